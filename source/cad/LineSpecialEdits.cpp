@@ -172,10 +172,11 @@ Wall* Line::fitToWallSide(basePlan& sheet, int16_t side, int16_t fromLayer, int1
         return wall;
     }
     const double to = wall->getSideBoundaryOffset(flip ? int16_t(1 - side) : side, toLayer);
-    // The shift runs along the wall's left normal; the polyline's edge offset
-    // moves an edge along its own right normal.
+    // The shift runs along the wall's right normal (offsets grow toward its
+    // side 1), and the polyline's edge offset moves an edge along its own
+    // right normal: the same way for an edge that runs with the wall.
     const double shift = to - from;
-    owner->offsetEdge(getListIndex(), wall->isSameDirectionAsLine(mGeometry, kWallSearchTolerance) ? -shift : shift);
+    owner->offsetEdge(getListIndex(), wall->isSameDirectionAsLine(mGeometry, kWallSearchTolerance) ? shift : -shift);
     return wall;
 }
 

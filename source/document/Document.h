@@ -30,6 +30,7 @@ class basePlan;
 class PlatformWallIndex;
 class TovelView;
 class WallType;
+class WallTypeLayer;
 class layerGroup;
 struct ViewState;
 
@@ -414,6 +415,14 @@ public:
     // Wall type i; without defaults (or without the type) a failed check
     // and a default wall type.
     const WallType& getWallType(int32_t i) const;
+    // The line `steps` layers from the main layer toward a side of the wall
+    // type of a signed index (negative: the type mirrored, so the side turns
+    // over): toward side 1 at most the last real layer, toward side 0 at
+    // least the first; null for index 0 or without defaults.
+    const WallTypeLayer* getLayerFromMain(int32_t typeIndex, int16_t side, int32_t steps) const;
+    // Whether the type's main layer is an inner layer at least a nominal
+    // inch thick.
+    bool hasThickMainLayer(int32_t typeIndex) const;
     // Display option n of the defaults (false, after a failed check, without
     // them); n of 128 or more throws std::out_of_range.
     bool hasDisplayOption(int n) const;

@@ -81,8 +81,8 @@ plan* Document::buildFloorFrom(int32_t from, int32_t to)
         copy->setInvisible(wall->isInvisible());
         copy->setBeam(wall->isBeam());
         copy->setFloor(made);
-        copy->getVertices() = {made->makeWallVertex(wall->getEndPoint(STARTV)),
-                               made->makeWallVertex(wall->getEndPoint(ENDV))};
+        copy->createEndVertices(false);
+        copy->setPlanIndex(i);
         made->getWalls().setAt(i, copy);
     }
     return made;

@@ -1,6 +1,7 @@
 // What a document answers for its per-plan defaults: build flags, wall
 // types, display options, distances, which objects it takes and shows, and
 // its layer sets.
+#include <algorithm>
 #include <memory>
 
 #include "shell/StringTable.h"
@@ -118,6 +119,24 @@ const WallType& Document::getWallType(int32_t i) const
         return defaultType;
     }
     return *type;
+}
+
+const WallTypeLayer* Document::getLayerFromMain(int32_t typeIndex, int16_t side, int32_t steps) const
+{
+    if (typeIndex == 0 || !mGenInfo) {
+        return nullptr;
+    }
+    const WallType& type = mGenInfo->getWallTypeAt(typeIndex);
+    const int16_t typeSide = typeIndex < 0 ? static_cast<int16_t>(1 - side) : side;
+    const int32_t main = type.getMain();
+    const int32_t lastReal = std::max(type.getLineCount() - 2, 0);
+    const int32_t entry = typeSide == 1 ? std::min(main + steps, lastReal) : std::max(main - steps, 0);
+    return &type.getLine(entry);
+}
+
+bool Document::hasThickMainLayer(int32_t typeIndex) const
+{
+    return mGenInfo && mGenInfo->getWallTypeAt(typeIndex).hasThickMainLayer();
 }
 
 bool Document::hasDisplayOption(int n) const

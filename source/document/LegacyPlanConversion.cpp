@@ -42,12 +42,12 @@ constexpr uint32_t kRoadSecondFlag = 1u << 4;
 
 bool isKind15Wall(const Wall& wall)
 {
-    return (wall.getOptionFlags() & kWallKind15Bits) != 0;
+    return (wall.getRailingFlags() & kWallKind15Bits) != 0;
 }
 
 bool isKind23Wall(const Wall& wall)
 {
-    return wall.isRailing() && (wall.getOptionFlags() & kWallKind23Bit) != 0;
+    return wall.isRailing() && (wall.getRailingFlags() & kWallKind23Bit) != 0;
 }
 
 // Replaces the element equal to old by replacement in place.

@@ -171,15 +171,19 @@ baseIOStream& plan::write(baseIOStream& stream)
     stream.writeInt32(0);
     stream.writeUInt8(0);
 
-    // The wall vertices, shared by the walls that meet at them.
-    mWallVertices.clear();
-    writeCountedList(stream, mWallVertices);
+    // The wall vertices, shared by the walls that meet at them; the walls
+    // name them by their place in this table.
+    const std::vector<WallVertex*> vertexTable = numberWallVertices();
+    writeCountedList(stream, vertexTable);
 
     stream.writeUInt8(mRoomPar ? 1 : 0);
     if (mRoomPar) {
         mRoomPar->writeObject(stream, true);
     }
     mWalls.write(stream);
+    for (WallVertex* vertex : vertexTable) {
+        vertex->setTableIndex(-1);
+    }
     mCabinets.write(stream);
     mRooms.write(stream);
     writePlainList(stream, mObjects);
@@ -679,8 +683,24 @@ void plan::readLists(baseIOStream& stream)
     }
 
     // 54
-    mWalls.read(stream);
+    {
+        // The walls take their vertices from this floor's table.
+        struct CurrentPlan {
+            baseIOStream& stream;
+            basePlan* previous;
+            ~CurrentPlan() { stream.setCurrentPlan(previous); }
+        } current{stream, stream.getCurrentPlan()};
+        stream.setCurrentPlan(this);
+        mWalls.read(stream);
+    }
     deleteAllOf(mWallVertices);
+    releaseTableVertices();
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        if (Wall* wall = mWalls.getAt(i)) {
+            wall->setPlan(this);
+            wall->setPlanIndex(i);
+        }
+    }
     mCabinets.read(stream);
     mRooms.read(stream);
 

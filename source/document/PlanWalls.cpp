@@ -14,6 +14,7 @@
 #include "foundation/pvector.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
+#include "document/baseIOStream.h"
 
 namespace {
 
@@ -257,10 +258,50 @@ int16_t plan::findWallsAtPoint(const Location2& point, Wall* walls[2], double di
     return n;
 }
 
-WallVertex* plan::makeWallVertex(const Location2& point)
+std::shared_ptr<WallVertex> plan::makeWallVertex(const Location2& point)
 {
-    mMadeVertices.push_back(std::make_unique<WallVertex>(point));
-    return mMadeVertices.back().get();
+    return std::make_shared<WallVertex>(point);
+}
+
+std::shared_ptr<WallVertex> plan::takeTableVertex(int32_t index)
+{
+    // The read table's vertices become shared the first time a wall asks.
+    if (mSharedWallVertices.empty() && !mWallVertices.empty()) {
+        mSharedWallVertices.reserve(mWallVertices.size());
+        for (WallVertex*& vertex : mWallVertices) {
+            mSharedWallVertices.emplace_back(vertex);
+            vertex = nullptr;
+        }
+    }
+    if (index < 0 || index >= static_cast<int32_t>(mSharedWallVertices.size())) {
+        throw baseIOStream::exception(baseIOStream::kBadData,
+                                      "A wall names vertex " + std::to_string(index + 1) + " of a table of " +
+                                          std::to_string(mSharedWallVertices.size()) + ".");
+    }
+    return mSharedWallVertices[static_cast<size_t>(index)];
+}
+
+std::vector<WallVertex*> plan::numberWallVertices()
+{
+    std::vector<WallVertex*> table;
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        if (Wall* wall = mWalls.getAt(i)) {
+            for (const WallVertexPtr& vertex : wall->getVertices()) {
+                vertex->setTableIndex(-1);
+            }
+        }
+    }
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        if (Wall* wall = mWalls.getAt(i)) {
+            for (const WallVertexPtr& vertex : wall->getVertices()) {
+                if (vertex->getTableIndex() < 0) {
+                    vertex->setTableIndex(static_cast<int32_t>(table.size()));
+                    table.push_back(vertex.get());
+                }
+            }
+        }
+    }
+    return table;
 }
 
 namespace {

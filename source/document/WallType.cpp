@@ -7,6 +7,7 @@
 #include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "materials/matDesc.h"
 
 namespace {
 
@@ -150,6 +151,113 @@ double WallType::getThickness() const
     return wallTypeLayers.empty() ? 0.0 : wallTypeLayers.back().wloOffset;
 }
 
+double WallType::getLayerThickness(int32_t i) const
+{
+    // The count is compared as the 8-bit count it is stored in.
+    const auto count = static_cast<uint8_t>(getLineCount());
+    if (i < 0 || i + 1 >= count) {
+        return 0.0;
+    }
+    return wallTypeLayers[static_cast<size_t>(i) + 1].wloOffset - wallTypeLayers[static_cast<size_t>(i)].wloOffset;
+}
+
+int32_t WallType::getRealLayerCount() const
+{
+    if (wallTypeLayers.empty()) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "!wallTypeLayers.empty()");
+        return 0;
+    }
+    return getLineCount() - 1;
+}
+
+int16_t WallType::getLayerMaterial(int32_t i) const
+{
+    if (i >= getLineCount() - 1) {
+        --i;
+    }
+    if (i < 0 || i >= getLineCount()) {
+        return static_cast<int16_t>(0x8000);
+    }
+    return wallTypeLayers[static_cast<size_t>(i)].wloMaterialID;
+}
+
+bool WallType::addLayer(const WallTypeLayer& line)
+{
+    if (getLineCount() >= MAXWALLLINE) {
+        reportInternalError(__FILE__, __LINE__, 314007835);
+        return false;
+    }
+    wallTypeLayers.push_back(line);
+    return true;
+}
+
+void WallType::setDefault()
+{
+    setName(kDefaultWallTypeName);
+    resetToDefaultLines();
+}
+
+bool WallType::isSymmetric() const
+{
+    const int32_t n = getLineCount();
+    if (n % 2 != 0 || _main + 1 != n / 2) {
+        return false;
+    }
+    if (_main == 0) {
+        return true;
+    }
+    for (int32_t k = 1; _main - k >= 0; ++k) {
+        const int32_t below = _main - k;
+        const int32_t above = _main + k;
+        if (getLayerThickness(below) != getLayerThickness(above) ||
+            getLine(below).wloMaterialID != getLine(above).wloMaterialID) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WallType::layersEqual(const WallType& other, const genPlanInfo& mine, const genPlanInfo& theirs) const
+{
+    if (getLineCount() != other.getLineCount()) {
+        return false;
+    }
+    for (int32_t i = 0; i < getLineCount(); ++i) {
+        const WallTypeLayer& left = getLine(i);
+        WallTypeLayer right = other.getLine(i);
+        const matDesc* leftMaterial = mine.getMatDesc(left.wloMaterialID);
+        const matDesc* rightMaterial = theirs.getMatDesc(right.wloMaterialID);
+        if ((leftMaterial == nullptr) != (rightMaterial == nullptr) ||
+            (leftMaterial != nullptr && !leftMaterial->isEqual(*rightMaterial))) {
+            return false;
+        }
+        if (leftMaterial == nullptr && left.wloMaterialID != right.wloMaterialID) {
+            return false;
+        }
+        right.wloMaterialID = left.wloMaterialID;
+        if (!(left == right)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WallType::equals(const WallType& other, const genPlanInfo& mine, const genPlanInfo& theirs) const
+{
+    return typeSetting1 == other.typeSetting1 && typeSetting2 == other.typeSetting2 && _main == other._main &&
+           layersEqual(other, mine, theirs);
+}
+
+bool WallType::equalsWithName(const WallType& other, const genPlanInfo& mine, const genPlanInfo& theirs) const
+{
+    return name == other.name && equals(other, mine, theirs);
+}
+
+bool WallType::hasThickMainLayer() const
+{
+    return _main != 0 && _main != getLineCount() && getMainLayerThickness() >= gRoundUnitsPerInch;
+}
+
 void WallType::setMain(int32_t i)
 {
     const auto index = static_cast<uint8_t>(i);
@@ -171,9 +279,17 @@ void WallType::resetToDefaultLines()
 void WallType::fixForVersion(int32_t version, const genPlanInfo& defaults)
 {
     constexpr int32_t kFirstWithCheckedMainMaterial = 1472;
+    constexpr int32_t kLastWithLayerPens = 1104;
     constexpr int kWallMaterialKind = 8;
     if (version < 0 || version >= kFirstWithCheckedMainMaterial || wallTypeLayers.empty()) {
         return;
+    }
+    if (version <= kLastWithLayerPens) {
+        for (WallTypeLayer& line : wallTypeLayers) {
+            line.wloLineStyle = -1;
+            line.wloLineWeight = -1;
+            line.wloColor.setByLayer(true);
+        }
     }
     // A line carries the material of the layer after it; the last line,
     // with no layer after it, answers for the layer before.

@@ -45,9 +45,18 @@ public:
     uint8_t wloExtraFlag2 = 1;
 };
 
+// The names the wall model uses for the members of a type and its lines:
+// refLayerIndex is typeSetting1, typeOption typeSetting2, mainLayer _main;
+// a line's lineWeight, lineStyle, lineColor, layerOption1 to 4, layerValue
+// and fill are wloLineWeight, wloLineStyle, wloColor, wloFlag1, wloFlag2,
+// wloExtraFlag1, wloExtraFlag2, wloExtraValue and wloFill; getLayer,
+// getLayerOffset, getLayerCount and clearLayers are getLine, getOffset,
+// getLineCount and clearLines.
 class WallType : public lobject {
 public:
     static constexpr int16_t kTypeNumber = 215;
+    // The most lines a wall type (and a wall part) holds.
+    static constexpr int32_t MAXWALLLINE = 11;
     static constexpr size_t kMaxNameLength = 64;
 
     // " Adjustable Thickness Wall": lines at 0 and 4 length units.
@@ -75,6 +84,32 @@ public:
     double getOffset(int32_t i) const { return getLine(i).wloOffset; }
     void setOffset(int32_t i, double value) { getLine(i).wloOffset = value; }
     double getThickness() const;
+    // The thickness of layer i (from line i to line i + 1); 0 for the last
+    // line and beyond.
+    double getLayerThickness(int32_t i) const;
+    double getMainLayerThickness() const { return getLayerThickness(_main); }
+    // The layers between the lines: one fewer than the lines (a failed
+    // check without lines).
+    int32_t getRealLayerCount() const;
+    // The material of layer i; the last line answers for the layer before
+    // it; 0x8000 out of range.
+    int16_t getLayerMaterial(int32_t i) const;
+    // Appends a copy of the line while the type has fewer than MAXWALLLINE
+    // lines; otherwise reports 314007835 and answers false.
+    bool addLayer(const WallTypeLayer& line);
+    // The default build-up under the default name.
+    void setDefault();
+    // An even number of lines whose middle layer is the main layer, the
+    // layers on both sides of it alike in thickness and material.
+    bool isSymmetric() const;
+    // The same lines in order, materials compared by what each plan's
+    // material of that number describes.
+    bool layersEqual(const WallType& other, const genPlanInfo& mine, const genPlanInfo& theirs) const;
+    // The same lines and settings; with the name too.
+    bool equals(const WallType& other, const genPlanInfo& mine, const genPlanInfo& theirs) const;
+    bool equalsWithName(const WallType& other, const genPlanInfo& mine, const genPlanInfo& theirs) const;
+    // Whether the main layer is an inner layer at least a nominal inch thick.
+    bool hasThickMainLayer() const;
     uint8_t getMain() const { return _main; }
     void setMain(int32_t i);
     int16_t getTypeSetting1() const { return typeSetting1; }
@@ -85,9 +120,11 @@ public:
     // A type without lines or with a last offset of 0.00001 or less becomes
     // the default build-up.
     void repairIfDegenerate();
-    // Brings a wall type of a file of the version up to date: files before
-    // 1472 may name a main-layer material the plan does not have, which then
-    // becomes the default material of walls. A version of -1 is no file.
+    // Brings a wall type of a file of the version up to date: files up to
+    // 1104 drew every line with its drawing layer's style, weight and
+    // colour; files before 1472 may name a main-layer material the plan does
+    // not have, which then becomes the default material of walls. A version
+    // of -1 is no file.
     void fixForVersion(int32_t version, const genPlanInfo& defaults);
 
     bool operator==(const WallType& other) const

@@ -175,6 +175,11 @@ void genPlanInfo::makeDefault(int kind)
     } else if (auto* text = dynamic_cast<textObj*>(object); text != nullptr && kind == kRoomLabelKind) {
         text->setTextFlags(textObj::kRoomLabel);
     }
+    if (auto* wall = dynamic_cast<Wall*>(object); wall != nullptr && wall->getVertices().empty()) {
+        // A default wall is stored with the two vertices of its line, as it
+        // reads back.
+        wall->createEndVertices(false);
+    }
     setDefaultObject(kind, object);
     if (mDocument != nullptr) {
         object->adaptToDocument(*mDocument);
@@ -284,12 +289,12 @@ void genPlanInfo::fixLegacyDefaultWalls()
     for (const int kind : {kRailingKind, kDeckRailingKind}) {
         if (auto* wall = dynamic_cast<Wall*>(getDefaultObject(kind))) {
             wall->setFixUpOption(0, 1);
-            wall->setOptionFlags(wall->getOptionFlags() | kBit3);
+            wall->setRailingFlags(wall->getRailingFlags() | kBit3);
         }
     }
     if (auto* wall = dynamic_cast<Wall*>(getDefaultObject(kFencingKind))) {
         wall->setFixUpOption(0, 1);
         wall->setFixUpOption(1, 1);
-        wall->setOptionFlags((wall->getOptionFlags() & ~(kBit0 | kBit3)) | kBit10);
+        wall->setRailingFlags((wall->getRailingFlags() & ~(kBit0 | kBit3)) | kBit10);
     }
 }

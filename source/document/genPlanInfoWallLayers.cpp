@@ -352,50 +352,15 @@ const WallType& genPlanInfo::getWallTypeAt(int32_t index)
     return fallback;
 }
 
-namespace {
-
-// Lines equal in everything, their materials compared by what each
-// document's material of that number describes.
-bool sameLines(const WallType& a, const genPlanInfo& aInfo, const WallType& b, const genPlanInfo& bInfo)
-{
-    if (a.getLineCount() != b.getLineCount()) {
-        return false;
-    }
-    for (int32_t i = 0; i < a.getLineCount(); ++i) {
-        WallTypeLayer left = a.getLine(i);
-        WallTypeLayer right = b.getLine(i);
-        const matDesc* leftMaterial = aInfo.getMatDesc(left.wloMaterialID);
-        const matDesc* rightMaterial = bInfo.getMatDesc(right.wloMaterialID);
-        if ((leftMaterial == nullptr) != (rightMaterial == nullptr) ||
-            (leftMaterial != nullptr && !leftMaterial->isEqual(*rightMaterial))) {
-            return false;
-        }
-        if (leftMaterial == nullptr && left.wloMaterialID != right.wloMaterialID) {
-            return false;
-        }
-        right.wloMaterialID = left.wloMaterialID;
-        if (!(left == right)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 int32_t genPlanInfo::findOrAddWallType(genPlanInfo& other, const WallType& type)
 {
-    auto sameBuildUp = [&](const WallType& own) {
-        return own.getTypeSetting1() == type.getTypeSetting1() && own.getTypeSetting2() == type.getTypeSetting2() &&
-               own.getMain() == type.getMain() && sameLines(own, *this, type, other);
-    };
     for (size_t i = 0; i < gpiWallTypes.size(); ++i) {
-        if (gpiWallTypes[i]->getName() == type.getName() && sameBuildUp(*gpiWallTypes[i])) {
+        if (gpiWallTypes[i]->equalsWithName(type, *this, other)) {
             return static_cast<int32_t>(i);
         }
     }
     for (size_t i = 0; i < gpiWallTypes.size(); ++i) {
-        if (sameBuildUp(*gpiWallTypes[i])) {
+        if (gpiWallTypes[i]->equals(type, *this, other)) {
             return static_cast<int32_t>(i);
         }
     }

@@ -510,7 +510,16 @@ public:
     int16_t findWallsAtPoint(const Location2& point, Wall* walls[2], double distances[2], double positions[2],
                              double tolerance, bool includeInvisible, bool atLeastHalfThickness);
     // A vertex the floor keeps for its walls (split and join points).
-    WallVertex* makeWallVertex(const Location2& point);
+    std::shared_ptr<WallVertex> makeWallVertex(const Location2& point);
+    // While the floor is read: entry `index` of the vertex table, shared
+    // from now on by the walls that take it; null for an empty entry. An
+    // index beyond the table is damaged input and throws.
+    std::shared_ptr<WallVertex> takeTableVertex(int32_t index);
+    // Numbers the vertices of the floor's walls for writing and answers
+    // them in table order.
+    std::vector<WallVertex*> numberWallVertices();
+    // Drops the shared table once the walls have taken their vertices.
+    void releaseTableVertices() { mSharedWallVertices.clear(); }
 
     // The floor's room defaults; throws (272000004 "roomPar") when it has none.
     roomParam& getRoomPar() const;
@@ -551,7 +560,6 @@ public:
     bool addMissingWallRooms(std::vector<int32_t>* newRoomIndexes, bool& changed);
 
 private:
-    std::vector<std::unique_ptr<WallVertex>> mMadeVertices;
 
 private:
     std::unique_ptr<picture> mPicture;
@@ -593,6 +601,7 @@ private:
     std::unique_ptr<SparsePtrArray<lobject*>> mDiscardedObjects;
     // Exists only while the body is read or written.
     std::vector<WallVertex*> mWallVertices;
+    std::vector<std::shared_ptr<WallVertex>> mSharedWallVertices;
 
     // Electrical objects without a number get the next ones above the
     // floor's largest.

@@ -377,10 +377,10 @@ bool CenterOnWallCommand::centre(std::vector<lobject*>& changed)
             return false;
         }
         const pvector& line = wall->getReferenceLine();
-        // Side 0 lies on the right of the wall's direction, where the
-        // signed distance is negative.
+        // The right of the wall's direction, where the signed distance is
+        // positive, is the wall's side 1, whose room links are list 0.
         const RoomWallSide* side =
-            wall->getRoomWallSideAt(distance < 0.0 ? 1 : 0, line.distanceAlong(STARTV, click), false);
+            wall->getRoomWallSideAt(distance > 0.0 ? 1 : 0, line.distanceAlong(STARTV, click), false);
         if (side != nullptr) {
             const pvector edge = side->getEdgeLine();
             target = edge.getPointAlong(edge.getLength() * 0.5, STARTV);

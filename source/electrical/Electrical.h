@@ -15,6 +15,8 @@ class Electrical : public PendingObject<Electrical, "Electrical", 21> {
     Location2 mPosition;
     // The side of its wall the object is on: 0 the left, any other the right.
     int16_t mWallSide = 0;
+    // Option bits; bit 0: mounted on a wall.
+    uint32_t mOptionBits = 0;
 
 public:
     int32_t getNumber() const { return mNumber; }
@@ -25,6 +27,9 @@ public:
     const Location2& getStoredPosition() const { return mPosition; }
     void setStoredPosition(const Location2& position) { mPosition = position; }
     int16_t getWallSide() const { return mWallSide; }
+    bool isWallMounted() const { return (mOptionBits & 0x1) != 0; }
+    uint32_t getOptionBits() const { return mOptionBits; }
+    void setOptionBit(uint32_t bit, bool on) { mOptionBits = on ? (mOptionBits | bit) : (mOptionBits & ~bit); }
     void setWallSide(int16_t side) { mWallSide = side; }
     // Where the object stands in the plan: on a wall, the wall's point at the
     // stored distance, moved by the stored offset along the wall's normal on
@@ -32,6 +37,7 @@ public:
     Location2 getLocation() const;
 
     explicit Electrical(Document*) {}
+    lobject* clone() const override { return new Electrical(*this); }
 
     // The electrical model's steps after a file was read; until its data is
     // read they report that they ran (document/StepTrace.h).

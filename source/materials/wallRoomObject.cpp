@@ -131,9 +131,9 @@ bool wallRoomObject::differsBetweenParts(const genPlanInfo* defaults) const
         return false;
     }
     // Surfaces set apart from each other differ whatever their materials.
-    constexpr int kPartMain = 0;
-    constexpr int kPartLower = 1;
-    if (!nearlyEqual(mWall->getSurfaceOffset(kPartMain, mSide), mWall->getSurfaceOffset(kPartLower, mSide),
+    constexpr int kPartMain = 1;
+    constexpr int kPartLower = 2;
+    if (!nearlyEqual(mWall->getSurfaceOffset(mSide, kPartMain), mWall->getSurfaceOffset(mSide, kPartLower),
                      kOffsetFactor)) {
         return true;
     }

@@ -81,6 +81,16 @@ public:
     // floors and the lowest of their ceilings; false without rooms.
     virtual bool getRoomHeightLimits(double& floor, double& ceiling) const;
 
+    // The opening's state flags (0x2000 to 0x10000 follow the shape of its
+    // wall). Sets (on) or clears the bits of the mask; answers the mask when
+    // set, 0 when cleared.
+    uint32_t getStateFlags() const { return mStateFlags; }
+    uint32_t setStateFlags(uint32_t mask, bool on)
+    {
+        mStateFlags = on ? (mStateFlags | mask) : (mStateFlags & ~mask);
+        return on ? mask : 0;
+    }
+
     // The three framing settings (in integer units) the opening takes from
     // the document's wall framing.
     static constexpr int kFramingSettingCount = 3;
@@ -98,4 +108,5 @@ private:
     int32_t mBottomHeight = 0;
     Wall* mWall = nullptr;
     std::array<int16_t, kFramingSettingCount> mFramingSettings{};
+    uint32_t mStateFlags = 0;
 };

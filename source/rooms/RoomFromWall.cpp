@@ -19,7 +19,7 @@ room* plan::buildRoomFromWall(Wall* wall, int16_t side, int32_t segment, int16_t
         failure = 1;
         return nullptr;
     }
-    const std::vector<WallVertex*>& points = wall->getVertices();
+    const std::vector<WallVertexPtr>& points = wall->getVertices();
     const int32_t last = int32_t(points.size()) - 1;
     // Side 0 runs with the wall's points, side 1 against them.
     const int32_t step = side == 0 ? 1 : -1;
@@ -41,7 +41,7 @@ room* plan::buildRoomFromWall(Wall* wall, int16_t side, int32_t segment, int16_t
 
     auto* made = new room;
     made->setRoomType(kUntypedRoom);
-    made->addWallSide(wall, side, points[size_t(first)], points[size_t(end)]);
+    made->addWallSide(wall, side, points[size_t(first)].get(), points[size_t(end)].get());
     if (!made->linkWallSides()) {
         delete made;
         failure = 1;

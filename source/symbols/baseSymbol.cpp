@@ -27,3 +27,21 @@ std::vector<int32_t> getLoadedSymbolGeometryIndices()
     }
     return indices;
 }
+
+lobject* baseSymbol::clone() const
+{
+    auto* copy = new baseSymbol(nullptr);
+    copy->mSymbolName = mSymbolName;
+    if (mCadBlock) {
+        copy->mCadBlock.reset(mCadBlock->clone());
+    }
+    if (mGeometry) {
+        copy->mGeometry.reset(mGeometry->clone());
+    }
+    copy->mBlockIndex = mBlockIndex;
+    copy->mGeometryIndex = mGeometryIndex;
+    copy->mSymbolFlags = mSymbolFlags;
+    copy->mSymbolKind = mSymbolKind;
+    copy->mLibrarySymbol = mLibrarySymbol;
+    return copy;
+}

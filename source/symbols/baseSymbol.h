@@ -16,6 +16,8 @@ public:
     // A symbol tells the application it was made, and that it went away.
     explicit baseSymbol(Document*) { registerLoadedSymbol(this); }
     ~baseSymbol() override { forgetSymbol(this); }
+    // A new symbol with the same settings, block and geometry (cloned).
+    lobject* clone() const override;
 
     // The symbol's CAD block and 3D geometry; null for none.
     lobject* getCadBlock() const { return mCadBlock.get(); }

@@ -1,26 +1,85 @@
 #pragma once
 // Walls, railings and fences, and the curved wall of old files.
+//
+// A wall has a reference line (straight, or an arc for a curved wall) from
+// which every offset across it is measured, positive toward side 1 (along
+// the right normal (dy, -dx) of the line's direction); three parts (main,
+// lower "pony" and footing) that carry its wall types and thicknesses; the
+// vertices it shares with the walls it meets; the openings and electrical
+// objects placed in it (which it owns); its height profile; railing
+// settings and symbols; materials, coverings and mouldings.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "document/SparsePtrArray.h"
 #include "document/StepTrace.h"
+#include "foundation/Vector2.h"
 #include "foundation/pvector.h"
-#include "model/PendingObject.h"
+#include "materials/MaterialObject.h"
+#include "materials/materialListAPI.h"
+#include "model/SmartID.h"
+#include "model/managedObject.h"
+#include "model/lobject.h"
+#include "symbols/SymbolLink.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallPart.h"
+#include "wall/WallVertex.h"
+#include "wall/Wallcovering.h"
 
-// A wall, railing or fence.
+class Line;
+class WallEditLine;
 class cabinet;
 class edit;
+class opening;
 class FindInfoData;
 class RoomWallSide;
 class WallPolyLine;
-class WallVertex;
 class plan;
+class baseSymbol;
 
-class Wall : public PendingObject<Wall, "Wall", 6> {
+// The two railing bits every wall carries (bit 0 set, bit 1 clear when new).
+class RailingObject {
 public:
+    uint8_t getRailingBits() const { return mRailingBits; }
+    void setRailingBits(uint8_t bits) { mRailingBits = static_cast<uint8_t>((mRailingBits & ~0x3) | (bits & 0x3)); }
+
+private:
+    uint8_t mRailingBits = 0x1;
+};
+
+class Wall : public lobject, public RailingObject, public ManagedObject, public MaterialObject {
+public:
+    VISITABLE_AS(Wall, lobject)
+
+    static constexpr const char* kClassName = "Wall";
+    static constexpr int16_t kTypeNumber = 6;
+    int16_t which() const override { return kTypeNumber; }
+    int16_t getRecordType() const override { return kTypeNumber; }
+
+    // A wall with the defaults of a new wall: no plan, no vertices.
+    Wall();
+    // A copy outside any plan list with its own two vertices, clones of the
+    // source's openings, electrical objects, symbols and mouldings.
+    Wall(const Wall& other);
+    Wall& operator=(const Wall&) = delete;
+    // Deletes the openings and electrical objects it hosts, its symbols,
+    // mouldings and coverings, and leaves its vertices and plan list.
+    ~Wall() override;
+    lobject* clone() const override { return new Wall(*this); }
+
+    // The materials, geometry, attributes and hosted objects of the source.
+    Wall& assign(const Wall& source);
+    // The source's line and heights; own two vertices.
+    void takeGeometryFrom(const Wall& source);
+    // Every setting of the source; the wall keeps its own identity, plan
+    // slot, line and hosted objects.
+    void copyAttributes(const Wall& source);
+    // The source's coverings, clones of its openings and of its electrical
+    // objects.
+    void assignAttachments(const Wall& source);
+
     bool isSolid() const override { return true; }
     // A straight wall can become an arc.
     bool canChangeToArc() const override { return true; }
@@ -35,50 +94,112 @@ public:
     // polygon (the reference line when it has no thickness).
     bool bumpsIntoWalls() const override { return true; }
     std::unique_ptr<polyLineS2> makeBumpOutline(int32_t edge) const override;
-    Wall() = default;
-    Wall(const Wall&) = delete;
-    Wall& operator=(const Wall&) = delete;
-    // Deletes the objects placed on it.
-    ~Wall() override;
 
-    // The objects attached to the wall (its openings among them); not owned.
+    // --- Persistence ------------------------------------------------------------
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // Files older than the layout with part records left the offset of the
+    // wall's line from its vertices pending: the document reader moves each
+    // such wall sideways by it after every floor was read, once.
+    static void applyPendingWallOffsets(Document& document, int32_t version);
+    // The offset a read left pending for this wall (0 for none).
+    double getPendingOffset() const;
+
+    // --- Plans and documents --------------------------------------------------------
+    basePlan* getPlan() const { return mPlan; }
+    basePlan* getBasePlanPtr() const override { return mPlan; }
+    int32_t getPlanIndex() const { return mPlanIndex; }
+    void setPlanIndex(int32_t index) { mPlanIndex = index; }
+    // The floor the wall stands on (its plan when that is a floor plan).
+    plan* getFloor() const;
+    // Puts the wall into the plan (null: no plan) without taking a slot.
+    void setFloor(plan* floor);
+    void setPlan(basePlan* owner) { mPlan = owner; }
+    bool needsJoinPlan() const override { return true; }
+    // Into the target plan's wall list, its wall types, symbols, hosted
+    // objects and materials following; across floors the heights follow the
+    // difference of the base elevations.
+    void moveToPlan(basePlan* target, basePlan* source) override;
+    void joinPlan(basePlan* owner) override;
+    // Clears the wall's slot in its plan's list when the slot holds it.
+    void removeFromPlanList();
+    void detach() override;
+    void registerWithDocument(basePlan* owner, bool skip) override;
+    lobject* getOwner() const override { return mOwnerObject; }
+    void setOwnerObject(lobject* owner) { mOwnerObject = owner; }
+    bool isManagedObject() const override { return mOwnerObject == nullptr && mDormer == nullptr; }
+    lobject* getDormer() const { return mDormer; }
+    void setDormer(lobject* dormer) { mDormer = dormer; }
+    // Openings, electrical objects, the symbols and coverings, each put at
+    // the front of the vector.
+    void addMember(std::vector<lobject*>& members);
+    void update() override;
+
+    // --- Hosted objects -----------------------------------------------------------
+    // The openings in the wall, in order along it; the wall owns them.
     std::vector<lobject*>& getOpeningList() { return mOpenings; }
     const std::vector<lobject*>& getOpeningList() const { return mOpenings; }
-    // The objects placed on the wall; the wall owns them.
+    // Makes the wall the host (and owner) of the opening: it leaves a
+    // previous host (which is updated unless flag bit 1 asks for quiet) and
+    // goes into the list after the openings at or before its place along
+    // the wall. Then a straight wall clears the state bits 0x1E000 of the
+    // opening, a curved one sets 0x2000. Answers 1 after a quiet add, the
+    // state-flag result with flag bit 2, else 0.
+    static constexpr int32_t kAddQuiet = 1;
+    static constexpr int32_t kAddAnswerFlags = 2;
+    int32_t addOpening(opening* placed, int32_t flags, bool registerWithDocument);
+    // addOpening with flags 0 and registration; 0 for none.
+    int32_t attachOpening(opening* placed);
+    void insertOpening(lobject* placed);
+    // Takes the opening out of the list only; true when it was listed.
+    bool unlinkOpening(const lobject* placed);
+    // Takes the opening out of the list and, when this wall is its host,
+    // leaves it without a host; true when it was listed.
+    bool detachOpening(opening* placed);
+    void deleteAllOpenings();
+    void deleteAllElectricalObjects();
+    // The electrical objects the wall hosts, each once; the wall owns them.
     std::vector<lobject*>& getMountedObjects() { return mMounted; }
     const std::vector<lobject*>& getMountedObjects() const { return mMounted; }
+    std::vector<lobject*>& getElectricals() { return mMounted; }
+    // Adds an electrical object (owned from now on) once: it is marked wall
+    // mounted and joins the wall's plan.
+    void addElectricalObject(lobject* object);
+    // The wall's identity and that of everything it hosts join a document
+    // or are released.
+    void setDocument(managedDocument& document) override;
+    void releaseIdentity() override;
     // Where an object placed on the wall sits: the side it belongs to (0 or
     // 1) and its distance along the wall from the start; false for an
     // object that keeps no place on a wall.
     static bool getMountedPlace(const lobject& object, int16_t& side, double& along);
 
+    // --- Reference line -----------------------------------------------------------
+    const Line& getRefLine() const { return *mRefLine; }
     // The wall's reference line, from its start to its end.
-    const pvector& getReferenceLine() const { return mReferenceLine; }
-    void setReferenceLine(const pvector& line) { mReferenceLine = line; }
-    double getLength() const { return mReferenceLine.getLength(); }
+    const pvector& getReferenceLine() const;
+    void setReferenceLine(const pvector& line);
+    // Replaces the reference line by a clone of the line (or arc).
+    void setReferenceLine(const Line& line);
+    const pvector& getPVector() const { return getReferenceLine(); }
+    void setPVector(const pvector& line) { setReferenceLine(line); }
+    const pvector& getBox() const override { return getReferenceLine(); }
+    Vector2 getDirection() const { return getReferenceLine().getVector(); }
+    double getLength() const { return getReferenceLine().getLength(); }
     // The point at a distance from the start along the reference line.
-    Location2 getPointAlong(double distance) const { return mReferenceLine.getPointAlong(distance, STARTV); }
+    Location2 getPointAlong(double distance) const { return getReferenceLine().getPointAlong(distance, STARTV); }
     // The distance of the point's projection from the start.
-    double getDistanceAlong(const Location2& point) const { return mReferenceLine.distanceAlong(STARTV, point); }
-    // The wall's height of a kind at a point (model units): the first height
-    // segment of that kind, taken between its start and end heights at the
-    // point's place along the wall; the surface is not told apart yet.
-    // Without such a segment, or on a wall without length, failed is set and
-    // the answer is 0.
-    double getHeightAt(const Location2& point, int32_t kind, int32_t surface, bool& failed) const;
-    double getThickness() const { return mThickness; }
-    // The area (square base units) of the wall's surface on a side between
-    // two places along it: the length between them times the wall's mean
-    // height there (its top above its base; heights run straight between
-    // the ends of their stretch). 0 without a top height.
-    double sideSurfaceArea(int16_t side, int32_t part, double from, double to) const;
-    // The signed distance of a point from the reference line, positive to
-    // its left.
+    double getDistanceAlong(const Location2& point) const { return getReferenceLine().distanceAlong(STARTV, point); }
+    // Unit normals: left (-dy, dx), right (dy, -dx), and the unit direction.
+    Vector2 getLeftNormal() const;
+    Vector2 getRightNormal() const;
+    Vector2 getUnitDirection() const;
+    // The signed distance of a point from the reference line, positive on
+    // side 1 (to the right of the line).
     double getSignedDistance(const Location2& point) const;
-    // The signed offset from the reference line of the boundary of a layer
-    // on a side (side 0 to the left, side 1 to the right). The wall's layers
-    // come with its wall type; until they are known every layer's boundary
-    // is the wall's surface on that side.
+    // The signed offset from the reference line of a layer boundary of the
+    // main part on a side, `layer` steps out from the main layer (100 the
+    // outermost): side 0 lies at negative offsets, side 1 at positive ones.
     double getSideBoundaryOffset(int16_t side, int16_t layer) const;
     // Whether the reference line runs the same way as the segment (within
     // the tolerance on the unit directions).
@@ -87,45 +208,131 @@ public:
     // `distance` of the point (its projection inside the line, widened by
     // the tolerance); null for none.
     static Wall* findUnderPoint(plan& floor, const Location2& point, double distance, double tolerance);
-    void setThickness(double thickness) { mThickness = thickness; }
-    // The wall's 32-bit state word; bits 12 and 13 (kHiddenFromQueries)
-    // keep it out of the floor's wall queries.
-    static constexpr uint32_t kHiddenFromQueries = 0x3000;
-    uint32_t getStateFlags() const { return mStateFlags; }
-    void setStateFlags(uint32_t flags) { mStateFlags = flags; }
     // Where the point's projection lies on the reference line: 2 between
     // the ends, 0 at the start, 1 at the end, 3 beyond an end.
     int16_t classifyPoint(const Location2& point, double tolerance) const
     {
-        return mReferenceLine.classifyPoint(point, tolerance);
+        return getReferenceLine().classifyPoint(point, tolerance);
     }
     // How far the point's projection lies beyond the nearer end (zero or
     // negative between the ends); end receives that end (0 start, 1 end).
     double getNearestEndDistance(const Location2& point, int16_t& end) const
     {
-        return mReferenceLine.offsetBeyondNearestEnd(point, end);
+        return getReferenceLine().offsetBeyondNearestEnd(point, end);
     }
     // The wall's direction at the point, from its start (straight walls are
     // the same everywhere).
-    Vector2 getTangentAt(const Location2&) const { return mReferenceLine.getDirection(STARTV); }
-    Location2 getEndPoint(int16_t end) const override { return mReferenceLine.getEndPoint(end); }
-    // A wall with no length or curve: the wall model has only straight
-    // walls so far.
-    bool isCurved() const { return false; }
-    // Two bytes that keep the wall out of the side query (which 0 or 1;
-    // any other reads 0 and changes nothing).
-    uint8_t getSideQueryExclusion(int which) const { return which == 0 || which == 1 ? mSideQueryExclusions[which] : 0; }
-    void setSideQueryExclusion(int which, uint8_t value)
+    Vector2 getTangentAt(const Location2&) const { return getReferenceLine().getDirection(STARTV); }
+    Location2 getEndPoint(int16_t end) const override { return getReferenceLine().getEndPoint(end); }
+    // A wall whose reference line is an arc.
+    bool isCurved() const override;
+
+    // --- Height profile -------------------------------------------------------------
+    // The wall's height of a kind at a point (model units): the first height
+    // segment of that kind, taken between its start and end heights at the
+    // point's place along the wall; the surface is not told apart yet.
+    // Without such a segment, or on a wall without length, failed is set and
+    // the answer is 0.
+    double getHeightAt(const Location2& point, int32_t kind, int32_t surface, bool& failed) const;
+    // The area (square base units) of the wall's surface on a side between
+    // two places along it: the length between them times the wall's mean
+    // height there (its top above its base; heights run straight between
+    // the ends of their stretch). 0 without a top height.
+    double sideSurfaceArea(int16_t side, int32_t part, double from, double to) const;
+    std::vector<WallHeightSegment>& getHeightSegments() { return mHeightSegments; }
+    const std::vector<WallHeightSegment>& getHeightSegments() const { return mHeightSegments; }
+
+    // --- Parts ----------------------------------------------------------------------
+    WallPart& getMainPart() { return mMainPart; }
+    const WallPart& getMainPart() const { return mMainPart; }
+    WallPart& getLowerPart() { return mLowerPart; }
+    const WallPart& getLowerPart() const { return mLowerPart; }
+    WallPart& getFootingPart() { return mFootingPart; }
+    const WallPart& getFootingPart() const { return mFootingPart; }
+    // The part of a part code: 3 the footing part, 2 the lower part of a
+    // pony wall, anything else the main part.
+    WallPart& getPart(int code);
+    const WallPart& getPart(int code) const;
+    // Which part a plan view shows and edits: 2 without a plan, 3 while the
+    // footing part is shown, else 1, or 2 for a pony wall whose display part
+    // (or, with 0, the plan's setting) asks for the lower part.
+    int getCurrentPart() const;
+    int32_t getDisplayPart() const { return mDisplayPart; }
+    void setDisplayPart(int32_t part) { mDisplayPart = part; }
+    bool isShowingFootingPart() const { return mShowFootingPart != 0; }
+    void setShowFootingPart(bool on) { mShowFootingPart = on ? 1 : 0; }
+
+    // The main part's thickness (its wall type's, or its own).
+    double getThickness() const { return mMainPart.getThickness(); }
+    void setThickness(double thickness) { mMainPart.setOwnThickness(thickness); }
+    // The wall types of the main part, of the lower part (0 when the wall has
+    // none) and of the footing part; 0 is no wall type.
+    int16_t getWallTypeIndex() const { return mMainPart.getWallTypeIndex(); }
+    void setWallTypeIndex(int16_t index) { mMainPart.setWallTypeIndex(index); }
+    int16_t getLowerWallTypeIndex() const { return mLowerPart.getWallTypeIndex(); }
+    void setLowerWallTypeIndex(int16_t index) { mLowerPart.setWallTypeIndex(index); }
+    int16_t getThirdWallTypeIndex() const { return mFootingPart.getWallTypeIndex(); }
+    void setWallTypeIndexes(int16_t main, int16_t lower, int16_t third)
     {
-        if (which == 0 || which == 1) {
-            mSideQueryExclusions[which] = value;
-        }
+        mMainPart.setWallTypeIndex(main);
+        mLowerPart.setWallTypeIndex(lower);
+        mFootingPart.setWallTypeIndex(third);
     }
-    // The floor the wall stands on; null while it is on none. Not owned.
-    plan* getFloor() const { return mFloor; }
-    void setFloor(plan* floor) { mFloor = floor; }
+    // A wall with a lower part of its own wall type (an index above 0).
+    bool isPonyWall() const { return mLowerPart.getWallTypeIndex() > 0; }
+    // The offset of a part's surface on a side from the reference line: its
+    // centre offset less (side 0) or plus (side 1) half its thickness; part
+    // codes as getPart, the lower part falling back to the main part.
+    double getSurfaceOffset(int16_t side, int part) const;
+    // The offset of a layer line of a part (see WallPart::getOffsetFromType).
+    double getLayerLineOffset(int16_t side, int32_t steps, int part) const;
+
+    // The line of the plan that walls are measured by: 0 the wall line, 1
+    // the first surface, 2 and 3 the main layer's faces, 4 the second
+    // surface. The plans keep no setting of their own yet: 0.
+    int getReferenceKind() const { return 0; }
+    static int oppositeReferenceKind(int kind);
+    // An edit copy of the line of the current part (the main part when
+    // forced) at the reference kind, with where it starts along the wall.
+    WallEditLine getEditLine(bool forceMainPart) const;
+    // Takes an edited line back: the current part (the main part with
+    // keepPart) lies under it, what the wall holds follows the moved start
+    // and the wall gets its own two vertices.
+    void setEditLine(const WallEditLine& line, bool keepPart);
+
+    // --- Vertices -------------------------------------------------------------------
+    // The vertices along the wall, the start vertex first, the end vertex
+    // last.
+    std::vector<WallVertexPtr>& getVertices() { return mVertices; }
+    const std::vector<WallVertexPtr>& getVertices() const { return mVertices; }
+    // The first or last vertex; null without vertices.
+    WallVertex* getEndVertex(int16_t end) const;
     // The end (0 or 1) whose vertex is the given one; -1 for neither.
     int16_t getVertexEnd(const WallVertex* vertex) const;
+    // Two new vertices at the line's ends, each listing the wall; the end
+    // offsets become 0.
+    void createEndVertices(bool notify);
+    // Takes the wall out of every vertex it holds and drops them.
+    void releaseVertices();
+    void rebuildOwnVertices();
+    // Takes a vertex into the list by its place along the line (the wall is
+    // added to its list); one the wall holds already is refused (314013501).
+    void insertVertexOrdered(const WallVertexPtr& vertex);
+    double getEndOffset(int16_t end) const { return end == 0 || end == 1 ? mEndOffsets[size_t(end)] : 0.0; }
+    void setEndOffset(int16_t end, double offset)
+    {
+        if (end == 0 || end == 1) {
+            mEndOffsets[size_t(end)] = offset;
+        }
+    }
+    // Moves the wall sideways by d toward side 1 (its line offset parallel
+    // by -d, a parallel offset moving along the left normal) while its
+    // shared end vertices stay: such an end keeps its vertex and its end
+    // offset drops by d; an unshared vertex moves along.
+    void offsetWall(double distance);
+    // The stretches between consecutive points of the wall's point list.
+    int32_t getSegmentCount() const { return mVertices.size() < 2 ? 0 : int32_t(mVertices.size()) - 1; }
+
     // Reverses the wall: its line, its vertices, and the places along it of
     // its openings and height segments.
     void flip();
@@ -146,61 +353,51 @@ public:
     // layer the other must share, and whose baluster it must have; a line
     // that does not continue this one's is allowed when asked.
     bool canMergeWith(const Wall* other, const Wall* reference, bool allowStraightMismatch) const;
+
+    // --- Flags --------------------------------------------------------------------
+    uint32_t getWallFlags() const { return mWallFlags; }
+    void setWallFlags(uint32_t flags) { mWallFlags = flags; }
     // A wall that is never joined with a neighbour.
     bool isNoMerge() const { return mNoMerge != 0; }
     void setNoMerge(bool on) { mNoMerge = on ? 1 : 0; }
     // Ten option bytes that must agree for two walls to be joined (0 to 9;
-    // any other reads 0 and changes nothing).
+    // any other reads 0 and changes nothing): the wall options 15, 16, 17,
+    // 11, 13, 14, 19, 25, 28 and 29.
     static constexpr int kMergeOptionCount = 10;
-    uint8_t getMergeOption(int which) const
-    {
-        return which >= 0 && which < kMergeOptionCount ? mMergeOptions[size_t(which)] : 0;
-    }
-    void setMergeOption(int which, uint8_t value)
-    {
-        if (which >= 0 && which < kMergeOptionCount) {
-            mMergeOptions[size_t(which)] = value;
-        }
-    }
+    uint8_t getMergeOption(int which) const;
+    void setMergeOption(int which, uint8_t value);
     // The option of retaining walls, which two walls must share to be joined.
     virtual bool getWallOption18() const { return mWallOption18 != 0; }
     void setWallOption18(bool on) { mWallOption18 = on ? 1 : 0; }
-    // The wall's kind byte.
+    // The wall's kind byte (not stored).
     uint8_t getWallKind() const { return mWallKind; }
     void setWallKind(uint8_t kind) { mWallKind = kind; }
-    // A railing's height in integer length steps; 0 stands for 36 inches.
-    int32_t getRailingHeight() const;
-    void setRailingHeight(int32_t height) { mRailingHeight = height; }
-    // The number of the railing's baluster symbol; -1 for none.
-    int32_t getBalusterSymbolNumber() const { return mBalusterSymbolNumber; }
-    void setBalusterSymbolNumber(int32_t number) { mBalusterSymbolNumber = number; }
-    // The wall keeps its own layer (-55 follows the walls' default layer).
-    void getLayerId(LayerID& id) const override { id = mLayerId; }
-    void setLayerId(LayerID id) override { mLayerId = id; }
+    // The wall's 32-bit state word (not stored); bits 12 and 13
+    // (kHiddenFromQueries) keep it out of the floor's wall queries.
+    static constexpr uint32_t kHiddenFromQueries = 0x3000;
+    uint32_t getStateFlags() const { return mStateFlags; }
+    void setStateFlags(uint32_t flags) { mStateFlags = flags; }
+    // Two bytes that keep the wall out of the side query (which 0 or 1;
+    // any other reads 0 and changes nothing).
+    uint8_t getSideQueryExclusion(int which) const { return which == 0 || which == 1 ? mSideQueryExclusions[which] : 0; }
+    void setSideQueryExclusion(int which, uint8_t value)
+    {
+        if (which == 0 || which == 1) {
+            mSideQueryExclusions[which] = value;
+        }
+    }
+    // The two options that bring default walls of old files up to date: 0
+    // the no-locate flag, 1 the no-room-definition flag (any other index
+    // reads 0 and changes nothing).
+    uint8_t getFixUpOption(int which) const;
+    void setFixUpOption(int which, uint8_t value);
     // An invisible wall separates rooms but is neither drawn nor met.
     bool isInvisible() const { return mInvisible != 0; }
     void setInvisible(bool on) { mInvisible = on ? 1 : 0; }
-    // The wall's 32-bit option flags: bits 13 and 14 mark the wall that
-    // serves as default of kind 15, bit 17 with the railing flag the
-    // default of kind 23.
-    uint32_t getOptionFlags() const { return mOptionFlags; }
-    void setOptionFlags(uint32_t flags) { mOptionFlags = flags; }
-    // The two byte options that bring walls of old files up to date (0 and 1
-    // name them; any other index reads 0 and changes nothing).
-    uint8_t getFixUpOption(int which) const { return which == 0 || which == 1 ? mFixUpOptions[which] : 0; }
-    void setFixUpOption(int which, uint8_t value)
-    {
-        if (which == 0 || which == 1) {
-            mFixUpOptions[which] = value;
-        }
-    }
-    // The shared vertices the wall ends at; the floor's vertex table owns
-    // them.
-    std::vector<WallVertex*>& getVertices() { return mVertices; }
-    const std::vector<WallVertex*>& getVertices() const { return mVertices; }
-    // The wall's beam, railing and no-room-definition flags.
     bool isBeam() const { return mBeam != 0; }
     void setBeam(bool on) { mBeam = on ? 1 : 0; }
+    bool isNoLocate() const { return mNoLocate != 0; }
+    void setNoLocate(bool on) { mNoLocate = on ? 1 : 0; }
     bool isRailing() const { return mRailing != 0; }
     void setRailing(bool on) { mRailing = on ? 1 : 0; }
     bool hasNoRoomDefinition() const { return mNoRoomDefinition != 0; }
@@ -211,8 +408,107 @@ public:
     // Whether rooms are found along the wall: neither the no-room-definition
     // nor the furred flag is set.
     bool takesRooms() const { return mNoRoomDefinition == 0 && mFurred == 0; }
-    // The stretches between consecutive points of the wall's point list.
-    int32_t getSegmentCount() const { return mVertices.size() < 2 ? 0 : int32_t(mVertices.size()) - 1; }
+    bool isFoundationWall() const { return mFoundationWall != 0; }
+    void setFoundationWall(bool on) { mFoundationWall = on ? 1 : 0; }
+    // A wall of the attic under a roof: the rooms beside it are those of the
+    // floor below.
+    bool isAtticWall() const { return mAtticWall != 0; }
+    void setAtticWall(bool on) { mAtticWall = on ? 1 : 0; }
+    bool isAutoGenerated() const { return mAutoGenerated != 0; }
+    void setAutoGenerated(bool on) { mAutoGenerated = on ? 1 : 0; }
+    bool isDeckRailing() const { return isRailing() && (mRailingFlags & 0x20000) != 0; }
+    bool isFence() const { return isRailing() && (mRailingFlags & 0x6000) != 0; }
+
+    // --- Railings -------------------------------------------------------------------
+    // The railing type and options.
+    uint32_t getRailingFlags() const { return mRailingFlags; }
+    void setRailingFlags(uint32_t flags) { mRailingFlags = flags; }
+    // A railing's height in divisions; an unset height (0) gives 36 inches.
+    int32_t getRailingHeight() const;
+    double getRailingHeightLength() const;
+    void setRailingHeight(int32_t height) { mRailingHeight = height; }
+    int16_t getNewelSpacing() const { return mNewelSpacing; }
+    int16_t getBalusterSpacing() const { return mBalusterSpacing; }
+    int16_t getBalusterWidth() const { return mBalusterWidth; }
+    int16_t getNewelWidth() const { return mNewelWidth; }
+    int32_t getNewelHeight() const { return mNewelHeight; }
+    int16_t getRailValue() const { return mRailValue; }
+    void setRailingSizes(int16_t newelSpacing, int16_t balusterSpacing, int16_t balusterWidth, int16_t newelWidth,
+                         int32_t newelHeight)
+    {
+        mNewelSpacing = newelSpacing;
+        mBalusterSpacing = balusterSpacing;
+        mBalusterWidth = balusterWidth;
+        mNewelWidth = newelWidth;
+        mNewelHeight = newelHeight;
+    }
+    // The number of the railing's baluster symbol; -1 for none.
+    int32_t getBalusterSymbolNumber() const { return mBalusterSymbolNumber; }
+    void setBalusterSymbolNumber(int32_t number) { mBalusterSymbolNumber = number; }
+    // The railing symbols: kind 0 baluster, 1 newel, 2 panel; another kind
+    // reports 314007940 and gives none.
+    SymbolLink* getSymbolLink(int32_t kind);
+    int32_t numSymbols() const override { return 3; }
+    int16_t getSymbolMode(int32_t kind) const;
+    // Values outside 0 to 2 are stored as 0.
+    void setSymbolMode(int32_t kind, int16_t mode);
+    // A negative value stores 255 (unset), any other the valid mode.
+    void setSymbolModeChecked(int32_t kind, int16_t mode);
+    // The symbol target of a kind (0 baluster, 1 newel, 2 panel); another
+    // kind reports 314007940 and gives none.
+    baseSymbol* getSymbol(int32_t kind) const override;
+    // Takes the symbol as the kind's target (the old one is deleted).
+    void setSymbol(int32_t kind, baseSymbol* symbol) override;
+    // The symbols of the railing part ids 48 (baluster), 47 (newel) and 46
+    // (panel).
+    lobject* getPartObject(int32_t index) override;
+    // -1 stays; kinds 0 to 2 keep modes 1 and 2, anything else gives 0.
+    static int16_t validateSymbolMode(int32_t kind, int16_t mode);
+    static int16_t symbolModeOf(int16_t mode) { return mode == 1 || mode == 2 ? mode : 0; }
+    // A symbol kind takes part unless its mode is 2 (the library symbol).
+    bool symbolKindUsed(int32_t kind) const;
+    static int32_t symbolKindColumns(int32_t kind) { return kind >= 0 && kind <= 2 ? 2 : 0; }
+    static int32_t symbolKindDefaultMaterial(int32_t kind) { return kind >= 0 && kind <= 2 ? 0x8000 : 0; }
+    static int32_t symbolKindMask(int32_t kind) { return kind >= 0 && kind <= 2 ? 15 : 0; }
+    // The rail profile's width when set, else the wall's thickness; its
+    // height in divisions when set, else 2 nominal inches.
+    double getRailWidth() const;
+    int32_t getRailHeight() const;
+    // "Pony wall", "Fencing", "Deck Railing", "Railing", "Attic wall",
+    // "Foundation wall", "Invisible wall" or "Wall".
+    int32_t getTypeNameStringId() const override;
+    int32_t getTypeNameStringId2() const override { return isCurved() ? 6008 : 6006; }
+    // The three railing prototypes of the plan defaults: 0 railing, 1 fence,
+    // 2 deck railing; another kind fails a check and gives none.
+    static std::unique_ptr<Wall> makeDefaultRailing(int kind);
+    // Turns the wall into a railing with the standard values.
+    void makeRailing();
+
+    // The mouldings of the wall (owned); a new wall has one.
+    SparsePtrArray<lobject*>& getMouldings() { return *mMouldings; }
+    const SparsePtrArray<lobject*>& getMouldings() const { return *mMouldings; }
+    std::vector<Wallcovering>& getCoverings() { return mCoverings; }
+    const std::vector<Wallcovering>& getCoverings() const { return mCoverings; }
+    std::vector<SmartID>& getAttachedWallIds() { return mAttachedWallIds; }
+
+    // --- Layer and materials ----------------------------------------------------------
+    // The wall keeps its own layer (-55 follows the walls' default layer).
+    void getLayerId(LayerID& id) const override { id = mLayerId; }
+    void setLayerId(LayerID id) override { mLayerId = id; }
+    // The wall's own material numbers of its four parts (0x8000: the
+    // default); parts outside 0 to 3 read 0x8000 and change nothing.
+    uint16_t getWallMaterial(int32_t part) const;
+    void setWallMaterial(int32_t part, uint16_t number);
+    int16_t getSideMaterial(int entry) const { return static_cast<int16_t>(getWallMaterial(entry)); }
+    void setSideMaterial(int entry, int16_t number) { setWallMaterial(entry, static_cast<uint16_t>(number)); }
+    int32_t numMaterialParts() const override { return 4; }
+    lobject* getOwnerObject() override { return this; }
+    // The part's own number, else the default: a railing's from the plan's
+    // railing defaults, a wall with a type the first (part 1) or last real
+    // (part 2) layer's, else the plan's wall material; 0x8000 without one.
+    int16_t getMaterialNumber(int32_t part) const override;
+    void setMaterialNumber(int32_t part, int16_t number) override;
+    int16_t getDefaultMaterialNumber(int32_t part) const override;
 
     // --- Cabinets standing against the wall -------------------------------------
     // Adds a cabinet to those standing against a side (0 or 1), once.
@@ -222,56 +518,19 @@ public:
     // The cabinets standing against a side; empty for any other side.
     const std::vector<cabinet*>& getSideCabinets(int16_t side) const;
 
-    // A pony wall is split into an upper and a lower part, the lower part
-    // with a wall type of its own (an index above 0).
-    void setLowerWallTypeIndex(int16_t index) { mLowerWallTypeIndex = index; }
-    // The stretches of the wall's heights along its length.
-    std::vector<WallHeightSegment>& getHeightSegments() { return mHeightSegments; }
-    const std::vector<WallHeightSegment>& getHeightSegments() const { return mHeightSegments; }
-
-    // --- Surfaces ---------------------------------------------------------------
-    // The wall's own material numbers: entry 1 for the outer side (side 0),
-    // entry 2 for the inner side (side 1); 0x8000 leaves the side to the
-    // room and the wall type.
-    int16_t getSideMaterial(int entry) const { return mSideMaterials.at(static_cast<size_t>(entry)); }
-    void setSideMaterial(int entry, int16_t number) { mSideMaterials.at(static_cast<size_t>(entry)) = number; }
-    // The wall types of the main part, of the lower part (0 when the wall has
-    // none) and of the third part; 0 is no wall type.
-    int16_t getWallTypeIndex() const { return mWallTypeIndex; }
-    int16_t getLowerWallTypeIndex() const { return mLowerWallTypeIndex; }
-    int16_t getThirdWallTypeIndex() const { return mThirdWallTypeIndex; }
-    void setWallTypeIndexes(int16_t main, int16_t lower, int16_t third)
-    {
-        mWallTypeIndex = main;
-        mLowerWallTypeIndex = lower;
-        mThirdWallTypeIndex = third;
-    }
-    bool isFoundationWall() const { return mFoundationWall; }
-    void setFoundationWall(bool on) { mFoundationWall = on; }
+    // --- Footing ----------------------------------------------------------------
     // The footing under a foundation wall: its width (the thickness of the
-    // wall's third part) and its height, in base units. A wall has one when
+    // wall's footing part) and its height, in base units. A wall has one when
     // it is a foundation wall and the document's foundation does not stand
     // on piers.
-    double getFootingThickness() const { return mFootingThickness; }
-    void setFootingThickness(double thickness) { mFootingThickness = thickness; }
+    double getFootingThickness() const { return mFootingPart.getOwnThickness(); }
+    void setFootingThickness(double thickness) { mFootingPart.setOwnThickness(thickness); }
     double getFootingHeight() const { return mFootingHeight; }
     void setFootingHeight(double height) { mFootingHeight = height; }
     bool hasFooting() const;
     // The wall's own rows: the forms and the concrete of its footing over
     // the stretch of the wall the list gathers.
     void addMaterialListItems(matList& list) override;
-    // A wall with a lower part of its own wall type.
-    bool isPonyWall() const { return mLowerWallTypeIndex > 0; }
-    // A wall of the attic under a roof: the rooms beside it are those of the
-    // floor below.
-    bool isAtticWall() const { return mAtticWall; }
-    void setAtticWall(bool on) { mAtticWall = on; }
-
-    // The offset of a part's surface on a side from where its wall type puts
-    // it: part 0 the main part, 1 the lower part, 2 the third part (any other
-    // part reads 0 and changes nothing).
-    double getSurfaceOffset(int part, int16_t side) const;
-    void setSurfaceOffset(int part, int16_t side, double offset);
 
     // --- Rooms beside the wall -------------------------------------------------
     // The index of a point in the wall's point list; -1 when it is not one.
@@ -300,8 +559,13 @@ public:
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report
     // that they ran (document/StepTrace.h).
-    // Files up to 1333: the walls of the whole document.
-    static void convertDocumentWalls(Document&, int32_t) { noteStep("Wall::convertDocumentWalls"); }
+    // Files up to 1333: the walls of the whole document take the offsets
+    // their records left pending.
+    static void convertDocumentWalls(Document& document, int32_t version)
+    {
+        noteStep("Wall::convertDocumentWalls");
+        applyPendingWallOffsets(document, version);
+    }
     // Files 1284 to 1348.
     void applyReadRepair() { noteStep("Wall::applyReadRepair"); }
     // Files below 1370.
@@ -316,54 +580,120 @@ public:
     void resolveOverlaps() { noteStep("Wall::resolveOverlaps"); }
 
 private:
-    std::array<int16_t, 3> mSideMaterials{static_cast<int16_t>(0x8000), static_cast<int16_t>(0x8000),
-                                          static_cast<int16_t>(0x8000)};
-    int16_t mWallTypeIndex = 0;
-    int16_t mLowerWallTypeIndex = 0;
-    int16_t mThirdWallTypeIndex = 0;
-    bool mFoundationWall = false;
-    double mFootingThickness = 0.0;
-    double mFootingHeight = 0.0;
-    bool mAtticWall = false;
-    // What the wall queries read of every wall, side by side.
-    pvector mReferenceLine;
-    double mThickness = 0.0;
-    uint32_t mStateFlags = 0;
-    std::vector<WallHeightSegment> mHeightSegments;
-    uint8_t mInvisible = 0;
-    uint8_t mBeam = 0;
-    uint32_t mOptionFlags = 0;
-    std::array<uint8_t, 2> mFixUpOptions{};
-    std::vector<WallVertex*> mVertices;
-    uint8_t mRailing = 0;
-    uint8_t mNoRoomDefinition = 0;
-    uint8_t mFurred = 0;
-    uint8_t mNoMerge = 0;
-    std::array<uint8_t, kMergeOptionCount> mMergeOptions{};
-    uint8_t mWallOption18 = 0;
-    uint8_t mWallKind = 0;
-    int32_t mRailingHeight = 0;
-    int32_t mBalusterSymbolNumber = -1;
-    LayerID mLayerId = -55;
-    // Not owned; each cabinet names the wall as its near wall.
-    std::array<std::vector<cabinet*>, 2> mSideCabinets;
+    std::unique_ptr<Line> mRefLine;
+    basePlan* mPlan = nullptr;
+    int32_t mPlanIndex = -1;
+    WallPart mMainPart;
+    WallPart mLowerPart;
+    WallPart mFootingPart;
+    std::vector<WallVertexPtr> mVertices;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
-    std::array<std::array<double, 2>, 3> mSurfaceOffsets{};
-    // The rooms' links of side 0 and side 1; the rooms own them.
+    std::vector<WallHeightSegment> mHeightSegments;
     std::array<RoomWallSide*, 2> mRoomSides{};
-    std::array<uint8_t, 2> mSideQueryExclusions{};
-    plan* mFloor = nullptr;
+    std::array<double, 2> mEndOffsets{};
+    lobject* mOwnerObject = nullptr;
+    uint32_t mWallFlags = 1;
+    uint8_t mDisplayState = 1;
+    uint8_t mSkipNextUpdate = 0;
+    uint8_t mWallOption12 = 0;
+    uint8_t mRoofReturnFlag1 = 0;
+    uint8_t mRoofReturnFlag2 = 0;
+    uint8_t mRoofReturnFlag3 = 0;
+    int16_t mLowerPitch = -1;
+    int16_t mUpperPitch = -1;
+    int32_t mUpperPitchStart = -1;
+    int32_t mRoofLength = -1;
+    int32_t mRoofReturnLength;
+    int32_t mRoofReturnSize = 0;
+    int32_t mRoofReturnKind = 0;
+    uint8_t mRoofReturnOption = 0;
+    int32_t mRailingHeight = 0;
+    uint8_t mFoundationWall = 0;
+    uint8_t mShowFootingPart = 0;
+    uint8_t mAutoFootingBottom = 1;
+    double mFootingHeight;
+    std::array<uint16_t, 4> mMaterials{0x8000, 0x8000, 0x8000, 0x8000};
+    std::array<std::vector<cabinet*>, 2> mSideCabinets;
+    // Railing block.
+    int16_t mNewelSpacing;
+    int16_t mBalusterSpacing;
+    uint32_t mRailingFlags = 8;
+    int16_t mBalusterWidth;
+    int16_t mNewelWidth = 0;
+    int32_t mNewelHeight;
+    int16_t mRailValue = 0;
+    std::array<int16_t, 3> mSymbolModes{};
+    int16_t mLowerTypeForSplit = 0;
+    uint8_t mWallOption13 = 0;
+    uint8_t mWallOption14 = 0;
+    uint8_t mWallOption26 = 0;
+    uint8_t mFurred = 0;
+    uint8_t mWallOption28 = 0;
+    std::vector<SmartID> mAttachedWallIds;
+    uint8_t mInvisible = 0;
+    uint8_t mBeam = 0;
+    uint8_t mNoLocate = 0;
+    uint8_t mNoRoomDefinition = 0;
+    uint8_t mAtticWall = 0;
+    uint8_t mAutoGenerated = 0;
+    uint8_t mRailing = 0;
+    uint8_t mWallOption7 = 0;
+    uint8_t mNoDraw = 0;
+    uint8_t mRoomSearchMark = 0;
+    uint8_t mWallOption11 = 0;
+    uint8_t mWallOption15 = 0;
+    uint8_t mWallOption16 = 0;
+    uint8_t mWallOption17 = 0;
+    uint8_t mWallOption19 = 0;
+    uint8_t mWallOption25 = 0;
+    uint8_t mWallOption29 = 0;
+    uint8_t mNoMerge = 0;
+    std::unique_ptr<SparsePtrArray<lobject*>> mMouldings;
+    std::array<int32_t, 2> mRoomsBelow{-1, -1};
+    SymbolLink mBalusterSymbol{0};
+    SymbolLink mNewelSymbol{1};
+    SymbolLink mPanelSymbol{2};
+    LayerID mLayerId = -55;
+    uint8_t mWallOption18 = 0;
+    lobject* mDormer = nullptr;
+    std::vector<Wallcovering> mCoverings;
+    int32_t mDisplayPart = 0;
+    int32_t mExtraWallValue = -1;
 
+    // What the least forms of other subsystems kept on the wall (not stored).
+    uint32_t mStateFlags = 0;
+    uint8_t mWallKind = 0;
+    int32_t mBalusterSymbolNumber = -1;
+    std::array<uint8_t, 2> mSideQueryExclusions{};
+
+    // The wall's rows in the materials list, kept between builds.
+    materialListComponentObj mListComponent;
+
+    void forgetPendingOffset() const;
+
+    void initialiseParts();
+    uint8_t* mergeOptionByte(int which);
     // A new wall with this wall's settings (not its line, vertices or
     // attached objects).
     std::unique_ptr<Wall> cloneSettings() const;
     // Moves the places along the wall of its openings and height segments
     // by the offset.
     void shiftAttachedPositions(double offset);
+    void editLine(const pvector& line);
+    void readLegacyFlagWord(uint32_t word, int32_t version);
+    void readVertices(baseIOStream& stream);
+    void convertLegacyRailing();
 };
 
 // The curved wall of old files: a Wall that reads the old curved-wall layout
 // and is written back as a Wall.
-class cirWall_v11 : public PendingObject<cirWall_v11, "cirWall_v11", 6, 6, Wall> {
+class cirWall_v11 : public Wall {
+public:
+    VISITABLE_AS(cirWall_v11, Wall)
+    static constexpr const char* kClassName = "cirWall_v11";
+    lobject* clone() const override { return new cirWall_v11(*this); }
+    // Its old layout has no reader yet: a record with data is reported and
+    // stepped over.
+    baseIOStream& read(baseIOStream& stream) override;
 };

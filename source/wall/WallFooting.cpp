@@ -12,7 +12,7 @@ bool Wall::hasFooting() const
     if (!mFoundationWall) {
         return false;
     }
-    const foundation* settings = findDefaultFoundation(mFloor);
+    const foundation* settings = findDefaultFoundation(getFloor());
     return settings != nullptr && settings->getKind() != foundation::kPiers;
 }
 
@@ -30,5 +30,5 @@ void Wall::addMaterialListItems(matList& list)
         return;
     }
     list.addFootingLengthRow(length);
-    list.addFootingRow(*findDefaultFoundation(mFloor), length, mFootingThickness, mFootingHeight);
+    list.addFootingRow(*findDefaultFoundation(getFloor()), length, getFootingThickness(), mFootingHeight);
 }

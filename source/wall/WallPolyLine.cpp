@@ -23,14 +23,14 @@ std::unique_ptr<polyLineS2> Wall::makeBumpOutline(int32_t) const
     }
     auto outline = std::make_unique<polyLineS2>();
     const pvector& line = getReferenceLine();
-    if (mThickness <= 0.0) {
+    if (getThickness() <= 0.0) {
         outline->setClosed(false);
         outline->appendEdge(new Line(line));
         return outline;
     }
     // Half the thickness to either side of the reference line.
     const Vector2& along = line.getVector();
-    const double half = mThickness / 2.0;
+    const double half = getThickness() / 2.0;
     const Location2 start = line.getStart();
     const Location2 end = line.getEndPoint(ENDV);
     const Location2 offset(-along.dy * half, along.dx * half);

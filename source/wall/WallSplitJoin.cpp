@@ -45,43 +45,13 @@ void remapMountedDistance(lobject* object, Map map)
 std::unique_ptr<Wall> Wall::cloneSettings() const
 {
     auto copy = std::make_unique<Wall>();
-    copy->mSideMaterials = mSideMaterials;
-    copy->mWallTypeIndex = mWallTypeIndex;
-    copy->mLowerWallTypeIndex = mLowerWallTypeIndex;
-    copy->mThirdWallTypeIndex = mThirdWallTypeIndex;
-    copy->mFoundationWall = mFoundationWall;
-    copy->mAtticWall = mAtticWall;
-    copy->mThickness = mThickness;
-    copy->mInvisible = mInvisible;
-    copy->mBeam = mBeam;
-    copy->mOptionFlags = mOptionFlags;
-    copy->mFixUpOptions = mFixUpOptions;
-    copy->mRailing = mRailing;
-    copy->mNoRoomDefinition = mNoRoomDefinition;
-    copy->mFurred = mFurred;
-    copy->mNoMerge = mNoMerge;
-    copy->mMergeOptions = mMergeOptions;
-    copy->mWallOption18 = mWallOption18;
-    copy->mWallKind = mWallKind;
-    copy->mRailingHeight = mRailingHeight;
-    copy->mBalusterSymbolNumber = mBalusterSymbolNumber;
-    copy->mLayerId = mLayerId;
+    copy->copyAttributes(*this);
     copy->mStateFlags = mStateFlags;
+    copy->mWallKind = mWallKind;
+    copy->mBalusterSymbolNumber = mBalusterSymbolNumber;
     copy->mSideQueryExclusions = mSideQueryExclusions;
-    copy->mSurfaceOffsets = mSurfaceOffsets;
     copy->setLayerNumber(getLayerNumber());
     return copy;
-}
-
-int16_t Wall::getVertexEnd(const WallVertex* vertex) const
-{
-    if (vertex == nullptr || mVertices.empty()) {
-        return -1;
-    }
-    if (mVertices.front() == vertex) {
-        return 0;
-    }
-    return mVertices.back() == vertex ? 1 : -1;
 }
 
 void Wall::shiftAttachedPositions(double offset)
@@ -103,7 +73,9 @@ void Wall::shiftAttachedPositions(double offset)
 void Wall::flip()
 {
     const double length = getLength();
-    mReferenceLine.reverse();
+    pvector line = getReferenceLine();
+    line.reverse();
+    editLine(line);
     std::reverse(mVertices.begin(), mVertices.end());
     for (lobject* object : mOpenings) {
         if (auto* placed = dynamic_cast<opening*>(object)) {
@@ -132,7 +104,7 @@ void Wall::flip()
 
 Wall* Wall::splitAtPoint(const Location2& point)
 {
-    plan* floor = mFloor;
+    plan* floor = getFloor();
     if (floor == nullptr) {
         return nullptr;
     }
@@ -153,32 +125,42 @@ Wall* Wall::splitAtPoint(const Location2& point)
         }
     }
     if (splitIndex == 0) {
-        WallVertex* made = floor->makeWallVertex(getPointAlong(t));
+        WallVertexPtr made = floor->makeWallVertex(getPointAlong(t));
         auto at = std::find_if(mVertices.begin(), mVertices.end(),
-                               [&](const WallVertex* v) { return getDistanceAlong(v->getLocation()) > t; });
+                               [&](const WallVertexPtr& v) { return getDistanceAlong(v->getLocation()) > t; });
+        made->addWall(this, false);
         splitIndex = static_cast<size_t>(at - mVertices.begin());
         mVertices.insert(at, made);
     }
-    WallVertex* splitVertex = mVertices[splitIndex];
+    WallVertexPtr splitVertex = mVertices[splitIndex];
     const Location2 splitPoint = splitVertex->getLocation();
     const Location2 oldEnd = getEndPoint(ENDV);
     const Location2 start = getEndPoint(STARTV);
 
     Wall* fresh = cloneSettings().release();
-    floor->getWalls().setAt(floor->getWalls().getFirstFree(), fresh);
+    fresh->mPlanIndex = floor->getWalls().getFirstFree();
+    floor->getWalls().setAt(fresh->mPlanIndex, fresh);
     fresh->setFloor(floor);
     fresh->mVertices.assign(mVertices.begin() + static_cast<std::ptrdiff_t>(splitIndex), mVertices.end());
+    for (const WallVertexPtr& moved : fresh->mVertices) {
+        // The split vertex stays with both walls; the others move over.
+        if (moved != splitVertex) {
+            moved->removeWall(this);
+        }
+        moved->addWall(fresh, false);
+    }
     mVertices.erase(mVertices.begin() + static_cast<std::ptrdiff_t>(splitIndex) + 1, mVertices.end());
-    mReferenceLine.setEnds(start, splitPoint);
-    fresh->mReferenceLine.setEnds(splitPoint, oldEnd);
-    const double kept = getLength();
+    pvector kept(start, splitPoint);
+    editLine(kept);
+    fresh->editLine(pvector(splitPoint, oldEnd));
+    const double keptLength = getLength();
 
     // What lies beyond the split point goes with the new wall, measured from
     // its start; a height stretch across the point is cut there.
     for (auto it = mOpenings.begin(); it != mOpenings.end();) {
         auto* placed = dynamic_cast<opening*>(*it);
-        if (placed != nullptr && placed->getPositionAlong() > kept) {
-            placed->setPositionAlong(placed->getPositionAlong() - kept);
+        if (placed != nullptr && placed->getPositionAlong() > keptLength) {
+            placed->setPositionAlong(placed->getPositionAlong() - keptLength);
             placed->setWall(fresh);
             fresh->mOpenings.push_back(placed);
             it = mOpenings.erase(it);
@@ -188,8 +170,8 @@ Wall* Wall::splitAtPoint(const Location2& point)
     }
     for (auto it = mMounted.begin(); it != mMounted.end();) {
         auto* mounted = dynamic_cast<Electrical*>(*it);
-        if (mounted != nullptr && mounted->getStoredPosition().x > kept) {
-            remapMountedDistance(mounted, [kept](double x) { return x - kept; });
+        if (mounted != nullptr && mounted->getStoredPosition().x > keptLength) {
+            remapMountedDistance(mounted, [keptLength](double x) { return x - keptLength; });
             mounted->setAttachedWall(fresh);
             fresh->mMounted.push_back(mounted);
             it = mMounted.erase(it);
@@ -201,22 +183,22 @@ Wall* Wall::splitAtPoint(const Location2& point)
     for (WallHeightSegment segment : mHeightSegments) {
         const double a = segment.getPosition(0);
         const double b = segment.getPosition(1);
-        if (b <= kept) {
+        if (b <= keptLength) {
             staying.push_back(segment);
             continue;
         }
         WallHeightSegment beyond = segment;
-        if (a < kept) {
-            const double f = b > a ? (kept - a) / (b - a) : 0.0;
+        if (a < keptLength) {
+            const double f = b > a ? (keptLength - a) / (b - a) : 0.0;
             const double cut = segment.getHeight(0) + (segment.getHeight(1) - segment.getHeight(0)) * f;
-            segment.setPosition(1, kept);
+            segment.setPosition(1, keptLength);
             segment.setHeight(1, cut);
             staying.push_back(segment);
-            beyond.setPosition(0, kept);
+            beyond.setPosition(0, keptLength);
             beyond.setHeight(0, cut);
         }
-        beyond.setPosition(0, beyond.getPosition(0) - kept);
-        beyond.setPosition(1, beyond.getPosition(1) - kept);
+        beyond.setPosition(0, beyond.getPosition(0) - keptLength);
+        beyond.setPosition(1, beyond.getPosition(1) - keptLength);
         fresh->mHeightSegments.push_back(beyond);
     }
     mHeightSegments = std::move(staying);
@@ -233,7 +215,7 @@ Wall* Wall::splitAtPoint(const Location2& point)
             }
             const double along = getDistanceAlong(mark.point);
             if (std::fabs(getSignedDistance(mark.point)) < 0.0001) {
-                if (along > kept) {
+                if (along > keptLength) {
                     mark.object = fresh;
                     double nearest = 32766.0;
                     for (size_t i = 0; i < fresh->mVertices.size(); ++i) {
@@ -245,7 +227,7 @@ Wall* Wall::splitAtPoint(const Location2& point)
                         }
                     }
                 }
-            } else if (kept < along) {
+            } else if (keptLength < along) {
                 mark.object = fresh;
             }
         }
@@ -269,24 +251,36 @@ void Wall::absorb(Wall* other, WallVertex* sharedVertex)
     }
     const double otherLength = other->getLength();
     const Location2 farEnd = other->getEndPoint(static_cast<int16_t>(1 - g));
-    WallVertex* junction = mFloor != nullptr ? mFloor->makeWallVertex(sharedVertex->getLocation()) : sharedVertex;
+    plan* floor = getFloor();
+    WallVertexPtr junction = std::make_shared<WallVertex>(sharedVertex->getLocation());
 
     // The vertex list runs through the junction to the other wall's far end.
-    std::vector<WallVertex*> joined;
+    std::vector<WallVertexPtr> joined;
     if (c == 1) {
         joined.assign(mVertices.begin(), mVertices.end() - 1);
         joined.push_back(junction);
         joined.insert(joined.end(), other->mVertices.begin() + 1, other->mVertices.end());
-        mReferenceLine.setEnds(getEndPoint(STARTV), farEnd);
+        editLine(pvector(getEndPoint(STARTV), farEnd));
     } else {
         // This wall now starts at the far end: what it holds moves along.
         joined.assign(other->mVertices.begin(), other->mVertices.end() - 1);
         joined.push_back(junction);
         joined.insert(joined.end(), mVertices.begin() + 1, mVertices.end());
-        mReferenceLine.setEnds(farEnd, getEndPoint(ENDV));
+        editLine(pvector(farEnd, getEndPoint(ENDV)));
         shiftAttachedPositions(otherLength);
     }
+    // The vertices of both walls now list this wall alone.
+    for (const WallVertexPtr& vertex : mVertices) {
+        vertex->removeWall(this);
+    }
+    for (const WallVertexPtr& vertex : other->mVertices) {
+        vertex->removeWall(other);
+    }
+    other->mVertices.clear();
     mVertices = std::move(joined);
+    for (const WallVertexPtr& vertex : mVertices) {
+        vertex->addWall(this, false);
+    }
     const double length = getLength();
     auto convert = [&](double p) { return c == 1 ? length - otherLength + p : p; };
 
@@ -350,21 +344,16 @@ void Wall::absorb(Wall* other, WallVertex* sharedVertex)
         mHeightSegments.push_back(segment);
     }
 
-    if (mFloor != nullptr) {
-        SparsePtrArray<Wall*>& walls = mFloor->getWalls();
+    if (floor != nullptr) {
+        SparsePtrArray<Wall*>& walls = floor->getWalls();
         for (int32_t i = 0; i < walls.size(); ++i) {
             if (walls.getAt(i) == other) {
                 walls.setAt(i, nullptr);
             }
         }
-        mFloor->invalidateObject(this, 0, true);
+        floor->invalidateObject(this, 0, true);
     }
     delete other;
-}
-
-int32_t Wall::getRailingHeight() const
-{
-    return mRailingHeight != 0 ? mRailingHeight : 36 * gStepsPerInch;
 }
 
 bool Wall::canMergeWith(const Wall* other, const Wall* reference, bool allowStraightMismatch) const
@@ -372,7 +361,8 @@ bool Wall::canMergeWith(const Wall* other, const Wall* reference, bool allowStra
     if (other == nullptr || isNoMerge() || other->isNoMerge()) {
         return false;
     }
-    if (mFloor != nullptr && mFloor->getDocument() != nullptr && mFloor->getGenInfo() != nullptr &&
+    const plan* floor = getFloor();
+    if (floor != nullptr && floor->getDocument() != nullptr && floor->getGenInfo() != nullptr &&
         (getSideMaterial(1) != other->getSideMaterial(1) || getSideMaterial(2) != other->getSideMaterial(2))) {
         return false;
     }
@@ -404,8 +394,8 @@ bool Wall::canMergeWith(const Wall* other, const Wall* reference, bool allowStra
     }
     // The other's line must continue this one's: parallel, and through it.
     constexpr double kLineTolerance = 0.0001;
-    const Vector2 mine = mReferenceLine.getDirection(STARTV);
-    const Vector2 theirs = other->mReferenceLine.getDirection(STARTV);
+    const Vector2 mine = getReferenceLine().getDirection(STARTV);
+    const Vector2 theirs = other->getReferenceLine().getDirection(STARTV);
     const bool continues = mine.isParallelTo(theirs, kLineTolerance) &&
                            std::fabs(getSignedDistance(other->getEndPoint(STARTV))) < kLineTolerance &&
                            std::fabs(getSignedDistance(other->getEndPoint(ENDV))) < kLineTolerance;
@@ -415,7 +405,7 @@ bool Wall::canMergeWith(const Wall* other, const Wall* reference, bool allowStra
     if (other->isRailing()) {
         constexpr uint32_t kRailingFlagBits = 0x3FFFFFFF;
         const int32_t referenceBaluster = reference != nullptr ? reference->getBalusterSymbolNumber() : -1;
-        if ((other->getOptionFlags() & kRailingFlagBits) != (getOptionFlags() & kRailingFlagBits) ||
+        if ((other->getRailingFlags() & kRailingFlagBits) != (getRailingFlags() & kRailingFlagBits) ||
             other->getRailingHeight() != getRailingHeight() ||
             other->getBalusterSymbolNumber() != referenceBaluster) {
             return false;

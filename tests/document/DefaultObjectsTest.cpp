@@ -313,8 +313,8 @@ TEST(DefaultObjects, OldFilesRepairTheDefaultWallsAndCamera)
         auto& railing = info.getDefaultAs<Wall>(4);
         auto& fence = info.getDefaultAs<Wall>(15);
         auto& deck = info.getDefaultAs<Wall>(23);
-        fence.setOptionFlags((1u << 0) | (1u << 3) | (1u << 13));
-        deck.setOptionFlags(1u << 17);
+        fence.setRailingFlags((1u << 0) | (1u << 3) | (1u << 13));
+        deck.setRailingFlags(1u << 17);
         auto& view = info.getDefaultAs<camera>(30);
         view.setLegacyValue(2.5f);
 
@@ -322,12 +322,13 @@ TEST(DefaultObjects, OldFilesRepairTheDefaultWallsAndCamera)
         const std::string at = "version " + std::to_string(c.version);
         EXPECT_EQ(railing.getFixUpOption(0) != 0, c.walls) << at;
         EXPECT_FALSE(railing.getFixUpOption(1) != 0) << at;
-        EXPECT_EQ(railing.getOptionFlags(), c.walls ? 1u << 3 : 0u) << at;
+        // A new railing is "Post to Rail" already.
+        EXPECT_EQ(railing.getRailingFlags(), 1u << 3) << at;
         EXPECT_EQ(deck.getFixUpOption(0) != 0, c.walls) << at;
-        EXPECT_EQ(deck.getOptionFlags(), c.walls ? (1u << 17) | (1u << 3) : 1u << 17) << at;
+        EXPECT_EQ(deck.getRailingFlags(), c.walls ? (1u << 17) | (1u << 3) : 1u << 17) << at;
         EXPECT_EQ(fence.getFixUpOption(0) != 0, c.walls) << at;
         EXPECT_EQ(fence.getFixUpOption(1) != 0, c.walls) << at;
-        EXPECT_EQ(fence.getOptionFlags(), c.walls ? (1u << 10) | (1u << 13) : (1u << 0) | (1u << 3) | (1u << 13))
+        EXPECT_EQ(fence.getRailingFlags(), c.walls ? (1u << 10) | (1u << 13) : (1u << 0) | (1u << 3) | (1u << 13))
             << at;
         EXPECT_EQ(view.getLegacyValue(), c.camera ? 0.0f : 2.5f) << at;
     }

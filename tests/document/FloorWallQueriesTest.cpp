@@ -50,9 +50,9 @@ struct WallFloor : ::testing::Test {
         made->setPositionAlong(along);
         made->setWidth(width);
         made->setWall(wall);
+        // The wall owns what it hosts.
         wall->getOpeningList().push_back(made.get());
-        openings.push_back(std::move(made));
-        return openings.back().get();
+        return made.release();
     }
     int countWalls() { return floor->getWalls().countObjects(); }
 
@@ -136,7 +136,7 @@ TEST_F(WallFloor, TheClosestWallMeasuresToTheEndBeyondItUnsigned)
         Location2 point;
         double distance;
     };
-    for (const Case& c : {Case{{13, -4}, 5.0}, Case{{-3, -4}, 5.0}, Case{{5, -3}, -3.0}, Case{{5, 2}, 2.0}}) {
+    for (const Case& c : {Case{{13, -4}, 5.0}, Case{{-3, -4}, 5.0}, Case{{5, -3}, 3.0}, Case{{5, 2}, -2.0}}) {
         double distance = 0.0;
         EXPECT_EQ(floor->findClosestWall(c.point, distance, all), wall);
         EXPECT_DOUBLE_EQ(distance, c.distance) << c.point.x << "," << c.point.y;
@@ -155,7 +155,8 @@ TEST_F(WallFloor, TheSideQueryTakesOnlyWallsWhoseSpanHoldsThePoint)
     Wall* empty = addWall({12, 0.5}, {12, 0.5});
     double distance = 0.0;
     EXPECT_EQ(floor->findWallAtSide({5, 0}, distance, {}), spanning);
-    EXPECT_DOUBLE_EQ(distance, -8.0);
+    // The point lies on side 1 of the wall, right of its line.
+    EXPECT_DOUBLE_EQ(distance, 8.0);
     EXPECT_EQ(floor->findWallAtSide({12, 0}, distance, {}), nullptr);
     spanning->setSideQueryExclusion(1, 1);
     EXPECT_EQ(floor->findWallAtSide({5, 0}, distance, {}), nullptr);
@@ -223,7 +224,8 @@ TEST_F(WallFloor, TheTwoBestWallsAtAPointAreReorderedByTheirPlaces)
     EXPECT_EQ(walls[1], along);
     EXPECT_DOUBLE_EQ(positions[0], 1.0);
     EXPECT_DOUBLE_EQ(positions[1], 40.0);
-    EXPECT_DOUBLE_EQ(distances[0], 1.5);
+    // The point lies on side 0 of the wall across, left of its line.
+    EXPECT_DOUBLE_EQ(distances[0], -1.5);
 }
 
 TEST_F(WallFloor, WallsAtTheirStartsGoByPerpendicularDistance)
@@ -270,10 +272,10 @@ TEST_F(WallFloor, SplittingReusesANearVertexOrMakesOne)
         floor->getWalls().deleteAll();
         Wall* wall = addWall({0, 0}, {100, 0});
         if (c.at != 50) {
-            WallVertex* middle = floor->makeWallVertex({40, 0});
+            WallVertexPtr middle = floor->makeWallVertex({40, 0});
             wall->getVertices().insert(wall->getVertices().begin() + 1, middle);
         }
-        WallVertex* end = wall->getVertices().back();
+        WallVertexPtr end = wall->getVertices().back();
         Wall* made = wall->splitAtPoint({c.at, 0.3});
         ASSERT_NE(made, nullptr);
         EXPECT_DOUBLE_EQ(wall->getLength(), c.kept) << c.at;
@@ -341,13 +343,13 @@ TEST_F(WallFloor, JoinedOpeningsKeepTheirPlaceInThePlan)
         floor->getWalls().deleteAll();
         Wall* a = addWall(c.a0, c.a1);
         Wall* b = addWall(c.b0, c.b1);
-        WallVertex* shared = c.atStartOfA ? a->getVertices().front() : a->getVertices().back();
+        WallVertexPtr shared = c.atStartOfA ? a->getVertices().front() : a->getVertices().back();
         (c.b0 == (c.atStartOfA ? c.a0 : c.a1) ? b->getVertices().front() : b->getVertices().back()) = shared;
         opening* own = addOpening(a, std::make_unique<door>(&document), 20);
         opening* moved = addOpening(b, std::make_unique<door>(&document), 10);
         b->getHeightSegments().emplace_back(1, 90.0, 100.0);
         b->getHeightSegments().back().setPosition(1, 40.0);
-        a->absorb(b, shared);
+        a->absorb(b, shared.get());
         EXPECT_DOUBLE_EQ(a->getLength(), 100.0);
         EXPECT_EQ(countWalls(), 1);
         EXPECT_EQ(moved->getWall(), a);
@@ -375,7 +377,7 @@ TEST_F(WallFloor, MountedObjectsKeepTheirPlaceThroughJoinsAndSplits)
         floor->getWalls().deleteAll();
         Wall* a = addWall(c.a0, c.a1);
         Wall* b = addWall(c.b0, c.b1);
-        WallVertex* shared = c.atStartOfA ? a->getVertices().front() : a->getVertices().back();
+        WallVertexPtr shared = c.atStartOfA ? a->getVertices().front() : a->getVertices().back();
         (c.b0 == (c.atStartOfA ? c.a0 : c.a1) ? b->getVertices().front() : b->getVertices().back()) = shared;
         // One object on each wall, 10 along and 4 off the line on the right.
         Electrical* items[2] = {new Electrical(&document), new Electrical(&document)};
@@ -388,7 +390,7 @@ TEST_F(WallFloor, MountedObjectsKeepTheirPlaceThroughJoinsAndSplits)
             hosts[i]->getMountedObjects().push_back(items[i]);
             places[i] = items[i]->getLocation();
         }
-        a->absorb(b, shared);
+        a->absorb(b, shared.get());
         ASSERT_EQ(a->getMountedObjects().size(), 2u);
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(items[i]->getAttachedWall(), a);
@@ -439,7 +441,13 @@ TEST_F(WallFloor, OnlyWallsAlikeInWhatShowsMayBeJoined)
         {"kind", [](Wall&, Wall& b) { b.setWallKind(2); }, false, false},
         {"lower wall type", [](Wall&, Wall& b) { b.setWallTypeIndexes(0, 3, 0); }, false, false},
         {"third wall type", [](Wall&, Wall& b) { b.setWallTypeIndexes(0, 0, 3); }, false, false},
-        {"main wall type", [](Wall&, Wall& b) { b.setWallTypeIndexes(4, 0, 0); }, false, true},
+        // A wall type of its own, as thick as the other wall.
+        {"main wall type",
+         [](Wall& a, Wall& b) {
+             b.setWallTypeIndexes(4, 0, 0);
+             a.setThickness(b.getThickness());
+         },
+         false, true},
         {"line off by 1", [](Wall&, Wall& b) { b.setReferenceLine(pvector(Location2(60, 1), Location2(100, 1))); },
          false, false},
         {"line off by 1, allowed", [](Wall&, Wall& b) { b.setReferenceLine(pvector(Location2(60, 1), Location2(100, 1))); },
@@ -457,14 +465,14 @@ TEST_F(WallFloor, OnlyWallsAlikeInWhatShowsMayBeJoined)
          [](Wall& a, Wall& b) {
              a.setRailing(true);
              b.setRailing(true);
-             b.setOptionFlags(0x20000);
+             b.setRailingFlags(0x20000);
          },
          false, false},
         {"railing flag bit 30",
          [](Wall& a, Wall& b) {
              a.setRailing(true);
              b.setRailing(true);
-             b.setOptionFlags(0x40000000);
+             b.setRailingFlags(a.getRailingFlags() | 0x40000000);
          },
          false, true},
         {"railing height",
@@ -551,7 +559,7 @@ TEST_F(WallFloor, ARailingJoinWidensTheRailingsOpeningOnce)
         if (c.otherBringsOne) {
             addOpening(b, std::make_unique<platOpen>(&document), 20, 40);
         }
-        a->absorb(b, a->getVertices().back());
+        a->absorb(b, a->getVertices().back().get());
         EXPECT_DOUBLE_EQ(spanning->getWidth(), c.width) << c.otherBringsOne;
         EXPECT_DOUBLE_EQ(spanning->getPositionAlong(), c.along) << c.otherBringsOne;
     }

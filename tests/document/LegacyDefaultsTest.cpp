@@ -31,7 +31,7 @@ namespace {
 std::unique_ptr<Wall> wallWith(uint32_t options, bool railing)
 {
     auto wall = std::make_unique<Wall>();
-    wall->setOptionFlags(options);
+    wall->setRailingFlags(options);
     wall->setRailing(railing);
     return wall;
 }
@@ -266,12 +266,12 @@ TEST(LegacyDefaults, TheDefaultWallsOfOlderFirstFloorsTakeTheirFixUpOptions)
         for (const Wall* wall : {plain, railing}) {
             EXPECT_EQ(wall->getFixUpOption(0), fixed ? 1 : 0) << version;
             EXPECT_EQ(wall->getFixUpOption(1), 0) << version;
-            EXPECT_EQ((wall->getOptionFlags() & kBit3) != 0, fixed) << version;
-            EXPECT_NE(wall->getOptionFlags() & kOther, 0u);
+            EXPECT_EQ((wall->getRailingFlags() & kBit3) != 0, fixed) << version;
+            EXPECT_NE(wall->getRailingFlags() & kOther, 0u);
         }
         EXPECT_EQ(kind15->getFixUpOption(0), fixed ? 1 : 0) << version;
         EXPECT_EQ(kind15->getFixUpOption(1), fixed ? 1 : 0) << version;
         const uint32_t expected = fixed ? (kOther | (1u << 13) | kBit10) : (kOther | (1u << 13) | kBit0 | kBit3);
-        EXPECT_EQ(kind15->getOptionFlags(), expected) << version;
+        EXPECT_EQ(kind15->getRailingFlags(), expected) << version;
     }
 }

@@ -308,9 +308,9 @@ TEST(OldFloorRepairs, WallHeightsFollowTheirSegmentAlongTheWall)
 TEST(OldFloorRepairs, WallsLeftWithOneVertexAreReportedAndDeleted)
 {
     OldFloorRepairsFixture f;
-    WallVertex a;
-    WallVertex b;
-    const std::vector<std::vector<WallVertex*>> vertexLists = {{}, {&a}, {&a, &b}, {&b}};
+    auto a = std::make_shared<WallVertex>();
+    auto b = std::make_shared<WallVertex>();
+    const std::vector<std::vector<WallVertexPtr>> vertexLists = {{}, {a}, {a, b}, {b}};
     for (size_t i = 0; i < vertexLists.size(); ++i) {
         auto* wall = new Wall();
         wall->getVertices() = vertexLists[i];

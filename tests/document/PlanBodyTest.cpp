@@ -302,7 +302,14 @@ TEST(PlanBody, AFaultAmongTheListsKeepsWhatWasRead)
     b.i32(0).u8(0); // vertex table, no room defaults
     b.i32(3);
     b.u8(1);
-    appendTag(b, 6); // a wall
+    {
+        // A wall as this program writes it.
+        Wall wall;
+        wall.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+        memoryBufferIOStream written;
+        wall.writeObject(written);
+        b.append(written.bytes());
+    }
     b.u8(1);
     b.i16(0x1234).i16(6); // a wall whose marker is damaged
     b.zeros(40);

@@ -20,6 +20,7 @@
 #include "document/WallType.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "materials/materialListAPI.h"
 #include "wall/Wall.h"
 #include "draw/LineStyleNotation.h"
 #include "draw/lineStyleList.h"
@@ -609,6 +610,65 @@ void writeOldHeader(baseIOStream& out, const OldLayout& old)
     out.writeBytes(options, sizeof options);
 }
 
+// A plain wall record (no railing flags) of the layout a stream of version
+// 1062 holds: line, sizes and flags in their old forms, no parts.
+void writeOldWall(baseIOStream& out)
+{
+    for (double value : {0.0, 0.0, 1.0, 0.0, 60.0}) {
+        out.writeDouble(value); // the line as a bare pvector
+    }
+    out.writeInt16(32);  // thickness
+    out.writeInt32(0);   // height segment count
+    out.writeInt16(0);   // offset of the line, in half units
+    out.writeUInt32(1);  // wall flags
+    out.writeInt32(0);   // height segments
+    materialListComponentObj component;
+    memoryBufferIOStream rows;
+    component.write(rows);
+    // The row vector of components came with version 1519.
+    out.writeBytes(rows.bytes().data(), rows.bytes().size() - 4);
+    out.writeInt32(-1);  // plan slot
+    out.writeInt32(0);   // legacy flag word
+    out.writeInt16(0);   // main wall type
+    out.writeInt16(-1);
+    out.writeInt16(-1);
+    out.writeInt32(-1);
+    out.writeInt32(-1);
+    out.writeInt16(0);
+    out.writeInt32(0);   // railing height
+    out.writeInt16(0);   // footing thickness
+    out.writeInt16(128); // footing height
+    for (int i = 0; i < 4; ++i) {
+        out.writeUInt16(0x8000);
+    }
+    out.writeInt16(0); // lower part: thickness, offset, wall type
+    out.writeInt16(0);
+    out.writeInt16(0);
+    out.writeUInt8(0);
+    out.writeInt16(96 * 16); // spacings
+    out.writeInt16(5 * 16);
+    out.writeInt16(0); // rail value and two spare words
+    out.writeInt16(0);
+    out.writeInt16(0);
+    out.writeInt32(36 * 16); // newel height, newel width, baluster width
+    out.writeInt16(0);
+    out.writeInt16(24);
+    out.writeUInt32(0); // railing flags
+    out.writeInt16(0);  // lower type for a split
+    for (int i = 0; i < 3; ++i) {
+        out.writeInt16(0); // symbol modes
+    }
+    out.writeInt32(0); // mouldings
+    out.writeInt16(0); // two spare words
+    out.writeInt16(0);
+    out.writeInt32(-55); // layer
+    for (int i = 0; i < 3; ++i) {
+        out.writeUInt8(0); // no symbols
+    }
+    out.writeInt32(0); // openings
+    out.writeInt32(0); // vertices
+}
+
 std::vector<uint8_t> oldDefaults(const OldLayout& old)
 {
     const int32_t v = old.version;
@@ -689,6 +749,9 @@ std::vector<uint8_t> oldDefaults(const OldLayout& old)
             out.writeInt16(type);
             if (type == matCategory::kType) {
                 out.writeInt16(0); // a category without a name
+            }
+            if (type == 6) {
+                writeOldWall(out);
             }
         }
     }
@@ -926,13 +989,13 @@ TEST(PlanDefaultsItems, DefaultWallsOfOlderFilesTakeTheirFixUpOptions)
         ASSERT_NE(wall, nullptr) << slot;
         EXPECT_EQ(wall->getFixUpOption(0), 1) << slot;
         EXPECT_EQ(wall->getFixUpOption(1), 0) << slot;
-        EXPECT_EQ(wall->getOptionFlags(), kBit3) << slot;
+        EXPECT_EQ(wall->getRailingFlags(), kBit3) << slot;
     }
     const auto* kind15 = dynamic_cast<const Wall*>(info->getDefaultObject(15));
     ASSERT_NE(kind15, nullptr);
     EXPECT_EQ(kind15->getFixUpOption(0), 1);
     EXPECT_EQ(kind15->getFixUpOption(1), 1);
-    EXPECT_EQ(kind15->getOptionFlags(), kBit10);
+    EXPECT_EQ(kind15->getRailingFlags(), kBit10);
 }
 
 TEST(PlanDefaultsItems, CutRecordsAreRefusedWithAStreamCode)

@@ -60,7 +60,7 @@ struct RoomBelowWall : WallRoomFloor {
     RoomBelowWall()
     {
         wall = addWall({0, 0}, {120, 0});
-        kitchen.addWallSide(wall, 0, wall->getVertices().front(), wall->getVertices().back());
+        kitchen.addWallSide(wall, 0, wall->getVertices().front().get(), wall->getVertices().back().get());
         kitchen.linkWallSides();
     }
     cabinet* place(Location2 back, Vector2 front)
@@ -237,7 +237,7 @@ struct PointedWall : WallRoomFloor {
         auto* made = new room;
         made->setRoomType(type);
         const auto& points = wall->getVertices();
-        made->addWallSide(wall, side, points[size_t(stretch.first)], points[size_t(stretch.second)]);
+        made->addWallSide(wall, side, points[size_t(stretch.first)].get(), points[size_t(stretch.second)].get());
         EXPECT_TRUE(made->linkWallSides());
         floor->getRooms().setAt(floor->getRooms().getFirstFree(), made);
         return made;

@@ -413,10 +413,13 @@ TEST_F(BumpTest, AnOpeningRisesAndFallsBetweenTheRoomsOnBothSidesOfItsWall)
 {
     Wall wall;
     wall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));
-    WallVertex start(Location2(0.0, 0.0));
-    WallVertex middle(Location2(60.0, 0.0));
-    WallVertex end(Location2(100.0, 0.0));
-    wall.getVertices() = {&start, &middle, &end};
+    auto startVertex = std::make_shared<WallVertex>(Location2(0.0, 0.0));
+    auto middleVertex = std::make_shared<WallVertex>(Location2(60.0, 0.0));
+    auto endVertex = std::make_shared<WallVertex>(Location2(100.0, 0.0));
+    WallVertex& start = *startVertex;
+    WallVertex& middle = *middleVertex;
+    WallVertex& end = *endVertex;
+    wall.getVertices() = {startVertex, middleVertex, endVertex};
     // On side 0 a room along 0..60 and one along 60..100; on side 1 one room
     // along the whole wall. None of them holds the window's position in its
     // outline, so only the wall can tell them.
@@ -487,7 +490,7 @@ TEST_F(BumpTest, AnOpeningRisesAndFallsBetweenTheRoomsOnBothSidesOfItsWall)
     // A room without heights is left out.
     Wall bareWall;
     bareWall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));
-    bareWall.getVertices() = {&start, &end};
+    bareWall.getVertices() = {startVertex, endVertex};
     room bare;
     bare.addWallSide(&bareWall, 0, &start, &end);
     ASSERT_TRUE(bare.linkWallSides());

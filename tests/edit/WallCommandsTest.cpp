@@ -69,9 +69,8 @@ protected:
         places.insert(places.begin(), 0.0);
         places.push_back(length);
         for (double along : places) {
-            mVertices.push_back(std::make_unique<WallVertex>());
-            mVertices.back()->setLocation(wall->getReferenceLine().getPointAlong(along, STARTV));
-            wall->getVertices().push_back(mVertices.back().get());
+            auto vertex = std::make_shared<WallVertex>(wall->getReferenceLine().getPointAlong(along, STARTV));
+            wall->getVertices().push_back(vertex);
         }
         mEditWindow.mObjects.push_back(wall.get());
         mWalls.push_back(std::move(wall));
@@ -106,7 +105,6 @@ protected:
         releaseAt(x, y);
     }
 
-    std::vector<std::unique_ptr<WallVertex>> mVertices;
     std::vector<std::unique_ptr<PickableWall>> mWalls;
     std::vector<std::unique_ptr<room>> mRooms;
 };
@@ -118,7 +116,7 @@ TEST_F(WallCommandFixture, TheSelectedWallsAndTheWallOfAnEditedOutlineAreEachRev
     PickableWall& first = addWall(Location2(0, 0), Location2(40, 0));
     PickableWall& second = addWall(Location2(0, 20), Location2(0, 60));
     PickableWall& third = addWall(Location2(50, 0), Location2(50, 30));
-    door inFirst(&mDocument);
+    door& inFirst = *new door(&mDocument);
     inFirst.setPositionAlong(10.0);
     inFirst.setWall(&first);
     first.getOpeningList().push_back(&inFirst);
@@ -167,7 +165,7 @@ protected:
         mPlan.addObject(&mUnit);
         mStart = mUnit.getPosition();
         mRooms.push_back(std::make_unique<room>());
-        mRooms.back()->addWallSide(&mWall, 0, mWall.getVertices()[0], mWall.getVertices()[1]);
+        mRooms.back()->addWallSide(&mWall, 0, mWall.getVertices()[0].get(), mWall.getVertices()[1].get());
         EXPECT_TRUE(mRooms.back()->linkWallSides());
     }
     // The centring command armed on the object's edit.
@@ -253,7 +251,7 @@ TEST_F(CentringFixture, AnObjectAlreadyCentredOrOfAnotherWallDoesNotMove)
 
     // A door of another wall, centred by a click on this one.
     PickableWall& other = addWall(Location2(-40, 40), Location2(40, 40));
-    door inOther(&mDocument);
+    door& inOther = *new door(&mDocument);
     inOther.setWall(&other);
     inOther.setPositionAlong(70.0);
     inOther.setPosition(Location2(30, 40));

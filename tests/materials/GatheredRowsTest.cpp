@@ -287,13 +287,13 @@ struct WallWithObjects {
         for (auto* outlet : {new ProbeOutlet(10, 0, 20.0), new ProbeOutlet(11, 1, 30.0), new ProbeOutlet(12, 0, 80.0)}) {
             wall.getMountedObjects().push_back(outlet);
         }
-        openings.push_back(std::make_unique<ProbeOpening>(20, 12, 40.0));
-        openings.push_back(std::make_unique<ProbeOpening>(21, 15, 90.0));
+        openings.push_back(new ProbeOpening(20, 12, 40.0));
+        openings.push_back(new ProbeOpening(21, 15, 90.0));
         for (const auto& unit : openings) {
-            wall.getOpeningList().push_back(unit.get());
+            wall.getOpeningList().push_back(unit);
         }
     }
-    std::vector<std::unique_ptr<ProbeOpening>> openings;
+    std::vector<ProbeOpening*> openings;
     ProbeWall wall;
 };
 
@@ -345,15 +345,15 @@ TEST(WallRows, OpeningsInTheRangeButNeverPiersHatchesOrPlatformOpenings)
 {
     Wall wall;
     wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
-    std::vector<std::unique_ptr<ProbeOpening>> units;
-    units.push_back(std::make_unique<ProbeOpening>(30, 12, 10.0));
-    units.push_back(std::make_unique<ProbeOpening>(31, 14, 20.0));
-    units.push_back(std::make_unique<ProbeOpening>(32, 28, 30.0));
-    units.push_back(std::make_unique<ProbeOpening>(33, 54, 35.0));
-    units.push_back(std::make_unique<ProbeOpening>(34, 15, 50.0));
-    units.push_back(std::make_unique<ProbeOpening>(35, 12, 50.001));
+    std::vector<ProbeOpening*> units;
+    units.push_back(new ProbeOpening(30, 12, 10.0));
+    units.push_back(new ProbeOpening(31, 14, 20.0));
+    units.push_back(new ProbeOpening(32, 28, 30.0));
+    units.push_back(new ProbeOpening(33, 54, 35.0));
+    units.push_back(new ProbeOpening(34, 15, 50.0));
+    units.push_back(new ProbeOpening(35, 12, 50.001));
     for (const auto& unit : units) {
-        wall.getOpeningList().push_back(unit.get());
+        wall.getOpeningList().push_back(unit);
     }
     matList list;
     list.addWallOpenings(wall, std::pair{10.0, 50.0});
@@ -367,11 +367,11 @@ TEST(WallRows, AWallOfFiftyOpeningsListsThemAll)
 {
     Wall wall;
     wall.setReferenceLine(pvector(Location2(0, 0), Location2(1000, 0)));
-    std::vector<std::unique_ptr<ProbeOpening>> units;
+    std::vector<ProbeOpening*> units;
     std::vector<int32_t> expected;
     for (int32_t i = 0; i < 50; ++i) {
-        units.push_back(std::make_unique<ProbeOpening>(100 + i, 12, 10.0 + 10.0 * i));
-        wall.getOpeningList().push_back(units.back().get());
+        units.push_back(new ProbeOpening(100 + i, 12, 10.0 + 10.0 * i));
+        wall.getOpeningList().push_back(units.back());
         expected.push_back(100 + i);
     }
     matList list;
@@ -388,13 +388,13 @@ struct WalledRoom {
     {
         const std::vector<Location2> corners = rectangle(x0, 0, x0 + 12 * kFoot, 16 * kFoot);
         for (const Location2& corner : corners) {
-            points.push_back(std::make_unique<WallVertex>(corner));
+            points.push_back(std::make_shared<WallVertex>(corner));
         }
         for (size_t i = 0; i < 4; ++i) {
             auto* wall = new Wall;
             wall->setReferenceLine(pvector(corners[i], corners[(i + 1) % 4]));
-            wall->getVertices().push_back(points[i].get());
-            wall->getVertices().push_back(points[(i + 1) % 4].get());
+            wall->getVertices().push_back(points[i]);
+            wall->getVertices().push_back(points[(i + 1) % 4]);
             wall->getHeightSegments().emplace_back(WallHeightSegment::kTop, 8 * kFoot, 8 * kFoot);
             wall->setFloor(&floor);
             floor.getWalls().setAt(floor.getWalls().getFirstFree(), wall);
@@ -407,7 +407,7 @@ struct WalledRoom {
         }
         floor.getRooms().setAt(floor.getRooms().getFirstFree(), counted);
     }
-    std::vector<std::unique_ptr<WallVertex>> points;
+    std::vector<WallVertexPtr> points;
     std::vector<Wall*> walls;
     room* counted = nullptr;
 };

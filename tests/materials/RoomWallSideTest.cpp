@@ -18,13 +18,13 @@ struct PointedWall {
     {
         wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
         for (double x : {0.0, 40.0, 70.0, 100.0}) {
-            points.push_back(std::make_unique<WallVertex>());
+            points.push_back(std::make_shared<WallVertex>());
             points.back()->setLocation(Location2(x, 0));
-            wall.getVertices().push_back(points.back().get());
+            wall.getVertices().push_back(points.back());
         }
     }
     WallVertex* at(int i) { return points[size_t(i)].get(); }
-    std::vector<std::unique_ptr<WallVertex>> points;
+    std::vector<WallVertexPtr> points;
     Wall wall;
 };
 

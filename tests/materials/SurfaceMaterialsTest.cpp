@@ -160,12 +160,10 @@ TEST(WallSurfaces, SidesFromFacesAndPartsThatDiffer)
     // Parts whose surfaces lie apart differ even with equal layers.
     wall.setSideMaterial(1, kUnset);
     surface.set(&face, &wall, nullptr, 1);
-    wall.setSurfaceOffset(1, 1, 0.5);
+    wall.getLowerPart().setCentreOffset(0.5);
     EXPECT_TRUE(surface.differsBetweenParts(info.get())) << "lower part set out on side 1";
-    wall.setSurfaceOffset(0, 1, 0.5 + 1e-15);
+    wall.getMainPart().setCentreOffset(0.5 + 1e-15);
     EXPECT_FALSE(surface.differsBetweenParts(info.get())) << "offsets nearly equal count as one";
-    wall.setSurfaceOffset(1, 0, 2.0);
-    EXPECT_FALSE(surface.differsBetweenParts(info.get())) << "the other side's offset does not count";
 }
 
 namespace {
@@ -449,21 +447,21 @@ TEST(FaceMaterials, WallFacesTakeTheRoomBesideTheWallAtTheirPlace)
     Document document;
     document.setPlanHolder(&layers);
     auto info = defaultsWithWallType(17, 18, 19);
-    std::vector<std::unique_ptr<WallVertex>> points;
+    std::vector<WallVertexPtr> points;
     for (double x : {0.0, 40.0, 100.0}) {
-        points.push_back(std::make_unique<WallVertex>());
+        points.push_back(std::make_shared<WallVertex>());
         points.back()->setLocation(Location2(x, 0));
     }
-    opening near;
+    auto& near = *new opening;
     near.setPositionAlong(20.0);
-    opening far;
+    auto& far = *new opening;
     far.setPositionAlong(70.0);
     plan floor(&document);
     auto* wall = new Wall();
     wall->setWallTypeIndexes(1, 0, 0);
     wall->setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
     for (const auto& point : points) {
-        wall->getVertices().push_back(point.get());
+        wall->getVertices().push_back(point);
     }
     wall->getOpeningList() = {&near, &far};
     floor.getWalls().setAt(2, wall);

@@ -1,0 +1,59 @@
+#pragma once
+// What wall editing works on instead of the wall: an owned copy of the line
+// (or arc) of the wall part being edited, at the plan's reference kind, and
+// `along`, the distance along the wall's reference line at which that line
+// starts. Every edit is forwarded to the line, and `along` follows the start
+// when it moves.
+#include <cstdint>
+#include <memory>
+
+class Line;
+class Location2;
+class Location3;
+class lobject;
+class pvector;
+class transform;
+
+class WallEditLine {
+public:
+    // A new empty line, along 0.
+    WallEditLine();
+    // Takes the line; along as given.
+    WallEditLine(std::unique_ptr<Line> line, double along);
+    WallEditLine(const WallEditLine& other);
+    WallEditLine& operator=(const WallEditLine& other) { return assign(other); }
+    ~WallEditLine();
+
+    // A clone of the other's line (none when it is the same record) and its
+    // along.
+    WallEditLine& assign(const WallEditLine& other);
+
+    const Line& getLine() const { return *mLine; }
+    double getAlong() const { return mAlong; }
+    void setAlong(double along) { mAlong = along; }
+
+    void move(const Location3& offset);
+    void transform(const ::transform& matrix);
+    void mirror(const pvector& axis);
+    // Moves the line by the distance along its left normal.
+    void offsetParallel(double distance);
+    // Moves one end (0 start, 1 end); a moved start changes along by the
+    // change of the length.
+    void setEndPoint(int16_t end, const Location2& point);
+    // The line's end-edge operation; a replacement line it answers is taken
+    // over; at end 0 along follows the change of the length.
+    void endEdgeOperation(int32_t edge, int16_t end, const Location2& point, int16_t flags);
+    void setEndEdge(int32_t value, const Location2& start, const Location2& end);
+    void edgeOperation(int32_t edge, int16_t operation);
+    // Turns an end's edge into an arc; a clone of the answer becomes the line.
+    void curveEdgeAtEnd(int32_t edge, bool atEnd);
+
+private:
+    std::unique_ptr<Line> mLine;
+    double mAlong = 0.0;
+
+    // Runs a change that can move the start and keeps along in step.
+    template <class Change>
+    void keepingStart(Change&& change);
+    void takeAnswer(lobject* answer, bool clone);
+};

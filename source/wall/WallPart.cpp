@@ -1,0 +1,349 @@
+#include "wall/WallPart.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "cad/Line.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/WallType.h"
+#include "document/baseIOStream.h"
+#include "document/basePlan.h"
+#include "document/genPlanInfo.h"
+#include "foundation/Units.h"
+#include "wall/Wall.h"
+
+WallPart::WallPart(const WallPart& other)
+    : mWallTypeIndex(other.mWallTypeIndex), mThickness(other.mThickness), mCentreOffset(other.mCentreOffset),
+      mFlags(static_cast<uint8_t>(other.mFlags & kLinesValid)), mLineLists(other.mLineLists),
+      mLayerSolids(other.mLayerSolids)
+{
+    renumberSolids();
+}
+
+WallPart& WallPart::operator=(const WallPart& other)
+{
+    if (this != &other) {
+        mWallTypeIndex = other.mWallTypeIndex;
+        mThickness = other.mThickness;
+        mCentreOffset = other.mCentreOffset;
+        mFlags = static_cast<uint8_t>((mFlags & ~kLinesValid) | (other.mFlags & kLinesValid));
+        mLineLists = other.mLineLists;
+        mLayerSolids = other.mLayerSolids;
+        renumberSolids();
+    }
+    return *this;
+}
+
+void WallPart::renumberSolids()
+{
+    for (size_t i = 0; i < mLayerSolids.size(); ++i) {
+        mLayerSolids[i].setOwner(this, static_cast<int16_t>(i));
+    }
+}
+
+const WallType& WallPart::getWallType() const
+{
+    static const WallType defaultType;
+    basePlan* plan = mOwner != nullptr ? mOwner->getPlan() : nullptr;
+    genPlanInfo* info = plan != nullptr ? plan->getGenInfo() : nullptr;
+    if (info == nullptr) {
+        return defaultType;
+    }
+    return info->getWallTypeAt(mWallTypeIndex);
+}
+
+double WallPart::getThickness() const
+{
+    return mWallTypeIndex == 0 ? mThickness : getWallType().getThickness();
+}
+
+int WallPart::getPartCode() const
+{
+    if (mOwner == nullptr) {
+        return 0;
+    }
+    if (this == &mOwner->getFootingPart()) {
+        return 3;
+    }
+    if (!mOwner->isPonyWall()) {
+        return 0;
+    }
+    return this == &mOwner->getLowerPart() ? 2 : 1;
+}
+
+int WallPart::getHeightKinds(bool top) const
+{
+    switch (getPartCode()) {
+    case 1:
+        return top ? 1 : 5;
+    case 2:
+        return top ? 5 : 2;
+    case 3:
+        return top ? 2 : 16;
+    default:
+        return top ? 1 : 2;
+    }
+}
+
+int WallPart::getFaceKind() const
+{
+    if (mOwner != nullptr && this == &mOwner->getFootingPart()) {
+        return 64;
+    }
+    if (mOwner != nullptr && this == &mOwner->getLowerPart()) {
+        return 52;
+    }
+    return 51;
+}
+
+double WallPart::getOffsetFromType(int16_t side, int32_t steps) const
+{
+    if (mWallTypeIndex == 0) {
+        const double half = mThickness / 2.0;
+        return side == 0 ? mCentreOffset - half : mCentreOffset + half;
+    }
+    const WallType& type = getWallType();
+    const int32_t last = type.getLineCount() - 1;
+    if (last < 0) {
+        return mCentreOffset;
+    }
+    // A mirrored type is the same build-up seen from the other side.
+    const bool mirrored = mWallTypeIndex < 0;
+    const int16_t typeSide = mirrored ? static_cast<int16_t>(1 - side) : side;
+    const int32_t main = type.getMain();
+    const int32_t boundary = typeSide == 0 ? std::max(main - steps, 0) : std::min(main + 1 + steps, last);
+    const double fromCentre = type.getOffset(boundary) - type.getThickness() / 2.0;
+    return (mirrored ? -fromCentre : fromCentre) + mCentreOffset;
+}
+
+double WallPart::getReferenceOffset(int kind) const
+{
+    switch (kind) {
+    case 0:
+        return 0.0;
+    case 1:
+        return getOffsetFromType(0, kOutermost);
+    case 3:
+        return getOffsetFromType(1, 0);
+    case 4:
+        return getOffsetFromType(1, kOutermost);
+    default:
+        return getOffsetFromType(0, 0);
+    }
+}
+
+double WallPart::getLayerBoundaryOffset(int32_t boundary) const
+{
+    if (mWallTypeIndex == 0) {
+        return getOffsetFromType(boundary == 0 ? 0 : 1, kOutermost);
+    }
+    const WallType& type = getWallType();
+    const int32_t last = type.getLineCount() - 1;
+    if (last < 0) {
+        return mCentreOffset;
+    }
+    const int32_t at = std::clamp(boundary, 0, last);
+    const double fromCentre = type.getOffset(at) - type.getThickness() / 2.0;
+    return (mWallTypeIndex < 0 ? -fromCentre : fromCentre) + mCentreOffset;
+}
+
+Line* WallPart::makeLayerLine(int32_t boundary) const
+{
+    auto* line = mOwner != nullptr ? static_cast<Line*>(mOwner->getRefLine().clone()) : new Line();
+    // Offsets grow toward side 1, along the line's right normal.
+    line->offsetSideways(getLayerBoundaryOffset(boundary));
+    return line;
+}
+
+Line* WallPart::makeReferenceLine(int kind) const
+{
+    if (kind == 0) {
+        return mOwner != nullptr ? static_cast<Line*>(mOwner->getRefLine().clone()) : new Line();
+    }
+    const int32_t main = getWallType().getMain();
+    switch (kind) {
+    case 1:
+        return makeLayerLine(0);
+    case 3:
+        return makeLayerLine(main + 1);
+    case 4:
+        return makeLayerLine(kOutermost);
+    default:
+        return makeLayerLine(main);
+    }
+}
+
+void WallPart::applyReferenceLine(const Line& line, int kind)
+{
+    if (mOwner == nullptr) {
+        return;
+    }
+    std::unique_ptr<Line> copy(static_cast<Line*>(line.clone()));
+    copy->offsetSideways(-getReferenceOffset(kind));
+    mOwner->setReferenceLine(*copy);
+}
+
+void WallPart::remapWallType(basePlan* target, Document* source)
+{
+    if (mWallTypeIndex <= 0 || target == nullptr || source == nullptr) {
+        return;
+    }
+    genPlanInfo* to = target->getGenInfo();
+    genPlanInfo* from = source->getGenInfo();
+    if (to == nullptr || from == nullptr || to == from) {
+        return;
+    }
+    const WallType* type = from->getWallType(mWallTypeIndex);
+    if (type == nullptr) {
+        return;
+    }
+    mWallTypeIndex = static_cast<int16_t>(to->findOrAddWallType(*from, *type));
+}
+
+void WallPart::read(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    mWallTypeIndex = stream.readInt16();
+    mThickness = v >= kVersionWallPartThicknessDouble ? stream.readDouble() : stream.readInt16() * gFineIncrement;
+    mCentreOffset =
+        v >= kVersionWallPartOffsetDouble ? stream.readDouble() : stream.readInt16() * gHalfFineIncrement;
+    if (v == kVersionWallPartPadded) {
+        stream.skip(2);
+    }
+    mLayerSolids.clear();
+    if (v >= kVersionWallPartSolids) {
+        const int32_t count = stream.readInt32();
+        // Each record takes at least its three bytes.
+        stream.checkCount(count, 3);
+        mLayerSolids.resize(static_cast<size_t>(count));
+        for (WallPartLayer& solid : mLayerSolids) {
+            solid.read(stream);
+        }
+        for (WallPartLayer& solid : mLayerSolids) {
+            solid.setOwner(this, solid.getLayerIndex());
+        }
+    }
+}
+
+void WallPart::write(baseIOStream& stream) const
+{
+    stream.writeInt16(mWallTypeIndex);
+    stream.writeDouble(mThickness);
+    stream.writeDouble(mCentreOffset);
+    stream.writeInt32(static_cast<int32_t>(mLayerSolids.size()));
+    for (const WallPartLayer& solid : mLayerSolids) {
+        solid.write(stream);
+    }
+}
+
+void WallPart::resetLineLists()
+{
+    mLineLists.clear();
+    mJoinLists[0].clear();
+    mJoinLists[1].clear();
+    mLineLists.resize(static_cast<size_t>(std::max(getWallType().getLineCount(), 0)));
+}
+
+void WallPart::setLineRecordPoint(int32_t list, int32_t slot, const Location2& point)
+{
+    if (list < 0 || list >= static_cast<int32_t>(mLineLists.size()) || mLineLists[size_t(list)].empty() ||
+        slot < 0 || slot > 1) {
+        return;
+    }
+    mLineLists[size_t(list)].back().points[size_t(slot)] = point;
+}
+
+int32_t WallPart::markLastLines()
+{
+    for (std::vector<WallLineRecord>& list : mLineLists) {
+        if (!list.empty()) {
+            list.back().flags[0] |= 0x1;
+        }
+    }
+    return mLineLists.empty() ? 0 : static_cast<int32_t>(mLineLists.back().size());
+}
+
+void WallPart::syncLayerSolids()
+{
+    const int32_t entries = getWallType().getLineCount();
+    const size_t real = static_cast<size_t>(std::max(entries - 1, 0));
+    if (mLayerSolids.size() != real) {
+        mLayerSolids.resize(real);
+        renumberSolids();
+    }
+}
+
+WallPartLayer& WallPart::getLayerSolid(int32_t i)
+{
+    syncLayerSolids();
+    if (i >= 0 && i < static_cast<int32_t>(mLayerSolids.size())) {
+        return mLayerSolids[size_t(i)];
+    }
+    static WallPartLayer empty;
+    empty = WallPartLayer();
+    empty.setOwner(this, static_cast<int16_t>(i));
+    return empty;
+}
+
+WallPartLayer& WallPart::getMainLayerSolid()
+{
+    return getLayerSolid(getWallType().getMain());
+}
+
+void WallPart::invalidateSolids()
+{
+    syncLayerSolids();
+    if (!needsSolid()) {
+        return;
+    }
+    for (WallPartLayer& solid : mLayerSolids) {
+        solid.invalidate();
+    }
+}
+
+void WallPart::markSolidsCurrent()
+{
+    syncLayerSolids();
+    for (WallPartLayer& solid : mLayerSolids) {
+        solid.setCurrent(true);
+    }
+}
+
+bool WallPart::allSolidsBuilt()
+{
+    syncLayerSolids();
+    return std::all_of(mLayerSolids.begin(), mLayerSolids.end(), [](const WallPartLayer& s) { return s.isBuilt(); });
+}
+
+bool WallPart::anySolidNotCurrent()
+{
+    syncLayerSolids();
+    return std::any_of(mLayerSolids.begin(), mLayerSolids.end(),
+                       [](const WallPartLayer& s) { return !s.isCurrent(); });
+}
+
+void WallPart::buildSolids()
+{
+    if (!allSolidsBuilt()) {
+        for (WallPartLayer& solid : mLayerSolids) {
+            solid.build();
+        }
+    }
+}
+
+bool WallPart::needsSolid() const
+{
+    if (mOwner == nullptr) {
+        return true;
+    }
+    const Wall& wall = *mOwner;
+    if ((wall.isInvisible() || wall.isBeam()) && !wall.isRailing()) {
+        return false;
+    }
+    if (this == &wall.getFootingPart()) {
+        return wall.hasFooting();
+    }
+    const uint32_t flags = wall.getRailingFlags();
+    return !(wall.isRailing() && (flags & 0x20000) != 0 && (flags & 0x4) == 0);
+}

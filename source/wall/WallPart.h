@@ -1,0 +1,149 @@
+#pragma once
+// One of the three parts of a wall: the main part (the whole wall, or the
+// upper part of a pony wall), the lower part of a pony wall, and the footing
+// part under a foundation wall. A part has a wall type, or without one a
+// thickness of its own, and a centre offset from the wall's reference line
+// (positive toward side 1, along the right normal). It caches the clipped
+// lines of its layer boundaries (made by the join code) and one solid record
+// per real layer of its wall type.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/Location2.h"
+#include "model/simpleID.h"
+#include "wall/WallPartLayer.h"
+
+class Document;
+class Line;
+class Wall;
+class WallType;
+class baseIOStream;
+class basePlan;
+
+// A clipped stretch of a layer boundary, or a working record of the join
+// code: its two points, the four objects it was found against and two flag
+// bytes.
+struct WallLineRecord {
+    std::array<Location2, 2> points{};
+    std::array<simpleID, 4> objects{};
+    std::array<uint8_t, 2> flags{};
+};
+
+class WallPart {
+public:
+    // Flag bit: the line lists are current.
+    static constexpr uint8_t kLinesValid = 0x1;
+    // Boundary number that stands for the outermost boundary of a side.
+    static constexpr int32_t kOutermost = 100;
+
+    WallPart() = default;
+    // Copies type, thickness, offset, the valid bit, the line lists and the
+    // solids (re-owned by the new part); no owner, no join lists.
+    WallPart(const WallPart& other);
+    // The same fields; the owner and the join lists stay.
+    WallPart& operator=(const WallPart& other);
+
+    Wall* getOwner() const { return mOwner; }
+    void setOwner(Wall* owner) { mOwner = owner; }
+
+    int16_t getWallTypeIndex() const { return mWallTypeIndex; }
+    void setWallTypeIndex(int16_t index) { mWallTypeIndex = index; }
+    // The part's own thickness, used while it has no wall type.
+    double getOwnThickness() const { return mThickness; }
+    void setOwnThickness(double thickness) { mThickness = thickness; }
+    double getCentreOffset() const { return mCentreOffset; }
+    void setCentreOffset(double offset) { mCentreOffset = offset; }
+    uint8_t getFlags() const { return mFlags; }
+    void setLinesValid(bool valid) { mFlags = valid ? (mFlags | kLinesValid) : (mFlags & ~kLinesValid); }
+    bool areLinesValid() const { return (mFlags & kLinesValid) != 0; }
+
+    // The wall type of the index in the owner's document; without a plan
+    // (or without plan defaults) the default wall type.
+    const WallType& getWallType() const;
+    // The own thickness without a wall type, else the type's thickness.
+    double getThickness() const;
+    // 3 the footing part; 0 on a wall that is not a pony wall; else 1 the
+    // main part and 2 the lower part.
+    int getPartCode() const;
+    // The height kinds of the part's top (top flag) or bottom.
+    int getHeightKinds(bool top) const;
+    // The kind of the part's 3D faces: 51 main, 52 lower, 64 footing.
+    int getFaceKind() const;
+    // The offset of a layer line from the wall's reference line: the
+    // boundary `steps` layers from the main layer toward the side (0 the
+    // main layer's face on that side, kOutermost the outermost boundary);
+    // a negative type index mirrors the type; without a type the surface of
+    // that side.
+    double getOffsetFromType(int16_t side, int32_t steps) const;
+    // The offset of the line a reference kind names: 0 the wall line, 1 the
+    // outer surface of side 0, 3 the main layer's face on side 1, 4 the
+    // surface of side 1, anything else the main layer's face on side 0.
+    double getReferenceOffset(int kind) const;
+    // The offset of boundary i of the wall type (clamped to the last), as
+    // placed on the wall; without a type boundary 0 is the side-0 surface
+    // and every other the side-1 surface.
+    double getLayerBoundaryOffset(int32_t boundary) const;
+
+    // A new line at the boundary's offset (see getLayerBoundaryOffset); the
+    // caller owns it.
+    Line* makeLayerLine(int32_t boundary) const;
+    // A new line of a reference kind: 0 a copy of the wall's line, 1 the
+    // first boundary, 2 (and any other kind) the main layer's side-0 face, 3
+    // its side-1 face, 4 the last boundary.
+    Line* makeReferenceLine(int kind) const;
+    // Gives the wall the line that lies under the line of a reference kind.
+    void applyReferenceLine(const Line& line, int kind);
+
+    // When the wall moves into another document: a positive type index
+    // becomes the target's index for the same wall type.
+    void remapWallType(basePlan* target, Document* source);
+
+    // Type index, thickness, centre offset, (two spare bytes in one old
+    // version,) and the layer solids.
+    void read(baseIOStream& stream);
+    void write(baseIOStream& stream) const;
+
+    // --- Layer lines ------------------------------------------------------------
+    std::vector<std::vector<WallLineRecord>>& getLineLists() { return mLineLists; }
+    const std::vector<std::vector<WallLineRecord>>& getLineLists() const { return mLineLists; }
+    std::array<std::vector<WallLineRecord>, 2>& getJoinLists() { return mJoinLists; }
+    // Empties every list and sizes the line lists to the type's entry count.
+    void resetLineLists();
+    // Sets point `slot` of the last record of a line list; nothing when the
+    // list or the slot does not exist.
+    void setLineRecordPoint(int32_t list, int32_t slot, const Location2& point);
+    // Sets bit 0 of the first flag byte of the last record of every
+    // non-empty line list; answers the record count of the last list.
+    int32_t markLastLines();
+
+    // --- Layer solids -------------------------------------------------------------
+    // One record per real layer of the wall type, each owned by this part
+    // and numbered by its place.
+    void syncLayerSolids();
+    const std::vector<WallPartLayer>& getLayerSolids() const { return mLayerSolids; }
+    // Record i, or a shared empty record for an index out of range.
+    WallPartLayer& getLayerSolid(int32_t i);
+    WallPartLayer& getMainLayerSolid();
+    void invalidateSolids();
+    void markSolidsCurrent();
+    bool allSolidsBuilt();
+    bool anySolidNotCurrent();
+    void buildSolids();
+    // Whether the part has solids to show: never for an invisible wall or a
+    // beam that is no railing; the footing part only under a footing; no
+    // open deck railing.
+    bool needsSolid() const;
+
+private:
+    Wall* mOwner = nullptr;
+    int16_t mWallTypeIndex = 0;
+    double mThickness = 0.0;
+    double mCentreOffset = 0.0;
+    uint8_t mFlags = 0;
+    std::vector<std::vector<WallLineRecord>> mLineLists;
+    std::array<std::vector<WallLineRecord>, 2> mJoinLists;
+    std::vector<WallPartLayer> mLayerSolids;
+
+    void renumberSolids();
+};

@@ -1,0 +1,497 @@
+// The wall object: its defaults, copies, hosted objects, moves between
+// plans, parts, railing settings and coverings.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "electrical/Electrical.h"
+#include "foundation/Units.h"
+#include "openings/opening.h"
+#include "shape/moldingObject.h"
+#include "symbols/baseSymbol.h"
+#include "wall/Wall.h"
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "wall/WallEditLine.h"
+#include "wall/WallVertex.h"
+#include "wall/Wallcovering.h"
+
+namespace {
+
+// An opening that counts how many of its kind are alive.
+struct CountedOpening : opening {
+    static inline int alive = 0;
+    CountedOpening() { ++alive; }
+    CountedOpening(const CountedOpening& other) : opening(other) { ++alive; }
+    ~CountedOpening() override { --alive; }
+    lobject* clone() const override { return new CountedOpening(*this); }
+};
+
+struct WallDocument : ::testing::Test {
+    WallDocument()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        document.setFloorPlan(2, std::make_unique<plan>(&document));
+        first = document.getFloorPlan(1);
+        second = document.getFloorPlan(2);
+    }
+    // A wall from a to b in the floor's list, with its own vertices.
+    Wall* addWall(plan* floor, Location2 a, Location2 b)
+    {
+        auto wall = std::make_unique<Wall>();
+        wall->setReferenceLine(pvector(a, b));
+        wall->createEndVertices(false);
+        Wall* made = wall.release();
+        made->moveToPlan(floor, nullptr);
+        return made;
+    }
+
+    Document document;
+    plan* first = nullptr;
+    plan* second = nullptr;
+};
+
+TEST(WallObject, ANewWallHasTheDefaultsOfItsUnitSystem)
+{
+    struct Case {
+        bool metric;
+        double footing;
+        int32_t returnLength;
+        int32_t railing;
+    };
+    for (const Case& c : {Case{false, 16.0, 576, 576}, Case{true, 40.0, 900, 900}}) {
+        UnitSystemGuard units(c.metric);
+        Wall wall;
+        ASSERT_EQ(wall.getMouldings().countObjects(), 1) << c.metric;
+        auto* rail = dynamic_cast<moldingObject*>(wall.getMouldings().getAt(0));
+        ASSERT_NE(rail, nullptr);
+        EXPECT_EQ(rail->getKindValue(), 3);
+        for (int part = 0; part < 4; ++part) {
+            EXPECT_EQ(wall.getWallMaterial(part), 0x8000) << part;
+        }
+        LayerID layer;
+        wall.getLayerId(layer);
+        EXPECT_EQ(layer.value(), -55);
+        EXPECT_EQ(wall.getWallFlags(), 1u);
+        EXPECT_TRUE(wall.getVertices().empty());
+        EXPECT_EQ(wall.getPlanIndex(), -1);
+        EXPECT_DOUBLE_EQ(wall.getFootingPart().getOwnThickness(), c.footing) << c.metric;
+        EXPECT_EQ(wall.getRailingHeight(), c.railing) << c.metric;
+        EXPECT_EQ(wall.getRailingFlags(), 8u);
+        EXPECT_EQ(wall.getRailingBits(), 1);
+        // The parts point back at their wall.
+        EXPECT_EQ(wall.getMainPart().getOwner(), &wall);
+        EXPECT_EQ(wall.getLowerPart().getOwner(), &wall);
+        EXPECT_EQ(wall.getFootingPart().getOwner(), &wall);
+    }
+}
+
+TEST(WallObject, OffsetsArePositiveOnSideOne)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    wall.setThickness(6.0);
+    // Side 1 lies to the right of the line, along (dy, -dx).
+    EXPECT_DOUBLE_EQ(wall.getSignedDistance(Location2(5, -2)), 2.0);
+    EXPECT_DOUBLE_EQ(wall.getSignedDistance(Location2(5, 3)), -3.0);
+    EXPECT_DOUBLE_EQ(wall.getRightNormal().dy, -1.0);
+    EXPECT_DOUBLE_EQ(wall.getLeftNormal().dy, 1.0);
+    EXPECT_DOUBLE_EQ(wall.getSurfaceOffset(0, 1), -3.0);
+    EXPECT_DOUBLE_EQ(wall.getSurfaceOffset(1, 1), 3.0);
+    EXPECT_DOUBLE_EQ(wall.getSideBoundaryOffset(1, 100), 3.0);
+}
+
+TEST_F(WallDocument, ACopyOfAPlannedWallIsOutsideTheListWithItsOwnVerticesAndClones)
+{
+    Wall* source = addWall(first, {0, 0}, {120, 0});
+    ASSERT_GE(source->getPlanIndex(), 0);
+    auto* door = new CountedOpening;
+    door->setPositionAlong(30);
+    source->insertOpening(door);
+    source->getSymbolLink(0)->setTarget(new baseSymbol(&document));
+    const int before = CountedOpening::alive;
+    {
+        Wall copy(*source);
+        EXPECT_EQ(copy.getPlanIndex(), -1);
+        EXPECT_EQ(copy.getPlan(), first);
+        ASSERT_EQ(copy.getVertices().size(), 2u);
+        EXPECT_NE(copy.getVertices()[0], source->getVertices()[0]);
+        EXPECT_EQ(copy.getVertices()[1]->getLocation(), Location2(120, 0));
+        EXPECT_TRUE(copy.getVertices()[0]->hasWall(&copy));
+        ASSERT_EQ(copy.getOpeningList().size(), 1u);
+        EXPECT_NE(copy.getOpeningList()[0], door);
+        EXPECT_EQ(dynamic_cast<opening*>(copy.getOpeningList()[0])->getWall(), &copy);
+        ASSERT_NE(copy.getSymbolLink(0)->getTarget(), nullptr);
+        EXPECT_NE(copy.getSymbolLink(0)->getTarget(), source->getSymbolLink(0)->getTarget());
+        EXPECT_EQ(CountedOpening::alive, before + 1);
+        // The source's slot still holds the source.
+        EXPECT_EQ(first->getWalls().getAt(source->getPlanIndex()), source);
+    }
+    // The copy deleted the opening it owned, and only that one.
+    EXPECT_EQ(CountedOpening::alive, before);
+}
+
+TEST_F(WallDocument, DeletingAWallDeletesItsOpeningsAndLeavesItsSlot)
+{
+    Wall* wall = addWall(first, {0, 0}, {100, 0});
+    const int32_t slot = wall->getPlanIndex();
+    const int before = CountedOpening::alive;
+    wall->insertOpening(new CountedOpening);
+    wall->insertOpening(new CountedOpening);
+    EXPECT_EQ(CountedOpening::alive, before + 2);
+    delete wall;
+    EXPECT_EQ(CountedOpening::alive, before);
+    EXPECT_EQ(first->getWalls().getAt(slot), nullptr);
+}
+
+TEST_F(WallDocument, CopyingAttributesKeepsTheTargetsOwnSlot)
+{
+    Wall* a = addWall(first, {0, 0}, {100, 0});
+    Wall* b = addWall(first, {0, 50}, {100, 50});
+    const int32_t slotA = a->getPlanIndex();
+    const int32_t slotB = b->getPlanIndex();
+    ASSERT_NE(slotA, slotB);
+    b->setRailingHeight(700);
+    a->copyAttributes(*b);
+    EXPECT_EQ(a->getRailingHeight(), 700);
+    EXPECT_EQ(a->getPlanIndex(), slotA);
+    // Removing it from the list clears its own slot, not the other's.
+    a->removeFromPlanList();
+    EXPECT_EQ(first->getWalls().getAt(slotA), nullptr);
+    EXPECT_EQ(first->getWalls().getAt(slotB), b);
+    delete a;
+}
+
+TEST_F(WallDocument, AssigningAttachmentsClonesTheElectricalObjects)
+{
+    Wall* source = addWall(first, {0, 0}, {100, 0});
+    Wall* target = addWall(first, {0, 50}, {100, 50});
+    auto* outlet = new Electrical(&document);
+    source->addElectricalObject(outlet);
+    target->assignAttachments(*source);
+    ASSERT_EQ(target->getMountedObjects().size(), 1u);
+    EXPECT_NE(target->getMountedObjects()[0], outlet);
+    EXPECT_EQ(dynamic_cast<Electrical*>(target->getMountedObjects()[0])->getAttachedWall(), target);
+    // Deleting the source leaves the target's object alive.
+    delete source;
+    ASSERT_EQ(target->getMountedObjects().size(), 1u);
+    EXPECT_EQ(dynamic_cast<Electrical*>(target->getMountedObjects()[0])->getAttachedWall(), target);
+}
+
+TEST_F(WallDocument, AddMemberPutsEachAtTheFront)
+{
+    Wall* wall = addWall(first, {0, 0}, {100, 0});
+    auto* a = new CountedOpening;
+    a->setPositionAlong(10);
+    auto* b = new CountedOpening;
+    b->setPositionAlong(20);
+    wall->insertOpening(a);
+    wall->insertOpening(b);
+    wall->getCoverings().emplace_back();
+    std::vector<lobject*> members;
+    wall->addMember(members);
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[0], &wall->getCoverings()[0]);
+    EXPECT_EQ(members[1], b);
+    EXPECT_EQ(members[2], a);
+}
+
+TEST_F(WallDocument, OpeningsAreKeptInOrderAlongTheWall)
+{
+    Wall* wall = addWall(first, {0, 0}, {100, 0});
+    for (double at : {30.0, 10.0, 20.0}) {
+        auto* placed = new CountedOpening;
+        placed->setPositionAlong(at);
+        wall->insertOpening(placed);
+    }
+    std::vector<double> order;
+    for (lobject* object : wall->getOpeningList()) {
+        order.push_back(dynamic_cast<opening*>(object)->getPositionAlong());
+    }
+    EXPECT_EQ(order, (std::vector<double>{10, 20, 30}));
+}
+
+TEST_F(WallDocument, EqualPlacesKeepTheOrderOfAddingAndReAddingGoesLast)
+{
+    Wall* wall = addWall(first, {0, 0}, {100, 0});
+    std::vector<CountedOpening*> made;
+    for (double at : {20.0, 20.0, 10.0}) {
+        made.push_back(new CountedOpening);
+        made.back()->setPositionAlong(at);
+        wall->addOpening(made.back(), 0, true);
+    }
+    EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{made[2], made[0], made[1]}));
+    wall->addOpening(made[0], 0, true);
+    EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{made[2], made[1], made[0]}));
+    EXPECT_EQ(made[0]->getWall(), wall);
+    // Unlinking an opening that is not listed changes nothing.
+    CountedOpening stray;
+    EXPECT_FALSE(wall->unlinkOpening(&stray));
+    EXPECT_EQ(wall->getOpeningList().size(), 3u);
+    EXPECT_EQ(wall->attachOpening(nullptr), 0);
+}
+
+TEST_F(WallDocument, AStraightWallClearsTheCurveBitsOfAnOpeningACurvedOneSetsOne)
+{
+    Wall* straight = addWall(first, {0, 0}, {100, 0});
+    auto* a = new CountedOpening;
+    a->setStateFlags(0x1E001, true);
+    EXPECT_EQ(straight->addOpening(a, Wall::kAddAnswerFlags, true), 0);
+    EXPECT_EQ(a->getStateFlags(), 0x1u);
+
+    Wall* curved = addWall(first, {0, 50}, {100, 50});
+    curved->setReferenceLine(cirArc());
+    ASSERT_TRUE(curved->isCurved());
+    auto* b = new CountedOpening;
+    b->setStateFlags(0x4000, true);
+    EXPECT_EQ(curved->addOpening(b, Wall::kAddAnswerFlags, true), 0x2000);
+    EXPECT_EQ(b->getStateFlags(), 0x6000u);
+
+    // A quiet add leaves the state flags alone.
+    auto* c = new CountedOpening;
+    c->setStateFlags(0x8000, true);
+    EXPECT_EQ(straight->addOpening(c, Wall::kAddQuiet, true), 1);
+    EXPECT_EQ(c->getStateFlags(), 0x8000u);
+}
+
+TEST_F(WallDocument, AnElectricalObjectIsListedOnceAndMarkedWallMounted)
+{
+    Wall* wall = addWall(first, {0, 0}, {100, 0});
+    auto* outlet = new Electrical(&document);
+    outlet->setOptionBit(0x4, true);
+    wall->addElectricalObject(outlet);
+    wall->addElectricalObject(outlet);
+    EXPECT_EQ(wall->getMountedObjects().size(), 1u);
+    EXPECT_TRUE(outlet->isWallMounted());
+    EXPECT_EQ(outlet->getOptionBits(), 0x5u);
+}
+
+TEST_F(WallDocument, MovingToAFloorOfAnotherElevationShiftsTheHeights)
+{
+    first->changeFloorElevation(0.0);
+    second->changeFloorElevation(96.0);
+    const double rise = second->getFloorElevation() - first->getFloorElevation();
+    ASSERT_NE(rise, 0.0);
+    Wall* wall = addWall(first, {0, 0}, {100, 0});
+    wall->getHeightSegments().emplace_back(WallHeightSegment::kTop, 90.0, 100.0);
+    wall->removeFromPlanList();
+    wall->moveToPlan(second, first);
+    ASSERT_GE(wall->getPlanIndex(), 0);
+    EXPECT_EQ(second->getWalls().getAt(wall->getPlanIndex()), wall);
+    EXPECT_DOUBLE_EQ(wall->getHeightSegments()[0].getHeight(0), 90.0 + rise);
+    EXPECT_DOUBLE_EQ(wall->getHeightSegments()[0].getHeight(1), 100.0 + rise);
+    // Between floors of one elevation the heights stay.
+    wall->removeFromPlanList();
+    wall->moveToPlan(first, first);
+    EXPECT_DOUBLE_EQ(wall->getHeightSegments()[0].getHeight(0), 90.0 + rise);
+}
+
+TEST(WallParts, PartCodesHeightKindsAndFaceKindsFollowThePonyWall)
+{
+    Wall wall;
+    EXPECT_EQ(wall.getMainPart().getPartCode(), 0);
+    EXPECT_EQ(wall.getFootingPart().getPartCode(), 3);
+    EXPECT_EQ(wall.getMainPart().getHeightKinds(true), 1);
+    EXPECT_EQ(wall.getMainPart().getHeightKinds(false), 2);
+    wall.setLowerWallTypeIndex(2);
+    ASSERT_TRUE(wall.isPonyWall());
+    EXPECT_EQ(wall.getMainPart().getPartCode(), 1);
+    EXPECT_EQ(wall.getLowerPart().getPartCode(), 2);
+    EXPECT_EQ(wall.getMainPart().getHeightKinds(false), 5);
+    EXPECT_EQ(wall.getLowerPart().getHeightKinds(true), 5);
+    EXPECT_EQ(wall.getFootingPart().getHeightKinds(false), 16);
+    EXPECT_EQ(wall.getMainPart().getFaceKind(), 51);
+    EXPECT_EQ(wall.getLowerPart().getFaceKind(), 52);
+    EXPECT_EQ(wall.getFootingPart().getFaceKind(), 64);
+    // A negative lower index makes no pony wall.
+    wall.setLowerWallTypeIndex(-2);
+    EXPECT_FALSE(wall.isPonyWall());
+}
+
+TEST(WallParts, AnUntypedPartHasItsSurfacesAroundItsCentre)
+{
+    Wall wall;
+    WallPart& part = wall.getMainPart();
+    part.setOwnThickness(8.0);
+    part.setCentreOffset(1.0);
+    EXPECT_DOUBLE_EQ(part.getOffsetFromType(0, 100), -3.0);
+    EXPECT_DOUBLE_EQ(part.getOffsetFromType(1, 100), 5.0);
+    EXPECT_DOUBLE_EQ(part.getReferenceOffset(0), 0.0);
+    EXPECT_DOUBLE_EQ(part.getReferenceOffset(1), -3.0);
+    EXPECT_DOUBLE_EQ(part.getReferenceOffset(4), 5.0);
+    // Kind 2 and kinds out of range name the same line.
+    EXPECT_DOUBLE_EQ(part.getReferenceOffset(2), part.getReferenceOffset(9));
+}
+
+TEST(WallParts, ACopiedPartReownsItsSolids)
+{
+    Wall wall;
+    WallPart& part = wall.getMainPart();
+    part.syncLayerSolids();
+    ASSERT_EQ(part.getLayerSolids().size(), 1u);
+    WallPart copy(part);
+    EXPECT_EQ(copy.getOwner(), nullptr);
+    ASSERT_EQ(copy.getLayerSolids().size(), 1u);
+    EXPECT_EQ(copy.getLayerSolids()[0].getOwner(), &copy);
+    // Out of range gives the shared empty record, set to this part.
+    WallPartLayer& empty = part.getLayerSolid(7);
+    EXPECT_EQ(empty.getOwner(), &part);
+    EXPECT_EQ(empty.getLayerIndex(), 7);
+}
+
+TEST(WallVertices, InsertingKeepsTheOrderAndRefusesATwin)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    wall.createEndVertices(false);
+    auto middle = std::make_shared<WallVertex>(Location2(5, 0));
+    wall.insertVertexOrdered(middle);
+    ASSERT_EQ(wall.getVertices().size(), 3u);
+    EXPECT_EQ(wall.getVertices()[1], middle);
+    EXPECT_TRUE(middle->hasWall(&wall));
+    testing_support::ReportWatch watch(true);
+    wall.insertVertexOrdered(middle);
+    EXPECT_EQ(wall.getVertices().size(), 3u);
+    EXPECT_GE(watch.count("314013501"), 1);
+}
+
+TEST(WallVertices, OffsettingKeepsASharedEndVertex)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    wall.createEndVertices(false);
+    Wall other;
+    other.setReferenceLine(pvector(Location2(10, 0), Location2(10, 10)));
+    WallVertexPtr shared = wall.getVertices().back();
+    other.getVertices() = {shared, std::make_shared<WallVertex>(Location2(10, 10))};
+    shared->addWall(&other, false);
+    WallVertexPtr start = wall.getVertices().front();
+    wall.offsetWall(2.0);
+    // The line moved toward side 1 (its right) by 2.
+    EXPECT_DOUBLE_EQ(wall.getEndPoint(0).y, -2.0);
+    EXPECT_EQ(start->getLocation(), Location2(0, -2));
+    EXPECT_EQ(shared->getLocation(), Location2(10, 0));
+    EXPECT_DOUBLE_EQ(wall.getEndOffset(1), -2.0);
+    EXPECT_DOUBLE_EQ(wall.getEndOffset(0), 0.0);
+    other.releaseVertices();
+}
+
+TEST(WallRailings, ThePrototypesHaveTheirSizesAndFlags)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        int kind;
+        double thickness;
+        uint32_t flags;
+        bool noRoomDefinition;
+    };
+    for (const Case& c : {Case{0, 2.0, 9, false}, Case{1, 4.0, 0x2400, true}, Case{2, 4.0, 0x200C9, false}}) {
+        std::unique_ptr<Wall> wall = Wall::makeDefaultRailing(c.kind);
+        ASSERT_NE(wall, nullptr) << c.kind;
+        EXPECT_TRUE(wall->isRailing());
+        EXPECT_DOUBLE_EQ(wall->getThickness(), c.thickness) << c.kind;
+        EXPECT_EQ(wall->getRailingFlags(), c.flags) << c.kind;
+        EXPECT_EQ(wall->hasNoRoomDefinition(), c.noRoomDefinition) << c.kind;
+        EXPECT_TRUE(wall->isNoLocate());
+        EXPECT_DOUBLE_EQ(wall->getLength(), 60.0);
+        EXPECT_EQ(wall->getVertices().size(), 2u);
+    }
+}
+
+TEST(WallRailings, SymbolModesAreCheckedAndUnknownKindsReported)
+{
+    Wall wall;
+    wall.setSymbolMode(1, 7);
+    EXPECT_EQ(wall.getSymbolMode(1), 0);
+    wall.setSymbolMode(1, 2);
+    EXPECT_EQ(wall.getSymbolMode(1), 2);
+    wall.setSymbolModeChecked(0, -3);
+    EXPECT_EQ(wall.getSymbolMode(0), 255);
+    testing_support::ReportWatch watch(true);
+    EXPECT_EQ(wall.getSymbolLink(3), nullptr);
+    EXPECT_GE(watch.count("314007940"), 1);
+}
+
+TEST(WallCoverings, ANewCoveringCoversSideOneFrom36To44)
+{
+    UnitSystemGuard units(false);
+    Wallcovering covering;
+    EXPECT_EQ(covering.getSideFlags(), Wallcovering::kSide1);
+    EXPECT_DOUBLE_EQ(covering.getBottomHeight(), 36.0);
+    EXPECT_DOUBLE_EQ(covering.getTopHeight(), 44.0);
+    EXPECT_EQ(covering.getMaterial(), 0x8000);
+    EXPECT_DOUBLE_EQ(covering.getBandArea(120.0), 960.0);
+    // A band upside down counts nothing.
+    covering.setHeights(50.0, 40.0);
+    EXPECT_DOUBLE_EQ(covering.getBandArea(120.0), 0.0);
+}
+
+TEST(WallCoverings, TheLayerIsTheOwnersAndCannotBeSet)
+{
+    Wallcovering covering;
+    LayerID layer;
+    covering.getLayerId(layer);
+    EXPECT_EQ(layer.value(), -23);
+    Wall wall;
+    wall.setLayerId(-30);
+    covering.setOwnerWall(&wall);
+    covering.getLayerId(layer);
+    EXPECT_EQ(layer.value(), -30);
+    testing_support::ReportWatch watch(true);
+    covering.setLayerId(5);
+    EXPECT_GE(watch.count("272032119"), 1);
+    covering.getLayerId(layer);
+    EXPECT_EQ(layer.value(), -30);
+}
+
+TEST(WallCoverings, MovingOnlyRaisesTheBand)
+{
+    UnitSystemGuard units(false);
+    Wallcovering covering;
+    covering.move(Location3(10, 20, 6));
+    EXPECT_DOUBLE_EQ(covering.getBottomHeight(), 42.0);
+    EXPECT_DOUBLE_EQ(covering.getTopHeight(), 50.0);
+}
+
+TEST(WallEditLines, MovingTheStartOutLowersAlong)
+{
+    WallEditLine edit(std::make_unique<Line>(pvector(Location2(0, 0), Location2(100, 0))), 5.0);
+    edit.setEndPoint(1, Location2(110, 0));
+    EXPECT_DOUBLE_EQ(edit.getAlong(), 5.0);
+    edit.setEndPoint(0, Location2(-10, 0));
+    EXPECT_DOUBLE_EQ(edit.getAlong(), -5.0);
+    EXPECT_DOUBLE_EQ(edit.getLine().getPvector().getLength(), 120.0);
+    // Assigning a record to itself keeps its line.
+    const Line* held = &edit.getLine();
+    edit.assign(edit);
+    EXPECT_EQ(&edit.getLine(), held);
+    // A copy holds a line of its own.
+    WallEditLine copy(edit);
+    EXPECT_NE(&copy.getLine(), held);
+    EXPECT_DOUBLE_EQ(copy.getAlong(), -5.0);
+}
+
+TEST_F(WallDocument, AnEditedLineGoesBackIntoTheWallAndItsOpeningsKeepTheirPlace)
+{
+    Wall* wall = addWall(first, {0, 0}, {100, 0});
+    auto* door = new CountedOpening;
+    door->setPositionAlong(30);
+    wall->insertOpening(door);
+    WallEditLine edit = wall->getEditLine(false);
+    EXPECT_DOUBLE_EQ(edit.getAlong(), 0.0);
+    edit.setEndPoint(0, Location2(-10, 0));
+    wall->setEditLine(edit, false);
+    EXPECT_EQ(wall->getEndPoint(0), Location2(-10, 0));
+    EXPECT_DOUBLE_EQ(wall->getLength(), 110.0);
+    EXPECT_DOUBLE_EQ(door->getPositionAlong(), 40.0);
+    ASSERT_EQ(wall->getVertices().size(), 2u);
+    EXPECT_EQ(wall->getVertices()[0]->getLocation(), Location2(-10, 0));
+}
+
+} // namespace

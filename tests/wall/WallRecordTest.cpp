@@ -1,0 +1,661 @@
+// The stored wall record: the newest layout written and read back, the
+// layouts of older versions read, and damaged records refused.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "common/ByteBuilder.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "electrical/Electrical.h"
+#include "foundation/Angles.h"
+#include "foundation/Units.h"
+#include "materials/materialListAPI.h"
+#include "model/TaggedObjectStream.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+using testing_support::LittleEndianBytes;
+
+struct Bytes : LittleEndianBytes<Bytes> {
+    Bytes& f64(double value)
+    {
+        testing_support::appendDouble(data, value);
+        return *this;
+    }
+    Bytes& raw(const std::vector<uint8_t>& more)
+    {
+        data.insert(data.end(), more.begin(), more.end());
+        return *this;
+    }
+    // A count (4 bytes from version 900, else 2).
+    Bytes& count(int32_t value, int32_t v) { return v >= 900 ? i32(value) : i16(value); }
+};
+
+// What an object writes as a tagged object on a memory stream.
+std::vector<uint8_t> taggedBytes(lobject& object)
+{
+    memoryBufferIOStream stream;
+    object.writeObject(stream);
+    return stream.bytes();
+}
+
+// The bytes of an empty materials-list component as a stream of the
+// version reads them (the newest writer's, checked to be read whole).
+std::vector<uint8_t> componentBytes(int32_t v)
+{
+    memoryBufferIOStream out;
+    materialListComponentObj().write(out);
+    std::vector<uint8_t> bytes = out.bytes();
+    // The empty row vector (a count) came with version 1519.
+    if (v < kVersionMatComponentRows) {
+        bytes.resize(bytes.size() - 4);
+    }
+    memoryBufferIOStream in(bytes);
+    in.setVersion(v);
+    materialListComponentObj().read(in);
+    EXPECT_EQ(in.tell(), bytes.size()) << "component of version " << v;
+    return bytes;
+}
+
+// A wall record of an old version, built field by field in the order the
+// reader takes them.
+struct OldRecord {
+    pvector line{Location2(0, 0), Vector2(1.0, 0.0, 100.0)};
+    int16_t mainThickness = 96; // units, old layouts
+    int16_t halfUnitOffset = 0;
+    double offset = 0.0;
+    uint32_t wallFlags = 1;
+    int16_t mainType = 0;
+    uint32_t legacyWord = 0;
+    std::array<uint8_t, 25> flagBytes{};
+    std::array<uint8_t, 2> lastFlags{};
+    std::array<uint16_t, 4> materials{0x8000, 0x8000, 0x8000, 0x8000};
+    uint32_t railingFlags = 8;
+    int16_t newelWidth = 0;
+    int32_t railingHeight = 0;
+    std::vector<int32_t> vertices;
+    std::vector<bool> electricals;
+    // A damaged count of electrical objects, written instead of the list.
+    int32_t electricalCount = -1;
+
+    std::vector<uint8_t> bytes(int32_t v) const
+    {
+        Bytes b;
+        if (v >= kVersionWallLineTagged) {
+            b.i16(0xABCD).i16(-1);
+        } else {
+            b.f64(line.getStart().x).f64(line.getStart().y).f64(line.getVector().dx).f64(line.getVector().dy);
+            b.f64(line.getVector().length);
+        }
+        if (v < 1214) {
+            b.i16(mainThickness);
+        }
+        b.count(0, v); // height segment count
+        if (v >= 1334) {
+            b.f64(0.0).f64(0.0);
+        } else if (v >= 1315) {
+            b.f64(offset);
+        } else if (v >= 1216 || v < 1214) {
+            b.i16(halfUnitOffset);
+        }
+        if (v >= 314) {
+            b.i32(static_cast<int32_t>(wallFlags));
+        } else {
+            b.i16(static_cast<int16_t>(wallFlags));
+        }
+        if (v >= 1366) {
+            b.u8(1);
+        }
+        if (v >= 939) {
+            b.i32(0);
+        }
+        if (v >= 1214) {
+            for (int part = 0; part < (v >= 1254 ? 3 : 2); ++part) {
+                b.i16(0);
+                if (v >= 1312) {
+                    b.f64(part == 0 ? mainThickness / 16.0 : 0.0);
+                } else {
+                    b.i16(part == 0 ? mainThickness : 0);
+                }
+                if (v >= 1316) {
+                    b.f64(0.0);
+                } else {
+                    b.i16(part == 0 ? halfUnitOffset : 0);
+                }
+                if (v == 1448) {
+                    b.i16(0);
+                }
+                if (v >= 1462) {
+                    b.i32(0);
+                }
+            }
+        }
+        if (v >= 505) {
+            b.raw(componentBytes(v));
+        }
+        if (v >= 1077) {
+            b.u8(1);
+        }
+        if (v >= 1234) {
+            b.i32(-1);
+        }
+        b.count(-1, v); // plan slot
+        if (v >= 1424) {
+            for (size_t i = 0; i < 18; ++i) {
+                b.u8(flagBytes[i]);
+            }
+            if (v < 1516) {
+                b.u8(1).u8(1);
+            }
+            for (size_t i = 18; i < 25; ++i) {
+                b.u8(flagBytes[i]);
+            }
+            if (v >= 1515) {
+                b.i32(0);
+            }
+            b.u8(lastFlags[0]).u8(lastFlags[1]);
+        } else if (v >= 314) {
+            b.i32(static_cast<int32_t>(legacyWord));
+        } else {
+            b.i16(static_cast<int16_t>(legacyWord));
+        }
+        if (v < 1214) {
+            b.i16(mainType);
+        }
+        b.i16(-1).i16(-1).count(-1, v).count(-1, v).i16(0).count(railingHeight, v);
+        if (v < 1254) {
+            b.i16(0); // footing thickness
+        }
+        if (v >= 1367) {
+            b.f64(8.0);
+        } else {
+            b.i16(128);
+        }
+        if (v >= 447) {
+            for (uint16_t m : materials) {
+                b.u16(m);
+            }
+        } else {
+            for (size_t i = 0; i < 3; ++i) {
+                b.u16(materials[i]);
+            }
+        }
+        if (v < 1214) {
+            b.i16(0).i16(0).i16(0); // no lower part
+        }
+        if (v < 1276) {
+            b.u8(0);
+        }
+        b.i16(96 * 16).i16(5 * 16);
+        if (v >= 511) {
+            b.i16(0);
+            if (v < 1235) {
+                b.i16(0).i16(0);
+            }
+        }
+        if (v >= 621) {
+            b.count(36 * 16, v).i16(newelWidth).i16(24);
+        }
+        if (v >= 314) {
+            b.i32(static_cast<int32_t>(railingFlags));
+        } else {
+            b.i16(static_cast<int16_t>(railingFlags));
+        }
+        b.i16(0); // lower type for split
+        if (v >= 489) {
+            b.i16(0).i16(0).i16(0);
+            if (v < 939) {
+                b.i32(0).i32(0).i32(0);
+            }
+        }
+        if (v >= 647) {
+            b.i32(0);
+        } else if (v >= 577) {
+            b.u8(0);
+        }
+        if (v < 1235) {
+            b.i16(0).i16(0);
+        }
+        if (v >= 965) {
+            b.i32(-55);
+        } else if (v >= 925) {
+            b.i16(-55);
+        }
+        if (v >= 939) {
+            b.u8(0).u8(0).u8(0).i32(0);
+        }
+        b.count(static_cast<int32_t>(vertices.size()), v);
+        for (int32_t index : vertices) {
+            b.count(index, v);
+        }
+        if (v >= 1073) {
+            b.i32(0);
+        }
+        if (v >= 1075) {
+            b.i32(576).i32(0).i32(0).u8(0);
+        }
+        if (v >= 1230 && v <= 1514) {
+            b.i16(0);
+        }
+        if (v >= 1319 && electricalCount >= 0) {
+            b.i32(electricalCount);
+        } else if (v >= 1319) {
+            b.i32(static_cast<int32_t>(electricals.size()));
+            for (bool present : electricals) {
+                if (present) {
+                    Electrical outlet(nullptr);
+                    b.u8(1).raw(taggedBytes(outlet));
+                } else {
+                    b.u8(0);
+                }
+            }
+        }
+        if (v >= 1444) {
+            b.i32(0);
+        }
+        if (v >= 1449) {
+            b.i32(-1);
+        }
+        return b.get();
+    }
+};
+
+// Reads a record into a new wall; the stream must end where the record does.
+std::unique_ptr<Wall> readRecord(const std::vector<uint8_t>& bytes, int32_t v, plan* floor = nullptr)
+{
+    memoryBufferIOStream stream(bytes);
+    stream.setVersion(v);
+    stream.setCurrentPlan(floor);
+    auto wall = std::make_unique<Wall>();
+    wall->read(stream);
+    EXPECT_EQ(stream.tell(), bytes.size()) << "version " << v;
+    return wall;
+}
+
+std::vector<uint8_t> writeRecord(Wall& wall)
+{
+    memoryBufferIOStream stream;
+    wall.write(stream);
+    return stream.bytes();
+}
+
+TEST(WallRecord, ANewestRecordReadsBackEqualAndWritesTheSameBytes)
+{
+    UnitSystemGuard units(false);
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(3, 4), Location2(103, 4)));
+    wall.createEndVertices(false);
+    wall.setThickness(5.5);
+    wall.setWallTypeIndexes(0, 0, 0);
+    wall.getLowerPart().setCentreOffset(1.25);
+    wall.setEndOffset(0, 0.5);
+    wall.setEndOffset(1, -0.75);
+    wall.setWallFlags(0x80000A01);
+    wall.setRailing(true);
+    wall.setFurred(true);
+    wall.setNoMerge(true);
+    wall.setMergeOption(9, 1);
+    wall.setRailingFlags(0x20049);
+    wall.setRailingHeight(640);
+    wall.setFootingHeight(9.5);
+    for (int part = 0; part < 4; ++part) {
+        wall.setWallMaterial(part, static_cast<uint16_t>(10 + part));
+    }
+    wall.setSymbolMode(0, 1);
+    wall.setSymbolMode(1, 2);
+    wall.setSymbolModeChecked(2, -1);
+    wall.setLayerId(-24);
+    wall.setDisplayPart(2);
+    WallHeightSegment top(WallHeightSegment::kTop, 96.0, 108.0);
+    top.setPosition(1, 100.0);
+    top.setLayers(0, 3);
+    wall.getHeightSegments().push_back(top);
+    wall.getCoverings().emplace_back();
+    wall.getCoverings()[0].setHeights(10.0, 30.0);
+    wall.getAttachedWallIds().resize(2);
+
+    const std::vector<uint8_t> bytes = writeRecord(wall);
+    std::unique_ptr<Wall> back = readRecord(bytes, kVersionNewest);
+    EXPECT_EQ(back->getReferenceLine().getStart(), Location2(3, 4));
+    EXPECT_DOUBLE_EQ(back->getLength(), 100.0);
+    EXPECT_DOUBLE_EQ(back->getThickness(), 5.5);
+    EXPECT_DOUBLE_EQ(back->getLowerPart().getCentreOffset(), 1.25);
+    EXPECT_DOUBLE_EQ(back->getEndOffset(0), 0.5);
+    EXPECT_DOUBLE_EQ(back->getEndOffset(1), -0.75);
+    EXPECT_EQ(back->getWallFlags(), 0x80000A01u);
+    EXPECT_TRUE(back->isRailing());
+    EXPECT_TRUE(back->isFurred());
+    EXPECT_TRUE(back->isNoMerge());
+    EXPECT_EQ(back->getMergeOption(9), 1);
+    EXPECT_EQ(back->getRailingFlags(), 0x20049u);
+    EXPECT_EQ(back->getRailingHeight(), 640);
+    EXPECT_DOUBLE_EQ(back->getFootingHeight(), 9.5);
+    for (int part = 0; part < 4; ++part) {
+        EXPECT_EQ(back->getWallMaterial(part), 10 + part) << part;
+    }
+    EXPECT_EQ(back->getSymbolMode(0), 1);
+    EXPECT_EQ(back->getSymbolMode(1), 2);
+    EXPECT_EQ(back->getSymbolMode(2), 255);
+    LayerID layer;
+    back->getLayerId(layer);
+    EXPECT_EQ(layer.value(), -24);
+    EXPECT_EQ(back->getDisplayPart(), 2);
+    ASSERT_EQ(back->getHeightSegments().size(), 1u);
+    EXPECT_EQ(back->getHeightSegments()[0], top);
+    ASSERT_EQ(back->getCoverings().size(), 1u);
+    EXPECT_TRUE(back->getCoverings()[0].equals(wall.getCoverings()[0]));
+    EXPECT_EQ(back->getCoverings()[0].getOwnerWall(), back.get());
+    EXPECT_EQ(back->getAttachedWallIds().size(), 2u);
+    // A wall written alone names no vertices of a table and gets its own.
+    EXPECT_EQ(back->getVertices().size(), 2u);
+    const std::vector<uint8_t> again = writeRecord(*back);
+    for (size_t i = 0; i < std::min(again.size(), bytes.size()); ++i) {
+        if (again[i] != bytes[i]) {
+            ADD_FAILURE() << "first difference at " << i << " of " << bytes.size();
+            break;
+        }
+    }
+    EXPECT_EQ(again, bytes);
+}
+
+TEST(WallRecord, Version1400ReadsABareLineAndTheLegacyFlagWord)
+{
+    UnitSystemGuard units(false);
+    OldRecord record;
+    record.line = pvector(Location2(7, 8), Vector2(0.0, 1.0, 50.0));
+    // invisible, railing, furred and no-merge
+    record.legacyWord = (1u << 0) | (1u << 6) | (1u << 27) | (1u << 30) | (1u << 8);
+    std::unique_ptr<Wall> wall = readRecord(record.bytes(1400), 1400);
+    EXPECT_EQ(wall->getReferenceLine().getStart(), Location2(7, 8));
+    EXPECT_DOUBLE_EQ(wall->getLength(), 50.0);
+    EXPECT_TRUE(wall->isInvisible());
+    EXPECT_TRUE(wall->isRailing());
+    EXPECT_TRUE(wall->isFurred());
+    EXPECT_TRUE(wall->isNoMerge());
+    EXPECT_FALSE(wall->isBeam());
+    // The part record of this version stores sizes as doubles.
+    EXPECT_DOUBLE_EQ(wall->getThickness(), 6.0);
+}
+
+TEST(WallRecord, Version1500ReadsTheFlagBytesAndTakesTheGeneratedFlagFromTheAtticFlag)
+{
+    OldRecord record;
+    record.flagBytes[4] = 1; // attic
+    record.flagBytes[8] = 0; // generated, as stored
+    record.flagBytes[23] = 1; // furred, after the two spare bytes
+    record.lastFlags = {1, 1};
+    std::unique_ptr<Wall> wall = readRecord(record.bytes(1500), 1500);
+    EXPECT_TRUE(wall->isAtticWall());
+    EXPECT_TRUE(wall->isAutoGenerated());
+    EXPECT_TRUE(wall->isFurred());
+    EXPECT_TRUE(wall->isNoMerge());
+    EXPECT_EQ(wall->getMergeOption(9), 1);
+    EXPECT_TRUE(wall->getAttachedWallIds().empty());
+    // A null line became a default line.
+    EXPECT_DOUBLE_EQ(wall->getReferenceLine().getVector().dx, Line().getPvector().getVector().dx);
+    // From 1514 on the stored byte counts.
+    record.flagBytes[4] = 1;
+    std::unique_ptr<Wall> later = readRecord(record.bytes(1516), 1516);
+    EXPECT_FALSE(later->isAutoGenerated());
+}
+
+TEST(WallRecord, ALineWithoutDirectionTakesTheFirstAngleCodeBeforeAnyOtherRepair)
+{
+    // The program fills the table of standard angles when it starts.
+    const int16_t activeCodes = gActiveAngleCodes;
+    initStandardAngles();
+    gActiveAngleCodes = activeCodes;
+    ASSERT_DOUBLE_EQ(angleCodeCos(1), 1.0);
+    // Even a line too short to count keeps that direction: the repair of
+    // degenerate lines looks at the direction it already has.
+    for (double length : {0.005, 40.0}) {
+        OldRecord record;
+        record.line = pvector(Location2(1, 2), Vector2(0.0, 0.0, length));
+        std::unique_ptr<Wall> wall = readRecord(record.bytes(1400), 1400);
+        EXPECT_DOUBLE_EQ(wall->getReferenceLine().getVector().dx, angleCodeCos(1)) << length;
+        EXPECT_DOUBLE_EQ(wall->getReferenceLine().getVector().dy, angleCodeSin(1)) << length;
+        EXPECT_DOUBLE_EQ(wall->getLength(), length);
+    }
+    // A short line with a tiny direction becomes (1, 0) of length 0.
+    OldRecord record;
+    record.line = pvector(Location2(1, 2), Vector2(0.0, -0.02, 0.005));
+    std::unique_ptr<Wall> wall = readRecord(record.bytes(1400), 1400);
+    EXPECT_DOUBLE_EQ(wall->getReferenceLine().getVector().dx, 1.0);
+    EXPECT_DOUBLE_EQ(wall->getReferenceLine().getVector().dy, 0.0);
+    EXPECT_DOUBLE_EQ(wall->getLength(), 0.0);
+}
+
+TEST(WallRecord, PartSizesOfOldVersionsAreCountsOfUnits)
+{
+    struct Case {
+        bool metric;
+        int32_t v;
+        double thickness;
+    };
+    for (const Case& c : {Case{false, 1311, 6.0}, Case{true, 1311, 9.6}}) {
+        UnitSystemGuard units(c.metric);
+        OldRecord record;
+        record.mainThickness = 96;
+        record.halfUnitOffset = 32;
+        std::unique_ptr<Wall> wall = readRecord(record.bytes(c.v), c.v);
+        EXPECT_DOUBLE_EQ(wall->getThickness(), c.thickness) << c.metric;
+    }
+    // A centre offset of 32 half units: 1.0 imperial, 1.6 metric. Before
+    // 1316 the main part's offset goes to the pending table, so the lower
+    // part's record is read directly here.
+    for (const auto& [metric, expected] : {std::pair{false, 1.0}, std::pair{true, 1.6}}) {
+        UnitSystemGuard units(metric);
+        Bytes b;
+        b.i16(0).f64(0.0).i16(32);
+        memoryBufferIOStream stream(b.get());
+        stream.setVersion(1315);
+        WallPart part;
+        part.read(stream);
+        EXPECT_DOUBLE_EQ(part.getCentreOffset(), expected) << metric;
+    }
+}
+
+TEST(WallRecord, OnlyVersion1448HasTwoBytesAfterThePartsCentreOffset)
+{
+    for (int32_t v : {1447, 1448, 1449}) {
+        Bytes b;
+        b.i16(3).f64(4.0).f64(0.5);
+        if (v == 1448) {
+            b.i16(0x7777);
+        }
+        memoryBufferIOStream stream(b.get());
+        stream.setVersion(v);
+        WallPart part;
+        part.read(stream);
+        EXPECT_EQ(stream.tell(), b.size()) << v;
+        EXPECT_EQ(part.getWallTypeIndex(), 3);
+        EXPECT_DOUBLE_EQ(part.getCentreOffset(), 0.5);
+    }
+}
+
+TEST(WallRecord, Version446KeepsTheFourthMaterialAtTheDefault)
+{
+    OldRecord record;
+    record.materials = {11, 12, 13, 14};
+    std::unique_ptr<Wall> wall = readRecord(record.bytes(446), 446);
+    EXPECT_EQ(wall->getWallMaterial(0), 11);
+    EXPECT_EQ(wall->getWallMaterial(2), 13);
+    EXPECT_EQ(wall->getWallMaterial(3), 0x8000);
+}
+
+TEST(WallRecord, AnOldRailingRecordGetsItsFlagsConverted)
+{
+    UnitSystemGuard units(false);
+    OldRecord record;
+    record.railingFlags = 0x24; // solid, post to ceiling
+    record.mainThickness = 64; // 4 inches
+    std::unique_ptr<Wall> wall = readRecord(record.bytes(400), 400);
+    EXPECT_EQ(wall->getRailingFlags(), 0x24u);
+    EXPECT_EQ(wall->getSymbolMode(1), 1);
+    // The thickness less an eighth of an inch, in sixteenths.
+    EXPECT_EQ(wall->getNewelWidth(), 62);
+}
+
+TEST(WallRecord, Version1300LeavesItsOffsetUntilTheRepairMovesTheWall)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* floor = document.getFloorPlan(1);
+    OldRecord record;
+    record.line = pvector(Location2(0, 0), Vector2(1.0, 0.0, 100.0));
+    record.halfUnitOffset = 64; // 2 inches
+    std::unique_ptr<Wall> read = readRecord(record.bytes(1300), 1300, floor);
+    Wall* wall = read.release();
+    EXPECT_DOUBLE_EQ(wall->getPendingOffset(), 2.0);
+    floor->getWalls().setAt(0, wall);
+    wall->setPlanIndex(0);
+    Wall::applyPendingWallOffsets(document, 1300);
+    EXPECT_DOUBLE_EQ(wall->getPendingOffset(), 0.0);
+    // The line moved by 2 toward side 1, along its right normal.
+    EXPECT_DOUBLE_EQ(wall->getEndPoint(0).y, -2.0);
+}
+
+TEST(WallRecord, Version1317ListsTheMiddleVerticesAfterTheEnds)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* floor = document.getFloorPlan(1);
+    std::vector<WallVertex*>& table = floor->getWallVertexTable();
+    for (double x : {0.0, 100.0, 30.0, 60.0}) {
+        table.push_back(new WallVertex(Location2(x, 0)));
+    }
+    std::vector<WallVertex*> raw = table;
+    OldRecord record;
+    record.vertices = {1, 2, 3, 4};
+    for (const auto& [v, order] : {std::pair{1317, std::vector<int>{0, 2, 3, 1}},
+                                   std::pair{1318, std::vector<int>{0, 1, 2, 3}}}) {
+        std::unique_ptr<Wall> wall = readRecord(record.bytes(v), v, floor);
+        ASSERT_EQ(wall->getVertices().size(), 4u) << v;
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(wall->getVertices()[i].get(), raw[size_t(order[i])]) << v << " " << i;
+            EXPECT_TRUE(wall->getVertices()[i]->hasWall(wall.get()));
+        }
+    }
+    floor->releaseTableVertices();
+}
+
+TEST(WallRecord, AVertexBeyondTheTableIsRefused)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* floor = document.getFloorPlan(1);
+    floor->getWallVertexTable().push_back(new WallVertex(Location2(0, 0)));
+    OldRecord record;
+    record.vertices = {1, 5};
+    const std::vector<uint8_t> bytes = record.bytes(kVersionNewest - 1);
+    memoryBufferIOStream stream(bytes);
+    stream.setVersion(kVersionNewest - 1);
+    stream.setCurrentPlan(floor);
+    Wall wall;
+    try {
+        wall.read(stream);
+        FAIL() << "read a vertex beyond the table";
+    } catch (const baseIOStream::exception& error) {
+        EXPECT_EQ(error.getCode(), baseIOStream::kBadData);
+        EXPECT_NE(std::string(error.what()).find("vertex 5"), std::string::npos) << error.what();
+    }
+    floor->releaseTableVertices();
+}
+
+TEST(WallRecord, AnElectricalListWithAGapKeepsBothObjects)
+{
+    OldRecord record;
+    record.electricals = {true, false, true};
+    std::unique_ptr<Wall> wall = readRecord(record.bytes(kVersionNewest - 1), kVersionNewest - 1);
+    ASSERT_EQ(wall->getMountedObjects().size(), 2u);
+    for (lobject* object : wall->getMountedObjects()) {
+        EXPECT_EQ(dynamic_cast<Electrical*>(object)->getAttachedWall(), wall.get());
+    }
+}
+
+TEST(WallRecord, ACountBeyondTheBytesLeftIsRefusedBeforeAnythingIsMade)
+{
+    // Every cut of a newest record fails as a stream error, never a crash;
+    // a huge opening count fails before anything is allocated.
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    const std::vector<uint8_t> bytes = writeRecord(wall);
+    for (size_t cut = 0; cut < bytes.size(); cut += 7) {
+        std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        memoryBufferIOStream stream(part);
+        Wall back;
+        EXPECT_THROW(back.read(stream), baseIOStream::exception) << cut;
+    }
+    OldRecord record;
+    record.electricalCount = 0x7FFFFFF0;
+    const std::vector<uint8_t> damaged = record.bytes(kVersionNewest - 1);
+    memoryBufferIOStream stream(damaged);
+    stream.setVersion(kVersionNewest - 1);
+    Wall probe;
+    try {
+        probe.read(stream);
+        FAIL() << "read a count beyond the bytes left";
+    } catch (const baseIOStream::exception& error) {
+        EXPECT_EQ(error.getCode(), baseIOStream::kBadData);
+    }
+    EXPECT_TRUE(probe.getMountedObjects().empty());
+}
+
+TEST(WallRecord, AFloorKeepsTheVerticesItsWallsShare)
+{
+    UnitSystemGuard units(gUseMetric != 0);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    plan source(&document);
+    auto* a = new Wall;
+    a->setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    a->createEndVertices(false);
+    auto* b = new Wall;
+    b->setReferenceLine(pvector(Location2(100, 0), Location2(100, 80)));
+    b->getVertices() = {a->getVertices().back(), std::make_shared<WallVertex>(Location2(100, 80))};
+    for (const WallVertexPtr& vertex : b->getVertices()) {
+        vertex->addWall(b, false);
+    }
+    a->moveToPlan(&source, nullptr);
+    b->moveToPlan(&source, nullptr);
+    ASSERT_EQ(a->getVertices().back()->getWalls().size(), 2u);
+
+    memoryBufferIOStream out;
+    source.write(out);
+    // Writing leaves no vertex numbered for a wall written alone later.
+    EXPECT_EQ(a->getVertices().back()->getTableIndex(), -1);
+
+    plan copy(&document);
+    memoryBufferIOStream in(out.bytes());
+    in.setDocument(&document);
+    copy.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    ASSERT_EQ(copy.getWalls().countObjects(), 2);
+    Wall* first = copy.getWalls().getAt(a->getPlanIndex());
+    Wall* second = copy.getWalls().getAt(b->getPlanIndex());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(first->getVertices().size(), 2u);
+    ASSERT_EQ(second->getVertices().size(), 2u);
+    EXPECT_EQ(first->getVertices().back(), second->getVertices().front());
+    EXPECT_EQ(first->getVertices().back()->getWalls().size(), 2u);
+    EXPECT_EQ(first->getVertices().back()->getLocation(), Location2(100, 0));
+    EXPECT_EQ(first->getPlanIndex(), a->getPlanIndex());
+    EXPECT_EQ(first->getPlan(), &copy);
+}
+
+} // namespace
