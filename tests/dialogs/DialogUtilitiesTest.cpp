@@ -237,7 +237,6 @@ TEST(PreviewScenes, AViewportWithoutSizeOrAViewWithoutPlanBuildsNothing)
 
 TEST(PreviewScenes, TheCameraLooksAcrossTheSegmentsMiddleFromItsLength)
 {
-    PreviewView shown;
     VariableGuard<double> inch(gRoundUnitsPerInch);
     struct Case {
         const char* name;
@@ -262,6 +261,9 @@ TEST(PreviewScenes, TheCameraLooksAcrossTheSegmentsMiddleFromItsLength)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A floor's 3D model keeps the first view plane recorded in it, so
+        // each direction is previewed on a floor of its own.
+        PreviewView shown;
         gRoundUnitsPerInch = c.roundInch;
         std::unique_ptr<devTrans3> camera;
         std::unique_ptr<viewScene> scene;
