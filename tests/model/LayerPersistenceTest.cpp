@@ -922,8 +922,8 @@ TEST(LayerPersistenceDamage, DamagedCountsAreRefusedWithoutAllocating)
     LayerPersistenceBytes tornTable = oldLayerTable(10, 1, {});
     tornTable.data[0] = 200;
     const Case cases[] = {
-        {"spec list of a set", 1537, LayerPersistenceBytes().str("S").i32(0x7FFFFFFF), readSet},
-        {"negative spec count", 1537, LayerPersistenceBytes().str("S").i32(-2), readSet},
+        {"layerSpec list of a set", 1537, LayerPersistenceBytes().str("S").i32(0x7FFFFFFF), readSet},
+        {"negative layerSpec count", 1537, LayerPersistenceBytes().str("S").i32(-2), readSet},
         {"drawing layers of an old set", 970, LayerPersistenceBytes().str("S").i32(0).i32(1000000), readSet},
         {"drawing layers beyond the data", 970, LayerPersistenceBytes().str("S").i32(0).i32(40).add(specRecord970(1, 1, "")),
          readSet},
