@@ -178,6 +178,14 @@ void Face::updateBounds()
     mNormal = computeNormal();
 }
 
+double Face::planeDistance(const Location3& p) const
+{
+    if (mVertices.empty()) {
+        return 0.0;
+    }
+    return p.difference(mVertices.front()).dot(Location3(mNormal.dx, mNormal.dy, mNormal.dz));
+}
+
 Location3 Face::getCentroid() const
 {
     if (mVertices.empty()) {
@@ -235,10 +243,7 @@ bool Face::isPerpendicularTo(const Vector3& v) const
 
 bool Face::isBehind(const Location3& p) const
 {
-    if (mVertices.empty()) {
-        return false;
-    }
-    return p.difference(mVertices.front()).dot(Location3(mNormal.dx, mNormal.dy, mNormal.dz)) < 0.0;
+    return !mVertices.empty() && planeDistance(p) < 0.0;
 }
 
 void Face::moveBy(const Vector3& v)

@@ -259,6 +259,9 @@ public:
     bool isPerpendicularTo(const Vector3& v) const;
     // Whether the point lies on the side the normal points away from.
     bool isBehind(const Location3& p) const;
+    // The signed distance of the point from the face's plane, positive on
+    // the side the normal points to; 0 for a face without vertices.
+    double planeDistance(const Location3& p) const;
 
     // Moving leaves the bounds to the caller (updateBounds()).
     void moveBy(const Vector3& v);

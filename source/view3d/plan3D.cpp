@@ -25,6 +25,7 @@
 #include "stairs/StairMaterialOwner.h"
 #include "view3d/Face.h"
 #include "view3d/plan3DAdjacentVertEngine.h"
+#include "view3d/plan3DOverlapSurface.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -526,6 +527,8 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     plan3DAdjacentVertEngine engine(*this);
     engine.setEdgeMarking(markEdges);
     engine.setCreaseAngle(creaseAngle);
+    // Vertical wall faces of one plane are joined across walls and floors.
+    plan3DOverlapSurface overlaps(*this);
     if (wallFaceOutput != nullptr) {
         wallFaceOutput->clear();
     }
@@ -539,6 +542,9 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
         }
         if (wallFaceOutput != nullptr && (face->mKind == 51 || faceKindsAdjoin(51, face->mKind, across, face->getNormal()))) {
             wallFaceOutput->push_back(face->mListIndex);
+            if (std::fabs(face->getNormal().dz) < 0.01) {
+                overlaps.addFace(*face);
+            }
         }
         for (int32_t edge = 0; edge < face->getVertexCount(); ++edge) {
             engine.addEdge(*face, edge);
@@ -557,6 +563,7 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
                 for (int32_t edge = 0; edge < face.getVertexCount(); ++edge) {
                     engine.addEdge(face, edge);
                 }
+                overlaps.addFace(face);
             }
         }
     }
@@ -565,6 +572,9 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     if (engine.compactKept()) {
         engine.run();
         mBuildList.clear();
+    }
+    if (!overlaps.getRecords().empty()) {
+        overlaps.process();
     }
 }
 
