@@ -536,8 +536,31 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
     across.dx = 1.0;
     across.length = 1.0;
     across.normalized = 1;
+    auto takesPart = [](const Face* face) {
+        return face != nullptr && !face->hasFlag(Face::kNoCleanUp) && !face->hasFlag(Face::kHiddenUnfiltered);
+    };
+    // The wall faces of the floor below meet this floor's.
+    const plan3D* below = nullptr;
+    if (floor > 0 && floorBelowWallFaces != nullptr && document != nullptr) {
+        plan* lower = document->getFloorPlan(floor - 1);
+        below = lower != nullptr ? lower->getPlan3D() : nullptr;
+    }
+    auto belowFace = [below](int32_t index) -> const Face* {
+        return index >= 0 && size_t(index) < below->mFaces.size() ? below->mFaces[size_t(index)].get() : nullptr;
+    };
+    size_t edges = 0;
+    for (const Face* face : mBuildList) {
+        edges += takesPart(face) ? size_t(face->getVertexCount()) : 0;
+    }
+    if (below != nullptr) {
+        for (const int32_t index : *floorBelowWallFaces) {
+            const Face* face = belowFace(index);
+            edges += face != nullptr ? size_t(face->getVertexCount()) : 0;
+        }
+    }
+    engine.reserveEdges(edges);
     for (Face* face : mBuildList) {
-        if (face == nullptr || face->hasFlag(Face::kNoCleanUp) || face->hasFlag(Face::kHiddenUnfiltered)) {
+        if (!takesPart(face)) {
             continue;
         }
         if (wallFaceOutput != nullptr && (face->mKind == 51 || faceKindsAdjoin(51, face->mKind, across, face->getNormal()))) {
@@ -550,16 +573,10 @@ void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<
             engine.addEdge(*face, edge);
         }
     }
-    // The wall faces of the floor below meet this floor's.
-    const plan3D* below = nullptr;
-    if (floor > 0 && floorBelowWallFaces != nullptr && document != nullptr) {
-        plan* lower = document->getFloorPlan(floor - 1);
-        below = lower != nullptr ? lower->getPlan3D() : nullptr;
-    }
     if (below != nullptr) {
         for (const int32_t index : *floorBelowWallFaces) {
-            if (index >= 0 && size_t(index) < below->mFaces.size() && below->mFaces[size_t(index)] != nullptr) {
-                const Face& face = *below->mFaces[size_t(index)];
+            if (belowFace(index) != nullptr) {
+                const Face& face = *belowFace(index);
                 for (int32_t edge = 0; edge < face.getVertexCount(); ++edge) {
                     engine.addEdge(face, edge);
                 }

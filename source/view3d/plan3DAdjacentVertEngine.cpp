@@ -91,6 +91,22 @@ Face* plan3DAdjacentVertEngine::faceOfRecord(const AdjacentPointRecord& record) 
 
 bool plan3DAdjacentVertEngine::areApart(int32_t i, int32_t j) const
 {
+    // What the records alone tell, first: a seam needs two edges running
+    // opposite ways whose stretches along the line meet. Edges of one line
+    // (a row of walls) share their sort keys, so most pairs of a window end
+    // here, without reading their faces.
+    const AdjacentPointRecord& first = records[size_t(i)];
+    const AdjacentPointRecord& second = records[size_t(j)];
+    if (first.direction.dot(second.direction) > -0.999) {
+        return true;
+    }
+    const double from = first.point.dot(first.direction);
+    const double otherStart = second.point.dot(first.direction);
+    const double otherEnd = otherStart + second.length * second.direction.dot(first.direction);
+    if (std::fmax(otherStart, otherEnd) < from - kTolerance ||
+        std::fmin(otherStart, otherEnd) > from + first.length + kTolerance) {
+        return true;
+    }
     const Face* a = faceOfRecord(records[size_t(i)]);
     const Face* b = faceOfRecord(records[size_t(j)]);
     if (a == nullptr || b == nullptr || a == b || a->mMaterial != b->mMaterial) {

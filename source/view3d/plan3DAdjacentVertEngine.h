@@ -30,6 +30,9 @@ public:
 
     // Adds the record of one face edge.
     void addEdge(const Face& face, int32_t edge);
+    // Room for this many edge records: one array of the same size on every
+    // clean-up of a floor, instead of one array after another as it grows.
+    void reserveEdges(size_t count) { records.reserve(count); }
     // The face a record stands for; null when its floor or slot has none.
     Face* faceOfRecord(const AdjacentPointRecord& record) const;
     int classifyJoin(const Face& a, const Face& b) const;
