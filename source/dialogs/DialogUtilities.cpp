@@ -139,7 +139,7 @@ void createPreviewScene(const TovelView& view, const pvector& segment, double ta
         const Location3 towardsEye = camera->getViewDirection().scaled(-1.0);
         Vector3 plane = Vector3::fromLocation3(Location3(towardsEye.x, towardsEye.y, towardsEye.z - 1.0));
         plane.ensureNormalized();
-        model->recordViewPlane(plane);
+        model->setLightDirectionOnce(plane);
     }
     cameraOut = std::move(camera);
     sceneOut = std::move(scene);

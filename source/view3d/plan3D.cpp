@@ -126,12 +126,13 @@ plan3D::plan3D(plan* floorPlan, genPlanInfo* defaults)
 
 plan3D::~plan3D() = default;
 
-bool plan3D::recordViewPlane(const Vector3& unit)
+bool plan3D::setLightDirectionOnce(const Vector3& direction)
 {
-    if (mViewPlane.has_value()) {
+    if (mLightDirectionSet) {
         return false;
     }
-    mViewPlane = unit;
+    mLightDirection = direction;
+    mLightDirectionSet = true;
     return true;
 }
 

@@ -4,7 +4,6 @@
 // owner colours it and which default material kind a face falls back on.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "foundation/Vector3.h"
@@ -152,11 +151,12 @@ public:
     // The drawing mode the preview asks for (1 in previews, 0 otherwise).
     int16_t getPreviewMode() const { return mPreviewMode; }
     void setPreviewMode(int16_t mode) { mPreviewMode = mode; }
-    // The unit vector of the view plane, once one has been recorded.
-    const std::optional<Vector3>& getViewPlane() const { return mViewPlane; }
-    // Records the view plane only when the model has none yet; answers
-    // whether it was recorded.
-    bool recordViewPlane(const Vector3& unit);
+    // The light that shades the floor's vector views: the first direction a
+    // scene or a preview gives the model stays, whichever view of the floor
+    // comes later. Answers whether this one was taken.
+    bool setLightDirectionOnce(const Vector3& direction);
+    bool isLightDirectionSet() const { return mLightDirectionSet; }
+    const Vector3& getLightDirection() const { return mLightDirection; }
 
 private:
     friend class ScopedPlan3DFaceList;
@@ -173,13 +173,13 @@ private:
     genPlanInfo* mDefaults;
     std::vector<std::unique_ptr<Face>> mFaces;
     Vector3 mLightDirection;
+    bool mLightDirectionSet = false;
     double mLightLength = 1.0;
     bool mShaded = false;
     std::unique_ptr<wallRoomObject> mWallRoom;
     std::vector<ReferenceItem> mReferenceItems;
     uint32_t mFlags = 0;
     int16_t mPreviewMode = 0;
-    std::optional<Vector3> mViewPlane;
 
     // The object index whose object owns the face's material.
     int32_t ownerIndexOf(const Face& face) const;

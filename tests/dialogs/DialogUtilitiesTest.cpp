@@ -261,8 +261,8 @@ TEST(PreviewScenes, TheCameraLooksAcrossTheSegmentsMiddleFromItsLength)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // A floor's 3D model keeps the first view plane recorded in it, so
-        // each direction is previewed on a floor of its own.
+        // A floor's 3D model keeps the first view plane recorded in it (see
+        // below), so each direction is previewed on a floor of its own.
         PreviewView shown;
         gRoundUnitsPerInch = c.roundInch;
         std::unique_ptr<devTrans3> camera;
@@ -293,22 +293,43 @@ TEST(PreviewScenes, TheCameraLooksAcrossTheSegmentsMiddleFromItsLength)
         EXPECT_EQ(model->getPreviewMode(), 1);
         EXPECT_EQ(scene->getFloorNumberOf(model), scene->getFloorNumber());
         // The view plane: the way to the eye, tipped one unit down.
-        ASSERT_TRUE(model->getViewPlane().has_value());
-        Vector3 plane = *model->getViewPlane();
+        ASSERT_TRUE(model->isLightDirectionSet());
+        Vector3 plane = model->getLightDirection();
         const Location3 towardsEye = unit(c.eye.x - middle.x, c.eye.y - middle.y, c.eye.z - 30.0);
         expectNear(Location3(plane.dx, plane.dy, plane.dz), unit(towardsEye.x, towardsEye.y, towardsEye.z - 1.0),
                    "view plane");
     }
 }
 
-TEST(PreviewScenes, AModelKeepsTheFirstViewPlaneItIsGiven)
+TEST(PreviewScenes, ASecondPreviewOfAFloorKeepsTheLightOfTheFirst)
 {
-    plan3D model(nullptr, nullptr);
-    EXPECT_FALSE(model.getViewPlane().has_value());
-    EXPECT_TRUE(model.recordViewPlane(Vector3::fromLocation3(Location3(0, -1, -1))));
-    EXPECT_FALSE(model.recordViewPlane(Vector3::fromLocation3(Location3(1, 0, 0))));
-    Vector3 kept = *model.getViewPlane();
-    expectNear(Location3(kept.dx, kept.dy, kept.dz), unit(0, -1, -1), "first plane");
+    VariableGuard<double> inch(gRoundUnitsPerInch);
+    gRoundUnitsPerInch = 1.0;
+    PreviewView shown;
+    std::unique_ptr<devTrans3> camera;
+    std::unique_ptr<viewScene> first;
+    createPreviewScene(shown.view, pvector(Location2(0, 0), Location2(40, 0)), 30.0, 50.0, IntRect{0, 0, 200, 100},
+                       camera, first, 0.0, false);
+    ASSERT_TRUE(first);
+    // Looking the other way along the same floor: its model is the first
+    // preview's, and its light stays the first preview's.
+    std::unique_ptr<viewScene> second;
+    createPreviewScene(shown.view, pvector(Location2(40, 0), Location2(0, 0)), 30.0, 50.0, IntRect{0, 0, 200, 100},
+                       camera, second, 0.0, false);
+    ASSERT_TRUE(second);
+    plan3D* model = second->getPlan3D();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model, first->getPlan3D());
+    ASSERT_TRUE(model->isLightDirectionSet());
+    const Vector3& kept = model->getLightDirection();
+    expectNear(Location3(kept.dx, kept.dy, kept.dz), unit(0, -1, -1), "the first preview's light");
+
+    plan3D fresh(nullptr, nullptr);
+    EXPECT_FALSE(fresh.isLightDirectionSet());
+    EXPECT_TRUE(fresh.setLightDirectionOnce(Vector3::fromLocation3(Location3(0, -1, -1))));
+    EXPECT_FALSE(fresh.setLightDirectionOnce(Vector3::fromLocation3(Location3(1, 0, 0))));
+    expectNear(Location3(fresh.getLightDirection().dx, fresh.getLightDirection().dy, fresh.getLightDirection().dz),
+               unit(0, -1, -1), "first direction");
 }
 
 namespace {
