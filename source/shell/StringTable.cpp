@@ -186,6 +186,7 @@ const std::map<int, const char*>& table()
         {7253, "Time: "},
         {7254, " secs"},
         {8007, "Reference"},
+        {8016, "Build 3D Model Floor "},
         {8053, "%dx%d joists %s\" OC"},
         {8054, "%dx%d joists %smm OC"},
         {8082, "Untitled"},

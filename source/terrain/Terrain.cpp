@@ -55,4 +55,9 @@ lobject* ElevationPoint::clone() const
     return copy;
 }
 
+void Terrain::buildFaces(plan3D& model)
+{
+    (void)model;
+}
+
 } // namespace TerrainSpace

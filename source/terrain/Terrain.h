@@ -6,6 +6,8 @@
 #include "document/StepTrace.h"
 #include "model/PendingObject.h"
 
+class plan3D;
+
 namespace TerrainSpace {
 
 class ElevationPoint;
@@ -38,6 +40,11 @@ public:
     // Brings the terrain up to date after an edit, before a 3D view shows
     // it; the terrain model's own step, which reports that it ran.
     void refresh() { noteStep("Terrain::refresh"); }
+
+    // Builds the terrain's faces into the 3D model of the floor that owns
+    // it. The surface comes with the terrain model; until then there is
+    // none to build.
+    void buildFaces(plan3D& model);
 
     // The floor plan that owns the terrain, which it joins; null for none.
     basePlan* getBasePlanPtr() const override { return mOwnerPlan; }

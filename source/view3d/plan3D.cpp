@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "app/StatusText.h"
+#include "cabinets/CabinetPartBuilder.h"
 #include "cabinets/cabinet.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
@@ -12,20 +14,26 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "rooms/room.h"
+#include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "view3d/viewScene.h"
 #include "materials/MaterialObject.h"
 #include "materials/wallRoomObject.h"
+#include "model/layerSet.h"
 #include "model/lobject.h"
 #include "openings/door.h"
 #include "openings/opening.h"
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
 #include "rooms/RoomWallSide.h"
+#include "stairs/StairFaces3D.h"
 #include "stairs/StairMaterialOwner.h"
+#include "terrain/Terrain.h"
 #include "view3d/Face.h"
 #include "view3d/plan3DAdjacentVertEngine.h"
 #include "view3d/plan3DOverlapSurface.h"
+#include "materials/SurfaceMaterialPass.h"
+#include "wall/FoundationWallRefs.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -124,7 +132,241 @@ plan3D::plan3D(plan* floorPlan, genPlanInfo* defaults)
     }
 }
 
-plan3D::~plan3D() = default;
+plan3D::~plan3D()
+{
+    invalidateViews();
+    // The views let go of the model: none of them may reach it afterwards.
+    for (viewScene*& held : mViews) {
+        if (viewScene* view = std::exchange(held, nullptr); view != nullptr) {
+            view->forgetSlotModel(this);
+        }
+    }
+}
+
+viewScene* plan3D::getView(int index) const
+{
+    return index >= 0 && index < kViewSlots ? mViews[size_t(index)] : nullptr;
+}
+
+void plan3D::setView(int index, viewScene* view)
+{
+    if (index < 0 || index >= kViewSlots || mViews[size_t(index)] == view) {
+        return;
+    }
+    viewScene* leaving = std::exchange(mViews[size_t(index)], view);
+    if (leaving != nullptr) {
+        leaving->forgetSlotModel(this);
+        leaving->markRenderWindowsForRebuild();
+    }
+    if (view != nullptr) {
+        view->noteSlotModel(this);
+        view->markRenderWindowsForRebuild();
+    }
+}
+
+int plan3D::indexOfView(const viewScene* view) const
+{
+    if (view == nullptr) {
+        return -1;
+    }
+    for (int slot = 0; slot < kViewSlots; ++slot) {
+        if (mViews[size_t(slot)] == view) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+std::vector<viewScene*> plan3D::collectViews() const
+{
+    std::vector<viewScene*> views;
+    for (viewScene* view : mViews) {
+        if (view != nullptr) {
+            views.push_back(view);
+        }
+    }
+    return views;
+}
+
+bool plan3D::anyViewFlagged() const
+{
+    return std::any_of(mViews.begin(), mViews.end(), [](const viewScene* view) {
+        return view != nullptr && (view->getSceneFlags() & viewScene::kSceneNoRefit) != 0;
+    });
+}
+
+void plan3D::invalidateViews()
+{
+    for (viewScene* view : collectViews()) {
+        view->refreshScene();
+        view->markRenderWindowsForRebuild();
+    }
+    mBuildState = 0;
+    mBounds = BoundingBox();
+    mMaterialsApplied = false;
+}
+
+void plan3D::invalidateBuild()
+{
+    mBuilt = false;
+    for (viewScene* view : collectViews()) {
+        view->dropDrawingData();
+    }
+}
+
+void plan3D::forgetView(const viewScene* view)
+{
+    for (viewScene*& held : mViews) {
+        if (held == view) {
+            held = nullptr;
+        }
+    }
+}
+
+const BoundingBox& plan3D::getSceneBounds(const viewScene& view, const BoundingBox& box)
+{
+    if (mBounds.isValid()) {
+        return mBounds;
+    }
+    BoundingBox bounds = box;
+    for (const std::unique_ptr<Face>& face : mFaces) {
+        if (face == nullptr) {
+            continue;
+        }
+        FaceObject* owner = face->getOwner();
+        if (owner != nullptr && !owner->isFaceShownIn(*face, const_cast<viewScene&>(view))) {
+            continue;
+        }
+        bounds.extendBox(face->getBounds());
+    }
+    mBounds = bounds;
+    return mBounds;
+}
+
+void plan3D::markSilhouetteEdges(Face& face, int option) const
+{
+    (void)option;
+    if (face.hasFlag(Face::kDeletedInView)) {
+        return;
+    }
+    // Ten times the single-precision epsilon: a projected normal this close
+    // to the screen plane counts as edge-on.
+    constexpr double kEdgeOn = 5.0 / 4194304.0;
+    const double z = face.mProjectedPlane[2];
+    const int32_t edges = std::min(face.getVertexCount(), Face::kFlaggedEdges);
+    for (int32_t edge = 0; edge < edges; ++edge) {
+        const int32_t other = face.getNeighbour(edge);
+        if (other < 0 || size_t(other) >= mFaces.size() || mFaces[size_t(other)] == nullptr) {
+            continue;
+        }
+        const Face& neighbour = *mFaces[size_t(other)];
+        if (neighbour.hasFlag(Face::kDeletedInView)) {
+            continue;
+        }
+        const double w = neighbour.mProjectedPlane[2];
+        if ((z < 0.0) != (w < 0.0) || std::fabs(z) < kEdgeOn || std::fabs(w) < kEdgeOn) {
+            face.setEdgeDrawn(edge, true);
+        }
+    }
+}
+
+layerSet& plan3D::getLayerUnion()
+{
+    if (mLayerUnion == nullptr) {
+        rebuildLayerUnion();
+    }
+    return *mLayerUnion;
+}
+
+void plan3D::rebuildLayerUnion()
+{
+    const std::vector<viewScene*> views = collectViews();
+    std::unique_ptr<layerSet> merged;
+    if (views.empty()) {
+        merged = mPlan != nullptr ? std::make_unique<layerSet>(*mPlan->getLayerSetConst()) : std::make_unique<layerSet>();
+    } else {
+        merged = std::make_unique<layerSet>(*views.front()->getLayerSetRef());
+        for (size_t k = 1; k < views.size(); ++k) {
+            for (const auto& [id, spec] : views[k]->getLayerSetRef()->getSpecs()) {
+                if (spec == nullptr) {
+                    continue;
+                }
+                if (!merged->contains(id)) {
+                    merged->addLayer(id, spec->getName(), spec->getLineWeight())->setDisplayed(true);
+                } else if (spec->isDisplayed()) {
+                    merged->getLayer(id)->setDisplayed(true);
+                }
+            }
+        }
+    }
+    mLayerUnion = std::move(merged);
+}
+
+void plan3D::setCabinetPart(size_t index, std::shared_ptr<CabinetPart3D> part, cabinet* owner)
+{
+    if (index >= mCabinetParts.size()) {
+        mCabinetParts.resize(index + 1);
+    }
+    auto record = std::make_unique<CabinetPartRecord>();
+    record->part = std::move(part);
+    record->owner = owner;
+    // Bound to the cabinet's document when the cabinet is one of its
+    // managed objects.
+    if (auto* managed = dynamic_cast<ManagedObject*>(owner); managed != nullptr) {
+        record->reference = SmartIDPtr<ManagedObject>(managed);
+    }
+    mCabinetParts[index] = std::move(record);
+}
+
+void plan3D::addCabinetPart(std::shared_ptr<CabinetPart3D> part, cabinet* owner)
+{
+    setCabinetPart(mCabinetParts.size(), std::move(part), owner);
+}
+
+CabinetPart3D* plan3D::getCabinetPart(size_t index) const
+{
+    const CabinetPartRecord* record = getCabinetPartRecord(index);
+    return record != nullptr ? record->part.get() : nullptr;
+}
+
+const CabinetPartRecord* plan3D::getCabinetPartRecord(size_t index) const
+{
+    return index < mCabinetParts.size() ? mCabinetParts[index].get() : nullptr;
+}
+
+size_t plan3D::getCabinetPartCount() const
+{
+    return mCabinetParts.size();
+}
+
+void plan3D::clearCabinetParts()
+{
+    mCabinetParts.clear();
+}
+
+void plan3D::showBuildStatus() const
+{
+    const int32_t floor = mPlan != nullptr ? mPlan->getFloorNumber() : mFloorNumber;
+    setMainStatusText(loadResourceString(8016) + std::to_string(floor));
+}
+
+int32_t findFloorOfModel(const plan3D* model, const viewScene* scene)
+{
+    if (scene == nullptr || model == nullptr) {
+        return -1;
+    }
+    const Document* document = scene->getDocument();
+    if (document == nullptr) {
+        return -1;
+    }
+    for (int32_t floor = 0; floor < document->getFloorCount(); ++floor) {
+        const plan* floorPlan = document->getFloorPlan(floor);
+        if (floorPlan != nullptr && floorPlan->getPlan3D() == model) {
+            return floor;
+        }
+    }
+    return -1;
+}
 
 bool plan3D::setLightDirectionOnce(const Vector3& direction)
 {
@@ -429,7 +671,7 @@ void plan3D::registerFace(Face& face, int32_t objectNumber, int32_t kind, int32_
         face.mSubIndex = partIndex;
     }
     if (applyMaterial && kind != 0) {
-        resolveFaceMaterial(face);
+        assignFaceMaterial(*this, face);
     }
 }
 
@@ -465,6 +707,8 @@ void plan3D::addObjectFaces(FaceObject& object)
 
 void plan3D::purgeOwnerlessFaces()
 {
+    // The views' collections point into the faces.
+    invalidateViews();
     for (std::unique_ptr<Face>& face : mFaces) {
         if (face != nullptr && face->getOwner() == nullptr) {
             face.reset();
@@ -613,7 +857,15 @@ void plan3D::build(Plan3DBuildProgress* progress)
         }
     };
     stage(7287); // "Initialization"
+    const std::string statusText = getMainStatusText();
+    showBuildStatus();
     purgeOwnerlessFaces();
+    rebuildLayerUnion();
+    CabinetPartBuilder::prepare(*this);
+    if (mPlan != nullptr) {
+        collectFoundationWallRefs(*mPlan);
+        prepareStairs(*mPlan);
+    }
     std::vector<lobject*> objects;
     if (mPlan != nullptr) {
         mPlan->forEachObject(
@@ -633,9 +885,15 @@ void plan3D::build(Plan3DBuildProgress* progress)
     }
     stage(7299); // "Merging"
     mergeFaces();
+    if (mPlan != nullptr) {
+        restoreFoundationWallRefs(*mPlan);
+    }
+    clearCabinetParts();
     stage(7298); // "Finalization"
     mBuildState = 2;
     mBuilt = true;
+    applySurfaceMaterials(*this);
+    setMainStatusText(statusText);
     percent(100);
     mBuilding = wasBuilding;
 }
@@ -648,13 +906,50 @@ void plan3D::mergeFaces()
             below = lower->getPlan3D();
         }
     }
-    const ScopedPlan3DFaceList scope(*this);
-    addPlatformFaces();
-    if (mPlan != nullptr) {
-        mPlan->forEachObject([this](lobject& object) { addObjectFaces(object); }, VisitReach::plain);
+    addRoofFaces();
+    auto addEach = [this](auto& list, auto&& wanted) {
+        for (int32_t i = 0; i < list.size(); ++i) {
+            if (auto* object = list.getAt(i); object != nullptr && wanted(*object)) {
+                addObjectFaces(*object);
+            }
+        }
+    };
+    auto any = [](const auto&) { return true; };
+    // The floor's building shell, joined across walls and with the floor
+    // below; boxes of kind 4 stand with it.
+    {
+        const ScopedPlan3DFaceList scope(*this);
+        addPlatformFaces();
+        if (mPlan != nullptr) {
+            addEach(mPlan->getWalls(), any);
+            addEach(mPlan->getRooms(), any);
+            // The plan's further objects that carry faces.
+            for (lobject* object : mPlan->getAnnotationList()) {
+                if (object != nullptr) {
+                    addObjectFaces(*object);
+                }
+            }
+        }
+        addWallPieceFaces();
+        if (mPlan != nullptr) {
+            addEach(mPlan->getCabinets(), [](const cabinet& box) { return box.getKind() == 4; });
+        }
+        cleanUpFaces(false, -1.0, below != nullptr ? &below->mWallFaceIndices : nullptr, &mWallFaceIndices);
     }
-    addWallPieceFaces();
-    cleanUpFaces(false, -1.0, below != nullptr ? &below->mWallFaceIndices : nullptr, &mWallFaceIndices);
+    addStairFaces();
+    if (mPlan != nullptr && mPlan->getOwnTerrain() != nullptr) {
+        mPlan->getOwnTerrain()->buildFaces(*this);
+    }
+    // The solids of the floor's picture and the other boxes, among
+    // themselves.
+    {
+        const ScopedPlan3DFaceList scope(*this);
+        if (mPlan != nullptr) {
+            addEach(mPlan->getPicture().getObjectList(), any);
+            addEach(mPlan->getCabinets(), [](const cabinet& box) { return box.getKind() != 4; });
+        }
+        cleanUpFaces(false, -1.0, nullptr, nullptr);
+    }
 }
 
 void plan3D::setFaceAttributes(Face& face, int32_t materialIndex, int32_t category, int32_t sideCode) const

@@ -2,14 +2,20 @@
 // The 3D model of one floor: its faces, the light that shades them, and the
 // decisions of which object owns the material of a face, which part of the
 // owner colours it and which default material kind a face falls back on.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "foundation/BoundingBox.h"
 #include "foundation/Vector3.h"
 
+class CabinetPart3D;
 class Face;
 class FaceObject;
+class cabinet;
+class layerSet;
+struct CabinetPartRecord;
 class genPlanInfo;
 class lobject;
 class Wall;
@@ -133,15 +139,84 @@ public:
     // the model, then the faces are merged. Nothing when built or while a
     // build runs.
     void build(Plan3DBuildProgress* progress);
-    // The floor's platforms, and the wall pieces around openings, build
-    // their faces into the model; neither builds any yet.
-    void addPlatformFaces() {}
-    void addWallPieceFaces() {}
-    // The model must be built again before it is next drawn.
-    void invalidateBuild() { mBuilt = false; }
+    // The faces of the floor's platforms, and of the wall pieces around
+    // openings, join the open build list (kept with the platforms and the
+    // walls).
+    void addPlatformFaces();
+    void addWallPieceFaces();
+    // The floor's roof sections, and its stairs and landings, clean up their
+    // faces in scopes of their own (kept with the roofs and the stairs).
+    void addRoofFaces();
+    void addStairFaces();
+    // The model must be built again before it is next drawn; the views that
+    // use it drop what they drew from it.
+    void invalidateBuild();
     bool isBuilt() const { return mBuilt; }
     int16_t getBuildState() const { return mBuildState; }
     std::vector<int32_t>& getWallFaceIndices() { return mWallFaceIndices; }
+
+    // Writes "Build 3D Model Floor " and the floor number into the main
+    // frame's status bar.
+    void showBuildStatus() const;
+    // Set by the surface-material pass once it has given the faces their
+    // materials; cleared when the views are invalidated.
+    bool areMaterialsApplied() const { return mMaterialsApplied; }
+    void setMaterialsApplied(bool applied) { mMaterialsApplied = applied; }
+
+    // --- The views that use the model -------------------------------------------
+    static constexpr int kViewSlots = 8;
+    // The view in a slot; null for a free slot and for a slot past the last.
+    viewScene* getView(int index) const;
+    // Puts the view into the slot (null frees it), telling the view that
+    // leaves and the one that comes that their rendered windows must be
+    // prepared again; nothing past the last slot or when the slot already
+    // holds the view.
+    void setView(int index, viewScene* view);
+    // The slot of the view; -1 when it has none.
+    int indexOfView(const viewScene* view) const;
+    // Frees the view's slots without telling it (a view that goes away).
+    void forgetView(const viewScene* view);
+    // The views in slot order.
+    std::vector<viewScene*> collectViews() const;
+    // Whether a view asks not to have its window refitted after a collection.
+    bool anyViewFlagged() const;
+    // Every view refreshes its scene and has its rendered windows prepared
+    // again; the model counts as not built for drawing, its shown bounds and
+    // its materials are forgotten.
+    void invalidateViews();
+    // The device rectangle (left, top, right, bottom) of the last collection
+    // a view made from the model, and that view's slot; a collection that no
+    // longer holds keeps its rectangle with the right edge 0.
+    void setCollected(const std::array<double, 4>& rect, int16_t slot)
+    {
+        mCollectedRect = rect;
+        mCollectedSlot = slot;
+    }
+    const std::array<double, 4>& getCollectedRect() const { return mCollectedRect; }
+    int16_t getCollectedSlot() const { return mCollectedSlot; }
+    void invalidateCollectedRect() { mCollectedRect[2] = 0.0; }
+    // The bounds of the faces a view shows, grown from the box given: worked
+    // out for the first view that asks and kept for every view until the
+    // views are invalidated.
+    const BoundingBox& getSceneBounds(const viewScene& view, const BoundingBox& box);
+    // Draws the face's edges along which it meets a neighbour turned the
+    // other way on screen (its outline against the neighbour); edges are
+    // only ever set drawn here. The option is the caller's and not read.
+    void markSilhouetteEdges(Face& face, int option) const;
+    // The layers the views of the model show together: a layer is in it when
+    // a view has it, displayed when any view displays it; without views the
+    // floor plan's own set. Made on first use.
+    layerSet& getLayerUnion();
+    void rebuildLayerUnion();
+
+    // --- The cabinet builder's table of parts, emptied after every build -----
+    void setCabinetPart(size_t index, std::shared_ptr<CabinetPart3D> part, cabinet* owner);
+    void addCabinetPart(std::shared_ptr<CabinetPart3D> part, cabinet* owner);
+    // The part at the index; null past the end.
+    CabinetPart3D* getCabinetPart(size_t index) const;
+    const CabinetPartRecord* getCabinetPartRecord(size_t index) const;
+    size_t getCabinetPartCount() const;
+    void clearCabinetParts();
 
     // --- What a preview scene sets up for the 3D drawing ---------------------
     // Flag bits of the model; 4 marks a model drawn as a dialog's preview.
@@ -167,6 +242,13 @@ private:
     int32_t mFloorNumber = 0;
     std::vector<Face*> mBuildList;
     std::vector<int32_t> mWallFaceIndices;
+    bool mMaterialsApplied = false;
+    std::array<viewScene*, kViewSlots> mViews{};
+    std::array<double, 4> mCollectedRect{};
+    int16_t mCollectedSlot = -1;
+    BoundingBox mBounds;
+    std::unique_ptr<layerSet> mLayerUnion;
+    std::vector<std::unique_ptr<CabinetPartRecord>> mCabinetParts;
 
     void mergeFaces();
     plan* mPlan;
@@ -189,6 +271,10 @@ private:
     // The object of the plan's picture at an index; null for none.
     lobject* pictureObjectAt(int32_t index) const;
 };
+
+// The floor whose model, as the scene finds it, is the model; -1 without a
+// scene or when no floor of the scene has it.
+int32_t findFloorOfModel(const plan3D* model, const viewScene* scene);
 
 // Collects the faces added while it lives into the model's build list;
 // the faces an outer scope collected are set aside meanwhile.

@@ -12,6 +12,7 @@
 #include "foundation/segment3.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
+#include "view3d/Render3DWindow.h"
 #include "view3d/camera.h"
 #include "view3d/plan3D.h"
 
@@ -131,8 +132,61 @@ plan3D* viewScene::getPlan3D()
 
 // --- The scene of a 3D window opened from a sheet -----------------------------------------
 
+void viewScene::refreshScene()
+{
+    ++mRefreshCount;
+    for (plan3D* model : mSlotModels) {
+        if (model->getCollectedSlot() == model->indexOfView(this)) {
+            model->invalidateCollectedRect();
+        }
+    }
+    mFaces.clear();
+}
+
+std::shared_ptr<const layerSet> viewScene::getLayerSetRef() const
+{
+    return mLayerSetRef != nullptr ? mLayerSetRef : getLayerSetConst();
+}
+
+void viewScene::dropDrawingData()
+{
+    mFaces.clear();
+}
+
+void viewScene::markRenderWindowsForRebuild()
+{
+    for (int slot = 0; slot < kMaxViews; ++slot) {
+        TovelView* view = getViewSlot(slot);
+        if (view == nullptr || view->getViewScene() != this) {
+            continue;
+        }
+        if (auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow()); window != nullptr) {
+            window->markForRebuild();
+        }
+    }
+}
+
+void viewScene::noteSlotModel(plan3D* model)
+{
+    if (model != nullptr && std::find(mSlotModels.begin(), mSlotModels.end(), model) == mSlotModels.end()) {
+        mSlotModels.push_back(model);
+    }
+}
+
+void viewScene::forgetSlotModel(const plan3D* model)
+{
+    if (model != nullptr && model->indexOfView(this) >= 0) {
+        return;
+    }
+    std::erase(mSlotModels, model);
+}
+
 viewScene::~viewScene()
 {
+    // The models keep no slot for a scene that is gone.
+    for (plan3D* model : std::exchange(mSlotModels, {})) {
+        model->forgetView(this);
+    }
     if (mOwnedCamera != nullptr && mCamera == mOwnedCamera.get()) {
         mCamera = nullptr;
     }

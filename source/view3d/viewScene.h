@@ -15,6 +15,7 @@ class Face;
 class Location2;
 class TovelView;
 class cadPlan;
+class layerSet;
 class camera;
 class plan3D;
 
@@ -131,6 +132,9 @@ public:
     // cross section through the whole building asked for as such.
     static constexpr uint32_t kSceneWholeBuilding = 0x1;
     static constexpr uint32_t kSceneForcedSection = 0x40 | 0x80;
+    // Scene flag 0x80 of a view: its window is not refitted after a
+    // collection.
+    static constexpr uint32_t kSceneNoRefit = 0x80;
     uint32_t getSceneFlags() const { return mSceneFlags; }
     void addSceneFlags(uint32_t bits) { mSceneFlags |= bits; }
     // The document defaults' 3D byte, copied when the window opens.
@@ -170,12 +174,33 @@ public:
     // floor, the one its floor plan holds (made when the floor has none);
     // null without a floor plan.
     plan3D* getPlan3D();
+    // The faces collected for drawing are given up: the models changed, or
+    // the scene is to be collected again; the floors' models forget their
+    // record of the scene's last collection.
+    void refreshScene();
+    // What the scene drew from its models goes (their build changed).
+    void dropDrawingData();
+    int32_t getRefreshCount() const { return mRefreshCount; }
+    // The rendered windows that show the scene prepare their drawing again.
+    void markRenderWindowsForRebuild();
+    // The models in which the scene holds a view slot (kept by the models:
+    // a model that goes away, or frees the slot, takes itself off).
+    void noteSlotModel(plan3D* model);
+    void forgetSlotModel(const plan3D* model);
+    const std::vector<plan3D*>& getSlotModels() const { return mSlotModels; }
+    // The layer set the scene shows its floors through: the one chosen for
+    // it, else the current set of its document.
+    std::shared_ptr<const layerSet> getLayerSetRef() const;
+    void setLayerSetRef(std::shared_ptr<const layerSet> chosen) { mLayerSetRef = std::move(chosen); }
     // Marks a scene built for a dialog's preview.
     bool isPreview() const { return mPreview; }
     void setPreview(bool on) { mPreview = on; }
 
 private:
     bool mPreview = false;
+    std::vector<plan3D*> mSlotModels;
+    std::shared_ptr<const layerSet> mLayerSetRef;
+    int32_t mRefreshCount = 0;
 
     std::vector<std::pair<const plan3D*, int16_t>> mModels;
     std::vector<Face*> mFaces;

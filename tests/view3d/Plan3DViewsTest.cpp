@@ -1,0 +1,288 @@
+// The views a floor's model serves: its eight slots and what it tells the
+// views, the bounds and layers it keeps for them, the outline edges it
+// marks, the cabinet builder's table, and what a floor build reports.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/StatusText.h"
+#include "cad/picture.h"
+#include "cabinets/CabinetPartBuilder.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "model/layerSet.h"
+#include "model/lobject.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
+
+namespace {
+
+const Location3 kViewsSquare[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+
+Face* addViewsSquare(plan3D& model, double shift = 0.0)
+{
+    const Location3 points[4] = {{shift, 0, 0}, {shift + 1, 0, 0}, {shift + 1, 1, 2}, {shift, 1, 2}};
+    return model.addPolygonFace(points, nullptr, 4, false, -1, 51, 0, nullptr, false);
+}
+
+TEST(Plan3DViewsTest, EightSlotsHoldEachViewOnceAndScenesThatGoFreeTheirs)
+{
+    auto model = std::make_unique<plan3D>(nullptr, nullptr);
+    viewScene one(nullptr, nullptr);
+    viewScene two(nullptr, nullptr);
+    EXPECT_EQ(model->getView(0), nullptr);
+    model->setView(7, &one);
+    model->setView(2, &two);
+    model->setView(8, &one);
+    model->setView(-1, &one);
+    EXPECT_EQ(model->getView(7), &one);
+    EXPECT_EQ(model->getView(8), nullptr) << "past the last slot";
+    EXPECT_EQ(model->indexOfView(&one), 7);
+    EXPECT_EQ(model->indexOfView(&two), 2);
+    EXPECT_EQ(model->indexOfView(nullptr), -1);
+    EXPECT_EQ(model->collectViews(), (std::vector<viewScene*>{&two, &one})) << "in slot order";
+    EXPECT_EQ(one.getSlotModels(), (std::vector<plan3D*>{model.get()}));
+
+    // Another view in a slot: the one that leaves no longer counts the model.
+    model->setView(2, &one);
+    EXPECT_EQ(model->getView(2), &one);
+    EXPECT_TRUE(two.getSlotModels().empty());
+    model->setView(7, nullptr);
+    EXPECT_EQ(model->indexOfView(&one), 2);
+    EXPECT_EQ(one.getSlotModels(), (std::vector<plan3D*>{model.get()}));
+
+    // A scene that goes frees its slot; a model that goes leaves its scenes.
+    {
+        viewScene passing(nullptr, nullptr);
+        model->setView(5, &passing);
+        EXPECT_EQ(model->getView(5), &passing);
+    }
+    EXPECT_EQ(model->getView(5), nullptr);
+    model.reset();
+    EXPECT_TRUE(one.getSlotModels().empty());
+}
+
+TEST(Plan3DViewsTest, ViewsAreRefreshedAndFlaggedThroughTheirSlots)
+{
+    plan3D model(nullptr, nullptr);
+    viewScene one(nullptr, nullptr);
+    viewScene two(nullptr, nullptr);
+    model.setView(0, &one);
+    model.setView(3, &two);
+    EXPECT_FALSE(model.anyViewFlagged());
+    two.addSceneFlags(viewScene::kSceneNoRefit);
+    EXPECT_TRUE(model.anyViewFlagged());
+
+    // The collection record of the model: the right edge goes to 0 when the
+    // view that made it refreshes.
+    model.setCollected({10, 20, 300, 400}, 3);
+    Face* face = addViewsSquare(model);
+    two.getFaces().push_back(face);
+    model.setMaterialsApplied(true);
+    model.invalidateViews();
+    EXPECT_EQ(one.getRefreshCount(), 1);
+    EXPECT_EQ(two.getRefreshCount(), 1);
+    EXPECT_TRUE(two.getFaces().empty()) << "the collection is given up";
+    EXPECT_EQ(model.getCollectedRect(), (std::array<double, 4>{10, 20, 0, 400}));
+    EXPECT_EQ(model.getCollectedSlot(), 3);
+    EXPECT_FALSE(model.areMaterialsApplied());
+    EXPECT_EQ(model.getBuildState(), 0);
+
+    // Another view's refresh leaves the record alone.
+    model.setCollected({10, 20, 300, 400}, 3);
+    one.refreshScene();
+    EXPECT_EQ(model.getCollectedRect()[2], 300.0);
+
+    // A build that must run again has the views drop what they drew.
+    one.getFaces().push_back(face);
+    model.invalidateBuild();
+    EXPECT_TRUE(one.getFaces().empty());
+    EXPECT_FALSE(model.isBuilt());
+}
+
+TEST(Plan3DViewsTest, TheFirstViewToAskFixesTheSceneBoundsUntilTheViewsAreInvalidated)
+{
+    plan3D model(nullptr, nullptr);
+    viewScene one(nullptr, nullptr);
+    viewScene two(nullptr, nullptr);
+    addViewsSquare(model);
+    addViewsSquare(model, 4.0);
+    BoundingBox start;
+    start.extendPoint(Location3(-1, -1, -1));
+    const BoundingBox first = model.getSceneBounds(one, start);
+    EXPECT_EQ(first.minX, -1.0);
+    EXPECT_EQ(first.maxX, 5.0);
+    EXPECT_EQ(first.maxZ, 2.0);
+    addViewsSquare(model, 10.0);
+    EXPECT_EQ(model.getSceneBounds(two, BoundingBox()), first) << "kept for every view";
+    model.invalidateViews();
+    EXPECT_EQ(model.getSceneBounds(two, BoundingBox()).maxX, 11.0);
+}
+
+// Two faces meeting along edge 1 of the first (edge 3 of the second), with
+// projected normals whose z components are given.
+struct SilhouetteCase {
+    const char* name;
+    double z1;
+    double z2;
+    bool deleted1;
+    bool deleted2;
+    bool linked;
+    bool drawn;
+};
+
+TEST(Plan3DViewsTest, EdgesBetweenFacesTurnedApartOnScreenAreDrawn)
+{
+    const SilhouetteCase cases[] = {
+        {"front against back", 0.5, -0.5, false, false, true, true},
+        {"both to the front", 0.5, 0.25, false, false, true, false},
+        {"both to the back", -0.5, -0.25, false, false, true, false},
+        {"edge-on neighbour", 0.5, 1.0e-6, false, false, true, true},
+        {"just off edge-on", 0.5, 1.3e-6, false, false, true, false},
+        {"no neighbour", 0.5, -0.5, false, false, false, false},
+        {"deleted face", 0.5, -0.5, true, false, true, false},
+        {"deleted neighbour", 0.5, -0.5, false, true, true, false},
+    };
+    for (const SilhouetteCase& c : cases) {
+        plan3D model(nullptr, nullptr);
+        Face* a = addViewsSquare(model);
+        Face* b = addViewsSquare(model, 1.0);
+        for (Face* face : {a, b}) {
+            for (int32_t e = 0; e < 4; ++e) {
+                face->setEdgeDrawn(e, false);
+            }
+        }
+        a->mProjectedPlane[2] = c.z1;
+        b->mProjectedPlane[2] = c.z2;
+        a->setFlag(Face::kDeletedInView, c.deleted1 ? 1 : 0);
+        b->setFlag(Face::kDeletedInView, c.deleted2 ? 1 : 0);
+        if (c.linked) {
+            a->setNeighbour(1, b->mListIndex);
+        }
+        a->setNeighbour(2, 57); // past the model's faces
+        model.markSilhouetteEdges(*a, 0);
+        EXPECT_EQ(a->isEdgeDrawn(1), c.drawn) << c.name;
+        EXPECT_TRUE(a->isEdgeHidden(0) && a->isEdgeHidden(2) && a->isEdgeHidden(3)) << c.name;
+    }
+    // Drawn edges stay drawn.
+    plan3D model(nullptr, nullptr);
+    Face* a = addViewsSquare(model);
+    Face* b = addViewsSquare(model, 1.0);
+    a->mProjectedPlane[2] = b->mProjectedPlane[2] = 0.5;
+    a->setNeighbour(1, b->mListIndex);
+    model.markSilhouetteEdges(*a, 0);
+    EXPECT_TRUE(a->isEdgeDrawn(1));
+}
+
+TEST(Plan3DViewsTest, TheLayerUnionShowsWhatAnyViewShows)
+{
+    Document document;
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floorPlan = *document.getFloorPlan(1);
+    floorPlan.getLayerSet()->addLayer(40, "Plan only", 1)->setDisplayed(false);
+    plan3D model(&floorPlan, floorPlan.getGenInfo());
+
+    // Without views: the floor plan's own set.
+    ASSERT_TRUE(model.getLayerUnion().contains(40));
+    EXPECT_FALSE(model.getLayerUnion().getLayer(40)->isDisplayed());
+
+    viewScene one(&document, &floorPlan);
+    viewScene two(&document, &floorPlan);
+    auto oneSet = std::make_shared<layerSet>();
+    auto twoSet = std::make_shared<layerSet>();
+    oneSet->addLayer(41, "Both", 1)->setDisplayed(false);
+    twoSet->addLayer(41, "Both", 1)->setDisplayed(true);
+    twoSet->addLayer(42, "Second only", 1)->setDisplayed(false);
+    oneSet->getLayer(1)->setDisplayed(false);
+    twoSet->getLayer(1)->setDisplayed(false);
+    one.setLayerSetRef(oneSet);
+    two.setLayerSetRef(twoSet);
+    model.setView(0, &one);
+    model.setView(1, &two);
+    model.rebuildLayerUnion();
+    layerSet& merged = model.getLayerUnion();
+    EXPECT_FALSE(merged.contains(40)) << "the first view's set, not the plan's";
+    ASSERT_TRUE(merged.contains(41));
+    EXPECT_TRUE(merged.getLayer(41)->isDisplayed()) << "displayed in the second view";
+    ASSERT_TRUE(merged.contains(42));
+    EXPECT_EQ(merged.getLayer(42)->getName(), "Second only");
+    EXPECT_TRUE(merged.getLayer(42)->isDisplayed()) << "a layer missing from the union comes in displayed";
+    EXPECT_FALSE(merged.getLayer(1)->isDisplayed()) << "displayed in neither";
+}
+
+TEST(Plan3DViewsTest, TheCabinetPartTableGrowsByIndexAndEndsWithTheBuild)
+{
+    plan3D model(nullptr, nullptr);
+    auto first = std::make_shared<CabinetPart3D>();
+    auto second = std::make_shared<CabinetPart3D>();
+    model.setCabinetPart(2, first, nullptr);
+    EXPECT_EQ(model.getCabinetPartCount(), 3u);
+    EXPECT_EQ(model.getCabinetPart(0), nullptr);
+    EXPECT_EQ(model.getCabinetPart(2), first.get());
+    model.addCabinetPart(second, nullptr);
+    EXPECT_EQ(model.getCabinetPart(3), second.get());
+    model.setCabinetPart(2, second, nullptr);
+    EXPECT_EQ(model.getCabinetPart(2), second.get()) << "overwritten";
+    EXPECT_EQ(model.getCabinetPart(9), nullptr);
+    model.build(nullptr);
+    EXPECT_EQ(model.getCabinetPartCount(), 0u);
+}
+
+// A plan object that builds one wall face.
+class ViewsBody : public lobject {
+public:
+    void build3DFaces(plan3D& model) override
+    {
+        model.addPolygonFace(kViewsSquare, nullptr, 4, false, 1, 51, 0, this, false);
+    }
+    lobject* clone() const override { return new ViewsBody(); }
+    basePlan* getBasePlanPtr() const override { return home; }
+    basePlan* home = nullptr;
+};
+
+TEST(Plan3DViewsTest, AFloorBuildShowsItsFloorAndGivesTheStatusTextBack)
+{
+    Document document;
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floorPlan = *document.getFloorPlan(1);
+    auto* body = new ViewsBody();
+    body->home = &floorPlan;
+    floorPlan.addAnnotation(body);
+    // A face of the floor's picture: cleaned up apart from the walls.
+    auto* solid = new ViewsBody();
+    solid->home = &floorPlan;
+    floorPlan.getPicture().addObject(solid);
+    plan3D model(&floorPlan, floorPlan.getGenInfo());
+    std::vector<std::string> texts;
+    const StatusTextSink previous = setStatusTextSink([&texts](const std::string& text) { texts.push_back(text); });
+    model.build(nullptr);
+    setStatusTextSink(previous);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "Build 3D Model Floor 1");
+    EXPECT_EQ(texts.back(), "") << "the status bar's text before the build";
+    EXPECT_TRUE(model.areMaterialsApplied());
+    ASSERT_EQ(model.getFaces().size(), 2u);
+    // Only the plan's own objects are the floor's walls.
+    ASSERT_EQ(model.getWallFaceIndices().size(), 1u);
+    EXPECT_EQ(model.getFaces()[size_t(model.getWallFaceIndices()[0])]->getOwnerObject(), body);
+    EXPECT_EQ(findFloorOfModel(&model, nullptr), -1);
+}
+
+TEST(Plan3DViewsTest, TheFloorOfAModelIsTheFloorWhosePlanHoldsIt)
+{
+    Document document;
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan& upper = *document.getFloorPlan(2);
+    viewScene scene(&document, &upper);
+    plan3D* model = scene.getPlan3D();
+    EXPECT_EQ(findFloorOfModel(model, &scene), 2);
+    plan3D loose(nullptr, nullptr);
+    EXPECT_EQ(findFloorOfModel(&loose, &scene), -1);
+    EXPECT_EQ(findFloorOfModel(model, nullptr), -1);
+}
+
+} // namespace
