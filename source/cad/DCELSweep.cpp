@@ -38,6 +38,9 @@ constexpr double kEdgeBoxGrowth = kPieceDrift + 2.0 * polygonEngine::kPointToler
 // point tolerance of it; their edges then lie within this of each other.
 constexpr double kNearMargin = 2.0 * kPieceDrift + 4.0 * polygonEngine::kPointTolerance;
 
+// The drift beyond which a piece counts as a stray (tests lower it).
+double gPieceDriftLimit = kPieceDrift;
+
 // One edge as the subdivision found it, before any crossing cut it.
 struct SubdivisionEdge {
     Location2 start;
@@ -166,13 +169,14 @@ struct DCEL::PairIndex {
     bool strays(DCELEdgePair& piece, uint32_t edge)
     {
         const dcelSweep::SubdivisionEdge& from = edges[edge];
+        const double limit = dcelSweep::gPieceDriftLimit;
         if (!from.arc) {
-            return dcelSweep::distanceToSegment(piece.firstVertex->location, from.start, from.end) > dcelSweep::kPieceDrift ||
-                   dcelSweep::distanceToSegment(piece.secondVertex->location, from.start, from.end) > dcelSweep::kPieceDrift;
+            return dcelSweep::distanceToSegment(piece.firstVertex->location, from.start, from.end) > limit ||
+                   dcelSweep::distanceToSegment(piece.secondVertex->location, from.start, from.end) > limit;
         }
         const polygonEngine::SegmentBox& box = piece.upward()->getGeometry().getBoundingBox();
-        return box.left < from.box.left - dcelSweep::kPieceDrift || box.right > from.box.right + dcelSweep::kPieceDrift ||
-               box.bottom < from.box.bottom - dcelSweep::kPieceDrift || box.top > from.box.top + dcelSweep::kPieceDrift;
+        return box.left < from.box.left - limit || box.right > from.box.right + limit || box.bottom < from.box.bottom - limit ||
+               box.top > from.box.top + limit;
     }
 
     void markLoose(std::size_t slot)
@@ -250,6 +254,11 @@ void DCELEdgePair::mergeInto(DCELEdgePair& kept, DCEL& list)
             std::replace(vertex->edgesToRight.begin(), vertex->edgesToRight.end(), this, &kept);
         }
     }
+}
+
+void DCEL::setPieceDriftLimit(double limit)
+{
+    dcelSweep::gPieceDriftLimit = limit < 0.0 ? dcelSweep::kPieceDrift : std::min(limit, dcelSweep::kPieceDrift);
 }
 
 void DCEL::pairWasSplit(DCELEdgePair* split, DCELEdgePair* created)

@@ -268,6 +268,11 @@ public:
     // with the direct all-pairs forms; off in the program.
     static void setUseQuadraticForms(bool on);
     static bool usesQuadraticForms();
+    // Tests lower how far a piece of an edge may stray from the edge before
+    // the subdivision compares it with every pair (0 makes every piece a
+    // stray); it is never raised above its own limit. A negative value
+    // restores that limit.
+    static void setPieceDriftLimit(double limit);
 
     DCELVertex* findOrAddVertex(const Location2& where);
     void addEdgePair(DCELEdgePair* pair);

@@ -391,6 +391,116 @@ TEST_F(EdgeList, TheSweepFormsEqualTheAllPairsForms)
     }
 }
 
+// n corners round (cx, cy), every other one pulled in, clockwise.
+std::vector<Location2> starCorners(int n, double cx, double cy, double outer, double inner, double turn)
+{
+    std::vector<Location2> corners;
+    for (int k = 0; k < n; ++k) {
+        const double angle = -2.0 * M_PI * k / n + turn;
+        const double radius = k % 2 == 0 ? outer : inner;
+        corners.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle)});
+    }
+    return corners;
+}
+
+// The corners joined by arcs bowed outwards by a tenth of each chord.
+std::shared_ptr<polyLineS> bowedPolygon(const std::vector<Location2>& corners)
+{
+    auto poly = std::make_shared<polyLineS>();
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const Location2& a = corners[k];
+        const Location2& b = corners[(k + 1) % corners.size()];
+        const Location2 m((a.x + b.x) / 2.0 - (b.y - a.y) * 0.1, (a.y + b.y) / 2.0 + (b.x - a.x) * 0.1);
+        const double d = 2.0 * (a.x * (m.y - b.y) + m.x * (b.y - a.y) + b.x * (a.y - m.y));
+        const double a2 = a.x * a.x + a.y * a.y;
+        const double m2 = m.x * m.x + m.y * m.y;
+        const double b2 = b.x * b.x + b.y * b.y;
+        const Location2 centre((a2 * (m.y - b.y) + m2 * (b.y - a.y) + b2 * (a.y - m.y)) / d,
+                               (a2 * (b.x - m.x) + m2 * (a.x - b.x) + b2 * (m.x - a.x)) / d);
+        poly->appendEdge(arcEdge(a, b, centre, false));
+    }
+    poly->setClosed(true);
+    poly->recalculate();
+    return poly;
+}
+
+// A comb of vertical teeth one unit wide and apart standing on a bar.
+std::vector<Location2> combCorners(int teeth, double x0, double y0, double height)
+{
+    std::vector<Location2> corners{{x0, y0}};
+    for (int t = 0; t < teeth; ++t) {
+        corners.push_back({x0 + 2.0 * t, y0 + height});
+        corners.push_back({x0 + 2.0 * t + 1.0, y0 + height});
+        corners.push_back({x0 + 2.0 * t + 1.0, y0 + 1.0});
+        corners.push_back({x0 + 2.0 * t + 2.0, y0 + 1.0});
+    }
+    corners.back() = {x0 + 2.0 * teeth - 1.0, y0 + 1.0};
+    corners.pop_back();
+    corners.push_back({x0 + 2.0 * teeth - 1.0, y0});
+    return corners;
+}
+
+// Everything the sweep leaves, and the counters' next values.
+std::string sweptFingerprint(const PolyLineSPtrList& inputs)
+{
+    DCEL::resetIdCounters();
+    PolyLineSPtrList copies;
+    for (const auto& input : inputs) {
+        copies.push_back(std::make_shared<polyLineS>(*input, true, true));
+    }
+    DCEL list(copies);
+    list.computeOverlay();
+    int32_t counters[4];
+    DCEL::peekIdCounters(counters);
+    return fingerprint(list) + "next " + std::to_string(counters[0]) + " " + std::to_string(counters[1]) + " " +
+           std::to_string(counters[2]) + " " + std::to_string(counters[3]);
+}
+
+TEST_F(EdgeList, TheNearPairFormsEqualTheAllPairsFormsWhereEdgesTouch)
+{
+    // Inputs whose edges overlap, share ends, run vertically or nearly
+    // along each other, or bow as arcs: the subdivision that compares only
+    // pieces of edges lying near each other leaves the same vertices, pairs,
+    // links, attributes and ids as the one that compares every pair, also
+    // when every piece counts as a stray (drift limit 0).
+    const double t = kPointTolerance;
+    std::vector<std::pair<std::string, PolyLineSPtrList>> cases;
+    cases.push_back({"collinear overlaps",
+                     {polygon(square(0, 0, 10, 10)), polygon(square(10, 3, 20, 13)), polygon(square(10, -2, 20, 5)),
+                      polygon(square(0, 10, 5, 15))}});
+    cases.push_back({"shared ends",
+                     {polygon({{5, 5}, {0, 9}, {9, 9}}), polygon({{5, 5}, {9, 9}, {10, 1}}),
+                      polygon({{5, 5}, {10, 1}, {0, 0}}), polygon({{5, 5}, {2, 0}, {0, 9}})}});
+    cases.push_back({"vertical combs", {polygon(combCorners(6, 0, 0, 5)), polygon(combCorners(6, 0.5, 3, 5)),
+                                        polygon(combCorners(6, 0, 2, 2))}});
+    cases.push_back({"gaps and slivers under the tolerance",
+                     {polygon(square(0, 0, 10, 10)), polygon(square(0, 10 + 0.4 * t, 10, 20)),
+                      polygon(square(2, 10 - 0.4 * t, 12, 20)), polygon({{-2, 10 + 0.2 * t}, {12, 10 - 0.2 * t}, {5, 14}})}});
+    cases.push_back({"ends just off an edge",
+                     {polygon(square(0, 0, 10, 10)), polygon({{10 + 0.9 * t, 2}, {15, 6}, {15, -1}}),
+                      polygon({{10 - 0.9 * t, 4}, {13, 8}, {13, 3}}), polygon({{3, 10 + 1.5 * t}, {5, 13}, {7, 10 + 1.5 * t}})}});
+    cases.push_back({"star rings", {polygon(starCorners(64, 0, 0, 20, 18, 0.123)),
+                                    polygon(starCorners(64, 0, 0, 20, 18, 0.123 + M_PI / 64))}});
+    cases.push_back({"a star ring on itself", {polygon(starCorners(32, 0, 0, 20, 18, 0.3)),
+                                               polygon(starCorners(32, 0, 0, 20, 18, 0.3))}});
+    cases.push_back({"arcs on their chords", {bowedPolygon(starCorners(24, 0, 0, 20, 20, 0.2)),
+                                              polygon(starCorners(24, 0, 0, 20, 20, 0.2)),
+                                              bowedPolygon(starCorners(24, 0.5, 0, 20, 20, 0.2 + M_PI / 24))}});
+    for (const double drift : {-1.0, 0.0}) {
+        DCEL::setPieceDriftLimit(drift);
+        for (const auto& [name, inputs] : cases) {
+            std::string forms[2];
+            for (int quadratic = 0; quadratic < 2; ++quadratic) {
+                DCEL::setUseQuadraticForms(quadratic == 1);
+                forms[quadratic] = sweptFingerprint(inputs);
+            }
+            DCEL::setUseQuadraticForms(false);
+            EXPECT_EQ(forms[0], forms[1]) << name << " drift " << drift;
+        }
+    }
+    DCEL::setPieceDriftLimit(-1.0);
+}
+
 TEST_F(EdgeList, AnArcSplitOffItsCircleStaysConsistent)
 {
     // A vertex unified with one nearby can lie off the arc's circle by up to
