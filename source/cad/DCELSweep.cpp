@@ -981,55 +981,84 @@ void DCEL::recomputeFaces(const AttributeManager& query, int selection, int)
             half = half->next;
         } while (half != nullptr && half != face->outer);
     }
-    for (const auto& [cycle, vertex] : holes) {
-        const auto placeBy = [&](DCELEdgePair* pair) {
-            DCELHalfEdge* side = selection == 1 ? pair->downward() : pair->upward();
-            auto found = outerOf.find(side);
-            if (found == outerOf.end()) {
-                return false;
-            }
-            found->second->inner.push_back(cycle);
-            return true;
-        };
-        bool placed = false;
-        for (DCELEdgePair* pair : vertex->edgesToRight) {
-            if (placeBy(pair)) {
-                placed = true;
+    // The face each hole goes into, found through the edges to the right of
+    // its rightmost vertex, nearest first; the holes are placed in the
+    // order they were remembered.
+    const auto faceBy = [&](DCELEdgePair* pair) -> DCELFace* {
+        DCELHalfEdge* side = selection == 1 ? pair->downward() : pair->upward();
+        auto found = outerOf.find(side);
+        return found == outerOf.end() ? nullptr : found->second;
+    };
+    std::vector<DCELFace*> placedIn(holes.size(), nullptr);
+    std::vector<std::size_t> farSide;
+    for (std::size_t h = 0; h < holes.size(); ++h) {
+        for (DCELEdgePair* pair : holes[h].second->edgesToRight) {
+            placedIn[h] = faceBy(pair);
+            if (placedIn[h] != nullptr) {
                 break;
             }
         }
-        if (placed || usesQuadraticForms()) {
-            continue;
+        if (placedIn[h] == nullptr && !usesQuadraticForms()) {
+            farSide.push_back(h);
         }
+    }
+    if (!farSide.empty()) {
         // The sweep kept only the nearest edge to the right of each vertex:
         // the rest of the ones it had there are those that cross the line
-        // through the vertex further right, in the order it kept them.
-        auto holder = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
-        holder->mpVtx = vertex;
-        const Location2& v = vertex->location;
-        std::vector<DCELEdgePair*> right;
+        // through the vertex further right, in the order it kept them. One
+        // pass over the pairs finds them for every such hole.
+        std::vector<std::size_t> byHeight = farSide;
+        std::stable_sort(byHeight.begin(), byHeight.end(), [&](std::size_t a, std::size_t b) {
+            return holes[a].second->location.y < holes[b].second->location.y;
+        });
+        std::vector<double> heights;
+        heights.reserve(byHeight.size());
+        for (std::size_t h : byHeight) {
+            heights.push_back(holes[h].second->location.y);
+        }
+        std::unordered_map<std::size_t, std::vector<DCELEdgePair*>> right;
         for (DCELEdgePair* pair : mEdgePairs) {
             const polygonEngine::SegmentBox& box = pair->upward()->getGeometry().getBoundingBox();
-            if (box.right < v.x - polygonEngine::kPointTolerance || box.bottom > v.y + polygonEngine::kPointTolerance ||
-                box.top < v.y - polygonEngine::kPointTolerance) {
-                continue;
-            }
-            if (pair->isStraight() && !(polygonEngine::isAbove(pair->getUpperVtx()->location, v, polygonEngine::kTinyTolerance) &&
-                                        polygonEngine::isAbove(v, pair->getLowerVtx()->location, polygonEngine::kTinyTolerance))) {
-                continue;
-            }
-            if (pair->getUpperVtx() == vertex || pair->getLowerVtx() == vertex) {
-                continue;
-            }
-            if (pair->horizDistToVtx(vertex) < 0.0) {
-                right.push_back(pair);
+            auto from = std::lower_bound(heights.begin(), heights.end(), box.bottom - polygonEngine::kPointTolerance);
+            for (auto at = from; at != heights.end() && *at <= box.top + polygonEngine::kPointTolerance; ++at) {
+                const std::size_t h = byHeight[std::size_t(at - heights.begin())];
+                DCELVertex* vertex = holes[h].second;
+                const Location2& v = vertex->location;
+                if (box.right < v.x - polygonEngine::kPointTolerance || box.bottom > v.y + polygonEngine::kPointTolerance ||
+                    box.top < v.y - polygonEngine::kPointTolerance) {
+                    continue;
+                }
+                if (pair->isStraight() && !(polygonEngine::isAbove(pair->getUpperVtx()->location, v, polygonEngine::kTinyTolerance) &&
+                                            polygonEngine::isAbove(v, pair->getLowerVtx()->location, polygonEngine::kTinyTolerance))) {
+                    continue;
+                }
+                if (pair->getUpperVtx() == vertex || pair->getLowerVtx() == vertex) {
+                    continue;
+                }
+                if (pair->horizDistToVtx(vertex) < 0.0) {
+                    right[h].push_back(pair);
+                }
             }
         }
-        std::stable_sort(right.begin(), right.end(), EdgeAboutVertexSorter(holder));
-        for (DCELEdgePair* pair : right) {
-            if (placeBy(pair)) {
-                break;
+        for (std::size_t h : farSide) {
+            auto found = right.find(h);
+            if (found == right.end()) {
+                continue;
             }
+            auto holder = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
+            holder->mpVtx = holes[h].second;
+            std::stable_sort(found->second.begin(), found->second.end(), EdgeAboutVertexSorter(holder));
+            for (DCELEdgePair* pair : found->second) {
+                placedIn[h] = faceBy(pair);
+                if (placedIn[h] != nullptr) {
+                    break;
+                }
+            }
+        }
+    }
+    for (std::size_t h = 0; h < holes.size(); ++h) {
+        if (placedIn[h] != nullptr) {
+            placedIn[h]->inner.push_back(holes[h].first);
         }
     }
     for (const auto& face : mFaces) {

@@ -501,6 +501,63 @@ TEST_F(EdgeList, TheNearPairFormsEqualTheAllPairsFormsWhereEdgesTouch)
     DCEL::setPieceDriftLimit(-1.0);
 }
 
+// The results' loops in order, each with its corners.
+std::string resultsFingerprint(const PolyLineSPtrList& results)
+{
+    std::ostringstream out;
+    out.precision(17);
+    for (const auto& result : results) {
+        out << "result\n";
+        for (const polyLineS* loop = result.get(); loop != nullptr; loop = loop->getNextLoop()) {
+            out << (loop->isHole() ? " hole" : " outline");
+            for (const Line* edge : loop->getEdges()) {
+                out << " " << edge->getStart().x << "," << edge->getStart().y;
+            }
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+TEST_F(EdgeList, HolesBesideHolesFindTheirFacesAsTheAllPairsFormsDo)
+{
+    // Rows of holes whose rightmost corners first see the next hole, with
+    // islands in some of them and a second input cutting through: the
+    // sweep keeps only the nearest edge to the right of each vertex and
+    // finds the rest for such holes in one pass; every hole lands in the
+    // same face and in the same place of its chain as with the whole lists.
+    auto sheet = polygon(square(0, 0, 40, 20));
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            const double x = 2.0 + 6.0 * column;
+            const double y = 2.0 + 5.0 * row + 0.3 * column;
+            auto hole = polygon({{x, y}, {x + 4.0, y + 1.0 + 0.25 * row}, {x + 3.0, y + 3.0}});
+            hole->reverse();
+            sheet->addContained(new polyLineS(*hole, true, true), true);
+        }
+    }
+    auto islands = polygon(square(8.5, 3.2, 9.5, 4.2));
+    auto cutter = polygon({{1, 1}, {1.5, 18}, {39, 18.5}, {38.5, 0.5}});
+    auto notch = polygon(square(-1, -1, 1.2, 1.2));
+    std::string forms[2][3];
+    for (int quadratic = 0; quadratic < 2; ++quadratic) {
+        DCEL::setUseQuadraticForms(quadratic == 1);
+        PolyLineSPtrList results;
+        const auto copyOf = [](const std::shared_ptr<polyLineS>& p) { return std::make_shared<polyLineS>(*p, true, true); };
+        ASSERT_TRUE(intersectPolyLines({copyOf(sheet), copyOf(cutter)}, results));
+        forms[quadratic][0] = resultsFingerprint(results);
+        ASSERT_TRUE(unitePolyLines({copyOf(sheet), copyOf(islands)}, results));
+        forms[quadratic][1] = resultsFingerprint(results);
+        ASSERT_TRUE(subtractPolyLines(copyOf(sheet), {copyOf(notch)}, results));
+        forms[quadratic][2] = resultsFingerprint(results);
+    }
+    DCEL::setUseQuadraticForms(false);
+    for (int op = 0; op < 3; ++op) {
+        EXPECT_NE(forms[0][op].find(" hole"), std::string::npos) << op;
+        EXPECT_EQ(forms[0][op], forms[1][op]) << op;
+    }
+}
+
 TEST_F(EdgeList, AnArcSplitOffItsCircleStaysConsistent)
 {
     // A vertex unified with one nearby can lie off the arc's circle by up to
