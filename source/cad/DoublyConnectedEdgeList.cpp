@@ -385,16 +385,28 @@ DCELEdgePair* DCELEdgePair::split(DCEL& list, DCELVertex* vertex)
         first.clearCaches();
         second.clearCaches();
     }
+    const bool opposite = up->isOrientedOppositAttrLine();
     DCELLineRef lowerLine(first.createLine(attributeLine.get()));
-    DCELLineRef upperLine(second.createLine(attributeLine.get()));
-    if (up->isOrientedOppositAttrLine()) {
+    if (opposite) {
         lowerLine->reverse();
-        upperLine->reverse();
+    }
+    if (!second.isArc() && attributeLine.use_count() == 1 && !attributeLine->isArc()) {
+        // A straight Line held by this pair alone becomes the upper piece
+        // itself: the same as a copy of it cut to the piece.
+        attributeLine->setPvector(pvector(second.start, second.end));
+        if (opposite) {
+            attributeLine->reverse();
+        }
+    } else {
+        DCELLineRef upperLine(second.createLine(attributeLine.get()));
+        if (opposite) {
+            upperLine->reverse();
+        }
+        attributeLine = upperLine;
     }
     DCELHalfEdge* before = up->prev;
     DCELHalfEdge* after = down->next;
 
-    attributeLine = upperLine;
     auto* made = new DCELEdgePair(lower, vertex, lowerLine, sourcePolyline);
     list.addEdgePair(made);
     replaceVertex(lower == firstVertex ? 0 : 1, vertex);
