@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BowedArc.h"
 #include "EngineFailure.h"
 #include "cad/DCELException.h"
 #include "cad/DoublyConnectedEdgeList.h"
@@ -358,6 +359,22 @@ TEST_F(EdgeList, EventsRunTopDownThenLeftToRight)
     EXPECT_TRUE(eventPointBefore(c, b));
 }
 
+// Everything the sweep leaves, and the counters' next values.
+std::string sweptFingerprint(const PolyLineSPtrList& inputs)
+{
+    DCEL::resetIdCounters();
+    PolyLineSPtrList copies;
+    for (const auto& input : inputs) {
+        copies.push_back(std::make_shared<polyLineS>(*input, true, true));
+    }
+    DCEL list(copies);
+    list.computeOverlay();
+    int32_t counters[4];
+    DCEL::peekIdCounters(counters);
+    return fingerprint(list) + "next " + std::to_string(counters[0]) + " " + std::to_string(counters[1]) + " " +
+           std::to_string(counters[2]) + " " + std::to_string(counters[3]);
+}
+
 TEST_F(EdgeList, TheSweepFormsEqualTheAllPairsForms)
 {
     std::mt19937 random(7);
@@ -378,14 +395,7 @@ TEST_F(EdgeList, TheSweepFormsEqualTheAllPairsForms)
         std::string forms[2];
         for (int quadratic = 0; quadratic < 2; ++quadratic) {
             DCEL::setUseQuadraticForms(quadratic == 1);
-            DCEL::resetIdCounters();
-            PolyLineSPtrList copies;
-            for (const auto& input : inputs) {
-                copies.push_back(std::make_shared<polyLineS>(*input, true, true));
-            }
-            DCEL list(copies);
-            list.computeOverlay();
-            forms[quadratic] = fingerprint(list);
+            forms[quadratic] = sweptFingerprint(inputs);
         }
         EXPECT_EQ(forms[0], forms[1]) << round;
     }
@@ -410,14 +420,7 @@ std::shared_ptr<polyLineS> bowedPolygon(const std::vector<Location2>& corners)
     for (std::size_t k = 0; k < corners.size(); ++k) {
         const Location2& a = corners[k];
         const Location2& b = corners[(k + 1) % corners.size()];
-        const Location2 m((a.x + b.x) / 2.0 - (b.y - a.y) * 0.1, (a.y + b.y) / 2.0 + (b.x - a.x) * 0.1);
-        const double d = 2.0 * (a.x * (m.y - b.y) + m.x * (b.y - a.y) + b.x * (a.y - m.y));
-        const double a2 = a.x * a.x + a.y * a.y;
-        const double m2 = m.x * m.x + m.y * m.y;
-        const double b2 = b.x * b.x + b.y * b.y;
-        const Location2 centre((a2 * (m.y - b.y) + m2 * (b.y - a.y) + b2 * (a.y - m.y)) / d,
-                               (a2 * (b.x - m.x) + m2 * (a.x - b.x) + b2 * (m.x - a.x)) / d);
-        poly->appendEdge(arcEdge(a, b, centre, false));
+        poly->appendEdge(cadTest::bowedArc(a, b));
     }
     poly->setClosed(true);
     poly->recalculate();
@@ -438,22 +441,6 @@ std::vector<Location2> combCorners(int teeth, double x0, double y0, double heigh
     corners.pop_back();
     corners.push_back({x0 + 2.0 * teeth - 1.0, y0});
     return corners;
-}
-
-// Everything the sweep leaves, and the counters' next values.
-std::string sweptFingerprint(const PolyLineSPtrList& inputs)
-{
-    DCEL::resetIdCounters();
-    PolyLineSPtrList copies;
-    for (const auto& input : inputs) {
-        copies.push_back(std::make_shared<polyLineS>(*input, true, true));
-    }
-    DCEL list(copies);
-    list.computeOverlay();
-    int32_t counters[4];
-    DCEL::peekIdCounters(counters);
-    return fingerprint(list) + "next " + std::to_string(counters[0]) + " " + std::to_string(counters[1]) + " " +
-           std::to_string(counters[2]) + " " + std::to_string(counters[3]);
 }
 
 TEST_F(EdgeList, TheNearPairFormsEqualTheAllPairsFormsWhereEdgesTouch)
