@@ -27,13 +27,63 @@ using IndexPoint = bg::model::point<double, 2, bg::cs::cartesian>;
 using IndexBox = bg::model::box<IndexPoint>;
 using IndexEntry = std::pair<IndexBox, std::size_t>;
 
-// The box of a pair's upward geometry grown as the intersection test grows
-// it: pairs whose grown boxes are apart never meet.
-IndexBox grownBox(DCELEdgePair& pair)
+// How far a piece of an edge may lie from the edge it was cut from before
+// the subdivision stops trusting the edge's neighbours for it.
+constexpr double kPieceDrift = 8.0 * polygonEngine::kPointTolerance;
+// Edges whose boxes, grown by this, are apart have no pieces that meet: each
+// piece's box lies within its edge's grown by the drift, and the
+// intersection test grows boxes by the point tolerance.
+constexpr double kEdgeBoxGrowth = kPieceDrift + 2.0 * polygonEngine::kPointTolerance;
+// Two straight pieces with a point in common lie within about twice the
+// point tolerance of it; their edges then lie within this of each other.
+constexpr double kNearMargin = 2.0 * kPieceDrift + 4.0 * polygonEngine::kPointTolerance;
+
+// The drift beyond which a piece counts as a stray (tests lower it).
+double gPieceDriftLimit = kPieceDrift;
+
+// One edge as the subdivision found it, before any crossing cut it.
+struct SubdivisionEdge {
+    Location2 start;
+    Location2 end;
+    double length = 0.0;
+    bool arc = false;
+    polygonEngine::SegmentBox box;
+};
+
+IndexBox grownBox(const SubdivisionEdge& edge)
 {
-    const polygonEngine::SegmentBox& box = pair.upward()->getGeometry().getBoundingBox();
-    return IndexBox(IndexPoint(box.left - polygonEngine::kPointTolerance, box.bottom - polygonEngine::kPointTolerance),
-                    IndexPoint(box.right + polygonEngine::kPointTolerance, box.top + polygonEngine::kPointTolerance));
+    return IndexBox(IndexPoint(edge.box.left - kEdgeBoxGrowth, edge.box.bottom - kEdgeBoxGrowth),
+                    IndexPoint(edge.box.right + kEdgeBoxGrowth, edge.box.top + kEdgeBoxGrowth));
+}
+
+// Both ends of b lie on one side of a's line, farther from it than the near
+// margin: no piece of a meets a piece of b.
+bool oneSideOf(const SubdivisionEdge& a, const SubdivisionEdge& b)
+{
+    const double dx = a.end.x - a.start.x;
+    const double dy = a.end.y - a.start.y;
+    const double margin = kNearMargin * a.length;
+    const double sa = dx * (b.start.y - a.start.y) - dy * (b.start.x - a.start.x);
+    const double sb = dx * (b.end.y - a.start.y) - dy * (b.end.x - a.start.x);
+    return (sa > margin && sb > margin) || (sa < -margin && sb < -margin);
+}
+
+bool edgesMayMeet(const SubdivisionEdge& a, const SubdivisionEdge& b)
+{
+    if (a.arc || b.arc) {
+        return true;
+    }
+    return !oneSideOf(a, b) && !oneSideOf(b, a);
+}
+
+double distanceToSegment(const Location2& p, const Location2& a, const Location2& b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double squared = dx * dx + dy * dy;
+    double t = squared > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / squared : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
 // Rebuilds a Line between two points along its own curve and direction.
@@ -102,8 +152,40 @@ struct EventOrder {
 } // namespace dcelSweep
 
 
+// The subdivision's record of which pieces came from which edge, and which
+// edges lie near enough to each other to have pieces that meet.
 struct DCEL::PairIndex {
-    dcelSweep::bgi::rtree<dcelSweep::IndexEntry, dcelSweep::bgi::quadratic<16>> tree;
+    std::vector<dcelSweep::SubdivisionEdge> edges;
+    // Per edge: the slots of its pieces, in increasing order.
+    std::vector<std::vector<std::size_t>> pieces;
+    // Per edge: the edges (itself included) whose pieces may meet its own.
+    std::vector<std::vector<uint32_t>> near;
+    // Per slot: the edge it is a piece of, and whether it strayed farther
+    // from it than the drift allows (then it is compared with every pair).
+    std::vector<uint32_t> edgeOf;
+    std::vector<char> loose;
+    std::vector<std::size_t> looseSlots;
+
+    bool strays(DCELEdgePair& piece, uint32_t edge)
+    {
+        const dcelSweep::SubdivisionEdge& from = edges[edge];
+        const double limit = dcelSweep::gPieceDriftLimit;
+        if (!from.arc) {
+            return dcelSweep::distanceToSegment(piece.firstVertex->location, from.start, from.end) > limit ||
+                   dcelSweep::distanceToSegment(piece.secondVertex->location, from.start, from.end) > limit;
+        }
+        const polygonEngine::SegmentBox& box = piece.upward()->getGeometry().getBoundingBox();
+        return box.left < from.box.left - limit || box.right > from.box.right + limit || box.bottom < from.box.bottom - limit ||
+               box.top > from.box.top + limit;
+    }
+
+    void markLoose(std::size_t slot)
+    {
+        if (!loose[slot]) {
+            loose[slot] = 1;
+            looseSlots.push_back(slot);
+        }
+    }
 };
 
 // --- Edge preparation ---------------------------------------------------------------
@@ -174,10 +256,27 @@ void DCELEdgePair::mergeInto(DCELEdgePair& kept, DCEL& list)
     }
 }
 
-void DCEL::pairWasSplit(DCELEdgePair* created)
+void DCEL::setPieceDriftLimit(double limit)
 {
-    if (mPairIndex != nullptr) {
-        mPairIndex->tree.insert({dcelSweep::grownBox(*created), mEdgePairs.size() - 1});
+    dcelSweep::gPieceDriftLimit = limit < 0.0 ? dcelSweep::kPieceDrift : std::min(limit, dcelSweep::kPieceDrift);
+}
+
+void DCEL::pairWasSplit(DCELEdgePair* split, DCELEdgePair* created)
+{
+    if (mPairIndex == nullptr) {
+        return;
+    }
+    PairIndex& index = *mPairIndex;
+    dcelAssert(!mEdgePairs.empty() && mEdgePairs.back() == created, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
+    const std::size_t slot = mEdgePairs.size() - 1;
+    const uint32_t edge = index.edgeOf[split->subdivisionSlot];
+    created->subdivisionSlot = slot;
+    index.edgeOf.push_back(edge);
+    index.loose.push_back(0);
+    index.pieces[edge].push_back(slot);
+    if (index.strays(*split, edge) || index.strays(*created, edge)) {
+        index.markLoose(split->subdivisionSlot);
+        index.markLoose(slot);
     }
 }
 
@@ -210,41 +309,93 @@ void DCEL::subdivideAllPairs()
     }
 }
 
-void DCEL::subdivideBoxPairs()
+void DCEL::subdivideNearPairs()
 {
     // The same comparisons in the same order as the all-pairs loop, left out
-    // where the grown boxes are apart (the intersection test's first answer).
-    // Boxes only shrink when a pair is split, so the boxes indexed when a
-    // pair was made find every pair that can still meet it; pieces split
-    // off while a pair is compared come after every indexed candidate.
+    // where no point can come of them: pieces of two edges that lie apart
+    // (boxes apart, or straight edges each wholly on one side of the other's
+    // line by the near margin) never meet, as long as every piece stays
+    // within the drift of its edge. A piece that strays farther is compared
+    // with every pair, and every pair with it. Pieces split off while a pair
+    // is compared come after every other candidate, as in the all-pairs loop.
     PairIndex index;
+    const std::size_t count = mEdgePairs.size();
+    index.edges.resize(count);
+    index.pieces.resize(count);
+    index.near.resize(count);
+    index.edgeOf.resize(count);
+    index.loose.assign(count, 0);
     std::vector<dcelSweep::IndexEntry> entries;
-    entries.reserve(mEdgePairs.size());
-    for (std::size_t k = 0; k < mEdgePairs.size(); ++k) {
-        entries.push_back({dcelSweep::grownBox(*mEdgePairs[k]), k});
+    entries.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        DCELEdgePair* pair = mEdgePairs[k];
+        dcelAssert(pair != nullptr, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
+        pair->subdivisionSlot = k;
+        SegmentGeometry& geometry = pair->upward()->getGeometry();
+        dcelSweep::SubdivisionEdge& edge = index.edges[k];
+        edge.start = geometry.start;
+        edge.end = geometry.end;
+        edge.length = std::hypot(geometry.end.x - geometry.start.x, geometry.end.y - geometry.start.y);
+        edge.arc = geometry.isArc();
+        edge.box = geometry.getBoundingBox();
+        index.pieces[k].push_back(k);
+        index.edgeOf[k] = uint32_t(k);
+        entries.push_back({dcelSweep::grownBox(edge), k});
     }
-    index.tree = dcelSweep::bgi::rtree<dcelSweep::IndexEntry, dcelSweep::bgi::quadratic<16>>(entries.begin(), entries.end());
+    const dcelSweep::bgi::rtree<dcelSweep::IndexEntry, dcelSweep::bgi::quadratic<16>> tree(entries.begin(), entries.end());
+    std::vector<dcelSweep::IndexEntry> found;
+    for (std::size_t k = 0; k < count; ++k) {
+        index.near[k].push_back(uint32_t(k));
+        found.clear();
+        tree.query(dcelSweep::bgi::intersects(entries[k].first), std::back_inserter(found));
+        for (const dcelSweep::IndexEntry& entry : found) {
+            const std::size_t other = entry.second;
+            if (other > k && dcelSweep::edgesMayMeet(index.edges[k], index.edges[other])) {
+                index.near[k].push_back(uint32_t(other));
+                index.near[other].push_back(uint32_t(k));
+            }
+        }
+    }
     mPairIndex = &index;
     struct IndexReset {
         PairIndex*& slot;
         ~IndexReset() { slot = nullptr; }
     } reset{mPairIndex};
-    std::vector<dcelSweep::IndexEntry> found;
     std::vector<std::size_t> candidates;
     for (std::size_t k = 0; k < mEdgePairs.size(); ++k) {
         dcelAssert(mEdgePairs[k] != nullptr, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
         const std::size_t known = mEdgePairs.size();
-        found.clear();
         candidates.clear();
-        index.tree.query(dcelSweep::bgi::intersects(dcelSweep::grownBox(*mEdgePairs[k])), std::back_inserter(found));
-        for (const dcelSweep::IndexEntry& entry : found) {
-            if (entry.second > k && entry.second < known) {
-                candidates.push_back(entry.second);
+        bool everyPair = index.loose[k] != 0;
+        if (!everyPair) {
+            for (uint32_t edge : index.near[index.edgeOf[k]]) {
+                for (std::size_t slot : index.pieces[edge]) {
+                    if (slot > k && slot < known) {
+                        candidates.push_back(slot);
+                    }
+                }
             }
-        }
-        std::sort(candidates.begin(), candidates.end());
-        for (std::size_t i : candidates) {
-            comparePairs(k, i);
+            for (std::size_t slot : index.looseSlots) {
+                if (slot > k && slot < known) {
+                    candidates.push_back(slot);
+                }
+            }
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            for (std::size_t c = 0; c < candidates.size(); ++c) {
+                comparePairs(k, candidates[c]);
+                if (index.loose[k] != 0) {
+                    // This pair strayed: every later pair may meet it now.
+                    for (std::size_t i = candidates[c] + 1; i < known; ++i) {
+                        comparePairs(k, i);
+                    }
+                    break;
+                }
+            }
+        } else {
+            for (std::size_t i = k + 1; i < known; ++i) {
+                comparePairs(k, i);
+            }
         }
         for (std::size_t i = known; i < mEdgePairs.size(); ++i) {
             comparePairs(k, i);
@@ -257,7 +408,7 @@ void DCEL::subdivideIntersectingEdges()
     if (usesQuadraticForms()) {
         subdivideAllPairs();
     } else {
-        subdivideBoxPairs();
+        subdivideNearPairs();
     }
 }
 
@@ -655,23 +806,33 @@ void DCEL::findBoundaryCycles(std::vector<DCELHalfEdge*>& result)
         all.push_back(&pair->halves[1]);
     }
     std::sort(all.begin(), all.end(), [](DCELHalfEdge* a, DCELHalfEdge* b) { return a->id < b->id; });
-    std::unordered_map<DCELHalfEdge*, bool> seen;
-    seen.reserve(all.size());
-    for (DCELHalfEdge* half : all) {
-        seen[half] = false;
+    if (all.empty()) {
+        return;
     }
+    // The half-edges of this list by id, and whether a cycle took them.
+    const int32_t lowest = all.front()->id;
+    const std::size_t span = std::size_t(int64_t(all.back()->id) - int64_t(lowest) + 1);
+    std::vector<DCELHalfEdge*> byId(span, nullptr);
+    std::vector<char> seen(span, 0);
+    for (DCELHalfEdge* half : all) {
+        byId[std::size_t(half->id - lowest)] = half;
+    }
+    const auto slotOf = [&](const DCELHalfEdge* half) -> int64_t {
+        const int64_t slot = int64_t(half->id) - int64_t(lowest);
+        return slot >= 0 && slot < int64_t(span) && byId[std::size_t(slot)] == half ? slot : -1;
+    };
     for (DCELHalfEdge* start : all) {
-        if (seen[start]) {
+        if (seen[std::size_t(start->id - lowest)] != 0) {
             continue;
         }
         result.push_back(start);
         DCELHalfEdge* half = start;
         do {
-            seen[half] = true;
+            seen[std::size_t(half->id - lowest)] = 1;
             DCELHalfEdge* next = half->next;
             dcelAssert(next != nullptr, "DCEL::findBoundaryCycles() - disconnected loop.");
-            auto known = seen.find(next);
-            dcelAssert(known != seen.end() && (!known->second || next == start),
+            const int64_t slot = slotOf(next);
+            dcelAssert(slot >= 0 && (seen[std::size_t(slot)] == 0 || next == start),
                        "DCEL::findBoundaryCycles() - bad 'next' pointer.");
             half = next;
         } while (half != start);
@@ -820,55 +981,84 @@ void DCEL::recomputeFaces(const AttributeManager& query, int selection, int)
             half = half->next;
         } while (half != nullptr && half != face->outer);
     }
-    for (const auto& [cycle, vertex] : holes) {
-        const auto placeBy = [&](DCELEdgePair* pair) {
-            DCELHalfEdge* side = selection == 1 ? pair->downward() : pair->upward();
-            auto found = outerOf.find(side);
-            if (found == outerOf.end()) {
-                return false;
-            }
-            found->second->inner.push_back(cycle);
-            return true;
-        };
-        bool placed = false;
-        for (DCELEdgePair* pair : vertex->edgesToRight) {
-            if (placeBy(pair)) {
-                placed = true;
+    // The face each hole goes into, found through the edges to the right of
+    // its rightmost vertex, nearest first; the holes are placed in the
+    // order they were remembered.
+    const auto faceBy = [&](DCELEdgePair* pair) -> DCELFace* {
+        DCELHalfEdge* side = selection == 1 ? pair->downward() : pair->upward();
+        auto found = outerOf.find(side);
+        return found == outerOf.end() ? nullptr : found->second;
+    };
+    std::vector<DCELFace*> placedIn(holes.size(), nullptr);
+    std::vector<std::size_t> farSide;
+    for (std::size_t h = 0; h < holes.size(); ++h) {
+        for (DCELEdgePair* pair : holes[h].second->edgesToRight) {
+            placedIn[h] = faceBy(pair);
+            if (placedIn[h] != nullptr) {
                 break;
             }
         }
-        if (placed || usesQuadraticForms()) {
-            continue;
+        if (placedIn[h] == nullptr && !usesQuadraticForms()) {
+            farSide.push_back(h);
         }
+    }
+    if (!farSide.empty()) {
         // The sweep kept only the nearest edge to the right of each vertex:
         // the rest of the ones it had there are those that cross the line
-        // through the vertex further right, in the order it kept them.
-        auto holder = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
-        holder->mpVtx = vertex;
-        const Location2& v = vertex->location;
-        std::vector<DCELEdgePair*> right;
+        // through the vertex further right, in the order it kept them. One
+        // pass over the pairs finds them for every such hole.
+        std::vector<std::size_t> byHeight = farSide;
+        std::stable_sort(byHeight.begin(), byHeight.end(), [&](std::size_t a, std::size_t b) {
+            return holes[a].second->location.y < holes[b].second->location.y;
+        });
+        std::vector<double> heights;
+        heights.reserve(byHeight.size());
+        for (std::size_t h : byHeight) {
+            heights.push_back(holes[h].second->location.y);
+        }
+        std::unordered_map<std::size_t, std::vector<DCELEdgePair*>> right;
         for (DCELEdgePair* pair : mEdgePairs) {
             const polygonEngine::SegmentBox& box = pair->upward()->getGeometry().getBoundingBox();
-            if (box.right < v.x - polygonEngine::kPointTolerance || box.bottom > v.y + polygonEngine::kPointTolerance ||
-                box.top < v.y - polygonEngine::kPointTolerance) {
-                continue;
-            }
-            if (pair->isStraight() && !(polygonEngine::isAbove(pair->getUpperVtx()->location, v, polygonEngine::kTinyTolerance) &&
-                                        polygonEngine::isAbove(v, pair->getLowerVtx()->location, polygonEngine::kTinyTolerance))) {
-                continue;
-            }
-            if (pair->getUpperVtx() == vertex || pair->getLowerVtx() == vertex) {
-                continue;
-            }
-            if (pair->horizDistToVtx(vertex) < 0.0) {
-                right.push_back(pair);
+            auto from = std::lower_bound(heights.begin(), heights.end(), box.bottom - polygonEngine::kPointTolerance);
+            for (auto at = from; at != heights.end() && *at <= box.top + polygonEngine::kPointTolerance; ++at) {
+                const std::size_t h = byHeight[std::size_t(at - heights.begin())];
+                DCELVertex* vertex = holes[h].second;
+                const Location2& v = vertex->location;
+                if (box.right < v.x - polygonEngine::kPointTolerance || box.bottom > v.y + polygonEngine::kPointTolerance ||
+                    box.top < v.y - polygonEngine::kPointTolerance) {
+                    continue;
+                }
+                if (pair->isStraight() && !(polygonEngine::isAbove(pair->getUpperVtx()->location, v, polygonEngine::kTinyTolerance) &&
+                                            polygonEngine::isAbove(v, pair->getLowerVtx()->location, polygonEngine::kTinyTolerance))) {
+                    continue;
+                }
+                if (pair->getUpperVtx() == vertex || pair->getLowerVtx() == vertex) {
+                    continue;
+                }
+                if (pair->horizDistToVtx(vertex) < 0.0) {
+                    right[h].push_back(pair);
+                }
             }
         }
-        std::stable_sort(right.begin(), right.end(), EdgeAboutVertexSorter(holder));
-        for (DCELEdgePair* pair : right) {
-            if (placeBy(pair)) {
-                break;
+        for (std::size_t h : farSide) {
+            auto found = right.find(h);
+            if (found == right.end()) {
+                continue;
             }
+            auto holder = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
+            holder->mpVtx = holes[h].second;
+            std::stable_sort(found->second.begin(), found->second.end(), EdgeAboutVertexSorter(holder));
+            for (DCELEdgePair* pair : found->second) {
+                placedIn[h] = faceBy(pair);
+                if (placedIn[h] != nullptr) {
+                    break;
+                }
+            }
+        }
+    }
+    for (std::size_t h = 0; h < holes.size(); ++h) {
+        if (placedIn[h] != nullptr) {
+            placedIn[h]->inner.push_back(holes[h].first);
         }
     }
     for (const auto& face : mFaces) {

@@ -152,13 +152,27 @@ void DCELVertex::updateIncidentEdgeConnections()
 {
     dcelAssert(!incident.empty(),
                "DCELVertex::updateIncidentEdgeConnections() - expected vertex to have incident edge pairs.");
-    std::vector<DCELEdgePair*> sorted = incident;
+    boost::container::small_vector<DCELEdgePair*, 8> sorted(incident.begin(), incident.end());
     DCELVertex* self = this;
-    std::stable_sort(sorted.begin(), sorted.end(), [self](DCELEdgePair* a, DCELEdgePair* b) {
+    const auto before = [self](DCELEdgePair* a, DCELEdgePair* b) {
         dcelAssert(a != nullptr && b != nullptr, "IncidentEdgePairSorter::operator() - comparing bad DCELEdgePair.");
         return polygonEngine::compareStartDirections(a->getOutgoingEdge(self)->getGeometry(),
                                       b->getOutgoingEdge(self)->getGeometry(), false);
-    });
+    };
+    if (sorted.size() <= 16) {
+        // A vertex has few pairs: a stable insertion sort needs no buffer.
+        for (std::size_t k = 1; k < sorted.size(); ++k) {
+            DCELEdgePair* moving = sorted[k];
+            std::size_t at = k;
+            while (at > 0 && before(moving, sorted[at - 1])) {
+                sorted[at] = sorted[at - 1];
+                --at;
+            }
+            sorted[at] = moving;
+        }
+    } else {
+        std::stable_sort(sorted.begin(), sorted.end(), before);
+    }
     for (std::size_t k = 0; k < sorted.size(); ++k) {
         DCELEdgePair* a = sorted[(k + sorted.size() - 1) % sorted.size()];
         DCELEdgePair* b = sorted[k];
@@ -229,11 +243,8 @@ bool DCELHalfEdge::isOrientedOppositAttrLine() const
     return (to.x - from.x) * d.dx + (to.y - from.y) * d.dy < 0.0;
 }
 
-SegmentGeometry& DCELHalfEdge::getGeometry()
+SegmentGeometry& DCELHalfEdge::rebuildGeometry()
 {
-    if (mGeometryValid) {
-        return mGeometry;
-    }
     const Location2& from = getOrigin()->location;
     const Location2& to = getDestination()->location;
     mGeometry = SegmentGeometry(from, to);
@@ -277,11 +288,8 @@ DCELEdgePair::DCELEdgePair(DCELVertex* first, DCELVertex* second, DCELLineRef li
 
 DCELEdgePair::~DCELEdgePair() = default;
 
-DCELVertex* DCELEdgePair::getUpperVtx()
+DCELVertex* DCELEdgePair::findUpperVtx()
 {
-    if (mUpper != nullptr) {
-        return mUpper;
-    }
     const Location2& a = firstVertex->location;
     const Location2& b = secondVertex->location;
     dcelAssert(!(std::fabs(a.x - b.x) <= polygonEngine::kTinyTolerance && std::fabs(a.y - b.y) <= polygonEngine::kTinyTolerance),
@@ -290,18 +298,9 @@ DCELVertex* DCELEdgePair::getUpperVtx()
     return mUpper;
 }
 
-DCELVertex* DCELEdgePair::getLowerVtx()
+DCELHalfEdge* DCELEdgePair::missingOutgoingEdge()
 {
-    return getUpperVtx() == firstVertex ? secondVertex : firstVertex;
-}
-
-DCELHalfEdge* DCELEdgePair::getOutgoingEdge(DCELVertex* vertex)
-{
-    if (vertex == firstVertex) {
-        return &halves[0];
-    }
-    dcelAssert(vertex == secondVertex, "DCELEdgePair::getOutgoingEdge() - this edge pair does not contain 'vtx' ");
-    return &halves[1];
+    throw DCELException("DCELEdgePair::getOutgoingEdge() - this edge pair does not contain 'vtx' ");
 }
 
 DCELHalfEdge* DCELEdgePair::getCoEdge(DCELHalfEdge* half)
@@ -386,16 +385,28 @@ DCELEdgePair* DCELEdgePair::split(DCEL& list, DCELVertex* vertex)
         first.clearCaches();
         second.clearCaches();
     }
+    const bool opposite = up->isOrientedOppositAttrLine();
     DCELLineRef lowerLine(first.createLine(attributeLine.get()));
-    DCELLineRef upperLine(second.createLine(attributeLine.get()));
-    if (up->isOrientedOppositAttrLine()) {
+    if (opposite) {
         lowerLine->reverse();
-        upperLine->reverse();
+    }
+    if (!second.isArc() && attributeLine.use_count() == 1 && !attributeLine->isArc()) {
+        // A straight Line held by this pair alone becomes the upper piece
+        // itself: the same as a copy of it cut to the piece.
+        attributeLine->setPvector(pvector(second.start, second.end));
+        if (opposite) {
+            attributeLine->reverse();
+        }
+    } else {
+        DCELLineRef upperLine(second.createLine(attributeLine.get()));
+        if (opposite) {
+            upperLine->reverse();
+        }
+        attributeLine = upperLine;
     }
     DCELHalfEdge* before = up->prev;
     DCELHalfEdge* after = down->next;
 
-    attributeLine = upperLine;
     auto* made = new DCELEdgePair(lower, vertex, lowerLine, sourcePolyline);
     list.addEdgePair(made);
     replaceVertex(lower == firstVertex ? 0 : 1, vertex);
@@ -422,7 +433,7 @@ DCELEdgePair* DCELEdgePair::split(DCEL& list, DCELVertex* vertex)
     newDown->trailingLines = std::move(down->trailingLines);
     down->trailingLines.clear();
     made->sourceLines = sourceLines;
-    list.pairWasSplit(made);
+    list.pairWasSplit(this, made);
     return made;
 }
 

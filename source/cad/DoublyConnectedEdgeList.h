@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "cad/PolygonBoolean.h"
 #include "cad/SegmentGeometry.h"
 #include "foundation/Location2.h"
@@ -70,7 +72,8 @@ public:
 // An ordered list of attributes, indexed by face id.
 class AttributeManager {
 public:
-    std::vector<DCELAttribute> entries;
+    // Most operations have two inputs: their lists live inside the record.
+    boost::container::small_vector<DCELAttribute, 2> entries;
 
     std::size_t size() const { return entries.size(); }
     void append(const DCELAttribute& attribute) { entries.push_back(attribute); }
@@ -133,7 +136,7 @@ public:
     DCELVertex* getOrigin() const;
     DCELVertex* getDestination() const;
     DCELHalfEdge* getCoEdge() const;
-    SegmentGeometry& getGeometry();
+    SegmentGeometry& getGeometry() { return mGeometryValid ? mGeometry : rebuildGeometry(); }
     void invalidateGeometry() { mGeometryValid = false; }
     Line* getAttributeLine() const;
     bool isOrientedOppositAttrLine() const;
@@ -145,6 +148,8 @@ public:
     polyLineS* createPolyLineSFromLoop(const polyLineS* model, bool reversed);
 
 private:
+    SegmentGeometry& rebuildGeometry();
+
     SegmentGeometry mGeometry;
     bool mGeometryValid = false;
 };
@@ -169,10 +174,15 @@ public:
     // only for the engine's own sake (kept alive, compared by address).
     std::vector<std::shared_ptr<const Line>> sourceLines;
     polyLineS* sourcePolyline;
+    // The pair's place in the edge list while the subdivision runs.
+    std::size_t subdivisionSlot = 0;
 
-    DCELVertex* getUpperVtx();
-    DCELVertex* getLowerVtx();
-    DCELHalfEdge* getOutgoingEdge(DCELVertex* vertex);
+    DCELVertex* getUpperVtx() { return mUpper != nullptr ? mUpper : findUpperVtx(); }
+    DCELVertex* getLowerVtx() { return getUpperVtx() == firstVertex ? secondVertex : firstVertex; }
+    DCELHalfEdge* getOutgoingEdge(DCELVertex* vertex)
+    {
+        return vertex == firstVertex ? &halves[0] : vertex == secondVertex ? &halves[1] : missingOutgoingEdge();
+    }
     DCELHalfEdge* getCoEdge(DCELHalfEdge* half);
     DCELVertex* getOrigin(const DCELHalfEdge* half) const;
     DCELHalfEdge* upward() { return getOutgoingEdge(getLowerVtx()); }
@@ -197,6 +207,9 @@ public:
     double horizDistToVtx(DCELVertex* vertex);
 
 private:
+    DCELVertex* findUpperVtx();
+    [[noreturn]] static DCELHalfEdge* missingOutgoingEdge();
+
     DCELVertex* mUpper = nullptr;
 };
 
@@ -255,6 +268,11 @@ public:
     // with the direct all-pairs forms; off in the program.
     static void setUseQuadraticForms(bool on);
     static bool usesQuadraticForms();
+    // Tests lower how far a piece of an edge may stray from the edge before
+    // the subdivision compares it with every pair (0 makes every piece a
+    // stray); it is never raised above its own limit. A negative value
+    // restores that limit.
+    static void setPieceDriftLimit(double limit);
 
     DCELVertex* findOrAddVertex(const Location2& where);
     void addEdgePair(DCELEdgePair* pair);
@@ -283,8 +301,9 @@ public:
     const AttributeManager& getAttributeBase() const { return mAttributeBase; }
     polyLineS* getTemplatePolyline() const { return mTemplate; }
 
-    // Called by split with every new pair (the subdivision indexes them).
-    void pairWasSplit(DCELEdgePair* created);
+    // Called by split with the pair that was split and the new pair (the
+    // subdivision keeps track of the pieces of each edge).
+    void pairWasSplit(DCELEdgePair* split, DCELEdgePair* created);
     // Whether a sweep has filled the vertices' lists of edges to the right.
     bool hasEdgesToRight() const { return mHasEdgesToRight; }
 
@@ -298,7 +317,7 @@ private:
     DCELEdgePair* addEdge(DCELVertex* from, DCELVertex* to, const DCELLineRef& line, polyLineS* source,
                           LoopCursor& cursor, std::deque<DCELLineRef>& pending, const DCELAttribute& attribute);
     void subdivideAllPairs();
-    void subdivideBoxPairs();
+    void subdivideNearPairs();
     void comparePairs(std::size_t k, std::size_t i);
     void destroyPair(DCELEdgePair* pair, bool cutLinks);
 

@@ -79,30 +79,6 @@ void makeWholeCircle(cirArc& arc)
     arc.setPvector(chord);
 }
 
-bool isSamePoint(const Location2& a, const Location2& b, double t)
-{
-    return std::fabs(a.x - b.x) <= t && std::fabs(a.y - b.y) <= t;
-}
-
-bool isAbove(const Location2& a, const Location2& b, double t)
-{
-    if (std::fabs(a.y - b.y) > t) {
-        return a.y > b.y;
-    }
-    return std::fabs(a.x - b.x) > t && a.x < b.x;
-}
-
-bool isLexLess(const Location2& a, const Location2& b, double t)
-{
-    if (std::fabs(a.x - b.x) > t) {
-        return a.x < b.x;
-    }
-    if (std::fabs(a.y - b.y) > t) {
-        return a.y < b.y;
-    }
-    return false;
-}
-
 PointPair lineLineIntersection(const Location2& p1, const Location2& p2, const Location2& q1, const Location2& q2)
 {
     PointPair result;
@@ -500,8 +476,9 @@ Line* SegmentGeometry::getLine()
 
 Line* SegmentGeometry::createLine(const Line* model)
 {
-    Line* made = getLine();
     if (curvature == 0.0) {
+        // A straight Line is its chord: no cached object is needed.
+        const pvector chord(start, end);
         Line* copy = nullptr;
         if (model == nullptr) {
             copy = new Line;
@@ -511,9 +488,10 @@ Line* SegmentGeometry::createLine(const Line* model)
         } else {
             copy = static_cast<Line*>(model->clone());
         }
-        copy->setPvector(made->getPvector());
+        copy->setPvector(chord);
         return copy;
     }
+    Line* made = getLine();
     const auto* arcModel = dynamic_cast<const cirArc*>(model);
     dcelAssert(arcModel != nullptr, "DCELHalfEdge::createLine() - expected attribute Line to be an arc.");
     const auto* arc = static_cast<const cirArc*>(made);

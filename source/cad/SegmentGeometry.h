@@ -7,6 +7,7 @@
 //
 // Coordinates are plan coordinates, x to the right and y up; "upper" means
 // larger y. Failed checks throw DCELException.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -25,12 +26,30 @@ constexpr double kRelativeTolerance = 1e-5;
 constexpr double kTinyTolerance = 2.220446049250313e-13; // 1000 * 2^-52
 
 // |a.x - b.x| <= t and |a.y - b.y| <= t.
-bool isSamePoint(const Location2& a, const Location2& b, double t);
+inline bool isSamePoint(const Location2& a, const Location2& b, double t)
+{
+    return std::fabs(a.x - b.x) <= t && std::fabs(a.y - b.y) <= t;
+}
 // Sweep order: larger y first; on one horizontal line (within t) smaller x
 // first (by more than t).
-bool isAbove(const Location2& a, const Location2& b, double t);
+inline bool isAbove(const Location2& a, const Location2& b, double t)
+{
+    if (std::fabs(a.y - b.y) > t) {
+        return a.y > b.y;
+    }
+    return std::fabs(a.x - b.x) > t && a.x < b.x;
+}
 // x first, then y, each by more than t.
-bool isLexLess(const Location2& a, const Location2& b, double t);
+inline bool isLexLess(const Location2& a, const Location2& b, double t)
+{
+    if (std::fabs(a.x - b.x) > t) {
+        return a.x < b.x;
+    }
+    if (std::fabs(a.y - b.y) > t) {
+        return a.y < b.y;
+    }
+    return false;
+}
 
 // Up to two points (intersections never hold more).
 struct PointPair {

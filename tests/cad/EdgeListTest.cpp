@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BowedArc.h"
 #include "EngineFailure.h"
 #include "cad/DCELException.h"
 #include "cad/DoublyConnectedEdgeList.h"
@@ -358,6 +359,22 @@ TEST_F(EdgeList, EventsRunTopDownThenLeftToRight)
     EXPECT_TRUE(eventPointBefore(c, b));
 }
 
+// Everything the sweep leaves, and the counters' next values.
+std::string sweptFingerprint(const PolyLineSPtrList& inputs)
+{
+    DCEL::resetIdCounters();
+    PolyLineSPtrList copies;
+    for (const auto& input : inputs) {
+        copies.push_back(std::make_shared<polyLineS>(*input, true, true));
+    }
+    DCEL list(copies);
+    list.computeOverlay();
+    int32_t counters[4];
+    DCEL::peekIdCounters(counters);
+    return fingerprint(list) + "next " + std::to_string(counters[0]) + " " + std::to_string(counters[1]) + " " +
+           std::to_string(counters[2]) + " " + std::to_string(counters[3]);
+}
+
 TEST_F(EdgeList, TheSweepFormsEqualTheAllPairsForms)
 {
     std::mt19937 random(7);
@@ -378,16 +395,153 @@ TEST_F(EdgeList, TheSweepFormsEqualTheAllPairsForms)
         std::string forms[2];
         for (int quadratic = 0; quadratic < 2; ++quadratic) {
             DCEL::setUseQuadraticForms(quadratic == 1);
-            DCEL::resetIdCounters();
-            PolyLineSPtrList copies;
-            for (const auto& input : inputs) {
-                copies.push_back(std::make_shared<polyLineS>(*input, true, true));
-            }
-            DCEL list(copies);
-            list.computeOverlay();
-            forms[quadratic] = fingerprint(list);
+            forms[quadratic] = sweptFingerprint(inputs);
         }
         EXPECT_EQ(forms[0], forms[1]) << round;
+    }
+}
+
+// n corners round (cx, cy), every other one pulled in, clockwise.
+std::vector<Location2> starCorners(int n, double cx, double cy, double outer, double inner, double turn)
+{
+    std::vector<Location2> corners;
+    for (int k = 0; k < n; ++k) {
+        const double angle = -2.0 * M_PI * k / n + turn;
+        const double radius = k % 2 == 0 ? outer : inner;
+        corners.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle)});
+    }
+    return corners;
+}
+
+// The corners joined by arcs bowed outwards by a tenth of each chord.
+std::shared_ptr<polyLineS> bowedPolygon(const std::vector<Location2>& corners)
+{
+    auto poly = std::make_shared<polyLineS>();
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const Location2& a = corners[k];
+        const Location2& b = corners[(k + 1) % corners.size()];
+        poly->appendEdge(cadTest::bowedArc(a, b));
+    }
+    poly->setClosed(true);
+    poly->recalculate();
+    return poly;
+}
+
+// A comb of vertical teeth one unit wide and apart standing on a bar.
+std::vector<Location2> combCorners(int teeth, double x0, double y0, double height)
+{
+    std::vector<Location2> corners{{x0, y0}};
+    for (int t = 0; t < teeth; ++t) {
+        corners.push_back({x0 + 2.0 * t, y0 + height});
+        corners.push_back({x0 + 2.0 * t + 1.0, y0 + height});
+        corners.push_back({x0 + 2.0 * t + 1.0, y0 + 1.0});
+        corners.push_back({x0 + 2.0 * t + 2.0, y0 + 1.0});
+    }
+    corners.back() = {x0 + 2.0 * teeth - 1.0, y0 + 1.0};
+    corners.pop_back();
+    corners.push_back({x0 + 2.0 * teeth - 1.0, y0});
+    return corners;
+}
+
+TEST_F(EdgeList, TheNearPairFormsEqualTheAllPairsFormsWhereEdgesTouch)
+{
+    // Inputs whose edges overlap, share ends, run vertically or nearly
+    // along each other, or bow as arcs: the subdivision that compares only
+    // pieces of edges lying near each other leaves the same vertices, pairs,
+    // links, attributes and ids as the one that compares every pair, also
+    // when every piece counts as a stray (drift limit 0).
+    const double t = kPointTolerance;
+    std::vector<std::pair<std::string, PolyLineSPtrList>> cases;
+    cases.push_back({"collinear overlaps",
+                     {polygon(square(0, 0, 10, 10)), polygon(square(10, 3, 20, 13)), polygon(square(10, -2, 20, 5)),
+                      polygon(square(0, 10, 5, 15))}});
+    cases.push_back({"shared ends",
+                     {polygon({{5, 5}, {0, 9}, {9, 9}}), polygon({{5, 5}, {9, 9}, {10, 1}}),
+                      polygon({{5, 5}, {10, 1}, {0, 0}}), polygon({{5, 5}, {2, 0}, {0, 9}})}});
+    cases.push_back({"vertical combs", {polygon(combCorners(6, 0, 0, 5)), polygon(combCorners(6, 0.5, 3, 5)),
+                                        polygon(combCorners(6, 0, 2, 2))}});
+    cases.push_back({"gaps and slivers under the tolerance",
+                     {polygon(square(0, 0, 10, 10)), polygon(square(0, 10 + 0.4 * t, 10, 20)),
+                      polygon(square(2, 10 - 0.4 * t, 12, 20)), polygon({{-2, 10 + 0.2 * t}, {12, 10 - 0.2 * t}, {5, 14}})}});
+    cases.push_back({"ends just off an edge",
+                     {polygon(square(0, 0, 10, 10)), polygon({{10 + 0.9 * t, 2}, {15, 6}, {15, -1}}),
+                      polygon({{10 - 0.9 * t, 4}, {13, 8}, {13, 3}}), polygon({{3, 10 + 1.5 * t}, {5, 13}, {7, 10 + 1.5 * t}})}});
+    cases.push_back({"star rings", {polygon(starCorners(64, 0, 0, 20, 18, 0.123)),
+                                    polygon(starCorners(64, 0, 0, 20, 18, 0.123 + M_PI / 64))}});
+    cases.push_back({"a star ring on itself", {polygon(starCorners(32, 0, 0, 20, 18, 0.3)),
+                                               polygon(starCorners(32, 0, 0, 20, 18, 0.3))}});
+    cases.push_back({"arcs on their chords", {bowedPolygon(starCorners(24, 0, 0, 20, 20, 0.2)),
+                                              polygon(starCorners(24, 0, 0, 20, 20, 0.2)),
+                                              bowedPolygon(starCorners(24, 0.5, 0, 20, 20, 0.2 + M_PI / 24))}});
+    for (const double drift : {-1.0, 0.0}) {
+        DCEL::setPieceDriftLimit(drift);
+        for (const auto& [name, inputs] : cases) {
+            std::string forms[2];
+            for (int quadratic = 0; quadratic < 2; ++quadratic) {
+                DCEL::setUseQuadraticForms(quadratic == 1);
+                forms[quadratic] = sweptFingerprint(inputs);
+            }
+            DCEL::setUseQuadraticForms(false);
+            EXPECT_EQ(forms[0], forms[1]) << name << " drift " << drift;
+        }
+    }
+    DCEL::setPieceDriftLimit(-1.0);
+}
+
+// The results' loops in order, each with its corners.
+std::string resultsFingerprint(const PolyLineSPtrList& results)
+{
+    std::ostringstream out;
+    out.precision(17);
+    for (const auto& result : results) {
+        out << "result\n";
+        for (const polyLineS* loop = result.get(); loop != nullptr; loop = loop->getNextLoop()) {
+            out << (loop->isHole() ? " hole" : " outline");
+            for (const Line* edge : loop->getEdges()) {
+                out << " " << edge->getStart().x << "," << edge->getStart().y;
+            }
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+TEST_F(EdgeList, HolesBesideHolesFindTheirFacesAsTheAllPairsFormsDo)
+{
+    // Rows of holes whose rightmost corners first see the next hole, with
+    // islands in some of them and a second input cutting through: the
+    // sweep keeps only the nearest edge to the right of each vertex and
+    // finds the rest for such holes in one pass; every hole lands in the
+    // same face and in the same place of its chain as with the whole lists.
+    auto sheet = polygon(square(0, 0, 40, 20));
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            const double x = 2.0 + 6.0 * column;
+            const double y = 2.0 + 5.0 * row + 0.3 * column;
+            auto hole = polygon({{x, y}, {x + 4.0, y + 1.0 + 0.25 * row}, {x + 3.0, y + 3.0}});
+            hole->reverse();
+            sheet->addContained(new polyLineS(*hole, true, true), true);
+        }
+    }
+    auto islands = polygon(square(8.5, 3.2, 9.5, 4.2));
+    auto cutter = polygon({{1, 1}, {1.5, 18}, {39, 18.5}, {38.5, 0.5}});
+    auto notch = polygon(square(-1, -1, 1.2, 1.2));
+    std::string forms[2][3];
+    for (int quadratic = 0; quadratic < 2; ++quadratic) {
+        DCEL::setUseQuadraticForms(quadratic == 1);
+        PolyLineSPtrList results;
+        const auto copyOf = [](const std::shared_ptr<polyLineS>& p) { return std::make_shared<polyLineS>(*p, true, true); };
+        ASSERT_TRUE(intersectPolyLines({copyOf(sheet), copyOf(cutter)}, results));
+        forms[quadratic][0] = resultsFingerprint(results);
+        ASSERT_TRUE(unitePolyLines({copyOf(sheet), copyOf(islands)}, results));
+        forms[quadratic][1] = resultsFingerprint(results);
+        ASSERT_TRUE(subtractPolyLines(copyOf(sheet), {copyOf(notch)}, results));
+        forms[quadratic][2] = resultsFingerprint(results);
+    }
+    DCEL::setUseQuadraticForms(false);
+    for (int op = 0; op < 3; ++op) {
+        EXPECT_NE(forms[0][op].find(" hole"), std::string::npos) << op;
+        EXPECT_EQ(forms[0][op], forms[1][op]) << op;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BowedArc.h"
 #include "cad/DCELException.h"
 #include "cad/DoublyConnectedEdgeList.h"
 #include "cad/Line.h"
@@ -400,17 +401,7 @@ TEST_F(PolyLineBoolean, ManyArcsCrossingAtSmallAnglesUnite)
             const double a1 = -2.0 * M_PI * (i + 1) / n + 0.123 + turn;
             const Location2 a(100.0 * std::cos(a0), 100.0 * std::sin(a0));
             const Location2 b(100.0 * std::cos(a1), 100.0 * std::sin(a1));
-            // Through a middle point a tenth of the chord outwards.
-            const Location2 m((a.x + b.x) / 2.0 - (b.y - a.y) * 0.1, (a.y + b.y) / 2.0 + (b.x - a.x) * 0.1);
-            const double d = 2.0 * (a.x * (m.y - b.y) + m.x * (b.y - a.y) + b.x * (a.y - m.y));
-            const double a2 = a.x * a.x + a.y * a.y;
-            const double m2 = m.x * m.x + m.y * m.y;
-            const double b2 = b.x * b.x + b.y * b.y;
-            const Location2 centre((a2 * (m.y - b.y) + m2 * (b.y - a.y) + b2 * (a.y - m.y)) / d,
-                                   (a2 * (b.x - m.x) + m2 * (a.x - b.x) + b2 * (m.x - a.x)) / d);
-            auto* arc = new cirArc;
-            arc->setFromChord(pvector(a, b), centre, 0);
-            poly->appendEdge(arc);
+            poly->appendEdge(cadTest::bowedArc(a, b));
         }
         poly->setClosed(true);
         poly->recalculate();

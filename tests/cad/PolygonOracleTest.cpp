@@ -464,6 +464,34 @@ Shape scallopedRing(int n, double turn)
     return shape;
 }
 
+// n corners round the origin, every other one pulled in, clockwise.
+Shape starShape(int n, double outer, double inner, double turn)
+{
+    std::vector<Location2> corners;
+    for (int k = 0; k < n; ++k) {
+        const double angle = -2.0 * M_PI * k / n + turn;
+        const double radius = k % 2 == 0 ? outer : inner;
+        corners.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+    return {polygonLoop(corners), {}};
+}
+
+// Vertical teeth one unit wide and apart on a bar one unit high.
+Shape combShape(int teeth, double x0, double y0, double height)
+{
+    std::vector<Location2> corners{{x0, y0}};
+    for (int t = 0; t < teeth; ++t) {
+        corners.push_back({x0 + 2.0 * t, y0 + height});
+        corners.push_back({x0 + 2.0 * t + 1.0, y0 + height});
+        corners.push_back({x0 + 2.0 * t + 1.0, y0 + 1.0});
+        if (t + 1 < teeth) {
+            corners.push_back({x0 + 2.0 * t + 2.0, y0 + 1.0});
+        }
+    }
+    corners.push_back({x0 + 2.0 * teeth - 1.0, y0});
+    return {polygonLoop(corners), {}};
+}
+
 struct NamedPair {
     std::string name;
     Shape a;
@@ -497,6 +525,10 @@ std::vector<NamedPair> adversarialPairs()
     ring.holes.push_back(circleLoop({0, 0}, 5));
     pairs.push_back({"circle hole in a square", ring, squareShape(-20, -20, 20, 3), false});
     pairs.push_back({"circle inside a circle hole", ring, {circleLoop({0, 0}, 3), {}}, false});
+    pairs.push_back({"star rings", starShape(64, 20, 18, 0.123), starShape(64, 20, 18, 0.123 + M_PI / 64.0), true});
+    pairs.push_back({"a star ring on itself", starShape(32, 20, 18, 0.3), starShape(32, 20, 18, 0.3), true});
+    pairs.push_back({"combs sharing vertical edges", combShape(6, 0, 0, 5), combShape(6, 0, 2, 2), true});
+    pairs.push_back({"combs crossing between teeth", combShape(6, 0, 0, 5), combShape(6, 0.5, 3, 5), true});
     pairs.push_back({"scalloped rings crossing at small angles", scallopedRing(97, 0.0), scallopedRing(97, M_PI / 97.0),
                      false});
     return pairs;
@@ -562,9 +594,15 @@ TEST(PolygonOracle, AdversarialInputs)
 TEST(PolygonOracle, SweepFormsGiveTheAllPairsResults)
 {
     std::mt19937 random(31337);
+    std::vector<NamedPair> pairs = adversarialPairs();
     for (int round = 0; round < 30; ++round) {
-        const Shape a = randomShape(random, round % 2 == 1);
-        const Shape b = randomShape(random, round % 3 == 1);
+        pairs.push_back({"random " + std::to_string(round), randomShape(random, round % 2 == 1),
+                         randomShape(random, round % 3 == 1), false});
+    }
+    for (const NamedPair& pair : pairs) {
+        const Shape& a = pair.a;
+        const Shape& b = pair.b;
+        const std::string& round = pair.name;
         for (const Op op : {Op::intersect, Op::unite, Op::subtract}) {
             Answer forms[2];
             std::size_t counts[2] = {0, 0};
