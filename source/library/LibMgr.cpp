@@ -3,11 +3,44 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/Units.h"
 #include "model/lobject.h"
+#include "model/privilegedObject.h"
+#include "shape/ManufacturerTable.h"
 
 libObjectElement::libObjectElement(std::shared_ptr<lobject> object, bool isNew)
-    : mObject(std::move(object)), mNew(isNew)
+    : mObject(std::move(object)), mMetric(gUseMetric != 0), mNew(isNew)
 {
+}
+
+bool libObjectElement::hasLibraryData() const
+{
+    return mObject != nullptr && mObject->getPrivilegedObject() != nullptr;
+}
+
+std::set<std::string> libObjectElement::getKeywordSet() const
+{
+    if (hasLibraryData()) {
+        return mObject->getPrivilegedObject()->getKeywords();
+    }
+    return mKeywords;
+}
+
+std::set<int> libObjectElement::getStyles() const
+{
+    if (!hasLibraryData()) {
+        return {};
+    }
+    const auto& styles = mObject->getPrivilegedObject()->getStyleIds();
+    return std::set<int>(styles.begin(), styles.end());
+}
+
+int32_t libObjectElement::getManufacturerId() const
+{
+    if (mObject == nullptr) {
+        return ManufacturerRef::kNone;
+    }
+    return mObject->getManufacturerRefOrDefault().getId();
 }
 
 LibMgr& LibMgr::getInstance()
