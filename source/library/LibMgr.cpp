@@ -3,14 +3,61 @@
 #include <algorithm>
 #include <utility>
 
-#include "foundation/Units.h"
+#include "document/baseIOStream.h"
+#include "foundation/Location2.h"
+#include "model/TaggedObjectStream.h"
 #include "model/lobject.h"
 #include "model/privilegedObject.h"
 #include "shape/ManufacturerTable.h"
 
 libObjectElement::libObjectElement(std::shared_ptr<lobject> object, bool isNew)
-    : mObject(std::move(object)), mMetric(gUseMetric != 0), mNew(isNew)
+    : libElement(true, -1), mObject(std::move(object)), mNew(isNew)
 {
+}
+
+libObjectElement::libObjectElement(const libObjectElement& other)
+    : libElement(other), mObject(other.mObject != nullptr ? other.mObject->clone() : nullptr), mNew(other.mNew)
+{
+}
+
+std::shared_ptr<libObjectElement> libObjectElement::makeLibraryCopy(const lobject& object)
+{
+    std::shared_ptr<lobject> copy(object.clone());
+    const Location2 insert = copy->getInsertPoint();
+    copy->moveBy(Location2(0.0, 0.0) - insert);
+    copy->update(1);
+    copy->updateMaterialFromOwner();
+    return std::make_shared<libObjectElement>(copy, true);
+}
+
+baseIOStream& libObjectElement::read(baseIOStream& stream)
+{
+    libElement::read(stream);
+    lobject* object = readObject(stream, true);
+    if (object == nullptr || isNullObject(object)) {
+        mObject.reset();
+    } else {
+        mObject.reset(object);
+        mObject->setLibrarySymbol(true);
+    }
+    return stream;
+}
+
+baseIOStream& libObjectElement::write(baseIOStream& stream)
+{
+    libElement::write(stream);
+    if (mObject != nullptr) {
+        mObject->writeObject(stream, true);
+    } else {
+        getNullObject().writeObject(stream, true);
+    }
+    return stream;
+}
+
+bool libObjectElement::setName(const std::string& name)
+{
+    libElement::setName(name);
+    return true;
 }
 
 bool libObjectElement::hasLibraryData() const
@@ -23,7 +70,7 @@ std::set<std::string> libObjectElement::getKeywordSet() const
     if (hasLibraryData()) {
         return mObject->getPrivilegedObject()->getKeywords();
     }
-    return mKeywords;
+    return getKeywords();
 }
 
 std::set<int> libObjectElement::getStyles() const

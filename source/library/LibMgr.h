@@ -2,7 +2,6 @@
 // The user's library as the program adds to it during a run: elements placed
 // under named top folders of the user library ("-My Materials" for
 // materials). The library databases are not kept here.
-#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,64 +9,46 @@
 #include <string>
 #include <vector>
 
-class lobject;
+#include "library/libElement.h"
 
 // A library element built over a library object (a material, an image, a
-// plant ...), with the name it shows in the library, its kind, keywords,
-// copyright and the units it was made in.
-class libObjectElement {
+// plant ...): the item of the library tree that holds one plan object.
+class libObjectElement : public libElement {
 public:
-    // The 128-bit product set an element carries (stored, read and copied
-    // unchanged).
-    using ProductSet = std::bitset<128>;
+    static constexpr int16_t kTypeCode = 257;
 
+    // Holds the object as given (the caller hands over a copy of its own).
     libObjectElement(std::shared_ptr<lobject> object, bool isNew);
+    libObjectElement(const libObjectElement& other);
+    // The library copy of a plan object: a clone moved so that its insert
+    // point lies at the origin, updated and with its materials from its owner.
+    static std::shared_ptr<libObjectElement> makeLibraryCopy(const lobject& object);
 
-    const std::string& getName() const { return mName; }
-    void setName(const std::string& name) { mName = name; }
+    int16_t which() const override { return kTypeCode; }
+    lobject* clone() const override { return new libObjectElement(*this); }
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    bool setName(const std::string& name) override;
+
     const std::shared_ptr<lobject>& getObject() const { return mObject; }
+    void setObject(std::shared_ptr<lobject> object) { mObject = std::move(object); }
     bool isNew() const { return mNew; }
     // The index of the element's category among the library's category
-    // names (8 materials, 10 backdrops); -1 until one is set.
-    int32_t getCategory() const { return mCategory; }
-    void setCategory(int32_t category) { mCategory = category; }
-    // The library kind (0-24, -1 none): the category index.
-    int32_t getKind() const { return mCategory; }
-    void setKind(int32_t kind) { mCategory = kind; }
-
-    void setObject(std::shared_ptr<lobject> object) { mObject = std::move(object); }
-
-    bool isMetric() const { return mMetric; }
-    void setMetric(bool metric) { mMetric = metric; }
+    // names (8 materials, 10 backdrops): its kind; -1 until one is set.
+    int32_t getCategory() const { return getKind(); }
+    void setCategory(int32_t category) { setKind(category); }
 
     // The element's keywords: those of the object's library data when the
     // object has such data, else the element's own.
     std::set<std::string> getKeywordSet() const;
-    const std::set<std::string>& getKeywords() const { return mKeywords; }
-    void setKeywords(const std::set<std::string>& keywords) { mKeywords = keywords; }
     // The style numbers of the object's library data (none without).
     std::set<int> getStyles() const;
     bool hasLibraryData() const;
-
-    const std::string& getCopyright() const { return mCopyright; }
-    void setCopyright(const std::string& copyright) { mCopyright = copyright; }
-
-    const ProductSet& getProductSet() const { return mProductSet; }
-    void setProductSet(const ProductSet& set) { mProductSet = set; }
-    // The set as 128 characters '0' and '1', highest bit first.
-    std::string getProductSetText() const { return mProductSet.to_string(); }
-
     // The manufacturer id of the object, -1 without object or manufacturer.
     int32_t getManufacturerId() const;
 
 private:
     std::shared_ptr<lobject> mObject;
-    std::string mName;
-    std::string mCopyright;
-    std::set<std::string> mKeywords;
-    ProductSet mProductSet;
-    int32_t mCategory = -1;
-    bool mMetric = false;
     bool mNew = false;
 };
 

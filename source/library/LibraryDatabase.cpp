@@ -11,7 +11,13 @@
 #include "error/VixException.h"
 #include "library/LibMgr.h"
 #include "library/LibraryView.h"
+#include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
+#include "cad/cadBlock.h"
+#include "images/PlotLineArray.h"
+#include "symbols/SymbolSet.h"
+#include "symbols/sym3DDxf.h"
+#include "view3d/plight.h"
 #include "model/TaggedObjectStream.h"
 #include "model/lobject.h"
 #include "symbols/plantObject.h"
@@ -74,6 +80,25 @@ const char* const kInsertPlantData =
     "INSERT INTO PlantData VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
 const char* const kInsertLibraryObject = "INSERT INTO LibraryObjects VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
 const char* const kInsertSymbolData = "INSERT INTO LibrarySymbolData VALUES(?, ?, ?, ?, ?, ?);";
+
+// Indexes over the link tables and the plant names, so that the work of one
+// element does not grow with the size of its library. They change nothing a
+// reader of the tables sees.
+void createLinkIndexes(const SQL::ConnectionPtr& connection)
+{
+    const char* const statements[] = {
+        "CREATE INDEX IF NOT EXISTS KeywordLinksByObject ON Keywords4LibraryObjects (LibraryObjectId);",
+        "CREATE INDEX IF NOT EXISTS KeywordLinksByKeyword ON Keywords4LibraryObjects (KeywordId);",
+        "CREATE INDEX IF NOT EXISTS StyleLinksByObject ON Styles4LibraryObjects (LibraryObjectId);",
+        "CREATE INDEX IF NOT EXISTS StyleLinksByStyle ON Styles4LibraryObjects (StyleId);",
+        "CREATE INDEX IF NOT EXISTS PlantsByScientificName ON PlantData (scientificNameId);",
+        "CREATE INDEX IF NOT EXISTS PlantsByCommonName ON PlantData (commonNameId);",
+        "CREATE INDEX IF NOT EXISTS PlantsByVarietyName ON PlantData (varietyNameId);",
+    };
+    for (const char* statement : statements) {
+        SQL::Command(connection, statement);
+    }
+}
 
 void createTableIfMissing(const SQL::ConnectionPtr& connection, const char* name, const char* ddl)
 {
@@ -144,6 +169,36 @@ std::optional<int64_t> optionalColumn(const SQL::Query& query, int column)
     }
     return query.get_int64(column);
 }
+
+// The bytes of an object's own data (no tag), empty without an object.
+SQL::Blob writePlainObject(lobject* object)
+{
+    SQL::Blob bytes;
+    if (object != nullptr) {
+        Dyn_BuffIOStream stream(bytes, kVersionNewest, baseIOStream::kAccessWrite);
+        object->write(stream);
+    }
+    return bytes;
+}
+
+SQL::Blob writeSymbolSet(const SymbolSet* set)
+{
+    SQL::Blob bytes;
+    if (set != nullptr) {
+        Dyn_BuffIOStream stream(bytes, kVersionNewest, baseIOStream::kAccessWrite);
+        set->write(stream);
+    }
+    return bytes;
+}
+
+// A stream over stored bytes of an element, at the element's version.
+class StoredBytesStream : public Dyn_BuffIOStream {
+public:
+    StoredBytesStream(SQL::Blob& bytes, int version) : Dyn_BuffIOStream(bytes, version, baseIOStream::kAccessRead)
+    {
+        setLibraryStream(true);
+    }
+};
 
 SQL::Blob writeTaggedObject(lobject& object)
 {
@@ -261,6 +316,7 @@ void LibraryDatabase::createTables()
     createLibraryViewsTable(connection);
     SQL::View(connection).createView("PlantDataView", kPlantDataViewSelect);
     createGlobalDataTable(connection);
+    createLinkIndexes(connection);
 }
 
 void LibraryDatabase::upgradeIfOlder()
@@ -387,6 +443,7 @@ void LibraryDatabase::runUpgradeSteps(long v)
     // so that the next open tries again: at version 15 no plant could be
     // stored into the old table.
     if (plantDataCurrent) {
+        createLinkIndexes(connection);
         connection->set_user_version(kLibrarySchemaCurrent);
     }
 }
@@ -501,7 +558,7 @@ int64_t LibraryDatabase::storeLibraryObject(const libObjectElement& element)
         const int64_t id = insertLibraryObject(element);
         addElementKeywords(id, element.getKeywordSet());
         setElementCopyright(id, element.getCopyright());
-        // Symbol parts belong to symbol elements only; object elements have none.
+        insertElementSymbolData(id, element);
         if (element.getObject() != nullptr) {
             insertElementPlantData(id, *element.getObject());
         }
@@ -516,7 +573,7 @@ int64_t LibraryDatabase::storeLibraryObject(const libObjectElement& element)
             reportLibraryText(__LINE__, what);
         } else {
             getMessagingSystem().report(kLibraryDatabaseSource, __LINE__, kError, kLibraryStoreFailedMessage, nullptr,
-                                        {}, {MessageValue(element.getName())});
+                                        {}, {MessageValue(element.getName(true))});
         }
         throw;
     }
@@ -528,9 +585,10 @@ int64_t LibraryDatabase::insertLibraryObject(const libObjectElement& element)
     SQL::Prep_Statement insert(connection, kInsertLibraryObject);
     requireConnection(element.getObject(), "element.getObject()", __LINE__);
     const SQL::Blob data = writeTaggedObject(*element.getObject());
-    insert % SQL::null % element.getName() % static_cast<int>(element.getKind()) %
+    const SQL::Blob symbols = writeSymbolSet(element.getSymbolData());
+    insert % SQL::null % element.getName(true) % static_cast<int>(element.getKind()) %
         static_cast<int>(element.getManufacturerId()) % SQL::null % (element.isMetric() ? 1 : 0) % data %
-        static_cast<int>(kVersionNewest) % SQL::Blob() % SQL::null % SQL::null % SQL::null;
+        static_cast<int>(kVersionNewest) % symbols % SQL::null % SQL::null % SQL::null;
     insert.execute();
     return connection->get_last_insert_rowid();
 }
@@ -673,6 +731,36 @@ void LibraryDatabase::insertElementPlantData(int64_t id, const lobject& object)
                  "UPDATE LibraryObjects SET PlantDataId = " + idText(plantId) + " WHERE LibraryObjectId = " + idText(id));
 }
 
+void LibraryDatabase::insertElementSymbolData(int64_t id, const libObjectElement& element)
+{
+    const auto* symbol = dynamic_cast<const libSymbolElement*>(&element);
+    if (symbol == nullptr) {
+        return;
+    }
+    LibrarySymbolDataRecord record;
+    record.present = true;
+    record.symDxf = writePlainObject(const_cast<sym3DDxf*>(symbol->getMesh()));
+    record.symBlock = writePlainObject(const_cast<cadBlock*>(symbol->getBlock()));
+    record.twoDRep = writePlainObject(const_cast<PlotLineArray*>(symbol->getPlotLines()));
+    {
+        Dyn_BuffIOStream stream(record.drawInfo, kVersionNewest, baseIOStream::kAccessWrite);
+        symbol->getDrawInfo().write(stream);
+    }
+    if (!symbol->getLightSources().empty()) {
+        Dyn_BuffIOStream stream(record.lightData, kVersionNewest, baseIOStream::kAccessWrite);
+        stream.writeInt32(static_cast<int32_t>(symbol->getLightSources().size()));
+        for (const auto& light : symbol->getLightSources()) {
+            stream.writeUInt8(light != nullptr ? 1 : 0);
+            if (light != nullptr) {
+                light->writeObject(stream, true);
+            }
+        }
+    }
+    const int64_t symbolId = insertLibrarySymbolDataRecord(record);
+    SQL::Command(getConnection(), "UPDATE LibraryObjects SET LibSymDataId = " + idText(symbolId) +
+                                      " WHERE LibraryObjectId = " + idText(id));
+}
+
 void LibraryDatabase::deleteElementSymbolData(int64_t id)
 {
     if (const auto symbolId = getLibSymDataId(id)) {
@@ -714,10 +802,9 @@ void LibraryDatabase::updateLibraryObject(int64_t id, const libObjectElement& el
         setElementVersion(id, kVersionNewest);
         requireConnection(element.getObject(), "element.getObject()", __LINE__);
         updateElementObject(id, *element.getObject());
-        // An object element has no symbol set: the column is cleared.
         SQL::Prep_Statement symbols(getConnection(),
                                     "UPDATE LibraryObjects SET SymbolData = ? WHERE LibraryObjectId = " + idText(id));
-        symbols % SQL::Blob();
+        symbols % writeSymbolSet(element.getSymbolData());
         symbols.execute();
         // The new plant row is made before the old one goes, so that it never
         // takes the old row's id; an element that is no plant any more names
@@ -728,8 +815,14 @@ void LibraryDatabase::updateLibraryObject(int64_t id, const libObjectElement& el
         if (oldPlant) {
             SQL::Command(getConnection(), "DELETE FROM PlantData WHERE PlantDataId = ?", {SQL::Value(*oldPlant)});
         }
-        deleteElementSymbolData(id);
-        renameLibraryObject(id, element.getName());
+        // As with the plant row, the new symbol row comes first.
+        const std::optional<int64_t> oldSymbol = getLibSymDataId(id);
+        SQL::Command(getConnection(), "UPDATE LibraryObjects SET LibSymDataId = NULL WHERE LibraryObjectId = " + idText(id));
+        insertElementSymbolData(id, element);
+        if (oldSymbol) {
+            SQL::Command(getConnection(), "DELETE FROM LibrarySymbolData WHERE LibSymDataId = ?", {SQL::Value(*oldSymbol)});
+        }
+        renameLibraryObject(id, element.getName(true));
         transaction.commit();
     } catch (const SQL::Exception& failure) {
         reportLibraryText(__LINE__, std::string("Error Updating Edit Object Data: ") + failure.what());
@@ -743,12 +836,53 @@ void LibraryDatabase::deleteLibraryObject(int64_t id)
 {
     LibraryDatabaseTransaction transaction(*this);
     try {
+        const SQL::ConnectionPtr& connection = getConnection();
+        // Only the keywords and styles this element used can lose their last
+        // user here: they alone are checked, whatever the library's size.
+        std::vector<int64_t> keywords;
+        {
+            SQL::Query used(connection,
+                            "SELECT KeywordId FROM Keywords4LibraryObjects WHERE LibraryObjectId = ? UNION SELECT "
+                            "scientificNameId FROM PlantData WHERE PlantDataId IN (SELECT PlantDataId FROM "
+                            "LibraryObjects WHERE LibraryObjectId = ?) UNION SELECT commonNameId FROM PlantData WHERE "
+                            "PlantDataId IN (SELECT PlantDataId FROM LibraryObjects WHERE LibraryObjectId = ?) UNION "
+                            "SELECT varietyNameId FROM PlantData WHERE PlantDataId IN (SELECT PlantDataId FROM "
+                            "LibraryObjects WHERE LibraryObjectId = ?);",
+                            {SQL::Value(id), SQL::Value(id), SQL::Value(id), SQL::Value(id)});
+            for (; used.has_row(); used.next_row()) {
+                if (!used.is_null(0)) {
+                    keywords.push_back(used.get_int64(0));
+                }
+            }
+        }
+        std::vector<int64_t> styles;
+        {
+            SQL::Query used(connection, "SELECT StyleId FROM Styles4LibraryObjects WHERE LibraryObjectId = ?;",
+                            {SQL::Value(id)});
+            for (; used.has_row(); used.next_row()) {
+                styles.push_back(used.get_int64(0));
+            }
+        }
         deleteElementSymbolData(id);
         deleteElementPlantData(id);
-        removeElementStyles(id);
+        SQL::Command(connection, "DELETE FROM Styles4LibraryObjects WHERE LibraryObjectId = ?", {SQL::Value(id)});
+        SQL::Prep_Statement purgeStyle(connection, "DELETE FROM Styles WHERE StyleId = ? AND NOT EXISTS (SELECT 1 FROM "
+                                                   "Styles4LibraryObjects WHERE StyleId = ?);");
+        for (const int64_t style : styles) {
+            purgeStyle % style % style;
+            purgeStyle.execute();
+        }
         // The purge runs after the plant row went, so that plant names no
         // other plant and no link uses go too.
-        removeElementKeywords(id);
+        SQL::Command(connection, "DELETE FROM Keywords4LibraryObjects WHERE LibraryObjectId = ?", {SQL::Value(id)});
+        SQL::Prep_Statement purgeKeyword(
+            connection, "DELETE FROM Keywords WHERE KeywordId = ? AND NOT EXISTS (SELECT 1 FROM Keywords4LibraryObjects "
+                        "WHERE KeywordId = ?) AND NOT EXISTS (SELECT 1 FROM PlantData WHERE scientificNameId = ? OR "
+                        "commonNameId = ? OR varietyNameId = ?);");
+        for (const int64_t keyword : keywords) {
+            purgeKeyword % keyword % keyword % keyword % keyword % keyword;
+            purgeKeyword.execute();
+        }
         SQL::Command(getConnection(), "DELETE FROM LibraryObjects WHERE LibraryObjectId = ?", {SQL::Value(id)});
         transaction.commit();
     } catch (const std::exception& failure) {
@@ -965,7 +1099,17 @@ std::shared_ptr<libObjectElement> LibraryDatabase::loadLibraryElement(int64_t id
             return nullptr;
         }
         std::shared_ptr<lobject> shared(object.release());
-        auto element = std::make_shared<libObjectElement>(shared, false);
+        std::shared_ptr<libObjectElement> element;
+        if (const auto symbolId = getLibSymDataId(id)) {
+            auto symbol = std::make_shared<libSymbolElement>(shared);
+            if (!loadSymbolParts(*symbol, *symbolId, version)) {
+                manager.setDatabaseError(2);
+                return nullptr;
+            }
+            element = symbol;
+        } else {
+            element = std::make_shared<libObjectElement>(shared, false);
+        }
         element->setName(getElementName(id));
         element->setKind(getElementType(id).value_or(-1));
         element->setKeywords(getElementKeywords(id));
@@ -977,11 +1121,96 @@ std::shared_ptr<libObjectElement> LibraryDatabase::loadLibraryElement(int64_t id
         if (manufacturer != -1) {
             shared->setManufacturerRef(manufacturer);
         }
+        SQL::Query symbols(getConnection(),
+                           "SELECT SymbolData FROM LibraryObjects WHERE LibraryObjectId = " + idText(id) + ";");
+        if (!symbols.is_null(0)) {
+            SQL::Blob bytes;
+            symbols.get_blob(0, bytes);
+            StoredBytesStream stream(bytes, version);
+            auto set = std::make_unique<SymbolSet>();
+            try {
+                set->read(stream);
+            } catch (const baseIOStream::exception&) {
+                manager.setDatabaseError(2);
+                return nullptr;
+            }
+            element->setSymbolData(std::move(set));
+        }
         shared->setLibrarySymbol(true);
         return element;
     } catch (const std::exception& failure) {
         reportLibraryText(__LINE__, failure.what());
         throw;
+    }
+}
+
+bool LibraryDatabase::loadSymbolParts(libSymbolElement& element, int64_t symbolId, int version)
+{
+    SQL::Query row(getConnection(), "SELECT symDxf, symBlock, twoDRep, drawInfo, lightData FROM LibrarySymbolData "
+                                    "WHERE libSymDataId = " +
+                                        idText(symbolId) + ";");
+    try {
+        SQL::Blob bytes;
+        if (!row.is_null(0)) {
+            row.get_blob(0, bytes);
+            StoredBytesStream stream(bytes, version);
+            auto mesh = std::make_unique<sym3DDxf>();
+            mesh->read(stream);
+            element.setMesh(std::move(mesh));
+        }
+        if (!row.is_null(1)) {
+            row.get_blob(1, bytes);
+            StoredBytesStream stream(bytes, version);
+            auto block = std::make_unique<cadBlock>(nullptr);
+            block->read(stream);
+            element.setBlock(std::move(block));
+        }
+        if (!row.is_null(2)) {
+            row.get_blob(2, bytes);
+            StoredBytesStream stream(bytes, version);
+            auto lines = std::make_unique<PlotLineArray>();
+            lines->read(stream);
+            element.setPlotLines(std::move(lines));
+        }
+        if (!row.is_null(3)) {
+            row.get_blob(3, bytes);
+            StoredBytesStream stream(bytes, version);
+            libSymbolDrawInfo info;
+            info.read(stream);
+            element.applyDrawInfo(info);
+        }
+        std::vector<std::unique_ptr<plight>> lights;
+        if (!row.is_null(4)) {
+            row.get_blob(4, bytes);
+            StoredBytesStream stream(bytes, version);
+            const int32_t count = stream.readInt32();
+            // A presence byte at least per entry: a count beyond the bytes is damage.
+            if (count < 0 || static_cast<uint64_t>(count) > stream.remaining()) {
+                throw baseIOStream::exception(baseIOStream::kBadData, "light count beyond the stored data");
+            }
+            for (int32_t i = 0; i < count; ++i) {
+                if (stream.readUInt8() == 0) {
+                    lights.push_back(nullptr);
+                    continue;
+                }
+                lobject* object = readObject(stream, true);
+                if (object == nullptr || isNullObject(object)) {
+                    lights.push_back(nullptr);
+                } else if (auto* light = dynamic_cast<plight*>(object)) {
+                    lights.emplace_back(light);
+                } else {
+                    getMessagingSystem().assertionFailed(kLibraryDatabaseSource, __LINE__, -1, "tobj != NULL");
+                    delete object;
+                    lights.push_back(nullptr);
+                }
+            }
+        }
+        element.setLightSources(std::move(lights));
+        return true;
+    } catch (const baseIOStream::exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 }
 

@@ -14,6 +14,7 @@
 
 class lobject;
 class libObjectElement;
+class libSymbolElement;
 
 // Schema versions of library database files (SQLite's user version).
 constexpr long kLibrarySchemaElementVersion = 2;  // elements store the stream version of their data
@@ -125,6 +126,8 @@ public:
     void removeElementKeywords(int64_t id);
     void removeElementStyles(int64_t id);
     void insertElementPlantData(int64_t id, const lobject& object);
+    // Symbol elements only: their mesh, block, plot lines, plot data and lights.
+    void insertElementSymbolData(int64_t id, const libObjectElement& element);
     void deleteElementSymbolData(int64_t id);
     void deleteElementPlantData(int64_t id);
     void updateElementObject(int64_t id, lobject& object);
@@ -170,6 +173,8 @@ private:
     void reportCreateFailure(const std::string& text, bool fileWasNew);
     void runUpgradeSteps(long version);
     void rebuildPlantData();
+    // False when a stored part cannot be read.
+    bool loadSymbolParts(libSymbolElement& element, int64_t symbolId, int version);
 
     SQL::ConnectionPtr mDatabase;
     std::string mPath;

@@ -618,6 +618,11 @@ TEST(LibraryElementStore, DeletingPurgesWhatOnlyItUsed)
     SQL::Query left(connection, "SELECT group_concat(Keyword) FROM (SELECT Keyword FROM Keywords ORDER BY Keyword);");
     EXPECT_EQ(left.get_string(0), "Shared") << "plant names and the plant's keywords used by no one go";
     EXPECT_EQ(countRows(connection, "Keywords4LibraryObjects"), 1);
+    // Nothing is left that a purge of the whole library would remove.
+    database.removeElementKeywords(-1);
+    database.removeElementStyles(-1);
+    EXPECT_EQ(countRows(connection, "Keywords"), 1);
+    EXPECT_EQ(countRows(connection, "Styles"), 1);
 }
 
 TEST(LibraryElementStore, UpdateMakesNewPlantDataAndKeepsKeywords)
