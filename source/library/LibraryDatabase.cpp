@@ -593,15 +593,21 @@ int64_t LibraryDatabase::insertLibraryObject(const libObjectElement& element)
     return connection->get_last_insert_rowid();
 }
 
-int64_t LibraryDatabase::getOrAddKeyword(const std::string& text)
+int64_t LibraryDatabase::getOrAddText(const char* select, const char* insert, const std::string& text)
 {
     const SQL::ConnectionPtr& connection = getConnection();
-    SQL::Query found(connection, "SELECT KeywordId FROM Keywords WHERE Keyword = ?;", {SQL::Value(text)});
+    SQL::Query found(connection, select, {SQL::Value(text)});
     if (!found.is_null(0)) {
         return found.get_int64(0);
     }
-    SQL::Command(connection, "INSERT INTO Keywords VALUES(?,?);", {SQL::Value(SQL::null), SQL::Value(text)});
+    SQL::Command(connection, insert, {SQL::Value(SQL::null), SQL::Value(text)});
     return connection->get_last_insert_rowid();
+}
+
+int64_t LibraryDatabase::getOrAddKeyword(const std::string& text)
+{
+    // The column compares without regard to case: the spelling stored first stays.
+    return getOrAddText("SELECT KeywordId FROM Keywords WHERE Keyword = ?;", "INSERT INTO Keywords VALUES(?,?);", text);
 }
 
 std::optional<int64_t> LibraryDatabase::getOrAddCopyright(const std::string& text)
@@ -609,13 +615,8 @@ std::optional<int64_t> LibraryDatabase::getOrAddCopyright(const std::string& tex
     if (text.empty()) {
         return std::nullopt;
     }
-    const SQL::ConnectionPtr& connection = getConnection();
-    SQL::Query found(connection, "SELECT CopyrightId FROM Copyrights WHERE Copyright = ?;", {SQL::Value(text)});
-    if (!found.is_null(0)) {
-        return found.get_int64(0);
-    }
-    SQL::Command(connection, "INSERT INTO Copyrights VALUES(?,?);", {SQL::Value(SQL::null), SQL::Value(text)});
-    return connection->get_last_insert_rowid();
+    return getOrAddText("SELECT CopyrightId FROM Copyrights WHERE Copyright = ?;",
+                        "INSERT INTO Copyrights VALUES(?,?);", text);
 }
 
 std::optional<int64_t> LibraryDatabase::getOrAddProductFilter(const std::string& text)
@@ -623,13 +624,8 @@ std::optional<int64_t> LibraryDatabase::getOrAddProductFilter(const std::string&
     if (text.empty()) {
         return std::nullopt;
     }
-    const SQL::ConnectionPtr& connection = getConnection();
-    SQL::Query found(connection, "SELECT FilterId FROM ProductFilter WHERE Filter = ?;", {SQL::Value(text)});
-    if (!found.is_null(0)) {
-        return found.get_int64(0);
-    }
-    SQL::Command(connection, "INSERT INTO ProductFilter VALUES(?,?);", {SQL::Value(SQL::null), SQL::Value(text)});
-    return connection->get_last_insert_rowid();
+    return getOrAddText("SELECT FilterId FROM ProductFilter WHERE Filter = ?;", "INSERT INTO ProductFilter VALUES(?,?);",
+                        text);
 }
 
 void LibraryDatabase::setElementCopyright(int64_t id, const std::string& text)

@@ -173,6 +173,9 @@ private:
     void reportCreateFailure(const std::string& text, bool fileWasNew);
     void runUpgradeSteps(long version);
     void rebuildPlantData();
+    // The id of the row holding the text (the fixed lookup and insert name
+    // the table), adding the row when there is none.
+    int64_t getOrAddText(const char* select, const char* insert, const std::string& text);
     // False when a stored part cannot be read.
     bool loadSymbolParts(libSymbolElement& element, int64_t symbolId, int version);
 

@@ -225,9 +225,25 @@ void Statement::bindNext(const Value& value)
     } else if (const auto* text = std::get_if<std::string>(&value)) {
         result = sqlite3_bind_text64(mStatement, index, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     } else if (const auto* bytes = std::get_if<Blob>(&value)) {
-        result = bytes->empty() ? sqlite3_bind_null(mStatement, index)
-                                : sqlite3_bind_blob64(mStatement, index, bytes->data(), bytes->size(), SQLITE_TRANSIENT);
+        bindNextBlob(*bytes);
+        return;
     }
+    if (result != SQLITE_OK) {
+        throwEngineError(mConnection->handle(), result, "bind");
+    }
+    ++mNextParameter;
+}
+
+void Statement::bindNextBlob(const Blob& bytes)
+{
+    const int index = mNextParameter;
+    if (index > sqlite3_bind_parameter_count(mStatement)) {
+        throw Exception("more values than placeholders");
+    }
+    // An empty buffer is always NULL, never a BLOB of no bytes.
+    const int result = bytes.empty()
+                           ? sqlite3_bind_null(mStatement, index)
+                           : sqlite3_bind_blob64(mStatement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
     if (result != SQLITE_OK) {
         throwEngineError(mConnection->handle(), result, "bind");
     }
@@ -406,7 +422,7 @@ Prep_Statement& Prep_Statement::operator%(const std::string& value)
 
 Prep_Statement& Prep_Statement::operator%(const Blob& value)
 {
-    bindNext(Value(value));
+    bindNextBlob(value);
     return *this;
 }
 

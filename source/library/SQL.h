@@ -92,6 +92,8 @@ public:
 
 protected:
     void bindNext(const Value& value);
+    // Binds the bytes without copying them first.
+    void bindNextBlob(const Blob& bytes);
     // Runs the statement from the start with its bindings: true when a row is
     // current afterwards.
     bool run();

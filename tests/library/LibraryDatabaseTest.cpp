@@ -175,7 +175,9 @@ TEST(LibrarySql, BoundTextsAreStoredAsTheyAre)
     SQL::Command(connection, "CREATE TABLE T (a TEXT, b BLOB);");
     const std::string hostile = "x'); DROP TABLE T;--";
     SQL::Prep_Statement insert(connection, "INSERT INTO T VALUES(?, ?);");
-    insert % hostile % SQL::Blob{};
+    SQL::Blob empty;
+    empty.reserve(16);
+    insert % hostile % empty;
     insert.execute();
     SQL::Query query(connection, "SELECT a, b FROM T WHERE a = ?;", {SQL::Value(hostile)});
     EXPECT_EQ(query.get_string(0), hostile);
@@ -581,6 +583,11 @@ TEST(LibraryElementStore, HostileTextsRoundTripAndLeaveEveryTable)
     EXPECT_EQ(target.getElementName(*copied), name + "2");
     EXPECT_EQ(target.getElementKeywords(*copied), std::set<std::string>{keyword});
     EXPECT_EQ(target.getElementCopyright(*copied), copyright);
+    // A filter text as another writer may have stored it.
+    LibraryObjectRecord record = database.loadLibraryObjectRecord(id);
+    record.productFilter = "'); DROP TABLE ProductFilter;--";
+    const int64_t filtered = target.insertLibraryObjectRecord(record, {}, {});
+    EXPECT_EQ(target.getElementProductFilter(filtered), record.productFilter);
     EXPECT_EQ(tableNames(database.getConnection(), "table").size(), 11u);
     EXPECT_EQ(tableNames(target.getConnection(), "table").size(), 11u);
 }

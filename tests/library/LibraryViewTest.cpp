@@ -67,6 +67,8 @@ TEST(LibraryViewXml, DocumentsOfAnotherShapeAreRefusedAndTheTreeKept)
         // No document may bring its own entities.
         std::string(kHeader) + "<!DOCTYPE TreeView [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><TreeView>" +
             productXml() + "<Directory Name=\"&e;\"/></TreeView>",
+        std::string(kHeader) + "<!DOCTYPE TreeView [<!ENTITY e \"inner\">]><TreeView>" + productXml() +
+            "<Directory Name=\"&e;\"/></TreeView>",
         std::string(kHeader) + "<TreeView>" + productXml(),
         "",
     };
