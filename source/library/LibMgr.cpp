@@ -3,11 +3,91 @@
 #include <algorithm>
 #include <utility>
 
+#include "document/baseIOStream.h"
+#include "foundation/Location2.h"
+#include "model/TaggedObjectStream.h"
 #include "model/lobject.h"
+#include "model/privilegedObject.h"
+#include "shape/ManufacturerTable.h"
 
 libObjectElement::libObjectElement(std::shared_ptr<lobject> object, bool isNew)
-    : mObject(std::move(object)), mNew(isNew)
+    : libElement(true, -1), mObject(std::move(object)), mNew(isNew)
 {
+}
+
+libObjectElement::libObjectElement(const libObjectElement& other)
+    : libElement(other), mObject(other.mObject != nullptr ? other.mObject->clone() : nullptr), mNew(other.mNew)
+{
+}
+
+std::shared_ptr<libObjectElement> libObjectElement::makeLibraryCopy(const lobject& object)
+{
+    std::shared_ptr<lobject> copy(object.clone());
+    const Location2 insert = copy->getInsertPoint();
+    copy->moveBy(Location2(0.0, 0.0) - insert);
+    copy->update(1);
+    copy->updateMaterialFromOwner();
+    return std::make_shared<libObjectElement>(copy, true);
+}
+
+baseIOStream& libObjectElement::read(baseIOStream& stream)
+{
+    libElement::read(stream);
+    lobject* object = readObject(stream, true);
+    if (object == nullptr || isNullObject(object)) {
+        mObject.reset();
+    } else {
+        mObject.reset(object);
+        mObject->setLibrarySymbol(true);
+    }
+    return stream;
+}
+
+baseIOStream& libObjectElement::write(baseIOStream& stream)
+{
+    libElement::write(stream);
+    if (mObject != nullptr) {
+        mObject->writeObject(stream, true);
+    } else {
+        getNullObject().writeObject(stream, true);
+    }
+    return stream;
+}
+
+bool libObjectElement::setName(const std::string& name)
+{
+    libElement::setName(name);
+    return true;
+}
+
+bool libObjectElement::hasLibraryData() const
+{
+    return mObject != nullptr && mObject->getPrivilegedObject() != nullptr;
+}
+
+std::set<std::string> libObjectElement::getKeywordSet() const
+{
+    if (hasLibraryData()) {
+        return mObject->getPrivilegedObject()->getKeywords();
+    }
+    return getKeywords();
+}
+
+std::set<int> libObjectElement::getStyles() const
+{
+    if (!hasLibraryData()) {
+        return {};
+    }
+    const auto& styles = mObject->getPrivilegedObject()->getStyleIds();
+    return std::set<int>(styles.begin(), styles.end());
+}
+
+int32_t libObjectElement::getManufacturerId() const
+{
+    if (mObject == nullptr) {
+        return ManufacturerRef::kNone;
+    }
+    return mObject->getManufacturerRefOrDefault().getId();
 }
 
 LibMgr& LibMgr::getInstance()

@@ -5,30 +5,50 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-class lobject;
+#include "library/libElement.h"
 
-// A library element built over a library object (here a material), with the
-// name it shows in the library.
-class libObjectElement {
+// A library element built over a library object (a material, an image, a
+// plant ...): the item of the library tree that holds one plan object.
+class libObjectElement : public libElement {
 public:
-    libObjectElement(std::shared_ptr<lobject> object, bool isNew);
+    static constexpr int16_t kTypeCode = 257;
 
-    const std::string& getName() const { return mName; }
-    void setName(const std::string& name) { mName = name; }
+    // Holds the object as given (the caller hands over a copy of its own).
+    libObjectElement(std::shared_ptr<lobject> object, bool isNew);
+    libObjectElement(const libObjectElement& other);
+    // The library copy of a plan object: a clone moved so that its insert
+    // point lies at the origin, updated and with its materials from its owner.
+    static std::shared_ptr<libObjectElement> makeLibraryCopy(const lobject& object);
+
+    int16_t which() const override { return kTypeCode; }
+    lobject* clone() const override { return new libObjectElement(*this); }
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    bool setName(const std::string& name) override;
+
     const std::shared_ptr<lobject>& getObject() const { return mObject; }
+    void setObject(std::shared_ptr<lobject> object) { mObject = std::move(object); }
     bool isNew() const { return mNew; }
     // The index of the element's category among the library's category
-    // names (8 materials, 10 backdrops); -1 until one is set.
-    int32_t getCategory() const { return mCategory; }
-    void setCategory(int32_t category) { mCategory = category; }
+    // names (8 materials, 10 backdrops): its kind; -1 until one is set.
+    int32_t getCategory() const { return getKind(); }
+    void setCategory(int32_t category) { setKind(category); }
+
+    // The element's keywords: those of the object's library data when the
+    // object has such data, else the element's own.
+    std::set<std::string> getKeywordSet() const;
+    // The style numbers of the object's library data (none without).
+    std::set<int> getStyles() const;
+    bool hasLibraryData() const;
+    // The manufacturer id of the object, -1 without object or manufacturer.
+    int32_t getManufacturerId() const;
 
 private:
     std::shared_ptr<lobject> mObject;
-    std::string mName;
-    int32_t mCategory = -1;
     bool mNew = false;
 };
 

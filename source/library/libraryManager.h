@@ -3,6 +3,7 @@
 // the library browser. Here their lifetime and the browser's attribute bits.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -46,8 +47,16 @@ public:
     void setResetLayout(bool on) { mResetLayout = on; }
     bool isResetLayoutPending() const { return mResetLayout; }
 
+    // Why the last library load gave no element: 0 the element was written
+    // by a newer version, 2 its object could not be read; none after a load
+    // that found nothing wrong.
+    std::optional<int> getDatabaseError() const { return mDatabaseError; }
+    void setDatabaseError(int problem) { mDatabaseError = problem; }
+    void clearDatabaseError() { mDatabaseError.reset(); }
+
 private:
     libraryManager() = default;
+    std::optional<int> mDatabaseError;
     std::shared_ptr<libObjectElement> mCurrentElement;
     bool mResetLayout = false;
 };

@@ -1,0 +1,209 @@
+#pragma once
+// One library database file (.brolt, an SQLite database): its tables, its
+// upgrade from older layouts, the database-wide settings row, and the
+// storing, loading and copying of library elements.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "library/SQL.h"
+
+class lobject;
+class libObjectElement;
+class libSymbolElement;
+
+// Schema versions of library database files (SQLite's user version).
+constexpr long kLibrarySchemaElementVersion = 2;  // elements store the stream version of their data
+constexpr long kLibrarySchemaSymbolData = 3;      // elements store their symbol set
+constexpr long kLibrarySchemaSymbolTable = 4;     // symbol elements keep their parts in LibrarySymbolData
+constexpr long kLibrarySchemaPlantData = 5;       // plants keep their data in PlantData
+constexpr long kLibrarySchemaProductFilter = 6;   // elements name a product filter
+constexpr long kLibrarySchemaStyles = 7;          // elements carry style numbers
+constexpr long kLibrarySchemaViews = 8;           // the database keeps its library views
+constexpr long kLibrarySchemaPlantNames = 10;     // plants name their scientific, common and variety names
+constexpr long kLibrarySchemaPlantColumns = 11;   // plant attributes are columns instead of one packed text
+constexpr long kLibrarySchemaGlobalData = 12;     // the database keeps its settings row
+constexpr long kLibrarySchemaGlobalLock = 13;     // the settings row holds the database's lock
+constexpr long kLibrarySchemaConvertedQvbs = 14;  // the settings row holds the converted-legacy mark
+constexpr long kLibrarySchemaCurrent = 15;        // the layout this program writes
+
+// Message codes of the library databases.
+constexpr int kLibraryErrorMessage = 272032175;
+constexpr int kLibraryNewerFileMessage = 272003921;
+constexpr int kLibraryStoreFailedMessage = 272032325;
+
+// Rows copied from one database into another without decoding their bytes.
+struct LibraryObjectRecord {
+    std::string name;
+    int type = 0;
+    int lock = 0;
+    int metric = 0;
+    SQL::Blob data;
+    int elementVersion = 0;
+    SQL::Blob symbolData;
+    std::set<std::string> keywords;
+    std::set<int> styles;
+    std::string productFilter;
+    std::string copyright;
+};
+
+struct LibrarySymbolDataRecord {
+    bool present = false;
+    SQL::Blob symDxf;
+    SQL::Blob symBlock;
+    SQL::Blob twoDRep;
+    SQL::Blob drawInfo;
+    SQL::Blob lightData;
+};
+
+struct PlantDataRecord {
+    bool present = false;
+    int flowerColor = 0;
+    int leafColor = 0;
+    int bloomTime = 0;
+    int sunNeeds = 0;
+    int waterNeeds = 0;
+    int soilNeeds = 0;
+    int plantType = 0;
+    int plantSubType = 0;
+    int plantSpecial = 0;
+    double matureHeight = 0.0;
+    int heightRangeMin = 0;
+    int heightRangeMax = 0;
+    int zoneMin = 0;
+    int zoneMax = 0;
+    int matureAge = 0;
+    int startAge = 0;
+    std::string scientificName;
+    std::string commonName;
+    std::string varietyName;
+};
+
+class LibraryDatabase {
+public:
+    // Opens the file, creating it with every table when it does not exist.
+    // A file of a newer layout is left untouched: the handle then works on an
+    // empty database in memory. Throws VixException when the file cannot be
+    // opened at all (no database, unreadable); a failed creation is reported
+    // and leaves a handle without connection.
+    explicit LibraryDatabase(const std::string& path);
+    ~LibraryDatabase();
+    LibraryDatabase(const LibraryDatabase&) = delete;
+    LibraryDatabase& operator=(const LibraryDatabase&) = delete;
+
+    const SQL::ConnectionPtr& getConnection() const;
+    std::string getPath() const { return mPath; }
+    bool isWritable() const;
+
+    void createTables();
+    void upgradeIfOlder();
+    void upgradeLibrarySchema();
+
+    bool isLocked();
+    bool deriveLockFromElements();
+    void setLocked(bool locked);
+    int getCategoryId();
+    void setCategoryId(int category);
+
+    // --- Storing ------------------------------------------------------------
+    int64_t storeLibraryObject(const libObjectElement& element);
+    int64_t insertLibraryObject(const libObjectElement& element);
+    void updateLibraryObject(int64_t id, const libObjectElement& element);
+    void deleteLibraryObject(int64_t id);
+    void renameLibraryObject(int64_t id, const std::string& name);
+
+    int64_t getOrAddKeyword(const std::string& text);
+    std::optional<int64_t> getOrAddCopyright(const std::string& text);
+    std::optional<int64_t> getOrAddProductFilter(const std::string& text);
+    void setElementCopyright(int64_t id, const std::string& text);
+    void setElementProductFilter(int64_t id, const std::string& text);
+    void addElementKeywords(int64_t id, const std::set<std::string>& keywords);
+    void addElementStyles(int64_t id, const std::set<int>& styles);
+    void removeElementKeywords(int64_t id);
+    void removeElementStyles(int64_t id);
+    void insertElementPlantData(int64_t id, const lobject& object);
+    // Symbol elements only: their mesh, block, plot lines, plot data and lights.
+    void insertElementSymbolData(int64_t id, const libObjectElement& element);
+    void deleteElementSymbolData(int64_t id);
+    void deleteElementPlantData(int64_t id);
+    void updateElementObject(int64_t id, lobject& object);
+    void setElementVersion(int64_t id, int version);
+
+    // --- Loading ------------------------------------------------------------
+    std::string getElementName(int64_t id);
+    std::optional<int> getElementType(int64_t id);
+    int getElementVersion(int64_t id);
+    bool getElementMetric(int64_t id);
+    int getElementManufacturer(int64_t id);
+    std::optional<int64_t> getLibSymDataId(int64_t id);
+    std::optional<int64_t> getPlantDataId(int64_t id);
+    std::string getElementCopyright(int64_t id);
+    std::string getElementProductFilter(int64_t id);
+    std::set<std::string> getElementKeywords(int64_t id);
+    std::set<int> getElementStyles(int64_t id);
+    std::vector<int64_t> getElementIds();
+    std::map<int64_t, std::string> getElementNames();
+    int getElementCount();
+    void getManufacturerIds(std::set<int>& ids);
+
+    // The element's object read at the version, or null.
+    std::unique_ptr<lobject> loadElementObject(int64_t id, int version);
+    // A new element built from its rows, or null (the load problem then says
+    // why: libraryManager::getDatabaseError).
+    std::shared_ptr<libObjectElement> loadLibraryElement(int64_t id);
+
+    LibraryObjectRecord loadLibraryObjectRecord(int64_t id);
+    LibrarySymbolDataRecord loadLibrarySymbolDataRecord(int64_t id);
+    PlantDataRecord loadPlantDataRecord(int64_t id);
+    int64_t insertLibraryObjectRecord(const LibraryObjectRecord& record, const LibrarySymbolDataRecord& symbol,
+                                      const PlantDataRecord& plant);
+    int64_t insertLibrarySymbolDataRecord(const LibrarySymbolDataRecord& record);
+    int64_t insertPlantDataRecord(const PlantDataRecord& record);
+    static std::optional<int64_t> copyLibraryObject(LibraryDatabase& source, int64_t id, LibraryDatabase& target);
+
+    // --- Library views ------------------------------------------------------
+    // The stored XML text of a view, unquoted; empty when there is none.
+    std::string loadLibraryViewText(int64_t viewId);
+
+private:
+    void reportCreateFailure(const std::string& text, bool fileWasNew);
+    void runUpgradeSteps(long version);
+    void rebuildPlantData();
+    // The id of the row holding the text (the fixed lookup and insert name
+    // the table), adding the row when there is none.
+    int64_t getOrAddText(const char* select, const char* insert, const std::string& text);
+    // False when a stored part cannot be read.
+    bool loadSymbolParts(libSymbolElement& element, int64_t symbolId, int version);
+
+    SQL::ConnectionPtr mDatabase;
+    std::string mPath;
+};
+
+using LibraryDatabasePtr = std::shared_ptr<LibraryDatabase>;
+
+// Opens a library database (see LibraryDatabase's constructor).
+LibraryDatabasePtr openLibraryDatabase(const std::string& path);
+
+// A scoped transaction on a database's connection: rolled back when it ends
+// without commit.
+class LibraryDatabaseTransaction {
+public:
+    explicit LibraryDatabaseTransaction(LibraryDatabase& database);
+    ~LibraryDatabaseTransaction();
+    LibraryDatabaseTransaction(const LibraryDatabaseTransaction&) = delete;
+    LibraryDatabaseTransaction& operator=(const LibraryDatabaseTransaction&) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    std::unique_ptr<SQL::Transaction> mTransaction;
+};
+
+// The text between the first '<' and the last '>' with each doubled single
+// quote made one again: the XML of a stored library view.
+std::string unquoteStoredText(const std::string& stored);

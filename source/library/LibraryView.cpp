@@ -1,0 +1,184 @@
+#include "library/LibraryView.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "LibraryDatabaseTreeView.hxx"
+#include "document/FileVersions.h"
+#include "document/SHA1.h"
+#include "error/MessagingSystem.h"
+#include "foundation/ExpressionFailed.h"
+#include "host/ValidatedXml.h"
+#include "shell/AppPaths.h"
+#include "shell/AppServices.h"
+
+namespace {
+
+constexpr const char* kSchemaFileName = "LibraryDatabaseTreeView.xsd";
+
+int countEntries(const DirectoryType& directory)
+{
+    int count = static_cast<int>(directory.Item().size());
+    for (const DirectoryType& child : directory.Directory()) {
+        count += 1 + countEntries(child);
+    }
+    return count;
+}
+
+void collectItemIds(const DirectoryType::Item_sequence& items, const DirectoryType::Directory_sequence& directories,
+                    std::vector<int64_t>& ids)
+{
+    for (const ItemType& item : items) {
+        ids.push_back(item.Id());
+    }
+    for (const DirectoryType& directory : directories) {
+        collectItemIds(directory.Item(), directory.Directory(), ids);
+    }
+}
+
+} // namespace
+
+LibraryView::LibraryView()
+    : mTreeView(std::make_unique<TreeViewType>(
+          ProductType(makeAppName(false), getAppVersionText(), static_cast<int>(kVersionNewest))))
+{
+}
+
+LibraryView::LibraryView(const LibraryView& other) : mTreeView(std::make_unique<TreeViewType>(*other.mTreeView)) {}
+
+LibraryView& LibraryView::operator=(const LibraryView& other)
+{
+    if (this != &other) {
+        mTreeView = std::make_unique<TreeViewType>(*other.mTreeView);
+    }
+    return *this;
+}
+
+LibraryView::~LibraryView() = default;
+
+const TreeViewType& LibraryView::getTreeView() const
+{
+    return *mTreeView;
+}
+
+TreeViewType& LibraryView::getTreeView()
+{
+    return *mTreeView;
+}
+
+std::string LibraryView::getSchemaPath()
+{
+    const std::string path = getProgramFolder() + kSchemaFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "bfs::exists(schemaPath)");
+    }
+    return path;
+}
+
+std::string LibraryView::toXml() const
+{
+    checkNotNull(mTreeView.get(), "mTreeView.get()", __FILE_NAME__, __LINE__);
+    xml_schema::namespace_infomap map;
+    map[""].name = "";
+    map[""].schema = kSchemaFileName;
+    std::ostringstream out;
+    serializeTreeView(out, *mTreeView, map, "UTF-8", 0);
+    return out.str();
+}
+
+void LibraryView::fromXml(const std::string& xml)
+{
+    validated_xml::XercesSession session;
+    std::unique_ptr<TreeViewType> tree;
+    {
+        const auto document = validated_xml::parseValidatedText(xml, "library view", getSchemaPath(),
+                                                                "the library view schema");
+        try {
+            tree = parseTreeView(*document, xml_schema::flags::dont_initialize | xml_schema::flags::dont_validate);
+        } catch (const validated_xml::ParsingFailure&) {
+            throw;
+        }
+    }
+    mTreeView = std::move(tree);
+}
+
+std::string LibraryView::makeDatabaseId(const std::string& path)
+{
+    return sha1Hex(std::filesystem::path(path).native());
+}
+
+void LibraryView::setDatabase(const std::string& path)
+{
+    const std::string native = std::filesystem::path(path).native();
+    mTreeView->Database().clear();
+    mTreeView->Database().push_back(DatabaseType(makeDatabaseId(native), native));
+}
+
+std::string LibraryView::getDatabasePath() const
+{
+    if (mTreeView->Database().empty()) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "!getDatabases().empty()");
+        return {};
+    }
+    return mTreeView->Database().front().Source();
+}
+
+void LibraryView::applyChange(const LibraryView& source, const std::string& folderPath)
+{
+    if (!folderPath.empty()) {
+        return;
+    }
+    for (const DirectoryType& directory : source.mTreeView->Directory()) {
+        mTreeView->Directory().push_back(directory);
+    }
+    for (const ItemType& item : source.mTreeView->Item()) {
+        mTreeView->Item().push_back(item);
+    }
+}
+
+int LibraryView::getEntryCount() const
+{
+    int count = static_cast<int>(mTreeView->Item().size());
+    for (const DirectoryType& directory : mTreeView->Directory()) {
+        count += 1 + countEntries(directory);
+    }
+    return count;
+}
+
+void LibraryView::addItem(int64_t id, const std::vector<std::string>& folders)
+{
+    if (folders.empty()) {
+        mTreeView->Item().push_back(ItemType(id));
+        return;
+    }
+    TreeViewType::Directory_sequence* level = &mTreeView->Directory();
+    DirectoryType* current = nullptr;
+    for (const std::string& name : folders) {
+        current = nullptr;
+        for (DirectoryType& directory : *level) {
+            if (directory.Name() == name) {
+                current = &directory;
+                break;
+            }
+        }
+        if (current == nullptr) {
+            level->push_back(DirectoryType(name));
+            current = &level->back();
+        }
+        level = &current->Directory();
+    }
+    current->Item().push_back(ItemType(id));
+}
+
+std::vector<int64_t> LibraryView::getItemIds() const
+{
+    std::vector<int64_t> ids;
+    collectItemIds(mTreeView->Item(), mTreeView->Directory(), ids);
+    return ids;
+}
+
+std::string makeNewLibraryViewText()
+{
+    return LibraryView().toXml();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// A library view: the folders and items a library shows, over the databases
+// it draws on, as a tree of the library view types (generated from the
+// program's schema "LibraryDatabaseTreeView.xsd"). Its lasting form is XML
+// text, validated against the installed schema whenever it is read.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TreeViewType;
+
+class LibraryView {
+public:
+    // A new view holding only what wrote it: the program's name, its version
+    // text and the stream version.
+    LibraryView();
+    LibraryView(const LibraryView& other);
+    LibraryView& operator=(const LibraryView& other);
+    ~LibraryView();
+
+    // The view as XML text (UTF-8, naming the schema file).
+    std::string toXml() const;
+    // Replaces the tree by the one the text holds; the tree stays as it was
+    // when the text does not parse or validate (the schema library's error
+    // is thrown).
+    void fromXml(const std::string& xml);
+
+    // Makes the database at the path the view's only database.
+    void setDatabase(const std::string& path);
+    static std::string makeDatabaseId(const std::string& path);
+    // Path of the first database; asserts there is one.
+    std::string getDatabasePath() const;
+
+    // Appends the top-level folders and items of the other view (an empty
+    // folder path: the top level).
+    void applyChange(const LibraryView& source, const std::string& folderPath);
+    // Entries at every level.
+    int getEntryCount() const;
+    // Files an item under the folders (outermost first), making folders that
+    // are missing.
+    void addItem(int64_t id, const std::vector<std::string>& folders);
+    // The ids of every item, top level first, then each folder depth first.
+    std::vector<int64_t> getItemIds() const;
+
+    const TreeViewType& getTreeView() const;
+    TreeViewType& getTreeView();
+
+    // The installed schema file.
+    static std::string getSchemaPath();
+
+private:
+    std::unique_ptr<TreeViewType> mTreeView;
+};
+
+// The XML text of a new, empty view.
+std::string makeNewLibraryViewText();

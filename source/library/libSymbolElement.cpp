@@ -1,0 +1,119 @@
+#include "library/libSymbolElement.h"
+
+#include "cad/cadBlock.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "foundation/Units.h"
+#include "images/PlotLineArray.h"
+#include "symbols/sym3DDxf.h"
+#include "view3d/plight.h"
+
+namespace {
+
+// The bytes of older records between the element part and the plot data.
+constexpr size_t kSymbolElementLegacyBytes = 8;
+
+} // namespace
+
+libSymbolElement::libSymbolElement(std::shared_ptr<lobject> object) : libObjectElement(std::move(object), false) {}
+
+libSymbolElement::libSymbolElement(const libSymbolElement& other)
+    : libObjectElement(other),
+      mPlotLines(other.mPlotLines != nullptr ? static_cast<PlotLineArray*>(other.mPlotLines->clone()) : nullptr),
+      mMesh(other.mMesh != nullptr ? static_cast<sym3DDxf*>(other.mMesh->clone()) : nullptr),
+      mBlock(other.mBlock != nullptr ? std::make_unique<cadBlock>(*other.mBlock) : nullptr),
+      mDrawInfo(other.mDrawInfo)
+{
+    if (getKind() == kElectricalKind) {
+        for (const auto& light : other.mLights) {
+            if (light != nullptr) {
+                mLights.push_back(std::unique_ptr<plight>(static_cast<plight*>(light->clone())));
+            }
+        }
+    }
+}
+
+libSymbolElement::~libSymbolElement() = default;
+
+void libSymbolElement::setMesh(std::unique_ptr<sym3DDxf> mesh)
+{
+    mMesh = std::move(mesh);
+}
+
+void libSymbolElement::setBlock(std::unique_ptr<cadBlock> block)
+{
+    mBlock = std::move(block);
+}
+
+void libSymbolElement::setPlotLines(std::unique_ptr<PlotLineArray> lines)
+{
+    mPlotLines = std::move(lines);
+}
+
+void libSymbolElement::setLightSources(std::vector<std::unique_ptr<plight>> lights)
+{
+    mLights = std::move(lights);
+}
+
+std::string libSymbolElement::getName(bool raw) const
+{
+    if (raw) {
+        return mName;
+    }
+    std::string name = mName;
+    const size_t mark = name.find('\x01');
+    if (mark != std::string::npos) {
+        name.erase(mark);
+    }
+    const size_t bang = name.find('!');
+    if (bang == std::string::npos) {
+        return name;
+    }
+    return gUseMetric != 0 ? name.substr(bang + 1) : name.substr(0, bang);
+}
+
+baseIOStream& libSymbolElement::read(baseIOStream& stream)
+{
+    libElement::read(stream);
+    const int32_t v = stream.getVersion();
+    if (v < kVersionSymbolElementCompact) {
+        stream.skip(kSymbolElementLegacyBytes);
+        stream.readString();
+    }
+    mDrawInfo.read(stream);
+    stream.readInt32();
+    mLights.clear();
+    if (getKind() == kElectricalKind && v >= kVersionSymbolElementLights) {
+        const int32_t count = stream.readInt32();
+        // Every light takes bytes: a count beyond what is left is damage.
+        if (count < 0 || static_cast<uint64_t>(count) > stream.remaining()) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "light count beyond the record");
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            auto light = std::make_unique<plight>(0);
+            light->read(stream);
+            mLights.push_back(std::move(light));
+        }
+    }
+    return stream;
+}
+
+baseIOStream& libSymbolElement::write(baseIOStream& stream)
+{
+    libElement::write(stream);
+    mDrawInfo.write(stream);
+    stream.writeInt32(0);
+    if (getKind() == kElectricalKind) {
+        int32_t count = 0;
+        for (const auto& light : mLights) {
+            count += light != nullptr ? 1 : 0;
+        }
+        stream.writeInt32(count);
+        for (const auto& light : mLights) {
+            if (light != nullptr) {
+                light->write(stream);
+            }
+        }
+    }
+    return stream;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// A library symbol: the library item of a placeable 3D object, with its plot
+// lines, the 3D mesh and 2D block its symbol uses, its plot data and, for
+// electrical fixtures, its light sources.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "library/LibMgr.h"
+
+class PlotLineArray;
+class cadBlock;
+class plight;
+class sym3DDxf;
+
+class libSymbolElement : public libObjectElement {
+public:
+    static constexpr int16_t kTypeCode = 100;
+    // The library kind whose records carry light sources.
+    static constexpr int32_t kElectricalKind = 2;
+
+    explicit libSymbolElement(std::shared_ptr<lobject> object);
+    libSymbolElement(const libSymbolElement& other);
+    ~libSymbolElement() override;
+
+    int16_t which() const override { return kTypeCode; }
+    lobject* clone() const override { return new libSymbolElement(*this); }
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    // Without the raw flag: the name up to its first character of code 1,
+    // then the part before the first "!" in imperial units, the part after it
+    // in metric units (the whole text without "!").
+    std::string getName(bool raw = false) const override;
+
+    const libSymbolDrawInfo& getDrawInfo() const { return mDrawInfo; }
+    void applyDrawInfo(const libSymbolDrawInfo& info) { mDrawInfo = info; }
+
+    const sym3DDxf* getMesh() const { return mMesh.get(); }
+    void setMesh(std::unique_ptr<sym3DDxf> mesh);
+    const cadBlock* getBlock() const { return mBlock.get(); }
+    void setBlock(std::unique_ptr<cadBlock> block);
+    const PlotLineArray* getPlotLines() const { return mPlotLines.get(); }
+    void setPlotLines(std::unique_ptr<PlotLineArray> lines);
+
+    // The light sources (owned); entries may be null.
+    const std::vector<std::unique_ptr<plight>>& getLightSources() const { return mLights; }
+    void setLightSources(std::vector<std::unique_ptr<plight>> lights);
+    bool hasLightSources() const { return !mLights.empty(); }
+
+private:
+    std::unique_ptr<PlotLineArray> mPlotLines;
+    std::unique_ptr<sym3DDxf> mMesh;
+    std::unique_ptr<cadBlock> mBlock;
+    libSymbolDrawInfo mDrawInfo;
+    std::vector<std::unique_ptr<plight>> mLights;
+    bool mOrbitable = true;
+};

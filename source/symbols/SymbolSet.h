@@ -1,0 +1,38 @@
+#pragma once
+// The symbol data of a library element: the 2D blocks and 3D meshes that the
+// symbols of the element's object share by index.
+#include <cstdint>
+#include <memory>
+
+#include "document/SparsePtrArray.h"
+
+class baseIOStream;
+class cadBlock;
+class sym3DDxf;
+
+class SymbolSet {
+public:
+    SymbolSet() = default;
+    SymbolSet(const SymbolSet& other);
+    SymbolSet& operator=(const SymbolSet&) = delete;
+    ~SymbolSet();
+
+    bool isEmpty() const;
+    // Takes the mesh; answers its index.
+    int32_t addMesh(sym3DDxf* mesh);
+    int32_t addBlock(cadBlock* block);
+    const SparsePtrArray<cadBlock*>& getBlocks() const { return mBlocks; }
+    const SparsePtrArray<sym3DDxf*>& getMeshes() const { return mMeshes; }
+
+    // The block array, then the mesh array, each slot by slot.
+    void write(baseIOStream& stream) const;
+    // Replaces both arrays; throws the stream's error for data it cannot
+    // read (the sets of streams before the sparse form are refused).
+    void read(baseIOStream& stream);
+
+private:
+    void clear();
+
+    SparsePtrArray<cadBlock*> mBlocks;
+    SparsePtrArray<sym3DDxf*> mMeshes;
+};

@@ -1,0 +1,366 @@
+// The library tree's elements: their record form in every version, names,
+// library copies, symbol elements with plot data and lights, and symbol
+// elements stored in and loaded from a library database.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "common/ReportWatch.h"
+#include "common/TestSupport.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "foundation/Location2.h"
+#include "foundation/Units.h"
+#include "foundation/pvector.h"
+#include "library/LibMgr.h"
+#include "library/LibraryDatabase.h"
+#include "library/libElement.h"
+#include "library/libSymbolElement.h"
+#include "library/libraryManager.h"
+#include "materials/matDesc.h"
+#include "symbols/SymbolSet.h"
+#include "view3d/plight.h"
+
+namespace {
+
+// The metric setting of the thread for one scope.
+class MetricScope {
+public:
+    explicit MetricScope(bool metric) : mSaved(gUseMetric) { gUseMetric = metric ? 1 : 0; }
+    ~MetricScope() { gUseMetric = mSaved; }
+
+private:
+    int16_t mSaved;
+};
+
+// The fields of an element record as a file of version v holds them.
+struct ElementFields {
+    int32_t kind = 3;
+    std::string name = "Chair";
+    bool isItem = true;
+    std::string copyright = "(c) maker";
+    bool metric = false;
+    uint32_t productWord = 0;
+};
+
+std::vector<uint8_t> elementRecord(int32_t v, const ElementFields& fields)
+{
+    memoryBufferIOStream out;
+    if (v < kVersionObjectUnpadded) {
+        out.writeInt32(0);
+    }
+    if (v >= kVersionLibraryKindStored) {
+        out.writeInt32(fields.kind);
+    }
+    if (v >= kVersionLibraryNameCounted) {
+        out.writeString(fields.name);
+    } else {
+        std::string field = fields.name;
+        field.resize(63, '\0');
+        out.writeBytes(field.data(), field.size());
+    }
+    if (v < kVersionLibraryElementUnpadded) {
+        const std::string pad(22, '\x7f');
+        out.writeBytes(pad.data(), pad.size());
+    }
+    out.writeUInt8(fields.isItem ? 1 : 0);
+    out.writeUInt8(0);
+    if (v >= kVersionLibraryCopyright) {
+        out.writeString(fields.copyright);
+    }
+    if (v >= kVersionLibraryMetric) {
+        out.writeBool(fields.metric);
+    }
+    if (v >= kVersionLibrarySymbolData) {
+        out.writeUInt8(0);
+    }
+    if (v >= kVersionLibraryProductSet) {
+        const std::string bytes(16, '\0');
+        out.writeBytes(bytes.data(), bytes.size());
+    } else if (v >= kVersionLibraryProductWord) {
+        out.writeUInt32(fields.productWord);
+    }
+    return out.bytes();
+}
+
+template <class Element>
+void readAt(Element& element, int32_t v, std::vector<uint8_t> bytes, bool wholeRecord = true)
+{
+    memoryBufferIOStream in(std::move(bytes));
+    in.setVersion(v);
+    element.read(in);
+    if (wholeRecord) {
+        EXPECT_EQ(in.remaining(), 0u) << "version " << v << " reads its whole record";
+    }
+}
+
+std::vector<uint8_t> written(lobject& element)
+{
+    memoryBufferIOStream out;
+    element.write(out);
+    return out.bytes();
+}
+
+} // namespace
+
+TEST(LibraryElementRecord, KindNameAndProductSetByVersion)
+{
+    struct Case {
+        int32_t version;
+        int32_t storedKind;
+        int32_t expectedKind;
+    };
+    const Case kinds[] = {{978, 15, -1}, {1000, 15, 14}, {1000, 12, 12}, {1045, 13, 12}, {1046, 15, 15}};
+    for (const Case& c : kinds) {
+        ElementFields fields;
+        fields.kind = c.storedKind;
+        libElement element(true, -1);
+        readAt(element, c.version, elementRecord(c.version, fields));
+        EXPECT_EQ(element.getKind(), c.expectedKind) << "version " << c.version;
+        EXPECT_EQ(element.getName(), "Chair");
+        EXPECT_EQ(element.getCopyright(), "(c) maker");
+    }
+    for (const int32_t v : {200, 376, 461, 462, 544, 545, 600}) {
+        ElementFields fields;
+        fields.name = "A name of a dozen+";
+        libElement element(true, -1);
+        readAt(element, v, elementRecord(v, fields));
+        EXPECT_EQ(element.getName(), fields.name) << "version " << v;
+        EXPECT_EQ(element.getCopyright(), v >= 377 ? "(c) maker" : "") << "version " << v;
+    }
+    {
+        ElementFields fields;
+        fields.productWord = 2;
+        libElement element(true, -1);
+        readAt(element, 1000, elementRecord(1000, fields));
+        EXPECT_EQ(element.getProductSet().to_ullong(), 1u) << "the word is shifted down by one";
+        libElement older(true, -1);
+        readAt(older, 600, elementRecord(600, fields));
+        EXPECT_TRUE(older.getProductSet().none()) << "older records keep the default";
+    }
+    {
+        // A 63-byte name field without its terminating zero is cut to 62.
+        ElementFields fields;
+        fields.name = std::string(63, 'n');
+        libElement element(true, -1);
+        readAt(element, 300, elementRecord(300, fields));
+        EXPECT_EQ(element.getName(), std::string(62, 'n'));
+    }
+}
+
+TEST(LibraryElementRecord, ElementsFoldersAndObjectElementsRoundTrip)
+{
+    libElement element(true, 21);
+    element.setName("Oak");
+    element.setCopyright("c");
+    element.setMetric(true);
+    libElement::ProductSet set;
+    set[0] = true;
+    set[100] = true;
+    set[127] = true;
+    element.setProductSet(set);
+    libElement back(true, -1);
+    readAt(back, kVersionNewest, written(element));
+    EXPECT_EQ(back.getKind(), 21);
+    EXPECT_EQ(back.getName(), "Oak");
+    EXPECT_TRUE(back.isMetric());
+    EXPECT_EQ(back.getProductSet(), set);
+    EXPECT_EQ(back.getSymbolData(), nullptr) << "no symbol data: a presence byte 0";
+
+    libFolder folder;
+    folder.setName("Folder");
+    libElement childA(true, 1);
+    libElement childB(true, 1);
+    folder.addChild(&childA, true);
+    folder.addChild(&childB, true);
+    libFolder folderBack;
+    readAt(folderBack, kVersionNewest, written(folder));
+    EXPECT_EQ(folderBack.getChildCount(), 2);
+    EXPECT_FALSE(folderBack.isItem());
+
+    auto material = std::make_shared<matDesc>();
+    material->setName("Walnut");
+    libObjectElement objectElement(material, true);
+    objectElement.setName("Walnut");
+    objectElement.setKind(8);
+    libObjectElement objectBack(nullptr, false);
+    readAt(objectBack, kVersionNewest, written(objectElement));
+    ASSERT_NE(dynamic_cast<matDesc*>(objectBack.getObject().get()), nullptr);
+    EXPECT_EQ(written(objectBack), written(objectElement));
+
+    // A copy has no children and no keywords.
+    element.setKeywords({"k"});
+    element.addChild(&childA, false);
+    const libElement copy(element);
+    EXPECT_TRUE(copy.getChildren().empty());
+    EXPECT_TRUE(copy.getKeywords().empty());
+}
+
+TEST(LibraryElementRecord, NamesAreMadeUniqueAmongSiblings)
+{
+    libFolder parent;
+    libElement a(true, 1);
+    libElement a1(true, 1);
+    a.setName("A");
+    a1.setName("A_1");
+    parent.addChild(&a, true);
+    parent.addChild(&a1, true);
+    a.makeNameUnique();
+    EXPECT_EQ(a.getName(), "A_1_2");
+    libElement alone(true, 1);
+    alone.setName("A");
+    alone.makeNameUnique();
+    EXPECT_EQ(alone.getName(), "A");
+}
+
+TEST(LibraryElementRecord, LibraryCopyLiesAtTheOrigin)
+{
+    // A line's insert point is its middle: (3, 4).
+    Line line(pvector(Location2(-2.0, 4.0), Vector2(10.0, 0.0)));
+    ASSERT_EQ(line.getInsertPoint().x, 3.0);
+    ASSERT_EQ(line.getInsertPoint().y, 4.0);
+    const auto element = libObjectElement::makeLibraryCopy(line);
+    const Location2 insert = element->getObject()->getInsertPoint();
+    EXPECT_EQ(insert.x, 0.0);
+    EXPECT_EQ(insert.y, 0.0);
+    EXPECT_EQ(line.getInsertPoint().y, 4.0) << "the plan's object stays where it was";
+}
+
+TEST(LibrarySymbolElement, NamesFollowTheUnits)
+{
+    struct Case {
+        std::string stored;
+        std::string imperial;
+        std::string metric;
+    };
+    const Case cases[] = {
+        {"A!B", "A", "B"},
+        {"Plain", "Plain", "Plain"},
+        {"Cut\x01!B", "Cut", "Cut"},
+        {"A!B\x01tail", "A", "B"},
+    };
+    for (const Case& c : cases) {
+        libSymbolElement element(nullptr);
+        element.setName(c.stored);
+        {
+            MetricScope imperial(false);
+            EXPECT_EQ(element.getName(), c.imperial) << c.stored;
+        }
+        {
+            MetricScope metric(true);
+            EXPECT_EQ(element.getName(), c.metric) << c.stored;
+        }
+        EXPECT_EQ(element.getName(true), c.stored);
+    }
+}
+
+TEST(LibrarySymbolElement, RecordHoldsPlotDataAndLightsOfElectricalKinds)
+{
+    libSymbolDrawInfo info;
+    info.lineCount = 0x01020304;
+    info.plotDivisor = 0x0506;
+    info.plotScale = 2.5f;
+    info.extra = 0x0708;
+    memoryBufferIOStream out;
+    info.write(out);
+    ASSERT_EQ(out.bytes().size(), 12u);
+    EXPECT_EQ(out.bytes()[0], 0x04);
+    EXPECT_EQ(out.bytes()[4], 0x06);
+    EXPECT_EQ(out.bytes()[10], 0x08);
+
+    libSymbolElement element(nullptr);
+    element.setKind(libSymbolElement::kElectricalKind);
+    element.setName("Lamp");
+    element.applyDrawInfo(info);
+    std::vector<std::unique_ptr<plight>> lights;
+    for (int i = 0; i < 3; ++i) {
+        auto light = std::make_unique<plight>(0);
+        light->setHeight(10.0 * (i + 1));
+        lights.push_back(std::move(light));
+    }
+    element.setLightSources(std::move(lights));
+    const std::vector<uint8_t> bytes = written(element);
+
+    libSymbolElement back(nullptr);
+    readAt(back, kVersionNewest, bytes);
+    ASSERT_EQ(back.getLightSources().size(), 3u);
+    EXPECT_EQ(back.getLightSources()[2]->getHeight(), 30.0);
+    EXPECT_EQ(back.getDrawInfo().lineCount, info.lineCount);
+    EXPECT_EQ(back.getDrawInfo().extra, info.extra);
+    EXPECT_EQ(written(back), bytes);
+
+    // A record of version 487 has no light list; the same bytes without
+    // the lights read whole.
+    ElementFields fields;
+    fields.kind = libSymbolElement::kElectricalKind;
+    std::vector<uint8_t> old = elementRecord(487, fields);
+    const std::vector<uint8_t> skipped = {1, 2, 3, 4, 5, 6, 7, 8, 3, 0, 0, 0, 'x', 'y', 'z', 0};
+    old.insert(old.end(), skipped.begin(), skipped.end());
+    old.insert(old.end(), out.bytes().begin(), out.bytes().end());
+    old.insert(old.end(), {0, 0, 0, 0});
+    libSymbolElement oldElement(nullptr);
+    readAt(oldElement, 487, old);
+    EXPECT_TRUE(oldElement.getLightSources().empty());
+    EXPECT_EQ(oldElement.getDrawInfo().plotDivisor, info.plotDivisor) << "8 bytes and a text were skipped";
+
+    // A light count beyond the record is refused before anything is made.
+    libSymbolElement plain(nullptr);
+    plain.setKind(libSymbolElement::kElectricalKind);
+    std::vector<uint8_t> noLights = written(plain);
+    noLights.resize(noLights.size() - 4);
+    noLights.insert(noLights.end(), {0xFF, 0xFF, 0xFF, 0x7F});
+    libSymbolElement refused(nullptr);
+    EXPECT_THROW(readAt(refused, kVersionNewest, noLights, false), baseIOStream::exception);
+}
+
+TEST(LibrarySymbolElement, StoredPartsComeBackFromTheDatabase)
+{
+    const auto folder = testing_support::makeTempFolder("library_symbols");
+    LibraryDatabase database((folder / "lib.brolt").string());
+    auto element = std::make_shared<libSymbolElement>(std::make_shared<Line>(pvector(Location2(0, 0), Vector2(1, 0))));
+    element->setName("Table!Tisch");
+    element->setKind(1);
+    libSymbolDrawInfo info;
+    info.lineCount = 7;
+    info.plotScale = 0.5f;
+    element->applyDrawInfo(info);
+    const int64_t id = database.storeLibraryObject(*element);
+    const LibrarySymbolDataRecord stored = database.loadLibrarySymbolDataRecord(id);
+    ASSERT_TRUE(stored.present);
+    EXPECT_EQ(stored.drawInfo.size(), 12u) << "plot data is always stored";
+    EXPECT_TRUE(stored.lightData.empty()) << "no lights: NULL";
+    EXPECT_EQ(database.getElementName(id), "Table!Tisch") << "the raw name is stored";
+
+    const auto loaded = std::dynamic_pointer_cast<libSymbolElement>(database.loadLibraryElement(id));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getDrawInfo().lineCount, 7);
+    EXPECT_EQ(loaded->getDrawInfo().plotScale, 0.5f);
+    EXPECT_TRUE(loaded->getLightSources().empty());
+
+    // An electrical element with lights; then its light data damaged.
+    auto lamp = std::make_shared<libSymbolElement>(std::make_shared<Line>(pvector(Location2(0, 0), Vector2(1, 0))));
+    lamp->setKind(libSymbolElement::kElectricalKind);
+    std::vector<std::unique_ptr<plight>> lights;
+    lights.push_back(std::make_unique<plight>(0));
+    lights.push_back(std::make_unique<plight>(0));
+    lamp->setLightSources(std::move(lights));
+    const int64_t lampId = database.storeLibraryObject(*lamp);
+    const auto lampBack = std::dynamic_pointer_cast<libSymbolElement>(database.loadLibraryElement(lampId));
+    ASSERT_NE(lampBack, nullptr);
+    EXPECT_EQ(lampBack->getLightSources().size(), 2u);
+
+    const auto before = database.getLibSymDataId(lampId);
+    database.updateLibraryObject(lampId, *lamp);
+    const auto after = database.getLibSymDataId(lampId);
+    ASSERT_TRUE(before && after);
+    EXPECT_NE(*before, *after) << "an update makes a new symbol row";
+    EXPECT_EQ(database.loadLibrarySymbolDataRecord(lampId).drawInfo.size(), 12u);
+
+    SQL::Command(database.getConnection(), "UPDATE LibrarySymbolData SET lightData = x'FFFFFF7F01';");
+    EXPECT_EQ(database.loadLibraryElement(lampId), nullptr);
+    EXPECT_EQ(libraryManager::getInstance().getDatabaseError(), 2);
+}
