@@ -14,6 +14,11 @@ public:
     // Deletes its members, components and further contents.
     ~ArchitecturalBlock() override;
 
+    bool acceptsSideLinks() const override { return false; }
+    bool isPlainCabinet() const override { return false; }
+    bool hasFront() const override { return false; }
+    bool hasFrontToo() const override { return true; }
+
     // The member cabinets (blocks among them), the components and the
     // further contents; the block owns them all.
     std::vector<cabinet*>& getMembers() { return mMembers; }

@@ -4,18 +4,519 @@
 #include <cmath>
 #include <limits>
 
+#include <typeinfo>
+
+#include "cabinets/cabFaceSpec.h"
+#include "document/basePlan.h"
+#include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Clr2Matl.h"
+#include "symbols/baseSymbol.h"
+#include "host/DebugOutput.h"
 #include "foundation/Units.h"
 #include "wall/Wall.h"
 
-cabinet::cabinet() : mDepthLine(Location2(0.0, 0.0), Vector2(0.0, -1.0, 24.0 * gFineIncrement)) {}
+namespace {
+
+constexpr const char* kCabinetSource = "source/cabinet";
+// A kind constructor given a kind that does not exist.
+constexpr long long kCabinetBadKind = 314007749;
+// A shape class that does not exist.
+constexpr long long kCabinetBadShapeClass = 314009874;
+// The number added to a cabinet's sequence number where a side stands
+// against a cabinet rather than a wall.
+constexpr int32_t kCabinetAgainstOffset = 10000;
+
+// The built-in sizes of the kinds, in inches: width, depth, top, bottom.
+struct KindSizes {
+    double width;
+    double depth;
+    double top;
+    double bottom;
+};
+constexpr KindSizes kKindSizes[] = {
+    {24, 24, 36, 0}, {24, 24, 84, 0}, {24, 12, 84, 54}, {24, 12, 70, 69.25}, {24, 13, 108, 84}, {0.75, 12, 70, 0},
+};
+
+// The plan's default material kinds the slots of a new cabinet take.
+constexpr int kSlotDefaultMaterialKinds[cabinet::cabNumberOfMaterials] = {9, 10, 11, 10, 9, 22, 6};
+
+void reportCabinetCheck(int line, const char* condition)
+{
+    if (getMessagingSystem().assertionFailed(kCabinetSource, line, -1, condition)) {
+        host::breakIntoDebugger();
+    }
+}
+
+} // namespace
+
+void cabinet::initMembers()
+{
+    mDepthLine = pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, 24.0 * gFineIncrement));
+    mMaterialNumbers.fill(kDefaultMaterial);
+    mPullPositions.fill(kDefault16);
+    mFixtureSymbol.setOwner(this);
+    mDoorSymbol.setOwner(this);
+    mDrawerSymbol.setOwner(this);
+    mEndPanelSymbol.setOwner(this);
+    for (SymbolLink& link : mPullSymbols) {
+        link.setOwner(this);
+    }
+}
+
+cabinet::cabinet()
+{
+    initMembers();
+}
+
+cabinet::cabinet(const Location2& point, int32_t width, int32_t depth, int32_t top, int32_t bottom, basePlan* plan)
+{
+    initMembers();
+    const double length = std::abs(depth) * gFineIncrement;
+    mDepthLine = pvector(point, Vector2(0.0, depth < 0 ? 1.0 : -1.0, length));
+    mWidth = width;
+    mTopHeight = top;
+    mBottomHeight = bottom;
+    mPlan = plan;
+}
+
+cabinet::cabinet(uint8_t kind, genPlanInfo* info)
+{
+    initMembers();
+    if (kind > kPartition) {
+        reportInternalError(kCabinetSource, __LINE__, kCabinetBadKind);
+        kind = kBase;
+    }
+    mKind = kind;
+    const int32_t inch = gStepsPerInch;
+    const KindSizes& sizes = kKindSizes[kind];
+    mWidth = static_cast<int32_t>(sizes.width * inch);
+    mDepthLine = pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, static_cast<int32_t>(sizes.depth * inch) * gFineIncrement));
+    mTopHeight = static_cast<int32_t>(sizes.top * inch);
+    mBottomHeight = static_cast<int32_t>(sizes.bottom * inch);
+    mOptionFlags |= kFlatSides;
+    mMoreFlags = static_cast<uint8_t>((mMoreFlags | 0x1) & ~0x6);
+    mFill.setAngle(0);
+    mPanelSeparation = static_cast<int16_t>(inch);
+    mBacksplashHeight = 0;
+    mBacksplashThickness = kind == kSoffit ? 0 : 3 * inch / 4;
+    mCountertopThickness = static_cast<int16_t>(kind == kBase ? 3 * inch / 2 : 0);
+    mCountertopOverhang = static_cast<int16_t>(inch);
+    mToeKickDepth = static_cast<int16_t>(3 * inch);
+    mToeKickHeight = static_cast<int16_t>(4 * inch);
+    mDoorThickness = static_cast<int16_t>(3 * inch / 4);
+    mDrawerThickness = mDoorThickness;
+    mFlatCornerWidth = 0;
+    mPullPositions = {static_cast<int16_t>(1.12501 * inch), static_cast<int16_t>(3 * inch),
+                      static_cast<int16_t>(3 * inch), static_cast<int16_t>(2 * inch), 0, 0};
+    if (info != nullptr) {
+        for (int slot = 0; slot < cabNumberOfMaterials; ++slot) {
+            const int materialKind = slot == 1 && kind == kSoffit ? 0 : kSlotDefaultMaterialKinds[slot];
+            mMaterialNumbers[size_t(slot)] = info->getDefaultMaterialNumber(materialKind);
+        }
+    }
+}
+
+cabinet::cabinet(const cabinet& other)
+    : lobject(other), privilegedObject(other), genericLabelInfo(other), ManagedObject(other),
+      DistributedObjectChild(other), FillInterface(other)
+{
+    initMembers();
+    mIsCopy = other.mIsCopy;
+    mDepthLine = other.mDepthLine;
+    mPlan = other.mPlan;
+    mKind = other.mKind;
+    mWidth = other.mWidth;
+    mTopHeight = other.mTopHeight;
+    mBottomHeight = other.mBottomHeight;
+    mPanelSeparation = other.mPanelSeparation;
+    mOptionFlags = other.mOptionFlags;
+    mMoreFlags = other.mMoreFlags;
+    for (int side = 0; side < ALLSIDES; ++side) {
+        if (const cabFaceSpec* face = other.mFaceSpecs[size_t(side)].get()) {
+            setCabFace(side, new cabFaceSpec(*face));
+        }
+    }
+    mLabelOffset[0] = other.mLabelOffset[0];
+    mLabelOffset[1] = other.mLabelOffset[1];
+    mShapeClass = other.mShapeClass;
+    mShapeParams = other.mShapeParams;
+    mCornerSize = other.mCornerSize;
+    mIsCorner = other.mIsCorner;
+    mBacksplashHeight = other.mBacksplashHeight;
+    mLayer = other.mLayer;
+    mBacksplashThickness = other.mBacksplashThickness;
+    mCountertopThickness = other.mCountertopThickness;
+    mCountertopOverhang = other.mCountertopOverhang;
+    mToeKickHeight = other.mToeKickHeight;
+    mToeKickDepth = other.mToeKickDepth;
+    mFixtureOffset = other.mFixtureOffset;
+    mFlatCornerWidth = other.mFlatCornerWidth;
+    mMaterialNumbers = other.mMaterialNumbers;
+    mFixtureSymbol.cloneFrom(other.mFixtureSymbol);
+    mDoorSymbol.cloneFrom(other.mDoorSymbol);
+    mDrawerSymbol.cloneFrom(other.mDrawerSymbol);
+    mEndPanelSymbol.cloneFrom(other.mEndPanelSymbol);
+    mDoorStyle = other.mDoorStyle;
+    mDrawerStyle = other.mDrawerStyle;
+    mEndPanelStyle = other.mEndPanelStyle;
+    mPullKinds = other.mPullKinds;
+    for (int i = 0; i < cPullCount; ++i) {
+        mPullSymbols[size_t(i)].cloneFrom(other.mPullSymbols[size_t(i)]);
+    }
+    mPullPositions = other.mPullPositions;
+    setBevelAmount(other.mBevelAmount);
+    mDoorThickness = other.mDoorThickness;
+    mDrawerThickness = other.mDrawerThickness;
+    if (other.mSubObjects != nullptr && other.mSubObjects->size() > 0) {
+        mSubObjects = other.mSubObjects->clone();
+    }
+    mInBlock = other.mInBlock;
+    if (mInBlock != 0) {
+        mAgainstSeq = other.mAgainstSeq;
+        mAgainstSide = other.mAgainstSide;
+        mSideNeighbourSeq = other.mSideNeighbourSeq;
+    }
+    mScheduleId = other.mScheduleId;
+    mFill = other.getFill();
+    if (other.mAuxValue != nullptr) {
+        mAuxValue = std::make_unique<int32_t>(*other.mAuxValue);
+    }
+    mListComponent = other.mListComponent;
+    mLibrarySymbol = other.mLibrarySymbol;
+    invalidateOutline();
+}
 
 cabinet::~cabinet()
 {
+    // The walls and cabinets it stood against forget it; they stay.
     for (int16_t side = 0; side < ALLSIDES; ++side) {
-        if (auto* wall = dynamic_cast<Wall*>(mNearWalls[size_t(side)])) {
+        if (auto* wall = dynamic_cast<Wall*>(mAgainstObject[size_t(side)])) {
             wall->unregisterCabinet(this);
         }
+        mAgainstObject[size_t(side)] = nullptr;
+    }
+    for (cabinet*& neighbour : mSideNeighbour) {
+        if (neighbour != nullptr) {
+            for (cabinet*& back : neighbour->mSideNeighbour) {
+                if (back == this) {
+                    back = nullptr;
+                }
+            }
+            neighbour = nullptr;
+        }
+    }
+    for (auto& face : mFaceSpecs) {
+        face.reset();
+    }
+    mFixtureSymbol.setTarget(nullptr);
+    mDoorSymbol.setTarget(nullptr);
+    mDrawerSymbol.setTarget(nullptr);
+    mEndPanelSymbol.setTarget(nullptr);
+    for (SymbolLink& link : mPullSymbols) {
+        link.setTarget(nullptr);
+    }
+    if (mSubObjects != nullptr) {
+        mSubObjects->deleteAll();
+        mSubObjects.reset();
+    }
+    mOutline.reset();
+    mAuxValue.reset();
+    // Material numbers of old files may still wait for their colour table.
+    for (int16_t& number : mMaterialNumbers) {
+        getClr2Matl().withdraw(&number);
+    }
+}
+
+lobject* cabinet::clone() const
+{
+    if (typeid(*this) != typeid(cabinet)) {
+        return lobject::clone();
+    }
+    return new cabinet(*this);
+}
+
+double cabinet::getInteriorDepth() const
+{
+    return mDepthLine.getLength() - 2.0 * 0.75 * gRoundUnitsPerInch;
+}
+
+void cabinet::setMoreFlag(int bit, bool on)
+{
+    if (bit < 0 || bit > 7) {
+        return;
+    }
+    const auto mask = static_cast<uint8_t>(1U << bit);
+    mMoreFlags = static_cast<uint8_t>(on ? (mMoreFlags | mask) : (mMoreFlags & ~mask));
+}
+
+const cabinet* cabinet::getDefaultCabinet() const
+{
+    if (mPlan == nullptr) {
+        return nullptr;
+    }
+    const auto* defaults = dynamic_cast<const cabinet*>(mPlan->getDefaultCabinet(mKind));
+    return defaults == this ? nullptr : defaults;
+}
+
+int32_t cabinet::getSeparation(int) const
+{
+    if (mPanelSeparation != kDefault16) {
+        return mPanelSeparation;
+    }
+    if (const cabinet* defaults = getDefaultCabinet(); defaults != nullptr && defaults->mPanelSeparation != kDefault16) {
+        return defaults->mPanelSeparation;
+    }
+    return gStepsPerInch;
+}
+
+void cabinet::setBevelAmount(int16_t value)
+{
+    if ((static_cast<uint16_t>(value) & 0x8000) != 0) {
+        mBevelAmount = 0;
+        return;
+    }
+    mBevelAmount = static_cast<int16_t>(std::min<int32_t>(value, 3 * gStepsPerInch));
+}
+
+void cabinet::setShapeClass(uint8_t value)
+{
+    if ((value >= 6 && value <= 8) || value > 10) {
+        reportInternalError(kCabinetSource, __LINE__, kCabinetBadShapeClass);
+        value = 0;
+    }
+    mShapeClass = value;
+}
+
+void cabinet::setShapeParam(int16_t value, int which)
+{
+    if (which < 0 || which >= 2) {
+        reportCabinetCheck(__LINE__, "which < 2");
+        return;
+    }
+    mShapeParams[size_t(which)] = value;
+}
+
+int16_t cabinet::getPullKind(int which) const
+{
+    if (which < 0 || which >= cPullCount) {
+        reportCabinetCheck(__LINE__, "which < cPullCount");
+        return 0;
+    }
+    return mPullKinds[size_t(which)];
+}
+
+void cabinet::setPullKind(int which, int16_t kind)
+{
+    if (which < 0 || which >= cPullCount) {
+        reportCabinetCheck(__LINE__, "which < cPullCount");
+        return;
+    }
+    mPullKinds[size_t(which)] = kind;
+}
+
+int16_t cabinet::getPullPosition(int which) const
+{
+    if (which < 0 || which >= cPullPosCount) {
+        reportCabinetCheck(__LINE__, "which < cPullPosCount");
+        return kDefault16;
+    }
+    return mPullPositions[size_t(which)];
+}
+
+void cabinet::setPullPosition(int which, int16_t position)
+{
+    if (which < 0 || which >= cPullPosCount) {
+        reportCabinetCheck(__LINE__, "which < cPullPosCount");
+        return;
+    }
+    mPullPositions[size_t(which)] = position;
+}
+
+Location2 cabinet::getLabelPosition() const
+{
+    const Location2& start = mDepthLine.getStart();
+    return Location2(start.x + mLabelOffset[0], start.y + mLabelOffset[1]);
+}
+
+void cabinet::setLabelPosition(const Location2& position)
+{
+    const Location2& start = mDepthLine.getStart();
+    mLabelOffset[0] = position.x - start.x;
+    mLabelOffset[1] = position.y - start.y;
+}
+
+void cabinet::setAuxValue(int32_t value)
+{
+    if (mAuxValue == nullptr) {
+        mAuxValue = std::make_unique<int32_t>(value);
+    } else {
+        *mAuxValue = value;
+    }
+}
+
+int16_t cabinet::getMaterialNumber(int32_t part) const
+{
+    return part >= 0 && part < cabNumberOfMaterials ? mMaterialNumbers[size_t(part)] : kDefaultMaterial;
+}
+
+void cabinet::setMaterialNumber(int32_t part, int16_t number)
+{
+    if (part >= 0 && part < cabNumberOfMaterials) {
+        mMaterialNumbers[size_t(part)] = number;
+    }
+}
+
+baseSymbol* cabinet::getFixtureSymbol() const
+{
+    return static_cast<baseSymbol*>(mFixtureSymbol.getTarget());
+}
+
+void cabinet::setFixtureSymbol(baseSymbol* symbol)
+{
+    mFixtureSymbol.setTarget(symbol);
+}
+
+baseSymbol* cabinet::getDoorSymbol() const
+{
+    return static_cast<baseSymbol*>(mDoorSymbol.getTarget());
+}
+
+void cabinet::setDoorSymbol(baseSymbol* symbol)
+{
+    mDoorSymbol.setTarget(symbol);
+}
+
+baseSymbol* cabinet::getDrawerSymbol() const
+{
+    return static_cast<baseSymbol*>(mDrawerSymbol.getTarget());
+}
+
+void cabinet::setDrawerSymbol(baseSymbol* symbol)
+{
+    mDrawerSymbol.setTarget(symbol);
+}
+
+baseSymbol* cabinet::getEndPanelSymbol() const
+{
+    return static_cast<baseSymbol*>(mEndPanelSymbol.getTarget());
+}
+
+void cabinet::setEndPanelSymbol(baseSymbol* symbol)
+{
+    mEndPanelSymbol.setTarget(symbol);
+}
+
+baseSymbol* cabinet::getPullSymbol(int which) const
+{
+    if (which < 0 || which >= cPullCount) {
+        reportCabinetCheck(__LINE__, "which < cPullCount");
+        return nullptr;
+    }
+    return static_cast<baseSymbol*>(mPullSymbols[size_t(which)].getTarget());
+}
+
+void cabinet::setPullSymbol(int which, baseSymbol* symbol)
+{
+    if (which < 0 || which >= cPullCount) {
+        reportCabinetCheck(__LINE__, "which < cPullCount");
+        delete symbol;
+        return;
+    }
+    mPullSymbols[size_t(which)].setTarget(symbol);
+}
+
+cabFaceSpec* cabinet::getCabFace(int which) const
+{
+    if (which < 0 || which >= ALLSIDES) {
+        reportCabinetCheck(__LINE__, "which < ALLSIDES");
+        return nullptr;
+    }
+    return mFaceSpecs[size_t(which)].get();
+}
+
+void cabinet::setCabFace(int which, cabFaceSpec* face)
+{
+    if (which < 0 || which >= ALLSIDES) {
+        reportCabinetCheck(__LINE__, "which < ALLSIDES");
+        delete face;
+        return;
+    }
+    mFaceSpecs[size_t(which)].reset(face);
+    if (face != nullptr) {
+        face->setOwnerCabinet(this);
+        face->adoptSections();
+    }
+}
+
+cabFaceSpec& cabinet::getOrMakeCabFace(int which)
+{
+    const int side = which >= 0 && which < ALLSIDES ? which : ALLSIDES - 1;
+    if (mFaceSpecs[size_t(side)] == nullptr) {
+        setCabFace(side, new cabFaceSpec(this));
+    }
+    return *mFaceSpecs[size_t(side)];
+}
+
+void cabinet::setSubObjects(std::unique_ptr<SparsePtrArray<lobject*>> objects)
+{
+    if (mSubObjects != nullptr) {
+        mSubObjects->deleteAll();
+    }
+    mSubObjects = std::move(objects);
+    mHasSubObjects = mSubObjects != nullptr ? 1 : 0;
+}
+
+int32_t cabinet::getAgainstSeq(int16_t side) const
+{
+    if (side < 0 || side >= ALLSIDES) {
+        reportCabinetCheck(__LINE__, "which < ALLSIDES");
+        return -1;
+    }
+    return mAgainstSeq[size_t(side)];
+}
+
+void cabinet::setAgainstSeq(int16_t side, int32_t value)
+{
+    if (side < 0 || side >= ALLSIDES) {
+        reportCabinetCheck(__LINE__, "which < ALLSIDES");
+        return;
+    }
+    mAgainstSeq[size_t(side)] = value;
+}
+
+cabinet* cabinet::getSideNeighbour(int16_t side) const
+{
+    return side >= 0 && side < SIDES ? mSideNeighbour[size_t(side)] : nullptr;
+}
+
+void cabinet::setSideNeighbour(int16_t side, cabinet* neighbour)
+{
+    if (side >= 0 && side < SIDES) {
+        mSideNeighbour[size_t(side)] = neighbour;
+    }
+}
+
+int32_t cabinet::getSideNeighbourSeq(int16_t side) const
+{
+    return side >= 0 && side < SIDES ? mSideNeighbourSeq[size_t(side)] : -1;
+}
+
+void cabinet::refreshLinkNumbers()
+{
+    if (mInBlock != 0) {
+        return;
+    }
+    for (size_t side = 0; side < size_t(ALLSIDES); ++side) {
+        mAgainstSeq[side] = -1;
+        if (const auto* wall = dynamic_cast<const Wall*>(mAgainstObject[side])) {
+            mAgainstSeq[side] = wall->getPlanIndex();
+        } else if (const auto* other = dynamic_cast<const cabinet*>(mAgainstObject[side])) {
+            mAgainstSeq[side] = kCabinetAgainstOffset + other->getSequenceNumber();
+        }
+    }
+    for (size_t side = 0; side < size_t(SIDES); ++side) {
+        mSideNeighbourSeq[side] = mSideNeighbour[side] != nullptr ? mSideNeighbour[side]->getSequenceNumber() : -1;
     }
 }
 
@@ -113,7 +614,7 @@ int16_t cabinet::fitToWallLine(const pvector& line, double tolerance, double ran
 
 lobject* cabinet::getNearWall(int16_t side) const
 {
-    return side >= 0 && side < ALLSIDES ? mNearWalls[size_t(side)] : nullptr;
+    return side >= 0 && side < ALLSIDES ? mAgainstObject[size_t(side)] : nullptr;
 }
 
 void cabinet::setNearWall(int16_t side, lobject* wall)
@@ -121,8 +622,11 @@ void cabinet::setNearWall(int16_t side, lobject* wall)
     if (side < 0 || side >= ALLSIDES) {
         return;
     }
-    const bool hadOne = mNearWalls[size_t(side)] != nullptr;
-    mNearWalls[size_t(side)] = wall;
+    const bool hadOne = mAgainstObject[size_t(side)] != nullptr;
+    if (mAgainstObject[size_t(side)] != wall) {
+        invalidateOutline();
+    }
+    mAgainstObject[size_t(side)] = wall;
     if (hadOne != (wall != nullptr)) {
         update();
     }
@@ -132,13 +636,13 @@ void cabinet::setFacingSide(int16_t wallSide, int16_t which)
 {
     VIX_ASSERT(which < ALLSIDES);
     if (which >= 0 && which < ALLSIDES) {
-        mFacingSides[size_t(which)] = wallSide;
+        mAgainstSide[size_t(which)] = wallSide;
     }
 }
 
 int16_t cabinet::getFacingSide(int16_t side) const
 {
-    return side >= 0 && side < ALLSIDES ? mFacingSides[size_t(side)] : 0;
+    return side >= 0 && side < ALLSIDES ? mAgainstSide[size_t(side)] : 0;
 }
 
 std::vector<Location2> cabinet::getFootprint() const

@@ -1,30 +1,130 @@
 #pragma once
-// Cabinets and other box-shaped objects.
+// Cabinets and other box-shaped objects: base, full height and wall cabinets,
+// closet shelves, soffits and partitions, and the base of library symbol
+// objects, symbol cabinets, fireplaces and architectural blocks.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "cabinets/ArchitecturalBlockComponent.h"
+#include "document/SparsePtrArray.h"
 #include "foundation/pvector.h"
+#include "materials/materialListAPI.h"
 #include "model/DistributedObjectChild.h"
-#include "model/PendingObject.h"
+#include "model/LayerID.h"
+#include "model/Visitor.h"
+#include "model/fillStyle.h"
+#include "model/lobject.h"
+#include "model/managedObject.h"
+#include "model/privilegedObject.h"
+#include "symbols/SymbolLink.h"
+#include "text/labelInfo.h"
 
 class Wall;
+class basePlan;
+class cabFaceSpec;
+class genPlanInfo;
+class pictIO;
 
-class cabinet : public PendingObject<cabinet, "cabinet", 15>, public DistributedObjectChild {
+
+class cabinet : public lobject,
+                public privilegedObject,
+                public genericLabelInfo,
+                public ManagedObject,
+                public DistributedObjectChild,
+                public FillInterface {
 public:
-    cabinet();
-    cabinet(const cabinet&) = delete;
-    cabinet& operator=(const cabinet&) = delete;
-    // Leaves the side lists of the walls it stands against.
-    ~cabinet() override;
+    static constexpr const char* kClassName = "cabinet";
+    static constexpr int16_t kType = 15;
 
     // The cabinet's sides: seen from in front of it, 0 the right side, 1
-    // the left, 2 the back and 3 the front.
+    // the left, 2 the back and 3 the front; sides 0 and 1 are the ends.
     static constexpr int16_t ALLSIDES = 4;
+    static constexpr int16_t SIDES = 2;
+    // Hardware slots: 0 door handle, 1 drawer handle, 2 hinges, 3 front
+    // pilaster, 4 corner pilaster, 5 leg support.
+    static constexpr int cPullCount = 6;
+    static constexpr int cPullPosCount = 6;
+    // Material slots: 0 countertop, 1 cabinet, 2 door/drawer/panel, 3
+    // moldings, 4 backsplash, 5 cabinet glass, 6 hardware.
+    static constexpr int cabNumberOfMaterials = 7;
+
+    // The markers of settings left to the plan's default cabinet of the kind.
+    static constexpr int16_t kDefault16 = 32766;
+    static constexpr int32_t kDefault32 = INT_MAX;
+    static constexpr int16_t kDefaultMaterial = static_cast<int16_t>(0x8000);
+
+    // optionFlags bits.
+    static constexpr uint32_t kFlatSides = 0x1;
+    static constexpr uint32_t kDiagonalCornerFace = 0x2;
+    static constexpr uint32_t kLegacyBackDrawers = 0x4;
+    static constexpr uint32_t kLazySusan = 0x8;
+    static constexpr uint32_t kStileOrGroundCover = 0x20;
+    static constexpr uint32_t kGlassDoors = 0x40;
+    static constexpr uint32_t kCustomCounterTop = 0x80;
+    static constexpr uint32_t kBacksplashAtSides = 0x100;
+    static constexpr uint32_t kDoorsInset = 0x400;
+    static constexpr uint32_t kBeingPlaced = 0x800;
+    static constexpr uint32_t kLegacyFillA = 0x1000;
+    static constexpr uint32_t kLegacyFillB = 0x2000;
+    static constexpr uint32_t kFiller = 0x4000;
+    static constexpr uint32_t kFollowsSurroundings = 0x10000;
+    static constexpr uint32_t kBackToeArea = 0x200000;
+    static constexpr uint32_t kOutlineStale = 0x4000000;
+
+    // The kinds.
+    static constexpr uint8_t kBase = 0;
+    static constexpr uint8_t kFullHeight = 1;
+    static constexpr uint8_t kWall = 2;
+    static constexpr uint8_t kShelf = 3;
+    static constexpr uint8_t kSoffit = 4;
+    static constexpr uint8_t kPartition = 5;
+
+    // Every member at its initial value; a depth of 24 integer units.
+    cabinet();
+    // A box with its back's middle at the point; a negative depth faces the
+    // other way. The cabinet knows its plan but is in none of its lists.
+    cabinet(const Location2& point, int32_t width, int32_t depth, int32_t top, int32_t bottom, basePlan* plan);
+    // A cabinet of a kind with the built-in sizes and settings of new
+    // cabinets; kinds above 5 are an internal error and become base
+    // cabinets. With the plan information, the material slots take the
+    // plan's default materials.
+    cabinet(uint8_t kind, genPlanInfo* info);
+    // A copy outside every plan list: no sequence number, room or outline,
+    // its own copies of faces, symbols and member objects.
+    cabinet(const cabinet& other);
+    cabinet& operator=(const cabinet&) = delete;
+    // Leaves its plan and releases every contact; deletes its faces,
+    // symbols, member objects, outline and auxiliary value.
+    ~cabinet() override;
+
+    VISITABLE_AS(cabinet, lobject)
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
+    // A copy made by the copy constructor; classes derived from the cabinet
+    // make their own (none from here, to cut no object in half).
+    lobject* clone() const override;
+    cabinet* getPolyLine() const { return static_cast<cabinet*>(clone()); }
 
     lobject* getObject() override { return this; }
+    lobject* getOwnerObject() override { return this; }
+    MaterialObject* getMaterialObject() override { return this; }
+    bool isManagedObject() const override { return true; }
+    privilegedObject* getPrivilegedObject() override { return this; }
+    ArchitecturalBlockComponent* getOwnerLink() const override { return &mBlockComponent; }
+    ArchitecturalBlockComponent* getBlockComponent() const { return &mBlockComponent; }
+    bool isFreeOfBlock() const { return mBlockComponent.getOwner() == nullptr; }
+
+    // --- Persistence ----------------------------------------------------------------
+    // The cabinet data of every file version; writes today's layout.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // Old record files (570 and older): the records of the cabinet's
+    // symbols, faces, member objects and extra materials that follow it.
+    void convertAfterRead(pictIO& file) override;
 
     bool canAddToLibrary() const override { return true; }
     bool isSolid() const override { return true; }
@@ -37,16 +137,20 @@ public:
     // Moves the plan box; its position is the middle of its back.
     void move(const Location3& offset) override;
     Location2 getPosition() const override;
+    Location2 getInsertPoint() const override { return mDepthLine.getStart(); }
+    const pvector& getBox() const override { return mDepthLine; }
     // The side handles edit on the cabinet's faces: handle 0 on face 1,
     // 1 on face 0, 2 on face 2, 3 and 21 on face 3.
     std::shared_ptr<FindInfoData> getHandleSurfaceParams(int32_t handleKind, const TovelView& view) const override;
+    basePlan* getBasePlanPtr() const override { return mPlan; }
+    basePlan* getPlan() const { return mPlan; }
+    void setPlan(basePlan* plan) { mPlan = plan; }
 
-    // The plan box: the depth line runs from the middle of the back towards
-    // the front over the depth (model units); the width (integer length
-    // steps) is split equally on both sides of it. Top and bottom are heights
-    // above the floor in integer length steps. Kinds: 0 base, 1 full height,
-    // 2 wall, 3 shelf, 4 soffit, 5 partition. The sequence number identifies
-    // the cabinet in its plan (-1 none).
+    // --- The box ----------------------------------------------------------------------
+    // The depth line runs from the middle of the back towards the front over
+    // the depth (model units); the width (integer length units) is split
+    // equally on both sides of it. Top and bottom are heights above the floor
+    // in integer length units.
     const pvector& getDepthLine() const { return mDepthLine; }
     void setDepthLine(const pvector& line) { mDepthLine = line; }
     int32_t getWidth() const { return mWidth; }
@@ -58,21 +162,39 @@ public:
     uint8_t getKind() const { return mKind; }
     void setKind(uint8_t kind) { mKind = kind; }
     int32_t getSequenceNumber() const { return mSequenceNumber; }
-    void setSequenceNumber(int32_t number) { mSequenceNumber = number; }
+    virtual void setSequenceNumber(int32_t number) { mSequenceNumber = number; }
+    int32_t getRoomIndex() const { return mRoomIndex; }
+    void setRoomIndex(int32_t index) { mRoomIndex = index; }
+    int32_t getExtraIndex() const { return mExtraIndex; }
+    void setExtraIndex(int32_t index) { mExtraIndex = index; }
+    // The interior depth of the box: the depth less two panel thicknesses of
+    // three quarters of an inch.
+    double getInteriorDepth() const;
+
     // The number the cabinet has in schedules (-1 none). Two groups are
     // numbered apart: plain cabinets are in the first.
     int32_t getScheduleNumber() const { return mScheduleNumber; }
     void setScheduleNumber(int32_t number) { mScheduleNumber = number; }
     virtual bool isInFirstScheduleGroup() const { return true; }
     virtual bool isInSecondScheduleGroup() const { return false; }
-    // The option bits of the cabinet; bits 1 and 2 of old default cabinets
-    // meant what later versions store elsewhere, and are cleared on reading.
-    uint8_t getOptionByte() const { return mOptionByte; }
-    void setOptionByte(uint8_t options) { mOptionByte = options; }
-    // A marker old default cabinets kept: files up to 674 wrote -1 where
-    // later ones write 0.
-    int32_t getLegacyMarker() const { return mLegacyMarker; }
-    void setLegacyMarker(int32_t marker) { mLegacyMarker = marker; }
+    // The id of the schedule that lists the cabinet (-1 none).
+    int32_t getScheduleId() const { return mScheduleId; }
+    void setScheduleId(int32_t id) { mScheduleId = id; }
+
+    // --- Flags ---------------------------------------------------------------------------
+    uint32_t getCabinetFlags() const { return mOptionFlags; }
+    void setCabinetFlags(uint32_t flags) { mOptionFlags = flags; }
+    bool hasOption(uint32_t bit) const { return (mOptionFlags & bit) != 0; }
+    void invalidateOutline() { mOptionFlags |= kOutlineStale; }
+    bool isOutlineStale() const { return hasOption(kOutlineStale); }
+    // The front and countertop flags (bits 0 to 7).
+    uint8_t getOptionByte() const { return mMoreFlags; }
+    void setOptionByte(uint8_t options) { mMoreFlags = options; }
+    bool getMoreFlag(int bit) const { return (mMoreFlags >> bit) & 1; }
+    void setMoreFlag(int bit, bool on);
+    // The value old default cabinets stored as -1 where later ones store 0.
+    int32_t getLegacyMarker() const { return mExtraIndex; }
+    void setLegacyMarker(int32_t marker) { mExtraIndex = marker; }
 
     // Whether deleting the objects of the kinds of the bit set takes this
     // cabinet: bits 0, 1 and 2 take the base, full height and wall cabinets,
@@ -83,34 +205,145 @@ public:
         return (kinds & bit) != 0;
     }
 
+    // --- Kinds ---------------------------------------------------------------------------
+    bool isBase() const { return mKind == kBase; }
+    bool isShelfSoffitOrPartition() const { return mKind == kShelf || mKind == kSoffit || mKind == kPartition; }
+    // Fronts with doors and drawers: base, full height and wall cabinets.
+    virtual bool hasFront() const { return mKind <= kWall; }
+    virtual bool hasFrontToo() const { return hasFront(); }
+    // One material slot: closet shelves, soffits, partitions (and the kind
+    // values 10 and 11). Objects of a single material keep no front symbols.
+    virtual bool isSingleMaterial() const { return isShelfSoffitOrPartition() || mKind == 10 || mKind == 11; }
+    // The neighbour may be linked to a side; only plain cabinets are joined
+    // at their ends.
+    virtual bool acceptsSideLinks() const { return true; }
+    virtual bool isPlainCabinet() const { return true; }
+    virtual bool isBoxQuery() const { return true; }
+
     // A cabinet drawn before the others of its floor (under them).
     virtual bool drawsFirst() const { return false; }
     // A cabinet that clicks on the floor never pick.
     virtual bool isExcludedFromHitTest() const { return false; }
-    // The library symbol the cabinet is drawn by; null for none.
+    // The library symbol the cabinet is drawn by; null for a cabinet.
     baseSymbol* getLibrarySymbol() const { return mLibrarySymbol; }
     void setLibrarySymbol(baseSymbol* symbol) { mLibrarySymbol = symbol; }
 
     // The elevation of the floor under the cabinet (model units); 0 while the
     // cabinet stands in no floor plan.
     double getFloorElevation() const;
-    // The cabinet's flag word: kCustomCounterTop marks a cabinet a custom
-    // counter top sits on.
-    static constexpr uint16_t kCustomCounterTop = 0x80;
-    uint16_t getCabinetFlags() const { return mCabinetFlags; }
-    void setCabinetFlags(uint16_t flags) { mCabinetFlags = flags; }
-    // The thickness of the cabinet's own counter top (integer length steps).
-    int32_t getCounterTopThickness() const { return mCounterTopThickness; }
-    void setCounterTopThickness(int32_t thickness) { mCounterTopThickness = thickness; }
-    // The material of the cabinet's counter top; 0x8000 while it is unset.
-    int16_t getCounterTopMaterial() const { return mCounterTopMaterial; }
-    void setCounterTopMaterial(int16_t number) { mCounterTopMaterial = number; }
+    // The stored countertop thickness (integer length units; 32766 default).
+    int32_t getCounterTopThickness() const { return mCountertopThickness; }
+    void setCounterTopThickness(int32_t thickness) { mCountertopThickness = static_cast<int16_t>(thickness); }
+    int16_t getCountertopOverhang() const { return mCountertopOverhang; }
+    void setCountertopOverhang(int16_t value) { mCountertopOverhang = value; }
+    // The material of the countertop (slot 0).
+    int16_t getCounterTopMaterial() const { return mMaterialNumbers[0]; }
+    void setCounterTopMaterial(int16_t number) { mMaterialNumbers[0] = number; }
     // Whether a counter top may sit on the cabinet: base cabinets.
-    virtual bool takesCounterTop() const { return mKind == 0; }
+    virtual bool takesCounterTop() const { return mKind == kBase; }
     // The cabinet's plan box, corner by corner.
     std::vector<Location2> getFootprint() const;
 
-    // --- Standing against walls ------------------------------------------------
+    // --- Settings left to the default cabinet ---------------------------------------------
+    // The plan's default cabinet of the same kind; null without a plan, for
+    // kinds without one, and when that is this very cabinet.
+    const cabinet* getDefaultCabinet() const;
+    // The separation between the items of a face (index 4, the panel
+    // separation): own value, else the default cabinet's, else one inch.
+    int32_t getSeparation(int which) const;
+    int16_t getPanelSeparation() const { return mPanelSeparation; }
+    void setPanelSeparation(int16_t value) { mPanelSeparation = value; }
+    int16_t getFlatCornerWidth() const { return mFlatCornerWidth; }
+    void setFlatCornerWidth(int16_t value) { mFlatCornerWidth = value; }
+    int16_t getToeKickHeight() const { return mToeKickHeight; }
+    void setToeKickHeight(int16_t value) { mToeKickHeight = value; }
+    int16_t getToeKickDepth() const { return mToeKickDepth; }
+    void setToeKickDepth(int16_t value) { mToeKickDepth = value; }
+    int16_t getDoorThickness() const { return mDoorThickness; }
+    void setDoorThickness(int16_t value) { mDoorThickness = value; }
+    int16_t getDrawerThickness() const { return mDrawerThickness; }
+    void setDrawerThickness(int16_t value) { mDrawerThickness = value; }
+    int32_t getBacksplashHeight() const { return mBacksplashHeight; }
+    void setBacksplashHeight(int32_t value) { mBacksplashHeight = value; }
+    int32_t getBacksplashThickness() const { return mBacksplashThickness; }
+    void setBacksplashThickness(int32_t value) { mBacksplashThickness = value; }
+    int16_t getBevelAmount() const { return mBevelAmount; }
+    // Stores at most three inches, and 0 for a value with bit 15 set.
+    void setBevelAmount(int16_t value);
+    uint8_t getShapeClass() const { return mShapeClass; }
+    // Classes 6, 7, 8 and above 10 are an internal error and become 0.
+    void setShapeClass(uint8_t value);
+    int16_t getShapeParam(int which) const { return which >= 0 && which < 2 ? mShapeParams[size_t(which)] : 0; }
+    void setShapeParam(int16_t value, int which);
+    bool isCorner() const { return mIsCorner != 0; }
+    void setCorner(bool corner) { mIsCorner = corner ? 1 : 0; }
+    float getCornerSize() const { return mCornerSize; }
+    void setCornerSize(float size) { mCornerSize = size; }
+    int32_t getDoorStyle() const { return mDoorStyle; }
+    void setDoorStyle(int32_t style) { mDoorStyle = style; }
+    int32_t getDrawerStyle() const { return mDrawerStyle; }
+    void setDrawerStyle(int32_t style) { mDrawerStyle = style; }
+    int32_t getEndPanelStyle() const { return mEndPanelStyle; }
+    void setEndPanelStyle(int32_t style) { mEndPanelStyle = style; }
+    int16_t getPullKind(int which) const;
+    void setPullKind(int which, int16_t kind);
+    int16_t getPullPosition(int which) const;
+    void setPullPosition(int which, int16_t position);
+    const std::array<double, 3>& getFixtureOffset() const { return mFixtureOffset; }
+    void setFixtureOffset(const std::array<double, 3>& offset) { mFixtureOffset = offset; }
+    Location2 getLabelOffset() const { return Location2(mLabelOffset[0], mLabelOffset[1]); }
+    Location2 getLabelPosition() const override;
+    void setLabelPosition(const Location2& position) override;
+    LayerID getLayer() const { return mLayer; }
+    void setLayer(LayerID layer) { mLayer = layer; }
+    bool ignoresFloor() const { return mIgnoreFloor != 0; }
+    void setIgnoreFloor(bool ignore) { mIgnoreFloor = ignore ? 1 : 0; }
+    bool isInBlock() const { return mInBlock != 0; }
+    void setInBlock(bool inBlock) { mInBlock = inBlock ? 1 : 0; }
+    bool isCopy() const { return mIsCopy != 0; }
+    uint8_t getCopyState() const { return mCopyState; }
+    const int32_t* getAuxValue() const { return mAuxValue.get(); }
+    void setAuxValue(int32_t value);
+
+    // --- Materials --------------------------------------------------------------------------
+    int16_t getMaterialNumber(int32_t part) const override;
+    void setMaterialNumber(int32_t part, int16_t number) override;
+
+    materialListComponentObj& getListComponent() { return mListComponent; }
+
+    // --- Fill ----------------------------------------------------------------------------------
+    const fillStyle& getFill() const override { return mFill; }
+    void setFill(const fillStyle& fill) override { mFill = fill; }
+    FillInterface* getFillInterface() { return this; }
+
+    // --- Symbols ---------------------------------------------------------------------------------
+    baseSymbol* getFixtureSymbol() const;
+    void setFixtureSymbol(baseSymbol* symbol);
+    baseSymbol* getDoorSymbol() const;
+    void setDoorSymbol(baseSymbol* symbol);
+    baseSymbol* getDrawerSymbol() const;
+    void setDrawerSymbol(baseSymbol* symbol);
+    baseSymbol* getEndPanelSymbol() const;
+    void setEndPanelSymbol(baseSymbol* symbol);
+    baseSymbol* getPullSymbol(int which) const;
+    void setPullSymbol(int which, baseSymbol* symbol);
+
+    // --- Faces -------------------------------------------------------------------------------------
+    // The face of side 0..3; null for a plain side.
+    cabFaceSpec* getCabFace(int which) const;
+    // Installs a face on a side (deleting the one that was there) and makes
+    // itself the face's owner.
+    void setCabFace(int which, cabFaceSpec* face);
+    // The face of a side, made when the side has none.
+    cabFaceSpec& getOrMakeCabFace(int which);
+
+    // --- Member objects ------------------------------------------------------------------------------
+    SparsePtrArray<lobject*>* getSubObjects() { return mSubObjects.get(); }
+    void setSubObjects(std::unique_ptr<SparsePtrArray<lobject*>> objects);
+    const lobject* getOutline() const { return mOutline.get(); }
+    void setOutline(std::unique_ptr<lobject> outline) { mOutline = std::move(outline); }
+
+    // --- Standing against walls and cabinets -----------------------------------------------------------
     // The unit direction from the back towards the front.
     Vector2 getFrontDirection() const { return mDepthLine.getDirection(STARTV); }
     // The two ends of a side's line, in the order that runs along a wall the
@@ -129,37 +362,130 @@ public:
     // and the cabinet reaches onto the line; range receives where it starts
     // and ends along the line.
     int16_t fitToWallLine(const pvector& line, double tolerance, double range[2]) const;
-    // The wall (or other object) next to a side 0 to 3; null for none or for
+    // The wall or cabinet a side 0 to 3 stands against; null for none or for
     // any other side.
     lobject* getNearWall(int16_t side) const;
-    // Sets the object next to a side 0 to 3 (others are ignored); changing
-    // between none and one runs the cabinet's update.
+    // Sets the object a side 0 to 3 stands against (others are ignored); a
+    // different object makes the outline stale, and changing between none
+    // and one runs the cabinet's update.
     void setNearWall(int16_t side, lobject* wall);
-    // Which side of its near wall a side 0 to 3 faces; a side out of range
-    // is a failed check and changes nothing.
+    // Which side of what it stands against a side 0 to 3 touches; a side out
+    // of range is a failed check and changes nothing.
     void setFacingSide(int16_t wallSide, int16_t side);
     int16_t getFacingSide(int16_t side) const;
+    void setAgainstSide(int16_t value, int16_t side) { setFacingSide(value, side); }
+    int16_t getAgainstSide(int16_t side) const { return getFacingSide(side); }
+    // The stored number of what a side stands against: a wall's sequence
+    // number, 10000 plus a cabinet's, or -1.
+    int32_t getAgainstSeq(int16_t side) const;
+    void setAgainstSeq(int16_t side, int32_t value);
+    // The cabinets joined at side 0 (right) and 1 (left).
+    cabinet* getSideNeighbour(int16_t side) const;
+    void setSideNeighbour(int16_t side, cabinet* neighbour);
+    int32_t getSideNeighbourSeq(int16_t side) const;
     // Appends the outline at a height (integer length steps) as consecutive
     // point pairs, one side each, clockwise from the right side; answers how
     // many points were added (at most 12).
     int32_t getCrossSection(int32_t height, std::vector<Location2>& points, std::span<lobject* const> planObjects) const;
 
+protected:
+    // The legacy front of files before version 196: items from packed values
+    // (kind in the top 4 bits, height in the low 12).
+    virtual void buildFrontFromPackedItems(const int16_t* packed, int count);
+
 private:
+    // Every member at its initial value.
+    void initMembers();
+    // The stored numbers of what the sides stand against and of the joined
+    // cabinets, from the links (not for block members).
+    void refreshLinkNumbers();
+    void readFixtureAndDoors(baseIOStream& stream, int32_t v);
+    void readFill(baseIOStream& stream, int32_t v);
+    void readMoreFlags(baseIOStream& stream, int32_t v);
+    void convertLegacyFront(int32_t v, const uint8_t legacyBytes[4], const uint8_t colourCodes[3]);
+    void dropFrontSymbols(bool reportFirst);
+    void moveFixtureIntoAppliance();
+
+    int32_t mRoomIndex = -1;
     pvector mDepthLine;
     int32_t mWidth = 0;
     int32_t mTopHeight = 0;
     int32_t mBottomHeight = 0;
-    uint8_t mKind = 0;
+    double mAppliedFloorElevation = 0.0;
+    LayerID mLayer = kTypeDefaultLayer;
+    std::array<int32_t, SIDES> mSideNeighbourSeq{-1, -1};
+    SymbolLink mFixtureSymbol;
+    SymbolLink mDoorSymbol;
+    std::array<SymbolLink, cPullCount> mPullSymbols;
+    SymbolLink mDrawerSymbol;
+    SymbolLink mEndPanelSymbol;
+    std::array<double, 3> mFixtureOffset{};
+    int16_t mFlatCornerWidth = kDefault16;
+    uint8_t mHasSubObjects = 0;
+    uint8_t mIgnoreFloor = 0;
+    uint8_t mInBlock = 0;
+    int32_t mScheduleId = -1;
+    fillStyle mFill;
+    std::unique_ptr<lobject> mOutline;
+    double mLabelOffset[2] = {0.0, 0.0};
+    std::array<int32_t, ALLSIDES> mAgainstSeq{-1, -1, -1, -1};
+    std::array<int16_t, ALLSIDES> mAgainstSide{};
+    std::array<lobject*, ALLSIDES> mAgainstObject{};
+    uint8_t mIsCopy = 0;
+    int16_t mPanelSeparation = kDefault16;
+    uint8_t mIsCorner = 0;
+    std::array<int16_t, cabNumberOfMaterials> mMaterialNumbers;
+    uint8_t mKind = kBase;
+    uint8_t mShapeClass = 0;
+    int16_t mBevelAmount = 0;
+    int16_t mToeKickHeight = kDefault16;
+    int16_t mToeKickDepth = kDefault16;
+    int16_t mAppliedFloorHeight = 0;
+    int16_t mCountertopThickness = kDefault16;
+    int16_t mCountertopOverhang = kDefault16;
+    int16_t mDoorThickness = kDefault16;
+    int16_t mDrawerThickness = kDefault16;
+    int32_t mBacksplashHeight = kDefault32;
+    int32_t mBacksplashThickness = kDefault32;
+    uint32_t mOptionFlags = 0x04010000;
+    uint8_t mMoreFlags = 0x78;
+    float mCornerSize = 0.0F;
+    uint8_t mCopyState = 0;
+    int32_t mDoorStyle = 0;
+    int32_t mDrawerStyle = 0;
+    int32_t mEndPanelStyle = 0;
     int32_t mSequenceNumber = -1;
+    int32_t mExtraIndex = -1;
+    basePlan* mPlan = nullptr;
+    std::unique_ptr<SparsePtrArray<lobject*>> mSubObjects;
+    std::array<int16_t, 2> mShapeParams{};
+    std::array<int16_t, cPullCount> mPullKinds{};
+    std::array<int16_t, cPullPosCount> mPullPositions;
+    std::array<std::unique_ptr<cabFaceSpec>, ALLSIDES> mFaceSpecs;
+    std::array<cabinet*, SIDES> mSideNeighbour{};
+    std::unique_ptr<int32_t> mAuxValue;
+
+    // The cabinet's own materials-list rows.
+    materialListComponentObj mListComponent;
+
+    // Not stored: the schedule numbering of the plan lists, the library
+    // symbol of derived classes drawn by one, the block link.
     int32_t mScheduleNumber = -1;
-    uint8_t mOptionByte = 0;
-    int32_t mLegacyMarker = 0;
     baseSymbol* mLibrarySymbol = nullptr;
-    uint16_t mCabinetFlags = 0;
-    int32_t mCounterTopThickness = 0;
-    int16_t mCounterTopMaterial = static_cast<int16_t>(0x8000);
-    std::array<lobject*, ALLSIDES> mNearWalls{};
-    std::array<int16_t, ALLSIDES> mFacingSides{};
+    mutable ArchitecturalBlockComponent mBlockComponent;
+
+    // What the read of a record of an old record file found for its
+    // conversion step: the fixture and door symbol flags, the hardware
+    // flags, which sides have faces in the records, the stream version.
+    struct LegacyRecordState {
+        int32_t fixtureFlag = 0;
+        int32_t doorSymbolFlag = 0;
+        std::array<int32_t, cPullCount> hardwareFlags{};
+        std::array<int32_t, ALLSIDES> faceMarkers{};
+        std::array<int32_t, ALLSIDES> faceFlags{};
+        int32_t version = 0;
+    };
+    std::unique_ptr<LegacyRecordState> mLegacy;
 };
 
 class plan;

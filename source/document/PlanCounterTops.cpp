@@ -120,7 +120,7 @@ int32_t plan::fitCounterTops(CounterTop* counterTop, cabinet* underCabinet)
                                                                   : nullptr);
     int32_t carrying = 0;
     for (cabinet* cab : cabinets) {
-        cab->setCabinetFlags(static_cast<uint16_t>(cab->getCabinetFlags() & ~cabinet::kCustomCounterTop));
+        cab->setCabinetFlags(cab->getCabinetFlags() & ~cabinet::kCustomCounterTop);
         if (!cab->takesCounterTop()) {
             continue;
         }
@@ -147,7 +147,7 @@ int32_t plan::fitCounterTops(CounterTop* counterTop, cabinet* underCabinet)
         if (!(std::fabs(elevation - thickness - base) < 3.0 * gRoundUnitsPerInch)) {
             continue;
         }
-        cab->setCabinetFlags(static_cast<uint16_t>(cab->getCabinetFlags() | cabinet::kCustomCounterTop));
+        cab->setCabinetFlags(cab->getCabinetFlags() | cabinet::kCustomCounterTop);
         ++carrying;
         if (elevation >= recorded[which]) {
             recorded[which] = elevation;

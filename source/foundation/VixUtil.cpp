@@ -11,6 +11,8 @@
 namespace {
 constexpr const char* kVixUtilSource = "VixUtil";
 constexpr int kTraceOutOfRange = 314004325;
+// The line reported for a converted length outside the int32 range.
+constexpr int kVixUtilConvertLengthLine = 240;
 } // namespace
 
 void vixutil::reportOutOfRange(int line)
@@ -101,4 +103,30 @@ std::string formatDateTime(int64_t time)
     std::snprintf(buffer, sizeof buffer, "%d/%d/%d %d:%02d:%02d %s", local.tm_mon + 1, local.tm_mday,
                   local.tm_year + 1900, hour, local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
     return buffer;
+}
+
+int16_t convertLength16(bool toMetric, int16_t value)
+{
+    if (value == 32766) {
+        return value;
+    }
+    return toShort(toMetric ? value * 25.0 / 16.0 : value * 16.0 / 25.0);
+}
+
+int32_t convertLength32(bool toMetric, int32_t value)
+{
+    constexpr int32_t kUnset = 2147483647;
+    if (value == kUnset) {
+        return value;
+    }
+    const double converted = std::rint(toMetric ? value * 25.0 * 0.0625 : value * 16.0 / 25.0);
+    if (converted >= static_cast<double>(kUnset)) {
+        vixutil::reportOutOfRange(kVixUtilConvertLengthLine);
+        return kUnset - 1;
+    }
+    if (converted < -2147483648.0) {
+        vixutil::reportOutOfRange(kVixUtilConvertLengthLine);
+        return -2147483647 - 1;
+    }
+    return static_cast<int32_t>(converted);
 }

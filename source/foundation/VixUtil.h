@@ -62,6 +62,16 @@ inline int16_t toShort(double x)
                                           vixutil::kToShortAboveLine);
 }
 
+// Integer lengths between the unit systems: sixteenths of an inch become
+// millimetres (times 25/16) and back (times 16/25), so that an inch is 16
+// units in imperial documents and 25 in metric ones. The values that mean
+// "not set" (32766 and INT_MAX) stay as they are. The 16-bit form rounds
+// half away from zero and clamps like toShort; the 32-bit form rounds to
+// the nearest integer (ties to even) and clamps to the int32 range short of
+// INT_MAX, which would read as "not set".
+int16_t convertLength16(bool toMetric, int16_t value);
+int32_t convertLength32(bool toMetric, int32_t value);
+
 inline uint8_t toUnsignedChar(double x)
 {
     return vixutil::roundChecked<uint8_t>(x, 0.0, 255.0, vixutil::kToUnsignedCharBelowLine,

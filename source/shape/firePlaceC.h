@@ -4,4 +4,16 @@
 #include "model/PendingObject.h"
 
 class firePlaceC : public PendingObject<firePlaceC, "firePlaceC", 17, 17, cabinet> {
+public:
+    // A fireplace is one material and has no front, no side links and no
+    // ends that join.
+    bool acceptsSideLinks() const override { return false; }
+    bool isPlainCabinet() const override { return false; }
+    bool isBoxQuery() const override { return false; }
+    bool hasFront() const override { return false; }
+    bool hasFrontToo() const override { return false; }
+    bool isSingleMaterial() const override { return true; }
+
+protected:
+    void buildFrontFromPackedItems(const int16_t*, int) override {}
 };

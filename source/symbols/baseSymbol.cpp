@@ -1,5 +1,8 @@
 #include "symbols/baseSymbol.h"
 
+#include <memory>
+
+#include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "materials/matRecord.h"
 
@@ -43,5 +46,38 @@ lobject* baseSymbol::clone() const
     copy->mSymbolFlags = mSymbolFlags;
     copy->mSymbolKind = mSymbolKind;
     copy->mLibrarySymbol = mLibrarySymbol;
+    copy->mScales = mScales;
     return copy;
+}
+
+bool baseSymbol::isSameSymbol(const baseSymbol& other) const
+{
+    return mSymbolName == other.mSymbolName && mSymbolFlags == other.mSymbolFlags &&
+           mSymbolKind == other.mSymbolKind && mScales == other.mScales;
+}
+
+bool baseSymbol::canStoreUntagged(const baseIOStream& stream)
+{
+    return !stream.isFileStream() || stream.isCompactObjects();
+}
+
+baseSymbol* baseSymbol::readUntagged(baseIOStream& stream)
+{
+    auto symbol = std::make_unique<baseSymbol>(stream.getDocument());
+    symbol->read(stream);
+    return symbol.release();
+}
+
+baseSymbol* baseSymbol::readOptionalUntagged(baseIOStream& stream)
+{
+    return stream.readUInt8() != 0 ? readUntagged(stream) : nullptr;
+}
+
+void baseSymbol::writeOptionalUntagged(baseIOStream& stream, baseSymbol* symbol)
+{
+    const bool stored = symbol != nullptr && canStoreUntagged(stream);
+    stream.writeUInt8(stored ? 1 : 0);
+    if (stored) {
+        symbol->writeUntagged(stream);
+    }
 }

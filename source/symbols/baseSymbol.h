@@ -1,6 +1,7 @@
 #pragma once
 // Library symbols: the CAD block and the 3D geometry of an object from a
 // library, and where the document's symbol store keeps them.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,36 @@ public:
     int32_t getSymbolKind() const { return mSymbolKind; }
     void setSymbolKind(int32_t kind) { mSymbolKind = kind; }
 
+    // The scale of an axis (0 width, 1 depth, 2 height); 1 for a new
+    // symbol, and for an axis out of range.
+    double getScale(int axis) const { return axis >= 0 && axis < 3 ? mScales[size_t(axis)] : 1.0; }
+    void setScale(int axis, double factor)
+    {
+        if (axis >= 0 && axis < 3) {
+            mScales[size_t(axis)] = factor;
+        }
+    }
+    // Bit 0 of the flags: the symbol is drawn mirrored. Symbols of kinds 14
+    // and 19 are never mirrored.
+    static constexpr uint32_t kMirrored = 0x1;
+    bool canMirror() const { return mSymbolKind != 14 && mSymbolKind != 19; }
+    void toggleMirrored() { mSymbolFlags ^= kMirrored; }
+    // The same name, flags, kind and scales.
+    bool isSameSymbol(const baseSymbol& other) const;
+
+    // The symbol's own data, stored by its owner without a type tag. Its data
+    // cannot be stored yet: where records carry lengths (files), data left
+    // in the owner's record is refused like any record of a kind that cannot
+    // be read, so owners store no untagged symbol there.
+    static bool canStoreUntagged(const baseIOStream& stream);
+    // A new symbol for the stream's document, reading its own data.
+    static baseSymbol* readUntagged(baseIOStream& stream);
+    void writeUntagged(baseIOStream& stream) { write(stream); }
+    // A presence byte and, when set, the symbol's own data; a symbol that
+    // cannot be stored on the stream is written as absent.
+    static baseSymbol* readOptionalUntagged(baseIOStream& stream);
+    static void writeOptionalUntagged(baseIOStream& stream, baseSymbol* symbol);
+
     // Whether the symbol came from a library.
     bool hasLibrarySymbol() const override { return mLibrarySymbol; }
     void setLibrarySymbol(bool librarySymbol) override { mLibrarySymbol = librarySymbol; }
@@ -64,6 +95,7 @@ private:
     uint32_t mSymbolFlags = 0;
     int32_t mSymbolKind = 0;
     bool mLibrarySymbol = false;
+    std::array<double, 3> mScales{1.0, 1.0, 1.0};
 };
 
 // The 3D geometry indices of the library symbols loaded now, in the order

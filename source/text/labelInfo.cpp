@@ -1,5 +1,8 @@
 #include "text/labelInfo.h"
 
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+
 void labelInfo::setText(const std::string& text)
 {
     // Characters, not bytes: a cut never splits a UTF-8 sequence.
@@ -15,4 +18,24 @@ void labelInfo::setText(const std::string& text)
         ++end;
     }
     mText = text.substr(0, end);
+}
+
+void genericLabelInfo::readLabelInfo(baseIOStream& stream)
+{
+    if (stream.getVersion() < kVersionLabelSettings) {
+        return;
+    }
+    const int16_t mode = stream.readInt16();
+    std::string text = stream.readString();
+    const bool shown = stream.readUInt8() != 0;
+    setMode(mode);
+    setText(text);
+    setLabelHidden(!shown);
+}
+
+void genericLabelInfo::writeLabelInfo(baseIOStream& stream) const
+{
+    stream.writeInt16(static_cast<int16_t>(getMode()));
+    stream.writeString(getText());
+    stream.writeUInt8(isLabelHidden() ? 0 : 1);
 }

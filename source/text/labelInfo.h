@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class baseIOStream;
+
 class labelInfo {
 public:
     static constexpr size_t kMaxTextLength = 100;
@@ -23,4 +25,18 @@ private:
     int32_t mMode = 0;
     std::string mText;
     bool mHidden = false;
+};
+
+// The label settings that objects store with their data: the source of the
+// label text (an int16), the object's own text and a show flag, stored from
+// version 674 on.
+class genericLabelInfo : public labelInfo {
+public:
+    void readLabelInfo(baseIOStream& stream);
+    void writeLabelInfo(baseIOStream& stream) const;
+    bool sameLabelInfo(const genericLabelInfo& other) const
+    {
+        return getMode() == other.getMode() && getText() == other.getText() &&
+               isLabelHidden() == other.isLabelHidden();
+    }
 };

@@ -1,0 +1,747 @@
+// The stored cabinet: the newest layout written and read back, the layouts
+// of older versions read, and damaged or cut records refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cabinets/cabFaceSpec.h"
+#include "cabinets/cabinet.h"
+#include "common/ByteBuilder.h"
+#include "common/ReportWatch.h"
+#include "common/TestSupport.h"
+#include "document/pictIO.h"
+#include "document/FileVersions.h"
+#include "document/SparsePtrArray.h"
+#include "document/baseIOStream.h"
+#include "materials/materialListAPI.h"
+#include "model/ObjectStreamTestSupport.h"
+#include "model/TaggedObjectStream.h"
+#include "model/fillStyle.h"
+#include "model/privilegedObject.h"
+#include "shape/firePlaceC.h"
+#include "symbols/SymbolObject.h"
+#include "symbols/baseSymbol.h"
+
+namespace {
+
+using Bytes = testing_support::ByteBuilder;
+
+std::vector<uint8_t> cabinetBytes(cabinet& box)
+{
+    memoryBufferIOStream stream;
+    box.write(stream);
+    return stream.bytes();
+}
+
+void readCabinet(cabinet& box, const std::vector<uint8_t>& bytes, int32_t v)
+{
+    memoryBufferIOStream stream(bytes);
+    stream.setVersion(v);
+    try {
+        box.read(stream);
+    } catch (...) {
+        ADD_FAILURE() << "stopped at " << stream.tell() << " of " << bytes.size();
+        throw;
+    }
+    EXPECT_EQ(stream.tell(), bytes.size()) << "read whole at version " << v;
+}
+
+// A cabinet with every stored member away from its initial value.
+std::unique_ptr<cabinet> makeFullCabinet()
+{
+    auto box = std::make_unique<cabinet>(0, nullptr);
+    box->setName("Sink base");
+    box->setDepthLine(pvector(Location2(3, 4), Vector2(1.0, 0.0, 22.5)));
+    box->setWidth(555);
+    box->setTopHeight(577);
+    box->setBottomHeight(11);
+    box->setRoomIndex(2);
+    for (int16_t side = 0; side < cabinet::ALLSIDES; ++side) {
+        box->setAgainstSide(static_cast<int16_t>(side % 2), side);
+    }
+    for (int slot = 0; slot < cabinet::cabNumberOfMaterials; ++slot) {
+        box->setMaterialNumber(slot, static_cast<int16_t>(10 + slot));
+    }
+    box->setLabelPosition(Location2(5.5, 6.5));
+    box->setShapeClass(4);
+    box->setPanelSeparation(20);
+    box->setSequenceNumber(3);
+    box->setDoorStyle(1);
+    box->setDrawerStyle(2);
+    box->setEndPanelStyle(INT_MAX);
+    box->setBevelAmount(7);
+    box->setCornerSize(12.5F);
+    box->setCorner(true);
+    box->setToeKickHeight(60);
+    box->setToeKickDepth(45);
+    box->setExtraIndex(77);
+    box->setCabinetFlags(0x00200145);
+    box->setOptionByte(0xA5);
+    box->setShapeParam(-30, 0);
+    box->setShapeParam(40, 1);
+    box->setCounterTopThickness(25);
+    box->setCountertopOverhang(17);
+    box->setBacksplashThickness(13);
+    box->setBacksplashHeight(64);
+    for (int i = 0; i < cabinet::cPullCount; ++i) {
+        box->setPullKind(i, static_cast<int16_t>(0x1111 * (i + 1)));
+        box->setPullPosition(i, static_cast<int16_t>(0x0101 * (i + 1)));
+    }
+    box->setPullSymbol(1, new baseSymbol(nullptr));
+    box->setDrawerThickness(14);
+    box->setDoorThickness(15);
+    cabFaceSpec& front = box->getOrMakeCabFace(3);
+    front.setFaceType(7);
+    front.appendSection(cabFaceSpec::cfDRAWER, 96);
+    front.appendSection(cabFaceSpec::cfSEPARATION, INT_MAX);
+    front.appendSection(cabFaceSpec::cfDOUBLEDOOR, 400);
+    box->getOrMakeCabFace(0).setFaceType(2);
+    box->setFixtureSymbol(new baseSymbol(nullptr));
+    box->setFixtureOffset({1.5, -2.5, 90.0});
+    box->setFlatCornerWidth(33);
+    box->setDoorSymbol(new baseSymbol(nullptr));
+    auto members = std::make_unique<SparsePtrArray<lobject*>>();
+    members->setAt(1, new cabFaceSpec(nullptr));
+    box->setSubObjects(std::move(members));
+    box->setLayer(LayerID(40));
+    box->setScheduleId(9);
+    fillStyle fill;
+    fill.setPattern(3);
+    fill.setAngle(1);
+    box->setFill(fill);
+    box->setAuxValue(-5);
+    box->getListComponent();
+    return box;
+}
+
+void expectSameStoredMembers(const cabinet& a, const cabinet& b)
+{
+    EXPECT_EQ(a.getName(), b.getName());
+    EXPECT_EQ(a.getDepthLine().getStart(), b.getDepthLine().getStart());
+    EXPECT_EQ(a.getDepthLine().getVector().dx, b.getDepthLine().getVector().dx);
+    EXPECT_EQ(a.getDepthLine().getLength(), b.getDepthLine().getLength());
+    EXPECT_EQ(a.getWidth(), b.getWidth());
+    EXPECT_EQ(a.getTopHeight(), b.getTopHeight());
+    EXPECT_EQ(a.getBottomHeight(), b.getBottomHeight());
+    EXPECT_EQ(a.getRoomIndex(), b.getRoomIndex());
+    for (int16_t side = 0; side < cabinet::ALLSIDES; ++side) {
+        EXPECT_EQ(a.getAgainstSeq(side), b.getAgainstSeq(side)) << side;
+        EXPECT_EQ(a.getAgainstSide(side), b.getAgainstSide(side)) << side;
+        const cabFaceSpec* fa = a.getCabFace(side);
+        const cabFaceSpec* fb = b.getCabFace(side);
+        ASSERT_EQ(fa == nullptr, fb == nullptr) << side;
+        if (fa != nullptr) {
+            EXPECT_TRUE(fa->equals(*fb)) << side;
+            EXPECT_EQ(fb->getOwnerCabinet(), &b);
+        }
+    }
+    for (int16_t side = 0; side < cabinet::SIDES; ++side) {
+        EXPECT_EQ(a.getSideNeighbourSeq(side), b.getSideNeighbourSeq(side));
+    }
+    for (int slot = 0; slot < cabinet::cabNumberOfMaterials; ++slot) {
+        EXPECT_EQ(a.getMaterialNumber(slot), b.getMaterialNumber(slot)) << slot;
+    }
+    EXPECT_EQ(a.getLabelOffset(), b.getLabelOffset());
+    EXPECT_EQ(a.getShapeClass(), b.getShapeClass());
+    EXPECT_EQ(a.getKind(), b.getKind());
+    EXPECT_EQ(a.getPanelSeparation(), b.getPanelSeparation());
+    EXPECT_EQ(a.getSequenceNumber(), b.getSequenceNumber());
+    EXPECT_EQ(a.getDoorStyle(), b.getDoorStyle());
+    EXPECT_EQ(a.getDrawerStyle(), b.getDrawerStyle());
+    EXPECT_EQ(a.getEndPanelStyle(), b.getEndPanelStyle());
+    EXPECT_EQ(a.getBevelAmount(), b.getBevelAmount());
+    EXPECT_EQ(a.getCornerSize(), b.getCornerSize());
+    EXPECT_EQ(a.isCorner(), b.isCorner());
+    EXPECT_EQ(a.getToeKickHeight(), b.getToeKickHeight());
+    EXPECT_EQ(a.getToeKickDepth(), b.getToeKickDepth());
+    EXPECT_EQ(a.getExtraIndex(), b.getExtraIndex());
+    EXPECT_EQ(a.getCabinetFlags() & ~cabinet::kOutlineStale, b.getCabinetFlags() & ~cabinet::kOutlineStale);
+    EXPECT_EQ(a.getOptionByte(), b.getOptionByte());
+    EXPECT_EQ(a.getShapeParam(0), b.getShapeParam(0));
+    EXPECT_EQ(a.getShapeParam(1), b.getShapeParam(1));
+    EXPECT_EQ(a.getCounterTopThickness(), b.getCounterTopThickness());
+    EXPECT_EQ(a.getCountertopOverhang(), b.getCountertopOverhang());
+    EXPECT_EQ(a.getBacksplashThickness(), b.getBacksplashThickness());
+    EXPECT_EQ(a.getBacksplashHeight(), b.getBacksplashHeight());
+    for (int i = 0; i < cabinet::cPullCount; ++i) {
+        EXPECT_EQ(a.getPullKind(i), b.getPullKind(i)) << i;
+        EXPECT_EQ(a.getPullPosition(i), b.getPullPosition(i)) << i;
+        EXPECT_EQ(a.getPullSymbol(i) == nullptr, b.getPullSymbol(i) == nullptr) << i;
+    }
+    EXPECT_EQ(a.getDrawerThickness(), b.getDrawerThickness());
+    EXPECT_EQ(a.getDoorThickness(), b.getDoorThickness());
+    EXPECT_EQ(a.getFixtureSymbol() == nullptr, b.getFixtureSymbol() == nullptr);
+    EXPECT_EQ(a.getFixtureOffset(), b.getFixtureOffset());
+    EXPECT_EQ(a.getFlatCornerWidth(), b.getFlatCornerWidth());
+    EXPECT_EQ(a.getDoorSymbol() == nullptr, b.getDoorSymbol() == nullptr);
+    EXPECT_EQ(a.getLayer(), b.getLayer());
+    EXPECT_EQ(a.getScheduleId(), b.getScheduleId());
+    EXPECT_EQ(a.getFill(), b.getFill());
+    ASSERT_EQ(a.getAuxValue() == nullptr, b.getAuxValue() == nullptr);
+    if (a.getAuxValue() != nullptr) {
+        EXPECT_EQ(*a.getAuxValue(), *b.getAuxValue());
+    }
+    auto* ma = const_cast<cabinet&>(a).getSubObjects();
+    auto* mb = const_cast<cabinet&>(b).getSubObjects();
+    ASSERT_EQ(ma == nullptr, mb == nullptr);
+    if (ma != nullptr) {
+        ASSERT_EQ(ma->size(), mb->size());
+        for (int32_t i = 0; i < ma->size(); ++i) {
+            EXPECT_EQ(ma->getAt(i) == nullptr, mb->getAt(i) == nullptr) << i;
+        }
+    }
+}
+
+TEST(CabinetStream, TheNewestLayoutReadsBackEveryStoredMember)
+{
+    auto box = makeFullCabinet();
+    const std::vector<uint8_t> bytes = cabinetBytes(*box);
+    cabinet back;
+    readCabinet(back, bytes, kVersionNewest);
+    expectSameStoredMembers(*box, back);
+    const std::vector<uint8_t> again = cabinetBytes(back);
+    ASSERT_EQ(again.size(), bytes.size());
+    const auto differ = std::mismatch(again.begin(), again.end(), bytes.begin());
+    EXPECT_EQ(differ.first, again.end()) << "first difference at " << (differ.first - again.begin()) << ": "
+                                   << int(*differ.first) << " for " << int(*differ.second);
+}
+
+TEST(CabinetStream, AKindConstructedCabinetReadsBackAsWritten)
+{
+    for (uint8_t kind = 0; kind <= 5; ++kind) {
+        cabinet box(kind, nullptr);
+        cabinet back;
+        readCabinet(back, cabinetBytes(box), kVersionNewest);
+        expectSameStoredMembers(box, back);
+    }
+}
+
+TEST(CabinetStream, ABacksplashHeightOfTenThousandOrMoreIsStoredAsTheDefault)
+{
+    cabinet box(0, nullptr);
+    box.setBacksplashHeight(12000);
+    const std::vector<uint8_t> bytes = cabinetBytes(box);
+    EXPECT_EQ(box.getBacksplashHeight(), INT_MAX);
+    cabinet back;
+    readCabinet(back, bytes, kVersionNewest);
+    EXPECT_EQ(back.getBacksplashHeight(), INT_MAX);
+    box.setBacksplashHeight(9999);
+    readCabinet(back, cabinetBytes(box), kVersionNewest);
+    EXPECT_EQ(back.getBacksplashHeight(), 9999);
+}
+
+TEST(CabinetStream, TheLinksAreStoredAsNumbers)
+{
+    cabinet box;
+    cabinet other;
+    other.setSequenceNumber(4);
+    box.setNearWall(1, &other);
+    box.setSideNeighbour(0, &other);
+    cabinet back;
+    readCabinet(back, cabinetBytes(box), kVersionNewest);
+    EXPECT_EQ(back.getAgainstSeq(1), 10004);
+    EXPECT_EQ(back.getAgainstSeq(0), -1);
+    EXPECT_EQ(back.getSideNeighbourSeq(0), 4);
+    EXPECT_EQ(back.getSideNeighbourSeq(1), -1);
+    EXPECT_EQ(back.getNearWall(1), nullptr);
+}
+
+TEST(CabinetStream, ObjectsWithoutAFrontDropTheirDoorSymbol)
+{
+    cabinet source(0, nullptr);
+    source.setDoorSymbol(new baseSymbol(nullptr));
+    source.setDoorStyle(2);
+    source.setPullSymbol(0, new baseSymbol(nullptr));
+    source.setPullKind(0, 3);
+    const std::vector<uint8_t> bytes = cabinetBytes(source);
+    {
+        // The same bytes read as a plain cabinet keep the symbol.
+        cabinet plain;
+        readCabinet(plain, bytes, kVersionNewest);
+        EXPECT_NE(plain.getDoorSymbol(), nullptr);
+        EXPECT_EQ(plain.getDoorStyle(), 2);
+    }
+    SymbolObject symbolObject;
+    firePlaceC fireplace;
+    cabinet shelf;
+    for (cabinet* target : std::initializer_list<cabinet*>{&symbolObject, &fireplace, &shelf}) {
+        memoryBufferIOStream stream(bytes);
+        target->cabinet::read(stream);
+        if (target == &shelf) {
+            continue;
+        }
+        EXPECT_EQ(target->getDoorSymbol(), nullptr);
+        EXPECT_EQ(target->getDoorStyle(), 0);
+        EXPECT_EQ(target->getPullSymbol(0), nullptr);
+        EXPECT_EQ(target->getPullKind(0), 0);
+    }
+    // A closet shelf has one material and no front either.
+    cabinet closet(3, nullptr);
+    closet.setDoorSymbol(new baseSymbol(nullptr));
+    closet.setDoorStyle(2);
+    cabinet back;
+    readCabinet(back, cabinetBytes(closet), kVersionNewest);
+    EXPECT_EQ(back.getDoorSymbol(), nullptr);
+    EXPECT_EQ(back.getDoorStyle(), 0);
+}
+
+// --- Older layouts ---------------------------------------------------------------------------
+
+// The bytes of a part written by today's writer, checked to be what a
+// reader of the version takes whole.
+template <class Write, class Read>
+std::vector<uint8_t> partBytes(int32_t v, Write write, Read read, size_t trimmed = 0, size_t padded = 0,
+                               bool allowShorter = false)
+{
+    memoryBufferIOStream out;
+    write(out);
+    std::vector<uint8_t> bytes = out.bytes();
+    bytes.resize(bytes.size() - trimmed);
+    bytes.resize(bytes.size() + padded, 0);
+    memoryBufferIOStream in(bytes);
+    in.setVersion(v);
+    try {
+        read(in);
+    } catch (...) {
+        ADD_FAILURE() << "part of " << bytes.size() << " bytes stopped at " << in.tell();
+        throw;
+    }
+    if (!allowShorter) {
+        EXPECT_EQ(in.tell(), bytes.size()) << "part of version " << v;
+    }
+    return bytes;
+}
+
+// A cabinet record of an older version (571 and later), field by field in
+// the order the reader takes them.
+struct OldCabinet {
+    int32_t width = 384;
+    int32_t top = 576;
+    int32_t bottom = 0;
+    std::array<int32_t, 4> againstSeq{-1, -1, -1, -1};
+    uint8_t kind = 0;
+    int32_t hardwareCount = 6; // written from version 941
+    int32_t positionCount = 6;
+    int32_t backsplashHeight = INT_MAX;
+    bool doorSymbol = false;
+    uint32_t options = 0;
+    // Files of version 570 and older: the fixture and door symbol flags and
+    // the sides whose faces follow in records of their own.
+    int32_t fixtureFlag = 0;
+    int32_t doorFlag = 0;
+    std::array<int32_t, 4> faceMarkers{};
+
+    std::vector<uint8_t> bytes(int32_t v) const
+    {
+        Bytes b;
+        // The privileged part: name, description, size format, materials.
+        b.append(partBytes(
+            v, [](baseIOStream& s) { privilegedObject().writePrivileged(s); },
+            [](baseIOStream& s) { privilegedObject().readPrivileged(s); },
+            v < 1003 ? 8 : (v <= 1265 ? 4 : 0), v > 1041 && v <= 1265 ? 4 : 0));
+        auto depthLine = [&] {
+            b.append(partBytes(
+                v, [](baseIOStream& s) { pvector(Location2(0, 0), Vector2(0, -1, 24)).write(s); },
+                [](baseIOStream& s) { pvector().read(s); }, 0, v < kVersionVectorUnpadded ? 2 : 0));
+        };
+        if (v < kVersionCabinetDepthLineMoved) {
+            depthLine();
+        }
+        std::vector<uint8_t> component;
+        if (v >= kVersionMatComponentExtra) {
+            component = partBytes(
+                v, [](baseIOStream& s) { materialListComponentObj().write(s); },
+                [](baseIOStream& s) { materialListComponentObj().read(s); },
+                v < kVersionMatComponentRows ? 4 : 0, 0, true);
+            // Older extra rows hold less of what an empty component writes.
+            memoryBufferIOStream in(component);
+            in.setVersion(v);
+            materialListComponentObj().read(in);
+            component.resize(in.tell());
+        }
+        b.append(component);
+        if (v >= kVersionLabelSettings) {
+            b.i16(0).str("").u8(1);
+        }
+        if (v >= kVersionCabinetIdentity) {
+            b.i32(-1);
+        }
+        if (v >= kVersionCabinetDepthLineMoved) {
+            depthLine();
+        }
+        v >= kVersionCabinetWidthWide ? b.i32(width) : b.i16(width);
+        if (v >= kVersionCabinetHeightsWide) {
+            b.i32(top).i32(bottom);
+        } else {
+            b.i16(top == INT_MAX ? 32766 : top).i16(bottom);
+        }
+        for (int32_t seq : againstSeq) {
+            b.i32(seq);
+        }
+        b.i16(0).i16(0).i16(0).i16(0);
+        b.i32(-1).i32(-1);
+        for (int i = 0; i < 7; ++i) {
+            b.i16(-32768);
+        }
+        const bool wide = v >= kVersionCabinetFieldsWide;
+        if (v >= kVersionCabinetLabelOffset) {
+            b.f64(0).f64(0);
+        } else {
+            b.u8(0);
+        }
+        b.u8(0).u8(kind);          // shape class, kind
+        wide ? b.i16(16) : b.u8(16); // panel separation
+        if (v < kVersionCabinetNoConversion) {
+            b.i32(fixtureFlag);
+        }
+        wide ? b.i32(-1) : b.i16(-1); // sequence number
+        wide ? b.i32(0) : b.u8(0);  // door style
+        if (v >= kVersionCabinetDrawerStyle) {
+            b.i32(0);
+        }
+        if (v >= kVersionCabinetEndPanel) {
+            b.i32(0);
+        }
+        if (wide) {
+            b.i16(0).f32(0).u8(0); // bevel, corner size, corner
+        } else {
+            b.u8(0).u8(0);
+        }
+        b.i16(64).i16(48);         // toe kick
+        b.u8(0);                   // no member objects
+        wide ? b.i32(-1) : b.i16(-1); // extra index
+        b.u32(options);
+        if (v >= kVersionCabinetMoreFlag0) {
+            b.u8(1);
+        }
+        wide ? b.i32(-1) : b.i16(-1); // room
+        if (v < kVersionCabinetNoFloorPad) {
+            b.i16(0);
+        }
+        if (v < kVersionCabinetNoConversion) {
+            b.i32(doorFlag);
+        }
+        b.i16(0).i16(0);           // shape values
+        b.i16(24).i16(16);         // countertop
+        if (v >= kVersionCabinetHeightsWide) {
+            b.i32(12).i32(backsplashHeight);
+        } else {
+            b.i16(12).i16(static_cast<int16_t>(backsplashHeight == INT_MAX ? 32766 : backsplashHeight));
+        }
+        if (v >= kVersionCabinetOutline) {
+            b.u8(0);
+        }
+        const int32_t hardware = v < 537 ? 2 : (v < 937 ? 3 : (v < 941 ? 5 : hardwareCount));
+        if (v >= kVersionCabinetHardwareCounts) {
+            b.i32(hardwareCount);
+        }
+        for (int32_t i = 0; i < hardware; ++i) {
+            b.i16(i + 1);
+        }
+        for (int32_t i = 0; i < hardware; ++i) {
+            v >= kVersionCabinetSymbolsTagged ? b.u8(0) : b.i32(0);
+        }
+        const int32_t positions = v < 937 ? 3 : (v < 941 ? 5 : positionCount);
+        if (v >= kVersionCabinetHardwareCounts) {
+            b.i32(positionCount);
+        }
+        for (int32_t i = 0; i < positions; ++i) {
+            b.i16(100 + i);
+        }
+        if (v >= kVersionCabinetDrawerThickness) {
+            b.i16(12);
+        }
+        b.i16(12);                 // door thickness
+        for (int side = 0; side < 4; ++side) {
+            v >= kVersionCabinetSymbolsTagged ? b.u8(0) : b.i32(faceMarkers[size_t(side)]);
+        }
+        if (v >= kVersionCabinetNoConversion) {
+            b.u8(0); // no fixture
+        }
+        if (v >= kVersionCabinetFlatCorner) {
+            b.i16(0);
+        }
+        b.u8(doorSymbol ? 1 : 0);
+        if (v < kVersionCabinetDoorSymbol) {
+            b.zeros(38);
+        }
+        if (v >= kVersionCabinetDrawerStyle) {
+            b.u8(0);
+        }
+        if (v >= kVersionCabinetEndPanel) {
+            b.u8(0);
+        }
+        if (v >= kVersionCabinetFieldsWide) {
+            v >= kVersionLayerIdFourBytes ? b.i32(-55) : b.i16(-55);
+        } else if (v >= kVersionCabinetLayer) {
+            b.i32(5);
+        }
+        if (v >= kVersionCabinetScheduleRef) {
+            b.i32(-1);
+        } else {
+            if (v >= kVersionCabinetScheduleId) {
+                b.i16(-1);
+            }
+            if (v >= kVersionCabinetScheduleName) {
+                b.str("");
+            }
+        }
+        if (v >= kVersionCabinetFillStyle) {
+            b.append(partBytes(
+                v, [](baseIOStream& s) { fillStyle().write(s); }, [](baseIOStream& s) { fillStyle().read(s); }));
+        } else if (v >= kVersionCabinetFillColor) {
+            b.u8(1).u8(2).u8(3);
+            if (v < kVersionColorThreeBytes) {
+                b.u8(0);
+            }
+        }
+        if (v >= kVersionCabinetFixtureInset && v < kVersionCabinetFixtureInsetGone) {
+            b.i32(-1);
+        }
+        if (v >= kVersionCabinetAuxValue) {
+            b.u8(0);
+        }
+        if (v >= kVersionCabinetMoreFlag1) {
+            b.u8(0);
+        }
+        if (v >= kVersionCabinetMoreFlag2) {
+            b.u8(0);
+        }
+        if (v >= kVersionCabinetMoreFlags3to6) {
+            b.u8(1).u8(1).u8(1).u8(1);
+        }
+        if (v >= kVersionCabinetEndPanel) {
+            b.u8(0);
+        }
+        return b.get();
+    }
+};
+
+struct VersionCase {
+    const char* name;
+    int32_t version;
+    std::function<void(OldCabinet&)> prepare;
+    std::function<void(const cabinet&)> check;
+};
+
+class CabinetVersions : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(CabinetVersions, AnOldRecordReadsWhole)
+{
+    const VersionCase& c = GetParam();
+    OldCabinet record;
+    if (c.prepare) {
+        c.prepare(record);
+    }
+    cabinet box;
+    readCabinet(box, record.bytes(c.version), c.version);
+    c.check(box);
+}
+
+std::string versionCaseName(const testing::TestParamInfo<VersionCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cabinet, CabinetVersions,
+    testing::Values(
+        VersionCase{"V900HeightsAndWidthInTwoBytes", 900,
+                    [](OldCabinet& r) {
+                        r.width = 400;
+                        r.top = INT_MAX; // written as 32766
+                        r.bottom = 32;
+                    },
+                    [](const cabinet& box) {
+                        EXPECT_EQ(box.getWidth(), 400);
+                        EXPECT_EQ(box.getTopHeight(), INT_MAX);
+                        EXPECT_EQ(box.getBottomHeight(), 32);
+                        EXPECT_EQ(box.getBacksplashHeight(), INT_MAX);
+                        EXPECT_EQ(box.getPullPosition(2), 102);
+                        EXPECT_EQ(box.getPullPosition(3), cabinet::kDefault16);
+                    }},
+        VersionCase{"V940FiveHardwareEntriesAndPositions", 940, nullptr,
+                    [](const cabinet& box) {
+                        EXPECT_EQ(box.getPullKind(4), 5);
+                        EXPECT_EQ(box.getPullKind(5), 0);
+                        EXPECT_EQ(box.getPullPosition(4), 104);
+                        EXPECT_EQ(box.getPullPosition(5), cabinet::kDefault16);
+                    }},
+        VersionCase{"V941CountsFromTheStream", 941, nullptr,
+                    [](const cabinet& box) {
+                        EXPECT_EQ(box.getPullKind(5), 6);
+                        EXPECT_EQ(box.getPullPosition(5), 105);
+                    }},
+        VersionCase{"V941ExtraEntriesAreReadAndDropped", 941,
+                    [](OldCabinet& r) {
+                        r.hardwareCount = 8;
+                        r.positionCount = 9;
+                    },
+                    [](const cabinet& box) {
+                        EXPECT_EQ(box.getPullKind(5), 6);
+                        EXPECT_EQ(box.getPullPosition(5), 105);
+                    }},
+        VersionCase{"V630AgainstNumbersOneHigher", 630,
+                    [](OldCabinet& r) { r.againstSeq = {0, 5, 10003, -1}; },
+                    [](const cabinet& box) {
+                        EXPECT_EQ(box.getAgainstSeq(0), -1);
+                        EXPECT_EQ(box.getAgainstSeq(1), 4);
+                        EXPECT_EQ(box.getAgainstSeq(2), 10002);
+                        EXPECT_EQ(box.getAgainstSeq(3), -2);
+                    }},
+        VersionCase{"V631AgainstNumbersAsStored", 631,
+                    [](OldCabinet& r) { r.againstSeq = {0, 5, 10003, -1}; },
+                    [](const cabinet& box) {
+                        EXPECT_EQ(box.getAgainstSeq(0), 0);
+                        EXPECT_EQ(box.getAgainstSeq(1), 5);
+                    }},
+        VersionCase{"V1240BacksplashGivesTheBackFlags", 1240,
+                    [](OldCabinet& r) { r.backsplashHeight = 64; },
+                    [](const cabinet& box) {
+                        EXPECT_TRUE(box.getMoreFlag(1));
+                        EXPECT_TRUE(box.getMoreFlag(2));
+                    }},
+        VersionCase{"V1460OldBackDrawersBecomeAFaceType", 1460,
+                    [](OldCabinet& r) { r.options = 0x4 | 0x1000; },
+                    [](const cabinet& box) {
+                        ASSERT_NE(box.getCabFace(2), nullptr);
+                        EXPECT_EQ(box.getCabFace(2)->getFaceType(), cabFaceSpec::kMatchFront);
+                        EXPECT_EQ(box.getCabinetFlags() & (0x4 | 0x1000), 0u);
+                        EXPECT_EQ(box.getFill().getAngle(), -1);
+                    }},
+        VersionCase{"V600SoffitFillAndLegacyLayer", 600,
+                    [](OldCabinet& r) { r.kind = 4; },
+                    [](const cabinet& box) {
+                        EXPECT_EQ(box.getKind(), 4);
+                        EXPECT_EQ(box.getFill().getAngle(), 0);
+                    }},
+        VersionCase{"V1536", 1536, nullptr, [](const cabinet& box) { EXPECT_EQ(box.getWidth(), 384); }}),
+    versionCaseName);
+
+// --- Old record files ------------------------------------------------------------------------
+
+// A record: its length (header included), its type and the payload.
+void addRecord(Bytes& file, int16_t type, const std::vector<uint8_t>& payload)
+{
+    file.i16(static_cast<int>(payload.size() + 4)).i16(type).append(payload);
+}
+
+TEST(CabinetStream, ARecordFileCabinetTakesItsSymbolsAndFacesFromTheRecordsAfterIt)
+{
+    constexpr int32_t v = 560;
+    OldCabinet record;
+    record.fixtureFlag = 1;
+    record.doorFlag = 1;
+    record.faceMarkers = {0, 0, 0, 1};
+    Bytes file;
+    addRecord(file, cabinet::kType, record.bytes(v));
+    addRecord(file, 114, {}); // the fixture symbol
+    addRecord(file, 114, {}); // the door symbol
+    Bytes face;
+    face.i16(7).i16(0).i16(16).i16(16).i16(32766).i16(32766).i16(32766).u8(0);
+    addRecord(file, cabFaceSpec::kType, face.get());
+    addRecord(file, 57, {1, 2, 3}); // the next object's record
+
+    const auto folder = testing_support::makeTempFolder("cabinetrecords");
+    const auto path = folder / "cabinets.pl1";
+    testing_support::writeFile(path, std::string(file.get().begin(), file.get().end()));
+    pictIO in;
+    ASSERT_GE(in.open(path.string(), 0), 0);
+    in.setVersion(v);
+    int16_t length = 0;
+    ASSERT_NE(in.readRecord(length, false), nullptr);
+    cabinet box;
+    ASSERT_TRUE(in.readObject(box));
+    EXPECT_NE(box.getFixtureSymbol(), nullptr);
+    EXPECT_NE(box.getDoorSymbol(), nullptr);
+    EXPECT_EQ(box.getDoorStyle(), 2);
+    ASSERT_NE(box.getCabFace(3), nullptr);
+    EXPECT_EQ(box.getCabFace(3)->getFaceType(), 7);
+    EXPECT_EQ(box.getCabFace(3)->getOwnerCabinet(), &box);
+    // The record after the cabinet's own is left for the next reader.
+    const uint8_t* next = in.readRecord(length, false);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(static_cast<int16_t>(next[2] | (next[3] << 8)), 57);
+    in.close();
+}
+
+// --- Damaged and cut records -----------------------------------------------------------------
+
+// Where the bytes first hold the pattern.
+size_t findBytes(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& pattern)
+{
+    const auto found = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
+    return found == bytes.end() ? std::string::npos : static_cast<size_t>(found - bytes.begin());
+}
+
+TEST(CabinetStream, ACutRecordFailsWithAStreamErrorAtEveryLength)
+{
+    auto box = makeFullCabinet();
+    const std::vector<uint8_t> bytes = cabinetBytes(*box);
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        memoryBufferIOStream stream(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(length)));
+        cabinet back;
+        EXPECT_THROW(back.read(stream), baseIOStream::exception) << "cut at " << length;
+    }
+}
+
+TEST(CabinetStream, HugeCountsAreRefusedAndTheObjectAfterTheRecordStillReads)
+{
+    cabinet first(0, nullptr);
+    for (int i = 0; i < cabinet::cPullCount; ++i) {
+        first.setPullKind(i, static_cast<int16_t>(0x1111 * (i + 1)));
+        first.setPullPosition(i, static_cast<int16_t>(0x0101 * (i + 1)));
+    }
+    cabinet second(2, nullptr);
+    second.setWidth(999);
+    object_test::FileLikeStream out;
+    first.writeObject(out);
+    const size_t firstEnd = out.bytes().size();
+    second.writeObject(out);
+    const std::vector<uint8_t> written = out.bytes();
+
+    const std::vector<uint8_t> hardware = {6, 0, 0, 0, 0x11, 0x11, 0x22, 0x22};
+    const std::vector<uint8_t> positions = {6, 0, 0, 0, 0x01, 0x01, 0x02, 0x02};
+    for (const auto& pattern : {hardware, positions}) {
+        std::vector<uint8_t> damaged = written;
+        const size_t at = findBytes(damaged, pattern);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_LT(at, firstEnd);
+        damaged[at] = 0xFF;
+        damaged[at + 1] = 0xFF;
+        damaged[at + 2] = 0xFF;
+        damaged[at + 3] = 0x7F;
+        testing_support::ReportWatch watch;
+        object_test::FileLikeStream in(damaged);
+        lobject* refused = readObject(in);
+        EXPECT_EQ(refused, nullptr);
+        EXPECT_FALSE(watch.added().empty()) << "the damage is reported";
+        std::unique_ptr<lobject> after(readObject(in));
+        auto* next = dynamic_cast<cabinet*>(after.get());
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->getKind(), 2);
+        EXPECT_EQ(next->getWidth(), 999);
+    }
+}
+
+TEST(CabinetStream, OnFilesTheLibraryDoorIsLeftOutAndTheCabinetReadsBack)
+{
+    cabinet box(0, nullptr);
+    box.setDoorSymbol(new baseSymbol(nullptr));
+    box.setDoorStyle(2);
+    object_test::FileLikeStream out;
+    box.writeObject(out);
+    object_test::FileLikeStream in(out.bytes());
+    std::unique_ptr<lobject> back(readObject(in));
+    auto* read = dynamic_cast<cabinet*>(back.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getDoorSymbol(), nullptr);
+    EXPECT_EQ(read->getDoorStyle(), 2);
+}
+
+} // namespace
