@@ -7,6 +7,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/basePlan.h"
@@ -371,6 +372,11 @@ void Wall::moveToPlan(basePlan* target, basePlan* source)
     mMainPart.remapWallType(target, sourceDocument);
     mLowerPart.remapWallType(target, sourceDocument);
     mFootingPart.remapWallType(target, sourceDocument);
+    if (targetDocument != sourceDocument) {
+        for (WallPart* part : {&mMainPart, &mLowerPart, &mFootingPart}) {
+            part->setDocument(targetDocument);
+        }
+    }
     joinPlan(target);
     if (auto* floor = dynamic_cast<plan*>(target)) {
         SparsePtrArray<Wall*>& walls = floor->getWalls();
@@ -437,6 +443,7 @@ void Wall::update()
     mMainPart.setLinesValid(false);
     mLowerPart.setLinesValid(false);
     mFootingPart.setLinesValid(false);
+    mOutlineCache.reset();
 }
 
 // --- Hosted objects -------------------------------------------------------------------

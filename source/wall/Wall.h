@@ -28,6 +28,11 @@
 #include "wall/WallVertex.h"
 #include "wall/Wallcovering.h"
 
+class Geom_Surface;
+namespace opencascade {
+template <class T>
+class handle;
+}
 class Line;
 class WallEditLine;
 class cabinet;
@@ -386,6 +391,21 @@ public:
     // and the floor's rooms fall due for a rebuild.
     void invalidateRooms();
 
+    // --- Deleting and outlines ---------------------------------------------------
+    // Takes the wall out of its plan and deletes it (nothing without a plan):
+    // a wall met alone at an end gets its end back afterwards, a deck
+    // railing's rooms are found again, the floor's rooms fall due.
+    void deleteFromPlan() override;
+    // The plan outline of the current part, made when first asked and
+    // dropped by update; null for a part without an outline.
+    const polyLineS2* getOutlinePolyLine() const;
+    // A new plan outline of the main part.
+    std::unique_ptr<polyLineS2> getMainOutline() const;
+    // For a straight wall the plane at the offset toward side 1: through the
+    // start moved along the right normal, the right normal its normal and
+    // the wall's direction its x axis. Null when the geometry has no plane.
+    opencascade::handle<Geom_Surface> makeSurfaceAtOffset(double offset) const;
+
     // Reverses the wall: its line, its vertices, and the places along it of
     // its openings and height segments.
     void flip();
@@ -722,6 +742,9 @@ private:
 
     // The wall's rows in the materials list, kept between builds.
     materialListComponentObj mListComponent;
+
+    // The plan outline of the current part, made on demand.
+    mutable std::unique_ptr<polyLineS2> mOutlineCache;
 
     void forgetPendingOffset() const;
 
