@@ -7,6 +7,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/basePlan.h"
@@ -22,6 +23,7 @@
 #include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
 #include "wall/WallEditLine.h"
+#include "wall/WallEndRecord.h"
 #include "wall/WallVertex.h"
 
 namespace wall_object {
@@ -370,6 +372,11 @@ void Wall::moveToPlan(basePlan* target, basePlan* source)
     mMainPart.remapWallType(target, sourceDocument);
     mLowerPart.remapWallType(target, sourceDocument);
     mFootingPart.remapWallType(target, sourceDocument);
+    if (targetDocument != sourceDocument) {
+        for (WallPart* part : {&mMainPart, &mLowerPart, &mFootingPart}) {
+            part->setDocument(targetDocument);
+        }
+    }
     joinPlan(target);
     if (auto* floor = dynamic_cast<plan*>(target)) {
         SparsePtrArray<Wall*>& walls = floor->getWalls();
@@ -436,6 +443,7 @@ void Wall::update()
     mMainPart.setLinesValid(false);
     mLowerPart.setLinesValid(false);
     mFootingPart.setLinesValid(false);
+    mOutlineCache.reset();
 }
 
 // --- Hosted objects -------------------------------------------------------------------
@@ -700,14 +708,19 @@ WallEditLine Wall::getEditLine(bool forceMainPart) const
 
 void Wall::setEditLine(const WallEditLine& line, bool keepPart)
 {
+    // The walls met at the ends get their ends back when the new line no
+    // longer meets them.
+    const WallEndRecord records[2] = {WallEndRecord(*this, 0), WallEndRecord(*this, 1)};
     const int code = keepPart ? 1 : getCurrentPart();
+    std::unique_ptr<Line> oldLine(static_cast<Line*>(mRefLine->clone()));
     getPart(code).applyReferenceLine(line.getLine(), getReferenceKind());
     // What lies along the wall keeps its place in the plan: the start moved
     // by `along`.
-    if (line.getAlong() != 0.0) {
-        shiftAttachedPositions(-line.getAlong());
-    }
+    followLineChange(*oldLine, *mRefLine, line.getAlong());
     rebuildOwnVertices();
+    for (const WallEndRecord& record : records) {
+        record.resolve();
+    }
 }
 
 // --- Vertices ---------------------------------------------------------------------------
@@ -743,11 +756,11 @@ void Wall::createEndVertices(bool notify)
 
 void Wall::releaseVertices()
 {
-    std::vector<WallVertexPtr> leaving;
-    leaving.swap(mVertices);
+    const std::vector<WallVertexPtr> leaving = mVertices;
     for (const WallVertexPtr& vertex : leaving) {
-        vertex->removeWall(this);
+        unlinkVertex(vertex);
     }
+    mVertices.clear();
     mEndOffsets = {0.0, 0.0};
 }
 
@@ -771,41 +784,6 @@ void Wall::insertVertexOrdered(const WallVertexPtr& vertex)
                            [&](const WallVertexPtr& v) { return getDistanceAlong(v->getLocation()) > along; });
     mVertices.insert(at, vertex);
     vertex->addWall(this, true);
-}
-
-void Wall::offsetWall(double distance)
-{
-    // A junction in the middle goes to the walls that end there.
-    while (mVertices.size() >= 3) {
-        WallVertexPtr middle = mVertices[1];
-        const std::vector<Wall*> others = middle->getWalls();
-        for (Wall* other : others) {
-            if (other == this) {
-                continue;
-            }
-            const int16_t end = other->getVertexEnd(middle.get());
-            std::erase(other->mVertices, middle);
-            middle->removeWall(other);
-            other->insertVertexOrdered(std::make_shared<WallVertex>(other->getEndPoint(end == 0 ? 0 : 1)));
-        }
-        std::erase(mVertices, middle);
-        middle->removeWall(this);
-    }
-    // An offset parallel by -d: the line moves d toward side 1.
-    pvector line = getReferenceLine();
-    line.offsetSideways(distance);
-    editLine(line);
-    for (int16_t end : {int16_t(0), int16_t(1)}) {
-        WallVertex* vertex = getEndVertex(end);
-        if (vertex == nullptr) {
-            continue;
-        }
-        if (vertex->isShared()) {
-            mEndOffsets[size_t(end)] -= distance;
-        } else {
-            vertex->setLocation(getEndPoint(end));
-        }
-    }
 }
 
 // --- Flags -------------------------------------------------------------------------------

@@ -28,6 +28,11 @@
 #include "wall/WallVertex.h"
 #include "wall/Wallcovering.h"
 
+class Geom_Surface;
+namespace opencascade {
+template <class T>
+class handle;
+}
 class Line;
 class WallEditLine;
 class cabinet;
@@ -332,6 +337,74 @@ public:
     void offsetWall(double distance);
     // The stretches between consecutive points of the wall's point list.
     int32_t getSegmentCount() const { return mVertices.size() < 2 ? 0 : int32_t(mVertices.size()) - 1; }
+
+    // --- Vertex operations: trimming, joining and taking lines -----------------
+    // Whether the vertex is the first or the last of the wall's vertices.
+    bool isEndVertex(const WallVertex* vertex) const;
+    // Makes the wall's own two vertices when it has fewer than two.
+    void ensureVertices();
+    // Inserts the vertex before entry `index` when there is one, else appends
+    // it; answers the index used. The vertex is not told of the wall.
+    int32_t insertVertexAt(int32_t index, const WallVertexPtr& vertex);
+    // Appends the two vertices; each lists the wall (with notify every wall
+    // at it is updated).
+    void addEndVertices(const WallVertexPtr& start, const WallVertexPtr& end, bool notify);
+    // Sets the wall up from a line: new vertices at the ends where none is
+    // given, into the plan's wall list (first free slot) when a plan is
+    // given, the main part's thickness and the railing flags; no attached
+    // walls.
+    void initFromLine(const pvector& line, const WallVertexPtr& start, const WallVertexPtr& end, double thickness,
+                      basePlan* owner, uint32_t railingFlags);
+    // Whether that end of the wall may move to the point.
+    bool canMoveEndTo(int16_t end, const Location2& point) const;
+    // Trims or extends one end to the point along the line: what lies along
+    // the wall follows, the rooms are found again, vertices beyond the new
+    // end leave, and the end gets a vertex of its own when its old one now
+    // lies inside the wall. Nothing for a length below 2^-23 or a change
+    // below 2^-23.
+    void moveEndTo(int16_t end, const Location2& point);
+    // What lies along the wall follows a change of its line: the start moved
+    // forward along the line by `shift`.
+    void followLineChange(const Line& oldLine, const Line& newLine, double shift);
+    // The openings, electrical objects and height segments keep their places
+    // in the plan when the start moves forward by `shift`.
+    void shiftAttachments(const Line& oldLine, const Line& newLine, double shift);
+    // Takes the vertex out of the wall; when one wall is left at it, a vertex
+    // in its middle is dropped there too, and an end that kept an offset
+    // gets its end point back.
+    void unlinkVertex(const WallVertexPtr& vertex);
+    // Two vertices this close (a thousandth of a nominal inch) are one point.
+    static double vertexMergeTolerance();
+    // Joins the vertex with a vertex of this wall at the same point (within
+    // vertexMergeTolerance): the walls of the wall's own vertex move to the
+    // given one, which takes its place in each of them. True when joined.
+    bool mergeVertex(const WallVertexPtr& vertex);
+    // Takes the vertex into the wall unless it lists the wall already or
+    // joins one of the wall's vertices at its point.
+    void linkVertexIfNew(const WallVertexPtr& vertex);
+    // Moves the end to the vertex's point, then joins it as linkVertexIfNew.
+    void moveEndAndMerge(int16_t end, const WallVertexPtr& vertex);
+    // The crossings of the two reference lines (lines or arcs), at most
+    // `capacity`; answers their number.
+    int16_t intersectReferenceLines(const Wall& other, Location2* points, int capacity) const;
+    // The rooms linked on both sides leave the wall and are marked invalid,
+    // and the floor's rooms fall due for a rebuild.
+    void invalidateRooms();
+
+    // --- Deleting and outlines ---------------------------------------------------
+    // Takes the wall out of its plan and deletes it (nothing without a plan):
+    // a wall met alone at an end gets its end back afterwards, a deck
+    // railing's rooms are found again, the floor's rooms fall due.
+    void deleteFromPlan() override;
+    // The plan outline of the current part, made when first asked and
+    // dropped by update; null for a part without an outline.
+    const polyLineS2* getOutlinePolyLine() const;
+    // A new plan outline of the main part.
+    std::unique_ptr<polyLineS2> getMainOutline() const;
+    // For a straight wall the plane at the offset toward side 1: through the
+    // start moved along the right normal, the right normal its normal and
+    // the wall's direction its x axis. Null when the geometry has no plane.
+    opencascade::handle<Geom_Surface> makeSurfaceAtOffset(double offset) const;
 
     // Reverses the wall: its line, its vertices, and the places along it of
     // its openings and height segments.
@@ -669,6 +742,9 @@ private:
 
     // The wall's rows in the materials list, kept between builds.
     materialListComponentObj mListComponent;
+
+    // The plan outline of the current part, made on demand.
+    mutable std::unique_ptr<polyLineS2> mOutlineCache;
 
     void forgetPendingOffset() const;
 

@@ -8,6 +8,7 @@
 // per real layer of its wall type.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/Location2.h"
@@ -15,7 +16,14 @@
 #include "wall/WallPartLayer.h"
 
 class Document;
+class Geom_Surface;
 class Line;
+class managedDocument;
+class polyLineS2;
+namespace opencascade {
+template <class T>
+class handle;
+}
 class Wall;
 class WallType;
 class baseIOStream;
@@ -98,6 +106,22 @@ public:
     // When the wall moves into another document: a positive type index
     // becomes the target's index for the same wall type.
     void remapWallType(basePlan* target, Document* source);
+
+    // --- Outline, side surfaces and documents ------------------------------------
+    // The part's plan outline: its two surfaces (fromSides: the reference
+    // lines of kinds 1 and 4; fromEditLine or kindFlag: the wall's edit line
+    // moved to the outermost boundaries), joined at the ends into a closed
+    // polyline (side A, end, side B reversed, start), raised from the lowest
+    // floor to the highest ceiling of the rooms beside the wall (the plan's
+    // defaults without rooms).
+    std::unique_ptr<polyLineS2> makeOutline(bool fromSides, bool fromEditLine, bool kindFlag) const;
+    // The surface of the first boundary of the wall type (the last with the
+    // flag).
+    opencascade::handle<Geom_Surface> makeSideSurface(bool last) const;
+    // The objects the line and join records name take their ids in the
+    // document (ids of objects that came in under others are translated);
+    // without a document they are cleared.
+    void setDocument(managedDocument* document);
 
     // Type index, thickness, centre offset, (two spare bytes in one old
     // version,) and the layer solids.

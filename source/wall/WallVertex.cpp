@@ -1,9 +1,11 @@
 #include "wall/WallVertex.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "rooms/RoomWallSide.h"
 #include "wall/Wall.h"
 
 baseIOStream& WallVertex::read(baseIOStream& stream)
@@ -35,11 +37,16 @@ void WallVertex::addWall(Wall* wall, bool notify)
     if (wall == nullptr) {
         return;
     }
+    const bool boundedRooms = boundsRooms();
+    const bool newBoundsRooms = wall->takesRooms();
     mWalls.push_back(wall);
     if (notify) {
         const std::vector<Wall*> walls = mWalls;
         for (Wall* each : walls) {
             each->update();
+        }
+        if (boundedRooms && newBoundsRooms) {
+            invalidateRooms();
         }
     }
 }
@@ -51,6 +58,95 @@ void WallVertex::removeWall(Wall* wall)
         return;
     }
     mWalls.erase(found);
+    const std::vector<Wall*> walls = mWalls;
+    for (Wall* each : walls) {
+        each->update();
+    }
+    invalidateRoomsOf(*wall);
+}
+
+void WallVertex::takeWallsFrom(WallVertex& other)
+{
+    if (&other == this) {
+        return;
+    }
+    const bool boundedRooms = boundsRooms();
+    const bool otherBoundedRooms = other.boundsRooms();
+    while (!other.mWalls.empty()) {
+        Wall* moved = other.mWalls.front();
+        other.mWalls.erase(other.mWalls.begin());
+        mWalls.push_back(moved);
+        other.invalidateRoomsOf(*moved);
+    }
+    const std::vector<Wall*> walls = mWalls;
+    for (Wall* each : walls) {
+        each->update();
+    }
+    if (boundedRooms && otherBoundedRooms) {
+        invalidateRooms();
+    }
+}
+
+void WallVertex::invalidateRooms()
+{
+    const std::vector<Wall*> walls = mWalls;
+    for (Wall* each : walls) {
+        each->invalidateRooms();
+    }
+}
+
+void WallVertex::invalidateRoomsOf(Wall& wall)
+{
+    for (int16_t side : {int16_t(0), int16_t(1)}) {
+        for (const RoomWallSide* link = wall.getRoomSides(side); link != nullptr; link = link->next) {
+            if (link->startVertex == this || link->endVertex == this) {
+                wall.invalidateRooms();
+                return;
+            }
+        }
+    }
+}
+
+bool WallVertex::isNearWall(const Location2& point, const Wall* except) const
+{
+    return std::any_of(mWalls.begin(), mWalls.end(), [&](const Wall* wall) {
+        return wall != except && std::fabs(wall->getSignedDistance(point)) < 1.1 * wall->getThickness();
+    });
+}
+
+void WallVertex::sortWallsByEndDistance(const Location2& point, std::vector<Wall*>& sorted) const
+{
+    std::vector<std::pair<double, Wall*>> keyed;
+    keyed.reserve(mWalls.size());
+    for (Wall* wall : mWalls) {
+        const double along = wall->getDistanceAlong(point);
+        keyed.emplace_back(std::min(std::fabs(along), std::fabs(wall->getLength() - along)), wall);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    sorted.clear();
+    for (const auto& entry : keyed) {
+        sorted.push_back(entry.second);
+    }
+}
+
+void WallVertex::findTwoDirections(const Location2& point, std::pair<Wall*, Wall*>& found) const
+{
+    found = {nullptr, nullptr};
+    std::vector<Wall*> sorted;
+    sortWallsByEndDistance(point, sorted);
+    if (sorted.empty()) {
+        return;
+    }
+    found.first = sorted.front();
+    const Vector2 first = found.first->getTangentAt(point);
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        const Vector2 other = sorted[i]->getTangentAt(point);
+        if (std::fabs(first.dx * other.dy - first.dy * other.dx) >= 0.0001) {
+            found.second = sorted[i];
+            return;
+        }
+    }
 }
 
 bool WallVertex::boundsRooms() const

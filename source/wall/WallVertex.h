@@ -5,6 +5,7 @@
 // a wall holds it.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/Location2.h"
@@ -36,13 +37,39 @@ public:
     bool hasWall(const Wall* wall) const;
     // Shared by more than one wall.
     bool isShared() const { return mWalls.size() > 1; }
-    // Appends the wall; with notify every wall at the vertex is updated.
+    // Appends the wall; with notify every wall at the vertex is updated, and
+    // when the vertex bounded rooms already and the new wall bounds rooms too,
+    // the rooms of every wall here are found again.
     void addWall(Wall* wall, bool notify);
     // Removes the wall's entry (nothing when absent); the walls left are
-    // updated.
+    // updated, and the removed wall's rooms are found again when one of them
+    // starts or ends here.
     void removeWall(Wall* wall);
     // Whether some wall at the vertex bounds rooms.
     bool boundsRooms() const;
+
+    // --- Joining vertices ------------------------------------------------------
+    // Moves every wall of the other vertex, front first, to the end of this
+    // vertex's list and updates every wall here; when both vertices bounded
+    // rooms, the rooms of every wall here are found again. The moved walls
+    // still name the other vertex: replacing it is the caller's work.
+    void takeWallsFrom(WallVertex& other);
+    // The rooms of every wall at the vertex are found again.
+    void invalidateRooms();
+    // The rooms of the wall are found again when one of its room links, on
+    // either side, starts or ends at this vertex.
+    void invalidateRoomsOf(Wall& wall);
+
+    // --- Queries ---------------------------------------------------------------
+    // Whether a wall here other than the given one has the point within 1.1
+    // times its thickness of its reference line.
+    bool isNearWall(const Location2& point, const Wall* except) const;
+    // The walls here by the distance of the point's projection from each
+    // wall's nearer end, nearest first; equal distances keep the list order.
+    void sortWallsByEndDistance(const Location2& point, std::vector<Wall*>& sorted) const;
+    // From that order: the first wall, and the first later wall that is not
+    // parallel to it (0.0001 on the cross product); either may be null.
+    void findTwoDirections(const Location2& point, std::pair<Wall*, Wall*>& found) const;
 
     // The point (two doubles) and the table index (2 bytes before version
     // 900).

@@ -1,0 +1,186 @@
+// A wall's plan outline, the surfaces of its sides, and its deletion from a
+// plan.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <Geom_Plane.hxx>
+#include <Geom_Surface.hxx>
+#include <Standard_Failure.hxx>
+#include <gp_Ax3.hxx>
+
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "model/managedDocument.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "wall/Wall.h"
+#include "wall/WallEditLine.h"
+#include "wall/WallEndRecord.h"
+#include "wall/WallPart.h"
+
+namespace wall_outline {
+
+// The closed outline through two side lines: side A, the end line from A's
+// end to B's end, side B reversed and the start line back to A's start.
+std::unique_ptr<polyLineS2> outlineBetween(std::unique_ptr<Line> sideA, std::unique_ptr<Line> sideB)
+{
+    auto outline = std::make_unique<polyLineS2>();
+    const Location2 aStart = sideA->getEndPoint(STARTV);
+    const Location2 aEnd = sideA->getEndPoint(ENDV);
+    const Location2 bStart = sideB->getEndPoint(STARTV);
+    const Location2 bEnd = sideB->getEndPoint(ENDV);
+    sideB->reverse();
+    outline->appendEdge(sideA.release());
+    outline->appendEdge(new Line(pvector(aEnd, bEnd)));
+    outline->appendEdge(sideB.release());
+    outline->appendEdge(new Line(pvector(bStart, aStart)));
+    outline->setClosed(true);
+    return outline;
+}
+
+// A copy of the line moved by the distance along its right normal.
+std::unique_ptr<Line> movedRight(const Line& line, double distance)
+{
+    std::unique_ptr<Line> copy(static_cast<Line*>(line.clone()));
+    copy->offsetOutline(-distance);
+    return copy;
+}
+
+} // namespace wall_outline
+
+using namespace wall_outline;
+
+// --- Parts -------------------------------------------------------------------------
+
+std::unique_ptr<polyLineS2> WallPart::makeOutline(bool fromSides, bool fromEditLine, bool kindFlag) const
+{
+    if (mOwner == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<Line> sideA;
+    std::unique_ptr<Line> sideB;
+    if (fromSides) {
+        sideA.reset(makeReferenceLine(1));
+        sideB.reset(makeReferenceLine(4));
+    }
+    if (fromEditLine || kindFlag) {
+        // The edit line lies on the plan's reference line of the part; the
+        // sides lie on the outermost boundaries.
+        const WallEditLine edit = mOwner->getEditLine(false);
+        const double reference = getReferenceOffset(mOwner->getReferenceKind());
+        sideA = movedRight(edit.getLine(), getOffsetFromType(0, kOutermost) - reference);
+        sideB = movedRight(edit.getLine(), getOffsetFromType(1, kOutermost) - reference);
+    }
+    if (!sideA || !sideB) {
+        return nullptr;
+    }
+    std::unique_ptr<polyLineS2> outline = outlineBetween(std::move(sideA), std::move(sideB));
+
+    // The outline stands from the lowest floor to the highest ceiling of the
+    // rooms beside the wall.
+    if (const plan* floor = mOwner->getFloor()) {
+        bool found = false;
+        double top = 0.0;
+        double bottom = 0.0;
+        auto take = [&](double low, double high) {
+            top = found ? std::max({top, low, high}) : std::max(low, high);
+            bottom = found ? std::min({bottom, low, high}) : std::min(low, high);
+            found = true;
+        };
+        for (int16_t side : {int16_t(0), int16_t(1)}) {
+            for (const RoomWallSide* link = mOwner->getRoomSides(side); link != nullptr; link = link->next) {
+                if (link->roomPtr != nullptr) {
+                    take(getRoomFloorHeight(link->roomPtr, floor, false),
+                         getRoomCeilingHeight(link->roomPtr, floor, 0));
+                }
+            }
+        }
+        if (!found) {
+            take(getRoomFloorHeight(nullptr, floor, false), getRoomCeilingHeight(nullptr, floor, 0));
+        }
+        outline->setElevation(top);
+        outline->setThickness(top - bottom);
+    }
+    outline->recalculate();
+    return outline;
+}
+
+opencascade::handle<Geom_Surface> WallPart::makeSideSurface(bool last) const
+{
+    if (mOwner == nullptr) {
+        return {};
+    }
+    return mOwner->makeSurfaceAtOffset(getLayerBoundaryOffset(last ? kOutermost : 0));
+}
+
+void WallPart::setDocument(managedDocument* document)
+{
+    auto rebind = [document](WallLineRecord& record) {
+        for (simpleID& id : record.objects) {
+            id = document != nullptr ? document->getIDManager().translateID(id) : simpleID::none();
+        }
+    };
+    for (std::vector<WallLineRecord>& list : mLineLists) {
+        std::for_each(list.begin(), list.end(), rebind);
+    }
+    for (std::vector<WallLineRecord>& list : mJoinLists) {
+        std::for_each(list.begin(), list.end(), rebind);
+    }
+}
+
+// --- The wall ----------------------------------------------------------------------
+
+const polyLineS2* Wall::getOutlinePolyLine() const
+{
+    if (!mOutlineCache) {
+        mOutlineCache = getPart(getCurrentPart()).makeOutline(true, false, false);
+    }
+    return mOutlineCache.get();
+}
+
+std::unique_ptr<polyLineS2> Wall::getMainOutline() const
+{
+    return mMainPart.makeOutline(true, false, false);
+}
+
+opencascade::handle<Geom_Surface> Wall::makeSurfaceAtOffset(double offset) const
+{
+    if (isCurved() || getLength() <= 0.0) {
+        return {};
+    }
+    const Vector2 right = getRightNormal();
+    const Vector2 along = getUnitDirection();
+    const Location2 start = getEndPoint(0);
+    try {
+        const gp_Ax3 axes(gp_Pnt(start.x + right.dx * offset, start.y + right.dy * offset, 0.0),
+                          gp_Dir(right.dx, right.dy, 0.0), gp_Dir(along.dx, along.dy, 0.0));
+        return new Geom_Plane(axes);
+    } catch (const Standard_Failure&) {
+        return {};
+    }
+}
+
+void Wall::deleteFromPlan()
+{
+    if (mPlan == nullptr) {
+        return;
+    }
+    // What met the ends, before the wall lets its vertices go.
+    const WallEndRecord records[2] = {WallEndRecord(*this, 0), WallEndRecord(*this, 1)};
+    plan* floor = getFloor();
+    if (Document* document = mPlan->getDocument(); document != nullptr && isDeckRailing()) {
+        document->invalidateRooms();
+    }
+    lobject::deleteFromPlan();
+    // The floor's rooms are found again without the wall's slot.
+    if (floor != nullptr) {
+        floor->setRoomsDirty(1);
+    }
+    for (const WallEndRecord& record : records) {
+        record.resolve();
+    }
+}
