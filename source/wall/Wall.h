@@ -573,6 +573,16 @@ public:
     double cross(const Vector2& direction) const;
     double crossWithWall(const Wall& other) const;
 
+    double getAngleDegrees() const { return getDirection().getAngleDegrees(); }
+    // From the distance d of the point from the start: d with end 0 while d
+    // is below length - d, else length - d with end 1.
+    double getNearerEndDistance(const Location2& point, int16_t& end) const;
+    // Whether the point's projection lies on the line (an arc: within
+    // 0.00001 of its length).
+    bool isWithinExtent(const Location2& point) const;
+    // The tangent at an end (0 the start, any other the end).
+    Vector2 getEndTangent(int16_t end) const;
+
     // --- Parts, wall types and layers (kind: a part code as getPart) ---------------
     // The main layer's table line of the part's wall type, and the number of
     // the type's table lines.
@@ -604,6 +614,10 @@ public:
     int getPlanWallLineMode() const;
     // The gap between this wall and the other across them.
     double getClearanceTo(const Wall& other) const;
+    double getWallTypeThickness(int kind) const;
+    bool isWallTypeSymmetric() const;
+    // Moves the lower and footing parts across by delta.
+    void shiftLowerParts(double delta);
 
     // --- Kinds and joins ---------------------------------------------------------------
     bool isSolidRailing() const { return isRailing() && (mRailingFlags & 0x4) != 0; }
@@ -614,6 +628,20 @@ public:
     // other, 2 above it.
     int getJoinPrecedence(const Wall& other) const;
     bool hasKind5HeightSegment() const;
+    // The retaining-wall byte.
+    bool isRetainingWall() const { return getWallOption18(); }
+    void setRetainingWall(bool on) { setWallOption18(on); }
+    // A wall of a bay or bow window: the window's main wall when it has one;
+    // any other wall answers itself.
+    Wall* getMainWallOfOwner();
+    // Where a line object lies against the wall, from the directions of its
+    // line and of the wall's left normal: 0 or 2 along the normal (2 against
+    // it), 1 or 3 across it; (0, 1) without an object.
+    int16_t getSideCodeRelativeTo(const lobject* object) const;
+    // The side whose room at the distance along the wall is of type group 0
+    // (the last such), else the first of group 9, else 4; a room of type 0
+    // ends the look; 0 without room links.
+    int16_t getRoomSideAt(double distance) const;
     // The layer display byte: clear while the wall's layer is hidden.
     bool isOnDisplayedLayer() const { return mDisplayState != 0; }
     void setOnDisplayedLayer(bool on) { mDisplayState = on ? 1 : 0; }
@@ -642,6 +670,12 @@ public:
     // end's vertex does not end there.
     bool canExtendEndTo(int16_t end, const Location2& point) const;
     bool canMoveEndTo(int16_t end, const Location2& point) const;
+    // The end's vertex is this wall's alone and no inner vertex lies farther
+    // from the other end than the point.
+    bool isInEndSegment(int16_t end, const Location2& point) const;
+    // Another vertex of this wall at the vertex's point gives its walls to
+    // the vertex, which takes its place in their lists; true when merged.
+    bool mergeCoincidentVertex(const WallVertexPtr& vertex);
 
     // --- Wall line references ------------------------------------------------------------
     // The floor, the slot and the table line of the main part whose offset is
@@ -680,6 +714,22 @@ public:
     void setAutoFootingBottom(bool on);
 
     // --- Openings and heights ----------------------------------------------------------
+    // The top and bottom heights follow the rooms and floors unless the
+    // display-and-height flags 0x100 and 0x200 turn them off; never for a
+    // retaining wall. Turning one on again has the document's rooms rebuilt.
+    bool isTopHeightAuto() const;
+    bool isBottomHeightAuto() const;
+    void setTopHeightAuto(bool on);
+    void setBottomHeightAuto(bool on);
+    // One height segment of kind 5 over the whole wall at the height.
+    void setUniformHeight(double height);
+    // The point moved along the right normal by acrossOffset and back along
+    // the wall by alongOffset; on a curved wall pulled onto the arc of that
+    // offset (flag 0x10: the chord of secondOffset, then on by the rest).
+    Location2 getOpeningLinePoint(const Location2& point, double acrossOffset, double alongOffset, uint32_t flags,
+                                  double secondOffset) const;
+    // The owning window's end normal is not kept here: the right normal.
+    Vector2 getEndNormal(int16_t end, const Location2& point) const;
     // Repairs openings read with impossible places or sizes, each repair
     // reported (272032199 place, 272032200 width, 272032201 clearances).
     void checkOpenings();
@@ -852,6 +902,7 @@ private:
     materialListComponentObj mListComponent;
 
     void forgetPendingOffset() const;
+    void setHeightAutoBit(uint32_t bit, bool on);
 
     void initialiseParts();
     uint8_t* mergeOptionByte(int which);

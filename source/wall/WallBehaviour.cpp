@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/basePlan.h"
@@ -269,4 +271,91 @@ double Wall::getDefaultSplitHeight() const
         return bottom + split;
     }
     return (top + bottom) / 2.0;
+}
+
+// --- Automatic heights and the height profile ---------------------------------------
+
+namespace {
+
+constexpr uint32_t kTopHeightFixed = 0x100;
+constexpr uint32_t kBottomHeightFixed = 0x200;
+
+} // namespace
+
+bool Wall::isTopHeightAuto() const
+{
+    return !isRetainingWall() && (mWallFlags & kTopHeightFixed) == 0;
+}
+
+bool Wall::isBottomHeightAuto() const
+{
+    return !isRetainingWall() && (mWallFlags & kBottomHeightFixed) == 0;
+}
+
+void Wall::setTopHeightAuto(bool on)
+{
+    setHeightAutoBit(kTopHeightFixed, on);
+}
+
+void Wall::setBottomHeightAuto(bool on)
+{
+    setHeightAutoBit(kBottomHeightFixed, on);
+}
+
+void Wall::setHeightAutoBit(uint32_t bit, bool on)
+{
+    const bool wasOn = (mWallFlags & bit) == 0;
+    if (wasOn == on) {
+        return;
+    }
+    if (!on) {
+        mWallFlags |= bit;
+        return;
+    }
+    mWallFlags &= ~bit;
+    // A retaining wall's heights follow the terrain, which keeps no
+    // retaining walls yet; any other wall has the rooms rebuilt.
+    Document* document = mPlan != nullptr ? mPlan->getDocument() : nullptr;
+    if (document != nullptr && !isRetainingWall()) {
+        document->invalidateRooms();
+    }
+}
+
+void Wall::setUniformHeight(double height)
+{
+    WallHeightSegment uniform(WallHeightSegment::kPonySplit, height, height);
+    uniform.setPosition(0, 0.0);
+    uniform.setPosition(1, getLength());
+    mHeightSegments.assign(1, uniform);
+}
+
+// --- Points along the wall -----------------------------------------------------------------
+
+Location2 Wall::getOpeningLinePoint(const Location2& point, double acrossOffset, double alongOffset, uint32_t flags,
+                                    double secondOffset) const
+{
+    const Vector2 normal = getRightNormalAt(point);
+    const Vector2 along = getTangentAt(point);
+    const double back = (flags & 0x10) != 0 ? secondOffset : alongOffset;
+    Location2 result(point.x + normal.dx * acrossOffset - along.dx * back,
+                     point.y + normal.dy * acrossOffset - along.dy * back);
+    const auto* arc = dynamic_cast<const cirArc*>(mRefLine.get());
+    if (arc != nullptr) {
+        const bool counter = !arc->isClockwise();
+        const double m = counter ? arc->getRadius() + acrossOffset : arc->getRadius() - acrossOffset;
+        const double pull = m - std::sqrt(std::max(m * m - back * back, 0.0001));
+        const Vector2 inward(arc->getCenter().x - result.x, arc->getCenter().y - result.y);
+        result.x += inward.dx * pull;
+        result.y += inward.dy * pull;
+    }
+    if ((flags & 0x10) != 0) {
+        result.x -= along.dx * (alongOffset - secondOffset);
+        result.y -= along.dy * (alongOffset - secondOffset);
+    }
+    return result;
+}
+
+Vector2 Wall::getEndNormal(int16_t, const Location2& point) const
+{
+    return getRightNormalAt(point);
 }

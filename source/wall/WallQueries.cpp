@@ -12,6 +12,8 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/ObjectReference.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -417,4 +419,143 @@ void roundUpHeights(double& a, double& b, int kind)
         a = std::ceil(a);
         b = std::ceil(b);
     }
+}
+
+// --- More of the line --------------------------------------------------------------------
+
+double Wall::getNearerEndDistance(const Location2& point, int16_t& end) const
+{
+    const double fromStart = getDistanceFromStart(point);
+    const double fromEnd = getLength() - fromStart;
+    if (fromStart < fromEnd) {
+        end = 0;
+        return fromStart;
+    }
+    end = 1;
+    return fromEnd;
+}
+
+bool Wall::isWithinExtent(const Location2& point) const
+{
+    const double along = getDistanceFromStart(point);
+    return along >= -0.00001 && along <= getLength() + 0.00001;
+}
+
+Vector2 Wall::getEndTangent(int16_t end) const
+{
+    return mRefLine->getDirection(end == 0 ? STARTV : ENDV);
+}
+
+double Wall::getWallTypeThickness(int kind) const
+{
+    return getPart(kind).getWallType().getThickness();
+}
+
+bool Wall::isWallTypeSymmetric() const
+{
+    return mMainPart.getWallType().isSymmetric();
+}
+
+void Wall::shiftLowerParts(double delta)
+{
+    mLowerPart.setCentreOffset(mLowerPart.getCentreOffset() + delta);
+    mFootingPart.setCentreOffset(mFootingPart.getCentreOffset() + delta);
+}
+
+// --- More of the kinds ----------------------------------------------------------------------
+
+Wall* Wall::getMainWallOfOwner()
+{
+    // The bay and bow windows keep no main wall of their own yet.
+    return this;
+}
+
+int16_t Wall::getSideCodeRelativeTo(const lobject* object) const
+{
+    const Vector2 normal = getLeftNormal();
+    Vector2 v(0.0, 1.0, 1.0);
+    if (object != nullptr) {
+        const Vector2& along = object->getBox().getVector();
+        v = Vector2(along.dx, along.dy, 1.0);
+    }
+    const double dotted = v.dx * normal.dx + v.dy * normal.dy;
+    const double crossed = v.dx * normal.dy - v.dy * normal.dx;
+    if (std::abs(dotted) > std::abs(crossed)) {
+        return dotted < 0.0 ? 2 : 0;
+    }
+    return crossed < 0.0 ? 1 : 3;
+}
+
+int16_t Wall::getRoomSideAt(double distance) const
+{
+    if (!hasRoomLinks()) {
+        return 0;
+    }
+    int16_t outdoor = -1;
+    int16_t group9 = -1;
+    for (int16_t side = 0; side < 2; ++side) {
+        // Side 1 measures its links from the wall's end.
+        const RoomWallSide* link = findRoomWallSide(side, side == 0 ? distance : getLength() - distance, false);
+        const room* owner = link != nullptr ? link->roomPtr : nullptr;
+        if (owner == nullptr) {
+            continue;
+        }
+        if (owner->getRoomTypeGroup() == 0) {
+            outdoor = side;
+        } else if (owner->getRoomTypeGroup() == 9 && group9 < 0) {
+            group9 = side;
+        }
+        if (owner->getRoomType() == 0) {
+            break;
+        }
+    }
+    if (outdoor >= 0) {
+        return outdoor;
+    }
+    return group9 >= 0 ? group9 : 4;
+}
+
+// --- More of the vertices --------------------------------------------------------------------
+
+bool Wall::isInEndSegment(int16_t end, const Location2& point) const
+{
+    const WallVertex* vertex = getEndVertex(end);
+    if (vertex == nullptr || vertex->getWalls().size() != 1 || !vertex->hasWall(this)) {
+        return false;
+    }
+    const int16_t opposite = end == 0 ? 1 : 0;
+    const double limit = mRefLine->distanceAlong(opposite, point);
+    for (size_t i = 1; i + 1 < mVertices.size(); ++i) {
+        if (mRefLine->distanceAlong(opposite, mVertices[i]->getLocation()) > limit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Wall::mergeCoincidentVertex(const WallVertexPtr& vertex)
+{
+    if (vertex == nullptr) {
+        return false;
+    }
+    for (const WallVertexPtr& mine : mVertices) {
+        if (mine == vertex || !mine->getLocation().isClose(vertex->getLocation(), kCloseFactor)) {
+            continue;
+        }
+        const WallVertexPtr replaced = mine;
+        const std::vector<Wall*> walls = replaced->getWalls();
+        for (Wall* wall : walls) {
+            for (WallVertexPtr& slot : wall->mVertices) {
+                if (slot == replaced) {
+                    slot = vertex;
+                }
+            }
+            replaced->removeWall(wall);
+            if (!vertex->hasWall(wall)) {
+                vertex->addWall(wall, false);
+            }
+        }
+        return true;
+    }
+    return false;
 }

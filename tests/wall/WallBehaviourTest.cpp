@@ -355,4 +355,41 @@ TEST_F(WallFloor, CornerStepsLastOnlyWhileTheViewIsBuilt)
     }
 }
 
+TEST_F(WallFloor, AutomaticHeightsAndTheUniformHeight)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    EXPECT_TRUE(wall->isTopHeightAuto());
+    wall->setTopHeightAuto(false);
+    EXPECT_FALSE(wall->isTopHeightAuto());
+    EXPECT_TRUE(wall->isBottomHeightAuto());
+    EXPECT_EQ(wall->getWallFlags() & 0x300u, 0x100u);
+    wall->setBottomHeightAuto(false);
+    wall->setTopHeightAuto(true);
+    EXPECT_EQ(wall->getWallFlags() & 0x300u, 0x200u);
+    wall->setRetainingWall(true);
+    EXPECT_FALSE(wall->isTopHeightAuto());
+    EXPECT_FALSE(wall->isBottomHeightAuto());
+
+    wall->setUniformHeight(40.0);
+    ASSERT_EQ(wall->getHeightSegments().size(), 1u);
+    const WallHeightSegment& uniform = wall->getHeightSegments().front();
+    EXPECT_EQ(uniform.getKind(), WallHeightSegment::kPonySplit);
+    EXPECT_DOUBLE_EQ(uniform.getPosition(1), 100.0);
+    EXPECT_DOUBLE_EQ(uniform.getHeight(0), 40.0);
+    EXPECT_DOUBLE_EQ(uniform.getHeight(1), 40.0);
+    EXPECT_TRUE(wall->hasKind5HeightSegment());
+}
+
+TEST(WallBehaviour, OpeningLinePointsMoveAcrossAndBack)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    const Location2 p = wall.getOpeningLinePoint(Location2(50, 0), 3.0, 10.0, 0, 0.0);
+    EXPECT_DOUBLE_EQ(p.x, 40.0);
+    EXPECT_DOUBLE_EQ(p.y, -3.0);
+    const Location2 q = wall.getOpeningLinePoint(Location2(50, 0), 3.0, 10.0, 0x10, 4.0);
+    EXPECT_DOUBLE_EQ(q.x, 40.0);
+    EXPECT_DOUBLE_EQ(q.y, -3.0);
+}
+
 } // namespace

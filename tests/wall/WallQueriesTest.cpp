@@ -11,6 +11,8 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "model/ObjectReference.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -255,6 +257,79 @@ TEST(WallQueries, JoinPrecedenceTakesTheFirstTraitThatTellsTheWallsApart)
     EXPECT_FALSE(other.isOrdinaryWall());
     other.setRailingFlags(other.getRailingFlags() | 0x4);
     EXPECT_TRUE(other.isOrdinaryWall());
+}
+
+TEST(WallQueries, NearerEndsExtentsAndSideCodes)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    int16_t end = -1;
+    EXPECT_DOUBLE_EQ(wall.getNearerEndDistance(Location2(3, 2), end), 3.0);
+    EXPECT_EQ(end, 0);
+    EXPECT_DOUBLE_EQ(wall.getNearerEndDistance(Location2(5, 2), end), 5.0);
+    EXPECT_EQ(end, 1);
+    EXPECT_TRUE(wall.isWithinExtent(Location2(10.000005, 1)));
+    EXPECT_FALSE(wall.isWithinExtent(Location2(10.0001, 1)));
+    // A line object along the left normal (0, 1), against it, and across.
+    struct Case {
+        Location2 to;
+        int16_t code;
+    } cases[] = {{{0, 5}, 0}, {{0, -5}, 2}, {{5, 0}, 3}, {{-5, 0}, 1}};
+    for (const Case& c : cases) {
+        Wall line;
+        line.setReferenceLine(pvector(Location2(0, 0), c.to));
+        EXPECT_EQ(wall.getSideCodeRelativeTo(&line), c.code) << c.to.x << "," << c.to.y;
+    }
+    EXPECT_EQ(wall.getSideCodeRelativeTo(nullptr), 0);
+    wall.shiftLowerParts(1.5);
+    EXPECT_DOUBLE_EQ(wall.getLowerPart().getCentreOffset(), 1.5);
+    EXPECT_DOUBLE_EQ(wall.getFootingPart().getCentreOffset(), 1.5);
+    EXPECT_DOUBLE_EQ(wall.getMainPart().getCentreOffset(), 0.0);
+}
+
+TEST(WallQueries, TheRoomSideLooksForOutdoorRoomsFirst)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    wall.createEndVertices(false);
+    EXPECT_EQ(wall.getRoomSideAt(50.0), 0);
+    WallVertex* a = wall.getVertices().front().get();
+    WallVertex* b = wall.getVertices().back().get();
+    room inside;
+    inside.setRoomType(3);
+    inside.setRoomTypeGroup(2);
+    inside.addWallSide(&wall, 0, a, b);
+    ASSERT_TRUE(inside.linkWallSides());
+    room outside;
+    outside.setRoomType(4);
+    outside.setRoomTypeGroup(0);
+    outside.addWallSide(&wall, 1, b, a);
+    ASSERT_TRUE(outside.linkWallSides());
+    EXPECT_EQ(wall.getRoomSideAt(50.0), 1);
+    outside.setRoomTypeGroup(9);
+    EXPECT_EQ(wall.getRoomSideAt(50.0), 1);
+    outside.setRoomTypeGroup(3);
+    EXPECT_EQ(wall.getRoomSideAt(50.0), 4);
+    // A room of type 0 ends the look on its side.
+    inside.setRoomType(0);
+    outside.setRoomTypeGroup(0);
+    EXPECT_EQ(wall.getRoomSideAt(50.0), 4);
+}
+
+TEST_F(TypedWalls, ACoincidentVertexHandsOverItsWalls)
+{
+    Wall* wall = addWall({0, 0}, {100, 0}, 0);
+    Wall* other = addWall({100, 0}, {100, 80}, 0);
+    const WallVertexPtr kept = other->getVertices().front();
+    ASSERT_NE(kept, wall->getVertices().back());
+    EXPECT_TRUE(wall->mergeCoincidentVertex(kept));
+    EXPECT_EQ(wall->getVertices().back(), kept);
+    EXPECT_TRUE(kept->hasWall(wall));
+    EXPECT_TRUE(kept->hasWall(other));
+    EXPECT_FALSE(wall->mergeCoincidentVertex(kept));
+    // Joined now, the end is no longer the wall's alone.
+    EXPECT_FALSE(wall->isInEndSegment(1, Location2(90, 0)));
+    EXPECT_TRUE(wall->isInEndSegment(0, Location2(10, 0)));
 }
 
 } // namespace
