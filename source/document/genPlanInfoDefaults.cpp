@@ -18,6 +18,7 @@
 #include "view3d/camera.h"
 #include "wall/Wall.h"
 #include "wall/wallFrameSpec.h"
+#include "wall/ponyWallDefaults.h"
 #include "error/VixException.h"
 #include "error/MessagingSystem.h"
 #include "model/ObjectFactory.h"
@@ -161,6 +162,9 @@ void genPlanInfo::makeDefault(int kind)
     if (making.type == kLight) {
         // The default light is the sun.
         object = new plight(1);
+    } else if (making.type == kPonyWall) {
+        // The pony wall defaults keep to the wall types there are.
+        object = new ponyWallDefaults(this);
     } else {
         object = createObject(making.type, mDocument);
     }

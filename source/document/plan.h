@@ -420,6 +420,10 @@ public:
     void drawRooms(drawingContext& context);
     void drawElectrical(drawingContext& context, const VisibleRect& area);
     void drawCadPlanMarkers(drawingContext& context);
+    // The footings of the floor's foundation walls, in the footings layer's
+    // attributes, while that layer is shown and the foundation is not on
+    // piers; the walls layer is hidden for the time of the drawing.
+    void drawFootings(drawingContext& context);
     // The billboards of the floor, each drawn.
     void forEachBillboard(const std::function<void(BillBoard&)>& call);
 

@@ -323,7 +323,7 @@ lobject* createObject(int16_t type, Document* document)
     case 116:
         return build<sym3DDxf>();
     case 118:
-        return build<ponyWallDefaults>(nullptr);
+        return build<ponyWallDefaults>(static_cast<genPlanInfo*>(nullptr));
     case 119:
         return build<PolyLineSolid>(false);
     case 120:

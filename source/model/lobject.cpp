@@ -18,6 +18,7 @@
 #include "model/DistributedObjectChild.h"
 #include "model/FindInfo.h"
 #include "model/ObjectCopyMap.h"
+#include "model/ObjectReference.h"
 #include "model/managedObject.h"
 #include "shape/ManufacturerTable.h"
 #include "symbols/baseSymbol.h"
@@ -511,6 +512,13 @@ LayerID lobject::getLabelLayer() const
 void lobject::transferToPlan(basePlan&, basePlan&) {}
 
 void lobject::addRelativeReferences(basePlan*) {}
+
+void lobject::makeReference(ObjectReference&) const {}
+
+pvector lobject::resolveReference(const ObjectReference&) const
+{
+    return pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 0.0));
+}
 
 int32_t lobject::getDimensionMarkKind(int32_t&) const
 {

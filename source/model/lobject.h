@@ -64,6 +64,7 @@ class FindInfoData;
 class dimenLine;
 class privilegedObject;
 class pvector;
+struct ObjectReference;
 class rgbColor;
 class schedule;
 class transform;
@@ -296,6 +297,12 @@ public:
     virtual LayerID getLabelLayer() const;
     virtual void transferToPlan(basePlan& from, basePlan& to);
     virtual void addRelativeReferences(basePlan* plan);
+    // Fills a reference to the object's line nearest the record's point;
+    // the object base fills nothing.
+    virtual void makeReference(ObjectReference& record) const;
+    // The line a reference names; the object base answers the zero line
+    // with direction (0, 1).
+    virtual pvector resolveReference(const ObjectReference& record) const;
     // The kind of target a dimension mark hooked on the object records, with
     // a sub-object index; -1 (an internal error) for objects that take none.
     virtual int32_t getDimensionMarkKind(int32_t& index) const;

@@ -14,6 +14,7 @@ class Wall;
 class genPlanInfo;
 class plan;
 class room;
+class drawingContext;
 
 class opening : public lobject {
 public:
@@ -97,6 +98,19 @@ public:
     int16_t getFramingSetting(int n) const { return mFramingSettings.at(static_cast<size_t>(n)); }
     void setFramingSetting(int n, int16_t value) { mFramingSettings.at(static_cast<size_t>(n)) = value; }
 
+    // The footing's two face lines across the opening, for an opening in a
+    // wall with a footing.
+    void drawFootingLines(drawingContext& context) const;
+
+    // Whether the opening is placed: it sits in a wall.
+    virtual bool isPlaced() const { return mWall != nullptr; }
+    // The clearance the opening keeps of its own (integer units) and its
+    // second custom size (model units).
+    int32_t getCustomClearance() const { return mCustomClearance; }
+    void setCustomClearance(int32_t clearance) { mCustomClearance = clearance; }
+    double getSecondCustomSize() const { return mSecondCustomSize; }
+    void setSecondCustomSize(double size) { mSecondCustomSize = size; }
+
 private:
     Location2 mPosition;
     Vector2 mDepthDirection{0.0, 1.0, 1.0};
@@ -109,4 +123,6 @@ private:
     Wall* mWall = nullptr;
     std::array<int16_t, kFramingSettingCount> mFramingSettings{};
     uint32_t mStateFlags = 0;
+    int32_t mCustomClearance = 0;
+    double mSecondCustomSize = 0.0;
 };

@@ -1,5 +1,7 @@
 #include "view3d/plan3D.h"
 
+#include "wall/WallFooting.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -877,11 +879,23 @@ void plan3D::build(Plan3DBuildProgress* progress)
             VisitReach::plain);
     }
     stage(7288); // "Generating Surfaces"
-    const size_t count = objects.size();
-    for (size_t i = 0; i < count; ++i) {
-        percent(static_cast<int32_t>(100 * i / count));
-        objects[i]->build3DFaces(*this);
-        objects[i]->setFacesValid(true);
+    {
+        // Foundation walls step their bottoms at corners while their faces
+        // are made; the model keeps its own profile.
+        std::vector<SavedWallHeights> savedHeights;
+        struct Restore {
+            std::vector<SavedWallHeights>& saved;
+            ~Restore() { restoreWallHeights(saved); }
+        } restore{savedHeights};
+        if (mPlan != nullptr) {
+            addFoundationCornerSteps(*mPlan, savedHeights);
+        }
+        const size_t count = objects.size();
+        for (size_t i = 0; i < count; ++i) {
+            percent(static_cast<int32_t>(100 * i / count));
+            objects[i]->build3DFaces(*this);
+            objects[i]->setFacesValid(true);
+        }
     }
     stage(7299); // "Merging"
     mergeFaces();

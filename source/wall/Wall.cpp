@@ -676,11 +676,6 @@ double Wall::getSurfaceOffset(int16_t side, int part) const
     return side == 0 ? chosen.getCentreOffset() - half : chosen.getCentreOffset() + half;
 }
 
-double Wall::getLayerLineOffset(int16_t side, int32_t steps, int part) const
-{
-    return getPart(part).getOffsetFromType(side, steps);
-}
-
 int Wall::oppositeReferenceKind(int kind)
 {
     switch (kind) {
@@ -940,22 +935,22 @@ int32_t Wall::getRailHeight() const
 
 int32_t Wall::getTypeNameStringId() const
 {
+    // Each kind's curved name is the next string, but for the plain wall.
+    int32_t straight = 6006;
     if (isPonyWall()) {
-        return 6288;
+        straight = 6288;
+    } else if (isRailing()) {
+        straight = (mRailingFlags & 0x6000) != 0 ? 6294 : (mRailingFlags & 0x20000) != 0 ? 6285 : 6290;
+    } else if (isAtticWall()) {
+        straight = 6292;
+    } else if (isFoundationWall()) {
+        straight = 6296;
+    } else if (isInvisible()) {
+        straight = 6298;
+    } else {
+        return isCurved() ? 6008 : 6006;
     }
-    if (isRailing()) {
-        if ((mRailingFlags & 0x6000) != 0) {
-            return 6294;
-        }
-        return (mRailingFlags & 0x20000) != 0 ? 6285 : 6290;
-    }
-    if (isAtticWall()) {
-        return 6292;
-    }
-    if (isFoundationWall()) {
-        return 6296;
-    }
-    return isInvisible() ? 6298 : 6006;
+    return isCurved() ? straight + 1 : straight;
 }
 
 void Wall::makeRailing()
@@ -964,8 +959,10 @@ void Wall::makeRailing()
     mNewelWidth = 0;
     mRailingHeight = 36 * gStepsPerInch;
     mNewelHeight = 36 * gStepsPerInch;
-    if (auto* rail = dynamic_cast<moldingObject*>(mMouldings->getAt(0))) {
-        rail->setProfileSize(0, 2 * gStepsPerInch);
+    for (int32_t i = 0; i < mMouldings->size(); ++i) {
+        if (auto* rail = dynamic_cast<moldingObject*>(mMouldings->getAt(i))) {
+            rail->setProfileSize(0, 2 * gStepsPerInch);
+        }
     }
     mBalusterWidth = static_cast<int16_t>(std::lround(1.5 * gStepsPerInch));
     mBalusterSpacing = static_cast<int16_t>(5 * gStepsPerInch);
@@ -1017,27 +1014,12 @@ int16_t Wall::getMaterialNumber(int32_t part) const
 
 void Wall::setMaterialNumber(int32_t part, int16_t number)
 {
-    setWallMaterial(part, static_cast<uint16_t>(number));
+    setMaterialNumberChecked(part, number);
 }
 
 int16_t Wall::getDefaultMaterialNumber(int32_t part) const
 {
-    constexpr int16_t kDefault = static_cast<int16_t>(0x8000);
-    if (!isRailing() && getWallTypeIndex() != 0 && mPlan != nullptr && mPlan->getGenInfo() != nullptr) {
-        if (part != 1 && part != 2) {
-            reportInternalError(__FILE__, __LINE__, 314007958);
-            return kDefault;
-        }
-        const WallType& type = mMainPart.getWallType();
-        const int32_t layer = part == 1 ? 0 : type.getLineCount() - 2;
-        if (layer >= 0 && layer < type.getLineCount()) {
-            const int16_t number = type.getLine(layer).wloMaterialID;
-            if (static_cast<uint16_t>(number) != 0x8000) {
-                return number;
-            }
-        }
-    }
-    return kDefault;
+    return getDefaultMaterialNumber(mPlan != nullptr ? mPlan->getGenInfo() : nullptr, part);
 }
 
 // --- Cabinets ----------------------------------------------------------------------------

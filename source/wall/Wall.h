@@ -43,6 +43,9 @@ class RoomWallSide;
 class WallPolyLine;
 class plan;
 class baseSymbol;
+class drawingContext;
+class genPlanInfo;
+struct ObjectReference;
 
 // The two railing bits every wall carries (bit 0 set, bit 1 clear when new).
 class RailingObject {
@@ -228,7 +231,8 @@ public:
     // The wall's direction at the point, from its start (straight walls are
     // the same everywhere).
     Vector2 getTangentAt(const Location2&) const { return getReferenceLine().getDirection(STARTV); }
-    Location2 getEndPoint(int16_t end) const override { return getReferenceLine().getEndPoint(end); }
+    // The start for end 0, the end point for any other end.
+    Location2 getEndPoint(int16_t end) const override { return getReferenceLine().getEndPoint(end == 0 ? STARTV : ENDV); }
     // A wall whose reference line is an arc.
     bool isCurved() const override;
 
@@ -269,7 +273,9 @@ public:
 
     // The main part's thickness (its wall type's, or its own).
     double getThickness() const { return mMainPart.getThickness(); }
-    void setThickness(double thickness) { mMainPart.setOwnThickness(thickness); }
+    // Stores the main part's own thickness; a railing's mouldings take the
+    // new thickness as their width and its member size follows it.
+    void setThickness(double thickness);
     // The wall types of the main part, of the lower part (0 when the wall has
     // none) and of the footing part; 0 is no wall type.
     int16_t getWallTypeIndex() const { return mMainPart.getWallTypeIndex(); }
@@ -289,7 +295,8 @@ public:
     // centre offset less (side 0) or plus (side 1) half its thickness; part
     // codes as getPart, the lower part falling back to the main part.
     double getSurfaceOffset(int16_t side, int part) const;
-    // The offset of a layer line of a part (see WallPart::getOffsetFromType).
+    // The offset of a layer line of a part (see WallPart::getOffsetFromType
+    // and the queries block below).
     double getLayerLineOffset(int16_t side, int32_t steps, int part) const;
 
     // The line of the plan that walls are measured by: 0 the wall line, 1
@@ -605,6 +612,229 @@ public:
     // the stretch of the wall the list gathers.
     void addMaterialListItems(matList& list) override;
 
+    // === Queries, object behaviour and footings ======================================
+    // (WallQueries.cpp, WallBehaviour.cpp, WallFooting.cpp)
+
+    // --- Line and direction ---------------------------------------------------------
+    // The distance of the point along the line from its start; for an arc the
+    // radius times the angle swept from the start.
+    double getDistanceFromStart(const Location2& point) const;
+    // The foot of the perpendicular from the point on the infinite line.
+    Location2 projectPoint(const Location2& point) const;
+    // True unless the point is farther (by the sum of the coordinate
+    // differences) from the end point than from the start point.
+    bool isNearerEnd(const Location2& point) const;
+    // Unit normals at a point: (-dy, dx) and (dy, -dx) on a straight wall,
+    // radial on a curved one. Offsets across the wall grow along the right
+    // normal, toward side 1.
+    Vector2 getLeftNormalAt(const Location2& point) const;
+    Vector2 getRightNormalAt(const Location2& point) const;
+    // Direction tests against a unit direction, another wall or another
+    // object's box line, within the tolerance.
+    bool isParallelTo(const Vector2& direction, double tolerance) const;
+    bool isParallelToWall(const Wall& other, double tolerance) const;
+    bool isParallelToObject(const lobject& other, double tolerance) const;
+    bool isSameDirectionAs(const Vector2& direction, double tolerance) const;
+    bool isSameDirectionAsWall(const Wall& other, double tolerance) const;
+    bool isPerpendicularTo(const Vector2& direction, double tolerance) const;
+    bool isPerpendicularToWall(const Wall& other, double tolerance) const;
+    // Both curved about the same centre (sameSense: the same turning
+    // direction), or both straight and parallel (sameSense: pointing the
+    // same way); a curved and a straight wall answer false.
+    bool isCoaxialWith(const Wall& other, bool& sameSense) const;
+    double dot(const Vector2& direction) const;
+    double cross(const Vector2& direction) const;
+    double crossWithWall(const Wall& other) const;
+
+    double getAngleDegrees() const { return getDirection().getAngleDegrees(); }
+    // From the distance d of the point from the start: d with end 0 while d
+    // is below length - d, else length - d with end 1.
+    double getNearerEndDistance(const Location2& point, int16_t& end) const;
+    // Whether the point's projection lies on the line (an arc: within
+    // 0.00001 of its length).
+    bool isWithinExtent(const Location2& point) const;
+    // The tangent at an end (0 the start, any other the end).
+    Vector2 getEndTangent(int16_t end) const;
+
+    // --- Parts, wall types and layers (kind: a part code as getPart) ---------------
+    // The main layer's table line of the part's wall type, and the number of
+    // the type's table lines.
+    int32_t getMainLayerIndex(int kind) const;
+    uint8_t getLayerCount(int kind) const;
+    // Whether the main layer is the outermost layer on the side (0 or 1).
+    bool isMainLayerAtSurface(int16_t side, int kind) const;
+    // The side (0 or 1) a table line of the part lies on; 4 for none.
+    int16_t getLineSide(int32_t line, int kind) const;
+    // The table line n layers out from the main layer on the side; -1 when
+    // there is none. A part without a wall type has only its two surfaces.
+    int32_t getLineAtLevel(int16_t side, int32_t n, int kind) const;
+    // getLayerLineOffset (above): n = 0 the main layer's faces, any large n
+    // (100) the outer surfaces; a part without a wall type answers its
+    // surface. Walls outside a plan fail the check "pln != NULL" and are
+    // answered as if they had no wall type.
+    // The offset of a table line of the part's type (clamped to the last).
+    double getLayerBoundaryOffset(int32_t line, int kind) const;
+    double getMainLayerThickness(int kind) const;
+    double getMainLayerCenterOffset(int kind) const;
+    // -10 the reference line (0.0); a negative code the main part's side-0
+    // line, a positive one its side-1 line (the main layer's face for codes
+    // of magnitude below 2, the outer surface otherwise); -11 and 0 the
+    // middle of the two.
+    double getOffsetForSideCode(int32_t code) const;
+    // The line measurements refer to: 0 the reference line, 1 the side-0
+    // surface, 2 and 3 the main layer's faces, 4 the side-1 surface. The
+    // plans keep no setting of their own yet: 1 in a plan, 0 outside.
+    int getPlanWallLineMode() const;
+    // The gap between this wall and the other across them.
+    double getClearanceTo(const Wall& other) const;
+    double getWallTypeThickness(int kind) const;
+    bool isWallTypeSymmetric() const;
+    // Moves the lower and footing parts across by delta.
+    void shiftLowerParts(double delta);
+
+    // --- Kinds and joins ---------------------------------------------------------------
+    bool isSolidRailing() const { return isRailing() && (mRailingFlags & 0x4) != 0; }
+    // Not invisible, not a beam, option byte 7 clear and no railing unless a
+    // solid one.
+    bool isOrdinaryWall() const;
+    // 0 the walls rank alike at a junction, 1 this wall ranks below the
+    // other, 2 above it.
+    int getJoinPrecedence(const Wall& other) const;
+    bool hasKind5HeightSegment() const;
+    // The retaining-wall byte.
+    bool isRetainingWall() const { return getWallOption18(); }
+    void setRetainingWall(bool on) { setWallOption18(on); }
+    // A wall of a bay or bow window: the window's main wall when it has one;
+    // any other wall answers itself.
+    Wall* getMainWallOfOwner();
+    // Where a line object lies against the wall, from the directions of its
+    // line and of the wall's left normal: 0 or 2 along the normal (2 against
+    // it), 1 or 3 across it; (0, 1) without an object.
+    int16_t getSideCodeRelativeTo(const lobject* object) const;
+    // The side whose room at the distance along the wall is of type group 0
+    // (the last such), else the first of group 9, else 4; a room of type 0
+    // ends the look; 0 without room links.
+    int16_t getRoomSideAt(double distance) const;
+    // The layer display byte: clear while the wall's layer is hidden.
+    bool isOnDisplayedLayer() const { return mDisplayState != 0; }
+    void setOnDisplayedLayer(bool on) { mDisplayState = on ? 1 : 0; }
+    uint8_t getWallOption7() const { return mWallOption7; }
+    void setWallOption7(uint8_t value) { mWallOption7 = value; }
+    uint8_t getWallOption12() const { return mWallOption12; }
+    void setWallOption12(uint8_t value) { mWallOption12 = value; }
+    uint8_t getWallOption29() const { return mWallOption29; }
+    void setWallOption29(uint8_t value) { mWallOption29 = value; }
+
+    // --- Vertices ----------------------------------------------------------------------
+    // The vertex at the index, the last one for an index beyond the list;
+    // null without vertices.
+    WallVertex* getVertex(size_t index) const;
+    int32_t getVertexIndex(const WallVertex* vertex) const { return getPointIndex(vertex); }
+    bool isEndVertex(const WallVertex* vertex) const;
+    bool usesVertex(const WallVertex* vertex) const;
+    // The first nearest vertex, or its index; none (-1) when it lies at
+    // maxDistance or farther.
+    WallVertex* findNearestVertex(const Location2& point, double maxDistance) const;
+    int32_t findNearestVertexIndex(const Location2& point, double maxDistance) const;
+    // The nearest vertex that an ordinary (or solid railing) other wall uses.
+    WallVertex* findNearestJoinedVertex(const Location2& point) const;
+    // Whether the end may move to the point: always when it does not grow
+    // the wall; growing, not with an end offset or when another wall at the
+    // end's vertex does not end there.
+    bool canExtendEndTo(int16_t end, const Location2& point) const;
+    bool canMoveEndTo(int16_t end, const Location2& point) const;
+    // The end's vertex is this wall's alone and no inner vertex lies farther
+    // from the other end than the point.
+    bool isInEndSegment(int16_t end, const Location2& point) const;
+    // Another vertex of this wall at the vertex's point gives its walls to
+    // the vertex, which takes its place in their lists; true when merged.
+    bool mergeCoincidentVertex(const WallVertexPtr& vertex);
+
+    // --- Wall line references ------------------------------------------------------------
+    // The floor, the slot and the table line of the main part whose offset is
+    // nearest to the record point's; nothing outside a plan.
+    void makeReference(ObjectReference& record) const override;
+    // The reference line moved across by the recorded table line's offset.
+    pvector resolveReference(const ObjectReference& record) const override;
+
+    // --- Materials and railing symbols --------------------------------------------------
+    // The wall's number of a part (0 to 3), or with useDefault its default;
+    // useDefault without plan defaults fails the check "gInfo != NULL".
+    int16_t getMaterialNumber(const genPlanInfo* planInfo, int32_t which, bool useDefault) const;
+    int16_t getDefaultMaterialNumber(const genPlanInfo* planInfo, int32_t which) const;
+    // A railing's default of a part: its railing defaults object's, else the
+    // plan's railing, panel or wall material.
+    int16_t getRailingDefaultMaterial(const genPlanInfo* planInfo, int32_t which) const;
+    // The plan default object of the railing's kind: 15 fencing, 23 deck
+    // railing, 4 other railings.
+    int32_t getRailingDefaultKind() const;
+    // Parts 0 to 3; 4 or more fail the check "which < wNUMWALLMAT" and store
+    // nothing. Material 0 of a railing goes to its mouldings as well.
+    void setMaterialNumberChecked(int32_t which, int16_t number);
+    int32_t numMaterialChildren() const;
+    lobject* getMaterialChild(int32_t index) const;
+
+    // --- Railing sizes and footing ----------------------------------------------------
+    // The railing's member size (integer units; 0 follows the thickness).
+    int16_t getMemberSize() const { return mNewelWidth; }
+    void setMemberSize(int16_t size) { mNewelWidth = size; }
+    // Makes the wall a railing with the standard sizes (makeRailing).
+    void resetRailingDefaults() { makeRailing(); }
+    // The footing width and height of the document's foundation.
+    void resetFootingFromFoundation();
+    bool isAutoFootingBottom() const { return mAutoFootingBottom != 0; }
+    // Switching it on rebuilds the footing.
+    void setAutoFootingBottom(bool on);
+
+    // --- Openings and heights ----------------------------------------------------------
+    // The top and bottom heights follow the rooms and floors unless the
+    // display-and-height flags 0x100 and 0x200 turn them off; never for a
+    // retaining wall. Turning one on again has the document's rooms rebuilt.
+    bool isTopHeightAuto() const;
+    bool isBottomHeightAuto() const;
+    void setTopHeightAuto(bool on);
+    void setBottomHeightAuto(bool on);
+    // One height segment of kind 5 over the whole wall at the height.
+    void setUniformHeight(double height);
+    // The point moved along the right normal by acrossOffset and back along
+    // the wall by alongOffset; on a curved wall pulled onto the arc of that
+    // offset (flag 0x10: the chord of secondOffset, then on by the rest).
+    Location2 getOpeningLinePoint(const Location2& point, double acrossOffset, double alongOffset, uint32_t flags,
+                                  double secondOffset) const;
+    // The owning window's end normal is not kept here: the right normal.
+    Vector2 getEndNormal(int16_t end, const Location2& point) const;
+    // Repairs openings read with impossible places or sizes, each repair
+    // reported (272032199 place, 272032200 width, 272032201 clearances).
+    void checkOpenings();
+    // The height at which a new pony wall splits: the document's pony split
+    // height above the bottom when it fits below the top, else half way.
+    // A wall not on a floor fails its check and answers 0.
+    double getDefaultSplitHeight() const;
+
+    // --- Footings -------------------------------------------------------------------------
+    // The footing bottom segments (kind 16), one under each bottom segment
+    // one footing height lower.
+    void rebuildFootingSegments();
+    // With rebuild (and the automatic footing bottom on) the footing
+    // segments are made again and stepped where the bottom steps by a
+    // footing height or more; with adjust the footing lines reach under a
+    // crossing foundation wall's footing at T-junctions.
+    void updateFooting(bool rebuild, bool adjust);
+    void refreshFooting();
+    void adjustFootingLines();
+    // Moves the end point of a footing layer line back along the wall's
+    // tangent at the wall end by the length.
+    void extendFootingLine(int32_t line, int16_t wallEnd, double length);
+    double getFootingCenterOffset() const;
+    // While set, the wall's drawing draws its footing.
+    bool isDrawingFooting() const { return mDrawingFooting != 0; }
+    void setDrawingFooting(bool on) { mDrawingFooting = on ? 1 : 0; }
+    // The two face lines of the footing, drawn while the footing is.
+    void drawFooting(drawingContext& context) const;
+    // The first wall at the vertex, other than this one, that does not rank
+    // below it at the junction; null for none.
+    Wall* getOtherWallAt(const WallVertex* vertex) const;
+
     // --- Rooms beside the wall -------------------------------------------------
     // The index of a point in the wall's point list; -1 when it is not one.
     int32_t getPointIndex(const WallVertex* vertex) const;
@@ -733,6 +963,7 @@ private:
     std::vector<Wallcovering> mCoverings;
     int32_t mDisplayPart = 0;
     int32_t mExtraWallValue = -1;
+    uint8_t mDrawingFooting = 0;
 
     // What the least forms of other subsystems kept on the wall (not stored).
     uint32_t mStateFlags = 0;
@@ -747,6 +978,7 @@ private:
     mutable std::unique_ptr<polyLineS2> mOutlineCache;
 
     void forgetPendingOffset() const;
+    void setHeightAutoBit(uint32_t bit, bool on);
 
     void initialiseParts();
     uint8_t* mergeOptionByte(int which);
@@ -761,6 +993,13 @@ private:
     void readVertices(baseIOStream& stream);
     void convertLegacyRailing();
 };
+
+// The wall-line mode seen from the wall's other side: 1 and 4, 2 and 3
+// exchange; anything else gives 0.
+int mirrorWallLineMode(int mode);
+// Rounds both heights up to whole units in imperial documents for kinds 0
+// and 2; otherwise leaves them.
+void roundUpHeights(double& a, double& b, int kind);
 
 // The curved wall of old files: a Wall that reads the old curved-wall layout
 // and is written back as a Wall.

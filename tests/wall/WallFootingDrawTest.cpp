@@ -1,0 +1,140 @@
+// Footings drawn in plan, by pixels on an off-screen bitmap.
+#include <memory>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "../draw/DrawFixture.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "foundation/devTrans.h"
+#include "openings/opening.h"
+#include "wall/Wall.h"
+#include "wall/foundation.h"
+
+using namespace draw_test;
+
+namespace {
+
+constexpr LayerID kFootings = -33;
+constexpr LayerID kWalls = -2;
+
+struct FootingScene : Scene {
+    FootingScene() : Scene(200, 120)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        settings = dynamic_cast<foundation*>(document.getGenInfo()->getDefault(26));
+        context.setTransform(devTrans());
+        context.getLayerSpec(kFootings)->setColor(rgbColor(255, 0, 0));
+        context.getLayerSpec(kWalls)->setColor(rgbColor(0, 0, 255));
+        context.setLayerDisplayed(kFootings, true);
+        context.setLayerDisplayed(kWalls, true);
+    }
+    // A foundation wall across the bitmap whose footing is 16 wide.
+    Wall* addFoundationWall(double y)
+    {
+        auto wall = std::make_unique<Wall>();
+        wall->setReferenceLine(pvector(Location2(20, y), Location2(180, y)));
+        wall->createEndVertices(false);
+        wall->setFoundationWall(true);
+        wall->setFootingThickness(16.0);
+        Wall* made = wall.release();
+        made->moveToPlan(floor, nullptr);
+        return made;
+    }
+    // The rows holding painted pixels, each with the colours seen there.
+    std::set<int32_t> paintedRows(uint32_t colour) const
+    {
+        std::set<int32_t> rows;
+        for (const auto& [x, y] : target.painted()) {
+            EXPECT_EQ(target.at(x, y), colour) << x << "," << y;
+            rows.insert(y);
+        }
+        return rows;
+    }
+
+    UnitSystemGuard units{false};
+    Document document;
+    plan* floor = nullptr;
+    foundation* settings = nullptr;
+};
+
+TEST(WallFootingDraw, FootingFacesAreDrawnInTheFootingsLayersColour)
+{
+    FootingScene scene;
+    scene.addFoundationWall(60.0);
+    scene.floor->drawFootings(scene.context);
+    const std::set<int32_t> rows = scene.paintedRows(rgb(255, 0, 0));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(*rows.rbegin() - *rows.begin(), 16);
+    // The walls layer is shown again afterwards.
+    EXPECT_TRUE(scene.context.isLayerDisplayed(kWalls));
+}
+
+TEST(WallFootingDraw, AHiddenWallsLayerStaysHidden)
+{
+    FootingScene scene;
+    scene.addFoundationWall(60.0);
+    scene.context.setLayerDisplayed(kWalls, false);
+    scene.floor->drawFootings(scene.context);
+    EXPECT_EQ(scene.paintedRows(rgb(255, 0, 0)).size(), 2u);
+    EXPECT_FALSE(scene.context.isLayerDisplayed(kWalls));
+}
+
+TEST(WallFootingDraw, NothingIsDrawnOnPiersOrWithTheFootingsLayerHidden)
+{
+    {
+        FootingScene scene;
+        scene.addFoundationWall(60.0);
+        scene.settings->setKind(foundation::kPiers);
+        scene.floor->drawFootings(scene.context);
+        EXPECT_TRUE(scene.target.painted().empty());
+    }
+    {
+        FootingScene scene;
+        scene.addFoundationWall(60.0);
+        scene.context.setLayerDisplayed(kFootings, false);
+        scene.floor->drawFootings(scene.context);
+        EXPECT_TRUE(scene.target.painted().empty());
+    }
+    {
+        // A wall that is no foundation wall has no footing to draw.
+        FootingScene scene;
+        scene.addFoundationWall(60.0)->setFoundationWall(false);
+        scene.floor->drawFootings(scene.context);
+        EXPECT_TRUE(scene.target.painted().empty());
+    }
+}
+
+TEST(WallFootingDraw, AnOpeningCarriesTheFootingFacesAcrossIt)
+{
+    FootingScene scene;
+    Wall* wall = scene.addFoundationWall(60.0);
+    auto* door = new opening();
+    door->setPositionAlong(80.0);
+    door->setWidth(30.0);
+    wall->addOpening(door, Wall::kAddQuiet, false);
+    scene.context.setLayerDisplayed(kWalls, true);
+    {
+        drawingContext::layerSelector footings(scene.context, kFootings);
+        door->drawFootingLines(scene.context);
+    }
+    const std::set<int32_t> rows = scene.paintedRows(rgb(255, 0, 0));
+    ASSERT_EQ(rows.size(), 2u);
+    int32_t left = 1000;
+    int32_t right = -1;
+    for (const auto& [x, y] : scene.target.painted()) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    // From 20 + 80 - 15 to 20 + 80 + 15 along the wall (the end pixel left
+    // out).
+    EXPECT_EQ(left, 85);
+    EXPECT_EQ(right, 114);
+}
+
+} // namespace

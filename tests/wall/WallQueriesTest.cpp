@@ -1,0 +1,335 @@
+// What a wall answers about its parts, layer lines, side codes, kinds,
+// vertices and line references.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/WallType.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "model/ObjectReference.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+// A type with lines at the offsets (from side 0) and its main layer.
+std::shared_ptr<WallType> typeWithLines(const std::vector<double>& offsets, int main)
+{
+    auto type = std::make_shared<WallType>("Test");
+    type->clearLines();
+    for (const double offset : offsets) {
+        WallTypeLayer line;
+        line.wloOffset = offset;
+        type->addLine(line);
+    }
+    type->setMain(main);
+    return type;
+}
+
+// A floor whose document has two wall types: 0 the default and 1 a type of
+// three layers 1, 4 and 1.5 thick whose middle one is the main layer.
+struct TypedWalls : ::testing::Test {
+    TypedWalls()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        genPlanInfo& info = *document.getGenInfo();
+        info.clearWallTypes();
+        info.addWallType(std::make_shared<WallType>());
+        info.addWallType(typeWithLines({0.0, 1.0, 5.0, 6.5}, 1));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    Wall* addWall(Location2 a, Location2 b, int16_t type)
+    {
+        auto wall = std::make_unique<Wall>();
+        wall->setReferenceLine(pvector(a, b));
+        wall->setWallTypeIndex(type);
+        wall->createEndVertices(false);
+        Wall* made = wall.release();
+        made->moveToPlan(floor, nullptr);
+        return made;
+    }
+
+    Document document;
+    plan* floor = nullptr;
+};
+
+TEST_F(TypedWalls, LayerLinesRunFromTheMainLayerFacesToTheOuterSurfaces)
+{
+    Wall* wall = addWall({0, 0}, {100, 0}, 1);
+    // 6.5 thick about the reference line: lines at -3.25, -2.25, 1.75, 3.25.
+    struct Case {
+        int16_t side;
+        int32_t n;
+        double offset;
+    } cases[] = {{0, 0, -2.25}, {1, 0, 1.75}, {0, 1, -3.25}, {1, 1, 3.25}, {0, 100, -3.25}, {1, 100, 3.25}, {7, 0, 1.75}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(wall->getLayerLineOffset(c.side, c.n, 1), c.offset) << c.side << " " << c.n;
+    }
+    EXPECT_DOUBLE_EQ(wall->getMainLayerThickness(1), 4.0);
+    EXPECT_DOUBLE_EQ(wall->getMainLayerCenterOffset(1), -0.25);
+    EXPECT_EQ(wall->getLineAtLevel(0, 0, 1), 1);
+    EXPECT_EQ(wall->getLineAtLevel(0, 1, 1), 0);
+    EXPECT_EQ(wall->getLineAtLevel(0, 2, 1), -1);
+    EXPECT_EQ(wall->getLineAtLevel(1, 0, 1), 2);
+    EXPECT_EQ(wall->getLineAtLevel(1, 1, 1), 3);
+    EXPECT_EQ(wall->getLineAtLevel(1, 2, 1), -1);
+    EXPECT_EQ(wall->getLineSide(1, 1), 0);
+    EXPECT_EQ(wall->getLineSide(2, 1), 1);
+    EXPECT_EQ(wall->getLineSide(4, 1), 4);
+    EXPECT_FALSE(wall->isMainLayerAtSurface(0, 1));
+    EXPECT_FALSE(wall->isMainLayerAtSurface(1, 1));
+}
+
+TEST_F(TypedWalls, SideCodesNameTheReferenceLineTheFacesAndTheirMiddles)
+{
+    Wall* wall = addWall({0, 0}, {100, 0}, 1);
+    struct Case {
+        int32_t code;
+        double offset;
+    } cases[] = {{-10, 0.0}, {0, -0.25}, {-11, 0.0}, {-1, -2.25}, {1, 1.75}, {-2, -3.25}, {5, 3.25}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(wall->getOffsetForSideCode(c.code), c.offset) << c.code;
+    }
+}
+
+TEST_F(TypedWalls, AnUntypedPartHasOnlyItsSurfaces)
+{
+    Wall* wall = addWall({0, 0}, {100, 0}, 0);
+    wall->getMainPart().setOwnThickness(6.0);
+    wall->getMainPart().setCentreOffset(1.0);
+    for (const int32_t n : {0, 1, 100}) {
+        EXPECT_DOUBLE_EQ(wall->getLayerLineOffset(0, n, 1), -2.0);
+        EXPECT_DOUBLE_EQ(wall->getLayerLineOffset(1, n, 1), wall->getSurfaceOffset(1, 1));
+    }
+    EXPECT_DOUBLE_EQ(wall->getSurfaceOffset(1, 1), 4.0);
+    EXPECT_EQ(wall->getLineAtLevel(0, 1, 1), -1);
+    EXPECT_EQ(wall->getLineAtLevel(1, 0, 1), 1);
+    EXPECT_EQ(wall->getLineAtLevel(0, 0, 1), 0);
+    EXPECT_EQ(wall->getLineSide(1, 1), 1);
+    EXPECT_EQ(wall->getLineSide(2, 1), 4);
+}
+
+TEST_F(TypedWalls, AMirroredTypeKeepsItsLinesInsideThePartsSurfaces)
+{
+    Wall* wall = addWall({0, 0}, {100, 0}, -1);
+    EXPECT_DOUBLE_EQ(wall->getLayerLineOffset(0, 100, 1), -3.25);
+    EXPECT_DOUBLE_EQ(wall->getLayerLineOffset(1, 100, 1), 3.25);
+    // The main layer seen from the other side.
+    EXPECT_DOUBLE_EQ(wall->getLayerLineOffset(0, 0, 1), -1.75);
+    EXPECT_DOUBLE_EQ(wall->getLayerLineOffset(1, 0, 1), 2.25);
+    // Line sides mirror the main layer index (4 - 1 - 2 = 1) and keep the side.
+    EXPECT_EQ(wall->getLineAtLevel(1, 0, 1), 2);
+    EXPECT_EQ(wall->getLineSide(2, 1), 1);
+}
+
+TEST_F(TypedWalls, ANegativeLowerTypeMakesNoPonyWall)
+{
+    Wall* wall = addWall({0, 0}, {100, 0}, 1);
+    wall->setLowerWallTypeIndex(-2);
+    EXPECT_FALSE(wall->isPonyWall());
+    EXPECT_EQ(&wall->getPart(2), &wall->getMainPart());
+    wall->setLowerWallTypeIndex(1);
+    EXPECT_TRUE(wall->isPonyWall());
+    EXPECT_EQ(&wall->getPart(2), &wall->getLowerPart());
+    EXPECT_EQ(&wall->getPart(3), &wall->getFootingPart());
+    EXPECT_EQ(&wall->getPart(9), &wall->getMainPart());
+}
+
+TEST(WallQueries, LayerLinesOfAWallOutsideAPlanFailTheirCheck)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    wall.getMainPart().setOwnThickness(4.0);
+    testing_support::ReportWatch watch;
+    EXPECT_DOUBLE_EQ(wall.getLayerLineOffset(1, 0, 1), 2.0);
+    EXPECT_EQ(watch.count("pln != NULL"), 1);
+}
+
+TEST_F(TypedWalls, AReferenceNamesTheNearestLineAndResolvesBackToIt)
+{
+    Wall* wall = addWall({10, 20}, {10, 120}, 1);
+    // The point moved along the right normal by a side-1 line's offset lies
+    // on that line.
+    const Location2 along = wall->getPointAlong(30.0);
+    const Vector2 normal = wall->getRightNormalAt(along);
+    const double offset = wall->getLayerBoundaryOffset(2, 1);
+    const Location2 onLine(along.x + normal.dx * offset, along.y + normal.dy * offset);
+    EXPECT_NEAR(wall->getSignedDistance(onLine), offset, 1e-12);
+
+    ObjectReference record;
+    record.point = Location2(onLine.x + normal.dx * 0.1, onLine.y + normal.dy * 0.1);
+    wall->makeReference(record);
+    EXPECT_EQ(record.subIndex, 2);
+    EXPECT_EQ(record.index, wall->getPlanIndex());
+    EXPECT_EQ(record.floor, floor->getFloorNumber());
+    const pvector line = wall->resolveReference(record);
+    EXPECT_NEAR(wall->getSignedDistance(line.getStart()), offset, 1e-12);
+    EXPECT_NEAR(wall->getSignedDistance(line.getEndPoint(ENDV)), offset, 1e-12);
+    EXPECT_DOUBLE_EQ(line.getVector().length, 100.0);
+
+    // Outside a plan nothing is filled.
+    Wall loose;
+    ObjectReference untouched;
+    loose.makeReference(untouched);
+    EXPECT_EQ(untouched.index, -1);
+    EXPECT_EQ(untouched.subIndex, -1);
+}
+
+TEST_F(TypedWalls, TheNearestVertexMustLieCloserThanTheLimit)
+{
+    Wall* wall = addWall({0, 0}, {100, 0}, 0);
+    const Location2 point(97, 4);
+    const double nearest = wall->getEndVertex(1)->getLocation().distanceTo(point);
+    EXPECT_EQ(wall->findNearestVertexIndex(point, nearest), -1);
+    EXPECT_EQ(wall->findNearestVertex(point, nearest), nullptr);
+    EXPECT_EQ(wall->findNearestVertexIndex(point, nearest + 1e-9), 1);
+    EXPECT_EQ(wall->findNearestVertex(point, 1000.0), wall->getEndVertex(1));
+    EXPECT_EQ(wall->getVertex(7), wall->getEndVertex(1));
+    EXPECT_EQ(wall->getVertex(static_cast<size_t>(-1)), wall->getEndVertex(1));
+    EXPECT_TRUE(wall->isEndVertex(wall->getVertex(0)));
+    EXPECT_TRUE(wall->usesVertex(wall->getVertex(0)));
+}
+
+TEST_F(TypedWalls, AnEndMayGrowOnlyWhereNoOtherWallRunsOn)
+{
+    Wall* wall = addWall({0, 0}, {100, 0}, 0);
+    Wall* through = addWall({100, -50}, {100, 50}, 0);
+    through->insertVertexOrdered(wall->getVertices().back());
+    // Not beyond the end: always allowed.
+    EXPECT_TRUE(wall->canExtendEndTo(1, Location2(60, 3)));
+    // Beyond it, the other wall runs through the vertex.
+    EXPECT_FALSE(wall->canExtendEndTo(1, Location2(120, 0)));
+    EXPECT_TRUE(wall->canExtendEndTo(0, Location2(-20, 0)));
+    wall->setEndOffset(0, 0.5);
+    EXPECT_FALSE(wall->canExtendEndTo(0, Location2(-20, 0)));
+    EXPECT_FALSE(wall->canMoveEndTo(0, Location2(100, 0)));
+}
+
+TEST(WallQueries, DirectionsAndEnds)
+{
+    Wall a;
+    a.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    Wall b;
+    b.setReferenceLine(pvector(Location2(0, 5), Location2(-10, 5)));
+    bool same = true;
+    EXPECT_TRUE(a.isCoaxialWith(b, same));
+    EXPECT_FALSE(same);
+    EXPECT_TRUE(a.isParallelToWall(b, 0.0001));
+    EXPECT_FALSE(a.isSameDirectionAsWall(b, 0.0001));
+    EXPECT_TRUE(a.isPerpendicularTo(Vector2(0.0, 1.0, 1.0), 0.0001));
+    EXPECT_TRUE(a.isPerpendicularTo(Vector2(0.0, -1.0, 1.0), 0.0001));
+    EXPECT_FALSE(a.isPerpendicularTo(Vector2(1.0, 0.0, 1.0), 0.0001));
+    EXPECT_TRUE(a.isNearerEnd(Location2(5, 3)));
+    EXPECT_FALSE(a.isNearerEnd(Location2(4.9, 3)));
+    EXPECT_EQ(a.getEndPoint(2).x, 10.0);
+    EXPECT_DOUBLE_EQ(a.getClearanceTo(b), 5.0 - a.getThickness() / 2.0 - b.getThickness() / 2.0);
+    EXPECT_EQ(mirrorWallLineMode(1), 4);
+    EXPECT_EQ(mirrorWallLineMode(3), 2);
+    EXPECT_EQ(mirrorWallLineMode(7), 0);
+}
+
+TEST(WallQueries, JoinPrecedenceTakesTheFirstTraitThatTellsTheWallsApart)
+{
+    Wall plain;
+    Wall other;
+    EXPECT_EQ(plain.getJoinPrecedence(other), 0);
+    other.setRailing(true);
+    EXPECT_EQ(plain.getJoinPrecedence(other), 2);
+    EXPECT_EQ(other.getJoinPrecedence(plain), 1);
+    // An earlier trait outranks a later one.
+    plain.setInvisible(true);
+    EXPECT_EQ(plain.getJoinPrecedence(other), 1);
+    plain.setInvisible(false);
+    plain.setOnDisplayedLayer(false);
+    other.setOnDisplayedLayer(true);
+    EXPECT_EQ(plain.getJoinPrecedence(other), 1);
+    plain.setOnDisplayedLayer(true);
+    plain.setAtticWall(true);
+    EXPECT_EQ(plain.getJoinPrecedence(other), 2);
+    EXPECT_TRUE(plain.isOrdinaryWall());
+    EXPECT_FALSE(other.isOrdinaryWall());
+    other.setRailingFlags(other.getRailingFlags() | 0x4);
+    EXPECT_TRUE(other.isOrdinaryWall());
+}
+
+TEST(WallQueries, NearerEndsExtentsAndSideCodes)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    int16_t end = -1;
+    EXPECT_DOUBLE_EQ(wall.getNearerEndDistance(Location2(3, 2), end), 3.0);
+    EXPECT_EQ(end, 0);
+    EXPECT_DOUBLE_EQ(wall.getNearerEndDistance(Location2(5, 2), end), 5.0);
+    EXPECT_EQ(end, 1);
+    EXPECT_TRUE(wall.isWithinExtent(Location2(10.000005, 1)));
+    EXPECT_FALSE(wall.isWithinExtent(Location2(10.0001, 1)));
+    // A line object along the left normal (0, 1), against it, and across.
+    struct Case {
+        Location2 to;
+        int16_t code;
+    } cases[] = {{{0, 5}, 0}, {{0, -5}, 2}, {{5, 0}, 3}, {{-5, 0}, 1}};
+    for (const Case& c : cases) {
+        Wall line;
+        line.setReferenceLine(pvector(Location2(0, 0), c.to));
+        EXPECT_EQ(wall.getSideCodeRelativeTo(&line), c.code) << c.to.x << "," << c.to.y;
+    }
+    EXPECT_EQ(wall.getSideCodeRelativeTo(nullptr), 0);
+    wall.shiftLowerParts(1.5);
+    EXPECT_DOUBLE_EQ(wall.getLowerPart().getCentreOffset(), 1.5);
+    EXPECT_DOUBLE_EQ(wall.getFootingPart().getCentreOffset(), 1.5);
+    EXPECT_DOUBLE_EQ(wall.getMainPart().getCentreOffset(), 0.0);
+}
+
+TEST(WallQueries, TheRoomSideLooksForOutdoorRoomsFirst)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    wall.createEndVertices(false);
+    EXPECT_EQ(wall.getRoomSideAt(50.0), 0);
+    WallVertex* a = wall.getVertices().front().get();
+    WallVertex* b = wall.getVertices().back().get();
+    room inside;
+    inside.setRoomType(3);
+    inside.setRoomTypeGroup(2);
+    inside.addWallSide(&wall, 0, a, b);
+    ASSERT_TRUE(inside.linkWallSides());
+    room outside;
+    outside.setRoomType(4);
+    outside.setRoomTypeGroup(0);
+    outside.addWallSide(&wall, 1, b, a);
+    ASSERT_TRUE(outside.linkWallSides());
+    EXPECT_EQ(wall.getRoomSideAt(50.0), 1);
+    outside.setRoomTypeGroup(9);
+    EXPECT_EQ(wall.getRoomSideAt(50.0), 1);
+    outside.setRoomTypeGroup(3);
+    EXPECT_EQ(wall.getRoomSideAt(50.0), 4);
+    // A room of type 0 ends the look on its side.
+    inside.setRoomType(0);
+    outside.setRoomTypeGroup(0);
+    EXPECT_EQ(wall.getRoomSideAt(50.0), 4);
+}
+
+TEST_F(TypedWalls, ACoincidentVertexHandsOverItsWalls)
+{
+    Wall* wall = addWall({0, 0}, {100, 0}, 0);
+    Wall* other = addWall({100, 0}, {100, 80}, 0);
+    const WallVertexPtr kept = other->getVertices().front();
+    ASSERT_NE(kept, wall->getVertices().back());
+    EXPECT_TRUE(wall->mergeCoincidentVertex(kept));
+    EXPECT_EQ(wall->getVertices().back(), kept);
+    EXPECT_TRUE(kept->hasWall(wall));
+    EXPECT_TRUE(kept->hasWall(other));
+    EXPECT_FALSE(wall->mergeCoincidentVertex(kept));
+    // Joined now, the end is no longer the wall's alone.
+    EXPECT_FALSE(wall->isInEndSegment(1, Location2(90, 0)));
+    EXPECT_TRUE(wall->isInEndSegment(0, Location2(10, 0)));
+}
+
+} // namespace
