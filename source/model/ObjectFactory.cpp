@@ -261,7 +261,7 @@ lobject* createObject(int16_t type, Document* document)
     case 58:
         return build<matCategory>(nullptr);
     case 59:
-        return build<roomParam>(1);
+        return build<roomParam>(false);
     case 62:
         return build<cabFaceSpec>(nullptr);
     case 63:

@@ -436,6 +436,7 @@ void Wall::update()
     mMainPart.setLinesValid(false);
     mLowerPart.setLinesValid(false);
     mFootingPart.setLinesValid(false);
+    rebuildRoomsAfterChange();
 }
 
 // --- Hosted objects -------------------------------------------------------------------
