@@ -132,11 +132,6 @@ void basePlan::convertOldDimensions(int32_t version)
     }
 }
 
-void plan::rebuildRooms(int32_t)
-{
-    noteStep("plan::rebuildRooms");
-}
-
 void plan::deleteFreeObjects()
 {
     while (!mFreeObjects.empty()) {

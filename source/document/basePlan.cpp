@@ -308,6 +308,10 @@ void plan::clearAll()
     mCabinets.deleteAll();
     mWalls.deleteAll();
     mRooms.deleteAll();
+    for (room* parked : mParkedRooms) {
+        delete parked;
+    }
+    mParkedRooms.clear();
     deleteListed(mElectricals);
     deleteListed(mObjects);
     deleteListed(mBillboards);

@@ -44,6 +44,7 @@ class picture;
 class platForm;
 class room;
 class roomParam;
+struct RoomTraceRequest;
 class roofParms;
 class wallCorner;
 class WallVertex;
@@ -311,8 +312,8 @@ public:
     int16_t getDefaultMaterialNumber(int kind) const;
 
     // --- Steps after reading and rebuilding ------------------------------------
-    // Rooms rebuilt from the walls (the room model's step; reports that it ran).
-    void rebuildRooms(int32_t version);
+    // Rooms rebuilt from the walls (unforced).
+    void rebuildRooms(int32_t version) { rebuildRooms(0, version); }
     // Pending material fixes of the objects read.
     void applyPendingMaterialFixes();
     // The objects that belong to no list of the floor any more.
@@ -548,20 +549,47 @@ public:
     // them to the floor below (mask 0x320).
     void clearRoomFlagsOfFloorAbove(int32_t floorIndex);
 
-    // --- Rooms along walls -------------------------------------------------------------
-    // A room for the stretch of a wall side that starts at a segment of the
-    // wall (the stretch between its points segment and segment + 1): it runs
-    // on along the side up to the point where the next room on that side
-    // begins, or to the side's end. The room is linked to the wall but given
-    // no slot. Null, with failure 1, when the segment is not one of the
-    // wall's or the side not 0 or 1, or when the wall refuses the link.
-    room* buildRoomFromWall(Wall* wall, int16_t side, int32_t segment, int16_t& failure);
-    // Every stretch of a side of a wall that takes rooms and lies in no room
-    // gets a room of its own, put at the first free slot (its slot goes to
-    // newRoomIndexes when given); then every room without an outline gets
-    // one. False when a stretch was refused; changed is set when a room was
-    // made.
-    bool addMissingWallRooms(std::vector<int32_t>* newRoomIndexes, bool& changed);
+    // --- Rooms found from the walls -------------------------------------------------
+    // Brings the room array in line with the walls: loops no room covers are
+    // traced, stale rooms are continued by the loop that replaces them (so
+    // they keep type, name and parameters), parked when none does (and may
+    // return with their walls) or deleted. force traces every loop; version is
+    // the file version the floor's data comes from.
+    void rebuildRooms(int16_t force, int32_t version);
+    // Traces the loop of wall sides from a wall side's point (see
+    // RoomTraceRequest); the new room, or null with the error set.
+    room* traceRoom(RoomTraceRequest& request);
+    // Traces every stretch of a wall side that no room covers; new rooms get
+    // a slot (appended to newSlots). False when a trace broke off (error 1).
+    bool traceAllLoops(std::vector<int32_t>* newSlots, bool& changed);
+    // The room that continues a stale room: the loop at its label point (or,
+    // fitting its area better, at its label's position); newly traced rooms
+    // are appended to traced.
+    room* findReplacementRoom(room& stale, int32_t version, std::vector<room*>& traced);
+    // The room around a point, found from the nearest wall. addMode < 0: look
+    // up only; 0: trace when needed, the caller owns a new room; > 0: trace
+    // and add it to the room array. newlyTraced (when given) tells whether
+    // the room was traced now.
+    room* findRoomAt(const Location2& point, int16_t addMode, uint8_t* newlyTraced);
+    int32_t findRoomAt(const Location2& point) const override;
+    // The nearest wall that can bound a room (no-room-definition and
+    // invisible walls left out), and the point's signed distance from it.
+    Wall* findNearestRoomWall(const Location2& point, double& signedDistance, const std::set<const Wall*>& skipped);
+    // The nearest room-bounding wall whose room at the point is not the
+    // excluded one (and not of type 0).
+    Wall* findRoomDefiningWall(const Location2& point, double& signedDistance, bool includeAll,
+                               const std::set<const Wall*>& skipped);
+    // Room array slots: first free slot, a given slot, and clearing a room's.
+    int32_t addRoom(room* r);
+    void setRoomAt(int32_t slot, room* r);
+    int32_t removeRoom(room* r);
+    // Stale rooms the last rebuild took out of the array without deleting.
+    std::vector<room*>& getParkedRooms() { return mParkedRooms; }
+    // Bit 0: the floor has two or more roof starts.
+    int16_t getRoofFlags() const { return mRoofFlags; }
+    void setRoofFlags(int16_t flags) { mRoofFlags = flags; }
+    // The six area sums the rebuild compares (floor kinds, ceiling kinds).
+    void sumRoomAreas(double sums[6]) const;
 
 private:
 
@@ -572,6 +600,8 @@ private:
     std::vector<Electrical*> mElectricals;
     std::vector<lobject*> mObjects;
     SparsePtrArray<room*> mRooms;
+    std::vector<room*> mParkedRooms;
+    int16_t mRoofFlags = 0;
     SparsePtrArray<Wall*> mWalls;
     SparsePtrArray<cabinet*> mCabinets;
     bool mCounterTopsDirty = true;

@@ -263,7 +263,7 @@ lobject* createObject(int16_t type, Document* document)
     case 58:
         return build<matCategory>(nullptr);
     case 59:
-        return build<roomParam>(1);
+        return build<roomParam>(false);
     case 61:
         return build<cabSectionSpec>();
     case 62:

@@ -30,6 +30,11 @@ public:
     // gives a line of no length.
     pvector getEdgeLine() const;
 
+    // The length this stretch shares with the rooms across the wall that
+    // count against it (exterior rooms for a room, rooms for the exterior
+    // room), signed by how they count.
+    double getOppositeOverlap() const;
+
     // The next link of the same wall side; null at the end.
     RoomWallSide* next = nullptr;
     room* roomPtr = nullptr;

@@ -1,11 +1,17 @@
 #include "rooms/room.h"
+
+#include <algorithm>
+
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "rooms/RoomTrace.h"
 #include "rooms/RoomWallSide.h"
+#include "rooms/roomParam.h"
+#include "wall/WallVertex.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 
@@ -25,11 +31,73 @@ bool sidesMayStandAgainstWalls(const cabinet& cab)
 
 } // namespace
 
-room::room() = default;
+room::room() : mRoomPar(std::make_unique<roomParam>(false))
+{
+    mFill.setSpacing(static_cast<int16_t>(8 * gStepsPerInch));
+}
+
+room::room(const room& other)
+    : lobject(other), ManagedObject(other), FillInterface(other), mSignedArea(other.mSignedArea),
+      mInteriorArea(other.mInteriorArea), mLabelPoint(other.mLabelPoint), mReservedValue(other.mReservedValue),
+      mArcAreaCorrected(other.mArcAreaCorrected), mRoofGroup(other.mRoofGroup),
+      mInheritPending(other.mInheritPending), mDeckLevelFlag(other.mDeckLevelFlag),
+      mRailingBound(other.mRailingBound),
+      mRoomPar(other.mRoomPar ? std::make_unique<roomParam>(*other.mRoomPar) : std::make_unique<roomParam>(false)),
+      mLivingArea(other.mLivingArea), mFill(other.mFill), mWallCoverings(other.mWallCoverings),
+      mHasTracedOutline(other.mHasTracedOutline), mWallMaterial(other.mWallMaterial), mAreaFlag(other.mAreaFlag),
+      mStoredArea(other.mStoredArea), mKindBits(other.mKindBits), mRoomFlags(other.mRoomFlags),
+      mFlagByte2(other.mFlagByte2), mFloorKind(other.mFloorKind), mTypeDefaultName(other.mTypeDefaultName),
+      mUsesDefaultName(other.mUsesDefaultName), mOwnName(other.mOwnName), mOutline(other.mOutline),
+      mFloorHeight(other.mFloorHeight), mCeilingHeight(other.mCeilingHeight), mHasHeights(other.mHasHeights),
+      mSkipped(other.mSkipped), mMaterials(other.mMaterials), mRoomTypeGroup(other.mRoomTypeGroup),
+      mHasFill(other.mHasFill), mRoomType(other.mRoomType), mValid(other.mValid), mSequence(other.mSequence),
+      mFloorStructureDepth(other.mFloorStructureDepth), mHasFloorStructure(other.mHasFloorStructure)
+{
+    VIX_ASSERT(other.mRoomPar != nullptr);
+    mReservedFlags[0] = other.mReservedFlags[0];
+    mReservedFlags[1] = other.mReservedFlags[1];
+    mRoundedDimensions[0] = other.mRoundedDimensions[0];
+    mRoundedDimensions[1] = other.mRoundedDimensions[1];
+    mDimensions[0] = other.mDimensions[0];
+    mDimensions[1] = other.mDimensions[1];
+    for (const auto& side : other.mWallSides) {
+        auto copy = std::make_unique<RoomWallSide>(*side);
+        copy->next = nullptr;
+        copy->roomPtr = this;
+        mWallSides.push_back(std::move(copy));
+    }
+    for (Wallcovering& covering : mWallCoverings) {
+        covering.setOwnerRoom(this);
+    }
+    attachToPlan(other.mPlan);
+}
 
 room::~room()
 {
-    unlinkWallSides();
+    if (!isSuperRoom() && mPlan != nullptr) {
+        mPlan->removeRoom(this);
+    }
+    unlinkFromWalls();
+}
+
+void room::joinPlan(basePlan* floor)
+{
+    mPlan = dynamic_cast<plan*>(floor);
+}
+
+basePlan* room::getBasePlanPtr() const
+{
+    return mPlan;
+}
+
+bool room::isDetached() const
+{
+    return mPlan == nullptr || mSequence < 0 || mPlan->getRooms().getAt(mSequence) != this;
+}
+
+void room::setRoomPar(std::unique_ptr<roomParam> par)
+{
+    mRoomPar = std::move(par);
 }
 
 RoomWallSide& room::addWallSide(Wall* wall, int16_t side, WallVertex* start, WallVertex* end)
@@ -43,25 +111,117 @@ RoomWallSide& room::addWallSide(Wall* wall, int16_t side, WallVertex* start, Wal
 
 bool room::linkWallSides()
 {
-    for (const auto& link : mWallSides) {
-        if (link->wall != nullptr && !link->wall->linkRoomWallSide(*link)) {
+    return linkToWalls(false);
+}
+
+void room::unlinkWallSides()
+{
+    unlinkFromWalls();
+}
+
+void room::setWallSides(std::vector<std::unique_ptr<RoomWallSide>> sides)
+{
+    mWallSides = std::move(sides);
+    for (const auto& side : mWallSides) {
+        side->roomPtr = this;
+    }
+    mOutline.clear();
+}
+
+void room::takeWallSides(room& other)
+{
+    mWallSides.clear();
+    mWallSides.swap(other.mWallSides);
+    for (const auto& side : mWallSides) {
+        side->roomPtr = this;
+    }
+    mOutline.clear();
+}
+
+void room::reverseWallSides()
+{
+    std::reverse(mWallSides.begin(), mWallSides.end());
+    for (const auto& side : mWallSides) {
+        side->side = side->getOtherSide();
+        std::swap(side->startVertex, side->endVertex);
+    }
+}
+
+namespace {
+
+// The three classes of rooms that may share a span of a wall side with each
+// other: ordinary rooms, ceiling groups, floor groups.
+int roomClass(const room* r)
+{
+    if (r == nullptr) {
+        return 0;
+    }
+    return r->getRoomType() == RoomType::kCeilingGroup ? 1 : r->getRoomType() == RoomType::kFloorGroup ? 2 : 0;
+}
+
+} // namespace
+
+bool room::linkToWalls(bool keepOthers)
+{
+    for (const auto& owned : mWallSides) {
+        RoomWallSide& link = *owned;
+        Wall* wall = link.wall;
+        if (wall == nullptr || (link.side != 0 && link.side != 1)) {
+            continue;
+        }
+        const int32_t s = link.side == 0 ? 1 : -1;
+        const int32_t b = s * wall->getPointIndex(link.startVertex);
+        RoomWallSide** place = wall->getRoomSideHead(link.side);
+        while (*place != nullptr && s * wall->getPointIndex((*place)->startVertex) < b) {
+            place = &(*place)->next;
+        }
+        RoomWallSide* there = *place;
+        if (there != nullptr && s * wall->getPointIndex(there->startVertex) == b &&
+            roomClass(there->roomPtr) == roomClass(this)) {
+            if (there == &link) {
+                return true;
+            }
+            Wall* otherWall = there->wall;
+            unlinkFromWalls();
+            if (!keepOthers && otherWall != nullptr) {
+                otherWall->invalidateRooms();
+            }
             return false;
         }
+        link.next = there;
+        *place = &link;
     }
     return true;
 }
 
-void room::unlinkWallSides()
+void room::unlinkFromWalls()
 {
     for (const auto& link : mWallSides) {
         if (link->wall != nullptr) {
             link->wall->unlinkRoomWallSide(*link);
         }
     }
+    mWallSides.clear();
+    mOutline.clear();
+}
+
+void room::markStale()
+{
+    lobject::update();
+    if (mPlan != nullptr) {
+        mPlan->setRoomsDirty(1);
+        mValid = false;
+        unlinkFromWalls();
+    } else {
+        mValid = false;
+    }
 }
 
 bool room::contains(const Location2& point) const
 {
+    if (mOutline.empty()) {
+        const_cast<room*>(this)->getPlainOutline();
+    }
     bool inside = false;
     const size_t n = mOutline.size();
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
@@ -72,18 +232,6 @@ bool room::contains(const Location2& point) const
         }
     }
     return inside;
-}
-
-room* room::findAt(plan& floor, const Location2& point)
-{
-    SparsePtrArray<room*>& rooms = floor.getRooms();
-    for (int32_t i = 0; i < rooms.size(); ++i) {
-        room* candidate = rooms.getAt(i);
-        if (candidate != nullptr && candidate->contains(point)) {
-            return candidate;
-        }
-    }
-    return nullptr;
 }
 
 void room::attachCabinetsToWalls()
@@ -119,26 +267,72 @@ void room::attachCabinetsToWalls()
 
 void room::computeOutline()
 {
-    if (!mOutline.empty()) {
-        return;
+    if (mOutline.empty()) {
+        getPlainOutline();
     }
+}
+
+const std::vector<Location2>& room::getPlainOutline()
+{
+    if (!mOutline.empty() || mWallSides.empty()) {
+        return mOutline;
+    }
+    // Each side's face towards the room: the centre line moved to the left of
+    // the walk (rooms lie on the left of their loop) by half the wall.
+    struct Face {
+        Location2 start;
+        Location2 end;
+    };
+    std::vector<Face> faces;
+    for (const auto& link : mWallSides) {
+        if (link->wall == nullptr || link->startVertex == nullptr || link->endVertex == nullptr) {
+            continue;
+        }
+        const Location2 p0 = link->startVertex->getLocation();
+        const Location2 p1 = link->endVertex->getLocation();
+        const Vector2 along(p0, p1);
+        if (along.length <= 0.0) {
+            continue;
+        }
+        const double half = link->wall->getThickness() / 2.0;
+        const double nx = -along.dy * half;
+        const double ny = along.dx * half;
+        faces.push_back({Location2(p0.x + nx, p0.y + ny), Location2(p1.x + nx, p1.y + ny)});
+    }
+    const size_t n = faces.size();
     std::vector<Location2> corners;
     auto add = [&corners](const Location2& point) {
         if (corners.empty() || !(corners.back() == point)) {
             corners.push_back(point);
         }
     };
-    for (const auto& link : mWallSides) {
-        const pvector line = link->getEdgeLine();
-        if (line.getLength() > 0.0) {
-            add(line.getStart());
-            add(line.getEndPoint(ENDV));
+    for (size_t i = 0; i < n; ++i) {
+        const Face& here = faces[i];
+        const Face& next = faces[(i + 1) % n];
+        const double rx = here.end.x - here.start.x;
+        const double ry = here.end.y - here.start.y;
+        const double sx = next.end.x - next.start.x;
+        const double sy = next.end.y - next.start.y;
+        const double denominator = rx * sy - ry * sx;
+        const double lengths = std::hypot(rx, ry) * std::hypot(sx, sy);
+        if (std::fabs(denominator) <= 1e-9 * lengths) {
+            add(here.end);
+            add(next.start);
+            continue;
         }
+        const double t = ((next.start.x - here.start.x) * sy - (next.start.y - here.start.y) * sx) / denominator;
+        add(Location2(here.start.x + t * rx, here.start.y + t * ry));
     }
     if (corners.size() > 1 && corners.front() == corners.back()) {
         corners.pop_back();
     }
+    // The corner between the last and the first face comes last: the
+    // outline starts there.
+    if (!corners.empty()) {
+        std::rotate(corners.begin(), corners.end() - 1, corners.end());
+    }
     mOutline = std::move(corners);
+    return mOutline;
 }
 
 void room::buildOutline(double height, std::vector<std::unique_ptr<polyLineS2>>& outlines, uint16_t) const

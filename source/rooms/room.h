@@ -8,7 +8,12 @@
 
 #include "foundation/Location2.h"
 
-#include "model/PendingObject.h"
+#include "document/SparsePtrArray.h"
+#include "model/SmartID.h"
+#include "model/fillStyle.h"
+#include "model/lobject.h"
+#include "model/managedObject.h"
+#include "wall/Wallcovering.h"
 
 class RoomWallSide;
 class Wall;
@@ -16,14 +21,128 @@ class cabinet;
 class WallVertex;
 class plan;
 class polyLineS2;
+class roomParam;
+class basePlan;
 
-class room : public PendingObject<room, "room", 23> {
+// Room types with a meaning of their own.
+namespace RoomType {
+constexpr int32_t kExterior = 0;
+constexpr int32_t kUnknown = 1;
+constexpr int32_t kDeck = 4;
+constexpr int32_t kOpenBelow = 7;
+constexpr int32_t kAttic = 28;
+constexpr int32_t kLastNamed = 33;
+constexpr int32_t kCeilingGroup = 200;
+constexpr int32_t kFloorGroup = 201;
+constexpr int32_t kUnspecified = 255;
+} // namespace RoomType
+
+class room : public lobject, public ManagedObject, public FillInterface {
 public:
     room();
-    room(const room&) = delete;
+    // A copy: wall sides, values, parameters, outline corners and coverings;
+    // no label, no cabinets, no slot in a plan list of its own.
+    room(const room& other);
     room& operator=(const room&) = delete;
-    // Takes its wall-side links out of their walls' lists.
+    // Leaves its plan's room array, takes its wall-side links out of their
+    // walls' lists.
     ~room() override;
+
+    VISITABLE_AS(room, lobject)
+    int16_t which() const override { return 23; }
+    int16_t getRecordType() const override { return 23; }
+    lobject* clone() const override { return new room(*this); }
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // A room of two wall sides on straight walls is not stored.
+    bool isWrittenAsRecord() const override;
+    bool needsJoinPlan() const override { return true; }
+    void joinPlan(basePlan* plan) override;
+    basePlan* getBasePlanPtr() const override;
+    plan* getFloorPlanPtr() const { return mPlan; }
+    int32_t getTypeNameStringId() const override { return mRoomType == RoomType::kExterior ? 6225 : 6023; }
+    int32_t getTypeNameStringId2() const override { return 6023; }
+    const fillStyle& getFill() const override { return mFill; }
+    void setFill(const fillStyle& fill) override { mFill = fill; }
+
+    // --- The rebuild's fields ------------------------------------------------------
+    double getSignedArea() const { return mSignedArea; }
+    void setSignedArea(double area) { mSignedArea = area; }
+    double getInteriorArea() const { return mInteriorArea; }
+    void setInteriorArea(double area) { mInteriorArea = area; }
+    const Location2& getLabelPoint() const { return mLabelPoint; }
+    void setLabelPoint(const Location2& point) { mLabelPoint = point; }
+    int16_t getArcAreaCorrected() const { return mArcAreaCorrected; }
+    int16_t getRoofGroup() const { return mRoofGroup; }
+    void setRoofGroup(int16_t group) { mRoofGroup = group; }
+    bool isInheritPending() const { return mInheritPending != 0; }
+    void setInheritPending(bool on) { mInheritPending = on ? 1 : 0; }
+    void setValid(bool on) { mValid = on; }
+    uint8_t getDeckLevelFlag() const { return mDeckLevelFlag; }
+    uint8_t getRailingBound() const { return mRailingBound; }
+    int32_t getLivingArea() const { return mLivingArea; }
+    const int32_t* getRoundedDimensions() const { return mRoundedDimensions; }
+    const double* getDimensions() const { return mDimensions; }
+    int32_t getReservedValue() const { return mReservedValue; }
+    std::vector<room*>& getPredecessors() { return mPredecessors; }
+    // The room's parameters; null only while a damaged record was read.
+    roomParam* getRoomPar() const { return mRoomPar.get(); }
+    void setRoomPar(std::unique_ptr<roomParam> par);
+    // The label reference.
+    SmartID& getLabelRef() { return mRoomTextPtr; }
+    std::vector<Wallcovering>& getWallCoverings() { return mWallCoverings; }
+    bool getLegacyFlag() const { return mLegacyFlag; }
+    // The room's name ("" for none) and whether its type's name stands for it.
+    const std::string& getName() const { return mOwnName; }
+    void setName(const std::string& name);
+    void setUseDefaultName(bool on);
+    // The type's name in capitals, or the room's own name.
+    std::string getLabelText() const;
+    // The type's name ("Kitchen"); "Unspecified" for 255, "" for others.
+    std::string getTypeName() const;
+    static std::string getRoomTypeName(int32_t type);
+    // Every number that names no type of its own becomes 1 ("Unknown").
+    static int32_t normalizeRoomType(int32_t type);
+    // Stores the type: 255, 200, 201 as they are; above 33 reported and 1.
+    void setRoomTypeChecked(int32_t type);
+    // The type group of the room's type (11 for super rooms); 255 is group 6,
+    // or 0 for the materials list when the room suppresses its roof.
+    int16_t getRoomTypeGroup(bool forMaterials) const;
+
+    // The room's plain outline polygon, made from its wall sides on demand.
+    const std::vector<Location2>& getPlainOutline();
+
+    // Wall sides: moved in (each pointing at this room), taken from another
+    // room, reversed.
+    void setWallSides(std::vector<std::unique_ptr<RoomWallSide>> sides);
+    void takeWallSides(room& other);
+    void reverseWallSides();
+    // Files every side in its wall's list; false (and unlinked) when another
+    // room of the same class holds one of the spans, whose wall's rooms then
+    // go stale unless keepOthers.
+    bool linkToWalls(bool keepOthers);
+    // Takes every side out of its wall's list and drops the sides.
+    void unlinkFromWalls();
+    // Marks the room stale: its plan's rooms are owed a rebuild.
+    void markStale();
+    // The loop's signed area, label point, dimensions and interior area.
+    void computeGeometry();
+    void computeOutlineArea(bool moveLabelPoint);
+    void computeDimensions();
+    // The mean of the loop's points (curved sides count their midpoint too).
+    Location2 computeCentroid() const;
+    // This stale room continues as a newly traced one: it takes the new
+    // room's sides, areas, label point and outline, and is valid again.
+    void continueFrom(room& traced);
+    // Moves the loop's boundary onto the walls' faces (once).
+    void applyAreaCorrection();
+    // Takes parameters (and type 7 or 28) from the first typed room of the
+    // array whose outline holds this room's label point.
+    void inheritFromContainingRoom(SparsePtrArray<room*>& rooms);
+    // Whether the room's outline (corners from its wall sides) is current.
+    bool hasTracedOutline() const { return mHasTracedOutline; }
+    void dropTracedOutline() { mHasTracedOutline = false; }
+    bool isDetached() const;
 
     // A room follows its walls: it is never copied, deleted, moved or
     // turned on its own.
@@ -50,8 +169,9 @@ public:
         return found != mMaterials.end() ? found->second : static_cast<int16_t>(0x8000);
     }
     void setMaterialNumber(int32_t part, int16_t number) override { mMaterials[part] = number; }
-    // The group of the room's type; group 0 holds the outdoor types.
-    int16_t getRoomTypeGroup() const { return mRoomTypeGroup; }
+    // The group of the room's type; group 0 holds the outdoor types. A group
+    // set here stands for the type's group.
+    int16_t getRoomTypeGroup() const { return mRoomTypeGroup >= 0 ? mRoomTypeGroup : getRoomTypeGroup(false); }
     void setRoomTypeGroup(int16_t group) { mRoomTypeGroup = group; }
 
     // The room's outline in the plan, corner by corner.
@@ -104,7 +224,7 @@ public:
     // none); only filled rooms of a type paint their fill.
     bool hasFill() const { return mHasFill; }
     void setFill(bool on) { mHasFill = on; }
-    int16_t getRoomType() const { return mRoomType; }
+    int16_t getRoomType() const { return static_cast<int16_t>(mRoomType); }
     void setRoomType(int16_t type) { mRoomType = type; }
     // Paints the room's fill and its label; the floor paints every fill
     // before its walls.
@@ -120,13 +240,13 @@ public:
     }
     void setHasFloorStructure(bool on) { mHasFloorStructure = on; }
 
-    // The first room of the plan whose outline holds the point; null for none.
+    // The room around the point, found from the walls; null for none.
     static room* findAt(plan& floor, const Location2& point);
 
     // A room stays valid until its walls change under it; lookups along
     // walls pass over invalid rooms.
     bool isValid() const { return mValid; }
-    void invalidate() { mValid = false; }
+    void invalidate() { markStale(); }
     // Super rooms (types 200 and 201) gather other rooms; wall lookups pass
     // over them.
     bool isSuperRoom() const { return mRoomType == 200 || mRoomType == 201; }
@@ -168,6 +288,27 @@ public:
     void addMaterialListItems(matList& list) override;
 
 private:
+    plan* mPlan = nullptr;
+    double mSignedArea = 0.0;
+    double mInteriorArea = 0.0;
+    Location2 mLabelPoint;
+    int32_t mReservedValue = 0;
+    int16_t mArcAreaCorrected = 0;
+    int16_t mRoofGroup = 0;
+    uint8_t mInheritPending = 1;
+    uint8_t mReservedFlags[2] = {0, 0};
+    uint8_t mDeckLevelFlag = 0;
+    uint8_t mRailingBound = 0;
+    std::unique_ptr<roomParam> mRoomPar;
+    int32_t mLivingArea = 0;
+    int32_t mRoundedDimensions[2] = {0, 0};
+    double mDimensions[2] = {0.0, 0.0};
+    std::vector<room*> mPredecessors;
+    SmartID mRoomTextPtr;
+    bool mLegacyFlag = false;
+    fillStyle mFill;
+    std::vector<Wallcovering> mWallCoverings;
+    bool mHasTracedOutline = false;
     int16_t mWallMaterial = static_cast<int16_t>(-32768);
     bool mAreaFlag = false;
     double mStoredArea = 0.0;
@@ -185,9 +326,9 @@ private:
     bool mHasHeights = false;
     bool mSkipped = false;
     std::map<int32_t, int16_t> mMaterials;
-    int16_t mRoomTypeGroup = 1;
+    int16_t mRoomTypeGroup = -1;
     bool mHasFill = false;
-    int16_t mRoomType = 0;
+    int32_t mRoomType = RoomType::kUnspecified;
     bool mValid = true;
     std::vector<std::unique_ptr<RoomWallSide>> mWallSides;
     std::vector<cabinet*> mCabinets;

@@ -444,6 +444,7 @@ void Wall::update()
     mLowerPart.setLinesValid(false);
     mFootingPart.setLinesValid(false);
     mOutlineCache.reset();
+    rebuildRoomsAfterChange();
 }
 
 // --- Hosted objects -------------------------------------------------------------------

@@ -858,6 +858,20 @@ public:
     // Side 0 at the distance for a nonzero selector, else side 1 at the
     // wall's length minus the distance (the distance is always from the start).
     RoomWallSide* getRoomWallSideAt(int selector, double distance, bool lastCandidate) const;
+    // A changed wall's rooms go stale and its floor's rooms are rebuilt.
+    void rebuildRoomsAfterChange();
+    // The list head of a side, for the room code that files links in order.
+    RoomWallSide** getRoomSideHead(int16_t side);
+    // Marks the rooms on both sides stale (their floor owes a rebuild).
+    void invalidateRooms();
+    // The wall side a room trace turns onto at a vertex of this wall, walked
+    // on side currentSide; null to go on along this wall. The chosen side
+    // goes to chosenSide.
+    Wall* findNextWallAtVertex(const WallVertex* vertex, int16_t currentSide, int16_t& chosenSide, int32_t flags,
+                               bool skipNoRoomDefinition) const;
+    // The wall point that begins the stretch of a side holding a position
+    // measured on that side (never the side's last point).
+    WallVertex* getPointBefore(double distance, int16_t side) const;
 
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report

@@ -1,0 +1,329 @@
+// A traced room's numbers: the signed area of its loop, a point inside it for
+// its label, its length and width, and the area inside its walls.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+// The area of a polygon, positive when it runs the positive way (rooms lie
+// on the left of their loops).
+double polygonArea(const std::vector<Location2>& corners)
+{
+    double twice = 0.0;
+    const size_t n = corners.size();
+    for (size_t i = 0, j = n == 0 ? 0 : n - 1; i < n; j = i++) {
+        twice += corners[j].x * corners[i].y - corners[i].x * corners[j].y;
+    }
+    return twice / 2.0;
+}
+
+} // namespace
+
+void room::computeGeometry()
+{
+    mSignedArea = 0.0;
+    double minX = DBL_MAX, minY = DBL_MAX, maxX = -DBL_MAX, maxY = -DBL_MAX;
+    for (const auto& link : mWallSides) {
+        if (link->startVertex == nullptr || link->endVertex == nullptr) {
+            continue;
+        }
+        const Location2 a = link->startVertex->getLocation();
+        const Location2 b = link->endVertex->getLocation();
+        // The loop runs with its room on the left, so its area is the
+        // trapezoid sum taken against the walk.
+        mSignedArea += (a.y + b.y) / 2.0 * (a.x - b.x);
+        minX = std::min(minX, a.x);
+        minY = std::min(minY, a.y);
+        maxX = std::max(maxX, a.x);
+        maxY = std::max(maxY, a.y);
+    }
+    if (!mWallSides.empty() && minX <= maxX) {
+        mLabelPoint = Location2((minX + maxX) / 2.0, (minY + maxY) / 2.0);
+    }
+    mOutline.clear();
+    mHasTracedOutline = false;
+    computeDimensions();
+    mArcAreaCorrected = 0;
+    computeOutlineArea(true);
+}
+
+Location2 room::computeCentroid() const
+{
+    double x = 0.0;
+    double y = 0.0;
+    int count = 0;
+    for (const auto& link : mWallSides) {
+        if (link->startVertex != nullptr) {
+            x += link->startVertex->getLocation().x;
+            y += link->startVertex->getLocation().y;
+            ++count;
+        }
+    }
+    return count > 0 ? Location2(x / count, y / count) : Location2();
+}
+
+void room::computeOutlineArea(bool moveLabelPoint)
+{
+    if (!(mSignedArea > 1.0) || isSuperRoom()) {
+        mInteriorArea = mSignedArea;
+        return;
+    }
+    mOutline.clear();
+    const std::vector<Location2>& corners = getPlainOutline();
+    mHasTracedOutline = true;
+    if (moveLabelPoint && corners.size() >= 3) {
+        // Where the vertical line through the label point crosses the
+        // outline; the label moves to the middle of its longest inside run.
+        std::vector<double> crossings;
+        const size_t n = corners.size();
+        const double x = mLabelPoint.x;
+        for (size_t i = 0, j = n - 1; i < n && crossings.size() < 32; j = i++) {
+            const Location2& a = corners[j];
+            const Location2& b = corners[i];
+            if ((a.x > x) != (b.x > x)) {
+                crossings.push_back(a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x));
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        if (!crossings.empty() && crossings.size() % 2 == 0) {
+            size_t best = 0;
+            for (size_t k = 2; k + 1 < crossings.size(); k += 2) {
+                if (crossings[k + 1] - crossings[k] > crossings[best + 1] - crossings[best]) {
+                    best = k;
+                }
+            }
+            mLabelPoint = Location2(x, (crossings[best] + crossings[best + 1]) / 2.0);
+        }
+    }
+    mInteriorArea = polygonArea(corners);
+}
+
+void room::computeDimensions()
+{
+    if (!mValid) {
+        return;
+    }
+    // The dominant direction: the direction that most of the loop's length
+    // runs along or across.
+    struct Bin {
+        Vector2 direction;
+        double total = 0.0;
+    };
+    std::vector<Bin> bins;
+    for (const auto& link : mWallSides) {
+        if (link->startVertex == nullptr || link->endVertex == nullptr || link->wall == nullptr) {
+            continue;
+        }
+        const Vector2 along = link->wall->getDirection();
+        const double value =
+            std::round(std::hypot(link->endVertex->getLocation().x - link->startVertex->getLocation().x,
+                                  link->endVertex->getLocation().y - link->startVertex->getLocation().y));
+        auto found = std::find_if(bins.begin(), bins.end(), [&](const Bin& bin) {
+            const double c = bin.direction.dx * along.dy - bin.direction.dy * along.dx;
+            const double d = bin.direction.dx * along.dx + bin.direction.dy * along.dy;
+            return std::fabs(c) < 0.0001 || std::fabs(d) < 0.0001;
+        });
+        if (found != bins.end()) {
+            found->total += value;
+        } else if (bins.size() < 16) {
+            bins.push_back({Vector2(along.dx, along.dy, 1.0), value});
+        }
+    }
+    Vector2 u(1.0, 0.0, 1.0);
+    double bestTotal = 0.0;
+    for (const Bin& bin : bins) {
+        if (bin.total > bestTotal) {
+            bestTotal = bin.total;
+            u = std::fabs(bin.direction.dx) < 0.0001 ? Vector2(1.0, 0.0, 1.0) : bin.direction;
+        }
+    }
+    const Vector2 v(u.dy, -u.dx, 1.0);
+    const Vector2 axes[2] = {u, v};
+    double pos[2] = {0, 0}, neg[2] = {0, 0}, fallbackPos[2] = {0, 0}, fallbackNeg[2] = {0, 0}, best[2] = {0, 0};
+    double thickness = 0.0;
+    for (const auto& link : mWallSides) {
+        if (link->startVertex == nullptr || link->endVertex == nullptr || link->wall == nullptr) {
+            continue;
+        }
+        const Location2 p0 = link->startVertex->getLocation();
+        const Location2 p1 = link->endVertex->getLocation();
+        const double b = std::hypot(p1.x - p0.x, p1.y - p0.y);
+        const Location2 m((p0.x + p1.x) / 2.0, (p0.y + p1.y) / 2.0);
+        for (int k = 0; k < 2; ++k) {
+            const Vector2& a = axes[k];
+            const double t0 = (p0.x - m.x) * a.dx + (p0.y - m.y) * a.dy;
+            const double t1 = (p1.x - m.x) * a.dx + (p1.y - m.y) * a.dy;
+            const double lo = std::min(t0, t1);
+            const double hi = std::max(t0, t1);
+            const double w = hi - lo;
+            if (w < b / 2.0) {
+                continue;
+            }
+            thickness = link->wall->getThickness();
+            // Distance of the stretch's line from the label point, along the
+            // axis turned the positive way.
+            const double d = (m.x - mLabelPoint.x) * -a.dy + (m.y - mLabelPoint.y) * a.dx;
+            const double c = link->wall->getThickness() / 2.0;
+            const double t = (mLabelPoint.x - m.x) * a.dx + (mLabelPoint.y - m.y) * a.dy;
+            if (t >= lo && t <= hi) {
+                (d > 0.0 ? pos[k] : neg[k]) = d > 0.0 ? d - c : d + c;
+            } else if (w > best[k]) {
+                best[k] = w;
+                (d > 0.0 ? fallbackPos[k] : fallbackNeg[k]) = d > 0.0 ? d - c : d + c;
+            }
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (pos[k] < 0.00001) {
+            pos[k] = fallbackPos[k] >= 0.00001 ? fallbackPos[k] : -0.5 * neg[k];
+        }
+        if (-neg[k] < 0.00001) {
+            neg[k] = -fallbackNeg[k] >= 0.00001 ? fallbackNeg[k] : -0.5 * pos[k];
+        }
+    }
+    double width = pos[0] - neg[0];
+    double length = pos[1] - neg[1];
+    if (width < 0.0 && length > 0.0) {
+        width = mSignedArea / (length + thickness) - thickness;
+    } else if (length < 0.0 && width > 0.0) {
+        length = mSignedArea / (width + thickness) - thickness;
+    } else if (width < 0.0) {
+        width = 0.0;
+    }
+    mDimensions[0] = length;
+    mDimensions[1] = width;
+    mRoundedDimensions[0] = static_cast<int32_t>(std::lround(length));
+    mRoundedDimensions[1] = static_cast<int32_t>(std::lround(width));
+}
+
+double RoomWallSide::getOppositeOverlap() const
+{
+    if (wall == nullptr || roomPtr == nullptr || startVertex == nullptr || endVertex == nullptr) {
+        return 0.0;
+    }
+    const int16_t g = roomPtr->getRoomTypeGroup(false);
+    const double from0 = wall->getVertexPosition(startVertex, side);
+    const double to0 = wall->getVertexPosition(endVertex, side);
+    double total = 0.0;
+    for (const RoomWallSide* there = wall->getRoomSides(getOtherSide()); there != nullptr; there = there->next) {
+        const room* other = there->roomPtr;
+        if (other == nullptr || other->isSuperRoom() || there->startVertex == nullptr || there->endVertex == nullptr) {
+            continue;
+        }
+        const int16_t a = other->getRoomTypeGroup(false);
+        double weight = 0.0;
+        if (g != 0) {
+            weight = a == 0 ? 1.0 : 0.0;
+        } else if (other->getRoomType() != RoomType::kExterior) {
+            weight = a != 0 ? -1.0 : 0.0;
+        } else {
+            weight = 1.0;
+        }
+        if (weight == 0.0) {
+            continue;
+        }
+        const double from = std::max(from0, wall->getVertexPosition(there->endVertex, side));
+        const double to = std::min(to0, wall->getVertexPosition(there->startVertex, side));
+        if (to - from > 0.0) {
+            total += (to - from) * weight;
+        }
+    }
+    return total;
+}
+
+void room::applyAreaCorrection()
+{
+    if (mArcAreaCorrected != 0) {
+        return;
+    }
+    constexpr int32_t kLayerSelector = 0;
+    const bool positive = mSignedArea > 0.0;
+    double strips = 0.0;
+    double offsets = 0.0;
+    int n = 0;
+    for (const auto& link : mWallSides) {
+        if (link->wall == nullptr || link->startVertex == nullptr || link->endVertex == nullptr) {
+            continue;
+        }
+        auto offsetOf = [&](int16_t side) { return link->wall->getLayerLineOffset(side, kLayerSelector, 0); };
+        if (positive) {
+            const double w = link->getOppositeOverlap();
+            if (w != 0.0) {
+                const int16_t c = w < 0.0 ? link->getOtherSide() : link->side;
+                const double d = c == 0 ? -offsetOf(c) : offsetOf(c);
+                strips += d * w;
+                offsets += d;
+                ++n;
+            }
+        } else {
+            const int16_t c = link->getOtherSide();
+            const double d = c == 1 ? -offsetOf(c) : offsetOf(c);
+            const double span = std::fabs(link->wall->getVertexPosition(link->endVertex, link->side) -
+                                          link->wall->getVertexPosition(link->startVertex, link->side));
+            strips += d * span;
+            offsets += d;
+            ++n;
+        }
+    }
+    if (n == 0) {
+        return;
+    }
+    const double e = offsets / n;
+    double k = n >= 4 ? 4.0 : double(n - 1);
+    if (!positive) {
+        k = -k;
+    }
+    mArcAreaCorrected = 1;
+    mSignedArea += e * e * k + strips;
+}
+
+void room::inheritFromContainingRoom(SparsePtrArray<room*>& rooms)
+{
+    if (mRoomType == RoomType::kExterior) {
+        return;
+    }
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        room* c = rooms.getAt(i);
+        if (c == nullptr || !c->mHasTracedOutline || c->mRoomType == RoomType::kExterior || !c->contains(mLabelPoint)) {
+            continue;
+        }
+        if (c == this) {
+            return;
+        }
+        if (c->mRoomPar == nullptr) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "oldR->roomPar != NULL");
+            return;
+        }
+        mRoomPar = std::make_unique<roomParam>(*c->mRoomPar);
+        if (c->mRoomType == RoomType::kOpenBelow || c->mRoomType == RoomType::kAttic) {
+            setRoomTypeChecked(c->mRoomType);
+            if (mPlan != nullptr) {
+                mPlan->invalidateObject(this, 0, false);
+            }
+        }
+        return;
+    }
+}
+
+void room::continueFrom(room& traced)
+{
+    takeWallSides(traced);
+    mSignedArea = traced.mSignedArea;
+    mInteriorArea = traced.mInteriorArea;
+    mArcAreaCorrected = traced.mArcAreaCorrected;
+    mLabelPoint = traced.mLabelPoint;
+    mOutline = traced.mOutline;
+    mHasTracedOutline = traced.mHasTracedOutline;
+    mValid = !mWallSides.empty();
+    computeDimensions();
+}

@@ -1,0 +1,659 @@
+// Rooms are found, not drawn: the loops of wall sides are traced from the
+// walls, and after every wall change the floor's rooms are brought back in
+// line with them, each stale room continued by the loop that replaces it.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "roof/RoofStarts.h"
+#include "rooms/RoomTrace.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+int16_t gRebuildingRooms = 0;
+room* gRoomTraceExclusion = nullptr;
+
+namespace {
+
+// The walk of a trace ran out of wall points without a turn (trace code).
+constexpr long long kTraceWalkBroken = 314012303;
+
+// The file version up to which a room is also found again by its centroid.
+constexpr int32_t kVersionCentroidMatch = 184;
+
+void invalidateInViews(plan& floor, room* r)
+{
+    floor.invalidateObject(r, 0, false);
+}
+
+void invalidateDocumentRooms(plan& floor)
+{
+    if (Document* document = floor.getDocument()) {
+        document->invalidateRooms();
+    }
+}
+
+// Clears the flag of a rebuild however the pass ends.
+struct RebuildGuard {
+    RebuildGuard() { gRebuildingRooms = 1; }
+    ~RebuildGuard() { gRebuildingRooms = 0; }
+    RebuildGuard(const RebuildGuard&) = delete;
+    RebuildGuard& operator=(const RebuildGuard&) = delete;
+};
+
+struct ExclusionGuard {
+    explicit ExclusionGuard(room* excluded) { gRoomTraceExclusion = excluded; }
+    ~ExclusionGuard() { gRoomTraceExclusion = nullptr; }
+    ExclusionGuard(const ExclusionGuard&) = delete;
+    ExclusionGuard& operator=(const ExclusionGuard&) = delete;
+};
+
+double distanceSquared(const Location2& a, const Location2& b)
+{
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+// The distance from a point to a straight wall's reference line, clamped to
+// its ends.
+double distanceToWall(const Wall& wall, const Location2& point)
+{
+    const double length = wall.getLength();
+    const double along = std::clamp(wall.getDistanceAlong(point), 0.0, length);
+    return std::sqrt(distanceSquared(point, wall.getPointAlong(along)));
+}
+
+} // namespace
+
+// --- Loop tracing ----------------------------------------------------------------
+
+room* plan::traceRoom(RoomTraceRequest& request)
+{
+    request.result = nullptr;
+    request.error = 0;
+    Wall* wall = request.startWall;
+    int16_t side = request.side;
+    WallVertex* point = request.startPoint;
+    if (wall == nullptr || point == nullptr || (side != 0 && side != 1)) {
+        request.error = RoomTrace::kBroken;
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<RoomWallSide>> sides;
+    WallVertex* startLeave = nullptr;
+    WallVertex* entered = point;
+    bool firstTurn = true;
+    bool deckRailing = false;
+    for (;;) {
+        const std::vector<WallVertexPtr>& points = wall->getVertices();
+        const int32_t n = int32_t(points.size());
+        const int32_t from = wall->getPointIndex(point);
+        const int32_t step = side == 0 ? 1 : -1;
+        Wall* next = nullptr;
+        int16_t nextSide = 0;
+        WallVertex* leave = nullptr;
+        if (from >= 0) {
+            for (int32_t j = from + step; j >= 0 && j < n; j += step) {
+                next = wall->findNextWallAtVertex(points[size_t(j)].get(), side, nextSide, request.flags, true);
+                if (next != nullptr) {
+                    leave = points[size_t(j)].get();
+                    break;
+                }
+            }
+        }
+        if (next == nullptr) {
+            reportInternalErrorCode(__FILE_NAME__, __LINE__, kTraceWalkBroken);
+            request.error = RoomTrace::kBroken;
+            return nullptr;
+        }
+        bool closed = false;
+        if (wall == request.startWall && side == request.side) {
+            if (startLeave == nullptr) {
+                startLeave = leave;
+            } else if (leave == startLeave) {
+                closed = true;
+            }
+        }
+        if (!firstTurn) {
+            if (int32_t(sides.size()) >= RoomTrace::kMaxSides) {
+                request.error = RoomTrace::kBroken;
+                return nullptr;
+            }
+            auto link = std::make_unique<RoomWallSide>();
+            link->set(wall, side, entered, leave);
+            deckRailing = deckRailing || wall->isDeckRailing();
+            sides.push_back(std::move(link));
+        }
+        firstTurn = false;
+        if (closed) {
+            break;
+        }
+        wall = next;
+        side = nextSide;
+        point = leave;
+        entered = leave;
+    }
+
+    auto made = std::make_unique<room>();
+    made->attachToPlan(this);
+    if (mRoomPar != nullptr && (mRoomPar->getFlags() & roomParam::kSuppressRoof) != 0) {
+        made->getRoomPar()->setFlags(made->getRoomPar()->getFlags() | roomParam::kCeilingPresent);
+    }
+    made->setWallSides(std::move(sides));
+    made->computeGeometry();
+    if ((request.flags & (RoomTrace::kProbe | RoomTrace::kCeilingKeys | RoomTrace::kFloorKeys)) != 0) {
+        request.result = made.release();
+        return request.result;
+    }
+    if (made->getWallSides().empty() || std::fabs(made->getSignedArea()) <= 10.0) {
+        request.error = RoomTrace::kTooSmall;
+        return nullptr;
+    }
+    if (made->getSignedArea() < 0.0) {
+        made->setRoomType(RoomType::kExterior);
+    } else {
+        made->setRoomTypeChecked(RoomType::kUnspecified);
+        if (deckRailing) {
+            made->setRoomTypeChecked(RoomType::kDeck);
+            made->getRoomPar()->setFlags(made->getRoomPar()->getFlags() | roomParam::kSuppressRoof);
+        }
+    }
+    if (!made->linkToWalls(false)) {
+        request.error = RoomTrace::kBroken;
+        return nullptr;
+    }
+    request.result = made.release();
+    return request.result;
+}
+
+bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
+{
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        Wall* wall = mWalls.getAt(i);
+        if (wall == nullptr || !wall->takesRooms() || wall->getVertices().size() < 2) {
+            continue;
+        }
+        const int32_t last = int32_t(wall->getVertices().size()) - 1;
+        for (int16_t side = 0; side < 2; ++side) {
+            // Point indexes counted along the side: side 1 counts from the end.
+            auto along = [&](const WallVertex* vertex) {
+                const int32_t index = wall->getPointIndex(vertex);
+                return index < 0 ? -1 : side == 0 ? index : last - index;
+            };
+            std::set<int32_t> tried;
+            for (;;) {
+                // Two rooms on one span: the untyped one (else the later one)
+                // goes stale.
+                std::vector<RoomWallSide*> links;
+                for (RoomWallSide* link = wall->getRoomSides(side); link != nullptr; link = link->next) {
+                    if (link->roomPtr == nullptr || !link->roomPtr->isSuperRoom()) {
+                        links.push_back(link);
+                    }
+                }
+                for (size_t k = 1; k < links.size(); ++k) {
+                    room* a = links[k - 1]->roomPtr;
+                    room* b = links[k]->roomPtr;
+                    if (a != nullptr && b != nullptr && a != b && links[k - 1]->startVertex == links[k]->startVertex &&
+                        links[k - 1]->endVertex == links[k]->endVertex && a->isValid() && b->isValid()) {
+                        room* dropped = a->getRoomType() == RoomType::kUnspecified ? a : b;
+                        dropped->setValid(false);
+                        dropped->setInheritPending(false);
+                        changed = true;
+                    }
+                }
+                // The first stretch between points of the side that no room
+                // covers and that was not tried yet.
+                int32_t gap = -1;
+                for (int32_t a = 0; a < last && gap < 0; ++a) {
+                    if (tried.count(a) != 0) {
+                        continue;
+                    }
+                    bool covered = false;
+                    for (const RoomWallSide* link : links) {
+                        const int32_t start = along(link->startVertex);
+                        const int32_t end = along(link->endVertex);
+                        if (start >= 0 && end >= 0 && start <= a && a < end) {
+                            covered = true;
+                            break;
+                        }
+                    }
+                    if (!covered) {
+                        gap = a;
+                    }
+                }
+                if (gap < 0) {
+                    break;
+                }
+                tried.insert(gap);
+                RoomTraceRequest request;
+                request.startWall = wall;
+                request.startPoint = wall->getVertices()[size_t(side == 0 ? gap : last - gap)].get();
+                request.side = side;
+                request.flags = RoomTrace::kDetection;
+                room* made = traceRoom(request);
+                if (request.error == RoomTrace::kBroken) {
+                    return false;
+                }
+                if (made != nullptr) {
+                    const int32_t slot = addRoom(made);
+                    if (newSlots != nullptr) {
+                        newSlots->push_back(slot);
+                    }
+                    changed = true;
+                }
+            }
+        }
+    }
+    for (int32_t i = 0; i < mRooms.size(); ++i) {
+        if (room* each = mRooms.getAt(i); each != nullptr && each->getArcAreaCorrected() == 0) {
+            each->applyAreaCorrection();
+        }
+    }
+    return true;
+}
+
+// --- The room at a point -----------------------------------------------------------
+
+Wall* plan::findNearestRoomWall(const Location2& point, double& signedDistance, const std::set<const Wall*>& skipped)
+{
+    Wall* best = nullptr;
+    double bestDistance = DBL_MAX;
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        Wall* wall = mWalls.getAt(i);
+        if (wall == nullptr || wall->hasNoRoomDefinition() || wall->isInvisible() || wall->getLength() <= 0.0 ||
+            skipped.count(wall) != 0) {
+            continue;
+        }
+        const double d = distanceToWall(*wall, point);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = wall;
+        }
+    }
+    signedDistance = best != nullptr ? best->getSignedDistance(point) : 0.0;
+    return best;
+}
+
+Wall* plan::findRoomDefiningWall(const Location2& point, double& signedDistance, bool includeAll,
+                                 const std::set<const Wall*>& skipped)
+{
+    Wall* best = nullptr;
+    double bestDistance = DBL_MAX;
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        Wall* wall = mWalls.getAt(i);
+        if (wall == nullptr || wall->hasNoRoomDefinition() || skipped.count(wall) != 0 ||
+            (!includeAll && (wall->isCurved() || wall->isInvisible()))) {
+            continue;
+        }
+        const double s = wall->getSignedDistance(point);
+        if (!(std::fabs(s) < bestDistance)) {
+            continue;
+        }
+        const int16_t side = s < 0.0 ? 0 : 1;
+        const double along = wall->getDistanceAlong(point);
+        const double d = side == 0 ? along : wall->getLength() - along;
+        if (d < 0.0 || d > wall->getLength()) {
+            continue;
+        }
+        const RoomWallSide* link = wall->findRoomWallSide(side, d, false);
+        if (link != nullptr && link->roomPtr != nullptr &&
+            (link->roomPtr == gRoomTraceExclusion || link->roomPtr->getRoomType() == RoomType::kExterior)) {
+            continue;
+        }
+        bestDistance = std::fabs(s);
+        signedDistance = s;
+        best = wall;
+    }
+    return best;
+}
+
+room* plan::findRoomAt(const Location2& point, int16_t addMode, uint8_t* newlyTraced)
+{
+    if (newlyTraced != nullptr) {
+        *newlyTraced = 0;
+    }
+    if ((mPlanFlags & 0x1) != 0) {
+        return nullptr;
+    }
+    std::set<const Wall*> tried;
+    for (;;) {
+        double signedDistance = 0.0;
+        Wall* wall = gRoomTraceExclusion != nullptr ? findRoomDefiningWall(point, signedDistance, true, tried)
+                                                    : findNearestRoomWall(point, signedDistance, tried);
+        if (wall == nullptr) {
+            return nullptr;
+        }
+        // Side 0 lies at negative distances from the wall's line.
+        const int16_t side = signedDistance < 0.0 ? 0 : 1;
+        const double along = std::clamp(wall->getDistanceAlong(point), 0.0, wall->getLength());
+        const double distance = side == 0 ? along : wall->getLength() - along;
+        if (RoomWallSide* link = wall->findRoomWallSide(side, distance, false)) {
+            return link->roomPtr;
+        }
+        if (addMode < 0 || wall->getVertices().size() < 2) {
+            return nullptr;
+        }
+        RoomTraceRequest request;
+        request.startWall = wall;
+        request.startPoint = wall->getPointBefore(distance, side);
+        request.side = side;
+        request.flags = RoomTrace::kDetection;
+        if (room* made = traceRoom(request)) {
+            if (newlyTraced != nullptr) {
+                *newlyTraced = 1;
+            }
+            if (addMode > 0) {
+                addRoom(made);
+            }
+            return made;
+        }
+        tried.insert(wall);
+    }
+}
+
+int32_t plan::findRoomAt(const Location2& point) const
+{
+    const room* found = const_cast<plan*>(this)->findRoomAt(point, -1, nullptr);
+    return found != nullptr ? found->getSequence() : -1;
+}
+
+room* room::findAt(plan& floor, const Location2& point)
+{
+    return floor.findRoomAt(point, -1, nullptr);
+}
+
+// --- Matching stale rooms --------------------------------------------------------
+
+room* plan::findReplacementRoom(room& stale, int32_t version, std::vector<room*>& traced)
+{
+    if (std::fabs(stale.getInteriorArea()) < 1.0) {
+        stale.setInteriorArea(1.0);
+    }
+    const double area = stale.getInteriorArea();
+    auto lookAt = [&](const Location2& point) {
+        uint8_t fresh = 0;
+        room* found = findRoomAt(point, 0, &fresh);
+        if (found != nullptr && fresh != 0) {
+            traced.push_back(found);
+        }
+        return found;
+    };
+    room* r = lookAt(stale.getLabelPoint());
+    if (r == nullptr) {
+        return nullptr;
+    }
+    const double f = std::fabs(1.0 - r->getInteriorArea() / area);
+    bool fitsOtherBetter = false;
+    for (int32_t i = 0; i < mRooms.size() && !fitsOtherBetter; ++i) {
+        const room* other = mRooms.getAt(i);
+        if (other == nullptr || other == &stale || other == r || std::fabs(other->getInteriorArea()) <= 1.0) {
+            continue;
+        }
+        fitsOtherBetter = std::fabs(1.0 - r->getInteriorArea() / other->getInteriorArea()) < std::min(f, 0.5);
+    }
+    if (f <= 0.1 && !fitsOtherBetter) {
+        return r;
+    }
+    room* a = nullptr;
+    double h = 0.0;
+    if (!(r->getRoomType() == RoomType::kExterior && stale.getRoomType() == RoomType::kExterior)) {
+        const ExclusionGuard excluded(r);
+        a = lookAt(stale.getLabelPoint());
+        if (a != nullptr) {
+            h = 1.0 - a->getInteriorArea() / area;
+            const double d2 = distanceSquared(stale.getLabelPoint(), a->getLabelPoint());
+            if (!(16.0 * d2 <= a->getSignedArea())) {
+                bool kept = false;
+                if (version <= kVersionCentroidMatch) {
+                    const Location2 centroid = a->computeCentroid();
+                    kept = 16.0 * distanceSquared(stale.getLabelPoint(), centroid) <= a->getSignedArea();
+                }
+                if (!kept) {
+                    a = nullptr;
+                }
+            }
+        }
+    }
+    // The room's label, where it still stands, finds the room too. Labels
+    // are not linked yet (their objects belong to the text subsystem), so
+    // the label point above is the only one looked at.
+    if (a != nullptr && std::fabs(h) < f) {
+        return a;
+    }
+    return r;
+}
+
+// --- The rebuild -------------------------------------------------------------------
+
+void plan::rebuildRooms(int16_t force, int32_t version)
+{
+    // A rebuild asked for while one runs is left owed (the floor stays
+    // dirty), so that it is not lost.
+    if (gRebuildingRooms != 0) {
+        return;
+    }
+    mRoomsDirty = 0;
+    if ((mPlanFlags & 0x1) != 0) {
+        return;
+    }
+    const RebuildGuard guard;
+    double sumsBefore[6];
+    sumRoomAreas(sumsBefore);
+
+    // 3: every room joins the floor again; stale rooms leave their walls.
+    bool anyExterior = false;
+    for (int32_t i = 0; i < mRooms.size(); ++i) {
+        if (room* r = mRooms.getAt(i)) {
+            r->attachToPlan(this);
+            anyExterior = anyExterior || r->getRoomType() == RoomType::kExterior;
+            if (!r->isValid()) {
+                r->unlinkFromWalls();
+            }
+        }
+    }
+    // 4: parked rooms return for another chance.
+    std::set<room*> restored;
+    for (room* parked : mParkedRooms) {
+        addRoom(parked);
+        restored.insert(parked);
+    }
+    mParkedRooms.clear();
+
+    // 5: each stale room looks for the loop that continues it.
+    bool traceAll = !anyExterior;
+    bool staleSeen = false;
+    std::vector<room*> newRooms;
+    std::vector<int32_t> outerLoops;
+    for (int32_t i = 0; i < mRooms.size(); ++i) {
+        room* stale = mRooms.getAt(i);
+        if (stale == nullptr || stale->isValid()) {
+            continue;
+        }
+        staleSeen = true;
+        if (stale->getRoomType() == RoomType::kExterior) {
+            traceAll = true;
+            continue;
+        }
+        if (room* next = findReplacementRoom(*stale, version, newRooms)) {
+            next->getPredecessors().push_back(stale);
+            if (next->getSignedArea() < 0.0 && next->getSequence() >= 0) {
+                outerLoops.push_back(next->getSequence());
+            }
+        }
+    }
+
+    // 6: every loop no room covers is traced.
+    bool traced = false;
+    auto countRoofs = [this] {
+        if (countRoofStarts(*this) >= 2) {
+            mRoofFlags = int16_t(mRoofFlags | 0x1);
+        }
+    };
+    if (traceAll) {
+        traceAllLoops(&outerLoops, traced);
+        countRoofs();
+        for (int32_t i = 0; i < mRooms.size(); ++i) {
+            room* stale = mRooms.getAt(i);
+            if (stale == nullptr || stale->isValid() || stale->getRoomType() != RoomType::kExterior) {
+                continue;
+            }
+            room* nearest = nullptr;
+            double best = DBL_MAX;
+            for (int32_t slot : outerLoops) {
+                room* outer = mRooms.getAt(slot);
+                if (outer == nullptr || !outer->isValid() || outer->getRoomType() != RoomType::kExterior) {
+                    continue;
+                }
+                const double d2 = distanceSquared(outer->getLabelPoint(), stale->getLabelPoint());
+                if (d2 < best) {
+                    best = d2;
+                    nearest = outer;
+                }
+            }
+            if (nearest != nullptr && 0.125 * std::fabs(stale->getSignedArea()) > best) {
+                nearest->getPredecessors().push_back(stale);
+                newRooms.push_back(nearest);
+                setRoomAt(nearest->getSequence(), nullptr);
+                const bool negative = nearest->getSignedArea() < 0.0;
+                const double change = negative ? nearest->getInteriorArea() - stale->getInteriorArea()
+                                               : nearest->getSignedArea() - stale->getSignedArea();
+                if (std::fabs(change) > 1.0) {
+                    invalidateDocumentRooms(*this);
+                }
+            } else {
+                invalidateDocumentRooms(*this);
+            }
+        }
+        for (int32_t slot : outerLoops) {
+            const room* outer = mRooms.getAt(slot);
+            if (outer != nullptr && outer->isValid() && outer->getRoomType() == RoomType::kExterior) {
+                invalidateDocumentRooms(*this);
+            }
+        }
+    } else if (force != 0) {
+        traceAllLoops(nullptr, traced);
+        countRoofs();
+    }
+
+    // 7: each new loop either continues one of its predecessors or stays new.
+    for (size_t k = 0; k < newRooms.size(); ++k) {
+        room* n = newRooms[k];
+        room* chosen = nullptr;
+        double bestRatio = 0.2;
+        double bestSize = -1.0;
+        for (room* p : n->getPredecessors()) {
+            if (p->getRoomType() == RoomType::kExterior) {
+                chosen = p;
+                bestSize = 2e8;
+            } else if (p->getSignedArea() > 1.0 &&
+                       std::fabs(1.0 - n->getInteriorArea() / p->getInteriorArea()) < bestRatio) {
+                chosen = p;
+                bestRatio = std::fabs(1.0 - n->getInteriorArea() / p->getInteriorArea());
+            } else if (std::fabs(p->getSignedArea()) > bestSize && bestRatio > 0.1999) {
+                chosen = p;
+                bestSize = std::fabs(p->getSignedArea());
+            }
+        }
+        n->getPredecessors().clear();
+        n->setInheritPending(false);
+        const bool keepNew = chosen == nullptr || (n->getRoomType() == RoomType::kExterior &&
+                                                   chosen->getRoomType() != RoomType::kExterior);
+        if (keepNew) {
+            n->computeDimensions();
+            addRoom(n);
+            if (chosen == nullptr) {
+                n->inheritFromContainingRoom(mRooms);
+            }
+            continue;
+        }
+        chosen->continueFrom(*n);
+        newRooms[k] = nullptr;
+        delete n;
+        if (restored.count(chosen) != 0) {
+            invalidateInViews(*this, chosen);
+        }
+    }
+
+    // 8: new rooms inherit; current rooms are finished, stale ones parked or
+    // deleted.
+    for (int32_t i = 0; i < mRooms.size(); ++i) {
+        if (room* r = mRooms.getAt(i); r != nullptr && r->isInheritPending()) {
+            r->setInheritPending(false);
+            r->inheritFromContainingRoom(mRooms);
+        }
+    }
+    const bool refreshViews = staleSeen || traceAll || traced;
+    for (int32_t i = 0; i < mRooms.size(); ++i) {
+        room* r = mRooms.getAt(i);
+        if (r == nullptr) {
+            continue;
+        }
+        r->getPredecessors().clear();
+        if (r->isValid()) {
+            r->applyAreaCorrection();
+            r->dropTracedOutline();
+            if (refreshViews) {
+                invalidateInViews(*this, r);
+            }
+        } else if (r->getSignedArea() < 0.0) {
+            invalidateInViews(*this, r);
+            setRoomAt(i, nullptr);
+            delete r;
+        } else {
+            setRoomAt(i, nullptr);
+            mParkedRooms.push_back(r);
+            invalidateInViews(*this, r);
+        }
+    }
+
+    // 9: a change of the area sums owes the document a rebuild.
+    Document* document = getDocument();
+    if (document != nullptr && !document->roomsInvalid()) {
+        double sumsAfter[6];
+        sumRoomAreas(sumsAfter);
+        const double limit = 10.0 * gRoundUnitsPerInch * gRoundUnitsPerInch;
+        for (int k = 0; k < 6; ++k) {
+            if (std::fabs(sumsAfter[k] - sumsBefore[k]) > limit) {
+                document->invalidateRooms();
+                break;
+            }
+        }
+    }
+}
+
+void plan::sumRoomAreas(double sums[6]) const
+{
+    std::fill(sums, sums + 6, 0.0);
+    for (int32_t i = 0; i < mRooms.size(); ++i) {
+        const room* r = mRooms.getAt(i);
+        if (r == nullptr || r->getSignedArea() < 0.0 || r->getRoomPar() == nullptr) {
+            continue;
+        }
+        const roomParam& par = *r->getRoomPar();
+        const double area = r->getSignedArea();
+        if ((par.getFlags() & roomParam::kFloorFromBelow) != 0 || r->getRoomType() == RoomType::kOpenBelow) {
+            sums[0] += area;
+        } else if (par.getFloorHeight() == roomParam::kUnset) {
+            sums[1] += area;
+        } else {
+            sums[2] += area;
+        }
+        if ((par.getFlags() & (roomParam::kCeilingPresent | roomParam::kSuppressRoof)) != 0) {
+            sums[3] += area;
+        } else if (par.getCeilingHeight() == roomParam::kUnset) {
+            sums[4] += area;
+        } else {
+            sums[5] += area;
+        }
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The request of one room trace and the state the room rebuild keeps for the
+// length of one call.
+#include <cstdint>
+
+class Wall;
+class WallVertex;
+class room;
+
+namespace RoomTrace {
+// Trace flags.
+constexpr int16_t kProbe = 0x1;       // the room comes back untyped and unlinked
+constexpr int16_t kDetection = 0x2;   // ordinary detection
+constexpr int16_t kCeilingKeys = 0x10; // super rooms by ceiling height
+constexpr int16_t kFloorKeys = 0x20;   // super rooms by floor height
+// Errors.
+constexpr int16_t kBroken = 1;        // the walk ran out, 400 sides, or a span is taken
+constexpr int16_t kTooSmall = 10;     // no side, or an area of 10 or less
+// A loop of this many sides is given up.
+constexpr int32_t kMaxSides = 400;
+} // namespace RoomTrace
+
+struct RoomTraceRequest {
+    room* result = nullptr;
+    Wall* startWall = nullptr;
+    WallVertex* startPoint = nullptr;
+    int16_t side = 0;
+    int16_t flags = RoomTrace::kDetection;
+    int16_t error = 0;
+};
+
+// Set while a rebuild runs; a rebuild asked for meanwhile does nothing.
+extern int16_t gRebuildingRooms;
+// While set, the room at a point is searched from the walls that do not bound
+// this room.
+extern room* gRoomTraceExclusion;

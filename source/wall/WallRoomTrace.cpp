@@ -1,0 +1,185 @@
+// The wall's part in finding rooms: its room-link lists, the choice of the
+// wall side a room trace turns onto at a vertex, and the point that begins a
+// stretch of a side.
+#include <cmath>
+
+#include "document/FileVersions.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+// A room found without wall sides on a wall's list (trace code).
+constexpr long long kRoomWithoutSides = 314000444;
+
+// The direction in which a side of a wall leaves a vertex of it: side 0 runs
+// with the wall's line, side 1 against it.
+Vector2 leavingDirection(const Wall& wall, const WallVertex& vertex, int16_t side)
+{
+    const Vector2 forward = wall.getTangentAt(vertex.getLocation());
+    return side == 0 ? forward : Vector2(-forward.dx, -forward.dy, 1.0);
+}
+
+double cross(const Vector2& a, const Vector2& b)
+{
+    return a.dx * b.dy - a.dy * b.dx;
+}
+
+double dot(const Vector2& a, const Vector2& b)
+{
+    return a.dx * b.dx + a.dy * b.dy;
+}
+
+} // namespace
+
+void Wall::rebuildRoomsAfterChange()
+{
+    auto* floor = dynamic_cast<plan*>(mPlan);
+    if (floor == nullptr || floor->getWalls().getAt(mPlanIndex) != this) {
+        return;
+    }
+    // A wall that bounds no room yet leaves its sides to be traced: the
+    // loops of the rooms around it do not pass along it.
+    const bool fresh = !hasRoomLinks() && takesRooms();
+    invalidateRooms();
+    // The walls met at the vertices lose their rooms too: a moved point
+    // moves their sides with it.
+    for (const WallVertexPtr& vertex : mVertices) {
+        for (Wall* other : vertex->getWalls()) {
+            if (other != nullptr && other != this) {
+                other->invalidateRooms();
+            }
+        }
+    }
+    floor->setRoomsDirty(1);
+    floor->rebuildRooms(fresh ? 1 : 0, kVersionNewest);
+}
+
+RoomWallSide** Wall::getRoomSideHead(int16_t side)
+{
+    return &mRoomSides[side == 1 ? 1 : 0];
+}
+
+void Wall::invalidateRooms()
+{
+    if (!takesRooms() && !hasRoomLinks()) {
+        return;
+    }
+    for (int16_t side = 0; side < 2; ++side) {
+        while (RoomWallSide* first = mRoomSides[size_t(side)]) {
+            room* owner = first->roomPtr;
+            if (owner == nullptr) {
+                // A link without its room cannot be marked; it leaves the list.
+                unlinkRoomWallSide(*first);
+                continue;
+            }
+            if (owner->getWallSides().empty()) {
+                reportInternalErrorCode(__FILE_NAME__, __LINE__, kRoomWithoutSides);
+            }
+            owner->markStale();
+            // A room whose links are not its own keeps them listed; the link
+            // leaves the list so that the walk ends.
+            if (mRoomSides[size_t(side)] == first) {
+                unlinkRoomWallSide(*first);
+            }
+        }
+    }
+    if (auto* floor = dynamic_cast<plan*>(mPlan)) {
+        floor->setRoomsDirty(1);
+    }
+}
+
+Wall* Wall::findNextWallAtVertex(const WallVertex* vertex, int16_t b, int16_t& chosenSide, int32_t flags,
+                                 bool skipNoRoomDefinition) const
+{
+    if (vertex == nullptr) {
+        return nullptr;
+    }
+    // The direction of travel as the walk arrives at the vertex.
+    const Vector2 reference = leavingDirection(*this, *vertex, b);
+    double q = 2.0;
+    double r = -2.0;
+    bool negativeFound = false;
+    const Wall* result = nullptr;
+    int16_t resultSide = 0;
+    for (Wall* w : vertex->getWalls()) {
+        if (w == nullptr || w == this) {
+            continue;
+        }
+        if (skipNoRoomDefinition && !w->takesRooms()) {
+            continue;
+        }
+        if ((flags & 0x5) != 0 && (w->isInvisible() || w->isRailing())) {
+            continue;
+        }
+        if ((flags & 0x8) != 0 && w->isNoLocate()) {
+            continue;
+        }
+        const int16_t end = w->getVertexEnd(vertex);
+        const bool atEnd = end == 0 || end == 1;
+        int16_t m = atEnd ? end : 0;
+        Vector2 d = leavingDirection(*w, *vertex, m);
+        // Rooms lie on the left of the walk (side 0 is the left of a wall's
+        // line), so turns are measured in the mirrored sense.
+        double u = -cross(reference, d);
+        double wv = dot(reference, d);
+        if ((flags & 0x4) != 0) {
+            u = -u;
+        }
+        if (!atEnd && u > 0.00001 && m == 0) {
+            d = Vector2(-d.dx, -d.dy, 1.0);
+            u = -u;
+            wv = -wv;
+            m = 1;
+        }
+        if (u < 0.0) {
+            negativeFound = true;
+            if (wv < q) {
+                q = wv;
+                result = w;
+                resultSide = m;
+            }
+        } else if (!negativeFound && wv > r) {
+            r = wv;
+            result = w;
+            resultSide = m;
+        }
+    }
+    const int16_t ownEnd = getVertexEnd(vertex);
+    if (!negativeFound && ownEnd != 0 && ownEnd != 1) {
+        return nullptr;
+    }
+    if (result == nullptr) {
+        chosenSide = b == 0 ? 1 : 0;
+        return const_cast<Wall*>(this);
+    }
+    chosenSide = resultSide;
+    return const_cast<Wall*>(result);
+}
+
+WallVertex* Wall::getPointBefore(double distance, int16_t side) const
+{
+    const size_t n = mVertices.size();
+    if (n < 2) {
+        return nullptr;
+    }
+    if (n == 2) {
+        return side == 0 ? mVertices.front().get() : mVertices.back().get();
+    }
+    if (side == 0) {
+        size_t i = 0;
+        while (i + 2 < n && getVertexPosition(mVertices[i + 1].get(), 0) <= distance) {
+            ++i;
+        }
+        return mVertices[i].get();
+    }
+    size_t i = n - 1;
+    while (i >= 2 && getVertexPosition(mVertices[i - 1].get(), 1) <= distance) {
+        --i;
+    }
+    return mVertices[i].get();
+}

@@ -1,0 +1,532 @@
+// Rooms found from real walls: loops traced at junctions, rooms typed and
+// measured, and kept, parked or deleted as walls move, split rooms and go.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "rooms/RoomTrace.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+// A floor on which walls 6 thick are drawn the way the wall tool leaves
+// them: walls that meet share the vertex there, and every finished wall is
+// updated.
+struct WallPlan {
+    WallPlan()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+
+    WallVertexPtr vertexAt(Location2 p)
+    {
+        for (auto& [where, vertex] : vertices) {
+            if (where == p) {
+                return vertex;
+            }
+        }
+        vertices.emplace_back(p, std::make_shared<WallVertex>(p));
+        return vertices.back().second;
+    }
+    // A wall from a to b, joined to walls already ending or starting there.
+    Wall* wall(Location2 a, Location2 b, bool update = true)
+    {
+        auto* made = new Wall;
+        made->setReferenceLine(pvector(a, b));
+        made->setThickness(6.0);
+        made->getVertices() = {vertexAt(a), vertexAt(b)};
+        for (const WallVertexPtr& vertex : made->getVertices()) {
+            vertex->addWall(made, false);
+        }
+        made->moveToPlan(floor, nullptr);
+        if (update) {
+            made->update();
+        }
+        return made;
+    }
+    // A wall from a point on another wall's middle (a T-junction) to b.
+    Wall* branch(Wall* through, Location2 a, Location2 b, bool update = true)
+    {
+        WallVertexPtr junction = vertexAt(a);
+        through->insertVertexOrdered(junction);
+        junction->addWall(through, false);
+        return wall(a, b, update);
+    }
+    // The walls of a closed polygon, in order.
+    std::vector<Wall*> loop(const std::vector<Location2>& corners, bool update = true)
+    {
+        std::vector<Wall*> made;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            made.push_back(wall(corners[i], corners[(i + 1) % corners.size()], update && i + 1 == corners.size()));
+        }
+        return made;
+    }
+    std::vector<room*> rooms() const
+    {
+        std::vector<room*> found;
+        for (int32_t i = 0; i < floor->getRooms().size(); ++i) {
+            if (room* r = floor->getRooms().getAt(i)) {
+                found.push_back(r);
+            }
+        }
+        return found;
+    }
+    std::vector<room*> roomsOfType(int type) const
+    {
+        std::vector<room*> found;
+        for (room* r : rooms()) {
+            if (r->getRoomType() == type) {
+                found.push_back(r);
+            }
+        }
+        return found;
+    }
+    // Moves a vertex; the walls at it follow, then one of them is updated.
+    void moveVertex(Location2 from, Location2 to)
+    {
+        WallVertexPtr vertex = vertexAt(from);
+        vertex->setLocation(to);
+        for (auto& entry : vertices) {
+            if (entry.second == vertex) {
+                entry.first = to;
+            }
+        }
+        for (Wall* each : vertex->getWalls()) {
+            const Location2 start = each->getVertices().front()->getLocation();
+            const Location2 end = each->getVertices().back()->getLocation();
+            each->setReferenceLine(pvector(start, end));
+        }
+        vertex->getWalls().front()->update();
+    }
+    // Takes a wall out of the floor the way deleting it does: its rooms go
+    // stale, it leaves its vertices and its slot, and the rooms are rebuilt.
+    void removeWall(Wall* gone)
+    {
+        gone->invalidateRooms();
+        floor->getWalls().setAt(gone->getPlanIndex(), nullptr);
+        gone->releaseVertices();
+        delete gone;
+        floor->rebuildRooms(0, kVersionNewestForTests);
+    }
+
+    static constexpr int32_t kVersionNewestForTests = 1537;
+    Document document;
+    plan* floor = nullptr;
+    std::vector<std::pair<Location2, WallVertexPtr>> vertices;
+};
+
+struct WallFloor : ::testing::Test, WallPlan {};
+
+using RoomTracing = WallFloor;
+using RoomMatching = WallFloor;
+
+double shoelace(const std::vector<Location2>& corners)
+{
+    double twice = 0.0;
+    for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        twice += corners[j].x * corners[i].y - corners[i].x * corners[j].y;
+    }
+    return twice / 2.0;
+}
+
+// --- Layouts ----------------------------------------------------------------------------
+
+TEST_F(RoomTracing, FourWallsWithSharedVerticesMakeOneRoomAndTheExteriorByThemselves)
+{
+    loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    ASSERT_EQ(roomsOfType(255).size(), 1u);
+    ASSERT_EQ(roomsOfType(0).size(), 1u);
+    EXPECT_EQ(rooms().size(), 2u);
+    const room* inside = roomsOfType(255).front();
+    const room* outside = roomsOfType(0).front();
+    // The room's standard area runs to the outer faces (towards the
+    // exterior), the exterior's the same way round.
+    EXPECT_DOUBLE_EQ(inside->getSignedArea(), 126.0 * 102.0);
+    EXPECT_DOUBLE_EQ(outside->getSignedArea(), -126.0 * 102.0);
+    // Inside the wall faces.
+    EXPECT_DOUBLE_EQ(inside->getInteriorArea(), 114.0 * 90.0);
+    EXPECT_EQ(inside->getLabelPoint(), Location2(60, 48));
+    EXPECT_DOUBLE_EQ(inside->getDimensions()[0], 114.0);
+    EXPECT_DOUBLE_EQ(inside->getDimensions()[1], 90.0);
+    EXPECT_EQ(inside->getRoundedDimensions()[0], 114);
+    EXPECT_EQ(inside->getRoundedDimensions()[1], 90);
+    EXPECT_TRUE(inside->isValid());
+    EXPECT_EQ(inside->getWallSides().size(), 4u);
+    EXPECT_EQ(floor->getRooms().getAt(inside->getSequence()), inside);
+    // Every wall side is taken by exactly one room.
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        const Wall* w = floor->getWalls().getAt(i);
+        for (int16_t side = 0; side < 2; ++side) {
+            ASSERT_NE(w->getRoomSides(side), nullptr);
+            EXPECT_EQ(w->getRoomSides(side)->next, nullptr);
+            EXPECT_EQ(w->getRoomSides(side)->roomPtr, side == 0 ? inside : outside) << i << " " << side;
+        }
+    }
+}
+
+TEST_F(RoomTracing, LayoutsGiveTheirRoomsWithTheLoopAreasOfTheirCentreLines)
+{
+    struct Layout {
+        const char* name;
+        std::vector<std::vector<Location2>> loops;
+        std::vector<std::pair<Location2, Location2>> openWalls;
+        size_t typed;
+        size_t exterior;
+        double roomArea; // the loop of centre lines of the room at the probe
+        Location2 probe;
+    };
+    const Layout layouts[] = {
+        {"rectangle", {{{0, 0}, {120, 0}, {120, 96}, {0, 96}}}, {}, 1, 1, 120.0 * 96.0, {60, 48}},
+        {"L", {{{0, 0}, {200, 0}, {200, 80}, {80, 80}, {80, 200}, {0, 200}}}, {}, 1, 1,
+         200.0 * 80.0 + 80.0 * 120.0, {40, 40}},
+        {"U", {{{0, 0}, {300, 0}, {300, 200}, {200, 200}, {200, 100}, {100, 100}, {100, 200}, {0, 200}}}, {}, 1, 1,
+         300.0 * 200.0 - 100.0 * 100.0, {150, 50}},
+        {"room inside a room", {{{0, 0}, {400, 0}, {400, 300}, {0, 300}}, {{100, 100}, {200, 100}, {200, 200}, {100, 200}}},
+         {}, 2, 2, 100.0 * 100.0, {150, 150}},
+        {"open U", {}, {{{0, 200}, {0, 0}}, {{0, 0}, {200, 0}}, {{200, 0}, {200, 200}}}, 0, 0, 0.0, {100, 100}},
+        {"last wall short by a foot", {}, {{{0, 0}, {120, 0}}, {{120, 0}, {120, 96}}, {{120, 96}, {0, 96}}, {{0, 96}, {0, 12}}},
+         0, 0, 0.0, {60, 48}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        WallPlan fresh;
+        for (const auto& corners : layout.loops) {
+            fresh.loop(corners);
+        }
+        for (const auto& [a, b] : layout.openWalls) {
+            fresh.wall(a, b);
+        }
+        EXPECT_EQ(fresh.roomsOfType(255).size(), layout.typed);
+        EXPECT_EQ(fresh.roomsOfType(0).size(), layout.exterior);
+        EXPECT_EQ(fresh.rooms().size(), layout.typed + layout.exterior);
+        if (layout.typed == 0) {
+            EXPECT_EQ(fresh.floor->findRoomAt(layout.probe, -1, nullptr), nullptr);
+            continue;
+        }
+        room* at = fresh.floor->findRoomAt(layout.probe, -1, nullptr);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(at->getRoomType(), 255);
+        // Traced again without the correction, its loop is the centre lines.
+        RoomTraceRequest request;
+        request.startWall = at->getWallSides().front()->wall;
+        request.startPoint = at->getWallSides().front()->startVertex;
+        request.side = at->getWallSides().front()->side;
+        request.flags = RoomTrace::kProbe;
+        std::unique_ptr<room> probe(fresh.floor->traceRoom(request));
+        ASSERT_NE(probe, nullptr);
+        EXPECT_DOUBLE_EQ(probe->getSignedArea(), layout.roomArea);
+        EXPECT_GT(at->getSignedArea(), probe->getSignedArea());
+    }
+}
+
+TEST_F(RoomTracing, TheIslandsOutsideLoopIsAnExteriorRoomAndTheRoomAroundItStays)
+{
+    loop({{0, 0}, {400, 0}, {400, 300}, {0, 300}});
+    room* outer = floor->findRoomAt({50, 50}, -1, nullptr);
+    ASSERT_NE(outer, nullptr);
+    outer->setRoomTypeChecked(RoomType::kOpenBelow);
+    outer->getRoomPar()->setCeilingHeight(1700);
+    loop({{100, 100}, {200, 100}, {200, 200}, {100, 200}});
+    room* island = floor->findRoomAt({150, 150}, -1, nullptr);
+    ASSERT_NE(island, nullptr);
+    EXPECT_EQ(island->getRoomType(), 255);
+    EXPECT_EQ(floor->findRoomAt({50, 50}, -1, nullptr), outer);
+    EXPECT_EQ(outer->getRoomType(), RoomType::kOpenBelow);
+    // Just outside the island's walls lies the island's exterior loop.
+    room* around = floor->findRoomAt({95, 150}, -1, nullptr);
+    ASSERT_NE(around, nullptr);
+    EXPECT_EQ(around->getRoomType(), 0);
+    EXPECT_LT(around->getSignedArea(), 0.0);
+    EXPECT_EQ(roomsOfType(0).size(), 2u);
+
+    // A room inherits from the first typed room whose outline (made in this
+    // pass) holds its label point: parameters, and the type "Open Below".
+    EXPECT_EQ(island->getRoomPar()->getCeilingHeight(), roomParam::kUnset);
+    island->inheritFromContainingRoom(floor->getRooms());
+    EXPECT_EQ(island->getRoomPar()->getCeilingHeight(), roomParam::kUnset);
+    outer->computeOutlineArea(false);
+    island->inheritFromContainingRoom(floor->getRooms());
+    EXPECT_EQ(island->getRoomPar()->getCeilingHeight(), 1700);
+    EXPECT_EQ(island->getRoomType(), RoomType::kOpenBelow);
+    EXPECT_NE(island->getRoomPar(), outer->getRoomPar());
+}
+
+TEST_F(RoomTracing, ATeeWallSplitsARectangleIntoTwoRoomsThatShareNoSpan)
+{
+    std::vector<Wall*> walls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    Wall* top = walls[2];
+    Wall* bottom = walls[0];
+    Wall* middle = branch(bottom, {40, 0}, {40, 96}, false);
+    WallVertexPtr end = vertexAt({40, 96});
+    top->insertVertexOrdered(end);
+    end->addWall(top, false);
+    middle->update();
+    ASSERT_EQ(roomsOfType(255).size(), 2u);
+    ASSERT_EQ(roomsOfType(0).size(), 1u);
+    room* left = floor->findRoomAt({20, 48}, -1, nullptr);
+    room* right = floor->findRoomAt({80, 48}, -1, nullptr);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_NE(left, right);
+    EXPECT_DOUBLE_EQ(left->getInteriorArea(), 34.0 * 90.0);
+    EXPECT_DOUBLE_EQ(right->getInteriorArea(), 74.0 * 90.0);
+    // The rooms turn onto the through walls at the junctions: each side of
+    // the bottom wall's two stretches belongs to one room.
+    int links = 0;
+    for (const RoomWallSide* link = bottom->getRoomSides(0); link != nullptr; link = link->next) {
+        ++links;
+        if (link->next != nullptr) {
+            EXPECT_NE(link->roomPtr, link->next->roomPtr);
+        }
+    }
+    EXPECT_EQ(links, 2);
+    // A second ordinary room on a span already taken is refused.
+    room copy(*left);
+    EXPECT_FALSE(copy.linkToWalls(true));
+    EXPECT_TRUE(copy.getWallSides().empty());
+    EXPECT_TRUE(left->isValid());
+}
+
+TEST_F(RoomTracing, AFreeWallEndTurnsTheWalkOntoTheOtherFace)
+{
+    loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    Wall* bottom = floor->getWalls().getAt(0);
+    Wall* stub = branch(bottom, {60, 0}, {60, 40});
+    room* inside = floor->findRoomAt({30, 60}, -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(roomsOfType(255).size(), 1u);
+    // The room runs up one face of the stub and back down the other.
+    int stubSides = 0;
+    for (const auto& link : inside->getWallSides()) {
+        if (link->wall == stub) {
+            ++stubSides;
+        }
+    }
+    EXPECT_EQ(stubSides, 2);
+    EXPECT_EQ(stub->getRoomSides(0)->roomPtr, inside);
+    EXPECT_EQ(stub->getRoomSides(1)->roomPtr, inside);
+}
+
+TEST_F(RoomTracing, FourHundredSidesMakeARoomAndFourHundredAndOneBreakTheTrace)
+{
+    for (int count : {400, 401}) {
+        SCOPED_TRACE(count);
+        WallPlan fresh;
+        std::vector<Location2> corners;
+        for (int i = 0; i < count; ++i) {
+            const double angle = 2.0 * M_PI * i / count;
+            corners.emplace_back(std::round(4000.0 * std::cos(angle)), std::round(4000.0 * std::sin(angle)));
+        }
+        fresh.loop(corners, false);
+        Wall* first = fresh.floor->getWalls().getAt(0);
+        RoomTraceRequest request;
+        request.startWall = first;
+        request.startPoint = first->getVertices().front().get();
+        request.side = 0;
+        std::unique_ptr<room> traced(fresh.floor->traceRoom(request));
+        if (count == 400) {
+            ASSERT_NE(traced, nullptr);
+            EXPECT_EQ(request.error, 0);
+            EXPECT_EQ(traced->getWallSides().size(), 400u);
+        } else {
+            EXPECT_EQ(traced, nullptr);
+            EXPECT_EQ(request.error, RoomTrace::kBroken);
+        }
+    }
+}
+
+TEST_F(RoomTracing, ALoopOfTenOrLessIsNoRoom)
+{
+    for (double size : {3.0, 3.5}) {
+        SCOPED_TRACE(size);
+        WallPlan fresh;
+        fresh.loop({{0, 0}, {size, 0}, {size, size}, {0, size}}, false);
+        Wall* first = fresh.floor->getWalls().getAt(0);
+        RoomTraceRequest request;
+        request.startWall = first;
+        request.startPoint = first->getVertices().front().get();
+        request.side = 0;
+        std::unique_ptr<room> traced(fresh.floor->traceRoom(request));
+        if (size * size <= 10.0) {
+            EXPECT_EQ(traced, nullptr);
+            EXPECT_EQ(request.error, RoomTrace::kTooSmall);
+        } else {
+            ASSERT_NE(traced, nullptr);
+            EXPECT_DOUBLE_EQ(traced->getSignedArea(), size * size);
+        }
+    }
+}
+
+TEST_F(RoomTracing, ALoopWithADeckRailingIsADeck)
+{
+    std::vector<Wall*> walls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}}, false);
+    walls[1]->setRailing(true);
+    walls[1]->setRailingFlags(walls[1]->getRailingFlags() | 0x20000);
+    walls[1]->update();
+    ASSERT_EQ(roomsOfType(RoomType::kDeck).size(), 1u);
+    const room* deck = roomsOfType(RoomType::kDeck).front();
+    EXPECT_EQ(deck->getTypeName(), "Deck");
+    EXPECT_NE(deck->getRoomPar()->getFlags() & roomParam::kSuppressRoof, 0u);
+}
+
+TEST_F(RoomTracing, ARebuildAskedForDuringARebuildStaysOwed)
+{
+    loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    floor->setRoomsDirty(1);
+    gRebuildingRooms = 1;
+    floor->rebuildRooms(0, 1537);
+    gRebuildingRooms = 0;
+    EXPECT_EQ(floor->getRoomsDirty(), 1);
+    floor->rebuildRooms(0, 1537);
+    EXPECT_EQ(floor->getRoomsDirty(), 0);
+}
+
+TEST_F(RoomTracing, TheRoomAtAPointIsTracedWhenNeededAndAddedOnlyWhenAsked)
+{
+    loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}}, false);
+    EXPECT_EQ(floor->findRoomAt({60, 48}, -1, nullptr), nullptr);
+    uint8_t fresh = 9;
+    std::unique_ptr<room> owned(floor->findRoomAt({60, 48}, 0, &fresh));
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(fresh, 1);
+    EXPECT_EQ(owned->getSequence(), -1);
+    owned.reset();
+    room* added = floor->findRoomAt({60, 48}, 1, &fresh);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(floor->getRooms().getAt(added->getSequence()), added);
+    EXPECT_EQ(floor->findRoomAt({60, 48}, 1, &fresh), added);
+    EXPECT_EQ(fresh, 0);
+    EXPECT_EQ(floor->findRoomAt(Location2(60, 48)), added->getSequence());
+    // A floor that takes no part in room detection answers none.
+    floor->setPlanFlags(1);
+    EXPECT_EQ(floor->findRoomAt({60, 48}, 1, &fresh), nullptr);
+}
+
+// --- Matching through edits -----------------------------------------------------------
+
+TEST_F(RoomMatching, AMovedWallKeepsTheRoomWithItsTypeNameAndParameters)
+{
+    loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* kitchen = floor->findRoomAt({60, 48}, -1, nullptr);
+    ASSERT_NE(kitchen, nullptr);
+    kitchen->setRoomTypeChecked(11);
+    kitchen->setName("Galley");
+    kitchen->setUseDefaultName(false);
+    kitchen->getRoomPar()->setCeilingHeight(1600);
+    const int32_t slot = kitchen->getSequence();
+
+    moveVertex({120, 0}, {144, 0});
+    moveVertex({120, 96}, {144, 96});
+    room* after = floor->findRoomAt({60, 48}, -1, nullptr);
+    ASSERT_EQ(after, kitchen);
+    EXPECT_EQ(kitchen->getSequence(), slot);
+    EXPECT_EQ(kitchen->getRoomType(), 11);
+    EXPECT_EQ(kitchen->getLabelText(), "Galley");
+    EXPECT_EQ(kitchen->getRoomPar()->getCeilingHeight(), 1600);
+    EXPECT_DOUBLE_EQ(kitchen->getInteriorArea(), 138.0 * 90.0);
+    EXPECT_TRUE(kitchen->isValid());
+    EXPECT_EQ(roomsOfType(11).size(), 1u);
+    EXPECT_EQ(roomsOfType(0).size(), 1u);
+    EXPECT_TRUE(floor->getParkedRooms().empty());
+}
+
+TEST_F(RoomMatching, ASplitKeepsTheRoomOnThePartHoldingItsLabelPoint)
+{
+    std::vector<Wall*> walls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* kitchen = floor->findRoomAt({60, 48}, -1, nullptr);
+    ASSERT_NE(kitchen, nullptr);
+    kitchen->setRoomTypeChecked(11);
+    kitchen->getRoomPar()->setCeilingHeight(1600);
+    Wall* middle = branch(walls[0], {40, 0}, {40, 96}, false);
+    WallVertexPtr end = vertexAt({40, 96});
+    walls[2]->insertVertexOrdered(end);
+    end->addWall(walls[2], false);
+    middle->update();
+
+    EXPECT_EQ(floor->findRoomAt({80, 48}, -1, nullptr), kitchen);
+    room* other = floor->findRoomAt({20, 48}, -1, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, kitchen);
+    EXPECT_EQ(other->getRoomType(), 255);
+    EXPECT_EQ(other->getRoomPar()->getCeilingHeight(), roomParam::kUnset);
+    EXPECT_EQ(kitchen->getRoomType(), 11);
+}
+
+TEST_F(RoomMatching, RemovingTheWallBetweenEqualRoomsContinuesTheEarlierAndParksTheOther)
+{
+    std::vector<Wall*> walls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    Wall* middle = branch(walls[0], {60, 0}, {60, 96}, false);
+    WallVertexPtr end = vertexAt({60, 96});
+    walls[2]->insertVertexOrdered(end);
+    end->addWall(walls[2], false);
+    middle->update();
+    room* left = floor->findRoomAt({30, 48}, -1, nullptr);
+    room* right = floor->findRoomAt({90, 48}, -1, nullptr);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    left->setRoomTypeChecked(16);
+    right->setRoomTypeChecked(13);
+    room* earlier = left->getSequence() < right->getSequence() ? left : right;
+    room* later = earlier == left ? right : left;
+
+    removeWall(middle);
+    room* merged = floor->findRoomAt({60, 48}, -1, nullptr);
+    EXPECT_EQ(merged, earlier);
+    ASSERT_EQ(floor->getParkedRooms().size(), 1u);
+    EXPECT_EQ(floor->getParkedRooms().front(), later);
+    EXPECT_EQ(roomsOfType(0).size(), 1u);
+
+    // The wall comes back, and so does the parked room.
+    Wall* again = branch(floor->getWalls().getAt(0), {60, 0}, {60, 96}, false);
+    WallVertexPtr top = vertexAt({60, 96});
+    Wall* topWall = nullptr;
+    for (Wall* w : vertexAt({0, 96})->getWalls()) {
+        if (w->getDirection().dy == 0.0) {
+            topWall = w;
+        }
+    }
+    ASSERT_NE(topWall, nullptr);
+    topWall->insertVertexOrdered(top);
+    top->addWall(topWall, false);
+    again->update();
+    EXPECT_TRUE(floor->getParkedRooms().empty());
+    room* back = floor->findRoomAt(later == left ? Location2(30, 48) : Location2(90, 48), -1, nullptr);
+    EXPECT_EQ(back, later);
+    EXPECT_EQ(later->getRoomType(), later == left ? 16 : 13);
+    EXPECT_TRUE(later->isValid());
+}
+
+TEST_F(RoomMatching, ADeletedWallOpensTheLoopAndTheRoomIsParked)
+{
+    std::vector<Wall*> walls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* kitchen = floor->findRoomAt({60, 48}, -1, nullptr);
+    ASSERT_NE(kitchen, nullptr);
+    kitchen->setRoomTypeChecked(11);
+    removeWall(walls[3]);
+    EXPECT_TRUE(rooms().empty());
+    ASSERT_EQ(floor->getParkedRooms().size(), 1u);
+    EXPECT_EQ(floor->getParkedRooms().front(), kitchen);
+    EXPECT_FALSE(kitchen->isValid());
+    EXPECT_TRUE(kitchen->getWallSides().empty());
+    // Closed again, the loop continues the parked kitchen.
+    wall({0, 96}, {0, 0});
+    EXPECT_EQ(floor->findRoomAt({60, 48}, -1, nullptr), kitchen);
+    EXPECT_EQ(kitchen->getRoomType(), 11);
+}
+
+} // namespace
