@@ -23,7 +23,7 @@ Vector2 leftNormal(const Vector2& v) { return Vector2(-v.dy, v.dx, 1.0); }
 Vector2 rightNormal(const Vector2& v) { return Vector2(v.dy, -v.dx, 1.0); }
 Vector2 unit(const Vector2& v) { return Vector2(v.dx, v.dy, 1.0); }
 
-Location2 offsetPoint(const Location2& p, const Vector2& unitDirection, double distance)
+Location2 pointOffsetAlong(const Location2& p, const Vector2& unitDirection, double distance)
 {
     return {p.x + unitDirection.dx * distance, p.y + unitDirection.dy * distance};
 }
@@ -65,7 +65,7 @@ void setFromChordAndRadius(cirArc& arc, const pvector& chord, int16_t direction,
     const Vector2 d = unit(chord.getVector());
     const bool left = (direction == 1) == minor;
     const Vector2 n = left ? leftNormal(d) : rightNormal(d);
-    arc.setFromChord(chord, offsetPoint(chord.getMidPoint(), n, g), direction);
+    arc.setFromChord(chord, pointOffsetAlong(chord.getMidPoint(), n, g), direction);
 }
 
 void setFromChordAndOwnDirection(cirArc& arc, const pvector& chord, double radius, bool minor)
@@ -164,7 +164,7 @@ bool toTangentLines(const cirArc& arc, Line*& first, Line*& second, bool& firstF
     const Location2 centre = arc.getCenter();
     const Location2 middle = arc.pointAtDistance2(arc.getLength() / 2.0, STARTV);
     const Vector2 out(centre, middle);
-    const pvector tm(offsetPoint(centre, out, 1.01 * out.length), leftNormal(out));
+    const pvector tm(pointOffsetAlong(centre, out, 1.01 * out.length), leftNormal(out));
     const Location2 k0 = tm.intersect(t0, parallel, kParallelTolerance);
     if (parallel) {
         return true;

@@ -33,7 +33,7 @@ double doubleAt(const uint8_t* p)
     return value;
 }
 
-int16_t int16At(const uint8_t* p)
+int16_t patternInt16At(const uint8_t* p)
 {
     return int16_t(uint16_t(p[0]) | (uint16_t(p[1]) << 8));
 }
@@ -123,13 +123,13 @@ void legacyPatternData::convert()
         const size_t dotRecord = 32 * n + 88 * i;
         patternDots dots;
         bytesAt(dotRecord, value, 2);
-        dots.count = std::clamp<int16_t>(int16At(value), 0, patternDots::kMaxDots);
+        dots.count = std::clamp<int16_t>(patternInt16At(value), 0, patternDots::kMaxDots);
         for (size_t k = 0; k < dots.fractions.size(); ++k) {
             bytesAt(dotRecord + 8 + 8 * k, value, 8);
             dots.fractions[k] = doubleAt(value);
         }
         bytesAt(120 * n + 2 * i, value, 2);
-        const int16_t kind = int16At(value);
+        const int16_t kind = patternInt16At(value);
         // angle, period, dash, gap, spacing, x origin, y origin, shift
         mTarget->setFamily(int32_t(i), values[0], values[1], values[2], values[3], values[4], kind, values[5],
                            values[6], values[7], dots);

@@ -346,8 +346,6 @@ public:
     int32_t getSegmentCount() const { return mVertices.size() < 2 ? 0 : int32_t(mVertices.size()) - 1; }
 
     // --- Vertex operations: trimming, joining and taking lines -----------------
-    // Whether the vertex is the first or the last of the wall's vertices.
-    bool isEndVertex(const WallVertex* vertex) const;
     // Makes the wall's own two vertices when it has fewer than two.
     void ensureVertices();
     // Inserts the vertex before entry `index` when there is one, else appends
@@ -362,8 +360,6 @@ public:
     // walls.
     void initFromLine(const pvector& line, const WallVertexPtr& start, const WallVertexPtr& end, double thickness,
                       basePlan* owner, uint32_t railingFlags);
-    // Whether that end of the wall may move to the point.
-    bool canMoveEndTo(int16_t end, const Location2& point) const;
     // Trims or extends one end to the point along the line: what lies along
     // the wall follows, the rooms are found again, vertices beyond the new
     // end leave, and the end gets a vertex of its own when its old one now
@@ -394,9 +390,6 @@ public:
     // The crossings of the two reference lines (lines or arcs), at most
     // `capacity`; answers their number.
     int16_t intersectReferenceLines(const Wall& other, Location2* points, int capacity) const;
-    // The rooms linked on both sides leave the wall and are marked invalid,
-    // and the floor's rooms fall due for a rebuild.
-    void invalidateRooms();
 
     // --- Deleting and outlines ---------------------------------------------------
     // Takes the wall out of its plan and deletes it (nothing without a plan):

@@ -75,12 +75,6 @@ void WallEndRecord::resolve() const
 
 // --- Vertices ------------------------------------------------------------------------
 
-bool Wall::isEndVertex(const WallVertex* vertex) const
-{
-    return vertex != nullptr && !mVertices.empty() &&
-           (mVertices.front().get() == vertex || mVertices.back().get() == vertex);
-}
-
 void Wall::ensureVertices()
 {
     if (mVertices.size() < 2) {
@@ -227,11 +221,6 @@ int16_t Wall::intersectReferenceLines(const Wall& other, Location2* points, int 
 
 // --- Moving an end ---------------------------------------------------------------------
 
-bool Wall::canMoveEndTo(int16_t end, const Location2& point) const
-{
-    return (end == 0 || end == 1) && std::isfinite(point.x) && std::isfinite(point.y);
-}
-
 void Wall::moveEndTo(int16_t end, const Location2& point)
 {
     if (!canMoveEndTo(end, point)) {
@@ -360,24 +349,3 @@ void Wall::offsetWall(double distance)
 
 // --- Rooms ---------------------------------------------------------------------------------
 
-void Wall::invalidateRooms()
-{
-    std::vector<room*> rooms;
-    for (RoomWallSide* head : mRoomSides) {
-        for (RoomWallSide* link = head; link != nullptr; link = link->next) {
-            if (link->roomPtr != nullptr && std::find(rooms.begin(), rooms.end(), link->roomPtr) == rooms.end()) {
-                rooms.push_back(link->roomPtr);
-            }
-        }
-    }
-    for (room* each : rooms) {
-        each->invalidate();
-        each->unlinkWallSides();
-    }
-    if (plan* floor = getFloor()) {
-        floor->setRoomsDirty(1);
-        if (Document* document = floor->getDocument()) {
-            document->invalidateRooms();
-        }
-    }
-}
