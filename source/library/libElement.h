@@ -63,6 +63,9 @@ public:
     const std::vector<libElement*>& getChildren() const { return mChildren; }
 
 protected:
+    // Folders of the derived classes hold no object.
+    void markAsFolder() { mIsItem = false; mKind = -1; }
+
     std::string mName;
 
 private:

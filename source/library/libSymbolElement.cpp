@@ -117,3 +117,35 @@ baseIOStream& libSymbolElement::write(baseIOStream& stream)
     }
     return stream;
 }
+
+// ---------------------------------------------------------------------------
+
+libSymbolFolder::libSymbolFolder() : libSymbolElement(nullptr)
+{
+    markAsFolder();
+}
+
+libSymbolFolder::libSymbolFolder(const libSymbolFolder& other)
+    : libSymbolElement(other), mChildCount(static_cast<int32_t>(other.getChildren().size()))
+{
+    for (const libElement* child : other.getChildren()) {
+        if (child != nullptr) {
+            addChild(static_cast<libElement*>(child->clone()), true);
+        }
+    }
+}
+
+baseIOStream& libSymbolFolder::read(baseIOStream& stream)
+{
+    libElement::read(stream);
+    mChildCount = stream.readInt32();
+    return stream;
+}
+
+baseIOStream& libSymbolFolder::write(baseIOStream& stream)
+{
+    libElement::write(stream);
+    // A folder read from a record holds its count without its children.
+    stream.writeInt32(getChildren().empty() ? mChildCount : static_cast<int32_t>(getChildren().size()));
+    return stream;
+}
