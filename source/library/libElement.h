@@ -82,6 +82,12 @@ private:
     ProductSet mProductSet;
 };
 
+// The folders' shared steps: a copy adds a clone of each child of the
+// source; the count written is that of the children, or the count read when
+// the folder was read without them.
+void cloneChildrenInto(const libElement& source, libElement& folder);
+int32_t folderCountToWrite(const libElement& folder, int32_t storedCount);
+
 // A folder: its record also holds the number of child records that follow.
 class libFolder : public libElement {
 public:

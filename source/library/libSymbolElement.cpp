@@ -128,11 +128,7 @@ libSymbolFolder::libSymbolFolder() : libSymbolElement(nullptr)
 libSymbolFolder::libSymbolFolder(const libSymbolFolder& other)
     : libSymbolElement(other), mChildCount(static_cast<int32_t>(other.getChildren().size()))
 {
-    for (const libElement* child : other.getChildren()) {
-        if (child != nullptr) {
-            addChild(static_cast<libElement*>(child->clone()), true);
-        }
-    }
+    cloneChildrenInto(other, *this);
 }
 
 baseIOStream& libSymbolFolder::read(baseIOStream& stream)
@@ -145,7 +141,6 @@ baseIOStream& libSymbolFolder::read(baseIOStream& stream)
 baseIOStream& libSymbolFolder::write(baseIOStream& stream)
 {
     libElement::write(stream);
-    // A folder read from a record holds its count without its children.
-    stream.writeInt32(getChildren().empty() ? mChildCount : static_cast<int32_t>(getChildren().size()));
+    stream.writeInt32(folderCountToWrite(*this, mChildCount));
     return stream;
 }
