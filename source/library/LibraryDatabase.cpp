@@ -1,879 +1,1389 @@
-// The stored data of a cabinet in every file version, and the conversion of
-// cabinets read from old record files.
-#include <climits>
-#include <cmath>
-#include <cstdlib>
+#include "library/LibraryDatabase.h"
 
-#include "cabinets/cabFaceSpec.h"
-#include "cabinets/cabinet.h"
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
-#include "document/legacy_objList.h"
-#include "document/pictIO.h"
 #include "error/MessagingSystem.h"
-#include "foundation/Clr2Matl.h"
-#include "foundation/Units.h"
-#include "foundation/rgbColor.h"
-#include "host/DebugOutput.h"
-#include "materials/matRecord.h"
-#include "document/Document.h"
-#include "error/MessageKind.h"
+#include "error/VixException.h"
+#include "library/LibMgr.h"
+#include "library/LibraryView.h"
+#include "library/libSymbolElement.h"
+#include "library/libraryManager.h"
+#include "cad/cadBlock.h"
+#include "images/PlotLineArray.h"
+#include "symbols/SymbolSet.h"
+#include "symbols/sym3DDxf.h"
+#include "view3d/plight.h"
 #include "model/TaggedObjectStream.h"
-#include "symbols/baseSymbol.h"
+#include "model/lobject.h"
+#include "symbols/plantObject.h"
 
 namespace {
 
-constexpr const char* kCabinetIOSource = "source/cabinet";
-// A door symbol presence byte that is neither 0 nor 1.
-constexpr long long kCabinetDoorPresence = 314002690;
-// Front symbols on an object that has no front.
-constexpr long long kCabinetNoFront = 314007966;
-// "Width" below 1 read from a file: the cabinet gets one inch.
-constexpr int kCabinetWidthMessage = 272003803;
-// The record type of library symbols in old record files.
-constexpr int16_t kCabinetSymbolRecordType = 114;
-// A face record where the record of a face was expected.
-constexpr long long kCabinetFaceRecord = 314000791;
-// The record type of the legacy list of member objects.
-constexpr int16_t kCabinetMemberListType = 60;
-// Backsplash heights from here on, other than the default marker, are not
-// meant as heights.
-constexpr int32_t kCabinetBacksplashLimit = 10000;
-// The bytes of door symbol data old files kept in place of a door symbol.
-constexpr size_t kCabinetLegacyDoorBytes = 38;
+constexpr const char* kLibraryDatabaseSource = "LibraryDatabase.cpp";
 
-// An int16 of an old stream where 32766 stood for the default marker of an
-// int32 setting.
-int32_t readWidened16(baseIOStream& stream)
+// A handle without connection (a failed open or creation) refuses every
+// use; an element without object cannot be stored.
+template <class Pointer>
+void requireConnection(const Pointer& pointer, const char* expression, int line)
 {
-    const int16_t value = stream.readInt16();
-    return value == cabinet::kDefault16 ? cabinet::kDefault32 : value;
-}
-
-// A count of items of at least itemSize bytes, refused when negative or when
-// the bytes left cannot hold them.
-int32_t readCabinetCount(baseIOStream& stream, size_t itemSize)
-{
-    const int32_t count = stream.readInt32();
-    if (count < 0) {
-        throw baseIOStream::exception(baseIOStream::kBadData, "A cabinet record holds a negative count.");
+    if (!pointer) {
+        throw VixException(kLibraryDatabaseSource, line, kVixNullPointer, expression);
     }
-    stream.checkCount(count, itemSize);
-    return count;
 }
 
-// A presence byte and, when set, a tagged symbol; null for none.
-baseSymbol* readCabinetTaggedSymbol(baseIOStream& stream)
+void reportLibraryText(int line, const std::string& text)
 {
-    if (!stream.readBool()) {
-        return nullptr;
+    getMessagingSystem().report(kLibraryDatabaseSource, line, kError, kLibraryErrorMessage, nullptr, {},
+                                {MessageValue(text)});
+}
+
+const char* const kCreateLibraryObjects =
+    "CREATE TABLE LibraryObjects (LibraryObjectId INTEGER PRIMARY KEY, Name TEXT, Type INTEGER, Lock INTEGER, "
+    "CopyrightId INTEGER, Metric INTEGER, Data BLOB, ElementVersion INTEGER, SymbolData BLOB DEFAULT NULL, "
+    "LibSymDataId INTEGER DEFAULT NULL, PlantDataId INTEGER DEFAULT NULL, ProductFilterId INTEGER DEFAULT NULL);";
+const char* const kCreateKeywords =
+    "CREATE TABLE Keywords (KeywordId INTEGER PRIMARY KEY, Keyword TEXT NOT NULL COLLATE NOCASE UNIQUE);";
+const char* const kCreateKeywordLinks = "CREATE TABLE Keywords4LibraryObjects (LibraryObjectId INTEGER, KeywordId INTEGER);";
+const char* const kCreateCopyrights =
+    "CREATE TABLE Copyrights (CopyrightId INTEGER PRIMARY KEY, Copyright TEXT NOT NULL COLLATE NOCASE UNIQUE);";
+const char* const kCreateSymbolData =
+    "CREATE TABLE LibrarySymbolData (LibSymDataId INTEGER PRIMARY KEY, symDxf BLOB DEFAULT NULL, symBlock BLOB "
+    "DEFAULT NULL, twoDRep BLOB DEFAULT NULL, drawInfo BLOB DEFAULT NULL, lightData BLOB DEFAULT NULL);";
+const char* const kCreatePlantData =
+    "CREATE TABLE PlantData (PlantDataId INTEGER PRIMARY KEY, flowerColor INTEGER DEFAULT 0, leafColor INTEGER "
+    "DEFAULT 0, bloomTime INTEGER DEFAULT 0, sunNeeds INTEGER DEFAULT 0, waterNeeds INTEGER DEFAULT 0, soilNeeds "
+    "INTEGER DEFAULT 0, plantType INTEGER DEFAULT 0, plantSubType INTEGER DEFAULT 0, plantSpecial INTEGER DEFAULT "
+    "0, matureHeight FLOAT DEFAULT 0.0, heightRangeMin INTEGER DEFAULT 0, heightRangeMax INTEGER DEFAULT 6, "
+    "zoneMin INTEGER DEFAULT 1, zoneMax INTEGER DEFAULT 15, matureAge INTEGER DEFAULT 0, startAge INTEGER DEFAULT "
+    "0, scientificNameId INTEGER DEFAULT NULL, commonNameId INTEGER DEFAULT NULL, varietyNameId INTEGER DEFAULT "
+    "NULL);";
+const char* const kCreateProductFilter = "CREATE TABLE ProductFilter (FilterId INTEGER PRIMARY KEY, Filter TEXT NOT NULL UNIQUE);";
+const char* const kCreateStyles = "CREATE TABLE Styles (StyleId INTEGER PRIMARY KEY, Style INTEGER);";
+const char* const kCreateStyleLinks = "CREATE TABLE Styles4LibraryObjects (LibraryObjectId INTEGER, StyleId INTEGER);";
+const char* const kCreateLibraryViews = "CREATE TABLE LibraryViews (LibraryViewId INTEGER PRIMARY KEY, LibraryView TEXT);";
+const char* const kCreateGlobalData =
+    "CREATE TABLE GlobalData (GlobalId INTEGER PRIMARY KEY, CategoryId INTEGER DEFAULT 0, Lock INTEGER DEFAULT 0, "
+    "convertedQvbs INTEGER DEFAULT 0);";
+const char* const kPlantDataViewSelect =
+    "SELECT LibraryObjectId, Name, flowerColor, leafColor, bloomTime, sunNeeds, waterNeeds, soilNeeds, plantType, "
+    "plantSubType, plantSpecial, matureHeight, heightRangeMin, heightRangeMax, zoneMin, zoneMax, matureAge, "
+    "startAge, c.Keyword commonName, s.Keyword scientificName, v.Keyword varietyName FROM LibraryObjects l JOIN "
+    "PlantData p ON l.PlantDataId = p.PlantDataId LEFT OUTER JOIN Keywords c ON c.KeywordId = p.commonNameId LEFT "
+    "OUTER JOIN Keywords s ON s.KeywordId = p.scientificNameId LEFT OUTER JOIN Keywords v ON v.KeywordId = "
+    "p.varietyNameId";
+const char* const kInsertPlantData =
+    "INSERT INTO PlantData VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
+const char* const kInsertLibraryObject = "INSERT INTO LibraryObjects VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
+const char* const kInsertSymbolData = "INSERT INTO LibrarySymbolData VALUES(?, ?, ?, ?, ?, ?);";
+
+// Indexes over the link tables and the plant names, so that the work of one
+// element does not grow with the size of its library. They change nothing a
+// reader of the tables sees.
+void createLinkIndexes(const SQL::ConnectionPtr& connection)
+{
+    const char* const statements[] = {
+        "CREATE INDEX IF NOT EXISTS KeywordLinksByObject ON Keywords4LibraryObjects (LibraryObjectId);",
+        "CREATE INDEX IF NOT EXISTS KeywordLinksByKeyword ON Keywords4LibraryObjects (KeywordId);",
+        "CREATE INDEX IF NOT EXISTS StyleLinksByObject ON Styles4LibraryObjects (LibraryObjectId);",
+        "CREATE INDEX IF NOT EXISTS StyleLinksByStyle ON Styles4LibraryObjects (StyleId);",
+        "CREATE INDEX IF NOT EXISTS PlantsByScientificName ON PlantData (scientificNameId);",
+        "CREATE INDEX IF NOT EXISTS PlantsByCommonName ON PlantData (commonNameId);",
+        "CREATE INDEX IF NOT EXISTS PlantsByVarietyName ON PlantData (varietyNameId);",
+    };
+    for (const char* statement : statements) {
+        SQL::Command(connection, statement);
     }
-    return readTypedObject<baseSymbol>(stream);
 }
 
-void writeCabinetTaggedOptional(baseIOStream& stream, lobject* object)
+void createTableIfMissing(const SQL::ConnectionPtr& connection, const char* name, const char* ddl)
 {
-    stream.writeBool(object != nullptr);
+    if (!connection->table_exists(name)) {
+        SQL::Command(connection, ddl);
+    }
+}
+
+void addColumnIfMissing(const SQL::ConnectionPtr& connection, const char* table, const char* column,
+                        const char* ddl)
+{
+    // A column that an earlier, interrupted upgrade (or another writer) added
+    // already is kept: adding it again would fail for ever.
+    if (!connection->column_exists(table, column)) {
+        SQL::Command(connection, ddl);
+    }
+}
+
+void createLibraryViewsTable(const SQL::ConnectionPtr& connection)
+{
+    if (connection->table_exists("LibraryViews")) {
+        return;
+    }
+    SQL::Command(connection, kCreateLibraryViews);
+    SQL::Prep_Statement insert(connection, "INSERT INTO LibraryViews VALUES(?, ?);");
+    insert % SQL::null % SQL::query_string_quote(makeNewLibraryViewText());
+    insert.execute();
+}
+
+void createGlobalDataTable(const SQL::ConnectionPtr& connection)
+{
+    if (connection->table_exists("GlobalData")) {
+        return;
+    }
+    SQL::Command(connection, kCreateGlobalData);
+    SQL::Command(connection, "INSERT INTO GlobalData VALUES(NULL, 0, 0, 0);");
+}
+
+std::string idText(int64_t id)
+{
+    return std::to_string(id);
+}
+
+// A packed attribute text of '0' and '1' (its first 54 characters, the last
+// of them bit 0); any other character is refused.
+uint64_t decodePackedAttributes(const std::string& text)
+{
+    const std::string bits = text.substr(0, 54);
+    uint64_t value = 0;
+    for (const char c : bits) {
+        if (c != '0' && c != '1') {
+            throw std::invalid_argument("the packed plant attributes \"" + text + "\" hold a character other than 0 and 1");
+        }
+        value = (value << 1) | static_cast<uint64_t>(c - '0');
+    }
+    return value;
+}
+
+SQL::Value optionalId(const std::optional<int64_t>& id)
+{
+    return id ? SQL::Value(*id) : SQL::Value(SQL::null);
+}
+
+std::optional<int64_t> optionalColumn(const SQL::Query& query, int column)
+{
+    if (query.is_null(column)) {
+        return std::nullopt;
+    }
+    return query.get_int64(column);
+}
+
+// The bytes of an object's own data (no tag), empty without an object.
+SQL::Blob writePlainObject(lobject* object)
+{
+    SQL::Blob bytes;
     if (object != nullptr) {
-        object->writeObject(stream);
+        Dyn_BuffIOStream stream(bytes, kVersionNewest, baseIOStream::kAccessWrite);
+        object->write(stream);
     }
+    return bytes;
 }
 
-void reportCabinetIOCheck(int line, const char* condition)
+SQL::Blob writeSymbolSet(const SymbolSet* set)
 {
-    if (getMessagingSystem().assertionFailed(kCabinetIOSource, line, -1, condition)) {
-        host::breakIntoDebugger();
+    SQL::Blob bytes;
+    if (set != nullptr) {
+        Dyn_BuffIOStream stream(bytes, kVersionNewest, baseIOStream::kAccessWrite);
+        set->write(stream);
     }
+    return bytes;
 }
 
-// Reads the next record of an old record file as a library symbol; null
-// (the record left for the next reader) when it is of another type.
-baseSymbol* readCabinetSymbolRecord(pictIO& file)
-{
-    auto symbol = std::make_unique<baseSymbol>(nullptr);
-    if (!legacy_list::readNextRecordInto(file, kCabinetSymbolRecordType, *symbol)) {
-        return nullptr;
+// A stream over stored bytes of an element, at the element's version.
+class StoredBytesStream : public Dyn_BuffIOStream {
+public:
+    StoredBytesStream(SQL::Blob& bytes, int version) : Dyn_BuffIOStream(bytes, version, baseIOStream::kAccessRead)
+    {
+        setLibraryStream(true);
     }
-    return symbol.release();
+};
+
+SQL::Blob writeTaggedObject(lobject& object)
+{
+    SQL::Blob bytes;
+    Dyn_BuffIOStream stream(bytes, kVersionNewest, baseIOStream::kAccessWrite);
+    object.writeObject(stream, true);
+    return bytes;
 }
 
 } // namespace
 
-baseIOStream& cabinet::write(baseIOStream& stream)
+// ---------------------------------------------------------------------------
+
+LibraryDatabasePtr openLibraryDatabase(const std::string& path)
 {
-    lobject::write(stream);
-    writePrivileged(stream);
-    mListComponent.write(stream);
-    writeLabelInfo(stream);
-    writeIdentity(stream);
-    mDepthLine.write(stream);
-    stream.writeInt32(mWidth);
-    stream.writeInt32(mTopHeight);
-    stream.writeInt32(mBottomHeight);
-    refreshLinkNumbers();
-    for (int32_t seq : mAgainstSeq) {
-        stream.writeInt32(seq);
-    }
-    for (int16_t side : mAgainstSide) {
-        stream.writeInt16(side);
-    }
-    for (int32_t seq : mSideNeighbourSeq) {
-        stream.writeInt32(seq);
-    }
-    mHasSubObjects = mSubObjects != nullptr ? 1 : 0;
-    for (int16_t number : mMaterialNumbers) {
-        stream.writeInt16(number);
-    }
-    stream.writeDouble(mLabelOffset[0]);
-    stream.writeDouble(mLabelOffset[1]);
-    stream.writeUInt8(mShapeClass);
-    stream.writeUInt8(mKind);
-    stream.writeInt16(mPanelSeparation);
-    stream.writeInt32(mSequenceNumber);
-    stream.writeInt32(mDoorStyle);
-    stream.writeInt32(mDrawerStyle);
-    stream.writeInt32(mEndPanelStyle);
-    stream.writeInt16(mBevelAmount);
-    stream.writeFloat(mCornerSize);
-    stream.writeUInt8(mIsCorner);
-    stream.writeInt16(mToeKickHeight);
-    stream.writeInt16(mToeKickDepth);
-    stream.writeUInt8(mHasSubObjects);
-    stream.writeInt32(mExtraIndex);
-    stream.writeUInt32(mOptionFlags);
-    stream.writeBool(getMoreFlag(0));
-    stream.writeInt32(mRoomIndex);
-    stream.writeInt16(mShapeParams[0]);
-    stream.writeInt16(mShapeParams[1]);
-    stream.writeInt16(mCountertopThickness);
-    stream.writeInt16(mCountertopOverhang);
-    stream.writeInt32(mBacksplashThickness);
-    // Heights from 10000 on are not meant as heights: they are kept and
-    // stored as the default marker.
-    if (mBacksplashHeight >= kCabinetBacksplashLimit && mBacksplashHeight != kDefault32) {
-        mBacksplashHeight = kDefault32;
-    }
-    stream.writeInt32(mBacksplashHeight);
-    writeCabinetTaggedOptional(stream, mOutline.get());
-    stream.writeInt32(cPullCount);
-    for (int16_t kind : mPullKinds) {
-        stream.writeInt16(kind);
-    }
-    for (const SymbolLink& link : mPullSymbols) {
-        writeCabinetTaggedOptional(stream, link.getTarget());
-    }
-    stream.writeInt32(cPullPosCount);
-    for (int16_t position : mPullPositions) {
-        stream.writeInt16(position);
-    }
-    stream.writeInt16(mDrawerThickness);
-    stream.writeInt16(mDoorThickness);
-    for (const auto& face : mFaceSpecs) {
-        writeCabinetTaggedOptional(stream, face.get());
-    }
-    stream.writeBool(getFixtureSymbol() != nullptr);
-    if (baseSymbol* fixture = getFixtureSymbol()) {
-        fixture->writeObject(stream);
-        for (double offset : mFixtureOffset) {
-            stream.writeDouble(offset);
-        }
-    }
-    stream.writeInt16(mFlatCornerWidth);
-    baseSymbol::writeOptionalUntagged(stream, getDoorSymbol());
-    baseSymbol::writeOptionalUntagged(stream, getDrawerSymbol());
-    baseSymbol::writeOptionalUntagged(stream, getEndPanelSymbol());
-    if (mSubObjects != nullptr) {
-        mSubObjects->write(stream);
-    }
-    mLayer.write(stream);
-    stream.writeInt32(mScheduleId);
-    mFill.write(stream);
-    stream.writeBool(mAuxValue != nullptr);
-    if (mAuxValue != nullptr) {
-        stream.writeInt32(*mAuxValue);
-    }
-    for (int bit = 1; bit <= 6; ++bit) {
-        stream.writeBool(getMoreFlag(bit));
-    }
-    stream.writeBool(getMoreFlag(7));
-    return stream;
+    return std::make_shared<LibraryDatabase>(path);
 }
 
-baseIOStream& cabinet::read(baseIOStream& stream)
+LibraryDatabase::LibraryDatabase(const std::string& path) : mPath(path)
 {
-    const int32_t v = stream.getVersion();
-    if (basePlan* plan = stream.getCurrentPlan()) {
-        mPlan = plan;
-    }
-    // Earlier builds of this program stored cabinets as empty records: such
-    // a cabinet keeps the values it has.
-    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
-        return stream;
-    }
-    mLegacy.reset();
-    if (v < kVersionCabinetNoConversion) {
-        mLegacy = std::make_unique<LegacyRecordState>();
-        mLegacy->version = v;
-    }
-    // 1-5: the base parts and the depth line.
-    lobject::read(stream);
-    readPrivileged(stream);
-    if (v < kVersionCabinetDepthLineMoved) {
-        mDepthLine.read(stream);
-    }
-    mListComponent.read(stream);
-    readLabelInfo(stream);
-    if (v >= kVersionCabinetIdentity) {
-        readIdentity(stream);
-    } else if (Document* document = stream.getDocument(); document != nullptr) {
-        setDocument(*document);
-    }
-    if (v >= kVersionCabinetDepthLineMoved) {
-        mDepthLine.read(stream);
-    }
-    // 6, 7: width and heights.
-    mWidth = v >= kVersionCabinetWidthWide ? stream.readInt32() : stream.readInt16();
-    if (mWidth < 1) {
-        mWidth = gStepsPerInch;
-        getMessagingSystem().report(kCabinetIOSource, __LINE__, kWarning, kCabinetWidthMessage, nullptr, "");
-    }
-    if (v >= kVersionCabinetHeightsWide) {
-        mTopHeight = stream.readInt32();
-        mBottomHeight = stream.readInt32();
-    } else {
-        mTopHeight = readWidened16(stream);
-        mBottomHeight = readWidened16(stream);
-    }
-    // 8-10: what the sides stand against and the joined cabinets.
-    for (size_t side = 0; side < size_t(ALLSIDES); ++side) {
-        mAgainstSeq[side] = stream.readInt32();
-        if (mAgainstObject[side] != nullptr) {
-            mAgainstObject[side] = nullptr;
-            invalidateOutline();
-        }
-        if (v < kVersionCabinetAgainstSeqCurrent) {
-            mAgainstSeq[side] -= 1;
+    std::error_code ec;
+    const bool fileWasNew = !std::filesystem::exists(path, ec);
+    try {
+        mDatabase = SQL::Connection::createConnection(path);
+    } catch (const SQL::Exception& failure) {
+        reportLibraryText(__LINE__, "Error Opening Library File: " + path + "/n" + failure.what());
+        if (fileWasNew) {
+            std::filesystem::remove(path, ec);
         }
     }
-    for (int16_t& side : mAgainstSide) {
-        side = stream.readInt16();
-    }
-    for (size_t side = 0; side < size_t(SIDES); ++side) {
-        mSideNeighbourSeq[side] = stream.readInt32();
-        mSideNeighbour[side] = nullptr;
-        if (v < kVersionCabinetNeighbourSeqCurrent) {
-            mSideNeighbourSeq[side] -= 1;
+    requireConnection(mDatabase, "mDatabase", __LINE__);
+    // Loader threads of the same file read while this handle writes.
+    mDatabase->set_busy_timeout(2000);
+
+    bool create = fileWasNew;
+    try {
+        if (!fileWasNew && mDatabase->get_user_version() > kLibrarySchemaCurrent) {
+            mDatabase = SQL::Connection::createMemoryConnection();
+            getMessagingSystem().ask(kLibraryDatabaseSource, __LINE__, kWarning, kLibraryNewerFileMessage, kButtonsOK,
+                                     {MessageValue(path)});
+            create = true;
         }
+    } catch (const SQL::Exception& failure) {
+        reportLibraryText(__LINE__, "Error Opening Library File: " + path + "/n" + failure.what());
+        mDatabase.reset();
+        requireConnection(mDatabase, "mDatabase", __LINE__);
     }
-    // 11, 12: materials and the label.
-    for (int16_t& number : mMaterialNumbers) {
-        number = stream.readInt16();
+    if (!create) {
+        return;
     }
-    if (v < kVersionCabinetLabelOffset) {
-        const int8_t along = stream.readInt8();
-        const Vector2& d = mDepthLine.getVector();
-        mLabelOffset[0] = d.dx * along;
-        mLabelOffset[1] = d.dy * along;
+    std::string text = "Error Creating Library Tables For File: " + path;
+    try {
+        // Every table of a new file, or none: a failure leaves no half-made
+        // file behind.
+        SQL::Transaction transaction(mDatabase);
+        createTables();
+        mDatabase->set_user_version(kLibrarySchemaCurrent);
+        transaction.commit();
+    } catch (const SQL::Exception& failure) {
+        text += "/n";
+        text += failure.what();
+        reportCreateFailure(text, fileWasNew);
+    } catch (...) {
+        reportCreateFailure(text, fileWasNew);
+    }
+}
+
+LibraryDatabase::~LibraryDatabase() = default;
+
+void LibraryDatabase::reportCreateFailure(const std::string& text, bool fileWasNew)
+{
+    reportLibraryText(__LINE__, text);
+    mDatabase.reset();
+    if (fileWasNew) {
+        std::filesystem::remove(mPath);
+    }
+}
+
+const SQL::ConnectionPtr& LibraryDatabase::getConnection() const
+{
+    requireConnection(mDatabase, "mDatabase.get()", __LINE__);
+    return mDatabase;
+}
+
+bool LibraryDatabase::isWritable() const
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(mPath, ec)) {
+        return false;
+    }
+    const auto writeBits = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                           std::filesystem::perms::others_write;
+    const auto status = std::filesystem::status(mPath, ec);
+    if (ec || (status.permissions() & writeBits) == std::filesystem::perms::none) {
+        return false;
+    }
+    return ::access(mPath.c_str(), W_OK) == 0;
+}
+
+void LibraryDatabase::createTables()
+{
+    const SQL::ConnectionPtr& connection = getConnection();
+    if (!isWritable()) {
+        return;
+    }
+    createTableIfMissing(connection, "LibraryObjects", kCreateLibraryObjects);
+    createTableIfMissing(connection, "Keywords", kCreateKeywords);
+    createTableIfMissing(connection, "Keywords4LibraryObjects", kCreateKeywordLinks);
+    createTableIfMissing(connection, "Copyrights", kCreateCopyrights);
+    createTableIfMissing(connection, "LibrarySymbolData", kCreateSymbolData);
+    createTableIfMissing(connection, "PlantData", kCreatePlantData);
+    createTableIfMissing(connection, "ProductFilter", kCreateProductFilter);
+    createTableIfMissing(connection, "Styles", kCreateStyles);
+    createTableIfMissing(connection, "Styles4LibraryObjects", kCreateStyleLinks);
+    createLibraryViewsTable(connection);
+    SQL::View(connection).createView("PlantDataView", kPlantDataViewSelect);
+    createGlobalDataTable(connection);
+    createLinkIndexes(connection);
+}
+
+void LibraryDatabase::upgradeIfOlder()
+{
+    if (getConnection()->get_user_version() < kLibrarySchemaCurrent) {
+        upgradeLibrarySchema();
+    }
+}
+
+void LibraryDatabase::upgradeLibrarySchema()
+{
+    const SQL::ConnectionPtr& connection = getConnection();
+    if (!isWritable()) {
+        return;
+    }
+    try {
+        // One transaction for the whole upgrade: a step that fails leaves the
+        // file exactly as it was, and the next attempt starts again.
+        SQL::Transaction transaction(connection);
+        const long version = connection->get_user_version();
+        runUpgradeSteps(version);
+        transaction.commit();
+    } catch (const SQL::Exception& failure) {
+        reportLibraryText(__LINE__, std::string("Error Updating Library Schema: ") + failure.what());
+    }
+}
+
+void LibraryDatabase::runUpgradeSteps(long v)
+{
+    const SQL::ConnectionPtr& connection = mDatabase;
+    // 1. Columns of LibraryObjects.
+    if (v < kLibrarySchemaElementVersion) {
+        addColumnIfMissing(connection, "LibraryObjects", "ElementVersion",
+                           "ALTER TABLE LibraryObjects ADD COLUMN ElementVersion INTEGER DEFAULT -1");
+    }
+    if (v < kLibrarySchemaSymbolData) {
+        addColumnIfMissing(connection, "LibraryObjects", "SymbolData",
+                           "ALTER TABLE LibraryObjects ADD COLUMN SymbolData BLOB DEFAULT NULL");
+    }
+    if (v < kLibrarySchemaSymbolTable) {
+        addColumnIfMissing(connection, "LibraryObjects", "LibSymDataId",
+                           "ALTER TABLE LibraryObjects ADD COLUMN LibSymDataId INTEGER DEFAULT NULL");
+    }
+    if (v < kLibrarySchemaPlantData) {
+        addColumnIfMissing(connection, "LibraryObjects", "PlantDataId",
+                           "ALTER TABLE LibraryObjects ADD COLUMN PlantDataId INTEGER DEFAULT NULL");
+    }
+    if (v <= kLibrarySchemaPlantData) {
+        addColumnIfMissing(connection, "LibraryObjects", "ProductFilterId",
+                           "ALTER TABLE LibraryObjects ADD COLUMN ProductFilterId INTEGER DEFAULT NULL");
+    }
+    // 2. Symbol parts.
+    if (v < kLibrarySchemaSymbolTable) {
+        createTableIfMissing(connection, "LibrarySymbolData", kCreateSymbolData);
+    }
+    // 3. Plant data.
+    bool plantDataCurrent = true;
+    if (v < kLibrarySchemaPlantData) {
+        createTableIfMissing(connection, "PlantData", kCreatePlantData);
     } else {
-        mLabelOffset[0] = stream.readDouble();
-        mLabelOffset[1] = stream.readDouble();
-    }
-    // 13, 14: shape class and kind; old ground covers become soffits.
-    setShapeClass(stream.readUInt8());
-    mKind = stream.readUInt8();
-    bool groundCover = false;
-    if ((v < kVersionCabinetGroundCoverKind11 && mKind == 11) || (v < kVersionCabinetGroundCoverKind5 && mKind == 5)) {
-        mKind = kSoffit;
-        groundCover = true;
-    }
-    // 15-22: separation, sequence, styles, bevel, corner.
-    if (v >= kVersionCabinetFieldsWide) {
-        mPanelSeparation = stream.readInt16();
-    } else {
-        const uint8_t separation = stream.readUInt8();
-        mPanelSeparation = separation == 255 ? kDefault16 : separation;
-    }
-    if (mLegacy != nullptr) {
-        mLegacy->fixtureFlag = stream.readInt32();
-    }
-    mSequenceNumber = v >= kVersionCabinetFieldsWide ? stream.readInt32() : stream.readInt16();
-    if (v >= kVersionCabinetFieldsWide) {
-        mDoorStyle = stream.readInt32();
-    } else {
-        const uint8_t style = stream.readUInt8();
-        mDoorStyle = style == 255 ? kDefault32 : style;
-    }
-    if (mDoorStyle < 0 || (mDoorStyle > 2 && mDoorStyle != kDefault32)) {
-        mDoorStyle = kDefault32;
-    }
-    if (v >= kVersionCabinetDrawerStyle) {
-        mDrawerStyle = stream.readInt32();
-    }
-    if (v >= kVersionCabinetEndPanel) {
-        mEndPanelStyle = stream.readInt32();
-    }
-    mBevelAmount = v >= kVersionCabinetFieldsWide ? stream.readInt16() : stream.readUInt8();
-    if (v >= kVersionCabinetFieldsWide) {
-        mCornerSize = stream.readFloat();
-        mIsCorner = stream.readUInt8();
-    } else {
-        const uint8_t corner = stream.readUInt8();
-        mIsCorner = corner != 0 ? 1 : 0;
-        mCornerSize = corner;
-    }
-    // 23-26: padding, toe kick, member flag, extra index.
-    if (v < kVersionObjectUnpadded) {
-        stream.skip(1);
-    }
-    mCopyState = 0;
-    uint8_t colourCodes[3] = {255, 255, 255};
-    if (v >= kVersionCabinetToeKick) {
-        mToeKickHeight = stream.readInt16();
-        mToeKickDepth = stream.readInt16();
-    } else {
-        for (uint8_t& code : colourCodes) {
-            code = stream.readUInt8();
+        if (v < kLibrarySchemaPlantNames) {
+            addColumnIfMissing(connection, "PlantData", "scientificNameID",
+                               "ALTER TABLE PlantData ADD COLUMN scientificNameID INTEGER DEFAULT NULL");
+            addColumnIfMissing(connection, "PlantData", "commonNameID",
+                               "ALTER TABLE PlantData ADD COLUMN commonNameID INTEGER DEFAULT NULL");
+            addColumnIfMissing(connection, "PlantData", "varietyNameID",
+                               "ALTER TABLE PlantData ADD COLUMN varietyNameID INTEGER DEFAULT NULL");
         }
-        stream.skip(1);
-        mToeKickHeight = kDefault16;
-        mToeKickDepth = kDefault16;
-    }
-    uint8_t legacyBytes[4] = {255, 255, 255, 255};
-    if (v >= kVersionCabinetSubObjectFlag) {
-        mHasSubObjects = stream.readUInt8();
-    } else {
-        stream.readBytes(legacyBytes, 4);
-    }
-    mExtraIndex = v >= kVersionCabinetFieldsWide ? stream.readInt32() : stream.readInt16();
-    // 27-29: option flags.
-    mOptionFlags = v >= kVersionCabinetOptionsWide ? stream.readUInt32() : stream.readUInt16();
-    setMoreFlag(0, v >= kVersionCabinetMoreFlag0 ? stream.readBool() : (mOptionFlags & 0x1) != 0);
-    if (groundCover) {
-        mOptionFlags |= kStileOrGroundCover;
-    }
-    if (v < kVersionCabinetFieldsWide && mIsCorner != 0 && mKind == kWall) {
-        mOptionFlags |= kDiagonalCornerFace;
-    }
-    if (v < kVersionCabinetFillerBit) {
-        mOptionFlags &= ~kFiller;
-    }
-    mOptionFlags &= ~kBeingPlaced;
-    // 30-33: room, old floor height, door symbol flag.
-    mRoomIndex = v >= kVersionCabinetFieldsWide ? stream.readInt32() : stream.readInt16();
-    if (v < kVersionCabinetNoFloorHeight) {
-        mAppliedFloorHeight = stream.readInt16();
-    } else if (v < kVersionCabinetNoFloorPad) {
-        stream.skip(2);
-    }
-    if (mLegacy != nullptr) {
-        mLegacy->doorSymbolFlag = stream.readInt32();
-    }
-    if (v < kVersionObjectUnpadded) {
-        stream.skip(4);
-    }
-    // 34-36: shape, countertop, backsplash.
-    mShapeParams[0] = stream.readInt16();
-    mShapeParams[1] = stream.readInt16();
-    if (v < kVersionCabinetCornerShape && mIsCorner != 0) {
-        mShapeParams[0] = 0;
-    }
-    mCountertopThickness = stream.readInt16();
-    mCountertopOverhang = stream.readInt16();
-    if (v >= kVersionCabinetWidthInCountertop && v < kVersionCabinetToeKick && (v % 2) != 0) {
-        // These versions kept the width in the two countertop values.
-        const uint32_t combined = static_cast<uint16_t>(mCountertopThickness) |
-                                  (static_cast<uint32_t>(static_cast<uint16_t>(mCountertopOverhang)) << 16);
-        mWidth = std::min<int32_t>(30000, static_cast<int32_t>(combined));
-    }
-    if (v >= kVersionCabinetHeightsWide) {
-        mBacksplashThickness = stream.readInt32();
-        mBacksplashHeight = stream.readInt32();
-    } else {
-        mBacksplashThickness = readWidened16(stream);
-        mBacksplashHeight = readWidened16(stream);
-    }
-    // 37, 38: outline.
-    mOutline.reset();
-    if (v >= kVersionCabinetOutline && stream.readBool()) {
-        lobject* outline = readObject(stream);
-        if (outline != nullptr && !isNullObject(outline)) {
-            mOutline.reset(outline);
-        }
-    }
-    if (v < kVersionObjectUnpadded) {
-        stream.skip(4);
-    }
-    // 39, 40: hardware and its positions.
-    if (v >= kVersionCabinetHardware) {
-        int32_t count = 0;
-        if (v < kVersionCabinetHardware3) {
-            count = 2;
-        } else if (v < kVersionCabinetHardware5) {
-            count = 3;
-        } else if (v < kVersionCabinetHardwareCounts) {
-            count = 5;
-        } else {
-            count = readCabinetCount(stream, 2);
-        }
-        for (int32_t i = 0; i < count; ++i) {
-            const int16_t kind = stream.readInt16();
-            if (i < cPullCount) {
-                mPullKinds[size_t(i)] = kind;
+        if (v <= kLibrarySchemaPlantNames) {
+            LibraryDatabaseTransaction rebuild(*this);
+            try {
+                rebuildPlantData();
+                rebuild.commit();
+            } catch (const SQL::Exception& failure) {
+                reportLibraryText(__LINE__, std::string("Error Updating PlantData Table Schema: ") + failure.what());
+                rebuild.rollback();
+                if (!connection->in_transaction()) {
+                    // The engine ended the whole upgrade: nothing more may run.
+                    throw;
+                }
+                plantDataCurrent = false;
+            } catch (const std::exception& failure) {
+                // Stored data that cannot be converted is reported like an
+                // engine failure: the user learns why the file stays old.
+                reportLibraryText(__LINE__, std::string("Error Updating PlantData Table Schema: ") + failure.what());
+                rebuild.rollback();
+                plantDataCurrent = false;
             }
         }
-        if (v >= kVersionCabinetSymbolsTagged) {
+    }
+    // 4.-6. Product filters, styles, views.
+    if (v < kLibrarySchemaProductFilter) {
+        createTableIfMissing(connection, "ProductFilter", kCreateProductFilter);
+    }
+    if (v < kLibrarySchemaStyles) {
+        createTableIfMissing(connection, "Styles", kCreateStyles);
+        createTableIfMissing(connection, "Styles4LibraryObjects", kCreateStyleLinks);
+    }
+    if (v < kLibrarySchemaViews) {
+        createLibraryViewsTable(connection);
+    }
+    // 7. The plant view, over plant data of the current layout only.
+    if (v <= kLibrarySchemaPlantNames && plantDataCurrent) {
+        SQL::Command(connection, "DROP VIEW IF EXISTS PlantDataView");
+        SQL::View(connection).createView("PlantDataView", kPlantDataViewSelect);
+    }
+    // 8. The settings row.
+    if (v < kLibrarySchemaGlobalData) {
+        createGlobalDataTable(connection);
+    } else if (v == kLibrarySchemaGlobalData) {
+        addColumnIfMissing(connection, "GlobalData", "Lock", "ALTER TABLE GlobalData ADD COLUMN Lock INTEGER DEFAULT 0");
+        bool locked = false;
+        if (getElementCount() >= 1) {
+            SQL::Query lock(connection, "SELECT Lock FROM LibraryObjects;");
+            locked = !lock.is_null(0) && lock.get_int64(0) != 0;
+        }
+        SQL::Command(connection, std::string("UPDATE GlobalData SET Lock = ") + (locked ? "1" : "0") + ";");
+    }
+    if (v == kLibrarySchemaGlobalData || v == kLibrarySchemaGlobalLock) {
+        addColumnIfMissing(connection, "GlobalData", "convertedQvbs",
+                           "ALTER TABLE GlobalData ADD COLUMN convertedQvbs INTEGER DEFAULT 0");
+    }
+    // 9. A file whose plant data could not be converted keeps its version,
+    // so that the next open tries again: at version 15 no plant could be
+    // stored into the old table.
+    if (plantDataCurrent) {
+        createLinkIndexes(connection);
+        connection->set_user_version(kLibrarySchemaCurrent);
+    }
+}
+
+void LibraryDatabase::rebuildPlantData()
+{
+    const SQL::ConnectionPtr& connection = mDatabase;
+    // The plant view is made again over the new table (step 7); a view left
+    // over the old layout would stop the rename.
+    SQL::Command(connection, "DROP VIEW IF EXISTS PlantDataView");
+    SQL::Command(connection, "ALTER TABLE PlantData RENAME TO PlantDataOld");
+    SQL::Command(connection, kCreatePlantData);
+    SQL::Prep_Statement insert(connection, kInsertPlantData);
+    SQL::Query old(connection, "SELECT * FROM PlantDataOld");
+    for (; old.has_row(); old.next_row()) {
+        insert % old.get_int64(0);
+        const uint64_t packed = old.is_null(1) ? 0 : decodePackedAttributes(old.get_string(1));
+        plantObject codes;
+        codes.setPackedAttributes(packed);
+        insert % codes.getFlowerColor() % codes.getLeafColor() % codes.getBloomTime() % codes.getSunNeeds() %
+            codes.getWaterNeeds() % codes.getSoilNeeds() % codes.getPlantType() % codes.getPlantSubType() %
+            codes.getPlantSpecial();
+        insert % old.get_double(2);
+        for (int column = 3; column <= 8; ++column) {
+            insert % old.get_int(column);
+        }
+        for (int column = 9; column <= 11; ++column) {
+            insert % optionalId(optionalColumn(old, column));
+        }
+        insert.execute();
+    }
+    SQL::Command(connection, "DROP TABLE PlantDataOld");
+}
+
+// --- Settings row -----------------------------------------------------------
+
+bool LibraryDatabase::deriveLockFromElements()
+{
+    const SQL::ConnectionPtr& connection = getConnection();
+    if (connection->get_user_version() >= kLibrarySchemaGlobalLock || getElementCount() < 1) {
+        return false;
+    }
+    SQL::Query lock(connection, "SELECT Lock FROM LibraryObjects;");
+    return !lock.is_null(0) && lock.get_int64(0) != 0;
+}
+
+bool LibraryDatabase::isLocked()
+{
+    try {
+        const SQL::ConnectionPtr& connection = getConnection();
+        if (connection->get_user_version() < kLibrarySchemaGlobalLock) {
+            return deriveLockFromElements();
+        }
+        SQL::Query lock(connection, "SELECT Lock FROM GlobalData;");
+        return lock.get_bool(0);
+    } catch (const std::exception& failure) {
+        reportLibraryText(__LINE__, failure.what());
+        return false;
+    }
+}
+
+void LibraryDatabase::setLocked(bool locked)
+{
+    try {
+        const SQL::ConnectionPtr& connection = getConnection();
+        if (connection->get_user_version() < kLibrarySchemaGlobalLock) {
+            upgradeIfOlder();
+            if (connection->get_user_version() < kLibrarySchemaGlobalLock) {
+                return;
+            }
+        }
+        SQL::Command(connection, std::string("UPDATE GlobalData SET Lock = ") + (locked ? "1" : "0") + ";");
+    } catch (const std::exception& failure) {
+        reportLibraryText(__LINE__, failure.what());
+    }
+}
+
+int LibraryDatabase::getCategoryId()
+{
+    try {
+        const SQL::ConnectionPtr& connection = getConnection();
+        if (connection->get_user_version() < kLibrarySchemaGlobalData) {
+            upgradeLibrarySchema();
+        }
+        SQL::Query category(connection, "SELECT CategoryId FROM GlobalData");
+        return category.get_int(0);
+    } catch (const std::exception& failure) {
+        reportLibraryText(__LINE__, failure.what());
+        throw;
+    }
+}
+
+void LibraryDatabase::setCategoryId(int category)
+{
+    try {
+        const SQL::ConnectionPtr& connection = getConnection();
+        if (connection->get_user_version() < kLibrarySchemaGlobalData) {
+            upgradeLibrarySchema();
+        }
+        SQL::Command(connection, "UPDATE GlobalData SET CategoryId = " + std::to_string(category));
+    } catch (const std::exception& failure) {
+        reportLibraryText(__LINE__, failure.what());
+    }
+}
+
+// --- Storing ----------------------------------------------------------------
+
+int64_t LibraryDatabase::storeLibraryObject(const libObjectElement& element)
+{
+    try {
+        upgradeIfOlder();
+        const int64_t id = insertLibraryObject(element);
+        addElementKeywords(id, element.getKeywordSet());
+        setElementCopyright(id, element.getCopyright());
+        insertElementSymbolData(id, element);
+        if (element.getObject() != nullptr) {
+            insertElementPlantData(id, *element.getObject());
+        }
+        setElementProductFilter(id, element.getProductSetText());
+        if (element.hasLibraryData()) {
+            addElementStyles(id, element.getStyles());
+        }
+        return id;
+    } catch (const std::exception& failure) {
+        const std::string what = failure.what();
+        if (!what.empty()) {
+            reportLibraryText(__LINE__, what);
+        } else {
+            getMessagingSystem().report(kLibraryDatabaseSource, __LINE__, kError, kLibraryStoreFailedMessage, nullptr,
+                                        {}, {MessageValue(element.getName(true))});
+        }
+        throw;
+    }
+}
+
+int64_t LibraryDatabase::insertLibraryObject(const libObjectElement& element)
+{
+    const SQL::ConnectionPtr& connection = getConnection();
+    SQL::Prep_Statement insert(connection, kInsertLibraryObject);
+    requireConnection(element.getObject(), "element.getObject()", __LINE__);
+    const SQL::Blob data = writeTaggedObject(*element.getObject());
+    const SQL::Blob symbols = writeSymbolSet(element.getSymbolData());
+    insert % SQL::null % element.getName(true) % static_cast<int>(element.getKind()) %
+        static_cast<int>(element.getManufacturerId()) % SQL::null % (element.isMetric() ? 1 : 0) % data %
+        static_cast<int>(kVersionNewest) % symbols % SQL::null % SQL::null % SQL::null;
+    insert.execute();
+    return connection->get_last_insert_rowid();
+}
+
+int64_t LibraryDatabase::getOrAddText(const char* select, const char* insert, const std::string& text)
+{
+    const SQL::ConnectionPtr& connection = getConnection();
+    SQL::Query found(connection, select, {SQL::Value(text)});
+    if (!found.is_null(0)) {
+        return found.get_int64(0);
+    }
+    SQL::Command(connection, insert, {SQL::Value(SQL::null), SQL::Value(text)});
+    return connection->get_last_insert_rowid();
+}
+
+int64_t LibraryDatabase::getOrAddKeyword(const std::string& text)
+{
+    // The column compares without regard to case: the spelling stored first stays.
+    return getOrAddText("SELECT KeywordId FROM Keywords WHERE Keyword = ?;", "INSERT INTO Keywords VALUES(?,?);", text);
+}
+
+std::optional<int64_t> LibraryDatabase::getOrAddCopyright(const std::string& text)
+{
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return getOrAddText("SELECT CopyrightId FROM Copyrights WHERE Copyright = ?;",
+                        "INSERT INTO Copyrights VALUES(?,?);", text);
+}
+
+std::optional<int64_t> LibraryDatabase::getOrAddProductFilter(const std::string& text)
+{
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return getOrAddText("SELECT FilterId FROM ProductFilter WHERE Filter = ?;", "INSERT INTO ProductFilter VALUES(?,?);",
+                        text);
+}
+
+void LibraryDatabase::setElementCopyright(int64_t id, const std::string& text)
+{
+    if (const auto copyright = getOrAddCopyright(text)) {
+        SQL::Command(getConnection(), "UPDATE LibraryObjects SET CopyrightId = " + idText(*copyright) +
+                                          " WHERE LibraryObjectId = " + idText(id));
+    }
+}
+
+void LibraryDatabase::setElementProductFilter(int64_t id, const std::string& text)
+{
+    if (const auto filter = getOrAddProductFilter(text)) {
+        SQL::Command(getConnection(), "UPDATE LibraryObjects SET ProductFilterId = " + idText(*filter) +
+                                          " WHERE LibraryObjectId = " + idText(id));
+    }
+}
+
+void LibraryDatabase::addElementKeywords(int64_t id, const std::set<std::string>& keywords)
+{
+    const SQL::ConnectionPtr& connection = getConnection();
+    for (const std::string& keyword : keywords) {
+        const int64_t keywordId = getOrAddKeyword(keyword);
+        SQL::Command(connection, "INSERT INTO Keywords4LibraryObjects VALUES(?,?);",
+                     {SQL::Value(id), SQL::Value(keywordId)});
+    }
+}
+
+void LibraryDatabase::addElementStyles(int64_t id, const std::set<int>& styles)
+{
+    const SQL::ConnectionPtr& connection = getConnection();
+    for (const int style : styles) {
+        SQL::Query found(connection, "SELECT StyleId FROM Styles WHERE Style = " + std::to_string(style));
+        found.execute();
+        int64_t styleId = 0;
+        if (!found.has_row()) {
+            SQL::Command(connection, "INSERT INTO Styles VALUES(?,?);",
+                         {SQL::Value(SQL::null), SQL::Value(static_cast<int64_t>(style))});
+            styleId = connection->get_last_insert_rowid();
+        } else {
+            styleId = found.get_int64(0);
+        }
+        SQL::Command(connection, "INSERT INTO Styles4LibraryObjects VALUES(?,?);",
+                     {SQL::Value(id), SQL::Value(styleId)});
+    }
+}
+
+void LibraryDatabase::removeElementKeywords(int64_t id)
+{
+    const SQL::ConnectionPtr& connection = getConnection();
+    SQL::Command(connection, "DELETE FROM Keywords4LibraryObjects WHERE LibraryObjectId = ?", {SQL::Value(id)});
+    // NOT IN over a list holding NULL never holds, so the plant name columns
+    // are read without their NULLs.
+    SQL::Command(connection,
+                 "DELETE FROM Keywords WHERE KeywordId NOT IN (SELECT DISTINCT KeywordId FROM "
+                 "Keywords4LibraryObjects WHERE KeywordId IS NOT NULL) AND KeywordId NOT IN (SELECT DISTINCT "
+                 "scientificNameId FROM PlantData WHERE scientificNameId IS NOT NULL) AND KeywordId NOT IN (SELECT "
+                 "DISTINCT commonNameId FROM PlantData WHERE commonNameId IS NOT NULL) AND KeywordId NOT IN (SELECT "
+                 "DISTINCT varietyNameId FROM PlantData WHERE varietyNameId IS NOT NULL)");
+}
+
+void LibraryDatabase::removeElementStyles(int64_t id)
+{
+    const SQL::ConnectionPtr& connection = getConnection();
+    SQL::Command(connection, "DELETE FROM Styles4LibraryObjects WHERE LibraryObjectId = ?", {SQL::Value(id)});
+    SQL::Command(connection, "DELETE FROM Styles WHERE StyleId NOT IN (SELECT DISTINCT StyleId FROM "
+                             "Styles4LibraryObjects WHERE StyleId IS NOT NULL)");
+}
+
+void LibraryDatabase::insertElementPlantData(int64_t id, const lobject& object)
+{
+    const auto* plant = dynamic_cast<const plantObject*>(&object);
+    if (plant == nullptr) {
+        return;
+    }
+    PlantDataRecord record;
+    record.present = true;
+    record.flowerColor = plant->getFlowerColor();
+    record.leafColor = plant->getLeafColor();
+    record.bloomTime = plant->getBloomTime();
+    record.sunNeeds = plant->getSunNeeds();
+    record.waterNeeds = plant->getWaterNeeds();
+    record.soilNeeds = plant->getSoilNeeds();
+    record.plantType = plant->getPlantType();
+    record.plantSubType = plant->getPlantSubType();
+    record.plantSpecial = plant->getPlantSpecial();
+    record.matureHeight = plant->getMatureHeight();
+    record.heightRangeMin = plant->getHeightRangeMin();
+    record.heightRangeMax = plant->getHeightRangeMax();
+    record.zoneMin = plant->getZoneMin();
+    record.zoneMax = plant->getZoneMax();
+    record.matureAge = plant->getMatureAge();
+    record.startAge = plant->getStartAge();
+    record.scientificName = plant->getScientificName();
+    record.commonName = plant->getCommonName();
+    record.varietyName = plant->getVarietyName();
+    const int64_t plantId = insertPlantDataRecord(record);
+    SQL::Command(getConnection(),
+                 "UPDATE LibraryObjects SET PlantDataId = " + idText(plantId) + " WHERE LibraryObjectId = " + idText(id));
+}
+
+void LibraryDatabase::insertElementSymbolData(int64_t id, const libObjectElement& element)
+{
+    const auto* symbol = dynamic_cast<const libSymbolElement*>(&element);
+    if (symbol == nullptr) {
+        return;
+    }
+    LibrarySymbolDataRecord record;
+    record.present = true;
+    record.symDxf = writePlainObject(const_cast<sym3DDxf*>(symbol->getMesh()));
+    record.symBlock = writePlainObject(const_cast<cadBlock*>(symbol->getBlock()));
+    record.twoDRep = writePlainObject(const_cast<PlotLineArray*>(symbol->getPlotLines()));
+    {
+        Dyn_BuffIOStream stream(record.drawInfo, kVersionNewest, baseIOStream::kAccessWrite);
+        symbol->getDrawInfo().write(stream);
+    }
+    if (!symbol->getLightSources().empty()) {
+        Dyn_BuffIOStream stream(record.lightData, kVersionNewest, baseIOStream::kAccessWrite);
+        stream.writeInt32(static_cast<int32_t>(symbol->getLightSources().size()));
+        for (const auto& light : symbol->getLightSources()) {
+            stream.writeUInt8(light != nullptr ? 1 : 0);
+            if (light != nullptr) {
+                light->writeObject(stream, true);
+            }
+        }
+    }
+    const int64_t symbolId = insertLibrarySymbolDataRecord(record);
+    SQL::Command(getConnection(), "UPDATE LibraryObjects SET LibSymDataId = " + idText(symbolId) +
+                                      " WHERE LibraryObjectId = " + idText(id));
+}
+
+void LibraryDatabase::deleteElementSymbolData(int64_t id)
+{
+    if (const auto symbolId = getLibSymDataId(id)) {
+        SQL::Command(getConnection(), "DELETE FROM LibrarySymbolData WHERE LibSymDataId = ?", {SQL::Value(*symbolId)});
+    }
+}
+
+void LibraryDatabase::deleteElementPlantData(int64_t id)
+{
+    if (const auto plantId = getPlantDataId(id)) {
+        SQL::Command(getConnection(), "DELETE FROM PlantData WHERE PlantDataId = ?", {SQL::Value(*plantId)});
+    }
+}
+
+void LibraryDatabase::updateElementObject(int64_t id, lobject& object)
+{
+    const SQL::Blob data = writeTaggedObject(object);
+    SQL::Prep_Statement update(getConnection(), "UPDATE LibraryObjects SET Data = ? WHERE LibraryObjectId = " + idText(id));
+    update % data;
+    update.execute();
+}
+
+void LibraryDatabase::setElementVersion(int64_t id, int version)
+{
+    SQL::Command(getConnection(), "UPDATE LibraryObjects SET ElementVersion = " + std::to_string(version) +
+                                      " WHERE LibraryObjectId = " + idText(id));
+}
+
+void LibraryDatabase::renameLibraryObject(int64_t id, const std::string& name)
+{
+    SQL::Command(getConnection(), "UPDATE LibraryObjects SET Name = ? WHERE LibraryObjectId = ?",
+                 {SQL::Value(name), SQL::Value(id)});
+}
+
+void LibraryDatabase::updateLibraryObject(int64_t id, const libObjectElement& element)
+{
+    LibraryDatabaseTransaction transaction(*this);
+    try {
+        setElementVersion(id, kVersionNewest);
+        requireConnection(element.getObject(), "element.getObject()", __LINE__);
+        updateElementObject(id, *element.getObject());
+        SQL::Prep_Statement symbols(getConnection(),
+                                    "UPDATE LibraryObjects SET SymbolData = ? WHERE LibraryObjectId = " + idText(id));
+        symbols % writeSymbolSet(element.getSymbolData());
+        symbols.execute();
+        // The new plant row is made before the old one goes, so that it never
+        // takes the old row's id; an element that is no plant any more names
+        // no plant row.
+        const std::optional<int64_t> oldPlant = getPlantDataId(id);
+        SQL::Command(getConnection(), "UPDATE LibraryObjects SET PlantDataId = NULL WHERE LibraryObjectId = " + idText(id));
+        insertElementPlantData(id, *element.getObject());
+        if (oldPlant) {
+            SQL::Command(getConnection(), "DELETE FROM PlantData WHERE PlantDataId = ?", {SQL::Value(*oldPlant)});
+        }
+        // As with the plant row, the new symbol row comes first.
+        const std::optional<int64_t> oldSymbol = getLibSymDataId(id);
+        SQL::Command(getConnection(), "UPDATE LibraryObjects SET LibSymDataId = NULL WHERE LibraryObjectId = " + idText(id));
+        insertElementSymbolData(id, element);
+        if (oldSymbol) {
+            SQL::Command(getConnection(), "DELETE FROM LibrarySymbolData WHERE LibSymDataId = ?", {SQL::Value(*oldSymbol)});
+        }
+        renameLibraryObject(id, element.getName(true));
+        transaction.commit();
+    } catch (const SQL::Exception& failure) {
+        reportLibraryText(__LINE__, std::string("Error Updating Edit Object Data: ") + failure.what());
+        transaction.rollback();
+    } catch (...) {
+        transaction.rollback();
+    }
+}
+
+void LibraryDatabase::deleteLibraryObject(int64_t id)
+{
+    LibraryDatabaseTransaction transaction(*this);
+    try {
+        const SQL::ConnectionPtr& connection = getConnection();
+        // Only the keywords and styles this element used can lose their last
+        // user here: they alone are checked, whatever the library's size.
+        std::vector<int64_t> keywords;
+        {
+            SQL::Query used(connection,
+                            "SELECT KeywordId FROM Keywords4LibraryObjects WHERE LibraryObjectId = ? UNION SELECT "
+                            "scientificNameId FROM PlantData WHERE PlantDataId IN (SELECT PlantDataId FROM "
+                            "LibraryObjects WHERE LibraryObjectId = ?) UNION SELECT commonNameId FROM PlantData WHERE "
+                            "PlantDataId IN (SELECT PlantDataId FROM LibraryObjects WHERE LibraryObjectId = ?) UNION "
+                            "SELECT varietyNameId FROM PlantData WHERE PlantDataId IN (SELECT PlantDataId FROM "
+                            "LibraryObjects WHERE LibraryObjectId = ?);",
+                            {SQL::Value(id), SQL::Value(id), SQL::Value(id), SQL::Value(id)});
+            for (; used.has_row(); used.next_row()) {
+                if (!used.is_null(0)) {
+                    keywords.push_back(used.get_int64(0));
+                }
+            }
+        }
+        std::vector<int64_t> styles;
+        {
+            SQL::Query used(connection, "SELECT StyleId FROM Styles4LibraryObjects WHERE LibraryObjectId = ?;",
+                            {SQL::Value(id)});
+            for (; used.has_row(); used.next_row()) {
+                styles.push_back(used.get_int64(0));
+            }
+        }
+        deleteElementSymbolData(id);
+        deleteElementPlantData(id);
+        SQL::Command(connection, "DELETE FROM Styles4LibraryObjects WHERE LibraryObjectId = ?", {SQL::Value(id)});
+        SQL::Prep_Statement purgeStyle(connection, "DELETE FROM Styles WHERE StyleId = ? AND NOT EXISTS (SELECT 1 FROM "
+                                                   "Styles4LibraryObjects WHERE StyleId = ?);");
+        for (const int64_t style : styles) {
+            purgeStyle % style % style;
+            purgeStyle.execute();
+        }
+        // The purge runs after the plant row went, so that plant names no
+        // other plant and no link uses go too.
+        SQL::Command(connection, "DELETE FROM Keywords4LibraryObjects WHERE LibraryObjectId = ?", {SQL::Value(id)});
+        SQL::Prep_Statement purgeKeyword(
+            connection, "DELETE FROM Keywords WHERE KeywordId = ? AND NOT EXISTS (SELECT 1 FROM Keywords4LibraryObjects "
+                        "WHERE KeywordId = ?) AND NOT EXISTS (SELECT 1 FROM PlantData WHERE scientificNameId = ? OR "
+                        "commonNameId = ? OR varietyNameId = ?);");
+        for (const int64_t keyword : keywords) {
+            purgeKeyword % keyword % keyword % keyword % keyword % keyword;
+            purgeKeyword.execute();
+        }
+        SQL::Command(getConnection(), "DELETE FROM LibraryObjects WHERE LibraryObjectId = ?", {SQL::Value(id)});
+        transaction.commit();
+    } catch (const std::exception& failure) {
+        transaction.rollback();
+        const std::string what = failure.what();
+        reportLibraryText(__LINE__, what.empty() ? "std::exception thrown while deleting an element from the library."
+                                                 : what);
+        throw;
+    } catch (...) {
+        transaction.rollback();
+        throw;
+    }
+}
+
+// --- Loading ----------------------------------------------------------------
+
+std::string LibraryDatabase::getElementName(int64_t id)
+{
+    try {
+        SQL::Query query(getConnection(), "SELECT Name FROM LibraryObjects WHERE LibraryObjectId = " + idText(id) + ";");
+        return query.get_string(0);
+    } catch (const std::exception& failure) {
+        reportLibraryText(__LINE__, failure.what());
+        throw;
+    }
+}
+
+std::optional<int> LibraryDatabase::getElementType(int64_t id)
+{
+    SQL::Query query(getConnection(), "SELECT Type FROM LibraryObjects WHERE LibraryObjectId = " + idText(id) + ";");
+    if (query.is_null(0)) {
+        return std::nullopt;
+    }
+    return query.get_int(0);
+}
+
+int LibraryDatabase::getElementVersion(int64_t id)
+{
+    SQL::Query query(getConnection(),
+                     "SELECT ElementVersion FROM LibraryObjects WHERE LibraryObjectId = " + idText(id) + ";");
+    return query.is_null(0) ? kVersionNewest : query.get_int(0);
+}
+
+bool LibraryDatabase::getElementMetric(int64_t id)
+{
+    SQL::Query query(getConnection(), "SELECT Metric FROM LibraryObjects WHERE LibraryObjectId = " + idText(id));
+    return query.get_bool(0);
+}
+
+int LibraryDatabase::getElementManufacturer(int64_t id)
+{
+    SQL::Query query(getConnection(), "SELECT Lock FROM LibraryObjects WHERE LibraryObjectId = " + idText(id));
+    return query.is_null(0) ? -1 : query.get_int(0);
+}
+
+std::optional<int64_t> LibraryDatabase::getLibSymDataId(int64_t id)
+{
+    SQL::Query query(getConnection(),
+                     "SELECT LibSymDataId FROM LibraryObjects WHERE LibraryObjectId = " + idText(id) + ";");
+    return optionalColumn(query, 0);
+}
+
+std::optional<int64_t> LibraryDatabase::getPlantDataId(int64_t id)
+{
+    SQL::Query query(getConnection(),
+                     "SELECT PlantDataId FROM LibraryObjects WHERE LibraryObjectId = " + idText(id) + ";");
+    return optionalColumn(query, 0);
+}
+
+std::string LibraryDatabase::getElementCopyright(int64_t id)
+{
+    SQL::Query query(getConnection(), "SELECT Copyright FROM Copyrights WHERE CopyrightId IN (SELECT CopyrightId "
+                                      "FROM LibraryObjects WHERE LibraryObjectId = " +
+                                          idText(id) + ");");
+    return query.get_string(0);
+}
+
+std::string LibraryDatabase::getElementProductFilter(int64_t id)
+{
+    SQL::Query query(getConnection(), "SELECT Filter FROM ProductFilter WHERE FilterID IN (SELECT ProductFilterId "
+                                      "FROM LibraryObjects WHERE LibraryObjectId = " +
+                                          idText(id) + ");");
+    return query.get_string(0);
+}
+
+std::set<std::string> LibraryDatabase::getElementKeywords(int64_t id)
+{
+    try {
+        SQL::Query query(getConnection(),
+                         "SELECT Keyword FROM LibraryObjects objs JOIN Keywords4LibraryObjects keys4objs ON "
+                         "keys4objs.LibraryObjectId = objs.LibraryObjectId JOIN Keywords keys ON keys4objs.KeywordId "
+                         "= keys.KeywordId WHERE objs.LibraryObjectId = " +
+                             idText(id) + ";");
+        std::set<std::string> keywords;
+        for (; !query.is_null(0); query.next_row()) {
+            keywords.insert(query.get_string(0));
+        }
+        return keywords;
+    } catch (const std::exception& failure) {
+        reportLibraryText(__LINE__, failure.what());
+        throw;
+    }
+}
+
+std::set<int> LibraryDatabase::getElementStyles(int64_t id)
+{
+    try {
+        SQL::Query query(getConnection(),
+                         "SELECT Style FROM LibraryObjects objs JOIN Styles4LibraryObjects styles4objs ON "
+                         "styles4objs.LibraryObjectId = objs.LibraryObjectId JOIN Styles sty ON styles4objs.StyleId = "
+                         "sty.StyleId WHERE objs.LibraryObjectId = " +
+                             idText(id) + ";");
+        std::set<int> styles;
+        for (; !query.is_null(0); query.next_row()) {
+            styles.insert(query.get_int(0));
+        }
+        return styles;
+    } catch (const std::exception& failure) {
+        reportLibraryText(__LINE__, failure.what());
+        throw;
+    }
+}
+
+std::vector<int64_t> LibraryDatabase::getElementIds()
+{
+    SQL::Query query(getConnection(), "SELECT LibraryObjectId FROM LibraryObjects");
+    std::vector<int64_t> ids;
+    for (; !query.is_null(0); query.next_row()) {
+        ids.push_back(query.get_int64(0));
+    }
+    return ids;
+}
+
+std::map<int64_t, std::string> LibraryDatabase::getElementNames()
+{
+    try {
+        SQL::Query query(getConnection(), "SELECT libraryObjectId, Name FROM LibraryObjects");
+        std::map<int64_t, std::string> names;
+        for (; !query.is_null(0); query.next_row()) {
+            names[query.get_int64(0)] = query.get_string(1);
+        }
+        return names;
+    } catch (const std::exception& failure) {
+        reportLibraryText(__LINE__, failure.what());
+        throw;
+    }
+}
+
+int LibraryDatabase::getElementCount()
+{
+    try {
+        SQL::Query query(getConnection(), "SELECT COUNT(DISTINCT LibraryObjectId) FROM LibraryObjects");
+        return query.get_int(0);
+    } catch (const std::exception& failure) {
+        reportLibraryText(__LINE__, failure.what());
+        throw;
+    }
+}
+
+void LibraryDatabase::getManufacturerIds(std::set<int>& ids)
+{
+    SQL::Query query(getConnection(), "SELECT DISTINCT Lock FROM LibraryObjects");
+    for (; query.has_row(); query.next_row()) {
+        ids.insert(query.get_int(0));
+    }
+}
+
+std::unique_ptr<lobject> LibraryDatabase::loadElementObject(int64_t id, int version)
+{
+    SQL::Query query(getConnection(), "SELECT Data FROM LibraryObjects WHERE LibraryObjectId = " + idText(id) + ";");
+    if (query.is_null(0)) {
+        return nullptr;
+    }
+    SQL::Blob bytes;
+    query.get_blob(0, bytes);
+    Dyn_BuffIOStream stream(bytes, version, baseIOStream::kAccessRead);
+    stream.setLibraryStream(true);
+    lobject* object = nullptr;
+    try {
+        object = readObject(stream, true);
+    } catch (const baseIOStream::exception&) {
+        // A damaged or short BLOB: the element cannot be made.
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    } catch (const VixException& failure) {
+        // A header that names no known object; the user's cancel goes on.
+        if (failure.getCode() == 272000003) {
+            throw;
+        }
+        return nullptr;
+    }
+    if (object == nullptr || isNullObject(object)) {
+        return nullptr;
+    }
+    return std::unique_ptr<lobject>(object);
+}
+
+std::shared_ptr<libObjectElement> LibraryDatabase::loadLibraryElement(int64_t id)
+{
+    libraryManager& manager = libraryManager::getInstance();
+    try {
+        // A reading transaction: every value comes from one state of the file.
+        LibraryDatabaseTransaction transaction(*this);
+        manager.clearDatabaseError();
+        const int version = getElementVersion(id);
+        if (version > kVersionNewest) {
+            manager.setDatabaseError(0);
+            return nullptr;
+        }
+        std::unique_ptr<lobject> object = loadElementObject(id, version);
+        if (object == nullptr) {
+            manager.setDatabaseError(2);
+            return nullptr;
+        }
+        std::shared_ptr<lobject> shared(object.release());
+        std::shared_ptr<libObjectElement> element;
+        if (const auto symbolId = getLibSymDataId(id)) {
+            auto symbol = std::make_shared<libSymbolElement>(shared);
+            if (!loadSymbolParts(*symbol, *symbolId, version)) {
+                manager.setDatabaseError(2);
+                return nullptr;
+            }
+            element = symbol;
+        } else {
+            element = std::make_shared<libObjectElement>(shared, false);
+        }
+        element->setName(getElementName(id));
+        element->setKind(getElementType(id).value_or(-1));
+        element->setKeywords(getElementKeywords(id));
+        element->setCopyright(getElementCopyright(id));
+        element->setMetric(getElementMetric(id));
+        // An object stored without manufacturer stays without one, so that
+        // it writes the bytes it was stored as.
+        const int manufacturer = getElementManufacturer(id);
+        if (manufacturer != -1) {
+            shared->setManufacturerRef(manufacturer);
+        }
+        SQL::Query symbols(getConnection(),
+                           "SELECT SymbolData FROM LibraryObjects WHERE LibraryObjectId = " + idText(id) + ";");
+        if (!symbols.is_null(0)) {
+            SQL::Blob bytes;
+            symbols.get_blob(0, bytes);
+            StoredBytesStream stream(bytes, version);
+            auto set = std::make_unique<SymbolSet>();
+            try {
+                set->read(stream);
+            } catch (const baseIOStream::exception&) {
+                manager.setDatabaseError(2);
+                return nullptr;
+            }
+            element->setSymbolData(std::move(set));
+        }
+        shared->setLibrarySymbol(true);
+        return element;
+    } catch (const std::exception& failure) {
+        reportLibraryText(__LINE__, failure.what());
+        throw;
+    }
+}
+
+bool LibraryDatabase::loadSymbolParts(libSymbolElement& element, int64_t symbolId, int version)
+{
+    SQL::Query row(getConnection(), "SELECT symDxf, symBlock, twoDRep, drawInfo, lightData FROM LibrarySymbolData "
+                                    "WHERE libSymDataId = " +
+                                        idText(symbolId) + ";");
+    try {
+        SQL::Blob bytes;
+        // Reads the column's part into a new value when the column is not
+        // NULL and hands it to the element.
+        const auto readPart = [&](int column, auto make, auto take) {
+            if (row.is_null(column)) {
+                return;
+            }
+            row.get_blob(column, bytes);
+            StoredBytesStream stream(bytes, version);
+            auto part = make();
+            part->read(stream);
+            take(std::move(part));
+        };
+        readPart(0, [] { return std::make_unique<sym3DDxf>(); }, [&](auto part) { element.setMesh(std::move(part)); });
+        readPart(1, [] { return std::make_unique<cadBlock>(nullptr); },
+                 [&](auto part) { element.setBlock(std::move(part)); });
+        readPart(2, [] { return std::make_unique<PlotLineArray>(); },
+                 [&](auto part) { element.setPlotLines(std::move(part)); });
+        readPart(3, [] { return std::make_unique<libSymbolDrawInfo>(); },
+                 [&](auto part) { element.applyDrawInfo(*part); });
+        std::vector<std::unique_ptr<plight>> lights;
+        if (!row.is_null(4)) {
+            row.get_blob(4, bytes);
+            StoredBytesStream stream(bytes, version);
+            const int32_t count = stream.readInt32();
+            // A presence byte at least per entry: a count beyond the bytes is damage.
+            if (count < 0 || static_cast<uint64_t>(count) > stream.remaining()) {
+                throw baseIOStream::exception(baseIOStream::kBadData, "light count beyond the stored data");
+            }
             for (int32_t i = 0; i < count; ++i) {
-                baseSymbol* symbol = readCabinetTaggedSymbol(stream);
-                if (i < cPullCount) {
-                    mPullSymbols[size_t(i)].setTarget(symbol);
+                if (stream.readUInt8() == 0) {
+                    lights.push_back(nullptr);
+                    continue;
+                }
+                lobject* object = readObject(stream, true);
+                if (object == nullptr || isNullObject(object)) {
+                    lights.push_back(nullptr);
+                } else if (auto* light = dynamic_cast<plight*>(object)) {
+                    lights.emplace_back(light);
                 } else {
-                    delete symbol;
-                }
-            }
-        } else {
-            stream.checkCount(count, 4);
-            std::array<int32_t, cPullCount> flags{};
-            for (int32_t i = 0; i < count; ++i) {
-                const int32_t flag = stream.readInt32();
-                if (i < cPullCount) {
-                    flags[size_t(i)] = flag;
-                }
-            }
-            if (mLegacy == nullptr) {
-                mLegacy = std::make_unique<LegacyRecordState>();
-                mLegacy->version = v;
-            }
-            mLegacy->hardwareFlags = flags;
-        }
-    }
-    int32_t positions = 0;
-    if (v >= kVersionCabinetHardwareCounts) {
-        positions = std::max(0, stream.readInt32());
-        stream.checkCount(positions, 2);
-    } else if (v >= kVersionCabinetHardware5) {
-        positions = 5;
-    } else if (v >= kVersionCabinetHardware3) {
-        positions = 3;
-    } else if (mSequenceNumber < 0) {
-        const int32_t inch = gStepsPerInch;
-        mPullPositions = {static_cast<int16_t>(1.12501 * inch), static_cast<int16_t>(3 * inch),
-                          static_cast<int16_t>(3 * inch), static_cast<int16_t>(2 * inch), 0, 0};
-    }
-    for (int32_t i = 0; i < positions; ++i) {
-        const int16_t position = stream.readInt16();
-        if (i < cPullPosCount) {
-            mPullPositions[size_t(i)] = position;
-        }
-    }
-    // 41, 42: old backsplash and countertop values, drawer thickness.
-    if (v < kVersionCabinetToeKick) {
-        mBacksplashThickness = mKind == kSoffit ? mMaterialNumbers[0] : kDefault32;
-        mCountertopThickness = kDefault16;
-        mCountertopOverhang = kDefault16;
-    }
-    if (groundCover) {
-        mBacksplashThickness = 0;
-    }
-    mDrawerThickness = v >= kVersionCabinetDrawerThickness ? stream.readInt16() : kDefault16;
-    // 43: door thickness and faces, or the packed front of the oldest files.
-    for (auto& face : mFaceSpecs) {
-        face.reset();
-    }
-    std::array<int32_t, ALLSIDES> faceMarkers{};
-    if (v < kVersionCabinetFaces) {
-        convertLegacyFront(v, legacyBytes, colourCodes);
-    } else {
-        mDoorThickness = stream.readInt16();
-        if (v >= kVersionCabinetSymbolsTagged) {
-            for (int side = 0; side < ALLSIDES; ++side) {
-                if (stream.readBool()) {
-                    setCabFace(side, readTypedObject<cabFaceSpec>(stream));
-                }
-            }
-        } else {
-            for (int32_t& marker : faceMarkers) {
-                marker = stream.readInt32();
-            }
-        }
-        if (v < kVersionCabinetSubObjectFlag) {
-            mHasSubObjects = (legacyBytes[0] | legacyBytes[1] | legacyBytes[2] | legacyBytes[3]) != 0 ? 1 : 0;
-        }
-    }
-    // 44: extra materials-list data of a few old versions.
-    if (v >= kVersionMatExtraLegacy && v < kVersionMatComponentExtra && stream.readBool()) {
-        mListComponent.getExtraRows().read(stream);
-    }
-    // 45-48: soffit layers, old materials, backsplash of soffits.
-    if (mKind == kSoffit) {
-        if (v < kVersionCabinetSoffitLayer) {
-            mLayer = kTypeDefaultLayer;
-        } else if (v < kVersionCabinetLayer) {
-            mLayer = LayerID::convertLegacy(mBacksplashHeight, stream);
-        }
-    }
-    if (v < kVersionCabinetMaterialNumbers) {
-        for (int16_t& number : mMaterialNumbers) {
-            if (number == 255) {
-                number = kDefaultMaterial;
-            }
-        }
-    }
-    if (v < kVersionCabinetToeKick && mKind != kSoffit) {
-        mBacksplashThickness = kDefault32;
-        mCountertopThickness = kDefault16;
-        mCountertopOverhang = kDefault16;
-    }
-    if (mKind == kSoffit) {
-        if (mBacksplashThickness == kDefault32) {
-            mBacksplashThickness = 0;
-        } else if (mBacksplashThickness != 0) {
-            const double depth = std::round(mDepthLine.getLength() * gLengthSubdivisions);
-            const double scale = depth * gFineIncrement * gStepsPerInch;
-            if (scale == 0.0 || std::fabs(static_cast<double>(mBacksplashThickness) - mTopHeight) / scale > 15.0) {
-                mBacksplashThickness = 0;
-            }
-        }
-    }
-    // 49-53: fixture, door, drawer and end panel symbols.
-    readFixtureAndDoors(stream, v);
-    // 54: objects without a front keep no front symbols.
-    if (isSingleMaterial()) {
-        dropFrontSymbols(v >= kVersionCabinetFieldsWide);
-    }
-    // 55: hardware symbols and faces that followed the symbols.
-    if (v < kVersionCabinetSymbolsTagged && v >= kVersionCabinetNoConversion) {
-        if (mLegacy != nullptr) {
-            for (int i = 0; i < cPullCount; ++i) {
-                if (mLegacy->hardwareFlags[size_t(i)] != 0) {
-                    mPullSymbols[size_t(i)].setTarget(baseSymbol::readUntagged(stream));
+                    getMessagingSystem().assertionFailed(kLibraryDatabaseSource, __LINE__, -1, "tobj != NULL");
+                    delete object;
+                    lights.push_back(nullptr);
                 }
             }
         }
-        for (int side = 0; side < ALLSIDES; ++side) {
-            if (faceMarkers[size_t(side)] != 0) {
-                auto face = std::make_unique<cabFaceSpec>(this);
-                face->read(stream);
-                setCabFace(side, face.release());
-            }
-        }
-    }
-    if (mLegacy != nullptr) {
-        mLegacy->faceMarkers = faceMarkers;
-    }
-    // 56: objects without a front keep no hardware.
-    if (isSingleMaterial()) {
-        for (int i = 0; i < cPullCount; ++i) {
-            mPullSymbols[size_t(i)].setTarget(nullptr);
-            mPullKinds[size_t(i)] = 0;
-        }
-    }
-    // 57: member objects.
-    if (mSubObjects != nullptr) {
-        mSubObjects->deleteAll();
-        mSubObjects.reset();
-    }
-    if (mHasSubObjects != 0 && v >= kVersionCabinetNoConversion) {
-        if (v < kVersionCabinetSubObjectSlots) {
-            throw baseIOStream::exception(baseIOStream::kBadData,
-                                          "The molding list of a cabinet of this file version cannot be read.");
-        }
-        auto objects = std::make_unique<SparsePtrArray<lobject*>>();
-        objects->read(stream);
-        mSubObjects = std::move(objects);
-    }
-    // 58-60: layer, schedule, fill.
-    if (v >= kVersionCabinetLayer) {
-        if (v >= kVersionCabinetFieldsWide) {
-            mLayer.read(stream);
-        } else {
-            mLayer = LayerID::convertLegacy(stream.readInt32(), stream);
-        }
-    }
-    if (v >= kVersionCabinetScheduleRef) {
-        mScheduleId = stream.readInt32();
-    } else {
-        mScheduleId = -1;
-        if (v >= kVersionCabinetScheduleId) {
-            mScheduleId = stream.readInt16();
-        }
-        if (v >= kVersionCabinetScheduleName) {
-            const int32_t length = stream.readInt32();
-            if (length < 0) {
-                throw baseIOStream::exception(baseIOStream::kBadData, "A cabinet record holds a negative name length.");
-            }
-            stream.checkCount(int64_t(length) + 1, 1);
-            stream.skip(size_t(length) + 1);
-        }
-    }
-    readFill(stream, v);
-    // 61: the inset of a corner fixture.
-    if (v >= kVersionCabinetFixtureInset && v < kVersionCabinetFixtureInsetGone) {
-        stream.readInt32();
-    }
-    // 62: auxiliary value.
-    if (v >= kVersionCabinetAuxValue) {
-        if (stream.readBool()) {
-            setAuxValue(stream.readInt32());
-        }
-    }
-    // 63, 64: old style codes; appliance fixtures go to the front.
-    if (v < kVersionCabinetStylesCurrent) {
-        for (int32_t* style : {&mDoorStyle, &mDrawerStyle, &mEndPanelStyle}) {
-            if (*style == 3) {
-                *style = kDefault32;
-            }
-        }
-    }
-    if (v < kVersionCabinetApplianceFronts && v >= kVersionCabinetNoConversion) {
-        moveFixtureIntoAppliance();
-    }
-    // 65-67: front flags.
-    readMoreFlags(stream, v);
-    if (v >= kVersionCabinetNoConversion) {
-        mLegacy.reset();
-    }
-    return stream;
-}
-
-void cabinet::readFixtureAndDoors(baseIOStream& stream, int32_t v)
-{
-    if (v >= kVersionCabinetNoConversion) {
-        const uint8_t present = stream.readUInt8();
-        if (present > 1) {
-            reportCabinetIOCheck(__LINE__, "hasSymbol == 0 || hasSymbol == 1");
-        }
-        if (present != 0) {
-            baseSymbol* fixture = v < kVersionCabinetFixtureTagged ? baseSymbol::readUntagged(stream)
-                                                                   : readTypedObject<baseSymbol>(stream);
-            setFixtureSymbol(fixture);
-            if (v < kVersionCabinetFixtureOffset) {
-                // Older files keep no offsets: the fixture starts at the
-                // depth line until the cabinet's geometry places it.
-                mFixtureOffset = {0.0, 0.0, 0.0};
-            } else {
-                for (double& offset : mFixtureOffset) {
-                    offset = stream.readDouble();
-                }
-            }
-        }
-    }
-    if (v >= kVersionCabinetFlatCorner) {
-        mFlatCornerWidth = stream.readInt16();
-    }
-    const uint8_t door = stream.readUInt8();
-    if (door > 1) {
-        reportInternalError(kCabinetIOSource, __LINE__, kCabinetDoorPresence);
-    }
-    if (v < kVersionCabinetDoorSymbol) {
-        stream.skip(kCabinetLegacyDoorBytes);
-    } else if (door != 0) {
-        setDoorSymbol(baseSymbol::readUntagged(stream));
-        if (v < kVersionCabinetStylesCurrent && mDoorStyle != kDefault32 && mDoorStyle != 3) {
-            mDoorStyle = 2;
-        }
-    }
-    if (v >= kVersionCabinetDrawerStyle) {
-        setDrawerSymbol(baseSymbol::readOptionalUntagged(stream));
-    }
-    if (v >= kVersionCabinetEndPanel) {
-        setEndPanelSymbol(baseSymbol::readOptionalUntagged(stream));
+        element.setLightSources(std::move(lights));
+        return true;
+    } catch (const baseIOStream::exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 }
 
-void cabinet::dropFrontSymbols(bool reportFirst)
+LibraryObjectRecord LibraryDatabase::loadLibraryObjectRecord(int64_t id)
 {
-    if (getDoorSymbol() != nullptr) {
-        if (reportFirst) {
-            reportInternalError(kCabinetIOSource, __LINE__, kCabinetNoFront);
-        }
-        setDoorSymbol(nullptr);
-        mDoorStyle = 0;
+    LibraryObjectRecord record;
+    SQL::Query query(getConnection(), "SELECT Name, Type, Lock, Metric, Data, ElementVersion, SymbolData FROM "
+                                      "LibraryObjects WHERE LibraryObjectId = " +
+                                          idText(id) + ";");
+    if (!query.is_null(0)) {
+        record.name = query.get_string(0);
     }
-    if (getDrawerSymbol() != nullptr) {
-        reportInternalError(kCabinetIOSource, __LINE__, kCabinetNoFront);
-        setDrawerSymbol(nullptr);
-        mDrawerStyle = 0;
+    record.type = query.get_int(1);
+    record.lock = query.get_int(2);
+    record.metric = query.get_int(3);
+    query.get_blob(4, record.data);
+    record.elementVersion = query.get_int(5);
+    query.get_blob(6, record.symbolData);
+    record.keywords = getElementKeywords(id);
+    record.styles = getElementStyles(id);
+    record.productFilter = getElementProductFilter(id);
+    record.copyright = getElementCopyright(id);
+    return record;
+}
+
+LibrarySymbolDataRecord LibraryDatabase::loadLibrarySymbolDataRecord(int64_t id)
+{
+    LibrarySymbolDataRecord record;
+    const auto symbolId = getLibSymDataId(id);
+    record.present = symbolId.has_value();
+    if (!symbolId) {
+        return record;
     }
-    if (getEndPanelSymbol() != nullptr) {
-        reportInternalError(kCabinetIOSource, __LINE__, kCabinetNoFront);
-        setEndPanelSymbol(nullptr);
-        mEndPanelStyle = 0;
+    SQL::Query query(getConnection(), "SELECT * FROM LibrarySymbolData WHERE LibSymDataId = " + idText(*symbolId) + ";");
+    if (query.has_row()) {
+        query.get_blob(1, record.symDxf);
+        query.get_blob(2, record.symBlock);
+        query.get_blob(3, record.twoDRep);
+        query.get_blob(4, record.drawInfo);
+        query.get_blob(5, record.lightData);
+    }
+    return record;
+}
+
+PlantDataRecord LibraryDatabase::loadPlantDataRecord(int64_t id)
+{
+    PlantDataRecord record;
+    record.present = getPlantDataId(id).has_value();
+    if (!record.present) {
+        return record;
+    }
+    SQL::Query query(getConnection(),
+                     "SELECT flowerColor, leafColor, bloomTime, sunNeeds, waterNeeds, soilNeeds, plantType, "
+                     "plantSubType, plantSpecial, matureHeight, heightRangeMin, heightRangeMax, zoneMin, zoneMax, "
+                     "matureAge, startAge, commonName, scientificName, varietyName FROM PlantDataView WHERE "
+                     "LibraryObjectId = " +
+                         idText(id) + ";");
+    if (!query.has_row()) {
+        return record;
+    }
+    int* const codes[] = {&record.flowerColor, &record.leafColor,  &record.bloomTime,
+                          &record.sunNeeds,    &record.waterNeeds, &record.soilNeeds,
+                          &record.plantType,   &record.plantSubType, &record.plantSpecial};
+    for (int column = 0; column < 9; ++column) {
+        *codes[column] = query.get_int(column);
+    }
+    record.matureHeight = query.get_double(9);
+    int* const ranges[] = {&record.heightRangeMin, &record.heightRangeMax, &record.zoneMin,
+                           &record.zoneMax,        &record.matureAge,      &record.startAge};
+    for (int column = 10; column < 16; ++column) {
+        *ranges[column - 10] = query.get_int(column);
+    }
+    record.commonName = query.get_string(16);
+    record.scientificName = query.get_string(17);
+    record.varietyName = query.get_string(18);
+    return record;
+}
+
+int64_t LibraryDatabase::insertLibrarySymbolDataRecord(const LibrarySymbolDataRecord& record)
+{
+    const SQL::ConnectionPtr& connection = getConnection();
+    SQL::Prep_Statement insert(connection, kInsertSymbolData);
+    insert % SQL::null % record.symDxf % record.symBlock % record.twoDRep % record.drawInfo % record.lightData;
+    insert.execute();
+    return connection->get_last_insert_rowid();
+}
+
+int64_t LibraryDatabase::insertPlantDataRecord(const PlantDataRecord& record)
+{
+    const SQL::ConnectionPtr& connection = getConnection();
+    const auto nameId = [this](const std::string& name) {
+        return name.empty() ? SQL::Value(SQL::null) : SQL::Value(getOrAddKeyword(name));
+    };
+    // The names first: their lookups run before the insert is prepared.
+    const SQL::Value scientific = nameId(record.scientificName);
+    const SQL::Value common = nameId(record.commonName);
+    const SQL::Value variety = nameId(record.varietyName);
+    SQL::Prep_Statement insert(connection, kInsertPlantData);
+    insert % SQL::null % record.flowerColor % record.leafColor % record.bloomTime % record.sunNeeds %
+        record.waterNeeds % record.soilNeeds % record.plantType % record.plantSubType % record.plantSpecial %
+        record.matureHeight % record.heightRangeMin % record.heightRangeMax % record.zoneMin % record.zoneMax %
+        record.matureAge % record.startAge % scientific % common % variety;
+    insert.execute();
+    return connection->get_last_insert_rowid();
+}
+
+int64_t LibraryDatabase::insertLibraryObjectRecord(const LibraryObjectRecord& record,
+                                                   const LibrarySymbolDataRecord& symbol, const PlantDataRecord& plant)
+{
+    const SQL::ConnectionPtr& connection = getConnection();
+    std::optional<int64_t> symbolId;
+    std::optional<int64_t> plantId;
+    if (symbol.present) {
+        symbolId = insertLibrarySymbolDataRecord(symbol);
+    }
+    if (plant.present) {
+        plantId = insertPlantDataRecord(plant);
+    }
+    const std::optional<int64_t> filterId = getOrAddProductFilter(record.productFilter);
+    const std::optional<int64_t> copyrightId = getOrAddCopyright(record.copyright);
+    SQL::Prep_Statement insert(connection, kInsertLibraryObject);
+    insert % SQL::null % record.name % record.type % record.lock % optionalId(copyrightId) % record.metric %
+        record.data % record.elementVersion % record.symbolData % optionalId(symbolId) % optionalId(plantId) %
+        optionalId(filterId);
+    insert.execute();
+    const int64_t id = connection->get_last_insert_rowid();
+    removeElementKeywords(id);
+    addElementKeywords(id, record.keywords);
+    removeElementStyles(id);
+    addElementStyles(id, record.styles);
+    return id;
+}
+
+std::optional<int64_t> LibraryDatabase::copyLibraryObject(LibraryDatabase& source, int64_t id, LibraryDatabase& target)
+{
+    const LibraryObjectRecord record = source.loadLibraryObjectRecord(id);
+    const LibrarySymbolDataRecord symbol = source.loadLibrarySymbolDataRecord(id);
+    const PlantDataRecord plant = source.loadPlantDataRecord(id);
+    return target.insertLibraryObjectRecord(record, symbol, plant);
+}
+
+std::string LibraryDatabase::loadLibraryViewText(int64_t viewId)
+{
+    SQL::Query query(getConnection(),
+                     "SELECT LibraryView FROM LibraryViews WHERE LibraryViewId = " + idText(viewId) + ";");
+    return query.is_null(0) ? std::string() : unquoteStoredText(query.get_string(0));
+}
+
+// ---------------------------------------------------------------------------
+
+LibraryDatabaseTransaction::LibraryDatabaseTransaction(LibraryDatabase& database)
+    : mTransaction(std::make_unique<SQL::Transaction>(database.getConnection()))
+{
+}
+
+LibraryDatabaseTransaction::~LibraryDatabaseTransaction() = default;
+
+void LibraryDatabaseTransaction::commit()
+{
+    if (mTransaction) {
+        mTransaction->commit();
     }
 }
 
-void cabinet::readFill(baseIOStream& stream, int32_t v)
+void LibraryDatabaseTransaction::rollback()
 {
-    if (v >= kVersionCabinetFillStyle) {
-        mFill.read(stream);
-        return;
-    }
-    if (v < kVersionCabinetFillColor) {
-        mFill.setAngle(static_cast<int16_t>(mKind == kSoffit ? 0 : -1));
-    } else {
-        rgbColor colour;
-        colour.read(stream);
-        mFill.setColor(byLayerColor(colour));
-        int16_t choice = 1;
-        if ((mOptionFlags & kLegacyFillA) != 0) {
-            choice = -1;
-        } else if ((mOptionFlags & kLegacyFillB) != 0) {
-            choice = 0;
-        }
-        mFill.setAngle(choice);
-    }
-    mOptionFlags &= ~(kLegacyFillA | kLegacyFillB);
-}
-
-void cabinet::readMoreFlags(baseIOStream& stream, int32_t v)
-{
-    const bool backsplash = mBacksplashHeight != kDefault32;
-    if (v < kVersionCabinetMoreFlag2) {
-        setMoreFlag(2, backsplash);
-    }
-    if (v < kVersionCabinetMoreFlag1) {
-        setMoreFlag(1, backsplash);
-        setMoreFlag(2, backsplash);
-    }
-    if (v >= kVersionCabinetMoreFlag1) {
-        setMoreFlag(1, stream.readBool());
-    }
-    if (v >= kVersionCabinetMoreFlag2) {
-        setMoreFlag(2, stream.readBool());
-    }
-    if (v >= kVersionCabinetMoreFlags3to6) {
-        for (int bit = 3; bit <= 6; ++bit) {
-            setMoreFlag(bit, stream.readBool());
-        }
-    }
-    if (v >= kVersionCabinetEndPanel) {
-        setMoreFlag(7, stream.readBool());
-    } else if ((mOptionFlags & kLegacyBackDrawers) != 0) {
-        getOrMakeCabFace(2).setFaceType(cabFaceSpec::kMatchFront);
-        mOptionFlags &= ~kLegacyBackDrawers;
+    if (mTransaction) {
+        mTransaction->rollback();
     }
 }
 
-void cabinet::convertLegacyFront(int32_t v, const uint8_t legacyBytes[4], const uint8_t colourCodes[3])
+std::string unquoteStoredText(const std::string& stored)
 {
-    mDoorThickness = kDefault16;
-    const int count = mBevelAmount & 0xF;
-    int16_t packed[cabNumberOfMaterials];
-    for (int i = 0; i < cabNumberOfMaterials; ++i) {
-        packed[i] = mMaterialNumbers[size_t(i)];
+    const size_t first = stored.find('<');
+    const size_t last = stored.rfind('>');
+    if (first == std::string::npos || last == std::string::npos || last < first) {
+        return {};
     }
-    buildFrontFromPackedItems(packed, std::min(count, int(cabNumberOfMaterials)));
-    setBevelAmount(static_cast<int16_t>(((mOptionFlags >> 2) & 3) * (gStepsPerInch / 2)));
-    for (int i = 0; i < 3; ++i) {
-        mMaterialNumbers[size_t(i)] = kDefaultMaterial;
-        if (legacyBytes[i] != 255) {
-            mMaterialNumbers[size_t(i)] = legacyBytes[i];
-        } else if (v < kVersionCabinetToeKick && colourCodes[i] != 255) {
-            getClr2Matl().convertColor(colourCodes[i], &mMaterialNumbers[size_t(i)]);
+    const std::string inner = stored.substr(first, last - first + 1);
+    std::string text;
+    text.reserve(inner.size());
+    for (size_t i = 0; i < inner.size(); ++i) {
+        text += inner[i];
+        if (inner[i] == '\'' && i + 1 < inner.size() && inner[i + 1] == '\'') {
+            ++i;
         }
     }
-    mMaterialNumbers[4] = mMaterialNumbers[0];
-    mMaterialNumbers[3] = kDefaultMaterial;
-    mMaterialNumbers[5] = kDefaultMaterial;
-    mMaterialNumbers[6] = kDefaultMaterial;
-    setSubObjects(nullptr);
-}
-
-void cabinet::buildFrontFromPackedItems(const int16_t* packed, int count)
-{
-    if (count <= 0) {
-        return;
-    }
-    cabFaceSpec& front = getOrMakeCabFace(3);
-    for (int i = 0; i < count; ++i) {
-        const auto value = static_cast<uint16_t>(packed[i]);
-        front.appendSection(static_cast<int16_t>(value >> 12), value & 0xFFF);
-    }
-}
-
-void cabinet::moveFixtureIntoAppliance()
-{
-    baseSymbol* fixture = getFixtureSymbol();
-    cabFaceSpec* front = mFaceSpecs[3].get();
-    if (fixture == nullptr || front == nullptr || (fixture->getSymbolFlags() & 0x800) == 0) {
-        return;
-    }
-    for (int32_t i = 0; i < front->numSections(); ++i) {
-        cabSectionSpec& item = front->getSection(i);
-        if (item.getType() == cabFaceSpec::cfAPPLIANCE && item.getApplianceSymbol() == nullptr) {
-            item.setApplianceSymbol(static_cast<baseSymbol*>(mFixtureSymbol.releaseTarget()));
-            return;
-        }
-    }
-}
-
-void cabinet::convertAfterRead(pictIO& file)
-{
-    std::unique_ptr<LegacyRecordState> legacy = std::move(mLegacy);
-    if (legacy == nullptr) {
-        return;
-    }
-    const int32_t v = legacy->version;
-    if (v >= kVersionCabinetNoConversion) {
-        return;
-    }
-    if (legacy->fixtureFlag != 0) {
-        if (baseSymbol* fixture = readCabinetSymbolRecord(file)) {
-            setFixtureSymbol(fixture);
-        }
-    }
-    if (legacy->doorSymbolFlag != 0) {
-        if (baseSymbol* door = readCabinetSymbolRecord(file)) {
-            if (isSingleMaterial()) {
-                delete door;
-                setDoorSymbol(nullptr);
-                mDoorStyle = 0;
-            } else {
-                setDoorSymbol(door);
-                mDoorStyle = 2;
-            }
-        }
-    }
-    if (v >= kVersionCabinetHardware) {
-        for (int i = 0; i < cPullCount; ++i) {
-            if (legacy->hardwareFlags[size_t(i)] == 0) {
-                continue;
-            }
-            baseSymbol* symbol = readCabinetSymbolRecord(file);
-            if (isSingleMaterial()) {
-                delete symbol;
-                mPullSymbols[size_t(i)].setTarget(nullptr);
-                mPullKinds[size_t(i)] = 0;
-            } else if (symbol != nullptr) {
-                mPullSymbols[size_t(i)].setTarget(symbol);
-            }
-        }
-    }
-    if (v >= kVersionCabinetFaces) {
-        for (int side = 0; side < ALLSIDES; ++side) {
-            if (legacy->faceMarkers[size_t(side)] == 0) {
-                continue;
-            }
-            auto face = std::make_unique<cabFaceSpec>(this);
-            if (!legacy_list::readNextRecordInto(file, cabFaceSpec::kType, *face)) {
-                reportInternalError(kCabinetIOSource, __LINE__, kCabinetFaceRecord);
-                break;
-            }
-            setCabFace(side, face.release());
-        }
-        if (mHasSubObjects != 0) {
-            // The molding list of old record files cannot be read yet: its
-            // record is stepped over and the cabinet keeps no moldings.
-            mHasSubObjects = 0;
-            int16_t length = 0;
-            const uint8_t* record = file.readRecord(length, false);
-            if (record != nullptr && length >= pictIO::kHeaderSize &&
-                static_cast<int16_t>(record[2] | (record[3] << 8)) != kCabinetMemberListType) {
-                file.unreadRecord();
-            }
-        }
-    }
-    if (v < kVersionMatExtraLegacy) {
-        mListComponent.getExtraRows().readRecords(file);
-    }
-    moveFixtureIntoAppliance();
+    return text;
 }
