@@ -230,8 +230,6 @@ LibraryDatabase::LibraryDatabase(const std::string& path) : mPath(path)
         }
     }
     requireConnection(mDatabase, "mDatabase", __LINE__);
-    // Loader threads of the same file read while this handle writes.
-    mDatabase->set_busy_timeout(2000);
 
     bool create = fileWasNew;
     try {

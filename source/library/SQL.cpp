@@ -79,6 +79,9 @@ std::shared_ptr<Connection> Connection::createConnection(const std::string& path
     }
     sqlite3_extended_result_codes(database, 1);
     std::shared_ptr<Connection> connection(new Connection(database, readOnly));
+    // Another connection committing to the file holds it for a moment: wait
+    // for it rather than refuse the file.
+    connection->set_busy_timeout(kDefaultBusyMilliseconds);
     // A file that is no database, or whose first page is damaged, is refused
     // here, before any caller relies on it.
     if (exists) {
