@@ -230,8 +230,6 @@ LibraryDatabase::LibraryDatabase(const std::string& path) : mPath(path)
         }
     }
     requireConnection(mDatabase, "mDatabase", __LINE__);
-    // Loader threads of the same file read while this handle writes.
-    mDatabase->set_busy_timeout(2000);
 
     bool create = fileWasNew;
     try {
@@ -1147,34 +1145,25 @@ bool LibraryDatabase::loadSymbolParts(libSymbolElement& element, int64_t symbolI
                                         idText(symbolId) + ";");
     try {
         SQL::Blob bytes;
-        if (!row.is_null(0)) {
-            row.get_blob(0, bytes);
+        // Reads the column's part into a new value when the column is not
+        // NULL and hands it to the element.
+        const auto readPart = [&](int column, auto make, auto take) {
+            if (row.is_null(column)) {
+                return;
+            }
+            row.get_blob(column, bytes);
             StoredBytesStream stream(bytes, version);
-            auto mesh = std::make_unique<sym3DDxf>();
-            mesh->read(stream);
-            element.setMesh(std::move(mesh));
-        }
-        if (!row.is_null(1)) {
-            row.get_blob(1, bytes);
-            StoredBytesStream stream(bytes, version);
-            auto block = std::make_unique<cadBlock>(nullptr);
-            block->read(stream);
-            element.setBlock(std::move(block));
-        }
-        if (!row.is_null(2)) {
-            row.get_blob(2, bytes);
-            StoredBytesStream stream(bytes, version);
-            auto lines = std::make_unique<PlotLineArray>();
-            lines->read(stream);
-            element.setPlotLines(std::move(lines));
-        }
-        if (!row.is_null(3)) {
-            row.get_blob(3, bytes);
-            StoredBytesStream stream(bytes, version);
-            libSymbolDrawInfo info;
-            info.read(stream);
-            element.applyDrawInfo(info);
-        }
+            auto part = make();
+            part->read(stream);
+            take(std::move(part));
+        };
+        readPart(0, [] { return std::make_unique<sym3DDxf>(); }, [&](auto part) { element.setMesh(std::move(part)); });
+        readPart(1, [] { return std::make_unique<cadBlock>(nullptr); },
+                 [&](auto part) { element.setBlock(std::move(part)); });
+        readPart(2, [] { return std::make_unique<PlotLineArray>(); },
+                 [&](auto part) { element.setPlotLines(std::move(part)); });
+        readPart(3, [] { return std::make_unique<libSymbolDrawInfo>(); },
+                 [&](auto part) { element.applyDrawInfo(*part); });
         std::vector<std::unique_ptr<plight>> lights;
         if (!row.is_null(4)) {
             row.get_blob(4, bytes);

@@ -71,7 +71,7 @@ std::shared_ptr<Connection> Connection::createConnection(const std::string& path
     const bool readOnly = exists && !fileMayBeWritten(path);
     const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3* database = nullptr;
-    const int result = sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int result = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
     if (result != SQLITE_OK) {
         const std::string message = database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(result);
         sqlite3_close_v2(database);
@@ -79,6 +79,9 @@ std::shared_ptr<Connection> Connection::createConnection(const std::string& path
     }
     sqlite3_extended_result_codes(database, 1);
     std::shared_ptr<Connection> connection(new Connection(database, readOnly));
+    // Another connection committing to the file holds it for a moment: wait
+    // for it rather than refuse the file.
+    connection->set_busy_timeout(kDefaultBusyMilliseconds);
     // A file that is no database, or whose first page is damaged, is refused
     // here, before any caller relies on it.
     if (exists) {

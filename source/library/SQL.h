@@ -58,7 +58,8 @@ public:
     int64_t get_last_insert_rowid();
     void set_synchronous_flag(long mode);
     // How long a statement waits for another connection's lock before it
-    // fails as busy.
+    // fails as busy (file connections start with the default).
+    static constexpr int kDefaultBusyMilliseconds = 2000;
     void set_busy_timeout(int milliseconds);
     bool isReadOnly() const { return mReadOnly; }
     // Whether a transaction is open on the connection.

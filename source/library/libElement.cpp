@@ -171,14 +171,24 @@ baseIOStream& libElement::write(baseIOStream& stream)
 
 // ---------------------------------------------------------------------------
 
+void cloneChildrenInto(const libElement& source, libElement& folder)
+{
+    for (const libElement* child : source.getChildren()) {
+        if (child != nullptr) {
+            folder.addChild(static_cast<libElement*>(child->clone()), true);
+        }
+    }
+}
+
+int32_t folderCountToWrite(const libElement& folder, int32_t storedCount)
+{
+    return folder.getChildren().empty() ? storedCount : static_cast<int32_t>(folder.getChildren().size());
+}
+
 libFolder::libFolder(const libFolder& other)
     : libElement(other), mChildCount(static_cast<int32_t>(other.getChildren().size()))
 {
-    for (const libElement* child : other.getChildren()) {
-        if (child != nullptr) {
-            addChild(static_cast<libElement*>(child->clone()), true);
-        }
-    }
+    cloneChildrenInto(other, *this);
 }
 
 baseIOStream& libFolder::read(baseIOStream& stream)
@@ -191,8 +201,7 @@ baseIOStream& libFolder::read(baseIOStream& stream)
 baseIOStream& libFolder::write(baseIOStream& stream)
 {
     libElement::write(stream);
-    // A folder read from a record holds its count without its children.
-    stream.writeInt32(getChildren().empty() ? mChildCount : static_cast<int32_t>(getChildren().size()));
+    stream.writeInt32(folderCountToWrite(*this, mChildCount));
     return stream;
 }
 

@@ -63,6 +63,9 @@ public:
     const std::vector<libElement*>& getChildren() const { return mChildren; }
 
 protected:
+    // Folders of the derived classes hold no object.
+    void markAsFolder() { mIsItem = false; mKind = -1; }
+
     std::string mName;
 
 private:
@@ -78,6 +81,12 @@ private:
     int32_t mDataOffsets[2] = {-1, -1};
     ProductSet mProductSet;
 };
+
+// The folders' shared steps: a copy adds a clone of each child of the
+// source; the count written is that of the children, or the count read when
+// the folder was read without them.
+void cloneChildrenInto(const libElement& source, libElement& folder);
+int32_t folderCountToWrite(const libElement& folder, int32_t storedCount);
 
 // A folder: its record also holds the number of child records that follow.
 class libFolder : public libElement {

@@ -117,3 +117,30 @@ baseIOStream& libSymbolElement::write(baseIOStream& stream)
     }
     return stream;
 }
+
+// ---------------------------------------------------------------------------
+
+libSymbolFolder::libSymbolFolder() : libSymbolElement(nullptr)
+{
+    markAsFolder();
+}
+
+libSymbolFolder::libSymbolFolder(const libSymbolFolder& other)
+    : libSymbolElement(other), mChildCount(static_cast<int32_t>(other.getChildren().size()))
+{
+    cloneChildrenInto(other, *this);
+}
+
+baseIOStream& libSymbolFolder::read(baseIOStream& stream)
+{
+    libElement::read(stream);
+    mChildCount = stream.readInt32();
+    return stream;
+}
+
+baseIOStream& libSymbolFolder::write(baseIOStream& stream)
+{
+    libElement::write(stream);
+    stream.writeInt32(folderCountToWrite(*this, mChildCount));
+    return stream;
+}

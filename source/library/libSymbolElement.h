@@ -57,3 +57,23 @@ private:
     std::vector<std::unique_ptr<plight>> mLights;
     bool mOrbitable = true;
 };
+
+// A folder of symbol elements: its record is the element part and the number
+// of child records that follow it in a module file.
+class libSymbolFolder : public libSymbolElement {
+public:
+    static constexpr int16_t kTypeCode = 107;
+
+    libSymbolFolder();
+    libSymbolFolder(const libSymbolFolder& other);
+
+    int16_t which() const override { return kTypeCode; }
+    lobject* clone() const override { return new libSymbolFolder(*this); }
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    int32_t getChildCount() const { return mChildCount; }
+
+private:
+    int32_t mChildCount = 0;
+};

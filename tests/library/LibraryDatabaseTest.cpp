@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -217,6 +218,7 @@ TEST(LibrarySql, FailuresOfWritesCommitsAndCloseAreThrown)
 {
     const fs::path path = freshFolder("sqlfail") / "t.brolt";
     auto writer = rawConnection(path);
+    writer->set_busy_timeout(0);
     SQL::Command(writer, "CREATE TABLE T (a INTEGER);");
 
     // A reader holding its lock: the writer cannot commit.
@@ -372,6 +374,27 @@ TEST(LibraryDatabaseFile, HostileFilesAreRefusedAndLeftUnchanged)
         EXPECT_GE(countText(watch, "no such table"), 2);
         EXPECT_EQ(fileBytes(path), before);
     }
+}
+
+TEST(LibraryDatabaseFile, OpeningWaitsForAnotherWritersCommit)
+{
+    const fs::path path = freshFolder("busy") / "lib.brolt";
+    { LibraryDatabase created(path.string()); }
+    // Another writer holds the whole file while it commits, briefly.
+    auto other = rawConnection(path);
+    SQL::Command(other, "BEGIN EXCLUSIVE;");
+    SQL::Command(other, "UPDATE GlobalData SET CategoryId = 3;");
+    std::thread committer([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SQL::Command(other, "COMMIT;");
+    });
+    ReportWatch watch;
+    std::unique_ptr<LibraryDatabase> database;
+    EXPECT_NO_THROW(database = std::make_unique<LibraryDatabase>(path.string()));
+    committer.join();
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(database->getCategoryId(), 3);
+    EXPECT_EQ(watch.countCode(kLibraryErrorMessage), 0);
 }
 
 TEST(LibraryDatabaseFile, NewerFileIsLeftAloneBehindAnEmptyDatabase)

@@ -317,6 +317,26 @@ TEST(LibrarySymbolElement, RecordHoldsPlotDataAndLightsOfElectricalKinds)
     EXPECT_THROW(readAt(refused, kVersionNewest, noLights, false), baseIOStream::exception);
 }
 
+TEST(LibrarySymbolElement, FolderRecordHoldsItsChildCountOnly)
+{
+    libSymbolFolder folder;
+    folder.setName("Lights");
+    EXPECT_FALSE(folder.isItem());
+    libSymbolElement a(nullptr);
+    libSymbolElement b(nullptr);
+    folder.addChild(&a, true);
+    folder.addChild(&b, true);
+    const std::vector<uint8_t> bytes = written(folder);
+    libElement plain(true, -1);
+    plain.setName("Lights");
+    EXPECT_EQ(bytes.size(), written(plain).size() + 4) << "the element part and the count, no plot data";
+    libSymbolFolder back;
+    readAt(back, kVersionNewest, bytes);
+    EXPECT_EQ(back.getChildCount(), 2);
+    EXPECT_EQ(back.getName(), "Lights");
+    EXPECT_EQ(written(back), bytes) << "a folder read without its children writes its count";
+}
+
 TEST(LibrarySymbolElement, StoredPartsComeBackFromTheDatabase)
 {
     const auto folder = testing_support::makeTempFolder("library_symbols");
