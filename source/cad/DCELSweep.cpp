@@ -5,6 +5,7 @@
 // wanted region.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <set>
 #include <unordered_map>
 
@@ -514,6 +515,15 @@ void chainEndSanityCheck(DCELEdgePair& end)
 
 void DCEL::rejoinYMonotoneEdges()
 {
+    // Only pieces of cut arcs carry source Lines; without any there is no
+    // chain to join.
+    const bool anyChain = std::any_of(mEdgePairs.begin(), mEdgePairs.end(),
+                                      [](const DCELEdgePair* pair) { return !pair->sourceLines.empty(); });
+    if (!anyChain) {
+        removeUnlinkedEdgePairs();
+        removeIsolatedVertices();
+        return;
+    }
     std::vector<DCELEdgePair*> candidates = mEdgePairs;
     std::sort(candidates.begin(), candidates.end(), [](DCELEdgePair* a, DCELEdgePair* b) { return a->id < b->id; });
     std::unordered_map<DCELEdgePair*, bool> taken;
@@ -797,12 +807,13 @@ void handleEventPoint(EventPoint& event, Status& status, EdgeAboutVertexSorter::
 void DCEL::planeSweep()
 {
     consolidateCoincidentEdges();
-    std::vector<std::unique_ptr<EventPoint>> events;
-    events.reserve(mVertices.size());
+    // One block of events rather than one allocation each (a deque keeps
+    // their addresses).
+    std::deque<EventPoint> events;
     std::set<EventPoint*, dcelSweep::EventOrder> queue;
     for (DCELVertex* vertex : mVertices) {
-        events.push_back(std::make_unique<EventPoint>(vertex));
-        EventPoint* event = events.back().get();
+        events.emplace_back(vertex);
+        EventPoint* event = &events.back();
         auto placed = queue.insert(event);
         if (!placed.second) {
             EventPoint* known = *placed.first;
