@@ -5,6 +5,7 @@
 // wanted region.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <set>
 #include <unordered_map>
 
@@ -421,8 +422,46 @@ void DCEL::consolidateCoincidentEdges()
     discardFaces();
     removeIsolatedVertices();
     subdivideIntersectingEdges();
-    std::stable_sort(mEdgePairs.begin(), mEdgePairs.end(),
-                     [](DCELEdgePair* a, DCELEdgePair* b) { return a->isBefore(*b); });
+    // The order of isBefore, read from a copy of what it looks at so that
+    // the sort does not chase each pair's vertices again and again.
+    struct SortKey {
+        Location2 upper;
+        Location2 lower;
+        DCELVertex* upperVertex;
+        DCELVertex* lowerVertex;
+        double curvature;
+        DCELEdgePair* pair;
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(mEdgePairs.size());
+    for (DCELEdgePair* pair : mEdgePairs) {
+        DCELVertex* upper = pair->getUpperVtx();
+        DCELVertex* lower = pair->getLowerVtx();
+        keys.push_back({upper->location, lower->location, upper, lower, pair->upward()->getGeometry().curvature, pair});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.upperVertex == b.upperVertex && a.lowerVertex == b.lowerVertex) {
+            // Coincident pairs are in no order.
+            if (a.curvature == 0.0 || b.curvature == 0.0) {
+                if (a.curvature == 0.0 && b.curvature == 0.0) {
+                    return false;
+                }
+            } else if (std::fabs(1.0 / a.curvature - 1.0 / b.curvature) < polygonEngine::kPointTolerance) {
+                return false;
+            }
+        }
+        if (polygonEngine::isSamePoint(a.upper, b.upper, polygonEngine::kPointTolerance)) {
+            if (polygonEngine::isSamePoint(a.lower, b.lower, polygonEngine::kPointTolerance)) {
+                return polygonEngine::compareStartDirections(a.pair->getOutgoingEdge(a.upperVertex)->getGeometry(),
+                                                             b.pair->getOutgoingEdge(b.upperVertex)->getGeometry(), false);
+            }
+            return polygonEngine::isAbove(a.lower, b.lower, polygonEngine::kPointTolerance);
+        }
+        return polygonEngine::isAbove(a.upper, b.upper, polygonEngine::kPointTolerance);
+    });
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        mEdgePairs[k] = keys[k].pair;
+    }
     std::vector<DCELEdgePair*> kept;
     kept.reserve(mEdgePairs.size());
     DCELEdgePair* previous = nullptr;
@@ -476,6 +515,15 @@ void chainEndSanityCheck(DCELEdgePair& end)
 
 void DCEL::rejoinYMonotoneEdges()
 {
+    // Only pieces of cut arcs carry source Lines; without any there is no
+    // chain to join.
+    const bool anyChain = std::any_of(mEdgePairs.begin(), mEdgePairs.end(),
+                                      [](const DCELEdgePair* pair) { return !pair->sourceLines.empty(); });
+    if (!anyChain) {
+        removeUnlinkedEdgePairs();
+        removeIsolatedVertices();
+        return;
+    }
     std::vector<DCELEdgePair*> candidates = mEdgePairs;
     std::sort(candidates.begin(), candidates.end(), [](DCELEdgePair* a, DCELEdgePair* b) { return a->id < b->id; });
     std::unordered_map<DCELEdgePair*, bool> taken;
@@ -759,12 +807,13 @@ void handleEventPoint(EventPoint& event, Status& status, EdgeAboutVertexSorter::
 void DCEL::planeSweep()
 {
     consolidateCoincidentEdges();
-    std::vector<std::unique_ptr<EventPoint>> events;
-    events.reserve(mVertices.size());
+    // One block of events rather than one allocation each (a deque keeps
+    // their addresses).
+    std::deque<EventPoint> events;
     std::set<EventPoint*, dcelSweep::EventOrder> queue;
     for (DCELVertex* vertex : mVertices) {
-        events.push_back(std::make_unique<EventPoint>(vertex));
-        EventPoint* event = events.back().get();
+        events.emplace_back(vertex);
+        EventPoint* event = &events.back();
         auto placed = queue.insert(event);
         if (!placed.second) {
             EventPoint* known = *placed.first;
