@@ -161,6 +161,10 @@ void genPlanInfo::makeDefault(int kind)
     if (making.type == kLight) {
         // The default light is the sun.
         object = new plight(1);
+    } else if (making.type == kCabinet && making.subKind >= 0) {
+        // The default cabinets have the built-in sizes of their kind and the
+        // plan's default materials.
+        object = new cabinet(static_cast<uint8_t>(making.subKind), this);
     } else {
         object = createObject(making.type, mDocument);
     }
