@@ -28,13 +28,13 @@ constexpr long long kCabinetBadShapeClass = 314009874;
 constexpr int32_t kCabinetAgainstOffset = 10000;
 
 // The built-in sizes of the kinds, in inches: width, depth, top, bottom.
-struct KindSizes {
+struct CabinetKindSizes {
     double width;
     double depth;
     double top;
     double bottom;
 };
-constexpr KindSizes kKindSizes[] = {
+constexpr CabinetKindSizes kCabinetKindSizes[] = {
     {24, 24, 36, 0}, {24, 24, 84, 0}, {24, 12, 84, 54}, {24, 12, 70, 69.25}, {24, 13, 108, 84}, {0.75, 12, 70, 0},
 };
 
@@ -89,7 +89,7 @@ cabinet::cabinet(uint8_t kind, genPlanInfo* info)
     }
     mKind = kind;
     const int32_t inch = gStepsPerInch;
-    const KindSizes& sizes = kKindSizes[kind];
+    const CabinetKindSizes& sizes = kCabinetKindSizes[kind];
     mWidth = static_cast<int32_t>(sizes.width * inch);
     mDepthLine = pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, static_cast<int32_t>(sizes.depth * inch) * gFineIncrement));
     mTopHeight = static_cast<int32_t>(sizes.top * inch);

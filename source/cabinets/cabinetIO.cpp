@@ -31,7 +31,7 @@ constexpr long long kCabinetNoFront = 314007966;
 // "Width" below 1 read from a file: the cabinet gets one inch.
 constexpr int kCabinetWidthMessage = 272003803;
 // The record type of library symbols in old record files.
-constexpr int16_t kSymbolRecordType = 114;
+constexpr int16_t kCabinetSymbolRecordType = 114;
 // A face record where the record of a face was expected.
 constexpr long long kCabinetFaceRecord = 314000791;
 // The record type of the legacy list of member objects.
@@ -63,7 +63,7 @@ int32_t readCabinetCount(baseIOStream& stream, size_t itemSize)
 }
 
 // A presence byte and, when set, a tagged symbol; null for none.
-baseSymbol* readTaggedSymbol(baseIOStream& stream)
+baseSymbol* readCabinetTaggedSymbol(baseIOStream& stream)
 {
     if (!stream.readBool()) {
         return nullptr;
@@ -71,7 +71,7 @@ baseSymbol* readTaggedSymbol(baseIOStream& stream)
     return readTypedObject<baseSymbol>(stream);
 }
 
-void writeTaggedOptional(baseIOStream& stream, lobject* object)
+void writeCabinetTaggedOptional(baseIOStream& stream, lobject* object)
 {
     stream.writeBool(object != nullptr);
     if (object != nullptr) {
@@ -88,10 +88,10 @@ void reportCabinetIOCheck(int line, const char* condition)
 
 // Reads the next record of an old record file as a library symbol; null
 // (the record left for the next reader) when it is of another type.
-baseSymbol* readSymbolRecord(pictIO& file)
+baseSymbol* readCabinetSymbolRecord(pictIO& file)
 {
     auto symbol = std::make_unique<baseSymbol>(nullptr);
-    if (!legacy_list::readNextRecordInto(file, kSymbolRecordType, *symbol)) {
+    if (!legacy_list::readNextRecordInto(file, kCabinetSymbolRecordType, *symbol)) {
         return nullptr;
     }
     return symbol.release();
@@ -154,13 +154,13 @@ baseIOStream& cabinet::write(baseIOStream& stream)
         mBacksplashHeight = kDefault32;
     }
     stream.writeInt32(mBacksplashHeight);
-    writeTaggedOptional(stream, mOutline.get());
+    writeCabinetTaggedOptional(stream, mOutline.get());
     stream.writeInt32(cPullCount);
     for (int16_t kind : mPullKinds) {
         stream.writeInt16(kind);
     }
     for (const SymbolLink& link : mPullSymbols) {
-        writeTaggedOptional(stream, link.getTarget());
+        writeCabinetTaggedOptional(stream, link.getTarget());
     }
     stream.writeInt32(cPullPosCount);
     for (int16_t position : mPullPositions) {
@@ -169,7 +169,7 @@ baseIOStream& cabinet::write(baseIOStream& stream)
     stream.writeInt16(mDrawerThickness);
     stream.writeInt16(mDoorThickness);
     for (const auto& face : mFaceSpecs) {
-        writeTaggedOptional(stream, face.get());
+        writeCabinetTaggedOptional(stream, face.get());
     }
     stream.writeBool(getFixtureSymbol() != nullptr);
     if (baseSymbol* fixture = getFixtureSymbol()) {
@@ -204,6 +204,11 @@ baseIOStream& cabinet::read(baseIOStream& stream)
     const int32_t v = stream.getVersion();
     if (basePlan* plan = stream.getCurrentPlan()) {
         mPlan = plan;
+    }
+    // Earlier builds of this program stored cabinets as empty records: such
+    // a cabinet keeps the values it has.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        return stream;
     }
     mLegacy.reset();
     if (v < kVersionCabinetNoConversion) {
@@ -418,7 +423,7 @@ baseIOStream& cabinet::read(baseIOStream& stream)
         }
         if (v >= kVersionCabinetSymbolsTagged) {
             for (int32_t i = 0; i < count; ++i) {
-                baseSymbol* symbol = readTaggedSymbol(stream);
+                baseSymbol* symbol = readCabinetTaggedSymbol(stream);
                 if (i < cPullCount) {
                     mPullSymbols[size_t(i)].setTarget(symbol);
                 } else {
@@ -812,12 +817,12 @@ void cabinet::convertAfterRead(pictIO& file)
         return;
     }
     if (legacy->fixtureFlag != 0) {
-        if (baseSymbol* fixture = readSymbolRecord(file)) {
+        if (baseSymbol* fixture = readCabinetSymbolRecord(file)) {
             setFixtureSymbol(fixture);
         }
     }
     if (legacy->doorSymbolFlag != 0) {
-        if (baseSymbol* door = readSymbolRecord(file)) {
+        if (baseSymbol* door = readCabinetSymbolRecord(file)) {
             if (isSingleMaterial()) {
                 delete door;
                 setDoorSymbol(nullptr);
@@ -833,7 +838,7 @@ void cabinet::convertAfterRead(pictIO& file)
             if (legacy->hardwareFlags[size_t(i)] == 0) {
                 continue;
             }
-            baseSymbol* symbol = readSymbolRecord(file);
+            baseSymbol* symbol = readCabinetSymbolRecord(file);
             if (isSingleMaterial()) {
                 delete symbol;
                 mPullSymbols[size_t(i)].setTarget(nullptr);

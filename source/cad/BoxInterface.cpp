@@ -38,7 +38,7 @@ bool nearlyZero(double value)
     return std::fabs(value) < 10.0 * DBL_EPSILON;
 }
 
-Location2 offsetPoint(const Location2& p, const Vector2& unit, double distance)
+Location2 boxOffsetPoint(const Location2& p, const Vector2& unit, double distance)
 {
     return {p.x + unit.dx * distance, p.y + unit.dy * distance};
 }
@@ -52,7 +52,7 @@ std::array<Location2, 4> straightCorners(const pvector& axis, double width)
     const Vector2& d = axis.getVector();
     const Vector2 n(-d.dy, d.dx, 1.0);
     const double h = width / 2.0;
-    return {offsetPoint(s, n, h), offsetPoint(e, n, h), offsetPoint(e, n, -h), offsetPoint(s, n, -h)};
+    return {boxOffsetPoint(s, n, h), boxOffsetPoint(e, n, h), boxOffsetPoint(e, n, -h), boxOffsetPoint(s, n, -h)};
 }
 
 // Side 0 left, 1 right, 2 start, 3 end, from corners in outline order.
@@ -189,10 +189,10 @@ std::array<Location2, 4> BoxInterface::getCorners() const
     if ((mBoxFlags & kBoxSkewed) != 0) {
         const Vector2& d = mAxis.getVector();
         const Vector2 unit(d.dx, d.dy, 1.0);
-        corners[0] = offsetPoint(corners[0], unit, -mCornerRadius);
-        corners[1] = offsetPoint(corners[1], unit, -mCornerRadius);
-        corners[2] = offsetPoint(corners[2], unit, mCornerRadius);
-        corners[3] = offsetPoint(corners[3], unit, mCornerRadius);
+        corners[0] = boxOffsetPoint(corners[0], unit, -mCornerRadius);
+        corners[1] = boxOffsetPoint(corners[1], unit, -mCornerRadius);
+        corners[2] = boxOffsetPoint(corners[2], unit, mCornerRadius);
+        corners[3] = boxOffsetPoint(corners[3], unit, mCornerRadius);
     }
     return corners;
 }
@@ -247,23 +247,23 @@ std::vector<Location2> BoxInterface::getOutlinePoints() const
     const double straightAlong = length - 2.0 * r;
     const double straightAcross = mWidth - 2.0 * r;
 
-    add(offsetPoint(s, n, -(h - r)));
-    add(offsetPoint(s, n, h - r));
+    add(boxOffsetPoint(s, n, -(h - r)));
+    add(boxOffsetPoint(s, n, h - r));
     // Left-start corner: from the start side (pointing back along the axis)
     // round to the left side.
-    arc(offsetPoint(offsetPoint(s, n, h - r), d, r), dAngle + 2.0 * halfPi);
+    arc(boxOffsetPoint(boxOffsetPoint(s, n, h - r), d, r), dAngle + 2.0 * halfPi);
     if (straightAlong >= 0.0001) {
-        add(offsetPoint(offsetPoint(e, n, h), d, -r));
+        add(boxOffsetPoint(boxOffsetPoint(e, n, h), d, -r));
     }
-    arc(offsetPoint(offsetPoint(e, n, h - r), d, -r), nAngle);
+    arc(boxOffsetPoint(boxOffsetPoint(e, n, h - r), d, -r), nAngle);
     if (straightAcross >= 0.0001) {
-        add(offsetPoint(e, n, -(h - r)));
+        add(boxOffsetPoint(e, n, -(h - r)));
     }
-    arc(offsetPoint(offsetPoint(e, n, -(h - r)), d, -r), dAngle);
+    arc(boxOffsetPoint(boxOffsetPoint(e, n, -(h - r)), d, -r), dAngle);
     if (straightAlong >= 0.0001) {
-        add(offsetPoint(offsetPoint(s, n, -h), d, r));
+        add(boxOffsetPoint(boxOffsetPoint(s, n, -h), d, r));
     }
-    arc(offsetPoint(offsetPoint(s, n, -(h - r)), d, r), nAngle + 2.0 * halfPi);
+    arc(boxOffsetPoint(boxOffsetPoint(s, n, -(h - r)), d, r), nAngle + 2.0 * halfPi);
     return points;
 }
 
@@ -313,7 +313,7 @@ void BoxInterface::resizeSide(int side, double size)
     case 1: {
         const double shift = (size - mWidth) / 2.0 * (side == 0 ? -1.0 : 1.0);
         const Vector2 right = getRightNormal();
-        mAxis = pvector(offsetPoint(mAxis.getStart(), right, shift), mAxis.getVector());
+        mAxis = pvector(boxOffsetPoint(mAxis.getStart(), right, shift), mAxis.getVector());
         mWidth = size;
         break;
     }
@@ -352,7 +352,7 @@ void BoxInterface::offsetOutline(double distance)
         return;
     }
     const Vector2& d = mAxis.getVector();
-    const Location2 start = offsetPoint(mAxis.getStart(), Vector2(d.dx, d.dy, 1.0), -distance);
+    const Location2 start = boxOffsetPoint(mAxis.getStart(), Vector2(d.dx, d.dy, 1.0), -distance);
     Vector2 vector = d;
     vector.setLength(d.length + 2.0 * distance);
     mAxis = pvector(start, vector);
@@ -442,7 +442,7 @@ void BoxInterface::move(const Location3& offset)
 
 void BoxInterface::moveBy(const Vector2& offset)
 {
-    mAxis = pvector(offsetPoint(mAxis.getStart(), Vector2(offset.dx, offset.dy, 1.0), offset.length),
+    mAxis = pvector(boxOffsetPoint(mAxis.getStart(), Vector2(offset.dx, offset.dy, 1.0), offset.length),
                     mAxis.getVector());
     mCachedBounds.reset();
 }
@@ -651,14 +651,14 @@ void BoxInterface::drawLoopPattern(drawingContext& context)
     const Vector2 u = getRightNormal();
     const Vector2& axis = mAxis.getVector();
     const Vector2 d(axis.dx, axis.dy, 1.0);
-    const Location2 p = offsetPoint(offsetPoint(c[0], u, r + margin), d, margin);
-    const Location2 q = offsetPoint(offsetPoint(c[3], u, -(r + margin)), d, margin);
+    const Location2 p = boxOffsetPoint(boxOffsetPoint(c[0], u, r + margin), d, margin);
+    const Location2 q = boxOffsetPoint(boxOffsetPoint(c[3], u, -(r + margin)), d, margin);
     Location2 previousEnd;
     for (int i = 0; i < n; ++i) {
         const Location2& base = i % 2 == 0 ? p : q;
-        const Location2 centre = offsetPoint(base, d, r * (1.5 * i + 1.0));
-        const Location2 from = offsetPoint(base, d, r * (1.5 * i));
-        const Location2 to = offsetPoint(base, d, r * (1.5 * i + 2.0));
+        const Location2 centre = boxOffsetPoint(base, d, r * (1.5 * i + 1.0));
+        const Location2 from = boxOffsetPoint(base, d, r * (1.5 * i));
+        const Location2 to = boxOffsetPoint(base, d, r * (1.5 * i + 2.0));
         context.drawArc(centre, r, from, to, i % 2 == 0);
         if (i > 0 && width - 2.0 * r - margin > 0.01) {
             context.drawLine(previousEnd, from);
@@ -957,7 +957,7 @@ void box2::resizeSide(int side, double amount)
     } else if (side == 0 || side == 1) {
         const Vector2& d = mAxis.getVector();
         const Vector2 right(d.dy, -d.dx, 1.0);
-        mAxis = pvector(offsetPoint(mAxis.getStart(), right, (side == 0 ? -0.5 : 0.5) * amount), d);
+        mAxis = pvector(boxOffsetPoint(mAxis.getStart(), right, (side == 0 ? -0.5 : 0.5) * amount), d);
         mWidth += amount;
     }
 }
@@ -1030,7 +1030,7 @@ void insetRect(double& left, double& top, double& right, double& bottom, double 
 Location2 pointToward(const Location2& from, const Location2& to, double distance)
 {
     const Vector2 unit(to.x - from.x, to.y - from.y);
-    return offsetPoint(from, Vector2(unit.dx, unit.dy, 1.0), distance);
+    return boxOffsetPoint(from, Vector2(unit.dx, unit.dy, 1.0), distance);
 }
 
 bool isAxisPerpendicularTo(const BoxInterface& box, const Vector2& direction, double tolerance)

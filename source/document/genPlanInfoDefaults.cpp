@@ -165,6 +165,10 @@ void genPlanInfo::makeDefault(int kind)
     } else if (making.type == kPonyWall) {
         // The pony wall defaults keep to the wall types there are.
         object = new ponyWallDefaults(this);
+    } else if (making.type == kCabinet && making.subKind >= 0) {
+        // The default cabinets have the built-in sizes of their kind and the
+        // plan's default materials.
+        object = new cabinet(static_cast<uint8_t>(making.subKind), this);
     } else {
         object = createObject(making.type, mDocument);
     }

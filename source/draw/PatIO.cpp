@@ -14,7 +14,7 @@
 
 namespace {
 
-float floatAt(const uint8_t* p)
+float patternFloatAt(const uint8_t* p)
 {
     uint32_t bits = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
     float value;
@@ -22,7 +22,7 @@ float floatAt(const uint8_t* p)
     return value;
 }
 
-double doubleAt(const uint8_t* p)
+double patternDoubleAt(const uint8_t* p)
 {
     uint64_t bits = 0;
     for (int i = 7; i >= 0; --i) {
@@ -118,7 +118,7 @@ void legacyPatternData::convert()
         double values[8];
         for (size_t part = 0; part < 8; ++part) {
             bytesAt((part * n + i) * 4, value, 4);
-            values[part] = double(floatAt(value));
+            values[part] = double(patternFloatAt(value));
         }
         const size_t dotRecord = 32 * n + 88 * i;
         patternDots dots;
@@ -126,7 +126,7 @@ void legacyPatternData::convert()
         dots.count = std::clamp<int16_t>(patternInt16At(value), 0, patternDots::kMaxDots);
         for (size_t k = 0; k < dots.fractions.size(); ++k) {
             bytesAt(dotRecord + 8 + 8 * k, value, 8);
-            dots.fractions[k] = doubleAt(value);
+            dots.fractions[k] = patternDoubleAt(value);
         }
         bytesAt(120 * n + 2 * i, value, 2);
         const int16_t kind = patternInt16At(value);

@@ -13,9 +13,7 @@
 #include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/CounterTop.h"
 #include "cabinets/SymbolCabinet.h"
-#include "cabinets/CabinetShelf.h"
 #include "cabinets/cabFaceSpec.h"
-#include "cabinets/cabSectionSpec.h"
 #include "cabinets/cabinet.h"
 #include "cabinets/defCabData.h"
 #include "cad/CadRect.h"
@@ -264,8 +262,6 @@ lobject* createObject(int16_t type, Document* document)
         return build<matCategory>(nullptr);
     case 59:
         return build<roomParam>(false);
-    case 61:
-        return build<cabSectionSpec>();
     case 62:
         return build<cabFaceSpec>(nullptr);
     case 63:
@@ -334,8 +330,6 @@ lobject* createObject(int16_t type, Document* document)
         return build<MoldingProfile>();
     case 123:
         return build<SymbolObject>();
-    case 124:
-        return build<CabinetShelf>();
     case 125:
         return build<SymbolCabinet>();
     case 126:

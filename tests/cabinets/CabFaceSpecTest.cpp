@@ -486,3 +486,23 @@ TEST(CabinetShelf, AShelfReadsBackEveryField)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SurfacePartGroup, CodesFallIntoTheirGroupsInRuleOrder)
+{
+    struct Case {
+        int32_t code;
+        int32_t group;
+    };
+    // 38 is in the sets of groups 11 and 1: the earlier rule wins; 1, 4, 9,
+    // 17 and 39 are also in the cabinet set (9) but have rules of their own.
+    for (const Case c : {Case{1, 4}, Case{4, 4}, Case{9, 6}, Case{17, 5}, Case{26, 8}, Case{38, 11}, Case{39, 10},
+                         Case{52, 2}, Case{40, 1}, Case{117, 1}, Case{29, 9}, Case{68, 9}, Case{54, 3}, Case{106, 3},
+                         Case{113, 7}, Case{96, 14}, Case{112, 14}, Case{101, 13}, Case{0, 15}, Case{118, 15},
+                         Case{62, 15}}) {
+        EXPECT_EQ(surfacePartGroup(c.code), c.group) << c.code;
+    }
+}
+
+} // namespace

@@ -56,8 +56,8 @@ void fillFloor(Document& document, plan& floor, int variant)
     }
     floor.setPlanValue(variant * 7);
     floor.setPlanFlags(static_cast<int16_t>(variant & 1));
-    floor.addCabinet(new cabinet());
-    floor.getCabinets().setAt(2, new cabinet());
+    floor.addCabinet(new cabinet(0, nullptr));
+    floor.getCabinets().setAt(2, new cabinet(2, nullptr));
     floor.addWallCorner(new wallCorner(&document));
     floor.addBillboard(new BillBoard(&document));
     floor.addCadDetail(new cadDetail(&document));

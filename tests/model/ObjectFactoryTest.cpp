@@ -468,6 +468,11 @@ void roundTripAll(baseIOStream& out, const std::function<std::unique_ptr<baseIOS
         if (auto* kept = dynamic_cast<cadPlan*>(written.back().get())) {
             kept->setSaved(true);
         }
+        // A cabinet read without width is reported and given one: stored
+        // cabinets have one.
+        if (auto* box = dynamic_cast<cabinet*>(written.back().get())) {
+            box->setWidth(16);
+        }
         written.back()->writeObject(out);
     }
     std::unique_ptr<baseIOStream> in = reopen();
