@@ -249,6 +249,9 @@ void sweepWindows(Source& source, int32_t start, double limit, int32_t prefetchA
                 continue;
             }
             for (int32_t q = last + 1; q < now && std::fabs(source.key(q) - source.key(p)) <= limit; ++q) {
+                if (source.beginsPastAlong(p, q)) {
+                    break;
+                }
                 beyond.push_back(q);
             }
             if (beyond.size() == 1) {
@@ -377,6 +380,8 @@ bool PointAdjacentEngine::compactKept()
         records.clear();
         restartIndex = -1;
         prepared = false;
+        mAlongRun.clear();
+        mAlongAxis.clear();
         return false;
     }
     // Up to four records ahead of the first kept one stay where they are.
@@ -393,6 +398,11 @@ bool PointAdjacentEngine::compactKept()
     records.resize(out);
     restartIndex = static_cast<int32_t>(target);
     prepared = true;
+    // The kept records are few: they are swept plainly.
+    mAlongRun.clear();
+    mAlongGroup.clear();
+    mAlongAxis.clear();
+    mAlongRunCount = 0;
     return true;
 }
 
@@ -457,6 +467,124 @@ void PointAdjacentEngine::prepare()
     order = Buffer<KeyedPosition>();
     from.insert(from.end(), unordered.begin(), unordered.end());
     permuteRecords(from);
+    mAlongRun.clear();
+    mAlongGroup.clear();
+    mAlongAxis.clear();
+    mAlongRunCount = 0;
+    if (acrossDirection && ordersAlongLines) {
+        orderRunsAlongLines();
+    }
+}
+
+namespace {
+
+double coordinateOf(const Location3& p, int axis)
+{
+    return axis == 0 ? p.x : (axis == 1 ? p.y : p.z);
+}
+
+// Where the record's segment begins and ends in one coordinate.
+std::pair<double, double> extentAlong(const AdjacentPointRecord& record, int axis)
+{
+    const double from = coordinateOf(record.point, axis);
+    const double to = from + coordinateOf(record.direction, axis) * record.length;
+    return {std::fmin(from, to), std::fmax(from, to)};
+}
+
+} // namespace
+
+void PointAdjacentEngine::orderRunsAlongLines()
+{
+    const auto count = static_cast<int32_t>(records.size());
+    auto key1At = [this](int32_t k) { return records[std::size_t(k)].key1; };
+    int32_t start = 0;
+    std::vector<std::pair<double, int32_t>> order;
+    std::vector<AdjacentPointRecord> run;
+    while (start < count) {
+        // A run: first keys within the tolerance of the run's first one.
+        int32_t end = start + 1;
+        while (end < count && key1At(end) - key1At(start) <= tolerance) {
+            ++end;
+        }
+        // Only a run set apart from its neighbours keeps every pair that the
+        // sweep can form inside it, whatever its order.
+        const bool apartBefore = start == 0 || key1At(start) - key1At(start - 1) > tolerance;
+        const bool apartAfter = end == count || key1At(end) - key1At(end - 1) > tolerance;
+        if (end - start <= kMaxWindow || !apartBefore || !apartAfter) {
+            start = end;
+            continue;
+        }
+        if (mAlongRun.empty()) {
+            mAlongRun.assign(std::size_t(count), -1);
+            mAlongGroup.assign(std::size_t(count), -1);
+        }
+        const auto runId = static_cast<int32_t>(mAlongRunCount++);
+        // The run's lines by their second keys: records whose second keys
+        // lie more than the tolerance apart are never a pair, so each group
+        // of close second keys (one line, mostly) is ordered on its own.
+        order.clear();
+        for (int32_t k = start; k < end; ++k) {
+            order.emplace_back(records[std::size_t(k)].key2, k);
+        }
+        std::sort(order.begin(), order.end());
+        run.clear();
+        for (const auto& [key, k] : order) {
+            run.push_back(records[std::size_t(k)]);
+        }
+        std::copy(run.begin(), run.end(), records.begin() + start);
+        int32_t from = start;
+        while (from < end) {
+            int32_t to = from + 1;
+            while (to < end && records[std::size_t(to)].key2 - records[std::size_t(to - 1)].key2 <= tolerance) {
+                ++to;
+            }
+            Location3 low = records[std::size_t(from)].point;
+            Location3 high = low;
+            for (int32_t k = from; k < to; ++k) {
+                low.minWith(records[std::size_t(k)].point);
+                high.maxWith(records[std::size_t(k)].point);
+            }
+            const Location3 spread = high.difference(low);
+            const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+            order.clear();
+            for (int32_t k = from; k < to; ++k) {
+                order.emplace_back(extentAlong(records[std::size_t(k)], axis).first, k);
+            }
+            // Equal beginnings keep the order the keys gave.
+            std::sort(order.begin(), order.end());
+            run.clear();
+            for (const auto& [along, k] : order) {
+                run.push_back(records[std::size_t(k)]);
+            }
+            std::copy(run.begin(), run.end(), records.begin() + from);
+            const auto group = static_cast<int32_t>(mAlongAxis.size());
+            mAlongAxis.push_back(static_cast<int8_t>(axis));
+            std::fill(mAlongRun.begin() + from, mAlongRun.begin() + to, runId);
+            std::fill(mAlongGroup.begin() + from, mAlongGroup.begin() + to, group);
+            from = to;
+        }
+        start = end;
+    }
+}
+
+bool PointAdjacentEngine::beginsPastAlong(int32_t p, int32_t q) const
+{
+    if (mAlongRun.empty() || std::size_t(p) >= mAlongRun.size() || std::size_t(q) >= mAlongRun.size() ||
+        std::size_t(p) >= records.size() || std::size_t(q) >= records.size()) {
+        return false;
+    }
+    const int32_t run = mAlongRun[std::size_t(p)];
+    if (run < 0 || mAlongRun[std::size_t(q)] != run) {
+        return false;
+    }
+    // The groups after p's in its run hold second keys too far from p's.
+    const int32_t group = mAlongGroup[std::size_t(p)];
+    if (mAlongGroup[std::size_t(q)] != group) {
+        return true;
+    }
+    const int axis = mAlongAxis[std::size_t(group)];
+    return extentAlong(records[std::size_t(q)], axis).first >
+           extentAlong(records[std::size_t(p)], axis).second + tolerance;
 }
 
 void PointAdjacentEngine::permuteRecords(const std::vector<int32_t, LargeArrayAllocator<int32_t>>& from)
@@ -534,6 +662,7 @@ void PointAdjacentEngine::sweep(int32_t start)
         double key(int32_t p) const { return engine.records[static_cast<std::size_t>(p)].key1; }
         void prefetch(int32_t p) const { engine.prefetchRecord(p); }
         bool offer(int32_t p, int32_t q, const int32_t* window) { return engine.offerPair(p, q, window); }
+        bool beginsPastAlong(int32_t p, int32_t q) const { return engine.beginsPastAlong(p, q); }
     } source{*this};
     sweepWindows(source, start, tolerance, prefetchesRecords ? kPrefetchAhead : 0, mWindow, mBeyond);
 }
@@ -582,6 +711,7 @@ void PointAdjacentEngine::runOnPlainPoints(std::span<const Location2> points)
         int32_t count() const { return static_cast<int32_t>(sorted.size()); }
         double key(int32_t p) const { return sorted[static_cast<std::size_t>(p)].key; }
         void prefetch(int32_t p) const { engine.prefetchPlainPoint(sorted[static_cast<std::size_t>(p)].position); }
+        bool beginsPastAlong(int32_t, int32_t) const { return false; }
         bool offer(int32_t p, int32_t q, const int32_t*)
         {
             const PlainPoint& first = sorted[static_cast<std::size_t>(p)];

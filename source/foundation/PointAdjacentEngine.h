@@ -148,6 +148,21 @@ protected:
     bool acrossDirection = false;
     bool prepared = false;
     bool prefetchesRecords = false;
+    // In across-direction mode, for a subclass that only wants pairs of
+    // records whose segments (point to point + direction x length) meet
+    // along their line: records of one line share their sort keys, so a
+    // long run of them (a row of walls) would fall into one window after
+    // another with every pair offered. With this set, each run of more than
+    // kMaxWindow records whose first keys lie within the tolerance of each
+    // other (and more than it from the keys around the run) is ordered by
+    // second key, and each group of close second keys in it (one line,
+    // mostly) by where its segments begin along the coordinate in which the
+    // group spreads most; a record is then no longer compared with the
+    // records of its run past its group, nor with those of its group that
+    // begin past its own end (by more than the tolerance). Pairs whose keys
+    // and segments meet are offered as before, in another order; the first
+    // sweep after a compaction sweeps plainly.
+    bool ordersAlongLines = false;
     int32_t restartIndex = -1;
 
 private:
@@ -162,6 +177,19 @@ private:
     // Offers the pair to the key2 filter, the adjacency test and the handler;
     // true when the handler asked for a restart.
     bool offerPair(int32_t p, int32_t q, const int32_t* window);
+
+    // Orders the long runs of equal first keys along their segments (see
+    // ordersAlongLines).
+    void orderRunsAlongLines();
+    // Whether q lies in p's ordered run and begins past p's end there.
+    bool beginsPastAlong(int32_t p, int32_t q) const;
+
+    // For each position: its ordered run and its group of close second keys
+    // there (-1 for none), and for each group the coordinate it is ordered by.
+    std::vector<int32_t> mAlongRun;
+    std::vector<int32_t> mAlongGroup;
+    std::vector<int8_t> mAlongAxis;
+    std::size_t mAlongRunCount = 0;
 
     std::array<int32_t, kMaxWindow + 1> mWindow{}; // positions of the current window, then -1
     std::vector<int32_t> mBeyond; // one record and its neighbours past the window, then -1

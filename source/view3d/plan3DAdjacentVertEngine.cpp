@@ -49,6 +49,8 @@ plan3DAdjacentVertEngine::plan3DAdjacentVertEngine(plan3D& model)
     : PointAdjacentEngine(true), mModel(model),
       mDocument(model.getFloorPlan() != nullptr ? model.getFloorPlan()->getDocument() : nullptr)
 {
+    // A seam needs two edges that meet along their line.
+    ordersAlongLines = true;
 }
 
 void plan3DAdjacentVertEngine::addEdge(const Face& face, int32_t edge)

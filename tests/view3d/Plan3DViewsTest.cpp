@@ -236,9 +236,14 @@ class ViewsBody : public lobject {
 public:
     void build3DFaces(plan3D& model) override
     {
-        model.addPolygonFace(kViewsSquare, nullptr, 4, false, 1, 51, 0, this, false);
+        Location3 points[4];
+        for (int k = 0; k < 4; ++k) {
+            points[k] = Location3(kViewsSquare[k].x + shift, kViewsSquare[k].y, kViewsSquare[k].z);
+        }
+        model.addPolygonFace(points, nullptr, 4, false, 1, 51, 0, this, false);
     }
     lobject* clone() const override { return new ViewsBody(); }
+    double shift = 0.0;
     basePlan* getBasePlanPtr() const override { return home; }
     basePlan* home = nullptr;
 };
@@ -269,6 +274,26 @@ TEST(Plan3DViewsTest, AFloorBuildShowsItsFloorAndGivesTheStatusTextBack)
     ASSERT_EQ(model.getWallFaceIndices().size(), 1u);
     EXPECT_EQ(model.getFaces()[size_t(model.getWallFaceIndices()[0])]->getOwnerObject(), body);
     EXPECT_EQ(findFloorOfModel(&model, nullptr), -1);
+}
+
+TEST(Plan3DViewsTest, ThePicturesSolidsAreCleanedUpAmongThemselves)
+{
+    Document document;
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floorPlan = *document.getFloorPlan(1);
+    // Two solids side by side: their common edge is a seam.
+    for (const double shift : {0.0, 1.0}) {
+        auto* solid = new ViewsBody();
+        solid->home = &floorPlan;
+        solid->shift = shift;
+        floorPlan.getPicture().addObject(solid);
+    }
+    plan3D model(&floorPlan, floorPlan.getGenInfo());
+    model.build(nullptr);
+    ASSERT_EQ(model.getFaces().size(), 2u);
+    EXPECT_TRUE(model.getFaces()[0]->isEdgeHidden(1));
+    EXPECT_TRUE(model.getFaces()[1]->isEdgeHidden(3));
+    EXPECT_TRUE(model.getWallFaceIndices().empty());
 }
 
 TEST(Plan3DViewsTest, TheFloorOfAModelIsTheFloorWhosePlanHoldsIt)
