@@ -24,7 +24,18 @@ public:
         mProfileHeight = height;
     }
 
+    // The molding's one material (0x8000: the default).
+    int32_t numMaterialParts() const override { return 1; }
+    int16_t getMaterialNumber(int32_t part) const override { return part == 0 ? mMaterial : lobject::getMaterialNumber(part); }
+    void setMaterialNumber(int32_t part, int16_t number) override
+    {
+        if (part == 0) {
+            mMaterial = number;
+        }
+    }
+
 private:
+    int16_t mMaterial = static_cast<int16_t>(0x8000);
     int32_t mKindValue = 0;
     int32_t mProfileWidth = 0;
     int32_t mProfileHeight = 0;

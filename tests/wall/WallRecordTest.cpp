@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "common/ReportWatch.h"
 #include "common/ByteBuilder.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -656,6 +657,115 @@ TEST(WallRecord, AFloorKeepsTheVerticesItsWallsShare)
     EXPECT_EQ(first->getVertices().back()->getLocation(), Location2(100, 0));
     EXPECT_EQ(first->getPlanIndex(), a->getPlanIndex());
     EXPECT_EQ(first->getPlan(), &copy);
+}
+
+} // namespace
+
+namespace {
+
+// The vertex numbers of the second pass, ended by 0.
+std::vector<uint8_t> vertexNumbers(const std::vector<int16_t>& numbers)
+{
+    Bytes b;
+    for (int16_t number : numbers) {
+        b.i16(number);
+    }
+    b.i16(0);
+    return b.data;
+}
+
+struct OldVertexFloor : ::testing::Test {
+    OldVertexFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    ~OldVertexFloor() override { floor->releaseTableVertices(); }
+    std::vector<WallVertex*> table(const std::vector<Location2>& points)
+    {
+        for (const Location2& point : points) {
+            floor->getWallVertexTable().push_back(new WallVertex(point));
+        }
+        return floor->getWallVertexTable();
+    }
+    void readSecondPass(Wall& wall, const std::vector<int16_t>& numbers, int32_t v, bool withFloor = true)
+    {
+        const std::vector<uint8_t> bytes = vertexNumbers(numbers);
+        memoryBufferIOStream stream(bytes);
+        stream.setVersion(v);
+        stream.setCurrentPlan(withFloor ? floor : nullptr);
+        wall.readReferences(stream);
+        EXPECT_EQ(stream.tell(), v < 300 ? bytes.size() : 0u) << v;
+    }
+
+    Document document;
+    plan* floor = nullptr;
+};
+
+TEST_F(OldVertexFloor, TheOldestFilesNameTheVerticesAfterTheRecord)
+{
+    const std::vector<WallVertex*> raw = table({{0, 0}, {40, 0}, {101, 0}});
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    readSecondPass(wall, {1, 3, 2}, 299);
+    // The first, then the second at the line's end, then the others before
+    // the last.
+    ASSERT_EQ(wall.getVertices().size(), 3u);
+    EXPECT_EQ(wall.getVertices()[0].get(), raw[0]);
+    EXPECT_EQ(wall.getVertices()[1].get(), raw[1]);
+    EXPECT_EQ(wall.getVertices()[2].get(), raw[2]);
+    EXPECT_EQ(raw[2]->getLocation(), Location2(100, 0));
+    EXPECT_TRUE(raw[1]->hasWall(&wall));
+    // From version 300 the record held them: nothing is read.
+    Wall newer;
+    newer.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    readSecondPass(newer, {1}, 300);
+    EXPECT_TRUE(newer.getVertices().empty());
+}
+
+TEST_F(OldVertexFloor, AWallFarOutGoesToTheOriginWithItsVertices)
+{
+    const std::vector<WallVertex*> raw = table({{200000, 5}});
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(200000, 5), Location2(200010, 5)));
+    testing_support::ReportWatch watch(true);
+    readSecondPass(wall, {1}, 250);
+    EXPECT_GE(watch.count("272002323"), 1);
+    EXPECT_EQ(wall.getEndPoint(0), Location2(0, 0));
+    EXPECT_DOUBLE_EQ(wall.getLength(), 10.0);
+    EXPECT_EQ(raw[0]->getLocation(), Location2(0, 0));
+    // A wall of absurd length becomes 1000 modules long.
+    Wall endless;
+    endless.setReferenceLine(pvector(Location2(0, 0), Vector2(1.0, 0.0, 1e11)));
+    readSecondPass(endless, {}, 250);
+    EXPECT_DOUBLE_EQ(endless.getLength(), 12000.0);
+    EXPECT_EQ(endless.getVertices().size(), 2u);
+}
+
+TEST_F(OldVertexFloor, WithoutAFloorTheNumbersAreReadAndNotLinked)
+{
+    table({{0, 0}});
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    testing_support::ReportWatch watch(true);
+    readSecondPass(wall, {1, 1}, 250, false);
+    EXPECT_GE(watch.count("getFloorPlanPtr() != NULL"), 1);
+    ASSERT_EQ(wall.getVertices().size(), 2u);
+    EXPECT_FALSE(wall.getVertices()[0]->isShared());
+}
+
+TEST_F(OldVertexFloor, ANumberBeyondTheTableOrACutListIsRefused)
+{
+    table({{0, 0}});
+    for (const std::vector<uint8_t>& bytes : {vertexNumbers({1, 2}), std::vector<uint8_t>{1, 0}}) {
+        memoryBufferIOStream stream(bytes);
+        stream.setVersion(250);
+        stream.setCurrentPlan(floor);
+        Wall wall;
+        wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+        EXPECT_THROW(wall.readReferences(stream), baseIOStream::exception) << bytes.size();
+    }
 }
 
 } // namespace
