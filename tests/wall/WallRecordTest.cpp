@@ -17,6 +17,7 @@
 #include "document/plan.h"
 #include "electrical/Electrical.h"
 #include "foundation/Angles.h"
+#include "foundation/Clr2Matl.h"
 #include "foundation/Units.h"
 #include "materials/materialListAPI.h"
 #include "model/TaggedObjectStream.h"
@@ -81,6 +82,9 @@ struct OldRecord {
     std::array<uint8_t, 25> flagBytes{};
     std::array<uint8_t, 2> lastFlags{};
     std::array<uint16_t, 4> materials{0x8000, 0x8000, 0x8000, 0x8000};
+    // Before version 200: a colour byte and a material byte per material.
+    std::array<uint8_t, 3> oldColours{0, 0, 0};
+    std::array<uint8_t, 3> oldNumbers{0, 0, 0};
     uint32_t railingFlags = 8;
     int16_t newelWidth = 0;
     int32_t railingHeight = 0;
@@ -101,6 +105,9 @@ struct OldRecord {
         if (v < 1214) {
             b.i16(mainThickness);
         }
+        if (v < 300) {
+            b.zeros(4);
+        }
         b.count(0, v); // height segment count
         if (v >= 1334) {
             b.f64(0.0).f64(0.0);
@@ -108,6 +115,9 @@ struct OldRecord {
             b.f64(offset);
         } else if (v >= 1216 || v < 1214) {
             b.i16(halfUnitOffset);
+        }
+        if (v < 300) {
+            b.zeros(12);
         }
         if (v >= 314) {
             b.i32(static_cast<int32_t>(wallFlags));
@@ -150,7 +160,16 @@ struct OldRecord {
         if (v >= 1234) {
             b.i32(-1);
         }
+        if (v < 300) {
+            b.zeros(4);
+        }
+        if (v < 314) {
+            b.zeros(4);
+        }
         b.count(-1, v); // plan slot
+        if (v < 300) {
+            b.zeros(16);
+        }
         if (v >= 1424) {
             for (size_t i = 0; i < 18; ++i) {
                 b.u8(flagBytes[i]);
@@ -170,7 +189,12 @@ struct OldRecord {
         } else {
             b.i16(static_cast<int16_t>(legacyWord));
         }
-        if (v < 1214) {
+        if (v < 300) {
+            b.u8(0);
+        }
+        if (v < 313) {
+            b.u8(static_cast<uint8_t>(mainType));
+        } else if (v < 1214) {
             b.i16(mainType);
         }
         b.i16(-1).i16(-1).count(-1, v).count(-1, v).i16(0).count(railingHeight, v);
@@ -182,20 +206,35 @@ struct OldRecord {
         } else {
             b.i16(128);
         }
+        if (v < 300) {
+            b.zeros(4);
+        }
         if (v >= 447) {
             for (uint16_t m : materials) {
                 b.u16(m);
+            }
+        } else if (v < 200) {
+            for (uint8_t colour : oldColours) {
+                b.u8(colour);
+            }
+            for (uint8_t number : oldNumbers) {
+                b.u8(number);
             }
         } else {
             for (size_t i = 0; i < 3; ++i) {
                 b.u16(materials[i]);
             }
         }
-        if (v < 1214) {
+        if (v < 313) {
+            b.i16(0).i16(0).u8(0); // no lower part
+        } else if (v < 1214) {
             b.i16(0).i16(0).i16(0); // no lower part
         }
         if (v < 1276) {
             b.u8(0);
+        }
+        if (v < 300) {
+            b.zeros(8);
         }
         b.i16(96 * 16).i16(5 * 16);
         if (v >= 511) {
@@ -235,9 +274,11 @@ struct OldRecord {
         if (v >= 939) {
             b.u8(0).u8(0).u8(0).i32(0);
         }
-        b.count(static_cast<int32_t>(vertices.size()), v);
-        for (int32_t index : vertices) {
-            b.count(index, v);
+        if (v >= 300) {
+            b.count(static_cast<int32_t>(vertices.size()), v);
+            for (int32_t index : vertices) {
+                b.count(index, v);
+            }
         }
         if (v >= 1073) {
             b.i32(0);
@@ -766,6 +807,37 @@ TEST_F(OldVertexFloor, ANumberBeyondTheTableOrACutListIsRefused)
         wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
         EXPECT_THROW(wall.readReferences(stream), baseIOStream::exception) << bytes.size();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(WallRecord, Before200AColourMaterialWaitsForTheDocumentsTable)
+{
+    UnitSystemGuard units(false);
+    Clr2Matl& colours = getClr2Matl();
+    colours.reset();
+    OldRecord record;
+    // A colour (5), a colour that is not the default byte (7), a material
+    // number (12), each with its colour byte first.
+    record.oldColours = {5, 7, 9};
+    record.oldNumbers = {255, 255, 12};
+    std::unique_ptr<Wall> wall = readRecord(record.bytes(199), 199);
+    {
+        // A wall that goes before the table comes leaves nothing waiting.
+        std::unique_ptr<Wall> gone = readRecord(record.bytes(199), 199);
+    }
+    EXPECT_EQ(colours.pendingCount(), 2u);
+    EXPECT_EQ(wall->getWallMaterial(2), 12);
+    Clr2Matl::Table table{};
+    table[5] = 321;
+    table[7] = 77;
+    colours.setTable(table);
+    EXPECT_EQ(wall->getWallMaterial(0), 321);
+    EXPECT_EQ(wall->getWallMaterial(1), 77);
+    EXPECT_EQ(wall->getWallMaterial(3), 0x8000);
+    colours.reset();
 }
 
 } // namespace
