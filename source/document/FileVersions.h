@@ -90,6 +90,7 @@ constexpr int32_t kVersionHeightSegmentFlags = 165;      // height segments keep
 constexpr int32_t kVersionWallLegacyFlagsWide = 171;     // all bits of the wall's legacy flag word count; railings keep their spacings
 constexpr int32_t kVersionWallRailingFlagsApart = 185;   // walls store railing flags apart from their old option byte
 constexpr int32_t kVersionWallMaterialNumbers = 200;     // walls store material numbers instead of colour and material bytes
+constexpr int32_t kVersionWallVerticesInRecord = 300;    // walls name their vertices in their record, not in a second pass after it
 constexpr int32_t kVersionWallTypeIndexWide = 313;       // the wall type indexes of walls take 2 bytes
 constexpr int32_t kVersionWallFlagsWide = 314;           // the wall flags and the wall's legacy flag word take 4 bytes
 constexpr int32_t kVersionWallFourMaterials = 447;       // walls store four material numbers, not three

@@ -25,11 +25,12 @@ public:
     }
 
     // The molding's one material (0x8000: the default).
-    int16_t getMaterialNumber(int32_t part) const override { return part == 0 ? mMaterial : static_cast<int16_t>(0x8000); }
-    void setMaterialNumber(int32_t part, int16_t material) override
+    int32_t numMaterialParts() const override { return 1; }
+    int16_t getMaterialNumber(int32_t part) const override { return part == 0 ? mMaterial : lobject::getMaterialNumber(part); }
+    void setMaterialNumber(int32_t part, int16_t number) override
     {
         if (part == 0) {
-            mMaterial = material;
+            mMaterial = number;
         }
     }
 

@@ -7,6 +7,9 @@
 #include <string>
 
 class baseSymbol;
+class lobject;
+template <class T>
+class SparsePtrArray;
 
 struct railingSpec {
     // Flag word bits read by the rows.
@@ -28,6 +31,56 @@ struct railingSpec {
     // In integer length steps.
     int32_t postLength = 0;
     int32_t railLength = 0;
+
+    // --- What a railing wall tells the railing builder ------------------------
+    // Railing type bits of the wall's railing flags.
+    static constexpr uint32_t kSolid = 0x4;
+    static constexpr uint32_t kPanels = 0x400;
+    uint32_t railingFlags = 0;
+    // Half the rail's width, in model units.
+    double halfRailWidth = 0.0;
+    // Sizes in divisions; the railing height as stored (0: the default).
+    int32_t railingHeight = 0;
+    int16_t railValue = 0;
+    int32_t overheadBeam = 0;
+    int16_t balusterSpacing = 0;
+    int16_t balusterWidth = 0;
+    int16_t newelSpacing = 0;
+    int32_t newelWidth = 0;
+    int32_t newelHeight = 0;
+    int16_t balusterMode = 0;
+    int16_t newelMode = 0;
+    // The newel detail the builder draws; newel symbols need at least 14.
+    int16_t newelDetail = 0;
+    // The height between shoe and rail that panels fill (divisions).
+    int32_t clearHeight = 0;
+    int16_t panelWidth = 0;
+    baseSymbol* panelSymbol = nullptr;
+    // A panel of the railing's own: its frame and rail, its margin above the
+    // shoe, its height and inner margin (divisions).
+    int32_t panelFrameWidth = 0;
+    int32_t panelRailWidth = 0;
+    int32_t panelRailHeight = 0;
+    int32_t panelBottomMargin = 0;
+    int32_t panelHeight = 0;
+    int32_t panelInnerMargin = 0;
+    baseSymbol* balusterSymbol = nullptr;
+    int32_t railHeight = 0;
+    baseSymbol* newelSymbol = nullptr;
+    const SparsePtrArray<lobject*>* mouldings = nullptr;
+    // Outside materials: a fence, a deck railing, or a railing beside an
+    // outdoor room.
+    bool exterior = false;
+    int16_t railMaterial = static_cast<int16_t>(0x8000);
+    int16_t edgeMaterial = static_cast<int16_t>(0x8000);
+
+    // Counts over a run of the given length (model units): the balusters
+    // between the newels; the newels, with the ends whose codes are 0, 1, 2
+    // or 6, one on a run shorter than two newels; the end posts (codes 5).
+    // A solid railing has neither newels nor posts.
+    int32_t balusterCount(double length) const;
+    int32_t newelCount(double length, int16_t startCode, int16_t endCode) const;
+    int32_t endPostCount(double length, int16_t startCode, int16_t endCode) const;
 };
 
 struct stairSpec {

@@ -15,6 +15,7 @@
 #include "document/plan.h"
 #include "electrical/Electrical.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Clr2Matl.h"
 #include "foundation/Units.h"
 #include "model/PendingObject.h"
 #include "openings/opening.h"
@@ -188,6 +189,11 @@ Wall::~Wall()
     releaseVertices();
     removeFromPlanList();
     forgetPendingOffset();
+    // A material still waiting for an old file's colour table is never
+    // written into a wall that is gone.
+    for (uint16_t& material : mMaterials) {
+        getClr2Matl().withdraw(reinterpret_cast<int16_t*>(&material));
+    }
 }
 
 baseIOStream& cirWall_v11::read(baseIOStream& stream)
@@ -983,10 +989,8 @@ std::unique_ptr<Wall> Wall::makeDefaultRailing(int kind)
         return nullptr;
     }
     auto wall = std::make_unique<Wall>();
-    wall->setReferenceLine(pvector(Location2(0.0, 0.0), Vector2(1.0, 0.0, 60.0 * gRoundUnitsPerInch)));
-    wall->createEndVertices(true);
-    wall->setThickness(kPrototypes[kind].thickness * gRoundUnitsPerInch);
-    wall->mRailingFlags = kPrototypes[kind].flags;
+    wall->initFromLine(pvector(Location2(0.0, 0.0), Vector2(1.0, 0.0, 60.0 * gRoundUnitsPerInch)), {}, {},
+                       kPrototypes[kind].thickness * gRoundUnitsPerInch, nullptr, kPrototypes[kind].flags);
     wall->mNoRoomDefinition = kPrototypes[kind].noRoomDefinition ? 1 : 0;
     wall->mNoLocate = 1;
     wall->makeRailing();

@@ -34,6 +34,7 @@ template <class T>
 class handle;
 }
 class Line;
+struct railingSpec;
 class WallEditLine;
 class cabinet;
 class edit;
@@ -405,6 +406,21 @@ public:
     // start moved along the right normal, the right normal its normal and
     // the wall's direction its x axis. Null when the geometry has no plane.
     opencascade::handle<Geom_Surface> makeSurfaceAtOffset(double offset) const;
+
+    // --- Railing description and defaults ------------------------------------------
+    // Fills the railing builder's description from the wall: its railing
+    // block, symbols, rail profile, mouldings (which take the rail material)
+    // and whether it stands outside.
+    void fillRailingSpec(railingSpec& spec) const;
+    // A railing takes the baluster (kind 0) or newel (kind 1) mode of the
+    // plan defaults' prototype of its kind (fence, deck railing or railing),
+    // and a copy of the prototype's symbol when that mode is 2.
+    void applyRailingDefaults(int32_t kind);
+
+    // --- Second pass of the oldest files -------------------------------------------
+    // Files that named a wall's vertices after its record: the numbers of the
+    // floor's vertex table, ended by 0.
+    baseIOStream& readReferences(baseIOStream& stream) override;
 
     // Reverses the wall: its line, its vertices, and the places along it of
     // its openings and height segments.
@@ -983,6 +999,11 @@ private:
 
     // The plan outline of the current part, made on demand.
     mutable std::unique_ptr<polyLineS2> mOutlineCache;
+    // Reading: a vertex of the floor's table joins the wall (with endsFirst
+    // after the two ends, before the last); the wall ends with its own two
+    // vertices when it got none.
+    void takeReadVertex(const WallVertexPtr& vertex, bool endsFirst);
+    void finishReadVertices(const std::array<double, 2>& offsets);
 
     void forgetPendingOffset() const;
     void setHeightAutoBit(uint32_t bit, bool on);

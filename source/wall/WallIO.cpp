@@ -9,6 +9,8 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Clr2Matl.h"
 #include "foundation/Angles.h"
 #include "foundation/Units.h"
 #include "materials/upgradeMaterialIndex.h"
@@ -252,14 +254,24 @@ void Wall::readVertices(baseIOStream& stream)
         if (!vertex) {
             continue;
         }
-        if (v >= kVersionWallVerticesInOrder || mVertices.size() < 2) {
-            mVertices.push_back(vertex);
-        } else {
-            // Older files list the start, the end, then the middle vertices.
-            mVertices.insert(mVertices.end() - 1, vertex);
-        }
-        vertex->addWall(this, false);
+        // Older files list the start, the end, then the middle vertices.
+        takeReadVertex(vertex, v < kVersionWallVerticesInOrder);
     }
+    finishReadVertices(offsets);
+}
+
+void Wall::takeReadVertex(const WallVertexPtr& vertex, bool endsFirst)
+{
+    if (!endsFirst || mVertices.size() < 2) {
+        mVertices.push_back(vertex);
+    } else {
+        mVertices.insert(mVertices.end() - 1, vertex);
+    }
+    vertex->addWall(this, false);
+}
+
+void Wall::finishReadVertices(const std::array<double, 2>& offsets)
+{
     if (mVertices.empty()) {
         createEndVertices(false);
     }
@@ -469,10 +481,10 @@ baseIOStream& Wall::read(baseIOStream& stream)
             number = stream.readUInt8();
         }
         for (size_t i = 0; i < 3; ++i) {
-            // The colour-to-material table of the oldest files has no form
-            // here yet: such a material takes the default.
+            // A colour of the document's colour table, which comes after the
+            // walls: the material follows when the table is read.
             if (numbers[i] == 255 && numbers[i] != colours[i]) {
-                mMaterials[i] = 0x8000;
+                getClr2Matl().convertColor(colours[i], reinterpret_cast<int16_t*>(&mMaterials[i]));
             } else {
                 uint16_t material = numbers[i];
                 upgradeMaterialIndex(material, v);
@@ -650,4 +662,56 @@ void Wall::applyPendingWallOffsets(Document& document, int32_t version)
             }
         }
     });
+}
+
+// --- Second pass of the oldest files -----------------------------------------------------
+
+baseIOStream& Wall::readReferences(baseIOStream& stream)
+{
+    lobject::readReferences(stream);
+    if (stream.getVersion() >= kVersionWallVerticesInRecord) {
+        return stream;
+    }
+    auto* floor = dynamic_cast<plan*>(mPlan != nullptr ? mPlan : stream.getCurrentPlan());
+    if (floor == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE__, __LINE__, -1, "getFloorPlanPtr() != NULL");
+    }
+    // A wall far out or of absurd length was damaged: it goes to the origin,
+    // and its vertices follow it there.
+    Location2 shift(0.0, 0.0);
+    if (!isCurved()) {
+        pvector line = getReferenceLine();
+        constexpr double kFarOut = 100000.0;
+        constexpr double kLongest = 1e10;
+        if (std::fabs(line.getStart().x) > kFarOut || line.getLength() > kLongest) {
+            reportInternalError(__FILE__, __LINE__, 272002323);
+            shift = Location2(-line.getStart().x, -line.getStart().y);
+            Vector2 vector = line.getVector();
+            if (vector.length > kLongest) {
+                vector.setLength(1000.0 * gUnitsPerFoot);
+            }
+            mRefLine->setPvector(pvector(Location2(0.0, 0.0), vector));
+        }
+    }
+    const std::array<double, 2> offsets = mEndOffsets;
+    if (floor != nullptr) {
+        releaseVertices();
+    }
+    for (int16_t number = stream.readInt16(); number != 0; number = stream.readInt16()) {
+        if (floor == nullptr) {
+            continue;
+        }
+        WallVertexPtr vertex = floor->takeTableVertex(number - 1);
+        if (!vertex) {
+            continue;
+        }
+        const Location2 at = vertex->getLocation();
+        vertex->setLocation(Location2(at.x + shift.x, at.y + shift.y));
+        if (mVertices.size() == 1) {
+            vertex->setLocation(getEndPoint(1));
+        }
+        takeReadVertex(vertex, true);
+    }
+    finishReadVertices(offsets);
+    return stream;
 }

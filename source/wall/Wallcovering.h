@@ -3,9 +3,11 @@
 // between two heights (wainscoting, a band of tile). It belongs to one wall
 // or to a room; its layer, plan and bounds are its owner's.
 #include <cstdint>
+#include <vector>
 
 #include "model/lobject.h"
 
+class RoomWallSide;
 class Wall;
 class baseIOStream;
 class matList;
@@ -68,6 +70,27 @@ public:
     // The area of the band over a length of wall, in square model units: 0
     // when the bottom lies above the top.
     double getBandArea(double length) const;
+
+    // --- Plan data and the materials list -----------------------------------------
+    // The default material kind of coverings in the plan data, and the item
+    // of their rows.
+    static constexpr int kDefaultMaterialKind = 39;
+    static constexpr int32_t kRowItem = 1;
+    // The owner room's floor, else the owner wall's floor; null for none.
+    basePlan* getBasePlanPtr() const override;
+    // The band's material, the plan's default covering material when unset.
+    int16_t getMaterialNumber(int32_t part) const override;
+    void setMaterialNumber(int32_t part, int16_t number) override;
+    int16_t getDefaultMaterialNumber(int32_t part) const override;
+    // One surface row of the band's material over its area along the
+    // length, when the list has plan data, the material is found there and
+    // the bottom does not lie above the top.
+    void addMaterialRow(matList& list, double length) const;
+    static void addMaterialRows(matList& list, const std::vector<Wallcovering>& coverings, double length);
+    // The rows of the coverings along a wall side that bounds a room.
+    static void addRoomSideRows(matList& list, const RoomWallSide& side, double length);
+    // The owner room with the walls around it, then the owner wall.
+    void collectLinkedObjects(std::vector<lobject*>& linked) const;
 
 private:
     uint16_t mMaterialNumber = 0x8000;

@@ -18,6 +18,8 @@
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 #include "error/MessagingSystem.h"
 #include "document/baseIOStream.h"
 #include "document/cadPlan.h"
@@ -390,6 +392,57 @@ TEST(PlanFileBytes, DamagedPrinterSetUpIsSteppedOverWithTheDamageMessage)
         ASSERT_NE(copy.getFloorPlan(3), nullptr);
         EXPECT_EQ(copy.getFloorPlan(3)->getPlanValue(), 21) << badSize;
     }
+}
+
+TEST(PlanFileWalls, ADamagedWallBetweenGoodOnesIsSkippedAndTheOthersRead)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document source;
+    source.setGenInfo(std::make_unique<genPlanInfo>(&source));
+    source.setFloorPlan(1, std::make_unique<plan>(&source));
+    plan& floor = *source.getFloorPlan(1);
+    // Three walls; the middle one carries a height segment of a kind no
+    // other record holds, which finds its count in the bytes.
+    constexpr int32_t kMarkKind = 0x5152;
+    for (const double x : {0.0, 100.0, 200.0}) {
+        auto* wall = new Wall();
+        wall->setReferenceLine(pvector(Location2(x, 0), Location2(x, 50)));
+        wall->createEndVertices(false);
+        wall->setRailingHeight(static_cast<int32_t>(x) + 7);
+        if (x == 100.0) {
+            wall->getHeightSegments().push_back(WallHeightSegment(kMarkKind, 96.0, 96.0));
+        }
+        wall->moveToPlan(&floor, nullptr);
+    }
+    const std::vector<uint8_t> bytes = fileBytesOf(source);
+    const std::vector<uint8_t> mark{1, 0, 0, 0, 0x52, 0x51};
+    const auto at = std::search(bytes.begin(), bytes.end(), mark.begin(), mark.end());
+    ASSERT_NE(at, bytes.end());
+    ASSERT_EQ(std::search(at + 1, bytes.end(), mark.begin(), mark.end()), bytes.end());
+    // The count of the middle wall's height segments claims far more than
+    // the record holds.
+    std::vector<uint8_t> damaged = bytes;
+    const size_t count = static_cast<size_t>(at - bytes.begin());
+    for (size_t k = 0; k < 4; ++k) {
+        damaged[count + k] = k == 3 ? 0x7F : 0xFF;
+    }
+    ReportWatch watch;
+    Document copy;
+    PlanFileDamageFileBytesStream in(damaged);
+    copy.read(in);
+    EXPECT_FALSE(watch.added().empty());
+    ASSERT_NE(copy.getFloorPlan(1), nullptr);
+    std::vector<int32_t> heights;
+    const SparsePtrArray<Wall*>& walls = copy.getFloorPlan(1)->getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        if (const Wall* wall = walls.getAt(i)) {
+            heights.push_back(wall->getRailingHeight());
+            EXPECT_EQ(wall->getPlanIndex(), i);
+            EXPECT_EQ(wall->getVertices().size(), 2u);
+        }
+    }
+    // The good walls on both sides of the damaged one are read whole.
+    EXPECT_EQ(heights, (std::vector<int32_t>{7, 207}));
 }
 
 TEST(PlanFileCuts, EveryTruncationEndsWithAStreamCode)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "common/ReportWatch.h"
 #include "common/ByteBuilder.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -16,6 +17,7 @@
 #include "document/plan.h"
 #include "electrical/Electrical.h"
 #include "foundation/Angles.h"
+#include "foundation/Clr2Matl.h"
 #include "foundation/Units.h"
 #include "materials/materialListAPI.h"
 #include "model/TaggedObjectStream.h"
@@ -80,6 +82,9 @@ struct OldRecord {
     std::array<uint8_t, 25> flagBytes{};
     std::array<uint8_t, 2> lastFlags{};
     std::array<uint16_t, 4> materials{0x8000, 0x8000, 0x8000, 0x8000};
+    // Before version 200: a colour byte and a material byte per material.
+    std::array<uint8_t, 3> oldColours{0, 0, 0};
+    std::array<uint8_t, 3> oldNumbers{0, 0, 0};
     uint32_t railingFlags = 8;
     int16_t newelWidth = 0;
     int32_t railingHeight = 0;
@@ -100,6 +105,9 @@ struct OldRecord {
         if (v < 1214) {
             b.i16(mainThickness);
         }
+        if (v < 300) {
+            b.zeros(4);
+        }
         b.count(0, v); // height segment count
         if (v >= 1334) {
             b.f64(0.0).f64(0.0);
@@ -107,6 +115,9 @@ struct OldRecord {
             b.f64(offset);
         } else if (v >= 1216 || v < 1214) {
             b.i16(halfUnitOffset);
+        }
+        if (v < 300) {
+            b.zeros(12);
         }
         if (v >= 314) {
             b.i32(static_cast<int32_t>(wallFlags));
@@ -149,7 +160,16 @@ struct OldRecord {
         if (v >= 1234) {
             b.i32(-1);
         }
+        if (v < 300) {
+            b.zeros(4);
+        }
+        if (v < 314) {
+            b.zeros(4);
+        }
         b.count(-1, v); // plan slot
+        if (v < 300) {
+            b.zeros(16);
+        }
         if (v >= 1424) {
             for (size_t i = 0; i < 18; ++i) {
                 b.u8(flagBytes[i]);
@@ -169,7 +189,12 @@ struct OldRecord {
         } else {
             b.i16(static_cast<int16_t>(legacyWord));
         }
-        if (v < 1214) {
+        if (v < 300) {
+            b.u8(0);
+        }
+        if (v < 313) {
+            b.u8(static_cast<uint8_t>(mainType));
+        } else if (v < 1214) {
             b.i16(mainType);
         }
         b.i16(-1).i16(-1).count(-1, v).count(-1, v).i16(0).count(railingHeight, v);
@@ -181,20 +206,35 @@ struct OldRecord {
         } else {
             b.i16(128);
         }
+        if (v < 300) {
+            b.zeros(4);
+        }
         if (v >= 447) {
             for (uint16_t m : materials) {
                 b.u16(m);
+            }
+        } else if (v < 200) {
+            for (uint8_t colour : oldColours) {
+                b.u8(colour);
+            }
+            for (uint8_t number : oldNumbers) {
+                b.u8(number);
             }
         } else {
             for (size_t i = 0; i < 3; ++i) {
                 b.u16(materials[i]);
             }
         }
-        if (v < 1214) {
+        if (v < 313) {
+            b.i16(0).i16(0).u8(0); // no lower part
+        } else if (v < 1214) {
             b.i16(0).i16(0).i16(0); // no lower part
         }
         if (v < 1276) {
             b.u8(0);
+        }
+        if (v < 300) {
+            b.zeros(8);
         }
         b.i16(96 * 16).i16(5 * 16);
         if (v >= 511) {
@@ -234,9 +274,11 @@ struct OldRecord {
         if (v >= 939) {
             b.u8(0).u8(0).u8(0).i32(0);
         }
-        b.count(static_cast<int32_t>(vertices.size()), v);
-        for (int32_t index : vertices) {
-            b.count(index, v);
+        if (v >= 300) {
+            b.count(static_cast<int32_t>(vertices.size()), v);
+            for (int32_t index : vertices) {
+                b.count(index, v);
+            }
         }
         if (v >= 1073) {
             b.i32(0);
@@ -656,6 +698,146 @@ TEST(WallRecord, AFloorKeepsTheVerticesItsWallsShare)
     EXPECT_EQ(first->getVertices().back()->getLocation(), Location2(100, 0));
     EXPECT_EQ(first->getPlanIndex(), a->getPlanIndex());
     EXPECT_EQ(first->getPlan(), &copy);
+}
+
+} // namespace
+
+namespace {
+
+// The vertex numbers of the second pass, ended by 0.
+std::vector<uint8_t> vertexNumbers(const std::vector<int16_t>& numbers)
+{
+    Bytes b;
+    for (int16_t number : numbers) {
+        b.i16(number);
+    }
+    b.i16(0);
+    return b.data;
+}
+
+struct OldVertexFloor : ::testing::Test {
+    OldVertexFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    ~OldVertexFloor() override { floor->releaseTableVertices(); }
+    std::vector<WallVertex*> table(const std::vector<Location2>& points)
+    {
+        for (const Location2& point : points) {
+            floor->getWallVertexTable().push_back(new WallVertex(point));
+        }
+        return floor->getWallVertexTable();
+    }
+    void readSecondPass(Wall& wall, const std::vector<int16_t>& numbers, int32_t v, bool withFloor = true)
+    {
+        const std::vector<uint8_t> bytes = vertexNumbers(numbers);
+        memoryBufferIOStream stream(bytes);
+        stream.setVersion(v);
+        stream.setCurrentPlan(withFloor ? floor : nullptr);
+        wall.readReferences(stream);
+        EXPECT_EQ(stream.tell(), v < 300 ? bytes.size() : 0u) << v;
+    }
+
+    Document document;
+    plan* floor = nullptr;
+};
+
+TEST_F(OldVertexFloor, TheOldestFilesNameTheVerticesAfterTheRecord)
+{
+    const std::vector<WallVertex*> raw = table({{0, 0}, {40, 0}, {101, 0}});
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    readSecondPass(wall, {1, 3, 2}, 299);
+    // The first, then the second at the line's end, then the others before
+    // the last.
+    ASSERT_EQ(wall.getVertices().size(), 3u);
+    EXPECT_EQ(wall.getVertices()[0].get(), raw[0]);
+    EXPECT_EQ(wall.getVertices()[1].get(), raw[1]);
+    EXPECT_EQ(wall.getVertices()[2].get(), raw[2]);
+    EXPECT_EQ(raw[2]->getLocation(), Location2(100, 0));
+    EXPECT_TRUE(raw[1]->hasWall(&wall));
+    // From version 300 the record held them: nothing is read.
+    Wall newer;
+    newer.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    readSecondPass(newer, {1}, 300);
+    EXPECT_TRUE(newer.getVertices().empty());
+}
+
+TEST_F(OldVertexFloor, AWallFarOutGoesToTheOriginWithItsVertices)
+{
+    const std::vector<WallVertex*> raw = table({{200000, 5}});
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(200000, 5), Location2(200010, 5)));
+    testing_support::ReportWatch watch(true);
+    readSecondPass(wall, {1}, 250);
+    EXPECT_GE(watch.count("272002323"), 1);
+    EXPECT_EQ(wall.getEndPoint(0), Location2(0, 0));
+    EXPECT_DOUBLE_EQ(wall.getLength(), 10.0);
+    EXPECT_EQ(raw[0]->getLocation(), Location2(0, 0));
+    // A wall of absurd length becomes 1000 modules long.
+    Wall endless;
+    endless.setReferenceLine(pvector(Location2(0, 0), Vector2(1.0, 0.0, 1e11)));
+    readSecondPass(endless, {}, 250);
+    EXPECT_DOUBLE_EQ(endless.getLength(), 12000.0);
+    EXPECT_EQ(endless.getVertices().size(), 2u);
+}
+
+TEST_F(OldVertexFloor, WithoutAFloorTheNumbersAreReadAndNotLinked)
+{
+    table({{0, 0}});
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    testing_support::ReportWatch watch(true);
+    readSecondPass(wall, {1, 1}, 250, false);
+    EXPECT_GE(watch.count("getFloorPlanPtr() != NULL"), 1);
+    ASSERT_EQ(wall.getVertices().size(), 2u);
+    EXPECT_FALSE(wall.getVertices()[0]->isShared());
+}
+
+TEST_F(OldVertexFloor, ANumberBeyondTheTableOrACutListIsRefused)
+{
+    table({{0, 0}});
+    for (const std::vector<uint8_t>& bytes : {vertexNumbers({1, 2}), std::vector<uint8_t>{1, 0}}) {
+        memoryBufferIOStream stream(bytes);
+        stream.setVersion(250);
+        stream.setCurrentPlan(floor);
+        Wall wall;
+        wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+        EXPECT_THROW(wall.readReferences(stream), baseIOStream::exception) << bytes.size();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(WallRecord, Before200AColourMaterialWaitsForTheDocumentsTable)
+{
+    UnitSystemGuard units(false);
+    Clr2Matl& colours = getClr2Matl();
+    colours.reset();
+    OldRecord record;
+    // A colour (5), a colour that is not the default byte (7), a material
+    // number (12), each with its colour byte first.
+    record.oldColours = {5, 7, 9};
+    record.oldNumbers = {255, 255, 12};
+    std::unique_ptr<Wall> wall = readRecord(record.bytes(199), 199);
+    {
+        // A wall that goes before the table comes leaves nothing waiting.
+        std::unique_ptr<Wall> gone = readRecord(record.bytes(199), 199);
+    }
+    EXPECT_EQ(colours.pendingCount(), 2u);
+    EXPECT_EQ(wall->getWallMaterial(2), 12);
+    Clr2Matl::Table table{};
+    table[5] = 321;
+    table[7] = 77;
+    colours.setTable(table);
+    EXPECT_EQ(wall->getWallMaterial(0), 321);
+    EXPECT_EQ(wall->getWallMaterial(1), 77);
+    EXPECT_EQ(wall->getWallMaterial(3), 0x8000);
+    colours.reset();
 }
 
 } // namespace
