@@ -14,6 +14,7 @@
 #include "draw/lineStyleList.h"
 #include "draw/PatIO.h"
 #include "draw/filePattern.h"
+#include "foundation/LengthFormatting.h"
 #include "foundation/ActivitySession.h"
 #include "foundation/NumberFormat.h"
 #include "images/Backdrop.h"
@@ -89,6 +90,11 @@ genPlanInfo::genPlanInfo(Document* document)
         gpiDisplayOptions.set(static_cast<size_t>(option));
     }
     gpiDisplayOptions.set(units == 10 ? kOptionMetric : 2);
+    // The lengths a metric plan writes (temporary dimensions, labels) are in
+    // millimetres, as its dialogs show them.
+    if (units == 10) {
+        gpiNumberFormat->getFormat() = displayLengthFormat();
+    }
     gpiDefaultMaterialNumbers.fill(kNoMaterial);
     gpiReferenceGrid->mColor = rgbColor(180, 180, 255);
     gpiReferenceGrid->mShown = false;
