@@ -16,7 +16,7 @@
 #include "cad/cadDetail.h"
 #include "cad/northPoint.h"
 #include "cad/picture.h"
-#include "dialogs/ElapsedTimeProgressDlg.h"
+#include "shell/ProgressShow.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/StepTrace.h"
@@ -61,7 +61,7 @@ constexpr int kPrefLegacyPurge = 158;
 constexpr uint32_t kDocFlagInternalCopy = 0x1;
 constexpr int kStairOptionCleaned = 4;
 
-void progressTo(ElapsedTimeProgressDlg* progress, double value)
+void progressTo(ProgressShow* progress, double value)
 {
     noteStep("progress " + std::to_string(static_cast<int>(value)));
     if (progress != nullptr) {
@@ -552,40 +552,41 @@ void Document::collectDormers(std::vector<dormerBox*>& dormers)
 
 // --- The pass ---------------------------------------------------------------------------
 
-void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* progress)
+void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
 {
     UnitSystemGuard units(isMetric());
 
-    // 1
+    // Every document has its plan defaults.
     progressTo(progress, 100);
     if (!mGenInfo) {
         createGenPlanInfo(nullptr);
     }
     genPlanInfo& info = *mGenInfo;
-    // 2
+    // Fascia built before 1200 is built again; invalid fascia repairs the
+    // room ceilings too.
     if (version < 1200) {
         info.clearFasciaValid();
     }
     if (fasciaInvalid()) {
         info.setDisplayOption(kOptionRepairRoomCeilings, true);
     }
-    // 3
+    // The default objects of every kind exist.
     info.ensureDefaultObjects();
-    // 4
+    // The dimensions of the CAD drawings take today's form.
     for (const auto& held : getCadPlans()) {
         if (held) {
             convertDimensions(*held, version);
         }
     }
-    // 5
+    // Each floor finishes its own reading.
     forEachFloor([&](plan& floorPlan) { afterReadFloor(&floorPlan, version); });
-    // 6
+    // Walls of files up to 1333 take today's form.
     if (version <= 1333) {
         Wall::convertDocumentWalls(*this, version);
     }
-    // 7
+    // The rooms of every floor are found again from its walls.
     forEachFloor([version](plan& floorPlan) { floorPlan.rebuildRooms(version); });
-    // 8
+    // The roof planes, their framing and surfaces are linked again.
     if (version < 939 && hasRoofParms()) {
         if (getRoofParms().hasRoofSet()) {
             getRoofParms().relinkRoofPlanes();
@@ -596,7 +597,8 @@ void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* p
         relinkFramingToRoofPlanes();
     }
     progressTo(progress, 104);
-    // 9
+    // The floors' dimensions take today's form, old stairs are converted,
+    // and stairs are paired with their landings.
     forEachFloor([&](plan& floorPlan) {
         convertDimensions(floorPlan, version);
         if (version < 900) {
@@ -605,11 +607,12 @@ void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* p
         }
         pairStairsAndLandings(floorPlan.getPicture());
     });
-    // 10: the upper-floor CAD objects of files below 1200 stay where they
+    // The upper-floor CAD objects of files below 1200 stay where they
     // were read; CAD objects do not carry their upper-floor marks yet.
-    // 11
+    // Rooms take their names from their old labels.
     adoptRoomNamesFromLabels(version);
-    // 12
+    // Files of the odd versions 153 to 187 take the materials of the old
+    // wall layers.
     if (version >= 153 && version <= 187 && version % 2 == 1) {
         genPlanInfo temporary(this);
         temporary.buildLegacyWallLayerMaterials(getFloorPlan(1));
@@ -621,25 +624,26 @@ void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* p
             }
         }
     }
-    // 13
+    // Fascia of files before 1370 is built again and ceilings repaired.
     if (version < 1370) {
         clearFasciaAndRepairCeilings(info);
     }
-    // 14
+    // Material fixes the reading left pending, and objects it discarded go.
     forEachFloor([](plan& floorPlan) {
         floorPlan.applyPendingMaterialFixes();
         floorPlan.deleteDiscardedObjects();
     });
-    // 15
+    // The terrain takes today's form.
     progressTo(progress, 108);
     TerrainSpace::Terrain::convertDocumentTerrain(*this, version);
     const bool internalCopy = (mDocFlags & kDocFlagInternalCopy) != 0;
-    // 16
+    // Objects that belong nowhere go, and the symbol drawings no symbol
+    // uses, except in a copy made inside the program.
     if (!internalCopy) {
         forEachFloor([](plan& floorPlan) { floorPlan.deleteFreeObjects(); });
         info.purgeSymbolDxfMap();
     }
-    // 17
+    // Layer sets, wall types, gutters and schedules take today's form.
     upgradeLayerSets(version);
     info.ensureWallTypes(version);
     applyRoofDefaultsToGutters(version);
@@ -651,26 +655,27 @@ void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* p
         mSchedulesCurrent = wasCurrent;
     }
     progressTo(progress, 112);
-    // 18
+    // Electrical objects take the document's settings.
     if (!mIsLayout && !internalCopy) {
         Electrical::applyDefaultSettings(*this);
     }
-    // 19
+    // Electrical objects of files before 1320 take today's form.
     if (version < 1320) {
         Electrical::convertObjectsBefore1320(*this, 1);
         Electrical::convertObjectsBefore1320(*this, 2);
     }
     progressTo(progress, 116);
-    // 20
+    // Missing fonts are replaced and skipped files reported, when the user
+    // can be told.
     if (!isUndo && getMessagingSystem().currentMode() == kModeDialog) {
         substituteMissingFonts();
         getMissingFileSearch().reportSkippedFiles();
     }
-    // 21
+    // Walls of files 1284 to 1348 get their reading repair.
     if (version >= 1284 && version <= 1348) {
         forEachWall(*this, [](Wall& wall) { wall.applyReadRepair(); });
     }
-    // 22
+    // The first north point aligns the document.
     const northPoint* north = nullptr;
     // The object's kind answers without a cast per object: only north
     // points are of the north point's kind.
@@ -683,7 +688,8 @@ void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* p
         const double degrees = north->getAngle() * 180.0 / M_PI;
         northPoint::alignDocument(*this, *north, static_cast<int32_t>(std::lround(degrees * 3600.0)));
     }
-    // 23
+    // Material kinds and names of files up to 1367 are put right, and
+    // electrical objects before 1368 take today's form.
     if (version <= 1367) {
         info.normalizeMaterialKinds();
         info.makeMaterialNamesUnique();
@@ -697,7 +703,7 @@ void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* p
             }
         });
     }
-    // 24
+    // Wires of files 1104 to 1370 are repaired.
     if (version >= 1104 && version <= 1370) {
         forEachFloor([](plan& floorPlan) {
             forEachInPicture<ElectricalConnection>(floorPlan,
@@ -705,17 +711,18 @@ void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* p
         });
         progressTo(progress, 120);
     }
-    // 25
+    // Walls of files before 1370 take today's form.
     if (version < 1370) {
         forEachWall(*this, [version](Wall& wall) { wall.convertBefore1370(version); });
     }
-    // 26
+    // The step that gives the doors of files up to 1488 a swing of 90
+    // degrees; only its name is noted here.
     if (version <= 1488) {
         noteStep("door::setSwingAngle 90");
     }
-    // 27
+    // Every wall updates itself after the reading.
     forEachWall(*this, [](Wall& wall) { wall.updateAfterRead(); });
-    // 28
+    // Roofs before 1507 and walls before 1515 take today's form.
     if (version < 1507 && hasRoofParms()) {
         getRoofParms().convertDocumentRoofs(version);
     }
@@ -723,14 +730,14 @@ void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* p
         forEachWall(*this, [version](Wall& wall) { wall.convertBefore1515(version); });
         Wall::rejoinDocumentWalls(*this);
     }
-    // 29
+    // Fascia of files before 1532 is built again.
     if (version < 1532) {
         info.clearFasciaValid();
     }
-    // 30
+    // The document-wide rebuild.
     BuildRoofFloorsCeilings(getRebuildFlags(), true);
     progressTo(progress, 124);
-    // 31
+    // The document is as read: no changes, and an undo snapshot to come.
     mUnsavedChanges = 0;
     if (!isUndo) {
         deferSnapshot(true);

@@ -1,7 +1,8 @@
-#include "cad/LinePanels.h"
+#include "dialogs/LinePanels.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 #include <wx/sizer.h>
@@ -9,10 +10,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "cad/ArcPanel.h"
+#include "dialogs/ArcPanel.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "dialogs/attributesDlg.h"
 #include "dialogs/modalDialog.h"
 #include "document/basePlan.h"
 #include "edit/edit.h"
@@ -499,5 +501,19 @@ int32_t polyLine::openDialog(edit& controller)
         return 0;
     }
     PolyLineDialog dialog(controller, nullptr, kPolyLineDialogMask);
+    return dialog.doModal();
+}
+
+// The Line Specification dialog of a line (defined beside its panels, so
+// that the line's own code needs no window).
+int32_t Line::openDialog(edit& controller)
+{
+    if (!isManagedObject()) {
+        return 0;
+    }
+    attributesDlg dialog(getDialogSelection(controller), false, &controller.getView(), nullptr, kLineDialogKind, -1,
+                         -1);
+    dialog.setTitle(loadResourceString(6378));
+    dialog.addPanel(std::make_shared<LinePanel>(&dialog, controller));
     return dialog.doModal();
 }
