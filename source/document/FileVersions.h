@@ -170,6 +170,30 @@ constexpr int32_t kVersionLibraryStyleWord = 1042;    // library objects store a
 constexpr int32_t kVersionLibraryExtraText = 1087;    // library objects store a second text after their name, which is not used
 constexpr int32_t kVersionLibraryExtraTextGone = 1212; // library objects no longer store the unused text after their name
 constexpr int32_t kVersionLibraryStyles = 1266;       // library objects store a set of library style numbers instead of the style word
+constexpr int32_t kVersionCadPlanDimensionSteps = 169;    // CAD plans count their dimension length in drafting steps, not whole units
+constexpr int32_t kVersionCadPlanUnpadded = 300;         // CAD plans lost the padding between their fields
+constexpr int32_t kVersionCadPlanCalloutShorts = 318;    // CAD plans store their callout size and flag, as two shorts
+constexpr int32_t kVersionCadPlanCalloutWide = 320;      // the callout size of CAD plans takes 4 bytes and its flag 1
+constexpr int32_t kVersionCadPlanOptionBytes = 324;      // CAD plans store their display options as 16 bytes, not a word
+constexpr int32_t kVersionCadPlanColorSetting = 332;     // the old colours of CAD plans are by-layer colours, not palette indexes
+constexpr int32_t kVersionCadPlanNumberWide = 900;       // CAD plans store their number in 4 bytes, not 2
+constexpr int32_t kVersionCadPlanPadWide = 900;          // the padding after the default length of CAD plans takes 8 bytes, not 4
+constexpr int32_t kVersionCadPlanPictureAlways = 917;    // CAD plans lost the presence byte of their drawing's CAD objects
+constexpr int32_t kVersionCadPlanOptionsMerged = 921;    // the second set of display options of CAD plans is merged into the first
+constexpr int32_t kVersionCadPlanLayersAlways = 928;     // CAD plans always store their layers, without a presence byte
+constexpr int32_t kVersionCadPlanTextLayerGone = 938;    // CAD plans lost the old layers of their text defaults
+constexpr int32_t kVersionCadPlanNameStored = 998;       // CAD plans store their name
+constexpr int32_t kVersionCadPlanTransform = 1016;       // CAD plans store their transform and whether it is set
+constexpr int32_t kVersionCadPlanCameraValueDouble = 1048; // the camera value of CAD plans is a double, not a short
+constexpr int32_t kVersionCadPlanPadGone = 1063;         // CAD plans lost the 8 bytes after their default length
+constexpr int32_t kVersionCadPlanOldColourGone = 1063;   // CAD plans lost their old colour setting
+constexpr int32_t kVersionCadPlanPlanByteFull = 1308;    // the plan byte of CAD plans is stored as it is, not one bit higher
+constexpr int32_t kVersionCadPlanDefaultLengthDouble = 1356; // the default length of CAD plans is a double, not a short
+constexpr int32_t kVersionCadPlanViewKindWide = 1406;    // the view kind of CAD plans takes 4 bytes
+constexpr int32_t kVersionCadPlanCameraSectionFlag = 1428; // the camera settings of CAD plans store the section flag
+constexpr int32_t kVersionCadPlanLegacyDimensionsGone = 1431; // CAD plans lost their old dimension settings
+constexpr int32_t kVersionCadPlanCameraMode = 1480;      // the camera settings of CAD plans store their mode
+constexpr int32_t kVersionCadPlanCameraFlags = 1530;     // the camera settings of CAD plans store two flags
 constexpr int32_t kVersionCadPlanIdStored = 1482;    // after this version, owners of CAD plans store their running number
 constexpr int32_t kVersionOldestPlanFile = 152;     // the oldest plan file this program reads
 constexpr int32_t kVersionPlanFileKind = 1099;      // plan files store their kind (plan or layout) after the version
@@ -253,6 +277,21 @@ constexpr int32_t kVersionDefaultsTempDimensions = 1497; // plan defaults store 
 constexpr int32_t kVersionDefaults3DDisplay = 1502;      // plan defaults store the 3D display record
 constexpr int32_t kVersionDefaultsNumberFormat = 1521;   // plan defaults store the number format
 constexpr int32_t kVersionDefaultsNumberFlag = 1535;     // the second flag of the number format is stored as meant
+
+
+// The default materials of the per-plan defaults.
+constexpr int32_t kVersionDefaultMaterial4Shared = 188;   // from here until material 4 is stored, default material 4 is material 3
+constexpr int32_t kVersionDefaultMaterial31 = 226;       // the plan defaults store default material 31 (older files take material 4)
+constexpr int32_t kVersionDefaultMaterial32Early = 233;  // this version alone already stored default material 32
+constexpr int32_t kVersionDefaultMaterial32 = 401;       // the plan defaults store default material 32 (older files take material 0)
+constexpr int32_t kVersionDefaultMaterials34And35 = 492; // the plan defaults store default materials 34 and 35 (older: 7 and 14)
+constexpr int32_t kVersionDefaultMaterial36 = 639;       // the plan defaults store default material 36 (older files take material 5)
+constexpr int32_t kVersionDefaultMaterial4Own = 667;     // default material 4 is stored as its own
+constexpr int32_t kVersionDefaultMaterial37 = 809;       // the plan defaults store default material 37 (older files take material 34)
+constexpr int32_t kVersionDefaultMaterial38 = 811;       // the plan defaults store default material 38 (older files take material 22)
+constexpr int32_t kVersionDefaultMaterial39 = 1074;      // the plan defaults store default material 39 (older files take material 3)
+constexpr int32_t kVersionDefaultMaterials40And41 = 1101; // the plan defaults store default materials 40 and 41 (older: 30 and 17)
+constexpr int32_t kVersionDefaultMaterial42 = 1339;      // the plan defaults store default material 42 (older files take material 8)
 
 // The tables of the per-plan defaults.
 constexpr int32_t kVersionLightCurrentForm = 187;        // lights are stored in today's order (a short form of their own before)
