@@ -120,14 +120,14 @@ std::string upperAscii(std::string text)
 
 void basePlan::resolveOldDimensionMarks(int32_t version)
 {
-    if (version <= 1354) {
+    if (version < kVersionDimensionMarksResolved) {
         noteStep("basePlan::resolveOldDimensionMarks");
     }
 }
 
 void basePlan::convertOldDimensions(int32_t version)
 {
-    if (version <= 1490) {
+    if (version < kVersionDimensionsCurrent) {
         noteStep("basePlan::convertOldDimensions");
     }
 }
@@ -285,7 +285,7 @@ void Document::connectStairSectionEnds()
 
 void Document::adoptRoomNamesFromLabels(int32_t version)
 {
-    if (version > 1527) {
+    if (version >= kVersionRoomNamesStored) {
         return;
     }
     const std::string suffix = mGenInfo ? mGenInfo->getRoomLabelSuffix() : std::string();
@@ -320,7 +320,7 @@ void Document::adoptRoomNamesFromLabels(int32_t version)
 
 void Document::applyRoofDefaultsToGutters(int32_t version)
 {
-    if (version > 1064 || !hasRoofParms()) {
+    if (version >= kVersionGutterSettingsStored || !hasRoofParms()) {
         return;
     }
     const roofParms& defaults = getRoofParms();
@@ -402,7 +402,7 @@ void Document::upgradeLayerSets(int32_t version)
             defaults.upgradePlanSets(version, options, otherProduct, nullptr);
         }
     }
-    if (version <= 1104) {
+    if (version < kVersionSheetLayerSetsKept) {
         // Sheets that own a layer group take their sets from it again.
         forEachFloor([](plan& floorPlan) {
             auto details = floorPlan.getCadDetails().objects();
@@ -411,8 +411,8 @@ void Document::upgradeLayerSets(int32_t version)
             }
         });
     }
-    if ((mIsLayout && version <= 1030) ||
-        (!mIsLayout && version <= 974 && getPrefMgr().getFlag(kPrefLegacyPurge))) {
+    if ((mIsLayout && version < kVersionLayoutLayersKept) ||
+        (!mIsLayout && version < kVersionPlanLayersKept && getPrefMgr().getFlag(kPrefLegacyPurge))) {
         group.purgeUnusedLayers();
     }
     if (mGenInfo) {
@@ -422,10 +422,10 @@ void Document::upgradeLayerSets(int32_t version)
             defaults.renameSet("Aerial View", aerialSet);
         }
     }
-    if (version < 1248) {
+    if (version < kVersionLayerSet6) {
         addNamedLayerSet(6, true);
     }
-    if (version < 1272) {
+    if (version < kVersionLayerSets2And7) {
         addNamedLayerSet(2, true);
         addNamedLayerSet(7, true);
         if (const std::shared_ptr<layerSet> framing = group.findSet(loadResourceString(kFramingSetString))) {
@@ -437,7 +437,7 @@ void Document::upgradeLayerSets(int32_t version)
         }
     }
     addStandardLayerSets();
-    if (version < 1537) {
+    if (version < kVersionLayerSets11And12) {
         addNamedLayerSet(11, false);
         addNamedLayerSet(12, false);
     }
@@ -564,7 +564,7 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
     genPlanInfo& info = *mGenInfo;
     // Fascia built before 1200 is built again; invalid fascia repairs the
     // room ceilings too.
-    if (version < 1200) {
+    if (version < kVersionFasciaKept) {
         info.clearFasciaValid();
     }
     if (fasciaInvalid()) {
@@ -581,19 +581,19 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
     // Each floor finishes its own reading.
     forEachFloor([&](plan& floorPlan) { afterReadFloor(&floorPlan, version); });
     // Walls of files up to 1333 take today's form.
-    if (version <= 1333) {
+    if (version < kVersionWallsCurrent) {
         Wall::convertDocumentWalls(*this, version);
     }
     // The rooms of every floor are found again from its walls.
     forEachFloor([version](plan& floorPlan) { floorPlan.rebuildRooms(version); });
     // The roof planes, their framing and surfaces are linked again.
-    if (version < 939 && hasRoofParms()) {
+    if (version < kVersionRoofPlanesLinked && hasRoofParms()) {
         if (getRoofParms().hasRoofSet()) {
             getRoofParms().relinkRoofPlanes();
             relinkFramingToRoofPlanes();
             getRoofParms().dropCachedRoofSurfaces();
         }
-    } else if (version <= 1370) {
+    } else if (version < kVersionRoofFramingLinked) {
         relinkFramingToRoofPlanes();
     }
     progressTo(progress, 104);
@@ -601,7 +601,7 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
     // and stairs are paired with their landings.
     forEachFloor([&](plan& floorPlan) {
         convertDimensions(floorPlan, version);
-        if (version < 900) {
+        if (version < kVersionStairsCurrent) {
             convertOldStairs(floorPlan, *this);
             floorPlan.removeEmptyStairSections();
         }
@@ -613,7 +613,7 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
     adoptRoomNamesFromLabels(version);
     // Files of the odd versions 153 to 187 take the materials of the old
     // wall layers.
-    if (version >= 153 && version <= 187 && version % 2 == 1) {
+    if (version >= kVersionWallLayerMaterialsFirst && version <= kVersionWallLayerMaterialsLast && version % 2 == 1) {
         genPlanInfo temporary(this);
         temporary.buildLegacyWallLayerMaterials(getFloorPlan(1));
         for (int16_t n = 0; n <= 64; ++n) {
@@ -625,7 +625,7 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
         }
     }
     // Fascia of files before 1370 is built again and ceilings repaired.
-    if (version < 1370) {
+    if (version < kVersionFasciaAndCeilingsKept) {
         clearFasciaAndRepairCeilings(info);
     }
     // Material fixes the reading left pending, and objects it discarded go.
@@ -660,7 +660,7 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
         Electrical::applyDefaultSettings(*this);
     }
     // Electrical objects of files before 1320 take today's form.
-    if (version < 1320) {
+    if (version < kVersionElectricalCurrent) {
         Electrical::convertObjectsBefore1320(*this, 1);
         Electrical::convertObjectsBefore1320(*this, 2);
     }
@@ -672,7 +672,7 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
         getMissingFileSearch().reportSkippedFiles();
     }
     // Walls of files 1284 to 1348 get their reading repair.
-    if (version >= 1284 && version <= 1348) {
+    if (version >= kVersionWallReadRepairFirst && version <= kVersionWallReadRepairLast) {
         forEachWall(*this, [](Wall& wall) { wall.applyReadRepair(); });
     }
     // The first north point aligns the document.
@@ -690,11 +690,11 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
     }
     // Material kinds and names of files up to 1367 are put right, and
     // electrical objects before 1368 take today's form.
-    if (version <= 1367) {
+    if (version < kVersionMaterialKindsNormal) {
         info.normalizeMaterialKinds();
         info.makeMaterialNamesUnique();
     }
-    if (version < 1368) {
+    if (version < kVersionElectricalSecondForm) {
         forEachFloor([](plan& floorPlan) {
             for (Electrical* electrical : std::vector<Electrical*>(floorPlan.getElectricals())) {
                 if (electrical != nullptr) {
@@ -704,7 +704,7 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
         });
     }
     // Wires of files 1104 to 1370 are repaired.
-    if (version >= 1104 && version <= 1370) {
+    if (version >= kVersionWireRepairFirst && version <= kVersionWireRepairLast) {
         forEachFloor([](plan& floorPlan) {
             forEachInPicture<ElectricalConnection>(floorPlan,
                                                    [](ElectricalConnection& wire) { wire.repairAfterRead(); });
@@ -712,26 +712,26 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
         progressTo(progress, 120);
     }
     // Walls of files before 1370 take today's form.
-    if (version < 1370) {
+    if (version < kVersionWallsSecondForm) {
         forEachWall(*this, [version](Wall& wall) { wall.convertBefore1370(version); });
     }
     // The step that gives the doors of files up to 1488 a swing of 90
     // degrees; only its name is noted here.
-    if (version <= 1488) {
+    if (version < kVersionDoorSwingStored) {
         noteStep("door::setSwingAngle 90");
     }
     // Every wall updates itself after the reading.
     forEachWall(*this, [](Wall& wall) { wall.updateAfterRead(); });
     // Roofs before 1507 and walls before 1515 take today's form.
-    if (version < 1507 && hasRoofParms()) {
+    if (version < kVersionRoofsCurrent && hasRoofParms()) {
         getRoofParms().convertDocumentRoofs(version);
     }
-    if (version < 1515) {
+    if (version < kVersionWallsJoinedCurrent) {
         forEachWall(*this, [version](Wall& wall) { wall.convertBefore1515(version); });
         Wall::rejoinDocumentWalls(*this);
     }
     // Fascia of files before 1532 is built again.
-    if (version < 1532) {
+    if (version < kVersionFasciaKeptValid) {
         info.clearFasciaValid();
     }
     // The document-wide rebuild.

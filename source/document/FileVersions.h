@@ -21,9 +21,11 @@ constexpr int32_t kVersionTransformFlagsMoved = 1262;  // devTrans flags follow 
 constexpr int32_t kVersionBillboardSegmentSet = 1309;  // billboards store their optional segment set
 constexpr int32_t kVersionMaterialSegmentSet = 1311;   // material descriptions store their optional segment set
 constexpr int32_t kVersionMaterialLegacyRecord = 190;  // up to here materials are the fixed record of old files
+constexpr int32_t kVersionMaterialIndexesMoved = 144;   // material numbers 46 to 199 of older files are 19 lower
 constexpr int32_t kVersionLegacyMaterialPendingPattern = 155; // old material records may announce a pattern record
 constexpr int32_t kVersionLegacyMaterialPattern = 161; // old material records store the pattern flag and scale
 constexpr int32_t kVersionLegacyMaterialLighting = 187; // old material records store their lighting values
+constexpr int32_t kVersionMaterialIndexDefault = 200;   // material number 255 of older files is the default material
 constexpr int32_t kVersionMaterialShadeStep = 228;     // materials store their shade step
 constexpr int32_t kVersionMaterialTexturePath = 303;   // materials store their texture path instead of a text record
 constexpr int32_t kVersionMaterialSecondImage = 484;   // materials store their second picture and its values
@@ -279,6 +281,37 @@ constexpr int32_t kVersionDefaultsNumberFormat = 1521;   // plan defaults store 
 constexpr int32_t kVersionDefaultsNumberFlag = 1535;     // the second flag of the number format is stored as meant
 
 
+// The repairs after a document is read: what older files still need.
+constexpr int32_t kVersionWallLayerMaterialsFirst = 153; // the odd versions from here ...
+constexpr int32_t kVersionWallLayerMaterialsLast = 187;  // ... to here take the materials of the old wall layers
+constexpr int32_t kVersionStairsCurrent = 900;           // stairs are stored in today's form (older ones are converted)
+constexpr int32_t kVersionRoofPlanesLinked = 939;        // roof planes are stored linked to their framing and surfaces
+constexpr int32_t kVersionPlanLayersKept = 975;          // plans keep their unused layers (older ones may be purged)
+constexpr int32_t kVersionLayoutLayersKept = 1031;       // layouts keep their unused layers (older ones are purged)
+constexpr int32_t kVersionGutterSettingsStored = 1065;   // gutters keep their own settings (older ones take the roof defaults)
+constexpr int32_t kVersionWireRepairFirst = 1104;        // wires from here ...
+constexpr int32_t kVersionSheetLayerSetsKept = 1105;     // sheets that own a layer group keep their sets (older ones take them again)
+constexpr int32_t kVersionFasciaKept = 1200;             // fascia is kept as read (older fascia is built again)
+constexpr int32_t kVersionLayerSet6 = 1248;              // plans hold layer set 6 (older ones get it)
+constexpr int32_t kVersionLayerSets2And7 = 1272;         // plans hold layer sets 2 and 7 (older ones get them)
+constexpr int32_t kVersionWallReadRepairFirst = 1284;    // walls from here ...
+constexpr int32_t kVersionElectricalCurrent = 1320;      // electrical objects are stored in today's form (older ones are converted)
+constexpr int32_t kVersionWallsCurrent = 1334;           // walls are stored in today's form (older ones are converted)
+constexpr int32_t kVersionWallReadRepairLast = 1348;     // ... to here get their reading repair
+constexpr int32_t kVersionDimensionMarksResolved = 1355; // dimension marks need no resolving after reading
+constexpr int32_t kVersionMaterialKindsNormal = 1368;    // material kinds and names are stored put right
+constexpr int32_t kVersionElectricalSecondForm = 1368;   // electrical objects need no second conversion
+constexpr int32_t kVersionFasciaAndCeilingsKept = 1370;  // fascia and room ceilings are kept as read
+constexpr int32_t kVersionWallsSecondForm = 1370;        // walls need no second conversion
+constexpr int32_t kVersionWireRepairLast = 1370;         // ... to here are repaired after reading
+constexpr int32_t kVersionRoofFramingLinked = 1371;      // roof framing is stored linked to its roof planes
+constexpr int32_t kVersionDoorSwingStored = 1489;        // doors keep their swing angle (older ones swing to 90 degrees)
+constexpr int32_t kVersionDimensionsCurrent = 1491;      // dimensions are stored in today's form (older ones are converted)
+constexpr int32_t kVersionRoofsCurrent = 1507;           // roofs are stored in today's form (older ones are converted)
+constexpr int32_t kVersionWallsJoinedCurrent = 1515;     // walls are stored joined in today's form (older ones are joined again)
+constexpr int32_t kVersionRoomNamesStored = 1528;        // rooms keep their names (older ones take them from their labels)
+constexpr int32_t kVersionFasciaKeptValid = 1532;        // fascia is kept valid as read (older fascia is built again)
+constexpr int32_t kVersionLayerSets11And12 = 1537;       // plans hold layer sets 11 and 12 (older ones get them)
 // The default materials of the per-plan defaults.
 constexpr int32_t kVersionDefaultMaterial4Shared = 188;   // from here until material 4 is stored, default material 4 is material 3
 constexpr int32_t kVersionDefaultMaterial31 = 226;       // the plan defaults store default material 31 (older files take material 4)
@@ -356,3 +389,9 @@ constexpr int32_t kVersionMatRowSubRows = 1496;          // materials-list rows 
 constexpr int32_t kVersionMatComponentRows = 1519;       // component objects store their row vector
 constexpr int32_t kVersionMatRowInComponentList = 1523;  // materials-list rows store whether the components list shows them
 constexpr int32_t kVersionCopyIntervals = 1371;          // the settings of repeated copies are stored
+
+// Patterns, pictures and the old service map.
+constexpr int32_t kVersionPicturePadAfterBox = 160;     // pictures before the object count moved carry 4 more bytes after the box
+constexpr int32_t kVersionPatternPadWide = 190;         // the padding after a pattern's projection takes 8 bytes, not 4
+constexpr int32_t kVersionLegacyServiceMap = 347;       // old floor bodies store the electrical service map
+constexpr int32_t kVersionPatternPadGone = 435;         // patterns lost the padding after their projection

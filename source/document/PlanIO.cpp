@@ -554,7 +554,7 @@ void plan::readLegacySettings(baseIOStream& stream)
         info.lpiDimensionColor = colour;
     }
     // The old service map.
-    if (v > 346 && v < kVersionBodyLegacyTablesGone) {
+    if (v >= kVersionLegacyServiceMap && v < kVersionBodyLegacyTablesGone) {
         const UntaggedPartScope part(stream);
         info.readServiceMap(stream);
     }
