@@ -247,13 +247,13 @@ void plan::readLegacySettings(baseIOStream& stream)
     }
     // The wall vertex count of bodies before the lists.
     if (v < kVersionBodyLists) {
-        mWallVertexCount = v >= 900 ? stream.readInt32() : stream.readInt16();
+        mWallVertexCount = v >= kVersionBodyFieldsWide ? stream.readInt32() : stream.readInt16();
     }
     // More padding, which older bodies had more of.
-    if (v < 947) {
+    if (v < kVersionBodyOldTablesGone) {
         skip(4);
     }
-    if (v < 300) {
+    if (v < kVersionBodyUnpadded) {
         skip(96);
     }
     if (v < kVersionBodyPad2Gone) {
@@ -265,7 +265,7 @@ void plan::readLegacySettings(baseIOStream& stream)
         oldValue1 = stream.readDouble();
     }
     // Padding.
-    if (v < 300) {
+    if (v < kVersionBodyUnpadded) {
         skip(6);
     }
     // The layer of the old text defaults, and a second one that is dropped
@@ -309,7 +309,7 @@ void plan::readLegacySettings(baseIOStream& stream)
     if (v < kVersionBodyHeaderGone) {
         skip(2);
         oldValue4 = stream.readInt16();
-        if (v < 900) {
+        if (v < kVersionBodyFieldsWide) {
             stream.readFloat();
         } else {
             stream.readDouble();
@@ -321,10 +321,10 @@ void plan::readLegacySettings(baseIOStream& stream)
     }
     // The old value kept as a double.
     if (v >= 342 && v < kVersionBodySettingsGone) {
-        info.lpiOldDouble = v < 900 ? static_cast<double>(stream.readFloat()) : stream.readDouble();
+        info.lpiOldDouble = v < kVersionBodyFieldsWide ? static_cast<double>(stream.readFloat()) : stream.readDouble();
     }
     // Padding.
-    if (v < 947) {
+    if (v < kVersionBodyOldTablesGone) {
         skip(2);
     }
     if (v < kVersionBodySettingsGone) {
@@ -335,15 +335,15 @@ void plan::readLegacySettings(baseIOStream& stream)
     }
     // The third word of the display flags of files before 324.
     uint32_t wordC = 0;
-    if (v < 324) {
+    if (v < kVersionBodyFlagBytes) {
         wordC = stream.readUInt32();
     }
     // The old default lengths and settings.
     if (v < kVersionBodySettingsGone) {
         info.lpiAutoDimensionRoomArea = stream.readInt16();
         info.lpiArrowScrollDistance = stream.readUInt16();
-        info.lpiDefaultLengthA = v < 900 ? static_cast<int16_t>(stream.readUInt8()) : stream.readInt16();
-        if (v < 300) {
+        info.lpiDefaultLengthA = v < kVersionBodyFieldsWide ? static_cast<int16_t>(stream.readUInt8()) : stream.readInt16();
+        if (v < kVersionBodyUnpadded) {
             skip(1);
         }
         info.lpiOldShort9 = stream.readInt16();
@@ -357,19 +357,19 @@ void plan::readLegacySettings(baseIOStream& stream)
         info.lpiPlanByteSetting = stream.readUInt8();
     }
     // Padding.
-    if (v < 300) {
+    if (v < kVersionBodyUnpadded) {
         skip(1);
     }
     // The room parameters start from their defaults.
     mRoomPar.reset();
     // The old room defaults belong to the old-file reader; these bodies
     // come only as records of old per-floor files.
-    if (v < 300) {
+    if (v < kVersionBodyUnpadded) {
         skip(0);
     }
     // Whether the rooms are to be found again.
     mRoomsDirty = stream.readInt8();
-    if (v < 300) {
+    if (v < kVersionBodyUnpadded) {
         skip(1);
     }
     // The second plan byte, kept from files before 186.
@@ -380,46 +380,46 @@ void plan::readLegacySettings(baseIOStream& stream)
         }
     }
     // Old single bytes that nothing keeps any more.
-    if (v < 947) {
+    if (v < kVersionBodyOldTablesGone) {
         skip(1);
     }
-    if (v < 943) {
+    if (v < kVersionBodyOldFlagBytesGone) {
         skip(1);
     }
-    if (v >= 900 && v < 943) {
+    if (v >= kVersionBodyFieldsWide && v < kVersionBodyOldFlagBytesGone) {
         skip(1);
     }
-    if (v < 943) {
+    if (v < kVersionBodyOldFlagBytesGone) {
         skip(1);
     }
-    if (v >= 900 && v < 943) {
+    if (v >= kVersionBodyFieldsWide && v < kVersionBodyOldFlagBytesGone) {
         skip(1);
     }
     // The old opening setting and flags.
     if (v < kVersionBodySettingsGone) {
-        info.lpiOpeningSetting = v < 900 ? static_cast<int16_t>(stream.readUInt8()) : stream.readInt16();
+        info.lpiOpeningSetting = v < kVersionBodyFieldsWide ? static_cast<int16_t>(stream.readUInt8()) : stream.readInt16();
         info.lpiOpeningFlags = stream.readUInt8();
     }
     // Padding.
-    if (v < 943) {
+    if (v < kVersionBodyOldFlagBytesGone) {
         skip(2);
     }
     // The first old layer table.
-    if (v < 947) {
+    if (v < kVersionBodyOldTablesGone) {
         info.readLayerTable1(stream);
     }
     // The first word of the display flags of files before 324.
     uint32_t wordA = 0;
-    if (v < 324) {
+    if (v < kVersionBodyFlagBytes) {
         wordA = stream.readUInt32();
     }
     // The old integer value.
-    if (v < 947) {
+    if (v < kVersionBodyOldTablesGone) {
         info.lpiOldInt = stream.readInt32();
     }
     // The second word of the display flags, and the three words into the
     // flags; the metric flag sets the unit system of the rest.
-    if (v < 324) {
+    if (v < kVersionBodyFlagBytes) {
         const uint32_t wordB = stream.readUInt32();
         for (int bit = 0; bit < 32; ++bit) {
             flags.set(static_cast<size_t>(bit), ((wordA >> bit) & 1u) != 0);
@@ -430,25 +430,25 @@ void plan::readLegacySettings(baseIOStream& stream)
         stream.setReadUnitsMetric(flags.test(32));
     }
     // The old default colours and colours.
-    if (v < 947) {
+    if (v < kVersionBodyOldTablesGone) {
         info.readDefaultColors(stream);
         skip(2);
         info.readColors(stream);
         skip(32);
     }
     // Padding.
-    if (v < 300) {
+    if (v < kVersionBodyUnpadded) {
         skip(26);
     }
-    if (v < 947) {
+    if (v < kVersionBodyOldTablesGone) {
         skip(2);
     }
-    if (v < 300) {
+    if (v < kVersionBodyUnpadded) {
         skip(28);
     }
     // The plan's flags.
     mPlanFlags = stream.readInt16();
-    if (v < 300) {
+    if (v < kVersionBodyUnpadded) {
         skip(20);
     }
     // The second and third old layer tables.
@@ -457,10 +457,10 @@ void plan::readLegacySettings(baseIOStream& stream)
         info.readLayerTable3(stream);
     }
     // The cabinet defaults, and flags that files before 188 lacked.
-    if (v >= 184 && v < 300) {
+    if (v >= kVersionBodyOldCabinetBytes && v < kVersionBodyCabinetDefaults) {
         skip(14);
     }
-    if (v >= 300 && v < kVersionBodyLegacyTablesGone) {
+    if (v >= kVersionBodyCabinetDefaults && v < kVersionBodyLegacyTablesGone) {
         auto defaults = std::make_unique<defCabData>();
         const UntaggedPartScope part(stream);
         defaults->read(stream);
@@ -484,7 +484,7 @@ void plan::readLegacySettings(baseIOStream& stream)
     }
     // The display flags of files from 324 as bytes; the metric flag sets
     // the unit system of the rest.
-    if (v >= 324 && v < kVersionBodySettingsGone) {
+    if (v >= kVersionBodyFlagBytes && v < kVersionBodySettingsGone) {
         uint8_t first[16];
         stream.readBytes(first, sizeof first);
         for (size_t i = 0; i < 128; ++i) {
