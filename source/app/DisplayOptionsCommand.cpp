@@ -5,7 +5,7 @@
 #include "app/basePlanWindow.h"
 #include "document/basePlan.h"
 #include "edit/EditInfo.h"
-#include "model/LayersDialog.h"
+#include "dialogs/LayersDialog.h"
 #include "model/layerGroup.h"
 #include "shell/TovelView.h"
 

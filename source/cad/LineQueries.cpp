@@ -5,11 +5,9 @@
 
 #include "cad/CadIntersection.h"
 #include "cad/Line.h"
-#include "cad/LinePanels.h"
 #include "cad/bandBox.h"
 #include "cad/polyLine.h"
 #include "model/NearestEdgeRecord.h"
-#include "dialogs/attributesDlg.h"
 #include "edit/edit.h"
 #include "shell/StringTable.h"
 
@@ -179,14 +177,3 @@ lobject* Line::getRootOwner()
     return mOwnerPoly != nullptr ? mOwnerPoly->getRootOwner() : this;
 }
 
-int32_t Line::openDialog(edit& controller)
-{
-    if (!isManagedObject()) {
-        return 0;
-    }
-    attributesDlg dialog(getDialogSelection(controller), false, &controller.getView(), nullptr, kLineDialogKind, -1,
-                         -1);
-    dialog.setTitle(loadResourceString(6378));
-    dialog.addPanel(std::make_shared<LinePanel>(&dialog, controller));
-    return dialog.doModal();
-}

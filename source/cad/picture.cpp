@@ -334,7 +334,7 @@ void picture::read(baseIOStream& stream)
     if (v < kVersionPictureCountAfterBox) {
         stream.skip(8);
     }
-    if (v >= 160 && v < kVersionPictureCountAfterBox) {
+    if (v >= kVersionPicturePadAfterBox && v < kVersionPictureCountAfterBox) {
         stream.skip(4);
     }
     if (v >= kVersionPictureObjectsInline) {

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "dialogs/progressDlg.h"
+#include "shell/ProgressShow.h"
 
-class ElapsedTimeProgressDlg : public progressDlg {
+class ElapsedTimeProgressDlg : public progressDlg, public ProgressShow {
 public:
     // Updates closer together than this are ignored.
     static constexpr uint32_t kUpdateIntervalMs = 250;
@@ -17,9 +18,9 @@ public:
     // Whether the dialog keeps Cancel once it shows (it hides it otherwise).
     void setCancelAllowed(bool allowed) { mKeepCancel = allowed; }
     // The message, shown at once with the elapsed time.
-    void setMessage(const std::string& text);
+    void setMessage(const std::string& text) override;
     // The value against the total; false once cancelled.
-    virtual bool setValue(double value);
+    bool setValue(double value) override;
     // An endless bar: the first bar's position moved on by the amount, modulo 100.
     bool advance(double amount);
 

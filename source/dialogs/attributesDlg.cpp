@@ -9,7 +9,10 @@
 #include "dialogs/ObjectPanels.h"
 #include "dialogs/dialogPanel.h"
 #include "error/MessagingSystem.h"
-#include "model/LayerPanel.h"
+#include "shell/TovelView.h"
+#include "model/lobject.h"
+#include "edit/edit.h"
+#include "dialogs/LayerPanel.h"
 #include "shape/MoldingPanel.h"
 #include "shell/StringTable.h"
 #include "text/FontLayerPanel.h"
@@ -305,4 +308,14 @@ void attributesDlg::redisplayValues()
     for (const PanelPtr& panel : mPages) {
         panel->redisplayValues();
     }
+}
+
+// The dialog of an object without one of its own: the shared panels of its
+// kind (defined beside the dialogs, so that the object model needs no window).
+int32_t lobject::openDialog(edit& context)
+{
+    constexpr int32_t kSharedObjectDialogValue = 262;
+    attributesDlg dialog(getDialogSelection(context), false, &context.getView(), nullptr, kSharedObjectDialogValue,
+                         -1, -1);
+    return dialog.doModal();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -33,6 +34,15 @@ int32_t percentInRange(int32_t percent)
 {
     return std::clamp(percent, int32_t{0}, int32_t{100});
 }
+
+// The window-free layers make their progress displays through the shell's
+// interface; this is the one they get.
+std::unique_ptr<ProgressShow> makeElapsedTimeProgress(int16_t stringId, double total, int32_t delayMs)
+{
+    return std::make_unique<ElapsedTimeProgressDlg>(nullptr, stringId, 0, total, delayMs);
+}
+
+const bool gElapsedTimeProgressInstalled = (setProgressShowMaker(&makeElapsedTimeProgress), true);
 
 } // namespace
 

@@ -16,7 +16,7 @@
 #include "cad/cadDetail.h"
 #include "cad/northPoint.h"
 #include "cad/picture.h"
-#include "dialogs/ElapsedTimeProgressDlg.h"
+#include "shell/ProgressShow.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/StepTrace.h"
@@ -61,7 +61,7 @@ constexpr int kPrefLegacyPurge = 158;
 constexpr uint32_t kDocFlagInternalCopy = 0x1;
 constexpr int kStairOptionCleaned = 4;
 
-void progressTo(ElapsedTimeProgressDlg* progress, double value)
+void progressTo(ProgressShow* progress, double value)
 {
     noteStep("progress " + std::to_string(static_cast<int>(value)));
     if (progress != nullptr) {
@@ -120,14 +120,14 @@ std::string upperAscii(std::string text)
 
 void basePlan::resolveOldDimensionMarks(int32_t version)
 {
-    if (version <= 1354) {
+    if (version < kVersionDimensionMarksResolved) {
         noteStep("basePlan::resolveOldDimensionMarks");
     }
 }
 
 void basePlan::convertOldDimensions(int32_t version)
 {
-    if (version <= 1490) {
+    if (version < kVersionDimensionsCurrent) {
         noteStep("basePlan::convertOldDimensions");
     }
 }
@@ -280,7 +280,7 @@ void Document::connectStairSectionEnds()
 
 void Document::adoptRoomNamesFromLabels(int32_t version)
 {
-    if (version > 1527) {
+    if (version >= kVersionRoomNamesStored) {
         return;
     }
     const std::string suffix = mGenInfo ? mGenInfo->getRoomLabelSuffix() : std::string();
@@ -315,7 +315,7 @@ void Document::adoptRoomNamesFromLabels(int32_t version)
 
 void Document::applyRoofDefaultsToGutters(int32_t version)
 {
-    if (version > 1064 || !hasRoofParms()) {
+    if (version >= kVersionGutterSettingsStored || !hasRoofParms()) {
         return;
     }
     const roofParms& defaults = getRoofParms();
@@ -397,7 +397,7 @@ void Document::upgradeLayerSets(int32_t version)
             defaults.upgradePlanSets(version, options, otherProduct, nullptr);
         }
     }
-    if (version <= 1104) {
+    if (version < kVersionSheetLayerSetsKept) {
         // Sheets that own a layer group take their sets from it again.
         forEachFloor([](plan& floorPlan) {
             auto details = floorPlan.getCadDetails().objects();
@@ -406,8 +406,8 @@ void Document::upgradeLayerSets(int32_t version)
             }
         });
     }
-    if ((mIsLayout && version <= 1030) ||
-        (!mIsLayout && version <= 974 && getPrefMgr().getFlag(kPrefLegacyPurge))) {
+    if ((mIsLayout && version < kVersionLayoutLayersKept) ||
+        (!mIsLayout && version < kVersionPlanLayersKept && getPrefMgr().getFlag(kPrefLegacyPurge))) {
         group.purgeUnusedLayers();
     }
     if (mGenInfo) {
@@ -417,10 +417,10 @@ void Document::upgradeLayerSets(int32_t version)
             defaults.renameSet("Aerial View", aerialSet);
         }
     }
-    if (version < 1248) {
+    if (version < kVersionLayerSet6) {
         addNamedLayerSet(6, true);
     }
-    if (version < 1272) {
+    if (version < kVersionLayerSets2And7) {
         addNamedLayerSet(2, true);
         addNamedLayerSet(7, true);
         if (const std::shared_ptr<layerSet> framing = group.findSet(loadResourceString(kFramingSetString))) {
@@ -432,7 +432,7 @@ void Document::upgradeLayerSets(int32_t version)
         }
     }
     addStandardLayerSets();
-    if (version < 1537) {
+    if (version < kVersionLayerSets11And12) {
         addNamedLayerSet(11, false);
         addNamedLayerSet(12, false);
     }
@@ -547,65 +547,68 @@ void Document::collectDormers(std::vector<dormerBox*>& dormers)
 
 // --- The pass ---------------------------------------------------------------------------
 
-void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* progress)
+void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
 {
     UnitSystemGuard units(isMetric());
 
-    // 1
+    // Every document has its plan defaults.
     progressTo(progress, 100);
     if (!mGenInfo) {
         createGenPlanInfo(nullptr);
     }
     genPlanInfo& info = *mGenInfo;
-    // 2
-    if (version < 1200) {
+    // Fascia built before 1200 is built again; invalid fascia repairs the
+    // room ceilings too.
+    if (version < kVersionFasciaKept) {
         info.clearFasciaValid();
     }
     if (fasciaInvalid()) {
         info.setDisplayOption(kOptionRepairRoomCeilings, true);
     }
-    // 3
+    // The default objects of every kind exist.
     info.ensureDefaultObjects();
-    // 4
+    // The dimensions of the CAD drawings take today's form.
     for (const auto& held : getCadPlans()) {
         if (held) {
             convertDimensions(*held, version);
         }
     }
-    // 5
+    // Each floor finishes its own reading.
     forEachFloor([&](plan& floorPlan) { afterReadFloor(&floorPlan, version); });
-    // 6
-    if (version <= 1333) {
+    // Walls of files up to 1333 take today's form.
+    if (version < kVersionWallsCurrent) {
         Wall::convertDocumentWalls(*this, version);
     }
-    // 7
+    // The rooms of every floor are found again from its walls.
     forEachFloor([version](plan& floorPlan) { floorPlan.rebuildRooms(version); });
-    // 8
-    if (version < 939 && hasRoofParms()) {
+    // The roof planes, their framing and surfaces are linked again.
+    if (version < kVersionRoofPlanesLinked && hasRoofParms()) {
         if (getRoofParms().hasRoofSet()) {
             getRoofParms().relinkRoofPlanes();
             relinkFramingToRoofPlanes();
             getRoofParms().dropCachedRoofSurfaces();
         }
-    } else if (version <= 1370) {
+    } else if (version < kVersionRoofFramingLinked) {
         relinkFramingToRoofPlanes();
     }
     progressTo(progress, 104);
-    // 9
+    // The floors' dimensions take today's form, old stairs are converted,
+    // and stairs are paired with their landings.
     forEachFloor([&](plan& floorPlan) {
         convertDimensions(floorPlan, version);
-        if (version < 900) {
+        if (version < kVersionStairsCurrent) {
             convertOldStairs(floorPlan, *this);
             floorPlan.removeEmptyStairSections();
         }
         pairStairsAndLandings(floorPlan.getPicture());
     });
-    // 10: the upper-floor CAD objects of files below 1200 stay where they
+    // The upper-floor CAD objects of files below 1200 stay where they
     // were read; CAD objects do not carry their upper-floor marks yet.
-    // 11
+    // Rooms take their names from their old labels.
     adoptRoomNamesFromLabels(version);
-    // 12
-    if (version >= 153 && version <= 187 && version % 2 == 1) {
+    // Files of the odd versions 153 to 187 take the materials of the old
+    // wall layers.
+    if (version >= kVersionWallLayerMaterialsFirst && version <= kVersionWallLayerMaterialsLast && version % 2 == 1) {
         genPlanInfo temporary(this);
         temporary.buildLegacyWallLayerMaterials(getFloorPlan(1));
         for (int16_t n = 0; n <= 64; ++n) {
@@ -616,25 +619,26 @@ void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* p
             }
         }
     }
-    // 13
-    if (version < 1370) {
+    // Fascia of files before 1370 is built again and ceilings repaired.
+    if (version < kVersionFasciaAndCeilingsKept) {
         clearFasciaAndRepairCeilings(info);
     }
-    // 14
+    // Material fixes the reading left pending, and objects it discarded go.
     forEachFloor([](plan& floorPlan) {
         floorPlan.applyPendingMaterialFixes();
         floorPlan.deleteDiscardedObjects();
     });
-    // 15
+    // The terrain takes today's form.
     progressTo(progress, 108);
     TerrainSpace::Terrain::convertDocumentTerrain(*this, version);
     const bool internalCopy = (mDocFlags & kDocFlagInternalCopy) != 0;
-    // 16
+    // Objects that belong nowhere go, and the symbol drawings no symbol
+    // uses, except in a copy made inside the program.
     if (!internalCopy) {
         forEachFloor([](plan& floorPlan) { floorPlan.deleteFreeObjects(); });
         info.purgeSymbolDxfMap();
     }
-    // 17
+    // Layer sets, wall types, gutters and schedules take today's form.
     upgradeLayerSets(version);
     info.ensureWallTypes(version);
     applyRoofDefaultsToGutters(version);
@@ -646,26 +650,27 @@ void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* p
         mSchedulesCurrent = wasCurrent;
     }
     progressTo(progress, 112);
-    // 18
+    // Electrical objects take the document's settings.
     if (!mIsLayout && !internalCopy) {
         Electrical::applyDefaultSettings(*this);
     }
-    // 19
-    if (version < 1320) {
+    // Electrical objects of files before 1320 take today's form.
+    if (version < kVersionElectricalCurrent) {
         Electrical::convertObjectsBefore1320(*this, 1);
         Electrical::convertObjectsBefore1320(*this, 2);
     }
     progressTo(progress, 116);
-    // 20
+    // Missing fonts are replaced and skipped files reported, when the user
+    // can be told.
     if (!isUndo && getMessagingSystem().currentMode() == kModeDialog) {
         substituteMissingFonts();
         getMissingFileSearch().reportSkippedFiles();
     }
-    // 21
-    if (version >= 1284 && version <= 1348) {
+    // Walls of files 1284 to 1348 get their reading repair.
+    if (version >= kVersionWallReadRepairFirst && version <= kVersionWallReadRepairLast) {
         forEachWall(*this, [](Wall& wall) { wall.applyReadRepair(); });
     }
-    // 22
+    // The first north point aligns the document.
     const northPoint* north = nullptr;
     // The object's kind answers without a cast per object: only north
     // points are of the north point's kind.
@@ -678,12 +683,13 @@ void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* p
         const double degrees = north->getAngle() * 180.0 / M_PI;
         northPoint::alignDocument(*this, *north, static_cast<int32_t>(std::lround(degrees * 3600.0)));
     }
-    // 23
-    if (version <= 1367) {
+    // Material kinds and names of files up to 1367 are put right, and
+    // electrical objects before 1368 take today's form.
+    if (version < kVersionMaterialKindsNormal) {
         info.normalizeMaterialKinds();
         info.makeMaterialNamesUnique();
     }
-    if (version < 1368) {
+    if (version < kVersionElectricalSecondForm) {
         forEachFloor([](plan& floorPlan) {
             for (Electrical* electrical : std::vector<Electrical*>(floorPlan.getElectricals())) {
                 if (electrical != nullptr) {
@@ -692,40 +698,41 @@ void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* p
             }
         });
     }
-    // 24
-    if (version >= 1104 && version <= 1370) {
+    // Wires of files 1104 to 1370 are repaired.
+    if (version >= kVersionWireRepairFirst && version <= kVersionWireRepairLast) {
         forEachFloor([](plan& floorPlan) {
             forEachInPicture<ElectricalConnection>(floorPlan,
                                                    [](ElectricalConnection& wire) { wire.repairAfterRead(); });
         });
         progressTo(progress, 120);
     }
-    // 25
-    if (version < 1370) {
+    // Walls of files before 1370 take today's form.
+    if (version < kVersionWallsSecondForm) {
         forEachWall(*this, [version](Wall& wall) { wall.convertBefore1370(version); });
     }
-    // 26
-    if (version <= 1488) {
+    // The step that gives the doors of files up to 1488 a swing of 90
+    // degrees; only its name is noted here.
+    if (version < kVersionDoorSwingStored) {
         noteStep("door::setSwingAngle 90");
     }
-    // 27
+    // Every wall updates itself after the reading.
     forEachWall(*this, [](Wall& wall) { wall.updateAfterRead(); });
-    // 28
-    if (version < 1507 && hasRoofParms()) {
+    // Roofs before 1507 and walls before 1515 take today's form.
+    if (version < kVersionRoofsCurrent && hasRoofParms()) {
         getRoofParms().convertDocumentRoofs(version);
     }
-    if (version < 1515) {
+    if (version < kVersionWallsJoinedCurrent) {
         forEachWall(*this, [version](Wall& wall) { wall.convertBefore1515(version); });
         Wall::rejoinDocumentWalls(*this);
     }
-    // 29
-    if (version < 1532) {
+    // Fascia of files before 1532 is built again.
+    if (version < kVersionFasciaKeptValid) {
         info.clearFasciaValid();
     }
-    // 30
+    // The document-wide rebuild.
     BuildRoofFloorsCeilings(getRebuildFlags(), true);
     progressTo(progress, 124);
-    // 31
+    // The document is as read: no changes, and an undo snapshot to come.
     mUnsavedChanges = 0;
     if (!isUndo) {
         deferSnapshot(true);

@@ -45,7 +45,7 @@ class matList;
 class materialsListBuilder;
 class plan;
 class dormerBox;
-class ElapsedTimeProgressDlg;
+class ProgressShow;
 class roofParms;
 class schedule;
 
@@ -335,7 +335,7 @@ public:
     // --- After reading ------------------------------------------------------------
     // Brings a document read from a file of the version up to the current
     // model, step by step; the unit system is the document's meanwhile.
-    void afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* progress);
+    void afterRead(int32_t version, bool isUndo, ProgressShow* progress);
     // The floor's own steps after reading.
     void afterReadFloor(plan* floorPlan, int32_t version);
     // The layer sets brought up to date with the version.

@@ -16,7 +16,7 @@
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 #include "shell/fileString.h"
-#include "dialogs/ElapsedTimeProgressDlg.h"
+#include "shell/ProgressShow.h"
 #include "document/Document.h"
 #include "document/FileKind.h"
 #include "document/LegacyPlanFile.h"
@@ -321,9 +321,12 @@ bool Document::open(const std::string& path, bool offerAutoSave)
     }
 
     fileIOStream stream(readPath, kCurrentFileVersion, baseIOStream::kAccessRead, false);
-    ElapsedTimeProgressDlg progress(nullptr, kReadingFileString, 0, kReadProgressRange, kReadProgressDelayMs);
-    progress.setMessage(fileString(path).getFileName());
-    stream.setProgress(&progress);
+    const std::unique_ptr<ProgressShow> progress =
+        makeProgressShow(kReadingFileString, kReadProgressRange, kReadProgressDelayMs);
+    if (progress) {
+        progress->setMessage(fileString(path).getFileName());
+    }
+    stream.setProgress(progress.get());
     bool cancelled = false;
     const bool read = readFromStream(stream, cancelled);
     stream.setProgress(nullptr);

@@ -230,52 +230,52 @@ void plan::readLegacySettings(baseIOStream& stream)
     legacyPlanInfo& info = ensureLegacyInfo();
     auto skip = [&stream](size_t count) { stream.skip(count); };
 
-    // 3
+    // The sub-document header that old bodies carried.
     if (v < kVersionBodyHeaderGone) {
         subDocInfo header;
         const UntaggedPartScope part(stream);
         header.read(stream);
         info.lpiHeader.assign(header);
     }
-    // 4
+    // The display flags, gathered from their old places as the body goes.
     std::bitset<128> flags;
-    // 5
+    // The plan's value.
     mPlanValue = v >= kVersionBodyValue ? stream.readInt32() : 0;
-    // 6
+    // The padding of old bodies.
     if (v < 301) {
         skip(60);
     }
-    // 7
+    // The wall vertex count of bodies before the lists.
     if (v < kVersionBodyLists) {
-        mWallVertexCount = v >= 900 ? stream.readInt32() : stream.readInt16();
+        mWallVertexCount = v >= kVersionBodyFieldsWide ? stream.readInt32() : stream.readInt16();
     }
-    // 8
-    if (v < 947) {
+    // More padding, which older bodies had more of.
+    if (v < kVersionBodyOldTablesGone) {
         skip(4);
     }
-    if (v < 300) {
+    if (v < kVersionBodyUnpadded) {
         skip(96);
     }
     if (v < kVersionBodyPad2Gone) {
         skip(2);
     }
-    // 9
+    // The old pick distance, put right below.
     double oldValue1 = 0.0;
     if (v < kVersionBodyHeaderGone) {
         oldValue1 = stream.readDouble();
     }
-    // 10
-    if (v < 300) {
+    // Padding.
+    if (v < kVersionBodyUnpadded) {
         skip(6);
     }
-    // 11: the layer of the old text defaults, and a second one that is dropped
+    // The layer of the old text defaults, and a second one that is dropped
     if (v < 938) {
         LayerID textLayer;
         textLayer.read(stream);
         LayerID dropped;
         dropped.read(stream);
     }
-    // 12
+    // The old dimension byte, renumbered for files before 335.
     if (v < kVersionBodyHeaderGone) {
         uint8_t value = stream.readUInt8();
         if (v < 165) {
@@ -289,42 +289,42 @@ void plan::readLegacySettings(baseIOStream& stream)
         }
         info.lpiDimensionByte = value;
     }
-    // 13
+    // The palette index of the old dimension colour.
     int colourIndex = byLayerColor::kByLayerColorIndex;
     if (v < 332) {
         colourIndex = stream.readUInt8();
     }
-    // 14
+    // The old dimension short value, put right below.
     int16_t oldValue3 = info.lpiDimensionShort;
     if (v < kVersionBodyHeaderGone) {
         oldValue3 = stream.readInt16();
         skip(1);
     }
-    // 15
+    // Padding.
     if (v < 332) {
         skip(1);
     }
-    // 16
+    // The old dimension length, put right below.
     int16_t oldValue4 = info.lpiDimensionLength;
     if (v < kVersionBodyHeaderGone) {
         skip(2);
         oldValue4 = stream.readInt16();
-        if (v < 900) {
+        if (v < kVersionBodyFieldsWide) {
             stream.readFloat();
         } else {
             stream.readDouble();
         }
     }
-    // 17
+    // Padding.
     if (v < 342) {
         skip(2);
     }
-    // 18
+    // The old value kept as a double.
     if (v >= 342 && v < kVersionBodySettingsGone) {
-        info.lpiOldDouble = v < 900 ? static_cast<double>(stream.readFloat()) : stream.readDouble();
+        info.lpiOldDouble = v < kVersionBodyFieldsWide ? static_cast<double>(stream.readFloat()) : stream.readDouble();
     }
-    // 19
-    if (v < 947) {
+    // Padding.
+    if (v < kVersionBodyOldTablesGone) {
         skip(2);
     }
     if (v < kVersionBodySettingsGone) {
@@ -333,17 +333,17 @@ void plan::readLegacySettings(baseIOStream& stream)
     if (v < 301) {
         skip(2);
     }
-    // 20
+    // The third word of the display flags of files before 324.
     uint32_t wordC = 0;
-    if (v < 324) {
+    if (v < kVersionBodyFlagBytes) {
         wordC = stream.readUInt32();
     }
-    // 21
+    // The old default lengths and settings.
     if (v < kVersionBodySettingsGone) {
         info.lpiAutoDimensionRoomArea = stream.readInt16();
         info.lpiArrowScrollDistance = stream.readUInt16();
-        info.lpiDefaultLengthA = v < 900 ? static_cast<int16_t>(stream.readUInt8()) : stream.readInt16();
-        if (v < 300) {
+        info.lpiDefaultLengthA = v < kVersionBodyFieldsWide ? static_cast<int16_t>(stream.readUInt8()) : stream.readInt16();
+        if (v < kVersionBodyUnpadded) {
             skip(1);
         }
         info.lpiOldShort9 = stream.readInt16();
@@ -351,74 +351,75 @@ void plan::readLegacySettings(baseIOStream& stream)
         info.lpiDefaultLengthC = stream.readUInt16();
         info.lpiDefaultLengthD = stream.readInt16();
         info.lpiDefaultLengthE = stream.readInt16();
-        // 22
+        // The count setting (at least 1) and the plan byte.
         info.lpiCountSetting = std::max<int16_t>(stream.readInt16(), 1);
         info.lpiOldShort15 = stream.readInt16();
         info.lpiPlanByteSetting = stream.readUInt8();
     }
-    // 23
-    if (v < 300) {
+    // Padding.
+    if (v < kVersionBodyUnpadded) {
         skip(1);
     }
-    // 24
+    // The room parameters start from their defaults.
     mRoomPar.reset();
-    // 25: the old room defaults belong to the old-file reader; these bodies
+    // The old room defaults belong to the old-file reader; these bodies
     // come only as records of old per-floor files.
-    if (v < 300) {
+    if (v < kVersionBodyUnpadded) {
         skip(0);
     }
-    // 26
+    // Whether the rooms are to be found again.
     mRoomsDirty = stream.readInt8();
-    if (v < 300) {
+    if (v < kVersionBodyUnpadded) {
         skip(1);
     }
-    // 27
+    // The second plan byte, kept from files before 186.
     if (v < 940) {
         const uint8_t value = stream.readUInt8();
         if (v < 186) {
             info.lpiPlanByte2 = value;
         }
     }
-    // 28
-    if (v < 947) {
+    // Old single bytes that nothing keeps any more.
+    if (v < kVersionBodyOldTablesGone) {
         skip(1);
     }
-    if (v < 943) {
+    if (v < kVersionBodyOldFlagBytesGone) {
         skip(1);
     }
-    if (v >= 900 && v < 943) {
+    if (v >= kVersionBodyFieldsWide && v < kVersionBodyOldFlagBytesGone) {
         skip(1);
     }
-    if (v < 943) {
+    if (v < kVersionBodyOldFlagBytesGone) {
         skip(1);
     }
-    if (v >= 900 && v < 943) {
+    if (v >= kVersionBodyFieldsWide && v < kVersionBodyOldFlagBytesGone) {
         skip(1);
     }
-    // 29
+    // The old opening setting and flags.
     if (v < kVersionBodySettingsGone) {
-        info.lpiOpeningSetting = v < 900 ? static_cast<int16_t>(stream.readUInt8()) : stream.readInt16();
+        info.lpiOpeningSetting = v < kVersionBodyFieldsWide ? static_cast<int16_t>(stream.readUInt8()) : stream.readInt16();
         info.lpiOpeningFlags = stream.readUInt8();
     }
-    // 30
-    if (v < 943) {
+    // Padding.
+    if (v < kVersionBodyOldFlagBytesGone) {
         skip(2);
     }
-    // 31
-    if (v < 947) {
+    // The first old layer table.
+    if (v < kVersionBodyOldTablesGone) {
         info.readLayerTable1(stream);
     }
-    // 32
+    // The first word of the display flags of files before 324.
     uint32_t wordA = 0;
-    if (v < 324) {
+    if (v < kVersionBodyFlagBytes) {
         wordA = stream.readUInt32();
     }
-    // 33
-    if (v < 947) {
+    // The old integer value.
+    if (v < kVersionBodyOldTablesGone) {
         info.lpiOldInt = stream.readInt32();
     }
-    // 34
-    if (v < 324) {
+    // The second word of the display flags, and the three words into the
+    // flags; the metric flag sets the unit system of the rest.
+    if (v < kVersionBodyFlagBytes) {
         const uint32_t wordB = stream.readUInt32();
         for (int bit = 0; bit < 32; ++bit) {
             flags.set(static_cast<size_t>(bit), ((wordA >> bit) & 1u) != 0);
@@ -428,38 +429,38 @@ void plan::readLegacySettings(baseIOStream& stream)
         setMetricUnits(flags.test(32));
         stream.setReadUnitsMetric(flags.test(32));
     }
-    // 35
-    if (v < 947) {
+    // The old default colours and colours.
+    if (v < kVersionBodyOldTablesGone) {
         info.readDefaultColors(stream);
         skip(2);
         info.readColors(stream);
         skip(32);
     }
-    // 36
-    if (v < 300) {
+    // Padding.
+    if (v < kVersionBodyUnpadded) {
         skip(26);
     }
-    if (v < 947) {
+    if (v < kVersionBodyOldTablesGone) {
         skip(2);
     }
-    if (v < 300) {
+    if (v < kVersionBodyUnpadded) {
         skip(28);
     }
-    // 37
+    // The plan's flags.
     mPlanFlags = stream.readInt16();
-    if (v < 300) {
+    if (v < kVersionBodyUnpadded) {
         skip(20);
     }
-    // 38
+    // The second and third old layer tables.
     if (v < kVersionBodyLegacyTablesGone) {
         info.readLayerTable2(stream);
         info.readLayerTable3(stream);
     }
-    // 39
-    if (v >= 184 && v < 300) {
+    // The cabinet defaults, and flags that files before 188 lacked.
+    if (v >= kVersionBodyOldCabinetBytes && v < kVersionBodyCabinetDefaults) {
         skip(14);
     }
-    if (v >= 300 && v < kVersionBodyLegacyTablesGone) {
+    if (v >= kVersionBodyCabinetDefaults && v < kVersionBodyLegacyTablesGone) {
         auto defaults = std::make_unique<defCabData>();
         const UntaggedPartScope part(stream);
         defaults->read(stream);
@@ -471,7 +472,7 @@ void plan::readLegacySettings(baseIOStream& stream)
         }
     }
     // (v < 185: the old text defaults take layer -55; they keep no layer yet.)
-    // 40
+    // The old values of default 28.
     if (v < kVersionBodyHeaderGone) {
         if (v == 318) {
             info.lpiDefault28Short = stream.readInt16();
@@ -481,8 +482,9 @@ void plan::readLegacySettings(baseIOStream& stream)
             info.lpiDefault28Byte = stream.readUInt8();
         }
     }
-    // 41
-    if (v >= 324 && v < kVersionBodySettingsGone) {
+    // The display flags of files from 324 as bytes; the metric flag sets
+    // the unit system of the rest.
+    if (v >= kVersionBodyFlagBytes && v < kVersionBodySettingsGone) {
         uint8_t first[16];
         stream.readBytes(first, sizeof first);
         for (size_t i = 0; i < 128; ++i) {
@@ -498,7 +500,8 @@ void plan::readLegacySettings(baseIOStream& stream)
         setMetricUnits(flags.test(32));
         stream.setReadUnitsMetric(flags.test(32));
     }
-    // 42
+    // The old pick distance and dimension values, put right for the
+    // files that kept them in older units or out of range.
     if (v < kVersionBodyHeaderGone) {
         if (v < 188 || oldValue1 < 0.0 || oldValue1 > 100.0) {
             oldValue1 = 5.5 * gRoundUnitsPerInch;
@@ -513,14 +516,14 @@ void plan::readLegacySettings(baseIOStream& stream)
         info.lpiDimensionShort = oldValue3;
         info.lpiDimensionLength = oldValue4;
     }
-    // 43
+    // Flags 47 to 50 of files before 545.
     if (v < 545) {
         flags.reset(48);
         flags.reset(49);
         flags.set(47);
         flags.set(50);
     }
-    // 44
+    // The plan's cameras.
     if (v >= kVersionBodyCameras) {
         const int32_t count = stream.readInt32();
         if (count > 0) {
@@ -534,11 +537,11 @@ void plan::readLegacySettings(baseIOStream& stream)
             }
         }
     }
-    // 45
+    // The check byte, which must be 0.
     if (v >= kVersionBodyCheckByte && stream.readUInt8() != 0) {
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kCheckByteTrace);
     }
-    // 46
+    // The old dimension colour.
     if (v < kVersionBodyHeaderGone) {
         byLayerColor colour;
         if (v >= 332) {
@@ -550,16 +553,16 @@ void plan::readLegacySettings(baseIOStream& stream)
         }
         info.lpiDimensionColor = colour;
     }
-    // 47
-    if (v > 346 && v < kVersionBodyLegacyTablesGone) {
+    // The old service map.
+    if (v >= kVersionLegacyServiceMap && v < kVersionBodyLegacyTablesGone) {
         const UntaggedPartScope part(stream);
         info.readServiceMap(stream);
     }
-    // 48
+    // Flag 46 of files before 380.
     if (v < 380) {
         flags.set(46);
     }
-    // 49
+    // The product and version that made the file, guessed for old ones.
     if (v < kVersionBodySettingsGone) {
         if (v > 380) {
             info.lpiCreatorProduct = stream.readInt16();
@@ -572,7 +575,7 @@ void plan::readLegacySettings(baseIOStream& stream)
             info.lpiCreatorVersion = v <= 154 ? 5 : v <= 186 ? 6 : v <= 234 ? 7 : 8;
         }
     }
-    // 63 (kept for after the lists)
+    // The gathered display flags, kept for after the lists.
     if (v < kVersionBodySettingsGone) {
         info.lpiFlags = flags;
     }
@@ -642,7 +645,7 @@ void plan::readCadPlansAndDetails(baseIOStream& stream)
 void plan::readLists(baseIOStream& stream)
 {
     const int32_t v = stream.getVersion();
-    // 51: the vertex table, which the walls take their vertices from.
+    // The vertex table, which the walls take their vertices from.
     const int32_t vertexCount = readListCount(stream, 1);
     deleteAllOf(mWallVertices);
     mWallVertices.reserve(static_cast<size_t>(vertexCount));
@@ -655,7 +658,7 @@ void plan::readLists(baseIOStream& stream)
     }
     mWallVertexCount = vertexCount;
 
-    // 52: the plan defaults that floors kept before the document did.
+    // The plan defaults that floors kept before the document did.
     if (v < kVersionBodyDefaultsGone && stream.readUInt8() != 0) {
         if (genPlanInfo* info = readObjectAs<genPlanInfo>(stream)) {
             std::unique_ptr<genPlanInfo> defaults(info);
@@ -674,7 +677,7 @@ void plan::readLists(baseIOStream& stream)
         }
     }
 
-    // 53
+    // The room parameters, and the old foundation defaults.
     if (stream.readUInt8() != 0) {
         mRoomPar.reset(readObjectAs<roomParam>(stream));
     }
@@ -682,7 +685,7 @@ void plan::readLists(baseIOStream& stream)
         ensureLegacyInfo().lpiFoundation.reset(readObjectAs<foundation>(stream));
     }
 
-    // 54
+    // The walls, the cabinets and the rooms.
     {
         // The walls take their vertices from this floor's table.
         struct CurrentPlan {
@@ -704,7 +707,7 @@ void plan::readLists(baseIOStream& stream)
     mCabinets.read(stream);
     mRooms.read(stream);
 
-    // 55
+    // The plan's objects, and the billboards that older files kept among them.
     if (v < kVersionBodyBillboardList) {
         readPlainList(stream, [this](lobject* object) {
             mObjects.push_back(object);
@@ -719,17 +722,17 @@ void plan::readLists(baseIOStream& stream)
         readPlainList(stream, [this](lobject* object) { mObjects.push_back(object); });
         readCountedList(stream, mBillboards, false);
     }
-    // 56: callouts are registered with the floor's CAD objects when those
+    // Callouts are registered with the floor's CAD objects when those
     // have a container of their own.
 
-    // 57
+    // The platforms and the wall corners.
     mPlatforms.read(stream);
     mWallCorners.read(stream);
 
-    // 58, 59
+    // The CAD plans and details.
     readCadPlansAndDetails(stream);
 
-    // 60
+    // The electrical objects.
     if (v < kVersionBodyElectricalCollection) {
         // The old electrical data of these versions has no reader yet: their
         // bytes cannot be told apart from what follows.
@@ -741,7 +744,7 @@ void plan::readLists(baseIOStream& stream)
         readCountedList(stream, mElectricals, true);
     }
 
-    // 61
+    // The drawing's CAD objects, the dimensions and what follows them.
     mPicture->read(stream);
     readCountedList(stream, mDimensions, true);
     dropNullEntries(mDimensions);
@@ -769,17 +772,17 @@ baseIOStream& plan::read(baseIOStream& stream)
     const StreamContextGuard context(stream, mDocument != nullptr ? mDocument : stream.getDocument(), this, this);
     const int32_t v = stream.getVersion();
 
-    // 2
+    // The plan's own part and its CAD plans, then the settings that old
+    // bodies carried (the display flags among them).
     basePlan::read(stream);
     CadPlanOwner::read(stream);
-    // 3 to 49 (63 is stored with them)
     readLegacySettings(stream);
-    // 50
+    // Bodies before the lists end here.
     if (v < kVersionBodyLists) {
         return stream;
     }
 
-    // 51 to 61: a fault ends the body; what was read before it stays.
+    // The lists: a fault ends the body; what was read before it stays.
     bool lostPlace = false;
     try {
         readLists(stream);
@@ -806,7 +809,8 @@ baseIOStream& plan::read(baseIOStream& stream)
     }
     deleteAllOf(mWallVertices);
 
-    // 62
+    // The old settings move into today's places, old cabinets are put right
+    // and the detail numbers checked.
     runAfterReadSteps(v);
 
     if (lostPlace) {

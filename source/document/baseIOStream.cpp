@@ -4,7 +4,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "dialogs/ElapsedTimeProgressDlg.h"
+#include "shell/ProgressShow.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
 #include "foundation/TextEncoding.h"

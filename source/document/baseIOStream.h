@@ -20,7 +20,7 @@ class Document;
 class basePlan;
 class lobject;
 class managedDocument;
-class ElapsedTimeProgressDlg;
+class ProgressShow;
 
 class baseIOStream {
 public:
@@ -138,8 +138,8 @@ public:
 
     // The dialog told the progress of a long read (not owned). Once the user
     // has cancelled it, the next report throws kCancelled.
-    ElapsedTimeProgressDlg* getProgress() const { return mProgress; }
-    void setProgress(ElapsedTimeProgressDlg* progress) { mProgress = progress; }
+    ProgressShow* getProgress() const { return mProgress; }
+    void setProgress(ProgressShow* progress) { mProgress = progress; }
 
     // The records being read, innermost last: a tagged object whose record
     // carries a length pushes the position of its end, one without a length
@@ -296,7 +296,7 @@ private:
     basePlan* mCurrentPlan = nullptr;
     int32_t mRecordFlags = 0;
     uint32_t mLastProgressTick = 0;
-    ElapsedTimeProgressDlg* mProgress = nullptr;
+    ProgressShow* mProgress = nullptr;
     std::vector<uint64_t> mRecordEnds;
     std::set<std::string> mNotedKeys;
     std::optional<bool> mReadUnitsMetric;

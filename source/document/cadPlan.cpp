@@ -9,6 +9,7 @@
 #include "dimensions/dimenLine.h"
 #include "document/CadPlanOwner.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/StreamContext.h"
 #include "document/baseIOStream.h"
 #include "document/plan.h"
@@ -30,24 +31,6 @@ namespace {
 // "Cross Section".
 constexpr int kCadPlanNameString = 8381;
 
-constexpr int32_t kVersionNumberWide = 900;
-constexpr int32_t kVersionDefaultLengthDouble = 1356;
-constexpr int32_t kVersionCameraSectionFlag = 1428;
-constexpr int32_t kVersionCameraValueDouble = 1048;
-constexpr int32_t kVersionCameraMode = 1480;
-constexpr int32_t kVersionCameraFlags = 1530;
-constexpr int32_t kVersionPlanByteFull = 1308;
-constexpr int32_t kVersionOptionBytes = 324;
-constexpr int32_t kVersionOptionsMerged = 921;
-constexpr int32_t kVersionLegacyDimensionsGone = 1431;
-constexpr int32_t kVersionOldColourGone = 1063;
-constexpr int32_t kVersionViewKindWide = 1406;
-constexpr int32_t kVersionLayersAlways = 928;
-constexpr int32_t kVersionPictureAlways = 917;
-constexpr int32_t kVersionNameStored = 998;
-constexpr int32_t kVersionPlanTransform = 1016;
-constexpr int32_t kVersionCalloutShorts = 318;
-constexpr int32_t kVersionCalloutWide = 320;
 
 void writeOptions(baseIOStream& stream, const std::bitset<128>& options)
 {
@@ -308,74 +291,74 @@ baseIOStream& cadPlan::write(baseIOStream& stream)
 void cadPlan::readOwnFields(baseIOStream& stream)
 {
     const int32_t v = stream.getVersion();
-    // 1
-    mNumber = v >= kVersionNumberWide ? stream.readInt32() : stream.readInt16();
-    if (v < 300) {
+    // The drawing's number.
+    mNumber = v >= kVersionCadPlanNumberWide ? stream.readInt32() : stream.readInt16();
+    if (v < kVersionCadPlanUnpadded) {
         stream.skip(4);
     }
-    // 2
+    // The dimension and default lengths, and the padding of older files.
     mDimensionLength = stream.readInt16();
-    mDefaultLength = v >= kVersionDefaultLengthDouble ? stream.readDouble() : stream.readInt16();
-    if (v < 300) {
+    mDefaultLength = v >= kVersionCadPlanDefaultLengthDouble ? stream.readDouble() : stream.readInt16();
+    if (v < kVersionCadPlanUnpadded) {
         stream.skip(4);
     }
-    if (v < 900) {
+    if (v < kVersionCadPlanPadWide) {
         stream.skip(4);
     }
-    if (v >= 900 && v <= 1062) {
+    if (v >= kVersionCadPlanPadWide && v < kVersionCadPlanPadGone) {
         stream.skip(8);
     }
-    if (v < 300) {
+    if (v < kVersionCadPlanUnpadded) {
         stream.skip(20);
     }
-    // 3
+    // The saved mark: an unsaved CAD plan goes with its view.
     mSaved = stream.readInt16();
-    if (v < 300) {
+    if (v < kVersionCadPlanUnpadded) {
         stream.skip(4);
     }
-    // 4
+    // The camera settings, as far as the file's version keeps them.
     mCamera = CameraSettings();
-    if (v >= kVersionCameraSectionFlag) {
+    if (v >= kVersionCadPlanCameraSectionFlag) {
         mCamera.sectionFlag = stream.readUInt8();
     }
-    mCamera.value = v >= kVersionCameraValueDouble ? stream.readDouble() : stream.readInt16();
-    if (v >= kVersionCameraMode) {
+    mCamera.value = v >= kVersionCadPlanCameraValueDouble ? stream.readDouble() : stream.readInt16();
+    if (v >= kVersionCadPlanCameraMode) {
         mCamera.mode = stream.readInt32() == 1 ? 1 : 0;
     }
-    if (v >= kVersionCameraFlags) {
+    if (v >= kVersionCadPlanCameraFlags) {
         mCamera.flag1 = stream.readUInt8();
         mCamera.flag2 = stream.readUInt8();
     }
-    // 5
+    // The plan byte, which older files kept one bit higher.
     mPlanByteSetting = stream.readUInt8();
-    if (v < kVersionPlanByteFull) {
+    if (v < kVersionCadPlanPlanByteFull) {
         mPlanByteSetting = static_cast<uint8_t>(mPlanByteSetting >> 1);
     }
-    if (v < 300) {
+    if (v < kVersionCadPlanUnpadded) {
         stream.skip(1);
     }
-    // 6
+    // The old display options, merged into the current ones at the end.
     std::bitset<128> scratch;
-    if (v < kVersionOptionBytes) {
+    if (v < kVersionCadPlanOptionBytes) {
         scratch = std::bitset<128>(stream.readUInt32());
-    } else if (v <= 920) {
+    } else if (v < kVersionCadPlanOptionsMerged) {
         scratch = readOptions(stream);
     }
-    // 7: the old default layer of the text defaults, which keep no layer yet
-    if (v < 938) {
+    // The old default layer of the text defaults, which keep no layer yet
+    if (v < kVersionCadPlanTextLayerGone) {
         LayerID layer;
         layer.read(stream);
         LayerID dropped;
         dropped.read(stream);
-        if (v < 300) {
+        if (v < kVersionCadPlanUnpadded) {
             stream.skip(6);
         }
     }
-    // 8: the old dimension settings, which the dimension defaults do not
+    // The old dimension settings, which the dimension defaults do not
     // keep yet
-    if (v < kVersionLegacyDimensionsGone) {
+    if (v < kVersionCadPlanLegacyDimensionsGone) {
         stream.readUInt8();
-        if (v >= 332) {
+        if (v >= kVersionCadPlanColorSetting) {
             byLayerColor colour;
             colour.read(stream);
         } else {
@@ -383,10 +366,10 @@ void cadPlan::readOwnFields(baseIOStream& stream)
         }
         stream.readInt16();
     }
-    // 9
-    if (v < kVersionOldColourGone) {
+    // The old colour setting, which nothing keeps any more.
+    if (v < kVersionCadPlanOldColourGone) {
         stream.skip(1);
-        if (v < 332) {
+        if (v < kVersionCadPlanColorSetting) {
             stream.skip(1);
         } else {
             byLayerColor dropped;
@@ -394,9 +377,10 @@ void cadPlan::readOwnFields(baseIOStream& stream)
         }
         stream.skip(2);
     }
-    // 10
+    // The legacy layer bits; older files follow them with the first 32
+    // display options, over the floor's own.
     mLegacyLayerBits = stream.readInt32();
-    if (v < kVersionOptionBytes) {
+    if (v < kVersionCadPlanOptionBytes) {
         const uint32_t low = stream.readUInt32();
         if (plan* floor = mOwner != nullptr ? dynamic_cast<plan*>(mOwner) : nullptr; floor && floor->getGenInfo()) {
             setDisplayOptions(floor->getDisplayOptions());
@@ -405,38 +389,38 @@ void cadPlan::readOwnFields(baseIOStream& stream)
             mDisplayOptions.set(n, ((low >> n) & 1u) != 0);
         }
     }
-    // 11
+    // The spare value, the eye point, the view direction and the floor.
     mSpareShort = stream.readInt16();
     mEyePoint.read(stream);
     mViewDirection.read(stream);
     mFloorNumber = stream.readInt16();
-    // 12
-    if (v >= kVersionViewKindWide) {
+    // The view kind; an old narrow kind out of range takes the default kind.
+    if (v >= kVersionCadPlanViewKindWide) {
         mViewKind = stream.readInt32();
     } else {
         const int16_t kind = stream.readInt16();
         mViewKind = kind < 2 || kind > 9 ? 11 : kind;
     }
-    // 13
-    if (v < 169) {
+    // Very old files counted the dimension length in whole units.
+    if (v < kVersionCadPlanDimensionSteps) {
         mDimensionLength = static_cast<int16_t>(mDimensionLength * gLengthSubdivisions);
     }
-    // 14
-    if (v == kVersionCalloutShorts) {
+    // The callout size and flag.
+    if (v == kVersionCadPlanCalloutShorts) {
         mCalloutSize = stream.readInt16();
         mCalloutFlag = stream.readInt16() != 0 ? 1 : 0;
-    } else if (v >= kVersionCalloutWide) {
+    } else if (v >= kVersionCadPlanCalloutWide) {
         mCalloutSize = stream.readInt32();
         mCalloutFlag = stream.readUInt8();
     }
-    // 15
-    if (v >= kVersionOptionBytes) {
+    // The display options, with what older files kept of them elsewhere.
+    if (v >= kVersionCadPlanOptionBytes) {
         mDisplayOptions = readOptions(stream);
     }
-    if (v < kVersionCameraSectionFlag) {
+    if (v < kVersionCadPlanCameraSectionFlag) {
         mDisplayOptions.set(25, mCamera.sectionFlag != 0);
     }
-    if (v < kVersionOptionsMerged) {
+    if (v < kVersionCadPlanOptionsMerged) {
         for (size_t i = 0; i < 32; ++i) {
             mDisplayOptions.set(52 + i, scratch.test(i));
         }
@@ -459,7 +443,7 @@ baseIOStream& cadPlan::read(baseIOStream& stream)
     if (v < kVersionLayerGroupsInPlan) {
         return stream;
     }
-    // 17: dimension lines go to the front, so they come back reversed.
+    // The dimension lines go to the front, so they come back reversed.
     const int32_t dimensions = stream.readInt32();
     stream.checkCount(dimensions, 2);
     for (int32_t i = 0; i < dimensions; ++i) {
@@ -483,18 +467,18 @@ baseIOStream& cadPlan::read(baseIOStream& stream)
         }
         addAnnotation(object);
     }
-    if (v >= kVersionLayersAlways || stream.readUInt8() == 1) {
+    if (v >= kVersionCadPlanLayersAlways || stream.readUInt8() == 1) {
         mLayers.read(stream);
     }
-    if (v < kVersionPictureAlways) {
+    if (v < kVersionCadPlanPictureAlways) {
         // The old presence byte of the drawing's CAD objects.
         stream.readUInt8();
     }
-    if (v >= kVersionNameStored) {
+    if (v >= kVersionCadPlanNameStored) {
         mName = stream.readString();
     }
-    // 18
-    if (v >= kVersionPlanTransform) {
+    // The plan's transform and whether it is set.
+    if (v >= kVersionCadPlanTransform) {
         mPlanTransform->read(stream);
         mTransformSet = stream.readUInt8();
     }

@@ -7,6 +7,7 @@
 
 #include "dimensions/TempDimenDefaults.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/plan.h"
 #include "rooms/roomParam.h"
 #include "error/MessageKind.h"
@@ -14,6 +15,7 @@
 #include "draw/lineStyleList.h"
 #include "draw/PatIO.h"
 #include "draw/filePattern.h"
+#include "foundation/LengthFormatting.h"
 #include "foundation/ActivitySession.h"
 #include "foundation/NumberFormat.h"
 #include "images/Backdrop.h"
@@ -89,6 +91,11 @@ genPlanInfo::genPlanInfo(Document* document)
         gpiDisplayOptions.set(static_cast<size_t>(option));
     }
     gpiDisplayOptions.set(units == 10 ? kOptionMetric : 2);
+    // The lengths a metric plan writes (temporary dimensions, labels) are in
+    // millimetres, as its dialogs show them.
+    if (units == 10) {
+        gpiNumberFormat->getFormat() = displayLengthFormat();
+    }
     gpiDefaultMaterialNumbers.fill(kNoMaterial);
     gpiReferenceGrid->mColor = rgbColor(180, 180, 255);
     gpiReferenceGrid->mShown = false;
@@ -492,36 +499,36 @@ void genPlanInfo::readDefaultMaterialNumbers(baseIOStream& stream)
 void genPlanInfo::fillDefaultMaterialsForVersion(int32_t v)
 {
     auto& e = gpiDefaultMaterialNumbers;
-    if (v > 0 && v < 226) {
+    if (v > 0 && v < kVersionDefaultMaterial31) {
         e[31] = 4;
     }
-    if (v < 492) {
+    if (v < kVersionDefaultMaterials34And35) {
         e[34] = e[7];
         e[35] = e[14];
     }
-    if (v <= 638) {
+    if (v < kVersionDefaultMaterial36) {
         e[36] = e[5];
     }
-    if (v >= 188 && v <= 666) {
+    if (v >= kVersionDefaultMaterial4Shared && v < kVersionDefaultMaterial4Own) {
         e[4] = e[3];
     }
-    if ((v <= 400 && v != 233) || e[32] < 0) {
+    if ((v < kVersionDefaultMaterial32 && v != kVersionDefaultMaterial32Early) || e[32] < 0) {
         e[32] = e[0];
     }
-    if (v < 809) {
+    if (v < kVersionDefaultMaterial37) {
         e[37] = e[34];
     }
-    if (v <= 810) {
+    if (v < kVersionDefaultMaterial38) {
         e[38] = e[22];
     }
-    if (v < 1074) {
+    if (v < kVersionDefaultMaterial39) {
         e[39] = e[3];
     }
-    if (v <= 1100) {
+    if (v < kVersionDefaultMaterials40And41) {
         e[40] = e[30];
         e[41] = e[17];
     }
-    if (v < 1339) {
+    if (v < kVersionDefaultMaterial42) {
         e[42] = e[8];
     }
 }

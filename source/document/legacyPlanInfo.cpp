@@ -4,6 +4,7 @@
 
 #include "cabinets/defCabData.h"
 #include "document/baseIOStream.h"
+#include "document/FileVersions.h"
 #include "electrical/ElectricalDefaultInfo.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -136,7 +137,7 @@ void legacyPlanInfo::readColors(baseIOStream& stream)
 
 void legacyPlanInfo::readServiceMap(baseIOStream& stream)
 {
-    if (stream.getVersion() <= 346) {
+    if (stream.getVersion() < kVersionLegacyServiceMap) {
         return;
     }
     if (!lpiServiceMap) {

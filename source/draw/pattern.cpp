@@ -414,16 +414,16 @@ baseIOStream& pattern::read(baseIOStream& stream)
     mProjection.read(stream);
     mInverseProjection.read(stream);
     mUseProjection = stream.readInt16();
-    if (v < 190) {
+    if (v < kVersionPatternPadWide) {
         stream.skip(4);
-    } else if (v <= 434) {
+    } else if (v < kVersionPatternPadGone) {
         stream.skip(8);
     }
     if (v < kVersionObjectUnpadded) {
         stream.skip(8);
     }
     mVertexCount = stream.readInt16();
-    if (v >= 190 && v < kVersionObjectUnpadded) {
+    if (v >= kVersionPatternPadWide && v < kVersionObjectUnpadded) {
         stream.skip(4);
     }
     mFamilyCount = 0;

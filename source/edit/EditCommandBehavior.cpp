@@ -80,6 +80,15 @@ bool EditCommandBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 
 OpenObjectBehavior::OpenObjectBehavior(edit& owner) : EditCommandBehavior(owner, kCommandOpenObject) {}
 
+bool OpenObjectBehavior::handlesCommand(int32_t commandId)
+{
+    const bool opened = EditCommandBehavior::handlesCommand(commandId);
+    if (opened) {
+        getEdit().refreshHandles();
+    }
+    return opened;
+}
+
 bool OpenObjectBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 {
     // The document stays live while the dialog runs; the first time the

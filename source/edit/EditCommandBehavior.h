@@ -43,6 +43,9 @@ class OpenObjectBehavior : public EditCommandBehavior {
 public:
     explicit OpenObjectBehavior(edit& owner);
     bool keepsDocumentLive() const override { return true; }
+    // After the dialog's values are taken, the handles of the selection are
+    // built again where the changed objects now lie.
+    bool handlesCommand(int32_t commandId) override;
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
 };
 

@@ -334,7 +334,7 @@ std::string currentDisplayUnitName()
     return defaultName(gUseMetric != 0 ? kUnitMillimetre : kUnitInch);
 }
 
-std::string formatDisplayLength(double length)
+lengthFormat displayLengthFormat()
 {
     lengthFormat display;
     display.mFixedNotation = false;
@@ -362,7 +362,12 @@ std::string formatDisplayLength(double length)
         display.mLeadingZeros = false;
         display.mPrecision = 6;
     }
-    return display.format(length);
+    return display;
+}
+
+std::string formatDisplayLength(double length)
+{
+    return displayLengthFormat().format(length);
 }
 
 std::string formatWholeModelLength(int length)

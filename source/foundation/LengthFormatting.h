@@ -15,6 +15,8 @@
 #include <span>
 #include <string>
 
+#include "foundation/lengthFormat.h"
+
 // The styles of formatLengthStyle; parseLength reports the same numbers as
 // the kind of text it read.
 enum LengthStyle : int {
@@ -71,6 +73,8 @@ std::string currentDisplayUnitName();
 // A model length in the display style of the whole program: whole
 // millimetres, or inches with fractions down to 1/128.
 std::string formatDisplayLength(double length);
+// That display style as a length format, for the current unit system.
+lengthFormat displayLengthFormat();
 
 // An integer model length with no decimals and its unit: "cm" or the inch mark.
 std::string formatWholeModelLength(int length);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "cad/MetaFileBoxDlg.h"
+#include "dialogs/MetaFileBoxDlg.h"
 #include "document/baseIOStream.h"
 
 namespace {

@@ -76,6 +76,13 @@ const unitConv& builtInUnits()
 drawingScale::drawingScale()
     : mPaperUnit(builtInUnits().getUnitName(kUnitInch)), mPlanUnit(builtInUnits().getUnitName(kUnitFoot))
 {
+    // A metric plan starts at the metric counterpart, a millimetre to 50.
+    if (gUseMetric != 0) {
+        mPaperLength = 1.0;
+        mPlanLength = 50.0;
+        mPaperUnit = builtInUnits().getUnitName(kUnitMillimetre);
+        mPlanUnit = mPaperUnit;
+    }
 }
 
 double drawingScale::getFactor() const

@@ -14,7 +14,8 @@ struct pictureBox;
 // plan (in the plan's unit).
 class drawingScale {
 public:
-    // A quarter inch to the foot.
+    // A quarter inch to the foot; in the metric unit system a millimetre to
+    // 50 millimetres.
     drawingScale();
     drawingScale(double paperLength, const std::string& paperUnit, double planLength, const std::string& planUnit)
         : mPaperLength(paperLength > 0.0 ? paperLength : 1.0), mPaperUnit(paperUnit),

@@ -10,7 +10,6 @@
 #include "shell/TovelView.h"
 #include "cad/cadDetail.h"
 #include "dialogs/StringMessageDialog.h"
-#include "dialogs/attributesDlg.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -65,7 +64,6 @@ constexpr long long kRoomWithoutPlan = 314007785;
 constexpr int kConfirmDeleteOption = 52;
 constexpr int kConfirmDeleteMessage = 3006;
 // The options of the shared object dialog for selected plan objects.
-constexpr int32_t kObjectDialogValue = 262;
 // The square plan extent a preview shows before it is fitted to the object.
 constexpr double kPreviewExtentMetric = 25.0;
 constexpr double kPreviewExtentImperial = 10.0;
@@ -665,12 +663,6 @@ std::vector<lobject*> lobject::getDialogSelection(const edit& context)
         selected.push_back(this);
     }
     return selected;
-}
-
-int32_t lobject::openDialog(edit& context)
-{
-    attributesDlg dialog(getDialogSelection(context), false, &context.getView(), nullptr, kObjectDialogValue, -1, -1);
-    return dialog.doModal();
 }
 
 const DeleteCheck& lobject::getDeleteCheck() const

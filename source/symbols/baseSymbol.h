@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LoadedSymbols.h"
+#include "symbols/LoadedSymbols.h"
 #include "model/PendingObject.h"
 
 class matRecord;

@@ -1,7 +1,7 @@
 #pragma once
 // The font and layer page of text dialogs: a layer page with fonts. Its font
 // part is not built yet, so it is not offered and the dialog drops it.
-#include "model/LayerPanel.h"
+#include "dialogs/LayerPanel.h"
 
 class FontLayerPanel : public LayerPanel {
 public:

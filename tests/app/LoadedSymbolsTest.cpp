@@ -1,7 +1,7 @@
 // Symbols made while a document loads are known to the application.
 #include <gtest/gtest.h>
 
-#include "app/LoadedSymbols.h"
+#include "symbols/LoadedSymbols.h"
 #include "symbols/baseSymbol.h"
 
 namespace {

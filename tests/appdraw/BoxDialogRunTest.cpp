@@ -14,7 +14,7 @@
 #include "app/CadWindow.h"
 #include "app/mdiWindow.h"
 #include "appdraw/PlanWindowRun.h"
-#include "cad/MetaFileBoxDlg.h"
+#include "dialogs/MetaFileBoxDlg.h"
 #include "common/MetafileBytes.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"

@@ -22,7 +22,7 @@
 #include "document/plan.h"
 #include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
-#include "model/LayersDialog.h"
+#include "dialogs/LayersDialog.h"
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"

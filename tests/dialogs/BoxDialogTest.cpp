@@ -20,7 +20,7 @@
 
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"
-#include "cad/MetaFileBoxDlg.h"
+#include "dialogs/MetaFileBoxDlg.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"

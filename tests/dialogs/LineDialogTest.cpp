@@ -18,9 +18,9 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "cad/ArcPanel.h"
+#include "dialogs/ArcPanel.h"
 #include "cad/Line.h"
-#include "cad/LinePanels.h"
+#include "dialogs/LinePanels.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"

@@ -15,7 +15,11 @@
 #include "document/PlanFileCommands.h"
 #include "error/MessageLog.h"
 #include "foundation/FileUtils.h"
+#include "dimensions/dimenLine.h"
+#include "document/genPlanInfo.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/Units.h"
+#include "images/sheetSetup.h"
 #include "shell/CommandIds.h"
 
 namespace {
@@ -293,6 +297,47 @@ TEST(NewDocuments, TheShippedTemplatesAreTheDefaultPlansOfTheirUnitSystem)
         newBlankDocument(blank, false);
         EXPECT_EQ(holder->getFloorPlan(1)->getDimensionLength(), blank->getFloorPlan(1)->getDimensionLength());
         EXPECT_EQ(blank->isMetric(), metric);
+    }
+}
+
+// A plan made from the shipped template of its unit system writes the lengths
+// it shows beside an edited object in that system, and Page Setup starts
+// from a drawing scale of that system.
+TEST(NewDocuments, APlanShowsItsLengthsAndItsDrawingScaleInItsOwnUnitSystem)
+{
+    FileSettings settings("new-units");
+    UnitSystemGuard units(false);
+    // The unit table the program reads at its start.
+    readUnitsFile(getProgramFolder() + "units.dat");
+    testing_support::VariableGuard<double> pickDistance(gPickDistance);
+    for (const bool metric : {false, true}) {
+        const std::string name = metric ? kMetricPlanTemplateName : kImperialPlanTemplateName;
+        getPrefMgr().setFlag(kPrefMetric, metric);
+        getPrefMgr().setText(metric ? 128 : 125, getTemplatesFolder() + name);
+        std::shared_ptr<Document> holder;
+        newDocument(holder, false);
+        ASSERT_NE(holder, nullptr);
+        ASSERT_EQ(holder->isMetric(), metric);
+        plan* floor = holder->getFloorPlan(1);
+        ASSERT_NE(floor, nullptr);
+        // 254 model units: 254 cm in a metric plan, 254 inches otherwise.
+        const pvector measured(Location2(0.0, 0.0), Vector2(1.0, 0.0, 254.0));
+        const std::unique_ptr<dimenLine> dimension(dimenLine::makeMeasuring(measured, 10.0, 5, floor));
+        const std::string text = dimension->getLengthText();
+        if (metric) {
+            EXPECT_EQ(text, "2540 mm") << name;
+        } else {
+            EXPECT_EQ(text.find("mm"), std::string::npos) << name << ": " << text;
+            EXPECT_NE(text.find("ft"), std::string::npos) << name << ": " << text;
+        }
+        const drawingScale scale;
+        if (metric) {
+            EXPECT_EQ(scale.getPaperUnit(), "mm");
+            EXPECT_EQ(scale.getPlanUnit(), "mm");
+            EXPECT_DOUBLE_EQ(scale.getFactor(), 1.0 / 50.0);
+        } else {
+            EXPECT_DOUBLE_EQ(scale.getFactor(), 1.0 / 48.0);
+        }
     }
 }
 

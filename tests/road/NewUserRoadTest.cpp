@@ -1,7 +1,8 @@
 // What a new user meets in the first minutes, met in the real program: the
 // first start on a fresh home folder asks about the file types on top of the
-// frame, and the drawing tool keeps drawing right after Edit > Undo and
-// Edit > Redo.
+// frame, the drawing tool keeps drawing right after Edit > Undo and
+// Edit > Redo, and the handles of a line follow it when Line Specification
+// gives it a new length.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -9,11 +10,21 @@
 #include <optional>
 #include <iostream>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/fileIOStream.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "road/FileDialogs.h"
+#include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
@@ -80,6 +91,60 @@ void keep(const road::Screenshot& shot, const std::string& name)
     std::error_code error;
     fs::create_directories(OLVARO_ROAD_ARTIFACTS, error);
     shot.savePng(fs::path(OLVARO_ROAD_ARTIFACTS) / name);
+}
+
+// The box from the first to the last column of the area that a handle
+// crosses: a handle is a small square, drawn down more rows of a column than
+// the line (one row) or its arrow head ever takes; nullopt without one.
+std::optional<road::Rect> handlesBox(const road::Screenshot& shot, const road::Rect& area)
+{
+    constexpr int kHandleRows = 7;
+    std::optional<road::Rect> box;
+    for (int x = std::max(0, area.left); x < std::min(shot.width, area.right); ++x) {
+        int inked = 0;
+        for (int y = std::max(0, area.top); y < std::min(shot.height, area.bottom); ++y) {
+            const uint32_t p = shot.at(x, y);
+            const int darkest = static_cast<int>(std::min({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}));
+            inked += darkest < 200 ? 1 : 0;
+        }
+        if (inked < kHandleRows) {
+            continue;
+        }
+        if (!box) {
+            box = road::Rect{x, area.top, x + 1, area.bottom};
+        } else {
+            box->right = x + 1;
+        }
+    }
+    return box;
+}
+
+// The lengths of the free lines of the saved plan's first floor, and whether
+// the plan is metric; why tells what went wrong reading.
+std::vector<double> savedLineLengths(const fs::path& path, bool& metric, std::string& why)
+{
+    // Reading a plan switches the program's units to the plan's.
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(gUseMetric != 0);
+    const double pickDistance = gPickDistance;
+    std::vector<double> lengths;
+    Document document;
+    fileIOStream stream(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+    bool cancelled = false;
+    if (!document.readFromStream(stream, cancelled) || cancelled) {
+        why = "the reader refused the file";
+    } else if (plan* floor = document.getFloorPlan(1)) {
+        metric = document.isMetric();
+        for (lobject* object : floor->getAnnotationList()) {
+            if (auto* line = dynamic_cast<Line*>(object)) {
+                lengths.push_back(line->getPvector().getVector().length);
+            }
+        }
+    } else {
+        why = "no first floor";
+    }
+    gPickDistance = pickDistance;
+    return lengths;
 }
 
 } // namespace
@@ -176,5 +241,102 @@ TEST(NewUserRoad, TheFirstStartAsksAboutFileTypesOnTopAndTheToolDrawsRightAfterU
     ASSERT_TRUE(afterRedo.has_value());
     keep(*afterRedo, "newuser-after-redo.png");
     EXPECT_GT(changedPixels(*beforeDrag, *afterRedo), 50) << "the drag right after Ctrl+Y drew no line";
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(NewUserRoad, AfterLineSpecificationGivesALineANewLengthItsHandlesAreWhereTheLineIsNow)
+{
+    road::RoadSession session("road-newuser-handles");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const auto frame = session.startAndActivate();
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    road::menu(session, "f", "n");
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s)) << session.windowName(*frame);
+    session.settle();
+    const auto empty = session.screenshot();
+    ASSERT_TRUE(empty.has_value());
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    road::drawArrowLine(session, cx - 200, cy, cx + 200, cy);
+
+    // Edit > Select Objects, and a click on the line selects it.
+    session.chooseMenu({"alt+e", "s", "Return"});
+    session.click(cx - 100, cy);
+    session.settle();
+    session.waitPastDoubleClick();
+    // The band of the screen along the line, where its handles are (the
+    // window's scroll bar and the angle mark beyond the end left out).
+    const road::Rect band{cx - 260, cy - 10, cx + 260, cy + 11};
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    keep(*selected, "newuser-handles-selected.png");
+    const auto before = handlesBox(*selected, band);
+    ASSERT_TRUE(before.has_value()) << "the selected line shows no handles";
+    EXPECT_NEAR(before->left, cx - 200, 12) << "no handle at the start of the line";
+    EXPECT_NEAR(before->right, cx + 200, 12) << "no handle at the end of the line";
+
+    // A double click on the line opens Line Specification; its length is
+    // set to 1500 (the first field after the tab) and taken with OK.
+    session.moveMouse(cx - 50, cy);
+    std::this_thread::sleep_for(100ms);
+    session.xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    const auto dialog = session.waitForWindow("^Line Specification$", 10s);
+    ASSERT_TRUE(dialog.has_value()) << "the double click opened no Line Specification";
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    session.keys({"Tab", "ctrl+a"});
+    session.typeText("1500");
+    session.keys({"Tab"});
+    session.settle(500ms);
+    std::optional<road::TextMatch> ok;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        const auto withDialog = session.screenshotWithMenus();
+        ok = withDialog ? road::findText(*withDialog, "OK", {0, 0, withDialog->width, withDialog->height}, 0.1)
+                        : std::nullopt;
+        return ok.has_value();
+    });
+    ASSERT_TRUE(ok.has_value()) << "no OK button on the screen";
+    session.click(ok->x + ok->width / 2, ok->y + ok->height / 2);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (session.waitForWindow("^Line Specification$", 200ms) && std::chrono::steady_clock::now() < end) {
+    }
+    ASSERT_FALSE(session.waitForWindow("^Line Specification$", 200ms).has_value()) << "OK did not close the dialog";
+    session.moveOffWindow();
+    session.settle();
+
+    // The line is shorter now, from the same start: the handles are at its
+    // ends, and none is left where the old end was.
+    const auto changed = session.screenshotWhen([&](const road::Screenshot& s) {
+        const auto box = handlesBox(s, band);
+        return box && box->right < before->right - 40;
+    });
+    ASSERT_TRUE(changed.has_value());
+    keep(*changed, "newuser-handles-changed.png");
+    const auto after = handlesBox(*changed, band);
+    ASSERT_TRUE(after.has_value()) << "the changed line shows no handles";
+    EXPECT_NEAR(after->left, before->left, 3) << "the start handle moved";
+    EXPECT_LT(after->right, before->right - 40) << "a handle is still where the old end of the line was";
+    EXPECT_GT(after->right - after->left, 40) << "no handle at the new end of the line";
+    const road::Rect oldEnd{before->right - 12, band.top, before->right + 1, band.bottom};
+    EXPECT_FALSE(handlesBox(*changed, oldEnd).has_value()) << "a handle is still where the old end of the line was";
+
+    // The saved plan holds the line at its new length.
+    const fs::path path = session.folder() / "plans" / "handles.plan";
+    fs::create_directories(path.parent_path());
+    session.xdotool({"windowactivate", "--sync", *frame});
+    road::menu(session, "f", "a");
+    road::answerFileDialog(session, "^Save Plan File$", path.string(), false);
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [handles: Floor Plan]", 15s)) << session.windowName(*frame);
+    bool metric = false;
+    std::string why;
+    const std::vector<double> lengths = savedLineLengths(path, metric, why);
+    EXPECT_EQ(why, "");
+    ASSERT_EQ(lengths.size(), 1u);
+    // 1500 mm (150 model centimetres) in a metric plan, 1500 inches otherwise.
+    EXPECT_NEAR(lengths[0], metric ? 150.0 : 1500.0, 0.01);
+    // On the screen the line kept its start and its share of the old length.
+    const double share = (after->right - after->left) / static_cast<double>(before->right - before->left);
+    EXPECT_GT(share, 0.2);
+    EXPECT_LT(share, 0.8);
     EXPECT_TRUE(session.programRunning());
 }

@@ -1,9 +1,12 @@
 // The check that keeps the layers below the window shell from including it:
 // the program's own source passes, and small trees with one include each are
-// refused or let through, the refusal naming the file and line.
+// refused or let through, the refusal naming the file and line. What a file
+// reaches through the headers it includes counts as well.
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -124,4 +127,65 @@ TEST(LayerCheck, EveryRefusedIncludeIsNamed)
         EXPECT_NE(run.output.find(place), std::string::npos) << place << "\n" << run.output;
     }
     EXPECT_EQ(run.output.find("source/document/B.cpp:1:"), std::string::npos) << run.output;
+}
+
+TEST(LayerCheck, WhatAFileReachesThroughTheHeadersItIncludesCounts)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> files;
+        // Empty when the tree is let through; else the place and the chain
+        // the refusal names.
+        const char* refusedAt;
+        const char* chain;
+    };
+    const Case cases[] = {
+        {"a model header reaching wx through a dialog header",
+         {{"model/Dialogish.h", "#pragma once\n#include <string>\n#include \"dialogs/Box.h\"\n"},
+          {"dialogs/Box.h", "#pragma once\n#include <wx/dialog.h>\n"}},
+         "source/model/Dialogish.h:3:", "dialogs/Box.h -> <wx/dialog.h>"},
+        {"a model header reaching app/ two headers down",
+         {{"model/Panel.h", "#pragma once\n#include \"dialogwidgets/Control.h\"\n"},
+          {"dialogwidgets/Control.h", "#pragma once\n#include \"dialogs/Item.h\"\n"},
+          {"dialogs/Item.h", "#pragma once\n#include \"app/coreWindow.h\"\n"}},
+         "source/model/Panel.h:2:", "dialogwidgets/Control.h -> dialogs/Item.h -> app/coreWindow.h"},
+        {"a document source reaching app/ through a progress header",
+         {{"document/Read.cpp", "#include \"dialogs/Progress.h\"\n"},
+          {"dialogs/Progress.h", "#pragma once\n#include \"dialogs/Modal.h\"\n"},
+          {"dialogs/Modal.h", "#pragma once\n#include \"app/FinishableWindow.h\"\n"}},
+         "source/document/Read.cpp:1:", "dialogs/Progress.h -> dialogs/Modal.h -> app/FinishableWindow.h"},
+        {"a cad header reaching wx through a header of its own folder",
+         {{"cad/Shape.h", "#pragma once\n#include \"cad/Inner.h\"\n"},
+          {"cad/Inner.h", "#pragma once\n#include \"symbols/Sym.h\"\n"},
+          {"symbols/Sym.h", "#pragma once\n#include <wx/bitmap.h>\n"}},
+         "source/cad/Shape.h:2:", "cad/Inner.h -> symbols/Sym.h -> <wx/bitmap.h>"},
+        // Let through: headers that include each other without reaching
+        // either, a source reaching wx (sources may use the toolkit), and an
+        // upper folder reaching app/.
+        {"headers in a cycle that reach nothing",
+         {{"model/A.h", "#pragma once\n#include \"model/B.h\"\n"},
+          {"model/B.h", "#pragma once\n#include \"model/A.h\"\n#include <string>\n"}},
+         "", ""},
+        {"a model source reaching wx through a dialog header",
+         {{"model/Open.cpp", "#include \"dialogs/Box.h\"\n"}, {"dialogs/Box.h", "#pragma once\n#include <wx/dialog.h>\n"}},
+         "", ""},
+        {"a dialog header reaching app/",
+         {{"dialogs/Modal.h", "#pragma once\n#include \"app/FinishableWindow.h\"\n"},
+          {"edit/Tool.h", "#pragma once\n#include \"dialogs/Modal.h\"\n"}},
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SourceTree tree("layer-check-reach");
+        for (const auto& [file, text] : c.files) {
+            tree.add(file, text);
+        }
+        const CheckRun run = runCheck(tree.root());
+        if (*c.refusedAt == '\0') {
+            EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.output;
+        } else {
+            EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.output;
+            EXPECT_NE(run.output.find(c.refusedAt), std::string::npos) << c.what << ": " << run.output;
+            EXPECT_NE(run.output.find(c.chain), std::string::npos) << c.what << ": " << run.output;
+        }
+    }
 }

@@ -1,4 +1,4 @@
-#include "cad/MetaFileBoxDlg.h"
+#include "dialogs/MetaFileBoxDlg.h"
 
 #include <cmath>
 #include <utility>
@@ -11,7 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "cad/BoxInterface.h"
-#include "cad/LinePanels.h"
+#include "dialogs/LinePanels.h"
 #include "document/basePlan.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"

@@ -2,7 +2,7 @@
 // rename layers, reset their names, choose the set shown, select every row,
 // and give the selected layers a line style or weight. All of them work on
 // the edited copy; only OK hands it to the document.
-#include "model/LayersDialog.h"
+#include "dialogs/LayersDialog.h"
 
 #include <algorithm>
 #include <cmath>

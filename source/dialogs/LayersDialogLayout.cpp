@@ -1,4 +1,4 @@
-#include "model/LayersDialogLayout.h"
+#include "dialogs/LayersDialogLayout.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -8,7 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "dialogwidgets/LayerComboBox.h"
-#include "model/LayersDialog.h"
+#include "dialogs/LayersDialog.h"
 #include "shell/TovelView.h"
 
 wxSizer* buildSetRow(wxWindow* window)

@@ -1,4 +1,4 @@
-#include "cad/ArcPanel.h"
+#include "dialogs/ArcPanel.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "cad/ArcConstruction.h"
-#include "cad/LinePanels.h"
+#include "dialogs/LinePanels.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "dialogs/modalDialog.h"

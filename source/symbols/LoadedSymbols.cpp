@@ -1,4 +1,4 @@
-#include "app/LoadedSymbols.h"
+#include "symbols/LoadedSymbols.h"
 
 #include <algorithm>
 

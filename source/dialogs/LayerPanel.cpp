@@ -1,4 +1,4 @@
-#include "model/LayerPanel.h"
+#include "dialogs/LayerPanel.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -9,7 +9,7 @@
 #include "dialogs/attributesDlg.h"
 #include "dialogs/modalDialog.h"
 #include "model/LayerObject.h"
-#include "model/LayersDialog.h"
+#include "dialogs/LayersDialog.h"
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"

@@ -1,7 +1,8 @@
-#include "cad/LinePanels.h"
+#include "dialogs/LinePanels.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 #include <wx/sizer.h>
@@ -9,10 +10,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "cad/ArcPanel.h"
+#include "dialogs/ArcPanel.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "dialogs/attributesDlg.h"
 #include "dialogs/modalDialog.h"
 #include "document/basePlan.h"
 #include "edit/edit.h"
@@ -41,7 +43,7 @@ constexpr int32_t kEndXEdit = 1016;
 constexpr int32_t kEndYEdit = 1017;
 constexpr int32_t kLengthAngleGroup = 1024;
 constexpr int32_t kLengthLabel = 1025;
-constexpr int32_t kAngleLabel = 1026;
+constexpr int32_t kLineAngleLabel = 1026;
 constexpr int32_t kStartGroup = 1027;
 constexpr int32_t kStartXLabel = 1028;
 constexpr int32_t kStartYLabel = 1029;
@@ -49,7 +51,7 @@ constexpr int32_t kEndGroup = 1030;
 constexpr int32_t kEndXLabel = 1031;
 constexpr int32_t kEndYLabel = 1032;
 constexpr int32_t kLengthEdit = 1033;
-constexpr int32_t kAngleEdit = 1034;
+constexpr int32_t kLineAngleEdit = 1034;
 
 // The items of the polyline page.
 constexpr int32_t kAreaEdit = 1084;
@@ -181,7 +183,7 @@ void LinePanel::buildPage(wxWindow* page)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(fieldGroup(page, kLengthAngleGroup, "Length / Angle",
-                           {{kLengthLabel, "Length:", kLengthEdit}, {kAngleLabel, "Angle:", kAngleEdit}}, false),
+                           {{kLengthLabel, "Length:", kLengthEdit}, {kLineAngleLabel, "Angle:", kLineAngleEdit}}, false),
                 0, wxEXPAND | wxALL, 6);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(fieldGroup(page, kStartGroup, "Start",
@@ -201,7 +203,7 @@ int LinePanel::initPage(int page)
         return page;
     }
     length.attach(owner, kLengthEdit);
-    angle.attach(owner, kAngleEdit);
+    angle.attach(owner, kLineAngleEdit);
     startX.attach(owner, kStartXEdit);
     startY.attach(owner, kStartYEdit);
     endX.attach(owner, kEndXEdit);
@@ -220,7 +222,7 @@ int LinePanel::initPage(int page)
         setItemEnabled(item, false);
     }
     for (const int32_t item : {kEndGroup, kEndXLabel, kEndYLabel, kEndXEdit, kEndYEdit, kLengthAngleGroup,
-                               kLengthLabel, kAngleLabel, kLengthEdit, kAngleEdit}) {
+                               kLengthLabel, kLineAngleLabel, kLengthEdit, kLineAngleEdit}) {
         setItemEnabled(item, true);
     }
     return page;
@@ -267,7 +269,7 @@ void LinePanel::itemLostFocus(int32_t itemId, wxWindow*)
     case kLengthEdit:
         field = &length;
         break;
-    case kAngleEdit:
+    case kLineAngleEdit:
         field = &angle;
         break;
     case kEndXEdit:
@@ -296,7 +298,7 @@ void LinePanel::itemLostFocus(int32_t itemId, wxWindow*)
                 copy = pvector(copy.getStart(), Vector2(v.dx, v.dy, value));
             }
             break;
-        case kAngleEdit:
+        case kLineAngleEdit:
             if (value != angleOf(copy)) {
                 copy = pvector(copy.getStart(), Vector2(std::cos(value), std::sin(value), v.length));
             }
@@ -320,7 +322,7 @@ void LinePanel::itemLostFocus(int32_t itemId, wxWindow*)
             angle.mergeValue(angleOf(copy));
         }
         showEnd();
-    } else if (itemId == kAngleEdit) {
+    } else if (itemId == kLineAngleEdit) {
         showEnd();
     } else {
         showLengthAndAngle();
@@ -330,7 +332,7 @@ void LinePanel::itemLostFocus(int32_t itemId, wxWindow*)
 
 void LinePanel::itemChanged(int32_t itemId, wxWindow*)
 {
-    if (!mHandling && (itemId == kLengthEdit || itemId == kAngleEdit || itemId == kEndXEdit || itemId == kEndYEdit)) {
+    if (!mHandling && (itemId == kLengthEdit || itemId == kLineAngleEdit || itemId == kEndXEdit || itemId == kEndYEdit)) {
         mPendingItem = itemId;
     }
 }
@@ -340,7 +342,7 @@ void LinePanel::apply()
     // A field typed into that never lost the focus gives its value too.
     if (mPendingItem != 0) {
         // Its text as it stands now.
-        for (auto [item, shown] : {std::pair{kLengthEdit, &length}, {kAngleEdit, &angle}, {kEndXEdit, &endX},
+        for (auto [item, shown] : {std::pair{kLengthEdit, &length}, {kLineAngleEdit, &angle}, {kEndXEdit, &endX},
                                    {kEndYEdit, &endY}}) {
             if (item == mPendingItem && !shown->isNoChange()) {
                 shown->getValue();
@@ -499,5 +501,19 @@ int32_t polyLine::openDialog(edit& controller)
         return 0;
     }
     PolyLineDialog dialog(controller, nullptr, kPolyLineDialogMask);
+    return dialog.doModal();
+}
+
+// The Line Specification dialog of a line (defined beside its panels, so
+// that the line's own code needs no window).
+int32_t Line::openDialog(edit& controller)
+{
+    if (!isManagedObject()) {
+        return 0;
+    }
+    attributesDlg dialog(getDialogSelection(controller), false, &controller.getView(), nullptr, kLineDialogKind, -1,
+                         -1);
+    dialog.setTitle(loadResourceString(6378));
+    dialog.addPanel(std::make_shared<LinePanel>(&dialog, controller));
     return dialog.doModal();
 }

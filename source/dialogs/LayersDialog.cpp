@@ -1,4 +1,4 @@
-#include "model/LayersDialog.h"
+#include "dialogs/LayersDialog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +16,7 @@
 #include "dialogs/DialogRunner.h"
 #include "dialogs/FileChooser.h"
 #include "dialogwidgets/LayerComboBox.h"
-#include "model/LayersDialogLayout.h"
+#include "dialogs/LayersDialogLayout.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
 #include "model/LayerOwner.h"
