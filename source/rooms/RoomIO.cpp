@@ -185,6 +185,12 @@ baseIOStream& room::write(baseIOStream& stream)
 
 baseIOStream& room::read(baseIOStream& stream)
 {
+    // Earlier builds of this program stored the record without data: such a
+    // room is a default one, made valid again by the rebuild.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        mValid = false;
+        return stream;
+    }
     const int32_t v = stream.getVersion();
     const bool wide = v >= kVersionRoomWide;
     // 1, 2: identity and the object part.
