@@ -24,12 +24,12 @@ Vector2 leavingDirection(const Wall& wall, const WallVertex& vertex, int16_t sid
     return side == 0 ? forward : Vector2(-forward.dx, -forward.dy, 1.0);
 }
 
-double cross(const Vector2& a, const Vector2& b)
+double turnCross(const Vector2& a, const Vector2& b)
 {
     return a.dx * b.dy - a.dy * b.dx;
 }
 
-double dot(const Vector2& a, const Vector2& b)
+double turnDot(const Vector2& a, const Vector2& b)
 {
     return a.dx * b.dx + a.dy * b.dy;
 }
@@ -125,8 +125,8 @@ Wall* Wall::findNextWallAtVertex(const WallVertex* vertex, int16_t b, int16_t& c
         Vector2 d = leavingDirection(*w, *vertex, m);
         // Rooms lie on the left of the walk (side 0 is the left of a wall's
         // line), so turns are measured in the mirrored sense.
-        double u = -cross(reference, d);
-        double wv = dot(reference, d);
+        double u = -turnCross(reference, d);
+        double wv = turnDot(reference, d);
         if ((flags & 0x4) != 0) {
             u = -u;
         }
