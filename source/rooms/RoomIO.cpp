@@ -20,7 +20,7 @@ namespace {
 constexpr long long kRoomTypeOutOfRange = 314006866;
 
 // Pads of files before the unpadded layout.
-void pad(baseIOStream& stream, size_t count)
+void padOldRecord(baseIOStream& stream, size_t count)
 {
     if (stream.getVersion() < kVersionObjectUnpadded) {
         stream.skip(count);
@@ -39,7 +39,7 @@ constexpr std::array<int16_t, 30> rmap = {0, 0, 0, 0, 0, 0, 0, 2, 6, 6, 6, 6, 6,
 
 // Names longer than this are refused as damage; a room's name is a short
 // label text.
-constexpr int32_t kMaxNameLength = 1 << 16;
+constexpr int32_t kMaxRoomNameLength = 1 << 16;
 // Old files name the slot a room takes; a slot beyond this is damage, not a
 // floor's room.
 constexpr int32_t kMaxLegacySlot = 1 << 16;
@@ -185,6 +185,12 @@ baseIOStream& room::write(baseIOStream& stream)
 
 baseIOStream& room::read(baseIOStream& stream)
 {
+    // Earlier builds of this program stored the record without data: such a
+    // room is a default one, made valid again by the rebuild.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        mValid = false;
+        return stream;
+    }
     const int32_t v = stream.getVersion();
     const bool wide = v >= kVersionRoomWide;
     // 1, 2: identity and the object part.
@@ -195,27 +201,27 @@ baseIOStream& room::read(baseIOStream& stream)
     }
     lobject::read(stream);
     // 3-7: type, areas, label point, values.
-    pad(stream, 6);
+    padOldRecord(stream, 6);
     mRoomType = stream.readUInt8();
-    pad(stream, 4);
+    padOldRecord(stream, 4);
     mSignedArea = wide ? stream.readDouble() : double(stream.readFloat());
     mInteriorArea = wide ? stream.readDouble() : double(stream.readFloat());
-    pad(stream, 4);
+    padOldRecord(stream, 4);
     mLabelPoint.x = stream.readDouble();
     mLabelPoint.y = stream.readDouble();
     mReservedValue = wide ? stream.readInt32() : stream.readInt16();
     mArcAreaCorrected = stream.readInt16();
-    pad(stream, 2);
+    padOldRecord(stream, 2);
     mSequence = wide ? stream.readInt32() : stream.readInt16();
     mRoofGroup = wide ? stream.readInt16() : int16_t(stream.readUInt8());
-    pad(stream, 1);
+    padOldRecord(stream, 1);
     // 8, 9: flags start clear; old files carry a word for the room model.
     mValid = false;
     mInheritPending = 0;
     mReservedFlags[0] = mReservedFlags[1] = 0;
     mDeckLevelFlag = 0;
     mRailingBound = 0;
-    pad(stream, 2);
+    padOldRecord(stream, 2);
     if (v < kVersionRoomParamsInline) {
         mLegacyFlag = stream.readInt32() != 0;
     }
@@ -226,9 +232,9 @@ baseIOStream& room::read(baseIOStream& stream)
         legacy.read(stream);
         mRoomPar = roomParam::fromLegacy(&legacy, false);
     } else {
-        pad(stream, 4);
+        padOldRecord(stream, 4);
         mLivingArea = stream.readInt32();
-        pad(stream, 22);
+        padOldRecord(stream, 22);
     }
     if (v < kVersionRoomColorBytesGone) {
         uint8_t colours[4];
@@ -240,10 +246,10 @@ baseIOStream& room::read(baseIOStream& stream)
         }
     }
     // 12: dimensions.
-    pad(stream, 16);
+    padOldRecord(stream, 16);
     mRoundedDimensions[0] = wide ? stream.readInt32() : stream.readInt16();
     mRoundedDimensions[1] = wide ? stream.readInt32() : stream.readInt16();
-    pad(stream, 8);
+    padOldRecord(stream, 8);
     // 13: fill.
     if (v >= kVersionRoomFillRecord) {
         mFill.read(stream);
@@ -337,7 +343,7 @@ baseIOStream& room::read(baseIOStream& stream)
     // 19: the name.
     if (v >= kVersionRoomName) {
         const int32_t n = stream.readInt32();
-        if (n < 0 || n > kMaxNameLength) {
+        if (n < 0 || n > kMaxRoomNameLength) {
             throw baseIOStream::exception(baseIOStream::kBadData, "A room record holds a damaged name length.");
         }
         stream.checkCount(int64_t(n) + 1, 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "document/StepTrace.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -363,13 +364,26 @@ room* plan::findRoomAt(const Location2& point, int16_t addMode, uint8_t* newlyTr
 
 int32_t plan::findRoomAt(const Location2& point) const
 {
-    const room* found = const_cast<plan*>(this)->findRoomAt(point, -1, nullptr);
+    const room* found = room::findAt(*const_cast<plan*>(this), point);
     return found != nullptr ? found->getSequence() : -1;
 }
 
 room* room::findAt(plan& floor, const Location2& point)
 {
-    return floor.findRoomAt(point, -1, nullptr);
+    if (room* found = floor.findRoomAt(point, -1, nullptr)) {
+        return found;
+    }
+    // A room that carries an outline of its own and no wall sides is found
+    // by its outline.
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        room* candidate = rooms.getAt(i);
+        if (candidate != nullptr && candidate->getWallSides().empty() && !candidate->getOutline().empty() &&
+            candidate->contains(point)) {
+            return candidate;
+        }
+    }
+    return nullptr;
 }
 
 // --- Matching stale rooms --------------------------------------------------------
@@ -437,6 +451,7 @@ room* plan::findReplacementRoom(room& stale, int32_t version, std::vector<room*>
 
 void plan::rebuildRooms(int16_t force, int32_t version)
 {
+    noteStep("plan::rebuildRooms");
     // A rebuild asked for while one runs is left owed (the floor stays
     // dirty), so that it is not lost.
     if (gRebuildingRooms != 0) {

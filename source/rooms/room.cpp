@@ -111,7 +111,11 @@ RoomWallSide& room::addWallSide(Wall* wall, int16_t side, WallVertex* start, Wal
 
 bool room::linkWallSides()
 {
-    return linkToWalls(false);
+    if (!linkToWalls(true)) {
+        mValid = false;
+        return false;
+    }
+    return true;
 }
 
 void room::unlinkWallSides()

@@ -377,6 +377,11 @@ void roomParam::readDeck(baseIOStream& stream)
 
 baseIOStream& roomParam::read(baseIOStream& stream)
 {
+    // Earlier builds of this program stored the record without data; such a
+    // record keeps the values the record was made with.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        return stream;
+    }
     lobject::read(stream);
     const int32_t v = stream.getVersion();
     mFlags = stream.readUInt32();

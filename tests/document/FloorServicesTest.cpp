@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shape/moldingObject.h"
+
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "common/GroupOwner.h"
@@ -230,30 +232,26 @@ TEST(WallFilters, EachLeavesOutItsKindsOfWall)
     EXPECT_FALSE(plan::ExcludeNoRoomDefInvisible()(nullptr));
 }
 
-TEST(RoomDefaults, ClearingTheListsDeletesTheirObjectsAndZeroesTheCounters)
+TEST(RoomDefaults, ClearingTheListsResetsTheMoldingsAndKeepsTheOtherSettings)
 {
     Document document;
     plan floorPlan(&document);
     roomParam* params = floorPlan.getRoomParam();
     ASSERT_NE(params, nullptr);
     params->setCeilingHeight(1745);
-    params->getObjects().push_back(new Line(pvector(Location2(0, 0), Location2(1, 0))));
-    params->getObjects().push_back(new Line(pvector(Location2(0, 0), Location2(0, 1))));
-    for (int i = 0; i < 3; ++i) {
-        params->setCounter(i, 10 + i);
-    }
-    // A copy owns copies of the objects: clearing the original leaves them.
+    params->getMolding(0)->setProfileSize(40, 80);
+    // A copy owns copies of the moldings: clearing the original leaves them.
     roomParam copy(*params);
-    ASSERT_EQ(copy.getObjects().size(), 2u);
-    EXPECT_NE(copy.getObjects()[0], params->getObjects()[0]);
+    ASSERT_NE(copy.getMolding(0), nullptr);
+    EXPECT_NE(copy.getMolding(0), params->getMolding(0));
     floorPlan.clearRoomParamLists();
-    EXPECT_TRUE(params->getObjects().empty());
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(params->getCounter(i), 0) << i;
-        EXPECT_EQ(copy.getCounter(i), 10 + i) << i;
+    for (int slot = 0; slot < 3; ++slot) {
+        ASSERT_NE(params->getMolding(slot), nullptr) << slot;
+        EXPECT_EQ(params->getMolding(slot)->getKindValue(), slot);
     }
+    EXPECT_EQ(params->getMolding(0)->getProfileWidth(), 0);
+    EXPECT_EQ(copy.getMolding(0)->getProfileWidth(), 40);
     EXPECT_EQ(params->getCeilingHeight(), 1745) << "the other settings stay";
-    EXPECT_EQ(copy.getObjects().size(), 2u);
 }
 
 } // namespace

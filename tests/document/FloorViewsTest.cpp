@@ -76,10 +76,11 @@ TEST(FoundationFloor, NewFoundationTakesWallHeightLessSlab)
     ASSERT_NE(created, nullptr);
     ASSERT_NE(created->getRoomParam(), nullptr);
     EXPECT_EQ(created->getRoomParam()->getCeilingHeight(), 330);
-    // Another floor takes nothing from the foundation settings.
+    // Another floor takes nothing from the foundation settings: it keeps the
+    // default ceiling of 97 1/8 inches.
     plan* second = document.createFloor(2);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->getRoomParam()->getCeilingHeight(), 0);
+    EXPECT_EQ(second->getRoomParam()->getCeilingHeight(), 1554);
 }
 
 TEST(FoundationFloor, NewSettingsFollowTheUnitSystem)
@@ -98,7 +99,7 @@ TEST(FoundationFloor, WithoutSettingsTheCheckFailsAndHeightStays)
     plan* created = document.createFloor(0);
     ASSERT_NE(created, nullptr);
     EXPECT_TRUE(created->isFoundationFloor());
-    EXPECT_EQ(created->getRoomParam()->getCeilingHeight(), 0);
+    EXPECT_EQ(created->getRoomParam()->getCeilingHeight(), 1554);
     EXPECT_EQ(watch.count("found != NULL"), 1);
 }
 

@@ -391,11 +391,11 @@ TEST(Group, ReadingReplacesTheMembers)
     appendInt32(bytes, -1);
     appendInt32(bytes, 1);
     appendInt16(bytes, kTaggedObjectMarker);
-    appendInt16(bytes, 23);
+    appendInt16(bytes, 13);
     memoryBufferIOStream in(bytes);
     group.read(in);
     EXPECT_EQ(log.alive, 0);
-    EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{23}));
+    EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{13}));
 }
 
 TEST(Group, StoredCountsAreBounded)

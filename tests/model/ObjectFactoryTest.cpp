@@ -345,6 +345,11 @@ TEST(ObjectFactory, EveryRowBuildsItsClass)
             EXPECT_EQ(writtenType(*object), -1);
             kept->setSaved(true);
         }
+        if (dynamic_cast<room*>(object.get()) != nullptr) {
+            // A room without wall sides is stored as no object.
+            EXPECT_EQ(writtenType(*object), -1);
+            continue;
+        }
         EXPECT_EQ(writtenType(*object), row.recordType) << row.type;
     }
 }
@@ -477,7 +482,14 @@ void roundTripAll(baseIOStream& out, const std::function<std::unique_ptr<baseIOS
     }
     std::unique_ptr<baseIOStream> in = reopen();
     for (size_t i = 0; i < written.size(); ++i) {
-        std::unique_ptr<lobject> read(readObject(*in));
+        lobject* object = readObject(*in);
+        // An object that is not stored as a record (a room of fewer than
+        // three wall sides) is written as the null object.
+        if (!written[i]->isWrittenAsRecord()) {
+            EXPECT_TRUE(isNullObject(object)) << streamName << ", type " << kFactoryRows[i].type;
+            continue;
+        }
+        std::unique_ptr<lobject> read(object);
         ASSERT_NE(read, nullptr) << streamName << ", type " << kFactoryRows[i].type;
         EXPECT_EQ(read->getRecordType(), written[i]->getRecordType()) << streamName << ", type " << kFactoryRows[i].type;
         EXPECT_EQ(read->which(), written[i]->which()) << streamName << ", type " << kFactoryRows[i].type;
@@ -530,7 +542,7 @@ TEST(ObjectFactory, EveryClassRoundTrips)
         memoryBufferIOStream data;
         data.setDocument(&document);
         object->write(data);
-        compactSize += 2 + data.bytes().size();
+        compactSize += 2 + (dynamic_cast<room*>(object.get()) != nullptr ? 0 : data.bytes().size());
     }
     EXPECT_EQ(compact.bytes().size(), compactSize);
 

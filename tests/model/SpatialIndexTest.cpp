@@ -53,11 +53,14 @@ public:
     std::chrono::milliseconds mDelay{0};
 };
 
-// A room with an identity in the document (the room class itself has none
-// yet). Without type data it counts as a room of type 0.
-class ManagedRoom : public room, public ManagedObject {
+// An outdoor room (type 0) with an identity in the document.
+class ManagedRoom : public room {
 public:
-    explicit ManagedRoom(managedDocument& document) : ManagedObject(document) {}
+    explicit ManagedRoom(managedDocument& document)
+    {
+        setDocument(document);
+        setRoomType(0);
+    }
 };
 
 // A part whose owner is another object (its root owner).
@@ -219,9 +222,9 @@ TEST(SpatialIndexDontPartition, FactoryObjects)
         int16_t type;
         bool unpartitioned;
     };
-    // Picture frames (38), rooms (23, a room without type data counts as
-    // type 0); CAD blocks (97) and polylines (36) are placed.
-    for (const Case c : {Case{38, true}, Case{23, true}, Case{97, false}, Case{36, false}}) {
+    // Picture frames (38) are unpartitioned; new rooms (23, untyped until the
+    // rebuild types them), CAD blocks (97) and polylines (36) are placed.
+    for (const Case c : {Case{38, true}, Case{23, false}, Case{97, false}, Case{36, false}}) {
         std::unique_ptr<lobject> object(createObject(c.type, nullptr));
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(dontPartition::appliesTo(*object), c.unpartitioned) << c.type;

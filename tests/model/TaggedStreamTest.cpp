@@ -23,7 +23,7 @@
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
-#include "rooms/room.h"
+#include "shape/firePlaceO.h"
 #include "wall/Wall.h"
 #include "ObjectStreamTestSupport.h"
 
@@ -208,9 +208,9 @@ TEST(TaggedStream, FramingByStreamKind)
     EXPECT_EQ(in.remaining(), 0u);
 
     // A compact stream is read without marker and length, whatever the caller asks.
-    memoryBufferIOStream undo(bytesOf({0x5D, 0x00, 0x17, 0x00}));
+    memoryBufferIOStream undo(bytesOf({0x5D, 0x00, 0x0D, 0x00}));
     undo.setCompactObjects(true);
-    expectKindsRead(undo, {93, 23});
+    expectKindsRead(undo, {93, 13});
 }
 
 TEST(TaggedStream, FramingByVersion)
@@ -376,10 +376,10 @@ TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
 {
     MessageModeGuard guard(kModeLogOnly);
     std::vector<uint8_t> bytes;
-    appendRecord(bytes, 23, {1, 2, 3, 4, 5});    // a room written by the full program
-    appendRecord(bytes, 23, {9, 9, 9});          // another one
+    appendRecord(bytes, 13, {1, 2, 3, 4, 5});    // a fireplace written by the full program
+    appendRecord(bytes, 13, {9, 9, 9});          // another one
     appendRecord(bytes, 93, {7, 7});             // a line with data
-    appendRecord(bytes, 23, {});                 // a room written by this program
+    appendRecord(bytes, 13, {});                 // a fireplace written by this program
     appendRecord(bytes, 93, {});
     FileLikeStream stream(bytes);
     const size_t before = getMessagingSystem().recordCount();
@@ -389,7 +389,7 @@ TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
     EXPECT_EQ(readObject(stream), nullptr);
     std::unique_ptr<lobject> kept(readObject(stream));
     ASSERT_NE(kept, nullptr);
-    EXPECT_NE(dynamic_cast<room*>(kept.get()), nullptr);
+    EXPECT_NE(dynamic_cast<firePlaceO*>(kept.get()), nullptr);
     std::unique_ptr<lobject> line(readObject(stream));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->which(), 93);
@@ -401,12 +401,12 @@ TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
     EXPECT_EQ(countCode(reports, kObjectsLeftOut), 2u);
     EXPECT_EQ(countCode(reports, kDataMismatch), 0u);
     EXPECT_EQ(reports[0].kind, kWarning);
-    EXPECT_NE(reports[0].extra.find("kind room (type number 23)"), std::string::npos) << reports[0].extra;
+    EXPECT_NE(reports[0].extra.find("kind firePlaceO (type number 13)"), std::string::npos) << reports[0].extra;
     EXPECT_NE(reports[1].extra.find("kind moldingObject (type number 93)"), std::string::npos) << reports[1].extra;
 
     // Another stream tells again.
     std::vector<uint8_t> again;
-    appendRecord(again, 23, {1});
+    appendRecord(again, 13, {1});
     FileLikeStream second(again);
     EXPECT_EQ(readObject(second), nullptr);
     EXPECT_EQ(countCode(reportsSince(before), kObjectsLeftOut), 3u);
@@ -417,7 +417,7 @@ TEST(TaggedStream, UnreadableChildOfAReadableObject)
     // The child's record is stepped over; its container reads on behind it.
     MessageModeGuard guard(kModeLogOnly);
     std::vector<uint8_t> child;
-    appendRecord(child, 23, {1, 2, 3});
+    appendRecord(child, 13, {1, 2, 3});
     std::vector<uint8_t> data = child;
     appendInt32(data, 0x01020304);
     std::vector<uint8_t> bytes;
@@ -440,9 +440,9 @@ TEST(TaggedStream, StreamsWithoutLengthsReadNothingForUnreadableClasses)
 {
     // Old versions and compact streams cannot be stepped over; what this
     // program wrote there holds no data of such classes.
-    memoryBufferIOStream oldFile(bytesOf({0x17, 0x00, 0x5D, 0x00}));
+    memoryBufferIOStream oldFile(bytesOf({0x0D, 0x00, 0x5D, 0x00}));
     oldFile.setVersion(900);
-    expectKindsRead(oldFile, {23, 93});
+    expectKindsRead(oldFile, {13, 93});
 }
 
 TEST(TaggedStream, UnitSystemIsRestored)
@@ -478,7 +478,7 @@ TEST(TaggedStream, UnitSystemIsRestored)
         // Whole objects, read and failed.
         std::vector<uint8_t> records;
         appendRecord(records, 93, {});
-        appendRecord(records, 23, {1, 2});
+        appendRecord(records, 13, {1, 2});
         FileLikeStream objects(records);
         delete readObject(objects);
         EXPECT_EQ(readObject(objects), nullptr);

@@ -76,6 +76,28 @@ struct WallPlan {
         }
         return made;
     }
+    // A trace from the start of the floor's first wall, on side 0.
+    std::unique_ptr<room> traceFromFirstWall(RoomTraceRequest& request)
+    {
+        Wall* first = floor->getWalls().getAt(0);
+        request.startWall = first;
+        request.startPoint = first->getVertices().front().get();
+        request.side = 0;
+        return std::unique_ptr<room>(floor->traceRoom(request));
+    }
+    // A wall across a rectangle drawn by loop() from the bottom wall's point
+    // (x, 0) to the top wall's (x, top), joined at both ends.
+    Wall* splitAt(double x, double top)
+    {
+        Wall* bottom = vertexAt({0, 0})->getWalls().front();
+        Wall* topWall = vertexAt({0, top})->getWalls().front();
+        Wall* across = branch(bottom, {x, 0}, {x, top}, false);
+        WallVertexPtr end = vertexAt({x, top});
+        topWall->insertVertexOrdered(end);
+        end->addWall(topWall, false);
+        across->update();
+        return across;
+    }
     std::vector<room*> rooms() const
     {
         std::vector<room*> found;
@@ -269,13 +291,8 @@ TEST_F(RoomTracing, TheIslandsOutsideLoopIsAnExteriorRoomAndTheRoomAroundItStays
 TEST_F(RoomTracing, ATeeWallSplitsARectangleIntoTwoRoomsThatShareNoSpan)
 {
     std::vector<Wall*> walls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
-    Wall* top = walls[2];
     Wall* bottom = walls[0];
-    Wall* middle = branch(bottom, {40, 0}, {40, 96}, false);
-    WallVertexPtr end = vertexAt({40, 96});
-    top->insertVertexOrdered(end);
-    end->addWall(top, false);
-    middle->update();
+    splitAt(40, 96);
     ASSERT_EQ(roomsOfType(255).size(), 2u);
     ASSERT_EQ(roomsOfType(0).size(), 1u);
     room* left = floor->findRoomAt({20, 48}, -1, nullptr);
@@ -333,12 +350,8 @@ TEST_F(RoomTracing, FourHundredSidesMakeARoomAndFourHundredAndOneBreakTheTrace)
             corners.emplace_back(std::round(4000.0 * std::cos(angle)), std::round(4000.0 * std::sin(angle)));
         }
         fresh.loop(corners, false);
-        Wall* first = fresh.floor->getWalls().getAt(0);
         RoomTraceRequest request;
-        request.startWall = first;
-        request.startPoint = first->getVertices().front().get();
-        request.side = 0;
-        std::unique_ptr<room> traced(fresh.floor->traceRoom(request));
+        std::unique_ptr<room> traced = fresh.traceFromFirstWall(request);
         if (count == 400) {
             ASSERT_NE(traced, nullptr);
             EXPECT_EQ(request.error, 0);
@@ -356,12 +369,8 @@ TEST_F(RoomTracing, ALoopOfTenOrLessIsNoRoom)
         SCOPED_TRACE(size);
         WallPlan fresh;
         fresh.loop({{0, 0}, {size, 0}, {size, size}, {0, size}}, false);
-        Wall* first = fresh.floor->getWalls().getAt(0);
         RoomTraceRequest request;
-        request.startWall = first;
-        request.startPoint = first->getVertices().front().get();
-        request.side = 0;
-        std::unique_ptr<room> traced(fresh.floor->traceRoom(request));
+        std::unique_ptr<room> traced = fresh.traceFromFirstWall(request);
         if (size * size <= 10.0) {
             EXPECT_EQ(traced, nullptr);
             EXPECT_EQ(request.error, RoomTrace::kTooSmall);
@@ -447,16 +456,12 @@ TEST_F(RoomMatching, AMovedWallKeepsTheRoomWithItsTypeNameAndParameters)
 
 TEST_F(RoomMatching, ASplitKeepsTheRoomOnThePartHoldingItsLabelPoint)
 {
-    std::vector<Wall*> walls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
     room* kitchen = floor->findRoomAt({60, 48}, -1, nullptr);
     ASSERT_NE(kitchen, nullptr);
     kitchen->setRoomTypeChecked(11);
     kitchen->getRoomPar()->setCeilingHeight(1600);
-    Wall* middle = branch(walls[0], {40, 0}, {40, 96}, false);
-    WallVertexPtr end = vertexAt({40, 96});
-    walls[2]->insertVertexOrdered(end);
-    end->addWall(walls[2], false);
-    middle->update();
+    splitAt(40, 96);
 
     EXPECT_EQ(floor->findRoomAt({80, 48}, -1, nullptr), kitchen);
     room* other = floor->findRoomAt({20, 48}, -1, nullptr);
@@ -469,12 +474,8 @@ TEST_F(RoomMatching, ASplitKeepsTheRoomOnThePartHoldingItsLabelPoint)
 
 TEST_F(RoomMatching, RemovingTheWallBetweenEqualRoomsContinuesTheEarlierAndParksTheOther)
 {
-    std::vector<Wall*> walls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
-    Wall* middle = branch(walls[0], {60, 0}, {60, 96}, false);
-    WallVertexPtr end = vertexAt({60, 96});
-    walls[2]->insertVertexOrdered(end);
-    end->addWall(walls[2], false);
-    middle->update();
+    loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    Wall* middle = splitAt(60, 96);
     room* left = floor->findRoomAt({30, 48}, -1, nullptr);
     room* right = floor->findRoomAt({90, 48}, -1, nullptr);
     ASSERT_NE(left, nullptr);
@@ -492,18 +493,7 @@ TEST_F(RoomMatching, RemovingTheWallBetweenEqualRoomsContinuesTheEarlierAndParks
     EXPECT_EQ(roomsOfType(0).size(), 1u);
 
     // The wall comes back, and so does the parked room.
-    Wall* again = branch(floor->getWalls().getAt(0), {60, 0}, {60, 96}, false);
-    WallVertexPtr top = vertexAt({60, 96});
-    Wall* topWall = nullptr;
-    for (Wall* w : vertexAt({0, 96})->getWalls()) {
-        if (w->getDirection().dy == 0.0) {
-            topWall = w;
-        }
-    }
-    ASSERT_NE(topWall, nullptr);
-    topWall->insertVertexOrdered(top);
-    top->addWall(topWall, false);
-    again->update();
+    splitAt(60, 96);
     EXPECT_TRUE(floor->getParkedRooms().empty());
     room* back = floor->findRoomAt(later == left ? Location2(30, 48) : Location2(90, 48), -1, nullptr);
     EXPECT_EQ(back, later);
