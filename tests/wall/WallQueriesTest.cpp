@@ -19,7 +19,7 @@
 namespace {
 
 // A type with lines at the offsets (from side 0) and its main layer.
-std::shared_ptr<WallType> typeWithLines(const std::vector<double>& offsets, int main)
+std::shared_ptr<WallType> queryTypeWithLines(const std::vector<double>& offsets, int main)
 {
     auto type = std::make_shared<WallType>("Test");
     type->clearLines();
@@ -41,7 +41,7 @@ struct TypedWalls : ::testing::Test {
         genPlanInfo& info = *document.getGenInfo();
         info.clearWallTypes();
         info.addWallType(std::make_shared<WallType>());
-        info.addWallType(typeWithLines({0.0, 1.0, 5.0, 6.5}, 1));
+        info.addWallType(queryTypeWithLines({0.0, 1.0, 5.0, 6.5}, 1));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
         floor = document.getFloorPlan(1);
     }
