@@ -44,6 +44,7 @@ class RoomWallSide;
 class WallPolyLine;
 class plan;
 class baseSymbol;
+class cirArc;
 class drawingContext;
 class genPlanInfo;
 struct ObjectReference;
@@ -664,6 +665,17 @@ public:
     bool isWithinExtent(const Location2& point) const;
     // The tangent at an end (0 the start, any other the end).
     Vector2 getEndTangent(int16_t end) const;
+    // The distance of the point along the line measured from the end.
+    double getDistanceFromEnd(int16_t end, const Location2& point) const;
+    // (d . v) times the lengths of both vectors.
+    double dotScaled(const Vector2& v) const;
+    // The reference line as an arc; a straight wall answers a shared default
+    // arc (centre (0, 0), radius 0, clockwise).
+    const cirArc& getArc() const;
+    Location2 getArcCenter() const;
+    double getArcRadius() const;
+    // The arc's turning direction code (0 clockwise).
+    int16_t getArcDirection() const;
 
     // --- Parts, wall types and layers (kind: a part code as getPart) ---------------
     // The main layer's table line of the part's wall type, and the number of
@@ -710,6 +722,9 @@ public:
     // other, 2 above it.
     int getJoinPrecedence(const Wall& other) const;
     bool hasKind5HeightSegment() const;
+    // Both visible railings, not solid, and at the point one's height lies
+    // more than the other's railing height below the other's.
+    static bool railingsAtDifferentHeights(const Wall& a, const Wall& b, const Location2& point);
     // The retaining-wall byte.
     bool isRetainingWall() const { return getWallOption18(); }
     void setRetainingWall(bool on) { setWallOption18(on); }
@@ -1020,6 +1035,21 @@ private:
     void readLegacyFlagWord(uint32_t word, int32_t version);
     void readVertices(baseIOStream& stream);
     void convertLegacyRailing();
+};
+
+// Walks a wall's vertices from the first (or, reversed, the last), from
+// startIndex when that is not negative; an index outside the list answers
+// none.
+class WallVertexIterator {
+public:
+    WallVertexIterator(const Wall& wall, bool reverse, int32_t startIndex);
+    // The vertex at the current index, then one place on (back when reversed).
+    WallVertex* next();
+
+private:
+    const Wall& mWall;
+    bool mReverse;
+    int64_t mIndex;
 };
 
 // The wall-line mode seen from the wall's other side: 1 and 4, 2 and 3

@@ -559,3 +559,70 @@ bool Wall::mergeCoincidentVertex(const WallVertexPtr& vertex)
     }
     return false;
 }
+
+// --- Arcs and more of the line ------------------------------------------------------------
+
+double Wall::getDistanceFromEnd(int16_t end, const Location2& point) const
+{
+    return mRefLine->distanceAlong(end == 0 ? STARTV : ENDV, point);
+}
+
+double Wall::dotScaled(const Vector2& v) const
+{
+    const Vector2 d = getDirection();
+    return (d.dx * v.dx + d.dy * v.dy) * d.length * v.length;
+}
+
+const cirArc& Wall::getArc() const
+{
+    static const cirArc defaultArc;
+    const auto* arc = dynamic_cast<const cirArc*>(mRefLine.get());
+    return arc != nullptr ? *arc : defaultArc;
+}
+
+Location2 Wall::getArcCenter() const
+{
+    return getArc().getCenter();
+}
+
+double Wall::getArcRadius() const
+{
+    return getArc().getRadius();
+}
+
+int16_t Wall::getArcDirection() const
+{
+    return getArc().getArcGeometry().direction;
+}
+
+bool Wall::railingsAtDifferentHeights(const Wall& a, const Wall& b, const Location2& point)
+{
+    auto openRailing = [](const Wall& w) { return w.isRailing() && !w.isInvisible() && !w.isSolidRailing(); };
+    if (!openRailing(a) || !openRailing(b)) {
+        return false;
+    }
+    bool failedA = false;
+    bool failedB = false;
+    const double heightA = a.getHeightAt(point, WallHeightSegment::kBase, 0, failedA);
+    const double heightB = b.getHeightAt(point, WallHeightSegment::kBase, 0, failedB);
+    return heightA + b.getRailingHeightLength() < heightB || heightB + a.getRailingHeightLength() < heightA;
+}
+
+// --- Walking the vertices ---------------------------------------------------------------------
+
+WallVertexIterator::WallVertexIterator(const Wall& wall, bool reverse, int32_t startIndex)
+    : mWall(wall), mReverse(reverse),
+      mIndex(startIndex >= 0 ? startIndex : (reverse ? int64_t(wall.getVertices().size()) - 1 : 0))
+{
+}
+
+WallVertex* WallVertexIterator::next()
+{
+    const auto& vertices = mWall.getVertices();
+    if (mIndex < 0 || mIndex >= int64_t(vertices.size())) {
+        return nullptr;
+    }
+    WallVertex* vertex = vertices[size_t(mIndex)].get();
+    mIndex += mReverse ? -1 : 1;
+    return vertex;
+}

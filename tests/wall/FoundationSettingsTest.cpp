@@ -24,10 +24,10 @@
 
 namespace {
 
-struct Bytes : testing_support::LittleEndianBytes<Bytes> {};
+struct SettingsBytes : testing_support::LittleEndianBytes<SettingsBytes> {};
 
 template <class T>
-std::vector<uint8_t> written(T& object)
+std::vector<uint8_t> settingsBytes(T& object)
 {
     memoryBufferIOStream out;
     object.write(out);
@@ -35,7 +35,7 @@ std::vector<uint8_t> written(T& object)
 }
 
 template <class T>
-void readAt(T& object, const std::vector<uint8_t>& bytes, int32_t version, size_t* used = nullptr)
+void readSettings(T& object, const std::vector<uint8_t>& bytes, int32_t version, size_t* used = nullptr)
 {
     memoryBufferIOStream in(bytes);
     in.setVersion(version);
@@ -46,7 +46,7 @@ void readAt(T& object, const std::vector<uint8_t>& bytes, int32_t version, size_
 }
 
 // The nine sizes of a foundation record.
-Bytes& sizes(Bytes& b)
+SettingsBytes& foundationSizes(SettingsBytes& b)
 {
     for (int value : {100, 300, 1, 200, 150, 1000, 1100, 90, 3}) {
         b.i16(value);
@@ -91,26 +91,26 @@ TEST(FoundationSettings, TheNewestRecordIsSixtyBytesAndReadsBackEqual)
     settings.setHeight(3, 77);
     settings.setSillAllowance(0);
     settings.setReservedLength(5);
-    const std::vector<uint8_t> bytes = written(settings);
+    const std::vector<uint8_t> bytes = settingsBytes(settings);
     EXPECT_EQ(bytes.size(), 60u);
     foundation back;
     size_t used = 0;
-    readAt(back, bytes, kVersionNewest, &used);
+    readSettings(back, bytes, kVersionNewest, &used);
     EXPECT_EQ(used, 60u);
-    EXPECT_EQ(written(back), bytes);
+    EXPECT_EQ(settingsBytes(back), bytes);
     EXPECT_EQ(back.getKind(), 2);
     EXPECT_EQ(back.getHeight(3), 77);
     EXPECT_EQ(back.getSillAllowance(), 0);
     std::unique_ptr<lobject> copy(settings.clone());
-    EXPECT_EQ(written(*copy), bytes);
+    EXPECT_EQ(settingsBytes(*copy), bytes);
 }
 
 TEST(FoundationSettings, OlderLayoutsReadTheirOwnFields)
 {
     UnitSystemGuard units(false);
     // 1205: the dropped word after the byte arrays.
-    Bytes old;
-    sizes(old).u32(2).fill(8, 3).fill(8, 5).i16(-1).i16(50);
+    SettingsBytes old;
+    foundationSizes(old).u32(2).fill(8, 3).fill(8, 5).i16(-1).i16(50);
     for (int i = 0; i < 8; ++i) {
         old.i16(10 + i);
     }
@@ -118,7 +118,7 @@ TEST(FoundationSettings, OlderLayoutsReadTheirOwnFields)
     EXPECT_EQ(old.size(), 62u);
     foundation read1205;
     size_t used = 0;
-    readAt(read1205, old.get(), kVersionFoundationSpareGone - 1, &used);
+    readSettings(read1205, old.get(), kVersionFoundationSpareGone - 1, &used);
     EXPECT_EQ(used, 62u);
     EXPECT_EQ(read1205.getSlabThickness(), 50);
     EXPECT_EQ(read1205.getHeight(7), 17);
@@ -127,13 +127,13 @@ TEST(FoundationSettings, OlderLayoutsReadTheirOwnFields)
     EXPECT_EQ(read1205.getFootingHeight(), 90);
 
     // 432 ends after the heights: the last two keep their defaults.
-    Bytes v432;
-    sizes(v432).u32(2).fill(8, 3).fill(8, 5).i16(-1).i16(50);
+    SettingsBytes v432;
+    foundationSizes(v432).u32(2).fill(8, 3).fill(8, 5).i16(-1).i16(50);
     for (int i = 0; i < 8; ++i) {
         v432.i16(10 + i);
     }
     foundation read432;
-    readAt(read432, v432.get(), kVersionFoundationSill - 1, &used);
+    readSettings(read432, v432.get(), kVersionFoundationSill - 1, &used);
     EXPECT_EQ(used, v432.size());
     EXPECT_EQ(read432.getSillAllowance(), 24);
     EXPECT_EQ(read432.getReservedLength(), 88);
@@ -141,10 +141,10 @@ TEST(FoundationSettings, OlderLayoutsReadTheirOwnFields)
 
     // 161: the padding of old objects and only the sizes; the first array
     // of old files and the pier bit.
-    Bytes v161;
-    sizes(v161.zeros(4));
+    SettingsBytes v161;
+    foundationSizes(v161.zeros(4));
     foundation read161;
-    readAt(read161, v161.get(), kVersionFoundationSettings - 1, &used);
+    readSettings(read161, v161.get(), kVersionFoundationSettings - 1, &used);
     EXPECT_EQ(used, 22u);
     const std::vector<int> first{1, 1, 1, 1, 0, 0, 0, 0};
     for (uint32_t i = 0; i < 8; ++i) {
@@ -156,21 +156,21 @@ TEST(FoundationSettings, OlderLayoutsReadTheirOwnFields)
 
     // 312 with a fifth first-array value of 1 takes no pier bit; 313 with 0
     // takes none either.
-    Bytes v312;
-    sizes(v312).u32(2).fill(8, 1).fill(8, 5).i16(0).i16(50);
+    SettingsBytes v312;
+    foundationSizes(v312).u32(2).fill(8, 1).fill(8, 5).i16(0).i16(50);
     for (int i = 0; i < 8; ++i) {
         v312.i16(0);
     }
     foundation read312;
-    readAt(read312, v312.get(), kVersionFoundationPierFlag - 1);
+    readSettings(read312, v312.get(), kVersionFoundationPierFlag - 1);
     EXPECT_EQ(read312.getFlags(), 2u);
-    Bytes v313;
-    sizes(v313).u32(2).fill(8, 0).fill(8, 5).i16(0).i16(50);
+    SettingsBytes v313;
+    foundationSizes(v313).u32(2).fill(8, 0).fill(8, 5).i16(0).i16(50);
     for (int i = 0; i < 8; ++i) {
         v313.i16(0);
     }
     foundation read313;
-    readAt(read313, v313.get(), kVersionFoundationPierFlag);
+    readSettings(read313, v313.get(), kVersionFoundationPierFlag);
     EXPECT_EQ(read313.getFlags(), 2u);
 }
 
@@ -180,14 +180,14 @@ TEST(FoundationSettings, ARecordCutShortIsRefusedAndNothingIsLost)
     foundation source;
     source.setKind(1);
     source.setWallHeight(999);
-    const std::vector<uint8_t> whole = written(source);
+    const std::vector<uint8_t> whole = settingsBytes(source);
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         foundation target;
         target.setWallThickness(5);
-        const std::vector<uint8_t> before = written(target);
+        const std::vector<uint8_t> before = settingsBytes(target);
         std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut));
-        EXPECT_THROW(readAt(target, part, kVersionNewest), baseIOStream::exception) << cut;
-        EXPECT_EQ(written(target), before) << cut;
+        EXPECT_THROW(readSettings(target, part, kVersionNewest), baseIOStream::exception) << cut;
+        EXPECT_EQ(settingsBytes(target), before) << cut;
     }
 }
 
@@ -233,15 +233,15 @@ TEST(PonyWallDefaults, DefaultsRecordAndOldLayouts)
     defaults.setAlignment(-1);
     defaults.setLowerWallTypeIndex(5);
     defaults.setKeepOpeningsOffSplit(false);
-    const std::vector<uint8_t> bytes = written(defaults);
-    EXPECT_EQ(bytes, Bytes().i32(-1).i16(1).i16(5).i32(768).u8(0).get());
+    const std::vector<uint8_t> bytes = settingsBytes(defaults);
+    EXPECT_EQ(bytes, SettingsBytes().i32(-1).i16(1).i16(5).i32(768).u8(0).get());
     std::unique_ptr<lobject> copy(defaults.clone());
-    EXPECT_EQ(written(*copy), bytes);
+    EXPECT_EQ(settingsBytes(*copy), bytes);
 
     // 899: the indexes take 32 bits, of which the low 16 count.
     ponyWallDefaults old(nullptr);
     size_t used = 0;
-    readAt(old, Bytes().i32(3).u32(0x00070004).u32(0x00010006).i32(500).get(), kVersionPonyIndexesShort - 1, &used);
+    readSettings(old, SettingsBytes().i32(3).u32(0x00070004).u32(0x00010006).i32(500).get(), kVersionPonyIndexesShort - 1, &used);
     EXPECT_EQ(used, 16u);
     EXPECT_EQ(old.getAlignment(), 3);
     EXPECT_EQ(old.getUpperWallTypeIndex(), 4);
@@ -252,13 +252,13 @@ TEST(PonyWallDefaults, DefaultsRecordAndOldLayouts)
     // 1500 has no last byte; the object keeps its own.
     ponyWallDefaults v1500(nullptr);
     v1500.setKeepOpeningsOffSplit(true);
-    readAt(v1500, Bytes().i32(0).i16(2).i16(3).i32(600).get(), kVersionPonyOpeningsOffSplit - 1, &used);
+    readSettings(v1500, SettingsBytes().i32(0).i16(2).i16(3).i32(600).get(), kVersionPonyOpeningsOffSplit - 1, &used);
     EXPECT_EQ(used, 12u);
     EXPECT_TRUE(v1500.keepsOpeningsOffSplit());
 
     // A record cut short changes nothing.
     ponyWallDefaults target(nullptr);
-    EXPECT_THROW(readAt(target, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10), kVersionNewest),
+    EXPECT_THROW(readSettings(target, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10), kVersionNewest),
                  baseIOStream::exception);
     EXPECT_EQ(target.getAlignment(), 2);
     EXPECT_EQ(target.getLowerWallTypeIndex(), 2);

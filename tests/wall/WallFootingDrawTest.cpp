@@ -18,8 +18,8 @@ using namespace draw_test;
 
 namespace {
 
-constexpr LayerID kFootings = -33;
-constexpr LayerID kWalls = -2;
+constexpr LayerID kFootingsLayerId = -33;
+constexpr LayerID kWallsLayerId = -2;
 
 struct FootingScene : Scene {
     FootingScene() : Scene(200, 120)
@@ -29,10 +29,10 @@ struct FootingScene : Scene {
         floor = document.getFloorPlan(1);
         settings = dynamic_cast<foundation*>(document.getGenInfo()->getDefault(26));
         context.setTransform(devTrans());
-        context.getLayerSpec(kFootings)->setColor(rgbColor(255, 0, 0));
-        context.getLayerSpec(kWalls)->setColor(rgbColor(0, 0, 255));
-        context.setLayerDisplayed(kFootings, true);
-        context.setLayerDisplayed(kWalls, true);
+        context.getLayerSpec(kFootingsLayerId)->setColor(rgbColor(255, 0, 0));
+        context.getLayerSpec(kWallsLayerId)->setColor(rgbColor(0, 0, 255));
+        context.setLayerDisplayed(kFootingsLayerId, true);
+        context.setLayerDisplayed(kWallsLayerId, true);
     }
     // A foundation wall across the bitmap whose footing is 16 wide.
     Wall* addFoundationWall(double y)
@@ -72,17 +72,17 @@ TEST(WallFootingDraw, FootingFacesAreDrawnInTheFootingsLayersColour)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(*rows.rbegin() - *rows.begin(), 16);
     // The walls layer is shown again afterwards.
-    EXPECT_TRUE(scene.context.isLayerDisplayed(kWalls));
+    EXPECT_TRUE(scene.context.isLayerDisplayed(kWallsLayerId));
 }
 
 TEST(WallFootingDraw, AHiddenWallsLayerStaysHidden)
 {
     FootingScene scene;
     scene.addFoundationWall(60.0);
-    scene.context.setLayerDisplayed(kWalls, false);
+    scene.context.setLayerDisplayed(kWallsLayerId, false);
     scene.floor->drawFootings(scene.context);
     EXPECT_EQ(scene.paintedRows(rgb(255, 0, 0)).size(), 2u);
-    EXPECT_FALSE(scene.context.isLayerDisplayed(kWalls));
+    EXPECT_FALSE(scene.context.isLayerDisplayed(kWallsLayerId));
 }
 
 TEST(WallFootingDraw, NothingIsDrawnOnPiersOrWithTheFootingsLayerHidden)
@@ -97,7 +97,7 @@ TEST(WallFootingDraw, NothingIsDrawnOnPiersOrWithTheFootingsLayerHidden)
     {
         FootingScene scene;
         scene.addFoundationWall(60.0);
-        scene.context.setLayerDisplayed(kFootings, false);
+        scene.context.setLayerDisplayed(kFootingsLayerId, false);
         scene.floor->drawFootings(scene.context);
         EXPECT_TRUE(scene.target.painted().empty());
     }
@@ -118,9 +118,9 @@ TEST(WallFootingDraw, AnOpeningCarriesTheFootingFacesAcrossIt)
     door->setPositionAlong(80.0);
     door->setWidth(30.0);
     wall->addOpening(door, Wall::kAddQuiet, false);
-    scene.context.setLayerDisplayed(kWalls, true);
+    scene.context.setLayerDisplayed(kWallsLayerId, true);
     {
-        drawingContext::layerSelector footings(scene.context, kFootings);
+        drawingContext::layerSelector footings(scene.context, kFootingsLayerId);
         door->drawFootingLines(scene.context);
     }
     const std::set<int32_t> rows = scene.paintedRows(rgb(255, 0, 0));

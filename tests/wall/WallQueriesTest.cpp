@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/WallType.h"
@@ -19,7 +20,7 @@
 namespace {
 
 // A type with lines at the offsets (from side 0) and its main layer.
-std::shared_ptr<WallType> typeWithLines(const std::vector<double>& offsets, int main)
+std::shared_ptr<WallType> queryTypeWithLines(const std::vector<double>& offsets, int main)
 {
     auto type = std::make_shared<WallType>("Test");
     type->clearLines();
@@ -41,7 +42,7 @@ struct TypedWalls : ::testing::Test {
         genPlanInfo& info = *document.getGenInfo();
         info.clearWallTypes();
         info.addWallType(std::make_shared<WallType>());
-        info.addWallType(typeWithLines({0.0, 1.0, 5.0, 6.5}, 1));
+        info.addWallType(queryTypeWithLines({0.0, 1.0, 5.0, 6.5}, 1));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
         floor = document.getFloorPlan(1);
     }
@@ -330,6 +331,69 @@ TEST_F(TypedWalls, ACoincidentVertexHandsOverItsWalls)
     // Joined now, the end is no longer the wall's alone.
     EXPECT_FALSE(wall->isInEndSegment(1, Location2(90, 0)));
     EXPECT_TRUE(wall->isInEndSegment(0, Location2(10, 0)));
+}
+
+} // namespace
+
+namespace {
+
+TEST(WallQueries, ArcsOfStraightAndCurvedWalls)
+{
+    Wall straight;
+    straight.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    EXPECT_DOUBLE_EQ(straight.getArcRadius(), 0.0);
+    EXPECT_EQ(straight.getArcCenter().x, 0.0);
+    EXPECT_EQ(straight.getArcDirection(), 0);
+    EXPECT_DOUBLE_EQ(straight.getDistanceFromEnd(1, Location2(3, 1)), 7.0);
+    EXPECT_DOUBLE_EQ(straight.dotScaled(Vector2(1.0, 0.0, 2.0)), 20.0);
+    Wall curved;
+    curved.setReferenceLine(cirArc(Location2(5, 5), 10.0, 0.0, 1.0, false));
+    EXPECT_DOUBLE_EQ(curved.getArcRadius(), 10.0);
+    EXPECT_EQ(curved.getArcCenter().x, 5.0);
+    EXPECT_NE(curved.getArcDirection(), 0);
+    bool same = true;
+    EXPECT_FALSE(curved.isCoaxialWith(straight, same));
+    EXPECT_TRUE(same);
+}
+
+TEST(WallQueries, TheVertexIteratorWalksBothWays)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    wall.createEndVertices(false);
+    wall.insertVertexOrdered(std::make_shared<WallVertex>(Location2(40, 0)));
+    const auto& v = wall.getVertices();
+    WallVertexIterator forward(wall, false, -1);
+    EXPECT_EQ(forward.next(), v[0].get());
+    EXPECT_EQ(forward.next(), v[1].get());
+    EXPECT_EQ(forward.next(), v[2].get());
+    EXPECT_EQ(forward.next(), nullptr);
+    WallVertexIterator back(wall, true, -1);
+    EXPECT_EQ(back.next(), v[2].get());
+    WallVertexIterator from(wall, true, 1);
+    EXPECT_EQ(from.next(), v[1].get());
+    EXPECT_EQ(from.next(), v[0].get());
+    EXPECT_EQ(from.next(), nullptr);
+    WallVertexIterator outside(wall, false, 5);
+    EXPECT_EQ(outside.next(), nullptr);
+}
+
+TEST(WallQueries, RailingsAtDifferentHeights)
+{
+    Wall a;
+    Wall b;
+    for (Wall* w : {&a, &b}) {
+        w->setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+        w->makeRailing();
+    }
+    a.getHeightSegments().emplace_back(WallHeightSegment::kBase, 0.0, 0.0);
+    b.getHeightSegments().emplace_back(WallHeightSegment::kBase, 36.5, 36.5);
+    EXPECT_TRUE(Wall::railingsAtDifferentHeights(a, b, Location2(50, 0)));
+    b.getHeightSegments().front() = WallHeightSegment(WallHeightSegment::kBase, 36.0, 36.0);
+    EXPECT_FALSE(Wall::railingsAtDifferentHeights(a, b, Location2(50, 0)));
+    b.getHeightSegments().front() = WallHeightSegment(WallHeightSegment::kBase, 40.0, 40.0);
+    b.setRailingFlags(b.getRailingFlags() | 0x4);
+    EXPECT_FALSE(Wall::railingsAtDifferentHeights(a, b, Location2(50, 0)));
 }
 
 } // namespace
