@@ -35,6 +35,15 @@ struct VertexFloor : ::testing::Test {
         wall->setDocument(document);
         return wall;
     }
+    // A wall outside the plan: a wall of the plan that changes rebuilds the
+    // floor's rooms at once, which hides the rules of the vertex itself.
+    Wall* addLooseWall(Location2 a, Location2 b, WallVertexPtr start = {})
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a, b), start, {}, 6.0, nullptr, 8);
+        wall->setDocument(document);
+        return wall;
+    }
     static opening* addOpeningAt(Wall& wall, double along)
     {
         auto* placed = new opening();
@@ -297,17 +306,15 @@ TEST_F(VertexFloor, ANewWallAtAVertexThatBoundsRoomsInvalidatesTheirRooms)
         bool invalidated;
     };
     for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
-        Wall* first = addWall(Location2(0, 0), Location2(100, 0));
+        Wall* first = addLooseWall(Location2(0, 0), Location2(100, 0));
         first->setFurred(c.furredExisting);
         LinkedRoom side(*first);
-        floor->setRoomsDirty(0);
         auto* added = new Wall();
         added->setFurred(c.furredNew);
         added->initFromLine(pvector(Location2(100, 0), Location2(100, 80)), first->getVertices().back(), {}, 6.0,
-                            floor, 8);
+                            nullptr, 8);
         EXPECT_EQ(!side.linked.isValid(), c.invalidated) << c.furredExisting << c.furredNew;
         EXPECT_EQ(first->hasRoomLinks(), !c.invalidated);
-        EXPECT_EQ(floor->getRoomsDirty(), c.invalidated ? 1 : 0);
         delete added;
         delete first;
     }
@@ -315,9 +322,9 @@ TEST_F(VertexFloor, ANewWallAtAVertexThatBoundsRoomsInvalidatesTheirRooms)
 
 TEST_F(VertexFloor, LeavingAVertexWhereARoomLinkEndsInvalidatesThatRoom)
 {
-    Wall* first = addWall(Location2(0, 0), Location2(100, 0));
-    Wall* second = addWall(Location2(100, 0), Location2(100, 80), first->getVertices().back());
-    Wall* third = addWall(Location2(50, 50), Location2(50, 0));
+    Wall* first = addLooseWall(Location2(0, 0), Location2(100, 0));
+    Wall* second = addLooseWall(Location2(100, 0), Location2(100, 80), first->getVertices().back());
+    Wall* third = addLooseWall(Location2(50, 50), Location2(50, 0));
     first->insertVertexOrdered(third->getVertices().back());
     LinkedRoom side(*first);
     // The link runs between the end vertices: the junction is not one of them.
@@ -327,7 +334,6 @@ TEST_F(VertexFloor, LeavingAVertexWhereARoomLinkEndsInvalidatesThatRoom)
     first->unlinkVertex(first->getVertices().back());
     EXPECT_FALSE(side.linked.isValid());
     EXPECT_FALSE(first->hasRoomLinks());
-    EXPECT_EQ(floor->getRoomsDirty(), 1);
     (void)second;
 }
 
