@@ -1,19 +1,10 @@
 #include "cabinets/defCabData.h"
 
+#include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/Units.h"
 
 namespace {
-
-// Files after this version carry the lobject part.
-constexpr int32_t kVersionObjectPart = 948;
-// Files after this version store both widths in integer units.
-constexpr int32_t kVersionWideWidths = 362;
-// Files after this version no longer pad the record or flag a symbol.
-constexpr int32_t kVersionSymbolFlagGone = 299;
-constexpr int32_t kVersionSnapWidths = 1357;
-constexpr int32_t kVersionModuleLines = 1401;
-constexpr int32_t kVersionSizeIncrement = 1415;
 
 // Integer length units of a rounded inch in the imperial system.
 constexpr int16_t kImperialSubdivisions = 16;
@@ -39,7 +30,7 @@ baseIOStream& defCabData::read(baseIOStream& stream)
     // Taken only once the whole record has been read: a damaged one leaves
     // the settings as they were.
     const int32_t v = stream.getVersion();
-    if (v > kVersionObjectPart) {
+    if (v > kVersionCabinetDefaultsObjectPart) {
         // This program has not stored the settings of its own yet (see
         // write): a record of today without data reads nothing.
         if (stream.bytesLeftInRecord() == 0) {
@@ -49,34 +40,34 @@ baseIOStream& defCabData::read(baseIOStream& stream)
     }
     int16_t minimumWidth = 0;
     int16_t widthIncrement = 0;
-    if (v > kVersionWideWidths) {
+    if (v > kVersionCabinetDefaultsWideWidths) {
         minimumWidth = stream.readInt16();
         widthIncrement = stream.readInt16();
     } else {
         // Old files kept the smallest width in length units and the
         // increment in integer units, a byte each.
         const uint8_t smallest = stream.readUInt8();
-        if (v <= kVersionSymbolFlagGone) {
+        if (v <= kVersionCabinetDefaultsSymbolFlagGone) {
             stream.skip(1);
         }
         widthIncrement = stream.readUInt8();
         minimumWidth = static_cast<int16_t>(smallest * gLengthSubdivisions);
     }
     int32_t symbolFlag = 0;
-    if (v <= kVersionSymbolFlagGone) {
+    if (v <= kVersionCabinetDefaultsSymbolFlagGone) {
         stream.skip(27);
         symbolFlag = stream.readInt32();
     }
     uint8_t snapWidths = mSnapWidths;
     uint8_t showModuleLines = mShowModuleLines;
     int16_t sizeIncrement = mSizeIncrement;
-    if (v > kVersionSnapWidths) {
+    if (v > kVersionCabinetDefaultsSnapWidths) {
         snapWidths = stream.readUInt8();
     }
-    if (v > kVersionModuleLines) {
+    if (v > kVersionCabinetDefaultsModuleLines) {
         showModuleLines = stream.readUInt8();
     }
-    if (v > kVersionSizeIncrement) {
+    if (v > kVersionCabinetDefaultsSizeIncrement) {
         sizeIncrement = stream.readInt16();
     }
     mMinimumWidth = minimumWidth;

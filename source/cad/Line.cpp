@@ -16,6 +16,7 @@
 #include "dimensions/arrowStyles.h"
 #include "dimensions/arrowheadPainter.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/basePlan.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -35,21 +36,9 @@
 #include "stairs/landEdge.h"
 #include "stairs/lineBox.h"
 
-
 namespace {
 
 constexpr const char* kLineSource = "Line";
-
-// Versions at which the line record changed.
-constexpr int32_t kVersionLineLayer20Moved = 179;   // lines on layer 20 are no longer moved to layer 8
-constexpr int32_t kVersionLineRecordFiles = 404;    // lines are no longer old record-file records
-constexpr int32_t kVersionLineGableByLayer = 946;   // gable/roof lines no longer follow from layer 8
-constexpr int32_t kVersionLineNoSkippedPair = 1228; // lines lost the 2 bytes after the CAD part
-constexpr int32_t kVersionLineEndFlagsByte = 1286;  // lines store the end-flag byte
-constexpr int32_t kVersionLineFlag2Stored = 1331;   // the end-flag byte carries line flag 2
-constexpr int32_t kVersionLineBothEndsStored = 1058; // flag byte A carries the both-ends arrow flag
-constexpr int32_t kVersionLineJoistValues = 155;    // lines store joist spacing and size
-constexpr int32_t kVersionLineLongLengthsKept = 1537; // lengths above 2^31 - 1 are kept
 
 // A record read with a line that is no edge record.
 constexpr long long kNotAnEdgeRecord = 272011607;
@@ -1095,7 +1084,6 @@ bool Line::dependsOn(const lobject& object) const
     const ArrowRecord* record = getEndRecord();
     return record != nullptr && (record->getStart().refersTo(object) || record->getEnd().refersTo(object));
 }
-
 
 // --- Arrow ends ---------------------------------------------------------------------------------
 

@@ -22,14 +22,6 @@ namespace {
 constexpr double kCirArcTwoPi = ArcGeometry::kTwoPi;
 constexpr double kCirArcPi = 3.141592653589793;
 
-// Versions at which the arc record changed.
-constexpr int32_t kVersionArcAnglesOrdered = 905;    // arc angles are stored in order
-constexpr int32_t kVersionArcFlagsInWord = 945;      // the straight and fixed-centre flags left the legacy word
-constexpr int32_t kVersionArcNoPadPair = 1302;       // arcs lost the 2 bytes after their direction; radius 0 is kept
-constexpr int32_t kVersionArcFixedCenterAfter = 1326; // the fixed centre is stored with the geometry
-constexpr int32_t kVersionArcNoStraightFlag = 1403;  // arcs no longer store a straight flag
-constexpr int32_t kVersionArcSegmentAngle = 1536;    // arcs store their segment angle
-
 // Radii below this are raised to it in old files.
 constexpr double kSmallestOldRadius = 0.00001;
 

@@ -37,17 +37,6 @@ int32_t sequenceOf(const lobject* object)
 // The type number of the sheet frame object.
 constexpr int16_t kSheetFrameType = 38;
 
-// Versions of the picture's own data.
-constexpr int32_t kVersionPictureWord = 235;         // the data starts with its own version word
-constexpr int32_t kVersionPictureCountAfterBox = 300; // the object count follows the box part
-constexpr int32_t kVersionPictureUnpadded = 420;     // the 8, 2 and 2 padding bytes are gone
-constexpr int32_t kVersionPictureObjectsInline = 485; // the objects follow in the data, not as records
-constexpr int32_t kVersionPictureCountWide = 543;    // the slot count takes 4 bytes
-constexpr int32_t kVersionPictureWordWide = 900;     // the reserved word takes 4 bytes
-constexpr int32_t kVersionPictureFrameFromZero = 999; // the sheet frame's slot counts from 0
-constexpr int32_t kVersionPictureNoTrailer = 1268;   // the 2 bytes after the length format are gone
-constexpr int32_t kVersionPictureLengthFormat = 1520; // the length format is stored
-
 } // namespace
 
 picture::~picture()

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "cad/cirArc.h"
+#include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/pictIO.h"
 #include "foundation/Location3.h"
@@ -1408,16 +1409,6 @@ bool polyLine::hasBackTrack() const
 
 namespace {
 
-constexpr int32_t kVersionEdgesInRecord = 404;     // polylines hold their edges instead of later records
-constexpr int32_t kVersionShortPrefix = 300;       // the edge-count prefix lost its padding
-constexpr int32_t kVersionNoPadAfterExtra = 412;   // the 6 bytes after the extra value went
-constexpr int32_t kVersionExtraWide = 900;         // the extra value takes 4 bytes
-constexpr int32_t kVersionPolyFlagByte = 926;      // polylines store their own flag byte
-constexpr int32_t kVersionGableByLayer = 946;      // gable/roof polylines no longer follow from layer 8
-constexpr int32_t kVersionEdgesMarked = 943;       // edges are framed tagged objects
-constexpr int32_t kVersionEdgesUnframed = 974;     // edges are tagged objects without marker and length
-constexpr int32_t kVersionAreaStored = 1239;       // polylines store their signed area
-
 } // namespace
 
 Line* polyLine::makeEdgeFromRecord(baseIOStream& stream)
@@ -1458,24 +1449,24 @@ baseIOStream& polyLine::read(baseIOStream& stream)
     clearCache();
     deleteAllEdges();
     BoxInterface::read(stream);
-    if (version < kVersionEdgesInRecord) {
-        if (version < kVersionShortPrefix) {
+    if (version < kVersionPolyLineEdgesInRecord) {
+        if (version < kVersionPolyLineShortPrefix) {
             stream.skip(6);
         }
         mLegacyEdgeCount = std::max<int32_t>(0, stream.readInt16());
         stream.readInt16();
-        if (version < kVersionShortPrefix) {
+        if (version < kVersionPolyLineShortPrefix) {
             stream.skip(6);
         }
     }
     mWidthA = stream.readFloat();
     mWidthB = stream.readFloat();
-    mExtraValue = version >= kVersionExtraWide ? stream.readInt32() : int32_t(stream.readInt16());
-    if (version < kVersionNoPadAfterExtra) {
+    mExtraValue = version >= kVersionPolyLineExtraWide ? stream.readInt32() : int32_t(stream.readInt16());
+    if (version < kVersionPolyLineNoPadAfterExtra) {
         stream.skip(6);
     }
-    mSignedArea = version >= kVersionAreaStored ? stream.readDouble() : 0.0;
-    if (version >= kVersionPolyFlagByte) {
+    mSignedArea = version >= kVersionPolyLineAreaStored ? stream.readDouble() : 0.0;
+    if (version >= kVersionPolyLinePolyFlagByte) {
         const uint8_t flags = stream.readUInt8();
         mPolyFlags = uint8_t((flags & 0x03) | ((flags & 0x08) ? kPolyAreaCached : 0));
     } else {
@@ -1484,21 +1475,21 @@ baseIOStream& polyLine::read(baseIOStream& stream)
         setClosed((word & 0x01) != 0);
         setPolyFlag1((word & 0x40) != 0);
     }
-    if (version < kVersionAreaStored) {
+    if (version < kVersionPolyLineAreaStored) {
         mPolyFlags = uint8_t(mPolyFlags & ~kPolyAreaCached);
     }
     // Taking in the edges drops the cache; the stored area is settled after.
     const bool areaCached = (mPolyFlags & kPolyAreaCached) != 0;
     const double storedArea = mSignedArea;
-    if (version >= kVersionEdgesInRecord) {
+    if (version >= kVersionPolyLineEdgesInRecord) {
         const int32_t count = stream.readInt32();
         stream.checkCount(count, 2);
         for (int32_t i = 0; i < count; ++i) {
             Line* edge = nullptr;
-            if (version < kVersionEdgesMarked) {
+            if (version < kVersionPolyLineEdgesMarked) {
                 edge = makeEdgeFromRecord(stream);
             } else {
-                edge = readEdgeObject(stream, version < kVersionEdgesUnframed);
+                edge = readEdgeObject(stream, version < kVersionPolyLineEdgesUnframed);
             }
             if (edge == nullptr) {
                 continue;
@@ -1507,7 +1498,7 @@ baseIOStream& polyLine::read(baseIOStream& stream)
             appendEdge(edge);
         }
     }
-    if (version < kVersionGableByLayer && getEffectiveLayerId().value() == 8) {
+    if (version < kVersionPolyLineGableByLayer && getEffectiveLayerId().value() == 8) {
         setFlags(uint8_t(getFlags() | kGableLine));
     }
     for (Line* edge : getEdges()) {
@@ -1554,7 +1545,7 @@ Line* polyLine::readLegacyEdgeRecord(pictIO& file, int16_t type, bool& noChainWo
 
 void polyLine::convertAfterRead(pictIO& file)
 {
-    if (file.getVersion() >= kVersionEdgesInRecord || mLegacyEdgeCount == 0) {
+    if (file.getVersion() >= kVersionPolyLineEdgesInRecord || mLegacyEdgeCount == 0) {
         return;
     }
     int32_t expected = mLegacyEdgeCount;

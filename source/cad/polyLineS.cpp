@@ -9,6 +9,7 @@
 #include "cad/polyLineValidate.h"
 #include "cabinets/ArchitecturalBlockComponent.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "document/genPlanInfo.h"
@@ -32,11 +33,6 @@ constexpr int32_t kMostNestedHoles = 20000;
 thread_local int32_t gNestedHoleReads = 0;
 
 constexpr const char* kPolyLineSSource = "POLYLINS";
-constexpr int32_t kVersionChainInRecord = 404;     // holes are nested in their outer record
-constexpr int32_t kVersionLastType213 = 484;       // holes of type 255 were stored as 213
-constexpr int32_t kVersionLastUnfilledHoles = 660; // holes of older files drop their fill
-constexpr int32_t kVersionHoleFlagByte = 926;      // the hole flag has a byte of its own
-constexpr int32_t kVersionNoRetiredValue = 1239;   // the retired value after the polyline part went
 
 // The chain word of the last legacy record read and the polyline it belongs
 // to: records of files before version 404 continue the chain of the polyline
@@ -253,22 +249,22 @@ baseIOStream& polyLineS::read(baseIOStream& stream)
     const int32_t version = stream.getVersion();
     deleteContainedChain();
     polyLine::read(stream);
-    if (version < kVersionChainInRecord) {
+    if (version < kVersionPolySolidChainInRecord) {
         stream.readInt32();
         gLegacyChainWord = stream.readInt32();
     }
-    if (version < kVersionNoRetiredValue) {
-        stream.skip(version < 900 ? 4 : 8);
+    if (version < kVersionPolySolidNoRetiredValue) {
+        stream.skip(version < kVersionPolySolidWideValues ? 4 : 8);
     }
-    if (version < kVersionHoleFlagByte) {
+    if (version < kVersionPolySolidHoleFlagByte) {
         mIsHole = (stream.legacyWords().boxFlagWord & 0x01) != 0;
     } else {
         mIsHole = (stream.readUInt8() & 0x01) != 0;
     }
-    if (version <= kVersionLastUnfilledHoles && (version < kVersionChainInRecord ? gLegacyChainWord == 0 : isContained())) {
+    if (version <= kVersionPolySolidLastUnfilledHoles && (version < kVersionPolySolidChainInRecord ? gLegacyChainWord == 0 : isContained())) {
         setFillStyleNumber(0);
     }
-    if (version < kVersionChainInRecord || stream.readUInt8() == 0) {
+    if (version < kVersionPolySolidChainInRecord || stream.readUInt8() == 0) {
         return stream;
     }
     // Each hole's record sits inside the record of the loop before it, so
@@ -278,7 +274,7 @@ baseIOStream& polyLineS::read(baseIOStream& stream)
         throw baseIOStream::exception(baseIOStream::kBadData, "A polyline stores too many holes.");
     }
     int16_t type = stream.readInt16();
-    if (version <= kVersionLastType213 && type == 213) {
+    if (version <= kVersionPolySolidLastType213 && type == 213) {
         type = 255;
     }
     polyLineS* hole = makeOfType(type);
@@ -318,7 +314,7 @@ baseIOStream& polyLineS::read(baseIOStream& stream)
 void polyLineS::convertAfterRead(pictIO& file)
 {
     polyLine::convertAfterRead(file);
-    if (file.getVersion() < kVersionChainInRecord) {
+    if (file.getVersion() < kVersionPolySolidChainInRecord) {
         linkLegacyChain();
     }
 }
@@ -514,19 +510,6 @@ void assignHolesToOuterLoops(std::vector<polyLineS*>& loops)
 
 namespace {
 
-constexpr int32_t kVersionMaterialPart = 1040;     // the object's own materials follow the polyline part
-constexpr int32_t kVersionLastLegacyHeight = 410;  // a 16-bit legacy elevation follows
-constexpr int32_t kVersionThicknessDouble = 901;   // the thickness is a double with its default byte
-constexpr int32_t kVersionWideValues = 900;        // kind values and elevations take 4 bytes / doubles
-constexpr int32_t kVersionLastMaterialBytes = 198; // material numbers were two bytes of their own
-constexpr int32_t kVersionNoKindPad = 412;         // the byte after the kind went
-constexpr int32_t kVersionElevationWord = 205;     // the elevation is a 32-bit word
-constexpr int32_t kVersionKindsStored = 153;       // the kind fields are meant as stored
-constexpr int32_t kVersionHoleKindsStored = 163;   // holes keep their stored kind
-constexpr int32_t kVersionThirdBitByte = 926;      // the third default bit has a byte of its own
-constexpr int32_t kVersionLayer201Moved = 932;     // layer 201 is no longer moved to -54
-constexpr int32_t kVersionCountertopDefaults = 1269; // countertops keep their stored default bits
-constexpr int32_t kVersionCountertopFlag6 = 1537;  // countertops keep flag bit 6
 constexpr int16_t kLegacyDefaultHeight = 32766;
 
 // The plan the stream reads into knows the material number.
@@ -796,17 +779,17 @@ baseIOStream& polyLineS2::read(baseIOStream& stream)
     const int32_t version = stream.getVersion();
     polyLineS::read(stream);
     deleteSpline();
-    if (version >= kVersionMaterialPart) {
+    if (version >= kVersionPolySolidMaterialPart) {
         readMaterialPart(stream);
     }
-    if (version < 300) {
+    if (version < kVersionPolySolidUnpadded) {
         stream.skip(4);
     }
     int16_t legacyHeight = 0;
-    if (version <= kVersionLastLegacyHeight) {
+    if (version <= kVersionPolySolidLastLegacyHeight) {
         legacyHeight = stream.readInt16();
     }
-    if (version >= kVersionThicknessDouble) {
+    if (version >= kVersionPolySolidThicknessDouble) {
         mThickness = stream.readDouble();
         mDefaultBits = uint8_t((mDefaultBits & ~kThicknessDefault) | ((stream.readUInt8() & 0x01) ? kThicknessDefault : 0));
     } else {
@@ -815,7 +798,7 @@ baseIOStream& polyLineS2::read(baseIOStream& stream)
         mThickness = t * gFineIncrement;
     }
     mFlags = stream.readUInt16();
-    if (version >= kVersionWideValues) {
+    if (version >= kVersionPolySolidWideValues) {
         mTypeValue1 = stream.readInt32();
         mTypeValue2 = stream.readInt32();
         mTypeValue3 = stream.readInt32();
@@ -825,7 +808,7 @@ baseIOStream& polyLineS2::read(baseIOStream& stream)
         mTypeValue3 = stream.readInt16();
         stream.skip(6);
     }
-    if (version > kVersionLastMaterialBytes) {
+    if (version > kVersionPolySolidLastMaterialBytes) {
         mMaterialNumber = stream.readUInt16();
     } else {
         const uint8_t a = stream.readUInt8();
@@ -841,21 +824,21 @@ baseIOStream& polyLineS2::read(baseIOStream& stream)
         mMaterialNumber = kDefaultMaterial;
     }
     mPolyType = stream.readUInt8();
-    if (version < kVersionNoKindPad) {
+    if (version < kVersionPolySolidNoKindPad) {
         stream.skip(1);
     }
-    if (version >= kVersionWideValues) {
+    if (version >= kVersionPolySolidWideValues) {
         mElevationUnits = stream.readInt32();
         mElevation = stream.readDouble();
         mDefaultBits = uint8_t((mDefaultBits & ~kElevationDefault) | ((stream.readUInt8() & 0x01) ? kElevationDefault : 0));
     } else {
         int32_t e = legacyHeight;
-        if (version >= kVersionElevationWord) {
-            if (version < 300) {
+        if (version >= kVersionPolySolidElevationWord) {
+            if (version < kVersionPolySolidUnpadded) {
                 stream.skip(4);
             }
             e = stream.readInt32();
-            if (version < 300) {
+            if (version < kVersionPolySolidUnpadded) {
                 stream.skip(8);
             }
         }
@@ -872,7 +855,7 @@ baseIOStream& polyLineS2::read(baseIOStream& stream)
         mDefaultBits = uint8_t(mDefaultBits & kThirdDefault);
         mMaterialNumber = kDefaultMaterial;
     };
-    if (version < kVersionKindsStored) {
+    if (version < kVersionPolySolidKindsStored) {
         mFlags = 0;
         mElevationUnits = 0;
         mPolyType = 0;
@@ -881,35 +864,36 @@ baseIOStream& polyLineS2::read(baseIOStream& stream)
         mDefaultBits = uint8_t(mDefaultBits & kThirdDefault);
         mTypeValue1 = mTypeValue2 = mTypeValue3 = 0;
     }
-    if (version < kVersionKindsStored || (version < kVersionHoleKindsStored && isHole())) {
+    if (version < kVersionPolySolidKindsStored || (version < kVersionPolySolidHoleKindsStored && isHole())) {
         if ((attributes & 0x10) != 0 || isHole()) {
             mPolyType = 1;
         } else if ((attributes & 0x20) != 0) {
             makeKind2();
         }
     }
-    if (version < kVersionKindsStored && typeid(*this) == typeid(polyLineS2) && (attributes & 0x20) != 0) {
+    if (version < kVersionPolySolidKindsStored && typeid(*this) == typeid(polyLineS2) && (attributes & 0x20) != 0) {
         makeKind2();
     }
-    if (version < kVersionThirdBitByte) {
+    if (version < kVersionPolySolidThirdBitByte) {
         mDefaultBits = uint8_t((mDefaultBits & ~kThirdDefault) | (getFillFlag0() ? kThirdDefault : 0));
     } else {
         mDefaultBits = uint8_t((mDefaultBits & ~kThirdDefault) | ((stream.readUInt8() & 0x01) ? kThirdDefault : 0));
     }
-    if (version < kVersionLayer201Moved && getEffectiveLayerId().value() == 201) {
+    if (version < kVersionPolySolidLayer201Moved && getEffectiveLayerId().value() == 201) {
         setLayerId(LayerID(-54));
     }
-    if (version >= kVersionChainInRecord && (mFlags & kOwnsSpline) != 0) {
+    if (version >= kVersionPolySolidChainInRecord && (mFlags & kOwnsSpline) != 0) {
         // The smooth outline's record follows, without a type tag.
         auto* outline = new spline(this);
         setSpline(outline);
         outline->read(stream);
     }
     if (mPolyType == 1) {
-        if ((version <= 388 && (mFlags & 0x40) == 0) || (version > 388 && version < kVersionCountertopDefaults)) {
+        if ((version < kVersionPolySolidCountertopMark && (mFlags & 0x40) == 0) ||
+            (version >= kVersionPolySolidCountertopMark && version < kVersionPolySolidCountertopDefaults)) {
             mDefaultBits = uint8_t(mDefaultBits | kElevationDefault | kThicknessDefault);
         }
-        if (version < kVersionCountertopFlag6) {
+        if (version < kVersionPolySolidCountertopFlag6) {
             mFlags = uint16_t(mFlags & ~0x40);
         }
     }

@@ -66,6 +66,51 @@ constexpr int32_t kVersionLayerSpecList = 971;         // layer sets store a cou
 constexpr int32_t kVersionLayerNamesAsGiven = 975;     // layer names are stored as given, older ones are cleaned when read
 constexpr int32_t kVersionLayerFlagsB = 978;           // layer specs store a second flag byte (3D display and materials)
 constexpr int32_t kVersionLayerWeightStyleExact = 1031; // layer weight 0 and style 255 are stored as meant
+// Layer set upgrades of older plans: each version from which a set already
+// holds a layer or keeps a setting that older sets receive when read.
+constexpr int32_t kVersionLegacyLabelLayers = 118;           // old plans show opening and cabinet labels and the wall layers by their display options, not by layer
+constexpr int32_t kVersionLegacyWallLayersShown = 126;       // the wall layers layer of old plans keeps its own display
+constexpr int32_t kVersionLegacyFoundationWallsShown = 159;  // the foundation walls layer of old plans keeps its own display
+constexpr int32_t kVersionLegacyImagesAndPlantsShown = 185;  // the image and plant layers of old plans keep their own display
+constexpr int32_t kVersionLayerTerrainPerimeter3D = 366;     // the terrain perimeter layer keeps its own 3D display
+constexpr int32_t kVersionLayerMoldingsColor = 626;          // layer sets hold the moldings layer with its own colour
+constexpr int32_t kVersionLayerRoads = 628;                  // layer sets hold the five road layers
+constexpr int32_t kVersionFramingTrussLabelBits = 689;       // framing options carry the truss label switches
+constexpr int32_t kVersionLayerDeckPlankingFootings = 821;   // layer sets hold the deck planking and post footing layers
+constexpr int32_t kVersionLayerWallFillName = 968;           // the default wall fill layer keeps its own name
+constexpr int32_t kVersionLayerNamesUnique = 976;            // layer names in a set are unique
+constexpr int32_t kVersionLayerSelectionKept = 977;          // layer sets keep which layers are selected
+constexpr int32_t kVersionLayerOpeningIndicators3D = 980;    // the opening indicator layer keeps its own 3D display
+constexpr int32_t kVersionLayerStairs3D = 983;               // the stairs layer keeps its own 3D display
+constexpr int32_t kVersionLayerPatterns3D = 984;             // the 3D pattern layer keeps its own 3D display
+constexpr int32_t kVersionLayerMoldings3D = 985;             // the moldings layer keeps its own 3D display
+constexpr int32_t kVersionLayerSurfaces3D = 986;             // the floor and ceiling surface layers keep their own 3D display
+constexpr int32_t kVersionLayerFraming3D = 987;              // the framing layers keep their own 3D display
+constexpr int32_t kVersionLayerRoofPlanes = 988;             // the roof plane layer keeps its own display
+constexpr int32_t kVersionLayerFoundation = 989;             // the foundation layer keeps its own name and 3D display
+constexpr int32_t kVersionLayerObjects3D = 991;              // object layers keep their own 3D display
+constexpr int32_t kVersionLayerHardwareName = 992;           // the hardware layer keeps its own name
+constexpr int32_t kVersionLayerCornerBoards3D = 993;         // the corner board layer keeps its own 3D display
+constexpr int32_t kVersionLayerWalls3D = 995;                // the wall layers keep their own 3D display
+constexpr int32_t kVersionLayerRailings3D = 996;             // the railing and fence layers keep their own 3D display
+constexpr int32_t kVersionLayerCabinets3D = 1005;            // the cabinet part layers keep their own 3D display
+constexpr int32_t kVersionLayerRoofParts3D = 1006;           // the roof opening, valley truss and gutter layers keep their own 3D display
+constexpr int32_t kVersionLayerCountertops3D = 1008;         // the countertop layer keeps its own 3D display
+constexpr int32_t kVersionLayerTerrain3D = 1009;             // the terrain layers keep their own 3D display
+constexpr int32_t kVersionLayerModuleLines3D = 1010;         // the cabinet module line layer keeps its own 3D display
+constexpr int32_t kVersionLayerDisplay3DStored = 1014;       // layer sets store the 3D display; older plans take it from their 3D display options
+constexpr int32_t kVersionLayerDeckFraming = 1015;           // layer sets hold the deck framing layer
+constexpr int32_t kVersionLayerRoomBoxes = 1024;             // the two room box layers keep their own display
+constexpr int32_t kVersionLayoutLayerAttributes = 1031;      // layout sets keep the attributes of their CAD, dimension and text layers
+constexpr int32_t kVersionLayerFences = 1051;                // layer sets hold the fence layer
+constexpr int32_t kVersionLayerFriezeMoldings = 1081;        // layer sets hold the frieze molding layer
+constexpr int32_t kVersionLayerTrussLabels = 1085;           // the truss label layers keep their own colour and display
+constexpr int32_t kVersionLayerRoomsShown = 1105;            // the rooms layer of older sets is shown
+constexpr int32_t kVersionLayerElectricalConnections = 1320; // layer sets hold the electrical connection layer
+constexpr int32_t kVersionLayerRoomsName = 1359;             // the rooms layer keeps its own name and 3D display
+constexpr int32_t kVersionLayerCabinetFaceIndicators = 1402; // layer sets hold the cabinet face indicator layer
+constexpr int32_t kVersionLayerObjectLabels = 1429;          // layer sets hold the label layers of fixtures, furniture, shapes, hardware, millwork, blocks, sprinklers and plants
+constexpr int32_t kVersionLayerPlantLabelsHidden = 1469;     // the plant label layer is hidden in older sets
 constexpr int32_t kVersionEarlyWallOpenings = 179;   // openings of foundation walls no longer stand higher than the wall leaves free
 constexpr int32_t kVersionRoofDefaultMaterials = 468; // the roof defaults keep their materials 9 and 10 apart from material 5
 constexpr int32_t kVersionOpeningFloorUpdate = 629;   // old openings no longer need their update with the floor
@@ -510,3 +555,84 @@ constexpr int32_t kVersionPicturePadAfterBox = 160;     // pictures before the o
 constexpr int32_t kVersionPatternPadWide = 190;         // the padding after a pattern's projection takes 8 bytes, not 4
 constexpr int32_t kVersionLegacyServiceMap = 347;       // old floor bodies store the electrical service map
 constexpr int32_t kVersionPatternPadGone = 435;         // patterns lost the padding after their projection
+
+// Polyline solids (polyLineS) and their second form (polyLineS2).
+constexpr int32_t kVersionPolySolidKindsStored = 153;         // the kind fields are meant as stored
+constexpr int32_t kVersionPolySolidHoleKindsStored = 163;     // holes keep their stored kind
+constexpr int32_t kVersionPolySolidLastMaterialBytes = 198;   // material numbers were two bytes of their own
+constexpr int32_t kVersionPolySolidElevationWord = 205;       // the elevation is a 32-bit word
+constexpr int32_t kVersionPolySolidUnpadded = 300;            // the 4 bytes before the default bits and around the elevation word went
+constexpr int32_t kVersionPolySolidCountertopMark = 389;      // countertops no longer mark kept default bits with flag 0x40
+constexpr int32_t kVersionPolySolidChainInRecord = 404;       // holes are nested in their outer record
+constexpr int32_t kVersionPolySolidLastLegacyHeight = 410;    // a 16-bit legacy elevation follows
+constexpr int32_t kVersionPolySolidNoKindPad = 412;           // the byte after the kind went
+constexpr int32_t kVersionPolySolidLastType213 = 484;         // holes of type 255 were stored as 213
+constexpr int32_t kVersionPolySolidLastUnfilledHoles = 660;   // holes of older files drop their fill
+constexpr int32_t kVersionPolySolidWideValues = 900;          // kind values and elevations take 4 bytes / doubles
+constexpr int32_t kVersionPolySolidThicknessDouble = 901;     // the thickness is a double with its default byte
+constexpr int32_t kVersionPolySolidHoleFlagByte = 926;        // the hole flag has a byte of its own
+constexpr int32_t kVersionPolySolidThirdBitByte = 926;        // the third default bit has a byte of its own
+constexpr int32_t kVersionPolySolidLayer201Moved = 932;       // layer 201 is no longer moved to -54
+constexpr int32_t kVersionPolySolidMaterialPart = 1040;       // the object's own materials follow the polyline part
+constexpr int32_t kVersionPolySolidNoRetiredValue = 1239;     // the retired value after the polyline part went
+constexpr int32_t kVersionPolySolidCountertopDefaults = 1269; // countertops keep their stored default bits
+constexpr int32_t kVersionPolySolidCountertopFlag6 = 1537;    // countertops keep flag bit 6
+
+// Polylines and their edges.
+constexpr int32_t kVersionPolyLineShortPrefix = 300;     // the edge-count prefix lost its padding
+constexpr int32_t kVersionPolyLineEdgesInRecord = 404;   // polylines hold their edges instead of later records
+constexpr int32_t kVersionPolyLineNoPadAfterExtra = 412; // the 6 bytes after the extra value went
+constexpr int32_t kVersionPolyLineExtraWide = 900;       // the extra value takes 4 bytes
+constexpr int32_t kVersionPolyLinePolyFlagByte = 926;    // polylines store their own flag byte
+constexpr int32_t kVersionPolyLineEdgesMarked = 943;     // edges are framed tagged objects
+constexpr int32_t kVersionPolyLineGableByLayer = 946;    // gable/roof polylines no longer follow from layer 8
+constexpr int32_t kVersionPolyLineEdgesUnframed = 974;   // edges are tagged objects without marker and length
+constexpr int32_t kVersionPolyLineAreaStored = 1239;     // polylines store their signed area
+
+// Pictures: CAD blocks drawn as one object.
+constexpr int32_t kVersionPictureWord = 235;          // the data starts with its own version word
+constexpr int32_t kVersionPictureCountAfterBox = 300; // the object count follows the box part
+constexpr int32_t kVersionPictureUnpadded = 420;      // the 8, 2 and 2 padding bytes are gone
+constexpr int32_t kVersionPictureObjectsInline = 485; // the objects follow in the data, not as records
+constexpr int32_t kVersionPictureCountWide = 543;     // the slot count takes 4 bytes
+constexpr int32_t kVersionPictureWordWide = 900;      // the reserved word takes 4 bytes
+constexpr int32_t kVersionPictureFrameFromZero = 999; // the sheet frame's slot counts from 0
+constexpr int32_t kVersionPictureNoTrailer = 1268;    // the 2 bytes after the length format are gone
+constexpr int32_t kVersionPictureLengthFormat = 1520; // the length format is stored
+
+// CAD lines.
+constexpr int32_t kVersionLineJoistValues = 155;      // lines store joist spacing and size
+constexpr int32_t kVersionLineLayer20Moved = 179;     // lines on layer 20 are no longer moved to layer 8
+constexpr int32_t kVersionLineRecordFiles = 404;      // lines are no longer old record-file records
+constexpr int32_t kVersionLineGableByLayer = 946;     // gable/roof lines no longer follow from layer 8
+constexpr int32_t kVersionLineBothEndsStored = 1058;  // flag byte A carries the both-ends arrow flag
+constexpr int32_t kVersionLineNoSkippedPair = 1228;   // lines lost the 2 bytes after the CAD part
+constexpr int32_t kVersionLineEndFlagsByte = 1286;    // lines store the end-flag byte
+constexpr int32_t kVersionLineFlag2Stored = 1331;     // the end-flag byte carries line flag 2
+constexpr int32_t kVersionLineLongLengthsKept = 1537; // lengths above 2^31 - 1 are kept
+
+// CAD arcs.
+constexpr int32_t kVersionArcAnglesOrdered = 905;     // arc angles are stored in order
+constexpr int32_t kVersionArcFlagsInWord = 945;       // the straight and fixed-centre flags left the legacy word
+constexpr int32_t kVersionArcNoPadPair = 1302;        // arcs lost the 2 bytes after their direction; radius 0 is kept
+constexpr int32_t kVersionArcFixedCenterAfter = 1326; // the fixed centre is stored with the geometry
+constexpr int32_t kVersionArcNoStraightFlag = 1403;   // arcs no longer store a straight flag
+constexpr int32_t kVersionArcSegmentAngle = 1536;     // arcs store their segment angle
+
+// Plan files of the old record format.
+constexpr int32_t kVersionLegacyPlanEarlyWalls = 179;             // before this version foundation openings are held to their wall's height
+constexpr int32_t kVersionLegacyPlanRebuildAfterRead = 234;       // before this version the document is rebuilt after reading
+constexpr int32_t kVersionLegacyPlanPaddedHeader = 300;           // versions below this padded their header
+constexpr int32_t kVersionLegacyPlanCabinetDefaultsRecord = 300;  // before this version the cabinet settings followed the floor record
+constexpr int32_t kVersionLegacyPlanLayoutDimensionLengths = 400; // layouts before this version kept no lengths of their own in their dimension defaults
+constexpr int32_t kVersionLegacyPlanPictureRecord = 693;          // from this version the picture of the floor follows the object records
+constexpr int32_t kVersionLegacyPlanWideHeader = 900;             // versions below this kept their scale and aspect in smaller fields
+constexpr int32_t kVersionLegacyPlanObjectsInBody = 939;          // files from this version keep every object of the floor in its body
+
+// The cabinet defaults record (defCabData).
+constexpr int32_t kVersionCabinetDefaultsSymbolFlagGone = 299; // files after this version no longer pad the record or flag a symbol
+constexpr int32_t kVersionCabinetDefaultsWideWidths = 362;     // files after this version store both widths in integer units
+constexpr int32_t kVersionCabinetDefaultsObjectPart = 948;     // files after this version carry the lobject part
+constexpr int32_t kVersionCabinetDefaultsSnapWidths = 1357;    // files after this version store the snap-widths switch
+constexpr int32_t kVersionCabinetDefaultsModuleLines = 1401;   // files after this version store the module-lines switch
+constexpr int32_t kVersionCabinetDefaultsSizeIncrement = 1415; // files after this version store the size increment

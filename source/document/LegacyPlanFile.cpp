@@ -11,6 +11,7 @@
 #include "cad/picture.h"
 #include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/legacyPlanInfo.h"
@@ -34,24 +35,6 @@ constexpr int16_t kFilePatternRecord = 224;
 constexpr int16_t kWallTypesRecord = 215;
 // The labels of the default door and window schedules.
 constexpr int16_t kObjectLabelsRecord = 235;
-
-// Files from this version keep every object of the floor in its body.
-constexpr int32_t kVersionObjectsInBody = 939;
-// Versions below this kept their scale and aspect in smaller fields.
-constexpr int32_t kVersionWideHeader = 900;
-// Versions below this padded their header.
-constexpr int32_t kVersionPaddedHeader = 300;
-// From this version the picture of the floor follows the object records.
-constexpr int32_t kVersionPictureRecord = 693;
-// Before this version the document is rebuilt after reading.
-constexpr int32_t kVersionRebuildAfterRead = 234;
-// Before this version foundation openings are held to their wall's height.
-constexpr int32_t kVersionEarlyWalls = 179;
-// Before this version the cabinet settings followed the floor record.
-constexpr int32_t kVersionCabinetDefaultsRecord = 300;
-// Layouts before this version kept no lengths of their own in their
-// dimension defaults.
-constexpr int32_t kVersionLayoutDimensionLengths = 400;
 
 // The bytes of the floor record before its header.
 constexpr size_t kHeaderOffset = 12;
@@ -163,7 +146,7 @@ bool readLegacyObjectRecord(pictIO& file, LegacyPass& pass)
     case kPictureRecord:
         // From 693 the floor's picture follows its objects and ends them;
         // it is left for the picture's reader.
-        if (file.getVersion() >= kVersionPictureRecord) {
+        if (file.getVersion() >= kVersionLegacyPlanPictureRecord) {
             file.pushBackRecord();
             return false;
         }
@@ -266,14 +249,14 @@ void readLegacyHeader(baseIOStream& stream, legacyPlanHeader& header)
 {
     header.version = stream.readInt16();
     const int32_t v = header.version;
-    header.scale = v >= kVersionWideHeader ? stream.readDouble() : stream.readInt16();
-    if (v < kVersionPaddedHeader) {
+    header.scale = v >= kVersionLegacyPlanWideHeader ? stream.readDouble() : stream.readInt16();
+    if (v < kVersionLegacyPlanPaddedHeader) {
         stream.skip(2);
     }
-    if (v < kVersionWideHeader) {
+    if (v < kVersionLegacyPlanWideHeader) {
         stream.skip(2);
     }
-    if (v < kVersionPaddedHeader) {
+    if (v < kVersionLegacyPlanPaddedHeader) {
         stream.skip(24);
     }
     transform view;
@@ -282,7 +265,7 @@ void readLegacyHeader(baseIOStream& stream, legacyPlanHeader& header)
             view[row][column] = stream.readDouble();
         }
     }
-    if (v < kVersionPaddedHeader) {
+    if (v < kVersionLegacyPlanPaddedHeader) {
         stream.skip(12);
     }
     view.xscale = stream.readDouble();
@@ -292,8 +275,8 @@ void readLegacyHeader(baseIOStream& stream, legacyPlanHeader& header)
         getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kObjectsNotRead);
     }
     header.viewTransform = view;
-    header.aspect = v >= kVersionWideHeader ? stream.readDouble() : static_cast<double>(stream.readFloat());
-    if (v < kVersionPaddedHeader) {
+    header.aspect = v >= kVersionLegacyPlanWideHeader ? stream.readDouble() : static_cast<double>(stream.readFloat());
+    if (v < kVersionLegacyPlanPaddedHeader) {
         stream.skip(32);
     }
 }
@@ -384,7 +367,7 @@ plan* readPlanRecord(pictIO& file, Document& document, int32_t floorNumber)
     }
     plan* stored = floor.get();
     document.setFloorPlan(floorNumber, std::move(floor));
-    if (header.version < kVersionObjectsInBody) {
+    if (header.version < kVersionLegacyPlanObjectsInBody) {
         readLegacyPlanRecords(*stored, file, floorNumber, document.isLayout());
     }
     return stored;
@@ -393,13 +376,13 @@ plan* readPlanRecord(pictIO& file, Document& document, int32_t floorNumber)
 int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bool isLayout)
 {
     const int32_t version = file.getVersion();
-    if (version >= kVersionObjectsInBody) {
+    if (version >= kVersionLegacyPlanObjectsInBody) {
         return 0;
     }
     Document* document = floor.getDocument();
     file.setDocument(document);
     file.setPlan(&floor);
-    if (isLayout && version < kVersionLayoutDimensionLengths) {
+    if (isLayout && version < kVersionLegacyPlanLayoutDimensionLengths) {
         // The dimension lines of these layouts took their offsets from the
         // length unit.
         subDocInfo& header = floor.ensureLegacyInfo().lpiHeader;
@@ -413,7 +396,7 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bo
     bool passed = true;
     std::vector<WallVertex*>& vertices = floor.getWallVertexTable();
     try {
-        if (version < kVersionCabinetDefaultsRecord && nextRecordType(file) != 0) {
+        if (version < kVersionLegacyPlanCabinetDefaultsRecord && nextRecordType(file) != 0) {
             // The cabinet settings of the oldest files follow the floor in a
             // record of their own.
             auto defaults = std::make_unique<defCabData>();
@@ -442,7 +425,7 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bo
     }
     // The walls have taken their vertices from the table by now.
     emptyVertexTable(vertices);
-    if (version < kVersionEarlyWalls) {
+    if (version < kVersionLegacyPlanEarlyWalls) {
         floor.adjustEarlyWalls();
     }
     if (document != nullptr && document->getGenInfo() == nullptr) {
@@ -463,7 +446,7 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bo
     floor.convertLegacyDefaultObjects(version);
     floor.fixLegacyCabinets(version);
     floor.checkDetailNumbers();
-    if (version < kVersionPictureRecord) {
+    if (version < kVersionLegacyPlanPictureRecord) {
         floor.getPicture().setName(file.getPath());
     } else if (passed) {
         // The floor's drawing objects follow in a record of their own, read
@@ -474,7 +457,7 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bo
             getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kLegacyPlanFileDamagedData);
         }
     }
-    if (version < kVersionRebuildAfterRead && document != nullptr) {
+    if (version < kVersionLegacyPlanRebuildAfterRead && document != nullptr) {
         document->setRebuildPending(true);
     }
     floor.removeDegenerateWalls();

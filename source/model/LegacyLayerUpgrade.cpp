@@ -96,10 +96,10 @@ void layerSet::upgradeAttributes(int32_t version)
         return spec;
     };
 
-    if (version < 626) {
+    if (version < kVersionLayerMoldingsColor) {
         resetAndClean(19)->setColor(rgbColor(128, 64, 0));
     }
-    if (version < 628) {
+    if (version < kVersionLayerRoads) {
         for (int32_t id = 26; id <= 30; ++id) {
             resetAndClean(id);
         }
@@ -110,7 +110,7 @@ void layerSet::upgradeAttributes(int32_t version)
         getLayer(29)->setColorFromIndex(7);
         getLayer(30)->setColorFromIndex(2);
     }
-    if (version <= 820) {
+    if (version < kVersionLayerDeckPlankingFootings) {
         for (const int32_t id : {31, 32}) {
             copy(id, 3);
             auto spec = getLayer(id);
@@ -120,31 +120,31 @@ void layerSet::upgradeAttributes(int32_t version)
             spec->setDisplayed3D(true);
         }
     }
-    if (version < 1015) {
+    if (version < kVersionLayerDeckFraming) {
         copy(-61, 3);
         getLayer(-61)->setDisplayed3D(true);
     }
-    if (version < 1024) {
+    if (version < kVersionLayerRoomBoxes) {
         getLayer(17)->setDisplayed(false);
         getLayer(18)->setDisplayed(true);
     }
-    if (version <= 1050) {
+    if (version < kVersionLayerFences) {
         copy(-65, -24);
     }
-    if (version <= 1080) {
+    if (version < kVersionLayerFriezeMoldings) {
         copy(-66, 19);
         getLayer(-66)->setDisplayed(false);
         getLayer(-66)->setLocked(true);
     }
-    if (version < 1402) {
+    if (version < kVersionLayerCabinetFaceIndicators) {
         copy(-76, -7);
     }
-    if (version < 1429) {
+    if (version < kVersionLayerObjectLabels) {
         for (int32_t id = -77; id >= -84; --id) {
             copy(id, -20);
         }
     }
-    if (version < 1469) {
+    if (version < kVersionLayerPlantLabelsHidden) {
         getLayer(-84)->setDisplayed(false);
     }
     // A new default set (version 0) has nothing older to convert.
@@ -159,81 +159,81 @@ void layerSet::upgradeAttributes2(int32_t version)
     const auto get3D = [this](int32_t id) { return getLayer(id)->isDisplayed3D(); };
     const auto set3D = [this](int32_t id, bool on) { getLayer(id)->setDisplayed3D(on); };
 
-    if (version < 968) {
+    if (version < kVersionLayerWallFillName) {
         getLayer(-21)->setDefaultName();
     }
-    if (version <= 976) {
+    if (version < kVersionLayerSelectionKept) {
         for (auto& entry : mSpecs) {
             entry.second->setSelected(false);
         }
         getLayer(kDefaultCadLayer)->setSelected(true);
     }
-    if (version < 983) {
+    if (version < kVersionLayerStairs3D) {
         set3D(16, disp(-22));
     }
-    if (version < 989) {
+    if (version < kVersionLayerFoundation) {
         getLayer(-31)->setDefaultName();
     }
-    if (version <= 990) {
+    if (version < kVersionLayerObjects3D) {
         for (const int32_t id : {-5, -25, -30, -27, -10, -6, -36, -8, -9, 21}) {
             set3D(id, disp(id));
         }
     }
-    if (version < 992) {
+    if (version < kVersionLayerHardwareName) {
         getLayer(-30)->setDefaultName();
     }
-    if (version <= 992) {
+    if (version < kVersionLayerCornerBoards3D) {
         set3D(-37, disp(-25) || disp(-5));
     }
-    if (version < 995) {
+    if (version < kVersionLayerWalls3D) {
         const bool walls = disp(-23);
         for (const int32_t id : {-23, -12, -11, -18, -38}) {
             set3D(id, walls);
         }
         set3D(-28, disp(-28));
     }
-    if (version < 996) {
+    if (version < kVersionLayerRailings3D) {
         set3D(-24, get3D(16));
         set3D(-65, get3D(16));
     }
-    if (version < 1005) {
+    if (version < kVersionLayerCabinets3D) {
         const bool cabinets = get3D(-6);
         for (const int32_t id : {-35, -34, -41}) {
             set3D(id, cabinets);
         }
     }
-    if (version < 1006) {
+    if (version < kVersionLayerRoofParts3D) {
         set3D(13, get3D(10));
         set3D(-54, get3D(10));
         set3D(12, get3D(11));
     }
-    if (version < 1008) {
+    if (version < kVersionLayerCountertops3D) {
         set3D(7, get3D(-6));
     }
-    if (version <= 1008) {
+    if (version < kVersionLayerTerrain3D) {
         const bool terrain = get3D(21);
         for (const int32_t id : {25, 26, 30, 29}) {
             set3D(id, terrain);
         }
     }
-    if (version < 1010) {
+    if (version < kVersionLayerModuleLines3D) {
         set3D(-7, disp(-7));
     }
-    if (version < 1085) {
+    if (version < kVersionLayerTrussLabels) {
         const rgbColor labels = getLayer(-3)->getColor();
         getLayer(-68)->setColor(labels);
         getLayer(-67)->setColor(labels);
     }
-    if (version < 1320) {
+    if (version < kVersionLayerElectricalConnections) {
         auto connections = getLayer(-71);
         connections->copyAttributes(*getLayer(-10));
         connections->setLineStyle(1);
     }
-    if (version <= 1358) {
+    if (version < kVersionLayerRoomsName) {
         auto rooms = getLayer(-50);
         rooms->setDefaultName();
         rooms->setDisplayed3D(true);
-        if (version > 1104) {
+        if (version >= kVersionLayerRoomsShown) {
             rooms->setDisplayed(true);
         }
     }
@@ -256,7 +256,7 @@ void layerSet::upgradeCabinetLayers()
 
 void layerSet::convertOptions3D(int32_t version, const planDisplayOptions& options)
 {
-    if (version > 1013) {
+    if (version >= kVersionLayerDisplay3DStored) {
         return;
     }
     if (isSet(options, kFramingPresetOption)) {
@@ -278,10 +278,10 @@ void layerSet::upgradePlanSet(int32_t version, const planDisplayOptions& options
     const auto disp = [this](int32_t id) { return getLayer(id)->isDisplayed(); };
     const auto set3D = [this](int32_t id, bool on) { getLayer(id)->setDisplayed3D(on); };
 
-    if (version < 983 && disp(16)) {
+    if (version < kVersionLayerStairs3D && disp(16)) {
         set3D(16, true);
     }
-    if (version < 987) {
+    if (version < kVersionLayerFraming3D) {
         // Framing was shown in 3D unless all three framing options hid it.
         const bool framed = !(options.test(0, 22) && options.test(0, 23) && options.test(0, 29));
         set3D(5, framed);
@@ -290,20 +290,20 @@ void layerSet::upgradePlanSet(int32_t version, const planDisplayOptions& options
         set3D(1, framed && disp(kOldRoofFramingLayer));
         set3D(4, framed && disp(kOldWallFramingLayer));
     }
-    if (version < 988 && !holderFlag && !disp(-16)) {
+    if (version < kVersionLayerRoofPlanes && !holderFlag && !disp(-16)) {
         getLayer(10)->setDisplayed(false);
     }
-    if (version < 996) {
+    if (version < kVersionLayerRailings3D) {
         const bool stairs = getLayer(16)->isDisplayed3D();
         set3D(-24, stairs);
         set3D(-65, stairs);
     }
-    if (version >= 689 && version <= 1084 && framing != nullptr) {
+    if (version >= kVersionFramingTrussLabelBits && version < kVersionLayerTrussLabels && framing != nullptr) {
         getLayer(-67)->setDisplayed(((framing->firstWord >> kTrussLabelsBit) & 1u) != 0);
         getLayer(-68)->setDisplayed(((framing->secondWord >> kTrussLabelsBit) & 1u) != 0);
     }
     convertOptions3D(version, options);
-    if (version < 976) {
+    if (version < kVersionLayerNamesUnique) {
         makeNamesUnique();
     }
 }
@@ -313,23 +313,23 @@ void layerSet::upgradeCadPlanSet(int32_t version, const planDisplayOptions& opti
     const auto disp = [this](int32_t id) { return getLayer(id)->isDisplayed(); };
     const auto set3D = [this](int32_t id, bool on) { getLayer(id)->setDisplayed3D(on); };
 
-    if (version < 366) {
+    if (version < kVersionLayerTerrainPerimeter3D) {
         set3D(21, disp(-30));
     }
-    if (version < 980) {
+    if (version < kVersionLayerOpeningIndicators3D) {
         set3D(-56, disp(-19));
     }
-    if (version < 984) {
+    if (version < kVersionLayerPatterns3D) {
         set3D(-57, disp(-18));
     }
-    if (version < 985) {
+    if (version < kVersionLayerMoldings3D) {
         set3D(19, disp(-11));
     }
-    if (version < 986) {
+    if (version < kVersionLayerSurfaces3D) {
         set3D(-58, disp(-15));
         set3D(-59, disp(-14));
     }
-    if (version < 987) {
+    if (version < kVersionLayerFraming3D) {
         const bool automatic = disp(-2);
         set3D(5, automatic);
         set3D(3, automatic && disp(kOldFloorFramingLayer));
@@ -337,27 +337,27 @@ void layerSet::upgradeCadPlanSet(int32_t version, const planDisplayOptions& opti
         set3D(1, automatic && disp(kOldRoofFramingLayer));
         set3D(4, automatic && disp(kOldWallFramingLayer));
     }
-    if (version < 988) {
+    if (version < kVersionLayerRoofPlanes) {
         set3D(10, disp(-16));
     }
-    if (version < 989) {
+    if (version < kVersionLayerFoundation) {
         const bool foundation = disp(-31);
         set3D(-31, foundation);
         set3D(-28, foundation);
     }
-    if (version <= 990) {
+    if (version < kVersionLayerObjects3D) {
         set3D(-49, disp(-49));
         set3D(11, disp(11));
     }
     convertOptions3D(version, options);
-    if (version < 976) {
+    if (version < kVersionLayerNamesUnique) {
         makeNamesUnique();
     }
 }
 
 void layerSet::upgradeNames(int32_t version)
 {
-    if (version < 976) {
+    if (version < kVersionLayerNamesUnique) {
         makeNamesUnique();
     }
 }
@@ -365,7 +365,7 @@ void layerSet::upgradeNames(int32_t version)
 void layerSet::upgradeLayoutSet(int32_t version)
 {
     upgradeNames(version);
-    if (version <= 1030) {
+    if (version < kVersionLayoutLayerAttributes) {
         for (const int32_t id : {0, -1, -4}) {
             getLayer(id)->reset();
         }
@@ -443,7 +443,7 @@ void layerSet::convertFromLegacyPlan(int32_t version, legacyPlanLayerInfo* info)
     }
 
     const auto show = [this](int32_t id) { getLayer(id)->setDisplayed(true); };
-    if (version < 118) {
+    if (version < kVersionLegacyLabelLayers) {
         if (info->testDisplayOption(kOptionShowOpeningLabels)) {
             show(-39);
             show(-19);
@@ -455,17 +455,17 @@ void layerSet::convertFromLegacyPlan(int32_t version, legacyPlanLayerInfo* info)
             show(id);
         }
     }
-    if (version < 126) {
+    if (version < kVersionLegacyWallLayersShown) {
         show(-17);
     }
-    if (version < 159) {
+    if (version < kVersionLegacyFoundationWallsShown) {
         show(-28);
     }
-    if (version < 185) {
+    if (version < kVersionLegacyImagesAndPlantsShown) {
         show(-27);
         show(-69);
     }
-    if (version <= 1319) {
+    if (version < kVersionLayerElectricalConnections) {
         auto connections = getLayer(-71);
         connections->copyAttributes(*getLayer(-10));
         connections->setLineStyle(1);
