@@ -7,12 +7,6 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 
-namespace {
-
-constexpr int32_t kVersionArcFixedCenterStored = 1326; // arcs store the fixed-centre byte with their geometry
-
-} // namespace
-
 void ArcGeometry::read(baseIOStream& stream)
 {
     center.read(stream);
@@ -20,7 +14,7 @@ void ArcGeometry::read(baseIOStream& stream)
     angle[STARTV] = stream.readDouble();
     angle[ENDV] = stream.readDouble();
     direction = stream.readInt16();
-    if (stream.getVersion() >= kVersionArcFixedCenterStored) {
+    if (stream.getVersion() >= kVersionArcFixedCenterAfter) {
         fixedCenter = stream.readUInt8();
     }
 }

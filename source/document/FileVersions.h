@@ -284,6 +284,25 @@ constexpr int32_t kVersionBodyElectricalCollection = 1093; // floor bodies store
 constexpr int32_t kVersionBodyStoredFlag = 1024;    // floor bodies store the stored flag
 constexpr int32_t kVersionBodyExtraList = 1303;     // the only version with an extra list after the stored flag
 constexpr int32_t kVersionBodyFreeObjects = 1304;   // floor bodies store their free objects
+constexpr int32_t kVersionBodyDimensionValues = 165;      // the old dimension byte and short are meant as stored (older ones take defaults)
+constexpr int32_t kVersionBodyDimensionLengthUnits = 169; // the old dimension length is stored in length subdivisions
+constexpr int32_t kVersionBodyDimensionColorIndex = 172;  // the old dimension colour's palette index is meant as stored (older ones are by layer)
+constexpr int32_t kVersionBodyPlanByte2Ignored = 186;     // the second plan byte is no longer kept
+constexpr int32_t kVersionBodyFlagDefaults = 188;         // display flags 22, 23, 29 and 37 and the old pick distance are meant as stored
+constexpr int32_t kVersionBodyOldPaddingGone = 301;       // floor bodies lost the 60 bytes after their value and 2 bytes before the display flags
+constexpr int32_t kVersionBodyDefault28Short = 318;       // the only version that stores the old values of default 28 as two 16-bit words
+constexpr int32_t kVersionBodyDefault28Wide = 320;        // the old values of default 28 are a 32-bit word and a byte
+constexpr int32_t kVersionBodyDimensionColorObject = 332; // the old dimension colour is stored as colour objects, not a palette index and a pad byte
+constexpr int32_t kVersionBodyDimensionByteCurrent = 335; // the old dimension byte uses today's numbers
+constexpr int32_t kVersionBodyOldDouble = 342;            // floor bodies keep an old value as a double instead of 2 pad bytes
+constexpr int32_t kVersionBodyFlag46 = 380;               // display flag 46 is meant as stored
+constexpr int32_t kVersionBodyCreatorStored = 381;        // floor bodies store the product and version that made them (older ones are guessed)
+constexpr int32_t kVersionBodyFlags47To50 = 545;          // display flags 47 to 50 are meant as stored
+constexpr int32_t kVersionBodySecondFlagsGone = 921;      // floor bodies lost the second block of display flag bytes
+constexpr int32_t kVersionBodyTextLayersGone = 938;       // floor bodies no longer carry the layers of the old text defaults
+constexpr int32_t kVersionBodyPlanByte2Gone = 940;        // floor bodies lost the second plan byte
+constexpr int32_t kVersionBodyRoofDefaultsGone = 940;     // floor bodies no longer carry the old roof defaults
+constexpr int32_t kVersionBodyDefaultObjectsGone = 943;   // floor bodies no longer carry the list of old default objects
 constexpr int32_t kVersionNewest = 1537;               // the layout every writer writes
 
 // The per-plan defaults.
@@ -620,6 +639,7 @@ constexpr int32_t kVersionArcNoStraightFlag = 1403;   // arcs no longer store a 
 constexpr int32_t kVersionArcSegmentAngle = 1536;     // arcs store their segment angle
 
 // Plan files of the old record format.
+constexpr int32_t kVersionLegacyPlanFoundationPerFloor = 169;    // floors below 1 kept their own foundation defaults
 constexpr int32_t kVersionLegacyPlanEarlyWalls = 179;             // before this version foundation openings are held to their wall's height
 constexpr int32_t kVersionLegacyPlanRebuildAfterRead = 234;       // before this version the document is rebuilt after reading
 constexpr int32_t kVersionLegacyPlanPaddedHeader = 300;           // versions below this padded their header
@@ -636,3 +656,12 @@ constexpr int32_t kVersionCabinetDefaultsObjectPart = 948;     // files after th
 constexpr int32_t kVersionCabinetDefaultsSnapWidths = 1357;    // files after this version store the snap-widths switch
 constexpr int32_t kVersionCabinetDefaultsModuleLines = 1401;   // files after this version store the module-lines switch
 constexpr int32_t kVersionCabinetDefaultsSizeIncrement = 1415; // files after this version store the size increment
+
+// Text records.
+constexpr int32_t kVersionTextCounted = 300; // text records store their text as a counted string
+
+// Preference files.
+constexpr int32_t kVersionPreferencesTime64 = 1344; // preference times take 64 bits, not 32
+
+// Line style lists of plans.
+constexpr int32_t kVersionLineStylesInPlan = 1329; // plans store their line styles (older ones take them from the legacy file)

@@ -33,7 +33,6 @@ constexpr long long kLegacyDefaultReplaced = 314007701;
 constexpr int kDefaultElectrical = 24;
 constexpr int kDefaultCabinetSettings = 25;
 constexpr int kDefaultFoundation = 26;
-constexpr int32_t kVersionFoundationPerFloor = 169; // floors below 1 kept their own foundation defaults
 
 constexpr uint32_t kWallKind15Bits = (1u << 13) | (1u << 14);
 constexpr uint32_t kWallKind23Bit = 1u << 17;
@@ -182,7 +181,7 @@ void plan::convertLegacyInfo(int32_t version)
     // Floors other than the first only gave very old files their own
     // foundation defaults; the first floor's settings speak for the document.
     if (mFloorNumber != 1) {
-        if (mLegacyInfo && version < kVersionFoundationPerFloor && mLegacyInfo->lpiFoundation &&
+        if (mLegacyInfo && version < kVersionLegacyPlanFoundationPerFloor && mLegacyInfo->lpiFoundation &&
             info->getDefaultObject(kDefaultFoundation) == nullptr) {
             info->setDefaultObject(kDefaultFoundation, mLegacyInfo->lpiFoundation.release());
         }

@@ -242,7 +242,7 @@ void plan::readLegacySettings(baseIOStream& stream)
     // The plan's value.
     mPlanValue = v >= kVersionBodyValue ? stream.readInt32() : 0;
     // The padding of old bodies.
-    if (v < 301) {
+    if (v < kVersionBodyOldPaddingGone) {
         skip(60);
     }
     // The wall vertex count of bodies before the lists.
@@ -269,18 +269,18 @@ void plan::readLegacySettings(baseIOStream& stream)
         skip(6);
     }
     // The layer of the old text defaults, and a second one that is dropped
-    if (v < 938) {
+    if (v < kVersionBodyTextLayersGone) {
         LayerID textLayer;
         textLayer.read(stream);
         LayerID dropped;
         dropped.read(stream);
     }
-    // The old dimension byte, renumbered for files before 335.
+    // The old dimension byte, renumbered for older files.
     if (v < kVersionBodyHeaderGone) {
         uint8_t value = stream.readUInt8();
-        if (v < 165) {
+        if (v < kVersionBodyDimensionValues) {
             value = 0;
-        } else if (v < 335) {
+        } else if (v < kVersionBodyDimensionByteCurrent) {
             if (value >= 2 && value <= 4) {
                 value = static_cast<uint8_t>(value + 1);
             } else if (value >= 5 && value <= 254) {
@@ -291,7 +291,7 @@ void plan::readLegacySettings(baseIOStream& stream)
     }
     // The palette index of the old dimension colour.
     int colourIndex = byLayerColor::kByLayerColorIndex;
-    if (v < 332) {
+    if (v < kVersionBodyDimensionColorObject) {
         colourIndex = stream.readUInt8();
     }
     // The old dimension short value, put right below.
@@ -301,7 +301,7 @@ void plan::readLegacySettings(baseIOStream& stream)
         skip(1);
     }
     // Padding.
-    if (v < 332) {
+    if (v < kVersionBodyDimensionColorObject) {
         skip(1);
     }
     // The old dimension length, put right below.
@@ -316,11 +316,11 @@ void plan::readLegacySettings(baseIOStream& stream)
         }
     }
     // Padding.
-    if (v < 342) {
+    if (v < kVersionBodyOldDouble) {
         skip(2);
     }
     // The old value kept as a double.
-    if (v >= 342 && v < kVersionBodySettingsGone) {
+    if (v >= kVersionBodyOldDouble && v < kVersionBodySettingsGone) {
         info.lpiOldDouble = v < kVersionBodyFieldsWide ? static_cast<double>(stream.readFloat()) : stream.readDouble();
     }
     // Padding.
@@ -330,7 +330,7 @@ void plan::readLegacySettings(baseIOStream& stream)
     if (v < kVersionBodySettingsGone) {
         skip(4);
     }
-    if (v < 301) {
+    if (v < kVersionBodyOldPaddingGone) {
         skip(2);
     }
     // The third word of the display flags of files before 324.
@@ -372,10 +372,10 @@ void plan::readLegacySettings(baseIOStream& stream)
     if (v < kVersionBodyUnpadded) {
         skip(1);
     }
-    // The second plan byte, kept from files before 186.
-    if (v < 940) {
+    // The second plan byte, kept from the oldest files.
+    if (v < kVersionBodyPlanByte2Gone) {
         const uint8_t value = stream.readUInt8();
-        if (v < 186) {
+        if (v < kVersionBodyPlanByte2Ignored) {
             info.lpiPlanByte2 = value;
         }
     }
@@ -466,7 +466,7 @@ void plan::readLegacySettings(baseIOStream& stream)
         defaults->read(stream);
         info.lpiCabinetDefaults = std::move(defaults);
     }
-    if (v < 188) {
+    if (v < kVersionBodyFlagDefaults) {
         for (const size_t bit : {22u, 23u, 29u, 37u}) {
             flags.set(bit);
         }
@@ -474,15 +474,15 @@ void plan::readLegacySettings(baseIOStream& stream)
     // (v < 185: the old text defaults take layer -55; they keep no layer yet.)
     // The old values of default 28.
     if (v < kVersionBodyHeaderGone) {
-        if (v == 318) {
+        if (v == kVersionBodyDefault28Short) {
             info.lpiDefault28Short = stream.readInt16();
             info.lpiDefault28Byte = stream.readInt16() != 0 ? 1 : 0;
-        } else if (v >= 320) {
+        } else if (v >= kVersionBodyDefault28Wide) {
             info.lpiDefault28Short = stream.readInt32();
             info.lpiDefault28Byte = stream.readUInt8();
         }
     }
-    // The display flags of files from 324 as bytes; the metric flag sets
+    // The display flags as bytes; the metric flag sets
     // the unit system of the rest.
     if (v >= kVersionBodyFlagBytes && v < kVersionBodySettingsGone) {
         uint8_t first[16];
@@ -490,7 +490,7 @@ void plan::readLegacySettings(baseIOStream& stream)
         for (size_t i = 0; i < 128; ++i) {
             flags.set(i, ((first[i / 8] >> (i % 8)) & 1u) != 0);
         }
-        if (v < 921) {
+        if (v < kVersionBodySecondFlagsGone) {
             uint8_t second[16];
             stream.readBytes(second, sizeof second);
             for (size_t i = 0; i < 32; ++i) {
@@ -503,21 +503,21 @@ void plan::readLegacySettings(baseIOStream& stream)
     // The old pick distance and dimension values, put right for the
     // files that kept them in older units or out of range.
     if (v < kVersionBodyHeaderGone) {
-        if (v < 188 || oldValue1 < 0.0 || oldValue1 > 100.0) {
+        if (v < kVersionBodyFlagDefaults || oldValue1 < 0.0 || oldValue1 > 100.0) {
             oldValue1 = 5.5 * gRoundUnitsPerInch;
         }
-        if (v < 165) {
+        if (v < kVersionBodyDimensionValues) {
             oldValue3 = static_cast<int16_t>(5 * gStepsPerInch);
         }
-        if (v < 169) {
+        if (v < kVersionBodyDimensionLengthUnits) {
             oldValue4 = static_cast<int16_t>(oldValue4 * gLengthSubdivisions);
         }
         info.lpiPickDistance = oldValue1;
         info.lpiDimensionShort = oldValue3;
         info.lpiDimensionLength = oldValue4;
     }
-    // Flags 47 to 50 of files before 545.
-    if (v < 545) {
+    // Flags 47 to 50 of older files.
+    if (v < kVersionBodyFlags47To50) {
         flags.reset(48);
         flags.reset(49);
         flags.set(47);
@@ -544,12 +544,12 @@ void plan::readLegacySettings(baseIOStream& stream)
     // The old dimension colour.
     if (v < kVersionBodyHeaderGone) {
         byLayerColor colour;
-        if (v >= 332) {
+        if (v >= kVersionBodyDimensionColorObject) {
             colour.read(stream);
             byLayerColor dropped;
             dropped.read(stream);
         } else {
-            colour.setFromColorIndex(v < 172 ? byLayerColor::kByLayerColorIndex : colourIndex, false);
+            colour.setFromColorIndex(v < kVersionBodyDimensionColorIndex ? byLayerColor::kByLayerColorIndex : colourIndex, false);
         }
         info.lpiDimensionColor = colour;
     }
@@ -558,13 +558,13 @@ void plan::readLegacySettings(baseIOStream& stream)
         const UntaggedPartScope part(stream);
         info.readServiceMap(stream);
     }
-    // Flag 46 of files before 380.
-    if (v < 380) {
+    // Flag 46 of older files.
+    if (v < kVersionBodyFlag46) {
         flags.set(46);
     }
     // The product and version that made the file, guessed for old ones.
     if (v < kVersionBodySettingsGone) {
-        if (v > 380) {
+        if (v >= kVersionBodyCreatorStored) {
             info.lpiCreatorProduct = stream.readInt16();
             info.lpiCreatorVersion = stream.readInt16();
         } else if (stream.isOddLegacyVersion()) {
@@ -666,13 +666,13 @@ void plan::readLists(baseIOStream& stream)
                 mDocument->setGenInfo(std::move(defaults));
             }
         }
-        if (v < 940 && stream.readUInt8() != 0) {
+        if (v < kVersionBodyRoofDefaultsGone && stream.readUInt8() != 0) {
             std::unique_ptr<roofParms> roof(readObjectAs<roofParms>(stream));
             if (roof && mDocument != nullptr) {
                 mDocument->setRoofParms(std::move(roof));
             }
         }
-        if (v < 943) {
+        if (v < kVersionBodyDefaultObjectsGone) {
             readPlainList(stream, [this](lobject* object) { mLegacyDefaultObjects.push_back(object); });
         }
     }

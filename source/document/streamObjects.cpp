@@ -4,13 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
-
-namespace {
-// Streams from this version store the text as a counted string.
-constexpr int32_t kVersionCountedText = 300;
-} // namespace
 
 baseIOStream& fileVersion::read(baseIOStream& stream)
 {
@@ -29,7 +25,7 @@ baseIOStream& ioStringObs::read(baseIOStream& stream)
     if (mBuffer == nullptr || mCapacity == 0) {
         return stream;
     }
-    if (stream.getVersion() < kVersionCountedText) {
+    if (stream.getVersion() < kVersionTextCounted) {
         for (size_t i = 0; i < mCapacity; ++i) {
             stream.read(mBuffer + i, 1);
             if (mBuffer[i] == '\0') {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "draw/LineStyleNotation.h"
 #include "error/MessagingSystem.h"
@@ -11,9 +12,6 @@
 namespace {
 
 constexpr const char* kLineStyleListSource = "LineStyle";
-// Plans saved before this version take their line styles from the legacy
-// file.
-constexpr int32_t kVersionLegacyLineStylesFile = 1329;
 constexpr int kLegacyFileMissing = 272001045;
 constexpr long long kBuiltInStyleFailed = 314003699;
 // The least stored style: a count, two empty strings and the flag.
@@ -75,7 +73,7 @@ void lineStyleList::addStylesFromFile(const std::string& path)
 
 void lineStyleList::loadLineStyles(int32_t version)
 {
-    if (version < kVersionLegacyLineStylesFile) {
+    if (version < kVersionLineStylesInPlan) {
         const std::string path = getProgramFolder() + kLegacyFileName;
         if (fileExists(path) && isFileReadable(path)) {
             addStylesFromFile(path);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "document/FileVersions.h"
 #include "shell/AppPaths.h"
 #include "shell/LocaleSettings.h"
 #include "shell/PickSettings.h"
@@ -33,15 +34,13 @@ constexpr long long kTraceNoKey = 314002874;
 constexpr long long kTraceBadSize = 314002350;
 // Texts are read through a buffer of this many bytes, NUL included.
 constexpr size_t kPrefMgrTextCapacity = 512;
-// Streams older than this hold a 32-bit time.
-constexpr int32_t kVersionTime64 = 1344;
 
 // A time in seconds; older streams keep it in 32 bits.
 struct StoredTime {
     int64_t seconds = 0;
     void read(baseIOStream& stream)
     {
-        seconds = stream.getVersion() < kVersionTime64 ? stream.readInt32() : stream.readInt64();
+        seconds = stream.getVersion() < kVersionPreferencesTime64 ? stream.readInt32() : stream.readInt64();
     }
     void write(baseIOStream& stream) const { stream.writeInt64(seconds); }
 };
