@@ -9,6 +9,7 @@
 
 #include "shell/AppPaths.h"
 #include "common/StateCheck.h"
+#include "error/MessageCatalog.h"
 #include "error/MessagingSystem.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +43,10 @@ int main(int argc, char** argv)
     // that nobody listens on, unless a test serves it itself.
     setenv("OLVARO_WEB_HOST", "http://127.0.0.1:9", 0);
     setProgramFolder(OLVARO_SOURCE_DATA_DIR);
+    // The program reads its message texts once, from the folder it starts
+    // in: read them now, so that a test that points the program folder at a
+    // folder of its own does not leave every later test without them.
+    getMessageCatalog();
 
     // Reports are only logged unless a test asks for another mode: a message
     // box would wait for a person who is not there.
