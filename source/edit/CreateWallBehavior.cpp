@@ -221,6 +221,16 @@ plan* CreateWallBehavior::getFloor() const
     return dynamic_cast<plan*>(getEdit().getView().getBasePlanPtr());
 }
 
+void CreateWallBehavior::buildHandles()
+{
+    CreationBehavior::buildHandles();
+    // Command ids double as the ids of their status-bar prompts.
+    const int32_t command = getEdit().getMode();
+    for (editHandle& handle : handles()) {
+        handle.promptId = static_cast<int16_t>(command);
+    }
+}
+
 void CreateWallBehavior::takeStrategyArc(Wall& wall) const
 {
     // The arc strategy shapes an arc of its own; a curved wall takes it.

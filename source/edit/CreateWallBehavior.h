@@ -37,6 +37,8 @@ public:
     void discardObject() override;
 
     bool hasSelectedHandle() const override { return true; }
+    // The whole-window handle shows the command's prompt on the status bar.
+    void buildHandles() override;
     bool mouseDown(lobject* copy) override;
     bool mouseDrag(lobject* copy) override;
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;

@@ -391,14 +391,16 @@ TEST_F(WallToolFixture, TheBreakToolSelectsBothHalvesOfTheClickedWall)
     ASSERT_NE(controller, nullptr);
     auto* tool = dynamic_cast<CreateWallBreakBehavior*>(controller->getBehaviors().front().get());
     ASSERT_NE(tool, nullptr);
-    std::vector<lobject*> changed;
-    EXPECT_TRUE(tool->mouseUp(changed, nullptr, nullptr));
-    EXPECT_TRUE(tool->brokeAWall());
-    EXPECT_EQ(changed.size(), 2u);
-    EXPECT_EQ(walls().size(), 2u);
-    const std::vector<lobject*> selected = controller->getSelection();
-    EXPECT_EQ(selected.size(), 2u);
+    std::vector<lobject*> selected;
+    testing_support::HookGuard<UndoSnapshotHook> undo{setUndoSnapshotHook,
+                                                      [&](Document&) { selected = controller->getSelection(); }};
     releaseAt(std::lround(d.x), std::lround(d.y));
+    EXPECT_EQ(walls().size(), 2u);
+    EXPECT_EQ(selected.size(), 2u);
+    // A second click on the same spot finds the two ends there: nothing more.
+    ASSERT_TRUE(pressAt(std::lround(d.x), std::lround(d.y)));
+    releaseAt(std::lround(d.x), std::lround(d.y));
+    EXPECT_EQ(walls().size(), 2u);
 }
 
 } // namespace
