@@ -26,6 +26,7 @@
 #include "model/SnapAlgorithm.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
 #include "wall/WallVertex.h"
@@ -244,8 +245,32 @@ void CreateWallBehavior::takeStrategyArc(Wall& wall) const
     wall.rebuildOwnVertices();
 }
 
+std::vector<Wall*> CreateWallBehavior::wallsNear(const Location2& a, const Location2& b, double margin) const
+{
+    plan* floor = getFloor();
+    if (floor == nullptr) {
+        return {};
+    }
+    if (mUsesWallIndex) {
+        if (!mWallIndex || !mWallIndex->matches(*floor)) {
+            mWallIndex = std::make_unique<FloorWallIndex>(*floor);
+        }
+        return mWallIndex->wallsNear(a, b, margin);
+    }
+    std::vector<Wall*> every;
+    SparsePtrArray<Wall*>& walls = floor->getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        if (Wall* wall = walls.getAt(i)) {
+            every.push_back(wall);
+        }
+    }
+    return every;
+}
+
 bool CreateWallBehavior::mouseDown(lobject* copy)
 {
+    // The walls of the floor as they stand when the gesture starts.
+    mWallIndex.reset();
     CreationBehavior::mouseDown(copy);
     return mStrategy->begin();
 }
@@ -348,10 +373,8 @@ Wall* CreateWallBehavior::findWallContaining(const Location2& point) const
         return nullptr;
     }
     const lobject* drawn = getEdit().getObject();
-    SparsePtrArray<Wall*>& walls = floor->getWalls();
-    for (int32_t i = 0; i < walls.size(); ++i) {
-        Wall* wall = walls.getAt(i);
-        if (wall == nullptr || wall == drawn || wall->isCurved()) {
+    for (Wall* wall : wallsNear(point, point, 0.0)) {
+        if (wall == drawn || wall->isCurved()) {
             continue;
         }
         const double length = wall->getLength();
@@ -611,10 +634,9 @@ void CreateStraightWallStrategy::bumpEnds(Wall& wall)
         const Location2 fixedPoint = endPoint(fixed);
         double best = kWallToolEpsilon;
         std::optional<Location2> chosen;
-        SparsePtrArray<Wall*>& walls = floor->getWalls();
-        for (int32_t i = 0; i < walls.size(); ++i) {
-            const Wall* other = walls.getAt(i);
-            if (other == nullptr || other == &wall || other->getLength() < kWallToolEpsilon) {
+        // A crossing counts only within the bump distance of the moving end.
+        for (const Wall* other : mOwner.wallsNear(endPoint(moving), endPoint(moving), bump + kWallToolEpsilon)) {
+            if (other == &wall || other->getLength() < kWallToolEpsilon) {
                 continue;
             }
             std::array<Location2, kMostCrossings> crossings;
@@ -666,10 +688,8 @@ bool CreateStraightWallStrategy::snapEndToWall(Wall& wall, bool commitMode, int1
     const Line probe(pvector(getStart(), getEnd()));
     Wall* found = nullptr;
     Location2 target;
-    SparsePtrArray<Wall*>& walls = floor->getWalls();
-    for (int32_t i = 0; i < walls.size(); ++i) {
-        Wall* other = walls.getAt(i);
-        if (other == nullptr || other == &wall || other->getLength() < kWallToolEpsilon) {
+    for (Wall* other : mOwner.wallsNear(chosenEnd, chosenEnd, tolerance)) {
+        if (other == &wall || other->getLength() < kWallToolEpsilon) {
             continue;
         }
         std::array<Location2, kMostCrossings> crossings;

@@ -5,10 +5,12 @@
 // starts from or runs into, and put into the plan's wall list on release.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "edit/CreateCurveStrategy.h"
 #include "edit/CreationBehavior.h"
 
+class FloorWallIndex;
 class Wall;
 class WallVertex;
 class plan;
@@ -56,6 +58,13 @@ public:
     Wall* findWallContaining(const Location2& point) const;
 
     CreateCurveStrategy& getStrategy() const { return *mStrategy; }
+
+    // The walls of the floor that may lie within the margin of the box of
+    // the two points, in list order: from the floor's wall index, made for
+    // the gesture, or (without the index) every wall of the floor.
+    std::vector<Wall*> wallsNear(const Location2& a, const Location2& b, double margin) const;
+    void setUsesWallIndex(bool on) { mUsesWallIndex = on; }
+    bool usesWallIndex() const { return mUsesWallIndex; }
     // The floor the behaviour draws into: the view's plan when it is a floor.
     plan* getFloor() const;
 
@@ -63,6 +72,8 @@ private:
     void takeStrategyArc(Wall& wall) const;
 
     std::unique_ptr<CreateCurveStrategy> mStrategy;
+    bool mUsesWallIndex = true;
+    mutable std::unique_ptr<FloorWallIndex> mWallIndex;
 };
 
 // Deletes the unlisted wall a creation behaviour still owns (the wall being

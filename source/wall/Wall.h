@@ -939,6 +939,17 @@ public:
     void skipNextUpdate() { mSkipNextUpdate = 1; }
     bool isSkippingNextUpdate() const { return mSkipNextUpdate != 0; }
 
+    // --- Support of the wall dialog, the rooms and the framing (WallSupport.cpp)
+    // Updates the wall, then every wall joined at either end vertex.
+    void updateWithJoinedWalls();
+    // After the thickness changed from the old one: the dimensions attached
+    // to the wall follow (when the plan has a document), and the cabinets on
+    // each side move off the wall line by half the change.
+    void applyThicknessChange(basePlan* context, double oldThickness);
+    // False for an attic wall and for a wall with a room of type group 0 (or
+    // a room flagged 0x4) on either side; true otherwise.
+    bool noRoomOfGroupZero() const;
+
 private:
     std::unique_ptr<Line> mRefLine;
     basePlan* mPlan = nullptr;
@@ -1074,6 +1085,10 @@ private:
 // The wall-line mode seen from the wall's other side: 1 and 4, 2 and 3
 // exchange; anything else gives 0.
 int mirrorWallLineMode(int mode);
+// Reverses the order of the height segments and mirrors each one along a
+// wall of the length: [s, e] with heights (hs, he) becomes [L - e, L - s]
+// with heights (he, hs).
+void reverseHeightSegments(std::vector<WallHeightSegment>& segments, double length);
 // Rounds both heights up to whole units in imperial documents for kinds 0
 // and 2; otherwise leaves them.
 void roundUpHeights(double& a, double& b, int kind);

@@ -246,6 +246,37 @@ TEST_F(WallToolFixture, StartingOnTheFreeStartOfALoneWallDrawsTheNewWallReversed
     EXPECT_EQ(walls()[2]->getEndVertex(0), lone.getEndVertex(1));
 }
 
+TEST_F(WallToolFixture, StartingAtACornerSnapsToItsVertexAndLinesTheOuterSurfaceUpWithTheAlignedWall)
+{
+    // Two walls meet at (0, 0): one from the west, 8 thick, and one going
+    // north; the new wall (4 thick) goes on east from the corner.
+    Wall& west = addWall(Location2(-40, 0), Location2(0, 0));
+    west.setThickness(8.0);
+    auto* north = new Wall();
+    north->initFromLine(pvector(Location2(0, 0), Location2(0, 40)), west.getVertices().back(), {}, 4.0, &mPlan, 8);
+    ASSERT_EQ(west.getEndVertex(1)->getWalls().size(), 2u);
+    enterMode(kStraightWall);
+    const double pick = info().getEdit()->pickToleranceAt(Location2(0, 0));
+    // Released on the corner's line, as the allowed-angle snap would place it.
+    dragPlan(Location2(pick / 3, -pick / 3), Location2(40, 0));
+    ASSERT_EQ(walls().size(), 3u);
+    Wall& made = *walls()[2];
+    // North turns to the right of the new wall: the outer surfaces (side 0,
+    // the left) line up, so the thinner wall's line lies 2 off the corner.
+    EXPECT_NEAR(made.getEndPoint(0).x, 0.0, 1e-9);
+    EXPECT_NEAR(made.getEndPoint(0).y, 2.0, 1e-9);
+    EXPECT_NEAR(made.getEndPoint(1).y, 2.0, 1e-9);
+    EXPECT_NEAR(made.getSurfaceOffset(0, 1), -2.0, 1e-9);
+    // With a turn to each side nothing is lined up: the start stays on the
+    // corner.
+    auto* south = new Wall();
+    south->initFromLine(pvector(Location2(0, 0), Location2(0, -40)), west.getVertices().back(), {}, 4.0, &mPlan, 8);
+    dragPlan(Location2(pick / 3, -pick / 3), Location2(40, 0));
+    ASSERT_EQ(walls().size(), 5u);
+    EXPECT_NEAR(walls()[4]->getEndPoint(0).x, 0.0, 1e-9);
+    EXPECT_NEAR(walls()[4]->getEndPoint(0).y, 0.0, 1e-9);
+}
+
 TEST_F(WallToolFixture, ReleasingNearAnotherWallsEndSnapsToItAndTwoCandidatesSnapNeither)
 {
     Wall& target = addWall(Location2(0, 0), Location2(0, 40));
@@ -300,6 +331,50 @@ TEST_F(WallToolFixture, AWallAcrossAnotherWallsThicknessIsRefused)
     // Along the wall inside it, the wall is aligned: not a stub across it.
     dragPlan(Location2(-20, 2), Location2(20, 2));
     EXPECT_EQ(walls().size(), 2u);
+}
+
+// --- The floor's wall index ---------------------------------------------------------------
+
+TEST_F(WallToolFixture, TheWallIndexGivesTheToolWhatAPassOverEveryWallGives)
+{
+    // Walls to bump onto, snap to and be refused by, drawn with and without
+    // the index: the same walls result.
+    std::vector<std::vector<Location2>> ends;
+    for (const bool indexed : {true, false}) {
+        endWindowEdits();
+        for (Wall* wall : walls()) {
+            wall->removeFromPlanList();
+            delete wall;
+        }
+        addWall(Location2(0, -40), Location2(0, 40));
+        addWall(Location2(30, 0), Location2(30, 40));
+        Wall& thick = addWall(Location2(-60, -30), Location2(60, -30));
+        thick.setThickness(20.0);
+        enterMode(kStraightWall);
+        const double pick = info().getEdit()->pickToleranceAt(Location2(0, 0));
+        const Location2 drags[][2] = {{Location2(-30, 10), Location2(pixels(3), 10)},
+                                      {Location2(10, 20), Location2(30 - pick, 0.5 * pick)},
+                                      {Location2(-20, -36), Location2(-20, -24)},
+                                      {Location2(-30, 30), Location2(-2, 30)}};
+        for (const auto& drag : drags) {
+            ASSERT_NE(wallTool(), nullptr);
+            wallTool()->setUsesWallIndex(indexed);
+            dragPlan(drag[0], drag[1]);
+        }
+        std::vector<Location2> points;
+        for (Wall* wall : walls()) {
+            points.push_back(wall->getEndPoint(0));
+            points.push_back(wall->getEndPoint(1));
+        }
+        ends.push_back(points);
+    }
+    ASSERT_EQ(ends.size(), 2u);
+    ASSERT_EQ(ends[0].size(), ends[1].size());
+    // Three walls given, three drawn (the one across the thick wall refused).
+    EXPECT_EQ(ends[0].size(), 12u);
+    for (size_t i = 0; i < ends[0].size(); ++i) {
+        EXPECT_TRUE(near(ends[0][i], ends[1][i], 1e-12)) << i;
+    }
 }
 
 // --- The commands' walls ------------------------------------------------------------------
