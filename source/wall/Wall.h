@@ -926,6 +926,27 @@ public:
     // The line the plan shows as the wall's reference (its edit line) is set
     // to run from the start point to the end point, and the wall follows it.
     void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
+    // Moves and transforms go through the edit line.
+    void move(const Location3& offset) override;
+    void transform(const ::transform& matrix) override;
+    // The edit line moves by the distance along its left normal.
+    void offsetParallel(double distance);
+    // An end of the edit line moves to the point (0 the start; its place
+    // along the wall follows); a line shorter than 2^-23 is not taken.
+    void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;
+    void setEditEnds(int16_t end, const Location2& point);
+    // The end of the edit line (the line of the plan's reference kind), not
+    // of the wall's own line.
+    Location2 getEditEndPoint(int16_t end) const;
+    // The edit line's pvector, whichever edge is asked for.
+    pvector getEdgeBox(int32_t edge) const override;
+    using lobject::getEdgeBox;
+    // Whether the wall may be stretched as a straight line: a straight wall.
+    bool canStretchStraight() const;
+    // Mirrors the wall across the axis with what stands on its sides: the
+    // cabinets and room links of the two sides exchange, the side codes of
+    // its openings and electrical objects mirror, and the wall is flipped.
+    void mirror(const pvector& axis);
     // The heights of a new wall: its top at the floor's default ceiling and
     // its bottom at the floor, over its whole length; nothing off a floor or
     // on a floor without room defaults.
@@ -1051,6 +1072,9 @@ private:
     void finishReadVertices(const std::array<double, 2>& offsets);
 
     void forgetPendingOffset() const;
+    // Runs a change on the wall's edit line and takes the line back.
+    template <class Change>
+    void throughEditLine(Change&& change);
     void setHeightAutoBit(uint32_t bit, bool on);
 
     void initialiseParts();

@@ -178,3 +178,52 @@ TEST_F(FlipFloor, AnAtticWallOrARoomOfGroupZeroBesideItAnswersFalse)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FlipFloor, MovingTheEditLinesStartOutwardKeepsWhatTheWallHoldsInPlace)
+{
+    opening* window = addOpening(30.0, 1);
+    // The start 10 farther out: the opening is now 40 from the start.
+    wall.setEditEnds(0, Location2(-10, 0));
+    EXPECT_EQ(wall.getEndPoint(0), Location2(-10, 0));
+    EXPECT_DOUBLE_EQ(window->getPositionAlong(), 40.0);
+    // The end moved leaves the places as they are.
+    wall.setEditEnds(1, Location2(100, 0));
+    EXPECT_DOUBLE_EQ(window->getPositionAlong(), 40.0);
+    EXPECT_EQ(wall.getEditEndPoint(1), Location2(100, 0));
+    // A line of no length is not taken.
+    wall.setEditEnds(1, Location2(-10, 0));
+    EXPECT_EQ(wall.getEndPoint(1), Location2(100, 0));
+    EXPECT_TRUE(wall.canStretchStraight());
+    EXPECT_EQ(wall.getEdgeBox(3).getEndPoint(ENDV), Location2(100, 0));
+}
+
+TEST_F(FlipFloor, MirroringSwapsTheSidesOfWhatStandsOnTheWall)
+{
+    opening* window = addOpening(30.0, 0);
+    auto* standing = new cabinet();
+    auto* corner = new cabinet();
+    cabinets = {standing, corner};
+    standing->setNearWall(1, &wall);
+    standing->setFacingSide(0, 1);
+    corner->setNearWall(0, &wall);
+    corner->setFacingSide(4, 0);
+    wall.registerCabinet(0, standing);
+    wall.registerCabinet(1, corner);
+    // Mirrored across the line x = 200: the wall runs from 400 back to 280
+    // before its flip, and from 280 to 400 after it.
+    wall.mirror(pvector(Location2(200, -10), Location2(200, 10)));
+    EXPECT_EQ(wall.getEndPoint(0), Location2(280, 0));
+    EXPECT_EQ(wall.getEndPoint(1), Location2(400, 0));
+    // The mirror swaps the sides and the flip that ends it swaps them back:
+    // across an axis square to the wall, everything faces as before.
+    EXPECT_EQ(window->getSide(), 0);
+    ASSERT_EQ(wall.getSideCabinets(0).size(), 1u);
+    EXPECT_EQ(wall.getSideCabinets(0)[0], standing);
+    EXPECT_EQ(standing->getFacingSide(1), 0);
+    ASSERT_EQ(wall.getSideCabinets(1).size(), 1u);
+    EXPECT_EQ(corner->getFacingSide(0), 1);
+}
+
+} // namespace
