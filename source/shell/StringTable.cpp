@@ -59,6 +59,8 @@ const std::map<int, const char*>& table()
         {795, "Hold left mouse button while sweeping a curve for new curved fence."},
         {20081, "Hold left mouse button while sweeping a curve for new curved retaining wall."},
         {367, "Click the left mouse button in a wall to break it into two walls."},
+        {5002, "2\",4\",6\",8\",10\",12\""},
+        {5003, "50mm,100mm,150mm,200mm,250mm,300mm"},
         {2208, "Metafile Box Specification"},
         {2773, "General"},
         {2031, "No message available for this error number. There is either a missing ERROR.INT entry "
