@@ -294,11 +294,14 @@ TEST_F(WallToolFixture, ReleasingNearAnotherWallsEndSnapsToItAndTwoCandidatesSna
     EXPECT_EQ(target.getEndVertex(0), made.getEndVertex(1));
 
     // Two walls ending near the release: the end stays where it was let go.
-    addWall(Location2(60, 0), Location2(60, -40));
-    addWall(Location2(60 + pick, 0), Location2(60 + pick, 40));
-    dragPlan(Location2(60 + pick / 2, -30), Location2(60 + pick / 2, pick / 2));
+    // Two walls ending beside the release, each crossing the new line near
+    // its end and near their own ends.
+    addWall(Location2(20, 0), Location2(60, 0));
+    addWall(Location2(100, 1.6 * pick), Location2(60, 1.6 * pick));
+    const Location2 release = snapped(Location2(60 + pick / 2, 0.8 * pick));
+    dragPlan(Location2(60 + pick / 2, -30), release);
     ASSERT_EQ(walls().size(), 5u);
-    EXPECT_TRUE(near(walls()[4]->getEndPoint(1), snapped(Location2(60 + pick / 2, pick / 2))));
+    EXPECT_TRUE(near(walls()[4]->getEndPoint(1), release));
 }
 
 TEST_F(WallToolFixture, AnOvershootBelowTheBumpDistanceEndsOnTheCrossedWallsLine)
