@@ -407,6 +407,28 @@ TEST_F(WallToolFixture, InvisibleAndRetainingWallsCarryTheirFlagsAndTheFoundatio
     EXPECT_DOUBLE_EQ(retaining.getFootingHeight(), settings->getFootingHeight() * gFineIncrement);
 }
 
+TEST_F(WallToolFixture, ADeckEdgeIsAnInvisibleCopyOfTheDeckRailingPrototype)
+{
+    auto* prototype = dynamic_cast<Wall*>(mDocument.getGenInfo()->getDefault(23));
+    ASSERT_NE(prototype, nullptr);
+    prototype->setRailingHeight(777);
+    enterMode(20038);
+    dragPlan(Location2(-20, 0), Location2(20, 0));
+    ASSERT_EQ(walls().size(), 1u);
+    Wall& edge = *walls()[0];
+    EXPECT_TRUE(edge.isInvisible());
+    EXPECT_EQ(edge.getRailingHeight(), 777);
+    EXPECT_EQ(edge.isRailing(), prototype->isRailing());
+    EXPECT_FALSE(prototype->isInvisible());
+    endWindowEdits();
+    // The deck railing itself is a visible copy.
+    enterMode(20012);
+    dragPlan(Location2(-20, 20), Location2(20, 20));
+    ASSERT_EQ(walls().size(), 2u);
+    EXPECT_FALSE(walls()[1]->isInvisible());
+    EXPECT_EQ(walls()[1]->getRailingHeight(), 777);
+}
+
 TEST_F(WallToolFixture, OnTheAtticFloorTheWarningIsReportedAndTheWallIsStillInserted)
 {
     mPlan.setAtticFloor(true);
