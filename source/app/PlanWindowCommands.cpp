@@ -18,6 +18,7 @@
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/StringMessageDialog.h"
 #include "dialogs/arrowDefaultsDlg.h"
+#include "dialogs/wallDefaultsDlg.h"
 #include "dialogs/defaultsDlg.h"
 #include "dialogs/deleteItemsDlg.h"
 #include "dialogs/setCurrentFlrDlg.h"
@@ -461,6 +462,8 @@ namespace {
 
 // Opened as the Default Settings tree focused on their entry.
 constexpr int32_t kTreeDefaultsCommands[] = {446, 512, 20153};
+// "Exterior/Interior Wall Defaults": the default thickness of untyped walls.
+constexpr int32_t kWallDefaultsCommand = 513;
 
 // The plan's default object of the command in its own dialog, through an
 // edit of that object alone; 0 without a default object.
@@ -498,7 +501,9 @@ int32_t basePlanWindow::openDefaultsDialog(int32_t command, coreWindow* parent)
         parent = gFrameWindow;
     }
     int32_t result = 0;
-    if (std::find(std::begin(kTreeDefaultsCommands), std::end(kTreeDefaultsCommands), command) !=
+    if (command == kWallDefaultsCommand) {
+        result = runWallDefaultsDialog(view, parent) ? 1 : 0;
+    } else if (std::find(std::begin(kTreeDefaultsCommands), std::end(kTreeDefaultsCommands), command) !=
         std::end(kTreeDefaultsCommands)) {
         result = runDefaultsDialog(view, gFrameWindow, command);
     } else {

@@ -920,6 +920,57 @@ public:
     // resolver's work; reports that it ran).
     void resolveOverlaps() { noteStep("Wall::resolveOverlaps"); }
 
+    // === Drawing and editing with the mouse ========================================
+    // (WallHandles.cpp, WallDefaultHeights.cpp, WallInsertJoin.cpp)
+
+    // The line the plan shows as the wall's reference (its edit line) is set
+    // to run from the start point to the end point, and the wall follows it.
+    void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
+    // Moves and transforms go through the edit line.
+    void move(const Location3& offset) override;
+    void transform(const ::transform& matrix) override;
+    // The edit line moves by the distance along its left normal.
+    void offsetParallel(double distance);
+    // An end of the edit line moves to the point (0 the start; its place
+    // along the wall follows); a line shorter than 2^-23 is not taken.
+    void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;
+    void setEditEnds(int16_t end, const Location2& point);
+    // The end of the edit line (the line of the plan's reference kind), not
+    // of the wall's own line.
+    Location2 getEditEndPoint(int16_t end) const;
+    // The edit line's pvector, whichever edge is asked for.
+    pvector getEdgeBox(int32_t edge) const override;
+    using lobject::getEdgeBox;
+    // Whether the wall may be stretched as a straight line: a straight wall.
+    bool canStretchStraight() const;
+    // Mirrors the wall across the axis with what stands on its sides: the
+    // cabinets and room links of the two sides exchange, the side codes of
+    // its openings and electrical objects mirror, and the wall is flipped.
+    void mirror(const pvector& axis);
+    // The heights of a new wall: its top at the floor's default ceiling and
+    // its bottom at the floor, over its whole length; nothing off a floor or
+    // on a floor without room defaults.
+    void setDefaultHeights();
+    // A wall just put into its floor shares the vertices of the other walls'
+    // ends that its own ends lie on (within vertexMergeTolerance); answers
+    // how many of its ends were joined.
+    int shareEndVerticesOnFloor();
+    // The next update of the wall leaves its overlaps with other walls alone
+    // once (set on both halves of a broken wall).
+    void skipNextUpdate() { mSkipNextUpdate = 1; }
+    bool isSkippingNextUpdate() const { return mSkipNextUpdate != 0; }
+
+    // --- Support of the wall dialog, the rooms and the framing (WallSupport.cpp)
+    // Updates the wall, then every wall joined at either end vertex.
+    void updateWithJoinedWalls();
+    // After the thickness changed from the old one: the dimensions attached
+    // to the wall follow (when the plan has a document), and the cabinets on
+    // each side move off the wall line by half the change.
+    void applyThicknessChange(basePlan* context, double oldThickness);
+    // False for an attic wall and for a wall with a room of type group 0 (or
+    // a room flagged 0x4) on either side; true otherwise.
+    bool noRoomOfGroupZero() const;
+
 private:
     std::unique_ptr<Line> mRefLine;
     basePlan* mPlan = nullptr;
@@ -1021,6 +1072,9 @@ private:
     void finishReadVertices(const std::array<double, 2>& offsets);
 
     void forgetPendingOffset() const;
+    // Runs a change on the wall's edit line and takes the line back.
+    template <class Change>
+    void throughEditLine(Change&& change);
     void setHeightAutoBit(uint32_t bit, bool on);
 
     void initialiseParts();
@@ -1055,6 +1109,10 @@ private:
 // The wall-line mode seen from the wall's other side: 1 and 4, 2 and 3
 // exchange; anything else gives 0.
 int mirrorWallLineMode(int mode);
+// Reverses the order of the height segments and mirrors each one along a
+// wall of the length: [s, e] with heights (hs, he) becomes [L - e, L - s]
+// with heights (he, hs).
+void reverseHeightSegments(std::vector<WallHeightSegment>& segments, double length);
 // Rounds both heights up to whole units in imperial documents for kinds 0
 // and 2; otherwise leaves them.
 void roundUpHeights(double& a, double& b, int kind);

@@ -70,38 +70,6 @@ void Wall::shiftAttachedPositions(double offset)
     }
 }
 
-void Wall::flip()
-{
-    const double length = getLength();
-    pvector line = getReferenceLine();
-    line.reverse();
-    editLine(line);
-    std::reverse(mVertices.begin(), mVertices.end());
-    for (lobject* object : mOpenings) {
-        if (auto* placed = dynamic_cast<opening*>(object)) {
-            placed->setPositionAlong(length - placed->getPositionAlong());
-        }
-    }
-    std::reverse(mOpenings.begin(), mOpenings.end());
-    // A mounted object keeps its place: measured from the other end, and on
-    // what is now the other side of the line.
-    for (lobject* object : mMounted) {
-        remapMountedDistance(object, [length](double x) { return length - x; });
-        if (auto* mounted = dynamic_cast<Electrical*>(object)) {
-            mounted->setWallSide(mounted->getWallSide() != 0 ? 0 : 1);
-        }
-    }
-    for (WallHeightSegment& segment : mHeightSegments) {
-        const double start = length - segment.getPosition(1);
-        const double end = length - segment.getPosition(0);
-        const double startHeight = segment.getHeight(1);
-        segment.setHeight(1, segment.getHeight(0));
-        segment.setHeight(0, startHeight);
-        segment.setPosition(0, start);
-        segment.setPosition(1, end);
-    }
-}
-
 Wall* Wall::splitAtPoint(const Location2& point)
 {
     plan* floor = getFloor();

@@ -1,0 +1,130 @@
+// The wall's generic edit operations: each runs on the wall's edit line (the
+// line the plan shows as its reference) and the wall takes the line back, so
+// that the user always drags the line the plan shows and the wall follows.
+#include <algorithm>
+#include <utility>
+
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "electrical/Electrical.h"
+#include "foundation/Location3.h"
+#include "openings/opening.h"
+#include "wall/Wall.h"
+#include "wall/WallEditLine.h"
+
+namespace {
+
+// Lines shorter than this are not taken back.
+constexpr double kShortestEditLine = 1.1920928955078125e-07; // 2^-23
+
+// 0 and 1 exchange, 2 and 3 exchange, anything else stays.
+int16_t mirroredSideCode(int16_t side)
+{
+    switch (side) {
+    case 0:
+        return 1;
+    case 1:
+        return 0;
+    case 2:
+        return 3;
+    case 3:
+        return 2;
+    default:
+        return side;
+    }
+}
+
+} // namespace
+
+template <class Change>
+void Wall::throughEditLine(Change&& change)
+{
+    WallEditLine line = getEditLine(false);
+    change(line);
+    setEditLine(line, false);
+}
+
+void Wall::setEndEdge(int32_t value, const Location2& start, const Location2& end)
+{
+    throughEditLine([&](WallEditLine& line) { line.setEndEdge(value, start, end); });
+}
+
+void Wall::move(const Location3& offset)
+{
+    throughEditLine([&](WallEditLine& line) { line.move(offset); });
+}
+
+void Wall::transform(const ::transform& matrix)
+{
+    throughEditLine([&](WallEditLine& line) { line.transform(matrix); });
+}
+
+void Wall::offsetParallel(double distance)
+{
+    throughEditLine([&](WallEditLine& line) { line.offsetParallel(distance); });
+}
+
+void Wall::setEndPoint(int16_t end, const Location2& point, int16_t)
+{
+    setEditEnds(end, point);
+}
+
+void Wall::setEditEnds(int16_t end, const Location2& point)
+{
+    WallEditLine line = getEditLine(false);
+    line.setEndPoint(end, point);
+    // A line too short to stand for the wall leaves it as it was.
+    if (line.getLine().getLength() >= kShortestEditLine) {
+        setEditLine(line, false);
+    }
+}
+
+Location2 Wall::getEditEndPoint(int16_t end) const
+{
+    return getEditLine(false).getLine().getEndPoint(end == 0 ? STARTV : ENDV);
+}
+
+pvector Wall::getEdgeBox(int32_t) const
+{
+    return getEditLine(false).getLine().getPvector();
+}
+
+bool Wall::canStretchStraight() const
+{
+    return !isCurved();
+}
+
+void Wall::mirror(const pvector& axis)
+{
+    throughEditLine([&](WallEditLine& line) {
+        line.mirror(axis);
+        // The mirrored line lies on the other side of the mirrored wall line.
+        line.offsetParallel(-2.0 * getMainPart().getReferenceOffset(getReferenceKind()));
+    });
+    update();
+
+    std::swap(mSideCabinets[0], mSideCabinets[1]);
+    for (const std::vector<cabinet*>& list : mSideCabinets) {
+        for (cabinet* standing : list) {
+            for (int16_t j = 0; j < 4; ++j) {
+                if (standing->getNearWall(j) == this) {
+                    standing->setFacingSide(mirroredSideCode(standing->getFacingSide(j)), j);
+                    break;
+                }
+            }
+        }
+    }
+    std::swap(mRoomSides[0], mRoomSides[1]);
+    for (lobject* object : mOpenings) {
+        if (auto* placed = dynamic_cast<opening*>(object); placed != nullptr && (placed->getSide() == 0 || placed->getSide() == 1)) {
+            placed->setSide(mirroredSideCode(placed->getSide()));
+        }
+    }
+    for (lobject* object : mMounted) {
+        if (auto* mounted = dynamic_cast<Electrical*>(object)) {
+            mounted->setWallSide(mirroredSideCode(mounted->getWallSide()));
+            mounted->update();
+        }
+    }
+    flip();
+}

@@ -1,0 +1,84 @@
+// The floor's wall index answers, in list order, every wall whose box comes
+// near a place: what a pass over every wall with the same box test finds.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/cirArc.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "wall/FloorWallIndex.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// Whether the wall's reference line, grown by its thickness, meets the box.
+bool nearBox(const Wall& wall, const Location2& a, const Location2& b, double margin)
+{
+    const Location2 s = wall.getEndPoint(0);
+    const Location2 e = wall.getEndPoint(1);
+    const double grow = wall.getThickness();
+    return std::max(s.x, e.x) + grow >= std::min(a.x, b.x) - margin &&
+           std::min(s.x, e.x) - grow <= std::max(a.x, b.x) + margin &&
+           std::max(s.y, e.y) + grow >= std::min(a.y, b.y) - margin &&
+           std::min(s.y, e.y) - grow <= std::max(a.y, b.y) + margin;
+}
+
+TEST(FloorWallIndex, QueriesAnswerWhatAPassOverEveryWallFindsInListOrder)
+{
+    Document document;
+    plan floor(&document);
+    std::mt19937 random(20261220);
+    std::uniform_real_distribution<double> place(-500.0, 500.0);
+    std::uniform_real_distribution<double> step(-40.0, 40.0);
+    for (int32_t i = 0; i < 600; ++i) {
+        auto* wall = new Wall();
+        const Location2 a(place(random), place(random));
+        // Now and then a long wall across much of the floor.
+        const double reach = i % 50 == 0 ? 20.0 : 1.0;
+        wall->setReferenceLine(pvector(a, Location2(a.x + step(random) * reach, a.y + step(random) * reach)));
+        wall->setThickness(4.0);
+        // Empty slots now and then.
+        floor.getWalls().setAt(i + i / 10, wall);
+    }
+    const FloorWallIndex index(floor);
+    EXPECT_TRUE(index.matches(floor));
+    for (int q = 0; q < 200; ++q) {
+        const Location2 a(place(random), place(random));
+        const Location2 b = q % 2 == 0 ? a : Location2(a.x + step(random), a.y + step(random));
+        const double margin = q % 3 == 0 ? 0.0 : 7.5;
+        std::vector<Wall*> expected;
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            Wall* wall = floor.getWalls().getAt(i);
+            if (wall != nullptr && nearBox(*wall, a, b, margin)) {
+                expected.push_back(wall);
+            }
+        }
+        EXPECT_EQ(index.wallsNear(a, b, margin), expected) << q;
+    }
+    // A wall more changes the list: the index no longer matches it.
+    floor.getWalls().setAt(floor.getWalls().size(), new Wall());
+    EXPECT_FALSE(index.matches(floor));
+}
+
+TEST(FloorWallIndex, ACurvedWallIsAnsweredEverywhere)
+{
+    Document document;
+    plan floor(&document);
+    auto* straight = new Wall();
+    straight->setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    floor.getWalls().setAt(0, straight);
+    auto* curved = new Wall();
+    cirArc arc;
+    curved->setReferenceLine(arc);
+    floor.getWalls().setAt(1, curved);
+    const FloorWallIndex index(floor);
+    EXPECT_EQ(index.wallsNear(Location2(5, 0), 1.0), (std::vector<Wall*>{straight, curved}));
+    EXPECT_EQ(index.wallsNear(Location2(900, 900), 1.0), (std::vector<Wall*>{curved}));
+}
+
+} // namespace
