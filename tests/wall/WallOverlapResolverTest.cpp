@@ -1,0 +1,178 @@
+// A changed wall joined to the walls around it: split where a wall crosses
+// it, ends snapped onto walls within reach, collinear overlaps cut or
+// deleted, continuations merged.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "wall/Wall.h"
+#include "wall/WallOverlapResolver.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+struct ResolvedWalls : ::testing::Test {
+    ResolvedWalls()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    Wall* addWall(Location2 a, Location2 b, double thickness = 6.0, WallVertexPtr start = {}, WallVertexPtr end = {})
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a, b), start, end, thickness, floor, 8);
+        wall->setDocument(document);
+        return wall;
+    }
+    std::vector<Wall*> walls() const
+    {
+        std::vector<Wall*> found;
+        for (int32_t slot = 0; slot < floor->getWalls().size(); ++slot) {
+            if (Wall* wall = floor->getWalls().getAt(slot)) {
+                found.push_back(wall);
+            }
+        }
+        return found;
+    }
+    static bool at(const Location2& p, double x, double y) { return std::abs(p.x - x) < 1e-9 && std::abs(p.y - y) < 1e-9; }
+
+    Document document;
+    plan* floor = nullptr;
+};
+
+TEST_F(ResolvedWalls, AWallDrawnAcrossAnotherIsSplitAtTheCrossingAnInteriorVertexOfTheOther)
+{
+    Wall* across = addWall({0, 0}, {100, 0});
+    Wall* drawn = addWall({50, -40}, {50, 40});
+    WallOverlapResolver resolver(*drawn);
+    ASSERT_EQ(resolver.getPieces().size(), 2u);
+    EXPECT_EQ(resolver.getPieces()[0], drawn);
+    Wall* second = resolver.getPieces()[1];
+    EXPECT_TRUE(at(drawn->getEndPoint(1), 50, 0));
+    EXPECT_TRUE(at(second->getEndPoint(0), 50, 0));
+    EXPECT_TRUE(at(second->getEndPoint(1), 50, 40));
+    // The crossing vertex is shared by both pieces and lies inside the other.
+    ASSERT_EQ(across->getVertices().size(), 3u);
+    WallVertex* middle = across->getVertices()[1].get();
+    EXPECT_TRUE(at(middle->getLocation(), 50, 0));
+    EXPECT_TRUE(middle->hasWall(drawn));
+    EXPECT_TRUE(middle->hasWall(second));
+    EXPECT_EQ(walls().size(), 3u);
+}
+
+TEST_F(ResolvedWalls, AnEndShortOfAWallWithinReachMovesOntoItsLineAndSharesAVertex)
+{
+    Wall* base = addWall({0, 0}, {100, 0});
+    Wall* drawn = addWall({50, 4}, {50, 80}); // 4 short, reach 6 at a right angle
+    WallOverlapResolver resolver(*drawn);
+    EXPECT_TRUE(at(drawn->getEndPoint(0), 50, 0));
+    ASSERT_EQ(base->getVertices().size(), 3u);
+    EXPECT_EQ(base->getVertices()[1].get(), drawn->getEndVertex(0));
+    // The T breaks the base's lines on the drawn wall's side only.
+    base->generateLayerLines(0);
+    EXPECT_EQ(base->getMainPart().getLineLists()[0].size(), 2u);
+    EXPECT_EQ(base->getMainPart().getLineLists()[1].size(), 1u);
+
+    // Farther than the reach the end stays where it was drawn.
+    Wall* far = addWall({20, 7}, {20, 80});
+    const WallOverlapResolver farResolver(*far);
+    EXPECT_TRUE(at(far->getEndPoint(0), 20, 7));
+    EXPECT_EQ(base->getVertices().size(), 3u);
+}
+
+TEST_F(ResolvedWalls, AWallOverTheMiddleOfALongerCollinearOneCutsItInTwo)
+{
+    Wall* longer = addWall({0, 0}, {100, 0}, 6.0);
+    Wall* drawn = addWall({30, 0}, {60, 0}, 8.0); // another thickness: no merge
+    WallOverlapResolver resolver(*drawn);
+    const std::vector<Wall*> all = walls();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_TRUE(at(longer->getEndPoint(0), 0, 0));
+    EXPECT_TRUE(at(longer->getEndPoint(1), 30, 0));
+    Wall* rest = nullptr;
+    for (Wall* wall : all) {
+        if (wall != longer && wall != drawn) {
+            rest = wall;
+        }
+    }
+    ASSERT_NE(rest, nullptr);
+    EXPECT_TRUE(at(rest->getEndPoint(0), 60, 0));
+    EXPECT_TRUE(at(rest->getEndPoint(1), 100, 0));
+    // The pieces share the drawn wall's end vertices.
+    EXPECT_EQ(longer->getEndVertex(1), drawn->getEndVertex(0));
+    EXPECT_EQ(rest->getEndVertex(0), drawn->getEndVertex(1));
+}
+
+TEST_F(ResolvedWalls, AWallOverTheWholeOfAShorterOneDeletesIt)
+{
+    Wall* shorter = addWall({40, 0}, {60, 0});
+    const simpleID shorterId = shorter->getID();
+    Wall* drawn = addWall({0, 0}, {100, 0});
+    WallOverlapResolver resolver(*drawn);
+    EXPECT_EQ(walls(), std::vector<Wall*>{drawn});
+    ASSERT_EQ(resolver.getDeletedWalls().size(), 1u);
+    EXPECT_EQ(resolver.getDeletedWalls()[0], shorterId);
+}
+
+TEST_F(ResolvedWalls, BelowFiveDegreesTheReachIsTheLargerThickness)
+{
+    Wall* a = addWall({0, 0}, {100, 0}, 6.0);
+    auto angled = [&](double degrees, double thickness) {
+        const double r = degrees * Vector2::kPi / 180.0;
+        return addWall({0, 0}, {100 * std::cos(r), 100 * std::sin(r)}, thickness);
+    };
+    EXPECT_DOUBLE_EQ(getJoinReach(*a, *angled(3.0, 4.0), {0, 0}), 6.0);
+    EXPECT_DOUBLE_EQ(getJoinReach(*a, *angled(90.0, 8.0), {0, 0}), 8.0);
+    EXPECT_NEAR(getJoinReach(*a, *angled(30.0, 4.0), {0, 0}), 12.0, 1e-9);
+    EXPECT_NEAR(getJoinReach(*a, *angled(6.0, 4.0), {0, 0}), 6.0 / std::sin(6.0 * Vector2::kPi / 180.0), 1e-9);
+}
+
+TEST_F(ResolvedWalls, AContinuationMergesUnlessAnEndHasAnOffset)
+{
+    Wall* first = addWall({0, 0}, {100, 0});
+    Wall* drawn = addWall({100, 0}, {200, 0}, 6.0, first->getVertices().back());
+    const simpleID firstId = first->getID();
+    WallOverlapResolver resolver(*drawn);
+    EXPECT_EQ(walls(), std::vector<Wall*>{drawn});
+    EXPECT_TRUE(at(drawn->getEndPoint(0), 0, 0));
+    EXPECT_TRUE(at(drawn->getEndPoint(1), 200, 0));
+    EXPECT_EQ(resolver.getDeletedWalls(), std::vector<simpleID>{firstId});
+
+    // A wall in line whose end at the vertex keeps an offset is not merged
+    // (a third wall there keeps the offset from being taken back).
+    Wall* kept = addWall({200, 0}, {300, 0}, 6.0, drawn->getVertices().back());
+    addWall({300, 0}, {300, 50}, 6.0, kept->getVertices().back());
+    kept->setEndOffset(1, 0.5);
+    Wall* next = addWall({300, 0}, {400, 0}, 6.0, kept->getVertices().back());
+    const WallOverlapResolver nextResolver(*next);
+    EXPECT_TRUE(nextResolver.getDeletedWalls().empty());
+    EXPECT_TRUE(at(next->getEndPoint(0), 300, 0));
+    EXPECT_EQ(walls().size(), 4u);
+}
+
+TEST_F(ResolvedWalls, CandidatesFromTheIndexGiveTheSameJoinsAsTheWholeList)
+{
+    for (int i = 0; i < 10; ++i) {
+        addWall({20.0 * i, 0}, {20.0 * i + 16.0, 0});
+    }
+    // Crossings 8 inside both walls: farther than the reach from every end.
+    Wall* drawn = addWall({48, -30}, {48, 30});
+    WallJoinIndex index(*floor, 25.0);
+    WallOverlapResolver resolver(*drawn, &index);
+    EXPECT_EQ(resolver.getPieces().size(), 2u);
+    Wall* plainDrawn = addWall({108, -30}, {108, 30});
+    const WallOverlapResolver plain(*plainDrawn);
+    EXPECT_EQ(plain.getPieces().size(), 2u);
+    std::vector<Wall*> found;
+    index.query(-1, -1, 1, 1, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(at(found[0]->getEndPoint(0), 0, 0));
+}
+
+} // namespace
