@@ -942,9 +942,9 @@ public:
     // Files below 1515, then the joins of the document's walls are redone.
     void convertBefore1515(int32_t) { noteStep("Wall::convertBefore1515"); }
     static void rejoinDocumentWalls(Document&) { noteStep("Wall::rejoinDocumentWalls"); }
-    // Resolves its overlaps with the other walls of its floor (the overlap
-    // resolver's work; reports that it ran).
-    void resolveOverlaps() { noteStep("Wall::resolveOverlaps"); }
+    // Joins the wall to the other walls of its floor (WallOverlapResolver);
+    // reports that it ran.
+    void resolveOverlaps();
 
 private:
     std::unique_ptr<Line> mRefLine;

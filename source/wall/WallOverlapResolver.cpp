@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "document/plan.h"
+#include "rooms/RoomTrace.h"
 #include "wall/Wall.h"
 #include "wall/WallJunction.h"
 
@@ -102,6 +103,35 @@ bool notExpectedToJoin(const Wall& a, const Wall& b)
     return (a.hasNoRoomDefinition() || a.isFurred()) != (b.hasNoRoomDefinition() || b.isFurred());
 }
 
+// Holds the floor's room rebuilds back while the resolver changes walls one
+// step at a time: every change would trace the whole floor again. The
+// rebuild owed is made once when the resolver is done.
+class DeferredRoomRebuild {
+public:
+    DeferredRoomRebuild() : mHeld(gRebuildingRooms == 0)
+    {
+        if (mHeld) {
+            gRebuildingRooms = 1;
+        }
+    }
+    ~DeferredRoomRebuild() { release(); }
+    DeferredRoomRebuild(const DeferredRoomRebuild&) = delete;
+    DeferredRoomRebuild& operator=(const DeferredRoomRebuild&) = delete;
+    // Lets rebuilds run again; answers whether this guard held them.
+    bool release()
+    {
+        const bool held = mHeld;
+        if (mHeld) {
+            gRebuildingRooms = 0;
+            mHeld = false;
+        }
+        return held;
+    }
+
+private:
+    bool mHeld;
+};
+
 } // namespace
 
 double getJoinReach(const Wall& a, const Wall& b, const Location2& point)
@@ -137,6 +167,12 @@ bool winsOver(const Wall& wall, const Wall& other)
         return false;
     }
     return other.getMainPart().getThickness() < wall.getMainPart().getThickness();
+}
+
+void Wall::resolveOverlaps()
+{
+    noteStep("Wall::resolveOverlaps");
+    const WallOverlapResolver resolver(*this);
 }
 
 // --- Candidate index ---------------------------------------------------------------------
@@ -204,6 +240,7 @@ WallOverlapResolver::WallOverlapResolver(Wall& wall, const WallJoinIndex* index)
     if (mFloor == nullptr || wall.getPlan() != mFloor || wall.getLength() < kEpsilon) {
         return;
     }
+    DeferredRoomRebuild deferred;
     // 1. The wall starts over with private vertices at its ends.
     for (const WallVertexPtr& vertex : std::vector<WallVertexPtr>(wall.getVertices())) {
         wall.unlinkVertex(vertex);
@@ -221,6 +258,9 @@ WallOverlapResolver::WallOverlapResolver(Wall& wall, const WallJoinIndex* index)
     splitAtCrossings();
     mergeContinuations();
     wall.invalidateLayerLines();
+    if (deferred.release() && mFloor->getRoomsDirty() != 0) {
+        wall.rebuildRoomsAfterChange();
+    }
 }
 
 void WallOverlapResolver::forgetWall(const Wall* gone)
