@@ -176,3 +176,61 @@ TEST_F(ResolvedWalls, CandidatesFromTheIndexGiveTheSameJoinsAsTheWholeList)
 }
 
 } // namespace
+
+namespace {
+
+// The walls a user draws one after another, each from its own two points,
+// joined to those already there as each is finished.
+struct DrawnHouse : ResolvedWalls {
+    Wall* draw(Location2 a, Location2 b)
+    {
+        Wall* wall = addWall(a, b);
+        const WallOverlapResolver resolver(*wall);
+        return wall;
+    }
+    static size_t piecesOf(Wall& wall, int32_t line)
+    {
+        wall.invalidateLayerLines();
+        wall.generateLayerLines(0);
+        return wall.getMainPart().getLineLists().at(size_t(line)).size();
+    }
+};
+
+TEST_F(DrawnHouse, ARectangleAndAWallAcrossMakeCleanCornersAndTeesBrokenOnlyThere)
+{
+    // Counter-clockwise: each wall's side 0 (line 0) faces the inside.
+    Wall* south = draw({0, 0}, {200, 0});
+    Wall* east = draw({200, 0}, {200, 120});
+    Wall* north = draw({200, 120}, {0, 120});
+    Wall* west = draw({0, 120}, {0, 0});
+    const std::vector<Wall*> ring{south, east, north, west};
+    for (size_t i = 0; i < ring.size(); ++i) {
+        // Consecutive walls share their corner vertex.
+        EXPECT_EQ(ring[i]->getEndVertex(1), ring[(i + 1) % 4]->getEndVertex(0)) << i;
+    }
+    // The outer faces meet at the corner without overshoot.
+    south->generateLayerLines(0);
+    const WallLineRecord& outer = south->getMainPart().getLineLists()[1][0];
+    EXPECT_TRUE(at(outer.points[1], 203, -3));
+    EXPECT_TRUE(at(outer.points[0], -3, -3));
+
+    Wall* across = draw({100, 0}, {100, 120});
+    EXPECT_EQ(walls().size(), 5u);
+    ASSERT_EQ(south->getVertices().size(), 3u);
+    EXPECT_EQ(south->getVertices()[1].get(), across->getEndVertex(0));
+    EXPECT_EQ(north->getVertices()[1].get(), across->getEndVertex(1));
+    // The through walls' inner lines are broken at the T's only.
+    EXPECT_EQ(piecesOf(*south, 0), 2u);
+    EXPECT_EQ(piecesOf(*north, 0), 2u);
+    EXPECT_EQ(piecesOf(*south, 1), 1u);
+    EXPECT_EQ(piecesOf(*north, 1), 1u);
+    EXPECT_EQ(piecesOf(*east, 0), 1u);
+    EXPECT_EQ(piecesOf(*west, 0), 1u);
+
+    // Taking the wall across away closes the breaks.
+    across->deleteFromPlan();
+    EXPECT_EQ(piecesOf(*south, 0), 1u);
+    EXPECT_EQ(piecesOf(*north, 0), 1u);
+}
+
+} // namespace
