@@ -13,6 +13,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "openings/opening.h"
+#include "openings/pierO.h"
 #include "wall/Wall.h"
 #include "wall/WallJunction.h"
 #include "wall/WallVertex.h"
@@ -189,6 +190,30 @@ TEST_F(JoinedWalls, OverlappingOpeningsMakeOneGapAndPiersNeverCut)
         ASSERT_EQ(list.size(), 2u) << i;
         EXPECT_NEAR(span(*wall, list[0]).second.x, 25.0, 1e-9) << i;
         EXPECT_NEAR(span(*wall, list[1]).first.x, 42.0, 1e-9) << i;
+    }
+    // A narrow window inside a wide opening does not shorten the gap.
+    Wall* other = addWall({0, 20}, {100, 20}, 1);
+    auto placeOn = [&](double along, double width) {
+        auto* placed = new opening();
+        placed->setPositionAlong(along);
+        placed->setWidth(width);
+        other->addOpening(placed, 0, false);
+    };
+    placeOn(34, 30);
+    placeOn(36, 6);
+    const auto& list = lineOf(*other, 0);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_NEAR(span(*other, list[0]).second.x, 19.0, 1e-9);
+    EXPECT_NEAR(span(*other, list[1]).first.x, 49.0, 1e-9);
+
+    // A pier in the wall cuts nothing.
+    Wall* piered = addWall({0, 40}, {100, 40}, 1);
+    auto* pier = new pierO(nullptr);
+    pier->setPositionAlong(50);
+    pier->setWidth(10);
+    piered->addOpening(pier, 0, false);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(lineOf(*piered, i).size(), 1u) << i;
     }
 }
 
