@@ -922,6 +922,9 @@ public:
     void findNeighboursAt(const WallVertex* vertex, std::array<Wall*, 2>& walls, std::array<int16_t, 2>& ends) const;
     // The wall joined at an end on a side (null for none) and its end code.
     Wall* getNeighbourOnSide(int16_t end, int16_t side, int16_t& neighbourEnd) const;
+    // The wall leaves each of its vertices in turn, its end offsets become 0
+    // and it gets two private vertices at its ends.
+    void resetVertices();
 
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report

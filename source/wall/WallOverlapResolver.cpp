@@ -169,6 +169,17 @@ bool winsOver(const Wall& wall, const Wall& other)
     return other.getMainPart().getThickness() < wall.getMainPart().getThickness();
 }
 
+void Wall::resetVertices()
+{
+    for (const WallVertexPtr& vertex : std::vector<WallVertexPtr>(mVertices)) {
+        unlinkVertex(vertex);
+    }
+    releaseVertices();
+    createEndVertices(false);
+    setEndOffset(0, 0.0);
+    setEndOffset(1, 0.0);
+}
+
 void Wall::resolveOverlaps()
 {
     noteStep("Wall::resolveOverlaps");
@@ -242,13 +253,7 @@ WallOverlapResolver::WallOverlapResolver(Wall& wall, const WallJoinIndex* index)
     }
     DeferredRoomRebuild deferred;
     // 1. The wall starts over with private vertices at its ends.
-    for (const WallVertexPtr& vertex : std::vector<WallVertexPtr>(wall.getVertices())) {
-        wall.unlinkVertex(vertex);
-    }
-    wall.releaseVertices();
-    wall.createEndVertices(false);
-    wall.setEndOffset(0, 0.0);
-    wall.setEndOffset(1, 0.0);
+    wall.resetVertices();
 
     findCrossings(index);
     snapEnds();

@@ -11,6 +11,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "wall/Wall.h"
+#include "wall/WallMoveReconnector.h"
 #include "wall/WallOverlapResolver.h"
 #include "wall/WallVertex.h"
 
@@ -231,6 +232,61 @@ TEST_F(DrawnHouse, ARectangleAndAWallAcrossMakeCleanCornersAndTeesBrokenOnlyTher
     across->deleteFromPlan();
     EXPECT_EQ(piecesOf(*south, 0), 1u);
     EXPECT_EQ(piecesOf(*north, 0), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// An interior wall between the two long walls of a rectangle, joined to
+// them at T's, with walls attached to either side of its middle.
+struct MovedWall : DrawnHouse {
+    MovedWall()
+    {
+        south = draw({0, 0}, {200, 0});
+        east = draw({200, 0}, {200, 120});
+        north = draw({200, 120}, {0, 120});
+        west = draw({0, 120}, {0, 0});
+        inner = draw({100, 0}, {100, 120});
+    }
+    Wall* south = nullptr;
+    Wall* east = nullptr;
+    Wall* north = nullptr;
+    Wall* west = nullptr;
+    Wall* inner = nullptr;
+};
+
+TEST_F(MovedWall, AWallBetweenTwoTeesDraggedSidewaysKeepsItsEndsOnTheirLines)
+{
+    // The inner wall runs up (+y): its side 1 is toward +x.
+    Wall* right = draw({100, 60}, {160, 60});
+    Wall* left = draw({40, 60}, {100, 60});
+    ASSERT_EQ(inner->getVertices().size(), 3u);
+    offsetWallKeepingJoins(*inner, 20.0);
+    EXPECT_TRUE(at(inner->getEndPoint(0), 120, 0));
+    EXPECT_TRUE(at(inner->getEndPoint(1), 120, 120));
+    // The T's moved along with it.
+    ASSERT_EQ(south->getVertices().size(), 3u);
+    EXPECT_EQ(south->getVertices()[1].get(), inner->getEndVertex(0));
+    EXPECT_EQ(north->getVertices()[1].get(), inner->getEndVertex(1));
+    // The attached walls reach it again, from both sides.
+    EXPECT_TRUE(at(right->getEndPoint(0), 120, 60));
+    EXPECT_TRUE(at(right->getEndPoint(1), 160, 60));
+    EXPECT_TRUE(at(left->getEndPoint(1), 120, 60));
+    EXPECT_TRUE(inner->getVertices()[1]->hasWall(right));
+    EXPECT_TRUE(inner->getVertices()[1]->hasWall(left));
+}
+
+TEST_F(MovedWall, AShortWallThatWouldVanishIsDeleted)
+{
+    Wall* stub = draw({100, 60}, {110, 60});
+    const simpleID stubId = stub->getID();
+    offsetWallKeepingJoins(*inner, 20.0);
+    for (Wall* wall : walls()) {
+        EXPECT_NE(wall->getID(), stubId);
+    }
+    EXPECT_EQ(walls().size(), 5u);
+    EXPECT_TRUE(at(inner->getEndPoint(0), 120, 0));
 }
 
 } // namespace
