@@ -104,3 +104,7 @@ private:
 
 // Whether preference 225 "Show wall ends" is on.
 bool showWallEnds();
+// Pairs of walls that are not expected to join cleanly where one lies on the
+// other: a railing with a wall of option byte 12, or (unless either is an
+// attic wall) a wall that takes no rooms with one that does.
+bool wallsNotExpectedToJoin(const Wall& a, const Wall& b);

@@ -31,10 +31,17 @@ simpleID& lastOverlapReported()
     return remembered;
 }
 
-// Pairs that are not expected to join cleanly when one lies on the other's
-// line: a railing with a wall of option byte 12, or a wall that takes no
-// rooms with one that does (never for attic walls).
-bool overlapExpected(const Wall& a, const Wall& b)
+// Openings that never cut the lines: piers, hatch-only openings, platform
+// openings.
+bool openingCutsLines(const lobject& placed)
+{
+    const int16_t type = placed.which();
+    return type != 14 && type != 28 && type != 54;
+}
+
+} // namespace
+
+bool wallsNotExpectedToJoin(const Wall& a, const Wall& b)
 {
     if ((a.isRailing() && b.getWallOption12() != 0) || (b.isRailing() && a.getWallOption12() != 0)) {
         return true;
@@ -46,16 +53,6 @@ bool overlapExpected(const Wall& a, const Wall& b)
     const bool bApart = b.hasNoRoomDefinition() || b.isFurred();
     return aApart != bApart;
 }
-
-// Openings that never cut the lines: piers, hatch-only openings, platform
-// openings.
-bool openingCutsLines(const lobject& placed)
-{
-    const int16_t type = placed.which();
-    return type != 14 && type != 28 && type != 54;
-}
-
-} // namespace
 
 void Wall::generateLayerLines(int kind)
 {
@@ -107,7 +104,7 @@ void WallLineListBuilder::build()
             JunctionPoints junction;
             computeJunction(*attached, vertex, &mWall, junction, true, mKind, 4);
             if (junction.side == 4) {
-                if (!overlapExpected(mWall, *attached)) {
+                if (!wallsNotExpectedToJoin(mWall, *attached)) {
                     Wall* shorter = mWall.getLength() > attached->getLength() ? attached : &mWall;
                     simpleID& remembered = lastOverlapReported();
                     const bool known = remembered != simpleID::none() &&

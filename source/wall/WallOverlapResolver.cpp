@@ -91,18 +91,6 @@ void joinVertexToWall(const WallVertexPtr& vertex, Wall& b)
     b.update();
 }
 
-// Pairs that are not expected to join cleanly (see the layer line code).
-bool notExpectedToJoin(const Wall& a, const Wall& b)
-{
-    if ((a.isRailing() && b.getWallOption12() != 0) || (b.isRailing() && a.getWallOption12() != 0)) {
-        return true;
-    }
-    if (a.isAtticWall() || b.isAtticWall()) {
-        return false;
-    }
-    return (a.hasNoRoomDefinition() || a.isFurred()) != (b.hasNoRoomDefinition() || b.isFurred());
-}
-
 // Holds the floor's room rebuilds back while the resolver changes walls one
 // step at a time: every change would trace the whole floor again. The
 // rebuild owed is made once when the resolver is done.
@@ -545,7 +533,7 @@ bool WallOverlapResolver::resolveCollinear(Wall& other, bool allowDelete)
         return false;
     }
     if (allowDelete) {
-        if (notExpectedToJoin(mWall, other)) {
+        if (wallsNotExpectedToJoin(mWall, other)) {
             return true;
         }
         if (a < kEpsilon && b > length - kEpsilon) {

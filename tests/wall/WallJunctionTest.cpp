@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../common/ReportWatch.h"
+#include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/WallType.h"
+#include "WallTypeLines.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "openings/opening.h"
@@ -22,19 +23,6 @@ namespace {
 
 using testing_support::ReportWatch;
 
-std::shared_ptr<WallType> junctionType(const std::vector<double>& offsets, int main)
-{
-    auto type = std::make_shared<WallType>("Junction");
-    type->clearLines();
-    for (const double offset : offsets) {
-        WallTypeLayer line;
-        line.wloOffset = offset;
-        type->addLine(line);
-    }
-    type->setMain(main);
-    return type;
-}
-
 // A floor whose document has wall types 1: four lines (layers 1, 4 and 1.5
 // thick, the middle one the core), 2: three lines (a 4 core and a 2 layer
 // on side 1), 3: twelve lines.
@@ -45,9 +33,9 @@ struct JoinedWalls : ::testing::Test {
         genPlanInfo& info = *document.getGenInfo();
         info.clearWallTypes();
         info.addWallType(std::make_shared<WallType>());
-        info.addWallType(junctionType({0.0, 1.0, 5.0, 6.5}, 1));
-        info.addWallType(junctionType({0.0, 4.0, 6.0}, 0));
-        info.addWallType(junctionType({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 5));
+        info.addWallType(wallTypeWithLines({0.0, 1.0, 5.0, 6.5}, 1));
+        info.addWallType(wallTypeWithLines({0.0, 4.0, 6.0}, 0));
+        info.addWallType(wallTypeWithLines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 5));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
         floor = document.getFloorPlan(1);
     }
