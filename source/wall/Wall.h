@@ -925,6 +925,10 @@ public:
     // The wall leaves each of its vertices in turn, its end offsets become 0
     // and it gets two private vertices at its ends.
     void resetVertices();
+    // A furred wall's host at a point: of the hosts still there, the one
+    // whose nearer-end distance of the point is largest, leaving out those
+    // farther than 1.5 clearances beyond an end; null for none.
+    Wall* getFurredHost(const Location2& point) const;
 
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report
