@@ -929,6 +929,9 @@ public:
     // whose nearer-end distance of the point is largest, leaving out those
     // farther than 1.5 clearances beyond an end; null for none.
     Wall* getFurredHost(const Location2& point) const;
+    // The angle step (radians) a curved wall's arc is drawn in as straight
+    // pieces; 7.5 degrees for a straight wall.
+    double getArcStep() const;
 
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/cirArc.h"
 #include "foundation/pvector.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -129,4 +131,14 @@ Location2 pointOnDividedCircle(const Location2& centre, double radius, double st
     bool parallel = false;
     const Location2 point = ray.intersect(chord, parallel, 0.01);
     return parallel ? onCircle(angle) : point;
+}
+
+double Wall::getArcStep() const
+{
+    if (!isCurved()) {
+        return cirArc::kDefaultSegmentAngle;
+    }
+    // The arc works its step out on demand: ask a copy.
+    cirArc arc = getArc();
+    return arc.getSegmentAngle();
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/pvector.h"
+#include "wall/Wall.h"
 #include "wall/WallArcDivision.h"
 
 namespace {
@@ -50,6 +52,13 @@ TEST(ArcDivision, PointsBetweenCornersLieOnTheChord)
     const Location2 between = pointOnDividedCircle(Location2(0, 0), 10.0, 90.0, 45.0);
     EXPECT_NEAR(between.x, 5.0, 1e-9);
     EXPECT_NEAR(between.y, 5.0, 1e-9);
+}
+
+TEST(ArcDivision, AStraightWallsArcStepIsSevenAndAHalfDegrees)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    EXPECT_NEAR(wall.getArcStep(), 0.1308997, 1e-7);
 }
 
 } // namespace
