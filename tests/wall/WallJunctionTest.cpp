@@ -164,15 +164,15 @@ TEST_F(JoinedWalls, ATeeGapsOnlyTheAttachedSideBetweenTheAttachedWallsFaces)
 
 TEST_F(JoinedWalls, OverlappingOpeningsMakeOneGapAndPiersNeverCut)
 {
-    Wall* wall = addWall({0, 0}, {100, 0}, 1);
-    auto place = [&](double along, double width) {
+    auto place = [](Wall* host, double along, double width) {
         auto* placed = new opening();
         placed->setPositionAlong(along);
         placed->setWidth(width);
-        wall->addOpening(placed, 0, false);
+        host->addOpening(placed, 0, false);
     };
-    place(30, 10);
-    place(37, 10);
+    Wall* wall = addWall({0, 0}, {100, 0}, 1);
+    place(wall, 30, 10);
+    place(wall, 37, 10);
     for (int32_t i = 0; i < 4; ++i) {
         const auto& list = lineOf(*wall, i);
         ASSERT_EQ(list.size(), 2u) << i;
@@ -181,14 +181,8 @@ TEST_F(JoinedWalls, OverlappingOpeningsMakeOneGapAndPiersNeverCut)
     }
     // A narrow window inside a wide opening does not shorten the gap.
     Wall* other = addWall({0, 20}, {100, 20}, 1);
-    auto placeOn = [&](double along, double width) {
-        auto* placed = new opening();
-        placed->setPositionAlong(along);
-        placed->setWidth(width);
-        other->addOpening(placed, 0, false);
-    };
-    placeOn(34, 30);
-    placeOn(36, 6);
+    place(other, 34, 30);
+    place(other, 36, 6);
     const auto& list = lineOf(*other, 0);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_NEAR(span(*other, list[0]).second.x, 19.0, 1e-9);
