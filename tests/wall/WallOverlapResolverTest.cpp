@@ -278,6 +278,19 @@ TEST_F(MovedWall, AWallBetweenTwoTeesDraggedSidewaysKeepsItsEndsOnTheirLines)
     EXPECT_TRUE(inner->getVertices()[1]->hasWall(left));
 }
 
+TEST_F(MovedWall, AnOuterWallMovedOutwardTakesTheCornerWallsAlong)
+{
+    // The east wall runs up: its side 1 is outside.
+    offsetWallKeepingJoins(*east, 20.0);
+    EXPECT_TRUE(at(east->getEndPoint(0), 220, 0));
+    EXPECT_TRUE(at(east->getEndPoint(1), 220, 120));
+    EXPECT_TRUE(at(south->getEndPoint(1), 220, 0));
+    EXPECT_TRUE(at(north->getEndPoint(0), 220, 120));
+    EXPECT_EQ(south->getEndVertex(1), east->getEndVertex(0));
+    EXPECT_EQ(north->getEndVertex(0), east->getEndVertex(1));
+    EXPECT_EQ(walls().size(), 5u);
+}
+
 TEST_F(MovedWall, AShortWallThatWouldVanishIsDeleted)
 {
     Wall* stub = draw({100, 60}, {110, 60});
