@@ -91,6 +91,7 @@ constexpr int kPrefColorOffIsGrayscale = 213;
 constexpr int kPrefAllowMultipleLaunch = 216;
 constexpr int kPrefUseSpacePartitioning = 220;
 constexpr int kPrefDxfDwgExport = 222;
+constexpr int kPrefShowWallEnds = 225;
 constexpr int kPrefMouseClickTolerance = 228;
 constexpr int kPrefUseXorEditFeedback = 229;
 constexpr int kPrefPrintPageScale = 231;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "document/SparsePtrArray.h"
@@ -897,6 +898,41 @@ public:
     // measured on that side (never the side's last point).
     WallVertex* getPointBefore(double distance, int16_t side) const;
 
+    // --- Junctions and layer line segments -------------------------------------------
+    // The side (0, 1; 4 for none) and level of a line of the part: lines up
+    // to the main layer's index M lie on side 0 at level M - i, later ones on
+    // side 1 at level i - M - 1 (a reversed type uses n - M - 2 for M).
+    std::pair<int16_t, int32_t> getLineLevel(int32_t line, int kind) const;
+    // getLineAtLevel, or the outermost line of the side where the side has
+    // no line at that level.
+    int32_t getLineAtLevelOrOutermost(int16_t side, int32_t level, int kind) const;
+    // The number of layer lines of the part (2 without a wall type) and its
+    // main layer index as placed on the wall (mirrored for a reversed type).
+    int32_t getPartLineCount(int kind) const;
+    int32_t getPartMainLine(int kind) const;
+    // Builds the layer line segments of the part of a kind (3 the footing
+    // part, 2 the lower part of a pony wall, else the main part) unless they
+    // are current.
+    void generateLayerLines(int kind);
+    // The segments of every part are stale (the wall or a neighbour changed).
+    void invalidateLayerLines();
+    // The neighbour wall on each side at a vertex of this wall and their end
+    // codes there (0 starts, 1 ends, 2 runs through); the wall itself on a
+    // side where none is found.
+    void findNeighboursAt(const WallVertex* vertex, std::array<Wall*, 2>& walls, std::array<int16_t, 2>& ends) const;
+    // The wall joined at an end on a side (null for none) and its end code.
+    Wall* getNeighbourOnSide(int16_t end, int16_t side, int16_t& neighbourEnd) const;
+    // The wall leaves each of its vertices in turn, its end offsets become 0
+    // and it gets two private vertices at its ends.
+    void resetVertices();
+    // A furred wall's host at a point: of the hosts still there, the one
+    // whose nearer-end distance of the point is largest, leaving out those
+    // farther than 1.5 clearances beyond an end; null for none.
+    Wall* getFurredHost(const Location2& point) const;
+    // The angle step (radians) a curved wall's arc is drawn in as straight
+    // pieces; 7.5 degrees for a straight wall.
+    double getArcStep() const;
+
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report
     // that they ran (document/StepTrace.h).
@@ -916,9 +952,9 @@ public:
     // Files below 1515, then the joins of the document's walls are redone.
     void convertBefore1515(int32_t) { noteStep("Wall::convertBefore1515"); }
     static void rejoinDocumentWalls(Document&) { noteStep("Wall::rejoinDocumentWalls"); }
-    // Resolves its overlaps with the other walls of its floor (the overlap
-    // resolver's work; reports that it ran).
-    void resolveOverlaps() { noteStep("Wall::resolveOverlaps"); }
+    // Joins the wall to the other walls of its floor (WallOverlapResolver);
+    // reports that it ran.
+    void resolveOverlaps();
 
     // === Drawing and editing with the mouse ========================================
     // (WallHandles.cpp, WallDefaultHeights.cpp, WallInsertJoin.cpp)

@@ -36,6 +36,9 @@ struct WallLineRecord {
     std::array<Location2, 2> points{};
     std::array<simpleID, 4> objects{};
     std::array<uint8_t, 2> flags{};
+    // The layer line the piece belongs to (an end line: the line it starts
+    // from).
+    int32_t lineIndex = 0;
 };
 
 class WallPart {

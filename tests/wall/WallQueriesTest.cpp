@@ -9,6 +9,7 @@
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/WallType.h"
+#include "WallTypeLines.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "model/ObjectReference.h"
@@ -19,20 +20,6 @@
 
 namespace {
 
-// A type with lines at the offsets (from side 0) and its main layer.
-std::shared_ptr<WallType> queryTypeWithLines(const std::vector<double>& offsets, int main)
-{
-    auto type = std::make_shared<WallType>("Test");
-    type->clearLines();
-    for (const double offset : offsets) {
-        WallTypeLayer line;
-        line.wloOffset = offset;
-        type->addLine(line);
-    }
-    type->setMain(main);
-    return type;
-}
-
 // A floor whose document has two wall types: 0 the default and 1 a type of
 // three layers 1, 4 and 1.5 thick whose middle one is the main layer.
 struct TypedWalls : ::testing::Test {
@@ -42,7 +29,7 @@ struct TypedWalls : ::testing::Test {
         genPlanInfo& info = *document.getGenInfo();
         info.clearWallTypes();
         info.addWallType(std::make_shared<WallType>());
-        info.addWallType(queryTypeWithLines({0.0, 1.0, 5.0, 6.5}, 1));
+        info.addWallType(wallTypeWithLines({0.0, 1.0, 5.0, 6.5}, 1));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
         floor = document.getFloorPlan(1);
     }

@@ -1,0 +1,576 @@
+// The joining of a changed wall to the walls around it, step by step: its
+// vertices are made afresh, the crossings with other walls found, ends
+// snapped, overlaps trimmed, vertices shared, crossings split and
+// continuations merged.
+#include "wall/WallOverlapResolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/plan.h"
+#include "rooms/RoomTrace.h"
+#include "wall/Wall.h"
+#include "wall/WallJunction.h"
+
+namespace {
+
+constexpr double kResolveEpsilon = WallOverlapResolver::kEpsilon;
+// Below this sine of the angle between two walls the reach is the thickness.
+constexpr double kSinFiveDegrees = 0.0871557;
+// Points this close (relative factor) are one point.
+constexpr double kResolveCloseFactor = 536870912.0; // 2^29
+
+double largestPartThickness(const Wall& wall)
+{
+    double t = wall.getMainPart().getThickness();
+    if (wall.isPonyWall()) {
+        t = std::max(t, wall.getLowerPart().getThickness());
+    }
+    return t;
+}
+
+Vector2 resolveTangentAt(const Wall& wall, const Location2& point)
+{
+    if (wall.isCurved()) {
+        const Vector2 n = wall.getRightNormalAt(point);
+        return Vector2(-n.dy, n.dx);
+    }
+    return wall.getUnitDirection();
+}
+
+// The nearer-end distance of a point on a wall: positive inside the wall,
+// negative beyond the end, with that end.
+double nearerEndDistance(const Wall& wall, const Location2& point, int16_t& end)
+{
+    return wall.getNearerEndDistance(point, end);
+}
+
+bool sharesEndVertex(const Wall& a, const Wall& b)
+{
+    for (int16_t end = 0; end < 2; ++end) {
+        const WallVertex* v = a.getEndVertex(end);
+        if (v != nullptr && b.isEndVertex(v)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The wall's vertex at an end, shared.
+WallVertexPtr endVertexPtr(const Wall& wall, int16_t end)
+{
+    const auto& vertices = wall.getVertices();
+    if (vertices.empty()) {
+        return {};
+    }
+    return end == 0 ? vertices.front() : vertices.back();
+}
+
+// A vertex of wall A joins wall B when it lies on B's line; at B's ends B's
+// own vertex there must be the same point (the two become one).
+void joinVertexToWall(const WallVertexPtr& vertex, Wall& b)
+{
+    if (!vertex || vertex->hasWall(&b)) {
+        return;
+    }
+    const Location2& at = vertex->getLocation();
+    if (std::abs(b.getSignedDistance(at)) > kResolveEpsilon) {
+        return;
+    }
+    const double along = b.getDistanceFromStart(at);
+    for (int16_t end = 0; end < 2; ++end) {
+        const double fromEnd = end == 0 ? along : b.getLength() - along;
+        if (std::abs(fromEnd) < kResolveEpsilon) {
+            const WallVertex* own = b.getEndVertex(end);
+            if (own != nullptr && !own->getLocation().isClose(at, kResolveCloseFactor)) {
+                return;
+            }
+        }
+    }
+    b.linkVertexIfNew(vertex);
+    b.update();
+}
+
+// Holds the floor's room rebuilds back while the resolver changes walls one
+// step at a time: every change would trace the whole floor again. The
+// rebuild owed is made once when the resolver is done.
+class DeferredRoomRebuild {
+public:
+    DeferredRoomRebuild() : mHeld(gRebuildingRooms == 0)
+    {
+        if (mHeld) {
+            gRebuildingRooms = 1;
+        }
+    }
+    ~DeferredRoomRebuild() { release(); }
+    DeferredRoomRebuild(const DeferredRoomRebuild&) = delete;
+    DeferredRoomRebuild& operator=(const DeferredRoomRebuild&) = delete;
+    // Lets rebuilds run again; answers whether this guard held them.
+    bool release()
+    {
+        const bool held = mHeld;
+        if (mHeld) {
+            gRebuildingRooms = 0;
+            mHeld = false;
+        }
+        return held;
+    }
+
+private:
+    bool mHeld;
+};
+
+} // namespace
+
+double getJoinReach(const Wall& a, const Wall& b, const Location2& point)
+{
+    const double t = std::max(largestPartThickness(a), largestPartThickness(b));
+    const Vector2 ta = resolveTangentAt(a, point);
+    const Vector2 tb = resolveTangentAt(b, point);
+    double s = std::abs(ta.dx * tb.dy - ta.dy * tb.dx);
+    if (s < kSinFiveDegrees) {
+        s = 1.0;
+    }
+    return t / s;
+}
+
+bool isWithinJoinReach(const Wall& wall, const Wall& other, const Location2& point)
+{
+    const double d = wall.getDistanceFromStart(point);
+    const double length = wall.getLength();
+    if (d > -kResolveEpsilon && d < length + kResolveEpsilon) {
+        return true;
+    }
+    const double reach = getJoinReach(wall, other, point);
+    return d > -reach && d < length + reach;
+}
+
+bool winsOver(const Wall& wall, const Wall& other)
+{
+    const int rank = wall.getJoinPrecedence(other);
+    if (rank == 2) {
+        return true;
+    }
+    if (rank == 1) {
+        return false;
+    }
+    return other.getMainPart().getThickness() < wall.getMainPart().getThickness();
+}
+
+void Wall::resetVertices()
+{
+    for (const WallVertexPtr& vertex : std::vector<WallVertexPtr>(mVertices)) {
+        unlinkVertex(vertex);
+    }
+    releaseVertices();
+    createEndVertices(false);
+    setEndOffset(0, 0.0);
+    setEndOffset(1, 0.0);
+}
+
+void Wall::resolveOverlaps()
+{
+    noteStep("Wall::resolveOverlaps");
+    const WallOverlapResolver resolver(*this);
+}
+
+// --- Candidate index ---------------------------------------------------------------------
+
+WallJoinIndex::WallJoinIndex(const plan& floor, double cellSize) : mCellSize(cellSize > 0.0 ? cellSize : 1.0)
+{
+    auto& walls = const_cast<plan&>(floor).getWalls();
+    for (int32_t slot = 0; slot < walls.size(); ++slot) {
+        Wall* wall = walls.getAt(slot);
+        if (wall == nullptr) {
+            continue;
+        }
+        const pvector& line = wall->getReferenceLine();
+        const Location2 a = line.getStart();
+        const Location2 b = line.getEndPoint(ENDV);
+        Entry entry{slot, wall, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        if (wall->isCurved()) {
+            // The arc's whole circle bounds it.
+            const Location2 c = wall->getArcCenter();
+            const double r = wall->getArcRadius();
+            entry = Entry{slot, wall, c.x - r, c.y - r, c.x + r, c.y + r};
+        }
+        mLargestThickness = std::max(mLargestThickness, largestPartThickness(*wall));
+        const auto index = int32_t(mEntries.size());
+        mEntries.push_back(entry);
+        for (auto cx = int64_t(std::floor(entry.minX / mCellSize)); cx <= int64_t(std::floor(entry.maxX / mCellSize)); ++cx) {
+            for (auto cy = int64_t(std::floor(entry.minY / mCellSize));
+                 cy <= int64_t(std::floor(entry.maxY / mCellSize)); ++cy) {
+                mCells.emplace_back(cellKey(cx, cy), index);
+            }
+        }
+    }
+    std::sort(mCells.begin(), mCells.end());
+}
+
+void WallJoinIndex::query(double minX, double minY, double maxX, double maxY, std::vector<Wall*>& found) const
+{
+    std::vector<int32_t> hits;
+    for (auto cx = int64_t(std::floor(minX / mCellSize)); cx <= int64_t(std::floor(maxX / mCellSize)); ++cx) {
+        for (auto cy = int64_t(std::floor(minY / mCellSize)); cy <= int64_t(std::floor(maxY / mCellSize)); ++cy) {
+            const int64_t key = cellKey(cx, cy);
+            auto it = std::lower_bound(mCells.begin(), mCells.end(), std::make_pair(key, int32_t(-1)));
+            for (; it != mCells.end() && it->first == key; ++it) {
+                const Entry& e = mEntries[size_t(it->second)];
+                if (e.maxX >= minX && e.minX <= maxX && e.maxY >= minY && e.minY <= maxY) {
+                    hits.push_back(it->second);
+                }
+            }
+        }
+    }
+    // Entries are in slot order: their indexes give the wall-list order.
+    std::sort(hits.begin(), hits.end());
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    found.clear();
+    for (const int32_t hit : hits) {
+        found.push_back(mEntries[size_t(hit)].wall);
+    }
+}
+
+// --- The resolver ----------------------------------------------------------------------------
+
+WallOverlapResolver::WallOverlapResolver(Wall& wall, const WallJoinIndex* index) : mWall(wall)
+{
+    mFloor = wall.getFloor();
+    if (mFloor == nullptr || wall.getPlan() != mFloor || wall.getLength() < kEpsilon) {
+        return;
+    }
+    DeferredRoomRebuild deferred;
+    // 1. The wall starts over with private vertices at its ends.
+    wall.resetVertices();
+
+    findCrossings(index);
+    snapEnds();
+    redoOverlaps();
+    snapOtherEnds();
+    shareVertices();
+    splitAtCrossings();
+    mergeContinuations();
+    wall.invalidateLayerLines();
+    if (deferred.release() && mFloor->getRoomsDirty() != 0) {
+        wall.rebuildRoomsAfterChange();
+    }
+}
+
+void WallOverlapResolver::forgetWall(const Wall* gone)
+{
+    mCrossings.erase(std::remove_if(mCrossings.begin(), mCrossings.end(),
+                                    [gone](const Crossing& c) { return c.other == gone; }),
+                     mCrossings.end());
+}
+
+void WallOverlapResolver::findCrossings(const WallJoinIndex* index)
+{
+    std::vector<Wall*> candidates;
+    if (index != nullptr) {
+        const double reach =
+            std::max(index->getLargestThickness(), largestPartThickness(mWall)) / kSinFiveDegrees;
+        const pvector& line = mWall.getReferenceLine();
+        const Location2 a = line.getStart();
+        const Location2 b = line.getEndPoint(ENDV);
+        double minX = std::min(a.x, b.x), minY = std::min(a.y, b.y);
+        double maxX = std::max(a.x, b.x), maxY = std::max(a.y, b.y);
+        if (mWall.isCurved()) {
+            const Location2 c = mWall.getArcCenter();
+            const double r = mWall.getArcRadius();
+            minX = c.x - r, minY = c.y - r, maxX = c.x + r, maxY = c.y + r;
+        }
+        // A crossing lies within one reach of each wall: the other wall's box
+        // comes within two reaches of this one's.
+        const double widen = 2.0 * reach;
+        index->query(minX - widen, minY - widen, maxX + widen, maxY + widen, candidates);
+    } else {
+        auto& walls = mFloor->getWalls();
+        for (int32_t slot = 0; slot < walls.size(); ++slot) {
+            if (Wall* other = walls.getAt(slot)) {
+                candidates.push_back(other);
+            }
+        }
+    }
+    for (Wall* other : candidates) {
+        if (other == &mWall || other->getPlan() != mFloor) {
+            continue;
+        }
+        std::array<Location2, 2> points{};
+        const int16_t count = mWall.intersectReferenceLines(*other, points.data(), 2);
+        if (count <= 0) {
+            // Parallel: a collinear overlap, which may delete the other wall.
+            resolveCollinear(*other, true);
+            continue;
+        }
+        for (int16_t i = 0; i < count; ++i) {
+            const Location2& x = points[size_t(i)];
+            if (isWithinJoinReach(mWall, *other, x) && isWithinJoinReach(*other, mWall, x)) {
+                mCrossings.push_back(Crossing{other, x, false, false});
+            }
+        }
+    }
+}
+
+bool WallOverlapResolver::betterCandidate(const Crossing& a, double distance, const EndCandidate& b) const
+{
+    if (b.other == nullptr) {
+        return true;
+    }
+    if (a.overlap != b.overlap) {
+        return !a.overlap;
+    }
+    if (a.other->isAutoGenerated() != b.other->isAutoGenerated()) {
+        return !a.other->isAutoGenerated();
+    }
+    if (std::abs(std::abs(distance) - std::abs(b.distance)) > kEpsilon) {
+        return std::abs(distance) < std::abs(b.distance);
+    }
+    return b.distance < distance;
+}
+
+void WallOverlapResolver::snapEnds()
+{
+    std::array<EndCandidate, 2> candidates{};
+    for (const Crossing& crossing : mCrossings) {
+        int16_t end = 0;
+        const double d = nearerEndDistance(mWall, crossing.point, end);
+        const double reach = getJoinReach(mWall, *crossing.other, crossing.point);
+        if (reach < std::abs(d)) {
+            continue;
+        }
+        int16_t otherEnd = 0;
+        const double dOther = nearerEndDistance(*crossing.other, crossing.point, otherEnd);
+        if (dOther < -kEpsilon &&
+            !(std::abs(dOther) <= reach && crossing.other->isInEndSegment(otherEnd, crossing.point))) {
+            continue;
+        }
+        EndCandidate& current = candidates[size_t(end)];
+        if (betterCandidate(crossing, d, current)) {
+            current = EndCandidate{crossing.other, crossing.point, crossing.overlap, d};
+        }
+    }
+    for (int16_t end = 0; end < 2; ++end) {
+        const EndCandidate& chosen = candidates[size_t(end)];
+        if (chosen.other != nullptr && mWall.canMoveEndTo(end, chosen.point)) {
+            mWall.moveEndTo(end, chosen.point);
+        }
+    }
+}
+
+void WallOverlapResolver::redoOverlaps()
+{
+    std::vector<Wall*> walls;
+    for (const Crossing& crossing : mCrossings) {
+        if (crossing.overlap && std::find(walls.begin(), walls.end(), crossing.other) == walls.end()) {
+            walls.push_back(crossing.other);
+        }
+    }
+    mCrossings.erase(std::remove_if(mCrossings.begin(), mCrossings.end(), [](const Crossing& c) { return c.overlap; }),
+                     mCrossings.end());
+    for (Wall* other : walls) {
+        resolveCollinear(*other, false);
+    }
+}
+
+void WallOverlapResolver::snapOtherEnds()
+{
+    for (const Crossing& crossing : mCrossings) {
+        int16_t end = 0;
+        if (nearerEndDistance(mWall, crossing.point, end) < -kEpsilon) {
+            continue;
+        }
+        int16_t otherEnd = 0;
+        const double dOther = nearerEndDistance(*crossing.other, crossing.point, otherEnd);
+        if (std::abs(dOther) <= getJoinReach(mWall, *crossing.other, crossing.point) &&
+            crossing.other->isInEndSegment(otherEnd, crossing.point) &&
+            crossing.other->canMoveEndTo(otherEnd, crossing.point)) {
+            crossing.other->moveEndTo(otherEnd, crossing.point);
+        }
+    }
+}
+
+void WallOverlapResolver::shareVertices()
+{
+    for (const Crossing& crossing : mCrossings) {
+        Wall& other = *crossing.other;
+        const Location2& x = crossing.point;
+        const double mine = mWall.getDistanceFromStart(x);
+        const double theirs = other.getDistanceFromStart(x);
+        if (mine < -kEpsilon || mine > mWall.getLength() + kEpsilon || theirs < -kEpsilon ||
+            theirs > other.getLength() + kEpsilon) {
+            continue;
+        }
+        bool done = false;
+        for (int16_t end = 0; end < 2 && !done; ++end) {
+            if (mWall.getEndPoint(end).isClose(x, kResolveCloseFactor)) {
+                joinVertexToWall(endVertexPtr(mWall, end), other);
+                done = true;
+            }
+        }
+        for (int16_t end = 0; end < 2 && !done; ++end) {
+            if (other.getEndPoint(end).isClose(x, kResolveCloseFactor)) {
+                joinVertexToWall(endVertexPtr(other, end), mWall);
+                done = true;
+            }
+        }
+    }
+}
+
+void WallOverlapResolver::splitAtCrossings()
+{
+    std::vector<Wall*> list{&mWall};
+    mPieces = {&mWall};
+    for (size_t p = 0; p < list.size(); ++p) {
+        for (const Crossing& crossing : mCrossings) {
+            if (crossing.touch) {
+                continue;
+            }
+            Wall* piece = list[p];
+            int16_t end = 0;
+            const double a = nearerEndDistance(*piece, crossing.point, end);
+            int16_t otherEnd = 0;
+            const double b = nearerEndDistance(*crossing.other, crossing.point, otherEnd);
+            if (a < kEpsilon || b < kEpsilon || sharesEndVertex(*piece, *crossing.other)) {
+                continue;
+            }
+            if (getJoinReach(*piece, *crossing.other, crossing.point) > a) {
+                // A short overshoot past the other wall is trimmed away.
+                piece->moveEndTo(end, crossing.point);
+                joinVertexToWall(endVertexPtr(*piece, end), *crossing.other);
+                continue;
+            }
+            Wall* fresh = piece->splitAtPoint(crossing.point);
+            if (fresh == nullptr) {
+                continue;
+            }
+            joinVertexToWall(endVertexPtr(*piece, 1), *crossing.other);
+            joinVertexToWall(endVertexPtr(*fresh, 0), *crossing.other);
+            list.push_back(fresh);
+            mPieces.push_back(fresh);
+            mFloor->invalidateObject(fresh, -1, false);
+            piece->update();
+            fresh->update();
+            crossing.other->update();
+        }
+    }
+    mFirstPiece = list.front();
+    mLastPiece = list.back();
+}
+
+void WallOverlapResolver::mergeContinuations()
+{
+    if (mFirstPiece != nullptr) {
+        mergeAtEnd(*mFirstPiece, 0);
+    }
+    if (mLastPiece != nullptr) {
+        mergeAtEnd(*mLastPiece, 1);
+    }
+}
+
+void WallOverlapResolver::mergeAtEnd(Wall& piece, int16_t end)
+{
+    if (std::abs(piece.getEndOffset(end)) >= kEpsilon) {
+        return;
+    }
+    WallVertex* vertex = piece.getEndVertex(end);
+    if (vertex == nullptr) {
+        return;
+    }
+    Wall* partner = nullptr;
+    for (Wall* w : vertex->getWalls()) {
+        if (w == &piece) {
+            continue;
+        }
+        const int16_t wEnd = w->getVertexEnd(vertex);
+        if (wEnd < 0) {
+            // A wall runs through the vertex: no continuation.
+            return;
+        }
+        bool sameSense = false;
+        if (!w->isCoaxialWith(piece, sameSense) || !sameSense) {
+            continue;
+        }
+        if (w->getEndPoint(int16_t(1 - wEnd)).isClose(piece.getEndPoint(int16_t(1 - end)), kResolveCloseFactor)) {
+            continue;
+        }
+        if (std::abs(w->getEndOffset(wEnd)) >= kEpsilon || !piece.canMergeWith(w, &piece, false)) {
+            continue;
+        }
+        partner = w;
+    }
+    if (partner != nullptr) {
+        const simpleID gone = partner->getID();
+        forgetWall(partner);
+        mPieces.erase(std::remove(mPieces.begin(), mPieces.end(), partner), mPieces.end());
+        piece.absorb(partner, vertex);
+        mDeleted.push_back(gone);
+    }
+}
+
+bool WallOverlapResolver::resolveCollinear(Wall& other, bool allowDelete)
+{
+    bool sameSense = false;
+    if (!mWall.isCoaxialWith(other, sameSense)) {
+        return false;
+    }
+    const double sgn = sameSense ? -1.0 : 1.0;
+    const double dst = mWall.getSignedDistance(other.getEndPoint(0));
+    const double low = mWall.getSurfaceOffset(0, 0) + sgn * other.getSurfaceOffset(sameSense ? 1 : 0, 0) + kEpsilon;
+    const double high = mWall.getSurfaceOffset(1, 0) + sgn * other.getSurfaceOffset(sameSense ? 0 : 1, 0) - kEpsilon;
+    if (!(low < dst && high > dst)) {
+        return false;
+    }
+    const Location2 wStart = mWall.getEndPoint(0);
+    const Location2 wEnd = mWall.getEndPoint(1);
+    double a = other.getDistanceFromStart(sameSense ? wStart : wEnd);
+    const double b = other.getDistanceFromStart(sameSense ? wEnd : wStart);
+    if (mWall.isCurved() && b < a) {
+        a -= 2.0 * Vector2::kPi * mWall.getArcRadius();
+    }
+    const double length = other.getLength();
+    const double m = allowDelete ? std::max(mWall.getThickness(), other.getThickness()) : kEpsilon;
+    if (-m > b || m + length < a) {
+        return false;
+    }
+    if (allowDelete) {
+        if (wallsNotExpectedToJoin(mWall, other)) {
+            return true;
+        }
+        if (a < kEpsilon && b > length - kEpsilon) {
+            // This wall covers the other entirely.
+            const simpleID gone = other.getID();
+            forgetWall(&other);
+            other.deleteFromPlan();
+            mDeleted.push_back(gone);
+            return true;
+        }
+    }
+    const Location2 nearPoint = other.getPointAlong(a);
+    const Location2 farPoint = other.getPointAlong(b);
+    if (a > kEpsilon && b < length - kEpsilon) {
+        // This wall lies inside the other: the other is cut in two around it.
+        Wall* fresh = other.splitAtPoint(nearPoint);
+        if (fresh != nullptr) {
+            fresh->moveEndTo(0, farPoint);
+            mFloor->invalidateObject(fresh, -1, false);
+            mCrossings.push_back(Crossing{&other, nearPoint, true, false});
+            mCrossings.push_back(Crossing{fresh, farPoint, true, false});
+            other.update();
+            fresh->update();
+        }
+        return true;
+    }
+    if (b < length - kEpsilon) {
+        if (other.getEndPoint(0).distanceTo(farPoint) > m && other.canMoveEndTo(0, farPoint)) {
+            other.moveEndTo(0, farPoint);
+        }
+        mCrossings.push_back(Crossing{&other, other.getEndPoint(0), true, false});
+    }
+    if (a > kEpsilon) {
+        if (other.getEndPoint(1).distanceTo(nearPoint) > m && other.canMoveEndTo(1, nearPoint)) {
+            other.moveEndTo(1, nearPoint);
+        }
+        mCrossings.push_back(Crossing{&other, other.getEndPoint(1), true, false});
+    }
+    return true;
+}

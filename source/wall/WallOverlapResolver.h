@@ -1,0 +1,105 @@
+#pragma once
+// Joins a changed wall to the walls around it: its ends snap onto the walls
+// they reach, walls that touch it share vertices with it, collinear walls it
+// overlaps are trimmed, cut or deleted, it is split where walls cross it,
+// and it is merged with a collinear continuation at its ends.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/Location2.h"
+#include "model/simpleID.h"
+
+class Wall;
+class plan;
+
+// The walls of a floor by grid cell, for the resolver's candidates: the
+// walls whose boxes meet a box, in wall-list order. It holds the walls it was
+// built from; a wall changed, made or deleted afterwards is not seen.
+class WallJoinIndex {
+public:
+    WallJoinIndex(const plan& floor, double cellSize);
+    // The walls whose boxes, widened by `margin`, meet the box, by slot.
+    void query(double minX, double minY, double maxX, double maxY, std::vector<Wall*>& found) const;
+    // The largest main or lower part thickness of the indexed walls.
+    double getLargestThickness() const { return mLargestThickness; }
+
+private:
+    struct Entry {
+        int32_t slot;
+        Wall* wall;
+        double minX, minY, maxX, maxY;
+    };
+    int64_t cellKey(int64_t cx, int64_t cy) const { return cx * 1000003 + cy; }
+
+    double mCellSize;
+    double mLargestThickness = 0.0;
+    std::vector<Entry> mEntries;
+    // Cell key and entry index, sorted by key.
+    std::vector<std::pair<int64_t, int32_t>> mCells;
+};
+
+class WallOverlapResolver {
+public:
+    // Runs every step on the wall (nothing for a wall outside a floor plan
+    // or shorter than 2^-23). With an index the other walls are taken from
+    // it by the wall's box widened by the largest reach; without one every
+    // wall of the floor is looked at.
+    explicit WallOverlapResolver(Wall& wall, const WallJoinIndex* index = nullptr);
+    WallOverlapResolver(const WallOverlapResolver&) = delete;
+    WallOverlapResolver& operator=(const WallOverlapResolver&) = delete;
+
+    // The walls splitting made, the resolved wall first.
+    const std::vector<Wall*>& getPieces() const { return mPieces; }
+    // The walls the resolver deleted, by id (never by pointer: they are gone).
+    const std::vector<simpleID>& getDeletedWalls() const { return mDeleted; }
+
+    static constexpr double kEpsilon = 1.1920928955078125e-7;
+
+private:
+    struct Crossing {
+        Wall* other;
+        Location2 point;
+        bool overlap;
+        bool touch;
+    };
+    struct EndCandidate {
+        Wall* other = nullptr;
+        Location2 point;
+        bool overlap = false;
+        double distance = -1.7976931348623157e308;
+    };
+
+    void findCrossings(const WallJoinIndex* index);
+    void snapEnds();
+    void redoOverlaps();
+    void snapOtherEnds();
+    void shareVertices();
+    void splitAtCrossings();
+    void mergeContinuations();
+    // The collinear overlap of the wall with another; true when the pair was
+    // handled (nothing more to do with it).
+    bool resolveCollinear(Wall& other, bool allowDelete);
+    bool betterCandidate(const Crossing& a, double distance, const EndCandidate& b) const;
+    void forgetWall(const Wall* gone);
+    void mergeAtEnd(Wall& piece, int16_t end);
+
+    Wall& mWall;
+    plan* mFloor = nullptr;
+    std::vector<Crossing> mCrossings;
+    std::vector<Wall*> mPieces;
+    std::vector<simpleID> mDeleted;
+    Wall* mFirstPiece = nullptr;
+    Wall* mLastPiece = nullptr;
+};
+
+// How far along a wall another wall meeting it at a point can still overlap
+// it: the largest main or lower part thickness of the two over the sine of
+// their angle there (below 5 degrees the sine counts as 1).
+double getJoinReach(const Wall& a, const Wall& b, const Location2& point);
+// Whether the point lies along the wall within its length (2^-23) or within
+// the join reach of the two walls beyond its ends.
+bool isWithinJoinReach(const Wall& wall, const Wall& other, const Location2& point);
+// Whether the wall wins over the other at a junction: the other ranks below
+// it, or they rank alike and the other's main part is thinner.
+bool winsOver(const Wall& wall, const Wall& other);

@@ -1,0 +1,384 @@
+// A changed wall joined to the walls around it: split where a wall crosses
+// it, ends snapped onto walls within reach, collinear overlaps cut or
+// deleted, continuations merged.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "wall/Wall.h"
+#include "wall/WallFurring.h"
+#include "wall/WallMoveReconnector.h"
+#include "wall/WallOverlapResolver.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+struct ResolvedWalls : ::testing::Test {
+    ResolvedWalls()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    Wall* addWall(Location2 a, Location2 b, double thickness = 6.0, WallVertexPtr start = {}, WallVertexPtr end = {})
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a, b), start, end, thickness, floor, 8);
+        wall->setDocument(document);
+        return wall;
+    }
+    std::vector<Wall*> walls() const
+    {
+        std::vector<Wall*> found;
+        for (int32_t slot = 0; slot < floor->getWalls().size(); ++slot) {
+            if (Wall* wall = floor->getWalls().getAt(slot)) {
+                found.push_back(wall);
+            }
+        }
+        return found;
+    }
+    static bool at(const Location2& p, double x, double y) { return std::abs(p.x - x) < 1e-9 && std::abs(p.y - y) < 1e-9; }
+
+    Document document;
+    plan* floor = nullptr;
+};
+
+TEST_F(ResolvedWalls, AWallDrawnAcrossAnotherIsSplitAtTheCrossingAnInteriorVertexOfTheOther)
+{
+    Wall* across = addWall({0, 0}, {100, 0});
+    Wall* drawn = addWall({50, -40}, {50, 40});
+    WallOverlapResolver resolver(*drawn);
+    ASSERT_EQ(resolver.getPieces().size(), 2u);
+    EXPECT_EQ(resolver.getPieces()[0], drawn);
+    Wall* second = resolver.getPieces()[1];
+    EXPECT_TRUE(at(drawn->getEndPoint(1), 50, 0));
+    EXPECT_TRUE(at(second->getEndPoint(0), 50, 0));
+    EXPECT_TRUE(at(second->getEndPoint(1), 50, 40));
+    // The crossing vertex is shared by both pieces and lies inside the other.
+    ASSERT_EQ(across->getVertices().size(), 3u);
+    WallVertex* middle = across->getVertices()[1].get();
+    EXPECT_TRUE(at(middle->getLocation(), 50, 0));
+    EXPECT_TRUE(middle->hasWall(drawn));
+    EXPECT_TRUE(middle->hasWall(second));
+    EXPECT_EQ(walls().size(), 3u);
+}
+
+TEST_F(ResolvedWalls, AnEndShortOfAWallWithinReachMovesOntoItsLineAndSharesAVertex)
+{
+    Wall* base = addWall({0, 0}, {100, 0});
+    Wall* drawn = addWall({50, 4}, {50, 80}); // 4 short, reach 6 at a right angle
+    WallOverlapResolver resolver(*drawn);
+    EXPECT_TRUE(at(drawn->getEndPoint(0), 50, 0));
+    ASSERT_EQ(base->getVertices().size(), 3u);
+    EXPECT_EQ(base->getVertices()[1].get(), drawn->getEndVertex(0));
+    // The T breaks the base's lines on the drawn wall's side only.
+    base->generateLayerLines(0);
+    EXPECT_EQ(base->getMainPart().getLineLists()[0].size(), 2u);
+    EXPECT_EQ(base->getMainPart().getLineLists()[1].size(), 1u);
+
+    // Farther than the reach the end stays where it was drawn.
+    Wall* far = addWall({20, 7}, {20, 80});
+    const WallOverlapResolver farResolver(*far);
+    EXPECT_TRUE(at(far->getEndPoint(0), 20, 7));
+    EXPECT_EQ(base->getVertices().size(), 3u);
+}
+
+TEST_F(ResolvedWalls, AWallOverTheMiddleOfALongerCollinearOneCutsItInTwo)
+{
+    Wall* longer = addWall({0, 0}, {100, 0}, 6.0);
+    Wall* drawn = addWall({30, 0}, {60, 0}, 8.0); // another thickness: no merge
+    WallOverlapResolver resolver(*drawn);
+    const std::vector<Wall*> all = walls();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_TRUE(at(longer->getEndPoint(0), 0, 0));
+    EXPECT_TRUE(at(longer->getEndPoint(1), 30, 0));
+    Wall* rest = nullptr;
+    for (Wall* wall : all) {
+        if (wall != longer && wall != drawn) {
+            rest = wall;
+        }
+    }
+    ASSERT_NE(rest, nullptr);
+    EXPECT_TRUE(at(rest->getEndPoint(0), 60, 0));
+    EXPECT_TRUE(at(rest->getEndPoint(1), 100, 0));
+    // The pieces share the drawn wall's end vertices.
+    EXPECT_EQ(longer->getEndVertex(1), drawn->getEndVertex(0));
+    EXPECT_EQ(rest->getEndVertex(0), drawn->getEndVertex(1));
+}
+
+TEST_F(ResolvedWalls, AWallOverTheWholeOfAShorterOneDeletesIt)
+{
+    Wall* shorter = addWall({40, 0}, {60, 0});
+    const simpleID shorterId = shorter->getID();
+    Wall* drawn = addWall({0, 0}, {100, 0});
+    WallOverlapResolver resolver(*drawn);
+    EXPECT_EQ(walls(), std::vector<Wall*>{drawn});
+    ASSERT_EQ(resolver.getDeletedWalls().size(), 1u);
+    EXPECT_EQ(resolver.getDeletedWalls()[0], shorterId);
+}
+
+TEST_F(ResolvedWalls, BelowFiveDegreesTheReachIsTheLargerThickness)
+{
+    Wall* a = addWall({0, 0}, {100, 0}, 6.0);
+    auto angled = [&](double degrees, double thickness) {
+        const double r = degrees * Vector2::kPi / 180.0;
+        return addWall({0, 0}, {100 * std::cos(r), 100 * std::sin(r)}, thickness);
+    };
+    EXPECT_DOUBLE_EQ(getJoinReach(*a, *angled(3.0, 4.0), {0, 0}), 6.0);
+    EXPECT_DOUBLE_EQ(getJoinReach(*a, *angled(90.0, 8.0), {0, 0}), 8.0);
+    EXPECT_NEAR(getJoinReach(*a, *angled(30.0, 4.0), {0, 0}), 12.0, 1e-9);
+    EXPECT_NEAR(getJoinReach(*a, *angled(6.0, 4.0), {0, 0}), 6.0 / std::sin(6.0 * Vector2::kPi / 180.0), 1e-9);
+}
+
+TEST_F(ResolvedWalls, AContinuationMergesUnlessAnEndHasAnOffset)
+{
+    Wall* first = addWall({0, 0}, {100, 0});
+    Wall* drawn = addWall({100, 0}, {200, 0}, 6.0, first->getVertices().back());
+    const simpleID firstId = first->getID();
+    WallOverlapResolver resolver(*drawn);
+    EXPECT_EQ(walls(), std::vector<Wall*>{drawn});
+    EXPECT_TRUE(at(drawn->getEndPoint(0), 0, 0));
+    EXPECT_TRUE(at(drawn->getEndPoint(1), 200, 0));
+    EXPECT_EQ(resolver.getDeletedWalls(), std::vector<simpleID>{firstId});
+
+    // A wall in line whose end at the vertex keeps an offset is not merged
+    // (a third wall there keeps the offset from being taken back).
+    Wall* kept = addWall({200, 0}, {300, 0}, 6.0, drawn->getVertices().back());
+    addWall({300, 0}, {300, 50}, 6.0, kept->getVertices().back());
+    kept->setEndOffset(1, 0.5);
+    Wall* next = addWall({300, 0}, {400, 0}, 6.0, kept->getVertices().back());
+    const WallOverlapResolver nextResolver(*next);
+    EXPECT_TRUE(nextResolver.getDeletedWalls().empty());
+    EXPECT_TRUE(at(next->getEndPoint(0), 300, 0));
+    EXPECT_EQ(walls().size(), 4u);
+}
+
+TEST_F(ResolvedWalls, CandidatesFromTheIndexGiveTheSameJoinsAsTheWholeList)
+{
+    for (int i = 0; i < 10; ++i) {
+        addWall({20.0 * i, 0}, {20.0 * i + 16.0, 0});
+    }
+    // Crossings 8 inside both walls: farther than the reach from every end.
+    Wall* drawn = addWall({48, -30}, {48, 30});
+    WallJoinIndex index(*floor, 25.0);
+    WallOverlapResolver resolver(*drawn, &index);
+    EXPECT_EQ(resolver.getPieces().size(), 2u);
+    Wall* plainDrawn = addWall({108, -30}, {108, 30});
+    const WallOverlapResolver plain(*plainDrawn);
+    EXPECT_EQ(plain.getPieces().size(), 2u);
+    std::vector<Wall*> found;
+    index.query(-1, -1, 1, 1, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(at(found[0]->getEndPoint(0), 0, 0));
+}
+
+} // namespace
+
+namespace {
+
+// The walls a user draws one after another, each from its own two points,
+// joined to those already there as each is finished.
+struct DrawnHouse : ResolvedWalls {
+    Wall* draw(Location2 a, Location2 b)
+    {
+        Wall* wall = addWall(a, b);
+        const WallOverlapResolver resolver(*wall);
+        return wall;
+    }
+    static size_t piecesOf(Wall& wall, int32_t line)
+    {
+        wall.invalidateLayerLines();
+        wall.generateLayerLines(0);
+        return wall.getMainPart().getLineLists().at(size_t(line)).size();
+    }
+};
+
+TEST_F(DrawnHouse, ARectangleAndAWallAcrossMakeCleanCornersAndTeesBrokenOnlyThere)
+{
+    // Counter-clockwise: each wall's side 0 (line 0) faces the inside.
+    Wall* south = draw({0, 0}, {200, 0});
+    Wall* east = draw({200, 0}, {200, 120});
+    Wall* north = draw({200, 120}, {0, 120});
+    Wall* west = draw({0, 120}, {0, 0});
+    const std::vector<Wall*> ring{south, east, north, west};
+    for (size_t i = 0; i < ring.size(); ++i) {
+        // Consecutive walls share their corner vertex.
+        EXPECT_EQ(ring[i]->getEndVertex(1), ring[(i + 1) % 4]->getEndVertex(0)) << i;
+    }
+    // The outer faces meet at the corner without overshoot.
+    south->generateLayerLines(0);
+    const WallLineRecord& outer = south->getMainPart().getLineLists()[1][0];
+    EXPECT_TRUE(at(outer.points[1], 203, -3));
+    EXPECT_TRUE(at(outer.points[0], -3, -3));
+
+    Wall* across = draw({100, 0}, {100, 120});
+    EXPECT_EQ(walls().size(), 5u);
+    ASSERT_EQ(south->getVertices().size(), 3u);
+    EXPECT_EQ(south->getVertices()[1].get(), across->getEndVertex(0));
+    EXPECT_EQ(north->getVertices()[1].get(), across->getEndVertex(1));
+    // The through walls' inner lines are broken at the T's only.
+    EXPECT_EQ(piecesOf(*south, 0), 2u);
+    EXPECT_EQ(piecesOf(*north, 0), 2u);
+    EXPECT_EQ(piecesOf(*south, 1), 1u);
+    EXPECT_EQ(piecesOf(*north, 1), 1u);
+    EXPECT_EQ(piecesOf(*east, 0), 1u);
+    EXPECT_EQ(piecesOf(*west, 0), 1u);
+
+    // Taking the wall across away closes the breaks.
+    across->deleteFromPlan();
+    EXPECT_EQ(piecesOf(*south, 0), 1u);
+    EXPECT_EQ(piecesOf(*north, 0), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// An interior wall between the two long walls of a rectangle, joined to
+// them at T's, with walls attached to either side of its middle.
+struct MovedWall : DrawnHouse {
+    MovedWall()
+    {
+        south = draw({0, 0}, {200, 0});
+        east = draw({200, 0}, {200, 120});
+        north = draw({200, 120}, {0, 120});
+        west = draw({0, 120}, {0, 0});
+        inner = draw({100, 0}, {100, 120});
+    }
+    Wall* south = nullptr;
+    Wall* east = nullptr;
+    Wall* north = nullptr;
+    Wall* west = nullptr;
+    Wall* inner = nullptr;
+};
+
+TEST_F(MovedWall, AWallBetweenTwoTeesDraggedSidewaysKeepsItsEndsOnTheirLines)
+{
+    // The inner wall runs up (+y): its side 1 is toward +x.
+    Wall* right = draw({100, 60}, {160, 60});
+    Wall* left = draw({40, 60}, {100, 60});
+    ASSERT_EQ(inner->getVertices().size(), 3u);
+    offsetWallKeepingJoins(*inner, 20.0);
+    EXPECT_TRUE(at(inner->getEndPoint(0), 120, 0));
+    EXPECT_TRUE(at(inner->getEndPoint(1), 120, 120));
+    // The T's moved along with it.
+    ASSERT_EQ(south->getVertices().size(), 3u);
+    EXPECT_EQ(south->getVertices()[1].get(), inner->getEndVertex(0));
+    EXPECT_EQ(north->getVertices()[1].get(), inner->getEndVertex(1));
+    // The attached walls reach it again, from both sides.
+    EXPECT_TRUE(at(right->getEndPoint(0), 120, 60));
+    EXPECT_TRUE(at(right->getEndPoint(1), 160, 60));
+    EXPECT_TRUE(at(left->getEndPoint(1), 120, 60));
+    EXPECT_TRUE(inner->getVertices()[1]->hasWall(right));
+    EXPECT_TRUE(inner->getVertices()[1]->hasWall(left));
+}
+
+TEST_F(MovedWall, AnOuterWallMovedOutwardTakesTheCornerWallsAlong)
+{
+    // The east wall runs up: its side 1 is outside.
+    offsetWallKeepingJoins(*east, 20.0);
+    EXPECT_TRUE(at(east->getEndPoint(0), 220, 0));
+    EXPECT_TRUE(at(east->getEndPoint(1), 220, 120));
+    EXPECT_TRUE(at(south->getEndPoint(1), 220, 0));
+    EXPECT_TRUE(at(north->getEndPoint(0), 220, 120));
+    EXPECT_EQ(south->getEndVertex(1), east->getEndVertex(0));
+    EXPECT_EQ(north->getEndVertex(0), east->getEndVertex(1));
+    EXPECT_EQ(walls().size(), 5u);
+}
+
+TEST_F(MovedWall, AShortWallThatWouldVanishIsDeleted)
+{
+    Wall* stub = draw({100, 60}, {110, 60});
+    const simpleID stubId = stub->getID();
+    offsetWallKeepingJoins(*inner, 20.0);
+    for (Wall* wall : walls()) {
+        EXPECT_NE(wall->getID(), stubId);
+    }
+    EXPECT_EQ(walls().size(), 5u);
+    EXPECT_TRUE(at(inner->getEndPoint(0), 120, 0));
+}
+
+} // namespace
+
+namespace {
+
+// A host wall along y = 0 with a furred wall in front of it (y = 5) and an
+// interior wall of 4 thickness meeting the furred wall's middle.
+struct FurredWalls : ResolvedWalls {
+    FurredWalls()
+    {
+        host = addWall({0, 0}, {200, 0}, 6.0);
+        furred = addWall({0, 5}, {200, 5}, 2.0);
+        furred->setFurred(true);
+        furred->getAttachedWallIds().emplace_back(host);
+    }
+    Wall* meetFurredAt(double x, Location2 far, double thickness = 4.0)
+    {
+        auto vertex = std::make_shared<WallVertex>(Location2(x, 5));
+        furred->insertVertexOrdered(vertex);
+        return addWall({x, 5}, far, thickness, vertex);
+    }
+    std::vector<Wall*> connectors() const
+    {
+        std::vector<Wall*> found;
+        for (Wall* wall : walls()) {
+            if (wall->isAutoGenerated()) {
+                found.push_back(wall);
+            }
+        }
+        return found;
+    }
+    Wall* host = nullptr;
+    Wall* furred = nullptr;
+};
+
+TEST_F(FurredWalls, AnInteriorWallMeetingAFurredWallGetsAConnectorToTheHost)
+{
+    Wall* interior = meetFurredAt(100, {100, 80});
+    { const FurringConnectorBuilder builder(*floor); }
+    const std::vector<Wall*> made = connectors();
+    ASSERT_EQ(made.size(), 1u);
+    Wall* connector = made[0];
+    EXPECT_TRUE(connector->isInvisible());
+    EXPECT_DOUBLE_EQ(connector->getThickness(), 4.0);
+    EXPECT_EQ(connector->getEndVertex(0), interior->getEndVertex(0));
+    EXPECT_TRUE(at(connector->getEndPoint(1), 100, 0));
+    EXPECT_TRUE(host->usesVertex(connector->getEndVertex(1)));
+    // Made again, the old one goes: still one.
+    { const FurringConnectorBuilder again(*floor); }
+    EXPECT_EQ(connectors().size(), 1u);
+}
+
+TEST_F(FurredWalls, NoConnectorWithoutAnOrdinaryWallOrAlongAnExistingOne)
+{
+    Wall* noRooms = meetFurredAt(60, {60, 80});
+    noRooms->setNoRoomDefinition(true);
+    // A wall that runs on through the host's line from the vertex: the
+    // connector would lie along it.
+    meetFurredAt(140, {140, -30});
+    { const FurringConnectorBuilder builder(*floor); }
+    EXPECT_TRUE(connectors().empty());
+}
+
+TEST_F(FurredWalls, AnOldFilesConnectorIsMarked)
+{
+    meetFurredAt(100, {100, 80});
+    // An invisible wall from the furred wall's vertex to a vertex of the host.
+    WallVertexPtr onHost = std::make_shared<WallVertex>(Location2(100, 0));
+    host->insertVertexOrdered(onHost);
+    Wall* old = addWall({100, 5}, {100, 0}, 4.0, furred->getVertices()[1], onHost);
+    old->setInvisible(true);
+    // One from the same vertex that does not reach the host stays a wall.
+    Wall* unrelated = addWall({100, 5}, {130, 40}, 4.0, furred->getVertices()[1]);
+    unrelated->setInvisible(true);
+    markLegacyFurringConnectors(document);
+    EXPECT_TRUE(old->isAutoGenerated());
+    EXPECT_FALSE(unrelated->isAutoGenerated());
+}
+
+} // namespace
