@@ -13,6 +13,7 @@
 #include "cad/Line.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
+#include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
@@ -152,6 +153,39 @@ TEST(PlatformFromRoom, AOneStoreyHouseGetsAFloorAlongItsWallsAndATopStoreyCeilin
     // A second rebuild gives the same platforms again, not more.
     floors.document.makeAllPlats();
     EXPECT_EQ(floors.floor(1).getPlatforms().countObjects(), 2);
+}
+
+TEST(PlatformFromRoom, AFloorsPlatformsAreKeptThroughSavingAndReopening)
+{
+    UnitSystemGuard units(false);
+    Floors floors({0, 1});
+    floors.loop(1, kRoomCorners);
+    floors.document.makeAllPlats();
+    plan& source = floors.floor(1);
+    ASSERT_EQ(source.getPlatforms().countObjects(), 2);
+    memoryBufferIOStream out;
+    source.write(out);
+    plan copy(&floors.document);
+    memoryBufferIOStream in(out.bytes());
+    in.setDocument(&floors.document);
+    copy.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    ASSERT_EQ(copy.getPlatforms().countObjects(), 2);
+    for (int32_t i = 0; i < copy.getPlatforms().size(); ++i) {
+        const platForm* original = source.getPlatforms().getAt(i);
+        const platForm* back = copy.getPlatforms().getAt(i);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->getPlatformPlan(), &copy);
+        EXPECT_EQ(back->getListIndex(), i);
+        EXPECT_EQ(back->getPlatKind(), original->getPlatKind());
+        EXPECT_EQ(back->getElevation(), original->getElevation());
+        EXPECT_EQ(back->getThicknessSteps(), original->getThicknessSteps());
+        ASSERT_EQ(back->numEdges(), original->numEdges());
+        for (int32_t e = 0; e < back->numEdges(); ++e) {
+            EXPECT_EQ(platEd::of(back->getLine(e))->wallNo, platEd::of(original->getLine(e))->wallNo);
+            EXPECT_EQ(back->getLine(e).getStart(), original->getLine(e).getStart());
+        }
+    }
 }
 
 TEST(PlatformFromRoom, RoomParametersAndDecksSetTheFlags)
