@@ -204,8 +204,9 @@ void attachPlatformHoles(plan& floor)
             if (candidate == nullptr || candidate->getPlatKind() != hole->getPlatKind()) {
                 continue;
             }
-            const double area = candidate->getArea();
-            if (!(area > -holeArea + tolerance) || area >= 1e10 || !candidate->isInside(hole->getInteriorPoint())) {
+            const double area = candidate->getSignedArea();
+            if (!(area > -holeArea + tolerance) || area >= 1e10 ||
+                !loopHoldsPoint(*candidate, hole->getInteriorPoint())) {
                 continue;
             }
             if (best == nullptr || area < bestArea) {

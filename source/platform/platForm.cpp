@@ -9,6 +9,7 @@
 #include "document/pictIO.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "model/LayerID.h"
 #include "platform/platEd.h"
@@ -322,13 +323,24 @@ void platForm::convertAfterRead(pictIO& file)
 
 // --- Lookups ---------------------------------------------------------------------------------
 
+bool loopHoldsPoint(const polyLine& loop, const Location2& point)
+{
+    // The loop's box (kept with its edges) rules most points out at once.
+    BoundingBox box;
+    loop.addToBounds(nullptr, box);
+    if (!box.isValid() || point.x < box.minX || point.x > box.maxX || point.y < box.minY || point.y > box.maxY) {
+        return false;
+    }
+    return loop.isInside(point);
+}
+
 namespace {
 
 // Whether any hole of the platform holds the point.
 bool inPlatformHole(const platForm& platform, const Location2& point)
 {
     for (const polyLineS* hole = platform.getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
-        if (hole->isInside(point)) {
+        if (loopHoldsPoint(*hole, point)) {
             return true;
         }
     }
@@ -380,7 +392,7 @@ platForm* findPlatformAt(plan* floor, const Location2& point, int mode, bool rev
                       : kind != platForm::kCeilingBelow && kind != platForm::kFloor) {
             continue;
         }
-        if (!candidate->isInside(point)) {
+        if (!loopHoldsPoint(*candidate, point)) {
             continue;
         }
         const bool inHole = inPlatformHole(*candidate, point);
@@ -410,7 +422,7 @@ platForm* findPlanPlatformAt(plan& floor, const Location2& point, int32_t kind)
         if ((kind == platForm::kFloor) != floorKind) {
             continue;
         }
-        if (!candidate->isInside(point) || inPlatformHole(*candidate, point)) {
+        if (!loopHoldsPoint(*candidate, point) || inPlatformHole(*candidate, point)) {
             continue;
         }
         if (best == nullptr || sign * candidate->getElevation() > sign * best->getElevation()) {
@@ -452,7 +464,7 @@ double getPlatformElevationAt(plan& floor, const Location2& point, int32_t kind,
     SparsePtrArray<platForm*>& platforms = search->getPlatforms();
     for (int32_t i = 0; i < platforms.size(); ++i) {
         const platForm* candidate = platforms.getAt(i);
-        if (candidate == nullptr || candidate->getPlatKind() != kind || !candidate->isInside(point)) {
+        if (candidate == nullptr || candidate->getPlatKind() != kind || !loopHoldsPoint(*candidate, point)) {
             continue;
         }
         if (checkFlags && candidate->hasPlatFlag(platForm::kNoFaces | platForm::kNoFacesShared)) {

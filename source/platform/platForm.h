@@ -171,6 +171,9 @@ private:
 
 // --- The plan's platform list and its lookups ------------------------------------------------
 
+// Whether the closed loop holds the point (its box first, then its outline).
+bool loopHoldsPoint(const polyLine& loop, const Location2& point);
+
 // The platform over (mode 1) or under (mode 2) a point of a floor: the one
 // whose list the floor's platforms over or under it are kept on. Mode 1
 // gives the highest, mode 2 the lowest (reverse turns either round), any
