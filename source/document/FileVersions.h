@@ -665,3 +665,14 @@ constexpr int32_t kVersionPreferencesTime64 = 1344; // preference times take 64 
 
 // Line style lists of plans.
 constexpr int32_t kVersionLineStylesInPlan = 1329; // plans store their line styles (older ones take them from the legacy file)
+// Floor and ceiling platforms and their edge records.
+constexpr int32_t kVersionPlatformAuxVector = 168;     // platforms store their joist direction
+constexpr int32_t kVersionPlatformEdgeSegments = 404;  // platform edges store their wall height segments; platforms hold their edges
+constexpr int32_t kVersionPlatformFloorValues = 415;   // platforms store their material, floor type and extra thickness
+constexpr int32_t kVersionPlatformEdgeWall = 447;      // platform edges store the index of their wall
+constexpr int32_t kVersionPlatformWide = 900;          // platform elevations are doubles, room and edge links 32 bits wide
+constexpr int32_t kVersionPlatformTagByte = 926;       // platforms store a tag byte (read back only from 1462)
+constexpr int32_t kVersionPlatformDefaultLayer = 1019; // platforms keep their stored layer (older ones take the type's default)
+constexpr int32_t kVersionPlatformFlagsWide = 1088;    // platform flags take 4 bytes
+constexpr int32_t kVersionPlatformEdgeMoveIn = 1211;   // platform edges store their move-in distance
+constexpr int32_t kVersionPlatformTagKept = 1462;      // the platform's tag byte is kept when read
