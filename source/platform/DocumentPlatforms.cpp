@@ -2,11 +2,26 @@
 // platforms of rooms and decks, the platforms under roofs and the framing of
 // decks.
 #include "document/Document.h"
+#include "foundation/Timers.h"
 #include "platform/AutomaticPlatforms.h"
+#include "wall/WallHeightPass.h"
 
 // Rooms carry no floor or ceiling structures yet: no platform follows from
-// them, and none of the document's platforms is made automatically.
-void Document::makeAllPlats() {}
+// them, and none of the document's platforms is made automatically. The
+// wall heights are settled all the same: first those of the attic floors,
+// then those of every floor. Each step's timer reports the step when it
+// has finished.
+void Document::makeAllPlats()
+{
+    {
+        SelfLoggingDebugTimer timer("makeAttic");
+        computeWallHeights(*this, kWallHeightsAtticOnly, nullptr);
+    }
+    {
+        SelfLoggingDebugTimer timer("computeWallHeights");
+        computeWallHeights(*this, 0, nullptr);
+    }
+}
 
 void Document::prepareRoofPlatforms() {}
 

@@ -1,0 +1,426 @@
+// A wall settling its height segments: layers clamped when added, first and
+// last stretched to the wall's ends, pending platform segments completed,
+// default tops and bottoms from rooms, platforms and joined walls, and the
+// roof plane over a point.
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "cad/picture.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "platform/platForm.h"
+#include "roof/Roof.h"
+#include "roof/RoofPlanes.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightPass.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+WallHeightSegment span(int32_t kind, double start, double end, double h0, double h1, int16_t first = 0,
+                       int16_t last = 0)
+{
+    WallHeightSegment s(kind, h0, h1);
+    s.setPosition(0, start);
+    s.setPosition(1, end);
+    s.setLayers(first, last);
+    return s;
+}
+
+std::vector<WallHeightSegment> ofKind(const Wall& wall, int32_t kind)
+{
+    std::vector<WallHeightSegment> found;
+    for (const WallHeightSegment& s : wall.getHeightSegments()) {
+        if (s.getKind() == kind) {
+            found.push_back(s);
+        }
+    }
+    return found;
+}
+
+struct HeightFloor : ::testing::Test {
+    HeightFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    Wall* addWall(Location2 a, Location2 b)
+    {
+        auto wall = std::make_unique<Wall>();
+        wall->setReferenceLine(pvector(a, b));
+        wall->createEndVertices(false);
+        Wall* made = wall.release();
+        made->moveToPlan(floor, nullptr);
+        made->getMainPart().setOwnThickness(4.0);
+        made->getHeightSegments().clear();
+        return made;
+    }
+    // Joins other's start to wall's vertex at the end.
+    void join(Wall* wall, int16_t end, Wall* other)
+    {
+        const auto& vertices = wall->getVertices();
+        const auto& vertex = end == 0 ? vertices.front() : vertices.back();
+        other->getVertices().front() = vertex;
+        vertex->addWall(other, false);
+    }
+    // A closed square outline.
+    template <class T>
+    T* addOutline(double x0, double y0, double x1, double y1)
+    {
+        auto made = std::make_unique<T>();
+        const Location2 p[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        for (int i = 0; i < 4; ++i) {
+            made->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+        }
+        made->setClosed(true);
+        made->recalculate();
+        T* object = made.release();
+        if constexpr (std::is_same_v<T, platForm>) {
+            floor->getPlatforms().setAt(floor->getPlatforms().size(), object);
+        } else {
+            floor->getPicture().addObject(object);
+        }
+        return object;
+    }
+
+    Document document;
+    plan* floor = nullptr;
+};
+
+} // namespace
+
+TEST_F(HeightFloor, AddClampsLayersAboveNineAndBelowZero)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    const int16_t last = wall->getLastHeightLayer();
+    wall->addHeightSegment(span(1, 0, 100, 96, 96, 0, 100));
+    ASSERT_EQ(wall->getHeightSegments().size(), 1u);
+    EXPECT_EQ(wall->getHeightSegments()[0].getLastLayer(), last);
+    EXPECT_EQ(wall->getHeightSegments()[0].getFirstLayer(), 0);
+    wall->addHeightSegment(span(2, 0, 100, 0, 0, -5, -1));
+    ASSERT_EQ(wall->getHeightSegments().size(), 2u);
+    for (const WallHeightSegment& s : wall->getHeightSegments()) {
+        EXPECT_GE(s.getFirstLayer(), 0);
+        EXPECT_LE(s.getLastLayer(), last);
+    }
+}
+
+TEST_F(HeightFloor, TrimStretchesFirstAndLastToTheWallEnds)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    const double half = wall->getThickness() / 2.0;
+    wall->getHeightSegments() = {span(1, 50, 95, 96, 96), span(1, 5, 50, 96, 96), span(2, -20, 100 + half, 0, 0)};
+    wall->trimHeightSegmentsToWall(false);
+    const auto tops = ofKind(*wall, 1);
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_DOUBLE_EQ(tops[0].getPosition(0), -half) << "the first top starts 5 in: stretched back";
+    EXPECT_DOUBLE_EQ(tops[1].getPosition(1), 100 + half);
+    const auto bottoms = ofKind(*wall, 2);
+    ASSERT_EQ(bottoms.size(), 1u);
+    EXPECT_EQ(bottoms[0].getPosition(0), -20.0) << "without join a longer bottom stays";
+
+    wall->trimHeightSegmentsToWall(true);
+    EXPECT_DOUBLE_EQ(ofKind(*wall, 2)[0].getPosition(0), -half) << "with join it is cut back";
+
+    // With join, a gap between a layer's pieces closes.
+    wall->getHeightSegments() = {span(1, 0, 40, 96, 96), span(1, 60, 100, 90, 90)};
+    wall->trimHeightSegmentsToWall(true);
+    const auto joined = ofKind(*wall, 1);
+    ASSERT_EQ(joined.size(), 2u);
+    EXPECT_EQ(joined[0].getPosition(1), joined[1].getPosition(0));
+    EXPECT_EQ(joined[0].getPosition(1), 40.0) << "the lower top reaches across";
+
+    // A first segment wholly beyond the start is emptied.
+    wall->getHeightSegments() = {span(1, -30, -10, 96, 96), span(1, 0, 100, 96, 96)};
+    wall->trimHeightSegmentsToWall(true);
+    EXPECT_EQ(wall->getHeightSegments()[0].getKind(), 0);
+}
+
+TEST_F(HeightFloor, TrimReadsLayerNumbersSafely)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    wall->getHeightSegments() = {span(1, 5, 95, 96, 96, -40, 3), span(2, 5, 95, 0, 0, 0, 500)};
+    testing_support::ReportWatch watch(true);
+    wall->trimHeightSegmentsToWall(false);
+    EXPECT_EQ(watch.count("314000333"), 1);
+    for (const WallHeightSegment& s : wall->getHeightSegments()) {
+        EXPECT_LT(s.getPosition(0), 0.0) << "each was its layers' first and last";
+        EXPECT_GT(s.getPosition(1), 100.0);
+    }
+}
+
+TEST_F(HeightFloor, PendingTopFillsWhatNoTopCovers)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    WallHeightSegment pending = span(6, 0, 120, 96, 96);
+    pending.setFlags(WallHeightSegment::kFromPlatformEdge);
+    wall->getHeightSegments() = {span(1, 40, 80, 90, 90), pending};
+    wall->fillHeightGapsFromPlatforms();
+    wall->removeEmptyHeightSegments();
+    const auto tops = ofKind(*wall, 1);
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_EQ(tops[0].getPosition(0), 0.0);
+    EXPECT_EQ(tops[0].getPosition(1), 40.0);
+    EXPECT_EQ(tops[0].getHeight(0), 96.0);
+    EXPECT_EQ(tops[1].getHeight(0), 90.0);
+    EXPECT_EQ(tops[2].getPosition(0), 80.0);
+    EXPECT_EQ(tops[2].getPosition(1), 120.0);
+    EXPECT_TRUE(ofKind(*wall, 6).empty());
+
+    // Without the platform-edge flag, or sloped, nothing is completed.
+    for (const auto& [flags, rise] : {std::pair<uint8_t, double>{0, 0.0}, {WallHeightSegment::kFromPlatformEdge, 2.0}}) {
+        WallHeightSegment other = span(6, 0, 120, 96, 96 + rise);
+        other.setFlags(flags);
+        wall->getHeightSegments() = {other};
+        wall->fillHeightGapsFromPlatforms();
+        EXPECT_EQ(wall->getHeightSegments().size(), 1u);
+        EXPECT_EQ(wall->getHeightSegments()[0].getKind(), 6);
+    }
+}
+
+TEST_F(HeightFloor, DefaultTopAndBottomFromTheRoomHeights)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    wall->setDefaultHeights();
+    const double base = floor->getFloorElevation();
+    for (const int32_t kind : {1, 2}) {
+        const auto found = ofKind(*wall, kind);
+        ASSERT_FALSE(found.empty()) << kind;
+        for (const WallHeightSegment& s : found) {
+            EXPECT_DOUBLE_EQ(s.getHeight(0), kind == 1 ? base + 97.125 : base) << kind;
+            EXPECT_EQ(s.getHeight(1), s.getHeight(0));
+            EXPECT_EQ(s.getPosition(0), 0.0);
+            EXPECT_EQ(s.getPosition(1), 100.0);
+        }
+    }
+    bool failed = true;
+    EXPECT_DOUBLE_EQ(wall->getHeightAt({50, 0}, 1, 0, failed), base + 97.125);
+    EXPECT_FALSE(failed);
+
+    // A wall that has its heights keeps them.
+    wall->getHeightSegments() = {span(1, 0, 100, 50, 50), span(2, 0, 100, 3, 3)};
+    wall->addDefaultTopAndBottom();
+    EXPECT_EQ(wall->getHeightSegments().size(), 2u);
+}
+
+TEST_F(HeightFloor, DefaultBottomAveragesTheWallsAtBothEnds)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    Wall* atStart = addWall({0, 0}, {0, 100});
+    Wall* atEnd = addWall({100, 0}, {100, 100});
+    join(wall, 0, atStart);
+    join(wall, 1, atEnd);
+    atStart->getHeightSegments() = {span(2, 0, 100, 0, 0, 0, 0)};
+    atEnd->getHeightSegments() = {span(2, 0, 100, 2, 2, 0, 0)};
+    wall->addDefaultTopAndBottom();
+    const auto bottoms = ofKind(*wall, 2);
+    ASSERT_FALSE(bottoms.empty());
+    EXPECT_DOUBLE_EQ(bottoms[0].getHeight(0), 1.0);
+
+    // One answering end alone decides.
+    Wall* lone = addWall({0, 200}, {100, 200});
+    Wall* one = addWall({0, 200}, {0, 300});
+    join(lone, 0, one);
+    one->getHeightSegments() = {span(2, 0, 100, 5, 5, 0, 0)};
+    lone->addDefaultTopAndBottom();
+    EXPECT_DOUBLE_EQ(ofKind(*lone, 2)[0].getHeight(0), 5.0);
+}
+
+TEST_F(HeightFloor, DefaultTopUnderACeilingPlatform)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    auto* ceiling = addOutline<platForm>(-50, -50, 150, 50);
+    ceiling->setCeiling(true);
+    ceiling->setElevation(109.125);
+    ceiling->setStructureDepth(static_cast<int16_t>(10.25 * 16));
+    wall->addDefaultTopAndBottom();
+    const auto tops = ofKind(*wall, 1);
+    ASSERT_FALSE(tops.empty());
+    EXPECT_DOUBLE_EQ(tops[0].getHeight(0), 98.875);
+}
+
+TEST_F(HeightFloor, HeightLookupFallsBackToTheRoomHeights)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    bool failed = false;
+    EXPECT_DOUBLE_EQ(wall->getHeightAt({50, 0}, 2, 0, failed), floor->getFloorElevation());
+    EXPECT_TRUE(failed);
+    EXPECT_DOUBLE_EQ(wall->getHeightAt({50, 0}, 1, 0, failed), floor->getCeilingElevation());
+    EXPECT_TRUE(failed);
+    wall->getHeightSegments() = {span(1, 0, 120, 96, 120)};
+    EXPECT_DOUBLE_EQ(wall->getHeightAt({60, 0}, 1, 0, failed), 108.0);
+    EXPECT_FALSE(failed);
+    EXPECT_DOUBLE_EQ(wall->getHeightAt({60, 0}, 4, 0, failed), floor->getCeilingElevation()) << "the room kind";
+    EXPECT_TRUE(failed);
+}
+
+TEST_F(HeightFloor, TopBottomOrder)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    wall->getHeightSegments() = {span(1, 0, 100, 96, 96), span(2, 0, 100, 0, 0)};
+    EXPECT_FALSE(wall->checkTopBottomOrder(0));
+    wall->getHeightSegments() = {span(1, 0, 100, -10, -10), span(2, 0, 100, 0, 0)};
+    EXPECT_TRUE(wall->checkTopBottomOrder(0));
+    EXPECT_TRUE(wall->checkTopBottomOrder(1));
+    EXPECT_TRUE(wall->checkTopBottomOrder(2));
+}
+
+TEST_F(HeightFloor, LowestRoofPlaneAboveTheLimit)
+{
+    auto plane = [&](double elevation) {
+        auto* roof = addOutline<Roof>(0, 0, 100, 100);
+        roof->setElevation(elevation);
+        return roof;
+    };
+    Roof* at110 = plane(110.0);
+    Roof* at120 = plane(120.0);
+    double height = 0.0;
+    EXPECT_EQ(findRoofPlaneAbove(document, {50, 0}, height, 100.0, true), at110);
+    EXPECT_EQ(height, 110.0);
+    EXPECT_EQ(findRoofPlaneAbove(document, {50, 0}, height, 115.0, true), at120);
+    EXPECT_EQ(height, 120.0);
+    EXPECT_EQ(findRoofPlaneAbove(document, {50, 0}, height, 130.0, true), nullptr);
+    EXPECT_EQ(height, -1.0);
+    EXPECT_EQ(findRoofPlaneAbove(document, {500, 500}, height, -10000.0, true), nullptr);
+    Roof* again = plane(110.0);
+    EXPECT_EQ(findRoofPlaneAbove(document, {50, 0}, height, 100.0, false), at110) << "the earlier of equals";
+    at110->setRoofFlags(0x1);
+    EXPECT_EQ(findRoofPlaneAbove(document, {50, 0}, height, 100.0, true), again) << "flag bit 0 never";
+
+    // A pitched plane rises from its baseline.
+    Roof* pitched = addOutline<Roof>(0, 200, 100, 300);
+    pitched->setPitch(std::atan(0.5));
+    pitched->setElevation(100.0);
+    EXPECT_DOUBLE_EQ(pitched->getSurfaceHeightAt({50, 240}, 2, -1), 120.0);
+    EXPECT_DOUBLE_EQ(pitched->getSlopeAt({50, 240}, 2), 0.5);
+}
+
+TEST_F(HeightFloor, PassCompletesPendingTopsOnlyOverUncoveredStretches)
+{
+    struct Case {
+        double coveredTo; // the platform top covers [0, coveredTo]
+        double roofAt;    // a roof plane over the wall at this height, 0 none
+        size_t wantNew;   // tops over the rest
+    } cases[] = {{120.0, 0.0, 0}, {115.0, 0.0, 0}, {100.0, 0.0, 1}, {100.0, 90.0, 0}, {100.0, 200.0, 1}};
+    for (const Case& c : cases) {
+        Document doc;
+        doc.setGenInfo(std::make_unique<genPlanInfo>(&doc));
+        doc.setFloorPlan(1, std::make_unique<plan>(&doc));
+        plan* level = doc.getFloorPlan(1);
+        auto made = std::make_unique<Wall>();
+        made->setReferenceLine(pvector(Location2(0, 0), Location2(120, 0)));
+        made->createEndVertices(false);
+        Wall* wall = made.release();
+        wall->moveToPlan(level, nullptr);
+        WallHeightSegment platformTop = span(1, 0, c.coveredTo, 100, 100);
+        platformTop.setSourceType(WallHeightSegment::kSourcePlatform);
+        wall->getHeightSegments() = {platformTop, span(2, 0, 120, 0, 0), span(6, 0, 120, 96, 96)};
+        if (c.roofAt > 0.0) {
+            auto roof = std::make_unique<Roof>();
+            const Location2 p[] = {{-50, -50}, {200, -50}, {200, 50}, {-50, 50}};
+            for (int i = 0; i < 4; ++i) {
+                roof->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+            }
+            roof->setClosed(true);
+            roof->recalculate();
+            roof->setElevation(c.roofAt);
+            level->getPicture().addObject(roof.release());
+        }
+        computeWallHeights(doc, 0, nullptr);
+        size_t fresh = 0;
+        for (const WallHeightSegment& s : wall->getHeightSegments()) {
+            if (s.getKind() == 1 && s.getHeight(0) == 96.0) {
+                ++fresh;
+                EXPECT_NEAR(s.getPosition(0), c.coveredTo, 1e-9);
+                EXPECT_EQ(s.getPosition(1), 120.0);
+            }
+        }
+        EXPECT_EQ(fresh, c.wantNew) << c.coveredTo << " " << c.roofAt;
+        EXPECT_EQ(ofKind(*wall, 6).size(), 1u) << "the pending segment stays";
+    }
+}
+
+TEST_F(HeightFloor, PassRemovesAShortStepAtAJoinedEnd)
+{
+    for (const double shortLength : {3.0, 5.0}) {
+        Wall* wall = addWall({0, 0}, {100, 0});
+        Wall* joined = addWall({0, 0}, {0, 100});
+        joined->getMainPart().setOwnThickness(6.0);
+        join(wall, 0, joined);
+        // The joined wall's top at the joint agrees on both sides with the
+        // next top.
+        joined->getHeightSegments() = {span(1, 0, 100, 96, 96, 0, 0)};
+        wall->getHeightSegments() = {span(1, 0, shortLength, 106, 106), span(1, shortLength, 100, 96, 96),
+                                     span(2, 0, 100, 0, 0)};
+        computeWallHeights(document, 0, wall);
+        const auto tops = ofKind(*wall, 1);
+        if (shortLength == 3.0) {
+            ASSERT_EQ(tops.size(), 1u) << "3 in lies within 6 / 2 / 0.708 of the joint";
+            EXPECT_EQ(tops[0].getHeight(0), 96.0);
+        } else {
+            ASSERT_EQ(tops.size(), 2u) << "5 in reaches beyond the joined wall";
+            EXPECT_EQ(tops[0].getHeight(0), 106.0);
+        }
+    }
+}
+
+TEST_F(HeightFloor, PassReinsertsOnlyRealOverlaps)
+{
+    for (const double overlap : {0.005, 1.0}) {
+        Wall* wall = addWall({0, 0}, {100, 0});
+        wall->getHeightSegments() = {span(2, 0, 50, 0, 0), span(2, 50 - overlap, 100, 4, 4)};
+        computeWallHeights(document, 0, wall);
+        const auto bottoms = ofKind(*wall, 2);
+        ASSERT_EQ(bottoms.size(), 2u);
+        if (overlap < 0.01) {
+            EXPECT_EQ(bottoms[1].getPosition(0), 50 - overlap) << "stays as it was";
+            EXPECT_EQ(bottoms[0].getPosition(1), 50.0);
+        } else {
+            // Re-inserted: the higher bottom governs the overlap.
+            EXPECT_EQ(bottoms[0].getPosition(1), 49.0);
+            EXPECT_EQ(bottoms[1].getPosition(0), 49.0);
+        }
+    }
+}
+
+TEST_F(HeightFloor, AtticOptionChangesOnlyAtticFloors)
+{
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan* attic = document.getFloorPlan(2);
+    attic->setAtticFloor(true);
+    Wall* below = addWall({0, 0}, {100, 0});
+    auto made = std::make_unique<Wall>();
+    made->setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    made->createEndVertices(false);
+    Wall* above = made.release();
+    above->moveToPlan(attic, nullptr);
+    const std::vector<WallHeightSegment> overlapping = {span(2, 0, 50, 0, 0), span(2, 40, 100, 4, 4)};
+    below->getHeightSegments() = overlapping;
+    above->getHeightSegments() = overlapping;
+    computeWallHeights(document, kWallHeightsAtticOnly, nullptr);
+    EXPECT_EQ(below->getHeightSegments(), overlapping);
+    EXPECT_NE(above->getHeightSegments(), overlapping);
+}
+
+TEST_F(HeightFloor, PlatformRebuildSettlesAtticFloorsThenAll)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    wall->getHeightSegments() = {span(2, 0, 50, 0, 0), span(2, 40, 100, 4, 4)};
+    testing::internal::CaptureStderr();
+    document.makeAllPlats();
+    const std::string report = testing::internal::GetCapturedStderr();
+    const size_t attic = report.find("makeAttic");
+    const size_t all = report.find("computeWallHeights");
+    ASSERT_NE(attic, std::string::npos) << report;
+    ASSERT_NE(all, std::string::npos) << report;
+    EXPECT_LT(attic, all);
+    EXPECT_EQ(ofKind(*wall, 2)[0].getPosition(1), 40.0) << "the pass ran";
+}
