@@ -9,8 +9,9 @@
 // Rooms carry no floor or ceiling structures yet: no platform follows from
 // them, and none of the document's platforms is made automatically. The
 // wall heights are settled all the same: first those of the attic floors,
-// then those of every floor. Each step's timer reports the step when it
-// has finished.
+// then those of every floor, whose tops then rise to the roof planes
+// running along them. Each step's timer reports the step when it has
+// finished.
 void Document::makeAllPlats()
 {
     {
@@ -20,6 +21,10 @@ void Document::makeAllPlats()
     {
         SelfLoggingDebugTimer timer("computeWallHeights");
         computeWallHeights(*this, 0, nullptr);
+    }
+    {
+        SelfLoggingDebugTimer timer("raiseTopsToParallelRoofs");
+        raiseTopsToParallelRoofs(*this, nullptr);
     }
 }
 

@@ -422,5 +422,46 @@ TEST_F(HeightFloor, PlatformRebuildSettlesAtticFloorsThenAll)
     ASSERT_NE(attic, std::string::npos) << report;
     ASSERT_NE(all, std::string::npos) << report;
     EXPECT_LT(attic, all);
+    EXPECT_LT(all, report.find("raiseTopsToParallelRoofs")) << report;
+    EXPECT_NE(report.find("raiseTopsToParallelRoofs"), std::string::npos) << report;
     EXPECT_EQ(ofKind(*wall, 2)[0].getPosition(1), 40.0) << "the pass ran";
+}
+
+TEST_F(HeightFloor, SideOneTopRisesToAParallelRoofLessThanTwoFeetAbove)
+{
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    struct Case {
+        double roofAt;
+        bool wallAbove;
+        double want;
+    } cases[] = {{106.0, false, 106.0}, {126.0, false, 96.0}, {106.0, true, 96.0}, {90.0, false, 96.0}};
+    for (const Case& c : cases) {
+        Wall* wall = addWall({0, 0}, {100, 0});
+        WallHeightSegment top = span(1, 0, 100, 96, 96, 1, 1);
+        top.setSourceType(WallHeightSegment::kSourcePlatform);
+        top.setFlags(WallHeightSegment::kCarriesFloorAbove);
+        wall->getHeightSegments() = {top, span(1, 0, 100, 96, 96, 0, 0)};
+        Roof* roof = addOutline<Roof>(-50, -50, 150, 50);
+        roof->setElevation(c.roofAt);
+        Wall* above = nullptr;
+        if (c.wallAbove) {
+            auto made = std::make_unique<Wall>();
+            made->setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+            made->createEndVertices(false);
+            above = made.release();
+            above->moveToPlan(document.getFloorPlan(2), nullptr);
+        }
+        raiseTopsToParallelRoofs(document, wall);
+        const WallHeightSegment& side1 = wall->getHeightSegments()[0];
+        EXPECT_EQ(side1.getHeight(0), c.want) << c.roofAt << " " << c.wallAbove;
+        EXPECT_EQ(side1.getHeight(1), c.want);
+        EXPECT_EQ((side1.getFlags() & WallHeightSegment::kRaisedToRoof) != 0, c.want != 96.0);
+        EXPECT_EQ(wall->getHeightSegments()[1].getHeight(0), 96.0) << "side 0 stays";
+        // Out of the way of the next case.
+        roof->setRoofFlags(0x1);
+        if (above != nullptr) {
+            above->setReferenceLine(pvector(Location2(0, 5000), Location2(100, 5000)));
+        }
+        wall->setReferenceLine(pvector(Location2(0, 9000), Location2(100, 9000)));
+    }
 }
