@@ -290,6 +290,18 @@ TEST(HeightSegmentList, SortSplitAndShortPieces)
     EXPECT_EQ(list[2].getHeight(0), 1.0);
     EXPECT_EQ(list[3].getHeight(0), 4.0);
 
+    // Many equal starts (beyond the small-range sort) keep their order.
+    WallHeightSegmentList many;
+    for (int i = 0; i < 64; ++i) {
+        many.push_back(seg(1, double((i * 7) % 3), 20, double(i), double(i)));
+    }
+    sortHeightSegments(many);
+    for (size_t i = 1; i < many.size(); ++i) {
+        if (many[i].getPosition(0) == many[i - 1].getPosition(0)) {
+            EXPECT_LT(many[i - 1].getHeight(0), many[i].getHeight(0)) << i;
+        }
+    }
+
     WallHeightSegmentList one{seg(1, 0, 10, 96, 96)};
     size_t at = 0;
     splitHeightSegmentAt(one, at, 4.0);
@@ -424,7 +436,13 @@ TEST(HeightSegmentList, LegacyRecord)
         Dyn_BuffIOStream in(bad.data, kVersionNewest, baseIOStream::kAccessRead);
         WallHeightSegmentList list{seg(1, 0, 1, 1, 1)};
         testing_support::ReportWatch watch;
-        EXPECT_THROW(readHeightSegmentList(in, list), baseIOStream::exception) << count;
+        int code = -1;
+        try {
+            readHeightSegmentList(in, list);
+        } catch (const baseIOStream::exception& failure) {
+            code = failure.getCode();
+        }
+        EXPECT_EQ(code, baseIOStream::kBadData) << "refused before reading: " << count;
         int reported = 0;
         for (const MessageRecord& record : watch.added()) {
             reported += record.code == 272030113 ? 1 : 0;
