@@ -17,6 +17,7 @@
 #include <boost/geometry/index/rtree.hpp>
 
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
 #include "document/genPlanInfo.h"

@@ -11,6 +11,8 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "roof/Roof.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
 #include "roof/RoofPlanes.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -254,7 +256,19 @@ int32_t Wall::dropTopsBelowFloor(Document& document, double lowestBottom, double
         }
         const double g = std::max(s.getHeight(0), s.getHeight(1));
         if (g < lowestBottom - 6.0 * inch && lowestBottom < kUnsetHeight) {
-            if (checkTopBottomOrder(0)) {
+            // An attic beside the outer loop may stand a little lower.
+            bool attic = false;
+            bool outside = false;
+            for (int16_t side = 0; side < 2; ++side) {
+                // The stretch of side 1 is measured from the wall's end.
+                const RoomWallSide* link = findRoomWallSide(side, getLength() / 2.0, false);
+                const room* beside = link != nullptr ? link->roomPtr : nullptr;
+                if (beside != nullptr) {
+                    attic = attic || beside->getRoomType() == RoomType::kAttic;
+                    outside = outside || beside->getRoomType() == RoomType::kExterior;
+                }
+            }
+            if (!(attic && outside && g >= lowestBottom - 15.0 * inch) && checkTopBottomOrder(0)) {
                 s.setKind(WallHeightSegment::kEmpty);
                 continue;
             }

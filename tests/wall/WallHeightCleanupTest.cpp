@@ -2,6 +2,7 @@
 // last stretched to the wall's ends, pending platform segments completed,
 // default tops and bottoms from rooms, platforms and joined walls, and the
 // roof plane over a point.
+#include <cmath>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -464,4 +466,93 @@ TEST_F(HeightFloor, SideOneTopRisesToAParallelRoofLessThanTwoFeetAbove)
         }
         wall->setReferenceLine(pvector(Location2(0, 9000), Location2(100, 9000)));
     }
+}
+
+TEST_F(HeightFloor, ShortPlatformSpikeBetweenRoofAndPlatformTopsGoes)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    auto from = [](WallHeightSegment s, int16_t source) {
+        s.setSourceType(source);
+        return s;
+    };
+    const int16_t roof = WallHeightSegment::kSourceRoof;
+    const int16_t platform = WallHeightSegment::kSourcePlatform;
+    // A 3 in platform top 2 in above the roof top before it and the
+    // platform top after it.
+    wall->getHeightSegments() = {from(span(1, 0, 40, 96, 96), roof), from(span(1, 40, 43, 98, 98), platform),
+                                 from(span(1, 43, 100, 96, 96), platform)};
+    wall->removeTopSpikes();
+    wall->removeEmptyHeightSegments();
+    ASSERT_EQ(wall->getHeightSegments().size(), 2u);
+    EXPECT_EQ(wall->getHeightSegments()[1].getPosition(0), 40.0) << "the platform top after it stretches back";
+    EXPECT_EQ(wall->getHeightSegments()[0].getPosition(1), 40.0);
+
+    // Only 1 in above: it stays.
+    wall->getHeightSegments() = {from(span(1, 0, 40, 96, 96), roof), from(span(1, 40, 43, 96.5, 96.5), platform),
+                                 from(span(1, 43, 100, 96, 96), platform)};
+    wall->removeTopSpikes();
+    EXPECT_EQ(wall->getHeightSegments()[1].getKind(), 1);
+    // 5 in long: it stays.
+    wall->getHeightSegments() = {from(span(1, 0, 40, 96, 96), roof), from(span(1, 40, 45, 98, 98), platform),
+                                 from(span(1, 45, 100, 96, 96), platform)};
+    wall->removeTopSpikes();
+    EXPECT_EQ(wall->getHeightSegments()[1].getKind(), 1);
+}
+
+TEST_F(HeightFloor, CurvedWallTopsLevelWithinTheRoofTolerance)
+{
+    struct Case {
+        double second;  // the second top's height where they meet
+        bool roof;      // under a roof of slope 0.5 (tolerance 2.8, else 1.4)
+        bool levelled;
+    } cases[] = {{97.0, true, true}, {98.0, true, true}, {98.0, false, false}, {97.0, false, true}};
+    for (const Case& c : cases) {
+        Document doc;
+        doc.setGenInfo(std::make_unique<genPlanInfo>(&doc));
+        doc.setFloorPlan(1, std::make_unique<plan>(&doc));
+        plan* level = doc.getFloorPlan(1);
+        auto made = std::make_unique<Wall>();
+        made->setReferenceLine(cirArc(Location2(0, 0), 100.0, 0.0, 1.2, false));
+        made->createEndVertices(false);
+        Wall* wall = made.release();
+        wall->moveToPlan(level, nullptr);
+        ASSERT_TRUE(wall->isCurved());
+        const double length = wall->getLength();
+        wall->getHeightSegments() = {span(1, -2, 50, 96, 96), span(1, 50.05, length + 2, c.second, c.second)};
+        if (c.roof) {
+            auto* roof = new Roof();
+            const Location2 p[] = {{-500, -500}, {500, -500}, {500, 500}, {-500, 500}};
+            for (int i = 0; i < 4; ++i) {
+                roof->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+            }
+            roof->setClosed(true);
+            roof->recalculate();
+            roof->setPitch(std::atan(0.5));
+            roof->setElevation(200.0);
+            level->getPicture().addObject(roof);
+        }
+        wall->flattenCurvedWallTops(doc, 0);
+        for (const WallHeightSegment& s : wall->getHeightSegments()) {
+            for (int end = 0; end < 2; ++end) {
+                if (c.levelled) {
+                    EXPECT_EQ(s.getHeight(end), 96.0) << c.second << " " << c.roof;
+                }
+            }
+        }
+        if (!c.levelled) {
+            EXPECT_EQ(wall->getHeightSegments()[1].getHeight(1), c.second);
+        }
+    }
+}
+
+TEST_F(HeightFloor, TopsWellUnderTheFloorAreDropped)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    wall->getHeightSegments() = {span(1, 0, 50, -10, -10), span(1, 50, 100, -3, -3), span(2, 0, 100, 0, 0)};
+    EXPECT_EQ(wall->dropTopsBelowFloor(document, 0.0, 32767.0), 0);
+    EXPECT_EQ(wall->getHeightSegments()[0].getKind(), 0) << "10 in under the lowest bottom";
+    EXPECT_EQ(wall->getHeightSegments()[1].getKind(), 1) << "3 in under it stays";
+    wall->getHeightSegments() = {span(1, 0, 100, 96, 96), span(2, 0, 100, 0, 0)};
+    EXPECT_EQ(wall->dropTopsBelowFloor(document, 0.0, 32767.0), 1);
+    EXPECT_EQ(wall->dropTopsBelowFloor(document, 32767.0, 32767.0), 0) << "no bottom: nothing counts";
 }
