@@ -16,3 +16,22 @@ Roof* findRoofPlaneAbove(Document& document, const Location2& point, double& hei
 // The plane over the point above a minimum elevation; tried again at up to
 // ten points 0.0015 apart when none holds the point itself.
 Roof* findRoofPlaneFor(Document& document, const Location2& point, double& height, double minimum);
+
+// While it lives, findRoofPlaneAbove on its document answers from a grid of
+// the planes' boxes made when it was made, with the same answers as the full
+// scan (the earlier plane on equal heights). For passes that ask many times
+// while the roof planes stay as they are.
+class RoofPlaneIndexScope {
+public:
+    explicit RoofPlaneIndexScope(Document& document);
+    ~RoofPlaneIndexScope();
+    RoofPlaneIndexScope(const RoofPlaneIndexScope&) = delete;
+    RoofPlaneIndexScope& operator=(const RoofPlaneIndexScope&) = delete;
+
+    struct Grid;
+
+private:
+    Document& mDocument;
+    Grid* mGrid;
+    RoofPlaneIndexScope* mOuter;
+};

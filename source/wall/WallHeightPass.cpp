@@ -163,6 +163,8 @@ void settleWallHeights(Document& document, Wall& wall)
 
 void computeWallHeights(Document& document, int32_t options, Wall* only)
 {
+    // The roof planes stay as they are while the walls settle.
+    const RoofPlaneIndexScope roofIndex(document);
     for (int32_t index = 0; index < document.getFloorCount(); ++index) {
         plan* floor = document.getFloorPlan(index);
         if (floor == nullptr || (only != nullptr && only->getFloor() != floor)) {

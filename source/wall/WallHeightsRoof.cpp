@@ -121,6 +121,7 @@ void raiseWallTopsToRoof(Document& document, Wall& wall, plan& above)
 
 int32_t raiseTopsToParallelRoofs(Document& document, Wall* only)
 {
+    const RoofPlaneIndexScope roofIndex(document);
     for (int32_t index = 0; index < document.getFloorCount(); ++index) {
         plan* floor = document.getFloorPlan(index);
         plan* above = floor != nullptr ? floor->getFloorAbove() : nullptr;

@@ -556,3 +556,51 @@ TEST_F(HeightFloor, TopsWellUnderTheFloorAreDropped)
     EXPECT_EQ(wall->dropTopsBelowFloor(document, 0.0, 32767.0), 1);
     EXPECT_EQ(wall->dropTopsBelowFloor(document, 32767.0, 32767.0), 0) << "no bottom: nothing counts";
 }
+
+TEST_F(HeightFloor, IndexedRoofPlanesAnswerAsTheFullScan)
+{
+    // Overlapping planes of a few heights (equal heights among them), some
+    // pitched, one flagged out.
+    std::vector<Roof*> planes;
+    for (int i = 0; i < 40; ++i) {
+        const double x = (i % 8) * 37.0;
+        const double y = (i / 8) * 41.0;
+        Roof* roof = addOutline<Roof>(x, y, x + 90.0, y + 70.0);
+        roof->setElevation(100.0 + (i % 3) * 5.0);
+        roof->setPitch(i % 4 == 0 ? std::atan(0.25) : 0.0);
+        planes.push_back(roof);
+    }
+    planes[7]->setRoofFlags(0x1);
+    struct Answer {
+        Roof* plane;
+        double height;
+    };
+    std::vector<Answer> full;
+    std::vector<Location2> points;
+    for (double x = -20.0; x < 400.0; x += 13.7) {
+        for (double y = -20.0; y < 300.0; y += 11.3) {
+            points.emplace_back(x, y);
+        }
+    }
+    for (const Location2& p : points) {
+        for (const double limit : {-10000.0, 104.0}) {
+            double h = 0.0;
+            Roof* r = findRoofPlaneAbove(document, p, h, limit, true);
+            full.push_back({r, h});
+        }
+    }
+    const RoofPlaneIndexScope index(document);
+    size_t k = 0;
+    size_t found = 0;
+    for (const Location2& p : points) {
+        for (const double limit : {-10000.0, 104.0}) {
+            double h = 0.0;
+            Roof* r = findRoofPlaneAbove(document, p, h, limit, true);
+            EXPECT_EQ(r, full[k].plane) << p.x << " " << p.y << " " << limit;
+            EXPECT_EQ(h, full[k].height);
+            found += r != nullptr ? 1 : 0;
+            ++k;
+        }
+    }
+    EXPECT_GT(found, points.size());
+}
