@@ -107,7 +107,7 @@ thread_local RoofPlaneIndexScope* gRoofPlaneScope = nullptr;
 thread_local Document* gRoofPlaneScopeDocument = nullptr;
 thread_local RoofPlaneIndexScope::Grid* gRoofPlaneScopeGrid = nullptr;
 
-bool holdsPoint(const Roof& plane, const Location2& point, bool ownOutline)
+bool planeHoldsPoint(const Roof& plane, const Location2& point, bool ownOutline)
 {
     return ownOutline ? plane.isInside(point) : plane.isInsideRegion(point);
 }
@@ -144,7 +144,7 @@ Roof* findRoofPlaneAbove(Document& document, const Location2& point, double& hei
                 const BoundingBox& box = grid.boxes[size_t(i)];
                 Roof* plane = grid.planes[size_t(i)];
                 if (point.x < box.minX || point.x > box.maxX || point.y < box.minY || point.y > box.maxY ||
-                    !holdsPoint(*plane, point, ownOutline)) {
+                    !planeHoldsPoint(*plane, point, ownOutline)) {
                     continue;
                 }
                 const double here = plane->getSurfaceHeightAt(point, 2, -1);
@@ -158,7 +158,7 @@ Roof* findRoofPlaneAbove(Document& document, const Location2& point, double& hei
         RoofPlaneIterator planes(document, -1);
         while (Roof* plane = planes.next()) {
             if (plane->numEdges() == 0 || (plane->getRoofFlags() & Roof::kNotAbove) != 0 ||
-                !holdsPoint(*plane, point, ownOutline)) {
+                !planeHoldsPoint(*plane, point, ownOutline)) {
                 continue;
             }
             const double here = plane->getSurfaceHeightAt(point, 2, -1);

@@ -20,9 +20,9 @@
 namespace {
 
 // Below this, a height read as a count of model units is unset.
-constexpr double kUnsetHeight = 32766.0;
+constexpr double kPassUnsetHeight = 32766.0;
 
-bool isTopSegment(const WallHeightSegment& s)
+bool isPassTopSegment(const WallHeightSegment& s)
 {
     return s.getKind() == WallHeightSegment::kTop;
 }
@@ -137,7 +137,7 @@ void settleWallHeights(Document& document, Wall& wall)
         }
         if (s.getKind() == WallHeightSegment::kBase) {
             lowestBottom = std::min({lowestBottom, s.getHeight(0), s.getHeight(1)});
-        } else if (wall.isRailing() && isTopSegment(s) && s.getPosition(0) < length / 2.0 &&
+        } else if (wall.isRailing() && isPassTopSegment(s) && s.getPosition(0) < length / 2.0 &&
                    length / 2.0 < s.getPosition(1)) {
             railingMidTop = s.getHeight(0);
         }
@@ -253,11 +253,11 @@ int32_t Wall::dropTopsBelowFloor(Document& document, double lowestBottom, double
     const double inch = gRoundUnitsPerInch;
     int32_t above = 0;
     for (WallHeightSegment& s : mHeightSegments) {
-        if (!isTopSegment(s)) {
+        if (!isPassTopSegment(s)) {
             continue;
         }
         const double g = std::max(s.getHeight(0), s.getHeight(1));
-        if (g < lowestBottom - 6.0 * inch && lowestBottom < kUnsetHeight) {
+        if (g < lowestBottom - 6.0 * inch && lowestBottom < kPassUnsetHeight) {
             // An attic beside the outer loop may stand a little lower.
             bool attic = false;
             bool outside = false;
@@ -277,7 +277,7 @@ int32_t Wall::dropTopsBelowFloor(Document& document, double lowestBottom, double
         } else if (g > lowestBottom) {
             ++above;
         }
-        if (isRailing() && railingMidTop < kUnsetHeight && railingMidTop < s.getHeight(0)) {
+        if (isRailing() && railingMidTop < kPassUnsetHeight && railingMidTop < s.getHeight(0)) {
             const double middle = getLength() / 2.0;
             if (middle < s.getPosition(0) || middle > s.getPosition(1)) {
                 double roofHeight = 0.0;
@@ -300,7 +300,7 @@ void Wall::removeTopSpikes()
     int32_t mid[2] = {-1, -1};
     for (size_t i = 0; i < mHeightSegments.size(); ++i) {
         WallHeightSegment& next = mHeightSegments[i];
-        if (!isTopSegment(next)) {
+        if (!isPassTopSegment(next)) {
             continue;
         }
         const int side = next.getFirstLayer() > 0 ? 1 : 0;
@@ -336,7 +336,7 @@ void Wall::joinSlopedSegmentsAtCrossing()
     for (size_t i = 0; i < mHeightSegments.size(); ++i) {
         WallHeightSegment& first = mHeightSegments[i];
         const bool bottoms = first.getKind() == WallHeightSegment::kBase && getWallOption12() != 0;
-        if (!isTopSegment(first) && !bottoms) {
+        if (!isPassTopSegment(first) && !bottoms) {
             continue;
         }
         for (size_t j = i + 1; j < mHeightSegments.size(); ++j) {
@@ -371,12 +371,12 @@ void Wall::mergeTopSegmentsAtCrossing()
     const double inch = gRoundUnitsPerInch;
     for (size_t i = 0; i < mHeightSegments.size(); ++i) {
         WallHeightSegment& r = mHeightSegments[i];
-        if (!isTopSegment(r)) {
+        if (!isPassTopSegment(r)) {
             continue;
         }
         for (size_t j = i + 1; j < mHeightSegments.size(); ++j) {
             WallHeightSegment& p = mHeightSegments[j];
-            if (!isTopSegment(p) || p.getFirstLayer() != r.getFirstLayer() || p.getLastLayer() != r.getLastLayer() ||
+            if (!isPassTopSegment(p) || p.getFirstLayer() != r.getFirstLayer() || p.getLastLayer() != r.getLastLayer() ||
                 std::fabs(p.getPosition(0) - r.getPosition(1)) > inch) {
                 continue;
             }
@@ -420,7 +420,7 @@ void Wall::flattenCurvedWallTops(Document& document, int16_t side)
         }
     }
     auto onSide = [side](const WallHeightSegment& s) {
-        return isTopSegment(s) && (side == 0 ? s.getFirstLayer() == 0 : s.getFirstLayer() > 0);
+        return isPassTopSegment(s) && (side == 0 ? s.getFirstLayer() == 0 : s.getFirstLayer() > 0);
     };
     WallHeightSegment* previous = nullptr;
     int visited = 0;

@@ -16,7 +16,7 @@
 namespace {
 
 // Whether the direction runs along (either way) the wall within tolerance.
-bool runsAlong(const Wall& wall, double dx, double dy, double tolerance)
+bool runsAlongWall(const Wall& wall, double dx, double dy, double tolerance)
 {
     const Location2 a = wall.getEndPoint(0);
     const Location2 b = wall.getEndPoint(1);
@@ -35,7 +35,7 @@ double overlapAlong(const Wall& wall, const Wall& other)
 }
 
 // Distance of a point from the other wall's (straight) line.
-double distanceFromLine(const Wall& other, const Location2& point)
+double distanceFromWallLine(const Wall& other, const Location2& point)
 {
     const Location2 a = other.getEndPoint(0);
     const Location2 b = other.getEndPoint(1);
@@ -59,8 +59,8 @@ bool carriesWallAbove(const Wall& wall, plan& above)
         }
         const Location2 a = other->getEndPoint(0);
         const Location2 b = other->getEndPoint(1);
-        if (runsAlong(wall, b.x - a.x, b.y - a.y, 0.0001) &&
-            distanceFromLine(*other, wall.getEndPoint(0)) <= 3.0 * inch &&
+        if (runsAlongWall(wall, b.x - a.x, b.y - a.y, 0.0001) &&
+            distanceFromWallLine(*other, wall.getEndPoint(0)) <= 3.0 * inch &&
             overlapAlong(wall, *other) > 0.3 * wall.getLength()) {
             return true;
         }
@@ -107,7 +107,7 @@ void raiseWallTopsToRoof(Document& document, Wall& wall, plan& above)
         const Location2 a = baseline->getEndPoint(STARTV);
         const Location2 b = baseline->getEndPoint(ENDV);
         const double rise = heightFrom - s.getHeight(0);
-        if (!runsAlong(wall, b.x - a.x, b.y - a.y, 0.0001) || !(rise > 0.0) || !(rise < 2.0 * gUnitsPerFoot)) {
+        if (!runsAlongWall(wall, b.x - a.x, b.y - a.y, 0.0001) || !(rise > 0.0) || !(rise < 2.0 * gUnitsPerFoot)) {
             continue;
         }
         const double height = roof->getSurfaceHeightAt(onLine(s.getPosition(0), face), 2, -1);

@@ -26,7 +26,7 @@
 
 namespace {
 
-WallHeightSegment span(int32_t kind, double start, double end, double h0, double h1, int16_t first = 0,
+WallHeightSegment heightSpan(int32_t kind, double start, double end, double h0, double h1, int16_t first = 0,
                        int16_t last = 0)
 {
     WallHeightSegment s(kind, h0, h1);
@@ -36,7 +36,7 @@ WallHeightSegment span(int32_t kind, double start, double end, double h0, double
     return s;
 }
 
-std::vector<WallHeightSegment> ofKind(const Wall& wall, int32_t kind)
+std::vector<WallHeightSegment> segmentsOfKind(const Wall& wall, int32_t kind)
 {
     std::vector<WallHeightSegment> found;
     for (const WallHeightSegment& s : wall.getHeightSegments()) {
@@ -103,11 +103,11 @@ TEST_F(HeightFloor, AddClampsLayersAboveNineAndBelowZero)
 {
     Wall* wall = addWall({0, 0}, {100, 0});
     const int16_t last = wall->getLastHeightLayer();
-    wall->addHeightSegment(span(1, 0, 100, 96, 96, 0, 100));
+    wall->addHeightSegment(heightSpan(1, 0, 100, 96, 96, 0, 100));
     ASSERT_EQ(wall->getHeightSegments().size(), 1u);
     EXPECT_EQ(wall->getHeightSegments()[0].getLastLayer(), last);
     EXPECT_EQ(wall->getHeightSegments()[0].getFirstLayer(), 0);
-    wall->addHeightSegment(span(2, 0, 100, 0, 0, -5, -1));
+    wall->addHeightSegment(heightSpan(2, 0, 100, 0, 0, -5, -1));
     ASSERT_EQ(wall->getHeightSegments().size(), 2u);
     for (const WallHeightSegment& s : wall->getHeightSegments()) {
         EXPECT_GE(s.getFirstLayer(), 0);
@@ -119,29 +119,29 @@ TEST_F(HeightFloor, TrimStretchesFirstAndLastToTheWallEnds)
 {
     Wall* wall = addWall({0, 0}, {100, 0});
     const double half = wall->getThickness() / 2.0;
-    wall->getHeightSegments() = {span(1, 50, 95, 96, 96), span(1, 5, 50, 96, 96), span(2, -20, 100 + half, 0, 0)};
+    wall->getHeightSegments() = {heightSpan(1, 50, 95, 96, 96), heightSpan(1, 5, 50, 96, 96), heightSpan(2, -20, 100 + half, 0, 0)};
     wall->trimHeightSegmentsToWall(false);
-    const auto tops = ofKind(*wall, 1);
+    const auto tops = segmentsOfKind(*wall, 1);
     ASSERT_EQ(tops.size(), 2u);
     EXPECT_DOUBLE_EQ(tops[0].getPosition(0), -half) << "the first top starts 5 in: stretched back";
     EXPECT_DOUBLE_EQ(tops[1].getPosition(1), 100 + half);
-    const auto bottoms = ofKind(*wall, 2);
+    const auto bottoms = segmentsOfKind(*wall, 2);
     ASSERT_EQ(bottoms.size(), 1u);
     EXPECT_EQ(bottoms[0].getPosition(0), -20.0) << "without join a longer bottom stays";
 
     wall->trimHeightSegmentsToWall(true);
-    EXPECT_DOUBLE_EQ(ofKind(*wall, 2)[0].getPosition(0), -half) << "with join it is cut back";
+    EXPECT_DOUBLE_EQ(segmentsOfKind(*wall, 2)[0].getPosition(0), -half) << "with join it is cut back";
 
     // With join, a gap between a layer's pieces closes.
-    wall->getHeightSegments() = {span(1, 0, 40, 96, 96), span(1, 60, 100, 90, 90)};
+    wall->getHeightSegments() = {heightSpan(1, 0, 40, 96, 96), heightSpan(1, 60, 100, 90, 90)};
     wall->trimHeightSegmentsToWall(true);
-    const auto joined = ofKind(*wall, 1);
+    const auto joined = segmentsOfKind(*wall, 1);
     ASSERT_EQ(joined.size(), 2u);
     EXPECT_EQ(joined[0].getPosition(1), joined[1].getPosition(0));
     EXPECT_EQ(joined[0].getPosition(1), 40.0) << "the lower top reaches across";
 
     // A first segment wholly beyond the start is emptied.
-    wall->getHeightSegments() = {span(1, -30, -10, 96, 96), span(1, 0, 100, 96, 96)};
+    wall->getHeightSegments() = {heightSpan(1, -30, -10, 96, 96), heightSpan(1, 0, 100, 96, 96)};
     wall->trimHeightSegmentsToWall(true);
     EXPECT_EQ(wall->getHeightSegments()[0].getKind(), 0);
 }
@@ -149,7 +149,7 @@ TEST_F(HeightFloor, TrimStretchesFirstAndLastToTheWallEnds)
 TEST_F(HeightFloor, TrimReadsLayerNumbersSafely)
 {
     Wall* wall = addWall({0, 0}, {100, 0});
-    wall->getHeightSegments() = {span(1, 5, 95, 96, 96, -40, 3), span(2, 5, 95, 0, 0, 0, 500)};
+    wall->getHeightSegments() = {heightSpan(1, 5, 95, 96, 96, -40, 3), heightSpan(2, 5, 95, 0, 0, 0, 500)};
     testing_support::ReportWatch watch(true);
     wall->trimHeightSegmentsToWall(false);
     EXPECT_EQ(watch.count("314000333"), 1);
@@ -162,12 +162,12 @@ TEST_F(HeightFloor, TrimReadsLayerNumbersSafely)
 TEST_F(HeightFloor, PendingTopFillsWhatNoTopCovers)
 {
     Wall* wall = addWall({0, 0}, {120, 0});
-    WallHeightSegment pending = span(6, 0, 120, 96, 96);
+    WallHeightSegment pending = heightSpan(6, 0, 120, 96, 96);
     pending.setFlags(WallHeightSegment::kFromPlatformEdge);
-    wall->getHeightSegments() = {span(1, 40, 80, 90, 90), pending};
+    wall->getHeightSegments() = {heightSpan(1, 40, 80, 90, 90), pending};
     wall->fillHeightGapsFromPlatforms();
     wall->removeEmptyHeightSegments();
-    const auto tops = ofKind(*wall, 1);
+    const auto tops = segmentsOfKind(*wall, 1);
     ASSERT_EQ(tops.size(), 3u);
     EXPECT_EQ(tops[0].getPosition(0), 0.0);
     EXPECT_EQ(tops[0].getPosition(1), 40.0);
@@ -175,11 +175,11 @@ TEST_F(HeightFloor, PendingTopFillsWhatNoTopCovers)
     EXPECT_EQ(tops[1].getHeight(0), 90.0);
     EXPECT_EQ(tops[2].getPosition(0), 80.0);
     EXPECT_EQ(tops[2].getPosition(1), 120.0);
-    EXPECT_TRUE(ofKind(*wall, 6).empty());
+    EXPECT_TRUE(segmentsOfKind(*wall, 6).empty());
 
     // Without the platform-edge flag, or sloped, nothing is completed.
     for (const auto& [flags, rise] : {std::pair<uint8_t, double>{0, 0.0}, {WallHeightSegment::kFromPlatformEdge, 2.0}}) {
-        WallHeightSegment other = span(6, 0, 120, 96, 96 + rise);
+        WallHeightSegment other = heightSpan(6, 0, 120, 96, 96 + rise);
         other.setFlags(flags);
         wall->getHeightSegments() = {other};
         wall->fillHeightGapsFromPlatforms();
@@ -194,7 +194,7 @@ TEST_F(HeightFloor, DefaultTopAndBottomFromTheRoomHeights)
     wall->setDefaultHeights();
     const double base = floor->getFloorElevation();
     for (const int32_t kind : {1, 2}) {
-        const auto found = ofKind(*wall, kind);
+        const auto found = segmentsOfKind(*wall, kind);
         ASSERT_FALSE(found.empty()) << kind;
         for (const WallHeightSegment& s : found) {
             EXPECT_DOUBLE_EQ(s.getHeight(0), kind == 1 ? base + 97.125 : base) << kind;
@@ -208,7 +208,7 @@ TEST_F(HeightFloor, DefaultTopAndBottomFromTheRoomHeights)
     EXPECT_FALSE(failed);
 
     // A wall that has its heights keeps them.
-    wall->getHeightSegments() = {span(1, 0, 100, 50, 50), span(2, 0, 100, 3, 3)};
+    wall->getHeightSegments() = {heightSpan(1, 0, 100, 50, 50), heightSpan(2, 0, 100, 3, 3)};
     wall->addDefaultTopAndBottom();
     EXPECT_EQ(wall->getHeightSegments().size(), 2u);
 }
@@ -220,10 +220,10 @@ TEST_F(HeightFloor, DefaultBottomAveragesTheWallsAtBothEnds)
     Wall* atEnd = addWall({100, 0}, {100, 100});
     join(wall, 0, atStart);
     join(wall, 1, atEnd);
-    atStart->getHeightSegments() = {span(2, 0, 100, 0, 0, 0, 0)};
-    atEnd->getHeightSegments() = {span(2, 0, 100, 2, 2, 0, 0)};
+    atStart->getHeightSegments() = {heightSpan(2, 0, 100, 0, 0, 0, 0)};
+    atEnd->getHeightSegments() = {heightSpan(2, 0, 100, 2, 2, 0, 0)};
     wall->addDefaultTopAndBottom();
-    const auto bottoms = ofKind(*wall, 2);
+    const auto bottoms = segmentsOfKind(*wall, 2);
     ASSERT_FALSE(bottoms.empty());
     EXPECT_DOUBLE_EQ(bottoms[0].getHeight(0), 1.0);
 
@@ -231,9 +231,9 @@ TEST_F(HeightFloor, DefaultBottomAveragesTheWallsAtBothEnds)
     Wall* lone = addWall({0, 200}, {100, 200});
     Wall* one = addWall({0, 200}, {0, 300});
     join(lone, 0, one);
-    one->getHeightSegments() = {span(2, 0, 100, 5, 5, 0, 0)};
+    one->getHeightSegments() = {heightSpan(2, 0, 100, 5, 5, 0, 0)};
     lone->addDefaultTopAndBottom();
-    EXPECT_DOUBLE_EQ(ofKind(*lone, 2)[0].getHeight(0), 5.0);
+    EXPECT_DOUBLE_EQ(segmentsOfKind(*lone, 2)[0].getHeight(0), 5.0);
 }
 
 TEST_F(HeightFloor, DefaultTopUnderACeilingPlatform)
@@ -244,7 +244,7 @@ TEST_F(HeightFloor, DefaultTopUnderACeilingPlatform)
     ceiling->setElevation(109.125);
     ceiling->setStructureDepth(static_cast<int16_t>(10.25 * 16));
     wall->addDefaultTopAndBottom();
-    const auto tops = ofKind(*wall, 1);
+    const auto tops = segmentsOfKind(*wall, 1);
     ASSERT_FALSE(tops.empty());
     EXPECT_DOUBLE_EQ(tops[0].getHeight(0), 98.875);
 }
@@ -257,7 +257,7 @@ TEST_F(HeightFloor, HeightLookupFallsBackToTheRoomHeights)
     EXPECT_TRUE(failed);
     EXPECT_DOUBLE_EQ(wall->getHeightAt({50, 0}, 1, 0, failed), floor->getCeilingElevation());
     EXPECT_TRUE(failed);
-    wall->getHeightSegments() = {span(1, 0, 120, 96, 120)};
+    wall->getHeightSegments() = {heightSpan(1, 0, 120, 96, 120)};
     EXPECT_DOUBLE_EQ(wall->getHeightAt({60, 0}, 1, 0, failed), 108.0);
     EXPECT_FALSE(failed);
     EXPECT_DOUBLE_EQ(wall->getHeightAt({60, 0}, 4, 0, failed), floor->getCeilingElevation()) << "the room kind";
@@ -267,9 +267,9 @@ TEST_F(HeightFloor, HeightLookupFallsBackToTheRoomHeights)
 TEST_F(HeightFloor, TopBottomOrder)
 {
     Wall* wall = addWall({0, 0}, {100, 0});
-    wall->getHeightSegments() = {span(1, 0, 100, 96, 96), span(2, 0, 100, 0, 0)};
+    wall->getHeightSegments() = {heightSpan(1, 0, 100, 96, 96), heightSpan(2, 0, 100, 0, 0)};
     EXPECT_FALSE(wall->checkTopBottomOrder(0));
-    wall->getHeightSegments() = {span(1, 0, 100, -10, -10), span(2, 0, 100, 0, 0)};
+    wall->getHeightSegments() = {heightSpan(1, 0, 100, -10, -10), heightSpan(2, 0, 100, 0, 0)};
     EXPECT_TRUE(wall->checkTopBottomOrder(0));
     EXPECT_TRUE(wall->checkTopBottomOrder(1));
     EXPECT_TRUE(wall->checkTopBottomOrder(2));
@@ -322,9 +322,9 @@ TEST_F(HeightFloor, PassCompletesPendingTopsOnlyOverUncoveredStretches)
         made->createEndVertices(false);
         Wall* wall = made.release();
         wall->moveToPlan(level, nullptr);
-        WallHeightSegment platformTop = span(1, 0, c.coveredTo, 100, 100);
+        WallHeightSegment platformTop = heightSpan(1, 0, c.coveredTo, 100, 100);
         platformTop.setSourceType(WallHeightSegment::kSourcePlatform);
-        wall->getHeightSegments() = {platformTop, span(2, 0, 120, 0, 0), span(6, 0, 120, 96, 96)};
+        wall->getHeightSegments() = {platformTop, heightSpan(2, 0, 120, 0, 0), heightSpan(6, 0, 120, 96, 96)};
         if (c.roofAt > 0.0) {
             auto roof = std::make_unique<Roof>();
             const Location2 p[] = {{-50, -50}, {200, -50}, {200, 50}, {-50, 50}};
@@ -346,7 +346,7 @@ TEST_F(HeightFloor, PassCompletesPendingTopsOnlyOverUncoveredStretches)
             }
         }
         EXPECT_EQ(fresh, c.wantNew) << c.coveredTo << " " << c.roofAt;
-        EXPECT_EQ(ofKind(*wall, 6).size(), 1u) << "the pending segment stays";
+        EXPECT_EQ(segmentsOfKind(*wall, 6).size(), 1u) << "the pending segment stays";
     }
 }
 
@@ -359,11 +359,11 @@ TEST_F(HeightFloor, PassRemovesAShortStepAtAJoinedEnd)
         join(wall, 0, joined);
         // The joined wall's top at the joint agrees on both sides with the
         // next top.
-        joined->getHeightSegments() = {span(1, 0, 100, 96, 96, 0, 0)};
-        wall->getHeightSegments() = {span(1, 0, shortLength, 106, 106), span(1, shortLength, 100, 96, 96),
-                                     span(2, 0, 100, 0, 0)};
+        joined->getHeightSegments() = {heightSpan(1, 0, 100, 96, 96, 0, 0)};
+        wall->getHeightSegments() = {heightSpan(1, 0, shortLength, 106, 106), heightSpan(1, shortLength, 100, 96, 96),
+                                     heightSpan(2, 0, 100, 0, 0)};
         computeWallHeights(document, 0, wall);
-        const auto tops = ofKind(*wall, 1);
+        const auto tops = segmentsOfKind(*wall, 1);
         if (shortLength == 3.0) {
             ASSERT_EQ(tops.size(), 1u) << "3 in lies within 6 / 2 / 0.708 of the joint";
             EXPECT_EQ(tops[0].getHeight(0), 96.0);
@@ -378,9 +378,9 @@ TEST_F(HeightFloor, PassReinsertsOnlyRealOverlaps)
 {
     for (const double overlap : {0.005, 1.0}) {
         Wall* wall = addWall({0, 0}, {100, 0});
-        wall->getHeightSegments() = {span(2, 0, 50, 0, 0), span(2, 50 - overlap, 100, 4, 4)};
+        wall->getHeightSegments() = {heightSpan(2, 0, 50, 0, 0), heightSpan(2, 50 - overlap, 100, 4, 4)};
         computeWallHeights(document, 0, wall);
-        const auto bottoms = ofKind(*wall, 2);
+        const auto bottoms = segmentsOfKind(*wall, 2);
         ASSERT_EQ(bottoms.size(), 2u);
         if (overlap < 0.01) {
             EXPECT_EQ(bottoms[1].getPosition(0), 50 - overlap) << "stays as it was";
@@ -404,7 +404,7 @@ TEST_F(HeightFloor, AtticOptionChangesOnlyAtticFloors)
     made->createEndVertices(false);
     Wall* above = made.release();
     above->moveToPlan(attic, nullptr);
-    const std::vector<WallHeightSegment> overlapping = {span(2, 0, 50, 0, 0), span(2, 40, 100, 4, 4)};
+    const std::vector<WallHeightSegment> overlapping = {heightSpan(2, 0, 50, 0, 0), heightSpan(2, 40, 100, 4, 4)};
     below->getHeightSegments() = overlapping;
     above->getHeightSegments() = overlapping;
     computeWallHeights(document, kWallHeightsAtticOnly, nullptr);
@@ -415,7 +415,7 @@ TEST_F(HeightFloor, AtticOptionChangesOnlyAtticFloors)
 TEST_F(HeightFloor, PlatformRebuildSettlesAtticFloorsThenAll)
 {
     Wall* wall = addWall({0, 0}, {100, 0});
-    wall->getHeightSegments() = {span(2, 0, 50, 0, 0), span(2, 40, 100, 4, 4)};
+    wall->getHeightSegments() = {heightSpan(2, 0, 50, 0, 0), heightSpan(2, 40, 100, 4, 4)};
     testing::internal::CaptureStderr();
     document.makeAllPlats();
     const std::string report = testing::internal::GetCapturedStderr();
@@ -426,7 +426,7 @@ TEST_F(HeightFloor, PlatformRebuildSettlesAtticFloorsThenAll)
     EXPECT_LT(attic, all);
     EXPECT_LT(all, report.find("raiseTopsToParallelRoofs")) << report;
     EXPECT_NE(report.find("raiseTopsToParallelRoofs"), std::string::npos) << report;
-    EXPECT_EQ(ofKind(*wall, 2)[0].getPosition(1), 40.0) << "the pass ran";
+    EXPECT_EQ(segmentsOfKind(*wall, 2)[0].getPosition(1), 40.0) << "the pass ran";
 }
 
 TEST_F(HeightFloor, SideOneTopRisesToAParallelRoofLessThanTwoFeetAbove)
@@ -439,10 +439,10 @@ TEST_F(HeightFloor, SideOneTopRisesToAParallelRoofLessThanTwoFeetAbove)
     } cases[] = {{106.0, false, 106.0}, {126.0, false, 96.0}, {106.0, true, 96.0}, {90.0, false, 96.0}};
     for (const Case& c : cases) {
         Wall* wall = addWall({0, 0}, {100, 0});
-        WallHeightSegment top = span(1, 0, 100, 96, 96, 1, 1);
+        WallHeightSegment top = heightSpan(1, 0, 100, 96, 96, 1, 1);
         top.setSourceType(WallHeightSegment::kSourcePlatform);
         top.setFlags(WallHeightSegment::kCarriesFloorAbove);
-        wall->getHeightSegments() = {top, span(1, 0, 100, 96, 96, 0, 0)};
+        wall->getHeightSegments() = {top, heightSpan(1, 0, 100, 96, 96, 0, 0)};
         Roof* roof = addOutline<Roof>(-50, -50, 150, 50);
         roof->setElevation(c.roofAt);
         Wall* above = nullptr;
@@ -479,8 +479,8 @@ TEST_F(HeightFloor, ShortPlatformSpikeBetweenRoofAndPlatformTopsGoes)
     const int16_t platform = WallHeightSegment::kSourcePlatform;
     // A 3 in platform top 2 in above the roof top before it and the
     // platform top after it.
-    wall->getHeightSegments() = {from(span(1, 0, 40, 96, 96), roof), from(span(1, 40, 43, 98, 98), platform),
-                                 from(span(1, 43, 100, 96, 96), platform)};
+    wall->getHeightSegments() = {from(heightSpan(1, 0, 40, 96, 96), roof), from(heightSpan(1, 40, 43, 98, 98), platform),
+                                 from(heightSpan(1, 43, 100, 96, 96), platform)};
     wall->removeTopSpikes();
     wall->removeEmptyHeightSegments();
     ASSERT_EQ(wall->getHeightSegments().size(), 2u);
@@ -488,13 +488,13 @@ TEST_F(HeightFloor, ShortPlatformSpikeBetweenRoofAndPlatformTopsGoes)
     EXPECT_EQ(wall->getHeightSegments()[0].getPosition(1), 40.0);
 
     // Only 1 in above: it stays.
-    wall->getHeightSegments() = {from(span(1, 0, 40, 96, 96), roof), from(span(1, 40, 43, 96.5, 96.5), platform),
-                                 from(span(1, 43, 100, 96, 96), platform)};
+    wall->getHeightSegments() = {from(heightSpan(1, 0, 40, 96, 96), roof), from(heightSpan(1, 40, 43, 96.5, 96.5), platform),
+                                 from(heightSpan(1, 43, 100, 96, 96), platform)};
     wall->removeTopSpikes();
     EXPECT_EQ(wall->getHeightSegments()[1].getKind(), 1);
     // 5 in long: it stays.
-    wall->getHeightSegments() = {from(span(1, 0, 40, 96, 96), roof), from(span(1, 40, 45, 98, 98), platform),
-                                 from(span(1, 45, 100, 96, 96), platform)};
+    wall->getHeightSegments() = {from(heightSpan(1, 0, 40, 96, 96), roof), from(heightSpan(1, 40, 45, 98, 98), platform),
+                                 from(heightSpan(1, 45, 100, 96, 96), platform)};
     wall->removeTopSpikes();
     EXPECT_EQ(wall->getHeightSegments()[1].getKind(), 1);
 }
@@ -518,7 +518,7 @@ TEST_F(HeightFloor, CurvedWallTopsLevelWithinTheRoofTolerance)
         wall->moveToPlan(level, nullptr);
         ASSERT_TRUE(wall->isCurved());
         const double length = wall->getLength();
-        wall->getHeightSegments() = {span(1, -2, 50, 96, 96), span(1, 50.05, length + 2, c.second, c.second)};
+        wall->getHeightSegments() = {heightSpan(1, -2, 50, 96, 96), heightSpan(1, 50.05, length + 2, c.second, c.second)};
         if (c.roof) {
             auto* roof = new Roof();
             const Location2 p[] = {{-500, -500}, {500, -500}, {500, 500}, {-500, 500}};
@@ -548,11 +548,11 @@ TEST_F(HeightFloor, CurvedWallTopsLevelWithinTheRoofTolerance)
 TEST_F(HeightFloor, TopsWellUnderTheFloorAreDropped)
 {
     Wall* wall = addWall({0, 0}, {100, 0});
-    wall->getHeightSegments() = {span(1, 0, 50, -10, -10), span(1, 50, 100, -3, -3), span(2, 0, 100, 0, 0)};
+    wall->getHeightSegments() = {heightSpan(1, 0, 50, -10, -10), heightSpan(1, 50, 100, -3, -3), heightSpan(2, 0, 100, 0, 0)};
     EXPECT_EQ(wall->dropTopsBelowFloor(document, 0.0, 32767.0), 0);
     EXPECT_EQ(wall->getHeightSegments()[0].getKind(), 0) << "10 in under the lowest bottom";
     EXPECT_EQ(wall->getHeightSegments()[1].getKind(), 1) << "3 in under it stays";
-    wall->getHeightSegments() = {span(1, 0, 100, 96, 96), span(2, 0, 100, 0, 0)};
+    wall->getHeightSegments() = {heightSpan(1, 0, 100, 96, 96), heightSpan(2, 0, 100, 0, 0)};
     EXPECT_EQ(wall->dropTopsBelowFloor(document, 0.0, 32767.0), 1);
     EXPECT_EQ(wall->dropTopsBelowFloor(document, 32767.0, 32767.0), 0) << "no bottom: nothing counts";
 }
