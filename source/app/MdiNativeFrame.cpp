@@ -123,6 +123,11 @@ void MdiCanvas::onMouse(wxMouseEvent& event)
     if (mOwner == nullptr) {
         return;
     }
+    // The modifier keys as the pointer sees them: a release the canvas never
+    // got (Alt let go inside a menu) leaves no key held down.
+    host::setKeyDown(host::Key::Alt, event.AltDown());
+    host::setKeyDown(host::Key::Control, event.ControlDown());
+    host::setKeyDown(host::Key::Shift, event.ShiftDown());
     uint32_t message = wm::kMouseMove;
     uint32_t extra = 0;
     int button = 0; // the toolkit's button number of a press or release

@@ -63,6 +63,9 @@ protected:
     // Whether the drag is still too short to count.
     bool isTooShort() const;
     void applyEnds(lobject& object) const;
+    // For strategies that place the ends themselves (snapping, aligning).
+    void setStart(const Location2& point) { mStart = point; }
+    void setEnd(const Location2& point) { mEnd = point; }
 
 private:
     Location2 mStart;

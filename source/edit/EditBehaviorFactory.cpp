@@ -20,6 +20,8 @@
 #include "edit/CreateCameraBehavior.h"
 #include "edit/CreatePasteBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
+#include "edit/CreateWallBehavior.h"
+#include "edit/CreateWallBreakBehavior.h"
 #include "edit/DoorSwingEditBehavior.h"
 #include "edit/EdgeEditBehavior.h"
 #include "edit/EdgeEditBehaviorGroup.h"
@@ -115,12 +117,14 @@ constexpr std::array kRows{
     FactoryRow{29, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ArcMoveEdgeBehavior>(&c); }},
     FactoryRow{30, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ArcCurveEditBehavior>(&c); }},
     FactoryRow{31, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PathWidthEditBehavior>(&c); }},
+    FactoryRow{40, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateSameWallBehavior>(c); }},
     FactoryRow{43, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<SymetricAngleResizeBehavior>(&c); }},
     FactoryRow{45, &make<RotateWithDimensionArcBehavior>},
     FactoryRow{46, &make<RotateEdgeWithDimensionArcBehavior>},
     FactoryRow{47, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<DoorSwingEditBehavior>(&c); }},
     FactoryRow{48, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 48, true); }},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
+    FactoryRow{68, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateWallBehavior>(c, true); }},
     FactoryRow{69, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePasteBehavior>(c, false); }},
     FactoryRow{70, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePasteBehavior>(c, true); }},
     FactoryRow{71, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCADLineBehavior>(c, true); }},
@@ -128,6 +132,7 @@ constexpr std::array kRows{
     FactoryRow{73, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kStickyPanCommand); }},
     FactoryRow{74, &make<CreateBoxBehavior>},
     FactoryRow{78, &make<CreateLibraryObjectBehavior>},
+    FactoryRow{81, &make<CreateWallBreakBehavior>},
     FactoryRow{93, &make<CreateCalloutBehavior>},
     FactoryRow{95, &make<CopyImageAreaCreationBehavior>},
     FactoryRow{105, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCameraBehavior>(c, 225); }},

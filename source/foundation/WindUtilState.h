@@ -49,6 +49,18 @@ public:
     static void setHandleSize();
     static double getHandleSize() { return state().handleSize; }
 
+    // --- Default thickness of new walls without a wall type ---------------------------
+    // The index 0..5 into the thickness table (2, 4, 6, 8, 10, 12 rounded
+    // inches); a value outside 0..5 reads as 1 and is stored so.
+    static int32_t getDefaultWallThicknessIndex();
+    static void setDefaultWallThicknessIndex(int32_t index) { state().defaultWallThicknessIndex = index; }
+    // The table entry of the index in model units of the current unit system
+    // (derived on every read: the unit system can change between documents).
+    static double getDefaultWallThickness();
+    // The table of thicknesses, in rounded inches (2.5-unit steps in metric).
+    static constexpr int kWallThicknessCount = 6;
+    static int16_t wallThicknessEntry(int index);
+
     // --- Cursors ---------------------------------------------------------------------
     // The name of a cursor of the table ("IDC_ARROW" for the system's,
     // "currorbit" for the program's own); null outside the table.
@@ -92,6 +104,7 @@ private:
         int handleSizeIndex = 1;
         int currentCursor = kCrossHairCursor;
         bool cursorsLoaded = false;
+        int32_t defaultWallThicknessIndex = 1;
     };
     static Values& state();
 };

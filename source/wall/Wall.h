@@ -965,6 +965,25 @@ public:
     // resolver's work; reports that it ran).
     void resolveOverlaps() { noteStep("Wall::resolveOverlaps"); }
 
+    // === Drawing and editing with the mouse ========================================
+    // (WallHandles.cpp, WallDefaultHeights.cpp, WallInsertJoin.cpp)
+
+    // The line the plan shows as the wall's reference (its edit line) is set
+    // to run from the start point to the end point, and the wall follows it.
+    void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
+    // The heights of a new wall: its top at the floor's default ceiling and
+    // its bottom at the floor, over its whole length; nothing off a floor or
+    // on a floor without room defaults.
+    void setDefaultHeights();
+    // A wall just put into its floor shares the vertices of the other walls'
+    // ends that its own ends lie on (within vertexMergeTolerance); answers
+    // how many of its ends were joined.
+    int shareEndVerticesOnFloor();
+    // The next update of the wall leaves its overlaps with other walls alone
+    // once (set on both halves of a broken wall).
+    void skipNextUpdate() { mSkipNextUpdate = 1; }
+    bool isSkippingNextUpdate() const { return mSkipNextUpdate != 0; }
+
 private:
     std::unique_ptr<Line> mRefLine;
     basePlan* mPlan = nullptr;

@@ -1,0 +1,406 @@
+// Drawing walls with the mouse in a plan window: the wall commands and their
+// behaviours, the drag that draws one wall, starting on wall ends and
+// corners, bumping onto walls just overshot, snapping to the ends of walls
+// reached, the refusals, and breaking a wall in two with a click.
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EditTestSupport.h"
+#include "common/ReportWatch.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "edit/CreateWallBehavior.h"
+#include "edit/CreateWallBreakBehavior.h"
+#include "edit/EditBehaviorFactory.h"
+#include "edit/ToolRegistry.h"
+#include "foundation/Units.h"
+#include "foundation/WindUtilState.h"
+#include "foundation/pvector.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+#include "wall/foundation.h"
+
+namespace {
+
+constexpr int32_t kStraightWall = 360;
+constexpr int32_t kInvisibleWall = 363;
+constexpr int32_t kRetainingWall = 20080;
+
+class WallToolFixture : public edittest::ModeFixture {
+protected:
+    WallToolFixture()
+    {
+        mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+        mDocument.getGenInfo()->setPickDistance(kPick);
+        mPlan.createRoomParams();
+        WindUtilState::setDefaultWallThicknessIndex(1);
+    }
+    ~WallToolFixture() override { endWindowEdits(); }
+
+    std::vector<Wall*> walls()
+    {
+        std::vector<Wall*> found;
+        for (int32_t i = 0; i < mPlan.getWalls().size(); ++i) {
+            if (Wall* wall = mPlan.getWalls().getAt(i)) {
+                found.push_back(wall);
+            }
+        }
+        return found;
+    }
+    // A wall of the plan, 4 thick, with its own vertices.
+    Wall& addWall(const Location2& start, const Location2& end)
+    {
+        auto* wall = new Wall();
+        wall->setReferenceLine(pvector(start, end));
+        wall->setThickness(4.0);
+        wall->createEndVertices(false);
+        wall->initForPlan(&mPlan, &mPlan);
+        return *wall;
+    }
+    // A press at the plan point, moves in steps and a release at the other:
+    // a drag in the current mode.
+    void dragPlan(const Location2& from, const Location2& to)
+    {
+        const Location2 a = deviceAt(from);
+        const Location2 b = deviceAt(to);
+        const int x0 = static_cast<int>(std::lround(a.x));
+        const int y0 = static_cast<int>(std::lround(a.y));
+        const int x1 = static_cast<int>(std::lround(b.x));
+        const int y1 = static_cast<int>(std::lround(b.y));
+        ASSERT_TRUE(pressAt(x0, y0));
+        for (int step = 1; step <= 4; ++step) {
+            move(x0 + (x1 - x0) * step / 4, y0 + (y1 - y0) * step / 4);
+        }
+        releaseAt(x1, y1);
+    }
+    // The plan point under the device pixel nearest a plan point: what a
+    // press at that point reads.
+    Location2 snapped(const Location2& point)
+    {
+        const Location2 d = deviceAt(point);
+        return at(std::lround(d.x), std::lround(d.y));
+    }
+    CreateWallBehavior* wallTool()
+    {
+        edit* controller = info().getEdit();
+        if (controller == nullptr || controller->getBehaviors().empty()) {
+            return nullptr;
+        }
+        return dynamic_cast<CreateWallBehavior*>(controller->getBehaviors().front().get());
+    }
+
+    static constexpr double kPick = 2.0;
+};
+
+bool near(const Location2& a, const Location2& b, double tolerance = 1e-6)
+{
+    return a.distanceTo(b) <= tolerance;
+}
+
+// --- Registrations ------------------------------------------------------------------------
+
+TEST(WallToolRegistrations, EveryWallCommandSelectsItsBehaviourTheDrawingCursorAndItsPrompt)
+{
+    for (const int32_t command : {360, 365, 20012, 20038, 769, 20080, 363, 362, 361, 20013, 20039, 795, 20081}) {
+        EXPECT_EQ(lookupBehaviorCode(command), 68) << command;
+        EXPECT_EQ(lookupCreationCursor(command), 42) << command;
+        EXPECT_TRUE(hasResourceString(command)) << command;
+    }
+    EXPECT_EQ(lookupBehaviorCode(367), 81);
+    EXPECT_EQ(lookupCreationCursor(367), 42);
+    EXPECT_EQ(loadResourceString(360), "Draw exterior walls by pressing the left mouse button and dragging.");
+    EXPECT_EQ(loadResourceString(367), "Click the left mouse button in a wall to break it into two walls.");
+    for (const int32_t code : {40, 68, 81}) {
+        EXPECT_TRUE(EditBehaviorFactory::isKnown(code)) << code;
+    }
+    // The straight commands; every other wall command draws an arc.
+    std::set<int32_t> straight;
+    for (const int32_t command : {360, 365, 20012, 20038, 769, 20080, 363, 362, 361, 20013, 20039, 795, 20081, 20222}) {
+        if (isStraightWallCommand(command)) {
+            straight.insert(command);
+        }
+    }
+    EXPECT_EQ(straight, (std::set<int32_t>{360, 363, 365, 769, 20012, 20038, 20080, 20222}));
+}
+
+// --- One drag, one wall -------------------------------------------------------------------
+
+TEST_F(WallToolFixture, ADragDrawsOneWallOfTheDefaultThicknessWithFloorHeightsAndOneSnapshot)
+{
+    enterMode(kStraightWall);
+    ASSERT_NE(wallTool(), nullptr);
+    const Location2 from = snapped(Location2(-20, -10));
+    const Location2 to = snapped(Location2(20, -10));
+    const int before = mSnapshots;
+    dragPlan(Location2(-20, -10), Location2(20, -10));
+    const std::vector<Wall*> drawn = walls();
+    ASSERT_EQ(drawn.size(), 1u);
+    Wall& wall = *drawn[0];
+    EXPECT_TRUE(near(wall.getEndPoint(0), from));
+    EXPECT_TRUE(near(wall.getEndPoint(1), to));
+    EXPECT_DOUBLE_EQ(wall.getThickness(), 4.0);
+    EXPECT_EQ(wall.getWallTypeIndex(), 0);
+    EXPECT_EQ(wall.getPlanIndex(), 0);
+    EXPECT_EQ(wall.getFloor(), &mPlan);
+    ASSERT_EQ(wall.getVertices().size(), 2u);
+    EXPECT_TRUE(near(wall.getVertices().front()->getLocation(), from));
+    EXPECT_TRUE(near(wall.getVertices().back()->getLocation(), to));
+    // Top at the default ceiling, bottom at the floor.
+    bool failed = false;
+    EXPECT_DOUBLE_EQ(wall.getHeightAt(wall.getPointAlong(5.0), WallHeightSegment::kTop, 0, failed),
+                     mPlan.getCeilingElevation());
+    EXPECT_FALSE(failed);
+    EXPECT_DOUBLE_EQ(wall.getHeightAt(wall.getPointAlong(5.0), WallHeightSegment::kBase, 0, failed),
+                     mPlan.getFloorElevation());
+    EXPECT_GT(mSnapshots, before);
+    // The mode waits with a new wall for the next drag.
+    ASSERT_NE(wallTool(), nullptr);
+    EXPECT_NE(info().getEdit()->getObject(), &wall);
+    EXPECT_EQ(walls().size(), 1u);
+}
+
+TEST_F(WallToolFixture, AClickWithoutADragInsertsNothing)
+{
+    enterMode(kStraightWall);
+    const Location2 d = deviceAt(Location2(5, 5));
+    ASSERT_TRUE(pressAt(std::lround(d.x), std::lround(d.y)));
+    releaseAt(std::lround(d.x), std::lround(d.y));
+    EXPECT_TRUE(walls().empty());
+    // A drag shorter than the click tolerance is none either.
+    ASSERT_TRUE(pressAt(std::lround(d.x), std::lround(d.y)));
+    move(std::lround(d.x) + 1, std::lround(d.y));
+    releaseAt(std::lround(d.x) + 1, std::lround(d.y));
+    EXPECT_TRUE(walls().empty());
+}
+
+TEST_F(WallToolFixture, TheDefaultThicknessFollowsTheStoredIndexAndTheUnitSystem)
+{
+    WindUtilState::setDefaultWallThicknessIndex(3);
+    enterMode(kStraightWall);
+    dragPlan(Location2(-20, 0), Location2(20, 0));
+    ASSERT_EQ(walls().size(), 1u);
+    EXPECT_DOUBLE_EQ(walls()[0]->getThickness(), 8.0);
+    for (const int32_t bad : {-1, 6}) {
+        WindUtilState::setDefaultWallThicknessIndex(bad);
+        EXPECT_EQ(WindUtilState::getDefaultWallThicknessIndex(), 1);
+        EXPECT_DOUBLE_EQ(WindUtilState::getDefaultWallThickness(), 4.0);
+    }
+    UnitSystemGuard metric(true);
+    WindUtilState::setDefaultWallThicknessIndex(2);
+    EXPECT_DOUBLE_EQ(WindUtilState::getDefaultWallThickness(), 15.0);
+}
+
+// --- Walls drawn end to end ----------------------------------------------------------------
+
+TEST_F(WallToolFixture, FourDragsEachFromTheLastEndCloseARectangleWhoseCornersAreShared)
+{
+    enterMode(kStraightWall);
+    const Location2 corners[4] = {Location2(-30, -20), Location2(30, -20), Location2(30, 20), Location2(-30, 20)};
+    for (int i = 0; i < 4; ++i) {
+        dragPlan(corners[i], corners[(i + 1) % 4]);
+    }
+    const std::vector<Wall*> drawn = walls();
+    ASSERT_EQ(drawn.size(), 4u);
+    std::set<WallVertex*> vertices;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(drawn[size_t(i)]->getVertices().size(), 2u) << i;
+        // Each wall runs from its corner to the next, head to tail.
+        EXPECT_TRUE(near(drawn[size_t(i)]->getEndPoint(0), snapped(corners[i]), 1e-6)) << i;
+        EXPECT_TRUE(near(drawn[size_t(i)]->getEndPoint(1), drawn[size_t((i + 1) % 4)]->getEndPoint(0))) << i;
+        for (const WallVertexPtr& vertex : drawn[size_t(i)]->getVertices()) {
+            vertices.insert(vertex.get());
+        }
+    }
+    ASSERT_EQ(vertices.size(), 4u);
+    for (WallVertex* vertex : vertices) {
+        EXPECT_EQ(vertex->getWalls().size(), 2u);
+    }
+    // Each wall's end vertex is the next wall's start vertex.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(drawn[size_t(i)]->getEndVertex(1), drawn[size_t((i + 1) % 4)]->getEndVertex(0)) << i;
+    }
+}
+
+TEST_F(WallToolFixture, StartingOnTheFreeStartOfALoneWallDrawsTheNewWallReversedHeadToTail)
+{
+    Wall& lone = addWall(Location2(0, 0), Location2(40, 0));
+    enterMode(kStraightWall);
+    dragPlan(Location2(0, 0), Location2(0, 30));
+    const std::vector<Wall*> drawn = walls();
+    ASSERT_EQ(drawn.size(), 2u);
+    Wall& made = *drawn[1];
+    // The new wall ends where the lone wall starts.
+    EXPECT_TRUE(near(made.getEndPoint(1), lone.getEndPoint(0)));
+    EXPECT_TRUE(near(made.getEndPoint(0), snapped(Location2(0, 30))));
+    EXPECT_EQ(made.getEndVertex(1), lone.getEndVertex(0));
+    // Starting on its end draws on from it.
+    dragPlan(Location2(40, 0), Location2(40, 30));
+    ASSERT_EQ(walls().size(), 3u);
+    EXPECT_TRUE(near(walls()[2]->getEndPoint(0), lone.getEndPoint(1)));
+    EXPECT_EQ(walls()[2]->getEndVertex(0), lone.getEndVertex(1));
+}
+
+TEST_F(WallToolFixture, ReleasingNearAnotherWallsEndSnapsToItAndTwoCandidatesSnapNeither)
+{
+    Wall& target = addWall(Location2(0, 0), Location2(0, 40));
+    enterMode(kStraightWall);
+    // Released short of the wall's start and beside it, within twice the
+    // pick distance.
+    const double pick = info().getEdit()->pickToleranceAt(Location2(0, 0));
+    dragPlan(Location2(-30, 0.6 * pick), Location2(-1.2 * pick, 0.6 * pick));
+    ASSERT_EQ(walls().size(), 2u);
+    Wall& made = *walls()[1];
+    EXPECT_NEAR(made.getEndPoint(1).x, 0.0, 1e-9);
+    EXPECT_NEAR(made.getEndPoint(1).y, made.getEndPoint(0).y, 1e-9);
+    // The met wall was extended to the new end.
+    EXPECT_TRUE(near(target.getEndPoint(0), made.getEndPoint(1)));
+    EXPECT_EQ(target.getEndVertex(0), made.getEndVertex(1));
+
+    // Two walls ending near the release: the end stays where it was let go.
+    addWall(Location2(60, 0), Location2(60, -40));
+    addWall(Location2(60 + pick, 0), Location2(60 + pick, 40));
+    dragPlan(Location2(60 + pick / 2, -30), Location2(60 + pick / 2, pick / 2));
+    ASSERT_EQ(walls().size(), 5u);
+    EXPECT_TRUE(near(walls()[4]->getEndPoint(1), snapped(Location2(60 + pick / 2, pick / 2))));
+}
+
+TEST_F(WallToolFixture, AnOvershootBelowTheBumpDistanceEndsOnTheCrossedWallsLine)
+{
+    addWall(Location2(0, -40), Location2(0, 40));
+    getPrefMgr().values().setInt(kPrefBumpDistance, 10);
+    const double bump = pixels(10);
+    enterMode(kStraightWall);
+    dragPlan(Location2(-30, 0), Location2(bump * 0.5, 0));
+    ASSERT_EQ(walls().size(), 2u);
+    EXPECT_NEAR(walls()[1]->getEndPoint(1).x, 0.0, 1e-9);
+    // Farther than the bump distance the wall crosses.
+    dragPlan(Location2(-30, 20), Location2(bump * 1.5, 20));
+    ASSERT_EQ(walls().size(), 3u);
+    EXPECT_GT(walls()[2]->getEndPoint(1).x, bump);
+    // Without bumping the end stays where it was let go.
+    getPrefMgr().setFlag(kPrefBumpingOn, false);
+    dragPlan(Location2(-30, -20), Location2(bump * 0.5, -20));
+    ASSERT_EQ(walls().size(), 4u);
+    EXPECT_GT(walls()[3]->getEndPoint(1).x, 0.0);
+}
+
+TEST_F(WallToolFixture, AWallAcrossAnotherWallsThicknessIsRefused)
+{
+    Wall& thick = addWall(Location2(-40, 0), Location2(40, 0));
+    thick.setThickness(20.0);
+    enterMode(kStraightWall);
+    dragPlan(Location2(0, -6), Location2(0, 6));
+    EXPECT_EQ(walls().size(), 1u);
+    // Along the wall inside it, the wall is aligned: not a stub across it.
+    dragPlan(Location2(-20, 2), Location2(20, 2));
+    EXPECT_EQ(walls().size(), 2u);
+}
+
+// --- The commands' walls ------------------------------------------------------------------
+
+TEST_F(WallToolFixture, InvisibleAndRetainingWallsCarryTheirFlagsAndTheFoundationsFootingSizes)
+{
+    enterMode(kInvisibleWall);
+    dragPlan(Location2(-20, 0), Location2(20, 0));
+    ASSERT_EQ(walls().size(), 1u);
+    EXPECT_TRUE(walls()[0]->isInvisible());
+    EXPECT_TRUE(walls()[0]->isNoLocate());
+    endWindowEdits();
+
+    // The document's foundation settings (default object 26).
+    mDocument.getGenInfo()->getDefault(26);
+    const foundation* settings = getDefaultFoundation(&mPlan);
+    ASSERT_NE(settings, nullptr);
+    enterMode(kRetainingWall);
+    dragPlan(Location2(-20, 20), Location2(20, 20));
+    ASSERT_EQ(walls().size(), 2u);
+    Wall& retaining = *walls()[1];
+    EXPECT_TRUE(retaining.isFoundationWall());
+    EXPECT_TRUE(retaining.getWallOption18());
+    EXPECT_TRUE(retaining.hasNoRoomDefinition());
+    EXPECT_FALSE(retaining.isInvisible());
+    EXPECT_DOUBLE_EQ(retaining.getFootingThickness(), settings->getFootingWidth() * gFineIncrement);
+    EXPECT_DOUBLE_EQ(retaining.getFootingHeight(), settings->getFootingHeight() * gFineIncrement);
+}
+
+TEST_F(WallToolFixture, OnTheAtticFloorTheWarningIsReportedAndTheWallIsStillInserted)
+{
+    mPlan.setAtticFloor(true);
+    testing_support::ReportWatch watch;
+    enterMode(kStraightWall);
+    dragPlan(Location2(-20, 0), Location2(20, 0));
+    EXPECT_EQ(walls().size(), 1u);
+    EXPECT_EQ(watch.countCode(272004460), 1);
+}
+
+TEST_F(WallToolFixture, LeavingTheModeMidDragLeavesThePlanWithoutTheHalfDrawnWall)
+{
+    enterMode(kStraightWall);
+    const Location2 a = deviceAt(Location2(-20, 0));
+    ASSERT_TRUE(pressAt(std::lround(a.x), std::lround(a.y)));
+    move(std::lround(a.x) + 40, std::lround(a.y));
+    endWindowEdits();
+    EXPECT_TRUE(walls().empty());
+}
+
+// --- Breaking a wall ----------------------------------------------------------------------
+
+TEST_F(WallToolFixture, AClickAtTwiceThePickDistanceFromAnEndBreaksAndNearerDoesNot)
+{
+    Wall& wall = addWall(Location2(0, 0), Location2(40, 0));
+    const double limit = 2.0 * mPlan.getPickDistance();
+    EXPECT_TRUE(CreateWallBreakBehavior::breakAt(mPlan, Location2(limit * 0.9, 0), kPick).empty());
+    EXPECT_EQ(walls().size(), 1u);
+    const std::vector<Wall*> halves = CreateWallBreakBehavior::breakAt(mPlan, Location2(limit, 0), kPick);
+    ASSERT_EQ(halves.size(), 2u);
+    EXPECT_EQ(halves[0], &wall);
+    EXPECT_NEAR(wall.getLength(), limit, 1e-9);
+    EXPECT_NEAR(halves[1]->getLength(), 40.0 - limit, 1e-9);
+    EXPECT_TRUE(halves[0]->isSkippingNextUpdate());
+    EXPECT_TRUE(halves[1]->isSkippingNextUpdate());
+    EXPECT_EQ(walls().size(), 2u);
+    // The two halves share the vertex at the break.
+    EXPECT_EQ(halves[0]->getEndVertex(1), halves[1]->getEndVertex(0));
+}
+
+TEST_F(WallToolFixture, OfTwoOverlappingWallsOnlyTheFirstFarEnoughFromItsEndsBreaks)
+{
+    Wall& shortOne = addWall(Location2(5, 0), Location2(12, 0));
+    Wall& longOne = addWall(Location2(-40, 0.5), Location2(40, 0.5));
+    // Nearest under the point is the short wall, too near its start.
+    const std::vector<Wall*> halves = CreateWallBreakBehavior::breakAt(mPlan, Location2(6, 0), kPick);
+    ASSERT_EQ(halves.size(), 2u);
+    EXPECT_EQ(halves[0], &longOne);
+    EXPECT_NEAR(shortOne.getLength(), 7.0, 1e-9);
+    EXPECT_EQ(walls().size(), 3u);
+}
+
+TEST_F(WallToolFixture, TheBreakToolSelectsBothHalvesOfTheClickedWall)
+{
+    addWall(Location2(-40, 0), Location2(40, 0));
+    enterMode(kBreakWallCommand);
+    const Location2 d = deviceAt(Location2(0, 0));
+    ASSERT_TRUE(pressAt(std::lround(d.x), std::lround(d.y)));
+    edit* controller = mEdit;
+    ASSERT_NE(controller, nullptr);
+    auto* tool = dynamic_cast<CreateWallBreakBehavior*>(controller->getBehaviors().front().get());
+    ASSERT_NE(tool, nullptr);
+    std::vector<lobject*> selected;
+    testing_support::HookGuard<UndoSnapshotHook> undo{setUndoSnapshotHook,
+                                                      [&](Document&) { selected = controller->getSelection(); }};
+    releaseAt(std::lround(d.x), std::lround(d.y));
+    EXPECT_EQ(walls().size(), 2u);
+    EXPECT_EQ(selected.size(), 2u);
+    // A second click on the same spot finds the two ends there: nothing more.
+    ASSERT_TRUE(pressAt(std::lround(d.x), std::lround(d.y)));
+    releaseAt(std::lround(d.x), std::lround(d.y));
+    EXPECT_EQ(walls().size(), 2u);
+}
+
+} // namespace

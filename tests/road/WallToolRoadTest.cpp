@@ -1,0 +1,170 @@
+// A new user draws walls in the real program: Build > Wall > Straight Wall,
+// four drags round a rectangle, each from the end of the last, Edit > Undo
+// and the wall drawn again, the plan saved, closed and opened, and one wall
+// broken in two with Build > Wall > Break Wall. What the saved files hold is
+// read back through the program's own reader.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/StateGuards.h"
+#include "document/Document.h"
+#include "document/fileIOStream.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "road/FileDialogs.h"
+#include "road/PlanSteps.h"
+#include "road/RoadSession.h"
+#include "road/ScreenChecks.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStraightWallPrompt = "Draw exterior walls by pressing the left mouse button and dragging.";
+
+// The walls of the first floor of a saved plan, as the reader gives them.
+struct SavedWalls {
+    std::string why;
+    size_t walls = 0;
+    // The distinct vertices of the walls and how many walls list each.
+    std::vector<size_t> wallsPerVertex;
+    // The end points of every wall, in plan order.
+    std::vector<std::pair<Location2, Location2>> lines;
+};
+
+SavedWalls readSavedWalls(const fs::path& path)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(gUseMetric != 0);
+    const double pickDistance = gPickDistance;
+    SavedWalls saved;
+    Document document;
+    fileIOStream stream(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+    bool cancelled = false;
+    if (!document.readFromStream(stream, cancelled) || cancelled) {
+        saved.why = "the reader refused the file";
+    } else if (plan* floor = document.getFloorPlan(1)) {
+        std::set<WallVertex*> vertices;
+        for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+            const Wall* wall = floor->getWalls().getAt(i);
+            if (wall == nullptr) {
+                continue;
+            }
+            ++saved.walls;
+            saved.lines.emplace_back(wall->getEndPoint(0), wall->getEndPoint(1));
+            for (const WallVertexPtr& vertex : wall->getVertices()) {
+                vertices.insert(vertex.get());
+            }
+        }
+        for (WallVertex* vertex : vertices) {
+            saved.wallsPerVertex.push_back(vertex->getWalls().size());
+        }
+        std::sort(saved.wallsPerVertex.begin(), saved.wallsPerVertex.end());
+    } else {
+        saved.why = "no first floor";
+    }
+    gPickDistance = pickDistance;
+    return saved;
+}
+
+} // namespace
+
+TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndoAndBreakIncluded)
+{
+    road::RoadSession session("road-walltool");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const auto frame = session.startAndActivate();
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    road::menu(session, "f", "n");
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s)) << session.windowName(*frame);
+    session.settle();
+    const auto empty = session.screenshot();
+    ASSERT_TRUE(empty.has_value());
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+
+    // Build > Wall > Straight Wall; over the plan the status bar tells what
+    // the tool does.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.moveMouse(cx, cy - 300);
+    const road::Rect statusBar{0, empty->height - 60, empty->width, empty->height};
+    const auto prompted = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return road::findText(s, kStraightWallPrompt, statusBar).has_value(); });
+    ASSERT_TRUE(prompted.has_value());
+    EXPECT_TRUE(road::findText(*prompted, kStraightWallPrompt, statusBar).has_value())
+        << "the status bar does not show the wall tool's prompt";
+
+    // Four drags round a rectangle, each starting on the end of the last.
+    const int corners[4][2] = {{cx - 200, cy - 120}, {cx + 200, cy - 120}, {cx + 200, cy + 120}, {cx - 200, cy + 120}};
+    for (int i = 0; i < 4; ++i) {
+        const int* from = corners[i];
+        const int* to = corners[(i + 1) % 4];
+        session.drag(from[0], from[1], to[0], to[1]);
+        session.settle();
+    }
+
+    // Edit > Undo takes the last wall back: a plan saved now holds three.
+    road::menu(session, "e", "u");
+    session.settle();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path undone = folder / "undone.plan";
+    road::menu(session, "f", "a");
+    road::answerFileDialog(session, "^Save Plan File$", undone.string(), false);
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [undone: Floor Plan]", 15s)) << session.windowName(*frame);
+    const SavedWalls afterUndo = readSavedWalls(undone);
+    EXPECT_EQ(afterUndo.why, "");
+    EXPECT_EQ(afterUndo.walls, 3u) << "Edit > Undo did not take the last wall back";
+
+    // The wall is drawn again, and the plan saved under another name,
+    // closed and opened.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.drag(corners[3][0], corners[3][1], corners[0][0], corners[0][1]);
+    session.settle();
+    const fs::path walls = folder / "walls.plan";
+    road::menu(session, "f", "a");
+    road::answerFileDialog(session, "^Save Plan File$", walls.string(), false);
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [walls: Floor Plan]", 15s)) << session.windowName(*frame);
+    road::menu(session, "f", "c");
+    session.settle();
+    road::menu(session, "f", "o");
+    road::answerFileDialog(session, "^Open Plan File$", walls.string(), true);
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [walls: Floor Plan]", 15s)) << session.windowName(*frame);
+    session.settle();
+
+    const SavedWalls rectangle = readSavedWalls(walls);
+    EXPECT_EQ(rectangle.why, "");
+    ASSERT_EQ(rectangle.walls, 4u);
+    // Four corners, each shared by the two walls that meet there.
+    EXPECT_EQ(rectangle.wallsPerVertex, (std::vector<size_t>{2, 2, 2, 2}));
+    // Head to tail: each wall starts where the one before it ends.
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_LT(rectangle.lines[i].second.distanceTo(rectangle.lines[(i + 1) % 4].first), 1e-6) << i;
+    }
+
+    // Build > Wall > Break Wall, a click in the middle of the top wall, and
+    // File > Save: five walls.
+    session.chooseMenu({"alt+b", "w", "b"});
+    session.settle();
+    session.click(cx, cy - 120);
+    session.settle();
+    road::menu(session, "f", "s");
+    session.settle();
+    const SavedWalls broken = readSavedWalls(walls);
+    EXPECT_EQ(broken.why, "");
+    EXPECT_EQ(broken.walls, 5u) << "Break Wall did not break the clicked wall";
+    // The break is a corner of its own, shared by the two halves.
+    EXPECT_EQ(broken.wallsPerVertex, (std::vector<size_t>{2, 2, 2, 2, 2}));
+    EXPECT_TRUE(session.programRunning());
+}
