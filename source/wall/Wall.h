@@ -268,7 +268,8 @@ public:
     // A wall without a top (or bottom) gets one on each side from the
     // platform or room heights, or from the walls joined at its ends.
     void addDefaultTopAndBottom();
-    // The heights of a newly drawn wall.
+    // The heights of a newly drawn wall: its default top and bottom; nothing
+    // off a floor or on a floor without room defaults.
     void setDefaultHeights();
     // Whether a top or bottom segment of the kind (0 both) lies on the wrong
     // side of the other kind's line at 0.5, 0.1 or 0.9 of its stretch.
@@ -966,15 +967,11 @@ public:
     void resolveOverlaps() { noteStep("Wall::resolveOverlaps"); }
 
     // === Drawing and editing with the mouse ========================================
-    // (WallHandles.cpp, WallDefaultHeights.cpp, WallInsertJoin.cpp)
+    // (WallHandles.cpp, WallInsertJoin.cpp)
 
     // The line the plan shows as the wall's reference (its edit line) is set
     // to run from the start point to the end point, and the wall follows it.
     void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
-    // The heights of a new wall: its top at the floor's default ceiling and
-    // its bottom at the floor, over its whole length; nothing off a floor or
-    // on a floor without room defaults.
-    void setDefaultHeights();
     // A wall just put into its floor shares the vertices of the other walls'
     // ends that its own ends lie on (within vertexMergeTolerance); answers
     // how many of its ends were joined.

@@ -7,6 +7,7 @@
 
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "error/VixException.h"
 #include "foundation/Units.h"
 #include "platform/platForm.h"
 #include "rooms/room.h"
@@ -180,7 +181,12 @@ void Wall::addDefaultTopAndBottom()
             height = top || (floor->getFloorFlags() & 0x1) != 0 ? underside : platform->getElevation();
         } else {
             // The room height functions answer model units.
-            height = top ? getRoomCeilingHeight(nullptr, floor, 1) : getRoomFloorHeight(nullptr, floor, true);
+            try {
+                height = top ? getRoomCeilingHeight(nullptr, floor, 1) : getRoomFloorHeight(nullptr, floor, true);
+            } catch (const VixException&) {
+                // A floor without room defaults has no heights to give.
+                return;
+            }
         }
         // The walls joined at the ends may say better: the last valid answer
         // at an end counts, and answers at both ends are averaged.
