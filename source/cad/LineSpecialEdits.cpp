@@ -214,7 +214,7 @@ bool Line::checkJoistLine(edit*)
             } else if ((at->getKindBits() & kRoomOpenBelowBits) != 0) {
                 message = kJoistInOpenRoom;
             }
-        } else if (platForm::findFloorAt(*floor, pointAtDistance2(-kJoistEndReach * gRoundUnitsPerInch, end)) ==
+        } else if (findPlatformAt(floor, pointAtDistance2(-kJoistEndReach * gRoundUnitsPerInch, end), 2, false, false) ==
                    nullptr) {
             message = kJoistOverNoFloor;
         }

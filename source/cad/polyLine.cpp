@@ -1552,6 +1552,27 @@ Line* polyLine::readLegacyEdgeRecord(pictIO& file, int16_t type, bool& noChainWo
     return edge.release();
 }
 
+Line* polyLine::takeLegacyEdgeRecord(pictIO& file, bool& noChainWord)
+{
+    int16_t length = 0;
+    const uint8_t* record = file.readRecord(length, false);
+    if (record == nullptr) {
+        return nullptr;
+    }
+    const auto type = int16_t(uint16_t(record[2]) | uint16_t(record[3]) << 8);
+    Line* edge = nullptr;
+    try {
+        edge = readLegacyEdgeRecord(file, type, noChainWord);
+    } catch (const baseIOStream::exception&) {
+        edge = nullptr;
+    }
+    if (edge == nullptr) {
+        // Not an edge: the record is left for the next reader.
+        file.unreadRecord();
+    }
+    return edge;
+}
+
 void polyLine::convertAfterRead(pictIO& file)
 {
     if (file.getVersion() >= kVersionEdgesInRecord || mLegacyEdgeCount == 0) {
@@ -1561,22 +1582,9 @@ void polyLine::convertAfterRead(pictIO& file)
     int32_t k = 0;
     bool mismatch = false;
     while (expected > 0) {
-        int16_t length = 0;
-        const uint8_t* record = file.readRecord(length, false);
-        if (record == nullptr) {
-            break;
-        }
-        const auto type = int16_t(uint16_t(record[2]) | uint16_t(record[3]) << 8);
         bool noChainWord = false;
-        Line* edge = nullptr;
-        try {
-            edge = readLegacyEdgeRecord(file, type, noChainWord);
-        } catch (const baseIOStream::exception&) {
-            edge = nullptr;
-        }
+        Line* edge = takeLegacyEdgeRecord(file, noChainWord);
         if (edge == nullptr) {
-            // Not an edge: the record is left for the next reader.
-            file.unreadRecord();
             break;
         }
         edge->setFlags(uint8_t(edge->getFlags() & ~0x40));

@@ -722,6 +722,9 @@ protected:
     // Reads one legacy edge record of an old record file (types 31 and 40);
     // null for any other record.
     static Line* readLegacyEdgeRecord(pictIO& file, int16_t type, bool& noChainWord);
+    // The next record of an old record file as an edge (a line or an arc
+    // record); any other record is left for the next reader and gives null.
+    static Line* takeLegacyEdgeRecord(pictIO& file, bool& noChainWord);
 
 private:
     void squeezeSlots();

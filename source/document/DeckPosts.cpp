@@ -153,7 +153,7 @@ frameBox* plan::placeDeckPost(const Location2& where, Slab*& footing, double rea
     const double size = settings.postSize * gFineIncrement;
     Location2 point = where;
 
-    const platForm* under = platForm::findPlatformAt(*this, point, false);
+    const platForm* under = findPlatformAt(this, point, 2, false, false);
     const double base = under != nullptr ? under->getElevation() : floorHeightOf(*this) * gFineIncrement;
 
     frameBox* beam = findNearestFramingMember(point, reach, *mPicture, false);
@@ -187,8 +187,8 @@ frameBox* plan::placeDeckPost(const Location2& where, Slab*& footing, double rea
                 }
             }
         }
-    } else if (const platForm* above = platForm::findPlatformAt(*this, point, true)) {
-        top = above->getElevation() - above->getStructureDepth() * gFineIncrement;
+    } else if (const platForm* above = findPlatformAt(this, point, 1, false, false)) {
+        top = above->getUnderside();
     } else {
         top = ceilingHeightOf(*this) * gFineIncrement;
     }

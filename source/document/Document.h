@@ -602,6 +602,15 @@ public:
     void prepareRoofPlatforms();
     void autoFrameDecks();
 
+    // --- The platform rebuild's document passes (source/platform) ----------------
+    // Every floor's default floor height from the floor below; true when a
+    // floor plan is missing between existing floors.
+    bool updateFloorElevations();
+    // Every platform of every floor goes, with the wall heights they made.
+    void clearPlatforms();
+    // Whether the rebuild runs because floors were inserted or removed.
+    static bool isChangingFloors();
+
     // --- Undo and redo --------------------------------------------------------------
     // Counts a change of the document (no snapshot).
     void noteChange();

@@ -41,6 +41,11 @@ void rebuildWhatIsFlagged(Document& document)
 
 } // namespace
 
+bool Document::isChangingFloors()
+{
+    return gRebuildAfterFloorChange;
+}
+
 uint16_t Document::getRebuildFlags()
 {
     genPlanInfo* info = getGenInfo();

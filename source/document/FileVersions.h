@@ -510,3 +510,15 @@ constexpr int32_t kVersionPicturePadAfterBox = 160;     // pictures before the o
 constexpr int32_t kVersionPatternPadWide = 190;         // the padding after a pattern's projection takes 8 bytes, not 4
 constexpr int32_t kVersionLegacyServiceMap = 347;       // old floor bodies store the electrical service map
 constexpr int32_t kVersionPatternPadGone = 435;         // patterns lost the padding after their projection
+
+// Floor and ceiling platforms and their edge records.
+constexpr int32_t kVersionPlatformAuxVector = 168;     // platforms store their joist direction
+constexpr int32_t kVersionPlatformEdgeSegments = 404;  // platform edges store their wall height segments; platforms hold their edges
+constexpr int32_t kVersionPlatformFloorValues = 415;   // platforms store their material, floor type and extra thickness
+constexpr int32_t kVersionPlatformEdgeWall = 447;      // platform edges store the index of their wall
+constexpr int32_t kVersionPlatformWide = 900;          // platform elevations are doubles, room and edge links 32 bits wide
+constexpr int32_t kVersionPlatformTagByte = 926;       // platforms store a tag byte (read back only from 1462)
+constexpr int32_t kVersionPlatformDefaultLayer = 1019; // platforms keep their stored layer (older ones take the type's default)
+constexpr int32_t kVersionPlatformFlagsWide = 1088;    // platform flags take 4 bytes
+constexpr int32_t kVersionPlatformEdgeMoveIn = 1211;   // platform edges store their move-in distance
+constexpr int32_t kVersionPlatformTagKept = 1462;      // the platform's tag byte is kept when read

@@ -727,6 +727,7 @@ void plan::readLists(baseIOStream& stream)
 
     // The platforms and the wall corners.
     mPlatforms.read(stream);
+    adoptReadPlatforms();
     mWallCorners.read(stream);
 
     // The CAD plans and details.

@@ -591,6 +591,19 @@ public:
     // The six area sums the rebuild compares (floor kinds, ceiling kinds).
     void sumRoomAreas(double sums[6]) const;
 
+    // --- The floor's platform list (source/platform/PlanPlatforms.cpp) ---------------------
+    // Places an outline platform at the slot (index >= 0), or in the first
+    // free slot when it is in no list (index -1), and the platform joins the
+    // floor. Answers the slot, -1 when nothing was placed.
+    int32_t addPlatform(platForm* platform, int32_t index);
+    // Takes the platform out of the list by its stored index (only when that
+    // slot holds it) and out of the floor; the caller owns it. Answers the
+    // former index, -1 when it was not in the list.
+    int32_t removePlatform(platForm* platform);
+    // After a read: every platform of the list joins the floor and learns
+    // its slot.
+    void adoptReadPlatforms();
+
 private:
 
 private:

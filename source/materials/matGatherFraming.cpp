@@ -164,7 +164,7 @@ bool carriesDeck(const frameBox& member, plan& floorPlan)
     if (platform == nullptr) {
         return false;
     }
-    const room* owner = floorPlan.getRooms().getAt(platform->getRoomIndex());
+    const room* owner = floorPlan.getRooms().getAt(platform->getRoomNo());
     return owner != nullptr && owner->getRoomType() == kDeckRoomType;
 }
 
@@ -251,13 +251,13 @@ void matList::collectFloorAreas(plan& floorPlan, matFloorAreaTotals& totals)
     genPlanInfo* settings = floorPlan.getGenInfo();
     auto platforms = floorPlan.getPlatforms().objects();
     while (platForm* platform = platforms.next()) {
-        const uint16_t flags = platform->getPlatformFlags();
+        const uint32_t flags = platform->getPlatFlags();
         if ((flags & platForm::kExcludedFromList) != 0) {
             continue;
         }
         const bool roomFloor =
-            platform->getKind() == platForm::kRoomFloorKind && (flags & platForm::kNotRoomFloor) == 0;
-        const room* owner = roomFloor ? floorPlan.getRooms().getAt(platform->getRoomIndex()) : nullptr;
+            platform->getPlatKind() == platForm::kFloor && (flags & platForm::kNotRoomFloor) == 0;
+        const room* owner = roomFloor ? floorPlan.getRooms().getAt(platform->getRoomNo()) : nullptr;
         const bool deck = owner != nullptr && owner->getRoomType() == kDeckRoomType;
         // The part of the platform inside the list's area, or all of it.
         double area = 0.0;
@@ -278,13 +278,13 @@ void matList::collectFloorAreas(plan& floorPlan, matFloorAreaTotals& totals)
             }
         }
 
-        const double thicknessValue = platform->getMaterialThickness();
+        const double thicknessValue = platform->getThicknessSteps();
         addSurfaceRow(kSubfloorCategory, 1,
-                      settings == nullptr ? nullptr : settings->getDefaultMatDesc(platform->getSurfaceMaterial()),
+                      settings == nullptr ? nullptr : settings->getDefaultMatDesc(platform->getMaterialNo()),
                       area, thicknessValue, thicknessValue * gFineIncrement, "");
-        if (platform->getFramingMaterial() == frameBox::kConcrete) {
+        if (platform->getFloorType() == platForm::kSlabFloorType) {
             totals.slabArea += area;
-            totals.slabVolume += area * platform->getBoardThickness() * gFineIncrement;
+            totals.slabVolume += area * platform->getThicknessSteps() * gFineIncrement;
             continue;
         }
         if (roomFloor) {
@@ -292,7 +292,7 @@ void matList::collectFloorAreas(plan& floorPlan, matFloorAreaTotals& totals)
         }
         int boardClass = matFloorAreaTotals::kDeckClass;
         if (!deck) {
-            const int t = platform->getBoardThickness();
+            const int t = platform->getThicknessSteps();
             boardClass = gUseMetric != 0 ? (t - 25) / 50 : (t - 16) / 32;
             if (boardClass < 0 || boardClass > 9) {
                 boardClass = 9;

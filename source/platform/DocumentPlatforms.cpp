@@ -1,34 +1,453 @@
 // The platform steps of the document-wide rebuild: floor and ceiling
 // platforms of rooms and decks, the platforms under roofs and the framing of
 // decks.
-#include "document/Document.h"
-#include "foundation/Timers.h"
-#include "platform/AutomaticPlatforms.h"
-#include "wall/WallHeightPass.h"
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
 
-// Rooms carry no floor or ceiling structures yet: no platform follows from
-// them, and none of the document's platforms is made automatically. The
-// wall heights are settled all the same: first those of the attic floors,
-// then those of every floor, whose tops then rise to the roof planes
-// running along them. Each step's timer reports the step when it has
-// finished.
+#include "document/Document.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Timers.h"
+#include "foundation/Units.h"
+#include "platform/AutomaticPlatforms.h"
+#include "platform/DocumentPlatforms.h"
+#include "platform/PlatformFromRoom.h"
+#include "platform/platForm.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightPass.h"
+#include "wall/WallHeightSegment.h"
+
+namespace {
+
+constexpr const char* kDocumentPlatformsSource = "DocumentPlatforms";
+constexpr int32_t kFloorMissingBetweenFloors = 272009020;
+constexpr int32_t kPlatformProblemPoints = 272011619;
+constexpr long long kHoleAlsoListed = 314004987;
+constexpr long long kLoneFloorHole = 314003446;
+constexpr long long kLoneOtherHole = 314003447;
+// Room types of the garage separation.
+constexpr int16_t kGarageType = 26;
+constexpr int16_t kCourtType = 2;
+constexpr int16_t kPorchType = 3;
+constexpr int16_t kSlabType = 27;
+// Wall height segments that a platform made.
+constexpr int16_t kPlatformSegmentSource = 52;
+
+// First validations of the application's run; only the first rebuild
+// collects the problem points.
+int32_t gFirstValidations = 0;
+
+// The floor defaults' floor height and ceiling height (sixteenths).
+int32_t defaultFloorHeight(const plan& floor)
+{
+    const roomParam* par = floor.getRoomParam();
+    return par != nullptr ? par->getFloorHeight() : 0;
+}
+
+int32_t defaultCeilingHeight(const plan& floor)
+{
+    const roomParam* par = floor.getRoomParam();
+    return par != nullptr ? par->getCeilingHeight() : 0;
+}
+
+void setDefaultFloorHeight(plan& floor, int32_t height)
+{
+    if (roomParam* par = floor.getRoomParam()) {
+        par->setFloorElevation(height);
+    }
+}
+
+// The rooms that stand for the room outlines spanning floors: every valid
+// room with an outline of its own (no exterior, no super room).
+std::vector<room*> roomOversOf(plan& floor)
+{
+    std::vector<room*> overs;
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        room* r = rooms.getAt(i);
+        if (r == nullptr || !r->isValid() || r->isSuperRoom() || r->getRoomType() == RoomType::kExterior ||
+            !(r->getSignedArea() > 0.0) || r->getWallSides().size() < 2) {
+            continue;
+        }
+        overs.push_back(r);
+    }
+    return overs;
+}
+
+// The class of a floor-1 room in the garage separation; -1 for none.
+int32_t garageClassOf(const room& r)
+{
+    const roomParam* par = r.getRoomPar();
+    const uint32_t flags = par != nullptr ? par->getFlags() : 0u;
+    if ((flags & 0x200) != 0) {
+        return 4;
+    }
+    switch (r.getRoomType()) {
+    case kGarageType:
+        return 0;
+    case RoomType::kDeck:
+        return 1;
+    case kCourtType:
+    case kPorchType:
+        return 2;
+    case kSlabType:
+        return 3;
+    default:
+        return (flags & 0x08) != 0 ? 3 : -1;
+    }
+}
+
+} // namespace
+
+// --- Floor elevations ----------------------------------------------------------------------
+
+bool Document::updateFloorElevations()
+{
+    bool gap = false;
+    plan* first = getFloorPlan(1);
+    int32_t top = 0;
+    if (first != nullptr) {
+        setDefaultFloorHeight(*first, 0);
+        top = defaultFloorHeight(*first) + defaultCeilingHeight(*first);
+    }
+    bool missing = first == nullptr;
+    for (int32_t i = 2; i < getFloorCount(); ++i) {
+        plan* floor = getFloorPlan(i);
+        if (floor == nullptr) {
+            missing = true;
+            continue;
+        }
+        // Without per-floor roof settings: 6 in under the attic, else 12 in.
+        const int32_t depth = floor->isAtticFloor() ? 96 : 192;
+        setDefaultFloorHeight(*floor, top + depth);
+        top = defaultFloorHeight(*floor) + defaultCeilingHeight(*floor);
+        if (missing) {
+            gap = true;
+        }
+    }
+    if (plan* foundation = getFloorPlan(0)) {
+        const roomParam* firstDefaults = first != nullptr ? first->getRoomParam() : nullptr;
+        const int32_t d = firstDefaults != nullptr && (firstDefaults->getFlags() & 0x20) != 0 ? 0 : 192;
+        setDefaultFloorHeight(*foundation, -defaultCeilingHeight(*foundation) - d);
+    }
+    return gap;
+}
+
+// --- Clearing ------------------------------------------------------------------------------------
+
+void Document::clearPlatforms()
+{
+    forEachFloor([](plan& floor) {
+        SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
+        // A hole that also stands in the list leaves its chain.
+        for (int32_t i = 0; i < platforms.size(); ++i) {
+            platForm* outline = platforms.getAt(i);
+            if (outline == nullptr || outline->isContained()) {
+                continue;
+            }
+            polyLineS* loop = outline->getNextLoop();
+            while (loop != nullptr) {
+                polyLineS* after = loop->getNextLoop();
+                auto* hole = dynamic_cast<platForm*>(loop);
+                if (hole != nullptr && platforms.contains(hole)) {
+                    reportInternalError(kDocumentPlatformsSource, __LINE__, kHoleAlsoListed);
+                    hole->removeFromContainer();
+                }
+                loop = after;
+            }
+        }
+        for (int32_t i = platforms.size() - 1; i >= 0; --i) {
+            platForm* platform = platforms.getAt(i);
+            if (platform == nullptr) {
+                continue;
+            }
+            platform->setPictureIndex(-1);
+            platforms.setAt(i, nullptr);
+            delete platform;
+        }
+        // The wall heights that platforms made go with them.
+        SparsePtrArray<Wall*>& walls = floor.getWalls();
+        for (int32_t i = 0; i < walls.size(); ++i) {
+            if (Wall* wall = walls.getAt(i)) {
+                std::erase_if(wall->getHeightSegments(), [](const WallHeightSegment& segment) {
+                    return segment.getSourceType() == kPlatformSegmentSource;
+                });
+            }
+        }
+    });
+}
+
+// --- Holes and validation --------------------------------------------------------------------------
+
+void attachPlatformHoles(plan& floor)
+{
+    SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
+    const double unit = gRoundUnitsPerInch;
+    for (int32_t i = 0; i < platforms.size(); ++i) {
+        platForm* hole = platforms.getAt(i);
+        if (hole == nullptr) {
+            continue;
+        }
+        const double holeArea = hole->getArea();
+        if (!(holeArea < 0.0)) {
+            continue;
+        }
+        floor.removePlatform(hole);
+        const double tolerance = std::max(0.002 * std::sqrt(-holeArea) * unit, 0.001 * unit * unit);
+        platForm* best = nullptr;
+        double bestArea = 0.0;
+        for (int32_t j = 0; j < platforms.size(); ++j) {
+            platForm* candidate = platforms.getAt(j);
+            if (candidate == nullptr || candidate->getPlatKind() != hole->getPlatKind()) {
+                continue;
+            }
+            const double area = candidate->getArea();
+            if (!(area > -holeArea + tolerance) || area >= 1e10 || !candidate->isInside(hole->getInteriorPoint())) {
+                continue;
+            }
+            if (best == nullptr || area < bestArea) {
+                best = candidate;
+                bestArea = area;
+            }
+        }
+        if (best != nullptr) {
+            best->addContained(hole, false);
+            hole->joinPlan(&floor);
+            hole->recalculate();
+            continue;
+        }
+        if (-holeArea > 6.0 * unit * unit) {
+            reportInternalError(kDocumentPlatformsSource, __LINE__,
+                                hole->getPlatKind() == platForm::kFloor ? kLoneFloorHole : kLoneOtherHole);
+        }
+        delete hole;
+    }
+}
+
+void validatePlatforms(Document& document, bool first)
+{
+    if (first) {
+        ++gFirstValidations;
+    }
+    int32_t problems = 0;
+    document.forEachFloor([&problems](plan& floor) {
+        SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
+        for (int32_t i = 0; i < platforms.size(); ++i) {
+            platForm* outline = platforms.getAt(i);
+            if (outline == nullptr) {
+                continue;
+            }
+            polyLineS* loop = outline;
+            while (loop != nullptr) {
+                polyLineS* after = loop->getNextLoop();
+                // A loop of fewer than three edges or without area is unusable.
+                const bool unusable = loop->numEdges() < 3 || std::fabs(loop->getArea()) < 1e-6;
+                if (unusable && loop == outline) {
+                    if (Document* owner = floor.getDocument()) {
+                        detachPlatformWallHeights(*owner, *outline);
+                    }
+                    floor.removePlatform(outline);
+                    delete outline;
+                    ++problems;
+                    break;
+                }
+                if (unusable) {
+                    outline->deleteLoop(loop);
+                    ++problems;
+                }
+                loop = after;
+            }
+        }
+    });
+    (void)problems;
+}
+
+void detachPlatformWallHeights(Document& document, const platForm& platform)
+{
+    document.forEachFloor([&platform](plan& floor) {
+        SparsePtrArray<Wall*>& walls = floor.getWalls();
+        for (int32_t i = 0; i < walls.size(); ++i) {
+            if (Wall* wall = walls.getAt(i)) {
+                std::erase_if(wall->getHeightSegments(), [&platform](const WallHeightSegment& segment) {
+                    return segment.getSource().getCachedObject() == &platform;
+                });
+            }
+        }
+    });
+}
+
+// --- Garage separation ---------------------------------------------------------------------------
+
+void separateGarages(plan& floor, std::map<const room*, double>& heights)
+{
+    struct Entry {
+        room* r;
+        int32_t cls;
+        double saved;
+    };
+    std::vector<Entry> entries;
+    std::vector<room*> everyRoom;
+    const double defaultHeight = 0.0;
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        room* r = rooms.getAt(i);
+        if (r == nullptr) {
+            continue;
+        }
+        everyRoom.push_back(r);
+        const int32_t cls = garageClassOf(*r);
+        if (cls >= 0) {
+            entries.push_back({r, cls, getRoomFloorHeight(r, &floor, false)});
+        }
+    }
+    int32_t offsets[5] = {-1, -2, -3, -4, 700};
+    bool marked[5] = {true, true, true, true, true};
+    const auto current = [&heights, &floor](const room* r) {
+        const auto found = heights.find(r);
+        return found != heights.end() ? found->second : getRoomFloorHeight(r, &floor, false);
+    };
+    for (int round = 0; round < 5; ++round) {
+        for (const Entry& e : entries) {
+            if (marked[e.cls]) {
+                heights[e.r] = e.saved + offsets[e.cls] * gFineIncrement;
+            }
+        }
+        std::fill(std::begin(marked), std::end(marked), false);
+        for (const Entry& s : entries) {
+            const double here = current(s.r);
+            if (marked[s.cls] || here == s.saved) {
+                continue;
+            }
+            for (room* p : everyRoom) {
+                if (p == s.r) {
+                    continue;
+                }
+                const double there = current(p);
+                if (there != here && here != defaultHeight) {
+                    continue;
+                }
+                const double pSaved = getRoomFloorHeight(p, &floor, false);
+                const int32_t pClass = garageClassOf(*p);
+                if (there == pSaved || pClass != s.cls) {
+                    marked[s.cls] = true;
+                    break;
+                }
+            }
+        }
+        const auto first = std::find(std::begin(marked), std::end(marked), true);
+        if (first == std::end(marked) || round == 4) {
+            break;
+        }
+        offsets[first - std::begin(marked)] -= 5;
+        // Only the first marked class moves again.
+        for (bool& m : marked) {
+            m = &m == first;
+        }
+    }
+}
+
+// --- The rebuild ---------------------------------------------------------------------------------
+
 void Document::makeAllPlats()
 {
+    if (updateFloorElevations()) {
+        if (!isChangingFloors()) {
+            getMessagingSystem().report(kDocumentPlatformsSource, __LINE__, kWarning, kFloorMissingBetweenFloors);
+        }
+        return;
+    }
+    SelfLoggingDebugTimer timer("Document::makeAllPlats");
+
+    // The room floor heights the rebuild works with while it keeps floor-1
+    // rooms of different kinds apart; the rooms keep their own.
+    std::map<const room*, double> floorHeights;
+    if (plan* first = getFloorPlan(1)) {
+        separateGarages(*first, floorHeights);
+    }
+    clearPlatforms();
+    timer.mark("allRoomOvers");
+
+    int32_t lastHandled = -1;
+    for (int32_t l = 0; l < getFloorCount(); ++l) {
+        plan* floor = getFloorPlan(l);
+        if (floor == nullptr) {
+            continue;
+        }
+        if (floor->isAtticFloor()) {
+            break;
+        }
+        lastHandled = l;
+        for (room* r : roomOversOf(*floor)) {
+            const auto found = floorHeights.find(r);
+            if (platForm* platform =
+                    makePlatformFromRoom(*r, platForm::kFloor, found != floorHeights.end() ? &found->second : nullptr)) {
+                floor->addPlatform(platform, -1);
+            }
+        }
+        plan* below = getFloorPlan(l - 1);
+        if (l > 1 && below != nullptr) {
+            for (room* r : roomOversOf(*below)) {
+                if (platForm* platform = makePlatformFromRoom(*r, platForm::kCeilingBelow)) {
+                    floor->addPlatform(platform, -1);
+                }
+            }
+            forEachFloor([](plan& each) { attachPlatformHoles(each); });
+        }
+    }
+    timer.mark("separateGarage");
+
+    forEachFloor([](plan& floor) {
+        SparsePtrArray<room*>& rooms = floor.getRooms();
+        for (int32_t i = 0; i < rooms.size(); ++i) {
+            if (room* r = rooms.getAt(i)) {
+                r->attachCabinetsToWalls();
+            }
+        }
+    });
+    timer.mark("attachCabs");
+
+    if (lastHandled < 0) {
+        return;
+    }
+    if (plan* top = getFloorPlan(lastHandled)) {
+        for (room* r : roomOversOf(*top)) {
+            if (platForm* platform = makePlatformFromRoom(*r, platForm::kTopCeiling)) {
+                top->addPlatform(platform, -1);
+            }
+        }
+    }
+    forEachFloor([](plan& each) { attachPlatformHoles(each); });
+    timer.mark("connectContained");
+
+    validatePlatforms(*this, true);
+    timer.mark("splitPlats");
+
+    // The wall heights settle against the platforms: first those of the
+    // attic floors, then those of every floor, whose tops then rise to the
+    // roof planes running along them. Each step's own timer reports the
+    // step when it has finished.
     {
-        SelfLoggingDebugTimer timer("makeAttic");
+        SelfLoggingDebugTimer step("makeAttic");
         computeWallHeights(*this, kWallHeightsAtticOnly, nullptr);
     }
     {
-        SelfLoggingDebugTimer timer("computeWallHeights");
+        SelfLoggingDebugTimer step("computeWallHeights");
         computeWallHeights(*this, 0, nullptr);
     }
     {
-        SelfLoggingDebugTimer timer("raiseTopsToParallelRoofs");
+        SelfLoggingDebugTimer step("raiseTopsToParallelRoofs");
         raiseTopsToParallelRoofs(*this, nullptr);
     }
 }
 
-void Document::prepareRoofPlatforms() {}
+void Document::prepareRoofPlatforms()
+{
+    clearPlatforms();
+}
 
 int32_t makeAutomaticPlatforms(plan&)
 {

@@ -1,7 +1,53 @@
 #pragma once
-// The edge record of a platform.
-#include "model/PendingObject.h"
-#include "model/utility.h"
+// The edge record of a platform: the wall that forms the edge, the rim along
+// it and the wall height segments the edge defines.
+#include <cstdint>
+#include <vector>
 
-class platEd : public PendingObject<platEd, "platEd", 0, 216, utility> {
+#include "model/utility.h"
+#include "wall/WallHeightSegment.h"
+
+class Line;
+
+class platEd : public utility {
+public:
+    // Edge flags.
+    static constexpr uint8_t kFirstInserted = 0x04;  // the first edge inserted between two break edges
+    static constexpr uint8_t kInserted = 0x08;       // inserted between two break edges of a room side
+    static constexpr uint8_t kOnWallLine = 0x20;     // the edge lies on a wall line
+    static constexpr uint8_t kFloorEdge = 0x80;      // an edge of a floor platform
+
+    platEd() = default;
+    platEd(const platEd&) = default;
+    platEd& operator=(const platEd&) = default;
+    ~platEd() override;
+
+    VISITABLE_AS(platEd, utility)
+    int16_t which() const override { return 0; }
+    int16_t getRecordType() const override { return 216; }
+    lobject* clone() const override { return new platEd(*this); }
+    int16_t getUtilityType() const override { return kPlatformEdge; }
+    void copyFrom(const utility& record) override;
+
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    // A new record owned by the edge (the edge's former record is deleted);
+    // answers the new record.
+    static platEd* attachNew(Line& edge);
+    // The edge's record when it carries one; null otherwise, quietly.
+    static platEd* of(const Line& edge);
+
+    std::vector<WallHeightSegment> heightSegments;
+    uint8_t edgeByte = 0;
+    uint8_t edgeFlags = 0;
+    int16_t rimCount = 0;
+    // Sixteenths of an inch.
+    int16_t rimHeight = 0;
+    int32_t edgeLink = -1;
+    int32_t wallNo = -1;
+    // Model units.
+    double edgeReal = 0.0;
+    // Not stored.
+    int32_t faceTag = -1;
 };

@@ -1,69 +1,186 @@
 #pragma once
-// Floor and ceiling platforms and decks.
+// Floor and ceiling platforms: the horizontal slab under a room or deck, the
+// ceiling of a room (the floor structure of the storey above) or the ceiling
+// of the top storey under the roof. A platform is a closed polygon with a top
+// elevation and a thickness, owned by one floor plan; its holes are further
+// loops of its chain, each a platform itself. Every edge carries a platEd.
 #include <cstdint>
 
 #include "cad/polyLine.h"
-#include "model/PendingObject.h"
+#include "foundation/Location2.h"
+#include "foundation/Vector2.h"
 
+class Document;
+class Wall;
+class platEd;
 class plan;
 
-class platForm : public PendingObject<platForm, "platForm", 52, 52, polyLineS> {
+class platForm : public polyLineS {
 public:
-    // The first floor platform of the plan whose outline holds the point;
-    // null for none.
-    static platForm* findFloorAt(plan& floor, const Location2& point);
+    // Kinds.
+    static constexpr int32_t kCeilingBelow = 1; // ceiling of the room below, kept on the floor above
+    static constexpr int32_t kFloor = 2;        // floor of a room or deck on its own floor
+    static constexpr int32_t kTopCeiling = 3;   // ceiling of a top-storey room, kept on its own floor
 
-    // The elevation of the platform's top (model units) and the depth of
-    // its structure below it (integer units).
-    double getElevation() const { return mElevation; }
-    void setElevation(double elevation) { mElevation = elevation; }
-    int16_t getStructureDepth() const { return mStructureDepth; }
-    void setStructureDepth(int16_t depth) { mStructureDepth = depth; }
-    // A ceiling platform covers the rooms below it; the others are floors
-    // and decks that objects stand on.
-    bool isCeiling() const { return mCeiling; }
-    void setCeiling(bool ceiling) { mCeiling = ceiling; }
-    // The first closed platform of the plan whose outline holds the point:
-    // a ceiling platform above the point, else a floor platform or deck
-    // under it; null for none.
-    static platForm* findPlatformAt(plan& floor, const Location2& point, bool above);
+    // Flag bits.
+    static constexpr uint32_t kNoFaces = 0x01;          // not built in 3D, not split, not framed
+    static constexpr uint32_t kNoFacesShared = 0x02;    // as kNoFaces, when the room below shares the reason
+    static constexpr uint32_t kRetaining = 0x04;        // a retaining wall along the outline; foundation floors
+    static constexpr uint32_t kDepthModeZero = 0x08;    // the top is built with the rim
+    static constexpr uint32_t kMonolithicSlab = 0x10;   // a slab with footing
+    static constexpr uint32_t kKeepJoistDirection = 0x20;
+    static constexpr uint32_t kDeck = 0x40;
+    static constexpr uint32_t kNoFacesBoth = 0x80;      // with kNoFaces when the room asks for both
+    static constexpr uint32_t kRimOnMovedEdges = 0x100;
+    static constexpr uint32_t kCeilingFraming = 0x200;  // temporary ceiling platforms of the room framing
 
-    // --- What the materials list reads ------------------------------------------
-    // Kind 2: the floor of a room.
-    static constexpr int16_t kRoomFloorKind = 2;
-    // Either of the first two flags leaves the platform out of the materials
-    // list; 0x04 and 0x10 make a room's platform count as another floor.
-    static constexpr uint16_t kExcludedFromList = 0x03;
-    static constexpr uint16_t kNotRoomFloor = 0x04 | 0x10;
-    int16_t getKind() const { return mKind; }
-    void setKind(int16_t kind) { mKind = kind; }
-    uint16_t getPlatformFlags() const { return mPlatformFlags; }
-    void setPlatformFlags(uint16_t flags) { mPlatformFlags = flags; }
-    // The platform's surface material (a plan default material number) and
-    // its thickness value that the surface row counts by.
-    int16_t getSurfaceMaterial() const { return mSurfaceMaterial; }
-    void setSurfaceMaterial(int16_t number) { mSurfaceMaterial = number; }
-    double getMaterialThickness() const { return mMaterialThickness; }
-    void setMaterialThickness(double value) { mMaterialThickness = value; }
-    // The thickness of its boards, in integer length steps.
-    int16_t getBoardThickness() const { return mBoardThickness; }
-    void setBoardThickness(int16_t steps) { mBoardThickness = steps; }
-    // Its framing material (7 solid concrete).
-    int16_t getFramingMaterial() const { return mFramingMaterial; }
-    void setFramingMaterial(int16_t material) { mFramingMaterial = material; }
-    // The index of its room among the rooms of its floor; -1 for none.
-    int32_t getRoomIndex() const { return mRoomIndex; }
-    void setRoomIndex(int32_t index) { mRoomIndex = index; }
+    // Either of the first two flags leaves the platform out of 3D views and
+    // the materials list; 0x04 and 0x10 make a floor count as another floor.
+    static constexpr uint32_t kExcludedFromList = kNoFaces | kNoFacesShared;
+    static constexpr uint32_t kNotRoomFloor = kRetaining | kMonolithicSlab;
+    // The floor structure type of a monolithic slab.
+    static constexpr int16_t kSlabFloorType = 7;
+
+    // An empty closed platform with every member at its default.
+    platForm();
+    // A copy of the outline and the members (not the interior point, the
+    // plan or the faces); with withHoles, copies of the holes too.
+    platForm(const platForm& src, bool withHoles);
+    // A platform of any polyline's outline: every edge gets a fresh edge
+    // record (one that already is a platform edge record stays).
+    explicit platForm(const polyLine& src);
+    platForm& operator=(const platForm&) = delete;
+
+    VISITABLE_AS(platForm, polyLineS)
+    int16_t which() const override { return 52; }
+    int16_t getRecordType() const override { return 52; }
+    // A copy without holes.
+    lobject* clone() const override;
+    polyLine* cloneEmpty() const override;
+    // The object copy: holes included.
+    platForm* copyWithHoles() const { return new platForm(*this, true); }
+    int32_t getTypeNameStringId() const override { return 6052; }
+    int32_t getTypeNameStringId2() const override { return 6052; }
+    // -58 for floor platforms, -59 for the others.
+    int16_t getDefaultLayer() const override;
+
+    // The members of another platform (a value copy; nothing from another
+    // class); then this platform joins the other's plan.
+    void assignValuesFrom(const polyLine& src);
+
+    // Edges taken in get a platform edge record unless they carry one.
+    int32_t appendEdge(Line* edge) override;
+    int32_t insertEdge(Line* edge, int32_t index) override;
+    // A new edge (an arc when asked) with a new edge record.
+    static Line* makeEdge(bool arc);
+
+    // --- Plan link ---------------------------------------------------------------------
+    void joinPlan(basePlan* plan) override;
+    basePlan* getBasePlanPtr() const override;
+    plan* getPlatformPlan() const { return mPlatformPlan; }
+    // The list index (the slot in the plan's platform list); -1 for none.
+    int32_t getListIndex() const { return getPictureIndex(); }
+
+    // --- Members ------------------------------------------------------------------------
+    double getElevation() const override { return mElevation; }
+    void setElevation(double elevation) override { mElevation = elevation; }
+    // The depth below the elevation, in sixteenths of an inch.
+    int16_t getThicknessSteps() const { return mThickness; }
+    void setThicknessSteps(int16_t steps) { mThickness = steps; }
+    // The same in model units.
+    double getThickness() const override;
+    // The underside: elevation - thickness.
+    double getUnderside() const { return mElevation - getThickness(); }
+    const Location2& getInteriorPoint() const { return mInteriorPoint; }
+    void setInteriorPoint(const Location2& point) { mInteriorPoint = point; }
+    int16_t getFloorNo() const { return mFloorNo; }
+    void setFloorNo(int16_t floor) { mFloorNo = floor; }
+    int32_t getPlatKind() const { return mPlatKind; }
+    void setPlatKind(int32_t kind) { mPlatKind = kind; }
+    uint32_t getPlatFlags() const { return mPlatFlags; }
+    void setPlatFlags(uint32_t flags) { mPlatFlags = flags; }
+    bool hasPlatFlag(uint32_t flag) const { return (mPlatFlags & flag) != 0; }
+    int32_t getRoomNo() const { return mRoomNo; }
+    void setRoomNo(int32_t index) { mRoomNo = index; }
+    int32_t getRoomNo2() const { return mRoomNo2; }
+    void setRoomNo2(int32_t index) { mRoomNo2 = index; }
+    int32_t getLinkedPlatNo() const { return mLinkedPlatNo; }
+    void setLinkedPlatNo(int32_t value) { mLinkedPlatNo = value; }
+    const Vector2& getAuxVector() const { return mAuxVector; }
+    void setAuxVector(const Vector2& direction) { mAuxVector = direction; }
+    int16_t getMaterialNo() const { return mMaterialNo; }
+    void setMaterialNo(int16_t number) { mMaterialNo = number; }
+    int16_t getFloorType() const { return mFloorType; }
+    void setFloorType(int16_t type) { mFloorType = type; }
+    int16_t getExtraThickness() const { return mExtraThickness; }
+    void setExtraThickness(int16_t steps) { mExtraThickness = steps; }
+    uint8_t getTagByte() const { return mTagByte; }
+    void setTagByte(uint8_t tag) { mTagByte = tag; }
+
+    // --- Loops ------------------------------------------------------------------------------
+    // The next hole (of an outline: the first), null at the end.
+    platForm* nextHole() const;
+
+    // --- Queries ------------------------------------------------------------------------------
+    // The wall that forms edge i: on the platform's floor, or the floor
+    // below for kind 1 above floor 0; null when there is none.
+    Wall* getEdgeWall(int32_t edge) const;
+    // The largest rim height (model units) over the outline and its holes of
+    // the edges that carry a rim; false when none does.
+    bool getMaxRimHeight(double& height) const;
+
+    // --- Stream -------------------------------------------------------------------------------
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // The platform's own part, after the polyline part, in the stream's
+    // version (read) and the newest layout (write).
+    void readMembers(baseIOStream& stream);
+    void writeMembers(baseIOStream& stream) const;
+    // Files of the oldest versions keep the edges as records after the
+    // platform: they are taken in here.
+    void convertAfterRead(pictIO& file) override;
+
+protected:
+    polyLineS* copyAsLoop() const override;
 
 private:
-    int16_t mKind = 0;
-    uint16_t mPlatformFlags = 0;
-    int16_t mSurfaceMaterial = 0;
-    double mMaterialThickness = 0.0;
-    int16_t mBoardThickness = 0;
-    int16_t mFramingMaterial = 0;
-    int32_t mRoomIndex = -1;
+    // Every edge carries a platform edge record owned by it.
+    void giveEdgesRecords();
+    void copyMembersFrom(const platForm& src);
+
     double mElevation = 0.0;
-    int16_t mStructureDepth = 0;
-    bool mCeiling = false;
+    int16_t mThickness = 0;
+    Location2 mInteriorPoint;
+    int16_t mFloorNo = -1;
+    int32_t mPlatKind = kFloor;
+    uint32_t mPlatFlags = 0;
+    int32_t mRoomNo = -1;
+    int32_t mRoomNo2 = -1;
+    int32_t mLinkedPlatNo = 0;
+    Vector2 mAuxVector{1.0, 0.0, 0.0};
+    int16_t mMaterialNo = -32768;
+    int16_t mFloorType = 32766;
+    int16_t mExtraThickness = 0;
+    uint8_t mTagByte = 0;
+    plan* mPlatformPlan = nullptr;
 };
+
+// --- The plan's platform list and its lookups ------------------------------------------------
+
+// The platform over (mode 1) or under (mode 2) a point of a floor: the one
+// whose list the floor's platforms over or under it are kept on. Mode 1
+// gives the highest, mode 2 the lowest (reverse turns either round), any
+// other mode chooses like mode 1 and gives the lowest. A platform that holds
+// the point outside its holes beats one that holds it in a hole; with
+// skipHoles such a platform is no candidate at all. Equal elevations keep the
+// earlier platform of the list. Null for none.
+platForm* findPlatformAt(plan* floor, const Location2& point, int mode, bool reverse, bool skipHoles);
+// The highest (kind 1) or lowest (other kinds) platform of the plan's own
+// list that holds the point outside its holes: kind 2 looks at floor
+// platforms only, other kinds at every other platform.
+platForm* findPlanPlatformAt(plan& floor, const Location2& point, int32_t kind);
+// The platform's height at a point (0 when none is found): the top for
+// kind 2 and on the attic, the underside otherwise. status is 1 on entry, 2
+// when checkFlags finds a platform without faces there, 0 when found.
+double getPlatformElevationAt(plan& floor, const Location2& point, int32_t kind, bool attic, bool checkFlags,
+                              int32_t& status);

@@ -176,9 +176,8 @@ void Wall::addDefaultTopAndBottom()
         }
         const bool top = kind == WallHeightSegment::kTop;
         double height = 0.0;
-        if (platForm* platform = platForm::findPlatformAt(*floor, middle, top)) {
-            const double underside = platform->getElevation() - platform->getStructureDepth() * gFineIncrement;
-            height = top || (floor->getFloorFlags() & 0x1) != 0 ? underside : platform->getElevation();
+        if (platForm* platform = findPlatformAt(floor, middle, top ? 1 : 2, false, false)) {
+            height = top || (floor->getFloorFlags() & 0x1) != 0 ? platform->getUnderside() : platform->getElevation();
         } else {
             // The room height functions answer model units.
             try {

@@ -46,7 +46,7 @@ struct DeckFixture {
         floor->getRoofDefaults()->setDeckPostSettings(settings);
         auto* ceiling = new platForm();
         addSquare(*ceiling, 500.0);
-        ceiling->setCeiling(true);
+        ceiling->setPlatKind(platForm::kTopCeiling);
         ceiling->setElevation(kPostTop);
         floor->getPlatforms().setAt(0, ceiling);
     }

@@ -101,9 +101,9 @@ protected:
     {
         auto* platform = new platForm();
         platform->setFromPoints({{0.0, 0.0}, {width, 0.0}, {width, depth}, {0.0, depth}}, false, true);
-        platform->setKind(kind);
-        platform->setBoardThickness(thickness);
-        platform->setSurfaceMaterial(3);
+        platform->setPlatKind(kind);
+        platform->setThicknessSteps(thickness);
+        platform->setMaterialNo(3);
         where.getPlatforms().setAt(where.getPlatforms().size(), platform);
         return platform;
     }
@@ -236,8 +236,8 @@ TEST_F(FramingRows, DeckMembersGoToDecks)
     auto* porch = new room();
     porch->setRoomType(3);
     here.getRooms().setAt(1, porch);
-    addPlatform(here, 120.0, 120.0, platForm::kRoomFloorKind, 16)->setRoomIndex(0);
-    addPlatform(here, 120.0, 120.0, platForm::kRoomFloorKind, 16)->setRoomIndex(1);
+    addPlatform(here, 120.0, 120.0, platForm::kFloor, 16)->setRoomNo(0);
+    addPlatform(here, 120.0, 120.0, platForm::kFloor, 16)->setRoomNo(1);
 
     struct Case {
         const char* what;
@@ -490,12 +490,12 @@ TEST_F(FramingRows, FloorsWithoutFramingListTheirBoards)
     deck->setRoomType(4);
     here.getRooms().setAt(0, deck);
     // A 12 x 16 ft room floor of 1-inch boards: 27,648 / 16 plus 672 x 0.75.
-    addPlatform(here, 144.0, 192.0, platForm::kRoomFloorKind, 16);
+    addPlatform(here, 144.0, 192.0, platForm::kFloor, 16);
     // A 10 x 10 ft deck, and a 10 x 10 ft platform of 3-inch boards.
-    addPlatform(here, 120.0, 120.0, platForm::kRoomFloorKind, 16)->setRoomIndex(0);
+    addPlatform(here, 120.0, 120.0, platForm::kFloor, 16)->setRoomNo(0);
     addPlatform(here, 120.0, 120.0, 0, 48);
     // Left out of the list.
-    addPlatform(here, 120.0, 120.0, 0, 48)->setPlatformFlags(0x2);
+    addPlatform(here, 120.0, 120.0, 0, 48)->setPlatFlags(0x2);
 
     struct Expected {
         int32_t category;
@@ -518,11 +518,12 @@ TEST_F(FramingRows, FloorsWithoutFramingListTheirBoards)
             EXPECT_EQ(row->getUnitType(), 11);
             EXPECT_EQ(row->getCount(), e.count);
         }
-        // The surface rows: 192 + 100 + 100 square feet of oak.
+        // The surface rows: 192 + 100 square feet of oak 1 inch deep; the
+        // 3-inch platform's 100 square feet are a row of their own.
         const matRecord* surface = findItem(list, kSubfloor, 1);
         ASSERT_NE(surface, nullptr);
         EXPECT_EQ(surface->getDescription(), "Oak");
-        EXPECT_EQ(surface->getCount(), 392);
+        EXPECT_EQ(surface->getCount(), 292);
     }
     add(here, {frameBox::kFloorMember, 1.5, 9.25, 156.0});
     matList framed;
@@ -561,7 +562,7 @@ TEST_F(FramingRows, FloorSheathingCountsPerSheet)
         EXPECT_EQ(findItem(list, kSubfloor, 27), nullptr);
     }
     // Through the floor: a 4 x 8 ft room platform.
-    addPlatform(floor(0), 48.0, 96.0, platForm::kRoomFloorKind, 16);
+    addPlatform(floor(0), 48.0, 96.0, platForm::kFloor, 16);
     matList list;
     list.addFloorRows(floor(0));
     const matRecord* nails = findItem(list, kSubfloor, 25);
@@ -606,7 +607,7 @@ TEST_F(FramingRows, CalculatedFloorListsItsFraming)
 {
     add(floor(1), {frameBox::kFloorMember, 1.5, 9.25, 156.0});
     add(floor(1), {frameBox::kFloorMember, 1.5, 9.25, 150.0});
-    addPlatform(floor(1), 144.0, 192.0, platForm::kRoomFloorKind, 16);
+    addPlatform(floor(1), 144.0, 192.0, platForm::kFloor, 16);
     matList list(matColumnSet::reportDefaults(), &mDocument, false);
     list.calculate(nullptr, &floor(1), nullptr, false);
     // The platform's own surface row comes first.
@@ -661,8 +662,8 @@ TEST_F(FramingRows, SlopedMembersRunAlongTheirSlope)
 TEST_F(FramingRows, PlatformsCountTheirPartInsideTheArea)
 {
     plan& here = floor(0);
-    addPlatform(here, 144.0, 192.0, platForm::kRoomFloorKind, 16);
-    auto* outside = addPlatform(here, 48.0, 48.0, platForm::kRoomFloorKind, 16);
+    addPlatform(here, 144.0, 192.0, platForm::kFloor, 16);
+    auto* outside = addPlatform(here, 48.0, 48.0, platForm::kFloor, 16);
     outside->setFromPoints({{500.0, 0.0}, {548.0, 0.0}, {548.0, 48.0}, {500.0, 48.0}}, false, true);
     const auto area = rectangle(-10.0, -10.0, 72.0, 300.0);
     matList list;

@@ -590,7 +590,10 @@ TEST(CADObject, EdgeRecordsTravelWithTheirLine)
             .u8(0x20).u8(0)
             .u8(1)    // present
             .get();
-    object_test::appendRecord(expected, 216, {});
+    // The edge record's own fields at their defaults: the two bytes, the rim
+    // marker and height, the room beyond (-1), the wall (-1), the move-in
+    // distance and an empty list of height segments.
+    object_test::appendRecord(expected, 216, Bytes().u8(0).u8(0).i16(0).i16(0).i32(-1).i32(-1).f64(0.0).i32(0).get());
     EXPECT_EQ(out.bytes(), expected);
 
     // A line takes the record; an object that is neither a line nor a

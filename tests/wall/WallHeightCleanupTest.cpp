@@ -86,7 +86,7 @@ struct HeightFloor : ::testing::Test {
         made->recalculate();
         T* object = made.release();
         if constexpr (std::is_same_v<T, platForm>) {
-            floor->getPlatforms().setAt(floor->getPlatforms().size(), object);
+            floor->addPlatform(object, -1);
         } else {
             floor->getPicture().addObject(object);
         }
@@ -239,10 +239,11 @@ TEST_F(HeightFloor, DefaultBottomAveragesTheWallsAtBothEnds)
 TEST_F(HeightFloor, DefaultTopUnderACeilingPlatform)
 {
     Wall* wall = addWall({0, 0}, {100, 0});
+    // The ceiling of a top-storey room, kept on its own floor.
     auto* ceiling = addOutline<platForm>(-50, -50, 150, 50);
-    ceiling->setCeiling(true);
+    ceiling->setPlatKind(platForm::kTopCeiling);
     ceiling->setElevation(109.125);
-    ceiling->setStructureDepth(static_cast<int16_t>(10.25 * 16));
+    ceiling->setThicknessSteps(static_cast<int16_t>(10.25 * 16));
     wall->addDefaultTopAndBottom();
     const auto tops = segmentsOfKind(*wall, 1);
     ASSERT_FALSE(tops.empty());

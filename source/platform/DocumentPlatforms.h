@@ -1,0 +1,25 @@
+#pragma once
+// The passes of the platform rebuild that work floor by floor.
+#include <map>
+
+class Document;
+class plan;
+class platForm;
+class room;
+
+// Every platform of the floor's list with a negative area (a hole made as a
+// loop of its own) leaves the list and becomes the first hole of the
+// smallest platform of its kind that holds its interior point and is larger
+// by more than a tolerance; a hole that none takes is dropped (reported
+// above 6 square inches).
+void attachPlatformHoles(plan& floor);
+// Every loop of every platform of the document is checked; unusable loops
+// go, an unusable outline with its platform and the wall heights it made.
+// The first validation of a rebuild counts.
+void validatePlatforms(Document& document, bool first);
+// Every wall height segment that the platform made is taken off its wall.
+void detachPlatformWallHeights(Document& document, const platForm& platform);
+// The floor heights (model units, relative to the floor) that keep the
+// floor-1 rooms of the garage, deck, porch, slab and monolithic-slab kinds
+// apart from the other rooms while their platforms are made.
+void separateGarages(plan& floor, std::map<const room*, double>& heights);

@@ -1,0 +1,65 @@
+// The slots of a floor's platforms: only outlines stand in the list; their
+// holes follow them through their chains.
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "platform/platForm.h"
+
+namespace {
+
+constexpr const char* kPlanPlatformsSource = "PlanPlatforms";
+
+} // namespace
+
+int32_t plan::addPlatform(platForm* platform, int32_t index)
+{
+    if (platform == nullptr || !platform->isNotContained()) {
+        getMessagingSystem().assertionFailed(kPlanPlatformsSource, __LINE__, -1,
+                                             "plat != NULL && plat->isNotContained()");
+        return -1;
+    }
+    int32_t slot = -1;
+    if (index >= 0) {
+        mPlatforms.setAt(index, platform);
+        platform->setPictureIndex(index);
+        slot = index;
+    } else if (platform->getListIndex() == -1) {
+        slot = mPlatforms.getFirstFree();
+        mPlatforms.setAt(slot, platform);
+        platform->setPictureIndex(slot);
+    }
+    if (slot >= 0) {
+        platform->attachToPlan(this);
+    }
+    return slot;
+}
+
+int32_t plan::removePlatform(platForm* platform)
+{
+    if (platform == nullptr) {
+        return -1;
+    }
+    if (!platform->isNotContained()) {
+        getMessagingSystem().assertionFailed(kPlanPlatformsSource, __LINE__, -1, "plat->isNotContained()");
+    }
+    const int32_t index = platform->getListIndex();
+    if (index < 0 || index >= mPlatforms.size() || mPlatforms.getAt(index) != platform) {
+        return -1;
+    }
+    mPlatforms.setAt(index, nullptr);
+    platform->setPictureIndex(-1);
+    if (platform->getPlatformPlan() != this) {
+        getMessagingSystem().assertionFailed(kPlanPlatformsSource, __LINE__, -1, "plat->getPlatformPlan() == this");
+    }
+    platform->joinPlan(nullptr);
+    return index;
+}
+
+void plan::adoptReadPlatforms()
+{
+    for (int32_t i = 0; i < mPlatforms.size(); ++i) {
+        if (platForm* platform = mPlatforms.getAt(i)) {
+            platform->setPictureIndex(i);
+            platform->attachToPlan(this);
+        }
+    }
+}

@@ -1,0 +1,304 @@
+#include "platform/PlatformFromRoom.h"
+
+#include <cmath>
+#include <typeinfo>
+#include <memory>
+#include <vector>
+
+#include "cad/Line.h"
+#include "cad/polyLineValidate.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "platform/platEd.h"
+#include "platform/platForm.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+constexpr const char* kPlatformFromRoomSource = "PlatformFromRoom";
+
+// Room parameter flags that the platforms read.
+constexpr uint32_t kRoomNoFloorFaces = 0x01;
+constexpr uint32_t kRoomNoCeilingPlatform = 0x02;
+constexpr uint32_t kRoomCeilingShared = 0x04;
+constexpr uint32_t kRoomFlag20 = 0x20;
+constexpr uint32_t kRoomFlag100 = 0x100;
+constexpr uint32_t kRoomMonolithicSlab = 0x200;
+// Material category of floor structures.
+constexpr int32_t kFloorStructureCategory = 7;
+// A thickness the room and its floor leave unset: 12 inches.
+constexpr int16_t kDefaultStructureSteps = 192;
+// The line flag of an edge drawn without a border (a connecting edge).
+constexpr uint8_t kNoBorderFlag = 0x20;
+
+uint32_t roomFlags(const room& r)
+{
+    const roomParam* par = r.getRoomPar();
+    return par != nullptr ? par->getFlags() : 0u;
+}
+
+// The room's value, else the floor defaults', else the built-in default.
+int16_t resolved(int16_t own, int16_t floorDefault)
+{
+    if (own != roomParam::kUnset16) {
+        return own;
+    }
+    return floorDefault != roomParam::kUnset16 ? floorDefault : roomParam::kUnset16;
+}
+
+// The signed distance of p from the infinite line of the segment (positive
+// on its right).
+double signedDistance(const pvector& line, const Location2& p)
+{
+    const Vector2& v = line.getVector();
+    const Location2& s = line.getStart();
+    return (p.x - s.x) * v.dy - (p.y - s.y) * v.dx;
+}
+
+// The face of a room side's wall towards the room: the stretch of the
+// wall's centre line moved by half the wall to the left of the room's walk
+// (rooms lie on the left of their loops); none for an incomplete link.
+pvector roomSideFace(const RoomWallSide& side)
+{
+    if (side.wall == nullptr || side.startVertex == nullptr || side.endVertex == nullptr) {
+        return pvector(Location2(0, 0), Vector2(1.0, 0.0, 0.0));
+    }
+    const Location2 p0 = side.startVertex->getLocation();
+    const Location2 p1 = side.endVertex->getLocation();
+    const Vector2 along(p0, p1);
+    if (!(along.length > 0.0)) {
+        return pvector(p0, Vector2(1.0, 0.0, 0.0));
+    }
+    const double half = side.wall->getThickness() / 2.0;
+    const Vector2 shift(-along.dy * half, along.dx * half, 1.0);
+    return pvector(Location2(p0.x + shift.dx, p0.y + shift.dy), Location2(p1.x + shift.dx, p1.y + shift.dy));
+}
+
+} // namespace
+
+int16_t roomPlatformThickness(const room& r, const plan& floor, int32_t kind)
+{
+    const roomParam* own = r.getRoomPar();
+    const roomParam* defaults = floor.getRoomParam();
+    const auto value = [&](int16_t (roomParam::*get)() const) {
+        return resolved(own != nullptr ? (own->*get)() : roomParam::kUnset16,
+                        defaults != nullptr ? (defaults->*get)() : roomParam::kUnset16);
+    };
+    if (kind == 1) {
+        if ((roomFlags(r) & (kRoomNoCeilingPlatform | kRoomCeilingShared)) != 0) {
+            return 0;
+        }
+        const int16_t b = value(&roomParam::getCeilingPlatformThickness);
+        return b == roomParam::kUnset16 ? kDefaultStructureSteps : b;
+    }
+    int16_t b = value(&roomParam::getFloorStructureThickness);
+    int16_t c = value(&roomParam::getSubfloorThickness);
+    if (b == roomParam::kUnset16) {
+        b = kDefaultStructureSteps;
+    }
+    if (c == roomParam::kUnset16) {
+        c = 0;
+    }
+    return kind > 2 ? c : int16_t(b + c);
+}
+
+int32_t joinPlatformEdges(platForm& platform, Line* previous, Line* next)
+{
+    if (previous == nullptr || next == nullptr) {
+        getMessagingSystem().assertionFailed(kPlatformFromRoomSource, __LINE__, -1, "pltPrev != NULL && plt != NULL");
+        return 0;
+    }
+    const bool straight = typeid(*previous) == typeid(Line) && typeid(*next) == typeid(Line);
+    bool parallel = false;
+    if (previous->getEndPoint(ENDV).distanceTo(next->getStart()) > 0.0001) {
+        const Location2 meet = previous->getPvector().intersect(next->getPvector(), parallel, 0.0001);
+        if (!parallel) {
+            if (!straight) {
+                return 0;
+            }
+            previous->setEndPoint(ENDV, meet);
+            next->setEndPoint(STARTV, meet);
+        }
+    } else {
+        const Vector2 a = previous->getDirection(STARTV);
+        const Vector2 b = next->getDirection(STARTV);
+        parallel = std::fabs(a.dx * b.dy - a.dy * b.dx) <= 0.0001;
+    }
+    const Location2 nextStart = next->getStart();
+    if (std::fabs(signedDistance(previous->getPvector(), nextStart)) > 0.1 * gRoundUnitsPerInch) {
+        // A step between the two: a connecting edge from previous's end.
+        Line* bridge = platForm::makeEdge(false);
+        bridge->setPvector(pvector(previous->getEndPoint(ENDV), nextStart));
+        bridge->setFlags(uint8_t(bridge->getFlags() | kNoBorderFlag));
+        if (const platEd* record = platEd::of(*next)) {
+            platEd::of(*bridge)->edgeFlags = record->edgeFlags;
+        }
+        platform.insertEdge(bridge, next->getListIndex());
+        return 0;
+    }
+    const Vector2 a = previous->getDirection(STARTV);
+    const Vector2 b = next->getDirection(STARTV);
+    if (!straight || !parallel || a.dx * b.dx + a.dy * b.dy <= 0.0) {
+        return 0;
+    }
+    // Both straight and on one line: the longer covers the shorter.
+    const bool keepPrevious = previous->getLength() >= next->getLength();
+    Line* kept = keepPrevious ? previous : next;
+    Line* gone = keepPrevious ? next : previous;
+    const pvector line = kept->getPvector();
+    const Location2 from = line.projectPoint(previous->getStart());
+    const Location2 to = line.projectPoint(next->getEndPoint(ENDV));
+    kept->setPvector(pvector(from, to));
+    platform.deleteEdge(gone);
+    return keepPrevious ? 1 : 0;
+}
+
+platForm* makePlatformFromRoom(room& r, int32_t kind, const double* floorHeight)
+{
+    plan* floor = r.getFloorPlanPtr();
+    if (floor == nullptr) {
+        return nullptr;
+    }
+    auto platform = std::make_unique<platForm>();
+    platform->setFloorNo(floor->getFloorNumber());
+    if (platform->getFloorNo() == -1) {
+        getMessagingSystem().assertionFailed(kPlatformFromRoomSource, __LINE__, -1, "platS->floorNo != -1");
+    }
+    platform->setPlatKind(kind);
+    const room* source = floor->getRooms().getAt(r.getSequence());
+    const uint32_t flags = roomFlags(r);
+    const double unit = gFineIncrement;
+    double height = 0.0; // model units, relative to the floor's base
+    double reference = 0.0;
+    if (kind == platForm::kCeilingBelow || kind == platForm::kTopCeiling) {
+        platform->setThicknessSteps(roomPlatformThickness(r, *floor, 1));
+        if (platform->getFloorNo() < 0) {
+            getMessagingSystem().assertionFailed(kPlatformFromRoomSource, __LINE__, -1, "platS->floorNo >= 0");
+        }
+        if (kind == platForm::kCeilingBelow) {
+            platform->setFloorNo(int16_t(platform->getFloorNo() + 1));
+        }
+        height = getRoomCeilingHeight(&r, floor, 0);
+        if ((flags & kRoomCeilingShared) != 0) {
+            const bool shared = source == nullptr || (roomFlags(*source) & kRoomCeilingShared) != 0;
+            platform->setPlatFlags(shared ? platForm::kNoFacesShared : platForm::kNoFaces);
+            reference = height;
+        } else if ((flags & kRoomNoCeilingPlatform) != 0) {
+            platform->setPlatFlags(platForm::kNoFaces);
+            reference = height;
+        } else {
+            reference = height + platform->getThicknessSteps() * unit;
+        }
+    } else {
+        Document* document = floor->getDocument();
+        const int32_t floors = document != nullptr ? document->getFloorCount() : 0;
+        if (platform->getFloorNo() > 0) {
+            if (platform->getFloorNo() < 1 || platform->getFloorNo() > floors) {
+                getMessagingSystem().assertionFailed(
+                    kPlatformFromRoomSource, __LINE__, -1,
+                    "platS->floorNo >= 1 && platS->floorNo <= rP->getBasePlanPtrAs<plan>()->getDoc().getNumFloors()");
+            }
+            platform->setMaterialNo(r.getMaterialNumber(kFloorStructureCategory));
+        }
+        platform->setThicknessSteps(roomPlatformThickness(r, *floor, 2));
+        platform->setFloorType((flags & kRoomMonolithicSlab) != 0 ? platForm::kSlabFloorType : int16_t(32766));
+        platform->setRoomNo(r.getSequence());
+        platform->setRoomNo2(-1);
+        height = floorHeight != nullptr ? *floorHeight : getRoomFloorHeight(&r, floor, false);
+        if ((flags & kRoomNoFloorFaces) != 0) {
+            uint32_t platFlags = platForm::kNoFaces;
+            if ((flags & kRoomFlag20) != 0 && (flags & kRoomFlag100) != 0) {
+                platFlags |= platForm::kNoFacesBoth;
+            }
+            platform->setPlatFlags(platFlags);
+        } else if (source != nullptr && source->getRoomType() == RoomType::kDeck) {
+            platform->setPlatFlags(platForm::kDeck);
+        } else if ((flags & kRoomMonolithicSlab) != 0) {
+            platform->setPlatFlags(platForm::kMonolithicSlab);
+        }
+        reference = height;
+    }
+    // Elevations are measured where the floors' own elevations are, so that
+    // the platforms of neighbouring floors compare.
+    platform->setElevation(reference + floor->getFloorElevation());
+    if (platform->hasPlatFlag(platForm::kNoFaces | platForm::kNoFacesShared) && (flags & kRoomNoFloorFaces) != 0 &&
+        (flags & kRoomFlag20) != 0) {
+        platform->setThicknessSteps(0);
+    }
+    platform->setInteriorPoint(r.getLabelPoint());
+
+    // The outline, side by side along the room's walls.
+    const bool floorKind = kind == platForm::kFloor;
+    Line* current = nullptr;
+    for (const auto& side : r.getWallSides()) {
+        const pvector line = roomSideFace(*side);
+        if (line.getLength() <= 0.0) {
+            continue;
+        }
+        Line* edge = platForm::makeEdge(false);
+        edge->setPvector(line);
+        platEd* record = platEd::of(*edge);
+        if (side->wall != nullptr) {
+            record->wallNo = floor->getWalls().indexOf(side->wall);
+        }
+        if (floorKind) {
+            record->edgeFlags = uint8_t(record->edgeFlags | platEd::kFloorEdge);
+        }
+        platform->appendEdge(edge);
+        if (current != nullptr && joinPlatformEdges(*platform, current, edge) == 1) {
+            edge = current;
+        }
+        current = edge;
+        if (floorKind && side->wall != nullptr && side->wall->isRetainingWall()) {
+            platform->setPlatFlags(platform->getPlatFlags() | platForm::kRetaining);
+        }
+    }
+    if (platform->numEdges() >= 2) {
+        Line* last = platform->getLastLine();
+        Line* first = platform->getFirstLine();
+        if (last != first) {
+            joinPlatformEdges(*platform, last, first);
+        }
+    }
+    platform->recalculate();
+    if (platform->numEdges() == 0) {
+        return nullptr;
+    }
+    // Outlines run with their inside on the right of their edges.
+    if (platform->getArea() < 0.0) {
+        platform->reverse();
+        platform->recalculate();
+    }
+    platform->removeShortEdges(0.2 * gRoundUnitsPerInch, 0.0, 3.0 * gRoundUnitsPerInch, true);
+    // Only the first simple piece of an outline that crosses itself stays.
+    std::vector<polyLine*> pieces{platform.release()};
+    resolveSelfIntersections(pieces, 0, false, false);
+    std::unique_ptr<platForm> piece;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i == 0) {
+            piece.reset(dynamic_cast<platForm*>(pieces[0]));
+            if (piece == nullptr) {
+                getMessagingSystem().assertionFailed(kPlatformFromRoomSource, __LINE__, -1, "platS != NULL");
+                delete pieces[0];
+            }
+        } else {
+            delete pieces[i];
+        }
+    }
+    if (piece == nullptr) {
+        return nullptr;
+    }
+    piece->removeRedundantEdges(0.1 * gRoundUnitsPerInch, 0.0001, 0.0);
+    piece->attachAllEdges(false);
+    if (piece->numEdges() == 0) {
+        return nullptr;
+    }
+    piece->recalculate();
+    return piece.release();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Making a platform from a room: its outline edge by edge along the room's
+// wall sides, each edge with its edge record, its elevation, thickness and
+// flags from the room's heights and parameters.
+#include <cstdint>
+
+class Line;
+class plan;
+class platForm;
+class room;
+
+// The room's floor platform (kind 2), the ceiling of the room kept on the
+// floor above (kind 1) or the ceiling of a top-storey room (kind 3); null
+// when the outline degenerates. The caller owns the platform, which is in no
+// list. floorHeight, when given, stands for the room's floor height
+// (relative to its floor, model units) while the rebuild keeps rooms apart.
+platForm* makePlatformFromRoom(room& r, int32_t kind, const double* floorHeight = nullptr);
+
+// Makes two consecutive edges of the platform meet: 1 when next was merged
+// into previous (and deleted), else 0; a connecting edge goes in between
+// when next starts more than 0.1 in off previous's line.
+int32_t joinPlatformEdges(platForm& platform, Line* previous, Line* next);
+
+// The thickness (sixteenths) of a room's ceiling platform (kind 1), floor
+// platform (kind 2: structure and subfloor) or subfloor (kind 3), the floor's
+// defaults standing for values the room leaves unset.
+int16_t roomPlatformThickness(const room& r, const plan& floor, int32_t kind);

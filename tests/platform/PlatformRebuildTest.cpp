@@ -1,0 +1,363 @@
+// Platforms made from rooms: a room's floor and ceiling platforms along its
+// walls, the joins of its sides, and the document rebuild that makes every
+// floor's platforms, attaches holes and keeps rooms of different kinds apart.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "platform/DocumentPlatforms.h"
+#include "platform/PlatformFromRoom.h"
+#include "platform/platEd.h"
+#include "platform/platForm.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+// Floors on which walls 6 thick are drawn as the wall tool leaves them:
+// walls that meet share their vertex, and the last wall of a loop updates,
+// which finds the rooms.
+struct Floors {
+    Document document;
+    std::vector<std::pair<Location2, WallVertexPtr>> vertices;
+
+    explicit Floors(std::vector<int> numbers)
+    {
+        UnitSystemGuard units(false);
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        for (int n : numbers) {
+            document.setFloorPlan(n, std::make_unique<plan>(&document));
+        }
+    }
+    plan& floor(int n) { return *document.getFloorPlan(n); }
+
+    Wall* wall(plan& on, Location2 a, Location2 b, bool update)
+    {
+        auto vertexAt = [this](Location2 p) {
+            for (auto& [where, vertex] : vertices) {
+                if (where == p) {
+                    return vertex;
+                }
+            }
+            vertices.emplace_back(p, std::make_shared<WallVertex>(p));
+            return vertices.back().second;
+        };
+        auto* made = new Wall;
+        made->setReferenceLine(pvector(a, b));
+        made->setThickness(6.0);
+        made->getVertices() = {vertexAt(a), vertexAt(b)};
+        for (const WallVertexPtr& vertex : made->getVertices()) {
+            vertex->addWall(made, false);
+        }
+        made->moveToPlan(&on, nullptr);
+        if (update) {
+            made->update();
+        }
+        return made;
+    }
+    // A closed loop of walls on a floor.
+    std::vector<Wall*> loop(int n, const std::vector<Location2>& corners)
+    {
+        vertices.clear();
+        std::vector<Wall*> made;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            made.push_back(wall(floor(n), corners[i], corners[(i + 1) % corners.size()], i + 1 == corners.size()));
+        }
+        return made;
+    }
+    room* insideRoom(int n)
+    {
+        SparsePtrArray<room*>& rooms = floor(n).getRooms();
+        for (int32_t i = 0; i < rooms.size(); ++i) {
+            if (room* r = rooms.getAt(i); r != nullptr && r->getRoomType() != RoomType::kExterior &&
+                                          r->getSignedArea() > 0.0) {
+                return r;
+            }
+        }
+        return nullptr;
+    }
+    std::vector<platForm*> platforms(int n, int32_t kind)
+    {
+        std::vector<platForm*> found;
+        auto all = floor(n).getPlatforms().objects();
+        while (platForm* p = all.next()) {
+            if (p->getPlatKind() == kind) {
+                found.push_back(p);
+            }
+        }
+        return found;
+    }
+};
+
+// A 12 x 16 ft room on floor 1 (centre lines), walls 6 in thick.
+const std::vector<Location2> kRoomCorners = {{0, 0}, {192, 0}, {192, 144}, {0, 144}};
+
+TEST(PlatformFromRoom, AOneStoreyHouseGetsAFloorAlongItsWallsAndATopStoreyCeiling)
+{
+    UnitSystemGuard units(false);
+    Floors floors({0, 1});
+    const std::vector<Wall*> walls = floors.loop(1, kRoomCorners);
+    room* inside = floors.insideRoom(1);
+    ASSERT_NE(inside, nullptr);
+    floors.document.makeAllPlats();
+
+    EXPECT_TRUE(floors.platforms(1, platForm::kCeilingBelow).empty());
+    const std::vector<platForm*> floorsMade = floors.platforms(1, platForm::kFloor);
+    ASSERT_EQ(floorsMade.size(), 1u);
+    const platForm& floorPlatform = *floorsMade[0];
+    EXPECT_EQ(floorPlatform.getElevation(), getRoomFloorHeight(inside, &floors.floor(1), true));
+    EXPECT_EQ(floorPlatform.getFloorNo(), 1);
+    EXPECT_EQ(floorPlatform.getRoomNo(), inside->getSequence());
+    EXPECT_EQ(floorPlatform.getInteriorPoint(), inside->getLabelPoint());
+    EXPECT_EQ(floorPlatform.getPlatformPlan(), &floors.floor(1));
+    // Along the inner wall faces: 186 x 138.
+    EXPECT_DOUBLE_EQ(std::abs(floorPlatform.getArea()), 186.0 * 138.0);
+    ASSERT_EQ(floorPlatform.numEdges(), 4);
+    std::vector<bool> named(walls.size(), false);
+    for (const Line* edge : floorPlatform.getEdges()) {
+        const platEd* record = platEd::of(*edge);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->edgeFlags & platEd::kFloorEdge, platEd::kFloorEdge);
+        const Wall* wall = floors.floor(1).getWalls().getAt(record->wallNo);
+        ASSERT_NE(wall, nullptr);
+        named[size_t(record->wallNo)] = true;
+        // The edge runs along its wall, 3 in off its centre line.
+        const pvector& line = wall->getReferenceLine();
+        const Location2 mid = edge->getPosition();
+        EXPECT_NEAR(std::abs((mid.x - line.getStart().x) * line.getVector().dy -
+                             (mid.y - line.getStart().y) * line.getVector().dx),
+                    3.0, 1e-9);
+    }
+    EXPECT_EQ(std::count(named.begin(), named.end(), true), 4);
+
+    const std::vector<platForm*> ceilings = floors.platforms(1, platForm::kTopCeiling);
+    ASSERT_EQ(ceilings.size(), 1u);
+    EXPECT_EQ(ceilings[0]->getUnderside(), getRoomCeilingHeight(inside, &floors.floor(1), 1));
+    EXPECT_GT(ceilings[0]->getThicknessSteps(), 0);
+    EXPECT_EQ(ceilings[0]->getPlatFlags(), 0u);
+
+    // A second rebuild gives the same platforms again, not more.
+    floors.document.makeAllPlats();
+    EXPECT_EQ(floors.floor(1).getPlatforms().countObjects(), 2);
+}
+
+TEST(PlatformFromRoom, AFloorsPlatformsAreKeptThroughSavingAndReopening)
+{
+    UnitSystemGuard units(false);
+    Floors floors({0, 1});
+    floors.loop(1, kRoomCorners);
+    floors.document.makeAllPlats();
+    plan& source = floors.floor(1);
+    ASSERT_EQ(source.getPlatforms().countObjects(), 2);
+    memoryBufferIOStream out;
+    source.write(out);
+    plan copy(&floors.document);
+    memoryBufferIOStream in(out.bytes());
+    in.setDocument(&floors.document);
+    copy.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    ASSERT_EQ(copy.getPlatforms().countObjects(), 2);
+    for (int32_t i = 0; i < copy.getPlatforms().size(); ++i) {
+        const platForm* original = source.getPlatforms().getAt(i);
+        const platForm* back = copy.getPlatforms().getAt(i);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->getPlatformPlan(), &copy);
+        EXPECT_EQ(back->getListIndex(), i);
+        EXPECT_EQ(back->getPlatKind(), original->getPlatKind());
+        EXPECT_EQ(back->getElevation(), original->getElevation());
+        EXPECT_EQ(back->getThicknessSteps(), original->getThicknessSteps());
+        ASSERT_EQ(back->numEdges(), original->numEdges());
+        for (int32_t e = 0; e < back->numEdges(); ++e) {
+            EXPECT_EQ(platEd::of(back->getLine(e))->wallNo, platEd::of(original->getLine(e))->wallNo);
+            EXPECT_EQ(back->getLine(e).getStart(), original->getLine(e).getStart());
+        }
+    }
+}
+
+TEST(PlatformFromRoom, RoomParametersAndDecksSetTheFlags)
+{
+    UnitSystemGuard units(false);
+    Floors floors({1});
+    floors.loop(1, kRoomCorners);
+    room* inside = floors.insideRoom(1);
+    ASSERT_NE(inside, nullptr);
+    // No ceiling platform: a ceiling without faces or thickness.
+    inside->getRoomPar()->setFlags(0x02);
+    std::unique_ptr<platForm> ceiling(makePlatformFromRoom(*inside, platForm::kTopCeiling));
+    ASSERT_NE(ceiling, nullptr);
+    EXPECT_EQ(ceiling->getPlatFlags(), platForm::kNoFaces);
+    EXPECT_EQ(ceiling->getThicknessSteps(), 0);
+    EXPECT_EQ(ceiling->getElevation(), getRoomCeilingHeight(inside, &floors.floor(1), 1));
+    // A deck.
+    inside->getRoomPar()->setFlags(0);
+    inside->setRoomType(RoomType::kDeck);
+    std::unique_ptr<platForm> deck(makePlatformFromRoom(*inside, platForm::kFloor));
+    ASSERT_NE(deck, nullptr);
+    EXPECT_EQ(deck->getPlatFlags(), platForm::kDeck);
+    for (const Line* edge : deck->getEdges()) {
+        EXPECT_EQ(platEd::of(*edge)->edgeFlags, platEd::kFloorEdge);
+    }
+    // A monolithic slab, and a floor without faces.
+    inside->setRoomType(RoomType::kUnspecified);
+    inside->getRoomPar()->setFlags(0x200);
+    std::unique_ptr<platForm> slab(makePlatformFromRoom(*inside, platForm::kFloor));
+    EXPECT_EQ(slab->getPlatFlags(), platForm::kMonolithicSlab);
+    EXPECT_EQ(slab->getFloorType(), platForm::kSlabFloorType);
+    inside->getRoomPar()->setFlags(0x01 | 0x20 | 0x100);
+    std::unique_ptr<platForm> open(makePlatformFromRoom(*inside, platForm::kFloor));
+    EXPECT_EQ(open->getPlatFlags(), platForm::kNoFaces | platForm::kNoFacesBoth);
+    EXPECT_EQ(open->getThicknessSteps(), 0);
+}
+
+TEST(PlatformFromRoom, SidesThatMeetAreJoinedMergedOrBridged)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double offset;
+        int32_t merged;
+        int32_t edges;
+    };
+    // A side that ends 0.05 in off the next side's line is merged into it;
+    // at 0.2 in a connecting edge goes in.
+    for (const Case c : {Case{0.0, 1, 1}, Case{0.05, 1, 1}, Case{0.2, 0, 3}}) {
+        SCOPED_TRACE(c.offset);
+        platForm platform;
+        Line* first = platForm::makeEdge(false);
+        first->setPvector(pvector(Location2(0, 0), Location2(100, 0)));
+        Line* second = platForm::makeEdge(false);
+        second->setPvector(pvector(Location2(100, c.offset), Location2(150, c.offset)));
+        platform.appendEdge(first);
+        platform.appendEdge(second);
+        EXPECT_EQ(joinPlatformEdges(platform, first, second), c.merged);
+        EXPECT_EQ(int32_t(platform.getEdges().size()), c.edges);
+        if (c.merged == 1) {
+            EXPECT_NEAR(first->getLength(), 150.0, 1e-9);
+        }
+    }
+    // Two sides at a corner meet at their crossing.
+    platForm corner;
+    Line* a = platForm::makeEdge(false);
+    a->setPvector(pvector(Location2(0, 0), Location2(90, 0)));
+    Line* b = platForm::makeEdge(false);
+    b->setPvector(pvector(Location2(100, 10), Location2(100, 50)));
+    corner.appendEdge(a);
+    corner.appendEdge(b);
+    EXPECT_EQ(joinPlatformEdges(corner, a, b), 0);
+    EXPECT_EQ(a->getEndPoint(ENDV), Location2(100, 0));
+    EXPECT_EQ(b->getStart(), Location2(100, 0));
+    EXPECT_EQ(int32_t(corner.getEdges().size()), 2);
+}
+
+TEST(PlatformRebuild, AFloorMissingBetweenFloorsMakesNothing)
+{
+    UnitSystemGuard units(false);
+    Floors floors({1, 3});
+    floors.loop(1, kRoomCorners);
+    testing_support::ReportWatch watch;
+    floors.document.makeAllPlats();
+    EXPECT_EQ(watch.countCode(272009020), 1);
+    EXPECT_EQ(floors.floor(1).getPlatforms().countObjects(), 0);
+    EXPECT_EQ(floors.floor(3).getPlatforms().countObjects(), 0);
+}
+
+TEST(PlatformRebuild, TwoStoreysCarryTheLowerCeilingsOnTheUpperFloor)
+{
+    UnitSystemGuard units(false);
+    Floors floors({0, 1, 2});
+    floors.loop(1, kRoomCorners);
+    floors.loop(2, kRoomCorners);
+    floors.document.makeAllPlats();
+    EXPECT_EQ(floors.platforms(1, platForm::kFloor).size(), 1u);
+    EXPECT_TRUE(floors.platforms(1, platForm::kTopCeiling).empty());
+    const std::vector<platForm*> lowerCeilings = floors.platforms(2, platForm::kCeilingBelow);
+    ASSERT_EQ(lowerCeilings.size(), 1u);
+    EXPECT_EQ(lowerCeilings[0]->getFloorNo(), 2);
+    EXPECT_EQ(floors.platforms(2, platForm::kFloor).size(), 1u);
+    EXPECT_EQ(floors.platforms(2, platForm::kTopCeiling).size(), 1u);
+    // Floor 2's default floor stands on floor 1's ceiling and 12 in of structure.
+    EXPECT_EQ(floors.floor(2).getRoomParam()->getFloorHeight(),
+              floors.floor(1).getRoomParam()->getCeilingHeight() + 192);
+    // Elevations are the document's: floor 2's floor stands where floor 1's
+    // ceiling platform ends at the top, and the earlier of the two (the
+    // floor) is the platform over floor 1 either way.
+    platForm* upperFloor = floors.platforms(2, platForm::kFloor)[0];
+    EXPECT_EQ(upperFloor->getElevation(), lowerCeilings[0]->getElevation());
+    EXPECT_EQ(findPlatformAt(&floors.floor(1), Location2(96, 72), 1, false, false), upperFloor);
+    EXPECT_EQ(findPlatformAt(&floors.floor(1), Location2(96, 72), 1, true, false), upperFloor);
+    lowerCeilings[0]->setElevation(upperFloor->getElevation() - 1.0);
+    EXPECT_EQ(findPlatformAt(&floors.floor(1), Location2(96, 72), 1, true, false), lowerCeilings[0]);
+}
+
+TEST(PlatformRebuild, AGarageBesideALivingRoomStandsASixteenthLower)
+{
+    UnitSystemGuard units(false);
+    Floors floors({1});
+    floors.loop(1, kRoomCorners);
+    room* garage = floors.insideRoom(1);
+    ASSERT_NE(garage, nullptr);
+    garage->setRoomType(26);
+    std::map<const room*, double> heights;
+    separateGarages(floors.floor(1), heights);
+    ASSERT_EQ(heights.count(garage), 1u);
+    EXPECT_EQ(heights[garage], getRoomFloorHeight(garage, &floors.floor(1), false) - 1.0 / 16.0);
+    floors.document.makeAllPlats();
+    const std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->getElevation(), -1.0 / 16.0);
+    // The room keeps its own height.
+    EXPECT_EQ(getRoomFloorHeight(garage, &floors.floor(1), false), 0.0);
+}
+
+TEST(PlatformRebuild, HolesJoinTheSmallestPlatformAroundThemOrAreDropped)
+{
+    UnitSystemGuard units(false);
+    Floors floors({1});
+    plan& here = floors.floor(1);
+    const auto square = [&here](double x0, double y0, double side, bool hole, int32_t kind) {
+        auto* p = new platForm();
+        p->setFromPoints({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}, false, true);
+        // Outlines run clockwise (positive area), holes the other way.
+        if (!hole) {
+            p->reverse();
+        }
+        p->setPlatKind(kind);
+        p->setInteriorPoint({x0 + side / 2, y0 + side / 2});
+        here.addPlatform(p, -1);
+        return p;
+    };
+    platForm* big = square(0, 0, 100, false, 2);
+    platForm* small = square(10, 10, 40, false, 2);
+    platForm* hole = square(20, 20, 10, true, 2);
+    platForm* otherKind = square(200, 0, 100, false, 3);
+    testing_support::ReportWatch watch(true);
+    // A lone floor hole of 5 square inches goes quietly; one of 9 square
+    // inches, of another kind, is reported.
+    square(500, 500, std::sqrt(5.0), true, 2);
+    square(250, 20, 3.0, true, 2);
+    square(600, 600, 3.0, true, 3);
+    ASSERT_GT(hole->getArea(), -101.0);
+    attachPlatformHoles(here);
+    EXPECT_EQ(hole->getContainer(), small);
+    EXPECT_EQ(small->countHoles(), 1);
+    EXPECT_EQ(big->countHoles(), 0);
+    EXPECT_EQ(otherKind->countHoles(), 0);
+    EXPECT_EQ(here.getPlatforms().countObjects(), 3);
+    EXPECT_EQ(watch.count("314003446"), 1); // the 9 sq in floor hole over the kind-3 platform
+    EXPECT_EQ(watch.count("314003447"), 1);
+}
+
+} // namespace
