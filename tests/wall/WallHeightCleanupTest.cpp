@@ -605,3 +605,24 @@ TEST_F(HeightFloor, IndexedRoofPlanesAnswerAsTheFullScan)
     }
     EXPECT_GT(found, points.size());
 }
+
+TEST_F(HeightFloor, NominalInchTolerancesFollowTheCurrentUnits)
+{
+    // A pending platform top is completed only when it reaches 4 nominal
+    // inches into the wall: 4 in an imperial document, then 10 in a metric
+    // one, read when asked, never kept from an earlier use.
+    auto completes = [&]() {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        WallHeightSegment pending = heightSpan(6, -10, 5, 96, 96);
+        pending.setFlags(WallHeightSegment::kFromPlatformEdge);
+        wall->getHeightSegments() = {pending};
+        wall->fillHeightGapsFromPlatforms();
+        return !segmentsOfKind(*wall, 1).empty();
+    };
+    EXPECT_TRUE(completes()) << "imperial: 5 reaches beyond 4";
+    {
+        UnitSystemGuard metric(true);
+        EXPECT_FALSE(completes()) << "metric: 5 stays short of 10";
+    }
+    EXPECT_TRUE(completes()) << "imperial again";
+}
