@@ -114,7 +114,7 @@ bool Document::updateFloorElevations()
         setDefaultFloorHeight(*first, 0);
         top = defaultFloorHeight(*first) + defaultCeilingHeight(*first);
     }
-    bool missing = first == nullptr;
+    bool missing = false;
     for (int32_t i = 2; i < getFloorCount(); ++i) {
         plan* floor = getFloorPlan(i);
         if (floor == nullptr) {

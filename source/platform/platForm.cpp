@@ -190,6 +190,15 @@ Wall* platForm::getEdgeWall(int32_t edge) const
     return walls != nullptr ? walls->getWalls().getAt(record->wallNo) : nullptr;
 }
 
+plan* platForm::getAdjacentFloorPlan(const Document& document, int32_t side) const
+{
+    const bool below = side == 1;
+    if (mPlatKind == kTopCeiling) {
+        return document.getFloorPlan(below ? mFloorNo : mFloorNo + 1);
+    }
+    return document.getFloorPlan(below ? mFloorNo - 1 : mFloorNo);
+}
+
 bool platForm::getMaxRimHeight(double& height) const
 {
     bool any = false;

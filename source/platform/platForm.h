@@ -125,6 +125,10 @@ public:
     // The wall that forms edge i: on the platform's floor, or the floor
     // below for kind 1 above floor 0; null when there is none.
     Wall* getEdgeWall(int32_t edge) const;
+    // The floor below the platform (side 1) or above it (any other side):
+    // a top-storey ceiling lies over its own floor and under the next, the
+    // others under their own floor and over the one below. Null for none.
+    plan* getAdjacentFloorPlan(const Document& document, int32_t side) const;
     // The largest rim height (model units) over the outline and its holes of
     // the edges that carry a rim; false when none does.
     bool getMaxRimHeight(double& height) const;

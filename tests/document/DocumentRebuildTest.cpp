@@ -24,14 +24,22 @@ std::string rebuildReport(Document& document, uint16_t flags, bool onlyIfNeeded)
 
 // The checkpoints of the report, in order: each line "From a to b ....
 // seconds" names the checkpoint b; the timer's own first and last are left out.
+// The steps of the rebuild's own timer; the passes it runs (the platform
+// rebuild) time their steps in reports of their own.
 std::vector<std::string> stepsIn(const std::string& report)
 {
     std::vector<std::string> steps;
     std::istringstream lines(report);
     std::string line;
+    std::string previous;
+    std::string timer;
     while (std::getline(lines, line)) {
+        if (!line.empty() && line.find_first_not_of('=') == std::string::npos) {
+            timer = previous;
+        }
+        previous = line;
         const size_t to = line.find(" to ");
-        if (line.rfind("From ", 0) != 0 || to == std::string::npos) {
+        if (timer != "BuildRoofFloorsCeilings" || line.rfind("From ", 0) != 0 || to == std::string::npos) {
             continue;
         }
         std::string label = line.substr(to + 4);

@@ -211,6 +211,18 @@ long firstDifferenceBesideIdentities(const std::vector<uint8_t>& a, const std::v
     return a.size() == b.size() ? -1 : static_cast<long>(common);
 }
 
+// The sample documents keep floors 0, 1 and 3: the rebuild after reading
+// notes the missing floor 2 and makes no platforms, and says nothing else.
+bool onlyTheMissingFloorIsNoted(const ReportWatch& watch)
+{
+    for (const MessageRecord& record : watch.added()) {
+        if (record.code != 272009020) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 TEST(PlanFileBytes, ReadAndWrittenAgainGivesTheSameBytes)
@@ -245,7 +257,7 @@ TEST(PlanFileBytes, ReadAndWrittenAgainGivesTheSameBytes)
         const std::vector<uint8_t> second = asFile ? fileBytesOf(copy) : bytesOf(copy);
         EXPECT_EQ(firstDifference(first, second), -1) << (asFile ? "file" : "memory");
     }
-    EXPECT_TRUE(watch.added().empty());
+    EXPECT_TRUE(onlyTheMissingFloorIsNoted(watch));
 }
 
 TEST(PlanFileBytes, StoredCopyReadsAndWritesBackUnchanged)
@@ -268,7 +280,7 @@ TEST(PlanFileBytes, StoredCopyReadsAndWritesBackUnchanged)
     copy.read(in);
     EXPECT_EQ(in.remaining(), 0u);
     EXPECT_EQ(firstDifference(fileBytesOf(copy), bytes), -1);
-    EXPECT_TRUE(watch.added().empty());
+    EXPECT_TRUE(onlyTheMissingFloorIsNoted(watch));
 
     // The program today writes the same file.
     std::unique_ptr<Document> fresh = buildDocument();
@@ -287,7 +299,7 @@ TEST(PlanFileBytes, SampleCopyReadsSilentlyAndSettlesAfterOneRewrite)
     PlanFileDamageFileBytesStream in(bytes);
     copy.read(in);
     EXPECT_EQ(in.remaining(), 0u);
-    EXPECT_TRUE(watch.added().empty()) << watch.added().front().text;
+    EXPECT_TRUE(onlyTheMissingFloorIsNoted(watch)) << watch.added().front().text;
     ASSERT_NE(copy.getGenInfo(), nullptr);
     ASSERT_EQ(copy.getCadPlans().size(), 1u);
     ASSERT_NE(copy.getFloorPlan(1), nullptr);
@@ -312,7 +324,7 @@ TEST(PlanFileBytes, SampleCopyReadsSilentlyAndSettlesAfterOneRewrite)
     again.read(secondIn);
     EXPECT_EQ(secondIn.remaining(), 0u);
     EXPECT_EQ(firstDifference(fileBytesOf(again), second), -1);
-    EXPECT_TRUE(watch.added().empty());
+    EXPECT_TRUE(onlyTheMissingFloorIsNoted(watch));
 }
 
 TEST(PlanFileBytes, PageSetupsOfTheDefaultsAndOfCadPlansComeBackFromTheFile)
@@ -343,7 +355,7 @@ TEST(PlanFileBytes, PageSetupsOfTheDefaultsAndOfCadPlansComeBackFromTheFile)
     PlanFileDamageFileBytesStream in(bytes);
     copy.read(in);
     EXPECT_EQ(in.remaining(), 0u);
-    EXPECT_TRUE(watch.added().empty());
+    EXPECT_TRUE(onlyTheMissingFloorIsNoted(watch));
     const sheetSetup& readDefaults = copy.getGenInfo()->getSheetSetup();
     EXPECT_TRUE(readDefaults.isLandscape());
     EXPECT_EQ(readDefaults.getPaperName(), "Letter");

@@ -403,6 +403,16 @@ TEST(PlanPlatforms, EdgesNameTheirWallsOnTheRightFloor)
     platForm* ceiling = floors.add(2, 0, 0, 10, 10, 1, 0);
     platEd::of(floorPlatform->getLine(0))->wallNo = 0;
     platEd::of(ceiling->getLine(0))->wallNo = 0;
+    // The floors next to them.
+    ceiling->setFloorNo(2);
+    floorPlatform->setFloorNo(1);
+    EXPECT_EQ(floorPlatform->getAdjacentFloorPlan(floors.document, 1), &floors.floor(0));
+    EXPECT_EQ(floorPlatform->getAdjacentFloorPlan(floors.document, 0), &floors.floor(1));
+    EXPECT_EQ(ceiling->getAdjacentFloorPlan(floors.document, 1), &floors.floor(1));
+    ceiling->setPlatKind(platForm::kTopCeiling);
+    EXPECT_EQ(ceiling->getAdjacentFloorPlan(floors.document, 1), &floors.floor(2));
+    EXPECT_EQ(ceiling->getAdjacentFloorPlan(floors.document, 0), nullptr);
+    ceiling->setPlatKind(platForm::kCeilingBelow);
     // No walls stand on these floors: nothing is found, and nothing breaks.
     EXPECT_EQ(floorPlatform->getEdgeWall(0), nullptr);
     EXPECT_EQ(ceiling->getEdgeWall(0), nullptr);

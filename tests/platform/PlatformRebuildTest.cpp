@@ -28,14 +28,14 @@
 
 namespace {
 
-// Floors on which walls 6 thick are drawn as the wall tool leaves them:
+// WalledFloors on which walls 6 thick are drawn as the wall tool leaves them:
 // walls that meet share their vertex, and the last wall of a loop updates,
 // which finds the rooms.
-struct Floors {
+struct WalledFloors {
     Document document;
     std::vector<std::pair<Location2, WallVertexPtr>> vertices;
 
-    explicit Floors(std::vector<int> numbers)
+    explicit WalledFloors(std::vector<int> numbers)
     {
         UnitSystemGuard units(false);
         document.setGenInfo(std::make_unique<genPlanInfo>(&document));
@@ -109,7 +109,7 @@ const std::vector<Location2> kRoomCorners = {{0, 0}, {192, 0}, {192, 144}, {0, 1
 TEST(PlatformFromRoom, AOneStoreyHouseGetsAFloorAlongItsWallsAndATopStoreyCeiling)
 {
     UnitSystemGuard units(false);
-    Floors floors({0, 1});
+    WalledFloors floors({0, 1});
     const std::vector<Wall*> walls = floors.loop(1, kRoomCorners);
     room* inside = floors.insideRoom(1);
     ASSERT_NE(inside, nullptr);
@@ -158,7 +158,7 @@ TEST(PlatformFromRoom, AOneStoreyHouseGetsAFloorAlongItsWallsAndATopStoreyCeilin
 TEST(PlatformFromRoom, AFloorsPlatformsAreKeptThroughSavingAndReopening)
 {
     UnitSystemGuard units(false);
-    Floors floors({0, 1});
+    WalledFloors floors({0, 1});
     floors.loop(1, kRoomCorners);
     floors.document.makeAllPlats();
     plan& source = floors.floor(1);
@@ -191,7 +191,7 @@ TEST(PlatformFromRoom, AFloorsPlatformsAreKeptThroughSavingAndReopening)
 TEST(PlatformFromRoom, RoomParametersAndDecksSetTheFlags)
 {
     UnitSystemGuard units(false);
-    Floors floors({1});
+    WalledFloors floors({1});
     floors.loop(1, kRoomCorners);
     room* inside = floors.insideRoom(1);
     ASSERT_NE(inside, nullptr);
@@ -265,7 +265,7 @@ TEST(PlatformFromRoom, SidesThatMeetAreJoinedMergedOrBridged)
 TEST(PlatformRebuild, AFloorMissingBetweenFloorsMakesNothing)
 {
     UnitSystemGuard units(false);
-    Floors floors({1, 3});
+    WalledFloors floors({1, 3});
     floors.loop(1, kRoomCorners);
     testing_support::ReportWatch watch;
     floors.document.makeAllPlats();
@@ -277,7 +277,7 @@ TEST(PlatformRebuild, AFloorMissingBetweenFloorsMakesNothing)
 TEST(PlatformRebuild, TwoStoreysCarryTheLowerCeilingsOnTheUpperFloor)
 {
     UnitSystemGuard units(false);
-    Floors floors({0, 1, 2});
+    WalledFloors floors({0, 1, 2});
     floors.loop(1, kRoomCorners);
     floors.loop(2, kRoomCorners);
     floors.document.makeAllPlats();
@@ -305,7 +305,7 @@ TEST(PlatformRebuild, TwoStoreysCarryTheLowerCeilingsOnTheUpperFloor)
 TEST(PlatformRebuild, AGarageBesideALivingRoomStandsASixteenthLower)
 {
     UnitSystemGuard units(false);
-    Floors floors({1});
+    WalledFloors floors({1});
     floors.loop(1, kRoomCorners);
     room* garage = floors.insideRoom(1);
     ASSERT_NE(garage, nullptr);
@@ -325,7 +325,7 @@ TEST(PlatformRebuild, AGarageBesideALivingRoomStandsASixteenthLower)
 TEST(PlatformRebuild, HolesJoinTheSmallestPlatformAroundThemOrAreDropped)
 {
     UnitSystemGuard units(false);
-    Floors floors({1});
+    WalledFloors floors({1});
     plan& here = floors.floor(1);
     const auto square = [&here](double x0, double y0, double side, bool hole, int32_t kind) {
         auto* p = new platForm();
