@@ -18,6 +18,7 @@
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
 
 namespace {
@@ -425,6 +426,23 @@ void Document::makeAllPlats()
 
     validatePlatforms(*this, true);
     timer.mark("splitPlats");
+
+    // The wall heights settle against the platforms: first those of the
+    // attic floors, then those of every floor, whose tops then rise to the
+    // roof planes running along them. Each step's own timer reports the
+    // step when it has finished.
+    {
+        SelfLoggingDebugTimer step("makeAttic");
+        computeWallHeights(*this, kWallHeightsAtticOnly, nullptr);
+    }
+    {
+        SelfLoggingDebugTimer step("computeWallHeights");
+        computeWallHeights(*this, 0, nullptr);
+    }
+    {
+        SelfLoggingDebugTimer step("raiseTopsToParallelRoofs");
+        raiseTopsToParallelRoofs(*this, nullptr);
+    }
 }
 
 void Document::prepareRoofPlatforms()

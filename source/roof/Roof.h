@@ -71,6 +71,17 @@ public:
     bool isListed() const { return mListed; }
     void setListed(bool on) { mListed = on; }
 
+    // --- The plane's surface --------------------------------------------------------
+    // Flag bits that keep a plane from standing over walls and platforms.
+    static constexpr uint32_t kNotAbove = 0x1 | (1u << 14) | (1u << 15);
+    // The plane rises from its baseline (the outline's first edge), which
+    // stands at the plane's elevation, at its pitch. The height of a surface
+    // layer of the plane over a point (any surface index); the surface is
+    // one sheet, so every layer answers the same.
+    double getSurfaceHeightAt(const Location2& point, int32_t layer, int32_t surface) const;
+    // The rise per unit run at the point; 0 for a flat plane.
+    double getSlopeAt(const Location2& point, int32_t layer) const;
+
 private:
     double mPitch = 0.0;
     double mEdgeLengths[2] = {0.0, 0.0};

@@ -1223,19 +1223,34 @@ double Wall::sideSurfaceArea(int16_t, int32_t, double from, double to) const
     return std::fabs(to - from) * std::max(top - (failed ? 0.0 : base), 0.0);
 }
 
-double Wall::getHeightAt(const Location2& point, int32_t kind, int32_t, bool& failed) const
+double Wall::getHeightAt(const Location2& point, int32_t kind, int32_t side, bool& failed) const
 {
-    const double length = getLength();
-    for (const WallHeightSegment& segment : mHeightSegments) {
-        if (segment.getKind() != kind) {
-            continue;
+    int code = 0;
+    int32_t index = -1;
+    return getHeightAt(point, kind, side, failed, 0.0, code, index);
+}
+
+double Wall::getHeightAt(const Location2& point, int32_t kind, int32_t side, bool& failed, double extra, int& code,
+                         int32_t& index) const
+{
+    code = kHeightNone;
+    index = -1;
+    if (kind != WallHeightSegment::kRoomHeight) {
+        const double height = findSegmentHeight(mHeightSegments, getDistanceAlong(point), kind, side, extra, code, index);
+        if (code != kHeightNone) {
+            failed = false;
+            return height;
         }
-        if (!(length > 0.0)) {
-            break;
-        }
-        const double t = std::clamp(getDistanceAlong(point) / length, 0.0, 1.0);
-        return segment.getHeight(0) + (segment.getHeight(1) - segment.getHeight(0)) * t;
     }
+    // No segment of the kind: the room heights of the plan stand in (the
+    // room height functions answer model units).
     failed = true;
-    return 0.0;
+    const plan* floor = getFloor();
+    if (floor == nullptr) {
+        return 0.0;
+    }
+    if (kind == WallHeightSegment::kBase) {
+        return getRoomFloorHeight(nullptr, floor, true);
+    }
+    return getRoomCeilingHeight(nullptr, floor, 1);
 }

@@ -29,6 +29,7 @@
 #include "wall/WallVertex.h"
 #include "wall/Wallcovering.h"
 
+class Document;
 class Geom_Surface;
 namespace opencascade {
 template <class T>
@@ -240,12 +241,57 @@ public:
     bool isCurved() const override;
 
     // --- Height profile -------------------------------------------------------------
-    // The wall's height of a kind at a point (model units): the first height
-    // segment of that kind, taken between its start and end heights at the
-    // point's place along the wall; the surface is not told apart yet.
-    // Without such a segment, or on a wall without length, failed is set and
-    // the answer is 0.
-    double getHeightAt(const Location2& point, int32_t kind, int32_t surface, bool& failed) const;
+    // The wall's height of a kind at a point (model units) from its height
+    // segments (findSegmentHeight): side 0 or 1 that face, 2 or more the
+    // lower face. Without a segment of the kind, and for the room kind 4,
+    // failed is set and the answer is the plan's room floor (kind 2) or
+    // ceiling height with the floor's base; 0 on a wall outside a plan.
+    double getHeightAt(const Location2& point, int32_t kind, int32_t side, bool& failed) const;
+    // The same with an extra offset along the line, the lookup's result
+    // code and the index of the segment used.
+    double getHeightAt(const Location2& point, int32_t kind, int32_t side, bool& failed, double extra, int& code,
+                       int32_t& index) const;
+    // --- Settling the height segments ------------------------------------------------
+    // The last layer index of the main part (its layer count less 2, never
+    // below 0).
+    int16_t getLastHeightLayer() const;
+    // Adds a segment through insertHeightSegment with its layers clamped: a
+    // last layer above 9 (or below 0) becomes the last layer index.
+    void addHeightSegment(const WallHeightSegment& segment, int32_t stepCount = 0, bool invertFirst = false,
+                          bool compareFlag = false);
+    void removeEmptyHeightSegments();
+    // Stretches each layer's first and last top and bottom to the wall's
+    // ends (-t/2 and L + t/2); join also closes the gaps between them.
+    void trimHeightSegmentsToWall(bool join);
+    // Pending platform tops and bottoms become tops and bottoms where no
+    // other segment of that kind covers the wall.
+    void fillHeightGapsFromPlatforms();
+    // A wall without a top (or bottom) gets one on each side from the
+    // platform or room heights, or from the walls joined at its ends.
+    void addDefaultTopAndBottom();
+    // The heights of a newly drawn wall: its default top and bottom; nothing
+    // off a floor or on a floor without room defaults.
+    void setDefaultHeights();
+    // Whether a top or bottom segment of the kind (0 both) lies on the wrong
+    // side of the other kind's line at 0.5, 0.1 or 0.9 of its stretch.
+    bool checkTopBottomOrder(int32_t kind) const;
+    // --- Steps of the wall-height pass ------------------------------------------------
+    // Removes a short segment at a wall end that steps away from its
+    // neighbour where the wall joined there does not carry the step; the
+    // index then moves back one. True when removed.
+    bool removeShortEndSegment(int16_t& index);
+    // Empties tops that lie well under the wall's lowest bottom and, on a
+    // railing, tops above the roof over them; the count of tops above the
+    // lowest bottom.
+    int32_t dropTopsBelowFloor(Document& document, double lowestBottom, double railingMidTop);
+    // Empties short tops standing up between their neighbours.
+    void removeTopSpikes();
+    // Sloped tops (roof or raised) with a small gap meet where they cross.
+    void joinSlopedSegmentsAtCrossing();
+    // Tops meeting at nearly one height meet at their lines' crossing.
+    void mergeTopSegmentsAtCrossing();
+    // The tops of a curved wall's side levelled where they differ little.
+    void flattenCurvedWallTops(Document& document, int16_t side);
     // The area (square base units) of the wall's surface on a side between
     // two places along it: the length between them times the wall's mean
     // height there (its top above its base; heights run straight between
@@ -957,7 +1003,7 @@ public:
     void resolveOverlaps();
 
     // === Drawing and editing with the mouse ========================================
-    // (WallHandles.cpp, WallDefaultHeights.cpp, WallInsertJoin.cpp)
+    // (WallHandles.cpp, WallInsertJoin.cpp)
 
     // The line the plan shows as the wall's reference (its edit line) is set
     // to run from the start point to the end point, and the wall follows it.
@@ -983,10 +1029,6 @@ public:
     // cabinets and room links of the two sides exchange, the side codes of
     // its openings and electrical objects mirror, and the wall is flipped.
     void mirror(const pvector& axis);
-    // The heights of a new wall: its top at the floor's default ceiling and
-    // its bottom at the floor, over its whole length; nothing off a floor or
-    // on a floor without room defaults.
-    void setDefaultHeights();
     // A wall just put into its floor shares the vertices of the other walls'
     // ends that its own ends lie on (within vertexMergeTolerance); answers
     // how many of its ends were joined.

@@ -296,10 +296,12 @@ TEST(OldFloorRepairs, WallHeightsFollowTheirSegmentAlongTheWall)
 {
     Wall wall;
     wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
-    wall.getHeightSegments().emplace_back(1, 100.0, 120.0);
+    WallHeightSegment top(1, 100.0, 120.0);
+    top.setPosition(1, 100.0);
+    wall.getHeightSegments().push_back(top);
     bool failed = false;
     EXPECT_DOUBLE_EQ(wall.getHeightAt(wall.getPointAlong(25.0), 1, 0, failed), 105.0);
-    EXPECT_DOUBLE_EQ(wall.getHeightAt(Location2(150, 0), 1, 0, failed), 120.0) << "beyond the end: the end's";
+    EXPECT_DOUBLE_EQ(wall.getHeightAt(Location2(150, 0), 1, 0, failed), 130.0) << "beyond the end: along its line";
     EXPECT_FALSE(failed);
     wall.getHeightAt(Location2(50, 0), 2, 0, failed);
     EXPECT_TRUE(failed) << "no segment of that kind";

@@ -1,0 +1,185 @@
+#include "roof/RoofPlanes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "cad/Line.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Location2.h"
+#include "roof/Roof.h"
+#include "roof/RoofAreas.h"
+
+double Roof::getSlopeAt(const Location2&, int32_t) const
+{
+    return std::tan(mPitch);
+}
+
+double Roof::getSurfaceHeightAt(const Location2& point, int32_t layer, int32_t) const
+{
+    const Line* baseline = getFirstLine();
+    if (baseline == nullptr) {
+        return mElevation;
+    }
+    const Location2 a = baseline->getEndPoint(STARTV);
+    const Location2 b = baseline->getEndPoint(ENDV);
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0.0)) {
+        return mElevation;
+    }
+    const double run = std::fabs((point.x - a.x) * dy - (point.y - a.y) * dx) / length;
+    return mElevation + run * getSlopeAt(point, layer);
+}
+
+// The planes that can stand over anything, in the iterator's order.
+struct RoofPlaneIndexScope::Grid {
+    std::vector<Roof*> planes;
+    std::vector<BoundingBox> boxes;
+    double minX = 0.0;
+    double minY = 0.0;
+    double cell = 1.0;
+    int32_t columns = 0;
+    int32_t rows = 0;
+    // Per cell, the plane numbers whose boxes reach into it, ascending.
+    std::vector<std::vector<int32_t>> cells;
+
+    explicit Grid(Document& document)
+    {
+        BoundingBox all(0);
+        RoofPlaneIterator iterator(document, -1);
+        while (Roof* plane = iterator.next()) {
+            if (plane->numEdges() == 0 || (plane->getRoofFlags() & Roof::kNotAbove) != 0) {
+                continue;
+            }
+            BoundingBox box(0);
+            for (const Line* edge : plane->getEdges()) {
+                // An edge's bounds hold its curve and a pick margin.
+                BoundingBox edgeBox(0);
+                edge->getBounds2D(edgeBox);
+                box.extendBox(edgeBox);
+            }
+            if (!box.isValid()) {
+                continue;
+            }
+            planes.push_back(plane);
+            boxes.push_back(box);
+            all.extendBox(box);
+        }
+        if (planes.empty()) {
+            return;
+        }
+        const double width = std::max(all.maxX - all.minX, 1.0);
+        const double height = std::max(all.maxY - all.minY, 1.0);
+        // About one plane a cell.
+        cell = std::max(std::sqrt(width * height / double(planes.size())), 1.0);
+        columns = std::min<int32_t>(int32_t(width / cell) + 1, 4096);
+        rows = std::min<int32_t>(int32_t(height / cell) + 1, 4096);
+        cell = std::max(width / columns, height / rows) * (1.0 + 1e-9);
+        minX = all.minX;
+        minY = all.minY;
+        cells.resize(size_t(columns) * size_t(rows));
+        for (size_t i = 0; i < planes.size(); ++i) {
+            const BoundingBox& box = boxes[i];
+            for (int32_t r = rowOf(box.minY); r <= rowOf(box.maxY); ++r) {
+                for (int32_t c = columnOf(box.minX); c <= columnOf(box.maxX); ++c) {
+                    cells[size_t(r) * size_t(columns) + size_t(c)].push_back(int32_t(i));
+                }
+            }
+        }
+    }
+    int32_t columnOf(double x) const { return std::clamp(int32_t(std::floor((x - minX) / cell)), 0, columns - 1); }
+    int32_t rowOf(double y) const { return std::clamp(int32_t(std::floor((y - minY) / cell)), 0, rows - 1); }
+    const std::vector<int32_t>* candidates(const Location2& point) const
+    {
+        if (planes.empty()) {
+            return nullptr;
+        }
+        return &cells[size_t(rowOf(point.y)) * size_t(columns) + size_t(columnOf(point.x))];
+    }
+};
+
+namespace {
+
+// The innermost live index scope of this thread.
+thread_local RoofPlaneIndexScope* gRoofPlaneScope = nullptr;
+thread_local Document* gRoofPlaneScopeDocument = nullptr;
+thread_local RoofPlaneIndexScope::Grid* gRoofPlaneScopeGrid = nullptr;
+
+bool planeHoldsPoint(const Roof& plane, const Location2& point, bool ownOutline)
+{
+    return ownOutline ? plane.isInside(point) : plane.isInsideRegion(point);
+}
+
+} // namespace
+
+RoofPlaneIndexScope::RoofPlaneIndexScope(Document& document)
+    : mDocument(document), mGrid(new Grid(document)), mOuter(gRoofPlaneScope)
+{
+    gRoofPlaneScope = this;
+    gRoofPlaneScopeDocument = &document;
+    gRoofPlaneScopeGrid = mGrid;
+}
+
+RoofPlaneIndexScope::~RoofPlaneIndexScope()
+{
+    gRoofPlaneScope = mOuter;
+    gRoofPlaneScopeDocument = mOuter != nullptr ? &mOuter->mDocument : nullptr;
+    gRoofPlaneScopeGrid = mOuter != nullptr ? mOuter->mGrid : nullptr;
+    delete mGrid;
+}
+
+Roof* findRoofPlaneAbove(Document& document, const Location2& point, double& height, double lowerLimit,
+                         bool ownOutline)
+{
+    height = 32766.0;
+    Roof* best = nullptr;
+    if (gRoofPlaneScopeGrid != nullptr && gRoofPlaneScopeDocument == &document) {
+        const RoofPlaneIndexScope::Grid& grid = *gRoofPlaneScopeGrid;
+        if (const std::vector<int32_t>* near = grid.candidates(point)) {
+            // Ascending plane numbers: a later plane of equal height does
+            // not replace an earlier one, as in the full scan.
+            for (const int32_t i : *near) {
+                const BoundingBox& box = grid.boxes[size_t(i)];
+                Roof* plane = grid.planes[size_t(i)];
+                if (point.x < box.minX || point.x > box.maxX || point.y < box.minY || point.y > box.maxY ||
+                    !planeHoldsPoint(*plane, point, ownOutline)) {
+                    continue;
+                }
+                const double here = plane->getSurfaceHeightAt(point, 2, -1);
+                if (here > lowerLimit && here < height) {
+                    height = here;
+                    best = plane;
+                }
+            }
+        }
+    } else {
+        RoofPlaneIterator planes(document, -1);
+        while (Roof* plane = planes.next()) {
+            if (plane->numEdges() == 0 || (plane->getRoofFlags() & Roof::kNotAbove) != 0 ||
+                !planeHoldsPoint(*plane, point, ownOutline)) {
+                continue;
+            }
+            const double here = plane->getSurfaceHeightAt(point, 2, -1);
+            if (here > lowerLimit && here < height) {
+                height = here;
+                best = plane;
+            }
+        }
+    }
+    if (best == nullptr) {
+        height = -1.0;
+    }
+    return best;
+}
+
+Roof* findRoofPlaneFor(Document& document, const Location2& point, double& height, double minimum)
+{
+    Roof* found = findRoofPlaneAbove(document, point, height, minimum, false);
+    for (int attempt = 1; found == nullptr && attempt <= 10; ++attempt) {
+        const Location2 nudged(point.x + 0.0015 * attempt, point.y + 0.0015 * attempt);
+        found = findRoofPlaneAbove(document, nudged, height, minimum, false);
+    }
+    return found;
+}

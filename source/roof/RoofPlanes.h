@@ -1,0 +1,37 @@
+#pragma once
+// Finding the roof plane over a point.
+#include <cstdint>
+
+class Document;
+class Location2;
+class Roof;
+
+// Of the document's planes (every floor) that hold the point (by their
+// outline when ownOutline, else their outline less holes) and whose height
+// there lies above lowerLimit, the lowest; an earlier plane wins a tie.
+// Planes flagged out (Roof::kNotAbove) or without edges are never taken.
+// Without one the height is -1 and the answer null.
+Roof* findRoofPlaneAbove(Document& document, const Location2& point, double& height, double lowerLimit,
+                         bool ownOutline);
+// The plane over the point above a minimum elevation; tried again at up to
+// ten points 0.0015 apart when none holds the point itself.
+Roof* findRoofPlaneFor(Document& document, const Location2& point, double& height, double minimum);
+
+// While it lives, findRoofPlaneAbove on its document answers from a grid of
+// the planes' boxes made when it was made, with the same answers as the full
+// scan (the earlier plane on equal heights). For passes that ask many times
+// while the roof planes stay as they are.
+class RoofPlaneIndexScope {
+public:
+    explicit RoofPlaneIndexScope(Document& document);
+    ~RoofPlaneIndexScope();
+    RoofPlaneIndexScope(const RoofPlaneIndexScope&) = delete;
+    RoofPlaneIndexScope& operator=(const RoofPlaneIndexScope&) = delete;
+
+    struct Grid;
+
+private:
+    Document& mDocument;
+    Grid* mGrid;
+    RoofPlaneIndexScope* mOuter;
+};

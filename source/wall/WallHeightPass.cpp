@@ -1,0 +1,461 @@
+// The wall-height pass: each wall's raw segments from platforms and roofs
+// are completed, trimmed and settled floor by floor; and the heights a wall
+// gets when it is drawn.
+#include "wall/WallHeightPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/Document.h"
+#include "document/SparsePtrArray.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "roof/Roof.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "roof/RoofPlanes.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+// Below this, a height read as a count of model units is unset.
+constexpr double kPassUnsetHeight = 32766.0;
+
+bool isPassTopSegment(const WallHeightSegment& s)
+{
+    return s.getKind() == WallHeightSegment::kTop;
+}
+
+// The other wall joined at an end of the wall; null for none.
+Wall* wallJoinedAt(const Wall& wall, int16_t end)
+{
+    WallVertex* vertex = wall.getEndVertex(end);
+    if (vertex == nullptr) {
+        return nullptr;
+    }
+    for (Wall* other : vertex->getWalls()) {
+        if (other != nullptr && other != &wall) {
+            return other;
+        }
+    }
+    return nullptr;
+}
+
+// The point of the wall line at a place, moved to the face of a side.
+Location2 pointOnFace(const Wall& wall, double along, int side)
+{
+    const Location2 on = wall.getPointAlong(along);
+    const Vector2 normal = wall.getRightNormal();
+    const double offset = wall.getSurfaceOffset(static_cast<int16_t>(side), 1);
+    return Location2(on.x + normal.dx * offset, on.y + normal.dy * offset);
+}
+
+// Completes a pending segment into the held list where no segment of its
+// target kind covers it (and no roof plane stands below it).
+void completePendingSegment(Document& document, const Wall& wall, const WallHeightSegment& pending,
+                            WallHeightSegmentList& held)
+{
+    const double inch = gRoundUnitsPerInch;
+    const bool top = pending.getKind() == WallHeightSegment::kPendingTop;
+    const int32_t target = top ? WallHeightSegment::kTop : WallHeightSegment::kBase;
+    std::vector<HeightSpan> open{{pending.getPosition(0), pending.getPosition(1)}};
+    for (const WallHeightSegment& q : wall.getHeightSegments()) {
+        if (q.getKind() != target || q.getFirstLayer() != pending.getFirstLayer()) {
+            continue;
+        }
+        const double middle = (q.getPosition(0) + q.getPosition(1)) / 2.0;
+        if (top && q.getSourceType() != WallHeightSegment::kSourcePlatform) {
+            // A roof or room top the pending line is nearer the other side's
+            // top than is left alone.
+            bool failed = false;
+            const int opposite = q.getFirstLayer() == 0 ? 1 : 0;
+            const double other = wall.getHeightAt(wall.getPointAlong(middle), WallHeightSegment::kTop, opposite, failed);
+            if (std::fabs(pending.heightAt(middle) - other) < std::fabs(q.heightAt(middle) - other)) {
+                continue;
+            }
+        }
+        subtractSpan(open, q.getPosition(0), q.getPosition(1), 6.0 * inch);
+        if (!top && q.getSourceType() == WallHeightSegment::kSourcePlatform &&
+            (q.getFlags() & WallHeightSegment::kFromPlatformEdge) != 0 &&
+            (pending.getFlags() & WallHeightSegment::kKeepPendingBottom) == 0 &&
+            pending.getHeight(0) >= q.getHeight(0) + inch &&
+            pending.getHeight(0) <= q.getHeight(0) + 2.0 * gUnitsPerFoot) {
+            const double from = std::max(q.getPosition(0), pending.getPosition(0));
+            const double to = std::min(q.getPosition(1), pending.getPosition(1));
+            if (to - from > 6.0 * inch) {
+                WallHeightSegment copy = pending;
+                copy.setKind(WallHeightSegment::kBase);
+                copy.moveEnd(0, from);
+                copy.moveEnd(1, to);
+                held.push_back(copy);
+            }
+        }
+    }
+    const int side = pending.getFirstLayer() > 0 ? 1 : 0;
+    for (const HeightSpan& span : open) {
+        if (span.end - span.start < 6.0 * inch) {
+            continue;
+        }
+        double roofHeight = 0.0;
+        const Location2 probe = pointOnFace(wall, (span.start + span.end) / 2.0, side);
+        if (findRoofPlaneAbove(document, probe, roofHeight, -10000.0, true) != nullptr &&
+            pending.getHeight(0) > roofHeight) {
+            continue;
+        }
+        WallHeightSegment copy = pending;
+        copy.setKind(target);
+        copy.moveEnd(0, span.start);
+        copy.moveEnd(1, span.end);
+        held.push_back(copy);
+    }
+}
+
+// One wall through the pass.
+void settleWallHeights(Document& document, Wall& wall)
+{
+    WallHeightSegmentList held;
+    const double length = wall.getLength();
+    const double near = 8.0 * gRoundUnitsPerInch;
+    double lowestBottom = 32767.0;
+    double railingMidTop = 32767.0;
+    std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+    for (int16_t i = 0; i >= 0 && static_cast<size_t>(i) < segments.size(); ++i) {
+        if ((segments[i].getPosition(1) < near || length - segments[i].getPosition(0) < near) &&
+            wall.removeShortEndSegment(i)) {
+            continue;
+        }
+        const WallHeightSegment s = segments[i];
+        if (s.getKind() == WallHeightSegment::kPendingTop || s.getKind() == WallHeightSegment::kPendingBottom) {
+            completePendingSegment(document, wall, s, held);
+        }
+        const int32_t before = findNearestHeightSegment(segments, i, 0);
+        if (before >= 0 && segments[static_cast<size_t>(before)].getPosition(1) > s.getPosition(0) + 0.01) {
+            held.push_back(s);
+            segments[i].setKind(WallHeightSegment::kEmpty);
+            continue;
+        }
+        if (s.getKind() == WallHeightSegment::kBase) {
+            lowestBottom = std::min({lowestBottom, s.getHeight(0), s.getHeight(1)});
+        } else if (wall.isRailing() && isPassTopSegment(s) && s.getPosition(0) < length / 2.0 &&
+                   length / 2.0 < s.getPosition(1)) {
+            railingMidTop = s.getHeight(0);
+        }
+    }
+    if (wall.dropTopsBelowFloor(document, lowestBottom, railingMidTop) >= 1) {
+        wall.removeTopSpikes();
+    }
+    resolveEndCrossings(segments, 0, length);
+    resolveEndCrossings(segments, wall.getLastHeightLayer(), length);
+    wall.joinSlopedSegmentsAtCrossing();
+    wall.mergeTopSegmentsAtCrossing();
+    wall.removeEmptyHeightSegments();
+    for (const WallHeightSegment& s : held) {
+        wall.addHeightSegment(s);
+    }
+    if (wall.isCurved()) {
+        wall.flattenCurvedWallTops(document, 1);
+        wall.flattenCurvedWallTops(document, 0);
+    }
+}
+
+} // namespace
+
+void computeWallHeights(Document& document, int32_t options, Wall* only)
+{
+    // The roof planes stay as they are while the walls settle.
+    const RoofPlaneIndexScope roofIndex(document);
+    for (int32_t index = 0; index < document.getFloorCount(); ++index) {
+        plan* floor = document.getFloorPlan(index);
+        if (floor == nullptr || (only != nullptr && only->getFloor() != floor)) {
+            continue;
+        }
+        if ((options & kWallHeightsAtticOnly) != 0 && !floor->isAtticFloor()) {
+            continue;
+        }
+        SparsePtrArray<Wall*>& walls = floor->getWalls();
+        for (int32_t w = 0; w < walls.size(); ++w) {
+            Wall* wall = walls.getAt(w);
+            if (wall == nullptr || (only != nullptr && wall != only)) {
+                continue;
+            }
+            settleWallHeights(document, *wall);
+        }
+    }
+}
+
+void Wall::setDefaultHeights()
+{
+    addDefaultTopAndBottom();
+}
+
+bool Wall::removeShortEndSegment(int16_t& index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= mHeightSegments.size()) {
+        return false;
+    }
+    const double inch = gRoundUnitsPerInch;
+    const double reach = 8.0 * inch;
+    const double length = getLength();
+    const WallHeightSegment& s = mHeightSegments[static_cast<size_t>(index)];
+    int16_t end = 0;
+    double distance = 0.0;
+    if (s.getPosition(1) < reach) {
+        end = 0;
+        distance = s.getPosition(1);
+    } else if (length - s.getPosition(0) < reach) {
+        end = 1;
+        distance = length - s.getPosition(0);
+    } else {
+        return false;
+    }
+    const int32_t n = findNearestHeightSegment(mHeightSegments, index, end == 0 ? 1 : 0);
+    if (n < 0) {
+        return false;
+    }
+    const WallHeightSegment& neighbour = mHeightSegments[static_cast<size_t>(n)];
+    const double facing = neighbour.getHeight(end == 0 ? 0 : 1);
+    const double step = s.getHeight(end == 0 ? 1 : 0) - facing;
+    const bool top = s.getKind() == WallHeightSegment::kTop || s.getKind() == WallHeightSegment::kRoofHeight;
+    const bool up = (top && step > 4.0 * inch) || (!top && -step > 4.0 * inch);
+    const bool down = top && -step > 48.0 * inch;
+    if (!up && !down) {
+        return false;
+    }
+    bool remove = false;
+    if (Wall* joined = wallJoinedAt(*this, end)) {
+        if (distance > joined->getThickness() / 2.0 / 0.708) {
+            return false;
+        }
+        bool failed = false;
+        int code = 0;
+        int32_t at = -1;
+        const double h = joined->getHeightAt(getEndPoint(end), s.getKind(), 2, failed, 0.0, code, at);
+        const bool bothEqual = code == kHeightBothSides;
+        const double d = h - facing;
+        remove = (up && std::fabs(d) < inch && bothEqual) || (down && std::fabs(d) < 4.0 * inch) ||
+                 (joined->isRailing() && bothEqual) ||
+                 (up && s.getSourceType() == WallHeightSegment::kSourceRoof &&
+                  neighbour.getSourceType() == WallHeightSegment::kSourcePlatform && s.getLength() < 4.1 * inch) ||
+                 (up && top && s.getLength() < 6.1 * inch && step > 48.0 * inch && step > std::fabs(d) + 6.0 * inch);
+    } else {
+        remove = down;
+    }
+    if (remove) {
+        mHeightSegments.erase(mHeightSegments.begin() + index);
+        --index;
+    }
+    return remove;
+}
+
+int32_t Wall::dropTopsBelowFloor(Document& document, double lowestBottom, double railingMidTop)
+{
+    const double inch = gRoundUnitsPerInch;
+    int32_t above = 0;
+    for (WallHeightSegment& s : mHeightSegments) {
+        if (!isPassTopSegment(s)) {
+            continue;
+        }
+        const double g = std::max(s.getHeight(0), s.getHeight(1));
+        if (g < lowestBottom - 6.0 * inch && lowestBottom < kPassUnsetHeight) {
+            // An attic beside the outer loop may stand a little lower.
+            bool attic = false;
+            bool outside = false;
+            for (int16_t side = 0; side < 2; ++side) {
+                // The stretch of side 1 is measured from the wall's end.
+                const RoomWallSide* link = findRoomWallSide(side, getLength() / 2.0, false);
+                const room* beside = link != nullptr ? link->roomPtr : nullptr;
+                if (beside != nullptr) {
+                    attic = attic || beside->getRoomType() == RoomType::kAttic;
+                    outside = outside || beside->getRoomType() == RoomType::kExterior;
+                }
+            }
+            if (!(attic && outside && g >= lowestBottom - 15.0 * inch) && checkTopBottomOrder(0)) {
+                s.setKind(WallHeightSegment::kEmpty);
+                continue;
+            }
+        } else if (g > lowestBottom) {
+            ++above;
+        }
+        if (isRailing() && railingMidTop < kPassUnsetHeight && railingMidTop < s.getHeight(0)) {
+            const double middle = getLength() / 2.0;
+            if (middle < s.getPosition(0) || middle > s.getPosition(1)) {
+                double roofHeight = 0.0;
+                const Location2 probe = getPointAlong((s.getPosition(0) + s.getPosition(1)) / 2.0);
+                if (findRoofPlaneAbove(document, probe, roofHeight, -10000.0, true) != nullptr &&
+                    s.getHeight(0) > roofHeight) {
+                    s.setKind(WallHeightSegment::kEmpty);
+                }
+            }
+        }
+    }
+    return above;
+}
+
+void Wall::removeTopSpikes()
+{
+    const double inch = gRoundUnitsPerInch;
+    // Per side: the segment before the last and the last one seen.
+    int32_t prev[2] = {-1, -1};
+    int32_t mid[2] = {-1, -1};
+    for (size_t i = 0; i < mHeightSegments.size(); ++i) {
+        WallHeightSegment& next = mHeightSegments[i];
+        if (!isPassTopSegment(next)) {
+            continue;
+        }
+        const int side = next.getFirstLayer() > 0 ? 1 : 0;
+        if (prev[side] >= 0 && mid[side] >= 0) {
+            WallHeightSegment& p = mHeightSegments[static_cast<size_t>(prev[side])];
+            WallHeightSegment& m = mHeightSegments[static_cast<size_t>(mid[side])];
+            if (m.getKind() != WallHeightSegment::kEmpty && m.getLength() < 4.0 * inch) {
+                const int16_t platform = WallHeightSegment::kSourcePlatform;
+                const int16_t roof = WallHeightSegment::kSourceRoof;
+                if (p.getSourceType() != next.getSourceType() && m.getSourceType() == platform &&
+                    m.getHeight(0) > p.getHeight(1) + inch && m.getHeight(0) > next.getHeight(0) + inch) {
+                    m.setKind(WallHeightSegment::kEmpty);
+                    if (p.getSourceType() == platform) {
+                        p.setPosition(1, next.getPosition(0));
+                    } else {
+                        next.setPosition(0, p.getPosition(1));
+                    }
+                } else if (p.getSourceType() == platform && next.getSourceType() == platform &&
+                           m.getSourceType() == roof && m.getHeight(0) > p.getHeight(1) + 36.0 * inch &&
+                           m.getHeight(0) > next.getHeight(0) + 36.0 * inch) {
+                    m.setKind(WallHeightSegment::kEmpty);
+                }
+            }
+        }
+        prev[side] = mid[side];
+        mid[side] = static_cast<int32_t>(i);
+    }
+}
+
+void Wall::joinSlopedSegmentsAtCrossing()
+{
+    const double inch = gRoundUnitsPerInch;
+    for (size_t i = 0; i < mHeightSegments.size(); ++i) {
+        WallHeightSegment& first = mHeightSegments[i];
+        const bool bottoms = first.getKind() == WallHeightSegment::kBase && getWallOption12() != 0;
+        if (!isPassTopSegment(first) && !bottoms) {
+            continue;
+        }
+        for (size_t j = i + 1; j < mHeightSegments.size(); ++j) {
+            WallHeightSegment& second = mHeightSegments[j];
+            if (second.getKind() != first.getKind() || second.getFirstLayer() != first.getFirstLayer() ||
+                second.getPosition(0) > first.getPosition(1) + 6.0 * inch) {
+                continue;
+            }
+            bool none = false;
+            const double x = first.crossingPosition(second, none);
+            const double gapMiddle = (first.getPosition(1) + second.getPosition(0)) / 2.0;
+            const double riseA = first.getHeight(1) - first.getHeight(0);
+            const double riseB = second.getHeight(1) - second.getHeight(0);
+            const bool sloped = std::fabs(riseA) >= 0.001 && std::fabs(riseB) >= 0.001;
+            auto roofOrRaised = [](const WallHeightSegment& s) {
+                return s.getSourceType() == WallHeightSegment::kSourceRoof ||
+                       (s.getFlags() & WallHeightSegment::kRaisedToRoof) != 0;
+            };
+            if (!none && x > first.getPosition(0) && x < second.getPosition(1) &&
+                std::fabs(x - gapMiddle) < gUnitsPerFoot && (!sloped || (riseA > 0) == (riseB > 0)) &&
+                roofOrRaised(first) && roofOrRaised(second)) {
+                first.moveEnd(1, x);
+                second.moveEnd(0, x);
+            }
+            break;
+        }
+    }
+}
+
+void Wall::mergeTopSegmentsAtCrossing()
+{
+    const double inch = gRoundUnitsPerInch;
+    for (size_t i = 0; i < mHeightSegments.size(); ++i) {
+        WallHeightSegment& r = mHeightSegments[i];
+        if (!isPassTopSegment(r)) {
+            continue;
+        }
+        for (size_t j = i + 1; j < mHeightSegments.size(); ++j) {
+            WallHeightSegment& p = mHeightSegments[j];
+            if (!isPassTopSegment(p) || p.getFirstLayer() != r.getFirstLayer() || p.getLastLayer() != r.getLastLayer() ||
+                std::fabs(p.getPosition(0) - r.getPosition(1)) > inch) {
+                continue;
+            }
+            bool none = false;
+            const double x = r.crossingPosition(p, none);
+            if (std::fabs(r.getHeight(1) - p.getHeight(0)) < 2.0 * inch && p.getPosition(1) > r.getPosition(1) + inch &&
+                !none && x >= r.getPosition(0) - 0.01 * inch && x <= p.getPosition(1) + 0.01 * inch) {
+                double meeting = x;
+                if (x < r.getPosition(0) + inch) {
+                    meeting = r.getPosition(0);
+                    r.setKind(WallHeightSegment::kEmpty);
+                } else if (p.getPosition(1) < x + inch) {
+                    meeting = p.getPosition(1);
+                    p.setKind(WallHeightSegment::kEmpty);
+                }
+                r.moveEnd(1, meeting);
+                p.moveEnd(0, meeting);
+            }
+            break;
+        }
+    }
+}
+
+void Wall::flattenCurvedWallTops(Document& document, int16_t side)
+{
+    if (!isCurved()) {
+        return;
+    }
+    const double inch = gRoundUnitsPerInch;
+    const double length = getLength();
+    double tolerance = 1.4 * inch;
+    const Location2 middle = getPointAlong(length / 2.0);
+    const Vector2 normal = getRightNormalAt(middle);
+    const double offset = getLayerLineOffset(side, 100, 1);
+    const Location2 face(middle.x + normal.dx * offset, middle.y + normal.dy * offset);
+    double roofHeight = 0.0;
+    if (Roof* roof = findRoofPlaneAbove(document, face, roofHeight, -10000.0, true)) {
+        const double slope = roof->getSlopeAt(face, 2);
+        if (slope > 0.0) {
+            tolerance /= slope;
+        }
+    }
+    auto onSide = [side](const WallHeightSegment& s) {
+        return isPassTopSegment(s) && (side == 0 ? s.getFirstLayer() == 0 : s.getFirstLayer() > 0);
+    };
+    WallHeightSegment* previous = nullptr;
+    int visited = 0;
+    double low = 32766.0;
+    double high = -32766.0;
+    for (WallHeightSegment& s : mHeightSegments) {
+        if (!onSide(s) || s.getPosition(1) < 4.0 * inch || s.getPosition(0) > length - 4.0 * inch) {
+            continue;
+        }
+        ++visited;
+        if (previous != nullptr) {
+            if (std::fabs(s.getPosition(0) - previous->getPosition(1)) < 0.1 * inch &&
+                std::fabs(s.getHeight(0) - previous->getHeight(1)) < inch) {
+                const double lower = std::min(s.getHeight(0), previous->getHeight(1));
+                s.setHeight(0, lower);
+                previous->setHeight(1, lower);
+            }
+            for (const WallHeightSegment* t : {previous, &s}) {
+                low = std::min({low, t->getHeight(0), t->getHeight(1)});
+                high = std::max({high, t->getHeight(0), t->getHeight(1)});
+            }
+        }
+        previous = &s;
+    }
+    if (visited < 2 || !(high - low < tolerance)) {
+        return;
+    }
+    for (WallHeightSegment& s : mHeightSegments) {
+        if (!onSide(s)) {
+            continue;
+        }
+        for (int end = 0; end < 2; ++end) {
+            if (s.getHeight(end) < low + tolerance + 0.01) {
+                s.setHeight(end, low);
+            }
+        }
+    }
+}

@@ -1,0 +1,628 @@
+// A wall settling its height segments: layers clamped when added, first and
+// last stretched to the wall's ends, pending platform segments completed,
+// default tops and bottoms from rooms, platforms and joined walls, and the
+// roof plane over a point.
+#include <cmath>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "cad/picture.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "platform/platForm.h"
+#include "roof/Roof.h"
+#include "roof/RoofPlanes.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightPass.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+WallHeightSegment heightSpan(int32_t kind, double start, double end, double h0, double h1, int16_t first = 0,
+                       int16_t last = 0)
+{
+    WallHeightSegment s(kind, h0, h1);
+    s.setPosition(0, start);
+    s.setPosition(1, end);
+    s.setLayers(first, last);
+    return s;
+}
+
+std::vector<WallHeightSegment> segmentsOfKind(const Wall& wall, int32_t kind)
+{
+    std::vector<WallHeightSegment> found;
+    for (const WallHeightSegment& s : wall.getHeightSegments()) {
+        if (s.getKind() == kind) {
+            found.push_back(s);
+        }
+    }
+    return found;
+}
+
+struct HeightFloor : ::testing::Test {
+    HeightFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    Wall* addWall(Location2 a, Location2 b)
+    {
+        auto wall = std::make_unique<Wall>();
+        wall->setReferenceLine(pvector(a, b));
+        wall->createEndVertices(false);
+        Wall* made = wall.release();
+        made->moveToPlan(floor, nullptr);
+        made->getMainPart().setOwnThickness(4.0);
+        made->getHeightSegments().clear();
+        return made;
+    }
+    // Joins other's start to wall's vertex at the end.
+    void join(Wall* wall, int16_t end, Wall* other)
+    {
+        const auto& vertices = wall->getVertices();
+        const auto& vertex = end == 0 ? vertices.front() : vertices.back();
+        other->getVertices().front() = vertex;
+        vertex->addWall(other, false);
+    }
+    // A closed square outline.
+    template <class T>
+    T* addOutline(double x0, double y0, double x1, double y1)
+    {
+        auto made = std::make_unique<T>();
+        const Location2 p[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        for (int i = 0; i < 4; ++i) {
+            made->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+        }
+        made->setClosed(true);
+        made->recalculate();
+        T* object = made.release();
+        if constexpr (std::is_same_v<T, platForm>) {
+            floor->addPlatform(object, -1);
+        } else {
+            floor->getPicture().addObject(object);
+        }
+        return object;
+    }
+
+    Document document;
+    plan* floor = nullptr;
+};
+
+} // namespace
+
+TEST_F(HeightFloor, AddClampsLayersAboveNineAndBelowZero)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    const int16_t last = wall->getLastHeightLayer();
+    wall->addHeightSegment(heightSpan(1, 0, 100, 96, 96, 0, 100));
+    ASSERT_EQ(wall->getHeightSegments().size(), 1u);
+    EXPECT_EQ(wall->getHeightSegments()[0].getLastLayer(), last);
+    EXPECT_EQ(wall->getHeightSegments()[0].getFirstLayer(), 0);
+    wall->addHeightSegment(heightSpan(2, 0, 100, 0, 0, -5, -1));
+    ASSERT_EQ(wall->getHeightSegments().size(), 2u);
+    for (const WallHeightSegment& s : wall->getHeightSegments()) {
+        EXPECT_GE(s.getFirstLayer(), 0);
+        EXPECT_LE(s.getLastLayer(), last);
+    }
+}
+
+TEST_F(HeightFloor, TrimStretchesFirstAndLastToTheWallEnds)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    const double half = wall->getThickness() / 2.0;
+    wall->getHeightSegments() = {heightSpan(1, 50, 95, 96, 96), heightSpan(1, 5, 50, 96, 96), heightSpan(2, -20, 100 + half, 0, 0)};
+    wall->trimHeightSegmentsToWall(false);
+    const auto tops = segmentsOfKind(*wall, 1);
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_DOUBLE_EQ(tops[0].getPosition(0), -half) << "the first top starts 5 in: stretched back";
+    EXPECT_DOUBLE_EQ(tops[1].getPosition(1), 100 + half);
+    const auto bottoms = segmentsOfKind(*wall, 2);
+    ASSERT_EQ(bottoms.size(), 1u);
+    EXPECT_EQ(bottoms[0].getPosition(0), -20.0) << "without join a longer bottom stays";
+
+    wall->trimHeightSegmentsToWall(true);
+    EXPECT_DOUBLE_EQ(segmentsOfKind(*wall, 2)[0].getPosition(0), -half) << "with join it is cut back";
+
+    // With join, a gap between a layer's pieces closes.
+    wall->getHeightSegments() = {heightSpan(1, 0, 40, 96, 96), heightSpan(1, 60, 100, 90, 90)};
+    wall->trimHeightSegmentsToWall(true);
+    const auto joined = segmentsOfKind(*wall, 1);
+    ASSERT_EQ(joined.size(), 2u);
+    EXPECT_EQ(joined[0].getPosition(1), joined[1].getPosition(0));
+    EXPECT_EQ(joined[0].getPosition(1), 40.0) << "the lower top reaches across";
+
+    // A first segment wholly beyond the start is emptied.
+    wall->getHeightSegments() = {heightSpan(1, -30, -10, 96, 96), heightSpan(1, 0, 100, 96, 96)};
+    wall->trimHeightSegmentsToWall(true);
+    EXPECT_EQ(wall->getHeightSegments()[0].getKind(), 0);
+}
+
+TEST_F(HeightFloor, TrimReadsLayerNumbersSafely)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    wall->getHeightSegments() = {heightSpan(1, 5, 95, 96, 96, -40, 3), heightSpan(2, 5, 95, 0, 0, 0, 500)};
+    testing_support::ReportWatch watch(true);
+    wall->trimHeightSegmentsToWall(false);
+    EXPECT_EQ(watch.count("314000333"), 1);
+    for (const WallHeightSegment& s : wall->getHeightSegments()) {
+        EXPECT_LT(s.getPosition(0), 0.0) << "each was its layers' first and last";
+        EXPECT_GT(s.getPosition(1), 100.0);
+    }
+}
+
+TEST_F(HeightFloor, PendingTopFillsWhatNoTopCovers)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    WallHeightSegment pending = heightSpan(6, 0, 120, 96, 96);
+    pending.setFlags(WallHeightSegment::kFromPlatformEdge);
+    wall->getHeightSegments() = {heightSpan(1, 40, 80, 90, 90), pending};
+    wall->fillHeightGapsFromPlatforms();
+    wall->removeEmptyHeightSegments();
+    const auto tops = segmentsOfKind(*wall, 1);
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_EQ(tops[0].getPosition(0), 0.0);
+    EXPECT_EQ(tops[0].getPosition(1), 40.0);
+    EXPECT_EQ(tops[0].getHeight(0), 96.0);
+    EXPECT_EQ(tops[1].getHeight(0), 90.0);
+    EXPECT_EQ(tops[2].getPosition(0), 80.0);
+    EXPECT_EQ(tops[2].getPosition(1), 120.0);
+    EXPECT_TRUE(segmentsOfKind(*wall, 6).empty());
+
+    // Without the platform-edge flag, or sloped, nothing is completed.
+    for (const auto& [flags, rise] : {std::pair<uint8_t, double>{0, 0.0}, {WallHeightSegment::kFromPlatformEdge, 2.0}}) {
+        WallHeightSegment other = heightSpan(6, 0, 120, 96, 96 + rise);
+        other.setFlags(flags);
+        wall->getHeightSegments() = {other};
+        wall->fillHeightGapsFromPlatforms();
+        EXPECT_EQ(wall->getHeightSegments().size(), 1u);
+        EXPECT_EQ(wall->getHeightSegments()[0].getKind(), 6);
+    }
+}
+
+TEST_F(HeightFloor, DefaultTopAndBottomFromTheRoomHeights)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    wall->setDefaultHeights();
+    const double base = floor->getFloorElevation();
+    for (const int32_t kind : {1, 2}) {
+        const auto found = segmentsOfKind(*wall, kind);
+        ASSERT_FALSE(found.empty()) << kind;
+        for (const WallHeightSegment& s : found) {
+            EXPECT_DOUBLE_EQ(s.getHeight(0), kind == 1 ? base + 97.125 : base) << kind;
+            EXPECT_EQ(s.getHeight(1), s.getHeight(0));
+            EXPECT_EQ(s.getPosition(0), 0.0);
+            EXPECT_EQ(s.getPosition(1), 100.0);
+        }
+    }
+    bool failed = true;
+    EXPECT_DOUBLE_EQ(wall->getHeightAt({50, 0}, 1, 0, failed), base + 97.125);
+    EXPECT_FALSE(failed);
+
+    // A wall that has its heights keeps them.
+    wall->getHeightSegments() = {heightSpan(1, 0, 100, 50, 50), heightSpan(2, 0, 100, 3, 3)};
+    wall->addDefaultTopAndBottom();
+    EXPECT_EQ(wall->getHeightSegments().size(), 2u);
+}
+
+TEST_F(HeightFloor, DefaultBottomAveragesTheWallsAtBothEnds)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    Wall* atStart = addWall({0, 0}, {0, 100});
+    Wall* atEnd = addWall({100, 0}, {100, 100});
+    join(wall, 0, atStart);
+    join(wall, 1, atEnd);
+    atStart->getHeightSegments() = {heightSpan(2, 0, 100, 0, 0, 0, 0)};
+    atEnd->getHeightSegments() = {heightSpan(2, 0, 100, 2, 2, 0, 0)};
+    wall->addDefaultTopAndBottom();
+    const auto bottoms = segmentsOfKind(*wall, 2);
+    ASSERT_FALSE(bottoms.empty());
+    EXPECT_DOUBLE_EQ(bottoms[0].getHeight(0), 1.0);
+
+    // One answering end alone decides.
+    Wall* lone = addWall({0, 200}, {100, 200});
+    Wall* one = addWall({0, 200}, {0, 300});
+    join(lone, 0, one);
+    one->getHeightSegments() = {heightSpan(2, 0, 100, 5, 5, 0, 0)};
+    lone->addDefaultTopAndBottom();
+    EXPECT_DOUBLE_EQ(segmentsOfKind(*lone, 2)[0].getHeight(0), 5.0);
+}
+
+TEST_F(HeightFloor, DefaultTopUnderACeilingPlatform)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    // The ceiling of a top-storey room, kept on its own floor.
+    auto* ceiling = addOutline<platForm>(-50, -50, 150, 50);
+    ceiling->setPlatKind(platForm::kTopCeiling);
+    ceiling->setElevation(109.125);
+    ceiling->setThicknessSteps(static_cast<int16_t>(10.25 * 16));
+    wall->addDefaultTopAndBottom();
+    const auto tops = segmentsOfKind(*wall, 1);
+    ASSERT_FALSE(tops.empty());
+    EXPECT_DOUBLE_EQ(tops[0].getHeight(0), 98.875);
+}
+
+TEST_F(HeightFloor, HeightLookupFallsBackToTheRoomHeights)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    bool failed = false;
+    EXPECT_DOUBLE_EQ(wall->getHeightAt({50, 0}, 2, 0, failed), floor->getFloorElevation());
+    EXPECT_TRUE(failed);
+    EXPECT_DOUBLE_EQ(wall->getHeightAt({50, 0}, 1, 0, failed), floor->getCeilingElevation());
+    EXPECT_TRUE(failed);
+    wall->getHeightSegments() = {heightSpan(1, 0, 120, 96, 120)};
+    EXPECT_DOUBLE_EQ(wall->getHeightAt({60, 0}, 1, 0, failed), 108.0);
+    EXPECT_FALSE(failed);
+    EXPECT_DOUBLE_EQ(wall->getHeightAt({60, 0}, 4, 0, failed), floor->getCeilingElevation()) << "the room kind";
+    EXPECT_TRUE(failed);
+}
+
+TEST_F(HeightFloor, TopBottomOrder)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    wall->getHeightSegments() = {heightSpan(1, 0, 100, 96, 96), heightSpan(2, 0, 100, 0, 0)};
+    EXPECT_FALSE(wall->checkTopBottomOrder(0));
+    wall->getHeightSegments() = {heightSpan(1, 0, 100, -10, -10), heightSpan(2, 0, 100, 0, 0)};
+    EXPECT_TRUE(wall->checkTopBottomOrder(0));
+    EXPECT_TRUE(wall->checkTopBottomOrder(1));
+    EXPECT_TRUE(wall->checkTopBottomOrder(2));
+}
+
+TEST_F(HeightFloor, LowestRoofPlaneAboveTheLimit)
+{
+    auto plane = [&](double elevation) {
+        auto* roof = addOutline<Roof>(0, 0, 100, 100);
+        roof->setElevation(elevation);
+        return roof;
+    };
+    Roof* at110 = plane(110.0);
+    Roof* at120 = plane(120.0);
+    double height = 0.0;
+    EXPECT_EQ(findRoofPlaneAbove(document, {50, 0}, height, 100.0, true), at110);
+    EXPECT_EQ(height, 110.0);
+    EXPECT_EQ(findRoofPlaneAbove(document, {50, 0}, height, 115.0, true), at120);
+    EXPECT_EQ(height, 120.0);
+    EXPECT_EQ(findRoofPlaneAbove(document, {50, 0}, height, 130.0, true), nullptr);
+    EXPECT_EQ(height, -1.0);
+    EXPECT_EQ(findRoofPlaneAbove(document, {500, 500}, height, -10000.0, true), nullptr);
+    Roof* again = plane(110.0);
+    EXPECT_EQ(findRoofPlaneAbove(document, {50, 0}, height, 100.0, false), at110) << "the earlier of equals";
+    at110->setRoofFlags(0x1);
+    EXPECT_EQ(findRoofPlaneAbove(document, {50, 0}, height, 100.0, true), again) << "flag bit 0 never";
+
+    // A pitched plane rises from its baseline.
+    Roof* pitched = addOutline<Roof>(0, 200, 100, 300);
+    pitched->setPitch(std::atan(0.5));
+    pitched->setElevation(100.0);
+    EXPECT_DOUBLE_EQ(pitched->getSurfaceHeightAt({50, 240}, 2, -1), 120.0);
+    EXPECT_DOUBLE_EQ(pitched->getSlopeAt({50, 240}, 2), 0.5);
+}
+
+TEST_F(HeightFloor, PassCompletesPendingTopsOnlyOverUncoveredStretches)
+{
+    struct Case {
+        double coveredTo; // the platform top covers [0, coveredTo]
+        double roofAt;    // a roof plane over the wall at this height, 0 none
+        size_t wantNew;   // tops over the rest
+    } cases[] = {{120.0, 0.0, 0}, {115.0, 0.0, 0}, {100.0, 0.0, 1}, {100.0, 90.0, 0}, {100.0, 200.0, 1}};
+    for (const Case& c : cases) {
+        Document doc;
+        doc.setGenInfo(std::make_unique<genPlanInfo>(&doc));
+        doc.setFloorPlan(1, std::make_unique<plan>(&doc));
+        plan* level = doc.getFloorPlan(1);
+        auto made = std::make_unique<Wall>();
+        made->setReferenceLine(pvector(Location2(0, 0), Location2(120, 0)));
+        made->createEndVertices(false);
+        Wall* wall = made.release();
+        wall->moveToPlan(level, nullptr);
+        WallHeightSegment platformTop = heightSpan(1, 0, c.coveredTo, 100, 100);
+        platformTop.setSourceType(WallHeightSegment::kSourcePlatform);
+        wall->getHeightSegments() = {platformTop, heightSpan(2, 0, 120, 0, 0), heightSpan(6, 0, 120, 96, 96)};
+        if (c.roofAt > 0.0) {
+            auto roof = std::make_unique<Roof>();
+            const Location2 p[] = {{-50, -50}, {200, -50}, {200, 50}, {-50, 50}};
+            for (int i = 0; i < 4; ++i) {
+                roof->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+            }
+            roof->setClosed(true);
+            roof->recalculate();
+            roof->setElevation(c.roofAt);
+            level->getPicture().addObject(roof.release());
+        }
+        computeWallHeights(doc, 0, nullptr);
+        size_t fresh = 0;
+        for (const WallHeightSegment& s : wall->getHeightSegments()) {
+            if (s.getKind() == 1 && s.getHeight(0) == 96.0) {
+                ++fresh;
+                EXPECT_NEAR(s.getPosition(0), c.coveredTo, 1e-9);
+                EXPECT_EQ(s.getPosition(1), 120.0);
+            }
+        }
+        EXPECT_EQ(fresh, c.wantNew) << c.coveredTo << " " << c.roofAt;
+        EXPECT_EQ(segmentsOfKind(*wall, 6).size(), 1u) << "the pending segment stays";
+    }
+}
+
+TEST_F(HeightFloor, PassRemovesAShortStepAtAJoinedEnd)
+{
+    for (const double shortLength : {3.0, 5.0}) {
+        Wall* wall = addWall({0, 0}, {100, 0});
+        Wall* joined = addWall({0, 0}, {0, 100});
+        joined->getMainPart().setOwnThickness(6.0);
+        join(wall, 0, joined);
+        // The joined wall's top at the joint agrees on both sides with the
+        // next top.
+        joined->getHeightSegments() = {heightSpan(1, 0, 100, 96, 96, 0, 0)};
+        wall->getHeightSegments() = {heightSpan(1, 0, shortLength, 106, 106), heightSpan(1, shortLength, 100, 96, 96),
+                                     heightSpan(2, 0, 100, 0, 0)};
+        computeWallHeights(document, 0, wall);
+        const auto tops = segmentsOfKind(*wall, 1);
+        if (shortLength == 3.0) {
+            ASSERT_EQ(tops.size(), 1u) << "3 in lies within 6 / 2 / 0.708 of the joint";
+            EXPECT_EQ(tops[0].getHeight(0), 96.0);
+        } else {
+            ASSERT_EQ(tops.size(), 2u) << "5 in reaches beyond the joined wall";
+            EXPECT_EQ(tops[0].getHeight(0), 106.0);
+        }
+    }
+}
+
+TEST_F(HeightFloor, PassReinsertsOnlyRealOverlaps)
+{
+    for (const double overlap : {0.005, 1.0}) {
+        Wall* wall = addWall({0, 0}, {100, 0});
+        wall->getHeightSegments() = {heightSpan(2, 0, 50, 0, 0), heightSpan(2, 50 - overlap, 100, 4, 4)};
+        computeWallHeights(document, 0, wall);
+        const auto bottoms = segmentsOfKind(*wall, 2);
+        ASSERT_EQ(bottoms.size(), 2u);
+        if (overlap < 0.01) {
+            EXPECT_EQ(bottoms[1].getPosition(0), 50 - overlap) << "stays as it was";
+            EXPECT_EQ(bottoms[0].getPosition(1), 50.0);
+        } else {
+            // Re-inserted: the higher bottom governs the overlap.
+            EXPECT_EQ(bottoms[0].getPosition(1), 49.0);
+            EXPECT_EQ(bottoms[1].getPosition(0), 49.0);
+        }
+    }
+}
+
+TEST_F(HeightFloor, AtticOptionChangesOnlyAtticFloors)
+{
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan* attic = document.getFloorPlan(2);
+    attic->setAtticFloor(true);
+    Wall* below = addWall({0, 0}, {100, 0});
+    auto made = std::make_unique<Wall>();
+    made->setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    made->createEndVertices(false);
+    Wall* above = made.release();
+    above->moveToPlan(attic, nullptr);
+    const std::vector<WallHeightSegment> overlapping = {heightSpan(2, 0, 50, 0, 0), heightSpan(2, 40, 100, 4, 4)};
+    below->getHeightSegments() = overlapping;
+    above->getHeightSegments() = overlapping;
+    computeWallHeights(document, kWallHeightsAtticOnly, nullptr);
+    EXPECT_EQ(below->getHeightSegments(), overlapping);
+    EXPECT_NE(above->getHeightSegments(), overlapping);
+}
+
+TEST_F(HeightFloor, PlatformRebuildSettlesAtticFloorsThenAll)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    wall->getHeightSegments() = {heightSpan(2, 0, 50, 0, 0), heightSpan(2, 40, 100, 4, 4)};
+    testing::internal::CaptureStderr();
+    document.makeAllPlats();
+    const std::string report = testing::internal::GetCapturedStderr();
+    const size_t attic = report.find("makeAttic");
+    const size_t all = report.find("computeWallHeights");
+    ASSERT_NE(attic, std::string::npos) << report;
+    ASSERT_NE(all, std::string::npos) << report;
+    EXPECT_LT(attic, all);
+    EXPECT_LT(all, report.find("raiseTopsToParallelRoofs")) << report;
+    EXPECT_NE(report.find("raiseTopsToParallelRoofs"), std::string::npos) << report;
+    EXPECT_EQ(segmentsOfKind(*wall, 2)[0].getPosition(1), 40.0) << "the pass ran";
+}
+
+TEST_F(HeightFloor, SideOneTopRisesToAParallelRoofLessThanTwoFeetAbove)
+{
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    struct Case {
+        double roofAt;
+        bool wallAbove;
+        double want;
+    } cases[] = {{106.0, false, 106.0}, {126.0, false, 96.0}, {106.0, true, 96.0}, {90.0, false, 96.0}};
+    for (const Case& c : cases) {
+        Wall* wall = addWall({0, 0}, {100, 0});
+        WallHeightSegment top = heightSpan(1, 0, 100, 96, 96, 1, 1);
+        top.setSourceType(WallHeightSegment::kSourcePlatform);
+        top.setFlags(WallHeightSegment::kCarriesFloorAbove);
+        wall->getHeightSegments() = {top, heightSpan(1, 0, 100, 96, 96, 0, 0)};
+        Roof* roof = addOutline<Roof>(-50, -50, 150, 50);
+        roof->setElevation(c.roofAt);
+        Wall* above = nullptr;
+        if (c.wallAbove) {
+            auto made = std::make_unique<Wall>();
+            made->setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+            made->createEndVertices(false);
+            above = made.release();
+            above->moveToPlan(document.getFloorPlan(2), nullptr);
+        }
+        raiseTopsToParallelRoofs(document, wall);
+        const WallHeightSegment& side1 = wall->getHeightSegments()[0];
+        EXPECT_EQ(side1.getHeight(0), c.want) << c.roofAt << " " << c.wallAbove;
+        EXPECT_EQ(side1.getHeight(1), c.want);
+        EXPECT_EQ((side1.getFlags() & WallHeightSegment::kRaisedToRoof) != 0, c.want != 96.0);
+        EXPECT_EQ(wall->getHeightSegments()[1].getHeight(0), 96.0) << "side 0 stays";
+        // Out of the way of the next case.
+        roof->setRoofFlags(0x1);
+        if (above != nullptr) {
+            above->setReferenceLine(pvector(Location2(0, 5000), Location2(100, 5000)));
+        }
+        wall->setReferenceLine(pvector(Location2(0, 9000), Location2(100, 9000)));
+    }
+}
+
+TEST_F(HeightFloor, ShortPlatformSpikeBetweenRoofAndPlatformTopsGoes)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    auto from = [](WallHeightSegment s, int16_t source) {
+        s.setSourceType(source);
+        return s;
+    };
+    const int16_t roof = WallHeightSegment::kSourceRoof;
+    const int16_t platform = WallHeightSegment::kSourcePlatform;
+    // A 3 in platform top 2 in above the roof top before it and the
+    // platform top after it.
+    wall->getHeightSegments() = {from(heightSpan(1, 0, 40, 96, 96), roof), from(heightSpan(1, 40, 43, 98, 98), platform),
+                                 from(heightSpan(1, 43, 100, 96, 96), platform)};
+    wall->removeTopSpikes();
+    wall->removeEmptyHeightSegments();
+    ASSERT_EQ(wall->getHeightSegments().size(), 2u);
+    EXPECT_EQ(wall->getHeightSegments()[1].getPosition(0), 40.0) << "the platform top after it stretches back";
+    EXPECT_EQ(wall->getHeightSegments()[0].getPosition(1), 40.0);
+
+    // Only 1 in above: it stays.
+    wall->getHeightSegments() = {from(heightSpan(1, 0, 40, 96, 96), roof), from(heightSpan(1, 40, 43, 96.5, 96.5), platform),
+                                 from(heightSpan(1, 43, 100, 96, 96), platform)};
+    wall->removeTopSpikes();
+    EXPECT_EQ(wall->getHeightSegments()[1].getKind(), 1);
+    // 5 in long: it stays.
+    wall->getHeightSegments() = {from(heightSpan(1, 0, 40, 96, 96), roof), from(heightSpan(1, 40, 45, 98, 98), platform),
+                                 from(heightSpan(1, 45, 100, 96, 96), platform)};
+    wall->removeTopSpikes();
+    EXPECT_EQ(wall->getHeightSegments()[1].getKind(), 1);
+}
+
+TEST_F(HeightFloor, CurvedWallTopsLevelWithinTheRoofTolerance)
+{
+    struct Case {
+        double second;  // the second top's height where they meet
+        bool roof;      // under a roof of slope 0.5 (tolerance 2.8, else 1.4)
+        bool levelled;
+    } cases[] = {{97.0, true, true}, {98.0, true, true}, {98.0, false, false}, {97.0, false, true}};
+    for (const Case& c : cases) {
+        Document doc;
+        doc.setGenInfo(std::make_unique<genPlanInfo>(&doc));
+        doc.setFloorPlan(1, std::make_unique<plan>(&doc));
+        plan* level = doc.getFloorPlan(1);
+        auto made = std::make_unique<Wall>();
+        made->setReferenceLine(cirArc(Location2(0, 0), 100.0, 0.0, 1.2, false));
+        made->createEndVertices(false);
+        Wall* wall = made.release();
+        wall->moveToPlan(level, nullptr);
+        ASSERT_TRUE(wall->isCurved());
+        const double length = wall->getLength();
+        wall->getHeightSegments() = {heightSpan(1, -2, 50, 96, 96), heightSpan(1, 50.05, length + 2, c.second, c.second)};
+        if (c.roof) {
+            auto* roof = new Roof();
+            const Location2 p[] = {{-500, -500}, {500, -500}, {500, 500}, {-500, 500}};
+            for (int i = 0; i < 4; ++i) {
+                roof->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+            }
+            roof->setClosed(true);
+            roof->recalculate();
+            roof->setPitch(std::atan(0.5));
+            roof->setElevation(200.0);
+            level->getPicture().addObject(roof);
+        }
+        wall->flattenCurvedWallTops(doc, 0);
+        for (const WallHeightSegment& s : wall->getHeightSegments()) {
+            for (int end = 0; end < 2; ++end) {
+                if (c.levelled) {
+                    EXPECT_EQ(s.getHeight(end), 96.0) << c.second << " " << c.roof;
+                }
+            }
+        }
+        if (!c.levelled) {
+            EXPECT_EQ(wall->getHeightSegments()[1].getHeight(1), c.second);
+        }
+    }
+}
+
+TEST_F(HeightFloor, TopsWellUnderTheFloorAreDropped)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    wall->getHeightSegments() = {heightSpan(1, 0, 50, -10, -10), heightSpan(1, 50, 100, -3, -3), heightSpan(2, 0, 100, 0, 0)};
+    EXPECT_EQ(wall->dropTopsBelowFloor(document, 0.0, 32767.0), 0);
+    EXPECT_EQ(wall->getHeightSegments()[0].getKind(), 0) << "10 in under the lowest bottom";
+    EXPECT_EQ(wall->getHeightSegments()[1].getKind(), 1) << "3 in under it stays";
+    wall->getHeightSegments() = {heightSpan(1, 0, 100, 96, 96), heightSpan(2, 0, 100, 0, 0)};
+    EXPECT_EQ(wall->dropTopsBelowFloor(document, 0.0, 32767.0), 1);
+    EXPECT_EQ(wall->dropTopsBelowFloor(document, 32767.0, 32767.0), 0) << "no bottom: nothing counts";
+}
+
+TEST_F(HeightFloor, IndexedRoofPlanesAnswerAsTheFullScan)
+{
+    // Overlapping planes of a few heights (equal heights among them), some
+    // pitched, one flagged out.
+    std::vector<Roof*> planes;
+    for (int i = 0; i < 40; ++i) {
+        const double x = (i % 8) * 37.0;
+        const double y = (i / 8) * 41.0;
+        Roof* roof = addOutline<Roof>(x, y, x + 90.0, y + 70.0);
+        roof->setElevation(100.0 + (i % 3) * 5.0);
+        roof->setPitch(i % 4 == 0 ? std::atan(0.25) : 0.0);
+        planes.push_back(roof);
+    }
+    planes[7]->setRoofFlags(0x1);
+    struct Answer {
+        Roof* plane;
+        double height;
+    };
+    std::vector<Answer> full;
+    std::vector<Location2> points;
+    for (double x = -20.0; x < 400.0; x += 13.7) {
+        for (double y = -20.0; y < 300.0; y += 11.3) {
+            points.emplace_back(x, y);
+        }
+    }
+    for (const Location2& p : points) {
+        for (const double limit : {-10000.0, 104.0}) {
+            double h = 0.0;
+            Roof* r = findRoofPlaneAbove(document, p, h, limit, true);
+            full.push_back({r, h});
+        }
+    }
+    const RoofPlaneIndexScope index(document);
+    size_t k = 0;
+    size_t found = 0;
+    for (const Location2& p : points) {
+        for (const double limit : {-10000.0, 104.0}) {
+            double h = 0.0;
+            Roof* r = findRoofPlaneAbove(document, p, h, limit, true);
+            EXPECT_EQ(r, full[k].plane) << p.x << " " << p.y << " " << limit;
+            EXPECT_EQ(h, full[k].height);
+            found += r != nullptr ? 1 : 0;
+            ++k;
+        }
+    }
+    EXPECT_GT(found, points.size());
+}
+
+TEST_F(HeightFloor, NominalInchTolerancesFollowTheCurrentUnits)
+{
+    // A pending platform top is completed only when it reaches 4 nominal
+    // inches into the wall: 4 in an imperial document, then 10 in a metric
+    // one, read when asked, never kept from an earlier use.
+    auto completes = [&]() {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        WallHeightSegment pending = heightSpan(6, -10, 5, 96, 96);
+        pending.setFlags(WallHeightSegment::kFromPlatformEdge);
+        wall->getHeightSegments() = {pending};
+        wall->fillHeightGapsFromPlatforms();
+        return !segmentsOfKind(*wall, 1).empty();
+    };
+    EXPECT_TRUE(completes()) << "imperial: 5 reaches beyond 4";
+    {
+        UnitSystemGuard metric(true);
+        EXPECT_FALSE(completes()) << "metric: 5 stays short of 10";
+    }
+    EXPECT_TRUE(completes()) << "imperial again";
+}
