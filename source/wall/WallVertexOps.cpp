@@ -271,12 +271,6 @@ void Wall::followLineChange(const Line& oldLine, const Line& newLine, double shi
     shiftAttachments(oldLine, newLine, shift);
 }
 
-void Wall::shiftAttachments(const Line&, const Line&, double shift)
-{
-    if (shift != 0.0) {
-        shiftAttachedPositions(-shift);
-    }
-}
 
 // --- Moving sideways -----------------------------------------------------------------------
 
