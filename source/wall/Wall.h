@@ -947,6 +947,18 @@ public:
     bool isNoDraw() const { return mNoDraw != 0; }
     void setNoDraw(bool on) { mNoDraw = on ? 1 : 0; }
 
+    // --- Attachments when the line changes ------------------------------------------
+    // The side cabinets keep their place against the wall when its start moved
+    // forward by `shift`: one now beyond an end of the new line is detached.
+    void moveSideCabinets(const Line& oldLine, const Line& newLine, double shift);
+    void addSideCabinet(cabinet* cab, int16_t side) { registerCabinet(side, cab); }
+    // Before the absorbed wall is deleted, the dimension marks on it move to
+    // this wall; a dimension left with two marks on this wall at one place
+    // (within 0.5 along it) goes when it has fewer than three marks, else
+    // loses the second. Dimensions that go are taken out of toDelete (when
+    // given) and deleted.
+    void takeOverDimensions(Wall* absorbed, std::vector<lobject*>* toDelete);
+
     // --- Neighbours, stacked and attached walls ----------------------------------------
     // The wall on the floor above (direction 1) or below (2) that stands in
     // line with this one at the distance along it, searched within the
@@ -958,6 +970,11 @@ public:
     // The first wall at the vertex other than this one that this wall does
     // not yield to.
     Wall* findOtherWallAtVertex(const WallVertex* vertex) const;
+    // Fills the vertex's two neighbour slots with the walls that leave it at
+    // the smallest and the largest angle from this wall (turning from this
+    // wall's direction leaving the vertex); a vertex in the middle of this
+    // wall may name this wall itself.
+    void findNeighboursAtVertex(WallVertex& vertex) const;
     // Rebuilds the links to the furred and attaching walls that lie against
     // this one (both ways); two furred walls against each other are reported
     // (272004911) and linked.
@@ -982,6 +999,8 @@ public:
     // --- Plan drawing ------------------------------------------------------------------
     // The wall's default layer by kind ("Walls,  Normal" and the others).
     void getTypeLayerId(LayerID& id) const override;
+    // The plan box of the wall's two outer surfaces from end to end.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
     // Its own layer and the layers that steer the drawing of wall layers.
     void addToLayerList(std::set<LayerID>& layers) const override;
     void drawObject(drawingContext& context) override;

@@ -7,7 +7,11 @@
 #include <map>
 #include <vector>
 
+#include "cabinets/cabinet.h"
 #include "cad/Line.h"
+#include "dimensions/dimenLine.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
 #include "electrical/Electrical.h"
 #include "foundation/Units.h"
 #include "openings/opening.h"
@@ -117,4 +121,94 @@ void Wall::shiftAttachments(const Line& oldLine, const Line& newLine, double shi
         }
     }
     mHeightSegments.swap(segments);
+}
+
+void Wall::moveSideCabinets(const Line& oldLine, const Line& newLine, double shift)
+{
+    const pvector& before = oldLine.getBox();
+    const pvector& after = newLine.getBox();
+    const double newLength = after.getLength();
+    const Vector2& oldDirection = before.getVector();
+    const Vector2& newDirection = after.getVector();
+    const double oldAngle = Vector2(oldDirection.dx, oldDirection.dy, 1.0).getAngleDegrees();
+    const double newAngle = Vector2(newDirection.dx, newDirection.dy, 1.0).getAngleDegrees();
+    std::vector<cabinet*> moved;
+    for (int16_t side = 0; side < 2; ++side) {
+        const std::vector<cabinet*> standing = mSideCabinets[size_t(side)];
+        for (cabinet* cab : standing) {
+            if (cab == nullptr) {
+                continue;
+            }
+            const Location2 p = cab->getInsertPoint();
+            const double d = before.distanceAlong(STARTV, p);
+            // Signed distance from the old line, positive toward its right.
+            const Location2 start = before.getStart();
+            const double o = (p.x - start.x) * oldDirection.dy - (p.y - start.y) * oldDirection.dx;
+            const double turn = cab->getDirectionAngle() - oldAngle;
+            const double along = d - shift;
+            if (along < 0.0 || along > newLength) {
+                cab->detachFromWall(*this);
+                continue;
+            }
+            const Location2 base = after.getPointAlong(along, STARTV);
+            const Location2 target(base.x + newDirection.dy * o, base.y - newDirection.dx * o);
+            const double angle = newAngle + turn;
+            if (target.isClose(p, 10.0) && nearlyEqual(angle, cab->getDirectionAngle(), 10.0)) {
+                continue;
+            }
+            cab->placeAt(target, angle, cab->canRotate());
+            moved.push_back(cab);
+        }
+    }
+    for (cabinet* cab : moved) {
+        cab->update(0);
+    }
+}
+
+void Wall::takeOverDimensions(Wall* absorbed, std::vector<lobject*>* toDelete)
+{
+    VIX_ASSERT(absorbed && absorbed->getFloor());
+    plan* floor = getFloor();
+    if (floor == nullptr || absorbed == nullptr) {
+        return;
+    }
+    std::vector<lobject*> leaving;
+    for (lobject* object : floor->getDimensionList()) {
+        auto* dimension = dynamic_cast<dimenLine*>(object);
+        if (dimension == nullptr) {
+            continue;
+        }
+        std::vector<size_t> mine;
+        std::vector<dimenMark>& marks = dimension->getMarks();
+        for (size_t i = 0; i < marks.size(); ++i) {
+            if (marks[i].object == absorbed) {
+                marks[i].object = this;
+            }
+            if (marks[i].object == this && mine.size() < 10) {
+                mine.push_back(i);
+            }
+        }
+        if (mine.size() < 2) {
+            continue;
+        }
+        // A mark's place on the wall is its distance along the line.
+        const double first = getDistanceAlong(marks[mine[0]].point);
+        const double second = getDistanceAlong(marks[mine[1]].point);
+        if (std::fabs(first - second) > 0.5) {
+            continue;
+        }
+        if (marks.size() < 3) {
+            leaving.push_back(dimension);
+        } else {
+            marks.erase(marks.begin() + std::ptrdiff_t(mine[1]));
+        }
+    }
+    std::vector<lobject*>& dimensions = floor->getDimensionList();
+    for (lobject* dimension : leaving) {
+        if (toDelete != nullptr) {
+            std::erase(*toDelete, dimension);
+        }
+        std::erase(dimensions, dimension);
+        delete dimension;
+    }
 }

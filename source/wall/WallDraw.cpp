@@ -9,6 +9,7 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
+#include "foundation/BoundingBox.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Filling.h"
 #include "foundation/Units.h"
@@ -96,6 +97,21 @@ const WallType* Wall::getDrawableWallType() const
         return nullptr;
     }
     return &part.getWallType();
+}
+
+void Wall::addToBounds(TovelView*, BoundingBox& box) const
+{
+    if (getLength() <= 0.0) {
+        return;
+    }
+    const Vector2 right = getRightNormal();
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        const double offset = getSurfaceOffset(side, getCurrentPart());
+        for (const int16_t end : {int16_t(0), int16_t(1)}) {
+            const Location2 at = getEndPoint(end);
+            box.extendXY(Location2(at.x + right.dx * offset, at.y + right.dy * offset));
+        }
+    }
 }
 
 // --- The drawing -----------------------------------------------------------------------

@@ -242,3 +242,89 @@ int Wall::getLayerEndPoints(std::array<Location2, 2>& points, int32_t boundary, 
     points[1] = list.back().points[size_t(side)];
     return 0;
 }
+
+// --- Neighbours at a vertex ----------------------------------------------------------------
+
+namespace {
+
+// The whole-degree angle of a wall's direction leaving the vertex: forward
+// from its start, backward from its end (end code 1).
+double leavingAngle(const Wall& wall, int16_t end)
+{
+    const Vector2 d = wall.getUnitDirection();
+    const Vector2 leaving = end == 1 ? Vector2(-d.dx, -d.dy, 1.0) : Vector2(d.dx, d.dy, 1.0);
+    return leaving.getAngleDegrees();
+}
+
+} // namespace
+
+void Wall::findNeighboursAtVertex(WallVertex& vertex) const
+{
+    if (vertex.getFilterMark() == -1) {
+        for (Wall* other : vertex.getWalls()) {
+            if (other != nullptr && other != this && getJoinPrecedence(*other) != 1) {
+                vertex.setFilterMark(-2);
+                break;
+            }
+        }
+    }
+    const bool mineEnds = isEndVertex(&vertex);
+    const int16_t e = mineEnds ? getVertexEnd(&vertex) : vertex.getEndCode();
+    const int firstSlot = e == 1 ? 1 : 0;
+    const int secondSlot = 1 - firstSlot;
+    const double reference = std::round(leavingAngle(*this, e));
+    const bool filtered = vertex.getFilterMark() != 0 && vertex.getFilterMark() != -1;
+
+    int32_t least = 360;
+    int32_t most = 0;
+    auto offer = [&](Wall* wall, int32_t n, int16_t endFlag) {
+        if (n < least) {
+            least = n;
+            vertex.setNeighbour(firstSlot, wall, endFlag);
+        }
+        if (n > most) {
+            most = n;
+            vertex.setNeighbour(secondSlot, wall, endFlag);
+        }
+    };
+    for (Wall* other : vertex.getWalls()) {
+        if (other == nullptr || other == this) {
+            continue;
+        }
+        if (filtered && getJoinPrecedence(*other) == 1) {
+            continue;
+        }
+        const bool theirsEnds = other->isEndVertex(&vertex);
+        const int16_t f = theirsEnds && other->getVertexEnd(&vertex) == 1 ? 1 : 0;
+        const int16_t theirEnd = theirsEnds ? f : 0;
+        int32_t n = int32_t(std::lround(leavingAngle(*other, theirEnd) - reference));
+        if (isCurved()) {
+            n += getArcDirection() == e ? 1 : -1;
+        }
+        if (other->isCurved()) {
+            n += other->getArcDirection() == f ? -1 : 1;
+        }
+        if (n < 0) {
+            n += 360;
+        } else if (n > 360) {
+            n -= 360;
+        }
+        offer(other, n, f);
+        if (!theirsEnds) {
+            // A wall passing through leaves the vertex both ways.
+            int32_t u = n + 180;
+            if (u > 360) {
+                u = n - 180;
+            }
+            offer(other, u, int16_t(f == 0 ? 1 : 0));
+        }
+    }
+    if (!mineEnds) {
+        if (least > 179) {
+            vertex.setNeighbour(firstSlot, const_cast<Wall*>(this), vertex.getNeighbourEnd(firstSlot));
+        }
+        if (most <= 180) {
+            vertex.setNeighbour(secondSlot, const_cast<Wall*>(this), vertex.getNeighbourEnd(secondSlot));
+        }
+    }
+}

@@ -269,6 +269,7 @@ void Wall::moveEndTo(int16_t end, const Location2& point)
 void Wall::followLineChange(const Line& oldLine, const Line& newLine, double shift)
 {
     shiftAttachments(oldLine, newLine, shift);
+    moveSideCabinets(oldLine, newLine, shift);
 }
 
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cabinets/cabinet.h"
 #include "cad/picture.h"
+#include "dimensions/dimenLine.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -22,7 +24,10 @@
 #include "stairs/stairSection.h"
 #include "terrain/Terrain.h"
 #include "wall/Wall.h"
+#include "wall/WallEditLine.h"
 #include "wall/WallVertex.h"
+#include "cad/Line.h"
+#include <cmath>
 
 namespace {
 
@@ -110,7 +115,7 @@ TEST_F(FollowFloor, HeightSegmentsFollowTheNewEnds)
         return s;
     };
     // A top over the whole wall and beyond, a base that starts after the
-    // wall's start, a short piece near the start.
+    // wall's start, a short piece nearer the start.
     wall->getHeightSegments() = {segment(WallHeightSegment::kTop, -6.0, 106.0),
                                  segment(WallHeightSegment::kBase, 10.0, 100.0),
                                  segment(WallHeightSegment::kPonySplit, 0.0, 5.0)};
@@ -132,6 +137,84 @@ TEST_F(FollowFloor, HeightSegmentsFollowTheNewEnds)
     EXPECT_DOUBLE_EQ(kept[0].getPosition(0), -6.0);
     EXPECT_DOUBLE_EQ(kept[0].getPosition(1), 66.0);
     EXPECT_EQ(kept[1].getKind(), WallHeightSegment::kBase);
+}
+
+TEST_F(FollowFloor, SideCabinetsKeepTheirPlaceOrAreDetached)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(100, 0));
+    // Backs against side 1 (below the line) at 10 and at 60 along it.
+    auto nearer = std::make_unique<cabinet>(Location2(10, -3), 24, 24, 36, 0, floor);
+    auto far = std::make_unique<cabinet>(Location2(60, -3), 24, 24, 36, 0, floor);
+    nearer->setNearWall(0, wall);
+    wall->addSideCabinet(nearer.get(), 1);
+    wall->addSideCabinet(far.get(), 1);
+    wall->addSideCabinet(far.get(), 1);
+    ASSERT_EQ(wall->getSideCabinets(1).size(), 2u);
+    const Location2 farBefore = far->getInsertPoint();
+    const double farAngle = far->getDirectionAngle();
+
+    // Cutting 20 off the start: the cabinet at 10 now lies before the
+    // wall's start and is detached; the one at 60 stays where it stood.
+    wall->moveEndTo(0, Location2(20, 0));
+    ASSERT_EQ(wall->getSideCabinets(1).size(), 1u);
+    EXPECT_EQ(wall->getSideCabinets(1).front(), far.get());
+    EXPECT_EQ(nearer->getNearWall(0), nullptr);
+    EXPECT_NEAR(far->getInsertPoint().x, farBefore.x, 1e-9);
+    EXPECT_NEAR(far->getInsertPoint().y, farBefore.y, 1e-9);
+
+    // Turning the wall about its start carries the cabinet round with it.
+    const Line before(pvector(Location2(20, 0), Location2(100, 0)));
+    const Line after(pvector(Location2(20, 0), Location2(20, 80)));
+    wall->moveSideCabinets(before, after, 0.0);
+    EXPECT_NEAR(far->getInsertPoint().x, 23.0, 1e-9);
+    EXPECT_NEAR(far->getInsertPoint().y, 40.0, 1e-9);
+    EXPECT_NEAR(far->getDirectionAngle(), std::fmod(farAngle + 90.0, 360.0), 1e-9);
+}
+
+TEST_F(FollowFloor, AJoinLeavesNoDimensionMeasuringOnePlaceTwice)
+{
+    struct Case {
+        int marks;
+        bool dimensionStays;
+    };
+    for (const Case& c : {Case{2, false}, Case{3, true}}) {
+        Document local;
+        local.setGenInfo(std::make_unique<genPlanInfo>(&local));
+        local.setFloorPlan(1, std::make_unique<plan>(&local));
+        plan* on = local.getFloorPlan(1);
+        auto make = [&](Location2 a, Location2 b) {
+            auto* wall = new Wall();
+            wall->initFromLine(pvector(a, b), {}, {}, 6.0, on, 8);
+            wall->setDocument(local);
+            return wall;
+        };
+        Wall* kept = make(Location2(0, 0), Location2(100, 0));
+        Wall* absorbed = make(Location2(100, 0), Location2(200, 0));
+        auto* dimension = new dimenLine(&local, nullptr);
+        dimenMark onKept{kept, 4};
+        onKept.point = {10.0, 0};
+        dimenMark onAbsorbed{absorbed, 4};
+        onAbsorbed.point = {10.3, 0};
+        dimenMark elsewhere{kept, 4};
+        elsewhere.point = {60.0, 0};
+        dimension->getMarks() = {onKept, onAbsorbed};
+        if (c.marks == 3) {
+            dimension->getMarks().push_back(elsewhere);
+        }
+        on->getDimensionList().push_back(dimension);
+        std::vector<lobject*> toDelete{dimension};
+        kept->takeOverDimensions(absorbed, &toDelete);
+        if (c.dimensionStays) {
+            ASSERT_EQ(on->getDimensionList().size(), 1u);
+            ASSERT_EQ(dimension->getMarks().size(), 2u);
+            EXPECT_EQ(dimension->getMarks()[0].object, kept);
+            EXPECT_EQ(dimension->getMarks()[1].point, Location2(60.0, 0));
+            EXPECT_EQ(toDelete.size(), 1u);
+        } else {
+            EXPECT_TRUE(on->getDimensionList().empty());
+            EXPECT_TRUE(toDelete.empty());
+        }
+    }
 }
 
 // --- Propagation --------------------------------------------------------------------------
@@ -338,6 +421,45 @@ TEST_F(FollowFloor, StackedWallsAreFoundOnTheFloorAboveOnly)
     (void)across;
     above->setAtticWall(true);
     EXPECT_EQ(wall->findAtticWallAbove(), above);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FollowFloor, NeighboursAtAVertexAreTheSmallestAndLargestTurns)
+{
+    // Four walls leave the point (100, 100) east, north, west and south.
+    WallVertexPtr centre = std::make_shared<WallVertex>(Location2(100, 100));
+    Wall* east = addWall(Location2(100, 100), Location2(200, 100), centre);
+    Wall* north = addWall(Location2(100, 100), Location2(100, 200), centre);
+    Wall* west = addWall(Location2(0, 100), Location2(100, 100), {}, centre);
+    Wall* south = addWall(Location2(100, 100), Location2(100, 0), centre);
+    east->findNeighboursAtVertex(*centre);
+    // From east: north turns off at 90, south at 270; the vertex is east's
+    // start, so the slots keep their order.
+    EXPECT_EQ(centre->getNeighbour(0), north);
+    EXPECT_EQ(centre->getNeighbour(1), south);
+    EXPECT_EQ(centre->getNeighbourEnd(0), 0);
+    EXPECT_EQ(centre->getFilterMark(), -2);
+    // From west, whose end lies there, the slots swap: south at 90, north
+    // at 270; east (180) is neither.
+    west->findNeighboursAtVertex(*centre);
+    EXPECT_EQ(centre->getNeighbour(1), south);
+    EXPECT_EQ(centre->getNeighbour(0), north);
+}
+
+TEST_F(FollowFloor, AVertexInTheMiddleNamesTheWallItselfOnAnEmptySide)
+{
+    Wall* through = addWall(Location2(0, 0), Location2(200, 0));
+    WallVertexPtr middle = std::make_shared<WallVertex>(Location2(100, 0));
+    through->insertVertexOrdered(middle);
+    Wall* stem = addWall(Location2(100, 0), Location2(100, 80), middle);
+    through->findNeighboursAtVertex(*middle);
+    // The stem leaves at 90 degrees: the smallest turn; nothing lies beyond
+    // 180, so the through wall names itself there.
+    EXPECT_EQ(middle->getNeighbour(0), stem);
+    EXPECT_EQ(middle->getNeighbour(1), through);
 }
 
 } // namespace
