@@ -43,7 +43,7 @@ void addFrame(Pixels& pixels, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 }
 
 struct WallScene : Scene {
-    WallScene() : Scene(200, 120)
+    explicit WallScene(uint32_t background = kWhite) : Scene(200, 120, background)
     {
         document.setGenInfo(std::make_unique<genPlanInfo>(&document));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
@@ -81,7 +81,7 @@ struct WallScene : Scene {
             }
         }
     }
-    // A wall type of four layers 1, 1, 3 and 1 thick (6 in all) whose third
+    // A wall type of four layers 4, 4, 8 and 4 thick (20 in all) whose third
     // layer is the main one; each layer filled solid in its own colour.
     int16_t addFourLayerType()
     {
@@ -89,7 +89,7 @@ struct WallScene : Scene {
         info.getWallTypeAt(0);
         auto type = std::make_shared<WallType>("Four layers");
         type->clearLines();
-        const double offsets[] = {0.0, 1.0, 2.0, 5.0, 6.0};
+        const double offsets[] = {0.0, 4.0, 8.0, 16.0, 20.0};
         const rgbColor colours[] = {rgbColor(255, 0, 0), rgbColor(0, 255, 0), rgbColor(0, 0, 255),
                                     rgbColor(255, 255, 0), rgbColor(0, 0, 0)};
         for (int i = 0; i < 5; ++i) {
@@ -166,18 +166,20 @@ TEST(WallDraw, AWallEndingOnAnotherStopsAtItsFace)
 
 TEST(WallDraw, UntypedWallsTakeTheDefaultFillColourUnlessItIsWhite)
 {
+    // On a grey bitmap, so that a white fill would show.
+    constexpr uint32_t kGrey = 0x00808080;
     for (const bool white : {false, true}) {
-        WallScene scene;
+        WallScene scene(kGrey);
         scene.addRectangle();
         scene.context.setLayerDisplayed(kDefaultFill, true);
         scene.context.getLayerSpec(kDefaultFill)->setColor(white ? rgbColor(255, 255, 255) : rgbColor(255, 0, 0));
         scene.drawAll();
         // Inside the band of the bottom wall and of the right wall (the
         // corner square too), and never inside the room.
-        EXPECT_EQ(scene.target.at(100, 30), white ? kWhite : rgb(255, 0, 0)) << white;
-        EXPECT_EQ(scene.target.at(160, 60), white ? kWhite : rgb(255, 0, 0)) << white;
-        EXPECT_EQ(scene.target.at(160, 29), white ? kWhite : rgb(255, 0, 0)) << white;
-        EXPECT_EQ(scene.target.at(100, 60), kWhite) << white;
+        EXPECT_EQ(scene.target.at(100, 30), white ? kGrey : rgb(255, 0, 0)) << white;
+        EXPECT_EQ(scene.target.at(160, 60), white ? kGrey : rgb(255, 0, 0)) << white;
+        EXPECT_EQ(scene.target.at(160, 29), white ? kGrey : rgb(255, 0, 0)) << white;
+        EXPECT_EQ(scene.target.at(100, 60), kGrey) << white;
         // The outlines are drawn over the fill.
         EXPECT_EQ(scene.target.at(100, 27), kBlack) << white;
     }
@@ -188,9 +190,8 @@ TEST(WallDraw, TypedWallsFillAndLineTheirLayersByTheLayersShown)
     struct Case {
         bool layersShown;
         bool mainOnly;
-        // The colour of the row of each layer (y 57.5 ... 62.5 across a
-        // wall along y = 60 from 57 to 63), and whether each boundary row
-        // is drawn.
+        // The colour inside each layer's band across a wall along y = 60,
+        // and whether each boundary row is drawn.
         std::array<uint32_t, 4> bands;
         std::array<bool, 5> lines;
     };
@@ -209,16 +210,19 @@ TEST(WallDraw, TypedWallsFillAndLineTheirLayersByTheLayersShown)
         scene.context.setLayerDisplayed(kWallLayers, c.layersShown);
         scene.context.setLayerDisplayed(kMainLayerOnly, c.mainOnly);
         scene.drawAll();
-        // Boundaries at offsets -3, -2, -1, 2 and 3 toward the right normal
-        // (rows 63, 62, 61, 58, 57); the main layer from 61 to 58.
-        const int32_t rows[] = {63, 62, 61, 58, 57};
+        // Boundaries at offsets -10, -6, -2, 6 and 10 toward the right
+        // normal (rows 70, 66, 62, 54, 50); the main layer from 62 to 54.
+        const int32_t rows[] = {70, 66, 62, 54, 50};
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(scene.target.at(100, rows[i]) == kBlack, c.lines[size_t(i)])
                 << "boundary " << i << " shown " << c.layersShown << " main only " << c.mainOnly;
         }
-        // Inside each band (the main band's inner rows 60 and 61).
-        EXPECT_EQ(scene.target.at(100, 60), c.bands[2]) << c.layersShown << c.mainOnly;
-        EXPECT_EQ(scene.target.at(100, 59), c.bands[2]) << c.layersShown << c.mainOnly;
+        // Inside each band.
+        const int32_t inside[] = {68, 64, 58, 52};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(scene.target.at(100, inside[i]), c.bands[size_t(i)])
+                << "band " << i << " shown " << c.layersShown << " main only " << c.mainOnly;
+        }
     }
 }
 

@@ -407,9 +407,12 @@ TEST_F(FollowFloor, StackedWallsAreFoundOnTheFloorAboveOnly)
     // No floor above.
     EXPECT_EQ(wall->findWallAboveOrBelowAtMiddle(1, 0.0), nullptr);
     plan* upper = addFloor(2);
+    // A pick distance beyond the foot a zero tolerance of the wall search
+    // stands for, and a wall above between the two.
+    document.getGenInfo()->setPickDistance(30.0);
     const double pick = upper->getPickDistance();
-    ASSERT_GT(pick, 0.5);
-    Wall* above = addWall(Location2(0, pick * 0.75), Location2(100, pick * 0.75), {}, {}, upper);
+    ASSERT_DOUBLE_EQ(pick, 30.0);
+    Wall* above = addWall(Location2(0, 20.0), Location2(100, 20.0), {}, {}, upper);
     // A search distance of 0 is the upper floor's pick distance.
     EXPECT_EQ(wall->findWallAboveOrBelowAtMiddle(1, 0.0), above);
     EXPECT_EQ(wall->findWallAboveOrBelowAtMiddle(1, pick * 0.5), nullptr);
@@ -419,8 +422,14 @@ TEST_F(FollowFloor, StackedWallsAreFoundOnTheFloorAboveOnly)
     // A wall across is not stacked.
     Wall* across = addWall(Location2(50, -50), Location2(50, 50), {}, {}, upper);
     (void)across;
+    // The attic search looks 8 round the middle: the wall 20 away is out of
+    // its reach, an attic wall 4 away is found.
     above->setAtticWall(true);
-    EXPECT_EQ(wall->findAtticWallAbove(), above);
+    EXPECT_EQ(wall->findAtticWallAbove(), nullptr);
+    Wall* attic = addWall(Location2(0, 4.0), Location2(100, 4.0), {}, {}, upper);
+    EXPECT_EQ(wall->findAtticWallAbove(), nullptr);
+    attic->setAtticWall(true);
+    EXPECT_EQ(wall->findAtticWallAbove(), attic);
 }
 
 } // namespace
