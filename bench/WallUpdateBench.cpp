@@ -41,18 +41,39 @@ struct JoinedFloor {
             }
             return slot;
         };
+        // The walls are joined outside the floor (a wall off a floor passes
+        // no change on), then put into its list: one room rebuild in all.
         for (const pvector& line : lines) {
             auto* wall = new Wall();
             const Location2 a = line.getStart();
             const Location2 b = line.getEndPoint(ENDV);
-            wall->initFromLine(line, vertexAt(a), vertexAt(b), 6.0, floor, 8);
-            wall->setDocument(document);
+            wall->initFromLine(line, vertexAt(a), vertexAt(b), 6.0, nullptr, 8);
             walls.push_back(wall);
+        }
+        for (size_t i = 0; i < walls.size(); ++i) {
+            floor->getWalls().setAt(static_cast<int32_t>(i), walls[i]);
+            walls[i]->setPlanIndex(static_cast<int32_t>(i));
+            walls[i]->joinPlan(floor);
+            walls[i]->setDocument(document);
         }
         floor->setRoomsDirty(1);
         floor->rebuildRooms(1, 1537);
         edited = walls[walls.size() / 2];
     }
+    // The walls leave the floor before they go, so that each one deleted does
+    // not make the walls left rebuild the floor's rooms.
+    ~JoinedFloor()
+    {
+        for (size_t i = 0; i < walls.size(); ++i) {
+            floor->getWalls().setAt(static_cast<int32_t>(i), nullptr);
+            walls[i]->setPlanIndex(-1);
+        }
+        for (Wall* wall : walls) {
+            delete wall;
+        }
+    }
+    JoinedFloor(const JoinedFloor&) = delete;
+    JoinedFloor& operator=(const JoinedFloor&) = delete;
     Document document;
     plan* floor = nullptr;
     std::vector<pvector> lines;

@@ -31,6 +31,25 @@
 
 namespace {
 
+// A document of its own with one floor, for cases that each need a fresh one.
+struct LocalFloor {
+    LocalFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    Wall* make(Location2 a, Location2 b)
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a, b), {}, {}, 6.0, floor, 8);
+        wall->setDocument(document);
+        return wall;
+    }
+    Document document;
+    plan* floor = nullptr;
+};
+
 struct FollowFloor : ::testing::Test {
     FollowFloor()
     {
@@ -178,19 +197,12 @@ TEST_F(FollowFloor, AJoinLeavesNoDimensionMeasuringOnePlaceTwice)
         bool dimensionStays;
     };
     for (const Case& c : {Case{2, false}, Case{3, true}}) {
-        Document local;
-        local.setGenInfo(std::make_unique<genPlanInfo>(&local));
-        local.setFloorPlan(1, std::make_unique<plan>(&local));
-        plan* on = local.getFloorPlan(1);
-        auto make = [&](Location2 a, Location2 b) {
-            auto* wall = new Wall();
-            wall->initFromLine(pvector(a, b), {}, {}, 6.0, on, 8);
-            wall->setDocument(local);
-            return wall;
-        };
+        LocalFloor local;
+        plan* on = local.floor;
+        auto make = [&](Location2 a, Location2 b) { return local.make(a, b); };
         Wall* kept = make(Location2(0, 0), Location2(100, 0));
         Wall* absorbed = make(Location2(100, 0), Location2(200, 0));
-        auto* dimension = new dimenLine(&local, nullptr);
+        auto* dimension = new dimenLine(&local.document, nullptr);
         dimenMark onKept{kept, 4};
         onKept.point = {10.0, 0};
         dimenMark onAbsorbed{absorbed, 4};
@@ -370,14 +382,9 @@ TEST_F(FollowFloor, FurredWallsAgainstEachOtherAreLinkedBothWays)
         bool linked;
     };
     for (const Case& c : {Case{0.5, true}, Case{1.5, false}}) {
-        Document local;
-        local.setGenInfo(std::make_unique<genPlanInfo>(&local));
-        local.setFloorPlan(1, std::make_unique<plan>(&local));
-        plan* on = local.getFloorPlan(1);
+        LocalFloor local;
         auto make = [&](Location2 a, Location2 b) {
-            auto* wall = new Wall();
-            wall->initFromLine(pvector(a, b), {}, {}, 6.0, on, 8);
-            wall->setDocument(local);
+            Wall* wall = local.make(a, b);
             wall->setFurred(true);
             return wall;
         };
