@@ -23,4 +23,31 @@ inline std::vector<pvector> makeWallLines(int64_t count)
     return lines;
 }
 
+// The lines of n walls that meet end to end on a square grid of 20-unit
+// cells: rows of walls along x, then columns along y, each wall from one
+// grid point to the next, so that every grid point is a junction.
+inline std::vector<pvector> makeJoinedWallLines(int64_t count)
+{
+    // k points a side give 2 k (k - 1) walls.
+    int64_t k = 2;
+    while (2 * k * (k - 1) < count) {
+        ++k;
+    }
+    std::vector<pvector> lines;
+    lines.reserve(static_cast<size_t>(count));
+    for (int64_t row = 0; row < k && int64_t(lines.size()) < count; ++row) {
+        for (int64_t col = 0; col + 1 < k && int64_t(lines.size()) < count; ++col) {
+            const double y = 20.0 * double(row);
+            lines.emplace_back(Location2(20.0 * double(col), y), Location2(20.0 * double(col + 1), y));
+        }
+    }
+    for (int64_t col = 0; col < k && int64_t(lines.size()) < count; ++col) {
+        for (int64_t row = 0; row + 1 < k && int64_t(lines.size()) < count; ++row) {
+            const double x = 20.0 * double(col);
+            lines.emplace_back(Location2(x, 20.0 * double(row)), Location2(x, 20.0 * double(row + 1)));
+        }
+    }
+    return lines;
+}
+
 } // namespace bench_walls

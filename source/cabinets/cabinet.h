@@ -343,6 +343,17 @@ public:
     const lobject* getOutline() const { return mOutline.get(); }
     void setOutline(std::unique_ptr<lobject> outline) { mOutline = std::move(outline); }
 
+    // --- Following the wall it stands against (CabinetWallFollow.cpp) --------------------------------
+    // The cabinet's direction angle (degrees): the angle of its front
+    // direction.
+    double getDirectionAngle() const;
+    // Moves the cabinet so that its insertion point lies at the point, and
+    // (when it can turn) turns it about that point to the angle.
+    void placeAt(const Location2& point, double angleDegrees, bool turn);
+    // The cabinet stops standing against the wall: every side that named it
+    // names nothing, and it leaves the wall's side lists.
+    void detachFromWall(Wall& wall);
+
     // --- Standing against walls and cabinets -----------------------------------------------------------
     // The unit direction from the back towards the front.
     Vector2 getFrontDirection() const { return mDepthLine.getDirection(STARTV); }

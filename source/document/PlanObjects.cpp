@@ -58,6 +58,15 @@ bool getSheetExtents(basePlan& sheet, TovelView& view, BoundingBox& box)
             any = true;
         }
     });
+    // The walls of a floor are its objects too.
+    if (const plan* floor = dynamic_cast<const plan*>(&sheet)) {
+        BoundingBox walls(0);
+        floor->growBoundsByWalls(&view, walls);
+        if (walls.isValid()) {
+            grown.extendBox(walls);
+            any = true;
+        }
+    }
     if (any && grown.isValid()) {
         box = grown;
         return true;

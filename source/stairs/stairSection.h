@@ -45,7 +45,32 @@ public:
     int32_t getHeight() const { return mHeight; }
     void setHeight(int32_t height) { mHeight = height; }
 
+    // The wall (by its slot in the floor's wall list) each end (0 bottom, 1
+    // top) is fitted to; -1 for none.
+    int32_t getEndWall(int end) const { return end == 0 || end == 1 ? mEndWalls[size_t(end)] : -1; }
+    void setEndWall(int end, int32_t wallIndex)
+    {
+        if (end == 0 || end == 1) {
+            mEndWalls[size_t(end)] = wallIndex;
+        }
+    }
+    // After the wall of that slot changed, the ends fitted to it fit again;
+    // the fit itself is the stair model's step, which reports that it ran.
+    // Answers how many ends were fitted.
+    int fitEndsToWall(int32_t wallIndex)
+    {
+        int fitted = 0;
+        for (const int32_t wall : mEndWalls) {
+            if (wall >= 0 && wall == wallIndex) {
+                noteStep("stairSection::fitEndsToWall");
+                ++fitted;
+            }
+        }
+        return fitted;
+    }
+
 private:
+    std::array<int32_t, 2> mEndWalls{-1, -1};
     int32_t mHeight = 0;
     int32_t mSectionId = -1;
     int32_t mCount = 1;

@@ -6,6 +6,7 @@
 #include "document/StepTrace.h"
 #include "model/PendingObject.h"
 
+class Wall;
 class plan3D;
 
 namespace TerrainSpace {
@@ -54,8 +55,18 @@ public:
         mOwnerPlan = plan;
     }
 
+    // The rebuild marks a changed wall leaves: bit 0 after a retaining wall
+    // changed, bit 1 after any other wall; the answer is whether the wall is
+    // a retaining wall.
+    static constexpr uint32_t kRetainingWallChanged = 0x1;
+    static constexpr uint32_t kWallChanged = 0x2;
+    bool noteWallChanged(const Wall& wall);
+    uint32_t getRebuildFlags() const { return mRebuildFlags; }
+    void clearRebuildFlags() { mRebuildFlags = 0; }
+
 private:
     basePlan* mOwnerPlan = nullptr;
+    uint32_t mRebuildFlags = 0;
     std::vector<ElevationPoint*> mElevationPoints;
 };
 

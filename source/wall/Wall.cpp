@@ -443,16 +443,6 @@ void Wall::addMember(std::vector<lobject*>& members)
     }
 }
 
-void Wall::update()
-{
-    lobject::update();
-    mMainPart.setLinesValid(false);
-    mLowerPart.setLinesValid(false);
-    mFootingPart.setLinesValid(false);
-    mOutlineCache.reset();
-    rebuildRoomsAfterChange();
-}
-
 // --- Hosted objects -------------------------------------------------------------------
 
 int32_t Wall::addOpening(opening* placed, int32_t flags, bool registerWithDocument)

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,11 @@ template <class T>
 class handle;
 }
 class Line;
+class LayerOwner;
+class WallType;
+class fillStyle;
+struct FillSettings;
+class room;
 struct railingSpec;
 class WallEditLine;
 class cabinet;
@@ -145,6 +152,7 @@ public:
     // Openings, electrical objects, the symbols and coverings, each put at
     // the front of the vector.
     void addMember(std::vector<lobject*>& members);
+    // A change of the wall in its plan: update(kUpdateInPlan).
     void update() override;
 
     // --- Hosted objects -----------------------------------------------------------
@@ -978,6 +986,133 @@ public:
     // The angle step (radians) a curved wall's arc is drawn in as straight
     // pieces; 7.5 degrees for a straight wall.
     double getArcStep() const;
+    // === Walls that follow each other ==================================================
+    // (WallUpdate.cpp, WallAttachments.cpp, WallNeighbours.cpp, WallDraw.cpp,
+    // WallLineLists.cpp)
+
+    // --- Change propagation -------------------------------------------------------------
+    // Update flags: the wall changed in its plan; the call comes from an object
+    // the wall hosts (which is not called back).
+    static constexpr int32_t kUpdateInPlan = 0x2;
+    static constexpr int32_t kUpdateFromHosted = 0x8;
+    // The plain update marks the wall's own caches invalid; with kUpdateInPlan
+    // on a wall that holds its own slot of its plan, the change reaches the
+    // attached walls, the openings, the joins, the heights, the stairs, the
+    // rooms of the floor and the document's rebuild marks.
+    int32_t update(int32_t flags) override;
+    // Whether a change of the wall makes the document find its rooms again.
+    bool needsDocumentRebuild() const;
+    // The places along a wall of the length where the change looks for
+    // stairs: every module (a foot, 30 cm) below the length, or half way on
+    // a wall shorter than two modules.
+    static std::vector<double> stairProbePositions(double length);
+    // Every other wall at each of the wall's vertices, vertex by vertex (a
+    // wall met at two vertices is listed twice).
+    void collectConnectedWalls(std::vector<Wall*>& walls) const;
+    bool hasConnectedWalls() const;
+    bool isConnectedTo(const Wall& other) const;
+    // The rooms of the links of side list 0, then 1: no room, invalid rooms
+    // and the types 200 and 201 left out; duplicates kept.
+    void collectRooms(std::vector<room*>& rooms) const;
+    // This wall and the walls connected to it take their display byte from
+    // the layers; a wall whose byte changed makes the walls at it join again.
+    void refreshLayerVisibility(const LayerOwner& layers);
+    // Moves the wall parallel to itself by the distance toward side 1 while
+    // its joins follow; nothing below 2^-23.
+    void offsetSideways(double distance);
+    // Adds the wall when it is a retaining wall.
+    void collectIfRetaining(std::vector<Wall*>& walls) const;
+    bool isSkipNextUpdate() const { return mSkipNextUpdate != 0; }
+    void setSkipNextUpdate(bool on) { mSkipNextUpdate = on ? 1 : 0; }
+    // Temporary walls built around a single opening are never drawn.
+    bool isNoDraw() const { return mNoDraw != 0; }
+    void setNoDraw(bool on) { mNoDraw = on ? 1 : 0; }
+
+    // --- Attachments when the line changes ------------------------------------------
+    // The side cabinets keep their place against the wall when its start moved
+    // forward by `shift`: one now beyond an end of the new line is detached.
+    void moveSideCabinets(const Line& oldLine, const Line& newLine, double shift);
+    void addSideCabinet(cabinet* cab, int16_t side) { registerCabinet(side, cab); }
+    // Before the absorbed wall is deleted, the dimension marks on it move to
+    // this wall; a dimension left with two marks on this wall at one place
+    // (within 0.5 along it) goes when it has fewer than three marks, else
+    // loses the second. Dimensions that go are taken out of toDelete (when
+    // given) and deleted.
+    void takeOverDimensions(Wall* absorbed, std::vector<lobject*>* toDelete);
+
+    // --- Neighbours, stacked and attached walls ----------------------------------------
+    // The wall on the floor above (direction 1) or below (2) that stands in
+    // line with this one at the distance along it, searched within the
+    // distance (the other floor's pick distance below 0.01 x the unit
+    // tolerance); null for none.
+    Wall* findWallAboveOrBelow(int16_t direction, double searchDistance, double along) const;
+    Wall* findWallAboveOrBelowAtMiddle(int16_t direction, double searchDistance) const;
+    Wall* findAtticWallAbove() const;
+    // The first wall at the vertex other than this one that this wall does
+    // not yield to.
+    Wall* findOtherWallAtVertex(const WallVertex* vertex) const;
+    // Fills the vertex's two neighbour slots with the walls that leave it at
+    // the smallest and the largest angle from this wall (turning from this
+    // wall's direction leaving the vertex); a vertex in the middle of this
+    // wall may name this wall itself.
+    void findNeighboursAtVertex(WallVertex& vertex) const;
+    // Rebuilds the links to the furred and attaching walls that lie against
+    // this one (both ways); two furred walls against each other are reported
+    // (272004911) and linked.
+    void updateAttachedWalls();
+    bool hasAttachedWalls() const { return !mAttachedWallIds.empty(); }
+    // The attached wall the point lies deepest inside; null for none.
+    Wall* findAttachedWallAt(const Location2& point) const;
+    // 4 when no attached wall holds the point, else the side the attached
+    // wall lies on (1 right of the line).
+    int16_t getAttachedSide(const Location2& point) const;
+    int16_t getAttachedSideAt(double along) const { return getAttachedSide(getPointAlong(along)); }
+    // The larger of the main and lower thickness of both walls, summed.
+    double getThicknessSum(const Wall& other) const;
+    // The gap across two parallel walls between their main parts.
+    double getGapTo(const Wall& other) const;
+    // Whether the other wall's ends, projected on this wall, overlap it.
+    bool overlapsAlong(const Wall& other) const;
+    // The two end points of a boundary's lines of a part; 1 (nothing set)
+    // when the boundary has no lines, else 0.
+    int getLayerEndPoints(std::array<Location2, 2>& points, int32_t boundary, int partCode);
+
+    // --- Plan drawing ------------------------------------------------------------------
+    // The wall's default layer by kind ("Walls,  Normal" and the others).
+    void getTypeLayerId(LayerID& id) const override;
+    // The plan box of the wall's two outer surfaces from end to end.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Its own layer and the layers that steer the drawing of wall layers.
+    void addToLayerList(std::set<LayerID>& layers) const override;
+    void drawObject(drawingContext& context) override;
+    void drawBody(drawingContext& context);
+    void drawLayerFills(drawingContext& context);
+    // One band between two boundaries of a part over [from, to] along the
+    // wall; flag: the fill of a hatch area (single-colour mode fills by mode 4).
+    void drawLayerFill(drawingContext& context, double from, double to, int32_t boundaryI, int32_t boundaryJ,
+                       int partCode, const fillStyle& fill, bool flag);
+    // How many pieces a curved band of the arc length and radius is filled
+    // in at the scale (device units per model unit): 3 to 120.
+    static int32_t curvedFillSegmentCount(double arcLength, double radius, double scale);
+    void drawLines(drawingContext& context);
+    void drawLayerLines(drawingContext& context, bool perLayer);
+    // "-" + the wall type's name + "-L" + the boundary counted from 1.
+    std::string getLayerDrawName(int32_t boundary) const;
+    // The wall type the plan shows the active part with; null for an untyped
+    // part, an invisible wall, a beam or a railing that is not solid.
+    const WallType* getDrawableWallType() const;
+    bool isOpeningShown(const opening& placed) const;
+    void drawOpenings(drawingContext& context, bool firstPass);
+    // The layer lines of a part (code as getPart) are made again when stale.
+    void refreshLineLists(int partCode);
+    // The layer lines made from the wall's own line and its joins.
+    void buildPlainLineLists(int partCode);
+    // The boundaries of a part's layers: its wall type's lines, 2 untyped.
+    int32_t getPartBoundaryCount(int partCode) const;
+    // 0 or 1 by the boundary's side of the main layer; 4 out of range.
+    int16_t getBoundarySide(int32_t boundary, int partCode) const;
+    // The wall that continues this one in line at the end; null for none.
+    Wall* findInlineContinuation(int16_t end) const;
 
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report
@@ -1167,6 +1302,10 @@ private:
     void readLegacyFlagWord(uint32_t word, int32_t version);
     void readVertices(baseIOStream& stream);
     void convertLegacyRailing();
+    // The caches of the wall itself: layer lines, pieces and outline.
+    void updateOwnCaches();
+    void drawCurvedLayerFill(drawingContext& context, const std::vector<Location2>& corners, int16_t pattern,
+                             const FillSettings& settings);
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from

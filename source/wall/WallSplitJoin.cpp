@@ -320,6 +320,8 @@ void Wall::absorb(Wall* other, WallVertex* sharedVertex)
             }
         }
         floor->invalidateObject(this, 0, true);
+        // No dimension may keep measuring to the wall that goes.
+        takeOverDimensions(other, nullptr);
     }
     delete other;
 }

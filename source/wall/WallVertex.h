@@ -3,6 +3,7 @@
 // junction there lists it among its vertices, and the vertex lists those
 // walls. Walls hold their vertices by shared pointers; a vertex lives while
 // a wall holds it.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -71,6 +72,26 @@ public:
     // parallel to it (0.0001 on the cross product); either may be null.
     void findTwoDirections(const Location2& point, std::pair<Wall*, Wall*>& found) const;
 
+    // --- Junction record of the neighbour walk (not stored) ---------------------
+    // The filter mark: -1 undecided, -2 decided; other values ask the walk to
+    // pass over walls that outrank the asking wall.
+    int32_t getFilterMark() const { return mFilterMark; }
+    void setFilterMark(int32_t mark) { mFilterMark = mark; }
+    // The two neighbour slots (0 or 1) and their end flags (1: the
+    // neighbour's end lies here rather than its start).
+    Wall* getNeighbour(int slot) const { return slot == 0 || slot == 1 ? mNeighbours[size_t(slot)] : nullptr; }
+    int16_t getNeighbourEnd(int slot) const { return slot == 0 || slot == 1 ? mNeighbourEnds[size_t(slot)] : 0; }
+    void setNeighbour(int slot, Wall* wall, int16_t endFlag)
+    {
+        if (slot == 0 || slot == 1) {
+            mNeighbours[size_t(slot)] = wall;
+            mNeighbourEnds[size_t(slot)] = endFlag;
+        }
+    }
+    // The end code a wall that passes through the vertex uses for it.
+    int16_t getEndCode() const { return mEndCode; }
+    void setEndCode(int16_t code) { mEndCode = code; }
+
     // The point (two doubles) and the table index (2 bytes before version
     // 900).
     baseIOStream& read(baseIOStream& stream) override;
@@ -80,6 +101,10 @@ private:
     Location2 mLocation;
     int32_t mTableIndex = -1;
     std::vector<Wall*> mWalls;
+    int32_t mFilterMark = -1;
+    std::array<Wall*, 2> mNeighbours{};
+    std::array<int16_t, 2> mNeighbourEnds{};
+    int16_t mEndCode = 0;
 };
 
 using WallVertexPtr = std::shared_ptr<WallVertex>;

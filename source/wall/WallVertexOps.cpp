@@ -108,7 +108,8 @@ void Wall::initFromLine(const pvector& line, const WallVertexPtr& start, const W
     setReferenceLine(line);
     const WallVertexPtr first = start ? start : std::make_shared<WallVertex>(line.getEndPoint(STARTV));
     const WallVertexPtr last = end ? end : std::make_shared<WallVertex>(line.getEndPoint(ENDV));
-    addEndVertices(first, last, true);
+    // The walls met at the vertices are updated when the wall joins them:
+    // by then it stands in its floor with its thickness and flags.
     if (auto* floor = dynamic_cast<plan*>(owner)) {
         SparsePtrArray<Wall*>& walls = floor->getWalls();
         mPlanIndex = walls.getFirstFree();
@@ -120,6 +121,7 @@ void Wall::initFromLine(const pvector& line, const WallVertexPtr& start, const W
     setThickness(thickness);
     mRailingFlags = railingFlags;
     mAttachedWallIds.clear();
+    addEndVertices(first, last, true);
 }
 
 void Wall::unlinkVertex(const WallVertexPtr& vertex)
@@ -269,14 +271,9 @@ void Wall::moveEndTo(int16_t end, const Location2& point)
 void Wall::followLineChange(const Line& oldLine, const Line& newLine, double shift)
 {
     shiftAttachments(oldLine, newLine, shift);
+    moveSideCabinets(oldLine, newLine, shift);
 }
 
-void Wall::shiftAttachments(const Line&, const Line&, double shift)
-{
-    if (shift != 0.0) {
-        shiftAttachedPositions(-shift);
-    }
-}
 
 // --- Moving sideways -----------------------------------------------------------------------
 

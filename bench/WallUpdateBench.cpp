@@ -1,0 +1,130 @@
+// One edit of a wall on a floor of N joined walls (bench/WallGrid.h): the end
+// of the wall nearest the middle of the grid moves by a unit and back, and
+// the wall's change runs (update with the in-plan flag), reaching its
+// openings, joined walls, stairs and the rooms of its floor.
+//
+// BM_WallUpdateLoop/N, its anchor: one plain pass over the same reference
+// lines doing the per-wall test of the change (does the wall share the moved
+// end point), without the floor, the vertices or the rooms. Both report
+// walls per second.
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/pvector.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+#include "WallGrid.h"
+
+namespace {
+
+struct JoinedFloor {
+    explicit JoinedFloor(int64_t count)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        lines = bench_walls::makeJoinedWallLines(count);
+        std::map<std::pair<double, double>, WallVertexPtr> points;
+        auto vertexAt = [&](const Location2& at) {
+            WallVertexPtr& slot = points[{at.x, at.y}];
+            if (!slot) {
+                slot = std::make_shared<WallVertex>(at);
+            }
+            return slot;
+        };
+        // The walls are joined outside the floor (a wall off a floor passes
+        // no change on), then put into its list: one room rebuild in all.
+        for (const pvector& line : lines) {
+            auto* wall = new Wall();
+            const Location2 a = line.getStart();
+            const Location2 b = line.getEndPoint(ENDV);
+            wall->initFromLine(line, vertexAt(a), vertexAt(b), 6.0, nullptr, 8);
+            walls.push_back(wall);
+        }
+        for (size_t i = 0; i < walls.size(); ++i) {
+            floor->getWalls().setAt(static_cast<int32_t>(i), walls[i]);
+            walls[i]->setPlanIndex(static_cast<int32_t>(i));
+            walls[i]->joinPlan(floor);
+            walls[i]->setDocument(document);
+        }
+        floor->setRoomsDirty(1);
+        floor->rebuildRooms(1, 1537);
+        edited = walls[walls.size() / 2];
+    }
+    // The walls leave the floor before they go, so that each one deleted does
+    // not make the walls left rebuild the floor's rooms.
+    ~JoinedFloor()
+    {
+        for (size_t i = 0; i < walls.size(); ++i) {
+            floor->getWalls().setAt(static_cast<int32_t>(i), nullptr);
+            walls[i]->setPlanIndex(-1);
+        }
+        for (Wall* wall : walls) {
+            delete wall;
+        }
+    }
+    JoinedFloor(const JoinedFloor&) = delete;
+    JoinedFloor& operator=(const JoinedFloor&) = delete;
+    Document document;
+    plan* floor = nullptr;
+    std::vector<pvector> lines;
+    std::vector<Wall*> walls;
+    Wall* edited = nullptr;
+};
+
+void BM_WallUpdate(benchmark::State& state)
+{
+    JoinedFloor grid(state.range(0));
+    const Location2 end = grid.edited->getEndPoint(1);
+    const Vector2 along = grid.edited->getUnitDirection();
+    bool out = true;
+    for (auto _ : state) {
+        // The end's vertex is shared: the vertex itself moves, as a drag of
+        // the junction does, and the wall's change runs.
+        WallVertex* vertex = grid.edited->getEndVertex(1);
+        const Location2 to = out ? Location2(end.x + along.dx, end.y + along.dy) : end;
+        vertex->setLocation(to);
+        pvector line = grid.edited->getReferenceLine();
+        line.setEnds(line.getStart(), to);
+        grid.edited->setReferenceLine(line);
+        grid.edited->update(Wall::kUpdateInPlan);
+        out = !out;
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_WallUpdateLoop(benchmark::State& state)
+{
+    const std::vector<pvector> lines = bench_walls::makeJoinedWallLines(state.range(0));
+    const pvector& edited = lines[lines.size() / 2];
+    const Location2 end = edited.getEndPoint(ENDV);
+    int64_t met = 0;
+    for (auto _ : state) {
+        met = 0;
+        for (const pvector& line : lines) {
+            const Location2 a = line.getStart();
+            const Location2 b = line.getEndPoint(ENDV);
+            if ((a.x == end.x && a.y == end.y) || (b.x == end.x && b.y == end.y)) {
+                ++met;
+            }
+        }
+        benchmark::DoNotOptimize(met);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_WallUpdate)->Arg(100)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallUpdateLoop)->Arg(100)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,14 @@
+// What the terrain keeps of the walls of its floor.
+#include "terrain/Terrain.h"
+#include "wall/Wall.h"
+
+namespace TerrainSpace {
+
+bool Terrain::noteWallChanged(const Wall& wall)
+{
+    const bool retaining = wall.getWallOption18();
+    mRebuildFlags |= retaining ? kRetainingWallChanged : kWallChanged;
+    return retaining;
+}
+
+} // namespace TerrainSpace

@@ -1,0 +1,404 @@
+// A wall drawn in plan: the fills of its layers between the clipped lines of
+// its layer boundaries, the boundary lines themselves, the end lines, the
+// hatch areas and openings in it, and the marks of its geometry.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "document/WallType.h"
+#include "document/basePlan.h"
+#include "document/genPlanInfo.h"
+#include "draw/drawingContext.h"
+#include "foundation/BoundingBox.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Filling.h"
+#include "foundation/Units.h"
+#include "model/layerSpec.h"
+#include "openings/opening.h"
+#include "shell/PrefMgr.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+constexpr LayerID kWallLayersLayer = -17;
+constexpr LayerID kWallMainLayerOnlyLayer = -75;
+constexpr LayerID kWallDefaultFillLayer = -21;
+constexpr LayerID kWallsNormalLayer = -23;
+constexpr LayerID kWallsAtticLayer = -18;
+constexpr LayerID kWallsFoundationLayer = -28;
+constexpr LayerID kWallsInvisibleLayer = -11;
+constexpr LayerID kWallsRailingsLayer = -24;
+constexpr LayerID kFencesLayer = -65;
+
+constexpr int kPrefDrawWallGeometry = 189;
+constexpr int kPrefShowWallEnds = 225;
+
+constexpr int16_t kHatchAreaKind = 28;
+constexpr int16_t kPlatformOpeningKind = 54;
+constexpr long long kBadFillStyleTrace = 314008493;
+
+// The whole length of a wall, for a band that is not limited.
+constexpr double kWholeLength = 32766.0;
+
+// Moves the two corners of one boundary's side of a band to the distance
+// along the wall (each at its boundary's offset).
+Location2 pointAcross(const Wall& wall, double along, double offset)
+{
+    const Location2 at = wall.getPointAlong(along);
+    const Vector2 right = wall.getRightNormal();
+    return Location2(at.x + right.dx * offset, at.y + right.dy * offset);
+}
+
+bool showsWallEnds()
+{
+    return getPrefMgr().getInt(kPrefShowWallEnds) != 0;
+}
+
+} // namespace
+
+// --- Layers ----------------------------------------------------------------------------
+
+void Wall::getTypeLayerId(LayerID& id) const
+{
+    if (isInvisible()) {
+        id = kWallsInvisibleLayer;
+    } else if (isRailing()) {
+        id = isFence() ? kFencesLayer : kWallsRailingsLayer;
+    } else if (isAtticWall()) {
+        id = kWallsAtticLayer;
+    } else if (isFoundationWall()) {
+        id = kWallsFoundationLayer;
+    } else {
+        id = kWallsNormalLayer;
+    }
+}
+
+void Wall::addToLayerList(std::set<LayerID>& layers) const
+{
+    lobject::addToLayerList(layers);
+    layers.insert(kWallLayersLayer);
+    layers.insert(kWallMainLayerOnlyLayer);
+}
+
+std::string Wall::getLayerDrawName(int32_t boundary) const
+{
+    const WallType& type = getPart(getCurrentPart()).getWallType();
+    return "-" + type.getName() + "-L" + std::to_string(boundary + 1);
+}
+
+const WallType* Wall::getDrawableWallType() const
+{
+    const WallPart& part = getPart(getCurrentPart());
+    if (part.getWallTypeIndex() == 0 || isInvisible() || isBeam()) {
+        return nullptr;
+    }
+    if (isRailing() && !isSolidRailing()) {
+        return nullptr;
+    }
+    return &part.getWallType();
+}
+
+void Wall::addToBounds(TovelView*, BoundingBox& box) const
+{
+    if (getLength() <= 0.0) {
+        return;
+    }
+    const Vector2 right = getRightNormal();
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        const double offset = getSurfaceOffset(side, getCurrentPart());
+        for (const int16_t end : {int16_t(0), int16_t(1)}) {
+            const Location2 at = getEndPoint(end);
+            box.extendXY(Location2(at.x + right.dx * offset, at.y + right.dy * offset));
+        }
+    }
+}
+
+// --- The drawing -----------------------------------------------------------------------
+
+void Wall::drawObject(drawingContext& context)
+{
+    if (mNoDraw != 0) {
+        return;
+    }
+    refreshLayerVisibility(context);
+    drawBody(context);
+    drawOpenings(context, true);
+    drawOpenings(context, false);
+    if (getPrefMgr().getFlag(kPrefDrawWallGeometry)) {
+        for (const WallVertexPtr& vertex : mVertices) {
+            context.setPixel(vertex->getLocation(), context.getColor());
+        }
+    }
+}
+
+void Wall::drawBody(drawingContext& context)
+{
+    if (!context.isLayerDisplayed(getEffectiveLayerId())) {
+        return;
+    }
+    const int partCode = getCurrentPart();
+    refreshLineLists(partCode);
+    drawingContext::layerSelector layer(context, getEffectiveLayerId());
+    drawLayerFills(context);
+    if (mShowFootingPart == 0) {
+        const std::vector<lobject*> hosted = mOpenings;
+        for (lobject* area : hosted) {
+            if (area != nullptr && area->which() == kHatchAreaKind) {
+                area->drawObject(context);
+            }
+        }
+    }
+    drawLines(context);
+}
+
+void Wall::drawLayerFills(drawingContext& context)
+{
+    const int partCode = getCurrentPart();
+    if (const WallType* type = getDrawableWallType(); type != nullptr && context.isLayerDisplayed(kWallLayersLayer)) {
+        int32_t first = 0;
+        int32_t last = type->getRealLayerCount() - 1;
+        if (context.isLayerDisplayed(kWallMainLayerOnlyLayer)) {
+            first = last = type->getMain();
+        }
+        for (int32_t i = first; i <= last; ++i) {
+            const fillStyle& fill = type->getLine(i).getFill();
+            if (fill.getPattern() != 0) {
+                drawLayerFill(context, 0.0, kWholeLength, i, i + 1, partCode, fill, false);
+            }
+        }
+    }
+    if (mShowFootingPart != 0) {
+        return;
+    }
+    if (!context.isLayerDisplayed(kWallDefaultFillLayer) || mMainPart.getWallTypeIndex() != 0 || isInvisible()) {
+        return;
+    }
+    LayerID kindLayer = 0;
+    getTypeLayerId(kindLayer);
+    if (kindLayer != kWallsFoundationLayer && kindLayer != kWallsNormalLayer && kindLayer != kWallsAtticLayer) {
+        return;
+    }
+    const auto spec = context.getLayerSpecConst(kWallDefaultFillLayer);
+    const rgbColor colour = spec != nullptr ? spec->getColor() : rgbColor(255, 255, 255);
+    if (colour == rgbColor(255, 255, 255)) {
+        return;
+    }
+    fillStyle solid;
+    solid.setPattern(1);
+    solid.setColor(byLayerColor(colour));
+    drawLayerFill(context, 0.0, kWholeLength, 0, 1, partCode, solid, false);
+}
+
+void Wall::drawLayerFill(drawingContext& context, double from, double to, int32_t boundaryI, int32_t boundaryJ,
+                         int partCode, const fillStyle& fill, bool flag)
+{
+    int16_t pattern = fill.getPattern();
+    if (pattern == int16_t(0xFFFF)) {
+        reportInternalError(__FILE_NAME__, __LINE__, kBadFillStyleTrace);
+        pattern = 2;
+    }
+    if (pattern == 0) {
+        return;
+    }
+    refreshLineLists(partCode);
+    const WallPart& part = getPart(partCode);
+    const auto& lists = part.getLineLists();
+    if (boundaryI < 0 || boundaryJ < 0 || size_t(boundaryI) >= lists.size() || size_t(boundaryJ) >= lists.size()) {
+        return;
+    }
+    FillSettings settings;
+    settings.colour = fill.getColor(context.getBackgroundColor());
+    settings.angle = double(fill.getAngle()) / 10.0 + getAngleDegrees();
+    settings.flags = (fill.getFlags() & fillStyle::kFlag0) != 0 ? 3 : 2;
+    const bool singleColour = context.isSingleColorMode();
+    if (singleColour) {
+        settings.colour = getPrefMgr().getColor(kPrefSelectionHighlightColor);
+        if (flag) {
+            settings.flags = 4;
+        }
+        if (!context.isLocked()) {
+            context.setSingleColorMode(false);
+        }
+    }
+
+    const std::vector<WallLineRecord>& a = lists[size_t(boundaryI)];
+    const std::vector<WallLineRecord>& b = lists[size_t(boundaryJ)];
+    const double offsetI = part.getLayerBoundaryOffset(boundaryI);
+    const double offsetJ = part.getLayerBoundaryOffset(boundaryJ);
+    const double length = getLength();
+    for (size_t k = 0; k < a.size() && k < b.size(); ++k) {
+        std::vector<Location2> corners = {a[k].points[0], a[k].points[1], b[k].points[1], b[k].points[0]};
+        // Limit the band to [from, to] along the wall.
+        const double tolerance = gRoundUnitsPerInch;
+        if (from > tolerance && from > getDistanceAlong(corners[0])) {
+            corners[0] = pointAcross(*this, from, offsetI);
+            corners[3] = pointAcross(*this, from, offsetJ);
+        }
+        if (to < length - tolerance && to < getDistanceAlong(corners[1])) {
+            corners[1] = pointAcross(*this, to, offsetI);
+            corners[2] = pointAcross(*this, to, offsetJ);
+        }
+        if (isCurved()) {
+            drawCurvedLayerFill(context, corners, pattern, settings);
+        } else {
+            fillPolygonWithPattern(context, corners.data(), int(corners.size()), pattern, settings);
+        }
+    }
+    if (singleColour && !context.isLocked()) {
+        context.setSingleColorMode(true);
+    }
+}
+
+int32_t Wall::curvedFillSegmentCount(double arcLength, double radius, double scale)
+{
+    if (radius <= 0.0 || scale <= 0.0 || arcLength <= 0.0) {
+        return 3;
+    }
+    const double step = std::sqrt(4.0 / (scale * radius));
+    const double n = (arcLength / radius) / step;
+    if (!(n < 120.0)) {
+        return 120;
+    }
+    return std::clamp(int32_t(n), 3, 120);
+}
+
+void Wall::drawCurvedLayerFill(drawingContext& context, const std::vector<Location2>& corners, int16_t pattern,
+                               const FillSettings& settings)
+{
+    const Location2 centre = getArcCenter();
+    const double radius = getArcRadius();
+    const double scale = context.toDeviceLength(1.0);
+    auto angleOf = [&](const Location2& p) { return std::atan2(p.y - centre.y, p.x - centre.x); };
+    auto radiusOf = [&](const Location2& p) { return std::hypot(p.x - centre.x, p.y - centre.y); };
+    const double rI = radiusOf(corners[0]);
+    const double rJ = radiusOf(corners[3]);
+    double start = angleOf(corners[0]);
+    double sweep = angleOf(corners[1]) - start;
+    // The band turns the way the wall does.
+    const bool clockwise = getArcDirection() == 0;
+    if (clockwise && sweep > 0.0) {
+        sweep -= 2.0 * Vector2::kPi;
+    } else if (!clockwise && sweep < 0.0) {
+        sweep += 2.0 * Vector2::kPi;
+    }
+    const int32_t n = curvedFillSegmentCount(std::fabs(sweep) * radius, radius, scale);
+    for (int32_t s = 0; s < n; ++s) {
+        const double a0 = start + sweep * double(s) / n;
+        const double a1 = start + sweep * double(s + 1) / n;
+        const std::vector<Location2> piece = {
+            Location2(centre.x + rI * std::cos(a0), centre.y + rI * std::sin(a0)),
+            Location2(centre.x + rI * std::cos(a1), centre.y + rI * std::sin(a1)),
+            Location2(centre.x + rJ * std::cos(a1), centre.y + rJ * std::sin(a1)),
+            Location2(centre.x + rJ * std::cos(a0), centre.y + rJ * std::sin(a0))};
+        fillPolygonWithPattern(context, piece.data(), int(piece.size()), pattern, settings);
+    }
+}
+
+void Wall::drawLines(drawingContext& context)
+{
+    const bool perLayer = getDrawableWallType() != nullptr && mShowFootingPart == 0 &&
+                          context.isLayerDisplayed(kWallLayersLayer);
+    drawLayerLines(context, perLayer);
+}
+
+void Wall::drawLayerLines(drawingContext& context, bool perLayer)
+{
+    const int partCode = getCurrentPart();
+    refreshLineLists(partCode);
+    WallPart& part = getPart(partCode);
+    const auto& lists = part.getLineLists();
+    if (lists.empty()) {
+        return;
+    }
+    int32_t first = 0;
+    int32_t last = int32_t(lists.size()) - 1;
+    const WallType* type = getDrawableWallType();
+    if (type != nullptr && context.isLayerDisplayed(kWallMainLayerOnlyLayer)) {
+        first = type->getMain();
+        last = std::min<int32_t>(type->getMain() + 1, last);
+    }
+    const bool ends = showsWallEnds();
+    std::array<bool, 2> joinDrawn{false, false};
+    for (int32_t boundary = first; boundary <= last; ++boundary) {
+        if (!perLayer && boundary != first && boundary != last) {
+            continue;
+        }
+        std::unique_ptr<drawingContext::layerSelector> own;
+        if (perLayer && type != nullptr) {
+            const WallTypeLayer& line = type->getLine(boundary);
+            const uint16_t weight = line.wloLineWeight < 0 ? drawingContext::kByLayer : uint16_t(line.wloLineWeight);
+            const uint16_t style = line.wloLineStyle < 0 ? drawingContext::kByLayer : uint16_t(line.wloLineStyle);
+            const rgbColor colour = line.wloColor.isByLayer() ? context.getColor() : line.wloColor.colour;
+            own = std::make_unique<drawingContext::layerSelector>(context, getEffectiveLayerId(), weight, style,
+                                                                  colour, getLayerDrawName(boundary));
+        }
+        for (const WallLineRecord& record : lists[size_t(boundary)]) {
+            const std::array<Location2, 2>& points = record.points;
+            if (isCurved()) {
+                context.drawArc(getArcCenter(), std::hypot(points[0].x - getArcCenter().x, points[0].y - getArcCenter().y),
+                                points[0], points[1], getArcDirection() == 0);
+            } else {
+                context.drawLine(points[0], points[1]);
+            }
+        }
+        // End lines of this boundary.
+        for (size_t list = 0; list < 2; ++list) {
+            if (boundary != first && (!ends || joinDrawn[list])) {
+                continue;
+            }
+            for (const WallLineRecord& record : part.getJoinLists()[list]) {
+                if (record.flags[1] == boundary || (boundary != first && record.flags[1] != 0)) {
+                    context.drawLine(record.points[0], record.points[1]);
+                }
+            }
+            if (boundary != first) {
+                joinDrawn[list] = true;
+            }
+        }
+        if (boundary == first) {
+            for (int16_t end = 0; end < 2; ++end) {
+                if (findInlineContinuation(end) != nullptr) {
+                    const Location2 at = getEndPoint(end);
+                    const Vector2 right = getRightNormal();
+                    const double a = part.getLayerBoundaryOffset(first);
+                    const double b = part.getLayerBoundaryOffset(last);
+                    context.drawLine(Location2(at.x + right.dx * a, at.y + right.dy * a),
+                                     Location2(at.x + right.dx * b, at.y + right.dy * b));
+                }
+            }
+        }
+    }
+}
+
+// --- Openings ---------------------------------------------------------------------------
+
+bool Wall::isOpeningShown(const opening&) const
+{
+    // Openings follow the parts of a pony wall only when the plan's pony-wall
+    // defaults ask for it; those defaults keep no such setting yet.
+    return true;
+}
+
+void Wall::drawOpenings(drawingContext& context, bool firstPass)
+{
+    const std::vector<lobject*> hosted = mOpenings;
+    for (lobject* object : hosted) {
+        if (object == nullptr || object->which() == kHatchAreaKind) {
+            continue;
+        }
+        if (firstPass && object->which() == kPlatformOpeningKind) {
+            continue;
+        }
+        auto* placed = dynamic_cast<opening*>(object);
+        if (placed == nullptr || !isOpeningShown(*placed)) {
+            continue;
+        }
+        // The plan-match byte of the openings is not kept yet: every opening
+        // is drawn in the second pass.
+        if (!firstPass) {
+            placed->drawObject(context);
+        }
+    }
+}
+

@@ -1,0 +1,300 @@
+// Walls drawn in plan, by pixels on an off-screen bitmap: the two outlines of
+// joined walls, the end lines of free ends, layer fills and lines by the
+// layers that steer them.
+#include <memory>
+#include <set>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "../draw/DrawFixture.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/WallType.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "foundation/devTrans.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+using namespace draw_test;
+
+namespace {
+
+constexpr LayerID kNormalWalls = -23;
+constexpr LayerID kWallLayers = -17;
+constexpr LayerID kMainLayerOnly = -75;
+constexpr LayerID kDefaultFill = -21;
+
+using Pixels = std::set<std::pair<int32_t, int32_t>>;
+
+// The pixels of a rectangle's edges from (x0, y0) to (x1, y1), both inclusive.
+void addFrame(Pixels& pixels, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    for (int32_t x = x0; x <= x1; ++x) {
+        pixels.insert({x, y0});
+        pixels.insert({x, y1});
+    }
+    for (int32_t y = y0; y <= y1; ++y) {
+        pixels.insert({x0, y});
+        pixels.insert({x1, y});
+    }
+}
+
+struct WallScene : Scene {
+    explicit WallScene(uint32_t background = kWhite) : Scene(200, 120, background)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        context.setTransform(devTrans());
+        context.getLayerSpec(kNormalWalls)->setColor(rgbColor(0, 0, 0));
+        context.setLayerDisplayed(kNormalWalls, true);
+        context.setLayerDisplayed(kWallLayers, true);
+        context.setLayerDisplayed(kMainLayerOnly, false);
+        context.setLayerDisplayed(kDefaultFill, false);
+    }
+    Wall* addWall(Location2 a, Location2 b, WallVertexPtr start = {}, WallVertexPtr end = {})
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a, b), start, end, 6.0, floor, 8);
+        wall->setDocument(document);
+        return wall;
+    }
+    // The four walls of a rectangle whose centre lines run round
+    // (40, 30) - (160, 30) - (160, 90) - (40, 90), joined at the corners.
+    std::array<Wall*, 4> addRectangle()
+    {
+        Wall* a = addWall(Location2(40, 30), Location2(160, 30));
+        Wall* b = addWall(Location2(160, 30), Location2(160, 90), a->getVertices().back());
+        Wall* c = addWall(Location2(160, 90), Location2(40, 90), b->getVertices().back());
+        Wall* d = addWall(Location2(40, 90), Location2(40, 30), c->getVertices().back(), a->getVertices().front());
+        return {a, b, c, d};
+    }
+    void drawAll()
+    {
+        SparsePtrArray<Wall*>& walls = floor->getWalls();
+        for (int32_t i = 0; i < walls.size(); ++i) {
+            if (Wall* wall = walls.getAt(i)) {
+                wall->drawObject(context);
+            }
+        }
+    }
+    // A wall type of four layers 4, 4, 8 and 4 thick (20 in all) whose third
+    // layer is the main one; each layer filled solid in its own colour.
+    int16_t addFourLayerType()
+    {
+        genPlanInfo& info = *document.getGenInfo();
+        info.getWallTypeAt(0);
+        auto type = std::make_shared<WallType>("Four layers");
+        type->clearLines();
+        const double offsets[] = {0.0, 4.0, 8.0, 16.0, 20.0};
+        const rgbColor colours[] = {rgbColor(255, 0, 0), rgbColor(0, 255, 0), rgbColor(0, 0, 255),
+                                    rgbColor(255, 255, 0), rgbColor(0, 0, 0)};
+        for (int i = 0; i < 5; ++i) {
+            WallTypeLayer line;
+            line.wloOffset = offsets[i];
+            line.wloColor = byLayerColor(rgbColor(0, 0, 0), true);
+            fillStyle fill;
+            fill.setPattern(i < 4 ? 1 : 0);
+            fill.setColor(byLayerColor(colours[i]));
+            line.setFill(fill);
+            type->addLine(line);
+        }
+        type->setMain(2);
+        info.addWallType(type);
+        return int16_t(info.getWallTypeCount() - 1);
+    }
+
+    UnitSystemGuard units{false};
+    PrefGuard wallEnds{225};
+    Document document;
+    plan* floor = nullptr;
+};
+
+TEST(WallDraw, FourJoinedWallsShowTwoClosedOutlinesWithCleanCorners)
+{
+    WallScene scene;
+    scene.addRectangle();
+    scene.drawAll();
+    // The outer faces 3 out from the centre lines, the inner faces 3 in:
+    // each a closed frame, and nothing else (no line across a wall at a
+    // corner, no stub beyond one).
+    Pixels expected;
+    addFrame(expected, 37, 27, 163, 93);
+    addFrame(expected, 43, 33, 157, 87);
+    const Pixels painted = scene.target.painted();
+    EXPECT_EQ(painted, expected);
+    for (const auto& [x, y] : painted) {
+        EXPECT_EQ(scene.target.at(x, y), kBlack) << x << "," << y;
+    }
+}
+
+TEST(WallDraw, AFreeWallIsClosedByItsEndLines)
+{
+    WallScene scene;
+    scene.addWall(Location2(40, 60), Location2(160, 60));
+    scene.drawAll();
+    Pixels expected;
+    addFrame(expected, 40, 57, 160, 63);
+    // Every line leaves out its end pixel: the last corner may stay blank.
+    Pixels painted = scene.target.painted();
+    painted.insert({160, 57});
+    EXPECT_EQ(painted, expected);
+}
+
+TEST(WallDraw, AWallEndingOnAnotherStopsAtItsFace)
+{
+    WallScene scene;
+    Wall* through = scene.addWall(Location2(40, 30), Location2(160, 30));
+    // A wall from the middle of the first one, which passes through.
+    WallVertexPtr junction = std::make_shared<WallVertex>(Location2(100, 30));
+    through->insertVertexOrdered(junction);
+    scene.addWall(Location2(100, 30), Location2(100, 100), junction);
+    scene.drawAll();
+    const Pixels painted = scene.target.painted();
+    // The stem's faces at x 97 and 103 start at the through wall's face
+    // (y 33), not inside it.
+    EXPECT_EQ(painted.count({97, 32}), 0u);
+    EXPECT_EQ(painted.count({103, 32}), 0u);
+    EXPECT_EQ(painted.count({97, 40}), 1u);
+    EXPECT_EQ(painted.count({103, 40}), 1u);
+    // No end line across the stem at the junction.
+    EXPECT_EQ(painted.count({100, 34}), 0u);
+}
+
+TEST(WallDraw, UntypedWallsTakeTheDefaultFillColourUnlessItIsWhite)
+{
+    // On a grey bitmap, so that a white fill would show.
+    constexpr uint32_t kGrey = 0x00808080;
+    for (const bool white : {false, true}) {
+        WallScene scene(kGrey);
+        scene.addRectangle();
+        scene.context.setLayerDisplayed(kDefaultFill, true);
+        scene.context.getLayerSpec(kDefaultFill)->setColor(white ? rgbColor(255, 255, 255) : rgbColor(255, 0, 0));
+        scene.drawAll();
+        // Inside the band of the bottom wall and of the right wall (the
+        // corner square too), and never inside the room.
+        EXPECT_EQ(scene.target.at(100, 30), white ? kGrey : rgb(255, 0, 0)) << white;
+        EXPECT_EQ(scene.target.at(160, 60), white ? kGrey : rgb(255, 0, 0)) << white;
+        EXPECT_EQ(scene.target.at(160, 29), white ? kGrey : rgb(255, 0, 0)) << white;
+        EXPECT_EQ(scene.target.at(100, 60), kGrey) << white;
+        // The outlines are drawn over the fill.
+        EXPECT_EQ(scene.target.at(100, 27), kBlack) << white;
+    }
+}
+
+TEST(WallDraw, TypedWallsFillAndLineTheirLayersByTheLayersShown)
+{
+    struct Case {
+        bool layersShown;
+        bool mainOnly;
+        // The colour inside each layer's band across a wall along y = 60,
+        // and whether each boundary row is drawn.
+        std::array<uint32_t, 4> bands;
+        std::array<bool, 5> lines;
+    };
+    const uint32_t red = rgb(255, 0, 0);
+    const uint32_t green = rgb(0, 255, 0);
+    const uint32_t blue = rgb(0, 0, 255);
+    const uint32_t yellow = rgb(255, 255, 0);
+    for (const Case& c : {Case{true, false, {red, green, blue, yellow}, {true, true, true, true, true}},
+                          Case{true, true, {kWhite, kWhite, blue, kWhite}, {false, false, true, true, false}},
+                          Case{false, false, {kWhite, kWhite, kWhite, kWhite}, {true, false, false, false, true}}}) {
+        WallScene scene;
+        const int16_t type = scene.addFourLayerType();
+        Wall* wall = scene.addWall(Location2(20, 60), Location2(180, 60));
+        wall->setWallTypeIndex(type);
+        wall->update(0);
+        scene.context.setLayerDisplayed(kWallLayers, c.layersShown);
+        scene.context.setLayerDisplayed(kMainLayerOnly, c.mainOnly);
+        scene.drawAll();
+        // Boundaries at offsets -10, -6, -2, 6 and 10 toward the right
+        // normal (rows 70, 66, 62, 54, 50); the main layer from 62 to 54.
+        const int32_t rows[] = {70, 66, 62, 54, 50};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(scene.target.at(100, rows[i]) == kBlack, c.lines[size_t(i)])
+                << "boundary " << i << " shown " << c.layersShown << " main only " << c.mainOnly;
+        }
+        // Inside each band.
+        const int32_t inside[] = {68, 64, 58, 52};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(scene.target.at(100, inside[i]), c.bands[size_t(i)])
+                << "band " << i << " shown " << c.layersShown << " main only " << c.mainOnly;
+        }
+    }
+}
+
+TEST(WallDraw, LayerNamesAndTheirSegmentsOfCurvedBands)
+{
+    WallScene scene;
+    const int16_t type = scene.addFourLayerType();
+    Wall* wall = scene.addWall(Location2(20, 60), Location2(180, 60));
+    wall->setWallTypeIndex(type);
+    EXPECT_EQ(wall->getLayerDrawName(0), "-Four layers-L1");
+    EXPECT_EQ(wall->getLayerDrawName(4), "-Four layers-L5");
+    // (A / r) / sqrt(4 / (s r)), truncated and held to 3..120.
+    EXPECT_EQ(Wall::curvedFillSegmentCount(100.0, 100.0, 1.0), 5);
+    EXPECT_EQ(Wall::curvedFillSegmentCount(1.0, 100.0, 1.0), 3);
+    EXPECT_EQ(Wall::curvedFillSegmentCount(100000.0, 10000.0, 100.0), 120);
+    EXPECT_EQ(Wall::curvedFillSegmentCount(0.0, 0.0, 1.0), 3);
+}
+
+TEST(WallDraw, AFillStyleOfFFFFIsReportedAndDrawnAsStyleTwo)
+{
+    auto drawWith = [](int16_t pattern, int& reports) {
+        WallScene scene;
+        Wall* wall = scene.addWall(Location2(20, 60), Location2(180, 60));
+        wall->setThickness(40.0);
+        fillStyle fill;
+        fill.setPattern(pattern);
+        fill.setColor(byLayerColor(rgbColor(255, 0, 0)));
+        testing_support::ReportWatch watch(true);
+        wall->drawLayerFill(scene.context, 0.0, 32766.0, 0, 1, 0, fill, false);
+        reports = watch.count("314008493");
+        return scene.target.painted();
+    };
+    int badReports = 0;
+    int plainReports = 0;
+    const Pixels bad = drawWith(int16_t(0xFFFF), badReports);
+    const Pixels two = drawWith(2, plainReports);
+    EXPECT_GE(badReports, 1);
+    EXPECT_EQ(plainReports, 0);
+    EXPECT_EQ(bad, two);
+}
+
+TEST(WallDraw, WallsOfTwoTypesMeetingInLineShowTheCrossLine)
+{
+    WallScene scene;
+    const int16_t type = scene.addFourLayerType();
+    Wall* left = scene.addWall(Location2(20, 60), Location2(100, 60));
+    Wall* right = scene.addWall(Location2(100, 60), Location2(180, 60), left->getVertices().back());
+    right->setWallTypeIndex(type);
+    right->update(0);
+    scene.context.setLayerDisplayed(kWallLayers, false);
+    scene.drawAll();
+    EXPECT_EQ(left->findInlineContinuation(1), right);
+    EXPECT_EQ(right->findInlineContinuation(0), left);
+    EXPECT_EQ(left->findInlineContinuation(0), nullptr);
+    // A line across at x 100 from face to face.
+    for (int32_t y = 58; y <= 62; ++y) {
+        EXPECT_EQ(scene.target.at(100, y), kBlack) << y;
+    }
+}
+
+TEST(WallDraw, ATemporaryWallIsNeverDrawn)
+{
+    WallScene scene;
+    Wall* wall = scene.addWall(Location2(40, 60), Location2(160, 60));
+    wall->setNoDraw(true);
+    scene.drawAll();
+    EXPECT_TRUE(scene.target.painted().empty());
+    // Nor one whose layer is hidden.
+    wall->setNoDraw(false);
+    scene.context.setLayerDisplayed(kNormalWalls, false);
+    scene.drawAll();
+    EXPECT_TRUE(scene.target.painted().empty());
+}
+
+} // namespace
