@@ -212,6 +212,7 @@ void room::unlinkFromWalls()
 void room::markStale()
 {
     lobject::update();
+    dropDisplayOutlines();
     if (mPlan != nullptr) {
         mPlan->setRoomsDirty(1);
         mValid = false;
@@ -337,26 +338,6 @@ const std::vector<Location2>& room::getPlainOutline()
     }
     mOutline = std::move(corners);
     return mOutline;
-}
-
-void room::buildOutline(double height, std::vector<std::unique_ptr<polyLineS2>>& outlines, uint16_t) const
-{
-    if (mOutline.size() < 3) {
-        return;
-    }
-    auto outline = std::make_unique<polyLineS2>();
-    const size_t n = mOutline.size();
-    for (size_t i = 0; i < n; ++i) {
-        outline->appendEdge(new Line(pvector(mOutline[i], mOutline[(i + 1) % n])));
-    }
-    outline->setClosed(true);
-    outline->recalculate();
-    if (outline->getArea() < 0.0) {
-        outline->reverse();
-        outline->recalculate();
-    }
-    outline->setElevation(height);
-    outlines.push_back(std::move(outline));
 }
 
 double getRoomFloorHeight(const room* r, const plan* floor, bool withBase)
