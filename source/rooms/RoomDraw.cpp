@@ -146,7 +146,8 @@ void room::getDisplayOutlines(std::vector<std::shared_ptr<polyLineS>>& out, doub
             // A band along the outline: the outer loop is shown and hit only
             // near its walls.
             auto band = std::make_shared<polyLineS2>(*outline);
-            band->offsetAllEdges(offset, false, false);
+            // Grown away from the loop's walls, whichever way the loop runs.
+            band->offsetAllEdges(outline->getSignedArea() < 0.0 ? -offset : offset, false, false);
             band->recalculate();
             auto hole = new polyLineS2(*outline);
             hole->reverse();
