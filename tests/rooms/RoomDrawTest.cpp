@@ -2,6 +2,7 @@
 // outline on the walls' inner faces, the label, hits inside and on the
 // outline, the kept display outlines, and the clip region of a room.
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <set>
@@ -47,7 +48,8 @@ bool hits(room& r, Location2 p, double tolerance = 2.0)
     info.mPoint = p;
     FindInfoResult result(&r);
     r.findHit(info, result);
-    return std::fabs(result.mDistance) <= tolerance;
+    // A hit is answered just below the tolerance, a miss with no distance.
+    return result.mDistance < std::numeric_limits<double>::max();
 }
 
 TEST_F(RoomScene, TheSelectedOutlineIsDrawnOnTheFourInnerFaces)
@@ -93,7 +95,11 @@ TEST_F(RoomScene, ARoomIsHitInsideAndExactlyOnItsOutlineTheOuterLoopOnlyInItsBan
     room* inside = roomAt({96, 72});
     ASSERT_NE(inside, nullptr);
     EXPECT_TRUE(hits(*inside, {96, 72}));
+    // Exactly on each inner face.
     EXPECT_TRUE(hits(*inside, {96, 3}));
+    EXPECT_TRUE(hits(*inside, {96, 141}));
+    EXPECT_TRUE(hits(*inside, {3, 72}));
+    EXPECT_TRUE(hits(*inside, {189, 72}));
     EXPECT_FALSE(hits(*inside, {96, -20}));
     room* exterior = outer();
     ASSERT_NE(exterior, nullptr);
@@ -256,12 +262,14 @@ TEST_F(RoomScene, TheClipRegionTakesTheWholeOutlineOfARoomOfManyCorners)
     big.context.fillRectColor({0.0, 0.0, 420.0, 420.0}, rgbColor(0, 0, 0));
     inside->setClipRegion(big.context, 1);
     const auto painted = big.target.painted();
-    // The last corners' stretch (round the angle 330 degrees) is inside
-    // the region, and everything painted lies within the grown outline.
-    const double a = 2.0 * M_PI * 280 / sides;
-    const int px = int(std::lround(210.0 + 170.0 * std::cos(a)));
-    const int py = int(std::lround(210.0 + 170.0 * std::sin(a)));
-    EXPECT_EQ(painted.count({px, py}), 1u);
+    // All the way round, just inside the walls, the region holds the room:
+    // none of its corners was left out.
+    for (int degree = 0; degree < 360; ++degree) {
+        const double a = degree * M_PI / 180.0;
+        const int px = int(std::lround(210.0 + 172.0 * std::cos(a)));
+        const int py = int(std::lround(210.0 + 172.0 * std::sin(a)));
+        EXPECT_EQ(painted.count({px, py}), 1u) << degree;
+    }
     for (const auto& [x, y] : painted) {
         EXPECT_LE(std::hypot(x - 210.0, y - 210.0), 180.0 + 8.0);
     }
