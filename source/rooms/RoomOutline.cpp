@@ -425,7 +425,9 @@ double OutlineEdge::length() const { return std::hypot(b.x - a.x, b.y - a.y); }
 
 pvector wallFaceLine(const Wall& wall, int16_t side)
 {
-    const double offset = wall.getLayerLineOffset(side, kOuterSurface, 0);
+    // A wall outside a plan has no wall types to ask: its own surfaces.
+    const double offset = wall.getFloor() != nullptr ? wall.getLayerLineOffset(side, kOuterSurface, 0)
+                                                     : wall.getSurfaceOffset(side, 0);
     const Vector2 n = wall.getRightNormal();
     const pvector& ref = wall.getReferenceLine();
     const Location2 start(ref.getStart().x + n.dx * offset, ref.getStart().y + n.dy * offset);
@@ -738,6 +740,24 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
 
 void room::buildOutline(double height, std::vector<std::unique_ptr<polyLineS2>>& outlines, uint16_t flags) const
 {
+    if (mWallSides.empty()) {
+        // A room that keeps only its stored outline (no wall sides) gives
+        // that outline.
+        if (mOutline.size() < 3) {
+            return;
+        }
+        auto outline = std::make_unique<polyLineS2>();
+        outline->setPolyType(16);
+        outline->setFromPoints(mOutline, false, true);
+        outline->recalculate();
+        if (outline->getArea() < 0.0) {
+            outline->reverse();
+            outline->recalculate();
+        }
+        outline->setElevation(height);
+        outlines.push_back(std::move(outline));
+        return;
+    }
     std::vector<std::unique_ptr<polyLineS>> built;
     buildOutline(static_cast<int32_t>(std::lround(height * gLengthSubdivisions)), built,
                  uint16_t(flags | OutlineFlag::kRoomOutlineClass), nullptr, 0);

@@ -248,7 +248,8 @@ void room::attachCabinetsToWalls()
         if (wall == nullptr || wall->isInvisible() || wall->isBeam() || wall->isRailing() || wall->isCurved()) {
             continue;
         }
-        const pvector line = link->getEdgeLine();
+        // The cabinets measure a wall's face with the room on its right.
+        const pvector line = link->getEdgeLine().getReversed();
         for (cabinet* cab : mCabinets) {
             if (cab == nullptr ||
                 (cab->getNearWall(0) != nullptr && cab->getNearWall(1) != nullptr && cab->getNearWall(kBack) != nullptr)) {
@@ -261,7 +262,8 @@ void room::attachCabinetsToWalls()
             }
             const double half = (range[1] - range[0]) / 2.0;
             if (range[1] >= half && line.getLength() - range[0] >= half) {
-                const int16_t facing = link->getOtherSide();
+                // The cabinet stands on the room's side of the wall.
+                const int16_t facing = link->side;
                 cab->setNearWall(side, wall);
                 cab->setFacingSide(facing, side);
                 wall->registerCabinet(facing, cab);
