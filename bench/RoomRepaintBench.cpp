@@ -94,9 +94,23 @@ struct RoomGrid {
     std::vector<Location2> points;
 };
 
+// The floors are traced once per size: the benchmark runs each figure
+// several times.
+RoomGrid& gridOf(int64_t rooms)
+{
+    // Kept to the end of the process: the floors outlive the benchmarks and
+    // are never torn down after the program's own singletons.
+    static auto* grids = new std::map<int64_t, std::unique_ptr<RoomGrid>>;
+    std::unique_ptr<RoomGrid>& grid = (*grids)[rooms];
+    if (!grid) {
+        grid = std::make_unique<RoomGrid>(int(std::lround(std::sqrt(double(rooms)))));
+    }
+    return *grid;
+}
+
 void BM_RoomRepaint(benchmark::State& state)
 {
-    RoomGrid grid(int(std::lround(std::sqrt(double(state.range(0))))));
+    RoomGrid& grid = gridOf(state.range(0));
     TovelView view;
     view.setDocument(&grid.document);
     auto bitmap = std::make_shared<host::Bitmap>(kSurface, kSurface);
@@ -144,9 +158,14 @@ bool insidePolygon(const std::vector<Location2>& corners, const Location2& p)
 
 void BM_CairoFillAnchor(benchmark::State& state)
 {
-    RoomGrid grid(int(std::lround(std::sqrt(double(state.range(0))))));
+    RoomGrid& grid = gridOf(state.range(0));
     std::vector<std::vector<Location2>> polygons;
     for (room* r : grid.rooms) {
+        // The outer loop is hit only along its walls: it has no polygon of
+        // its own to fill or to test here.
+        if (r->getRoomType() == RoomType::kExterior) {
+            continue;
+        }
         std::vector<std::shared_ptr<polyLineS>> outlines;
         r->getDisplayOutlines(outlines, 0.0);
         for (const std::shared_ptr<polyLineS>& outline : outlines) {

@@ -1,5 +1,6 @@
 // A room in plan: its display outlines (kept until the room or what it is
 // built from changes), drawn selected, hit, bounded, filled and labelled.
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 #include <cmath>
@@ -250,11 +251,34 @@ void room::addToBounds(TovelView*, BoundingBox& box) const { addToBoundsIn(nullp
 void room::findHit(FindInfo& info, FindInfoResult& result)
 {
     result.mDistance = std::numeric_limits<double>::max();
+    // The display outlines lie within the box of the wall-side points grown
+    // by the thickest wall and the band: a point outside it is no hit, and
+    // nothing is built or compared for it.
+    double box[4];
+    getWallSideBounds(box);
+    double margin = 2.0 * info.mTolerance;
+    for (const auto& link : mWallSides) {
+        if (link->wall != nullptr) {
+            margin = std::max(margin, link->wall->getThickness() + 2.0 * info.mTolerance);
+        }
+    }
+    const Location2& point = info.mPoint;
+    if (!mWallSides.empty() && (point.x < box[0] - margin || point.x > box[2] + margin || point.y < box[3] - margin ||
+                                point.y > box[1] + margin)) {
+        return;
+    }
     std::vector<std::shared_ptr<polyLineS>> outlines;
     getDisplayOutlines(outlines, 2.0 * info.mTolerance);
     const double onEdge = 10000.0 * std::numeric_limits<double>::epsilon();
     for (const std::shared_ptr<polyLineS>& outline : outlines) {
-        if (outline->isInsideRegion(info.mPoint) || outline->isPointOnOutline(info.mPoint, onEdge)) {
+        double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+        outline->getBox2D(left, top, right, bottom);
+        const Location2& p = info.mPoint;
+        if (p.x < std::min(left, right) - onEdge || p.x > std::max(left, right) + onEdge ||
+            p.y < std::min(top, bottom) - onEdge || p.y > std::max(top, bottom) + onEdge) {
+            continue;
+        }
+        if (outline->isInsideRegion(p) || outline->isPointOnOutline(p, onEdge)) {
             result.mDistance = info.getToleranceBelow(1);
             return;
         }
