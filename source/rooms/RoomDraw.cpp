@@ -32,9 +32,6 @@ namespace {
 constexpr uint16_t kDisplayOutlineFlags = 0x104;
 // The preference that shows the living area label of the outer loop.
 constexpr int kLivingAreaLabelPreference = 78;
-constexpr int32_t kStandardAreaLayer = -13;
-constexpr int32_t kInteriorAreaLayer = -29;
-constexpr int32_t kDimensionsLayer = -14;
 
 void mixSignature(uint64_t& hash, double value)
 {
@@ -295,10 +292,10 @@ void room::drawObject(drawingContext& context)
         return;
     }
     std::string text;
-    if (mRoomType != RoomType::kExterior && !context.isLayerDisplayed(LayerID(kStandardAreaLayer))) {
-        if (context.isLayerDisplayed(LayerID(kInteriorAreaLayer))) {
+    if (mRoomType != RoomType::kExterior && !context.isLayerDisplayed(LayerID(RoomTextLayer::kStandardArea))) {
+        if (context.isLayerDisplayed(LayerID(RoomTextLayer::kInteriorArea))) {
             text = getInteriorAreaText();
-        } else if (context.isLayerDisplayed(LayerID(kDimensionsLayer))) {
+        } else if (context.isLayerDisplayed(LayerID(RoomTextLayer::kDimensions))) {
             text = getDimensionsText();
         }
     } else {

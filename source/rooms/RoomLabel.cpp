@@ -20,11 +20,6 @@
 
 namespace {
 
-// The built-in layers of room texts: the standard area, the interior area
-// and the dimensions.
-constexpr int32_t kStandardAreaLayer = -13;
-constexpr int32_t kInteriorAreaLayer = -29;
-
 // The clip region held by setClipRegion, with the device it was selected
 // into and the save it restores: one region at a time.
 struct HeldRoomClip {
@@ -164,7 +159,7 @@ void room::widenLabelRange(const drawingContext& context, double range[2]) const
         return;
     }
     text->addExtentTo(range);
-    if (!context.isLayerDisplayed(LayerID(kStandardAreaLayer)) && !context.isLayerDisplayed(LayerID(-14)) &&
+    if (!context.isLayerDisplayed(LayerID(RoomTextLayer::kStandardArea)) && !context.isLayerDisplayed(LayerID(RoomTextLayer::kDimensions)) &&
         mRoomType != RoomType::kExterior) {
         return;
     }

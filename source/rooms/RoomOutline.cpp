@@ -31,14 +31,14 @@
 
 namespace {
 
-constexpr double kTinyEdge = 0.0001;
+constexpr double kTinyOutlineEdge = 0.0001;
 // The layer selector of the outer surfaces.
-constexpr int32_t kOuterSurface = 100;
+constexpr int32_t kOutlineOuterSurface = 100;
 // Object types of openings the outline treats apart.
-constexpr int16_t kDoorType = 9;
-constexpr int16_t kWindowType = 10;
-constexpr int16_t kBayType = 11;
-constexpr int16_t kBowType = 12;
+constexpr int16_t kOutlineDoorType = 9;
+constexpr int16_t kOutlineWindowType = 10;
+constexpr int16_t kOutlineBayType = 11;
+constexpr int16_t kOutlineBowType = 12;
 
 double outlineCross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
@@ -59,7 +59,7 @@ bool meetLines(const pvector& p, const pvector& q, Location2& at, double toleran
     return true;
 }
 
-Location2 projectOnto(const pvector& line, const Location2& point)
+Location2 projectOntoFace(const pvector& line, const Location2& point)
 {
     const Vector2& u = line.getVector();
     const double t = (point.x - line.getStart().x) * u.dx + (point.y - line.getStart().y) * u.dy;
@@ -88,17 +88,17 @@ Location2 pointOnEdge(const OutlineEdge& edge, double distance)
 
 // The unit normal into the wall behind an edge: to its right, away from the
 // room on its left.
-void intoWall(const OutlineEdge& edge, double& nx, double& ny)
+void intoWallOfEdge(const OutlineEdge& edge, double& nx, double& ny)
 {
     const double len = edge.length();
     nx = len > 0.0 ? (edge.b.y - edge.a.y) / len : 0.0;
     ny = len > 0.0 ? -(edge.b.x - edge.a.x) / len : 0.0;
 }
 
-int32_t toUnits(double modelLength) { return static_cast<int32_t>(std::lround(modelLength * gLengthSubdivisions)); }
-double toModel(int32_t units) { return double(units) / double(gLengthSubdivisions); }
+int32_t outlineUnits(double modelLength) { return static_cast<int32_t>(std::lround(modelLength * gLengthSubdivisions)); }
+double outlineModelLength(int32_t units) { return double(units) / double(gLengthSubdivisions); }
 
-bool isLayerHidden(const Wall& wall, const LayerOwner* filter)
+bool isWallLayerHidden(const Wall& wall, const LayerOwner* filter)
 {
     return filter != nullptr && !filter->isLayerDisplayed(wall.getEffectiveLayerId());
 }
@@ -124,7 +124,7 @@ bool railingCountsAsWall(const Wall& wall, const OutlineBuild& build)
 
 bool isOpenSide(const Wall& wall, const OutlineBuild& build, uint8_t& flags2)
 {
-    if (wall.isInvisible() || isLayerHidden(wall, build.filter)) {
+    if (wall.isInvisible() || isWallLayerHidden(wall, build.filter)) {
         return true;
     }
     if (wall.isBeam() && build.ceiling - build.level > 4.0 * gRoundUnitsPerInch) {
@@ -153,7 +153,7 @@ std::vector<opening*> openingsAlongEdge(const Wall& wall, const OutlineEdge& edg
         if (o == nullptr || o->which() == 14 || o->which() == 28 || o->which() == 54) {
             continue;
         }
-        const double h = (o->which() == kBayType || o->which() == kBowType) ? 0.0 : o->getWidth() / 2.0;
+        const double h = (o->which() == kOutlineBayType || o->which() == kOutlineBowType) ? 0.0 : o->getWidth() / 2.0;
         const double c = o->getPositionAlong();
         if (c + h >= from && c - h <= to) {
             found.push_back(o);
@@ -171,7 +171,7 @@ std::vector<opening*> openingsAlongEdge(const Wall& wall, const OutlineEdge& edg
 double recessDepth(const opening& o, const Wall& wall, int16_t linkSide, const OutlineBuild& build)
 {
     double d = wall.getThickness() / 2.0;
-    const bool plainKind = o.which() == kWindowType || (o.getDoorKindInEffect() <= 3 && (o.getThirdOptions() & 0x20) == 0);
+    const bool plainKind = o.which() == kOutlineWindowType || (o.getDoorKindInEffect() <= 3 && (o.getThirdOptions() & 0x20) == 0);
     if (o.getSide() <= 1 && o.getSymbolPtr() == nullptr && !wall.isRailing() && !wall.isFoundationWall() && plainKind) {
         d = 0.0;
     }
@@ -207,7 +207,7 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
         }
         bool failed = false;
         const double stands = wall.getHeightAt(centre, 5, 0, failed);
-        if (!failed && stands + toModel(build.floorUnits) < build.level - gRoundUnitsPerInch) {
+        if (!failed && stands + outlineModelLength(build.floorUnits) < build.level - gRoundUnitsPerInch) {
             continue;
         }
         const int32_t b = build.floorUnits + o->getBottomHeight();
@@ -215,13 +215,13 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
         if (b > build.height || build.height > u) {
             continue;
         }
-        const bool reachesFloor = o->which() == kDoorType || (o->which() == kWindowType && o->getBottomHeight() == 0);
+        const bool reachesFloor = o->which() == kOutlineDoorType || (o->which() == kOutlineWindowType && o->getBottomHeight() == 0);
         const double from = std::max(0.0, t - half);
         const double to = std::min(edge.length(), t + half);
         if (reachesFloor && (build.flags & OutlineFlag::kRecesses) != 0) {
             const double d = recessDepth(*o, wall, linkSide, build);
             double nx = 0.0, ny = 0.0;
-            intoWall(edge, nx, ny);
+            intoWallOfEdge(edge, nx, ny);
             const Location2 j0 = pointOnEdge(edge, from);
             const Location2 j1 = pointOnEdge(edge, to);
             const Location2 k0(j0.x + nx * d, j0.y + ny * d);
@@ -280,7 +280,7 @@ void closeOutlineAtFreeWallEnds(OutlineEdges& edges)
     for (size_t i = 0; i < edges.size(); ++i) {
         OutlineEdge& edge = edges[i];
         Wall* w = edge.source == edge.wall ? edge.wall : nullptr;
-        if (w == nullptr || edge.length() <= kTinyEdge) {
+        if (w == nullptr || edge.length() <= kTinyOutlineEdge) {
             continue;
         }
         const int16_t r = w->isSameDirectionAsLine(edge.line(), 0.1) ? 1 : 0;
@@ -304,9 +304,9 @@ void closeOutlineAtFreeWallEnds(OutlineEdges& edges)
             }
             const pvector face = wallFaceLine(*w2, a);
             double nx = 0.0, ny = 0.0;
-            intoWall(edge, nx, ny);
+            intoWallOfEdge(edge, nx, ny);
             const double offset = (face.getStart().x - edge.a.x) * -nx + (face.getStart().y - edge.a.y) * -ny;
-            if (std::fabs(offset) > kTinyEdge) {
+            if (std::fabs(offset) > kTinyOutlineEdge) {
                 edge.a = Location2(edge.a.x - nx * offset, edge.a.y - ny * offset);
                 edge.b = Location2(edge.b.x - nx * offset, edge.b.y - ny * offset);
                 changed = true;
@@ -426,7 +426,7 @@ double OutlineEdge::length() const { return std::hypot(b.x - a.x, b.y - a.y); }
 pvector wallFaceLine(const Wall& wall, int16_t side)
 {
     // A wall outside a plan has no wall types to ask: its own surfaces.
-    const double offset = wall.getFloor() != nullptr ? wall.getLayerLineOffset(side, kOuterSurface, 0)
+    const double offset = wall.getFloor() != nullptr ? wall.getLayerLineOffset(side, kOutlineOuterSurface, 0)
                                                      : wall.getSurfaceOffset(side, 0);
     const Vector2 n = wall.getRightNormal();
     const pvector& ref = wall.getReferenceLine();
@@ -438,7 +438,7 @@ pvector wallFaceLine(const Wall& wall, int16_t side)
 Location2 getSideCorner(const Wall& wall, int16_t side, const Wall& other, int16_t otherSide, const Location2& vertex)
 {
     const pvector l = wallFaceLine(wall, side);
-    const Location2 own = projectOnto(l, vertex);
+    const Location2 own = projectOntoFace(l, vertex);
     if (&wall == &other) {
         return own;
     }
@@ -625,9 +625,9 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
                        layerFilter,
                        noRecess,
                        height,
-                       toModel(height),
+                       outlineModelLength(height),
                        floor != nullptr ? getRoomCeilingHeight(this, floor, 1) : 0.0,
-                       toUnits(floorLevel)};
+                       outlineUnits(floorLevel)};
 
     OutlineEdges edges;
     const size_t n = mWallSides.size();
@@ -639,7 +639,7 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
         OutlineEdge edge;
         edge.a = getSideCorner(wall, link.side, *before.wall, before.side, link.startVertex->getLocation());
         edge.b = getSideCorner(wall, link.side, *after.wall, after.side, link.endVertex->getLocation());
-        if (edge.length() < kTinyEdge) {
+        if (edge.length() < kTinyOutlineEdge) {
             continue;
         }
         edge.source = &wall;
@@ -653,7 +653,7 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
         }
         // The connecting edge between two pieces of one wall that do not
         // meet.
-        if (!edges.empty() && edges.back().wall == &wall && edges.back().b.distanceTo(edge.a) > kTinyEdge) {
+        if (!edges.empty() && edges.back().wall == &wall && edges.back().b.distanceTo(edge.a) > kTinyOutlineEdge) {
             OutlineEdge bridge = edges.back();
             bridge.a = edges.back().b;
             bridge.b = edge.a;

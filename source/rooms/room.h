@@ -46,6 +46,13 @@ constexpr int32_t kFloorGroup = 201;
 constexpr int32_t kUnspecified = 255;
 } // namespace RoomType
 
+// The built-in layers of the texts a room shows under its label.
+namespace RoomTextLayer {
+constexpr int32_t kStandardArea = -13;
+constexpr int32_t kInteriorArea = -29;
+constexpr int32_t kDimensions = -14;
+} // namespace RoomTextLayer
+
 class room : public lobject, public ManagedObject, public FillInterface {
 public:
     room();

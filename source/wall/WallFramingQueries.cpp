@@ -10,8 +10,8 @@
 namespace {
 
 // The plan's default kinds of walls: foundation walls and the others.
-constexpr int kFoundationWallKind = 7;
-constexpr int kOtherWallKind = 8;
+constexpr int kFramingFoundationWallKind = 7;
+constexpr int kFramingOtherWallKind = 8;
 
 } // namespace
 
@@ -28,7 +28,7 @@ matDesc* Wall::getMainLayerMaterial(int part) const
         const WallType& type = which.getWallType();
         number = type.getLayerMaterial(type.getMain());
     } else {
-        number = defaults->getDefaultMaterialNumber(isFoundationWall() ? kFoundationWallKind : kOtherWallKind);
+        number = defaults->getDefaultMaterialNumber(isFoundationWall() ? kFramingFoundationWallKind : kFramingOtherWallKind);
     }
     if (number < 0 || number >= defaults->getMaterialCount()) {
         number = 0;
