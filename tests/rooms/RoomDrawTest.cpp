@@ -18,6 +18,7 @@
 #include "openings/door.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "shell/PrefMgr.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
 #include "WallPlanFixture.h"
@@ -237,6 +238,23 @@ TEST_F(RoomScene, ARoomGetsItsLabelOnlyOnceTyped)
         EXPECT_GT(x, 3);
         EXPECT_LT(x, 189);
     }
+}
+
+TEST_F(RoomScene, TheOuterLoopShowsItsLabelOnlyWithTheLivingAreaPreference)
+{
+    // The outer loop's label sits 40 in below the walls: on the scene.
+    loop({{10, 60}, {200, 60}, {200, 160}, {10, 160}});
+    room* exterior = outer();
+    ASSERT_NE(exterior, nullptr);
+    exterior->refreshLabel();
+    ASSERT_NE(exterior->getRoomText(), nullptr);
+    draw_test::PrefGuard saved(78);
+    getPrefMgr().setInt(78, 0);
+    exterior->drawObject(scene.context);
+    EXPECT_TRUE(scene.target.painted().empty());
+    getPrefMgr().setInt(78, 1);
+    exterior->drawObject(scene.context);
+    EXPECT_FALSE(scene.target.painted().empty());
 }
 
 TEST_F(RoomScene, TheClipRegionTakesTheWholeOutlineOfARoomOfManyCorners)

@@ -325,6 +325,10 @@ TEST_F(OutlineFloor, AreaTextsInDisplayUnits)
     EXPECT_EQ(inside->getStandardAreaText(), "100 sq ft");
     EXPECT_EQ(formatAreaWithUnit(100.0), "100 sq ft");
     EXPECT_EQ(formatAreaNumber(1234.0), "1234");
+    // In a metric document the number is read in hundredths, in square
+    // metres.
+    UnitSystemGuard metric(true);
+    EXPECT_EQ(formatAreaWithUnit(1234.0), "12.34 sq m");
 }
 
 TEST_F(OutlineFloor, TheOuterLoopShowsTheFootprintLessTheGarage)
