@@ -280,18 +280,27 @@ Region* createRectRegion(int32_t left, int32_t top, int32_t right, int32_t botto
     return createPolygonRegion(corners, 4);
 }
 
-Region* createPolygonRegion(const DevPoint* points, int count)
+Region* createPolygonRegion(const DevPoint* points, int count, PolyFillMode mode)
 {
     Region* region = new Region;
     region->polygons.emplace_back(points, points + std::max(0, count));
+    region->fillModes.push_back(mode);
     return region;
 }
 
 RegionKind combineRegionsAnd(Region& dst, const Region& a, const Region& b)
 {
     std::vector<std::vector<DevPoint>> polygons = a.polygons;
+    std::vector<PolyFillMode> modes;
+    for (size_t i = 0; i < a.polygons.size(); ++i) {
+        modes.push_back(a.fillModeOf(i));
+    }
+    for (size_t i = 0; i < b.polygons.size(); ++i) {
+        modes.push_back(b.fillModeOf(i));
+    }
     polygons.insert(polygons.end(), b.polygons.begin(), b.polygons.end());
     dst.polygons = std::move(polygons);
+    dst.fillModes = std::move(modes);
     return RegionKind::Complex;
 }
 
@@ -1090,13 +1099,15 @@ void Device::rebuildClipMask()
     mClipMask.assign(count, 1);
     cairo_t* cr = mRaster->cr;
     const DevRect whole{0, 0, mTarget->width, mTarget->height};
-    for (const std::vector<DevPoint>& polygon : mState.clip->polygons) {
+    for (size_t index = 0; index < mState.clip->polygons.size(); ++index) {
+        const std::vector<DevPoint>& polygon = mState.clip->polygons[index];
         if (polygon.size() < 3) {
             std::fill(mClipMask.begin(), mClipMask.end(), 0);
             return;
         }
         tracePolygon(cr, polygon.data(), int(polygon.size()), 0.0);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_set_fill_rule(cr, mState.clip->fillModeOf(index) == PolyFillMode::Winding ? CAIRO_FILL_RULE_WINDING
+                                                                                        : CAIRO_FILL_RULE_EVEN_ODD);
         cairo_fill(cr);
         cairo_surface_flush(mRaster->surface);
         unsigned char* data = cairo_image_surface_get_data(mRaster->surface);
@@ -1120,6 +1131,7 @@ RegionKind Device::selectClipRegion(const Region* region)
     } else {
         auto copy = std::make_shared<Region>();
         copy->polygons = region->polygons;
+        copy->fillModes = region->fillModes;
         mState.clip = std::move(copy);
     }
     rebuildClipMask();
@@ -1133,6 +1145,7 @@ int Device::getClipRegion(Region& out) const
         return 0;
     }
     out.polygons = mState.clip->polygons;
+    out.fillModes = mState.clip->fillModes;
     return 1;
 }
 

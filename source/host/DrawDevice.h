@@ -190,12 +190,23 @@ public:
     bool selected = false;
 };
 
-// A region: the intersection of polygons, each filled by the alternate rule,
-// in device coordinates. No polygon is the whole plane.
+// How a polygon's inside is told: alternate (even-odd) or winding (every
+// point the outline winds round, however often).
+enum class PolyFillMode { Alternate = 1, Winding = 2 };
+
+// A region: the intersection of polygons, each filled by its own fill rule
+// (alternate unless said), in device coordinates. No polygon is the whole
+// plane.
 class Region : public DeviceObject {
 public:
     Region() : DeviceObject(ObjectKind::Region) {}
     std::vector<std::vector<DevPoint>> polygons;
+    // Parallel to polygons; a polygon without an entry is alternate.
+    std::vector<PolyFillMode> fillModes;
+    PolyFillMode fillModeOf(size_t polygon) const
+    {
+        return polygon < fillModes.size() ? fillModes[polygon] : PolyFillMode::Alternate;
+    }
 };
 
 Pen* createPen(PenStyle style, int32_t width, DeviceColor colour);
@@ -206,7 +217,7 @@ Font* createFont(const FontDesc& desc);
 // Null for a size that cannot be held.
 Bitmap* createBitmap(int32_t width, int32_t height);
 Region* createRectRegion(int32_t left, int32_t top, int32_t right, int32_t bottom);
-Region* createPolygonRegion(const DevPoint* points, int count);
+Region* createPolygonRegion(const DevPoint* points, int count, PolyFillMode mode = PolyFillMode::Alternate);
 // dst becomes a AND b (dst may be a or b).
 RegionKind combineRegionsAnd(Region& dst, const Region& a, const Region& b);
 // Stock objects are not deleted; a selected object is not deleted (false).

@@ -16,6 +16,8 @@ class plan;
 class room;
 class drawingContext;
 
+class baseSymbol;
+
 class opening : public lobject {
 public:
     VISITABLE_AS(opening, lobject)
@@ -111,7 +113,22 @@ public:
     double getSecondCustomSize() const { return mSecondCustomSize; }
     void setSecondCustomSize(double size) { mSecondCustomSize = size; }
 
+    // --- What a room's outline asks of an opening ------------------------------
+    // The kind of door in effect (0 to 3 plain swinging and sliding doors);
+    // 0 for every other opening.
+    virtual int16_t getDoorKindInEffect() const { return mDoorKind; }
+    void setDoorKind(int16_t kind) { mDoorKind = kind; }
+    // The library symbol the opening is drawn by; null for none.
+    baseSymbol* getSymbolPtr() const { return mSymbolPtr; }
+    void setSymbolPtr(baseSymbol* symbol) { mSymbolPtr = symbol; }
+    // The third option byte; bit 0x20 keeps a door's recess depth.
+    uint8_t getThirdOptions() const { return mThirdOptions; }
+    void setThirdOptions(uint8_t options) { mThirdOptions = options; }
+
 private:
+    baseSymbol* mSymbolPtr = nullptr;
+    int16_t mDoorKind = 0;
+    uint8_t mThirdOptions = 0;
     Location2 mPosition;
     Vector2 mDepthDirection{0.0, 1.0, 1.0};
     double mDepth = 0.0;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "cad/polyLine.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "error/MessagingSystem.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -78,12 +80,29 @@ void room::computeOutlineArea(bool moveLabelPoint)
         mInteriorArea = mSignedArea;
         return;
     }
-    mOutline.clear();
-    const std::vector<Location2>& corners = getPlainOutline();
-    mHasTracedOutline = true;
-    if (moveLabelPoint && corners.size() >= 3) {
+    // The outline one inch above the floor, with openings cut as at floor
+    // level.
+    const double base = mPlan != nullptr ? getRoomFloorHeight(this, mPlan, true) : 0.0;
+    if (mPlan == nullptr) {
+        reportInternalError(__FILE_NAME__, __LINE__, 314000857);
+    }
+    const int32_t height = static_cast<int32_t>(std::lround(base * gLengthSubdivisions)) + gStepsPerInch;
+    std::vector<std::unique_ptr<polyLineS>> pieces;
+    buildOutline(height, pieces, 0x4, nullptr, 0);
+    if (pieces.empty()) {
+        // A loop whose outline cannot be built keeps the corners of its
+        // wall faces.
+        mOutline.clear();
+        const std::vector<Location2>& corners = getPlainOutline();
+        mHasTracedOutline = true;
+        mInteriorArea = polygonArea(corners);
+        return;
+    }
+    if (moveLabelPoint) {
         // Where the vertical line through the label point crosses the
         // outline; the label moves to the middle of its longest inside run.
+        std::vector<Location2> corners;
+        pieces.front()->getVertices(corners);
         std::vector<double> crossings;
         const size_t n = corners.size();
         const double x = mLabelPoint.x;
@@ -105,7 +124,17 @@ void room::computeOutlineArea(bool moveLabelPoint)
             mLabelPoint = Location2(x, (crossings[best] + crossings[best + 1]) / 2.0);
         }
     }
-    mInteriorArea = polygonArea(corners);
+    mInteriorArea = 0.0;
+    for (const std::unique_ptr<polyLineS>& piece : pieces) {
+        mInteriorArea += piece->getSignedArea();
+    }
+    // The first piece is the room's outline, running the way rooms run
+    // (the room on the left of each step).
+    std::vector<Location2> corners;
+    pieces.front()->getVertices(corners);
+    std::reverse(corners.begin(), corners.end());
+    mOutline = std::move(corners);
+    mHasTracedOutline = true;
 }
 
 void room::computeDimensions()

@@ -1,5 +1,10 @@
 #include "rooms/RoomWallSide.h"
 
+#include <cmath>
+
+#include "cad/Line.h"
+#include "rooms/RoomOutline.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -31,7 +36,34 @@ pvector RoomWallSide::getEdgeLine() const
     if (wall == nullptr || startVertex == nullptr || endVertex == nullptr) {
         return {};
     }
-    pvector line(startVertex->getLocation(), endVertex->getLocation());
-    line.offsetSideways(wall->getThickness() / 2.0);
-    return line;
+    const RoomWallSide* before = this;
+    const RoomWallSide* after = this;
+    if (roomPtr != nullptr) {
+        const auto& sides = roomPtr->getWallSides();
+        for (size_t i = 0; i < sides.size(); ++i) {
+            if (sides[i].get() == this) {
+                before = sides[(i + sides.size() - 1) % sides.size()].get();
+                after = sides[(i + 1) % sides.size()].get();
+                break;
+            }
+        }
+    }
+    const Wall& beforeWall = before->wall != nullptr ? *before->wall : *wall;
+    const Wall& afterWall = after->wall != nullptr ? *after->wall : *wall;
+    const Location2 a = getSideCorner(*wall, side, beforeWall, before->side, startVertex->getLocation());
+    const Location2 b = getSideCorner(*wall, side, afterWall, after->side, endVertex->getLocation());
+    return pvector(a, b);
+}
+
+Line* RoomWallSide::makeEdge() const
+{
+    pvector line = getEdgeLine();
+    // A direction within a hair of a standard angle takes it exactly.
+    const double degrees = line.getVector().getAngleDegrees();
+    const double snapped = std::round(degrees / 45.0) * 45.0;
+    if (line.getLength() > 0.0 && std::fabs(degrees - snapped) < 0.0001) {
+        const double radians = snapped * M_PI / 180.0;
+        line = pvector(line.getStart(), Vector2(std::cos(radians), std::sin(radians), line.getLength()));
+    }
+    return new Line(line);
 }

@@ -7,6 +7,7 @@
 
 #include "foundation/pvector.h"
 
+class Line;
 class Wall;
 class WallVertex;
 class room;
@@ -23,12 +24,14 @@ public:
     // The stretch as positions from the wall's start, values[0] <= values[1];
     // true when a point is missing (the values are then incomplete).
     bool getSpan(double values[2]) const;
-    // The stretch as it bounds the room: from the start point to the end
-    // point on the face of the wall towards the room, which lies on the
-    // line's right as it does along every side of a room. The corners with
-    // the neighbouring walls are the outline builder's; an incomplete link
-    // gives a line of no length.
+    // The stretch as it bounds the room: from the corner with the previous
+    // link's wall to the corner with the next one's, along the face of the
+    // wall towards the room (the room on the left). A link outside a room,
+    // or without its points, meets no neighbours: its points moved onto
+    // that face; an incomplete link gives a line of no length.
     pvector getEdgeLine() const;
+    // A new outline edge of that stretch, owned by the caller.
+    Line* makeEdge() const;
 
     // The length this stretch shares with the rooms across the wall that
     // count against it (exterior rooms for a room, rooms for the exterior

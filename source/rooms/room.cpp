@@ -212,6 +212,7 @@ void room::unlinkFromWalls()
 void room::markStale()
 {
     lobject::update();
+    dropDisplayOutlines();
     if (mPlan != nullptr) {
         mPlan->setRoomsDirty(1);
         mValid = false;
@@ -247,7 +248,8 @@ void room::attachCabinetsToWalls()
         if (wall == nullptr || wall->isInvisible() || wall->isBeam() || wall->isRailing() || wall->isCurved()) {
             continue;
         }
-        const pvector line = link->getEdgeLine();
+        // The cabinets measure a wall's face with the room on its right.
+        const pvector line = link->getEdgeLine().getReversed();
         for (cabinet* cab : mCabinets) {
             if (cab == nullptr ||
                 (cab->getNearWall(0) != nullptr && cab->getNearWall(1) != nullptr && cab->getNearWall(kBack) != nullptr)) {
@@ -260,7 +262,8 @@ void room::attachCabinetsToWalls()
             }
             const double half = (range[1] - range[0]) / 2.0;
             if (range[1] >= half && line.getLength() - range[0] >= half) {
-                const int16_t facing = link->getOtherSide();
+                // The cabinet stands on the room's side of the wall.
+                const int16_t facing = link->side;
                 cab->setNearWall(side, wall);
                 cab->setFacingSide(facing, side);
                 wall->registerCabinet(facing, cab);
@@ -337,26 +340,6 @@ const std::vector<Location2>& room::getPlainOutline()
     }
     mOutline = std::move(corners);
     return mOutline;
-}
-
-void room::buildOutline(double height, std::vector<std::unique_ptr<polyLineS2>>& outlines, uint16_t) const
-{
-    if (mOutline.size() < 3) {
-        return;
-    }
-    auto outline = std::make_unique<polyLineS2>();
-    const size_t n = mOutline.size();
-    for (size_t i = 0; i < n; ++i) {
-        outline->appendEdge(new Line(pvector(mOutline[i], mOutline[(i + 1) % n])));
-    }
-    outline->setClosed(true);
-    outline->recalculate();
-    if (outline->getArea() < 0.0) {
-        outline->reverse();
-        outline->recalculate();
-    }
-    outline->setElevation(height);
-    outlines.push_back(std::move(outline));
 }
 
 double getRoomFloorHeight(const room* r, const plan* floor, bool withBase)

@@ -21,6 +21,15 @@ class cabinet;
 class WallVertex;
 class plan;
 class polyLineS2;
+class polyLineS;
+class LayerOwner;
+class textObj;
+class drawingContext;
+class edit;
+class TovelView;
+class FindInfo;
+class FindInfoResult;
+class BoundingBox;
 class roomParam;
 class basePlan;
 
@@ -36,6 +45,13 @@ constexpr int32_t kCeilingGroup = 200;
 constexpr int32_t kFloorGroup = 201;
 constexpr int32_t kUnspecified = 255;
 } // namespace RoomType
+
+// The built-in layers of the texts a room shows under its label.
+namespace RoomTextLayer {
+constexpr int32_t kStandardArea = -13;
+constexpr int32_t kInteriorArea = -29;
+constexpr int32_t kDimensions = -14;
+} // namespace RoomTextLayer
 
 class room : public lobject, public ManagedObject, public FillInterface {
 public:
@@ -228,7 +244,7 @@ public:
     void setRoomType(int16_t type) { mRoomType = type; }
     // Paints the room's fill and its label; the floor paints every fill
     // before its walls.
-    virtual void drawFill(drawingContext&) {}
+    virtual void drawFill(drawingContext& context);
     // The depth of the structure under the room's floor (integer units), and
     // whether the room's floor has that structure at a point (its floor
     // structure query); rooms without a floor of their own have none.
@@ -287,7 +303,92 @@ public:
     // Adds the rows of the surfaces of the room's walls.
     void addMaterialListItems(matList& list) override;
 
+    // --- Outlines, containment, texts and drawing ---------------------------------
+    // The room's outline pieces at a height (integer units, absolute) for a
+    // caller's flags (0x1 recesses at doors, 0x2 open edges adjusted, 0x4
+    // openings cut as at floor level, 0x40 molding mode, 0x80 grown by 7.5,
+    // 0x100 room outline polylines, 0x400 no free-wall-end pass): the
+    // largest piece first, each running with the room on the right of its
+    // edges. Walls on layers the filter does not display count as open sides.
+    // Empty for a room without wall sides or with a side without a wall.
+    void buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>& outlines, uint16_t flags,
+                      const LayerOwner* layerFilter, uint8_t noRecess) const;
+    // Whether the point lies in the room, from the wall nearest to it: the
+    // point faces one of the room's stretches of that wall. box (left, top,
+    // right, bottom; top the larger y) is the room's wall-side box, taken when
+    // null; allowance also takes points inside a wall's thickness and skips
+    // the box.
+    bool containsPoint(const Location2& point, const double* box, int16_t includeInvisible, uint8_t allowance) const;
+    // The box round the room's wall-side points: left, top, right, bottom.
+    void getWallSideBounds(double box[4]) const;
+    // Fills the room's cabinets with the plan's cabinets standing in it.
+    void collectCabinets(const double* box, int32_t options, int16_t includeInvisible);
+    // The openings along the room's stretches of wall, and (not for type 0)
+    // the plan's objects standing in the room.
+    void collectOpeningsAndObjects(const double* box, std::vector<lobject*>& out) const;
+    // The slots of the rooms joined to this one through invisible walls and
+    // railings (this room first), at most 39.
+    void collectOpenlyConnectedRooms(std::vector<int32_t>& outSequences, const LayerOwner* layerFilter) const;
+    // Where the room's text goes: its label point, kept inside the room.
+    Location2 getTextPoint() const;
+    // A new label text for the room (the caller owns it).
+    std::unique_ptr<textObj> makeRoomText(const std::string& text) const;
+
+    // Area numbers in display units, and their texts ("100 sq ft").
+    double getStandardAreaNumber();
+    double getInteriorAreaNumber();
+    std::string getStandardAreaText();
+    std::string getInteriorAreaText();
+    // Type 0: the footprint less the rooms inside it that are not living
+    // area (garages, decks, outdoor rooms), stored in livingArea.
+    void computeLivingArea();
+    // The type's name while the room goes by it, else its own name.
+    std::string getLabelName() const;
+    // "length x width" in the plan's length format.
+    std::string getDimensionsText() const;
+    // The room's label text, resolved in its document; null for none.
+    textObj* getRoomText() const;
+    // Links a label (null: none); the previous label leaves the document.
+    // With addToPlan the text goes into the plan's objects.
+    void setRoomText(textObj* text, bool addToPlan);
+    int32_t getRoomTextId() const;
+    void setRoomTextId(int32_t id);
+    // Widens [low, high] by the label's extent, and by room for the area
+    // text under it while the area or dimension layers show.
+    void widenLabelRange(const drawingContext& context, double range[2]) const;
+
+    // Confines drawing to the room's outline (grown by 7.5) within the
+    // context's visible rectangle; with restore, puts the context back.
+    // Answers 1 when a region was selected.
+    int16_t setClipRegion(drawingContext& context, int16_t restore);
+    // The point the room's label hangs on; null when neither the label point
+    // nor the label's position picks this room.
+    const Location2* getLabelAnchor() const;
+
+    // The outlines the room is shown, selected and hit by, kept until the
+    // room or anything it is built from changes (type 0: a band of the
+    // offset's width along the outline, rebuilt for another offset).
+    void getDisplayOutlines(std::vector<std::shared_ptr<polyLineS>>& out, double offset);
+    void dropDisplayOutlines();
+    void drawObject(drawingContext& context) override;
+    void drawSelected(drawingContext& context, edit& controller) override;
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    void drawLabel(drawingContext& context) override;
+    // The room's extent at mid height, walls on layers the filter hides
+    // counting as open sides; its floor to its ceiling.
+    void addToBoundsIn(const LayerOwner* layerFilter, BoundingBox& box) const;
+    // Gives the room its label when it has a type or a name and none yet,
+    // and keeps the label's text its name.
+    void refreshLabel();
+
 private:
+    // What the display outlines were built from: when it changes, they go.
+    uint64_t displaySignature() const;
+    std::vector<std::shared_ptr<polyLineS>> mDisplayOutlines;
+    double mDisplayOffset = 1.7976931348623157e308;
+    uint64_t mDisplaySignature = 0;
+
     plan* mPlan = nullptr;
     double mSignedArea = 0.0;
     double mInteriorArea = 0.0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Location2.h"
 #include "model/CADObject.h"
 #include "model/PendingObject.h"
 
@@ -24,9 +25,37 @@ public:
     const std::string& getFontFace() const { return mFontFace; }
     void setFontFace(const std::string& face) { mFontFace = face; }
 
+    // --- The one-line text ----------------------------------------------------------
+    // Where the text sits (the middle of its line's base), the direction it
+    // runs in (radians; a room's label takes -pi/2, read horizontally) and
+    // its height in plan units (the document's default text size unless set).
+    Location2 getPosition() const override { return mPosition; }
+    void setPosition(const Location2& position) { mPosition = position; }
+    double getDirection() const { return mDirection; }
+    void setDirection(double radians) { mDirection = radians; }
+    double getTextHeight() const { return mTextHeight; }
+    void setTextHeight(double height) { mTextHeight = height; }
+    // The angle the text is read at, in degrees counter-clockwise: a text
+    // running along -pi/2 (a room label) reads horizontally.
+    double getReadingAngleDegrees() const;
+    // The text's width along its direction, in plan units, by the metrics
+    // of its font.
+    double getTextWidth() const;
+    // Widens [low, high] along x by the text's extent about its position.
+    void addExtentTo(double range[2]) const;
+    // A label that has never been shown: cleared when its room shows it.
+    bool isNeverDisplayed() const { return mNeverDisplayed; }
+    void setNeverDisplayed(bool on) { mNeverDisplayed = on; }
+    // One line in the default font, centred on the position.
+    void drawObject(drawingContext& context) override;
+
 private:
     std::string mText;
     uint8_t mTextFlags = 0;
     int32_t mObjectId = -1;
     std::string mFontFace = "Arial";
+    Location2 mPosition;
+    double mDirection = 0.0;
+    double mTextHeight = 12.0;
+    bool mNeverDisplayed = false;
 };

@@ -51,6 +51,7 @@ class opening;
 class FindInfoData;
 class RoomWallSide;
 class WallPolyLine;
+class matDesc;
 class plan;
 class baseSymbol;
 class cirArc;
@@ -951,6 +952,14 @@ public:
     // The wall point that begins the stretch of a side holding a position
     // measured on that side (never the side's last point).
     WallVertex* getPointBefore(double distance, int16_t side) const;
+
+    // --- Framing queries the room outline asks ---------------------------------
+    // The material of the part's main layer (the plan's default wall or
+    // foundation wall material without a wall type); null outside a plan.
+    matDesc* getMainLayerMaterial(int part) const;
+    // Whether framing leaves the wall out: no main layer material, or an
+    // invisible wall, or (any mode but 1) no wall standing on it.
+    bool skipsFraming(int mode) const;
 
     // --- Junctions and layer line segments -------------------------------------------
     // The side (0, 1; 4 for none) and level of a line of the part: lines up

@@ -54,13 +54,14 @@ struct WallRoomFloor : ::testing::Test {
     plan* floor = nullptr;
 };
 
-// A room below a wall along x from 0 to 120: its side runs with the wall,
-// the room on its right, the wall's face at y = -3.
+// A room below a wall along x from 0 to 120: on the wall's side 1 (to the
+// right of its line), its side running against the wall with the room on
+// its left, the wall's face at y = -3.
 struct RoomBelowWall : WallRoomFloor {
     RoomBelowWall()
     {
         wall = addWall({0, 0}, {120, 0});
-        kitchen.addWallSide(wall, 0, wall->getVertices().front().get(), wall->getVertices().back().get());
+        kitchen.addWallSide(wall, 1, wall->getVertices().back().get(), wall->getVertices().front().get());
         kitchen.linkWallSides();
     }
     cabinet* place(Location2 back, Vector2 front)
@@ -74,13 +75,14 @@ struct RoomBelowWall : WallRoomFloor {
     room kitchen;
 };
 
-TEST_F(RoomBelowWall, TheRoomsSideRunsOnTheWallsFaceWithTheRoomOnItsRight)
+TEST_F(RoomBelowWall, TheRoomsSideRunsOnTheWallsFaceWithTheRoomOnItsLeft)
 {
     const pvector line = kitchen.getWallSides().front()->getEdgeLine();
-    EXPECT_DOUBLE_EQ(line.getStart().x, 0.0);
+    EXPECT_DOUBLE_EQ(line.getStart().x, 120.0);
     EXPECT_DOUBLE_EQ(line.getStart().y, -3.0);
     EXPECT_DOUBLE_EQ(line.getLength(), 120.0);
-    EXPECT_DOUBLE_EQ(line.getEndPoint(ENDV).x, 120.0);
+    EXPECT_DOUBLE_EQ(line.getEndPoint(ENDV).x, 0.0);
+    EXPECT_DOUBLE_EQ(line.getEndPoint(ENDV).y, -3.0);
 }
 
 TEST_F(RoomBelowWall, ACabinetTellsWhichOfItsSidesStandsOnTheLineAndWhere)

@@ -298,6 +298,29 @@ TEST(DrawDevice, ClipRegionsIntersectAndAnEmptyOneIsNull)
     deleteObject(none);
 }
 
+TEST(DrawDevice, AWindingRegionHoldsWhatItsOutlineWindsRoundTwice)
+{
+    // A five-pointed star drawn in one stroke: its middle lies inside the
+    // outline twice, out by the alternate rule and in by the winding rule;
+    // a point of the star is in by both.
+    const DevPoint star[5] = {{32, 2}, {50, 46}, {4, 18}, {60, 18}, {14, 46}};
+    for (const PolyFillMode mode : {PolyFillMode::Alternate, PolyFillMode::Winding}) {
+        Surface s;
+        Region* region = createPolygonRegion(star, 5, mode);
+        s.device.selectClipRegion(region);
+        s.device.patBlt(0, 0, 64, 48, BlitOp::Blackness);
+        const auto painted = s.painted();
+        EXPECT_EQ(painted.count({32, 24}), mode == PolyFillMode::Winding ? 1u : 0u);
+        EXPECT_EQ(painted.count({32, 8}), 1u);
+        EXPECT_EQ(painted.count({2, 2}), 0u);
+        // The rule goes with the region into the device and out again.
+        Region copy;
+        ASSERT_EQ(s.device.getClipRegion(copy), 1);
+        EXPECT_EQ(copy.fillModeOf(0), mode);
+        deleteObject(region);
+    }
+}
+
 TEST(DrawDevice, BlockTransfersCopyInvertAndMask)
 {
     Surface source(4, 1);

@@ -1,0 +1,771 @@
+// A room's outline: closed polylines along the faces of the walls around the
+// room, built at a height for a caller's purpose. Each edge carries a room
+// line record saying which wall, opening or cabinet it comes from and how
+// (an open side, a door recess, a stretch across an opening), so that its
+// users can tell a wall face from what is not one.
+#include "rooms/RoomOutline.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+#include "cabinets/CabinetSides.h"
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/PolygonBoolean.h"
+#include "cad/polyLine.h"
+#include "cad/polyLineValidate.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "model/LayerOwner.h"
+#include "openings/door.h"
+#include "openings/opening.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomLine.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+constexpr double kTinyOutlineEdge = 0.0001;
+// The layer selector of the outer surfaces.
+constexpr int32_t kOutlineOuterSurface = 100;
+// Object types of openings the outline treats apart.
+constexpr int16_t kOutlineDoorType = 9;
+constexpr int16_t kOutlineWindowType = 10;
+constexpr int16_t kOutlineBayType = 11;
+constexpr int16_t kOutlineBowType = 12;
+
+double outlineCross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+// Where two infinite lines meet; false when they are parallel within the
+// tolerance on their unit directions.
+bool meetLines(const pvector& p, const pvector& q, Location2& at, double tolerance)
+{
+    const Vector2& u = p.getVector();
+    const Vector2& v = q.getVector();
+    const double c = outlineCross(u.dx, u.dy, v.dx, v.dy);
+    if (std::fabs(c) <= tolerance) {
+        return false;
+    }
+    const double wx = q.getStart().x - p.getStart().x;
+    const double wy = q.getStart().y - p.getStart().y;
+    const double t = outlineCross(wx, wy, v.dx, v.dy) / c;
+    at = Location2(p.getStart().x + u.dx * t, p.getStart().y + u.dy * t);
+    return true;
+}
+
+Location2 projectOntoFace(const pvector& line, const Location2& point)
+{
+    const Vector2& u = line.getVector();
+    const double t = (point.x - line.getStart().x) * u.dx + (point.y - line.getStart().y) * u.dy;
+    return Location2(line.getStart().x + u.dx * t, line.getStart().y + u.dy * t);
+}
+
+// The distance of a point along the edge from its start.
+double alongEdge(const OutlineEdge& edge, const Location2& point)
+{
+    const double len = edge.length();
+    if (len <= 0.0) {
+        return 0.0;
+    }
+    return ((point.x - edge.a.x) * (edge.b.x - edge.a.x) + (point.y - edge.a.y) * (edge.b.y - edge.a.y)) / len;
+}
+
+Location2 pointOnEdge(const OutlineEdge& edge, double distance)
+{
+    const double len = edge.length();
+    if (len <= 0.0) {
+        return edge.a;
+    }
+    const double f = distance / len;
+    return Location2(edge.a.x + (edge.b.x - edge.a.x) * f, edge.a.y + (edge.b.y - edge.a.y) * f);
+}
+
+// The unit normal into the wall behind an edge: to its right, away from the
+// room on its left.
+void intoWallOfEdge(const OutlineEdge& edge, double& nx, double& ny)
+{
+    const double len = edge.length();
+    nx = len > 0.0 ? (edge.b.y - edge.a.y) / len : 0.0;
+    ny = len > 0.0 ? -(edge.b.x - edge.a.x) / len : 0.0;
+}
+
+int32_t outlineUnits(double modelLength) { return static_cast<int32_t>(std::lround(modelLength * gLengthSubdivisions)); }
+double outlineModelLength(int32_t units) { return double(units) / double(gLengthSubdivisions); }
+
+bool isWallLayerHidden(const Wall& wall, const LayerOwner* filter)
+{
+    return filter != nullptr && !filter->isLayerDisplayed(wall.getEffectiveLayerId());
+}
+
+// Everything one outline build reads again and again.
+struct OutlineBuild {
+    const room& owner;
+    plan* floor;
+    uint16_t flags;
+    const LayerOwner* filter;
+    uint8_t noRecess;
+    int32_t height;  // integer units
+    double level;    // model units
+    double ceiling;  // model units, absolute
+    int32_t floorUnits;
+};
+
+// Whether a railing stands for a wall at the outline height.
+bool railingCountsAsWall(const Wall& wall, const OutlineBuild& build)
+{
+    return wall.isSolidRailing() && wall.getRailingHeight() + build.floorUnits >= build.height - 4 * gStepsPerInch;
+}
+
+bool isOpenSide(const Wall& wall, const OutlineBuild& build, uint8_t& flags2)
+{
+    if (wall.isInvisible() || isWallLayerHidden(wall, build.filter)) {
+        return true;
+    }
+    if (wall.isBeam() && build.ceiling - build.level > 4.0 * gRoundUnitsPerInch) {
+        return true;
+    }
+    if (wall.isRailing()) {
+        if (!railingCountsAsWall(wall, build)) {
+            return true;
+        }
+        flags2 |= RoomLineFlag::kRailingWall;
+    }
+    return false;
+}
+
+// The openings of the wall along the edge, in the order the edge meets
+// them.
+std::vector<opening*> openingsAlongEdge(const Wall& wall, const OutlineEdge& edge)
+{
+    std::vector<opening*> found;
+    const double s0 = wall.getDistanceAlong(edge.a);
+    const double s1 = wall.getDistanceAlong(edge.b);
+    const double from = std::min(s0, s1);
+    const double to = std::max(s0, s1);
+    for (lobject* attached : wall.getOpeningList()) {
+        auto* o = dynamic_cast<opening*>(attached);
+        if (o == nullptr || o->which() == 14 || o->which() == 28 || o->which() == 54) {
+            continue;
+        }
+        const double h = (o->which() == kOutlineBayType || o->which() == kOutlineBowType) ? 0.0 : o->getWidth() / 2.0;
+        const double c = o->getPositionAlong();
+        if (c + h >= from && c - h <= to) {
+            found.push_back(o);
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const opening* a, const opening* b) { return a->getPositionAlong() < b->getPositionAlong(); });
+    if (s1 < s0) {
+        std::reverse(found.begin(), found.end());
+    }
+    return found;
+}
+
+// The depth of a door's (or floor-reaching window's) recess into the wall.
+double recessDepth(const opening& o, const Wall& wall, int16_t linkSide, const OutlineBuild& build)
+{
+    double d = wall.getThickness() / 2.0;
+    const bool plainKind = o.which() == kOutlineWindowType || (o.getDoorKindInEffect() <= 3 && (o.getThirdOptions() & 0x20) == 0);
+    if (o.getSide() <= 1 && o.getSymbolPtr() == nullptr && !wall.isRailing() && !wall.isFoundationWall() && plainKind) {
+        d = 0.0;
+    }
+    if (d > 0.0) {
+        const int16_t across = linkSide == 0 ? 1 : 0;
+        const double at = across == 0 ? o.getPositionAlong() : wall.getLength() - o.getPositionAlong();
+        const RoomWallSide* there = wall.findRoomWallSide(across, at, false);
+        if (there != nullptr && there->roomPtr != nullptr) {
+            const room* other = there->roomPtr;
+            const bool lower = getRoomFloorHeight(other, build.floor, true) < getRoomFloorHeight(&build.owner, build.floor, true);
+            if (other->getRoomType() == RoomType::kExterior || other->getRoomType() == RoomType::kOpenBelow || lower) {
+                d *= 2.0;
+            }
+        } else if (build.owner.getRoomType() != RoomType::kExterior && o.getSide() <= 1) {
+            d *= 2.0;
+        }
+    }
+    return d;
+}
+
+// Cuts the openings of the wall into the edge at index; answers the index of
+// the edge the walk goes on with.
+size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t linkSide, const OutlineBuild& build)
+{
+    const std::vector<opening*> openings = openingsAlongEdge(wall, edges[index]);
+    for (opening* o : openings) {
+        OutlineEdge& edge = edges[index];
+        const Location2 centre = wall.getPointAlong(o->getPositionAlong());
+        const double t = alongEdge(edge, centre);
+        const double half = o->getWidth() / 2.0;
+        if (t + half < 0.0 || t - half > edge.length()) {
+            continue;
+        }
+        bool failed = false;
+        const double stands = wall.getHeightAt(centre, 5, 0, failed);
+        if (!failed && stands + outlineModelLength(build.floorUnits) < build.level - gRoundUnitsPerInch) {
+            continue;
+        }
+        const int32_t b = build.floorUnits + o->getBottomHeight();
+        const int32_t u = build.floorUnits + o->getTopHeight();
+        if (b > build.height || build.height > u) {
+            continue;
+        }
+        const bool reachesFloor = o->which() == kOutlineDoorType || (o->which() == kOutlineWindowType && o->getBottomHeight() == 0);
+        const double from = std::max(0.0, t - half);
+        const double to = std::min(edge.length(), t + half);
+        if (reachesFloor && (build.flags & OutlineFlag::kRecesses) != 0) {
+            const double d = recessDepth(*o, wall, linkSide, build);
+            double nx = 0.0, ny = 0.0;
+            intoWallOfEdge(edge, nx, ny);
+            const Location2 j0 = pointOnEdge(edge, from);
+            const Location2 j1 = pointOnEdge(edge, to);
+            const Location2 k0(j0.x + nx * d, j0.y + ny * d);
+            const Location2 k1(j1.x + nx * d, j1.y + ny * d);
+            OutlineEdge after = edge;
+            after.a = j1;
+            OutlineEdge recess = edge;
+            recess.source = o;
+            recess.flags = uint8_t(edge.flags | RoomLineFlag::kRecess);
+            const bool low = isWallLowAt(build.height, wall, build.flags, centre, d);
+            if (low) {
+                recess.flags |= RoomLineFlag::kLowWall;
+            }
+            OutlineEdge jamb0 = recess, back = recess, jamb1 = recess;
+            jamb0.a = j0;
+            jamb0.b = k0;
+            back.a = k0;
+            back.b = k1;
+            back.flags |= RoomLineFlag::kRecessBack;
+            jamb1.a = k1;
+            jamb1.b = j1;
+            edge.b = j0;
+            edges.insert(edges.begin() + std::ptrdiff_t(index) + 1, {jamb0, back, jamb1, after});
+            index += 4;
+        } else if ((build.flags & OutlineFlag::kMolding) != 0 && build.noRecess == 0) {
+            index = splitEdgeAtOpening(edges, index, pointOnEdge(edge, from), pointOnEdge(edge, to), o);
+        }
+    }
+    return index;
+}
+
+// Where a wall ends at a point: 0 its start, 1 its end, 2 or 3 an inner
+// point on side 0 or 1 of a wall running through, 4 none of them.
+int16_t junctionEndCode(const Wall& wall, const Location2& point, double tolerance)
+{
+    if (wall.getEndPoint(0).distanceTo(point) <= tolerance) {
+        return 0;
+    }
+    if (wall.getEndPoint(1).distanceTo(point) <= tolerance) {
+        return 1;
+    }
+    for (const WallVertexPtr& vertex : wall.getVertices()) {
+        if (vertex && vertex->getLocation().distanceTo(point) <= tolerance) {
+            return wall.getSignedDistance(point) < 0.0 ? 2 : 3;
+        }
+    }
+    return 4;
+}
+
+// Free wall ends: where an edge ends at the end of its wall and another wall
+// continues there with no room on the outline's side, the edge takes that
+// wall's face.
+void closeOutlineAtFreeWallEnds(OutlineEdges& edges)
+{
+    bool changed = false;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        OutlineEdge& edge = edges[i];
+        Wall* w = edge.source == edge.wall ? edge.wall : nullptr;
+        if (w == nullptr || edge.length() <= kTinyOutlineEdge) {
+            continue;
+        }
+        const int16_t r = w->isSameDirectionAsLine(edge.line(), 0.1) ? 1 : 0;
+        WallVertex* vertex = w->getEndVertex(r);
+        if (vertex == nullptr) {
+            continue;
+        }
+        for (Wall* w2 : vertex->getWalls()) {
+            if (w2 == nullptr || w2 == w) {
+                continue;
+            }
+            const int16_t e = junctionEndCode(*w2, vertex->getLocation(), 0.001);
+            // A wall running through the end (codes 2 and 3) bounds the
+            // outline already, as it does when it is missing (4).
+            if (e != 0 && e != 1) {
+                continue;
+            }
+            const int16_t a = e == 0 ? 0 : 1;
+            if (w2->getRoomSides(a) != nullptr || !w2->isSameDirectionAsLine(edge.line(), 0.0001)) {
+                continue;
+            }
+            const pvector face = wallFaceLine(*w2, a);
+            double nx = 0.0, ny = 0.0;
+            intoWallOfEdge(edge, nx, ny);
+            const double offset = (face.getStart().x - edge.a.x) * -nx + (face.getStart().y - edge.a.y) * -ny;
+            if (std::fabs(offset) > kTinyOutlineEdge) {
+                edge.a = Location2(edge.a.x - nx * offset, edge.a.y - ny * offset);
+                edge.b = Location2(edge.b.x - nx * offset, edge.b.y - ny * offset);
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        closeOutlineGaps(edges);
+    }
+}
+
+// The cabinets of the room that stand against its edges are split out of
+// them (molding mode), each leaving an open stretch crossing the cabinet.
+void splitEdgesAtCabinets(OutlineEdges& edges, const std::vector<cabinet*>& cabinets, const OutlineBuild& build)
+{
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (edges[i].isOpen()) {
+            continue;
+        }
+        for (cabinet* cab : cabinets) {
+            if (cab == nullptr || !cabinetHoldsHeight(*cab, build.height)) {
+                continue;
+            }
+            const uint8_t kind = cab->getKind();
+            if (kind == 3 || kind == 5 || kind == 4 || (build.flags & OutlineFlag::kMolding) == 0) {
+                continue;
+            }
+            const int16_t side = cabinetSideAgainst(*cab, edges[i].line(), gRoundUnitsPerInch);
+            if (side >= 4 || objectCutsOutline(*cab, edges)) {
+                continue;
+            }
+            const pvector covered = getCabinetSide(*cab, side);
+            double lo = alongEdge(edges[i], covered.getStart());
+            double hi = alongEdge(edges[i], covered.getEndPoint(ENDV));
+            const bool opposite = hi < lo;
+            if (opposite) {
+                std::swap(lo, hi);
+            }
+            lo = std::max(lo, 0.0);
+            hi = std::min(hi, edges[i].length());
+            if (opposite || hi - lo <= 0.00001) {
+                continue;
+            }
+            const double back = getCabinetBackOffset(*cab);
+            if (!(hasCabinetBackOffsetFlag(*cab) && back > 0.00001)) {
+                if (hi - lo < 2.0 * back + gRoundUnitsPerInch) {
+                    continue;
+                }
+                lo += back;
+                hi -= back;
+            }
+            if (hi - lo > 0.00001) {
+                i = splitEdgeAtOpening(edges, i, pointOnEdge(edges[i], lo), pointOnEdge(edges[i], hi), cab);
+                edges[i].source = edges[i].source == cab ? cab : edges[i].source;
+                break;
+            }
+        }
+    }
+}
+
+// The outline as a closed polyline of the class the flags ask for, running
+// the positive way of the polyline class (the room on the right of each
+// edge), every edge with its room line record.
+std::unique_ptr<polyLineS> makePolyline(const OutlineEdges& edges, uint16_t flags)
+{
+    std::unique_ptr<polyLineS> poly;
+    if ((flags & OutlineFlag::kRoomOutlineClass) != 0 || (flags & OutlineFlag::kExtrusionClass) != 0) {
+        auto outline = std::make_unique<polyLineS2>();
+        outline->setPolyType(16);
+        poly = std::move(outline);
+    } else {
+        poly = std::make_unique<polyLineS>();
+    }
+    for (size_t k = edges.size(); k-- > 0;) {
+        const OutlineEdge& edge = edges[k];
+        auto* line = new Line(pvector(edge.b, edge.a));
+        roomLine& record = line->getOrCreateRoomLine();
+        record.setSource(edge.source);
+        record.setWallIndex(edge.wallIndex);
+        record.setSide(edge.side);
+        record.setFlags(edge.flags);
+        record.setFlags2(edge.flags2);
+        if (edge.noPerimeter) {
+            line->setLineFlags(uint8_t(line->getLineFlags() | 0x01));
+        }
+        poly->appendEdge(line);
+    }
+    poly->setClosed(true);
+    poly->recalculate();
+    return poly;
+}
+
+// Both have as many edges, each starting within the distance of the other's.
+bool outlinesMatchWithin(const polyLine& a, const polyLine& b, double distance)
+{
+    if (a.numEdges() != b.numEdges()) {
+        return false;
+    }
+    std::vector<Location2> pa, pb;
+    a.getVertices(pa);
+    b.getVertices(pb);
+    if (pa.size() != pb.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < pa.size(); ++i) {
+        if (pa[i].distanceTo(pb[i]) > distance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+double OutlineEdge::length() const { return std::hypot(b.x - a.x, b.y - a.y); }
+
+pvector wallFaceLine(const Wall& wall, int16_t side)
+{
+    // A wall outside a plan has no wall types to ask: its own surfaces.
+    const double offset = wall.getFloor() != nullptr ? wall.getLayerLineOffset(side, kOutlineOuterSurface, 0)
+                                                     : wall.getSurfaceOffset(side, 0);
+    const Vector2 n = wall.getRightNormal();
+    const pvector& ref = wall.getReferenceLine();
+    const Location2 start(ref.getStart().x + n.dx * offset, ref.getStart().y + n.dy * offset);
+    const Location2 end = ref.getEndPoint(ENDV);
+    return pvector(start, Location2(end.x + n.dx * offset, end.y + n.dy * offset));
+}
+
+Location2 getSideCorner(const Wall& wall, int16_t side, const Wall& other, int16_t otherSide, const Location2& vertex)
+{
+    const pvector l = wallFaceLine(wall, side);
+    const Location2 own = projectOntoFace(l, vertex);
+    if (&wall == &other) {
+        return own;
+    }
+    const pvector m = wallFaceLine(other, otherSide);
+    Location2 at;
+    if (!meetLines(l, m, at, 0.005)) {
+        return own;
+    }
+    const Vector2& u = wall.getDirection();
+    const Vector2& v = other.getDirection();
+    if (std::fabs(outlineCross(u.dx, u.dy, v.dx, v.dy)) < 0.1) {
+        const double g = own.distanceTo(at);
+        const double t = std::max(wall.getThickness(), other.getThickness());
+        const double s = std::max(l.getLength(), m.getLength());
+        if ((g > 3.0 * gUnitsPerFoot && g > 6.0 * t) || g > 0.8 * s) {
+            return own;
+        }
+    }
+    return at;
+}
+
+void closeOutlineGaps(OutlineEdges& edges)
+{
+    if (edges.size() < 2) {
+        return;
+    }
+    const double gap = 0.05 * gRoundUnitsPerInch;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const OutlineEdge& previous = edges[(i + edges.size() - 1) % edges.size()];
+        const OutlineEdge& edge = edges[i];
+        if (std::fabs(previous.b.x - edge.a.x) + std::fabs(previous.b.y - edge.a.y) > gap) {
+            OutlineEdge bridge = edge;
+            bridge.a = previous.b;
+            bridge.b = edge.a;
+            bridge.link = nullptr;
+            edges.insert(edges.begin() + std::ptrdiff_t(i), bridge);
+            ++i;
+        }
+    }
+}
+
+size_t splitEdgeAtOpening(OutlineEdges& edges, size_t index, const Location2& from, const Location2& to,
+                          lobject* object)
+{
+    if (from == to) {
+        return index;
+    }
+    const double inch = gRoundUnitsPerInch;
+    if (edges[index].a.distanceTo(from) > inch) {
+        OutlineEdge second = edges[index];
+        second.a = from;
+        edges[index].b = from;
+        edges.insert(edges.begin() + std::ptrdiff_t(index) + 1, second);
+        ++index;
+    }
+    OutlineEdge& piece = edges[index];
+    lobject* previousSource = piece.source;
+    const uint8_t previousFlags = piece.flags;
+    piece.flags |= RoomLineFlag::kOpen | RoomLineFlag::kCrossing;
+    piece.source = object;
+    if (to.distanceTo(piece.b) > inch) {
+        OutlineEdge rest = piece;
+        rest.a = to;
+        rest.flags = previousFlags;
+        rest.source = previousSource;
+        piece.b = to;
+        edges.insert(edges.begin() + std::ptrdiff_t(index) + 1, rest);
+        ++index;
+    }
+    return index;
+}
+
+int buildEdgesAroundObject(const Location2& endPoint, OutlineEdges& edgesOut, const cabinet& object, int16_t fromSide,
+                           const Location2& startPoint, int16_t toSide)
+{
+    const bool corner = cabinetHasCornerSide(object);
+    std::vector<int16_t> order = corner ? std::vector<int16_t>{0, 2, 1, 4, 3} : std::vector<int16_t>{0, 2, 1, 3};
+    const auto first = std::find(order.begin(), order.end(), fromSide);
+    if (first == order.end() || std::find(order.begin(), order.end(), toSide) == order.end()) {
+        return 0;
+    }
+    std::rotate(order.begin(), first, order.end());
+    int count = 0;
+    auto emit = [&](const Location2& a, const Location2& b) {
+        OutlineEdge edge;
+        edge.a = a;
+        edge.b = b;
+        edge.source = const_cast<cabinet*>(&object);
+        edge.flags = RoomLineFlag::kAroundBox;
+        edgesOut.push_back(edge);
+        ++count;
+    };
+    for (size_t k = 0; k < order.size() || k == 0; ++k) {
+        const int16_t sideIndex = order[k % order.size()];
+        const pvector side = getCabinetSide(object, sideIndex).getReversed();
+        const double length = side.getLength();
+        if (k == 0) {
+            const double start = side.distanceAlong(STARTV, startPoint);
+            if (length - start > 0.5) {
+                if (fromSide == toSide && side.distanceAlong(STARTV, endPoint) - start > 0.5) {
+                    emit(side.getPointAlong(start, STARTV), side.getPointAlong(side.distanceAlong(STARTV, endPoint), STARTV));
+                    break;
+                }
+                emit(side.getPointAlong(start, STARTV), side.getEndPoint(ENDV));
+            }
+            if (fromSide == toSide) {
+                break;
+            }
+            continue;
+        }
+        if (sideIndex == toSide) {
+            const double end = side.distanceAlong(STARTV, endPoint);
+            if (end > 0.5) {
+                emit(side.getStart(), side.getPointAlong(end, STARTV));
+            }
+            break;
+        }
+        emit(side.getStart(), side.getEndPoint(ENDV));
+    }
+    if (count >= 6) {
+        reportInternalError(__FILE_NAME__, __LINE__, 314007767);
+    }
+    return count;
+}
+
+bool objectCutsOutline(const cabinet& object, const OutlineEdges& outline)
+{
+    for (int16_t k = 0; k < 4; ++k) {
+        const pvector side = getCabinetSide(object, k);
+        for (const OutlineEdge& edge : outline) {
+            const pvector line = edge.line();
+            if (line.getLength() <= 0.0 || side.getLength() <= 0.0) {
+                continue;
+            }
+            Location2 at;
+            if (!meetLines(side, line, at, 1e-9)) {
+                continue;
+            }
+            const double t = line.distanceAlong(STARTV, at);
+            const double s = side.distanceAlong(STARTV, at);
+            if (t > 0.01 && t < line.getLength() - 0.01 && s > 0.01 && s < side.getLength() - 0.01) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool isWallLowAt(int32_t level, const Wall& wall, uint32_t options, const Location2& point, double threshold)
+{
+    if (level > 0 && !wall.skipsFraming((options & 0x100) != 0 ? 1 : 2)) {
+        return true;
+    }
+    if ((options & 0x100) != 0) {
+        return false;
+    }
+    bool failed = false;
+    const double height = wall.getHeightAt(point, 2, 0, failed);
+    return !failed && height < threshold;
+}
+
+// --- The outline of a room ---------------------------------------------------------------
+
+void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>& outlines, uint16_t flags,
+                        const LayerOwner* layerFilter, uint8_t noRecess) const
+{
+    outlines.clear();
+    if (mWallSides.empty()) {
+        return;
+    }
+    for (const auto& link : mWallSides) {
+        if (link->wall == nullptr || link->startVertex == nullptr || link->endVertex == nullptr) {
+            return;
+        }
+    }
+    plan* floor = mPlan;
+    if (floor == nullptr) {
+        reportInternalError(__FILE_NAME__, __LINE__, 314000857);
+    }
+    const double floorLevel = floor != nullptr ? getRoomFloorHeight(this, floor, true) : 0.0;
+    OutlineBuild build{*this,
+                       floor,
+                       flags,
+                       layerFilter,
+                       noRecess,
+                       height,
+                       outlineModelLength(height),
+                       floor != nullptr ? getRoomCeilingHeight(this, floor, 1) : 0.0,
+                       outlineUnits(floorLevel)};
+
+    OutlineEdges edges;
+    const size_t n = mWallSides.size();
+    for (size_t i = 0; i < n; ++i) {
+        const RoomWallSide& link = *mWallSides[i];
+        const RoomWallSide& before = *mWallSides[(i + n - 1) % n];
+        const RoomWallSide& after = *mWallSides[(i + 1) % n];
+        Wall& wall = *link.wall;
+        OutlineEdge edge;
+        edge.a = getSideCorner(wall, link.side, *before.wall, before.side, link.startVertex->getLocation());
+        edge.b = getSideCorner(wall, link.side, *after.wall, after.side, link.endVertex->getLocation());
+        if (edge.length() < kTinyOutlineEdge) {
+            continue;
+        }
+        edge.source = &wall;
+        edge.wall = &wall;
+        edge.link = &link;
+        edge.wallIndex = wall.getPlanIndex();
+        edge.side = link.side == 0 ? 1 : 0;
+        if (isOpenSide(wall, build, edge.flags2)) {
+            edge.flags |= RoomLineFlag::kOpen;
+            edge.noPerimeter = true;
+        }
+        // The connecting edge between two pieces of one wall that do not
+        // meet.
+        if (!edges.empty() && edges.back().wall == &wall && edges.back().b.distanceTo(edge.a) > kTinyOutlineEdge) {
+            OutlineEdge bridge = edges.back();
+            bridge.a = edges.back().b;
+            bridge.b = edge.a;
+            bridge.side = 4;
+            bridge.link = nullptr;
+            bridge.flags = uint8_t((edges.back().flags | edge.flags) &
+                                   (RoomLineFlag::kRecessBack | RoomLineFlag::kOpen | RoomLineFlag::kRecess));
+            edges.push_back(bridge);
+        }
+        edges.push_back(edge);
+        if (!edge.isOpen()) {
+            cutOpenings(edges, edges.size() - 1, wall, link.side, build);
+        }
+    }
+    if (edges.size() < 2) {
+        return;
+    }
+    if ((flags & OutlineFlag::kAdjustOpenEdges) != 0) {
+        adjustOpenEdges(edges, build.floor, flags, layerFilter);
+        joinOpenEdgesAtWallEnds(edges, flags);
+    }
+    if ((flags & OutlineFlag::kNoFreeWallEnds) == 0) {
+        closeOutlineAtFreeWallEnds(edges);
+    }
+    const_cast<room*>(this)->collectCabinets(nullptr, 3, 1);
+    splitEdgesAtCabinets(edges, mCabinets, build);
+
+    // Clean-up: edges that vanished, gaps between the rest.
+    edges.erase(std::remove_if(edges.begin(), edges.end(), [](const OutlineEdge& e) { return e.length() < 0.001; }),
+                edges.end());
+    closeOutlineGaps(edges);
+    if (edges.size() < 2) {
+        return;
+    }
+
+    std::vector<std::shared_ptr<polyLineS>> pieces;
+    pieces.push_back(std::shared_ptr<polyLineS>(makePolyline(edges, flags).release()));
+
+    // Cabinets standing in the room at the height are cut out of it.
+    std::vector<std::unique_ptr<polyLineS>> footprints;
+    connectCabinetFootprints(mCabinets, height, 4, footprints, 24);
+    for (std::unique_ptr<polyLineS>& footprint : footprints) {
+        const std::shared_ptr<polyLineS> cutter(footprint.release());
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            PolyLineSPtrList results;
+            if (!subtractPolyLines(pieces[k], {cutter}, results) || results.empty() ||
+                (results.size() == 1 && outlinesMatchWithin(*results[0], *pieces[k], 0.01 * gRoundUnitsPerInch))) {
+                continue;
+            }
+            pieces[k] = results[0];
+            pieces.insert(pieces.end(), results.begin() + 1, results.end());
+            break;
+        }
+    }
+    // Holes of the pieces go into the piece that holds them.
+    if (pieces.size() >= 2) {
+        std::stable_sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
+            return a->getSignedArea() > b->getSignedArea();
+        });
+    }
+
+    for (std::shared_ptr<polyLineS>& piece : pieces) {
+        if (piece == nullptr || piece->numEdges() < 2) {
+            continue;
+        }
+        piece->removeRedundantEdges(0.1 * gRoundUnitsPerInch, 0.0001, 0.0);
+        if ((flags & OutlineFlag::kOffset) != 0) {
+            piece->offsetAllEdges(7.5, false, false);
+        }
+        piece->recalculate();
+        if (piece->numEdges() < 2) {
+            continue;
+        }
+        outlines.emplace_back(static_cast<polyLineS*>(piece->clone()));
+    }
+    // The largest piece comes first.
+    if (outlines.size() > 1) {
+        auto largest = std::max_element(outlines.begin(), outlines.end(), [](const auto& a, const auto& b) {
+            return a->getSignedArea() < b->getSignedArea();
+        });
+        std::iter_swap(outlines.begin(), largest);
+    }
+}
+
+void room::buildOutline(double height, std::vector<std::unique_ptr<polyLineS2>>& outlines, uint16_t flags) const
+{
+    if (mWallSides.empty()) {
+        // A room that keeps only its stored outline (no wall sides) gives
+        // that outline.
+        if (mOutline.size() < 3) {
+            return;
+        }
+        auto outline = std::make_unique<polyLineS2>();
+        outline->setPolyType(16);
+        outline->setFromPoints(mOutline, false, true);
+        outline->recalculate();
+        if (outline->getArea() < 0.0) {
+            outline->reverse();
+            outline->recalculate();
+        }
+        outline->setElevation(height);
+        outlines.push_back(std::move(outline));
+        return;
+    }
+    std::vector<std::unique_ptr<polyLineS>> built;
+    buildOutline(static_cast<int32_t>(std::lround(height * gLengthSubdivisions)), built,
+                 uint16_t(flags | OutlineFlag::kRoomOutlineClass), nullptr, 0);
+    for (std::unique_ptr<polyLineS>& piece : built) {
+        if (auto* outline = dynamic_cast<polyLineS2*>(piece.get())) {
+            piece.release();
+            outline->setElevation(height);
+            outlines.emplace_back(outline);
+        }
+    }
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The pieces a room's outline is built from: one record per outline edge
+// while the outline is assembled, the corner where two wall faces meet, and
+// the passes that repair, split and route the edges. room::buildOutline
+// drives them; they are declared here so that each can be tried on its own.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/Location2.h"
+#include "foundation/pvector.h"
+
+class LayerOwner;
+class Wall;
+class WallVertex;
+class cabinet;
+class lobject;
+class plan;
+class room;
+class RoomWallSide;
+
+// The room-line marks of an outline edge (first flag byte).
+namespace RoomLineFlag {
+constexpr uint8_t kAroundBox = 0x01;
+constexpr uint8_t kLowWall = 0x02;
+constexpr uint8_t kCrossing = 0x04;
+constexpr uint8_t kBayEdge = 0x08;
+constexpr uint8_t kBowEdge = 0x10;
+constexpr uint8_t kOpen = 0x20;
+constexpr uint8_t kRecess = 0x40;
+constexpr uint8_t kRecessBack = 0x80;
+// Second flag byte: a railing edge that counts as a wall.
+constexpr uint8_t kRailingWall = 0x01;
+} // namespace RoomLineFlag
+
+// The flags of room::buildOutline.
+namespace OutlineFlag {
+constexpr uint16_t kRecesses = 0x1;
+constexpr uint16_t kAdjustOpenEdges = 0x2;
+constexpr uint16_t kFloorLevel = 0x4;
+constexpr uint16_t kCeilingLevel = 0x8;
+constexpr uint16_t kMolding = 0x40;
+constexpr uint16_t kOffset = 0x80;
+constexpr uint16_t kRoomOutlineClass = 0x100;
+constexpr uint16_t kExtrusionClass = 0x200;
+constexpr uint16_t kNoFreeWallEnds = 0x400;
+} // namespace OutlineFlag
+
+// One edge of an outline being assembled: a straight stretch from a to b
+// and what it came from. The outline runs with its room on the left.
+struct OutlineEdge {
+    Location2 a;
+    Location2 b;
+    lobject* source = nullptr;
+    Wall* wall = nullptr;
+    int32_t wallIndex = -1;
+    int16_t side = 0;
+    uint8_t flags = 0;
+    uint8_t flags2 = 0;
+    // Counted as no length in the perimeter.
+    bool noPerimeter = false;
+    // The link the edge was made from; null for edges made otherwise.
+    const RoomWallSide* link = nullptr;
+
+    pvector line() const { return pvector(a, b); }
+    double length() const;
+    bool isOpen() const { return (flags & RoomLineFlag::kOpen) != 0; }
+};
+using OutlineEdges = std::vector<OutlineEdge>;
+
+// The face of a wall towards a side (0 or 1) as an infinite line, through
+// the wall's own start and end moved across to the outer surface.
+pvector wallFaceLine(const Wall& wall, int16_t side);
+
+// Where the face of `wall` on `side` meets the face of `other` on
+// `otherSide` next to the shared vertex: their intersection, unless the two
+// walls are nearly parallel and it lies far from the vertex (more than 3 ft
+// and 6 thicknesses, or more than 0.8 of the longer wall), or they are
+// parallel; then the vertex moved onto this wall's face.
+Location2 getSideCorner(const Wall& wall, int16_t side, const Wall& other, int16_t otherSide, const Location2& vertex);
+
+// Inserts a connecting edge wherever an edge starts more than 0.05 inch
+// (the sum of the coordinate differences) from where its predecessor ends.
+void closeOutlineGaps(OutlineEdges& edges);
+
+// Splits the edge at index so that the stretch from `from` to `to` (points
+// along it) becomes an edge of its own, open and crossing, with the object
+// as its source; a split point within an inch of an end is not split off.
+// Answers the index of the last piece.
+size_t splitEdgeAtOpening(OutlineEdges& edges, size_t index, const Location2& from, const Location2& to,
+                          lobject* object);
+
+// The sides of a cabinet's box visited from one side to another (0, 2, 1,
+// 3, and 4 for a box with a corner side), each reversed, cut at the two
+// points; at most 5 edges, each marked as built around a box.
+int buildEdgesAroundObject(const Location2& endPoint, OutlineEdges& edgesOut, const cabinet& object, int16_t fromSide,
+                           const Location2& startPoint, int16_t toSide);
+
+// Whether a side of the box crosses into an edge of the outline.
+bool objectCutsOutline(const cabinet& object, const OutlineEdges& outline);
+
+// Whether the wall counts as low at a place: a positive level on a wall
+// that is framed, or the wall's height below the threshold on both sides.
+bool isWallLowAt(int32_t level, const Wall& wall, uint32_t options, const Location2& point, double threshold);
+
+// Open edges (invisible walls, railings, beams, hidden layers) move into
+// their wall: to its middle between rooms of one level, to its far face
+// otherwise (option 0x4 compares floors, 0x8 ceilings).
+void adjustOpenEdges(OutlineEdges& edges, plan* floor, uint16_t options, const LayerOwner* layerFilter);
+
+// Where an open edge meets the end of an ordinary wall that ends there, the
+// outline turns round that wall's end face instead of cutting through it.
+void joinOpenEdgesAtWallEnds(OutlineEdges& edges, uint16_t flags);

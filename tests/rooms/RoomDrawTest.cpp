@@ -1,0 +1,297 @@
+// Rooms as the plan shows them, on an off-screen context: the selected
+// outline on the walls' inner faces, the label, hits inside and on the
+// outline, the kept display outlines, and the clip region of a room.
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cabinets/cabinet.h"
+#include "cad/polyLine.h"
+#include "draw/DrawFixture.h"
+#include "edit/edit.h"
+#include "model/FindInfo.h"
+#include "openings/door.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "shell/PrefMgr.h"
+#include "text/textObj.h"
+#include "wall/Wall.h"
+#include "WallPlanFixture.h"
+
+namespace {
+
+using rooms_test::WallPlan;
+
+struct RoomScene : ::testing::Test, WallPlan {
+    RoomScene() : scene(220, 170) { scene.context.setVisibleRect({0.0, 0.0, 220.0, 170.0}); }
+    room* roomAt(Location2 p) { return floor->findRoomAt(p, -1, nullptr); }
+    std::vector<Wall*> rectangle() { return loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}}); }
+    room* outer()
+    {
+        for (room* r : rooms()) {
+            if (r->getRoomType() == RoomType::kExterior) {
+                return r;
+            }
+        }
+        return nullptr;
+    }
+    draw_test::Scene scene;
+};
+
+bool hits(room& r, Location2 p, double tolerance = 2.0)
+{
+    FindInfo info(tolerance);
+    info.mPoint = p;
+    FindInfoResult result(&r);
+    r.findHit(info, result);
+    // A hit is answered just below the tolerance, a miss with no distance.
+    return result.mDistance < std::numeric_limits<double>::max();
+}
+
+TEST_F(RoomScene, TheSelectedOutlineIsDrawnOnTheFourInnerFaces)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    FindInfoResult picked(inside);
+    edit controller(scene.view, picked);
+    inside->drawSelected(scene.context, controller);
+    const auto painted = scene.target.painted();
+    ASSERT_FALSE(painted.empty());
+    int faces[4] = {0, 0, 0, 0};
+    for (const auto& [x, y] : painted) {
+        const bool left = std::abs(x - 3) <= 1;
+        const bool right = std::abs(x - 189) <= 1;
+        const bool bottom = std::abs(y - 3) <= 1;
+        const bool top = std::abs(y - 141) <= 1;
+        // The outline on the faces, the selection fill inside them: nothing
+        // reaches the centre lines or the outer faces.
+        EXPECT_TRUE(x >= 2 && x <= 190 && y >= 2 && y <= 142) << x << "," << y;
+        faces[0] += left;
+        faces[1] += right;
+        faces[2] += bottom;
+        faces[3] += top;
+    }
+    for (const int count : faces) {
+        EXPECT_GT(count, 100);
+    }
+    // The faces themselves are drawn: every pixel along each face but its
+    // corners.
+    for (int y = 10; y < 135; ++y) {
+        EXPECT_EQ(painted.count({3, y}) + painted.count({189, y}), 2u) << y;
+    }
+    for (int x = 10; x < 180; ++x) {
+        EXPECT_EQ(painted.count({x, 3}) + painted.count({x, 141}), 2u) << x;
+    }
+}
+
+TEST_F(RoomScene, ARoomIsHitInsideAndExactlyOnItsOutlineTheOuterLoopOnlyInItsBand)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    EXPECT_TRUE(hits(*inside, {96, 72}));
+    // Exactly on each inner face.
+    EXPECT_TRUE(hits(*inside, {96, 3}));
+    EXPECT_TRUE(hits(*inside, {96, 141}));
+    EXPECT_TRUE(hits(*inside, {3, 72}));
+    EXPECT_TRUE(hits(*inside, {189, 72}));
+    EXPECT_FALSE(hits(*inside, {96, -20}));
+    room* exterior = outer();
+    ASSERT_NE(exterior, nullptr);
+    // The outer loop is hit near its walls only.
+    EXPECT_FALSE(hits(*exterior, {96, 72}));
+    EXPECT_FALSE(hits(*exterior, {96, -200}));
+    EXPECT_TRUE(hits(*exterior, {96, -4}));
+}
+
+TEST_F(RoomScene, TypedRoomsKeepTheirDisplayOutlinesTheOuterLoopRebuildsForAnotherOffset)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    room* exterior = outer();
+    ASSERT_NE(inside, nullptr);
+    ASSERT_NE(exterior, nullptr);
+    std::vector<std::shared_ptr<polyLineS>> first, second;
+    inside->getDisplayOutlines(first, 4.0);
+    inside->getDisplayOutlines(second, 8.0);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), second.front());
+    exterior->getDisplayOutlines(first, 4.0);
+    exterior->getDisplayOutlines(second, 4.0);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), second.front());
+    exterior->getDisplayOutlines(second, 8.0);
+    EXPECT_NE(first.front(), second.front());
+    // After the room goes stale the next request builds them again.
+    inside->getDisplayOutlines(first, 0.0);
+    inside->dropDisplayOutlines();
+    inside->getDisplayOutlines(second, 0.0);
+    EXPECT_NE(first.front(), second.front());
+}
+
+// The corners of a polyline.
+std::vector<Location2> cornersOf(const polyLine& outline)
+{
+    std::vector<Location2> corners;
+    outline.getVertices(corners);
+    return corners;
+}
+
+TEST_F(RoomScene, KeptAndFreshOutlinesAgreeThroughRandomEdits)
+{
+    std::vector<Wall*> walls = rectangle();
+    std::mt19937 random(20261220);
+    std::vector<std::unique_ptr<door>> doors;
+    std::vector<std::unique_ptr<cabinet>> cabinets;
+    const std::vector<Location2> corners = {{0, 0}, {192, 0}, {192, 144}, {0, 144}};
+    std::vector<Location2> now = corners;
+    for (int step = 0; step < 200; ++step) {
+        const int kind = int(random() % 3);
+        if (kind == 0) {
+            // Move a corner a little; its walls follow and the rooms rebuild.
+            const size_t which = random() % now.size();
+            const Location2 to(corners[which].x + double(random() % 13) - 6.0, corners[which].y + double(random() % 13) - 6.0);
+            moveVertex(now[which], to);
+            now[which] = to;
+        } else if (kind == 1) {
+            // A door in some wall, or one taken out again; no update.
+            Wall* wall = walls[random() % walls.size()];
+            if (!wall->getOpeningList().empty() && random() % 2 == 0) {
+                wall->getOpeningList().pop_back();
+            } else {
+                auto made = std::make_unique<door>(nullptr);
+                made->setWidth(30.0 + double(random() % 10));
+                made->setPositionAlong(40.0 + double(random() % 80));
+                made->setTopHeight(80 * 16);
+                made->setWall(wall);
+                wall->getOpeningList().push_back(made.get());
+                doors.push_back(std::move(made));
+            }
+        } else {
+            // A cabinet of the kind that is cut out of outlines, put in
+            // the floor or moved there.
+            if (cabinets.empty() || random() % 2 == 0) {
+                auto made = std::make_unique<cabinet>(Location2(40.0 + double(random() % 100), 30.0), 24 * 16,
+                                                      24 * 16, 90 * 16, 0, floor);
+                made->setKind(cabinet::kSoffit);
+                floor->getCabinets().setAt(floor->getCabinets().size(), made.get());
+                cabinets.push_back(std::move(made));
+            } else {
+                cabinet& moved = *cabinets[random() % cabinets.size()];
+                const pvector depth = moved.getDepthLine();
+                moved.setDepthLine(pvector(Location2(depth.getStart().x + 3.0, depth.getStart().y), depth.getVector()));
+            }
+        }
+        room* inside = roomAt({96, 72});
+        ASSERT_NE(inside, nullptr) << step;
+        std::vector<std::shared_ptr<polyLineS>> kept;
+        inside->getDisplayOutlines(kept, 0.0);
+        std::vector<std::unique_ptr<polyLineS>> fresh;
+        const int32_t height = 0;
+        inside->buildOutline(height, fresh, 0x104, nullptr, 0);
+        ASSERT_EQ(kept.size(), fresh.size()) << step;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const std::vector<Location2> a = cornersOf(*kept[i]);
+            const std::vector<Location2> b = cornersOf(*fresh[i]);
+            ASSERT_EQ(a.size(), b.size()) << step;
+            for (size_t k = 0; k < a.size(); ++k) {
+                EXPECT_NEAR(a[k].x, b[k].x, 1e-9) << step;
+                EXPECT_NEAR(a[k].y, b[k].y, 1e-9) << step;
+            }
+        }
+    }
+    for (Wall* wall : walls) {
+        wall->getOpeningList().clear();
+    }
+    for (int32_t i = 0; i < floor->getCabinets().size(); ++i) {
+        floor->getCabinets().setAt(i, nullptr);
+    }
+}
+
+TEST_F(RoomScene, ARoomGetsItsLabelOnlyOnceTyped)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    inside->refreshLabel();
+    EXPECT_EQ(inside->getRoomText(), nullptr);
+    inside->drawObject(scene.context);
+    EXPECT_TRUE(scene.target.painted().empty());
+    inside->setRoomTypeChecked(16);
+    inside->refreshLabel();
+    textObj* label = inside->getRoomText();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getText(), "BEDROOM");
+    // The label sits at the room's middle, read horizontally.
+    EXPECT_NEAR(label->getPosition().x, 96.0, 1e-9);
+    EXPECT_NEAR(label->getReadingAngleDegrees(), 0.0, 1e-9);
+    inside->drawObject(scene.context);
+    const auto painted = scene.target.painted();
+    ASSERT_FALSE(painted.empty());
+    for (const auto& [x, y] : painted) {
+        EXPECT_GT(x, 3);
+        EXPECT_LT(x, 189);
+    }
+}
+
+TEST_F(RoomScene, TheOuterLoopShowsItsLabelOnlyWithTheLivingAreaPreference)
+{
+    // The outer loop's label sits 40 in below the walls: on the scene.
+    loop({{10, 60}, {200, 60}, {200, 160}, {10, 160}});
+    room* exterior = outer();
+    ASSERT_NE(exterior, nullptr);
+    exterior->refreshLabel();
+    ASSERT_NE(exterior->getRoomText(), nullptr);
+    draw_test::PrefGuard saved(78);
+    getPrefMgr().setInt(78, 0);
+    exterior->drawObject(scene.context);
+    EXPECT_TRUE(scene.target.painted().empty());
+    getPrefMgr().setInt(78, 1);
+    exterior->drawObject(scene.context);
+    EXPECT_FALSE(scene.target.painted().empty());
+}
+
+TEST_F(RoomScene, TheClipRegionTakesTheWholeOutlineOfARoomOfManyCorners)
+{
+    // A room of 300 walls round a circle: its outline has more than 256
+    // corners, and the region holds all of them.
+    draw_test::Scene big(420, 420);
+    big.context.setVisibleRect({0.0, 0.0, 420.0, 420.0});
+    const int sides = 300;
+    std::vector<Location2> ring;
+    for (int i = 0; i < sides; ++i) {
+        const double a = 2.0 * M_PI * i / sides;
+        ring.emplace_back(210.0 + 180.0 * std::cos(a), 210.0 + 180.0 * std::sin(a));
+    }
+    const std::vector<Wall*> made = loop(ring, false);
+    for (Wall* w : made) {
+        w->setThickness(2.0);
+    }
+    made.back()->update();
+    room* inside = floor->findRoomAt({210, 210}, -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    ASSERT_EQ(inside->setClipRegion(big.context, 0), 1);
+    big.context.fillRectColor({0.0, 0.0, 420.0, 420.0}, rgbColor(0, 0, 0));
+    inside->setClipRegion(big.context, 1);
+    const auto painted = big.target.painted();
+    // All the way round, just inside the walls, the region holds the room:
+    // none of its corners was left out.
+    for (int degree = 0; degree < 360; ++degree) {
+        const double a = degree * M_PI / 180.0;
+        const int px = int(std::lround(210.0 + 172.0 * std::cos(a)));
+        const int py = int(std::lround(210.0 + 172.0 * std::sin(a)));
+        EXPECT_EQ(painted.count({px, py}), 1u) << degree;
+    }
+    for (const auto& [x, y] : painted) {
+        EXPECT_LE(std::hypot(x - 210.0, y - 210.0), 180.0 + 8.0);
+    }
+    EXPECT_GT(painted.size(), size_t(M_PI * 170.0 * 170.0));
+}
+
+} // namespace

@@ -1,0 +1,391 @@
+// Room outlines built from real walls: edges along the walls' faces towards
+// the room, open sides, door recesses, corners and gaps, open edges moved
+// into their walls, containment and the area texts.
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cabinets/CabinetSides.h"
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
+#include "foundation/AreaFormat.h"
+#include "foundation/Units.h"
+#include "openings/door.h"
+#include "rooms/RoomOutline.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomLine.h"
+#include "text/textObj.h"
+#include "wall/Wall.h"
+#include "WallPlanFixture.h"
+
+namespace {
+
+using rooms_test::WallPlan;
+
+struct OutlineFloor : ::testing::Test, WallPlan {
+    // The room of the floor that holds the point (wall tracing, not its
+    // outline).
+    room* roomAt(Location2 p) { return floor->findRoomAt(p, -1, nullptr); }
+    // A 16 by 12 foot rectangle of centre lines.
+    std::vector<Wall*> rectangle() { return loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}}); }
+    std::vector<std::unique_ptr<polyLineS>> outlineOf(const room& r, uint16_t flags, int32_t height = 16)
+    {
+        std::vector<std::unique_ptr<polyLineS>> pieces;
+        r.buildOutline(height, pieces, flags, nullptr, 0);
+        return pieces;
+    }
+};
+
+const roomLine& recordOf(const polyLine& outline, int32_t i)
+{
+    return static_cast<const roomLine&>(outline.getLine(i).getRoomLineOrDefault());
+}
+
+double shoelaceOf(const polyLine& outline)
+{
+    std::vector<Location2> corners;
+    outline.getVertices(corners);
+    double twice = 0.0;
+    for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        twice += corners[i].x * corners[j].y - corners[j].x * corners[i].y;
+    }
+    return twice / 2.0;
+}
+
+TEST_F(OutlineFloor, FourPlainWallsGiveOneOutlineOfFourEdgesAlongTheirInnerFaces)
+{
+    const std::vector<Wall*> walls = rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    const auto pieces = outlineOf(*inside, 0);
+    ASSERT_EQ(pieces.size(), 1u);
+    polyLine& outline = *pieces.front();
+    ASSERT_EQ(outline.numEdges(), 4);
+    EXPECT_TRUE(outline.isClosed());
+    std::vector<const lobject*> owners;
+    for (int32_t i = 0; i < 4; ++i) {
+        const roomLine& record = recordOf(outline, i);
+        owners.push_back(record.getSource());
+        EXPECT_TRUE(record.getSide() == 0 || record.getSide() == 1);
+        EXPECT_EQ(record.getFlags(), 0);
+        EXPECT_EQ(record.getFlags2(), 0);
+        const Wall* wall = dynamic_cast<const Wall*>(record.getSource());
+        ASSERT_NE(wall, nullptr);
+        EXPECT_EQ(record.getWallIndex(), wall->getPlanIndex());
+        // Every edge lies on its wall's face, half the thickness off the
+        // centre line, towards the room.
+        const Location2 middle = outline.getLine(i).getPosition();
+        EXPECT_NEAR(std::fabs(wall->getSignedDistance(middle)), 3.0, 1e-9);
+    }
+    for (Wall* wall : walls) {
+        EXPECT_EQ(std::count(owners.begin(), owners.end(), wall), 1);
+    }
+    EXPECT_NEAR(shoelaceOf(outline), 186.0 * 138.0, 1e-6);
+    EXPECT_NEAR(outline.getSignedArea(), 186.0 * 138.0, 1e-6);
+    // The room's numbers come from that outline.
+    EXPECT_NEAR(inside->getInteriorArea(), 186.0 * 138.0, 1e-6);
+}
+
+TEST_F(OutlineFloor, TheLayoutsAreasAreTheShoelaceOfTheirInnerFaceOutlines)
+{
+    struct Layout {
+        const char* name;
+        std::vector<Location2> corners;
+        Location2 inside;
+        double area;
+    };
+    const std::vector<Layout> layouts = {
+        {"rectangle", {{0, 0}, {240, 0}, {240, 120}, {0, 120}}, {120, 60}, 234.0 * 114.0},
+        {"L", {{0, 0}, {240, 0}, {240, 120}, {120, 120}, {120, 240}, {0, 240}}, {60, 60}, 234.0 * 114.0 + 114.0 * 120.0},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        WallPlan plan;
+        plan.loop(layout.corners);
+        room* r = plan.floor->findRoomAt(layout.inside, -1, nullptr);
+        ASSERT_NE(r, nullptr);
+        std::vector<std::unique_ptr<polyLineS>> pieces;
+        r->buildOutline(16, pieces, 0x4, nullptr, 0);
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_NEAR(shoelaceOf(*pieces.front()), layout.area, 1e-6);
+        EXPECT_NEAR(r->getInteriorArea(), layout.area, 1e-6);
+    }
+}
+
+TEST_F(OutlineFloor, WallsThatBoundNoRoomSurfaceGiveOpenEdges)
+{
+    struct Case {
+        const char* name;
+        void (*make)(Wall&);
+        int32_t height;
+        bool open;
+    };
+    const std::vector<Case> cases = {
+        {"invisible", [](Wall& w) { w.setInvisible(true); }, 16, true},
+        {"railing without the wall flag", [](Wall& w) { w.setRailing(true); }, 16, true},
+        {"solid railing at floor level",
+         [](Wall& w) {
+             w.setRailing(true);
+             w.setRailingFlags(0x4);
+         },
+         16, false},
+        {"solid railing more than 4 in below the height",
+         [](Wall& w) {
+             w.setRailing(true);
+             w.setRailingFlags(0x4);
+             w.setRailingHeight(36 * 16);
+         },
+         (36 + 5) * 16, true},
+        {"beam far above the floor", [](Wall& w) { w.setBeam(true); }, 16, true},
+        {"plain wall", [](Wall&) {}, 16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WallPlan plan;
+        const std::vector<Wall*> walls = plan.loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+        room* r = plan.floor->findRoomAt({96, 72}, -1, nullptr);
+        ASSERT_NE(r, nullptr);
+        c.make(*walls[0]);
+        std::vector<std::unique_ptr<polyLineS>> pieces;
+        r->buildOutline(c.height, pieces, 0, nullptr, 0);
+        ASSERT_FALSE(pieces.empty());
+        const polyLine& outline = *pieces.front();
+        int open = 0;
+        for (int32_t i = 0; i < outline.numEdges(); ++i) {
+            const roomLine& record = recordOf(outline, i);
+            if ((record.getFlags() & RoomLineFlag::kOpen) != 0) {
+                ++open;
+                EXPECT_EQ(record.getSource(), walls[0]);
+            }
+        }
+        EXPECT_EQ(open, c.open ? 1 : 0);
+    }
+}
+
+// A door in the bottom wall of the rectangle, 36 wide at x = 96.
+door* addDoor(Wall& wall, bool withSymbol)
+{
+    auto* made = new door(nullptr);
+    made->setWidth(36.0);
+    made->setPositionAlong(96.0);
+    made->setTopHeight(80 * 16);
+    made->setBottomHeight(0);
+    made->setWall(&wall);
+    // Any symbol will do: only whether the door has one counts.
+    static int someSymbol = 0;
+    made->setSymbolPtr(withSymbol ? reinterpret_cast<baseSymbol*>(&someSymbol) : nullptr);
+    wall.getOpeningList().push_back(made);
+    return made;
+}
+
+TEST_F(OutlineFloor, DoorsMakeRecessesOnlyWhenAskedAndDeepOnlyWithASymbol)
+{
+    const std::vector<Wall*> walls = rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    std::unique_ptr<door> plainDoor(addDoor(*walls[0], false));
+
+    // Without flag 0x1 nothing changes.
+    EXPECT_EQ(outlineOf(*inside, 0x4).front()->numEdges(), 4);
+    // A plain door recess has no depth: its jambs vanish and one edge runs
+    // across the opening.
+    {
+        const auto pieces = outlineOf(*inside, 0x1);
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_EQ(pieces.front()->numEdges(), 4);
+        EXPECT_NEAR(shoelaceOf(*pieces.front()), 186.0 * 138.0, 1e-6);
+    }
+    walls[0]->getOpeningList().clear();
+    std::unique_ptr<door> symbolDoor(addDoor(*walls[0], true));
+    const auto pieces = outlineOf(*inside, 0x1);
+    ASSERT_EQ(pieces.size(), 1u);
+    const polyLine& outline = *pieces.front();
+    int recess = 0;
+    int back = 0;
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        const roomLine& record = recordOf(outline, i);
+        if ((record.getFlags() & RoomLineFlag::kRecess) != 0) {
+            ++recess;
+            EXPECT_EQ(record.getSource(), symbolDoor.get());
+        }
+        if ((record.getFlags() & RoomLineFlag::kRecessBack) != 0) {
+            ++back;
+        }
+    }
+    EXPECT_EQ(recess, 3);
+    EXPECT_EQ(back, 1);
+    // Half the wall, doubled towards the outer loop across: 6 deep, right
+    // through the wall.
+    EXPECT_NEAR(shoelaceOf(outline), 186.0 * 138.0 + 36.0 * 6.0, 1e-6);
+    walls[0]->getOpeningList().clear();
+}
+
+TEST_F(OutlineFloor, NearlyStraightJointsTakeTheFaceEndNotAFarIntersection)
+{
+    // 4 and 6 inch walls meeting end to end with a bend of one degree.
+    auto* a = wall({0, 0}, {120, 0}, false);
+    a->setThickness(4.0);
+    const double bend = M_PI / 180.0;
+    auto* b = wall({120, 0}, {120 + 120 * std::cos(bend), 120 * std::sin(bend)}, false);
+    b->setThickness(6.0);
+    const Location2 corner = getSideCorner(*a, 0, *b, 0, {120, 0});
+    // The faces meet about 57 in from the joint; the corner stays at the
+    // end of a's face.
+    EXPECT_NEAR(corner.x, 120.0, 1e-9);
+    EXPECT_NEAR(std::fabs(corner.y), 2.0, 1e-9);
+    // Walls at a right angle meet at their faces' intersection.
+    auto* c = wall({0, 0}, {0, 120}, false);
+    const Location2 square = getSideCorner(*a, 1, *c, 0, {0, 0});
+    EXPECT_NEAR(std::fabs(square.x), 3.0, 1e-9);
+    EXPECT_NEAR(std::fabs(square.y), 2.0, 1e-9);
+}
+
+TEST(OutlineGaps, AGapOfMoreThanAHundredthOfAnInchGetsAnEdge)
+{
+    for (const double gap : {0.04, 0.06}) {
+        OutlineEdges edges(2);
+        edges[0].a = {0, 0};
+        edges[0].b = {100, 0};
+        edges[1].a = {100 + gap, 0};
+        edges[1].b = {0, 0};
+        closeOutlineGaps(edges);
+        EXPECT_EQ(edges.size(), gap > 0.05 ? 3u : 2u) << gap;
+    }
+}
+
+TEST_F(OutlineFloor, OpenEdgesMoveToTheWallsMiddleOrFarFace)
+{
+    // Two rooms side by side, split by an invisible wall at x = 96.
+    rectangle();
+    Wall* across = splitAt(96, 144);
+    room* left = roomAt({40, 72});
+    room* right = roomAt({150, 72});
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(left, right);
+    across->setInvisible(true);
+    auto edgeOnSplit = [&](const polyLine& outline) {
+        for (int32_t i = 0; i < outline.numEdges(); ++i) {
+            if (recordOf(outline, i).getSource() == across) {
+                return outline.getLine(i).getPosition().x;
+            }
+        }
+        return -1.0;
+    };
+    // Between rooms of one level the outline runs along the centre line.
+    EXPECT_NEAR(edgeOnSplit(*outlineOf(*left, 0x2).front()), 96.0, 1e-9);
+    // Without the adjustment it stays on the face.
+    EXPECT_NEAR(edgeOnSplit(*outlineOf(*left, 0).front()), 93.0, 1e-9);
+    // Floors 2 in apart: the far face.
+    right->setFloorAndCeiling(2.0, 109.0);
+    EXPECT_NEAR(edgeOnSplit(*outlineOf(*left, 0x6).front()), 99.0, 1e-9);
+}
+
+TEST_F(OutlineFloor, ARoomAtAJunctionWithAWallRunningThroughKeepsItsOutline)
+{
+    // The split wall meets the bottom and top walls in their middles: the
+    // free-wall-end pass meets end codes of walls running through there.
+    rectangle();
+    splitAt(96, 144);
+    room* left = roomAt({40, 72});
+    ASSERT_NE(left, nullptr);
+    const auto pieces = outlineOf(*left, 0);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_NEAR(shoelaceOf(*pieces.front()), 90.0 * 138.0, 1e-6);
+}
+
+TEST_F(OutlineFloor, ContainmentTestsTheFaceOfTheNearestWall)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    EXPECT_TRUE(inside->containsPoint({96, 72}, nullptr, 1, 0));
+    EXPECT_FALSE(inside->containsPoint({96, -20}, nullptr, 1, 0));
+    // Inside the bottom wall's thickness on the outer side: only with the
+    // allowance.
+    EXPECT_FALSE(inside->containsPoint({96, -1}, nullptr, 1, 0));
+    EXPECT_TRUE(inside->containsPoint({96, -1}, nullptr, 1, 1));
+    // A free wall standing in the room is passed over.
+    wall({60, 60}, {130, 60});
+    EXPECT_TRUE(inside->containsPoint({96, 62}, nullptr, 1, 0));
+}
+
+TEST_F(OutlineFloor, AreaTextsInDisplayUnits)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    inside->setSignedArea(14400.0);
+    EXPECT_EQ(inside->getStandardAreaText(), "100 sq ft");
+    EXPECT_EQ(formatAreaWithUnit(100.0), "100 sq ft");
+    EXPECT_EQ(formatAreaNumber(1234.0), "1234");
+    // In a metric document the number is read in hundredths, in square
+    // metres.
+    UnitSystemGuard metric(true);
+    EXPECT_EQ(formatAreaWithUnit(1234.0), "12.34 sq m");
+}
+
+TEST_F(OutlineFloor, TheOuterLoopShowsTheFootprintLessTheGarage)
+{
+    rectangle();
+    splitAt(96, 144);
+    room* garage = roomAt({150, 72});
+    room* outer = nullptr;
+    for (room* r : rooms()) {
+        if (r->getRoomType() == RoomType::kExterior) {
+            outer = r;
+        }
+    }
+    ASSERT_NE(garage, nullptr);
+    ASSERT_NE(outer, nullptr);
+    const double before = outer->getStandardAreaNumber();
+    garage->setRoomTypeChecked(26);
+    garage->setSignedArea(200.0 * 144.0);
+    EXPECT_NEAR(outer->getStandardAreaNumber(), before - 200.0, 1.0);
+}
+
+TEST_F(OutlineFloor, SettingTheSameLabelAgainChangesNothing)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->getRoomText(), nullptr);
+    inside->setRoomTypeChecked(16);
+    inside->refreshLabel();
+    textObj* label = inside->getRoomText();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getText(), "BEDROOM");
+    const int32_t id = inside->getRoomTextId();
+    const int32_t count = floor->getPicture().getObjectList().size();
+    inside->setRoomText(label, true);
+    EXPECT_EQ(inside->getRoomText(), label);
+    EXPECT_EQ(inside->getRoomTextId(), id);
+    EXPECT_EQ(floor->getPicture().getObjectList().size(), count);
+}
+
+TEST(OutlineRouting, RoutingFromSideZeroToThreeGivesFourEdges)
+{
+    cabinet box(Location2(0, 0), 24 * 16, 24 * 16, 36 * 16, 0, nullptr);
+    OutlineEdges edges;
+    const pvector first = getCabinetSide(box, 0).getReversed();
+    const pvector last = getCabinetSide(box, 3).getReversed();
+    const int count = buildEdgesAroundObject(last.getPointAlong(last.getLength() / 2.0, STARTV), edges, box, 0,
+                                             first.getPointAlong(first.getLength() / 2.0, STARTV), 3);
+    ASSERT_EQ(count, 4);
+    for (const OutlineEdge& edge : edges) {
+        EXPECT_EQ(edge.flags & RoomLineFlag::kAroundBox, RoomLineFlag::kAroundBox);
+    }
+    // The pieces run along sides 0, 2, 1 and 3 in turn.
+    const int16_t order[4] = {0, 2, 1, 3};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(cabinetSideAgainst(box, edges[size_t(k)].line(), 0.001), order[k]) << k;
+    }
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#pragma once
+// A floor on which the tests of rooms draw walls the way the wall tool
+// leaves them.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "rooms/RoomTrace.h"
+#include "rooms/room.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace rooms_test {
+
+// A floor on which walls 6 thick are drawn the way the wall tool leaves
+// them: walls that meet share the vertex there, and every finished wall is
+// updated.
+struct WallPlan {
+    WallPlan()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+
+    WallVertexPtr vertexAt(Location2 p)
+    {
+        for (auto& [where, vertex] : vertices) {
+            if (where == p) {
+                return vertex;
+            }
+        }
+        vertices.emplace_back(p, std::make_shared<WallVertex>(p));
+        return vertices.back().second;
+    }
+    // A wall from a to b, joined to walls already ending or starting there.
+    Wall* wall(Location2 a, Location2 b, bool update = true)
+    {
+        auto* made = new Wall;
+        made->setReferenceLine(pvector(a, b));
+        made->setThickness(6.0);
+        made->getVertices() = {vertexAt(a), vertexAt(b)};
+        for (const WallVertexPtr& vertex : made->getVertices()) {
+            vertex->addWall(made, false);
+        }
+        made->moveToPlan(floor, nullptr);
+        if (update) {
+            made->update();
+        }
+        return made;
+    }
+    // A wall from a point on another wall's middle (a T-junction) to b.
+    Wall* branch(Wall* through, Location2 a, Location2 b, bool update = true)
+    {
+        WallVertexPtr junction = vertexAt(a);
+        through->insertVertexOrdered(junction);
+        junction->addWall(through, false);
+        return wall(a, b, update);
+    }
+    // The walls of a closed polygon, in order.
+    std::vector<Wall*> loop(const std::vector<Location2>& corners, bool update = true)
+    {
+        std::vector<Wall*> made;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            made.push_back(wall(corners[i], corners[(i + 1) % corners.size()], update && i + 1 == corners.size()));
+        }
+        return made;
+    }
+    // A trace from the start of the floor's first wall, on side 0.
+    std::unique_ptr<room> traceFromFirstWall(RoomTraceRequest& request)
+    {
+        Wall* first = floor->getWalls().getAt(0);
+        request.startWall = first;
+        request.startPoint = first->getVertices().front().get();
+        request.side = 0;
+        return std::unique_ptr<room>(floor->traceRoom(request));
+    }
+    // A wall across a rectangle drawn by loop() from the bottom wall's point
+    // (x, 0) to the top wall's (x, top), joined at both ends.
+    Wall* splitAt(double x, double top)
+    {
+        Wall* bottom = vertexAt({0, 0})->getWalls().front();
+        Wall* topWall = vertexAt({0, top})->getWalls().front();
+        Wall* across = branch(bottom, {x, 0}, {x, top}, false);
+        WallVertexPtr end = vertexAt({x, top});
+        topWall->insertVertexOrdered(end);
+        end->addWall(topWall, false);
+        across->update();
+        return across;
+    }
+    std::vector<room*> rooms() const
+    {
+        std::vector<room*> found;
+        for (int32_t i = 0; i < floor->getRooms().size(); ++i) {
+            if (room* r = floor->getRooms().getAt(i)) {
+                found.push_back(r);
+            }
+        }
+        return found;
+    }
+    std::vector<room*> roomsOfType(int type) const
+    {
+        std::vector<room*> found;
+        for (room* r : rooms()) {
+            if (r->getRoomType() == type) {
+                found.push_back(r);
+            }
+        }
+        return found;
+    }
+    // Moves a vertex; the walls at it follow, then one of them is updated.
+    void moveVertex(Location2 from, Location2 to)
+    {
+        WallVertexPtr vertex = vertexAt(from);
+        vertex->setLocation(to);
+        for (auto& entry : vertices) {
+            if (entry.second == vertex) {
+                entry.first = to;
+            }
+        }
+        for (Wall* each : vertex->getWalls()) {
+            const Location2 start = each->getVertices().front()->getLocation();
+            const Location2 end = each->getVertices().back()->getLocation();
+            each->setReferenceLine(pvector(start, end));
+        }
+        vertex->getWalls().front()->update();
+    }
+    // Takes a wall out of the floor the way deleting it does: its rooms go
+    // stale, it leaves its vertices and its slot, and the rooms are rebuilt.
+    void removeWall(Wall* gone)
+    {
+        gone->invalidateRooms();
+        floor->getWalls().setAt(gone->getPlanIndex(), nullptr);
+        gone->releaseVertices();
+        delete gone;
+        floor->rebuildRooms(0, kVersionNewestForTests);
+    }
+
+    static constexpr int32_t kVersionNewestForTests = 1537;
+    Document document;
+    plan* floor = nullptr;
+    std::vector<std::pair<Location2, WallVertexPtr>> vertices;
+};
+
+} // namespace rooms_test
