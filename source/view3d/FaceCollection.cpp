@@ -300,6 +300,9 @@ Face* viewScene::clipAgainstViewPlanes(Face* face, double nearDistance, double f
     face->setCopiedInView(slot, true);
     double left = 0.0;
     double right = transform.getReferenceWidth();
+    if (mCamera != nullptr && mCamera->getKind() == 4) {
+        getElevationLimits(left, right);
+    }
     std::array<int, 6> tried{};
     const uint8_t marked = face->mSwitchedEdge;
     Face* f = face;
@@ -462,9 +465,14 @@ void viewScene::makeViewVolumeFaces(double nearDistance, double farDistance)
 {
     deleteScratchFaces();
     devTrans3& transform = conv3D();
-    const double x0 = 0.0;
-    const double x1 = transform.getXDev();
+    double x0 = 0.0;
+    double x1 = transform.getXDev();
     const double y1 = transform.getYDev();
+    // A wall elevation clips at the sides of its room.
+    if (mCamera != nullptr && mCamera->getKind() == 4) {
+        getElevationLimits(x0, x1);
+        mSkipSideClipping = false;
+    }
     const double zn = deviceDepthAtDistance(transform, nearDistance);
     const double zf = deviceDepthAtDistance(transform, farDistance);
     const std::array<Location3, 8> device = {

@@ -16,6 +16,7 @@
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
 #include "view3d/Render3DWindow.h"
+#include "view3d/camera.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
@@ -101,6 +102,7 @@ bool rebuildDocument3DModels(Document& document, bool force)
                 continue;
             }
             if (viewScene* scene = view->getViewScene()) {
+                scene->refreshCameraContext();
                 scene->addSceneFlags(viewScene::kScenePlotLinesStale);
             }
             if (auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow()); window != nullptr) {
@@ -127,4 +129,26 @@ void plan3D::freeFaces()
     mBuildList.clear();
     mWallFaceIndices.clear();
     mBuilt = false;
+}
+
+void viewScene::rebuildModels(Document& document, uint8_t value, bool force)
+{
+    if (isAllFloorKind(mViewType)) {
+        mSceneFlags |= kSceneWholeBuilding;
+    }
+    registerWithModels();
+    rebuildDocument3DModels(document, force);
+    mContextMode = value;
+}
+
+void viewScene::rebuildFromCamera()
+{
+    if (isElevationKind(mViewType) || mCamera == nullptr || !mCamera->hasViewDocument() || mDocument == nullptr) {
+        return;
+    }
+    if (plan* floorPlan = mDocument->getFloorPlan(mFloorNumber)) {
+        registerWithModel(*floorPlan);
+    }
+    rebuildDocument3DModels(*mDocument, false);
+    mCamera->setCameraFloor(mFloorNumber);
 }

@@ -7,6 +7,8 @@
 
 #include "document/Document.h"
 #include "document/plan.h"
+#include "electrical/RoomElectricals.h"
+#include "rooms/room.h"
 #include "view3d/Face.h"
 #include "view3d/camera.h"
 #include "view3d/plan3D.h"
@@ -246,5 +248,75 @@ void viewScene::setFocusObject(int index, lobject* object)
 {
     if (index >= 0 && index < 20) {
         mFocusObjects[size_t(index)] = object;
+    }
+}
+
+// --- The rooms around an elevation's camera ------------------------------------------
+
+namespace {
+
+bool holdsKey(const std::vector<int32_t>& keys, int32_t key)
+{
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+} // namespace
+
+bool viewScene::isCameraRoom(int32_t key) const
+{
+    return holdsKey(mCameraRooms, key);
+}
+
+bool viewScene::isRoomCabinet(int32_t key) const
+{
+    return holdsKey(mRoomCabinets, key);
+}
+
+bool viewScene::isFacingWall(int32_t key) const
+{
+    return holdsKey(mFacingWalls, key);
+}
+
+void viewScene::collectRoomElectricals()
+{
+    mRoomElectricals.clear();
+    plan3D* model = getPlan3D(mFloorNumber);
+    plan* floorPlan = model != nullptr ? model->getFloorPlan() : nullptr;
+    if (floorPlan == nullptr) {
+        return;
+    }
+    for (int32_t index : mCameraRooms) {
+        if (const room* around = floorPlan->getRooms().getAt(index)) {
+            addElectricalsInRoom(*floorPlan, *around, mRoomElectricals);
+        }
+    }
+}
+
+bool viewScene::containsElectrical(const lobject* object) const
+{
+    return std::find(mRoomElectricals.begin(), mRoomElectricals.end(), object) != mRoomElectricals.end();
+}
+
+const viewScene::ClipPlaneRecord* viewScene::findClipPlane(int16_t kind) const
+{
+    for (const ClipPlaneRecord& record : mClipPlanes) {
+        if (record.kind == kind) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+void viewScene::getElevationLimits(double& left, double& right) const
+{
+    if (mConv3D == nullptr) {
+        return;
+    }
+    for (const ClipPlaneRecord& record : mClipPlanes) {
+        if (record.kind == 0) {
+            left = mConv3D->planToDevice3(record.point).x;
+        } else if (record.kind == 1) {
+            right = mConv3D->planToDevice3(record.point).x;
+        }
     }
 }

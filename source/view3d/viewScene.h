@@ -278,6 +278,46 @@ public:
     void clearSceneFlags(uint32_t bits) { mSceneFlags &= ~bits; }
     int32_t getNextCopyNumber() const { return mNextCopyNumber; }
 
+    // --- What an elevation keeps about the rooms around its camera -----------------
+    // Rooms (by their number in the floor's room list), cabinets and walls
+    // (by key), and the electrical items standing in those rooms.
+    std::vector<int32_t>& getCameraRooms() { return mCameraRooms; }
+    std::vector<int32_t>& getRoomCabinets() { return mRoomCabinets; }
+    std::vector<int32_t>& getFacingWalls() { return mFacingWalls; }
+    bool isCameraRoom(int32_t key) const;
+    bool isRoomCabinet(int32_t key) const;
+    bool isFacingWall(int32_t key) const;
+    // Rebuilt after every model rebuild from the camera's rooms.
+    void collectRoomElectricals();
+    bool containsElectrical(const lobject* object) const;
+    const std::vector<lobject*>& getRoomElectricals() const { return mRoomElectricals; }
+    // A clip plane of the view: kinds 0 and 1 the side planes of an
+    // elevation's room, 2 and 3 the camera's back and front planes.
+    struct ClipPlaneRecord {
+        int16_t kind = 0;
+        Location3 point;
+        Vector3 normal;
+    };
+    std::vector<ClipPlaneRecord>& getClipPlanes() { return mClipPlanes; }
+    const ClipPlaneRecord* findClipPlane(int16_t kind) const;
+    // The device x of the side planes (kinds 0 and 1); a limit without a
+    // plane keeps the value given.
+    void getElevationLimits(double& left, double& right) const;
+    // After a model rebuild: the rooms around the camera and what stands in
+    // them are found again (the electrical items, until the rooms
+    // themselves are searched).
+    void refreshCameraContext() { collectRoomElectricals(); }
+
+    // --- Rebuilding the models the scene shows -----------------------------------------
+    // Registers with the models again, rebuilds them, and takes the value as
+    // its drawing context mode.
+    void rebuildModels(Document& document, uint8_t value, bool force);
+    // The rebuild a camera asks for: not for elevations or without a camera
+    // that a view shows.
+    void rebuildFromCamera();
+    uint8_t getContextMode() const { return mContextMode; }
+
+
     // --- Faces a view leaves out ------------------------------------------------------
     // Whether the view keeps the face (keepSmallFaces for the OpenGL side).
     bool acceptsFace(TovelView* view, Face& face, bool keepSmallFaces);
@@ -342,6 +382,12 @@ private:
     int32_t mDefaultLayerSetKind = 2;
     int16_t mFramingViewDepth = 0;
     std::array<int32_t, 4> mLastInvalidatedArea{};
+    std::vector<int32_t> mCameraRooms;
+    std::vector<int32_t> mRoomCabinets;
+    std::vector<int32_t> mFacingWalls;
+    std::vector<lobject*> mRoomElectricals;
+    std::vector<ClipPlaneRecord> mClipPlanes;
+    uint8_t mContextMode = 0;
     // The centre of the view volume: the inner side of its six planes.
     Location3 mVolumeCentre;
 

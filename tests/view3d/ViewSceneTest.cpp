@@ -14,6 +14,8 @@
 
 #include "document/Document.h"
 #include "document/plan.h"
+#include "electrical/Electrical.h"
+#include "rooms/room.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "foundation/TransformTypes.h"
@@ -631,4 +633,52 @@ TEST(ViewSceneTest, RunningOutOfMemoryFreesEveryModelAndRefusesLaterRebuilds)
     EXPECT_FALSE(rebuildDocument3DModels(*document, false));
     EXPECT_EQ(gBuilt, 0) << "refused";
     EXPECT_EQ(reportsOf(272001044), before + 2);
+}
+
+TEST(ViewSceneTest, AnElevationKeepsTheElectricalsOfItsCameraRoomsAndItsClipPlanes)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene elevation(document.get(), &floorPlan, 4, false, false);
+    auto kitchen = std::make_unique<room>();
+    kitchen->setOutline({Location2(0, 0), Location2(100, 0), Location2(100, 100), Location2(0, 100)});
+    auto inside = std::make_unique<Electrical>(document.get());
+    inside->setStoredPosition(Location2(50, 50));
+    auto outside = std::make_unique<Electrical>(document.get());
+    outside->setStoredPosition(Location2(150, 50));
+    floorPlan.getRooms().setAt(3, kitchen.get());
+    floorPlan.getElectricals().push_back(inside.get());
+    floorPlan.getElectricals().push_back(outside.get());
+
+    elevation.collectRoomElectricals();
+    EXPECT_TRUE(elevation.getRoomElectricals().empty()) << "no camera room yet";
+    elevation.getCameraRooms() = {3, 7};
+    elevation.collectRoomElectricals();
+    EXPECT_EQ(elevation.getRoomElectricals(), (std::vector<lobject*>{inside.get()}));
+    EXPECT_TRUE(elevation.containsElectrical(inside.get()));
+    EXPECT_FALSE(elevation.containsElectrical(outside.get()));
+    EXPECT_TRUE(elevation.isCameraRoom(7));
+    EXPECT_FALSE(elevation.isCameraRoom(4));
+    elevation.getFacingWalls() = {12};
+    EXPECT_TRUE(elevation.isFacingWall(12));
+    EXPECT_FALSE(elevation.isRoomCabinet(12));
+
+    // The side planes bound the device x of a wall elevation; the first of a
+    // kind is found, a later one of the kind wins the limit.
+    devTrans3 view(400.0, 300.0);
+    elevation.setConv3D(view);
+    elevation.getClipPlanes() = {{0, view.deviceToPlan3(Location3(40, 0, -0.5)), Vector3()},
+                                 {1, view.deviceToPlan3(Location3(300, 0, -0.5)), Vector3()},
+                                 {1, view.deviceToPlan3(Location3(320, 0, -0.5)), Vector3()}};
+    ASSERT_NE(elevation.findClipPlane(1), nullptr);
+    EXPECT_EQ(elevation.findClipPlane(1), &elevation.getClipPlanes()[1]);
+    EXPECT_EQ(elevation.findClipPlane(2), nullptr);
+    double left = -1.0;
+    double right = -1.0;
+    elevation.getElevationLimits(left, right);
+    EXPECT_NEAR(left, 40.0, 1e-9);
+    EXPECT_NEAR(right, 320.0, 1e-9);
+
+    floorPlan.getElectricals().clear();
+    floorPlan.getRooms().setAt(3, nullptr);
 }
