@@ -346,9 +346,10 @@ public:
     // --- Projection into a view ------------------------------------------------------
     // Projects every vertex with the point transform (w = 0 gives the zero
     // point), spread over the OpenMP threads for faces of at least
-    // kParallelProjectionVertices vertices; then takes the view transform's
+    // kParallelProjectionVertices vertices (forking cost more than it saved at
+    // every size the projection benchmark measured); then takes the view transform's
     // generation and works out the projected plane and bounds.
-    static constexpr int32_t kParallelProjectionVertices = 4096;
+    static constexpr int32_t kParallelProjectionVertices = 262144;
     void projectParallel(const devTrans3& view, const transform3& points);
     // Nothing when the face was projected with the transform's generation.
     // In a perspective view a vertex with w <= 0 is behind the eye and keeps

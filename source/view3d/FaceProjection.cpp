@@ -12,12 +12,42 @@
 #include "foundation/transform3.h"
 #include "view3d/Face.h"
 
+namespace {
+
+// The rows of a point transform, read once for a face's vertices.
+struct ProjectionRows {
+    double m[4][4];
+    explicit ProjectionRows(const transform3& t)
+    {
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                m[r][c] = t.get(r, c);
+            }
+        }
+    }
+    // The homogeneous image divided by w; w exactly 0 gives the zero point.
+    Location3 apply(const Location3& p) const
+    {
+        const double w = m[3][0] * p.x + m[3][1] * p.y + m[3][2] * p.z + m[3][3];
+        if (w == 0.0) {
+            return {};
+        }
+        const double x = m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3];
+        const double y = m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3];
+        const double z = m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3];
+        return {x / w, y / w, z / w};
+    }
+};
+
+} // namespace
+
 void Face::projectParallel(const devTrans3& view, const transform3& points)
 {
     const int32_t count = getVertexCount();
     if (mProjected.size() != mVertices.size()) {
         mProjected.resize(mVertices.size());
     }
+    const ProjectionRows rows(points);
     const Location3* source = mVertices.data();
     Location3* target = mProjected.data();
     // Forking threads costs more than a small face's products (see the
@@ -25,11 +55,11 @@ void Face::projectParallel(const devTrans3& view, const transform3& points)
     if (count >= kParallelProjectionVertices) {
 #pragma omp parallel for schedule(static)
         for (int32_t i = 0; i < count; ++i) {
-            target[i] = points.transformPoint(source[i]);
+            target[i] = rows.apply(source[i]);
         }
     } else {
         for (int32_t i = 0; i < count; ++i) {
-            target[i] = points.transformPoint(source[i]);
+            target[i] = rows.apply(source[i]);
         }
     }
     mProjectionStamp = view.getGeneration();
@@ -90,7 +120,7 @@ void Face::updateProjectedPlane()
     double nz = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const Location3& a = mProjected[i];
-        const Location3& b = mProjected[(i + 1) % n];
+        const Location3& b = mProjected[i + 1 == n ? 0 : i + 1];
         nx += (a.y - b.y) * (a.z + b.z);
         ny += (a.z - b.z) * (a.x + b.x);
         nz += (a.x - b.x) * (a.y + b.y);
@@ -107,19 +137,26 @@ void Face::updateProjectedPlane()
 void Face::updateProjectedBounds()
 {
     updateProjectedPlane();
-    double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
-    double hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    double loX = DBL_MAX;
+    double loY = DBL_MAX;
+    double loZ = DBL_MAX;
+    double hiX = -DBL_MAX;
+    double hiY = -DBL_MAX;
+    double hiZ = -DBL_MAX;
     for (const Location3& p : mProjected) {
-        const double c[3] = {p.x, p.y, p.z};
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], c[k]);
-            hi[k] = std::max(hi[k], c[k]);
-        }
+        loX = std::min(loX, p.x);
+        loY = std::min(loY, p.y);
+        loZ = std::min(loZ, p.z);
+        hiX = std::max(hiX, p.x);
+        hiY = std::max(hiY, p.y);
+        hiZ = std::max(hiZ, p.z);
     }
-    for (int k = 0; k < 3; ++k) {
-        mProjectedBounds[k] = hi[k];
-        mProjectedBounds[3 + k] = lo[k];
-    }
+    mProjectedBounds[0] = hiX;
+    mProjectedBounds[1] = hiY;
+    mProjectedBounds[2] = hiZ;
+    mProjectedBounds[3] = loX;
+    mProjectedBounds[4] = loY;
+    mProjectedBounds[5] = loZ;
 }
 
 Face* Face::rotateTowards(const pvector& direction, int mode)

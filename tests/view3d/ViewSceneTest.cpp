@@ -20,6 +20,7 @@
 #include "foundation/Units.h"
 #include "foundation/TransformTypes.h"
 #include "foundation/pvector.h"
+#include "model/layerSpec.h"
 #include "platform/frameBox.h"
 #include "shell/ProgressShow.h"
 #include "view3d/Face.h"
@@ -162,6 +163,8 @@ TEST(ViewSceneTest, APointRequestInsideTheLastCollectionIsServedByIt)
     EXPECT_EQ(scene.collectFaces(nullptr, scene.getFaces(), {10, 20, 10, 20}), 0) << "point request reused";
     EXPECT_EQ(scene.getFaces().size(), 1u);
     EXPECT_EQ(scene.collectFaces(nullptr, scene.getFaces(), {10, 20, 11, 21}), 1) << "a rectangle collects again";
+    EXPECT_EQ(scene.collectFaces(nullptr, scene.getFaces(), {10, 20, 10, 20}), 0);
+    EXPECT_EQ(scene.collectFaces(nullptr, scene.getFaces(), {30, 20, 30, 20}), 1) << "outside the last rectangle";
     scene.refreshScene();
     EXPECT_TRUE(scene.getFaces().empty());
     EXPECT_EQ(scene.collectFaces(nullptr, scene.getFaces(), {10, 20, 10, 20}), 1) << "refresh ended the reuse";
@@ -422,6 +425,12 @@ TEST(ViewSceneTest, BackFacesAndPictureCopiesFollowTheirFlags)
     Face* specialBack = addQuad(model, awayOrder);
     specialBack->setFlag(Face::kSpecialPen, 1);
     specialBack->setFlag(Face::kPickBothSides, 1);
+    // Seen from the front the special pen keeps a face once its layer is shown.
+    std::shared_ptr<layerSpec> specialLayer = scene.getLayerSpec(-56);
+    ASSERT_NE(specialLayer, nullptr);
+    specialLayer->setDisplayed(true);
+    Face* specialFront = addQuad(model, seenOrder);
+    specialFront->setFlag(Face::kSpecialPen, 1);
     Face* picture = addQuad(model, {Location3(0, -1, 0), Location3(0, 1, 0), Location3(0, 1, 2), Location3(0, -1, 2)}, 90);
     const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
     ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
@@ -432,11 +441,12 @@ TEST(ViewSceneTest, BackFacesAndPictureCopiesFollowTheirFlags)
     EXPECT_FALSE(has(back));
     EXPECT_TRUE(has(twoSided));
     EXPECT_TRUE(has(keptAway)) << "the 17th flag keeps a face seen from behind";
+    EXPECT_TRUE(has(specialFront));
     EXPECT_FALSE(has(specialBack)) << "unless it has the special pen";
     EXPECT_FALSE(has(picture)) << "replaced by a turned copy";
     ASSERT_FALSE(scene.getViewCopies().empty());
     const Face* copy = scene.getViewCopies().back();
-    EXPECT_GE(copy->mListIndex, 6 + 499);
+    EXPECT_GE(copy->mListIndex, 7 + 499);
     EXPECT_EQ(copy->mObjectIndex, picture->mListIndex);
     // The next collection (after a refresh) deletes the old copy.
     scene.refreshScene();
