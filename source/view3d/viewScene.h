@@ -437,3 +437,7 @@ bool isDegenerateQuad(const std::array<Location3, 4>& corners);
 // How far the point lies along the camera's viewing direction from its eye
 // (0 behind it).
 double cameraDistanceOf(const camera& viewer, const Location3& point);
+// The faces of the scene's collection nearest to the viewer under the four
+// corner cells and the middle cell of the device rectangle, each once, in
+// cell order.
+void pickFrontFacesInRect(viewScene& scene, std::vector<Face*>& result, const std::array<double, 4>& rect);

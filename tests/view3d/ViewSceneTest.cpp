@@ -692,3 +692,36 @@ TEST(ViewSceneTest, AnElevationKeepsTheElectricalsOfItsCameraRoomsAndItsClipPlan
     floorPlan.getElectricals().clear();
     floorPlan.getRooms().setAt(3, nullptr);
 }
+
+TEST(ViewSceneTest, TheFrontFacesUnderTheCellsOfARectangleAreThoseNearestTheViewer)
+{
+    viewScene scene(nullptr, nullptr);
+    const auto flatFace = [](double x0, double y0, double x1, double y1, double depth) {
+        auto face = std::make_unique<Face>(4);
+        face->getProjected() = {Location3(x0, y0, depth), Location3(x1, y0, depth), Location3(x1, y1, depth),
+                                Location3(x0, y1, depth)};
+        face->updateProjectedBounds();
+        return face;
+    };
+    // A far face over everything, a nearer one over the top left cell only.
+    std::unique_ptr<Face> far = flatFace(-10, -10, 100, 100, -5.0);
+    std::unique_ptr<Face> near = flatFace(-10, -10, 20, 20, -1.0);
+    // Seen edge-on: projected c 0, wins the cells its bounds meet by its
+    // largest depth.
+    auto edgeOn = std::make_unique<Face>(4);
+    edgeOn->getProjected() = {Location3(85, 0, -0.5), Location3(95, 0, -0.5), Location3(95, 0, -0.2),
+                              Location3(85, 0, -0.2)};
+    edgeOn->updateProjectedBounds();
+    ASSERT_EQ(edgeOn->mProjectedPlane[2], 0.0);
+    scene.getFaces() = {far.get(), nullptr, near.get(), edgeOn.get()};
+    std::vector<Face*> picked;
+    pickFrontFacesInRect(scene, picked, {0, 0, 90, 90});
+    EXPECT_EQ(picked, (std::vector<Face*>{near.get(), edgeOn.get(), far.get()}));
+
+    // A face nearest in all five cells is reported once.
+    std::unique_ptr<Face> front = flatFace(-10, -10, 100, 100, 0.0);
+    scene.getFaces().push_back(front.get());
+    pickFrontFacesInRect(scene, picked, {0, 0, 90, 90});
+    EXPECT_EQ(picked, (std::vector<Face*>{front.get()}));
+    scene.getFaces().clear();
+}
