@@ -8,6 +8,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "electrical/RoomElectricals.h"
+#include "materials/SurfaceMaterialPass.h"
 #include "rooms/room.h"
 #include "view3d/Face.h"
 #include "view3d/camera.h"
@@ -72,7 +73,7 @@ int32_t viewScene::registerWithModel(plan& floorPlan)
         model = std::make_shared<plan3D>(&floorPlan, floorPlan.getGenInfo());
     }
     if (!model->isLightDirectionSet()) {
-        model->setLightDirectionOnce(getDefaultLightDirection());
+        model->setLightDirectionOnce(mSceneLight);
     }
     if (model->indexOfView(this) < 0) {
         int slot = plan3D::kViewSlots - 1;
@@ -319,4 +320,39 @@ void viewScene::getElevationLimits(double& left, double& right) const
             right = mConv3D->planToDevice3(record.point).x;
         }
     }
+}
+
+// --- The light of the models ----------------------------------------------------------
+
+void viewScene::setLightDirection(const Vector3& direction)
+{
+    mSceneLight = direction;
+    for (int32_t floor : shownFloors()) {
+        if (const plan3D* model = getPlan3D(floor); model != nullptr && model->isLightDirectionSet()) {
+            mSceneLight = model->getLightDirection();
+        }
+    }
+    if (plan3D* own = getPlan3D(mFloorNumber)) {
+        own->setLightDirectionOnce(mSceneLight);
+    }
+}
+
+void viewScene::setLightFromView()
+{
+    const Location3 forward = conv3D().getViewDirection();
+    setLightDirection(Vector3::fromLocation3(Location3(forward.x, forward.y, forward.z - 0.8)));
+}
+
+int viewScene::applyMaterials(bool force)
+{
+    for (int32_t floor : shownFloors()) {
+        if (plan3D* model = getPlan3D(floor); model != nullptr && (force || !model->areMaterialsApplied())) {
+            applySurfaceMaterials(*model);
+        }
+    }
+    if (mContextMode == 0) {
+        mContextMode = 1;
+        return 1;
+    }
+    return 0;
 }

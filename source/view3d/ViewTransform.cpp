@@ -180,3 +180,28 @@ void viewScene::invalidateFaceArea(const Face* face)
         }
     }
 }
+
+void viewScene::setTransformQuietly(const devTrans3& transform)
+{
+    conv3D() = transform;
+    if (mCadPlan != nullptr) {
+        mCadPlan->setSceneTransform(*mConv3D);
+    }
+}
+
+void viewScene::setDeviceSize(double width, double height)
+{
+    devTrans3& transform = conv3D();
+    if (transform.getXDev() == 0.0 || width == 0.0 || height == 0.0) {
+        return;
+    }
+    const double factor = width / transform.getXDev();
+    devTrans3::Window2D window = transform.getWindow2D();
+    window.x0 *= factor;
+    window.y0 *= factor;
+    window.x1 *= factor;
+    window.y1 *= factor;
+    transform.setDeviceSize(width, height);
+    transform.setWindow2D(window);
+    passTransformOn();
+}

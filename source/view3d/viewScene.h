@@ -361,6 +361,23 @@ public:
     void invalidateFaceArea(const Face* face);
     const std::array<int32_t, 4>& getLastInvalidatedArea() const { return mLastInvalidatedArea; }
     const transform3& getSceneTransform() const;
+    // Takes the transform without telling the windows (a view's scoped
+    // change of its transform ends); the attached plan still follows.
+    void setTransformQuietly(const devTrans3& transform);
+    // A new device size: the 2D window grows with the width; nothing for a
+    // zero size.
+    void setDeviceSize(double width, double height);
+
+    // --- The light of the models ---------------------------------------------------------
+    // The direction, unless a shown model already has one (the last such
+    // floor's wins); the scene's own floor model takes it when it has none.
+    void setLightDirection(const Vector3& direction);
+    // From the viewer, tilted down: the viewing direction plus (0, 0, -0.8).
+    void setLightFromView();
+    const Vector3& getSceneLightDirection() const { return mSceneLight; }
+    // Gives the shown models their surface materials (when forced or not
+    // yet done); 1 when the scene switched to colour drawing.
+    int applyMaterials(bool force);
 
 private:
     void passTransformOn();
@@ -388,6 +405,7 @@ private:
     std::vector<lobject*> mRoomElectricals;
     std::vector<ClipPlaneRecord> mClipPlanes;
     uint8_t mContextMode = 0;
+    Vector3 mSceneLight = getDefaultLightDirection();
     // The centre of the view volume: the inner side of its six planes.
     Location3 mVolumeCentre;
 

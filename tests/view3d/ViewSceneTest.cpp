@@ -725,3 +725,44 @@ TEST(ViewSceneTest, TheFrontFacesUnderTheCellsOfARectangleAreThoseNearestTheView
     EXPECT_EQ(picked, (std::vector<Face*>{front.get()}));
     scene.getFaces().clear();
 }
+
+TEST(ViewSceneTest, TheLightOfTheModelsAndTheirMaterials)
+{
+    auto document = sceneDocument(3);
+    plan& first = *document->getFloorPlan(1);
+    first.setPlan3D(std::make_shared<plan3D>(&first, first.getGenInfo()));
+    const Vector3 given = Vector3::fromLocation3(Location3(0.0, 0.0, -1.0));
+    first.getPlan3D()->setLightDirectionOnce(given);
+    // The model's first light stays; the scene takes it.
+    viewScene scene(document.get(), &first, 2, false, false);
+    scene.setLightDirection(Vector3::fromLocation3(Location3(1.0, 0.0, 0.0)));
+    EXPECT_DOUBLE_EQ(scene.getSceneLightDirection().dz, given.dz);
+    EXPECT_DOUBLE_EQ(first.getPlan3D()->getLightDirection().dz, given.dz);
+
+    // A model without a light takes the scene's at registration.
+    plan& second = *document->getFloorPlan(2);
+    viewScene upper(document.get(), &second, 2, false, false);
+    EXPECT_DOUBLE_EQ(second.getPlan3D()->getLightDirection().dx, viewScene::getDefaultLightDirection().dx);
+
+    // Materials: the first call switches to colour, later ones do not, and an
+    // applied model is left alone unless forced.
+    EXPECT_EQ(scene.applyMaterials(false), 1);
+    EXPECT_TRUE(first.getPlan3D()->areMaterialsApplied());
+    first.getPlan3D()->setMaterialsApplied(false);
+    EXPECT_EQ(scene.applyMaterials(false), 0);
+    EXPECT_TRUE(first.getPlan3D()->areMaterialsApplied());
+}
+
+TEST(ViewSceneTest, ANewDeviceSizeScalesTheWindowWithTheWidth)
+{
+    viewScene scene(nullptr, nullptr);
+    scene.setConv3D(devTrans3(400.0, 300.0));
+    scene.setWindowRect({10, 20, 110, 220});
+    scene.setDeviceSize(800.0, 600.0);
+    const devTrans3::Window2D& window = scene.getConv3D()->getWindow2D();
+    EXPECT_DOUBLE_EQ(window.x0, 20.0);
+    EXPECT_DOUBLE_EQ(window.y1, 440.0);
+    EXPECT_DOUBLE_EQ(scene.getConv3D()->getXDev(), 800.0);
+    scene.setDeviceSize(0.0, 600.0);
+    EXPECT_DOUBLE_EQ(scene.getConv3D()->getXDev(), 800.0) << "a zero size changes nothing";
+}
