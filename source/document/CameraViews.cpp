@@ -168,8 +168,19 @@ const View3DWindowHooks& getView3DWindowHooks()
 
 viewScene* basePlan::createViewScene(TovelView* view, int32_t kind, int32_t value)
 {
-    auto scene = std::make_unique<viewScene>(mDocument, getPlanPtr());
-    scene->setViewType(static_cast<int16_t>(kind));
+    // A scene of a floor takes a view slot of the floor's 3D model; with all
+    // eight taken it cannot be made.
+    std::unique_ptr<viewScene> scene;
+    if (plan* floorPlan = getPlanPtr()) {
+        scene = std::make_unique<viewScene>(mDocument, floorPlan, static_cast<int16_t>(kind), false, false);
+        if (scene->getFloorNumber() < 0) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kNoScene);
+            return nullptr;
+        }
+    } else {
+        scene = std::make_unique<viewScene>(mDocument, nullptr);
+        scene->setViewType(static_cast<int16_t>(kind));
+    }
     scene->setFloorNumber(getFloorNumber());
     scene->setSceneValue(value);
     scene->setViewNumber(firstFreeViewSlot());

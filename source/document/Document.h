@@ -126,6 +126,10 @@ public:
     void setRebuildPending(bool pending) { mRebuildPending = pending; }
     bool isSaving() const { return mSaving; }
     void setSaving(bool saving) { mSaving = saving; }
+    // Set when rebuilding the 3D models ran out of memory: later rebuilds
+    // are refused for the document.
+    bool is3DOutOfMemory() const { return m3DOutOfMemory; }
+    void set3DOutOfMemory(bool on) { m3DOutOfMemory = on; }
     int32_t getNextCadPlanNumber() const { return mNextCadPlanNumber; }
     void setNextCadPlanNumber(int32_t number) { mNextCadPlanNumber = number; }
     int32_t getReservedValue() const { return mReservedValue; }
@@ -698,6 +702,7 @@ private:
     bool mModified = false;
     bool mWarnTestVersion = true;
     bool mRebuildPending = false;
+    bool m3DOutOfMemory = false;
     bool mSchedulesCurrent = false;
     fileObjectRef mFileName;
     // Made the first time a document without a path is asked for its title.

@@ -735,3 +735,18 @@ baseIOStream& devTrans3::write(baseIOStream& stream)
     stream.writeDouble(fieldOfView);
     return stream;
 }
+
+namespace {
+// The generation counter of the 3D views' transforms (GUI thread only).
+uint8_t gTransformGeneration = 1;
+} // namespace
+
+uint8_t devTrans3::nextGeneration()
+{
+    const uint8_t given = gTransformGeneration;
+    gTransformGeneration = static_cast<uint8_t>(gTransformGeneration + 1u);
+    if (gTransformGeneration == 0) {
+        gTransformGeneration = 1;
+    }
+    return given;
+}

@@ -204,7 +204,34 @@ public:
     int16_t getUpdateStamp() const { return updateStamp; }
     bool isDirty() const { return dirty != 0; }
 
+    // --- What a 3D view keeps with its transform (not streamed) -----------------------
+    // The generation the view's faces were projected with: 0 until a view
+    // gives the transform one (nextGeneration), then a byte that is never 0.
+    uint8_t getGeneration() const { return mGeneration; }
+    void setGeneration(uint8_t generation) { mGeneration = generation; }
+    // A byte from the program-wide counter: starts at 1 and skips 0 when it wraps.
+    static uint8_t nextGeneration();
+    // Set when the view clips its faces by the camera's view volume.
+    bool isCameraClipped() const { return mCameraClip != 0; }
+    void setCameraClipped(bool on) { mCameraClip = on ? 1 : 0; }
+    // The part of the projected picture the window shows (x0, y0, x1, y1).
+    struct Window2D {
+        double x0 = 0.0;
+        double y0 = 0.0;
+        double x1 = 0.0;
+        double y1 = 0.0;
+    };
+    const Window2D& getWindow2D() const { return mWindow2D; }
+    void setWindow2D(const Window2D& window) { mWindow2D = window; }
+    // The width the view's picture is laid out for (the device width).
+    double getReferenceWidth() const { return xDev; }
+    void setClipDistances(double nearDistance, double farDistance) { setDepthRange(nearDistance, farDistance); }
+
 private:
+    uint8_t mGeneration = 0;
+    uint8_t mCameraClip = 0;
+    Window2D mWindow2D;
+
     // Rebuilds the projection from the depth range, the window size and the
     // screen transform, then updates.
     void rebuildProjection();

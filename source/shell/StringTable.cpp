@@ -201,6 +201,8 @@ const std::map<int, const char*>& table()
         {6942, " - "},
         {7253, "Time: "},
         {7254, " secs"},
+        {7259, "Build Time: "},
+        {6822, "Building 3D Model"},
         {8007, "Reference"},
         {8016, "Build 3D Model Floor "},
         {8053, "%dx%d joists %s\" OC"},

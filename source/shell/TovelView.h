@@ -259,6 +259,10 @@ public:
     // The scene of a 3D view, or null. Kept apart from the viewed sheet,
     // which may be a floor that has just gone; the frame deletes it when the
     // view closes.
+    // An off-screen view draws into an image of its own, not a window:
+    // 3D scenes neither refit nor scroll it.
+    bool isOffScreen() const { return mOffScreen; }
+    void setOffScreen(bool on) { mOffScreen = on; }
     viewScene* getViewScene() const { return mScene; }
     void setViewScene(viewScene* scene) { mScene = scene; }
     // Whether another open view of the table shows the same scene.
@@ -288,6 +292,7 @@ private:
     bool mHasInvalidArea = false;
     bool mPrintPreview = false;
     bool mColorOff = false;
+    bool mOffScreen = false;
     int32_t mPreviousMode = -1;
     // Wide enough that twice the longest interval never wraps.
     uint32_t mAutoSaveTicks = 0;

@@ -13,6 +13,8 @@ class genPlanInfo;
 class lobject;
 class matDesc;
 class segment3;
+class devTrans3;
+class pvector;
 
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
@@ -340,6 +342,40 @@ public:
     // start (either may be null). The face is taken as convex: a ray through
     // a vertex of the crossing level, or along the plane, misses.
     bool intersectRay(const segment3& ray, double* distance, Location3* point) const;
+
+    // --- Projection into a view ------------------------------------------------------
+    // Projects every vertex with the point transform (w = 0 gives the zero
+    // point), spread over the OpenMP threads for faces of at least
+    // kParallelProjectionVertices vertices (forking cost more than it saved at
+    // every size the projection benchmark measured); then takes the view transform's
+    // generation and works out the projected plane and bounds.
+    static constexpr int32_t kParallelProjectionVertices = 262144;
+    void projectParallel(const devTrans3& view, const transform3& points);
+    // Nothing when the face was projected with the transform's generation.
+    // In a perspective view a vertex with w <= 0 is behind the eye and keeps
+    // its old projection: partly behind gives unbounded bounds, wholly
+    // behind empty ones. The projected normal becomes zero.
+    void projectPerspective(const devTrans3& view);
+    // Newell's normal of the projected vertices, made unit; kept when it has
+    // no length.
+    void updateProjectedPlane();
+    // The projected plane, then the bounds of the projected vertices.
+    void updateProjectedBounds();
+    double getProjectedMinX() const { return mProjectedBounds[3]; }
+    double getProjectedMinY() const { return mProjectedBounds[4]; }
+    double getProjectedMinZ() const { return mProjectedBounds[5]; }
+    double getProjectedMaxX() const { return mProjectedBounds[0]; }
+    double getProjectedMaxY() const { return mProjectedBounds[1]; }
+    double getProjectedMaxZ() const { return mProjectedBounds[2]; }
+    // Turns a flat picture face about the vertical through its centroid so
+    // that its normal's plan direction points along the direction: mode 2
+    // turns the face itself, any other mode a new copy (owned by the caller)
+    // that keeps no list place, projection, view bits, marked edge or
+    // neighbours.
+    Face* rotateTowards(const pvector& direction, int mode);
+    // Turns towards the eye of the view transform (from the eye's plan
+    // point along the plan direction from the target back to the eye).
+    Face* turnTowardsView(int mode, const devTrans3& view);
 
 private:
     friend class FaceObject;

@@ -222,6 +222,44 @@ public:
     // A copy of where it stands and how it looks, for a gesture's feedback.
     lobject* clone() const override;
 
+    // --- What a 3D view asks of its camera ----------------------------------------
+    // The near and far distances of its view, and the switches that make the
+    // view clip at them (clipping) and take the far distance (back clipping).
+    double getNearDistance() const { return mClipDistance; }
+    void setNearDistance(double distance) { mClipDistance = distance; }
+    double getFarDistance() const { return mFarDistance; }
+    void setFarDistance(double distance) { mFarDistance = distance; }
+    bool isClipping() const { return mClipping != 0; }
+    void setClipping(bool on) { mClipping = on ? 1 : 0; }
+    bool usesFarDistance() const { return mBackClipping != 0; }
+    void setUsesFarDistance(bool on) { mBackClipping = on ? 1 : 0; }
+    // Whether the view orders its faces with the BSP tree.
+    bool usesBSP() const { return mUseBSP != 0; }
+    void setUsesBSP(bool on) { mUseBSP = on ? 1 : 0; }
+    // A live camera follows its view as the view moves.
+    bool isLive() const { return mLive != 0; }
+    void setLive(bool on) { mLive = on ? 1 : 0; }
+    // A tight tolerance keeps faces seen almost edge-on from behind.
+    bool hasTightTolerance() const { return mTightTolerance != 0; }
+    void setTightTolerance(bool on) { mTightTolerance = on ? 1 : 0; }
+    // How near a curved wall must stand to the eye to be left out of the
+    // view (48 base lengths unless set).
+    double getNearWallDistance() const { return mNearWallDistance; }
+    void setNearWallDistance(double distance) { mNearWallDistance = distance; }
+    // Keeps walls next to the camera left out even where an opening is.
+    bool skipsOpeningTest() const { return mSkipOpeningTest != 0; }
+    void setSkipsOpeningTest(bool on) { mSkipOpeningTest = on ? 1 : 0; }
+
+private:
+    double mFarDistance = 2400.0;
+    uint8_t mClipping = 0;
+    uint8_t mBackClipping = 0;
+    uint8_t mUseBSP = 0;
+    uint8_t mLive = 0;
+    uint8_t mTightTolerance = 0;
+    double mNearWallDistance = 48.0;
+    uint8_t mSkipOpeningTest = 0;
+
 private:
     Location2 mFirstPoint;
     Location2 mSecondPoint;

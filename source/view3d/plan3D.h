@@ -233,6 +233,11 @@ public:
     bool isLightDirectionSet() const { return mLightDirectionSet; }
     const Vector3& getLightDirection() const { return mLightDirection; }
 
+    // --- Memory running out while the models are rebuilt ------------------------
+    // Lets every face go (the views first drop what they hold) and leaves
+    // the model unbuilt.
+    void freeFaces();
+
 private:
     friend class ScopedPlan3DFaceList;
     uint8_t mModeFlags = kModeHideSeams;

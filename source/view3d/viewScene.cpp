@@ -140,7 +140,13 @@ void viewScene::refreshScene()
             model->invalidateCollectedRect();
         }
     }
-    mFaces.clear();
+    invalidateCollection();
+    resetViewCopies();
+    if (hasLiveCamera() && mConv3D != nullptr) {
+        devTrans3 clipped = *mConv3D;
+        clipped.setCameraClipped(true);
+        setConv3D(clipped);
+    }
 }
 
 std::shared_ptr<const layerSet> viewScene::getLayerSetRef() const
@@ -183,6 +189,10 @@ void viewScene::forgetSlotModel(const plan3D* model)
 
 viewScene::~viewScene()
 {
+    deleteScratchFaces();
+    for (Face* copy : std::exchange(mViewCopies, {})) {
+        delete copy;
+    }
     // The models keep no slot for a scene that is gone.
     for (plan3D* model : std::exchange(mSlotModels, {})) {
         model->forgetView(this);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "document/basePlan.h"
+#include "foundation/Location3.h"
+#include "foundation/Vector3.h"
 #include "foundation/devTrans3.h"
 
 class BoundingBox;
@@ -16,14 +18,18 @@ class Location2;
 class TovelView;
 class cadPlan;
 class layerSet;
+class pvector;
+struct DoubleRect;
 class camera;
+class lobject;
 class plan3D;
+class transform3;
 
 class viewScene : public subDocument {
 public:
     viewScene(Document* document, plan* floorPlan) : subDocument(document), mFloorPlan(floorPlan) {}
 
-    int16_t which() const override { return kSceneKind; }
+    int16_t which() const override { return kTypeCode; }
     // The floor plan the scene shows.
     plan* getFloorPlan() const { return mFloorPlan; }
     void setFloorPlan(plan* floorPlan) { mFloorPlan = floorPlan; }
@@ -153,7 +159,6 @@ public:
     const ViewDirection& getViewDirectionRecord() const { return mViewDirection; }
     void setViewDirectionRecord(const ViewDirection& record) { mViewDirection = record; }
     // The scene's 3D transform (null before it was given one).
-    void setConv3D(const devTrans3& transform) { mConv3D = std::make_unique<devTrans3>(transform); }
     const devTrans3* getConv3D() const { return mConv3D.get(); }
     // A camera made for the scene's window goes with the scene; a camera of
     // a floor or a CAD plan that the scene shows stays theirs.
@@ -196,6 +201,215 @@ public:
     bool isPreview() const { return mPreview; }
     void setPreview(bool on) { mPreview = on; }
 
+    // --- The 3D view document: its floors, models and collection --------------------
+    static constexpr int16_t kTypeCode = 83;
+    // A view of the kind on the floor plan's floor, registered with the
+    // model of every floor it shows (made when the floor has none, or its own
+    // model with usesPrivateModel). When no view slot was free the floor
+    // number is -1 and the creator must discard the scene (272031007).
+    viewScene(Document* document, plan* floorPlan, int16_t viewKind, bool plotPlanView, bool usesPrivateModel);
+    // Wall elevations, elevations and cross sections; overviews; the kinds
+    // that show every floor.
+    static bool isElevationKind(int32_t kind) { return kind == 4 || kind == 5 || kind == 6; }
+    static bool isOverviewKind(int32_t kind) { return kind == 2 || kind == 3; }
+    static bool isAllFloorKind(int32_t kind) { return kind == 3 || kind == 6 || kind == 9; }
+    bool hasLiveCamera() const;
+    // The light a new view gives a model that has none: (0.3, 1, -1) made unit.
+    static Vector3 getDefaultLightDirection();
+    bool lacksLiveCamera() const { return !hasLiveCamera(); }
+    // The model of a floor the scene shows (its own floor, or any for the
+    // all-floor kinds): its private model or the floor plan's; null for other
+    // floors and missing plans or models.
+    plan3D* getPlan3D(int32_t floor) const;
+    // The scene's slot in that floor's model; -1 when it holds none.
+    int16_t getViewSlot3D(int32_t floor) const;
+    // Takes the highest free view slot of the plan's model (made when
+    // missing): the floor number, or -1 when all eight are taken.
+    int32_t registerWithModel(plan& floorPlan);
+    void registerWithModels();
+    // The floors the scene shows, in floor order.
+    std::vector<int32_t> shownFloors() const;
+    // The preset layer set a new view starts with: 5 for a plot plan, 7
+    // for the elevation kinds, 2 otherwise.
+    int32_t getDefaultLayerSetKind() const { return mDefaultLayerSetKind; }
+    bool isPlotPlanView() const { return mPlotPlanView; }
+    bool usesPrivateModel() const { return mUsesPrivateModel; }
+    const std::shared_ptr<plan3D>& getPrivateModel() const { return mPrivateModel; }
+
+    // Forgets the last collection (the models' records of it fail the reuse
+    // test) and empties the collected list.
+    void invalidateCollection();
+    // Deletes the view's own copies and clears the hidden bit of its slot
+    // in every face of the models it holds a slot in.
+    void resetViewCopies();
+    // Deletes the pieces of the list that are not view copies and empties it.
+    static void clearFaceList(std::vector<Face*>& list);
+    void deleteScratchFaces();
+    // The faces' projected bounds widened by 1, cut by the request.
+    static void getFacesRect(const std::vector<Face*>& faces, const std::array<double, 4>& request,
+                             std::array<double, 4>& out);
+
+    // Builds the face list for drawing, picking and hidden lines: nothing
+    // while building is suspended; flag 0x100 stops after the collection.
+    void buildFaceList(TovelView* view, std::vector<Face*>& list, const std::array<double, 4>& rect, uint32_t flags);
+    // Collects the faces the view sees in the device rectangle: 1 when it
+    // collected, 0 when the last collection still serves (a point request
+    // inside its rectangle) or a floor's collection was abandoned.
+    int collectFaces(TovelView* view, std::vector<Face*>& list, const std::array<double, 4>& rect);
+    // One floor's faces appended to the list; 1 (-1 abandons the collection).
+    int collectFloorFaces(TovelView* view, std::vector<Face*>& list, const std::array<double, 4>& rect,
+                          int32_t floor, bool transformChanged, bool wallsNextToCameraFilter);
+    // Clips a face to the view volume: the face, its last piece, or null.
+    Face* clipFaceToView(Face* face, double nearDistance, double farDistance);
+    Face* clipAgainstViewPlanes(Face* face, double nearDistance, double farDistance, std::vector<Face*>& pieces);
+    Face* clipAtViewPlane(Face* face, int plane);
+    const std::vector<Face*>& getViewCopies() const { return mViewCopies; }
+    Face* getScratchFace(int index) const { return index >= 0 && index < 6 ? mScratchFaces[size_t(index)] : nullptr; }
+    uint8_t getFilterFlag() const { return mFilterFlag; }
+    void setFilterFlag(uint8_t flag) { mFilterFlag = flag; }
+    // Objects whose faces alone a parallel view collects (the first 20).
+    void setFocusObject(int index, lobject* object);
+    lobject* getFocusObject(int index) const { return index >= 0 && index < 20 ? mFocusObjects[size_t(index)] : nullptr; }
+    int16_t getPartSelector() const { return mPartSelector; }
+    void setPartSelector(int16_t selector) { mPartSelector = selector; }
+    void setSuspended(bool on) { mSceneFlags = on ? mSceneFlags | kSceneSuspended : mSceneFlags & ~kSceneSuspended; }
+    static constexpr uint32_t kScenePlotLinesStale = 0x20;
+    static constexpr uint32_t kSceneSuspended = 0x40;
+    void clearSceneFlags(uint32_t bits) { mSceneFlags &= ~bits; }
+    int32_t getNextCopyNumber() const { return mNextCopyNumber; }
+
+    // --- What an elevation keeps about the rooms around its camera -----------------
+    // Rooms (by their number in the floor's room list), cabinets and walls
+    // (by key), and the electrical items standing in those rooms.
+    std::vector<int32_t>& getCameraRooms() { return mCameraRooms; }
+    std::vector<int32_t>& getRoomCabinets() { return mRoomCabinets; }
+    std::vector<int32_t>& getFacingWalls() { return mFacingWalls; }
+    bool isCameraRoom(int32_t key) const;
+    bool isRoomCabinet(int32_t key) const;
+    bool isFacingWall(int32_t key) const;
+    // Rebuilt after every model rebuild from the camera's rooms.
+    void collectRoomElectricals();
+    bool containsElectrical(const lobject* object) const;
+    const std::vector<lobject*>& getRoomElectricals() const { return mRoomElectricals; }
+    // A clip plane of the view: kinds 0 and 1 the side planes of an
+    // elevation's room, 2 and 3 the camera's back and front planes.
+    struct ClipPlaneRecord {
+        int16_t kind = 0;
+        Location3 point;
+        Vector3 normal;
+    };
+    std::vector<ClipPlaneRecord>& getClipPlanes() { return mClipPlanes; }
+    const ClipPlaneRecord* findClipPlane(int16_t kind) const;
+    // The device x of the side planes (kinds 0 and 1); a limit without a
+    // plane keeps the value given.
+    void getElevationLimits(double& left, double& right) const;
+    // After a model rebuild: the rooms around the camera and what stands in
+    // them are found again (the electrical items, until the rooms
+    // themselves are searched).
+    void refreshCameraContext() { collectRoomElectricals(); }
+
+    // --- Rebuilding the models the scene shows -----------------------------------------
+    // Registers with the models again, rebuilds them, and takes the value as
+    // its drawing context mode.
+    void rebuildModels(Document& document, uint8_t value, bool force);
+    // The rebuild a camera asks for: not for elevations or without a camera
+    // that a view shows.
+    void rebuildFromCamera();
+    uint8_t getContextMode() const { return mContextMode; }
+
+
+    // --- Faces a view leaves out ------------------------------------------------------
+    // Whether the view keeps the face (keepSmallFaces for the OpenGL side).
+    bool acceptsFace(TovelView* view, Face& face, bool keepSmallFaces);
+    bool acceptsFaceKind(Face& face, int32_t sourceNumber, TovelView* view, bool keepSmallFaces);
+    static bool acceptsSmallFace(const Face& face, bool keepSmallFaces);
+    bool acceptsFramingFace(const Face& face);
+    // The camera's plan point and the plan direction at right angles to its
+    // viewing direction.
+    pvector getCameraPlaneLine() const;
+    // How deep in front of an elevation's camera framing members are shown
+    // (length units; 0 or less shows them all).
+    int16_t getFramingViewDepth() const { return mFramingViewDepth; }
+    void setFramingViewDepth(int16_t depth) { mFramingViewDepth = depth; }
+    // Curved walls next to the eye that hide the scene; none are looked for
+    // yet, so the filter below stays off.
+    int16_t findWallsNextToCamera() { return 0; }
+
+    // --- View volume and depth range ------------------------------------------------------
+    void makeViewVolumeFaces(double nearDistance, double farDistance);
+    // The view-space depth of the point the distance in front of the eye.
+    double eyeDepthAtDistance(double distance) const;
+    void getSceneBounds(BoundingBox& box) const;
+    // Fits the near and far distances to the scene, or takes them from a
+    // clipping camera; gives the scene bounds.
+    void setDepthRange(Location3& maxCorner, Location3& minCorner);
+
+    // --- The view transform ------------------------------------------------------------
+    // Every change of the transform is passed on to the windows showing the
+    // scene and to the attached plan. A zero device size is reported and
+    // still taken.
+    void setConv3D(const devTrans3& transform);
+    devTrans3* getConv3DMutable() { return mConv3D.get(); }
+    void setWindowRect(const devTrans3::Window2D& window);
+    void fitToBox(const DoubleRect& box);
+    void saveTransform();
+    bool isTransformSaved() const { return mTransformSaved; }
+    void restoreTransform();
+    // The 2D window round the projected faces, widened by 1/40 of its width.
+    void fitWindowToFaces(TovelView* view, const std::vector<Face*>& faces);
+    // The device area of the face, widened by 3, invalidated in the views.
+    void invalidateFaceArea(const Face* face);
+    const std::array<int32_t, 4>& getLastInvalidatedArea() const { return mLastInvalidatedArea; }
+    const transform3& getSceneTransform() const;
+    // Takes the transform without telling the windows (a view's scoped
+    // change of its transform ends); the attached plan still follows.
+    void setTransformQuietly(const devTrans3& transform);
+    // A new device size: the 2D window grows with the width; nothing for a
+    // zero size.
+    void setDeviceSize(double width, double height);
+
+    // --- The light of the models ---------------------------------------------------------
+    // The direction, unless a shown model already has one (the last such
+    // floor's wins); the scene's own floor model takes it when it has none.
+    void setLightDirection(const Vector3& direction);
+    // From the viewer, tilted down: the viewing direction plus (0, 0, -0.8).
+    void setLightFromView();
+    const Vector3& getSceneLightDirection() const { return mSceneLight; }
+    // Gives the shown models their surface materials (when forced or not
+    // yet done); 1 when the scene switched to colour drawing.
+    int applyMaterials(bool force);
+
+private:
+    void passTransformOn();
+    devTrans3& conv3D();
+    std::vector<Face*> mViewCopies;
+    std::array<Face*, 6> mScratchFaces{};
+    std::unique_ptr<transform3> mSceneTransform;
+    int16_t mTransformStamp = 32766;
+    int32_t mNextCopyNumber = 0;
+    std::array<lobject*, 20> mFocusObjects{};
+    int16_t mPartSelector = -1;
+    uint8_t mFilterFlag = 0;
+    bool mPlotPlanView = false;
+    bool mUsesPrivateModel = false;
+    std::shared_ptr<plan3D> mPrivateModel;
+    std::unique_ptr<devTrans3> mSavedTransform;
+    bool mTransformSaved = false;
+    bool mSkipSideClipping = true;
+    int32_t mDefaultLayerSetKind = 2;
+    int16_t mFramingViewDepth = 0;
+    std::array<int32_t, 4> mLastInvalidatedArea{};
+    std::vector<int32_t> mCameraRooms;
+    std::vector<int32_t> mRoomCabinets;
+    std::vector<int32_t> mFacingWalls;
+    std::vector<lobject*> mRoomElectricals;
+    std::vector<ClipPlaneRecord> mClipPlanes;
+    uint8_t mContextMode = 0;
+    Vector3 mSceneLight = getDefaultLightDirection();
+    // The centre of the view volume: the inner side of its six planes.
+    Location3 mVolumeCentre;
+
+public:
 private:
     bool mPreview = false;
     std::vector<plan3D*> mSlotModels;
@@ -207,8 +421,6 @@ private:
     bool mSkip = false;
     uint8_t mStateFlags = 0;
     std::unique_ptr<devTrans3> mCameraPosition;
-    // The scene is a sheet of the 3D views only; it is never written.
-    static constexpr int16_t kSceneKind = 0;
     plan* mFloorPlan = nullptr;
     int16_t mViewType = 0;
     int16_t mFloorNumber = -1;
@@ -232,3 +444,18 @@ private:
     };
     std::unique_ptr<camera, CameraDeleter> mOwnedCamera;
 };
+
+// Removes the null entries of a face list: the last faces fill the holes,
+// so the order is not kept.
+void compactFaceList(std::vector<Face*>& list);
+// Removes the null entries keeping the order.
+void removeNullFaces(std::vector<Face*>& list);
+// Whether at least two of the six pairs of the four corners are equal.
+bool isDegenerateQuad(const std::array<Location3, 4>& corners);
+// How far the point lies along the camera's viewing direction from its eye
+// (0 behind it).
+double cameraDistanceOf(const camera& viewer, const Location3& point);
+// The faces of the scene's collection nearest to the viewer under the four
+// corner cells and the middle cell of the device rectangle, each once, in
+// cell order.
+void pickFrontFacesInRect(viewScene& scene, std::vector<Face*>& result, const std::array<double, 4>& rect);

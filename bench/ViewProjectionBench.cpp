@@ -1,0 +1,149 @@
+// Projecting and collecting the faces of a 3D view, beside Eigen 3.4
+// transforming the same vertices with the same 4x4 matrix (the anchor).
+// Figures: ViewProject/N and EigenProject/N (N faces of 4 vertices),
+// ViewCollect/N (a whole collection of N faces), and FaceProjectLarge/V
+// (one face of V vertices) against its serial run, which places the
+// vertex count from which the projection loop is spread over threads.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <Eigen/Dense>
+#include <benchmark/benchmark.h>
+
+#include "document/Document.h"
+#include "document/plan.h"
+#include "foundation/devTrans3.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
+
+namespace {
+
+devTrans3 benchView()
+{
+    devTrans3 view(800.0, 600.0);
+    view.placeCamera(Location3(0, 0, 0), 5000.0, 30.0, 60.0);
+    view.setGeneration(1);
+    return view;
+}
+
+std::vector<std::unique_ptr<Face>> makeFaces(int64_t count)
+{
+    std::vector<std::unique_ptr<Face>> faces;
+    faces.reserve(size_t(count));
+    for (int64_t i = 0; i < count; ++i) {
+        const double x = double(i % 1000);
+        const double y = double(i / 1000);
+        auto face = std::make_unique<Face>(4);
+        face->getVertices() = {Location3(x, y, 0), Location3(x + 1, y, 0), Location3(x + 1, y + 1, 0.5),
+                               Location3(x, y + 1, 0.5)};
+        face->resizeEdgeData();
+        faces.push_back(std::move(face));
+    }
+    return faces;
+}
+
+void ViewProject(benchmark::State& state)
+{
+    const devTrans3 view = benchView();
+    auto faces = makeFaces(state.range(0));
+    for (auto _ : state) {
+        for (auto& face : faces) {
+            face->projectParallel(view, view.getComposite());
+        }
+        benchmark::DoNotOptimize(faces.back()->getProjectedMaxX());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 4);
+}
+
+void EigenProject(benchmark::State& state)
+{
+    const devTrans3 view = benchView();
+    auto faces = makeFaces(state.range(0));
+    Eigen::Matrix4d m;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            m(r, c) = view.getComposite().get(r, c);
+        }
+    }
+    std::vector<Eigen::Vector3d> out(size_t(state.range(0)) * 4);
+    for (auto _ : state) {
+        size_t k = 0;
+        for (auto& face : faces) {
+            for (const Location3& p : face->getVertices()) {
+                const Eigen::Vector4d h = m * Eigen::Vector4d(p.x, p.y, p.z, 1.0);
+                out[k++] = h.head<3>() / h.w();
+            }
+        }
+        benchmark::DoNotOptimize(out.back());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 4);
+}
+
+void ViewCollect(benchmark::State& state)
+{
+    Document document;
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floorPlan = *document.getFloorPlan(1);
+    viewScene scene(&document, &floorPlan, 2, false, false);
+    plan3D& model = *floorPlan.getPlan3D();
+    for (auto& face : makeFaces(state.range(0))) {
+        model.addPolygonFace(face->getVertices().data(), nullptr, 4, false, -1, 51, 0, nullptr, false);
+    }
+    const std::array<double, 4> all = {-1e9, -1e9, 1e9, 1e9};
+    int step = 0;
+    for (auto _ : state) {
+        // A new transform each round: every face is projected again.
+        devTrans3 view = benchView();
+        view.placeCamera(Location3(0, 0, 0), 5000.0 + (step++ % 2), 30.0, 60.0);
+        scene.setConv3D(view);
+        scene.collectFaces(nullptr, scene.getFaces(), all);
+        benchmark::DoNotOptimize(scene.getFaces().size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+Face makeLargeFace(int64_t vertices)
+{
+    Face face(static_cast<int32_t>(vertices));
+    for (int64_t i = 0; i < vertices; ++i) {
+        face.getVertices()[size_t(i)] = Location3(double(i), double(i % 7), 0.0);
+    }
+    face.resizeEdgeData();
+    return face;
+}
+
+void FaceProjectLarge(benchmark::State& state)
+{
+    const devTrans3 view = benchView();
+    Face face = makeLargeFace(state.range(0));
+    for (auto _ : state) {
+        face.projectParallel(view, view.getComposite());
+        benchmark::DoNotOptimize(face.getProjectedMaxX());
+    }
+}
+
+// The same loop run serially, for the break-even point.
+void FaceProjectLargeSerial(benchmark::State& state)
+{
+    const devTrans3 view = benchView();
+    Face face = makeLargeFace(state.range(0));
+    std::vector<Location3>& projected = face.getProjected();
+    for (auto _ : state) {
+        for (size_t i = 0; i < face.getVertices().size(); ++i) {
+            projected[i] = view.getComposite().transformPoint(face.getVertices()[i]);
+        }
+        face.updateProjectedBounds();
+        benchmark::DoNotOptimize(face.getProjectedMaxX());
+    }
+}
+
+} // namespace
+
+BENCHMARK(ViewProject)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EigenProject)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ViewCollect)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FaceProjectLarge)->RangeMultiplier(4)->Range(64, 65536);
+BENCHMARK(FaceProjectLargeSerial)->RangeMultiplier(4)->Range(64, 65536);
+BENCHMARK_MAIN();

@@ -1,0 +1,768 @@
+// The 3D view document: registration with the floors' models, its face
+// lists, its view transform, face projection, depth range, the collection
+// of a floor's faces with clipping, the face filters and the rebuild of the
+// models.
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/Document.h"
+#include "document/plan.h"
+#include "electrical/Electrical.h"
+#include "rooms/room.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "foundation/TransformTypes.h"
+#include "foundation/pvector.h"
+#include "model/layerSpec.h"
+#include "platform/frameBox.h"
+#include "shell/ProgressShow.h"
+#include "view3d/Face.h"
+#include "view3d/ModelRebuild.h"
+#include "view3d/camera.h"
+#include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
+
+namespace {
+
+// A document with floors 0 .. count - 1.
+std::unique_ptr<Document> sceneDocument(int floors)
+{
+    auto document = std::make_unique<Document>();
+    for (int floor = 0; floor < floors; ++floor) {
+        document->setFloorPlan(floor, std::make_unique<plan>(document.get()));
+    }
+    return document;
+}
+
+Face* addQuad(plan3D& model, const std::array<Location3, 4>& corners, int32_t kind = 51)
+{
+    return model.addPolygonFace(corners.data(), nullptr, 4, false, -1, kind, 0, nullptr, false);
+}
+
+// A parallel transform of a 400 x 300 device looking down -z from above.
+devTrans3 topView()
+{
+    devTrans3 view(400.0, 300.0);
+    view.placeCamera(Location3(0, 0, 0), 500.0, 0.0, 0.0);
+    return view;
+}
+
+} // namespace
+
+TEST(ViewSceneTest, ScenesTakeTheHighestFreeSlotAndANinthFails)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    std::vector<std::unique_ptr<viewScene>> scenes;
+    for (int i = 0; i < 8; ++i) {
+        scenes.push_back(std::make_unique<viewScene>(document.get(), &floorPlan, 2, false, false));
+        EXPECT_EQ(scenes.back()->getFloorNumber(), 1);
+    }
+    plan3D* model = floorPlan.getPlan3D();
+    ASSERT_NE(model, nullptr) << "the registration made the floor's model";
+    EXPECT_EQ(model->indexOfView(scenes[0].get()), 7);
+    EXPECT_EQ(model->indexOfView(scenes[7].get()), 0);
+    EXPECT_TRUE(model->isLightDirectionSet());
+    viewScene ninth(document.get(), &floorPlan, 2, false, false);
+    EXPECT_EQ(ninth.getFloorNumber(), -1);
+    EXPECT_EQ(model->indexOfView(&ninth), -1);
+
+    // Registering again changes nothing: slot 7 stays, slot 3 stays while 7 is free.
+    EXPECT_EQ(scenes[0]->registerWithModel(floorPlan), 1);
+    EXPECT_EQ(model->indexOfView(scenes[0].get()), 7);
+    scenes[0].reset();
+    EXPECT_EQ(scenes[4]->registerWithModel(floorPlan), 1);
+    EXPECT_EQ(model->indexOfView(scenes[4].get()), 3);
+    EXPECT_EQ(model->getView(7), nullptr);
+}
+
+TEST(ViewSceneTest, KindsChooseFloorsModelsAndLayerSets)
+{
+    auto document = sceneDocument(3);
+    plan& first = *document->getFloorPlan(1);
+    viewScene overview(document.get(), &first, 2, false, false);
+    viewScene full(document.get(), &first, 3, false, false);
+    full.registerWithModels();
+    for (int floor = 0; floor < 3; ++floor) {
+        EXPECT_EQ(full.getPlan3D(floor), document->getFloorPlan(floor)->getPlan3D()) << floor;
+        EXPECT_NE(full.getPlan3D(floor), nullptr) << floor;
+        EXPECT_EQ(overview.getPlan3D(floor) != nullptr, floor == 1) << floor;
+    }
+    EXPECT_GE(full.getViewSlot3D(0), 0);
+    EXPECT_EQ(overview.getViewSlot3D(0), -1);
+
+    // A private scene makes a model of its own.
+    viewScene own(document.get(), &first, 2, false, true);
+    ASSERT_NE(own.getPrivateModel(), nullptr);
+    EXPECT_NE(own.getPrivateModel().get(), first.getPlan3D());
+    EXPECT_EQ(own.getPlan3D(1), own.getPrivateModel().get());
+
+    struct Case {
+        int16_t kind;
+        bool plotPlan;
+        int32_t set;
+    };
+    for (const Case& c : {Case{4, false, 7}, Case{5, false, 7}, Case{6, false, 7}, Case{2, true, 5}, Case{9, false, 2},
+                          Case{2, false, 2}}) {
+        viewScene scene(document.get(), &first, c.kind, c.plotPlan, false);
+        EXPECT_EQ(scene.getDefaultLayerSetKind(), c.set) << c.kind;
+    }
+
+    // Destroying an all-floor scene frees its slot in every model.
+    {
+        viewScene passing(document.get(), &first, 9, false, false);
+        passing.registerWithModels();
+        for (int floor = 0; floor < 3; ++floor) {
+            EXPECT_GE(document->getFloorPlan(floor)->getPlan3D()->indexOfView(&passing), 0);
+        }
+        const viewScene* gone = &passing;
+        (void)gone;
+    }
+    for (int floor = 0; floor < 3; ++floor) {
+        for (viewScene* held : document->getFloorPlan(floor)->getPlan3D()->collectViews()) {
+            EXPECT_TRUE(held == &full || held == &overview) << floor;
+        }
+    }
+}
+
+TEST(ViewSceneTest, FaceListsCompactAndCountTheirBounds)
+{
+    Face a(3);
+    Face b(3);
+    Face c(3);
+    std::vector<Face*> list = {&a, nullptr, &b, nullptr, &c};
+    std::vector<Face*> ordered = list;
+    compactFaceList(list);
+    EXPECT_EQ(list, (std::vector<Face*>{&a, &c, &b}));
+    removeNullFaces(ordered);
+    EXPECT_EQ(ordered, (std::vector<Face*>{&a, &b, &c}));
+
+    std::array<double, 4> out{};
+    viewScene::getFacesRect({}, {0, 0, 100, 100}, out);
+    EXPECT_EQ(out, (std::array<double, 4>{0, 0, 0, 0})) << "no face: the zero rectangle";
+}
+
+TEST(ViewSceneTest, APointRequestInsideTheLastCollectionIsServedByIt)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 2, false, false);
+    plan3D& model = *floorPlan.getPlan3D();
+    addQuad(model, {Location3(-50, 50, 0), Location3(50, 50, 0), Location3(50, -50, 0), Location3(-50, -50, 0)});
+    scene.setConv3D(topView());
+    const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
+    EXPECT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+    EXPECT_EQ(scene.getFaces().size(), 1u);
+    EXPECT_EQ(scene.collectFaces(nullptr, scene.getFaces(), {10, 20, 10, 20}), 0) << "point request reused";
+    EXPECT_EQ(scene.getFaces().size(), 1u);
+    EXPECT_EQ(scene.collectFaces(nullptr, scene.getFaces(), {10, 20, 11, 21}), 1) << "a rectangle collects again";
+    EXPECT_EQ(scene.collectFaces(nullptr, scene.getFaces(), {10, 20, 10, 20}), 0);
+    EXPECT_EQ(scene.collectFaces(nullptr, scene.getFaces(), {30, 20, 30, 20}), 1) << "outside the last rectangle";
+    scene.refreshScene();
+    EXPECT_TRUE(scene.getFaces().empty());
+    EXPECT_EQ(scene.collectFaces(nullptr, scene.getFaces(), {10, 20, 10, 20}), 1) << "refresh ended the reuse";
+}
+
+TEST(ViewSceneTest, TheWindowFitsTheProjectedFacesAndTransformsAreSavedExplicitly)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 2, false, false);
+    plan3D& model = *floorPlan.getPlan3D();
+    devTrans3 view = topView();
+    view.setGeneration(devTrans3::nextGeneration());
+    scene.setConv3D(view);
+    // Faces projected to 0..400 x 0..100 with the transform's generation.
+    Face* left = addQuad(model, {Location3(0, 0, 0), Location3(1, 0, 0), Location3(1, 1, 0), Location3(0, 1, 0)});
+    Face* right = addQuad(model, {Location3(0, 0, 0), Location3(1, 0, 0), Location3(1, 1, 0), Location3(0, 1, 0)});
+    Face* stale = addQuad(model, {Location3(0, 0, 0), Location3(1, 0, 0), Location3(1, 1, 0), Location3(0, 1, 0)});
+    left->getProjected() = {Location3(0, 0, 0), Location3(200, 0, 0), Location3(200, 100, 0)};
+    right->getProjected() = {Location3(200, 0, 0), Location3(400, 0, 0), Location3(400, 50, 0)};
+    stale->getProjected() = {Location3(-900, -900, 0), Location3(900, 0, 0), Location3(900, 900, 0)};
+    for (Face* face : {left, right, stale}) {
+        face->updateProjectedBounds();
+        face->mProjectionStamp = view.getGeneration();
+    }
+    stale->mProjectionStamp = static_cast<uint8_t>(view.getGeneration() + 1);
+    scene.fitWindowToFaces(nullptr, scene.getFaces());
+    const devTrans3::Window2D& window = scene.getConv3D()->getWindow2D();
+    EXPECT_DOUBLE_EQ(window.x0, -10.0);
+    EXPECT_DOUBLE_EQ(window.y0, -10.0);
+    EXPECT_DOUBLE_EQ(window.x1, 410.0);
+    EXPECT_DOUBLE_EQ(window.y1, 110.0);
+
+    // Only faces of an old generation: the window stays.
+    for (Face* face : {left, right}) {
+        face->mProjectionStamp = stale->mProjectionStamp;
+    }
+    scene.setWindowRect({1, 2, 3, 4});
+    scene.fitWindowToFaces(nullptr, scene.getFaces());
+    EXPECT_DOUBLE_EQ(scene.getConv3D()->getWindow2D().x1, 3.0);
+
+    // fitToBox keeps a copy but does not mark it saved.
+    const Location3 eyeBefore = scene.getConv3D()->getEyePoint();
+    DoubleRect box;
+    box.x0 = 10;
+    box.y0 = 10;
+    box.x1 = 50;
+    box.y1 = 40;
+    scene.fitToBox(box);
+    const double scaleFitted = scene.getConv3D()->getScaleX();
+    scene.restoreTransform();
+    EXPECT_FALSE(scene.isTransformSaved());
+    EXPECT_DOUBLE_EQ(scene.getConv3D()->getScaleX(), scaleFitted) << "nothing saved: nothing restored";
+    scene.saveTransform();
+    devTrans3 moved = *scene.getConv3D();
+    moved.placeCamera(Location3(5, 5, 5), 100.0, 30.0, 60.0);
+    scene.setConv3D(moved);
+    scene.restoreTransform();
+    EXPECT_DOUBLE_EQ(scene.getConv3D()->getScaleX(), scaleFitted);
+    EXPECT_DOUBLE_EQ(scene.getConv3D()->getEyePoint().z, eyeBefore.z);
+}
+
+TEST(ViewSceneTest, TheInvalidatedAreaOfAFaceIsWidenedByThree)
+{
+    viewScene scene(nullptr, nullptr);
+    devTrans3 identity(400.0, 300.0);
+    scene.setConv3D(identity);
+    Face face(2);
+    // Points that the transform maps to (10, 20) and (30, 25).
+    face.getVertices() = {identity.deviceToPlan3(Location3(10, 20, -0.5)),
+                          identity.deviceToPlan3(Location3(30, 25, -0.5))};
+    scene.invalidateFaceArea(&face);
+    EXPECT_EQ(scene.getLastInvalidatedArea(), (std::array<int32_t, 4>{7, 17, 33, 28}));
+}
+
+TEST(ViewSceneTest, ProjectionKeepsBehindTheEyeApartAndTurnsPictures)
+{
+    devTrans3 view(400.0, 300.0);
+    CameraPlacement placement;
+    placement.viewSegment = segment3(Location3(0, -100, 0), Location3(0, 100, 0));
+    placement.perspective = true;
+    placement.fieldOfView = 1.0;
+    placement.nearDist = 1.0;
+    view.placeFromCamera(placement);
+    ASSERT_TRUE(view.isPerspective());
+    view.setGeneration(7);
+
+    // Wholly behind: empty bounds and a zero projected normal.
+    Face behind(3);
+    behind.getVertices() = {Location3(0, -200, 0), Location3(1, -200, 0), Location3(1, -200, 1)};
+    behind.resizeEdgeData();
+    behind.mProjectedPlane[2] = 1.0;
+    behind.projectPerspective(view);
+    EXPECT_EQ(behind.getProjectedMinX(), DBL_MAX);
+    EXPECT_EQ(behind.getProjectedMaxX(), -DBL_MAX);
+    EXPECT_EQ(behind.mProjectedPlane[2], 0.0);
+    EXPECT_EQ(behind.mProjectionStamp, 7);
+
+    // A vertex on the eye plane (w = 0) counts as behind: unbounded.
+    Face crossing(3);
+    crossing.getVertices() = {Location3(0, -100, 0), Location3(1, 0, 0), Location3(0, 0, 1)};
+    crossing.resizeEdgeData();
+    crossing.projectPerspective(view);
+    EXPECT_EQ(crossing.getProjectedMinX(), -DBL_MAX);
+    EXPECT_EQ(crossing.getProjectedMaxY(), DBL_MAX);
+
+    // Collinear projections keep the old normal.
+    Face flat(3);
+    flat.getProjected() = {Location3(0, 0, 0), Location3(1, 1, 1), Location3(2, 2, 2)};
+    flat.mProjectedPlane[0] = 0.25;
+    flat.updateProjectedPlane();
+    EXPECT_EQ(flat.mProjectedPlane[0], 0.25);
+
+    // A picture face facing +x turned towards a direction along +y.
+    Face picture(4);
+    picture.getVertices() = {Location3(0, -1, 0), Location3(0, 1, 0), Location3(0, 1, 2), Location3(0, -1, 2)};
+    picture.resizeEdgeData();
+    picture.updateBounds();
+    picture.mListIndex = 12;
+    picture.mSwitchedEdge = 2;
+    const Vector3 before = picture.getNormal();
+    const pvector along(Location2(0, 0), Vector2(0.0, 1.0));
+    std::unique_ptr<Face> copy(picture.rotateTowards(along, 0));
+    ASSERT_NE(copy.get(), &picture);
+    EXPECT_EQ(copy->mListIndex, -1);
+    EXPECT_EQ(copy->mSwitchedEdge, 255);
+    EXPECT_DOUBLE_EQ(picture.getVertices()[0].y, -1.0) << "the source stays";
+    EXPECT_NEAR(copy->getUnitNormal().dy, 1.0, 1e-12);
+    EXPECT_NEAR(copy->getUnitNormal().dx, 0.0, 1e-12);
+    Face* same = picture.rotateTowards(along, 2);
+    EXPECT_EQ(same, &picture);
+    EXPECT_EQ(picture.mListIndex, 12);
+    EXPECT_NE(picture.getNormal().dx, before.dx) << "turned in place";
+}
+
+TEST(ViewSceneTest, TheDepthRangeFollowsTheSceneOrAClippingCamera)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 2, false, false);
+    scene.setConv3D(topView());
+    Location3 hi;
+    Location3 lo;
+    scene.setDepthRange(hi, lo);
+    EXPECT_EQ(hi.x, 1.0);
+    EXPECT_EQ(lo.z, -1.0) << "no faces: the unit box";
+
+    // A flat scene seen face-on: every corner at one distance, margin 0.1.
+    plan3D& model = *floorPlan.getPlan3D();
+    addQuad(model, {Location3(-50, -50, 0), Location3(50, -50, 0), Location3(50, 50, 0), Location3(-50, 50, 0)});
+    model.invalidateViews();
+    scene.setDepthRange(hi, lo);
+    EXPECT_NEAR(scene.getConv3D()->getNearDist(), 500.0 - 0.1, 1e-9);
+    EXPECT_NEAR(scene.getConv3D()->getFarDist(), 500.0 + 0.1, 1e-9);
+
+    // An elevation whose camera's far distance lies before its near one.
+    camera elevationCamera(document.get());
+    elevationCamera.setNearDistance(600.0);
+    elevationCamera.setFarDistance(100.0);
+    elevationCamera.setUsesFarDistance(true);
+    viewScene elevation(document.get(), &floorPlan, 5, false, false);
+    elevation.setConv3D(topView());
+    elevation.setCamera(&elevationCamera);
+    elevation.setDepthRange(hi, lo);
+    EXPECT_DOUBLE_EQ(elevation.getConv3D()->getNearDist(), 600.0);
+    EXPECT_DOUBLE_EQ(elevation.getConv3D()->getFarDist(), 601.0);
+
+    // A clipping camera: near one foot, far bounded, in both unit systems.
+    camera clipping(document.get());
+    clipping.setClipping(true);
+    clipping.setNearDistance(1.0);
+    scene.setCamera(&clipping);
+    struct Case {
+        bool metric;
+        double nearDistance;
+        double farDistance;
+    };
+    for (const Case& c : {Case{false, 12.0, 2448.0}, Case{true, 30.0, 6120.0}}) {
+        UnitSystemGuard units(c.metric);
+        scene.setDepthRange(hi, lo);
+        EXPECT_DOUBLE_EQ(scene.getConv3D()->getNearDist(), c.nearDistance) << c.metric;
+        EXPECT_DOUBLE_EQ(scene.getConv3D()->getFarDist(), c.farDistance) << c.metric;
+    }
+    clipping.setNearDistance(200000.0);
+    scene.setDepthRange(hi, lo);
+    EXPECT_DOUBLE_EQ(scene.getConv3D()->getFarDist(), 200000.0 + 120.0) << "at least near + 10 feet";
+    clipping.setNearDistance(1.0);
+    clipping.setPosition(Location2(-300000.0, 0.0));
+    clipping.setDirection(Vector2(1.0, 0.0));
+    scene.setDepthRange(hi, lo);
+    EXPECT_DOUBLE_EQ(scene.getConv3D()->getFarDist(), 120000.0) << "at most 10,000 feet";
+    scene.setCamera(nullptr);
+    elevation.setCamera(nullptr);
+}
+
+TEST(ViewSceneTest, ACameraClippedCollectionCutsAtTheNearPlane)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 8, false, false);
+    plan3D& model = *floorPlan.getPlan3D();
+    const int slot = model.indexOfView(&scene);
+    camera eye(document.get());
+    scene.setCamera(&eye);
+    devTrans3 view = topView();
+    view.setCameraClipped(true);
+    view.setDepthRange(100.0, 900.0);
+    scene.setConv3D(view);
+    // The eye stands at z = 500 looking down: z above 400 is nearer than 100.
+    Face* above = addQuad(model, {Location3(-5, 5, 450), Location3(5, 5, 450), Location3(5, -5, 450), Location3(-5, -5, 450)});
+    Face* across = addQuad(model, {Location3(-5, 5, 450), Location3(5, 5, 450), Location3(5, -5, 300), Location3(-5, -5, 300)});
+    Face* below = addQuad(model, {Location3(-5, 5, 0), Location3(5, 5, 0), Location3(5, -5, 0), Location3(-5, -5, 0)});
+    // Kept by the camera's clipping: only the near plane of the volume counts
+    // here, since the scene leaves the sides alone.
+    const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
+    // setDepthRange is skipped only for elevations: a non-clipping camera
+    // range would replace the near distance, so the camera clips.
+    eye.setClipping(true);
+    eye.setNearDistance(100.0);
+    ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+    const std::vector<Face*>& got = scene.getFaces();
+    EXPECT_EQ(std::find(got.begin(), got.end(), above), got.end());
+    EXPECT_TRUE(above->isHiddenInView(slot)) << "wholly nearer than the near plane";
+    EXPECT_NE(std::find(got.begin(), got.end(), below), got.end());
+    EXPECT_EQ(std::find(got.begin(), got.end(), across), got.end()) << "replaced by its piece";
+    ASSERT_EQ(scene.getViewCopies().size(), 1u);
+    const Face* piece = scene.getViewCopies()[0];
+    EXPECT_NE(std::find(got.begin(), got.end(), piece), got.end()) << "the piece is collected";
+    for (const Location3& p : piece->getVertices()) {
+        EXPECT_LE(p.z, 400.0 + 1e-6);
+    }
+    EXPECT_EQ(piece->mSwitchedEdge, piece->getVertexCount() - 1) << "the cut is its last edge";
+    scene.setCamera(nullptr);
+}
+
+TEST(ViewSceneTest, BackFacesAndPictureCopiesFollowTheirFlags)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 8, false, false);
+    plan3D& model = *floorPlan.getPlan3D();
+    camera eye(document.get());
+    eye.setClipping(true);
+    scene.setCamera(&eye);
+    devTrans3 view = topView();
+    view.setCameraClipped(true);
+    scene.setConv3D(view);
+    // Seen from above these run one way (facing the eye), reversed the other.
+    const std::array<Location3, 4> seenOrder = {Location3(-5, 5, 0), Location3(5, 5, 0), Location3(5, -5, 0),
+                                                Location3(-5, -5, 0)};
+    const std::array<Location3, 4> awayOrder = {seenOrder[3], seenOrder[2], seenOrder[1], seenOrder[0]};
+    Face* front = addQuad(model, seenOrder);
+    Face* back = addQuad(model, awayOrder);
+    Face* twoSided = addQuad(model, awayOrder);
+    twoSided->setFlag(Face::kTwoSided, 1);
+    Face* keptAway = addQuad(model, awayOrder);
+    keptAway->setFlag(Face::kPickBothSides, 1);
+    Face* specialBack = addQuad(model, awayOrder);
+    specialBack->setFlag(Face::kSpecialPen, 1);
+    specialBack->setFlag(Face::kPickBothSides, 1);
+    // Seen from the front the special pen keeps a face once its layer is shown.
+    std::shared_ptr<layerSpec> specialLayer = scene.getLayerSpec(-56);
+    ASSERT_NE(specialLayer, nullptr);
+    specialLayer->setDisplayed(true);
+    Face* specialFront = addQuad(model, seenOrder);
+    specialFront->setFlag(Face::kSpecialPen, 1);
+    Face* picture = addQuad(model, {Location3(0, -1, 0), Location3(0, 1, 0), Location3(0, 1, 2), Location3(0, -1, 2)}, 90);
+    const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
+    ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+    const std::vector<Face*> got = scene.getFaces();
+    const auto has = [&](const Face* f) { return std::find(got.begin(), got.end(), f) != got.end(); };
+    ASSERT_GT(front->mProjectedPlane[2], 0.0);
+    EXPECT_TRUE(has(front));
+    EXPECT_FALSE(has(back));
+    EXPECT_TRUE(has(twoSided));
+    EXPECT_TRUE(has(keptAway)) << "the 17th flag keeps a face seen from behind";
+    EXPECT_TRUE(has(specialFront));
+    EXPECT_FALSE(has(specialBack)) << "unless it has the special pen";
+    EXPECT_FALSE(has(picture)) << "replaced by a turned copy";
+    ASSERT_FALSE(scene.getViewCopies().empty());
+    const Face* copy = scene.getViewCopies().back();
+    EXPECT_GE(copy->mListIndex, 7 + 499);
+    EXPECT_EQ(copy->mObjectIndex, picture->mListIndex);
+    // The next collection (after a refresh) deletes the old copy.
+    scene.refreshScene();
+    EXPECT_TRUE(scene.getViewCopies().empty());
+    scene.setCamera(nullptr);
+}
+
+TEST(ViewSceneTest, TheFaceFilterRulesTable)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene floorOverview(document.get(), &floorPlan, 2, false, false);
+    viewScene fullOverview(document.get(), &floorPlan, 3, false, false);
+    Face face(3);
+    face.getVertices() = {Location3(0, 0, 0), Location3(1, 0, 0), Location3(0, 1, 0)};
+    face.mFloor = 1;
+    EXPECT_TRUE(floorOverview.acceptsFace(nullptr, face, false));
+    face.setFlag(Face::kDeletedInView, 1);
+    EXPECT_FALSE(floorOverview.acceptsFace(nullptr, face, false));
+    face.setFlag(Face::kDeletedInView, 0);
+
+    // The flag of the other view type.
+    face.setFlag(Face::kHiddenUnfiltered, 1);
+    EXPECT_FALSE(floorOverview.acceptsFace(nullptr, face, false));
+    floorOverview.setFilterFlag(1);
+    EXPECT_TRUE(floorOverview.acceptsFace(nullptr, face, false));
+    face.setFlag(Face::kHiddenUnfiltered, 0);
+    face.setFlag(Face::kHiddenFiltered, 1);
+    EXPECT_FALSE(floorOverview.acceptsFace(nullptr, face, false));
+    floorOverview.setFilterFlag(0);
+    EXPECT_TRUE(floorOverview.acceptsFace(nullptr, face, false));
+    face.setFlag(Face::kHiddenFiltered, 0);
+
+    // A piece whose source face is deleted.
+    plan3D& model = *floorPlan.getPlan3D();
+    Face* source = addQuad(model, {Location3(0, 0, 0), Location3(1, 0, 0), Location3(1, 1, 0), Location3(0, 1, 0)});
+    source->setFlag(Face::kDeletedInView, 1);
+    Face piece(face);
+    piece.setFlag(Face::kViewPiece, 1);
+    piece.mObjectIndex = source->mListIndex;
+    EXPECT_FALSE(floorOverview.acceptsFace(nullptr, piece, false));
+    source->setFlag(Face::kDeletedInView, 0);
+    EXPECT_TRUE(floorOverview.acceptsFace(nullptr, piece, false));
+
+    // Roofs only in the all-floor views.
+    face.mKind = 70;
+    EXPECT_FALSE(floorOverview.acceptsFace(nullptr, face, false));
+    EXPECT_TRUE(fullOverview.acceptsFace(nullptr, face, false));
+
+    // A detail face collapsed on screen with every edge drawn.
+    Face detail(4);
+    detail.mKind = 45;
+    detail.getProjected() = {Location3(0, 0, 0), Location3(0.2, 0, 0), Location3(0.4, 0.4, 0), Location3(0, 0.2, 0)};
+    for (int e = 0; e < 4; ++e) {
+        detail.setEdgeDrawn(e, true);
+    }
+    EXPECT_FALSE(viewScene::acceptsSmallFace(detail, false));
+    EXPECT_TRUE(viewScene::acceptsSmallFace(detail, true));
+    detail.setEdgeDrawn(1, false);
+    EXPECT_TRUE(viewScene::acceptsSmallFace(detail, false));
+    Face line(2);
+    EXPECT_FALSE(viewScene::acceptsSmallFace(line, false));
+}
+
+TEST(ViewSceneTest, FramingMembersFarInFrontOfAnElevationCameraAreLeftOut)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene elevation(document.get(), &floorPlan, 4, false, false);
+    camera eye(document.get());
+    eye.setPosition(Location2(0, 0));
+    eye.setDirection(Vector2(0.0, 1.0));
+    elevation.setCamera(&eye);
+    frameBox member;
+    member.setWidth(2.0);
+    Face face(3);
+    face.mKind = 93;
+    face.setOwner(&member);
+    struct Case {
+        double start;
+        double end;
+        int16_t depth;
+        bool shown;
+    };
+    for (const Case& c : {Case{30, 40, 24, false}, Case{10, 20, 24, true}, Case{-1, 5, 24, true}, Case{-3, 5, 24, false},
+                          Case{30, 40, 0, true}}) {
+        member.setLine(pvector(Location2(0, c.start), Location2(0, c.end)));
+        elevation.setFramingViewDepth(c.depth);
+        EXPECT_EQ(elevation.acceptsFramingFace(face), c.shown) << c.start << " " << c.depth;
+    }
+    face.setOwner(nullptr);
+    elevation.setCamera(nullptr);
+}
+
+namespace {
+
+std::vector<std::string> gProgressMessages;
+std::string gProgressTitle;
+
+class RecordingProgress : public ProgressShow {
+public:
+    bool setValue(double) override { return true; }
+    void setMessage(const std::string& text) override { gProgressMessages.push_back(text); }
+};
+
+std::unique_ptr<ProgressShow> makeRecordingProgress(int16_t stringId, double, int32_t)
+{
+    gProgressTitle = std::to_string(stringId);
+    return std::make_unique<RecordingProgress>();
+}
+
+int gBuilt = 0;
+void countingBuild(plan3D& model, Plan3DBuildProgress* progress)
+{
+    ++gBuilt;
+    model.build(progress);
+}
+
+// A builder whose allocations fail on the second floor.
+void failingBuild(plan3D& model, Plan3DBuildProgress* progress)
+{
+    if (gBuilt++ == 1) {
+        throw std::bad_alloc();
+    }
+    model.build(progress);
+}
+
+struct RebuildHooks {
+    ProgressShowMaker oldMaker = setProgressShowMaker(&makeRecordingProgress);
+    ModelBuildStep oldStep;
+    explicit RebuildHooks(ModelBuildStep step) : oldStep(setModelBuildStep(step))
+    {
+        gProgressMessages.clear();
+        gProgressTitle.clear();
+        gBuilt = 0;
+    }
+    ~RebuildHooks()
+    {
+        setProgressShowMaker(oldMaker);
+        setModelBuildStep(oldStep);
+    }
+};
+
+} // namespace
+
+TEST(ViewSceneTest, TheModelsInUseAreRebuiltUnderAProgressDialog)
+{
+    auto document = sceneDocument(3);
+    RebuildHooks hooks(&countingBuild);
+    // No view uses a model: nothing is rebuilt, even forced.
+    document->getFloorPlan(0)->setPlan3D(std::make_shared<plan3D>(document->getFloorPlan(0), nullptr));
+    EXPECT_FALSE(rebuildDocument3DModels(*document, true));
+    EXPECT_EQ(gBuilt, 0);
+    EXPECT_TRUE(gProgressTitle.empty()) << "no dialog";
+
+    viewScene full(document.get(), document->getFloorPlan(1), 9, false, false);
+    full.registerWithModels();
+    EXPECT_TRUE(rebuildDocument3DModels(*document, false));
+    EXPECT_EQ(gBuilt, 3);
+    EXPECT_EQ(gProgressTitle, "6822");
+    EXPECT_EQ(gProgressMessages, (std::vector<std::string>{"Build 3D Model Floor 0", "Build 3D Model Floor 1",
+                                                           "Build 3D Model Floor 2"}));
+    // Built and not forced: no dialog.
+    gProgressTitle.clear();
+    EXPECT_FALSE(rebuildDocument3DModels(*document, false));
+    EXPECT_TRUE(gProgressTitle.empty());
+}
+
+TEST(ViewSceneTest, RunningOutOfMemoryFreesEveryModelAndRefusesLaterRebuilds)
+{
+    auto document = sceneDocument(3);
+    viewScene full(document.get(), document->getFloorPlan(1), 9, false, false);
+    full.registerWithModels();
+    for (int floor = 0; floor < 3; ++floor) {
+        addQuad(*document->getFloorPlan(floor)->getPlan3D(),
+                {Location3(0, 0, 0), Location3(1, 0, 0), Location3(1, 1, 0), Location3(0, 1, 0)});
+    }
+    RebuildHooks hooks(&failingBuild);
+    const auto reportsOf = [](int code) {
+        int count = 0;
+        for (const auto& entry : getMessagingSystem().history()) {
+            count += entry.code == code ? 1 : 0;
+        }
+        return count;
+    };
+    const int before = reportsOf(272001044);
+    EXPECT_FALSE(rebuildDocument3DModels(*document, true));
+    EXPECT_TRUE(document->is3DOutOfMemory());
+    for (int floor = 0; floor < 3; ++floor) {
+        EXPECT_TRUE(document->getFloorPlan(floor)->getPlan3D()->getFaces().empty()) << floor;
+    }
+    EXPECT_EQ(reportsOf(272001044), before + 1);
+    gBuilt = 0;
+    EXPECT_FALSE(rebuildDocument3DModels(*document, false));
+    EXPECT_EQ(gBuilt, 0) << "refused";
+    EXPECT_EQ(reportsOf(272001044), before + 2);
+}
+
+TEST(ViewSceneTest, AnElevationKeepsTheElectricalsOfItsCameraRoomsAndItsClipPlanes)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene elevation(document.get(), &floorPlan, 4, false, false);
+    auto kitchen = std::make_unique<room>();
+    kitchen->setOutline({Location2(0, 0), Location2(100, 0), Location2(100, 100), Location2(0, 100)});
+    auto inside = std::make_unique<Electrical>(document.get());
+    inside->setStoredPosition(Location2(50, 50));
+    auto outside = std::make_unique<Electrical>(document.get());
+    outside->setStoredPosition(Location2(150, 50));
+    floorPlan.getRooms().setAt(3, kitchen.get());
+    floorPlan.getElectricals().push_back(inside.get());
+    floorPlan.getElectricals().push_back(outside.get());
+
+    elevation.collectRoomElectricals();
+    EXPECT_TRUE(elevation.getRoomElectricals().empty()) << "no camera room yet";
+    elevation.getCameraRooms() = {3, 7};
+    elevation.collectRoomElectricals();
+    EXPECT_EQ(elevation.getRoomElectricals(), (std::vector<lobject*>{inside.get()}));
+    EXPECT_TRUE(elevation.containsElectrical(inside.get()));
+    EXPECT_FALSE(elevation.containsElectrical(outside.get()));
+    EXPECT_TRUE(elevation.isCameraRoom(7));
+    EXPECT_FALSE(elevation.isCameraRoom(4));
+    elevation.getFacingWalls() = {12};
+    EXPECT_TRUE(elevation.isFacingWall(12));
+    EXPECT_FALSE(elevation.isRoomCabinet(12));
+
+    // The side planes bound the device x of a wall elevation; the first of a
+    // kind is found, a later one of the kind wins the limit.
+    devTrans3 view(400.0, 300.0);
+    elevation.setConv3D(view);
+    elevation.getClipPlanes() = {{0, view.deviceToPlan3(Location3(40, 0, -0.5)), Vector3()},
+                                 {1, view.deviceToPlan3(Location3(300, 0, -0.5)), Vector3()},
+                                 {1, view.deviceToPlan3(Location3(320, 0, -0.5)), Vector3()}};
+    ASSERT_NE(elevation.findClipPlane(1), nullptr);
+    EXPECT_EQ(elevation.findClipPlane(1), &elevation.getClipPlanes()[1]);
+    EXPECT_EQ(elevation.findClipPlane(2), nullptr);
+    double left = -1.0;
+    double right = -1.0;
+    elevation.getElevationLimits(left, right);
+    EXPECT_NEAR(left, 40.0, 1e-9);
+    EXPECT_NEAR(right, 320.0, 1e-9);
+
+    floorPlan.getElectricals().clear();
+    floorPlan.getRooms().setAt(3, nullptr);
+}
+
+TEST(ViewSceneTest, TheFrontFacesUnderTheCellsOfARectangleAreThoseNearestTheViewer)
+{
+    viewScene scene(nullptr, nullptr);
+    const auto flatFace = [](double x0, double y0, double x1, double y1, double depth) {
+        auto face = std::make_unique<Face>(4);
+        face->getProjected() = {Location3(x0, y0, depth), Location3(x1, y0, depth), Location3(x1, y1, depth),
+                                Location3(x0, y1, depth)};
+        face->updateProjectedBounds();
+        return face;
+    };
+    // A far face over everything, a nearer one over the top left cell only.
+    std::unique_ptr<Face> far = flatFace(-10, -10, 100, 100, -5.0);
+    std::unique_ptr<Face> near = flatFace(-10, -10, 20, 20, -1.0);
+    // Seen edge-on: projected c 0, wins the cells its bounds meet by its
+    // largest depth.
+    auto edgeOn = std::make_unique<Face>(4);
+    edgeOn->getProjected() = {Location3(85, 0, -0.5), Location3(95, 0, -0.5), Location3(95, 0, -0.2),
+                              Location3(85, 0, -0.2)};
+    edgeOn->updateProjectedBounds();
+    ASSERT_EQ(edgeOn->mProjectedPlane[2], 0.0);
+    scene.getFaces() = {far.get(), nullptr, near.get(), edgeOn.get()};
+    std::vector<Face*> picked;
+    pickFrontFacesInRect(scene, picked, {0, 0, 90, 90});
+    EXPECT_EQ(picked, (std::vector<Face*>{near.get(), edgeOn.get(), far.get()}));
+
+    // A face nearest in all five cells is reported once.
+    std::unique_ptr<Face> front = flatFace(-10, -10, 100, 100, 0.0);
+    scene.getFaces().push_back(front.get());
+    pickFrontFacesInRect(scene, picked, {0, 0, 90, 90});
+    EXPECT_EQ(picked, (std::vector<Face*>{front.get()}));
+    scene.getFaces().clear();
+}
+
+TEST(ViewSceneTest, TheLightOfTheModelsAndTheirMaterials)
+{
+    auto document = sceneDocument(3);
+    plan& first = *document->getFloorPlan(1);
+    first.setPlan3D(std::make_shared<plan3D>(&first, first.getGenInfo()));
+    const Vector3 given = Vector3::fromLocation3(Location3(0.0, 0.0, -1.0));
+    first.getPlan3D()->setLightDirectionOnce(given);
+    // The model's first light stays; the scene takes it.
+    viewScene scene(document.get(), &first, 2, false, false);
+    scene.setLightDirection(Vector3::fromLocation3(Location3(1.0, 0.0, 0.0)));
+    EXPECT_DOUBLE_EQ(scene.getSceneLightDirection().dz, given.dz);
+    EXPECT_DOUBLE_EQ(first.getPlan3D()->getLightDirection().dz, given.dz);
+
+    // A model without a light takes the scene's at registration.
+    plan& second = *document->getFloorPlan(2);
+    viewScene upper(document.get(), &second, 2, false, false);
+    EXPECT_DOUBLE_EQ(second.getPlan3D()->getLightDirection().dx, viewScene::getDefaultLightDirection().dx);
+
+    // Materials: the first call switches to colour, later ones do not, and an
+    // applied model is left alone unless forced.
+    EXPECT_EQ(scene.applyMaterials(false), 1);
+    EXPECT_TRUE(first.getPlan3D()->areMaterialsApplied());
+    first.getPlan3D()->setMaterialsApplied(false);
+    EXPECT_EQ(scene.applyMaterials(false), 0);
+    EXPECT_TRUE(first.getPlan3D()->areMaterialsApplied());
+}
+
+TEST(ViewSceneTest, ANewDeviceSizeScalesTheWindowWithTheWidth)
+{
+    viewScene scene(nullptr, nullptr);
+    scene.setConv3D(devTrans3(400.0, 300.0));
+    scene.setWindowRect({10, 20, 110, 220});
+    scene.setDeviceSize(800.0, 600.0);
+    const devTrans3::Window2D& window = scene.getConv3D()->getWindow2D();
+    EXPECT_DOUBLE_EQ(window.x0, 20.0);
+    EXPECT_DOUBLE_EQ(window.y1, 440.0);
+    EXPECT_DOUBLE_EQ(scene.getConv3D()->getXDev(), 800.0);
+    scene.setDeviceSize(0.0, 600.0);
+    EXPECT_DOUBLE_EQ(scene.getConv3D()->getXDev(), 800.0) << "a zero size changes nothing";
+}
