@@ -108,7 +108,7 @@ std::unique_ptr<Document> buildNewDocument()
 // of new defaults up to date once, after which the bytes stay the same.
 std::unique_ptr<Document> buildDocument();
 
-std::vector<uint8_t> bytesOf(Document& document)
+std::vector<uint8_t> bytesOfInPlanFileDamage(Document& document)
 {
     memoryBufferIOStream stream;
     document.write(stream);
@@ -220,7 +220,7 @@ TEST(PlanFileBytes, ReadAndWrittenAgainGivesTheSameBytes)
     ReportWatch watch;
     for (const bool asFile : {true, false}) {
         std::unique_ptr<Document> source = buildDocument();
-        const std::vector<uint8_t> first = asFile ? fileBytesOf(*source) : bytesOf(*source);
+        const std::vector<uint8_t> first = asFile ? fileBytesOf(*source) : bytesOfInPlanFileDamage(*source);
         Document copy;
         if (asFile) {
             PlanFileDamageFileBytesStream in(first);
@@ -242,7 +242,7 @@ TEST(PlanFileBytes, ReadAndWrittenAgainGivesTheSameBytes)
         ASSERT_EQ(copy.getFloorPlan(1)->getCadPlans().size(), 1u);
         EXPECT_EQ(copy.getReservedValue(), 77);
         EXPECT_EQ(copy.getDocFlags(), 0x01020304u);
-        const std::vector<uint8_t> second = asFile ? fileBytesOf(copy) : bytesOf(copy);
+        const std::vector<uint8_t> second = asFile ? fileBytesOf(copy) : bytesOfInPlanFileDamage(copy);
         EXPECT_EQ(firstDifference(first, second), -1) << (asFile ? "file" : "memory");
     }
     EXPECT_TRUE(watch.added().empty());
