@@ -183,9 +183,9 @@ std::vector<uint8_t> savedBytesInWrittenBytes(Document& document, const fs::path
 }
 
 // A stream over bytes in memory that counts as a file, as plan files are read.
-class FileBytesStream : public memoryBufferIOStream {
+class WrittenBytesFileBytesStream : public memoryBufferIOStream {
 public:
-    explicit FileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
+    explicit WrittenBytesFileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
     bool isFileStream() const override { return true; }
 };
 
@@ -311,7 +311,7 @@ TEST(WrittenBytes, ACopyCutOffAnywhereFailsOnAFileAsInMemory)
         const int onFile = readCodeInWrittenBytes([&] {
             return std::make_unique<fileIOStream>(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
         });
-        const int inMemory = readCodeInWrittenBytes([&] { return std::make_unique<FileBytesStream>(cut); });
+        const int inMemory = readCodeInWrittenBytes([&] { return std::make_unique<WrittenBytesFileBytesStream>(cut); });
         EXPECT_EQ(onFile, inMemory) << "cut at " << length;
         failures += onFile != -1 ? 1 : 0;
     }
