@@ -31,8 +31,25 @@ endfunction()
 # whole, its cases shuffled, with a timeout. For executables whose suites hold
 # in one process: the shared libraries are loaded once for all of them, where
 # a process per suite pays that start-up for each. A failing entry's output
-# names the failing cases.
+# names the failing cases. An optional fourth argument splits the cases into
+# that many entries (GoogleTest's shards, each a process of its own with a
+# fixed share of the cases), so that an executable whose run is much longer
+# than the others' does not hold the whole test run on one core.
 function(olvaro_add_whole_test target prefix timeout)
-  add_test(NAME "${prefix}" COMMAND "${target}" --gtest_shuffle)
-  set_tests_properties("${prefix}" PROPERTIES TIMEOUT ${timeout})
+  set(shards 1)
+  if(ARGC GREATER 3 AND ARGV3)
+    set(shards ${ARGV3})
+  endif()
+  if(shards LESS_EQUAL 1)
+    add_test(NAME "${prefix}" COMMAND "${target}" --gtest_shuffle)
+    set_tests_properties("${prefix}" PROPERTIES TIMEOUT ${timeout})
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(name "${prefix}.shard${index}")
+    add_test(NAME "${name}" COMMAND "${target}" --gtest_shuffle)
+    set_tests_properties("${name}" PROPERTIES TIMEOUT ${timeout}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()

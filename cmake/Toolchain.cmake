@@ -49,7 +49,8 @@ option(OLVARO_PRECOMPILE_TOOLKIT "Precompile the toolkit's and the standard head
 # Unity batches for one target when OLVARO_UNITY_BUILD is on. Files of one
 # batch share a translation unit, so names local to a file (anonymous
 # namespaces, static functions) must differ between the files of a target:
-# give a file-local helper a name of its own rather than a common one. The
+# give a file-local helper a name of its own rather than a common one
+# (scripts/check-unity-names, run by scripts/test, refuses repeats). The
 # rare source that cannot join a batch sets the source property
 # SKIP_UNITY_BUILD_INCLUSION, next to a comment that says why (sources with
 # their own compile definitions or include folders stay out by themselves).

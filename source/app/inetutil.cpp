@@ -58,7 +58,7 @@ size_t appendBounded(char* data, size_t size, size_t count, void* target)
     return bytes;
 }
 
-std::string lower(std::string text)
+std::string lowerInInetutil(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -74,7 +74,7 @@ std::string extensionOf(const std::string& target)
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
         return {};
     }
-    return lower(target.substr(dot));
+    return lowerInInetutil(target.substr(dot));
 }
 
 bool isExecutableFile(const std::string& target)
@@ -87,7 +87,7 @@ bool isExecutableFile(const std::string& target)
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0111) != 0;
 }
 
-int64_t now()
+int64_t nowInInetutil()
 {
     return static_cast<int64_t>(std::time(nullptr));
 }
@@ -278,7 +278,7 @@ bool applicationManager::checkForUpdatesAtStartup()
 {
     PrefMgr& prefs = getPrefMgr();
     const int32_t days = prefs.getInt(kPrefUpdateFrequency);
-    const int64_t current = now();
+    const int64_t current = nowInInetutil();
     if (days <= 0 || static_cast<double>(current - prefs.getStoredTime(kPrefLastUpdateCheck)) / kSecondsPerDay <=
                          static_cast<double>(days)) {
         return false;
@@ -298,7 +298,7 @@ bool applicationManager::checkForUpdatesAtStartup()
 void applicationManager::checkForUpgradesOnStart()
 {
     PrefMgr& prefs = getPrefMgr();
-    const int64_t current = now();
+    const int64_t current = nowInInetutil();
     if (static_cast<double>(current - prefs.getStoredTime(kPrefLastUpgradeCheck)) / kSecondsPerDay <=
         kUpgradeIntervalDays) {
         return;

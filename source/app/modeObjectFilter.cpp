@@ -69,7 +69,7 @@ bool isArrowObjectAttachedToText(lobject* object)
     return arrow != nullptr && (holdsText(arrow->getStartAttachment()) || holdsText(arrow->getEndAttachment()));
 }
 
-bool inRange(int32_t mode, int32_t first, int32_t last)
+bool inRangeInModeObjectFilter(int32_t mode, int32_t first, int32_t last)
 {
     return mode >= first && mode <= last;
 }
@@ -173,7 +173,7 @@ ObjectFilter filterByFamily(int32_t mode)
     if (mode == 597) {
         return isDynamicObject<cabinet>();
     }
-    if (inRange(mode, 462, 465) || mode == 470) {
+    if (inRangeInModeObjectFilter(mode, 462, 465) || mode == 470) {
         return isDynamicObject<Electrical>();
     }
     // Roads, sidewalks and the terrain-following walls and curbs pick road

@@ -30,15 +30,15 @@ Location3 unitDirection(const pvector3& ray)
     return {v.dx, v.dy, v.dz};
 }
 
-double dot(const Location3& a, const Location3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double dotInBezierCurve(const Location3& a, const Location3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // Twice the angle between two unit directions, in degrees.
 double turningAngle(const Location3& a, const Location3& b)
 {
-    return 2.0 * std::acos(std::clamp(dot(a, b), -1.0, 1.0)) * 180.0 / kBezierCurvePi;
+    return 2.0 * std::acos(std::clamp(dotInBezierCurve(a, b), -1.0, 1.0)) * 180.0 / kBezierCurvePi;
 }
 
-Location3 scaled(const Location3& p, double f) { return {p.x * f, p.y * f, p.z * f}; }
+Location3 scaledInBezierCurve(const Location3& p, double f) { return {p.x * f, p.y * f, p.z * f}; }
 
 } // namespace
 
@@ -53,7 +53,7 @@ void bezierPremultiply(std::vector<Location3>& points)
         if (i > 0) {
             coefficient = coefficient * (n - i + 1) / i;
         }
-        points[size_t(i)] = scaled(points[size_t(i)], double(coefficient));
+        points[size_t(i)] = scaledInBezierCurve(points[size_t(i)], double(coefficient));
     }
 }
 
@@ -68,7 +68,7 @@ Location3 bezierPoint(const std::vector<Location3>& premultiplied, double t)
     Location3 sum = premultiplied.front();
     for (size_t i = 1; i < premultiplied.size(); ++i) {
         power *= t;
-        sum = scaled(sum, s) + scaled(premultiplied[i], power);
+        sum = scaledInBezierCurve(sum, s) + scaledInBezierCurve(premultiplied[i], power);
     }
     return sum;
 }
@@ -95,12 +95,12 @@ void bezierTurnCurve(const pvector3& a, const pvector3& b, int count, std::vecto
     const Location3 p0 = a.getStart();
     const Location3 p3 = b.getStart();
     const double c = p0.distanceTo(p3);
-    const Location3 along = c > 0.0 ? scaled(Location3(p3.x - p0.x, p3.y - p0.y, p3.z - p0.z), 1.0 / c) : Location3();
+    const Location3 along = c > 0.0 ? scaledInBezierCurve(Location3(p3.x - p0.x, p3.y - p0.y, p3.z - p0.z), 1.0 / c) : Location3();
     const Location3 da = unitDirection(a);
     const Location3 db = unitDirection(b);
     const double fa = handleFactor(turningAngle(da, along));
-    const double fb = handleFactor(turningAngle(db, scaled(along, -1.0)));
-    const std::vector<Location3> controls = {p0, p0 + scaled(da, c * fa), p3 + scaled(db, c * fb), p3};
+    const double fb = handleFactor(turningAngle(db, scaledInBezierCurve(along, -1.0)));
+    const std::vector<Location3> controls = {p0, p0 + scaledInBezierCurve(da, c * fa), p3 + scaledInBezierCurve(db, c * fb), p3};
     std::vector<Location3> samples(static_cast<size_t>(count));
     bezierSample(controls, samples);
     for (const Location3& p : samples) {

@@ -61,7 +61,7 @@ bool circleOf(const lobject& object, Location2& centre, double& radius)
     return true;
 }
 
-int16_t put(Location2* points, int capacity, int16_t count, const Location2& p)
+int16_t putInCadIntersection(Location2* points, int capacity, int16_t count, const Location2& p)
 {
     if (count < capacity && count < kMostIntersections) {
         points[count] = p;
@@ -70,7 +70,7 @@ int16_t put(Location2* points, int capacity, int16_t count, const Location2& p)
     return count;
 }
 
-double segmentDistance(const pvector& segment, const Location2& p)
+double segmentDistanceInCadIntersection(const pvector& segment, const Location2& p)
 {
     const double length = segment.getLength();
     const double t = std::clamp(segment.distanceAlong(STARTV, p), 0.0, std::max(length, 0.0));
@@ -124,12 +124,12 @@ double cadObjectDistance(const lobject& object, const Location2& point)
         return std::min(point.distanceTo(arc->getEndPoint(STARTV)), point.distanceTo(arc->getEndPoint(ENDV)));
     }
     if (const auto* line = dynamic_cast<const Line*>(&object)) {
-        return segmentDistance(line->getPvector(), point);
+        return segmentDistanceInCadIntersection(line->getPvector(), point);
     }
     if (const auto* box = dynamic_cast<const BoxInterface*>(&object)) {
         double best = DBL_MAX;
         for (int side = 0; side < 4; ++side) {
-            best = std::min(best, segmentDistance(box->getSide(side), point));
+            best = std::min(best, segmentDistanceInCadIntersection(box->getSide(side), point));
         }
         return best;
     }
@@ -147,7 +147,7 @@ int16_t lineLineIntersection(const lobject& a, const lobject& b, Location2* poin
         }
         return 0;
     }
-    return put(points, capacity, 0, p);
+    return putInCadIntersection(points, capacity, 0, p);
 }
 
 int16_t circleCircleIntersection(const lobject& a, const lobject& b, Location2* points, int capacity,
@@ -180,12 +180,12 @@ int16_t circleCircleIntersection(const lobject& a, const lobject& b, Location2* 
     const Location2 start(middle.x - uy * h, middle.y + ux * h);
     const Location2 end(middle.x + uy * h, middle.y - ux * h);
     if (2.0 * h < kTangency) {
-        return put(points, capacity, 0, start);
+        return putInCadIntersection(points, capacity, 0, start);
     }
     if (capacity < 2) {
         getMessagingSystem().assertionFailed(kCadIntersectionSource, __LINE__, -1, "numLocs > 1");
     }
-    return put(points, capacity, put(points, capacity, 0, start), end);
+    return putInCadIntersection(points, capacity, putInCadIntersection(points, capacity, 0, start), end);
 }
 
 int16_t straightCircleIntersection(const lobject& a, const lobject& b, Location2* points, int capacity)
@@ -206,10 +206,10 @@ int16_t straightCircleIntersection(const lobject& a, const lobject& b, Location2
     }
     const double half = std::sqrt(std::max(0.0, radius * radius - h * h));
     if (2.0 * half < kTangency) {
-        return put(points, capacity, 0, foot);
+        return putInCadIntersection(points, capacity, 0, foot);
     }
-    const int16_t n = put(points, capacity, 0, Location2(foot.x - d.dx * half, foot.y - d.dy * half));
-    return put(points, capacity, n, Location2(foot.x + d.dx * half, foot.y + d.dy * half));
+    const int16_t n = putInCadIntersection(points, capacity, 0, Location2(foot.x - d.dx * half, foot.y - d.dy * half));
+    return putInCadIntersection(points, capacity, n, Location2(foot.x + d.dx * half, foot.y + d.dy * half));
 }
 
 int16_t polyLineEdgesIntersection(const lobject& polyline, const lobject& other, Location2* points, int capacity)

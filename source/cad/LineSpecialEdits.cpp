@@ -68,7 +68,7 @@ std::array<room*, 2> endRooms(const Line& line, plan& floor)
 }
 
 // The floor plan whose picture holds the line (or its polyline).
-plan* planOf(const Line& line)
+plan* planOfInLineSpecialEdits(const Line& line)
 {
     const CADObject* held = line.getOwnerPolyLine() != nullptr ? static_cast<const CADObject*>(line.getOwnerPolyLine())
                                                                : static_cast<const CADObject*>(&line);
@@ -201,7 +201,7 @@ bool Line::checkJoistLine(edit*)
 {
     setJoistSpacing(kJoistDefault);
     setJoistSize(kJoistDefault);
-    plan* floor = planOf(*this);
+    plan* floor = planOfInLineSpecialEdits(*this);
     if (floor == nullptr) {
         return true;
     }

@@ -41,13 +41,13 @@ polyLine& sharedEmptyPolyLine()
     return empty;
 }
 
-Location2 along(const Location2& from, const Location2& to, double fraction)
+Location2 alongInSpline(const Location2& from, const Location2& to, double fraction)
 {
     return Location2(from.x + fraction * (to.x - from.x), from.y + fraction * (to.y - from.y));
 }
 
 // Angle in degrees of a vector, [0, 360); a zero vector points along (0, 1).
-double angleOf(const Vector2& v)
+double angleOfInSpline(const Vector2& v)
 {
     return v.length == 0.0 ? 90.0 : v.getAngleDegrees();
 }
@@ -212,9 +212,9 @@ void spline::setHandle(const Line* edge, int16_t which, const Location2& point)
     const Location2 start = edge->getEndPoint(STARTV);
     const Location2 end = edge->getEndPoint(ENDV);
     if (which == 0) {
-        const double before = angleOf(Vector2(start, record->mP1));
+        const double before = angleOfInSpline(Vector2(start, record->mP1));
         record->mP1 = point;
-        const double turn = angleOf(Vector2(start, record->mP1)) - before;
+        const double turn = angleOfInSpline(Vector2(start, record->mP1)) - before;
         if (CtrlPoints* previous = mLinkHandles ? neighbourRecord(slot, -1) : nullptr) {
             if (previous->mEdge != nullptr) {
                 const Location2 vertex = previous->mEdge->getEndPoint(ENDV);
@@ -223,9 +223,9 @@ void spline::setHandle(const Line* edge, int16_t which, const Location2& point)
         }
         return;
     }
-    const double before = angleOf(Vector2(end, record->mP2));
+    const double before = angleOfInSpline(Vector2(end, record->mP2));
     record->mP2 = point;
-    const double turn = angleOf(Vector2(end, record->mP2)) - before;
+    const double turn = angleOfInSpline(Vector2(end, record->mP2)) - before;
     if (CtrlPoints* next = mLinkHandles ? neighbourRecord(slot, 1) : nullptr) {
         if (next->mEdge != nullptr) {
             const Location2 vertex = next->mEdge->getEndPoint(STARTV);
@@ -239,8 +239,8 @@ void spline::resetEdgeHandles(const Line* edge)
     if (CtrlPoints* record = findCtrlPoints(edge)) {
         const Location2 s = edge->getEndPoint(STARTV);
         const Location2 e = edge->getEndPoint(ENDV);
-        record->mP1 = along(s, e, kHandleFraction);
-        record->mP2 = along(e, s, kHandleFraction);
+        record->mP1 = alongInSpline(s, e, kHandleFraction);
+        record->mP2 = alongInSpline(e, s, kHandleFraction);
     }
 }
 
@@ -296,7 +296,7 @@ void spline::makeDefaultCtrlPoints(Line* edge)
 {
     const Location2 s = edge->getEndPoint(STARTV);
     const Location2 e = edge->getEndPoint(ENDV);
-    addCtrlPoints(new CtrlPoints(edge, along(s, e, kHandleFraction), along(e, s, kHandleFraction)));
+    addCtrlPoints(new CtrlPoints(edge, alongInSpline(s, e, kHandleFraction), alongInSpline(e, s, kHandleFraction)));
     sortCtrlPoints();
     smoothAtVertex(s);
     smoothAtVertex(e);
@@ -419,7 +419,7 @@ void spline::restoreTangents()
             const Location2 joint = previous->mEdge->getEndPoint(ENDV);
             const Vector2 u(joint, previous->mP2);
             const Vector2 v(record->mEdge->getEndPoint(STARTV), record->mP1);
-            const double difference = std::fabs(angleOf(u) - angleOf(v));
+            const double difference = std::fabs(angleOfInSpline(u) - angleOfInSpline(v));
             if (difference < 179.09 || difference > 180.01) {
                 record->mP1 = joint - Vector2(u.dx, u.dy, v.length);
             }
@@ -446,7 +446,7 @@ void spline::regenerate()
     std::vector<Location3> controls(4);
     std::vector<Location3> samples(kSamplesPerSegment);
     auto angleDegrees = [](const Location2& from, const Location2& to) {
-        const double a = angleOf(Vector2(from, to));
+        const double a = angleOfInSpline(Vector2(from, to));
         return a > 359.0 ? 0.0 : a;
     };
     for (Line* edge : ownerEdges) {

@@ -33,7 +33,7 @@ constexpr int kUnresolvedReference = 272032273;
 // The least a tagged object takes on any stream: its type.
 constexpr size_t kLeastTaggedObject = 2;
 
-void failedCheck(int line, const char* expression)
+void failedCheckInCadBlock(int line, const char* expression)
 {
     if (getMessagingSystem().assertionFailed("source/cadblock", line, -1, expression)) {
         host::breakIntoDebugger();
@@ -71,7 +71,7 @@ void cloneList(const SparsePtrArray<T*>& from, SparsePtrArray<T*>& to, std::vect
             continue;
         }
         if (checkText && dynamic_cast<const textObj*>(object) != nullptr) {
-            failedCheck(__LINE__, "dynamic_cast<textObj*>(obj) == NULL");
+            failedCheckInCadBlock(__LINE__, "dynamic_cast<textObj*>(obj) == NULL");
         }
         lobject* clone = object->clone();
         T* copy = dynamic_cast<T*>(clone);
@@ -96,7 +96,7 @@ void writeTaggedList(baseIOStream& stream, const SparsePtrArray<T*>& list, bool 
             continue;
         }
         if (checkText && dynamic_cast<const textObj*>(static_cast<const lobject*>(object)) != nullptr) {
-            failedCheck(__LINE__, "dynamic_cast<textObj*>(obj) == NULL");
+            failedCheckInCadBlock(__LINE__, "dynamic_cast<textObj*>(obj) == NULL");
         }
         object->writeObject(stream, true);
     }
@@ -184,7 +184,7 @@ void cadBlock::deleteContents()
     }
     for (int32_t i = 0; i < mObjectList.size(); ++i) {
         if (dynamic_cast<const textObj*>(mObjectList.getAt(i)) != nullptr) {
-            failedCheck(__LINE__, "dynamic_cast<textObj*>(obj) == NULL");
+            failedCheckInCadBlock(__LINE__, "dynamic_cast<textObj*>(obj) == NULL");
         }
     }
     mObjectList.deleteAll();
@@ -393,7 +393,7 @@ void cadBlock::readContents(baseIOStream& stream, int32_t v)
         }
         auto* cad = dynamic_cast<CADObject*>(object);
         if (cad == nullptr) {
-            failedCheck(__LINE__, "comp != NULL");
+            failedCheckInCadBlock(__LINE__, "comp != NULL");
             delete object;
             continue;
         }

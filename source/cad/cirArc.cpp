@@ -25,7 +25,7 @@ constexpr double kCirArcPi = 3.141592653589793;
 // Radii below this are raised to it in old files.
 constexpr double kSmallestOldRadius = 0.00001;
 
-Location2 along(const Location2& p, const Vector2& unit, double distance)
+Location2 alongInCirArc(const Location2& p, const Vector2& unit, double distance)
 {
     return {p.x + unit.dx * distance, p.y + unit.dy * distance};
 }
@@ -115,7 +115,7 @@ void cirArc::movePoint(int16_t end, const Location2& point, bool allowFlip)
     if (end != STARTV && end != ENDV) {
         return;
     }
-    const Location2 onCircle = along(mArc.center, unitFrom(mArc.center, point), mArc.radius);
+    const Location2 onCircle = alongInCirArc(mArc.center, unitFrom(mArc.center, point), mArc.radius);
     int16_t direction = mArc.direction;
     if (allowFlip && distanceTo(oppositeEnd(end), point) < 0.0) {
         direction = oppositeSide(direction);
@@ -242,7 +242,7 @@ void cirArc::setGeometryFrom(const Line& other)
         return;
     }
     const pvector chord = other.getPvector();
-    const Location2 centre = along(other.getPosition(), rightNormalOf(chord), 10.0 * chord.getLength());
+    const Location2 centre = alongInCirArc(other.getPosition(), rightNormalOf(chord), 10.0 * chord.getLength());
     setFromChord(chord, centre, 0);
 }
 
@@ -256,7 +256,7 @@ void cirArc::normalizeCenter()
     const Location2 middle = mGeometry.getMidPoint();
     const Vector2 right = rightNormalOf(mGeometry);
     const double h = chordSide(mArc.center);
-    setFromChord(mGeometry, along(middle, right, h), mArc.direction);
+    setFromChord(mGeometry, alongInCirArc(middle, right, h), mArc.direction);
 }
 
 bool cirArc::reverse()
@@ -273,7 +273,7 @@ Location2 cirArc::getCentroid() const
         return getEndPoint(STARTV);
     }
     const Location2 middle = pointAtDistance2(getLength() / 2.0, STARTV);
-    return along(mArc.center, unitFrom(mArc.center, middle), 2.0 * mArc.radius * std::sin(s / 2.0) / s);
+    return alongInCirArc(mArc.center, unitFrom(mArc.center, middle), 2.0 * mArc.radius * std::sin(s / 2.0) / s);
 }
 
 void cirArc::moveEnd(int16_t end, const Location2& point)
@@ -285,7 +285,7 @@ void cirArc::moveEnd(int16_t end, const Location2& point)
         return;
     }
     const Location2 centre =
-        along(mGeometry.getMidPoint(), rightNormalOf(mGeometry), mGeometry.getLength() / s * h);
+        alongInCirArc(mGeometry.getMidPoint(), rightNormalOf(mGeometry), mGeometry.getLength() / s * h);
     setFromChord(mGeometry, centre, mArc.direction);
 }
 
@@ -307,7 +307,7 @@ void cirArc::setFromPoints(const Location2& start, const Location2& end)
     const double radius = h > 0.0 ? (h + f * f / (4.0 * h)) / 2.0 : 0.0;
     const Vector2& d = chord.getVector();
     const Vector2 normal = mArc.direction == 1 ? Vector2(-d.dy, d.dx, 1.0) : Vector2(d.dy, -d.dx, 1.0);
-    setFromChord(chord, along(chord.getMidPoint(), normal, radius - h), mArc.direction);
+    setFromChord(chord, alongInCirArc(chord.getMidPoint(), normal, radius - h), mArc.direction);
 }
 
 void cirArc::offsetOutline(double distance)
@@ -346,7 +346,7 @@ void cirArc::move(const Location3& offset)
 void cirArc::moveBy(const Vector2& offset)
 {
     Line::moveBy(offset);
-    mArc.center = along(mArc.center, Vector2(offset.dx, offset.dy, 1.0), offset.length);
+    mArc.center = alongInCirArc(mArc.center, Vector2(offset.dx, offset.dy, 1.0), offset.length);
 }
 
 void cirArc::transform(const ::transform& matrix)
@@ -364,7 +364,7 @@ void cirArc::scale(const Location2& centre, double sx, double sy)
     const Location2 middle = mGeometry.getMidPoint();
     const Vector2 right = rightNormalOf(mGeometry);
     const double h = (scaled.x - middle.x) * right.dx + (scaled.y - middle.y) * right.dy;
-    setFromChord(mGeometry, along(middle, right, h), mArc.direction);
+    setFromChord(mGeometry, alongInCirArc(middle, right, h), mArc.direction);
 }
 
 void cirArc::mirror(const pvector& axis)
@@ -408,7 +408,7 @@ baseIOStream& cirArc::read(baseIOStream& stream)
     }
     if (straight) {
         const pvector chord = mGeometry;
-        const Location2 centre = along(chord.getMidPoint(), rightNormalOf(chord), 100.0 * chord.getLength());
+        const Location2 centre = alongInCirArc(chord.getMidPoint(), rightNormalOf(chord), 100.0 * chord.getLength());
         mArc.setFromPoints(chord.getStart(), chord.getEndPoint(ENDV), centre, 0);
     }
     if (version >= kVersionArcSegmentAngle) {

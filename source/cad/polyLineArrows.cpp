@@ -10,7 +10,7 @@
 
 namespace {
 
-const RelativeReference& emptyReference()
+const RelativeReference& emptyReferenceInPolyLineArrows()
 {
     static const RelativeReference shared;
     return shared;
@@ -123,7 +123,7 @@ void polyLine::setArrowFlag(bool on)
 const RelativeReference& polyLine::getEndAttachment() const
 {
     const Line* last = getLastLine();
-    return last != nullptr ? last->getEndAttachment() : emptyReference();
+    return last != nullptr ? last->getEndAttachment() : emptyReferenceInPolyLineArrows();
 }
 
 void polyLine::setEndAttachment(const RelativeReference& reference)
@@ -142,7 +142,7 @@ Location2 polyLine::getArrowEndPoint() const
 const RelativeReference& polyLine::getStartAttachment() const
 {
     const Line* first = getFirstLine();
-    return first != nullptr ? first->getStartAttachment() : emptyReference();
+    return first != nullptr ? first->getStartAttachment() : emptyReferenceInPolyLineArrows();
 }
 
 void polyLine::setStartAttachment(const RelativeReference& reference)

@@ -26,7 +26,7 @@ constexpr double kClampMargin = 1e-9;
 // they are intersected.
 constexpr double kPolyLineEdgeMoveParallelTolerance = 0.01;
 // Directions that agree within this count as the same.
-constexpr double kDirectionTolerance = 0.0001;
+constexpr double kPolyLineEdgeMoveDirectionTolerance = 0.0001;
 // How far before an edge's start a crossing may lie and still be on it.
 constexpr double kBeforeStart = 1.0 / 8388608.0; // 2^-23
 // Radius limits of an arc edge with no neighbour to limit it.
@@ -417,7 +417,7 @@ int16_t polyLine::reconnectEdge(Line* edge)
         const Vector2 direction = neighbour->getPvector().getVector();
         followJoint(*neighbour, neighbourEnd, crossing);
         followJoint(*edge, end, crossing);
-        if (!neighbour->getPvector().getVector().isSameDirection(direction, kDirectionTolerance) &&
+        if (!neighbour->getPvector().getVector().isSameDirection(direction, kPolyLineEdgeMoveDirectionTolerance) &&
             !neighbour->isMarkedEdge() && status != kEndNotJoined) {
             status = kNeighbourTurned;
         }
@@ -581,7 +581,7 @@ Line* findJoinBeyond(Line& edge, const Line& copy, int16_t side, size_t bound, s
             const int16_t farEnd = side == STARTV ? STARTV : ENDV;
             const Line* beyond = other->next(side);
             if (other->distanceTo(farEnd, x) >= -kBeforeStart ||
-                (beyond != nullptr && beyond->isSameDirectionAs(copy, kDirectionTolerance))) {
+                (beyond != nullptr && beyond->isSameDirectionAs(copy, kPolyLineEdgeMoveDirectionTolerance))) {
                 crossing = x;
                 return other;
             }
@@ -696,7 +696,7 @@ uint16_t polyLine::insertCornerEdges(int32_t index, double side, double toleranc
         const Vector2 own = edge.getDirection(end);
         const Vector2 theirs = -neighbour->getDirection(neighbourEnd);
         const bool straightOn = own.isSameDirection(theirs, within);
-        const bool straightBack = !straightOn && own.isParallelTo(theirs, kDirectionTolerance);
+        const bool straightBack = !straightOn && own.isParallelTo(theirs, kPolyLineEdgeMoveDirectionTolerance);
         if (!straightOn && !straightBack) {
             continue;
         }

@@ -64,7 +64,7 @@ bool crossingNear(const Line& a, const Line& b, const Location2& reference, Loca
 
 // The crossing of the infinite lines of two straight edges, failing when
 // their unit directions are parallel within the tolerance.
-bool lineCrossing(const Line& a, const Line& b, double tolerance, Location2& crossing)
+bool lineCrossingInPolyLineRepair(const Line& a, const Line& b, double tolerance, Location2& crossing)
 {
     bool parallel = false;
     crossing = a.getPvector().intersect(b.getPvector(), parallel, tolerance);
@@ -372,7 +372,7 @@ int16_t removeSpike(Line* edge, double tolerance)
     clearLineFlag1(*survivor);
     owner->clearCache();
     Location2 crossing;
-    if (!lineCrossing(*first, *second, 0.01, crossing)) {
+    if (!lineCrossingInPolyLineRepair(*first, *second, 0.01, crossing)) {
         return 1;
     }
     first->moveEndPoint(ENDV, crossing);
@@ -776,7 +776,7 @@ int16_t polyLine::absorbShortNeighbour(Line* edge, int16_t which, double toleran
         return 0;
     }
     Location2 crossing;
-    if (!lineCrossing(*edge, *beyond, 0.01, crossing)) {
+    if (!lineCrossingInPolyLineRepair(*edge, *beyond, 0.01, crossing)) {
         return 0;
     }
     const int16_t touching = which == ENDV ? STARTV : ENDV;
@@ -847,7 +847,7 @@ bool polyLine::removeKnotEdge()
         return false;
     }
     Location2 crossing;
-    if (!lineCrossing(*before, *after, 0.01, crossing) || before->distanceAlong(ENDV, crossing) < 0.0 ||
+    if (!lineCrossingInPolyLineRepair(*before, *after, 0.01, crossing) || before->distanceAlong(ENDV, crossing) < 0.0 ||
         after->distanceAlong(STARTV, crossing) < 0.0) {
         return false;
     }
@@ -1090,7 +1090,7 @@ int16_t otherEnd(int16_t end)
 
 // The edges strictly between two edges, walking from `from` towards `end`
 // until `to`.
-std::vector<Line*> edgesBetween(Line* from, Line* to, int16_t end)
+std::vector<Line*> edgesBetweenInPolyLineRepair(Line* from, Line* to, int16_t end)
 {
     std::vector<Line*> between;
     for (Line* edge = from->next(end); edge != nullptr && edge != to && edge != from; edge = edge->next(end)) {
@@ -1151,10 +1151,10 @@ int32_t polyLine::fixReversedEdges(int32_t& index, bool flipLengths)
             Location2 crossing;
             int16_t nearer = STARTV;
             const double length = lengthOf(*beyond);
-            if (lineCrossing(*edge, *beyond, 0.01, crossing) && length > 0.1 &&
+            if (lineCrossingInPolyLineRepair(*edge, *beyond, 0.01, crossing) && length > 0.1 &&
                 std::fabs(edge->closestPoint(nearer, crossing)) <= 0.1 &&
                 std::fabs(beyond->closestPoint(nearer, crossing)) <= 0.1) {
-                const std::vector<Line*> between = edgesBetween(edge, beyond, end);
+                const std::vector<Line*> between = edgesBetweenInPolyLineRepair(edge, beyond, end);
                 edge->stretchEndTo(end, crossing);
                 beyond->stretchEndTo(otherEnd(end), crossing);
                 removedAt = deleteEdges(*this, between);
@@ -1274,7 +1274,7 @@ bool polyLine::removeJogs(double maxLength)
         for (int16_t side = 0; side <= 1 && kept == nullptr; ++side) {
             Line* across = sides[1 - side];
             Location2 crossing;
-            if (!lineCrossing(*outer[side], *across, 0.01, crossing)) {
+            if (!lineCrossingInPolyLineRepair(*outer[side], *across, 0.01, crossing)) {
                 continue;
             }
             int16_t nearer = STARTV;
@@ -1284,7 +1284,7 @@ bool polyLine::removeJogs(double maxLength)
                 continue;
             }
             const int16_t towards = side == 0 ? ENDV : STARTV;
-            const std::vector<Line*> between = edgesBetween(outer[side], across, towards);
+            const std::vector<Line*> between = edgesBetweenInPolyLineRepair(outer[side], across, towards);
             outer[side]->stretchEndTo(towards, crossing);
             across->stretchEndTo(side, crossing);
             deleteEdges(*this, between);
@@ -1294,7 +1294,7 @@ bool polyLine::removeJogs(double maxLength)
         for (int16_t side = 0; side <= 1 && kept == nullptr; ++side) {
             Location2 crossing;
             int16_t nearer = STARTV;
-            if (!lineCrossing(*outer[side], *jog, 0.01, crossing) || !(jog->closestPoint(nearer, crossing) < -0.1 * unit)) {
+            if (!lineCrossingInPolyLineRepair(*outer[side], *jog, 0.01, crossing) || !(jog->closestPoint(nearer, crossing) < -0.1 * unit)) {
                 continue;
             }
             outer[side]->stretchEndTo(side == 0 ? ENDV : STARTV, crossing);
@@ -1304,7 +1304,7 @@ bool polyLine::removeJogs(double maxLength)
         }
         if (kept == nullptr) {
             // The first jog side runs straight across to the end of the second.
-            const std::vector<Line*> between = edgesBetween(sides[0], outer[1], ENDV);
+            const std::vector<Line*> between = edgesBetweenInPolyLineRepair(sides[0], outer[1], ENDV);
             sides[0]->setFromPoints(sides[0]->getStart(), sides[1]->getEndPoint(ENDV));
             deleteEdges(*this, between);
             kept = sides[0];

@@ -58,9 +58,9 @@ constexpr int kRecordFileNotOpened = 272032291;
 constexpr int kNoPreviewString = 8965;
 // The plan folders are not remembered by the chooser while the plan
 // commands keep the last folder themselves.
-constexpr int kPrefPlanOpenDirectory = 102;
+constexpr int kFileChooserPrefPlanOpenDirectory = 102;
 constexpr int kPrefPlanSaveDirectory = 103;
-constexpr int kPrefUseLastOpenDirectory = 127;
+constexpr int kFileChooserPrefUseLastOpenDirectory = 127;
 
 bool equalIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -249,8 +249,8 @@ bool runFileDialog(wxWindow* owner, const FileChoice& choice, int filterIndex, b
 
 void keepFolder(int folderPreference, const std::string& firstPath)
 {
-    const bool planFolder = folderPreference == kPrefPlanOpenDirectory || folderPreference == kPrefPlanSaveDirectory;
-    if (planFolder && getPrefMgr().getInt(kPrefUseLastOpenDirectory) != 0) {
+    const bool planFolder = folderPreference == kFileChooserPrefPlanOpenDirectory || folderPreference == kPrefPlanSaveDirectory;
+    if (planFolder && getPrefMgr().getInt(kFileChooserPrefUseLastOpenDirectory) != 0) {
         return;
     }
     if (folderPreference > 0) {

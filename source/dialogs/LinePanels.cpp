@@ -76,7 +76,7 @@ bool sameGeometry(const pvector& a, const pvector& b)
            a.getVector().dy == b.getVector().dy && a.getVector().length == b.getVector().length;
 }
 
-double angleOf(const pvector& segment)
+double angleOfInLinePanels(const pvector& segment)
 {
     return std::atan2(segment.getVector().dy, segment.getVector().dx);
 }
@@ -234,7 +234,7 @@ void LinePanel::showLengthAndAngle()
     angle.reset();
     for (const pvector& copy : mWorking) {
         length.mergeValue(copy.getLength());
-        angle.mergeValue(angleOf(copy));
+        angle.mergeValue(angleOfInLinePanels(copy));
     }
 }
 
@@ -299,7 +299,7 @@ void LinePanel::itemLostFocus(int32_t itemId, wxWindow*)
             }
             break;
         case kLineAngleEdit:
-            if (value != angleOf(copy)) {
+            if (value != angleOfInLinePanels(copy)) {
                 copy = pvector(copy.getStart(), Vector2(std::cos(value), std::sin(value), v.length));
             }
             break;
@@ -319,7 +319,7 @@ void LinePanel::itemLostFocus(int32_t itemId, wxWindow*)
         // so that leaving the angle field does not turn it back.
         angle.reset();
         for (const pvector& copy : mWorking) {
-            angle.mergeValue(angleOf(copy));
+            angle.mergeValue(angleOfInLinePanels(copy));
         }
         showEnd();
     } else if (itemId == kLineAngleEdit) {

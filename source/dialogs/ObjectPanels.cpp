@@ -134,7 +134,7 @@ const std::vector<std::string>& patternNames()
     return names;
 }
 
-int16_t degreesOf(double radians)
+int16_t degreesOfInObjectPanels(double radians)
 {
     return toShort(radians * 180.0 / M_PI);
 }
@@ -602,7 +602,7 @@ void FillStylePanel::layerChanged(LayerID layer)
 void FillStylePanel::refreshSample()
 {
     getOwner()->paintFillSample(kFillSample, static_cast<int32_t>(selectedPattern()), fillColor.getStoredValue().colour,
-                                double(spacing.getStoredValue()) * kSixteenth, degreesOf(angle.getStoredValue()),
+                                double(spacing.getStoredValue()) * kSixteenth, degreesOfInObjectPanels(angle.getStoredValue()),
                                 getPage());
 }
 
@@ -653,7 +653,7 @@ void FillStylePanel::apply()
             fill.setSpacing(static_cast<int16_t>(spacing.getValue()));
         }
         if (!angle.isNoChange()) {
-            fill.setAngle(degreesOf(angle.getValue()));
+            fill.setAngle(degreesOfInObjectPanels(angle.getValue()));
         }
         if (pattern == kDefaultPattern) {
             if (object->canUseDefaultFill()) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-void addOkCancel(wxWindow* window, wxSizer* column)
+void addOkCancelInCustomizePaperDlg(wxWindow* window, wxSizer* column)
 {
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
@@ -59,7 +59,7 @@ void editPaperSizeDlg::buildPage(int, wxWindow* window)
                wxALL, 4);
     units->Add(new wxRadioButton(window, kMillimetresItem, "Millimeters"), 0, wxALL, 4);
     column->Add(units, 0, wxALL, 4);
-    addOkCancel(window, column);
+    addOkCancelInCustomizePaperDlg(window, column);
     window->SetSizer(column);
 }
 
@@ -104,7 +104,7 @@ void customizePaperDlg::buildPage(int, wxWindow* window)
     buttons->Add(new wxButton(window, kDeleteItem, "Delete"), 0, wxEXPAND | wxALL, 2);
     row->Add(buttons, 0, wxALL, 2);
     column->Add(row, 1, wxEXPAND);
-    addOkCancel(window, column);
+    addOkCancelInCustomizePaperDlg(window, column);
     window->SetSizer(column);
 }
 

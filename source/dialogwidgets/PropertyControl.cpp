@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kPropertyControlNoChangeTextId = 8068;    // "No Change"
 constexpr int kPropertyControlDefaultMarkTextId = 8048; // " (D)"
-constexpr int kUnreadableEntry = 272032147;
+constexpr int kPropertyControlUnreadableEntry = 272032147;
 constexpr long long kUnsupportedKind = 314002937;
 constexpr long long kItemsBeforeValues = 314007721;
 // The source named by the reports of the kindsInPropertyControl.
@@ -484,7 +484,7 @@ void PropertyControlBase<T>::validate()
     }
     if (mInvalid) {
         if (mReportInvalid) {
-            getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kUnreadableEntry, nullptr, {});
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kPropertyControlUnreadableEntry, nullptr, {});
         }
         mInvalid = false;
     }

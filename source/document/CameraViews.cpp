@@ -55,7 +55,7 @@ constexpr uint16_t kStyleMaximized = 8;
 constexpr int32_t kFullOverviewCommand = 395;
 constexpr int32_t kGlassHouseMode = 1;
 
-View3DWindowHooks& hooks()
+View3DWindowHooks& hooksInCameraViews()
 {
     static View3DWindowHooks installed;
     return installed;
@@ -64,7 +64,7 @@ View3DWindowHooks& hooks()
 // A new view is zoomed to what its scene holds, where a window layer can.
 void zoomToContents(TovelView& view)
 {
-    if (const View3DWindowHooks& installed = hooks(); installed.zoomToContents) {
+    if (const View3DWindowHooks& installed = hooksInCameraViews(); installed.zoomToContents) {
         installed.zoomToContents(view);
     }
 }
@@ -118,7 +118,7 @@ void refreshTerrain(const basePlan& sheet, bool wholeBuilding)
 // it failed.
 TovelView* openWindow(const View3DWindowRequest& request)
 {
-    const View3DWindowHooks& installed = hooks();
+    const View3DWindowHooks& installed = hooksInCameraViews();
     return installed.open ? installed.open(request) : nullptr;
 }
 
@@ -158,12 +158,12 @@ void redrawPlanWindows(const Document* document, const basePlan* floor)
 
 View3DWindowHooks setView3DWindowHooks(View3DWindowHooks replacement)
 {
-    return std::exchange(hooks(), std::move(replacement));
+    return std::exchange(hooksInCameraViews(), std::move(replacement));
 }
 
 const View3DWindowHooks& getView3DWindowHooks()
 {
-    return hooks();
+    return hooksInCameraViews();
 }
 
 viewScene* basePlan::createViewScene(TovelView* view, int32_t kind, int32_t value)
@@ -264,7 +264,7 @@ TovelView* basePlan::openCameraView(TovelView* view, wxWindow* parent, CameraVie
         whole = false;
     }
 
-    const View3DWindowHooks& installed = hooks();
+    const View3DWindowHooks& installed = hooksInCameraViews();
     const uint16_t style = windowStyleFor(document, kind, installed.isMaximized && installed.isMaximized(*view));
     if (kind == 6 && !whole) {
         reportInternalError(__FILE_NAME__, __LINE__, kSectionNotWhole);

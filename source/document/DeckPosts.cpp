@@ -64,7 +64,7 @@ Slab* makeSquareFooting(const Location2& centre, double halfWidth, const Vector2
 // The floor's floor and ceiling heights, integer units. The floor heights of
 // the room model come with it; until then a floor stands at its base and its
 // ceiling lies at the room defaults' ceiling height.
-int32_t floorHeightOf(const plan&) { return 0; }
+int32_t floorHeightOfInDeckPosts(const plan&) { return 0; }
 int32_t ceilingHeightOf(const plan& floor)
 {
     return floor.getRoomParam() != nullptr ? floor.getRoomParam()->getCeilingHeight() : 0;
@@ -154,7 +154,7 @@ frameBox* plan::placeDeckPost(const Location2& where, Slab*& footing, double rea
     Location2 point = where;
 
     const platForm* under = findPlatformAt(this, point, 2, false, false);
-    const double base = under != nullptr ? under->getElevation() : floorHeightOf(*this) * gFineIncrement;
+    const double base = under != nullptr ? under->getElevation() : floorHeightOfInDeckPosts(*this) * gFineIncrement;
 
     frameBox* beam = findNearestFramingMember(point, reach, *mPicture, false);
     if (beam != nullptr && beam->getLine().getLength() <= 4.0 * gRoundUnitsPerInch) {

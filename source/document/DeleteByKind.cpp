@@ -36,7 +36,7 @@ constexpr int32_t kRedrawWhole = 2;
 // roof planes, roof sections and framing members.
 constexpr int16_t kKeptCadKinds[] = {38, 50, 53, 68};
 
-bool isText(const lobject* object)
+bool isTextInDeleteByKind(const lobject* object)
 {
     return dynamic_cast<const textObj*>(object) != nullptr || dynamic_cast<const TextBox*>(object) != nullptr;
 }
@@ -149,7 +149,7 @@ void plan::deleteObjectsOfKinds(TovelView* view, int32_t* kinds)
         wipeCadObjects([](const lobject& object) { return dynamic_cast<const ElectricalConnection*>(&object) != nullptr; });
     }
     if ((*kinds & kDeleteText) != 0) {
-        wipeCadObjects([](const lobject& object) { return isText(&object); });
+        wipeCadObjects([](const lobject& object) { return isTextInDeleteByKind(&object); });
     }
     if ((*kinds & kDeleteBillboards) != 0) {
         std::vector<BillBoard*> billboards;
@@ -232,7 +232,7 @@ void plan::deleteObjectsOfKinds(TovelView* view, int32_t* kinds)
         }
         wipeCadObjects([&kept](const lobject& object) {
             const int16_t kind = object.which();
-            return !isText(&object) && std::find(std::begin(kKeptCadKinds), std::end(kKeptCadKinds), kind) ==
+            return !isTextInDeleteByKind(&object) && std::find(std::begin(kKeptCadKinds), std::end(kKeptCadKinds), kind) ==
                                            std::end(kKeptCadKinds) &&
                    std::find(kept.begin(), kept.end(), &object) == kept.end();
         });

@@ -48,7 +48,7 @@ bool holds(FileKind kind, const std::string& extension)
     return extensionSets()[size_t(kind)].count(extension) != 0;
 }
 
-std::string lowerExtension(const std::string& path)
+std::string lowerExtensionInFileKind(const std::string& path)
 {
     return toLowerCase(fileString(path).getExtension());
 }
@@ -72,7 +72,7 @@ void initFileExtensionSets()
 FileKind classifyFileExtension(const std::string& path)
 {
     initFileExtensionSets();
-    const std::string extension = lowerExtension(path);
+    const std::string extension = lowerExtensionInFileKind(path);
     for (FileKind kind : {1, 3, 2, 4, 5, 6, 7, 8, 9}) {
         if (holds(kind, extension)) {
             return kind;
@@ -89,14 +89,14 @@ const std::set<std::string>& getFileExtensionSet(FileKind kind)
 bool isPlanFileName(const std::string& path)
 {
     initFileExtensionSets();
-    const std::string extension = lowerExtension(path);
+    const std::string extension = lowerExtensionInFileKind(path);
     return holds(kFileKindLegacyPlan, extension) || holds(kFileKindPlan, extension);
 }
 
 bool isLayoutFileName(const std::string& path)
 {
     initFileExtensionSets();
-    const std::string extension = lowerExtension(path);
+    const std::string extension = lowerExtensionInFileKind(path);
     return holds(kFileKindLegacyLayout, extension) || holds(kFileKindLayout, extension);
 }
 

@@ -31,7 +31,7 @@ constexpr int kMetricTemplateWhileImperial = 272020804;
 constexpr int kPlanFilterString = 2392;
 constexpr int kLayoutFilterString = 2393;
 constexpr int kSavePlanTitleString = 8003;
-constexpr int kPrefPlanSaveDirectory = 103;
+constexpr int kPlanFileCommandsPrefPlanSaveDirectory = 103;
 constexpr int kPlanFileCommandsPrefUseLastOpenDirectory = 127;
 constexpr int kPlanFileCommandsPlanViewType = 1;
 constexpr int kNullPlanCode = 272000004;
@@ -158,9 +158,9 @@ int choosePlanSaveName(plan& floorPlan)
     const fileString proposed(document->getFileNameOrTitle());
     PrefMgr& prefs = getPrefMgr();
     const std::string folder =
-        prefs.getInt(kPlanFileCommandsPrefUseLastOpenDirectory) != 0 ? prefs.getText(kPrefPlanSaveDirectory) : proposed.getFolder();
+        prefs.getInt(kPlanFileCommandsPrefUseLastOpenDirectory) != 0 ? prefs.getText(kPlanFileCommandsPrefPlanSaveDirectory) : proposed.getFolder();
     std::string chosen;
-    if (!chooseFile(frameMainWindow(), kChooseFileSave, chosen, folder, proposed.getFileName(), kPrefPlanSaveDirectory,
+    if (!chooseFile(frameMainWindow(), kChooseFileSave, chosen, folder, proposed.getFileName(), kPlanFileCommandsPrefPlanSaveDirectory,
                     loadResourceString(kSavePlanTitleString), filter)) {
         return -2;
     }

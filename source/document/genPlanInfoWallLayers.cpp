@@ -38,7 +38,7 @@ constexpr int32_t kLineBuffer = 96;
 // The least a stored wall type takes: its name and counts.
 constexpr size_t kLeastStoredWallType = 6;
 
-void warn(int line, int code, const MessageValues& values = {})
+void warnInGenPlanInfoWallLayers(int line, int code, const MessageValues& values = {})
 {
     getMessagingSystem().report("GenPlanInfo", line, kWarning, code, nullptr, {}, values);
 }
@@ -178,7 +178,7 @@ void genPlanInfo::readWallLayerText(const std::string& path, bool replace, int f
         line = file.readConfigLine(buffer, sizeof buffer, lineNumber);
     }
     if (line == nullptr || !startsWithHeader(line)) {
-        warn(__LINE__, kNoHeader);
+        warnInGenPlanInfoWallLayers(__LINE__, kNoHeader);
         return;
     }
     const int fieldCount = form == 1 ? 7 : 13;
@@ -232,7 +232,7 @@ void genPlanInfo::readWallLayerText(const std::string& path, bool replace, int f
             complete = false;
         }
         if (!complete) {
-            warn(__LINE__, kBadLine, {std::to_string(lineNumber)});
+            warnInGenPlanInfoWallLayers(__LINE__, kBadLine, {std::to_string(lineNumber)});
             return;
         }
         if (lineCount > 0) {
@@ -248,16 +248,16 @@ void genPlanInfo::readWallLayerBinary(const std::string& path, bool replace)
     try {
         fileIOStream stream(path, kVersionNewest, baseIOStream::kAccessRead, false);
         if (!stream.isOk()) {
-            warn(__LINE__, kUnreadable);
+            warnInGenPlanInfoWallLayers(__LINE__, kUnreadable);
             return;
         }
         if (stream.readInt16() != kBinaryMagic) {
-            warn(__LINE__, kWrongMagic, {path});
+            warnInGenPlanInfoWallLayers(__LINE__, kWrongMagic, {path});
             return;
         }
         const int32_t version = stream.readInt32();
         if (version > kVersionNewest) {
-            warn(__LINE__, kNewerFile);
+            warnInGenPlanInfoWallLayers(__LINE__, kNewerFile);
             return;
         }
         stream.setVersion(version);
@@ -280,11 +280,11 @@ void genPlanInfo::readWallLayerBinary(const std::string& path, bool replace)
             if (error.getCode() != baseIOStream::kReadPastEnd) {
                 throw;
             }
-            warn(__LINE__, kMaterialsCut);
+            warnInGenPlanInfoWallLayers(__LINE__, kMaterialsCut);
         }
         mergeWallTypes(loaded, replace);
     } catch (const baseIOStream::exception&) {
-        warn(__LINE__, kUnreadable);
+        warnInGenPlanInfoWallLayers(__LINE__, kUnreadable);
     }
 }
 

@@ -49,7 +49,7 @@ void reportReadFailed(int line)
     getMessagingSystem().report(__FILE_NAME__, line, kError, kReadFailedMessage);
 }
 
-void check(bool condition, const char* text, int line)
+void checkInPictIO(bool condition, const char* text, int line)
 {
     if (!condition) {
         getMessagingSystem().assertionFailed(__FILE_NAME__, line, -1, text);
@@ -203,7 +203,7 @@ int pictIO::open(const std::string& path, int mode, int handleMode)
     } else {
         static const int kHandleFlags[] = {kHandleRead, kHandleWrite, kHandleReadWrite, kHandleExists, kHandleCreate};
         if (mode < 0 || mode > 4) {
-            check(false, "handleMode flags", __LINE__);
+            checkInPictIO(false, "handleMode flags", __LINE__);
             return -1;
         }
         switch (kHandleFlags[mode]) {
@@ -425,7 +425,7 @@ int32_t pictIO::readRecordArray(int32_t minItemSize, const std::function<void(ba
                 in.skip(2);
             }
             if (count < 1) {
-                check(false, "numItems > 0", __LINE__);
+                checkInPictIO(false, "numItems > 0", __LINE__);
                 return;
             }
             if (static_cast<uint64_t>(count) * static_cast<uint64_t>(std::max(minItemSize, 1)) > in.remaining()) {
@@ -445,7 +445,7 @@ void pictIO::writeObject(lobject& object)
         return;
     }
     const int16_t type = object.getRecordType();
-    check(type != 0, "header->objectType != 0", __LINE__);
+    checkInPictIO(type != 0, "header->objectType != 0", __LINE__);
     clearBuffer();
     const bool enciphered = !mKey.empty();
     pictIOStreamOut out(*this, type, enciphered);
@@ -468,7 +468,7 @@ void pictIO::writeObject(lobject& object)
         }
         std::vector<uint8_t> cipher;
         blowfishEncrypt(BlowfishKey(mKey), payloadBytes(payload), cipher);
-        check(cipher.size() <= static_cast<size_t>(kPayloadCapacity), "encryptedData.size() <= length", __LINE__);
+        checkInPictIO(cipher.size() <= static_cast<size_t>(kPayloadCapacity), "encryptedData.size() <= length", __LINE__);
         setPayload(cipher);
         payload = static_cast<int32_t>(cipher.size());
     }
@@ -614,7 +614,7 @@ int32_t pictIO::readBytes(void* buffer, int32_t count)
 
 int32_t pictIO::readIntoBuffer(int32_t count)
 {
-    check(count <= mBufferSize, "nbytes <= piBufferSize", __LINE__);
+    checkInPictIO(count <= mBufferSize, "nbytes <= piBufferSize", __LINE__);
     return rawRead(mBuffer.data(), std::clamp(count, 0, mBufferSize));
 }
 
@@ -628,13 +628,13 @@ int32_t pictIO::writeBytes(const void* data, int32_t count)
 
 int32_t pictIO::writeBuffer(int32_t count)
 {
-    check(count >= 0, "nbytes >= 0", __LINE__);
-    check(count <= mBufferSize, "nbytesToCompare <= toUnsignedInt(piBufferSize)", __LINE__);
+    checkInPictIO(count >= 0, "nbytes >= 0", __LINE__);
+    checkInPictIO(count <= mBufferSize, "nbytesToCompare <= toUnsignedInt(piBufferSize)", __LINE__);
     return rawWrite(mBuffer.data(), std::clamp(count, 0, mBufferSize));
 }
 
 int32_t pictIO::writeText(const std::string& text)
 {
-    check(text.size() <= static_cast<size_t>(mBufferSize), "strlen(buf) <= toUnsignedInt(piBufferSize)", __LINE__);
+    checkInPictIO(text.size() <= static_cast<size_t>(mBufferSize), "strlen(buf) <= toUnsignedInt(piBufferSize)", __LINE__);
     return rawWrite(text.data(), static_cast<int32_t>(std::min(text.size(), static_cast<size_t>(mBufferSize))));
 }

@@ -26,7 +26,7 @@ bool isBlank(char c)
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-std::string trimmed(const char* first, const char* last)
+std::string trimmedInLineStyleNotation(const char* first, const char* last)
 {
     while (first != last && isBlank(*first)) {
         ++first;
@@ -37,9 +37,9 @@ std::string trimmed(const char* first, const char* last)
     return std::string(first, last);
 }
 
-std::string trimmed(const std::string& text)
+std::string trimmedInLineStyleNotation(const std::string& text)
 {
-    return trimmed(text.data(), text.data() + text.size());
+    return trimmedInLineStyleNotation(text.data(), text.data() + text.size());
 }
 
 [[noreturn]] void fail(int stringId, const std::string& line)
@@ -84,7 +84,7 @@ struct AddText {
 struct SetString {
     Building& b;
     std::string lineStyleElement::*field;
-    void operator()(const char* first, const char* last) const { b.text.*field = trimmed(first, last); }
+    void operator()(const char* first, const char* last) const { b.text.*field = trimmedInLineStyleNotation(first, last); }
 };
 
 struct SetNumber {
@@ -193,7 +193,7 @@ std::vector<lineStyle> readLineStyleFile(const std::string& path)
     bool inSection = false;
     std::string line;
     while (std::getline(file, line)) {
-        const std::string text = trimmed(line);
+        const std::string text = trimmedInLineStyleNotation(line);
         if (text == "LINESTYLES") {
             lines.clear();
             inSection = true;

@@ -77,7 +77,7 @@ void frameRect(host::Device& device, const IntRect& r, const host::Brush& brush)
     device.fillRect({r.right - 1, r.top, r.right, r.bottom}, brush);
 }
 
-ContextRect toContextRect(const IntRect& r)
+ContextRect toContextRectInPatternSwatch(const IntRect& r)
 {
     return {double(r.left), double(r.top), double(r.right), double(r.bottom)};
 }
@@ -124,7 +124,7 @@ void paintPatternSwatch(drawingContext& dialogContext, const IntRect& itemRect, 
     if (device == nullptr) {
         return;
     }
-    const drawingContext::clipRectSelector clip(item, toContextRect(itemRect));
+    const drawingContext::clipRectSelector clip(item, toContextRectInPatternSwatch(itemRect));
     const std::vector<Location3> outline = swatchOutline(itemRect);
     const std::vector<host::DevPoint> corners = devicePoints(outline);
     if (kind == 1) {
@@ -187,7 +187,7 @@ void paintMaterialSwatch(drawingContext& context, const IntRect& rect, const mat
         frameRect(*device, rect, *static_cast<host::Brush*>(host::getStockObject(host::StockObject::BlackBrush)));
         return;
     }
-    const drawingContext::clipRectSelector clip(context, toContextRect(rect));
+    const drawingContext::clipRectSelector clip(context, toContextRectInPatternSwatch(rect));
     const std::vector<Location3> outline = swatchOutline(rect);
     const std::vector<host::DevPoint> corners = devicePoints(outline);
     const drawingContext::brushSelector brush(context, material->getColour());

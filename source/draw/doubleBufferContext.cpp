@@ -20,7 +20,7 @@ int32_t heightOf(const host::DevRect& r)
     return std::abs(r.bottom - r.top);
 }
 
-uint32_t packed(const rgbColor& c)
+uint32_t packedInDoubleBufferContext(const rgbColor& c)
 {
     return (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | uint32_t(c.blue);
 }
@@ -142,8 +142,8 @@ bool MemoryContext::makeTranslucent(const rgbColor& keyColour, const rgbColor& o
         dib->pixels = mBitmap->pixels;
         made = true;
     }
-    const uint32_t key = packed(keyColour);
-    const uint32_t opaque = packed(opaqueColour);
+    const uint32_t key = packedInDoubleBufferContext(keyColour);
+    const uint32_t opaque = packedInDoubleBufferContext(opaqueColour);
     uint32_t* pixels = dib->pixels.data();
     const long count = long(dib->pixels.size());
     const uint32_t a = alpha;

@@ -42,7 +42,7 @@ void readDotRecord(baseIOStream& stream, bool doubles, patternDots& dots)
 }
 
 // An int32 count that must match the family count and fit in the stream.
-void readListCount(baseIOStream& stream, int32_t families, size_t itemSize)
+void readListCountInPattern(baseIOStream& stream, int32_t families, size_t itemSize)
 {
     const int32_t count = stream.readInt32();
     if (count != families) {
@@ -462,7 +462,7 @@ void pattern::readColumns(baseIOStream& stream, int32_t v)
     const int32_t n = mFamilyCount;
     auto reals = [&](std::vector<double>& list) {
         if (counted) {
-            readListCount(stream, n, real);
+            readListCountInPattern(stream, n, real);
         }
         for (double& value : list) {
             value = readReal(stream, doubles);
@@ -474,7 +474,7 @@ void pattern::readColumns(baseIOStream& stream, int32_t v)
     reals(mGap);
     reals(mSpacing);
     if (counted) {
-        readListCount(stream, n, 2);
+        readListCountInPattern(stream, n, 2);
     }
     for (int16_t& kind : mLineKind) {
         kind = stream.readInt16();
@@ -483,7 +483,7 @@ void pattern::readColumns(baseIOStream& stream, int32_t v)
     reals(mOriginY);
     reals(mShift);
     if (counted) {
-        readListCount(stream, n, 2 + 10 * real);
+        readListCountInPattern(stream, n, 2 + 10 * real);
     }
     for (patternDots& dots : mDots) {
         readDotRecord(stream, doubles, dots);

@@ -43,7 +43,7 @@ std::pair<std::string, std::string> splitVersion(const std::string& text)
     return {text.substr(0, dot), text.substr(dot + 1)};
 }
 
-void addField(std::string& out, const std::string& field)
+void addFieldInErrorReport(std::string& out, const std::string& field)
 {
     out += field;
     out.push_back('\0');
@@ -66,19 +66,19 @@ ErrorReport writeErrorReportHeader(const std::string& sourceFile, const std::str
     const auto [major, minor] = splitVersion(getProgramVersionText());
     const auto [build1, build2] = splitVersion(getProgramBuildText());
     std::string header;
-    addField(header, kReportMagic);
-    addField(header, kReportFormat);
-    addField(header, kProductTitle);
-    addField(header, major);
-    addField(header, minor);
-    addField(header, build1);
-    addField(header, build2);
-    addField(header, kindName);
-    addField(header, std::to_string(line));
-    addField(header, std::to_string(code));
-    addField(header, sourceFile);
-    addField(header, text);
-    addField(header, dumpPath.empty() ? "0" : "1");
+    addFieldInErrorReport(header, kReportMagic);
+    addFieldInErrorReport(header, kReportFormat);
+    addFieldInErrorReport(header, kProductTitle);
+    addFieldInErrorReport(header, major);
+    addFieldInErrorReport(header, minor);
+    addFieldInErrorReport(header, build1);
+    addFieldInErrorReport(header, build2);
+    addFieldInErrorReport(header, kindName);
+    addFieldInErrorReport(header, std::to_string(line));
+    addFieldInErrorReport(header, std::to_string(code));
+    addFieldInErrorReport(header, sourceFile);
+    addFieldInErrorReport(header, text);
+    addFieldInErrorReport(header, dumpPath.empty() ? "0" : "1");
     return ErrorReport(std::move(header), dumpPath);
 }
 

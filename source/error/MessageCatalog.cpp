@@ -14,7 +14,7 @@ bool isCatalogueSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-std::string trimmed(const std::string& text)
+std::string trimmedInMessageCatalog(const std::string& text)
 {
     size_t begin = 0;
     size_t end = text.size();
@@ -77,7 +77,7 @@ void MessageCatalog::parse(std::istream& in)
             }
             text += line;
         }
-        mTexts.emplace(code, trimmed(unescapedNewlines(text)));
+        mTexts.emplace(code, trimmedInMessageCatalog(unescapedNewlines(text)));
     }
 }
 

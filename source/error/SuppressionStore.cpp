@@ -21,7 +21,7 @@ bool isBlankInSuppressionStore(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string_view trimmed(std::string_view text)
+std::string_view trimmedInSuppressionStore(std::string_view text)
 {
     while (!text.empty() && isBlankInSuppressionStore(text.front())) {
         text.remove_prefix(1);
@@ -121,7 +121,7 @@ void SuppressionStore::load()
         return;
     }
     const auto addLine = [this](std::string_view line) {
-        line = trimmed(line);
+        line = trimmedInSuppressionStore(line);
         int code = 0;
         const auto [numberEnd, error] = std::from_chars(line.data(), line.data() + line.size(), code);
         if (error != std::errc() || numberEnd == line.data()) {
@@ -131,7 +131,7 @@ void SuppressionStore::load()
         if (rest.empty() || !isBlankInSuppressionStore(rest.front())) {
             return;
         }
-        const std::string_view word = trimmed(rest);
+        const std::string_view word = trimmedInSuppressionStore(rest);
         if (word.empty() || word.find_first_of(" \t") != std::string_view::npos) {
             return;
         }

@@ -24,7 +24,7 @@ bool isDigit(char c)
 }
 
 // Whether text starts with the word, ASCII letters compared without case.
-bool startsWithNoCase(const char* text, const char* word)
+bool startsWithNoCaseInAngleText(const char* text, const char* word)
 {
     for (; *word != '\0'; ++text, ++word) {
         if (*text == '\0' || toLowerAscii(*text) != toLowerAscii(*word)) {
@@ -37,7 +37,7 @@ bool startsWithNoCase(const char* text, const char* word)
 bool containsNoCase(const char* text, const char* word)
 {
     for (; *text != '\0'; ++text) {
-        if (startsWithNoCase(text, word)) {
+        if (startsWithNoCaseInAngleText(text, word)) {
             return true;
         }
     }
@@ -280,7 +280,7 @@ double parseAngle(const char* text, uint8_t* kind, int16_t* error, int declinati
             }
             break;
         }
-        if ((count > 0 && startsWithNoCase(cursor, "(d)")) || bearing) {
+        if ((count > 0 && startsWithNoCaseInAngleText(cursor, "(d)")) || bearing) {
             break;
         }
         return fail();

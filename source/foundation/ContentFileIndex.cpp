@@ -27,7 +27,7 @@ std::string fileNameOf(const std::string& path)
 }
 
 // The extension as written, with its dot; "" when the name has no dot.
-std::string extensionOf(const std::string& name)
+std::string extensionOfInContentFileIndex(const std::string& name)
 {
     const std::string::size_type dot = name.rfind('.');
     return dot == std::string::npos ? std::string() : name.substr(dot);
@@ -122,7 +122,7 @@ void ContentFileIndex::scanFolder(std::string folder, std::set<std::string>& vis
     for (const FolderEntry& entry : entries) {
         const std::string location = folder + entry.mName;
         add(entry.mName, location);
-        if (entry.mIsFile && extensionOf(entry.mName) == ".zip") {
+        if (entry.mIsFile && extensionOfInContentFileIndex(entry.mName) == ".zip") {
             mPackages.push_back(location);
         }
         if (entry.mIsFolder && entry.mName.front() != '.') {
@@ -136,7 +136,7 @@ void ContentFileIndex::scanFolder(std::string folder, std::set<std::string>& vis
 
 void ContentFileIndex::scanZip(const std::string& package)
 {
-    if (extensionOf(fileNameOf(package)) != ".zip") {
+    if (extensionOfInContentFileIndex(fileNameOf(package)) != ".zip") {
         return;
     }
     std::vector<std::string> members;

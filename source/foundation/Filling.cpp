@@ -17,7 +17,7 @@ public:
 
 namespace {
 
-constexpr int16_t kSolidPattern = 1;
+constexpr int16_t kFillingSolidPattern = 1;
 
 // The colour a context without colour output shows.
 rgbColor colourForOutput(const drawingContext& context, rgbColor colour, int16_t pattern)
@@ -27,7 +27,7 @@ rgbColor colourForOutput(const drawingContext& context, rgbColor colour, int16_t
     }
     if (context.isColorOffGrayscale()) {
         colour.toGrey();
-    } else if (pattern == kSolidPattern) {
+    } else if (pattern == kFillingSolidPattern) {
         colour.toBlackOrWhite();
     } else {
         colour.toBlackUnlessWhite();
@@ -72,7 +72,7 @@ void FillSelector::select(int16_t pattern, int16_t factor)
     if (pattern == 0) {
         return;
     }
-    if (pattern == kSolidPattern) {
+    if (pattern == kFillingSolidPattern) {
         mObjects->brush = std::make_unique<drawingContext::brushSelector>(mContext, mColour);
         return;
     }

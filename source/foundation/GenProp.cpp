@@ -21,7 +21,7 @@ constexpr long long kTraceUnknownKindCopied = 314007947;
 // Room for the names of one property in the buffer of a list's names.
 constexpr int kCharactersPerName = 100;
 
-void check(bool ok, int line, const char* expression)
+void checkInGenProp(bool ok, int line, const char* expression)
 {
     if (!ok && getMessagingSystem().assertionFailed(kGenPropSource, line, -1, expression)) {
         host::breakIntoDebugger();
@@ -169,31 +169,31 @@ void GenProp::setObjects(std::unique_ptr<SparsePtrArray<lobject*>> objects)
 
 int32_t GenProp::getLong() const
 {
-    check(mType == gpLONG || mType == gpLONGLOC, __LINE__, "mType == gpLONG || mType == gpLONGLOC");
+    checkInGenProp(mType == gpLONG || mType == gpLONGLOC, __LINE__, "mType == gpLONG || mType == gpLONGLOC");
     return mLong;
 }
 
 const rgbColor& GenProp::getColor() const
 {
-    check(mType == gpCOLOR, __LINE__, "mType == gpCOLOR");
+    checkInGenProp(mType == gpCOLOR, __LINE__, "mType == gpCOLOR");
     return mColor;
 }
 
 const Location2& GenProp::getLocation() const
 {
-    check(mType == gpLONGLOC, __LINE__, "mType == gpLONGLOC");
+    checkInGenProp(mType == gpLONGLOC, __LINE__, "mType == gpLONGLOC");
     return mLocation;
 }
 
 lobject* GenProp::getLObject() const
 {
-    check(mType == gpLOBJECT, __LINE__, "mType == gpLOBJECT");
+    checkInGenProp(mType == gpLOBJECT, __LINE__, "mType == gpLOBJECT");
     return mLObject.get();
 }
 
 SparsePtrArray<lobject*>* GenProp::getObjects() const
 {
-    check(mType == gpPOINTER, __LINE__, "mType == gpPOINTER");
+    checkInGenProp(mType == gpPOINTER, __LINE__, "mType == gpPOINTER");
     return mObjects.get();
 }
 
@@ -201,7 +201,7 @@ SparsePtrArray<lobject*>* GenProp::getObjects() const
 
 GenPropList::GenPropList(edit* controller) : gpEdGen(controller)
 {
-    check(controller != nullptr, __LINE__, "edGen != NULL");
+    checkInGenProp(controller != nullptr, __LINE__, "edGen != NULL");
 }
 
 void GenPropList::append(const std::string& name)
@@ -212,7 +212,7 @@ void GenPropList::append(const std::string& name)
 bool GenPropList::matchAndSelect(const lobject& reference, lobject& candidate)
 {
     if (gpEdGen == nullptr) {
-        check(false, __LINE__, "gpEdGen != NULL");
+        checkInGenProp(false, __LINE__, "gpEdGen != NULL");
         return false;
     }
     const TovelView& view = gpEdGen->getView();

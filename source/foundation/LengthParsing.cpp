@@ -33,7 +33,7 @@ bool isFootMark(char c)
     return c == kLengthParsingFootMark || c == 'F' || c == 'f';
 }
 
-void skipBlanks(const char*& cursor)
+void skipBlanksInLengthParsing(const char*& cursor)
 {
     while (*cursor == ' ') {
         ++cursor;
@@ -116,7 +116,7 @@ bool split(const std::string& text, size_t length, std::string& token, std::stri
     return true;
 }
 
-bool fail(const std::string& text, std::string& token, std::string& rest)
+bool failInLengthParsing(const std::string& text, std::string& token, std::string& rest)
 {
     token.clear();
     rest = text;
@@ -137,7 +137,7 @@ size_t runLength(const std::string& text, size_t position, bool (*accepts)(char)
 bool takeRun(const std::string& text, bool (*accepts)(char), std::string& token, std::string& rest)
 {
     const size_t length = runLength(text, 0, accepts);
-    return length > 0 ? split(text, length, token, rest) : fail(text, token, rest);
+    return length > 0 ? split(text, length, token, rest) : failInLengthParsing(text, token, rest);
 }
 
 bool scanNumberToken(const std::string& text, std::string& token, std::string& rest)
@@ -151,7 +151,7 @@ bool scanNumberToken(const std::string& text, std::string& token, std::string& r
 
 int parseUnsigned(const char*& cursor)
 {
-    skipBlanks(cursor);
+    skipBlanksInLengthParsing(cursor);
     int64_t value = 0;
     while (isDigitInLengthParsing(*cursor)) {
         value = std::min<int64_t>(value * 10 + (*cursor - '0'), INT_MAX);
@@ -166,18 +166,18 @@ double parseDecimal(const char* text)
         return 0.0;
     }
     const char* cursor = text;
-    skipBlanks(cursor);
+    skipBlanksInLengthParsing(cursor);
     bool negative = false;
     if (*cursor == '-') {
         negative = true;
         ++cursor;
-        skipBlanks(cursor);
+        skipBlanksInLengthParsing(cursor);
     }
     const char* point = std::strchr(cursor, '.');
     std::string number;
     if (point != cursor) {
         const char* digits = cursor;
-        skipBlanks(digits);
+        skipBlanksInLengthParsing(digits);
         while (isDigitInLengthParsing(*digits)) {
             number += *digits++;
         }
@@ -199,7 +199,7 @@ double parseDecimal(const char* text)
 int parseFeetInches(const char*& cursor, bool& error)
 {
     error = false;
-    skipBlanks(cursor);
+    skipBlanksInLengthParsing(cursor);
     if (!isDigitInLengthParsing(*cursor)) {
         if (*cursor == '\0') {
             return 0;
@@ -209,7 +209,7 @@ int parseFeetInches(const char*& cursor, bool& error)
     }
     const char* start = cursor;
     const int64_t a = parseUnsigned(cursor);
-    skipBlanks(cursor);
+    skipBlanksInLengthParsing(cursor);
     if (isFootMark(*cursor)) {
         ++cursor;
         while (isWhiteSpace(*cursor) || *cursor == '-') {
@@ -217,7 +217,7 @@ int parseFeetInches(const char*& cursor, bool& error)
         }
         const char* inchesStart = cursor;
         const int64_t b = parseUnsigned(cursor);
-        skipBlanks(cursor);
+        skipBlanksInLengthParsing(cursor);
         if (*cursor == '/') {
             cursor = inchesStart; // the inches were the numerator of a fraction
             return clampToInt(a * 12);
@@ -283,7 +283,7 @@ int parseLengthValue(const char* text)
         return -1;
     }
     const char* cursor = text;
-    skipBlanks(cursor);
+    skipBlanksInLengthParsing(cursor);
     if (!isDigitInLengthParsing(*cursor) && *cursor != '.') {
         return -1;
     }
@@ -299,7 +299,7 @@ int parseLengthValue(const char* text)
         }
         value = static_cast<int>(std::lround(parseDecimal(number.c_str())));
         cursor = end;
-        skipBlanks(cursor);
+        skipBlanksInLengthParsing(cursor);
         if (cursor[0] == 'm' && cursor[1] == 'm') {
             cursor += 2;
         }
@@ -309,12 +309,12 @@ int parseLengthValue(const char* text)
         if (error || value < 0) {
             return -1;
         }
-        skipBlanks(cursor);
+        skipBlanksInLengthParsing(cursor);
         if (*cursor == '"') {
             ++cursor;
         }
     }
-    skipBlanks(cursor);
+    skipBlanksInLengthParsing(cursor);
     return *cursor == '\0' ? value : -1;
 }
 
@@ -340,7 +340,7 @@ double parseLength(const char* text, uint8_t* kind, int16_t* error, int16_t mode
         removeChar(copy, ' ');
     }
     const char* cursor = copy.c_str();
-    skipBlanks(cursor);
+    skipBlanksInLengthParsing(cursor);
     double sign = 1.0;
     if (*cursor == '-') {
         sign = -1.0;
@@ -424,7 +424,7 @@ double parseLength(const char* text, uint8_t* kind, int16_t* error, int16_t mode
         }
     }
 
-    skipBlanks(cursor);
+    skipBlanksInLengthParsing(cursor);
     if (*cursor == '%') {
         kindValue = kLengthStylePercent;
     }
@@ -470,7 +470,7 @@ bool takeSign(const std::string& text, std::string& token, std::string& rest)
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
         return split(text, 1, token, rest);
     }
-    return fail(text, token, rest);
+    return failInLengthParsing(text, token, rest);
 }
 
 bool scanSignedInteger(const std::string& text, std::string& token, std::string& rest)
@@ -492,11 +492,11 @@ bool scanDecimalPart(const std::string& text, std::string& token, std::string& r
 {
     const std::string& separator = getNumberSymbols().decimalSeparator;
     if (separator.empty() || text.compare(0, separator.size(), separator) != 0) {
-        return fail(text, token, rest);
+        return failInLengthParsing(text, token, rest);
     }
     const size_t length = separator.size() + runLength(text, separator.size(), isDigitInLengthParsing);
     if (length == separator.size()) {
-        return fail(text, token, rest);
+        return failInLengthParsing(text, token, rest);
     }
     return split(text, length, token, rest);
 }
@@ -510,7 +510,7 @@ bool scanDecimal(const std::string& text, std::string& token, std::string& rest)
     std::string afterDecimals;
     const bool hasDecimals = scanDecimalPart(afterInteger, decimals, afterDecimals);
     if (!hasInteger && !hasDecimals) {
-        return fail(text, token, rest);
+        return failInLengthParsing(text, token, rest);
     }
     token = integer + decimals;
     rest = afterDecimals;
@@ -520,12 +520,12 @@ bool scanDecimal(const std::string& text, std::string& token, std::string& rest)
 bool scanExponent(const std::string& text, std::string& token, std::string& rest)
 {
     if (text.empty() || (text[0] != 'e' && text[0] != 'E')) {
-        return fail(text, token, rest);
+        return failInLengthParsing(text, token, rest);
     }
     std::string integer;
     std::string afterInteger;
     if (!scanSignedInteger(text.substr(1), integer, afterInteger)) {
-        return fail(text, token, rest);
+        return failInLengthParsing(text, token, rest);
     }
     token = "e" + integer;
     rest = afterInteger;
@@ -553,7 +553,7 @@ bool trimLeft(const std::string& text, std::string& token, std::string& rest)
 
 bool takeSlash(const std::string& text, std::string& token, std::string& rest)
 {
-    return !text.empty() && text[0] == '/' ? split(text, 1, token, rest) : fail(text, token, rest);
+    return !text.empty() && text[0] == '/' ? split(text, 1, token, rest) : failInLengthParsing(text, token, rest);
 }
 
 bool scanUnitName(const std::string& text, std::string& name, std::string& rest)

@@ -110,7 +110,7 @@ std::vector<std::string> loadDefaultUnitNames()
     return names;
 }
 
-bool isDigit(char c)
+bool isDigitInUnits(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -121,7 +121,7 @@ bool isDigit(char c)
 // order, so that lists come out the same every time.
 int compareRuns(std::string_view a, std::string_view b)
 {
-    if (!a.empty() && !b.empty() && isDigit(a.front()) && isDigit(b.front())) {
+    if (!a.empty() && !b.empty() && isDigitInUnits(a.front()) && isDigitInUnits(b.front())) {
         const auto significant = [](std::string_view run) {
             const size_t first = run.find_first_not_of('0');
             return first == std::string_view::npos ? std::string_view{} : run.substr(first);
@@ -148,8 +148,8 @@ int compareRuns(std::string_view a, std::string_view b)
 std::string_view nextRun(std::string_view text, size_t& position)
 {
     const size_t start = position;
-    const bool digits = isDigit(text[start]);
-    while (position < text.size() && isDigit(text[position]) == digits) {
+    const bool digits = isDigitInUnits(text[start]);
+    while (position < text.size() && isDigitInUnits(text[position]) == digits) {
         ++position;
     }
     return text.substr(start, position - start);

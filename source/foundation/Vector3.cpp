@@ -36,7 +36,7 @@ Vector3 normalizedCopy(const Vector3& v)
     return copy;
 }
 
-Location3 directionOf(const Vector3& v) { return {v.dx, v.dy, v.dz}; }
+Location3 directionOfInVector3(const Vector3& v) { return {v.dx, v.dy, v.dz}; }
 } // namespace
 
 Vector3::Vector3(const Location3& from, const Location3& to)
@@ -121,14 +121,14 @@ double Vector3::dotDirections(Vector3& other)
 double Vector3::componentAlong(const Location3& p, const Location3& q)
 {
     ensureNormalized();
-    return q.difference(p).dot(directionOf(*this));
+    return q.difference(p).dot(directionOfInVector3(*this));
 }
 
 Vector3 Vector3::perpendicularPart(const Location3& p, const Location3& q)
 {
     ensureNormalized();
     const Location3 r = p.difference(q);
-    const Location3 u = directionOf(*this);
+    const Location3 u = directionOfInVector3(*this);
     const Location3 part = r.difference(u.scaled(r.dot(u)));
     return makeVector(part.x, part.y, part.z, 1.0, false);
 }
@@ -143,7 +143,7 @@ Vector3 Vector3::rejectFrom(const Vector3& other) const
 
 Vector3 Vector3::cross(const Vector3& other) const
 {
-    const Location3 product = directionOf(*this).cross(directionOf(other));
+    const Location3 product = directionOfInVector3(*this).cross(directionOfInVector3(other));
     const double m = product.magnitude();
     const Location3 u = product.normalized();
     return makeVector(u.x, u.y, u.z, m * length * other.length, true);
@@ -151,7 +151,7 @@ Vector3 Vector3::cross(const Vector3& other) const
 
 void Vector3::rotateAbout(const Vector3& axis, double radians)
 {
-    const Location3 turned = directionOf(*this).rotateAbout(directionOf(axis), radians);
+    const Location3 turned = directionOfInVector3(*this).rotateAbout(directionOfInVector3(axis), radians);
     dx = turned.x;
     dy = turned.y;
     dz = turned.z;

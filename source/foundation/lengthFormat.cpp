@@ -16,7 +16,7 @@ namespace {
 const std::string kLengthFormatFootMark = "'";
 const std::string kLengthFormatInchMark = "\"";
 
-bool isWhiteSpace(char c)
+bool isWhiteSpaceInLengthFormat(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -249,7 +249,7 @@ void lengthFormat::trimZeros(std::string& stream) const
 {
     if (!mLeadingZeros) {
         size_t first = 0;
-        while (first < stream.size() && (isWhiteSpace(stream[first]) || stream[first] == '0')) {
+        while (first < stream.size() && (isWhiteSpaceInLengthFormat(stream[first]) || stream[first] == '0')) {
             ++first;
         }
         stream.erase(0, first);

@@ -30,7 +30,7 @@ void divideRow(double* row, double d)
 }
 
 // Reals of older streams are 4-byte floats.
-double readReal(baseIOStream& stream)
+double readRealInTransform3(baseIOStream& stream)
 {
     if (stream.getVersion() < kVersionRealsAsDoubles) {
         return static_cast<double>(stream.readFloat());
@@ -285,15 +285,15 @@ baseIOStream& transform3::read(baseIOStream& stream)
     }
     for (auto& row : m) {
         for (double& value : row) {
-            value = readReal(stream);
+            value = readRealInTransform3(stream);
         }
     }
     if (version < kVersionTransformUnpadded) {
         stream.skip(16);
     }
-    xscale = readReal(stream);
-    yscale = readReal(stream);
-    zscale = readReal(stream);
+    xscale = readRealInTransform3(stream);
+    yscale = readRealInTransform3(stream);
+    zscale = readRealInTransform3(stream);
     if (version < kVersionTransformFlagsMoved) {
         stream.skip(2);
     }

@@ -48,7 +48,7 @@ std::string shownText(const SheetFileCell& cell)
     return cell.text;
 }
 
-std::string trimmed(const std::string& text)
+std::string trimmedInSheetFiles(const std::string& text)
 {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) {
@@ -80,7 +80,7 @@ SheetFileTable sheetFileTable(const host::SheetCells& cells, const std::function
             cell.formula = cells.getFormula(column, row);
             const host::SheetCellType& type = cells.cellType(column, row);
             const host::SheetValue value = cells.value(column, row);
-            if ((type.isNumeric() || !cell.formula.empty()) && value.ok() && !trimmed(cell.text).empty()) {
+            if ((type.isNumeric() || !cell.formula.empty()) && value.ok() && !trimmedInSheetFiles(cell.text).empty()) {
                 cell.isNumber = true;
                 cell.value = value.number;
                 cell.decimals = type.kind == host::SheetCellType::decimal ? type.digitsRight : 0;
@@ -182,7 +182,7 @@ bool writeWorkbookFile(const std::string& path, const std::string& sheetName, co
                                                   cell.value));
             } else if (cell.isNumber) {
                 check(worksheet_write_number(sheet, row, col, cell.value, formatOf(cell.decimals, isBold)));
-            } else if (!trimmed(cell.text).empty()) {
+            } else if (!trimmedInSheetFiles(cell.text).empty()) {
                 check(worksheet_write_string(sheet, row, col, cell.text.c_str(), isBold ? bold : nullptr));
             }
         }
@@ -208,7 +208,7 @@ std::string webPageText(const std::string& title, const SheetFileTable& table)
             if (table.columns[c].hidden) {
                 continue;
             }
-            const std::string text = c < table.rows[r].size() ? trimmed(shownText(table.rows[r][c])) : std::string();
+            const std::string text = c < table.rows[r].size() ? trimmedInSheetFiles(shownText(table.rows[r][c])) : std::string();
             const bool number = c < table.rows[r].size() && table.rows[r][c].isNumber;
             out += number ? "<td align=\"right\">" : "<td>";
             out += escaped(text) + "</td>";

@@ -13,7 +13,7 @@ namespace {
 // The longest text of such a record: a path of the old program.
 constexpr size_t kTextCapacity = 1024;
 
-int16_t recordType(const uint8_t* record)
+int16_t recordTypeInTextRecord(const uint8_t* record)
 {
     return static_cast<int16_t>(record[2] | (record[3] << 8));
 }
@@ -27,7 +27,7 @@ std::string readTextRecord(pictIO& file, bool locate)
     if (record == nullptr) {
         return {};
     }
-    if (recordType(record) != ioStringObs::kType) {
+    if (recordTypeInTextRecord(record) != ioStringObs::kType) {
         file.pushBackRecord();
         return {};
     }

@@ -39,7 +39,7 @@ ManagerState& stateInMatMgr()
 }
 
 // A folder with one separator at its end; empty stays empty.
-std::string withSeparator(std::string folder)
+std::string withSeparatorInMatMgr(std::string folder)
 {
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
@@ -167,7 +167,7 @@ std::string MatMgr::findMasterMaterialFile()
     } else {
         for (const std::string& folder : {getPrefFolder(kPrefDataFolder), getProgramDataFolder()}) {
             if (!folder.empty()) {
-                folders.push_back(withSeparator(folder) + file.getFolder());
+                folders.push_back(withSeparatorInMatMgr(folder) + file.getFolder());
             }
         }
     }

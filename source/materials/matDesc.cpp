@@ -392,9 +392,9 @@ namespace {
 
 constexpr int kNoTextureString = 2853;
 // The face colour of buttons, behind a picture that does not fill its box.
-constexpr rgbColor kButtonFace(240, 240, 240);
+constexpr rgbColor kMatDescButtonFace(240, 240, 240);
 
-void fill(host::Device& device, const IntRect& rect, const rgbColor& colour)
+void fillInMatDesc(host::Device& device, const IntRect& rect, const rgbColor& colour)
 {
     const host::Brush brush(host::BrushStyle::Solid, host::makeDeviceColor(colour.red, colour.green, colour.blue));
     device.fillRect(rect, brush);
@@ -428,7 +428,7 @@ void matDesc::drawPreview(drawingContext& context, const IntRect& rectangle, boo
     }
     const std::string path = getTexturePath();
     if (path.empty()) {
-        fill(*device, rectangle, mColour);
+        fillInMatDesc(*device, rectangle, mColour);
         return;
     }
     IntRect swatch = rectangle;
@@ -463,7 +463,7 @@ void matDesc::drawPreview(drawingContext& context, const IntRect& rectangle, boo
         pictureBox.right = pictureBox.left + static_cast<int32_t>(std::lround(fittedWidth));
         pictureBox.bottom = pictureBox.top + static_cast<int32_t>(std::lround(fittedHeight));
     }
-    fill(*device, box, kButtonFace);
+    fillInMatDesc(*device, box, kMatDescButtonFace);
     if (picture && width > 0) {
         drawImageInto(*device, *picture, pictureBox, mTextureRotation);
     } else {
@@ -477,7 +477,7 @@ void matDesc::drawPreview(drawingContext& context, const IntRect& rectangle, boo
     }
     frame(*device, box, rgbColor(0, 0, 0));
     if (split) {
-        fill(*device, swatch, mColour);
+        fillInMatDesc(*device, swatch, mColour);
     }
 }
 

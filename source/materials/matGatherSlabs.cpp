@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kMatGatherSlabsSourceFile = "MatList";
 constexpr int kNoMaterialDescriptor = 314007815;
-constexpr int16_t kUnsetMaterial = static_cast<int16_t>(0x8000);
+constexpr int16_t kMatGatherSlabsUnsetMaterial = static_cast<int16_t>(0x8000);
 constexpr int32_t kMatGatherSlabsFoundationCategory = 3;
 constexpr int32_t kCabinetCategory = 15;
 constexpr int32_t kInteriorCategory = 16;
@@ -64,13 +64,13 @@ const matDesc* materialOf(const plan& floor, int16_t& number, int defaultKind)
     if (gen == nullptr) {
         return nullptr;
     }
-    if (number == kUnsetMaterial) {
+    if (number == kMatGatherSlabsUnsetMaterial) {
         number = gen->getDefaultMaterialNumber(defaultKind);
     }
     return gen->getDefaultMatDesc(number);
 }
 
-std::string lengthText(double steps)
+std::string lengthTextInMatGatherSlabs(double steps)
 {
     return formatLength(static_cast<int>(std::lround(steps)));
 }
@@ -91,7 +91,7 @@ void matList::addCountertopRows(const CounterTop& top)
     const cabinet* base = floor->getCabinets().getAt(top.getCabinetIndex());
     const room* around = room::findAt(*floor, base != nullptr ? base->getPosition() : top.getPosition());
     const int32_t kind = countertopRoomKind(around);
-    int16_t number = base != nullptr && base->getCounterTopMaterial() != kUnsetMaterial
+    int16_t number = base != nullptr && base->getCounterTopMaterial() != kMatGatherSlabsUnsetMaterial
                          ? base->getCounterTopMaterial()
                          : static_cast<int16_t>(top.getMaterialNumber());
     const matDesc* material = materialOf(*floor, number, kCountertopMaterialKind);
@@ -188,7 +188,7 @@ void matList::addSlabRows(const Slab& slab)
                                                           : roofParms::MaterialListValues{};
         addGatheredRow(*this, kMatGatherSlabsFoundationCategory, 230, 11,
                        roundAmount((slab.getPerimeter() * 0.25 - 3.0 * gUnitsPerFoot) * values.footingCount),
-                       {lengthText(values.footingSize)});
+                       {lengthTextInMatGatherSlabs(values.footingSize)});
     }
 }
 
@@ -206,5 +206,5 @@ void matList::addFootingRow(const foundation& footing, double length, double wid
         return;
     }
     addGatheredRow(*this, kMatGatherSlabsFoundationCategory, 40, 8, roundAmount(depth * width * length / gAreaDivisor),
-                   {lengthText(width * gLengthSubdivisions), lengthText(depth * gLengthSubdivisions)});
+                   {lengthTextInMatGatherSlabs(width * gLengthSubdivisions), lengthTextInMatGatherSlabs(depth * gLengthSubdivisions)});
 }

@@ -49,7 +49,7 @@ matColumnSet buildColumns(int32_t kind, std::initializer_list<DefaultColumn> col
     return set;
 }
 
-std::string trimmed(const std::string& text)
+std::string trimmedInMatList(const std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) {
@@ -946,8 +946,8 @@ void matList::readMasterList(pictIO& input)
             MatMgr::addSubCategory(line);
             continue;
         }
-        const std::string title = sectionTitle(trimmed(line));
-        if (inMaster && trimmed(line).compare(0, 2, "--") == 0) {
+        const std::string title = sectionTitle(trimmedInMatList(line));
+        if (inMaster && trimmedInMatList(line).compare(0, 2, "--") == 0) {
             endMasterSection();
         }
         if (title.rfind("Master List --", 0) == 0) {
@@ -961,8 +961,8 @@ void matList::readMasterList(pictIO& input)
         if (!inMaster) {
             continue;
         }
-        const std::vector<std::string> fields = splitTabs(trimmed(line));
-        const std::string id = trimmed(fields[0]);
+        const std::vector<std::string> fields = splitTabs(trimmedInMatList(line));
+        const std::string id = trimmedInMatList(fields[0]);
         if (id == "ID" || id == "\"ID\"") {
             continue;
         }

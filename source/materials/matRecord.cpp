@@ -70,7 +70,7 @@ const UnitKind* unitKindOf(int type)
 constexpr char kCategoryCodes[] = "GNSPDMFOM SFF S EXR INFLWBW D C T FXA FUE H P MEPTDWLSAC";
 static_assert(sizeof(kCategoryCodes) == 2 * kCodedCategories + 1);
 
-bool isAsciiLetter(unsigned char c)
+bool isAsciiLetterInMatRecord(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -288,8 +288,8 @@ void matRecord::addMaterialName(const std::string& name)
         if (c < 'A' || c > 'Z') {
             continue;
         }
-        const bool letterBefore = i > 0 && isAsciiLetter(static_cast<unsigned char>(text[i - 1]));
-        const bool letterAfter = i + 1 < text.size() && isAsciiLetter(static_cast<unsigned char>(text[i + 1]));
+        const bool letterBefore = i > 0 && isAsciiLetterInMatRecord(static_cast<unsigned char>(text[i - 1]));
+        const bool letterAfter = i + 1 < text.size() && isAsciiLetterInMatRecord(static_cast<unsigned char>(text[i + 1]));
         if (letterBefore || letterAfter) {
             text[i] = static_cast<char>(c - 'A' + 'a');
         }

@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kMaterialSelectDialogNoChangeText = 2851;
 constexpr int kMaterialSelectDialogNoMaterialText = 2827;
-constexpr int kUseDefaultText = 2852;
+constexpr int kMaterialSelectDialogUseDefaultText = 2852;
 constexpr int kNameColumnText = 8761;
 constexpr int kInUseColumnText = 8762;
 constexpr int kCannotCreateText = 2840;
@@ -285,7 +285,7 @@ void materialSelectDialog::buildList()
         rows.push_back({kNoMaterial, loadResourceString(kMaterialSelectDialogNoMaterialText), {}, false});
     }
     if (mShowUseDefault) {
-        rows.push_back({kUseDefault, loadResourceString(kUseDefaultText), {}, false});
+        rows.push_back({kUseDefault, loadResourceString(kMaterialSelectDialogUseDefaultText), {}, false});
     }
     for (int32_t index = 0; index < gInfo->size(); ++index) {
         const matDesc* found = material(static_cast<int16_t>(index));

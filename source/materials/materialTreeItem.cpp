@@ -41,7 +41,7 @@ void sortEntries(std::vector<Entry>& entries)
     });
 }
 
-bool isBlank(const std::string& text)
+bool isBlankInMaterialTreeItem(const std::string& text)
 {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
@@ -159,7 +159,7 @@ bool materialTreeItem::refuseLabelEdit()
 bool materialTreeItem::acceptLabelEdit()
 {
     lobject* owner = partOwner(editedItem());
-    if (owner == nullptr || isBlank(lastLabel())) {
+    if (owner == nullptr || isBlankInMaterialTreeItem(lastLabel())) {
         return false;
     }
     owner->setMaterialPartName(itemParam(editedItem()), lastLabel());

@@ -73,7 +73,7 @@ double stepUpTo(double value, double limit, double step)
 }
 
 // The object's copy of the prototype, or null when it makes none.
-std::unique_ptr<lobject> copyOf(DistributedObjectChild* prototype)
+std::unique_ptr<lobject> copyOfInDistributedObject(DistributedObjectChild* prototype)
 {
     if (prototype == nullptr) {
         return nullptr;
@@ -280,7 +280,7 @@ void DistributedObject::draw(drawingContext& context) const
     DistributedPlaces places;
     computePlacements(places);
     for (const distributedObjectTransform& place : places) {
-        std::unique_ptr<lobject> copy = copyOf(mPrototype);
+        std::unique_ptr<lobject> copy = copyOfInDistributedObject(mPrototype);
         if (copy == nullptr) {
             return;
         }
@@ -297,7 +297,7 @@ void DistributedObject::addToBounds(TovelView* view, BoundingBox& box) const
     DistributedPlaces places;
     computePlacements(places);
     for (const distributedObjectTransform& place : places) {
-        std::unique_ptr<lobject> copy = copyOf(mPrototype);
+        std::unique_ptr<lobject> copy = copyOfInDistributedObject(mPrototype);
         if (copy == nullptr) {
             return;
         }
@@ -352,7 +352,7 @@ void DistributedObject::breakUp(std::vector<lobject*>& objects) const
     DistributedPlaces places;
     computePlacements(places);
     for (const distributedObjectTransform& place : places) {
-        std::unique_ptr<lobject> copy = copyOf(mPrototype);
+        std::unique_ptr<lobject> copy = copyOfInDistributedObject(mPrototype);
         if (copy == nullptr) {
             return;
         }

@@ -32,7 +32,7 @@ simpleID currentID(const idManager& manager, simpleID id)
 // The type number of a room. While the room class cannot read its data it
 // carries no type, and its rooms count as rooms of type 0.
 template <class Room>
-int32_t roomTypeOf(const Room& object)
+int32_t roomTypeOfInSpacePartitionManager(const Room& object)
 {
     if constexpr (requires { object.getRoomType(); }) {
         return static_cast<int32_t>(object.getRoomType());
@@ -294,7 +294,7 @@ bool dontPartition::visit(pictframe&)
 
 bool dontPartition::visit(room& object)
 {
-    mResult = roomTypeOf(object) == 0;
+    mResult = roomTypeOfInSpacePartitionManager(object) == 0;
     return true;
 }
 

@@ -16,7 +16,7 @@ constexpr int kTrussPolylineString = 8837;
 constexpr int kTrussLabelsString = 8838;
 constexpr int kWallPolylineString = 8839;
 
-bool validKind(int kind)
+bool validKindInLayerSetPreset(int kind)
 {
     return kind >= kFirstPresetKind && kind <= kLastPresetKind;
 }
@@ -26,7 +26,7 @@ bool listed(std::initializer_list<int32_t> ids, LayerID id)
     return std::find(ids.begin(), ids.end(), int32_t(id)) != ids.end();
 }
 
-bool inRange(LayerID id, int32_t from, int32_t to)
+bool inRangeInLayerSetPreset(LayerID id, int32_t from, int32_t to)
 {
     return id >= from && id <= to;
 }
@@ -52,7 +52,7 @@ void aerialView(layerSet& set)
         spec.setLocked(true);
         spec.setMaterials(false);
         const LayerID id = spec.getId();
-        if (inRange(id, -84, -75) || inRange(id, -22, -19) || inRange(id, -15, -13) || inRange(id, -4, -1) ||
+        if (inRangeInLayerSetPreset(id, -84, -75) || inRangeInLayerSetPreset(id, -22, -19) || inRangeInLayerSetPreset(id, -15, -13) || inRangeInLayerSetPreset(id, -4, -1) ||
             listed({-57, -50, -48, -42, -40, -39, -17, -7}, id)) {
             spec.setDisplayed(false);
         }
@@ -86,7 +86,7 @@ void framing3D(layerSet& set)
         if (id > kHighestPredefinedLayer || listed({0, 21, 25, 26, 27, 29, 30, -69, -57, -28, -27}, id)) {
             return;
         }
-        spec.setDisplayed(inRange(id, 1, 5) || listed({32, -61, -33, -31}, id));
+        spec.setDisplayed(inRangeInLayerSetPreset(id, 1, 5) || listed({32, -61, -33, -31}, id));
     });
 }
 
@@ -112,7 +112,7 @@ void sectionView(layerSet& set, bool followDisplayed3D)
         const LayerID id = spec.getId();
         // With the flag, the layers a section drawing needs keep everything.
         if (followDisplayed3D &&
-            (inRange(id, -84, -76) || inRange(id, -4, -1) ||
+            (inRangeInLayerSetPreset(id, -84, -76) || inRangeInLayerSetPreset(id, -4, -1) ||
              listed({0, 6, 9, 17, 18, -71, -68, -67, -56, -48, -42, -39, -29, -22, -20, -19, -14, -13, -7}, id))) {
             return;
         }
@@ -162,8 +162,8 @@ void allDisplayed(layerSet& set, bool on)
 
 std::string layerSetPresetName(int kind)
 {
-    VIX_ASSERT(validKind(kind));
-    if (!validKind(kind)) {
+    VIX_ASSERT(validKindInLayerSetPreset(kind));
+    if (!validKindInLayerSetPreset(kind)) {
         return {};
     }
     return loadResourceString(kPresetNameStrings[kind - kFirstPresetKind]);
@@ -208,7 +208,7 @@ void applyLayerSetPreset(layerSet& set, int kind, bool flag)
         allDisplayed(set, false);
         break;
     default:
-        VIX_ASSERT(validKind(kind));
+        VIX_ASSERT(validKindInLayerSetPreset(kind));
         break;
     }
 }

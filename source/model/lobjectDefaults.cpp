@@ -94,13 +94,13 @@ bool containsXY(const BoundingBox& box, double x, double y)
     return x >= box.minX && x <= box.maxX && y >= box.minY && y <= box.maxY;
 }
 
-void failedCheck(const char* file, int line, const char* expression)
+void failedCheckInLobjectDefaults(const char* file, int line, const char* expression)
 {
     getMessagingSystem().assertionFailed(file, line, -1, expression);
 }
 
 // The object's own plan as a floor plan, or null.
-plan* floorPlanOf(const lobject& object)
+plan* floorPlanOfInLobjectDefaults(const lobject& object)
 {
     return dynamic_cast<plan*>(object.getBasePlanPtr());
 }
@@ -212,7 +212,7 @@ void lobject::deleteFromPlan()
 
 bool lobject::moveToFloor(int16_t floor)
 {
-    plan* source = floorPlanOf(*this);
+    plan* source = floorPlanOfInLobjectDefaults(*this);
     if (source == nullptr || source->getDocument() == nullptr) {
         return false;
     }
@@ -278,7 +278,7 @@ lobject* lobject::rehost(lobject* host, basePlan* plan, basePlan* sourcePlan, co
         return nullptr;
     }
     if (plan == nullptr && needsJoinPlan()) {
-        plan = floorPlanOf(*this);
+        plan = floorPlanOfInLobjectDefaults(*this);
     }
     if (host == getOwner() && plan == sourcePlan) {
         return getOwner();
@@ -298,7 +298,7 @@ lobject* lobject::rehost(lobject* host, basePlan* plan, basePlan* sourcePlan, co
 int32_t lobject::findRoomAt(const Location2& point, basePlan* plan) const
 {
     if (plan == nullptr && needsJoinPlan()) {
-        plan = floorPlanOf(*this);
+        plan = floorPlanOfInLobjectDefaults(*this);
     }
     if (plan == nullptr) {
         reportInternalError(__FILE_NAME__, __LINE__, kRoomWithoutPlan);
@@ -685,7 +685,7 @@ void lobject::setMaterialNumbers(const std::vector<int16_t>& numbers)
 {
     const int32_t count = numMaterialParts();
     if (static_cast<int32_t>(numbers.size()) != count) {
-        failedCheck(__FILE_NAME__, __LINE__, "sz == numMaterials");
+        failedCheckInLobjectDefaults(__FILE_NAME__, __LINE__, "sz == numMaterials");
         return;
     }
     for (int32_t i = 0; i < count; ++i) {
@@ -780,7 +780,7 @@ void lobject::collectMaterialImages(MaterialImageCollector& collector, int32_t e
     }
     const genPlanInfo* defaults = own->getDocument() != nullptr ? own->getDocument()->getGenInfo() : nullptr;
     if (defaults == nullptr) {
-        failedCheck(__FILE_NAME__, __LINE__, "genInfo != NULL");
+        failedCheckInLobjectDefaults(__FILE_NAME__, __LINE__, "genInfo != NULL");
         return;
     }
     std::set<int16_t> ids;

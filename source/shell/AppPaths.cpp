@@ -35,7 +35,7 @@ std::string& programFolderSlot()
     return folder;
 }
 
-std::string withSlash(std::string folder)
+std::string withSlashInAppPaths(std::string folder)
 {
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
@@ -51,13 +51,13 @@ std::string homeFolder()
 
 // An XDG base folder: the variable when it holds an absolute path, the fallback
 // below the home folder otherwise.
-std::string xdgFolder(const char* variable, const char* fallback)
+std::string xdgFolderInAppPaths(const char* variable, const char* fallback)
 {
     const char* value = std::getenv(variable);
     if (value && value[0] == '/') {
-        return withSlash(value);
+        return withSlashInAppPaths(value);
     }
-    return withSlash(homeFolder() + "/" + fallback);
+    return withSlashInAppPaths(homeFolder() + "/" + fallback);
 }
 
 std::string ensureFolder(const std::string& folder)
@@ -76,43 +76,43 @@ std::string getProgramFolder()
 
 void setProgramFolder(const std::string& folder)
 {
-    programFolderSlot() = withSlash(folder);
+    programFolderSlot() = withSlashInAppPaths(folder);
 }
 
 std::string locateProgramDataFolder()
 {
     if (const char* dir = std::getenv("OLVARO_DATA_DIR"); dir && *dir) {
-        return withSlash(dir);
+        return withSlashInAppPaths(dir);
     }
     std::error_code ec;
 #ifdef OLVARO_SOURCE_DATA_DIR
     if (fs::is_directory(OLVARO_SOURCE_DATA_DIR, ec)) {
-        return withSlash(OLVARO_SOURCE_DATA_DIR);
+        return withSlashInAppPaths(OLVARO_SOURCE_DATA_DIR);
     }
 #endif
 #ifdef OLVARO_INSTALL_DATA_DIR
-    return withSlash(OLVARO_INSTALL_DATA_DIR);
+    return withSlashInAppPaths(OLVARO_INSTALL_DATA_DIR);
 #else
-    return withSlash("/usr/share/olvaro");
+    return withSlashInAppPaths("/usr/share/olvaro");
 #endif
 }
 
 std::string getUserDataFolder()
 {
-    return ensureFolder(xdgFolder("XDG_DATA_HOME", ".local/share") + "Olvaro/");
+    return ensureFolder(xdgFolderInAppPaths("XDG_DATA_HOME", ".local/share") + "Olvaro/");
 }
 
 std::string getUserSettingsFolder()
 {
-    return ensureFolder(xdgFolder("XDG_CONFIG_HOME", ".config") + "Olvaro/");
+    return ensureFolder(xdgFolderInAppPaths("XDG_CONFIG_HOME", ".config") + "Olvaro/");
 }
 
 std::string resolveFolderSetting(const std::string& folder)
 {
     if (!folder.empty() && folder.front() == '/') {
-        return withSlash(folder);
+        return withSlashInAppPaths(folder);
     }
-    return withSlash(getProgramFolder() + folder);
+    return withSlashInAppPaths(getProgramFolder() + folder);
 }
 
 std::string getSystemTempFolder()
@@ -127,13 +127,13 @@ std::string getSystemTempFolder()
         if ((info.st_mode & 0077) != 0) {
             ::chmod(folder.c_str(), 0700);
         }
-        return withSlash(folder.string());
+        return withSlashInAppPaths(folder.string());
     }
     static std::string fallback;
     if (fallback.empty()) {
         std::string pattern = ((ec ? fs::path("/tmp") : base) / "olvaro-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) {
-            fallback = withSlash(pattern);
+            fallback = withSlashInAppPaths(pattern);
         }
     }
     return fallback;
@@ -206,7 +206,7 @@ std::string userFolder(int nameId)
 
 std::string commonFolder(const char* name)
 {
-    return withSlash((fs::path(getCommonDataFolder()) / name).string());
+    return withSlashInAppPaths((fs::path(getCommonDataFolder()) / name).string());
 }
 
 std::string installedFolder(int nameId)
@@ -220,7 +220,7 @@ bool folderExists(const std::string& folder)
     return !folder.empty() && fs::is_directory(folder, ec);
 }
 
-std::string lowered(std::string text)
+std::string loweredInAppPaths(std::string text)
 {
     for (char& c : text) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -297,7 +297,7 @@ std::string getTemplatesFolder()
     // outputs, never kept in the source tree.
     std::error_code ec;
     if (fs::equivalent(fs::path(getProgramDataFolder()), fs::path(OLVARO_SOURCE_DATA_DIR), ec)) {
-        return withSlash(OLVARO_BUILD_TEMPLATES_DIR);
+        return withSlashInAppPaths(OLVARO_BUILD_TEMPLATES_DIR);
     }
 #endif
     return installedFolder(10217);
@@ -308,7 +308,7 @@ std::string getHotkeysFolder() { return installedFolder(10220); }
 bool warnIfInTempFolder(const std::string& path)
 {
     const std::string temp = getTempFolder();
-    if (!temp.empty() && lowered(path).rfind(lowered(temp), 0) == 0) {
+    if (!temp.empty() && loweredInAppPaths(path).rfind(loweredInAppPaths(temp), 0) == 0) {
         getMessagingSystem().report("AppMgr", __LINE__, kWarning, 272003804, nullptr, {}, {temp});
     }
     return false;
@@ -322,7 +322,7 @@ bool isInArchivesFolder(const std::string& path)
     }
     fs::path withoutExtension(path);
     withoutExtension.replace_extension();
-    return !folder.empty() && lowered(withoutExtension.string()).find(lowered(folder)) != std::string::npos;
+    return !folder.empty() && loweredInAppPaths(withoutExtension.string()).find(loweredInAppPaths(folder)) != std::string::npos;
 }
 
 namespace {

@@ -37,7 +37,7 @@ std::string normalised(const std::string& path)
 }
 
 // The folder part with its trailing '/', empty for a bare name.
-std::string folderOf(const std::string& path)
+std::string folderOfInMissingFileSearch(const std::string& path)
 {
     const std::string text = normalised(path);
     const size_t slash = text.rfind('/');
@@ -51,7 +51,7 @@ std::string nameOf(const std::string& path)
     return slash == std::string::npos ? text : text.substr(slash + 1);
 }
 
-std::string lower(std::string text)
+std::string lowerInMissingFileSearch(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -140,7 +140,7 @@ std::string MissingFileSearch::findMissingFile(const std::string& path, const st
     if (mSkippedFiles.count(path) != 0) {
         return {};
     }
-    const std::string folder = folderOf(path);
+    const std::string folder = folderOfInMissingFileSearch(path);
     if (localOnly && !folder.empty() && fileExists(path) && isLocalFilePath(path)) {
         mFolderRemaps[folder] = folder;
         mResolvedFiles[path] = path;
@@ -156,14 +156,14 @@ std::string MissingFileSearch::findMissingFile(const std::string& path, const st
     for (Document* document = gDocumentList; document != nullptr; document = document->getNextDocument()) {
         const std::string file = document->getFileName();
         if (!file.empty() && file.front() == '/') {
-            search.push_back(folderOf(file));
-            changing.push_back(folderOf(file));
+            search.push_back(folderOfInMissingFileSearch(file));
+            changing.push_back(folderOfInMissingFileSearch(file));
         }
     }
     // Folders that may have changed since they were indexed are listed
     // afresh after the next emptying of the caches.
     for (const std::string& entry : changing) {
-        if (const auto cached = mFolderIndexes.find(folderOf(entry + (entry.empty() || entry.back() == '/' ? "" : "/")));
+        if (const auto cached = mFolderIndexes.find(folderOfInMissingFileSearch(entry + (entry.empty() || entry.back() == '/' ? "" : "/")));
             cached != mFolderIndexes.end()) {
             cached->second->stale = true;
         }
@@ -175,9 +175,9 @@ std::string MissingFileSearch::findMissingFile(const std::string& path, const st
         if (entry.back() != '/') {
             entry += '/';
         }
-        const std::string found = getFolderIndex(folderOf(entry)).index.findFile(nameOf(path));
+        const std::string found = getFolderIndex(folderOfInMissingFileSearch(entry)).index.findFile(nameOf(path));
         if (!found.empty()) {
-            mFolderRemaps[folder] = folderOf(found);
+            mFolderRemaps[folder] = folderOfInMissingFileSearch(found);
             mResolvedFiles[path] = found;
             return found;
         }
@@ -197,7 +197,7 @@ std::string MissingFileSearch::findMissingFile(const std::string& path, const st
             if (chooseFile(frameMainWindow(), kChooseFileOpen, chosen, folder, name, -1,
                            loadResourceString(kBrowseTitle), filter) &&
                 !chosen.empty()) {
-                mFolderRemaps[folder] = folderOf(chosen);
+                mFolderRemaps[folder] = folderOfInMissingFileSearch(chosen);
                 mResolvedFiles[path] = chosen;
                 return chosen;
             }
@@ -219,7 +219,7 @@ bool MissingFileSearch::remapOldFolderPath(std::string& path)
         {"textures/", program + "Old-Textures/"},
     };
     const std::string text = normalised(path);
-    const std::string lowered = lower(text);
+    const std::string lowered = lowerInMissingFileSearch(text);
     for (const auto& [key, target] : remaps) {
         const size_t at = lowered.find(key);
         if (at == std::string::npos) {
@@ -227,7 +227,7 @@ bool MissingFileSearch::remapOldFolderPath(std::string& path)
         }
         const std::string candidate = target + text.substr(at + std::char_traits<char>::length(key));
         if (fileExists(candidate)) {
-            mFolderRemaps[folderOf(path)] = folderOf(candidate);
+            mFolderRemaps[folderOfInMissingFileSearch(path)] = folderOfInMissingFileSearch(candidate);
             mResolvedFiles[path] = candidate;
             path = candidate;
             return true;

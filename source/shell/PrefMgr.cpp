@@ -65,12 +65,12 @@ Integer getLittleEndian(const std::vector<uint8_t>& bytes, size_t at)
     return static_cast<Integer>(raw);
 }
 
-void putInt16(std::vector<uint8_t>& bytes, size_t at, int16_t value)
+void putInt16InPrefMgr(std::vector<uint8_t>& bytes, size_t at, int16_t value)
 {
     putLittleEndian(bytes, at, value);
 }
 
-void putInt32(std::vector<uint8_t>& bytes, size_t at, int32_t value)
+void putInt32InPrefMgr(std::vector<uint8_t>& bytes, size_t at, int32_t value)
 {
     putLittleEndian(bytes, at, value);
 }
@@ -90,7 +90,7 @@ int64_t getInt64(const std::vector<uint8_t>& bytes, size_t at)
     return getLittleEndian<int64_t>(bytes, at);
 }
 
-void putDouble(std::vector<uint8_t>& bytes, size_t at, double value)
+void putDoubleInPrefMgr(std::vector<uint8_t>& bytes, size_t at, double value)
 {
     uint64_t raw = 0;
     std::memcpy(&raw, &value, sizeof raw);
@@ -101,7 +101,7 @@ void putFloat(std::vector<uint8_t>& bytes, size_t at, float value)
 {
     uint32_t raw = 0;
     std::memcpy(&raw, &value, sizeof raw);
-    putInt32(bytes, at, static_cast<int32_t>(raw));
+    putInt32InPrefMgr(bytes, at, static_cast<int32_t>(raw));
 }
 
 std::vector<uint8_t> int16Record(std::initializer_list<int16_t> values)
@@ -109,7 +109,7 @@ std::vector<uint8_t> int16Record(std::initializer_list<int16_t> values)
     std::vector<uint8_t> bytes(values.size() * 2, 0);
     size_t at = 0;
     for (int16_t value : values) {
-        putInt16(bytes, at, value);
+        putInt16InPrefMgr(bytes, at, value);
         at += 2;
     }
     return bytes;
@@ -125,7 +125,7 @@ std::vector<uint8_t> renderOptionsRecord(bool final)
     bytes[12] = 1;
     bytes[13] = 1;
     bytes[14] = 0;
-    putInt32(bytes, 16, final ? 8 : 0);
+    putInt32InPrefMgr(bytes, 16, final ? 8 : 0);
     bytes[20] = 0;
     bytes[21] = 1;
     return bytes;
@@ -185,7 +185,7 @@ std::vector<uint8_t> WindowPlacementRecord::toBytes() const
 {
     std::vector<uint8_t> bytes(kSize, 0);
     for (size_t i = 0; i < 19; ++i) {
-        putInt32(bytes, 4 * i, values[i]);
+        putInt32InPrefMgr(bytes, 4 * i, values[i]);
     }
     putInt64(bytes, 80, savedTime);
     return bytes;
@@ -355,13 +355,13 @@ void PrefMgr::applyDefault(int number)
         std::vector<uint8_t> bytes(static_cast<size_t>(row.recordSize), 0);
         switch (number) {
         case kPrefWindowPlacement: bytes = placementRecord(); break;
-        case 13: putInt32(bytes, 0, 215); break;
+        case 13: putInt32InPrefMgr(bytes, 0, 215); break;
         case 14: bytes = int16Record({100, 50, 50, 0, 0, 0, 0, 0, 0, 0}); break;
         case 46: bytes = int16Record({16, 1}); break;
         case 47:
-        case 48: putDouble(bytes, 0, 0.0); break;
-        case 49: putDouble(bytes, 0, 1.0); break;
-        case 50: putDouble(bytes, 0, 0.01); break;
+        case 48: putDoubleInPrefMgr(bytes, 0, 0.0); break;
+        case 49: putDoubleInPrefMgr(bytes, 0, 1.0); break;
+        case 50: putDoubleInPrefMgr(bytes, 0, 0.01); break;
         case 51:
         case 52: bytes = int16Record({384, 600}); break;
         case 71: bytes = int16Record({250, 40, 40, 40, 40, 40, 40, 80, 80, 40}); break;
@@ -518,7 +518,7 @@ bool PrefMgr::readText(int number, std::string& destination, const std::string& 
 int32_t PrefMgr::readStoredInt(int number, int32_t defaultValue)
 {
     std::vector<uint8_t> defaultBytes(4, 0), bytes(4, 0);
-    putInt32(defaultBytes, 0, defaultValue);
+    putInt32InPrefMgr(defaultBytes, 0, defaultValue);
     readBinary(number, bytes.data(), defaultBytes.data(), 4);
     return getInt32(bytes, 0);
 }
@@ -535,7 +535,7 @@ void PrefMgr::readStreamed(int number)
         std::vector<uint8_t> bytes(static_cast<size_t>(stream.remaining()));
         stream.read(bytes.data(), bytes.size());
         std::vector<uint8_t> whole(4, 0);
-        putInt32(whole, 0, stream.getVersion());
+        putInt32InPrefMgr(whole, 0, stream.getVersion());
         whole.insert(whole.end(), bytes.begin(), bytes.end());
         mRecords[slot] = std::move(whole);
         return;
@@ -681,7 +681,7 @@ void PrefMgr::saveOne(int number)
     const PickSettings& pick = getPickSettings();
     switch (row.form) {
     case PrefForm::none: return;
-    case PrefForm::flag: putInt32(bytes, 0, getFlag(number) ? 1 : 0); break;
+    case PrefForm::flag: putInt32InPrefMgr(bytes, 0, getFlag(number) ? 1 : 0); break;
     case PrefForm::integer: {
         int32_t value = getInt(number);
         switch (number) {
@@ -693,10 +693,10 @@ void PrefMgr::saveOne(int number)
         case kPrefCadSnapExtensionColor: value = pick.mExtensionColor; break;
         default: break;
         }
-        putInt32(bytes, 0, value);
+        putInt32InPrefMgr(bytes, 0, value);
         break;
     }
-    case PrefForm::int16: putInt32(bytes, 0, getShort(number)); break;
+    case PrefForm::int16: putInt32InPrefMgr(bytes, 0, getShort(number)); break;
     case PrefForm::real:
         bytes = mValues.buffer(number);
         bytes.resize(8, 0);
@@ -801,7 +801,7 @@ void PrefMgr::writeRecentFiles()
 {
     const int32_t count = std::clamp(getInt(kPrefFileMenuCount), 0, 100);
     std::vector<uint8_t> bytes(4, 0);
-    putInt32(bytes, 0, count);
+    putInt32InPrefMgr(bytes, 0, count);
     writeBinary(kPrefFileMenuCount, bytes.data(), bytes.size());
     if (mKey == nullptr) {
         return;

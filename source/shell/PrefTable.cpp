@@ -7,7 +7,7 @@
 
 namespace {
 
-const PrefRow kRows[PrefMgr::kCount] = {
+const PrefRow kPrefTableRows[PrefMgr::kCount] = {
     {0, "Version", PrefForm::integer, 0, 0, PrefStream::none},
     {1, "StatusWindow", PrefForm::flag, 0, 1, PrefStream::none},
     {2, "Text Font", PrefForm::streamed, 0, 0, PrefStream::stored},
@@ -249,5 +249,5 @@ const PrefRow& getPrefRow(int number)
     if (number < 0 || number >= PrefMgr::kCount) {
         throw std::out_of_range("Out of range.");
     }
-    return kRows[number];
+    return kPrefTableRows[number];
 }

@@ -56,7 +56,7 @@ std::string::size_type lastSeparator(const std::string& text)
     return text.find_last_of("/\\");
 }
 
-std::string lowered(std::string text)
+std::string loweredInFileString(std::string text)
 {
     for (char& c : text) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -64,7 +64,7 @@ std::string lowered(std::string text)
     return text;
 }
 
-char upperAscii(char c)
+char upperAsciiInFileString(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
@@ -176,7 +176,7 @@ void getThumbnailPath(const std::string& path, std::string& output)
 {
     const fileString file(path);
     const std::string extension = file.getExtension();
-    const std::string lower = lowered(extension);
+    const std::string lower = loweredInFileString(extension);
     if (lower.find("pl") != std::string::npos) {
         output = extension == ".pl1" ? path + ".jpg" : file.getPathWithoutExtension() + "_P.jpg";
     } else if (lower.find("la") != std::string::npos) {
@@ -189,7 +189,7 @@ void getThumbnailPath(const std::string& path, std::string& output)
 void getLegacyThumbnailPath(const std::string& path, std::string& output)
 {
     const fileString file(path);
-    const std::string lower = lowered(file.getExtension());
+    const std::string lower = loweredInFileString(file.getExtension());
     if (lower.find(".pl") != std::string::npos) {
         output = file.getFolder() + file.getFileTitle() + ".pl1" + ".JPG";
     } else if (lower.find(".la") != std::string::npos) {
@@ -199,12 +199,12 @@ void getLegacyThumbnailPath(const std::string& path, std::string& output)
 
 bool charLessNoCase(char a, char b)
 {
-    return static_cast<signed char>(upperAscii(a)) < static_cast<signed char>(upperAscii(b));
+    return static_cast<signed char>(upperAsciiInFileString(a)) < static_cast<signed char>(upperAsciiInFileString(b));
 }
 
 bool charEqualNoCase(char a, char b)
 {
-    return upperAscii(a) == upperAscii(b);
+    return upperAsciiInFileString(a) == upperAsciiInFileString(b);
 }
 
 bool lessNoCase(const std::string& a, const std::string& b)
@@ -219,7 +219,7 @@ bool equalNoCase(const std::string& a, const std::string& b)
 
 std::string::size_type findNoCase(const std::string& text, const std::string& part, std::string::size_type start)
 {
-    return lowered(text).find(lowered(part), start);
+    return loweredInFileString(text).find(loweredInFileString(part), start);
 }
 
 int32_t fileList::add(const std::string& path, int32_t kind)

@@ -4,7 +4,7 @@
 
 namespace {
 
-void readSize(baseIOStream& stream, flSize& size)
+void readSizeInFlLayoutInfo(baseIOStream& stream, flSize& size)
 {
     size.width = stream.readInt32();
     size.height = stream.readInt32();
@@ -20,9 +20,9 @@ void writeSize(baseIOStream& stream, const flSize& size)
 
 void flLayoutInfo::read(baseIOStream& stream)
 {
-    readSize(stream, mDockedHorizontalSize);
-    readSize(stream, mDockedVerticalSize);
-    readSize(stream, mFloatingSize);
+    readSizeInFlLayoutInfo(stream, mDockedHorizontalSize);
+    readSizeInFlLayoutInfo(stream, mDockedVerticalSize);
+    readSizeInFlLayoutInfo(stream, mFloatingSize);
     mFloatingX = stream.readInt32();
     mFloatingY = stream.readInt32();
     mAlignment = stream.readInt32();

@@ -67,7 +67,7 @@ int markedInRow(const Picture& picture, int y)
 
 // Of the points at tenths along a segment (ends left out), how many show
 // something other than the plan's background.
-int markedAlong(const Picture& picture, int ax, int ay, int bx, int by)
+int markedAlongInEditingOverlay(const Picture& picture, int ax, int ay, int bx, int by)
 {
     return testing_support::markedAlong(picture, ax, ay, bx, by, kBackground);
 }
@@ -266,7 +266,7 @@ TEST_F(EditingOverlay, ADragThroughTheLayerShowsTheBandAndEveryPaintGivesTheFull
     move(*window, 160, 120, kMouseKeyLeft);
     move(*window, 250, 200, kMouseKeyLeft);
     const Picture held = shown(*window);
-    EXPECT_EQ(markedAlong(held, 100, 80, 250, 200), 9) << "no band through the overlay";
+    EXPECT_EQ(markedAlongInEditingOverlay(held, 100, 80, 250, 200), 9) << "no band through the overlay";
     EXPECT_GT(markedInRow(held, 200), window->getCanvas()->GetClientSize().GetWidth() * 9 / 10)
         << "no cross-hair row at the pointer";
     // A paint of a part, then of the whole window, in the middle of the drag.
@@ -282,7 +282,7 @@ TEST_F(EditingOverlay, ADragThroughTheLayerShowsTheBandAndEveryPaintGivesTheFull
     window->onMouseLeave();
     const Picture after = shown(*window);
     EXPECT_EQ(differingPixelsInEditingOverlay(after, fullyPainted(*window)), 0);
-    EXPECT_EQ(markedAlong(after, 100, 80, 300, 100), 9) << "no line where the drag ended";
+    EXPECT_EQ(markedAlongInEditingOverlay(after, 100, 80, 300, 100), 9) << "no line where the drag ended";
     EXPECT_TRUE(mWatch.added().empty());
 }
 
@@ -296,13 +296,13 @@ TEST_F(EditingOverlay, WithXorFeedbackAMoveTakesTheFeedbackDrawnLastAwayFirst)
     press(*window, 100, 80);
     move(*window, 250, 200, kMouseKeyLeft);
     const Picture first = shown(*window);
-    EXPECT_EQ(markedAlong(first, 100, 80, 250, 200), 9);
+    EXPECT_EQ(markedAlongInEditingOverlay(first, 100, 80, 250, 200), 9);
     // The feedback is in the plan window's pixels, combined by exclusive-or:
     // the overlay itself shows nothing.
     EXPECT_TRUE(window->getPlanWindowOverlay()->getLayerBounds().isEmpty());
     move(*window, 120, 250, kMouseKeyLeft);
     const Picture second = shown(*window);
-    EXPECT_EQ(markedAlong(second, 100, 80, 120, 250), 9);
+    EXPECT_EQ(markedAlongInEditingOverlay(second, 100, 80, 120, 250), 9);
     // Off the new band and the new cross-hair, the picture is the plan.
     int left = 0;
     for (int i = 2; i <= 8; ++i) {

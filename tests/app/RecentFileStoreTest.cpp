@@ -16,7 +16,7 @@ std::vector<uint8_t> pathBytes(const std::string& path)
     return bytes;
 }
 
-std::vector<uint8_t> int32Bytes(int32_t value)
+std::vector<uint8_t> int32BytesInRecentFileStore(int32_t value)
 {
     return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
             static_cast<uint8_t>(value >> 24)};
@@ -28,7 +28,7 @@ TEST(RecentFileStore, AMissingSlotReadsEmptyAndTheOthersKeepTheirPlaces)
 {
     testing_support::SettingsGuard settings;
     host::SettingsStore& store = host::getSettingsStore();
-    store.set(kRecentFileStoreKey, "File Menu Count", {host::StoredKind::binary, int32Bytes(5)});
+    store.set(kRecentFileStoreKey, "File Menu Count", {host::StoredKind::binary, int32BytesInRecentFileStore(5)});
     for (int slot : {0, 1, 3, 4}) {
         store.set(kRecentFileStoreKey, "Recent Files " + std::to_string(slot),
                   {host::StoredKind::binary, pathBytes("/plans/" + std::to_string(slot) + ".plan")});
@@ -54,7 +54,7 @@ TEST(RecentFileStore, CountZeroWritesNoSlotAndAnEmptySlotIsOneZeroByte)
     prefs.saveAll();
     host::SettingsStore& store = host::getSettingsStore();
     EXPECT_FALSE(store.query(kRecentFileStoreKey, "Recent Files 0").has_value());
-    EXPECT_EQ(store.query(kRecentFileStoreKey, "File Menu Count")->bytes, int32Bytes(0));
+    EXPECT_EQ(store.query(kRecentFileStoreKey, "File Menu Count")->bytes, int32BytesInRecentFileStore(0));
 
     prefs.values().setInt(kPrefFileMenuCount, 2);
     prefs.setRecentFile(0, nullptr);
@@ -65,7 +65,7 @@ TEST(RecentFileStore, CountZeroWritesNoSlotAndAnEmptySlotIsOneZeroByte)
     EXPECT_EQ(prefs.getRecentFile(0), nullptr);
 
     // A stored count above 100 reads as 100.
-    store.set(kRecentFileStoreKey, "File Menu Count", {host::StoredKind::binary, int32Bytes(250)});
+    store.set(kRecentFileStoreKey, "File Menu Count", {host::StoredKind::binary, int32BytesInRecentFileStore(250)});
     prefs.loadAll();
     EXPECT_EQ(prefs.getInt(kPrefFileMenuCount), 100);
 }

@@ -43,7 +43,7 @@ using namespace appdraw;
 using appplan::settle;
 
 // Pixels of the colour in the window's picture.
-int pixelsOf(const Picture& picture, const wxColour& colour)
+int pixelsOfInPageSetupRun(const Picture& picture, const wxColour& colour)
 {
     const uint32_t wanted = (uint32_t(colour.Red()) << 16) | (uint32_t(colour.Green()) << 8) | colour.Blue();
     int count = 0;
@@ -101,7 +101,7 @@ TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawi
         TovelView& view = *window->getViewPtr();
         plan& floor = *dynamic_cast<plan*>(view.getBasePlanPtr());
         goodBefore = floor.getSheetSetup().isGood();
-        shadowBefore = pixelsOf(paintedPictureInPageSetupRun(*window), shadow);
+        shadowBefore = pixelsOfInPageSetupRun(paintedPictureInPageSetupRun(*window), shadow);
         changesBefore = view.getDocument()->getChangeCount();
 
         {
@@ -120,7 +120,7 @@ TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawi
         paperWidth = setup.getPaperWidthInches();
         paperHeight = setup.getPaperHeightInches();
         changesAfter = view.getDocument()->getChangeCount();
-        shadowAfter = pixelsOf(paintedPictureInPageSetupRun(*window), shadow);
+        shadowAfter = pixelsOfInPageSetupRun(paintedPictureInPageSetupRun(*window), shadow);
 
         choose(mdiWindow::kScaleToFitCommand);
         settle(200);

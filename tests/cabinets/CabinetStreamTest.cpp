@@ -29,7 +29,7 @@
 
 namespace {
 
-using Bytes = testing_support::ByteBuilder;
+using CabinetStreamBytes = testing_support::ByteBuilder;
 
 std::vector<uint8_t> cabinetBytes(cabinet& box)
 {
@@ -338,7 +338,7 @@ struct OldCabinet {
 
     std::vector<uint8_t> bytes(int32_t v) const
     {
-        Bytes b;
+        CabinetStreamBytes b;
         // The privileged part: name, description, size format, materials.
         b.append(partBytes(
             v, [](baseIOStream& s) { privilegedObject().writePrivileged(s); },
@@ -626,7 +626,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Old record files ------------------------------------------------------------------------
 
 // A record: its length (header included), its type and the payload.
-void addRecord(Bytes& file, int16_t type, const std::vector<uint8_t>& payload)
+void addRecord(CabinetStreamBytes& file, int16_t type, const std::vector<uint8_t>& payload)
 {
     file.i16(static_cast<int>(payload.size() + 4)).i16(type).append(payload);
 }
@@ -638,11 +638,11 @@ TEST(CabinetStream, ARecordFileCabinetTakesItsSymbolsAndFacesFromTheRecordsAfter
     record.fixtureFlag = 1;
     record.doorFlag = 1;
     record.faceMarkers = {0, 0, 0, 1};
-    Bytes file;
+    CabinetStreamBytes file;
     addRecord(file, cabinet::kType, record.bytes(v));
     addRecord(file, 114, {}); // the fixture symbol
     addRecord(file, 114, {}); // the door symbol
-    Bytes face;
+    CabinetStreamBytes face;
     face.i16(7).i16(0).i16(16).i16(16).i16(32766).i16(32766).i16(32766).u8(0);
     addRecord(file, cabFaceSpec::kType, face.get());
     addRecord(file, 57, {1, 2, 3}); // the next object's record

@@ -25,7 +25,7 @@ using poly_test::sameVertices;
 
 namespace {
 
-void expectSegment(const pvector& segment, const Location2& start, const Location2& end, const char* what)
+void expectSegmentInLineSpecialEdits(const pvector& segment, const Location2& start, const Location2& end, const char* what)
 {
     EXPECT_NEAR(segment.getStart().x, start.x, 1e-9) << what;
     EXPECT_NEAR(segment.getStart().y, start.y, 1e-9) << what;
@@ -65,15 +65,15 @@ TEST(LineOutlineEdges, APlainLineAnswersItselfOrItsReversalAndSidesMapTheKinds)
     Line line(pvector(Location2(1, 2), Location2(5, 2)));
     pvector out;
     line.getEdge(out, nullptr, 0);
-    expectSegment(out, {1, 2}, {5, 2}, "edge 0");
+    expectSegmentInLineSpecialEdits(out, {1, 2}, {5, 2}, "edge 0");
     for (int32_t kind : {1, 2, 3, 7}) {
         line.getEdge(out, nullptr, kind);
-        expectSegment(out, {5, 2}, {1, 2}, "other edges");
+        expectSegmentInLineSpecialEdits(out, {5, 2}, {1, 2}, "other edges");
     }
     line.getSide(out, 0);
-    expectSegment(out, {1, 2}, {5, 2}, "side 0");
+    expectSegmentInLineSpecialEdits(out, {1, 2}, {5, 2}, "side 0");
     line.getSide(out, 1);
-    expectSegment(out, {5, 2}, {1, 2}, "side 1");
+    expectSegmentInLineSpecialEdits(out, {5, 2}, {1, 2}, "side 1");
 }
 
 TEST(LinePathSides, AWalkLineEdgeHasItsFourSideLinesAtThePathsDistances)
@@ -100,22 +100,22 @@ TEST(LinePathSides, AWalkLineEdgeHasItsFourSideLinesAtThePathsDistances)
         pvector side;
         double offset = -1.0;
         ASSERT_TRUE(edge.getPathSideLine(c.kind, side, offset));
-        expectSegment(side, c.start, c.end, "side line");
+        expectSegmentInLineSpecialEdits(side, c.start, c.end, "side line");
         EXPECT_EQ(offset, c.offset);
         pvector viaEdge;
         edge.getEdge(viaEdge, nullptr, c.kind);
-        expectSegment(viaEdge, c.start, c.end, "getEdge");
+        expectSegmentInLineSpecialEdits(viaEdge, c.start, c.end, "getEdge");
     }
     // getSide walks the outline the other way round at the ends.
     pvector side;
     edge.getSide(side, 1);
-    expectSegment(side, {10, -3}, {0, -3}, "side 1 is the right side");
+    expectSegmentInLineSpecialEdits(side, {10, -3}, {0, -3}, "side 1 is the right side");
 
     testing_support::ReportWatch watch(true);
     pvector bad;
     double offset = 0.0;
     EXPECT_FALSE(edge.getPathSideLine(4, bad, offset));
-    expectSegment(bad, {0, 0}, {10, 0}, "an unknown kind answers the line");
+    expectSegmentInLineSpecialEdits(bad, {0, 0}, {10, 0}, "an unknown kind answers the line");
     Line free(pvector(Location2(0, 0), Location2(1, 0)));
     EXPECT_FALSE(free.getPathSideLine(0, bad, offset));
     EXPECT_EQ(watch.added().size(), 2u);

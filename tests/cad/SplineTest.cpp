@@ -72,7 +72,7 @@ std::vector<uint8_t> bodyOf(lobject& object)
     return out.bytes();
 }
 
-std::unique_ptr<polyLineS2> readBody(const std::vector<uint8_t>& bytes)
+std::unique_ptr<polyLineS2> readBodyInSpline(const std::vector<uint8_t>& bytes)
 {
     memoryBufferIOStream in(bytes);
     auto poly = std::make_unique<polyLineS2>();
@@ -80,7 +80,7 @@ std::unique_ptr<polyLineS2> readBody(const std::vector<uint8_t>& bytes)
     return poly;
 }
 
-void expectNear(const Location2& a, const Location2& b, double tolerance, const std::string& what)
+void expectNearInSpline(const Location2& a, const Location2& b, double tolerance, const std::string& what)
 {
     EXPECT_NEAR(a.x, b.x, tolerance) << what;
     EXPECT_NEAR(a.y, b.y, tolerance) << what;
@@ -122,10 +122,10 @@ TEST(Spline, ASingleStraightEdgeKeepsItsHandlesOnTheChordAndSamplesToOneEdge)
     const spline& curve = *poly->getSplinePtr();
     const auto points = recordPoints(curve);
     ASSERT_EQ(points.size(), 1u);
-    expectNear(points[0].first, Location2(3.5, 0), 1e-12, "P1");
-    expectNear(points[0].second, Location2(6.5, 0), 1e-12, "P2");
+    expectNearInSpline(points[0].first, Location2(3.5, 0), 1e-12, "P1");
+    expectNearInSpline(points[0].second, Location2(6.5, 0), 1e-12, "P2");
     ASSERT_EQ(curve.numEdges(), 1);
-    expectNear(curve.getLine(0).getEndPoint(ENDV), Location2(10, 0), 1e-12, "ends at E");
+    expectNearInSpline(curve.getLine(0).getEndPoint(ENDV), Location2(10, 0), 1e-12, "ends at E");
 }
 
 TEST(Spline, OpenEndsAreShapedSymmetricallyAndEverySegmentEndsAtItsVertex)
@@ -158,8 +158,8 @@ TEST(Spline, ReversingReversesTheRecordOrderAndEachRecordsPoints)
     const auto after = recordPoints(curve);
     ASSERT_EQ(after.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        expectNear(after[i].first, before[2 - i].second, 0.0, "P1 of " + std::to_string(i));
-        expectNear(after[i].second, before[2 - i].first, 0.0, "P2 of " + std::to_string(i));
+        expectNearInSpline(after[i].first, before[2 - i].second, 0.0, "P1 of " + std::to_string(i));
+        expectNearInSpline(after[i].second, before[2 - i].first, 0.0, "P2 of " + std::to_string(i));
     }
     // Each record still shapes the edge it is attached to, from its start.
     for (const Line* edge : poly->getEdges()) {
@@ -189,7 +189,7 @@ TEST(SplineRecord, ThePolylineCarriesTheSplineRecordWithItsControlPoints)
     EXPECT_EQ(bytes[countAt - 2], 0) << "link handles";
     EXPECT_EQ(bytes[countAt - 1], 1) << "keep control points";
 
-    auto back = readBody(bytes);
+    auto back = readBodyInSpline(bytes);
     ASSERT_TRUE(back->isSpline());
     ASSERT_NE(back->getSplinePtr(), nullptr);
     const spline& read = *back->getSplinePtr();
@@ -200,8 +200,8 @@ TEST(SplineRecord, ThePolylineCarriesTheSplineRecordWithItsControlPoints)
     const auto readPoints = recordPoints(read);
     ASSERT_EQ(readPoints.size(), points.size());
     for (size_t i = 0; i < points.size(); ++i) {
-        expectNear(readPoints[i].first, points[i].first, 0.0, "P1");
-        expectNear(readPoints[i].second, points[i].second, 0.0, "P2");
+        expectNearInSpline(readPoints[i].first, points[i].first, 0.0, "P1");
+        expectNearInSpline(readPoints[i].second, points[i].second, 0.0, "P2");
         EXPECT_EQ(read.getCtrlPointsAt(int32_t(i))->mEdge, &back->getLine(int32_t(i)));
     }
 }
@@ -216,7 +216,7 @@ TEST(SplineRecord, CountsBeyondTheRecordAreRefusedAndBeyondTheOwnersEdgesCapped)
         std::vector<uint8_t> more = bytes;
         more[countAt] = 5;
         more.insert(more.end(), bytes.end() - 32, bytes.end());
-        auto back = readBody(more);
+        auto back = readBodyInSpline(more);
         ASSERT_NE(back->getSplinePtr(), nullptr);
         EXPECT_EQ(back->getSplinePtr()->countCtrlPoints(), 4);
     }
@@ -226,7 +226,7 @@ TEST(SplineRecord, CountsBeyondTheRecordAreRefusedAndBeyondTheOwnersEdgesCapped)
             damaged[countAt + size_t(i)] = uint8_t((uint32_t(count) >> (8 * i)) & 0xFF);
         }
         try {
-            readBody(damaged);
+            readBodyInSpline(damaged);
             ADD_FAILURE() << count << " was read";
         } catch (const baseIOStream::exception& e) {
             EXPECT_NE(std::string(e.what()).find("control point count"), std::string::npos) << e.what();
@@ -258,7 +258,7 @@ TEST(SplineRecord, TruncatedRecordsFailAtEveryCut)
     auto poly = splineThrough({{0, 0}, {0, 10}, {10, 10}}, true);
     const std::vector<uint8_t> whole = bodyOf(*poly);
     for (size_t keep = 0; keep < whole.size(); ++keep) {
-        EXPECT_THROW(readBody(std::vector<uint8_t>(whole.begin(), whole.begin() + long(keep))), baseIOStream::exception)
+        EXPECT_THROW(readBodyInSpline(std::vector<uint8_t>(whole.begin(), whole.begin() + long(keep))), baseIOStream::exception)
             << keep;
     }
 }
@@ -311,8 +311,8 @@ TEST(SplineRecordFile, Version403TakesTheControlPointRecordsThatFollow)
     records.readObject(curve);
     const auto points = recordPoints(curve);
     ASSERT_EQ(points.size(), 2u) << "the two records that follow, none in the spline's own";
-    expectNear(points[0].first, Location2(1, 2), 0.0, "first P1");
-    expectNear(points[1].second, Location2(4, 5), 0.0, "second P2");
+    expectNearInSpline(points[0].first, Location2(1, 2), 0.0, "first P1");
+    expectNearInSpline(points[1].second, Location2(4, 5), 0.0, "second P2");
     EXPECT_EQ(curve.getCtrlPointsAt(1)->mEdge, &owner->getLine(1));
     // The record that is no control point is left for the next reader.
     const uint8_t* next = records.readRecord(length, false);
@@ -398,11 +398,11 @@ TEST(SplineOutline, AMovedVertexCarriesTheHandlesOnBothSidesOfIt)
     poly->setVertex(0, by);
     const std::vector<std::pair<Location2, Location2>> after = recordPoints(curve);
     ASSERT_EQ(after.size(), 4u);
-    expectNear(after[0].first, Location2(before[0].first.x + 2, before[0].first.y + 3), 1e-12, "start handle");
-    expectNear(after[3].second, Location2(before[3].second.x + 2, before[3].second.y + 3), 1e-12, "end handle");
-    expectNear(after[0].second, before[0].second, 0.0, "far handle of edge 0");
-    expectNear(after[1].first, before[1].first, 0.0, "edge 1");
-    expectNear(after[3].first, before[3].first, 0.0, "far handle of edge 3");
+    expectNearInSpline(after[0].first, Location2(before[0].first.x + 2, before[0].first.y + 3), 1e-12, "start handle");
+    expectNearInSpline(after[3].second, Location2(before[3].second.x + 2, before[3].second.y + 3), 1e-12, "end handle");
+    expectNearInSpline(after[0].second, before[0].second, 0.0, "far handle of edge 0");
+    expectNearInSpline(after[1].first, before[1].first, 0.0, "edge 1");
+    expectNearInSpline(after[3].first, before[3].first, 0.0, "far handle of edge 3");
     EXPECT_TRUE(curve.isDirty());
 
     // Open: the first vertex has no edge arriving at it.
@@ -410,8 +410,8 @@ TEST(SplineOutline, AMovedVertexCarriesTheHandlesOnBothSidesOfIt)
     const auto openBefore = recordPoints(*open->getSplinePtr());
     open->setVertex(0, by);
     const auto openAfter = recordPoints(*open->getSplinePtr());
-    expectNear(openAfter[1].second, openBefore[1].second, 0.0, "the last edge's end handle");
-    expectNear(openAfter[0].first, Location2(openBefore[0].first.x + 2, openBefore[0].first.y + 3), 1e-12, "first");
+    expectNearInSpline(openAfter[1].second, openBefore[1].second, 0.0, "the last edge's end handle");
+    expectNearInSpline(openAfter[0].first, Location2(openBefore[0].first.x + 2, openBefore[0].first.y + 3), 1e-12, "first");
 }
 
 TEST(SplineOutline, AnOffsetScalesEachEdgesHandlesWithTheEdge)
@@ -440,10 +440,10 @@ TEST(SplineOutline, SnapsToTheCurvesEndsAndToItsNearestPoint)
     SnapExtensionList extensions;
     Location2 found;
     EXPECT_TRUE(curve.getSnapGeometry(0, Location2(9.8, 10.1), 0.5, extensions, found));
-    expectNear(found, Location2(10, 10), 1e-12, "the end");
+    expectNearInSpline(found, Location2(10, 10), 1e-12, "the end");
     EXPECT_EQ(extensions.size(), 1u);
     EXPECT_TRUE(curve.getSnapGeometry(0, Location2(0.1, -0.1), 0.5, extensions, found));
-    expectNear(found, Location2(0, 0), 1e-12, "the start");
+    expectNearInSpline(found, Location2(0, 0), 1e-12, "the start");
     EXPECT_FALSE(curve.getSnapGeometry(0, Location2(0, 10), 0.5, extensions, found)) << "an inner vertex";
     // On the curve: the nearest point of its sampled edges, which runs
     // through the middle vertex.
@@ -477,12 +477,12 @@ TEST(SplineOutline, AMovedEndCarriesItsHandleAlong)
     open->setEndPoint(1, Location2(12, 13), 0);
     auto after = recordPoints(*open->getSplinePtr());
     ASSERT_EQ(after.size(), 2u);
-    expectNear(open->getLastLine()->getEndPoint(ENDV), Location2(12, 13), 1e-12, "the end");
-    expectNear(after[1].second, Location2(before[1].second.x + 2, before[1].second.y + 3), 1e-12, "end handle");
-    expectNear(after[0].first, before[0].first, 0.0, "start handle");
+    expectNearInSpline(open->getLastLine()->getEndPoint(ENDV), Location2(12, 13), 1e-12, "the end");
+    expectNearInSpline(after[1].second, Location2(before[1].second.x + 2, before[1].second.y + 3), 1e-12, "end handle");
+    expectNearInSpline(after[0].first, before[0].first, 0.0, "start handle");
     open->setEndPoint(0, Location2(-1, 0), 0);
     after = recordPoints(*open->getSplinePtr());
-    expectNear(after[0].first, Location2(before[0].first.x - 1, before[0].first.y), 1e-12, "start handle");
+    expectNearInSpline(after[0].first, Location2(before[0].first.x - 1, before[0].first.y), 1e-12, "start handle");
     open->getSplinePtr()->regenerate();
     EXPECT_TRUE(curvePassesThrough(*open->getSplinePtr(), Location2(-1, 0)));
 }

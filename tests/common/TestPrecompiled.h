@@ -1,5 +1,5 @@
 // Precompiled for every test file: the standard library headers most tests
-// use, and gtest.
+// use, gtest, and the checkout's folders that tests read.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,3 +16,5 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "common/TestPaths.h"

@@ -187,7 +187,7 @@ struct PreviewView {
     TovelView view;
 };
 
-void expectNear(const Location3& actual, const Location3& expected, const char* what)
+void expectNearInDialogUtilities(const Location3& actual, const Location3& expected, const char* what)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
@@ -272,8 +272,8 @@ TEST(PreviewScenes, TheCameraLooksAcrossTheSegmentsMiddleFromItsLength)
         ASSERT_TRUE(camera);
         ASSERT_TRUE(scene);
         const Location2 middle = c.segment.getMidPoint();
-        expectNear(camera->getTarget(), Location3(middle, 30.0), "target");
-        expectNear(camera->getEyePoint(), c.eye, "eye");
+        expectNearInDialogUtilities(camera->getTarget(), Location3(middle, 30.0), "target");
+        expectNearInDialogUtilities(camera->getEyePoint(), c.eye, "eye");
         EXPECT_DOUBLE_EQ(camera->getOrthoSize(), c.frame);
         const double length = c.segment.getLength();
         EXPECT_DOUBLE_EQ(camera->getNearDist(), -length / 2.0);
@@ -296,7 +296,7 @@ TEST(PreviewScenes, TheCameraLooksAcrossTheSegmentsMiddleFromItsLength)
         ASSERT_TRUE(model->isLightDirectionSet());
         Vector3 plane = model->getLightDirection();
         const Location3 towardsEye = unit(c.eye.x - middle.x, c.eye.y - middle.y, c.eye.z - 30.0);
-        expectNear(Location3(plane.dx, plane.dy, plane.dz), unit(towardsEye.x, towardsEye.y, towardsEye.z - 1.0),
+        expectNearInDialogUtilities(Location3(plane.dx, plane.dy, plane.dz), unit(towardsEye.x, towardsEye.y, towardsEye.z - 1.0),
                    "view plane");
     }
 }
@@ -322,13 +322,13 @@ TEST(PreviewScenes, ASecondPreviewOfAFloorKeepsTheLightOfTheFirst)
     EXPECT_EQ(model, first->getPlan3D());
     ASSERT_TRUE(model->isLightDirectionSet());
     const Vector3& kept = model->getLightDirection();
-    expectNear(Location3(kept.dx, kept.dy, kept.dz), unit(0, -1, -1), "the first preview's light");
+    expectNearInDialogUtilities(Location3(kept.dx, kept.dy, kept.dz), unit(0, -1, -1), "the first preview's light");
 
     plan3D fresh(nullptr, nullptr);
     EXPECT_FALSE(fresh.isLightDirectionSet());
     EXPECT_TRUE(fresh.setLightDirectionOnce(Vector3::fromLocation3(Location3(0, -1, -1))));
     EXPECT_FALSE(fresh.setLightDirectionOnce(Vector3::fromLocation3(Location3(1, 0, 0))));
-    expectNear(Location3(fresh.getLightDirection().dx, fresh.getLightDirection().dy, fresh.getLightDirection().dz),
+    expectNearInDialogUtilities(Location3(fresh.getLightDirection().dx, fresh.getLightDirection().dy, fresh.getLightDirection().dz),
                unit(0, -1, -1), "first direction");
 }
 
@@ -387,8 +387,8 @@ TEST(PreviewScenes, AnOpeningIsSeenLevelAcrossItsWallInItsWindowOrIn100By150)
         ASSERT_TRUE(camera);
         ASSERT_TRUE(scene);
         // 9 units to spare beyond each half width: 18 + 18 + 18 long.
-        expectNear(camera->getTarget(), Location3(100, 0, 40 - c.heightOffset), "target");
-        expectNear(camera->getEyePoint(), Location3(100, c.eyeY, 40 - c.heightOffset), "eye");
+        expectNearInDialogUtilities(camera->getTarget(), Location3(100, 0, 40 - c.heightOffset), "target");
+        expectNearInDialogUtilities(camera->getEyePoint(), Location3(100, c.eyeY, 40 - c.heightOffset), "eye");
         EXPECT_DOUBLE_EQ(camera->getFarDist(), 27.0);
         // The frame: the opening's height, two feet and six base lengths.
         EXPECT_DOUBLE_EQ(camera->getOrthoSize(), 80.0 + 24.0 + 6.0);

@@ -41,9 +41,9 @@ constexpr int32_t kStyleList = 9301;
 constexpr int32_t kGroup = 9331;
 constexpr int32_t kOutline = 9324;
 
-const rgbColor kRed(200, 0, 0);
-const rgbColor kBlue(0, 0, 200);
-const rgbColor kGreen(0, 160, 0);
+const rgbColor kLineStylePageRed(200, 0, 0);
+const rgbColor kLineStylePageBlue(0, 0, 200);
+const rgbColor kLineStylePageGreen(0, 160, 0);
 
 // A line whose outline option applies, as images have it.
 class OutlinedLine : public Line, public OutlineInterface {
@@ -119,8 +119,8 @@ TEST_F(LineStylePageTest, TwoLinesShowTheFirstsStyleAndColourAndOKGivesBothThePi
 {
     Line a(pvector(Location2(0, 0), Location2(10, 0)));
     Line b(pvector(Location2(0, 5), Location2(10, 5)));
-    style(a, 1, kRed);
-    style(b, 0, kBlue);
+    style(a, 1, kLineStylePageRed);
+    style(b, 0, kLineStylePageBlue);
     LayerID layerA;
     LayerID layerB;
     a.getLayerId(layerA);
@@ -128,8 +128,8 @@ TEST_F(LineStylePageTest, TwoLinesShowTheFirstsStyleAndColourAndOKGivesBothThePi
     int asked = 0;
     HookGuard<ColourChooserHook> chooser(setColourChooserHook, [&](rgbColor& colour, CustomColours&) {
         ++asked;
-        EXPECT_EQ(colour, kRed);
-        colour = kGreen;
+        EXPECT_EQ(colour, kLineStylePageRed);
+        colour = kLineStylePageGreen;
         return true;
     });
     rgbColor buttonAfter;
@@ -141,12 +141,12 @@ TEST_F(LineStylePageTest, TwoLinesShowTheFirstsStyleAndColourAndOKGivesBothThePi
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(page.style, 1);
-    EXPECT_EQ(page.colour, kRed);
+    EXPECT_EQ(page.colour, kLineStylePageRed);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(buttonAfter, kGreen);
+    EXPECT_EQ(buttonAfter, kLineStylePageGreen);
     for (const Line* line : {&a, &b}) {
         EXPECT_EQ(line->getLineStyle(), 2);
-        EXPECT_EQ(line->getColor(), kGreen);
+        EXPECT_EQ(line->getColor(), kLineStylePageGreen);
         EXPECT_FALSE(line->isColorByLayer());
     }
     LayerID after;
@@ -160,10 +160,10 @@ TEST_F(LineStylePageTest, CancelAndACancelledColourChangeNothing)
 {
     Line a(pvector(Location2(0, 0), Location2(10, 0)));
     Line b(pvector(Location2(0, 5), Location2(10, 5)));
-    style(a, 1, kRed);
-    style(b, 0, kBlue);
+    style(a, 1, kLineStylePageRed);
+    style(b, 0, kLineStylePageBlue);
     HookGuard<ColourChooserHook> chooser(setColourChooserHook, [](rgbColor& colour, CustomColours&) {
-        colour = kGreen;
+        colour = kLineStylePageGreen;
         return false;
     });
     rgbColor buttonAfter;
@@ -174,22 +174,22 @@ TEST_F(LineStylePageTest, CancelAndACancelledColourChangeNothing)
         clickOn(user, dialog.FindWindow(wxID_CANCEL));
     });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(buttonAfter, kRed);
+    EXPECT_EQ(buttonAfter, kLineStylePageRed);
     EXPECT_EQ(a.getLineStyle(), 1);
-    EXPECT_EQ(a.getColor(), kRed);
+    EXPECT_EQ(a.getColor(), kLineStylePageRed);
     EXPECT_EQ(b.getLineStyle(), 0);
-    EXPECT_EQ(b.getColor(), kBlue);
+    EXPECT_EQ(b.getColor(), kLineStylePageBlue);
 }
 
 TEST_F(LineStylePageTest, AByLayerLineShowsItsLayersColourAndStyleAndOKMakesThemItsOwn)
 {
     Line a(pvector(Location2(0, 0), Location2(10, 0)));
     // The stored colour is not the layer's, so that the two are told apart.
-    style(a, CADObject::kByLayer, kRed, true);
+    style(a, CADObject::kByLayer, kLineStylePageRed, true);
     const auto layer = view.getLayerSpecConst(a.getEffectiveLayerId());
     ASSERT_NE(layer, nullptr);
     const rgbColor layerColour = layer->getColor();
-    ASSERT_NE(layerColour, kRed);
+    ASSERT_NE(layerColour, kLineStylePageRed);
     const int layerStyle = layer->getLineStyle();
     EXPECT_EQ(run({&a}, [&](attributesDlg& dialog) { pressOK(dialog); }), 1);
     EXPECT_EQ(page.colour, layerColour);
@@ -209,7 +209,7 @@ TEST_F(LineStylePageTest, APlanOfSevenStylesOffersFive)
     }
     ASSERT_EQ(styles.size(), 7u);
     Line a(pvector(Location2(0, 0), Location2(10, 0)));
-    style(a, 4, kRed);
+    style(a, 4, kLineStylePageRed);
     EXPECT_EQ(run({&a}, [&](attributesDlg& dialog) { dialog.dismissDialog(0); }), 0);
     EXPECT_EQ(page.entries, 5);
     EXPECT_EQ(page.style, 4);

@@ -89,7 +89,7 @@ int32_t rowData(modalDialog& dialog, int32_t row)
 }
 
 // The rows of the list as (column 1 text, data) pairs.
-std::vector<std::pair<std::string, int32_t>> rowsOf(modalDialog& dialog)
+std::vector<std::pair<std::string, int32_t>> rowsOfInListViewItems(modalDialog& dialog)
 {
     std::vector<std::pair<std::string, int32_t>> rows;
     for (int32_t row = 0; row < dialog.getListCount(kListViewItemsListId, false); ++row) {
@@ -213,7 +213,7 @@ TEST_F(ListViews, SortingOrdersTheRowsByAColumnAndFlipsOnlyWhenToggledOnTheSameC
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         dialog->sortListView(kListViewItemsListId, step.column, step.toggle);
-        EXPECT_EQ(rowsOf(*dialog), step.rows);
+        EXPECT_EQ(rowsOfInListViewItems(*dialog), step.rows);
     }
     // The selected row (data 3) moved with its texts.
     const int32_t selected = dialog->getNextSelectedListViewItem(kListViewItemsListId, -1);
@@ -225,9 +225,9 @@ TEST_F(ListViews, SortingOrdersTheRowsByAColumnAndFlipsOnlyWhenToggledOnTheSameC
     auto other = showList(true);
     fillFruit(*other);
     other->sortListView(kListViewItemsListId, 1, true);
-    EXPECT_EQ(rowsOf(*other), (Rows{{"Apple", 2}, {"apple", 4}, {"fig", 3}, {"pear", 1}}));
+    EXPECT_EQ(rowsOfInListViewItems(*other), (Rows{{"Apple", 2}, {"apple", 4}, {"fig", 3}, {"pear", 1}}));
     other->sortListView(kListViewItemsListId, 1, true);
-    EXPECT_EQ(rowsOf(*other), (Rows{{"pear", 1}, {"fig", 3}, {"Apple", 2}, {"apple", 4}}));
+    EXPECT_EQ(rowsOfInListViewItems(*other), (Rows{{"pear", 1}, {"fig", 3}, {"Apple", 2}, {"apple", 4}}));
 }
 
 TEST_F(ListViews, ClicksOnRowsAndLabelEditingReachTheDialogAsRowNotices)

@@ -47,7 +47,7 @@ wxColour shownAtCentre(wxWindow* control)
                     image.GetBlue(size.x / 2, size.y / 2));
 }
 
-bool near(const wxColour& a, const wxColour& b)
+bool nearInZoneMapDlg(const wxColour& a, const wxColour& b)
 {
     return std::abs(a.Red() - b.Red()) < 16 && std::abs(a.Green() - b.Green()) < 16 &&
            std::abs(a.Blue() - b.Blue()) < 16;
@@ -66,7 +66,7 @@ void chooseRegion(zoneMapDlg& dialog, int index)
     settle(150);
 }
 
-void writePicture(const std::filesystem::path& path, const wxColour& colour)
+void writePictureInZoneMapDlg(const std::filesystem::path& path, const wxColour& colour)
 {
     wxImage picture(40, 30);
     picture.SetRGB(wxRect(0, 0, 40, 30), colour.Red(), colour.Green(), colour.Blue());
@@ -82,8 +82,8 @@ protected:
             wxInitAllImageHandlers();
         }
         std::filesystem::create_directories(mFolder / "Maps");
-        writePicture(mFolder / "Maps" / "ZoneMap1.jpg", kRed);
-        writePicture(mFolder / "Maps" / "ZoneMap4.jpg", kBlue);
+        writePictureInZoneMapDlg(mFolder / "Maps" / "ZoneMap1.jpg", kRed);
+        writePictureInZoneMapDlg(mFolder / "Maps" / "ZoneMap4.jpg", kBlue);
     }
 
     const wxColour kRed{220, 30, 30};
@@ -117,9 +117,9 @@ TEST_F(ZoneMap, ARegionChosenShowsItsPictureAndOkAnswersTrue)
         wxWindow* map = open.FindWindow(zoneMapDlg::kMapItem);
         ASSERT_NE(map, nullptr);
         settle(100);
-        shown.push_back({open.getMapItem()->getPicturePath(), near(shownAtCentre(map), kRed)});
+        shown.push_back({open.getMapItem()->getPicturePath(), nearInZoneMapDlg(shownAtCentre(map), kRed)});
         chooseRegion(open, 3);
-        shown.push_back({open.getMapItem()->getPicturePath(), near(shownAtCentre(map), kBlue)});
+        shown.push_back({open.getMapItem()->getPicturePath(), nearInZoneMapDlg(shownAtCentre(map), kBlue)});
         dialog_driving::clickOn(user, open.FindWindow(IDOK));
     });
     EXPECT_EQ(result, 1);

@@ -735,7 +735,7 @@ std::vector<uint8_t> oldLabel(const std::string& text)
     return field;
 }
 
-std::vector<std::string> wallTypeNames(genPlanInfo& defaults)
+std::vector<std::string> wallTypeNamesInLegacyPlanFile(genPlanInfo& defaults)
 {
     std::vector<std::string> names;
     for (int32_t i = 0; i < defaults.getWallTypeCount(); ++i) {
@@ -786,7 +786,7 @@ TEST(LegacyPlanFile, WallTypeAndLabelRecordsFillTheDocumentDefaults)
         std::vector<std::string> before;
         if (withDefaults) {
             f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
-            before = wallTypeNames(*f.document.getGenInfo());
+            before = wallTypeNamesInLegacyPlanFile(*f.document.getGenInfo());
         }
         ByteBuilder file;
         addRecord(file, 30, floorRecord(938));
@@ -802,7 +802,7 @@ TEST(LegacyPlanFile, WallTypeAndLabelRecordsFillTheDocumentDefaults)
         EXPECT_EQ(watch.countCode(272030113), bareReports);
         genPlanInfo* defaults = f.document.getGenInfo();
         ASSERT_NE(defaults, nullptr);
-        const std::vector<std::string> names = wallTypeNames(*defaults);
+        const std::vector<std::string> names = wallTypeNamesInLegacyPlanFile(*defaults);
         if (withDefaults) {
             std::vector<std::string> expected = before;
             expected.push_back("Brick");
@@ -842,7 +842,7 @@ TEST(LegacyPlanFile, DamagedWallTypeAndLabelRecordsKeepTheFloorAndWhatWasRead)
         SCOPED_TRACE(c.what);
         LegacyPlanFileLegacyFixture f;
         f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
-        std::vector<std::string> expected = wallTypeNames(*f.document.getGenInfo());
+        std::vector<std::string> expected = wallTypeNamesInLegacyPlanFile(*f.document.getGenInfo());
         expected.insert(expected.end(), c.appended.begin(), c.appended.end());
         ByteBuilder file;
         addRecord(file, 30, floorRecord(938));
@@ -852,7 +852,7 @@ TEST(LegacyPlanFile, DamagedWallTypeAndLabelRecordsKeepTheFloorAndWhatWasRead)
         ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
         EXPECT_EQ(watch.countCode(272030113), bareReports + 1);
         EXPECT_EQ(leftOutReports(watch, 6), 1);
-        EXPECT_EQ(wallTypeNames(*f.document.getGenInfo()), expected);
+        EXPECT_EQ(wallTypeNamesInLegacyPlanFile(*f.document.getGenInfo()), expected);
     }
 
     // Every cut and flipped byte of such a file: no crash, the floor kept or

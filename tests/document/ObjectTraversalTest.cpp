@@ -30,7 +30,7 @@ namespace {
 using testing_support::ReportWatch;
 
 template <class Array, class T>
-void put(Array& array, T* object)
+void putInObjectTraversal(Array& array, T* object)
 {
     array.setAt(array.getFirstFree(), object);
 }
@@ -73,9 +73,9 @@ TEST(ObjectTraversal, WallsComeBeforeTheirOpeningsAndOpeningsBeforeCabinets)
     document.setFloorPlan(0, std::make_unique<plan>(&document));
     plan& floor = *document.getFloorPlan(0);
     auto* cabinetEntry = new cabinet();
-    put(floor.getCabinets(), cabinetEntry);
+    putInObjectTraversal(floor.getCabinets(), cabinetEntry);
     auto* wall = new Wall();
-    put(floor.getWalls(), wall);
+    putInObjectTraversal(floor.getWalls(), wall);
     auto* theDoor = new door(&document);
     auto* theWindow = new nwindow(&document);
     auto* notAnOpening = new room();
@@ -84,7 +84,7 @@ TEST(ObjectTraversal, WallsComeBeforeTheirOpeningsAndOpeningsBeforeCabinets)
     // test keeps them.
     std::unique_ptr<lobject> keepDoor(theDoor), keepWindow(theWindow), keepRoom(notAnOpening);
     auto* roomEntry = new room();
-    put(floor.getRooms(), roomEntry);
+    putInObjectTraversal(floor.getRooms(), roomEntry);
     auto* annotation = new room();
     floor.getAnnotationList().push_back(annotation);
     auto* drawn = new room();
@@ -114,9 +114,9 @@ TEST(ObjectTraversal, PlainCalleesDescendIntoNestedBlocksMemberCalleesDoNot)
     auto* lastMember = new cabinet();
     inner->getMembers().push_back(innerMember);
     outer->getMembers() = {inner, lastMember};
-    put(floor.getCabinets(), outer);
+    putInObjectTraversal(floor.getCabinets(), outer);
     auto* plainCabinet = new cabinet();
-    put(floor.getCabinets(), plainCabinet);
+    putInObjectTraversal(floor.getCabinets(), plainCabinet);
 
     const auto seen = visitWithUser(document);
     ASSERT_GE(seen.size(), 5u);

@@ -60,7 +60,7 @@ void writeOldPvector(baseIOStream& out, int32_t v, const Location2& start, const
     writeOldVector(out, v, vector);
 }
 
-std::vector<uint8_t> bytesOf(const std::function<void(baseIOStream&)>& write, int32_t version = kVersionNewest)
+std::vector<uint8_t> bytesOfInPlanDefaultsBodies(const std::function<void(baseIOStream&)>& write, int32_t version = kVersionNewest)
 {
     memoryBufferIOStream out(version, baseIOStream::kAccessWrite, 0);
     write(out);
@@ -136,7 +136,7 @@ TEST(PlanDefaultsBodies, LightWrittenAndReadKeepsEveryField)
 {
     UnitSystemGuard imperial(false);
     plight source = changedLight();
-    const std::vector<uint8_t> bytes = bytesOf([&](baseIOStream& out) { source.write(out); });
+    const std::vector<uint8_t> bytes = bytesOfInPlanDefaultsBodies([&](baseIOStream& out) { source.write(out); });
     EXPECT_EQ(bytes.size(), 40u + 1 + 1 + 2 + 8 + 7 * 4 + 3 + 4 + 4 + 3 * 8 + 24 + 4);
     plight copy(0);
     copy.read(*streamOf(bytes));
@@ -170,7 +170,7 @@ TEST(PlanDefaultsBodies, OlderLightLayoutsReadAsTheirVersionsLaidThemOut)
     const plight source = changedLight();
     // Written field by field as a version's layout holds them.
     auto oldLight = [&](int32_t v) {
-        return bytesOf(
+        return bytesOfInPlanDefaultsBodies(
             [&](baseIOStream& out) {
                 writeOldPvector(out, v, source.getPosition(), source.getDirection());
                 out.writeUInt8(source.getLightKind());
@@ -239,7 +239,7 @@ TEST(PlanDefaultsBodies, OlderLightLayoutsReadAsTheirVersionsLaidThemOut)
 
 TEST(PlanDefaultsBodies, TheOldestLightLayoutEndsWithThePlainFlags)
 {
-    const std::vector<uint8_t> bytes = bytesOf(
+    const std::vector<uint8_t> bytes = bytesOfInPlanDefaultsBodies(
         [](baseIOStream& out) {
             writeOldPvector(out, 186, Location2(1.0, 2.0), Vector2(1.0, 0.0, 1.0));
             out.writeUInt8(9);
@@ -272,7 +272,7 @@ TEST(PlanDefaultsBodies, ALightCutShortIsRefusedAndKeepsItsValues)
 {
     UnitSystemGuard imperial(false);
     plight source = changedLight();
-    const std::vector<uint8_t> bytes = bytesOf([&](baseIOStream& out) { source.write(out); });
+    const std::vector<uint8_t> bytes = bytesOfInPlanDefaultsBodies([&](baseIOStream& out) { source.write(out); });
     expectEveryCutRefused<plight>(
         bytes, kVersionNewest, [](plight& light, baseIOStream& in) { light.read(in); },
         [](const plight& light) { return describe(light); }, plight(1));
@@ -358,7 +358,7 @@ TEST(PlanDefaultsBodies, TrussSettingsOfOlderVersions)
 {
     UnitSystemGuard imperial(false);
     auto oldSettings = [](int32_t v) {
-        return bytesOf(
+        return bytesOfInPlanDefaultsBodies(
             [&](baseIOStream& out) {
                 for (int16_t size = 1; size <= 5; ++size) {
                     out.writeInt16(size);
@@ -423,7 +423,7 @@ TEST(PlanDefaultsBodies, TemporaryDimensionSettingsStoreTheirFiveValuesOnly)
     source.mCentreSwitch = 1;
     source.mSize = 12.0;
     source.mFamilyFlags = TempDimenDefaults::kCabinets;
-    const std::vector<uint8_t> bytes = bytesOf([&](baseIOStream& out) { source.write(out); });
+    const std::vector<uint8_t> bytes = bytesOfInPlanDefaultsBodies([&](baseIOStream& out) { source.write(out); });
     EXPECT_EQ(bytes.size(), 11u);
     TempDimenDefaults copy;
     copy.mSize = 30.0;
@@ -475,7 +475,7 @@ filePattern namedEntry()
 TEST(PlanDefaultsBodies, FilePatternsAreStoredWholeOrEmpty)
 {
     filePattern whole = namedEntry();
-    std::vector<uint8_t> bytes = bytesOf([&](baseIOStream& out) { whole.write(out); });
+    std::vector<uint8_t> bytes = bytesOfInPlanDefaultsBodies([&](baseIOStream& out) { whole.write(out); });
     filePattern copy;
     auto in = streamOf(bytes);
     copy.read(*in);
@@ -490,7 +490,7 @@ TEST(PlanDefaultsBodies, FilePatternsAreStoredWholeOrEmpty)
     filePattern withoutPattern = namedEntry();
     withoutPattern.setPattern(nullptr);
     for (filePattern* entry : {&unnamed, &withoutPattern}) {
-        bytes = bytesOf([&](baseIOStream& out) { entry->write(out); });
+        bytes = bytesOfInPlanDefaultsBodies([&](baseIOStream& out) { entry->write(out); });
         filePattern back = namedEntry();
         back.read(*streamOf(bytes));
         EXPECT_EQ(describe(back), "||3|0.500000|0|0");
@@ -498,7 +498,7 @@ TEST(PlanDefaultsBodies, FilePatternsAreStoredWholeOrEmpty)
 
     filePattern before = namedEntry();
     before.setTag(11);
-    bytes = bytesOf([&](baseIOStream& out) { whole.write(out); });
+    bytes = bytesOfInPlanDefaultsBodies([&](baseIOStream& out) { whole.write(out); });
     expectEveryCutRefused<filePattern>(
         bytes, kVersionNewest, [](filePattern& entry, baseIOStream& in) { entry.read(in); },
         [](const filePattern& entry) { return describe(entry); }, before);
@@ -507,7 +507,7 @@ TEST(PlanDefaultsBodies, FilePatternsAreStoredWholeOrEmpty)
 TEST(PlanDefaultsBodies, FilePatternsOfOlderVersions)
 {
     // 1212: two bytes after the tag, a float scale.
-    std::vector<uint8_t> bytes = bytesOf(
+    std::vector<uint8_t> bytes = bytesOfInPlanDefaultsBodies(
         [](baseIOStream& out) {
             out.writeInt16(5);
             out.writeInt16(0x7777);
@@ -523,7 +523,7 @@ TEST(PlanDefaultsBodies, FilePatternsOfOlderVersions)
     EXPECT_EQ(describe(entry), "Tile|/p/a.pat|5|1.500000|0|0");
 
     // 938: the pattern and its name follow as records of their own.
-    bytes = bytesOf(
+    bytes = bytesOfInPlanDefaultsBodies(
         [](baseIOStream& out) {
             out.writeInt16(6);
             out.writeInt16(0);
@@ -542,7 +542,7 @@ TEST(PlanDefaultsBodies, PatternNamesOfOlderVersions)
 {
     testing_support::PreferencesGuard preferences;
     getPrefMgr().setText(kPrefPatternPath, "/usr/share/patterns");
-    const std::vector<uint8_t> bytes = bytesOf([](baseIOStream& out) { out.writeString("Herringbone"); }, 340);
+    const std::vector<uint8_t> bytes = bytesOfInPlanDefaultsBodies([](baseIOStream& out) { out.writeString("Herringbone"); }, 340);
     patternName name;
     auto in = streamOf(bytes, 340);
     name.read(*in);
@@ -618,7 +618,7 @@ TEST(PlanDefaultsBodies, MeshesWrittenAndReadAreTheSame)
 {
     sym3DDxf source = triangleMesh();
     source.mVersion = 900;
-    const std::vector<uint8_t> bytes = bytesOf([&](baseIOStream& out) { source.write(out); });
+    const std::vector<uint8_t> bytes = bytesOfInPlanDefaultsBodies([&](baseIOStream& out) { source.write(out); });
     EXPECT_EQ(source.mVersion, 1537) << "written in the newest layout";
     sym3DDxf copy;
     auto in = streamOf(bytes);
@@ -652,7 +652,7 @@ TEST(PlanDefaultsBodies, OlderMeshFacesReadAsTheirVersionsLaidThemOut)
     // A mesh of one face at a version: material bytes before 367, float
     // vertices before 1414, the short counts of old files.
     auto oldMesh = [](int16_t v, uint8_t materialByte) {
-        return bytesOf(
+        return bytesOfInPlanDefaultsBodies(
             [&](baseIOStream& out) {
                 out.writeInt16(v);
                 out.writeString("");
@@ -734,7 +734,7 @@ TEST(PlanDefaultsBodies, DamagedMeshFacesAreRefusedAndFacesThatAreNoNumbersDropp
 {
     sym3DDxf source = triangleMesh();
     source.mFaces[0].mVertices[1].x = std::nan("");
-    std::vector<uint8_t> bytes = bytesOf([&](baseIOStream& out) { source.write(out); });
+    std::vector<uint8_t> bytes = bytesOfInPlanDefaultsBodies([&](baseIOStream& out) { source.write(out); });
     sym3DDxf copy;
     copy.read(*streamOf(bytes));
     ASSERT_EQ(copy.mFaces.size(), 1u) << "the face with a coordinate that is no number is dropped";
@@ -742,7 +742,7 @@ TEST(PlanDefaultsBodies, DamagedMeshFacesAreRefusedAndFacesThatAreNoNumbersDropp
 
     // A face claiming five corners.
     sym3DDxf whole = triangleMesh();
-    bytes = bytesOf([&](baseIOStream& out) { whole.write(out); });
+    bytes = bytesOfInPlanDefaultsBodies([&](baseIOStream& out) { whole.write(out); });
     const size_t firstFace = 2 + (4 + whole.mSourceName.size() + 1) + 4 + 4;
     ASSERT_EQ(bytes[firstFace], 3);
     bytes[firstFace] = 5;

@@ -125,7 +125,7 @@ WallType customWallType()
     return type;
 }
 
-std::string describe(const WallType& type)
+std::string describeInPlanDefaultsItems(const WallType& type)
 {
     std::string text = type.getName() + "|" + std::to_string(type.getMain()) + "|" +
                        std::to_string(type.getTypeSetting1()) + "|" + std::to_string(type.getTypeSetting2());
@@ -169,7 +169,7 @@ const std::vector<Item>& items()
          [](genPlanInfo& g) {
              std::string text = std::to_string(g.getWallTypeCount());
              for (int32_t i = 0; i < g.getWallTypeCount(); ++i) {
-                 text += "/" + describe(*g.getWallType(i));
+                 text += "/" + describeInPlanDefaultsItems(*g.getWallType(i));
              }
              return text;
          }},

@@ -108,7 +108,7 @@ std::unique_ptr<Document> buildNewDocument()
 // of new defaults up to date once, after which the bytes stay the same.
 std::unique_ptr<Document> buildDocument();
 
-std::vector<uint8_t> bytesOf(Document& document)
+std::vector<uint8_t> bytesOfInPlanFileDamage(Document& document)
 {
     memoryBufferIOStream stream;
     document.write(stream);
@@ -122,7 +122,7 @@ public:
     bool isFileStream() const override { return true; }
 };
 
-std::vector<uint8_t> fileBytesOf(Document& document)
+std::vector<uint8_t> fileBytesOfInPlanFileDamage(Document& document)
 {
     PlanFileDamageFileBytesStream stream({});
     document.write(stream);
@@ -132,7 +132,7 @@ std::vector<uint8_t> fileBytesOf(Document& document)
 std::unique_ptr<Document> buildDocument()
 {
     std::unique_ptr<Document> built = buildNewDocument();
-    PlanFileDamageFileBytesStream stream(fileBytesOf(*built));
+    PlanFileDamageFileBytesStream stream(fileBytesOfInPlanFileDamage(*built));
     auto document = std::make_unique<Document>();
     document->read(stream);
     return document;
@@ -232,7 +232,7 @@ TEST(PlanFileBytes, ReadAndWrittenAgainGivesTheSameBytes)
     ReportWatch watch;
     for (const bool asFile : {true, false}) {
         std::unique_ptr<Document> source = buildDocument();
-        const std::vector<uint8_t> first = asFile ? fileBytesOf(*source) : bytesOf(*source);
+        const std::vector<uint8_t> first = asFile ? fileBytesOfInPlanFileDamage(*source) : bytesOfInPlanFileDamage(*source);
         Document copy;
         if (asFile) {
             PlanFileDamageFileBytesStream in(first);
@@ -254,7 +254,7 @@ TEST(PlanFileBytes, ReadAndWrittenAgainGivesTheSameBytes)
         ASSERT_EQ(copy.getFloorPlan(1)->getCadPlans().size(), 1u);
         EXPECT_EQ(copy.getReservedValue(), 77);
         EXPECT_EQ(copy.getDocFlags(), 0x01020304u);
-        const std::vector<uint8_t> second = asFile ? fileBytesOf(copy) : bytesOf(copy);
+        const std::vector<uint8_t> second = asFile ? fileBytesOfInPlanFileDamage(copy) : bytesOfInPlanFileDamage(copy);
         EXPECT_EQ(firstDifference(first, second), -1) << (asFile ? "file" : "memory");
     }
     EXPECT_TRUE(onlyTheMissingFloorIsNoted(watch));
@@ -266,9 +266,9 @@ TEST(PlanFileBytes, StoredCopyReadsAndWritesBackUnchanged)
     UnitSystemGuard unitSystem(gUseMetric != 0);
     if (std::getenv("OLVARO_WRITE_FIXTURES") != nullptr) {
         std::unique_ptr<Document> source = buildDocument();
-        const std::vector<uint8_t> bytes = fileBytesOf(*source);
+        const std::vector<uint8_t> bytes = fileBytesOfInPlanFileDamage(*source);
         testing_support::writeFile(kCurrentFixture, std::string(bytes.begin(), bytes.end()));
-        const std::vector<uint8_t> first = fileBytesOf(*buildNewDocument());
+        const std::vector<uint8_t> first = fileBytesOfInPlanFileDamage(*buildNewDocument());
         testing_support::writeFile(kFixture, std::string(first.begin(), first.end()));
     }
     const std::string stored = testing_support::readFile(kCurrentFixture);
@@ -279,12 +279,12 @@ TEST(PlanFileBytes, StoredCopyReadsAndWritesBackUnchanged)
     PlanFileDamageFileBytesStream in(bytes);
     copy.read(in);
     EXPECT_EQ(in.remaining(), 0u);
-    EXPECT_EQ(firstDifference(fileBytesOf(copy), bytes), -1);
+    EXPECT_EQ(firstDifference(fileBytesOfInPlanFileDamage(copy), bytes), -1);
     EXPECT_TRUE(onlyTheMissingFloorIsNoted(watch));
 
     // The program today writes the same file.
     std::unique_ptr<Document> fresh = buildDocument();
-    EXPECT_EQ(firstDifference(fileBytesOf(*fresh), bytes), -1);
+    EXPECT_EQ(firstDifference(fileBytesOfInPlanFileDamage(*fresh), bytes), -1);
 }
 
 TEST(PlanFileBytes, SampleCopyReadsSilentlyAndSettlesAfterOneRewrite)
@@ -317,13 +317,13 @@ TEST(PlanFileBytes, SampleCopyReadsSilentlyAndSettlesAfterOneRewrite)
     // options of new defaults up to date, so the file written from it is the
     // one the program writes of the document after one read; read and
     // written once more, it gives the same bytes.
-    const std::vector<uint8_t> second = fileBytesOf(copy);
-    EXPECT_EQ(firstDifferenceBesideIdentities(second, fileBytesOf(*buildDocument())), -1);
+    const std::vector<uint8_t> second = fileBytesOfInPlanFileDamage(copy);
+    EXPECT_EQ(firstDifferenceBesideIdentities(second, fileBytesOfInPlanFileDamage(*buildDocument())), -1);
     Document again;
     PlanFileDamageFileBytesStream secondIn(second);
     again.read(secondIn);
     EXPECT_EQ(secondIn.remaining(), 0u);
-    EXPECT_EQ(firstDifference(fileBytesOf(again), second), -1);
+    EXPECT_EQ(firstDifference(fileBytesOfInPlanFileDamage(again), second), -1);
     EXPECT_TRUE(onlyTheMissingFloorIsNoted(watch));
 }
 
@@ -350,7 +350,7 @@ TEST(PlanFileBytes, PageSetupsOfTheDefaultsAndOfCadPlansComeBackFromTheFile)
     layout.setShowsPageDivisions(false);
 
     ReportWatch watch;
-    const std::vector<uint8_t> bytes = fileBytesOf(*source);
+    const std::vector<uint8_t> bytes = fileBytesOfInPlanFileDamage(*source);
     Document copy;
     PlanFileDamageFileBytesStream in(bytes);
     copy.read(in);
@@ -371,7 +371,7 @@ TEST(PlanFileBytes, PageSetupsOfTheDefaultsAndOfCadPlansComeBackFromTheFile)
     EXPECT_TRUE(readLayout.isPrinterLandscape());
     EXPECT_FALSE(readLayout.showsPageDivisions());
     EXPECT_FALSE(copy.getCadPlans().front()->getSheetSetup().isGood()) << "the other CAD plan keeps its own";
-    EXPECT_EQ(firstDifference(fileBytesOf(copy), bytes), -1);
+    EXPECT_EQ(firstDifference(fileBytesOfInPlanFileDamage(copy), bytes), -1);
 }
 
 TEST(PlanFileBytes, DamagedPrinterSetUpIsSteppedOverWithTheDamageMessage)
@@ -379,7 +379,7 @@ TEST(PlanFileBytes, DamagedPrinterSetUpIsSteppedOverWithTheDamageMessage)
     UnitSystemGuard unitSystem(gUseMetric != 0);
     std::unique_ptr<Document> source = buildDocument();
     source->getGenInfo()->getPrinterSetup().setDeviceMode({0xA5, 0x5A, 0xA5, 0x5A, 0xC3});
-    const std::vector<uint8_t> bytes = fileBytesOf(*source);
+    const std::vector<uint8_t> bytes = fileBytesOfInPlanFileDamage(*source);
     const std::vector<uint8_t> marker{5, 0, 0, 0, 0xA5, 0x5A, 0xA5, 0x5A, 0xC3};
     const auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
     ASSERT_NE(at, bytes.end());
@@ -426,7 +426,7 @@ TEST(PlanFileWalls, ADamagedWallBetweenGoodOnesIsSkippedAndTheOthersRead)
         }
         wall->moveToPlan(&floor, nullptr);
     }
-    const std::vector<uint8_t> bytes = fileBytesOf(source);
+    const std::vector<uint8_t> bytes = fileBytesOfInPlanFileDamage(source);
     const std::vector<uint8_t> mark{1, 0, 0, 0, 0x52, 0x51};
     const auto at = std::search(bytes.begin(), bytes.end(), mark.begin(), mark.end());
     ASSERT_NE(at, bytes.end());

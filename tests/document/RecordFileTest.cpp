@@ -76,7 +76,7 @@ std::vector<Header> headersOf(const std::string& bytes)
     return headers;
 }
 
-std::string bytesOf(std::initializer_list<int> values)
+std::string bytesOfInRecordFile(std::initializer_list<int> values)
 {
     std::string bytes;
     for (int value : values) {
@@ -126,7 +126,7 @@ TEST(RecordFile, ARecordOfAnotherTypeEndsTheData)
     testing_support::ReportWatch watch;
     // An empty record of the blob, a continuation with one value, then the
     // next object's record.
-    const auto path = stream_test::fileWith("pushed.pl1", bytesOf({4, 0, kBlobType, 0, 8, 0, 0xE7, 0x03, 0x02, 0x01, 0, 0,
+    const auto path = stream_test::fileWith("pushed.pl1", bytesOfInRecordFile({4, 0, kBlobType, 0, 8, 0, 0xE7, 0x03, 0x02, 0x01, 0, 0,
                                                       8, 0, 77, 0, 9, 0, 0, 0}));
     pictIO file;
     ASSERT_GE(file.open(path.string(), 0), 0);
@@ -148,7 +148,7 @@ TEST(RecordFile, ARecordOfAnotherTypeEndsTheData)
 
 TEST(RecordFile, RecordLengthsAreCheckedBeforeUse)
 {
-    std::string longest = bytesOf({0xFF, 0x7F, kBlobType, 0});
+    std::string longest = bytesOfInRecordFile({0xFF, 0x7F, kBlobType, 0});
     longest += std::string(32763, '\x11');
     struct Case {
         const char* what;
@@ -161,10 +161,10 @@ TEST(RecordFile, RecordLengthsAreCheckedBeforeUse)
     };
     const Case cases[] = {
         {"empty file", "", 0, false, -1, 0, 32766},
-        {"a zero length ends the data", bytesOf({0, 0, 1, 0}), 0, false, -1, 0, 32766},
-        {"a lone byte", bytesOf({5}), 0, false, -1, 0, 32766},
-        {"negative length", bytesOf({0xFE, 0xFF, 1, 0}), 0, false, pictIO::kBadRecord, 0, 32766},
-        {"short record", bytesOf({100, 0, kBlobType, 0, 1, 2, 3}), 0, false, -1, 1, 32766},
+        {"a zero length ends the data", bytesOfInRecordFile({0, 0, 1, 0}), 0, false, -1, 0, 32766},
+        {"a lone byte", bytesOfInRecordFile({5}), 0, false, -1, 0, 32766},
+        {"negative length", bytesOfInRecordFile({0xFE, 0xFF, 1, 0}), 0, false, pictIO::kBadRecord, 0, 32766},
+        {"short record", bytesOfInRecordFile({100, 0, kBlobType, 0, 1, 2, 3}), 0, false, -1, 1, 32766},
         {"the longest record grows the buffer", longest, 32767, true, -1, 0, 36043},
     };
     for (const Case& c : cases) {
@@ -249,7 +249,7 @@ TEST(RecordFile, EncipheredReadsStopAtTheEndOfTheirRecord)
         pictIO append;
         ASSERT_GE(append.open(path.string(), 2), 0);
         append.seek(0, 2);
-        const std::string continuation = bytesOf({8, 0, 0xE7, 0x03, 1, 2, 3, 4});
+        const std::string continuation = bytesOfInRecordFile({8, 0, 0xE7, 0x03, 1, 2, 3, 4});
         append.writeBytes(continuation.data(), int32_t(continuation.size()));
     }
     pictIO file;
@@ -424,7 +424,7 @@ public:
 
 TEST(RecordFile, RecordStreamsCarryTheFilesContext)
 {
-    const auto path = stream_test::fileWith("context.pl1", bytesOf({4, 0, kBlobType, 0}));
+    const auto path = stream_test::fileWith("context.pl1", bytesOfInRecordFile({4, 0, kBlobType, 0}));
     Document document;
     document.setWritingUndo(true);
     pictIO file;
@@ -449,7 +449,7 @@ TEST(RecordFile, RecordStreamsCarryTheFilesContext)
 
 TEST(RecordFile, OldLibraryStreamsReadTheWholeRecord)
 {
-    const auto path = stream_test::fileWith("old.lib", bytesOf({6, 0, 97, 0, 0x34, 0x12}));
+    const auto path = stream_test::fileWith("old.lib", bytesOfInRecordFile({6, 0, 97, 0, 0x34, 0x12}));
     pictIO file;
     ASSERT_GE(file.open(path.string(), 0), 0);
     int16_t length = 0;

@@ -39,15 +39,15 @@ using testing_support::ReportWatch;
 using testing_support::reportsOf;
 using testing_support::writeFile;
 
-constexpr int kWriteFailedMessage = 272030009;
-constexpr int kFileNotOpened = 272015536;
+constexpr int kSaveFailureWriteFailedMessage = 272030009;
+constexpr int kSaveFailureFileNotOpened = 272015536;
 constexpr int kBackupFailed = 272030119;
 constexpr int kCopyFailed = 272030128;
 
 // The write cache of a file stream, and the C stream's buffer below it.
 constexpr size_t kWriteCacheSize = size_t(1) << 20;
 
-std::string backupFolderOf(const FileSettings& settings, const std::string& path)
+std::string backupFolderOfInSaveFailure(const FileSettings& settings, const std::string& path)
 {
     const fileString file(path);
     return settings.settings().string() + "/Archives/" + file.getFileTitle() + "_" +
@@ -121,7 +121,7 @@ TEST_P(SaveUnderSizeLimit, EverySaveFailsWithItsMessageAndLeavesThePlanAndItsBac
 {
     FileSettings settings(std::string("size-limit-") + GetParam().name);
     const std::string path = settings.file("house.plan");
-    const std::string backup = backupFolderOf(settings, path) + "house.plan";
+    const std::string backup = backupFolderOfInSaveFailure(settings, path) + "house.plan";
     // The backup holds the first plan, the file the second; the third, of
     // the same size, is what the limited saves try to write.
     auto first = planWithLines(0.0, GetParam().lines);
@@ -153,7 +153,7 @@ TEST_P(SaveUnderSizeLimit, EverySaveFailsWithItsMessageAndLeavesThePlanAndItsBac
             }
             ReportWatch watch;
             const bool failed = third->save(false) == -1;
-            const bool told = reportsOf(watch, kWriteFailedMessage) == 1;
+            const bool told = reportsOf(watch, kSaveFailureWriteFailedMessage) == 1;
             return (failed ? 1 : 0) | (told ? 2 : 0);
         });
         EXPECT_EQ(code, 3) << "limit " << limit << " of " << size << ": 1 the save failed, 2 it said so";
@@ -208,7 +208,7 @@ TEST(SaveSteps, AFailedStepOfThePlansNewFileFailsTheSaveAndKeepsThePlan)
 {
     FileSettings settings("save-steps");
     const std::string path = settings.file("house.plan");
-    const std::string backup = backupFolderOf(settings, path) + "house.plan";
+    const std::string backup = backupFolderOfInSaveFailure(settings, path) + "house.plan";
     auto older = planWithLines(0.0, 50);
     auto document = planWithLines(500.0, 50);
     savedBytes(*older, path);
@@ -221,7 +221,7 @@ TEST(SaveSteps, AFailedStepOfThePlansNewFileFailsTheSaveAndKeepsThePlan)
             const StepFault fault(step, "/files/house.plan");
             EXPECT_EQ(document->save(false), -1) << stepName(step);
         }
-        EXPECT_EQ(reportsOf(watch, kWriteFailedMessage), 1) << stepName(step);
+        EXPECT_EQ(reportsOf(watch, kSaveFailureWriteFailedMessage), 1) << stepName(step);
         EXPECT_TRUE(readFile(path) == oldPlan) << stepName(step);
         EXPECT_TRUE(readFile(backup) == oldPlan) << stepName(step) << ": the backup is a whole copy";
         EXPECT_GT(document->getUnsavedChanges(), 0) << stepName(step);
@@ -235,7 +235,7 @@ TEST(SaveSteps, AFailedStepOfTheBackupKeepsTheOldBackupAndTheSaveGoesOn)
 {
     FileSettings settings("backup-steps");
     const std::string path = settings.file("house.plan");
-    const std::string backup = backupFolderOf(settings, path) + "house.plan";
+    const std::string backup = backupFolderOfInSaveFailure(settings, path) + "house.plan";
     auto first = planWithLines(0.0, 50);
     auto second = planWithLines(500.0, 50);
     savedBytes(*first, path);
@@ -301,7 +301,7 @@ TEST(SaveLeftovers, ASaveRemovesTheNewFilesThatNoRunningSaveHolds)
     // The second save keeps a backup of the first.
     document->noteChange();
     ASSERT_EQ(document->save(false), 0);
-    const fs::path backupFolder = backupFolderOf(settings, path);
+    const fs::path backupFolder = backupFolderOfInSaveFailure(settings, path);
     ASSERT_TRUE(fs::is_directory(backupFolder));
 
     const std::vector<std::string> stale = {"house.plan.Ab12Cd", "house.plan.zzzzzz"};
@@ -412,7 +412,7 @@ TEST(SaveLeftovers, ANewFileLeftByASaveIsNeverOpenedAsAPlan)
         Document opened;
         ReportWatch watch;
         EXPECT_FALSE(opened.open(leftover, false)) << name;
-        EXPECT_EQ(reportsOf(watch, kFileNotOpened), 1) << name;
+        EXPECT_EQ(reportsOf(watch, kSaveFailureFileNotOpened), 1) << name;
         EXPECT_EQ(opened.getFloorPlan(1), nullptr) << name;
     }
     // A name of that shape whose first part is no plan is an ordinary file.

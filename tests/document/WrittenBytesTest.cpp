@@ -84,7 +84,7 @@ std::vector<uint8_t> fixture(const std::string& name, const std::vector<uint8_t>
 
 // Where two byte runs first differ; the shorter length when one is a prefix,
 // -1 when they are equal.
-long firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+long firstDifferenceInWrittenBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
     const auto [left, right] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
     if (left == a.end() && right == b.end()) {
@@ -176,23 +176,23 @@ std::unique_ptr<Document> readBackRichDocument(const fs::path& folder)
     return document;
 }
 
-std::vector<uint8_t> savedBytes(Document& document, const fs::path& path, bool commit)
+std::vector<uint8_t> savedBytesInWrittenBytes(Document& document, const fs::path& path, bool commit)
 {
     EXPECT_EQ(document.saveToFile(path.string(), commit), 0);
     return fileBytes(path);
 }
 
 // A stream over bytes in memory that counts as a file, as plan files are read.
-class FileBytesStream : public memoryBufferIOStream {
+class WrittenBytesFileBytesStream : public memoryBufferIOStream {
 public:
-    explicit FileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
+    explicit WrittenBytesFileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
     bool isFileStream() const override { return true; }
 };
 
 // The code of the stream error that reading a document ends with; -1 for
 // none.
 template <class Open>
-int readCode(Open&& open)
+int readCodeInWrittenBytes(Open&& open)
 {
     Document document;
     try {
@@ -224,13 +224,13 @@ TEST(WrittenBytes, EveryKindOfObjectWritesTheBytesOfTheEarlierBuild)
         out.close();
     }
     const std::vector<uint8_t> onFile = fileBytes(filePath);
-    EXPECT_EQ(firstDifference(onFile, fixture("every-kind-file.bin", onFile)), -1);
+    EXPECT_EQ(firstDifferenceInWrittenBytes(onFile, fixture("every-kind-file.bin", onFile)), -1);
 
     // Through a plain memory stream: framed, without lengths.
     memoryBufferIOStream memory;
     memory.setDocument(&document);
     writeEveryKind(memory, document);
-    EXPECT_EQ(firstDifference(memory.bytes(), fixture("every-kind-memory.bin", memory.bytes())), -1);
+    EXPECT_EQ(firstDifferenceInWrittenBytes(memory.bytes(), fixture("every-kind-memory.bin", memory.bytes())), -1);
 
     // Through an undo stream: type and data only.
     document.setWritingUndo(true);
@@ -238,7 +238,7 @@ TEST(WrittenBytes, EveryKindOfObjectWritesTheBytesOfTheEarlierBuild)
     compact.setDocument(&document);
     writeEveryKind(compact, document);
     document.setWritingUndo(false);
-    EXPECT_EQ(firstDifference(compact.bytes(), fixture("every-kind-compact.bin", compact.bytes())), -1);
+    EXPECT_EQ(firstDifferenceInWrittenBytes(compact.bytes(), fixture("every-kind-compact.bin", compact.bytes())), -1);
 
     // The file's objects read back through the file stream, each whole, to
     // the end of the file.
@@ -263,13 +263,13 @@ TEST(WrittenBytes, SavedDocumentsAndSnapshotsWriteTheBytesOfTheEarlierBuild)
     const fs::path folder = testing_support::makeTempFolder("written-bytes-documents");
     std::unique_ptr<Document> document = readBackRichDocument(folder);
 
-    const std::vector<uint8_t> saved = savedBytes(*document, folder / "saved.plan", true);
-    EXPECT_EQ(firstDifference(saved, fixture("rich-document.plan", saved)), -1);
+    const std::vector<uint8_t> saved = savedBytesInWrittenBytes(*document, folder / "saved.plan", true);
+    EXPECT_EQ(firstDifferenceInWrittenBytes(saved, fixture("rich-document.plan", saved)), -1);
 
     document->setWritingUndo(true);
-    const std::vector<uint8_t> snapshot = savedBytes(*document, folder / "snapshot.bin", false);
+    const std::vector<uint8_t> snapshot = savedBytesInWrittenBytes(*document, folder / "snapshot.bin", false);
     document->setWritingUndo(false);
-    EXPECT_EQ(firstDifference(snapshot, fixture("rich-document-snapshot.bin", snapshot)), -1);
+    EXPECT_EQ(firstDifferenceInWrittenBytes(snapshot, fixture("rich-document-snapshot.bin", snapshot)), -1);
 
     // The stored copy, opened through the file stream and saved again, gives
     // its own bytes back; so does the snapshot read as one.
@@ -280,7 +280,7 @@ TEST(WrittenBytes, SavedDocumentsAndSnapshotsWriteTheBytesOfTheEarlierBuild)
         opened.read(in);
         EXPECT_EQ(in.remaining(), 0u);
     }
-    EXPECT_EQ(firstDifference(savedBytes(opened, folder / "opened.plan", false), saved), -1);
+    EXPECT_EQ(firstDifferenceInWrittenBytes(savedBytesInWrittenBytes(opened, folder / "opened.plan", false), saved), -1);
 
     Document restored;
     restored.setWritingUndo(true);
@@ -290,8 +290,8 @@ TEST(WrittenBytes, SavedDocumentsAndSnapshotsWriteTheBytesOfTheEarlierBuild)
         restored.read(in);
         EXPECT_EQ(in.remaining(), 0u);
     }
-    const std::vector<uint8_t> again = savedBytes(restored, folder / "restored.bin", false);
-    EXPECT_EQ(firstDifference(again, snapshot), -1);
+    const std::vector<uint8_t> again = savedBytesInWrittenBytes(restored, folder / "restored.bin", false);
+    EXPECT_EQ(firstDifferenceInWrittenBytes(again, snapshot), -1);
 }
 
 TEST(WrittenBytes, ACopyCutOffAnywhereFailsOnAFileAsInMemory)
@@ -308,10 +308,10 @@ TEST(WrittenBytes, ACopyCutOffAnywhereFailsOnAFileAsInMemory)
     for (size_t length = 0; length < whole.size(); length += 1 + length / 9) {
         const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(length));
         testing_support::writeFile(path, std::string(cut.begin(), cut.end()));
-        const int onFile = readCode([&] {
+        const int onFile = readCodeInWrittenBytes([&] {
             return std::make_unique<fileIOStream>(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
         });
-        const int inMemory = readCode([&] { return std::make_unique<FileBytesStream>(cut); });
+        const int inMemory = readCodeInWrittenBytes([&] { return std::make_unique<WrittenBytesFileBytesStream>(cut); });
         EXPECT_EQ(onFile, inMemory) << "cut at " << length;
         failures += onFile != -1 ? 1 : 0;
     }

@@ -33,7 +33,7 @@ lineStyle dash()
     return makeLineStyle(lineStyleList::kDashHeader, lineStyleList::kDashPattern);
 }
 
-std::vector<uint8_t> bytesOf(lineStyle style)
+std::vector<uint8_t> bytesOfInLineStyle(lineStyle style)
 {
     memoryBufferIOStream stream;
     style.write(stream);
@@ -176,7 +176,7 @@ TEST(LineStyleObject, PathsAlongLinesAndArcs)
 TEST(LineStyleStream, WrittenAndReadBackTheSame)
 {
     lineStyle gas = makeLineStyle("*GAS,Gas ---GAS---", "A,0.5,[\"GAS\",STANDARD,S=0.1,R=2,X=-0.1,Y=-0.05],-0.25");
-    const std::vector<uint8_t> bytes = bytesOf(gas);
+    const std::vector<uint8_t> bytes = bytesOfInLineStyle(gas);
     // Count, three elements of 8 + (4+n+1) * 2 + 32 bytes, two strings, flag.
     const size_t expected = 4 + (8 + 5 + 5 + 32) + (8 + (4 + 3 + 1) + (4 + 8 + 1) + 32) + (8 + 5 + 5 + 32) +
                             (4 + 3 + 1) + (4 + 13 + 1) + 1;
@@ -194,7 +194,7 @@ TEST(LineStyleStream, WrittenAndReadBackTheSame)
 TEST(LineStyleStream, DamagedAndTruncatedRecordsAreRefused)
 {
     const lineStyle gas = makeLineStyle("*GAS,Gas", "A,0.5,[\"GAS\",STANDARD,S=0.1],-0.25");
-    const std::vector<uint8_t> whole = bytesOf(gas);
+    const std::vector<uint8_t> whole = bytesOfInLineStyle(gas);
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         memoryBufferIOStream in(std::vector<uint8_t>(whole.begin(), whole.begin() + long(cut)));
         lineStyle kept = dash();
@@ -259,7 +259,7 @@ TEST(LineStyleStream, NumbersThatAreNoNumbersAreReadAsZero)
         element.rotation = nan;
         damaged.addElement(element);
     }
-    memoryBufferIOStream in(bytesOf(damaged));
+    memoryBufferIOStream in(bytesOfInLineStyle(damaged));
     lineStyle read;
     read.read(in);
     ASSERT_EQ(read.getElementCount(), 6u);

@@ -825,7 +825,7 @@ public:
 
 // The count of the row of a description in a category of a list; -99 when
 // there is none.
-int32_t countOf(matList& list, const std::string& description, int32_t category)
+int32_t countOfInMatList(matList& list, const std::string& description, int32_t category)
 {
     for (const matRecord& row : list.rows(category)) {
         if (row.getDescription() == description) {
@@ -929,7 +929,7 @@ TEST(MatParticipation, ChildrenTakeTheirShareOfAHandedDownList)
     };
     for (const Expected& e : rows) {
         matList& list = *e.holder->getPrivateList();
-        EXPECT_EQ(countOf(list, e.description, e.category), e.count) << e.description;
+        EXPECT_EQ(countOfInMatList(list, e.description, e.category), e.count) << e.description;
         for (const matRecord& row : list.rows(e.category)) {
             if (row.getDescription() == e.description) {
                 EXPECT_EQ(row.getCode(), e.code) << e.description;
@@ -945,7 +945,7 @@ TEST(MatParticipation, ChildrenTakeTheirShareOfAHandedDownList)
     emptied.refreshComponent();
     emptied.getPrivateList()->rows(kMatListFraming)[0].setCount(-1);
     emptied.takeShareOfList(handed, &block);
-    EXPECT_EQ(countOf(*block.getPrivateList(), "Old", kMatListFraming), 4);
+    EXPECT_EQ(countOfInMatList(*block.getPrivateList(), "Old", kMatListFraming), 4);
 
     // A child handed a list by an owner that keeps no rows still takes the
     // texts; the missing owner is reported, as is handing a list down from

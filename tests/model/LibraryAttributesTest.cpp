@@ -31,7 +31,7 @@ privilegedObject makeSample()
     return object;
 }
 
-std::vector<uint8_t> written(const privilegedObject& object)
+std::vector<uint8_t> writtenInLibraryAttributes(const privilegedObject& object)
 {
     memoryBufferIOStream stream;
     object.writePrivileged(stream);
@@ -91,18 +91,18 @@ TEST(LibraryStyleTable, IsRefilledWhenEmptied)
 
 TEST(LibraryAttributesStream, WritesTheCurrentLayoutByteForByte)
 {
-    EXPECT_EQ(written(makeSample()), sampleBytes().data);
-    EXPECT_EQ(written(privilegedObject()), StreamBytes().str("").str("").i32(0).str("").str("").i32(0).i32(0).i32(0).i32(0).data);
+    EXPECT_EQ(writtenInLibraryAttributes(makeSample()), sampleBytes().data);
+    EXPECT_EQ(writtenInLibraryAttributes(privilegedObject()), StreamBytes().str("").str("").i32(0).str("").str("").i32(0).i32(0).i32(0).i32(0).data);
 }
 
 TEST(LibraryAttributesStream, RoundTripsAtTheNewestVersion)
 {
     const privilegedObject sample = makeSample();
-    const std::vector<uint8_t> bytes = written(sample);
+    const std::vector<uint8_t> bytes = writtenInLibraryAttributes(sample);
     privilegedObject copy;
     readAt(copy, bytes, kVersionNewest);
     EXPECT_TRUE(copy == sample);
-    EXPECT_EQ(written(copy), bytes);
+    EXPECT_EQ(writtenInLibraryAttributes(copy), bytes);
 }
 
 // Which fields a stream of a version holds, and what of them is read.
@@ -199,7 +199,7 @@ TEST(LibraryAttributesStream, DuplicateKeywordsAreKeptOnce)
     expected.str("n").str("d").i32(0).str("").str("").i32(0).i32(0);
     expected.i32(2).str("bath").str("pine");
     expected.i32(2).i32(10001).i32(10003);
-    EXPECT_EQ(written(object), expected.data);
+    EXPECT_EQ(writtenInLibraryAttributes(object), expected.data);
 }
 
 struct DamagedCase {

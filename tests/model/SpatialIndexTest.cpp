@@ -78,7 +78,7 @@ simpleID idOf(const lobject& object)
     return dynamic_cast<const ManagedObject&>(object).getID();
 }
 
-GridBox square(double x, double y, double size)
+GridBox squareInSpatialIndex(double x, double y, double size)
 {
     return {x, x + size, y, y + size};
 }
@@ -175,7 +175,7 @@ TEST_F(SpatialIndexTest, CadBlockContentsGetTheirGrid)
     for (const Case c : {Case{9, 1}, Case{1000, 10}, Case{16000, 40}}) {
         objects.clear();
         for (size_t i = 0; i < c.objects; ++i) {
-            addBox(square(double(i % 200) * 10.0, double(i / 200) * 10.0, 5.0));
+            addBox(squareInSpatialIndex(double(i % 200) * 10.0, double(i / 200) * 10.0, 5.0));
         }
         const int32_t size = SpacePartitionManager::gridSizeForObjectCount(objects.size());
         auto index = makeIndex(SpacePartitionManager::kCompleteUpdates, size);
@@ -233,7 +233,7 @@ TEST(SpatialIndexDontPartition, FactoryObjects)
 
 TEST_F(SpatialIndexTest, ObjectsOutsideTheDocumentAreNotIndexed)
 {
-    addBox(square(0.0, 0.0, 10.0));
+    addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
     auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 40);
     settle(*index);
     // A frame that has not joined the document, and a room (no identity).
@@ -251,8 +251,8 @@ TEST_F(SpatialIndexTest, FramesAndOutdoorRoomsComeBackFromEveryQuery)
 {
     for (const int32_t mode : {SpacePartitionManager::kCompleteUpdates, SpacePartitionManager::kTimeSlicedUpdates}) {
         objects.clear();
-        addBox(square(0.0, 0.0, 10.0));
-        addBox(square(100.0, 100.0, 10.0));
+        addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
+        addBox(squareInSpatialIndex(100.0, 100.0, 10.0));
         const simpleID frame = idOf(addFrame());
         const simpleID outdoors = idOf(addObject<ManagedRoom>());
         auto index = makeIndex(mode, 40);
@@ -278,7 +278,7 @@ TEST_F(SpatialIndexTest, FramesAndOutdoorRoomsComeBackFromEveryQuery)
 
 TEST_F(SpatialIndexTest, ChangedFrameStaysInEveryQuery)
 {
-    addBox(square(0.0, 0.0, 10.0));
+    addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
     auto& frame = addFrame();
     auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 40);
     settle(*index);
@@ -296,8 +296,8 @@ TEST_F(SpatialIndexTest, ChangedFrameStaysInEveryQuery)
 
 TEST_F(SpatialIndexTest, PartsAreIndexedByTheirRootOwner)
 {
-    auto& owner = addBox(square(0.0, 0.0, 10.0));
-    auto& other = addBox(square(50.0, 50.0, 10.0));
+    auto& owner = addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
+    auto& other = addBox(squareInSpatialIndex(50.0, 50.0, 10.0));
     auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 40);
     settle(*index);
     // The part is a frame: its owner joins the set every query returns.
@@ -317,11 +317,11 @@ TEST_F(SpatialIndexTest, PartsAreIndexedByTheirRootOwner)
 
 TEST_F(SpatialIndexTest, QueryRightAfterAddFindsTheObject)
 {
-    addBox(square(0.0, 0.0, 10.0));
-    addBox(square(990.0, 990.0, 10.0));
+    addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
+    addBox(squareInSpatialIndex(990.0, 990.0, 10.0));
     auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 10);
     settle(*index);
-    auto& added = addBox(square(500.0, 500.0, 10.0));
+    auto& added = addBox(squareInSpatialIndex(500.0, 500.0, 10.0));
     index->add(added);
     // Queued, not placed: every query returns it.
     EXPECT_EQ(values(near(*index, Location2(5.0, 5.0), 1.0)).count(idOf(added).value()), 1u);
@@ -334,9 +334,9 @@ TEST_F(SpatialIndexTest, QueryRightAfterAddFindsTheObject)
 
 TEST_F(SpatialIndexTest, RemovedObjectIsGone)
 {
-    auto& kept = addBox(square(0.0, 0.0, 10.0));
-    auto& removed = addBox(square(5.0, 5.0, 10.0));
-    addBox(square(990.0, 990.0, 10.0));
+    auto& kept = addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
+    auto& removed = addBox(squareInSpatialIndex(5.0, 5.0, 10.0));
+    addBox(squareInSpatialIndex(990.0, 990.0, 10.0));
     auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 10);
     settle(*index);
     const int32_t placements = index->getGrid().getPlacementCount();
@@ -348,7 +348,7 @@ TEST_F(SpatialIndexTest, RemovedObjectIsGone)
     EXPECT_EQ(index->getGrid().getEntryCount(), 2u);
     EXPECT_EQ(index->getGrid().getPlacementCount(), placements - 1);
     // Removing an object queued for addition drops it from the queue.
-    auto& late = addBox(square(500.0, 500.0, 1.0));
+    auto& late = addBox(squareInSpatialIndex(500.0, 500.0, 1.0));
     index->add(late);
     index->remove(late);
     EXPECT_TRUE(index->getPendingAdditions().empty());
@@ -357,12 +357,12 @@ TEST_F(SpatialIndexTest, RemovedObjectIsGone)
 
 TEST_F(SpatialIndexTest, UpdatedObjectMovesToItsNewPlace)
 {
-    auto& moved = addBox(square(0.0, 0.0, 10.0));
-    addBox(square(990.0, 990.0, 10.0));
+    auto& moved = addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
+    addBox(squareInSpatialIndex(990.0, 990.0, 10.0));
     auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 10);
     settle(*index);
     const std::multiset<uint32_t> justMoved{idOf(moved).value()};
-    moved.mBox = square(600.0, 300.0, 10.0);
+    moved.mBox = squareInSpatialIndex(600.0, 300.0, 10.0);
     index->remove(moved);
     index->add(moved);
     // Before the update: once, through the queue, not through its old cells.
@@ -377,9 +377,9 @@ TEST_F(SpatialIndexTest, UpdatedObjectMovesToItsNewPlace)
 TEST_F(SpatialIndexTest, QueryOfAnEmptyRegionFindsNothing)
 {
     // 10 x 10 cells of 100 over (0, 1000); objects only in the corner cells.
-    addBox(square(0.0, 0.0, 10.0));
-    addBox(square(990.0, 990.0, 10.0));
-    addBox(square(990.0, 0.0, 10.0));
+    addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
+    addBox(squareInSpatialIndex(990.0, 990.0, 10.0));
+    addBox(squareInSpatialIndex(990.0, 0.0, 10.0));
     auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 10);
     settle(*index);
     struct Case {
@@ -404,8 +404,8 @@ TEST_F(SpatialIndexTest, ObjectsInManyCellsAreReportedOnce)
     // outside the laid-out rectangle (in cells and in the overflow list).
     auto& wall = addBox(GridBox{0.0, 1000.0, 500.0, 510.0});
     auto& slab = addBox(GridBox{100.0, 900.0, 100.0, 900.0});
-    auto& corner = addBox(square(0.0, 0.0, 10.0));
-    addBox(square(990.0, 990.0, 10.0));
+    auto& corner = addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
+    addBox(squareInSpatialIndex(990.0, 990.0, 10.0));
     auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 10);
     settle(*index);
     auto& outside = addBox(GridBox{950.0, 1200.0, 400.0, 420.0});
@@ -441,17 +441,17 @@ TEST_F(SpatialIndexTest, ObjectsInManyCellsAreReportedOnce)
 
 TEST_F(SpatialIndexTest, ResultOrderIsQueueThenCellsThenOverflowThenFrames)
 {
-    auto& first = addBox(square(10.0, 10.0, 5.0));
-    auto& second = addBox(square(5.0, 5.0, 5.0));
+    auto& first = addBox(squareInSpatialIndex(10.0, 10.0, 5.0));
+    auto& second = addBox(squareInSpatialIndex(5.0, 5.0, 5.0));
     // Enough placements elsewhere that one box outside does not grow the grid.
     for (int i = 0; i < 9; ++i) {
-        addBox(square(990.0, 990.0, 10.0));
+        addBox(squareInSpatialIndex(990.0, 990.0, 10.0));
     }
     auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 10);
     settle(*index);
     auto& frame = addFrame();
-    auto& queued = addBox(square(7.0, 7.0, 1.0));
-    auto& outside = addBox(square(-20.0, -20.0, 1.0));
+    auto& queued = addBox(squareInSpatialIndex(7.0, 7.0, 1.0));
+    auto& outside = addBox(squareInSpatialIndex(-20.0, -20.0, 1.0));
     index->add(frame);
     index->add(outside);
     index->update();
@@ -464,7 +464,7 @@ TEST_F(SpatialIndexTest, ResultOrderIsQueueThenCellsThenOverflowThenFrames)
 
 TEST_F(SpatialIndexTest, ObjectWithEmptyBoundsIsNeverReturned)
 {
-    addBox(square(0.0, 0.0, 10.0));
+    addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
     auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 40);
     settle(*index);
     auto& empty = addBox(std::nullopt);
@@ -489,10 +489,10 @@ TEST_F(SpatialIndexTest, ARefillWithoutAValidBoxChangesNothing)
     EXPECT_EQ(fresh.getGrid().getCountX(), 20);
 
     std::vector<lobject*> boxless = all();
-    auto& placed = addBox(square(0.0, 0.0, 10.0));
+    auto& placed = addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
     auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 40);
     settle(*index);
-    auto& waiting = addBox(square(20.0, 0.0, 10.0));
+    auto& waiting = addBox(squareInSpatialIndex(20.0, 0.0, 10.0));
     index->add(waiting);
     const size_t unpartitioned = index->getUnpartitioned().size();
     index->remove(outdoors);
@@ -507,15 +507,15 @@ TEST_F(SpatialIndexTest, ARefillWithoutAValidBoxChangesNothing)
 
 TEST_F(SpatialIndexTest, DeletedObjectIsSkipped)
 {
-    addBox(square(0.0, 0.0, 10.0));
-    addBox(square(2.0, 2.0, 10.0));
+    addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
+    addBox(squareInSpatialIndex(2.0, 2.0, 10.0));
     auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 40);
     settle(*index);
     const simpleID gone = idOf(*objects[1]);
     objects.pop_back();
     EXPECT_EQ(values(near(*index, Location2(5.0, 5.0), 1.0)), (std::multiset<uint32_t>{idOf(*objects[0]).value()}));
     // A new object under the freed id is found as itself, not as the old one.
-    objects.push_back(std::make_unique<BoxObject>(square(500.0, 500.0, 1.0)));
+    objects.push_back(std::make_unique<BoxObject>(squareInSpatialIndex(500.0, 500.0, 1.0)));
     auto& reuse = static_cast<BoxObject&>(*objects.back());
     document.getIDManager().setObject(gone, idManager::ObjectPointer(&reuse, managedObjectDeleter<ManagedObject>(false)));
     reuse.setIdentity(gone, document);
@@ -553,12 +553,12 @@ TEST_F(SpatialIndexTest, GridGrowsWhenATenthLiesOutside)
     for (const Case c : {Case{9, true}, Case{10, false}, Case{20, false}}) {
         objects.clear();
         for (int i = 0; i < c.inside; ++i) {
-            addBox(square(double(i), 0.0, 1.0));
+            addBox(squareInSpatialIndex(double(i), 0.0, 1.0));
         }
         auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 1);
         settle(*index);
         const auto before = index->getGrid().getExtents();
-        auto& outside = addBox(square(100.0, 100.0, 1.0));
+        auto& outside = addBox(squareInSpatialIndex(100.0, 100.0, 1.0));
         index->add(outside);
         index->update();
         const auto& grid = index->getGrid();
@@ -581,9 +581,9 @@ TEST_F(SpatialIndexTest, TimeSlicedUpdateStopsAfterTheSlice)
 {
     for (const int32_t mode : {SpacePartitionManager::kTimeSlicedUpdates, SpacePartitionManager::kCompleteUpdates}) {
         objects.clear();
-        auto& slow = addBox(square(0.0, 0.0, 1.0));
-        addBox(square(5.0, 5.0, 1.0));
-        addBox(square(9.0, 9.0, 1.0));
+        auto& slow = addBox(squareInSpatialIndex(0.0, 0.0, 1.0));
+        addBox(squareInSpatialIndex(5.0, 5.0, 1.0));
+        addBox(squareInSpatialIndex(9.0, 9.0, 1.0));
         auto index = makeIndex(mode, 40);
         // Reading the first object's bounds takes longer than a slice.
         slow.mDelay = std::chrono::milliseconds(150);
@@ -602,8 +602,8 @@ TEST_F(SpatialIndexTest, TimeSlicedUpdateStopsAfterTheSlice)
 
 TEST_F(SpatialIndexTest, UpdateFromAQueryDoesNothing)
 {
-    addBox(square(0.0, 0.0, 10.0));
-    addBox(square(50.0, 50.0, 10.0));
+    addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
+    addBox(squareInSpatialIndex(50.0, 50.0, 10.0));
     auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 40);
     int handed = 0;
     index->visitNear(Location2(0.0, 0.0), 1.0, [&](lobject&) {
@@ -621,10 +621,10 @@ TEST_F(SpatialIndexTest, UpdateFromAQueryDoesNothing)
 TEST_F(SpatialIndexTest, RenumberedIdsAreTranslated)
 {
     auto index = std::make_unique<SpacePartitionManager>(document, nullptr, SpacePartitionManager::kTimeSlicedUpdates, 40);
-    auto& placed = addBox(square(0.0, 0.0, 10.0));
-    auto& anchor = addBox(square(1000.0, 0.0, 10.0));
-    auto& kept = addBox(square(0.0, 100.0, 10.0));
-    auto& queued = addBox(square(200.0, 0.0, 10.0));
+    auto& placed = addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
+    auto& anchor = addBox(squareInSpatialIndex(1000.0, 0.0, 10.0));
+    auto& kept = addBox(squareInSpatialIndex(0.0, 100.0, 10.0));
+    auto& queued = addBox(squareInSpatialIndex(200.0, 0.0, 10.0));
     auto& outdoors = addObject<ManagedRoom>();
     // As while a file is read: the objects carry the ids they had in the file.
     auto readAs = [](lobject& object, uint32_t stored) {
@@ -667,7 +667,7 @@ TEST_F(SpatialIndexTest, RenumberedIdsAreTranslated)
 
 TEST_F(SpatialIndexTest, ManagerOutsideADocument)
 {
-    addBox(square(0.0, 0.0, 10.0));
+    addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
     auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 40);
     index->releaseIdentity();
     ReportWatch watch;
@@ -692,7 +692,7 @@ TEST_F(SpatialIndexTest, ManagerOutsideADocument)
 
 TEST_F(SpatialIndexTest, UpdateWithoutLaidOutGridThrows)
 {
-    auto& box = addBox(square(0.0, 0.0, 10.0));
+    auto& box = addBox(squareInSpatialIndex(0.0, 0.0, 10.0));
     SpacePartitionManager index(document, nullptr, SpacePartitionManager::kTimeSlicedUpdates, 40);
     index.add(box);
     try {

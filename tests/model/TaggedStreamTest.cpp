@@ -141,7 +141,7 @@ void expectKindsRead(baseIOStream& stream, std::initializer_list<int16_t> kinds)
     EXPECT_EQ(stream.remaining(), 0u);
 }
 
-std::vector<uint8_t> bytesOf(std::initializer_list<int> values)
+std::vector<uint8_t> bytesOfInTaggedStream(std::initializer_list<int> values)
 {
     std::vector<uint8_t> bytes;
     for (int v : values) {
@@ -155,21 +155,21 @@ std::vector<uint8_t> bytesOf(std::initializer_list<int> values)
 TEST(TaggedStream, ObjectsThatAreNotStored)
 {
     UnstoredObject unstored;
-    EXPECT_EQ(writtenInTaggedStream(unstored, memoryBufferIOStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
-    EXPECT_EQ(writtenInTaggedStream(unstored, memoryBufferIOStream(), false), bytesOf({0xFF, 0xFF}));
+    EXPECT_EQ(writtenInTaggedStream(unstored, memoryBufferIOStream(), true), bytesOfInTaggedStream({0xCD, 0xAB, 0xFF, 0xFF}));
+    EXPECT_EQ(writtenInTaggedStream(unstored, memoryBufferIOStream(), false), bytesOfInTaggedStream({0xFF, 0xFF}));
     // No length after -1, also on file streams.
-    EXPECT_EQ(writtenInTaggedStream(unstored, FileLikeStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
+    EXPECT_EQ(writtenInTaggedStream(unstored, FileLikeStream(), true), bytesOfInTaggedStream({0xCD, 0xAB, 0xFF, 0xFF}));
     // The shared null object is not stored either.
-    EXPECT_EQ(writtenInTaggedStream(getNullObject(), FileLikeStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
+    EXPECT_EQ(writtenInTaggedStream(getNullObject(), FileLikeStream(), true), bytesOfInTaggedStream({0xCD, 0xAB, 0xFF, 0xFF}));
 
-    FileLikeStream framed(bytesOf({0xCD, 0xAB, 0xFF, 0xFF, 0xCD, 0xAB, 0xFF, 0xFF}));
+    FileLikeStream framed(bytesOfInTaggedStream({0xCD, 0xAB, 0xFF, 0xFF, 0xCD, 0xAB, 0xFF, 0xFF}));
     lobject* read = readObject(framed);
     EXPECT_TRUE(isNullObject(read));
     EXPECT_EQ(read->which(), -1);
     EXPECT_EQ(readTypedObject<moldingObject>(framed), nullptr);
     EXPECT_EQ(framed.remaining(), 0u);
 
-    memoryBufferIOStream unframed(bytesOf({0xFF, 0xFF}));
+    memoryBufferIOStream unframed(bytesOfInTaggedStream({0xFF, 0xFF}));
     EXPECT_TRUE(isNullObject(readObject(unframed, false)));
     EXPECT_EQ(unframed.remaining(), 0u);
 }
@@ -179,18 +179,18 @@ TEST(TaggedStream, FramingByStreamKind)
     moldingObject line(nullptr);
     // A file stream carries a length that counts itself: an object without
     // data of its own has length 4.
-    const std::vector<uint8_t> onFile = bytesOf({0xCD, 0xAB, 0x5D, 0x00, 0x04, 0x00, 0x00, 0x00});
+    const std::vector<uint8_t> onFile = bytesOfInTaggedStream({0xCD, 0xAB, 0x5D, 0x00, 0x04, 0x00, 0x00, 0x00});
     EXPECT_EQ(writtenInTaggedStream(line, FileLikeStream(), true), onFile);
     // Other streams carry no length.
-    EXPECT_EQ(writtenInTaggedStream(line, memoryBufferIOStream(), true), bytesOf({0xCD, 0xAB, 0x5D, 0x00}));
-    EXPECT_EQ(writtenInTaggedStream(line, FileLikeStream(), false), bytesOf({0x5D, 0x00}));
+    EXPECT_EQ(writtenInTaggedStream(line, memoryBufferIOStream(), true), bytesOfInTaggedStream({0xCD, 0xAB, 0x5D, 0x00}));
+    EXPECT_EQ(writtenInTaggedStream(line, FileLikeStream(), false), bytesOfInTaggedStream({0x5D, 0x00}));
     // The compact stream of undo snapshots carries neither marker nor length.
     memoryBufferIOStream compact;
     compact.setCompactObjects(true);
-    EXPECT_EQ(writtenInTaggedStream(line, std::move(compact), true), bytesOf({0x5D, 0x00}));
+    EXPECT_EQ(writtenInTaggedStream(line, std::move(compact), true), bytesOfInTaggedStream({0x5D, 0x00}));
     FileLikeStream compactFile;
     compactFile.setCompactObjects(true);
-    EXPECT_EQ(writtenInTaggedStream(line, std::move(compactFile), true), bytesOf({0x5D, 0x00}));
+    EXPECT_EQ(writtenInTaggedStream(line, std::move(compactFile), true), bytesOfInTaggedStream({0x5D, 0x00}));
 
     // The same through a real file.
     const std::string path = (testing_support::makeTempFolder("tagged-framing") / "line.plan").string();
@@ -208,7 +208,7 @@ TEST(TaggedStream, FramingByStreamKind)
     EXPECT_EQ(in.remaining(), 0u);
 
     // A compact stream is read without marker and length, whatever the caller asks.
-    memoryBufferIOStream undo(bytesOf({0x5D, 0x00, 0x0D, 0x00}));
+    memoryBufferIOStream undo(bytesOfInTaggedStream({0x5D, 0x00, 0x0D, 0x00}));
     undo.setCompactObjects(true);
     expectKindsRead(undo, {93, 13});
 }
@@ -245,7 +245,7 @@ TEST(TaggedStream, FramingByVersion)
 
 TEST(TaggedStream, HeaderErrorsReachTheCaller)
 {
-    FileLikeStream wrongMarker(bytesOf({0xCD, 0xAC, 0x5D, 0x00, 0x04, 0x00, 0x00, 0x00}));
+    FileLikeStream wrongMarker(bytesOfInTaggedStream({0xCD, 0xAC, 0x5D, 0x00, 0x04, 0x00, 0x00, 0x00}));
     try {
         delete readObject(wrongMarker);
         FAIL() << "a wrong marker was accepted";
@@ -253,7 +253,7 @@ TEST(TaggedStream, HeaderErrorsReachTheCaller)
         EXPECT_EQ(error.getCode(), baseIOStream::kBadData);
     }
 
-    FileLikeStream unknownType(bytesOf({0xCD, 0xAB, 0x05, 0x00, 0x04, 0x00, 0x00, 0x00}));
+    FileLikeStream unknownType(bytesOfInTaggedStream({0xCD, 0xAB, 0x05, 0x00, 0x04, 0x00, 0x00, 0x00}));
     testing::internal::CaptureStderr();
     int code = -1;
     try {
@@ -440,7 +440,7 @@ TEST(TaggedStream, StreamsWithoutLengthsReadNothingForUnreadableClasses)
 {
     // Old versions and compact streams cannot be stepped over; what this
     // program wrote there holds no data of such classes.
-    memoryBufferIOStream oldFile(bytesOf({0x0D, 0x00, 0x5D, 0x00}));
+    memoryBufferIOStream oldFile(bytesOfInTaggedStream({0x0D, 0x00, 0x5D, 0x00}));
     oldFile.setVersion(900);
     expectKindsRead(oldFile, {13, 93});
 }
@@ -499,7 +499,7 @@ TEST(TaggedStream, KindlessObjectsAreLeftOut)
     EXPECT_EQ(countText(reports, "Assertion failed:  type != 0"), 1u);
     EXPECT_EQ(reports.size(), 1u);
 
-    std::vector<uint8_t> expected = bytesOf({0xCD, 0xAB, 0xFF, 0xFF});
+    std::vector<uint8_t> expected = bytesOfInTaggedStream({0xCD, 0xAB, 0xFF, 0xFF});
     appendRecord(expected, 93, {});
     EXPECT_EQ(stream.bytes(), expected);
 

@@ -2,75 +2,35 @@
 // the program's own source passes, and small trees with one include each are
 // refused or let through, the refusal naming the file and line. What a file
 // reaches through the headers it includes counts as well.
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
-#include "common/TestSupport.h"
+#include "scripts/ScriptTestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kTop = fs::path(OLVARO_TEST_SOURCE_DIR).parent_path();
-
-struct CheckRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-CheckRun runCheck(const fs::path& sourceFolder)
+script_test::ScriptRun runLayerCheck(const fs::path& sourceFolder)
 {
-    const std::string command = "'" + (kTop / "scripts" / "check-layers").string() + "' '" + sourceFolder.string() +
-                                "' 2>&1";
-    CheckRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[512];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, got);
-    }
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return script_test::runScript("check-layers", sourceFolder);
 }
 
-// A source tree of its own for one case, removed when the case ends.
-class SourceTree {
+// A source tree of its own for one case.
+class SourceTree : public script_test::ScratchTree {
 public:
-    explicit SourceTree(const std::string& name) : mRoot(testing_support::makeTempFolder(name) / "source") {}
-    ~SourceTree()
-    {
-        std::error_code ec;
-        fs::remove_all(mRoot.parent_path(), ec);
-    }
-    SourceTree(const SourceTree&) = delete;
-    SourceTree& operator=(const SourceTree&) = delete;
-
-    void add(const std::string& relative, const std::string& text)
-    {
-        fs::create_directories((mRoot / relative).parent_path());
-        testing_support::writeFile(mRoot / relative, text);
-    }
-    const fs::path& root() const { return mRoot; }
-
-private:
-    fs::path mRoot;
+    explicit SourceTree(const std::string& name) : ScratchTree(name, "source") {}
 };
 
 } // namespace
 
 TEST(LayerCheck, TheProgramsSourcePasses)
 {
-    const CheckRun run = runCheck(kTop / "source");
+    const script_test::ScriptRun run = runLayerCheck(script_test::checkoutFolder() / "source");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "");
 }
@@ -106,7 +66,7 @@ TEST(LayerCheck, IncludesOfTheWindowShellAndTheToolkitFromBelowAreRefused)
         if (std::string(c.file) == "foundation/Uses.h") {
             tree.add("foundation/ColourWx.h", "#pragma once\n#include <wx/colour.h>\n");
         }
-        const CheckRun run = runCheck(tree.root());
+        const script_test::ScriptRun run = runLayerCheck(tree.root());
         if (*c.refusedAt == '\0') {
             EXPECT_EQ(run.exitCode, 0) << c.file << ": " << run.output;
         } else {
@@ -121,7 +81,7 @@ TEST(LayerCheck, EveryRefusedIncludeIsNamed)
     SourceTree tree("layer-check-all");
     tree.add("model/A.cpp", "#include \"app/TovelView.h\"\n#include \"app/PrefMgr.h\"\n");
     tree.add("document/B.cpp", "#include \"shell/PrefMgr.h\"\n#include \"app/frameWindow.h\"\n");
-    const CheckRun run = runCheck(tree.root());
+    const script_test::ScriptRun run = runLayerCheck(tree.root());
     EXPECT_EQ(run.exitCode, 1);
     for (const char* place : {"source/model/A.cpp:1:", "source/model/A.cpp:2:", "source/document/B.cpp:2:"}) {
         EXPECT_NE(run.output.find(place), std::string::npos) << place << "\n" << run.output;
@@ -179,7 +139,7 @@ TEST(LayerCheck, WhatAFileReachesThroughTheHeadersItIncludesCounts)
         for (const auto& [file, text] : c.files) {
             tree.add(file, text);
         }
-        const CheckRun run = runCheck(tree.root());
+        const script_test::ScriptRun run = runLayerCheck(tree.root());
         if (*c.refusedAt == '\0') {
             EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.output;
         } else {
