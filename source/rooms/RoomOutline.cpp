@@ -76,7 +76,7 @@ double alongEdge(const OutlineEdge& edge, const Location2& point)
     return ((point.x - edge.a.x) * (edge.b.x - edge.a.x) + (point.y - edge.a.y) * (edge.b.y - edge.a.y)) / len;
 }
 
-Location2 pointOnEdge(const OutlineEdge& edge, double distance)
+Location2 pointOnOutlineEdge(const OutlineEdge& edge, double distance)
 {
     const double len = edge.length();
     if (len <= 0.0) {
@@ -222,8 +222,8 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
             const double d = recessDepth(*o, wall, linkSide, build);
             double nx = 0.0, ny = 0.0;
             intoWallOfEdge(edge, nx, ny);
-            const Location2 j0 = pointOnEdge(edge, from);
-            const Location2 j1 = pointOnEdge(edge, to);
+            const Location2 j0 = pointOnOutlineEdge(edge, from);
+            const Location2 j1 = pointOnOutlineEdge(edge, to);
             const Location2 k0(j0.x + nx * d, j0.y + ny * d);
             const Location2 k1(j1.x + nx * d, j1.y + ny * d);
             OutlineEdge after = edge;
@@ -247,7 +247,7 @@ size_t cutOpenings(OutlineEdges& edges, size_t index, const Wall& wall, int16_t 
             edges.insert(edges.begin() + std::ptrdiff_t(index) + 1, {jamb0, back, jamb1, after});
             index += 4;
         } else if ((build.flags & OutlineFlag::kMolding) != 0 && build.noRecess == 0) {
-            index = splitEdgeAtOpening(edges, index, pointOnEdge(edge, from), pointOnEdge(edge, to), o);
+            index = splitEdgeAtOpening(edges, index, pointOnOutlineEdge(edge, from), pointOnOutlineEdge(edge, to), o);
         }
     }
     return index;
@@ -359,7 +359,7 @@ void splitEdgesAtCabinets(OutlineEdges& edges, const std::vector<cabinet*>& cabi
                 hi -= back;
             }
             if (hi - lo > 0.00001) {
-                i = splitEdgeAtOpening(edges, i, pointOnEdge(edges[i], lo), pointOnEdge(edges[i], hi), cab);
+                i = splitEdgeAtOpening(edges, i, pointOnOutlineEdge(edges[i], lo), pointOnOutlineEdge(edges[i], hi), cab);
                 edges[i].source = edges[i].source == cab ? cab : edges[i].source;
                 break;
             }

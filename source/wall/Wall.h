@@ -992,6 +992,8 @@ public:
     // whose nearer-end distance of the point is largest, leaving out those
     // farther than 1.5 clearances beyond an end; null for none.
     Wall* getFurredHost(const Location2& point) const;
+    // The same among the walls of a list of attached-wall ids.
+    Wall* getFurredHost(const Location2& point, const std::vector<SmartID>& attached) const;
     // The angle step (radians) a curved wall's arc is drawn in as straight
     // pieces; 7.5 degrees for a straight wall.
     double getArcStep() const;

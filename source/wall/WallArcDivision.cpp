@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kDegrees = 180.0 / Vector2::kPi;
+constexpr double kArcDivisionDegrees = 180.0 / Vector2::kPi;
 
 // An angle brought into [-180, 180].
 double intoHalfTurns(double angle)
@@ -79,8 +79,8 @@ int divideAngle(double a, double b, double step, bool reversed, double& first)
 int getArcDivisionAngles(const Vector2& from, const Vector2& to, double step, bool reversed,
                          std::vector<double>& values)
 {
-    const double a = std::atan2(from.dy, from.dx) * kDegrees;
-    const double b = std::atan2(to.dy, to.dx) * kDegrees;
+    const double a = std::atan2(from.dy, from.dx) * kArcDivisionDegrees;
+    const double b = std::atan2(to.dy, to.dx) * kArcDivisionDegrees;
     double first = 0.0;
     const int pieces = divideAngle(a, b, step, reversed, first);
     values.assign(1, 0.0);
@@ -95,10 +95,10 @@ int getArcDivisionAngles(const Vector2& from, const Vector2& to, double step, bo
         sweep += 360.0;
     }
     double total = first;
-    values.push_back(first / kDegrees);
+    values.push_back(first / kArcDivisionDegrees);
     for (int i = 1; i < pieces - 1; ++i) {
         total += reversed ? step : -step;
-        values.push_back(total / kDegrees);
+        values.push_back(total / kArcDivisionDegrees);
     }
     if (pieces > 1) {
         double rest = sweep - total;
@@ -108,7 +108,7 @@ int getArcDivisionAngles(const Vector2& from, const Vector2& to, double step, bo
         while (rest <= -200.0) {
             rest += 360.0;
         }
-        values.push_back((total + rest) / kDegrees);
+        values.push_back((total + rest) / kArcDivisionDegrees);
     }
     return int(values.size());
 }
@@ -116,7 +116,7 @@ int getArcDivisionAngles(const Vector2& from, const Vector2& to, double step, bo
 Location2 pointOnDividedCircle(const Location2& centre, double radius, double step, double angle)
 {
     auto onCircle = [&](double degrees) {
-        const double r = degrees / kDegrees;
+        const double r = degrees / kArcDivisionDegrees;
         return Location2(centre.x + radius * std::cos(r), centre.y + radius * std::sin(r));
     };
     if (step <= 0.0) {

@@ -94,12 +94,12 @@ void Wall::shiftAttachments(const Line& oldLine, const Line& newLine, double shi
             continue;
         }
         if (segment.getPosition(0) < -full) {
-            segment.stretchTo(0, -full);
+            segment.moveEnd(0, -full);
         }
         if (segment.getPosition(0) > newLength + 1.0) {
             continue;
         } else if (segment.getPosition(1) > newLength + full) {
-            segment.stretchTo(1, newLength + full);
+            segment.moveEnd(1, newLength + full);
         }
         firstOfKind.emplace(segment.getKind(), segments.size());
         lastOfKind[segment.getKind()] = segments.size();
@@ -109,14 +109,14 @@ void Wall::shiftAttachments(const Line& oldLine, const Line& newLine, double shi
     if (std::fabs(shift) < tolerance) {
         for (const auto& [kind, index] : firstOfKind) {
             if (segments[index].getPosition(0) > 0.0) {
-                segments[index].stretchTo(0, -full);
+                segments[index].moveEnd(0, -full);
             }
         }
     }
     if (std::fabs(cutAtEnd) < tolerance) {
         for (const auto& [kind, index] : lastOfKind) {
             if (segments[index].getPosition(1) < newLength) {
-                segments[index].stretchTo(1, newLength + full);
+                segments[index].moveEnd(1, newLength + full);
             }
         }
     }

@@ -2,6 +2,11 @@
 // The invisible connector walls that close the rooms where a furred wall
 // meets an ordinary wall: from the vertex they share to the furred wall's
 // host behind it.
+#include <map>
+#include <vector>
+
+#include "model/SmartID.h"
+
 class Document;
 class Wall;
 class WallVertex;
@@ -22,6 +27,8 @@ private:
     void makeConnector(WallVertex& vertex, Wall& host);
 
     plan& mFloor;
+    // The attached-wall links of each furred wall when the pass began.
+    std::map<const Wall*, std::vector<SmartID>> mHostLinks;
 };
 
 // Files older than the generated-connector flag kept their connectors as

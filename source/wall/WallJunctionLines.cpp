@@ -37,7 +37,7 @@ void reportJoinCheck(int line, const char* expression)
 
 // The distance along the wall of a point, measured from an end toward the
 // other end.
-double alongFromEnd(const Wall& wall, int16_t end, const Location2& point)
+double alongFromEndAtJunction(const Wall& wall, int16_t end, const Location2& point)
 {
     const double fromStart = wall.getDistanceFromStart(point);
     return end == 1 ? wall.getLength() - fromStart : fromStart;
@@ -210,7 +210,7 @@ void computeJunction(const Wall& wall, const WallVertex* meetAt, const Wall* owa
         Location2 point = layerLineMeetPoint(wall, i, *meetAt, *owall, j0, kind, fallback);
         if (j1 != j0) {
             const Location2 second = layerLineMeetPoint(wall, i, *meetAt, *owall, j1, kind, fallback);
-            if (alongFromEnd(wall, wallEnd, second) < alongFromEnd(wall, wallEnd, point)) {
+            if (alongFromEndAtJunction(wall, wallEnd, second) < alongFromEndAtJunction(wall, wallEnd, point)) {
                 point = second;
             }
         }

@@ -57,7 +57,7 @@ std::vector<Wall*> drawnWallsAt(const Wall& wall, const WallVertex& vertex)
 }
 
 // The unit direction of a wall leaving the vertex at its end.
-Vector2 leavingDirection(const Wall& wall, int16_t end)
+Vector2 leavingDirectionOfLineList(const Wall& wall, int16_t end)
 {
     const Vector2 d = wall.getUnitDirection();
     return end == 0 ? Vector2(d.dx, d.dy, 1.0) : Vector2(-d.dx, -d.dy, 1.0);
@@ -133,14 +133,14 @@ Wall* Wall::findInlineContinuation(int16_t end) const
     if (vertex == nullptr || mVertices.size() < 2) {
         return nullptr;
     }
-    const Vector2 leaving = leavingDirection(*this, end);
+    const Vector2 leaving = leavingDirectionOfLineList(*this, end);
     Wall* found = nullptr;
     for (Wall* other : drawnWallsAt(*this, *vertex)) {
         if (!other->isEndVertex(vertex) || other->isCurved() || isCurved()) {
             // A wall that passes through the vertex continues nothing.
             return nullptr;
         }
-        const Vector2 away = leavingDirection(*other, other->getVertexEnd(vertex));
+        const Vector2 away = leavingDirectionOfLineList(*other, other->getVertexEnd(vertex));
         if (std::fabs(leaving.cross(away)) < kInLineCross && leaving.dot(away) < 0.0) {
             // Not a loop closed by the two walls: their other ends differ.
             const WallVertex* myOther = getEndVertex(end == 0 ? 1 : 0);
@@ -180,7 +180,7 @@ void Wall::buildPlainLineLists(int partCode)
         const size_t slot = size_t(end);
         const WallVertex* vertex = mVertices.size() >= 2 ? getEndVertex(end) : nullptr;
         const std::vector<Wall*> met = vertex != nullptr ? drawnWallsAt(*this, *vertex) : std::vector<Wall*>();
-        const Vector2 leaving = leavingDirection(*this, end);
+        const Vector2 leaving = leavingDirectionOfLineList(*this, end);
         bool joined = false;
         bool corner = false;
         if (!isCurved() && !met.empty()) {
@@ -195,7 +195,7 @@ void Wall::buildPlainLineLists(int partCode)
                     continue;
                 }
                 const bool atEnd = other->isEndVertex(vertex);
-                const Vector2 away = atEnd ? leavingDirection(*other, other->getVertexEnd(vertex))
+                const Vector2 away = atEnd ? leavingDirectionOfLineList(*other, other->getVertexEnd(vertex))
                                            : other->getUnitDirection();
                 const bool parallel = std::fabs(leaving.cross(away)) < kInLineCross;
                 if (parallel) {
@@ -215,8 +215,8 @@ void Wall::buildPlainLineLists(int partCode)
             // Two walls in line with each other across the vertex stand for a
             // wall passing through.
             if (through == nullptr && straight.size() == 2) {
-                const Vector2 a = leavingDirection(*straight[0], straight[0]->getVertexEnd(vertex));
-                const Vector2 b = leavingDirection(*straight[1], straight[1]->getVertexEnd(vertex));
+                const Vector2 a = leavingDirectionOfLineList(*straight[0], straight[0]->getVertexEnd(vertex));
+                const Vector2 b = leavingDirectionOfLineList(*straight[1], straight[1]->getVertexEnd(vertex));
                 if (std::fabs(a.cross(b)) < kInLineCross && a.dot(b) < 0.0) {
                     through = straight[0];
                 }
@@ -239,7 +239,7 @@ void Wall::buildPlainLineLists(int partCode)
             } else if (turningCount == 1 && turning != nullptr) {
                 // A corner: outer boundaries meet outer ones, inner ones inner.
                 const int16_t otherEnd = turning->getVertexEnd(vertex);
-                const Vector2 away = leavingDirection(*turning, otherEnd);
+                const Vector2 away = leavingDirectionOfLineList(*turning, otherEnd);
                 const WallPart& other = matchingPart(*turning, partCode);
                 const int32_t otherCount = turning->getPartBoundaryCount(partCode);
                 const std::vector<int32_t> mine = outerFirst(*this, part, count, away);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kResolveEpsilon = WallOverlapResolver::kEpsilon;
 // Below this sine of the angle between two walls the reach is the thickness.
-constexpr double kSinFiveDegrees = 0.0871557;
+constexpr double kResolverSinFiveDegrees = 0.0871557;
 // Points this close (relative factor) are one point.
 constexpr double kResolveCloseFactor = 536870912.0; // 2^29
 
@@ -128,7 +128,7 @@ double getJoinReach(const Wall& a, const Wall& b, const Location2& point)
     const Vector2 ta = resolveTangentAt(a, point);
     const Vector2 tb = resolveTangentAt(b, point);
     double s = std::abs(ta.dx * tb.dy - ta.dy * tb.dx);
-    if (s < kSinFiveDegrees) {
+    if (s < kResolverSinFiveDegrees) {
         s = 1.0;
     }
     return t / s;
@@ -171,6 +171,18 @@ void Wall::resetVertices()
 void Wall::resolveOverlaps()
 {
     noteStep("Wall::resolveOverlaps");
+    // The splits, moves and merges of a resolver update the walls they
+    // change; those updates start no second resolver inside the first, which
+    // already joins every wall it touches.
+    static thread_local bool resolving = false;
+    if (resolving) {
+        return;
+    }
+    resolving = true;
+    struct ResolvingReset {
+        bool& flag;
+        ~ResolvingReset() { flag = false; }
+    } reset{resolving};
     const WallOverlapResolver resolver(*this);
 }
 
@@ -268,7 +280,7 @@ void WallOverlapResolver::findCrossings(const WallJoinIndex* index)
     std::vector<Wall*> candidates;
     if (index != nullptr) {
         const double reach =
-            std::max(index->getLargestThickness(), largestPartThickness(mWall)) / kSinFiveDegrees;
+            std::max(index->getLargestThickness(), largestPartThickness(mWall)) / kResolverSinFiveDegrees;
         const pvector& line = mWall.getReferenceLine();
         const Location2 a = line.getStart();
         const Location2 b = line.getEndPoint(ENDV);
