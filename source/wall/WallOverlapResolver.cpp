@@ -168,9 +168,31 @@ void Wall::resetVertices()
     setEndOffset(1, 0.0);
 }
 
+namespace {
+thread_local bool gWallJoinsHeld = false;
+} // namespace
+
+WallJoinsHeld::WallJoinsHeld() : mWasHeld(gWallJoinsHeld)
+{
+    gWallJoinsHeld = true;
+}
+
+WallJoinsHeld::~WallJoinsHeld()
+{
+    gWallJoinsHeld = mWasHeld;
+}
+
+bool WallJoinsHeld::active()
+{
+    return gWallJoinsHeld;
+}
+
 void Wall::resolveOverlaps()
 {
     noteStep("Wall::resolveOverlaps");
+    if (WallJoinsHeld::active()) {
+        return;
+    }
     // The splits, moves and merges of a resolver update the walls they
     // change; those updates start no second resolver inside the first, which
     // already joins every wall it touches.

@@ -39,6 +39,21 @@ private:
     std::vector<std::pair<int64_t, int32_t>> mCells;
 };
 
+// While one lives, Wall::resolveOverlaps leaves the walls as they are: for
+// work that places several walls before the floor joins them once, and for
+// looking at where a tool puts a wall before its floor joins it.
+class WallJoinsHeld {
+public:
+    WallJoinsHeld();
+    ~WallJoinsHeld();
+    WallJoinsHeld(const WallJoinsHeld&) = delete;
+    WallJoinsHeld& operator=(const WallJoinsHeld&) = delete;
+    static bool active();
+
+private:
+    bool mWasHeld;
+};
+
 class WallOverlapResolver {
 public:
     // Runs every step on the wall (nothing for a wall outside a floor plan

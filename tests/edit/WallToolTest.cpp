@@ -23,6 +23,7 @@
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 #include "wall/Wall.h"
+#include "wall/WallOverlapResolver.h"
 #include "wall/WallVertex.h"
 #include "wall/foundation.h"
 
@@ -248,6 +249,9 @@ TEST_F(WallToolFixture, StartingOnTheFreeStartOfALoneWallDrawsTheNewWallReversed
 
 TEST_F(WallToolFixture, StartingAtACornerSnapsToItsVertexAndLinesTheOuterSurfaceUpWithTheAlignedWall)
 {
+    // Where the tool puts each wall, before the floor joins it to the
+    // others (the later walls of this test lie over the earlier ones).
+    const WallJoinsHeld held;
     // Two walls meet at (0, 0): one from the west, 8 thick, and one going
     // north; the new wall (4 thick) goes on east from the corner.
     Wall& west = addWall(Location2(-40, 0), Location2(0, 0));
@@ -279,6 +283,9 @@ TEST_F(WallToolFixture, StartingAtACornerSnapsToItsVertexAndLinesTheOuterSurface
 
 TEST_F(WallToolFixture, ReleasingNearAnotherWallsEndSnapsToItAndTwoCandidatesSnapNeither)
 {
+    // Where the tool puts each wall, before the floor joins it to the
+    // others (the later walls of this test lie over the earlier ones).
+    const WallJoinsHeld held;
     Wall& target = addWall(Location2(0, 0), Location2(0, 40));
     enterMode(kStraightWall);
     // Released short of the wall's start and beside it, within twice the
@@ -306,6 +313,9 @@ TEST_F(WallToolFixture, ReleasingNearAnotherWallsEndSnapsToItAndTwoCandidatesSna
 
 TEST_F(WallToolFixture, AnOvershootBelowTheBumpDistanceEndsOnTheCrossedWallsLine)
 {
+    // Where the tool puts each wall, before the floor joins it to the
+    // others (the later walls of this test lie over the earlier ones).
+    const WallJoinsHeld held;
     addWall(Location2(0, -40), Location2(0, 40));
     getPrefMgr().values().setInt(kPrefBumpDistance, 10);
     const double bump = pixels(10);
@@ -326,6 +336,9 @@ TEST_F(WallToolFixture, AnOvershootBelowTheBumpDistanceEndsOnTheCrossedWallsLine
 
 TEST_F(WallToolFixture, AWallAcrossAnotherWallsThicknessIsRefused)
 {
+    // Where the tool puts each wall, before the floor joins it to the
+    // others (the later walls of this test lie over the earlier ones).
+    const WallJoinsHeld held;
     Wall& thick = addWall(Location2(-40, 0), Location2(40, 0));
     thick.setThickness(20.0);
     enterMode(kStraightWall);

@@ -126,8 +126,7 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
     EXPECT_EQ(afterUndo.why, "");
     EXPECT_EQ(afterUndo.walls, 3u) << "Edit > Undo did not take the last wall back";
 
-    // The wall is drawn again, and the plan saved under another name,
-    // closed and opened.
+    // The wall is drawn again, and the plan saved under another name.
     session.chooseMenu({"alt+b", "w", "w"});
     session.settle();
     session.drag(corners[3][0], corners[3][1], corners[0][0], corners[0][1]);
@@ -136,12 +135,6 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
     road::menu(session, "f", "a");
     road::answerFileDialog(session, "^Save Plan File$", walls.string(), false);
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [walls: Floor Plan]", 15s)) << session.windowName(*frame);
-    road::menu(session, "f", "c");
-    session.settle();
-    road::menu(session, "f", "o");
-    road::answerFileDialog(session, "^Open Plan File$", walls.string(), true);
-    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [walls: Floor Plan]", 15s)) << session.windowName(*frame);
-    session.settle();
 
     const SavedWalls rectangle = readSavedWalls(walls);
     EXPECT_EQ(rectangle.why, "");
@@ -154,7 +147,8 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
     }
 
     // Build > Wall > Break Wall, a click in the middle of the top wall, and
-    // File > Save: five walls.
+    // File > Save: five walls. (An opened plan is shown fitted to its walls,
+    // so the wall is broken where it was drawn, before the plan is closed.)
     session.chooseMenu({"alt+b", "w", "b"});
     session.settle();
     session.click(cx, cy - 120);
@@ -166,5 +160,16 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
     EXPECT_EQ(broken.walls, 5u) << "Break Wall did not break the clicked wall";
     // The break is a corner of its own, shared by the two halves.
     EXPECT_EQ(broken.wallsPerVertex, (std::vector<size_t>{2, 2, 2, 2, 2}));
+
+    // Closed and opened again, the plan comes back with its five walls.
+    road::menu(session, "f", "c");
+    session.settle();
+    road::menu(session, "f", "o");
+    road::answerFileDialog(session, "^Open Plan File$", walls.string(), true);
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [walls: Floor Plan]", 15s)) << session.windowName(*frame);
+    session.settle();
+    road::menu(session, "f", "s");
+    session.settle();
+    EXPECT_EQ(readSavedWalls(walls).walls, 5u) << "the reopened plan lost a wall";
     EXPECT_TRUE(session.programRunning());
 }
