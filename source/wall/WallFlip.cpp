@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cabinets/SideCodes.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "electrical/Electrical.h"
@@ -19,23 +20,6 @@ namespace {
 // An opening that is a unit of a mulled opening keeps no place of its own
 // in the wall's list.
 constexpr uint32_t kMulledUnitFlag = 0x1000;
-
-// 0 and 1 exchange, 2 and 3 exchange, anything else stays.
-int16_t oppositeSideCode(int16_t side)
-{
-    switch (side) {
-    case 0:
-        return 1;
-    case 1:
-        return 0;
-    case 2:
-        return 3;
-    case 3:
-        return 2;
-    default:
-        return side;
-    }
-}
 
 // The openings of the wall and, depth first, the units of its mulled
 // openings that the list does not hold itself, each once.
@@ -98,7 +82,7 @@ void Wall::flip()
         }
         placed->setPositionAlong(length - placed->getPositionAlong());
         if (placed->getSide() == 0 || placed->getSide() == 1) {
-            placed->setSide(oppositeSideCode(placed->getSide()));
+            placed->setSide(oppositeSide(placed->getSide()));
         }
     }
     mOpenings.clear();
@@ -111,7 +95,7 @@ void Wall::flip()
             Location2 position = mounted->getStoredPosition();
             position.x = length - position.x;
             mounted->setStoredPosition(position);
-            mounted->setWallSide(oppositeSideCode(mounted->getWallSide()));
+            mounted->setWallSide(oppositeSide(mounted->getWallSide()));
         }
     }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "cabinets/SideCodes.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "electrical/Electrical.h"
@@ -16,23 +17,6 @@ namespace {
 
 // Lines shorter than this are not taken back.
 constexpr double kShortestEditLine = 1.1920928955078125e-07; // 2^-23
-
-// 0 and 1 exchange, 2 and 3 exchange, anything else stays.
-int16_t mirroredSideCode(int16_t side)
-{
-    switch (side) {
-    case 0:
-        return 1;
-    case 1:
-        return 0;
-    case 2:
-        return 3;
-    case 3:
-        return 2;
-    default:
-        return side;
-    }
-}
 
 } // namespace
 
@@ -108,7 +92,7 @@ void Wall::mirror(const pvector& axis)
         for (cabinet* standing : list) {
             for (int16_t j = 0; j < 4; ++j) {
                 if (standing->getNearWall(j) == this) {
-                    standing->setFacingSide(mirroredSideCode(standing->getFacingSide(j)), j);
+                    standing->setFacingSide(oppositeSide(standing->getFacingSide(j)), j);
                     break;
                 }
             }
@@ -117,12 +101,12 @@ void Wall::mirror(const pvector& axis)
     std::swap(mRoomSides[0], mRoomSides[1]);
     for (lobject* object : mOpenings) {
         if (auto* placed = dynamic_cast<opening*>(object); placed != nullptr && (placed->getSide() == 0 || placed->getSide() == 1)) {
-            placed->setSide(mirroredSideCode(placed->getSide()));
+            placed->setSide(oppositeSide(placed->getSide()));
         }
     }
     for (lobject* object : mMounted) {
         if (auto* mounted = dynamic_cast<Electrical*>(object)) {
-            mounted->setWallSide(mirroredSideCode(mounted->getWallSide()));
+            mounted->setWallSide(oppositeSide(mounted->getWallSide()));
             mounted->update();
         }
     }

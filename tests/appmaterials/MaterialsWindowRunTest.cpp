@@ -31,6 +31,9 @@
 #include "common/TestSupport.h"
 #include "dialogs/FileChooser.h"
 #include "dialogs/MatItemsDlg.h"
+#include "error/MessageDialog.h"
+#include "error/MessageKind.h"
+#include "error/MessageRecord.h"
 #include "foundation/ZipPackage.h"
 #include "host/SheetCells.h"
 #include "host/SheetEvents.h"
@@ -196,6 +199,14 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
     std::filesystem::copy_file(std::filesystem::path(OLVARO_TEST_SOURCE_DIR) / "document/data/three-floors.plan",
                                plan);
     Seen seen;
+    // The fixture keeps floors 0, 1 and 3: opening it, the program warns
+    // that floor 2 is missing. The warnings shown are kept and answered.
+    std::vector<int> shownCodes;
+    const testing_support::HookGuard presenter(error::implementation::setMessageDialogPresenter,
+                                               [&shownCodes](MessageRecord& record) {
+                                                   shownCodes.push_back(record.code);
+                                                   return kAnswerOK;
+                                               });
     const testing_support::ProgramRun run = testing_support::runProgramInProcess(
         [&] {
             pumpEventsUntil([] { return !getChildWindows().empty(); }, 10000);
@@ -397,6 +408,9 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
         },
         {plan.string()});
     EXPECT_TRUE(run.scriptRan);
+    for (const int code : shownCodes) {
+        EXPECT_EQ(code, 272009020) << "a message besides the missing floor was shown";
+    }
 
     EXPECT_EQ(seen.title, "three-floors: Material List - Untitled");
     EXPECT_EQ(seen.status, std::to_string(seen.listRows + 3) + " Entries");
