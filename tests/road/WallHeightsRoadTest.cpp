@@ -10,14 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "common/StateGuards.h"
-#include "document/Document.h"
-#include "document/fileIOStream.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "road/FileDialogs.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
+#include "road/SavedPlans.h"
 #include "wall/Wall.h"
 
 using namespace std::chrono_literals;
@@ -36,28 +34,17 @@ struct SavedWallHeights {
 
 SavedWallHeights readSavedWallHeights(const fs::path& path)
 {
-    testing_support::PreferencesGuard preferences;
-    UnitSystemGuard units(gUseMetric != 0);
-    const double pickDistance = gPickDistance;
     SavedWallHeights saved;
-    Document document;
-    fileIOStream stream(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
-    bool cancelled = false;
-    if (!document.readFromStream(stream, cancelled) || cancelled) {
-        saved.why = "the reader refused the file";
-    } else if (plan* floor = document.getFloorPlan(1)) {
-        saved.base = floor->getFloorElevation();
+    saved.why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
+        saved.base = floor.getFloorElevation();
         saved.metric = gUseMetric != 0;
-        for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
-            if (const Wall* wall = floor->getWalls().getAt(i)) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i)) {
                 saved.lengths.push_back(wall->getLength());
                 saved.segments.push_back(wall->getHeightSegments());
             }
         }
-    } else {
-        saved.why = "no first floor";
-    }
-    gPickDistance = pickDistance;
+    });
     return saved;
 }
 

@@ -12,14 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include "common/StateGuards.h"
-#include "document/Document.h"
-#include "document/fileIOStream.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "road/FileDialogs.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
+#include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -43,19 +41,11 @@ struct SavedWalls {
 
 SavedWalls readSavedWalls(const fs::path& path)
 {
-    testing_support::PreferencesGuard preferences;
-    UnitSystemGuard units(gUseMetric != 0);
-    const double pickDistance = gPickDistance;
     SavedWalls saved;
-    Document document;
-    fileIOStream stream(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
-    bool cancelled = false;
-    if (!document.readFromStream(stream, cancelled) || cancelled) {
-        saved.why = "the reader refused the file";
-    } else if (plan* floor = document.getFloorPlan(1)) {
+    saved.why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
         std::set<WallVertex*> vertices;
-        for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
-            const Wall* wall = floor->getWalls().getAt(i);
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            const Wall* wall = floor.getWalls().getAt(i);
             if (wall == nullptr) {
                 continue;
             }
@@ -69,10 +59,7 @@ SavedWalls readSavedWalls(const fs::path& path)
             saved.wallsPerVertex.push_back(vertex->getWalls().size());
         }
         std::sort(saved.wallsPerVertex.begin(), saved.wallsPerVertex.end());
-    } else {
-        saved.why = "no first floor";
-    }
-    gPickDistance = pickDistance;
+    });
     return saved;
 }
 
