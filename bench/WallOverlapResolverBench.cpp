@@ -21,6 +21,7 @@
 #include "foundation/pvector.h"
 #include "rooms/RoomTrace.h"
 #include "wall/Wall.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/WallOverlapResolver.h"
 #include "WallGrid.h"
 
@@ -50,14 +51,16 @@ void BM_WallOverlapResolve(benchmark::State& state)
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
     document.setFloorPlan(1, std::make_unique<plan>(&document));
     plan& floor = *document.getFloorPlan(1);
+    // The floor's rooms are not found while it is built, nor while the
+    // changed wall is joined: the time is the join's.
+    const int16_t roomsBefore = gRebuildingRooms;
+    gRebuildingRooms = 1;
     const std::vector<pvector> lines = bench_walls::makeWallLines(state.range(0));
     for (const pvector& line : lines) {
         auto* wall = new Wall();
         wall->initFromLine(line, {}, {}, 1.0, &floor, 8);
     }
-    const int16_t roomsBefore = gRebuildingRooms;
-    gRebuildingRooms = 1;
-    const WallJoinIndex index(floor, 20.0);
+    const FloorWallIndex index(floor);
     const pvector changed = changedLine(lines);
     size_t pieces = 0;
     for (auto _ : state) {

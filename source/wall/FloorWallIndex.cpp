@@ -13,6 +13,15 @@ constexpr int64_t kMostCellsPerWall = 64;
 
 } // namespace
 
+double largestPartThickness(const Wall& wall)
+{
+    double t = wall.getMainPart().getThickness();
+    if (wall.isPonyWall()) {
+        t = std::max(t, wall.getLowerPart().getThickness());
+    }
+    return t;
+}
+
 FloorWallIndex::FloorWallIndex(plan& floor) : mListSize(floor.getWalls().size())
 {
     SparsePtrArray<Wall*>& walls = floor.getWalls();
@@ -38,6 +47,7 @@ FloorWallIndex::FloorWallIndex(plan& floor) : mListSize(floor.getWalls().size())
             right = std::max(right, box.right), top = std::max(top, box.top);
         }
         mBoxes.push_back(Entry{i, wall, box});
+        mLargestThickness = std::max(mLargestThickness, largestPartThickness(*wall));
     }
     if (mBoxes.empty()) {
         return;

@@ -14,6 +14,9 @@
 class Wall;
 class plan;
 
+// The thicker of a wall's main part and, for a pony wall, its lower part.
+double largestPartThickness(const Wall& wall);
+
 class FloorWallIndex {
 public:
     explicit FloorWallIndex(plan& floor);
@@ -26,6 +29,8 @@ public:
     // wall count are as they were).
     bool matches(const plan& floor) const;
     size_t wallCount() const { return mBoxes.size(); }
+    // The largest main or lower part thickness of the indexed walls.
+    double getLargestThickness() const { return mLargestThickness; }
 
 private:
     struct Box {
@@ -52,4 +57,5 @@ private:
     double mOriginX = 0.0;
     double mOriginY = 0.0;
     int32_t mListSize = 0;
+    double mLargestThickness = 0.0;
 };

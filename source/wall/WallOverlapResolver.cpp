@@ -9,6 +9,7 @@
 
 #include "document/plan.h"
 #include "rooms/RoomTrace.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallJunction.h"
 
@@ -19,15 +20,6 @@ constexpr double kResolveEpsilon = WallOverlapResolver::kEpsilon;
 constexpr double kResolverSinFiveDegrees = 0.0871557;
 // Points this close (relative factor) are one point.
 constexpr double kResolveCloseFactor = 536870912.0; // 2^29
-
-double largestPartThickness(const Wall& wall)
-{
-    double t = wall.getMainPart().getThickness();
-    if (wall.isPonyWall()) {
-        t = std::max(t, wall.getLowerPart().getThickness());
-    }
-    return t;
-}
 
 Vector2 resolveTangentAt(const Wall& wall, const Location2& point)
 {
@@ -208,66 +200,9 @@ void Wall::resolveOverlaps()
     const WallOverlapResolver resolver(*this);
 }
 
-// --- Candidate index ---------------------------------------------------------------------
-
-WallJoinIndex::WallJoinIndex(const plan& floor, double cellSize) : mCellSize(cellSize > 0.0 ? cellSize : 1.0)
-{
-    auto& walls = const_cast<plan&>(floor).getWalls();
-    for (int32_t slot = 0; slot < walls.size(); ++slot) {
-        Wall* wall = walls.getAt(slot);
-        if (wall == nullptr) {
-            continue;
-        }
-        const pvector& line = wall->getReferenceLine();
-        const Location2 a = line.getStart();
-        const Location2 b = line.getEndPoint(ENDV);
-        Entry entry{slot, wall, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-        if (wall->isCurved()) {
-            // The arc's whole circle bounds it.
-            const Location2 c = wall->getArcCenter();
-            const double r = wall->getArcRadius();
-            entry = Entry{slot, wall, c.x - r, c.y - r, c.x + r, c.y + r};
-        }
-        mLargestThickness = std::max(mLargestThickness, largestPartThickness(*wall));
-        const auto index = int32_t(mEntries.size());
-        mEntries.push_back(entry);
-        for (auto cx = int64_t(std::floor(entry.minX / mCellSize)); cx <= int64_t(std::floor(entry.maxX / mCellSize)); ++cx) {
-            for (auto cy = int64_t(std::floor(entry.minY / mCellSize));
-                 cy <= int64_t(std::floor(entry.maxY / mCellSize)); ++cy) {
-                mCells.emplace_back(cellKey(cx, cy), index);
-            }
-        }
-    }
-    std::sort(mCells.begin(), mCells.end());
-}
-
-void WallJoinIndex::query(double minX, double minY, double maxX, double maxY, std::vector<Wall*>& found) const
-{
-    std::vector<int32_t> hits;
-    for (auto cx = int64_t(std::floor(minX / mCellSize)); cx <= int64_t(std::floor(maxX / mCellSize)); ++cx) {
-        for (auto cy = int64_t(std::floor(minY / mCellSize)); cy <= int64_t(std::floor(maxY / mCellSize)); ++cy) {
-            const int64_t key = cellKey(cx, cy);
-            auto it = std::lower_bound(mCells.begin(), mCells.end(), std::make_pair(key, int32_t(-1)));
-            for (; it != mCells.end() && it->first == key; ++it) {
-                const Entry& e = mEntries[size_t(it->second)];
-                if (e.maxX >= minX && e.minX <= maxX && e.maxY >= minY && e.minY <= maxY) {
-                    hits.push_back(it->second);
-                }
-            }
-        }
-    }
-    // Entries are in slot order: their indexes give the wall-list order.
-    std::sort(hits.begin(), hits.end());
-    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
-    found.clear();
-    for (const int32_t hit : hits) {
-        found.push_back(mEntries[size_t(hit)].wall);
-    }
-}
-
 // --- The resolver ----------------------------------------------------------------------------
 
-WallOverlapResolver::WallOverlapResolver(Wall& wall, const WallJoinIndex* index) : mWall(wall)
+WallOverlapResolver::WallOverlapResolver(Wall& wall, const FloorWallIndex* index) : mWall(wall)
 {
     mFloor = wall.getFloor();
     if (mFloor == nullptr || wall.getPlan() != mFloor || wall.getLength() < kEpsilon) {
@@ -297,7 +232,7 @@ void WallOverlapResolver::forgetWall(const Wall* gone)
                      mCrossings.end());
 }
 
-void WallOverlapResolver::findCrossings(const WallJoinIndex* index)
+void WallOverlapResolver::findCrossings(const FloorWallIndex* index)
 {
     std::vector<Wall*> candidates;
     if (index != nullptr) {
@@ -316,7 +251,7 @@ void WallOverlapResolver::findCrossings(const WallJoinIndex* index)
         // A crossing lies within one reach of each wall: the other wall's box
         // comes within two reaches of this one's.
         const double widen = 2.0 * reach;
-        index->query(minX - widen, minY - widen, maxX + widen, maxY + widen, candidates);
+        candidates = index->wallsNear(Location2(minX - widen, minY - widen), Location2(maxX + widen, maxY + widen), 0.0);
     } else {
         auto& walls = mFloor->getWalls();
         for (int32_t slot = 0; slot < walls.size(); ++slot) {

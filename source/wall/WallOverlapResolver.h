@@ -10,34 +10,9 @@
 #include "foundation/Location2.h"
 #include "model/simpleID.h"
 
+class FloorWallIndex;
 class Wall;
 class plan;
-
-// The walls of a floor by grid cell, for the resolver's candidates: the
-// walls whose boxes meet a box, in wall-list order. It holds the walls it was
-// built from; a wall changed, made or deleted afterwards is not seen.
-class WallJoinIndex {
-public:
-    WallJoinIndex(const plan& floor, double cellSize);
-    // The walls whose boxes, widened by `margin`, meet the box, by slot.
-    void query(double minX, double minY, double maxX, double maxY, std::vector<Wall*>& found) const;
-    // The largest main or lower part thickness of the indexed walls.
-    double getLargestThickness() const { return mLargestThickness; }
-
-private:
-    struct Entry {
-        int32_t slot;
-        Wall* wall;
-        double minX, minY, maxX, maxY;
-    };
-    int64_t cellKey(int64_t cx, int64_t cy) const { return cx * 1000003 + cy; }
-
-    double mCellSize;
-    double mLargestThickness = 0.0;
-    std::vector<Entry> mEntries;
-    // Cell key and entry index, sorted by key.
-    std::vector<std::pair<int64_t, int32_t>> mCells;
-};
 
 // While one lives, Wall::resolveOverlaps leaves the walls as they are: for
 // work that places several walls before the floor joins them once, and for
@@ -60,7 +35,7 @@ public:
     // or shorter than 2^-23). With an index the other walls are taken from
     // it by the wall's box widened by the largest reach; without one every
     // wall of the floor is looked at.
-    explicit WallOverlapResolver(Wall& wall, const WallJoinIndex* index = nullptr);
+    explicit WallOverlapResolver(Wall& wall, const FloorWallIndex* index = nullptr);
     WallOverlapResolver(const WallOverlapResolver&) = delete;
     WallOverlapResolver& operator=(const WallOverlapResolver&) = delete;
 
@@ -85,7 +60,7 @@ private:
         double distance = -1.7976931348623157e308;
     };
 
-    void findCrossings(const WallJoinIndex* index);
+    void findCrossings(const FloorWallIndex* index);
     void snapEnds();
     void redoOverlaps();
     void snapOtherEnds();

@@ -13,6 +13,7 @@
 #include "wall/Wall.h"
 #include "wall/WallFurring.h"
 #include "wall/WallMoveReconnector.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/WallOverlapResolver.h"
 #include "wall/WallVertex.h"
 
@@ -165,14 +166,13 @@ TEST_F(ResolvedWalls, CandidatesFromTheIndexGiveTheSameJoinsAsTheWholeList)
     }
     // Crossings 8 inside both walls: farther than the reach from every end.
     Wall* drawn = addWall({48, -30}, {48, 30});
-    WallJoinIndex index(*floor, 25.0);
+    const FloorWallIndex index(*floor);
     WallOverlapResolver resolver(*drawn, &index);
     EXPECT_EQ(resolver.getPieces().size(), 2u);
     Wall* plainDrawn = addWall({108, -30}, {108, 30});
     const WallOverlapResolver plain(*plainDrawn);
     EXPECT_EQ(plain.getPieces().size(), 2u);
-    std::vector<Wall*> found;
-    index.query(-1, -1, 1, 1, found);
+    const std::vector<Wall*> found = index.wallsNear(Location2(-1, -1), Location2(1, 1), 0.0);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_TRUE(at(found[0]->getEndPoint(0), 0, 0));
 }
