@@ -676,3 +676,41 @@ constexpr int32_t kVersionPlatformDefaultLayer = 1019; // platforms keep their s
 constexpr int32_t kVersionPlatformFlagsWide = 1088;    // platform flags take 4 bytes
 constexpr int32_t kVersionPlatformEdgeMoveIn = 1211;   // platform edges store their move-in distance
 constexpr int32_t kVersionPlatformTagKept = 1462;      // the platform's tag byte is kept when read
+// Wall types and their lines.
+constexpr int32_t kVersionWallTypeMaterialWord = 226;    // wall type lines store their material in 2 bytes
+constexpr int32_t kVersionWallTypeMainUnpadded = 300;    // wall types lost the byte after their main layer
+constexpr int32_t kVersionWallTypeColors = 332;          // wall type lines store their colours instead of palette indexes
+constexpr int32_t kVersionWallTypeElevenLines = 340;     // wall types of the fixed form hold 11 lines, not 8
+constexpr int32_t kVersionWallTypeLineFlagBlock = 613;   // wall types of the fixed form store the first flag of their 11 lines after them
+constexpr int32_t kVersionWallTypeSetting1 = 617;        // wall types store their first type setting
+constexpr int32_t kVersionWallTypeWideLineValues = 900;  // wall type lines store line style, line weight and fill pattern in 2 bytes
+constexpr int32_t kVersionWallTypeCountedLines = 1004;   // wall types store a counted name and a counted list of lines, each with its first flag
+constexpr int32_t kVersionWallTypeByLayerLines = 1023;   // wall type lines may take their colour and weight by layer
+constexpr int32_t kVersionWallTypeLastStyleZeroByLayer = 1030; // up to here a line style 0 or a weight 255 of a wall type line means by layer
+constexpr int32_t kVersionWallTypeSetting2 = 1076;       // wall types store their second type setting
+constexpr int32_t kVersionWallTypeLastLayerPens = 1104;  // up to here wall type lines draw with their layer's style, weight and colour
+constexpr int32_t kVersionWallTypeFillRecord = 1265;     // wall type lines store their fill as a record of its own
+constexpr int32_t kVersionWallTypeDoubleOffsets = 1317;  // wall type line offsets are doubles, not counts of fine increments
+constexpr int32_t kVersionWallTypeLineFlag2 = 1365;      // wall type lines store their second flag (older two-line types have it set)
+constexpr int32_t kVersionWallTypeExtraLineValues = 1374; // wall type lines store an extra value and two extra flags
+constexpr int32_t kVersionWallTypeNoRepair = 1463;       // wall types are written whole: older ones are repaired when degenerate
+constexpr int32_t kVersionWallTypeMainMaterialChecked = 1472; // the material of a wall type's main layer is known to exist: older ones are mended after reading
+// Plan information: creator, options and default material numbers.
+constexpr int32_t kVersionPlanInfoMaterialCount = 300;   // the default material numbers of the per-plan defaults are counted
+constexpr int32_t kVersionPlanInfoMetricNearest = 821;   // older plans of the product family, when imperial, have option 0 moved to option 16
+constexpr int32_t kVersionPlanInfoSaverName = 1066;      // plan information stores the name of the program that saved it
+constexpr int32_t kVersionPlanInfoOption83 = 1355;       // option 83 is stored (older plans have it on)
+constexpr int32_t kVersionPlanInfoCopyright = 1360;      // plan information stores a copyright notice
+constexpr int32_t kVersionPlanInfoOptions84To87 = 1370;  // options 84 to 87 are stored (older plans have them off)
+constexpr int32_t kVersionPlanInfoFixedMaterialTable = 1534; // the default material numbers are a table of fixed size, no longer counted
+// Document headers (subDocInfo).
+constexpr int32_t kVersionSubDocTwoDimensionLengths = 553; // document headers store two dimension lengths
+constexpr int32_t kVersionSubDocFourDimensionLengths = 559; // document headers store four dimension lengths and two dimension flags
+constexpr int32_t kVersionSubDocTextDefaults = 938;      // document headers store their text defaults
+constexpr int32_t kVersionSubDocPageSetup = 999;         // document headers store their printer and sheet set-up
+constexpr int32_t kVersionSubDocDimensionFont = 1047;    // document headers store the dimension font
+constexpr int32_t kVersionSubDocOwnDimensionForm = 1456; // the dimension defaults store their own lengths, flags and font
+constexpr int32_t kVersionSubDocWrittenWithoutPageSetup = 1537; // earlier builds of this program wrote headers at this version without the printer and sheet set-up
+// Sheet set-ups.
+constexpr int32_t kVersionSheetDrawingScale = 999;       // sheet set-ups store their drawing scale
+constexpr int32_t kVersionSheetLineWeights = 1013;       // sheet set-ups store their line weights

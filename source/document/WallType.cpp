@@ -1,4 +1,5 @@
 #include "document/WallType.h"
+#include "document/FileVersions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,23 +13,6 @@
 namespace {
 
 const char* const kDefaultWallTypeName = " Adjustable Thickness Wall";
-
-constexpr int32_t kFirstWithMaterialWord = 226;
-constexpr int32_t kFirstWithPaletteGone = 332;
-constexpr int32_t kFirstWithMainPadGone = 300;
-constexpr int32_t kFirstWithElevenLines = 340;
-constexpr int32_t kFirstWithLineFlags1Block = 613;
-constexpr int32_t kFirstWithTypeSetting1 = 617;
-constexpr int32_t kFirstWithWideLineValues = 900;
-constexpr int32_t kFirstWithCountedLines = 1004;
-constexpr int32_t kFirstWithByLayerLines = 1023;
-constexpr int32_t kLastWithStyleZeroByLayer = 1030;
-constexpr int32_t kFirstWithTypeSetting2 = 1076;
-constexpr int32_t kFirstWithFillBody = 1265;
-constexpr int32_t kFirstWithDoubleOffsets = 1317;
-constexpr int32_t kFirstWithLineFlag2 = 1365;
-constexpr int32_t kFirstWithExtraLineValues = 1374;
-constexpr int32_t kFirstWithoutRepair = 1463;
 
 constexpr double kDegenerateThickness = 0.00001;
 
@@ -55,34 +39,34 @@ void WallTypeLayer::write(baseIOStream& stream) const
 void WallTypeLayer::read(baseIOStream& stream)
 {
     const int32_t v = stream.getVersion();
-    if (v >= kFirstWithDoubleOffsets) {
+    if (v >= kVersionWallTypeDoubleOffsets) {
         wloOffset = stream.readDouble();
     } else {
         wloOffset = stream.readInt16() * gFineIncrement;
     }
-    wloMaterialID = v >= kFirstWithMaterialWord ? stream.readInt16() : int16_t(stream.readUInt8());
-    wloLineStyle = v >= kFirstWithWideLineValues ? stream.readInt16() : int16_t(stream.readUInt8());
-    if (v <= kLastWithStyleZeroByLayer && wloLineStyle == 0) {
+    wloMaterialID = v >= kVersionWallTypeMaterialWord ? stream.readInt16() : int16_t(stream.readUInt8());
+    wloLineStyle = v >= kVersionWallTypeWideLineValues ? stream.readInt16() : int16_t(stream.readUInt8());
+    if (v <= kVersionWallTypeLastStyleZeroByLayer && wloLineStyle == 0) {
         wloLineStyle = -1;
     }
-    wloLineWeight = v >= kFirstWithWideLineValues ? stream.readInt16() : int16_t(stream.readUInt8());
-    if (v <= kLastWithStyleZeroByLayer && wloLineWeight == 255) {
+    wloLineWeight = v >= kVersionWallTypeWideLineValues ? stream.readInt16() : int16_t(stream.readUInt8());
+    if (v <= kVersionWallTypeLastStyleZeroByLayer && wloLineWeight == 255) {
         wloLineWeight = -1;
     }
     int lineColorIndex = 0;
-    if (v < kFirstWithPaletteGone) {
+    if (v < kVersionWallTypeColors) {
         lineColorIndex = stream.readUInt8();
     }
-    if (v < kFirstWithFillBody) {
+    if (v < kVersionWallTypeFillRecord) {
         int16_t pattern = 0;
-        if (v >= kFirstWithWideLineValues) {
+        if (v >= kVersionWallTypeWideLineValues) {
             pattern = stream.readInt16();
         } else {
             const uint8_t byte = stream.readUInt8();
             pattern = byte == 255 ? 0 : byte;
         }
         wloFill.setPattern(pattern);
-        if (v < kFirstWithPaletteGone) {
+        if (v < kVersionWallTypeColors) {
             const int fillColorIndex = stream.readUInt8();
             wloColor.setFromColorIndex(lineColorIndex, false);
             byLayerColor fillColor;
@@ -97,22 +81,22 @@ void WallTypeLayer::read(baseIOStream& stream)
     } else {
         wloColor.read(stream);
     }
-    if (v >= kFirstWithCountedLines) {
+    if (v >= kVersionWallTypeCountedLines) {
         wloFlag1 = stream.readUInt8();
     }
-    if (v >= kFirstWithLineFlag2) {
+    if (v >= kVersionWallTypeLineFlag2) {
         wloFlag2 = stream.readUInt8();
     }
-    if (v < kFirstWithByLayerLines) {
+    if (v < kVersionWallTypeByLayerLines) {
         wloColor.setByLayer(false);
         if (wloLineWeight == -1) {
             wloLineWeight = 0;
         }
     }
-    if (v >= kFirstWithFillBody) {
+    if (v >= kVersionWallTypeFillRecord) {
         wloFill.read(stream);
     }
-    if (v >= kFirstWithExtraLineValues) {
+    if (v >= kVersionWallTypeExtraLineValues) {
         wloExtraValue = stream.readDouble();
         wloExtraFlag1 = stream.readUInt8();
         wloExtraFlag2 = stream.readUInt8();
@@ -278,13 +262,11 @@ void WallType::resetToDefaultLines()
 
 void WallType::fixForVersion(int32_t version, const genPlanInfo& defaults)
 {
-    constexpr int32_t kFirstWithCheckedMainMaterial = 1472;
-    constexpr int32_t kLastWithLayerPens = 1104;
     constexpr int kWallMaterialKind = 8;
-    if (version < 0 || version >= kFirstWithCheckedMainMaterial || wallTypeLayers.empty()) {
+    if (version < 0 || version >= kVersionWallTypeMainMaterialChecked || wallTypeLayers.empty()) {
         return;
     }
-    if (version <= kLastWithLayerPens) {
+    if (version <= kVersionWallTypeLastLayerPens) {
         for (WallTypeLayer& line : wallTypeLayers) {
             line.wloLineStyle = -1;
             line.wloLineWeight = -1;
@@ -327,7 +309,7 @@ baseIOStream& WallType::read(baseIOStream& stream)
     const int32_t v = stream.getVersion();
     lobject::read(stream);
     int usedLines = 0;
-    if (v >= kFirstWithCountedLines) {
+    if (v >= kVersionWallTypeCountedLines) {
         setName(stream.readString());
     } else {
         char bytes[kMaxNameLength];
@@ -336,11 +318,11 @@ baseIOStream& WallType::read(baseIOStream& stream)
         usedLines = stream.readUInt8();
     }
     _main = stream.readUInt8();
-    if (v < kFirstWithMainPadGone) {
+    if (v < kVersionWallTypeMainUnpadded) {
         stream.skip(1);
     }
     std::vector<WallTypeLayer> lines;
-    if (v >= kFirstWithCountedLines) {
+    if (v >= kVersionWallTypeCountedLines) {
         const int32_t count = stream.readInt32();
         stream.checkCount(count, kSmallestLine);
         lines.resize(static_cast<size_t>(count));
@@ -348,7 +330,7 @@ baseIOStream& WallType::read(baseIOStream& stream)
             line.read(stream);
         }
     } else {
-        const int records = v >= kFirstWithElevenLines ? 11 : 8;
+        const int records = v >= kVersionWallTypeElevenLines ? 11 : 8;
         if (usedLines > records) {
             throw baseIOStream::exception(baseIOStream::kBadData, "A wall type uses more lines than it holds.");
         }
@@ -361,10 +343,10 @@ baseIOStream& WallType::read(baseIOStream& stream)
         }
     }
     wallTypeLayers = std::move(lines);
-    if (v < kFirstWithoutRepair) {
+    if (v < kVersionWallTypeNoRepair) {
         repairIfDegenerate();
     }
-    if (v >= kFirstWithLineFlags1Block && v < kFirstWithCountedLines) {
+    if (v >= kVersionWallTypeLineFlagBlock && v < kVersionWallTypeCountedLines) {
         for (int i = 0; i < 11; ++i) {
             const uint8_t flag = stream.readUInt8();
             if (i < getLineCount()) {
@@ -372,11 +354,11 @@ baseIOStream& WallType::read(baseIOStream& stream)
             }
         }
     }
-    if (v < kFirstWithLineFlag2 && getLineCount() == 2) {
+    if (v < kVersionWallTypeLineFlag2 && getLineCount() == 2) {
         wallTypeLayers[0].wloFlag2 = 1;
     }
-    typeSetting1 = v >= kFirstWithTypeSetting1 ? stream.readInt16() : int16_t(0);
-    typeSetting2 = v >= kFirstWithTypeSetting2 ? stream.readInt16() : int16_t(0);
+    typeSetting1 = v >= kVersionWallTypeSetting1 ? stream.readInt16() : int16_t(0);
+    typeSetting2 = v >= kVersionWallTypeSetting2 ? stream.readInt16() : int16_t(0);
     if (_main >= getLineCount()) {
         throw baseIOStream::exception(baseIOStream::kBadData, "A wall type names a main layer it does not hold.");
     }

@@ -49,12 +49,6 @@ const char* const kOldSaverName = "Pre Version 10";
 // "Part of the file could not be read correctly ..."
 constexpr int kGenPlanInfoDamagedData = 272030113;
 
-constexpr int32_t kFirstWithSaverName = 1066;
-constexpr int32_t kFirstWithCopyrightNotice = 1360;
-constexpr int32_t kFirstWithMetricNearestOptions = 821;
-constexpr int32_t kFirstWithOption83Stored = 1355;
-constexpr int32_t kFirstWithOptions84To87 = 1370;
-
 constexpr int kOptionByteCount = genPlanInfo::kDisplayOptionCount / 8;
 
 } // namespace
@@ -378,12 +372,12 @@ void genPlanInfo::writeCreatorAndOptions(baseIOStream& stream)
 void genPlanInfo::readCreatorAndOptions(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();
-    if (version >= kFirstWithSaverName) {
+    if (version >= kVersionPlanInfoSaverName) {
         gpiSavedBy = stream.readString();
     } else {
         gpiSavedBy = kOldSaverName;
     }
-    if (version >= kFirstWithCopyrightNotice) {
+    if (version >= kVersionPlanInfoCopyright) {
         stream.readString();
     }
     gpiCreatorProduct = stream.readInt16();
@@ -410,7 +404,7 @@ void genPlanInfo::fixDisplayOptions(int32_t version)
 
     if ((gpiCreatorProduct & kProductFamilyBit) != 0) {
         set({12}, false);
-        if (version < kFirstWithMetricNearestOptions && gUseMetric == 0) {
+        if (version < kVersionPlanInfoMetricNearest && gUseMetric == 0) {
             const bool first = has(0);
             set({0}, false);
             set({16}, first);
@@ -438,18 +432,15 @@ void genPlanInfo::fixDisplayOptions(int32_t version)
         set({42, 43, 44, 45}, false);
         set({chosen}, true);
     }
-    if (version < kFirstWithOption83Stored) {
+    if (version < kVersionPlanInfoOption83) {
         set({83}, true);
     }
-    if (version < kFirstWithOptions84To87) {
+    if (version < kVersionPlanInfoOptions84To87) {
         set({84, 85, 86, 87}, false);
     }
 }
 
 namespace {
-
-constexpr int32_t kFirstWithMaterialCount = 300;
-constexpr int32_t kFirstWithFixedMaterialTable = 1534;
 // Files before the count was stored hold this many numbers.
 constexpr int kUncountedMaterialNumbers = 48;
 // The kinds without a name.
@@ -476,9 +467,9 @@ void genPlanInfo::readDefaultMaterialNumbers(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();
     int count = kDefaultMaterialCount;
-    if (version < kFirstWithMaterialCount) {
+    if (version < kVersionPlanInfoMaterialCount) {
         count = kUncountedMaterialNumbers;
-    } else if (version < kFirstWithFixedMaterialTable) {
+    } else if (version < kVersionPlanInfoFixedMaterialTable) {
         count = stream.readInt16();
         if (count < 0) {
             throw baseIOStream::exception(baseIOStream::kBadData, "A material table has a negative count.");

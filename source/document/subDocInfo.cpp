@@ -1,4 +1,5 @@
 #include "document/subDocInfo.h"
+#include "document/FileVersions.h"
 
 #include <optional>
 #include <vector>
@@ -14,18 +15,6 @@
 #include "text/fontObj.h"
 
 namespace {
-
-// Versions of the header's stored form.
-constexpr int32_t kFirstWithTwoDimensionLengths = 553;
-constexpr int32_t kFirstWithFourDimensionLengths = 559;
-constexpr int32_t kFirstWithTextDefaults = 938;
-constexpr int32_t kFirstWithPageSetup = 999;
-constexpr int32_t kFirstWithStoredDimensionFont = 1047;
-// From here on the dimension defaults store their own lengths, flags and font.
-constexpr int32_t kFirstWithOwnDimensionForm = 1456;
-// Earlier builds of this program wrote headers at this version without the
-// printer and sheet set-up.
-constexpr int32_t kVersionWrittenWithoutPageSetup = 1537;
 
 // While a scratch copy of a record reads: the header layout it tries.
 thread_local std::optional<bool> gScratchLayout;
@@ -87,7 +76,7 @@ void subDocInfo::chooseHeaderLayout(baseIOStream& stream, const ScratchReader& r
         sdiHeaderWithPageSetup = *gScratchLayout;
         return;
     }
-    if (stream.getVersion() != kVersionWrittenWithoutPageSetup || !stream.isFileStream() ||
+    if (stream.getVersion() != kVersionSubDocWrittenWithoutPageSetup || !stream.isFileStream() ||
         !stream.hasRecordLength()) {
         return;
     }
@@ -191,27 +180,27 @@ void subDocInfo::read(baseIOStream& stream)
     sdiHeaderWithPageSetup = true;
     std::unique_ptr<LayoutTrial> trial = std::move(sdiLayoutTrial);
     DimensionDefaults& dimensions = *sdiDimensionDefaults;
-    const bool oldDimensions = version < kFirstWithOwnDimensionForm;
-    if (oldDimensions && version >= kFirstWithTwoDimensionLengths) {
+    const bool oldDimensions = version < kVersionSubDocOwnDimensionForm;
+    if (oldDimensions && version >= kVersionSubDocTwoDimensionLengths) {
         dimensions.setLength(0, stream.readDouble());
         dimensions.setLength(1, stream.readDouble());
     }
-    if (oldDimensions && version >= kFirstWithFourDimensionLengths) {
+    if (oldDimensions && version >= kVersionSubDocFourDimensionLengths) {
         dimensions.setLength(2, stream.readDouble());
         dimensions.setFlag(0, stream.readUInt8());
         dimensions.setLength(3, stream.readDouble());
         dimensions.setFlag(1, stream.readUInt8());
     }
-    if (version >= kFirstWithTextDefaults) {
+    if (version >= kVersionSubDocTextDefaults) {
         sdiTextDefaults->read(stream);
     }
-    if (version >= kFirstWithPageSetup &&
+    if (version >= kVersionSubDocPageSetup &&
         (trial ? headerHoldsPageSetup(stream, *trial) : chosenWithPageSetup)) {
         readPrinterAndSheet(stream);
     }
     if (oldDimensions) {
         fontObj font;
-        if (version >= kFirstWithStoredDimensionFont) {
+        if (version >= kVersionSubDocDimensionFont) {
             font.read(stream);
         }
         dimensions.setFont(font);

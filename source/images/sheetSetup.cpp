@@ -1,4 +1,5 @@
 #include "images/sheetSetup.h"
+#include "document/FileVersions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +20,6 @@ constexpr double kSheetSetupMillimetresPerInch = 25.4;
 constexpr double kMostPagesAlongASide = 1000.0;
 // Line-weight units per inch when the line-weight unit cannot be converted.
 constexpr double kFallbackLineWeightsPerInch = 600.0;
-
-// Versions of the sheet set-up's stored form.
-constexpr int32_t kFirstWithDrawingScale = 999;
-constexpr int32_t kFirstWithLineWeights = 1013;
 
 sheetSetup::InchRect readRect(baseIOStream& stream)
 {
@@ -160,10 +157,10 @@ baseIOStream& sheetSetup::read(baseIOStream& stream)
     read.mPrinterLandscape = stream.readUInt8() != 0;
     read.mShowSheet = stream.readUInt8() != 0;
     read.mShowPageDivisions = stream.readUInt8() != 0;
-    if (version >= kFirstWithDrawingScale) {
+    if (version >= kVersionSheetDrawingScale) {
         read.mDrawingScale.read(stream);
     }
-    if (version >= kFirstWithLineWeights) {
+    if (version >= kVersionSheetLineWeights) {
         read.mLineWeights.read(stream);
     }
     copyValues(read);
