@@ -15,6 +15,8 @@ class matDesc;
 class segment3;
 class devTrans3;
 class pvector;
+struct PlaneCrossing;
+class viewScene;
 
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
@@ -390,6 +392,21 @@ private:
             bits = static_cast<uint8_t>(on ? bits | (1u << slot) : bits & ~(1u << slot));
         }
     }
+
+public:
+    // --- Cutting along another face's plane (FacePlaneCut.cpp) ---------------------
+    // Fills the output with the crossings of p's outline with q's plane, in
+    // pairs along the cut line; the number written (even), or 0 when p lies
+    // in q's plane, nothing crosses or the capacity is too small.
+    static int32_t findPlaneCrossings(const Face& p, const Face& q, PlaneCrossing* output, int32_t capacity);
+    // A new face of the source's vertices first..last (wrapping) whose first
+    // vertex is the start point and which is closed by the end point unless
+    // closeWithoutEndPoint; the segment (two points, may be null) is the
+    // visible part of the cut. Null when degenerate. The scene, when given,
+    // numbers the piece.
+    static Face* makeSubFace(const Face& source, int32_t first, int32_t last, const Location3& start,
+                             const Location3& end, bool closeWithoutEndPoint, const Location3* segment,
+                             int16_t mode, viewScene* scene);
 };
 
 // Whether two face kinds may be joined by the seam repair (the normals
