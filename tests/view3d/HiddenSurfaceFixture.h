@@ -1,6 +1,7 @@
 #pragma once
-// A scene whose faces lie in its floor's model and are projected by the
-// identity: device x and y are the world's, depth is z (larger is nearer).
+// A scene whose faces lie in its floor's model and are projected as a view
+// from above: device x is the world's x, device y its -y (the screen's y
+// runs down), depth is z (larger is nearer).
 #include <array>
 #include <cmath>
 #include <memory>
@@ -31,7 +32,14 @@ struct SceneFixture {
         devTrans3 view(400.0, 300.0);
         view.placeCamera(Location3(0, 0, 0), 500.0, 0.0, 0.0);
         scene->setConv3D(view);
-        scene->setSceneTransform(transform3());
+        scene->setSceneTransform(projection());
+    }
+
+    static transform3 projection()
+    {
+        transform3 points;
+        points.scale(1.0, -1.0, 1.0);
+        return points;
     }
 
     // A model face over the points (drawn edges), projected.
@@ -42,7 +50,7 @@ struct SceneFixture {
         project(*face);
         return face;
     }
-    void project(Face& face) { face.projectParallel(*scene->getConv3DMutable(), transform3()); }
+    void project(Face& face) { face.projectParallel(*scene->getConv3DMutable(), projection()); }
 };
 
 // The face that a painter's drawing of the list leaves visible at (x, y):
