@@ -138,6 +138,16 @@ TEST(DepthSort, PainterOrderTable)
         EXPECT_FALSE(tilted->hasFlag(Face::kMovedBySort)) << "the marks are cleared at the end";
     }
     {
+        // The same pair as triangles in opposite halves of one box: their
+        // boxes overlap, their outlines do not, so nothing moves.
+        SceneFixture f;
+        Face* tilted = f.add({Location3(0, 0, 0), Location3(0, 10, 0), Location3(10, 0, 10)});
+        Face* flat = f.add({Location3(6, 9, 1), Location3(9, 9, 1), Location3(9, 6, 1)});
+        std::vector<Face*> list = {tilted, flat};
+        f.scene->depthSort(list, kWindow);
+        EXPECT_EQ(list, (std::vector<Face*>{tilted, flat}));
+    }
+    {
         // A cycle of three strips is split until an order exists.
         SceneFixture f;
         const std::vector<Face*> originals = cyclicStrips(f);
