@@ -10,6 +10,7 @@
 #include "foundation/rgbColor.h"
 
 class drawingContext;
+class LayerOwner;
 
 class Draw3DContext {
 public:
@@ -38,6 +39,13 @@ public:
     // The 2D context under this one; contexts that draw in 3D have none and
     // throw.
     virtual drawingContext& getContext() const = 0;
+
+    // --- What face drawing asks of a context ------------------------------------------
+    virtual uint16_t getLineStyle() const = 0;
+    // Whether the output takes the attributes of the objects' layers.
+    virtual bool getOutputFlag() const = 0;
+    // The layers that attributes are looked up in; null for none.
+    virtual const LayerOwner* getTarget() const = 0;
 };
 
 // The 3D context of the 3D views. Those views do not draw vector output on
@@ -62,7 +70,11 @@ public:
     uint16_t getLineWeight() const override { return mWeight; }
     void setLineWeight(uint16_t weight) override { mWeight = weight; }
     void setLineStyle(uint16_t style) override { mStyle = style; }
-    uint16_t getLineStyle() const { return mStyle; }
+    uint16_t getLineStyle() const override { return mStyle; }
+    bool getOutputFlag() const override { return true; }
+    // The layers of the window's view.
+    const LayerOwner* getTarget() const override { return mLayers; }
+    void setTarget(const LayerOwner* layers) { mLayers = layers; }
     rgbColor getColor() const override { return mColour; }
     void setColor(const rgbColor& colour) override { mColour = colour; }
     bool isThickLines() const override { return mThickLines; }
@@ -94,4 +106,5 @@ private:
     std::vector<Location3> mPoints;
     std::vector<Pen> mPens;
     int mEndCount = 0;
+    const LayerOwner* mLayers = nullptr;
 };

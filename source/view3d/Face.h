@@ -17,11 +17,13 @@ class devTrans3;
 class pvector;
 struct PlaneCrossing;
 class viewScene;
+class Draw3DContext;
 
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
 #include "foundation/Vector3.h"
+#include "foundation/rgbColor.h"
 #include "foundation/transform3.h"
 
 // How a face's material pattern is laid out: the two coordinates that serve
@@ -407,6 +409,18 @@ public:
     static Face* makeSubFace(const Face& source, int32_t first, int32_t last, const Location3& start,
                              const Location3& end, bool closeWithoutEndPoint, const Location3* segment,
                              int16_t mode, viewScene* scene);
+
+    // --- The pen of the face's edges (FaceDrawing.cpp) ------------------------------
+    struct EdgePen {
+        int32_t layer = 0;
+        uint16_t weight = 0;
+        uint16_t style = 0;
+        rgbColor colour;
+        bool colourByLayer = true;
+    };
+    // Special faces take the special layer; others the owning object's
+    // layer when the context draws with layer attributes, else black.
+    EdgePen getEdgePen(const Draw3DContext& context, const genPlanInfo* settings) const;
 };
 
 // Whether two face kinds may be joined by the seam repair (the normals

@@ -14,6 +14,10 @@
 #include "foundation/devTrans3.h"
 
 class BoundingBox;
+class Draw3DContext;
+class LayerOwner;
+class drawingContext;
+class rgbColor;
 class Face;
 class Location2;
 class TovelView;
@@ -498,6 +502,25 @@ public:
     bool isDepthSortEnabled() const { return mDepthSortEnabled != 0; }
     void setDepthSortEnabled(bool on) { mDepthSortEnabled = on ? 1 : 0; }
     void setContextMode(uint8_t mode) { mContextMode = mode; }
+
+    // --- Drawing faces (FaceDrawing.cpp) ----------------------------------------------
+    // Hides the edges the faces share with a neighbour, except silhouettes.
+    void prepareFaceEdges(const std::vector<Face*>& faces, TovelView* view, const LayerOwner* layers);
+    // 0 no edges, 1 every edge, 2 the drawn edges.
+    int edgeSegmentMode(const Face& face, const TovelView* view, const LayerOwner* layers) const;
+    // The face's edges with its pen (set up here unless keepPen); a 3D
+    // context draws the shared or the unshared edges as sharedOnly says.
+    void drawFaceEdges(Face& face, const TovelView* view, Draw3DContext& context, bool keepPen, bool sharedOnly);
+    void drawEdgeLine(Face& face, Draw3DContext& context, const Location3& start, const Location3& end);
+    bool isFaceFilled(const Face& face, const TovelView* view, bool ignoreFacing) const;
+    rgbColor getFaceFillColor(const Face& face) const;
+    // Fills the face's screen polygon in its colour (or the brush selected
+    // when the context draws no fills).
+    void fillFace(const Face& face, drawingContext& context) const;
+    // One face: filled, then outlined.
+    void drawFace(const TovelView* view, drawingContext& target, Face& face);
+    // The ordered faces back to front, stopping when the user cancels.
+    void drawFaces(const TovelView* view, const std::vector<Face*>& faces, drawingContext& target, uint32_t flags);
 
 private:
     friend struct DepthSortRun;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/devTrans3.h"
 #include "foundation/transform3.h"
@@ -25,6 +26,7 @@ struct SceneFixture {
     SceneFixture()
     {
         document = std::make_unique<Document>();
+        document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
         document->setFloorPlan(0, std::make_unique<plan>(document.get()));
         plan& floorPlan = *document->getFloorPlan(0);
         scene = std::make_unique<viewScene>(document.get(), &floorPlan, 2, false, false);
