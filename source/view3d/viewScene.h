@@ -17,6 +17,7 @@ class BoundingBox;
 class Draw3DContext;
 class LayerOwner;
 class drawingContext;
+class windContext;
 class rgbColor;
 class Face;
 class Location2;
@@ -522,7 +523,30 @@ public:
     // The ordered faces back to front, stopping when the user cancels.
     void drawFaces(const TovelView* view, const std::vector<Face*>& faces, drawingContext& target, uint32_t flags);
 
+    // --- Panelled hidden-surface drawing (PanelledDraw.cpp) -------------------------------
+    // Rectangles are left, top, right, bottom in device units.
+    using DeviceRect = std::array<double, 4>;
+    void drawInContext(drawingContext& context, const DeviceRect& rect);
+    // Draws for the view with the context's colour mode.
+    void drawForView(drawingContext& context, TovelView* view, const DeviceRect& rect);
+    void drawScene(TovelView* view, windContext& context, const DeviceRect& rect, uint32_t flags);
+    void drawInPanels(TovelView* view, windContext& context, const DeviceRect& rect, uint32_t flags);
+    // Collects, filters, presorts and culls the faces and plans the panels;
+    // false when cancelled.
+    bool prepareFaces(TovelView* view, windContext* context, std::vector<Face*>& list, const DeviceRect& rect,
+                      uint32_t flags, std::vector<double>& widths, std::vector<std::vector<double>>& heights);
+    void planPanelColumns(const std::vector<Face*>& faces, const DeviceRect& rect, std::vector<double>& widths,
+                          std::vector<std::vector<double>>& heights);
+    void planPanelRows(const std::vector<Face*>& faces, const DeviceRect& column, double yOffset,
+                       std::vector<double>& heights);
+    void drawPanel(TovelView* view, drawingContext& target, const DeviceRect& panel, uint32_t flags);
+    void collectFacesInRect(const DeviceRect& rect, std::vector<Face*>& out) const;
+    static void collectVisibleFaces(const std::vector<Face*>& list, std::vector<Face*>& out,
+                                    const drawingContext& context);
+    const DeviceRect& getLastDrawRect() const { return mLastDrawRect; }
+
 private:
+    DeviceRect mLastDrawRect{};
     friend struct DepthSortRun;
     // The bookkeeping of the depth sort that is running; null between sorts.
     struct DepthSortRun* mSortRun = nullptr;
