@@ -141,7 +141,7 @@ bool samePictures(const wxImage& a, const wxImage& b)
 
 } // namespace
 
-TEST_F(VectorViewWindow, ABoxFillsTheOutlineOfItsCornersAndHidesABoxBehindIt)
+TEST_F(VectorViewWindow, ABoxFillsTheOutlineOfItsCorners)
 {
     plan3D* model = mScene.getPlan3D(mScene.getFloorNumber());
     ASSERT_NE(model, nullptr);
