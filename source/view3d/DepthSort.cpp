@@ -149,6 +149,48 @@ void writeProgress(size_t left, size_t sorted)
     out << "Faces left to sort " << left << "; Faces sorted " << sorted << std::endl;
 }
 
+// The pieces of a split that meet the rectangle; the others are given up
+// (to the run, which deletes them at its end, or at once without one).
+std::vector<Face*> piecesInRect(DepthSortRun* run, Face* first, Face* second, const double rect[4])
+{
+    std::vector<Face*> survivors;
+    for (Face* piece : {first, second}) {
+        if (run != nullptr) {
+            run->made.push_back(piece);
+        }
+        if (piece->overlapsRect(rect, 0.0)) {
+            survivors.push_back(piece);
+        } else if (run != nullptr) {
+            run->retire(piece);
+        } else {
+            delete piece;
+        }
+    }
+    return survivors;
+}
+
+// Pushes the pieces on the front of the work list and puts the leading
+// entries back in depth order, as far as the deepest piece (or the other
+// face, when given and further) belongs.
+void pushPiecesInDepthOrder(std::deque<Face*>& work, const std::vector<Face*>& pieces, const Face* other)
+{
+    const Face* deepest = nullptr;
+    for (Face* piece : pieces) {
+        piece->setFlag(Face::kMovedBySort, 0);
+        if (deepest == nullptr || piece->getProjectedMinZ() > deepest->getProjectedMinZ()) {
+            deepest = piece;
+        }
+    }
+    size_t upTo = deepest != nullptr ? depthInsertPosition(*deepest, work) : 0;
+    if (other != nullptr) {
+        upTo = std::max(upTo, depthInsertPosition(*other, work));
+    }
+    for (Face* piece : pieces) {
+        work.push_front(piece);
+    }
+    sortDepthOrder(work, upTo + pieces.size());
+}
+
 } // namespace
 
 bool isSameSourceFace(const Face& a, const Face& b)
@@ -244,19 +286,7 @@ int viewScene::splitAndReinsert(Face* face, Face* cutter, uint32_t options, cons
     if (code != 0) {
         return code;
     }
-    std::vector<Face*> survivors;
-    for (Face* piece : {piece1, piece2}) {
-        if (mSortRun != nullptr) {
-            mSortRun->made.push_back(piece);
-        }
-        if (piece->overlapsRect(rect, 0.0)) {
-            survivors.push_back(piece);
-        } else if (mSortRun != nullptr) {
-            mSortRun->retire(piece);
-        } else {
-            delete piece;
-        }
-    }
+    std::vector<Face*> survivors = piecesInRect(mSortRun, piece1, piece2, rect);
     const auto place = std::find(work.begin(), work.end(), face);
     if (place != work.end()) {
         if (survivors.empty()) {
@@ -273,18 +303,7 @@ int viewScene::splitAndReinsert(Face* face, Face* cutter, uint32_t options, cons
             delete face;
         }
     }
-    const Face* deepest = nullptr;
-    for (Face* piece : survivors) {
-        piece->setFlag(Face::kMovedBySort, 0);
-        if (deepest == nullptr || piece->getProjectedMinZ() > deepest->getProjectedMinZ()) {
-            deepest = piece;
-        }
-    }
-    size_t upTo = deepest != nullptr ? depthInsertPosition(*deepest, work) : 0;
-    for (Face* piece : survivors) {
-        work.push_front(piece);
-    }
-    sortDepthOrder(work, upTo + survivors.size());
+    pushPiecesInDepthOrder(work, survivors, nullptr);
     return 0;
 }
 
@@ -483,33 +502,11 @@ void viewScene::depthSort(std::vector<Face*>& list, const double rect[4])
                 code = acceptSplitPair(*toSplit, piece1, piece2, true, true);
             }
             if (code == 0) {
-                std::vector<Face*> survivors;
-                for (Face* piece : {piece1, piece2}) {
-                    run.made.push_back(piece);
-                    if (piece->overlapsRect(rect, 0.0)) {
-                        survivors.push_back(piece);
-                    } else {
-                        run.retire(piece);
-                    }
-                }
+                const std::vector<Face*> survivors = piecesInRect(&run, piece1, piece2, rect);
                 if (toSplit->hasFlag(Face::kCutPiece)) {
                     run.retire(toSplit);
                 }
-                const Face* deepest = nullptr;
-                for (Face* piece : survivors) {
-                    piece->setFlag(Face::kMovedBySort, 0);
-                    if (deepest == nullptr || piece->getProjectedMinZ() > deepest->getProjectedMinZ()) {
-                        deepest = piece;
-                    }
-                }
-                size_t upTo = deepest != nullptr ? depthInsertPosition(*deepest, work) : 0;
-                if (splitQ) {
-                    upTo = std::max(upTo, depthInsertPosition(*s, work));
-                }
-                for (Face* piece : survivors) {
-                    work.push_front(piece);
-                }
-                sortDepthOrder(work, upTo + survivors.size());
+                pushPiecesInDepthOrder(work, survivors, splitQ ? s : nullptr);
                 stopped = true;
                 break;
             }

@@ -58,6 +58,26 @@ int32_t roundToDevice(double v)
     return toInt(v);
 }
 
+// The face's edge pen as the scene draws it: black in monochrome drawing.
+Face::EdgePen scenePen(const Face& face, const Draw3DContext& context, const genPlanInfo* settings,
+                       uint8_t contextMode)
+{
+    Face::EdgePen edge = face.getEdgePen(context, settings);
+    if (contextMode == 0) {
+        edge.colour = rgbColor(0, 0, 0);
+        edge.colourByLayer = true;
+    }
+    return edge;
+}
+
+// A 3D context keeps the pen for the lines that follow.
+void applyEdgePen(Draw3DContext& context, const Face::EdgePen& edge)
+{
+    context.setLineStyle(edge.style);
+    context.setLineWeight(edge.weight);
+    context.setColor(edge.colour);
+}
+
 } // namespace
 
 Face::EdgePen Face::getEdgePen(const Draw3DContext& context, const genPlanInfo* settings) const
@@ -158,15 +178,9 @@ void viewScene::drawFaceEdges(Face& face, const TovelView* view, Draw3DContext& 
                 if (settings == nullptr) {
                     return;
                 }
-                Face::EdgePen edge = face.getEdgePen(context, settings);
-                if (mContextMode == 0) {
-                    edge.colour = rgbColor(0, 0, 0);
-                    edge.colourByLayer = true;
-                }
+                const Face::EdgePen edge = scenePen(face, context, settings, mContextMode);
                 if (in3D) {
-                    context.setLineStyle(edge.style);
-                    context.setLineWeight(edge.weight);
-                    context.setColor(edge.colour);
+                    applyEdgePen(context, edge);
                 } else {
                     drawingContext& target = context.getContext();
                     pen = std::make_unique<drawingContext::penSelector>(
@@ -215,13 +229,7 @@ void viewScene::drawEdgeLine(Face& face, Draw3DContext& context, const Location3
     if (settings == nullptr) {
         return;
     }
-    Face::EdgePen edge = face.getEdgePen(context, settings);
-    if (mContextMode == 0) {
-        edge.colour = rgbColor(0, 0, 0);
-    }
-    context.setLineStyle(edge.style);
-    context.setLineWeight(edge.weight);
-    context.setColor(edge.colour);
+    applyEdgePen(context, scenePen(face, context, settings, mContextMode));
     context.drawLine3D(start, end);
 }
 

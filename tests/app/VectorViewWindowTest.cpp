@@ -13,6 +13,7 @@
 #include "PlanWindowSupport.h"
 #include "app/Base3DWindow.h"
 #include "app/capturedImage.h"
+#include "common/BoxFaces.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
@@ -31,56 +32,12 @@ namespace {
 
 void addBox(plan3D& model, const Location3& low, const Location3& high)
 {
-    const Location3 centre = (low + high).scaled(0.5);
-    auto corner = [&](int i) {
-        return Location3(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z);
-    };
-    const int quads[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
-    for (const auto& q : quads) {
-        std::vector<Location3> points = {corner(q[0]), corner(q[1]), corner(q[2]), corner(q[3])};
-        Face probe(4);
-        probe.getVertices() = points;
-        probe.updateBounds();
-        const Location3 outward = probe.getCentroid().difference(centre);
-        const Vector3& n = probe.getNormal();
-        if (n.dx * outward.x + n.dy * outward.y + n.dz * outward.z < 0.0) {
-            std::reverse(points.begin(), points.end());
-        }
-        model.addPolygonFace(points.data(), nullptr, 4, false, -1, 51, 0, nullptr, false);
-    }
+    testing_support::addBoxFaces(model, low, high);
 }
 
-// Positive inside the convex hull of the points: the distance to its
-// nearest edge (the hull's orientation does not matter).
-double insideHull(std::vector<Location2> points, const Location2& p)
+double insideHull(const std::vector<Location2>& points, const Location2& p)
 {
-    std::sort(points.begin(), points.end(),
-              [](const Location2& a, const Location2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    auto cross = [](const Location2& o, const Location2& a, const Location2& b) {
-        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-    };
-    std::vector<Location2> hull(points.size() * 2);
-    size_t k = 0;
-    for (size_t i = 0; i < points.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) {
-            --k;
-        }
-        hull[k++] = points[i];
-    }
-    for (size_t i = points.size() - 1, t = k + 1; i-- > 0;) {
-        while (k >= t && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) {
-            --k;
-        }
-        hull[k++] = points[i];
-    }
-    hull.resize(k - 1);
-    double least = 1e300;
-    for (size_t i = 0; i < hull.size(); ++i) {
-        const Location2& a = hull[i];
-        const Location2& b = hull[(i + 1) % hull.size()];
-        least = std::min(least, cross(a, b, p) / std::hypot(b.x - a.x, b.y - a.y));
-    }
-    return least;
+    return testing_support::insideConvexOutline(testing_support::convexHull(points), p);
 }
 
 class VectorViewWindow : public ::testing::Test {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/BoxFaces.h"
 #include "draw/DrawFixture.h"
 #include "document/genPlanInfo.h"
 #include "materials/matDesc.h"
@@ -40,70 +41,14 @@ Location2 toScreen(const transform3& t, const Location3& p)
             t.get(1, 0) * p.x + t.get(1, 1) * p.y + t.get(1, 2) * p.z + t.get(1, 3)};
 }
 
-// The six faces of a box, each turned to look outwards, in the model.
+// The six faces of a box in the model, projected by the oblique view.
 std::vector<Face*> addBox(SceneFixture& f, const Location3& low, const Location3& high)
 {
-    const Location3 centre = (low + high).scaled(0.5);
-    auto corner = [&](int i) {
-        return Location3(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z);
-    };
-    const int quads[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
-    std::vector<Face*> faces;
-    for (const auto& q : quads) {
-        std::vector<Location3> points = {corner(q[0]), corner(q[1]), corner(q[2]), corner(q[3])};
-        Face probe(4);
-        probe.getVertices() = points;
-        probe.updateBounds();
-        const Location3 outward = probe.getCentroid().difference(centre);
-        const Vector3& n = probe.getNormal();
-        if (n.dx * outward.x + n.dy * outward.y + n.dz * outward.z < 0.0) {
-            std::reverse(points.begin(), points.end());
-        }
-        Face* face = f.model->addPolygonFace(points.data(), nullptr, 4, false, -1, 51, 0, nullptr, false);
+    std::vector<Face*> faces = testing_support::addBoxFaces(*f.model, low, high);
+    for (Face* face : faces) {
         face->projectParallel(*f.scene->getConv3DMutable(), obliqueView());
-        faces.push_back(face);
     }
     return faces;
-}
-
-// The convex outline of the points (counter-clockwise in device terms).
-std::vector<Location2> hull(std::vector<Location2> points)
-{
-    std::sort(points.begin(), points.end(), [](const Location2& a, const Location2& b) {
-        return a.x < b.x || (a.x == b.x && a.y < b.y);
-    });
-    auto cross = [](const Location2& o, const Location2& a, const Location2& b) {
-        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-    };
-    std::vector<Location2> out(points.size() * 2);
-    size_t k = 0;
-    for (size_t i = 0; i < points.size(); ++i) {
-        while (k >= 2 && cross(out[k - 2], out[k - 1], points[i]) <= 0) {
-            --k;
-        }
-        out[k++] = points[i];
-    }
-    for (size_t i = points.size() - 1, t = k + 1; i-- > 0;) {
-        while (k >= t && cross(out[k - 2], out[k - 1], points[i]) <= 0) {
-            --k;
-        }
-        out[k++] = points[i];
-    }
-    out.resize(k - 1);
-    return out;
-}
-
-// Positive inside the convex outline: the distance to its nearest edge.
-double insideDistance(const std::vector<Location2>& outline, const Location2& p)
-{
-    double least = 1e300;
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const Location2& a = outline[i];
-        const Location2& b = outline[(i + 1) % outline.size()];
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        least = std::min(least, ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / length);
-    }
-    return least;
 }
 
 void drawOrdered(SceneFixture& f, std::vector<Face*> faces, draw_test::Scene& picture)
@@ -196,13 +141,13 @@ TEST(FaceDrawing, AUnitCubeFillsTheHexagonItProjectsTo)
     for (int i = 0; i < 8; ++i) {
         corners.push_back(toScreen(obliqueView(), Location3(i & 1, (i >> 1) & 1, (i >> 2) & 1)));
     }
-    const std::vector<Location2> outline = hull(corners);
+    const std::vector<Location2> outline = testing_support::convexHull(corners);
     ASSERT_EQ(outline.size(), 6u) << "a cube seen on its diagonal shows a hexagon";
     int inside = 0;
     int outside = 0;
     for (int32_t y = 0; y < 120; ++y) {
         for (int32_t x = 0; x < 200; ++x) {
-            const double d = insideDistance(outline, Location2(x, y));
+            const double d = testing_support::insideConvexOutline(outline, Location2(x, y));
             if (d > 1.5) {
                 EXPECT_NE(picture.target.at(x, y), kGrey) << x << ", " << y;
                 ++inside;
