@@ -30,12 +30,12 @@ using planwin_test::makeDocumentWithSettings;
 
 namespace {
 
-void addBox(plan3D& model, const Location3& low, const Location3& high)
+void addVectorViewBox(plan3D& model, const Location3& low, const Location3& high)
 {
     testing_support::addBoxFaces(model, low, high);
 }
 
-double insideHull(const std::vector<Location2>& points, const Location2& p)
+double insideVectorHull(const std::vector<Location2>& points, const Location2& p)
 {
     return testing_support::insideConvexOutline(testing_support::convexHull(points), p);
 }
@@ -90,11 +90,6 @@ protected:
     Base3DWindow* mWindow = nullptr;
 };
 
-bool samePictures(const wxImage& a, const wxImage& b)
-{
-    return a.IsOk() && b.IsOk() && a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * size_t(a.GetHeight()) * 3, b.GetData());
-}
 
 } // namespace
 
@@ -102,23 +97,22 @@ TEST_F(VectorViewWindow, ABoxFillsTheOutlineOfItsCorners)
 {
     plan3D* model = mScene.getPlan3D(mScene.getFloorNumber());
     ASSERT_NE(model, nullptr);
-    addBox(*model, Location3(0, 0, 0), Location3(1, 1, 1));
+    addVectorViewBox(*model, Location3(0, 0, 0), Location3(1, 1, 1));
     const wxImage picture = paint();
     ASSERT_TRUE(picture.IsOk());
     const std::vector<Location2> corners = cubeCorners();
-    const unsigned char* background = picture.GetData();
     auto pixel = [&](int x, int y) {
         const unsigned char* p = picture.GetData() + (size_t(y) * size_t(picture.GetWidth()) + size_t(x)) * 3;
         return std::array<unsigned char, 3>{p[0], p[1], p[2]};
     };
     // The background is what the window shows far from the box.
     const std::array<unsigned char, 3> far = pixel(1, 1);
-    ASSERT_GT(insideHull(corners, Location2(1, 1)), -1e300);
+    ASSERT_LT(insideVectorHull(corners, Location2(1, 1)), -1.5) << "the corner pixel lies outside the box";
     int inside = 0;
     int outside = 0;
     for (int y = 0; y < picture.GetHeight(); ++y) {
         for (int x = 0; x < picture.GetWidth(); ++x) {
-            const double d = insideHull(corners, Location2(x, y));
+            const double d = insideVectorHull(corners, Location2(x, y));
             if (d > 1.5) {
                 ++inside;
                 EXPECT_NE(pixel(x, y), far) << x << ", " << y;
@@ -127,17 +121,15 @@ TEST_F(VectorViewWindow, ABoxFillsTheOutlineOfItsCorners)
                 EXPECT_EQ(pixel(x, y), far) << x << ", " << y;
             }
             if (::testing::Test::HasFailure()) {
-                ADD_FAILURE() << "hull " << d;
                 return;
             }
         }
     }
     EXPECT_GT(inside, 500);
     EXPECT_GT(outside, 500);
-    (void)background;
 }
 
-double segmentDistance(const Location2& a, const Location2& b, const Location2& p)
+double vectorSegmentDistance(const Location2& a, const Location2& b, const Location2& p)
 {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
@@ -150,14 +142,14 @@ TEST_F(VectorViewWindow, ABoxBehindALargerOneDoesNotShow)
 {
     plan3D* model = mScene.getPlan3D(mScene.getFloorNumber());
     ASSERT_NE(model, nullptr);
-    addBox(*model, Location3(0, 0, 0), Location3(1, 1, 1));
+    addVectorViewBox(*model, Location3(0, 0, 0), Location3(1, 1, 1));
     paint();
     // Far behind the box as the camera looks: along its viewing direction.
     const Location3 eye = mScene.getConv3D()->getEyePoint();
     const Location3 away = Location3(0.5, 0.5, 0.5).difference(eye).normalized().scaled(3.0);
     const Location3 low = Location3(0.3, 0.3, 0.3) + away;
     const Location3 high = Location3(0.7, 0.7, 0.7) + away;
-    addBox(*model, low, high);
+    addVectorViewBox(*model, low, high);
     mScene.refreshScene();
     const wxImage picture = paint();
     ASSERT_TRUE(picture.IsOk());
@@ -178,15 +170,15 @@ TEST_F(VectorViewWindow, ABoxBehindALargerOneDoesNotShow)
     for (int y = 0; y < picture.GetHeight(); ++y) {
         for (int x = 0; x < picture.GetWidth(); ++x) {
             const Location2 p(x, y);
-            const double d = insideHull(farCorners, p);
-            if (d < -1.0 || d > 3.0 || insideHull(nearCorners, p) < 3.0) {
+            const double d = insideVectorHull(farCorners, p);
+            if (d < -1.0 || d > 3.0 || insideVectorHull(nearCorners, p) < 3.0) {
                 continue;
             }
             bool nearEdge = false;
             for (int i = 0; i < 8 && !nearEdge; ++i) {
                 for (int bit = 1; bit < 8 && !nearEdge; bit <<= 1) {
                     if ((i & bit) == 0) {
-                        nearEdge = segmentDistance(nearCorners[size_t(i)], nearCorners[size_t(i | bit)], p) < 2.0;
+                        nearEdge = vectorSegmentDistance(nearCorners[size_t(i)], nearCorners[size_t(i | bit)], p) < 2.0;
                     }
                 }
             }

@@ -25,11 +25,11 @@ using hidden_test::strip;
 
 namespace {
 
-constexpr double kWindow[4] = {-100.0, -100.0, 100.0, 100.0};
-constexpr int kPrefUseBsp = 218;
+constexpr double kSortWindow[4] = {-100.0, -100.0, 100.0, 100.0};
+constexpr int kSortPrefUseBsp = 218;
 
 // A clock that moves on by the step at every reading.
-struct SteppingClock {
+struct SortStepClock {
     uint32_t now = 1000;
     uint32_t step = 0;
     testing_support::HookGuard<host::TickSource> guard{host::setTickSource, [this]() { return now += step; }};
@@ -96,7 +96,7 @@ std::vector<Face*> staircase(SceneFixture& f, int count, double ox = 0.0, double
     return faces;
 }
 
-std::vector<std::string> captureDebugLines(const std::function<void()>& work)
+std::vector<std::string> captureSortDebugLines(const std::function<void()>& work)
 {
     std::vector<std::string> lines;
     testing_support::HookGuard<host::DebugOutputSink> sink{host::setDebugOutputSink,
@@ -105,7 +105,7 @@ std::vector<std::string> captureDebugLines(const std::function<void()>& work)
     return lines;
 }
 
-int countContaining(const std::vector<std::string>& lines, const std::string& text)
+int countSortLines(const std::vector<std::string>& lines, const std::string& text)
 {
     return int(std::count_if(lines.begin(), lines.end(),
                              [&](const std::string& line) { return line.find(text) != std::string::npos; }));
@@ -115,14 +115,14 @@ int countContaining(const std::vector<std::string>& lines, const std::string& te
 
 TEST(DepthSort, PainterOrderTable)
 {
-    SteppingClock clock; // the clock stands still: no reports
+    SortStepClock clock; // the clock stands still: no reports
     {
         // Faces whose projections do not overlap keep their order.
         SceneFixture f;
         std::vector<Face*> list = {f.add(square(0, 0, 5, 5, 1)), f.add(square(10, 0, 15, 5, 2)),
                                    f.add(square(20, 0, 25, 5, 3))};
         const std::vector<Face*> given = list;
-        f.scene->depthSort(list, kWindow);
+        f.scene->depthSort(list, kSortWindow);
         EXPECT_EQ(list, given);
     }
     {
@@ -132,7 +132,7 @@ TEST(DepthSort, PainterOrderTable)
         Face* tilted = f.add({Location3(0, 0, 0), Location3(0, 10, 0), Location3(10, 10, 10), Location3(10, 0, 10)});
         Face* flat = f.add(square(6, 2, 9, 8, 1));
         std::vector<Face*> list = {tilted, flat};
-        f.scene->depthSort(list, kWindow);
+        f.scene->depthSort(list, kSortWindow);
         EXPECT_EQ(list, (std::vector<Face*>{flat, tilted}));
         expectPainterOrder(list, {tilted, flat}, "moved");
         EXPECT_FALSE(tilted->hasFlag(Face::kMovedBySort)) << "the marks are cleared at the end";
@@ -144,7 +144,7 @@ TEST(DepthSort, PainterOrderTable)
         Face* tilted = f.add({Location3(0, 0, 0), Location3(0, 10, 0), Location3(10, 0, 10)});
         Face* flat = f.add({Location3(6, 9, 1), Location3(9, 9, 1), Location3(9, 6, 1)});
         std::vector<Face*> list = {tilted, flat};
-        f.scene->depthSort(list, kWindow);
+        f.scene->depthSort(list, kSortWindow);
         EXPECT_EQ(list, (std::vector<Face*>{tilted, flat}));
     }
     {
@@ -152,10 +152,10 @@ TEST(DepthSort, PainterOrderTable)
         SceneFixture f;
         const std::vector<Face*> originals = cyclicStrips(f);
         std::vector<Face*> list = originals;
-        f.scene->depthSort(list, kWindow);
+        f.scene->depthSort(list, kSortWindow);
         EXPECT_GT(list.size(), 3u) << "some strip was split";
         for (const Face* face : list) {
-            EXPECT_TRUE(face->overlapsRect(kWindow, 0.0));
+            EXPECT_TRUE(face->overlapsRect(kSortWindow, 0.0));
         }
         expectPainterOrder(list, originals, "cycle");
         viewScene::clearFaceList(list);
@@ -229,7 +229,7 @@ TEST(DepthSort, TheDiagonalCutHalvesAManySidedFace)
     Face* face = f.add(points);
     Face* other = f.add(square(30, 30, 35, 35, 0));
     std::deque<Face*> work = {face, other};
-    ASSERT_TRUE(f.scene->cutAlongDiagonal(face, true, kWindow, work));
+    ASSERT_TRUE(f.scene->cutAlongDiagonal(face, true, kSortWindow, work));
     ASSERT_EQ(work.size(), 3u);
     EXPECT_EQ(std::count(work.begin(), work.end(), face), 0) << "the face's entry goes to a piece";
     int32_t vertices = 0;
@@ -254,9 +254,9 @@ TEST(DepthSort, AStallHandsEveryFaceAndPieceToTheBspOrdering)
     const std::vector<Face*> stairs = staircase(f, 8, 60.0, 100.0);
     originals.insert(originals.end(), stairs.begin(), stairs.end());
     std::vector<Face*> list = originals;
-    SteppingClock clock;
+    SortStepClock clock;
     clock.step = 101; // every reading is a report
-    EXPECT_THROW(f.scene->depthSort(list, kWindow), SwitchToBSPException);
+    EXPECT_THROW(f.scene->depthSort(list, kSortWindow), SwitchToBSPException);
     // Nothing is lost: every face is a given face or a piece of one, and
     // together they still cover what the faces covered.
     std::set<Face*> unique(list.begin(), list.end());
@@ -271,7 +271,7 @@ TEST(DepthSort, AStallHandsEveryFaceAndPieceToTheBspOrdering)
               0);
     // The ordering entry catches it and orders with the tree.
     std::vector<Face*> sorted = originals;
-    f.scene->sortFaces(nullptr, sorted, kWindow);
+    f.scene->sortFaces(nullptr, sorted, kSortWindow);
     expectPainterOrder(sorted, originals, "after the switch");
     viewScene::clearFaceList(list);
     viewScene::clearFaceList(sorted);
@@ -282,11 +282,11 @@ TEST(DepthSort, EscLeavesTheListAsGiven)
     SceneFixture f;
     const std::vector<Face*> originals = cyclicStrips(f);
     std::vector<Face*> list = originals;
-    SteppingClock clock;
+    SortStepClock clock;
     clock.step = 101;
     int polls = 0;
     f.scene->setCancelCheck([&]() { return ++polls >= 3; });
-    f.scene->depthSort(list, kWindow);
+    f.scene->depthSort(list, kSortWindow);
     EXPECT_EQ(list, originals);
     EXPECT_TRUE(f.scene->isCancelled());
     EXPECT_EQ(polls, 3);
@@ -299,8 +299,8 @@ TEST(DepthSort, OnlyReportsWithoutProgressStopTheSort)
         SceneFixture f;
         const std::vector<Face*> originals = staircase(f, 8);
         std::vector<Face*> list = originals;
-        SteppingClock still;
-        EXPECT_NO_THROW(f.scene->depthSort(list, kWindow));
+        SortStepClock still;
+        EXPECT_NO_THROW(f.scene->depthSort(list, kSortWindow));
         std::vector<Face*> reversed(originals.rbegin(), originals.rend());
         EXPECT_EQ(list, reversed);
         expectPainterOrder(list, originals, "staircase");
@@ -311,8 +311,8 @@ TEST(DepthSort, OnlyReportsWithoutProgressStopTheSort)
         SceneFixture f;
         const std::vector<Face*> originals = fan(f);
         std::vector<Face*> list = originals;
-        SteppingClock still;
-        EXPECT_NO_THROW(f.scene->depthSort(list, kWindow));
+        SortStepClock still;
+        EXPECT_NO_THROW(f.scene->depthSort(list, kSortWindow));
         expectPainterOrder(list, originals, "fan");
         viewScene::clearFaceList(list);
     }
@@ -324,10 +324,10 @@ TEST(DepthSort, OnlyReportsWithoutProgressStopTheSort)
         for (int i = 0; i < 12; ++i) {
             list.push_back(f.add(square(i * 10.0, 0, i * 10.0 + 5, 5, i)));
         }
-        SteppingClock clock;
+        SortStepClock clock;
         clock.step = 101;
-        const auto lines = captureDebugLines([&]() { EXPECT_NO_THROW(f.scene->depthSort(list, kWindow)); });
-        EXPECT_GE(countContaining(lines, "Faces left to sort "), 10);
+        const auto lines = captureSortDebugLines([&]() { EXPECT_NO_THROW(f.scene->depthSort(list, kSortWindow)); });
+        EXPECT_GE(countSortLines(lines, "Faces left to sort "), 10);
         EXPECT_EQ(list.size(), 12u);
     }
 }
@@ -337,29 +337,29 @@ TEST(FaceOrdering, TheDebugLineAndTheChoiceOfOrdering)
     testing_support::PreferencesGuard preferences;
     SceneFixture f;
     std::vector<Face*> empty;
-    auto lines = captureDebugLines([&]() { f.scene->sortFaces(nullptr, empty, kWindow); });
-    ASSERT_EQ(countContaining(lines, "Sorted and split 0 into 0 surfaces in "), 1);
-    EXPECT_EQ(countContaining(lines, " seconds.\n"), 1);
+    auto lines = captureSortDebugLines([&]() { f.scene->sortFaces(nullptr, empty, kSortWindow); });
+    ASSERT_EQ(countSortLines(lines, "Sorted and split 0 into 0 surfaces in "), 1);
+    EXPECT_EQ(countSortLines(lines, " seconds.\n"), 1);
 
     // With the BSP preference (and no camera) the depth sort does not run:
     // it would report its progress on a clock that always moves on.
-    SteppingClock clock;
+    SortStepClock clock;
     clock.step = 101;
     const std::vector<Face*> originals = cyclicStrips(f);
     {
-        getPrefMgr().setFlag(kPrefUseBsp, true);
+        getPrefMgr().setFlag(kSortPrefUseBsp, true);
         std::vector<Face*> list = originals;
-        lines = captureDebugLines([&]() { f.scene->sortFaces(nullptr, list, kWindow); });
-        EXPECT_EQ(countContaining(lines, "Faces left to sort "), 0);
-        EXPECT_EQ(countContaining(lines, "Sorted and split 3 into "), 1);
+        lines = captureSortDebugLines([&]() { f.scene->sortFaces(nullptr, list, kSortWindow); });
+        EXPECT_EQ(countSortLines(lines, "Faces left to sort "), 0);
+        EXPECT_EQ(countSortLines(lines, "Sorted and split 3 into "), 1);
         expectPainterOrder(list, originals, "BSP");
         viewScene::clearFaceList(list);
     }
     {
-        getPrefMgr().setFlag(kPrefUseBsp, false);
+        getPrefMgr().setFlag(kSortPrefUseBsp, false);
         std::vector<Face*> list = originals;
-        lines = captureDebugLines([&]() { f.scene->sortFaces(nullptr, list, kWindow); });
-        EXPECT_GE(countContaining(lines, "Faces left to sort "), 1);
+        lines = captureSortDebugLines([&]() { f.scene->sortFaces(nullptr, list, kSortWindow); });
+        EXPECT_GE(countSortLines(lines, "Faces left to sort "), 1);
         viewScene::clearFaceList(list);
     }
 }
@@ -411,25 +411,27 @@ TEST(FaceBsp, SplitsDropsAndNodeBlocks)
         // piece outside the clip rectangle goes.
         SceneFixture f;
         Face* ground = f.add(square(0, 0, 40, 40, 0));
-        Face* wall = f.add({Location3(20, 5, -10), Location3(20, 10, -10), Location3(20, 10, 10),
-                            Location3(20, 5, 10)});
+        Face* wall = f.add({Location3(10, 5, -10), Location3(10, 10, -10), Location3(30, 10, 10),
+                            Location3(30, 5, 10)});
         std::vector<Face*> list = {ground, wall};
-        f.scene->orderFacesBsp(list, kWindow);
+        f.scene->orderFacesBsp(list, kSortWindow);
         ASSERT_EQ(list.size(), 3u);
         EXPECT_EQ(std::count(list.begin(), list.end(), ground), 1);
         EXPECT_EQ(std::count(list.begin(), list.end(), wall), 0) << "replaced by its pieces";
         const auto groundAt = std::find(list.begin(), list.end(), ground) - list.begin();
-        EXPECT_EQ(groundAt, 1) << "one piece below the ground first, the other above it last";
+        EXPECT_EQ(groundAt, 1) << "the piece below the ground first, the one above it last";
         viewScene::clearFaceList(list);
 
+        // The piece below the ground lies left of x = 20: a clip rectangle
+        // from x = 21 on drops it.
         std::vector<Face*> clipped = {ground, wall};
-        const double clip[4] = {-100.0, -100.0, 100.0, 100.0};
-        // Only the pieces' x range is on the edge; move the rectangle's
-        // left edge past the wall to drop both pieces.
-        const double past[4] = {21.0, -100.0, 100.0, 100.0};
-        f.scene->orderFacesBsp(clipped, past);
-        EXPECT_EQ(clipped, (std::vector<Face*>{ground}));
-        (void)clip;
+        const double right[4] = {21.0, -100.0, 100.0, 100.0};
+        f.scene->orderFacesBsp(clipped, right);
+        ASSERT_EQ(clipped.size(), 2u);
+        EXPECT_EQ(clipped[0], ground);
+        EXPECT_TRUE(clipped[1]->hasFlag(Face::kCutPiece));
+        EXPECT_GE(clipped[1]->getProjectedMinX(), 20.0 - 1e-9);
+        viewScene::clearFaceList(clipped);
     }
     {
         // A small face inside and behind a large face's projection is
@@ -438,16 +440,16 @@ TEST(FaceBsp, SplitsDropsAndNodeBlocks)
         Face* large = f.add(square(0, 0, 40, 40, 10));
         Face* small = f.add(square(10, 10, 12, 12, 1));
         std::vector<Face*> list = {small, large};
-        f.scene->orderFacesBsp(list, kWindow);
+        f.scene->orderFacesBsp(list, kSortWindow);
         EXPECT_EQ(list, (std::vector<Face*>{large}));
         large->setFlag(Face::kPickBothSides, 1);
         list = {small, large};
-        f.scene->orderFacesBsp(list, kWindow);
+        f.scene->orderFacesBsp(list, kSortWindow);
         EXPECT_EQ(list, (std::vector<Face*>{small, large}));
     }
     {
         SceneFixture f;
-        FaceBspTree tree(*f.scene->getConv3DMutable(), *f.scene, kWindow);
+        FaceBspTree tree(*f.scene->getConv3DMutable(), *f.scene, kSortWindow);
         Face face(3);
         for (int i = 0; i < 1000; ++i) {
             tree.newNode(&face);

@@ -20,12 +20,12 @@ using hidden_test::square;
 
 namespace {
 
-constexpr uint32_t kGrey = 0x00808080;
+constexpr uint32_t kFaceGrey = 0x00808080;
 
 // A view from (1, -1, 1): device x along (1, 1, 0), device y down the
 // screen's up (-1, 1, 2), depth towards the viewer; 40 device units a unit,
 // the origin at (100, 60).
-transform3 obliqueView()
+transform3 faceObliqueView()
 {
     const double a = 40.0 / std::sqrt(2.0);
     const double b = 40.0 / std::sqrt(6.0);
@@ -35,23 +35,23 @@ transform3 obliqueView()
     return t;
 }
 
-Location2 toScreen(const transform3& t, const Location3& p)
+Location2 faceToScreen(const transform3& t, const Location3& p)
 {
     return {t.get(0, 0) * p.x + t.get(0, 1) * p.y + t.get(0, 2) * p.z + t.get(0, 3),
             t.get(1, 0) * p.x + t.get(1, 1) * p.y + t.get(1, 2) * p.z + t.get(1, 3)};
 }
 
 // The six faces of a box in the model, projected by the oblique view.
-std::vector<Face*> addBox(SceneFixture& f, const Location3& low, const Location3& high)
+std::vector<Face*> addProjectedBox(SceneFixture& f, const Location3& low, const Location3& high)
 {
     std::vector<Face*> faces = testing_support::addBoxFaces(*f.model, low, high);
     for (Face* face : faces) {
-        face->projectParallel(*f.scene->getConv3DMutable(), obliqueView());
+        face->projectParallel(*f.scene->getConv3DMutable(), faceObliqueView());
     }
     return faces;
 }
 
-void drawOrdered(SceneFixture& f, std::vector<Face*> faces, draw_test::Scene& picture)
+void drawFacesOrdered(SceneFixture& f, std::vector<Face*> faces, draw_test::Scene& picture)
 {
     const double rect[4] = {0.0, 0.0, 200.0, 120.0};
     f.scene->sortFaces(nullptr, faces, rect);
@@ -132,14 +132,14 @@ TEST(FaceDrawing, FillDecisionAndColour)
 TEST(FaceDrawing, AUnitCubeFillsTheHexagonItProjectsTo)
 {
     SceneFixture f;
-    f.scene->setSceneTransform(obliqueView());
-    const std::vector<Face*> cube = addBox(f, Location3(0, 0, 0), Location3(1, 1, 1));
-    draw_test::Scene picture(200, 120, kGrey);
-    drawOrdered(f, cube, picture);
+    f.scene->setSceneTransform(faceObliqueView());
+    const std::vector<Face*> cube = addProjectedBox(f, Location3(0, 0, 0), Location3(1, 1, 1));
+    draw_test::Scene picture(200, 120, kFaceGrey);
+    drawFacesOrdered(f, cube, picture);
 
     std::vector<Location2> corners;
     for (int i = 0; i < 8; ++i) {
-        corners.push_back(toScreen(obliqueView(), Location3(i & 1, (i >> 1) & 1, (i >> 2) & 1)));
+        corners.push_back(faceToScreen(faceObliqueView(), Location3(i & 1, (i >> 1) & 1, (i >> 2) & 1)));
     }
     const std::vector<Location2> outline = testing_support::convexHull(corners);
     ASSERT_EQ(outline.size(), 6u) << "a cube seen on its diagonal shows a hexagon";
@@ -149,10 +149,10 @@ TEST(FaceDrawing, AUnitCubeFillsTheHexagonItProjectsTo)
         for (int32_t x = 0; x < 200; ++x) {
             const double d = testing_support::insideConvexOutline(outline, Location2(x, y));
             if (d > 1.5) {
-                EXPECT_NE(picture.target.at(x, y), kGrey) << x << ", " << y;
+                EXPECT_NE(picture.target.at(x, y), kFaceGrey) << x << ", " << y;
                 ++inside;
             } else if (d < -1.5) {
-                EXPECT_EQ(picture.target.at(x, y), kGrey) << x << ", " << y;
+                EXPECT_EQ(picture.target.at(x, y), kFaceGrey) << x << ", " << y;
                 ++outside;
             }
         }
@@ -161,44 +161,44 @@ TEST(FaceDrawing, AUnitCubeFillsTheHexagonItProjectsTo)
     EXPECT_GT(outside, 10000);
     // The three faces towards the viewer are white with black edges; the
     // back faces are not filled.
-    const Location2 top = toScreen(obliqueView(), Location3(0.5, 0.5, 1.0));
+    const Location2 top = faceToScreen(faceObliqueView(), Location3(0.5, 0.5, 1.0));
     EXPECT_EQ(picture.target.at(int32_t(top.x), int32_t(top.y)), draw_test::kWhite);
-    const Location2 middle = toScreen(obliqueView(), Location3(1.0, 0.0, 1.0));
+    const Location2 middle = faceToScreen(faceObliqueView(), Location3(1.0, 0.0, 1.0));
     EXPECT_EQ(picture.target.at(int32_t(std::lround(middle.x)), int32_t(std::lround(middle.y)) + 3), draw_test::kBlack)
         << "the edge between the two front side faces";
 }
 
 TEST(FaceDrawing, ABoxBehindALargerOneShowsNothing)
 {
-    draw_test::Scene both(200, 120, kGrey);
-    draw_test::Scene nearOnly(200, 120, kGrey);
-    draw_test::Scene farOnly(200, 120, kGrey);
+    draw_test::Scene both(200, 120, kFaceGrey);
+    draw_test::Scene nearOnly(200, 120, kFaceGrey);
+    draw_test::Scene farOnly(200, 120, kFaceGrey);
     // The far box lies behind the near one along the viewing direction.
     const Location3 away(-1.5, 1.5, -1.5);
     auto farBox = [&](SceneFixture& f) {
-        return addBox(f, Location3(0.3, 0.3, 0.3) + away, Location3(0.7, 0.7, 0.7) + away);
+        return addProjectedBox(f, Location3(0.3, 0.3, 0.3) + away, Location3(0.7, 0.7, 0.7) + away);
     };
     {
         SceneFixture f;
-        f.scene->setSceneTransform(obliqueView());
-        std::vector<Face*> faces = addBox(f, Location3(0, 0, 0), Location3(1, 1, 1));
+        f.scene->setSceneTransform(faceObliqueView());
+        std::vector<Face*> faces = addProjectedBox(f, Location3(0, 0, 0), Location3(1, 1, 1));
         const std::vector<Face*> behind = farBox(f);
         // The far box last in the list: drawn in list order it would show.
         faces.insert(faces.end(), behind.begin(), behind.end());
-        drawOrdered(f, faces, both);
+        drawFacesOrdered(f, faces, both);
     }
     {
         SceneFixture f;
-        f.scene->setSceneTransform(obliqueView());
-        drawOrdered(f, addBox(f, Location3(0, 0, 0), Location3(1, 1, 1)), nearOnly);
+        f.scene->setSceneTransform(faceObliqueView());
+        drawFacesOrdered(f, addProjectedBox(f, Location3(0, 0, 0), Location3(1, 1, 1)), nearOnly);
     }
     {
         SceneFixture f;
-        f.scene->setSceneTransform(obliqueView());
-        drawOrdered(f, farBox(f), farOnly);
+        f.scene->setSceneTransform(faceObliqueView());
+        drawFacesOrdered(f, farBox(f), farOnly);
     }
-    EXPECT_FALSE(farOnly.target.painted(kGrey).empty()) << "alone the far box shows";
-    EXPECT_EQ(both.target.painted(kGrey), nearOnly.target.painted(kGrey));
+    EXPECT_FALSE(farOnly.target.painted(kFaceGrey).empty()) << "alone the far box shows";
+    EXPECT_EQ(both.target.painted(kFaceGrey), nearOnly.target.painted(kFaceGrey));
     EXPECT_TRUE(std::equal(both.target.bitmap->pixels.begin(), both.target.bitmap->pixels.end(),
                            nearOnly.target.bitmap->pixels.begin()));
 }

@@ -18,7 +18,7 @@ using hidden_test::square;
 namespace {
 
 // A free face over the points with its bounds and normal.
-Face makeFace(const std::vector<Location3>& points)
+Face makeCutFace(const std::vector<Location3>& points)
 {
     Face face(int32_t(points.size()));
     face.getVertices() = points;
@@ -28,9 +28,9 @@ Face makeFace(const std::vector<Location3>& points)
 }
 
 // The plane x = at, as a face whose normal points along +x.
-Face planeX(double at)
+Face cutPlaneX(double at)
 {
-    Face face = makeFace({Location3(at, -100, -100), Location3(at, 100, -100), Location3(at, 100, 100),
+    Face face = makeCutFace({Location3(at, -100, -100), Location3(at, 100, -100), Location3(at, 100, 100),
                           Location3(at, -100, 100)});
     if (face.getNormal().dx < 0.0) {
         face.reverse();
@@ -39,7 +39,7 @@ Face planeX(double at)
     return face;
 }
 
-double signedDistance(const Face& plane, const Location3& p)
+double cutSignedDistance(const Face& plane, const Location3& p)
 {
     return plane.planeDistance(p);
 }
@@ -48,16 +48,16 @@ double signedDistance(const Face& plane, const Location3& p)
 
 TEST(FacePlaneCut, CrossingsOfAnOutlineWithAPlane)
 {
-    const Face unit = makeFace(square(0, 0, 10, 10, 0));
+    const Face unit = makeCutFace(square(0, 0, 10, 10, 0));
     PlaneCrossing out[10];
 
     // In the other face's plane: nothing to cut.
-    const Face same = makeFace(square(-5, -5, 5, 5, 0));
+    const Face same = makeCutFace(square(-5, -5, 5, 5, 0));
     EXPECT_EQ(Face::findPlaneCrossings(unit, same, out, 10), 0);
 
     // Through two opposite edges: two kind-0 records; the first one's edge
     // leads to the positive side, so the pieces keep a fixed orientation.
-    const Face cutter = planeX(4.0);
+    const Face cutter = cutPlaneX(4.0);
     ASSERT_EQ(Face::findPlaneCrossings(unit, cutter, out, 10), 2);
     EXPECT_EQ(out[0].kind, 0);
     EXPECT_EQ(out[1].kind, 0);
@@ -65,14 +65,14 @@ TEST(FacePlaneCut, CrossingsOfAnOutlineWithAPlane)
     EXPECT_DOUBLE_EQ(out[1].point.x, 4.0);
     EXPECT_NE(out[0].point.y, out[1].point.y);
     const Location3& next = unit.getVertices()[size_t((out[0].vertex + 1) % 4)];
-    EXPECT_GT(signedDistance(cutter, next), 0.0);
+    EXPECT_GT(cutSignedDistance(cutter, next), 0.0);
 
     // A triangle touching the plane with one vertex: the touch is dropped.
-    const Face triangle = makeFace({Location3(4, 0, 0), Location3(8, 5, 0), Location3(8, -5, 0)});
+    const Face triangle = makeCutFace({Location3(4, 0, 0), Location3(8, 5, 0), Location3(8, -5, 0)});
     EXPECT_EQ(Face::findPlaneCrossings(triangle, cutter, out, 10), 0);
 
     // A square cut along its diagonal: two kind-1 records at the corners.
-    Face diagonal = makeFace({Location3(0, 0, -50), Location3(10, 10, -50), Location3(10, 10, 50)});
+    Face diagonal = makeCutFace({Location3(0, 0, -50), Location3(10, 10, -50), Location3(10, 10, 50)});
     ASSERT_EQ(Face::findPlaneCrossings(unit, diagonal, out, 10), 2);
     EXPECT_EQ(out[0].kind, 1);
     EXPECT_EQ(out[1].kind, 1);
@@ -92,7 +92,7 @@ TEST(FacePlaneCut, AnOddNumberOfCrossingsIsReportedAndTheLastDropped)
     face.getVertices() = {Location3(1, 0, 0), Location3(nan, 1, 0), Location3(nan, 2, 0), Location3(nan, 3, 0),
                           Location3(2, 4, 0)};
     face.updateBounds();
-    const Face cutter = planeX(0.0);
+    const Face cutter = cutPlaneX(0.0);
     PlaneCrossing out[10];
     const int32_t count = Face::findPlaneCrossings(face, cutter, out, 10);
     EXPECT_EQ(count % 2, 0);
@@ -101,7 +101,7 @@ TEST(FacePlaneCut, AnOddNumberOfCrossingsIsReportedAndTheLastDropped)
 
 TEST(FacePlaneCut, SubFacesKeepEdgesAndRejectCollinearRuns)
 {
-    Face source = makeFace(square(0, 0, 10, 10, 0));
+    Face source = makeCutFace(square(0, 0, 10, 10, 0));
     source.mEdgeFlags = 0b1011; // edge 2 hidden
     source.mListIndex = 7;
     source.mKind = 51;

@@ -17,12 +17,12 @@ using hidden_test::square;
 
 namespace {
 
-constexpr uint32_t kGrey = 0x00808080;
-constexpr int kPrefUseBsp = 218;
-constexpr int kPrefUsePanels = 219;
+constexpr uint32_t kPanelGrey = 0x00808080;
+constexpr int kPanelPrefUseBsp = 218;
+constexpr int kPanelPrefUsePanels = 219;
 
 // A parallel view of a 400 x 300 device looking down from above.
-devTrans3 viewFromAbove()
+devTrans3 panelViewFromAbove()
 {
     devTrans3 view(400.0, 300.0);
     view.placeCamera(Location3(0, 0, 0), 500.0, 0.0, 0.0);
@@ -31,9 +31,9 @@ devTrans3 viewFromAbove()
 
 // Squares in a grid with smaller ones over them, some across the grid's
 // cells. The view shows 300 device units a world unit.
-void addScene(SceneFixture& f)
+void addPanelScene(SceneFixture& f)
 {
-    f.scene->setConv3D(viewFromAbove());
+    f.scene->setConv3D(panelViewFromAbove());
     constexpr double k = 1.0 / 300.0;
     for (int i = 0; i < 6; ++i) {
         for (int j = 0; j < 4; ++j) {
@@ -45,17 +45,17 @@ void addScene(SceneFixture& f)
     }
 }
 
-struct Drawn {
-    draw_test::Scene picture{400, 300, kGrey};
+struct PanelPicture {
+    draw_test::Scene picture{400, 300, kPanelGrey};
     std::vector<std::string> texts;
 };
 
-void drawWith(Drawn& out, bool useBsp, bool usePanels, int columnFaces, int rowFaces,
+void drawPanelled(PanelPicture& out, bool useBsp, bool usePanels, int columnFaces, int rowFaces,
               const std::function<bool(const std::vector<std::string>&)>& cancel = {})
 {
     testing_support::PreferencesGuard preferences;
-    getPrefMgr().setFlag(kPrefUseBsp, useBsp);
-    getPrefMgr().setFlag(kPrefUsePanels, usePanels);
+    getPrefMgr().setFlag(kPanelPrefUseBsp, useBsp);
+    getPrefMgr().setFlag(kPanelPrefUsePanels, usePanels);
     getPrefMgr().values().setInt(83, columnFaces);
     getPrefMgr().values().setInt(134, rowFaces);
     testing_support::HookGuard<StatusTextSink> sink{setStatusTextSink,
@@ -63,14 +63,14 @@ void drawWith(Drawn& out, bool useBsp, bool usePanels, int columnFaces, int rowF
     uint32_t now = 0;
     testing_support::HookGuard<host::TickSource> clock{host::setTickSource, [&]() { return now += 101; }};
     SceneFixture f;
-    addScene(f);
+    addPanelScene(f);
     if (cancel) {
         f.scene->setCancelCheck([&]() { return cancel(out.texts); });
     }
     f.scene->drawForView(out.picture.context, &out.picture.view, {0.0, 0.0, 400.0, 300.0});
 }
 
-int countStarting(const std::vector<std::string>& texts, const std::string& start)
+int countTextsStarting(const std::vector<std::string>& texts, const std::string& start)
 {
     int n = 0;
     for (const std::string& text : texts) {
@@ -83,39 +83,39 @@ int countStarting(const std::vector<std::string>& texts, const std::string& star
 
 TEST(PanelledDraw, PanelsPaintWhatOnePassPaints)
 {
-    Drawn onePass;
-    drawWith(onePass, true, false, 10000, 2000);
-    EXPECT_EQ(countStarting(onePass.texts, "Panel "), 0) << "BSP without panels draws one pass";
-    EXPECT_EQ(countStarting(onePass.texts, "Done"), 1);
-    ASSERT_GT(onePass.picture.target.painted(kGrey).size(), 1000u);
+    PanelPicture onePass;
+    drawPanelled(onePass, true, false, 10000, 2000);
+    EXPECT_EQ(countTextsStarting(onePass.texts, "Panel "), 0) << "BSP without panels draws one pass";
+    EXPECT_EQ(countTextsStarting(onePass.texts, "Done"), 1);
+    ASSERT_GT(onePass.picture.target.painted(kPanelGrey).size(), 1000u);
 
-    Drawn panelled;
-    drawWith(panelled, false, true, 3, 2);
-    const int panels = countStarting(panelled.texts, "Panel ");
+    PanelPicture panelled;
+    drawPanelled(panelled, false, true, 3, 2);
+    const int panels = countTextsStarting(panelled.texts, "Panel ");
     EXPECT_GT(panels, 4) << "small limits cut the picture";
-    EXPECT_EQ(countStarting(panelled.texts, "Panel 1 of " + std::to_string(panels)), 1);
-    EXPECT_EQ(countStarting(panelled.texts, "Optimizing Panels"), 1);
+    EXPECT_EQ(countTextsStarting(panelled.texts, "Panel 1 of " + std::to_string(panels)), 1);
+    EXPECT_EQ(countTextsStarting(panelled.texts, "Optimizing Panels"), 1);
     EXPECT_TRUE(std::equal(panelled.picture.target.bitmap->pixels.begin(), panelled.picture.target.bitmap->pixels.end(),
                            onePass.picture.target.bitmap->pixels.begin()))
         << "faces across panels are drawn in each";
 
-    Drawn single;
-    drawWith(single, false, true, 10000, 2000);
-    EXPECT_EQ(countStarting(single.texts, "Panel 1 of 1"), 1);
+    PanelPicture single;
+    drawPanelled(single, false, true, 10000, 2000);
+    EXPECT_EQ(countTextsStarting(single.texts, "Panel 1 of 1"), 1);
 }
 
 TEST(PanelledDraw, EscInTheSecondPanelKeepsTheFirst)
 {
-    Drawn full;
-    drawWith(full, false, true, 3, 2);
-    Drawn cancelled;
-    drawWith(cancelled, false, true, 3, 2, [](const std::vector<std::string>& texts) {
-        return countStarting(texts, "Panel 2 of ") > 0;
+    PanelPicture full;
+    drawPanelled(full, false, true, 3, 2);
+    PanelPicture cancelled;
+    drawPanelled(cancelled, false, true, 3, 2, [](const std::vector<std::string>& texts) {
+        return countTextsStarting(texts, "Panel 2 of ") > 0;
     });
-    EXPECT_EQ(countStarting(cancelled.texts, "Panel 3 of "), 0) << "no panel after the cancel";
-    const auto drawn = cancelled.picture.target.painted(kGrey);
+    EXPECT_EQ(countTextsStarting(cancelled.texts, "Panel 3 of "), 0) << "no panel after the cancel";
+    const auto drawn = cancelled.picture.target.painted(kPanelGrey);
     EXPECT_GT(drawn.size(), 0u) << "the first panel stays drawn";
-    EXPECT_LT(drawn.size(), full.picture.target.painted(kGrey).size());
+    EXPECT_LT(drawn.size(), full.picture.target.painted(kPanelGrey).size());
     for (const auto& [x, y] : drawn) {
         ASSERT_EQ(cancelled.picture.target.at(x, y), full.picture.target.at(x, y)) << x << ", " << y;
     }
