@@ -12,7 +12,9 @@
 #include "draw/DrawFixture.h"
 #include "document/genPlanInfo.h"
 #include "materials/matDesc.h"
+#include "draw/lineStyle.h"
 #include "view3d/Draw3DContext.h"
+#include "view3d/Render3DContext.h"
 #include "HiddenSurfaceFixture.h"
 
 using hidden_test::SceneFixture;
@@ -201,4 +203,43 @@ TEST(FaceDrawing, ABoxBehindALargerOneShowsNothing)
     EXPECT_EQ(both.target.painted(kFaceGrey), nearOnly.target.painted(kFaceGrey));
     EXPECT_TRUE(std::equal(both.target.bitmap->pixels.begin(), both.target.bitmap->pixels.end(),
                            nearOnly.target.bitmap->pixels.begin()));
+}
+
+TEST(Render3DStipple, DashesBecomeAPatternAndARepeatFactor)
+{
+    lineStyle dashed;
+    lineStyleElement dash;
+    dash.length = 28.8;
+    dashed.addElement(dash);
+    lineStyleElement gap;
+    gap.length = -19.2;
+    dashed.addElement(gap);
+    // 48 units: cells of 3, the dash covering 9.6 of the 16 cells.
+    const LineStipple stipple = computeLineStipple(&dashed, 5, 1.0, 1.0);
+    EXPECT_TRUE(stipple.enabled);
+    EXPECT_EQ(stipple.factor, 3);
+    EXPECT_EQ(stipple.pattern, 0x03FF);
+    // The scales stretch the pattern, not its bits.
+    const LineStipple doubled = computeLineStipple(&dashed, 5, 2.0, 1.0);
+    EXPECT_EQ(doubled.factor, 6);
+    EXPECT_EQ(doubled.pattern, 0x03FF);
+    // Style 0 and plain styles are not stippled.
+    EXPECT_FALSE(computeLineStipple(&dashed, 0, 1.0, 1.0).enabled);
+    lineStyle plain;
+    EXPECT_FALSE(computeLineStipple(&plain, 5, 1.0, 1.0).enabled);
+    EXPECT_EQ(computeLineStipple(&plain, 5, 1.0, 1.0).pattern, 0xFFFF);
+}
+
+TEST(Render3DStipple, RasterCodesMapToLogicOperationsBothWays)
+{
+    EXPECT_EQ(glLogicOpForRasterCode(13), uint32_t(0x1503)) << "copy";
+    EXPECT_EQ(glLogicOpForRasterCode(7), uint32_t(0x1506)) << "xor";
+    EXPECT_EQ(glLogicOpForRasterCode(10), uint32_t(0x1509)) << "equiv (not-xor)";
+    EXPECT_EQ(glLogicOpForRasterCode(1), uint32_t(0x1500)) << "clear";
+    EXPECT_EQ(glLogicOpForRasterCode(16), uint32_t(0x150F)) << "set";
+    EXPECT_EQ(glLogicOpForRasterCode(0), 0u);
+    EXPECT_EQ(glLogicOpForRasterCode(17), 0u);
+    for (int code = 1; code <= 16; ++code) {
+        EXPECT_EQ(rasterCodeForGlLogicOp(glLogicOpForRasterCode(code)), code);
+    }
 }
