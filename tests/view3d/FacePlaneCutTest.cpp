@@ -97,6 +97,8 @@ TEST(FacePlaneCut, AnOddNumberOfCrossingsIsReportedAndTheLastDropped)
     const int32_t count = Face::findPlaneCrossings(face, cutter, out, 10);
     EXPECT_EQ(count % 2, 0);
     EXPECT_EQ(watch.count("314000383"), 1);
+    // With the last record dropped, two records fit a capacity of two.
+    EXPECT_EQ(Face::findPlaneCrossings(face, cutter, out, 2), 2);
 }
 
 TEST(FacePlaneCut, SubFacesKeepEdgesAndRejectCollinearRuns)
