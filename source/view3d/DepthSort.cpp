@@ -61,6 +61,13 @@ void sortDepthOrder(std::deque<Face*>& work, size_t count)
     std::stable_sort(work.begin(), work.begin() + long(std::min(count, work.size())), depthOrderLess);
 }
 
+// The projected boxes overlap with some area (touching is apart).
+bool screenBoxesOverlap(const Face& s, const Face& q)
+{
+    return !(s.getProjectedMinX() >= q.getProjectedMaxX() || s.getProjectedMaxX() <= q.getProjectedMinX() ||
+             s.getProjectedMinY() >= q.getProjectedMaxY() || s.getProjectedMaxY() <= q.getProjectedMinY());
+}
+
 double projectedNz(const Face& face)
 {
     return face.mProjectedPlane[2];
@@ -209,8 +216,7 @@ bool mayObscure(const Face& s, const Face& q, const viewScene& view, int& b, int
 {
     b = 0;
     c = 0;
-    if (s.getProjectedMinX() >= q.getProjectedMaxX() || s.getProjectedMaxX() <= q.getProjectedMinX() ||
-        s.getProjectedMinY() >= q.getProjectedMaxY() || s.getProjectedMaxY() <= q.getProjectedMinY()) {
+    if (!screenBoxesOverlap(s, q)) {
         return false;
     }
     int side = 0;
@@ -457,7 +463,9 @@ void viewScene::depthSort(std::vector<Face*>& list, const double rect[4])
         bool stopped = false;
         for (size_t i = 0; i < candidates && !stopped; ++i) {
             Face* q = work[i];
-            if (isSameSourceFace(*s, *q)) {
+            // Faces apart on the screen are passed over first: the cheapest
+            // test, and most candidates fail it.
+            if (!screenBoxesOverlap(*s, *q) || isSameSourceFace(*s, *q)) {
                 continue;
             }
             int b = 0;
