@@ -46,12 +46,6 @@ bool hasViewOption(const TovelView* view, int option)
     return (words[size_t(option / 32)] >> (option % 32) & 1u) != 0;
 }
 
-// Opening faces of kind 4 are left to the openings' own drawing.
-bool isOpeningKind4Face(const Face& face)
-{
-    return (face.mKind == 110 || face.mKind == 111) && face.mSubIndex == 4;
-}
-
 // Screen points are rounded as the face polygons are.
 int32_t roundToDevice(double v)
 {
@@ -235,7 +229,7 @@ void viewScene::drawEdgeLine(Face& face, Draw3DContext& context, const Location3
 
 bool viewScene::isFaceFilled(const Face& face, const TovelView* view, bool ignoreFacing) const
 {
-    if (isPictureFace(face) || face.hasFlag(Face::kSpecialPen) || isOpeningKind4Face(face)) {
+    if (isPictureFace(face) || face.hasFlag(Face::kSpecialPen)) {
         return false;
     }
     if (face.hasFlag(Face::kPickBothSides) && !hasViewOption(view, kBothSidesOption)) {
@@ -284,9 +278,7 @@ void viewScene::fillFace(const Face& face, drawingContext& context) const
 
 void viewScene::drawFace(const TovelView* view, drawingContext& target, Face& face)
 {
-    if (!isPictureFace(face) && !face.hasFlag(Face::kSpecialPen) && !isOpeningKind4Face(face) &&
-        (!face.hasFlag(Face::kPickBothSides) || hasViewOption(view, kBothSidesOption)) &&
-        (face.hasFlag(Face::kTwoSided) || face.mProjectedPlane[2] > 0.0)) {
+    if (isFaceFilled(face, view, false)) {
         fillFace(face, target);
     }
     GDI3DContext edges(target);
