@@ -75,6 +75,11 @@ public:
     // The layers of the window's view.
     const LayerOwner* getTarget() const override { return mLayers; }
     void setTarget(const LayerOwner* layers) { mLayers = layers; }
+    // The raster-operation code of the logic operation (13, copy, when
+    // none is on); setting one answers the previous code. Codes outside 1
+    // to 16 change nothing.
+    int setLogicOp(int code);
+    int getLogicOp() const { return mLogicOp; }
     rgbColor getColor() const override { return mColour; }
     void setColor(const rgbColor& colour) override { mColour = colour; }
     bool isThickLines() const override { return mThickLines; }
@@ -107,4 +112,5 @@ private:
     std::vector<Pen> mPens;
     int mEndCount = 0;
     const LayerOwner* mLayers = nullptr;
+    int mLogicOp = 13;
 };

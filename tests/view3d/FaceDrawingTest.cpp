@@ -243,3 +243,25 @@ TEST(Render3DStipple, RasterCodesMapToLogicOperationsBothWays)
         EXPECT_EQ(rasterCodeForGlLogicOp(glLogicOpForRasterCode(code)), code);
     }
 }
+
+TEST(Render3DStipple, DashedLinesRunAlongTheirDominantAxisAndLogicOpsSwap)
+{
+    Render3DContext context;
+    context.setLineStyle(3);
+    context.drawLine3D(Location3(0, 0, 5), Location3(1, 1, 0));
+    context.drawLine3D(Location3(2, 0, 0), Location3(0, 1, 0));
+    context.setLineStyle(0);
+    context.drawLine3D(Location3(0, 0, 5), Location3(1, 1, 0));
+    const auto& lines = context.getLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].start.distanceTo(Location3(1, 1, 0)), 0.0) << "z falls: drawn from its low end";
+    EXPECT_EQ(lines[0].end.distanceTo(Location3(0, 0, 5)), 0.0);
+    EXPECT_EQ(lines[1].start.distanceTo(Location3(0, 1, 0)), 0.0) << "x dominates and falls";
+    EXPECT_EQ(lines[2].start.distanceTo(Location3(0, 0, 5)), 0.0) << "solid lines keep their direction";
+
+    EXPECT_EQ(context.getLogicOp(), 13);
+    EXPECT_EQ(context.setLogicOp(7), 13);
+    EXPECT_EQ(context.setLogicOp(13), 7) << "copy switches the logic op off and answers the previous";
+    EXPECT_EQ(context.setLogicOp(40), 13);
+    EXPECT_EQ(context.getLogicOp(), 13);
+}
