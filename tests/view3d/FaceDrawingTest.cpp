@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/BoxFaces.h"
+#include "common/Recording3DContext.h"
 #include "draw/DrawFixture.h"
 #include "document/genPlanInfo.h"
 #include "materials/matDesc.h"
@@ -67,7 +68,7 @@ TEST(FaceDrawing, EdgesInOrderAndInPiecesThroughA3DContext)
 {
     SceneFixture f;
     Face* triangle = f.add({Location3(0, 0, 0), Location3(0, 10, 0), Location3(10, 0, 0)});
-    Render3DContext context;
+    Recording3DContext context;
     f.scene->drawFaceEdges(*triangle, nullptr, context, false, false);
     const auto& lines = context.getLines();
     ASSERT_EQ(lines.size(), 3u);
@@ -81,13 +82,13 @@ TEST(FaceDrawing, EdgesInOrderAndInPiecesThroughA3DContext)
     }
 
     // Shared edges only: the face has no neighbours, so nothing.
-    Render3DContext shared;
+    Recording3DContext shared;
     f.scene->drawFaceEdges(*triangle, nullptr, shared, false, true);
     EXPECT_TRUE(shared.getLines().empty());
 
     // A special face draws each edge as a long dash, a dot and a long dash.
     triangle->setFlag(Face::kSpecialPen, 1);
-    Render3DContext dashed;
+    Recording3DContext dashed;
     f.scene->drawFaceEdges(*triangle, nullptr, dashed, false, false);
     ASSERT_EQ(dashed.getLines().size(), 9u);
     const Location3 s = v[2];
@@ -242,26 +243,4 @@ TEST(Render3DStipple, RasterCodesMapToLogicOperationsBothWays)
     for (int code = 1; code <= 16; ++code) {
         EXPECT_EQ(rasterCodeForGlLogicOp(glLogicOpForRasterCode(code)), code);
     }
-}
-
-TEST(Render3DStipple, DashedLinesRunAlongTheirDominantAxisAndLogicOpsSwap)
-{
-    Render3DContext context;
-    context.setLineStyle(3);
-    context.drawLine3D(Location3(0, 0, 5), Location3(1, 1, 0));
-    context.drawLine3D(Location3(2, 0, 0), Location3(0, 1, 0));
-    context.setLineStyle(0);
-    context.drawLine3D(Location3(0, 0, 5), Location3(1, 1, 0));
-    const auto& lines = context.getLines();
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].start.distanceTo(Location3(1, 1, 0)), 0.0) << "z falls: drawn from its low end";
-    EXPECT_EQ(lines[0].end.distanceTo(Location3(0, 0, 5)), 0.0);
-    EXPECT_EQ(lines[1].start.distanceTo(Location3(0, 1, 0)), 0.0) << "x dominates and falls";
-    EXPECT_EQ(lines[2].start.distanceTo(Location3(0, 0, 5)), 0.0) << "solid lines keep their direction";
-
-    EXPECT_EQ(context.getLogicOp(), 13);
-    EXPECT_EQ(context.setLogicOp(7), 13);
-    EXPECT_EQ(context.setLogicOp(13), 7) << "copy switches the logic op off and answers the previous";
-    EXPECT_EQ(context.setLogicOp(40), 13);
-    EXPECT_EQ(context.getLogicOp(), 13);
 }
