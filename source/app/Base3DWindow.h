@@ -162,6 +162,12 @@ private:
     // there is one.
     bool mHasLastMove = false;
     uint32_t mLastMoveTime = 0;
+
+public:
+    // --- The vector view's picture (view3d/PanelledDrawWindow.cpp) ----------------------
+    // A vector view paints its scene back to front, hidden surfaces removed,
+    // panel by panel; Esc in the window stops the drawing.
+    void draw(windContext& context, const WindowRect& update) override;
 };
 
 // Makes and shows a 3D window for the view's plan of the document; null when

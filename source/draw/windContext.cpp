@@ -449,7 +449,7 @@ void windContext::drawFacePolygon(host::Device* device, const Face& face)
         return;
     }
     points.clear();
-    for (const Location3& v : face.getVertices()) {
+    for (const Location3& v : face.getProjected()) {
         points.push_back({toInt(v.x), toInt(v.y)});
     }
     device->polygon(points.data(), int(points.size()));

@@ -15,11 +15,15 @@ class matDesc;
 class segment3;
 class devTrans3;
 class pvector;
+struct PlaneCrossing;
+class viewScene;
+class Draw3DContext;
 
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
 #include "foundation/Vector3.h"
+#include "foundation/rgbColor.h"
 #include "foundation/transform3.h"
 
 // How a face's material pattern is laid out: the two coordinates that serve
@@ -390,6 +394,33 @@ private:
             bits = static_cast<uint8_t>(on ? bits | (1u << slot) : bits & ~(1u << slot));
         }
     }
+
+public:
+    // --- Cutting along another face's plane (FacePlaneCut.cpp) ---------------------
+    // Fills the output with the crossings of p's outline with q's plane, in
+    // pairs along the cut line; the number written (even), or 0 when p lies
+    // in q's plane, nothing crosses or the capacity is too small.
+    static int32_t findPlaneCrossings(const Face& p, const Face& q, PlaneCrossing* output, int32_t capacity);
+    // A new face of the source's vertices first..last (wrapping) whose first
+    // vertex is the start point and which is closed by the end point unless
+    // closeWithoutEndPoint; the segment (two points, may be null) is the
+    // visible part of the cut. Null when degenerate. The scene, when given,
+    // numbers the piece.
+    static Face* makeSubFace(const Face& source, int32_t first, int32_t last, const Location3& start,
+                             const Location3& end, bool closeWithoutEndPoint, const Location3* segment,
+                             int16_t mode, viewScene* scene);
+
+    // --- The pen of the face's edges (FaceDrawing.cpp) ------------------------------
+    struct EdgePen {
+        int32_t layer = 0;
+        uint16_t weight = 0;
+        uint16_t style = 0;
+        rgbColor colour;
+        bool colourByLayer = true;
+    };
+    // Special faces take the special layer; others the owning object's
+    // layer when the context draws with layer attributes, else black.
+    EdgePen getEdgePen(const Draw3DContext& context, const genPlanInfo* settings) const;
 };
 
 // Whether two face kinds may be joined by the seam repair (the normals

@@ -89,3 +89,18 @@ void GDI3DContext::drawPoints3D(const std::vector<Location3>& points)
         mContext.drawLine(Location2(p.x, p.y), Location2(p.x, p.y));
     }
 }
+
+uint16_t GDI3DContext::getLineStyle() const
+{
+    return mContext.getLineStyle();
+}
+
+bool GDI3DContext::getOutputFlag() const
+{
+    return !mContext.isSingleColorMode();
+}
+
+const LayerOwner* GDI3DContext::getTarget() const
+{
+    return &mContext;
+}

@@ -39,6 +39,11 @@ public:
     void endDrawing() override;
     void drawLine3D(const Location3& p, const Location3& q) override;
     void drawPoints3D(const std::vector<Location3>& points) override;
+    uint16_t getLineStyle() const override;
+    // Layer attributes are drawn unless the context draws in one colour.
+    bool getOutputFlag() const override;
+    // The drawing context itself.
+    const LayerOwner* getTarget() const override;
 
 private:
     drawingContext& mContext;

@@ -3,6 +3,7 @@
 // shows. Objects copied into a 3D view go into the floor plan behind it.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +14,11 @@
 #include "foundation/devTrans3.h"
 
 class BoundingBox;
+class Draw3DContext;
+class LayerOwner;
+class drawingContext;
+class windContext;
+class rgbColor;
 class Face;
 class Location2;
 class TovelView;
@@ -443,6 +449,110 @@ private:
         void operator()(camera* owned) const;
     };
     std::unique_ptr<camera, CameraDeleter> mOwnedCamera;
+
+public:
+    // --- Hidden surfaces: classifying, splitting and ordering faces --------------------
+    // (FaceSplit.cpp, DepthSort.cpp, FaceOrdering.cpp, FaceBSP.cpp)
+    // A piece or copy stands for the face of its floor's model it came from;
+    // other faces for themselves. Null when the index is stale.
+    Face* resolveFace(Face* face) const;
+    // Where the face lies against the reference's plane: 0 in front, 1
+    // behind, 2 spanning, 3 parallel planes; side is the dominant side.
+    int classifyFace(const Face& face, Face* reference, int& side) const;
+    // Cuts the face along the reference's plane into two new faces (owned by
+    // the caller); false, with nothing made, when it does not cut in two.
+    bool splitFaceByPlane(Face* split, Face* reference, int16_t partnerCut, Face** result1, Face** result2,
+                          int16_t mode);
+    // The transform faces are projected with: the scene's, else its view's.
+    const transform3& projectionTransform();
+    void setSceneTransform(const transform3& points);
+    // The number of the next piece a split makes.
+    int32_t takePieceNumber() { return mNextCopyNumber++; }
+
+    // Painter's order by the depth sort; throws SwitchToBSPException when it
+    // stalls. Rectangles are minimum x, minimum y, maximum x, maximum y.
+    void depthSort(std::vector<Face*>& list, const double rect[4]);
+    int splitAndReinsert(Face* face, Face* cutter, uint32_t options, const double rect[4], std::deque<Face*>& work);
+    bool cutAlongDiagonal(Face* face, bool inList, const double rect[4], std::deque<Face*>& work);
+    bool halveBoth(Face* s, Face* q, const double rect[4], std::deque<Face*>& work);
+    // Painter's order by a BSP tree of the faces.
+    void orderFacesBsp(std::vector<Face*>& list, const double rect[4]);
+    // Painter's order: the BSP tree when chosen, else the depth sort after a
+    // presort and an occlusion cull, the tree when the sort stalls.
+    void sortFaces(TovelView* view, std::vector<Face*>& list, const double rect[4]);
+    void depthSortFaces(TovelView* view, std::vector<Face*>& list, const double rect[4]);
+    static void presortFaces(std::vector<Face*>& list);
+    struct Occluder {
+        Face* face = nullptr;
+        double rect[4] = {0.0, 0.0, 0.0, 0.0};
+        double depth = 0.0;
+        double area = 0.0;
+    };
+    void selectOccluders(TovelView* view, const std::vector<Face*>& list, std::vector<Occluder>& occluders) const;
+    static void cullOccludedFaces(std::vector<Face*>& list, std::vector<Occluder>& occluders);
+    // Whether the BSP tree orders this scene's faces (its camera's byte, or
+    // the preference without a camera).
+    bool usesBspOrdering() const;
+
+    // A long sort or draw stops when the user asks (Esc): the check is the
+    // drawing window's; the scene keeps the cancel until its next draw.
+    void setCancelCheck(std::function<bool()> check) { mCancelCheck = std::move(check); }
+    bool isCancelRequested() const { return mCancelCheck && mCancelCheck(); }
+    bool isCancelled() const { return mCancelled; }
+    void setCancelled(bool on) { mCancelled = on; }
+    bool isDepthSortEnabled() const { return mDepthSortEnabled != 0; }
+    void setDepthSortEnabled(bool on) { mDepthSortEnabled = on ? 1 : 0; }
+    void setContextMode(uint8_t mode) { mContextMode = mode; }
+
+    // --- Drawing faces (FaceDrawing.cpp) ----------------------------------------------
+    // Hides the edges the faces share with a neighbour, except silhouettes.
+    void prepareFaceEdges(const std::vector<Face*>& faces, TovelView* view, const LayerOwner* layers);
+    // 0 no edges, 1 every edge, 2 the drawn edges.
+    int edgeSegmentMode(const Face& face, const TovelView* view, const LayerOwner* layers) const;
+    // The face's edges with its pen (set up here unless keepPen); a 3D
+    // context draws the shared or the unshared edges as sharedOnly says.
+    void drawFaceEdges(Face& face, const TovelView* view, Draw3DContext& context, bool keepPen, bool sharedOnly);
+    void drawEdgeLine(Face& face, Draw3DContext& context, const Location3& start, const Location3& end);
+    bool isFaceFilled(const Face& face, const TovelView* view, bool ignoreFacing) const;
+    rgbColor getFaceFillColor(const Face& face) const;
+    // Fills the face's screen polygon in its colour (or the brush selected
+    // when the context draws no fills).
+    void fillFace(const Face& face, drawingContext& context) const;
+    // One face: filled, then outlined.
+    void drawFace(const TovelView* view, drawingContext& target, Face& face);
+    // The ordered faces back to front, stopping when the user cancels.
+    void drawFaces(const TovelView* view, const std::vector<Face*>& faces, drawingContext& target, uint32_t flags);
+
+    // --- Panelled hidden-surface drawing (PanelledDraw.cpp) -------------------------------
+    // Rectangles are left, top, right, bottom in device units.
+    using DeviceRect = std::array<double, 4>;
+    void drawInContext(drawingContext& context, const DeviceRect& rect);
+    // Draws for the view with the context's colour mode.
+    void drawForView(drawingContext& context, TovelView* view, const DeviceRect& rect);
+    void drawScene(TovelView* view, windContext& context, const DeviceRect& rect, uint32_t flags);
+    void drawInPanels(TovelView* view, windContext& context, const DeviceRect& rect, uint32_t flags);
+    // Collects, filters, presorts and culls the faces and plans the panels;
+    // false when cancelled.
+    bool prepareFaces(TovelView* view, windContext* context, std::vector<Face*>& list, const DeviceRect& rect,
+                      uint32_t flags, std::vector<double>& widths, std::vector<std::vector<double>>& heights);
+    void planPanelColumns(const std::vector<Face*>& faces, const DeviceRect& rect, std::vector<double>& widths,
+                          std::vector<std::vector<double>>& heights);
+    void planPanelRows(const std::vector<Face*>& faces, const DeviceRect& column, double yOffset,
+                       std::vector<double>& heights);
+    void drawPanel(TovelView* view, drawingContext& target, const DeviceRect& panel, uint32_t flags);
+    void collectFacesInRect(const DeviceRect& rect, std::vector<Face*>& out) const;
+    static void collectVisibleFaces(const std::vector<Face*>& list, std::vector<Face*>& out,
+                                    const drawingContext& context);
+    const DeviceRect& getLastDrawRect() const { return mLastDrawRect; }
+
+private:
+    DeviceRect mLastDrawRect{};
+    friend struct DepthSortRun;
+    // The bookkeeping of the depth sort that is running; null between sorts.
+    struct DepthSortRun* mSortRun = nullptr;
+    std::function<bool()> mCancelCheck;
+    bool mCancelled = false;
+    uint8_t mDepthSortEnabled = 1;
 };
 
 // Removes the null entries of a face list: the last faces fill the holes,

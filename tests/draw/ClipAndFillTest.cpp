@@ -144,7 +144,7 @@ TEST(FacePolygon, AProjectedFaceFillsItsDevicePoints)
 {
     Target target;
     Face face(4);
-    face.getVertices() = {{10.4, 10.4, 5.0}, {40.6, 10.4, 2.0}, {40.6, 30.0, 1.0}, {10.4, 30.0, 0.0}};
+    face.getProjected() = {{10.4, 10.4, 5.0}, {40.6, 10.4, 2.0}, {40.6, 30.0, 1.0}, {10.4, 30.0, 0.0}};
     host::Brush* brush = host::createSolidBrush(0);
     host::DeviceObject* previous = target.device().select(brush);
     target.device().select(host::getStockObject(host::StockObject::NullPen));

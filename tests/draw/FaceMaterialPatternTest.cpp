@@ -9,6 +9,7 @@
 
 #include "DrawFixture.h"
 #include "PatternFixture.h"
+#include "common/Recording3DContext.h"
 #include "document/genPlanInfo.h"
 #include "draw/PatternSwatch.h"
 #include "draw/pattern.h"
@@ -58,7 +59,7 @@ struct World {
     std::vector<std::unique_ptr<Face>> faces;
 };
 
-std::vector<Render3DContext::Line> draw3D(World& world, Face* face, Render3DContext& context)
+std::vector<Recording3DContext::Line> draw3D(World& world, Face* face, Recording3DContext& context)
 {
     const FaceContext faces(world.faces);
     drawFaceMaterialPattern(context, face, &world.defaults, &faces, nullptr, false, transform3(), 0);
@@ -66,7 +67,7 @@ std::vector<Render3DContext::Line> draw3D(World& world, Face* face, Render3DCont
 }
 
 // Line directions in degrees, folded into [0, 180).
-std::set<long> directions(const std::vector<Render3DContext::Line>& lines)
+std::set<long> directions(const std::vector<Recording3DContext::Line>& lines)
 {
     std::set<long> out;
     for (const auto& line : lines) {
@@ -85,7 +86,7 @@ TEST(FaceMaterialPattern, AWallTakesHorizontalStripsInItsPlane)
     const int16_t index = world.defaults.addMatDesc(strips());
     Face* wall = world.add({{0, 0, 0}, {10, 0, 0}, {10, 0, 8}, {0, 0, 8}}, index);
     wall->setShadeLevel(3);
-    Render3DContext context;
+    Recording3DContext context;
     const auto lines = draw3D(world, wall, context);
     ASSERT_GE(lines.size(), 7u);
     std::set<double> heights;
@@ -119,7 +120,7 @@ TEST(FaceMaterialPattern, ARoofPlaneTakesItsStripsThroughItsProjection)
         Face* roof = world.add({{0, 0, 0}, {10, 0, 0}, {10, 8, 6}, {0, 8, 6}}, index);
         roof->mHasPatternMaterial = coordinates;
         ASSERT_NEAR(roof->getNormal().dy, 0.6, 1e-12);
-        Render3DContext context;
+        Recording3DContext context;
         const auto lines = draw3D(world, roof, context);
         EXPECT_EQ(roof->getPatternCalculated(), coordinates);
         ASSERT_GE(lines.size(), 8u) << "ten units up the slope";
@@ -151,9 +152,9 @@ TEST(FaceMaterialPattern, NeighboursContinueThePatternAroundACorner)
     Face* side = world.add({{10.3, 0, 0}, {10.3, 5, 0}, {10.3, 5, 4}, {10.3, 0, 4}}, index);
     front->setNeighbour(1, 1);
     side->setNeighbour(3, 0);
-    Render3DContext first;
+    Recording3DContext first;
     draw3D(world, front, first);
-    Render3DContext second;
+    Recording3DContext second;
     const auto lines = draw3D(world, side, second);
     std::set<long> joints;
     for (const auto& line : lines) {
@@ -182,9 +183,9 @@ TEST(FaceMaterialPattern, TheRotateFlagTurnsTheAngleByARightAngle)
         turned->mRotate = true;
         Face* plain = world.add(floor, expected);
         Face* unturned = world.add(floor, given);
-        Render3DContext a;
-        Render3DContext b;
-        Render3DContext d;
+        Recording3DContext a;
+        Recording3DContext b;
+        Recording3DContext d;
         const auto withFlag = directions(draw3D(world, turned, a));
         ASSERT_EQ(withFlag.size(), 1u) << c.angle;
         EXPECT_EQ(withFlag, directions(draw3D(world, plain, b))) << c.angle;
@@ -217,7 +218,7 @@ TEST(FaceMaterialPattern, FacesWithoutADrawnPatternDrawNothing)
         material->setMaterialType(c.type);
         world.defaults.addMatDesc(material);
         Face* wall = world.add({{0, 0, 0}, {10, 0, 0}, {10, 0, 8}, {0, 0, 8}}, c.material);
-        Render3DContext context;
+        Recording3DContext context;
         EXPECT_TRUE(draw3D(world, wall, context).empty()) << c.what;
         EXPECT_TRUE(context.getPens().empty()) << c.what;
     }
@@ -246,7 +247,7 @@ TEST(FaceMaterialPattern, AnOwnPatternIsScaledByDimensionA)
         material->setCustomPattern(horizontalLines(1.0), true);
         const int16_t index = world.defaults.addMatDesc(material);
         Face* wall = world.add({{0, 0, 0}, {10, 0, 0}, {10, 0, 26}, {0, 0, 26}}, index);
-        Render3DContext context;
+        Recording3DContext context;
         std::set<long> heights;
         for (const auto& line : draw3D(world, wall, context)) {
             heights.insert(std::lround(line.start.z));
@@ -264,7 +265,7 @@ TEST(FaceMaterialPattern, LineWeightsAndCollectionThroughAPlaneContext)
     Face* wall = world.add({{0, 0, 0}, {10, 0, 0}, {10, 0, 8}, {0, 0, 8}}, index);
     wall->setShadeLevel(4);
     {
-        Render3DContext context;
+        Recording3DContext context;
         context.setThickLines(true);
         context.setLineWeightScale(2.0);
         const FaceContext faces(world.faces);

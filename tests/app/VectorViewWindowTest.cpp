@@ -1,0 +1,194 @@
+// The vector 3D window paints its scene with hidden surfaces removed: a box
+// fills the outline of its corners, and a box behind a larger one does not
+// show, read back from the window's picture.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+
+#include "PlanWindowSupport.h"
+#include "app/Base3DWindow.h"
+#include "app/capturedImage.h"
+#include "common/BoxFaces.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "foundation/devTrans3.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
+
+using planwin_test::FrameGuard;
+using planwin_test::makeDocumentWithSettings;
+
+namespace {
+
+void addVectorViewBox(plan3D& model, const Location3& low, const Location3& high)
+{
+    testing_support::addBoxFaces(model, low, high);
+}
+
+double insideVectorHull(const std::vector<Location2>& points, const Location2& p)
+{
+    return testing_support::insideConvexOutline(testing_support::convexHull(points), p);
+}
+
+class VectorViewWindow : public ::testing::Test {
+protected:
+    // Opens the window over the scene and reads its picture.
+    wxImage paint()
+    {
+        // A grey window, so that the white fills show.
+        getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(128, 128, 128));
+        if (mWindow == nullptr) {
+            mWindow = new Base3DWindow(&mScene, mDocument);
+            mWindow->getViewPtr()->setViewScene(&mScene);
+            EXPECT_TRUE(mWindow->create(kPlanWindowKind, std::string()));
+        }
+        Base3DWindow* window = mWindow;
+        int32_t width = 0;
+        int32_t height = 0;
+        window->getClientSize(width, height);
+        devTrans3 view(width, height);
+        view.placeCamera(Location3(0.5, 0.5, 0.5), 50.0, 30.0, 60.0);
+        mScene.setConv3D(view);
+        window->invalidate();
+        testing_support::pumpEventsUntil([] { return false; }, 200);
+        const std::unique_ptr<imageObj> captured = window->captureClient(true);
+        const auto* image = dynamic_cast<const capturedImage*>(captured.get());
+        EXPECT_NE(image, nullptr);
+        return image != nullptr ? image->getImage() : wxImage();
+    }
+    void TearDown() override
+    {
+        if (mWindow != nullptr && mWindow->getViewPtr() != nullptr) {
+            mWindow->getViewPtr()->setViewScene(nullptr);
+        }
+    }
+    std::vector<Location2> cubeCorners() const
+    {
+        std::vector<Location2> corners;
+        const devTrans3* view = mScene.getConv3D();
+        for (int i = 0; i < 8; ++i) {
+            const Location3 p = view->planToDevice3(Location3(i & 1, (i >> 1) & 1, (i >> 2) & 1));
+            corners.emplace_back(p.x, p.y);
+        }
+        return corners;
+    }
+
+    testing_support::PreferencesGuard mPreferences;
+    FrameGuard mFrame;
+    std::shared_ptr<Document> mDocument = makeDocumentWithSettings();
+    viewScene mScene{mDocument.get(), mDocument->getFloorPlan(1), 2, false, false};
+    Base3DWindow* mWindow = nullptr;
+};
+
+
+} // namespace
+
+TEST_F(VectorViewWindow, ABoxFillsTheOutlineOfItsCorners)
+{
+    plan3D* model = mScene.getPlan3D(mScene.getFloorNumber());
+    ASSERT_NE(model, nullptr);
+    addVectorViewBox(*model, Location3(0, 0, 0), Location3(1, 1, 1));
+    const wxImage picture = paint();
+    ASSERT_TRUE(picture.IsOk());
+    const std::vector<Location2> corners = cubeCorners();
+    auto pixel = [&](int x, int y) {
+        const unsigned char* p = picture.GetData() + (size_t(y) * size_t(picture.GetWidth()) + size_t(x)) * 3;
+        return std::array<unsigned char, 3>{p[0], p[1], p[2]};
+    };
+    // The background is what the window shows far from the box.
+    const std::array<unsigned char, 3> far = pixel(1, 1);
+    ASSERT_LT(insideVectorHull(corners, Location2(1, 1)), -1.5) << "the corner pixel lies outside the box";
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            const double d = insideVectorHull(corners, Location2(x, y));
+            if (d > 1.5) {
+                ++inside;
+                EXPECT_NE(pixel(x, y), far) << x << ", " << y;
+            } else if (d < -1.5) {
+                ++outside;
+                EXPECT_EQ(pixel(x, y), far) << x << ", " << y;
+            }
+            if (::testing::Test::HasFailure()) {
+                return;
+            }
+        }
+    }
+    EXPECT_GT(inside, 500);
+    EXPECT_GT(outside, 500);
+}
+
+double vectorSegmentDistance(const Location2& a, const Location2& b, const Location2& p)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+TEST_F(VectorViewWindow, ABoxBehindALargerOneDoesNotShow)
+{
+    plan3D* model = mScene.getPlan3D(mScene.getFloorNumber());
+    ASSERT_NE(model, nullptr);
+    addVectorViewBox(*model, Location3(0, 0, 0), Location3(1, 1, 1));
+    paint();
+    // Far behind the box as the camera looks: along its viewing direction.
+    const Location3 eye = mScene.getConv3D()->getEyePoint();
+    const Location3 away = Location3(0.5, 0.5, 0.5).difference(eye).normalized().scaled(3.0);
+    const Location3 low = Location3(0.3, 0.3, 0.3) + away;
+    const Location3 high = Location3(0.7, 0.7, 0.7) + away;
+    addVectorViewBox(*model, low, high);
+    mScene.refreshScene();
+    const wxImage picture = paint();
+    ASSERT_TRUE(picture.IsOk());
+    const devTrans3* view = mScene.getConv3D();
+    auto screen = [&](const Location3& p) {
+        const Location3 d = view->planToDevice3(p);
+        return Location2(d.x, d.y);
+    };
+    std::vector<Location2> nearCorners;
+    std::vector<Location2> farCorners;
+    for (int i = 0; i < 8; ++i) {
+        nearCorners.push_back(screen(Location3(i & 1, (i >> 1) & 1, (i >> 2) & 1)));
+        farCorners.push_back(screen(Location3(i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z)));
+    }
+    // Where the far box's outline would be drawn, away from every edge of
+    // the near box, the near box's white fill shows.
+    int checked = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            const Location2 p(x, y);
+            const double d = insideVectorHull(farCorners, p);
+            if (d < -1.0 || d > 3.0 || insideVectorHull(nearCorners, p) < 3.0) {
+                continue;
+            }
+            bool nearEdge = false;
+            for (int i = 0; i < 8 && !nearEdge; ++i) {
+                for (int bit = 1; bit < 8 && !nearEdge; bit <<= 1) {
+                    if ((i & bit) == 0) {
+                        nearEdge = vectorSegmentDistance(nearCorners[size_t(i)], nearCorners[size_t(i | bit)], p) < 2.0;
+                    }
+                }
+            }
+            if (nearEdge) {
+                continue;
+            }
+            const unsigned char* rgb = picture.GetData() + (size_t(y) * size_t(picture.GetWidth()) + size_t(x)) * 3;
+            ASSERT_EQ(int(rgb[0]) + int(rgb[1]) + int(rgb[2]), 3 * 255) << x << ", " << y;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 50);
+}
