@@ -94,7 +94,8 @@ std::unique_ptr<polyLine> makeProfilePolyLine(const lobject* source)
     if (line == nullptr || line->numEdges() == 0) {
         return nullptr;
     }
-    std::unique_ptr<polyLine> copy(static_cast<polyLine*>(line->clone()));
+    // A plain copy with the edges: the profile's own class keeps its data.
+    auto copy = std::make_unique<polyLine>(*line, true);
     Location2 reference;
     if (!findProfileReferencePoint(*copy, reference)) {
         if (copy->isClosed()) {
