@@ -63,6 +63,9 @@ polyLineS* traceMergedOutline(polyLineS& templatePoly, std::size_t start, std::v
 // are appended to outlines, those of negative area to holes, each list
 // largest magnitude first; outlines of almost no area (below 0.00001) are
 // deleted. A list with an odd number of records, or a record without both
-// edges, is refused with its report; nothing is walked then.
+// edges, is refused with its report; nothing is walked then. With
+// walkOddLists an odd list is reported and still walked (the merge keeps the
+// loops that close).
 void traceMergedOutlines(polyLineS& templatePoly, std::vector<mergePoint>& crossings, bool flag, int16_t kind,
-                         std::vector<polyLineS*>& outlines, std::vector<polyLineS*>& holes);
+                         std::vector<polyLineS*>& outlines, std::vector<polyLineS*>& holes,
+                         bool walkOddLists = false);

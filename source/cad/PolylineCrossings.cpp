@@ -431,7 +431,7 @@ int16_t vertexSide(const Location2& probe, const Line& cornerEdge, int16_t end)
     return distance > 0.1 ? 1 : distance < -0.1 ? -1 : 0;
 }
 
-void findEdgeCrossings(const Line& first, const Line& second, std::vector<mergePoint>& crossings)
+void findLineCrossings(const Line& first, const Line& second, std::vector<mergePoint>& crossings)
 {
     Location2 points[10];
     const int16_t count = cadObjectIntersection(first, second, points, 10);
@@ -553,7 +553,7 @@ void findPolyLineCrossings(const polyLine& first, const polyLine* second, std::v
             if (self && (&a == &b || reachesThroughShortNeighbours(b, a))) {
                 continue;
             }
-            findEdgeCrossings(a, b, crossings);
+            findLineCrossings(a, b, crossings);
         }
     }
     removeDuplicates(crossings);

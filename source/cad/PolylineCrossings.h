@@ -20,7 +20,7 @@ void findLoopCrossings(const polyLine& first, const polyLine& second, std::vecto
 // is a failed check; the list stays empty.
 void findPolyLineCrossings(const polyLine& first, const polyLine* second, std::vector<mergePoint>& crossings);
 // Appends the records of the points where two edges meet.
-void findEdgeCrossings(const Line& first, const Line& second, std::vector<mergePoint>& crossings);
+void findLineCrossings(const Line& first, const Line& second, std::vector<mergePoint>& crossings);
 // Orders consecutive records of one edge of the first polyline by their
 // position along it; within 0.0001 of each other, records of opposite signs
 // go positive first. At most as many passes as records are made, so the
