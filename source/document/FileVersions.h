@@ -676,3 +676,7 @@ constexpr int32_t kVersionPlatformDefaultLayer = 1019; // platforms keep their s
 constexpr int32_t kVersionPlatformFlagsWide = 1088;    // platform flags take 4 bytes
 constexpr int32_t kVersionPlatformEdgeMoveIn = 1211;   // platform edges store their move-in distance
 constexpr int32_t kVersionPlatformTagKept = 1462;      // the platform's tag byte is kept when read
+
+// Molding lists of extruded objects.
+constexpr int32_t kVersionExtrusionMoldings = 558;    // extruded objects store their molding list
+constexpr int32_t kVersionMoldingSparseArray = 1210;  // molding lists are stored as sparse arrays (a presence byte a slot)

@@ -1,5 +1,7 @@
 #pragma once
 // Molding symbols: a library symbol swept along an object as its molding.
+#include <string>
+
 #include "model/PendingObject.h"
 
 class baseSymbol;
@@ -13,6 +15,8 @@ public:
     // The symbol's width and height (dimensions 0 and 2); 1 without a symbol.
     double getWidth() const;
     double getHeight() const;
+    // The symbol's name; empty without a symbol.
+    std::string getProfileName() const;
 
 private:
     baseSymbol* mSymbol = nullptr;
