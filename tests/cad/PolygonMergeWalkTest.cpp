@@ -140,6 +140,11 @@ TEST_F(PolygonMergeWalk, FarTooSmallDifferenceGivesBackTheFirst)
     ASSERT_EQ(results.size(), 1u);
     EXPECT_NEAR(results[0]->getArea(), 84.0, 1e-9);
     release(results);
+    // 20 is still more than half of 36.
+    results.push_back(box(0, 0, 10, 2).release());
+    EXPECT_FALSE(isPlausibleDifference(*a, *b, results));
+    ASSERT_EQ(results.size(), 1u);
+    release(results);
     // A sliver of 1 is far too small: one copy of the first instead.
     results.push_back(box(0, 0, 1, 1).release());
     results.push_back(box(2, 2, 3, 3).release());

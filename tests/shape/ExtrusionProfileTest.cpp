@@ -248,17 +248,23 @@ TEST(SymbolSweep, ScaleAndTransformPlaceEachCopy)
 
 TEST(SymbolSweep, SymbolWithoutWidthMakesNoRun)
 {
-    std::unique_ptr<baseSymbol> symbol = squareSymbol(0.0);
-    std::vector<Location3> path{{0, 0, 0}, {7, 0, 0}};
-    Extrusion e;
-    e.l3 = path.data();
-    e.pathCount = 2;
-    e.symbol = symbol.get();
-    for (const int32_t fit : {1, 2}) {
-        e.symbolFit = fit;
-        plan3D model(nullptr, nullptr);
-        e.build(&model);
-        EXPECT_EQ(faceCount(model), 0u) << fit;
+    // A piece no longer than 2.220446e-16 would ask for a count of copies
+    // without bound: it makes no run.
+    for (const double width : {0.0, 1e-20, 2.2e-16}) {
+        std::unique_ptr<baseSymbol> symbol = squareSymbol(width);
+        std::vector<Location3> path{{0, 0, 0}, {7, 0, 0}};
+        Extrusion e;
+        e.l3 = path.data();
+        e.pathCount = 2;
+        e.symbol = symbol.get();
+        // No target width: the symbol's own width is the piece.
+        e.symbolWidth = 0.0;
+        for (const int32_t fit : {1, 2}) {
+            e.symbolFit = fit;
+            plan3D model(nullptr, nullptr);
+            e.build(&model);
+            EXPECT_EQ(faceCount(model), 0u) << width << " " << fit;
+        }
     }
 }
 

@@ -171,7 +171,14 @@ TEST(ExtrusionFaces, PerPointFramesMakeTwoTrianglesWithAHiddenDiagonal)
     ASSERT_TRUE(sweep.extrusion.hasPerPointFrames());
     sweep.extrusion.setProfile(square.data(), 10, 10, false);
     plan3D model(nullptr, nullptr);
-    sweep.extrusion.build(&model);
+    {
+        // An open scope of the caller: the model's clean-up (which hides
+        // edges between coplanar faces) is left to it, so the flags seen are
+        // the sweep's own.
+        ScopedPlan3DFaceList outer(model);
+        sweep.extrusion.build(&model);
+        model.clearBuildList();
+    }
     const std::vector<Face*> faces = facesOf(model);
     ASSERT_EQ(faces.size(), 2u * 4u * 2u);
     for (const Face* face : faces) {
@@ -179,10 +186,9 @@ TEST(ExtrusionFaces, PerPointFramesMakeTwoTrianglesWithAHiddenDiagonal)
         EXPECT_TRUE(face->isEdgeHidden(2)) << "the diagonal";
         EXPECT_TRUE(face->isEdgeDrawn(1)) << "the edge along the path";
     }
-    // The first triangle of a quad starts on the start ring, the second on
-    // the end ring: the outer rings are drawn.
-    EXPECT_TRUE(faces[0]->isEdgeDrawn(0));
-    EXPECT_TRUE(faces[faces.size() - 1]->isEdgeDrawn(0));
+    for (const Face* face : faces) {
+        EXPECT_TRUE(face->isEdgeDrawn(0)) << "ring edges";
+    }
     // The same sweep with frames carried along makes quads.
     StraightSweep carried({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     ASSERT_FALSE(carried.extrusion.hasPerPointFrames());
