@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cad/CadIntersection.h"
+#include "cad/cirArc.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
@@ -125,36 +126,63 @@ int32_t edgeCount(const polyLine& polyline)
     return count;
 }
 
-void removeDuplicates(std::vector<mergePoint>& list)
+// Two records at one place share an edge end: the same edge or neighbours.
+// Between two polylines their first edges then lie in the same or in
+// neighbouring slots, and the records come in slot order: a record is only
+// compared with the records up to the next slot, and those of the first slot
+// with those of the last. A polyline crossed with itself compares every pair.
+void removeDuplicates(std::vector<mergePoint>& list, bool self)
 {
     std::vector<bool> removed(list.size(), false);
+    auto slotOf = [&](size_t k) { return list[k].plin[0] != nullptr ? list[k].plin[0]->getListIndex() : -1; };
+    auto consider = [&](size_t i, size_t j) {
+        if (removed[i] || removed[j]) {
+            return;
+        }
+        const mergePoint& a = list[i];
+        const mergePoint& b = list[j];
+        if (signOf(a.mark) != signOf(b.mark)) {
+            return;
+        }
+        const bool straight = sameEdgeEnd(a, 0, b, 0) && sameEdgeEnd(a, 1, b, 1);
+        const bool crosswise = sameEdgeEnd(a, 0, b, 1) && sameEdgeEnd(a, 1, b, 0);
+        if (!straight && !crosswise) {
+            return;
+        }
+        const bool aTouching = !isCrossingKind(a.mark);
+        const bool bTouching = !isCrossingKind(b.mark);
+        if (aTouching != bTouching) {
+            (aTouching ? removed[i] : removed[j]) = true;
+        } else if (a.end[0] == STARTV) {
+            removed[i] = true;
+        } else if (b.end[0] == STARTV) {
+            removed[j] = true;
+        } else if (a.end[1] == STARTV) {
+            removed[i] = true;
+        } else if (b.end[1] == STARTV) {
+            removed[j] = true;
+        }
+    };
+    bool windowed = !self;
+    for (size_t k = 0; k < list.size() && windowed; ++k) {
+        windowed = slotOf(k) >= 0 && (k == 0 || slotOf(k) >= slotOf(k - 1));
+    }
     for (size_t i = 0; i < list.size(); ++i) {
-        for (size_t j = i + 1; j < list.size() && !removed[i]; ++j) {
-            if (removed[j]) {
-                continue;
+        for (size_t j = i + 1; j < list.size(); ++j) {
+            if (windowed && slotOf(j) > slotOf(i) + 1) {
+                break;
             }
-            const mergePoint& a = list[i];
-            const mergePoint& b = list[j];
-            if (signOf(a.mark) != signOf(b.mark)) {
-                continue;
-            }
-            const bool straight = sameEdgeEnd(a, 0, b, 0) && sameEdgeEnd(a, 1, b, 1);
-            const bool crosswise = sameEdgeEnd(a, 0, b, 1) && sameEdgeEnd(a, 1, b, 0);
-            if (!straight && !crosswise) {
-                continue;
-            }
-            const bool aTouching = !isCrossingKind(a.mark);
-            const bool bTouching = !isCrossingKind(b.mark);
-            if (aTouching != bTouching) {
-                (aTouching ? removed[i] : removed[j]) = true;
-            } else if (a.end[0] == STARTV) {
-                removed[i] = true;
-            } else if (b.end[0] == STARTV) {
-                removed[j] = true;
-            } else if (a.end[1] == STARTV) {
-                removed[i] = true;
-            } else if (b.end[1] == STARTV) {
-                removed[j] = true;
+            consider(i, j);
+        }
+    }
+    if (windowed && !list.empty()) {
+        const polyLine* owner = list.front().plin[0]->getOwnerPolyLine();
+        const int32_t lastSlot = owner != nullptr ? owner->numEdges() - 1 : -1;
+        for (size_t i = 0; i < list.size() && slotOf(i) == slotOf(0); ++i) {
+            for (size_t j = list.size(); j-- > i + 1 && slotOf(j) == lastSlot;) {
+                if (slotOf(j) > slotOf(i) + 1) {
+                    consider(i, j);
+                }
             }
         }
     }
@@ -167,6 +195,136 @@ void removeDuplicates(std::vector<mergePoint>& list)
     list.resize(kept);
 }
 
+
+// The box of an edge (an arc's by its curve), widened by how far beyond its
+// ends a crossing may lie.
+struct EdgeBox {
+    double minX = 0.0;
+    double maxX = 0.0;
+    double minY = 0.0;
+    double maxY = 0.0;
+};
+
+EdgeBox edgeBoxOf(const Line& edge, double margin)
+{
+    EdgeBox box;
+    const Location2 a = edge.getEndPoint(STARTV);
+    const Location2 b = edge.getEndPoint(ENDV);
+    box.minX = std::min(a.x, b.x);
+    box.maxX = std::max(a.x, b.x);
+    box.minY = std::min(a.y, b.y);
+    box.maxY = std::max(a.y, b.y);
+    if (const auto* arc = dynamic_cast<const cirArc*>(&edge)) {
+        double left = 0.0;
+        double top = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        arc->getExactBounds(left, top, right, bottom);
+        box.minX = std::min({box.minX, left, right});
+        box.maxX = std::max({box.maxX, left, right});
+        box.minY = std::min({box.minY, top, bottom});
+        box.maxY = std::max({box.maxY, top, bottom});
+    }
+    box.minX -= margin;
+    box.minY -= margin;
+    box.maxX += margin;
+    box.maxY += margin;
+    return box;
+}
+
+// The edges of a polyline filed in a uniform grid over their boxes, so that
+// the pairs of edges whose boxes meet are found without trying every pair.
+class EdgeGrid {
+public:
+    EdgeGrid(const polyLine& polyline, double margin)
+    {
+        for (int32_t j = 0; j < polyline.numEdges(); ++j) {
+            if (!polyline.isEdgeSlotEmpty(j)) {
+                mIndices.push_back(j);
+                mBoxes.push_back(edgeBoxOf(polyline.getLine(j), margin));
+            }
+        }
+        if (mBoxes.empty()) {
+            return;
+        }
+        mMinX = mBoxes.front().minX;
+        mMinY = mBoxes.front().minY;
+        double maxX = mBoxes.front().maxX;
+        double maxY = mBoxes.front().maxY;
+        for (const EdgeBox& b : mBoxes) {
+            mMinX = std::min(mMinX, b.minX);
+            mMinY = std::min(mMinY, b.minY);
+            maxX = std::max(maxX, b.maxX);
+            maxY = std::max(maxY, b.maxY);
+        }
+        const double side = std::ceil(std::sqrt(double(mBoxes.size())));
+        mColumns = std::max<int64_t>(1, std::min<int64_t>(int64_t(side), 2048));
+        mRows = mColumns;
+        mCellWidth = std::max((maxX - mMinX) / double(mColumns), 1e-12);
+        mCellHeight = std::max((maxY - mMinY) / double(mRows), 1e-12);
+        mCells.assign(size_t(mColumns * mRows), {});
+        for (size_t k = 0; k < mBoxes.size(); ++k) {
+            forCells(mBoxes[k], [&](size_t cell) { mCells[cell].push_back(int32_t(k)); });
+        }
+        mSeen.assign(mBoxes.size(), 0);
+    }
+
+    // The edge indices whose boxes meet the box, in ascending order.
+    void candidates(const EdgeBox& box, std::vector<int32_t>& out)
+    {
+        out.clear();
+        if (mBoxes.empty() || box.maxX < mMinX || box.maxY < mMinY) {
+            return;
+        }
+        ++mStamp;
+        forCells(box, [&](size_t cell) {
+            for (const int32_t k : mCells[cell]) {
+                if (mSeen[size_t(k)] == mStamp) {
+                    continue;
+                }
+                mSeen[size_t(k)] = mStamp;
+                const EdgeBox& b = mBoxes[size_t(k)];
+                if (!(b.maxX < box.minX || box.maxX < b.minX || b.maxY < box.minY || box.maxY < b.minY)) {
+                    out.push_back(mIndices[size_t(k)]);
+                }
+            }
+        });
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    template <class F>
+    void forCells(const EdgeBox& box, F&& visit) const
+    {
+        auto column = [&](double x) {
+            return std::clamp<int64_t>(int64_t(std::floor((x - mMinX) / mCellWidth)), 0, mColumns - 1);
+        };
+        auto row = [&](double y) {
+            return std::clamp<int64_t>(int64_t(std::floor((y - mMinY) / mCellHeight)), 0, mRows - 1);
+        };
+        const int64_t c0 = column(box.minX);
+        const int64_t c1 = column(box.maxX);
+        const int64_t r0 = row(box.minY);
+        const int64_t r1 = row(box.maxY);
+        for (int64_t r = r0; r <= r1; ++r) {
+            for (int64_t c = c0; c <= c1; ++c) {
+                visit(size_t(r * mColumns + c));
+            }
+        }
+    }
+
+    std::vector<int32_t> mIndices;
+    std::vector<EdgeBox> mBoxes;
+    std::vector<std::vector<int32_t>> mCells;
+    std::vector<uint32_t> mSeen;
+    uint32_t mStamp = 0;
+    double mMinX = 0.0;
+    double mMinY = 0.0;
+    double mCellWidth = 1.0;
+    double mCellHeight = 1.0;
+    int64_t mColumns = 1;
+    int64_t mRows = 1;
+};
 } // namespace
 
 void orderCrossingsAlongEdges(std::vector<mergePoint>& list)
@@ -394,12 +552,17 @@ void removeClosePairs(std::vector<mergePoint>& list)
 void removeOppositePairs(std::vector<mergePoint>& list)
 {
     std::vector<bool> marked(list.size(), false);
-    for (size_t i = 0; i < list.size(); ++i) {
-        for (size_t j = i + 1; j < list.size(); ++j) {
-            if (std::fabs(list[i].x - list[j].x) > 0.01 || signOf(list[i].mark) == signOf(list[j].mark)) {
-                continue;
-            }
-            if (recordDistance(list[i], list[j]) < 0.01) {
+    // Only records within 0.01 in x can be closer than 0.01: compared in x order.
+    std::vector<size_t> byX(list.size());
+    for (size_t i = 0; i < byX.size(); ++i) {
+        byX[i] = i;
+    }
+    std::stable_sort(byX.begin(), byX.end(), [&](size_t a, size_t b) { return list[a].x < list[b].x; });
+    for (size_t p = 0; p < byX.size(); ++p) {
+        const size_t i = byX[p];
+        for (size_t q = p + 1; q < byX.size() && list[byX[q]].x - list[i].x <= 0.01; ++q) {
+            const size_t j = byX[q];
+            if (signOf(list[i].mark) != signOf(list[j].mark) && recordDistance(list[i], list[j]) < 0.01) {
                 marked[i] = marked[j] = true;
             }
         }
@@ -540,15 +703,18 @@ void findPolyLineCrossings(const polyLine& first, const polyLine* second, std::v
         return;
     }
     const bool self = &first == second;
+    // Only edges whose boxes meet can meet; the pairs are still taken edge of
+    // first by edge of first, each with the edges of second in their order.
+    const double margin = 0.1 * gRoundUnitsPerInch + 1e-9;
+    EdgeGrid grid(*second, margin);
+    std::vector<int32_t> near;
     for (int32_t i = 0; i < first.numEdges(); ++i) {
         if (first.isEdgeSlotEmpty(i)) {
             continue;
         }
         const Line& a = first.getLine(i);
-        for (int32_t j = 0; j < second->numEdges(); ++j) {
-            if (second->isEdgeSlotEmpty(j)) {
-                continue;
-            }
+        grid.candidates(edgeBoxOf(a, margin), near);
+        for (const int32_t j : near) {
             const Line& b = second->getLine(j);
             if (self && (&a == &b || reachesThroughShortNeighbours(b, a))) {
                 continue;
@@ -556,7 +722,7 @@ void findPolyLineCrossings(const polyLine& first, const polyLine* second, std::v
             findLineCrossings(a, b, crossings);
         }
     }
-    removeDuplicates(crossings);
+    removeDuplicates(crossings, self);
     const bool hasEntry = std::any_of(crossings.begin(), crossings.end(),
                                       [](const mergePoint& r) { return r.mark == kCrossingEnters; });
     const bool hasOther = std::any_of(crossings.begin(), crossings.end(),

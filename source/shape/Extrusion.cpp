@@ -50,14 +50,6 @@ Location3 extrusionClosestApproach(const Location3& p1, const Location3& d1, con
     return (q1 + q2).scaled(0.5);
 }
 
-// The plane through a point with a normal, as the engine's pvector3 planes.
-pvector3 planeThrough(const Location3& point, const Location3& normal)
-{
-    Vector3 n = toVector3(normal);
-    n.normalize();
-    return pvector3(point, n);
-}
-
 // The edge from one point to another; a zero edge keeps a direction.
 pvector3 edgeBetween(const Location3& from, const Location3& to, const Location3& fallbackDirection)
 {
@@ -430,31 +422,53 @@ void Extrusion::computeEdgesTransportedFrame()
             out = out.rejectFrom(d).normalized();
             up = up.rejectFrom(d).normalized();
         }
-        const double segmentLength = l3[f].difference(l3[f - 1]).magnitude();
-        pvector3 endPlane;
+        // Every edge of the segment runs along d: the planes are met with one
+        // cosine each (the same test as intersectWithPlane).
+        Location3 endPoint;
+        Location3 endNormal;
         if (f == pathCount - 1) {
-            const Location3 endPoint = leadPoints && pathCount >= 2 ? l3[pathCount - 2] : l3[pathCount - 1];
-            endPlane = planeThrough(endPoint, lastOut.cross(lastUp));
+            endPoint = leadPoints && pathCount >= 2 ? l3[pathCount - 2] : l3[pathCount - 1];
+            endNormal = lastOut.cross(lastUp).normalized();
         } else {
             const Location3 next = l3[f + 1].difference(l3[f]).normalized();
-            endPlane = planeThrough(l3[f], (d + next).normalized());
+            endPoint = l3[f];
+            endNormal = (d + next).normalized();
         }
-        pvector3 startPlane;
+        const double endCosine = endNormal.dot(d);
+        const bool endParallel = std::fabs(endCosine) < 0.0001;
+        Location3 startPoint;
+        Location3 startNormal;
+        double startCosine = 0.0;
         if (f == 1) {
-            startPlane = planeThrough(leadPoints ? l3[1] : l3[0], firstOut.cross(firstUp));
+            startPoint = leadPoints ? l3[1] : l3[0];
+            startNormal = firstOut.cross(firstUp).normalized();
+            startCosine = startNormal.dot(d);
         }
+        const bool startParallel = std::fabs(startCosine) < 0.0001;
+        Vector3 direction;
+        direction.dx = d.x;
+        direction.dy = d.y;
+        direction.dz = d.z;
+        direction.normalized = 1;
+        pvector3* row = edgeRings[size_t(f - 1)];
+        const pvector3* previousRow = f >= 2 ? edgeRings[size_t(f - 2)] : nullptr;
         for (int32_t k = 0; k < ring; ++k) {
             const double x = profile[2 * k];
             const double y = profile[2 * k + 1];
-            const Location3 start = l3[f - 1] + out.scaled(x) + up.scaled(y);
-            Vector3 v = toVector3(d);
-            v.normalize();
-            v.length = segmentLength;
-            pvector3 line(start, v);
-            Location3 from = f == 1 ? intersectWithPlane(startPlane, line)
-                                    : edgeRings[size_t(f - 2)][k].getEndPoint(ENDV);
-            const Location3 to = intersectWithPlane(endPlane, line);
-            edgeRings[size_t(f - 1)][k] = edgeBetween(from, to, d);
+            // The start on the start plane (first segment) or where the
+            // previous segment's edge ended; the end where the line along d
+            // meets the end plane, its signed distance the edge's length (a
+            // negative one marks an end behind the start).
+            Location3 from;
+            if (f == 1) {
+                const Location3 start = l3[f - 1] + out.scaled(x) + up.scaled(y);
+                from = startParallel ? start
+                                     : start + d.scaled(startNormal.dot(startPoint.difference(start)) / startCosine);
+            } else {
+                from = previousRow[k].getEndPoint(ENDV);
+            }
+            direction.length = endParallel ? 0.0 : endNormal.dot(endPoint.difference(from)) / endCosine;
+            row[k] = pvector3(from, direction);
         }
         previousDirection = d;
     }
