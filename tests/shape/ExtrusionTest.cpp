@@ -321,3 +321,29 @@ TEST(ExtrusionFrames, TransportedFrameIgnoresTinyTurns)
     EXPECT_NEAR(top.x, 9.0, 1e-9);
     EXPECT_NEAR(top.z, 10.0, 1e-9);
 }
+
+TEST(ExtrusionFrames, CollapsedEdgeMakesItsNeighboursMeet)
+{
+    const std::vector<double> point{0, 1, 0, 1};
+    StraightSweep sweep({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {10, 20, 0}});
+    sweep.extrusion.upVectors.back() = sweep.extrusion.upVectors.front();
+    Vector3 lastOut;
+    lastOut.dx = 1.0;
+    lastOut.length = 1.0;
+    lastOut.normalized = 1;
+    sweep.extrusion.outVectors.back() = lastOut;
+    sweep.extrusion.setProfile(point.data(), 4, 4, false);
+    sweep.extrusion.build(nullptr);
+    ASSERT_EQ(sweep.extrusion.edgeRings.size(), 3u);
+    // The middle edge of the point collapses: the edges before and after it
+    // run on to where their lines meet, and it shrinks to that point.
+    const Location3 at = sweep.extrusion.edgeRings[1][0].getEndPoint(STARTV);
+    sweep.extrusion.edgeRings[1][0] = pvector3(at, at);
+    plan3D model(nullptr, nullptr);
+    sweep.extrusion.buildFaces(&model);
+    const Location3 joint{10, 0, 1};
+    EXPECT_NEAR(sweep.extrusion.edgeRings[0][0].getEndPoint(ENDV).distanceTo(joint), 0.0, 1e-9);
+    EXPECT_NEAR(sweep.extrusion.edgeRings[2][0].getEndPoint(STARTV).distanceTo(joint), 0.0, 1e-9);
+    EXPECT_NEAR(sweep.extrusion.edgeRings[1][0].getEndPoint(STARTV).distanceTo(joint), 0.0, 1e-9);
+    EXPECT_NEAR(sweep.extrusion.edgeRings[1][0].getEndPoint(ENDV).distanceTo(joint), 0.0, 1e-9);
+}
