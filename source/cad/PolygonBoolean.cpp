@@ -3,6 +3,7 @@
 // planar subdivision, selects the faces by which inputs contain them and
 // writes each face out as a polyline with its holes.
 #include "cad/PolygonBoolean.h"
+#include "cad/PolygonMergeWalk.h"
 
 #include <cmath>
 #include <exception>
@@ -465,6 +466,11 @@ bool mergePolyLines(polyLine* first, polyLine* second, std::vector<polyLine*>& r
     }
     if (first == nullptr || !first->isClosed() || !second->isClosed()) {
         reportInternalError(__FILE__, __LINE__, 314007265);
+    }
+    if (usesOldPolylineBooleans()) {
+        const size_t before = results.size();
+        mergeByCrossingWalk(first, second, results, kind);
+        return results.size() >= before;
     }
     PolyLineSPtrList scratch;
     bool done = true;

@@ -191,11 +191,13 @@ polyLineS* traceMergedOutline(polyLineS& templatePoly, std::size_t start, std::v
 }
 
 void traceMergedOutlines(polyLineS& templatePoly, std::vector<mergePoint>& crossings, bool flag, int16_t kind,
-                         std::vector<polyLineS*>& outlines, std::vector<polyLineS*>& holes)
+                         std::vector<polyLineS*>& outlines, std::vector<polyLineS*>& holes, bool walkOddLists)
 {
     if (crossings.size() % 2 != 0) {
         reportInternalError(__FILE__, __LINE__, 314000891);
-        return;
+        if (!walkOddLists) {
+            return;
+        }
     }
     for (std::size_t i = 0; i < crossings.size(); ++i) {
         if (crossings[i].plin[0] == nullptr) {

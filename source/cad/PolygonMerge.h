@@ -29,6 +29,17 @@ struct mergePoint {
 // The end code of a point inside an edge.
 constexpr int16_t kInsideEdge = 2;
 
+// --- Kinds of crossing records (the mark) ---------------------------------------------
+// +1 / -1: a crossing, its sign telling which way the second outline crosses
+// the first (for line hits: +1 the line enters, -1 it leaves); +2 / -2: a
+// touching contact; 100: to be removed; 0: to be dropped by the last clean-up.
+constexpr int16_t kCrossingEnters = 1;
+constexpr int16_t kCrossingLeaves = -1;
+constexpr int16_t kTouchingPositive = 2;
+constexpr int16_t kTouchingNegative = -2;
+constexpr int16_t kCrossingRemoved = 100;
+constexpr int16_t kCrossingDropped = 0;
+
 // Whether two edge ends are one vertex: the same end of the same edge, or
 // ends (not insides) of two edges that are each other's neighbours there.
 bool edgeEndsMeet(const Line* a, int16_t ea, const Line* b, int16_t eb);
@@ -52,6 +63,9 @@ polyLineS* traceMergedOutline(polyLineS& templatePoly, std::size_t start, std::v
 // are appended to outlines, those of negative area to holes, each list
 // largest magnitude first; outlines of almost no area (below 0.00001) are
 // deleted. A list with an odd number of records, or a record without both
-// edges, is refused with its report; nothing is walked then.
+// edges, is refused with its report; nothing is walked then. With
+// walkOddLists an odd list is reported and still walked (the merge keeps the
+// loops that close).
 void traceMergedOutlines(polyLineS& templatePoly, std::vector<mergePoint>& crossings, bool flag, int16_t kind,
-                         std::vector<polyLineS*>& outlines, std::vector<polyLineS*>& holes);
+                         std::vector<polyLineS*>& outlines, std::vector<polyLineS*>& holes,
+                         bool walkOddLists = false);

@@ -714,3 +714,7 @@ constexpr int32_t kVersionSubDocWrittenWithoutPageSetup = 1537; // earlier build
 // Sheet set-ups.
 constexpr int32_t kVersionSheetDrawingScale = 999;       // sheet set-ups store their drawing scale
 constexpr int32_t kVersionSheetLineWeights = 1013;       // sheet set-ups store their line weights
+
+// Molding lists of extruded objects.
+constexpr int32_t kVersionExtrusionMoldings = 558;    // extruded objects store their molding list
+constexpr int32_t kVersionMoldingSparseArray = 1210;  // molding lists are stored as sparse arrays (a presence byte a slot)

@@ -12,6 +12,7 @@
 class Location2;
 class genTrans;
 class pvector;
+struct TwoThreeTrans;
 
 class BoundingBox {
 public:
@@ -60,6 +61,23 @@ public:
     // The two bytes the owner keeps with the box: one it reads, one it writes.
     uint8_t getFlag1() const { return flag1; }
     void setFlag2(uint8_t value) { flag2 = value; }
+
+    // --- Circles, 3D overlap and device rectangles ------------------------------------
+    // The circle's four axis points centre +- (|r|, 0) and centre +- (0, |r|).
+    void extendCircle(const Location2& centre, double radius);
+    // False only when the two are apart along one of the three axes;
+    // touching counts as overlapping.
+    bool overlaps(const BoundingBox& other) const
+    {
+        return overlapsXY(other) && !(other.maxZ < minZ || maxZ < other.minZ);
+    }
+    // The device rectangle (left, top, right, bottom) around the box's
+    // corners: the four plan corners through the 2D transform when the view
+    // is 2D only or the box is a plan box, else the eight corners through the
+    // 3D projection; one unit larger on the right and bottom unless the
+    // transform's exact-bounds byte is set. Nothing is written for a box
+    // without extent.
+    void toDeviceRect(double rect[4], const TwoThreeTrans& trans) const;
 
     double minX = DBL_MAX;
     double maxX = -DBL_MAX;

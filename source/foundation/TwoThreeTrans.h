@@ -25,4 +25,9 @@ struct TwoThreeTrans {
     devTrans3* t3d = nullptr;
     uint8_t flag1 = 0;
     uint8_t flag2 = 0;
+
+    // --- Device rectangles ------------------------------------------------------------
+    // Set: device rectangles of boxes are exact; clear: one unit larger on the
+    // right and bottom.
+    uint8_t exactBounds = 0;
 };

@@ -62,6 +62,11 @@ public:
     // The Vector3, then the start: doubles from version 1414 on, floats before.
     void read(baseIOStream& stream);
 
+    // --- Edges of swept shapes --------------------------------------------------------
+    // The direction and the length negated: the same end points, a negative
+    // length marking an edge whose end lies behind its start.
+    void flip() { mVector.negateAll(); }
+
 private:
     Location3 unitDirection()
     {

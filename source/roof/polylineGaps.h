@@ -16,3 +16,9 @@ polyLine* splitPolylineAtGaps(Line* gap1, Line* gap2);
 // connecting lines where the ends do not meet, and the emptied hole is
 // deleted.
 void joinHoleThroughGaps(Line* gap1, Line* gap2);
+
+// Where the end of an edge and the start of the next lie more than 1e-10
+// apart, both straight edges are trimmed or extended to their crossing when
+// it lies near both ends (within three times the gap). Answers whether
+// anything changed.
+bool joinEdgeGaps(polyLine& polyline);

@@ -34,6 +34,43 @@ public:
         }
     }
 
+    // --- Where the molding runs and what shapes it ------------------------------------
+    moldingObject(const moldingObject& other);
+    moldingObject& operator=(const moldingObject&) = delete;
+    ~moldingObject() override;
+    // Its place in the owner's list of kinds (-1 for none).
+    int16_t getIndex() const { return mIndex; }
+    void setIndex(int16_t index) { mIndex = index; }
+    double getProjection() const { return mProjection; }
+    void setProjection(double projection) { mProjection = projection; }
+    double getHeight() const { return mHeight; }
+    void setHeight(double height) { mHeight = height; }
+    double getElevation() const { return mElevation; }
+    void setElevation(double elevation) { mElevation = elevation; }
+    // 1: the elevation is the molding's bottom; anything else: its top.
+    int16_t getElevationReference() const { return mElevationReference; }
+    void setElevationReference(int16_t reference) { mElevationReference = reference; }
+    // Set: the molding runs on the inner side of its owner.
+    uint8_t getSideFlag() const { return mSideFlag; }
+    void setSideFlag(uint8_t flag) { mSideFlag = flag; }
+    uint8_t getByteA() const { return mByteA; }
+    uint8_t getByteB() const { return mByteB; }
+    // The object behind the molding's geometry (a profile polyline or a
+    // molding symbol), owned; null for none. Setting one deletes the old.
+    lobject* getProfileSource() const { return mProfileSource; }
+    void setProfileSource(lobject* source);
+
+private:
+    int16_t mIndex = -1;
+    double mProjection = 0.0;
+    double mHeight = 0.0;
+    double mElevation = 0.0;
+    int16_t mElevationReference = 0;
+    uint8_t mSideFlag = 1;
+    uint8_t mByteA = 0;
+    uint8_t mByteB = 0;
+    lobject* mProfileSource = nullptr;
+
 private:
     int16_t mMaterial = static_cast<int16_t>(0x8000);
     int32_t mKindValue = 0;

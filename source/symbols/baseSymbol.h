@@ -11,6 +11,11 @@
 #include "model/PendingObject.h"
 
 class matRecord;
+class FaceObject;
+class plan3D;
+class segment3;
+class sym3DDxf;
+class transform3;
 
 class baseSymbol : public PendingObject<baseSymbol, "baseSymbol", 114> {
 public:
@@ -85,6 +90,26 @@ public:
     // the name of its first material (the plan default of its default
     // material when it has none of its own).
     void fillMaterialRow(matRecord& row);
+
+    // --- The 3D mesh as swept and placed shapes use it --------------------------------
+    // The symbol's mesh (its 3D geometry when that is a mesh); null for none.
+    const sym3DDxf* getMesh3D() const;
+    int32_t getMeshFaceCount() const;
+    // The size along an axis (0 width, 1 depth, 2 height): the size given,
+    // else the mesh's extent along the axis times the axis scale; 0 without
+    // either, and for an axis out of range.
+    double getDimension(int axis) const;
+    void setDimension(int axis, double size);
+    // Adds the mesh's faces, mapped by the transform and cut by the planes
+    // (normal as the offset, a point as the start; the part on the normal's
+    // side stays), to the model with the given face attributes. Answers the
+    // number of faces added.
+    int32_t addMeshFaces(plan3D& model, int32_t faceId, int32_t faceType, const transform3& placement,
+                         int32_t faceSubtype, uint8_t faceAttribute, FaceObject* owner,
+                         const std::vector<segment3>& clipPlanes) const;
+
+private:
+    std::array<double, 3> mDimensions{0.0, 0.0, 0.0};
 
 private:
     std::string mSymbolName;

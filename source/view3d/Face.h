@@ -116,6 +116,20 @@ struct FaceRecord {
     bool mBackFacing = false;
     bool mRotate = false;
 
+    // --- Faces of swept shapes ------------------------------------------------
+    // The sweep's byte attribute; which pass of a sweep made the face (the
+    // bounding rectangle of its profile, or the profile itself); made of an
+    // open profile; swept along a steep path edge.
+    uint8_t mSweepAttribute = 0;
+    bool mBoxPass = false;
+    bool mProfilePass = false;
+    bool mOpenProfile = false;
+    bool mVerticalSweep = false;
+    // The line the face's texture frame is aligned with, once it has one.
+    bool mTextureAligned = false;
+    Location3 mTextureLineStart;
+    Location3 mTextureLineDirection;
+
 protected:
     std::vector<Location3> mVertices;
     std::vector<int32_t> mAdjacent;

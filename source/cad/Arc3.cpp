@@ -1,0 +1,213 @@
+#include "cad/Arc3.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/baseIOStream.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/transform3.h"
+
+namespace {
+constexpr double kArcTwoPi = 2.0 * M_PI;
+constexpr double kArcDegree = M_PI / 180.0;
+} // namespace
+
+bool angleInRange(double x, double a, double b)
+{
+    if (!std::isfinite(x) || !std::isfinite(a) || !std::isfinite(b) || b < a) {
+        return false;
+    }
+    while (x > b) {
+        x -= kArcTwoPi;
+    }
+    while (x < a) {
+        x += kArcTwoPi;
+    }
+    return x <= b;
+}
+
+void arc3::read(baseIOStream& stream)
+{
+    start.read(stream);
+    end.read(stream);
+    centre.read(stream);
+    normal.read(stream);
+}
+
+void arc3::write(baseIOStream& stream) const
+{
+    start.write(stream);
+    end.write(stream);
+    centre.write(stream);
+    normal.write(stream);
+}
+
+void arc3::reverse()
+{
+    std::swap(start, end);
+    normal = normal.negated();
+}
+
+double arc3::angleOf(const Location3& p, const Location3& u, const Location3& v) const
+{
+    const Location3 w = p.difference(centre);
+    double angle = std::atan2(w.dot(v), w.dot(u));
+    if (angle < 0.0) {
+        angle += kArcTwoPi;
+    }
+    if (angle >= kArcTwoPi) {
+        angle -= kArcTwoPi;
+    }
+    return angle;
+}
+
+void arc3::getPlaneAxes(Location3& u, Location3& v, double& startAngle, double& endAngle) const
+{
+    const Location3 seed = std::fabs(normal.z) >= 0.7071067811865476 ? Location3{0, 1, 0} : Location3{0, 0, 1};
+    u = seed.cross(normal).normalized();
+    v = normal.cross(u).normalized();
+    startAngle = angleOf(start, u, v);
+    endAngle = angleOf(end, u, v);
+    if (endAngle < startAngle) {
+        endAngle += kArcTwoPi;
+    }
+}
+
+double arc3::getLength() const
+{
+    Location3 u;
+    Location3 v;
+    double a = 0.0;
+    double b = 0.0;
+    getPlaneAxes(u, v, a, b);
+    return getRadius() * (b - a);
+}
+
+void arc3::addToBounds(BoundingBox& box) const
+{
+    box.extendPoint(start);
+    box.extendPoint(end);
+    Location3 u;
+    Location3 v;
+    double a = 0.0;
+    double b = 0.0;
+    getPlaneAxes(u, v, a, b);
+    const double r = getRadius();
+    const Location3 extremes[4] = {centre + v.scaled(r), centre + u.scaled(-r), centre + v.scaled(-r),
+                                   centre + u.scaled(r)};
+    for (int i = 0; i < 4; ++i) {
+        if (angleInRange(double(i + 1) * M_PI / 2.0, a, b)) {
+            box.extendPoint(extremes[i]);
+        }
+    }
+}
+
+void arc3::translate(const Location3& offset)
+{
+    start += offset;
+    end += offset;
+    centre += offset;
+    normal = normal.normalized();
+}
+
+void arc3::transform(const transform3& t)
+{
+    start = t.transformPoint(start);
+    end = t.transformPoint(end);
+    centre = t.transformPoint(centre);
+    normal = t.transformVector(normal).normalized();
+}
+
+void arc3::scale(const Location3& base, const Location3& factors)
+{
+    start.scaleAbout(base, factors);
+    end.scaleAbout(base, factors);
+    centre.scaleAbout(base, factors);
+    normal = normal.multiplyComponents(factors).normalized();
+}
+
+void arc3::mirror(const Location3& planeNormal, const Location3& planePoint)
+{
+    const Location3 n = planeNormal.normalized();
+    auto reflect = [&](const Location3& p) { return p.difference(n.scaled(2.0 * p.difference(planePoint).dot(n))); };
+    start = reflect(start);
+    end = reflect(end);
+    centre = reflect(centre);
+    normal = normal.difference(n.scaled(2.0 * normal.dot(n))).negated().normalized();
+}
+
+double arc3::distanceTo(const Location3& p) const
+{
+    Location3 u;
+    Location3 v;
+    double a = 0.0;
+    double b = 0.0;
+    getPlaneAxes(u, v, a, b);
+    const Location3 n = normal.normalized();
+    Location3 w = p.difference(centre);
+    w = w.difference(n.scaled(w.dot(n)));
+    double angle = std::atan2(w.dot(v), w.dot(u));
+    if (angle < 0.0) {
+        angle += kArcTwoPi;
+    }
+    if (angleInRange(angle, a, b)) {
+        return p.distanceTo(centre + w.normalized().scaled(getRadius()));
+    }
+    return std::min(p.distanceTo(start), p.distanceTo(end));
+}
+
+void arc3::moveEndKeeping(const Location3& fixed, const Location3& moving, const Location3& target)
+{
+    if (moving.x == target.x && moving.y == target.y && moving.z == target.z) {
+        return;
+    }
+    const double from = moving.distanceTo(fixed);
+    if (from == 0.0) {
+        return;
+    }
+    const double s = target.distanceTo(fixed) / from;
+    const Location3 a = moving.difference(fixed).normalized();
+    const Location3 b = target.difference(fixed).normalized();
+    const double angle = std::atan2(a.cross(b).magnitude(), a.dot(b));
+    Location3 axis = a.cross(b);
+    if (axis.isZero() && a.dot(b) < 0.0) {
+        // Opposite directions: half a turn about the arc's own normal.
+        axis = normal;
+    }
+    const transform3 whole = makeTranslation3(fixed) * makeRotationAbout3({0, 0, 0}, axis, angle) *
+                             makeScale3({s, s, s}) * makeTranslation3(fixed.negated());
+    transform(whole);
+}
+
+void arc3::setStart(const Location3& p)
+{
+    moveEndKeeping(end, start, p);
+    start = p;
+}
+
+void arc3::setEnd(const Location3& p)
+{
+    moveEndKeeping(start, end, p);
+    end = p;
+}
+
+void arc3::tessellate(std::vector<Location3>& points) const
+{
+    points.push_back(start);
+    Location3 u;
+    Location3 v;
+    double a = 0.0;
+    double b = 0.0;
+    getPlaneAxes(u, v, a, b);
+    const double startDegrees = a / kArcDegree;
+    const double endDegrees = b / kArcDegree;
+    if (endDegrees - startDegrees >= 0.01) {
+        const double r = getRadius();
+        constexpr double kStep = 7.5;
+        for (double k = std::ceil((startDegrees + 1.0) / kStep); k * kStep <= endDegrees - 0.1; k += 1.0) {
+            const double alpha = k * kStep * kArcDegree;
+            points.push_back(centre + u.scaled(r * std::cos(alpha)) + v.scaled(r * std::sin(alpha)));
+        }
+    }
+    points.push_back(end);
+}

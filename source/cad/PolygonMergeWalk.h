@@ -1,0 +1,45 @@
+#pragma once
+// The model-facing polygon merge: the crossing walk that traces the loops of
+// a union, intersection or difference along crossing lists (used instead of
+// the ring operations when "Use Old Polyline Boolean Operations" is on),
+// subtraction with a plausibility guard, union of a list in place,
+// intersection-then-difference of two lists, and untangling of a polyline
+// that crosses itself.
+#include <cstdint>
+#include <vector>
+
+#include "cad/PolygonBoolean.h"
+
+class polyLine;
+
+// Preference 178: combinations run on the crossing walk.
+bool usesOldPolylineBooleans();
+
+// The crossing walk for mergePolyLines: kind 0 union, 1 intersection, 2
+// difference; results (owned by the caller) are appended, largest area first.
+void mergeByCrossingWalk(polyLine* first, polyLine* second, std::vector<polyLine*>& results, int16_t kind);
+
+// self minus other, holes of both taken into account; results whose area is
+// at most minimumArea are dropped. True only when the guard replaced an
+// implausibly small result by a copy of self.
+bool subtractPolyLine(polyLine& self, const polyLine* other, std::vector<polyLine*>& results, double minimumArea);
+// When the results hold less than half the area first minus second leaves
+// (outlines and net areas both), they are replaced by one copy of first and
+// the answer is true.
+bool isPlausibleDifference(const polyLine& first, const polyLine& second, std::vector<polyLine*>& results);
+// Deletes a result of at most minimumArea (true), else its holes of at most
+// that area.
+bool dropIfSmall(polyLine* polyline, double minimumArea);
+// Whether self holds other: a test point of other inside self, other's area
+// no larger, and (unless ignored) the same orientation.
+bool containsPolyLine(const polyLine& self, const polyLine& other, bool ignoreOrientation);
+
+// Replaces the polylines of the list (at least two) by their union. When the
+// union fails the list keeps its polylines.
+void unitePolyLineList(std::vector<polyLine*>& list);
+// Inside every polyline of first and outside every polyline of second.
+void intersectAndSubtractLists(const PolyLineSPtrList& first, const PolyLineSPtrList& second,
+                               PolyLineSPtrList& results);
+// 1 when the outline of a polyline that crosses itself was replaced by its
+// first untangled loop, 0 when nothing changed.
+int16_t untangleSelfCrossings(polyLine& polyline);

@@ -1,0 +1,22 @@
+#pragma once
+// Profile polylines of molding sources, as the sweep engine takes them.
+#include <memory>
+
+#include "foundation/Location2.h"
+
+class lobject;
+class polyLine;
+
+// The doubles a standard board needs in a profile buffer (six points, the
+// closing point and the extra closing side).
+constexpr int32_t kStandardProfileCapacity = 16;
+
+// A copy of the source's profile polyline moved so that the upper end of
+// its back edge lies at the origin; an open one without a back edge starts
+// at the origin, a closed one without gives none.
+std::unique_ptr<polyLine> makeProfilePolyLine(const lobject* source);
+bool canMakeProfilePolyLine(const lobject* source);
+// The upper end of the profile's back edge: for a closed polyline its
+// longest edge within 7.5 degrees of straight up, for an open one the edge
+// pointing straight up that lies furthest left. False without one.
+bool findProfileReferencePoint(const polyLine& line, Location2& reference);

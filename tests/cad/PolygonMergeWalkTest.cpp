@@ -1,0 +1,236 @@
+// The model-facing merge: both algorithms, subtraction with its guard, list
+// union and untangling.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "cad/DCELException.h"
+#include "cad/PolygonMerge.h"
+#include "cad/PolygonMergeWalk.h"
+#include "cad/PolylineCrossings.h"
+#include "cad/polyLine.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "roof/polylineGaps.h"
+
+namespace {
+
+constexpr int kPrefOldBooleans = 178;
+
+std::unique_ptr<polyLineS> box(double x0, double y0, double x1, double y1)
+{
+    auto poly = std::make_unique<polyLineS>();
+    poly->setFromPoints({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}, false, true);
+    return poly;
+}
+
+double areaOf(const std::vector<polyLine*>& results)
+{
+    double sum = 0.0;
+    for (const polyLine* p : results) {
+        sum += p->getArea();
+    }
+    return sum;
+}
+
+void release(std::vector<polyLine*>& list)
+{
+    for (polyLine* p : list) {
+        delete p;
+    }
+    list.clear();
+}
+
+class PolygonMergeWalk : public testing::Test {
+protected:
+    void TearDown() override { setPolyOpAttemptHook(nullptr); }
+};
+
+} // namespace
+
+TEST_F(PolygonMergeWalk, NullSecondLeavesTheResults)
+{
+    for (const bool old : {false, true}) {
+        testing_support::FlagPreferenceGuard guard(kPrefOldBooleans, old);
+        auto a = box(0, 0, 10, 10);
+        auto kept = box(20, 20, 21, 21);
+        std::vector<polyLine*> results{kept.get()};
+        for (const int16_t kind : {0, 1, 2}) {
+            mergePolyLines(a.get(), nullptr, results, kind);
+        }
+        ASSERT_EQ(results.size(), 1u) << old;
+        EXPECT_EQ(results[0], kept.get());
+        EXPECT_FALSE(subtractPolyLine(*a, nullptr, results, 0.0));
+        EXPECT_EQ(results.size(), 1u);
+    }
+}
+
+TEST_F(PolygonMergeWalk, CornerCutAwayByEitherAlgorithm)
+{
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "crossing walk" : "ring operations");
+        testing_support::FlagPreferenceGuard guard(kPrefOldBooleans, old);
+        auto a = box(0, 0, 10, 10);
+        auto corner = box(6, 6, 14, 14);
+        std::vector<polyLine*> results;
+        EXPECT_FALSE(subtractPolyLine(*a, corner.get(), results, 0.0));
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_NEAR(areaOf(results), 100.0 - 16.0, 1e-9);
+        release(results);
+        // A minimum above the area left drops it.
+        EXPECT_FALSE(subtractPolyLine(*a, corner.get(), results, 84.5));
+        EXPECT_TRUE(results.empty());
+        // Union and intersection of the same two.
+        mergePolyLines(a.get(), corner.get(), results, 0);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_NEAR(areaOf(results), 100.0 + 64.0 - 16.0, 1e-9);
+        release(results);
+        mergePolyLines(a.get(), corner.get(), results, 1);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_NEAR(areaOf(results), 16.0, 1e-9);
+        release(results);
+    }
+}
+
+TEST_F(PolygonMergeWalk, WalkWithoutCrossingsDecidesByContainment)
+{
+    testing_support::FlagPreferenceGuard guard(kPrefOldBooleans, true);
+    auto outer = box(0, 0, 10, 10);
+    auto inner = box(2, 2, 4, 4);
+    auto apart = box(20, 0, 22, 2);
+    std::vector<polyLine*> results;
+    mergePolyLines(outer.get(), inner.get(), results, 0);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_NEAR(areaOf(results), 100.0, 1e-9) << "the union is the outer square";
+    release(results);
+    mergePolyLines(outer.get(), inner.get(), results, 1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_NEAR(areaOf(results), 4.0, 1e-9) << "the intersection is the inner one";
+    release(results);
+    mergePolyLines(outer.get(), apart.get(), results, 1);
+    EXPECT_TRUE(results.empty()) << "apart: no intersection";
+    // The walk unites only what meets or nests: two squares apart give
+    // nothing, where the ring operations keep both.
+    mergePolyLines(outer.get(), apart.get(), results, 0);
+    EXPECT_TRUE(results.empty());
+    {
+        testing_support::FlagPreferenceGuard rings(kPrefOldBooleans, false);
+        mergePolyLines(outer.get(), apart.get(), results, 0);
+        EXPECT_EQ(results.size(), 2u);
+        release(results);
+    }
+    // A square inside the other leaves a hole in the difference.
+    EXPECT_FALSE(subtractPolyLine(*outer, inner.get(), results, 0.0));
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_NE(results[0]->getNextLoop(), nullptr);
+    EXPECT_NEAR(results[0]->getArea() + results[0]->getNextLoop()->getArea(), 96.0, 1e-9);
+    release(results);
+}
+
+TEST_F(PolygonMergeWalk, FarTooSmallDifferenceGivesBackTheFirst)
+{
+    auto a = box(0, 0, 10, 10);
+    auto b = box(6, 6, 14, 14);
+    // A difference of 84 leaves more than half of 100 - 64: plausible.
+    std::vector<polyLine*> results;
+    results.push_back(box(0, 0, 10, 8.4).release());
+    EXPECT_FALSE(isPlausibleDifference(*a, *b, results));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_NEAR(results[0]->getArea(), 84.0, 1e-9);
+    release(results);
+    // 20 is still more than half of 36.
+    results.push_back(box(0, 0, 10, 2).release());
+    EXPECT_FALSE(isPlausibleDifference(*a, *b, results));
+    ASSERT_EQ(results.size(), 1u);
+    release(results);
+    // A sliver of 1 is far too small: one copy of the first instead.
+    results.push_back(box(0, 0, 1, 1).release());
+    results.push_back(box(2, 2, 3, 3).release());
+    EXPECT_TRUE(isPlausibleDifference(*a, *b, results));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_NEAR(results[0]->getArea(), 100.0, 1e-9);
+    EXPECT_NE(results[0], a.get());
+    release(results);
+    // No result at all is left alone.
+    EXPECT_FALSE(isPlausibleDifference(*a, *b, results));
+    EXPECT_TRUE(results.empty());
+}
+
+TEST_F(PolygonMergeWalk, OddCrossingListIsReportedAndWalked)
+{
+    auto a = box(0, 0, 10, 10);
+    auto b = box(5, 5, 15, 15);
+    std::vector<mergePoint> crossings;
+    findLoopCrossings(*a, *b, crossings);
+    ASSERT_EQ(crossings.size(), 2u);
+    crossings.pop_back();
+    testing_support::ReportWatch watch(true);
+    std::vector<polyLineS*> outlines;
+    std::vector<polyLineS*> holes;
+    traceMergedOutlines(*a, crossings, false, 0, outlines, holes, true);
+    EXPECT_EQ(watch.count("314000891"), 1);
+    EXPECT_GE(std::abs(int(crossings[0].mark)), 2) << "the crossing was walked";
+    for (polyLineS* p : outlines) {
+        delete p;
+    }
+    for (polyLineS* p : holes) {
+        delete p;
+    }
+}
+
+TEST_F(PolygonMergeWalk, ListUnionKeepsItsPolylinesWhenTheUnionFails)
+{
+    std::vector<polyLine*> list{box(0, 0, 10, 10).release(), box(5, 5, 15, 15).release()};
+    const polyLine* first = list[0];
+    const polyLine* second = list[1];
+    setPolyOpAttemptHook([](int32_t, const PolyLineSPtrList&) { throw DCELException("made to fail"); });
+    unitePolyLineList(list);
+    setPolyOpAttemptHook(nullptr);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], first);
+    EXPECT_EQ(list[1], second);
+    EXPECT_NEAR(list[0]->getArea(), 100.0, 1e-9);
+    // Working, the two become their union.
+    unitePolyLineList(list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NEAR(list[0]->getArea(), 175.0, 1e-9);
+    release(list);
+    // The crossing walk does the same.
+    testing_support::FlagPreferenceGuard guard(kPrefOldBooleans, true);
+    list = {box(0, 0, 10, 10).release(), box(5, 5, 15, 15).release(), box(30, 0, 31, 1).release()};
+    unitePolyLineList(list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_NEAR(areaOf(list), 176.0, 1e-9);
+    release(list);
+}
+
+TEST_F(PolygonMergeWalk, IntersectThenSubtractLists)
+{
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "crossing walk" : "ring operations");
+        testing_support::FlagPreferenceGuard guard(kPrefOldBooleans, old);
+        const PolyLineSPtrList first{std::shared_ptr<polyLineS>(box(0, 0, 10, 10)),
+                                     std::shared_ptr<polyLineS>(box(5, 0, 15, 10))};
+        const PolyLineSPtrList second{std::shared_ptr<polyLineS>(box(8, 8, 20, 20))};
+        PolyLineSPtrList results;
+        intersectAndSubtractLists(first, second, results);
+        double area = 0.0;
+        for (const auto& r : results) {
+            area += r->getArea();
+        }
+        EXPECT_NEAR(area, 50.0 - 4.0, 1e-9);
+    }
+}
+
+TEST_F(PolygonMergeWalk, GapsBetweenEdgesAreJoined)
+{
+    auto poly = box(0, 0, 10, 10);
+    // Pull the end of the first edge short of the corner.
+    Line& edge = poly->getLine(0);
+    edge.moveEndTo(ENDV, Location2(0, 9.9999));
+    EXPECT_TRUE(joinEdgeGaps(*poly));
+    EXPECT_EQ(poly->getLine(0).getEndPoint(ENDV).y, 10.0);
+    EXPECT_FALSE(joinEdgeGaps(*poly)) << "nothing left to join";
+}

@@ -1,0 +1,151 @@
+// The moldings of extruded objects: bounds, row kinds and sizes, storage.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "foundation/Units.h"
+#include "materials/matRecord.h"
+#include "shape/ExtrusionObject.h"
+#include "shape/moldingObject.h"
+
+namespace {
+
+class RunOf12 : public ExtrusionObject {
+public:
+    double getMoldingRunLength() const override { return 12.4; }
+    void moveToPlan(plan*, plan*) override {}
+    void joinPlan(plan*) override {}
+};
+
+moldingObject* molding(double elevation, double height, int16_t reference, uint8_t side, double projection)
+{
+    auto* m = new moldingObject(nullptr);
+    m->setElevation(elevation);
+    m->setHeight(height);
+    m->setElevationReference(reference);
+    m->setSideFlag(side);
+    m->setProjection(projection);
+    return m;
+}
+
+} // namespace
+
+TEST(ExtrusionObjectBounds, NoneAllZeroAndReferencesPlaceTheMolding)
+{
+    RunOf12 none;
+    none.updateMoldingBounds();
+    EXPECT_TRUE(none.areBoundsCurrent());
+    EXPECT_EQ(none.getInnerProjection(), 0.0);
+    EXPECT_EQ(none.getOuterProjection(), 0.0);
+    EXPECT_EQ(none.getMoldingTop(), 0.0);
+    EXPECT_EQ(none.getMoldingBottom(), 0.0);
+
+    RunOf12 object;
+    // Elevation 10 as the bottom: from 10 up to 14.
+    object.addMolding(molding(10.0, 4.0, 1, 1, 0.75));
+    // Elevation 3 as the top: from 1 up to 3.
+    object.addMolding(molding(3.0, 2.0, 0, 0, 1.5));
+    object.updateMoldingBounds();
+    EXPECT_EQ(object.getMoldingTop(), 14.0);
+    EXPECT_EQ(object.getMoldingBottom(), 1.0);
+    EXPECT_EQ(object.getInnerProjection(), 0.75);
+    EXPECT_EQ(object.getOuterProjection(), 1.5);
+    EXPECT_EQ(object.countMoldings(), 2);
+    // Handing out the array makes the bounds stale.
+    object.getMoldings();
+    EXPECT_FALSE(object.areBoundsCurrent());
+    object.toggleMoldingSides();
+    object.updateMoldingBounds();
+    EXPECT_EQ(object.getInnerProjection(), 1.5);
+    EXPECT_EQ(object.getOuterProjection(), 0.75);
+    // Copies hold clones.
+    RunOf12 copy(object);
+    EXPECT_EQ(copy.countMoldings(), 2);
+    EXPECT_NE(copy.getMoldingAt(0), object.getMoldingAt(0));
+    EXPECT_EQ(copy.getMoldingAt(0)->getHeight(), 4.0);
+    EXPECT_EQ(copy.getMoldingAt(-1), nullptr);
+    EXPECT_EQ(copy.getMoldingAt(2), nullptr);
+}
+
+TEST(ExtrusionObjectRows, KindsAndSizes)
+{
+    RunOf12 object;
+    matRecord row;
+    moldingObject plain(nullptr);
+    EXPECT_EQ(object.setMaterialRowKind(row, plain), 16);
+    EXPECT_EQ(row.getItemNumber(), 100);
+    plain.setIndex(0);
+    object.setMaterialRowKind(row, plain);
+    EXPECT_EQ(row.getItemNumber(), 110);
+    plain.setIndex(2);
+    object.setMaterialRowKind(row, plain);
+    EXPECT_EQ(row.getItemNumber(), 130);
+
+    ASSERT_EQ(gUseMetric, 0);
+    EXPECT_EQ(ExtrusionObject::moldingRowSize(4.5), 6) << "72 sixteenths give 5, shown as 6";
+    EXPECT_EQ(ExtrusionObject::moldingRowSize(3.4), 3) << "54 sixteenths";
+    EXPECT_EQ(ExtrusionObject::moldingRowSize(5.5), 6) << "88 sixteenths";
+    EXPECT_EQ(ExtrusionObject::moldingRowSize(6.5), 7);
+    {
+        UnitSystemGuard metric(true);
+        EXPECT_EQ(ExtrusionObject::moldingRowSize(4.5), 45) << "metric sizes stay in divisions";
+    }
+}
+
+TEST(ExtrusionObjectStorage, RoundTripOldLayoutAndDamagedCounts)
+{
+    RunOf12 object;
+    object.addMolding(molding(1.0, 2.0, 1, 1, 0.5));
+    object.getMoldings().setAt(2, molding(5.0, 1.0, 0, 0, 0.25));
+    memoryBufferIOStream out;
+    object.write(out);
+    const std::vector<uint8_t> bytes = out.bytes();
+
+    RunOf12 back;
+    memoryBufferIOStream in(bytes);
+    back.read(in);
+    EXPECT_EQ(back.countMoldings(), 2);
+    EXPECT_NE(back.getMoldingAt(0), nullptr);
+    EXPECT_EQ(back.getMoldingAt(1), nullptr);
+    EXPECT_NE(back.getMoldingAt(2), nullptr);
+
+    // Before the molding list existed nothing is read and the array stays.
+    RunOf12 older;
+    older.addMolding(molding(1.0, 2.0, 1, 1, 0.5));
+    memoryBufferIOStream at557(bytes);
+    at557.setVersion(kVersionExtrusionMoldings - 1);
+    older.read(at557);
+    EXPECT_EQ(older.countMoldings(), 1);
+    EXPECT_EQ(at557.tell(), 0u);
+
+    // A slot count beyond what the record holds is refused; nothing is lost.
+    std::vector<uint8_t> damaged = bytes;
+    const int32_t huge = 100000;
+    std::memcpy(damaged.data(), &huge, 4);
+    memoryBufferIOStream bad(damaged);
+    EXPECT_THROW(older.read(bad), baseIOStream::exception);
+    EXPECT_EQ(older.countMoldings(), 1);
+    EXPECT_NE(older.getMoldingAt(0), nullptr);
+
+    // The older list layout: a count, then the tagged moldings in order.
+    std::vector<uint8_t> list;
+    const int32_t two = 2;
+    list.insert(list.end(), reinterpret_cast<const uint8_t*>(&two), reinterpret_cast<const uint8_t*>(&two) + 4);
+    memoryBufferIOStream one;
+    RunOf12 single;
+    single.addMolding(molding(1.0, 2.0, 1, 1, 0.5));
+    single.write(one);
+    // The written form is count, presence, tagged molding: take the molding.
+    const std::vector<uint8_t> tagged(one.bytes().begin() + 5, one.bytes().end());
+    list.insert(list.end(), tagged.begin(), tagged.end());
+    list.insert(list.end(), tagged.begin(), tagged.end());
+    memoryBufferIOStream legacy(list);
+    legacy.setVersion(kVersionMoldingSparseArray - 1);
+    RunOf12 fromList;
+    fromList.read(legacy);
+    EXPECT_EQ(fromList.countMoldings(), 2);
+    EXPECT_NE(fromList.getMoldingAt(1), nullptr);
+}
