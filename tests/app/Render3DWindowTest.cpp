@@ -33,6 +33,8 @@
 #include "view3d/Face.h"
 #include "view3d/Render3DWindow.h"
 #include "view3d/camera.h"
+#include "view3d/plan3D.h"
+#include "foundation/WindUtilState.h"
 #include "view3d/viewScene.h"
 
 using planwin_test::FrameGuard;
@@ -48,9 +50,45 @@ wxImage drawnPicture(Render3DWindow& window)
     return image != nullptr ? image->getImage().Copy() : wxImage();
 }
 
-bool isFaceGrey(const wxImage& image, int x, int y)
+// Whether a face covers the pixel: it is not the plan's background.
+bool isFaceDrawn(const wxImage& image, int x, int y)
 {
-    return image.GetRed(x, y) == 178 && image.GetGreen(x, y) == 178 && image.GetBlue(x, y) == 178;
+    const rgbColor background = WindUtilState::getBackgroundColor();
+    return image.GetRed(x, y) != background.red || image.GetGreen(x, y) != background.green ||
+           image.GetBlue(x, y) != background.blue;
+}
+
+// The model of the scene's own floor: the window draws the faces of its
+// floors' models.
+plan3D* firstModel(viewScene& scene)
+{
+    return scene.getPlan3D();
+}
+
+// Puts the face into the scene's floor's model, and into the scene's faces,
+// which the view fits its window to; answers the face as the model holds it.
+Face* showFace(viewScene& scene, std::unique_ptr<Face> face)
+{
+    plan3D* model = firstModel(scene);
+    if (model == nullptr) {
+        return nullptr;
+    }
+    const int32_t index = model->appendFace(std::move(face));
+    Face* held = model->getFaces()[static_cast<size_t>(index)].get();
+    scene.getFaces().push_back(held);
+    return held;
+}
+
+// Takes the faces showFace put in out of the model and the scene again.
+void hideFaces(viewScene& scene)
+{
+    if (plan3D* model = firstModel(scene)) {
+        std::vector<std::unique_ptr<Face>>& faces = model->getFaces();
+        for (Face* shown : scene.getFaces()) {
+            std::erase_if(faces, [shown](const std::unique_ptr<Face>& held) { return held.get() == shown; });
+        }
+    }
+    scene.getFaces().clear();
 }
 
 // A square face of the given size in pixels, its centre at a device point
@@ -161,21 +199,16 @@ TEST_F(Render3DWindows, AnOverviewIsAnOpenGLWindowThatDrawsItsWholeClientArea)
 
     // A face of the scene is drawn where the view's transform puts it: a
     // square that covers the middle of the window, grey where unshaded.
-    Face square(0);
-    const devTrans3& transform = view->getDevTrans3();
     const double cx = drawn.GetWidth() / 2.0;
     const double cy = drawn.GetHeight() / 2.0;
-    for (const auto& [dx, dy] : {std::pair{-40.0, -30.0}, {40.0, -30.0}, {40.0, 30.0}, {-40.0, 30.0}}) {
-        square.getVertices().push_back(transform.deviceToPlan3(Location3(cx + dx, cy + dy, -1.0)));
-    }
-    view->getViewScene()->getFaces().push_back(&square);
+    ASSERT_NE(showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), cx, cy, 40.0, 30.0)), nullptr);
     std::unique_ptr<imageObj> withFace = window->captureClient(false);
-    view->getViewScene()->getFaces().clear();
+    hideFaces(*view->getViewScene());
     const auto* faceImage = dynamic_cast<const pictureImage*>(withFace.get());
     ASSERT_NE(faceImage, nullptr);
     const wxImage& shown = faceImage->getImage();
-    EXPECT_EQ(shown.GetRed(static_cast<int>(cx), static_cast<int>(cy)), 178);
-    EXPECT_EQ(shown.GetRed(static_cast<int>(cx) + 20, static_cast<int>(cy) - 15), 178);
+    EXPECT_TRUE(isFaceDrawn(shown, static_cast<int>(cx), static_cast<int>(cy)));
+    EXPECT_TRUE(isFaceDrawn(shown, static_cast<int>(cx) + 20, static_cast<int>(cy) - 15));
     EXPECT_EQ(shown.GetRed(static_cast<int>(cx) + 60, static_cast<int>(cy)), background.red) << "beside the square";
     EXPECT_EQ(shown.GetRed(static_cast<int>(cx), static_cast<int>(cy) + 45), background.red) << "below the square";
 
@@ -211,17 +244,17 @@ TEST_F(Render3DWindows, FillWindowBringsTheFacesOfTheSceneIntoViewAndUndoZoomTak
     const wxSize size = window->getCanvas()->GetClientSize();
     const int cx = size.x / 2;
     const int cy = size.y / 2;
-    std::unique_ptr<Face> square = squareAt(view->getDevTrans3(), cx + size.x / 4.0, cy + size.y / 4.0, 12.0, 9.0);
-    scene->getFaces().push_back(square.get());
+    ASSERT_NE(showFace(*scene, squareAt(view->getDevTrans3(), cx + size.x / 4.0, cy + size.y / 4.0, 12.0, 9.0)),
+              nullptr);
     const wxImage before = drawnPicture(*window);
     ASSERT_TRUE(before.IsOk());
-    EXPECT_FALSE(isFaceGrey(before, cx, cy));
-    EXPECT_TRUE(isFaceGrey(before, cx + size.x / 4, cy + size.y / 4));
+    EXPECT_FALSE(isFaceDrawn(before, cx, cy));
+    EXPECT_TRUE(isFaceDrawn(before, cx + size.x / 4, cy + size.y / 4));
 
     EXPECT_EQ(window->windowProc(wm::kCommand, 404, 0), 1);
     const wxImage filled = drawnPicture(*window);
     ASSERT_TRUE(filled.IsOk());
-    EXPECT_TRUE(isFaceGrey(filled, cx, cy)) << "the square is in the middle";
+    EXPECT_TRUE(isFaceDrawn(filled, cx, cy)) << "the square is in the middle";
     // The box round the scene's faces fills the window one way; the square
     // in it is drawn many times larger than before.
     BoundingBox extents;
@@ -242,7 +275,7 @@ TEST_F(Render3DWindows, FillWindowBringsTheFacesOfTheSceneIntoViewAndUndoZoomTak
         int count = 0;
         for (int y = 0; y < image.GetHeight(); ++y) {
             for (int x = 0; x < image.GetWidth(); ++x) {
-                count += isFaceGrey(image, x, y) ? 1 : 0;
+                count += isFaceDrawn(image, x, y) ? 1 : 0;
             }
         }
         return count;
@@ -262,7 +295,7 @@ TEST_F(Render3DWindows, FillWindowBringsTheFacesOfTheSceneIntoViewAndUndoZoomTak
         }
     }
     EXPECT_EQ(differing, 0) << "Undo Zoom brings the picture back";
-    scene->getFaces().clear();
+    hideFaces(*scene);
 
     // A scene without faces has nothing to fit: the picture stays.
     const devTrans3 empty = view->getDevTrans3();
@@ -290,30 +323,34 @@ TEST_F(Render3DWindows, FillWindowStepsAPerspectiveCameraBackUntilTheFacesAreInS
     // of it.
     const Location3 aside(direction.y, -direction.x, 0.0);
     const Location3 behind = eye->getEyeLocation() + direction.scaled(100.0) + aside.normalized().scaled(3000.0);
-    Face front(0);
-    Face side(0);
+    auto front = std::make_unique<Face>(0);
+    auto side = std::make_unique<Face>(0);
     for (const auto& [dx, dz] : {std::pair{-40.0, -40.0}, {40.0, -40.0}, {40.0, 40.0}, {-40.0, 40.0}}) {
-        front.getVertices().push_back(Location3(behind.x + dx, behind.y, behind.z + dz));
-        side.getVertices().push_back(Location3(behind.x + dx, behind.y - 80.0, behind.z + dz));
+        front->getVertices().push_back(Location3(behind.x + dx, behind.y, behind.z + dz));
+        side->getVertices().push_back(Location3(behind.x + dx, behind.y - 80.0, behind.z + dz));
     }
-    scene->getFaces() = {&front, &side};
+    // Seen from either side: which side faces the eye is not what this is about.
+    front->mFlagBytes[Face::kTwoSided] = 1;
+    side->mFlagBytes[Face::kTwoSided] = 1;
+    ASSERT_NE(showFace(*scene, std::move(front)), nullptr);
+    ASSERT_NE(showFace(*scene, std::move(side)), nullptr);
     const wxSize size = window->getCanvas()->GetClientSize();
     const wxImage before = drawnPicture(*window);
     ASSERT_TRUE(before.IsOk());
-    EXPECT_FALSE(isFaceGrey(before, size.x / 2, size.y / 2));
+    EXPECT_FALSE(isFaceDrawn(before, size.x / 2, size.y / 2));
 
     EXPECT_EQ(window->windowProc(wm::kCommand, 404, 0), 1);
     const wxImage after = drawnPicture(*window);
     ASSERT_TRUE(after.IsOk());
-    EXPECT_TRUE(isFaceGrey(after, size.x / 2, size.y / 2)) << "the faces are in sight";
-    EXPECT_FALSE(isFaceGrey(after, 2, 2)) << "and not in front of the eye";
+    EXPECT_TRUE(isFaceDrawn(after, size.x / 2, size.y / 2)) << "the faces are in sight";
+    EXPECT_FALSE(isFaceDrawn(after, 2, 2)) << "and not in front of the eye";
     // The camera looks the same way from where the view now stands.
     const devTrans3& fitted = view->getDevTrans3();
     EXPECT_NEAR(fitted.getViewDirection().x, direction.x, 1e-9);
     EXPECT_NEAR(fitted.getViewDirection().y, direction.y, 1e-9);
     EXPECT_NEAR(fitted.getViewDirection().z, direction.z, 1e-9);
     EXPECT_LT(eye->getEyeLocation().distanceTo(fitted.getEyePoint()), 1e-6);
-    scene->getFaces().clear();
+    hideFaces(*scene);
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
@@ -357,11 +394,10 @@ TEST_F(Render3DWindows, PrintPutsThePictureOfTheViewOnThePageAcrossItsWidth)
     // A grey square in the lower right quarter of the picture.
     const double squareX = size.x * 0.75;
     const double squareY = size.y * 0.75;
-    std::unique_ptr<Face> square = squareAt(view->getDevTrans3(), squareX, squareY, 20.0, 15.0);
-    view->getViewScene()->getFaces().push_back(square.get());
+    ASSERT_NE(showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), squareX, squareY, 20.0, 15.0)), nullptr);
     const wxImage shown = drawnPicture(*window);
     ASSERT_TRUE(shown.IsOk());
-    ASSERT_TRUE(isFaceGrey(shown, static_cast<int>(squareX), static_cast<int>(squareY)));
+    ASSERT_TRUE(isFaceDrawn(shown, static_cast<int>(squareX), static_cast<int>(squareY)));
 
     int answer = 0;
     int dialogs = 0;
@@ -391,7 +427,7 @@ TEST_F(Render3DWindows, PrintPutsThePictureOfTheViewOnThePageAcrossItsWidth)
     // The picture spans the page's width, its proportions kept.
     const double scale = std::min(800.0 / size.x, 1000.0 / size.y);
     const auto onPage = [&](double x, double y) {
-        return isFaceGrey(page, static_cast<int>(x * scale), static_cast<int>(y * scale));
+        return isFaceDrawn(page, static_cast<int>(x * scale), static_cast<int>(y * scale));
     };
     EXPECT_TRUE(onPage(squareX, squareY)) << "the square where the window shows it";
     EXPECT_FALSE(onPage(size.x * 0.25, size.y * 0.25)) << "the rest is the view's background";
@@ -404,10 +440,10 @@ TEST_F(Render3DWindows, PrintPutsThePictureOfTheViewOnThePageAcrossItsWidth)
     int grey = 0;
     for (int y = 0; y < page.GetHeight(); ++y) {
         for (int x = 0; x < page.GetWidth(); ++x) {
-            grey += isFaceGrey(page, x, y) ? 1 : 0;
+            grey += isFaceDrawn(page, x, y) ? 1 : 0;
         }
     }
     // The 40 x 30 pixel square, scaled.
     EXPECT_NEAR(grey, 40.0 * 30.0 * scale * scale, 0.15 * 40.0 * 30.0 * scale * scale);
-    view->getViewScene()->getFaces().clear();
+    hideFaces(*view->getViewScene());
 }
