@@ -5,6 +5,9 @@
 // "OpenGL Vector View" is on; closing the window takes its scene and camera
 // with it.
 #include <algorithm>
+#include <array>
+#include <new>
+#include <stdexcept>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -23,7 +26,11 @@
 #include "common/TestSupport.h"
 #include "document/CameraViews.h"
 #include "document/Document.h"
+#include "app/StatusText.h"
+#include "common/ReportWatch.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/WindUtilState.h"
+#include "host/GlxLayer.h"
 #include "foundation/Location3.h"
 #include "foundation/devTrans3.h"
 #include "images/PlanPrint.h"
@@ -33,8 +40,9 @@
 #include "view3d/Face.h"
 #include "view3d/Render3DWindow.h"
 #include "view3d/camera.h"
+#include "view3d/RenderOptions.h"
+#include "view3d/RenderScene.h"
 #include "view3d/plan3D.h"
-#include "foundation/WindUtilState.h"
 #include "view3d/viewScene.h"
 
 using planwin_test::FrameGuard;
@@ -76,6 +84,8 @@ Face* showFace(viewScene& scene, std::unique_ptr<Face> face)
     const int32_t index = model->appendFace(std::move(face));
     Face* held = model->getFaces()[static_cast<size_t>(index)].get();
     scene.getFaces().push_back(held);
+    // As a rebuild of the model does: the render windows sort their faces again.
+    scene.markRenderWindowsForRebuild();
     return held;
 }
 
@@ -89,6 +99,7 @@ void hideFaces(viewScene& scene)
         }
     }
     scene.getFaces().clear();
+    scene.markRenderWindowsForRebuild();
 }
 
 // A square face of the given size in pixels, its centre at a device point
@@ -379,6 +390,184 @@ TEST_F(Render3DWindows, TheVectorModeOpensAVectorWindowUnlessOpenGLDrawsVectorVi
         ASSERT_TRUE(window->closeWindow());
         ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
     }
+}
+
+// A box of six faces round the centre, each clockwise seen from outside
+// (its normal outward), as the floors' models build them.
+std::vector<std::unique_ptr<Face>> boxFaces(const Location3& centre, double half)
+{
+    const double c[2] = {-half, half};
+    std::vector<std::unique_ptr<Face>> faces;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const double side : c) {
+            auto face = std::make_unique<Face>(0);
+            const int u = (axis + 1) % 3;
+            const int v = (axis + 2) % 3;
+            for (const auto& [a, b] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {1.0, 1.0}, {-1.0, 1.0}}) {
+                double p[3] = {0.0, 0.0, 0.0};
+                p[axis] = side;
+                p[u] = a * half;
+                p[v] = b * half;
+                face->getVertices().push_back(Location3(centre.x + p[0], centre.y + p[1], centre.z + p[2]));
+            }
+            const Vector3 normal = face->computeNormal();
+            const Location3 middle = face->getCentroid();
+            if (normal.dx * (middle.x - centre.x) + normal.dy * (middle.y - centre.y) +
+                    normal.dz * (middle.z - centre.z) <
+                0.0) {
+                face->reverse();
+            }
+            faces.push_back(std::move(face));
+        }
+    }
+    return faces;
+}
+
+TEST_F(Render3DWindows, FacesAreShadedByHowTheyFaceTheLightAndBackFacesAreNotDrawn)
+{
+    mDocument->getFloorPlan(1)->openOverview(395, true, planView(), 0);
+    auto* window = dynamic_cast<Render3DWindow*>(newWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    TovelView* view = window->getViewPtr();
+    viewScene& scene = *view->getViewScene();
+    const devTrans3& transform = view->getDevTrans3();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const Location3 centre = transform.deviceToPlan3(Location3(size.x / 2.0, size.y / 2.0, -1.0));
+    const double half = transform.deviceToPlan3(Location3(size.x / 2.0 + 40.0, size.y / 2.0, -1.0)).distanceTo(centre);
+    std::vector<Face*> shown;
+    for (std::unique_ptr<Face>& face : boxFaces(centre, half)) {
+        shown.push_back(showFace(scene, std::move(face)));
+        ASSERT_NE(shown.back(), nullptr);
+    }
+    const wxImage picture = drawnPicture(*window);
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_EQ(window->getFaceLists().opaqueFaces.size(), 6u) << "every face of the floor's model is sorted in";
+    const Location3 looking = transform.getViewDirection();
+    std::vector<uint32_t> shades;
+    for (const Face* face : shown) {
+        const Vector3 n = face->computeNormal();
+        if (n.dx * looking.x + n.dy * looking.y + n.dz * looking.z > -0.2) {
+            continue; // turned away, or seen nearly edge on
+        }
+        const Location3 at = transform.planToDevice3(face->getCentroid());
+        const int x = static_cast<int>(at.x);
+        const int y = static_cast<int>(at.y);
+        ASSERT_TRUE(isFaceDrawn(picture, x, y)) << "a face turned to the eye is drawn";
+        shades.push_back(static_cast<uint32_t>(picture.GetRed(x, y)) << 16 | picture.GetGreen(x, y) << 8 |
+                         picture.GetBlue(x, y));
+    }
+    ASSERT_GE(shades.size(), 2u);
+    std::sort(shades.begin(), shades.end());
+    EXPECT_GT(std::unique(shades.begin(), shades.end()) - shades.begin(), 1)
+        << "faces that face differently show different shades";
+    hideFaces(scene);
+
+    // One square in the middle: drawn when it faces the eye, not when it
+    // turns its back.
+    std::unique_ptr<Face> facing = squareAt(transform, size.x / 2.0, size.y / 2.0, 30.0, 30.0);
+    std::unique_ptr<Face> away = std::make_unique<Face>(*facing);
+    away->reverse();
+    showFace(scene, std::move(facing));
+    EXPECT_TRUE(isFaceDrawn(drawnPicture(*window), size.x / 2, size.y / 2));
+    hideFaces(scene);
+    showFace(scene, std::move(away));
+    EXPECT_FALSE(isFaceDrawn(drawnPicture(*window), size.x / 2, size.y / 2)) << "its back is culled";
+    // Wire frame: the front faces are drawn as lines, their middles empty.
+    window->getOptions().wireframe = true;
+    hideFaces(scene);
+    showFace(scene, squareAt(transform, size.x / 2.0, size.y / 2.0, 30.0, 30.0));
+    const wxImage wire = drawnPicture(*window);
+    EXPECT_FALSE(isFaceDrawn(wire, size.x / 2, size.y / 2));
+    int outline = 0;
+    for (int x = size.x / 2 - 28; x <= size.x / 2 + 28; ++x) {
+        for (int y = size.y / 2 - 32; y <= size.y / 2 - 28; ++y) {
+            outline += isFaceDrawn(wire, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(outline, 40) << "the top edge is drawn";
+    hideFaces(scene);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, APaintThatFailsIsReportedOnceAndTheWindowStaysUsable)
+{
+    testing_support::ReportWatch watch;
+    mDocument->getFloorPlan(1)->openOverview(395, true, planView(), 0);
+    auto* window = dynamic_cast<Render3DWindow*>(newWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isContextCreated());
+    // Clicks before the first frame do nothing.
+    mouseEvent click;
+    click.x = 20;
+    click.y = 20;
+    click.leftButton = true;
+    EXPECT_FALSE(window->isFrameDrawn());
+    EXPECT_TRUE(window->onLeftButtonDown(click));
+    EXPECT_FALSE(window->isNavigationDragActive());
+    EXPECT_FALSE(window->isInteracting());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    EXPECT_TRUE(window->isFrameDrawn());
+
+    // A paint inside a paint draws nothing.
+    int nested = -1;
+    window->setFrameRecorder([&nested](Render3DWindow& drawn) { nested = drawn.paint() ? 1 : 0; });
+    const int32_t frames = window->getFrameCount();
+    EXPECT_TRUE(window->paint());
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(window->getFrameCount(), frames + 1);
+
+    window->setFrameRecorder([](Render3DWindow&) { throw std::runtime_error("driver lost"); });
+    EXPECT_FALSE(window->paint());
+    EXPECT_EQ(watch.countCode(Render3DWindow::kPaintErrorMessage), 1);
+    EXPECT_EQ(window->getPaintErrors(), 1);
+    EXPECT_FALSE(window->paint());
+    EXPECT_EQ(watch.countCode(Render3DWindow::kPaintErrorMessage), 1) << "only the first failure is a message";
+    EXPECT_EQ(getMainStatusText(), "OpenGL Error! Save your work!");
+    EXPECT_EQ(window->getPaintErrors(), 2);
+    window->setFrameRecorder([](Render3DWindow&) { throw std::bad_alloc(); });
+    EXPECT_FALSE(window->paint());
+    EXPECT_EQ(watch.countCode(Render3DWindow::kOutOfMemoryMessage), 1);
+    EXPECT_EQ(window->getPaintErrors(), 2);
+    window->setFrameRecorder({});
+    EXPECT_TRUE(window->paint()) << "the window goes on drawing";
+    EXPECT_FALSE(host::hasCurrentGLContext()) << "no paint leaves its context current";
+
+    // A client area of 2 x 2 keeps the viewport; a real new size takes it.
+    const std::array<int32_t, 8> viewport = window->getViewport();
+    EXPECT_FALSE(window->resizeViewport(2, 2));
+    EXPECT_FALSE(window->resizeViewport(2, 2)) << "the same size again";
+    EXPECT_TRUE(window->resizeViewport(viewport[6] + 10, viewport[7] + 10));
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, TheLineDrawingTechniqueFillsOnlyTheDepthOfItsFaces)
+{
+    TovelView* view = openCamera(8);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->getTechnique(), 8);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const wxSize size = window->getCanvas()->GetClientSize();
+    auto square = squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 40.0, 30.0);
+    square->mFlagBytes[Face::kTwoSided] = 1;
+    showFace(*view->getViewScene(), std::move(square));
+    const wxImage picture = drawnPicture(*window);
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_EQ(window->getFaceLists().total(), 1u);
+    EXPECT_FALSE(isFaceDrawn(picture, size.x / 2, size.y / 2)) << "no colour is written for the faces";
+    const RenderOptions& options = window->getOptions();
+    EXPECT_FALSE(options.textures);
+    EXPECT_FALSE(options.lighting);
+    EXPECT_FALSE(options.smoothShading);
+    EXPECT_FALSE(options.useTriangles);
+    EXPECT_FALSE(options.shadows);
+    hideFaces(*view->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
 } // namespace
