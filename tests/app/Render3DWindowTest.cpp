@@ -512,7 +512,12 @@ TEST_F(Render3DWindows, APaintThatFailsIsReportedOnceAndTheWindowStaysUsable)
 
     // A paint inside a paint draws nothing.
     int nested = -1;
-    window->setFrameRecorder([&nested](Render3DWindow& drawn) { nested = drawn.paint() ? 1 : 0; });
+    window->setFrameRecorder([&nested](Render3DWindow& drawn) {
+        if (nested == -1) {
+            nested = -2;
+            nested = drawn.paint() ? 1 : 0;
+        }
+    });
     const int32_t frames = window->getFrameCount();
     EXPECT_TRUE(window->paint());
     EXPECT_EQ(nested, 0);
@@ -551,6 +556,8 @@ TEST_F(Render3DWindows, TheLineDrawingTechniqueFillsOnlyTheDepthOfItsFaces)
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->getTechnique(), 8);
     ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    // A dark background, so that the default material's white would show.
+    getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(20, 40, 60));
     const wxSize size = window->getCanvas()->GetClientSize();
     auto square = squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 40.0, 30.0);
     square->mFlagBytes[Face::kTwoSided] = 1;
