@@ -8,6 +8,7 @@
 #include "error/MessagingSystem.h"
 #include "error/MessageKind.h"
 #include "foundation/Units.h"
+#include "cabinets/SideCodes.h"
 #include "document/WallType.h"
 #include "shell/PrefMgr.h"
 #include "wall/Wall.h"
@@ -62,16 +63,6 @@ int16_t segmentSideOf(const Wall& owall, const Location2& a, const Location2& b)
     return 5;
 }
 
-int16_t oppositeSide(int16_t side)
-{
-    switch (side) {
-    case 0: return 1;
-    case 1: return 0;
-    case 2: return 3;
-    case 3: return 2;
-    default: return side;
-    }
-}
 
 } // namespace
 
