@@ -40,7 +40,9 @@
 #include "view3d/Face.h"
 #include "view3d/Render3DWindow.h"
 #include "view3d/camera.h"
+#include "view3d/OpenGLInfo.h"
 #include "view3d/RenderOptions.h"
+#include "view3d/RenderUtil.h"
 #include "view3d/RenderScene.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
@@ -487,6 +489,25 @@ TEST_F(Render3DWindows, FacesAreShadedByHowTheyFaceTheLightAndBackFacesAreNotDra
     }
     EXPECT_GT(outline, 40) << "the top edge is drawn";
     hideFaces(scene);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, TheProbeFindsTheDisplaysFormatsAndTheSoftwareDriver)
+{
+    const OpenGLInfo& info = getOpenGLInfo();
+    ASSERT_NE(info.doubleBuffered.pixelFormat, 0) << "the display offers a double-buffered format";
+    EXPECT_EQ(info.doubleBuffered.found, 1);
+    EXPECT_GE(info.maxLights, 8);
+    EXPECT_GE(OpenGLVersion(info.version), OpenGLVersion(1, 2));
+    if (info.renderer.find("llvmpipe") != std::string::npos) {
+        EXPECT_EQ(info.accelerationName(2), "No hardware acceleration");
+    }
+    // A window opened now draws on the format the probe chose.
+    mDocument->getFloorPlan(1)->openOverview(395, true, planView(), 0);
+    auto* window = dynamic_cast<Render3DWindow*>(newWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isContextCreated());
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
