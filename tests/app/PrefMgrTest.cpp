@@ -22,6 +22,7 @@
 #include "foundation/WindUtilState.h"
 #include "foundation/rgbColor.h"
 #include "host/SettingsStore.h"
+#include "view3d/RenderContextScope.h"
 #include "PrefTestSupport.h"
 
 using testing_support::SettingsGuard;
@@ -344,6 +345,28 @@ const StoredCase kStoredCases[] = {
      [](PrefMgr& prefs, const testing_support::ReportWatch&) {
          EXPECT_FALSE(prefs.getFlag(kPrefAlwaysDisplayImagesInColor));
          EXPECT_FALSE(prefs.getFlag(kPrefColorOffIsGrayscale));
+     }},
+    {"RenderRecordOfAnotherLengthKeepsTheDefaults",
+     [] {
+         std::vector<uint8_t> bytes = RenderPreferenceRecord(false).toBytes();
+         bytes[0] = 0;
+         bytes.resize(20);
+         storeBinary("Render Preview", bytes);
+     },
+     [](PrefMgr& prefs, const testing_support::ReportWatch&) {
+         EXPECT_EQ(prefs.getRecord(74), RenderPreferenceRecord(false).toBytes());
+     }},
+    {"RenderRecordOfItsOwnLengthIsTaken",
+     [] {
+         RenderPreferenceRecord record(true);
+         record.maxTriangleSize = 33.0f;
+         record.passes = 3;
+         storeBinary("Render Final", record.toBytes());
+     },
+     [](PrefMgr& prefs, const testing_support::ReportWatch&) {
+         const RenderPreferenceRecord read = RenderPreferenceRecord::fromBytes(prefs.getRecord(75), true);
+         EXPECT_EQ(read.maxTriangleSize, 33.0f);
+         EXPECT_EQ(read.passes, 3);
      }},
 };
 
