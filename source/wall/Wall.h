@@ -304,11 +304,6 @@ public:
     void mergeTopSegmentsAtCrossing();
     // The tops of a curved wall's side levelled where they differ little.
     void flattenCurvedWallTops(Document& document, int16_t side);
-    // The area (square base units) of the wall's surface on a side between
-    // two places along it: the length between them times the wall's mean
-    // height there (its top above its base; heights run straight between
-    // the ends of their stretch). 0 without a top height.
-    double sideSurfaceArea(int16_t side, int32_t part, double from, double to) const;
     std::vector<WallHeightSegment>& getHeightSegments() { return mHeightSegments; }
     const std::vector<WallHeightSegment>& getHeightSegments() const { return mHeightSegments; }
 
@@ -1220,6 +1215,27 @@ public:
     // are wall-side faces (kinds 51 to 53) take their rooms and then the
     // rooms' materials; nothing for a negative or too large index.
     void tagFaceRooms(plan3D& model, int32_t fromIndex) const;
+
+    // --- Side areas (WallSideAreas.cpp) ---------------------------------------------
+    // One of the ten height groups of a side: the length it holds (in length
+    // steps; 0 an empty group) and its height.
+    struct HeightGroup {
+        int32_t length = 0;
+        double height = 0.0;
+    };
+    static constexpr size_t kHeightGroupCount = 10;
+    // The area of a side (0 or 1) of a part (0 the whole wall, 1 the upper
+    // and 2 the lower part of a pony wall) between two places along it,
+    // from its side profile; a railing less its plain platform openings;
+    // never negative.
+    double getSideAreaBetween(int16_t side, int32_t part, double from, double to) const;
+    // The area of a whole side, or of the window [from, to] of it: level
+    // spans go by their height into the first free or matching one of the
+    // groups (when given), the rest into the remainder.
+    double getSideArea(HeightGroup* groups, double& remainder, int16_t side, int32_t part, const double* window) const;
+    // The area of the wall's openings (bay, bow, pier and hatch openings left
+    // out); platformOnly takes only platform openings without flags.
+    double getOpeningsArea(bool platformOnly) const;
 
 private:
     std::unique_ptr<Line> mRefLine;
