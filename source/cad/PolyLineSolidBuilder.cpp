@@ -14,6 +14,7 @@
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shell.hxx>
 #include <gp_Pnt.hxx>
 
@@ -34,37 +35,13 @@ std::vector<Location2> cornersOf(const polyLine& polygon)
     return corners;
 }
 
-// The planar face through a closed chain of edges (null edges left out).
-TopoDS_Face planarFace(const std::vector<TopoDS_Edge>& edges)
-{
-    BRepBuilderAPI_MakeWire wire;
-    int count = 0;
-    for (const TopoDS_Edge& edge : edges) {
-        if (!edge.IsNull()) {
-            wire.Add(edge);
-            ++count;
-        }
-    }
-    if (count < 3) {
-        return {};
-    }
-    if (!wire.IsDone()) {
-        throw Standard_ConstructionError("polygon solid: open wire");
-    }
-    BRepBuilderAPI_MakeFace face(wire.Wire(), Standard_True);
-    if (!face.IsDone()) {
-        throw Standard_ConstructionError("polygon solid: no planar face");
-    }
-    return face.Face();
-}
-
 } // namespace
 
 PolyLineSolidBuilder::PolyLineSolidBuilder(const polyLine& polygonA, const polyLine& polygonB,
                                            const Handle(Geom_Surface)& surfaceA,
                                            const Handle(Geom_Surface)& surfaceB)
 {
-    build(cornersOf(polygonA), cornersOf(polygonB), surfaceA, surfaceB);
+    build({cornersOf(polygonA)}, {cornersOf(polygonB)}, surfaceA, surfaceB);
 }
 
 PolyLineSolidBuilder::PolyLineSolidBuilder(const std::vector<Location2>& polygonA,
@@ -72,82 +49,160 @@ PolyLineSolidBuilder::PolyLineSolidBuilder(const std::vector<Location2>& polygon
                                            const Handle(Geom_Surface)& surfaceA,
                                            const Handle(Geom_Surface)& surfaceB)
 {
-    build(polygonA, polygonB, surfaceA, surfaceB);
+    build({polygonA}, {polygonB}, surfaceA, surfaceB);
 }
 
-void PolyLineSolidBuilder::build(const std::vector<Location2>& a, const std::vector<Location2>& b,
-                                 const Handle(Geom_Surface)& sa, const Handle(Geom_Surface)& sb)
+PolyLineSolidBuilder::PolyLineSolidBuilder(const std::vector<std::vector<Location2>>& loopsA,
+                                           const std::vector<std::vector<Location2>>& loopsB,
+                                           const Handle(Geom_Surface)& surfaceA,
+                                           const Handle(Geom_Surface)& surfaceB)
+{
+    build(loopsA, loopsB, surfaceA, surfaceB);
+}
+
+namespace {
+
+// The corners of one loop on a surface, as vertices and edges; a corner
+// that coincides with the one before it shares its vertex, so that the
+// faces close, and the edge between them is null.
+struct SurfaceLoop {
+    std::vector<TopoDS_Vertex> vertices;
+    std::vector<TopoDS_Edge> edges;
+};
+
+TopoDS_Edge edgeBetween(const TopoDS_Vertex& from, const TopoDS_Vertex& to)
+{
+    if (from.IsSame(to)) {
+        return {};
+    }
+    BRepBuilderAPI_MakeEdge edge(from, to);
+    if (!edge.IsDone()) {
+        throw Standard_ConstructionError("polygon solid: no edge");
+    }
+    return edge.Edge();
+}
+
+SurfaceLoop loopOnSurface(const std::vector<Location2>& corners, const Handle(Geom_Surface)& surface)
+{
+    const size_t n = corners.size();
+    SurfaceLoop loop;
+    std::vector<gp_Pnt> points(n);
+    for (size_t i = 0; i < n; ++i) {
+        points[i] = surface->Value(corners[i].x, corners[i].y);
+    }
+    loop.vertices.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && points[i].Distance(points[i - 1]) <= kSameCorner) {
+            loop.vertices[i] = loop.vertices[i - 1];
+        } else if (i + 1 == n && points[i].Distance(points[0]) <= kSameCorner) {
+            loop.vertices[i] = loop.vertices[0];
+        } else {
+            loop.vertices[i] = BRepBuilderAPI_MakeVertex(points[i]);
+        }
+    }
+    loop.edges.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        loop.edges[i] = edgeBetween(loop.vertices[i], loop.vertices[(i + 1) % n]);
+    }
+    return loop;
+}
+
+TopoDS_Wire wireOf(const std::vector<TopoDS_Edge>& edges)
+{
+    BRepBuilderAPI_MakeWire wire;
+    for (const TopoDS_Edge& edge : edges) {
+        if (!edge.IsNull()) {
+            wire.Add(edge);
+        }
+    }
+    if (!wire.IsDone()) {
+        throw Standard_ConstructionError("polygon solid: open wire");
+    }
+    return wire.Wire();
+}
+
+int realEdges(const std::vector<TopoDS_Edge>& edges)
+{
+    int count = 0;
+    for (const TopoDS_Edge& edge : edges) {
+        count += edge.IsNull() ? 0 : 1;
+    }
+    return count;
+}
+
+// The planar face of an outer loop with its holes.
+TopoDS_Face planarFaceWithHoles(const std::vector<SurfaceLoop>& loops)
+{
+    BRepBuilderAPI_MakeFace face(wireOf(loops.front().edges), Standard_True);
+    if (!face.IsDone()) {
+        throw Standard_ConstructionError("polygon solid: no planar face");
+    }
+    for (size_t i = 1; i < loops.size(); ++i) {
+        if (realEdges(loops[i].edges) >= 3) {
+            face.Add(wireOf(loops[i].edges));
+        }
+    }
+    // Holes must run against the outer loop.
+    ShapeFix_Face fixer(face.Face());
+    fixer.FixOrientation();
+    return fixer.Face();
+}
+
+} // namespace
+
+void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
+                                 const std::vector<std::vector<Location2>>& b, const Handle(Geom_Surface)& sa,
+                                 const Handle(Geom_Surface)& sb)
 {
     if (sa.IsNull() || sb.IsNull()) {
         throw Standard_ConstructionError("polygon solid: no surface");
     }
-    if (a.size() != b.size()) {
-        throw Standard_ConstructionError("polygon solid: polygons of different sizes");
+    if (a.size() != b.size() || a.empty()) {
+        throw Standard_ConstructionError("polygon solid: loops do not match");
     }
-    const size_t n = a.size();
-    if (n < 3) {
+    for (size_t k = 0; k < a.size(); ++k) {
+        if (a[k].size() != b[k].size()) {
+            throw Standard_ConstructionError("polygon solid: polygons of different sizes");
+        }
+    }
+    if (a.front().size() < 3) {
         return;
     }
-    // Corners on both surfaces; a corner that coincides with the one
-    // before it shares its vertex, so that the faces close.
-    std::vector<gp_Pnt> pa(n);
-    std::vector<gp_Pnt> pb(n);
-    for (size_t i = 0; i < n; ++i) {
-        pa[i] = sa->Value(a[i].x, a[i].y);
-        pb[i] = sb->Value(b[i].x, b[i].y);
+    std::vector<SurfaceLoop> loopsA;
+    std::vector<SurfaceLoop> loopsB;
+    for (size_t k = 0; k < a.size(); ++k) {
+        loopsA.push_back(loopOnSurface(a[k], sa));
+        loopsB.push_back(loopOnSurface(b[k], sb));
     }
-    auto makeVertices = [n](const std::vector<gp_Pnt>& points) {
-        std::vector<TopoDS_Vertex> vertices(n);
-        for (size_t i = 0; i < n; ++i) {
-            if (i > 0 && points[i].Distance(points[i - 1]) <= kSameCorner) {
-                vertices[i] = vertices[i - 1];
-            } else if (i + 1 == n && points[i].Distance(points[0]) <= kSameCorner) {
-                vertices[i] = vertices[0];
-            } else {
-                vertices[i] = BRepBuilderAPI_MakeVertex(points[i]);
-            }
-        }
-        return vertices;
-    };
-    const std::vector<TopoDS_Vertex> va = makeVertices(pa);
-    const std::vector<TopoDS_Vertex> vb = makeVertices(pb);
-    auto makeEdge = [](const TopoDS_Vertex& from, const TopoDS_Vertex& to) -> TopoDS_Edge {
-        if (from.IsSame(to)) {
-            return {};
-        }
-        BRepBuilderAPI_MakeEdge edge(from, to);
-        if (!edge.IsDone()) {
-            throw Standard_ConstructionError("polygon solid: no edge");
-        }
-        return edge.Edge();
-    };
-    std::vector<TopoDS_Edge> ea(n);
-    std::vector<TopoDS_Edge> eb(n);
-    std::vector<TopoDS_Edge> across(n);
-    for (size_t i = 0; i < n; ++i) {
-        ea[i] = makeEdge(va[i], va[(i + 1) % n]);
-        eb[i] = makeEdge(vb[i], vb[(i + 1) % n]);
-        across[i] = makeEdge(va[i], vb[i]);
+    if (realEdges(loopsA.front().edges) < 3 || realEdges(loopsB.front().edges) < 3) {
+        return;
     }
     BRep_Builder builder;
     TopoDS_Shell shell;
     builder.MakeShell(shell);
-    int faces = 0;
-    auto addFace = [&](const std::vector<TopoDS_Edge>& edges) {
-        int real = 0;
-        for (const TopoDS_Edge& edge : edges) {
-            real += edge.IsNull() ? 0 : 1;
+    builder.Add(shell, planarFaceWithHoles(loopsA));
+    builder.Add(shell, planarFaceWithHoles(loopsB));
+    int faces = 2;
+    for (size_t k = 0; k < a.size(); ++k) {
+        const SurfaceLoop& la = loopsA[k];
+        const SurfaceLoop& lb = loopsB[k];
+        const size_t n = la.vertices.size();
+        std::vector<TopoDS_Edge> across(n);
+        for (size_t i = 0; i < n; ++i) {
+            across[i] = edgeBetween(la.vertices[i], lb.vertices[i]);
         }
-        if (real < 3) {
-            return;
+        for (size_t i = 0; i < n; ++i) {
+            const std::vector<TopoDS_Edge> side{la.edges[i], across[(i + 1) % n], lb.edges[i], across[i]};
+            if (realEdges(side) < 3) {
+                continue;
+            }
+            BRepBuilderAPI_MakeFace face(wireOf(side), Standard_True);
+            if (!face.IsDone()) {
+                throw Standard_ConstructionError("polygon solid: no planar side face");
+            }
+            builder.Add(shell, face.Face());
+            ++faces;
         }
-        builder.Add(shell, planarFace(edges));
-        ++faces;
-    };
-    addFace(ea);
-    addFace(eb);
-    for (size_t i = 0; i < n; ++i) {
-        addFace({ea[i], across[(i + 1) % n], eb[i], across[i]});
     }
     if (faces < 4) {
         return;

@@ -10,10 +10,12 @@
 #include <memory>
 
 #include "cad/PolyLineSolidBuilder.h"
+#include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
 #include "foundation/GeometryMath.h"
 #include "wall/Wall.h"
+#include "wall/WallLayerCutOuts.h"
 #include "wall/WallLayerOutline.h"
 #include "wall/WallLayerPiece.h"
 #include "wall/WallLayerSolid.h"
@@ -100,10 +102,15 @@ void splitOutlineByBand(const ElevationLoop& outline, double low, double high, s
         chain.push_back(across);
         chain.push_back(up);
     };
-    // The lower chain starts at the end edge: rotate it so that it runs in
-    // outline order from there.
+    // The lower chain runs from the end edge (or, without it, the first
+    // bottom edge) round to the start edge.
     auto startAt = std::find_if(lower.begin(), lower.end(),
                                 [](const ElevationEdge& edge) { return (edge.flags & wPolyEdge::kEndEnd) != 0; });
+    if (startAt == lower.end()) {
+        startAt = std::find_if(lower.begin(), lower.end(), [](const ElevationEdge& edge) {
+            return (edge.flags & wPolyEdge::kBottomEdge) != 0;
+        });
+    }
     if (startAt != lower.end()) {
         std::rotate(lower.begin(), startAt, lower.end());
     }
@@ -134,39 +141,144 @@ void dropCutOutsOutsideHeights(const std::vector<ElevationLoop>& regions, std::v
     });
 }
 
+namespace {
+
+std::shared_ptr<polyLineS> polygonOfLoop(const ElevationLoop& loop)
+{
+    std::vector<Location2> points;
+    for (const ElevationEdge& edge : loop) {
+        points.push_back(edge.a);
+    }
+    auto polygon = std::make_shared<polyLineS>();
+    polygon->setFromPoints(points, false, true);
+    return polygon;
+}
+
+// The record of the region edge a result edge lies on, if any.
+void takeRecordFrom(const std::vector<ElevationLoop>& regions, ElevationEdge& edge)
+{
+    const double tolerance = 1e-7;
+    for (const ElevationLoop& region : regions) {
+        for (const ElevationEdge& source : region) {
+            const double sx = source.b.x - source.a.x;
+            const double sy = source.b.y - source.a.y;
+            const double length = std::hypot(sx, sy);
+            if (length <= 0.0) {
+                continue;
+            }
+            auto across = [&](const Location2& p) {
+                return std::abs((p.x - source.a.x) * sy - (p.y - source.a.y) * sx) / length;
+            };
+            auto along = [&](const Location2& p) {
+                return ((p.x - source.a.x) * sx + (p.y - source.a.y) * sy) / length;
+            };
+            if (across(edge.a) > tolerance || across(edge.b) > tolerance) {
+                continue;
+            }
+            const double from = along(edge.a);
+            const double to = along(edge.b);
+            if (std::min(from, to) < -tolerance || std::max(from, to) > length + tolerance) {
+                continue;
+            }
+            edge.offset = source.offset;
+            edge.value2 = source.value2;
+            edge.flags = source.flags;
+            return;
+        }
+    }
+}
+
+ElevationLoop loopOfPolygon(const polyLine& polygon, const std::vector<ElevationLoop>& regions, bool clockwise)
+{
+    ElevationLoop loop = loopOfPolyLine(polygon);
+    // The outer loop runs the way the outline does, holes the other way.
+    if ((loopArea(loop) > 0.0) != clockwise) {
+        std::reverse(loop.begin(), loop.end());
+        for (ElevationEdge& edge : loop) {
+            std::swap(edge.a, edge.b);
+        }
+    }
+    for (ElevationEdge& edge : loop) {
+        edge.offset = 0.0;
+        edge.value2 = 0.0;
+        edge.flags = 0;
+        takeRecordFrom(regions, edge);
+    }
+    return loop;
+}
+
+} // namespace
+
 bool combineLayerRegions(const std::vector<ElevationLoop>& regions, const std::vector<ElevationLoop>& cutOuts,
-                         std::vector<ElevationLoop>& results)
+                         std::vector<LayerRegion>& results)
 {
     results.clear();
     if (regions.empty()) {
         return true;
     }
     if (regions.size() == 1 && cutOuts.empty()) {
-        results.push_back(regions.front());
+        results.push_back({regions.front()});
         return true;
     }
-    // Band regions and cut-outs need the polygon operations, which this
-    // layer code does not call yet.
-    return false;
+    PolyLineSPtrList inputs;
+    for (const ElevationLoop& region : regions) {
+        inputs.push_back(polygonOfLoop(region));
+    }
+    PolyLineSPtrList combined;
+    if (inputs.size() == 1) {
+        combined = inputs;
+    } else if (!intersectPolyLines(inputs, combined)) {
+        return false;
+    }
+    if (!cutOuts.empty()) {
+        PolyLineSPtrList cuts;
+        for (const ElevationLoop& cut : cutOuts) {
+            cuts.push_back(polygonOfLoop(cut));
+        }
+        PolyLineSPtrList remaining;
+        for (const std::shared_ptr<polyLineS>& piece : combined) {
+            PolyLineSPtrList left;
+            if (!subtractPolyLines(piece, cuts, left)) {
+                return false;
+            }
+            remaining.insert(remaining.end(), left.begin(), left.end());
+        }
+        combined.swap(remaining);
+    }
+    for (const std::shared_ptr<polyLineS>& polygon : combined) {
+        LayerRegion region;
+        region.push_back(loopOfPolygon(*polygon, regions, true));
+        for (const polyLineS* hole = polygon->getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+            region.push_back(loopOfPolygon(*hole, regions, false));
+        }
+        if (region.front().size() >= 3) {
+            results.push_back(std::move(region));
+        }
+    }
+    return true;
 }
 
-TopoDS_Shape makeLayerRegionSolid(const WallLayerPiece& piece, const ElevationLoop& region)
+TopoDS_Shape makeLayerRegionSolid(const WallLayerPiece& piece, const LayerRegion& region)
 {
     Wall* wall = piece.getWall();
-    if (wall == nullptr) {
+    if (wall == nullptr || region.empty()) {
         return {};
     }
     const Handle(Geom_Surface) side0 = wall->makeSurfaceAtOffset(piece.getFaceOffset(0));
     const Handle(Geom_Surface) side1 = wall->makeSurfaceAtOffset(piece.getFaceOffset(1));
-    const ElevationLoop face0 = applyEndOffsets(region, 0);
-    const ElevationLoop face1 = applyEndOffsets(region, 1);
-    std::vector<Location2> corners0;
-    std::vector<Location2> corners1;
-    for (size_t i = 0; i < face0.size(); ++i) {
-        corners0.push_back(face0[i].a);
-        corners1.push_back(face1[i].a);
+    std::vector<std::vector<Location2>> loops0;
+    std::vector<std::vector<Location2>> loops1;
+    for (const ElevationLoop& loop : region) {
+        const ElevationLoop face0 = applyEndOffsets(loop, 0);
+        const ElevationLoop face1 = applyEndOffsets(loop, 1);
+        std::vector<Location2>& corners0 = loops0.emplace_back();
+        std::vector<Location2>& corners1 = loops1.emplace_back();
+        for (size_t i = 0; i < face0.size(); ++i) {
+            corners0.push_back(face0[i].a);
+            corners1.push_back(face1[i].a);
+        }
     }
-    return PolyLineSolidBuilder(corners0, corners1, side0, side1).getShape();
+    return PolyLineSolidBuilder(loops0, loops1, side0, side1).getShape();
 }
 
 void WallLayerPiece::buildSolid()
@@ -191,8 +303,9 @@ void WallLayerPiece::buildSolid()
     std::vector<ElevationLoop> regions;
     getOutlineRegions(outline, regions);
     std::vector<ElevationLoop> cutOuts;
+    CutOutOpenings(*this).run(cutOuts);
     dropCutOutsOutsideHeights(regions, cutOuts);
-    std::vector<ElevationLoop> results;
+    std::vector<LayerRegion> results;
     if (!combineLayerRegions(regions, cutOuts, results) || results.empty()) {
         return;
     }
@@ -201,7 +314,7 @@ void WallLayerPiece::buildSolid()
         TopoDS_Compound compound;
         builder.MakeCompound(compound);
         int solids = 0;
-        for (const ElevationLoop& region : results) {
+        for (const LayerRegion& region : results) {
             const TopoDS_Shape solid = makeLayerRegionSolid(*this, region);
             if (!solid.IsNull()) {
                 builder.Add(compound, solid);

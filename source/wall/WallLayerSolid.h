@@ -15,9 +15,12 @@ void getOutlineRegions(const ElevationLoop& outline, std::vector<ElevationLoop>&
 void splitOutlineByBand(const ElevationLoop& outline, double low, double high, std::vector<ElevationLoop>& regions);
 // Erases the cut-outs that lie wholly above or below the regions.
 void dropCutOutsOutsideHeights(const std::vector<ElevationLoop>& regions, std::vector<ElevationLoop>& cutOuts);
-// The first region intersected with the others, less the cut-outs; false
-// when that needs polygon operations this code does not do.
+// One polygon of a layer: its outer loop first, then its holes.
+using LayerRegion = std::vector<ElevationLoop>;
+// The first region intersected with the others, less the cut-outs. Edges of
+// the results that lie on edges of the regions keep those edges' records.
+// False when the polygon operations failed.
 bool combineLayerRegions(const std::vector<ElevationLoop>& regions, const std::vector<ElevationLoop>& cutOuts,
-                         std::vector<ElevationLoop>& results);
-// The solid of one region between the layer's face surfaces.
-TopoDS_Shape makeLayerRegionSolid(const WallLayerPiece& piece, const ElevationLoop& region);
+                         std::vector<LayerRegion>& results);
+// The solid of one polygon between the layer's face surfaces.
+TopoDS_Shape makeLayerRegionSolid(const WallLayerPiece& piece, const LayerRegion& region);

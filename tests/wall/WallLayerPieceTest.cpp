@@ -20,12 +20,14 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "openings/opening.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallLayerOutline.h"
 #include "wall/WallLayerPiece.h"
+#include "wall/WallLayerSolid.h"
 #include "wall/WallPart.h"
 #include "wall/WallVertex.h"
 #include "wall/wPolyEdge.h"
@@ -278,6 +280,56 @@ TEST_F(LayerFloor, ALayerOfAStraightWallIsItsThicknessTimesItsFace)
     EXPECT_FALSE(part.getLayerPieces()[0].hasOutline());
 }
 
+// The volume of every layer of every wall.
+double floorVolume(const std::vector<Wall*>& walls)
+{
+    double total = 0.0;
+    for (Wall* wall : walls) {
+        WallPart& part = wall->getMainPart();
+        part.syncLayerPieces();
+        part.buildLayerSolids();
+        for (const WallLayerPiece& piece : part.getLayerPieces()) {
+            EXPECT_TRUE(piece.hasSolid());
+            total += piece.hasSolid() ? solidVolume(piece.getSolid()) : 0.0;
+        }
+    }
+    return total;
+}
+
+TEST_F(LayerFloor, LayersOfACornerMeetWithoutGapOrOverlap)
+{
+    // Type 1 is 6.5 thick about the line: the L covers the first wall's
+    // 103.25 by 6.5 and the second's 6.5 by 76.75.
+    Wall* a = addWall({0, 0}, {100, 0}, 1);
+    Wall* b = addWall({100, 0}, {100, 80}, 1, 96.0, a->getVertices().back());
+    ASSERT_EQ(a->getVertices().back(), b->getVertices().front());
+    const double expected = 6.5 * (103.25 + 76.75) * 96.0;
+    EXPECT_NEAR(floorVolume({a, b}), expected, expected * 1e-9);
+    // The first wall's outer face reaches the outer corner, its inner face
+    // stops at the inner one.
+    Location2 side0;
+    Location2 side1;
+    ASSERT_TRUE(a->getMainPart().getLayerPiece(0).getEndPoints(1, side0, side1));
+    EXPECT_NEAR(side0.x, 96.75, 1e-9);
+    EXPECT_NEAR(side0.y, 3.25, 1e-9);
+    EXPECT_NEAR(side1.x, 97.75, 1e-9);
+    EXPECT_NEAR(side1.y, 2.25, 1e-9);
+}
+
+TEST_F(LayerFloor, FourWallsCloseAtEveryCorner)
+{
+    Wall* a = addWall({0, 0}, {200, 0}, 1);
+    Wall* b = addWall({200, 0}, {200, 150}, 1, 96.0, a->getVertices().back());
+    Wall* c = addWall({200, 150}, {0, 150}, 1, 96.0, b->getVertices().back());
+    Wall* d = addWall({0, 150}, {0, 0}, 1, 96.0, c->getVertices().back(), a->getVertices().front());
+    ASSERT_EQ(d->getVertices().back(), a->getVertices().front());
+    // The ring between the outer and the inner rectangle of the walls'
+    // surfaces, 3.25 either side of their lines.
+    const double ring = 206.5 * 156.5 - 193.5 * 143.5;
+    const double expected = ring * 96.0;
+    EXPECT_NEAR(floorVolume({a, b, c, d}), expected, expected * 1e-9);
+}
+
 TEST_F(LayerFloor, AWallThatRisesAlongItsLengthKeepsItsSlopedTopInTheSolid)
 {
     Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
@@ -289,6 +341,76 @@ TEST_F(LayerFloor, AWallThatRisesAlongItsLengthKeepsItsSlopedTopInTheSolid)
     ASSERT_TRUE(piece.hasSolid());
     const double expected = 6.0 * 120.0 * (96.0 + 120.0) / 2.0;
     EXPECT_NEAR(solidVolume(piece.getSolid()), expected, expected * 1e-9);
+}
+
+TEST_F(LayerFloor, OpeningsCutTheirHolesThroughTheLayers)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    // A window 36 wide from 36 to 72 high, and a door 30 wide from the
+    // bottom to 80, in integer units of 1/16.
+    auto* window = new opening();
+    window->setPositionAlong(30.0);
+    window->setWidth(36.0);
+    window->setBottomHeight(36 * 16);
+    window->setTopHeight(72 * 16);
+    wall->addOpening(window, 0, false);
+    auto* door = new opening();
+    door->setPositionAlong(90.0);
+    door->setWidth(30.0);
+    door->setBottomHeight(0);
+    door->setTopHeight(80 * 16);
+    wall->addOpening(door, 0, false);
+    // One that lies wholly above the wall cuts nothing.
+    auto* above = new opening();
+    above->setPositionAlong(60.0);
+    above->setWidth(10.0);
+    above->setBottomHeight(100 * 16);
+    above->setTopHeight(110 * 16);
+    wall->addOpening(above, 0, false);
+    const double face = 120.0 * 96.0 - 36.0 * 36.0 - 30.0 * 80.0;
+    const double thicknesses[] = {1.0, 4.0, 1.5};
+    WallPart& part = wall->getMainPart();
+    part.syncLayerPieces();
+    part.buildLayerSolids();
+    for (int32_t i = 0; i < 3; ++i) {
+        const WallLayerPiece& piece = part.getLayerPieces()[size_t(i)];
+        ASSERT_TRUE(piece.hasSolid()) << i;
+        const double expected = thicknesses[i] * face;
+        EXPECT_NEAR(solidVolume(piece.getSolid()), expected, expected * 1e-9) << i;
+    }
+}
+
+TEST_F(LayerFloor, ATopThatDipsBelowTheBottomLeavesOnlyTheStretchBetweenThem)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
+    std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+    segments.clear();
+    WallHeightSegment segment;
+    segment.init(WallHeightSegment::kTop, 96.0, 0, 0.0, 60.0);
+    segments.push_back(segment);
+    segment.init(WallHeightSegment::kTop, 40.0, 0, 60.0, 120.0);
+    segments.push_back(segment);
+    segment.init(WallHeightSegment::kBase, 0.0, 0, 0.0, 60.0);
+    segments.push_back(segment);
+    segment.init(WallHeightSegment::kBase, 50.0, 0, 60.0, 120.0);
+    segments.push_back(segment);
+    WallLayerPiece& piece = wall->getMainPart().getLayerPiece(0);
+    ElevationLoop outline;
+    LayerOutlineBuilder(piece).buildPieceOutline(outline);
+    std::vector<ElevationLoop> regions;
+    getOutlineRegions(outline, regions);
+    EXPECT_EQ(regions.size(), 2u);
+    piece.buildSolid();
+    ASSERT_TRUE(piece.hasSolid());
+    const double expected = 6.0 * 60.0 * 96.0;
+    EXPECT_NEAR(solidVolume(piece.getSolid()), expected, expected * 1e-9);
+
+    // Profiles that do not overlap in height use the outline itself.
+    setFlatHeights(*wall, 0.0, 96.0);
+    LayerOutlineBuilder(piece).buildPieceOutline(outline);
+    getOutlineRegions(outline, regions);
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions.front(), outline);
 }
 
 TEST_F(LayerFloor, ALayerOfNoThicknessIsValidWithoutASolid)
