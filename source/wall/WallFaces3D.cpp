@@ -13,32 +13,39 @@
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
+#include "wall/WallPart.h"
 
 void Wall::build3DFaces(plan3D& model)
 {
     buildFaces(model);
 }
 
+namespace {
+
+// The parts a wall shows in 3D: its main part, the lower part of a pony
+// wall, and the footing part while it is shown.
+template <class Visit>
+void forEachShownPart(Wall& wall, Visit&& visit)
+{
+    visit(wall.getMainPart());
+    if (wall.isPonyWall()) {
+        visit(wall.getLowerPart());
+    }
+    if (wall.isShowingFootingPart()) {
+        visit(wall.getFootingPart());
+    }
+}
+
+} // namespace
+
 void Wall::invalidatePartSolids()
 {
-    mMainPart.invalidateSolids();
-    if (isPonyWall()) {
-        mLowerPart.invalidateSolids();
-    }
-    if (isShowingFootingPart()) {
-        mFootingPart.invalidateSolids();
-    }
+    forEachShownPart(*this, [](WallPart& part) { part.resetLayerPieces(); });
 }
 
 void Wall::refreshPartSolids()
 {
-    mMainPart.refreshSolids();
-    if (isPonyWall()) {
-        mLowerPart.refreshSolids();
-    }
-    if (isShowingFootingPart()) {
-        mFootingPart.refreshSolids();
-    }
+    forEachShownPart(*this, [](WallPart& part) { part.refreshLayerPieces(); });
 }
 
 void Wall::buildFaces(plan3D& model)
@@ -49,12 +56,21 @@ void Wall::buildFaces(plan3D& model)
     findRoomsBelow();
     // The wall's own faces start here; they learn their rooms below.
     const int32_t firstOwnFace = static_cast<int32_t>(model.getFaces().size());
-    mMainPart.addSolidFaces(model);
-    if (isPonyWall()) {
-        mLowerPart.addSolidFaces(model);
-    }
-    if (isShowingFootingPart()) {
-        mFootingPart.addSolidFaces(model);
+    // Solids are built only where a piece's outline changed since.
+    forEachShownPart(*this, [&model](WallPart& part) {
+        part.refreshLayerPieces();
+        part.buildLayerSolids();
+        part.buildLayerFaces(model);
+    });
+    // The side flag of a face names the room list it looks into: set on
+    // the wall's left surface, clear on its right one.
+    auto& faces = model.getFaces();
+    for (size_t i = size_t(firstOwnFace); i < faces.size(); ++i) {
+        if (Face* face = faces[i].get(); face != nullptr && face->getOwnerObject() == this) {
+            if (face->mSurfaceSide0 != face->mSurfaceSide1) {
+                face->mSide = face->mSurfaceSide0;
+            }
+        }
     }
     const std::vector<lobject*> hosted = mOpenings;
     for (lobject* object : hosted) {
