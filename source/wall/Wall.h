@@ -109,8 +109,9 @@ public:
     bool canChangeToArc() const override { return true; }
     // Whether the wall is joined to another wall at an end.
     virtual bool isJoined() const { return false; }
-    virtual bool canAlignWithWallAbove(edit&) const { return false; }
-    virtual bool canAlignWithWallBelow(edit&) const { return false; }
+    // Whether the align commands are offered for the wall (WallAlign.cpp).
+    virtual bool canAlignWithWallAbove(edit& controller) const;
+    virtual bool canAlignWithWallBelow(edit& controller) const;
     // The wall's outline as a polyline that stands in for the wall while it
     // is edited on the surface the parameters name; it refers to the wall.
     std::unique_ptr<WallPolyLine> makeWallPolyLine(const std::shared_ptr<FindInfoData>& params, edit& controller) const;
@@ -1239,6 +1240,23 @@ public:
     // The area of the wall's openings (bay, bow, pier and hatch openings left
     // out); platformOnly takes only platform openings without flags.
     double getOpeningsArea(bool platformOnly) const;
+
+    // --- Aligning with the wall above or below (WallAlign.cpp) ---------------------
+    // How far the wall finds its partner on the floor above or below:
+    // max(5 x the nominal inch, 0.35 x its thickness).
+    double getAlignSearchDistance() const;
+    // The partner above (true) or below at a place along the wall; null for
+    // none.
+    Wall* findAlignPartner(bool above, double along) const;
+    // The signed move along the wall's right normal that puts its surface on
+    // the partner's matching surface (the side that faces an exterior room
+    // at the pick point, this wall's first, else side 0); the partner's
+    // reference radius for two curved walls; the largest double for a
+    // curved wall over a straight one.
+    double getAlignmentOffset(const Wall& other, const Location2& pick, uint32_t flags) const;
+    // Moves the wall onto its partner at the pick point; false when it has
+    // none.
+    bool alignWithWallAboveOrBelow(bool above, const Location2& pick);
 
     // --- Primary part and the wall's layers in 3D ---------------------------------
     // The part selector of the part that stands for the wall: 2 without a
