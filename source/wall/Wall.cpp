@@ -1199,20 +1199,6 @@ bool Wall::getMountedPlace(const lobject& object, int16_t& side, double& along)
     return true;
 }
 
-double Wall::sideSurfaceArea(int16_t, int32_t, double from, double to) const
-{
-    // The heights change linearly along the wall, so the mean height over
-    // the stretch is the height at its middle.
-    const Location2 middle = getPointAlong((from + to) / 2.0);
-    bool failed = false;
-    const double top = getHeightAt(middle, WallHeightSegment::kTop, 0, failed);
-    if (failed) {
-        return 0.0;
-    }
-    const double base = getHeightAt(middle, WallHeightSegment::kBase, 0, failed);
-    return std::fabs(to - from) * std::max(top - (failed ? 0.0 : base), 0.0);
-}
-
 double Wall::getHeightAt(const Location2& point, int32_t kind, int32_t side, bool& failed) const
 {
     int code = 0;

@@ -58,6 +58,9 @@ class cirArc;
 class drawingContext;
 class genPlanInfo;
 struct ObjectReference;
+class Face;
+class Location3;
+class plan3D;
 
 // The two railing bits every wall carries (bit 0 set, bit 1 clear when new).
 class RailingObject {
@@ -301,11 +304,6 @@ public:
     void mergeTopSegmentsAtCrossing();
     // The tops of a curved wall's side levelled where they differ little.
     void flattenCurvedWallTops(Document& document, int16_t side);
-    // The area (square base units) of the wall's surface on a side between
-    // two places along it: the length between them times the wall's mean
-    // height there (its top above its base; heights run straight between
-    // the ends of their stretch). 0 without a top height.
-    double sideSurfaceArea(int16_t side, int32_t part, double from, double to) const;
     std::vector<WallHeightSegment>& getHeightSegments() { return mHeightSegments; }
     const std::vector<WallHeightSegment>& getHeightSegments() const { return mHeightSegments; }
 
@@ -1194,6 +1192,50 @@ public:
     // False for an attic wall and for a wall with a room of type group 0 (or
     // a room flagged 0x4) on either side; true otherwise.
     bool noRoomOfGroupZero() const;
+
+    // --- 3D faces (WallFaces3D.cpp) ---------------------------------------------
+    // The floor's 3D model asks the wall for its faces.
+    void build3DFaces(plan3D& model) override;
+    // The wall's faces, those of its parts' layers, of its openings and of
+    // its coverings; the wall's own side faces learn the rooms they face.
+    void buildFaces(plan3D& model);
+    // The layer solids of the parts the wall shows (the main part, the lower
+    // part of a pony wall, the footing part while it is shown) go stale, or
+    // are refreshed from their profiles.
+    void invalidatePartSolids();
+    virtual void refreshPartSolids();
+    // The rooms of the floor below under each side of the wall (used by
+    // attic walls); -1 for none. Side 0 the left, 1 the right.
+    void findRoomsBelow();
+    int32_t getRoomBelow(int16_t side) const { return side == 0 || side == 1 ? mRoomsBelow[size_t(side)] : -1; }
+    // The room number a face of the wall looks into, set on the face (-1
+    // for none); the centroid gives the place along the wall.
+    void setFaceRoom(Face& face, const Location3& centroid) const;
+    // Faces of the model from the index on that carry this wall's number and
+    // are wall-side faces (kinds 51 to 53) take their rooms and then the
+    // rooms' materials; nothing for a negative or too large index.
+    void tagFaceRooms(plan3D& model, int32_t fromIndex) const;
+
+    // --- Side areas (WallSideAreas.cpp) ---------------------------------------------
+    // One of the ten height groups of a side: the length it holds (in length
+    // steps; 0 an empty group) and its height.
+    struct HeightGroup {
+        int32_t length = 0;
+        double height = 0.0;
+    };
+    static constexpr size_t kHeightGroupCount = 10;
+    // The area of a side (0 or 1) of a part (0 the whole wall, 1 the upper
+    // and 2 the lower part of a pony wall) between two places along it,
+    // from its side profile; a railing less its plain platform openings;
+    // never negative.
+    double getSideAreaBetween(int16_t side, int32_t part, double from, double to) const;
+    // The area of a whole side, or of the window [from, to] of it: level
+    // spans go by their height into the first free or matching one of the
+    // groups (when given), the rest into the remainder.
+    double getSideArea(HeightGroup* groups, double& remainder, int16_t side, int32_t part, const double* window) const;
+    // The area of the wall's openings (bay, bow, pier and hatch openings left
+    // out); platformOnly takes only platform openings without flags.
+    double getOpeningsArea(bool platformOnly) const;
 
 private:
     std::unique_ptr<Line> mRefLine;

@@ -28,6 +28,7 @@ class Wall;
 class WallType;
 class baseIOStream;
 class basePlan;
+class plan3D;
 
 // A clipped stretch of a layer boundary, or a working record of the join
 // code: its two points, the four objects it was found against and two flag
@@ -162,7 +163,18 @@ public:
     // open deck railing.
     bool needsSolid() const;
 
+    // --- Layer faces in 3D (WallPartSolidFaces.cpp) -------------------------------
+    // Each layer record's profile follows the part's current layer lines (a
+    // changed profile makes the record stale).
+    void refreshSolids();
+    // Builds the stale layer solids and adds the faces of every layer to the
+    // model, owned by the wall, with the part's face kind.
+    void addSolidFaces(plan3D& model);
+
 private:
+    // The layers that have solids: one for a part without a wall type.
+    int32_t layerCount() const;
+
     Wall* mOwner = nullptr;
     int16_t mWallTypeIndex = 0;
     double mThickness = 0.0;
