@@ -59,6 +59,9 @@ class cirArc;
 class drawingContext;
 class genPlanInfo;
 struct ObjectReference;
+class Face;
+class Location3;
+class plan3D;
 
 // The two railing bits every wall carries (bit 0 set, bit 1 clear when new).
 class RailingObject {
@@ -1206,6 +1209,29 @@ public:
     // The faces of one layer surface of a wall part: every face of this wall
     // in its plan's model with the face's layer index and kind.
     void collectSameSurfaceFaces(const Face& face, std::vector<Face*>& out) const;
+
+    // --- 3D faces (WallFaces3D.cpp) ---------------------------------------------
+    // The floor's 3D model asks the wall for its faces.
+    void build3DFaces(plan3D& model) override;
+    // The wall's faces, those of its parts' layers, of its openings and of
+    // its coverings; the wall's own side faces learn the rooms they face.
+    void buildFaces(plan3D& model);
+    // The layer solids of the parts the wall shows (the main part, the lower
+    // part of a pony wall, the footing part while it is shown) go stale, or
+    // are refreshed from their profiles.
+    void invalidatePartSolids();
+    virtual void refreshPartSolids();
+    // The rooms of the floor below under each side of the wall (used by
+    // attic walls); -1 for none. Side 0 the left, 1 the right.
+    void findRoomsBelow();
+    int32_t getRoomBelow(int16_t side) const { return side == 0 || side == 1 ? mRoomsBelow[size_t(side)] : -1; }
+    // The room number a face of the wall looks into, set on the face (-1
+    // for none); the centroid gives the place along the wall.
+    void setFaceRoom(Face& face, const Location3& centroid) const;
+    // Faces of the model from the index on that carry this wall's number and
+    // are wall-side faces (kinds 51 to 53) take their rooms and then the
+    // rooms' materials; nothing for a negative or too large index.
+    void tagFaceRooms(plan3D& model, int32_t fromIndex) const;
 
 private:
     std::unique_ptr<Line> mRefLine;

@@ -29,6 +29,7 @@ class Wall;
 class WallType;
 class baseIOStream;
 class basePlan;
+class plan3D;
 
 // A clipped stretch of a layer boundary, or a working record of the join
 // code: its two points, the four objects it was found against and two flag
@@ -180,7 +181,14 @@ public:
     // solids only).
     void buildLayerFaces(plan3D& scene);
 
+    // --- Layer faces in 3D (WallPartSolidFaces.cpp) -------------------------------
+    // The wall's 3D code: refreshes the pieces' outlines; builds the stale
+    // solids and adds every piece's faces to the model.
+    void refreshSolids();
+    void addSolidFaces(plan3D& model);
+
 private:
+
     Wall* mOwner = nullptr;
     int16_t mWallTypeIndex = 0;
     double mThickness = 0.0;
