@@ -238,7 +238,13 @@ public:
     // the model unbuilt.
     void freeFaces();
 
+    // --- Wall layer faces ---------------------------------------------------------
+    // Whether wall surfaces are split where the rooms along them change.
+    bool splitsWallSurfacesAtRooms() const { return mSplitWallSurfaces; }
+    void setSplitWallSurfacesAtRooms(bool on) { mSplitWallSurfaces = on; }
+
 private:
+    bool mSplitWallSurfaces = true;
     friend class ScopedPlan3DFaceList;
     uint8_t mModeFlags = kModeHideSeams;
     bool mBuilding = false;

@@ -648,24 +648,6 @@ const WallPart& Wall::getPart(int code) const
     return mMainPart;
 }
 
-int Wall::getCurrentPart() const
-{
-    if (mPlan == nullptr) {
-        return 2;
-    }
-    if (mShowFootingPart != 0) {
-        return 3;
-    }
-    if (mDisplayPart == 2) {
-        return isPonyWall() ? 2 : 1;
-    }
-    if (mDisplayPart == 0 && isPonyWall()) {
-        genPlanInfo* info = mPlan->getGenInfo();
-        return info != nullptr && info->hasDisplayOption(69) ? 2 : 1;
-    }
-    return 1;
-}
-
 double Wall::getSurfaceOffset(int16_t side, int part) const
 {
     const WallPart& chosen = getPart(part);

@@ -37,6 +37,7 @@ namespace opencascade {
 template <class T>
 class handle;
 }
+class Face;
 class Line;
 class LayerOwner;
 class WallType;
@@ -321,7 +322,7 @@ public:
     // Which part a plan view shows and edits: 2 without a plan, 3 while the
     // footing part is shown, else 1, or 2 for a pony wall whose display part
     // (or, with 0, the plan's setting) asks for the lower part.
-    int getCurrentPart() const;
+    int getCurrentPart() const { return getPrimaryPartKind(); }
     int32_t getDisplayPart() const { return mDisplayPart; }
     void setDisplayPart(int32_t part) { mDisplayPart = part; }
     bool isShowingFootingPart() const { return mShowFootingPart != 0; }
@@ -637,7 +638,9 @@ public:
 
     // --- Layer and materials ----------------------------------------------------------
     // The wall keeps its own layer (-55 follows the walls' default layer).
-    void getLayerId(LayerID& id) const override { id = mLayerId; }
+    // A footing wall (foundation wall with its footing) is always on the
+    // footings layer; any other wall reports its stored layer.
+    void getLayerId(LayerID& id) const override;
     void setLayerId(LayerID id) override { mLayerId = id; }
     // The wall's own material numbers of its four parts (0x8000: the
     // default); parts outside 0 to 3 read 0x8000 and change nothing.
@@ -1192,6 +1195,15 @@ public:
     // False for an attic wall and for a wall with a room of type group 0 (or
     // a room flagged 0x4) on either side; true otherwise.
     bool noRoomOfGroupZero() const;
+
+    // --- Primary part and the wall's layers in 3D ---------------------------------
+    // The part selector of the part that stands for the wall: 2 without a
+    // plan, 3 for a footing wall, else by the primary-part choice (0 follows
+    // the plan's option 69), the lower part only for a pony wall.
+    int getPrimaryPartKind() const;
+    // The faces of one layer surface of a wall part: every face of this wall
+    // in its plan's model with the face's layer index and kind.
+    void collectSameSurfaceFaces(const Face& face, std::vector<Face*>& out) const;
 
     // --- 3D faces (WallFaces3D.cpp) ---------------------------------------------
     // The floor's 3D model asks the wall for its faces.

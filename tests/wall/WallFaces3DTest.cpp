@@ -170,6 +170,10 @@ TEST_F(WallFacesFloor, BeamsAndInvisibleWallsAddNoFacesUnlessTheyAreRailings)
 TEST_F(WallFacesFloor, JoinedWallsMeetAtTheirCornersWithoutGapsAlongTheirOuterFaces)
 {
     const std::vector<Wall*> walls = addRectangle(200, 100);
+    // A wall's layers stand between its height segments: none, no faces.
+    for (Wall* wall : walls) {
+        setHeights(*wall, 0.0, 96.0);
+    }
     floor->setRoomsDirty(1);
     floor->rebuildRooms(1, kVersionNewest);
     floor->setPlan3D(std::make_shared<plan3D>(floor, document.getGenInfo()));
