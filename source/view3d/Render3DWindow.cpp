@@ -30,6 +30,7 @@
 #include "images/pictureImage.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
+#include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
 namespace {
@@ -370,6 +371,13 @@ bool Render3DWindow::paint()
         viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
         if (state.context == nullptr || state.closing || scene == nullptr || mCanvas == nullptr) {
             return false;
+        }
+        // The floors' models are built before their faces are taken.
+        for (const int32_t floor : scene->shownFloors()) {
+            if (plan3D* model = scene->getPlan3D(floor); model != nullptr && !model->isBuilt()) {
+                model->build(nullptr);
+                state.rebuildNeeded = true;
+            }
         }
         const wxSize size = mCanvas->GetClientSize() * mCanvas->GetContentScaleFactor();
         state.viewport = {0, size.y, size.x, 0, size.x, size.y, size.x, size.y};
