@@ -367,7 +367,7 @@ void applicationManager::logStartBanner()
     logLine(formatMessageText("=== Starting %1% %2% (%3%) ===\n", {"Olvaro", getProgramVersionText(), now()}));
     try {
         const OpenGLInfo& info = getOpenGLInfo();
-        const std::string acceleration = OpenGLInfo::getAccelerationText(info.usesHardwareForPreviews() ? 0 : 2);
+        const std::string acceleration = info.accelerationName(info.multisampleUsable() ? 0 : 2);
         const std::pair<const char*, std::string> lines[] = {
             {"OpenGL Vendor", info.vendor},   {"OpenGL Renderer", info.renderer},
             {"OpenGL Version", info.version}, {"GLU Version", info.gluVersion},

@@ -1,7 +1,14 @@
 #include "shape/ShapeFaces.h"
 
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
+#include <TopoDS_Wire.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Pln.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
@@ -12,11 +19,59 @@
 
 #include "view3d/Face.h"
 
+#include <algorithm>
+
 namespace {
 
 // The angular deflection of the mesh: half a radian lets planar faces keep
 // their fewest triangles while curved ones follow the linear deflection.
 constexpr double kShapeFaceAngle = 0.5;
+
+// A planar face without holes becomes one polygon through the corners of
+// its wire, its normal pointing out of the shape; null for other faces.
+std::unique_ptr<Face> polygonOfPlanarFace(const TopoDS_Face& face, double scale)
+{
+    BRepAdaptor_Surface surface(face, Standard_False);
+    if (surface.GetType() != GeomAbs_Plane) {
+        return nullptr;
+    }
+    int wires = 0;
+    for (TopExp_Explorer it(face, TopAbs_WIRE); it.More(); it.Next()) {
+        ++wires;
+    }
+    if (wires != 1) {
+        return nullptr;
+    }
+    std::vector<Location3> corners;
+    for (BRepTools_WireExplorer it(BRepTools::OuterWire(face), face); it.More(); it.Next()) {
+        const gp_Pnt p = BRep_Tool::Pnt(it.CurrentVertex());
+        corners.emplace_back(p.X() * scale, p.Y() * scale, p.Z() * scale);
+        // Only straight edges keep the polygon exact.
+        BRepAdaptor_Curve curve(it.Current());
+        if (curve.GetType() != GeomAbs_Line) {
+            return nullptr;
+        }
+    }
+    if (corners.size() < 3) {
+        return nullptr;
+    }
+    auto polygon = std::make_unique<Face>(static_cast<int32_t>(corners.size()));
+    polygon->getVertices() = corners;
+    polygon->updateBounds();
+    gp_Dir outward = surface.Plane().Axis().Direction();
+    if (face.Orientation() == TopAbs_REVERSED) {
+        outward.Reverse();
+    }
+    const Vector3& normal = polygon->getNormal();
+    if (normal.dx * outward.X() + normal.dy * outward.Y() + normal.dz * outward.Z() < 0.0) {
+        std::reverse(polygon->getVertices().begin(), polygon->getVertices().end());
+        polygon->updateBounds();
+    }
+    for (int32_t e = 0; e < polygon->getVertexCount(); ++e) {
+        polygon->setEdgeDrawn(e, true);
+    }
+    return polygon;
+}
 
 } // namespace
 
@@ -54,6 +109,10 @@ std::vector<std::unique_ptr<Face>> extractShapeFaces(const TopoDS_Shape& shape, 
         }
         for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
             const TopoDS_Face& face = TopoDS::Face(it.Current());
+            if (std::unique_ptr<Face> polygon = polygonOfPlanarFace(face, scale)) {
+                faces.push_back(std::move(polygon));
+                continue;
+            }
             TopLoc_Location location;
             const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
             if (mesh.IsNull()) {

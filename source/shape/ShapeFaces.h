@@ -1,6 +1,8 @@
 #pragma once
-// Scene faces from OpenCASCADE shapes: shapes are meshed into triangles and
-// every triangle becomes one face whose normal points out of the shape.
+// Scene faces from OpenCASCADE shapes, each with its normal pointing out of
+// the shape: a planar face bounded by one loop of straight edges becomes one
+// polygon with its edges drawn; other faces are meshed and each triangle
+// becomes one face.
 #include <memory>
 #include <vector>
 

@@ -9,6 +9,7 @@
 #include "document/FileVersions.h"
 #include "shell/AppPaths.h"
 #include "shell/LocaleSettings.h"
+#include "view3d/RenderContextScope.h"
 #include "shell/PickSettings.h"
 #include "shell/StringTable.h"
 #include "shell/flLayoutInfo.h"
@@ -97,13 +98,6 @@ void putDoubleInPrefMgr(std::vector<uint8_t>& bytes, size_t at, double value)
     putInt64(bytes, at, static_cast<int64_t>(raw));
 }
 
-void putFloat(std::vector<uint8_t>& bytes, size_t at, float value)
-{
-    uint32_t raw = 0;
-    std::memcpy(&raw, &value, sizeof raw);
-    putInt32InPrefMgr(bytes, at, static_cast<int32_t>(raw));
-}
-
 std::vector<uint8_t> int16Record(std::initializer_list<int16_t> values)
 {
     std::vector<uint8_t> bytes(values.size() * 2, 0);
@@ -118,17 +112,7 @@ std::vector<uint8_t> int16Record(std::initializer_list<int16_t> values)
 // The render options of a preview or of a final render.
 std::vector<uint8_t> renderOptionsRecord(bool final)
 {
-    std::vector<uint8_t> bytes(24, 0);
-    const uint8_t leading[6] = {1, 1, 1, 0, 0, 1};
-    std::copy(std::begin(leading), std::end(leading), bytes.begin());
-    putFloat(bytes, 8, final ? 24.0f : 60.0f);
-    bytes[12] = 1;
-    bytes[13] = 1;
-    bytes[14] = 0;
-    putInt32InPrefMgr(bytes, 16, final ? 8 : 0);
-    bytes[20] = 0;
-    bytes[21] = 1;
-    return bytes;
+    return RenderPreferenceRecord(final).toBytes();
 }
 
 std::vector<uint8_t> placementRecord()
@@ -644,6 +628,14 @@ void PrefMgr::loadOne(int number)
     case PrefForm::record: {
         std::vector<uint8_t> bytes(mRecords[slot].size(), 0);
         readBinary(number, bytes.data(), mRecords[slot].data(), bytes.size());
+        if (number == 74 || number == 75) {
+            // A render record of another length is not one: the defaults stay.
+            const std::optional<host::StoredValue> stored =
+                mKey != nullptr ? mKey->query(kKeyPath, getValueName(number)) : std::nullopt;
+            if (stored && stored->bytes.size() != RenderPreferenceRecord::kSize) {
+                bytes = mRecords[slot];
+            }
+        }
         if (number == kPrefWindowPlacement) {
             WindowPlacementRecord record = WindowPlacementRecord::fromBytes(bytes);
             const host::ScreenRect screen = host::getVirtualScreen();

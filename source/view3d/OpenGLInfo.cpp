@@ -1,5 +1,7 @@
 #include "view3d/OpenGLInfo.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,12 +17,15 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "error/MessagingSystem.h"
+#include "host/GlxLayer.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 
 namespace {
 
 constexpr int kPrefRenderPreview = 74;
+constexpr long long kTraceProbeFewLights = 314007788;
 
 std::string glText(GLenum name)
 {
@@ -85,9 +90,6 @@ std::optional<OpenGLInfo> probe()
             wxGLContext context(canvas);
             if (waitForNativeWindow(*canvas) && context.IsOK() && context.SetCurrent(*canvas)) {
                 OpenGLInfo found;
-                GLint lights = 0;
-                glGetIntegerv(GL_MAX_LIGHTS, &lights);
-                found.maxLights = lights;
                 found.vendor = glText(GL_VENDOR);
                 found.renderer = glText(GL_RENDERER);
                 found.version = glText(GL_VERSION);
@@ -95,6 +97,11 @@ std::optional<OpenGLInfo> probe()
                 found.gluVersion = gluText(GLU_VERSION);
                 found.gluExtensions = gluText(GLU_EXTENSIONS);
                 found.hardwareDriver = !found.renderer.empty() && !isSoftwareRenderer(found.renderer);
+                found.chooseFormats(host::listFrameBufferConfigs(), !found.hardwareDriver);
+                GLint lights = 0;
+                glGetIntegerv(GL_MAX_LIGHTS, &lights);
+                found.setMaxLights(lights);
+                host::releaseCurrentGLContext();
                 if (!found.vendor.empty()) {
                     info = found;
                 }
@@ -118,6 +125,135 @@ bool OpenGLInfo::usesHardwareForPreviews() const
 std::string OpenGLInfo::getAccelerationText(int kind)
 {
     return getStringListItem(2760, static_cast<size_t>(kind), ',');
+}
+
+const PixelFormatChoice& OpenGLInfo::choice(int kind) const
+{
+    switch (kind) {
+    case 0: return multisample;
+    case 1: return singleBuffered;
+    default: return doubleBuffered;
+    }
+}
+
+bool OpenGLInfo::multisampleUsable() const
+{
+    const std::vector<uint8_t>& preview = getPrefMgr().getRecord(kPrefRenderPreview);
+    return preview.size() > 20 && preview[20] != 0 && multisample.pixelFormat != 0;
+}
+
+std::string OpenGLInfo::accelerationName(int kind) const
+{
+    return getAccelerationText(choice(kind).acceleration);
+}
+
+void OpenGLInfo::setMaxLights(int32_t lights)
+{
+    maxLights = lights;
+    if (lights < 8) {
+        reportInternalError("OpenGLInfo", 444, kTraceProbeFewLights);
+    }
+}
+
+void OpenGLInfo::chooseFormats(const std::vector<host::FrameBufferConfig>& configs, bool software)
+{
+    const int32_t acceleration = software ? 0 : 1;
+    const int32_t single = bestClassicFormat(configs, false);
+    if (single >= 0) {
+        singleBuffered = {configs[static_cast<size_t>(single)].id, 1, acceleration};
+    }
+    const int32_t twice = bestClassicFormat(configs, true);
+    if (twice >= 0) {
+        doubleBuffered = {configs[static_cast<size_t>(twice)].id, 1, acceleration};
+    }
+    const int32_t sampled = bestMultisampleFormat(configs);
+    if (sampled >= 0) {
+        const host::FrameBufferConfig& config = configs[static_cast<size_t>(sampled)];
+        multisample = {config.id, static_cast<uint8_t>(config.accumBits > 0 ? 1 : 0), acceleration};
+    } else {
+        multisample = {};
+    }
+}
+
+int32_t rankPixelFormat(int32_t accumBits, int32_t depthBits, int32_t samples)
+{
+    constexpr int32_t kNever = std::numeric_limits<int32_t>::max();
+    if (samples < 2 || depthBits < 24) {
+        return kNever;
+    }
+    const auto bySamples = [samples](int32_t first) {
+        switch (samples) {
+        case 8: return first;
+        case 4: return first + 1;
+        case 2: return first + 2;
+        default: return first + 3;
+        }
+    };
+    if (accumBits == 32) {
+        return depthBits == 32 ? bySamples(1) : bySamples(5);
+    }
+    if (accumBits > 32) {
+        return 9;
+    }
+    if (accumBits == 0) {
+        return 10;
+    }
+    return kNever;
+}
+
+namespace {
+
+// What a multisampled candidate must offer: a double-buffered RGBA window
+// format of 24 colour and 8 alpha bits, 24 depth and 8 stencil bits and a
+// sample buffer of 2 samples or more.
+bool isMultisampleCandidate(const host::FrameBufferConfig& config)
+{
+    return config.drawsToWindow && config.rgba && config.doubleBuffered && config.colorBits >= 24 &&
+           config.alphaBits >= 8 && config.depthBits >= 24 && config.stencilBits >= 8 && config.sampleBuffers >= 1 &&
+           config.samples >= 2;
+}
+
+} // namespace
+
+int32_t bestMultisampleFormat(const std::vector<host::FrameBufferConfig>& configs)
+{
+    int32_t best = -1;
+    int32_t bestRank = std::numeric_limits<int32_t>::max();
+    for (size_t i = 0; i < configs.size(); ++i) {
+        const host::FrameBufferConfig& config = configs[i];
+        if (!isMultisampleCandidate(config)) {
+            continue;
+        }
+        const int32_t rank = rankPixelFormat(config.accumBits, config.depthBits, config.samples);
+        if (rank < bestRank) {
+            bestRank = rank;
+            best = static_cast<int32_t>(i);
+        }
+    }
+    return best;
+}
+
+int32_t bestClassicFormat(const std::vector<host::FrameBufferConfig>& configs, bool doubleBuffer)
+{
+    // The nearest to 24 colour, 32 accumulation, 32 depth and 8 stencil bits
+    // without samples: deeper depth first, then an accumulation buffer, then
+    // stencil; the first of equals wins.
+    int32_t best = -1;
+    long bestScore = -1;
+    for (size_t i = 0; i < configs.size(); ++i) {
+        const host::FrameBufferConfig& config = configs[i];
+        if (!config.drawsToWindow || !config.rgba || config.doubleBuffered != doubleBuffer || config.colorBits < 24 ||
+            config.depthBits < 16 || config.sampleBuffers != 0) {
+            continue;
+        }
+        const long score = std::min(config.depthBits, 32) * 10000L + std::min(config.accumBits, 32) * 100L +
+                           std::min(config.stencilBits, 8);
+        if (score > bestScore) {
+            bestScore = score;
+            best = static_cast<int32_t>(i);
+        }
+    }
+    return best;
 }
 
 const OpenGLInfo& getOpenGLInfo()

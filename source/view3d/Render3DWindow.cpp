@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <wx/dcclient.h>
@@ -11,30 +12,46 @@
 
 #include <GL/gl.h>
 
+#include "app/StatusText.h"
+#include "dialogs/MessageBoxes.h"
 #include "document/CameraViews.h"
+#include "document/Document.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Timers.h"
+#include "host/GlxLayer.h"
+#include "shell/StringTable.h"
+#include "view3d/OpenGLInfo.h"
+#include "view3d/RenderContextScope.h"
+#include "view3d/RenderWindowState.h"
 #include "foundation/Location3.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans3.h"
 #include "images/pictureImage.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
+#include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
 namespace {
 
-wxGLAttributes renderAttributes()
+// The attributes of the frame-buffer format the probe chose for the kind
+// (0 multisampled, 1 single, 2 double buffered); none when it found none.
+bool probedAttributes(int kind, wxGLAttributes& attributes)
 {
-    wxGLAttributes attributes;
-    attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
-    return attributes;
-}
-
-// The grey of a face by its shade level (up to 127 where the model shaded
-// it); unshaded faces are a light grey.
-float faceGrey(const Face& face)
-{
-    const int level = face.getShadeLevel();
-    return level > 0 ? static_cast<float>(std::clamp(level, 20, 127)) / 127.0f : 0.7f;
+    int32_t format = 0;
+    try {
+        format = getOpenGLInfo().choice(kind).pixelFormat;
+    } catch (const std::exception&) {
+        format = 0;
+    }
+    if (format == 0) {
+        return false;
+    }
+    attributes.AddAttribute(host::frameBufferConfigIdAttribute());
+    attributes.AddAttribute(format);
+    attributes.EndList();
+    return wxGLCanvas::IsDisplaySupported(attributes);
 }
 
 } // namespace
@@ -43,8 +60,8 @@ float faceGrey(const Face& face)
 // to the canvas underneath, which turns it into the window's messages.
 class Render3DWindow::Canvas : public wxGLCanvas {
 public:
-    Canvas(Render3DWindow& owner, wxWindow* parent)
-        : wxGLCanvas(parent, renderAttributes(), wxID_ANY, wxPoint(0, 0), parent->GetClientSize()), mOwner(&owner)
+    Canvas(Render3DWindow& owner, wxWindow* parent, const wxGLAttributes& attributes)
+        : wxGLCanvas(parent, attributes, wxID_ANY, wxPoint(0, 0), parent->GetClientSize()), mOwner(&owner)
     {
         Bind(wxEVT_PAINT, &Canvas::onPaint, this);
         Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
@@ -57,20 +74,20 @@ public:
         Bind(wxEVT_KEY_DOWN, &Canvas::passKey, this);
         Bind(wxEVT_KEY_UP, &Canvas::passKey, this);
     }
-    ~Canvas() override { mContext.reset(); }
 
     void detachOwner() { mOwner = nullptr; }
-    void dropPrepared() { mPrepared = false; }
 
-    int32_t frames = 0;
-    rgbColor background;
+    bool makeCurrent(wxGLContext& context)
+    {
+        return mOwner != nullptr && IsShownOnScreen() && GetXWindow() != 0 && SetCurrent(context);
+    }
 
     // Draws the frame again without showing it and reads the rectangle of
     // it (client coordinates, top row first); an empty image while the
     // surface cannot draw.
     wxImage readBack(const wxRect& wanted)
     {
-        if (!makeCurrent()) {
+        if (mOwner == nullptr || !IsShownOnScreen()) {
             return wxImage();
         }
         const wxSize size = GetClientSize() * GetContentScaleFactor();
@@ -78,7 +95,16 @@ public:
         if (rect.IsEmpty()) {
             return wxImage();
         }
-        drawFrame(size);
+        std::optional<ScopedGLContext> scope;
+        if (!host::hasCurrentGLContext()) {
+            scope.emplace([this] { return mOwner->makeContextCurrent(); });
+            if (!scope->isCurrent()) {
+                return wxImage();
+            }
+        }
+        if (!mOwner->drawForCapture(size.x, size.y)) {
+            return wxImage();
+        }
         std::vector<unsigned char> rows(static_cast<size_t>(rect.width) * rect.height * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadBuffer(GL_BACK);
@@ -123,97 +149,46 @@ private:
         under->GetEventHandler()->ProcessEvent(passed);
     }
 
-    bool makeCurrent()
-    {
-        if (mOwner == nullptr || !IsShownOnScreen()) {
-            return false;
-        }
-        if (mContext == nullptr) {
-            mContext = std::make_unique<wxGLContext>(this);
-            mPrepared = false;
-        }
-        return mContext->IsOK() && SetCurrent(*mContext);
-    }
-
     void onPaint(wxPaintEvent&)
     {
         wxPaintDC dc(this);
-        if (!makeCurrent()) {
+        if (mOwner == nullptr) {
             return;
         }
-        drawFrame(GetClientSize() * GetContentScaleFactor());
-        SwapBuffers();
-        ++frames;
-        mOwner->onAfterPaint();
-    }
-
-    // The frame in the back buffer: cleared to the background, then the
-    // scene's faces.
-    void drawFrame(const wxSize& size)
-    {
-        glViewport(0, 0, size.x, size.y);
-        background = WindUtilState::getBackgroundColor();
-        glClearColor(background.red / 255.0f, background.green / 255.0f, background.blue / 255.0f, 1.0f);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        // Device pixels, y down as the view's transform has them; device z
-        // runs from 0 on the near plane to -2 on the far one, which this
-        // maps to depths from 0.25 to 0.75, the nearer the smaller.
-        glOrtho(0.0, size.x, size.y, 0.0, -1.0, 3.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        mPrepared = true;
-        drawFaces();
-        glFinish();
-    }
-
-    void drawFaces()
-    {
-        TovelView* view = mOwner->getViewPtr();
-        viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
-        if (scene == nullptr) {
-            return;
+        if (mOwner->paint()) {
+            mOwner->onAfterPaint();
         }
-        const devTrans3& transform = view->getDevTrans3();
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        for (const Face* face : scene->getFaces()) {
-            if (face == nullptr || face->getVertices().size() < 3) {
-                continue;
-            }
-            const float grey = faceGrey(*face);
-            glColor3f(grey, grey, grey);
-            glBegin(GL_POLYGON);
-            for (const Location3& point : face->getVertices()) {
-                const Location3 device = transform.planToDevice3(point);
-                glVertex3d(device.x, device.y, device.z);
-            }
-            glEnd();
-            if (!mOwner->isInteracting()) {
-                glColor3f(0.0f, 0.0f, 0.0f);
-                glBegin(GL_LINE_LOOP);
-                for (const Location3& point : face->getVertices()) {
-                    const Location3 device = transform.planToDevice3(point);
-                    glVertex3d(device.x, device.y, device.z);
-                }
-                glEnd();
-            }
-        }
-        glDisable(GL_DEPTH_TEST);
     }
 
     Render3DWindow* mOwner;
-    std::unique_ptr<wxGLContext> mContext;
-    bool mPrepared = false;
 };
 
 Render3DWindow::Render3DWindow(viewScene* scene, std::shared_ptr<Document> document, const devTrans* transform,
                                uint16_t style, int32_t mode)
-    : Base3DWindow(scene, std::move(document), transform, style),
+    : Base3DWindow(scene, document, transform, style),
+      mState(std::make_unique<State>()),
       mMode(mode)
 {
+    const double inch = document != nullptr && document->isMetric() ? 2.5 : 1.0;
+    mState->options = RenderOptions(inch);
+    mState->options.loadPreview(readRenderPreferenceRecord(false));
+    mState->frontPolygonMode = 2 + (mState->options.wireframe ? 0 : 1);
+    try {
+        mState->multisample = getOpenGLInfo().multisampleUsable();
+    } catch (const std::exception&) {
+        mState->multisample = false;
+    }
+    if (mode == 7 || mode == 8) {
+        bool occlusion = false;
+        try {
+            occlusion = getOpenGLInfo().extensions.find("GL_ARB_occlusion_query") != std::string::npos;
+        } catch (const std::exception&) {
+            occlusion = false;
+        }
+        if (!occlusion) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNoOcclusionQueriesMessage);
+        }
+    }
 }
 
 Render3DWindow::~Render3DWindow()
@@ -221,11 +196,23 @@ Render3DWindow::~Render3DWindow()
     if (mCanvas != nullptr) {
         mCanvas->detachOwner();
     }
+    if (mState->context != nullptr) {
+        // The context goes with its canvas: nothing is current afterwards.
+        if (host::hasCurrentGLContext()) {
+            host::releaseCurrentGLContext();
+        }
+        mState->context.reset();
+    }
 }
 
 bool Render3DWindow::create(int32_t kind, const std::string& title)
 {
-    if (!wxGLCanvas::IsDisplaySupported(renderAttributes())) {
+    const int formatKind = mState->multisample ? 0 : (mState->options.doubleBuffer ? 2 : 1);
+    wxGLAttributes attributes;
+    const bool formatFound = probedAttributes(formatKind, attributes);
+    if (!formatFound) {
+        // Without an OpenGL format the window cannot draw at all.
+        showWarningById(nullptr, 2846, 2845);
         return false;
     }
     if (!Base3DWindow::create(kind, title)) {
@@ -235,18 +222,69 @@ bool Render3DWindow::create(int32_t kind, const std::string& title)
     if (under == nullptr) {
         return false;
     }
-    mCanvas = new Canvas(*this, under);
+    mCanvas = new Canvas(*this, under, attributes);
     mCanvas->SetCursor(under->GetCursor());
     mCanvas->Show(true);
+    mState->context = std::make_unique<wxGLContext>(mCanvas);
+    mState->contextCreated = mState->context->IsOK();
+    if (!mState->contextCreated) {
+        mState->context.reset();
+        showWarningById(nullptr, 2846, 2845);
+    }
+    const wxSize size = under->GetClientSize();
+    mState->viewport[6] = size.x;
+    mState->viewport[7] = size.y;
+    return true;
+}
+
+bool Render3DWindow::makeContextCurrent()
+{
+    return mCanvas != nullptr && mState->context != nullptr && mCanvas->makeCurrent(*mState->context);
+}
+
+bool Render3DWindow::resizeViewport(int32_t width, int32_t height)
+{
+    State& state = *mState;
+    if ((width == state.viewport[6] && height == state.viewport[7]) || state.context == nullptr || state.closing) {
+        return false;
+    }
+    state.viewport[6] = width;
+    state.viewport[7] = height;
+    if (width <= 2 || height <= 2) {
+        return false;
+    }
+    {
+        const ScopedGLContext scope([this] { return makeContextCurrent(); });
+        if (scope.isCurrent()) {
+            glViewport(0, 0, width, height);
+        }
+    }
+    leaveFinalView();
+    if (mCanvas != nullptr) {
+        mCanvas->Refresh(false);
+    }
     return true;
 }
 
 void Render3DWindow::onSize(int32_t width, int32_t height)
 {
-    Base3DWindow::onSize(width, height);
     if (mCanvas != nullptr && width > 0 && height > 0) {
         mCanvas->SetSize(0, 0, width, height);
-        mCanvas->Refresh(false);
+    }
+    const auto w = static_cast<int16_t>(width);
+    const auto h = static_cast<int16_t>(height);
+    if (resizeViewport(w, h)) {
+        Base3DWindow::onSize(width, height);
+    } else if (mState->context == nullptr) {
+        Base3DWindow::onSize(width, height);
+    }
+}
+
+void Render3DWindow::leaveFinalView()
+{
+    if (!mState->options.previewSettings) {
+        mState->options.loadPreview(readRenderPreferenceRecord(false));
+        mState->rebuildNeeded = true;
     }
 }
 
@@ -281,10 +319,120 @@ void Render3DWindow::endInteraction()
 void Render3DWindow::markForRebuild()
 {
     ++mRebuilds;
+    mState->rebuildNeeded = true;
     if (mCanvas != nullptr) {
-        mCanvas->dropPrepared();
         mCanvas->Refresh(false);
     }
+}
+
+bool Render3DWindow::onLeftButtonDown(const mouseEvent& event)
+{
+    return mState->frameDrawn && !mState->drawingScene ? Base3DWindow::onLeftButtonDown(event) : true;
+}
+
+bool Render3DWindow::onLeftButtonUp(const mouseEvent& event)
+{
+    return mState->frameDrawn && !mState->drawingScene ? Base3DWindow::onLeftButtonUp(event) : true;
+}
+
+bool Render3DWindow::onMouseMove(const mouseEvent& event)
+{
+    return mState->frameDrawn && !mState->drawingScene ? Base3DWindow::onMouseMove(event) : true;
+}
+
+namespace {
+
+// Sets a flag for its lifetime and puts the old value back.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : mFlag(flag), mWas(flag) { mFlag = true; }
+    ~FlagScope() { mFlag = mWas; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& mFlag;
+    bool mWas;
+};
+
+} // namespace
+
+bool Render3DWindow::paint()
+{
+    State& state = *mState;
+    if (state.painting) {
+        return false;
+    }
+    const FlagScope painting(state.painting);
+    const showDrawTime timer(7250);
+    bool drawn = false;
+    try {
+        TovelView* view = getViewPtr();
+        viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+        if (state.context == nullptr || state.closing || scene == nullptr || mCanvas == nullptr) {
+            return false;
+        }
+        // The floors' models are built before their faces are taken.
+        for (const int32_t floor : scene->shownFloors()) {
+            if (plan3D* model = scene->getPlan3D(floor); model != nullptr && !model->isBuilt()) {
+                model->build(nullptr);
+                state.rebuildNeeded = true;
+            }
+        }
+        const wxSize size = mCanvas->GetClientSize() * mCanvas->GetContentScaleFactor();
+        state.viewport = {0, size.y, size.x, 0, size.x, size.y, size.x, size.y};
+        if (size.x < 1 || size.y < 1) {
+            return false;
+        }
+        showStatusText(2872);
+        const ScopedGLContext scope([this] { return makeContextCurrent(); });
+        if (!scope.isCurrent()) {
+            return false;
+        }
+        glViewport(0, 0, size.x, size.y);
+        glDisable(GL_SCISSOR_TEST);
+        if (!state.scenePrepared) {
+            prepareSceneFully();
+        }
+        setupGLState();
+        prepareScene();
+        drawScene();
+        if (state.frameRecorder) {
+            state.frameRecorder(*this);
+        }
+        if (state.options.doubleBuffer) {
+            mCanvas->SwapBuffers();
+        }
+        glFinish();
+        ++state.frames;
+        const int32_t shown =
+            mMode == 1 ? state.triangles : static_cast<int32_t>(state.lists.total()) - state.triangles;
+        setMainStatusText(loadResourceString(2877) + std::to_string(shown) + loadResourceString(2885));
+        state.frameDrawn = true;
+        drawn = true;
+    } catch (const std::bad_alloc&) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kOutOfMemoryMessage);
+    } catch (...) {
+        if (state.paintErrors == 0) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kPaintErrorMessage);
+        } else {
+            showStatusText(2873);
+        }
+        ++state.paintErrors;
+    }
+    return drawn;
+}
+
+bool Render3DWindow::drawForCapture(int32_t width, int32_t height)
+{
+    State& state = *mState;
+    if (state.drawingScene || state.context == nullptr || state.closing) {
+        return false;
+    }
+    glViewport(0, 0, width, height);
+    setupGLState();
+    prepareScene();
+    return drawScene();
 }
 
 std::unique_ptr<imageObj> Render3DWindow::captureRect(const wxRect& rect)
@@ -318,12 +466,57 @@ wxWindow* Render3DWindow::getRenderCanvas() const
 
 int32_t Render3DWindow::getFrameCount() const
 {
-    return mCanvas != nullptr ? mCanvas->frames : 0;
+    return mState->frames;
 }
 
 rgbColor Render3DWindow::getBackground() const
 {
-    return mCanvas != nullptr ? mCanvas->background : rgbColor();
+    return mState->background;
+}
+
+RenderOptions& Render3DWindow::getOptions()
+{
+    return mState->options;
+}
+
+const RenderFaceLists& Render3DWindow::getFaceLists() const
+{
+    return mState->lists;
+}
+
+const MaterialTable& Render3DWindow::getMaterials() const
+{
+    return mState->materials;
+}
+
+bool Render3DWindow::isContextCreated() const
+{
+    return mState->contextCreated;
+}
+
+bool Render3DWindow::isFrameDrawn() const
+{
+    return mState->frameDrawn;
+}
+
+int32_t Render3DWindow::getPaintErrors() const
+{
+    return mState->paintErrors;
+}
+
+int32_t Render3DWindow::getTriangleCount() const
+{
+    return mState->triangles;
+}
+
+const std::array<int32_t, 8>& Render3DWindow::getViewport() const
+{
+    return mState->viewport;
+}
+
+void Render3DWindow::setFrameRecorder(std::function<void(Render3DWindow&)> recorder)
+{
+    mState->frameRecorder = std::move(recorder);
 }
 
 // --- Opening the windows of a sheet's 3D views --------------------------------------------

@@ -4,15 +4,22 @@
 // scene through the view's 3D transform, drawing again after every camera
 // move; it keeps the screen saver away while it shows, and its pictures are
 // read back from what OpenGL drew.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/Base3DWindow.h"
 #include "foundation/rgbColor.h"
 
+class Face;
+class MaterialTable;
 class imageObj;
 class viewScene;
 class wxRect;
+struct RenderFaceLists;
+struct RenderOptions;
 
 class Render3DWindow : public Base3DWindow {
 public:
@@ -61,9 +68,73 @@ public:
     bool isInteracting() const { return mInteracting; }
     int32_t getRebuildCount() const { return mRebuilds; }
 
+    // --- Drawing with OpenGL ----------------------------------------------------------
+    // Message shown the first time a paint fails for another reason than
+    // memory; later failures only set the status text.
+    static constexpr int kPaintErrorMessage = 272030045;
+    static constexpr int kOutOfMemoryMessage = 272001044;
+    static constexpr int kNoOcclusionQueriesMessage = 272028012;
+
+    RenderOptions& getOptions();
+    const RenderFaceLists& getFaceLists() const;
+    const MaterialTable& getMaterials() const;
+    // The technique drawn: 1 glass house, 6 the vector view, 8 line drawing.
+    int32_t getTechnique() const { return mMode; }
+    bool drawsVectorView() const { return mMode == 6; }
+    bool isContextCreated() const;
+    bool isFrameDrawn() const;
+    int32_t getPaintErrors() const;
+    // The triangles (or whole polygons) sent in the last frame.
+    int32_t getTriangleCount() const;
+    // Left, top, right, bottom, width and height of the drawn rectangle, then
+    // the client width and height.
+    const std::array<int32_t, 8>& getViewport() const;
+    // Follows a new client size; false when nothing changed (the same size,
+    // no context, closing, or a side of 2 pixels or less).
+    bool resizeViewport(int32_t width, int32_t height);
+    // Runs after every frame drawn, inside the paint (a walk-through
+    // recorder takes its frames there).
+    void setFrameRecorder(std::function<void(Render3DWindow&)> recorder);
+
+    // Mouse input reaches the edit machinery once a frame was drawn, and not
+    // while one is drawn.
+    bool onLeftButtonDown(const mouseEvent& event) override;
+    bool onLeftButtonUp(const mouseEvent& event) override;
+    bool onMouseMove(const mouseEvent& event) override;
+
+    // The steps of a frame, called with the window's context current.
+    void setupGLState();
+    bool drawScene();
+    bool drawStandardFrame();
+    void drawScenePass();
+    void drawFaceLists();
+    void drawPlainFaceList(const std::vector<Face*>& faces);
+    void drawTexturedFaceList(const std::vector<Face*>& faces);
+    void drawFace(Face& face, int32_t material, int32_t texture, bool triangulate, bool reversed);
+    void setMaterial(int32_t material, bool textured, float emission);
+    void setFaceMaterial(const Face& face, int32_t material, bool textured);
+    bool isLightingOn() const;
+    // The scene preparation: in full before the first paint, and per frame
+    // (only when a floor's face count changed or a rebuild was asked for).
+    void prepareSceneFully();
+    void prepareScene();
+    void classifyAllFaces();
+    void registerMaterials();
+    // One paint: whether a frame was drawn.
+    bool paint();
+    // Back from the "Render Final" settings to the "Render Preview" ones.
+    void leaveFinalView();
+
 private:
     class Canvas;
     friend class Canvas;
+    struct State;
+    bool makeContextCurrent();
+    // The frame drawn again into the back buffer for a capture.
+    bool drawForCapture(int32_t width, int32_t height);
+    void loadCameraMatrices();
+    void setupSunLight();
+    std::unique_ptr<State> mState;
     int32_t mMode = 0;
     bool mInteracting = false;
     int32_t mRebuilds = 0;

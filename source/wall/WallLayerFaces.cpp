@@ -114,6 +114,9 @@ void WallLayerPiece::buildFaces(plan3D& scene)
         face->mKind = static_cast<int16_t>(mOwner->getFaceKind());
         face->mLayerIndex = static_cast<int16_t>(mLayerIndex);
         classifyFace(*face);
+        // The wall's room code reads the side a face looks into from its
+        // side flag: set on side 0.
+        face->mSide = face->mSurfaceSide0;
         if (!face->mSurfaceSide0 && !face->mSurfaceSide1) {
             face->mInnerFace = true;
         }

@@ -266,6 +266,11 @@ TopoDS_Shape makeLayerRegionSolid(const WallLayerPiece& piece, const LayerRegion
     }
     const Handle(Geom_Surface) side0 = wall->makeSurfaceAtOffset(piece.getFaceOffset(0));
     const Handle(Geom_Surface) side1 = wall->makeSurfaceAtOffset(piece.getFaceOffset(1));
+    // Only straight walls have plane faces to build on yet: curved walls
+    // stay without solids.
+    if (side0.IsNull() || side1.IsNull()) {
+        return {};
+    }
     std::vector<std::vector<Location2>> loops0;
     std::vector<std::vector<Location2>> loops1;
     for (const ElevationLoop& loop : region) {

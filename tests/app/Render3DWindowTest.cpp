@@ -5,6 +5,9 @@
 // "OpenGL Vector View" is on; closing the window takes its scene and camera
 // with it.
 #include <algorithm>
+#include <array>
+#include <new>
+#include <stdexcept>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -23,7 +26,11 @@
 #include "common/TestSupport.h"
 #include "document/CameraViews.h"
 #include "document/Document.h"
+#include "app/StatusText.h"
+#include "common/ReportWatch.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/WindUtilState.h"
+#include "host/GlxLayer.h"
 #include "foundation/Location3.h"
 #include "foundation/devTrans3.h"
 #include "images/PlanPrint.h"
@@ -33,6 +40,9 @@
 #include "view3d/Face.h"
 #include "view3d/Render3DWindow.h"
 #include "view3d/camera.h"
+#include "view3d/RenderOptions.h"
+#include "view3d/RenderScene.h"
+#include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
 using planwin_test::FrameGuard;
@@ -48,9 +58,48 @@ wxImage drawnPicture(Render3DWindow& window)
     return image != nullptr ? image->getImage().Copy() : wxImage();
 }
 
-bool isFaceGrey(const wxImage& image, int x, int y)
+// Whether a face covers the pixel: it is not the plan's background.
+bool isFaceDrawn(const wxImage& image, int x, int y)
 {
-    return image.GetRed(x, y) == 178 && image.GetGreen(x, y) == 178 && image.GetBlue(x, y) == 178;
+    const rgbColor background = WindUtilState::getBackgroundColor();
+    return image.GetRed(x, y) != background.red || image.GetGreen(x, y) != background.green ||
+           image.GetBlue(x, y) != background.blue;
+}
+
+// The model of the scene's own floor: the window draws the faces of its
+// floors' models.
+plan3D* firstModel(viewScene& scene)
+{
+    return scene.getPlan3D();
+}
+
+// Puts the face into the scene's floor's model, and into the scene's faces,
+// which the view fits its window to; answers the face as the model holds it.
+Face* showFace(viewScene& scene, std::unique_ptr<Face> face)
+{
+    plan3D* model = firstModel(scene);
+    if (model == nullptr) {
+        return nullptr;
+    }
+    const int32_t index = model->appendFace(std::move(face));
+    Face* held = model->getFaces()[static_cast<size_t>(index)].get();
+    scene.getFaces().push_back(held);
+    // As a rebuild of the model does: the render windows sort their faces again.
+    scene.markRenderWindowsForRebuild();
+    return held;
+}
+
+// Takes the faces showFace put in out of the model and the scene again.
+void hideFaces(viewScene& scene)
+{
+    if (plan3D* model = firstModel(scene)) {
+        std::vector<std::unique_ptr<Face>>& faces = model->getFaces();
+        for (Face* shown : scene.getFaces()) {
+            std::erase_if(faces, [shown](const std::unique_ptr<Face>& held) { return held.get() == shown; });
+        }
+    }
+    scene.getFaces().clear();
+    scene.markRenderWindowsForRebuild();
 }
 
 // A square face of the given size in pixels, its centre at a device point
@@ -161,21 +210,16 @@ TEST_F(Render3DWindows, AnOverviewIsAnOpenGLWindowThatDrawsItsWholeClientArea)
 
     // A face of the scene is drawn where the view's transform puts it: a
     // square that covers the middle of the window, grey where unshaded.
-    Face square(0);
-    const devTrans3& transform = view->getDevTrans3();
     const double cx = drawn.GetWidth() / 2.0;
     const double cy = drawn.GetHeight() / 2.0;
-    for (const auto& [dx, dy] : {std::pair{-40.0, -30.0}, {40.0, -30.0}, {40.0, 30.0}, {-40.0, 30.0}}) {
-        square.getVertices().push_back(transform.deviceToPlan3(Location3(cx + dx, cy + dy, -1.0)));
-    }
-    view->getViewScene()->getFaces().push_back(&square);
+    ASSERT_NE(showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), cx, cy, 40.0, 30.0)), nullptr);
     std::unique_ptr<imageObj> withFace = window->captureClient(false);
-    view->getViewScene()->getFaces().clear();
+    hideFaces(*view->getViewScene());
     const auto* faceImage = dynamic_cast<const pictureImage*>(withFace.get());
     ASSERT_NE(faceImage, nullptr);
     const wxImage& shown = faceImage->getImage();
-    EXPECT_EQ(shown.GetRed(static_cast<int>(cx), static_cast<int>(cy)), 178);
-    EXPECT_EQ(shown.GetRed(static_cast<int>(cx) + 20, static_cast<int>(cy) - 15), 178);
+    EXPECT_TRUE(isFaceDrawn(shown, static_cast<int>(cx), static_cast<int>(cy)));
+    EXPECT_TRUE(isFaceDrawn(shown, static_cast<int>(cx) + 20, static_cast<int>(cy) - 15));
     EXPECT_EQ(shown.GetRed(static_cast<int>(cx) + 60, static_cast<int>(cy)), background.red) << "beside the square";
     EXPECT_EQ(shown.GetRed(static_cast<int>(cx), static_cast<int>(cy) + 45), background.red) << "below the square";
 
@@ -211,17 +255,17 @@ TEST_F(Render3DWindows, FillWindowBringsTheFacesOfTheSceneIntoViewAndUndoZoomTak
     const wxSize size = window->getCanvas()->GetClientSize();
     const int cx = size.x / 2;
     const int cy = size.y / 2;
-    std::unique_ptr<Face> square = squareAt(view->getDevTrans3(), cx + size.x / 4.0, cy + size.y / 4.0, 12.0, 9.0);
-    scene->getFaces().push_back(square.get());
+    ASSERT_NE(showFace(*scene, squareAt(view->getDevTrans3(), cx + size.x / 4.0, cy + size.y / 4.0, 12.0, 9.0)),
+              nullptr);
     const wxImage before = drawnPicture(*window);
     ASSERT_TRUE(before.IsOk());
-    EXPECT_FALSE(isFaceGrey(before, cx, cy));
-    EXPECT_TRUE(isFaceGrey(before, cx + size.x / 4, cy + size.y / 4));
+    EXPECT_FALSE(isFaceDrawn(before, cx, cy));
+    EXPECT_TRUE(isFaceDrawn(before, cx + size.x / 4, cy + size.y / 4));
 
     EXPECT_EQ(window->windowProc(wm::kCommand, 404, 0), 1);
     const wxImage filled = drawnPicture(*window);
     ASSERT_TRUE(filled.IsOk());
-    EXPECT_TRUE(isFaceGrey(filled, cx, cy)) << "the square is in the middle";
+    EXPECT_TRUE(isFaceDrawn(filled, cx, cy)) << "the square is in the middle";
     // The box round the scene's faces fills the window one way; the square
     // in it is drawn many times larger than before.
     BoundingBox extents;
@@ -242,7 +286,7 @@ TEST_F(Render3DWindows, FillWindowBringsTheFacesOfTheSceneIntoViewAndUndoZoomTak
         int count = 0;
         for (int y = 0; y < image.GetHeight(); ++y) {
             for (int x = 0; x < image.GetWidth(); ++x) {
-                count += isFaceGrey(image, x, y) ? 1 : 0;
+                count += isFaceDrawn(image, x, y) ? 1 : 0;
             }
         }
         return count;
@@ -262,7 +306,7 @@ TEST_F(Render3DWindows, FillWindowBringsTheFacesOfTheSceneIntoViewAndUndoZoomTak
         }
     }
     EXPECT_EQ(differing, 0) << "Undo Zoom brings the picture back";
-    scene->getFaces().clear();
+    hideFaces(*scene);
 
     // A scene without faces has nothing to fit: the picture stays.
     const devTrans3 empty = view->getDevTrans3();
@@ -290,30 +334,34 @@ TEST_F(Render3DWindows, FillWindowStepsAPerspectiveCameraBackUntilTheFacesAreInS
     // of it.
     const Location3 aside(direction.y, -direction.x, 0.0);
     const Location3 behind = eye->getEyeLocation() + direction.scaled(100.0) + aside.normalized().scaled(3000.0);
-    Face front(0);
-    Face side(0);
+    auto front = std::make_unique<Face>(0);
+    auto side = std::make_unique<Face>(0);
     for (const auto& [dx, dz] : {std::pair{-40.0, -40.0}, {40.0, -40.0}, {40.0, 40.0}, {-40.0, 40.0}}) {
-        front.getVertices().push_back(Location3(behind.x + dx, behind.y, behind.z + dz));
-        side.getVertices().push_back(Location3(behind.x + dx, behind.y - 80.0, behind.z + dz));
+        front->getVertices().push_back(Location3(behind.x + dx, behind.y, behind.z + dz));
+        side->getVertices().push_back(Location3(behind.x + dx, behind.y - 80.0, behind.z + dz));
     }
-    scene->getFaces() = {&front, &side};
+    // Seen from either side: which side faces the eye is not what this is about.
+    front->mFlagBytes[Face::kTwoSided] = 1;
+    side->mFlagBytes[Face::kTwoSided] = 1;
+    ASSERT_NE(showFace(*scene, std::move(front)), nullptr);
+    ASSERT_NE(showFace(*scene, std::move(side)), nullptr);
     const wxSize size = window->getCanvas()->GetClientSize();
     const wxImage before = drawnPicture(*window);
     ASSERT_TRUE(before.IsOk());
-    EXPECT_FALSE(isFaceGrey(before, size.x / 2, size.y / 2));
+    EXPECT_FALSE(isFaceDrawn(before, size.x / 2, size.y / 2));
 
     EXPECT_EQ(window->windowProc(wm::kCommand, 404, 0), 1);
     const wxImage after = drawnPicture(*window);
     ASSERT_TRUE(after.IsOk());
-    EXPECT_TRUE(isFaceGrey(after, size.x / 2, size.y / 2)) << "the faces are in sight";
-    EXPECT_FALSE(isFaceGrey(after, 2, 2)) << "and not in front of the eye";
+    EXPECT_TRUE(isFaceDrawn(after, size.x / 2, size.y / 2)) << "the faces are in sight";
+    EXPECT_FALSE(isFaceDrawn(after, 2, 2)) << "and not in front of the eye";
     // The camera looks the same way from where the view now stands.
     const devTrans3& fitted = view->getDevTrans3();
     EXPECT_NEAR(fitted.getViewDirection().x, direction.x, 1e-9);
     EXPECT_NEAR(fitted.getViewDirection().y, direction.y, 1e-9);
     EXPECT_NEAR(fitted.getViewDirection().z, direction.z, 1e-9);
     EXPECT_LT(eye->getEyeLocation().distanceTo(fitted.getEyePoint()), 1e-6);
-    scene->getFaces().clear();
+    hideFaces(*scene);
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
@@ -344,6 +392,184 @@ TEST_F(Render3DWindows, TheVectorModeOpensAVectorWindowUnlessOpenGLDrawsVectorVi
     }
 }
 
+// A box of six faces round the centre, each clockwise seen from outside
+// (its normal outward), as the floors' models build them.
+std::vector<std::unique_ptr<Face>> boxFaces(const Location3& centre, double half)
+{
+    const double c[2] = {-half, half};
+    std::vector<std::unique_ptr<Face>> faces;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const double side : c) {
+            auto face = std::make_unique<Face>(0);
+            const int u = (axis + 1) % 3;
+            const int v = (axis + 2) % 3;
+            for (const auto& [a, b] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {1.0, 1.0}, {-1.0, 1.0}}) {
+                double p[3] = {0.0, 0.0, 0.0};
+                p[axis] = side;
+                p[u] = a * half;
+                p[v] = b * half;
+                face->getVertices().push_back(Location3(centre.x + p[0], centre.y + p[1], centre.z + p[2]));
+            }
+            const Vector3 normal = face->computeNormal();
+            const Location3 middle = face->getCentroid();
+            if (normal.dx * (middle.x - centre.x) + normal.dy * (middle.y - centre.y) +
+                    normal.dz * (middle.z - centre.z) <
+                0.0) {
+                face->reverse();
+            }
+            faces.push_back(std::move(face));
+        }
+    }
+    return faces;
+}
+
+TEST_F(Render3DWindows, FacesAreShadedByHowTheyFaceTheLightAndBackFacesAreNotDrawn)
+{
+    mDocument->getFloorPlan(1)->openOverview(395, true, planView(), 0);
+    auto* window = dynamic_cast<Render3DWindow*>(newWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    TovelView* view = window->getViewPtr();
+    viewScene& scene = *view->getViewScene();
+    const devTrans3& transform = view->getDevTrans3();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const Location3 centre = transform.deviceToPlan3(Location3(size.x / 2.0, size.y / 2.0, -1.0));
+    const double half = transform.deviceToPlan3(Location3(size.x / 2.0 + 40.0, size.y / 2.0, -1.0)).distanceTo(centre);
+    std::vector<Face*> shown;
+    for (std::unique_ptr<Face>& face : boxFaces(centre, half)) {
+        shown.push_back(showFace(scene, std::move(face)));
+        ASSERT_NE(shown.back(), nullptr);
+    }
+    const wxImage picture = drawnPicture(*window);
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_EQ(window->getFaceLists().opaqueFaces.size(), 6u) << "every face of the floor's model is sorted in";
+    const Location3 looking = transform.getViewDirection();
+    std::vector<uint32_t> shades;
+    for (const Face* face : shown) {
+        const Vector3 n = face->computeNormal();
+        if (n.dx * looking.x + n.dy * looking.y + n.dz * looking.z > -0.2) {
+            continue; // turned away, or seen nearly edge on
+        }
+        const Location3 at = transform.planToDevice3(face->getCentroid());
+        const int x = static_cast<int>(at.x);
+        const int y = static_cast<int>(at.y);
+        ASSERT_TRUE(isFaceDrawn(picture, x, y)) << "a face turned to the eye is drawn";
+        shades.push_back(static_cast<uint32_t>(picture.GetRed(x, y)) << 16 | picture.GetGreen(x, y) << 8 |
+                         picture.GetBlue(x, y));
+    }
+    ASSERT_GE(shades.size(), 2u);
+    std::sort(shades.begin(), shades.end());
+    EXPECT_GT(std::unique(shades.begin(), shades.end()) - shades.begin(), 1)
+        << "faces that face differently show different shades";
+    hideFaces(scene);
+
+    // One square in the middle: drawn when it faces the eye, not when it
+    // turns its back.
+    std::unique_ptr<Face> facing = squareAt(transform, size.x / 2.0, size.y / 2.0, 30.0, 30.0);
+    std::unique_ptr<Face> away = std::make_unique<Face>(*facing);
+    away->reverse();
+    showFace(scene, std::move(facing));
+    EXPECT_TRUE(isFaceDrawn(drawnPicture(*window), size.x / 2, size.y / 2));
+    hideFaces(scene);
+    showFace(scene, std::move(away));
+    EXPECT_FALSE(isFaceDrawn(drawnPicture(*window), size.x / 2, size.y / 2)) << "its back is culled";
+    // Wire frame: the front faces are drawn as lines, their middles empty.
+    window->getOptions().wireframe = true;
+    hideFaces(scene);
+    showFace(scene, squareAt(transform, size.x / 2.0, size.y / 2.0, 30.0, 30.0));
+    const wxImage wire = drawnPicture(*window);
+    EXPECT_FALSE(isFaceDrawn(wire, size.x / 2, size.y / 2));
+    int outline = 0;
+    for (int x = size.x / 2 - 28; x <= size.x / 2 + 28; ++x) {
+        for (int y = size.y / 2 - 32; y <= size.y / 2 - 28; ++y) {
+            outline += isFaceDrawn(wire, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(outline, 40) << "the top edge is drawn";
+    hideFaces(scene);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, APaintThatFailsIsReportedOnceAndTheWindowStaysUsable)
+{
+    testing_support::ReportWatch watch;
+    mDocument->getFloorPlan(1)->openOverview(395, true, planView(), 0);
+    auto* window = dynamic_cast<Render3DWindow*>(newWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isContextCreated());
+    // Clicks before the first frame do nothing.
+    mouseEvent click;
+    click.x = 20;
+    click.y = 20;
+    click.leftButton = true;
+    EXPECT_FALSE(window->isFrameDrawn());
+    EXPECT_TRUE(window->onLeftButtonDown(click));
+    EXPECT_FALSE(window->isNavigationDragActive());
+    EXPECT_FALSE(window->isInteracting());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    EXPECT_TRUE(window->isFrameDrawn());
+
+    // A paint inside a paint draws nothing.
+    int nested = -1;
+    window->setFrameRecorder([&nested](Render3DWindow& drawn) { nested = drawn.paint() ? 1 : 0; });
+    const int32_t frames = window->getFrameCount();
+    EXPECT_TRUE(window->paint());
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(window->getFrameCount(), frames + 1);
+
+    window->setFrameRecorder([](Render3DWindow&) { throw std::runtime_error("driver lost"); });
+    EXPECT_FALSE(window->paint());
+    EXPECT_EQ(watch.countCode(Render3DWindow::kPaintErrorMessage), 1);
+    EXPECT_EQ(window->getPaintErrors(), 1);
+    EXPECT_FALSE(window->paint());
+    EXPECT_EQ(watch.countCode(Render3DWindow::kPaintErrorMessage), 1) << "only the first failure is a message";
+    EXPECT_EQ(getMainStatusText(), "OpenGL Error! Save your work!");
+    EXPECT_EQ(window->getPaintErrors(), 2);
+    window->setFrameRecorder([](Render3DWindow&) { throw std::bad_alloc(); });
+    EXPECT_FALSE(window->paint());
+    EXPECT_EQ(watch.countCode(Render3DWindow::kOutOfMemoryMessage), 1);
+    EXPECT_EQ(window->getPaintErrors(), 2);
+    window->setFrameRecorder({});
+    EXPECT_TRUE(window->paint()) << "the window goes on drawing";
+    EXPECT_FALSE(host::hasCurrentGLContext()) << "no paint leaves its context current";
+
+    // A client area of 2 x 2 keeps the viewport; a real new size takes it.
+    const std::array<int32_t, 8> viewport = window->getViewport();
+    EXPECT_FALSE(window->resizeViewport(2, 2));
+    EXPECT_FALSE(window->resizeViewport(2, 2)) << "the same size again";
+    EXPECT_TRUE(window->resizeViewport(viewport[6] + 10, viewport[7] + 10));
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, TheLineDrawingTechniqueFillsOnlyTheDepthOfItsFaces)
+{
+    TovelView* view = openCamera(8);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->getTechnique(), 8);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const wxSize size = window->getCanvas()->GetClientSize();
+    auto square = squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 40.0, 30.0);
+    square->mFlagBytes[Face::kTwoSided] = 1;
+    showFace(*view->getViewScene(), std::move(square));
+    const wxImage picture = drawnPicture(*window);
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_EQ(window->getFaceLists().total(), 1u);
+    EXPECT_FALSE(isFaceDrawn(picture, size.x / 2, size.y / 2)) << "no colour is written for the faces";
+    const RenderOptions& options = window->getOptions();
+    EXPECT_FALSE(options.textures);
+    EXPECT_FALSE(options.lighting);
+    EXPECT_FALSE(options.smoothShading);
+    EXPECT_FALSE(options.useTriangles);
+    EXPECT_FALSE(options.shadows);
+    hideFaces(*view->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
 } // namespace
 
 TEST_F(Render3DWindows, PrintPutsThePictureOfTheViewOnThePageAcrossItsWidth)
@@ -357,11 +583,10 @@ TEST_F(Render3DWindows, PrintPutsThePictureOfTheViewOnThePageAcrossItsWidth)
     // A grey square in the lower right quarter of the picture.
     const double squareX = size.x * 0.75;
     const double squareY = size.y * 0.75;
-    std::unique_ptr<Face> square = squareAt(view->getDevTrans3(), squareX, squareY, 20.0, 15.0);
-    view->getViewScene()->getFaces().push_back(square.get());
+    ASSERT_NE(showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), squareX, squareY, 20.0, 15.0)), nullptr);
     const wxImage shown = drawnPicture(*window);
     ASSERT_TRUE(shown.IsOk());
-    ASSERT_TRUE(isFaceGrey(shown, static_cast<int>(squareX), static_cast<int>(squareY)));
+    ASSERT_TRUE(isFaceDrawn(shown, static_cast<int>(squareX), static_cast<int>(squareY)));
 
     int answer = 0;
     int dialogs = 0;
@@ -391,7 +616,7 @@ TEST_F(Render3DWindows, PrintPutsThePictureOfTheViewOnThePageAcrossItsWidth)
     // The picture spans the page's width, its proportions kept.
     const double scale = std::min(800.0 / size.x, 1000.0 / size.y);
     const auto onPage = [&](double x, double y) {
-        return isFaceGrey(page, static_cast<int>(x * scale), static_cast<int>(y * scale));
+        return isFaceDrawn(page, static_cast<int>(x * scale), static_cast<int>(y * scale));
     };
     EXPECT_TRUE(onPage(squareX, squareY)) << "the square where the window shows it";
     EXPECT_FALSE(onPage(size.x * 0.25, size.y * 0.25)) << "the rest is the view's background";
@@ -404,10 +629,10 @@ TEST_F(Render3DWindows, PrintPutsThePictureOfTheViewOnThePageAcrossItsWidth)
     int grey = 0;
     for (int y = 0; y < page.GetHeight(); ++y) {
         for (int x = 0; x < page.GetWidth(); ++x) {
-            grey += isFaceGrey(page, x, y) ? 1 : 0;
+            grey += isFaceDrawn(page, x, y) ? 1 : 0;
         }
     }
     // The 40 x 30 pixel square, scaled.
     EXPECT_NEAR(grey, 40.0 * 30.0 * scale * scale, 0.15 * 40.0 * 30.0 * scale * scale);
-    view->getViewScene()->getFaces().clear();
+    hideFaces(*view->getViewScene());
 }

@@ -1,0 +1,525 @@
+// The frame of a rendered 3D view: the renderer's default OpenGL state, the
+// standard frame with its ambient light and sun, the pass over the face
+// lists, and the emission of one face with its material; then the scene
+// preparation that sorts the floors' faces into the face lists.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <utility>
+
+#include <GL/gl.h>
+
+#include "document/genPlanInfo.h"
+#include "edit/WaitCursorManager.h"
+#include "foundation/Units.h"
+#include "foundation/WindUtilState.h"
+#include "foundation/devTrans3.h"
+#include "foundation/transform3.h"
+#include "host/GlxLayer.h"
+#include "materials/matDesc.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
+#include "view3d/Face.h"
+#include "view3d/RenderTriangulation.h"
+#include "view3d/RenderUtil.h"
+#include "view3d/RenderWindowState.h"
+#include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
+
+namespace {
+
+constexpr int kPrefUseWireFrame = 221;
+
+// Vertices straight to OpenGL.
+class GLVertexSink final : public RenderVertexSink {
+public:
+    void begin(bool triangles) override { glBegin(triangles ? GL_TRIANGLES : GL_POLYGON); }
+    void vertex(const RenderVertex& vertex, bool withTexCoords) override
+    {
+        if (vertex.hasNormal != 0) {
+            glNormal3f(vertex.normal[0], vertex.normal[1], vertex.normal[2]);
+        }
+        if (withTexCoords) {
+            const float* uv = vertex.texCoords();
+            glTexCoord2f(uv[0], uv[1]);
+        }
+        glVertex3f(vertex.position[0], vertex.position[1], vertex.position[2]);
+    }
+    void end() override { glEnd(); }
+};
+
+GLenum polygonModeOf(int32_t code)
+{
+    switch (code) {
+    case 1: return GL_POINT;
+    case 2: return GL_LINE;
+    default: return GL_FILL;
+    }
+}
+
+// The unit normal of a face, computed from its vertices when the face has
+// none yet.
+Vector3 unitFaceNormal(const Face& face)
+{
+    const Vector3& stored = face.getNormal();
+    if (stored.isNormalized() && stored.length != 0.0) {
+        return stored.unitVector();
+    }
+    return face.computeNormal();
+}
+
+} // namespace
+
+bool Render3DWindow::isLightingOn() const
+{
+    return !drawsVectorView() && mState->options.lighting;
+}
+
+void Render3DWindow::setupGLState()
+{
+    State& state = *mState;
+    RenderOptions& options = state.options;
+    glDisable(GL_DITHER);
+    glEnable(GL_DEPTH_TEST);
+    glClearDepth(1.0);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glDisable(GL_POINT_SMOOTH);
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_POLYGON_SMOOTH);
+    glFrontFace(GL_CW);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (mMode == 6) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 1.0f);
+    } else if (mMode == 7 || mMode == 8) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 2.0f);
+    }
+    if (mMode == 8) {
+        options.textures = false;
+        options.lighting = false;
+        options.smoothShading = false;
+        options.useTriangles = false;
+        options.shadows = false;
+    } else {
+        options.lighting = true;
+        options.smoothShading = true;
+    }
+    state.frontPolygonMode = options.wireframe ? 2 : 3;
+    if (state.backPolygonMode == 0) {
+        glCullFace(GL_BACK);
+        glEnable(GL_CULL_FACE);
+    } else if (state.frontPolygonMode == 0) {
+        glCullFace(GL_FRONT);
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    glPolygonMode(GL_FRONT, polygonModeOf(state.frontPolygonMode));
+    glPolygonMode(GL_BACK, polygonModeOf(state.backPolygonMode));
+    glShadeModel(options.smoothShading ? GL_SMOOTH : GL_FLAT);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDepthFunc(GL_LESS);
+    const OpenGLVersion version = currentOpenGLVersion();
+    if (isLightingOn()) {
+        glEnable(GL_LIGHTING);
+        if (version >= OpenGLVersion(1, 2)) {
+            glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+        }
+    } else {
+        glDisable(GL_LIGHTING);
+    }
+    // Normals stay unit length whatever scale the camera's transform has.
+    glEnable(GL_NORMALIZE);
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_TEXTURE_2D);
+    if (version >= OpenGLVersion(1, 3)) {
+        if (state.multisample) {
+            glEnable(GL_MULTISAMPLE);
+        } else {
+            glDisable(GL_MULTISAMPLE);
+        }
+    }
+    if (options.fog) {
+        const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+        glFogfv(GL_FOG_COLOR, grey);
+        glEnable(GL_FOG);
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        glFogf(GL_FOG_START, options.fogStart);
+        glFogf(GL_FOG_END, options.fogEnd);
+    } else {
+        glDisable(GL_FOG);
+    }
+}
+
+void Render3DWindow::loadCameraMatrices()
+{
+    TovelView* view = getViewPtr();
+    if (view == nullptr) {
+        return;
+    }
+    const devTrans3& transform = view->getDevTrans3();
+    // The projection: device pixels (y down) from the view's screen and
+    // projection matrices; device depth 0 (near) to -2 (far) becomes depth
+    // 0.25 to 0.75.
+    loadViewProjection(transform, mState->viewport[4], mState->viewport[5]);
+    loadModelView(transform.getView());
+}
+
+void Render3DWindow::setupSunLight()
+{
+    State& state = *mState;
+    TovelView* view = getViewPtr();
+    const genPlanInfo* info = view != nullptr ? view->getGenInfo() : nullptr;
+    (void)info;
+    const float level = state.interior ? 0.63f : (state.options.sunlight ? 0.72f : 0.37f);
+    const float ambient[4] = {level, level, level, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    for (int light = 0; light < 8; ++light) {
+        glDisable(static_cast<GLenum>(GL_LIGHT0 + light));
+    }
+    if (!isLightingOn() || !state.options.sunlight || state.interior) {
+        return;
+    }
+    // The sun shines along the scene's light direction, from far away.
+    const Vector3 travel = viewScene::getDefaultLightDirection().unitVector();
+    float toSun[3] = {static_cast<float>(-travel.dx), static_cast<float>(-travel.dy), static_cast<float>(-travel.dz)};
+    toGlAxes(toSun);
+    const float position[4] = {toSun[0], toSun[1], toSun[2], 0.0f};
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180.0f);
+    glEnable(GL_LIGHT0);
+}
+
+bool Render3DWindow::drawScene()
+{
+    State& state = *mState;
+    if (state.drawingScene) {
+        return false;
+    }
+    const struct DrawingFlag {
+        bool& flag;
+        explicit DrawingFlag(bool& f) : flag(f) { flag = true; }
+        ~DrawingFlag() { flag = false; }
+    } drawing(state.drawingScene);
+    loadCameraMatrices();
+    // Accumulated and glass-house frames are drawn as the standard frame
+    // until those frames exist.
+    return drawStandardFrame();
+}
+
+bool Render3DWindow::drawStandardFrame()
+{
+    State& state = *mState;
+    glGetDoublev(GL_MODELVIEW_MATRIX, state.modelViewMatrix);
+    glGetDoublev(GL_PROJECTION_MATRIX, state.projectionMatrix);
+    glGetIntegerv(GL_VIEWPORT, state.viewportInts);
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_CLIP_PLANE1);
+    glDisable(GL_CLIP_PLANE2);
+    // The background: the plan's background colour over the whole frame.
+    state.background = WindUtilState::getBackgroundColor();
+    glClearColor(state.background.red / 255.0f, state.background.green / 255.0f, state.background.blue / 255.0f,
+                 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (mMode == 8) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    }
+    setupSunLight();
+    drawScenePass();
+    if (mMode == 8) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    return true;
+}
+
+void Render3DWindow::drawScenePass()
+{
+    drawFaceLists();
+    mState->listsChanged = false;
+    glFinish();
+}
+
+void Render3DWindow::drawFaceLists()
+{
+    State& state = *mState;
+    glMatrixMode(GL_MODELVIEW);
+    glInitNames();
+    glPushName(0);
+    const auto resetCaches = [&state] {
+        state.lastMaterial = -999;
+        state.lastTexture = -999;
+    };
+    resetCaches();
+    state.triangles = 0;
+    drawPlainFaceList(state.lists.opaqueFaces);
+    drawTexturedFaceList(state.lists.texturedFaces);
+    resetCaches();
+    resetCaches();
+    const bool blend = state.options.transparency;
+    if (blend) {
+        GLboolean blending = GL_FALSE;
+        glGetBooleanv(GL_BLEND, &blending);
+        if (blending == GL_TRUE) {
+            return;
+        }
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    drawTexturedFaceList(state.lists.translucentTexturedFaces);
+    drawPlainFaceList(state.lists.translucentFaces);
+    if (blend) {
+        glEnable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void Render3DWindow::drawPlainFaceList(const std::vector<Face*>& faces)
+{
+    glDisable(GL_TEXTURE_2D);
+    for (Face* face : faces) {
+        glPushName(static_cast<GLuint>(face->mListIndex));
+        const int32_t material = faceMaterialNumber(*face);
+        drawFace(*face, material, -1, false, false);
+        if (isTwoSidedFace(*face)) {
+            drawFace(*face, material, -1, false, true);
+        }
+        glPopName();
+    }
+}
+
+void Render3DWindow::drawTexturedFaceList(const std::vector<Face*>& faces)
+{
+    glEnable(GL_TEXTURE_2D);
+    for (Face* face : faces) {
+        glPushName(static_cast<GLuint>(face->mListIndex));
+        const int32_t material = faceMaterialNumber(*face);
+        drawFace(*face, material, face->mMaterial, false, false);
+        if (isTwoSidedFace(*face)) {
+            drawFace(*face, material, face->mMaterial, false, true);
+        }
+        glPopName();
+    }
+    glDisable(GL_TEXTURE_2D);
+}
+
+void Render3DWindow::setMaterial(int32_t material, bool textured, float emission)
+{
+    State& state = *mState;
+    if (material == state.lastMaterial && emission < 0.0f) {
+        return;
+    }
+    const OglMaterial& chosen = state.materials.find(material);
+    if (!isLightingOn() || (state.frontPolygonMode != 3 && state.backPolygonMode != 3)) {
+        glColor3f(chosen.colour[0], chosen.colour[1], chosen.colour[2]);
+    } else {
+        const GLMaterialParams params = GLMaterialParams::build(chosen, textured, state.emissionPass ? emission : 0.0f);
+        for (const auto& [side, mode] : {std::pair{GL_FRONT, state.frontPolygonMode}, {GL_BACK, state.backPolygonMode}}) {
+            if (mode != 3) {
+                continue;
+            }
+            glMaterialfv(side, GL_DIFFUSE, params.diffuse);
+            glMaterialfv(side, GL_AMBIENT, params.ambient);
+            glMaterialfv(side, GL_SPECULAR, params.specular);
+            glMaterialfv(side, GL_EMISSION, params.emission);
+            glMateriali(side, GL_SHININESS, std::clamp(params.shininess, 0, 128));
+        }
+    }
+    state.lastMaterial = material;
+}
+
+void Render3DWindow::setFaceMaterial(const Face& face, int32_t material, bool textured)
+{
+    const FaceMaterialChoice choice =
+        chooseFaceMaterial(face, material, mState->interior, mState->options.sunlight, false);
+    setMaterial(choice.material, textured, choice.emission);
+}
+
+void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, bool triangulate, bool reversed)
+{
+    State& state = *mState;
+    TovelView* view = getViewPtr();
+    if (view == nullptr || view->getViewScene() == nullptr) {
+        return;
+    }
+    if (drawsVectorView()) {
+        state.textureCoordinates = false;
+        if (reversed && face.hasFlag(16) && !face.hasFlag(13)) {
+            return;
+        }
+        const rgbColor colour = WindUtilState::getBackgroundColor();
+        glColor3d(colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
+    } else {
+        // No texture is loaded yet: the faces draw in their materials' colour.
+        state.textureCoordinates = false;
+        (void)texture;
+        setFaceMaterial(face, material, state.textureCoordinates);
+    }
+    const int32_t n = face.getVertexCount();
+    if (n < 3) {
+        return;
+    }
+    std::vector<RenderVertex> vertices(static_cast<size_t>(n));
+    const Vector3 normal = unitFaceNormal(face);
+    const double sign = reversed ? -1.0 : 1.0;
+    if (!drawsVectorView()) {
+        float glNormal[3] = {static_cast<float>(sign * normal.dx), static_cast<float>(sign * normal.dy),
+                             static_cast<float>(sign * normal.dz)};
+        toGlAxes(glNormal);
+        glNormal3f(glNormal[0], glNormal[1], glNormal[2]);
+    }
+    // Polygons cut into triangles are cut in their own plane.
+    const bool planeCoordinates = !drawsVectorView() && (state.textureCoordinates || n > 4);
+    std::vector<std::array<float, 2>> plane;
+    if (planeCoordinates) {
+        plane = facePlaneCoordinates(face, normal, 20.0);
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t k = reversed ? n - 1 - i : i;
+        const Location3& point = face.getVertices()[static_cast<size_t>(k)];
+        float position[3] = {static_cast<float>(point.x), static_cast<float>(point.y), static_cast<float>(point.z)};
+        toGlAxes(position);
+        RenderVertex& vertex = vertices[static_cast<size_t>(i)];
+        vertex.setPosition(position[0], position[1], position[2]);
+        if (planeCoordinates) {
+            const std::array<float, 2>& uv = plane[static_cast<size_t>(k)];
+            vertex.setTexCoords(reversed ? -uv[0] : uv[0], uv[1]);
+        }
+    }
+    TriangleSettings settings;
+    settings.maxTriangleSize = state.options.maxTriangleSize;
+    settings.unitInch = gRoundUnitsPerInch;
+    settings.texCoords = state.textureCoordinates;
+    settings.wireFrame = getPrefMgr().getFlag(kPrefUseWireFrame);
+    GLVertexSink sink;
+    uint32_t count = 0;
+    emitPolygon(sink, settings, vertices.data(), n, triangulate, &count);
+    state.triangles += static_cast<int32_t>(count);
+}
+
+// --- Scene preparation --------------------------------------------------------------------------
+
+void Render3DWindow::prepareSceneFully()
+{
+    State& state = *mState;
+    const ScopedWaitCursorDisable noWaitCursor;
+    state.cancelPreparation = false;
+    state.scenePrepared = false;
+    std::optional<ScopedGLContext> scope;
+    if (!host::hasCurrentGLContext()) {
+        scope.emplace([this] { return makeContextCurrent(); });
+    }
+    classifyAllFaces();
+    registerMaterials();
+    state.rebuildNeeded = false;
+    if (!state.cancelPreparation) {
+        state.scenePrepared = true;
+    }
+}
+
+void Render3DWindow::prepareScene()
+{
+    State& state = *mState;
+    TovelView* view = getViewPtr();
+    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    if (scene != nullptr && !state.rebuildNeeded) {
+        for (const int32_t floor : scene->shownFloors()) {
+            plan3D* model = scene->getPlan3D(floor);
+            const auto index = static_cast<size_t>(floor);
+            const int32_t known = floor >= 0 && index < state.floorFaceCounts.size() ? state.floorFaceCounts[index] : 0;
+            if (model != nullptr && static_cast<int32_t>(model->getFaces().size()) != known) {
+                state.rebuildNeeded = true;
+            }
+        }
+    }
+    if (!state.rebuildNeeded) {
+        return;
+    }
+    const ScopedWaitCursorDisable noWaitCursor;
+    state.cancelPreparation = false;
+    classifyAllFaces();
+    registerMaterials();
+    state.rebuildNeeded = false;
+}
+
+void Render3DWindow::classifyAllFaces()
+{
+    State& state = *mState;
+    if (state.cancelPreparation) {
+        return;
+    }
+    state.lists.clear();
+    state.listsChanged = true;
+    TovelView* view = getViewPtr();
+    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    if (scene == nullptr) {
+        return;
+    }
+    FaceSortSettings settings;
+    settings.technique = mMode;
+    settings.viewKind = scene->getViewType();
+    settings.interior = state.interior;
+    settings.sunlight = state.options.sunlight;
+    settings.textures = state.options.textures;
+    settings.viewDirection = view->getDevTrans3().getViewDirection();
+    settings.defaults = view->getGenInfo();
+    for (const int32_t floor : scene->shownFloors()) {
+        plan3D* model = scene->getPlan3D(floor);
+        if (model == nullptr || floor < 0) {
+            continue;
+        }
+        const auto index = static_cast<size_t>(floor);
+        if (state.floorFaceCounts.size() <= index) {
+            state.floorFaceCounts.resize(index + 1, 0);
+        }
+        state.floorFaceCounts[index] = static_cast<int32_t>(model->getFaces().size());
+        for (const std::unique_ptr<Face>& held : model->getFaces()) {
+            Face* face = held.get();
+            if (face == nullptr || face->getVertexCount() <= 2 || !scene->acceptsFace(view, *face, true)) {
+                continue;
+            }
+            if (face->mKind == 90 || face->mKind == 113) {
+                // Picture faces need their image, which is not loaded yet.
+                continue;
+            }
+            classifyRenderFace(*face, settings, state.lists);
+        }
+    }
+}
+
+void Render3DWindow::registerMaterials()
+{
+    State& state = *mState;
+    state.materials.clear();
+    TovelView* view = getViewPtr();
+    const genPlanInfo* defaults = view != nullptr ? view->getGenInfo() : nullptr;
+    if (defaults == nullptr) {
+        return;
+    }
+    for (const std::vector<Face*>* list : {&state.lists.opaqueFaces, &state.lists.texturedFaces,
+                                           &state.lists.translucentFaces, &state.lists.translucentTexturedFaces}) {
+        for (const Face* face : *list) {
+            const int32_t number = faceMaterialNumber(*face);
+            if (number < 0 || state.materials.contains(number)) {
+                continue;
+            }
+            if (const matDesc* material = defaults->getDefaultMatDesc(static_cast<int16_t>(number))) {
+                state.materials.add(number, *material);
+            }
+        }
+    }
+}

@@ -1,0 +1,84 @@
+#include "view3d/RenderScene.h"
+
+#include "materials/matDesc.h"
+#include "view3d/Face.h"
+#include "view3d/RenderContextScope.h"
+
+// The glass house keeps only the roof and ceiling faces of kinds 51 and 52
+// whose highest edge bit marks them.
+void RenderFaceLists::clear()
+{
+    for (std::vector<Face*>* list : {&opaqueFaces, &texturedFaces, &translucentFaces, &translucentTexturedFaces,
+                                     &turningImageFaces, &imageFaces}) {
+        list->clear();
+    }
+}
+
+size_t RenderFaceLists::total() const
+{
+    return opaqueFaces.size() + texturedFaces.size() + translucentFaces.size() + translucentTexturedFaces.size() +
+           turningImageFaces.size() + imageFaces.size();
+}
+
+bool isBackFacing(const Face& face, const Location3& d)
+{
+    const Vector3& n = face.getNormal();
+    const double w = n.length;
+    return (w * n.dx) * d.x + (w * n.dy) * d.y + (w * n.dz) * d.z > 1.1920929e-6;
+}
+
+int32_t faceMaterialNumber(const Face& face)
+{
+    return face.mKind == 90 || face.mKind == 113 ? -2 : face.mMaterial;
+}
+
+void classifyRenderFace(Face& face, const FaceSortSettings& settings, RenderFaceLists& lists)
+{
+    if (face.mKind == 90 || face.mKind == 113) {
+        if (settings.detail) {
+            lists.opaqueFaces.push_back(&face);
+        } else {
+            (face.mKind == 90 ? lists.turningImageFaces : lists.imageFaces).push_back(&face);
+        }
+        return;
+    }
+    if (settings.technique == 1) {
+        if ((face.mKind == 51 || face.mKind == 52) && (face.mEdgeFlags >> 31 & 1u) == 0) {
+            return;
+        }
+        lists.translucentFaces.push_back(&face);
+        return;
+    }
+    if (settings.technique == 6) {
+        const bool elevation = settings.viewKind == 4 || settings.viewKind == 5 || settings.viewKind == 6;
+        if (elevation && isBackFacing(face, settings.viewDirection) &&
+            !(!settings.crossSection && isTwoSidedFace(face))) {
+            return;
+        }
+        lists.opaqueFaces.push_back(&face);
+        return;
+    }
+    if (settings.detail) {
+        lists.opaqueFaces.push_back(&face);
+        return;
+    }
+    const matDesc* material = face.getMaterial(settings.defaults);
+    if (material == nullptr) {
+        lists.opaqueFaces.push_back(&face);
+        return;
+    }
+    if (isGlassFace(face, false)) {
+        if (!(settings.interior && settings.sunlight)) {
+            lists.translucentFaces.push_back(&face);
+        }
+        return;
+    }
+    const bool translucent = material->getTransparency() > 0;
+    // No texture is loaded yet: textured materials draw in their colour.
+    const bool textured = false;
+    if (!translucent) {
+        (textured ? lists.texturedFaces : lists.opaqueFaces).push_back(&face);
+    } else {
+        (textured ? lists.translucentTexturedFaces : lists.translucentFaces).push_back(&face);
+    }
+}

@@ -1,0 +1,307 @@
+#include "view3d/RenderTriangulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "error/MessagingSystem.h"
+#include "host/DebugOutput.h"
+
+namespace {
+
+constexpr float kShortestEdge = 0.0001f;
+constexpr int32_t kDeepestSubdivision = 750;
+
+// The subdivided emissions running now.
+int32_t gSubdivisionDepth = 0;
+
+void triangulationCheck(bool holds, int line, const char* expression)
+{
+    if (!holds && getMessagingSystem().assertionFailed("OglPolyDef", line, -1, expression)) {
+        host::breakIntoDebugger();
+    }
+}
+
+struct DepthCount {
+    DepthCount() { ++gSubdivisionDepth; }
+    ~DepthCount() { --gSubdivisionDepth; }
+};
+
+struct PlanePoint {
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+PlanePoint planeOf(const RenderVertex& vertex)
+{
+    const float* uv = vertex.texCoords();
+    return {uv[0], uv[1]};
+}
+
+bool isLeftOfEdge(PlanePoint p, PlanePoint s, PlanePoint e)
+{
+    const float du = e.u - s.u;
+    const float dv = e.v - s.v;
+    const float length = std::hypot(du, dv);
+    if (length == 0.0f) {
+        return false;
+    }
+    const float nu = -dv / length;
+    const float nv = du / length;
+    return (p.u - s.u) * nu + (p.v - s.v) * nv > 0.0f;
+}
+
+bool isPointInTriangle(PlanePoint p, PlanePoint a, PlanePoint b, PlanePoint c)
+{
+    const float minU = std::min({a.u, b.u, c.u});
+    const float maxU = std::max({a.u, b.u, c.u});
+    const float minV = std::min({a.v, b.v, c.v});
+    const float maxV = std::max({a.v, b.v, c.v});
+    if (p.u < minU || p.u > maxU || p.v < minV || p.v > maxV) {
+        return false;
+    }
+    return !isLeftOfEdge(p, a, c) && !isLeftOfEdge(p, c, b) && !isLeftOfEdge(p, b, a);
+}
+
+int32_t nextRingPosition(int32_t count, int32_t position)
+{
+    if (count < 3 || position < 0) {
+        return -1;
+    }
+    return position + 1 == count ? 0 : position + 1;
+}
+
+// The triangulation of one polygon on rings of vertex numbers.
+class OglPolyDef {
+public:
+    OglPolyDef(RenderVertexSink& sink, const TriangleSettings& settings, const RenderVertex* vertices, int32_t count)
+        : mSink(sink), mSettings(settings), mVertices(vertices), mMaxCount(count)
+    {
+        triangulationCheck(count > 3, 88, "max_count > 3");
+    }
+
+    bool triangulate()
+    {
+        std::vector<int32_t> ring(static_cast<size_t>(std::max(mMaxCount, 0)));
+        for (int32_t i = 0; i < mMaxCount; ++i) {
+            ring[static_cast<size_t>(i)] = i;
+        }
+        int32_t count = mMaxCount;
+        bool ok = true;
+        if (count >= 3) {
+            while (ok && count > 2) {
+                ok = cutStep(ring, count);
+            }
+        }
+        return ok;
+    }
+
+    int32_t triangleCount = 0;
+
+private:
+    PlanePoint at(const std::vector<int32_t>& ring, int32_t position) const
+    {
+        return planeOf(mVertices[ring[static_cast<size_t>(position)]]);
+    }
+
+    int32_t lowestPoint(const std::vector<int32_t>& ring, int32_t count) const
+    {
+        int32_t lowest = 0;
+        for (int32_t i = 1; i < count; ++i) {
+            if (at(ring, i).u < at(ring, lowest).u) {
+                lowest = i;
+            }
+        }
+        return lowest;
+    }
+
+    bool isOpenTriangle(const std::vector<int32_t>& ring, int32_t a, int32_t b, int32_t c) const
+    {
+        const PlanePoint p = at(ring, a);
+        const PlanePoint q = at(ring, b);
+        const PlanePoint r = at(ring, c);
+        return std::max({p.u, q.u, r.u}) - std::min({p.u, q.u, r.u}) >= kShortestEdge &&
+               std::max({p.v, q.v, r.v}) - std::min({p.v, q.v, r.v}) >= kShortestEdge;
+    }
+
+    int32_t findInsidePoint(const std::vector<int32_t>& ring, int32_t count, int32_t previous, int32_t self,
+                            int32_t next) const
+    {
+        if (count < 4) {
+            return -1;
+        }
+        const PlanePoint a = at(ring, previous);
+        const PlanePoint b = at(ring, self);
+        const PlanePoint c = at(ring, next);
+        int32_t found = -1;
+        for (int32_t i = 0; i < count; ++i) {
+            if (i == previous || i == self || i == next) {
+                continue;
+            }
+            const PlanePoint p = at(ring, i);
+            if (isPointInTriangle(p, a, b, c) && (found < 0 || p.u < at(ring, found).u)) {
+                found = i;
+            }
+        }
+        return found;
+    }
+
+    static void removePoint(int32_t position, std::vector<int32_t>& ring, int32_t& count)
+    {
+        for (int32_t i = position; i + 1 < count; ++i) {
+            ring[static_cast<size_t>(i)] = ring[static_cast<size_t>(i + 1)];
+        }
+        ring[static_cast<size_t>(count - 1)] = -1;
+        --count;
+    }
+
+    bool cutStep(std::vector<int32_t>& ring, int32_t& count)
+    {
+        if (count <= 2) {
+            return false;
+        }
+        const int32_t b = lowestPoint(ring, count);
+        const int32_t c = b == 0 ? count - 1 : b - 1;
+        const int32_t a = nextRingPosition(count, b);
+        if (a < 0 || a >= count || c < 0 || c >= count) {
+            return false;
+        }
+        if (isOpenTriangle(ring, c, b, a)) {
+            const int32_t d = findInsidePoint(ring, count, c, b, a);
+            if (d >= 0) {
+                return split(ring, count, b, d);
+            }
+            ++triangleCount;
+            drawSubdividedTriangle(mSink, mSettings, mVertices[ring[static_cast<size_t>(c)]],
+                                   mVertices[ring[static_cast<size_t>(b)]], mVertices[ring[static_cast<size_t>(a)]]);
+        }
+        removePoint(b, ring, count);
+        return true;
+    }
+
+    bool split(std::vector<int32_t>& ring, int32_t& count, int32_t self, int32_t other)
+    {
+        triangulationCheck(count > 3, 181, "count > 3");
+        triangulationCheck(self >= 0 && self < count, 182, "this_point >= 0 && this_point < count");
+        triangulationCheck(other >= 0 && other < count, 183, "other_point >= 0 && other_point < count");
+        const auto ringFrom = [&](int32_t from, int32_t to) {
+            std::vector<int32_t> part;
+            part.reserve(static_cast<size_t>(count));
+            for (int32_t i = from; i != to; i = i + 1 == count ? 0 : i + 1) {
+                part.push_back(ring[static_cast<size_t>(i)]);
+            }
+            part.push_back(ring[static_cast<size_t>(to)]);
+            part.resize(static_cast<size_t>(count), -1);
+            return part;
+        };
+        std::vector<int32_t> first = ringFrom(self, other);
+        std::vector<int32_t> second = ringFrom(other, self);
+        const auto countOf = [](const std::vector<int32_t>& part) {
+            return static_cast<int32_t>(std::count_if(part.begin(), part.end(), [](int32_t v) { return v >= 0; }));
+        };
+        bool ok = true;
+        for (std::vector<int32_t>* part : {&first, &second}) {
+            int32_t partCount = countOf(*part);
+            bool stepOk = true;
+            while (partCount > 2 && stepOk) {
+                stepOk = cutStep(*part, partCount);
+            }
+            ok = ok && stepOk;
+        }
+        count = 0;
+        return ok;
+    }
+
+    RenderVertexSink& mSink;
+    const TriangleSettings& mSettings;
+    const RenderVertex* mVertices;
+    int32_t mMaxCount;
+};
+
+void sendVertices(RenderVertexSink& sink, const TriangleSettings& settings, const RenderVertex& p,
+                  const RenderVertex& q, const RenderVertex& r)
+{
+    for (const RenderVertex* vertex : {&p, &q, &r}) {
+        sink.vertex(*vertex, settings.texCoords);
+    }
+}
+
+} // namespace
+
+uint32_t drawSubdividedTriangle(RenderVertexSink& sink, const TriangleSettings& settings, const RenderVertex& p,
+                                const RenderVertex& q, const RenderVertex& r)
+{
+    const DepthCount depth;
+    const bool mayShare = gSubdivisionDepth <= kDeepestSubdivision;
+    const float d = RenderVertex::distance(p, q);
+    const float f = RenderVertex::distance(q, r);
+    const float g = RenderVertex::distance(r, p);
+    if (d < kShortestEdge || f < kShortestEdge || g < kShortestEdge) {
+        return 0;
+    }
+    const auto inch = static_cast<float>(settings.unitInch);
+    float limit = settings.maxTriangleSize * inch;
+    if (limit < 6.0f * inch) {
+        limit = 6.0f * inch;
+    }
+    if (mayShare) {
+        if (d > limit && d >= f && f >= g) {
+            const RenderVertex m(p, q);
+            return drawSubdividedTriangle(sink, settings, p, m, r) + drawSubdividedTriangle(sink, settings, r, m, q);
+        }
+        if (f > limit && f >= g) {
+            const RenderVertex m(q, r);
+            return drawSubdividedTriangle(sink, settings, q, m, p) + drawSubdividedTriangle(sink, settings, p, m, r);
+        }
+        if (g > limit) {
+            const RenderVertex m(r, p);
+            return drawSubdividedTriangle(sink, settings, r, m, q) + drawSubdividedTriangle(sink, settings, q, m, p);
+        }
+    }
+    sendVertices(sink, settings, p, q, r);
+    return 1;
+}
+
+uint32_t drawSubdividedQuad(RenderVertexSink& sink, const TriangleSettings& settings, const RenderVertex* vertices)
+{
+    return drawSubdividedTriangle(sink, settings, vertices[0], vertices[1], vertices[2]) +
+           drawSubdividedTriangle(sink, settings, vertices[2], vertices[3], vertices[0]);
+}
+
+int32_t drawTriangulated(RenderVertexSink& sink, const TriangleSettings& settings, const RenderVertex* vertices,
+                         int32_t count)
+{
+    OglPolyDef polygon(sink, settings, vertices, count);
+    return polygon.triangulate() ? polygon.triangleCount : 0;
+}
+
+bool emitPolygon(RenderVertexSink& sink, const TriangleSettings& settings, const RenderVertex* vertices, int32_t n,
+                 bool triangulate, uint32_t* count)
+{
+    if (count != nullptr) {
+        *count = 0;
+    }
+    if (n < 3) {
+        return false;
+    }
+    sink.begin(triangulate || n < 4);
+    uint32_t sent = 0;
+    if (!triangulate) {
+        if (!settings.wireFrame) {
+            for (int32_t i = 0; i < n; ++i) {
+                sink.vertex(vertices[i], settings.texCoords);
+            }
+        }
+        sent = 1;
+    } else if (n == 3) {
+        sent = drawSubdividedTriangle(sink, settings, vertices[0], vertices[1], vertices[2]);
+    } else if (n == 4) {
+        sent = drawSubdividedQuad(sink, settings, vertices);
+    } else {
+        sent = static_cast<uint32_t>(std::max(drawTriangulated(sink, settings, vertices, n), 0));
+    }
+    sink.end();
+    if (count != nullptr) {
+        *count = sent;
+    }
+    return sent != 0;
+}

@@ -1,0 +1,108 @@
+#include "view3d/RenderUtil.h"
+
+#include <cmath>
+#include <sstream>
+
+#include <GL/gl.h>
+
+#include "foundation/Location3.h"
+#include "foundation/Vector3.h"
+#include "foundation/devTrans3.h"
+#include "foundation/transform3.h"
+#include "view3d/Face.h"
+
+OpenGLVersion::OpenGLVersion(const std::string& text)
+{
+    std::istringstream stream(text);
+    stream.exceptions(std::ios::badbit);
+    unsigned int first = 0;
+    unsigned int second = 0;
+    if (stream >> first) {
+        major = first;
+        stream.get();
+        if (stream >> second) {
+            minor = second;
+        }
+    }
+}
+
+OpenGLVersion currentOpenGLVersion()
+{
+    const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return text != nullptr ? OpenGLVersion(std::string(text)) : OpenGLVersion(1, 1);
+}
+
+void toGlAxes(float* vector)
+{
+    const float y = vector[1];
+    vector[1] = vector[2];
+    vector[2] = -y;
+}
+
+std::array<double, 16> glMatrixOf(const transform3& transform)
+{
+    std::array<double, 16> values{};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            values[static_cast<size_t>(column * 4 + row)] = transform.get(row, column);
+        }
+    }
+    return values;
+}
+
+void loadModelView(const transform3& view)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const std::array<double, 16> values = glMatrixOf(view);
+    glMultMatrixd(values.data());
+    // OpenGL's (x, y, z) is the model's (x, -z, y).
+    const double axes[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
+    glMultMatrixd(axes);
+}
+
+void loadViewProjection(const devTrans3& transform, int32_t width, int32_t height)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, width, height, 0.0, -1.0, 3.0);
+    // The composite mapping without the view is the screen after the projection.
+    const transform3 screenProjection = transform.getComposite() * transform.getView().makeInverse();
+    const std::array<double, 16> values = glMatrixOf(screenProjection);
+    glMultMatrixd(values.data());
+    glMatrixMode(GL_MODELVIEW);
+}
+
+std::vector<std::array<float, 2>> facePlaneCoordinates(const Face& face, const Vector3& unitNormal, double tile)
+{
+    const double nx = unitNormal.dx;
+    const double ny = unitNormal.dy;
+    const double nz = unitNormal.dz;
+    // First axis: horizontal in the face where it can be, else along x.
+    double ax = -ny;
+    double ay = nx;
+    double az = 0.0;
+    double length = std::hypot(ax, ay);
+    if (length < 1e-9) {
+        ax = 1.0;
+        ay = 0.0;
+        length = 1.0;
+    }
+    ax /= length;
+    ay /= length;
+    // Second axis: the first across the normal. The vertices run clockwise
+    // seen from the normal's side, so in these coordinates they run
+    // counter-clockwise, as the triangulation wants them.
+    const double bx = ay * nz - az * ny;
+    const double by = az * nx - ax * nz;
+    const double bz = ax * ny - ay * nx;
+    std::vector<std::array<float, 2>> coordinates;
+    coordinates.reserve(face.getVertices().size());
+    const double scale = tile > 0.0 ? tile : 1.0;
+    for (const Location3& p : face.getVertices()) {
+        const double u = (p.x * ax + p.y * ay + p.z * az) / scale;
+        const double v = (p.x * bx + p.y * by + p.z * bz) / scale;
+        coordinates.push_back({static_cast<float>(u), static_cast<float>(v)});
+    }
+    return coordinates;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Small pieces the OpenGL renderer shares: the driver's version, the axis
+// convention (model z up; OpenGL gets (x, z, -y)), loading the view's
+// matrices, and the plane coordinates of a face.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Face;
+class Vector3;
+class devTrans3;
+class transform3;
+
+// A version "major.minor" as the driver reports it, ordered by number.
+struct OpenGLVersion {
+    uint32_t major = 0;
+    uint32_t minor = 0;
+
+    OpenGLVersion() = default;
+    OpenGLVersion(uint32_t majorNumber, uint32_t minorNumber) : major(majorNumber), minor(minorNumber) {}
+    // Reads a number, skips one character and reads another; what cannot be
+    // read stays 0.
+    explicit OpenGLVersion(const std::string& text);
+    auto operator<=>(const OpenGLVersion&) const = default;
+};
+
+// The version of the current context; 1.1 when the driver tells none.
+OpenGLVersion currentOpenGLVersion();
+
+// In place: (x, y, z) becomes (x, z, -y).
+void toGlAxes(float* vector);
+
+// The model-view matrix: the view transform after the axis matrix that
+// takes OpenGL's axes back to the model's.
+void loadModelView(const transform3& view);
+// The projection: the view's projection and screen mapping into device
+// pixels of a width x height viewport, y down, device depth 0 on the near
+// plane and -2 on the far one.
+void loadViewProjection(const devTrans3& transform, int32_t width, int32_t height);
+// The 16 values OpenGL takes (column after column) for the transform.
+std::array<double, 16> glMatrixOf(const transform3& transform);
+
+// The coordinates of a face's vertices in its own plane in tiles of the
+// size; the vertices, clockwise seen from the normal's side, run
+// counter-clockwise in them.
+std::vector<std::array<float, 2>> facePlaneCoordinates(const Face& face, const Vector3& unitNormal, double tile);

@@ -1,0 +1,49 @@
+#pragma once
+// What a rendered 3D window keeps for drawing (used by the window's own
+// sources only).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "foundation/rgbColor.h"
+#include "view3d/Render3DWindow.h"
+#include "view3d/RenderMaterials.h"
+#include "view3d/RenderOptions.h"
+#include "view3d/RenderScene.h"
+
+class wxGLContext;
+
+struct Render3DWindow::State {
+    RenderOptions options;
+    RenderFaceLists lists;
+    MaterialTable materials;
+    std::unique_ptr<wxGLContext> context;
+    bool contextCreated = false;
+    bool painting = false;
+    bool closing = false;
+    bool drawingScene = false;
+    bool textureCoordinates = false;
+    bool frameDrawn = false;
+    bool scenePrepared = false;
+    bool rebuildNeeded = true;
+    bool listsChanged = true;
+    bool emissionPass = true;
+    bool interior = false;
+    bool multisample = false;
+    bool cancelPreparation = false;
+    int32_t frontPolygonMode = 3;
+    int32_t backPolygonMode = 0;
+    int32_t lastMaterial = -1;
+    int32_t lastTexture = -1;
+    int32_t paintErrors = 0;
+    int32_t triangles = 0;
+    int32_t frames = 0;
+    std::array<int32_t, 8> viewport{};
+    std::vector<int32_t> floorFaceCounts;
+    double modelViewMatrix[16] = {};
+    double projectionMatrix[16] = {};
+    int32_t viewportInts[4] = {};
+    rgbColor background;
+    std::function<void(Render3DWindow&)> frameRecorder;
+};

@@ -1,0 +1,484 @@
+// The pieces of the OpenGL renderer that work without a window: the render
+// preference records, the floating-point guard, the vertex record, the face
+// tests, the ranking of frame-buffer formats, version texts, the cutting of
+// polygons into triangles, the renderer's materials and the sorting of faces
+// into the face lists.
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/ReportWatch.h"
+#include "host/GlxLayer.h"
+#include "view3d/Face.h"
+#include "view3d/OpenGLInfo.h"
+#include "view3d/RenderContextScope.h"
+#include "view3d/RenderMaterials.h"
+#include "view3d/RenderScene.h"
+#include "view3d/RenderTriangulation.h"
+#include "view3d/RenderUtil.h"
+
+namespace {
+
+float floatAt(const std::vector<uint8_t>& bytes, size_t at)
+{
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        bits |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+    }
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+int32_t int32At(const std::vector<uint8_t>& bytes, size_t at)
+{
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        bits |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+    }
+    return static_cast<int32_t>(bits);
+}
+
+TEST(RenderPreferenceRecords, DefaultsSitAtTheirBytesAndAWrongLengthLeavesThem)
+{
+    const std::vector<uint8_t> preview = RenderPreferenceRecord(false).toBytes();
+    const std::vector<uint8_t> final = RenderPreferenceRecord(true).toBytes();
+    ASSERT_EQ(preview.size(), 22u);
+    ASSERT_EQ(final.size(), 22u);
+    EXPECT_EQ(floatAt(preview, 8), 60.0f);
+    EXPECT_EQ(int32At(preview, 16), 0);
+    EXPECT_EQ(floatAt(final, 8), 24.0f);
+    EXPECT_EQ(int32At(final, 16), 8);
+    const std::vector<uint8_t> leading = {1, 1, 1, 0, 0, 1, 0, 0};
+    EXPECT_TRUE(std::equal(leading.begin(), leading.end(), preview.begin()));
+    EXPECT_EQ(preview[12], 1);
+    EXPECT_EQ(preview[13], 1);
+    EXPECT_EQ(preview[14], 0);
+    EXPECT_EQ(preview[20], 0);
+    EXPECT_EQ(preview[21], 1);
+
+    // Every field comes back from its own byte.
+    RenderPreferenceRecord changed(false);
+    changed.textures = false;
+    changed.shadows = true;
+    changed.maxTriangleSize = 33.5f;
+    changed.displayLists = false;
+    changed.passes = -3;
+    changed.multisample = true;
+    const std::vector<uint8_t> bytes = changed.toBytes();
+    const RenderPreferenceRecord read = RenderPreferenceRecord::fromBytes(bytes, false);
+    EXPECT_EQ(read.toBytes(), bytes);
+    EXPECT_FALSE(read.textures);
+    EXPECT_TRUE(read.shadows);
+    EXPECT_EQ(read.maxTriangleSize, 33.5f);
+    EXPECT_EQ(read.passes, -3);
+    EXPECT_TRUE(read.multisample);
+
+    for (const size_t length : {0u, 21u, 23u, 24u}) {
+        std::vector<uint8_t> other = bytes;
+        other.resize(length, 7);
+        EXPECT_EQ(RenderPreferenceRecord::fromBytes(other, true).toBytes(), final) << length << " bytes";
+    }
+}
+
+TEST(RenderPreferenceRecords, QualityLevelsSetTheirFieldsAndReadBack)
+{
+    struct Case {
+        int level;
+        float edge;
+        bool transparency;
+    };
+    for (const Case& c : {Case{0, 90.0f, false}, Case{1, 90.0f, false}, Case{2, 60.0f, true}}) {
+        RenderPreferenceRecord record(true);
+        record.setQualityLevel(c.level);
+        EXPECT_EQ(record.qualityLevel(), c.level);
+        EXPECT_EQ(record.maxTriangleSize, c.edge);
+        EXPECT_EQ(record.transparency, c.transparency);
+        EXPECT_EQ(record.textures, c.level != 0);
+        EXPECT_EQ(record.passes, 8) << "the other fields keep their values";
+    }
+}
+
+TEST(FloatExceptionGuards, TheMaskComesBackAsItWasWhateverHappensInside)
+{
+    fedisableexcept(FE_ALL_EXCEPT);
+    feenableexcept(FE_OVERFLOW);
+    const int before = fegetexcept();
+    {
+        const FloatExceptionGuard guard;
+        EXPECT_EQ(fegetexcept(), 0) << "everything is masked inside";
+        feenableexcept(FE_DIVBYZERO | FE_INVALID);
+        guard.restore();
+    }
+    EXPECT_EQ(fegetexcept(), before);
+
+    // A scope whose context cannot be made current, and one whose making
+    // throws: the mask is back afterwards in both.
+    testing_support::ReportWatch watch;
+    {
+        const ScopedGLContext scope([] { return false; });
+        EXPECT_FALSE(scope.isCurrent());
+        EXPECT_EQ(fegetexcept(), 0);
+    }
+    EXPECT_EQ(fegetexcept(), before);
+    EXPECT_GE(watch.count("result"), 1) << "a context not made current is a failed check";
+    EXPECT_THROW(ScopedGLContext([]() -> bool { throw std::runtime_error("no window"); }), std::runtime_error);
+    EXPECT_EQ(fegetexcept(), before);
+    fedisableexcept(FE_ALL_EXCEPT);
+}
+
+TEST(RenderVertices, MidpointsFollowTheFirstVertexAndDistancesAreSinglePrecision)
+{
+    RenderVertex a;
+    a.setPosition(0.0f, 2.0f, 4.0f);
+    a.setTexCoords(1.0f, 3.0f);
+    RenderVertex b;
+    b.setPosition(2.0f, 4.0f, 8.0f);
+    b.uv[0] = 5.0f; // present although its byte says no
+    b.uv[1] = 7.0f;
+    b.setNormal(0.0f, 0.0f, 2.0f);
+    const RenderVertex m(a, b);
+    EXPECT_EQ(m.position[0], 1.0f);
+    EXPECT_EQ(m.position[2], 6.0f);
+    EXPECT_EQ(m.hasTexCoords, 1);
+    EXPECT_EQ(m.uv[0], 3.0f) << "averaged with whatever the second holds";
+    EXPECT_EQ(m.uv[1], 5.0f);
+    EXPECT_EQ(m.hasNormal, 0) << "the first has no normal";
+    const RenderVertex n(b, a);
+    EXPECT_EQ(n.hasTexCoords, 0);
+    EXPECT_EQ(n.hasNormal, 1);
+    EXPECT_EQ(n.normal[2], 1.0f) << "not renormalised";
+    EXPECT_EQ(RenderVertex::distance(a, b), std::sqrt(24.0f));
+
+    testing_support::ReportWatch watch;
+    RenderVertex none;
+    none.clear();
+    EXPECT_EQ(none.texCoords()[0], 0.0f);
+    EXPECT_EQ(watch.count("has_text"), 1);
+}
+
+TEST(RenderFaceTests, GlassTwoSidedAndAnyKindOfGlass)
+{
+    Face glass(4);
+    glass.mKind = 83;
+    glass.mFlagBytes[16] = 0;
+    EXPECT_TRUE(isGlassFace(glass, true)) << "any kind of glass takes the clear 17th byte";
+    EXPECT_FALSE(isGlassFace(glass, false));
+    glass.mFlagBytes[16] = 1;
+    EXPECT_TRUE(isGlassFace(glass, false));
+    EXPECT_TRUE(isTwoSidedFace(glass));
+    for (const int flag : {4, 21}) {
+        Face marked = glass;
+        marked.mFlagBytes[flag] = 1;
+        EXPECT_FALSE(isGlassFace(marked, false)) << flag;
+        EXPECT_FALSE(isGlassFace(marked, true)) << flag;
+    }
+    Face sixth = glass;
+    sixth.mFlagBytes[5] = 1;
+    EXPECT_FALSE(isGlassFace(sixth, false));
+    EXPECT_TRUE(isGlassFace(sixth, true));
+    Face wall(4);
+    wall.mKind = 12;
+    EXPECT_FALSE(isGlassFace(wall, true));
+    wall.mFlagBytes[16] = 0;
+    EXPECT_FALSE(isTwoSidedFace(wall));
+    wall.mFlagBytes[13] = 1;
+    EXPECT_TRUE(isTwoSidedFace(wall));
+}
+
+host::FrameBufferConfig candidate(int32_t id, int32_t accum, int32_t depth, int32_t samples)
+{
+    host::FrameBufferConfig config;
+    config.id = id;
+    config.accumBits = accum;
+    config.depthBits = depth;
+    config.stencilBits = 8;
+    config.colorBits = 24;
+    config.alphaBits = 8;
+    config.sampleBuffers = samples > 0 ? 1 : 0;
+    config.samples = samples;
+    config.doubleBuffered = true;
+    config.drawsToWindow = true;
+    config.rgba = true;
+    return config;
+}
+
+TEST(PixelFormatRanks, TheRankTableAndTheBestCandidate)
+{
+    constexpr int32_t kNever = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int32_t a, d, s, rank;
+    };
+    for (const Case& c : {Case{32, 32, 8, 1}, {32, 32, 4, 2}, {32, 32, 2, 3}, {32, 32, 6, 4}, {32, 24, 8, 5},
+                          {32, 24, 4, 6}, {32, 24, 2, 7}, {32, 28, 16, 8}, {64, 24, 2, 9}, {0, 24, 4, 10},
+                          {0, 16, 4, kNever}, {32, 32, 1, kNever}, {16, 24, 4, kNever}, {-1, 24, 4, kNever}}) {
+        EXPECT_EQ(rankPixelFormat(c.a, c.d, c.s), c.rank) << c.a << " " << c.d << " " << c.s;
+    }
+    EXPECT_EQ(bestMultisampleFormat({candidate(5, 32, 24, 8), candidate(9, 32, 32, 2)}), 1);
+    EXPECT_EQ(bestMultisampleFormat({candidate(5, 0, 24, 4)}), 0);
+    EXPECT_EQ(bestMultisampleFormat({candidate(5, 16, 24, 4)}), -1);
+    EXPECT_EQ(bestMultisampleFormat({candidate(5, 0, 24, 4), candidate(6, 0, 24, 8)}), 0)
+        << "the first of equal ranks";
+
+    OpenGLInfo info;
+    info.chooseFormats({candidate(5, 16, 24, 4), candidate(7, 0, 24, 0)}, true);
+    EXPECT_EQ(info.multisample.pixelFormat, 0);
+    EXPECT_EQ(info.doubleBuffered.pixelFormat, 7);
+    EXPECT_EQ(info.doubleBuffered.found, 1);
+    EXPECT_EQ(info.singleBuffered.pixelFormat, 0) << "no single-buffered format was offered";
+    EXPECT_EQ(info.accelerationName(2), "No hardware acceleration");
+    info.chooseFormats({candidate(5, 32, 24, 8), candidate(9, 32, 32, 2)}, false);
+    EXPECT_EQ(info.multisample.pixelFormat, 9);
+    EXPECT_EQ(info.multisample.found, 1) << "it has an accumulation buffer";
+    EXPECT_EQ(info.accelerationName(0), "Installed Client Driver");
+}
+
+TEST(PixelFormatRanks, FewerThanEightLightsAreReportedAndKept)
+{
+    testing_support::ReportWatch watch(true);
+    OpenGLInfo info;
+    info.setMaxLights(8);
+    EXPECT_EQ(watch.count("314007788"), 0);
+    info.setMaxLights(6);
+    EXPECT_EQ(info.maxLights, 6);
+    EXPECT_EQ(watch.count("314007788"), 1);
+}
+
+TEST(OpenGLVersions, TextsReadAsNumbersAndOrderByNumber)
+{
+    EXPECT_EQ(OpenGLVersion("1.5.0 Mesa 22.3.6"), OpenGLVersion(1, 5));
+    EXPECT_EQ(OpenGLVersion("4.5 (Compatibility Profile) Mesa"), OpenGLVersion(4, 5));
+    EXPECT_EQ(OpenGLVersion("2"), OpenGLVersion(2, 0));
+    EXPECT_EQ(OpenGLVersion(""), OpenGLVersion(0, 0));
+    EXPECT_GT(OpenGLVersion("1.10"), OpenGLVersion("1.4"));
+    EXPECT_LT(OpenGLVersion("1.9"), OpenGLVersion("2.0"));
+    float axes[3] = {1.0f, 2.0f, 3.0f};
+    toGlAxes(axes);
+    EXPECT_EQ(axes[0], 1.0f);
+    EXPECT_EQ(axes[1], 3.0f);
+    EXPECT_EQ(axes[2], -2.0f);
+}
+
+// What the triangulation sends, vertex by vertex.
+class RecordingSink final : public RenderVertexSink {
+public:
+    void begin(bool triangles) override { modes.push_back(triangles); }
+    void vertex(const RenderVertex& vertex, bool) override { vertices.push_back(vertex); }
+    void end() override { ++ends; }
+
+    std::vector<bool> modes;
+    std::vector<RenderVertex> vertices;
+    int ends = 0;
+};
+
+RenderVertex at(float x, float y, float z = 0.0f)
+{
+    RenderVertex vertex;
+    vertex.setPosition(x, y, z);
+    vertex.setTexCoords(x, y);
+    return vertex;
+}
+
+bool samePosition(const RenderVertex& a, const RenderVertex& b)
+{
+    return std::abs(a.position[0] - b.position[0]) < 1e-3f && std::abs(a.position[1] - b.position[1]) < 1e-3f &&
+           std::abs(a.position[2] - b.position[2]) < 1e-3f;
+}
+
+bool sendsPoint(const RecordingSink& sink, const RenderVertex& point)
+{
+    for (const RenderVertex& vertex : sink.vertices) {
+        if (samePosition(vertex, point)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(PolygonTriangles, AQuadIsSentAsTwoTrianglesAndAPolygonWhole)
+{
+    const std::vector<RenderVertex> quad = {at(0, 0), at(10, 0), at(10, 10), at(0, 10)};
+    TriangleSettings settings;
+    RecordingSink sink;
+    uint32_t count = 0;
+    EXPECT_TRUE(emitPolygon(sink, settings, quad.data(), 4, true, &count));
+    EXPECT_EQ(count, 2u);
+    ASSERT_EQ(sink.vertices.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        const size_t expected = std::vector<size_t>{0, 1, 2, 2, 3, 0}[i];
+        EXPECT_TRUE(samePosition(sink.vertices[i], quad[expected])) << i;
+    }
+    EXPECT_EQ(sink.modes, std::vector<bool>{true});
+
+    RecordingSink whole;
+    EXPECT_TRUE(emitPolygon(whole, settings, quad.data(), 4, false, &count));
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(whole.vertices.size(), 4u);
+    EXPECT_EQ(whole.modes, std::vector<bool>{false});
+    settings.wireFrame = true;
+    RecordingSink wire;
+    EXPECT_TRUE(emitPolygon(wire, settings, quad.data(), 4, false, &count));
+    EXPECT_TRUE(wire.vertices.empty()) << "with the wire-frame preference a whole polygon sends nothing";
+    EXPECT_EQ(wire.ends, 1);
+    RecordingSink two;
+    EXPECT_FALSE(emitPolygon(two, settings, quad.data(), 2, true, &count));
+    EXPECT_TRUE(two.modes.empty());
+}
+
+TEST(PolygonTriangles, PentagonsAreCutAtTheirLowestVertex)
+{
+    TriangleSettings settings;
+    // Convex, vertex 0 lowest in u, counter-clockwise.
+    const std::vector<RenderVertex> convex = {at(0, 5), at(4, 0), at(9, 1), at(10, 6), at(5, 10)};
+    RecordingSink sink;
+    EXPECT_EQ(drawTriangulated(sink, settings, convex.data(), 5), 3);
+    ASSERT_EQ(sink.vertices.size(), 9u);
+    EXPECT_TRUE(samePosition(sink.vertices[0], convex[4])) << "the first cut is (previous, lowest, next)";
+    EXPECT_TRUE(samePosition(sink.vertices[1], convex[0]));
+    EXPECT_TRUE(samePosition(sink.vertices[2], convex[1]));
+
+    // A reflex vertex (3) inside the corner triangle at the lowest vertex:
+    // the polygon is split along the diagonal 0-3 and both halves cut.
+    const std::vector<RenderVertex> notch = {at(0, 5), at(10, 0), at(10, 4), at(3, 5), at(10, 10)};
+    RecordingSink split;
+    EXPECT_EQ(drawTriangulated(split, settings, notch.data(), 5), 3);
+    ASSERT_EQ(split.vertices.size(), 9u);
+    double area = 0.0;
+    for (size_t t = 0; t < 3; ++t) {
+        const RenderVertex& a = split.vertices[3 * t];
+        const RenderVertex& b = split.vertices[3 * t + 1];
+        const RenderVertex& c = split.vertices[3 * t + 2];
+        area += std::abs((b.position[0] - a.position[0]) * (c.position[1] - a.position[1]) -
+                         (c.position[0] - a.position[0]) * (b.position[1] - a.position[1])) /
+                2.0;
+    }
+    // Area of the notched pentagon by the shoelace formula.
+    EXPECT_NEAR(area, 29.0, 1e-3) << "the triangles cover the polygon and nothing outside it";
+}
+
+TEST(PolygonTriangles, LongEdgesAreHalvedByTheOrderOfTheRule)
+{
+    TriangleSettings settings; // 60 inches
+    const RenderVertex p = at(0, 0);
+    const RenderVertex q = at(100, 0);
+    {
+        // d 100, f 80, g 30: the 100-inch edge is halved first.
+        const RenderVertex r = at(22.5f, std::sqrt(900.0f - 506.25f));
+        RecordingSink sink;
+        EXPECT_GE(drawSubdividedTriangle(sink, settings, p, q, r), 2u);
+        ASSERT_GE(sink.vertices.size(), 3u);
+        EXPECT_TRUE(samePosition(sink.vertices[0], p));
+        EXPECT_TRUE(samePosition(sink.vertices[1], at(50, 0)));
+        EXPECT_TRUE(samePosition(sink.vertices[2], r));
+    }
+    {
+        // d 100, f 30, g 80: the 80-inch edge R-P is halved first; the
+        // first half (R, M, Q) is halved again at M-Q, so M leads.
+        const RenderVertex r = at(77.5f, std::sqrt(6400.0f - 6006.25f));
+        RecordingSink sink;
+        EXPECT_GE(drawSubdividedTriangle(sink, settings, p, q, r), 2u);
+        ASSERT_FALSE(sink.vertices.empty());
+        EXPECT_TRUE(samePosition(sink.vertices[0], RenderVertex(r, p)));
+        EXPECT_TRUE(sendsPoint(sink, RenderVertex(r, p)));
+    }
+    {
+        // d 100, f 45, g 58: g is longer than f but not above the limit: whole.
+        const RenderVertex r = at(56.695f, std::sqrt(3364.0f - 3214.3330f));
+        RecordingSink sink;
+        EXPECT_EQ(drawSubdividedTriangle(sink, settings, p, q, r), 1u);
+        EXPECT_EQ(sink.vertices.size(), 3u);
+    }
+    {
+        // A limit of 2 inches still splits only edges above 6 inches.
+        TriangleSettings small;
+        small.maxTriangleSize = 2.0f;
+        RecordingSink sink;
+        EXPECT_EQ(drawSubdividedTriangle(sink, small, at(0, 0), at(5.9f, 0), at(2.95f, 1)), 1u);
+        RecordingSink longer;
+        EXPECT_EQ(drawSubdividedTriangle(longer, small, at(0, 0), at(7, 0), at(3.5f, 1)), 2u);
+        // Metric: the limit is in the document's inch.
+        small.unitInch = 2.5;
+        RecordingSink metric;
+        EXPECT_EQ(drawSubdividedTriangle(metric, small, at(0, 0), at(14.9f, 0), at(7.45f, 1)), 1u);
+    }
+    {
+        RecordingSink sink;
+        EXPECT_EQ(drawSubdividedTriangle(sink, settings, p, p, q), 0u) << "a degenerate triangle sends nothing";
+        EXPECT_TRUE(sink.vertices.empty());
+    }
+}
+
+TEST(RenderMaterialTable, BuiltInMaterialsAndGlassByDayAndNight)
+{
+    const OglMaterial& night = builtInMaterial(-4);
+    EXPECT_EQ(night.name, "glass (night)");
+    EXPECT_EQ(night.colour[0], 1.0f);
+    EXPECT_EQ(night.alpha, 0.49f);
+    EXPECT_EQ(night.emission, 1.0f);
+    const OglMaterial& day = builtInMaterial(-3);
+    EXPECT_EQ(day.name, "glass (day)");
+    EXPECT_EQ(day.colour[0], 0.0f);
+    EXPECT_EQ(day.alpha, 0.49f);
+    EXPECT_EQ(day.emission, 0.0f);
+    MaterialTable table;
+    EXPECT_EQ(table.find(-7).name, "default material");
+    EXPECT_EQ(table.find(12).name, "default material") << "an index without an entry";
+    EXPECT_EQ(table.find(-2).name, "default tree");
+
+    Face glass(4);
+    glass.mKind = 110;
+    glass.mFlagBytes[16] = 1;
+    EXPECT_EQ(chooseFaceMaterial(glass, 5, false, false, false).material, -4) << "exterior at night";
+    EXPECT_EQ(chooseFaceMaterial(glass, 5, false, true, false).material, -3) << "exterior by day";
+    EXPECT_EQ(chooseFaceMaterial(glass, 5, true, false, false).material, -3) << "interior";
+    Face plain(4);
+    plain.mKind = 12;
+    EXPECT_EQ(chooseFaceMaterial(plain, -7, false, true, false).material, -1);
+    EXPECT_EQ(chooseFaceMaterial(plain, 3, false, true, false).material, 3);
+    Face lamp(4);
+    lamp.mKind = 26;
+    EXPECT_EQ(chooseFaceMaterial(lamp, 3, false, true, true).emission, 0.0f) << "by day a lamp outside does not glow";
+    EXPECT_EQ(chooseFaceMaterial(lamp, 3, true, true, true).emission, 1.0f);
+
+    OglMaterial red("red", nullptr, false, false, nullptr);
+    red.colour[0] = 1.0f;
+    const GLMaterialParams plainParams = GLMaterialParams::build(red, false, -1.0f);
+    EXPECT_EQ(plainParams.diffuse[0], 0.5f);
+    EXPECT_EQ(plainParams.diffuse[1], 0.0f);
+    EXPECT_EQ(plainParams.ambient[0], 0.8f);
+    const GLMaterialParams textured = GLMaterialParams::build(red, true, 0.5f);
+    EXPECT_EQ(textured.diffuse[1], 0.5f) << "a textured material's base is white";
+    EXPECT_EQ(textured.emission[2], 0.5f);
+    EXPECT_EQ(textured.diffuse[3], 1.0f);
+}
+
+TEST(RenderFaceSorting, GlassHouseAndInteriorGlass)
+{
+    std::vector<Face> faces(4, Face(4));
+    faces[0].mKind = 51;
+    faces[1].mKind = 52;
+    faces[1].mEdgeFlags = 1u << 31;
+    faces[2].mKind = 12;
+    faces[3].mKind = 90;
+    FaceSortSettings glassHouse;
+    glassHouse.technique = 1;
+    RenderFaceLists lists;
+    for (Face& face : faces) {
+        classifyRenderFace(face, glassHouse, lists);
+    }
+    EXPECT_EQ(lists.translucentFaces, (std::vector<Face*>{&faces[1], &faces[2]}));
+    EXPECT_EQ(lists.turningImageFaces, std::vector<Face*>{&faces[3]});
+    EXPECT_EQ(lists.total(), 3u) << "the unmarked kind 51 is dropped";
+
+    // Without a material description a face is opaque.
+    FaceSortSettings standard;
+    lists.clear();
+    classifyRenderFace(faces[2], standard, lists);
+    EXPECT_EQ(lists.opaqueFaces, std::vector<Face*>{&faces[2]});
+}
+
+} // namespace
