@@ -335,14 +335,16 @@ TEST_F(WallFacesFloor, OpeningsBuildTheirSidesThenTheirKindInTheWallsOrder)
         int16_t kind;
         uint8_t buildMark;
         bool openRailing;
+        bool beam;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"window", 10, 0, false, {"side 0", "side 1", "kind"}},
-        {"fireplace: no side faces", 13, 0, false, {"kind"}},
-        {"skipped", 10, 1, false, {}},
-        {"window in an open railing", 10, 0, true, {}},
-        {"door in an open railing", 9, 0, true, {"kind"}},
+        {"window", 10, 0, false, false, {"side 0", "side 1", "kind"}},
+        {"fireplace: no side faces", 13, 0, false, false, {"kind"}},
+        {"skipped", 10, 1, false, false, {}},
+        {"window in an open railing", 10, 0, true, false, {}},
+        {"door in an open railing", 9, 0, true, false, {"kind"}},
+        {"window in a beam", 10, 0, false, true, {}},
     };
     for (const Case& c : cases) {
         Wall* wall = addWall({0, 0}, {120, 0});
@@ -351,6 +353,7 @@ TEST_F(WallFacesFloor, OpeningsBuildTheirSidesThenTheirKindInTheWallsOrder)
             wall->setRailing(true);
             wall->setRailingFlags(0);
         }
+        wall->setBeam(c.beam);
         std::vector<std::string> log;
         auto* hole = new LoggingOpening(log, c.kind);
         hole->setPositionAlong(60.0);
