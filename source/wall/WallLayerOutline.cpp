@@ -21,7 +21,7 @@
 namespace {
 
 // Positions and heights along walls closer than this are one.
-constexpr double kAlongEpsilon = 1.1920928955078125e-07;
+constexpr double kOutlineAlongEpsilon = 1.1920928955078125e-07;
 // A step of the profile smaller than this in both directions adds no vertex.
 constexpr double kProfileStep = 0.1;
 // End edges shorter than this are given their nominal direction.
@@ -263,7 +263,7 @@ void LayerOutlineBuilder::buildOutline(ElevationLoop& outline, double a, double 
                     continue;
                 }
             }
-            if (segment.getPosition(1) < x0 + kAlongEpsilon || segment.getPosition(0) > x1 - kAlongEpsilon) {
+            if (segment.getPosition(1) < x0 + kOutlineAlongEpsilon || segment.getPosition(0) > x1 - kOutlineAlongEpsilon) {
                 continue;
             }
             if (!collected.empty() &&
