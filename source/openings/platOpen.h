@@ -20,6 +20,12 @@ public:
     }
     bool hasAnyFlagByte() const { return mFlagBytes[0] != 0 || mFlagBytes[1] != 0 || mFlagBytes[2] != 0 || mFlagBytes[3] != 0; }
 
+    // The rise of a stair opening across its width (signed, in length
+    // steps): positive rises toward the wall's start.
+    int16_t getRise() const { return mRise; }
+    void setRise(int16_t rise) { mRise = rise; }
+
 private:
     std::array<uint8_t, 4> mFlagBytes{};
+    int16_t mRise = 0;
 };

@@ -1219,6 +1219,11 @@ public:
     // are wall-side faces (kinds 51 to 53) take their rooms and then the
     // rooms' materials; nothing for a negative or too large index.
     void tagFaceRooms(plan3D& model, int32_t fromIndex) const;
+    // A solid straight railing's sloped caps over its stair openings (plain
+    // platform openings with a height and a rise): one quad across the
+    // railing's thickness, 1.5 inches over the opening's bottom at its low
+    // end.
+    void buildRailingStairCaps(plan3D& model);
 
     // --- Side areas (WallSideAreas.cpp) ---------------------------------------------
     // One of the ten height groups of a side: the length it holds (in length

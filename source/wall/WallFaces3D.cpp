@@ -3,11 +3,15 @@
 // look into (attic walls: the rooms of the floor below).
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/Location3.h"
 #include "openings/opening.h"
+#include "openings/platOpen.h"
+#include "foundation/Units.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "view3d/Face.h"
@@ -54,6 +58,9 @@ void Wall::buildFaces(plan3D& model)
         return;
     }
     findRoomsBelow();
+    if (isRailing() && isSolidRailing() && !isInvisible() && !isCurved()) {
+        buildRailingStairCaps(model);
+    }
     // The wall's own faces start here; they learn their rooms below.
     const int32_t firstOwnFace = static_cast<int32_t>(model.getFaces().size());
     // Solids are built only where a piece's outline changed since.
@@ -163,5 +170,64 @@ void Wall::tagFaceRooms(plan3D& model, int32_t fromIndex) const
         }
         setFaceRoom(*face, face->getCentroid());
         model.resolveFaceMaterial(*face);
+    }
+}
+
+void Wall::buildRailingStairCaps(plan3D& model)
+{
+    constexpr size_t kMostStairOpenings = 64;
+    std::vector<platOpen*> stairs;
+    for (lobject* object : mOpenings) {
+        auto* gap = dynamic_cast<platOpen*>(object);
+        if (gap != nullptr && !gap->hasAnyFlagByte() && stairs.size() < kMostStairOpenings) {
+            stairs.push_back(gap);
+        }
+    }
+    const double tolerance = gRoundUnitsPerInch;
+    const pvector& line = getReferenceLine();
+    for (size_t i = 0; i < stairs.size(); ++i) {
+        const platOpen& gap = *stairs[i];
+        const int16_t rise = gap.getRise();
+        if (gap.getTopHeight() == gap.getBottomHeight() || rise == 0) {
+            continue;
+        }
+        // The opening's bottom above the rooms beside it; without rooms,
+        // above the wall's base there.
+        double floorLimit = 0.0;
+        double ceilingLimit = 0.0;
+        if (!gap.getRoomHeightLimits(floorLimit, ceilingLimit)) {
+            bool failed = false;
+            floorLimit = getHeightAt(getPointAlong(gap.getPositionAlong()), WallHeightSegment::kBase, 2, failed);
+        }
+        const double bottom = floorLimit + gap.getBottomHeight() * gFineIncrement;
+        const bool leftRaised = rise >= 1;
+        const double lift = std::abs(rise) * gFineIncrement;
+        double leftHeight = bottom + 1.5 * tolerance + (leftRaised ? lift : 0.0);
+        double rightHeight = bottom + 1.5 * tolerance + (leftRaised ? 0.0 : lift);
+        double x1 = gap.getPositionAlong() - gap.getWidth() / 2.0;
+        double x2 = gap.getPositionAlong() + gap.getWidth() / 2.0;
+        // Where a level gap follows on the raised side, the cap stops a run
+        // of 1.5 inches short of it, that much lower.
+        const platOpen* beside = leftRaised ? (i > 0 ? stairs[i - 1] : nullptr)
+                                            : (i + 1 < stairs.size() ? stairs[i + 1] : nullptr);
+        if (beside != nullptr && beside->getTopHeight() == beside->getBottomHeight()) {
+            const double run = gap.getWidth() * 1.5 * tolerance / lift;
+            if (leftRaised) {
+                x1 += run;
+                leftHeight -= 1.5 * tolerance;
+            } else {
+                x2 -= run;
+                rightHeight -= 1.5 * tolerance;
+            }
+        }
+        const double first = getSurfaceOffset(0, 0);
+        const double second = getSurfaceOffset(1, 0);
+        const Location3 corners[] = {
+            Location3(line.pointAtOffset(x1, STARTV, first, true), leftHeight),
+            Location3(line.pointAtOffset(x2, STARTV, first, true), rightHeight),
+            Location3(line.pointAtOffset(x2, STARTV, second, true), rightHeight),
+            Location3(line.pointAtOffset(x1, STARTV, second, true), leftHeight),
+        };
+        model.addPolygonFace(corners, nullptr, 4, false, getPlanIndex(), 46, 0, this, false);
     }
 }

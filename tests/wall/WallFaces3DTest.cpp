@@ -16,6 +16,7 @@
 #include "document/plan.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
+#include "openings/platOpen.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "view3d/Face.h"
@@ -402,6 +403,67 @@ TEST_F(WallFacesFloor, AnOpeningWithoutABuilderOfItsOwnAddsNoFacesAndFacesOfOpen
         }
     }
     EXPECT_EQ(fromOpening, 2);
+}
+
+TEST_F(WallFacesFloor, ASolidStraightRailingCapsItsStairOpeningsWithASlopedQuad)
+{
+    struct Case {
+        const char* what;
+        bool solid;
+        bool levelGapBefore;
+        int16_t rise;
+        // The cap's ends along the wall and their heights; no cap when the
+        // heights are both 0.
+        double x1, x2, h1, h2;
+    };
+    const Case cases[] = {
+        {"rising toward the start", true, false, 96, 42, 78, 7.5, 1.5},
+        {"rising toward the end", true, false, -96, 42, 78, 1.5, 7.5},
+        {"a level gap on the raised side", true, true, 96, 51, 78, 6.0, 1.5},
+        {"no rise", true, false, 0, 0, 0, 0, 0},
+        {"an open railing", false, false, 96, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        wall->setThickness(4.0);
+        setHeights(*wall, 0.0, 36.0);
+        wall->setRailing(true);
+        wall->setRailingFlags(c.solid ? 0x4 : 0);
+        if (c.levelGapBefore) {
+            auto* level = new platOpen(&document);
+            level->setPositionAlong(20.0);
+            level->setWidth(10.0);
+            wall->addOpening(level, Wall::kAddQuiet, false);
+        }
+        auto* stair = new platOpen(&document);
+        stair->setPositionAlong(60.0);
+        stair->setWidth(36.0);
+        stair->setBottomHeight(0);
+        stair->setTopHeight(36 * 16);
+        stair->setRise(c.rise);
+        wall->addOpening(stair, Wall::kAddQuiet, false);
+        plan3D model(floor, document.getGenInfo());
+        std::vector<Face*> caps;
+        for (Face* face : facesOf(model, *wall)) {
+            if (face->mKind == 46) {
+                caps.push_back(face);
+            }
+        }
+        if (c.h1 == 0.0 && c.h2 == 0.0) {
+            EXPECT_TRUE(caps.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(caps.size(), 1u) << c.what;
+        const Face& cap = *caps[0];
+        ASSERT_EQ(cap.getVertexCount(), 4);
+        EXPECT_EQ(cap.mObjectIndex, wall->getPlanIndex());
+        for (const Location3& p : cap.getVertices()) {
+            EXPECT_DOUBLE_EQ(std::fabs(p.y), 2.0) << c.what << ": across the railing's thickness";
+            const bool atFirst = std::fabs(p.x - c.x1) < 1e-9;
+            EXPECT_TRUE(atFirst || std::fabs(p.x - c.x2) < 1e-9) << c.what << ": " << p.x;
+            EXPECT_NEAR(p.z, atFirst ? c.h1 : c.h2, 1e-9) << c.what;
+        }
+    }
 }
 
 TEST(WallFacesChain, AWindowsCornerValueFollowsItsStyleBits)
