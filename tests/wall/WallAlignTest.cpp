@@ -1,10 +1,13 @@
 // Aligning a wall with the wall over it on the floor above or under it on
 // the floor below: the partner search, the sideways move with the joins
 // kept, and when the commands are offered.
+#include <limits>
 #include <memory>
+
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -115,6 +118,20 @@ TEST_F(AlignFloors, TheSearchReachesFiveInchesOrAThirdOfTheThickness)
     ASSERT_NE(bottom, nullptr);
     EXPECT_TRUE(canAlignWithWallAboveBelow(bottom, Location2(50, 0), true));
     EXPECT_FALSE(canAlignWithWallAboveBelow(bottom, Location2(50, 0), false)) << "no floor below the first";
+}
+
+TEST_F(AlignFloors, ACurvedWallOverAStraightOneHasNothingToAlignWith)
+{
+    Wall* straight = addWall(lower, {0, 0}, {100, 0});
+    Wall* curved = addWall(upper, {0, 0}, {100, 0});
+    // An arc of radius 100 round (50, -100) whose top passes (50, 0).
+    curved->setReferenceLine(cirArc(Location2(50, -100), 100.0, 1.0, 2.14, false));
+    ASSERT_TRUE(curved->isCurved());
+    const Location2 pick(50, 0);
+    EXPECT_EQ(curved->getAlignmentOffset(*straight, pick, 0xFFFFFFFFu), std::numeric_limits<double>::max());
+    EXPECT_EQ(curved->findAlignPartner(false, curved->getDistanceAlong(pick)), nullptr);
+    EXPECT_FALSE(canAlignWithWallAboveBelow(curved, pick, false));
+    EXPECT_FALSE(curved->alignWithWallAboveOrBelow(false, pick));
 }
 
 } // namespace
