@@ -40,6 +40,7 @@
 #include "edit/PathWidthEditBehavior.h"
 #include "edit/Resize3DEditBehavior.h"
 #include "edit/ResizeEditBehavior.h"
+#include "wall/WallAlign.h"
 #include "edit/Rotate3EditBehavior.h"
 #include "edit/RotateEditBehavior.h"
 #include "edit/SymetricAngleResizeBehavior.h"
@@ -154,6 +155,8 @@ constexpr std::array kRows{
     FactoryRow{157, &make<BreakObjectBehavior>},
     FactoryRow{168, &make<ChangeToLineOrArcCommand>},
     FactoryRow{172, &make<FlipWallBehavior>},
+    FactoryRow{173, &make<AlignWithWallAboveBehavior>},
+    FactoryRow{174, &make<AlignWithWallBelowBehavior>},
     FactoryRow{199, &make<MainEditModeCommand>},
     FactoryRow{213, &make<MaterialPainterCommand>},
     FactoryRow{215, &makeScope<0>},

@@ -116,7 +116,7 @@ void matList::addRoomRows(room& counted)
                 continue;
             }
             if (wall->getWallTypeIndex() == 0) {
-                wallArea += wall->sideSurfaceArea(link->side, 0, from, to);
+                wallArea += wall->getSideAreaBetween(link->side, 0, from, to);
             }
             Wall* above = nullptr;
             const double attic = atticWallAreaAbove(*link, from, to, above);

@@ -17,6 +17,7 @@ class room;
 class drawingContext;
 
 class baseSymbol;
+class plan3D;
 
 class opening : public lobject {
 public:
@@ -125,7 +126,30 @@ public:
     uint8_t getThirdOptions() const { return mThirdOptions; }
     void setThirdOptions(uint8_t options) { mThirdOptions = options; }
 
+    // --- 3D faces (OpeningFaces3D.cpp) -----------------------------------------------
+    // An opening in a wall is built by its wall, in the wall's opening order.
+    bool facesBuiltElsewhere() override;
+    // The opening's faces: its side faces on both sides of the wall, then
+    // the faces of its kind. Nothing without a wall, for an opening that is
+    // not built, or one marked to be skipped.
+    void buildFaces(plan3D& model);
+    // Whether the opening is built and drawn.
+    virtual bool canBuild() const { return true; }
+    // The corner the opening reaches: 0 its wall's start, 1 its wall's end,
+    // 4 none.
+    virtual int16_t getChainValue() const { return 4; }
+    // The faces of one side of the wall around the opening (side 0 or 1), and
+    // those of the opening's own kind; an opening kind without a builder of
+    // its own adds none.
+    virtual void buildSideFaces(plan3D& model, int16_t side);
+    virtual void buildKindFaces(plan3D& model);
+    // Bit 0 leaves the opening out of its wall's build.
+    uint8_t getBuildMark() const { return mBuildMark; }
+    void setBuildMark(uint8_t mark) { mBuildMark = mark; }
+
 private:
+    uint8_t mBuildMark = 0;
+
     baseSymbol* mSymbolPtr = nullptr;
     int16_t mDoorKind = 0;
     uint8_t mThirdOptions = 0;

@@ -109,7 +109,7 @@ double atticWallAreaAbove(const RoomWallSide& side, double from, double to, Wall
     }
     const double a = above->getDistanceAlong(start);
     const double b = above->getDistanceAlong(end);
-    return above->sideSurfaceArea(0, 0, std::min(a, b), std::max(a, b));
+    return above->getSideAreaBetween(0, 0, std::min(a, b), std::max(a, b));
 }
 
 void addInsulationRows(matList& list, int32_t itemBase, double area, double width, double sheetWidth,

@@ -138,6 +138,19 @@ protected:
     BoundingBox mBounds;
     double mWorldBounds[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     Vector3 mNormal;
+
+public:
+    // --- Wall layer faces -------------------------------------------------------
+    // The material slot of a wall layer face; -1 before classification.
+    int16_t mMaterialSlot = -1;
+    // The face is the wall's visible surface on side 0, on side 1; an inner
+    // face (an end or cut face of an inner layer); a plain face (not a wall
+    // surface); a surface face (either side).
+    bool mSurfaceSide0 = false;
+    bool mSurfaceSide1 = false;
+    bool mInnerFace = false;
+    bool mPlainFace = true;
+    bool mSurfaceFace = false;
 };
 
 class Face : public FaceRecord {

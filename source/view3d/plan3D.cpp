@@ -937,12 +937,7 @@ void plan3D::mergeFaces()
         if (mPlan != nullptr) {
             addEach(mPlan->getWalls(), any);
             addEach(mPlan->getRooms(), any);
-            // The plan's further objects that carry faces.
-            for (lobject* object : mPlan->getAnnotationList()) {
-                if (object != nullptr) {
-                    addObjectFaces(*object);
-                }
-            }
+            addPlanObjects();
         }
         addWallPieceFaces();
         if (mPlan != nullptr) {
@@ -959,7 +954,8 @@ void plan3D::mergeFaces()
     {
         const ScopedPlan3DFaceList scope(*this);
         if (mPlan != nullptr) {
-            addEach(mPlan->getPicture().getObjectList(), any);
+            addEach(mPlan->getPicture().getObjectList(),
+                    [](const lobject& object) { return !isPlanObjectOfFirstPass(object); });
             addEach(mPlan->getCabinets(), [](const cabinet& box) { return box.getKind() != 4; });
         }
         cleanUpFaces(false, -1.0, nullptr, nullptr);

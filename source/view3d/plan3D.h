@@ -13,6 +13,8 @@
 class CabinetPart3D;
 class Face;
 class FaceObject;
+class pvector;
+class Location2;
 class cabinet;
 class layerSet;
 struct CabinetPartRecord;
@@ -238,7 +240,27 @@ public:
     // the model unbuilt.
     void freeFaces();
 
+    // --- Wall layer faces ---------------------------------------------------------
+    // Whether wall surfaces are split where the rooms along them change.
+    bool splitsWallSurfacesAtRooms() const { return mSplitWallSurfaces; }
+    void setSplitWallSurfacesAtRooms(bool on) { mSplitWallSurfaces = on; }
+
+    // --- The floor plan's objects (plan3DPlanObjects.cpp) --------------------------
+    // Adds the faces of the plan's own objects (countertops left out, they
+    // come with their cabinets), then of the picture's extruded polylines and
+    // parametric solids, to the open build list.
+    void addPlanObjects();
+    // The picture objects that addPlanObjects takes.
+    static bool isPlanObjectOfFirstPass(const lobject& object);
+    // A face over plan points at a height; with a reference line each point
+    // rises by the slope times its distance along the line. More points than
+    // kSlopedPolygonPoints are reported and cut.
+    static constexpr int32_t kSlopedPolygonPoints = 80;
+    Face* addSlopedPolygon(const Location2* points, int32_t count, double height, const pvector* slopeRef,
+                           double slope, int32_t kind, FaceObject* owner, int32_t objectNumber);
+
 private:
+    bool mSplitWallSurfaces = true;
     friend class ScopedPlan3DFaceList;
     uint8_t mModeFlags = kModeHideSeams;
     bool mBuilding = false;

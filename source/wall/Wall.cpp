@@ -648,24 +648,6 @@ const WallPart& Wall::getPart(int code) const
     return mMainPart;
 }
 
-int Wall::getCurrentPart() const
-{
-    if (mPlan == nullptr) {
-        return 2;
-    }
-    if (mShowFootingPart != 0) {
-        return 3;
-    }
-    if (mDisplayPart == 2) {
-        return isPonyWall() ? 2 : 1;
-    }
-    if (mDisplayPart == 0 && isPonyWall()) {
-        genPlanInfo* info = mPlan->getGenInfo();
-        return info != nullptr && info->hasDisplayOption(69) ? 2 : 1;
-    }
-    return 1;
-}
-
 double Wall::getSurfaceOffset(int16_t side, int part) const
 {
     const WallPart& chosen = getPart(part);
@@ -1197,20 +1179,6 @@ bool Wall::getMountedPlace(const lobject& object, int16_t& side, double& along)
     side = mounted->getWallSide() != 0 ? 1 : 0;
     along = mounted->getStoredPosition().x;
     return true;
-}
-
-double Wall::sideSurfaceArea(int16_t, int32_t, double from, double to) const
-{
-    // The heights change linearly along the wall, so the mean height over
-    // the stretch is the height at its middle.
-    const Location2 middle = getPointAlong((from + to) / 2.0);
-    bool failed = false;
-    const double top = getHeightAt(middle, WallHeightSegment::kTop, 0, failed);
-    if (failed) {
-        return 0.0;
-    }
-    const double base = getHeightAt(middle, WallHeightSegment::kBase, 0, failed);
-    return std::fabs(to - from) * std::max(top - (failed ? 0.0 : base), 0.0);
 }
 
 double Wall::getHeightAt(const Location2& point, int32_t kind, int32_t side, bool& failed) const

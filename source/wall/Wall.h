@@ -37,6 +37,7 @@ namespace opencascade {
 template <class T>
 class handle;
 }
+class Face;
 class Line;
 class LayerOwner;
 class WallType;
@@ -58,6 +59,9 @@ class cirArc;
 class drawingContext;
 class genPlanInfo;
 struct ObjectReference;
+class Face;
+class Location3;
+class plan3D;
 
 // The two railing bits every wall carries (bit 0 set, bit 1 clear when new).
 class RailingObject {
@@ -105,8 +109,9 @@ public:
     bool canChangeToArc() const override { return true; }
     // Whether the wall is joined to another wall at an end.
     virtual bool isJoined() const { return false; }
-    virtual bool canAlignWithWallAbove(edit&) const { return false; }
-    virtual bool canAlignWithWallBelow(edit&) const { return false; }
+    // Whether the align commands are offered for the wall (WallAlign.cpp).
+    virtual bool canAlignWithWallAbove(edit& controller) const;
+    virtual bool canAlignWithWallBelow(edit& controller) const;
     // The wall's outline as a polyline that stands in for the wall while it
     // is edited on the surface the parameters name; it refers to the wall.
     std::unique_ptr<WallPolyLine> makeWallPolyLine(const std::shared_ptr<FindInfoData>& params, edit& controller) const;
@@ -301,11 +306,6 @@ public:
     void mergeTopSegmentsAtCrossing();
     // The tops of a curved wall's side levelled where they differ little.
     void flattenCurvedWallTops(Document& document, int16_t side);
-    // The area (square base units) of the wall's surface on a side between
-    // two places along it: the length between them times the wall's mean
-    // height there (its top above its base; heights run straight between
-    // the ends of their stretch). 0 without a top height.
-    double sideSurfaceArea(int16_t side, int32_t part, double from, double to) const;
     std::vector<WallHeightSegment>& getHeightSegments() { return mHeightSegments; }
     const std::vector<WallHeightSegment>& getHeightSegments() const { return mHeightSegments; }
 
@@ -323,7 +323,7 @@ public:
     // Which part a plan view shows and edits: 2 without a plan, 3 while the
     // footing part is shown, else 1, or 2 for a pony wall whose display part
     // (or, with 0, the plan's setting) asks for the lower part.
-    int getCurrentPart() const;
+    int getCurrentPart() const { return getPrimaryPartKind(); }
     int32_t getDisplayPart() const { return mDisplayPart; }
     void setDisplayPart(int32_t part) { mDisplayPart = part; }
     bool isShowingFootingPart() const { return mShowFootingPart != 0; }
@@ -639,7 +639,9 @@ public:
 
     // --- Layer and materials ----------------------------------------------------------
     // The wall keeps its own layer (-55 follows the walls' default layer).
-    void getLayerId(LayerID& id) const override { id = mLayerId; }
+    // A footing wall (foundation wall with its footing) is always on the
+    // footings layer; any other wall reports its stored layer.
+    void getLayerId(LayerID& id) const override;
     void setLayerId(LayerID id) override { mLayerId = id; }
     // The wall's own material numbers of its four parts (0x8000: the
     // default); parts outside 0 to 3 read 0x8000 and change nothing.
@@ -1194,6 +1196,81 @@ public:
     // False for an attic wall and for a wall with a room of type group 0 (or
     // a room flagged 0x4) on either side; true otherwise.
     bool noRoomOfGroupZero() const;
+
+    // --- 3D faces (WallFaces3D.cpp) ---------------------------------------------
+    // The floor's 3D model asks the wall for its faces.
+    void build3DFaces(plan3D& model) override;
+    // The wall's faces, those of its parts' layers, of its openings and of
+    // its coverings; the wall's own side faces learn the rooms they face.
+    void buildFaces(plan3D& model);
+    // The layer solids of the parts the wall shows (the main part, the lower
+    // part of a pony wall, the footing part while it is shown) go stale, or
+    // are refreshed from their profiles.
+    void invalidatePartSolids();
+    virtual void refreshPartSolids();
+    // The rooms of the floor below under each side of the wall (used by
+    // attic walls); -1 for none. Side 0 the left, 1 the right.
+    void findRoomsBelow();
+    int32_t getRoomBelow(int16_t side) const { return side == 0 || side == 1 ? mRoomsBelow[size_t(side)] : -1; }
+    // The room number a face of the wall looks into, set on the face (-1
+    // for none); the centroid gives the place along the wall.
+    void setFaceRoom(Face& face, const Location3& centroid) const;
+    // Faces of the model from the index on that carry this wall's number and
+    // are wall-side faces (kinds 51 to 53) take their rooms and then the
+    // rooms' materials; nothing for a negative or too large index.
+    void tagFaceRooms(plan3D& model, int32_t fromIndex) const;
+    // A solid straight railing's sloped caps over its stair openings (plain
+    // platform openings with a height and a rise): one quad across the
+    // railing's thickness, 1.5 inches over the opening's bottom at its low
+    // end.
+    void buildRailingStairCaps(plan3D& model);
+
+    // --- Side areas (WallSideAreas.cpp) ---------------------------------------------
+    // One of the ten height groups of a side: the length it holds (in length
+    // steps; 0 an empty group) and its height.
+    struct HeightGroup {
+        int32_t length = 0;
+        double height = 0.0;
+    };
+    static constexpr size_t kHeightGroupCount = 10;
+    // The area of a side (0 or 1) of a part (0 the whole wall, 1 the upper
+    // and 2 the lower part of a pony wall) between two places along it,
+    // from its side profile; a railing less its plain platform openings;
+    // never negative.
+    double getSideAreaBetween(int16_t side, int32_t part, double from, double to) const;
+    // The area of a whole side, or of the window [from, to] of it: level
+    // spans go by their height into the first free or matching one of the
+    // groups (when given), the rest into the remainder.
+    double getSideArea(HeightGroup* groups, double& remainder, int16_t side, int32_t part, const double* window) const;
+    // The area of the wall's openings (bay, bow, pier and hatch openings left
+    // out); platformOnly takes only platform openings without flags.
+    double getOpeningsArea(bool platformOnly) const;
+
+    // --- Aligning with the wall above or below (WallAlign.cpp) ---------------------
+    // How far the wall finds its partner on the floor above or below:
+    // max(5 x the nominal inch, 0.35 x its thickness).
+    double getAlignSearchDistance() const;
+    // The partner above (true) or below at a place along the wall; null for
+    // none.
+    Wall* findAlignPartner(bool above, double along) const;
+    // The signed move along the wall's right normal that puts its surface on
+    // the partner's matching surface (the side that faces an exterior room
+    // at the pick point, this wall's first, else side 0); the partner's
+    // reference radius for two curved walls; the largest double for a
+    // curved wall over a straight one.
+    double getAlignmentOffset(const Wall& other, const Location2& pick, uint32_t flags) const;
+    // Moves the wall onto its partner at the pick point; false when it has
+    // none.
+    bool alignWithWallAboveOrBelow(bool above, const Location2& pick);
+
+    // --- Primary part and the wall's layers in 3D ---------------------------------
+    // The part selector of the part that stands for the wall: 2 without a
+    // plan, 3 for a footing wall, else by the primary-part choice (0 follows
+    // the plan's option 69), the lower part only for a pony wall.
+    int getPrimaryPartKind() const;
+    // The faces of one layer surface of a wall part: every face of this wall
+    // in its plan's model with the face's layer index and kind.
+    void collectSameSurfaceFaces(const Face& face, std::vector<Face*>& out) const;
 
 private:
     std::unique_ptr<Line> mRefLine;

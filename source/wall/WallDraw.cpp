@@ -17,6 +17,7 @@
 #include "openings/opening.h"
 #include "shell/PrefMgr.h"
 #include "wall/Wall.h"
+#include "wall/WallLayerIds.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -24,12 +25,6 @@ namespace {
 constexpr LayerID kWallLayersLayer = -17;
 constexpr LayerID kWallMainLayerOnlyLayer = -75;
 constexpr LayerID kWallDefaultFillLayer = -21;
-constexpr LayerID kWallsNormalLayer = -23;
-constexpr LayerID kWallsAtticLayer = -18;
-constexpr LayerID kWallsFoundationLayer = -28;
-constexpr LayerID kWallsInvisibleLayer = -11;
-constexpr LayerID kWallsRailingsLayer = -24;
-constexpr LayerID kFencesLayer = -65;
 
 constexpr int kPrefDrawWallGeometry = 189;
 constexpr int kPrefShowWallEnds = 225;
@@ -58,21 +53,6 @@ bool showsWallEnds()
 } // namespace
 
 // --- Layers ----------------------------------------------------------------------------
-
-void Wall::getTypeLayerId(LayerID& id) const
-{
-    if (isInvisible()) {
-        id = kWallsInvisibleLayer;
-    } else if (isRailing()) {
-        id = isFence() ? kFencesLayer : kWallsRailingsLayer;
-    } else if (isAtticWall()) {
-        id = kWallsAtticLayer;
-    } else if (isFoundationWall()) {
-        id = kWallsFoundationLayer;
-    } else {
-        id = kWallsNormalLayer;
-    }
-}
 
 void Wall::addToLayerList(std::set<LayerID>& layers) const
 {
@@ -176,7 +156,7 @@ void Wall::drawLayerFills(drawingContext& context)
     }
     LayerID kindLayer = 0;
     getTypeLayerId(kindLayer);
-    if (kindLayer != kWallsFoundationLayer && kindLayer != kWallsNormalLayer && kindLayer != kWallsAtticLayer) {
+    if (kindLayer != wall_layers::kFoundation && kindLayer != wall_layers::kNormal && kindLayer != wall_layers::kAttic) {
         return;
     }
     const auto spec = context.getLayerSpecConst(kWallDefaultFillLayer);

@@ -16,9 +16,9 @@
 WallPart::WallPart(const WallPart& other)
     : mWallTypeIndex(other.mWallTypeIndex), mThickness(other.mThickness), mCentreOffset(other.mCentreOffset),
       mFlags(static_cast<uint8_t>(other.mFlags & kLinesValid)), mLineLists(other.mLineLists),
-      mLayerSolids(other.mLayerSolids)
+      mLayerPieces(other.mLayerPieces)
 {
-    renumberSolids();
+    renumberPieces();
 }
 
 WallPart& WallPart::operator=(const WallPart& other)
@@ -29,16 +29,16 @@ WallPart& WallPart::operator=(const WallPart& other)
         mCentreOffset = other.mCentreOffset;
         mFlags = static_cast<uint8_t>((mFlags & ~kLinesValid) | (other.mFlags & kLinesValid));
         mLineLists = other.mLineLists;
-        mLayerSolids = other.mLayerSolids;
-        renumberSolids();
+        mLayerPieces = other.mLayerPieces;
+        renumberPieces();
     }
     return *this;
 }
 
-void WallPart::renumberSolids()
+void WallPart::renumberPieces()
 {
-    for (size_t i = 0; i < mLayerSolids.size(); ++i) {
-        mLayerSolids[i].setOwner(this, static_cast<int16_t>(i));
+    for (size_t i = 0; i < mLayerPieces.size(); ++i) {
+        mLayerPieces[i].setOwner(this, static_cast<int32_t>(i));
     }
 }
 
@@ -211,17 +211,17 @@ void WallPart::read(baseIOStream& stream)
     if (v == kVersionWallPartPadded) {
         stream.skip(2);
     }
-    mLayerSolids.clear();
+    mLayerPieces.clear();
     if (v >= kVersionWallPartSolids) {
         const int32_t count = stream.readInt32();
-        // Each record takes at least its three bytes.
-        stream.checkCount(count, 3);
-        mLayerSolids.resize(static_cast<size_t>(count));
-        for (WallPartLayer& solid : mLayerSolids) {
-            solid.read(stream);
+        // Each piece takes its five bytes.
+        stream.checkCount(count, 5);
+        mLayerPieces.resize(static_cast<size_t>(count));
+        for (WallLayerPiece& piece : mLayerPieces) {
+            piece.read(stream);
         }
-        for (WallPartLayer& solid : mLayerSolids) {
-            solid.setOwner(this, solid.getLayerIndex());
+        for (WallLayerPiece& piece : mLayerPieces) {
+            piece.setOwner(this, piece.getLayerIndex());
         }
     }
 }
@@ -231,9 +231,9 @@ void WallPart::write(baseIOStream& stream) const
     stream.writeInt16(mWallTypeIndex);
     stream.writeDouble(mThickness);
     stream.writeDouble(mCentreOffset);
-    stream.writeInt32(static_cast<int32_t>(mLayerSolids.size()));
-    for (const WallPartLayer& solid : mLayerSolids) {
-        solid.write(stream);
+    stream.writeInt32(static_cast<int32_t>(mLayerPieces.size()));
+    for (const WallLayerPiece& piece : mLayerPieces) {
+        piece.write(stream);
     }
 }
 
@@ -264,70 +264,71 @@ int32_t WallPart::markLastLines()
     return mLineLists.empty() ? 0 : static_cast<int32_t>(mLineLists.back().size());
 }
 
-void WallPart::syncLayerSolids()
+void WallPart::syncLayerPieces()
 {
     const int32_t entries = getWallType().getLineCount();
     const size_t real = static_cast<size_t>(std::max(entries - 1, 0));
-    if (mLayerSolids.size() != real) {
-        mLayerSolids.resize(real);
-        renumberSolids();
+    if (mLayerPieces.size() != real) {
+        mLayerPieces.resize(real);
+        renumberPieces();
     }
 }
 
-WallPartLayer& WallPart::getLayerSolid(int32_t i)
+WallLayerPiece& WallPart::getLayerPiece(int32_t i)
 {
-    syncLayerSolids();
-    if (i >= 0 && i < static_cast<int32_t>(mLayerSolids.size())) {
-        return mLayerSolids[size_t(i)];
+    syncLayerPieces();
+    if (i >= 0 && i < static_cast<int32_t>(mLayerPieces.size())) {
+        return mLayerPieces[size_t(i)];
     }
-    static WallPartLayer empty;
-    empty = WallPartLayer();
-    empty.setOwner(this, static_cast<int16_t>(i));
-    return empty;
+    static WallLayerPiece scratch;
+    scratch = WallLayerPiece();
+    scratch.setOwner(this, i);
+    return scratch;
 }
 
-WallPartLayer& WallPart::getMainLayerSolid()
+WallLayerPiece& WallPart::getMainLayerPiece()
 {
-    return getLayerSolid(getWallType().getMain());
+    return getLayerPiece(getWallType().getMain());
 }
 
 void WallPart::invalidateSolids()
 {
-    syncLayerSolids();
+    syncLayerPieces();
     if (!needsSolid()) {
         return;
     }
-    for (WallPartLayer& solid : mLayerSolids) {
-        solid.invalidate();
+    for (WallLayerPiece& piece : mLayerPieces) {
+        piece.reset();
     }
 }
 
 void WallPart::markSolidsCurrent()
 {
-    syncLayerSolids();
-    for (WallPartLayer& solid : mLayerSolids) {
-        solid.setCurrent(true);
+    syncLayerPieces();
+    for (WallLayerPiece& piece : mLayerPieces) {
+        piece.setSpareFlag(true);
     }
 }
 
 bool WallPart::allSolidsBuilt()
 {
-    syncLayerSolids();
-    return std::all_of(mLayerSolids.begin(), mLayerSolids.end(), [](const WallPartLayer& s) { return s.isBuilt(); });
+    syncLayerPieces();
+    return std::all_of(mLayerPieces.begin(), mLayerPieces.end(),
+                       [](const WallLayerPiece& piece) { return piece.isSolidValid(); });
 }
 
 bool WallPart::anySolidNotCurrent()
 {
-    syncLayerSolids();
-    return std::any_of(mLayerSolids.begin(), mLayerSolids.end(),
-                       [](const WallPartLayer& s) { return !s.isCurrent(); });
+    syncLayerPieces();
+    return std::any_of(mLayerPieces.begin(), mLayerPieces.end(),
+                       [](const WallLayerPiece& piece) { return !piece.getSpareFlag(); });
 }
 
 void WallPart::buildSolids()
 {
     if (!allSolidsBuilt()) {
-        for (WallPartLayer& solid : mLayerSolids) {
-            solid.build();
+        for (WallLayerPiece& piece : mLayerPieces) {
+            piece.buildSolid();
         }
     }
 }

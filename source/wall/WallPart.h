@@ -4,8 +4,8 @@
 // part under a foundation wall. A part has a wall type, or without one a
 // thickness of its own, and a centre offset from the wall's reference line
 // (positive toward side 1, along the right normal). It caches the clipped
-// lines of its layer boundaries (made by the join code) and one solid record
-// per real layer of its wall type.
+// lines of its layer boundaries (made by the join code) and one layer piece
+// (outline and solid in 3D) per real layer of its wall type.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,12 +13,13 @@
 
 #include "foundation/Location2.h"
 #include "model/simpleID.h"
-#include "wall/WallPartLayer.h"
+#include "wall/WallLayerPiece.h"
 
 class Document;
 class Geom_Surface;
 class Line;
 class managedDocument;
+class plan3D;
 class polyLineS2;
 namespace opencascade {
 template <class T>
@@ -28,6 +29,7 @@ class Wall;
 class WallType;
 class baseIOStream;
 class basePlan;
+class plan3D;
 
 // A clipped stretch of a layer boundary, or a working record of the join
 // code: its two points, the four objects it was found against and two flag
@@ -144,23 +146,40 @@ public:
     // non-empty line list; answers the record count of the last list.
     int32_t markLastLines();
 
-    // --- Layer solids -------------------------------------------------------------
-    // One record per real layer of the wall type, each owned by this part
+    // --- Layer pieces --------------------------------------------------------------
+    // One piece per real layer of the wall type, each owned by this part
     // and numbered by its place.
-    void syncLayerSolids();
-    const std::vector<WallPartLayer>& getLayerSolids() const { return mLayerSolids; }
-    // Record i, or a shared empty record for an index out of range.
-    WallPartLayer& getLayerSolid(int32_t i);
-    WallPartLayer& getMainLayerSolid();
+    void syncLayerPieces();
+    const std::vector<WallLayerPiece>& getLayerPieces() const { return mLayerPieces; }
+    // Piece i, or a shared scratch piece for an index out of range (its
+    // owner and index set to the request).
+    WallLayerPiece& getLayerPiece(int32_t i);
+    WallLayerPiece& getMainLayerPiece();
+    // Resets every piece (for parts that need solids).
     void invalidateSolids();
+    // The framing pass's marks: every piece's spare flag set; whether one
+    // is clear.
     void markSolidsCurrent();
-    bool allSolidsBuilt();
     bool anySolidNotCurrent();
+    bool allSolidsBuilt();
+    // Builds the solids of every piece when one of them is not valid.
     void buildSolids();
     // Whether the part has solids to show: never for an invisible wall or a
     // beam that is no railing; the footing part only under a footing; no
     // open deck railing.
     bool needsSolid() const;
+
+    // --- The wall 3D pass ---------------------------------------------------------
+    // The pass asks every part to reset, refresh, build the solids and build
+    // the faces of its pieces, in that order.
+    void resetLayerPieces();
+    // Refreshes every piece's outline; when a piece that was valid became
+    // invalid the wall is asked to update.
+    void refreshLayerPieces();
+    void buildLayerSolids() { buildSolids(); }
+    // The faces of every piece's solid into the scene (parts that need
+    // solids only).
+    void buildLayerFaces(plan3D& scene);
 
 private:
     Wall* mOwner = nullptr;
@@ -170,7 +189,7 @@ private:
     uint8_t mFlags = 0;
     std::vector<std::vector<WallLineRecord>> mLineLists;
     std::array<std::vector<WallLineRecord>, 2> mJoinLists;
-    std::vector<WallPartLayer> mLayerSolids;
+    std::vector<WallLayerPiece> mLayerPieces;
 
-    void renumberSolids();
+    void renumberPieces();
 };

@@ -1,7 +1,48 @@
 #pragma once
-// The edge record of a wall polygon.
+// The edge record of a wall polygon: on every edge of a wall's elevation
+// outline it tells which edges are the wall's ends, its top and its bottom,
+// and how far the edge lies apart on a layer's two faces.
+#include <cstdint>
+
 #include "model/PendingObject.h"
 #include "model/utility.h"
 
 class wPolyEdge : public PendingObject<wPolyEdge, "wPolyEdge", 0, 220, utility> {
+public:
+    // Edge flag bits.
+    static constexpr uint16_t kStartEnd = 1u << 7;  // the end edge at the wall's start
+    static constexpr uint16_t kEndEnd = 1u << 8;    // the end edge at the wall's end
+    static constexpr uint16_t kTopEdge = 1u << 9;   // an edge of the outline's top
+    static constexpr uint16_t kBottomEdge = 1u << 10; // an edge of the outline's bottom
+    static constexpr uint16_t kAllFlags = 0x7FF;
+
+    wPolyEdge() = default;
+    wPolyEdge(const wPolyEdge&) = default;
+    wPolyEdge& operator=(const wPolyEdge&) = default;
+
+    lobject* clone() const override { return new wPolyEdge(*this); }
+    int16_t getUtilityType() const override { return kWallPolyEdge; }
+    void copyFrom(const utility& record) override
+    {
+        if (const auto* other = dynamic_cast<const wPolyEdge*>(&record)) {
+            mOffset = other->mOffset;
+            mValue2 = other->mValue2;
+            mEdgeFlags = other->mEdgeFlags;
+        }
+    }
+
+    // Where the side-1 face lies from the side-0 face at this edge.
+    double getOffset() const { return mOffset; }
+    void setOffset(double offset) { mOffset = offset; }
+    double getValue2() const { return mValue2; }
+    void setValue2(double value) { mValue2 = value; }
+    uint16_t getEdgeFlags() const { return mEdgeFlags; }
+    void setEdgeFlags(uint16_t flags) { mEdgeFlags = uint16_t(flags & kAllFlags); }
+    bool hasFlag(uint16_t bit) const { return (mEdgeFlags & bit) != 0; }
+    void setFlag(uint16_t bit, bool on) { setEdgeFlags(on ? uint16_t(mEdgeFlags | bit) : uint16_t(mEdgeFlags & ~bit)); }
+
+private:
+    double mOffset = 0.0;
+    double mValue2 = 0.0;
+    uint16_t mEdgeFlags = 0;
 };

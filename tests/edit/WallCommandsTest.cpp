@@ -24,6 +24,7 @@
 #include "rooms/room.h"
 #include "shell/CommandIds.h"
 #include "wall/Wall.h"
+#include "wall/WallAlign.h"
 #include "wall/WallPolyLine.h"
 #include "wall/WallVertex.h"
 
@@ -149,6 +150,31 @@ TEST_F(WallCommandFixture, TheSelectedWallsAndTheWallOfAnEditedOutlineAreEachRev
     controller->doCommand(kFlipWallCommand);
     EXPECT_EQ(first.getReferenceLine().getEndPoint(STARTV), Location2(0, 0)) << "twice is the wall as it was";
     EXPECT_DOUBLE_EQ(inFirst.getPositionAlong(), 10.0);
+}
+
+// --- Aligning with the wall above or below ---------------------------------------------
+
+TEST_F(WallCommandFixture, TheAlignCommandsAreOneShotCommandsOfTheirMenuIdsAndMoveNothingWithoutAPartner)
+{
+    PickableWall& wall = addWall(Location2(0, 3), Location2(100, 3));
+    const struct {
+        int32_t code;
+        int32_t command;
+        bool above;
+    } cases[] = {{173, 23457, true}, {174, 23458, false}};
+    for (const auto& c : cases) {
+        edit controller(mView);
+        controller.setObject(&wall);
+        controller.setPickPoint(Location2(50, 3));
+        auto made = EditBehaviorFactory::create(c.code, controller);
+        auto* align = dynamic_cast<AlignWithWallAboveBelowBehavior*>(made.get());
+        ASSERT_NE(align, nullptr) << c.code;
+        EXPECT_EQ(align->getCommandId(), c.command);
+        // The test plan has no floor above or below.
+        EXPECT_FALSE(align->alignWall(c.above));
+        EXPECT_FALSE(c.above ? wall.canAlignWithWallAbove(controller) : wall.canAlignWithWallBelow(controller));
+        EXPECT_EQ(wall.getReferenceLine().getStart(), Location2(0, 3));
+    }
 }
 
 // --- Centring on a wall -------------------------------------------------------------------

@@ -395,7 +395,9 @@ struct WalledRoom {
             wall->setReferenceLine(pvector(corners[i], corners[(i + 1) % 4]));
             wall->getVertices().push_back(points[i]);
             wall->getVertices().push_back(points[(i + 1) % 4]);
+            // The top runs the whole length of the wall.
             wall->getHeightSegments().emplace_back(WallHeightSegment::kTop, 8 * kFoot, 8 * kFoot);
+            wall->getHeightSegments().back().setPosition(1, wall->getLength());
             wall->setFloor(&floor);
             floor.getWalls().setAt(floor.getWalls().getFirstFree(), wall);
             walls.push_back(wall);
@@ -495,6 +497,7 @@ TEST_F(Gathered, AnAtticWallAboveARoomAddsItsSurface)
     auto* attic = new Wall;
     attic->setReferenceLine(pvector(Location2(0, 0), Location2(12 * kFoot, 0)));
     attic->getHeightSegments().emplace_back(WallHeightSegment::kTop, 4 * kFoot, 4 * kFoot);
+    attic->getHeightSegments().back().setPosition(1, attic->getLength());
     attic->setAtticWall(true);
     attic->setFloor(&floor(1));
     floor(1).getWalls().setAt(0, attic);

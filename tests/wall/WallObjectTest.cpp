@@ -333,14 +333,14 @@ TEST(WallParts, ACopiedPartReownsItsSolids)
 {
     Wall wall;
     WallPart& part = wall.getMainPart();
-    part.syncLayerSolids();
-    ASSERT_EQ(part.getLayerSolids().size(), 1u);
+    part.syncLayerPieces();
+    ASSERT_EQ(part.getLayerPieces().size(), 1u);
     WallPart copy(part);
     EXPECT_EQ(copy.getOwner(), nullptr);
-    ASSERT_EQ(copy.getLayerSolids().size(), 1u);
-    EXPECT_EQ(copy.getLayerSolids()[0].getOwner(), &copy);
+    ASSERT_EQ(copy.getLayerPieces().size(), 1u);
+    EXPECT_EQ(copy.getLayerPieces()[0].getOwner(), &copy);
     // Out of range gives the shared empty record, set to this part.
-    WallPartLayer& empty = part.getLayerSolid(7);
+    WallLayerPiece& empty = part.getLayerPiece(7);
     EXPECT_EQ(empty.getOwner(), &part);
     EXPECT_EQ(empty.getLayerIndex(), 7);
 }

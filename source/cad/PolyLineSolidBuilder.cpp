@@ -1,0 +1,225 @@
+#include "cad/PolyLineSolidBuilder.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <Standard_ConstructionError.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <ShapeFix_Face.hxx>
+#include <ShapeFix_Shell.hxx>
+#include <gp_Pnt.hxx>
+
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+
+namespace {
+
+// Corner points closer than this are one vertex.
+constexpr double kSameCorner = 1e-9;
+
+std::vector<Location2> cornersOf(const polyLine& polygon)
+{
+    std::vector<Location2> corners;
+    for (int32_t i = 0; i < polygon.numEdges(); ++i) {
+        corners.push_back(polygon.getLine(i).getEndPoint(STARTV));
+    }
+    return corners;
+}
+
+} // namespace
+
+PolyLineSolidBuilder::PolyLineSolidBuilder(const polyLine& polygonA, const polyLine& polygonB,
+                                           const Handle(Geom_Surface)& surfaceA,
+                                           const Handle(Geom_Surface)& surfaceB)
+{
+    build({cornersOf(polygonA)}, {cornersOf(polygonB)}, surfaceA, surfaceB);
+}
+
+PolyLineSolidBuilder::PolyLineSolidBuilder(const std::vector<Location2>& polygonA,
+                                           const std::vector<Location2>& polygonB,
+                                           const Handle(Geom_Surface)& surfaceA,
+                                           const Handle(Geom_Surface)& surfaceB)
+{
+    build({polygonA}, {polygonB}, surfaceA, surfaceB);
+}
+
+PolyLineSolidBuilder::PolyLineSolidBuilder(const std::vector<std::vector<Location2>>& loopsA,
+                                           const std::vector<std::vector<Location2>>& loopsB,
+                                           const Handle(Geom_Surface)& surfaceA,
+                                           const Handle(Geom_Surface)& surfaceB)
+{
+    build(loopsA, loopsB, surfaceA, surfaceB);
+}
+
+namespace {
+
+// The corners of one loop on a surface, as vertices and edges; a corner
+// that coincides with the one before it shares its vertex, so that the
+// faces close, and the edge between them is null.
+struct SurfaceLoop {
+    std::vector<TopoDS_Vertex> vertices;
+    std::vector<TopoDS_Edge> edges;
+};
+
+TopoDS_Edge edgeBetween(const TopoDS_Vertex& from, const TopoDS_Vertex& to)
+{
+    if (from.IsSame(to)) {
+        return {};
+    }
+    BRepBuilderAPI_MakeEdge edge(from, to);
+    if (!edge.IsDone()) {
+        throw Standard_ConstructionError("polygon solid: no edge");
+    }
+    return edge.Edge();
+}
+
+SurfaceLoop loopOnSurface(const std::vector<Location2>& corners, const Handle(Geom_Surface)& surface)
+{
+    const size_t n = corners.size();
+    SurfaceLoop loop;
+    std::vector<gp_Pnt> points(n);
+    for (size_t i = 0; i < n; ++i) {
+        points[i] = surface->Value(corners[i].x, corners[i].y);
+    }
+    loop.vertices.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && points[i].Distance(points[i - 1]) <= kSameCorner) {
+            loop.vertices[i] = loop.vertices[i - 1];
+        } else if (i + 1 == n && points[i].Distance(points[0]) <= kSameCorner) {
+            loop.vertices[i] = loop.vertices[0];
+        } else {
+            loop.vertices[i] = BRepBuilderAPI_MakeVertex(points[i]);
+        }
+    }
+    loop.edges.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        loop.edges[i] = edgeBetween(loop.vertices[i], loop.vertices[(i + 1) % n]);
+    }
+    return loop;
+}
+
+TopoDS_Wire wireOf(const std::vector<TopoDS_Edge>& edges)
+{
+    BRepBuilderAPI_MakeWire wire;
+    for (const TopoDS_Edge& edge : edges) {
+        if (!edge.IsNull()) {
+            wire.Add(edge);
+        }
+    }
+    if (!wire.IsDone()) {
+        throw Standard_ConstructionError("polygon solid: open wire");
+    }
+    return wire.Wire();
+}
+
+int realEdges(const std::vector<TopoDS_Edge>& edges)
+{
+    int count = 0;
+    for (const TopoDS_Edge& edge : edges) {
+        count += edge.IsNull() ? 0 : 1;
+    }
+    return count;
+}
+
+// The planar face of an outer loop with its holes.
+TopoDS_Face planarFaceWithHoles(const std::vector<SurfaceLoop>& loops)
+{
+    BRepBuilderAPI_MakeFace face(wireOf(loops.front().edges), Standard_True);
+    if (!face.IsDone()) {
+        throw Standard_ConstructionError("polygon solid: no planar face");
+    }
+    for (size_t i = 1; i < loops.size(); ++i) {
+        if (realEdges(loops[i].edges) >= 3) {
+            face.Add(wireOf(loops[i].edges));
+        }
+    }
+    // Holes must run against the outer loop.
+    ShapeFix_Face fixer(face.Face());
+    fixer.FixOrientation();
+    return fixer.Face();
+}
+
+} // namespace
+
+void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
+                                 const std::vector<std::vector<Location2>>& b, const Handle(Geom_Surface)& sa,
+                                 const Handle(Geom_Surface)& sb)
+{
+    if (sa.IsNull() || sb.IsNull()) {
+        throw Standard_ConstructionError("polygon solid: no surface");
+    }
+    if (a.size() != b.size() || a.empty()) {
+        throw Standard_ConstructionError("polygon solid: loops do not match");
+    }
+    for (size_t k = 0; k < a.size(); ++k) {
+        if (a[k].size() != b[k].size()) {
+            throw Standard_ConstructionError("polygon solid: polygons of different sizes");
+        }
+    }
+    if (a.front().size() < 3) {
+        return;
+    }
+    std::vector<SurfaceLoop> loopsA;
+    std::vector<SurfaceLoop> loopsB;
+    for (size_t k = 0; k < a.size(); ++k) {
+        loopsA.push_back(loopOnSurface(a[k], sa));
+        loopsB.push_back(loopOnSurface(b[k], sb));
+    }
+    if (realEdges(loopsA.front().edges) < 3 || realEdges(loopsB.front().edges) < 3) {
+        return;
+    }
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    builder.Add(shell, planarFaceWithHoles(loopsA));
+    builder.Add(shell, planarFaceWithHoles(loopsB));
+    int faces = 2;
+    for (size_t k = 0; k < a.size(); ++k) {
+        const SurfaceLoop& la = loopsA[k];
+        const SurfaceLoop& lb = loopsB[k];
+        const size_t n = la.vertices.size();
+        std::vector<TopoDS_Edge> across(n);
+        for (size_t i = 0; i < n; ++i) {
+            across[i] = edgeBetween(la.vertices[i], lb.vertices[i]);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const std::vector<TopoDS_Edge> side{la.edges[i], across[(i + 1) % n], lb.edges[i], across[i]};
+            if (realEdges(side) < 3) {
+                continue;
+            }
+            BRepBuilderAPI_MakeFace face(wireOf(side), Standard_True);
+            if (!face.IsDone()) {
+                throw Standard_ConstructionError("polygon solid: no planar side face");
+            }
+            builder.Add(shell, face.Face());
+            ++faces;
+        }
+    }
+    if (faces < 4) {
+        return;
+    }
+    // The faces were made in any orientation: the fixer turns them to agree
+    // across their shared edges.
+    shell.Closed(Standard_True);
+    ShapeFix_Shell fixer(shell);
+    fixer.FixFaceOrientation(shell);
+    shell = fixer.Shell();
+    TopoDS_Solid solid;
+    builder.MakeSolid(solid);
+    builder.Add(solid, shell);
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(solid, props);
+    if (props.Mass() < 0.0) {
+        solid.Reverse();
+    }
+    mShape = solid;
+}

@@ -1,0 +1,47 @@
+// How an opening adds its faces to its floor's 3D model while its wall
+// builds: the side faces around it on both sides of the wall, then the
+// faces of its own kind.
+#include "openings/nwindow.h"
+#include "openings/opening.h"
+#include "wall/Wall.h"
+
+bool opening::facesBuiltElsewhere()
+{
+    return getWall() != nullptr;
+}
+
+void opening::buildSideFaces(plan3D&, int16_t) {}
+
+void opening::buildKindFaces(plan3D&) {}
+
+void opening::buildFaces(plan3D& model)
+{
+    Wall* wall = getWall();
+    if (wall == nullptr || !canBuild()) {
+        return;
+    }
+    // In an open railing only symbols and doors stand.
+    if (wall->isRailing() && !wall->isSolidRailing()) {
+        if (getSymbolPtr() != nullptr || which() == 9) {
+            buildKindFaces(model);
+        }
+        return;
+    }
+    if ((mBuildMark & 0x1) != 0) {
+        return;
+    }
+    // Fireplaces make their own sides.
+    if (which() != 13) {
+        buildSideFaces(model, 0);
+        buildSideFaces(model, 1);
+    }
+    buildKindFaces(model);
+}
+
+int16_t nwindow::getChainValue() const
+{
+    if ((mStyleFlags & 0x40) != 0) {
+        return 0;
+    }
+    return (mStyleFlags & 0x80) != 0 ? 1 : 4;
+}

@@ -1,0 +1,147 @@
+#include "shape/ShapeFaces.h"
+
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
+#include <TopoDS_Wire.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Pln.hxx>
+#include <Poly_Triangulation.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include "view3d/Face.h"
+
+#include <algorithm>
+
+namespace {
+
+// The angular deflection of the mesh: half a radian lets planar faces keep
+// their fewest triangles while curved ones follow the linear deflection.
+constexpr double kShapeFaceAngle = 0.5;
+
+// A planar face without holes becomes one polygon through the corners of
+// its wire, its normal pointing out of the shape; null for other faces.
+std::unique_ptr<Face> polygonOfPlanarFace(const TopoDS_Face& face, double scale)
+{
+    BRepAdaptor_Surface surface(face, Standard_False);
+    if (surface.GetType() != GeomAbs_Plane) {
+        return nullptr;
+    }
+    int wires = 0;
+    for (TopExp_Explorer it(face, TopAbs_WIRE); it.More(); it.Next()) {
+        ++wires;
+    }
+    if (wires != 1) {
+        return nullptr;
+    }
+    std::vector<Location3> corners;
+    for (BRepTools_WireExplorer it(BRepTools::OuterWire(face), face); it.More(); it.Next()) {
+        const gp_Pnt p = BRep_Tool::Pnt(it.CurrentVertex());
+        corners.emplace_back(p.X() * scale, p.Y() * scale, p.Z() * scale);
+        // Only straight edges keep the polygon exact.
+        BRepAdaptor_Curve curve(it.Current());
+        if (curve.GetType() != GeomAbs_Line) {
+            return nullptr;
+        }
+    }
+    if (corners.size() < 3) {
+        return nullptr;
+    }
+    auto polygon = std::make_unique<Face>(static_cast<int32_t>(corners.size()));
+    polygon->getVertices() = corners;
+    polygon->updateBounds();
+    gp_Dir outward = surface.Plane().Axis().Direction();
+    if (face.Orientation() == TopAbs_REVERSED) {
+        outward.Reverse();
+    }
+    const Vector3& normal = polygon->getNormal();
+    if (normal.dx * outward.X() + normal.dy * outward.Y() + normal.dz * outward.Z() < 0.0) {
+        std::reverse(polygon->getVertices().begin(), polygon->getVertices().end());
+        polygon->updateBounds();
+    }
+    for (int32_t e = 0; e < polygon->getVertexCount(); ++e) {
+        polygon->setEdgeDrawn(e, true);
+    }
+    return polygon;
+}
+
+} // namespace
+
+bool meshShape(const TopoDS_Shape& shape, double linearDeflection, double angularDeflection)
+{
+    if (shape.IsNull()) {
+        return false;
+    }
+    try {
+        BRepMesh_IncrementalMesh mesh(shape, linearDeflection, Standard_False, angularDeflection, Standard_False);
+        return mesh.IsDone();
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+std::vector<std::unique_ptr<Face>> extractShapeFaces(const TopoDS_Shape& shape, double scale, int flag,
+                                                     double precision)
+{
+    std::vector<std::unique_ptr<Face>> faces;
+    if (shape.IsNull()) {
+        return faces;
+    }
+    try {
+        bool meshed = false;
+        if (flag != 0) {
+            meshed = true;
+            for (TopExp_Explorer it(shape, TopAbs_FACE); it.More() && meshed; it.Next()) {
+                TopLoc_Location location;
+                meshed = !BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location).IsNull();
+            }
+        }
+        if (!meshed && !meshShape(shape, precision > 0.0 ? precision : 1.0, kShapeFaceAngle)) {
+            return faces;
+        }
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(it.Current());
+            if (std::unique_ptr<Face> polygon = polygonOfPlanarFace(face, scale)) {
+                faces.push_back(std::move(polygon));
+                continue;
+            }
+            TopLoc_Location location;
+            const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
+            if (mesh.IsNull()) {
+                continue;
+            }
+            const gp_Trsf placement = location.Transformation();
+            const bool reversed = face.Orientation() == TopAbs_REVERSED;
+            for (Standard_Integer t = 1; t <= mesh->NbTriangles(); ++t) {
+                Standard_Integer n1 = 0;
+                Standard_Integer n2 = 0;
+                Standard_Integer n3 = 0;
+                mesh->Triangle(t).Get(n1, n2, n3);
+                // The kernel's triangles run counter-clockwise seen from
+                // outside; scene faces run clockwise seen from their normal.
+                if (!reversed) {
+                    std::swap(n2, n3);
+                }
+                auto triangle = std::make_unique<Face>(3);
+                const Standard_Integer nodes[3] = {n1, n2, n3};
+                for (int k = 0; k < 3; ++k) {
+                    const gp_Pnt p = mesh->Node(nodes[k]).Transformed(placement);
+                    triangle->getVertices()[size_t(k)] = Location3(p.X() * scale, p.Y() * scale, p.Z() * scale);
+                }
+                triangle->updateBounds();
+                faces.push_back(std::move(triangle));
+            }
+        }
+    } catch (const Standard_Failure&) {
+        faces.clear();
+    }
+    return faces;
+}

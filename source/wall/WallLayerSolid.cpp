@@ -1,0 +1,338 @@
+// The solid of a wall layer: its elevation outline swept between the
+// layer's two face surfaces.
+#include <BRep_Builder.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+#include "cad/PolyLineSolidBuilder.h"
+#include "cad/PolygonBoolean.h"
+#include "cad/polyLine.h"
+#include "error/MessagingSystem.h"
+#include "foundation/GeometryMath.h"
+#include "wall/Wall.h"
+#include "wall/WallLayerCutOuts.h"
+#include "wall/WallLayerOutline.h"
+#include "wall/WallLayerPiece.h"
+#include "wall/WallLayerSolid.h"
+#include "wall/WallPart.h"
+#include "wall/wPolyEdge.h"
+
+namespace {
+
+// Positions and heights along walls closer than this are one.
+constexpr double kLayerSolidEpsilon = 1.1920928955078125e-07;
+// Face offsets this close (relatively) make a layer of no thickness.
+constexpr double kSameOffsetFactor = 450359962.7370496;
+// The trace a layer whose solid the kernel refused leaves.
+constexpr long long kLayerSolidFailed = 314012320;
+
+void heightRange(const ElevationLoop& loop, double& low, double& high)
+{
+    low = DBL_MAX;
+    high = -DBL_MAX;
+    for (const ElevationEdge& edge : loop) {
+        low = std::min({low, edge.a.y, edge.b.y});
+        high = std::max({high, edge.a.y, edge.b.y});
+    }
+}
+
+} // namespace
+
+void getOutlineRegions(const ElevationLoop& outline, std::vector<ElevationLoop>& regions)
+{
+    regions.clear();
+    double topLow = DBL_MAX;
+    double topHigh = -DBL_MAX;
+    double bottomLow = DBL_MAX;
+    double bottomHigh = -DBL_MAX;
+    for (const ElevationEdge& edge : outline) {
+        if ((edge.flags & wPolyEdge::kTopEdge) != 0) {
+            topLow = std::min({topLow, edge.a.y, edge.b.y});
+            topHigh = std::max({topHigh, edge.a.y, edge.b.y});
+        }
+        if ((edge.flags & wPolyEdge::kBottomEdge) != 0) {
+            bottomLow = std::min({bottomLow, edge.a.y, edge.b.y});
+            bottomHigh = std::max({bottomHigh, edge.a.y, edge.b.y});
+        }
+    }
+    if (topLow != DBL_MAX && bottomLow != DBL_MAX && bottomHigh >= topLow) {
+        splitOutlineByBand(outline, std::min(topLow, bottomLow), std::max(topHigh, bottomHigh), regions);
+        return;
+    }
+    regions.push_back(outline);
+}
+
+void splitOutlineByBand(const ElevationLoop& outline, double low, double high, std::vector<ElevationLoop>& regions)
+{
+    ElevationLoop upper;
+    ElevationLoop lower;
+    for (const ElevationEdge& edge : outline) {
+        const bool endEdge = (edge.flags & (wPolyEdge::kStartEnd | wPolyEdge::kEndEnd)) != 0;
+        const bool wrongWay = endEdge && isWrongWayEndEdge(edge);
+        if ((edge.flags & wPolyEdge::kTopEdge) != 0 || (endEdge && !wrongWay)) {
+            upper.push_back(edge);
+        }
+        if ((edge.flags & wPolyEdge::kBottomEdge) != 0 || (endEdge && !wrongWay)) {
+            lower.push_back(edge);
+        }
+    }
+    // Each chain is closed by three edges through a level beyond the band:
+    // down (or up) from its last point, across, and back to its first.
+    auto close = [](ElevationLoop& chain, double level) {
+        if (chain.empty()) {
+            return;
+        }
+        const Location2 first = chain.front().a;
+        const Location2 last = chain.back().b;
+        ElevationEdge down;
+        down.a = last;
+        down.b = Location2(last.x, level);
+        ElevationEdge across;
+        across.a = down.b;
+        across.b = Location2(first.x, level);
+        ElevationEdge up;
+        up.a = across.b;
+        up.b = first;
+        chain.push_back(down);
+        chain.push_back(across);
+        chain.push_back(up);
+    };
+    // The lower chain runs from the end edge (or, without it, the first
+    // bottom edge) round to the start edge.
+    auto startAt = std::find_if(lower.begin(), lower.end(),
+                                [](const ElevationEdge& edge) { return (edge.flags & wPolyEdge::kEndEnd) != 0; });
+    if (startAt == lower.end()) {
+        startAt = std::find_if(lower.begin(), lower.end(), [](const ElevationEdge& edge) {
+            return (edge.flags & wPolyEdge::kBottomEdge) != 0;
+        });
+    }
+    if (startAt != lower.end()) {
+        std::rotate(lower.begin(), startAt, lower.end());
+    }
+    close(upper, low - 1.0);
+    close(lower, high + 1.0);
+    if (!upper.empty() && !lower.empty()) {
+        regions.push_back(upper);
+        regions.push_back(lower);
+    }
+}
+
+void dropCutOutsOutsideHeights(const std::vector<ElevationLoop>& regions, std::vector<ElevationLoop>& cutOuts)
+{
+    double low = DBL_MAX;
+    double high = -DBL_MAX;
+    for (const ElevationLoop& region : regions) {
+        double regionLow = 0.0;
+        double regionHigh = 0.0;
+        heightRange(region, regionLow, regionHigh);
+        low = std::min(low, regionLow);
+        high = std::max(high, regionHigh);
+    }
+    std::erase_if(cutOuts, [low, high](const ElevationLoop& cut) {
+        double cutLow = 0.0;
+        double cutHigh = 0.0;
+        heightRange(cut, cutLow, cutHigh);
+        return cutLow >= high - kLayerSolidEpsilon || cutHigh <= low + kLayerSolidEpsilon;
+    });
+}
+
+namespace {
+
+std::shared_ptr<polyLineS> polygonOfLoop(const ElevationLoop& loop)
+{
+    std::vector<Location2> points;
+    for (const ElevationEdge& edge : loop) {
+        points.push_back(edge.a);
+    }
+    auto polygon = std::make_shared<polyLineS>();
+    polygon->setFromPoints(points, false, true);
+    return polygon;
+}
+
+// The record of the region edge a result edge lies on, if any.
+void takeRecordFrom(const std::vector<ElevationLoop>& regions, ElevationEdge& edge)
+{
+    const double tolerance = 1e-7;
+    for (const ElevationLoop& region : regions) {
+        for (const ElevationEdge& source : region) {
+            const double sx = source.b.x - source.a.x;
+            const double sy = source.b.y - source.a.y;
+            const double length = std::hypot(sx, sy);
+            if (length <= 0.0) {
+                continue;
+            }
+            auto across = [&](const Location2& p) {
+                return std::abs((p.x - source.a.x) * sy - (p.y - source.a.y) * sx) / length;
+            };
+            auto along = [&](const Location2& p) {
+                return ((p.x - source.a.x) * sx + (p.y - source.a.y) * sy) / length;
+            };
+            if (across(edge.a) > tolerance || across(edge.b) > tolerance) {
+                continue;
+            }
+            const double from = along(edge.a);
+            const double to = along(edge.b);
+            if (std::min(from, to) < -tolerance || std::max(from, to) > length + tolerance) {
+                continue;
+            }
+            edge.offset = source.offset;
+            edge.value2 = source.value2;
+            edge.flags = source.flags;
+            return;
+        }
+    }
+}
+
+ElevationLoop loopOfPolygon(const polyLine& polygon, const std::vector<ElevationLoop>& regions, bool clockwise)
+{
+    ElevationLoop loop = loopOfPolyLine(polygon);
+    // The outer loop runs the way the outline does, holes the other way.
+    if ((loopArea(loop) > 0.0) != clockwise) {
+        std::reverse(loop.begin(), loop.end());
+        for (ElevationEdge& edge : loop) {
+            std::swap(edge.a, edge.b);
+        }
+    }
+    for (ElevationEdge& edge : loop) {
+        edge.offset = 0.0;
+        edge.value2 = 0.0;
+        edge.flags = 0;
+        takeRecordFrom(regions, edge);
+    }
+    return loop;
+}
+
+} // namespace
+
+bool combineLayerRegions(const std::vector<ElevationLoop>& regions, const std::vector<ElevationLoop>& cutOuts,
+                         std::vector<LayerRegion>& results)
+{
+    results.clear();
+    if (regions.empty()) {
+        return true;
+    }
+    if (regions.size() == 1 && cutOuts.empty()) {
+        results.push_back({regions.front()});
+        return true;
+    }
+    PolyLineSPtrList inputs;
+    for (const ElevationLoop& region : regions) {
+        inputs.push_back(polygonOfLoop(region));
+    }
+    PolyLineSPtrList combined;
+    if (inputs.size() == 1) {
+        combined = inputs;
+    } else if (!intersectPolyLines(inputs, combined)) {
+        return false;
+    }
+    if (!cutOuts.empty()) {
+        PolyLineSPtrList cuts;
+        for (const ElevationLoop& cut : cutOuts) {
+            cuts.push_back(polygonOfLoop(cut));
+        }
+        PolyLineSPtrList remaining;
+        for (const std::shared_ptr<polyLineS>& piece : combined) {
+            PolyLineSPtrList left;
+            if (!subtractPolyLines(piece, cuts, left)) {
+                return false;
+            }
+            remaining.insert(remaining.end(), left.begin(), left.end());
+        }
+        combined.swap(remaining);
+    }
+    for (const std::shared_ptr<polyLineS>& polygon : combined) {
+        LayerRegion region;
+        region.push_back(loopOfPolygon(*polygon, regions, true));
+        for (const polyLineS* hole = polygon->getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+            region.push_back(loopOfPolygon(*hole, regions, false));
+        }
+        if (region.front().size() >= 3) {
+            results.push_back(std::move(region));
+        }
+    }
+    return true;
+}
+
+TopoDS_Shape makeLayerRegionSolid(const WallLayerPiece& piece, const LayerRegion& region)
+{
+    Wall* wall = piece.getWall();
+    if (wall == nullptr || region.empty()) {
+        return {};
+    }
+    const Handle(Geom_Surface) side0 = wall->makeSurfaceAtOffset(piece.getFaceOffset(0));
+    const Handle(Geom_Surface) side1 = wall->makeSurfaceAtOffset(piece.getFaceOffset(1));
+    // Only straight walls have plane faces to build on yet: curved walls
+    // stay without solids.
+    if (side0.IsNull() || side1.IsNull()) {
+        return {};
+    }
+    std::vector<std::vector<Location2>> loops0;
+    std::vector<std::vector<Location2>> loops1;
+    for (const ElevationLoop& loop : region) {
+        const ElevationLoop face0 = applyEndOffsets(loop, 0);
+        const ElevationLoop face1 = applyEndOffsets(loop, 1);
+        std::vector<Location2>& corners0 = loops0.emplace_back();
+        std::vector<Location2>& corners1 = loops1.emplace_back();
+        for (size_t i = 0; i < face0.size(); ++i) {
+            corners0.push_back(face0[i].a);
+            corners1.push_back(face1[i].a);
+        }
+    }
+    return PolyLineSolidBuilder(loops0, loops1, side0, side1).getShape();
+}
+
+void WallLayerPiece::buildSolid()
+{
+    if (mSolidValid) {
+        return;
+    }
+    mSolidValid = true;
+    if (!hasOutline()) {
+        ElevationLoop built;
+        LayerOutlineBuilder(*this).buildPieceOutline(built);
+        setPolyLineFromLoop(getOutline(), built);
+    }
+    clearSolid();
+    const ElevationLoop outline = loopOfPolyLine(getOutline());
+    if (outline.empty()) {
+        return;
+    }
+    if (nearlyEqual(getFaceOffset(0), getFaceOffset(1), kSameOffsetFactor)) {
+        return;
+    }
+    std::vector<ElevationLoop> regions;
+    getOutlineRegions(outline, regions);
+    std::vector<ElevationLoop> cutOuts;
+    CutOutOpenings(*this).run(cutOuts);
+    dropCutOutsOutsideHeights(regions, cutOuts);
+    std::vector<LayerRegion> results;
+    if (!combineLayerRegions(regions, cutOuts, results) || results.empty()) {
+        return;
+    }
+    try {
+        BRep_Builder builder;
+        TopoDS_Compound compound;
+        builder.MakeCompound(compound);
+        int solids = 0;
+        for (const LayerRegion& region : results) {
+            const TopoDS_Shape solid = makeLayerRegionSolid(*this, region);
+            if (!solid.IsNull()) {
+                builder.Add(compound, solid);
+                ++solids;
+            }
+        }
+        if (solids > 0) {
+            setSolid(compound);
+        }
+    } catch (const Standard_Failure&) {
+        // The layer stays without a solid, and valid: it is not tried again
+        // until its outline changes.
+        clearSolid();
+        reportInternalError(__FILE__, __LINE__, kLayerSolidFailed);
+    }
+}

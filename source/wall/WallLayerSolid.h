@@ -1,0 +1,26 @@
+#pragma once
+// The regions of a wall layer's outline and the solid of one region.
+#include <TopoDS_Shape.hxx>
+
+#include <vector>
+
+#include "wall/WallLayerOutline.h"
+
+class WallLayerPiece;
+
+// The regions that bound the layer: the outline itself, or, where the top
+// and bottom profiles overlap in height, two band polygons whose
+// intersection is the layer.
+void getOutlineRegions(const ElevationLoop& outline, std::vector<ElevationLoop>& regions);
+void splitOutlineByBand(const ElevationLoop& outline, double low, double high, std::vector<ElevationLoop>& regions);
+// Erases the cut-outs that lie wholly above or below the regions.
+void dropCutOutsOutsideHeights(const std::vector<ElevationLoop>& regions, std::vector<ElevationLoop>& cutOuts);
+// One polygon of a layer: its outer loop first, then its holes.
+using LayerRegion = std::vector<ElevationLoop>;
+// The first region intersected with the others, less the cut-outs. Edges of
+// the results that lie on edges of the regions keep those edges' records.
+// False when the polygon operations failed.
+bool combineLayerRegions(const std::vector<ElevationLoop>& regions, const std::vector<ElevationLoop>& cutOuts,
+                         std::vector<LayerRegion>& results);
+// The solid of one polygon between the layer's face surfaces.
+TopoDS_Shape makeLayerRegionSolid(const WallLayerPiece& piece, const LayerRegion& region);

@@ -1,0 +1,484 @@
+// Walls in the floor's 3D model: the faces of their layers, which walls add
+// none, the rooms their side faces look into (attic walls: the rooms of the
+// floor below), and how their openings are asked for faces.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "openings/nwindow.h"
+#include "openings/opening.h"
+#include "openings/platOpen.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+struct WallFacesFloor : ::testing::Test {
+    WallFacesFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    plan* addFloor(int32_t number)
+    {
+        document.setFloorPlan(number, std::make_unique<plan>(&document));
+        return document.getFloorPlan(number);
+    }
+    Wall* addWall(Location2 a, Location2 b, WallVertexPtr start = {}, WallVertexPtr end = {}, plan* on = nullptr)
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a, b), start, end, 6.0, on != nullptr ? on : floor, 8);
+        wall->setDocument(document);
+        return wall;
+    }
+    // A closed rectangle, counter-clockwise from the origin.
+    std::vector<Wall*> addRectangle(double width, double depth, plan* on = nullptr)
+    {
+        Wall* bottom = addWall({0, 0}, {width, 0}, {}, {}, on);
+        Wall* right = addWall({width, 0}, {width, depth}, bottom->getVertices().back(), {}, on);
+        Wall* top = addWall({width, depth}, {0, depth}, right->getVertices().back(), {}, on);
+        Wall* left = addWall({0, depth}, {0, 0}, top->getVertices().back(), bottom->getVertices().front(), on);
+        return {bottom, right, top, left};
+    }
+    // The faces the wall adds to a model of its own.
+    static std::vector<Face*> facesOf(plan3D& model, Wall& wall)
+    {
+        wall.buildFaces(model);
+        std::vector<Face*> faces;
+        for (auto& face : model.getFaces()) {
+            if (face != nullptr && face->getOwnerObject() == &wall) {
+                faces.push_back(face.get());
+            }
+        }
+        return faces;
+    }
+    // A level top and bottom along the whole wall, on both sides.
+    static void setHeights(Wall& wall, double bottom, double top)
+    {
+        wall.getHeightSegments().clear();
+        for (const auto& [kind, height] : {std::pair{1, top}, std::pair{2, bottom}}) {
+            WallHeightSegment segment(kind, height, height);
+            segment.setPosition(0, 0.0);
+            segment.setPosition(1, wall.getLength());
+            wall.getHeightSegments().push_back(segment);
+        }
+    }
+    Document document;
+    plan* floor = nullptr;
+};
+
+// The area of a planar face (a fan of triangles from its first vertex).
+double areaOf(const Face& face)
+{
+    const auto& v = face.getVertices();
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    for (size_t i = 1; i + 1 < v.size(); ++i) {
+        const double ax = v[i].x - v[0].x, ay = v[i].y - v[0].y, az = v[i].z - v[0].z;
+        const double bx = v[i + 1].x - v[0].x, by = v[i + 1].y - v[0].y, bz = v[i + 1].z - v[0].z;
+        x += ay * bz - az * by;
+        y += az * bx - ax * bz;
+        z += ax * by - ay * bx;
+    }
+    return std::sqrt(x * x + y * y + z * z) / 2.0;
+}
+
+double lowestZ(const std::vector<Face*>& faces)
+{
+    double z = 1e300;
+    for (const Face* face : faces) {
+        for (const Location3& p : face->getVertices()) {
+            z = std::min(z, p.z);
+        }
+    }
+    return z;
+}
+
+double highestZ(const std::vector<Face*>& faces)
+{
+    double z = -1e300;
+    for (const Face* face : faces) {
+        for (const Location3& p : face->getVertices()) {
+            z = std::max(z, p.z);
+        }
+    }
+    return z;
+}
+
+TEST_F(WallFacesFloor, APlainWallIsABoxFromItsBottomToItsTopWithItsSidesToldApart)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    setHeights(*wall, 0.0, 96.0);
+    plan3D model(floor, document.getGenInfo());
+    const std::vector<Face*> faces = facesOf(model, *wall);
+    ASSERT_FALSE(faces.empty());
+    double left = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    double ends = 0.0;
+    for (const Face* face : faces) {
+        EXPECT_EQ(face->mKind, 51);
+        EXPECT_EQ(face->mObjectIndex, wall->getPlanIndex()) << "faces carry the wall's number";
+        // Every face looks out of the box: its centroid moved along its
+        // normal leaves the wall's body.
+        const Location3 c = face->getCentroid();
+        const Vector3 n = face->getUnitNormal();
+        const Location3 out(c.x + n.dx, c.y + n.dy, c.z + n.dz);
+        const bool inside = out.x > 0 && out.x < 120 && std::fabs(out.y) < 3.0 && out.z > 0 && out.z < 96.0;
+        EXPECT_FALSE(inside) << "a face looks into the wall at " << c.x << "," << c.y << "," << c.z;
+        const double area = areaOf(*face);
+        if (n.dy > 0.99) {
+            left += area;
+            EXPECT_TRUE(face->mSide) << "the left side's flag is set";
+            EXPECT_DOUBLE_EQ(c.y, 3.0);
+        } else if (n.dy < -0.99) {
+            right += area;
+            EXPECT_FALSE(face->mSide) << "the right side's flag is clear";
+            EXPECT_DOUBLE_EQ(c.y, -3.0);
+        } else if (n.dz > 0.99) {
+            top += area;
+        } else if (std::fabs(n.dx) > 0.99) {
+            ends += area;
+        }
+    }
+    EXPECT_NEAR(left, 120.0 * 96.0, 1e-6);
+    EXPECT_NEAR(right, 120.0 * 96.0, 1e-6);
+    EXPECT_NEAR(top, 120.0 * 6.0, 1e-6);
+    EXPECT_NEAR(ends, 2 * 6.0 * 96.0, 1e-6);
+    EXPECT_NEAR(lowestZ(faces), 0.0, 1e-9);
+    EXPECT_NEAR(highestZ(faces), 96.0, 1e-9);
+}
+
+TEST_F(WallFacesFloor, BeamsAndInvisibleWallsAddNoFacesUnlessTheyAreRailings)
+{
+    struct Case {
+        const char* what;
+        bool beam;
+        bool invisible;
+        bool railing;
+        bool adds;
+    };
+    const Case cases[] = {
+        {"plain", false, false, false, true},
+        {"beam", true, false, false, false},
+        {"invisible", false, true, false, false},
+        {"invisible beam", true, true, false, false},
+        {"invisible railing", false, true, true, true},
+        {"beam railing", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        setHeights(*wall, 0.0, 96.0);
+        wall->setBeam(c.beam);
+        wall->setInvisible(c.invisible);
+        wall->setRailing(c.railing);
+        wall->setRailingFlags(c.railing ? 0x4 : 0);
+        plan3D model(floor, document.getGenInfo());
+        EXPECT_EQ(!facesOf(model, *wall).empty(), c.adds) << c.what;
+    }
+}
+
+TEST_F(WallFacesFloor, JoinedWallsMeetAtTheirCornersWithoutGapsAlongTheirOuterFaces)
+{
+    const std::vector<Wall*> walls = addRectangle(200, 100);
+    for (Wall* wall : walls) {
+        setHeights(*wall, 0.0, 96.0);
+    }
+    floor->setRoomsDirty(1);
+    floor->rebuildRooms(1, kVersionNewest);
+    floor->setPlan3D(std::make_shared<plan3D>(floor, document.getGenInfo()));
+    plan3D& model = *floor->getPlan3D();
+    model.build(nullptr);
+    std::set<const lobject*> owners;
+    double minX = 1e300;
+    double maxX = -1e300;
+    for (auto& face : model.getFaces()) {
+        if (face == nullptr) {
+            continue;
+        }
+        owners.insert(face->getOwnerObject());
+        for (const Location3& p : face->getVertices()) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+        }
+    }
+    for (Wall* wall : walls) {
+        EXPECT_TRUE(owners.count(wall) == 1) << "a wall of the rectangle has no faces in the floor's model";
+    }
+    // The outer surfaces reach the corners: half the thickness beyond the
+    // wall lines.
+    EXPECT_NEAR(minX, -3.0, 1e-9);
+    EXPECT_NEAR(maxX, 203.0, 1e-9);
+}
+
+TEST_F(WallFacesFloor, SideFacesLookIntoTheRoomOnTheirSideAndOutsideFacesIntoTheOutside)
+{
+    const std::vector<Wall*> walls = addRectangle(200, 100);
+    floor->setRoomsDirty(1);
+    floor->rebuildRooms(1, kVersionNewest);
+    const room* inside = room::findAt(*floor, {100, 50});
+    ASSERT_NE(inside, nullptr) << "the rectangle found no room";
+    // The floor's outside is a room of its own.
+    const room* outside = room::findAt(*floor, {-50, -50});
+    ASSERT_NE(outside, nullptr);
+    ASSERT_NE(outside, inside);
+    for (Wall* wall : walls) {
+        setHeights(*wall, 0.0, 96.0);
+        plan3D model(floor, document.getGenInfo());
+        int tagged = 0;
+        int outer = 0;
+        for (Face* face : facesOf(model, *wall)) {
+            const Vector3& n = face->getNormal();
+            const Vector2& along = wall->getReferenceLine().getVector();
+            // Only the two long sides (normals across the wall).
+            if (std::fabs(n.dz) > 0.5 || std::fabs(n.dx * along.dx + n.dy * along.dy) > 0.01) {
+                continue;
+            }
+            const Location3 c = face->getCentroid();
+            const Location2 ahead(c.x + n.dx * 10.0, c.y + n.dy * 10.0);
+            const bool intoRoom = ahead.x > 0 && ahead.x < 200 && ahead.y > 0 && ahead.y < 100;
+            const bool outward = ahead.x < -3 || ahead.x > 203 || ahead.y < -3 || ahead.y > 103;
+            if (intoRoom) {
+                EXPECT_EQ(face->mSubIndex, inside->getSequence());
+                ++tagged;
+            } else if (outward) {
+                EXPECT_EQ(face->mSubIndex, outside->getSequence());
+                ++outer;
+            }
+        }
+        EXPECT_GE(tagged, 1) << "a side of each wall faces the room";
+        EXPECT_GE(outer, 1) << "a side of each wall faces the outside";
+    }
+}
+
+TEST_F(WallFacesFloor, AnAtticWallTakesTheRoomsOfTheFloorBelowSideBySideUntilTheWallBelowMovesAway)
+{
+    // Two rooms below, split by a middle wall at x = 100.
+    Wall* bottomLeft = addWall({0, 0}, {100, 0});
+    Wall* bottomRight = addWall({100, 0}, {200, 0}, bottomLeft->getVertices().back());
+    Wall* right = addWall({200, 0}, {200, 100}, bottomRight->getVertices().back());
+    Wall* topRight = addWall({200, 100}, {100, 100}, right->getVertices().back());
+    Wall* topLeft = addWall({100, 100}, {0, 100}, topRight->getVertices().back());
+    addWall({0, 100}, {0, 0}, topLeft->getVertices().back(), bottomLeft->getVertices().front());
+    Wall* middle = addWall({100, 0}, {100, 100}, bottomLeft->getVertices().back(), topRight->getVertices().back());
+    floor->setRoomsDirty(1);
+    floor->rebuildRooms(1, kVersionNewest);
+    const room* west = room::findAt(*floor, {50, 50});
+    const room* east = room::findAt(*floor, {150, 50});
+    ASSERT_NE(west, nullptr);
+    ASSERT_NE(east, nullptr);
+    ASSERT_NE(west, east);
+
+    plan* upper = addFloor(2);
+    // Up the y axis: its left is the west room, its right the east room.
+    Wall* attic = addWall({100, 0}, {100, 100}, {}, {}, upper);
+    attic->setAtticWall(true);
+    setHeights(*attic, 0.0, 96.0);
+    plan3D model(upper, document.getGenInfo());
+    attic->findRoomsBelow();
+    EXPECT_EQ(attic->getRoomBelow(0), west->getSequence());
+    EXPECT_EQ(attic->getRoomBelow(1), east->getSequence());
+    int sides = 0;
+    for (Face* face : facesOf(model, *attic)) {
+        if (std::fabs(face->getNormal().dx) > 0.99) {
+            // Side flag 0 takes the right room, side flag 1 the left one.
+            EXPECT_EQ(face->mSubIndex, face->mSide ? west->getSequence() : east->getSequence());
+            ++sides;
+        }
+    }
+    EXPECT_GE(sides, 2);
+
+    // The wall below moved by more than half the attic wall's thickness
+    // (3): nothing stands under the attic wall and both numbers clear.
+    middle->offsetSideways(3.5);
+    attic->findRoomsBelow();
+    EXPECT_EQ(attic->getRoomBelow(0), -1);
+    EXPECT_EQ(attic->getRoomBelow(1), -1);
+}
+
+// An opening kind that records what its wall asks of it.
+class LoggingOpening : public opening {
+public:
+    explicit LoggingOpening(std::vector<std::string>& log, int16_t kind = 10) : mLog(log), mKind(kind) {}
+    int16_t which() const override { return mKind; }
+    void buildSideFaces(plan3D& model, int16_t side) override
+    {
+        mLog.push_back("side " + std::to_string(side));
+        const Location3 square[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        model.addPolygonFace(square, nullptr, 4, false, getWall()->getPlanIndex(), 51, 0, this, false);
+    }
+    void buildKindFaces(plan3D&) override { mLog.push_back("kind"); }
+
+private:
+    std::vector<std::string>& mLog;
+    int16_t mKind;
+};
+
+TEST_F(WallFacesFloor, OpeningsBuildTheirSidesThenTheirKindInTheWallsOrder)
+{
+    struct Case {
+        const char* what;
+        int16_t kind;
+        uint8_t buildMark;
+        bool openRailing;
+        bool beam;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"window", 10, 0, false, false, {"side 0", "side 1", "kind"}},
+        {"fireplace: no side faces", 13, 0, false, false, {"kind"}},
+        {"skipped", 10, 1, false, false, {}},
+        {"window in an open railing", 10, 0, true, false, {}},
+        {"door in an open railing", 9, 0, true, false, {"kind"}},
+        {"window in a beam", 10, 0, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        setHeights(*wall, 0.0, 96.0);
+        if (c.openRailing) {
+            wall->setRailing(true);
+            wall->setRailingFlags(0);
+        }
+        wall->setBeam(c.beam);
+        std::vector<std::string> log;
+        auto* hole = new LoggingOpening(log, c.kind);
+        hole->setPositionAlong(60.0);
+        hole->setWidth(30.0);
+        wall->addOpening(hole, Wall::kAddQuiet, false);
+        hole->setBuildMark(c.buildMark);
+        EXPECT_TRUE(hole->facesBuiltElsewhere()) << "the wall builds its openings";
+        plan3D model(floor, document.getGenInfo());
+        wall->buildFaces(model);
+        EXPECT_EQ(log, c.expected) << c.what;
+    }
+}
+
+TEST_F(WallFacesFloor, AnOpeningWithoutABuilderOfItsOwnAddsNoFacesAndFacesOfOpeningsLearnTheirRooms)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    setHeights(*wall, 0.0, 96.0);
+    plan3D bare(floor, document.getGenInfo());
+    const size_t without = facesOf(bare, *wall).size();
+    auto* plain = new opening();
+    plain->setPositionAlong(60.0);
+    plain->setWidth(30.0);
+    wall->addOpening(plain, Wall::kAddQuiet, false);
+    plan3D model(floor, document.getGenInfo());
+    wall->buildFaces(model);
+    size_t all = 0;
+    for (auto& face : model.getFaces()) {
+        all += face != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(all, without);
+
+    // An opening's wall-side faces carry the wall's number and are given
+    // their rooms with the wall's own (none here: -1, not room 0).
+    std::vector<std::string> log;
+    auto* logging = new LoggingOpening(log);
+    logging->setPositionAlong(20.0);
+    logging->setWidth(10.0);
+    wall->addOpening(logging, Wall::kAddQuiet, false);
+    plan3D second(floor, document.getGenInfo());
+    wall->buildFaces(second);
+    int fromOpening = 0;
+    for (auto& face : second.getFaces()) {
+        if (face != nullptr && face->getOwnerObject() == logging) {
+            EXPECT_EQ(face->mSubIndex, -1);
+            ++fromOpening;
+        }
+    }
+    EXPECT_EQ(fromOpening, 2);
+}
+
+TEST_F(WallFacesFloor, ASolidStraightRailingCapsItsStairOpeningsWithASlopedQuad)
+{
+    struct Case {
+        const char* what;
+        bool solid;
+        bool levelGapBefore;
+        int16_t rise;
+        // The cap's ends along the wall and their heights; no cap when the
+        // heights are both 0.
+        double x1, x2, h1, h2;
+    };
+    const Case cases[] = {
+        {"rising toward the start", true, false, 96, 42, 78, 7.5, 1.5},
+        {"rising toward the end", true, false, -96, 42, 78, 1.5, 7.5},
+        {"a level gap on the raised side", true, true, 96, 51, 78, 6.0, 1.5},
+        {"no rise", true, false, 0, 0, 0, 0, 0},
+        {"an open railing", false, false, 96, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        wall->setThickness(4.0);
+        setHeights(*wall, 0.0, 36.0);
+        wall->setRailing(true);
+        wall->setRailingFlags(c.solid ? 0x4 : 0);
+        if (c.levelGapBefore) {
+            auto* level = new platOpen(&document);
+            level->setPositionAlong(20.0);
+            level->setWidth(10.0);
+            wall->addOpening(level, Wall::kAddQuiet, false);
+        }
+        auto* stair = new platOpen(&document);
+        stair->setPositionAlong(60.0);
+        stair->setWidth(36.0);
+        stair->setBottomHeight(0);
+        stair->setTopHeight(36 * 16);
+        stair->setRise(c.rise);
+        wall->addOpening(stair, Wall::kAddQuiet, false);
+        plan3D model(floor, document.getGenInfo());
+        std::vector<Face*> caps;
+        for (Face* face : facesOf(model, *wall)) {
+            if (face->mKind == 46) {
+                caps.push_back(face);
+            }
+        }
+        if (c.h1 == 0.0 && c.h2 == 0.0) {
+            EXPECT_TRUE(caps.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(caps.size(), 1u) << c.what;
+        const Face& cap = *caps[0];
+        ASSERT_EQ(cap.getVertexCount(), 4);
+        EXPECT_EQ(cap.mObjectIndex, wall->getPlanIndex());
+        for (const Location3& p : cap.getVertices()) {
+            EXPECT_DOUBLE_EQ(std::fabs(p.y), 2.0) << c.what << ": across the railing's thickness";
+            const bool atFirst = std::fabs(p.x - c.x1) < 1e-9;
+            EXPECT_TRUE(atFirst || std::fabs(p.x - c.x2) < 1e-9) << c.what << ": " << p.x;
+            EXPECT_NEAR(p.z, atFirst ? c.h1 : c.h2, 1e-9) << c.what;
+        }
+    }
+}
+
+TEST(WallFacesChain, AWindowsCornerValueFollowsItsStyleBits)
+{
+    struct Case {
+        uint16_t style;
+        int16_t value;
+    };
+    const Case cases[] = {{0, 4}, {0x40, 0}, {0x80, 1}, {0xC0, 0}, {0x3F, 4}};
+    for (const Case& c : cases) {
+        nwindow window(nullptr);
+        window.setStyleFlags(c.style);
+        EXPECT_EQ(window.getChainValue(), c.value) << c.style;
+    }
+    EXPECT_EQ(opening().getChainValue(), 4) << "other kinds reach no corner";
+}
+
+} // namespace

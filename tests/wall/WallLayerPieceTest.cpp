@@ -1,0 +1,658 @@
+// The layers of wall parts in 3D: their pieces, outlines, solids and faces,
+// the part that stands for a wall and a wall's default layer.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gtest/gtest.h>
+
+#include "common/ReportWatch.h"
+#include "WallTypeLines.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "openings/opening.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+#include "wall/WallLayerOutline.h"
+#include "wall/WallLayerPiece.h"
+#include "wall/WallLayerSolid.h"
+#include "wall/WallPart.h"
+#include "wall/WallVertex.h"
+#include "wall/wPolyEdge.h"
+
+namespace {
+
+using testing_support::ReportWatch;
+
+double solidVolume(const TopoDS_Shape& shape)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+}
+
+// A floor whose document has wall types 1: layers 1, 4 and 1.5 thick (the
+// middle one the main layer), 2: one layer 6 thick, 3: a layer of no
+// thickness before a 6 main layer.
+struct LayerFloor : ::testing::Test {
+    LayerFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        genPlanInfo& info = *document.getGenInfo();
+        info.clearWallTypes();
+        info.addWallType(std::make_shared<WallType>());
+        info.addWallType(wallTypeWithLines({0.0, 1.0, 5.0, 6.5}, 1));
+        info.addWallType(wallTypeWithLines({0.0, 6.0}, 0));
+        info.addWallType(wallTypeWithLines({0.0, 0.0, 6.0}, 1));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    // A wall from a to b of a type standing from 0 to a height.
+    Wall* addWall(Location2 a, Location2 b, int16_t type, double height = 96.0, WallVertexPtr start = {},
+                  WallVertexPtr end = {})
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a, b), start, end, 6.0, floor, 8);
+        wall->setWallTypeIndex(type);
+        wall->setDocument(document);
+        setFlatHeights(*wall, 0.0, height);
+        return wall;
+    }
+    static void setFlatHeights(Wall& wall, double bottom, double top)
+    {
+        std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+        segments.clear();
+        WallHeightSegment segment;
+        segment.init(WallHeightSegment::kTop, top, 0, 0.0, wall.getLength());
+        segments.push_back(segment);
+        segment.init(WallHeightSegment::kBase, bottom, 0, 0.0, wall.getLength());
+        segments.push_back(segment);
+    }
+
+    Document document;
+    plan* floor = nullptr;
+};
+
+TEST_F(LayerFloor, PiecesFollowTheWallTypesLayers)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    WallPart& part = wall->getMainPart();
+    part.syncLayerPieces();
+    ASSERT_EQ(part.getLayerPieces().size(), 3u);
+    const double thicknesses[] = {1.0, 4.0, 1.5};
+    const int sides[] = {0, 4, 1};
+    for (int32_t i = 0; i < 3; ++i) {
+        WallLayerPiece& piece = part.getLayerPiece(i);
+        EXPECT_EQ(&piece, &part.getLayerPieces()[size_t(i)]);
+        EXPECT_EQ(piece.getOwner(), &part);
+        EXPECT_DOUBLE_EQ(piece.getThickness(), thicknesses[i]) << i;
+        EXPECT_EQ(piece.getSideOfMain(), sides[i]) << i;
+        EXPECT_EQ(piece.isFirstLayer(), i == 0) << i;
+        EXPECT_EQ(piece.isLastLayer(), i == 2) << i;
+        EXPECT_EQ(piece.isMainLayer(), i == 1) << i;
+        // Faces lie at the type's boundaries about the wall line.
+        EXPECT_NEAR(piece.getFaceOffset(1) - piece.getFaceOffset(0), thicknesses[i], 1e-12) << i;
+    }
+    EXPECT_NEAR(part.getLayerPiece(0).getFaceOffset(0), -3.25, 1e-12);
+    EXPECT_EQ(&part.getMainLayerPiece(), &part.getLayerPieces()[1]);
+
+    // Past the count: the shared scratch piece, set to the request, and
+    // the part's own pieces untouched.
+    WallLayerPiece& scratch = part.getLayerPiece(5);
+    EXPECT_EQ(scratch.getOwner(), &part);
+    EXPECT_EQ(scratch.getLayerIndex(), 5);
+    EXPECT_DOUBLE_EQ(scratch.getThickness(), 0.0);
+    EXPECT_EQ(part.getLayerPieces().size(), 3u);
+
+    // A type of one layer: first, last and main at once.
+    Wall* single = addWall(Location2(0, 50), Location2(120, 50), 2);
+    WallLayerPiece& only = single->getMainPart().getLayerPiece(0);
+    EXPECT_TRUE(only.isFirstLayer());
+    EXPECT_TRUE(only.isLastLayer());
+    EXPECT_TRUE(only.isMainLayer());
+    EXPECT_EQ(only.getSideOfMain(), 4);
+}
+
+TEST_F(LayerFloor, APieceCopyKeepsOnlyItsIndexAndAssignmentTakesAll)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
+    WallLayerPiece& piece = wall->getMainPart().getLayerPiece(0);
+    piece.buildSolid();
+    ASSERT_TRUE(piece.hasSolid());
+    ASSERT_TRUE(piece.hasOutline());
+    const WallLayerPiece copy(piece);
+    EXPECT_EQ(copy.getLayerIndex(), 0);
+    EXPECT_EQ(copy.getOwner(), nullptr);
+    EXPECT_FALSE(copy.hasSolid());
+    EXPECT_FALSE(copy.hasOutline());
+    EXPECT_FALSE(copy.isSolidValid());
+    WallLayerPiece assigned;
+    assigned = piece;
+    EXPECT_EQ(assigned.getOwner(), piece.getOwner());
+    EXPECT_TRUE(assigned.hasSolid());
+    EXPECT_TRUE(assigned.isSolidValid());
+    EXPECT_EQ(assigned.getOutline().numEdges(), piece.getOutline().numEdges());
+}
+
+TEST_F(LayerFloor, PiecesAreStoredAsTheirIndexAndSpareFlag)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    WallPart& part = wall->getMainPart();
+    part.syncLayerPieces();
+    part.getLayerPiece(1).setSpareFlag(true);
+    std::vector<uint8_t> buffer(256, 0xEE);
+    buffIOStream out(buffer.data(), int32_t(buffer.size()), kVersionNewest, baseIOStream::kAccessWrite);
+    part.write(out);
+    // Type index, thickness, offset, then the count and five bytes a piece.
+    const int32_t piecesAt = 2 + 8 + 8;
+    ASSERT_EQ(int32_t(out.tell()), piecesAt + 4 + 3 * 5);
+    EXPECT_EQ(buffer[size_t(piecesAt)], 3);
+    for (int i = 0; i < 3; ++i) {
+        const size_t at = size_t(piecesAt + 4 + 5 * i);
+        EXPECT_EQ(buffer[at], i) << i;
+        EXPECT_EQ(buffer[at + 1] | buffer[at + 2] | buffer[at + 3], 0) << i;
+        EXPECT_EQ(buffer[at + 4], i == 1 ? 1 : 0) << i;
+    }
+
+    WallPart back;
+    buffIOStream in(buffer.data(), int32_t(buffer.size()), kVersionNewest, baseIOStream::kAccessRead);
+    back.read(in);
+    EXPECT_EQ(int32_t(in.tell()), int32_t(out.tell()));
+    ASSERT_EQ(back.getLayerPieces().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(back.getLayerPieces()[size_t(i)].getOwner(), &back);
+        EXPECT_EQ(back.getLayerPieces()[size_t(i)].getLayerIndex(), i);
+        EXPECT_EQ(back.getLayerPieces()[size_t(i)].getSpareFlag(), i == 1);
+        // A read piece has no solid until it is built.
+        EXPECT_FALSE(back.getLayerPieces()[size_t(i)].isSolidValid());
+    }
+
+    // A part written before the pieces were stored has none.
+    std::vector<uint8_t> old(256, 0);
+    buffIOStream oldOut(old.data(), int32_t(old.size()), kVersionWallPartSolids - 1, baseIOStream::kAccessWrite);
+    oldOut.writeInt16(1);
+    oldOut.writeDouble(6.0);
+    oldOut.writeDouble(0.0);
+    oldOut.writeInt32(3);
+    WallPart earlier;
+    buffIOStream oldIn(old.data(), int32_t(old.size()), kVersionWallPartSolids - 1, baseIOStream::kAccessRead);
+    earlier.read(oldIn);
+    EXPECT_TRUE(earlier.getLayerPieces().empty());
+    EXPECT_EQ(int32_t(oldIn.tell()), 18);
+}
+
+TEST_F(LayerFloor, TheOutlineRunsUpTheStartAlongTheTopDownTheEndAndBack)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    WallLayerPiece& piece = wall->getMainPart().getLayerPiece(1);
+    ElevationLoop outline;
+    LayerOutlineBuilder(piece).buildPieceOutline(outline);
+    ASSERT_EQ(outline.size(), 4u);
+    const Location2 corners[] = {{0, 0}, {0, 96}, {120, 96}, {120, 0}};
+    const uint16_t flags[] = {wPolyEdge::kStartEnd, wPolyEdge::kTopEdge, wPolyEdge::kEndEnd,
+                              wPolyEdge::kBottomEdge};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(outline[i].a.x, corners[i].x, 1e-9) << i;
+        EXPECT_NEAR(outline[i].a.y, corners[i].y, 1e-9) << i;
+        EXPECT_EQ(outline[i].flags, flags[i]) << i;
+        // A lone wall's faces end together.
+        EXPECT_NEAR(outline[i].offset, 0.0, 1e-9) << i;
+    }
+    EXPECT_GT(loopArea(outline), 0.0);
+
+    // The stored outline keeps the edge records.
+    setPolyLineFromLoop(piece.getOutline(), outline);
+    EXPECT_EQ(loopOfPolyLine(piece.getOutline()), outline);
+}
+
+TEST_F(LayerFloor, ProfileStepsAndMissingBottomsShapeTheOutline)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
+    std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+    segments.clear();
+    WallHeightSegment top;
+    top.init(WallHeightSegment::kTop, 96.0, 0, 0.0, 60.0);
+    segments.push_back(top);
+    // A step of less than 0.1 both ways adds no vertex of its own.
+    top.init(WallHeightSegment::kTop, 96.05, 0, 60.05, 90.0);
+    segments.push_back(top);
+    // A real step does.
+    top.init(WallHeightSegment::kTop, 108.0, 0, 90.0, 120.0);
+    segments.push_back(top);
+    WallLayerPiece& piece = wall->getMainPart().getLayerPiece(0);
+    ElevationLoop outline;
+    int side = -1;
+    LayerOutlineBuilder(piece).buildOutline(outline, 0.0, 120.0, side, false);
+    // No bottom: no outline.
+    EXPECT_TRUE(outline.empty());
+
+    WallHeightSegment bottom;
+    bottom.init(WallHeightSegment::kBase, 0.0, 0, 0.0, 120.0);
+    segments.push_back(bottom);
+    LayerOutlineBuilder(piece).buildOutline(outline, 0.0, 120.0, side, false);
+    std::vector<Location2> tops;
+    for (const ElevationEdge& edge : outline) {
+        if ((edge.flags & wPolyEdge::kTopEdge) != 0) {
+            tops.push_back(edge.a);
+        }
+    }
+    // (0, 96) -> (60, 96) -> (90, 96.05) -> (90, 108) -> (120, 108).
+    ASSERT_EQ(tops.size(), 4u);
+    EXPECT_NEAR(tops[1].x, 60.0, 1e-12);
+    EXPECT_NEAR(tops[2].x, 90.0, 1e-12);
+    EXPECT_NEAR(tops[2].y, 96.05, 1e-12);
+    EXPECT_NEAR(tops[3].y, 108.0, 1e-12);
+}
+
+TEST_F(LayerFloor, ALayerOfAStraightWallIsItsThicknessTimesItsFace)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    WallPart& part = wall->getMainPart();
+    part.syncLayerPieces();
+    part.buildLayerSolids();
+    const double thicknesses[] = {1.0, 4.0, 1.5};
+    for (int32_t i = 0; i < 3; ++i) {
+        const WallLayerPiece& piece = part.getLayerPieces()[size_t(i)];
+        EXPECT_TRUE(piece.isSolidValid()) << i;
+        ASSERT_TRUE(piece.hasSolid()) << i;
+        const double expected = thicknesses[i] * 120.0 * 96.0;
+        EXPECT_NEAR(solidVolume(piece.getSolid()), expected, expected * 1e-9) << i;
+    }
+    // A second build of valid pieces builds nothing new.
+    const TopoDS_Shape before = part.getLayerPieces()[0].getSolid();
+    part.buildLayerSolids();
+    EXPECT_TRUE(part.getLayerPieces()[0].getSolid().IsSame(before));
+    // A reset makes them build again.
+    part.resetLayerPieces();
+    EXPECT_FALSE(part.getLayerPieces()[0].isSolidValid());
+    EXPECT_FALSE(part.getLayerPieces()[0].hasOutline());
+}
+
+// The volume of every layer of every wall.
+double floorVolume(const std::vector<Wall*>& walls)
+{
+    double total = 0.0;
+    for (Wall* wall : walls) {
+        WallPart& part = wall->getMainPart();
+        part.syncLayerPieces();
+        part.buildLayerSolids();
+        for (const WallLayerPiece& piece : part.getLayerPieces()) {
+            EXPECT_TRUE(piece.hasSolid());
+            total += piece.hasSolid() ? solidVolume(piece.getSolid()) : 0.0;
+        }
+    }
+    return total;
+}
+
+TEST_F(LayerFloor, LayersOfACornerMeetWithoutGapOrOverlap)
+{
+    // Type 1 is 6.5 thick about the line: the L covers the first wall's
+    // 103.25 by 6.5 and the second's 6.5 by 76.75.
+    Wall* a = addWall({0, 0}, {100, 0}, 1);
+    Wall* b = addWall({100, 0}, {100, 80}, 1, 96.0, a->getVertices().back());
+    ASSERT_EQ(a->getVertices().back(), b->getVertices().front());
+    const double expected = 6.5 * (103.25 + 76.75) * 96.0;
+    EXPECT_NEAR(floorVolume({a, b}), expected, expected * 1e-9);
+    // The first wall's outer face reaches the outer corner, its inner face
+    // stops at the inner one.
+    Location2 side0;
+    Location2 side1;
+    ASSERT_TRUE(a->getMainPart().getLayerPiece(0).getEndPoints(1, side0, side1));
+    EXPECT_NEAR(side0.x, 96.75, 1e-9);
+    EXPECT_NEAR(side0.y, 3.25, 1e-9);
+    EXPECT_NEAR(side1.x, 97.75, 1e-9);
+    EXPECT_NEAR(side1.y, 2.25, 1e-9);
+}
+
+TEST_F(LayerFloor, FourWallsCloseAtEveryCorner)
+{
+    Wall* a = addWall({0, 0}, {200, 0}, 1);
+    Wall* b = addWall({200, 0}, {200, 150}, 1, 96.0, a->getVertices().back());
+    Wall* c = addWall({200, 150}, {0, 150}, 1, 96.0, b->getVertices().back());
+    Wall* d = addWall({0, 150}, {0, 0}, 1, 96.0, c->getVertices().back(), a->getVertices().front());
+    ASSERT_EQ(d->getVertices().back(), a->getVertices().front());
+    // The ring between the outer and the inner rectangle of the walls'
+    // surfaces, 3.25 either side of their lines.
+    const double ring = 206.5 * 156.5 - 193.5 * 143.5;
+    const double expected = ring * 96.0;
+    EXPECT_NEAR(floorVolume({a, b, c, d}), expected, expected * 1e-9);
+}
+
+TEST_F(LayerFloor, AWallThatRisesAlongItsLengthKeepsItsSlopedTopInTheSolid)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
+    std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+    segments[0].setHeight(0, 96.0);
+    segments[0].setHeight(1, 120.0);
+    WallLayerPiece& piece = wall->getMainPart().getLayerPiece(0);
+    piece.buildSolid();
+    ASSERT_TRUE(piece.hasSolid());
+    const double expected = 6.0 * 120.0 * (96.0 + 120.0) / 2.0;
+    EXPECT_NEAR(solidVolume(piece.getSolid()), expected, expected * 1e-9);
+}
+
+TEST_F(LayerFloor, OpeningsCutTheirHolesThroughTheLayers)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    // A window 36 wide from 36 to 72 high, and a door 30 wide from the
+    // bottom to 80, in integer units of 1/16.
+    auto* window = new opening();
+    window->setPositionAlong(30.0);
+    window->setWidth(36.0);
+    window->setBottomHeight(36 * 16);
+    window->setTopHeight(72 * 16);
+    wall->addOpening(window, 0, false);
+    auto* door = new opening();
+    door->setPositionAlong(90.0);
+    door->setWidth(30.0);
+    door->setBottomHeight(0);
+    door->setTopHeight(80 * 16);
+    wall->addOpening(door, 0, false);
+    // One that lies wholly above the wall cuts nothing.
+    auto* above = new opening();
+    above->setPositionAlong(60.0);
+    above->setWidth(10.0);
+    above->setBottomHeight(100 * 16);
+    above->setTopHeight(110 * 16);
+    wall->addOpening(above, 0, false);
+    const double face = 120.0 * 96.0 - 36.0 * 36.0 - 30.0 * 80.0;
+    const double thicknesses[] = {1.0, 4.0, 1.5};
+    WallPart& part = wall->getMainPart();
+    part.syncLayerPieces();
+    part.buildLayerSolids();
+    for (int32_t i = 0; i < 3; ++i) {
+        const WallLayerPiece& piece = part.getLayerPieces()[size_t(i)];
+        ASSERT_TRUE(piece.hasSolid()) << i;
+        const double expected = thicknesses[i] * face;
+        EXPECT_NEAR(solidVolume(piece.getSolid()), expected, expected * 1e-9) << i;
+    }
+}
+
+TEST_F(LayerFloor, ATopThatDipsBelowTheBottomLeavesOnlyTheStretchBetweenThem)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
+    std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+    segments.clear();
+    WallHeightSegment segment;
+    segment.init(WallHeightSegment::kTop, 96.0, 0, 0.0, 60.0);
+    segments.push_back(segment);
+    segment.init(WallHeightSegment::kTop, 40.0, 0, 60.0, 120.0);
+    segments.push_back(segment);
+    segment.init(WallHeightSegment::kBase, 0.0, 0, 0.0, 60.0);
+    segments.push_back(segment);
+    segment.init(WallHeightSegment::kBase, 50.0, 0, 60.0, 120.0);
+    segments.push_back(segment);
+    WallLayerPiece& piece = wall->getMainPart().getLayerPiece(0);
+    ElevationLoop outline;
+    LayerOutlineBuilder(piece).buildPieceOutline(outline);
+    std::vector<ElevationLoop> regions;
+    getOutlineRegions(outline, regions);
+    EXPECT_EQ(regions.size(), 2u);
+    piece.buildSolid();
+    ASSERT_TRUE(piece.hasSolid());
+    const double expected = 6.0 * 60.0 * 96.0;
+    EXPECT_NEAR(solidVolume(piece.getSolid()), expected, expected * 1e-9);
+
+    // Profiles that do not overlap in height use the outline itself.
+    setFlatHeights(*wall, 0.0, 96.0);
+    LayerOutlineBuilder(piece).buildPieceOutline(outline);
+    getOutlineRegions(outline, regions);
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions.front(), outline);
+}
+
+TEST_F(LayerFloor, ALayerOfNoThicknessIsValidWithoutASolid)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 3);
+    WallPart& part = wall->getMainPart();
+    part.syncLayerPieces();
+    ASSERT_EQ(part.getLayerPieces().size(), 2u);
+    part.buildLayerSolids();
+    EXPECT_TRUE(part.getLayerPieces()[0].isSolidValid());
+    EXPECT_FALSE(part.getLayerPieces()[0].hasSolid());
+    EXPECT_TRUE(part.getLayerPieces()[1].hasSolid());
+}
+
+TEST_F(LayerFloor, ALayerTheKernelCannotBuildIsReportedAndLeftEmpty)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
+    Wall* next = addWall(Location2(0, 30), Location2(120, 30), 2);
+    ReportWatch watch(true);
+    WallLayerPiece& piece = wall->getMainPart().getLayerPiece(0);
+    // A top height that is no number: the kernel can make no edge of it.
+    wall->getHeightSegments()[0].setHeight(1, std::nan(""));
+    piece.buildSolid();
+    EXPECT_TRUE(piece.isSolidValid());
+    EXPECT_FALSE(piece.hasSolid());
+    EXPECT_EQ(watch.count("314012320"), 1);
+    // The rest of the floor still builds.
+    next->getMainPart().buildLayerSolids();
+    EXPECT_TRUE(next->getMainPart().getLayerPieces()[0].hasSolid());
+}
+
+TEST_F(LayerFloor, ASingleLayerWallsSidesAreSurfacesOfBothSides)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
+    plan3D scene(floor, document.getGenInfo());
+    WallPart& part = wall->getMainPart();
+    part.buildLayerSolids();
+    part.buildLayerFaces(scene);
+    int side0 = 0;
+    int side1 = 0;
+    int ends = 0;
+    for (const std::unique_ptr<Face>& face : scene.getFaces()) {
+        EXPECT_EQ(face->getOwnerObject(), wall);
+        EXPECT_EQ(face->mKind, 51);
+        EXPECT_EQ(face->mLayerIndex, 0);
+        const Vector3 normal = face->getUnitNormal();
+        if (std::abs(normal.dy) > 0.9) {
+            // Side 0 lies on the left of the line, toward +y.
+            EXPECT_EQ(face->mSurfaceSide0, normal.dy > 0.0);
+            EXPECT_EQ(face->mSurfaceSide1, normal.dy < 0.0);
+            EXPECT_TRUE(face->mSurfaceFace);
+            EXPECT_FALSE(face->mPlainFace);
+            side0 += face->mSurfaceSide0 ? 1 : 0;
+            side1 += face->mSurfaceSide1 ? 1 : 0;
+        } else {
+            // Ends, top and bottom of a lone single-layer wall, which meets
+            // no wall that turns toward side 1, count to side 0.
+            EXPECT_TRUE(face->mSurfaceSide0);
+            EXPECT_FALSE(face->mSurfaceSide1);
+            EXPECT_FALSE(face->mInnerFace);
+            ends += std::abs(normal.dx) > 0.9 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(side0, 0);
+    EXPECT_GT(side1, 0);
+    EXPECT_GT(ends, 0);
+}
+
+TEST_F(LayerFloor, FacesOfAThreeLayerWallAreSurfacesOnlyOnItsOuterLayers)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    floor->setPlan3D(std::make_shared<plan3D>(floor, document.getGenInfo()));
+    plan3D& scene = *floor->getPlan3D();
+    WallPart& part = wall->getMainPart();
+    part.buildLayerSolids();
+    part.buildLayerFaces(scene);
+    int byLayer[3][2] = {{0, 0}, {0, 0}, {0, 0}};
+    for (const std::unique_ptr<Face>& face : scene.getFaces()) {
+        ASSERT_GE(face->mLayerIndex, 0);
+        ASSERT_LT(face->mLayerIndex, 3);
+        byLayer[face->mLayerIndex][0] += face->mSurfaceSide0 ? 1 : 0;
+        byLayer[face->mLayerIndex][1] += face->mSurfaceSide1 ? 1 : 0;
+    }
+    EXPECT_GT(byLayer[0][0], 0);
+    EXPECT_EQ(byLayer[0][1], 0);
+    EXPECT_EQ(byLayer[1][0] + byLayer[1][1], 0);
+    EXPECT_EQ(byLayer[2][0], 0);
+    EXPECT_GT(byLayer[2][1], 0);
+    // One surface's faces are found together.
+    const Face* first = scene.getFaces().front().get();
+    std::vector<Face*> same;
+    wall->collectSameSurfaceFaces(*first, same);
+    int expected = 0;
+    for (const std::unique_ptr<Face>& face : scene.getFaces()) {
+        expected += face->mLayerIndex == first->mLayerIndex ? 1 : 0;
+    }
+    EXPECT_EQ(int(same.size()), expected);
+    EXPECT_GT(expected, 0);
+    EXPECT_LT(expected, int(scene.getFaces().size()));
+}
+
+// A surface face along the wall from x = 0 to x = right, 96 high.
+std::unique_ptr<Face> surfaceFace(double right)
+{
+    auto face = std::make_unique<Face>(4);
+    face->getVertices() = {Location3(0, 3, 0), Location3(0, 3, 96), Location3(right, 3, 96), Location3(right, 3, 0)};
+    face->updateBounds();
+    face->mSurfaceFace = true;
+    face->mSurfaceSide0 = true;
+    return face;
+}
+
+TEST_F(LayerFloor, SurfacesSplitWhereTheyCrossAPositionByMoreThanOneUnit)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
+    WallLayerPiece& piece = wall->getMainPart().getLayerPiece(0);
+    plan3D scene(floor, document.getGenInfo());
+    std::vector<Face*> faces;
+    faces.push_back(scene.getFaces().emplace_back(surfaceFace(120.0)).get());
+    piece.splitSurfacesAt(scene, 60.0, faces);
+    ASSERT_EQ(faces.size(), 2u);
+    ASSERT_EQ(scene.getFaces().size(), 2u);
+    for (const Face* face : faces) {
+        double low = 1e9;
+        double high = -1e9;
+        for (const Location3& p : face->getVertices()) {
+            low = std::min(low, p.x);
+            high = std::max(high, p.x);
+        }
+        EXPECT_TRUE((low == 0.0 && high == 60.0) || (low == 60.0 && high == 120.0)) << low << " " << high;
+    }
+    // A face that is no surface is never split; a surface is.
+    faces.front()->mSurfaceFace = false;
+    piece.splitSurfacesAt(scene, 30.0, faces);
+    EXPECT_EQ(faces.size(), 2u);
+    faces.front()->mSurfaceFace = true;
+    piece.splitSurfacesAt(scene, 30.0, faces);
+    EXPECT_EQ(faces.size(), 3u);
+}
+
+TEST_F(LayerFloor, TheSplitToleranceFollowsTheCurrentUnits)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
+    WallLayerPiece& piece = wall->getMainPart().getLayerPiece(0);
+    plan3D scene(floor, document.getGenInfo());
+    // 0.08 past the position: beyond 1/16 inch, within 0.1 cm.
+    std::vector<Face*> imperial{scene.getFaces().emplace_back(surfaceFace(60.08)).get()};
+    piece.splitSurfacesAt(scene, 60.0, imperial);
+    EXPECT_EQ(imperial.size(), 2u);
+    {
+        UnitSystemGuard metric(true);
+        std::vector<Face*> faces{scene.getFaces().emplace_back(surfaceFace(60.08)).get()};
+        piece.splitSurfacesAt(scene, 60.0, faces);
+        EXPECT_EQ(faces.size(), 1u);
+    }
+}
+
+TEST(WallPrimaryPart, ThePartThatStandsForTheWall)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    genPlanInfo& info = *document.getGenInfo();
+    info.clearWallTypes();
+    info.addWallType(std::make_shared<WallType>());
+    info.addWallType(wallTypeWithLines({0.0, 6.0}, 0));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* floor = document.getFloorPlan(1);
+    struct Case {
+        bool inPlan;
+        bool pony;
+        bool footing;
+        int32_t choice;
+        bool option69;
+        int expected;
+    };
+    const Case cases[] = {
+        {false, true, false, 0, false, 2}, // no plan
+        {true, true, false, 0, false, 1},  // choice 0, option off
+        {true, true, false, 0, true, 2},   // choice 0, option on
+        {true, false, false, 0, true, 1},  // not a pony wall
+        {true, true, true, 1, false, 3},   // footing whatever the choice
+        {true, true, false, 2, false, 2},  // choice 2 of a pony wall
+        {true, false, false, 2, true, 1},  // choice 2 without a lower type
+        {true, true, false, 1, true, 1},   // choice 1
+    };
+    for (const Case& c : cases) {
+        auto wall = std::make_unique<Wall>();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(100, 0)), {}, {}, 6.0, c.inPlan ? floor : nullptr, 8);
+        if (c.pony) {
+            wall->getLowerPart().setWallTypeIndex(1);
+        }
+        wall->setShowFootingPart(c.footing);
+        wall->setDisplayPart(c.choice);
+        info.setDisplayOption(69, c.option69);
+        EXPECT_EQ(wall->getPrimaryPartKind(), c.expected)
+            << c.inPlan << c.pony << c.footing << " " << c.choice << " " << c.option69;
+    }
+}
+
+TEST(WallDefaultLayer, TheTableOrderIsThePrecedence)
+{
+    struct Case {
+        bool invisible;
+        bool railing;
+        bool foundation;
+        bool footing;
+        bool attic;
+        bool noLocate;
+        LayerID expected;
+    };
+    const Case cases[] = {
+        {true, true, false, false, false, false, -11}, // an invisible railing
+        {false, false, false, false, true, false, -18},
+        {false, true, false, false, false, false, -24},
+        {false, false, true, true, false, false, -33},
+        {false, false, true, false, false, false, -28},
+        {false, false, false, false, false, true, -38},
+        {false, false, false, false, false, false, -23},
+    };
+    for (const Case& c : cases) {
+        Wall wall;
+        wall.setInvisible(c.invisible);
+        wall.setRailing(c.railing);
+        wall.setFoundationWall(c.foundation);
+        wall.setShowFootingPart(c.footing);
+        wall.setAtticWall(c.attic);
+        wall.setNoLocate(c.noLocate);
+        LayerID id = 0;
+        wall.getTypeLayerId(id);
+        EXPECT_EQ(id, c.expected) << c.invisible << c.railing << c.foundation << c.footing << c.attic;
+    }
+    // A footing wall is on the footings layer whatever it stores.
+    Wall footing;
+    footing.setFoundationWall(true);
+    footing.setShowFootingPart(true);
+    footing.setLayerId(-23);
+    LayerID id = 0;
+    footing.getLayerId(id);
+    EXPECT_EQ(id, -33);
+    footing.setShowFootingPart(false);
+    footing.getLayerId(id);
+    EXPECT_EQ(id, -23);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The areas of a wall's sides from their elevation profiles: level, sloped
+// and stepping tops, places along the side, height groups, the openings a
+// railing leaves out and the report of an overfull profile.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "openings/platOpen.h"
+#include "rooms/room.h"
+#include "wall/Wall.h"
+
+namespace {
+
+struct SideAreaFloor : ::testing::Test {
+    SideAreaFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 6.0, floor, 8);
+        wall->setDocument(document);
+    }
+    // A segment of a kind over [from, to] of the wall, from one height to
+    // another.
+    void addSegment(int32_t kind, double from, double to, double startHeight, double endHeight)
+    {
+        WallHeightSegment segment(kind, startHeight, endHeight);
+        segment.setPosition(0, from);
+        segment.setPosition(1, to);
+        wall->getHeightSegments().push_back(segment);
+    }
+    double wholeSide() const { return wall->getSideAreaBetween(0, 0, 0.0, wall->getLength()); }
+    Document document;
+    plan* floor = nullptr;
+    Wall* wall = nullptr;
+};
+
+TEST_F(SideAreaFloor, TheAreaIsTheLengthUnderTheTopAboveTheBottom)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::array<double, 4>> tops;
+        double area;
+    };
+    const Case cases[] = {
+        {"level at 96", {{0, 120, 96, 96}}, 11520.0},
+        {"sloping from 96 to 120", {{0, 120, 96, 120}}, 12960.0},
+        {"stepping from 96 to 108 halfway", {{0, 60, 96, 96}, {60, 120, 108, 108}}, 60 * 96.0 + 60 * 108.0},
+        // Across a gap wider than a unit the lower of the two heights holds.
+        {"a gap between a low and a high top", {{0, 50, 96, 96}, {70, 120, 108, 108}}, 70 * 96.0 + 50 * 108.0},
+        {"a gap between a high and a low top", {{0, 50, 108, 108}, {70, 120, 96, 96}}, 50 * 108.0 + 70 * 96.0},
+        {"a top that reaches beyond the wall", {{-20, 140, 96, 96}}, 11520.0},
+    };
+    for (const Case& c : cases) {
+        wall->getHeightSegments().clear();
+        addSegment(WallHeightSegment::kBase, 0, 120, 0, 0);
+        for (const auto& top : c.tops) {
+            addSegment(WallHeightSegment::kTop, top[0], top[1], top[2], top[3]);
+        }
+        EXPECT_NEAR(wholeSide(), c.area, 1e-9) << c.what;
+    }
+}
+
+TEST_F(SideAreaFloor, WithoutSegmentsTheRoomHeightsOfThePlanStandIn)
+{
+    const double ceiling = getRoomCeilingHeight(nullptr, floor, 1);
+    const double base = getRoomFloorHeight(nullptr, floor, true);
+    ASSERT_GT(ceiling - base, 1.0);
+    EXPECT_NEAR(wholeSide(), 120.0 * (ceiling - base), 1e-9);
+    // A top of its own: the plan's floor is the bottom.
+    addSegment(WallHeightSegment::kTop, 0, 120, 96, 96);
+    EXPECT_NEAR(wholeSide(), 120.0 * (96.0 - base), 1e-9);
+}
+
+TEST_F(SideAreaFloor, PlacesAlongTheSideCutTheStretchInEitherOrder)
+{
+    addSegment(WallHeightSegment::kBase, 0, 120, 0, 0);
+    addSegment(WallHeightSegment::kTop, 0, 120, 96, 120);
+    // Between 30 and 90 the top runs from 102 to 114.
+    EXPECT_NEAR(wall->getSideAreaBetween(0, 0, 30.0, 90.0), 60.0 * 108.0, 1e-9);
+    EXPECT_NEAR(wall->getSideAreaBetween(0, 0, 90.0, 30.0), 60.0 * 108.0, 1e-9);
+    // Within a unit of an end the stretch reaches the end.
+    EXPECT_NEAR(wall->getSideAreaBetween(0, 0, 0.5, 119.5), 12960.0, 1e-9);
+}
+
+TEST_F(SideAreaFloor, LevelStretchesGoIntoHeightGroupsAndSlopedOnesIntoTheRemainder)
+{
+    addSegment(WallHeightSegment::kBase, 0, 120, 0, 0);
+    addSegment(WallHeightSegment::kTop, 0, 60, 96, 96);
+    addSegment(WallHeightSegment::kTop, 60, 120, 108, 108);
+    Wall::HeightGroup groups[Wall::kHeightGroupCount];
+    double remainder = -1.0;
+    const double total = wall->getSideArea(groups, remainder, 0, 0, nullptr);
+    EXPECT_NEAR(total, 60 * 96.0 + 60 * 108.0, 1e-9);
+    EXPECT_EQ(remainder, 0.0) << "nothing is left over";
+    EXPECT_EQ(groups[0].length, 60 * 16);
+    EXPECT_DOUBLE_EQ(groups[0].height, 96.0);
+    EXPECT_EQ(groups[1].length, 60 * 16);
+    EXPECT_DOUBLE_EQ(groups[1].height, 108.0);
+    EXPECT_EQ(groups[2].length, 0);
+
+    // A sloped top goes to no group: all of it is remainder.
+    wall->getHeightSegments().clear();
+    addSegment(WallHeightSegment::kBase, 0, 120, 0, 0);
+    addSegment(WallHeightSegment::kTop, 0, 120, 96, 120);
+    const double sloped = wall->getSideArea(groups, remainder, 0, 0, nullptr);
+    EXPECT_NEAR(sloped, 12960.0, 1e-9);
+    EXPECT_NEAR(remainder, 12960.0, 1e-9);
+    EXPECT_EQ(groups[0].length, 0);
+
+    // A window [30, 90] counts 60 of the length.
+    wall->getHeightSegments().clear();
+    addSegment(WallHeightSegment::kBase, 0, 120, 0, 0);
+    addSegment(WallHeightSegment::kTop, 0, 120, 96, 96);
+    const double window[2] = {30.0, 90.0};
+    EXPECT_NEAR(wall->getSideArea(groups, remainder, 0, 0, window), 60 * 96.0, 1e-9);
+    EXPECT_EQ(groups[0].length, 60 * 16);
+    EXPECT_EQ(remainder, 0.0);
+    // Without groups every span is remainder.
+    EXPECT_NEAR(wall->getSideArea(nullptr, remainder, 0, 0, window), 60 * 96.0, 1e-9);
+    EXPECT_NEAR(remainder, 60 * 96.0, 1e-9);
+}
+
+TEST_F(SideAreaFloor, ARailingLeavesOutItsPlainPlatformOpenings)
+{
+    addSegment(WallHeightSegment::kBase, 0, 120, 0, 0);
+    addSegment(WallHeightSegment::kTop, 0, 120, 36, 36);
+    auto* gap = new platOpen(&document);
+    gap->setPositionAlong(60.0);
+    gap->setWidth(36.0);
+    // 36 units high, in sixteenths.
+    gap->setBottomHeight(0);
+    gap->setTopHeight(36 * 16);
+    wall->addOpening(gap, Wall::kAddQuiet, false);
+    EXPECT_NEAR(wall->getOpeningsArea(true), 36.0 * 36.0, 1e-9);
+    EXPECT_NEAR(wholeSide(), 120.0 * 36.0, 1e-9) << "a plain wall keeps its openings' area";
+    wall->setRailing(true);
+    EXPECT_NEAR(wholeSide(), 120.0 * 36.0 - 36.0 * 36.0, 1e-9);
+    // A platform opening with one of its flags set is no plain gap.
+    gap->setFlagByte(2, 1);
+    EXPECT_EQ(wall->getOpeningsArea(true), 0.0);
+    EXPECT_NEAR(wall->getOpeningsArea(false), 36.0 * 36.0, 1e-9);
+    EXPECT_NEAR(wholeSide(), 120.0 * 36.0, 1e-9);
+}
+
+TEST_F(SideAreaFloor, AnOverfullProfileIsReportedAndStillMeasured)
+{
+    addSegment(WallHeightSegment::kBase, 0, 120, 0, 0);
+    // 240 tops of half a unit each, stepping between 96 and 97.
+    for (int i = 0; i < 240; ++i) {
+        const double h = i % 2 == 0 ? 96.0 : 97.0;
+        addSegment(WallHeightSegment::kTop, i * 0.5, (i + 1) * 0.5, h, h);
+    }
+    testing_support::ReportWatch watch;
+    const double area = wholeSide();
+    EXPECT_EQ(watch.countCode(272000351), 1);
+    EXPECT_GT(area, 0.0);
+    EXPECT_LE(area, 120.0 * 97.0);
+
+    // Fewer points are not reported.
+    wall->getHeightSegments().resize(1 + 100);
+    testing_support::ReportWatch quiet;
+    wholeSide();
+    EXPECT_EQ(quiet.countCode(272000351), 0);
+}
+
+} // namespace
