@@ -30,6 +30,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/layerGroup.h"
+#include "wall/FloorWallIndex.h"
 
 namespace {
 
@@ -282,6 +283,7 @@ plan::plan(Document* document)
 
 plan::~plan()
 {
+    FloorWallIndex::forgetFloor(this);
     clearAll();
 }
 

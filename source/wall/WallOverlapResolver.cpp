@@ -201,7 +201,11 @@ void Wall::resolveOverlaps()
     if (WallJoinsHeld::active() || WallOverlapResolver::isRunning()) {
         return;
     }
-    const WallOverlapResolver resolver(*this);
+    // The candidates come from the floor's kept wall index, which follows
+    // the walls as they are updated.
+    plan* floor = getFloor();
+    const FloorWallIndex* index = floor != nullptr && getPlan() == floor ? &FloorWallIndex::of(*floor) : nullptr;
+    const WallOverlapResolver resolver(*this, index);
 }
 
 // --- The resolver ----------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "terrain/Terrain.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -89,6 +90,8 @@ void Wall::updateOwnCaches()
     mLowerPart.setLinesValid(false);
     mFootingPart.setLinesValid(false);
     mOutlineCache.reset();
+    // The floor's kept wall index takes the wall's new place.
+    FloorWallIndex::noteWallChanged(*this);
 }
 
 int32_t Wall::update(int32_t flags)
