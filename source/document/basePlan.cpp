@@ -285,6 +285,8 @@ plan::~plan()
 {
     FloorWallIndex::forgetFloor(this);
     clearAll();
+    // The walls' last updates may have asked for the floor's index again.
+    FloorWallIndex::forgetFloor(this);
 }
 
 void plan::setPendingRoofParms(std::unique_ptr<roofParms> parms)

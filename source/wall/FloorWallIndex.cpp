@@ -11,11 +11,13 @@
 
 namespace {
 
-// The floors' kept indexes (the GUI thread's only).
+// The floors' kept indexes (the GUI thread's only). A floor lets go of its
+// index as it goes; the table itself is never torn down at exit, when the
+// documents an index would leave may be gone already.
 std::unordered_map<const plan*, std::unique_ptr<FloorWallIndex>>& keptFloorWallIndexes()
 {
-    static std::unordered_map<const plan*, std::unique_ptr<FloorWallIndex>> kept;
-    return kept;
+    static auto* kept = new std::unordered_map<const plan*, std::unique_ptr<FloorWallIndex>>();
+    return *kept;
 }
 
 // Whether the wall's reference line, grown by its thickness, meets the box.

@@ -10,6 +10,7 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -154,10 +155,19 @@ void Wall::updateAttachedWalls()
     if (!attaches || floor == nullptr || !hasManager()) {
         return;
     }
-    SparsePtrArray<Wall*>& walls = floor->getWalls();
-    for (int32_t i = 0; i < walls.size(); ++i) {
-        Wall* other = walls.getAt(i);
-        if (other == nullptr || other == this || !other->hasManager()) {
+    // The walls whose faces can come within the tolerance of this wall's,
+    // from the floor's wall index, in list order.
+    Location2 low = getEndPoint(0);
+    Location2 high = getEndPoint(1);
+    if (isCurved()) {
+        const Location2 c = getArcCenter();
+        const double r = getArcRadius();
+        low = Location2(c.x - r, c.y - r);
+        high = Location2(c.x + r, c.y + r);
+    }
+    const double reach = std::fabs(getThickness()) + gRoundUnitsPerInch;
+    for (Wall* other : FloorWallIndex::of(*floor).wallsNear(low, high, reach)) {
+        if (other == this || !other->hasManager()) {
             continue;
         }
         if (other->mFurred == 0 && other->mWallOption26 == 0) {
