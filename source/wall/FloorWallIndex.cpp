@@ -31,12 +31,13 @@ bool grownBoxMeets(const Wall& wall, double left, double bottom, double right, d
            std::max(a.y, b.y) + grow >= bottom && std::min(a.y, b.y) - grow <= top;
 }
 
-// Walls the spatial index can hold: straight walls with an identity in the
-// floor's document (the index keeps objects by id).
-bool partitionable(const Wall& wall, const Document* document)
+// Walls the spatial index can hold: straight walls of no owner (the index
+// keeps an object's root owner) with an identity in the floor's document
+// (it keeps objects by id).
+bool partitionable(Wall& wall, const Document* document)
 {
-    return document != nullptr && !wall.isCurved() && wall.getID() != simpleID::none() &&
-           &wall.getManager() == static_cast<const managedDocument*>(document);
+    return document != nullptr && !wall.isCurved() && wall.getRootOwner() == &wall &&
+           wall.getID() != simpleID::none() && &wall.getManager() == static_cast<const managedDocument*>(document);
 }
 
 } // namespace
