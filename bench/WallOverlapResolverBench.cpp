@@ -59,6 +59,8 @@ void BM_WallOverlapResolve(benchmark::State& state)
     for (const pvector& line : lines) {
         auto* wall = new Wall();
         wall->initFromLine(line, {}, {}, 1.0, &floor, 8);
+        // Walls of a document have identities, which the wall index keeps.
+        wall->setDocument(document);
     }
     const FloorWallIndex index(floor);
     const pvector changed = changedLine(lines);

@@ -45,6 +45,8 @@ void runDragSteps(benchmark::State& state, bool useIndex)
         wall->createEndVertices(false);
         wall->setFloor(&floor);
         wall->setPlanIndex(static_cast<int32_t>(i));
+        // Walls of a document have identities, which the wall index keeps.
+        wall->setDocument(document);
         floor.getWalls().setAt(static_cast<int32_t>(i), wall);
     }
     TovelView view;

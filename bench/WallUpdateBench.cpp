@@ -61,14 +61,21 @@ struct JoinedFloor {
         edited = walls[walls.size() / 2];
     }
     // The walls leave the floor before they go, so that each one deleted does
-    // not make the walls left rebuild the floor's rooms.
+    // not make the walls left rebuild the floor's rooms. They are the floor's
+    // walls as the edits left them: an update joins the edited wall again,
+    // which may merge it with the wall it continues.
     ~JoinedFloor()
     {
-        for (size_t i = 0; i < walls.size(); ++i) {
-            floor->getWalls().setAt(static_cast<int32_t>(i), nullptr);
-            walls[i]->setPlanIndex(-1);
+        std::vector<Wall*> left;
+        SparsePtrArray<Wall*>& list = floor->getWalls();
+        for (int32_t i = 0; i < list.size(); ++i) {
+            if (Wall* wall = list.getAt(i)) {
+                left.push_back(wall);
+                list.setAt(i, nullptr);
+                wall->setPlanIndex(-1);
+            }
         }
-        for (Wall* wall : walls) {
+        for (Wall* wall : left) {
             delete wall;
         }
     }

@@ -30,6 +30,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/layerGroup.h"
+#include "wall/FloorWallIndex.h"
 
 namespace {
 
@@ -282,7 +283,10 @@ plan::plan(Document* document)
 
 plan::~plan()
 {
+    FloorWallIndex::forgetFloor(this);
     clearAll();
+    // The walls' last updates may have asked for the floor's index again.
+    FloorWallIndex::forgetFloor(this);
 }
 
 void plan::setPendingRoofParms(std::unique_ptr<roofParms> parms)

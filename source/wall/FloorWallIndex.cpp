@@ -2,14 +2,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
+#include "document/Document.h"
 #include "document/plan.h"
+#include "model/SpacePartitionManager.h"
 #include "wall/Wall.h"
 
 namespace {
 
-// A wall covering more cells than this is answered by every query.
-constexpr int64_t kMostCellsPerWall = 64;
+// The floors' kept indexes (the GUI thread's only). A floor lets go of its
+// index as it goes; the table itself is never torn down at exit, when the
+// documents an index would leave may be gone already.
+std::unordered_map<const plan*, std::unique_ptr<FloorWallIndex>>& keptFloorWallIndexes()
+{
+    static auto* kept = new std::unordered_map<const plan*, std::unique_ptr<FloorWallIndex>>();
+    return *kept;
+}
+
+// Whether the wall's reference line, grown by its thickness, meets the box.
+bool grownBoxMeets(const Wall& wall, double left, double bottom, double right, double top)
+{
+    const Location2 a = wall.getEndPoint(0);
+    const Location2 b = wall.getEndPoint(1);
+    // The whole thickness: a part may stand off the reference line.
+    const double grow = std::fabs(wall.getThickness());
+    return std::max(a.x, b.x) + grow >= left && std::min(a.x, b.x) - grow <= right &&
+           std::max(a.y, b.y) + grow >= bottom && std::min(a.y, b.y) - grow <= top;
+}
+
+// Walls the spatial index can hold: straight walls of no owner (the index
+// keeps an object's root owner) with an identity in the floor's document
+// (it keeps objects by id).
+bool partitionable(Wall& wall, const Document* document)
+{
+    return document != nullptr && !wall.isCurved() && wall.getRootOwner() == &wall &&
+           wall.getID() != simpleID::none() && &wall.getManager() == static_cast<const managedDocument*>(document);
+}
 
 } // namespace
 
@@ -22,105 +51,143 @@ double largestPartThickness(const Wall& wall)
     return t;
 }
 
-FloorWallIndex::FloorWallIndex(plan& floor) : mListSize(floor.getWalls().size())
+FloorWallIndex::FloorWallIndex(plan& floor) : mFloor(floor), mListSize(floor.getWalls().size())
 {
     SparsePtrArray<Wall*>& walls = floor.getWalls();
-    double left = 0.0;
-    double bottom = 0.0;
-    double right = 0.0;
-    double top = 0.0;
+    Document* document = floor.getDocument();
+    std::vector<lobject*> indexed;
     for (int32_t i = 0; i < walls.size(); ++i) {
         Wall* wall = walls.getAt(i);
         if (wall == nullptr) {
             continue;
         }
-        const Location2 a = wall->getEndPoint(0);
-        const Location2 b = wall->getEndPoint(1);
-        // The whole thickness: a part may stand off the reference line.
-        const double grow = std::fabs(wall->getThickness());
-        Box box{std::min(a.x, b.x) - grow, std::min(a.y, b.y) - grow, std::max(a.x, b.x) + grow,
-                std::max(a.y, b.y) + grow};
-        if (mBoxes.empty()) {
-            left = box.left, bottom = box.bottom, right = box.right, top = box.top;
-        } else {
-            left = std::min(left, box.left), bottom = std::min(bottom, box.bottom);
-            right = std::max(right, box.right), top = std::max(top, box.top);
-        }
-        mBoxes.push_back(Entry{i, wall, box});
         mLargestThickness = std::max(mLargestThickness, largestPartThickness(*wall));
+        mLargestGrow = std::max(mLargestGrow, std::fabs(wall->getThickness()));
+        if (partitionable(*wall, document)) {
+            indexed.push_back(wall);
+            mSlots[wall] = i;
+        } else {
+            mEverywhere.push_back(Everywhere{i, wall});
+        }
     }
-    if (mBoxes.empty()) {
+    if (document == nullptr || indexed.empty()) {
         return;
     }
-    // About one wall per cell on a floor whose walls spread evenly.
-    const double area = std::max(right - left, 1.0) * std::max(top - bottom, 1.0);
-    mCell = std::max(std::sqrt(area / static_cast<double>(mBoxes.size())), 1e-3);
-    mOriginX = left;
-    mOriginY = bottom;
-    for (size_t e = 0; e < mBoxes.size(); ++e) {
-        const Entry& entry = mBoxes[e];
-        const int64_t x0 = cellOf(entry.box.left, mOriginX);
-        const int64_t x1 = cellOf(entry.box.right, mOriginX);
-        const int64_t y0 = cellOf(entry.box.bottom, mOriginY);
-        const int64_t y1 = cellOf(entry.box.top, mOriginY);
-        if (entry.wall->isCurved() || (x1 - x0 + 1) * (y1 - y0 + 1) > kMostCellsPerWall) {
-            mBoxes[e].always = entry.wall->isCurved();
-            mEverywhere.push_back(e);
-            continue;
+    mPartition = std::make_unique<SpacePartitionManager>(
+        *document, nullptr, SpacePartitionManager::kCompleteUpdates,
+        SpacePartitionManager::gridSizeForObjectCount(indexed.size()));
+    if (!regeneratePartition(*mPartition, indexed)) {
+        // No box to lay a grid over: every wall is answered everywhere.
+        mPartition.reset();
+        for (lobject* object : indexed) {
+            auto* wall = static_cast<Wall*>(object);
+            mEverywhere.push_back(Everywhere{mSlots[wall], wall});
         }
-        for (int64_t ix = x0; ix <= x1; ++ix) {
-            for (int64_t iy = y0; iy <= y1; ++iy) {
-                mCells[cellKey(ix, iy)].push_back(e);
-            }
-        }
+        mSlots.clear();
+        std::sort(mEverywhere.begin(), mEverywhere.end(),
+                  [](const Everywhere& a, const Everywhere& b) { return a.slot < b.slot; });
     }
 }
 
-int64_t FloorWallIndex::cellOf(double value, double origin) const
-{
-    const double cell = std::floor((value - origin) / mCell);
-    // Far outside the floor every place falls into the border cells.
-    return static_cast<int64_t>(std::clamp(cell, -1.0, 262143.0));
-}
+FloorWallIndex::~FloorWallIndex() = default;
 
 bool FloorWallIndex::matches(const plan& floor) const
 {
-    return const_cast<plan&>(floor).getWalls().size() == mListSize;
+    return &floor == &mFloor && const_cast<plan&>(floor).getWalls().size() == mListSize;
 }
 
 std::vector<Wall*> FloorWallIndex::wallsNear(const Location2& a, const Location2& b, double margin) const
 {
-    const Box query{std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + margin,
-                    std::max(a.y, b.y) + margin};
-    std::vector<size_t> found = mEverywhere;
-    const int64_t x0 = cellOf(query.left, mOriginX);
-    const int64_t x1 = cellOf(query.right, mOriginX);
-    const int64_t y0 = cellOf(query.bottom, mOriginY);
-    const int64_t y1 = cellOf(query.top, mOriginY);
-    if ((x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<int64_t>(mBoxes.size())) {
-        // A query over most of the floor: every wall.
-        found.clear();
-        for (size_t e = 0; e < mBoxes.size(); ++e) {
-            found.push_back(e);
+    const double left = std::min(a.x, b.x) - margin;
+    const double bottom = std::min(a.y, b.y) - margin;
+    const double right = std::max(a.x, b.x) + margin;
+    const double top = std::max(a.y, b.y) + margin;
+    SparsePtrArray<Wall*>& walls = mFloor.getWalls();
+    std::vector<Everywhere> found;
+    for (const Everywhere& each : mEverywhere) {
+        if (walls.getAt(each.slot) == each.wall) {
+            found.push_back(each);
         }
-    } else {
-        for (int64_t ix = x0; ix <= x1; ++ix) {
-            for (int64_t iy = y0; iy <= y1; ++iy) {
-                const auto cell = mCells.find(cellKey(ix, iy));
-                if (cell != mCells.end()) {
-                    found.insert(found.end(), cell->second.begin(), cell->second.end());
-                }
+    }
+    if (mPartition != nullptr) {
+        // The grid holds the walls' surface boxes: the query reaches as far
+        // again as the thickest growth, and the grown box decides.
+        const Location2 centre((left + right) / 2.0, (bottom + top) / 2.0);
+        const double radius = std::max(right - left, top - bottom) / 2.0 + mLargestGrow;
+        mPartition->visitNear(centre, radius, [&](lobject& object) {
+            auto* wall = dynamic_cast<Wall*>(&object);
+            const auto slot = wall != nullptr ? mSlots.find(wall) : mSlots.end();
+            if (slot != mSlots.end() && walls.getAt(slot->second) == wall && !wall->isCurved() &&
+                grownBoxMeets(*wall, left, bottom, right, top)) {
+                found.push_back(Everywhere{slot->second, wall});
             }
+        });
+    }
+    std::sort(found.begin(), found.end(), [](const Everywhere& x, const Everywhere& y) { return x.slot < y.slot; });
+    std::vector<Wall*> near;
+    for (const Everywhere& each : found) {
+        if (!near.empty() && near.back() == each.wall) {
+            continue;
+        }
+        if (each.wall->isCurved() || grownBoxMeets(*each.wall, left, bottom, right, top)) {
+            near.push_back(each.wall);
         }
     }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    std::vector<Wall*> walls;
-    for (const size_t e : found) {
-        const Box& box = mBoxes[e].box;
-        if (mBoxes[e].always || box.right >= query.left && box.left <= query.right && box.top >= query.bottom && box.bottom <= query.top) {
-            walls.push_back(mBoxes[e].wall);
+    return near;
+}
+
+void FloorWallIndex::place(Wall& wall)
+{
+    mLargestThickness = std::max(mLargestThickness, largestPartThickness(wall));
+    mLargestGrow = std::max(mLargestGrow, std::fabs(wall.getThickness()));
+    const bool listed = std::any_of(mEverywhere.begin(), mEverywhere.end(),
+                                    [&](const Everywhere& each) { return each.wall == &wall; });
+    if (mPartition != nullptr) {
+        mPartition->remove(wall);
+    }
+    if (mPartition != nullptr && partitionable(wall, mFloor.getDocument())) {
+        mPartition->add(wall);
+        mSlots[&wall] = wall.getPlanIndex();
+        mEverywhere.erase(std::remove_if(mEverywhere.begin(), mEverywhere.end(),
+                                         [&](const Everywhere& each) { return each.wall == &wall; }),
+                          mEverywhere.end());
+    } else {
+        mSlots.erase(&wall);
+        if (!listed) {
+            mEverywhere.push_back(Everywhere{wall.getPlanIndex(), &wall});
         }
     }
-    return walls;
+    mListSize = mFloor.getWalls().size();
+}
+
+FloorWallIndex& FloorWallIndex::of(plan& floor)
+{
+    std::unique_ptr<FloorWallIndex>& kept = keptFloorWallIndexes()[&floor];
+    if (kept == nullptr || !kept->matches(floor)) {
+        kept.reset();
+        kept = std::make_unique<FloorWallIndex>(floor);
+    }
+    return *kept;
+}
+
+void FloorWallIndex::noteWallChanged(Wall& wall)
+{
+    auto& kept = keptFloorWallIndexes();
+    if (kept.empty()) {
+        return;
+    }
+    plan* floor = wall.getFloor();
+    const auto found = floor != nullptr ? kept.find(floor) : kept.end();
+    if (found == kept.end() || found->second == nullptr || floor->getWalls().getAt(wall.getPlanIndex()) != &wall) {
+        return;
+    }
+    found->second->place(wall);
+}
+
+void FloorWallIndex::forgetFloor(const plan* floor)
+{
+    auto& kept = keptFloorWallIndexes();
+    if (!kept.empty()) {
+        kept.erase(floor);
+    }
 }

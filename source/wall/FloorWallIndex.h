@@ -1,16 +1,22 @@
 #pragma once
-// Which walls of a floor may lie near a place: a grid over the boxes of the
-// walls' reference lines (grown by their thickness), made from the
-// floor's wall list as it stands. Queries answer the walls in the order of
-// the list, as a pass over every wall would meet them, so that a caller's
-// "first wall found" is the same either way. Curved walls and walls that
-// would cover too many cells are answered by every query.
+// Which walls of a floor may lie near a place, through the model's spatial
+// index (SpacePartitionManager) over the floor's walls. Queries answer the
+// walls in the order of the floor's list, as a pass over every wall would
+// meet them, so that a caller's "first wall found" is the same either way;
+// a wall counts as near when its reference line's box, grown by its
+// thickness, meets the query's box. Curved walls and walls outside the
+// document's ids are answered by every query.
+//
+// An index is made from the floor's list as it stands; the floor's kept
+// index (of) follows the floor's walls as each is updated.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "foundation/Location2.h"
 
+class SpacePartitionManager;
 class Wall;
 class plan;
 
@@ -20,42 +26,47 @@ double largestPartThickness(const Wall& wall);
 class FloorWallIndex {
 public:
     explicit FloorWallIndex(plan& floor);
+    ~FloorWallIndex();
+    FloorWallIndex(const FloorWallIndex&) = delete;
+    FloorWallIndex& operator=(const FloorWallIndex&) = delete;
 
     // The walls whose grown boxes meet the box of the two points grown by the
     // margin, in list order.
     std::vector<Wall*> wallsNear(const Location2& a, const Location2& b, double margin) const;
     std::vector<Wall*> wallsNear(const Location2& point, double margin) const { return wallsNear(point, point, margin); }
-    // Whether the index still describes the floor's list (its size and
-    // wall count are as they were).
+    // Whether the index still describes the floor's list (its size is as it
+    // was).
     bool matches(const plan& floor) const;
-    size_t wallCount() const { return mBoxes.size(); }
     // The largest main or lower part thickness of the indexed walls.
     double getLargestThickness() const { return mLargestThickness; }
 
+    // The index the floor keeps, made on first use and again when walls were
+    // put into the list without an update.
+    static FloorWallIndex& of(plan& floor);
+    // A wall of a floor that keeps an index changed (its update): the index
+    // takes its new place.
+    static void noteWallChanged(Wall& wall);
+    // The floor goes away, and its kept index with it.
+    static void forgetFloor(const plan* floor);
+
 private:
-    struct Box {
-        double left = 0.0;
-        double bottom = 0.0;
-        double right = 0.0;
-        double top = 0.0;
-    };
-    struct Entry {
+    // A wall every query answers, by its slot (a slot holding another wall
+    // since is passed over).
+    struct Everywhere {
         int32_t slot;
         Wall* wall;
-        Box box;
-        // Answered without the box test (the box of an arc's ends is not
-        // the arc's).
-        bool always = false;
     };
-    int64_t cellKey(int64_t ix, int64_t iy) const { return ix * 0x100000 + iy; }
-    int64_t cellOf(double value, double origin) const;
+    void place(Wall& wall);
 
-    std::vector<Entry> mBoxes;
-    std::vector<size_t> mEverywhere;
-    std::unordered_map<int64_t, std::vector<size_t>> mCells;
-    double mCell = 1.0;
-    double mOriginX = 0.0;
-    double mOriginY = 0.0;
+    plan& mFloor;
+    std::unique_ptr<SpacePartitionManager> mPartition;
+    std::vector<Everywhere> mEverywhere;
+    // The slot of each wall in the spatial index; a slot that holds another
+    // wall since is passed over.
+    std::unordered_map<const Wall*, int32_t> mSlots;
     int32_t mListSize = 0;
     double mLargestThickness = 0.0;
+    // The largest thickness by which a wall's box is grown: what the grid's
+    // boxes (the wall's surfaces) may fall short of it.
+    double mLargestGrow = 0.0;
 };

@@ -1118,8 +1118,6 @@ public:
     void drawOpenings(drawingContext& context, bool firstPass);
     // The layer lines of a part (code as getPart) are made again when stale.
     void refreshLineLists(int partCode);
-    // The layer lines made from the wall's own line and its joins.
-    void buildPlainLineLists(int partCode);
     // The boundaries of a part's layers: its wall type's lines, 2 untyped.
     int32_t getPartBoundaryCount(int partCode) const;
     // 0 or 1 by the boundary's side of the main layer; 4 out of range.

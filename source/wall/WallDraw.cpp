@@ -14,10 +14,12 @@
 #include "foundation/Filling.h"
 #include "foundation/Units.h"
 #include "model/layerSpec.h"
+#include "model/managedDocument.h"
 #include "openings/opening.h"
 #include "shell/PrefMgr.h"
 #include "wall/Wall.h"
 #include "wall/WallLayerIds.h"
+#include "wall/WallJunction.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -27,7 +29,6 @@ constexpr LayerID kWallMainLayerOnlyLayer = -75;
 constexpr LayerID kWallDefaultFillLayer = -21;
 
 constexpr int kPrefDrawWallGeometry = 189;
-constexpr int kPrefShowWallEnds = 225;
 
 constexpr int16_t kHatchAreaKind = 28;
 constexpr int16_t kPlatformOpeningKind = 54;
@@ -45,9 +46,43 @@ Location2 pointAcross(const Wall& wall, double along, double offset)
     return Location2(at.x + right.dx * offset, at.y + right.dy * offset);
 }
 
-bool showsWallEnds()
+// Whether a segment's object identity names an object that still exists
+// (a wall outside any document cannot tell, and takes it as existing).
+bool namesExistingObject(const Wall& wall, simpleID id)
 {
-    return getPrefMgr().getInt(kPrefShowWallEnds) != 0;
+    if (id == simpleID::none()) {
+        return false;
+    }
+    return wall.getID() == simpleID::none() || wall.getManager().getIDManager().hasObject(id);
+}
+
+// The four corners of one round of a band between the segments of two
+// boundaries, from the start cursors a and b (both moved to the records the
+// round ended on): the start and end of boundary i's piece, then the end and
+// start of boundary j's. Segments of side 1 run from the wall's start toward
+// its end, those of side 0 the other way. Boundaries on the two sides of the
+// main layer are broken at different places (a wall ending against one side
+// breaks only that side), so each side's piece runs on over the breaks that
+// another wall made until it reaches one that an opening made.
+std::vector<Location2> bandCorners(const Wall& wall, const std::vector<WallLineRecord>& a, size_t& ka, int16_t sideI,
+                                   const std::vector<WallLineRecord>& b, size_t& kb, int16_t sideJ)
+{
+    if (sideI == sideJ) {
+        const WallLineRecord& ra = a[ka];
+        const WallLineRecord& rb = b[kb];
+        const size_t first = sideI == 1 ? 0 : 1;
+        return {ra.points[first], ra.points[1 - first], rb.points[1 - first], rb.points[first]};
+    }
+    const Location2 startI = a[ka].points[1];
+    while (namesExistingObject(wall, a[ka].objects[0]) && ka + 1 < a.size()) {
+        ++ka;
+    }
+    const Location2 endI = a[ka].points[0];
+    const Location2 startJ = b[kb].points[0];
+    while (namesExistingObject(wall, b[kb].objects[1]) && kb + 1 < b.size()) {
+        ++kb;
+    }
+    return {startI, endI, b[kb].points[1], startJ};
 }
 
 } // namespace
@@ -204,11 +239,13 @@ void Wall::drawLayerFill(drawingContext& context, double from, double to, int32_
 
     const std::vector<WallLineRecord>& a = lists[size_t(boundaryI)];
     const std::vector<WallLineRecord>& b = lists[size_t(boundaryJ)];
+    const int16_t sideI = getBoundarySide(boundaryI, partCode);
+    const int16_t sideJ = getBoundarySide(boundaryJ, partCode);
     const double offsetI = part.getLayerBoundaryOffset(boundaryI);
     const double offsetJ = part.getLayerBoundaryOffset(boundaryJ);
     const double length = getLength();
-    for (size_t k = 0; k < a.size() && k < b.size(); ++k) {
-        std::vector<Location2> corners = {a[k].points[0], a[k].points[1], b[k].points[1], b[k].points[0]};
+    for (size_t ka = 0, kb = 0; ka < a.size() && kb < b.size(); ++ka, ++kb) {
+        std::vector<Location2> corners = bandCorners(*this, a, ka, sideI, b, kb, sideJ);
         // Limit the band to [from, to] along the wall.
         const double tolerance = gRoundUnitsPerInch;
         if (from > tolerance && from > getDistanceAlong(corners[0])) {
@@ -292,14 +329,13 @@ void Wall::drawLayerLines(drawingContext& context, bool perLayer)
         return;
     }
     int32_t first = 0;
-    int32_t last = int32_t(lists.size()) - 1;
+    int32_t last = std::min(getPartBoundaryCount(partCode), int32_t(lists.size())) - 1;
     const WallType* type = getDrawableWallType();
     if (type != nullptr && context.isLayerDisplayed(kWallMainLayerOnlyLayer)) {
         first = type->getMain();
         last = std::min<int32_t>(type->getMain() + 1, last);
     }
-    const bool ends = showsWallEnds();
-    std::array<bool, 2> joinDrawn{false, false};
+    const bool ends = showWallEnds();
     for (int32_t boundary = first; boundary <= last; ++boundary) {
         if (!perLayer && boundary != first && boundary != last) {
             continue;
@@ -322,18 +358,15 @@ void Wall::drawLayerLines(drawingContext& context, bool perLayer)
                 context.drawLine(points[0], points[1]);
             }
         }
-        // End lines of this boundary.
-        for (size_t list = 0; list < 2; ++list) {
-            if (boundary != first && (!ends || joinDrawn[list])) {
-                continue;
-            }
-            for (const WallLineRecord& record : part.getJoinLists()[list]) {
-                if (record.flags[1] == boundary || (boundary != first && record.flags[1] != 0)) {
-                    context.drawLine(record.points[0], record.points[1]);
+        // End lines that start from this boundary; those of inner boundaries
+        // only while wall ends are shown.
+        if (boundary == first || ends) {
+            for (const std::vector<WallLineRecord>& list : part.getJoinLists()) {
+                for (const WallLineRecord& record : list) {
+                    if (record.lineIndex == boundary) {
+                        context.drawLine(record.points[0], record.points[1]);
+                    }
                 }
-            }
-            if (boundary != first) {
-                joinDrawn[list] = true;
             }
         }
         if (boundary == first) {

@@ -223,7 +223,11 @@ void WallLineListBuilder::buildEnd(int16_t end, std::array<Wall*, 2>& endWalls,
         }
     } else {
         addEndCap(working, end, false);
-        addEndCap(working, end, true);
+        // A part whose core is its whole thickness has one end line, not the
+        // same line twice (drawn twice, a raster-mode line would vanish).
+        if (mainLine() != 0 || mainLine() + 1 != lineCount() - 1) {
+            addEndCap(working, end, true);
+        }
     }
     for (Wall* railing : lowered) {
         railing->setRailing(true);

@@ -10,6 +10,7 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -154,10 +155,19 @@ void Wall::updateAttachedWalls()
     if (!attaches || floor == nullptr || !hasManager()) {
         return;
     }
-    SparsePtrArray<Wall*>& walls = floor->getWalls();
-    for (int32_t i = 0; i < walls.size(); ++i) {
-        Wall* other = walls.getAt(i);
-        if (other == nullptr || other == this || !other->hasManager()) {
+    // The walls whose faces can come within the tolerance of this wall's,
+    // from the floor's wall index, in list order.
+    Location2 low = getEndPoint(0);
+    Location2 high = getEndPoint(1);
+    if (isCurved()) {
+        const Location2 c = getArcCenter();
+        const double r = getArcRadius();
+        low = Location2(c.x - r, c.y - r);
+        high = Location2(c.x + r, c.y + r);
+    }
+    const double reach = std::fabs(getThickness()) + gRoundUnitsPerInch;
+    for (Wall* other : FloorWallIndex::of(*floor).wallsNear(low, high, reach)) {
+        if (other == this || !other->hasManager()) {
             continue;
         }
         if (other->mFurred == 0 && other->mWallOption26 == 0) {
@@ -247,59 +257,70 @@ int Wall::getLayerEndPoints(std::array<Location2, 2>& points, int32_t boundary, 
 
 namespace {
 
-// The whole-degree angle of a wall's direction leaving the vertex: forward
-// from its start, backward from its end (end code 1).
-double leavingAngle(const Wall& wall, int16_t end)
+// The whole-degree angle of a wall's tangent leaving the vertex: into the
+// wall at an end; at a vertex inside it forward, or backward for end code 1.
+double leavingAngle(const Wall& wall, const WallVertex& vertex, int16_t end)
 {
-    const Vector2 d = wall.getUnitDirection();
-    const Vector2 leaving = end == 1 ? Vector2(-d.dx, -d.dy, 1.0) : Vector2(d.dx, d.dy, 1.0);
-    return leaving.getAngleDegrees();
-}
-
-} // namespace
-
-void Wall::findNeighboursAtVertex(WallVertex& vertex) const
-{
-    if (vertex.getFilterMark() == -1) {
-        for (Wall* other : vertex.getWalls()) {
-            if (other != nullptr && other != this && getJoinPrecedence(*other) != 1) {
-                vertex.setFilterMark(-2);
-                break;
-            }
+    Vector2 t;
+    const int16_t own = wall.isEndVertex(&vertex) ? wall.getVertexEnd(&vertex) : int16_t(-1);
+    if (own == 0 || own == 1) {
+        t = wall.getEndTangent(own);
+    } else {
+        const Location2 at = vertex.getLocation();
+        if (wall.isCurved()) {
+            const Vector2 n = wall.getRightNormalAt(at);
+            t = Vector2(-n.dy, n.dx, 1.0);
+        } else {
+            t = wall.getTangentAt(at);
+        }
+        if (end == 1) {
+            t = Vector2(-t.dx, -t.dy, 1.0);
         }
     }
-    const bool mineEnds = isEndVertex(&vertex);
-    const int16_t e = mineEnds ? getVertexEnd(&vertex) : vertex.getEndCode();
-    const int firstSlot = e == 1 ? 1 : 0;
-    const int secondSlot = 1 - firstSlot;
-    const double reference = std::round(leavingAngle(*this, e));
-    const bool filtered = vertex.getFilterMark() != 0 && vertex.getFilterMark() != -1;
+    return t.getAngleDegrees();
+}
 
+// The result of the angle walk round a vertex: the walls met at the
+// smallest and at the largest turn from the asking wall's tangent (first
+// and second slot), their end flags (1 when the wall's end lies there rather
+// than its start; a wall passing through counts once each way, with opposite
+// flags), and the two turns themselves.
+struct NeighbourWalk {
+    std::array<Wall*, 2> walls{};
+    std::array<int16_t, 2> endFlags{};
     int32_t least = 360;
     int32_t most = 0;
-    auto offer = [&](Wall* wall, int32_t n, int16_t endFlag) {
-        if (n < least) {
-            least = n;
-            vertex.setNeighbour(firstSlot, wall, endFlag);
+};
+
+// The one angle walk of the neighbour queries: e is the asking wall's end
+// at the vertex (its end code there when the vertex lies inside it); walls
+// for which skip answers true are left out.
+template <class Skip>
+NeighbourWalk walkNeighbours(const Wall& wall, const WallVertex& vertex, int16_t e, Skip skip)
+{
+    NeighbourWalk walk;
+    const double reference = std::round(leavingAngle(wall, vertex, e));
+    auto offer = [&](Wall* other, int32_t n, int16_t endFlag) {
+        if (n < walk.least) {
+            walk.least = n;
+            walk.walls[0] = other;
+            walk.endFlags[0] = endFlag;
         }
-        if (n > most) {
-            most = n;
-            vertex.setNeighbour(secondSlot, wall, endFlag);
+        if (n > walk.most) {
+            walk.most = n;
+            walk.walls[1] = other;
+            walk.endFlags[1] = endFlag;
         }
     };
     for (Wall* other : vertex.getWalls()) {
-        if (other == nullptr || other == this) {
-            continue;
-        }
-        if (filtered && getJoinPrecedence(*other) == 1) {
+        if (other == nullptr || other == &wall || skip(*other)) {
             continue;
         }
         const bool theirsEnds = other->isEndVertex(&vertex);
         const int16_t f = theirsEnds && other->getVertexEnd(&vertex) == 1 ? 1 : 0;
-        const int16_t theirEnd = theirsEnds ? f : 0;
-        int32_t n = int32_t(std::lround(leavingAngle(*other, theirEnd) - reference));
-        if (isCurved()) {
-            n += getArcDirection() == e ? 1 : -1;
+        int32_t n = int32_t(std::lround(leavingAngle(*other, vertex, f) - reference));
+        if (wall.isCurved()) {
+            n += wall.getArcDirection() == e ? 1 : -1;
         }
         if (other->isCurved()) {
             n += other->getArcDirection() == f ? -1 : 1;
@@ -319,12 +340,104 @@ void Wall::findNeighboursAtVertex(WallVertex& vertex) const
             offer(other, u, int16_t(f == 0 ? 1 : 0));
         }
     }
+    return walk;
+}
+
+} // namespace
+
+void Wall::findNeighboursAtVertex(WallVertex& vertex) const
+{
+    if (vertex.getFilterMark() == -1) {
+        for (Wall* other : vertex.getWalls()) {
+            if (other != nullptr && other != this && getJoinPrecedence(*other) != 1) {
+                vertex.setFilterMark(-2);
+                break;
+            }
+        }
+    }
+    const bool mineEnds = isEndVertex(&vertex);
+    const int16_t e = mineEnds ? getVertexEnd(&vertex) : vertex.getEndCode();
+    const int firstSlot = e == 1 ? 1 : 0;
+    const int secondSlot = 1 - firstSlot;
+    const bool filtered = vertex.getFilterMark() != 0 && vertex.getFilterMark() != -1;
+    const NeighbourWalk walk =
+        walkNeighbours(*this, vertex, e, [&](const Wall& other) { return filtered && getJoinPrecedence(other) == 1; });
+    if (walk.walls[0] != nullptr) {
+        vertex.setNeighbour(firstSlot, walk.walls[0], walk.endFlags[0]);
+    }
+    if (walk.walls[1] != nullptr) {
+        vertex.setNeighbour(secondSlot, walk.walls[1], walk.endFlags[1]);
+    }
     if (!mineEnds) {
-        if (least > 179) {
+        if (walk.least > 179) {
             vertex.setNeighbour(firstSlot, const_cast<Wall*>(this), vertex.getNeighbourEnd(firstSlot));
         }
-        if (most <= 180) {
+        if (walk.most <= 180) {
             vertex.setNeighbour(secondSlot, const_cast<Wall*>(this), vertex.getNeighbourEnd(secondSlot));
         }
     }
+}
+
+void Wall::findNeighboursAt(const WallVertex* vertex, std::array<Wall*, 2>& walls, std::array<int16_t, 2>& ends) const
+{
+    Wall* self = const_cast<Wall*>(this);
+    walls = {self, self};
+    ends = {4, 4};
+    if (vertex == nullptr) {
+        return;
+    }
+    const int16_t myEnd = getVertexEnd(vertex);
+    const bool mineEnds = myEnd == 0 || myEnd == 1;
+    ends = {mineEnds ? myEnd : int16_t(2), mineEnds ? myEnd : int16_t(2)};
+    // At the joins lower walls count only while no wall of another rank is
+    // there: a railing or an invisible wall ending at a corner leaves the
+    // corner as it is.
+    bool anyNotBelow = false;
+    for (Wall* other : vertex->getWalls()) {
+        if (other != nullptr && other != this && getJoinPrecedence(*other) != 2) {
+            anyNotBelow = true;
+        }
+    }
+    const NeighbourWalk walk = walkNeighbours(*this, *vertex, mineEnds ? myEnd : int16_t(0), [&](const Wall& other) {
+        return anyNotBelow && getJoinPrecedence(other) == 2;
+    });
+    const int firstSlot = myEnd == 1 ? 1 : 0;
+    for (int k = 0; k < 2; ++k) {
+        Wall* found = walk.walls[size_t(k)];
+        if (found == nullptr) {
+            continue;
+        }
+        const size_t slot = size_t(k == 0 ? firstSlot : 1 - firstSlot);
+        walls[slot] = found;
+        ends[slot] = found->isEndVertex(vertex) ? walk.endFlags[size_t(k)] : int16_t(2);
+    }
+    if (!mineEnds) {
+        // Through this wall's interior vertex: a side whose nearest wall
+        // lies straight on gets this wall itself.
+        if (walk.least > 179) {
+            walls[0] = self;
+            ends[0] = 2;
+        }
+        if (walk.most <= 180) {
+            walls[1] = self;
+            ends[1] = 2;
+        }
+    }
+}
+
+Wall* Wall::getNeighbourOnSide(int16_t end, int16_t side, int16_t& neighbourEnd) const
+{
+    neighbourEnd = 4;
+    const WallVertex* vertex = getEndVertex(end);
+    if (vertex == nullptr || (side != 0 && side != 1)) {
+        return nullptr;
+    }
+    std::array<Wall*, 2> walls{};
+    std::array<int16_t, 2> ends{};
+    findNeighboursAt(vertex, walls, ends);
+    if (walls[size_t(side)] == this) {
+        return nullptr;
+    }
+    neighbourEnd = ends[size_t(side)];
+    return walls[size_t(side)];
 }

@@ -20,6 +20,7 @@
 #include "wall/Wall.h"
 #include "wall/WallEditLine.h"
 #include "wall/WallEndRecord.h"
+#include "wall/WallOverlapResolver.h"
 #include "wall/WallPart.h"
 
 namespace wall_outline {
@@ -175,7 +176,12 @@ void Wall::deleteFromPlan()
     if (Document* document = mPlan->getDocument(); document != nullptr && isDeckRailing()) {
         document->invalidateRooms();
     }
-    lobject::deleteFromPlan();
+    {
+        // The update that leaves the plan with the wall joins nothing: a
+        // wall going away neither splits nor trims the walls it crosses.
+        const WallJoinsHeld held;
+        lobject::deleteFromPlan();
+    }
     // The floor's rooms are found again without the wall's slot.
     if (floor != nullptr) {
         floor->setRoomsDirty(1);

@@ -162,7 +162,23 @@ void Wall::resetVertices()
 
 namespace {
 thread_local bool gWallJoinsHeld = false;
+// Set while a resolver runs its steps.
+thread_local bool gOverlapResolverRunning = false;
+
+// Marks a resolver at work for its lifetime.
+class ResolverRunningScope {
+public:
+    ResolverRunningScope() { gOverlapResolverRunning = true; }
+    ~ResolverRunningScope() { gOverlapResolverRunning = false; }
+    ResolverRunningScope(const ResolverRunningScope&) = delete;
+    ResolverRunningScope& operator=(const ResolverRunningScope&) = delete;
+};
 } // namespace
+
+bool WallOverlapResolver::isRunning()
+{
+    return gOverlapResolverRunning;
+}
 
 WallJoinsHeld::WallJoinsHeld() : mWasHeld(gWallJoinsHeld)
 {
@@ -182,22 +198,14 @@ bool WallJoinsHeld::active()
 void Wall::resolveOverlaps()
 {
     noteStep("Wall::resolveOverlaps");
-    if (WallJoinsHeld::active()) {
+    if (WallJoinsHeld::active() || WallOverlapResolver::isRunning()) {
         return;
     }
-    // The splits, moves and merges of a resolver update the walls they
-    // change; those updates start no second resolver inside the first, which
-    // already joins every wall it touches.
-    static thread_local bool resolving = false;
-    if (resolving) {
-        return;
-    }
-    resolving = true;
-    struct ResolvingReset {
-        bool& flag;
-        ~ResolvingReset() { flag = false; }
-    } reset{resolving};
-    const WallOverlapResolver resolver(*this);
+    // The candidates come from the floor's kept wall index, which follows
+    // the walls as they are updated.
+    plan* floor = getFloor();
+    const FloorWallIndex* index = floor != nullptr && getPlan() == floor ? &FloorWallIndex::of(*floor) : nullptr;
+    const WallOverlapResolver resolver(*this, index);
 }
 
 // --- The resolver ----------------------------------------------------------------------------
@@ -205,9 +213,13 @@ void Wall::resolveOverlaps()
 WallOverlapResolver::WallOverlapResolver(Wall& wall, const FloorWallIndex* index) : mWall(wall)
 {
     mFloor = wall.getFloor();
-    if (mFloor == nullptr || wall.getPlan() != mFloor || wall.getLength() < kEpsilon) {
+    // One resolver at a time: the walls a resolver changes are updated while
+    // it runs, and it joins each of them itself.
+    if (mFloor == nullptr || wall.getPlan() != mFloor || wall.getLength() < kEpsilon || gOverlapResolverRunning) {
         return;
     }
+    const ResolverRunningScope running;
+    noteStep("WallOverlapResolver");
     DeferredRoomRebuild deferred;
     // 1. The wall starts over with private vertices at its ends.
     wall.resetVertices();

@@ -46,6 +46,10 @@ public:
 
     static constexpr double kEpsilon = 1.1920928955078125e-7;
 
+    // Whether a resolver is at work: the walls it changes are updated, and
+    // those updates start no second resolver inside it.
+    static bool isRunning();
+
 private:
     struct Crossing {
         Wall* other;

@@ -12,6 +12,7 @@
 #include "foundation/Units.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
+#include "wall/WallOverlapResolver.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -72,6 +73,10 @@ void Wall::shiftAttachedPositions(double offset)
 
 Wall* Wall::splitAtPoint(const Location2& point)
 {
+    // The two halves are updated while they are made; they do not join
+    // again until the split is complete (the caller decides whether they
+    // join at once or skip their next update).
+    const WallJoinsHeld held;
     plan* floor = getFloor();
     if (floor == nullptr) {
         return nullptr;
@@ -207,6 +212,8 @@ Wall* Wall::splitAtPoint(const Location2& point)
 
 void Wall::absorb(Wall* other, WallVertex* sharedVertex)
 {
+    // While the two walls become one, their updates decide no joins.
+    const WallJoinsHeld held;
     int16_t c = getVertexEnd(sharedVertex);
     int16_t g = other != nullptr ? other->getVertexEnd(sharedVertex) : -1;
     VIX_ASSERT(c >= 0 && g >= 0 && other != this);

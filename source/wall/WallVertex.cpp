@@ -7,6 +7,7 @@
 #include "document/baseIOStream.h"
 #include "rooms/RoomWallSide.h"
 #include "wall/Wall.h"
+#include "wall/WallOverlapResolver.h"
 
 baseIOStream& WallVertex::read(baseIOStream& stream)
 {
@@ -41,6 +42,10 @@ void WallVertex::addWall(Wall* wall, bool notify)
     const bool newBoundsRooms = wall->takesRooms();
     mWalls.push_back(wall);
     if (notify) {
+        // The walls at the vertex take in the new join, but do not decide
+        // their joins again: the code that links a vertex has decided them
+        // (the overlap pass, a wall tool, a wall being made from its line).
+        const WallJoinsHeld held;
         const std::vector<Wall*> walls = mWalls;
         for (Wall* each : walls) {
             each->update();
@@ -58,9 +63,15 @@ void WallVertex::removeWall(Wall* wall)
         return;
     }
     mWalls.erase(found);
-    const std::vector<Wall*> walls = mWalls;
-    for (Wall* each : walls) {
-        each->update();
+    {
+        // As when a wall joins: the walls left take in the change without
+        // deciding their joins again (the wall may be going away with its
+        // whole floor).
+        const WallJoinsHeld held;
+        const std::vector<Wall*> walls = mWalls;
+        for (Wall* each : walls) {
+            each->update();
+        }
     }
     invalidateRoomsOf(*wall);
 }
@@ -78,9 +89,12 @@ void WallVertex::takeWallsFrom(WallVertex& other)
         mWalls.push_back(moved);
         other.invalidateRoomsOf(*moved);
     }
-    const std::vector<Wall*> walls = mWalls;
-    for (Wall* each : walls) {
-        each->update();
+    {
+        const WallJoinsHeld held;
+        const std::vector<Wall*> walls = mWalls;
+        for (Wall* each : walls) {
+            each->update();
+        }
     }
     if (boundedRooms && otherBoundedRooms) {
         invalidateRooms();

@@ -10,6 +10,7 @@
 
 #include "cad/cirArc.h"
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
@@ -28,8 +29,24 @@ bool nearBox(const Wall& wall, const Location2& a, const Location2& b, double ma
            std::min(s.y, e.y) - grow <= std::max(a.y, b.y) + margin;
 }
 
+// Every wall of the floor whose grown box meets the box, in list order.
+std::vector<Wall*> fullPass(plan& floor, const Location2& a, const Location2& b, double margin)
+{
+    std::vector<Wall*> expected;
+    for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+        Wall* wall = floor.getWalls().getAt(i);
+        if (wall != nullptr && nearBox(*wall, a, b, margin)) {
+            expected.push_back(wall);
+        }
+    }
+    return expected;
+}
+
 TEST(FloorWallIndex, QueriesAnswerWhatAPassOverEveryWallFindsInListOrder)
 {
+    // Walls with identities go through the spatial index, walls without one
+    // are answered everywhere: both give the full pass's answers.
+    for (const bool identified : {true, false}) {
     Document document;
     plan floor(&document);
     std::mt19937 random(20261220);
@@ -42,6 +59,9 @@ TEST(FloorWallIndex, QueriesAnswerWhatAPassOverEveryWallFindsInListOrder)
         const double reach = i % 50 == 0 ? 20.0 : 1.0;
         wall->setReferenceLine(pvector(a, Location2(a.x + step(random) * reach, a.y + step(random) * reach)));
         wall->setThickness(4.0);
+        if (identified) {
+            wall->setDocument(document);
+        }
         // Empty slots now and then.
         floor.getWalls().setAt(i + i / 10, wall);
     }
@@ -51,18 +71,55 @@ TEST(FloorWallIndex, QueriesAnswerWhatAPassOverEveryWallFindsInListOrder)
         const Location2 a(place(random), place(random));
         const Location2 b = q % 2 == 0 ? a : Location2(a.x + step(random), a.y + step(random));
         const double margin = q % 3 == 0 ? 0.0 : 7.5;
-        std::vector<Wall*> expected;
-        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
-            Wall* wall = floor.getWalls().getAt(i);
-            if (wall != nullptr && nearBox(*wall, a, b, margin)) {
-                expected.push_back(wall);
-            }
-        }
-        EXPECT_EQ(index.wallsNear(a, b, margin), expected) << q;
+        EXPECT_EQ(index.wallsNear(a, b, margin), fullPass(floor, a, b, margin)) << q << " " << identified;
     }
     // A wall more changes the list: the index no longer matches it.
     floor.getWalls().setAt(floor.getWalls().size(), new Wall());
     EXPECT_FALSE(index.matches(floor));
+    }
+}
+
+TEST(FloorWallIndex, TheFloorsKeptIndexFollowsWallsMovedDeletedAndAdded)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    std::mt19937 random(20261221);
+    std::uniform_real_distribution<double> place(-500.0, 500.0);
+    std::uniform_real_distribution<double> step(-40.0, 40.0);
+    auto randomLine = [&] {
+        const Location2 a(place(random), place(random));
+        return pvector(a, Location2(a.x + step(random), a.y + step(random)));
+    };
+    std::vector<Wall*> walls;
+    for (int32_t i = 0; i < 400; ++i) {
+        auto* wall = new Wall();
+        wall->setDocument(document);
+        wall->initFromLine(randomLine(), {}, {}, 4.0, &floor, 8);
+        walls.push_back(wall);
+    }
+    FloorWallIndex& kept = FloorWallIndex::of(floor);
+    // Moved, updated in place; deleted; new walls made in the floor.
+    for (size_t i = 0; i < walls.size(); i += 3) {
+        walls[i]->setReferenceLine(randomLine());
+        walls[i]->update(0);
+    }
+    for (size_t i = 1; i < walls.size(); i += 7) {
+        walls[i]->deleteFromPlan();
+    }
+    for (int32_t i = 0; i < 60; ++i) {
+        auto* wall = new Wall();
+        wall->setDocument(document);
+        wall->initFromLine(randomLine(), {}, {}, 6.0, &floor, 8);
+    }
+    // The index made before the changes answers for the floor as it is now.
+    for (int q = 0; q < 200; ++q) {
+        const Location2 a(place(random), place(random));
+        const Location2 b = q % 2 == 0 ? a : Location2(a.x + step(random), a.y + step(random));
+        const double margin = q % 3 == 0 ? 0.0 : 7.5;
+        EXPECT_EQ(kept.wallsNear(a, b, margin), fullPass(floor, a, b, margin)) << q;
+    }
 }
 
 TEST(FloorWallIndex, ACurvedWallIsAnsweredEverywhere)

@@ -1,6 +1,7 @@
 // Walls drawn in plan, by pixels on an off-screen bitmap: the two outlines of
 // joined walls, the end lines of free ends, layer fills and lines by the
 // layers that steer them.
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "shell/PrefMgr.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -72,6 +74,16 @@ struct WallScene : Scene {
         Wall* d = addWall(Location2(40, 90), Location2(40, 30), c->getVertices().back(), a->getVertices().front());
         return {a, b, c, d};
     }
+    // A wall from (40, 30) to (160, 30), which passes through (100, 30), and
+    // a wall from there to (100, 100) ending on it; answers the first.
+    Wall* addTee()
+    {
+        Wall* through = addWall(Location2(40, 30), Location2(160, 30));
+        WallVertexPtr junction = std::make_shared<WallVertex>(Location2(100, 30));
+        through->insertVertexOrdered(junction);
+        addWall(Location2(100, 30), Location2(100, 100), junction);
+        return through;
+    }
     void drawAll()
     {
         SparsePtrArray<Wall*>& walls = floor->getWalls();
@@ -82,8 +94,9 @@ struct WallScene : Scene {
         }
     }
     // A wall type of four layers 4, 4, 8 and 4 thick (20 in all) whose third
-    // layer is the main one; each layer filled solid in its own colour.
-    int16_t addFourLayerType()
+    // layer is the main one; each layer filled solid in its own colour
+    // unless not filled.
+    int16_t addFourLayerType(bool filled = true)
     {
         genPlanInfo& info = *document.getGenInfo();
         info.getWallTypeAt(0);
@@ -97,7 +110,7 @@ struct WallScene : Scene {
             line.wloOffset = offsets[i];
             line.wloColor = byLayerColor(rgbColor(0, 0, 0), true);
             fillStyle fill;
-            fill.setPattern(i < 4 ? 1 : 0);
+            fill.setPattern(i < 4 && filled ? 1 : 0);
             fill.setColor(byLayerColor(colours[i]));
             line.setFill(fill);
             type->addLine(line);
@@ -147,11 +160,7 @@ TEST(WallDraw, AFreeWallIsClosedByItsEndLines)
 TEST(WallDraw, AWallEndingOnAnotherStopsAtItsFace)
 {
     WallScene scene;
-    Wall* through = scene.addWall(Location2(40, 30), Location2(160, 30));
-    // A wall from the middle of the first one, which passes through.
-    WallVertexPtr junction = std::make_shared<WallVertex>(Location2(100, 30));
-    through->insertVertexOrdered(junction);
-    scene.addWall(Location2(100, 30), Location2(100, 100), junction);
+    scene.addTee();
     scene.drawAll();
     const Pixels painted = scene.target.painted();
     // The stem's faces at x 97 and 103 start at the through wall's face
@@ -162,6 +171,63 @@ TEST(WallDraw, AWallEndingOnAnotherStopsAtItsFace)
     EXPECT_EQ(painted.count({103, 40}), 1u);
     // No end line across the stem at the junction.
     EXPECT_EQ(painted.count({100, 34}), 0u);
+}
+
+TEST(WallDraw, AThroughWallIsFilledOverTheBreakAWallEndingOnItMakes)
+{
+    WallScene scene;
+    Wall* through = scene.addTee();
+    // The through wall's face toward the stem (y 33) is broken at the stem,
+    // the other face (y 27) is not.
+    through->generateLayerLines(0);
+    ASSERT_GE(through->getMainPart().getLineLists().size(), 2u);
+    EXPECT_EQ(through->getMainPart().getLineLists()[0].size() + through->getMainPart().getLineLists()[1].size(), 3u);
+    scene.context.setLayerDisplayed(kDefaultFill, true);
+    scene.context.getLayerSpec(kDefaultFill)->setColor(rgbColor(255, 0, 0));
+    scene.drawAll();
+    const uint32_t red = rgb(255, 0, 0);
+    // Beside the face that is broken, before, at and past the break.
+    for (const int32_t x : {60, 100, 130, 150}) {
+        EXPECT_EQ(scene.target.at(x, 32), red) << x;
+        EXPECT_EQ(scene.target.at(x, 28), red) << x;
+    }
+    // The broken face is not drawn across the stem.
+    EXPECT_EQ(scene.target.at(100, 33), red);
+    EXPECT_EQ(scene.target.at(130, 33), kBlack);
+}
+
+TEST(WallDraw, WallEndsShowTheCoreLinesWhereTypedWallsMeet)
+{
+    // Two four-layer walls at a corner: the seam of their core lines shows
+    // only while wall ends are shown.
+    auto draw = [](bool ends) {
+        WallScene scene;
+        getPrefMgr().setInt(225, ends ? 1 : 0);
+        const int16_t type = scene.addFourLayerType(false);
+        Wall* a = scene.addWall(Location2(40, 60), Location2(120, 60));
+        Wall* b = scene.addWall(Location2(120, 60), Location2(120, 110), a->getVertices().back());
+        for (Wall* wall : {a, b}) {
+            wall->setWallTypeIndex(type);
+            wall->update(0);
+        }
+        scene.drawAll();
+        return scene.target.painted();
+    };
+    const Pixels plain = draw(false);
+    const Pixels withEnds = draw(true);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_GT(withEnds.size(), plain.size());
+    for (const auto& pixel : plain) {
+        EXPECT_EQ(withEnds.count(pixel), 1u) << pixel.first << "," << pixel.second;
+    }
+    // What the preference adds lies in the corner, within the two walls'
+    // thickness of the meeting point.
+    for (const auto& [x, y] : withEnds) {
+        if (plain.count({x, y}) == 0) {
+            EXPECT_LE(std::abs(x - 120), 10) << x << "," << y;
+            EXPECT_LE(std::abs(y - 60), 10) << x << "," << y;
+        }
+    }
 }
 
 TEST(WallDraw, UntypedWallsTakeTheDefaultFillColourUnlessItIsWhite)

@@ -1,6 +1,7 @@
 // Walls that follow each other: what lies along a wall when its line
 // changes, the walls above, below and against a wall, and how far a change
 // of a wall reaches.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -476,6 +477,37 @@ TEST_F(FollowFloor, AVertexInTheMiddleNamesTheWallItselfOnAnEmptySide)
     // 180, so the through wall names itself there.
     EXPECT_EQ(middle->getNeighbour(0), stem);
     EXPECT_EQ(middle->getNeighbour(1), through);
+}
+
+TEST_F(FollowFloor, AtTheJoinsALowerWallAtACornerIsNoNeighbourWhileTheVertexSlotsCountIt)
+{
+    // A corner of two walls, and an invisible wall leaving the corner
+    // between them (at 315 degrees from the first wall's end).
+    Wall* a = addWall(Location2(0, 100), Location2(100, 100));
+    Wall* b = addWall(Location2(100, 100), Location2(100, 200), a->getVertices().back());
+    Wall* low = addWall(Location2(100, 100), Location2(160, 40), a->getVertices().back());
+    low->setInvisible(true);
+    WallVertex* corner = a->getVertices().back().get();
+    ASSERT_EQ(corner->getWalls().size(), 3u);
+    // The joins leave the lower wall out: b is the neighbour on both sides,
+    // with its start (code 0) there.
+    std::array<Wall*, 2> walls{};
+    std::array<int16_t, 2> ends{};
+    a->findNeighboursAt(corner, walls, ends);
+    EXPECT_EQ(walls[0], b);
+    EXPECT_EQ(walls[1], b);
+    EXPECT_EQ(ends[0], 0);
+    int16_t end = 4;
+    EXPECT_EQ(a->getNeighbourOnSide(1, 0, end), b);
+    EXPECT_EQ(end, 0);
+    // The vertex walk passes over walls that outrank the asking wall only:
+    // from a, the invisible wall is the smaller turn.
+    a->findNeighboursAtVertex(*corner);
+    EXPECT_EQ(corner->getNeighbour(0), b);
+    EXPECT_EQ(corner->getNeighbour(1), low);
+    // Alone with the corner, the lower wall takes both walls into account.
+    low->findNeighboursAt(corner, walls, ends);
+    EXPECT_TRUE((walls[0] == a && walls[1] == b) || (walls[0] == b && walls[1] == a));
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 // A changed wall joined to the walls around it: split where a wall crosses
 // it, ends snapped onto walls within reach, collinear overlaps cut or
 // deleted, continuations merged.
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/StateGuards.h"
 #include "document/Document.h"
+#include "document/StepTrace.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "wall/Wall.h"
@@ -175,6 +179,46 @@ TEST_F(ResolvedWalls, CandidatesFromTheIndexGiveTheSameJoinsAsTheWholeList)
     const std::vector<Wall*> found = index.wallsNear(Location2(-1, -1), Location2(1, 1), 0.0);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_TRUE(at(found[0]->getEndPoint(0), 0, 0));
+}
+
+TEST_F(ResolvedWalls, AnUpdatedWallJoinsItsOverlapsOnceUnlessItSkipsThatUpdate)
+{
+    // A wall over the whole of a shorter one: its update deletes the other.
+    Wall* shorter = addWall({40, 0}, {60, 0});
+    (void)shorter;
+    Wall* over = addWall({0, 0}, {100, 0});
+    ASSERT_EQ(walls().size(), 2u);
+    over->update();
+    EXPECT_EQ(walls(), std::vector<Wall*>{over});
+
+    // A continuation in line: skipped for one update, merged by the next.
+    Wall* drawn = addWall({100, 0}, {200, 0}, 6.0, over->getVertices().back());
+    ASSERT_EQ(walls().size(), 2u);
+    drawn->setSkipNextUpdate(true);
+    drawn->update();
+    EXPECT_EQ(walls().size(), 2u);
+    EXPECT_FALSE(drawn->isSkipNextUpdate());
+    drawn->update();
+    EXPECT_EQ(walls(), std::vector<Wall*>{drawn});
+    EXPECT_TRUE(at(drawn->getEndPoint(0), 0, 0));
+    EXPECT_TRUE(at(drawn->getEndPoint(1), 200, 0));
+}
+
+TEST_F(ResolvedWalls, TheUpdatesOfAResolversOwnChangesStartNoSecondResolver)
+{
+    std::vector<std::string> steps;
+    Wall* across = addWall({0, 0}, {100, 0});
+    Wall* drawn = addWall({50, -40}, {50, 40});
+    {
+        testing_support::HookGuard<StepRecorder> recorder(setStepRecorder, [&](const std::string& step) { steps.push_back(step); });
+        // The split updates both pieces and the crossed wall.
+        drawn->update();
+    }
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "WallOverlapResolver"), 1);
+    EXPECT_GT(std::count(steps.begin(), steps.end(), "Wall::resolveOverlaps"), 1);
+    EXPECT_EQ(walls().size(), 3u);
+    EXPECT_EQ(across->getVertices().size(), 3u);
+    EXPECT_FALSE(WallOverlapResolver::isRunning());
 }
 
 } // namespace
