@@ -70,7 +70,7 @@ struct SurfaceLoop {
     std::vector<TopoDS_Edge> edges;
 };
 
-TopoDS_Edge edgeBetween(const TopoDS_Vertex& from, const TopoDS_Vertex& to)
+TopoDS_Edge solidEdgeBetween(const TopoDS_Vertex& from, const TopoDS_Vertex& to)
 {
     if (from.IsSame(to)) {
         return {};
@@ -102,7 +102,7 @@ SurfaceLoop loopOnSurface(const std::vector<Location2>& corners, const Handle(Ge
     }
     loop.edges.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        loop.edges[i] = edgeBetween(loop.vertices[i], loop.vertices[(i + 1) % n]);
+        loop.edges[i] = solidEdgeBetween(loop.vertices[i], loop.vertices[(i + 1) % n]);
     }
     return loop;
 }
@@ -189,7 +189,7 @@ void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
         const size_t n = la.vertices.size();
         std::vector<TopoDS_Edge> across(n);
         for (size_t i = 0; i < n; ++i) {
-            across[i] = edgeBetween(la.vertices[i], lb.vertices[i]);
+            across[i] = solidEdgeBetween(la.vertices[i], lb.vertices[i]);
         }
         for (size_t i = 0; i < n; ++i) {
             const std::vector<TopoDS_Edge> side{la.edges[i], across[(i + 1) % n], lb.edges[i], across[i]};

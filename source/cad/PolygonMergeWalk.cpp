@@ -55,7 +55,7 @@ polyLineS* outlineCopyAs(const polyLineS& classOf, const polyLine& source)
 }
 
 // The holes of a polyline, in chain order.
-std::vector<polyLine*> holesOf(const polyLine& polyline)
+std::vector<polyLine*> mergeHolesOf(const polyLine& polyline)
 {
     std::vector<polyLine*> holes;
     for (polyLine* loop = polyline.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
@@ -66,7 +66,7 @@ std::vector<polyLine*> holesOf(const polyLine& polyline)
 
 bool anyHoleContains(const polyLine& polyline, const polyLine& other)
 {
-    for (const polyLine* hole : holesOf(polyline)) {
+    for (const polyLine* hole : mergeHolesOf(polyline)) {
         if (containsPolyLine(*hole, other, true)) {
             return true;
         }
@@ -125,7 +125,7 @@ bool dropIfSmall(polyLine* polyline, double minimumArea)
         return true;
     }
     if (auto* outline = dynamic_cast<polyLineS*>(polyline)) {
-        for (polyLine* hole : holesOf(*outline)) {
+        for (polyLine* hole : mergeHolesOf(*outline)) {
             if (std::fabs(hole->getArea()) <= minimumArea) {
                 outline->deleteLoop(static_cast<polyLineS*>(hole));
             }
@@ -267,13 +267,13 @@ void mergeByCrossingWalk(polyLine* first, polyLine* second, std::vector<polyLine
     // Holes: of second (for the difference second itself) that first does
     // not hold, of first (not for the difference) that second does not
     // hold, and the inner one of nested pairs.
-    const std::vector<polyLine*> firstHoleList = holesOf(*first);
+    const std::vector<polyLine*> firstHoleList = mergeHolesOf(*first);
     std::vector<const polyLine*> firstHoles(firstHoleList.begin(), firstHoleList.end());
     std::vector<const polyLine*> secondHoles;
     if (kind == 2) {
         secondHoles.push_back(second);
     } else {
-        for (const polyLine* hole : holesOf(*second)) {
+        for (const polyLine* hole : mergeHolesOf(*second)) {
             secondHoles.push_back(hole);
         }
     }
@@ -368,7 +368,7 @@ bool subtractPolyLine(polyLine& self, const polyLine* other, std::vector<polyLin
                 results.push_back(result);
             }
         }
-        for (const polyLine* hole : holesOf(*other)) {
+        for (const polyLine* hole : mergeHolesOf(*other)) {
             std::unique_ptr<polyLineS> turned(copyPolyLineOf(hole));
             turned->reverse();
             mergePolyLines(turned.get(), &self, results, 1);

@@ -37,7 +37,7 @@ Vector2 travelAt(const Line& edge, const Location2& p)
 }
 
 // The z of the cross product of two unit directions.
-double crossOf(const Vector2& a, const Vector2& b) { return a.dx * b.dy - a.dy * b.dx; }
+double crossOfVectors(const Vector2& a, const Vector2& b) { return a.dx * b.dy - a.dy * b.dx; }
 
 Vector2 chordOf(const Line& edge) { return Vector2(edge.getEndPoint(STARTV), edge.getEndPoint(ENDV)); }
 
@@ -51,7 +51,7 @@ double cornerDistance(const Location2& p, const Line& incoming, const Line& outg
     const double sa = a.dx * (p.y - vertex.y) - a.dy * (p.x - vertex.x);
     const double sb = b.dx * (p.y - vertex.y) - b.dy * (p.x - vertex.x);
     // A left turn: the left side is where both agree; a right turn: where either does.
-    return crossOf(a, b) >= 0.0 ? std::min(sa, sb) : std::max(sa, sb);
+    return crossOfVectors(a, b) >= 0.0 ? std::min(sa, sb) : std::max(sa, sb);
 }
 
 bool sameEdgeEnd(const mergePoint& a, int ia, const mergePoint& b, int ib)
@@ -620,9 +620,9 @@ void findLineCrossings(const Line& first, const Line& second, std::vector<mergeP
         const int16_t at2 = std::fabs(d2) <= l ? end2 : kInsideEdge;
         const Vector2 t1 = travelAt(first, p);
         const Vector2 t2 = travelAt(second, p);
-        double u = crossOf(t1, t2);
+        double u = crossOfVectors(t1, t2);
         if (std::fabs(u) < 0.0001) {
-            u = crossOf(chordOf(first), chordOf(second));
+            u = crossOfVectors(chordOf(first), chordOf(second));
         }
         int16_t kind = 0;
         bool made = false;
@@ -638,7 +638,7 @@ void findLineCrossings(const Line& first, const Line& second, std::vector<mergeP
                 if (at2 == STARTV) {
                     inside = !inside;
                 }
-                const double cq = crossOf(t1, travelAt(*q, p));
+                const double cq = crossOfVectors(t1, travelAt(*q, p));
                 if (u > 0.0) {
                     made = cq > -0.001 || !inside;
                     kind = cq > -0.001 ? kCrossingEnters : kTouchingPositive;
@@ -656,7 +656,7 @@ void findLineCrossings(const Line& first, const Line& second, std::vector<mergeP
                 if (at1 == STARTV) {
                     inside = !inside;
                 }
-                const double cn = crossOf(travelAt(*nb, p), t2);
+                const double cn = crossOfVectors(travelAt(*nb, p), t2);
                 if (u > 0.0) {
                     made = cn > -0.001 || inside;
                     kind = cn > -0.001 ? kCrossingEnters : kTouchingPositive;

@@ -19,7 +19,7 @@ void extrusionCheck(bool holds, int line, const char* condition)
     }
 }
 
-Location3 vectorOf(const Vector3& v) { return {v.dx * v.length, v.dy * v.length, v.dz * v.length}; }
+Location3 scaledVectorOf(const Vector3& v) { return {v.dx * v.length, v.dy * v.length, v.dz * v.length}; }
 
 Vector3 toVector3(const Location3& p)
 {
@@ -64,7 +64,7 @@ pvector3 edgeBetween(const Location3& from, const Location3& to, const Location3
 
 double signedLength(const pvector3& edge) { return edge.getVector().length; }
 
-Location3 unitDirectionOf(const pvector3& edge)
+Location3 unitDirectionOfEdge(const pvector3& edge)
 {
     const Vector3& v = edge.getVector();
     Location3 d{v.dx, v.dy, v.dz};
@@ -82,7 +82,7 @@ Location3 intersectWithPlane(const pvector3& plane, const pvector3& line)
     extrusionCheck(normal.isNormalized() || std::fabs(normal.length) < 0.0000001, __LINE__,
                    "getNormalized() || pv3.vGetlength() < .0000001");
     const Location3 n = Location3{normal.dx, normal.dy, normal.dz}.normalized();
-    const Location3 d = unitDirectionOf(line);
+    const Location3 d = unitDirectionOfEdge(line);
     const double cosine = n.dot(d);
     if (std::fabs(cosine) < 0.0001) {
         return line.getStart();
@@ -339,8 +339,8 @@ void Extrusion::computeEdgesPerPointFrames()
     for (int32_t i = 1; i < pathCount; ++i) {
         const Location3 d = l3[i].difference(l3[i - 1]).normalized();
         if (i == 1) {
-            outStart = vectorOf(outVectors.front());
-            upStart = vectorOf(upVectors.front());
+            outStart = scaledVectorOf(outVectors.front());
+            upStart = scaledVectorOf(upVectors.front());
             if (!scaleFrame(outStart, upStart, d, true)) {
                 return;
             }
@@ -348,17 +348,17 @@ void Extrusion::computeEdgesPerPointFrames()
         Location3 outEnd;
         Location3 upEnd;
         if (i == pathCount - 1) {
-            outEnd = vectorOf(outVectors.back());
-            upEnd = vectorOf(upVectors.back());
+            outEnd = scaledVectorOf(outVectors.back());
+            upEnd = scaledVectorOf(upVectors.back());
         } else {
             const Location3 next = l3[i + 1].difference(l3[i]).normalized();
             const Location3 mitre = d + next;
             if (upSpecified) {
-                outEnd = mitre.cross(vectorOf(upVectors[size_t(i)]));
+                outEnd = mitre.cross(scaledVectorOf(upVectors[size_t(i)]));
                 upEnd = outEnd.cross(mitre);
             } else {
                 const Location3 givenOut =
-                    outSpecified ? vectorOf(outVectors[size_t(i)]) : vectorOf(outVectors.back());
+                    outSpecified ? scaledVectorOf(outVectors[size_t(i)]) : scaledVectorOf(outVectors.back());
                 upEnd = givenOut.cross(mitre);
                 outEnd = mitre.cross(upEnd);
             }
@@ -392,10 +392,10 @@ void Extrusion::computeEdgesTransportedFrame()
     if (outVectors.empty() || upVectors.empty()) {
         return;
     }
-    const Location3 firstOut = vectorOf(outVectors.front());
-    const Location3 firstUp = vectorOf(upVectors.front());
-    const Location3 lastOut = vectorOf(outVectors.back());
-    const Location3 lastUp = vectorOf(upVectors.back());
+    const Location3 firstOut = scaledVectorOf(outVectors.front());
+    const Location3 firstUp = scaledVectorOf(upVectors.front());
+    const Location3 lastOut = scaledVectorOf(outVectors.back());
+    const Location3 lastUp = scaledVectorOf(upVectors.back());
     Location3 out;
     Location3 up;
     Location3 previousDirection;
@@ -488,13 +488,13 @@ void Extrusion::repairCollapsedEdges()
             pvector3& first = edgeRings[0][u];
             if (signedLength(first) < 0.0001) {
                 const Location3 start = first.getStart();
-                const Location3 d = unitDirectionOf(first);
+                const Location3 d = unitDirectionOfEdge(first);
                 first = edgeBetween(start, start + d.scaled(0.0001), d);
             }
             pvector3& last = edgeRings[size_t(segments - 1)][u];
             if (signedLength(last) < 0.0001) {
                 const Location3 end = last.getEndPoint(ENDV);
-                const Location3 d = unitDirectionOf(last);
+                const Location3 d = unitDirectionOfEdge(last);
                 last = edgeBetween(end.difference(d.scaled(0.0001)), end, d);
             }
         }
@@ -543,19 +543,19 @@ void Extrusion::repairCollapsedPoint(int32_t u, bool closedSweep)
             // A collapsed end of an open sweep: the previous sound edge runs
             // on to where the collapsed one ends.
             pvector3& p = edgeAt(previous);
-            p = edgeBetween(p.getStart(), edgeAt(s).getEndPoint(ENDV), unitDirectionOf(p));
+            p = edgeBetween(p.getStart(), edgeAt(s).getEndPoint(ENDV), unitDirectionOfEdge(p));
             for (int32_t k = previous + 1; k < segments; ++k) {
                 const Location3 at = edgeAt(k).getEndPoint(ENDV);
-                edgeAt(k) = edgeBetween(at, at, unitDirectionOf(p));
+                edgeAt(k) = edgeBetween(at, at, unitDirectionOfEdge(p));
             }
             continue;
         }
         if (!closedSweep && previous == -1) {
             pvector3& n = edgeAt(next);
-            n = edgeBetween(edgeAt(s).getStart(), n.getEndPoint(ENDV), unitDirectionOf(n));
+            n = edgeBetween(edgeAt(s).getStart(), n.getEndPoint(ENDV), unitDirectionOfEdge(n));
             for (int32_t k = 0; k < next; ++k) {
                 const Location3 at = edgeAt(k).getStart();
-                edgeAt(k) = edgeBetween(at, at, unitDirectionOf(n));
+                edgeAt(k) = edgeBetween(at, at, unitDirectionOfEdge(n));
             }
             continue;
         }
@@ -564,7 +564,7 @@ void Extrusion::repairCollapsedPoint(int32_t u, bool closedSweep)
         for (int32_t guard = 0; guard < segments; ++guard) {
             pvector3& p = edgeAt(previous);
             pvector3& n = edgeAt(next);
-            joint = extrusionClosestApproach(p.getStart(), unitDirectionOf(p), n.getStart(), unitDirectionOf(n),
+            joint = extrusionClosestApproach(p.getStart(), unitDirectionOfEdge(p), n.getStart(), unitDirectionOfEdge(n),
                                              parallel);
             bool widenBack = false;
             bool widenForward = false;
@@ -579,8 +579,8 @@ void Extrusion::repairCollapsedPoint(int32_t u, bool closedSweep)
                     widenForward = true;
                 }
             } else {
-                widenBack = joint.difference(p.getStart()).dot(unitDirectionOf(p)) < 0.0001;
-                widenForward = n.getEndPoint(ENDV).difference(joint).dot(unitDirectionOf(n)) < 0.0001;
+                widenBack = joint.difference(p.getStart()).dot(unitDirectionOfEdge(p)) < 0.0001;
+                widenForward = n.getEndPoint(ENDV).difference(joint).dot(unitDirectionOfEdge(n)) < 0.0001;
             }
             bool widened = false;
             if (widenBack) {
@@ -606,8 +606,8 @@ void Extrusion::repairCollapsedPoint(int32_t u, bool closedSweep)
         }
         pvector3& p = edgeAt(previous);
         pvector3& n = edgeAt(next);
-        const Location3 pd = unitDirectionOf(p);
-        const Location3 nd = unitDirectionOf(n);
+        const Location3 pd = unitDirectionOfEdge(p);
+        const Location3 nd = unitDirectionOfEdge(n);
         p = edgeBetween(p.getStart(), joint, pd);
         n = edgeBetween(joint, n.getEndPoint(ENDV), nd);
         for (int32_t k = wrap(previous + 1); k != next; k = wrap(k + 1)) {
@@ -632,7 +632,7 @@ void Extrusion::trimToEndOutline(int which)
     for (int32_t k = 0; k < ring; ++k) {
         pvector3& edge = rowEdges[k];
         const Location3 point = edge.getEndPoint(which == 0 ? STARTV : ENDV);
-        Location3 direction = unitDirectionOf(edge);
+        Location3 direction = unitDirectionOfEdge(edge);
         if (which == 0) {
             direction = direction.negated();
         }
@@ -716,8 +716,8 @@ void Extrusion::emitPolygonFaces(plan3D& model)
     const bool perPoint = hasPerPointFrames();
     std::vector<Location3> startRing(static_cast<size_t>(ring));
     std::vector<Location3> endRing(static_cast<size_t>(ring));
-    const Location3 firstNormal = vectorOf(upVectors.front()).cross(vectorOf(outVectors.front())).normalized();
-    const Location3 lastNormal = vectorOf(upVectors.back()).cross(vectorOf(outVectors.back())).normalized();
+    const Location3 firstNormal = scaledVectorOf(upVectors.front()).cross(scaledVectorOf(outVectors.front())).normalized();
+    const Location3 lastNormal = scaledVectorOf(upVectors.back()).cross(scaledVectorOf(outVectors.back())).normalized();
     const int32_t sidePoints = sideCount / 2;
 
     for (int32_t s = 0; s < segments; ++s) {
@@ -789,7 +789,7 @@ void Extrusion::emitPolygonFaces(plan3D& model)
                     }
                 }
             }
-            const bool steep = std::fabs(unitDirectionOf(row[i]).z) > 0.707;
+            const bool steep = std::fabs(unitDirectionOfEdge(row[i]).z) > 0.707;
             for (int m = 0; m < 2; ++m) {
                 Face* face = made[m];
                 if (face == nullptr) {
@@ -813,7 +813,7 @@ void Extrusion::emitPolygonFaces(plan3D& model)
                 if (textures) {
                     face->mTextureAligned = true;
                     face->mTextureLineStart = row[longest].getStart();
-                    face->mTextureLineDirection = unitDirectionOf(row[longest]);
+                    face->mTextureLineDirection = unitDirectionOfEdge(row[longest]);
                 }
             }
         }
@@ -831,7 +831,7 @@ void Extrusion::offsetHorizontalRuns(double raise, double lower)
     if (segments < 1 || edgeRings.size() < size_t(segments) || profile == nullptr) {
         return;
     }
-    auto zOf = [&](int32_t s) { return std::fabs(unitDirectionOf(edgeRings[size_t(s)][0]).z); };
+    auto zOf = [&](int32_t s) { return std::fabs(unitDirectionOfEdge(edgeRings[size_t(s)][0]).z); };
     auto lengthOf = [&](int32_t s) { return std::fabs(signedLength(edgeRings[size_t(s)][0])); };
     auto shift = [&](int32_t horizontal, int32_t before, int32_t after, double dz) {
         for (int32_t k = 0; k < ring; ++k) {
@@ -839,14 +839,14 @@ void Extrusion::offsetHorizontalRuns(double raise, double lower)
                 continue;
             }
             pvector3& run = edgeRings[size_t(horizontal)][k];
-            const Location3 d = unitDirectionOf(run);
+            const Location3 d = unitDirectionOfEdge(run);
             const Location3 start = run.getStart() + Location3{0.0, 0.0, dz};
             const Location3 end = run.getEndPoint(ENDV) + Location3{0.0, 0.0, dz};
             run = edgeBetween(start, end, d);
             pvector3& rising = edgeRings[size_t(before)][k];
-            rising = edgeBetween(rising.getStart(), start, unitDirectionOf(rising));
+            rising = edgeBetween(rising.getStart(), start, unitDirectionOfEdge(rising));
             pvector3& falling = edgeRings[size_t(after)][k];
-            falling = edgeBetween(end, falling.getEndPoint(ENDV), unitDirectionOf(falling));
+            falling = edgeBetween(end, falling.getEndPoint(ENDV), unitDirectionOfEdge(falling));
         }
     };
     if (raise != 0.0 && segments >= 3) {

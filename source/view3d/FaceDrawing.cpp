@@ -28,7 +28,7 @@ namespace {
 constexpr int32_t kSpecialFaceLayer = -56;
 constexpr int32_t kEveryEdgeLayer = -7;
 constexpr int kBothSidesOption = 57;
-constexpr int16_t kNoMaterial = static_cast<int16_t>(0x8000);
+constexpr int16_t kFaceWhiteMaterial = static_cast<int16_t>(0x8000);
 // The three pieces of each edge of a special face.
 constexpr double kDashPieces[3][2] = {{0.0, 0.4}, {0.48, 0.52}, {0.6, 1.0}};
 
@@ -240,7 +240,7 @@ bool viewScene::isFaceFilled(const Face& face, const TovelView* view, bool ignor
 
 rgbColor viewScene::getFaceFillColor(const Face& face) const
 {
-    if (face.mMaterial != kNoMaterial) {
+    if (face.mMaterial != kFaceWhiteMaterial) {
         if (const matDesc* material = face.getMaterial(getGenInfo())) {
             return material->getShadedColour(face.getShadeLevel());
         }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kShortestEdge = 0.0001f;
+constexpr float kShortestTriangleEdge = 0.0001f;
 constexpr int32_t kDeepestSubdivision = 750;
 
 // The subdivided emissions running now.
@@ -31,7 +31,7 @@ struct PlanePoint {
     float v = 0.0f;
 };
 
-PlanePoint planeOf(const RenderVertex& vertex)
+PlanePoint texturePlaneOf(const RenderVertex& vertex)
 {
     const float* uv = vertex.texCoords();
     return {uv[0], uv[1]};
@@ -100,7 +100,7 @@ public:
 private:
     PlanePoint at(const std::vector<int32_t>& ring, int32_t position) const
     {
-        return planeOf(mVertices[ring[static_cast<size_t>(position)]]);
+        return texturePlaneOf(mVertices[ring[static_cast<size_t>(position)]]);
     }
 
     int32_t lowestPoint(const std::vector<int32_t>& ring, int32_t count) const
@@ -119,8 +119,8 @@ private:
         const PlanePoint p = at(ring, a);
         const PlanePoint q = at(ring, b);
         const PlanePoint r = at(ring, c);
-        return std::max({p.u, q.u, r.u}) - std::min({p.u, q.u, r.u}) >= kShortestEdge &&
-               std::max({p.v, q.v, r.v}) - std::min({p.v, q.v, r.v}) >= kShortestEdge;
+        return std::max({p.u, q.u, r.u}) - std::min({p.u, q.u, r.u}) >= kShortestTriangleEdge &&
+               std::max({p.v, q.v, r.v}) - std::min({p.v, q.v, r.v}) >= kShortestTriangleEdge;
     }
 
     int32_t findInsidePoint(const std::vector<int32_t>& ring, int32_t count, int32_t previous, int32_t self,
@@ -235,7 +235,7 @@ uint32_t drawSubdividedTriangle(RenderVertexSink& sink, const TriangleSettings& 
     const float d = RenderVertex::distance(p, q);
     const float f = RenderVertex::distance(q, r);
     const float g = RenderVertex::distance(r, p);
-    if (d < kShortestEdge || f < kShortestEdge || g < kShortestEdge) {
+    if (d < kShortestTriangleEdge || f < kShortestTriangleEdge || g < kShortestTriangleEdge) {
         return 0;
     }
     const auto inch = static_cast<float>(settings.unitInch);

@@ -27,7 +27,7 @@ constexpr double kProfileStep = 0.1;
 // End edges shorter than this are given their nominal direction.
 constexpr double kShortEndEdge = 0.001;
 // Direction tests of end edges.
-constexpr double kDirectionTolerance = 0.0001;
+constexpr double kOutlineDirectionTolerance = 0.0001;
 
 bool pointsAlong(const ElevationEdge& edge, double dx, double dy)
 {
@@ -37,7 +37,7 @@ bool pointsAlong(const ElevationEdge& edge, double dx, double dy)
     }
     const double ux = (edge.b.x - edge.a.x) / length;
     const double uy = (edge.b.y - edge.a.y) / length;
-    return std::abs(ux - dx) <= kDirectionTolerance && std::abs(uy - dy) <= kDirectionTolerance;
+    return std::abs(ux - dx) <= kOutlineDirectionTolerance && std::abs(uy - dy) <= kOutlineDirectionTolerance;
 }
 
 // Where the lines through two edges meet; false for parallel lines.

@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;
-const rgbColor kWhite(255, 255, 255);
+const rgbColor kPixelWhite(255, 255, 255);
 
 wxGLAttributes contextPixelsAttributes()
 {
@@ -202,13 +202,13 @@ TEST_F(Render3DContextPixels, DashedLinesAreStippledFromTheirLowEnd)
         if (along == 0 || along == 19 || along == 20 || along == 31) {
             continue; // the ends of a dash
         }
-        EXPECT_EQ(pixel(x, 20) != kWhite, along < 20) << "x " << x;
+        EXPECT_EQ(pixel(x, 20) != kPixelWhite, along < 20) << "x " << x;
     }
     // Falling in y, the line is drawn from its low end too: up from y = 4.
     context.drawLine3D(Location3(80.5, 60.5, 0), Location3(80.5, 4.5, 0));
     for (const auto& [y, drawn] : {std::pair{8, true}, {22, true}, {26, false}, {34, false}, {38, true},
                                    {54, true}, {57, false}, {59, false}}) {
-        EXPECT_EQ(pixel(80, y) != kWhite, drawn) << "y " << y;
+        EXPECT_EQ(pixel(80, y) != kPixelWhite, drawn) << "y " << y;
     }
     EXPECT_EQ(glIsEnabled(GL_LINE_STIPPLE), GL_TRUE);
     context.setLineStyle(0);
@@ -216,7 +216,7 @@ TEST_F(Render3DContextPixels, DashedLinesAreStippledFromTheirLowEnd)
     context.drawLine3D(Location3(70.5, 40.5, 0), Location3(4.5, 40.5, 0));
     EXPECT_EQ(glIsEnabled(GL_LINE_STIPPLE), GL_FALSE);
     for (int x = 5; x < 69; ++x) {
-        EXPECT_NE(pixel(x, 40), kWhite) << "style 0 is solid, x " << x;
+        EXPECT_NE(pixel(x, 40), kPixelWhite) << "style 0 is solid, x " << x;
     }
 }
 
@@ -290,8 +290,8 @@ TEST_F(Render3DContextPixels, PolygonsFillThenOutlineUnlessSuppressed)
         EXPECT_NE(pixel(65, y), rgbColor(0, 0, 255)) << "but no outline, y " << y;
     }
     EXPECT_NE(pixel(80, 25), rgbColor(0, 0, 255));
-    EXPECT_EQ(pixel(65, 50), kWhite) << "and no lines";
-    EXPECT_EQ(pixel(65, 55), kWhite);
+    EXPECT_EQ(pixel(65, 50), kPixelWhite) << "and no lines";
+    EXPECT_EQ(pixel(65, 55), kPixelWhite);
 }
 
 TEST_F(Render3DContextPixels, ScopesPutBackWhatTheyChanged)
@@ -329,7 +329,7 @@ TEST_F(Render3DContextPixels, ScopesPutBackWhatTheyChanged)
         context.drawPixel(Location2(42.25, 32.25), rgbColor(0, 90, 0));
     }
     EXPECT_EQ(pixel(32, 42), rgbColor(0, 90, 0));
-    EXPECT_EQ(pixel(42, 32), kWhite);
+    EXPECT_EQ(pixel(42, 32), kPixelWhite);
     std::array<double, 16> after{};
     glGetDoublev(GL_MODELVIEW_MATRIX, after.data());
     EXPECT_EQ(after, modelview);
