@@ -2,6 +2,7 @@
 // the part that stands for a wall and a wall's default layer.
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <BRepGProp.hxx>
@@ -20,6 +21,8 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "host/DebugOutput.h"
+#include "shell/PrefMgr.h"
 #include "openings/opening.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -316,6 +319,15 @@ TEST_F(LayerFloor, LayersOfACornerMeetWithoutGapOrOverlap)
     EXPECT_NEAR(side1.y, 2.25, 1e-9);
 }
 
+TEST_F(LayerFloor, ACornerTurningTowardSideOneClosesToo)
+{
+    // Here side 0 is the outside of the corner: its faces run further.
+    Wall* a = addWall({0, 0}, {100, 0}, 1);
+    Wall* b = addWall({100, 0}, {100, -80}, 1, 96.0, a->getVertices().back());
+    const double expected = 6.5 * (103.25 + 76.75) * 96.0;
+    EXPECT_NEAR(floorVolume({a, b}), expected, expected * 1e-9);
+}
+
 TEST_F(LayerFloor, FourWallsCloseAtEveryCorner)
 {
     Wall* a = addWall({0, 0}, {200, 0}, 1);
@@ -411,6 +423,27 @@ TEST_F(LayerFloor, ATopThatDipsBelowTheBottomLeavesOnlyTheStretchBetweenThem)
     getOutlineRegions(outline, regions);
     ASSERT_EQ(regions.size(), 1u);
     EXPECT_EQ(regions.front(), outline);
+}
+
+TEST_F(LayerFloor, EverySolidBuiltIsTracedWhileThePreferenceAsks)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    std::vector<std::string> lines;
+    host::DebugOutputSink before = host::setDebugOutputSink([&lines](const std::string& text) { lines.push_back(text); });
+    const bool wasOn = getPrefMgr().getFlag(190);
+    getPrefMgr().setFlag(190, false);
+    wall->getMainPart().buildLayerSolids();
+    EXPECT_TRUE(lines.empty());
+    wall->getMainPart().resetLayerPieces();
+    getPrefMgr().setFlag(190, true);
+    wall->getMainPart().buildLayerSolids();
+    getPrefMgr().setFlag(190, wasOn);
+    host::setDebugOutputSink(before);
+    const std::string prefix = "Making Wall solid f=1 w=" + std::to_string(wall->getPlanIndex()) + " p=0 l=";
+    ASSERT_EQ(lines.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[size_t(i)], prefix + std::to_string(i) + " c=0\n");
+    }
 }
 
 TEST_F(LayerFloor, ALayerOfNoThicknessIsValidWithoutASolid)
