@@ -545,6 +545,34 @@ TEST_F(LayerFloor, FacesOfAThreeLayerWallAreSurfacesOnlyOnItsOuterLayers)
     EXPECT_LT(expected, int(scene.getFaces().size()));
 }
 
+TEST_F(LayerFloor, ACornerEndFaceGoesToSideOneWhenTheOtherWallTurnsThePositiveWay)
+{
+    // The second wall turns left of the first (a positive cross product):
+    // the first wall's mitred end looks out with its side 1; the second
+    // wall's start, against a first wall that turns right of it, with its
+    // side 0.
+    Wall* a = addWall({0, 0}, {100, 0}, 2);
+    Wall* b = addWall({100, 0}, {100, 80}, 2, 96.0, a->getVertices().back());
+    plan3D scene(floor, document.getGenInfo());
+    for (Wall* wall : {a, b}) {
+        wall->getMainPart().buildLayerSolids();
+        wall->getMainPart().buildLayerFaces(scene);
+    }
+    int mitres = 0;
+    for (const std::unique_ptr<Face>& face : scene.getFaces()) {
+        const Vector3 n = face->getUnitNormal();
+        // The mitre faces look along the diagonal of the corner.
+        if (std::abs(std::abs(n.dx) - std::abs(n.dy)) > 1e-9 || std::abs(n.dz) > 1e-9) {
+            continue;
+        }
+        ++mitres;
+        const bool first = face->getOwnerObject() == a;
+        EXPECT_EQ(face->mSurfaceSide1, first);
+        EXPECT_EQ(face->mSurfaceSide0, !first);
+    }
+    EXPECT_EQ(mitres, 2);
+}
+
 // A surface face along the wall from x = 0 to x = right, 96 high.
 std::unique_ptr<Face> surfaceFace(double right)
 {
