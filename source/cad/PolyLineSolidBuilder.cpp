@@ -153,7 +153,7 @@ TopoDS_Face planarFaceWithHoles(const std::vector<SurfaceLoop>& loops)
 }
 
 // The face turned, when needed, so that its normal points along outward.
-TopoDS_Face facing(TopoDS_Face face, const gp_Vec& outward)
+TopoDS_Face facingOutward(TopoDS_Face face, const gp_Vec& outward)
 {
     BRepAdaptor_Surface surface(face, Standard_False);
     if (surface.GetType() != GeomAbs_Plane) {
@@ -220,8 +220,8 @@ void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
     BRep_Builder builder;
     TopoDS_Shell shell;
     builder.MakeShell(shell);
-    builder.Add(shell, facing(planarFaceWithHoles(loopsA), fromBToA));
-    builder.Add(shell, facing(planarFaceWithHoles(loopsB), fromBToA.Reversed()));
+    builder.Add(shell, facingOutward(planarFaceWithHoles(loopsA), fromBToA));
+    builder.Add(shell, facingOutward(planarFaceWithHoles(loopsB), fromBToA.Reversed()));
     int faces = 2;
     for (size_t k = 0; k < a.size(); ++k) {
         const SurfaceLoop& la = loopsA[k];
@@ -255,7 +255,7 @@ void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
             gp_Vec du;
             gp_Vec dv;
             (onB ? sb : sa)->D1((p.x + q.x) / 2.0, (p.y + q.y) / 2.0, at, du, dv);
-            builder.Add(shell, facing(face.Face(), du * mu + dv * mv));
+            builder.Add(shell, facingOutward(face.Face(), du * mu + dv * mv));
             ++faces;
         }
     }

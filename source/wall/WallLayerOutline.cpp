@@ -21,13 +21,13 @@
 namespace {
 
 // Positions and heights along walls closer than this are one.
-constexpr double kAlongEpsilon = 1.1920928955078125e-07;
+constexpr double kOutlineAlongEpsilon = 1.1920928955078125e-07;
 // A step of the profile smaller than this in both directions adds no vertex.
 constexpr double kProfileStep = 0.1;
 // End edges shorter than this are given their nominal direction.
 constexpr double kShortEndEdge = 0.001;
 // Direction tests of end edges.
-constexpr double kDirectionTolerance = 0.0001;
+constexpr double kOutlineDirectionTolerance = 0.0001;
 
 bool pointsAlong(const ElevationEdge& edge, double dx, double dy)
 {
@@ -37,11 +37,11 @@ bool pointsAlong(const ElevationEdge& edge, double dx, double dy)
     }
     const double ux = (edge.b.x - edge.a.x) / length;
     const double uy = (edge.b.y - edge.a.y) / length;
-    return std::abs(ux - dx) <= kDirectionTolerance && std::abs(uy - dy) <= kDirectionTolerance;
+    return std::abs(ux - dx) <= kOutlineDirectionTolerance && std::abs(uy - dy) <= kOutlineDirectionTolerance;
 }
 
 // Where the lines through two edges meet; false for parallel lines.
-bool crossLines(const ElevationEdge& p, const ElevationEdge& q, Location2& at)
+bool crossOutlineEdgeLines(const ElevationEdge& p, const ElevationEdge& q, Location2& at)
 {
     const double rx = p.b.x - p.a.x;
     const double ry = p.b.y - p.a.y;
@@ -57,7 +57,7 @@ bool crossLines(const ElevationEdge& p, const ElevationEdge& q, Location2& at)
     return true;
 }
 
-void addEdge(ElevationLoop& loop, const Location2& from, const Location2& to, uint16_t flags)
+void addOutlineEdge(ElevationLoop& loop, const Location2& from, const Location2& to, uint16_t flags)
 {
     ElevationEdge edge;
     edge.a = from;
@@ -127,13 +127,13 @@ void offsetLoopEdge(ElevationLoop& loop, size_t i, double distance)
     ElevationEdge& previous = loop[(i + n - 1) % n];
     ElevationEdge& next = loop[(i + 1) % n];
     Location2 at;
-    if (crossLines(previous, edge, at)) {
+    if (crossOutlineEdgeLines(previous, edge, at)) {
         previous.b = at;
         edge.a = at;
     } else {
         previous.b = edge.a;
     }
-    if (crossLines(edge, next, at)) {
+    if (crossOutlineEdgeLines(edge, next, at)) {
         edge.b = at;
         next.a = at;
     } else {
@@ -263,7 +263,7 @@ void LayerOutlineBuilder::buildOutline(ElevationLoop& outline, double a, double 
                     continue;
                 }
             }
-            if (segment.getPosition(1) < x0 + kAlongEpsilon || segment.getPosition(0) > x1 - kAlongEpsilon) {
+            if (segment.getPosition(1) < x0 + kOutlineAlongEpsilon || segment.getPosition(0) > x1 - kOutlineAlongEpsilon) {
                 continue;
             }
             if (!collected.empty() &&
@@ -297,13 +297,13 @@ void LayerOutlineBuilder::buildOutline(ElevationLoop& outline, double a, double 
         return;
     }
     // Start edge up, the top left to right, end edge down, the bottom back.
-    addEdge(outline, bottoms.front(), tops.front(), wPolyEdge::kStartEnd);
+    addOutlineEdge(outline, bottoms.front(), tops.front(), wPolyEdge::kStartEnd);
     for (size_t i = 0; i + 1 < tops.size(); ++i) {
-        addEdge(outline, tops[i], tops[i + 1], wPolyEdge::kTopEdge);
+        addOutlineEdge(outline, tops[i], tops[i + 1], wPolyEdge::kTopEdge);
     }
-    addEdge(outline, tops.back(), bottoms.back(), wPolyEdge::kEndEnd);
+    addOutlineEdge(outline, tops.back(), bottoms.back(), wPolyEdge::kEndEnd);
     for (size_t i = bottoms.size() - 1; i > 0; --i) {
-        addEdge(outline, bottoms[i], bottoms[i - 1], wPolyEdge::kBottomEdge);
+        addOutlineEdge(outline, bottoms[i], bottoms[i - 1], wPolyEdge::kBottomEdge);
     }
     // Coinciding points make no edge, except the end edges, which keep
     // their role with a nominal length.
