@@ -1,5 +1,6 @@
 // The layers of wall parts in 3D: their pieces, outlines, solids and faces,
 // the part that stands for a wall and a wall's default layer.
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -326,6 +327,39 @@ TEST_F(LayerFloor, ACornerTurningTowardSideOneClosesToo)
     Wall* b = addWall({100, 0}, {100, -80}, 1, 96.0, a->getVertices().back());
     const double expected = 6.5 * (103.25 + 76.75) * 96.0;
     EXPECT_NEAR(floorVolume({a, b}), expected, expected * 1e-9);
+}
+
+TEST_F(LayerFloor, ATopSegmentInsideACornersOverlapIsPassedOver)
+{
+    Wall* a = addWall({0, 0}, {100, 0}, 1);
+    Wall* b = addWall({100, 0}, {100, 80}, 1, 96.0, a->getVertices().back());
+    (void)b;
+    WallLayerPiece& main = a->getMainPart().getLayerPiece(1);
+    // The outer surfaces meet 3.25 before the end on side 0 and 3.25 past
+    // it on side 1; a free end sets nothing back.
+    EXPECT_NEAR(main.getTopSetback(1), 3.25, 1e-9);
+    EXPECT_EQ(main.getTopSetback(0), -DBL_MAX);
+    // The last layer only looks at its own side, 1.
+    EXPECT_NEAR(a->getMainPart().getLayerPiece(2).getTopSetback(1), -3.25, 1e-9);
+
+    std::vector<WallHeightSegment>& segments = a->getHeightSegments();
+    segments.clear();
+    WallHeightSegment segment;
+    segment.init(WallHeightSegment::kTop, 96.0, 0, 0.0, 97.0);
+    segments.push_back(segment);
+    // Starting within the corner's overlap (past 96.75, before the main
+    // layer's end at 97.75): left out, and the first top reaches on to the
+    // end.
+    segment.init(WallHeightSegment::kTop, 120.0, 0, 97.0, 100.0);
+    segments.push_back(segment);
+    segment.init(WallHeightSegment::kBase, 0.0, 0, 0.0, 100.0);
+    segments.push_back(segment);
+    ElevationLoop outline;
+    LayerOutlineBuilder(main).buildPieceOutline(outline);
+    ASSERT_FALSE(outline.empty());
+    for (const ElevationEdge& edge : outline) {
+        EXPECT_LE(std::max(edge.a.y, edge.b.y), 96.0);
+    }
 }
 
 TEST_F(LayerFloor, FourWallsCloseAtEveryCorner)
