@@ -2,6 +2,7 @@
 // the part that stands for a wall and a wall's default layer.
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "materials/matDesc.h"
+#include "materials/materialTable.h"
 #include "host/DebugOutput.h"
 #include "shell/PrefMgr.h"
 #include "openings/opening.h"
@@ -258,6 +261,57 @@ TEST_F(LayerFloor, ProfileStepsAndMissingBottomsShapeTheOutline)
     EXPECT_NEAR(tops[2].x, 90.0, 1e-12);
     EXPECT_NEAR(tops[2].y, 96.05, 1e-12);
     EXPECT_NEAR(tops[3].y, 108.0, 1e-12);
+}
+
+TEST_F(LayerFloor, APonyWallsUpperPartStandsOnTheSplitUnlessPlainKindsAreAsked)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
+    wall->getLowerPart().setWallTypeIndex(2);
+    ASSERT_TRUE(wall->isPonyWall());
+    WallHeightSegment split;
+    split.init(WallHeightSegment::kPonySplit, 40.0, 0, 0.0, 120.0);
+    wall->getHeightSegments().push_back(split);
+    WallLayerPiece& upper = wall->getMainPart().getLayerPiece(0);
+    auto heights = [&upper](bool plainKinds) {
+        ElevationLoop outline;
+        int side = 0;
+        LayerOutlineBuilder(upper).buildOutline(outline, 0.0, 120.0, side, plainKinds);
+        double low = 1e9;
+        double high = -1e9;
+        for (const ElevationEdge& edge : outline) {
+            low = std::min({low, edge.a.y, edge.b.y});
+            high = std::max({high, edge.a.y, edge.b.y});
+        }
+        return std::make_pair(low, high);
+    };
+    EXPECT_EQ(heights(false), std::make_pair(40.0, 96.0));
+    EXPECT_EQ(heights(true), std::make_pair(0.0, 96.0));
+    // The lower part stands from the bottom to the split.
+    ElevationLoop lower;
+    int side = 0;
+    LayerOutlineBuilder(wall->getLowerPart().getLayerPiece(0)).buildOutline(lower, 0.0, 120.0, side, false);
+    ASSERT_EQ(lower.size(), 4u);
+    EXPECT_EQ(lower[1].a.y, 40.0);
+}
+
+TEST_F(LayerFloor, ALayerOfMaterialKindFourHasNoOutlineAndNoSolid)
+{
+    auto material = std::make_shared<matDesc>();
+    material->setMaterialType(4);
+    materialTable& table = document.getGenInfo()->getMaterialTable();
+    const int16_t number = int16_t(table.size());
+    table.set(number, material);
+    // Type 4: one layer 6 thick of that material.
+    std::shared_ptr<WallType> type = wallTypeWithLines({0.0, 6.0}, 0);
+    type->getLine(0).wloMaterialID = number;
+    document.getGenInfo()->addWallType(type);
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 4);
+    WallLayerPiece& piece = wall->getMainPart().getLayerPiece(0);
+    ASSERT_EQ(piece.getMaterialKind(), 4);
+    piece.buildSolid();
+    EXPECT_TRUE(piece.isSolidValid());
+    EXPECT_FALSE(piece.hasOutline());
+    EXPECT_FALSE(piece.hasSolid());
 }
 
 TEST_F(LayerFloor, ALayerOfAStraightWallIsItsThicknessTimesItsFace)
