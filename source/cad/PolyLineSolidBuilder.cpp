@@ -15,7 +15,8 @@
 #include <TopoDS_Vertex.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <ShapeFix_Face.hxx>
-#include <ShapeFix_Shell.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <gp_Vec.hxx>
 #include <gp_Pnt.hxx>
 
 #include "cad/Line.h"
@@ -142,10 +143,42 @@ TopoDS_Face planarFaceWithHoles(const std::vector<SurfaceLoop>& loops)
             face.Add(wireOf(loops[i].edges));
         }
     }
+    if (loops.size() == 1) {
+        return face.Face();
+    }
     // Holes must run against the outer loop.
     ShapeFix_Face fixer(face.Face());
     fixer.FixOrientation();
     return fixer.Face();
+}
+
+// The face turned, when needed, so that its normal points along outward.
+TopoDS_Face facingOutward(TopoDS_Face face, const gp_Vec& outward)
+{
+    BRepAdaptor_Surface surface(face, Standard_False);
+    if (surface.GetType() != GeomAbs_Plane) {
+        throw Standard_ConstructionError("polygon solid: a face that is not planar");
+    }
+    gp_Vec normal(surface.Plane().Axis().Direction());
+    if (face.Orientation() == TopAbs_REVERSED) {
+        normal.Reverse();
+    }
+    if (normal.Dot(outward) < 0.0) {
+        face.Reverse();
+    }
+    return face;
+}
+
+// Twice the signed area of a loop (positive counter-clockwise).
+double doubledArea(const std::vector<Location2>& loop)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const Location2& p = loop[i];
+        const Location2& q = loop[(i + 1) % loop.size()];
+        sum += p.x * q.y - q.x * p.y;
+    }
+    return sum;
 }
 
 } // namespace
@@ -177,16 +210,26 @@ void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
     if (realEdges(loopsA.front().edges) < 3 || realEdges(loopsB.front().edges) < 3) {
         return;
     }
+    // Every face is turned to look out of the solid as it is made: the two
+    // polygon faces away from the other surface, each side face away from
+    // the material, which lies on the right of an outer loop's edges when
+    // it runs clockwise and on the left of a hole's.
+    const gp_Pnt onA = sa->Value(a.front().front().x, a.front().front().y);
+    const gp_Pnt onB = sb->Value(b.front().front().x, b.front().front().y);
+    const gp_Vec fromBToA(onB, onA);
     BRep_Builder builder;
     TopoDS_Shell shell;
     builder.MakeShell(shell);
-    builder.Add(shell, planarFaceWithHoles(loopsA));
-    builder.Add(shell, planarFaceWithHoles(loopsB));
+    builder.Add(shell, facingOutward(planarFaceWithHoles(loopsA), fromBToA));
+    builder.Add(shell, facingOutward(planarFaceWithHoles(loopsB), fromBToA.Reversed()));
     int faces = 2;
     for (size_t k = 0; k < a.size(); ++k) {
         const SurfaceLoop& la = loopsA[k];
         const SurfaceLoop& lb = loopsB[k];
         const size_t n = la.vertices.size();
+        const bool clockwise = doubledArea(a[k]) < 0.0;
+        // The material's side: +1 on the right of the edges, -1 on the left.
+        const double materialRight = (k == 0) == clockwise ? 1.0 : -1.0;
         std::vector<TopoDS_Edge> across(n);
         for (size_t i = 0; i < n; ++i) {
             across[i] = solidEdgeBetween(la.vertices[i], lb.vertices[i]);
@@ -200,19 +243,26 @@ void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
             if (!face.IsDone()) {
                 throw Standard_ConstructionError("polygon solid: no planar side face");
             }
-            builder.Add(shell, face.Face());
+            // Outward in the surface's parameters is the edge's left normal
+            // when the material lies on its right.
+            // An edge that has shrunk to a point on A is taken on B.
+            const bool onB = la.edges[i].IsNull();
+            const Location2& p = onB ? b[k][i] : a[k][i];
+            const Location2& q = onB ? b[k][(i + 1) % n] : a[k][(i + 1) % n];
+            const double mu = -(q.y - p.y) * materialRight;
+            const double mv = (q.x - p.x) * materialRight;
+            gp_Pnt at;
+            gp_Vec du;
+            gp_Vec dv;
+            (onB ? sb : sa)->D1((p.x + q.x) / 2.0, (p.y + q.y) / 2.0, at, du, dv);
+            builder.Add(shell, facingOutward(face.Face(), du * mu + dv * mv));
             ++faces;
         }
     }
     if (faces < 4) {
         return;
     }
-    // The faces were made in any orientation: the fixer turns them to agree
-    // across their shared edges.
     shell.Closed(Standard_True);
-    ShapeFix_Shell fixer(shell);
-    fixer.FixFaceOrientation(shell);
-    shell = fixer.Shell();
     TopoDS_Solid solid;
     builder.MakeSolid(solid);
     builder.Add(solid, shell);

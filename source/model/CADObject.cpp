@@ -695,9 +695,11 @@ wPolyEdge* CADObject::getWallPolyEdgeOrDefault()
     if (auto* record = dynamic_cast<wPolyEdge*>(mUtility)) {
         return record;
     }
-    static wPolyEdge shared;
-    shared.setOwnerObject(this);
-    return &shared;
+    // Never destroyed: a record that still names an edge reports itself
+    // when it goes.
+    static wPolyEdge* const shared = new wPolyEdge();
+    shared->setOwnerObject(this);
+    return shared;
 }
 
 void CADObject::makeEndRecord()

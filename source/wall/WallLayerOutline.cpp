@@ -41,7 +41,7 @@ bool pointsAlong(const ElevationEdge& edge, double dx, double dy)
 }
 
 // Where the lines through two edges meet; false for parallel lines.
-bool crossLines(const ElevationEdge& p, const ElevationEdge& q, Location2& at)
+bool crossOutlineEdgeLines(const ElevationEdge& p, const ElevationEdge& q, Location2& at)
 {
     const double rx = p.b.x - p.a.x;
     const double ry = p.b.y - p.a.y;
@@ -57,7 +57,7 @@ bool crossLines(const ElevationEdge& p, const ElevationEdge& q, Location2& at)
     return true;
 }
 
-void addEdge(ElevationLoop& loop, const Location2& from, const Location2& to, uint16_t flags)
+void addOutlineEdge(ElevationLoop& loop, const Location2& from, const Location2& to, uint16_t flags)
 {
     ElevationEdge edge;
     edge.a = from;
@@ -127,13 +127,13 @@ void offsetLoopEdge(ElevationLoop& loop, size_t i, double distance)
     ElevationEdge& previous = loop[(i + n - 1) % n];
     ElevationEdge& next = loop[(i + 1) % n];
     Location2 at;
-    if (crossLines(previous, edge, at)) {
+    if (crossOutlineEdgeLines(previous, edge, at)) {
         previous.b = at;
         edge.a = at;
     } else {
         previous.b = edge.a;
     }
-    if (crossLines(edge, next, at)) {
+    if (crossOutlineEdgeLines(edge, next, at)) {
         edge.b = at;
         next.a = at;
     } else {
@@ -297,13 +297,13 @@ void LayerOutlineBuilder::buildOutline(ElevationLoop& outline, double a, double 
         return;
     }
     // Start edge up, the top left to right, end edge down, the bottom back.
-    addEdge(outline, bottoms.front(), tops.front(), wPolyEdge::kStartEnd);
+    addOutlineEdge(outline, bottoms.front(), tops.front(), wPolyEdge::kStartEnd);
     for (size_t i = 0; i + 1 < tops.size(); ++i) {
-        addEdge(outline, tops[i], tops[i + 1], wPolyEdge::kTopEdge);
+        addOutlineEdge(outline, tops[i], tops[i + 1], wPolyEdge::kTopEdge);
     }
-    addEdge(outline, tops.back(), bottoms.back(), wPolyEdge::kEndEnd);
+    addOutlineEdge(outline, tops.back(), bottoms.back(), wPolyEdge::kEndEnd);
     for (size_t i = bottoms.size() - 1; i > 0; --i) {
-        addEdge(outline, bottoms[i], bottoms[i - 1], wPolyEdge::kBottomEdge);
+        addOutlineEdge(outline, bottoms[i], bottoms[i - 1], wPolyEdge::kBottomEdge);
     }
     // Coinciding points make no edge, except the end edges, which keep
     // their role with a nominal length.

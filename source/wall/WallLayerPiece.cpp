@@ -3,6 +3,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -16,6 +17,7 @@
 #include "wall/Wall.h"
 #include "wall/WallLayerOutline.h"
 #include "wall/WallPart.h"
+#include "wall/WallVertex.h"
 
 WallLayerPiece::WallLayerPiece() = default;
 
@@ -222,11 +224,55 @@ bool WallLayerPiece::getEndPoints(int end, Location2& side0, Location2& side1)
     return true;
 }
 
-double WallLayerPiece::getTopSetback(int) const
+double WallLayerPiece::getTopSetback(int end) const
 {
-    // Tops are not set back from the corners yet: the layer's top runs to
-    // its fitted ends.
-    return -DBL_MAX;
+    double setback = -DBL_MAX;
+    Wall* wall = getWall();
+    WallVertex* vertex = wall != nullptr ? wall->getEndVertex(int16_t(end)) : nullptr;
+    if (vertex == nullptr || mOwner == nullptr) {
+        return setback;
+    }
+    std::array<Wall*, 2> met{};
+    std::array<int16_t, 2> metEnds{};
+    wall->findNeighboursAt(vertex, met, metEnds);
+    // The parts compared: the third part for a third part, the lower part
+    // of a pony wall for a lower part, else the main part.
+    const int code = mOwner->getPartCode();
+    const int part = code == 3 ? 3 : (code == 2 ? 2 : 1);
+    const bool mainLayer = isMainLayer();
+    const double length = wall->getLength();
+    const Location2 start = wall->getEndPoint(0);
+    const Vector2 along = wall->getUnitDirection();
+    const Vector2 right = wall->getRightNormal();
+    for (int16_t side = 0; side < 2; ++side) {
+        Wall* other = met[size_t(side)];
+        if (other == nullptr || other == wall) {
+            continue;
+        }
+        if (!mainLayer && ((isFirstLayer() && side != 0) || (isLastLayer() && side != 1))) {
+            continue;
+        }
+        if (!mainLayer && !isFirstLayer() && !isLastLayer()) {
+            continue;
+        }
+        // Walls meeting with the same kind of end face each other with
+        // opposite sides.
+        const int16_t otherSide = metEnds[size_t(side)] == end ? int16_t(1 - side) : side;
+        const double mine = wall->getSurfaceOffset(side, part);
+        const double theirs = other->getSurfaceOffset(otherSide, part);
+        const Location2 p(start.x + right.dx * mine, start.y + right.dy * mine);
+        const Location2 otherStart = other->getEndPoint(0);
+        const Vector2 otherAlong = other->getUnitDirection();
+        const Vector2 otherRight = other->getRightNormal();
+        const Location2 q(otherStart.x + otherRight.dx * theirs, otherStart.y + otherRight.dy * theirs);
+        const double denominator = along.dx * otherAlong.dy - along.dy * otherAlong.dx;
+        if (std::abs(denominator) <= 1e-12) {
+            continue;
+        }
+        const double t = ((q.x - p.x) * otherAlong.dy - (q.y - p.y) * otherAlong.dx) / denominator;
+        setback = std::max(setback, end == 0 ? t : length - t);
+    }
+    return setback;
 }
 
 void WallLayerPiece::read(baseIOStream& stream)

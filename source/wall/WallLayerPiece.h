@@ -98,9 +98,11 @@ public:
     // The plan points where the layer's two faces end at the wall end of the
     // vertex (0 start, 1 end); false without an outline.
     bool getEndPoints(int end, Location2& side0, Location2& side1);
-    // How far the top of the layer stays back from the wall end (0 start,
-    // 1 end) where the outer surfaces of the walls met there cross; -DBL_MAX
-    // when nothing sets it back.
+    // How far the layer's top stays back from the wall end (0 start, 1 end):
+    // the greatest distance from that end at which this part's outer surface
+    // on a side crosses the outer surface of the wall met there on that side
+    // (a layer other than the main one looks only at its own side); -DBL_MAX
+    // when no wall is met. Top segments within it are passed over.
     double getTopSetback(int end) const;
 
     // --- Faces ------------------------------------------------------------------

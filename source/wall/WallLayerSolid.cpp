@@ -8,11 +8,15 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "cad/PolyLineSolidBuilder.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
+#include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "host/DebugOutput.h"
+#include "shell/PrefMgr.h"
 #include "foundation/GeometryMath.h"
 #include "wall/Wall.h"
 #include "wall/WallLayerCutOuts.h"
@@ -39,6 +43,23 @@ void heightRange(const ElevationLoop& loop, double& low, double& high)
         low = std::min({low, edge.a.y, edge.b.y});
         high = std::max({high, edge.a.y, edge.b.y});
     }
+}
+
+// The preference that traces every layer solid built.
+constexpr int kPrefTraceWallSolids = 190;
+
+void traceLayerSolid(const WallLayerPiece& piece)
+{
+    Wall* wall = piece.getWall();
+    if (wall == nullptr || piece.getOwner() == nullptr || !getPrefMgr().getFlag(kPrefTraceWallSolids)) {
+        return;
+    }
+    const plan* floor = wall->getFloor();
+    host::outputDebugString("Making Wall solid f=" + std::to_string(floor != nullptr ? floor->getFloorNumber() : 0) +
+                            " w=" + std::to_string(wall->getPlanIndex()) +
+                            " p=" + std::to_string(piece.getOwner()->getPartCode()) +
+                            " l=" + std::to_string(piece.getLayerIndex()) + " c=" + (wall->isCurved() ? "1" : "0") +
+                            "\n");
 }
 
 } // namespace
@@ -291,6 +312,7 @@ void WallLayerPiece::buildSolid()
     if (mSolidValid) {
         return;
     }
+    traceLayerSolid(*this);
     mSolidValid = true;
     if (!hasOutline()) {
         ElevationLoop built;

@@ -1,7 +1,10 @@
 // The layers of wall parts in 3D: their pieces, outlines, solids and faces,
 // the part that stands for a wall and a wall's default layer.
+#include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <BRepGProp.hxx>
@@ -20,6 +23,10 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "materials/matDesc.h"
+#include "materials/materialTable.h"
+#include "host/DebugOutput.h"
+#include "shell/PrefMgr.h"
 #include "openings/opening.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -256,6 +263,57 @@ TEST_F(LayerFloor, ProfileStepsAndMissingBottomsShapeTheOutline)
     EXPECT_NEAR(tops[3].y, 108.0, 1e-12);
 }
 
+TEST_F(LayerFloor, APonyWallsUpperPartStandsOnTheSplitUnlessPlainKindsAreAsked)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
+    wall->getLowerPart().setWallTypeIndex(2);
+    ASSERT_TRUE(wall->isPonyWall());
+    WallHeightSegment split;
+    split.init(WallHeightSegment::kPonySplit, 40.0, 0, 0.0, 120.0);
+    wall->getHeightSegments().push_back(split);
+    WallLayerPiece& upper = wall->getMainPart().getLayerPiece(0);
+    auto heights = [&upper](bool plainKinds) {
+        ElevationLoop outline;
+        int side = 0;
+        LayerOutlineBuilder(upper).buildOutline(outline, 0.0, 120.0, side, plainKinds);
+        double low = 1e9;
+        double high = -1e9;
+        for (const ElevationEdge& edge : outline) {
+            low = std::min({low, edge.a.y, edge.b.y});
+            high = std::max({high, edge.a.y, edge.b.y});
+        }
+        return std::make_pair(low, high);
+    };
+    EXPECT_EQ(heights(false), std::make_pair(40.0, 96.0));
+    EXPECT_EQ(heights(true), std::make_pair(0.0, 96.0));
+    // The lower part stands from the bottom to the split.
+    ElevationLoop lower;
+    int side = 0;
+    LayerOutlineBuilder(wall->getLowerPart().getLayerPiece(0)).buildOutline(lower, 0.0, 120.0, side, false);
+    ASSERT_EQ(lower.size(), 4u);
+    EXPECT_EQ(lower[1].a.y, 40.0);
+}
+
+TEST_F(LayerFloor, ALayerOfMaterialKindFourHasNoOutlineAndNoSolid)
+{
+    auto material = std::make_shared<matDesc>();
+    material->setMaterialType(4);
+    materialTable& table = document.getGenInfo()->getMaterialTable();
+    const int16_t number = int16_t(table.size());
+    table.set(number, material);
+    // Type 4: one layer 6 thick of that material.
+    std::shared_ptr<WallType> type = wallTypeWithLines({0.0, 6.0}, 0);
+    type->getLine(0).wloMaterialID = number;
+    document.getGenInfo()->addWallType(type);
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 4);
+    WallLayerPiece& piece = wall->getMainPart().getLayerPiece(0);
+    ASSERT_EQ(piece.getMaterialKind(), 4);
+    piece.buildSolid();
+    EXPECT_TRUE(piece.isSolidValid());
+    EXPECT_FALSE(piece.hasOutline());
+    EXPECT_FALSE(piece.hasSolid());
+}
+
 TEST_F(LayerFloor, ALayerOfAStraightWallIsItsThicknessTimesItsFace)
 {
     Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
@@ -314,6 +372,48 @@ TEST_F(LayerFloor, LayersOfACornerMeetWithoutGapOrOverlap)
     EXPECT_NEAR(side0.y, 3.25, 1e-9);
     EXPECT_NEAR(side1.x, 97.75, 1e-9);
     EXPECT_NEAR(side1.y, 2.25, 1e-9);
+}
+
+TEST_F(LayerFloor, ACornerTurningTowardSideOneClosesToo)
+{
+    // Here side 0 is the outside of the corner: its faces run further.
+    Wall* a = addWall({0, 0}, {100, 0}, 1);
+    Wall* b = addWall({100, 0}, {100, -80}, 1, 96.0, a->getVertices().back());
+    const double expected = 6.5 * (103.25 + 76.75) * 96.0;
+    EXPECT_NEAR(floorVolume({a, b}), expected, expected * 1e-9);
+}
+
+TEST_F(LayerFloor, ATopSegmentInsideACornersOverlapIsPassedOver)
+{
+    Wall* a = addWall({0, 0}, {100, 0}, 1);
+    Wall* b = addWall({100, 0}, {100, 80}, 1, 96.0, a->getVertices().back());
+    (void)b;
+    WallLayerPiece& main = a->getMainPart().getLayerPiece(1);
+    // The outer surfaces meet 3.25 before the end on side 0 and 3.25 past
+    // it on side 1; a free end sets nothing back.
+    EXPECT_NEAR(main.getTopSetback(1), 3.25, 1e-9);
+    EXPECT_EQ(main.getTopSetback(0), -DBL_MAX);
+    // The last layer only looks at its own side, 1.
+    EXPECT_NEAR(a->getMainPart().getLayerPiece(2).getTopSetback(1), -3.25, 1e-9);
+
+    std::vector<WallHeightSegment>& segments = a->getHeightSegments();
+    segments.clear();
+    WallHeightSegment segment;
+    segment.init(WallHeightSegment::kTop, 96.0, 0, 0.0, 97.0);
+    segments.push_back(segment);
+    // Starting within the corner's overlap (past 96.75, before the main
+    // layer's end at 97.75): left out, and the first top reaches on to the
+    // end.
+    segment.init(WallHeightSegment::kTop, 120.0, 0, 97.0, 100.0);
+    segments.push_back(segment);
+    segment.init(WallHeightSegment::kBase, 0.0, 0, 0.0, 100.0);
+    segments.push_back(segment);
+    ElevationLoop outline;
+    LayerOutlineBuilder(main).buildPieceOutline(outline);
+    ASSERT_FALSE(outline.empty());
+    for (const ElevationEdge& edge : outline) {
+        EXPECT_LE(std::max(edge.a.y, edge.b.y), 96.0);
+    }
 }
 
 TEST_F(LayerFloor, FourWallsCloseAtEveryCorner)
@@ -413,6 +513,27 @@ TEST_F(LayerFloor, ATopThatDipsBelowTheBottomLeavesOnlyTheStretchBetweenThem)
     EXPECT_EQ(regions.front(), outline);
 }
 
+TEST_F(LayerFloor, EverySolidBuiltIsTracedWhileThePreferenceAsks)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    std::vector<std::string> lines;
+    host::DebugOutputSink before = host::setDebugOutputSink([&lines](const std::string& text) { lines.push_back(text); });
+    const bool wasOn = getPrefMgr().getFlag(190);
+    getPrefMgr().setFlag(190, false);
+    wall->getMainPart().buildLayerSolids();
+    EXPECT_TRUE(lines.empty());
+    wall->getMainPart().resetLayerPieces();
+    getPrefMgr().setFlag(190, true);
+    wall->getMainPart().buildLayerSolids();
+    getPrefMgr().setFlag(190, wasOn);
+    host::setDebugOutputSink(before);
+    const std::string prefix = "Making Wall solid f=1 w=" + std::to_string(wall->getPlanIndex()) + " p=0 l=";
+    ASSERT_EQ(lines.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[size_t(i)], prefix + std::to_string(i) + " c=0\n");
+    }
+}
+
 TEST_F(LayerFloor, ALayerOfNoThicknessIsValidWithoutASolid)
 {
     Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 3);
@@ -510,6 +631,34 @@ TEST_F(LayerFloor, FacesOfAThreeLayerWallAreSurfacesOnlyOnItsOuterLayers)
     EXPECT_EQ(int(same.size()), expected);
     EXPECT_GT(expected, 0);
     EXPECT_LT(expected, int(scene.getFaces().size()));
+}
+
+TEST_F(LayerFloor, ACornerEndFaceGoesToSideOneWhenTheOtherWallTurnsThePositiveWay)
+{
+    // The second wall turns left of the first (a positive cross product):
+    // the first wall's mitred end looks out with its side 1; the second
+    // wall's start, against a first wall that turns right of it, with its
+    // side 0.
+    Wall* a = addWall({0, 0}, {100, 0}, 2);
+    Wall* b = addWall({100, 0}, {100, 80}, 2, 96.0, a->getVertices().back());
+    plan3D scene(floor, document.getGenInfo());
+    for (Wall* wall : {a, b}) {
+        wall->getMainPart().buildLayerSolids();
+        wall->getMainPart().buildLayerFaces(scene);
+    }
+    int mitres = 0;
+    for (const std::unique_ptr<Face>& face : scene.getFaces()) {
+        const Vector3 n = face->getUnitNormal();
+        // The mitre faces look along the diagonal of the corner.
+        if (std::abs(std::abs(n.dx) - std::abs(n.dy)) > 1e-9 || std::abs(n.dz) > 1e-9) {
+            continue;
+        }
+        ++mitres;
+        const bool first = face->getOwnerObject() == a;
+        EXPECT_EQ(face->mSurfaceSide1, first);
+        EXPECT_EQ(face->mSurfaceSide0, !first);
+    }
+    EXPECT_EQ(mitres, 2);
 }
 
 // A surface face along the wall from x = 0 to x = right, 96 high.

@@ -1,0 +1,210 @@
+// The OpenCASCADE solids of wall layers.
+//
+// BM_WallLayerSolids/N: N straight walls of a three-layer type, 12 long and
+// 96 high, standing apart on one floor; every layer's outline and solid is
+// built. Its anchor BM_WallLayerPrisms/N makes, for the same layers, the
+// prism of the layer's side-0 face rectangle along the wall's normal with
+// BRepPrimAPI_MakePrism.
+//
+// BM_JoinedWallSolids/N: N walls of a two-layer type meeting end to end on a
+// grid (a window in every fourth), every layer's solid built. Its anchor
+// BM_WallBoxes/N makes as many BRepPrimAPI_MakeBox boxes of the same layer
+// sizes.
+//
+// Each reports the total volume made ("volume"), which must agree between
+// a figure and its anchor where the shapes are the same.
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Shape.hxx>
+#include <benchmark/benchmark.h>
+
+#include "../tests/wall/WallTypeLines.h"
+#include "WallGrid.h"
+#include "document/Document.h"
+#include "document/WallType.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "openings/opening.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+#include "wall/WallPart.h"
+
+namespace {
+
+constexpr double kBenchWallHeight = 96.0;
+
+double volumeOf(const TopoDS_Shape& shape)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+}
+
+struct BenchFloor {
+    BenchFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        genPlanInfo& info = *document.getGenInfo();
+        info.clearWallTypes();
+        info.addWallType(std::make_shared<WallType>());
+        info.addWallType(wallTypeWithLines({0.0, 1.0, 5.0, 6.5}, 1));
+        info.addWallType(wallTypeWithLines({0.0, 4.0, 6.0}, 0));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    Wall* addWall(const pvector& line, int16_t type, WallVertexPtr start = {}, WallVertexPtr end = {})
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(line, start, end, 6.0, floor, 8);
+        wall->setWallTypeIndex(type);
+        wall->setDocument(document);
+        auto& segments = wall->getHeightSegments();
+        segments.clear();
+        WallHeightSegment segment;
+        segment.init(WallHeightSegment::kTop, kBenchWallHeight, 0, 0.0, wall->getLength());
+        segments.push_back(segment);
+        segment.init(WallHeightSegment::kBase, 0.0, 0, 0.0, wall->getLength());
+        segments.push_back(segment);
+        walls.push_back(wall);
+        return wall;
+    }
+    double buildAll()
+    {
+        double volume = 0.0;
+        for (Wall* wall : walls) {
+            WallPart& part = wall->getMainPart();
+            part.buildLayerSolids();
+            for (const WallLayerPiece& piece : part.getLayerPieces()) {
+                volume += piece.hasSolid() ? volumeOf(piece.getSolid()) : 0.0;
+            }
+        }
+        return volume;
+    }
+    void resetAll()
+    {
+        for (Wall* wall : walls) {
+            wall->getMainPart().resetLayerPieces();
+        }
+    }
+    // Each iteration resets the pieces untimed and builds them all.
+    void run(benchmark::State& state)
+    {
+        double volume = 0.0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            resetAll();
+            state.ResumeTiming();
+            volume = buildAll();
+            benchmark::DoNotOptimize(volume);
+        }
+        state.counters["volume"] = volume;
+        state.SetItemsProcessed(state.iterations() * state.range(0));
+    }
+
+    Document document;
+    plan* floor = nullptr;
+    std::vector<Wall*> walls;
+};
+
+void BM_WallLayerSolids(benchmark::State& state)
+{
+    BenchFloor bench;
+    for (const pvector& line : bench_walls::makeWallLines(state.range(0))) {
+        bench.addWall(line, 1);
+    }
+    bench.run(state);
+}
+BENCHMARK(BM_WallLayerSolids)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
+
+void BM_WallLayerPrisms(benchmark::State& state)
+{
+    const std::vector<pvector> lines = bench_walls::makeWallLines(state.range(0));
+    const double offsets[] = {0.0, 1.0, 5.0, 6.5};
+    double volume = 0.0;
+    for (auto _ : state) {
+        volume = 0.0;
+        for (const pvector& line : lines) {
+            const Location2 a = line.getStart();
+            const Location2 b = line.getEndPoint(ENDV);
+            const double length = line.getLength();
+            const double dx = (b.x - a.x) / length;
+            const double dy = (b.y - a.y) / length;
+            // Toward side 1: the line's right normal.
+            const double nx = dy;
+            const double ny = -dx;
+            for (int layer = 0; layer < 3; ++layer) {
+                const double o = offsets[layer] - 3.25;
+                const double t = offsets[layer + 1] - offsets[layer];
+                const gp_Pnt p0(a.x + nx * o, a.y + ny * o, 0.0);
+                const gp_Pnt p1(b.x + nx * o, b.y + ny * o, 0.0);
+                BRepBuilderAPI_MakePolygon face(p0, p1, gp_Pnt(p1.X(), p1.Y(), kBenchWallHeight),
+                                                gp_Pnt(p0.X(), p0.Y(), kBenchWallHeight), Standard_True);
+                BRepBuilderAPI_MakeFace planar(face.Wire(), Standard_True);
+                BRepPrimAPI_MakePrism prism(planar.Face(), gp_Vec(nx * t, ny * t, 0.0));
+                volume += volumeOf(prism.Shape());
+            }
+        }
+        benchmark::DoNotOptimize(volume);
+    }
+    state.counters["volume"] = volume;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WallLayerPrisms)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
+
+void BM_JoinedWallSolids(benchmark::State& state)
+{
+    BenchFloor bench;
+    std::map<std::pair<double, double>, WallVertexPtr> points;
+    int64_t index = 0;
+    for (const pvector& line : bench_walls::makeJoinedWallLines(state.range(0))) {
+        const Location2 a = line.getStart();
+        const Location2 b = line.getEndPoint(ENDV);
+        WallVertexPtr start = points[{a.x, a.y}];
+        WallVertexPtr end = points[{b.x, b.y}];
+        Wall* wall = bench.addWall(line, 2, start, end);
+        points[{a.x, a.y}] = wall->getVertices().front();
+        points[{b.x, b.y}] = wall->getVertices().back();
+        if (index++ % 4 == 0) {
+            auto* window = new opening();
+            window->setPositionAlong(wall->getLength() / 2.0);
+            window->setWidth(6.0);
+            window->setBottomHeight(36 * 16);
+            window->setTopHeight(72 * 16);
+            wall->addOpening(window, 0, false);
+        }
+    }
+    bench.run(state);
+}
+BENCHMARK(BM_JoinedWallSolids)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
+
+void BM_WallBoxes(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    double volume = 0.0;
+    for (auto _ : state) {
+        volume = 0.0;
+        for (int64_t i = 0; i < count; ++i) {
+            // The two layers of a 20-long wall, 4 and 2 thick.
+            BRepPrimAPI_MakeBox core(gp_Pnt(20.0 * double(i), 0.0, 0.0), 20.0, 4.0, kBenchWallHeight);
+            BRepPrimAPI_MakeBox outer(gp_Pnt(20.0 * double(i), 4.0, 0.0), 20.0, 2.0, kBenchWallHeight);
+            volume += volumeOf(core.Shape()) + volumeOf(outer.Shape());
+        }
+        benchmark::DoNotOptimize(volume);
+    }
+    state.counters["volume"] = volume;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WallBoxes)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
