@@ -297,6 +297,11 @@ std::unique_ptr<roofParms> plan::takePendingRoofParms()
 
 void plan::clearAll()
 {
+    // The document's super rooms are linked into walls of every floor; a
+    // floor that goes takes them with it (each pass builds them anew).
+    if (mDocument != nullptr) {
+        mDocument->clearSuperRooms();
+    }
     deleteDiscardedObjects();
     deleteListed(mFreeObjects);
     mReleasedFreeObjects.clear();

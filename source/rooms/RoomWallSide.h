@@ -11,6 +11,7 @@ class Line;
 class Wall;
 class WallVertex;
 class room;
+struct OppositeCoverEntry;
 
 class RoomWallSide {
 public:
@@ -47,4 +48,12 @@ public:
     WallVertex* startVertex = nullptr;
     WallVertex* endVertex = nullptr;
     Wall* wall = nullptr;
+
+    // --- Cover across the wall (source/rooms/RoomAllFloorsKeys.cpp) ---
+    // The stretches of the span covered by links on the other side of the
+    // wall, with the gaps between them, in order along the wall; at most
+    // capacity entries (running out is reported). A super-room link counts
+    // the links of super rooms of its type and of type-0 rooms, an ordinary
+    // link those of ordinary rooms. Answers the count.
+    int16_t getOppositeCover(OppositeCoverEntry entries[], int16_t capacity) const;
 };

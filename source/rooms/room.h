@@ -16,6 +16,7 @@
 #include "wall/Wallcovering.h"
 
 class RoomWallSide;
+struct RoomHeightKey;
 class Wall;
 class cabinet;
 class WallVertex;
@@ -436,6 +437,15 @@ private:
     int32_t mSequence = -1;
     int32_t mFloorStructureDepth = 0;
     bool mHasFloorStructure = false;
+
+public:
+    // --- Rooms across floors (source/rooms/RoomAllFloors*.cpp) -----------------------
+    // The room's height key for the tracing flags (0x10 floor mode, 0x20
+    // ceiling mode, 0x40 no structure, 0x80 alternative floor height);
+    // extra gets the roof group where the mode asks for it, flagBits the
+    // kind bits of a floor key.
+    RoomHeightKey getHeightKey(int32_t flags, int16_t& extra, int32_t& flagBits) const;
+    void setRoundedDimension(int index, int32_t value) { mRoundedDimensions[index == 0 ? 0 : 1] = value; }
 };
 
 // The heights of a room's floor and ceiling on its floor plan, measured from
