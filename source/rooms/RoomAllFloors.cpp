@@ -61,13 +61,8 @@ int64_t superCeilingElevation(const room& r)
 {
     const plan* floor = r.getFloorPlanPtr();
     const roomParam* defaults = floor != nullptr ? floor->getRoomParam() : nullptr;
-    const roomParam* own = r.getRoomPar();
-    int64_t ceiling = own != nullptr ? own->getCeilingHeight() : roomParam::kUnset;
-    if (ceiling == roomParam::kUnset) {
-        ceiling = defaults != nullptr ? defaults->getCeilingHeight() : 0;
-    }
     const int64_t base = defaults != nullptr ? defaults->getFloorElevation() : 0;
-    return base + ceiling;
+    return base + roomCeilingUnits(r);
 }
 
 } // namespace

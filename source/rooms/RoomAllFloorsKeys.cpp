@@ -44,6 +44,25 @@ bool countsAcross(const room* own, const room* across)
 
 } // namespace
 
+int32_t roomCeilingUnits(const room& r)
+{
+    const roomParam* par = r.getRoomPar();
+    const int32_t own = par != nullptr ? par->getCeilingHeight() : roomParam::kUnset;
+    if (own != roomParam::kUnset) {
+        return own;
+    }
+    const plan* floor = r.getFloorPlanPtr();
+    const roomParam* defaults = floor != nullptr ? floor->getRoomParam() : nullptr;
+    return defaults != nullptr && defaults->getCeilingHeight() != roomParam::kUnset ? defaults->getCeilingHeight() : 0;
+}
+
+int32_t roomFloorUnits(const room& r)
+{
+    const roomParam* par = r.getRoomPar();
+    const int32_t own = par != nullptr ? par->getFloorHeight() : roomParam::kUnset;
+    return own == roomParam::kUnset ? 0 : own;
+}
+
 bool RoomHeightKey::equals(const RoomHeightKey& other) const
 {
     const int32_t a = (flags & 0x2) != 0 ? kComparedFlagged : value;
@@ -83,11 +102,7 @@ RoomHeightKey room::getHeightKey(int32_t flags, int16_t& extra, int32_t& flagBit
         if (floor == nullptr) {
             reportInternalErrorCode(__FILE_NAME__, __LINE__, kKeyWithoutPlan);
         } else {
-            int32_t height = par != nullptr ? par->getCeilingHeight() : roomParam::kUnset;
-            if (height == roomParam::kUnset && floor->getRoomParam() != nullptr) {
-                height = floor->getRoomParam()->getCeilingHeight();
-            }
-            key.value = height == roomParam::kUnset ? 0 : height;
+            key.value = roomCeilingUnits(*this);
         }
         const bool noStructure = (flags & RoomKeyFlags::kNoStructure) != 0;
         if (!noStructure && floor != nullptr) {
@@ -111,8 +126,7 @@ RoomHeightKey room::getHeightKey(int32_t flags, int16_t& extra, int32_t& flagBit
     if (floor == nullptr) {
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kKeyWithoutPlan);
     } else {
-        const int32_t height = par != nullptr ? par->getFloorHeight() : roomParam::kUnset;
-        key.value = height == roomParam::kUnset ? 0 : height;
+        key.value = roomFloorUnits(*this);
         key.structureA = roomPlatformThickness(*this, *floor, 2);
         key.structureB = roomPlatformThickness(*this, *floor, 3);
     }

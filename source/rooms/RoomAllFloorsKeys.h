@@ -5,6 +5,13 @@
 #include <cstdint>
 
 class RoomWallSide;
+class room;
+
+// A room's ceiling height and floor height relative to its floor (integer
+// units) as its parameters hold them: an unset ceiling is the floor's
+// default, an unset floor 0.
+int32_t roomCeilingUnits(const room& r);
+int32_t roomFloorUnits(const room& r);
 
 struct RoomHeightKey {
     // Codes that stand in the value.

@@ -14,6 +14,7 @@
 #include "platform/PlatformFromRoom.h"
 #include "roof/Roof.h"
 #include "roof/RoofPlanes.h"
+#include "rooms/RoomAllFloorsKeys.h"
 #include "rooms/RoomCeilings.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -53,22 +54,6 @@ int32_t defaultCeilingUnits(const plan* floor)
     return par != nullptr ? par->getCeilingHeight() : 0;
 }
 
-// The room's ceiling height relative to its floor (integer units), the
-// floor's default standing for an unset one.
-int32_t ceilingUnits(const room& r)
-{
-    const roomParam* par = r.getRoomPar();
-    const int32_t own = par != nullptr ? par->getCeilingHeight() : roomParam::kUnset;
-    return own == roomParam::kUnset ? defaultCeilingUnits(r.getFloorPlanPtr()) : own;
-}
-
-int32_t floorUnits(const room& r)
-{
-    const roomParam* par = r.getRoomPar();
-    const int32_t own = par != nullptr ? par->getFloorHeight() : roomParam::kUnset;
-    return own == roomParam::kUnset ? 0 : own;
-}
-
 bool hasFoundationWall(const room& r)
 {
     for (const auto& link : r.getWallSides()) {
@@ -83,12 +68,12 @@ bool hasFoundationWall(const room& r)
 
 double room::getFloorElevation() const
 {
-    return (baseUnits(mPlan) + floorUnits(*this)) / double(gLengthSubdivisions);
+    return (baseUnits(mPlan) + roomFloorUnits(*this)) / double(gLengthSubdivisions);
 }
 
 double room::getCeilingElevation() const
 {
-    return (baseUnits(mPlan) + ceilingUnits(*this)) / double(gLengthSubdivisions);
+    return (baseUnits(mPlan) + roomCeilingUnits(*this)) / double(gLengthSubdivisions);
 }
 
 void room::setFloorElevation(double elevation)
@@ -177,7 +162,7 @@ int16_t room::fitCeilingToFloorAbove(int16_t keepHigher)
     bool onlyOpen = false;
     for (room* r : above) {
         const plan* upper = r->getFloorPlanPtr();
-        const int32_t e = floorUnits(*r) + baseUnits(upper);
+        const int32_t e = roomFloorUnits(*r) + baseUnits(upper);
         const uint32_t flags = r->getRoomPar() != nullptr ? r->getRoomPar()->getFlags() : 0;
         if ((flags & roomParam::kFloorFromBelow) != 0 || r->getRoomType() == RoomType::kOpenBelow) {
             openBelow = std::max(openBelow, e);
@@ -189,7 +174,7 @@ int16_t room::fitCeilingToFloorAbove(int16_t keepHigher)
     }
     const int32_t before = mRoomPar->getCeilingHeight();
     const int32_t base = baseUnits(mPlan);
-    const int32_t old = ceilingUnits(*this);
+    const int32_t old = roomCeilingUnits(*this);
     int32_t fitted = 0;
     if (realFloor) {
         fitted = lowestFloor - base;
