@@ -476,6 +476,21 @@ public:
     // In an elevation view edge 1 is the ceiling, raised by the distance,
     // and edge 3 the floor, lowered by it; other edges do not move.
     int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
+    // The room traced again past its invisible walls and railings from the
+    // first stretch of ordinary walls on: a new probe room of this room's
+    // type (the caller owns it), or null when the room is closed, or no
+    // probe has three sides and an area above 2500.
+    room* findRoomInsideOpenWalls() const;
+    // The room traced past its railings (mode 0) or its "No Locate" walls
+    // (other modes) from the first side at or after position that is not
+    // one: a new probe room (the caller owns it), this room when that probe
+    // has fewer than three sides, or null (a closed room, no such side).
+    // position comes back past the sides the probe has accounted for.
+    struct WallSidesProbe {
+        size_t position = 0;
+        int16_t mode = 0;
+    };
+    room* findRoomWallSidesRoom(WallSidesProbe& probe);
 };
 
 // The heights of a room's floor and ceiling on its floor plan, measured from
