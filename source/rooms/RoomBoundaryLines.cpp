@@ -4,6 +4,7 @@
 // corners on those surfaces and the stretch between them as a line.
 #include <cmath>
 
+#include "cabinets/SideCodes.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "error/MessagingSystem.h"
@@ -61,11 +62,6 @@ double floorValue(const room& r, int stage)
         value -= roomPlatformThickness(r, *r.getFloorPlanPtr(), 2);
     }
     return value;
-}
-
-int16_t oppositeOf(int16_t side)
-{
-    return side == 0 ? 1 : side == 1 ? 0 : side == 2 ? 3 : side == 3 ? 2 : side;
 }
 
 bool straightNeighbours(const RoomWallSide& a, const RoomWallSide& b)
@@ -172,7 +168,7 @@ int16_t RoomWallSide::getGoverningSide(int16_t kind, int16_t& acrossGoverns) con
         }
     }
     acrossGoverns = far ? 1 : 0;
-    return far ? oppositeOf(side) : side;
+    return far ? oppositeSide(side) : side;
 }
 
 Location2 RoomWallSide::getStartCorner(int16_t kind) const

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cabinets/SideCodes.h"
 #include "error/MessagingSystem.h"
 #include "error/MessageKind.h"
 #include "foundation/Units.h"
@@ -60,17 +61,6 @@ int16_t segmentSideOf(const Wall& owall, const Location2& a, const Location2& b)
         return 0;
     }
     return 5;
-}
-
-int16_t oppositeSide(int16_t side)
-{
-    switch (side) {
-    case 0: return 1;
-    case 1: return 0;
-    case 2: return 3;
-    case 3: return 2;
-    default: return side;
-    }
 }
 
 } // namespace
