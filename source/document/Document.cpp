@@ -74,6 +74,8 @@ Document::~Document()
 
 void Document::releaseContents()
 {
+    // Super rooms are linked into the floors' walls: they go first.
+    clearSuperRooms();
     deleteCadPlans();
     for (std::unique_ptr<plan>& floor : mFloors) {
         floor.reset();

@@ -48,6 +48,7 @@ class dormerBox;
 class ProgressShow;
 class roofParms;
 class schedule;
+class room;
 
 class Document;
 // The number of the next document without a path; plans and layouts share it.
@@ -743,4 +744,23 @@ private:
     TovelView* mPostedUndoContext = nullptr;
     int32_t mSnapshotChangeCount = 0;
     std::string mUndoFileName;
+
+public:
+    // --- Super rooms (source/rooms/RoomAllFloors.cpp) --------------------------------
+    // The super rooms of every floor: rooms grouping, on one floor, the
+    // connected rooms of equal floor (type 201) or ceiling (type 200) height.
+    // They are in no floor's room array; every reader rebuilds them first.
+    SparsePtrArray<room*>& getSuperRoomList() { return mSuperRoomList; }
+    // Deletes every super room and empties the list.
+    void clearSuperRooms();
+    // Rebuilds the rooms of every floor, then the super rooms of the mode:
+    // 201 by floor height, 200 by ceiling height, 202 by ceiling height for
+    // the roofs, 300 and 301 by room class for the roofs.
+    void rebuildAllFloorRooms(int16_t mode);
+    // Ends a pass: the floors' rooms are no longer owed a pass, attic rooms
+    // get their own values back (mode 202 also drops its marked super rooms).
+    void endSuperRoomPass(int16_t mode);
+
+private:
+    SparsePtrArray<room*> mSuperRoomList;
 };

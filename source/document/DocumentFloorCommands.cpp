@@ -1,6 +1,8 @@
 // The document's floor commands: inserting and deleting a storey, with the
 // roof planes and pony walls above it, and building the foundation.
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "cad/picture.h"
 #include "dialogs/MessageBoxes.h"
@@ -69,6 +71,10 @@ plan* Document::buildFloorFrom(int32_t from, int32_t to)
         return made;
     }
     SparsePtrArray<Wall*>& walls = source->getWalls();
+    // The copies meet where the walls below meet: each point shared below
+    // is shared by the copies, so the new floor's walls are joined and
+    // bound rooms as the walls below do.
+    std::map<const WallVertex*, WallVertexPtr> copiedPoints;
     for (int32_t i = 0; i < walls.size(); ++i) {
         const Wall* wall = walls.getAt(i);
         if (wall == nullptr) {
@@ -81,10 +87,26 @@ plan* Document::buildFloorFrom(int32_t from, int32_t to)
         copy->setInvisible(wall->isInvisible());
         copy->setBeam(wall->isBeam());
         copy->setFloor(made);
-        copy->createEndVertices(false);
+        if (wall->getVertices().size() >= 2) {
+            std::vector<WallVertexPtr> points;
+            for (const WallVertexPtr& point : wall->getVertices()) {
+                WallVertexPtr& shared = copiedPoints[point.get()];
+                if (shared == nullptr) {
+                    shared = std::make_shared<WallVertex>(point->getLocation());
+                }
+                points.push_back(shared);
+            }
+            copy->getVertices() = points;
+            for (const WallVertexPtr& point : points) {
+                point->addWall(copy, false);
+            }
+        } else {
+            copy->createEndVertices(false);
+        }
         copy->setPlanIndex(i);
         made->getWalls().setAt(i, copy);
     }
+    made->setRoomsDirty(1);
     return made;
 }
 

@@ -10,6 +10,7 @@
 #include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
+#include "rooms/RoomTrace.h"
 #include "document/PlanObjects.h"
 #include "document/cadPlan.h"
 #include "edit/FreePlanObject.h"
@@ -301,6 +302,11 @@ std::unique_ptr<roofParms> plan::takePendingRoofParms()
 
 void plan::clearAll()
 {
+    // The document's super rooms are linked into walls of every floor; a
+    // floor that goes takes them with it (each pass builds them anew).
+    if (mDocument != nullptr) {
+        mDocument->clearSuperRooms();
+    }
     deleteDiscardedObjects();
     deleteListed(mFreeObjects);
     mReleasedFreeObjects.clear();
@@ -310,7 +316,18 @@ void plan::clearAll()
     mPlatforms.deleteAll();
     mWallCorners.deleteAll();
     mCabinets.deleteAll();
-    mWalls.deleteAll();
+    {
+        // A wall that goes updates the walls it met, which would find the
+        // rooms of a floor that is going: the rebuild is held meanwhile.
+        struct HeldRebuild {
+            int16_t before = gRebuildingRooms;
+            HeldRebuild() { gRebuildingRooms = 1; }
+            ~HeldRebuild() { gRebuildingRooms = before; }
+            HeldRebuild(const HeldRebuild&) = delete;
+            HeldRebuild& operator=(const HeldRebuild&) = delete;
+        } held;
+        mWalls.deleteAll();
+    }
     mRooms.deleteAll();
     for (room* parked : mParkedRooms) {
         delete parked;

@@ -658,4 +658,13 @@ private:
     void readLists(baseIOStream& stream);
     void readCadPlansAndDetails(baseIOStream& stream);
     void runAfterReadSteps(int32_t version);
+
+public:
+    // --- Super rooms (source/rooms/RoomAllFloors.cpp) --------------------------------
+    // A super room traced from the wall side across from the seed room at
+    // the start point, kept in the document's super-room list; null when
+    // the seed check, the trace or the linking refuses it.
+    room* buildSuperRoom(Wall* wall, WallVertex* start, int16_t side, int16_t mode);
+    // Seeds super rooms for the floor's rooms no super room covers yet.
+    void completeSuperRooms(int16_t mode);
 };

@@ -363,6 +363,13 @@ void Document::makeAllPlats()
     }
     SelfLoggingDebugTimer timer("Document::makeAllPlats");
 
+    // The rooms of every floor, then the super rooms by floor height and by
+    // ceiling height, which the platform passes read.
+    clearSuperRooms();
+    rebuildAllFloorRooms(201);
+    rebuildAllFloorRooms(200);
+    timer.mark("updateRooms");
+
     // The room floor heights the rebuild works with while it keeps floor-1
     // rooms of different kinds apart; the rooms keep their own.
     std::map<const room*, double> floorHeights;

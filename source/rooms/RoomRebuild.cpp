@@ -14,6 +14,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "roof/RoofStarts.h"
+#include "rooms/RoomAllFloorsKeys.h"
 #include "rooms/RoomTrace.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -90,6 +91,15 @@ room* plan::traceRoom(RoomTraceRequest& request)
         request.error = RoomTrace::kBroken;
         return nullptr;
     }
+    // Super-room traces keep to the rooms whose key the start side's room
+    // across has.
+    const bool keyMode = (request.flags & RoomKeyFlags::kAnyKeyMode) != 0;
+    RoomHeightKey startKey;
+    int16_t startExtra = 0;
+    if (keyMode) {
+        int32_t bits = 0;
+        startKey = wall->getRoomKeyAt(side, wall->getPointIndex(point), 0, request.flags, startExtra, bits);
+    }
     std::vector<std::unique_ptr<RoomWallSide>> sides;
     WallVertex* startLeave = nullptr;
     WallVertex* entered = point;
@@ -105,7 +115,8 @@ room* plan::traceRoom(RoomTraceRequest& request)
         WallVertex* leave = nullptr;
         if (from >= 0) {
             for (int32_t j = from + step; j >= 0 && j < n; j += step) {
-                next = wall->findNextWallAtVertex(points[size_t(j)].get(), side, nextSide, request.flags, true);
+                next = wall->findNextWallAtVertex(points[size_t(j)].get(), side, nextSide, request.flags, true,
+                                                  keyMode ? &startKey : nullptr, startExtra);
                 if (next != nullptr) {
                     leave = points[size_t(j)].get();
                     break;
@@ -152,6 +163,7 @@ room* plan::traceRoom(RoomTraceRequest& request)
     }
     made->setWallSides(std::move(sides));
     made->computeGeometry();
+    made->setRoofGroup(keyMode ? startExtra : 0);
     if ((request.flags & (RoomTrace::kProbe | RoomTrace::kCeilingKeys | RoomTrace::kFloorKeys)) != 0) {
         request.result = made.release();
         return request.result;

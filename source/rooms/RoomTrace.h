@@ -11,8 +11,8 @@ namespace RoomTrace {
 // Trace flags.
 constexpr int16_t kProbe = 0x1;       // the room comes back untyped and unlinked
 constexpr int16_t kDetection = 0x2;   // ordinary detection
-constexpr int16_t kCeilingKeys = 0x10; // super rooms by ceiling height
-constexpr int16_t kFloorKeys = 0x20;   // super rooms by floor height
+constexpr int16_t kFloorKeys = 0x10;   // super rooms by floor height
+constexpr int16_t kCeilingKeys = 0x20; // super rooms by ceiling height
 // Errors.
 constexpr int16_t kBroken = 1;        // the walk ran out, 400 sides, or a span is taken
 constexpr int16_t kTooSmall = 10;     // no side, or an area of 10 or less

@@ -55,15 +55,19 @@ pvector RoomWallSide::getEdgeLine() const
     return pvector(a, b);
 }
 
-Line* RoomWallSide::makeEdge() const
+pvector snappedToStandardAngle(const pvector& line)
 {
-    pvector line = getEdgeLine();
     // A direction within a hair of a standard angle takes it exactly.
     const double degrees = line.getVector().getAngleDegrees();
     const double snapped = std::round(degrees / 45.0) * 45.0;
     if (line.getLength() > 0.0 && std::fabs(degrees - snapped) < 0.0001) {
         const double radians = snapped * M_PI / 180.0;
-        line = pvector(line.getStart(), Vector2(std::cos(radians), std::sin(radians), line.getLength()));
+        return pvector(line.getStart(), Vector2(std::cos(radians), std::sin(radians), line.getLength()));
     }
-    return new Line(line);
+    return line;
+}
+
+Line* RoomWallSide::makeEdge() const
+{
+    return new Line(snappedToStandardAngle(getEdgeLine()));
 }

@@ -5,12 +5,14 @@
 // side, so that the room beside a wall at a place is found from the wall.
 #include <cstdint>
 
+#include "foundation/Location2.h"
 #include "foundation/pvector.h"
 
 class Line;
 class Wall;
 class WallVertex;
 class room;
+struct OppositeCoverEntry;
 
 class RoomWallSide {
 public:
@@ -47,4 +49,37 @@ public:
     WallVertex* startVertex = nullptr;
     WallVertex* endVertex = nullptr;
     Wall* wall = nullptr;
+
+    // --- Cover across the wall (source/rooms/RoomAllFloorsKeys.cpp) ---
+    // The stretches of the span covered by links on the other side of the
+    // wall, with the gaps between them, in order along the wall; at most
+    // capacity entries (running out is reported). A super-room link counts
+    // the links of super rooms of its type and of type-0 rooms, an ordinary
+    // link those of ordinary rooms. Answers the count.
+    int16_t getOppositeCover(OppositeCoverEntry entries[], int16_t capacity) const;
+
+    // --- Boundary lines on wall surfaces (source/rooms/RoomBoundaryLines.cpp) ---
+    // The link across the wall on the first stretch of this one; null for
+    // none.
+    RoomWallSide* getFacingSide() const;
+    // The wall side (0 or 1) whose surface the room's ceiling (kinds 1, 3)
+    // or floor (kinds 2, 4) meets along this stretch; acrossGoverns tells
+    // whether that is the far side.
+    int16_t getGoverningSide(int16_t kind, int16_t& acrossGoverns) const;
+    // The corners of the stretch on the governing surfaces.
+    Location2 getStartCorner(int16_t kind) const;
+    Location2 getEndCorner(int16_t kind) const;
+    // The stretch between its corners, joined to a straight neighbour that
+    // decides the other way (straight walls).
+    pvector getBoundarySegment(int16_t kind) const;
+    // The same as a new line (an arc on a curved wall); the caller owns it.
+    Line* makeBoundaryLine(int16_t kind) const;
+    // The links before and after this one in its room (the ends wrap); this
+    // link itself outside a room.
+    const RoomWallSide* previousInRoom() const;
+    const RoomWallSide* nextInRoom() const;
 };
+
+// The line with its direction made exactly a multiple of 45 degrees when it
+// lies within 0.0001 degrees of one.
+pvector snappedToStandardAngle(const pvector& line);

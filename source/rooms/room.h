@@ -16,6 +16,7 @@
 #include "wall/Wallcovering.h"
 
 class RoomWallSide;
+struct RoomHeightKey;
 class Wall;
 class cabinet;
 class WallVertex;
@@ -436,6 +437,60 @@ private:
     int32_t mSequence = -1;
     int32_t mFloorStructureDepth = 0;
     bool mHasFloorStructure = false;
+
+public:
+    // --- Rooms across floors (source/rooms/RoomAllFloors*.cpp) -----------------------
+    // The room's height key for the tracing flags (0x10 floor mode, 0x20
+    // ceiling mode, 0x40 no structure, 0x80 alternative floor height);
+    // extra gets the roof group where the mode asks for it, flagBits the
+    // kind bits of a floor key.
+    RoomHeightKey getHeightKey(int32_t flags, int16_t& extra, int32_t& flagBits) const;
+    void setRoundedDimension(int index, int32_t value) { mRoundedDimensions[index == 0 ? 0 : 1] = value; }
+    // The room on the floor above (direction 1) or below (any other) at the
+    // point (else at the label point) that holds that point; null for none
+    // and for an exterior room. foundation (when given) becomes 1 when a
+    // wall of the room found is a foundation wall.
+    room* findRoomOnAdjacentFloor(int16_t direction, const Location2* point, int16_t* foundation);
+    // The typed rooms of the floor below (direction < 1) or above found a
+    // foot inside the middle of each wall side and at the label point,
+    // without repeats; answers how many probes found none.
+    int32_t collectRoomsOnAdjacentFloor(int16_t direction, std::vector<room*>& rooms);
+    // Fits the ceiling to the floors of the rooms above; keepHigher keeps a
+    // higher old ceiling without asking where part of the room has no room
+    // above. 1 when the stored ceiling changed.
+    int16_t fitCeilingToFloorAbove(int16_t keepHigher);
+    // Absolute elevations (model units) of the floor and the ceiling.
+    double getFloorElevation() const;
+    double getCeilingElevation() const;
+    void setFloorElevation(double elevation);
+    void setCeilingElevation(double elevation);
+    // The elevation (model units) objects in the room stand on: its own
+    // floor, or for a room without a floor of its own the floor of the
+    // room below.
+    double getStandingElevation();
+    // Sets the absolute ceiling or floor elevation and carries the change to
+    // the floor above or below and to the stem walls; answers whether the
+    // last value set changed.
+    int16_t moveCeilingElevation(double x);
+    int16_t moveFloorElevation(double x);
+    // In an elevation view edge 1 is the ceiling, raised by the distance,
+    // and edge 3 the floor, lowered by it; other edges do not move.
+    int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
+    // The room traced again past its invisible walls and railings from the
+    // first stretch of ordinary walls on: a new probe room of this room's
+    // type (the caller owns it), or null when the room is closed, or no
+    // probe has three sides and an area above 2500.
+    room* findRoomInsideOpenWalls() const;
+    // The room traced past its railings (mode 0) or its "No Locate" walls
+    // (other modes) from the first side at or after position that is not
+    // one: a new probe room (the caller owns it), this room when that probe
+    // has fewer than three sides, or null (a closed room, no such side).
+    // position comes back past the sides the probe has accounted for.
+    struct WallSidesProbe {
+        size_t position = 0;
+        int16_t mode = 0;
+    };
+    room* findRoomWallSidesRoom(WallSidesProbe& probe);
 };
 
 // The heights of a room's floor and ceiling on its floor plan, measured from

@@ -51,6 +51,7 @@ class edit;
 class opening;
 class FindInfoData;
 class RoomWallSide;
+struct RoomHeightKey;
 class WallPolyLine;
 class matDesc;
 class plan;
@@ -948,9 +949,11 @@ public:
     void invalidateRooms();
     // The wall side a room trace turns onto at a vertex of this wall, walked
     // on side currentSide; null to go on along this wall. The chosen side
-    // goes to chosenSide.
+    // goes to chosenSide. In a key mode (flags 0x30) the walk keeps to wall
+    // sides whose rooms across have the key (and extra value) given.
     Wall* findNextWallAtVertex(const WallVertex* vertex, int16_t currentSide, int16_t& chosenSide, int32_t flags,
-                               bool skipNoRoomDefinition) const;
+                               bool skipNoRoomDefinition, const RoomHeightKey* key = nullptr,
+                               int16_t keyExtra = 0) const;
     // The wall point that begins the stretch of a side holding a position
     // measured on that side (never the side's last point).
     WallVertex* getPointBefore(double distance, int16_t side) const;
@@ -1392,6 +1395,17 @@ private:
     void updateOwnCaches();
     void drawCurvedLayerFill(drawingContext& context, const std::vector<Location2>& corners, int16_t pattern,
                              const FillSettings& settings);
+
+public:
+    // --- Height keys of the rooms along the wall (source/rooms/RoomAllFloorsKeys.cpp) ---
+    // The key of the room whose link covers the stretch leaving point index
+    // pointIndex along `side`: startsHere 1 the link on side itself, 0 the
+    // link across on the other side. Without a link: value 0x80000004 and
+    // key flags 8, extra and flagBits 0.
+    RoomHeightKey getRoomKeyAt(int16_t side, int32_t pointIndex, int16_t startsHere, int32_t flags, int16_t& extra,
+                               int32_t& flagBits) const;
+    // The link covering that stretch (the same choice); null for none.
+    RoomWallSide* findRoomWallSideByPoint(int16_t side, int32_t pointIndex, int16_t startsHere) const;
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from

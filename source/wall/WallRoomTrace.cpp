@@ -6,6 +6,7 @@
 #include "document/FileVersions.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "rooms/RoomAllFloorsKeys.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
@@ -84,11 +85,19 @@ void Wall::invalidateRooms()
 }
 
 Wall* Wall::findNextWallAtVertex(const WallVertex* vertex, int16_t b, int16_t& chosenSide, int32_t flags,
-                                 bool skipNoRoomDefinition) const
+                                 bool skipNoRoomDefinition, const RoomHeightKey* key, int16_t keyExtra) const
 {
     if (vertex == nullptr) {
         return nullptr;
     }
+    const bool keyMode = (flags & 0x30) != 0 && key != nullptr;
+    // Whether the room across a side of a wall at the vertex has the key.
+    auto sameKeyAcross = [&](const Wall& w, int16_t side, int32_t index) {
+        int16_t extra = 0;
+        int32_t bits = 0;
+        const RoomHeightKey there = w.getRoomKeyAt(side, index, 0, flags, extra, bits);
+        return there.equals(*key) && extra == keyExtra;
+    };
     // The direction of travel as the walk arrives at the vertex.
     const Vector2 reference = leavingDirection(*this, *vertex, b);
     double q = 2.0;
@@ -97,7 +106,7 @@ Wall* Wall::findNextWallAtVertex(const WallVertex* vertex, int16_t b, int16_t& c
     const Wall* result = nullptr;
     int16_t resultSide = 0;
     for (Wall* w : vertex->getWalls()) {
-        if (w == nullptr || w == this) {
+        if (w == nullptr || (w == this && !keyMode)) {
             continue;
         }
         if (skipNoRoomDefinition && !w->takesRooms()) {
@@ -111,7 +120,14 @@ Wall* Wall::findNextWallAtVertex(const WallVertex* vertex, int16_t b, int16_t& c
         }
         const int16_t end = w->getVertexEnd(vertex);
         const bool atEnd = end == 0 || end == 1;
-        int16_t m = atEnd ? end : 0;
+        int16_t m = atEnd ? end : w == this ? b : 0;
+        const int32_t index = w->getPointIndex(vertex);
+        if (keyMode && !sameKeyAcross(*w, m, index)) {
+            if (atEnd || w == this || !sameKeyAcross(*w, 1, index)) {
+                continue;
+            }
+            m = 1;
+        }
         Vector2 d = leavingDirection(*w, *vertex, m);
         // Rooms lie on the left of the walk (side 0 is the left of a wall's
         // line), so turns are measured in the mirrored sense.
@@ -120,7 +136,7 @@ Wall* Wall::findNextWallAtVertex(const WallVertex* vertex, int16_t b, int16_t& c
         if ((flags & 0x4) != 0) {
             u = -u;
         }
-        if (!atEnd && u > 0.00001 && m == 0) {
+        if (!atEnd && u > 0.00001 && m == 0 && !(keyMode && !sameKeyAcross(*w, 1, index))) {
             d = Vector2(-d.dx, -d.dy, 1.0);
             u = -u;
             wv = -wv;
@@ -140,8 +156,21 @@ Wall* Wall::findNextWallAtVertex(const WallVertex* vertex, int16_t b, int16_t& c
         }
     }
     const int16_t ownEnd = getVertexEnd(vertex);
-    if (!negativeFound && ownEnd != 0 && ownEnd != 1) {
+    if (!negativeFound && ownEnd != 0 && ownEnd != 1 && !keyMode) {
         return nullptr;
+    }
+    if (keyMode && result == this) {
+        // Turning back onto the other face: not while the rooms on both
+        // sides of the stretch carry the same key.
+        const int32_t index = getPointIndex(vertex);
+        int16_t endExtra = 0;
+        int16_t startExtra = 0;
+        int32_t bits = 0;
+        const RoomHeightKey ending = getRoomKeyAt(int16_t(1 - resultSide), index, 0, flags, endExtra, bits);
+        const RoomHeightKey starting = getRoomKeyAt(resultSide, index, 1, flags, startExtra, bits);
+        if (ending.equals(starting) && endExtra == startExtra) {
+            return nullptr;
+        }
     }
     if (result == nullptr) {
         chosenSide = b == 0 ? 1 : 0;

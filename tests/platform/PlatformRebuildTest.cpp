@@ -361,3 +361,51 @@ TEST(PlatformRebuild, HolesJoinTheSmallestPlatformAroundThemOrAreDropped)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlatformFromRoom, TheRebuildKeepsTheFloorsRoomsAndAFloorBuiltAboveGivesRoomsAboveAndBelow)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1});
+    floors.loop(1, kRoomCorners);
+    room* inside = floors.insideRoom(1);
+    ASSERT_NE(inside, nullptr);
+    const int32_t slot = inside->getSequence();
+    floors.document.makeAllPlats();
+    // The rooms the floor found are the rooms it keeps.
+    EXPECT_EQ(floors.floor(1).getRooms().getAt(slot), inside);
+    EXPECT_TRUE(inside->isValid());
+    EXPECT_EQ(floors.insideRoom(1), inside);
+    // The pass left one super room of each kind round the room.
+    int floorGroups = 0;
+    int ceilingGroups = 0;
+    SparsePtrArray<room*>& supers = floors.document.getSuperRoomList();
+    for (int32_t i = 0; i < supers.size(); ++i) {
+        if (const room* r = supers.getAt(i)) {
+            floorGroups += r->getRoomType() == RoomType::kFloorGroup ? 1 : 0;
+            ceilingGroups += r->getRoomType() == RoomType::kCeilingGroup ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(floorGroups, 1);
+    EXPECT_EQ(ceilingGroups, 1);
+
+    // A floor built above from this one: after the rebuild it has its own
+    // room over this one.
+    floors.document.insertFloor(nullptr, 1, false, 2);
+    ASSERT_NE(floors.document.getFloorPlan(2), nullptr);
+    floors.document.makeAllPlats();
+    room* upper = floors.insideRoom(2);
+    ASSERT_NE(upper, nullptr);
+    inside = floors.insideRoom(1);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->findRoomOnAdjacentFloor(1, nullptr, nullptr), upper);
+    EXPECT_EQ(upper->findRoomOnAdjacentFloor(2, nullptr, nullptr), inside);
+    // The floor above stands on this floor's ceiling: fitting the ceiling
+    // to it keeps the floor's default.
+    EXPECT_EQ(inside->fitCeilingToFloorAbove(1), 0);
+    EXPECT_EQ(inside->getRoomPar()->getCeilingHeight(), roomParam::kUnset);
+    EXPECT_DOUBLE_EQ(inside->getCeilingElevation(), floors.floor(1).getCeilingElevation());
+}
+
+} // namespace

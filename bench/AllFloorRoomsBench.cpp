@@ -1,0 +1,96 @@
+// The all-floor room rebuild on three floors of N walls each, joined end to
+// end on a square grid (WallGrid.h): BM_AllFloorRooms/N runs the platform
+// rebuild's pair of passes, by floor height (201) and then by ceiling
+// height (200), each of which also rebuilds every floor's rooms.
+//
+// BM_FloorRoomRebuild/N, its anchor: the forced room rebuild of the same
+// three floors. The goal is the pair of passes within three times the
+// anchor.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/pvector.h"
+#include "rooms/RoomTrace.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+#include "WallGrid.h"
+
+namespace {
+
+constexpr int32_t kFloors = 3;
+constexpr int32_t kVersion = 1537;
+
+// Three floors of the same grid of joined walls, their rooms found.
+std::unique_ptr<Document> makeThreeFloors(int64_t walls)
+{
+    auto document = std::make_unique<Document>();
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+    const std::vector<pvector> lines = bench_walls::makeJoinedWallLines(walls);
+    for (int32_t n = 1; n <= kFloors; ++n) {
+        document->setFloorPlan(n, std::make_unique<plan>(document.get()));
+        plan* floor = document->getFloorPlan(n);
+        std::map<std::pair<double, double>, WallVertexPtr> points;
+        auto pointAt = [&points](const Location2& p) {
+            WallVertexPtr& shared = points[{p.x, p.y}];
+            if (shared == nullptr) {
+                shared = std::make_shared<WallVertex>(p);
+            }
+            return shared;
+        };
+        // The walls join without finding rooms; the floor finds them once.
+        const int16_t before = gRebuildingRooms;
+        gRebuildingRooms = 1;
+        for (const pvector& line : lines) {
+            auto* wall = new Wall;
+            wall->setReferenceLine(line);
+            wall->setThickness(1.0);
+            wall->getVertices() = {pointAt(line.getStart()), pointAt(line.getEndPoint(ENDV))};
+            for (const WallVertexPtr& vertex : wall->getVertices()) {
+                vertex->addWall(wall, false);
+            }
+            wall->moveToPlan(floor, nullptr);
+        }
+        gRebuildingRooms = before;
+        floor->rebuildRooms(1, kVersion);
+    }
+    return document;
+}
+
+void BM_AllFloorRooms(benchmark::State& state)
+{
+    const std::unique_ptr<Document> document = makeThreeFloors(state.range(0));
+    for (auto _ : state) {
+        document->clearSuperRooms();
+        document->rebuildAllFloorRooms(201);
+        document->rebuildAllFloorRooms(200);
+        benchmark::DoNotOptimize(document->getSuperRoomList().size());
+    }
+    state.counters["superRooms"] = double(document->getSuperRoomList().countObjects());
+    state.counters["rooms"] = double(document->getFloorPlan(1)->getRooms().countObjects());
+}
+
+void BM_FloorRoomRebuild(benchmark::State& state)
+{
+    const std::unique_ptr<Document> document = makeThreeFloors(state.range(0));
+    for (auto _ : state) {
+        for (int32_t n = 1; n <= kFloors; ++n) {
+            document->getFloorPlan(n)->rebuildRooms(1, kVersion);
+        }
+        benchmark::DoNotOptimize(document->getFloorPlan(1)->getRooms().size());
+    }
+    state.counters["rooms"] = double(document->getFloorPlan(1)->getRooms().countObjects());
+}
+
+BENCHMARK(BM_AllFloorRooms)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorRoomRebuild)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,551 @@
+// The all-floor room rebuild: the rooms of every floor are rebuilt, then the
+// connected rooms of one floor whose floor (or ceiling) heights are equal
+// are grouped into super rooms, traced round the group like a room of their
+// own and kept in the document's super-room list.
+#include "rooms/RoomAllFloors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "foundation/Units.h"
+#include "rooms/RoomAllFloorsKeys.h"
+#include "rooms/RoomTrace.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
+
+namespace {
+
+constexpr long long kSeedFailedAgain = 314000565;
+constexpr long long kTooManyOverlaps = 314000227;
+constexpr long long kSeedAtWallStart = 314008857;
+constexpr long long kSeedAtWallEnd = 314008858;
+constexpr long long kNoSeed = 314003444;
+// The floor takes no part in room detection.
+constexpr int16_t kNoRoomDetection = 0x1;
+// Capacities of the cover lists of the steps.
+constexpr int16_t kBuildCoverCapacity = 40;
+constexpr int16_t kCompleteCapacity = 32;
+// Distinct rooms a super room looks at for its neighbours.
+constexpr size_t kMostNeighbours = 24;
+
+int16_t superTypeOf(int16_t mode)
+{
+    return mode == RoomType::kFloorGroup ? int16_t(RoomType::kFloorGroup) : int16_t(RoomType::kCeilingGroup);
+}
+
+// Whether the wall carries a link of a room of the type on either side.
+bool wallHasLinkOfType(const Wall& wall, int16_t type)
+{
+    for (int16_t side = 0; side < 2; ++side) {
+        for (const RoomWallSide* link = wall.getRoomSides(side); link != nullptr; link = link->next) {
+            if (link->roomPtr != nullptr && link->roomPtr->getRoomType() == type) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The ceiling elevation of a super room (integer units): its own ceiling
+// height, else the floor's, above the floor's elevation.
+int64_t superCeilingElevation(const room& r)
+{
+    const plan* floor = r.getFloorPlanPtr();
+    const roomParam* defaults = floor != nullptr ? floor->getRoomParam() : nullptr;
+    const int64_t base = defaults != nullptr ? defaults->getFloorElevation() : 0;
+    return base + roomCeilingUnits(r);
+}
+
+} // namespace
+
+namespace SuperRooms {
+
+int16_t groupingFlags(int16_t mode)
+{
+    switch (mode) {
+    case 201:
+        return RoomKeyFlags::kFloorMode;
+    case 202:
+        return RoomKeyFlags::kCeilingMode | RoomKeyFlags::kNoStructure;
+    default:
+        return RoomKeyFlags::kCeilingMode;
+    }
+}
+
+int32_t atticCeilingMarker()
+{
+    return -13 * int32_t(gStepsPerInch);
+}
+
+void adjustAtticRooms(plan& floor, int16_t mode, int16_t restore)
+{
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        room* r = rooms.getAt(i);
+        if (r == nullptr || r->getRoomType() != RoomType::kAttic || r->getRoomPar() == nullptr) {
+            continue;
+        }
+        roomParam& par = *r->getRoomPar();
+        if (mode == 200 || mode == 201) {
+            par.setFlags(restore != 0 ? par.getFlags() & ~roomParam::kSuppressRoof
+                                      : par.getFlags() | roomParam::kSuppressRoof);
+        } else if (mode == 202) {
+            if (restore != 0) {
+                par.setCeilingHeight(par.getAltFloorHeight());
+            } else {
+                par.setAltFloorHeight(par.getCeilingHeight());
+                par.setCeilingHeight(atticCeilingMarker());
+            }
+        }
+    }
+}
+
+bool nextUnpairedWallSide(const room& r, size_t& index)
+{
+    const auto& sides = r.getWallSides();
+    for (; index < sides.size(); ++index) {
+        const RoomWallSide& link = *sides[index];
+        if (link.roomPtr == nullptr) {
+            VIX_THROW(kVixNullPointer, "roomEnt->roomPtr");
+        }
+        bool paired = false;
+        for (const auto& other : sides) {
+            if (other.get() != &link && other->wall == link.wall && other->side != link.side) {
+                paired = true;
+                break;
+            }
+        }
+        if (!paired) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int16_t collectOverlappingSides(const RoomWallSide& link, RoomWallSide* entries[], int16_t capacity)
+{
+    if (link.wall == nullptr || link.roomPtr == nullptr) {
+        return 0;
+    }
+    const Wall& wall = *link.wall;
+    const int32_t a = wall.getPointIndex(link.startVertex);
+    const int32_t b = wall.getPointIndex(link.endVertex);
+    const int32_t lo = std::min(a, b);
+    const int32_t hi = std::max(a, b);
+    const bool fromSuper = link.roomPtr->isSuperRoom();
+    int16_t count = 0;
+    for (RoomWallSide* there = wall.getRoomSides(link.side); there != nullptr; there = there->next) {
+        const room* other = there->roomPtr;
+        if (other == nullptr) {
+            continue;
+        }
+        if (fromSuper ? other->isSuperRoom() : other->getRoomType() != RoomType::kCeilingGroup) {
+            continue;
+        }
+        const int32_t pa = wall.getPointIndex(there->startVertex);
+        const int32_t pb = wall.getPointIndex(there->endVertex);
+        const int32_t plo = std::min(pa, pb);
+        const int32_t phi = std::max(pa, pb);
+        if (!(lo < phi && plo < hi)) {
+            continue;
+        }
+        if (count > 0 && entries[count - 1] == there) {
+            continue;
+        }
+        if (count >= capacity) {
+            reportInternalErrorCode(__FILE_NAME__, __LINE__, kTooManyOverlaps);
+            continue;
+        }
+        entries[count++] = there;
+    }
+    return count;
+}
+
+void markSuperRoomCover(int32_t& position, int16_t covered[], int32_t rmSize, int16_t type, plan& floor,
+                        RoomWallSide* entries[], int16_t capacity)
+{
+    Document* document = floor.getDocument();
+    if (document == nullptr) {
+        return;
+    }
+    SparsePtrArray<room*>& list = document->getSuperRoomList();
+    for (int32_t i = position; i < list.size(); ++i) {
+        room* super = list.getAt(i);
+        if (super == nullptr || super->getFloorPlanPtr() != &floor || super->getRoomType() != type) {
+            continue;
+        }
+        std::vector<room*> gathered;
+        for (const auto& link : super->getWallSides()) {
+            const int16_t n = collectOverlappingSides(*link, entries, capacity);
+            for (int16_t k = 0; k < n; ++k) {
+                room* rP = entries[k]->roomPtr;
+                const int32_t sequence = rP->getSequence();
+                // A room outside the table is reported and left unmarked:
+                // its flag would lie outside the table.
+                if (sequence < 0 || sequence >= rmSize) {
+                    getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "rP->sequence < rmSize");
+                    continue;
+                }
+                covered[sequence] = 1;
+                if (gathered.size() < kMostNeighbours && std::find(gathered.begin(), gathered.end(), rP) == gathered.end()) {
+                    gathered.push_back(rP);
+                }
+            }
+        }
+        int32_t largest = -1;
+        double largestArea = 0.0;
+        int32_t attic = -1;
+        for (const room* r : gathered) {
+            if (r->getSignedArea() > largestArea) {
+                largestArea = r->getSignedArea();
+                largest = r->getSequence();
+            }
+            if (r->getRoomType() == RoomType::kAttic) {
+                attic = r->getSequence();
+            }
+        }
+        super->setRoundedDimension(0, largest);
+        super->setRoundedDimension(1, attic);
+    }
+    position = list.size();
+}
+
+} // namespace SuperRooms
+
+room* plan::buildSuperRoom(Wall* wall, WallVertex* start, int16_t side, int16_t mode)
+{
+    if (wall == nullptr || start == nullptr || (side != 0 && side != 1) || mDocument == nullptr) {
+        return nullptr;
+    }
+    const int16_t flags = SuperRooms::groupingFlags(mode);
+    // The seed room across the wall must hold the stretch leaving the point.
+    const int32_t e = wall->getPointIndex(start);
+    const int32_t last = int32_t(wall->getVertices().size()) - 1;
+    if (e < 0 || e > last) {
+        throw std::out_of_range("buildSuperRoom: point index");
+    }
+    const int32_t neighbour = side == 0 ? e + 1 : e - 1;
+    if (neighbour < 0 || neighbour > last) {
+        return nullptr;
+    }
+    bool seeded = false;
+    for (const RoomWallSide* link = wall->getRoomSides(int16_t(1 - side)); link != nullptr && !seeded;
+         link = link->next) {
+        const int32_t a = wall->getPointIndex(link->startVertex);
+        const int32_t b = wall->getPointIndex(link->endVertex);
+        const int32_t lo = std::min(a, b);
+        const int32_t hi = std::max(a, b);
+        seeded = a >= 0 && b >= 0 && lo <= std::min(e, neighbour) && std::max(e, neighbour) <= hi;
+    }
+    if (!seeded) {
+        return nullptr;
+    }
+    RoomTraceRequest request;
+    request.startWall = wall;
+    request.startPoint = start;
+    request.side = side;
+    request.flags = flags;
+    room* made = traceRoom(request);
+    if (made == nullptr) {
+        return nullptr;
+    }
+    const int16_t type = superTypeOf(mode);
+    made->setRoomType(type);
+    made->reverseWallSides();
+    made->computeGeometry();
+    // Another super room of the class already on a span: this one goes, and
+    // the rooms along that wall stay as they are.
+    if (!made->linkToWalls(true)) {
+        delete made;
+        return nullptr;
+    }
+    int16_t extra = 0;
+    int32_t outFlags = 0;
+    const RoomHeightKey k = wall->getRoomKeyAt(side, e, 0, flags | RoomKeyFlags::kAltFloor, extra, outFlags);
+    const int t = (k.flags & 0xE) != 0 ? 2 : (k.flags & 1) != 0 ? 1 : 0;
+    roomParam& par = *made->getRoomPar();
+    if (type == RoomType::kCeilingGroup) {
+        par.setCeilingHeight(k.value);
+        par.setCeilingPlatformThickness(k.structureA);
+        uint32_t f = par.getFlags() & ~(roomParam::kCeilingPresent | roomParam::kSuppressRoof);
+        f |= t == 2 ? roomParam::kSuppressRoof : t == 1 ? roomParam::kCeilingPresent : 0u;
+        par.setFlags(f);
+    } else {
+        par.setFloorHeight(k.value);
+        par.setFloorStructureThickness(int16_t(k.structureA - k.structureB));
+        par.setSubfloorThickness(k.structureB);
+        uint32_t f = par.getFlags();
+        if (t != 0) {
+            f |= roomParam::kFloorFromBelow;
+        } else if ((outFlags & 0x80) != 0) {
+            f |= 0x80;
+        }
+        f |= uint32_t(outFlags & (0x100 | 0x200 | 0x20));
+        par.setFlags(f);
+    }
+    SparsePtrArray<room*>& list = mDocument->getSuperRoomList();
+    list.setAt(list.getFirstFree(), made);
+    // Stretches no super room faces yet seed super rooms of their own.
+    const size_t count = made->getWallSides().size();
+    for (size_t i = 0; i < count && i < made->getWallSides().size(); ++i) {
+        const RoomWallSide& link = *made->getWallSides()[i];
+        OppositeCoverEntry entries[kBuildCoverCapacity];
+        const int16_t n = link.getOppositeCover(entries, kBuildCoverCapacity);
+        for (int16_t g = 0; g < n; ++g) {
+            if (entries[g].link == nullptr) {
+                buildSuperRoom(link.wall, link.startVertex, link.side, mode);
+            }
+        }
+    }
+    return made;
+}
+
+void plan::completeSuperRooms(int16_t mode)
+{
+    if (mDocument == nullptr) {
+        return;
+    }
+    const int16_t flags = SuperRooms::groupingFlags(mode);
+    const int16_t keyType = superTypeOf(mode);
+    const int32_t rmSize = 3 * (mRooms.size() + 10);
+    std::vector<int16_t> covered(size_t(rmSize), 0);
+    auto isCovered = [&](const room* r) {
+        const int32_t s = r->getSequence();
+        return s >= 0 && s < rmSize && covered[size_t(s)] != 0;
+    };
+    RoomWallSide* overlaps[kCompleteCapacity];
+    int32_t position = 0;
+    SuperRooms::markSuperRoomCover(position, covered.data(), rmSize, keyType, *this, overlaps, kCompleteCapacity);
+    // Each pass that ends with a new super room covers more rooms; a pass
+    // more than there are rooms cannot.
+    const int32_t mostPasses = mRooms.size() + 1;
+    bool again = true;
+    for (int32_t pass = 0; again && pass < mostPasses; ++pass) {
+        again = false;
+        for (int32_t i = 0; i < mRooms.size(); ++i) {
+            room* r = mRooms.getAt(i);
+            if (r == nullptr || isCovered(r) || r->getRoomType() == RoomType::kExterior || r->isSuperRoom()) {
+                continue;
+            }
+            int16_t extra = 0;
+            int32_t bits = 0;
+            const RoomHeightKey k = r->getHeightKey(flags, extra, bits);
+            RoomWallSide* q = nullptr;
+            RoomWallSide* f = nullptr;
+            for (const auto& link : r->getWallSides()) {
+                if (isCovered(r)) {
+                    break;
+                }
+                OppositeCoverEntry entries[kCompleteCapacity];
+                const int16_t n = link->getOppositeCover(entries, kCompleteCapacity);
+                for (int16_t g = int16_t(n - 1); g >= 0; --g) {
+                    RoomWallSide* across = entries[g].link;
+                    if (across == nullptr || across->roomPtr == nullptr) {
+                        continue;
+                    }
+                    int16_t otherExtra = 0;
+                    int32_t otherBits = 0;
+                    const RoomHeightKey other = across->roomPtr->getHeightKey(flags, otherExtra, otherBits);
+                    if (other.equals(k)) {
+                        if (isCovered(across->roomPtr)) {
+                            const int32_t s = r->getSequence();
+                            if (s >= 0 && s < rmSize) {
+                                covered[size_t(s)] = 1;
+                            }
+                            break;
+                        }
+                    } else {
+                        q = link.get();
+                        f = across;
+                    }
+                }
+            }
+            if (isCovered(r) || q == nullptr) {
+                continue;
+            }
+            Wall* wall = q->wall;
+            const int32_t u = int32_t(wall->getVertices().size()) - 1;
+            int32_t g = wall->getPointIndex(q->endVertex);
+            const int32_t m = wall->getPointIndex(f->startVertex);
+            if (q->side == 1) {
+                if (g == u || m == u) {
+                    reportInternalErrorCode(__FILE_NAME__, __LINE__, kSeedAtWallEnd);
+                }
+                g = std::max(g, m);
+            } else if (g == 0 || m == 0) {
+                reportInternalErrorCode(__FILE_NAME__, __LINE__, kSeedAtWallStart);
+            } else if ((g == u && m != u) || (m != u && m < g)) {
+                g = m;
+            }
+            room* made = nullptr;
+            if (g >= 0 && g <= u) {
+                made = buildSuperRoom(wall, wall->getVertices()[size_t(g)].get(), int16_t(1 - q->side), mode);
+            }
+            if (made != nullptr) {
+                SuperRooms::markSuperRoomCover(position, covered.data(), rmSize, keyType, *this, overlaps,
+                                               kCompleteCapacity);
+            } else {
+                reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoSeed);
+            }
+            again = made != nullptr;
+        }
+    }
+}
+
+void Document::clearSuperRooms()
+{
+    for (int32_t i = 0; i < mSuperRoomList.size(); ++i) {
+        delete mSuperRoomList.getAt(i);
+    }
+    while (mSuperRoomList.size() > 0) {
+        mSuperRoomList.setAt(mSuperRoomList.size() - 1, nullptr);
+    }
+}
+
+void Document::endSuperRoomPass(int16_t mode)
+{
+    for (int32_t i = 0; i < getFloorCount(); ++i) {
+        if (plan* floor = getFloorPlan(i)) {
+            floor->setRoomsDirty(-1);
+            if (i >= 1) {
+                SuperRooms::adjustAtticRooms(*floor, mode, 1);
+            }
+        }
+    }
+    if (mode != 202) {
+        return;
+    }
+    const int32_t marker = SuperRooms::atticCeilingMarker();
+    for (int32_t i = 0; i < mSuperRoomList.size(); ++i) {
+        room* r = mSuperRoomList.getAt(i);
+        if (r != nullptr && r->getRoomPar() != nullptr && r->getRoomPar()->getCeilingHeight() == marker) {
+            mSuperRoomList.setAt(i, nullptr);
+            delete r;
+        }
+    }
+    mSuperRoomList.compact();
+}
+
+void Document::rebuildAllFloorRooms(int16_t mode)
+{
+    int32_t marker = 0;
+    if (mode == 300) {
+        mode = 200;
+        marker = -11;
+    } else if (mode == 301) {
+        mode = 200;
+        marker = -12;
+    }
+    const int16_t keyType = mode == 202 ? int16_t(200) : mode;
+    for (int32_t i = 0; i < getFloorCount(); ++i) {
+        if (plan* floor = getFloorPlan(i)) {
+            floor->rebuildRooms(1, kCurrentFileVersion);
+            if (i >= 1) {
+                SuperRooms::adjustAtticRooms(*floor, mode, 0);
+            }
+            if (marker != 0) {
+                floor->setRoomsDirty(marker);
+            }
+        }
+    }
+    for (int32_t i = 0; i < mSuperRoomList.size(); ++i) {
+        room* r = mSuperRoomList.getAt(i);
+        if (r != nullptr && r->getRoomType() == keyType) {
+            mSuperRoomList.setAt(i, nullptr);
+            delete r;
+        }
+    }
+    for (int32_t j = 0; j < getFloorCount(); ++j) {
+        plan* floor = getFloorPlan(j);
+        if (floor == nullptr) {
+            continue;
+        }
+        if ((floor->getPlanFlags() & kNoRoomDetection) != 0) {
+            break;
+        }
+        SparsePtrArray<room*>& rooms = floor->getRooms();
+        for (int32_t s = 0; s < rooms.size(); ++s) {
+            room* outer = rooms.getAt(s);
+            if (outer == nullptr || outer->getRoomType() != RoomType::kExterior) {
+                continue;
+            }
+            size_t k = 0;
+            if (SuperRooms::nextUnpairedWallSide(*outer, k)) {
+                endSuperRoomPass(mode);
+                return;
+            }
+            bool failedBefore = false;
+            bool tryAtOnce = true;
+            for (;;) {
+                const auto& sides = outer->getWallSides();
+                if (k >= sides.size()) {
+                    break;
+                }
+                const RoomWallSide& link = *sides[k];
+                if (tryAtOnce || link.wall == nullptr || !wallHasLinkOfType(*link.wall, keyType)) {
+                    room* made = floor->buildSuperRoom(link.wall, link.startVertex, link.side, mode);
+                    tryAtOnce = false;
+                    if (made != nullptr) {
+                        ++k;
+                    } else if (!failedBefore) {
+                        failedBefore = true;
+                        k += 2;
+                        if (k >= outer->getWallSides().size()) {
+                            reportInternalErrorCode(__FILE_NAME__, __LINE__, kSeedFailedAgain);
+                            break;
+                        }
+                        tryAtOnce = true;
+                    } else {
+                        reportInternalErrorCode(__FILE_NAME__, __LINE__, kSeedFailedAgain);
+                        ++k;
+                    }
+                } else {
+                    ++k;
+                }
+                if (SuperRooms::nextUnpairedWallSide(*outer, k)) {
+                    break;
+                }
+            }
+        }
+        floor->completeSuperRooms(mode);
+    }
+
+    // Small super rooms go; the rest come back ordered by ceiling elevation,
+    // equal elevations in the order they were listed.
+    std::vector<std::pair<int64_t, room*>> kept;
+    kept.reserve(size_t(mSuperRoomList.size()) + 2);
+    const double smallest = 144.0 * gRoundUnitsPerInch * gRoundUnitsPerInch;
+    for (int32_t i = 0; i < mSuperRoomList.size(); ++i) {
+        room* r = mSuperRoomList.getAt(i);
+        if (r == nullptr) {
+            continue;
+        }
+        mSuperRoomList.setAt(i, nullptr);
+        const size_t links = r->getWallSides().size();
+        if (links < 2 || (links == 2 && !(std::fabs(r->getSignedArea()) > smallest))) {
+            delete r;
+            continue;
+        }
+        kept.emplace_back(superCeilingElevation(*r), r);
+    }
+    while (mSuperRoomList.size() > 0) {
+        mSuperRoomList.setAt(mSuperRoomList.size() - 1, nullptr);
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const std::pair<int64_t, room*>& a, const std::pair<int64_t, room*>& b) {
+                         return a.first < b.first;
+                     });
+    for (const auto& entry : kept) {
+        mSuperRoomList.setAt(mSuperRoomList.getFirstFree(), entry.second);
+    }
+    endSuperRoomPass(mode);
+}

@@ -1,0 +1,246 @@
+// Height keys of rooms and of the rooms along a wall, and the cover of a
+// room's wall side by the rooms across the wall: what the tracing of super
+// rooms compares and walks.
+#include "rooms/RoomAllFloorsKeys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "platform/PlatformFromRoom.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
+
+namespace {
+
+constexpr long long kKeyRoomWithoutPlan = 314006398;
+constexpr long long kKeyWithoutPlan = 314000857;
+constexpr long long kCoverFull = 314010034;
+// Two stretches closer than this along a wall meet.
+constexpr double kCoverTolerance = 0.01;
+
+// Room types whose floor key carries the kind bit 0x80.
+bool isOutdoorFloorType(int16_t type)
+{
+    return type == 2 || type == 3 || type == 4 || type == 26 || type == 27;
+}
+
+// Whether a link across counts against a link of the given room.
+bool countsAcross(const room* own, const room* across)
+{
+    if (own == nullptr || across == nullptr) {
+        return false;
+    }
+    if (own->isSuperRoom()) {
+        return across->getRoomType() == own->getRoomType() || across->getRoomType() == RoomType::kExterior;
+    }
+    return !across->isSuperRoom();
+}
+
+} // namespace
+
+int32_t roomCeilingUnits(const room& r)
+{
+    const roomParam* par = r.getRoomPar();
+    const int32_t own = par != nullptr ? par->getCeilingHeight() : roomParam::kUnset;
+    if (own != roomParam::kUnset) {
+        return own;
+    }
+    const plan* floor = r.getFloorPlanPtr();
+    const roomParam* defaults = floor != nullptr ? floor->getRoomParam() : nullptr;
+    return defaults != nullptr && defaults->getCeilingHeight() != roomParam::kUnset ? defaults->getCeilingHeight() : 0;
+}
+
+int32_t roomFloorUnits(const room& r)
+{
+    const roomParam* par = r.getRoomPar();
+    const int32_t own = par != nullptr ? par->getFloorHeight() : roomParam::kUnset;
+    return own == roomParam::kUnset ? 0 : own;
+}
+
+bool RoomHeightKey::equals(const RoomHeightKey& other) const
+{
+    const int32_t a = (flags & 0x2) != 0 ? kComparedFlagged : value;
+    const int32_t b = (other.flags & 0x2) != 0 ? kComparedFlagged : other.value;
+    return a == b && structureA == other.structureA && floorStructureType == other.floorStructureType &&
+           flags == other.flags;
+}
+
+RoomHeightKey room::getHeightKey(int32_t flags, int16_t& extra, int32_t& flagBits) const
+{
+    RoomHeightKey key;
+    const plan* floor = getFloorPlanPtr();
+    if (floor == nullptr) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kKeyRoomWithoutPlan);
+    }
+    if (getRoomType() == RoomType::kExterior) {
+        key.value = RoomHeightKey::kExteriorRoom;
+        key.flags = 4;
+        return key;
+    }
+    const roomParam* par = getRoomPar();
+    const uint32_t parFlags = par != nullptr ? par->getFlags() : 0;
+    const int32_t dirty = floor != nullptr ? floor->getRoomsDirty() : 0;
+    if (dirty == -11 || dirty == -12) {
+        // The roof passes group rooms by class only.
+        const int32_t r = int32_t(std::rint(gRoundUnitsPerInch));
+        if (getRoomTypeGroup(false) == 0 || (parFlags & roomParam::kSuppressRoof) != 0) {
+            key.value = -r;
+        } else if ((parFlags & roomParam::kCeilingPresent) != 0 && dirty == -11) {
+            key.value = r;
+        } else if (dirty == -12 && (parFlags & 0x40) != 0 && floor->getFloorNumber() == 0) {
+            key.value = -r;
+        }
+        return key;
+    }
+    if ((flags & RoomKeyFlags::kCeilingMode) != 0) {
+        if (floor == nullptr) {
+            reportInternalErrorCode(__FILE_NAME__, __LINE__, kKeyWithoutPlan);
+        } else {
+            key.value = roomCeilingUnits(*this);
+        }
+        const bool noStructure = (flags & RoomKeyFlags::kNoStructure) != 0;
+        if (!noStructure && floor != nullptr) {
+            key.structureA = roomPlatformThickness(*this, *floor, 1);
+        }
+        if ((parFlags & roomParam::kSuppressRoof) != 0) {
+            key.flags = 3;
+        } else if ((parFlags & roomParam::kCeilingPresent) != 0) {
+            if (!noStructure) {
+                key.flags = 1;
+            } else {
+                extra = getRoofGroup();
+                return key;
+            }
+        }
+        if (noStructure) {
+            extra = getRoofGroup();
+        }
+        return key;
+    }
+    if (floor == nullptr) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kKeyWithoutPlan);
+    } else {
+        key.value = roomFloorUnits(*this);
+        key.structureA = roomPlatformThickness(*this, *floor, 2);
+        key.structureB = roomPlatformThickness(*this, *floor, 3);
+    }
+    key.materialNumber = getMaterialNumber(7);
+    if (getRoomTypeGroup(false) == 2 || (parFlags & roomParam::kFloorFromBelow) != 0) {
+        key.flags = 1;
+    }
+    if ((flags & RoomKeyFlags::kAltFloor) != 0) {
+        const int32_t alt = par != nullptr ? par->getAltFloorHeight() : roomParam::kUnset;
+        key.value = alt == roomParam::kUnset ? 0 : alt;
+    }
+    if (isOutdoorFloorType(getRoomType())) {
+        flagBits |= 0x80;
+    }
+    flagBits |= int32_t(parFlags & (0x100 | 0x200 | 0x20));
+    return key;
+}
+
+RoomWallSide* Wall::findRoomWallSideByPoint(int16_t side, int32_t pointIndex, int16_t startsHere) const
+{
+    const int32_t count = int32_t(getVertices().size());
+    if (pointIndex < 0 || pointIndex >= count || (side != 0 && side != 1)) {
+        return nullptr;
+    }
+    // The stretch that leaves the point along the side.
+    const int32_t neighbour = side == 0 ? pointIndex + 1 : pointIndex - 1;
+    if (neighbour < 0 || neighbour >= count) {
+        return nullptr;
+    }
+    const int16_t listSide = startsHere != 0 ? side : int16_t(1 - side);
+    for (RoomWallSide* link = getRoomSides(listSide); link != nullptr; link = link->next) {
+        if (link->roomPtr == nullptr || link->roomPtr->isSuperRoom()) {
+            continue;
+        }
+        const int32_t a = getPointIndex(link->startVertex);
+        const int32_t b = getPointIndex(link->endVertex);
+        if (a < 0 || b < 0) {
+            continue;
+        }
+        const int32_t lo = std::min(a, b);
+        const int32_t hi = std::max(a, b);
+        if (lo <= std::min(pointIndex, neighbour) && std::max(pointIndex, neighbour) <= hi) {
+            return link;
+        }
+    }
+    return nullptr;
+}
+
+RoomHeightKey Wall::getRoomKeyAt(int16_t side, int32_t pointIndex, int16_t startsHere, int32_t flags, int16_t& extra,
+                                 int32_t& flagBits) const
+{
+    extra = 0;
+    flagBits = 0;
+    const RoomWallSide* link = findRoomWallSideByPoint(side, pointIndex, startsHere);
+    if (link == nullptr) {
+        RoomHeightKey none;
+        none.value = RoomHeightKey::kNoRoom;
+        none.flags = 8;
+        return none;
+    }
+    return link->roomPtr->getHeightKey(flags, extra, flagBits);
+}
+
+int16_t RoomWallSide::getOppositeCover(OppositeCoverEntry entries[], int16_t capacity) const
+{
+    if (wall == nullptr || startVertex == nullptr || endVertex == nullptr || capacity <= 0) {
+        return 0;
+    }
+    const double p = wall->getVertexPosition(startVertex, 0);
+    const double q = wall->getVertexPosition(endVertex, 0);
+    const double a = std::min(p, q);
+    const double b = std::max(p, q);
+    struct Stretch {
+        RoomWallSide* link;
+        double from;
+        double to;
+    };
+    std::vector<Stretch> covered;
+    for (RoomWallSide* there = wall->getRoomSides(getOtherSide()); there != nullptr; there = there->next) {
+        if (!countsAcross(roomPtr, there->roomPtr) || there->startVertex == nullptr || there->endVertex == nullptr) {
+            continue;
+        }
+        const double u = wall->getVertexPosition(there->startVertex, 0);
+        const double v = wall->getVertexPosition(there->endVertex, 0);
+        const double from = std::max(a, std::min(u, v));
+        const double to = std::min(b, std::max(u, v));
+        if (to - from > kCoverTolerance) {
+            covered.push_back({there, from, to});
+        }
+    }
+    // In order along the wall; equal starts keep the lists' order.
+    std::stable_sort(covered.begin(), covered.end(),
+                     [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
+    int16_t count = 0;
+    auto append = [&](RoomWallSide* link, double from, double to) {
+        if (count >= capacity) {
+            reportInternalErrorCode(__FILE_NAME__, __LINE__, kCoverFull);
+            return false;
+        }
+        entries[count++] = OppositeCoverEntry{link, from, to};
+        return true;
+    };
+    double cursor = a;
+    for (const Stretch& stretch : covered) {
+        if (stretch.from > cursor + kCoverTolerance && !append(nullptr, cursor, stretch.from)) {
+            return count;
+        }
+        if (!append(stretch.link, std::max(cursor, stretch.from), stretch.to)) {
+            return count;
+        }
+        cursor = std::max(cursor, stretch.to);
+    }
+    if (b > cursor + kCoverTolerance) {
+        append(nullptr, cursor, b);
+    }
+    return count;
+}

@@ -1,0 +1,268 @@
+// Where a room's floor or ceiling meets its walls: for each wall side of a
+// room the surface that governs there (its own, or the far one when the
+// room across stands higher, lower or has its own floor or ceiling), the
+// corners on those surfaces and the stretch between them as a line.
+#include <cmath>
+
+#include "cabinets/SideCodes.h"
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "error/MessagingSystem.h"
+#include "platform/PlatformFromRoom.h"
+#include "rooms/RoomAllFloorsKeys.h"
+#include "rooms/RoomOutline.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+constexpr long long kSeveralStretchesFaced = 314000292;
+constexpr int16_t kFacingCapacity = 24;
+// The room type a link's room takes for a moment so that ordinary rooms
+// count across the wall.
+constexpr int16_t kOrdinaryStandIn = 10;
+constexpr double kSameDirection = 0.0001;
+constexpr double kSamePoint = 0.0001;
+constexpr double kCrossingTolerance = 0.01;
+// How deep the joins with the neighbours across the wall may recurse.
+constexpr int kMostJoinDepth = 2;
+thread_local int gBoundaryJoinDepth = 0;
+
+struct JoinDepth {
+    JoinDepth() { ++gBoundaryJoinDepth; }
+    ~JoinDepth() { --gBoundaryJoinDepth; }
+    JoinDepth(const JoinDepth&) = delete;
+    JoinDepth& operator=(const JoinDepth&) = delete;
+};
+
+bool isCeilingKind(int16_t kind)
+{
+    return kind == 1 || kind == 3;
+}
+
+bool isFloorKind(int16_t kind)
+{
+    return kind == 2 || kind == 4;
+}
+
+uint32_t flagsOf(const room& r)
+{
+    return r.getRoomPar() != nullptr ? r.getRoomPar()->getFlags() : 0;
+}
+
+// The floor's value a floor comparison goes by at a stage: the floor
+// height, less the floor platform, plus the structure type (none here).
+double floorValue(const room& r, int stage)
+{
+    double value = roomFloorUnits(r);
+    if (stage >= 1 && r.getFloorPlanPtr() != nullptr) {
+        value -= roomPlatformThickness(r, *r.getFloorPlanPtr(), 2);
+    }
+    return value;
+}
+
+bool straightNeighbours(const RoomWallSide& a, const RoomWallSide& b)
+{
+    return a.wall != nullptr && b.wall != nullptr && a.wall != b.wall && !a.wall->isCurved() &&
+           !b.wall->isCurved() && a.wall->isParallelToWall(*b.wall, kSameDirection);
+}
+
+} // namespace
+
+const RoomWallSide* RoomWallSide::previousInRoom() const
+{
+    if (roomPtr == nullptr) {
+        return this;
+    }
+    const auto& sides = roomPtr->getWallSides();
+    for (size_t i = 0; i < sides.size(); ++i) {
+        if (sides[i].get() == this) {
+            return sides[(i + sides.size() - 1) % sides.size()].get();
+        }
+    }
+    return this;
+}
+
+const RoomWallSide* RoomWallSide::nextInRoom() const
+{
+    if (roomPtr == nullptr) {
+        return this;
+    }
+    const auto& sides = roomPtr->getWallSides();
+    for (size_t i = 0; i < sides.size(); ++i) {
+        if (sides[i].get() == this) {
+            return sides[(i + 1) % sides.size()].get();
+        }
+    }
+    return this;
+}
+
+RoomWallSide* RoomWallSide::getFacingSide() const
+{
+    OppositeCoverEntry entries[kFacingCapacity];
+    const int16_t n = getOppositeCover(entries, kFacingCapacity);
+    if (n == 0) {
+        return nullptr;
+    }
+    const int16_t chosen = n > 1 && entries[0].link == nullptr ? 1 : 0;
+    if (roomPtr != nullptr && roomPtr->isSuperRoom() && n - chosen > 1 && entries[chosen].link != nullptr &&
+        entries[chosen].link->roomPtr != nullptr &&
+        entries[chosen].link->roomPtr->getRoomType() != RoomType::kExterior) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kSeveralStretchesFaced);
+    }
+    if (entries[chosen].link != nullptr || roomPtr == nullptr) {
+        return entries[chosen].link;
+    }
+    // A gap: looked at again as an ordinary room would see it.
+    const int16_t type = roomPtr->getRoomType();
+    roomPtr->setRoomType(kOrdinaryStandIn);
+    const int16_t again = getOppositeCover(entries, kFacingCapacity);
+    roomPtr->setRoomType(type);
+    return again > 0 ? entries[0].link : nullptr;
+}
+
+int16_t RoomWallSide::getGoverningSide(int16_t kind, int16_t& acrossGoverns) const
+{
+    acrossGoverns = 0;
+    if (roomPtr == nullptr) {
+        return side;
+    }
+    const room& r = *roomPtr;
+    const RoomWallSide* facing = getFacingSide();
+    const room& o = facing != nullptr && facing->roomPtr != nullptr ? *facing->roomPtr : r;
+    bool far = false;
+    if (r.getRoomType() == RoomType::kExterior) {
+        far = true;
+    } else if (o.getRoomType() == RoomType::kExterior) {
+        far = false;
+    } else if (isCeilingKind(kind)) {
+        const bool rOpen = (flagsOf(r) & (roomParam::kCeilingPresent | roomParam::kSuppressRoof)) != 0;
+        const bool oOpen = (flagsOf(o) & (roomParam::kCeilingPresent | roomParam::kSuppressRoof)) != 0;
+        far = rOpen != oOpen ? rOpen : roomCeilingUnits(o) > roomCeilingUnits(r);
+    } else if (isFloorKind(kind)) {
+        // Flags held by one room only decide first: 0x100 for the holder's
+        // own side, the others for the room without them.
+        const uint32_t tests[] = {0x100, 0x200, 0x80, 0x1};
+        bool decided = false;
+        for (const uint32_t flag : tests) {
+            const bool inR = (flagsOf(r) & flag) != 0;
+            const bool inO = (flagsOf(o) & flag) != 0;
+            if (inR != inO) {
+                far = flag == 0x100 ? inO : inR;
+                decided = true;
+                break;
+            }
+        }
+        if (!decided) {
+            double vr = floorValue(r, 0);
+            double vo = floorValue(o, 0);
+            if (vr == vo) {
+                vr = floorValue(r, 1);
+                vo = floorValue(o, 1);
+            }
+            const bool both100 = (flagsOf(r) & 0x100) != 0 && (flagsOf(o) & 0x100) != 0;
+            far = both100 ? vo >= vr : vo < vr;
+        }
+    }
+    acrossGoverns = far ? 1 : 0;
+    return far ? oppositeSide(side) : side;
+}
+
+Location2 RoomWallSide::getStartCorner(int16_t kind) const
+{
+    int16_t across = 0;
+    const int16_t c = getGoverningSide(kind, across);
+    const RoomWallSide& p = *previousInRoom();
+    const Location2 at = startVertex != nullptr ? startVertex->getLocation() : Location2();
+    if (wall == nullptr) {
+        return at;
+    }
+    if (p.wall == nullptr || p.wall == wall) {
+        return getSideCorner(*wall, c, *wall, c, at);
+    }
+    int16_t pAcross = 0;
+    const int16_t pc = p.getGoverningSide(kind, pAcross);
+    return getSideCorner(*wall, c, *p.wall, pc, at);
+}
+
+Location2 RoomWallSide::getEndCorner(int16_t kind) const
+{
+    int16_t across = 0;
+    const int16_t c = getGoverningSide(kind, across);
+    const RoomWallSide& n = *nextInRoom();
+    const Location2 at = endVertex != nullptr ? endVertex->getLocation() : Location2();
+    if (wall == nullptr) {
+        return at;
+    }
+    if (n.wall == nullptr || n.wall == wall) {
+        return getSideCorner(*wall, c, *wall, c, at);
+    }
+    int16_t nAcross = 0;
+    const int16_t nc = n.getGoverningSide(kind, nAcross);
+    return getSideCorner(*wall, c, *n.wall, nc, at);
+}
+
+pvector RoomWallSide::getBoundarySegment(int16_t kind) const
+{
+    const JoinDepth depth;
+    Location2 a = getStartCorner(kind);
+    Location2 b = getEndCorner(kind);
+    pvector segment(a, b);
+    if (wall == nullptr || wall->isCurved() || gBoundaryJoinDepth > kMostJoinDepth) {
+        return segment;
+    }
+    int16_t ownFar = 0;
+    getGoverningSide(kind, ownFar);
+    // Each end meets a straight neighbour that decides the other way at the
+    // neighbour's line across the wall, or at the far corner.
+    for (const int16_t end : {int16_t(STARTV), int16_t(ENDV)}) {
+        const RoomWallSide& neighbour = end == STARTV ? *previousInRoom() : *nextInRoom();
+        if (!straightNeighbours(*this, neighbour)) {
+            continue;
+        }
+        int16_t neighbourFar = 0;
+        neighbour.getGoverningSide(kind, neighbourFar);
+        if (neighbourFar == ownFar) {
+            continue;
+        }
+        Location2& corner = end == STARTV ? a : b;
+        if (neighbourFar != 0) {
+            const RoomWallSide* facing = neighbour.getFacingSide();
+            if (facing == nullptr) {
+                continue;
+            }
+            const RoomWallSide& beyond = end == STARTV ? *facing->previousInRoom() : *facing->nextInRoom();
+            const pvector other = beyond.getBoundarySegment(kind);
+            const Location2 otherEnd = other.getEndPoint(end == STARTV ? int16_t(ENDV) : int16_t(STARTV));
+            if (otherEnd.distanceTo(corner) > kSamePoint) {
+                bool parallel = false;
+                const Location2 crossing = segment.intersect(other, parallel, kCrossingTolerance);
+                if (!parallel) {
+                    corner = crossing;
+                }
+            }
+        } else if (const RoomWallSide* facing = getFacingSide()) {
+            corner = end == STARTV ? facing->getStartCorner(kind) : facing->getEndCorner(kind);
+        }
+    }
+    segment.setEnds(a, b);
+    return segment;
+}
+
+Line* RoomWallSide::makeBoundaryLine(int16_t kind) const
+{
+    if (wall != nullptr && wall->isCurved()) {
+        const Location2 a = getStartCorner(kind);
+        const Location2 b = getEndCorner(kind);
+        const Location2 centre = wall->getArcCenter();
+        const double radius = centre.distanceTo(a);
+        const bool clockwise = (wall->getArcDirection() != 0) != (side == 1);
+        return new cirArc(centre, radius, std::atan2(a.y - centre.y, a.x - centre.x),
+                          std::atan2(b.y - centre.y, b.x - centre.x), clockwise);
+    }
+    const pvector segment = snappedToStandardAngle(getBoundarySegment(kind));
+    return new Line(segment);
+}

@@ -1,0 +1,262 @@
+// The all-floor room rebuild: super rooms grouping the rooms of equal floor
+// or ceiling height, their ordering, the attic step, and the cover marks.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "rooms/RoomAllFloors.h"
+#include "rooms/RoomAllFloorsKeys.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "roof/RoofRoomPasses.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+#include "WallPlanFixture.h"
+
+namespace {
+
+using rooms_test::WallPlan;
+using testing_support::ReportWatch;
+
+struct SuperRoomFloor : ::testing::Test, WallPlan {
+    // A rectangle 120 x 96 split at x = 40 into a left and a right room.
+    void splitRectangle()
+    {
+        loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+        splitAt(40, 96);
+        left = floor->findRoomAt({20, 48}, -1, nullptr);
+        right = floor->findRoomAt({80, 48}, -1, nullptr);
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+    }
+    std::vector<room*> superRooms(int type)
+    {
+        std::vector<room*> found;
+        SparsePtrArray<room*>& list = document.getSuperRoomList();
+        for (int32_t i = 0; i < list.size(); ++i) {
+            if (room* r = list.getAt(i); r != nullptr && r->getRoomType() == type) {
+                found.push_back(r);
+            }
+        }
+        return found;
+    }
+    // The ordinary rooms whose links a super room's links overlap.
+    std::vector<room*> coveredBy(const room& super)
+    {
+        std::vector<room*> found;
+        for (const auto& link : super.getWallSides()) {
+            RoomWallSide* entries[32];
+            const int16_t n = SuperRooms::collectOverlappingSides(*link, entries, 32);
+            for (int16_t k = 0; k < n; ++k) {
+                if (std::find(found.begin(), found.end(), entries[k]->roomPtr) == found.end()) {
+                    found.push_back(entries[k]->roomPtr);
+                }
+            }
+        }
+        return found;
+    }
+    room* left = nullptr;
+    room* right = nullptr;
+};
+
+
+TEST_F(SuperRoomFloor, RoomsOfEqualCeilingHeightFormOneCeilingSuperRoomRoundBoth)
+{
+    splitRectangle();
+    document.clearSuperRooms();
+    document.rebuildAllFloorRooms(200);
+    const std::vector<room*> supers = superRooms(200);
+    ASSERT_EQ(supers.size(), 1u);
+    const room& super = *supers.front();
+    EXPECT_GT(super.getSignedArea(), 0.0);
+    // It runs round both rooms: its loop is that of the outer walls.
+    EXPECT_NEAR(super.getSignedArea(), 120.0 * 96.0, 1e-6);
+    std::vector<room*> covered = coveredBy(super);
+    EXPECT_EQ(covered.size(), 2u);
+    EXPECT_NE(std::find(covered.begin(), covered.end(), left), covered.end());
+    EXPECT_NE(std::find(covered.begin(), covered.end(), right), covered.end());
+    // Super rooms are in no floor's room array, and every floor is done.
+    for (room* r : rooms()) {
+        EXPECT_FALSE(r->isSuperRoom());
+    }
+    EXPECT_EQ(floor->getRoomsDirty(), -1);
+}
+
+TEST_F(SuperRoomFloor, AFloorTraceDoesNotContinueIntoARoomOfAnotherFloorHeight)
+{
+    splitRectangle();
+    left->getRoomPar()->setFloorHeight(-8 * gStepsPerInch);
+    // The super room's floor height is the room's alternative floor height.
+    left->getRoomPar()->setAltFloorHeight(-6 * gStepsPerInch);
+    document.clearSuperRooms();
+    document.rebuildAllFloorRooms(201);
+    const std::vector<room*> supers = superRooms(201);
+    ASSERT_EQ(supers.size(), 2u);
+    for (room* super : supers) {
+        const std::vector<room*> covered = coveredBy(*super);
+        ASSERT_EQ(covered.size(), 1u);
+        EXPECT_EQ(super->getRoomPar()->getFloorHeight(), covered.front() == left ? -6 * gStepsPerInch : 0);
+    }
+}
+
+TEST_F(SuperRoomFloor, CeilingSuperRoomsComeOutByAscendingCeilingElevationAndLaterPassesKeepTheOtherKind)
+{
+    splitRectangle();
+    const roomParam& defaults = *floor->getRoomParam();
+    const int32_t standard = defaults.getCeilingHeight();
+    // The left room is the higher one although it is traced first.
+    left->getRoomPar()->setCeilingHeight(standard + 24 * gStepsPerInch);
+    document.clearSuperRooms();
+    document.rebuildAllFloorRooms(201);
+    ASSERT_EQ(superRooms(201).size(), 1u);
+    document.rebuildAllFloorRooms(200);
+    EXPECT_EQ(superRooms(201).size(), 1u);
+    const std::vector<room*> ceilings = superRooms(200);
+    ASSERT_EQ(ceilings.size(), 2u);
+    std::vector<int32_t> order;
+    SparsePtrArray<room*>& list = document.getSuperRoomList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        if (room* r = list.getAt(i); r != nullptr && r->getRoomType() == 200) {
+            order.push_back(r->getRoomPar()->getCeilingHeight());
+        }
+    }
+    EXPECT_EQ(order, (std::vector<int32_t>{standard, standard + 24 * gStepsPerInch}));
+    // The floor super room (ceiling unset: the floor's default) sorts with
+    // the lower ceiling, before it as it was listed first.
+    EXPECT_EQ(list.getAt(0)->getRoomType(), 201);
+}
+
+TEST_F(SuperRoomFloor, TwoLinkSuperRoomsOfOneSquareFootOrLessAreDroppedAndLargerOnesKept)
+{
+    splitRectangle();
+    Wall* any = floor->getWalls().getAt(0);
+    struct Case {
+        double area;
+        int links;
+        bool kept;
+    };
+    const Case cases[] = {{144.0, 2, false}, {145.0, 2, true}, {100.0, 3, true}, {5000.0, 1, false}};
+    for (const Case& c : cases) {
+        document.clearSuperRooms();
+        auto* planted = new room;
+        planted->attachToPlan(floor);
+        planted->setRoomType(201);
+        for (int k = 0; k < c.links; ++k) {
+            planted->addWallSide(any, 0, any->getVertices().front().get(), any->getVertices().back().get());
+        }
+        planted->setSignedArea(c.area);
+        document.getSuperRoomList().setAt(0, planted);
+        document.rebuildAllFloorRooms(200);
+        EXPECT_EQ(document.getSuperRoomList().contains(planted), c.kept) << c.area << " with " << c.links;
+    }
+}
+
+TEST_F(SuperRoomFloor, TheRoofPassMarksAtticCeilingsForThePassAndGivesThemBack)
+{
+    splitRectangle();
+    left->setRoomType(RoomType::kAttic);
+    left->getRoomPar()->setCeilingHeight(50 * gStepsPerInch);
+    int checks = 0;
+    rebuildAllRoofs(document, [&] {
+        ++checks;
+        return 2;
+    });
+    // The check asked again every time, ten repeats at most.
+    EXPECT_EQ(checks, 10);
+    EXPECT_EQ(left->getRoomPar()->getCeilingHeight(), 50 * gStepsPerInch);
+    for (room* super : superRooms(200)) {
+        EXPECT_NE(super->getRoomPar()->getCeilingHeight(), SuperRooms::atticCeilingMarker());
+    }
+    EXPECT_FALSE(superRooms(200).empty());
+    // The floor pass only flags attic rooms for its length.
+    document.clearSuperRooms();
+    document.rebuildAllFloorRooms(201);
+    EXPECT_EQ(left->getRoomPar()->getFlags() & roomParam::kSuppressRoof, 0u);
+}
+
+TEST_F(SuperRoomFloor, TheRoomClassPassesSetTheMarkerForThePassOnly)
+{
+    splitRectangle();
+    rebuildRoofRoomClasses(document, false);
+    EXPECT_EQ(floor->getRoomsDirty(), -1);
+    // Both rooms are of one class: one super room round them.
+    EXPECT_EQ(superRooms(200).size(), 1u);
+    rebuildRoofRoomClasses(document, true);
+    EXPECT_EQ(floor->getRoomsDirty(), -1);
+    EXPECT_EQ(superRooms(200).size(), 1u);
+}
+
+TEST_F(SuperRoomFloor, AFloorOutsideRoomDetectionBuildsNoSuperRoomsButItsRoomsAreRebuilt)
+{
+    splitRectangle();
+    floor->setPlanFlags(int16_t(floor->getPlanFlags() | 0x1));
+    floor->setRoomsDirty(1);
+    document.clearSuperRooms();
+    document.rebuildAllFloorRooms(201);
+    EXPECT_TRUE(superRooms(201).empty());
+    EXPECT_EQ(floor->getRoomsDirty(), -1);
+    EXPECT_EQ(rooms().size(), 3u);
+}
+
+TEST_F(SuperRoomFloor, ARoomOutsideTheCoverTableIsReportedAndNotMarked)
+{
+    splitRectangle();
+    document.clearSuperRooms();
+    document.rebuildAllFloorRooms(200);
+    ASSERT_EQ(superRooms(200).size(), 1u);
+    const int32_t rmSize = 3 * (floor->getRooms().size() + 10);
+    std::vector<int16_t> covered(size_t(rmSize) + 4, 0);
+    // The right room's sequence lies past the table.
+    const int32_t own = right->getSequence();
+    right->setSequence(rmSize);
+    RoomWallSide* entries[32];
+    int32_t position = 0;
+    {
+        ReportWatch watch;
+        SuperRooms::markSuperRoomCover(position, covered.data(), rmSize, 200, *floor, entries, 32);
+        // Once for each of its links the super room overlaps.
+        EXPECT_GT(watch.count("rP->sequence < rmSize"), 0);
+    }
+    right->setSequence(own);
+    EXPECT_EQ(covered[size_t(rmSize)], 0);
+    EXPECT_EQ(covered[size_t(left->getSequence())], 1);
+    EXPECT_EQ(position, document.getSuperRoomList().size());
+    const room& super = *superRooms(200).front();
+    // Its largest neighbour is the one it could mark.
+    EXPECT_EQ(super.getRoundedDimensions()[0], left->getSequence());
+    EXPECT_EQ(super.getRoundedDimensions()[1], -1);
+}
+
+TEST(RoomHeightKeys, StructureBAndMaterialDoNotCountAndFlaggedValuesCompareAsOne)
+{
+    RoomHeightKey a;
+    a.value = 100;
+    a.structureA = 5;
+    RoomHeightKey b = a;
+    b.structureB = 9;
+    b.materialNumber = 3;
+    EXPECT_TRUE(a.equals(b));
+    b.structureA = 6;
+    EXPECT_FALSE(a.equals(b));
+    b = a;
+    b.floorStructureType = 1;
+    EXPECT_FALSE(a.equals(b));
+    RoomHeightKey c = a;
+    RoomHeightKey d = a;
+    c.flags = 3;
+    d.flags = 3;
+    d.value = 7;
+    EXPECT_TRUE(c.equals(d));
+    d.flags = 1;
+    EXPECT_FALSE(c.equals(d));
+}
+
+} // namespace

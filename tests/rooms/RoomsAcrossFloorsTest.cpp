@@ -1,0 +1,272 @@
+// Rooms across floors: ceilings fitted to the floor above, the question
+// before a ceiling is lowered where part of a room has no room above, the
+// ceiling surface over a point, and floor and ceiling moves carried to the
+// neighbouring floors and stem walls.
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cabinets/cabinet.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "host/SystemMessageBox.h"
+#include "platform/PlatformFromRoom.h"
+#include "rooms/RoomCeilings.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
+#include "WallPlanFixture.h"
+
+namespace {
+
+using rooms_test::WallPlan;
+using testing_support::ReportWatch;
+
+constexpr int kCeilingLoweredQuestion = 272004906;
+
+// Floor 1 holds a room 120 x 96; floor 2 above it is added on demand.
+struct TwoFloors : ::testing::Test, WallPlan {
+    void SetUp() override
+    {
+        lowerWalls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+        lower = floor->findRoomAt({60, 48}, -1, nullptr);
+        ASSERT_NE(lower, nullptr);
+        lowerPlan = floor;
+    }
+    // Walls of a loop on the floor above; the floor above is made first.
+    void drawAbove(const std::vector<Location2>& corners)
+    {
+        if (upperPlan == nullptr) {
+            document.setFloorPlan(2, std::make_unique<plan>(&document));
+            upperPlan = document.getFloorPlan(2);
+            const roomParam& below = *lowerPlan->getRoomParam();
+            upperPlan->getRoomParam()->setFloorElevation(below.getFloorElevation() + below.getCeilingHeight());
+        }
+        std::swap(floor, upperPlan);
+        std::swap(vertices, upperVertices);
+        loop(corners);
+        std::swap(floor, upperPlan);
+        std::swap(vertices, upperVertices);
+    }
+    room* roomAbove(Location2 at) { return upperPlan->findRoomAt(at, -1, nullptr); }
+    int32_t defaultCeiling() const { return lowerPlan->getRoomParam()->getCeilingHeight(); }
+    int32_t upperBase() const { return upperPlan->getRoomParam()->getFloorElevation(); }
+    int32_t lowerBase() const { return lowerPlan->getRoomParam()->getFloorElevation(); }
+
+    std::vector<Wall*> lowerWalls;
+    room* lower = nullptr;
+    plan* lowerPlan = nullptr;
+    plan* upperPlan = nullptr;
+    std::vector<std::pair<Location2, WallVertexPtr>> upperVertices;
+};
+
+using CeilingFromAbove = TwoFloors;
+using ElevationMoves = TwoFloors;
+using CeilingAtAPoint = TwoFloors;
+
+TEST_F(CeilingFromAbove, TheCeilingMeetsTheUnderSideOfTheFloorAbove)
+{
+    drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* above = roomAbove({60, 48});
+    ASSERT_NE(above, nullptr);
+    above->getRoomPar()->setFloorHeight(8 * gStepsPerInch);
+    EXPECT_EQ(lower->fitCeilingToFloorAbove(0), 1);
+    const int32_t expected = upperBase() + 8 * gStepsPerInch - roomPlatformThickness(*above, *upperPlan, 2) - lowerBase();
+    EXPECT_EQ(lower->getRoomPar()->getCeilingHeight(), expected);
+    // Fitting again changes nothing.
+    EXPECT_EQ(lower->fitCeilingToFloorAbove(0), 0);
+}
+
+TEST_F(CeilingFromAbove, OnlyOpenBelowRoomsAboveGiveTheirFloorLevelAndNothingAboveKeepsTheCeiling)
+{
+    const int32_t own = defaultCeiling() - 10 * gStepsPerInch;
+    lower->getRoomPar()->setCeilingHeight(own);
+    // No floor above: nothing changes.
+    EXPECT_EQ(lower->fitCeilingToFloorAbove(0), 0);
+    EXPECT_EQ(lower->getRoomPar()->getCeilingHeight(), own);
+    drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* above = roomAbove({60, 48});
+    ASSERT_NE(above, nullptr);
+    above->setRoomType(RoomType::kOpenBelow);
+    above->getRoomPar()->setFloorHeight(4 * gStepsPerInch);
+    EXPECT_EQ(lower->fitCeilingToFloorAbove(0), 1);
+    EXPECT_EQ(lower->getRoomPar()->getCeilingHeight(), upperBase() + 4 * gStepsPerInch - lowerBase());
+}
+
+TEST_F(CeilingFromAbove, ACeilingEqualToTheFloorDefaultIsStoredUnset)
+{
+    drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* above = roomAbove({60, 48});
+    ASSERT_NE(above, nullptr);
+    // The floor above starts where the floor default ends plus the floor
+    // structure: the fitted ceiling is the default.
+    above->getRoomPar()->setFloorHeight(roomPlatformThickness(*above, *upperPlan, 2));
+    lower->getRoomPar()->setCeilingHeight(defaultCeiling() + 40);
+    EXPECT_EQ(lower->fitCeilingToFloorAbove(0), 1);
+    EXPECT_EQ(lower->getRoomPar()->getCeilingHeight(), roomParam::kUnset);
+}
+
+TEST_F(CeilingFromAbove, LoweringWherePartHasNoRoomAboveAsksAndTheFirstButtonOrTheFlagKeepsTheCeiling)
+{
+    // Only the left part of the room has a room above, lower than the
+    // ceiling.
+    drawAbove({{0, 0}, {50, 0}, {50, 96}, {0, 96}});
+    room* above = roomAbove({25, 48});
+    ASSERT_NE(above, nullptr);
+    above->getRoomPar()->setFloorHeight(-20 * gStepsPerInch);
+    const int32_t lowered = upperBase() - 20 * gStepsPerInch - roomPlatformThickness(*above, *upperPlan, 2) - lowerBase();
+    ASSERT_LT(lowered, defaultCeiling());
+    {
+        // The flag keeps the ceiling without asking.
+        ReportWatch watch;
+        EXPECT_EQ(lower->fitCeilingToFloorAbove(1), 0);
+        EXPECT_EQ(watch.countCode(kCeilingLoweredQuestion), 0);
+        EXPECT_EQ(lower->getRoomPar()->getCeilingHeight(), roomParam::kUnset);
+    }
+    {
+        // Cancel, the first button, keeps it.
+        testing_support::HookGuard answerer(host::setMessageBoxAnswerer,
+                                            host::MessageBoxAnswerer([](const host::MessageBoxRequest&) {
+                                                return host::kIdCancel;
+                                            }));
+        MessageModeGuard mode(kModeMessageBox);
+        EXPECT_EQ(lower->fitCeilingToFloorAbove(0), 0);
+        EXPECT_EQ(lower->getRoomPar()->getCeilingHeight(), roomParam::kUnset);
+    }
+    {
+        // Asked and answered otherwise: lowered.
+        ReportWatch watch;
+        EXPECT_EQ(lower->fitCeilingToFloorAbove(0), 1);
+        EXPECT_EQ(watch.countCode(kCeilingLoweredQuestion), 1);
+        EXPECT_EQ(lower->getRoomPar()->getCeilingHeight(), lowered);
+    }
+}
+
+TEST_F(CeilingFromAbove, TheDocumentRebuildStepFitsEveryRoomWithoutAsking)
+{
+    drawAbove({{0, 0}, {50, 0}, {50, 96}, {0, 96}});
+    room* above = roomAbove({25, 48});
+    ASSERT_NE(above, nullptr);
+    above->getRoomPar()->setFloorHeight(20 * gStepsPerInch);
+    ReportWatch watch;
+    fixAllRoomCeilings(document);
+    EXPECT_EQ(watch.countCode(kCeilingLoweredQuestion), 0);
+    // Higher than the default: raised, no question needed.
+    EXPECT_EQ(lower->getRoomPar()->getCeilingHeight(),
+              upperBase() + 20 * gStepsPerInch - roomPlatformThickness(*above, *upperPlan, 2) - lowerBase());
+}
+
+TEST_F(ElevationMoves, RaisingACeilingRaisesTheFloorAboveAndTheStemWallOfAFoundationRoom)
+{
+    drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* above = roomAbove({60, 48});
+    ASSERT_NE(above, nullptr);
+    for (Wall* wall : lowerWalls) {
+        wall->setFoundationWall(true);
+    }
+    lower->getRoomPar()->setStemWallHeight(30 * gStepsPerInch);
+    const double aboveFloor = above->getFloorElevation();
+    const double ceiling = lower->getCeilingElevation();
+    lower->moveCeilingElevation(ceiling + 6.0);
+    EXPECT_DOUBLE_EQ(lower->getCeilingElevation(), ceiling + 6.0);
+    EXPECT_DOUBLE_EQ(above->getFloorElevation(), aboveFloor + 6.0);
+    EXPECT_EQ(lower->getRoomPar()->getStemWallHeight(), 36 * gStepsPerInch);
+    // The elevation view's top edge does the same.
+    lower->offsetEdge(1, 2.0, nullptr);
+    EXPECT_DOUBLE_EQ(above->getFloorElevation(), aboveFloor + 8.0);
+}
+
+TEST_F(ElevationMoves, ACeilingWithARoomBelowAndNoneAboveMovesOnlyItsRoom)
+{
+    drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* above = roomAbove({60, 48});
+    ASSERT_NE(above, nullptr);
+    const int32_t lowerCeiling = lower->getRoomPar()->getCeilingHeight();
+    const int32_t lowerFloor = lower->getRoomPar()->getFloorHeight();
+    above->moveCeilingElevation(above->getCeilingElevation() + 6.0);
+    EXPECT_EQ(above->getRoomPar()->getCeilingHeight(), upperPlan->getRoomParam()->getCeilingHeight() + 6 * gStepsPerInch);
+    EXPECT_EQ(lower->getRoomPar()->getCeilingHeight(), lowerCeiling);
+    EXPECT_EQ(lower->getRoomPar()->getFloorHeight(), lowerFloor);
+}
+
+TEST_F(ElevationMoves, AFloorMoveCarriesTheCeilingBelowAndTheOwnStemWallOfTheRoomBelow)
+{
+    drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* above = roomAbove({60, 48});
+    ASSERT_NE(above, nullptr);
+    for (Wall* wall : lowerWalls) {
+        wall->setFoundationWall(true);
+    }
+    lower->getRoomPar()->setStemWallHeight(30 * gStepsPerInch);
+    // The room above has no stem wall of its own (unset).
+    const double ceilingBelow = lower->getCeilingElevation();
+    above->moveFloorElevation(above->getFloorElevation() - 3.0);
+    EXPECT_DOUBLE_EQ(lower->getCeilingElevation(), ceilingBelow - 3.0);
+    EXPECT_EQ(lower->getRoomPar()->getStemWallHeight(), 27 * gStepsPerInch);
+    // The bottom edge of the elevation view lowers the floor.
+    above->offsetEdge(3, 1.0, nullptr);
+    EXPECT_DOUBLE_EQ(lower->getCeilingElevation(), ceilingBelow - 4.0);
+}
+
+TEST_F(ElevationMoves, TheExteriorRoomMovesTheFloorsDefaults)
+{
+    room* outside = roomsOfType(RoomType::kExterior).front();
+    const double ceiling = lowerPlan->getCeilingElevation();
+    outside->moveCeilingElevation(ceiling + 12.0);
+    EXPECT_DOUBLE_EQ(lowerPlan->getCeilingElevation(), ceiling + 12.0);
+    EXPECT_EQ(outside->getRoomPar()->getCeilingHeight(), roomParam::kUnset);
+}
+
+TEST_F(ElevationMoves, ObjectsInARoomWithoutAFloorOfItsOwnStandOnTheRoomBelow)
+{
+    drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* above = roomAbove({60, 48});
+    ASSERT_NE(above, nullptr);
+    EXPECT_DOUBLE_EQ(above->getStandingElevation(), above->getFloorElevation());
+    above->getRoomPar()->setFlags(above->getRoomPar()->getFlags() | roomParam::kFloorFromBelow);
+    lower->getRoomPar()->setFloorHeight(2 * gStepsPerInch);
+    lower->getRoomPar()->setCeilingHeight(90 * gStepsPerInch);
+    // It stands as far below its floor as the room below is high.
+    EXPECT_DOUBLE_EQ(above->getStandingElevation(), above->getFloorElevation() - 88.0);
+}
+
+TEST_F(CeilingAtAPoint, ARoomGivesItsCeilingAndAHighWallCabinetItsUnderside)
+{
+    lower->getRoomPar()->setCeilingHeight(100 * gStepsPerInch);
+    double normal[3] = {9, 9, 9};
+    EXPECT_DOUBLE_EQ(getCeilingSurfaceHeightAt({60, 48}, lowerPlan, normal), lower->getCeilingElevation());
+    EXPECT_EQ(normal[2], 1.0);
+    EXPECT_EQ(normal[0], 0.0);
+    struct Case {
+        int32_t bottomInches;
+        uint8_t kind;
+        bool hung;
+    };
+    // 5.5 ft is 66 in.
+    const Case cases[] = {{67, 4, true}, {66, 4, false}, {80, 1, false}};
+    for (const Case& c : cases) {
+        auto* unit = new cabinet(Location2(60, 48), 24 * gStepsPerInch, 24 * gStepsPerInch, (c.bottomInches + 30) * gStepsPerInch,
+                                 c.bottomInches * gStepsPerInch, lowerPlan);
+        unit->setKind(c.kind);
+        lowerPlan->addCabinet(unit);
+        const double expected = c.hung ? lowerPlan->getFloorElevation() + c.bottomInches : lower->getCeilingElevation();
+        const pvector& depth = unit->getDepthLine();
+        const Location2 inside = depth.getPointAlong(depth.getLength() / 2.0, STARTV);
+        ASSERT_LT(std::fabs(inside.x - 60.0) + std::fabs(inside.y - 48.0), 20.0);
+        EXPECT_DOUBLE_EQ(getCeilingSurfaceHeightAt(inside, lowerPlan, nullptr), expected) << c.bottomInches;
+        lowerPlan->getCabinets().remove(unit);
+        delete unit;
+    }
+    // Without a document there is no ceiling.
+    plan alone(nullptr);
+    EXPECT_EQ(getCeilingSurfaceHeightAt({60, 48}, &alone, nullptr), 0.0);
+}
+
+} // namespace
