@@ -244,9 +244,13 @@ TEST(Line, EdgeRecordsOfVersion1000)
     CadPart part;
     part.leadingGeometry = Bytes().segment(1000, 0, 0, 1, 0, 2).get();
 
-    // A wall polygon edge record is attached.
+    // A wall polygon edge record is attached. Its body in files of this
+    // version: the offset in fine increments, the old flag word and eight
+    // spare words.
     {
-        memoryBufferIOStream stream(Bytes().append(cadPart(1000, part)).append(middleTail(1, 0)).append(recordBytes(220)).get());
+        const std::vector<uint8_t> edgeBody = Bytes().i16(4).i16(1).append(std::vector<uint8_t>(16, 0)).get();
+        memoryBufferIOStream stream(
+            Bytes().append(cadPart(1000, part)).append(middleTail(1, 0)).append(recordBytes(220)).append(edgeBody).get());
         stream.setVersion(1000);
         stream.setDocument(&document);
         Line line;
