@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kStraightWallPrompt = "Draw exterior walls by pressing the left mouse button and dragging.";
+constexpr const char* kHouseWallPrompt = "Draw exterior walls by pressing the left mouse button and dragging.";
 
 bool isHouseBackground(uint32_t pixel)
 {
@@ -305,9 +305,9 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     session.moveMouse(cx, cy - 320);
     const road::Rect statusBar{0, empty.height - 60, empty.width, empty.height};
     const auto prompted = session.screenshotWhen(
-        [&](const road::Screenshot& s) { return road::findText(s, kStraightWallPrompt, statusBar).has_value(); });
+        [&](const road::Screenshot& s) { return road::findText(s, kHouseWallPrompt, statusBar).has_value(); });
     ASSERT_TRUE(prompted.has_value());
-    EXPECT_TRUE(road::findText(*prompted, kStraightWallPrompt, statusBar).has_value())
+    EXPECT_TRUE(road::findText(*prompted, kHouseWallPrompt, statusBar).has_value())
         << "the status bar does not show the wall tool's prompt";
 
     // 2. Four drags round a rectangle, each from the end of the last, and a
@@ -326,7 +326,7 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     session.settle();
     const road::Screenshot drawn = shot();
     EXPECT_TRUE(drawn.savePng(road::artifactFolder() / "house-plan.png"));
-    EXPECT_TRUE(road::findText(drawn, kStraightWallPrompt, statusBar).has_value())
+    EXPECT_TRUE(road::findText(drawn, kHouseWallPrompt, statusBar).has_value())
         << "the status bar no longer shows the wall tool's prompt";
     expectOnlyTheProgramsWindows("while the walls were drawn");
 
