@@ -48,21 +48,6 @@ bool isHouseBackground(uint32_t pixel)
     return (pixel & 0xFFFFFF) == 0xFFFFFF;
 }
 
-// How many separate stretches of drawn pixels a line of the screen crosses,
-// from (x, y) stepping (dx, dy) for count pixels.
-int drawnRunsAlong(const road::Screenshot& shot, int x, int y, int dx, int dy, int count)
-{
-    int runs = 0;
-    bool inside = false;
-    for (int i = 0; i < count; ++i, x += dx, y += dy) {
-        const bool drawn = shot.contains(x, y) && !isHouseBackground(shot.at(x, y));
-        if (drawn && !inside) {
-            ++runs;
-        }
-        inside = drawn;
-    }
-    return runs;
-}
 
 // The drawn pixels on the screen's canvas.
 int drawnPixelsOn(const road::Screenshot& shot)
@@ -384,13 +369,13 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     // Top and bottom walls, left and right of the divider.
     for (int x : {midLeftX, midRightX}) {
         for (double wallY : {minY, maxY}) {
-            EXPECT_EQ(drawnRunsAlong(drawn, x, map.y(wallY) - outlineReach, 0, 1, 2 * outlineReach + 1), 2)
+            EXPECT_EQ(road::drawnRuns(drawn, x, map.y(wallY) - outlineReach, 0, 1, 2 * outlineReach + 1), 2)
                 << "across the wall at y " << wallY << ", x pixel " << x;
         }
     }
     // Left, divider and right walls.
     for (double wallX : {minX, dividerX, maxX}) {
-        EXPECT_EQ(drawnRunsAlong(drawn, map.x(wallX) - outlineReach, midY, 1, 0, 2 * outlineReach + 1), 2)
+        EXPECT_EQ(road::drawnRuns(drawn, map.x(wallX) - outlineReach, midY, 1, 0, 2 * outlineReach + 1), 2)
             << "across the wall at x " << wallX;
     }
     // Clean corners: from each outer corner inward along the diagonal only
@@ -402,7 +387,7 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
         const int outerTop = map.y(maxY) - half, outerBottom = map.y(minY) + half;
         // Each walk starts a few pixels outside the outer corner.
         auto cornerRuns = [&](int x, int y, int dx, int dy) {
-            return drawnRunsAlong(drawn, x - 3 * dx, y - 3 * dy, dx, dy, reach);
+            return road::drawnRuns(drawn, x - 3 * dx, y - 3 * dy, dx, dy, reach);
         };
         EXPECT_EQ(cornerRuns(outerLeft, outerTop, 1, 1), 2);
         EXPECT_EQ(cornerRuns(outerRight, outerTop, -1, 1), 2);
@@ -412,7 +397,7 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     // T junctions: along the long wall's centre line over the divider
     // nothing is drawn (no outline across the junction).
     for (double wallY : {minY, maxY}) {
-        EXPECT_EQ(drawnRunsAlong(drawn, map.x(dividerX) - outlineReach, map.y(wallY), 1, 0, 2 * outlineReach + 1), 0)
+        EXPECT_EQ(road::drawnRuns(drawn, map.x(dividerX) - outlineReach, map.y(wallY), 1, 0, 2 * outlineReach + 1), 0)
             << "a line across the junction at y " << wallY;
     }
 
@@ -532,7 +517,7 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     EXPECT_NEAR(undone.rooms.front().interiorArea, std::fabs(shoelace(wholeRoom)), areaTolerance);
     expectPlatformsOfRooms(undone, "after Undo");
     const road::Screenshot afterUndo = shot();
-    EXPECT_EQ(drawnRunsAlong(afterUndo, map.x(dividerX) - outlineReach, midY, 1, 0, 2 * outlineReach + 1), 0)
+    EXPECT_EQ(road::drawnRuns(afterUndo, map.x(dividerX) - outlineReach, midY, 1, 0, 2 * outlineReach + 1), 0)
         << "the dividing wall is still shown after Undo";
 
     road::menu(session, "e", "r");
@@ -548,7 +533,7 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     }
     expectPlatformsOfRooms(redone, "after Redo");
     const road::Screenshot afterRedo = shot();
-    EXPECT_EQ(drawnRunsAlong(afterRedo, map.x(dividerX) - outlineReach, midY, 1, 0, 2 * outlineReach + 1), 2)
+    EXPECT_EQ(road::drawnRuns(afterRedo, map.x(dividerX) - outlineReach, midY, 1, 0, 2 * outlineReach + 1), 2)
         << "the dividing wall is not shown after Redo";
 
     // 6. 3D > Create Camera View > Full Overview: the house in 3D, its walls'
