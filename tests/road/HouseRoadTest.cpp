@@ -542,7 +542,7 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     auto openOverview = [&](const std::string& planName) -> std::optional<road::Screenshot> {
         session.xdotool({"windowactivate", "--sync", frame});
         session.settle(1000ms);
-        session.chooseMenu({"alt+3", "c", "Right", "o"});
+        road::chooseCreateCameraView(session, "o");
         const std::string name = session.waitForNameHolding(frame, "Full Overview", 20s);
         EXPECT_NE(name.find(planName + ": Orthographic Full Overview"), std::string::npos) << name;
         if (name.find("Full Overview") == std::string::npos) {
@@ -655,6 +655,18 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     }
     ASSERT_EQ(reopened.platforms.size(), saved.platforms.size());
     expectPlatformsOfRooms(reopened, "after the house was opened again");
+    // The overview of the reopened house, at the same window size, shows
+    // the picture of the first one pixel for pixel.
+    const auto overviewAgain = openOverview("again");
+    ASSERT_TRUE(overviewAgain.has_value());
+    expectOnlyTheProgramsWindows("when the overview of the reopened house opened");
+    EXPECT_EQ(overviewAgain->width, overview->width);
+    EXPECT_EQ(overviewAgain->height, overview->height);
+    EXPECT_EQ(road::differingPixels(*overview, *overviewAgain, canvas), 0)
+        << "the reopened house's overview differs from the first";
+    road::menu(session, "f", "c");
+    ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [again: Floor Plan]", 10s)) << session.windowName(frame);
+    session.settle();
     // 9. File > Exit asks nothing of a saved plan; started again, the File
     // menu's first recent item opens the house.
     road::menu(session, "f", "x");
