@@ -363,7 +363,9 @@ bool edit::buttonUp(const mouseEvent& event)
     FlagScope guard(mInReentrantRoutine);
     mPickPoint = toPlanPoint(mCurrentPoint);
     bool result = false;
+    bool changed = false;
     if (EditBehavior* top = getTopBehavior()) {
+        changed = top->changesDocument();
         result = top->end();
         // A finished copy returns to the default mode unless the copy mode
         // is locked.
@@ -371,7 +373,15 @@ bool edit::buttonUp(const mouseEvent& event)
             returnToDefaultMode();
         }
     }
-    if (Document* document = getDocPtr()) {
+    Document* document = getDocPtr();
+    if (document != nullptr && changed) {
+        // What the finished gesture left stale (the floor and ceiling
+        // platforms of rooms a wall changed, fascia, deck framing) is built
+        // now, so that the model, its views, a save and the snapshot below
+        // all hold it. The rebuild redraws the windows it changed itself.
+        document->rebuildIfNeeded(nullptr);
+    }
+    if (document != nullptr) {
         takeUndoSnapshot(*document);
     }
     mLastMouseEvent = event;

@@ -204,7 +204,7 @@ platForm* makePlatformFromRoom(room& r, int32_t kind, const double* floorHeight)
                     kPlatformFromRoomSource, __LINE__, -1,
                     "platS->floorNo >= 1 && platS->floorNo <= rP->getBasePlanPtrAs<plan>()->getDoc().getNumFloors()");
             }
-            platform->setMaterialNo(r.getMaterialNumber(kFloorStructureCategory));
+            platform->setMaterialNo(r.getMaterialNumber(floor->getGenInfo(), kFloorStructureCategory, true));
         }
         platform->setThicknessSteps(roomPlatformThickness(r, *floor, 2));
         platform->setFloorType((flags & kRoomMonolithicSlab) != 0 ? platForm::kSlabFloorType : int16_t(32766));

@@ -33,6 +33,7 @@ class FindInfoResult;
 class BoundingBox;
 class roomParam;
 class basePlan;
+class genPlanInfo;
 
 // Room types with a meaning of their own.
 namespace RoomType {
@@ -491,6 +492,15 @@ public:
         int16_t mode = 0;
     };
     room* findRoomWallSidesRoom(WallSidesProbe& probe);
+    // --- Materials with the floor's room defaults (RoomMaterialDefaults.cpp) ---
+    // The room's material number of a part (0..9); an unset part (0x8000)
+    // takes the default when useDefault is set. The marker 0x8001 ("as the
+    // next layer") is answered as it stands.
+    int16_t getMaterialNumber(const genPlanInfo* defaults, int32_t part, bool useDefault) const;
+    // The default of a part: the floor's room defaults by the room's floor
+    // kind, then the plan's default material of the part's kind.
+    int16_t getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t part) const;
+    using lobject::getDefaultMaterialNumber;
 };
 
 // The heights of a room's floor and ceiling on its floor plan, measured from

@@ -211,6 +211,8 @@ const std::map<int, const char*>& table()
         {6822, "Building 3D Model"},
         {8007, "Reference"},
         {8016, "Build 3D Model Floor "},
+        {8045, "Adjustable Thickness (wood frame)"},
+        {8046, "Adjustable Thickness (concrete)"},
         {8053, "%dx%d joists %s\" OC"},
         {8054, "%dx%d joists %smm OC"},
         {8082, "Untitled"},

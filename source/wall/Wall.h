@@ -677,8 +677,9 @@ public:
     double getFootingHeight() const { return mFootingHeight; }
     void setFootingHeight(double height) { mFootingHeight = height; }
     bool hasFooting() const;
-    // The wall's own rows: the forms and the concrete of its footing over
-    // the stretch of the wall the list gathers.
+    // The wall's own rows: its row by height and length
+    // (addMaterialListRows), then the forms and the concrete of its footing
+    // over the stretch of the wall the list gathers.
     void addMaterialListItems(matList& list) override;
 
     // === Queries, object behaviour and footings ======================================
@@ -1406,6 +1407,19 @@ public:
                                int32_t& flagBits) const;
     // The link covering that stretch (the same choice); null for none.
     RoomWallSide* findRoomWallSideByPoint(int16_t side, int32_t pointIndex, int16_t startsHere) const;
+    // === The wall's own row in the materials list (WallMaterialRows.cpp) ==============
+    // One row named after the wall's height at the middle of its run
+    // ("<height> high Wall"), counting the run's length: the list's range
+    // along the wall, all of the wall without one. An invisible wall, a
+    // railing that is not solid and a wall without height add nothing.
+    void addMaterialListRows(matList& list);
+    // The list's category of that row: foundation walls with the
+    // foundation, the others with the framing.
+    static constexpr int32_t kWallRowCategory = 6;
+    static constexpr int32_t kFoundationWallRowCategory = 3;
+    // The row's item number and unit type (a running length).
+    static constexpr int32_t kWallRowItem = 100;
+    static constexpr int8_t kWallRowUnitType = 11;
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from

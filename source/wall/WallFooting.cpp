@@ -90,6 +90,7 @@ bool Wall::hasFooting() const
 
 void Wall::addMaterialListItems(matList& list)
 {
+    addMaterialListRows(list);
     if (!hasFooting()) {
         return;
     }

@@ -97,6 +97,10 @@ protected:
     // Before the views: they are opened on the floors.
     const bool mFloorsMade = [this] {
         mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+        // Rooms, fascia and decks up to date: the redraws a commit makes are
+        // its own, not those of a rebuild the document owes.
+        mDocument.getGenInfo()->setBuildFlags(genPlanInfo::kRoomsValid | genPlanInfo::kFasciaValid |
+                                              genPlanInfo::kDecksBuilt);
         mDocument.setFloorPlan(0, std::make_unique<plan>(&mDocument));
         mDocument.setFloorPlan(1, std::make_unique<plan>(&mDocument));
         return true;

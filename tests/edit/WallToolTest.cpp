@@ -2,6 +2,7 @@
 // behaviours, the drag that draws one wall, starting on wall ends and
 // corners, bumping onto walls just overshot, snapping to the ends of walls
 // reached, the refusals, and breaking a wall in two with a click.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -17,6 +18,8 @@
 #include "edit/CreateWallBreakBehavior.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/ToolRegistry.h"
+#include "platform/platForm.h"
+#include "rooms/room.h"
 #include "foundation/Units.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/pvector.h"
@@ -226,6 +229,82 @@ TEST_F(WallToolFixture, FourDragsEachFromTheLastEndCloseARectangleWhoseCornersAr
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(drawn[size_t(i)]->getEndVertex(1), drawn[size_t((i + 1) % 4)]->getEndVertex(0)) << i;
     }
+}
+
+// The wall tool drawing on a floor of the document, as a plan window's tool
+// does: the rooms its walls close, and what is made from them.
+class WallToolOnAFloorFixture : public WallToolFixture {
+protected:
+    WallToolOnAFloorFixture()
+    {
+        auto floor = std::make_unique<plan>(&mDocument);
+        floor->createRoomParams();
+        mFloor = floor.get();
+        mDocument.setFloorPlan(1, std::move(floor));
+        mView.setBasePlanPtr(mFloor);
+    }
+    ~WallToolOnAFloorFixture() override { endWindowEdits(); }
+
+    // The floor's platforms of one kind (2 floors, 3 top-storey ceilings).
+    std::vector<platForm*> platformsOfKind(int32_t kind)
+    {
+        std::vector<platForm*> found;
+        for (int32_t i = 0; i < mFloor->getPlatforms().size(); ++i) {
+            platForm* p = mFloor->getPlatforms().getAt(i);
+            if (p != nullptr && p->getPlatKind() == kind) {
+                found.push_back(p);
+            }
+        }
+        return found;
+    }
+    plan* mFloor = nullptr;
+};
+
+TEST_F(WallToolOnAFloorFixture, TheDragThatClosesARoomLeavesItsFloorAndCeilingPlatformsBuilt)
+{
+    enterMode(kStraightWall);
+    const Location2 corners[4] = {Location2(-60, -40), Location2(60, -40), Location2(60, 40), Location2(-60, 40)};
+    for (int i = 0; i < 3; ++i) {
+        dragPlan(corners[i], corners[(i + 1) % 4]);
+    }
+    // Three walls close no room: nothing to stand on yet.
+    EXPECT_TRUE(platformsOfKind(2).empty());
+    dragPlan(corners[3], corners[0]);
+    ASSERT_EQ(mFloor->getWalls().size(), 4);
+
+    const room* found = nullptr;
+    for (int32_t i = 0; i < mFloor->getRooms().size(); ++i) {
+        const room* r = mFloor->getRooms().getAt(i);
+        if (r != nullptr && r->isValid() && r->getSignedArea() > 0.0) {
+            ASSERT_EQ(found, nullptr) << "more than one room inside four walls";
+            found = r;
+        }
+    }
+    ASSERT_NE(found, nullptr) << "the four walls found no room";
+    // Right after the release, without any rebuild asked for: one floor
+    // along the room at its floor height and one ceiling whose underside
+    // is the room's ceiling.
+    const std::vector<platForm*> floors = platformsOfKind(2);
+    const std::vector<platForm*> ceilings = platformsOfKind(3);
+    ASSERT_EQ(floors.size(), 1u);
+    ASSERT_EQ(ceilings.size(), 1u);
+    // The floor runs along the walls' inner faces: the centre lines' box
+    // less one wall thickness each way.
+    double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+    for (int32_t i = 0; i < mFloor->getWalls().size(); ++i) {
+        const Wall* wall = mFloor->getWalls().getAt(i);
+        for (int16_t end = 0; end < 2; ++end) {
+            left = std::min(left, wall->getEndPoint(end).x);
+            right = std::max(right, wall->getEndPoint(end).x);
+            bottom = std::min(bottom, wall->getEndPoint(end).y);
+            top = std::max(top, wall->getEndPoint(end).y);
+        }
+    }
+    const double thickness = mFloor->getWalls().getAt(0)->getThickness();
+    EXPECT_NEAR(floors[0]->getArea(), (right - left - thickness) * (top - bottom - thickness), 1e-6);
+    EXPECT_NEAR(floors[0]->getElevation(), getRoomFloorHeight(found, mFloor, true), 1e-9);
+    EXPECT_NEAR(ceilings[0]->getUnderside(), getRoomCeilingHeight(found, mFloor, 1), 1e-9);
+    EXPECT_FALSE(mDocument.roomsInvalid());
 }
 
 TEST_F(WallToolFixture, StartingOnTheFreeStartOfALoneWallDrawsTheNewWallReversedHeadToTail)

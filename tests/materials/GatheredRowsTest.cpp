@@ -4,6 +4,7 @@
 // expected count is worked out by hand from the sizes the test sets.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@
 #include "rooms/room.h"
 #include "shell/AppPaths.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 #include "wall/WallVertex.h"
 #include "wall/foundation.h"
 #include "wall/wallFrameSpec.h"
@@ -968,6 +970,72 @@ TEST_F(Gathered, FoundationWallsAddTheirFootings)
     EXPECT_EQ(countOf(list, kFoundation, 40), 48);
 }
 
+// Every wall that stands gives one row named after its height at the
+// middle of the gathered run, counting the run's length.
+TEST_F(Gathered, AWallAddsItsRowNamedByItsHeightCountingItsRun)
+{
+    constexpr int32_t kFraming = 6;
+    constexpr int32_t kWallItem = 100;
+    struct Case {
+        const char* what;
+        double top;
+        double bottom;
+        std::optional<std::pair<double, double>> range;
+        bool invisible;
+        uint32_t railing; // 0 none, else the railing flags
+        bool foundationWall;
+        int32_t category;
+        int32_t count;
+        const char* size;
+        const char* description;
+    };
+    // A 20-foot wall; its top 8 feet over its bottom unless the case says.
+    const std::vector<Case> cases = {
+        {"an 8-foot wall", 96, 0, std::nullopt, false, 0, false, kFraming, 240, "96 high Wall",
+         "Adjustable Thickness (wood frame)"},
+        {"its bottom raised", 96, 12.5, std::nullopt, false, 0, false, kFraming, 240, "83 1/2 high Wall",
+         "Adjustable Thickness (wood frame)"},
+        {"a part of it gathered", 96, 0, std::pair{30.0, 130.0}, false, 0, false, kFraming, 100, "96 high Wall",
+         "Adjustable Thickness (wood frame)"},
+        {"a foundation wall", 96, 0, std::nullopt, false, 0, true, kFoundation, 240, "96 high Wall",
+         "Adjustable Thickness (concrete)"},
+        {"a solid railing", 36, 0, std::nullopt, false, 0x4, false, kFraming, 240, "36 high Wall",
+         "Adjustable Thickness (wood frame)"},
+        {"an open railing", 36, 0, std::nullopt, false, 0x1, false, kFraming, 0, "(no row)", ""},
+        {"an invisible wall", 96, 0, std::nullopt, true, 0, false, kFraming, 0, "(no row)", ""},
+        {"top on its bottom", 40, 40, std::nullopt, false, 0, false, kFraming, 0, "(no row)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Wall wall;
+        wall.setReferenceLine(pvector(Location2(0, 0), Location2(20 * kFoot, 0)));
+        wall.setFloor(&floor(1));
+        wall.setInvisible(c.invisible);
+        wall.setRailing(c.railing != 0);
+        wall.setRailingFlags(c.railing);
+        wall.setFoundationWall(c.foundationWall);
+        wall.getHeightSegments() = {WallHeightSegment(WallHeightSegment::kTop, c.top, c.top),
+                                    WallHeightSegment(WallHeightSegment::kBase, c.bottom, c.bottom)};
+        for (WallHeightSegment& segment : wall.getHeightSegments()) {
+            segment.setPosition(0, 0.0);
+            segment.setPosition(1, 20 * kFoot);
+        }
+        matList list;
+        if (c.range) {
+            list.setReferenceRange(c.range->first, c.range->second);
+        }
+        wall.addMaterialListRows(list);
+        EXPECT_EQ(countOf(list, c.category, kWallItem), c.count);
+        EXPECT_EQ(sizeOf(list, c.category, kWallItem), c.size);
+        const matRecord* row = findItemInGatheredRows(list, c.category, kWallItem);
+        EXPECT_EQ(row != nullptr ? row->getDescription() : std::string(), c.description);
+        // The row counts a running length, shown in feet.
+        if (row != nullptr) {
+            EXPECT_EQ(row->getUnitType(), 11);
+        }
+    }
+}
+
 TEST_F(Gathered, AFoundationSlabWithTheDefaultFoundationAddsItsFootings)
 {
     const int16_t concrete = addMaterial("Concrete", 7);
@@ -1120,9 +1188,11 @@ TEST_F(Gathered, ASmallPlanCalculatesToItsRows)
     ASSERT_TRUE(complete);
     // ID, floor, size, description, count and unit of each line, in
     // category order: the slab's 237 hundredths of a cubic yard show as
-    // cubic yards, the wall area in square feet, pieces as they are.
+    // cubic yards, the walls' run in feet, the wall area in square feet,
+    // pieces as they are.
     const std::vector<std::vector<std::string>> expected = {
         {"FO1", "1", "192 sq ft", "Slab", "2.370000", "CY"},
+        {"F1", "1", "96 high Wall", "Adjustable Thickness (wood frame)", "56", "EA"},
         {"S1", "1", "4'x8'", "Wall Sheathing", "14", "EA"},
         {"S2", "1", "", "Drywall", "448.000000", "SF"},
         {"W1", "1", "", "Picture Window", "1", "EA"},

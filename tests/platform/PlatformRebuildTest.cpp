@@ -409,3 +409,29 @@ TEST(PlatformFromRoom, TheRebuildKeepsTheFloorsRoomsAndAFloorBuiltAboveGivesRoom
 }
 
 } // namespace
+
+TEST(PlatformFromRoom, AFloorPlatformTakesTheRoomsSubfloorMaterialWithTheFloorsRoomDefaults)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1});
+    floors.loop(1, kRoomCorners);
+    room* inside = floors.insideRoom(1);
+    ASSERT_NE(inside, nullptr);
+    const auto floorPlatformMaterial = [&floors] {
+        floors.document.makeAllPlats();
+        const std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
+        return made.size() == 1 ? made[0]->getMaterialNo() : int16_t(-1);
+    };
+    // A new floor's room defaults give the subfloor "as the next layer".
+    EXPECT_EQ(floorPlatformMaterial(), roomParam::kNextLayerMaterial);
+    // The floor's default subfloor of the room's floor kind.
+    floors.floor(1).getRoomParam()->getFloorMaterials()[size_t(inside->getFloorKind())][4] = 17;
+    EXPECT_EQ(floorPlatformMaterial(), 17);
+    // The room's own subfloor comes first.
+    floors.insideRoom(1)->setMaterialNumber(7, 23);
+    EXPECT_EQ(floorPlatformMaterial(), 23);
+    // Ceilings carry no material of their own.
+    for (const platForm* ceiling : floors.platforms(1, platForm::kTopCeiling)) {
+        EXPECT_EQ(ceiling->getMaterialNo(), roomParam::kUnsetMaterial);
+    }
+}

@@ -15,14 +15,11 @@
 
 #include "cad/Line.h"
 #include "cad/polyLine.h"
-#include "common/ReportWatch.h"
-#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
-#include "document/fileIOStream.h"
 #include "document/plan.h"
-#include "foundation/Units.h"
 #include "road/RoadSession.h"
+#include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
 
 using namespace std::chrono_literals;
@@ -39,32 +36,19 @@ struct SavedShapes {
 
 SavedShapes readSavedShapes(const fs::path& path, std::string& why)
 {
-    // Reading a plan switches the program's units to the plan's.
-    testing_support::PreferencesGuard preferences;
-    UnitSystemGuard units(gUseMetric != 0);
-    const double pickDistance = gPickDistance;
-    testing_support::ReportWatch watch;
     SavedShapes shapes;
-    Document document;
-    fileIOStream stream(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
-    bool cancelled = false;
-    if (!document.readFromStream(stream, cancelled) || cancelled) {
-        why = "the reader refused the file";
-    } else if (plan* floor = document.getFloorPlan(1)) {
-        for (const MessageRecord& record : watch.added()) {
-            why += "report " + std::to_string(record.code) + "; ";
-        }
-        for (lobject* object : floor->getAnnotationList()) {
-            if (auto* poly = dynamic_cast<polyLine*>(object)) {
-                shapes.polylineEdges.push_back(poly->numEdges());
-            } else if (auto* line = dynamic_cast<Line*>(object)) {
-                shapes.freeLines.push_back(line->getPvector());
+    why = road::visitSavedPlan(
+        path,
+        [&shapes](Document&, plan& floor) {
+            for (lobject* object : floor.getAnnotationList()) {
+                if (auto* poly = dynamic_cast<polyLine*>(object)) {
+                    shapes.polylineEdges.push_back(poly->numEdges());
+                } else if (auto* line = dynamic_cast<Line*>(object)) {
+                    shapes.freeLines.push_back(line->getPvector());
+                }
             }
-        }
-    } else {
-        why = "no first floor";
-    }
-    gPickDistance = pickDistance;
+        },
+        true);
     return shapes;
 }
 

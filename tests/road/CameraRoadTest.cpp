@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
 
@@ -24,7 +25,7 @@ TEST(CameraRoad, DraggingACameraOpensItsViewBesideThePlan)
     session.settle();
 
     // 3D > Create Camera View > Camera, then the drag.
-    session.chooseMenu({"alt+3", "c", "Right", "c"});
+    road::chooseCreateCameraView(session, "c");
     const auto dragged = session.dragAcrossMiddle();
     ASSERT_TRUE(dragged.has_value());
     const road::Box canvas = road::planCanvas(dragged->before);

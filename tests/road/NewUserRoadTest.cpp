@@ -17,16 +17,14 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
-#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
-#include "document/fileIOStream.h"
 #include "document/plan.h"
-#include "foundation/Units.h"
 #include "road/FileDialogs.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
 
 using namespace std::chrono_literals;
@@ -123,27 +121,15 @@ std::optional<road::Rect> handlesBox(const road::Screenshot& shot, const road::R
 // the plan is metric; why tells what went wrong reading.
 std::vector<double> savedLineLengths(const fs::path& path, bool& metric, std::string& why)
 {
-    // Reading a plan switches the program's units to the plan's.
-    testing_support::PreferencesGuard preferences;
-    UnitSystemGuard units(gUseMetric != 0);
-    const double pickDistance = gPickDistance;
     std::vector<double> lengths;
-    Document document;
-    fileIOStream stream(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
-    bool cancelled = false;
-    if (!document.readFromStream(stream, cancelled) || cancelled) {
-        why = "the reader refused the file";
-    } else if (plan* floor = document.getFloorPlan(1)) {
+    why = road::visitSavedPlan(path, [&](Document& document, plan& floor) {
         metric = document.isMetric();
-        for (lobject* object : floor->getAnnotationList()) {
+        for (lobject* object : floor.getAnnotationList()) {
             if (auto* line = dynamic_cast<Line*>(object)) {
                 lengths.push_back(line->getPvector().getVector().length);
             }
         }
-    } else {
-        why = "no first floor";
-    }
-    gPickDistance = pickDistance;
+    });
     return lengths;
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
 
@@ -67,7 +68,7 @@ TEST(OverviewRoad, FullOverviewOpensOneNew3DWindowBesideThePlan)
     EXPECT_FALSE(road::tabShows(plan, canvas, "Untitled 1: Orthographic Full Overview"));
 
     // 3D > Create Camera View > Full Overview.
-    session.chooseMenu({"alt+3", "c", "Right", "o"});
+    road::chooseCreateCameraView(session, "o");
     const std::string name = session.waitForNameHolding(*frame, "Full Overview", 15s);
     EXPECT_NE(name.find("Untitled 1: Orthographic Full Overview"), std::string::npos) << name;
     session.settle();
@@ -115,7 +116,7 @@ TEST(OverviewRoad, EditActiveCameraAndRebuild3DActOnTheOpenOverview)
     session.keys({"Escape"});
     session.settle();
 
-    session.chooseMenu({"alt+3", "c", "Right", "o"});
+    road::chooseCreateCameraView(session, "o");
     const std::string overview = "Untitled 1: Orthographic Full Overview";
     ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos);
     session.settle();
@@ -158,7 +159,7 @@ TEST(OverviewRoad, MaterialPainterOpensTheMaterialChoiceInTheOverview)
         }
         return n;
     };
-    session.chooseMenu({"alt+3", "c", "Right", "o"});
+    road::chooseCreateCameraView(session, "o");
     const std::string overview = "Untitled 1: Orthographic Full Overview";
     ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos);
     session.settle();

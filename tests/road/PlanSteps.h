@@ -17,6 +17,17 @@ inline void menu(RoadSession& session, const std::string& menuKey, const std::st
     session.keys({itemKey});
 }
 
+// 3D > Create Camera View > its item's letter ("o" Full Overview, "c"
+// Camera). The 3D menu gives its letter C to "Create Camera View" and to
+// "Move Camera" both, and a repeated letter only moves the highlight to the
+// next item that has it: when the menu opens with its first item already
+// highlighted, "c" lands on "Move Camera". Home goes to the first item
+// whichever is highlighted.
+inline void chooseCreateCameraView(RoadSession& session, const std::string& itemKey)
+{
+    session.chooseMenu({"alt+3", "Home", "Right", itemKey});
+}
+
 // CAD > Text > Text Line with Arrow, then one drag.
 inline void drawArrowLine(RoadSession& session, int fromX, int fromY, int toX, int toY)
 {

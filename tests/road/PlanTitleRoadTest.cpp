@@ -12,6 +12,7 @@
 
 #include "road/FileDialogs.h"
 #include "road/RoadPixels.h"
+#include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
 
@@ -214,7 +215,7 @@ TEST(PlanTitleRoad, ATabClickBetweenAPlanAndA3DViewMovesTheTitleAndTheCommands)
     session.settle();
     // 3D > Create Camera View > Full Overview.
     const std::string overview = "Untitled 1: Orthographic Full Overview";
-    session.chooseMenu({"alt+3", "c", "Right", "o"});
+    road::chooseCreateCameraView(session, "o");
     ASSERT_TRUE(waitForTab(session, overview)) << "no overview window";
     EXPECT_TRUE(session.waitForName(*frame, titled(overview), 10s)) << session.windowName(*frame);
     session.settle();

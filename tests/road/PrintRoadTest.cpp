@@ -17,6 +17,7 @@
 #include <zlib.h>
 
 #include "road/RoadPixels.h"
+#include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
 
@@ -281,7 +282,7 @@ TEST(PrintRoad, AnOverviewPrintsItsPictureToAFile)
     session.chooseMenu({"alt+c", "t", "a"});
     ASSERT_TRUE(session.dragAcrossMiddle().has_value());
     // 3D > Create Camera View > Full Overview.
-    session.chooseMenu({"alt+3", "c", "Right", "o"});
+    road::chooseCreateCameraView(session, "o");
     const std::string overview = "Untitled 1: Orthographic Full Overview";
     ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos);
     session.settle();

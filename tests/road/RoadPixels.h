@@ -34,4 +34,21 @@ inline int differingPixels(const Screenshot& a, const Screenshot& b, int left, i
     return count;
 }
 
+// How many separate stretches of drawn pixels (any but white) a line of
+// the screen crosses, from (x, y) stepping (dx, dy) for count pixels; the
+// pixels off the screen count as not drawn.
+inline int drawnRuns(const Screenshot& shot, int x, int y, int dx, int dy, int count)
+{
+    int runs = 0;
+    bool inside = false;
+    for (int i = 0; i < count; ++i, x += dx, y += dy) {
+        const bool drawn = shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        if (drawn && !inside) {
+            ++runs;
+        }
+        inside = drawn;
+    }
+    return runs;
+}
+
 } // namespace road

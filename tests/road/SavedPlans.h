@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/fileIOStream.h"
@@ -14,13 +15,17 @@
 
 namespace road {
 
-// Hands the file's first floor to the visitor; answers "" when it did, else
-// why not.
-inline std::string visitSavedFirstFloor(const std::filesystem::path& path, const std::function<void(plan&)>& visit)
+// Hands the read document and its first floor to the visitor; answers ""
+// when it did, else why not. With reportsCount, every message the reader
+// reported is a reason too ("report <code>; "), the floor still visited.
+inline std::string visitSavedPlan(const std::filesystem::path& path,
+                                  const std::function<void(Document&, plan&)>& visit, bool reportsCount = false)
 {
+    // Reading a plan switches the program's units to the plan's.
     testing_support::PreferencesGuard preferences;
     UnitSystemGuard units(gUseMetric != 0);
     const double pickDistance = gPickDistance;
+    testing_support::ReportWatch watch;
     std::string why;
     Document document;
     fileIOStream stream(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
@@ -28,12 +33,24 @@ inline std::string visitSavedFirstFloor(const std::filesystem::path& path, const
     if (!document.readFromStream(stream, cancelled) || cancelled) {
         why = "the reader refused the file";
     } else if (plan* floor = document.getFloorPlan(1)) {
-        visit(*floor);
+        if (reportsCount) {
+            for (const MessageRecord& record : watch.added()) {
+                why += "report " + std::to_string(record.code) + "; ";
+            }
+        }
+        visit(document, *floor);
     } else {
         why = "no first floor";
     }
     gPickDistance = pickDistance;
     return why;
+}
+
+// Hands the file's first floor to the visitor; answers "" when it did, else
+// why not.
+inline std::string visitSavedFirstFloor(const std::filesystem::path& path, const std::function<void(plan&)>& visit)
+{
+    return visitSavedPlan(path, [&visit](Document&, plan& floor) { visit(floor); });
 }
 
 } // namespace road

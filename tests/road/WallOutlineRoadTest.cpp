@@ -55,22 +55,6 @@ bool writeFourWallPlan(const std::string& path)
     return document->saveToFile(path, true) == 0;
 }
 
-// The runs of drawn pixels along a line of the screen from (x, y) stepping
-// (dx, dy) for count pixels: how many separate stretches are drawn.
-int drawnRuns(const road::Screenshot& shot, int x, int y, int dx, int dy, int count)
-{
-    int runs = 0;
-    bool inside = false;
-    for (int i = 0; i < count; ++i, x += dx, y += dy) {
-        const bool drawn = shot.contains(x, y) && !isBackground(shot.at(x, y));
-        if (drawn && !inside) {
-            ++runs;
-        }
-        inside = drawn;
-    }
-    return runs;
-}
-
 } // namespace
 
 TEST(WallOutlineRoad, FourJoinedWallsShowTwoOutlinesWithCleanCorners)
@@ -128,8 +112,8 @@ TEST(WallOutlineRoad, FourJoinedWallsShowTwoOutlinesWithCleanCorners)
     // Across the middle, each of the two walls crossed shows two outlines.
     const int midX = (drawn.left + drawn.right) / 2;
     const int midY = (drawn.top + drawn.bottom) / 2;
-    EXPECT_EQ(drawnRuns(*shot, drawn.left - 3, midY, 1, 0, width + 6), 4);
-    EXPECT_EQ(drawnRuns(*shot, midX, drawn.top - 3, 0, 1, height + 6), 4);
+    EXPECT_EQ(road::drawnRuns(*shot, drawn.left - 3, midY, 1, 0, width + 6), 4);
+    EXPECT_EQ(road::drawnRuns(*shot, midX, drawn.top - 3, 0, 1, height + 6), 4);
     // The outlines run closed round the plan: every pixel of the outer
     // box's edges is drawn.
     for (int x = drawn.left; x <= drawn.right; ++x) {
@@ -144,8 +128,8 @@ TEST(WallOutlineRoad, FourJoinedWallsShowTwoOutlinesWithCleanCorners)
     // outer corner and the inner corner are the only lines met (a line
     // across a wall at the corner would be a third).
     const int reach = std::min(width, height) / 3;
-    EXPECT_EQ(drawnRuns(*shot, drawn.left, drawn.top, 1, 1, reach), 2);
-    EXPECT_EQ(drawnRuns(*shot, drawn.right, drawn.top, -1, 1, reach), 2);
-    EXPECT_EQ(drawnRuns(*shot, drawn.left, drawn.bottom, 1, -1, reach), 2);
-    EXPECT_EQ(drawnRuns(*shot, drawn.right, drawn.bottom, -1, -1, reach), 2);
+    EXPECT_EQ(road::drawnRuns(*shot, drawn.left, drawn.top, 1, 1, reach), 2);
+    EXPECT_EQ(road::drawnRuns(*shot, drawn.right, drawn.top, -1, 1, reach), 2);
+    EXPECT_EQ(road::drawnRuns(*shot, drawn.left, drawn.bottom, 1, -1, reach), 2);
+    EXPECT_EQ(road::drawnRuns(*shot, drawn.right, drawn.bottom, -1, -1, reach), 2);
 }
