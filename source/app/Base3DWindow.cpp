@@ -156,6 +156,12 @@ void Base3DWindow::onSize(int32_t width, int32_t height)
     TovelView* view = getViewPtr();
     if (isLive() && view != nullptr && view->getBasePlanPtr() != nullptr) {
         view->getDevTrans3().setDeviceSize(width, height);
+        if (mContentsFitPending && (width != mContentsFitWidth || height != mContentsFitHeight)) {
+            mContentsFitWidth = width;
+            mContentsFitHeight = height;
+            fitPlanToWindow(true);
+            refreshWindow();
+        }
         invalidate();
     }
     CadWindow::onSize(width, height);
@@ -243,8 +249,14 @@ void Base3DWindow::fillWindow()
 {
     TovelView* view = getViewPtr();
     viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    mContentsFitPending = false;
+    // The window is fitted to the models' faces, so they are built first.
+    if (scene != nullptr) {
+        scene->buildShownModels();
+    }
     if (scene == nullptr || !scene->hasPerspectiveCamera()) {
         CadWindow::fillWindow();
+        refreshWindow();
         return;
     }
     BoundingBox extents;
@@ -269,7 +281,13 @@ void Base3DWindow::zoomToContents()
     TovelView* view = getViewPtr();
     const viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
     if (scene != nullptr && !scene->hasPerspectiveCamera()) {
+        // A new view is fitted to its models' faces, which the first frame
+        // would otherwise build only after the fit.
+        scene->buildShownModels();
+        mContentsFitPending = true;
+        getClientSize(mContentsFitWidth, mContentsFitHeight);
         fitPlanToWindow(false);
+        refreshWindow();
     }
 }
 
@@ -286,6 +304,7 @@ bool Base3DWindow::moveCamera(int32_t command, double amount)
     if (sceneCamera == nullptr || !sceneCamera->applyCommand(view, command, amount, 1)) {
         return false;
     }
+    mContentsFitPending = false;
     // With Shift held the view follows once Shift is let go.
     if (host::isKeyDown(host::Key::Shift)) {
         setShiftPending();

@@ -152,6 +152,13 @@ private:
 
     int32_t mSpinCommand = 0;
     bool mDragActive = false;
+
+    // A new view is fitted to its contents before its window has its size:
+    // the fit is made again at each new size until the view is navigated
+    // or filled.
+    bool mContentsFitPending = false;
+    int32_t mContentsFitWidth = 0;
+    int32_t mContentsFitHeight = 0;
     bool mSpinning = false;
     double mDragStartX = 0.0;
     double mDragStartY = 0.0;

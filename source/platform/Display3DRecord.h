@@ -33,7 +33,8 @@ public:
     }
 
 private:
-    rgbColor mColor{255, 255, 255};
+    // The sky colour behind a rendered model.
+    rgbColor mColor{192, 255, 255};
     std::array<uint8_t, 4> mFlags{};
     std::map<int32_t, uint8_t> mShown;
 };

@@ -373,11 +373,8 @@ bool Render3DWindow::paint()
             return false;
         }
         // The floors' models are built before their faces are taken.
-        for (const int32_t floor : scene->shownFloors()) {
-            if (plan3D* model = scene->getPlan3D(floor); model != nullptr && !model->isBuilt()) {
-                model->build(nullptr);
-                state.rebuildNeeded = true;
-            }
+        if (scene->buildShownModels()) {
+            state.rebuildNeeded = true;
         }
         const wxSize size = mCanvas->GetClientSize() * mCanvas->GetContentScaleFactor();
         state.viewport = {0, size.y, size.x, 0, size.x, size.y, size.x, size.y};

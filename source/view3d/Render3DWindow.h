@@ -106,6 +106,8 @@ public:
     void setupGLState();
     bool drawScene();
     bool drawStandardFrame();
+    // The colour the frame is cleared to.
+    rgbColor frameBackground() const;
     void drawScenePass();
     void drawFaceLists();
     void drawPlainFaceList(const std::vector<Face*>& faces);

@@ -19,6 +19,7 @@
 #include "foundation/transform3.h"
 #include "host/GlxLayer.h"
 #include "materials/matDesc.h"
+#include "platform/Display3DRecord.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
@@ -217,6 +218,16 @@ bool Render3DWindow::drawScene()
     return drawStandardFrame();
 }
 
+rgbColor Render3DWindow::frameBackground() const
+{
+    if (drawsVectorView()) {
+        return WindUtilState::getBackgroundColor();
+    }
+    const TovelView* view = getViewPtr();
+    genPlanInfo* settings = view != nullptr ? view->getGenInfo() : nullptr;
+    return settings != nullptr ? settings->get3DDisplay().getColor() : rgbColor(0, 0, 0);
+}
+
 bool Render3DWindow::drawStandardFrame()
 {
     State& state = *mState;
@@ -226,8 +237,10 @@ bool Render3DWindow::drawStandardFrame()
     glDisable(GL_CLIP_PLANE0);
     glDisable(GL_CLIP_PLANE1);
     glDisable(GL_CLIP_PLANE2);
-    // The background: the plan's background colour over the whole frame.
-    state.background = WindUtilState::getBackgroundColor();
+    // The background over the whole frame: the plan's 3D background (its
+    // sky colour) behind a rendered model, black for a plan without
+    // settings; the drawing background behind the vector view's lines.
+    state.background = frameBackground();
     glClearColor(state.background.red / 255.0f, state.background.green / 255.0f, state.background.blue / 255.0f,
                  1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -70,15 +70,20 @@ bool viewScene::restoreView(devTrans3& view) const
 
 bool viewScene::getExtents(BoundingBox& box) const
 {
-    for (const Face* face : mFaces) {
-        if (face == nullptr) {
-            continue;
-        }
-        for (const Location3& point : face->getVertices()) {
-            box.extendPoint(point);
+    getSceneBounds(box);
+    return box.isValid();
+}
+
+bool viewScene::buildShownModels() const
+{
+    bool built = false;
+    for (const int32_t floor : shownFloors()) {
+        if (plan3D* model = getPlan3D(floor); model != nullptr && !model->isBuilt()) {
+            model->build(nullptr);
+            built = true;
         }
     }
-    return box.isValid();
+    return built;
 }
 
 Face* viewScene::pickFace(TovelView& view, const Location2& devicePoint, const FaceFilter& filter) const

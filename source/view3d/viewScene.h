@@ -97,8 +97,10 @@ public:
     }
     // The faces of the scene (the models' own); not owned.
     std::vector<Face*>& getFaces() { return mFaces; }
-    // The box round every vertex of the scene's faces; false, with the box
-    // left empty, when there is none.
+    // The box round the faces the scene shows in its floors' models (the
+    // models' scene bounds), whether or not a collection has gathered them:
+    // a shaded view never collects. False, with the box left empty, when
+    // there is none.
     bool getExtents(BoundingBox& box) const;
     // A scene that is being rebuilt is left out when its models are shaded.
     bool isSkipped() const { return mSkip; }
@@ -235,6 +237,9 @@ public:
     void registerWithModels();
     // The floors the scene shows, in floor order.
     std::vector<int32_t> shownFloors() const;
+    // Builds the models of the shown floors that are not built yet; true
+    // when one was built.
+    bool buildShownModels() const;
     // The preset layer set a new view starts with: 5 for a plot plan, 7
     // for the elevation kinds, 2 otherwise.
     int32_t getDefaultLayerSetKind() const { return mDefaultLayerSetKind; }

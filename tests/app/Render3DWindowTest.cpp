@@ -26,6 +26,8 @@
 #include "common/TestSupport.h"
 #include "document/CameraViews.h"
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "platform/Display3DRecord.h"
 #include "app/StatusText.h"
 #include "common/ReportWatch.h"
 #include "foundation/BoundingBox.h"
@@ -52,18 +54,27 @@ using planwin_test::makeDocumentWithSettings;
 
 namespace {
 
+// The background the window cleared its last captured picture to.
+rgbColor& capturedBackground()
+{
+    static rgbColor colour;
+    return colour;
+}
+
 // The picture a rendered window draws now.
 wxImage drawnPicture(Render3DWindow& window)
 {
     std::unique_ptr<imageObj> picture = window.captureClient(false);
+    capturedBackground() = window.getBackground();
     const auto* image = dynamic_cast<const pictureImage*>(picture.get());
     return image != nullptr ? image->getImage().Copy() : wxImage();
 }
 
-// Whether a face covers the pixel: it is not the plan's background.
+// Whether a face covers the pixel of the last captured picture: it is not
+// the background the window cleared to.
 bool isFaceDrawn(const wxImage& image, int x, int y)
 {
-    const rgbColor background = WindUtilState::getBackgroundColor();
+    const rgbColor background = capturedBackground();
     return image.GetRed(x, y) != background.red || image.GetGreen(x, y) != background.green ||
            image.GetBlue(x, y) != background.blue;
 }
@@ -83,7 +94,17 @@ Face* showFace(viewScene& scene, std::unique_ptr<Face> face)
     if (model == nullptr) {
         return nullptr;
     }
+    // Into a built model, which a fit or a frame does not build again.
+    if (!model->isBuilt()) {
+        model->build(nullptr);
+    }
+    face->updateBounds();
     const int32_t index = model->appendFace(std::move(face));
+    // The model's bounds are worked out again, as after a rebuild; the
+    // scene's list keeps the faces shown so far.
+    const std::vector<Face*> kept = scene.getFaces();
+    model->invalidateViews();
+    scene.getFaces() = kept;
     Face* held = model->getFaces()[static_cast<size_t>(index)].get();
     scene.getFaces().push_back(held);
     // As a rebuild of the model does: the render windows sort their faces again.
@@ -99,6 +120,7 @@ void hideFaces(viewScene& scene)
         for (Face* shown : scene.getFaces()) {
             std::erase_if(faces, [shown](const std::unique_ptr<Face>& held) { return held.get() == shown; });
         }
+        model->invalidateViews();
     }
     scene.getFaces().clear();
     scene.markRenderWindowsForRebuild();
@@ -196,6 +218,12 @@ TEST_F(Render3DWindows, AnOverviewIsAnOpenGLWindowThatDrawsItsWholeClientArea)
     ASSERT_TRUE(image->getImage().IsOk());
     const wxImage& drawn = image->getImage();
     const rgbColor background = window->getBackground();
+    // A rendered model stands before the plan's 3D background, its sky
+    // colour, not the white of the plan drawing that white walls would melt
+    // into.
+    EXPECT_EQ(background, mDocument->getGenInfo()->get3DDisplay().getColor());
+    EXPECT_EQ(background, rgbColor(192, 255, 255));
+    EXPECT_NE(background, WindUtilState::getBackgroundColor());
     int others = 0;
     for (int y = 0; y < drawn.GetHeight(); y += 5) {
         for (int x = 0; x < drawn.GetWidth(); x += 5) {
@@ -216,6 +244,7 @@ TEST_F(Render3DWindows, AnOverviewIsAnOpenGLWindowThatDrawsItsWholeClientArea)
     const double cy = drawn.GetHeight() / 2.0;
     ASSERT_NE(showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), cx, cy, 40.0, 30.0)), nullptr);
     std::unique_ptr<imageObj> withFace = window->captureClient(false);
+    capturedBackground() = window->getBackground();
     hideFaces(*view->getViewScene());
     const auto* faceImage = dynamic_cast<const pictureImage*>(withFace.get());
     ASSERT_NE(faceImage, nullptr);
@@ -578,7 +607,7 @@ TEST_F(Render3DWindows, TheLineDrawingTechniqueFillsOnlyTheDepthOfItsFaces)
     ASSERT_EQ(window->getTechnique(), 8);
     ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
     // A dark background, so that the default material's white would show.
-    getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(20, 40, 60));
+    mDocument->getGenInfo()->get3DDisplay().setColor(rgbColor(20, 40, 60));
     const wxSize size = window->getCanvas()->GetClientSize();
     auto square = squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 40.0, 30.0);
     square->mFlagBytes[Face::kTwoSided] = 1;
@@ -655,8 +684,9 @@ TEST_F(Render3DWindows, PrintPutsThePictureOfTheViewOnThePageAcrossItsWidth)
     EXPECT_EQ(page.GetGreen(backgroundX, backgroundY), background.green);
     EXPECT_EQ(page.GetBlue(backgroundX, backgroundY), background.blue);
     int grey = 0;
-    for (int y = 0; y < page.GetHeight(); ++y) {
-        for (int x = 0; x < page.GetWidth(); ++x) {
+    // Over the picture, off its scaled edges (the paper round it is white).
+    for (int y = 2; y < std::min(page.GetHeight(), static_cast<int>(size.y * scale)) - 2; ++y) {
+        for (int x = 2; x < std::min(page.GetWidth(), static_cast<int>(size.x * scale)) - 2; ++x) {
             grey += isFaceDrawn(page, x, y) ? 1 : 0;
         }
     }

@@ -2,7 +2,9 @@
 // > Wall > Straight Wall round a rectangle, the plan saved, then 3D > Create
 // Camera View > Full Overview. The 3D window shows the walls' shaded faces
 // where the overview of an empty plan shows only its background, and the
-// plan saved again afterwards holds the same walls.
+// plan saved again afterwards holds the same walls; an arrow key turns the
+// view and Window > Fill Window shows the whole house.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -55,10 +57,42 @@ int colouredSamples(const road::Screenshot& shot, const road::Box& canvas, std::
     return others;
 }
 
+// The box of the sampled points of the canvas that are not its background
+// (the colour at its first corner sample); empty when there are none.
+road::Box nonBackgroundBox(const road::Screenshot& shot, const road::Box& canvas)
+{
+    const uint32_t background = shot.at(canvas.left + 5, canvas.top + 5);
+    road::Box box{canvas.right, canvas.bottom, canvas.left, canvas.top};
+    for (int y = canvas.top + 5; y <= canvas.bottom - 5; y += 5) {
+        for (int x = canvas.left + 5; x <= canvas.right - 25; x += 5) {
+            if (shot.at(x, y) != background) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+        }
+    }
+    return box;
+}
+
+// How many sampled points of the canvas differ between two pictures.
+int changedSamples(const road::Screenshot& a, const road::Screenshot& b, const road::Box& canvas)
+{
+    int changed = 0;
+    for (int y = canvas.top + 5; y <= canvas.bottom - 5; y += 5) {
+        for (int x = canvas.left + 5; x <= canvas.right - 25; x += 5) {
+            changed += a.at(x, y) != b.at(x, y) ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
 } // namespace
 
-// The floor's model holds the walls' faces and the scene accepts them, but
-// the rendered window does not draw them yet: the case runs once it does.
+// The window draws the model's 24 wall faces before the sky, but its
+// picture does not follow the view yet: the overview's fit, an arrow key and
+// Fill Window leave it as the first frame drew it. The case runs once it does.
 TEST(WallsOverviewRoad, DISABLED_FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndThePlanKeepsThem)
 {
     road::RoadSession session("road-walls-overview");
@@ -113,6 +147,42 @@ TEST(WallsOverviewRoad, DISABLED_FourDrawnWallsShowTheirShadedFacesInTheFullOver
     const int samples = ((canvas.bottom - canvas.top - 10) / 5 + 1) * ((canvas.right - canvas.left - 30) / 5 + 1);
     EXPECT_GT(coloured, samples / 50) << "the overview shows no wall faces";
     EXPECT_GE(colours.size(), 3u) << "no shaded faces in the overview";
+    // The new overview is fitted to the house: the walls' picture lies
+    // inside the window, off its edges, and fills a good part of it one way.
+    const auto inside = [&canvas](const road::Box& box) {
+        return !box.empty() && box.left > canvas.left + 5 && box.top > canvas.top + 5 &&
+               box.right < canvas.right - 25 && box.bottom < canvas.bottom - 5;
+    };
+    const auto fills = [&canvas](const road::Box& box) {
+        return !box.empty() && (box.right - box.left > (canvas.right - canvas.left) / 2 ||
+                                box.bottom - box.top > (canvas.bottom - canvas.top) / 2);
+    };
+    const road::Box house = nonBackgroundBox(*shown, canvas);
+    EXPECT_TRUE(inside(house)) << "the house runs off the window: " << house.left << "," << house.top << " - "
+                               << house.right << "," << house.bottom;
+    EXPECT_TRUE(fills(house)) << "the house is not fitted to the window";
+
+    // An arrow key turns the view round the house: the picture changes.
+    session.keys({"Left"});
+    const auto turned = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return changedSamples(*shown, s, canvas) > samples / 100; });
+    ASSERT_TRUE(turned.has_value());
+    EXPECT_GT(changedSamples(*shown, *turned, canvas), samples / 100) << "the arrow key did not turn the view";
+    std::set<uint32_t> turnedColours;
+    EXPECT_GT(colouredSamples(*turned, canvas, turnedColours), samples / 50) << "the turned view lost the house";
+
+    // Window > Fill Window shows the whole house.
+    session.chooseMenu({"alt+w", "f"});
+    const auto filled = session.screenshotWhen([&](const road::Screenshot& s) {
+        const road::Box box = nonBackgroundBox(s, canvas);
+        return inside(box) && fills(box);
+    });
+    ASSERT_TRUE(filled.has_value());
+    EXPECT_TRUE(filled->savePng(session.folder() / "walls-overview-filled.png"));
+    const road::Box whole = nonBackgroundBox(*filled, canvas);
+    EXPECT_TRUE(inside(whole)) << "Fill Window cut the house: " << whole.left << "," << whole.top << " - "
+                               << whole.right << "," << whole.bottom;
+    EXPECT_TRUE(fills(whole)) << "Fill Window did not fit the house to the window";
 
     // File > Save from the overview: the plan holds the same four walls.
     road::menu(session, "f", "s");

@@ -17,6 +17,7 @@
 #include "electrical/Electrical.h"
 #include "rooms/room.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/TransformTypes.h"
 #include "foundation/pvector.h"
@@ -765,4 +766,42 @@ TEST(ViewSceneTest, ANewDeviceSizeScalesTheWindowWithTheWidth)
     EXPECT_DOUBLE_EQ(scene.getConv3D()->getXDev(), 800.0);
     scene.setDeviceSize(0.0, 600.0);
     EXPECT_DOUBLE_EQ(scene.getConv3D()->getXDev(), 800.0) << "a zero size changes nothing";
+}
+
+// A shaded view never collects faces, yet Fill Window and a new view's
+// zoom read the scene's extent: it is the box round the faces of the
+// models the scene shows, not round its collected list.
+TEST(ViewSceneTest, TheExtentIsTheShownModelsFacesWhetherCollectedOrNot)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 2, false, false);
+    scene.setConv3D(topView());
+    BoundingBox none;
+    EXPECT_FALSE(scene.getExtents(none)) << "an empty model has no extent";
+    EXPECT_FALSE(none.isValid());
+
+    plan3D& model = *floorPlan.getPlan3D();
+    addQuad(model, {Location3(-50, -20, 0), Location3(70, -20, 0), Location3(70, 30, 96), Location3(-50, 30, 96)});
+    addQuad(model, {Location3(100, 40, 0), Location3(130, 40, 0), Location3(130, 40, 96), Location3(100, 40, 96)});
+    model.invalidateViews();
+    ASSERT_TRUE(scene.getFaces().empty()) << "nothing was collected";
+    BoundingBox box;
+    ASSERT_TRUE(scene.getExtents(box));
+    EXPECT_EQ(box.minX, -50.0);
+    EXPECT_EQ(box.maxX, 130.0);
+    EXPECT_EQ(box.minY, -20.0);
+    EXPECT_EQ(box.maxY, 40.0);
+    EXPECT_EQ(box.minZ, 0.0);
+    EXPECT_EQ(box.maxZ, 96.0);
+
+    // The faces of a floor the scene does not show are not its extent.
+    viewScene below(document.get(), document->getFloorPlan(0), 2, false, false);
+    ASSERT_NE(document->getFloorPlan(0)->getPlan3D(), nullptr);
+    plan3D& other = *document->getFloorPlan(0)->getPlan3D();
+    addQuad(other, {Location3(500, 500, 0), Location3(600, 500, 0), Location3(600, 600, 0), Location3(500, 600, 0)});
+    other.invalidateViews();
+    BoundingBox again;
+    ASSERT_TRUE(scene.getExtents(again));
+    EXPECT_EQ(again.maxX, 130.0);
 }
