@@ -3,12 +3,14 @@
 // killed and cannot stop them itself, as a test run's time limit does.
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -102,6 +104,16 @@ TEST(RoadSessionEnd, ItsProcessesEndWhenTheTestProcessIsKilled)
     const fs::path socket = "/tmp/.X11-unix/X" + (display.empty() ? std::string() : display.substr(1));
     std::error_code ignored;
     const bool listening = fs::exists(socket, ignored);
+    // Which socket file it is: once freed, the display number may be taken
+    // at once by a session of another test running beside this one.
+    const auto socketFile = [&socket]() -> std::optional<ino_t> {
+        struct stat info {};
+        if (stat(socket.c_str(), &info) != 0) {
+            return std::nullopt;
+        }
+        return info.st_ino;
+    };
+    const std::optional<ino_t> ownSocket = socketFile();
     kill(test, SIGKILL);
     int status = 0;
     waitpid(test, &status, 0);
@@ -119,8 +131,9 @@ TEST(RoadSessionEnd, ItsProcessesEndWhenTheTestProcessIsKilled)
     for (const pid_t pid : left) {
         kill(-pid, SIGKILL);
     }
-    // The X server ended by a signal it cleans up after: its socket is gone.
-    EXPECT_FALSE(fs::exists(socket, ignored)) << socket;
+    // The X server ended by a signal it cleans up after: its socket is gone
+    // (a socket of that name now is another server's).
+    EXPECT_NE(socketFile(), ownSocket) << socket;
     if (!folder.empty()) {
         fs::remove_all(folder, ignored);
     }
