@@ -58,6 +58,7 @@
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 
 namespace {
 
@@ -624,6 +625,27 @@ OverviewCamera basePlanWindow::overviewCameraFor(const Location3& centre, const 
     return camera;
 }
 
+namespace {
+
+// A wall stands in the 3D box from its lowest base to its highest top: the
+// heights its 3D faces are built between. The plan outline alone leaves the
+// box without a height, and a box without one has no centre.
+void growBoxByWallHeights(const Wall& wall, BoundingBox& box)
+{
+    for (const WallHeightSegment& segment : wall.getHeightSegments()) {
+        const int32_t kind = segment.getKind();
+        if (kind != WallHeightSegment::kTop && kind != WallHeightSegment::kBase) {
+            continue;
+        }
+        for (int end = 0; end < 2; ++end) {
+            box.minZ = std::min(box.minZ, segment.getHeight(end));
+            box.maxZ = std::max(box.maxZ, segment.getHeight(end));
+        }
+    }
+}
+
+} // namespace
+
 bool basePlanWindow::computeSceneExtents(TovelView& view, basePlan* sheet, bool allFloors, Location3& centre,
                                          Location3& extents)
 {
@@ -647,6 +669,7 @@ bool basePlanWindow::computeSceneExtents(TovelView& view, basePlan* sheet, bool 
         for (int32_t i = 0; i < walls.size(); ++i) {
             if (Wall* wall = walls.getAt(i); wall != nullptr && wall->isVisibleIn(view)) {
                 wall->addToBounds(&view, box);
+                growBoxByWallHeights(*wall, box);
             }
         }
     }

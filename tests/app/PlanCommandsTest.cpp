@@ -9,6 +9,7 @@
 // floor or the foundation goes only where it may and after the question.
 // Change Floor/Reference, Backdrop import, Restore Position/Size Defaults
 // and Show Hardiness Zones do what their menu items say.
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -68,6 +69,9 @@
 #include "shell/PrefMgr.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+#include "wall/WallHeightSegment.h"
 
 using planwin_test::FrameGuard;
 using planwin_test::makeDocumentWithSettings;
@@ -368,6 +372,46 @@ TEST(PlanOverview, TheCameraStandsHalfAsFarAgainAsTheHouseIsLargeAndAtLeastFourF
         EXPECT_NEAR(camera.direction.x, -0.5, 1e-12);
         EXPECT_NEAR(camera.direction.y, std::sqrt(3.0) / 2.0, 1e-12);
     }
+}
+
+TEST_F(PlanCommands, TheOverviewStandsRoundTheWallsFromTheirBaseToTheirTop)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView& view = *window->getViewPtr();
+    plan* floor = document->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    // A box of four joined walls away from the origin.
+    const Location2 corners[4] = {{300, 200}, {492, 200}, {492, 344}, {300, 344}};
+    std::vector<Wall*> walls;
+    for (int i = 0; i < 4; ++i) {
+        auto* wall = new Wall();
+        const WallVertexPtr start = i > 0 ? walls.back()->getVertices().back() : WallVertexPtr();
+        const WallVertexPtr end = i == 3 ? walls.front()->getVertices().front() : WallVertexPtr();
+        wall->initFromLine(pvector(corners[i], corners[(i + 1) % 4]), start, end, 6.0, floor, 8);
+        wall->setDocument(*document);
+        wall->setDefaultHeights();
+        walls.push_back(wall);
+    }
+    double lowest = DBL_MAX;
+    double highest = -DBL_MAX;
+    for (const Wall* wall : walls) {
+        for (const WallHeightSegment& segment : wall->getHeightSegments()) {
+            lowest = std::min({lowest, segment.getHeight(0), segment.getHeight(1)});
+            highest = std::max({highest, segment.getHeight(0), segment.getHeight(1)});
+        }
+    }
+    ASSERT_LT(lowest, highest) << "the walls have no heights";
+    Location3 centre;
+    Location3 extents;
+    ASSERT_TRUE(basePlanWindow::computeSceneExtents(view, floor, true, centre, extents));
+    EXPECT_NEAR(centre.x, 396.0, 1e-9);
+    EXPECT_NEAR(centre.y, 272.0, 1e-9);
+    EXPECT_NEAR(centre.z, (lowest + highest) / 2.0, 1e-9);
+    EXPECT_NEAR(extents.x, 192.0 + 6.0, 1e-9);
+    EXPECT_NEAR(extents.y, 144.0 + 6.0, 1e-9);
+    EXPECT_NEAR(extents.z, highest - lowest, 1e-9);
 }
 
 TEST_F(PlanCommands, TheOverviewIsOnlyForAFloorPlanWithAFirstFloor)

@@ -90,9 +90,10 @@ int changedSamples(const road::Screenshot& a, const road::Screenshot& b, const r
 
 } // namespace
 
-// The window draws the model's 24 wall faces before the sky, but its
-// picture does not follow the view yet: the overview's fit, an arrow key and
-// Fill Window leave it as the first frame drew it. The case runs once it does.
+// The overview shows the house's shaded wall faces before the sky, aimed at
+// the house, but the picture does not follow the view yet: the house runs
+// off the window, and an arrow key and Fill Window leave it as the first
+// frame drew it. The case runs once it does.
 TEST(WallsOverviewRoad, DISABLED_FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndThePlanKeepsThem)
 {
     road::RoadSession session("road-walls-overview");
@@ -131,7 +132,7 @@ TEST(WallsOverviewRoad, DISABLED_FourDrawnWallsShowTheirShadedFacesInTheFullOver
     ASSERT_FALSE(canvas.empty());
 
     // 3D > Create Camera View > Full Overview.
-    session.chooseMenu({"alt+3", "c", "Right", "o"});
+    road::chooseCreateCameraView(session, "o");
     const std::string overview = "walls: Orthographic Full Overview";
     ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos)
         << session.windowName(*frame);
@@ -139,7 +140,7 @@ TEST(WallsOverviewRoad, DISABLED_FourDrawnWallsShowTheirShadedFacesInTheFullOver
     const auto shown = session.screenshotWhen(
         [&](const road::Screenshot& s) { return road::tabShows(s, canvas, overview); });
     ASSERT_TRUE(shown.has_value());
-    EXPECT_TRUE(shown->savePng(session.folder() / "walls-overview.png"));
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "walls-overview.png"));
     // The walls' faces: a good part of the canvas is not the background,
     // in more than the background's and the edges' two colours.
     std::set<uint32_t> colours;
@@ -178,7 +179,7 @@ TEST(WallsOverviewRoad, DISABLED_FourDrawnWallsShowTheirShadedFacesInTheFullOver
         return inside(box) && fills(box);
     });
     ASSERT_TRUE(filled.has_value());
-    EXPECT_TRUE(filled->savePng(session.folder() / "walls-overview-filled.png"));
+    EXPECT_TRUE(filled->savePng(road::artifactFolder() / "walls-overview-filled.png"));
     const road::Box whole = nonBackgroundBox(*filled, canvas);
     EXPECT_TRUE(inside(whole)) << "Fill Window cut the house: " << whole.left << "," << whole.top << " - "
                                << whole.right << "," << whole.bottom;
