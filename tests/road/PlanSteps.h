@@ -1,7 +1,9 @@
 #pragma once
-// Steps of the road tests that a person takes in a plan window: a menu item
-// by its keys and an arrow line drawn with the mouse.
+// Steps of the road tests that a person takes in a plan window: the start
+// with a new plan, a menu item by its keys and an arrow line drawn with the
+// mouse.
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "road/RoadSession.h"
@@ -15,6 +17,32 @@ inline void menu(RoadSession& session, const std::string& menuKey, const std::st
     session.keys({"alt+" + menuKey});
     session.settle(1000ms);
     session.keys({itemKey});
+}
+
+// Starts the program and opens File > New Plan, as a plan's road begins:
+// the main frame's window once it shows "Untitled 1: Floor Plan", with the
+// picture of the empty plan in empty; nullopt with the reason in failure.
+inline std::optional<std::string> startWithNewPlan(RoadSession& session, std::optional<Screenshot>& empty,
+                                                   std::string& failure)
+{
+    using namespace std::chrono_literals;
+    const std::optional<std::string> frame = session.startAndActivate();
+    if (!frame.has_value()) {
+        failure = "the main frame did not show";
+        return std::nullopt;
+    }
+    menu(session, "f", "n");
+    if (!session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s)) {
+        failure = "no new plan window: " + session.windowName(*frame);
+        return std::nullopt;
+    }
+    session.settle();
+    empty = session.screenshot();
+    if (!empty.has_value()) {
+        failure = "no screenshot of the new plan";
+        return std::nullopt;
+    }
+    return frame;
 }
 
 // 3D > Create Camera View > its item's letter ("o" Full Overview, "c"

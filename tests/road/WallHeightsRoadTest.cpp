@@ -54,13 +54,10 @@ TEST(WallHeightsRoad, ADrawnWallIsSavedWithItsDefaultTopAndBottom)
 {
     road::RoadSession session("road-wallheights");
     ASSERT_TRUE(session.ready()) << session.failure();
-    const auto frame = session.startAndActivate();
-    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    road::menu(session, "f", "n");
-    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s)) << session.windowName(*frame);
-    session.settle();
-    const auto empty = session.screenshot();
-    ASSERT_TRUE(empty.has_value());
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
 
