@@ -96,21 +96,34 @@ std::vector<std::unique_ptr<Face>> extractShapeFaces(const TopoDS_Shape& shape, 
         return faces;
     }
     try {
-        bool meshed = false;
-        if (flag != 0) {
-            meshed = true;
-            for (TopExp_Explorer it(shape, TopAbs_FACE); it.More() && meshed; it.Next()) {
-                TopLoc_Location location;
-                meshed = !BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location).IsNull();
+        // Planar faces bounded by straight edges are taken from their wires
+        // as they stand; the kernel's mesh, which costs far more than the
+        // rest, is made only when some other face needs its triangles.
+        std::vector<TopoDS_Face> shapeFaces;
+        std::vector<std::unique_ptr<Face>> polygons;
+        bool allPolygons = true;
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+            shapeFaces.push_back(TopoDS::Face(it.Current()));
+            polygons.push_back(polygonOfPlanarFace(shapeFaces.back(), scale));
+            allPolygons = allPolygons && polygons.back() != nullptr;
+        }
+        if (!allPolygons) {
+            bool meshed = false;
+            if (flag != 0) {
+                meshed = true;
+                for (size_t i = 0; i < shapeFaces.size() && meshed; ++i) {
+                    TopLoc_Location location;
+                    meshed = !BRep_Tool::Triangulation(shapeFaces[i], location).IsNull();
+                }
+            }
+            if (!meshed && !meshShape(shape, precision > 0.0 ? precision : 1.0, kShapeFaceAngle)) {
+                return faces;
             }
         }
-        if (!meshed && !meshShape(shape, precision > 0.0 ? precision : 1.0, kShapeFaceAngle)) {
-            return faces;
-        }
-        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
-            const TopoDS_Face& face = TopoDS::Face(it.Current());
-            if (std::unique_ptr<Face> polygon = polygonOfPlanarFace(face, scale)) {
-                faces.push_back(std::move(polygon));
+        for (size_t i = 0; i < shapeFaces.size(); ++i) {
+            const TopoDS_Face& face = shapeFaces[i];
+            if (polygons[i] != nullptr) {
+                faces.push_back(std::move(polygons[i]));
                 continue;
             }
             TopLoc_Location location;
