@@ -16,6 +16,10 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <ShapeFix_Face.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
+#include <Precision.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Vec.hxx>
 #include <gp_Pnt.hxx>
 
@@ -131,25 +135,111 @@ int realEdges(const std::vector<TopoDS_Edge>& edges)
     return count;
 }
 
-// The planar face of an outer loop with its holes.
-TopoDS_Face planarFaceWithHoles(const std::vector<SurfaceLoop>& loops)
+// The corners of a wire in the order it runs.
+std::vector<gp_Pnt> cornersOfWire(const TopoDS_Wire& wire)
 {
-    BRepBuilderAPI_MakeFace face(wireOf(loops.front().edges), Standard_True);
+    std::vector<gp_Pnt> corners;
+    for (BRepTools_WireExplorer it(wire); it.More(); it.Next()) {
+        corners.push_back(BRep_Tool::Pnt(it.CurrentVertex()));
+    }
+    return corners;
+}
+
+// Newell's sum over a closed loop: twice its area along the normal about
+// which it runs counter-clockwise.
+gp_Vec loopAreaVector(const std::vector<gp_Pnt>& corners)
+{
+    gp_Vec sum(0.0, 0.0, 0.0);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const gp_Pnt& p = corners[i];
+        const gp_Pnt& q = corners[(i + 1) % corners.size()];
+        sum += gp_Vec((p.Y() - q.Y()) * (p.Z() + q.Z()), (p.Z() - q.Z()) * (p.X() + q.X()),
+                      (p.X() - q.X()) * (p.Y() + q.Y()));
+    }
+    return sum;
+}
+
+// The planar face of an outer wire with its holes made on the plane the
+// corners give, each wire turned to run as a face's loops run (the outer
+// one counter-clockwise about the plane's normal, holes against it): no
+// search for a plane and no test of which side bounds the face, which cost
+// far more than the face. Null when a corner lies off that plane by more
+// than the kernel's tolerance, or the outer loop has no area.
+TopoDS_Face faceOnCornersPlane(const TopoDS_Wire& outer, const std::vector<TopoDS_Wire>& holes)
+{
+    const std::vector<gp_Pnt> corners = cornersOfWire(outer);
+    const gp_Vec area = loopAreaVector(corners);
+    // Written so that a corner that is no number fails every test.
+    if (corners.size() < 3 || !(area.Magnitude() > Precision::Confusion())) {
+        return {};
+    }
+    const gp_Pln plane(corners.front(), gp_Dir(area));
+    auto onPlane = [&plane](const std::vector<gp_Pnt>& points) {
+        for (const gp_Pnt& point : points) {
+            if (!(plane.Distance(point) <= Precision::Confusion())) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!onPlane(corners)) {
+        return {};
+    }
+    BRepBuilderAPI_MakeFace face(plane, outer, Standard_False);
+    if (!face.IsDone()) {
+        return {};
+    }
+    const gp_Vec normal(plane.Axis().Direction());
+    for (const TopoDS_Wire& hole : holes) {
+        const std::vector<gp_Pnt> holeCorners = cornersOfWire(hole);
+        if (!onPlane(holeCorners)) {
+            return {};
+        }
+        TopoDS_Wire turned = hole;
+        if (loopAreaVector(holeCorners).Dot(normal) > 0.0) {
+            turned.Reverse();
+        }
+        face.Add(turned);
+    }
+    return face.Face();
+}
+
+// The planar face of a wire, as the kernel finds its plane and side.
+TopoDS_Face faceOfWire(const TopoDS_Wire& outer, const std::vector<TopoDS_Wire>& holes)
+{
+    BRepBuilderAPI_MakeFace face(outer, Standard_True);
     if (!face.IsDone()) {
         throw Standard_ConstructionError("polygon solid: no planar face");
     }
-    for (size_t i = 1; i < loops.size(); ++i) {
-        if (realEdges(loops[i].edges) >= 3) {
-            face.Add(wireOf(loops[i].edges));
-        }
+    for (const TopoDS_Wire& hole : holes) {
+        face.Add(hole);
     }
-    if (loops.size() == 1) {
+    if (holes.empty()) {
         return face.Face();
     }
     // Holes must run against the outer loop.
     ShapeFix_Face fixer(face.Face());
     fixer.FixOrientation();
     return fixer.Face();
+}
+
+// The planar face of an outer wire with its holes.
+TopoDS_Face planarFace(const TopoDS_Wire& outer, const std::vector<TopoDS_Wire>& holes)
+{
+    const TopoDS_Face face = faceOnCornersPlane(outer, holes);
+    return face.IsNull() ? faceOfWire(outer, holes) : face;
+}
+
+// The planar face of an outer loop with its holes.
+TopoDS_Face planarFaceWithHoles(const std::vector<SurfaceLoop>& loops)
+{
+    std::vector<TopoDS_Wire> holes;
+    for (size_t i = 1; i < loops.size(); ++i) {
+        if (realEdges(loops[i].edges) >= 3) {
+            holes.push_back(wireOf(loops[i].edges));
+        }
+    }
+    return planarFace(wireOf(loops.front().edges), holes);
 }
 
 // The face turned, when needed, so that its normal points along outward.
@@ -230,19 +320,29 @@ void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
         const bool clockwise = doubledArea(a[k]) < 0.0;
         // The material's side: +1 on the right of the edges, -1 on the left.
         const double materialRight = (k == 0) == clockwise ? 1.0 : -1.0;
+        // A corner repeated on both surfaces shares the edge across of the
+        // corner it repeats, so that the side faces on either side of it
+        // meet on one edge and the shell closes.
         std::vector<TopoDS_Edge> across(n);
         for (size_t i = 0; i < n; ++i) {
-            across[i] = solidEdgeBetween(la.vertices[i], lb.vertices[i]);
+            const size_t first = i + 1 == n && la.vertices[i].IsSame(la.vertices[0]) &&
+                                         lb.vertices[i].IsSame(lb.vertices[0])
+                                     ? 0
+                                     : i;
+            if (first == 0 && i != 0) {
+                across[i] = across[0];
+            } else if (i > 0 && la.vertices[i].IsSame(la.vertices[i - 1]) && lb.vertices[i].IsSame(lb.vertices[i - 1])) {
+                across[i] = across[i - 1];
+            } else {
+                across[i] = solidEdgeBetween(la.vertices[i], lb.vertices[i]);
+            }
         }
         for (size_t i = 0; i < n; ++i) {
             const std::vector<TopoDS_Edge> side{la.edges[i], across[(i + 1) % n], lb.edges[i], across[i]};
             if (realEdges(side) < 3) {
                 continue;
             }
-            BRepBuilderAPI_MakeFace face(wireOf(side), Standard_True);
-            if (!face.IsDone()) {
-                throw Standard_ConstructionError("polygon solid: no planar side face");
-            }
+            const TopoDS_Face face = planarFace(wireOf(side), {});
             // Outward in the surface's parameters is the edge's left normal
             // when the material lies on its right.
             // An edge that has shrunk to a point on A is taken on B.
@@ -255,7 +355,7 @@ void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
             gp_Vec du;
             gp_Vec dv;
             (onB ? sb : sa)->D1((p.x + q.x) / 2.0, (p.y + q.y) / 2.0, at, du, dv);
-            builder.Add(shell, facingOutward(face.Face(), du * mu + dv * mv));
+            builder.Add(shell, facingOutward(face, du * mu + dv * mv));
             ++faces;
         }
     }
