@@ -19,6 +19,7 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -58,6 +59,51 @@ struct ExclusionGuard {
     ~ExclusionGuard() { gRoomTraceExclusion = nullptr; }
     ExclusionGuard(const ExclusionGuard&) = delete;
     ExclusionGuard& operator=(const ExclusionGuard&) = delete;
+};
+
+// A rebuild with this many stale rooms or more finds the wall nearest each
+// one's label through an index of the floor's walls, made for the matching
+// pass (the walls do not move while rooms are matched): a floor read from a
+// file has every room stale, and a pass over every wall for each of them
+// grows with the square of the floor. Fewer stale rooms (one wall changed)
+// cost less than the index.
+constexpr size_t kIndexedStaleRooms = 32;
+// The first reach of an indexed search, four times wider at each step; past
+// the last the search passes over every wall.
+constexpr double kFirstNearestReach = 64.0;
+constexpr double kLastNearestReach = 1.0e6;
+
+// The index of the floor whose stale rooms are being matched, while they are.
+struct MatchingIndex {
+    const plan* floor = nullptr;
+    std::unique_ptr<FloorWallIndex> index;
+};
+MatchingIndex gMatchingIndex;
+
+// Keeps the index of the floor's walls for the matching pass when the pass
+// has enough stale rooms to repay it.
+class MatchingIndexScope {
+public:
+    MatchingIndexScope(plan& floor, size_t staleRooms)
+    {
+        if (staleRooms >= kIndexedStaleRooms && gMatchingIndex.floor == nullptr) {
+            gMatchingIndex.index = std::make_unique<FloorWallIndex>(floor);
+            gMatchingIndex.floor = &floor;
+            mOwns = true;
+        }
+    }
+    ~MatchingIndexScope()
+    {
+        if (mOwns) {
+            gMatchingIndex.floor = nullptr;
+            gMatchingIndex.index.reset();
+        }
+    }
+    MatchingIndexScope(const MatchingIndexScope&) = delete;
+    MatchingIndexScope& operator=(const MatchingIndexScope&) = delete;
+
+private:
+    bool mOwns = false;
 };
 
 double distanceSquared(const Location2& a, const Location2& b)
@@ -281,17 +327,37 @@ Wall* plan::findNearestRoomWall(const Location2& point, double& signedDistance, 
 {
     Wall* best = nullptr;
     double bestDistance = DBL_MAX;
-    for (int32_t i = 0; i < mWalls.size(); ++i) {
-        Wall* wall = mWalls.getAt(i);
+    auto consider = [&](Wall* wall) {
         if (wall == nullptr || wall->hasNoRoomDefinition() || wall->isInvisible() || wall->getLength() <= 0.0 ||
             skipped.count(wall) != 0) {
-            continue;
+            return;
         }
         const double d = distanceToWall(*wall, point);
         if (d < bestDistance) {
             bestDistance = d;
             best = wall;
         }
+    };
+    // Through the matching pass's index: its walls come in list order, and
+    // every wall it leaves out lies farther than the reach, so a nearest
+    // wall within the reach is the one the whole list gives.
+    if (gMatchingIndex.floor == this) {
+        for (double reach = kFirstNearestReach; reach <= kLastNearestReach; reach *= 4.0) {
+            best = nullptr;
+            bestDistance = DBL_MAX;
+            for (Wall* wall : gMatchingIndex.index->wallsNear(point, reach)) {
+                consider(wall);
+            }
+            if (best != nullptr && bestDistance <= reach) {
+                signedDistance = best->getSignedDistance(point);
+                return best;
+            }
+        }
+        best = nullptr;
+        bestDistance = DBL_MAX;
+    }
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        consider(mWalls.getAt(i));
     }
     signedDistance = best != nullptr ? best->getSignedDistance(point) : 0.0;
     return best;
@@ -501,6 +567,12 @@ void plan::rebuildRooms(int16_t force, int32_t version)
     bool staleSeen = false;
     std::vector<room*> newRooms;
     std::vector<int32_t> outerLoops;
+    size_t staleRooms = 0;
+    for (int32_t i = 0; i < mRooms.size(); ++i) {
+        const room* r = mRooms.getAt(i);
+        staleRooms += r != nullptr && !r->isValid() ? 1 : 0;
+    }
+    const MatchingIndexScope matchingIndex(*this, staleRooms);
     for (int32_t i = 0; i < mRooms.size(); ++i) {
         room* stale = mRooms.getAt(i);
         if (stale == nullptr || stale->isValid()) {

@@ -393,3 +393,49 @@ TEST_F(RoomMatching, ADeletedWallOpensTheLoopAndTheRoomIsParked)
 }
 
 } // namespace
+
+// --- Many stale rooms at once -----------------------------------------------------------
+
+// As after reading a floor, every room is stale at once: each is continued by
+// the loop at its label, found through the walls nearest that label, also
+// when the nearest wall is far from it (the large room) or when another
+// room's walls stand closer than its own across (the rooms side by side).
+TEST_F(RoomMatching, EveryRoomStaleAtOnceIsContinuedInItsSlot)
+{
+    for (int i = 0; i < 40; ++i) {
+        const double x = 150.0 * double(i % 10);
+        const double y = 130.0 * double(i / 10);
+        loop({{x, y}, {x + 120, y}, {x + 120, y + 96}, {x, y + 96}});
+    }
+    loop({{0, 700}, {4000, 700}, {4000, 3700}, {0, 3700}});
+    struct Kept {
+        room* r;
+        int32_t slot;
+        double area;
+    };
+    std::vector<Kept> kept;
+    for (room* r : rooms()) {
+        if (r->getRoomType() != 0) {
+            r->setName("Room " + std::to_string(kept.size()));
+            r->setUseDefaultName(false);
+            kept.push_back({r, r->getSequence(), r->getInteriorArea()});
+        }
+    }
+    ASSERT_EQ(kept.size(), 41u);
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        if (Wall* each = floor->getWalls().getAt(i)) {
+            each->invalidateRooms();
+        }
+    }
+    floor->setRoomsDirty(1);
+    floor->rebuildRooms(0, 1537);
+    for (size_t k = 0; k < kept.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(floor->getRooms().getAt(kept[k].slot), kept[k].r);
+        EXPECT_TRUE(kept[k].r->isValid());
+        EXPECT_EQ(kept[k].r->getLabelText(), "Room " + std::to_string(k));
+        EXPECT_DOUBLE_EQ(kept[k].r->getInteriorArea(), kept[k].area);
+    }
+    EXPECT_EQ(rooms().size(), kept.size() + roomsOfType(0).size());
+    EXPECT_TRUE(floor->getParkedRooms().empty());
+}
