@@ -37,7 +37,7 @@ Handle(Geom_Surface) uprightAt(double y)
     return new Geom_Plane(gp_Ax3(gp_Pnt(0.0, y, 0.0), gp_Dir(0.0, -1.0, 0.0), gp_Dir(1.0, 0.0, 0.0)));
 }
 
-Loop box(double x0, double y0, double x1, double y1)
+Loop squareLoop(double x0, double y0, double x1, double y1)
 {
     return {Location2(x0, y0), Location2(x1, y0), Location2(x1, y1), Location2(x0, y1)};
 }
@@ -105,13 +105,13 @@ struct SolidCase {
 
 TEST(PolyLineSolidBuilder, SolidsBetweenTwoPlanesAreValidAndLookOut)
 {
-    const Loop hole = box(40.0, 40.0, 60.0, 60.0);
+    const Loop hole = squareLoop(40.0, 40.0, 60.0, 60.0);
     const std::vector<SolidCase> cases{
-        {"counter-clockwise wall box", {box(0.0, 0.0, 192.0, 6.0)}, 192.0 * 6.0 * 97.0, 6},
-        {"clockwise wall box", {reversed(box(0.0, 0.0, 192.0, 6.0))}, 192.0 * 6.0 * 97.0, 6},
-        {"hole running with the outer loop", {box(0.0, 0.0, 100.0, 100.0), hole}, (10000.0 - 400.0) * 97.0, 10},
-        {"hole running against it", {box(0.0, 0.0, 100.0, 100.0), reversed(hole)}, (10000.0 - 400.0) * 97.0, 10},
-        {"clockwise outer loop with a hole", {reversed(box(0.0, 0.0, 100.0, 100.0)), hole},
+        {"counter-clockwise wall box", {squareLoop(0.0, 0.0, 192.0, 6.0)}, 192.0 * 6.0 * 97.0, 6},
+        {"clockwise wall box", {reversed(squareLoop(0.0, 0.0, 192.0, 6.0))}, 192.0 * 6.0 * 97.0, 6},
+        {"hole running with the outer loop", {squareLoop(0.0, 0.0, 100.0, 100.0), hole}, (10000.0 - 400.0) * 97.0, 10},
+        {"hole running against it", {squareLoop(0.0, 0.0, 100.0, 100.0), reversed(hole)}, (10000.0 - 400.0) * 97.0, 10},
+        {"clockwise outer loop with a hole", {reversed(squareLoop(0.0, 0.0, 100.0, 100.0)), hole},
          (10000.0 - 400.0) * 97.0, 10},
         {"repeated corner",
          {{Location2(0.0, 0.0), Location2(50.0, 0.0), Location2(50.0, 0.0), Location2(50.0, 30.0),
@@ -139,7 +139,7 @@ TEST(PolyLineSolidBuilder, WallLayerBetweenItsTwoFacesIsValid)
 {
     // A layer 4 thick of a wall along x, 10 feet long and 8 high, in the
     // elevation coordinates of its two faces.
-    const std::vector<Loop> elevation{box(0.0, 0.0, 120.0, 96.0)};
+    const std::vector<Loop> elevation{squareLoop(0.0, 0.0, 120.0, 96.0)};
     const TopoDS_Shape solid = PolyLineSolidBuilder(elevation, elevation, uprightAt(0.0), uprightAt(4.0)).getShape();
     ASSERT_FALSE(solid.IsNull());
     EXPECT_TRUE(BRepCheck_Analyzer(solid).IsValid());
@@ -151,7 +151,7 @@ TEST(PolyLineSolidBuilder, WallLayerBetweenItsTwoFacesIsValid)
 TEST(PolyLineSolidBuilder, TwistedSideIsRefused)
 {
     // The loop on the second plane is turned: its side faces cannot be flat.
-    const std::vector<Loop> bottom{box(0.0, 0.0, 100.0, 100.0)};
+    const std::vector<Loop> bottom{squareLoop(0.0, 0.0, 100.0, 100.0)};
     const std::vector<Loop> top{{Location2(10.0, 0.0), Location2(100.0, 10.0), Location2(90.0, 100.0),
                                  Location2(0.0, 90.0)}};
     EXPECT_THROW(PolyLineSolidBuilder(bottom, top, planeAt(0.0), planeAt(97.0)), Standard_Failure);
@@ -159,7 +159,7 @@ TEST(PolyLineSolidBuilder, TwistedSideIsRefused)
 
 TEST(PolyLineSolidBuilder, CornerThatIsNoNumberIsRefused)
 {
-    const std::vector<Loop> bottom{box(0.0, 0.0, 100.0, 100.0)};
+    const std::vector<Loop> bottom{squareLoop(0.0, 0.0, 100.0, 100.0)};
     std::vector<Loop> top = bottom;
     top[0][2].y = std::nan("");
     EXPECT_THROW(PolyLineSolidBuilder(bottom, top, planeAt(0.0), planeAt(97.0)), Standard_Failure);
