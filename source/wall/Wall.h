@@ -54,6 +54,7 @@ class FindInfo;
 class FindInfoResult;
 class BoundingBox;
 class TovelView;
+class snappingExtension;
 class WallEditSurfaceData;
 class RoomWallSide;
 struct RoomHeightKey;
@@ -1488,6 +1489,23 @@ public:
         double startDistance = 0.0;
     };
     DimensionLine getDimensionLine(bool forMainPart) const;
+    // The railing settings a railing in a plan falls back on: the plan's
+    // prototype of its kind (fence, deck railing or railing); null for a
+    // wall that is no railing or is in no plan.
+    const Wall* getRailingDefaultsObject() const;
+    // A new outline of the main part (of all its edges for index -1, else of
+    // that edge alone) in place of what the holder held, which is deleted;
+    // the caller owns it. The cached outline of the part shown is the other
+    // getOutlinePolyLine.
+    polyLine* getOutlinePolyLine(polyLine*& holder, int32_t index) override;
+    // The lines a wall offers to snapping (WallSnapLines.cpp): the plan's
+    // wall line of the part shown and its two surfaces, each once.
+    std::vector<std::unique_ptr<Line>> makeSnapLines() const;
+    // The snap point of the kind (0 an end, 1 a middle, 17 the nearest point)
+    // nearer than the tolerance on the nearest of those lines, with the
+    // extension lines it offers there; false for none.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
+                         std::vector<std::shared_ptr<snappingExtension>>& extensions, Location2& result) const;
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from

@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
@@ -71,4 +73,31 @@ Wall::DimensionLine Wall::getDimensionLine(bool forMainPart) const
         result.startDistance = getDistanceFromStart(result.line->getEndPoint(STARTV));
     }
     return result;
+}
+
+const Wall* Wall::getRailingDefaultsObject() const
+{
+    if (!isRailing() || mPlan == nullptr) {
+        return nullptr;
+    }
+    const genPlanInfo* info = mPlan->getGenInfo();
+    return info != nullptr ? dynamic_cast<const Wall*>(info->getDefaultObject(getRailingDefaultKind())) : nullptr;
+}
+
+polyLine* Wall::getOutlinePolyLine(polyLine*& holder, int32_t index)
+{
+    std::unique_ptr<polyLineS2> outline = getMainOutline();
+    if (outline && index != -1) {
+        // One edge of it, or none for an index it does not have.
+        auto single = std::make_unique<polyLineS2>();
+        if (index >= 0 && index < outline->numEdges() && !outline->isEdgeSlotEmpty(index)) {
+            single->appendEdge(static_cast<Line*>(outline->getLine(index).clone()));
+        }
+        outline = std::move(single);
+    }
+    if (holder != nullptr) {
+        delete holder;
+    }
+    holder = outline.release();
+    return holder;
 }

@@ -9,6 +9,7 @@
 
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -149,6 +150,46 @@ TEST_F(OpsFloor, TheDimensionLineIsThePlansWallLineAndTheDocumentTheWallsOwn)
     line = loose.getDimensionLine(true);
     ASSERT_NE(line.line, nullptr);
     EXPECT_NEAR(line.line->getEndPoint(STARTV).y, 0.0, 1e-12);
+}
+
+TEST_F(OpsFloor, ARailingFallsBackOnThePrototypeOfItsKind)
+{
+    genPlanInfo& info = *document.getGenInfo();
+    struct Case {
+        int kind; // of makeDefaultRailing
+        int slot; // the plan's prototype
+    };
+    for (const Case& c : {Case{0, 4}, Case{1, 15}, Case{2, 23}}) {
+        Wall* railing = Wall::makeDefaultRailing(c.kind).release();
+        railing->moveToPlan(floor, nullptr);
+        EXPECT_EQ(railing->getRailingDefaultsObject(), &info.getDefaultAs<Wall>(c.slot)) << c.kind;
+        railing->setRailing(false);
+        EXPECT_EQ(railing->getRailingDefaultsObject(), nullptr) << c.kind;
+    }
+    std::unique_ptr<Wall> loose = Wall::makeDefaultRailing(0);
+    EXPECT_EQ(loose->getRailingDefaultsObject(), nullptr);
+}
+
+TEST_F(OpsFloor, AnOutlineIntoAHolderIsTheMainPartsNewEachTime)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    polyLine* holder = nullptr;
+    polyLine* whole = wall->getOutlinePolyLine(holder, -1);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(holder, whole);
+    EXPECT_EQ(whole->numEdges(), 4);
+    // Not the cached outline: each call makes its own.
+    EXPECT_NE(whole, static_cast<const polyLine*>(wall->getOutlinePolyLine()));
+    // One edge: the end line from side 0 to side 1 at x = 100.
+    polyLine* end = wall->getOutlinePolyLine(holder, 1);
+    EXPECT_EQ(holder, end);
+    ASSERT_EQ(end->numEdges(), 1);
+    EXPECT_NEAR(end->getLine(0).getEndPoint(STARTV).x, 100.0, 1e-12);
+    EXPECT_NEAR(end->getLine(0).getEndPoint(STARTV).y, 3.0, 1e-12);
+    EXPECT_NEAR(end->getLine(0).getEndPoint(ENDV).y, -3.0, 1e-12);
+    // An edge it does not have gives an empty outline.
+    EXPECT_EQ(wall->getOutlinePolyLine(holder, 9)->numEdges(), 0);
+    delete holder;
 }
 
 TEST(WallOpeningPoints, OnACurvedWallThePointLandsOnTheArcOfItsOffset)

@@ -241,6 +241,43 @@ TEST_F(PickFloor, A3DPickTakesTheFacesSideOrTheSideFacingTheViewer)
     wall->setRailing(false);
 }
 
+TEST_F(PickFloor, SnappingFindsTheEndsMiddlesAndNearestPointsOfTheWallsLines)
+{
+    Wall* wall = addWall({0, 0}, {100, 0});
+    // The wall line and the two surfaces, at y = 0, 3 and -3.
+    EXPECT_EQ(wall->makeSnapLines().size(), 3u);
+    struct Case {
+        int32_t kind;
+        Location2 point;
+        double tolerance;
+        bool found;
+        Location2 snapped;
+    };
+    const Case cases[] = {
+        {0, {99, 2.5}, 2.0, true, {100, 3}},   // the end of side 0's surface
+        {0, {1, -2}, 2.0, true, {0, -3}},      // the start of side 1's
+        {0, {99, 1}, 2.0, true, {100, 0}},     // the wall line's end
+        {1, {50, -2.5}, 2.0, true, {50, -3}},  // a middle
+        {17, {30, 2}, 1.5, true, {30, 3}},     // the nearest line
+        {0, {50, 10}, 2.0, false, {0, 0}},     // nothing near
+    };
+    for (const Case& c : cases) {
+        std::vector<std::shared_ptr<snappingExtension>> extensions;
+        Location2 snapped;
+        ASSERT_EQ(wall->getSnapGeometry(c.kind, c.point, c.tolerance, extensions, snapped), c.found)
+            << c.kind << " " << c.point.x << " " << c.point.y;
+        if (c.found) {
+            EXPECT_NEAR(snapped.x, c.snapped.x, 1e-12) << c.kind << " " << c.point.x;
+            EXPECT_NEAR(snapped.y, c.snapped.y, 1e-12) << c.kind << " " << c.point.x;
+        }
+    }
+    // An end snap offers its guide lines.
+    std::vector<std::shared_ptr<snappingExtension>> extensions;
+    Location2 snapped;
+    ASSERT_TRUE(wall->getSnapGeometry(0, {99, 2.5}, 2.0, extensions, snapped));
+    EXPECT_FALSE(extensions.empty());
+}
+
 TEST_F(PickFloor, SelectingAWallTheProgramMadeAsksForACheck)
 {
     Wall* wall = addWall({0, 0}, {100, 0});
