@@ -259,6 +259,7 @@ TEST_F(PickFloor, SnappingFindsTheEndsMiddlesAndNearestPointsOfTheWallsLines)
         {0, {99, 1}, 2.0, true, {100, 0}},     // the wall line's end
         {1, {50, -2.5}, 2.0, true, {50, -3}},  // a middle
         {17, {30, 2}, 1.5, true, {30, 3}},     // the nearest line
+        {17, {30, 1}, 2.5, true, {30, 0}},     // of two lines near, the nearer
         {0, {50, 10}, 2.0, false, {0, 0}},     // nothing near
     };
     for (const Case& c : cases) {
