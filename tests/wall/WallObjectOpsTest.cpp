@@ -145,6 +145,19 @@ TEST_F(OpsFloor, TheDimensionLineIsThePlansWallLineAndTheDocumentTheWallsOwn)
     ASSERT_NE(line.line, nullptr);
     EXPECT_NEAR(line.line->getEndPoint(STARTV).y, 3.0, 1e-12);
     EXPECT_NEAR(line.startDistance, 0.0, 1e-12);
+    // A pony wall showing its lower part measures that part unless the main
+    // part is asked for.
+    wall->getLowerPart().setWallTypeIndex(1);
+    wall->setDisplayPart(2);
+    ASSERT_EQ(wall->getCurrentPart(), 2);
+    const double lowerSide = wall->getLowerPart().getOffsetFromType(0, WallPart::kOutermost);
+    ASSERT_NE(lowerSide, -3.0);
+    line = wall->getDimensionLine(false);
+    ASSERT_NE(line.line, nullptr);
+    EXPECT_NEAR(line.line->getEndPoint(STARTV).y, -lowerSide, 1e-9);
+    EXPECT_NEAR(wall->getDimensionLine(true).line->getEndPoint(STARTV).y, 3.0, 1e-12);
+    wall->setDisplayPart(0);
+    wall->getLowerPart().setWallTypeIndex(0);
     // Outside a plan the wall line itself.
     loose.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
     line = loose.getDimensionLine(true);
