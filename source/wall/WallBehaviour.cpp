@@ -335,20 +335,45 @@ Location2 Wall::getOpeningLinePoint(const Location2& point, double acrossOffset,
                                     double secondOffset) const
 {
     const Vector2 normal = getRightNormalAt(point);
-    const Vector2 along = getTangentAt(point);
-    const double back = (flags & 0x10) != 0 ? secondOffset : alongOffset;
+    // The wall's direction at the point: a quarter turn back from the right
+    // normal (the chord's direction would do for a straight wall only).
+    const Vector2 along(-normal.dy, normal.dx);
+    const auto* arc = dynamic_cast<const cirArc*>(mRefLine.get());
+    if (arc != nullptr && (flags & kOpeningPointAlongArc) != 0) {
+        // Back along the arc itself, then across at the place reached.
+        const Location2 centre = arc->getCenter();
+        const double radius = arc->getRadius();
+        const double turn = radius > 0.0 ? alongOffset / radius : 0.0;
+        const double angle =
+            std::atan2(point.y - centre.y, point.x - centre.x) + (arc->isClockwise() ? turn : -turn);
+        const Location2 onArc(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle));
+        const Vector2 there = getRightNormalAt(onArc);
+        return Location2(onArc.x + there.dx * acrossOffset, onArc.y + there.dy * acrossOffset);
+    }
+    const double back = (flags & kOpeningPointChord) != 0 ? secondOffset : alongOffset;
     Location2 result(point.x + normal.dx * acrossOffset - along.dx * back,
                      point.y + normal.dy * acrossOffset - along.dy * back);
-    const auto* arc = dynamic_cast<const cirArc*>(mRefLine.get());
     if (arc != nullptr) {
         const bool counter = !arc->isClockwise();
-        const double m = counter ? arc->getRadius() + acrossOffset : arc->getRadius() - acrossOffset;
-        const double pull = m - std::sqrt(std::max(m * m - back * back, 0.0001));
-        const Vector2 inward(arc->getCenter().x - result.x, arc->getCenter().y - result.y);
-        result.x += inward.dx * pull;
-        result.y += inward.dy * pull;
+        bool correct = true;
+        if ((flags & kOpeningPointLayerTest) != 0) {
+            // Only points across the middle of the main layer land on the
+            // arc through them.
+            const double middle = (getLayerLineOffset(0, 0, 1) + getLayerLineOffset(1, 0, 1)) / 2.0;
+            const int outcome = middle < acrossOffset ? 1 : 0;
+            correct = outcome == (counter ? 1 : 0);
+        }
+        if (correct) {
+            const double m = counter ? arc->getRadius() + acrossOffset : arc->getRadius() - acrossOffset;
+            const double pull = m - std::sqrt(std::max(m * m - back * back, 0.0001));
+            // Toward the centre along the radius through the given point, so
+            // that the moved point lies on the arc of radius m.
+            const Vector2 inward(arc->getCenter().x - point.x, arc->getCenter().y - point.y);
+            result.x += inward.dx * pull;
+            result.y += inward.dy * pull;
+        }
     }
-    if ((flags & 0x10) != 0) {
+    if ((flags & kOpeningPointChord) != 0) {
         result.x -= along.dx * (alongOffset - secondOffset);
         result.y -= along.dy * (alongOffset - secondOffset);
     }

@@ -470,7 +470,9 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     const road::Screenshot unselected = shot();
     EXPECT_EQ(road::differingPixels(unselected, drawn, road::planCanvas(drawn)), 0)
         << "the Edit menu did not close on the plan as it was";
-    const int insideBy = 6;
+    // Farther in than the pick distance (12 pixels): nearer, the wall beside
+    // is the object picked.
+    const int insideBy = 20;
     for (int k = 0; k < 2; ++k) {
         const double roomLeft = k == 0 ? minX + t / 2 : dividerX + t / 2;
         const double roomRight = k == 0 ? dividerX - t / 2 : maxX - t / 2;

@@ -1,0 +1,133 @@
+// A wall in a plan opened in the real program is selected by a click on it
+// in Edit > Select Objects: it is shown selected, a click away from it
+// selects nothing, and a click on empty space ends the selection.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "road/FileDialogs.h"
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+#include "wall/Wall.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isPlanBackground(uint32_t pixel)
+{
+    return (pixel & 0xFFFFFF) == 0xFFFFFF;
+}
+
+// A plan whose first floor holds one wall, 24 thick, 240 long.
+bool writeOneWallPlan(const std::string& path)
+{
+    auto document = std::make_unique<Document>();
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+    plan* floor = document->getFloorPlan(1);
+    auto* wall = new Wall();
+    wall->initFromLine(pvector(Location2(0, 0), Location2(240, 0)), {}, {}, 24.0, floor, 8);
+    wall->setDocument(*document);
+    wall->update(Wall::kUpdateInPlan);
+    return document->saveToFile(path, true) == 0;
+}
+
+} // namespace
+
+TEST(WallSelectRoad, AClickOnAWallSelectsIt)
+{
+    road::RoadSession session("road-wall-select");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const std::string path = (folder / "wall.plan").string();
+    ASSERT_TRUE(writeOneWallPlan(path));
+
+    ASSERT_TRUE(session.startProgram());
+    auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    session.settle();
+    session.xdotool({"windowactivate", "--sync", *frame});
+    road::menu(session, "f", "o");
+    road::answerFileDialog(session, "^Open Plan File$", path, true);
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [wall: Floor Plan]", 15s)) << session.windowName(*frame);
+    session.settle();
+    road::menu(session, "w", "f");
+    session.settle();
+    road::menu(session, "w", "o");
+    session.settle();
+
+    // Edit > Select Objects ("&Select Objects" shares its letter with
+    // "&Snap Settings": Return takes the first).
+    road::menu(session, "e", "s");
+    session.settle(1000ms);
+    session.keys({"Return"});
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto unselected = session.screenshot();
+    ASSERT_TRUE(unselected.has_value());
+    EXPECT_TRUE(unselected->savePng(road::artifactFolder() / "wall-select-unselected.png"));
+
+    // The wall as drawn: the box of what is not background in the canvas.
+    road::Box canvas = road::planCanvas(*unselected);
+    canvas.right -= 30;
+    canvas.bottom -= 20;
+    road::Box drawn{canvas.right, canvas.bottom, canvas.left, canvas.top};
+    for (int y = canvas.top; y <= canvas.bottom; ++y) {
+        for (int x = canvas.left; x <= canvas.right; ++x) {
+            if (unselected->contains(x, y) && !isPlanBackground(unselected->at(x, y))) {
+                drawn.left = std::min(drawn.left, x);
+                drawn.right = std::max(drawn.right, x);
+                drawn.top = std::min(drawn.top, y);
+                drawn.bottom = std::max(drawn.bottom, y);
+            }
+        }
+    }
+    ASSERT_FALSE(drawn.empty()) << "the plan shows no wall";
+    ASSERT_GT(drawn.right - drawn.left, 100);
+    ASSERT_GT(drawn.bottom - drawn.top, 4) << "the wall shows no thickness";
+    const int midX = (drawn.left + drawn.right) / 2;
+    const int midY = (drawn.top + drawn.bottom) / 2;
+
+    // A click well away from the wall selects nothing.
+    session.click(midX, std::min(canvas.bottom - 10, drawn.bottom + 80));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto away = session.screenshot();
+    ASSERT_TRUE(away.has_value());
+    EXPECT_EQ(road::differingPixels(*unselected, *away, canvas), 0) << "a click away from the wall selected something";
+
+    // A click inside the wall selects it: it is drawn selected.
+    session.waitPastDoubleClick();
+    session.click(midX, midY);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "wall-select-selected.png"));
+    const road::Box nearWall{drawn.left - 12, drawn.top - 12, drawn.right + 12, drawn.bottom + 12};
+    EXPECT_GT(road::differingPixels(*unselected, *selected, nearWall), 20) << "the clicked wall is not shown selected";
+
+    // A click on empty space ends the selection: the plan looks as before.
+    session.waitPastDoubleClick();
+    session.click(midX, std::min(canvas.bottom - 10, drawn.bottom + 80));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto after = session.screenshot();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->savePng(road::artifactFolder() / "wall-select-after.png"));
+    EXPECT_EQ(road::differingPixels(*unselected, *after, canvas), 0) << "the wall stayed selected";
+}
