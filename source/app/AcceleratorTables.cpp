@@ -97,6 +97,39 @@ std::vector<std::string> getAcceleratorTableNames(int32_t command)
     return UserHotkeysIO::contextsOfCommand(command);
 }
 
+int toolkitKeyCode(int storedCode)
+{
+    // The stored numbering's Page Up and Page Down before End, and its two
+    // pairs of keypad page keys.
+    constexpr int kStoredPageUp = 312;
+    constexpr int kStoredPageDown = 313;
+    constexpr int kStoredEnd = 314;
+    constexpr int kStoredKeypadPrior = 382;
+    constexpr int kStoredKeypadPageUp = 383;
+    constexpr int kStoredKeypadNext = 384;
+    constexpr int kStoredKeypadPageDown = 385;
+    constexpr int kStoredLast = 399;
+    if (storedCode == kStoredPageUp) {
+        return WXK_PAGEUP;
+    }
+    if (storedCode == kStoredPageDown) {
+        return WXK_PAGEDOWN;
+    }
+    if (storedCode == kStoredKeypadPrior || storedCode == kStoredKeypadPageUp) {
+        return WXK_NUMPAD_PAGEUP;
+    }
+    if (storedCode == kStoredKeypadNext || storedCode == kStoredKeypadPageDown) {
+        return WXK_NUMPAD_PAGEDOWN;
+    }
+    if (storedCode >= kStoredEnd && storedCode < kStoredKeypadPrior) {
+        return storedCode - (kStoredEnd - WXK_END);
+    }
+    if (storedCode > kStoredKeypadPageDown && storedCode <= kStoredLast) {
+        return storedCode - (kStoredKeypadPageDown + 1 - WXK_NUMPAD_END);
+    }
+    return storedCode;
+}
+
 AcceleratorEntry makeAcceleratorEntry(int flags, int keyCode, int32_t command)
 {
     int stored = keyCode;
@@ -122,6 +155,9 @@ std::vector<AcceleratorEntry> AcceleratorTable::getToolkitEntries() const
             entries.push_back({0, entry.keyCode - 'A' + 'a', entry.command});
         }
     }
+    for (AcceleratorEntry& entry : entries) {
+        entry.keyCode = toolkitKeyCode(entry.keyCode);
+    }
     return entries;
 }
 
@@ -145,7 +181,7 @@ void AcceleratorTables::addTable(const std::string& name, std::vector<Accelerato
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "aTables.find(name) == aTables.end()");
     }
     for (const AcceleratorEntry& entry : entries) {
-        mHotKeyTexts[entry.command] = makeHotKeyText(entry.keyCode, entry.flags);
+        mHotKeyTexts[entry.command] = makeHotKeyText(toolkitKeyCode(entry.keyCode), entry.flags);
     }
     aTables[name] = AcceleratorTable(std::move(entries));
 }
@@ -153,7 +189,7 @@ void AcceleratorTables::addTable(const std::string& name, std::vector<Accelerato
 void AcceleratorTables::addEntry(const std::string& tableName, int32_t command, int keyCode, int flags)
 {
     aTables[tableName].getEntries().push_back(makeAcceleratorEntry(flags, keyCode, command));
-    mHotKeyTexts[command] = makeHotKeyText(keyCode, flags);
+    mHotKeyTexts[command] = makeHotKeyText(toolkitKeyCode(keyCode), flags);
 }
 
 int AcceleratorTables::addEntryToCommandTables(int32_t command, int keyCode, int flags)

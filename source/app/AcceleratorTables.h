@@ -15,6 +15,14 @@ constexpr int kAccelAlt = 1;
 constexpr int kAccelCtrl = 2;
 constexpr int kAccelShift = 4;
 
+// Entries keep the key codes of hot-key files and of the built-in bindings
+// (316 Left, 317 Up, 342 F1, 368 Page Up, ...). The toolkit numbers the keys
+// after Caps Lock two lower and the keypad keys after keypad Down four lower,
+// and has one code each for Page Up and Page Down where those files have two.
+// The toolkit's code of a stored one; characters and the keys up to Caps
+// Lock are the same in both.
+int toolkitKeyCode(int storedCode);
+
 struct AcceleratorEntry {
     int flags = 0;
     int keyCode = 0;

@@ -460,6 +460,14 @@ MdiNativeFrame::MdiNativeFrame(mdiWindow* owner, wxMDIParentFrame* parent, const
     Bind(wxEVT_TIMER, &MdiNativeFrame::onTimer, this);
     Bind(wxEVT_MOVE, &MdiNativeFrame::onMove, this);
     Bind(wxEVT_IDLE, &MdiNativeFrame::onIdle, this);
+    // Keys go to the window's view: focus that comes to the frame itself (as
+    // its tab is brought forward) passes on to the canvas.
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        if (mOwner != nullptr && mCanvas != nullptr && event.GetEventObject() == this) {
+            mCanvas->SetFocus();
+        }
+        event.Skip();
+    });
 }
 
 MdiNativeFrame::~MdiNativeFrame()

@@ -709,7 +709,8 @@ std::optional<OverviewCamera> basePlanWindow::onOverview()
     CameraViewPlacement placement;
     placement.eyeX = overview.position.x;
     placement.eyeY = overview.position.y;
-    placement.direction = Vector2(overview.direction.x, overview.direction.y);
+    // The camera's focal point is the centre it looks at.
+    placement.direction = Vector2(overview.direction.x, overview.direction.y, overview.distance);
     sheet->openCameraView(view, gFrameWindow, placement, kFullOverviewKind, kOverviewMode, 0, false, false, nullptr,
                           nullptr);
     return overview;

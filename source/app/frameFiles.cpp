@@ -221,15 +221,21 @@ bool frameWindow::createWindows(int32_t command, basePlan* shownPlan, std::share
     }
     window->activate();
     window->refreshMenus();
-    TovelView* view = window->getViewPtr();
-    if (view != nullptr) {
-        const int32_t mode = startingModeOf(*view);
-        ToolbarMgr::getInstance().pressModeButton(mode);
-        if (wxMDIChildFrame* native = window->getNativeFrame()) {
-            native->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, mode));
-        }
-    }
+    startInStartingMode(*window);
     return true;
+}
+
+void startInStartingMode(mdiWindow& window)
+{
+    TovelView* view = window.getViewPtr();
+    if (view == nullptr) {
+        return;
+    }
+    const int32_t mode = startingModeOf(*view);
+    ToolbarMgr::getInstance().pressModeButton(mode);
+    if (wxMDIChildFrame* native = window.getNativeFrame()) {
+        native->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, mode));
+    }
 }
 
 bool frameWindow::newPlan(int32_t command)

@@ -212,3 +212,9 @@ ScreenSaverHold setScreenSaverHold(ScreenSaverHold hold);
 int getAboutDialogRuns();
 int getStartupOptionsRuns();
 int getCustomizePaperRuns();
+
+// --- The mode a new window starts in (app/frameFiles.cpp) ----------------------------
+// Shows the starting edit mode of the window's kind pressed (Select Objects
+// in plan windows, Mouse-Orbit Camera in 3D windows) and posts its command
+// to the window, so that the window enters it.
+void startInStartingMode(mdiWindow& window);

@@ -122,10 +122,39 @@ TovelView* openWindow(const View3DWindowRequest& request)
     return installed.open ? installed.open(request) : nullptr;
 }
 
+// The parallel view of an overview camera that is not a perspective one: it
+// looks from the camera's eye along its plan direction, turned down by the
+// angle it was aimed at the model with (else by its tilt), and the view's
+// target is the camera's focal point, round which the view orbits.
+devTrans3 placedParallelFromCamera(const camera& viewCamera, const devTrans3& device)
+{
+    devTrans3 placed = device;
+    const camera::Position& stand = viewCamera.getStandPosition();
+    Vector2 ahead = stand.direction;
+    if (!(std::hypot(ahead.dx, ahead.dy) > 0.0)) {
+        ahead = Vector2(0.0, 1.0, ahead.length);
+    }
+    const double focal = ahead.length > 0.0 ? ahead.length : 1.0;
+    const double pitch = viewCamera.isAimedAtModel() ? viewCamera.getModelAngle() : viewCamera.getTilt();
+    const Location3 look(ahead.dx * focal, ahead.dy * focal, -focal * std::tan(pitch));
+    CameraPlacement placement;
+    placement.viewSegment = segment3(Location3(stand.eyeX, stand.eyeY, viewCamera.getEyeElevation()), look);
+    placement.perspective = false;
+    placement.headingDegrees = std::atan2(ahead.dy, ahead.dx) * 180.0 / kCameraViewsPi;
+    placement.pitchRadians = pitch;
+    placed.placeFromCamera(placement);
+    return placed;
+}
+
 // The 3D transform of a camera's view: its stand, its eye elevation and its
-// direction, on the device of the view.
+// direction, on the device of the view. Overview cameras project as the
+// camera does; the other kinds look in perspective.
 devTrans3 placedFromCamera(const camera& viewCamera, const devTrans3& device)
 {
+    const int32_t kind = viewCamera.getKind();
+    if ((kind == 2 || kind == 3) && !viewCamera.isPerspective()) {
+        return placedParallelFromCamera(viewCamera, device);
+    }
     devTrans3 placed = device;
     const camera::Position& stand = viewCamera.getStandPosition();
     Location3 direction(stand.direction.dx, stand.direction.dy, 0.0);

@@ -83,8 +83,12 @@ bool getSheetDeviceExtents(basePlan& sheet, TovelView& view, DoubleRect& extent)
         if (!scene->getExtents(faces)) {
             return false;
         }
+        // A margin of a fortieth of the picture's width on every side, as
+        // a scene's window is fitted to its faces, keeps the outermost
+        // faces off the window's edges.
         const BoundingBox image = mapBox(faces, view.getDevTrans3());
-        extent = {image.minX, image.minY, image.maxX, image.maxY};
+        const double margin = (image.maxX - image.minX) / 40.0;
+        extent = {image.minX - margin, image.minY - margin, image.maxX + margin, image.maxY + margin};
         return true;
     }
     BoundingBox box(0);

@@ -13,6 +13,7 @@
 #include <GL/gl.h>
 
 #include "app/StatusText.h"
+#include "app/frameWindow.h"
 #include "dialogs/MessageBoxes.h"
 #include "document/CameraViews.h"
 #include "document/Document.h"
@@ -402,8 +403,10 @@ bool Render3DWindow::paint()
         }
         glFinish();
         ++state.frames;
-        const int32_t shown =
-            mMode == 1 ? state.triangles : static_cast<int32_t>(state.lists.total()) - state.triangles;
+        // The glass house counts what it sent; the other techniques the
+        // faces drawn. (The face count less the triangles sent would be 0,
+        // or less, whenever the faces are sent whole.)
+        const int32_t shown = mMode == 1 ? state.triangles : state.surfaces;
         setMainStatusText(loadResourceString(2877) + std::to_string(shown) + loadResourceString(2885));
         state.frameDrawn = true;
         drawn = true;
@@ -506,6 +509,11 @@ int32_t Render3DWindow::getTriangleCount() const
     return mState->triangles;
 }
 
+int32_t Render3DWindow::getSurfaceCount() const
+{
+    return mState->surfaces;
+}
+
 const std::array<int32_t, 8>& Render3DWindow::getViewport() const
 {
     return mState->viewport;
@@ -551,6 +559,8 @@ TovelView* open3DWindow(const View3DWindowRequest& request)
         return nullptr;
     }
     window->activate();
+    // Mouse drags turn the camera of a new 3D window from the start.
+    startInStartingMode(*window);
     return view;
 }
 

@@ -86,6 +86,10 @@ public:
     int32_t getPaintErrors() const;
     // The triangles (or whole polygons) sent in the last frame.
     int32_t getTriangleCount() const;
+    // The faces the last frame drew, each counted once: the number the
+    // status bar shows after a frame ("Done:  n surfaces"), except in the
+    // glass house, which shows the triangles sent.
+    int32_t getSurfaceCount() const;
     // Left, top, right, bottom, width and height of the drawn rectangle, then
     // the client width and height.
     const std::array<int32_t, 8>& getViewport() const;

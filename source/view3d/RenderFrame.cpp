@@ -13,6 +13,7 @@
 
 #include "document/genPlanInfo.h"
 #include "edit/WaitCursorManager.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans3.h"
@@ -165,9 +166,12 @@ void Render3DWindow::loadCameraMatrices()
     }
     const devTrans3& transform = view->getDevTrans3();
     // The projection: device pixels (y down) from the view's screen and
-    // projection matrices; device depth 0 (near) to -2 (far) becomes depth
-    // 0.25 to 0.75.
-    loadViewProjection(transform, mState->viewport[4], mState->viewport[5]);
+    // projection matrices, deep enough for the whole scene.
+    BoundingBox scene;
+    const viewScene* shown = view->getViewScene();
+    const bool bounded = shown != nullptr && shown->getExtents(scene);
+    loadViewProjection(transform, mState->viewport[4], mState->viewport[5],
+                       projectionDepthRange(transform, bounded ? &scene : nullptr));
     loadModelView(transform.getView());
 }
 
@@ -275,6 +279,7 @@ void Render3DWindow::drawFaceLists()
     };
     resetCaches();
     state.triangles = 0;
+    state.surfaces = 0;
     drawPlainFaceList(state.lists.opaqueFaces);
     drawTexturedFaceList(state.lists.texturedFaces);
     resetCaches();
@@ -420,8 +425,11 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
     settings.wireFrame = getPrefMgr().getFlag(kPrefUseWireFrame);
     GLVertexSink sink;
     uint32_t count = 0;
-    emitPolygon(sink, settings, vertices.data(), n, triangulate, &count);
+    const bool sent = emitPolygon(sink, settings, vertices.data(), n, triangulate, &count);
     state.triangles += static_cast<int32_t>(count);
+    if (sent && !reversed) {
+        ++state.surfaces;
+    }
 }
 
 // --- Scene preparation --------------------------------------------------------------------------

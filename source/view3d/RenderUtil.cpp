@@ -1,10 +1,13 @@
 #include "view3d/RenderUtil.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include <GL/gl.h>
 
+#include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
 #include "foundation/Vector3.h"
 #include "foundation/devTrans3.h"
@@ -61,11 +64,37 @@ void loadModelView(const transform3& view)
     glMultMatrixd(axes);
 }
 
-void loadViewProjection(const devTrans3& transform, int32_t width, int32_t height)
+ProjectionDepthRange projectionDepthRange(const devTrans3& transform, const BoundingBox* scene)
+{
+    ProjectionDepthRange range;
+    if (transform.isPerspective() || scene == nullptr || !scene->isValid()) {
+        return range;
+    }
+    // Nearer points have the higher device depth.
+    double nearest = -std::numeric_limits<double>::infinity();
+    double farthest = std::numeric_limits<double>::infinity();
+    for (int corner = 0; corner < 8; ++corner) {
+        const Location3 p((corner & 1) != 0 ? scene->maxX : scene->minX, (corner & 2) != 0 ? scene->maxY : scene->minY,
+                          (corner & 4) != 0 ? scene->maxZ : scene->minZ);
+        const double depth = transform.planToDevice3(p).z;
+        nearest = std::max(nearest, depth);
+        farthest = std::min(farthest, depth);
+    }
+    if (!std::isfinite(nearest) || !std::isfinite(farthest)) {
+        return range;
+    }
+    // A margin keeps the faces on the box's own corners off the clip planes.
+    const double margin = std::max(1.0, (nearest - farthest) / 100.0);
+    range.nearValue = std::min(range.nearValue, -nearest - margin);
+    range.farValue = std::max(range.farValue, -farthest + margin);
+    return range;
+}
+
+void loadViewProjection(const devTrans3& transform, int32_t width, int32_t height, const ProjectionDepthRange& depth)
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0.0, width, height, 0.0, -1.0, 3.0);
+    glOrtho(0.0, width, height, 0.0, depth.nearValue, depth.farValue);
     // The composite mapping without the view is the screen after the projection.
     const transform3 screenProjection = transform.getComposite() * transform.getView().makeInverse();
     const std::array<double, 16> values = glMatrixOf(screenProjection);

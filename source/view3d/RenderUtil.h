@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class BoundingBox;
 class Face;
 class Vector3;
 class devTrans3;
@@ -34,10 +35,20 @@ void toGlAxes(float* vector);
 // The model-view matrix: the view transform after the axis matrix that
 // takes OpenGL's axes back to the model's.
 void loadModelView(const transform3& view);
+// The depth range a frame keeps, as OpenGL's near and far values over
+// device depth (device depth 0 on the view's near plane, -2 on its far one):
+// from 1 before the near plane to 1 beyond the far one. A parallel view
+// holds everything, whatever its near and far distances: the range then
+// also takes in every corner of the scene's box (when it is valid).
+struct ProjectionDepthRange {
+    double nearValue = -1.0;
+    double farValue = 3.0;
+};
+ProjectionDepthRange projectionDepthRange(const devTrans3& transform, const BoundingBox* scene);
+
 // The projection: the view's projection and screen mapping into device
-// pixels of a width x height viewport, y down, device depth 0 on the near
-// plane and -2 on the far one.
-void loadViewProjection(const devTrans3& transform, int32_t width, int32_t height);
+// pixels of a width x height viewport, y down, over the depth range.
+void loadViewProjection(const devTrans3& transform, int32_t width, int32_t height, const ProjectionDepthRange& depth);
 // The 16 values OpenGL takes (column after column) for the transform.
 std::array<double, 16> glMatrixOf(const transform3& transform);
 

@@ -46,4 +46,7 @@ struct Render3DWindow::State {
     int32_t viewportInts[4] = {};
     rgbColor background;
     std::function<void(Render3DWindow&)> frameRecorder;
+
+    // The faces the last frame sent (a face drawn on both sides counts once).
+    int32_t surfaces = 0;
 };

@@ -55,7 +55,8 @@ TEST(AcceleratorTables, TheLastTextRecordedForACommandWins)
 {
     AcceleratorTables tables;
     tables.addEntry("Plan", 104, 'S', kAccelCtrl | kAccelShift);
-    tables.addEntry("Layout", 104, WXK_F12, 0);
+    // F12 in the numbering of hot-key files.
+    tables.addEntry("Layout", 104, 353, 0);
     EXPECT_EQ(tables.getHotKeyText(104), "F12");
     EXPECT_EQ(tables.getHotKeyText(105), "");
     // A whole table records its entries' texts in order.
@@ -81,4 +82,41 @@ TEST(AcceleratorTables, EditBehaviourKeysSkipKeysBoundToOtherCommands)
                                                     {0, 44, kEditBehaviorCommand},         {0, 70, kEditBehaviorCommand}};
     EXPECT_EQ(behaviour, expected);
     EXPECT_EQ(tables.findCommandsForKey(kEditBehaviorCommand, 90, 0), (std::set<int32_t>{401}));
+}
+
+// Hot-key files and the built-in bindings number the keys after Caps Lock
+// as the toolkit did before it dropped its second pair of page keys: the
+// toolkit's table gets the toolkit's codes, and the menus the keys' names.
+TEST(AcceleratorTables, StoredKeyCodesReachTheToolkitAsTheKeysTheyName)
+{
+    const struct {
+        int stored;
+        int toolkit;
+        const char* text;
+    } cases[] = {
+        {'A', 'A', "A"},          {27, 27, "Escape"},
+        {127, WXK_DELETE, "Delete"}, {WXK_CAPITAL, WXK_CAPITAL, "Caps Lock"},
+        {312, WXK_PAGEUP, "Page Up"}, {313, WXK_PAGEDOWN, "Page Down"},
+        {314, WXK_END, "End"},     {315, WXK_HOME, "Home"},
+        {316, WXK_LEFT, "Left"},   {317, WXK_UP, "Up"},
+        {318, WXK_RIGHT, "Right"}, {319, WXK_DOWN, "Down"},
+        {324, WXK_INSERT, "Insert"}, {342, WXK_F1, "F1"},
+        {365, WXK_F24, "F24"},     {368, WXK_PAGEUP, "Page Up"},
+        {369, WXK_PAGEDOWN, "Page Down"}, {372, WXK_NUMPAD_ENTER, "Num Enter"},
+        {383, WXK_NUMPAD_PAGEUP, ""}, {385, WXK_NUMPAD_PAGEDOWN, ""},
+        {396, WXK_NUMPAD_DIVIDE, "Num /"}, {399, WXK_WINDOWS_MENU, "Application"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(toolkitKeyCode(c.stored), c.toolkit) << c.stored;
+        AcceleratorTables tables;
+        tables.addEntry("3D Views", 20145, c.stored, 0);
+        EXPECT_EQ(tables.getTable("3D Views").getToolkitEntries().front().keyCode, c.toolkit) << c.stored;
+        if (*c.text != 0) {
+            EXPECT_EQ(tables.getHotKeyText(20145), c.text) << c.stored;
+        }
+    }
+    // A whole table's texts are the keys' names too.
+    AcceleratorTables tables;
+    tables.addTable("3D Views", {{kAccelShift, 316, 20145}});
+    EXPECT_EQ(tables.getHotKeyText(20145), "Shift+Left");
 }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include <wx/uiaction.h>
 
 #include "PlanWindowSupport.h"
+#include "app/Base3DWindow.h"
 #include "app/FloorPlanWindow.h"
 #include "app/applicationManager.h"
 #include "app/FloorPlanWindowClass.h"
@@ -65,6 +67,10 @@
 #include "model/SnapEngine.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "view3d/viewScene.h"
+#include "view3d/camera.h"
+#include "foundation/devTrans3.h"
+#include "foundation/BoundingBox.h"
 #include "model/editGrid.h"
 #include "shell/PrefMgr.h"
 #include "shell/ToolbarMgr.h"
@@ -374,6 +380,28 @@ TEST(PlanOverview, TheCameraStandsHalfAsFarAgainAsTheHouseIsLargeAndAtLeastFourF
     }
 }
 
+namespace {
+
+// A box of four joined walls, 6 in thick, round 192 x 144 in away from the
+// origin, on the floor.
+std::vector<Wall*> addOverviewBoxOfWalls(Document& document, plan& floor)
+{
+    const Location2 corners[4] = {{300, 200}, {492, 200}, {492, 344}, {300, 344}};
+    std::vector<Wall*> walls;
+    for (int i = 0; i < 4; ++i) {
+        auto* wall = new Wall();
+        const WallVertexPtr start = i > 0 ? walls.back()->getVertices().back() : WallVertexPtr();
+        const WallVertexPtr end = i == 3 ? walls.front()->getVertices().front() : WallVertexPtr();
+        wall->initFromLine(pvector(corners[i], corners[(i + 1) % 4]), start, end, 6.0, &floor, 8);
+        wall->setDocument(document);
+        wall->setDefaultHeights();
+        walls.push_back(wall);
+    }
+    return walls;
+}
+
+} // namespace
+
 TEST_F(PlanCommands, TheOverviewStandsRoundTheWallsFromTheirBaseToTheirTop)
 {
     auto document = makeDocumentWithSettings();
@@ -382,18 +410,7 @@ TEST_F(PlanCommands, TheOverviewStandsRoundTheWallsFromTheirBaseToTheirTop)
     TovelView& view = *window->getViewPtr();
     plan* floor = document->getFloorPlan(1);
     ASSERT_NE(floor, nullptr);
-    // A box of four joined walls away from the origin.
-    const Location2 corners[4] = {{300, 200}, {492, 200}, {492, 344}, {300, 344}};
-    std::vector<Wall*> walls;
-    for (int i = 0; i < 4; ++i) {
-        auto* wall = new Wall();
-        const WallVertexPtr start = i > 0 ? walls.back()->getVertices().back() : WallVertexPtr();
-        const WallVertexPtr end = i == 3 ? walls.front()->getVertices().front() : WallVertexPtr();
-        wall->initFromLine(pvector(corners[i], corners[(i + 1) % 4]), start, end, 6.0, floor, 8);
-        wall->setDocument(*document);
-        wall->setDefaultHeights();
-        walls.push_back(wall);
-    }
+    const std::vector<Wall*> walls = addOverviewBoxOfWalls(*document, *floor);
     double lowest = DBL_MAX;
     double highest = -DBL_MAX;
     for (const Wall* wall : walls) {
@@ -412,6 +429,76 @@ TEST_F(PlanCommands, TheOverviewStandsRoundTheWallsFromTheirBaseToTheirTop)
     EXPECT_NEAR(extents.x, 192.0 + 6.0, 1e-9);
     EXPECT_NEAR(extents.y, 144.0 + 6.0, 1e-9);
     EXPECT_NEAR(extents.z, highest - lowest, 1e-9);
+}
+
+// Full Overview: a parallel view that looks at the house from where the
+// overview camera stands, down under 30 degrees, the whole house in the
+// window with a margin round it; the window starts orbiting the camera with
+// the mouse, and an arrow key turns the view round the house.
+TEST_F(PlanCommands, TheFullOverviewLooksDownAtTheWholeHouseAndAnArrowKeyTurnsIt)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    plan* floor = document->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    addOverviewBoxOfWalls(*document, *floor);
+    const std::optional<OverviewCamera> camera = window->onOverview();
+    ASSERT_TRUE(camera.has_value());
+    Base3DWindow* shown = nullptr;
+    for (mdiWindow* child : getChildWindows()) {
+        shown = child != window ? dynamic_cast<Base3DWindow*>(child) : shown;
+    }
+    ASSERT_NE(shown, nullptr);
+    TovelView& view = *shown->getViewPtr();
+    ASSERT_NE(view.getViewScene(), nullptr);
+    // The queued starting mode and the window's size arrive.
+    ASSERT_TRUE(pumpEventsUntil([&] { return shown->getEditInfo()->getMode() == 820; }, 3000))
+        << "the 3D window does not start in Mouse-Orbit Camera";
+    pumpEventsUntil([] { return false; }, 200);
+    EXPECT_EQ(view.getViewKindName(), "Orthographic Full Overview");
+    const devTrans3& transform = view.getDevTrans3();
+    EXPECT_FALSE(transform.isPerspective());
+    // It looks the way the overview camera does, down under 30 degrees.
+    const Location3 looking = transform.getViewDirection();
+    const double pitch = 3.14159265358979323846 / 6.0;
+    EXPECT_NEAR(looking.x, camera->direction.x * std::cos(pitch), 1e-9);
+    EXPECT_NEAR(looking.y, camera->direction.y * std::cos(pitch), 1e-9);
+    EXPECT_NEAR(looking.z, -std::sin(pitch), 1e-9);
+    // The house's box, seen so, lies in the window with a margin of a
+    // fortieth of its width on each side, and fills it one way.
+    int32_t width = 0;
+    int32_t height = 0;
+    shown->getClientSize(width, height);
+    BoundingBox house;
+    ASSERT_TRUE(view.getViewScene()->getExtents(house));
+    const BoundingBox picture = mapBox(house, transform);
+    const double margin = (picture.maxX - picture.minX) / 40.0;
+    EXPECT_GT(picture.minX, margin - 1.5);
+    EXPECT_GT(picture.minY, margin - 1.5);
+    EXPECT_LT(picture.maxX, width - margin + 1.5);
+    EXPECT_LT(picture.maxY, height - margin + 1.5);
+    EXPECT_TRUE(picture.maxX - picture.minX + 2 * margin > 0.95 * width ||
+                picture.maxY - picture.minY + 2 * margin > 0.95 * height)
+        << (picture.maxX - picture.minX) << " x " << (picture.maxY - picture.minY) << " in " << width << " x "
+        << height;
+
+    // Arrow Key Left orbits the camera left by its step: the view turns
+    // about the vertical, still looking down as before.
+    const double azimuth = transform.getAzimuth();
+    const Location3 centre((house.minX + house.maxX) / 2, (house.minY + house.maxY) / 2, (house.minZ + house.maxZ) / 2);
+    const Location3 centreBefore = transform.planToDevice3(centre);
+    EXPECT_EQ(command(*shown, 20145), 1);
+    const double step = view.getViewScene()->getCamera()->getRotateAngle() * 180.0 / 3.14159265358979323846;
+    ASSERT_GT(step, 0.0);
+    EXPECT_NEAR(std::remainder(view.getDevTrans3().getAzimuth() - azimuth + step, 360.0), 0.0, 1e-6);
+    EXPECT_NEAR(view.getDevTrans3().getViewDirection().z, -std::sin(pitch), 1e-9);
+    // The view turns about the house: its centre stays where it was on the
+    // screen, within the step's swing of the target's height.
+    const Location3 centreAfter = view.getDevTrans3().planToDevice3(centre);
+    EXPECT_LT(std::hypot(centreAfter.x - centreBefore.x, centreAfter.y - centreBefore.y), 0.1 * width);
+    ASSERT_TRUE(shown->closeWindow());
+    pumpEventsUntil([] { return false; }, 200);
 }
 
 TEST_F(PlanCommands, TheOverviewIsOnlyForAFloorPlanWithAFirstFloor)

@@ -127,13 +127,15 @@ void hideFaces(viewScene& scene)
 }
 
 // A square face of the given size in pixels, its centre at a device point
-// of the view, in the plane facing the view at the device depth -1.
-std::unique_ptr<Face> squareAt(const devTrans3& transform, double x, double y, double halfWidth, double halfHeight)
+// of the view, in the plane facing the view at a device depth (-1 unless
+// given: between the near plane, 0, and the far one, -2).
+std::unique_ptr<Face> squareAt(const devTrans3& transform, double x, double y, double halfWidth, double halfHeight,
+                               double depth = -1.0)
 {
     auto square = std::make_unique<Face>(0);
     for (const auto& [dx, dy] : {std::pair{-halfWidth, -halfHeight}, {halfWidth, -halfHeight},
                                  {halfWidth, halfHeight}, {-halfWidth, halfHeight}}) {
-        square->getVertices().push_back(transform.deviceToPlan3(Location3(x + dx, y + dy, -1.0)));
+        square->getVertices().push_back(transform.deviceToPlan3(Location3(x + dx, y + dy, depth)));
     }
     return square;
 }
@@ -148,6 +150,19 @@ protected:
     }
 
     TovelView* planView() const { return mPlanWindow->getViewPtr(); }
+
+    // The whole building's overview, once it drew its first frame; null
+    // when it did not open or drew nothing.
+    Render3DWindow* openOverviewWindow()
+    {
+        mDocument->getFloorPlan(1)->openOverview(395, true, planView(), 0);
+        auto* window = dynamic_cast<Render3DWindow*>(newWindow());
+        if (window == nullptr ||
+            !testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000)) {
+            return nullptr;
+        }
+        return window;
+    }
 
     // The child window that opened since the test began; null for none.
     mdiWindow* newWindow() const
@@ -304,15 +319,19 @@ TEST_F(Render3DWindows, FillWindowBringsTheFacesOfTheSceneIntoViewAndUndoZoomTak
     const BoundingBox picture = mapBox(extents, view->getDevTrans3());
     const wxSize now = window->getCanvas()->GetClientSize();
     ASSERT_EQ(now, size) << "the window keeps its size";
-    // (The window fits the picture's whole-pixel rectangle, one pixel
-    // grown, so a small picture magnified fills it to within a few percent.)
-    EXPECT_TRUE(picture.maxX - picture.minX > 0.9 * size.x || picture.maxY - picture.minY > 0.9 * size.y)
+    // The picture keeps a margin of a fortieth of its width on every side.
+    // (The window fits the whole-pixel rectangle round picture and margin,
+    // one pixel grown, so a small picture magnified fills it to within a
+    // few percent.)
+    const double margin = (picture.maxX - picture.minX) / 40.0;
+    EXPECT_TRUE(picture.maxX - picture.minX + 2 * margin > 0.9 * size.x ||
+                picture.maxY - picture.minY + 2 * margin > 0.9 * size.y)
         << (picture.maxX - picture.minX) << " x " << (picture.maxY - picture.minY) << " in " << size.x << " x "
         << size.y;
-    EXPECT_GT(picture.minX, -3.0);
-    EXPECT_GT(picture.minY, -3.0);
-    EXPECT_LT(picture.maxX, size.x + 3.0);
-    EXPECT_LT(picture.maxY, size.y + 3.0);
+    EXPECT_GT(picture.minX, margin - 3.0);
+    EXPECT_GT(picture.minY, margin - 3.0);
+    EXPECT_LT(picture.maxX, size.x - margin + 3.0);
+    EXPECT_LT(picture.maxY, size.y - margin + 3.0);
     const auto greyPixels = [](const wxImage& image) {
         int count = 0;
         for (int y = 0; y < image.GetHeight(); ++y) {
@@ -518,6 +537,65 @@ TEST_F(Render3DWindows, FacesAreShadedByHowTheyFaceTheLightAndBackFacesAreNotDra
     }
     EXPECT_GT(outline, 40) << "the top edge is drawn";
     hideFaces(scene);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+// A parallel view holds everything in depth: faces far beyond its far
+// distance and nearer than its near one are drawn as well as those between.
+// The status bar counts the faces the frame drew.
+TEST_F(Render3DWindows, AParallelViewDrawsFacesWhateverTheirDepthAndTheStatusBarCountsThem)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr) << "no overview, or it drew no frame";
+    TovelView* view = window->getViewPtr();
+    viewScene& scene = *view->getViewScene();
+    const devTrans3 transform = view->getDevTrans3();
+    ASSERT_FALSE(transform.isPerspective());
+    const wxSize size = window->getCanvas()->GetClientSize();
+    // Side by side: beyond the far plane, between the planes, before the near
+    // one; none overlaps another.
+    const double depths[] = {-12.0, -1.0, 6.0};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(showFace(scene, squareAt(transform, size.x * (i + 1) / 4.0, size.y / 2.0, 20.0, 20.0, depths[i])),
+                  nullptr);
+    }
+    std::vector<std::string> texts;
+    testing_support::HookGuard<StatusTextSink> sink(setStatusTextSink, [&texts](const std::string& text) { texts.push_back(text); });
+    const int32_t frames = window->getFrameCount();
+    window->refreshWindow();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+    const wxImage picture = drawnPicture(*window);
+    ASSERT_TRUE(picture.IsOk());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(isFaceDrawn(picture, size.x * (i + 1) / 4, size.y / 2)) << "the face at depth " << depths[i];
+    }
+    EXPECT_EQ(window->getSurfaceCount(), 3);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Done:  3 surfaces"), texts.end()) << texts.back();
+    // One face less, one less counted.
+    hideFaces(scene);
+    ASSERT_NE(showFace(scene, squareAt(transform, size.x / 2.0, size.y / 2.0, 20.0, 20.0)), nullptr);
+    ASSERT_NE(showFace(scene, squareAt(transform, size.x / 4.0, size.y / 2.0, 20.0, 20.0)), nullptr);
+    drawnPicture(*window);
+    EXPECT_EQ(window->getSurfaceCount(), 2);
+    hideFaces(scene);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+// Keys go to the view: focus that comes to the window's frame (as when its
+// tab is brought forward) passes on to the canvas under the OpenGL surface,
+// which turns keys into the window's messages.
+TEST_F(Render3DWindows, FocusThatComesToTheWindowsFrameGoesOnToItsCanvas)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr) << "no overview, or it drew no frame";
+    wxWindow* frame = window->getNativeFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->SetFocus();
+    EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == window->getCanvas(); }, 3000))
+        << "the focus stays with " << static_cast<const void*>(wxWindow::FindFocus());
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }

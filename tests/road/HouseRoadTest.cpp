@@ -27,6 +27,7 @@
 #include "document/plan.h"
 #include "platform/platForm.h"
 #include "road/FileDialogs.h"
+#include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
@@ -539,7 +540,8 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
         << "the dividing wall is not shown after Redo";
 
     // 6. 3D > Create Camera View > Full Overview: the house in 3D, its walls'
-    // faces where they project and the background round them.
+    // faces where they project and the background round them; a drag and an
+    // arrow key turn it, Window > Fill Window shows it whole.
     const road::Box canvas = road::planCanvas(afterRedo);
     auto openOverview = [&](const std::string& planName) -> std::optional<road::Screenshot> {
         session.xdotool({"windowactivate", "--sync", frame});
@@ -555,14 +557,86 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
 
         session.moveOffWindow();
         session.settle();
-        return session.screenshotWhen([&](const road::Screenshot& s) {
+        // Once the window has its size the house lies inside it.
+        const auto tab = [&](const road::Screenshot& s) {
             return road::tabShows(s, canvas, planName + ": Orthographic Full Overview");
-        });
+        };
+        if (auto fitted = session.screenshotWhen([&](const road::Screenshot& s) {
+                const road::Box picture = road::skyBox(s);
+                return tab(s) && road::liesInside(road::nonSkyBox(s, picture), picture, 3);
+            })) {
+            return fitted;
+        }
+        return session.screenshotWhen(tab);
     };
     const auto overview = openOverview("drawn");
     ASSERT_TRUE(overview.has_value());
     EXPECT_TRUE(overview->savePng(road::artifactFolder() / "house-3d.png"));
     expectOnlyTheProgramsWindows("when the overview opened");
+    {
+        // The whole house in the window, the sky all round it.
+        const road::Box picture = road::skyBox(*overview);
+        const road::Box house = road::nonSkyBox(*overview, picture);
+        EXPECT_TRUE(road::liesInside(house, picture, 3))
+            << "the house runs off the window: " << house.left << "," << house.top << " - " << house.right << ","
+            << house.bottom << " in " << picture.left << "," << picture.top << " - " << picture.right << ","
+            << picture.bottom;
+        EXPECT_TRUE(road::fillsOneWay(house, picture)) << "the house is not fitted to the window";
+        // The walls' faces where the walls project, seen from the side the
+        // overview camera stands on (a third of the way round from the
+        // plan's right, looking down under 30 degrees), none of the sky there
+        // and only sky elsewhere.
+        std::vector<road::WallBody> bodies;
+        for (const SavedWall& wall : redone.walls) {
+            bodies.push_back({wall.start, wall.end, wall.thickness, wall.bottom, wall.top});
+        }
+        const road::OutlineComparison compared =
+            road::compareWithOutline(*overview, picture, house, bodies, 120.0, 30.0, 4.0);
+        const int grid = ((picture.right - picture.left) / 5) * ((picture.bottom - picture.top) / 5);
+        EXPECT_GT(compared.insideSamples, grid / 10);
+        EXPECT_GT(compared.outsideSamples, grid / 20);
+        EXPECT_EQ(compared.skyInside, 0) << "sky where the walls project";
+        EXPECT_EQ(compared.houseOutside, 0) << "the house where no wall projects";
+        EXPECT_NEAR(compared.aspectRatio, 1.0, 0.03) << "the picture is not the walls' parallel projection";
+        std::set<uint32_t> colours;
+        for (int y = house.top; y <= house.bottom; y += 3) {
+            for (int x = house.left; x <= house.right; x += 3) {
+                colours.insert(overview->at(x, y) & 0xFFFFFF);
+            }
+        }
+        EXPECT_GE(colours.size(), 3u) << "no shaded faces";
+
+        // A drag across the window orbits the camera: the picture changes,
+        // the house still in it.
+        const int mx = (picture.left + picture.right) / 2;
+        const int my = (picture.top + picture.bottom) / 2;
+        const auto changedFrom = [&](const road::Screenshot& before) {
+            return [&, before](const road::Screenshot& s) {
+                return road::differingPixels(before, s, picture) > grid / 4;
+            };
+        };
+        session.drag(mx, my, mx + 120, my, 12);
+        session.moveOffWindow();
+        const auto dragged = session.screenshotWhen(changedFrom(*overview));
+        ASSERT_TRUE(dragged.has_value()) << "the drag did not turn the view";
+        session.settle();
+        const auto afterDrag = session.screenshot();
+        ASSERT_TRUE(afterDrag.has_value());
+        EXPECT_FALSE(road::nonSkyBox(*afterDrag, picture).empty()) << "the turned view lost the house";
+        // An arrow key turns it again.
+        session.keys({"Left"});
+        const auto turned = session.screenshotWhen(changedFrom(*afterDrag));
+        ASSERT_TRUE(turned.has_value()) << "the arrow key did not turn the view";
+        EXPECT_FALSE(road::nonSkyBox(*turned, picture).empty()) << "the turned view lost the house";
+        // Window > Fill Window shows the whole house, fitted to the window.
+        session.chooseMenu({"alt+w", "f"});
+        session.settle();
+        const auto filled = session.screenshotWhen(road::showsWholeHouseFitted);
+        if (const auto seen = filled.has_value() ? filled : session.screenshot()) {
+            EXPECT_TRUE(seen->savePng(road::artifactFolder() / "house-3d-filled.png"));
+        }
+        EXPECT_TRUE(filled.has_value()) << "Fill Window did not show the whole house fitted to the window";
+    }
     // File > Close closes the overview; the plan is in front again.
     road::menu(session, "f", "c");
     ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [drawn: Floor Plan]", 10s)) << session.windowName(frame);

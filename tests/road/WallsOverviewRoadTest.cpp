@@ -1,9 +1,10 @@
 // Walls seen in 3D as a person first sees them: four walls drawn with Build
 // > Wall > Straight Wall round a rectangle, the plan saved, then 3D > Create
 // Camera View > Full Overview. The 3D window shows the walls' shaded faces
-// where the overview of an empty plan shows only its background, and the
-// plan saved again afterwards holds the same walls; an arrow key turns the
-// view and Window > Fill Window shows the whole house.
+// where the walls project and the sky round them, the whole house inside
+// the window; a drag and an arrow key turn the view, Window > Fill Window
+// shows the whole house again, and the plan saved afterwards holds the same
+// walls.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -16,7 +17,9 @@
 
 #include "document/plan.h"
 #include "road/FileDialogs.h"
+#include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
@@ -27,18 +30,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The end points of the walls of a saved plan's first floor, in plan order.
-std::vector<std::pair<Location2, Location2>> savedWallLines(const fs::path& path, std::string& why)
+// The walls of a saved plan's first floor, in plan order.
+std::vector<road::WallBody> savedWalls(const fs::path& path, std::string& why)
 {
-    std::vector<std::pair<Location2, Location2>> lines;
-    why = road::visitSavedFirstFloor(path, [&lines](plan& floor) {
+    std::vector<road::WallBody> walls;
+    why = road::visitSavedFirstFloor(path, [&walls](plan& floor) {
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
             if (const Wall* wall = floor.getWalls().getAt(i)) {
-                lines.emplace_back(wall->getEndPoint(0), wall->getEndPoint(1));
+                bool failed = false;
+                const Location2 middle = wall->getPointAlong(wall->getLength() / 2.0);
+                walls.push_back({wall->getEndPoint(0), wall->getEndPoint(1), wall->getThickness(),
+                                 wall->getHeightAt(middle, 2, 2, failed), wall->getHeightAt(middle, 1, 2, failed)});
             }
         }
     });
-    return lines;
+    return walls;
 }
 
 // How many sampled points of the canvas differ in colour from its middle's
@@ -57,25 +63,6 @@ int colouredSamples(const road::Screenshot& shot, const road::Box& canvas, std::
     return others;
 }
 
-// The box of the sampled points of the canvas that are not its background
-// (the colour at its first corner sample); empty when there are none.
-road::Box nonBackgroundBox(const road::Screenshot& shot, const road::Box& canvas)
-{
-    const uint32_t background = shot.at(canvas.left + 5, canvas.top + 5);
-    road::Box box{canvas.right, canvas.bottom, canvas.left, canvas.top};
-    for (int y = canvas.top + 5; y <= canvas.bottom - 5; y += 5) {
-        for (int x = canvas.left + 5; x <= canvas.right - 25; x += 5) {
-            if (shot.at(x, y) != background) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x);
-                box.bottom = std::max(box.bottom, y);
-            }
-        }
-    }
-    return box;
-}
-
 // How many sampled points of the canvas differ between two pictures.
 int changedSamples(const road::Screenshot& a, const road::Screenshot& b, const road::Box& canvas)
 {
@@ -90,11 +77,13 @@ int changedSamples(const road::Screenshot& a, const road::Screenshot& b, const r
 
 } // namespace
 
-// The overview shows the house's shaded wall faces before the sky, aimed at
-// the house, but the picture does not follow the view yet: the house runs
-// off the window, and an arrow key and Fill Window leave it as the first
-// frame drew it. The case runs once it does.
-TEST(WallsOverviewRoad, DISABLED_FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndThePlanKeepsThem)
+// The overview looks at the house from the side the walls were drawn
+// towards it from (a third of the way round, from below and right in the
+// plan) and down at it under 30 degrees.
+constexpr double kOverviewHeading = 120.0;
+constexpr double kOverviewPitch = 30.0;
+
+TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndThePlanKeepsThem)
 {
     road::RoadSession session("road-walls-overview");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -120,7 +109,7 @@ TEST(WallsOverviewRoad, DISABLED_FourDrawnWallsShowTheirShadedFacesInTheFullOver
     road::answerFileDialog(session, "^Save Plan File$", saved.string(), false);
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [walls: Floor Plan]", 15s)) << session.windowName(*frame);
     std::string why;
-    const auto before = savedWallLines(saved, why);
+    const auto before = savedWalls(saved, why);
     ASSERT_EQ(why, "");
     ASSERT_EQ(before.size(), 4u) << "the wall tool did not draw four walls";
     const auto plan = session.screenshot();
@@ -133,11 +122,21 @@ TEST(WallsOverviewRoad, DISABLED_FourDrawnWallsShowTheirShadedFacesInTheFullOver
     const std::string overview = "walls: Orthographic Full Overview";
     ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos)
         << session.windowName(*frame);
+    session.moveOffWindow();
     session.settle();
+    // The whole house in the window: sky along all its edges.
+    const auto houseInside = [](const road::Screenshot& s) {
+        const road::Box picture = road::skyBox(s);
+        return road::liesInside(road::nonSkyBox(s, picture), picture, 3);
+    };
     const auto shown = session.screenshotWhen(
-        [&](const road::Screenshot& s) { return road::tabShows(s, canvas, overview); });
-    ASSERT_TRUE(shown.has_value());
-    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "walls-overview.png"));
+        [&](const road::Screenshot& s) { return road::tabShows(s, canvas, overview) && houseInside(s); });
+    const auto seen = shown.has_value() ? shown : session.screenshot();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->savePng(road::artifactFolder() / "walls-overview.png"));
+    ASSERT_TRUE(shown.has_value()) << "the house does not lie inside the window";
+    const road::Box picture = road::skyBox(*shown);
+    const road::Box house = road::nonSkyBox(*shown, picture);
     // The walls' faces: a good part of the canvas is not the background,
     // in more than the background's and the edges' two colours.
     std::set<uint32_t> colours;
@@ -145,52 +144,61 @@ TEST(WallsOverviewRoad, DISABLED_FourDrawnWallsShowTheirShadedFacesInTheFullOver
     const int samples = ((canvas.bottom - canvas.top - 10) / 5 + 1) * ((canvas.right - canvas.left - 30) / 5 + 1);
     EXPECT_GT(coloured, samples / 50) << "the overview shows no wall faces";
     EXPECT_GE(colours.size(), 3u) << "no shaded faces in the overview";
-    // The new overview is fitted to the house: the walls' picture lies
-    // inside the window, off its edges, and fills a good part of it one way.
-    const auto inside = [&canvas](const road::Box& box) {
-        return !box.empty() && box.left > canvas.left + 5 && box.top > canvas.top + 5 &&
-               box.right < canvas.right - 25 && box.bottom < canvas.bottom - 5;
-    };
-    const auto fills = [&canvas](const road::Box& box) {
-        return !box.empty() && (box.right - box.left > (canvas.right - canvas.left) / 2 ||
-                                box.bottom - box.top > (canvas.bottom - canvas.top) / 2);
-    };
-    const road::Box house = nonBackgroundBox(*shown, canvas);
-    EXPECT_TRUE(inside(house)) << "the house runs off the window: " << house.left << "," << house.top << " - "
-                               << house.right << "," << house.bottom;
-    EXPECT_TRUE(fills(house)) << "the house is not fitted to the window";
+    // Fitted to the window: the house fills a good part of it one way.
+    EXPECT_TRUE(road::fillsOneWay(house, picture)) << "the house is not fitted to the window";
+    // The walls' faces where the walls project, seen from the overview's
+    // side, and the sky round them.
+    const road::OutlineComparison compared =
+        road::compareWithOutline(*shown, picture, house, before, kOverviewHeading, kOverviewPitch, 4.0);
+    EXPECT_GT(compared.insideSamples, samples / 10);
+    EXPECT_GT(compared.outsideSamples, samples / 20);
+    EXPECT_EQ(compared.skyInside, 0) << "sky where the walls project";
+    EXPECT_EQ(compared.houseOutside, 0) << "the house where no wall projects";
+    EXPECT_NEAR(compared.aspectRatio, 1.0, 0.03) << "the picture is not the walls' parallel projection";
 
-    // An arrow key turns the view round the house: the picture changes.
+    // A drag across the window (the 3D window starts orbiting the camera
+    // with the mouse) turns the view round the house: the picture changes.
+    const int mx = (picture.left + picture.right) / 2;
+    const int my = (picture.top + picture.bottom) / 2;
+    session.drag(mx, my, mx + 120, my, 12);
+    session.moveOffWindow();
+    const auto dragged = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return changedSamples(*shown, s, canvas) > samples / 100; });
+    ASSERT_TRUE(dragged.has_value());
+    EXPECT_GT(changedSamples(*shown, *dragged, canvas), samples / 100) << "the drag did not turn the view";
+    session.settle();
+    const auto afterDrag = session.screenshot();
+    ASSERT_TRUE(afterDrag.has_value());
+    std::set<uint32_t> draggedColours;
+    EXPECT_GT(colouredSamples(*afterDrag, canvas, draggedColours), samples / 50) << "the turned view lost the house";
+
+    // An arrow key turns it again.
     session.keys({"Left"});
     const auto turned = session.screenshotWhen(
-        [&](const road::Screenshot& s) { return changedSamples(*shown, s, canvas) > samples / 100; });
+        [&](const road::Screenshot& s) { return changedSamples(*afterDrag, s, canvas) > samples / 100; });
     ASSERT_TRUE(turned.has_value());
-    EXPECT_GT(changedSamples(*shown, *turned, canvas), samples / 100) << "the arrow key did not turn the view";
+    EXPECT_GT(changedSamples(*afterDrag, *turned, canvas), samples / 100) << "the arrow key did not turn the view";
     std::set<uint32_t> turnedColours;
     EXPECT_GT(colouredSamples(*turned, canvas, turnedColours), samples / 50) << "the turned view lost the house";
 
     // Window > Fill Window shows the whole house.
     session.chooseMenu({"alt+w", "f"});
-    const auto filled = session.screenshotWhen([&](const road::Screenshot& s) {
-        const road::Box box = nonBackgroundBox(s, canvas);
-        return inside(box) && fills(box);
-    });
-    ASSERT_TRUE(filled.has_value());
-    EXPECT_TRUE(filled->savePng(road::artifactFolder() / "walls-overview-filled.png"));
-    const road::Box whole = nonBackgroundBox(*filled, canvas);
-    EXPECT_TRUE(inside(whole)) << "Fill Window cut the house: " << whole.left << "," << whole.top << " - "
-                               << whole.right << "," << whole.bottom;
-    EXPECT_TRUE(fills(whole)) << "Fill Window did not fit the house to the window";
+    session.settle();
+    const auto filled = session.screenshotWhen(road::showsWholeHouseFitted);
+    const auto filledSeen = filled.has_value() ? filled : session.screenshot();
+    ASSERT_TRUE(filledSeen.has_value());
+    EXPECT_TRUE(filledSeen->savePng(road::artifactFolder() / "walls-overview-filled.png"));
+    EXPECT_TRUE(filled.has_value()) << "Fill Window did not show the whole house fitted to the window";
 
     // File > Save from the overview: the plan holds the same four walls.
     road::menu(session, "f", "s");
     session.settle();
-    const auto after = savedWallLines(saved, why);
+    const auto after = savedWalls(saved, why);
     EXPECT_EQ(why, "");
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) {
-        EXPECT_LT(after[i].first.distanceTo(before[i].first), 1e-9) << i;
-        EXPECT_LT(after[i].second.distanceTo(before[i].second), 1e-9) << i;
+        EXPECT_LT(after[i].start.distanceTo(before[i].start), 1e-9) << i;
+        EXPECT_LT(after[i].end.distanceTo(before[i].end), 1e-9) << i;
     }
     EXPECT_TRUE(session.programRunning());
 }

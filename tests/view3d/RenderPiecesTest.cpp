@@ -13,6 +13,10 @@
 
 #include "common/ReportWatch.h"
 #include "host/GlxLayer.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Location3.h"
+#include "foundation/devTrans3.h"
+#include "foundation/segment3.h"
 #include "view3d/Face.h"
 #include "view3d/OpenGLInfo.h"
 #include "view3d/RenderContextScope.h"
@@ -261,6 +265,65 @@ TEST(OpenGLVersions, TextsReadAsNumbersAndOrderByNumber)
     EXPECT_EQ(axes[0], 1.0f);
     EXPECT_EQ(axes[1], 3.0f);
     EXPECT_EQ(axes[2], -2.0f);
+}
+
+// A parallel view holds its whole scene in depth, however near and far
+// its own distances lie: a frame's depth range takes in every corner of the
+// scene's box. A perspective view, or no scene, keeps the range round its
+// near and far planes.
+TEST(ProjectionDepthRanges, AParallelViewKeepsEveryCornerOfItsSceneInDepth)
+{
+    devTrans3 parallel(800.0, 600.0);
+    // Near and far at minus and plus half the distance from the eye: the
+    // target itself lies on the far edge of the default range and the
+    // house's far side beyond it.
+    parallel.placeCamera(Location3(100.0, 50.0, 48.0), 300.0, 30.0, 60.0);
+    ASSERT_FALSE(parallel.isPerspective());
+    BoundingBox house;
+    house.extendPoint(Location3(0.0, 0.0, 0.0));
+    house.extendPoint(Location3(200.0, 100.0, 96.0));
+    const ProjectionDepthRange kept;
+    const ProjectionDepthRange range = projectionDepthRange(parallel, &house);
+    int beyondDefault = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Location3 p((corner & 1) != 0 ? house.maxX : house.minX, (corner & 2) != 0 ? house.maxY : house.minY,
+                          (corner & 4) != 0 ? house.maxZ : house.minZ);
+        const double depth = parallel.planToDevice3(p).z;
+        // OpenGL keeps device depths from -far to -near.
+        EXPECT_GT(depth, -range.farValue) << corner;
+        EXPECT_LT(depth, -range.nearValue) << corner;
+        beyondDefault += depth < -kept.farValue || depth > -kept.nearValue ? 1 : 0;
+    }
+    EXPECT_GT(beyondDefault, 0) << "the default range would have held the box anyway";
+    // The range never shrinks below the planes' own.
+    EXPECT_LE(range.nearValue, kept.nearValue);
+    EXPECT_GE(range.farValue, kept.farValue);
+
+    // No scene, an empty one, or a perspective view: the planes' range.
+    const ProjectionDepthRange none = projectionDepthRange(parallel, nullptr);
+    EXPECT_EQ(none.nearValue, -1.0);
+    EXPECT_EQ(none.farValue, 3.0);
+    const BoundingBox nothing;
+    ASSERT_FALSE(nothing.isValid());
+    EXPECT_EQ(projectionDepthRange(parallel, &nothing).nearValue, -1.0);
+    EXPECT_EQ(projectionDepthRange(parallel, &nothing).farValue, 3.0);
+    devTrans3 perspective(800.0, 600.0);
+    CameraPlacement eye;
+    eye.viewSegment = segment3(Location3(100.0, -300.0, 60.0), Location3(0.0, 1.0, 0.0));
+    eye.perspective = true;
+    eye.fieldOfView = 1.0;
+    eye.nearDist = 1.0;
+    perspective.placeFromCamera(eye);
+    ASSERT_TRUE(perspective.isPerspective());
+    // A perspective view holds what lies between its planes, not a house
+    // behind its eye (which projects beyond its far plane).
+    BoundingBox behind;
+    behind.extendPoint(Location3(0.0, -600.0, 0.0));
+    behind.extendPoint(Location3(200.0, -500.0, 96.0));
+    ASSERT_LT(perspective.planToDevice3(Location3(100.0, -550.0, 48.0)).z, -2.0);
+    const ProjectionDepthRange aimed = projectionDepthRange(perspective, &behind);
+    EXPECT_EQ(aimed.nearValue, -1.0);
+    EXPECT_EQ(aimed.farValue, 3.0);
 }
 
 // What the triangulation sends, vertex by vertex.

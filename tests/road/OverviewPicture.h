@@ -1,0 +1,238 @@
+#pragma once
+// The picture of a 3D overview as the road tests look at it: the window's
+// sky round the house, the house's outline as the walls project seen from
+// where the overview looks, and whether the house lies wholly inside the
+// window.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/Location2.h"
+#include "road/RoadSession.h"
+
+namespace road {
+
+// The 3D background (sky) colour of a new plan.
+constexpr uint32_t kOverviewSky = 0xC0FFFF;
+
+inline bool isSky(uint32_t pixel)
+{
+    return (pixel & 0xFFFFFF) == kOverviewSky;
+}
+
+// The box of the sky's pixels below the menu bar and above the status bar:
+// the 3D window's picture, when the sky shows along its edges.
+inline Box skyBox(const Screenshot& shot)
+{
+    Box box{shot.width, shot.height, -1, -1};
+    for (int y = 60; y < shot.height - 30; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (isSky(shot.at(x, y))) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+        }
+    }
+    return box;
+}
+
+// The box of the pixels inside the picture that are not sky; empty when
+// there are none.
+inline Box nonSkyBox(const Screenshot& shot, const Box& picture)
+{
+    Box box{picture.right + 1, picture.bottom + 1, picture.left - 1, picture.top - 1};
+    for (int y = picture.top; y <= picture.bottom; ++y) {
+        for (int x = picture.left; x <= picture.right; ++x) {
+            if (!isSky(shot.at(x, y))) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+        }
+    }
+    return box;
+}
+
+// Whether the house's box lies inside the picture with sky all round it.
+inline bool liesInside(const Box& house, const Box& picture, int margin)
+{
+    return !house.empty() && house.left >= picture.left + margin && house.top >= picture.top + margin &&
+           house.right <= picture.right - margin && house.bottom <= picture.bottom - margin;
+}
+
+// Whether the house's box spans more than half the picture one way or the
+// other: fitted to the window.
+inline bool fillsOneWay(const Box& house, const Box& picture)
+{
+    return !house.empty() && (house.right - house.left > (picture.right - picture.left) / 2 ||
+                              house.bottom - house.top > (picture.bottom - picture.top) / 2);
+}
+
+// Whether the screenshot shows the whole house fitted to the window: sky
+// all round it, and it fills the window one way.
+inline bool showsWholeHouseFitted(const Screenshot& shot)
+{
+    const Box picture = skyBox(shot);
+    const Box house = nonSkyBox(shot, picture);
+    return liesInside(house, picture, 3) && fillsOneWay(house, picture);
+}
+
+// A wall as the saved plan holds it: its centre line, thickness and the
+// heights of its base and top.
+struct WallBody {
+    Location2 start;
+    Location2 end;
+    double thickness = 0;
+    double bottom = 0;
+    double top = 0;
+};
+
+// How the picture compares with the house's outline seen along a direction
+// in a parallel view: the outline (the hull of the walls' corners,
+// projected) is scaled and placed onto the box of the picture's house, and
+// the picture sampled on a grid well inside and well outside it.
+struct OutlineComparison {
+    int insideSamples = 0;
+    int skyInside = 0;
+    int outsideSamples = 0;
+    int houseOutside = 0;
+    // The picture's scale across over its scale down: 1 for an undistorted
+    // picture.
+    double aspectRatio = 0;
+};
+
+namespace outline_detail {
+
+struct Point {
+    double x;
+    double y;
+};
+
+inline double cross(const Point& o, const Point& a, const Point& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The convex hull, counter-clockwise in (x, y).
+inline std::vector<Point> hull(std::vector<Point> points)
+{
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<Point> h(2 * points.size());
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], points[i]) <= 0) {
+            --k;
+        }
+        h[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(h[k - 2], h[k - 1], points[i - 1]) <= 0) {
+            --k;
+        }
+        h[k++] = points[i - 1];
+    }
+    h.resize(k > 1 ? k - 1 : k);
+    return h;
+}
+
+// Distance of a point from a convex polygon's edges: positive inside,
+// negative outside.
+inline double signedDistance(const std::vector<Point>& polygon, const Point& p)
+{
+    double inside = 1e300;
+    bool outside = false;
+    double outsideDistance = 1e300;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[(i + 1) % polygon.size()];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        const double side = cross(a, b, p) / length;
+        inside = std::min(inside, side);
+        outside = outside || side < 0;
+        // Distance to the edge as a segment.
+        const double t = std::clamp(((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / (length * length), 0.0, 1.0);
+        outsideDistance = std::min(outsideDistance, std::hypot(a.x + t * (b.x - a.x) - p.x, a.y + t * (b.y - a.y) - p.y));
+    }
+    return outside ? -outsideDistance : inside;
+}
+
+} // namespace outline_detail
+
+// The comparison for a view looking along the heading (degrees from the x
+// axis) and down by the pitch (degrees), the picture's house being the
+// box of its pixels that are not sky. Samples nearer the outline than the
+// tolerance (pixels) are left out.
+inline OutlineComparison compareWithOutline(const Screenshot& shot, const Box& picture, const Box& house,
+                                            const std::vector<WallBody>& walls, double headingDegrees,
+                                            double pitchDegrees, double tolerance)
+{
+    using outline_detail::Point;
+    constexpr double kDegree = 3.14159265358979323846 / 180.0;
+    const double h = headingDegrees * kDegree;
+    const double p = pitchDegrees * kDegree;
+    const double vx = std::cos(h) * std::cos(p), vy = std::sin(h) * std::cos(p), vz = -std::sin(p);
+    // Right: the view direction across the vertical; up: right across the
+    // view direction. Screen y runs down.
+    double rx = vy, ry = -vx;
+    const double rl = std::hypot(rx, ry);
+    rx /= rl;
+    ry /= rl;
+    const double ux = ry * vz, uy = -rx * vz, uz = rx * vy - ry * vx;
+    std::vector<Point> corners;
+    for (const WallBody& wall : walls) {
+        const double dx = wall.end.x - wall.start.x, dy = wall.end.y - wall.start.y;
+        const double length = std::hypot(dx, dy);
+        if (length <= 0) {
+            continue;
+        }
+        const double ax = dx / length * wall.thickness / 2, ay = dy / length * wall.thickness / 2;
+        for (const double along : {-1.0, 1.0}) {
+            for (const double across : {-1.0, 1.0}) {
+                const Location2& end = along < 0 ? wall.start : wall.end;
+                const double x = end.x + along * ax - across * ay;
+                const double y = end.y + along * ay + across * ax;
+                for (const double z : {wall.bottom, wall.top}) {
+                    corners.push_back({x * rx + y * ry, -(x * ux + y * uy + z * uz)});
+                }
+            }
+        }
+    }
+    OutlineComparison result;
+    if (corners.size() < 3 || house.empty()) {
+        return result;
+    }
+    const std::vector<Point> outline = outline_detail::hull(corners);
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (const Point& c : outline) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    const double scaleX = (house.right - house.left + 1) / (maxX - minX);
+    const double scaleY = (house.bottom - house.top + 1) / (maxY - minY);
+    result.aspectRatio = scaleX / scaleY;
+    const double scale = (scaleX + scaleY) / 2;
+    for (int y = picture.top + 2; y <= picture.bottom - 2; y += 5) {
+        for (int x = picture.left + 2; x <= picture.right - 2; x += 5) {
+            const Point at{minX + (x + 0.5 - house.left) / scale, minY + (y + 0.5 - house.top) / scale};
+            const double distance = outline_detail::signedDistance(outline, at) * scale;
+            const bool sky = isSky(shot.at(x, y));
+            if (distance > tolerance) {
+                ++result.insideSamples;
+                result.skyInside += sky ? 1 : 0;
+            } else if (distance < -tolerance) {
+                ++result.outsideSamples;
+                result.houseOutside += sky ? 0 : 1;
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace road
