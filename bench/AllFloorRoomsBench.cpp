@@ -88,8 +88,19 @@ void BM_FloorRoomRebuild(benchmark::State& state)
     state.counters["rooms"] = double(document->getFloorPlan(1)->getRooms().countObjects());
 }
 
-BENCHMARK(BM_AllFloorRooms)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorRoomRebuild)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
+// Whole grids of 8, 23 and 71 points a side (about 10^2, 10^3 and 10^4
+// walls): a grid cut short leaves walls hanging off its outline, and the
+// outer loop round 10^4 of those has more sides than a traced room may have,
+// so the floor's tracing stops and finds almost no rooms.
+void wholeGrids(benchmark::internal::Benchmark* bench)
+{
+    for (const int64_t side : {8, 23, 71}) {
+        bench->Arg(2 * side * (side - 1));
+    }
+}
+
+BENCHMARK(BM_AllFloorRooms)->Apply(wholeGrids)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorRoomRebuild)->Apply(wholeGrids)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
