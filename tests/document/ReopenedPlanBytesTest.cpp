@@ -13,6 +13,7 @@
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
+#include "document/baseIOStream.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "platform/platForm.h"
@@ -129,5 +130,31 @@ TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Palette, ReopenedPlanBytes, ::testing::Bool());
+
+} // namespace
+
+namespace {
+
+// How a floor's rooms were last rebuilt does not show in the file: the mark
+// the passes over every floor leave is stored as a finished rebuild's.
+TEST(ReopenedPlanBytesRooms, TheMarkOfTheLastRoomRebuildIsStoredAsAFinishedRebuild)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(false);
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false);
+    plan* floor = document->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    const auto bytesWith = [&](int32_t mark) {
+        floor->setRoomsDirty(mark);
+        memoryBufferIOStream out;
+        out.setDocument(document.get());
+        floor->write(out);
+        return out.bytes();
+    };
+    const std::vector<uint8_t> finished = bytesWith(0);
+    EXPECT_EQ(bytesWith(-1), finished) << "after the passes over every floor";
+    floor->setRoomsDirty(0);
+}
 
 } // namespace
