@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,50 +15,16 @@
 #include "document/baseIOStream.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "rooms/WallPlanFixture.h"
 #include "platform/platForm.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
-#include "wall/WallVertex.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Walls 6 thick drawn as the wall tool leaves them: walls that meet share
-// their vertex, and each new wall updates its neighbours and the rooms.
-class HouseWalls {
-public:
-    explicit HouseWalls(plan& floor) : mFloor(floor) {}
-    Wall* wall(Location2 a, Location2 b)
-    {
-        auto* made = new Wall;
-        made->setReferenceLine(pvector(a, b));
-        made->setThickness(6.0);
-        made->getVertices() = {vertexAt(a), vertexAt(b)};
-        for (const WallVertexPtr& vertex : made->getVertices()) {
-            vertex->addWall(made, false);
-        }
-        made->moveToPlan(&mFloor, nullptr);
-        made->update();
-        return made;
-    }
-
-private:
-    WallVertexPtr vertexAt(Location2 p)
-    {
-        for (auto& [where, vertex] : mVertices) {
-            if (where == p) {
-                return vertex;
-            }
-        }
-        mVertices.emplace_back(p, std::make_shared<WallVertex>(p));
-        return mVertices.back().second;
-    }
-    plan& mFloor;
-    std::vector<std::pair<Location2, WallVertexPtr>> mVertices;
-};
-
-std::vector<uint32_t> wallIDs(plan& floor)
+std::vector<uint32_t> reopenedWallIDs(plan& floor)
 {
     std::vector<uint32_t> ids;
     for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
@@ -71,7 +36,7 @@ std::vector<uint32_t> wallIDs(plan& floor)
 }
 
 // Where two byte strings first differ, or "" when they are equal.
-std::string firstDifference(const std::string& a, const std::string& b)
+std::string bytesFirstDiffering(const std::string& a, const std::string& b)
 {
     if (a == b) {
         return "";
@@ -100,18 +65,17 @@ TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
     ASSERT_NE(drawn, nullptr);
     plan* floor = drawn->getFloorPlan(1);
     ASSERT_NE(floor, nullptr);
-    HouseWalls walls(*floor);
-    const Location2 c[4] = {Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)};
-    for (int i = 0; i < 4; ++i) {
-        walls.wall(c[i], c[(i + 1) % 4]);
-    }
+    // Walls drawn as the wall tool leaves them, on the new plan's floor.
+    rooms_test::WallPlan walls;
+    walls.floor = floor;
+    walls.loop({Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)});
     Wall* scrap = walls.wall(Location2(400, 400), Location2(500, 400));
     scrap->deleteFromPlan();
-    walls.wall(Location2(96, 0), Location2(96, 144));
+    walls.splitAt(96, 144);
     drawn->rebuildIfNeeded(nullptr);
     ASSERT_GE(floor->getRooms().countObjects(), 2);
     ASSERT_GE(floor->getPlatforms().countObjects(), 4) << "a floor and a ceiling for each room";
-    const std::vector<uint32_t> drawnIDs = wallIDs(*floor);
+    const std::vector<uint32_t> drawnIDs = reopenedWallIDs(*floor);
 
     const fs::path first = folder / "house.plan";
     ASSERT_EQ(drawn->saveToFile(first.string(), true), 0);
@@ -121,10 +85,10 @@ TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
         SCOPED_TRACE("open and save " + std::to_string(round + 1));
         std::shared_ptr<Document> opened;
         ASSERT_TRUE(openDocument(previous.string(), opened));
-        EXPECT_EQ(wallIDs(*opened->getFloorPlan(1)), drawnIDs) << "the walls keep their numbers";
+        EXPECT_EQ(reopenedWallIDs(*opened->getFloorPlan(1)), drawnIDs) << "the walls keep their numbers";
         const fs::path again = folder / ("again" + std::to_string(round) + ".plan");
         ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
-        EXPECT_EQ(firstDifference(saved, testing_support::readFile(again)), "");
+        EXPECT_EQ(bytesFirstDiffering(saved, testing_support::readFile(again)), "");
         previous = again;
     }
 }
