@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include <wx/mdi.h>
 #include <wx/menu.h>
@@ -40,6 +41,31 @@
 namespace {
 
 constexpr const char* kCadWindowSource = "CadWindow";
+
+// While a plan window fits its plan on opening and while its first size
+// settles, the document keeps the view it was read with: only a zoom or
+// scroll of the user changes what a save stores, so a plan opened and saved
+// unchanged keeps its bytes.
+class CadWindowStoredView {
+public:
+    explicit CadWindowStoredView(TovelView* view)
+        : mDocument(view != nullptr ? view->getDocument() : nullptr),
+          mStored(mDocument != nullptr ? mDocument->getDeviceTransform() : devTrans())
+    {
+    }
+    ~CadWindowStoredView()
+    {
+        if (mDocument != nullptr) {
+            mDocument->setDeviceTransform(mStored);
+        }
+    }
+    CadWindowStoredView(const CadWindowStoredView&) = delete;
+    CadWindowStoredView& operator=(const CadWindowStoredView&) = delete;
+
+private:
+    Document* mDocument;
+    devTrans mStored;
+};
 constexpr int32_t kPlanType = 30;
 // "Cross Hair On", "Cad Restricted", "Drop Down Toolbars".
 constexpr int kCrossHairOnPref = 93;
@@ -166,7 +192,10 @@ void CadWindow::onCreate()
     setNativeIcon("IDI_TOVELX0", false);
     view->updateWindowTitle();
     initPageSetup();
-    fitPlanToWindow(false);
+    {
+        const CadWindowStoredView stored(view);
+        fitPlanToWindow(false);
+    }
     mFitPending = true;
     getClientSize(mFitWidth, mFitHeight);
 }
@@ -178,6 +207,10 @@ void CadWindow::onSize(int32_t width, int32_t height)
     }
     TovelView* view = getViewPtr();
     if (isLive() && view != nullptr && view->isWindowValid() && !is3DView()) {
+        std::optional<CadWindowStoredView> stored;
+        if (mFitPending) {
+            stored.emplace(view);
+        }
         devTrans copy = view->getTransform();
         const double scale = copy.getDevScale();
         copy.setDeviceSize(width, height);

@@ -11,10 +11,11 @@
 int writeDefaultPlanTemplate(const std::string& path, bool metric)
 {
     // The defaults of a new plan follow the unit system that is current
-    // while it is made.
+    // while it is made. A plan made from the template has a material for
+    // every kind of surface: the default palette's colours.
     const UnitSystemGuard units(metric);
     std::shared_ptr<Document> holder;
-    newBlankDocument(holder, false);
+    newBlankDocument(holder, false, true);
     return holder->saveToFile(path, true);
 }
 

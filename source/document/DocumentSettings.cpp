@@ -8,6 +8,7 @@
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
+#include "roof/roofParms.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/layerGroup.h"
@@ -44,7 +45,13 @@ void Document::createGenPlanInfo(plan* floorPlan)
         info->setDefaultMaterialNumber(kind, -1);
     }
     info->ensureWallTypes(kCurrentFileVersion);
+    // New defaults hold the display options that reading them back gives.
+    info->fixDisplayOptions(kCurrentFileVersion);
     setGenInfo(std::move(info));
+    // The roof settings keep one record per floor slot, as reading gives
+    // them: the floors made before the defaults count too.
+    roofParms& roof = getRoofParms();
+    roof.setFloorEntryCount(std::max(roof.getFloorEntryCount(), getFloorCount()));
 }
 
 void Document::ensureGenPlanInfo()

@@ -224,11 +224,14 @@ void newDocument(std::shared_ptr<Document>& holder, bool isLayout)
     newBlankDocument(holder, isLayout);
 }
 
-void newBlankDocument(std::shared_ptr<Document>& holder, bool isLayout)
+void newBlankDocument(std::shared_ptr<Document>& holder, bool isLayout, bool withPalette)
 {
     holder = std::make_shared<Document>();
     holder->setLayout(isLayout);
     holder->setFloorPlan(1, std::make_unique<plan>(holder.get()));
+    if (withPalette) {
+        holder->getFloorPlan(1)->ensureLegacyInfo();
+    }
     if (holder->getGenInfo() == nullptr) {
         holder->createGenPlanInfo(holder->getFloorPlan(1));
     }

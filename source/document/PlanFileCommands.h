@@ -35,5 +35,7 @@ bool loadTemplateDocument(std::shared_ptr<Document>& holder, bool isLayout);
 // with a first floor and the built-in defaults.
 void newDocument(std::shared_ptr<Document>& holder, bool isLayout);
 // A fresh plan or layout with a first floor and the built-in defaults, its
-// first undo step taken.
-void newBlankDocument(std::shared_ptr<Document>& holder, bool isLayout);
+// first undo step taken. With withPalette the first floor carries the
+// default colour palette of a floor read from a file, and the defaults
+// build their default materials from it: the templates are made so.
+void newBlankDocument(std::shared_ptr<Document>& holder, bool isLayout, bool withPalette = false);

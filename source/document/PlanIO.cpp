@@ -163,7 +163,11 @@ baseIOStream& plan::write(baseIOStream& stream)
     CadPlanOwner::write(stream);
 
     stream.writeInt32(mPlanValue);
-    stream.writeInt8(static_cast<int8_t>(mRoomsDirty));
+    // Whether the rooms still owe a rebuild: the marks the rebuild passes
+    // leave behind (-1 after the passes over every floor) are stored as a
+    // finished rebuild's 0, so that how the rooms were last rebuilt does not
+    // change the file.
+    stream.writeInt8(static_cast<int8_t>(mRoomsDirty == 1 ? 1 : 0));
     stream.writeInt16(mPlanFlags);
 
     // Cameras store their data with the views that look through them; a

@@ -280,7 +280,8 @@ void matList::collectFloorAreas(plan& floorPlan, matFloorAreaTotals& totals)
 
         const double thicknessValue = platform->getThicknessSteps();
         addSurfaceRow(kSubfloorCategory, 1,
-                      settings == nullptr ? nullptr : settings->getDefaultMatDesc(platform->getMaterialNo()),
+                      settings == nullptr ? nullptr
+                                          : settings->getDefaultMatDesc(platform->getSurfaceMaterialNumber(settings)),
                       area, thicknessValue, thicknessValue * gFineIncrement, "");
         if (platform->getFloorType() == platForm::kSlabFloorType) {
             totals.slabArea += area;

@@ -250,10 +250,10 @@ void idManager::finishRemap()
 
 void idManager::finishRemapAll()
 {
+    // Every object translates its references, also when all kept their
+    // numbers: a reference to a number that never arrived lets go of it.
     std::vector<int> taken;
-    if (!idmIDReMap.empty()) {
-        collectIDs(taken);
-    }
+    collectIDs(taken);
     remapObjectsAt(std::vector<uint32_t>(taken.begin(), taken.end()));
     commitNewIDs();
 }

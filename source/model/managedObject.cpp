@@ -12,6 +12,18 @@
 namespace {
 
 constexpr const char* kManagedObjectSource = "idManagerDef";
+// Read ids from this number on are never kept: the id table grows to the
+// largest id it holds.
+constexpr uint32_t kLargestKeptReadID = 1u << 20;
+
+// Whether an object read may keep the number it was saved with: nothing else
+// holds it, it is not far, and no copy or paste is being recorded (those
+// always take new numbers).
+bool canKeepReadID(const idManager& manager, simpleID id)
+{
+    return !manager.isRemapping() && !id.isNone() && id.value() < kLargestKeptReadID &&
+           manager.findObject(id, idManager::untranslated) == nullptr;
+}
 
 void reportCheckInManagedObject(int line, const char* expression)
 {
@@ -98,9 +110,36 @@ baseIOStream& managedObject<managedDocument, simpleID>::readIdentity(baseIOStrea
     }
     if (!hasManager()) {
         if (managedDocument* document = getManagedDocument(stream)) {
-            setDocument(*document);
+            // An object read keeps the number it was saved with while
+            // nothing else holds it, so that a plan opened and saved again
+            // writes the numbers it was read with. Copies and pastes always
+            // take new numbers, and so does a number far beyond any table a
+            // plan needs.
+            idManager& manager = document->getIDManager();
+            const simpleID id = read.withoutFlag();
+            if (!canKeepReadID(manager, id)) {
+                setDocument(*document);
+            } else {
+                idManager::ObjectPointer pointer(this, managedObjectDeleter<ManagedObject>(false));
+                manager.setObject(id, pointer);
+                std::get_deleter<managedObjectDeleter<ManagedObject>>(pointer)->adopt();
+                moOwner = document;
+                moID = id;
+            }
         } else {
             releaseIdentity();
+        }
+    } else if (moOwner == getManagedDocument(stream) && !moID.equalNoFlags(read)) {
+        // An object made in the document before its number was read (a
+        // floor) moves to the number it was saved with when that is free.
+        idManager& manager = moOwner->getIDManager();
+        const simpleID id = read.withoutFlag();
+        const simpleID current = moID.withoutFlag();
+        if (canKeepReadID(manager, id) && manager.holdsObject(current, this)) {
+            const idManager::ObjectPointer held = manager.findObject(current, idManager::untranslated);
+            manager.freeID(current);
+            manager.setObject(id, held);
+            moID = id;
         }
     }
     moID = moID.withoutFlag();

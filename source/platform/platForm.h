@@ -12,8 +12,10 @@
 
 class Document;
 class Wall;
+class genPlanInfo;
 class platEd;
 class plan;
+class room;
 
 class platForm : public polyLineS {
 public:
@@ -167,6 +169,19 @@ private:
     int16_t mExtraThickness = 0;
     uint8_t mTagByte = 0;
     plan* mPlatformPlan = nullptr;
+
+public:
+    // --- The material of the platform's surface (PlatformSurfaceMaterial.cpp) ---
+    // The room the platform was made from, by its index or else around its
+    // interior point: on the platform's own floor, or on the floor below for
+    // the ceiling of the room below. Null for none.
+    const room* getSourceRoom() const;
+    // The material number the platform's surface is listed with: its own
+    // number, where a floor that stands for the layer above it (0x8001)
+    // takes its room's floor covering, and a ceiling without a number of its
+    // own takes its room's ceiling covering, each with the defaults of the
+    // floor and plan and with "as the next layer" followed.
+    int16_t getSurfaceMaterialNumber(const genPlanInfo* defaults) const;
 };
 
 // --- The plan's platform list and its lookups ------------------------------------------------

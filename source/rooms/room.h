@@ -495,8 +495,12 @@ public:
     // --- Materials with the floor's room defaults (RoomMaterialDefaults.cpp) ---
     // The room's material number of a part (0..9); an unset part (0x8000)
     // takes the default when useDefault is set. The marker 0x8001 ("as the
-    // next layer") is answered as it stands.
-    int16_t getMaterialNumber(const genPlanInfo* defaults, int32_t part, bool useDefault) const;
+    // next layer") is answered as it stands unless followSameAs is set: then
+    // a floor or ceiling layer takes the material of the layer under it, and
+    // a stack of such layers ends on the plan's floor (or on-grade slab) or
+    // ceiling default.
+    int16_t getMaterialNumber(const genPlanInfo* defaults, int32_t part, bool useDefault,
+                              bool followSameAs = false) const;
     // The default of a part: the floor's room defaults by the room's floor
     // kind, then the plan's default material of the part's kind.
     int16_t getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t part) const;

@@ -19,6 +19,7 @@
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 #include "document/Document.h"
+#include "document/PlanFileCommands.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
 #include "document/TemplatePaths.h"
@@ -55,6 +56,17 @@ void chooseInNewPlanRun(int command)
     gFrameWindow->GetEventHandler()->ProcessEvent(event);
 }
 
+// Two transforms show the plan alike: the same scale, device size and
+// place of two plan points.
+bool sameView(const devTrans& a, const devTrans& b)
+{
+    const Location2 p(0.0, 0.0);
+    const Location2 q(1000.0, 700.0);
+    return a.getDevScale() == b.getDevScale() && a.getXDev() == b.getXDev() && a.getYDev() == b.getYDev() &&
+           a.planToDevice(p).x == b.planToDevice(p).x && a.planToDevice(p).y == b.planToDevice(p).y &&
+           a.planToDevice(q).x == b.planToDevice(q).x && a.planToDevice(q).y == b.planToDevice(q).y;
+}
+
 std::string titleOf(const mdiWindow* window)
 {
     return window->getNativeFrame()->GetTitle().utf8_string();
@@ -82,6 +94,8 @@ TEST(NewPlanRun, NewPlanOpensAPlanWindowThatPaintsZoomsAndCloses)
     int64_t background = -2;
     double movedX = 1e9;
     double movedY = 1e9;
+    bool storedViewKept = false;
+    bool zoomStored = false;
 
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         ASSERT_NE(gFrameWindow, nullptr);
@@ -102,6 +116,14 @@ TEST(NewPlanRun, NewPlanOpensAPlanWindowThatPaintsZoomsAndCloses)
         }
         userTemplate = getUserTemplatesFolder() + (getPrefMgr().getFlag(kPrefMetric) ? "ProfileM.plan" : "Profile.plan");
         planMenus = menuTitles();
+        // The window fits the plan on opening, and the document keeps the
+        // view it was read with: the template's.
+        if (Document* document = window->getViewPtr()->getDocument()) {
+            std::shared_ptr<Document> read;
+            if (openDocument(templatePath, read)) {
+                storedViewKept = sameView(document->getDeviceTransform(), read->getDeviceTransform());
+            }
+        }
 
         // The client area shows the background colour.
         pumpEventsUntil([] { return false; }, 300);
@@ -121,6 +143,8 @@ TEST(NewPlanRun, NewPlanOpensAPlanWindowThatPaintsZoomsAndCloses)
         const Location2 after = view->getTransform().planToDevice(under);
         movedX = after.x - client.x;
         movedY = after.y - client.y;
+        // A zoom of the user is the view the document stores.
+        zoomStored = sameView(view->getDocument()->getDeviceTransform(), view->getTransform());
 
         // New Plan again replaces the untitled, unchanged window.
         chooseInNewPlanRun(101);
@@ -158,6 +182,8 @@ TEST(NewPlanRun, NewPlanOpensAPlanWindowThatPaintsZoomsAndCloses)
     EXPECT_EQ(pixel, background);
     EXPECT_LE(std::abs(movedX), 1.0);
     EXPECT_LE(std::abs(movedY), 1.0);
+    EXPECT_TRUE(storedViewKept) << "the window's fit on opening changed the document's stored view";
+    EXPECT_TRUE(zoomStored) << "the document does not store the view the user zoomed to";
     EXPECT_EQ(windowsAfterSecond, 1u);
     EXPECT_EQ(secondTitle, "Untitled 2: Floor Plan");
     EXPECT_EQ(afterClose, (std::vector<std::string>{"&File", "&Help"}));

@@ -17,6 +17,7 @@
 #include "foundation/FileUtils.h"
 #include "dimensions/dimenLine.h"
 #include "document/genPlanInfo.h"
+#include "materials/matDesc.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/Units.h"
 #include "images/sheetSetup.h"
@@ -297,6 +298,18 @@ TEST(NewDocuments, TheShippedTemplatesAreTheDefaultPlansOfTheirUnitSystem)
         newBlankDocument(blank, false);
         EXPECT_EQ(holder->getFloorPlan(1)->getDimensionLength(), blank->getFloorPlan(1)->getDimensionLength());
         EXPECT_EQ(blank->isMetric(), metric);
+        // Every kind of surface of a plan made from the template has a
+        // material: the default palette's colours, named after their kind.
+        const genPlanInfo* defaults = holder->getGenInfo();
+        ASSERT_NE(defaults, nullptr);
+        for (const int kind : {0, 1, 2, 3}) {
+            const matDesc* material = defaults->getDefaultMatDesc(defaults->getDefaultMaterialNumber(kind));
+            ASSERT_NE(material, nullptr) << name << " kind " << kind;
+        }
+        EXPECT_NE(defaults->getDefaultMatDesc(defaults->getDefaultMaterialNumber(2))->getName().find("' Ceiling"),
+                  std::string::npos);
+        // A plan made without the template has none of its own.
+        EXPECT_EQ(blank->getGenInfo()->getDefaultMatDesc(blank->getGenInfo()->getDefaultMaterialNumber(2)), nullptr);
     }
 }
 

@@ -39,7 +39,8 @@ using testing_support::ReportWatch;
 namespace {
 
 // The document as the program writes it when it was never read: reading it
-// hands out new identities, after which the bytes stay the same. The window
+// gives new identities to the objects whose numbers are taken, after which
+// the bytes stay the same. The window
 // tests open it as a sample plan.
 const std::filesystem::path kFixture =
     std::filesystem::path(OLVARO_TEST_SOURCE_DIR) / "document" / "data" / "three-floors.plan";

@@ -25,6 +25,7 @@
 #include "roof/roofParms.h"
 #include "roof/trussDetails.h"
 #include "rooms/room.h"
+#include "rooms/roomParam.h"
 #include "wall/wallFrameSpec.h"
 
 namespace {
@@ -676,4 +677,54 @@ TEST_F(FramingRows, PlatformsCountTheirPartInsideTheArea)
     EXPECT_EQ(list.rows(kSubfloor)[0].getCount(), 96);
     EXPECT_DOUBLE_EQ(totals.floorArea, 13824.0);
     EXPECT_DOUBLE_EQ(totals.boards[0][0], 864.0 + 396.0);
+}
+
+// A room's floor that stands for the layers above it and its ceiling list
+// their surfaces with the room's floor and ceiling coverings, as the plan's
+// defaults give them: no surface goes without a material.
+TEST_F(FramingRows, RoomFloorsAndCeilingsListTheirRoomsCoverings)
+{
+    plan& here = floor(1);
+    auto tile = std::make_shared<matDesc>();
+    tile->setName("Tile");
+    tile->setNumber(4);
+    tile->setMaterialType(matDesc::kTypeArea);
+    mDocument.getGenInfo()->setDefaultMaterial(4, tile);
+    auto plaster = std::make_shared<matDesc>();
+    plaster->setName("Plaster");
+    plaster->setNumber(5);
+    plaster->setMaterialType(matDesc::kTypeArea);
+    mDocument.getGenInfo()->setDefaultMaterial(5, plaster);
+    mDocument.getGenInfo()->setDefaultMaterialNumber(1, 4);
+    mDocument.getGenInfo()->setDefaultMaterialNumber(2, 5);
+    auto* inside = new room();
+    const int32_t roomIndex = here.addRoom(inside);
+    inside->joinPlan(&here);
+    struct Made {
+        int32_t kind;
+        int16_t material;
+        int32_t roomNo;
+    };
+    // The floor as a new floor's room defaults leave it, and a top ceiling.
+    for (const Made& m : {Made{platForm::kFloor, roomParam::kNextLayerMaterial, roomIndex},
+                          Made{platForm::kTopCeiling, roomParam::kUnsetMaterial, roomIndex}}) {
+        auto* platform = new platForm();
+        platform->setFromPoints({{0.0, 0.0}, {144.0, 0.0}, {144.0, 192.0}, {0.0, 192.0}}, false, true);
+        platform->setPlatKind(m.kind);
+        platform->setThicknessSteps(16);
+        platform->setMaterialNo(m.material);
+        platform->setRoomNo(m.roomNo);
+        here.addPlatform(platform, -1);
+    }
+    testing_support::ReportWatch watch;
+    matList list;
+    matFloorAreaTotals totals;
+    list.collectFloorAreas(here, totals);
+    EXPECT_EQ(watch.countCode(static_cast<int>(matList::kUnknownMaterial)), 0);
+    std::vector<std::string> listed;
+    for (const matRecord& row : list.rows(kSubfloor)) {
+        listed.push_back(row.getDescription() + " " + std::to_string(row.getCount()));
+    }
+    // 144 x 192 inches: 192 square feet each.
+    EXPECT_EQ(listed, (std::vector<std::string>{"Tile 192", "Plaster 192"}));
 }

@@ -165,7 +165,7 @@ TEST(Identity, FreedIdsAreReusedOnlyAfterResetNextIdWhichSkipsTheLowestOnce)
 
 // ---- reading
 
-TEST(Identity, ReadObjectsGetNewIdsAndReferencesFollowThemAfterFinishRemapAll)
+TEST(Identity, ReadObjectsKeepTheirFreeFileIdsAndReferencesFollowThemAfterFinishRemapAll)
 {
     // Two objects with file ids 5 and 9, then references (own id, target).
     struct Case {
@@ -202,9 +202,10 @@ TEST(Identity, ReadObjectsGetNewIdsAndReferencesFollowThemAfterFinishRemapAll)
 
         ids(document).finishRemapAll();
 
-        EXPECT_EQ(a.getID().raw(), 1u);
-        EXPECT_EQ(b.getID().raw(), 2u);
-        EXPECT_EQ(ref.getID().raw(), 3u);
+        // Numbers nothing else held are kept, without the new-id flag.
+        EXPECT_EQ(a.getID().raw(), 5u);
+        EXPECT_EQ(b.getID().raw(), 9u);
+        EXPECT_EQ(ref.getID().raw(), 12u);
         const ManagedObject* expected = c.expected == 0 ? &a : c.expected == 1 ? &b : nullptr;
         EXPECT_EQ(ref.getObject().get(), expected);
         if (expected == nullptr) {
@@ -212,8 +213,48 @@ TEST(Identity, ReadObjectsGetNewIdsAndReferencesFollowThemAfterFinishRemapAll)
         } else {
             EXPECT_EQ(ref.getTargetID().raw(), expected->getID().raw());
         }
-        EXPECT_LT(ids(document).tableSize(), 16u);
+        EXPECT_LT(ids(document).tableSize(), 32u);
     }
+}
+
+TEST(Identity, AFileIdThatIsTakenOrFarIsGivenANewOneAndReferencesFollowIt)
+{
+    Document document;
+    ids(document).resetNextID();
+    Tracked holder(document); // 1
+    ids(document).commitNewIDs();
+    // The file's objects carry 1 (taken here) and a far number; references
+    // name both.
+    memoryBufferIOStream stream(words({1, 0x7FFFFFF0, 20, 1, 21, 0x7FFFFFF0}));
+    stream.setDocument(&document);
+    Tracked a;
+    Tracked far;
+    SmartID toA;
+    SmartID toFar;
+    a.readIdentity(stream);
+    far.readIdentity(stream);
+    toA.readIdentity(stream);
+    toFar.readIdentity(stream);
+    ids(document).finishRemapAll();
+
+    EXPECT_NE(a.getID().raw(), 1u);
+    EXPECT_LT(far.getID().raw(), 32u) << "a far number is not kept";
+    EXPECT_EQ(holder.getID().raw(), 1u);
+    EXPECT_EQ(toA.getObject().get(), &a);
+    EXPECT_EQ(toFar.getObject().get(), &far);
+    EXPECT_EQ(toA.getID().raw(), 20u);
+    EXPECT_LT(ids(document).tableSize(), 64u);
+}
+
+TEST(Identity, APasteGivesNewIdsEvenWhereTheCopiedIdsAreFree)
+{
+    Document document;
+    RemapGuard recording(ids(document));
+    memoryBufferIOStream stream(words({30}));
+    stream.setDocument(&document);
+    Tracked pasted;
+    pasted.readIdentity(stream);
+    EXPECT_NE(pasted.getID().raw(), 30u);
 }
 
 TEST(Identity, AnObjectThatKeepsItsFileIdIsStillNamedByItsReferences)
@@ -575,24 +616,37 @@ TEST(Identity, ReadingAnIdentity)
     orphan.readIdentity(loose);
     EXPECT_FALSE(orphan.hasManager());
 
-    // A managed object keeps its id and the id read is recorded.
+    // A managed object whose saved number another object holds keeps its
+    // id, and the id read is recorded.
     Tracked managed(document);
     const simpleID own = managed.getID();
-    memoryBufferIOStream again(words({40}));
-    again.setDocument(&document);
-    managed.readIdentity(again);
-    EXPECT_EQ(managed.getID(), simpleID(40)) << "seen under its file id until the read ends";
-    EXPECT_EQ(ids(document).translateID(simpleID(40)), own);
+    Tracked holder(document);
+    const simpleID taken = holder.getID();
+    memoryBufferIOStream onTaken(words({taken.value()}));
+    onTaken.setDocument(&document);
+    managed.readIdentity(onTaken);
+    EXPECT_EQ(managed.getID(), taken) << "seen under its file id until the read ends";
+    EXPECT_EQ(ids(document).translateID(taken), own.withoutFlag());
     ids(document).finishRemapAll();
-    EXPECT_EQ(managed.getID(), own);
+    EXPECT_EQ(managed.getID(), own.withoutFlag());
+    EXPECT_EQ(holder.getID(), taken.withoutFlag());
+    // One whose saved number is free moves to it.
+    memoryBufferIOStream onFree(words({40}));
+    onFree.setDocument(&document);
+    managed.readIdentity(onFree);
+    ids(document).finishRemapAll();
+    EXPECT_EQ(managed.getID(), simpleID(40));
+    EXPECT_EQ(ids(document).findObject(simpleID(40)).get(), &managed);
+    EXPECT_EQ(ids(document).findObject(own).get(), nullptr);
 
     // A far id from the stream only names the object; the table stays small.
     Tracked far;
     memoryBufferIOStream farStream(words({0x7FFFFFF0}));
     farStream.setDocument(&document);
+    const size_t tableBefore = ids(document).tableSize();
     far.readIdentity(farStream);
     EXPECT_EQ(ids(document).findObject(simpleID(0x7FFFFFF0)).get(), &far);
-    EXPECT_LE(ids(document).tableSize(), 4u);
+    EXPECT_LE(ids(document).tableSize(), 2 * tableBefore);
     ids(document).finishRemapAll();
 
     // Too short a stream is a stream error, not a guess.
@@ -679,11 +733,12 @@ TEST(Identity, FailedChecksAreReportedUnderTheIdentitySource)
         object.setIdentity(simpleID(0), document); // put back for the destructor
     }
     {
-        memoryBufferIOStream stream(words({50}));
         Document reading;
+        Tracked holder(reading);
         Tracked b(reading);
+        memoryBufferIOStream stream(words({holder.getID().value()}));
         stream.setDocument(&reading);
-        b.readIdentity(stream); // leaves a remap entry pending
+        b.readIdentity(stream); // a number another object holds: a remap entry pending
         HistoryMark mark;
         ids(reading).setRemapping(true);
         EXPECT_EQ(checks(mark), (std::vector<std::string>{"idmIDReMap.empty()", "idmIDReverseMap.empty()"}));

@@ -435,3 +435,46 @@ TEST(PlatformFromRoom, AFloorPlatformTakesTheRoomsSubfloorMaterialWithTheFloorsR
         EXPECT_EQ(ceiling->getMaterialNo(), roomParam::kUnsetMaterial);
     }
 }
+
+TEST(PlatformFromRoom, APlatformsSurfaceIsListedWithItsRoomsFloorOrCeilingCovering)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1, 2});
+    floors.loop(1, kRoomCorners);
+    floors.loop(2, kRoomCorners);
+    genPlanInfo* defaults = floors.document.getGenInfo();
+    defaults->setDefaultMaterialNumber(1, 11);
+    defaults->setDefaultMaterialNumber(2, 12);
+    floors.document.makeAllPlats();
+    const std::vector<platForm*> floorsOf1 = floors.platforms(1, platForm::kFloor);
+    const std::vector<platForm*> tops = floors.platforms(2, platForm::kTopCeiling);
+    const std::vector<platForm*> below = floors.platforms(2, platForm::kCeilingBelow);
+    ASSERT_EQ(floorsOf1.size(), 1u);
+    ASSERT_EQ(tops.size(), 1u);
+    ASSERT_EQ(below.size(), 1u) << "the ceiling of the room on floor 1 is kept on floor 2";
+    // A new floor's subfloor stands for the layers above it: the floor
+    // covering, the plan's floor material.
+    EXPECT_EQ(floorsOf1[0]->getMaterialNo(), roomParam::kNextLayerMaterial);
+    EXPECT_EQ(floorsOf1[0]->getSurfaceMaterialNumber(defaults), 11);
+    // Ceilings take their room's ceiling covering; the one kept on the floor
+    // above finds its room on the floor below.
+    EXPECT_EQ(tops[0]->getSurfaceMaterialNumber(defaults), 12);
+    EXPECT_EQ(below[0]->getSourceRoom(), floors.insideRoom(1));
+    EXPECT_EQ(tops[0]->getSourceRoom(), floors.insideRoom(2));
+    floors.insideRoom(1)->setMaterialNumber(2, 31);
+    floors.insideRoom(2)->setMaterialNumber(2, 32);
+    EXPECT_EQ(below[0]->getSurfaceMaterialNumber(defaults), 31);
+    EXPECT_EQ(tops[0]->getSurfaceMaterialNumber(defaults), 32);
+    EXPECT_EQ(tops[0]->getSurfaceMaterialNumber(nullptr), roomParam::kUnsetMaterial);
+    // A number of the platform's own stands.
+    floors.insideRoom(1)->setMaterialNumber(7, 23);
+    floors.document.makeAllPlats();
+    const std::vector<platForm*> remade = floors.platforms(1, platForm::kFloor);
+    ASSERT_EQ(remade.size(), 1u);
+    EXPECT_EQ(remade[0]->getSurfaceMaterialNumber(defaults), 23);
+    // Without the plan's defaults or a room nothing is looked up.
+    platForm loose;
+    loose.setPlatKind(platForm::kTopCeiling);
+    EXPECT_EQ(loose.getSourceRoom(), nullptr);
+    EXPECT_EQ(loose.getSurfaceMaterialNumber(defaults), roomParam::kUnsetMaterial);
+}

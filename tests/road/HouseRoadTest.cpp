@@ -649,18 +649,13 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     const std::string listed = session.waitForNameHolding(frame, "Material List", 20s);
     ASSERT_NE(listed.find("Material List"), std::string::npos) << listed;
     session.settle();
-    // The floors made from the rooms have no surface material while the
-    // plan's defaults give none: the list reports them once, as unknown
-    // material, in a message box of its own, which is answered here. No
-    // other window may show.
-    if (const auto box = session.waitForWindow("^Error$", 3s)) {
+    // The rooms' floors and ceilings have their materials: the list shows
+    // no message of its own.
+    if (session.waitForWindow("^Error$", 3s)) {
         if (const auto seen = session.screenshotWithMenus()) {
             seen->savePng(road::artifactFolder() / "house-materials-message.png");
         }
-        session.xdotool({"windowactivate", "--sync", *box});
-        session.keys({"Return"});
-        session.settle();
-        EXPECT_FALSE(session.waitForWindow("^Error$", 1s).has_value()) << "the message did not close";
+        ADD_FAILURE() << "the materials list showed a message box";
     }
     expectOnlyTheProgramsWindows("when the materials list opened");
     const fs::path exported = session.folder() / "house.TXT";
@@ -686,6 +681,38 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
                 wallRows.push_back(fields);
             }
         }
+        // The floors and ceilings of the two rooms: one row of the plan's
+        // floor material and one of its ceiling material, each the rooms'
+        // area, and no surface without a material.
+        std::istringstream all(testing_support::readFile(exported));
+        std::vector<std::vector<std::string>> floorRows;
+        std::vector<std::vector<std::string>> ceilingRows;
+        while (std::getline(all, line)) {
+            EXPECT_EQ(line.find("Unknown Material"), std::string::npos) << line;
+            std::vector<std::string> fields;
+            std::string field;
+            std::istringstream cells(line);
+            while (std::getline(cells, field, '\t')) {
+                fields.push_back(field);
+            }
+            if (fields.size() > 4 && fields[3].ends_with("' Floor")) {
+                floorRows.push_back(fields);
+            }
+            if (fields.size() > 4 && fields[3].find("' Ceiling") != std::string::npos) {
+                ceilingRows.push_back(fields);
+            }
+        }
+        ASSERT_EQ(floorRows.size(), 1u) << "the rooms' floors are one row of the floor material";
+        ASSERT_EQ(ceilingRows.size(), 1u) << "the rooms' ceilings are one row of the ceiling material:\n"
+                                          << testing_support::readFile(exported);
+        // Counted in square metres or feet of the plan's square units.
+        double roomsArea = 0;
+        for (const SavedRoom& room : redone.rooms) {
+            roomsArea += room.interiorArea;
+        }
+        const double squareUnit = redone.metric ? 10000.0 : 144.0;
+        EXPECT_NEAR(std::stod(floorRows.front()[4]), roomsArea / squareUnit, 0.01) << floorRows.front()[3];
+        EXPECT_EQ(floorRows.front()[4], ceilingRows.front()[4]) << "floors and ceilings of the same rooms";
         double drawnLength = 0;
         for (const SavedWall& wall : redone.walls) {
             drawnLength += wall.start.distanceTo(wall.end);
@@ -716,6 +743,24 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     expectOnlyTheProgramsWindows("when the house was opened");
     const fs::path againPlan = folder / "again.plan";
     saveAs(againPlan);
+    {
+        // Saved again unchanged, the reopened house is the same bytes.
+        const std::string first = testing_support::readFile(housePlan);
+        const std::string again = testing_support::readFile(againPlan);
+        size_t at = 0;
+        while (at < first.size() && at < again.size() && first[at] == again[at]) {
+            ++at;
+        }
+        EXPECT_TRUE(first == again) << "sizes " << first.size() << " and " << again.size()
+                                    << ", first difference at byte " << at;
+        if (first != again) {
+            std::error_code ignored;
+            fs::copy_file(housePlan, road::artifactFolder() / "house-saved.plan", fs::copy_options::overwrite_existing,
+                          ignored);
+            fs::copy_file(againPlan, road::artifactFolder() / "house-saved-again.plan",
+                          fs::copy_options::overwrite_existing, ignored);
+        }
+    }
     const SavedHouse reopened = readHouse(againPlan);
     ASSERT_EQ(reopened.why, "");
     ASSERT_EQ(reopened.walls.size(), saved.walls.size());

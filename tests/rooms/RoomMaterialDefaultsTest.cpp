@@ -104,3 +104,44 @@ TEST(RoomMaterialDefaults, AFloorKindPastTheRowsOrAMissingPlanIsReported)
     EXPECT_EQ(on.inside.getMaterialNumber(nullptr, 1, true), kUnset);
     EXPECT_EQ(watch.count("gInfo != NULL"), 1);
 }
+
+TEST(RoomMaterialDefaults, AsTheNextLayerFollowsTheLayersDownToThePlansFloorOrCeilingDefault)
+{
+    RoomOnAFloor on;
+    on.defaults()->setDefaultMaterialNumber(1, 11);
+    on.defaults()->setDefaultMaterialNumber(2, 12);
+    on.defaults()->setDefaultMaterialNumber(7, 17);
+    auto& row = on.floorDefaults().getFloorMaterials()[0];
+    struct Case {
+        const char* what;
+        int16_t floorKind;
+        int16_t covering;
+        int16_t underlayment1;
+        int32_t part;
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {"a covering as the next layer takes underlayment 1's", 0, kNextLayer, 37, 1, 37},
+        {"every floor layer as the next: the plan's floor", 0, kNextLayer, kNextLayer, 1, 11},
+        {"the same on grade: the plan's slab", 3, kNextLayer, kNextLayer, 1, 17},
+        {"an underlayment follows on down", 0, kNextLayer, kNextLayer, 4, 11},
+        {"the subfloor has no layer under it", 0, kNextLayer, kNextLayer, 7, kNextLayer},
+        {"an unset covering takes its default first", 0, kUnset, kNextLayer, 1, 11},
+        {"the ceiling covering as the next: the plan's ceiling", 0, kNextLayer, kNextLayer, 2, 12},
+        {"a ceiling underlayment follows on too", 0, kNextLayer, kNextLayer, 8, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        on.inside.setFloorKind(c.floorKind);
+        row = {c.covering, c.underlayment1, kNextLayer, kNextLayer, kNextLayer, 32766};
+        on.floorDefaults().getFloorMaterials()[3] = row;
+        on.floorDefaults().getCeilingMaterials() = {c.covering, kNextLayer, kNextLayer, kUnset};
+        EXPECT_EQ(on.inside.getMaterialNumber(on.defaults(), c.part, true, true), c.expected);
+    }
+    // Without following, the marker stands.
+    on.inside.setFloorKind(0);
+    EXPECT_EQ(on.inside.getMaterialNumber(on.defaults(), 1, true, false), kNextLayer);
+    // A plan whose floor default is itself "as the next" leaves the marker.
+    on.defaults()->setDefaultMaterialNumber(1, kNextLayer);
+    EXPECT_EQ(on.inside.getMaterialNumber(on.defaults(), 1, true, true), kNextLayer);
+}

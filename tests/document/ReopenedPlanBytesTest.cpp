@@ -1,0 +1,124 @@
+// A plan opened and saved again without a change writes the bytes it was
+// read from: the objects keep the numbers they were saved with, and a new
+// plan's defaults are already what reading them back makes of them.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/PlanFileCommands.h"
+#include "document/baseIOStream.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "rooms/WallPlanFixture.h"
+#include "platform/platForm.h"
+#include "rooms/room.h"
+#include "wall/Wall.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint32_t> reopenedWallIDs(plan& floor)
+{
+    std::vector<uint32_t> ids;
+    for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+        if (const Wall* wall = floor.getWalls().getAt(i)) {
+            ids.push_back(wall->getID().value());
+        }
+    }
+    return ids;
+}
+
+// Where two byte strings first differ, or "" when they are equal.
+std::string bytesFirstDiffering(const std::string& a, const std::string& b)
+{
+    if (a == b) {
+        return "";
+    }
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) {
+        ++i;
+    }
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at byte " +
+           std::to_string(i);
+}
+
+class ReopenedPlanBytes : public ::testing::TestWithParam<bool> {};
+
+// A house of two rooms drawn on a new plan (with and without the template's
+// palette), a wall taken away and drawn again so that the numbers have gaps,
+// its rooms' floors and ceilings built, saved; then opened and saved three
+// times over.
+TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(false);
+    const fs::path folder = testing_support::makeTempFolder("reopened-plan");
+    std::shared_ptr<Document> drawn;
+    newBlankDocument(drawn, false, GetParam());
+    ASSERT_NE(drawn, nullptr);
+    plan* floor = drawn->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    // Walls drawn as the wall tool leaves them, on the new plan's floor.
+    rooms_test::WallPlan walls;
+    walls.floor = floor;
+    walls.loop({Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)});
+    Wall* scrap = walls.wall(Location2(400, 400), Location2(500, 400));
+    scrap->deleteFromPlan();
+    walls.splitAt(96, 144);
+    drawn->rebuildIfNeeded(nullptr);
+    ASSERT_GE(floor->getRooms().countObjects(), 2);
+    ASSERT_GE(floor->getPlatforms().countObjects(), 4) << "a floor and a ceiling for each room";
+    const std::vector<uint32_t> drawnIDs = reopenedWallIDs(*floor);
+
+    const fs::path first = folder / "house.plan";
+    ASSERT_EQ(drawn->saveToFile(first.string(), true), 0);
+    const std::string saved = testing_support::readFile(first);
+    fs::path previous = first;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("open and save " + std::to_string(round + 1));
+        std::shared_ptr<Document> opened;
+        ASSERT_TRUE(openDocument(previous.string(), opened));
+        EXPECT_EQ(reopenedWallIDs(*opened->getFloorPlan(1)), drawnIDs) << "the walls keep their numbers";
+        const fs::path again = folder / ("again" + std::to_string(round) + ".plan");
+        ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
+        EXPECT_EQ(bytesFirstDiffering(saved, testing_support::readFile(again)), "");
+        previous = again;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Palette, ReopenedPlanBytes, ::testing::Bool());
+
+} // namespace
+
+namespace {
+
+// How a floor's rooms were last rebuilt does not show in the file: the mark
+// the passes over every floor leave is stored as a finished rebuild's.
+TEST(ReopenedPlanBytesRooms, TheMarkOfTheLastRoomRebuildIsStoredAsAFinishedRebuild)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(false);
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false);
+    plan* floor = document->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    const auto bytesWith = [&](int32_t mark) {
+        floor->setRoomsDirty(mark);
+        memoryBufferIOStream out;
+        out.setDocument(document.get());
+        floor->write(out);
+        return out.bytes();
+    };
+    const std::vector<uint8_t> finished = bytesWith(0);
+    EXPECT_EQ(bytesWith(-1), finished) << "after the passes over every floor";
+    floor->setRoomsDirty(0);
+}
+
+} // namespace
