@@ -16,6 +16,7 @@
 #include "cad/DCELException.h"
 #include "cad/DoublyConnectedEdgeList.h"
 #include "cad/Line.h"
+#include "cad/NearSegmentPairs.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 
@@ -343,17 +344,49 @@ void DCEL::subdivideNearPairs()
         index.edgeOf[k] = uint32_t(k);
         entries.push_back({dcelSweep::grownBox(edge), k});
     }
-    const dcelSweep::bgi::rtree<dcelSweep::IndexEntry, dcelSweep::bgi::quadratic<16>> tree(entries.begin(), entries.end());
-    std::vector<dcelSweep::IndexEntry> found;
+    const auto addNear = [&index](std::size_t a, std::size_t b) {
+        index.near[a].push_back(uint32_t(b));
+        index.near[b].push_back(uint32_t(a));
+    };
     for (std::size_t k = 0; k < count; ++k) {
         index.near[k].push_back(uint32_t(k));
-        found.clear();
-        tree.query(dcelSweep::bgi::intersects(entries[k].first), std::back_inserter(found));
-        for (const dcelSweep::IndexEntry& entry : found) {
-            const std::size_t other = entry.second;
-            if (other > k && dcelSweep::edgesMayMeet(index.edges[k], index.edges[other])) {
-                index.near[k].push_back(uint32_t(other));
-                index.near[other].push_back(uint32_t(k));
+    }
+    // Straight edges: the pairs within the near margin, found by sweeps, then
+    // the same filter as every other pair.
+    std::vector<polygonEngine::PlainSegment> straight;
+    std::vector<uint32_t> straightSlot;
+    bool anyArc = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (index.edges[k].arc) {
+            anyArc = true;
+        } else {
+            straight.push_back({index.edges[k].start, index.edges[k].end});
+            straightSlot.push_back(uint32_t(k));
+        }
+    }
+    for (const auto& [i, j] : polygonEngine::findNearSegmentPairs(straight, dcelSweep::kNearMargin)) {
+        const std::size_t a = straightSlot[i];
+        const std::size_t b = straightSlot[j];
+        if (dcelSweep::bg::intersects(entries[a].first, entries[b].first) &&
+            dcelSweep::edgesMayMeet(index.edges[a], index.edges[b])) {
+            addNear(a, b);
+        }
+    }
+    // Arcs: every edge whose grown box meets the arc's.
+    if (anyArc) {
+        const dcelSweep::bgi::rtree<dcelSweep::IndexEntry, dcelSweep::bgi::quadratic<16>> tree(entries.begin(), entries.end());
+        std::vector<dcelSweep::IndexEntry> found;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (!index.edges[k].arc) {
+                continue;
+            }
+            found.clear();
+            tree.query(dcelSweep::bgi::intersects(entries[k].first), std::back_inserter(found));
+            for (const dcelSweep::IndexEntry& entry : found) {
+                const std::size_t other = entry.second;
+                if (other != k && (!index.edges[other].arc || other > k)) {
+                    addNear(k, other);
+                }
             }
         }
     }
