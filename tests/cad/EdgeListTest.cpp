@@ -473,6 +473,31 @@ TEST_F(EdgeList, TheNearPairFormsEqualTheAllPairsFormsWhereEdgesTouch)
     cases.push_back({"arcs on their chords", {bowedPolygon(starCorners(24, 0, 0, 20, 20, 0.2)),
                                               polygon(starCorners(24, 0, 0, 20, 20, 0.2)),
                                               bowedPolygon(starCorners(24, 0.5, 0, 20, 20, 0.2 + M_PI / 24))}});
+    // Crossing bars with no end near another bar, a fan of wedges round one
+    // point, edges nearly along each other within the tolerance, and corners
+    // touching edges at an angle from within the tolerance.
+    PolyLineSPtrList bars;
+    for (int k = 0; k < 5; ++k) {
+        bars.push_back(polygon(square(-1, 2.0 * k, 11, 2.0 * k + 1)));
+        bars.push_back(polygon(square(2.0 * k + 0.5, -1, 2.0 * k + 1.5, 11)));
+    }
+    cases.push_back({"crossing bars", bars});
+    PolyLineSPtrList fan;
+    for (int k = 0; k < 12; ++k) {
+        const double a = 2.0 * M_PI * k / 12.0;
+        const double b = 2.0 * M_PI * (k + 1.5) / 12.0;
+        fan.push_back(polygon({{5, 5}, {5 + 4 * std::cos(b), 5 + 4 * std::sin(b)}, {5 + 4 * std::cos(a), 5 + 4 * std::sin(a)}}));
+    }
+    cases.push_back({"a fan of wedges round one point", fan});
+    cases.push_back({"edges nearly along each other",
+                     {polygon(square(0, 0, 10, 10)), polygon({{-1, 10 - 0.3 * t}, {11, 10 + 0.6 * t}, {5, 12}}),
+                      polygon({{2, 10 + 0.9 * t}, {8, 10 - 0.9 * t}, {5, 7}}),
+                      polygon({{10 + 0.5 * t, -1}, {10 - 0.5 * t, 11}, {12, 5}}),
+                      polygon({{0, 0}, {10, 1e-9}, {10, -3}})}});
+    cases.push_back({"corners touching edges at an angle",
+                     {polygon(square(0, 0, 10, 10)), polygon({{5, 10 + 0.7 * t}, {7, 12}, {3, 12}}),
+                      polygon({{10 - 0.7 * t, 5}, {12, 3}, {12, 7}}), polygon({{3 + 0.6 * t, -0.6 * t}, {1, -2}, {5, -2}}),
+                      polygon({{-0.8 * t, 10 + 0.8 * t}, {-2, 12}, {-2, 10}})}});
     for (const double drift : {-1.0, 0.0}) {
         DCEL::setPieceDriftLimit(drift);
         for (const auto& [name, inputs] : cases) {
