@@ -109,9 +109,6 @@ public:
     void updateIncidentEdgeConnections();
     void disconnectIncidentEdges();
 
-private:
-    friend class DCEL;
-    std::multimap<double, DCELVertex*>::iterator mByX;
 };
 
 class DCELHalfEdge {
@@ -322,7 +319,20 @@ private:
     void destroyPair(DCELEdgePair* pair, bool cutLinks);
 
     std::vector<DCELVertex*> mVertices;
-    std::multimap<double, DCELVertex*> mVerticesByX;
+    // The vertices by cells of twice the point tolerance: an open-addressed
+    // table of cells, each the head of a chain of vertices.
+    struct VertexCell {
+        uint64_t key = 0;
+        int32_t head = -1;
+    };
+    struct VertexLink {
+        DCELVertex* vertex;
+        int32_t next;
+    };
+    std::vector<VertexCell> mVertexCells;
+    std::vector<VertexLink> mVertexLinks;
+    std::size_t mUsedVertexCells = 0;
+    VertexCell* findVertexCell(uint64_t key, bool add);
     std::vector<DCELEdgePair*> mEdgePairs;
     std::vector<std::unique_ptr<DCELFace>> mFaces;
     polyLineS* mTemplate = nullptr;

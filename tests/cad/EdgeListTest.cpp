@@ -110,6 +110,46 @@ TEST_F(EdgeList, VerticesWithinThePointToleranceAreOne)
     EXPECT_EQ(list.getVertices().size(), 2u);
 }
 
+TEST_F(EdgeList, APointFindsTheVertexOfLeastXWithinTheTolerance)
+{
+    // Points scattered over a few tolerances, on cell-sized steps, across
+    // zero and far out: each finds, of the vertices made before it within
+    // the tolerance in both coordinates, the one of least x (the earliest
+    // made among equal x), or else a new vertex.
+    const double t = kPointTolerance;
+    std::mt19937 random(5);
+    for (const Location2 origin : {Location2(0.0, 0.0), Location2(-3.0 * t, 2.0 * t), Location2(1.0e6, -2.5e5)}) {
+        DCEL list({});
+        std::uniform_int_distribution<int> step(-12, 12);
+        std::uniform_real_distribution<double> jitter(-0.6 * t, 0.6 * t);
+        for (int k = 0; k < 3000; ++k) {
+            const Location2 p(origin.x + step(random) * 0.5 * t + (k % 3 == 0 ? 0.0 : jitter(random)),
+                              origin.y + step(random) * 0.5 * t + (k % 5 == 0 ? 0.0 : jitter(random)));
+            DCELVertex* expected = nullptr;
+            for (DCELVertex* v : list.getVertices()) {
+                if (v->location.x >= p.x - t && v->location.x <= p.x + t && std::fabs(v->location.y - p.y) <= t &&
+                    (expected == nullptr || v->location.x < expected->location.x)) {
+                    expected = v;
+                }
+            }
+            const std::size_t before = list.getVertices().size();
+            DCELVertex* found = list.findOrAddVertex(p);
+            if (expected != nullptr) {
+                ASSERT_EQ(found, expected) << k;
+            } else {
+                ASSERT_EQ(list.getVertices().size(), before + 1) << k;
+                ASSERT_EQ(found, list.getVertices().back()) << k;
+            }
+        }
+        // Vertices without edges are removed and no longer found.
+        list.removeIsolatedVertices();
+        EXPECT_TRUE(list.getVertices().empty());
+        DCELVertex* fresh = list.findOrAddVertex(origin);
+        EXPECT_EQ(list.getVertices().size(), 1u);
+        EXPECT_EQ(list.findOrAddVertex({origin.x + 0.5 * t, origin.y}), fresh);
+    }
+}
+
 TEST_F(EdgeList, UpperVertexOfAPair)
 {
     DCEL list({});
