@@ -58,7 +58,7 @@ struct Event {
     uint32_t b;
 };
 
-enum EventKind { kInsert = 0, kSwap = 1, kRemove = 2, kAlong = 3 };
+enum EventKind { kInsert = 0, kSwap = 1, kRemove = 2, kAlong = 3, kPoint = 4 };
 
 // Higher v first, then smaller u, then by kind.
 struct EventAfter {
@@ -82,20 +82,38 @@ public:
     {
     }
 
-    void run()
+    // keep: which segments the sweep keeps in its order; points: ends that
+    // only ask for the kept segments near them.
+    void run(const std::vector<char>& keep, const std::vector<std::pair<Location2, uint32_t>>& points)
     {
+        std::vector<Event> fixed;
+        fixed.reserve(2 * mSegments.size() + points.size());
         for (uint32_t k = 0; k < mSegments.size(); ++k) {
             const SweepSegment& s = mSegments[k];
+            if (keep[k] == 0) {
+                continue;
+            }
             if (s.topV > s.bottomV) {
-                mEvents.push({s.topV, s.topU, kInsert, k, k});
-                mEvents.push({s.bottomV, s.bottomU, kRemove, k, k});
+                fixed.push_back({s.topV, s.topU, kInsert, k, k});
+                fixed.push_back({s.bottomV, s.bottomU, kRemove, k, k});
             } else {
-                mEvents.push({s.topV, std::min(s.topU, s.bottomU), kAlong, k, k});
+                fixed.push_back({s.topV, std::min(s.topU, s.bottomU), kAlong, k, k});
             }
         }
-        while (!mEvents.empty()) {
-            const Event event = mEvents.top();
-            mEvents.pop();
+        for (const auto& [at, id] : points) {
+            fixed.push_back({at.y, at.x, kPoint, id, id});
+        }
+        const EventAfter after;
+        std::sort(fixed.begin(), fixed.end(), [&after](const Event& x, const Event& y) { return after(y, x); });
+        std::size_t next = 0;
+        while (next < fixed.size() || !mEvents.empty()) {
+            Event event;
+            if (mEvents.empty() || (next < fixed.size() && !after(fixed[next], mEvents.top()))) {
+                event = fixed[next++];
+            } else {
+                event = mEvents.top();
+                mEvents.pop();
+            }
             mV = event.v;
             const SweepSegment& s = mSegments[event.a];
             switch (event.kind) {
@@ -107,15 +125,18 @@ public:
                 break;
             case kRemove: {
                 reportAlong(s.id, s.bottomU, s.bottomU);
-                auto after = mStatus.erase(mPlace[event.a]);
+                auto place = mStatus.erase(mPlace[event.a]);
                 mKept[event.a] = 0;
-                if (after != mStatus.begin() && after != mStatus.end()) {
-                    check(std::prev(after), after);
+                if (place != mStatus.begin() && place != mStatus.end()) {
+                    check(std::prev(place), place);
                 }
                 break;
             }
             case kAlong:
                 reportAlong(s.id, std::min(s.topU, s.bottomU), std::max(s.topU, s.bottomU));
+                break;
+            case kPoint:
+                reportAlong(event.a, event.u, event.u);
                 break;
             default:
                 swapIfNeighbours(event.a, event.b);
@@ -338,10 +359,25 @@ std::vector<std::pair<uint32_t, uint32_t>> findNearSegmentPairs(const std::vecto
     // segment.
     const double gap = std::sqrt(2.0) * reach * 1.01 + 64.0 * 2.220446049250313e-16 * scale;
     const double hair = std::min(1e-12 * scale, gap / (4.0 * double(segments.size())));
-    for (bool across : {false, true}) {
-        nearSegmentPairs::Sweep sweep(nearSegmentPairs::sweepFrame(segments, across), gap, hair, found);
-        sweep.run();
+    // Down the plane: every segment, lying along the line or not. Across it:
+    // only the segments at most 45 degrees off the x axis (a steeper one
+    // near an end is found going down), and the ends of the others.
+    const std::size_t count = segments.size();
+    std::vector<char> keep(count, 1);
+    nearSegmentPairs::Sweep down(nearSegmentPairs::sweepFrame(segments, false), gap, hair, found);
+    down.run(keep, {});
+    std::vector<std::pair<Location2, uint32_t>> points;
+    for (uint32_t k = 0; k < count; ++k) {
+        const PlainSegment& s = segments[k];
+        keep[k] = std::fabs(s.end.y - s.start.y) <= std::fabs(s.end.x - s.start.x) ? 1 : 0;
+        if (keep[k] == 0) {
+            // In the across frame, u is y and v is x.
+            points.push_back({Location2(s.start.y, s.start.x), k});
+            points.push_back({Location2(s.end.y, s.end.x), k});
+        }
     }
+    nearSegmentPairs::Sweep across(nearSegmentPairs::sweepFrame(segments, true), gap, hair, found);
+    across.run(keep, points);
     nearSegmentPairs::pairNearEnds(segments, gap, found);
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
