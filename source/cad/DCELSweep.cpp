@@ -141,8 +141,41 @@ struct StatusOrder {
 
     bool operator()(DCELEdgePair* a, DCELEdgePair* b) const { return sorter(a, b); }
     // An entry comes before the vertex when it lies to its left.
-    bool operator()(DCELEdgePair* a, const VertexKey& key) const { return a->horizDistToVtx(key.vertex) > 0.0; }
-    bool operator()(const VertexKey& key, DCELEdgePair* a) const { return a->horizDistToVtx(key.vertex) < 0.0; }
+    bool operator()(DCELEdgePair* a, const VertexKey& key) const
+    {
+        const int side = clearSide(a, key.vertex);
+        return side != 0 ? side > 0 : a->horizDistToVtx(key.vertex) > 0.0;
+    }
+    bool operator()(const VertexKey& key, DCELEdgePair* a) const
+    {
+        const int side = clearSide(a, key.vertex);
+        return side != 0 ? side < 0 : a->horizDistToVtx(key.vertex) < 0.0;
+    }
+
+    // The sign of the horizontal distance from a straight entry that spans
+    // the vertex's height to the vertex, when the vertex lies more than twice
+    // the point tolerance beyond the entry's ends in x (the point the
+    // distance is measured from lies within the tolerance of the entry); 0
+    // when that does not settle it.
+    static int clearSide(DCELEdgePair* a, DCELVertex* vertex)
+    {
+        SegmentGeometry& g = a->upward()->getGeometry();
+        if (g.curvature != 0.0) {
+            return 0;
+        }
+        const Location2& v = vertex->location;
+        if (v.y < std::min(g.start.y, g.end.y) || v.y > std::max(g.start.y, g.end.y)) {
+            return 0;
+        }
+        const double reach = 2.0 * polygonEngine::kPointTolerance;
+        if (v.x - std::max(g.start.x, g.end.x) > reach) {
+            return 1;
+        }
+        if (std::min(g.start.x, g.end.x) - v.x > reach) {
+            return -1;
+        }
+        return 0;
+    }
 };
 
 using Status = std::multiset<DCELEdgePair*, StatusOrder>;
