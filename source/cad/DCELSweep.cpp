@@ -192,9 +192,11 @@ struct EventOrder {
 struct DCEL::PairIndex {
     std::vector<dcelSweep::SubdivisionEdge> edges;
     // Per edge: the slots of its pieces, in increasing order.
-    std::vector<std::vector<std::size_t>> pieces;
-    // Per edge: the edges (itself included) whose pieces may meet its own.
-    std::vector<std::vector<uint32_t>> near;
+    std::vector<boost::container::small_vector<std::size_t, 3>> pieces;
+    // Per edge k: the edges (itself included) whose pieces may meet its
+    // own, nearList[nearStart[k]] to nearList[nearStart[k + 1]].
+    std::vector<uint32_t> nearStart;
+    std::vector<uint32_t> nearList;
     // Per slot: the edge it is a piece of, and whether it strayed farther
     // from it than the drift allows (then it is compared with every pair).
     std::vector<uint32_t> edgeOf;
@@ -357,7 +359,6 @@ void DCEL::subdivideNearPairs()
     const std::size_t count = mEdgePairs.size();
     index.edges.resize(count);
     index.pieces.resize(count);
-    index.near.resize(count);
     index.edgeOf.resize(count);
     index.loose.assign(count, 0);
     std::vector<dcelSweep::IndexEntry> entries;
@@ -377,13 +378,8 @@ void DCEL::subdivideNearPairs()
         index.edgeOf[k] = uint32_t(k);
         entries.push_back({dcelSweep::grownBox(edge), k});
     }
-    const auto addNear = [&index](std::size_t a, std::size_t b) {
-        index.near[a].push_back(uint32_t(b));
-        index.near[b].push_back(uint32_t(a));
-    };
-    for (std::size_t k = 0; k < count; ++k) {
-        index.near[k].push_back(uint32_t(k));
-    }
+    std::vector<std::pair<uint32_t, uint32_t>> nearPairs;
+    const auto addNear = [&nearPairs](std::size_t a, std::size_t b) { nearPairs.emplace_back(uint32_t(a), uint32_t(b)); };
     // Straight edges: the pairs within the near margin, found by sweeps, then
     // the same filter as every other pair.
     std::vector<polygonEngine::PlainSegment> straight;
@@ -423,6 +419,28 @@ void DCEL::subdivideNearPairs()
             }
         }
     }
+    index.nearStart.assign(count + 1, 0);
+    for (std::size_t k = 0; k < count; ++k) {
+        index.nearStart[k + 1] = 1;
+    }
+    for (const auto& [a, b] : nearPairs) {
+        ++index.nearStart[a + 1];
+        ++index.nearStart[b + 1];
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        index.nearStart[k + 1] += index.nearStart[k];
+    }
+    index.nearList.resize(index.nearStart[count]);
+    {
+        std::vector<uint32_t> filled(index.nearStart.begin(), index.nearStart.end() - 1);
+        for (std::size_t k = 0; k < count; ++k) {
+            index.nearList[filled[k]++] = uint32_t(k);
+        }
+        for (const auto& [a, b] : nearPairs) {
+            index.nearList[filled[a]++] = b;
+            index.nearList[filled[b]++] = a;
+        }
+    }
     mPairIndex = &index;
     struct IndexReset {
         PairIndex*& slot;
@@ -435,7 +453,9 @@ void DCEL::subdivideNearPairs()
         candidates.clear();
         bool everyPair = index.loose[k] != 0;
         if (!everyPair) {
-            for (uint32_t edge : index.near[index.edgeOf[k]]) {
+            const uint32_t own = index.edgeOf[k];
+            for (uint32_t n = index.nearStart[own]; n < index.nearStart[own + 1]; ++n) {
+                const uint32_t edge = index.nearList[n];
                 for (std::size_t slot : index.pieces[edge]) {
                     if (slot > k && slot < known) {
                         candidates.push_back(slot);
