@@ -729,6 +729,7 @@ void DCEL::rejoinYMonotoneEdges()
 EventPoint::EventPoint(DCELVertex* where) : vertex(where)
 {
     dcelAssert(where != nullptr, "EventPoint::EventPoint() - bad pointer to DCELVertex.");
+    at = where->location;
     for (DCELEdgePair* pair : where->incident) {
         if (pair->getUpperVtx() == where) {
             addEdgeForWhichThisIsUpperEndpt(pair);
@@ -747,7 +748,7 @@ void EventPoint::addEdgeForWhichThisIsUpperEndpt(DCELEdgePair* pair)
 
 bool eventPointBefore(const EventPoint& a, const EventPoint& b)
 {
-    return polygonEngine::isAbove(a.vertex->location, b.vertex->location, polygonEngine::kTinyTolerance);
+    return polygonEngine::isAbove(a.at, b.at, polygonEngine::kTinyTolerance);
 }
 
 double DCELEdgePair::horizDistToVtx(DCELVertex* vertex)
@@ -863,7 +864,7 @@ void handleEventPoint(EventPoint& event, Status& status, EdgeAboutVertexSorter::
     }
     v->updateIncidentEdgeConnections();
     status.erase(first, last);
-    std::vector<Status::iterator> inserted;
+    boost::container::small_vector<Status::iterator, 4> inserted;
     inserted.reserve(event.upperEdges.size());
     for (DCELEdgePair* pair : event.upperEdges) {
         inserted.push_back(status.insert(pair));

@@ -231,7 +231,9 @@ struct EventPoint {
     void addEdgeForWhichThisIsUpperEndpt(DCELEdgePair* pair);
 
     DCELVertex* vertex;
-    std::vector<DCELEdgePair*> upperEdges;
+    // The vertex's place, kept beside it for the queue's comparisons.
+    Location2 at;
+    boost::container::small_vector<DCELEdgePair*, 4> upperEdges;
 };
 bool eventPointBefore(const EventPoint& a, const EventPoint& b);
 
