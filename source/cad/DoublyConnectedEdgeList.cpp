@@ -523,7 +523,7 @@ DCEL::~DCEL()
 
 namespace dcelRecords {
 
-constexpr double kVertexCell = 2.0 * polygonEngine::kPointTolerance;
+constexpr double kVertexCell = 8.0 * polygonEngine::kPointTolerance;
 
 int64_t vertexCellOf(double c)
 {
@@ -540,9 +540,10 @@ uint64_t vertexCellKey(int64_t x, int64_t y)
 
 std::size_t vertexCellSlot(uint64_t key, std::size_t mask)
 {
-    uint64_t h = key * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
-    return std::size_t(h) & mask;
+    uint64_t h = key + 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    return std::size_t(h ^ (h >> 31)) & mask;
 }
 
 } // namespace dcelRecords
@@ -590,7 +591,7 @@ DCELVertex* DCEL::findOrAddVertex(const Location2& where)
     // least x, the earliest made among equal x.
     const double left = where.x - polygonEngine::kPointTolerance;
     const double right = where.x + polygonEngine::kPointTolerance;
-    DCELVertex* best = nullptr;
+    const VertexLink* best = nullptr;
     const int64_t x0 = dcelRecords::vertexCellOf(left);
     const int64_t x1 = dcelRecords::vertexCellOf(right);
     const int64_t y0 = dcelRecords::vertexCellOf(where.y - polygonEngine::kPointTolerance);
@@ -599,22 +600,22 @@ DCELVertex* DCEL::findOrAddVertex(const Location2& where)
         for (int64_t cy = y0; cy <= y1; ++cy) {
             const VertexCell* cell = findVertexCell(dcelRecords::vertexCellKey(cx, cy), false);
             for (int32_t link = cell != nullptr ? cell->head : -1; link >= 0; link = mVertexLinks[std::size_t(link)].next) {
-                DCELVertex* vertex = mVertexLinks[std::size_t(link)].vertex;
-                const Location2& at = vertex->location;
+                const VertexLink& entry = mVertexLinks[std::size_t(link)];
+                const Location2& at = entry.at;
                 if (at.x >= left && at.x <= right && std::fabs(at.y - where.y) <= polygonEngine::kPointTolerance &&
-                    (best == nullptr || at.x < best->location.x || (at.x == best->location.x && vertex->id < best->id))) {
-                    best = vertex;
+                    (best == nullptr || at.x < best->at.x || (at.x == best->at.x && entry.id < best->id))) {
+                    best = &entry;
                 }
             }
         }
     }
     if (best != nullptr) {
-        return best;
+        return best->vertex;
     }
     auto* vertex = new DCELVertex(where, id);
     VertexCell* cell =
         findVertexCell(dcelRecords::vertexCellKey(dcelRecords::vertexCellOf(where.x), dcelRecords::vertexCellOf(where.y)), true);
-    mVertexLinks.push_back({vertex, cell->head});
+    mVertexLinks.push_back({where, vertex, id, cell->head});
     cell->head = int32_t(mVertexLinks.size() - 1);
     mVertices.push_back(vertex);
     return vertex;

@@ -321,14 +321,16 @@ private:
     void destroyPair(DCELEdgePair* pair, bool cutLinks);
 
     std::vector<DCELVertex*> mVertices;
-    // The vertices by cells of twice the point tolerance: an open-addressed
+    // The vertices by cells eight point tolerances wide: an open-addressed
     // table of cells, each the head of a chain of vertices.
     struct VertexCell {
         uint64_t key = 0;
         int32_t head = -1;
     };
     struct VertexLink {
+        Location2 at;
         DCELVertex* vertex;
+        int32_t id;
         int32_t next;
     };
     std::vector<VertexCell> mVertexCells;
