@@ -310,7 +310,10 @@ void pairNearEnds(const std::vector<polygonEngine::PlainSegment>& segments, doub
         Location2 at;
         uint32_t id;
     };
-    const auto cellOf = [gap](double c) { return int64_t(std::floor(c / gap)); };
+    const auto cellOf = [gap](double c) {
+        const double cell = std::floor(c / gap);
+        return cell < -4e18 ? int64_t(-4e18) : cell > 4e18 ? int64_t(4e18) : int64_t(cell);
+    };
     const auto keyOf = [](int64_t x, int64_t y) { return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y); };
     std::unordered_map<uint64_t, std::vector<End>> cells;
     cells.reserve(segments.size() * 2);
