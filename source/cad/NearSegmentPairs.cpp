@@ -9,6 +9,9 @@
 //   the down sweep, a flatter one along the across sweep;
 // - a segment lying along the line (no extent across it) is not kept but
 //   asks for the segments its span meets, grown by the gap;
+// - the sweep across keeps only the segments at most 45 degrees off its line
+//   (the x axis) and asks at the ends of the others: crossings are the down
+//   sweep's;
 // - the grid pairs ends within the gap of each other (a segment that passes
 //   near an end but stops short of its line ends near that end).
 // Rounding may leave two neighbours out of order by a hair; a neighbour found
@@ -209,15 +212,7 @@ private:
         const double now = l.uAt(mV) - r.uAt(mV);
         if (now > mHair) {
             report(l.id, r.id);
-            swapPlaces(left, right);
-            // right now holds l's former neighbour on the right side.
-            if (left != mStatus.begin()) {
-                check(std::prev(left), left);
-            }
-            auto after = std::next(right);
-            if (after != mStatus.end()) {
-                check(right, after);
-            }
+            swapAndCheck(left, right);
             return;
         }
         const double bottom = std::max(l.bottomV, r.bottomV);
@@ -234,7 +229,10 @@ private:
         }
     }
 
-    void swapPlaces(Status::iterator left, Status::iterator right)
+    // Swaps two neighbours (the order holds segment numbers only, so the
+    // nodes keep their places and trade their numbers) and checks each
+    // against its new outer neighbour.
+    void swapAndCheck(Status::iterator left, Status::iterator right)
     {
         const uint32_t a = *left;
         const uint32_t b = *right;
@@ -242,6 +240,13 @@ private:
         const_cast<uint32_t&>(*right) = a;
         mPlace[a] = right;
         mPlace[b] = left;
+        if (left != mStatus.begin()) {
+            check(std::prev(left), left);
+        }
+        auto after = std::next(right);
+        if (after != mStatus.end()) {
+            check(right, after);
+        }
     }
 
     void swapIfNeighbours(uint32_t a, uint32_t b)
@@ -254,15 +259,7 @@ private:
         if (right == mStatus.end() || *right != b) {
             return;
         }
-        swapPlaces(left, right);
-        // Now b is at left and a at right.
-        if (left != mStatus.begin()) {
-            check(std::prev(left), left);
-        }
-        auto after = std::next(right);
-        if (after != mStatus.end()) {
-            check(right, after);
-        }
+        swapAndCheck(left, right);
     }
 
     std::vector<SweepSegment> mSegments;
