@@ -7,17 +7,22 @@
 //   sqrt(2) * reach of that end along the line: a segment steeper than 45
 //   degrees to the line that passes within `reach` of an end does so along
 //   the down sweep, a flatter one along the across sweep;
-// - a segment lying along the line (no extent across it) is not kept but
-//   asks for the segments its span meets, grown by the gap;
+// - a segment lying along the line, or within 45 degrees of it and rising
+//   less than a quarter of the reach across it (its place along the line is
+//   ill-conditioned), is not kept by the down sweep but asks for the
+//   segments its span meets, grown by the gap: a steeper segment that meets
+//   it there but starts or stops within that rise ends within the reach of
+//   it, and a flatter one meets it in the sweep across;
 // - the sweep across keeps only the segments at most 45 degrees off its line
 //   (the x axis) and asks at the ends of the others: crossings are the down
 //   sweep's;
 // - the grid pairs ends within the gap of each other (a segment that passes
 //   near an end but stops short of its line ends near that end).
-// Rounding may leave two neighbours out of order by a hair; a neighbour found
-// out of order by more than that is swapped (and reported) at once, so the
-// order never drifts by more than a tiny fraction of the gap, and the walks
-// along the line look a gap farther on either side.
+// Rounding may leave two neighbours out of order by a hair (more for steep
+// slopes along the line); a neighbour found out of order by more than
+// rounding can explain is swapped (and reported) at once, so the order never
+// drifts by more than a tiny fraction of the gap, and the walks along the
+// line look a gap farther on either side.
 #include "cad/NearSegmentPairs.h"
 
 #include <algorithm>
@@ -79,8 +84,11 @@ struct EventAfter {
 
 class Sweep {
 public:
-    Sweep(std::vector<SweepSegment> segments, double gap, double hair, PairList& found)
-        : mSegments(std::move(segments)), mGap(gap), mHair(hair), mFound(found),
+    // flatRise: a segment at most 45 degrees off the sweep line that rises
+    // no more than this across it lies along the line (it is not kept, its
+    // place along the line being ill-conditioned).
+    Sweep(std::vector<SweepSegment> segments, double gap, double hair, double scale, double flatRise, PairList& found)
+        : mSegments(std::move(segments)), mGap(gap), mHair(hair), mScale(scale), mFlatRise(flatRise), mFound(found),
           mStatus(StatusOrder{this}), mPlace(mSegments.size()), mKept(mSegments.size(), 0)
     {
     }
@@ -96,7 +104,8 @@ public:
             if (keep[k] == 0) {
                 continue;
             }
-            if (s.topV > s.bottomV) {
+            const double rise = s.topV - s.bottomV;
+            if (rise > 0.0 && (rise > mFlatRise || rise > std::fabs(s.topU - s.bottomU))) {
                 fixed.push_back({s.topV, s.topU, kInsert, k, k});
                 fixed.push_back({s.bottomV, s.bottomU, kRemove, k, k});
             } else {
@@ -110,6 +119,10 @@ public:
         std::sort(fixed.begin(), fixed.end(), [&after](const Event& x, const Event& y) { return after(y, x); });
         std::size_t next = 0;
         while (next < fixed.size() || !mEvents.empty()) {
+            if (mFound.size() > mReportLimit) {
+                mGaveUp = true;
+                return;
+            }
             Event event;
             if (mEvents.empty() || (next < fixed.size() && !after(fixed[next], mEvents.top()))) {
                 event = fixed[next++];
@@ -147,6 +160,10 @@ public:
             }
         }
     }
+
+    // Set when the reports passed the limit (the sweep stopped).
+    bool gaveUp() const { return mGaveUp; }
+    void setReportLimit(std::size_t limit) { mReportLimit = limit; }
 
 private:
     struct StatusOrder {
@@ -210,7 +227,10 @@ private:
         const SweepSegment& l = mSegments[*left];
         const SweepSegment& r = mSegments[*right];
         const double now = l.uAt(mV) - r.uAt(mV);
-        if (now > mHair) {
+        // What rounding can do to the two places along the line.
+        const double noise =
+            mHair + 32.0 * 2.220446049250313e-16 * (std::fabs(mV) + mScale) * (std::fabs(l.slope) + std::fabs(r.slope) + 1.0);
+        if (now > noise) {
             report(l.id, r.id);
             swapAndCheck(left, right);
             return;
@@ -265,6 +285,10 @@ private:
     std::vector<SweepSegment> mSegments;
     double mGap;
     double mHair;
+    std::size_t mReportLimit = 0;
+    bool mGaveUp = false;
+    double mScale;
+    double mFlatRise;
     PairList& mFound;
     double mV = 0.0;
     Status mStatus;
@@ -340,11 +364,36 @@ void pairNearEnds(const std::vector<polygonEngine::PlainSegment>& segments, doub
     }
 }
 
+// Every pair of segments whose boxes, grown by the gap, overlap.
+void pairOverlappingBoxes(const std::vector<polygonEngine::PlainSegment>& segments, double gap, PairList& found)
+{
+    struct Box {
+        double left, right, bottom, top;
+        uint32_t id;
+    };
+    std::vector<Box> boxes;
+    boxes.reserve(segments.size());
+    for (uint32_t k = 0; k < segments.size(); ++k) {
+        const polygonEngine::PlainSegment& s = segments[k];
+        boxes.push_back({std::min(s.start.x, s.end.x) - gap, std::max(s.start.x, s.end.x) + gap,
+                         std::min(s.start.y, s.end.y) - gap, std::max(s.start.y, s.end.y) + gap, k});
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size() && boxes[j].left <= boxes[i].right; ++j) {
+            if (boxes[j].bottom <= boxes[i].top && boxes[i].bottom <= boxes[j].top) {
+                found.emplace_back(std::min(boxes[i].id, boxes[j].id), std::max(boxes[i].id, boxes[j].id));
+            }
+        }
+    }
+}
+
 } // namespace nearSegmentPairs
 
 namespace polygonEngine {
 
-std::vector<std::pair<uint32_t, uint32_t>> findNearSegmentPairs(const std::vector<PlainSegment>& segments, double reach)
+std::vector<std::pair<uint32_t, uint32_t>> findNearSegmentPairs(const std::vector<PlainSegment>& segments, double reach,
+                                                                std::size_t reportLimit)
 {
     nearSegmentPairs::PairList found;
     if (segments.size() < 2) {
@@ -364,7 +413,9 @@ std::vector<std::pair<uint32_t, uint32_t>> findNearSegmentPairs(const std::vecto
     // near an end is found going down), and the ends of the others.
     const std::size_t count = segments.size();
     std::vector<char> keep(count, 1);
-    nearSegmentPairs::Sweep down(nearSegmentPairs::sweepFrame(segments, false), gap, hair, found);
+    nearSegmentPairs::Sweep down(nearSegmentPairs::sweepFrame(segments, false), gap, hair, scale, reach / 4.0, found);
+    const std::size_t limit = reportLimit != 0 ? reportLimit : std::max<std::size_t>(64 * segments.size(), 1000000);
+    down.setReportLimit(limit);
     down.run(keep, {});
     std::vector<std::pair<Location2, uint32_t>> points;
     for (uint32_t k = 0; k < count; ++k) {
@@ -376,8 +427,18 @@ std::vector<std::pair<uint32_t, uint32_t>> findNearSegmentPairs(const std::vecto
             points.push_back({Location2(s.end.y, s.end.x), k});
         }
     }
-    nearSegmentPairs::Sweep across(nearSegmentPairs::sweepFrame(segments, true), gap, hair, found);
-    across.run(keep, points);
+    nearSegmentPairs::Sweep across(nearSegmentPairs::sweepFrame(segments, true), gap, hair, scale, 0.0, found);
+    across.setReportLimit(limit);
+    if (!down.gaveUp()) {
+        across.run(keep, points);
+    }
+    if (down.gaveUp() || across.gaveUp()) {
+        found.clear();
+        nearSegmentPairs::pairOverlappingBoxes(segments, gap, found);
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }
     nearSegmentPairs::pairNearEnds(segments, gap, found);
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());

@@ -49,9 +49,10 @@ double segmentDistance(const PlainSegment& s, const PlainSegment& t)
 
 // Every pair within the reach is found; every pair found lies within a
 // little over twice the reach.
-void expectNearPairs(const std::string& name, const std::vector<PlainSegment>& segments, double reach)
+void expectNearPairs(const std::string& name, const std::vector<PlainSegment>& segments, double reach,
+                     std::size_t reportLimit = 0)
 {
-    const auto found = polygonEngine::findNearSegmentPairs(segments, reach);
+    const auto found = polygonEngine::findNearSegmentPairs(segments, reach, reportLimit);
     ASSERT_TRUE(std::is_sorted(found.begin(), found.end())) << name;
     ASSERT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end()) << name;
     const std::set<std::pair<uint32_t, uint32_t>> given(found.begin(), found.end());
@@ -66,7 +67,7 @@ void expectNearPairs(const std::string& name, const std::vector<PlainSegment>& s
                 if (!isGiven && missed++ < 5) {
                     ADD_FAILURE() << name << ": missed " << i << "," << j << " at " << d;
                 }
-            } else if (isGiven) {
+            } else if (isGiven && reportLimit == 0) {
                 EXPECT_LE(d, 2.1 * reach) << name << ": " << i << "," << j;
             }
         }
@@ -167,6 +168,27 @@ TEST(NearSegmentPairs, NoPairWithinTheReachIsMissed)
     }
     cases.push_back({"scattered short segments and nudged copies", scattered});
 
+    // Ends on a coarse lattice: many segments cross at one point, overlap
+    // along one line or end on another segment; and lines through a few
+    // common points, turned by hairs, so crossings crowd together.
+    std::uniform_int_distribution<int> lattice(0, 6);
+    std::vector<PlainSegment> snapped;
+    for (int k = 0; k < 250; ++k) {
+        snapped.push_back({{double(lattice(random)), double(lattice(random))}, {double(lattice(random)), double(lattice(random))}});
+    }
+    cases.push_back({"ends on a lattice", snapped});
+    std::uniform_real_distribution<double> hair(-1e-9, 1e-9);
+    std::vector<PlainSegment> crowded;
+    for (int k = 0; k < 200; ++k) {
+        const Location2 through = k % 2 == 0 ? Location2(3.0, 3.0) : Location2(3.0 + reach, 3.0 - 0.5 * reach);
+        const double angle = M_PI * double(k % 50) / 50.0 + hair(random);
+        const double a = 1.0 + coordinate(random) / 5.0;
+        const double b = 1.0 + coordinate(random) / 5.0;
+        crowded.push_back({{through.x - a * std::cos(angle), through.y - a * std::sin(angle)},
+                           {through.x + b * std::cos(angle), through.y + b * std::sin(angle)}});
+    }
+    cases.push_back({"crossings crowded round two points", crowded});
+
     for (const auto& [name, segments] : cases) {
         expectNearPairs(name, segments, reach);
     }
@@ -181,6 +203,48 @@ TEST(NearSegmentPairs, FewSegmentsAndFarApart)
     const auto crossing = polygonEngine::findNearSegmentPairs({{{0, 0}, {1, 1}}, {{3, 3}, {4, 4}}, {{0, 1}, {1, 0}}}, reach);
     ASSERT_EQ(crossing.size(), 1u);
     EXPECT_EQ(crossing[0], (std::pair<uint32_t, uint32_t>(0, 2)));
+}
+
+TEST(NearSegmentPairs, CrossingsCrowdedRoundAFewPointsAreAllFound)
+{
+    // Segments through three points a reach apart, at a few directions each
+    // turned by hairs from 1e-3 down to 1e-12 radians, some nearly along the
+    // sweep lines: their places along a sweep line are ill-conditioned and
+    // their crossings crowd together.
+    const double reach = 20.0 * polygonEngine::kPointTolerance;
+    for (int seed = 0; seed < 60; ++seed) {
+        std::mt19937 random(100 + seed);
+        std::uniform_real_distribution<double> coordinate(0.0, 10.0);
+        const double h = std::pow(10.0, -3.0 - (seed % 10));
+        std::uniform_real_distribution<double> hair(-h, h);
+        std::vector<PlainSegment> crowded;
+        const int turns = 4 + seed % 7;
+        for (int k = 0; k < 120; ++k) {
+            const Location2 through = k % 3 == 0   ? Location2(3.0, 3.0)
+                                      : k % 3 == 1 ? Location2(3.0 + reach, 3.0 - 0.5 * reach)
+                                                   : Location2(3.0 - 0.3 * reach, 3.0 + 0.9 * reach);
+            const double angle = M_PI * double(k % turns) / double(turns) + (seed % 2 ? M_PI / 2 : 0.0) + hair(random);
+            const double a = 0.1 + coordinate(random) / 5.0;
+            const double b = 0.1 + coordinate(random) / 5.0;
+            crowded.push_back({{through.x - a * std::cos(angle), through.y - a * std::sin(angle)},
+                               {through.x + b * std::cos(angle), through.y + b * std::sin(angle)}});
+        }
+        expectNearPairs("stress " + std::to_string(seed), crowded, reach);
+    }
+}
+
+TEST(NearSegmentPairs, SweepsThatReportTooMuchGiveWayToOverlappingBoxes)
+{
+    // Past the report limit the answer is every pair of grown boxes that
+    // overlap: still no near pair missed, and more pairs than the sweeps
+    // give.
+    const double reach = 20.0 * polygonEngine::kPointTolerance;
+    std::vector<PlainSegment> stars = ring(star(200, 100, 90, 0.123));
+    append(stars, ring(star(200, 100, 90, 0.123 + M_PI / 200)));
+    expectNearPairs("star rings, limit 10", stars, reach, 10);
+    const std::size_t swept = polygonEngine::findNearSegmentPairs(stars, reach).size();
+    const std::size_t boxed = polygonEngine::findNearSegmentPairs(stars, reach, 10).size();
+    EXPECT_GT(boxed, swept);
 }
 
 } // namespace nearSegmentPairsTest
