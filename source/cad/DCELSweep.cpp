@@ -16,6 +16,7 @@
 #include "cad/DCELException.h"
 #include "cad/DoublyConnectedEdgeList.h"
 #include "cad/Line.h"
+#include "cad/NearSegmentPairs.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 
@@ -129,6 +130,31 @@ Line* collapsedCopyAt(const Line& line, const Location2& at)
     return copy;
 }
 
+    // The sign of the horizontal distance from a straight entry that spans
+    // the vertex's height to the vertex, when the vertex lies more than twice
+    // the point tolerance beyond the entry's ends in x (the point the
+    // distance is measured from lies within the tolerance of the entry); 0
+    // when that does not settle it.
+int clearSide(DCELEdgePair* a, DCELVertex* vertex)
+    {
+        SegmentGeometry& g = a->upward()->getGeometry();
+        if (g.curvature != 0.0) {
+            return 0;
+        }
+        const Location2& v = vertex->location;
+        if (v.y < std::min(g.start.y, g.end.y) || v.y > std::max(g.start.y, g.end.y)) {
+            return 0;
+        }
+        const double reach = 2.0 * polygonEngine::kPointTolerance;
+        if (v.x - std::max(g.start.x, g.end.x) > reach) {
+            return 1;
+        }
+        if (std::min(g.start.x, g.end.x) - v.x > reach) {
+            return -1;
+        }
+        return 0;
+    }
+
 // The status order with the search of the entries at the event's vertex.
 struct VertexKey {
     DCELVertex* vertex;
@@ -140,8 +166,17 @@ struct StatusOrder {
 
     bool operator()(DCELEdgePair* a, DCELEdgePair* b) const { return sorter(a, b); }
     // An entry comes before the vertex when it lies to its left.
-    bool operator()(DCELEdgePair* a, const VertexKey& key) const { return a->horizDistToVtx(key.vertex) > 0.0; }
-    bool operator()(const VertexKey& key, DCELEdgePair* a) const { return a->horizDistToVtx(key.vertex) < 0.0; }
+    bool operator()(DCELEdgePair* a, const VertexKey& key) const
+    {
+        const int side = clearSide(a, key.vertex);
+        return side != 0 ? side > 0 : a->horizDistToVtx(key.vertex) > 0.0;
+    }
+    bool operator()(const VertexKey& key, DCELEdgePair* a) const
+    {
+        const int side = clearSide(a, key.vertex);
+        return side != 0 ? side < 0 : a->horizDistToVtx(key.vertex) < 0.0;
+    }
+
 };
 
 using Status = std::multiset<DCELEdgePair*, StatusOrder>;
@@ -158,9 +193,11 @@ struct EventOrder {
 struct DCEL::PairIndex {
     std::vector<dcelSweep::SubdivisionEdge> edges;
     // Per edge: the slots of its pieces, in increasing order.
-    std::vector<std::vector<std::size_t>> pieces;
-    // Per edge: the edges (itself included) whose pieces may meet its own.
-    std::vector<std::vector<uint32_t>> near;
+    std::vector<boost::container::small_vector<std::size_t, 3>> pieces;
+    // Per edge k: the edges (itself included) whose pieces may meet its
+    // own, nearList[nearStart[k]] to nearList[nearStart[k + 1]].
+    std::vector<uint32_t> nearStart;
+    std::vector<uint32_t> nearList;
     // Per slot: the edge it is a piece of, and whether it strayed farther
     // from it than the drift allows (then it is compared with every pair).
     std::vector<uint32_t> edgeOf;
@@ -323,7 +360,6 @@ void DCEL::subdivideNearPairs()
     const std::size_t count = mEdgePairs.size();
     index.edges.resize(count);
     index.pieces.resize(count);
-    index.near.resize(count);
     index.edgeOf.resize(count);
     index.loose.assign(count, 0);
     std::vector<dcelSweep::IndexEntry> entries;
@@ -343,18 +379,67 @@ void DCEL::subdivideNearPairs()
         index.edgeOf[k] = uint32_t(k);
         entries.push_back({dcelSweep::grownBox(edge), k});
     }
-    const dcelSweep::bgi::rtree<dcelSweep::IndexEntry, dcelSweep::bgi::quadratic<16>> tree(entries.begin(), entries.end());
-    std::vector<dcelSweep::IndexEntry> found;
+    std::vector<std::pair<uint32_t, uint32_t>> nearPairs;
+    const auto addNear = [&nearPairs](std::size_t a, std::size_t b) { nearPairs.emplace_back(uint32_t(a), uint32_t(b)); };
+    // Straight edges: the pairs within the near margin, found by sweeps, then
+    // the same filter as every other pair.
+    std::vector<polygonEngine::PlainSegment> straight;
+    std::vector<uint32_t> straightSlot;
+    bool anyArc = false;
     for (std::size_t k = 0; k < count; ++k) {
-        index.near[k].push_back(uint32_t(k));
-        found.clear();
-        tree.query(dcelSweep::bgi::intersects(entries[k].first), std::back_inserter(found));
-        for (const dcelSweep::IndexEntry& entry : found) {
-            const std::size_t other = entry.second;
-            if (other > k && dcelSweep::edgesMayMeet(index.edges[k], index.edges[other])) {
-                index.near[k].push_back(uint32_t(other));
-                index.near[other].push_back(uint32_t(k));
+        if (index.edges[k].arc) {
+            anyArc = true;
+        } else {
+            straight.push_back({index.edges[k].start, index.edges[k].end});
+            straightSlot.push_back(uint32_t(k));
+        }
+    }
+    for (const auto& [i, j] : polygonEngine::findNearSegmentPairs(straight, dcelSweep::kNearMargin)) {
+        const std::size_t a = straightSlot[i];
+        const std::size_t b = straightSlot[j];
+        if (dcelSweep::bg::intersects(entries[a].first, entries[b].first) &&
+            dcelSweep::edgesMayMeet(index.edges[a], index.edges[b])) {
+            addNear(a, b);
+        }
+    }
+    // Arcs: every edge whose grown box meets the arc's.
+    if (anyArc) {
+        const dcelSweep::bgi::rtree<dcelSweep::IndexEntry, dcelSweep::bgi::quadratic<16>> tree(entries.begin(), entries.end());
+        std::vector<dcelSweep::IndexEntry> found;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (!index.edges[k].arc) {
+                continue;
             }
+            found.clear();
+            tree.query(dcelSweep::bgi::intersects(entries[k].first), std::back_inserter(found));
+            for (const dcelSweep::IndexEntry& entry : found) {
+                const std::size_t other = entry.second;
+                if (other != k && (!index.edges[other].arc || other > k)) {
+                    addNear(k, other);
+                }
+            }
+        }
+    }
+    index.nearStart.assign(count + 1, 0);
+    for (std::size_t k = 0; k < count; ++k) {
+        index.nearStart[k + 1] = 1;
+    }
+    for (const auto& [a, b] : nearPairs) {
+        ++index.nearStart[a + 1];
+        ++index.nearStart[b + 1];
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        index.nearStart[k + 1] += index.nearStart[k];
+    }
+    index.nearList.resize(index.nearStart[count]);
+    {
+        std::vector<uint32_t> filled(index.nearStart.begin(), index.nearStart.end() - 1);
+        for (std::size_t k = 0; k < count; ++k) {
+            index.nearList[filled[k]++] = uint32_t(k);
+        }
+        for (const auto& [a, b] : nearPairs) {
+            index.nearList[filled[a]++] = b;
+            index.nearList[filled[b]++] = a;
         }
     }
     mPairIndex = &index;
@@ -369,7 +454,9 @@ void DCEL::subdivideNearPairs()
         candidates.clear();
         bool everyPair = index.loose[k] != 0;
         if (!everyPair) {
-            for (uint32_t edge : index.near[index.edgeOf[k]]) {
+            const uint32_t own = index.edgeOf[k];
+            for (uint32_t n = index.nearStart[own]; n < index.nearStart[own + 1]; ++n) {
+                const uint32_t edge = index.nearList[n];
                 for (std::size_t slot : index.pieces[edge]) {
                     if (slot > k && slot < known) {
                         candidates.push_back(slot);
@@ -642,6 +729,7 @@ void DCEL::rejoinYMonotoneEdges()
 EventPoint::EventPoint(DCELVertex* where) : vertex(where)
 {
     dcelAssert(where != nullptr, "EventPoint::EventPoint() - bad pointer to DCELVertex.");
+    at = where->location;
     for (DCELEdgePair* pair : where->incident) {
         if (pair->getUpperVtx() == where) {
             addEdgeForWhichThisIsUpperEndpt(pair);
@@ -660,7 +748,7 @@ void EventPoint::addEdgeForWhichThisIsUpperEndpt(DCELEdgePair* pair)
 
 bool eventPointBefore(const EventPoint& a, const EventPoint& b)
 {
-    return polygonEngine::isAbove(a.vertex->location, b.vertex->location, polygonEngine::kTinyTolerance);
+    return polygonEngine::isAbove(a.at, b.at, polygonEngine::kTinyTolerance);
 }
 
 double DCELEdgePair::horizDistToVtx(DCELVertex* vertex)
@@ -714,6 +802,19 @@ bool EdgeAboutVertexSorter::operator()(DCELEdgePair* a, DCELEdgePair* b) const
         }
     }
     DCELVertex* v = getVertex();
+    // One entry ends at the vertex (distance 0) and the other lies clearly
+    // to one side of it.
+    if (b->firstVertex == v || b->secondVertex == v) {
+        const int side = dcelSweep::clearSide(a, v);
+        if (side != 0) {
+            return side > 0;
+        }
+    } else if (a->firstVertex == v || a->secondVertex == v) {
+        const int side = dcelSweep::clearSide(b, v);
+        if (side != 0) {
+            return side < 0;
+        }
+    }
     const double da = a->horizDistToVtx(v);
     const double db = b->horizDistToVtx(v);
     if (da == 0.0 && db == 0.0) {
@@ -763,7 +864,7 @@ void handleEventPoint(EventPoint& event, Status& status, EdgeAboutVertexSorter::
     }
     v->updateIncidentEdgeConnections();
     status.erase(first, last);
-    std::vector<Status::iterator> inserted;
+    boost::container::small_vector<Status::iterator, 4> inserted;
     inserted.reserve(event.upperEdges.size());
     for (DCELEdgePair* pair : event.upperEdges) {
         inserted.push_back(status.insert(pair));

@@ -521,18 +521,102 @@ DCEL::~DCEL()
     }
 }
 
+namespace dcelRecords {
+
+constexpr double kVertexCell = 8.0 * polygonEngine::kPointTolerance;
+
+int64_t vertexCellOf(double c)
+{
+    const double cell = std::floor(c / kVertexCell);
+    return cell < -4e18 ? int64_t(-4e18) : cell > 4e18 ? int64_t(4e18) : int64_t(cell);
+}
+
+// Cell keys are never 0 (the mark of an empty slot).
+uint64_t vertexCellKey(int64_t x, int64_t y)
+{
+    const uint64_t key = (uint64_t(x) << 32) ^ (uint64_t(y) & 0xffffffffull) ^ (uint64_t(y) >> 32 << 16);
+    return key == 0 ? 1 : key;
+}
+
+std::size_t vertexCellSlot(uint64_t key, std::size_t mask)
+{
+    uint64_t h = key + 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    return std::size_t(h ^ (h >> 31)) & mask;
+}
+
+} // namespace dcelRecords
+
+DCEL::VertexCell* DCEL::findVertexCell(uint64_t key, bool add)
+{
+    if (add && (mUsedVertexCells + 1) * 2 > mVertexCells.size()) {
+        std::vector<VertexCell> old(std::max<std::size_t>(64, mVertexCells.size() * 2));
+        old.swap(mVertexCells);
+        const std::size_t mask = mVertexCells.size() - 1;
+        for (const VertexCell& cell : old) {
+            if (cell.key != 0) {
+                std::size_t slot = dcelRecords::vertexCellSlot(cell.key, mask);
+                while (mVertexCells[slot].key != 0) {
+                    slot = (slot + 1) & mask;
+                }
+                mVertexCells[slot] = cell;
+            }
+        }
+    }
+    if (mVertexCells.empty()) {
+        return nullptr;
+    }
+    const std::size_t mask = mVertexCells.size() - 1;
+    std::size_t slot = dcelRecords::vertexCellSlot(key, mask);
+    while (mVertexCells[slot].key != 0) {
+        if (mVertexCells[slot].key == key) {
+            return &mVertexCells[slot];
+        }
+        slot = (slot + 1) & mask;
+    }
+    if (!add) {
+        return nullptr;
+    }
+    ++mUsedVertexCells;
+    mVertexCells[slot].key = key;
+    return &mVertexCells[slot];
+}
+
 DCELVertex* DCEL::findOrAddVertex(const Location2& where)
 {
     // The new vertex takes its id whether or not it is kept.
     const int32_t id = dcelRecords::gNextVertexId++;
-    const auto from = mVerticesByX.lower_bound(where.x - polygonEngine::kPointTolerance);
-    for (auto it = from; it != mVerticesByX.end() && it->first <= where.x + polygonEngine::kPointTolerance; ++it) {
-        if (std::fabs(it->second->location.y - where.y) <= polygonEngine::kPointTolerance) {
-            return it->second;
+    // Of the vertices within the tolerance in both coordinates, the one of
+    // least x, the earliest made among equal x.
+    const double left = where.x - polygonEngine::kPointTolerance;
+    const double right = where.x + polygonEngine::kPointTolerance;
+    const VertexLink* best = nullptr;
+    const int64_t x0 = dcelRecords::vertexCellOf(left);
+    const int64_t x1 = dcelRecords::vertexCellOf(right);
+    const int64_t y0 = dcelRecords::vertexCellOf(where.y - polygonEngine::kPointTolerance);
+    const int64_t y1 = dcelRecords::vertexCellOf(where.y + polygonEngine::kPointTolerance);
+    for (int64_t cx = x0; cx <= x1; ++cx) {
+        for (int64_t cy = y0; cy <= y1; ++cy) {
+            const VertexCell* cell = findVertexCell(dcelRecords::vertexCellKey(cx, cy), false);
+            for (int32_t link = cell != nullptr ? cell->head : -1; link >= 0; link = mVertexLinks[std::size_t(link)].next) {
+                const VertexLink& entry = mVertexLinks[std::size_t(link)];
+                const Location2& at = entry.at;
+                if (at.x >= left && at.x <= right && std::fabs(at.y - where.y) <= polygonEngine::kPointTolerance &&
+                    (best == nullptr || at.x < best->at.x || (at.x == best->at.x && entry.id < best->id))) {
+                    best = &entry;
+                }
+            }
         }
     }
+    if (best != nullptr) {
+        return best->vertex;
+    }
     auto* vertex = new DCELVertex(where, id);
-    vertex->mByX = mVerticesByX.emplace(where.x, vertex);
+    VertexCell* cell =
+        findVertexCell(dcelRecords::vertexCellKey(dcelRecords::vertexCellOf(where.x), dcelRecords::vertexCellOf(where.y)), true);
+    mVertexLinks.push_back({where, vertex, id, cell->head});
+    cell->head = int32_t(mVertexLinks.size() - 1);
     mVertices.push_back(vertex);
     return vertex;
 }
@@ -559,7 +643,16 @@ void DCEL::removeIsolatedVertices()
     kept.reserve(mVertices.size());
     for (DCELVertex* vertex : mVertices) {
         if (vertex->incident.empty()) {
-            mVerticesByX.erase(vertex->mByX);
+            VertexCell* cell = findVertexCell(dcelRecords::vertexCellKey(dcelRecords::vertexCellOf(vertex->location.x),
+                                                                         dcelRecords::vertexCellOf(vertex->location.y)),
+                                              false);
+            for (int32_t* link = cell != nullptr ? &cell->head : nullptr; link != nullptr && *link >= 0;
+                 link = &mVertexLinks[std::size_t(*link)].next) {
+                if (mVertexLinks[std::size_t(*link)].vertex == vertex) {
+                    *link = mVertexLinks[std::size_t(*link)].next;
+                    break;
+                }
+            }
             delete vertex;
         } else {
             kept.push_back(vertex);

@@ -109,9 +109,6 @@ public:
     void updateIncidentEdgeConnections();
     void disconnectIncidentEdges();
 
-private:
-    friend class DCEL;
-    std::multimap<double, DCELVertex*>::iterator mByX;
 };
 
 class DCELHalfEdge {
@@ -234,7 +231,9 @@ struct EventPoint {
     void addEdgeForWhichThisIsUpperEndpt(DCELEdgePair* pair);
 
     DCELVertex* vertex;
-    std::vector<DCELEdgePair*> upperEdges;
+    // The vertex's place, kept beside it for the queue's comparisons.
+    Location2 at;
+    boost::container::small_vector<DCELEdgePair*, 4> upperEdges;
 };
 bool eventPointBefore(const EventPoint& a, const EventPoint& b);
 
@@ -322,7 +321,22 @@ private:
     void destroyPair(DCELEdgePair* pair, bool cutLinks);
 
     std::vector<DCELVertex*> mVertices;
-    std::multimap<double, DCELVertex*> mVerticesByX;
+    // The vertices by cells eight point tolerances wide: an open-addressed
+    // table of cells, each the head of a chain of vertices.
+    struct VertexCell {
+        uint64_t key = 0;
+        int32_t head = -1;
+    };
+    struct VertexLink {
+        Location2 at;
+        DCELVertex* vertex;
+        int32_t id;
+        int32_t next;
+    };
+    std::vector<VertexCell> mVertexCells;
+    std::vector<VertexLink> mVertexLinks;
+    std::size_t mUsedVertexCells = 0;
+    VertexCell* findVertexCell(uint64_t key, bool add);
     std::vector<DCELEdgePair*> mEdgePairs;
     std::vector<std::unique_ptr<DCELFace>> mFaces;
     polyLineS* mTemplate = nullptr;

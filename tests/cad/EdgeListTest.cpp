@@ -110,6 +110,46 @@ TEST_F(EdgeList, VerticesWithinThePointToleranceAreOne)
     EXPECT_EQ(list.getVertices().size(), 2u);
 }
 
+TEST_F(EdgeList, APointFindsTheVertexOfLeastXWithinTheTolerance)
+{
+    // Points scattered over a few tolerances, on cell-sized steps, across
+    // zero and far out: each finds, of the vertices made before it within
+    // the tolerance in both coordinates, the one of least x (the earliest
+    // made among equal x), or else a new vertex.
+    const double t = kPointTolerance;
+    std::mt19937 random(5);
+    for (const Location2 origin : {Location2(0.0, 0.0), Location2(-3.0 * t, 2.0 * t), Location2(1.0e6, -2.5e5)}) {
+        DCEL list({});
+        std::uniform_int_distribution<int> step(-12, 12);
+        std::uniform_real_distribution<double> jitter(-0.6 * t, 0.6 * t);
+        for (int k = 0; k < 3000; ++k) {
+            const Location2 p(origin.x + step(random) * 0.5 * t + (k % 3 == 0 ? 0.0 : jitter(random)),
+                              origin.y + step(random) * 0.5 * t + (k % 5 == 0 ? 0.0 : jitter(random)));
+            DCELVertex* expected = nullptr;
+            for (DCELVertex* v : list.getVertices()) {
+                if (v->location.x >= p.x - t && v->location.x <= p.x + t && std::fabs(v->location.y - p.y) <= t &&
+                    (expected == nullptr || v->location.x < expected->location.x)) {
+                    expected = v;
+                }
+            }
+            const std::size_t before = list.getVertices().size();
+            DCELVertex* found = list.findOrAddVertex(p);
+            if (expected != nullptr) {
+                ASSERT_EQ(found, expected) << k;
+            } else {
+                ASSERT_EQ(list.getVertices().size(), before + 1) << k;
+                ASSERT_EQ(found, list.getVertices().back()) << k;
+            }
+        }
+        // Vertices without edges are removed and no longer found.
+        list.removeIsolatedVertices();
+        EXPECT_TRUE(list.getVertices().empty());
+        DCELVertex* fresh = list.findOrAddVertex(origin);
+        EXPECT_EQ(list.getVertices().size(), 1u);
+        EXPECT_EQ(list.findOrAddVertex({origin.x + 0.5 * t, origin.y}), fresh);
+    }
+}
+
 TEST_F(EdgeList, UpperVertexOfAPair)
 {
     DCEL list({});
@@ -473,6 +513,31 @@ TEST_F(EdgeList, TheNearPairFormsEqualTheAllPairsFormsWhereEdgesTouch)
     cases.push_back({"arcs on their chords", {bowedPolygon(starCorners(24, 0, 0, 20, 20, 0.2)),
                                               polygon(starCorners(24, 0, 0, 20, 20, 0.2)),
                                               bowedPolygon(starCorners(24, 0.5, 0, 20, 20, 0.2 + M_PI / 24))}});
+    // Crossing bars with no end near another bar, a fan of wedges round one
+    // point, edges nearly along each other within the tolerance, and corners
+    // touching edges at an angle from within the tolerance.
+    PolyLineSPtrList bars;
+    for (int k = 0; k < 5; ++k) {
+        bars.push_back(polygon(square(-1, 2.0 * k, 11, 2.0 * k + 1)));
+        bars.push_back(polygon(square(2.0 * k + 0.5, -1, 2.0 * k + 1.5, 11)));
+    }
+    cases.push_back({"crossing bars", bars});
+    PolyLineSPtrList fan;
+    for (int k = 0; k < 12; ++k) {
+        const double a = 2.0 * M_PI * k / 12.0;
+        const double b = 2.0 * M_PI * (k + 1.5) / 12.0;
+        fan.push_back(polygon({{5, 5}, {5 + 4 * std::cos(b), 5 + 4 * std::sin(b)}, {5 + 4 * std::cos(a), 5 + 4 * std::sin(a)}}));
+    }
+    cases.push_back({"a fan of wedges round one point", fan});
+    cases.push_back({"edges nearly along each other",
+                     {polygon(square(0, 0, 10, 10)), polygon({{-1, 10 - 0.3 * t}, {11, 10 + 0.6 * t}, {5, 12}}),
+                      polygon({{2, 10 + 0.9 * t}, {8, 10 - 0.9 * t}, {5, 7}}),
+                      polygon({{10 + 0.5 * t, -1}, {10 - 0.5 * t, 11}, {12, 5}}),
+                      polygon({{0, 0}, {10, 1e-9}, {10, -3}})}});
+    cases.push_back({"corners touching edges at an angle",
+                     {polygon(square(0, 0, 10, 10)), polygon({{5, 10 + 0.7 * t}, {7, 12}, {3, 12}}),
+                      polygon({{10 - 0.7 * t, 5}, {12, 3}, {12, 7}}), polygon({{3 + 0.6 * t, -0.6 * t}, {1, -2}, {5, -2}}),
+                      polygon({{-0.8 * t, 10 + 0.8 * t}, {-2, 12}, {-2, 10}})}});
     for (const double drift : {-1.0, 0.0}) {
         DCEL::setPieceDriftLimit(drift);
         for (const auto& [name, inputs] : cases) {
