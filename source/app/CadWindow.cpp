@@ -11,6 +11,7 @@
 
 #include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
+#include "app/MdiNativeFrame.h"
 #include "app/MenuMgr.h"
 #include "app/StatusText.h"
 #include "shell/TovelView.h"
@@ -576,7 +577,7 @@ void CadWindow::fitPlanToWindow(bool keepEdit)
     if (!keepEdit) {
         view->invalidateWindow(true);
         if (wxWindow* canvas = getCanvas()) {
-            canvas->Update();
+            updateUnlessChildAwaitsLayout(*canvas);
         }
     }
 }
