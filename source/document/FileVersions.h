@@ -738,3 +738,6 @@ constexpr int32_t kVersionOddLegacyLast = 816;     // up to here odd versions we
 // Backups.
 constexpr int32_t kVersionBackupSuffixV10 = 1104;    // backups of files of this version carry the suffix "_v10"
 constexpr int32_t kVersionArchiveOldNameLast = 1372; // up to here a plan's backups were kept in an archive folder of the older name
+
+// Hot-key files.
+constexpr int32_t kVersionHotkeysFileFirst = 1374; // the least layout number that hot-key files of product 11.4 and later within major 11 carry
