@@ -12,6 +12,7 @@
 
 #include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
+#include "app/MdiNativeFrame.h"
 #include "app/MenuMgr.h"
 #include "app/StatusText.h"
 #include "shell/TovelView.h"
@@ -609,7 +610,7 @@ void CadWindow::fitPlanToWindow(bool keepEdit)
     if (!keepEdit) {
         view->invalidateWindow(true);
         if (wxWindow* canvas = getCanvas()) {
-            canvas->Update();
+            updateUnlessChildAwaitsLayout(*canvas);
         }
     }
 }

@@ -388,6 +388,7 @@ void MdiCanvas::showBuffer(wxDC& dc, const wxRect& rect)
 void MdiCanvas::onPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    mPainted = true;
     if (mOwner == nullptr) {
         return;
     }

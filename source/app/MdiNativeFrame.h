@@ -53,6 +53,15 @@ private:
     bool mInPaint = false;
     bool mTrackingHorizontal = false;
     bool mTrackingVertical = false;
+
+    // The first paint (MdiFirstPaint.cpp).
+public:
+    // Whether the toolkit has painted the window: it has been laid out in
+    // the frame's tabs by then.
+    bool hasBeenPainted() const { return mPainted; }
+
+private:
+    bool mPainted = false;
 };
 
 class MdiNativeFrame : public wxMDIChildFrame {
@@ -83,3 +92,15 @@ private:
     wxTimer mTimer;
     int mTimerId = -1;
 };
+
+// Whether a child window of the frame is shown but not yet laid out in the
+// frame's tabs (never painted): until then the toolkit has not sized its tab,
+// and a paint forced now would draw the tab strip with no size.
+bool childWindowAwaitsLayout();
+// Paints what waits to be painted in the window at once, unless a child
+// window awaits its layout: then the toolkit paints it with everything else
+// once the layout is done.
+void updateUnlessChildAwaitsLayout(wxWindow& window);
+// The frame's status bar: a new text is painted at once, as the toolkit's
+// own bar does, unless a child window awaits its layout.
+wxStatusBar* makeFrameStatusBar(wxWindow* frame, wxWindowID id, long style, const wxString& name);

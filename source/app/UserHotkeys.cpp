@@ -7,6 +7,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include "UserHotkeys.hxx"
+#include "document/FileVersions.h"
 #include "host/ValidatedXml.h"
 #include "shell/AppPaths.h"
 
@@ -50,7 +51,7 @@ std::vector<UserHotkeyCommand> readUserHotkeys(const std::string& path)
             throw ParsingFailure(diagnostics);
         }
         const productType& product = root->product();
-        if (needsFileVersionCheck(product.productVersion()) && product.fileVersion() < kHotkeysFileVersion) {
+        if (needsFileVersionCheck(product.productVersion()) && product.fileVersion() < kVersionHotkeysFileFirst) {
             throw UserHotkeysIOException("XML version not supported");
         }
         commands.reserve(root->command().size());

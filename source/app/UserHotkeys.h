@@ -29,10 +29,6 @@ struct Keystroke {
     bool operator==(const Keystroke&) const = default;
 };
 
-// The first layout number that files of product 11.4 and later within major
-// 11 must have.
-constexpr int kHotkeysFileVersion = 1374;
-
 // Reads the document at the path and answers its command elements in
 // document order. A missing, unreadable, malformed or invalid document (the
 // schema is always the one of the program's hot-key folder) throws the XML

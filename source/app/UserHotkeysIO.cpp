@@ -7,6 +7,7 @@
 
 #include "app/AcceleratorTables.h"
 #include "shell/AppPaths.h"
+#include "shell/CommandIds.h"
 #include "app/UserHotkeys.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
@@ -94,11 +95,11 @@ bool UserHotkeysIO::isUserAssignableCommand(int32_t command)
     case 526:   // place door
     case 533:   // delete the selected object
     case 535:   // rename the selected object
-    case 650:   // select next object
-    case 654:   // delete
-    case 803:   // help on the current mode
-    case 4004:  // next window
-    case 4006:  // previous window
+    case kCommandNextObject:
+    case kCommandDelete:
+    case kCommandContextHelp:
+    case kCommandNextWindow:
+    case kCommandPreviousWindow:
     case 20231: // edit behaviour
         return false;
     default:

@@ -28,6 +28,7 @@
 #include "shell/AppPaths.h"
 #include "shell/AppServices.h"
 #include "app/HelpManager.h"
+#include "app/MdiNativeFrame.h"
 #include "app/MenuBarWrapper.h"
 #include "app/MenuMgr.h"
 #include "edit/CopyManager.h"
@@ -463,7 +464,7 @@ frameWindow* createMainFrame(const std::string& title)
     }
     const bool maximized =
         WindowPlacementRecord::fromBytes(getPrefMgr().getRecord(kPrefWindowPlacement)).value(5) != 0;
-    frame->Show();
+    frame->showWithoutWaitingForDecorations();
     if (maximized) {
         frame->Maximize(true);
     }
@@ -528,10 +529,9 @@ std::vector<wxMDIChildFrame*> frameWindow::getChildFrames() const
 
 wxStatusBar* frameWindow::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name)
 {
-    wxStatusBar* bar = wxMDIParentFrame::OnCreateStatusBar(number, style, id, name);
-    if (bar != nullptr) {
-        bar->SetFieldsCount(1);
-    }
+    (void)number;
+    wxStatusBar* bar = makeFrameStatusBar(this, id, style, name);
+    bar->SetFieldsCount(1);
     return bar;
 }
 

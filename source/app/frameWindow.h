@@ -174,6 +174,18 @@ private:
     wxMDIChildFrame* mListedActive = nullptr;
     bool mScreenSaverHeld = false;
 
+    // The first show of the frame (frameWindowShow.cpp).
+public:
+    // Shows the frame at once, laid out at its own size from the toolkit's
+    // first pass, and gives it back the outer size it was made with once the
+    // window manager has said how large its decorations are.
+    void showWithoutWaitingForDecorations();
+
+private:
+    void onSizeWithDecorations(wxSizeEvent& event);
+    wxRect mAskedRect;
+    bool mAwaitingDecorations = false;
+
     wxDECLARE_EVENT_TABLE();
 };
 

@@ -760,7 +760,7 @@ void mdiWindow::activate()
         throw;
     }
     client->Thaw();
-    gFrameWindow->Update();
+    updateUnlessChildAwaitsLayout(*gFrameWindow);
 }
 
 void mdiWindow::onActivate(bool active)

@@ -15,6 +15,7 @@
 
 #include "shell/fileString.h"
 #include "document/CadPlanOwner.h"
+#include "document/FileVersions.h"
 #include "document/ObjectTraversal.h"
 #include "document/RelativeReferenceRegistry.h"
 #include "document/SparsePtrArray.h"
@@ -75,7 +76,7 @@ class Document : public managedDocument,
                  public std::enable_shared_from_this<Document> {
 public:
     // The version of files this program writes; a new document carries it.
-    static constexpr int32_t kCurrentFileVersion = 1537;
+    static constexpr int32_t kCurrentFileVersion = kVersionNewest;
 
     // Linked at the head of the open documents, with the undo levels of the
     // preferences.

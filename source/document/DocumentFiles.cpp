@@ -19,6 +19,7 @@
 #include "shell/ProgressShow.h"
 #include "document/Document.h"
 #include "document/FileKind.h"
+#include "document/FileVersions.h"
 #include "document/LegacyPlanFile.h"
 #include "document/PlanFileCommands.h"
 #include "document/SHA1.h"
@@ -29,6 +30,7 @@
 #include "document/plan.h"
 #include "edit/FlagScope.h"
 #include "edit/WaitCursorManager.h"
+#include "error/FailedCheckHold.h"
 #include "error/MessagingSystem.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StrUtils.h"
@@ -64,10 +66,6 @@ constexpr int kVersion1104Suffix = 10301;
 constexpr int kDocumentFilesOptionRepairRoomCeilings = 37;
 // Bit 0 of the document flags marks an internal copy.
 constexpr uint32_t kDocumentFilesDocFlagInternalCopy = 0x1;
-// Versions up to this one kept their backups in the archive folder.
-constexpr int32_t kLastArchiveFolderVersion = 1372;
-// Backups of files of this version carry the suffix "_v10".
-constexpr int32_t kVersionBackupV10 = 1104;
 constexpr size_t kMaxPathLength = 260;
 constexpr int32_t kReadProgressRange = 124;
 constexpr int32_t kReadProgressDelayMs = 3000;
@@ -115,34 +113,52 @@ bool isNewer(const std::string& candidate, const std::string& than)
 // Where the reader's failure leaves the document.
 enum class ReadOutcome { complete, usable, failed, cancelled };
 
-// Reads the document and reports a failure as opening a file does.
-ReadOutcome readReporting(Document& document, baseIOStream& stream)
+// What a read of a document came to, and the message that tells the user
+// (0: none, or the reader has told the user already).
+struct ReadResult {
+    ReadOutcome outcome = ReadOutcome::failed;
+    int message = 0;
+};
+
+// Reads the document; the reports and failed checks of damaged data that its
+// objects meet on the way are logged and held back, so that the fault is
+// shown once, with the reading's own message.
+ReadResult readHoldingDamageReports(Document& document, baseIOStream& stream)
 {
+    const error::FailedCheckHold damagedData(kDamagedData);
     try {
         document.read(stream);
-        return ReadOutcome::complete;
+        return {ReadOutcome::complete, damagedData.heldCount() > 0 ? kDamagedData : 0};
     } catch (const baseIOStream::exception& failure) {
         switch (failure.getCode()) {
         case baseIOStream::kReadPastEnd:
-            warn(__LINE__, kReadEndedEarly);
-            return ReadOutcome::usable;
+            return {ReadOutcome::usable, kReadEndedEarly};
         case baseIOStream::kBadData:
-            getMessagingSystem().report("Document", __LINE__, kError, kDamagedData);
-            return ReadOutcome::usable;
+            return {ReadOutcome::usable, kDamagedData};
         case baseIOStream::kNotAPlanFile:
         case baseIOStream::kVersionRefused:
-            // The reader has told the user already.
-            return ReadOutcome::failed;
+            return {ReadOutcome::failed, 0};
         case baseIOStream::kCancelled:
-            return ReadOutcome::cancelled;
+            return {ReadOutcome::cancelled, 0};
         default:
-            getMessagingSystem().report("Document", __LINE__, kError, kDamagedData);
-            return ReadOutcome::failed;
+            return {ReadOutcome::failed, kDamagedData};
         }
     } catch (...) {
-        getMessagingSystem().report("Document", __LINE__, kError, kDamagedData);
-        return ReadOutcome::failed;
+        return {ReadOutcome::failed, kDamagedData};
     }
+}
+
+// Reads the document and reports a failure as opening a file does: one
+// message for a damaged file, however many of its objects were damaged.
+ReadOutcome readReporting(Document& document, baseIOStream& stream)
+{
+    const ReadResult result = readHoldingDamageReports(document, stream);
+    if (result.message == kReadEndedEarly) {
+        warn(__LINE__, kReadEndedEarly);
+    } else if (result.message != 0) {
+        getMessagingSystem().report("Document", __LINE__, kError, result.message);
+    }
+    return result.outcome;
 }
 
 // The new file of a save of a plan or layout that never completed: whatever
@@ -178,7 +194,7 @@ std::string makeBackupFolderName(const std::string& path, bool create)
     const std::string folder =
         getArchivesFolder() + file.getFileTitle() + "_" + sha1Hex(file.getPathWithoutExtension()) + "/";
     std::error_code ec;
-    if (peekPlanFileVersion(path) <= kLastArchiveFolderVersion && !fs::exists(folder, ec)) {
+    if (peekPlanFileVersion(path) <= kVersionArchiveOldNameLast && !fs::exists(folder, ec)) {
         std::string archive = makeArchiveFileName(path);
         archive.pop_back();
         if (fs::is_directory(archive, ec)) {
@@ -513,7 +529,7 @@ bool Document::backupBeforeSave(const std::string& path)
     std::string suffix;
     if (version == kCurrentFileVersion) {
         suffix.clear();
-    } else if (version == kVersionBackupV10) {
+    } else if (version == kVersionBackupSuffixV10) {
         suffix = loadResourceString(kVersion1104Suffix);
     } else {
         suffix = "_" + std::to_string(version);

@@ -10,6 +10,7 @@
 #include "dialogs/foundationDlg.h"
 #include "dialogs/newWorkingPlanDlg.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessageKind.h"
@@ -33,8 +34,6 @@ constexpr uint32_t kSlabRoomFlags = 0x300;
 // Room floor kinds that stay off a slab.
 constexpr int16_t kNoFloorKind = 0;
 constexpr int16_t kOpenFloorKind = 4;
-// The room detection's version for a slab foundation's first floor.
-constexpr int32_t kSlabRoomVersion = 1537;
 // The default object that holds the foundation settings.
 constexpr int kDefaultFoundationKind = 26;
 
@@ -262,7 +261,7 @@ void Document::buildFoundation(TovelView* view)
     defaults->setKind(settings.getKind());
 
     if (settings.getKind() == foundation::kSlab) {
-        first->rebuildRooms(kSlabRoomVersion);
+        first->rebuildRooms(kVersionNewest);
         SparsePtrArray<room*>& rooms = first->getRooms();
         for (int32_t i = 0; i < rooms.size(); ++i) {
             room* r = rooms.getAt(i);

@@ -457,6 +457,7 @@ constexpr int32_t kVersionMatRowOverrides = 477;         // materials-list rows 
 constexpr int32_t kVersionMatExtraLegacy = 481;          // objects' extra materials data carries annotations and accessory rows
 constexpr int32_t kVersionMatAccessoryRows = 481;        // accessory blocks of kind 1 hold rows
 constexpr int32_t kVersionMatAnnotationTextInside = 481; // a material annotation's text object follows it in the same stream
+constexpr int32_t kVersionMatExtraAnnotationAlways = 487; // objects' extra materials data always carries its annotation (older data says whether one follows)
 constexpr int32_t kVersionMatExtraList = 499;            // objects' extra materials rows are a stored list
 constexpr int32_t kVersionMatRowManual = 499;            // materials-list rows store whether the user made them
 constexpr int32_t kVersionMatComponentExtra = 503;       // component objects store their extra rows in their own data
@@ -547,6 +548,7 @@ constexpr int32_t kVersionCabinetFillStyle = 1467;        // cabinets store thei
 constexpr int32_t kVersionCabinetDrawerThickness = 1474;  // cabinets store their drawer thickness
 
 // Rooms and their parameter records.
+constexpr int32_t kVersionRoomCentroidMatchLast = 184;   // up to here a room is also found again by its centroid when rooms are rebuilt
 constexpr int32_t kVersionRoomLegacyParams = 192;        // up to here rooms carry the 30-byte parameter record and colour bytes
 constexpr int32_t kVersionRoomParamStemPlain = 321;      // room parameters store the stem wall height without the 12-inch allowance
 constexpr int32_t kVersionRoomParamThicknesses = 407;    // room parameters store subfloor, floor structure and ceiling platform thickness
@@ -703,6 +705,7 @@ constexpr int32_t kVersionWallTypeMainMaterialChecked = 1472; // the material of
 constexpr int32_t kVersionPlanInfoMaterialCount = 300;   // the default material numbers of the per-plan defaults are counted
 constexpr int32_t kVersionPlanInfoMetricNearest = 821;   // older plans of the product family, when imperial, have option 0 moved to option 16
 constexpr int32_t kVersionPlanInfoSaverName = 1066;      // plan information stores the name of the program that saved it
+constexpr int32_t kVersionUserInfoPhones = 1267;         // user records store a second phone, a cell phone, a fax and a web site
 constexpr int32_t kVersionPlanInfoOption83 = 1355;       // option 83 is stored (older plans have it on)
 constexpr int32_t kVersionPlanInfoCopyright = 1360;      // plan information stores a copyright notice
 constexpr int32_t kVersionPlanInfoOptions84To87 = 1370;  // options 84 to 87 are stored (older plans have them off)
@@ -722,3 +725,19 @@ constexpr int32_t kVersionSheetLineWeights = 1013;       // sheet set-ups store 
 // Molding lists of extruded objects.
 constexpr int32_t kVersionExtrusionMoldings = 558;    // extruded objects store their molding list
 constexpr int32_t kVersionMoldingSparseArray = 1210;  // molding lists are stored as sparse arrays (a presence byte a slot)
+
+// Old files: the product line and release that wrote them, guessed from the
+// version where the file does not say.
+constexpr int32_t kVersionOddCreator3Last = 153;   // up to here an odd version was written by release 3 of product 258
+constexpr int32_t kVersionCreator5Last = 154;      // up to here an even version was written by release 5 of product 1
+constexpr int32_t kVersionCreator6Last = 186;      // ... then up to here by its release 6
+constexpr int32_t kVersionOddCreator4Last = 233;   // ... and an odd one up to here by release 4 of product 258 (5 after)
+constexpr int32_t kVersionCreator7Last = 234;      // ... and an even one up to here by release 7 of product 1 (8 after)
+constexpr int32_t kVersionOddLegacyLast = 816;     // up to here odd versions were written by product 258 and take its defaults
+
+// Backups.
+constexpr int32_t kVersionBackupSuffixV10 = 1104;    // backups of files of this version carry the suffix "_v10"
+constexpr int32_t kVersionArchiveOldNameLast = 1372; // up to here a plan's backups were kept in an archive folder of the older name
+
+// Hot-key files.
+constexpr int32_t kVersionHotkeysFileFirst = 1374; // the least layout number that hot-key files of product 11.4 and later within major 11 carry

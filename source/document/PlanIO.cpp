@@ -573,10 +573,13 @@ void plan::readLegacySettings(baseIOStream& stream)
             info.lpiCreatorVersion = stream.readInt16();
         } else if (stream.isOddLegacyVersion()) {
             info.lpiCreatorProduct = 258;
-            info.lpiCreatorVersion = v <= 153 ? 3 : v <= 233 ? 4 : 5;
+            info.lpiCreatorVersion = v <= kVersionOddCreator3Last ? 3 : v <= kVersionOddCreator4Last ? 4 : 5;
         } else {
             info.lpiCreatorProduct = 1;
-            info.lpiCreatorVersion = v <= 154 ? 5 : v <= 186 ? 6 : v <= 234 ? 7 : 8;
+            info.lpiCreatorVersion = v <= kVersionCreator5Last     ? 5
+                                   : v <= kVersionCreator6Last ? 6
+                                   : v <= kVersionCreator7Last ? 7
+                                                               : 8;
         }
     }
     // The gathered display flags, kept for after the lists.

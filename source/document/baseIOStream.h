@@ -82,7 +82,7 @@ public:
     int32_t getAccess() const { return mAccess; }
     // Versions of 816 and below that are odd: the oldest floor bodies had two
     // sets of defaults, told apart this way.
-    bool isOddLegacyVersion() const { return mVersion <= 816 && (mVersion % 2) != 0; }
+    bool isOddLegacyVersion() const { return mVersion <= kVersionOddLegacyLast && (mVersion % 2) != 0; }
 
     // Objects written and read without marker and length (undo snapshots):
     // taken from the bound document's undo-writing state.

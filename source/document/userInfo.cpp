@@ -1,13 +1,7 @@
 #include "document/userInfo.h"
 
+#include "document/FileVersions.h"
 #include "document/baseIOStream.h"
-
-namespace {
-
-// The last version without the phone, fax and web-site fields.
-constexpr int32_t kLastVersionWithoutPhones = 1266;
-
-} // namespace
 
 userInfo::~userInfo() = default;
 
@@ -16,7 +10,7 @@ baseIOStream& userInfo::read(baseIOStream& stream)
     name = stream.readString();
     company = stream.readString();
     phone = stream.readString();
-    if (stream.getVersion() > kLastVersionWithoutPhones) {
+    if (stream.getVersion() >= kVersionUserInfoPhones) {
         secondPhone = stream.readString();
         cellPhone = stream.readString();
         fax = stream.readString();

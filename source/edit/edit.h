@@ -13,6 +13,7 @@
 #include "foundation/Location2.h"
 #include "foundation/Vector2.h"
 #include "model/managedObject.h"
+#include "shell/CommandIds.h"
 
 class BoundingBox;
 class Box3DObject;
@@ -40,7 +41,8 @@ constexpr uint8_t kEditFlagCloseWhenFinished = 0x02;
 constexpr uint8_t kEditFlagLock = 0x04;
 constexpr uint8_t kEditFlagCopyMode = 0x08;
 
-constexpr int32_t kDefaultDoubleClickMode = 651;
+// A double click opens the object's dialog unless the window says otherwise.
+constexpr int32_t kDefaultDoubleClickMode = kCommandOpenObject;
 
 // The pick tolerance, in plan units, at the plan point an edit set last;
 // hit tests elsewhere read it.

@@ -13,6 +13,7 @@
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "draw/windContext.h"
+#include "error/FailedCheckHold.h"
 #include "error/MessageCatalog.h"
 #include "error/MessageLog.h"
 #include "error/ShowingScope.h"
@@ -361,6 +362,12 @@ void MessagingSystem::report(const char* file, int line, const MessageKind& kind
     if (marker != nullptr) {
         record.setMarker(*marker);
     }
+    if (error::FailedCheckHold* hold = error::FailedCheckHold::holding(code)) {
+        // The work that holds the code reports the fault once itself.
+        writeToLogs(record);
+        hold->noteHeld();
+        return;
+    }
     submitReport(std::move(record));
 }
 
@@ -424,6 +431,16 @@ bool MessagingSystem::assertionFailed(const char* file, int line, int code, cons
     const bool mayEnd = gAssertionsMayEndProgram;
     MessageRecord record(file ? file : "", line, kError, code, "Assertion failed:  " + expression,
                          mayEnd ? kButtonsAssertion : kButtonsOK, {});
+    if (error::FailedCheckHold* hold = error::FailedCheckHold::holding(code)) {
+        // The work that holds the code reports the fault itself; the check
+        // stays in the log for whoever looks into the fault.
+        const MessagingLock lock(messagingMutex());
+        if (!isSuppressed(code)) {
+            writeToLogs(record);
+        }
+        hold->noteHeld();
+        return false;
+    }
     const int answer = displayMessage(record);
     if (!mayEnd) {
         return false;

@@ -6,6 +6,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "host/WindowCursor.h"
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "shell/WindowShell.h"
@@ -20,15 +21,15 @@ constexpr int kPrefSyncCrossHairAndCursor = 230;
 const char* const kCursorNames[WindUtilState::nCURSORS] = {
     "IDC_CROSS", "IDC_ARROW", "IDC_WAIT", "IDC_SIZENS", "IDC_SIZEWE", "IDC_SIZENWSE", "IDC_SIZENESW", "IDC_SIZEALL",
     "IDC_IBEAM", "IDC_NO", "IDC_HAND",
-    // 11
+    // From index 11: the program's own cursors.
     "curmove2", "currotate", "currzoom", "currpers", "currelev", "currauto", "currfixt", "currfurn", "currcolor",
     "currcopy", "currdele", "currsymb", "currrect",
-    // 24
+    // From index 24.
     "currtree", "currtextr", "currcadblock", "currloadsame", "currhardware", "currmillwork", "currterrainobj",
     "currextfixt", "currextfurn", "currgeom", "currgroupobject", "currorbit", "currpan", "currwalk", "currlookat",
     "currbackdrop", "curreyedropper", "currlayerpainter", "currcrosshair", "currcrosshairnone",
     "currmoldingreplace", "currfireplace", "currdormer", "currstair",
-    // 48
+    // From index 48.
     "currstairleft", "currstairright", "curroutlet110", "curroutlet220", "currlight", "currswitch", "currconnect",
     "currbasecab", "currwallcab", "currfullcab", "currsoffit", "currshelf", "currpartition", "currimage",
     "currsprinkler", "currdragbutton", "currtilt", "handopen", "handclosed", "multiplecopy", "roller", "currcloud"};
@@ -39,8 +40,16 @@ struct CommandCursor {
 };
 
 // Searched in this order.
-constexpr CommandCursor kCommandCursors[] = {{359, 1},  {422, 19}, {657, 20}, {644, 21},    {821, 65},
-                                             {820, 35}, {822, 37}, {824, 38}, {20185, 64}, {20129, 62}};
+constexpr CommandCursor kCommandCursors[] = {{kCommandSelectObjects, 1},
+                                             {422, 19},
+                                             {kCommandPaste, 20},
+                                             {kCommandDeleteObjects, 21},
+                                             {821, 65},
+                                             {820, 35},
+                                             {822, 37},
+                                             {824, 38},
+                                             {20185, 64},
+                                             {20129, 62}};
 
 constexpr double kHandleSizes[] = {2, 4, 6, 8, 10, 12};
 

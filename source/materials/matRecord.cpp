@@ -796,9 +796,8 @@ void matExtra::read(baseIOStream& stream)
 
 void matExtra::readLegacy(baseIOStream& stream)
 {
-    // Files before 487 say whether an annotation follows.
-    constexpr int32_t kAnnotationAlways = 487;
-    if (stream.getVersion() < kAnnotationAlways) {
+    // Older files say whether an annotation follows.
+    if (stream.getVersion() < kVersionMatExtraAnnotationAlways) {
         if (stream.readUInt8() != 0) {
             auto annotation = std::make_unique<matAnnotation>();
             annotation->read(stream);
@@ -818,9 +817,8 @@ void matExtra::readLegacy(baseIOStream& stream)
 
 void matExtra::readRecords(pictIO& file)
 {
-    constexpr int32_t kLastRecordVersion = 480;
     constexpr int16_t kAccessoriesType = 88;
-    if (file.getVersion() > kLastRecordVersion) {
+    if (file.getVersion() >= kVersionMatExtraLegacy) {
         getMessagingSystem().assertionFailed(kMatRecordSourceFile, 1407, -1, "lun.getVersion() <= 480");
     }
     if (!mMaterials) {

@@ -30,6 +30,7 @@
 #include "materials/matSheet.h"
 #include "materials/matSheetAccess.h"
 #include "materials/matSheetBinding.h"
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
@@ -402,7 +403,7 @@ int32_t matWindow::onCommand(int16_t id, uint32_t, int32_t)
     }
     case kCut:
     case kCopy:
-    case kPaste:
+    case kCommandPaste:
         if (mSheet != nullptr) {
             static_cast<void>(id == kCut ? mSheet->cut() : id == kCopy ? mSheet->copy() : mSheet->paste());
         }

@@ -31,7 +31,6 @@ public:
     static constexpr int16_t kDisplayOptions = 406;
     static constexpr int16_t kCut = 653;
     static constexpr int16_t kCopy = 20195;
-    static constexpr int16_t kPaste = 657;
     // Messages.
     static constexpr long long kExportedFileNotOpened = 272030041;
     static constexpr long long kNoListToExport = 314003336;

@@ -20,11 +20,6 @@ constexpr int kDefaultSetNameString = 8516;
 // A group's own set gets the user layers from 33 up to this id (exclusive).
 constexpr int32_t kOwnSetUserLayersEnd = 200;
 
-// Documents of these versions or older are purged of unused layers after
-// reading (plans only while the user's preference asks for it).
-constexpr int32_t kLastLayoutVersionWithoutPurge = 1030;
-constexpr int32_t kLastPlanVersionWithoutPurge = 974;
-
 // Trace code: the current set name had to be repaired before writing.
 constexpr long long kSetNameRepairedBeforeWrite = 314010046;
 // Negative layer records of files with fewer negative layers than this
@@ -505,8 +500,10 @@ void MainLayerGroup::purgeUnusedLayers()
 
 void MainLayerGroup::purgeAfterRead(int32_t version, bool isLayout)
 {
-    const bool purge = isLayout ? version <= kLastLayoutVersionWithoutPurge
-                                : version <= kLastPlanVersionWithoutPurge &&
+    // Documents older than the versions that keep their unused layers are
+    // purged of them (plans only while the user's preference asks for it).
+    const bool purge = isLayout ? version < kVersionLayoutLayersKept
+                                : version < kVersionPlanLayersKept &&
                                       getPrefMgr().getFlag(kPrefLegacyPurgeUnusedLayers);
     if (purge) {
         purgeUnusedLayers();

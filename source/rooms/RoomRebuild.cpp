@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/StepTrace.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
@@ -30,9 +31,6 @@ namespace {
 
 // The walk of a trace ran out of wall points without a turn (trace code).
 constexpr long long kTraceWalkBroken = 314012303;
-
-// The file version up to which a room is also found again by its centroid.
-constexpr int32_t kVersionCentroidMatch = 184;
 
 void invalidateInViews(plan& floor, room* r)
 {
@@ -506,7 +504,7 @@ room* plan::findReplacementRoom(room& stale, int32_t version, std::vector<room*>
             const double d2 = distanceSquared(stale.getLabelPoint(), a->getLabelPoint());
             if (!(16.0 * d2 <= a->getSignedArea())) {
                 bool kept = false;
-                if (version <= kVersionCentroidMatch) {
+                if (version <= kVersionRoomCentroidMatchLast) {
                     const Location2 centroid = a->computeCentroid();
                     kept = 16.0 * distanceSquared(stale.getLabelPoint(), centroid) <= a->getSignedArea();
                 }

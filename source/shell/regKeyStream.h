@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 
 namespace host {
@@ -16,7 +17,7 @@ class SettingsStore;
 // The most bytes one streamed value holds, version included.
 constexpr size_t kPrefStreamBufferSize = 16300;
 // The stream version this program writes and the newest it reads.
-constexpr int32_t kPrefStreamVersion = 1537;
+constexpr int32_t kPrefStreamVersion = kVersionNewest;
 
 class regKeyStream : public baseIOStream {
 public:

@@ -19,6 +19,7 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "error/VixException.h"
+#include "shell/CommandIds.h"
 
 using testing_support::HookGuard;
 using testing_support::OpenFrame;
@@ -109,7 +110,7 @@ TEST(FrameRouting, TheFramesOwnCommandsNeverReachTheChildAndTheWindowListComesLa
     EXPECT_TRUE(send(frame.get(), 4101));
     EXPECT_EQ(first->seen[4101], 1);
     EXPECT_TRUE(pumpEventsUntil([&] { return frame->GetActiveChild() == second; }, 3000));
-    EXPECT_TRUE(frame->isFrameCommand(116));
+    EXPECT_TRUE(frame->isFrameCommand(kCommandExit));
     EXPECT_TRUE(frame->isFrameCommand(23550));
     EXPECT_FALSE(frame->isFrameCommand(555));
 }
@@ -209,7 +210,7 @@ TEST(FrameRouting, HandedOverFilesOfUnknownKindsAreRefused)
     EXPECT_TRUE(send(frame.get(), 129, "/tmp/notes.txt"));
     EXPECT_EQ(watch.count("/tmp/notes.txt could not be opened"), 1);
     // A pasted file name comes with its text; without one it is a failed check.
-    EXPECT_THROW(frame->onCommand(23453, {}), VixException);
+    EXPECT_THROW(frame->onCommand(kCommandPastedFileName, {}), VixException);
 }
 
 TEST(FramePlacement, APlaceOffTheScreenMovesInsideOnTheFirstMove)

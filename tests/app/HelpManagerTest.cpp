@@ -16,6 +16,7 @@
 #include "host/SystemMessageBox.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
+#include "shell/CommandIds.h"
 
 using testing_support::HookGuard;
 
@@ -62,7 +63,7 @@ protected:
 TEST_F(Help, AMissingBookIsReportedByName)
 {
     const size_t mark = getMessagingSystem().recordCount();
-    EXPECT_FALSE(HelpManager::handleCommand(801, 0));
+    EXPECT_FALSE(HelpManager::handleCommand(kCommandHelpContents, 0));
     // (A box of the same text shortly before is not shown again; the record
     // is kept either way.)
     const std::vector<MessageRecord> history = getMessagingSystem().historySince(mark);
@@ -79,8 +80,8 @@ TEST_F(Help, ContentsAndPagesOpenInTheBook)
     addBook();
     const std::string book = mProgram.string() + "/Manual/Brenvik Help.htb";
     EXPECT_EQ(HelpManager::getHelpFilePath(), book);
-    EXPECT_TRUE(HelpManager::handleCommand(801, 0));
-    EXPECT_TRUE(HelpManager::handleCommand(803, 12));
+    EXPECT_TRUE(HelpManager::handleCommand(kCommandHelpContents, 0));
+    EXPECT_TRUE(HelpManager::handleCommand(kCommandContextHelp, 12));
     EXPECT_FALSE(HelpManager::handleCommand(805, 12));
     EXPECT_EQ(mShown, (std::vector<std::pair<std::string, int32_t>>{{book, -1}, {book, 12}}));
     EXPECT_TRUE(mBoxes.empty());

@@ -20,6 +20,7 @@
 #include "dialogs/aboutDlg.h"
 #include "foundation/Units.h"
 #include "shell/ServerSettings.h"
+#include "shell/CommandIds.h"
 
 using testing_support::pumpEventsUntil;
 
@@ -84,7 +85,7 @@ TEST(AboutBoxRun, HelpAboutShowsTheProgramAndTheMakersLinksWithOneOkButton)
             // The one button ends the box.
             testing_support::clickControl(*box, wxID_CANCEL);
         });
-        testing_support::sendMenuCommand(*gFrameWindow, 807);
+        testing_support::sendMenuCommand(*gFrameWindow, kCommandAbout);
         closed = testing_support::findShownTopLevel<aboutDlg>() == nullptr;
     });
 

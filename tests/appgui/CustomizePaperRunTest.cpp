@@ -17,6 +17,7 @@
 #include "foundation/Units.h"
 #include "images/PaperSizeTable.h"
 #include "shell/AppPaths.h"
+#include "shell/CommandIds.h"
 
 TEST(CustomizePaperRun, CommandCustomizePaperEditsTheProgramsSizesAndOkWritesThem)
 {
@@ -45,7 +46,7 @@ TEST(CustomizePaperRun, CommandCustomizePaperEditsTheProgramsSizesAndOkWritesThe
             testing_support::clickControl(*dialog, customizePaperDlg::kDeleteItem);
             testing_support::clickControl(*dialog, IDOK);
         });
-        testing_support::sendMenuCommand(*gFrameWindow, 20055);
+        testing_support::sendMenuCommand(*gFrameWindow, kCommandCustomizePaper);
         afterOk = getSheetSizeList();
         file = getUserSettingsDataFolder() + "sheetSizes.sheet";
         getSheetSizeList().clear();

@@ -529,6 +529,40 @@ TEST(DocumentOpen, ATruncatedOrDamagedFileOpensWithWhatCouldBeRead)
     }
 }
 
+TEST(DocumentOpen, ADamagedPlanIsReportedOnceWithTheReadingsOwnMessage)
+{
+    FileSettings settings("open-damaged-once");
+    const std::string path = settings.file("house.plan");
+    savePlan(path, {1, 2, 3, 4, 5, 6});
+    const std::string whole = readFile(path);
+    // Each line is a framed object; damaging the marker of one makes its
+    // frame fail its check, cutting the file in half leaves an object short.
+    std::string damaged = whole;
+    size_t marked = 0;
+    for (size_t at = whole.find(std::string("\xCD\xAB", 2)); at != std::string::npos;
+         at = whole.find(std::string("\xCD\xAB", 2), at + 2)) {
+        damaged[at] = '\x11';
+        ++marked;
+    }
+    ASSERT_GT(marked, 1u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {{"cut in half", whole.substr(0, whole.size() / 2)}, {"markers damaged", damaged}};
+    for (const Case& c : cases) {
+        writeFile(path, c.bytes);
+        Document document;
+        ReportWatch watch;
+        document.open(path, false);
+        const std::vector<MessageRecord> shown = watch.added();
+        ASSERT_EQ(shown.size(), 1u) << c.name << ": one fault, one message";
+        EXPECT_TRUE(shown[0].code == kDamagedData || shown[0].code == kReadEndedEarly) << c.name << shown[0].code;
+        EXPECT_EQ(shown[0].text.find("Assertion failed"), std::string::npos) << c.name;
+        EXPECT_EQ(readFile(path), c.bytes) << c.name;
+    }
+}
+
 TEST(DocumentOpen, ADuplicateIsAWholeCopyThatKeepsTheOriginalUnchanged)
 {
     auto document = makePlan();

@@ -46,6 +46,7 @@
 #include "rooms/room.h"
 #include "terrain/Road.h"
 #include "wall/Wall.h"
+#include "shell/CommandIds.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(ToolFixture, DeleteCommandDeletesTheEditedLineFromThePlan)
     controller->setObject(line);
     controller->pushBehavior(EditBehaviorFactory::create(130, *controller));
     info().setEdit(controller);
-    controller->doCommand(654);
+    controller->doCommand(kCommandDelete);
     EXPECT_TRUE(planLines().empty());
     EXPECT_EQ(controller->getObject(), nullptr);
 }

@@ -7,6 +7,7 @@
 #include "shell/PrefMgr.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
+#include "error/FailedCheckHold.h"
 #include "error/MessageCatalog.h"
 #include "error/MessageLog.h"
 #include "error/MessagingSystem.h"
@@ -409,6 +410,44 @@ TEST(Suppression, SuppressedCodesAreNeitherLoggedNorShown)
         EXPECT_TRUE(getMessagingSystem().isSuppressed(kSomeCode));
     }
     EXPECT_FALSE(getMessagingSystem().isSuppressed(kSomeCode));
+}
+
+TEST(FailedCheckHold, HeldChecksAndReportsOfItsCodeAreLoggedAndCountedButNotShown)
+{
+    const LogMark logged;
+    AssertionsMayEnd developer(true);
+    ScriptedAnswers answers;
+    MessageModeGuard dialog(kModeDialog);
+    HistoryMark mark;
+    {
+        error::FailedCheckHold outer(kSomeCode);
+        {
+            error::FailedCheckHold inner(kOtherCode);
+            // The inner hold holds its own code; the outer one still holds its.
+            EXPECT_FALSE(getMessagingSystem().assertionFailed("Held.cpp", 1, kSomeCode, "read == stored"));
+            getMessagingSystem().assertionFailedMessage("Held.cpp", 2, kSomeCode);
+            getMessagingSystem().report("Held.cpp", 3, kError, kSomeCode);
+            getMessagingSystem().report("Held.cpp", 4, kWarning, kOtherCode);
+            EXPECT_EQ(inner.heldCount(), 1);
+        }
+        EXPECT_EQ(outer.heldCount(), 3);
+        // Other codes are shown as ever, also while the hold lives.
+        getMessagingSystem().assertionFailed("Shown.cpp", 5, -1, "count >= 0");
+        getMessagingSystem().flushDeferredMessages();
+        EXPECT_EQ(error::FailedCheckHold::holding(kOtherCode), nullptr);
+        EXPECT_EQ(error::FailedCheckHold::holding(kSomeCode), &outer);
+    }
+    EXPECT_EQ(error::FailedCheckHold::holding(kSomeCode), nullptr);
+    // Once the hold has ended, the code is shown again.
+    getMessagingSystem().report("Shown.cpp", 6, kError, kSomeCode);
+    getMessagingSystem().flushDeferredMessages();
+    ASSERT_EQ(answers.dialogs.size(), 2u);
+    EXPECT_EQ(answers.dialogs[0].text, "Assertion failed:  count >= 0");
+    EXPECT_EQ(answers.dialogs[1].code, kSomeCode);
+    EXPECT_EQ(mark.added().size(), 2u) << "only what was shown went through the display step";
+    for (const int line : {1, 2, 3, 4}) {
+        EXPECT_EQ(logged.count("Held.cpp(" + std::to_string(line) + ")"), 1u) << "held line " << line << " is logged";
+    }
 }
 
 TEST(RememberedAnswers, RememberedAnswerIsGivenWithoutShowingAndClearedOnReset)

@@ -2,7 +2,7 @@
 // opened again from the recent list asks nothing about an auto-save copy
 // that holds just the plan; a Save As that cannot write keeps the window's
 // name and file; a plan cut to half its bytes, opened beside a changed plan,
-// is reported and leaves the program running and the other plan as it was,
+// is reported once and leaves the program running and the other plan as it was,
 // its change kept; a picture renamed to a plan is named itself as no plan.
 #include <unistd.h>
 
@@ -159,6 +159,9 @@ TEST(DamagedFilesRoad, RecentReopenSaveAsThatFailsACutPlanAndAPictureLeaveThePla
     road::answerFileDialog(session, "^Open Plan File$", cut.string(), true);
     const std::vector<std::string> cutMessages = answerMessages(session, 10s);
     EXPECT_FALSE(cutMessages.empty()) << "the cut plan was not reported";
+    // One fault, one message: the reading's own, not also a failed check of
+    // the object that the cut ran through.
+    EXPECT_EQ(cutMessages.size(), 1u) << "the cut plan was reported " << cutMessages.size() << " times";
     ASSERT_TRUE(session.programRunning()) << "the cut plan ended the program";
     EXPECT_EQ(readBytes(kept), keptBytes) << "opening the cut plan changed the other plan's file";
 

@@ -1,0 +1,75 @@
+// What the real program writes to its terminal as a person starts it and
+// opens a plan: the toolkit warns of no negative sizes, neither while the
+// frame is first shown nor while File > New Plan adds the first plan window
+// to the frame's tabs, and the plan window is still painted at once.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "road/PlanSteps.h"
+#include "road/RoadSession.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The toolkit's warnings and failed checks in the program's output so far.
+std::vector<std::string> toolkitWarnings(const road::RoadSession& session)
+{
+    static const std::regex kWarning("(Gtk|Gdk|GLib[-A-Za-z]*)-(WARNING|CRITICAL) \\*\\*");
+    std::vector<std::string> found;
+    for (const char* name : {"stderr.log", "program.log"}) {
+        std::ifstream in(session.folder() / name);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (std::regex_search(line, kWarning)) {
+                found.push_back(line);
+            }
+        }
+    }
+    return found;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::ostringstream out;
+    for (const std::string& line : lines) {
+        out << "\n  " << line;
+    }
+    return out.str();
+}
+
+} // namespace
+
+TEST(ToolkitWarningsRoad, NoneAtStartNorWhenFileNewPlanOpensThePlanWindow)
+{
+    road::RoadSession session("road-toolkit-warnings");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const std::optional<std::string> frame = session.startAndActivate();
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    session.settle();
+    const std::vector<std::string> atStart = toolkitWarnings(session);
+    EXPECT_TRUE(atStart.empty()) << atStart.size() << " at start:" << joined(atStart);
+    const std::optional<road::Screenshot> before = session.screenshot();
+    ASSERT_TRUE(before.has_value());
+
+    road::menu(session, "f", "n");
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s))
+        << session.windowName(*frame);
+    session.settle();
+    const std::optional<road::Screenshot> opened = session.screenshot();
+    ASSERT_TRUE(opened.has_value());
+    // The paints that waited for the tab's layout were made: the plan window
+    // shows where the empty frame was.
+    EXPECT_GT(road::differingPixels(*before, *opened, road::planCanvas(*opened)), 1000);
+    const std::vector<std::string> afterNewPlan = toolkitWarnings(session);
+    EXPECT_TRUE(afterNewPlan.empty()) << afterNewPlan.size() << " by File > New Plan:" << joined(afterNewPlan);
+    EXPECT_TRUE(session.programRunning());
+}
