@@ -1,12 +1,15 @@
 # Run by ctest (through TEST_INCLUDE_FILES): lists the suites of one test
-# executable and declares one ctest entry per suite. The list is made again
-# only when the executable is newer than it.
+# executable and declares one ctest entry per suite, or, with whole_timeout
+# set, one entry that runs every suite but those kept apart (the serial ones
+# and those named in apart), each of which keeps an entry of its own. The
+# list is made again only when the executable is newer than it.
 if(NOT EXISTS "${exe}")
   add_test("${prefix}.NOT_BUILT" "${exe}")
   return()
 endif()
 if(NOT EXISTS "${tests_file}" OR "${exe}" IS_NEWER_THAN "${tests_file}"
-   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${tests_file}")
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${tests_file}"
+   OR "${CMAKE_PARENT_LIST_FILE}" IS_NEWER_THAN "${tests_file}")
   execute_process(COMMAND "${exe}" --gtest_list_tests
                   OUTPUT_VARIABLE listing RESULT_VARIABLE result
                   TIMEOUT 60)
@@ -17,11 +20,20 @@ if(NOT EXISTS "${tests_file}" OR "${exe}" IS_NEWER_THAN "${tests_file}"
   else()
     string(REPLACE "\n" ";" lines "${listing}")
     set(body "")
+    set(kept_apart "")
     foreach(line IN LISTS lines)
       # Suite lines start in the first column and end with '.'; a typed
       # suite carries a comment after it.
       if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
         set(suite "${CMAKE_MATCH_1}")
+        if(whole_timeout)
+          list(FIND serial "${suite}" serial_at)
+          list(FIND apart "${suite}" apart_at)
+          if(serial_at EQUAL -1 AND apart_at EQUAL -1)
+            continue()
+          endif()
+          list(APPEND kept_apart "${suite}.*")
+        endif()
         string(APPEND body
           "add_test(\"${prefix}.${suite}\" \"${exe}\" \"--gtest_filter=${suite}.*\" --gtest_shuffle)\n"
           "set_tests_properties(\"${prefix}.${suite}\" PROPERTIES TIMEOUT ${timeout})\n")
@@ -36,6 +48,19 @@ if(NOT EXISTS "${tests_file}" OR "${exe}" IS_NEWER_THAN "${tests_file}"
         endif()
       endif()
     endforeach()
+    if(whole_timeout)
+      set(filter "")
+      if(kept_apart)
+        list(JOIN kept_apart ":" filter)
+        set(filter "\"--gtest_filter=-${filter}\" ")
+      endif()
+      string(APPEND body
+        "add_test(\"${prefix}\" \"${exe}\" ${filter}--gtest_shuffle)\n"
+        "set_tests_properties(\"${prefix}\" PROPERTIES TIMEOUT ${whole_timeout})\n")
+      if(lock)
+        string(APPEND body "set_tests_properties(\"${prefix}\" PROPERTIES RESOURCE_LOCK ${lock} LABELS ${lock})\n")
+      endif()
+    endif()
     file(WRITE "${tests_file}" "${body}")
   endif()
 endif()

@@ -14,14 +14,30 @@
 set(OLVARO_SUITE_LISTER "${CMAKE_CURRENT_LIST_DIR}/ListSuites.cmake")
 
 function(olvaro_add_suite_tests target prefix timeout)
+  olvaro_list_suites_when_testing(${target} ${prefix} ${timeout} "" "${ARGV3}" "${ARGV4}" "")
+endfunction()
+
+# Registers a GoogleTest executable whose tests share one display as one
+# entry that runs its suites in one process, with a timeout of whole_timeout
+# and the resource lock (also its label), apart from the suites that keep an
+# entry of their own, with a timeout of timeout each: the serial ones (which
+# run alone, as above) and those listed in apart (suites that look at state
+# the process has only once, such as what its first use of a cache found).
+function(olvaro_add_display_tests target prefix timeout whole_timeout lock serial apart)
+  olvaro_list_suites_when_testing(${target} ${prefix} ${timeout} ${whole_timeout} "${lock}" "${serial}" "${apart}")
+endfunction()
+
+function(olvaro_list_suites_when_testing target prefix timeout whole_timeout lock serial apart)
   set(list_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_tests.cmake")
   set(content "set(exe \"$<TARGET_FILE:${target}>\")\n")
   string(APPEND content "set(tests_file \"${tests_file}\")\n")
   string(APPEND content "set(prefix \"${prefix}\")\n")
   string(APPEND content "set(timeout ${timeout})\n")
-  string(APPEND content "set(lock \"${ARGV3}\")\n")
-  string(APPEND content "set(serial \"${ARGV4}\")\n")
+  string(APPEND content "set(whole_timeout \"${whole_timeout}\")\n")
+  string(APPEND content "set(lock \"${lock}\")\n")
+  string(APPEND content "set(serial \"${serial}\")\n")
+  string(APPEND content "set(apart \"${apart}\")\n")
   string(APPEND content "include(\"${OLVARO_SUITE_LISTER}\")\n")
   file(GENERATE OUTPUT "${list_script}" CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${list_script}")
@@ -49,7 +65,10 @@ function(olvaro_add_whole_test target prefix timeout)
   foreach(index RANGE ${last})
     set(name "${prefix}.shard${index}")
     add_test(NAME "${name}" COMMAND "${target}" --gtest_shuffle)
-    set_tests_properties("${name}" PROPERTIES TIMEOUT ${timeout}
+    # Started before the entries that have no cost yet (a fresh build has no
+    # timings of its own): the longest entries of the run, they would
+    # otherwise be the last to end.
+    set_tests_properties("${name}" PROPERTIES TIMEOUT ${timeout} COST 100
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()

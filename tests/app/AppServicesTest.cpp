@@ -1,4 +1,6 @@
 // Texts, filters, labels, prompts, standard colours and the driver check.
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -97,8 +99,13 @@ TEST(AppServices, TraceOutputGoesIntoTheLogOnceAndNotToTheTerminal)
 {
     const std::string path = getMessageLog().getPath();
     ASSERT_FALSE(path.empty());
-    const auto logText = [&path] {
+    // The log lives as long as the process: only what this test wrote counts.
+    std::error_code noLogYet;
+    const std::uintmax_t sizeAtStart = std::filesystem::file_size(path, noLogYet);
+    const std::streamoff start = noLogYet ? 0 : static_cast<std::streamoff>(sizeAtStart);
+    const auto logText = [&path, start] {
         std::ifstream in(path, std::ios::binary);
+        in.seekg(start);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
     const auto occurrences = [](const std::string& text, const std::string& part) {

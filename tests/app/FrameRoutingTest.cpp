@@ -1,5 +1,6 @@
 // How the frame routes commands, installs menu bars and accelerators, opens
 // pages and manuals, and keeps itself on the screen.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -200,7 +201,15 @@ TEST(FrameRouting, PagesAndManualsOpenForTheUserOrAreReported)
     const size_t asked = opened.size();
     EXPECT_TRUE(send(frame.get(), 809));
     EXPECT_EQ(opened.size(), asked);
-    EXPECT_EQ(watch.count("Manual/Users Guide.pdf could not be opened"), 1);
+    // The message's lines break wherever the checkout's folder puts them:
+    // read as one line of text.
+    int unreadable = 0;
+    for (MessageRecord record : watch.added()) {
+        std::erase(record.text, '\r');
+        std::replace(record.text.begin(), record.text.end(), '\n', ' ');
+        unreadable += record.text.find("Manual/Users Guide.pdf could not be opened") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(unreadable, 1);
 }
 
 TEST(FrameRouting, HandedOverFilesOfUnknownKindsAreRefused)

@@ -155,7 +155,6 @@ protected:
               return mOpens;
           })
     {
-        testing_support::ensureGui();
         getPrefMgr().setDefaults();
     }
 
@@ -169,6 +168,10 @@ protected:
         return n;
     }
 
+    // The toolkit starts before the guard notes the application instance to
+    // put back: noted first, that instance is none, and put back it leaves
+    // every later test of the process without the toolkit.
+    const bool mGuiStarted = (testing_support::ensureGui(), true);
     testing_support::AppInstanceGuard mInstance;
     testing_support::PreferencesGuard mPrefs;
     MessageModeGuard mMode{kModeMessageBox};

@@ -4,11 +4,14 @@
 // window cursor. Tests run in one process in any order, so
 // such a leftover changes what later tests see. After a failure the state is
 // put back where that can be done, so one careless test is reported once.
-// Every test starts with an empty message history.
+// Every test starts with an empty message history, with the scroll bars the
+// process began with and with the shared layer group as the first test found it.
 #include "common/StateCheck.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <locale>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/OsVersion.h"
 #include "foundation/Units.h"
+#include "model/layerGroup.h"
 #include "host/SystemMessageBox.h"
 #include "app/StatusText.h"
 #include "edit/FrameCommands.h"
@@ -160,11 +164,65 @@ void startWithEmptyHistory()
     messages.setHistoryLimit(limit);
 }
 
+// The scroll-bar kind of the toolkit as the process began. The program's
+// application object, when made, chooses for the whole process the bars that
+// keep room beside what they scroll (an environment variable the toolkit reads
+// whenever it makes a scrolled window); a window test that comes after a test
+// which made one would otherwise see other bars, and another client size,
+// than the same test in a process of its own.
+class ScrollBarKind {
+public:
+    ScrollBarKind()
+    {
+        const char* value = std::getenv(kName);
+        mSet = value != nullptr;
+        mValue = mSet ? value : "";
+    }
+
+    void putBack() const
+    {
+        if (mSet) {
+            setenv(kName, mValue.c_str(), 1);
+        } else {
+            unsetenv(kName);
+        }
+    }
+
+private:
+    static constexpr const char* kName = "GTK_OVERLAY_SCROLLING";
+    bool mSet = false;
+    std::string mValue;
+};
+
+// The layer group that documents without plan settings (the ones most tests
+// make) share for the whole process, as it was when the first test began:
+// tests add sets to it and lock or hide its layers, which every later test
+// would meet.
+class SharedLayerGroup {
+public:
+    void putBack()
+    {
+        if (!mKept) {
+            mKept = std::make_unique<MainLayerGroup>(staticDefaultMainGroup(), nullptr);
+            return;
+        }
+        // A copy of the kept sets: the group takes the sets it lacks over as
+        // they are, and a later test must not change the kept ones.
+        const MainLayerGroup copy(*mKept, nullptr);
+        staticDefaultMainGroup().applyEditedCopy(copy);
+    }
+
+private:
+    std::unique_ptr<MainLayerGroup> mKept;
+};
+
 class StateCheckListener : public testing::EmptyTestEventListener {
 public:
     void OnTestStart(const testing::TestInfo&) override
     {
         startWithEmptyHistory();
+        mScrollBars.putBack();
+        mLayerGroup.putBack();
         mBefore = State::read();
     }
 
@@ -268,6 +326,8 @@ public:
 
 private:
     State mBefore;
+    const ScrollBarKind mScrollBars;
+    SharedLayerGroup mLayerGroup;
 };
 
 } // namespace
