@@ -413,6 +413,21 @@ TEST_F(WallToolFixture, AnOvershootBelowTheBumpDistanceEndsOnTheCrossedWallsLine
     EXPECT_GT(walls()[3]->getEndPoint(1).x, 0.0);
 }
 
+TEST_F(WallToolFixture, AnOvershootFarBeyondTheCrossedWallsThicknessStillBumpsWithinTheBumpDistance)
+{
+    // The crossing lies well behind the released end, outside the crossed
+    // wall's own box: the walls looked at reach back along the line.
+    const WallJoinsHeld held;
+    addWall(Location2(0, -40), Location2(0, 40)).setThickness(1.0);
+    getPrefMgr().values().setInt(kPrefBumpDistance, 3000);
+    const double bump = pixels(3000);
+    ASSERT_GT(0.8 * bump, 3.0);
+    enterMode(kStraightWall);
+    dragPlan(Location2(-30, 0), Location2(bump * 0.8, 0));
+    ASSERT_EQ(walls().size(), 2u);
+    EXPECT_NEAR(walls()[1]->getEndPoint(1).x, 0.0, 1e-9);
+}
+
 TEST_F(WallToolFixture, AWallAcrossAnotherWallsThicknessIsRefused)
 {
     // Where the tool puts each wall, before the floor joins it to the
