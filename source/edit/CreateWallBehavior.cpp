@@ -29,6 +29,7 @@
 #include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
+#include "wall/WallSnapAlgorithms.h"
 #include "wall/WallVertex.h"
 #include "wall/foundation.h"
 
@@ -360,6 +361,10 @@ void CreateWallBehavior::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
         if (angle != algorithms.end()) {
             std::rotate(algorithms.begin(), angle, angle + 1);
         }
+    }
+    // Where the guide lines cross a wall comes before every other snap.
+    if (getPrefMgr().getFlag(kPrefCadSnapToIntersections)) {
+        algorithms.insert(algorithms.begin(), std::make_shared<WallSnapOnAngleIntersectionAlgorithm>());
     }
 }
 
