@@ -1097,7 +1097,10 @@ public:
     // --- Plan drawing ------------------------------------------------------------------
     // The wall's default layer by kind ("Walls,  Normal" and the others).
     void getTypeLayerId(LayerID& id) const override;
-    // The plan box of the wall's two outer surfaces from end to end.
+    // The plan box of the two outer surfaces of its main part (and of a
+    // pony wall's lower part and the footing) from end to end, its heights
+    // and what it carries; nothing for a wall that defines no room when the
+    // plan's second state flag is set.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // Its own layer and the layers that steer the drawing of wall layers.
     void addToLayerList(std::set<LayerID>& layers) const override;
