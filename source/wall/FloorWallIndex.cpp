@@ -76,6 +76,9 @@ FloorWallIndex::FloorWallIndex(plan& floor) : mFloor(floor), mListSize(floor.get
     mPartition = std::make_unique<SpacePartitionManager>(
         *document, nullptr, SpacePartitionManager::kCompleteUpdates,
         SpacePartitionManager::gridSizeForObjectCount(indexed.size()));
+    // Walls are short beside a floor: about ten of them to a cell at any
+    // count, not the windows' coarser cap.
+    mPartition->setFineGridSize(SpacePartitionManager::fineGridSizeForObjectCount(indexed.size()));
     if (!regeneratePartition(*mPartition, indexed)) {
         // No box to lay a grid over: every wall is answered everywhere.
         mPartition.reset();
