@@ -157,3 +157,41 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
     EXPECT_EQ(readSavedWalls(walls).walls, 5u) << "the reopened plan lost a wall";
     EXPECT_TRUE(session.programRunning());
 }
+
+TEST(WallToolRoad, ADragEndingNearAnotherWallsEndJoinsItThere)
+{
+    road::RoadSession session("road-wallsnap");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+
+    // One wall across the plan; then a second one drawn up towards the first
+    // wall's start, released a few pixels short of it and beside it.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.drag(cx - 200, cy, cx + 200, cy);
+    session.settle();
+    session.drag(cx - 214, cy + 150, cx - 214, cy + 14);
+    session.settle();
+
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path joined = folder / "joined.plan";
+    road::menu(session, "f", "a");
+    road::answerFileDialog(session, "^Save Plan File$", joined.string(), false);
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [joined: Floor Plan]", 15s)) << session.windowName(*frame);
+    const SavedWalls saved = readSavedWalls(joined);
+    EXPECT_EQ(saved.why, "");
+    ASSERT_EQ(saved.walls, 2u);
+    // The second wall ends on the first wall's start, and the two share that
+    // corner.
+    EXPECT_LT(saved.lines[1].second.distanceTo(saved.lines[0].first), 1e-6)
+        << "the released end did not snap to the wall end near it: (" << saved.lines[1].second.x << ", "
+        << saved.lines[1].second.y << ") and (" << saved.lines[0].first.x << ", " << saved.lines[0].first.y << ")";
+    EXPECT_EQ(saved.wallsPerVertex, (std::vector<size_t>{1, 1, 2}));
+    EXPECT_TRUE(session.programRunning());
+}

@@ -17,6 +17,7 @@
 #include "document/plan.h"
 #include "road/FileDialogs.h"
 #include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
