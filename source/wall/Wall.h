@@ -23,6 +23,7 @@
 #include "materials/MaterialObject.h"
 #include "materials/materialListAPI.h"
 #include "model/SmartID.h"
+#include "model/SnapObject.h"
 #include "model/managedObject.h"
 #include "model/lobject.h"
 #include "symbols/SymbolLink.h"
@@ -80,7 +81,7 @@ private:
     uint8_t mRailingBits = 0x1;
 };
 
-class Wall : public lobject, public RailingObject, public ManagedObject, public MaterialObject {
+class Wall : public lobject, public RailingObject, public ManagedObject, public MaterialObject, public SnapObject {
 public:
     VISITABLE_AS(Wall, lobject)
 
@@ -1508,7 +1509,8 @@ public:
     // nearer than the tolerance on the nearest of those lines, with the
     // extension lines it offers there; false for none.
     bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
-                         std::vector<std::shared_ptr<snappingExtension>>& extensions, Location2& result) const;
+                         std::vector<std::shared_ptr<snappingExtension>>& extensions,
+                         Location2& result) const override;
 
     // --- Edge edits through the edit line (WallEdgeEdits.cpp) ----------------------
     // In plan the wall moves sideways by the distance along its left normal
@@ -1533,6 +1535,16 @@ public:
     // a selected polyline; nothing for a wall of no length.
     void drawSelected(drawingContext& context, edit& controller) override;
     using lobject::drawSelected;
+
+    // --- The wall as a snap target (WallSnapObject.cpp) ------------------------------
+    // The plan object of the snap interface is the wall itself.
+    using lobject::getObject;
+    // The crossings of the wall's snap lines with the other object, and
+    // with its snap lines when it is a wall too.
+    void getIntersections(SnapObject& other, const ::transform& toPlan, std::vector<Location2>& points) override;
+    void getIntersectionsWith(lobject& object, const ::transform& toPlan, std::vector<Location2>& points) override;
+    // The ends and middles of the wall's snap lines.
+    void addSnapPoints(std::vector<Location2>& points) const override;
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from
