@@ -4,8 +4,8 @@
 // tool's update (the line, bumping onto walls just overshot, snapping to the
 // ends of walls reached, and the test for a wall drawn across another).
 //
-// BM_WallToolDragStep/N: the step asking the floor's wall index (made once
-//   for the gesture) for the walls near the moving end.
+// BM_WallToolDragStep/N: the step asking the floor's kept wall index for the
+//   walls near the moving end.
 // BM_WallToolDragStepScan/N, its anchor: the same step passing over every
 //   wall of the floor for each of those passes. Both report steps per
 //   second; the first should stay flat as N grows.

@@ -448,8 +448,13 @@ bool Line::getSnapGeometry(int32_t kind, const Location2& point, double toleranc
     }
 }
 
-void Line::getIntersections(SnapObject& other, const ::transform&, std::vector<Location2>& points)
+void Line::getIntersections(SnapObject& other, const ::transform& toPlan, std::vector<Location2>& points)
 {
+    // An object other than a drawing object (a wall) knows its own lines.
+    if (dynamic_cast<const CADObject*>(other.getObject()) == nullptr) {
+        intersectThroughOther(other, toPlan, points);
+        return;
+    }
     appendIntersections(*other.getObject(), points);
 }
 

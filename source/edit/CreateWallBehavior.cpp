@@ -29,6 +29,7 @@
 #include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
+#include "wall/WallSnapAlgorithms.h"
 #include "wall/WallVertex.h"
 #include "wall/foundation.h"
 
@@ -252,10 +253,9 @@ std::vector<Wall*> CreateWallBehavior::wallsNear(const Location2& a, const Locat
         return {};
     }
     if (mUsesWallIndex) {
-        if (!mWallIndex || !mWallIndex->matches(*floor)) {
-            mWallIndex = std::make_unique<FloorWallIndex>(*floor);
-        }
-        return mWallIndex->wallsNear(a, b, margin);
+        // The floor's kept index: it follows every wall update, so a gesture
+        // needs no index of its own.
+        return FloorWallIndex::of(*floor).wallsNear(a, b, margin);
     }
     std::vector<Wall*> every;
     SparsePtrArray<Wall*>& walls = floor->getWalls();
@@ -269,8 +269,6 @@ std::vector<Wall*> CreateWallBehavior::wallsNear(const Location2& a, const Locat
 
 bool CreateWallBehavior::mouseDown(lobject* copy)
 {
-    // The walls of the floor as they stand when the gesture starts.
-    mWallIndex.reset();
     CreationBehavior::mouseDown(copy);
     return mStrategy->begin();
 }
@@ -363,6 +361,10 @@ void CreateWallBehavior::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
         if (angle != algorithms.end()) {
             std::rotate(algorithms.begin(), angle, angle + 1);
         }
+    }
+    // Where the guide lines cross a wall comes before every other snap.
+    if (getPrefMgr().getFlag(kPrefCadSnapToIntersections)) {
+        algorithms.insert(algorithms.begin(), std::make_shared<WallSnapOnAngleIntersectionAlgorithm>());
     }
 }
 
@@ -634,8 +636,11 @@ void CreateStraightWallStrategy::bumpEnds(Wall& wall)
         const Location2 fixedPoint = endPoint(fixed);
         double best = kWallToolEpsilon;
         std::optional<Location2> chosen;
-        // A crossing counts only within the bump distance of the moving end.
-        for (const Wall* other : mOwner.wallsNear(endPoint(moving), endPoint(moving), bump + kWallToolEpsilon)) {
+        // A crossing counts only on the line within the bump distance of the
+        // moving end: only walls near that stretch of the line can give one.
+        const double reachFrom = std::max(0.0, length - bump);
+        const Location2 nearest = line.getPointAlong(reachFrom, fixed == 0 ? STARTV : ENDV);
+        for (const Wall* other : mOwner.wallsNear(nearest, endPoint(moving), kWallToolEpsilon)) {
             if (other == &wall || other->getLength() < kWallToolEpsilon) {
                 continue;
             }

@@ -10,7 +10,6 @@
 #include "edit/CreateCurveStrategy.h"
 #include "edit/CreationBehavior.h"
 
-class FloorWallIndex;
 class Wall;
 class WallVertex;
 class plan;
@@ -60,8 +59,8 @@ public:
     CreateCurveStrategy& getStrategy() const { return *mStrategy; }
 
     // The walls of the floor that may lie within the margin of the box of
-    // the two points, in list order: from the floor's wall index, made for
-    // the gesture, or (without the index) every wall of the floor.
+    // the two points, in list order: from the floor's kept wall index, or
+    // (without the index) every wall of the floor.
     std::vector<Wall*> wallsNear(const Location2& a, const Location2& b, double margin) const;
     void setUsesWallIndex(bool on) { mUsesWallIndex = on; }
     bool usesWallIndex() const { return mUsesWallIndex; }
@@ -73,7 +72,6 @@ private:
 
     std::unique_ptr<CreateCurveStrategy> mStrategy;
     bool mUsesWallIndex = true;
-    mutable std::unique_ptr<FloorWallIndex> mWallIndex;
 };
 
 // Deletes the unlisted wall a creation behaviour still owns (the wall being

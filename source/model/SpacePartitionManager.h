@@ -193,6 +193,17 @@ private:
     std::vector<uint32_t> mVisitMarks;
     uint32_t mVisitStamp = 0;
     std::unique_ptr<ObjectClasses> mClasses;
+
+public:
+    // --- Grids finer than the windows' ---------------------------------------------
+    // The most cells on each axis an index of many small objects may ask for
+    // (the floors' wall indexes), and the size it asks for: trunc(sqrt(n /
+    // 10)) for n objects, at least 1 and at most kMaxFineGridSize.
+    static constexpr int32_t kMaxFineGridSize = 1000;
+    static int32_t fineGridSizeForObjectCount(size_t objectCount);
+    // Sets the cells on each axis before the grid is laid out (1 to
+    // kMaxFineGridSize).
+    void setFineGridSize(int32_t gridSize);
 };
 
 // The way owners fill a manager: the box of all objects through their bounds

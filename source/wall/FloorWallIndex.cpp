@@ -76,6 +76,9 @@ FloorWallIndex::FloorWallIndex(plan& floor) : mFloor(floor), mListSize(floor.get
     mPartition = std::make_unique<SpacePartitionManager>(
         *document, nullptr, SpacePartitionManager::kCompleteUpdates,
         SpacePartitionManager::gridSizeForObjectCount(indexed.size()));
+    // Walls are short beside a floor: about ten of them to a cell at any
+    // count, not the windows' coarser cap.
+    mPartition->setFineGridSize(SpacePartitionManager::fineGridSizeForObjectCount(indexed.size()));
     if (!regeneratePartition(*mPartition, indexed)) {
         // No box to lay a grid over: every wall is answered everywhere.
         mPartition.reset();
@@ -105,7 +108,8 @@ std::vector<Wall*> FloorWallIndex::wallsNear(const Location2& a, const Location2
     SparsePtrArray<Wall*>& walls = mFloor.getWalls();
     std::vector<Everywhere> found;
     for (const Everywhere& each : mEverywhere) {
-        if (walls.getAt(each.slot) == each.wall) {
+        if (walls.getAt(each.slot) == each.wall &&
+            (each.wall->isCurved() || grownBoxMeets(*each.wall, left, bottom, right, top))) {
             found.push_back(each);
         }
     }
@@ -114,22 +118,33 @@ std::vector<Wall*> FloorWallIndex::wallsNear(const Location2& a, const Location2
         // again as the thickest growth, and the grown box decides.
         const Location2 centre((left + right) / 2.0, (bottom + top) / 2.0);
         const double radius = std::max(right - left, top - bottom) / 2.0 + mLargestGrow;
+        // The grid holds only walls (what an id names now is checked by its
+        // type); a wall is still the floor's when its slot holds it.
         mPartition->visitNear(centre, radius, [&](lobject& object) {
-            auto* wall = dynamic_cast<Wall*>(&object);
-            const auto slot = wall != nullptr ? mSlots.find(wall) : mSlots.end();
-            if (slot != mSlots.end() && walls.getAt(slot->second) == wall && !wall->isCurved() &&
-                grownBoxMeets(*wall, left, bottom, right, top)) {
-                found.push_back(Everywhere{slot->second, wall});
+            if (object.which() != Wall::kTypeNumber) {
+                return;
+            }
+            auto* wall = static_cast<Wall*>(&object);
+            // A listed wall knows its slot; the table answers for one that
+            // was put into the list without it.
+            int32_t slot = wall->getPlanIndex();
+            if (walls.getAt(slot) != wall) {
+                const auto kept = mSlots.find(wall);
+                if (kept == mSlots.end() || walls.getAt(kept->second) != wall) {
+                    return;
+                }
+                slot = kept->second;
+            }
+            // Curved walls are never placed in the grid (see place).
+            if (grownBoxMeets(*wall, left, bottom, right, top)) {
+                found.push_back(Everywhere{slot, wall});
             }
         });
     }
     std::sort(found.begin(), found.end(), [](const Everywhere& x, const Everywhere& y) { return x.slot < y.slot; });
     std::vector<Wall*> near;
     for (const Everywhere& each : found) {
-        if (!near.empty() && near.back() == each.wall) {
-            continue;
-        }
-        if (each.wall->isCurved() || grownBoxMeets(*each.wall, left, bottom, right, top)) {
+        if (near.empty() || near.back() != each.wall) {
             near.push_back(each.wall);
         }
     }

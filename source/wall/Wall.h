@@ -23,6 +23,7 @@
 #include "materials/MaterialObject.h"
 #include "materials/materialListAPI.h"
 #include "model/SmartID.h"
+#include "model/SnapObject.h"
 #include "model/managedObject.h"
 #include "model/lobject.h"
 #include "symbols/SymbolLink.h"
@@ -80,7 +81,7 @@ private:
     uint8_t mRailingBits = 0x1;
 };
 
-class Wall : public lobject, public RailingObject, public ManagedObject, public MaterialObject {
+class Wall : public lobject, public RailingObject, public ManagedObject, public MaterialObject, public SnapObject {
 public:
     VISITABLE_AS(Wall, lobject)
 
@@ -1109,7 +1110,10 @@ public:
     // --- Plan drawing ------------------------------------------------------------------
     // The wall's default layer by kind ("Walls,  Normal" and the others).
     void getTypeLayerId(LayerID& id) const override;
-    // The plan box of the wall's two outer surfaces from end to end.
+    // The plan box of the two outer surfaces of its main part (and of a
+    // pony wall's lower part and the footing) from end to end, its heights
+    // and what it carries; nothing for a wall that defines no room when the
+    // plan's second state flag is set.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // Its own layer and the layers that steer the drawing of wall layers.
     void addToLayerList(std::set<LayerID>& layers) const override;
@@ -1505,7 +1509,42 @@ public:
     // nearer than the tolerance on the nearest of those lines, with the
     // extension lines it offers there; false for none.
     bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
-                         std::vector<std::shared_ptr<snappingExtension>>& extensions, Location2& result) const;
+                         std::vector<std::shared_ptr<snappingExtension>>& extensions,
+                         Location2& result) const override;
+
+    // --- Edge edits through the edit line (WallEdgeEdits.cpp) ----------------------
+    // In plan the wall moves sideways by the distance along its left normal
+    // (the edge does not matter); edited on a surface (the edit carries
+    // surface parameters) the edit's proxy moves that edge and applies
+    // itself to the wall.
+    int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
+    // Asked of the wall's own reference line.
+    bool edgeQueryAtEnd(int32_t edge, int16_t query, bool atEnd) override;
+    // These change the edit line and give it back to the wall; the wall
+    // stays the object (the end edit answers the wall itself, the curving
+    // no replacement).
+    lobject* curveEdgeAtEnd(int32_t edge, bool atEnd) override;
+    lobject* endEdgeOperation(int32_t edge, int16_t end, const Location2& point, int16_t flags) override;
+    void edgeOperation(int32_t edge, int16_t operation) override;
+    // The edit line's answers; the wall is left as it is.
+    pvector getEdgeBox(int32_t edge, int16_t end) const override;
+    bool edgeOperation2(int32_t edge, int16_t operation) override;
+
+    // --- Drawing while selected (WallSelectedDraw.cpp) -------------------------------
+    // The outline of the wall part shown, built from the edit line, drawn as
+    // a selected polyline; nothing for a wall of no length.
+    void drawSelected(drawingContext& context, edit& controller) override;
+    using lobject::drawSelected;
+
+    // --- The wall as a snap target (WallSnapObject.cpp) ------------------------------
+    // The plan object of the snap interface is the wall itself.
+    using lobject::getObject;
+    // The crossings of the wall's snap lines with the other object, and
+    // with its snap lines when it is a wall too.
+    void getIntersections(SnapObject& other, const ::transform& toPlan, std::vector<Location2>& points) override;
+    void getIntersectionsWith(lobject& object, const ::transform& toPlan, std::vector<Location2>& points) override;
+    // The ends and middles of the wall's snap lines.
+    void addSnapPoints(std::vector<Location2>& points) const override;
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from

@@ -17,7 +17,10 @@
 #include "model/managedDocument.h"
 #include "openings/opening.h"
 #include "shell/PrefMgr.h"
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 #include "wall/WallLayerIds.h"
 #include "wall/WallJunction.h"
 #include "wall/WallVertex.h"
@@ -114,17 +117,69 @@ const WallType* Wall::getDrawableWallType() const
     return &part.getWallType();
 }
 
-void Wall::addToBounds(TovelView*, BoundingBox& box) const
+void Wall::addToBounds(TovelView* view, BoundingBox& box) const
 {
-    if (getLength() <= 0.0) {
+    // A wall that defines no room leaves the box of a plan that keeps such
+    // walls out of it.
+    if (mPlan != nullptr && mPlan->getOwnerFlagBit1() && hasNoRoomDefinition()) {
         return;
     }
-    const Vector2 right = getRightNormal();
-    for (const int16_t side : {int16_t(0), int16_t(1)}) {
-        const double offset = getSurfaceOffset(side, getCurrentPart());
-        for (const int16_t end : {int16_t(0), int16_t(1)}) {
-            const Location2 at = getEndPoint(end);
-            box.extendXY(Location2(at.x + right.dx * offset, at.y + right.dy * offset));
+    if (getLength() > 0.0) {
+        // The two surfaces of the main part, of a pony wall's lower part and
+        // of the footing, from end to end.
+        std::vector<int> parts{1};
+        if (isPonyWall()) {
+            parts.push_back(2);
+        }
+        if (hasFooting()) {
+            parts.push_back(3);
+        }
+        for (const int part : parts) {
+            for (const int16_t side : {int16_t(0), int16_t(1)}) {
+                const double offset = getSurfaceOffset(side, part);
+                if (isCurved()) {
+                    // The arc's own box, grown by how far the surface stands
+                    // off it.
+                    BoundingBox arc(box.kind);
+                    mRefLine->addToBounds(view, arc);
+                    if (arc.isValid()) {
+                        arc.inflate(std::fabs(offset));
+                        box.extendXY(Location2(arc.minX, arc.minY));
+                        box.extendXY(Location2(arc.maxX, arc.maxY));
+                    }
+                    continue;
+                }
+                const Vector2 right = getRightNormal();
+                for (const int16_t end : {int16_t(0), int16_t(1)}) {
+                    const Location2 at = getEndPoint(end);
+                    box.extendXY(Location2(at.x + right.dx * offset, at.y + right.dy * offset));
+                }
+            }
+        }
+    }
+    // Its heights stand in the box from the lowest to the highest.
+    for (const WallHeightSegment& segment : mHeightSegments) {
+        for (const int end : {0, 1}) {
+            box.minZ = std::min(box.minZ, segment.getHeight(end));
+            box.maxZ = std::max(box.maxZ, segment.getHeight(end));
+        }
+    }
+    // What the wall carries.
+    for (const lobject* object : mOpenings) {
+        if (object != nullptr) {
+            object->addToBounds(view, box);
+        }
+    }
+    for (const lobject* object : mMounted) {
+        if (object != nullptr) {
+            object->addToBounds(view, box);
+        }
+    }
+    for (const std::vector<cabinet*>& side : mSideCabinets) {
+        for (const cabinet* standing : side) {
+            if (standing != nullptr) {
+                standing->addToBounds(view, box);
+            }
         }
     }
 }

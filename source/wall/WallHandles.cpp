@@ -9,6 +9,7 @@
 #include "cad/Line.h"
 #include "electrical/Electrical.h"
 #include "foundation/Location3.h"
+#include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
 #include "wall/WallEditLine.h"
@@ -17,6 +18,37 @@ namespace {
 
 // Lines shorter than this are not taken back.
 constexpr double kShortestEditLine = 1.1920928955078125e-07; // 2^-23
+
+// Door and window kinds, and the two flags that tell which face of the wall
+// a door or window is hung from.
+constexpr int16_t kDoorKind = 9;
+constexpr int16_t kWindowKind = 10;
+constexpr uint32_t kHungFromFirstFace = 0x20000;
+constexpr uint32_t kHungFromSecondFace = 0x40000;
+
+// A mirrored door or window hangs from the other face, and a window whose
+// one unit spans twice its width on one side spans it on the other.
+void mirrorOpeningHanding(opening& placed)
+{
+    const int16_t kind = placed.which();
+    if (kind != kDoorKind && kind != kWindowKind) {
+        return;
+    }
+    const uint32_t flags = placed.getStateFlags();
+    const bool first = (flags & kHungFromFirstFace) != 0;
+    const bool second = (flags & kHungFromSecondFace) != 0;
+    if (first != second) {
+        placed.setStateFlags(kHungFromFirstFace, second);
+        placed.setStateFlags(kHungFromSecondFace, first);
+    }
+    if (auto* window = dynamic_cast<nwindow*>(&placed)) {
+        const uint16_t style = window->getStyleFlags();
+        const uint16_t low = style & 0x3;
+        if (low == 0x1 || low == 0x2) {
+            window->setStyleFlags(static_cast<uint16_t>((style & ~0x3) | (low ^ 0x3)));
+        }
+    }
+}
 
 } // namespace
 
@@ -102,6 +134,9 @@ void Wall::mirror(const pvector& axis)
     for (lobject* object : mOpenings) {
         if (auto* placed = dynamic_cast<opening*>(object); placed != nullptr && (placed->getSide() == 0 || placed->getSide() == 1)) {
             placed->setSide(oppositeSide(placed->getSide()));
+        }
+        if (auto* placed = dynamic_cast<opening*>(object)) {
+            mirrorOpeningHanding(*placed);
         }
     }
     for (lobject* object : mMounted) {

@@ -18,6 +18,7 @@
 #include "edit/CreateWallBreakBehavior.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/ToolRegistry.h"
+#include "model/SnapAlgorithm.h"
 #include "platform/platForm.h"
 #include "rooms/room.h"
 #include "foundation/Units.h"
@@ -27,6 +28,7 @@
 #include "shell/StringTable.h"
 #include "wall/Wall.h"
 #include "wall/WallOverlapResolver.h"
+#include "wall/WallSnapAlgorithms.h"
 #include "wall/WallVertex.h"
 #include "wall/foundation.h"
 
@@ -413,6 +415,21 @@ TEST_F(WallToolFixture, AnOvershootBelowTheBumpDistanceEndsOnTheCrossedWallsLine
     EXPECT_GT(walls()[3]->getEndPoint(1).x, 0.0);
 }
 
+TEST_F(WallToolFixture, AnOvershootFarBeyondTheCrossedWallsThicknessStillBumpsWithinTheBumpDistance)
+{
+    // The crossing lies well behind the released end, outside the crossed
+    // wall's own box: the walls looked at reach back along the line.
+    const WallJoinsHeld held;
+    addWall(Location2(0, -40), Location2(0, 40)).setThickness(1.0);
+    getPrefMgr().values().setInt(kPrefBumpDistance, 3000);
+    const double bump = pixels(3000);
+    ASSERT_GT(0.8 * bump, 3.0);
+    enterMode(kStraightWall);
+    dragPlan(Location2(-30, 0), Location2(bump * 0.8, 0));
+    ASSERT_EQ(walls().size(), 2u);
+    EXPECT_NEAR(walls()[1]->getEndPoint(1).x, 0.0, 1e-9);
+}
+
 TEST_F(WallToolFixture, AWallAcrossAnotherWallsThicknessIsRefused)
 {
     // Where the tool puts each wall, before the floor joins it to the
@@ -593,6 +610,50 @@ TEST_F(WallToolFixture, TheBreakToolSelectsBothHalvesOfTheClickedWall)
     ASSERT_TRUE(pressAt(std::lround(d.x), std::lround(d.y)));
     releaseAt(std::lround(d.x), std::lround(d.y));
     EXPECT_EQ(walls().size(), 2u);
+}
+
+// --- The snaps of the tool ----------------------------------------------------------------
+
+TEST_F(WallToolFixture, TheGuideCrossingSnapOfWallsComesFirstThenTheAllowedAngleSnap)
+{
+    enterMode(kStraightWall);
+    ASSERT_NE(wallTool(), nullptr);
+    const auto kindsOf = [](const SnapAlgorithmList& list) {
+        std::vector<int32_t> found;
+        for (const auto& algorithm : list) {
+            found.push_back(algorithm->getKind());
+        }
+        return found;
+    };
+    const auto listed = [] {
+        return SnapAlgorithmList{std::make_shared<GenericSnapAlgorithm>(kSnapEndPoint),
+                                 std::make_shared<GenericSnapAlgorithm>(kSnapExtension),
+                                 std::make_shared<GenericSnapAlgorithm>(kSnapGrid)};
+    };
+    struct Case {
+        bool intersections;
+        bool allowedAngles;
+        std::vector<int32_t> expected;
+    };
+    const Case cases[] = {
+        {true, true, {kSnapWallAngleIntersection, kSnapExtension, kSnapEndPoint, kSnapGrid}},
+        {true, false, {kSnapWallAngleIntersection, kSnapEndPoint, kSnapExtension, kSnapGrid}},
+        {false, true, {kSnapExtension, kSnapEndPoint, kSnapGrid}},
+    };
+    const bool intersectionsWere = getPrefMgr().getFlag(kPrefCadSnapToIntersections);
+    const bool anglesWere = getPrefMgr().getFlag(217);
+    for (const Case& each : cases) {
+        getPrefMgr().setFlag(kPrefCadSnapToIntersections, each.intersections);
+        getPrefMgr().setFlag(217, each.allowedAngles);
+        SnapAlgorithmList list = listed();
+        wallTool()->adjustSnapAlgorithms(list);
+        EXPECT_EQ(kindsOf(list), each.expected);
+        if (each.intersections) {
+            EXPECT_NE(dynamic_cast<const WallSnapOnAngleIntersectionAlgorithm*>(list.front().get()), nullptr);
+        }
+    }
+    getPrefMgr().setFlag(kPrefCadSnapToIntersections, intersectionsWere);
+    getPrefMgr().setFlag(217, anglesWere);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <cmath>
 #include <set>
 #include <thread>
 #include <vector>
@@ -164,6 +165,57 @@ TEST(SpatialIndexGridSize, CadBlockGridFollowsObjectCount)
     for (const Case& c : cases) {
         EXPECT_EQ(SpacePartitionManager::gridSizeForObjectCount(c.objects), c.size) << c.objects;
     }
+}
+
+TEST(SpatialIndexGridSize, AFineGridKeepsTenObjectsToACellPastTheWindowsCap)
+{
+    struct Case {
+        size_t objects;
+        int32_t size;
+    };
+    const Case cases[] = {{0, 1}, {999, 9}, {16000, 40}, {100000, 100}, {10000000, 1000}, {SIZE_MAX, 1000}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SpacePartitionManager::fineGridSizeForObjectCount(c.objects), c.size) << c.objects;
+    }
+}
+
+TEST_F(SpatialIndexTest, AFineGridSizeSetBeforeTheLayoutIsTheGridsAndFindsWhatTheCoarseOneFinds)
+{
+    for (size_t i = 0; i < 6000; ++i) {
+        addBox(squareInSpatialIndex(double(i % 100) * 10.0, double(i / 100) * 10.0, 2.0));
+    }
+    auto coarse = makeIndex(SpacePartitionManager::kCompleteUpdates, 40);
+    auto fine = std::make_unique<SpacePartitionManager>(document, nullptr, SpacePartitionManager::kCompleteUpdates, 40);
+    fine->setFineGridSize(90);
+    ASSERT_TRUE(regeneratePartition(*fine, all()));
+    EXPECT_EQ(fine->getGrid().getCountX(), 90);
+    EXPECT_EQ(fine->getGrid().getCountY(), 90);
+    // Every box within reach is answered, and nothing the coarse grid would
+    // not answer; the smaller cells answer fewer besides.
+    size_t fineCount = 0;
+    size_t coarseCount = 0;
+    for (const Location2& at : {Location2(2.0, 2.0), Location2(505.0, 303.0), Location2(990.0, 590.0)}) {
+        const std::multiset<uint32_t> fromFine = values(near(*fine, at, 12.0));
+        const std::multiset<uint32_t> fromCoarse = values(near(*coarse, at, 12.0));
+        for (size_t i = 0; i < 6000; ++i) {
+            const double x = double(i % 100) * 10.0;
+            const double y = double(i / 100) * 10.0;
+            if (std::fabs(x - at.x) <= 14.0 && std::fabs(y - at.y) <= 14.0) {
+                EXPECT_EQ(fromFine.count(idOf(*objects[i]).value()), 1u) << i;
+            }
+        }
+        for (const uint32_t id : fromFine) {
+            EXPECT_EQ(fromCoarse.count(id), 1u) << id;
+        }
+        fineCount += fromFine.size();
+        coarseCount += fromCoarse.size();
+    }
+    EXPECT_LT(fineCount, coarseCount);
+    // Out of range sizes are held to the fine limits.
+    fine->setFineGridSize(0);
+    EXPECT_EQ(fine->getGridSize(), 1);
+    fine->setFineGridSize(5000);
+    EXPECT_EQ(fine->getGridSize(), SpacePartitionManager::kMaxFineGridSize);
 }
 
 TEST_F(SpatialIndexTest, CadBlockContentsGetTheirGrid)

@@ -37,6 +37,8 @@ struct SavedWalls {
     std::vector<size_t> wallsPerVertex;
     // The end points of every wall, in plan order.
     std::vector<std::pair<Location2, Location2>> lines;
+    // The thickness of every wall, in plan order.
+    std::vector<double> thicknesses;
 };
 
 SavedWalls readSavedWalls(const fs::path& path)
@@ -51,6 +53,7 @@ SavedWalls readSavedWalls(const fs::path& path)
             }
             ++saved.walls;
             saved.lines.emplace_back(wall->getEndPoint(0), wall->getEndPoint(1));
+            saved.thicknesses.push_back(wall->getThickness());
             for (const WallVertexPtr& vertex : wall->getVertices()) {
                 vertices.insert(vertex.get());
             }
@@ -155,5 +158,96 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
     road::menu(session, "f", "s");
     session.settle();
     EXPECT_EQ(readSavedWalls(walls).walls, 5u) << "the reopened plan lost a wall";
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(WallToolRoad, ADragEndingNearAnotherWallsEndJoinsItThere)
+{
+    road::RoadSession session("road-wallsnap");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+
+    // One wall across the plan; then a second one drawn up towards the first
+    // wall's start, released a few pixels short of it and beside it.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.drag(cx - 200, cy, cx + 200, cy);
+    session.settle();
+    session.drag(cx - 214, cy + 150, cx - 214, cy + 14);
+    session.settle();
+
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path joined = folder / "joined.plan";
+    road::menu(session, "f", "a");
+    road::answerFileDialog(session, "^Save Plan File$", joined.string(), false);
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [joined: Floor Plan]", 15s)) << session.windowName(*frame);
+    const SavedWalls saved = readSavedWalls(joined);
+    EXPECT_EQ(saved.why, "");
+    ASSERT_EQ(saved.walls, 2u);
+    // The second wall ends on the first wall's start, and the two share that
+    // corner.
+    EXPECT_LT(saved.lines[1].second.distanceTo(saved.lines[0].first), 1e-6)
+        << "the released end did not snap to the wall end near it: (" << saved.lines[1].second.x << ", "
+        << saved.lines[1].second.y << ") and (" << saved.lines[0].first.x << ", " << saved.lines[0].first.y << ")";
+    EXPECT_EQ(saved.wallsPerVertex, (std::vector<size_t>{1, 1, 2}));
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(WallToolRoad, ADragEndingJustBesideTheMiddleOfAnotherWallsSurfaceEndsOnThatMiddle)
+{
+    road::RoadSession session("road-wallmiddle");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+
+    // One wall across the plan, its middle off the screen's centre; then,
+    // with Edit > Snap Settings > Angle Snaps off (they would keep the new
+    // wall upright instead), a second wall drawn up towards that middle,
+    // released a few pixels to one side of it and short of the wall.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.drag(cx - 200, cy, cx + 170, cy);
+    session.settle();
+    session.chooseMenu({"alt+e", "s", "s", "Right", "a"});
+    session.settle();
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.drag(cx - 12, cy + 150, cx - 12, cy + 8);
+    session.settle();
+
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path saved = folder / "middle.plan";
+    road::menu(session, "f", "a");
+    road::answerFileDialog(session, "^Save Plan File$", saved.string(), false);
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [middle: Floor Plan]", 15s)) << session.windowName(*frame);
+    const SavedWalls walls = readSavedWalls(saved);
+    EXPECT_EQ(walls.why, "");
+    ASSERT_EQ(walls.walls, 2u);
+    // The released end snapped to the middle of the near surface of the
+    // first wall, and the join then carried the wall on along its own line
+    // onto the first wall's line: the second wall crosses that surface at
+    // its middle.
+    const auto& [start, end] = walls.lines[1];
+    const double wallY = walls.lines[0].first.y;
+    EXPECT_NEAR(end.y, wallY, 1e-6);
+    const double surfaceY = wallY + (start.y < wallY ? -0.5 : 0.5) * walls.thicknesses[0];
+    const double crossingX = start.x + (end.x - start.x) * (surfaceY - start.y) / (end.y - start.y);
+    const double middle = (walls.lines[0].first.x + walls.lines[0].second.x) / 2.0;
+    EXPECT_NEAR(crossingX, middle, 1e-6)
+        << "the released end did not snap to the middle of the wall's surface: the wall from (" << start.x << ", "
+        << start.y << ") to (" << end.x << ", " << end.y << ") crosses the surface at x " << crossingX
+        << ", the first wall from (" << walls.lines[0].first.x << ", " << wallY << ") to ("
+        << walls.lines[0].second.x << ", " << walls.lines[0].second.y << ")";
     EXPECT_TRUE(session.programRunning());
 }

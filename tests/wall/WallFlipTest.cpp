@@ -11,7 +11,9 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
+#include "openings/door.h"
 #include "openings/mullOpening.h"
+#include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -224,6 +226,33 @@ TEST_F(FlipFloor, MirroringSwapsTheSidesOfWhatStandsOnTheWall)
     EXPECT_EQ(standing->getFacingSide(1), 0);
     ASSERT_EQ(wall.getSideCabinets(1).size(), 1u);
     EXPECT_EQ(corner->getFacingSide(0), 1);
+}
+
+TEST_F(FlipFloor, AMirroredDoorOrWindowHangsFromTheOtherFaceAndAOneSidedUnitSpansTheOtherSide)
+{
+    auto* hung = new door(&document);
+    hung->setPositionAlong(20.0);
+    hung->setStateFlags(0x20000, true);
+    wall.addOpening(hung, 0, false);
+    auto* single = new nwindow(&document);
+    single->setPositionAlong(60.0);
+    single->setStateFlags(0x40000, true);
+    single->setStyleFlags(0x101);
+    wall.addOpening(single, 0, false);
+    auto* both = new nwindow(&document);
+    both->setPositionAlong(90.0);
+    both->setStyleFlags(0x3);
+    wall.addOpening(both, 0, false);
+    opening* plain = addOpening(100.0, 0);
+    plain->setStateFlags(0x20000, true);
+
+    wall.mirror(pvector(Location2(200, -10), Location2(200, 10)));
+    EXPECT_EQ(hung->getStateFlags() & 0x60000, 0x40000u);
+    EXPECT_EQ(single->getStateFlags() & 0x60000, 0x20000u);
+    EXPECT_EQ(single->getStyleFlags(), 0x102);
+    EXPECT_EQ(both->getStyleFlags(), 0x3);
+    // An opening that is neither keeps its flags.
+    EXPECT_EQ(plain->getStateFlags() & 0x60000, 0x20000u);
 }
 
 } // namespace

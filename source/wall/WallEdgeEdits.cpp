@@ -1,0 +1,104 @@
+// The wall's edge edits: in plan each runs on the wall's edit line and the
+// wall takes the line back; edited on a surface (an elevation or 3D view) the
+// edit's proxy object, a polyline of the wall part, takes the edit and
+// applies itself to the wall.
+#include <memory>
+
+#include "cad/Line.h"
+#include "edit/edit.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Location3.h"
+#include "foundation/Vector2.h"
+#include "foundation/pvector.h"
+#include "model/FindInfo.h"
+#include "wall/Wall.h"
+#include "wall/WallEditLine.h"
+
+namespace {
+
+// Where the check of a missing proxy is reported from.
+constexpr const char* kWallEdgeEditsSource = "source/wall/wallmisc";
+
+// The proxy of an edit on a surface; null in plan. A surface edit without
+// its proxy fails the check.
+lobject* surfaceProxyOf(edit* context, bool& onSurface)
+{
+    // An edit in plan carries the shared default parameters.
+    const std::shared_ptr<FindInfoData> params = context != nullptr ? context->getSurfaceParams() : nullptr;
+    onSurface = params != nullptr && params != FindInfoData::sharedDefault();
+    if (!onSurface) {
+        return nullptr;
+    }
+    lobject* proxy = context->getEditProxy();
+    if (proxy == nullptr) {
+        getMessagingSystem().assertionFailed(kWallEdgeEditsSource, __LINE__, -1, "proxyObject != NULL");
+    }
+    return proxy;
+}
+
+// Runs a change on the wall's edit line and gives the line back.
+template <class Change>
+void changeEditLineOf(Wall& wall, Change&& change)
+{
+    WallEditLine line = wall.getEditLine(false);
+    change(line);
+    wall.setEditLine(line, false);
+}
+
+} // namespace
+
+int32_t Wall::offsetEdge(int32_t edge, double distance, edit* context)
+{
+    bool onSurface = false;
+    lobject* proxy = surfaceProxyOf(context, onSurface);
+    if (onSurface) {
+        if (proxy == nullptr) {
+            return 0;
+        }
+        const int32_t answer = proxy->offsetEdge(edge, distance, context);
+        proxy->update(0);
+        return answer;
+    }
+    // Sideways in plan: along the left normal, a negative distance the other
+    // way; the walls met at the ends are joined again as the line is taken
+    // back.
+    const Vector2 normal = getLeftNormal();
+    move(Location3(normal.dx * distance, normal.dy * distance, 0.0));
+    return 1;
+}
+
+bool Wall::edgeQueryAtEnd(int32_t edge, int16_t query, bool atEnd)
+{
+    return mRefLine->edgeQueryAtEnd(edge, query, atEnd);
+}
+
+lobject* Wall::curveEdgeAtEnd(int32_t edge, bool atEnd)
+{
+    changeEditLineOf(*this, [&](WallEditLine& line) { line.curveEdgeAtEnd(edge, atEnd); });
+    return nullptr;
+}
+
+lobject* Wall::endEdgeOperation(int32_t edge, int16_t end, const Location2& point, int16_t flags)
+{
+    changeEditLineOf(*this, [&](WallEditLine& line) { line.endEdgeOperation(edge, end, point, flags); });
+    return this;
+}
+
+void Wall::edgeOperation(int32_t edge, int16_t operation)
+{
+    changeEditLineOf(*this, [&](WallEditLine& line) { line.edgeOperation(edge, operation); });
+}
+
+pvector Wall::getEdgeBox(int32_t edge, int16_t end) const
+{
+    const WallEditLine line = getEditLine(false);
+    return static_cast<const lobject&>(line.getLine()).getEdgeBox(edge, end);
+}
+
+bool Wall::edgeOperation2(int32_t edge, int16_t operation)
+{
+    // Asked of a copy of the edit line: nothing comes back to the wall.
+    const WallEditLine line = getEditLine(false);
+    const std::unique_ptr<lobject> copy(line.getLine().clone());
+    return copy->edgeOperation2(edge, operation);
+}

@@ -1,0 +1,113 @@
+// Edge edits of a wall: in plan they reshape the wall's edit line and the
+// wall follows; on a surface they go to the edit's proxy object.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "edit/edit.h"
+#include "model/FindInfo.h"
+#include "openings/opening.h"
+#include "shell/TovelView.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// What an edit on a surface hands its edge edits to.
+class CountingProxy : public lobject {
+public:
+    int32_t offsetEdge(int32_t edge, double distance, edit*) override
+    {
+        ++offsets;
+        lastEdge = edge;
+        lastDistance = distance;
+        return 7;
+    }
+    int32_t update(int32_t flags) override
+    {
+        updates.push_back(flags);
+        return 0;
+    }
+    int offsets = 0;
+    int32_t lastEdge = -1;
+    double lastDistance = 0.0;
+    std::vector<int32_t> updates;
+};
+
+struct WallEdges : ::testing::Test {
+    WallEdges()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        wall.initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 6.0, nullptr, 8);
+        view.setDocument(&document);
+    }
+    ~WallEdges() override { edit::destroy(controller); }
+    opening* addOpening(double along)
+    {
+        auto* placed = new opening();
+        placed->setPositionAlong(along);
+        wall.addOpening(placed, 0, false);
+        return placed;
+    }
+
+    Document document;
+    Wall wall;
+    TovelView view;
+    edit* controller = new edit(view);
+};
+
+TEST_F(WallEdges, InPlanAnEdgeDragMovesTheWallSidewaysAlongItsLeftNormal)
+{
+    opening* window = addOpening(30.0);
+    EXPECT_EQ(wall.offsetEdge(2, 5.0, controller), 1);
+    EXPECT_EQ(wall.getEndPoint(0), Location2(0, 5));
+    EXPECT_EQ(wall.getEndPoint(1), Location2(120, 5));
+    EXPECT_DOUBLE_EQ(window->getPositionAlong(), 30.0);
+    // A negative distance the other way; no edit at all is a plan edit.
+    wall.offsetEdge(0, -8.0);
+    EXPECT_EQ(wall.getEndPoint(0), Location2(0, -3));
+    EXPECT_EQ(wall.getEndPoint(1), Location2(120, -3));
+}
+
+TEST_F(WallEdges, OnASurfaceTheProxyTakesTheEdgeAndIsUpdatedAndWithoutOneTheCheckFails)
+{
+    // Parameters of a surface of its own, not the plan's default.
+    controller->setSurfaceParams(std::make_shared<FindInfoData>());
+    {
+        testing_support::ReportWatch watch;
+        EXPECT_EQ(wall.offsetEdge(2, 5.0, controller), 0);
+        EXPECT_EQ(watch.count("proxyObject != NULL"), 1);
+        EXPECT_EQ(wall.getEndPoint(0), Location2(0, 0));
+    }
+    auto proxy = std::make_unique<CountingProxy>();
+    CountingProxy& seen = *proxy;
+    controller->setEditProxy(std::move(proxy));
+    EXPECT_EQ(wall.offsetEdge(2, 5.0, controller), 7);
+    EXPECT_EQ(seen.offsets, 1);
+    EXPECT_EQ(seen.lastEdge, 2);
+    EXPECT_DOUBLE_EQ(seen.lastDistance, 5.0);
+    EXPECT_EQ(seen.updates, (std::vector<int32_t>{0}));
+    // The wall itself is left to the proxy.
+    EXPECT_EQ(wall.getEndPoint(0), Location2(0, 0));
+}
+
+TEST_F(WallEdges, AnEndEditMovesTheEditLinesEndAndWhatTheWallHoldsKeepsItsPlace)
+{
+    opening* window = addOpening(30.0);
+    // The start 10 out: the opening now 40 from the start.
+    EXPECT_EQ(wall.endEdgeOperation(0, 0, Location2(-10, 0), 0), &wall);
+    EXPECT_EQ(wall.getEndPoint(0), Location2(-10, 0));
+    EXPECT_DOUBLE_EQ(window->getPositionAlong(), 40.0);
+    EXPECT_EQ(wall.endEdgeOperation(0, 1, Location2(100, 0), 0), &wall);
+    EXPECT_EQ(wall.getEndPoint(1), Location2(100, 0));
+    EXPECT_DOUBLE_EQ(window->getPositionAlong(), 40.0);
+    // The edit line's own box, and a question that leaves the wall alone.
+    EXPECT_EQ(wall.getEdgeBox(0, 1).getEndPoint(ENDV), Location2(100, 0));
+    wall.edgeOperation2(0, 0);
+    EXPECT_EQ(wall.getEndPoint(0), Location2(-10, 0));
+    EXPECT_EQ(wall.getEndPoint(1), Location2(100, 0));
+}
+
+} // namespace
