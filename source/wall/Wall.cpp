@@ -25,6 +25,7 @@
 #include "symbols/baseSymbol.h"
 #include "wall/WallEditLine.h"
 #include "wall/WallEndRecord.h"
+#include "wall/WallJunction.h"
 #include "wall/WallVertex.h"
 
 namespace wall_object {
@@ -155,6 +156,7 @@ Wall::Wall(const Wall& other)
 
 Wall::~Wall()
 {
+    forgetOverlapReported(this);
     if (mDormer != nullptr) {
         mDormer = nullptr;
     }

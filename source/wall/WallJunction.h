@@ -108,3 +108,6 @@ bool showWallEnds();
 // other: a railing with a wall of option byte 12, or (unless either is an
 // attic wall) a wall that takes no rooms with one that does.
 bool wallsNotExpectedToJoin(const Wall& a, const Wall& b);
+
+// A wall that goes forgets that its overlap with another was reported.
+void forgetOverlapReported(const Wall* wall);

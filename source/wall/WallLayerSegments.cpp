@@ -23,11 +23,13 @@ simpleID segmentObjectId(const lobject* object)
     return managed != nullptr ? managed->getID() : simpleID::none();
 }
 
-// The wall whose overlap with another was reported last, kept by id so that
-// a deleted wall is never touched; a pair is reported once.
-simpleID& lastOverlapReported()
+// The wall whose overlap with another was reported last, so that a pair is
+// reported once. It is only compared, never followed, and a wall forgets it
+// as it goes (forgetOverlapReported), so a later wall, of this plan or of the
+// next one opened, is never taken for it.
+const Wall*& lastOverlapReported()
 {
-    static simpleID remembered;
+    static const Wall* remembered = nullptr;
     return remembered;
 }
 
@@ -40,6 +42,13 @@ bool openingCutsLines(const lobject& placed)
 }
 
 } // namespace
+
+void forgetOverlapReported(const Wall* wall)
+{
+    if (lastOverlapReported() == wall) {
+        lastOverlapReported() = nullptr;
+    }
+}
 
 bool wallsNotExpectedToJoin(const Wall& a, const Wall& b)
 {
@@ -106,13 +115,12 @@ void WallLineListBuilder::build()
             if (junction.side == 4) {
                 if (!wallsNotExpectedToJoin(mWall, *attached)) {
                     Wall* shorter = mWall.getLength() > attached->getLength() ? attached : &mWall;
-                    simpleID& remembered = lastOverlapReported();
-                    const bool known = remembered != simpleID::none() &&
-                                       (remembered == mWall.getID() || remembered == attached->getID());
+                    const Wall*& remembered = lastOverlapReported();
+                    const bool known = remembered != nullptr && (remembered == &mWall || remembered == attached);
                     if (!known) {
                         getMessagingSystem().report(kGenerateLineListSource, __LINE__, kWarning, kWallOnWallLineMessage,
                                                     &shorter->getReferenceLine());
-                        remembered = mWall.getID();
+                        remembered = &mWall;
                     }
                 }
                 continue;

@@ -231,6 +231,28 @@ TEST_F(JoinedWalls, AWallOnAnothersLineIsReportedOncePerPairOnTheShorter)
     (void)b;
 }
 
+// The pair of the next plan is reported too, although its walls may carry
+// the same ids as the pair reported before.
+TEST_F(JoinedWalls, AWallOnAnothersLineInTheNextPlanIsReportedAgain)
+{
+    for (int round = 0; round < 2; ++round) {
+        Document next;
+        next.setGenInfo(std::make_unique<genPlanInfo>(&next));
+        next.setFloorPlan(1, std::make_unique<plan>(&next));
+        plan* nextFloor = next.getFloorPlan(1);
+        auto* a = new Wall();
+        a->initFromLine(pvector(Location2(0, 0), Location2(100, 0)), {}, {}, 6.0, nextFloor, 8);
+        a->setDocument(next);
+        auto* b = new Wall();
+        b->initFromLine(pvector(Location2(50, 0), Location2(80, 0)), interiorVertex(*a, {50, 0}), {}, 6.0, nextFloor, 8);
+        b->setDocument(next);
+        ReportWatch watch;
+        lineOf(*a, 0);
+        EXPECT_EQ(watch.countCode(kWallOnWallLineMessage), 1) << "round " << round << ", walls " << a->getID().value()
+                                                              << " and " << b->getID().value();
+    }
+}
+
 TEST_F(JoinedWalls, APartWithMoreThanElevenLinesIsReportedAndStaysInItsArrays)
 {
     Wall* a = addWall({0, 0}, {100, 0}, 3);
