@@ -16,7 +16,7 @@ using namespace draw_test;
 
 namespace {
 
-constexpr LayerID kNormalWalls = -23;
+constexpr LayerID kSelectedWallsShown = -23;
 
 struct SelectedWallScene : Scene {
     SelectedWallScene()
@@ -27,8 +27,8 @@ struct SelectedWallScene : Scene {
         view.setDocument(&document);
         view.setBasePlanPtr(floor);
         context.setTransform(devTrans());
-        context.getLayerSpec(kNormalWalls)->setColor(rgbColor(0, 0, 0));
-        context.setLayerDisplayed(kNormalWalls, true);
+        context.getLayerSpec(kSelectedWallsShown)->setColor(rgbColor(0, 0, 0));
+        context.setLayerDisplayed(kSelectedWallsShown, true);
     }
     ~SelectedWallScene() { edit::destroy(controller); }
     Wall& addWall(Location2 a, Location2 b)
