@@ -207,10 +207,7 @@ protected:
     // File > Save As... under the name, and the frame's title naming it.
     void saveAs(const fs::path& path)
     {
-        road::menu(session, "f", "a");
-        road::answerFileDialog(session, "^Save Plan File$", path.string(), false);
-        const std::string title = "Olvaro 9.0 - [" + path.stem().string() + ": Floor Plan]";
-        ASSERT_TRUE(session.waitForName(frame, title, 15s)) << session.windowName(frame);
+        ASSERT_TRUE(road::saveAs(session, frame, path)) << session.windowName(frame);
         session.settle();
         // The keys go to the frame again, not to where the dialog left them.
         session.xdotool({"windowactivate", "--sync", frame});

@@ -310,9 +310,7 @@ TEST(NewUserRoad, AfterLineSpecificationGivesALineANewLengthItsHandlesAreWhereTh
     const fs::path path = session.folder() / "plans" / "handles.plan";
     fs::create_directories(path.parent_path());
     session.xdotool({"windowactivate", "--sync", *frame});
-    road::menu(session, "f", "a");
-    road::answerFileDialog(session, "^Save Plan File$", path.string(), false);
-    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [handles: Floor Plan]", 15s)) << session.windowName(*frame);
+    ASSERT_TRUE(road::saveAs(session, *frame, path)) << session.windowName(*frame);
     bool metric = false;
     std::string why;
     const std::vector<double> lengths = savedLineLengths(path, metric, why);

@@ -1,11 +1,13 @@
 #pragma once
 // Steps of the road tests that a person takes in a plan window: the start
-// with a new plan, a menu item by its keys and an arrow line drawn with the
-// mouse.
+// with a new plan, a menu item by its keys, an arrow line drawn with the
+// mouse and a plan saved under a new name.
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "road/FileDialogs.h"
 #include "road/RoadSession.h"
 
 namespace road {
@@ -64,6 +66,17 @@ inline void drawArrowLine(RoadSession& session, int fromX, int fromY, int toX, i
     // The pointer leaves the plan, so that nothing is shown as under it.
     session.moveMouse(fromX, 5);
     session.settle();
+}
+
+// File > Save As... under the path (its folder made first), answered in the
+// file dialog: whether the frame's title then names the plan.
+inline bool saveAs(RoadSession& session, const std::string& frame, const std::filesystem::path& path)
+{
+    using namespace std::chrono_literals;
+    std::filesystem::create_directories(path.parent_path());
+    menu(session, "f", "a");
+    answerFileDialog(session, "^Save Plan File$", path.string(), false);
+    return session.waitForName(frame, "Olvaro 9.0 - [" + path.stem().string() + ": Floor Plan]", 15s);
 }
 
 } // namespace road

@@ -69,9 +69,7 @@ TEST(WallHeightsRoad, ADrawnWallIsSavedWithItsDefaultTopAndBottom)
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);
     const fs::path path = folder / "onewall.plan";
-    road::menu(session, "f", "a");
-    road::answerFileDialog(session, "^Save Plan File$", path.string(), false);
-    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [onewall: Floor Plan]", 15s)) << session.windowName(*frame);
+    ASSERT_TRUE(road::saveAs(session, *frame, path)) << session.windowName(*frame);
 
     const SavedWallHeights saved = readSavedWallHeights(path);
     ASSERT_EQ(saved.why, "");

@@ -106,9 +106,7 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);
     const fs::path undone = folder / "undone.plan";
-    road::menu(session, "f", "a");
-    road::answerFileDialog(session, "^Save Plan File$", undone.string(), false);
-    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [undone: Floor Plan]", 15s)) << session.windowName(*frame);
+    ASSERT_TRUE(road::saveAs(session, *frame, undone)) << session.windowName(*frame);
     const SavedWalls afterUndo = readSavedWalls(undone);
     EXPECT_EQ(afterUndo.why, "");
     EXPECT_EQ(afterUndo.walls, 3u) << "Edit > Undo did not take the last wall back";
@@ -119,9 +117,7 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
     session.drag(corners[3][0], corners[3][1], corners[0][0], corners[0][1]);
     session.settle();
     const fs::path walls = folder / "walls.plan";
-    road::menu(session, "f", "a");
-    road::answerFileDialog(session, "^Save Plan File$", walls.string(), false);
-    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [walls: Floor Plan]", 15s)) << session.windowName(*frame);
+    ASSERT_TRUE(road::saveAs(session, *frame, walls)) << session.windowName(*frame);
 
     const SavedWalls rectangle = readSavedWalls(walls);
     EXPECT_EQ(rectangle.why, "");
@@ -184,9 +180,7 @@ TEST(WallToolRoad, ADragEndingNearAnotherWallsEndJoinsItThere)
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);
     const fs::path joined = folder / "joined.plan";
-    road::menu(session, "f", "a");
-    road::answerFileDialog(session, "^Save Plan File$", joined.string(), false);
-    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [joined: Floor Plan]", 15s)) << session.windowName(*frame);
+    ASSERT_TRUE(road::saveAs(session, *frame, joined)) << session.windowName(*frame);
     const SavedWalls saved = readSavedWalls(joined);
     EXPECT_EQ(saved.why, "");
     ASSERT_EQ(saved.walls, 2u);
@@ -228,9 +222,7 @@ TEST(WallToolRoad, ADragEndingJustBesideTheMiddleOfAnotherWallsSurfaceEndsOnThat
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);
     const fs::path saved = folder / "middle.plan";
-    road::menu(session, "f", "a");
-    road::answerFileDialog(session, "^Save Plan File$", saved.string(), false);
-    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [middle: Floor Plan]", 15s)) << session.windowName(*frame);
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     const SavedWalls walls = readSavedWalls(saved);
     EXPECT_EQ(walls.why, "");
     ASSERT_EQ(walls.walls, 2u);

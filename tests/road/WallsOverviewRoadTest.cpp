@@ -105,9 +105,7 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);
     const fs::path saved = folder / "walls.plan";
-    road::menu(session, "f", "a");
-    road::answerFileDialog(session, "^Save Plan File$", saved.string(), false);
-    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [walls: Floor Plan]", 15s)) << session.windowName(*frame);
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     std::string why;
     const auto before = savedWalls(saved, why);
     ASSERT_EQ(why, "");
