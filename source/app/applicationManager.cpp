@@ -447,7 +447,9 @@ int applicationManager::FilterEvent(wxEvent& event)
         mFilterGuard = 1;
         for (auto entry = mModelessWindows.begin(); entry != mModelessWindows.end(); ++entry) {
             if (entry->second->isFinished()) {
+                FinishableWindow* finished = entry->second.release();
                 mModelessWindows.erase(entry);
+                disposeFinishedWindow(finished);
                 mFilterGuard = 0;
                 return 1;
             }

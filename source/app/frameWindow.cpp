@@ -1030,11 +1030,23 @@ void frameWindow::onActivate(wxActivateEvent& event)
     if (event.GetActive() || getPrefMgr().getInt(205) != 0 || isContextMenuShowing()) {
         return;
     }
-    for (mdiWindow* child : getChildWindows()) {
-        if (auto* planWindow = dynamic_cast<basePlanWindow*>(child)) {
-            planWindow->cancelDrag(false);
+    // The frame also loses the activation to the program's own windows (a
+    // tool window such as Delete Objects takes it as it shows): the program is
+    // only left when, once the activation has moved, none of its other
+    // top-level windows holds it.
+    CallAfter([this] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* topLevel = dynamic_cast<wxTopLevelWindow*>(window);
+            if (topLevel != nullptr && topLevel != this && topLevel->IsShown() && topLevel->IsActive()) {
+                return;
+            }
         }
-    }
+        for (mdiWindow* child : getChildWindows()) {
+            if (auto* planWindow = dynamic_cast<basePlanWindow*>(child)) {
+                planWindow->cancelDrag(false);
+            }
+        }
+    });
 }
 
 void frameWindow::onIdle(wxIdleEvent& event)
