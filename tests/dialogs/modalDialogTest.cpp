@@ -349,7 +349,11 @@ TEST_F(DialogTest, AModelessDialogStaysUntilTheEventFilterRemovesIt)
     EXPECT_TRUE(dialog->IsShown());
     EXPECT_EQ(dialog->applied, std::vector<int>{0});
     EXPECT_EQ(mAccepted, 1);
+    // Taken out of the table, the finished window goes at the next idle
+    // time: the event that finds it finished may come from its own handler.
     EXPECT_EQ(app.FilterEvent(anyEvent), 1);
+    EXPECT_FALSE(destroyed);
+    wxTheApp->ProcessIdle();
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(gModelessDialog, nullptr);
     EXPECT_EQ(app.FilterEvent(anyEvent), -1);
