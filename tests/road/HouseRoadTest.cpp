@@ -217,10 +217,7 @@ protected:
     // File > Open Plan... of the file, and the frame's title naming it.
     void open(const fs::path& path)
     {
-        road::menu(session, "f", "o");
-        road::answerFileDialog(session, "^Open Plan File$", path.string(), true);
-        const std::string title = "Olvaro 9.0 - [" + path.stem().string() + ": Floor Plan]";
-        ASSERT_TRUE(session.waitForName(frame, title, 15s)) << session.windowName(frame);
+        ASSERT_TRUE(road::openPlan(session, frame, path)) << session.windowName(frame);
         session.settle();
         session.xdotool({"windowactivate", "--sync", frame});
         session.settle(1000ms);

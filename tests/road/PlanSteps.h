@@ -1,7 +1,7 @@
 #pragma once
 // Steps of the road tests that a person takes in a plan window: the start
 // with a new plan, a menu item by its keys, an arrow line drawn with the
-// mouse and a plan saved under a new name.
+// mouse, a plan saved under a new name and a plan opened.
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -76,6 +76,16 @@ inline bool saveAs(RoadSession& session, const std::string& frame, const std::fi
     std::filesystem::create_directories(path.parent_path());
     menu(session, "f", "a");
     answerFileDialog(session, "^Save Plan File$", path.string(), false);
+    return session.waitForName(frame, "Olvaro 9.0 - [" + path.stem().string() + ": Floor Plan]", 15s);
+}
+
+// File > Open Plan... of the path, answered in the file dialog: whether the
+// frame's title then names the plan.
+inline bool openPlan(RoadSession& session, const std::string& frame, const std::filesystem::path& path)
+{
+    using namespace std::chrono_literals;
+    menu(session, "f", "o");
+    answerFileDialog(session, "^Open Plan File$", path.string(), true);
     return session.waitForName(frame, "Olvaro 9.0 - [" + path.stem().string() + ": Floor Plan]", 15s);
 }
 

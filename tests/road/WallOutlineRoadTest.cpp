@@ -72,9 +72,7 @@ TEST(WallOutlineRoad, FourJoinedWallsShowTwoOutlinesWithCleanCorners)
     session.settle();
     session.xdotool({"windowactivate", "--sync", *frame});
 
-    road::menu(session, "f", "o");
-    road::answerFileDialog(session, "^Open Plan File$", path, true);
-    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [walls: Floor Plan]", 15s)) << session.windowName(*frame);
+    ASSERT_TRUE(road::openPlan(session, *frame, path)) << session.windowName(*frame);
     session.settle();
     // Window > Fill Window: the whole plan in view; Window > Zoom Out leaves
     // a margin round it.

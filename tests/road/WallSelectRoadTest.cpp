@@ -57,9 +57,7 @@ TEST(WallSelectRoad, AClickOnAWallSelectsIt)
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
     session.settle();
     session.xdotool({"windowactivate", "--sync", *frame});
-    road::menu(session, "f", "o");
-    road::answerFileDialog(session, "^Open Plan File$", path, true);
-    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [wall: Floor Plan]", 15s)) << session.windowName(*frame);
+    ASSERT_TRUE(road::openPlan(session, *frame, path)) << session.windowName(*frame);
     session.settle();
     road::menu(session, "w", "f");
     session.settle();

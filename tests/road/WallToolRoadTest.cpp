@@ -147,9 +147,7 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
     // Closed and opened again, the plan comes back with its five walls.
     road::menu(session, "f", "c");
     session.settle();
-    road::menu(session, "f", "o");
-    road::answerFileDialog(session, "^Open Plan File$", walls.string(), true);
-    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [walls: Floor Plan]", 15s)) << session.windowName(*frame);
+    ASSERT_TRUE(road::openPlan(session, *frame, walls)) << session.windowName(*frame);
     session.settle();
     road::menu(session, "f", "s");
     session.settle();
