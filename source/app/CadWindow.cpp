@@ -423,6 +423,14 @@ bool CadWindow::onButtonDown(const mouseEvent& event)
     return basePlanWindow::onButtonDown(event);
 }
 
+void CadWindow::scrollBy(int32_t dx, int32_t dy)
+{
+    // A scroll takes the view over from the fit made at opening: a later
+    // size change (the scroll bars coming or going) must not fit it again.
+    mFitPending = false;
+    basePlanWindow::scrollBy(dx, dy);
+}
+
 bool CadWindow::onMiddleButtonDownExtra(const mouseEvent& event)
 {
     if (mEditInfo == nullptr || mEditInfo->getMode() == 23456) {

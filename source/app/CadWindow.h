@@ -47,6 +47,7 @@ public:
     void onAfterPaint() override;
     void draw(windContext& context, const WindowRect& update) override;
     void onScroll(uint32_t code, uint32_t position, uint32_t message) override;
+    void scrollBy(int32_t dx, int32_t dy) override;
     void onTimer(uint32_t id) override;
     void onActivate(bool active) override;
     void installAccelerators() override;

@@ -4,6 +4,7 @@
 // commands and its auto-save.
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1403,6 +1404,9 @@ TEST_F(PlanWindowFixture, AMiddleButtonDragPansAndReturnsToTheMode)
 
 TEST_F(PlanWindowFixture, AScrollOfLessThanHalfTheWindowPaintsOnlyTheStripsItUncovers)
 {
+    // The program's own scroll bars, which keep room beside the plan: the
+    // first scroll changes them and so the size of the picture.
+    setenv("GTK_OVERLAY_SCROLLING", "0", 1);
     auto document = makeDocument();
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
@@ -1465,11 +1469,12 @@ TEST_F(PlanWindowFixture, AScrollOfLessThanHalfTheWindowPaintsOnlyTheStripsItUnc
 
     // Half the window or more, or a scroll while a part waits for its paint,
     // paints the whole window.
+    const int32_t half = (width + 1) / 2;
     mark(20, 20);
-    window->scrollBy(width / 2, 0);
+    window->scrollBy(half, 0);
     EXPECT_TRUE(window->getScrolledStrips().empty());
     paintNow();
-    EXPECT_FALSE(marked(20 + width / 2, 20));
+    EXPECT_FALSE(marked(20 + half, 20));
     mark(20, 20);
     window->invalidateRect(WindowRect{0, 0, 10, 10});
     window->scrollBy(5, 5);
