@@ -785,10 +785,14 @@ void basePlanWindow::showOverlayChange(const std::vector<WindowRect>& areas)
     }
     // Shown at once: the toolkit paints only once no input waits, and the
     // feedback of a quick gesture would lag behind the pointer until then.
-    // A change found by a paint is shown by the paint asked for above.
+    // A change found by a paint is shown by the paint asked for above, and
+    // so is the overlay's leaving when the window closes or goes behind
+    // another (a paint forced then would draw the frame's tabs while a new
+    // window's tab is not yet laid out).
     const auto* native = dynamic_cast<MdiCanvas*>(canvas);
-    if (any && native != nullptr && !native->isInPaint() && !isPainting()) {
-        canvas->Update();
+    const bool overlayLeaving = mOverlay == nullptr;
+    if (any && native != nullptr && !native->isInPaint() && !isPainting() && !overlayLeaving) {
+        updateUnlessChildAwaitsLayout(*canvas);
     }
 }
 

@@ -940,6 +940,18 @@ bool mdiWindow::closeWindow()
     return mNative->Close(false);
 }
 
+namespace {
+
+// A child frame is a page of the main frame's tabs, not a window of its own:
+// it is hidden as a plain window. Hiding it as a top-level window would first
+// ask the toolkit to move a window it does not have.
+void hideChildFrame(wxMDIChildFrame& frame)
+{
+    frame.wxWindow::Show(false);
+}
+
+} // namespace
+
 bool mdiWindow::runClose()
 {
     if (mClosing) {
@@ -955,7 +967,7 @@ bool mdiWindow::runClose()
     }
     if (!mLive) {
         if (mNative != nullptr) {
-            mNative->Hide();
+            hideChildFrame(*mNative);
             wxTheApp->ScheduleForDestruction(mNative);
         }
         detachNative();
@@ -973,7 +985,7 @@ bool mdiWindow::runClose()
     if (mNative != nullptr) {
         // The toolkit window goes once the event that closes it is done; it
         // takes this object with it.
-        mNative->Hide();
+        hideChildFrame(*mNative);
         wxTheApp->ScheduleForDestruction(mNative);
     }
     detachNative();
