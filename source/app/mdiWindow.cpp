@@ -298,7 +298,11 @@ bool mdiWindow::create(int32_t kind, const std::string& title)
         }
     } else {
         mStartMaximized = gActiveChildMaximized;
-        // A child fills the frame's client area: start at about its size.
+    }
+    // A maximized child fills the frame's client area (tabbed children are
+    // always maximized): start at about its size, so that the plan's scroll
+    // bars have their room from the first layout.
+    if (size == wxDefaultSize) {
         if (wxWindow* client = gFrameWindow->GetClientWindow()) {
             size = client->GetClientSize();
         }

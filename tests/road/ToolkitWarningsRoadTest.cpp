@@ -2,8 +2,8 @@
 // opens a plan: the toolkit warns of no negative sizes, neither while the
 // frame is first shown nor while File > New Plan adds the first plan window
 // to the frame's tabs, and the plan window is still painted at once; a
-// second New Plan, which replaces the untouched first window, closes it
-// without the warnings of a window moved or tabs drawn before their layout.
+// second New Plan, which replaces the untouched first window, warns of
+// nothing either.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -76,18 +76,13 @@ TEST(ToolkitWarningsRoad, NoneAtStartNorWhenFileNewPlanOpensThePlanWindow)
 
     // A second File > New Plan replaces the untouched first window: closing
     // it neither moves a window the toolkit does not have nor paints the tabs
-    // before the new window's tab is laid out.
+    // before the new window's tab is laid out, and the new window's scroll
+    // bars have their room from its first layout.
     road::menu(session, "f", "n");
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 2: Floor Plan]", 10s))
         << session.windowName(*frame);
     session.settle();
-    std::vector<std::string> byReplacing;
-    static const std::regex kClosingFaults("gtk_window_move|gadget with negative dimensions");
-    for (const std::string& line : toolkitWarnings(session)) {
-        if (std::regex_search(line, kClosingFaults)) {
-            byReplacing.push_back(line);
-        }
-    }
+    const std::vector<std::string> byReplacing = toolkitWarnings(session);
     EXPECT_TRUE(byReplacing.empty()) << byReplacing.size() << " by the second File > New Plan:" << joined(byReplacing);
     EXPECT_TRUE(session.programRunning());
 }
