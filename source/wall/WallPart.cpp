@@ -42,20 +42,34 @@ void WallPart::renumberPieces()
     }
 }
 
-const WallType& WallPart::getWallType() const
+namespace {
+
+const WallType& defaultPartType()
 {
     static const WallType defaultType;
-    basePlan* plan = mOwner != nullptr ? mOwner->getPlan() : nullptr;
-    genPlanInfo* info = plan != nullptr ? plan->getGenInfo() : nullptr;
-    if (info == nullptr) {
-        return defaultType;
-    }
-    return info->getWallTypeAt(mWallTypeIndex);
+    return defaultType;
+}
+
+// The part's wall type, kept in this file so that the layer queries below
+// reach it without a call through the library's symbol table.
+inline const WallType& typeOfPart(const Wall* owner, int16_t index)
+{
+    const basePlan* plan = owner != nullptr ? owner->getPlan() : nullptr;
+    const Document* document = plan != nullptr ? plan->getDocument() : nullptr;
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    return info != nullptr ? info->getWallTypeAt(index) : defaultPartType();
+}
+
+} // namespace
+
+const WallType& WallPart::getWallType() const
+{
+    return typeOfPart(mOwner, mWallTypeIndex);
 }
 
 double WallPart::getThickness() const
 {
-    return mWallTypeIndex == 0 ? mThickness : getWallType().getThickness();
+    return mWallTypeIndex == 0 ? mThickness : typeOfPart(mOwner, mWallTypeIndex).getThickness();
 }
 
 int WallPart::getPartCode() const
@@ -103,7 +117,7 @@ double WallPart::getOffsetFromType(int16_t side, int32_t steps) const
         const double half = mThickness / 2.0;
         return side == 0 ? mCentreOffset - half : mCentreOffset + half;
     }
-    const WallType& type = getWallType();
+    const WallType& type = typeOfPart(mOwner, mWallTypeIndex);
     const int32_t last = type.getLineCount() - 1;
     if (last < 0) {
         return mCentreOffset;
