@@ -634,13 +634,6 @@ double Wall::getSideBoundaryOffset(int16_t side, int16_t layer) const
 
 // --- Parts ----------------------------------------------------------------------------
 
-double Wall::getSurfaceOffset(int16_t side, int part) const
-{
-    const WallPart& chosen = getPart(part);
-    const double half = chosen.getThickness() / 2.0;
-    return side == 0 ? chosen.getCentreOffset() - half : chosen.getCentreOffset() + half;
-}
-
 int Wall::oppositeReferenceKind(int kind)
 {
     switch (kind) {
