@@ -114,6 +114,9 @@ public:
     // The lowest empty slot, or the slot count when there is none.
     int32_t getFirstFree() const { return mFirstFree; }
 
+    // Every slot in order, empty ones as null.
+    const std::vector<T*>& getSlots() const { return mSlots; }
+
     // Shifts the slots from index on up by one, stores object at index and
     // then compacts and renumbers the array. Answers index, -1 for a
     // negative one (nothing changes).

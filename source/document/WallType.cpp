@@ -125,15 +125,6 @@ WallTypeLayer& WallType::getLine(int32_t i)
     return wallTypeLayers[static_cast<size_t>(i)];
 }
 
-const WallTypeLayer& WallType::getLine(int32_t i) const
-{
-    return const_cast<WallType*>(this)->getLine(i);
-}
-
-double WallType::getThickness() const
-{
-    return wallTypeLayers.empty() ? 0.0 : wallTypeLayers.back().wloOffset;
-}
 
 double WallType::getLayerThickness(int32_t i) const
 {

@@ -78,12 +78,16 @@ public:
     int32_t getLastLayerIndex() const;
     // Line i; a shared default line beyond the lines.
     WallTypeLayer& getLine(int32_t i);
-    const WallTypeLayer& getLine(int32_t i) const;
+    // Inline, as wall layer queries ask for lines on every call.
+    const WallTypeLayer& getLine(int32_t i) const
+    {
+        return i >= 0 && i < getLineCount() ? wallTypeLayers[static_cast<size_t>(i)] : const_cast<WallType*>(this)->getLine(i);
+    }
     void addLine(const WallTypeLayer& line) { wallTypeLayers.push_back(line); }
     void clearLines() { wallTypeLayers.clear(); }
     double getOffset(int32_t i) const { return getLine(i).wloOffset; }
     void setOffset(int32_t i, double value) { getLine(i).wloOffset = value; }
-    double getThickness() const;
+    double getThickness() const { return wallTypeLayers.empty() ? 0.0 : wallTypeLayers.back().wloOffset; }
     // The thickness of layer i (from line i to line i + 1); 0 for the last
     // line and beyond.
     double getLayerThickness(int32_t i) const;

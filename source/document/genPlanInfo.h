@@ -446,7 +446,17 @@ public:
     void clearWallTypes() { gpiWallTypes.clear(); }
     // Wall type |index|, never failing: an empty table is first filled, and
     // an index beyond it answers a shared default type.
-    const WallType& getWallTypeAt(int32_t index);
+    // Inline, as wall layer queries ask for it on every call.
+    const WallType& getWallTypeAt(int32_t index)
+    {
+        const size_t at = index < 0 ? static_cast<size_t>(-static_cast<int64_t>(index)) : static_cast<size_t>(index);
+        if (at < gpiWallTypes.size()) {
+            return *gpiWallTypes[at];
+        }
+        return getWallTypeBeyondTable(index);
+    }
+    // The same for an empty table (filled first) or an index beyond it.
+    const WallType& getWallTypeBeyondTable(int32_t index);
 
     // Loads a wall-layer definition file (an empty path: the program's file
     // of the unit system in force) and merges its types by name; with

@@ -339,7 +339,7 @@ int32_t genPlanInfo::appendWallTypesFromRecord(pictIO& file)
     });
 }
 
-const WallType& genPlanInfo::getWallTypeAt(int32_t index)
+const WallType& genPlanInfo::getWallTypeBeyondTable(int32_t index)
 {
     if (gpiWallTypes.empty()) {
         ensureWallTypes(-1);

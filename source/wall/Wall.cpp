@@ -634,29 +634,6 @@ double Wall::getSideBoundaryOffset(int16_t side, int16_t layer) const
 
 // --- Parts ----------------------------------------------------------------------------
 
-WallPart& Wall::getPart(int code)
-{
-    return const_cast<WallPart&>(static_cast<const Wall&>(*this).getPart(code));
-}
-
-const WallPart& Wall::getPart(int code) const
-{
-    if (code == 3) {
-        return mFootingPart;
-    }
-    if (code == 2 && isPonyWall()) {
-        return mLowerPart;
-    }
-    return mMainPart;
-}
-
-double Wall::getSurfaceOffset(int16_t side, int part) const
-{
-    const WallPart& chosen = getPart(part);
-    const double half = chosen.getThickness() / 2.0;
-    return side == 0 ? chosen.getCentreOffset() - half : chosen.getCentreOffset() + half;
-}
-
 int Wall::oppositeReferenceKind(int kind)
 {
     switch (kind) {

@@ -326,8 +326,12 @@ public:
     const WallPart& getFootingPart() const { return mFootingPart; }
     // The part of a part code: 3 the footing part, 2 the lower part of a
     // pony wall, anything else the main part.
-    WallPart& getPart(int code);
-    const WallPart& getPart(int code) const;
+    // Inline: the layer offset queries ask for a part on every call.
+    WallPart& getPart(int code) { return const_cast<WallPart&>(static_cast<const Wall&>(*this).getPart(code)); }
+    const WallPart& getPart(int code) const
+    {
+        return code == 3 ? mFootingPart : (code == 2 && isPonyWall() ? mLowerPart : mMainPart);
+    }
     // Which part a plan view shows and edits: 2 without a plan, 3 while the
     // footing part is shown, else 1, or 2 for a pony wall whose display part
     // (or, with 0, the plan's setting) asks for the lower part.
@@ -1545,6 +1549,29 @@ public:
     void getIntersectionsWith(lobject& object, const ::transform& toPlan, std::vector<Location2>& points) override;
     // The ends and middles of the wall's snap lines.
     void addSnapPoints(std::vector<Location2>& points) const override;
+
+    // --- Mouldings, lower-part alignment and lines met at vertices (WallSubObjects.cpp)
+    // The wall's sub-objects are its mouldings, slot by slot.
+    const std::vector<lobject*>* getSubObjects() const override;
+    // Puts the line of the lower part that the code names under the same line
+    // of the main part, moving the lower and the footing part sideways by the
+    // same amount, and remembers the code (getLowerAlignment). The codes:
+    // 0 the outer surfaces of side 0, 1 the main layer's face on side 0, 2
+    // the main layer's middle, 3 its face on side 1, 4 the outer surfaces of
+    // side 1; -1 changes nothing.
+    void alignLowerParts(int32_t code);
+    int32_t getLowerAlignment() const { return mExtraWallValue; }
+    // The offset from the reference line of the line the code names in the
+    // part (the codes of alignLowerParts); 0 for any other code.
+    static double getAlignmentLineOffset(const WallPart& part, int32_t code);
+    // Which part of the wall another wall meets at a point and height:
+    // kFootingJoinClass within the footing's height there (from its bottom
+    // up by the footing height), else 1, the wall itself.
+    static constexpr int32_t kFootingJoinClass = 3;
+    int32_t getJoinClassAt(const Location2& point, double height) const;
+    // Whether the footing, at the end that meets the other wall's side,
+    // meets the other wall's footing.
+    bool meetsFootingAtEnd(const Wall& other, int16_t end) const;
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from

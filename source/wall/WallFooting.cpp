@@ -169,9 +169,10 @@ void Wall::updateFooting(bool rebuild, bool adjust)
             continue;
         }
         tee[size_t(end)] = !other->isEndVertex(vertex);
-        // A crossing foundation wall with a footing of its own takes the
-        // footing under it.
-        if (adjust && tee[size_t(end)] && other->hasFooting()) {
+        // Where the footing meets the other wall's footing, a little way in
+        // from the end and a little above its own bottom, it reaches on under
+        // the other wall's footing.
+        if (adjust && tee[size_t(end)] && meetsFootingAtEnd(*other, end)) {
             const double reach = width / 2.0 - other->getThickness() / 2.0;
             const int32_t last = std::max<int32_t>(int32_t(mFootingPart.getLineLists().size()) - 1, 1);
             extendFootingLine(0, end, reach);

@@ -10,6 +10,7 @@
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "wall/Wall.h"
 
@@ -42,20 +43,82 @@ void WallPart::renumberPieces()
     }
 }
 
-const WallType& WallPart::getWallType() const
+namespace {
+
+const WallType& defaultPartType()
 {
     static const WallType defaultType;
-    basePlan* plan = mOwner != nullptr ? mOwner->getPlan() : nullptr;
-    genPlanInfo* info = plan != nullptr ? plan->getGenInfo() : nullptr;
-    if (info == nullptr) {
-        return defaultType;
+    return defaultType;
+}
+
+// The part's wall type, kept in this file so that the layer queries below
+// reach it without a call through the library's symbol table.
+inline const WallType& typeOfPart(const Wall* owner, int16_t index)
+{
+    const basePlan* plan = owner != nullptr ? owner->getPlan() : nullptr;
+    const Document* document = plan != nullptr ? plan->getDocument() : nullptr;
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    return info != nullptr ? info->getWallTypeAt(index) : defaultPartType();
+}
+
+// The offset of a part's layer boundary on a side, steps out from the main
+// layer (see WallPart::getOffsetFromType).
+inline double partOffsetFromType(const WallPart& part, int16_t side, int32_t steps)
+{
+    const int16_t index = part.getWallTypeIndex();
+    if (index == 0) {
+        const double half = part.getOwnThickness() / 2.0;
+        return side == 0 ? part.getCentreOffset() - half : part.getCentreOffset() + half;
     }
-    return info->getWallTypeAt(mWallTypeIndex);
+    const WallType& type = typeOfPart(part.getOwner(), index);
+    const int32_t last = type.getLineCount() - 1;
+    if (last < 0) {
+        return part.getCentreOffset();
+    }
+    // A mirrored type is the same build-up seen from the other side.
+    const bool mirrored = index < 0;
+    const int16_t typeSide = mirrored ? static_cast<int16_t>(1 - side) : side;
+    const int32_t main = type.getMain();
+    const int32_t boundary = typeSide == 0 ? std::max(main - steps, 0) : std::min(main + 1 + steps, last);
+    const double fromCentre = type.getOffset(boundary) - type.getThickness() / 2.0;
+    return (mirrored ? -fromCentre : fromCentre) + part.getCentreOffset();
+}
+
+inline double partThickness(const WallPart& part)
+{
+    const int16_t index = part.getWallTypeIndex();
+    return index == 0 ? part.getOwnThickness() : typeOfPart(part.getOwner(), index).getThickness();
+}
+
+} // namespace
+
+// The wall's two most asked layer queries live here, beside the part's, so
+// that they compute in place rather than through calls between files.
+double Wall::getSurfaceOffset(int16_t side, int part) const
+{
+    const WallPart& chosen = getPart(part);
+    const double half = partThickness(chosen) / 2.0;
+    return side == 0 ? chosen.getCentreOffset() - half : chosen.getCentreOffset() + half;
+}
+
+double Wall::getLayerLineOffset(int16_t side, int32_t n, int kind) const
+{
+    if (mPlan == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "pln != NULL");
+        // Without the document's wall types the part has only its surfaces.
+        return getSurfaceOffset(side, kind);
+    }
+    return partOffsetFromType(getPart(kind), side, n);
+}
+
+const WallType& WallPart::getWallType() const
+{
+    return typeOfPart(mOwner, mWallTypeIndex);
 }
 
 double WallPart::getThickness() const
 {
-    return mWallTypeIndex == 0 ? mThickness : getWallType().getThickness();
+    return partThickness(*this);
 }
 
 int WallPart::getPartCode() const
@@ -99,22 +162,7 @@ int WallPart::getFaceKind() const
 
 double WallPart::getOffsetFromType(int16_t side, int32_t steps) const
 {
-    if (mWallTypeIndex == 0) {
-        const double half = mThickness / 2.0;
-        return side == 0 ? mCentreOffset - half : mCentreOffset + half;
-    }
-    const WallType& type = getWallType();
-    const int32_t last = type.getLineCount() - 1;
-    if (last < 0) {
-        return mCentreOffset;
-    }
-    // A mirrored type is the same build-up seen from the other side.
-    const bool mirrored = mWallTypeIndex < 0;
-    const int16_t typeSide = mirrored ? static_cast<int16_t>(1 - side) : side;
-    const int32_t main = type.getMain();
-    const int32_t boundary = typeSide == 0 ? std::max(main - steps, 0) : std::min(main + 1 + steps, last);
-    const double fromCentre = type.getOffset(boundary) - type.getThickness() / 2.0;
-    return (mirrored ? -fromCentre : fromCentre) + mCentreOffset;
+    return partOffsetFromType(*this, side, steps);
 }
 
 double WallPart::getReferenceOffset(int kind) const

@@ -198,16 +198,6 @@ int32_t Wall::getLineAtLevel(int16_t side, int32_t n, int kind) const
     return lines.main + n + 1 <= lines.count - 1 ? lines.main + n + 1 : -1;
 }
 
-double Wall::getLayerLineOffset(int16_t side, int32_t n, int kind) const
-{
-    if (mPlan == nullptr) {
-        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "pln != NULL");
-        // Without the document's wall types the part has only its surfaces.
-        return getSurfaceOffset(side, kind);
-    }
-    return getPart(kind).getOffsetFromType(side, n);
-}
-
 double Wall::getLayerBoundaryOffset(int32_t line, int kind) const
 {
     return getPart(kind).getLayerBoundaryOffset(line);

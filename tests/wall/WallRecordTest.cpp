@@ -840,4 +840,29 @@ TEST(WallRecord, Before200AColourMaterialWaitsForTheDocumentsTable)
     colours.reset();
 }
 
+TEST(WallRecord, EveryCutOfARecordOfEachLayoutIsRefused)
+{
+    // Each layout the reader knows reads whole, and any of its records cut
+    // short fails as a stream error: never a crash, never a wall taken as
+    // read from part of a record.
+    UnitSystemGuard units(false);
+    OldRecord record;
+    record.vertices = {};
+    record.electricals = {true, false};
+    for (const int32_t v : {150, 199, 250, 300, 400, 446, 900, 1100, 1214, 1216, 1300, 1315, 1317, 1334, 1400,
+                            1448, 1449, 1500, kVersionNewest - 1}) {
+        SCOPED_TRACE(v);
+        const std::vector<uint8_t> bytes = record.bytes(v);
+        readRecord(bytes, v);
+        for (size_t cut = 0; cut < bytes.size(); ++cut) {
+            std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+            memoryBufferIOStream stream(part);
+            stream.setVersion(v);
+            Wall back;
+            EXPECT_THROW(back.read(stream), baseIOStream::exception) << "cut at " << cut << " of " << bytes.size();
+        }
+    }
+    getClr2Matl().reset();
+}
+
 } // namespace
