@@ -23,6 +23,7 @@
 #include "wall/WallHeightSegment.h"
 #include "wall/WallLayerIds.h"
 #include "wall/WallJunction.h"
+#include "wall/WallSegmentOpenings.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -67,8 +68,8 @@ bool namesExistingObject(const Wall& wall, simpleID id)
 // main layer are broken at different places (a wall ending against one side
 // breaks only that side), so each side's piece runs on over the breaks that
 // another wall made until it reaches one that an opening made.
-std::vector<Location2> bandCorners(const Wall& wall, const std::vector<WallLineRecord>& a, size_t& ka, int16_t sideI,
-                                   const std::vector<WallLineRecord>& b, size_t& kb, int16_t sideJ)
+std::vector<Location2> bandCorners(const Wall& wall, int partCode, const std::vector<WallLineRecord>& a, size_t& ka,
+                                   int16_t sideI, const std::vector<WallLineRecord>& b, size_t& kb, int16_t sideJ)
 {
     if (sideI == sideJ) {
         const WallLineRecord& ra = a[ka];
@@ -77,12 +78,14 @@ std::vector<Location2> bandCorners(const Wall& wall, const std::vector<WallLineR
         return {ra.points[first], ra.points[1 - first], rb.points[1 - first], rb.points[first]};
     }
     const Location2 startI = a[ka].points[1];
-    while (namesExistingObject(wall, a[ka].objects[0]) && ka + 1 < a.size()) {
+    while (namesExistingObject(wall, a[ka].objects[0]) && ka + 1 < a.size() &&
+           !isOpeningGap(wall, a[ka + 1], partCode)) {
         ++ka;
     }
     const Location2 endI = a[ka].points[0];
     const Location2 startJ = b[kb].points[0];
-    while (namesExistingObject(wall, b[kb].objects[1]) && kb + 1 < b.size()) {
+    while (namesExistingObject(wall, b[kb].objects[1]) && kb + 1 < b.size() &&
+           !isOpeningGap(wall, b[kb + 1], partCode)) {
         ++kb;
     }
     return {startI, endI, b[kb].points[1], startJ};
@@ -300,7 +303,11 @@ void Wall::drawLayerFill(drawingContext& context, double from, double to, int32_
     const double offsetJ = part.getLayerBoundaryOffset(boundaryJ);
     const double length = getLength();
     for (size_t ka = 0, kb = 0; ka < a.size() && kb < b.size(); ++ka, ++kb) {
-        std::vector<Location2> corners = bandCorners(*this, a, ka, sideI, b, kb, sideJ);
+        // Nothing is filled past an opening that wraps round the corner.
+        if (isOpeningGap(*this, a[ka], partCode) || isOpeningGap(*this, b[kb], partCode)) {
+            continue;
+        }
+        std::vector<Location2> corners = bandCorners(*this, partCode, a, ka, sideI, b, kb, sideJ);
         // Limit the band to [from, to] along the wall.
         const double tolerance = gRoundUnitsPerInch;
         if (from > tolerance && from > getDistanceAlong(corners[0])) {
@@ -405,6 +412,9 @@ void Wall::drawLayerLines(drawingContext& context, bool perLayer)
                                                                   colour, getLayerDrawName(boundary));
         }
         for (const WallLineRecord& record : lists[size_t(boundary)]) {
+            if (isOpeningGap(*this, record, partCode)) {
+                continue;
+            }
             const std::array<Location2, 2>& points = record.points;
             if (isCurved()) {
                 context.drawArc(getArcCenter(), std::hypot(points[0].x - getArcCenter().x, points[0].y - getArcCenter().y),

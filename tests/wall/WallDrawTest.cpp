@@ -16,6 +16,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "openings/nwindow.h"
 #include "shell/PrefMgr.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -361,6 +362,40 @@ TEST(WallDraw, ATemporaryWallIsNeverDrawn)
     scene.context.setLayerDisplayed(kNormalWalls, false);
     scene.drawAll();
     EXPECT_TRUE(scene.target.painted().empty());
+}
+
+TEST(WallDraw, AWindowWrappingTheCornerLeavesTheLinesAndFillBetweenItAndTheCornerOut)
+{
+    // A wall from x 40 to 160 along y 60 with a window over x 60 to 80; a
+    // window whose style reaches the wall's start (or end) corner takes the
+    // piece of every line between it and that corner with it.
+    struct Case {
+        uint16_t style;
+        bool startPiece; // the lines and fill from x 40 to 60
+        bool endPiece;   // from x 80 to 160
+    };
+    for (const Case c : {Case{0x00, true, true}, Case{0x40, false, true}, Case{0x80, true, false}}) {
+        WallScene scene;
+        Wall* wall = scene.addWall(Location2(40, 60), Location2(160, 60));
+        auto* window = new nwindow(nullptr);
+        window->setStyleFlags(c.style);
+        window->setPositionAlong(30.0);
+        window->setWidth(20.0);
+        wall->addOpening(window, 0, false);
+        wall->invalidateLayerLines();
+        scene.context.setLayerDisplayed(kDefaultFill, true);
+        scene.context.getLayerSpec(kDefaultFill)->setColor(rgbColor(255, 0, 0));
+        scene.drawAll();
+        const uint32_t red = rgb(255, 0, 0);
+        for (const int32_t y : {57, 63}) {
+            EXPECT_EQ(scene.target.at(50, y) == kBlack, c.startPiece) << c.style << " row " << y;
+            EXPECT_EQ(scene.target.at(120, y) == kBlack, c.endPiece) << c.style << " row " << y;
+            // Nothing across the window itself.
+            EXPECT_NE(scene.target.at(70, y), kBlack) << c.style << " row " << y;
+        }
+        EXPECT_EQ(scene.target.at(50, 60) == red, c.startPiece) << c.style;
+        EXPECT_EQ(scene.target.at(120, 60) == red, c.endPiece) << c.style;
+    }
 }
 
 } // namespace
