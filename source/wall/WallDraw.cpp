@@ -23,6 +23,7 @@
 #include "wall/WallHeightSegment.h"
 #include "wall/WallLayerIds.h"
 #include "wall/WallJunction.h"
+#include "wall/WallJunctionFill.h"
 #include "wall/WallSegmentOpenings.h"
 #include "wall/WallVertex.h"
 
@@ -240,6 +241,7 @@ void Wall::drawLayerFills(drawingContext& context)
                 drawLayerFill(context, 0.0, kWholeLength, i, i + 1, partCode, fill, false);
             }
         }
+        drawJunctionFills(*this, context, type->getLine(type->getMain()).getFill());
     }
     if (mShowFootingPart != 0) {
         return;
@@ -261,6 +263,7 @@ void Wall::drawLayerFills(drawingContext& context)
     solid.setPattern(1);
     solid.setColor(byLayerColor(colour));
     drawLayerFill(context, 0.0, kWholeLength, 0, 1, partCode, solid, false);
+    drawJunctionFills(*this, context, solid);
 }
 
 void Wall::drawLayerFill(drawingContext& context, double from, double to, int32_t boundaryI, int32_t boundaryJ,
@@ -280,10 +283,7 @@ void Wall::drawLayerFill(drawingContext& context, double from, double to, int32_
     if (boundaryI < 0 || boundaryJ < 0 || size_t(boundaryI) >= lists.size() || size_t(boundaryJ) >= lists.size()) {
         return;
     }
-    FillSettings settings;
-    settings.colour = fill.getColor(context.getBackgroundColor());
-    settings.angle = double(fill.getAngle()) / 10.0 + getAngleDegrees();
-    settings.flags = (fill.getFlags() & fillStyle::kFlag0) != 0 ? 3 : 2;
+    FillSettings settings = wallFillSettings(*this, context, fill);
     const bool singleColour = context.isSingleColorMode();
     if (singleColour) {
         settings.colour = getPrefMgr().getColor(kPrefSelectionHighlightColor);

@@ -1,6 +1,7 @@
 // Walls drawn in plan, by pixels on an off-screen bitmap: the two outlines of
 // joined walls, the end lines of free ends, layer fills and lines by the
 // layers that steer them.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -19,6 +20,7 @@
 #include "openings/nwindow.h"
 #include "shell/PrefMgr.h"
 #include "wall/Wall.h"
+#include "wall/WallJunctionFill.h"
 #include "wall/WallVertex.h"
 
 using namespace draw_test;
@@ -396,6 +398,114 @@ TEST(WallDraw, AWindowWrappingTheCornerLeavesTheLinesAndFillBetweenItAndTheCorne
         EXPECT_EQ(scene.target.at(50, 60) == red, c.startPiece) << c.style;
         EXPECT_EQ(scene.target.at(120, 60) == red, c.endPiece) << c.style;
     }
+}
+
+// Three walls whose ends meet at (100, 60): a 10-thick one from the left
+// and two 6-thick ones going off up and down to the right.
+struct WallFork {
+    explicit WallFork(WallScene& scene)
+    {
+        left = scene.addWall(Location2(40, 60), Location2(100, 60));
+        left->setThickness(10.0);
+        up = scene.addWall(Location2(100, 60), Location2(150, 20), left->getVertices().back());
+        down = scene.addWall(Location2(100, 60), Location2(150, 100), left->getVertices().back());
+        for (Wall* wall : {left, up, down}) {
+            wall->invalidateLayerLines();
+        }
+        vertex = left->getVertices().back();
+    }
+    Wall* left = nullptr;
+    Wall* up = nullptr;
+    Wall* down = nullptr;
+    WallVertexPtr vertex;
+};
+
+TEST(WallDraw, OnlyTheDominantWallOfAJunctionBuildsItsFillFromTheWallsMainLayerEnds)
+{
+    WallScene scene;
+    WallFork fork(scene);
+    ASSERT_EQ(fork.vertex->getWalls().size(), 3u);
+    const std::vector<Wall*> walls = collectVertexWalls(*fork.vertex, 0);
+    ASSERT_EQ(walls.size(), 3u);
+    // The thickest wall builds the fill; the others none.
+    EXPECT_EQ(pickDominantWall(walls), fork.left);
+    EXPECT_TRUE(buildJunctionFill(*fork.up, *fork.vertex, 0).empty());
+    EXPECT_TRUE(buildJunctionFill(*fork.down, *fork.vertex, 0).empty());
+    const auto merged = buildJunctionFill(*fork.left, *fork.vertex, 0);
+    ASSERT_EQ(merged.size(), 1u);
+    // Its corners are the ends of the three walls' main layers there.
+    std::vector<Location2> ends;
+    for (Wall* wall : walls) {
+        std::array<Location2, 2> pair{};
+        ASSERT_TRUE(getJunctionEnds(*wall, *fork.vertex, 0, pair));
+        ends.insert(ends.end(), pair.begin(), pair.end());
+    }
+    EXPECT_GE(merged[0].size(), 3u);
+    for (const Location2& corner : merged[0]) {
+        EXPECT_TRUE(std::any_of(ends.begin(), ends.end(), [&](const Location2& e) { return e.distanceTo(corner) < 1e-9; }))
+            << corner.x << "," << corner.y;
+    }
+    // Unmerged (wall ends shown), each two neighbouring walls make one.
+    getPrefMgr().setInt(225, 1);
+    EXPECT_EQ(buildJunctionFill(*fork.left, *fork.vertex, 0).size(), 3u);
+    getPrefMgr().setInt(225, 0);
+    EXPECT_EQ(buildJunctionFill(*fork.left, *fork.vertex, 0, false).size(), 3u);
+    // A hidden or invisible wall takes no part; two walls still make a fill.
+    fork.down->setOnDisplayedLayer(false);
+    EXPECT_EQ(collectVertexWalls(*fork.vertex, 0).size(), 2u);
+    fork.up->setOnDisplayedLayer(false);
+    EXPECT_TRUE(buildJunctionFill(*fork.left, *fork.vertex, 0).empty());
+}
+
+TEST(WallDraw, OfThreeWallsTwoOfOneTypeTheThickestHasNotTakeTheJunction)
+{
+    WallScene scene;
+    const int16_t type = scene.addFourLayerType();
+    WallFork fork(scene);
+    fork.left->setThickness(30.0);
+    for (Wall* wall : {fork.up, fork.down}) {
+        wall->setWallTypeIndex(type);
+        wall->invalidateLayerLines();
+    }
+    const std::vector<Wall*> walls = collectVertexWalls(*fork.vertex, 0);
+    ASSERT_EQ(walls.size(), 3u);
+    EXPECT_EQ(pickDominantWall(walls), fork.up);
+    // The thickest alone among two others of different types.
+    fork.down->setWallTypeIndex(0);
+    EXPECT_EQ(pickDominantWall(walls), fork.left);
+    // Of equals, the first.
+    EXPECT_EQ(pickDominantWall({fork.up, fork.down}), fork.up);
+}
+
+TEST(WallDraw, TheJunctionOfThreeWallEndsIsFilledRightUpToTheVertex)
+{
+    WallScene scene;
+    WallFork fork(scene);
+    scene.context.setLayerDisplayed(kDefaultFill, true);
+    scene.context.getLayerSpec(kDefaultFill)->setColor(rgbColor(255, 0, 0));
+    scene.drawAll();
+    const uint32_t red = rgb(255, 0, 0);
+    int32_t unfilled = 0;
+    for (const auto& polygon : buildJunctionFill(*fork.left, *fork.vertex, 0)) {
+        for (int32_t y = 50; y <= 70; ++y) {
+            for (int32_t x = 90; x <= 110; ++x) {
+                const Location2 p(x + 0.5, y + 0.5);
+                // Inside the polygon (winding test) and not on a wall line.
+                bool inside = false;
+                for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+                    const Location2& a = polygon[i];
+                    const Location2& b = polygon[j];
+                    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
+                        inside = !inside;
+                    }
+                }
+                if (inside && scene.target.at(x, y) != red && scene.target.at(x, y) != kBlack) {
+                    ++unfilled;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(unfilled, 0);
 }
 
 } // namespace
