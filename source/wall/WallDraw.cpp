@@ -8,6 +8,9 @@
 #include "document/WallType.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "cad/picture.h"
+#include "dimensions/centreMark.h"
 #include "draw/drawingContext.h"
 #include "foundation/BoundingBox.h"
 #include "error/MessagingSystem.h"
@@ -90,6 +93,22 @@ std::vector<Location2> bandCorners(const Wall& wall, int partCode, const std::ve
         ++kb;
     }
     return {startI, endI, b[kb].points[1], startJ};
+}
+
+// A curved wall's centre mark, at its arc centre, when the floor's picture
+// shows centre marks and the wall's layer is displayed.
+void drawWallCentreMark(const Wall& wall, drawingContext& context)
+{
+    auto* floor = dynamic_cast<plan*>(wall.getPlan());
+    if (floor == nullptr || floor->getSheetPicture() == nullptr || !floor->getPicture().showsCentreMarks()) {
+        return;
+    }
+    if (!context.isLayerDisplayed(wall.getEffectiveLayerId())) {
+        return;
+    }
+    const drawingContext::layerSelector layer(context, wall.getEffectiveLayerId());
+    const Location2 centre = wall.getArcCenter();
+    drawCentreMark(context, centre.x, centre.y, 1.0);
 }
 
 } // namespace
@@ -203,6 +222,9 @@ void Wall::drawObject(drawingContext& context)
         for (const WallVertexPtr& vertex : mVertices) {
             context.setPixel(vertex->getLocation(), context.getColor());
         }
+    }
+    if (isCurved()) {
+        drawWallCentreMark(*this, context);
     }
 }
 

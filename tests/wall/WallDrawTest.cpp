@@ -11,6 +11,8 @@
 
 #include "../draw/DrawFixture.h"
 #include "common/ReportWatch.h"
+#include "cad/cirArc.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
@@ -506,6 +508,26 @@ TEST(WallDraw, TheJunctionOfThreeWallEndsIsFilledRightUpToTheVertex)
         }
     }
     EXPECT_EQ(unfilled, 0);
+}
+
+TEST(WallDraw, ACurvedWallMarksItsCentreWhileTheFloorShowsCentreMarks)
+{
+    for (const bool marks : {false, true}) {
+        WallScene scene;
+        const cirArc arc(Location2(100, 100), 60.0, Vector2::kPi + 0.6, 2.0 * Vector2::kPi - 0.6, false);
+        Wall* wall = scene.addWall(arc.getEndPoint(STARTV), arc.getEndPoint(ENDV));
+        wall->setReferenceLine(arc);
+        wall->invalidateLayerLines();
+        ASSERT_TRUE(wall->isCurved());
+        scene.floor->getPicture().setPickArcsByCentre(marks ? 1 : 0);
+        scene.drawAll();
+        // A cross at the centre, far from the wall's band.
+        for (const auto& [x, y] : {std::pair{100, 100}, std::pair{101, 100}, std::pair{100, 98}}) {
+            EXPECT_EQ(scene.target.at(x, y) == kBlack, marks) << marks << " at " << x << "," << y;
+        }
+        // Nowhere near the centre otherwise.
+        EXPECT_NE(scene.target.at(105, 105), kBlack);
+    }
 }
 
 } // namespace
