@@ -111,6 +111,17 @@ void drawWallCentreMark(const Wall& wall, drawingContext& context)
     drawCentreMark(context, centre.x, centre.y, 1.0);
 }
 
+// The arc of a curved wall's layer boundary from one point to the other, at
+// the boundary's offset from the wall's arc; it turns the way that keeps it
+// on the wall, whichever way along the wall the two points run.
+void drawLayerArc(const Wall& wall, drawingContext& context, double offset, const Location2& from, const Location2& to)
+{
+    const bool turnsOne = wall.getArcDirection() == 1;
+    const double radius = wall.getArcRadius() + (turnsOne ? offset : -offset);
+    const bool onward = wall.getDistanceFromStart(to) > wall.getDistanceFromStart(from);
+    context.drawArc(wall.getArcCenter(), radius, from, to, onward != turnsOne);
+}
+
 } // namespace
 
 // --- Layers ----------------------------------------------------------------------------
@@ -439,8 +450,7 @@ void Wall::drawLayerLines(drawingContext& context, bool perLayer)
             }
             const std::array<Location2, 2>& points = record.points;
             if (isCurved()) {
-                context.drawArc(getArcCenter(), std::hypot(points[0].x - getArcCenter().x, points[0].y - getArcCenter().y),
-                                points[0], points[1], getArcDirection() == 0);
+                drawLayerArc(*this, context, part.getLayerBoundaryOffset(boundary), points[0], points[1]);
             } else {
                 context.drawLine(points[0], points[1]);
             }

@@ -2,6 +2,7 @@
 // joined walls, the end lines of free ends, layer fills and lines by the
 // layers that steer them.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -527,6 +528,51 @@ TEST(WallDraw, ACurvedWallMarksItsCentreWhileTheFloorShowsCentreMarks)
         }
         // Nowhere near the centre otherwise.
         EXPECT_NE(scene.target.at(105, 105), kBlack);
+    }
+}
+
+TEST(WallDraw, ACurvedWallsLayerLinesRunAlongItsBandOnBothSides)
+{
+    for (const bool clockwise : {false, true}) {
+        WallScene scene;
+        // The upper part of a circle of radius 40 about (100, 70), drawn
+        // either way round.
+        cirArc arc(Location2(100, 70), 40.0, Vector2::kPi + 0.6, 2.0 * Vector2::kPi - 0.6, false);
+        if (clockwise) {
+            arc = cirArc(Location2(100, 70), 40.0, 2.0 * Vector2::kPi - 0.6, Vector2::kPi + 0.6, true);
+        }
+        Wall* wall = scene.addWall(arc.getEndPoint(STARTV), arc.getEndPoint(ENDV));
+        wall->setReferenceLine(arc);
+        wall->invalidateLayerLines();
+        scene.drawAll();
+        const Pixels painted = scene.target.painted();
+        ASSERT_FALSE(painted.empty());
+        // Every pixel drawn lies within the band's reach of the arc, on the
+        // upper side: nothing runs round the rest of the circle.
+        for (const auto& [x, y] : painted) {
+            const double r = std::hypot(x + 0.5 - 100.0, y + 0.5 - 70.0);
+            EXPECT_NEAR(r, 40.0, 5.0) << clockwise << " at " << x << "," << y;
+            EXPECT_LT(y, 60) << clockwise << " at " << x << "," << y;
+        }
+        // Both faces are drawn at the top of the arc.
+        EXPECT_EQ(scene.target.at(100, 33), kBlack) << clockwise;
+        EXPECT_EQ(scene.target.at(100, 27), kBlack) << clockwise;
+
+        // The default fill stays inside the band too, and fills it.
+        WallScene filled;
+        Wall* again = filled.addWall(arc.getEndPoint(STARTV), arc.getEndPoint(ENDV));
+        again->setReferenceLine(arc);
+        again->invalidateLayerLines();
+        filled.context.setLayerDisplayed(kDefaultFill, true);
+        filled.context.getLayerSpec(kDefaultFill)->setColor(rgbColor(255, 0, 0));
+        filled.drawAll();
+        for (const auto& [x, y] : filled.target.painted()) {
+            const double r = std::hypot(x + 0.5 - 100.0, y + 0.5 - 70.0);
+            EXPECT_NEAR(r, 40.0, 5.0) << clockwise << " filled at " << x << "," << y;
+            EXPECT_LT(y, 60) << clockwise << " filled at " << x << "," << y;
+        }
+        EXPECT_EQ(filled.target.at(100, 30), rgb(255, 0, 0)) << clockwise;
+        EXPECT_EQ(filled.target.at(80, 36), rgb(255, 0, 0)) << clockwise;
     }
 }
 
