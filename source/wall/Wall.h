@@ -1545,6 +1545,44 @@ public:
     void getIntersectionsWith(lobject& object, const ::transform& toPlan, std::vector<Location2>& points) override;
     // The ends and middles of the wall's snap lines.
     void addSnapPoints(std::vector<Location2>& points) const override;
+
+    // --- Curved walls: offset arcs, side-line crossings, clearances (WallCurvedLines.cpp) ---
+    // The ray from the end point along the end tangent.
+    pvector getEndRay(int16_t end) const;
+    // The wall's arc moved by the offset (positive toward side 1), into the
+    // arc given or a new one (the caller's); null for a straight wall.
+    cirArc* makeOffsetArc(double offset, cirArc* arc = nullptr) const;
+    // The crossings (at most two) of the two walls' lines: code -10 the
+    // reference lines, any other code copies at each wall's offset for that
+    // side code.
+    int16_t intersectLines(const Wall& other, std::array<Location2, 2>& points, int32_t code) const;
+    // Where the walls' lines of the side code cross, taken back onto their
+    // reference lines (not for code 10), within the tolerance (times the
+    // unit scale) of both walls' extents; answers how many, the first kept
+    // first.
+    int16_t getSideLineCrossings(const Wall& other, std::array<Location2, 2>& points, double tolerance,
+                                 int32_t code) const;
+    // The crossing of getSideLineCrossings nearer the reference point; false
+    // (and the origin) when there is none.
+    bool getNearestSideLineCrossing(const Wall& other, const Location2& reference, double tolerance, int32_t code,
+                                    Location2& point) const;
+    // Where the line crosses the wall's circle within the tolerance of the
+    // wall's extent: a crossing ahead of the line's start lowers extents[1],
+    // one behind it raises extents[0]. Answers 3 for none ahead, the code of
+    // the wall's end within the tolerance of one ahead, else 2.
+    int16_t getArcCrossingsAlong(const pvector& line, std::array<double, 2>& extents, double tolerance) const;
+    // How far across the straight wall this curved wall leaves it clear,
+    // toward its side 0 (extents[0], negative) and side 1 (extents[1]), and
+    // what bounds each: 3 nothing, 2 the arc, 0 or 1 that end of the
+    // straight wall.
+    void getCurvedWallClearances(const Wall& straight, std::array<double, 2>& extents,
+                                 std::array<int16_t, 2>& codes) const;
+
+    // --- Cabinets after a split (WallSplitCabinets.cpp) --------------------------------
+    // Run on the wall a split made: the split wall's side cabinets that stand
+    // on this wall come over to it, those across its start stand against
+    // neither, the others stay.
+    void takeCabinetsAfterSplit(Wall& splitWall);
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from

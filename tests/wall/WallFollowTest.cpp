@@ -1,6 +1,7 @@
 // Walls that follow each other: what lies along a wall when its line
 // changes, the walls above, below and against a wall, and how far a change
 // of a wall reaches.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -189,6 +190,46 @@ TEST_F(FollowFloor, SideCabinetsKeepTheirPlaceOrAreDetached)
     EXPECT_NEAR(far->getInsertPoint().x, 23.0, 1e-9);
     EXPECT_NEAR(far->getInsertPoint().y, 40.0, 1e-9);
     EXPECT_NEAR(far->getDirectionAngle(), std::fmod(farAngle + 90.0, 360.0), 1e-9);
+}
+
+TEST_F(FollowFloor, ASplitHandsTheNewWallTheCabinetsStandingOnIt)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(100, 0));
+    // Backs against side 1 at 5, 48 (across the split at 50) and 75.
+    std::vector<std::unique_ptr<cabinet>> cabinets;
+    for (const double x : {5.0, 48.0, 75.0}) {
+        cabinets.push_back(std::make_unique<cabinet>(Location2(x, -3), 10, 24, 36, 0, floor));
+        cabinets.back()->setNearWall(0, wall);
+        wall->addSideCabinet(cabinets.back().get(), 1);
+    }
+    // One that names no side against the wall is reported and left alone.
+    auto stray = std::make_unique<cabinet>(Location2(80, -3), 10, 24, 36, 0, floor);
+    wall->addSideCabinet(stray.get(), 1);
+    testing_support::ReportWatch watch(true);
+    Wall* fresh = wall->splitAtPoint(Location2(50, 0));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(watch.count("314013701"), 1);
+    cabinet* kept = cabinets[0].get();
+    cabinet* across = cabinets[1].get();
+    cabinet* moved = cabinets[2].get();
+    EXPECT_EQ(kept->getNearWall(0), wall);
+    EXPECT_EQ(across->getNearWall(0), nullptr);
+    EXPECT_EQ(moved->getNearWall(0), fresh);
+    EXPECT_EQ(moved->getFacingSide(0), 1);
+    ASSERT_EQ(fresh->getSideCabinets(1).size(), 1u);
+    EXPECT_EQ(fresh->getSideCabinets(1).front(), moved);
+    const std::vector<cabinet*>& left = wall->getSideCabinets(1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), kept), 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), across), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), moved), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), stray.get()), 1);
+    // The cabinets leave the walls before they go.
+    for (Wall* each : {wall, fresh}) {
+        for (auto& cab : cabinets) {
+            cab->detachFromWall(*each);
+        }
+        stray->detachFromWall(*each);
+    }
 }
 
 TEST_F(FollowFloor, AJoinLeavesNoDimensionMeasuringOnePlaceTwice)
