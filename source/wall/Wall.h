@@ -1578,6 +1578,19 @@ public:
     void getCurvedWallClearances(const Wall& straight, std::array<double, 2>& extents,
                                  std::array<int16_t, 2>& codes) const;
 
+    // --- Footing sides and alignment with another wall (WallFootingAlign.cpp) -----------
+    // At the vertex, on which sides the height lies between the footing's
+    // bottom and the wall's: 2 both, 1 side 0 only, 0 side 1 only, 3 neither.
+    int16_t getFootingSides(const WallVertex& vertex, double height) const;
+    // How far the wall must move along its right normal so that the line the
+    // flags choose lies on the other wall's matching line at the point (for
+    // two curved walls the radius its arc must take); the largest double for
+    // a curved wall against a straight one. Flag 0x8000 (or walls running
+    // opposite ways) lets the rooms beside the walls choose the side;
+    // otherwise the low 16 bits: 0 and 1 side 0, 2 the centre, 3 and above
+    // side 1, 0 and 4 the outer surfaces rather than the main layer's faces.
+    double getAlignmentOffset(const Wall& other, const Location2& point, int32_t flags) const;
+
     // --- Cabinets after a split (WallSplitCabinets.cpp) --------------------------------
     // Run on the wall a split made: the split wall's side cabinets that stand
     // on this wall come over to it, those across its start stand against

@@ -29,6 +29,9 @@
 #include "wall/WallEditLine.h"
 #include "wall/WallVertex.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "wall/WallHeightSegment.h"
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -230,6 +233,63 @@ TEST_F(FollowFloor, ASplitHandsTheNewWallTheCabinetsStandingOnIt)
         }
         stray->detachFromWall(*each);
     }
+}
+
+TEST_F(FollowFloor, AHeightIsWithinTheFootingOnTheSidesOfAVertexWhereTheFootingReaches)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(100, 0));
+    WallVertexPtr middle = std::make_shared<WallVertex>(Location2(50, 0));
+    wall->insertVertexOrdered(middle);
+    addWall(Location2(50, 0), Location2(50, 60), middle);
+    auto heights = [&](double footingTo) {
+        std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+        segments.clear();
+        WallHeightSegment base(WallHeightSegment::kBase, 0.0, 0.0);
+        base.setPosition(0, 0.0);
+        base.setPosition(1, 100.0);
+        WallHeightSegment footing(WallHeightSegment::kFootingBottom, -12.0, -12.0);
+        footing.setPosition(0, 0.0);
+        footing.setPosition(1, footingTo);
+        segments = {base, footing};
+    };
+    // The probes lie half the other wall's thickness and two units either
+    // side of the vertex: at 45 and 55.
+    heights(60.0);
+    EXPECT_EQ(wall->getFootingSides(*middle, -6.0), 2);
+    EXPECT_EQ(wall->getFootingSides(*middle, 1.0), 3);  // above the base
+    EXPECT_EQ(wall->getFootingSides(*middle, -13.0), 3); // below the footing
+    heights(52.0);
+    EXPECT_EQ(wall->getFootingSides(*middle, -6.0), 1);
+    // At the wall's start only side 1 can be probed.
+    EXPECT_EQ(wall->getFootingSides(*wall->getVertices().front(), -6.0), 0);
+}
+
+TEST_F(FollowFloor, AWallMovesByWhatLinesItsChosenLineUpWithTheOthers)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(100, 0));
+    Wall* other = addWall(Location2(0, 20), Location2(100, 20));
+    other->setThickness(10.0);
+    // Moving along the right normal (0, -1): the other's line is 20 up.
+    ASSERT_NEAR(wall->getRightNormal().dy, -1.0, 1e-12);
+    const Location2 at(50, 0);
+    EXPECT_NEAR(wall->getAlignmentOffset(*other, at, 2), -20.0, 1e-9); // centres
+    EXPECT_NEAR(wall->getAlignmentOffset(*other, at, 1), -22.0, 1e-9); // side-0 faces, 3 and 25
+    EXPECT_NEAR(wall->getAlignmentOffset(*other, at, 3), -18.0, 1e-9); // side-1 faces, -3 and 15
+    // Running the other way, without rooms to choose a side, the centres.
+    Wall* reversed = addWall(Location2(100, 40), Location2(0, 40));
+    reversed->setThickness(10.0);
+    EXPECT_NEAR(wall->getAlignmentOffset(*reversed, at, 1), -40.0, 1e-9);
+    // Concentric curved walls: the radius the arc must take (outside a plan
+    // they take the default wall type's offsets, and say so).
+    testing_support::ReportWatch quiet;
+    auto curved = std::make_unique<Wall>();
+    curved->setReferenceLine(cirArc(Location2(0, 0), 50.0, 0.0, 1.0, false));
+    curved->createEndVertices(false);
+    auto outer = std::make_unique<Wall>();
+    outer->setReferenceLine(cirArc(Location2(0, 0), 80.0, 0.0, 1.0, false));
+    outer->createEndVertices(false);
+    EXPECT_NEAR(curved->getAlignmentOffset(*outer, Location2(60, 20), 2), 80.0, 1e-9);
+    EXPECT_EQ(curved->getAlignmentOffset(*wall, at, 2), DBL_MAX);
 }
 
 TEST_F(FollowFloor, AJoinLeavesNoDimensionMeasuringOnePlaceTwice)
