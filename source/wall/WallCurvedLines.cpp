@@ -15,7 +15,7 @@
 namespace {
 
 // Lines are taken to cross when they are further from parallel than this.
-constexpr double kCrossingTolerance = 0.01;
+constexpr double kSideLineCrossingTolerance = 0.01;
 // The code of the reference lines themselves.
 constexpr int32_t kReferenceLineCode = -10;
 // The code whose crossings are not taken back onto the reference lines.
@@ -57,7 +57,7 @@ double lengthAlong(const Wall& wall)
     return wall.getRefLine().getLength();
 }
 
-double crossOf(const Vector2& a, const Vector2& b)
+double curvedCross(const Vector2& a, const Vector2& b)
 {
     return a.dx * b.dy - a.dy * b.dx;
 }
@@ -136,7 +136,7 @@ int16_t Wall::getSideLineCrossings(const Wall& other, std::array<Location2, 2>& 
                 return pvector(at, t);
             };
             bool parallel = false;
-            const Location2 crossing = backOnto(*this).intersect(backOnto(other), parallel, kCrossingTolerance);
+            const Location2 crossing = backOnto(*this).intersect(backOnto(other), parallel, kSideLineCrossingTolerance);
             if (!parallel) {
                 x = crossing;
             }
@@ -237,7 +237,7 @@ void Wall::getCurvedWallClearances(const Wall& straight, std::array<double, 2>& 
         const double d = straight.getSignedDistance(at);
         double sideValue = d;
         if (std::fabs(d) < pick) {
-            const double h = crossOf(straight.getUnitDirection(), getEndTangent(end));
+            const double h = curvedCross(straight.getUnitDirection(), getEndTangent(end));
             sideValue = std::fabs(h) < kAlongCross ? straight.getSignedDistance(centre) : d - getArcRadius() * h * 0.3;
         }
         if (sideValue >= 0.0) {

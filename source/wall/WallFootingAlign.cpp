@@ -22,7 +22,7 @@ constexpr uint32_t kRoomsChooseSide = 0x8000;
 // falls back to.
 constexpr int16_t kLivingGroup = 0;
 constexpr int16_t kFallbackGroup = 2;
-constexpr double kSameDirection = 0.0001;
+constexpr double kAlignSameDirection = 0.0001;
 
 int16_t mirrored(int16_t side)
 {
@@ -104,7 +104,7 @@ double Wall::getAlignmentOffset(const Wall& other, const Location2& point, int32
         } else {
             const Vector2 u = getUnitDirection();
             const Vector2 v = other.getUnitDirection();
-            sameSense = std::fabs(u.dx * v.dy - u.dy * v.dx) < kSameDirection && u.dx * v.dx + u.dy * v.dy > 0.0;
+            sameSense = std::fabs(u.dx * v.dy - u.dy * v.dx) < kAlignSameDirection && u.dx * v.dx + u.dy * v.dy > 0.0;
         }
     }
 

@@ -16,7 +16,7 @@
 namespace {
 
 // Points this close are one corner of a junction polygon.
-constexpr double kSameCorner = 1e-9;
+constexpr double kSameJunctionCorner = 1e-9;
 
 // The angle of a point about the vertex.
 double angleAbout(const Location2& centre, const Location2& point)
@@ -34,7 +34,7 @@ std::vector<Location2> roundAbout(const Location2& centre, std::vector<Location2
     std::vector<Location2> corners;
     for (const Location2& p : points) {
         const bool repeated = std::any_of(corners.begin(), corners.end(),
-                                          [&](const Location2& q) { return p.distanceTo(q) < kSameCorner; });
+                                          [&](const Location2& q) { return p.distanceTo(q) < kSameJunctionCorner; });
         if (!repeated) {
             corners.push_back(p);
         }
