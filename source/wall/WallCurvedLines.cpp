@@ -11,6 +11,7 @@
 #include "document/basePlan.h"
 #include "foundation/Units.h"
 #include "wall/Wall.h"
+#include "wall/WallOverlapResolver.h"
 
 namespace {
 
@@ -37,18 +38,6 @@ Vector2 tangentAt(const Wall& wall, const Location2& point)
     }
     const Vector2 n = wall.getRightNormalAt(point);
     return Vector2(-n.dy, n.dx, 1.0);
-}
-
-// The distance of the point's projection along the wall from its start:
-// along the arc for a curved wall (negative before the start, beyond the
-// length past the end).
-double alongWall(const Wall& wall, const Location2& point)
-{
-    if (const auto* arc = dynamic_cast<const cirArc*>(&wall.getRefLine())) {
-        const ArcGeometry& g = arc->getArcGeometry();
-        return g.angularDistanceFrom(STARTV, point) * g.radius;
-    }
-    return wall.getDistanceFromStart(point);
 }
 
 // The wall's length along its line (along the arc for a curved wall).
@@ -83,6 +72,15 @@ int crossCircle(const pvector& line, const Location2& centre, double radius, std
 }
 
 } // namespace
+
+double distanceAlongWallLine(const Wall& wall, const Location2& point)
+{
+    if (const auto* arc = dynamic_cast<const cirArc*>(&wall.getRefLine())) {
+        const ArcGeometry& g = arc->getArcGeometry();
+        return g.angularDistanceFrom(STARTV, point) * g.radius;
+    }
+    return wall.getDistanceFromStart(point);
+}
 
 pvector Wall::getEndRay(int16_t end) const
 {
@@ -143,7 +141,7 @@ int16_t Wall::getSideLineCrossings(const Wall& other, std::array<Location2, 2>& 
         }
         bool inside = true;
         for (const Wall* wall : {this, &other}) {
-            const double along = alongWall(*wall, x);
+            const double along = distanceAlongWallLine(*wall, x);
             if (along < -slack || along > lengthAlong(*wall) + slack) {
                 inside = false;
             }
@@ -184,7 +182,7 @@ int16_t Wall::getArcCrossingsAlong(const pvector& line, std::array<double, 2>& e
     int16_t answer = 3;
     for (const Location2& p : points) {
         // Its distance from the nearer end of the wall, negative beyond it.
-        const double fromStart = alongWall(*this, p);
+        const double fromStart = distanceAlongWallLine(*this, p);
         const double length = lengthAlong(*this);
         const int16_t end = fromStart < length - fromStart ? int16_t(0) : int16_t(1);
         const double c = end == 0 ? fromStart : length - fromStart;
