@@ -1631,7 +1631,8 @@ public:
     VISITABLE_AS(cirWall_v11, Wall)
     static constexpr const char* kClassName = "cirWall_v11";
     lobject* clone() const override { return new cirWall_v11(*this); }
-    // Its old layout has no reader yet: a record with data is reported and
-    // stepped over.
+    // The wall record, then the arc of its reference line (WallCurvedRecord.cpp):
+    // stored angles that disagree with the wall's ends give way to them, and
+    // a wall whose arc cannot be its own goes once the file is read.
     baseIOStream& read(baseIOStream& stream) override;
 };
