@@ -150,31 +150,38 @@ TEST(CurvedWallLines, ALineAcrossACurvedWallCountsOnlyCrossingsOnTheWall)
 TEST(CurvedWallLines, ACurvedWallLeavesAStraightWallClearUpToItsArc)
 {
     UnitSystemGuard units(false);
-    Wall straight = straightWall(Location2(0, 0), Location2(100, 0));
     auto arc = curvedWall(Location2(50, 50), 30.0, kPi, 2.0 * kPi, false);
-    std::array<double, 2> extents{};
-    std::array<int16_t, 2> codes{};
-    arc->getCurvedWallClearances(straight, extents, codes);
-    // The arc's lowest point, 20 above the straight wall, on its side
-    // toward the arc; the other side stays open.
-    const bool upIsSideOne = straight.getRightNormal().dy > 0.0;
-    const size_t toward = upIsSideOne ? 1 : 0;
-    EXPECT_NEAR(extents[toward], upIsSideOne ? 20.0 : -20.0, 1e-9);
-    EXPECT_EQ(codes[toward], 2);
-    EXPECT_EQ(std::fabs(extents[1 - toward]), 32766.0);
-    EXPECT_EQ(codes[1 - toward], 3);
+    // The straight wall both ways round, so that the arc lies on its side 0
+    // and on its side 1.
+    for (const bool reversed : {false, true}) {
+        Wall straight = reversed ? straightWall(Location2(100, 0), Location2(0, 0))
+                                 : straightWall(Location2(0, 0), Location2(100, 0));
+        std::array<double, 2> extents{};
+        std::array<int16_t, 2> codes{};
+        arc->getCurvedWallClearances(straight, extents, codes);
+        // The arc's lowest point, 20 above the straight wall, on its side
+        // toward the arc; the other side stays open.
+        const bool upIsSideOne = straight.getRightNormal().dy > 0.0;
+        EXPECT_EQ(upIsSideOne, reversed);
+        const size_t toward = upIsSideOne ? 1 : 0;
+        EXPECT_NEAR(extents[toward], upIsSideOne ? 20.0 : -20.0, 1e-9) << reversed;
+        EXPECT_EQ(codes[toward], 2) << reversed;
+        EXPECT_EQ(std::fabs(extents[1 - toward]), 32766.0) << reversed;
+        EXPECT_EQ(codes[1 - toward], 3) << reversed;
 
-    // A straight wall whose end lies under the arc: the line across its end
-    // bounds the clearance, and names that end.
-    Wall shorter = straightWall(Location2(0, 0), Location2(35, 0));
-    arc->getCurvedWallClearances(shorter, extents, codes);
-    const double under = 50.0 - std::sqrt(900.0 - 15.0 * 15.0);
-    EXPECT_NEAR(extents[toward], upIsSideOne ? under : -under, 1e-9);
-    EXPECT_EQ(codes[toward], 1);
-    // A straight wall is no curved wall: nothing is clear of it.
-    straight.getCurvedWallClearances(shorter, extents, codes);
-    EXPECT_EQ(codes[0], 3);
-    EXPECT_EQ(codes[1], 3);
+        // A straight wall whose end lies under the arc: the line across
+        // that end bounds the clearance, and names the end.
+        Wall shorter = reversed ? straightWall(Location2(35, 0), Location2(0, 0))
+                                : straightWall(Location2(0, 0), Location2(35, 0));
+        arc->getCurvedWallClearances(shorter, extents, codes);
+        const double under = 50.0 - std::sqrt(900.0 - 15.0 * 15.0);
+        EXPECT_NEAR(extents[toward], upIsSideOne ? under : -under, 1e-9) << reversed;
+        EXPECT_EQ(codes[toward], reversed ? 0 : 1) << reversed;
+        // A straight wall is no curved wall: nothing is clear of it.
+        straight.getCurvedWallClearances(shorter, extents, codes);
+        EXPECT_EQ(codes[0], 3);
+        EXPECT_EQ(codes[1], 3);
+    }
 }
 
 } // namespace
