@@ -2,6 +2,7 @@
 // Reference lines of N walls on a square grid, for the wall benchmarks.
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <vector>
 
 #include "foundation/pvector.h"
@@ -48,6 +49,28 @@ inline std::vector<pvector> makeJoinedWallLines(int64_t count)
         }
     }
     return lines;
+}
+
+// The index of the line whose middle lies nearest the middle of all the
+// lines, so that an edit there has the grid all round it.
+inline size_t middleLineIndex(const std::vector<pvector>& lines)
+{
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Location2 m = lines[i].getMidPoint();
+        minX = i == 0 ? m.x : std::min(minX, m.x);
+        minY = i == 0 ? m.y : std::min(minY, m.y);
+        maxX = i == 0 ? m.x : std::max(maxX, m.x);
+        maxY = i == 0 ? m.y : std::max(maxY, m.y);
+    }
+    const Location2 centre((minX + maxX) / 2.0, (minY + maxY) / 2.0);
+    size_t best = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].getMidPoint().distanceTo(centre) < lines[best].getMidPoint().distanceTo(centre)) {
+            best = i;
+        }
+    }
+    return best;
 }
 
 } // namespace bench_walls

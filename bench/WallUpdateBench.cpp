@@ -58,7 +58,7 @@ struct JoinedFloor {
         }
         floor->setRoomsDirty(1);
         floor->rebuildRooms(1, 1537);
-        edited = walls[walls.size() / 2];
+        edited = walls[bench_walls::middleLineIndex(lines)];
     }
     // The walls leave the floor before they go, so that each one deleted does
     // not make the walls left rebuild the floor's rooms. They are the floor's
@@ -112,7 +112,7 @@ void BM_WallUpdate(benchmark::State& state)
 void BM_WallUpdateLoop(benchmark::State& state)
 {
     const std::vector<pvector> lines = bench_walls::makeJoinedWallLines(state.range(0));
-    const pvector& edited = lines[lines.size() / 2];
+    const pvector& edited = lines[bench_walls::middleLineIndex(lines)];
     const Location2 end = edited.getEndPoint(ENDV);
     int64_t met = 0;
     for (auto _ : state) {

@@ -17,7 +17,6 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Clr2Matl.h"
 #include "foundation/Units.h"
-#include "model/PendingObject.h"
 #include "openings/opening.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -196,12 +195,6 @@ Wall::~Wall()
     for (uint16_t& material : mMaterials) {
         getClr2Matl().withdraw(reinterpret_cast<int16_t*>(&material));
     }
-}
-
-baseIOStream& cirWall_v11::read(baseIOStream& stream)
-{
-    pending::readRecord(stream, kClassName, 6);
-    return stream;
 }
 
 Wall& Wall::assign(const Wall& source)

@@ -1572,6 +1572,57 @@ public:
     // Whether the footing, at the end that meets the other wall's side,
     // meets the other wall's footing.
     bool meetsFootingAtEnd(const Wall& other, int16_t end) const;
+
+    // --- Curved walls: offset arcs, side-line crossings, clearances (WallCurvedLines.cpp) ---
+    // The ray from the end point along the end tangent.
+    pvector getEndRay(int16_t end) const;
+    // The wall's arc moved by the offset (positive toward side 1), into the
+    // arc given or a new one (the caller's); null for a straight wall.
+    cirArc* makeOffsetArc(double offset, cirArc* arc = nullptr) const;
+    // The crossings (at most two) of the two walls' lines: code -10 the
+    // reference lines, any other code copies at each wall's offset for that
+    // side code.
+    int16_t intersectLines(const Wall& other, std::array<Location2, 2>& points, int32_t code) const;
+    // Where the walls' lines of the side code cross, taken back onto their
+    // reference lines (not for code 10), within the tolerance (times the
+    // unit scale) of both walls' extents; answers how many, the first kept
+    // first.
+    int16_t getSideLineCrossings(const Wall& other, std::array<Location2, 2>& points, double tolerance,
+                                 int32_t code) const;
+    // The crossing of getSideLineCrossings nearer the reference point; false
+    // (and the origin) when there is none.
+    bool getNearestSideLineCrossing(const Wall& other, const Location2& reference, double tolerance, int32_t code,
+                                    Location2& point) const;
+    // Where the line crosses the wall's circle within the tolerance of the
+    // wall's extent: a crossing ahead of the line's start lowers extents[1],
+    // one behind it raises extents[0]. Answers 3 for none ahead, the code of
+    // the wall's end within the tolerance of one ahead, else 2.
+    int16_t getArcCrossingsAlong(const pvector& line, std::array<double, 2>& extents, double tolerance) const;
+    // How far across the straight wall this curved wall leaves it clear,
+    // toward its side 0 (extents[0], negative) and side 1 (extents[1]), and
+    // what bounds each: 3 nothing, 2 the arc, 0 or 1 that end of the
+    // straight wall.
+    void getCurvedWallClearances(const Wall& straight, std::array<double, 2>& extents,
+                                 std::array<int16_t, 2>& codes) const;
+
+    // --- Footing sides and alignment with another wall (WallFootingAlign.cpp) -----------
+    // At the vertex, on which sides the height lies between the footing's
+    // bottom and the wall's: 2 both, 1 side 0 only, 0 side 1 only, 3 neither.
+    int16_t getFootingSides(const WallVertex& vertex, double height) const;
+    // How far the wall must move along its right normal so that the line the
+    // flags choose lies on the other wall's matching line at the point (for
+    // two curved walls the radius its arc must take); the largest double for
+    // a curved wall against a straight one. Flag 0x8000 (or walls running
+    // opposite ways) lets the rooms beside the walls choose the side;
+    // otherwise the low 16 bits: 0 and 1 side 0, 2 the centre, 3 and above
+    // side 1, 0 and 4 the outer surfaces rather than the main layer's faces.
+    double getAlignmentOffset(const Wall& other, const Location2& point, int32_t flags) const;
+
+    // --- Cabinets after a split (WallSplitCabinets.cpp) --------------------------------
+    // Run on the wall a split made: the split wall's side cabinets that stand
+    // on this wall come over to it, those across its start stand against
+    // neither, the others stay.
+    void takeCabinetsAfterSplit(Wall& splitWall);
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from
@@ -1607,7 +1658,8 @@ public:
     VISITABLE_AS(cirWall_v11, Wall)
     static constexpr const char* kClassName = "cirWall_v11";
     lobject* clone() const override { return new cirWall_v11(*this); }
-    // Its old layout has no reader yet: a record with data is reported and
-    // stepped over.
+    // The wall record, then the arc of its reference line (WallCurvedRecord.cpp):
+    // stored angles that disagree with the wall's ends give way to them, and
+    // a wall whose arc cannot be its own goes once the file is read.
     baseIOStream& read(baseIOStream& stream) override;
 };

@@ -8,6 +8,9 @@
 #include "document/WallType.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "cad/picture.h"
+#include "dimensions/centreMark.h"
 #include "draw/drawingContext.h"
 #include "foundation/BoundingBox.h"
 #include "error/MessagingSystem.h"
@@ -23,6 +26,8 @@
 #include "wall/WallHeightSegment.h"
 #include "wall/WallLayerIds.h"
 #include "wall/WallJunction.h"
+#include "wall/WallJunctionFill.h"
+#include "wall/WallSegmentOpenings.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -67,8 +72,8 @@ bool namesExistingObject(const Wall& wall, simpleID id)
 // main layer are broken at different places (a wall ending against one side
 // breaks only that side), so each side's piece runs on over the breaks that
 // another wall made until it reaches one that an opening made.
-std::vector<Location2> bandCorners(const Wall& wall, const std::vector<WallLineRecord>& a, size_t& ka, int16_t sideI,
-                                   const std::vector<WallLineRecord>& b, size_t& kb, int16_t sideJ)
+std::vector<Location2> bandCorners(const Wall& wall, int partCode, const std::vector<WallLineRecord>& a, size_t& ka,
+                                   int16_t sideI, const std::vector<WallLineRecord>& b, size_t& kb, int16_t sideJ)
 {
     if (sideI == sideJ) {
         const WallLineRecord& ra = a[ka];
@@ -77,15 +82,44 @@ std::vector<Location2> bandCorners(const Wall& wall, const std::vector<WallLineR
         return {ra.points[first], ra.points[1 - first], rb.points[1 - first], rb.points[first]};
     }
     const Location2 startI = a[ka].points[1];
-    while (namesExistingObject(wall, a[ka].objects[0]) && ka + 1 < a.size()) {
+    while (namesExistingObject(wall, a[ka].objects[0]) && ka + 1 < a.size() &&
+           !isOpeningGap(wall, a[ka + 1], partCode)) {
         ++ka;
     }
     const Location2 endI = a[ka].points[0];
     const Location2 startJ = b[kb].points[0];
-    while (namesExistingObject(wall, b[kb].objects[1]) && kb + 1 < b.size()) {
+    while (namesExistingObject(wall, b[kb].objects[1]) && kb + 1 < b.size() &&
+           !isOpeningGap(wall, b[kb + 1], partCode)) {
         ++kb;
     }
     return {startI, endI, b[kb].points[1], startJ};
+}
+
+// A curved wall's centre mark, at its arc centre, when the floor's picture
+// shows centre marks and the wall's layer is displayed.
+void drawWallCentreMark(const Wall& wall, drawingContext& context)
+{
+    auto* floor = dynamic_cast<plan*>(wall.getPlan());
+    if (floor == nullptr || floor->getSheetPicture() == nullptr || !floor->getPicture().showsCentreMarks()) {
+        return;
+    }
+    if (!context.isLayerDisplayed(wall.getEffectiveLayerId())) {
+        return;
+    }
+    const drawingContext::layerSelector layer(context, wall.getEffectiveLayerId());
+    const Location2 centre = wall.getArcCenter();
+    drawCentreMark(context, centre.x, centre.y, 1.0);
+}
+
+// The arc of a curved wall's layer boundary from one point to the other, at
+// the boundary's offset from the wall's arc; it turns the way that keeps it
+// on the wall, whichever way along the wall the two points run.
+void drawLayerArc(const Wall& wall, drawingContext& context, double offset, const Location2& from, const Location2& to)
+{
+    const bool turnsOne = wall.getArcDirection() == 1;
+    const double radius = wall.getArcRadius() + (turnsOne ? offset : -offset);
+    const bool onward = wall.getDistanceFromStart(to) > wall.getDistanceFromStart(from);
+    context.drawArc(wall.getArcCenter(), radius, from, to, onward != turnsOne);
 }
 
 } // namespace
@@ -200,6 +234,9 @@ void Wall::drawObject(drawingContext& context)
             context.setPixel(vertex->getLocation(), context.getColor());
         }
     }
+    if (isCurved()) {
+        drawWallCentreMark(*this, context);
+    }
 }
 
 void Wall::drawBody(drawingContext& context)
@@ -237,6 +274,7 @@ void Wall::drawLayerFills(drawingContext& context)
                 drawLayerFill(context, 0.0, kWholeLength, i, i + 1, partCode, fill, false);
             }
         }
+        drawJunctionFills(*this, context, type->getLine(type->getMain()).getFill());
     }
     if (mShowFootingPart != 0) {
         return;
@@ -258,6 +296,7 @@ void Wall::drawLayerFills(drawingContext& context)
     solid.setPattern(1);
     solid.setColor(byLayerColor(colour));
     drawLayerFill(context, 0.0, kWholeLength, 0, 1, partCode, solid, false);
+    drawJunctionFills(*this, context, solid);
 }
 
 void Wall::drawLayerFill(drawingContext& context, double from, double to, int32_t boundaryI, int32_t boundaryJ,
@@ -277,10 +316,7 @@ void Wall::drawLayerFill(drawingContext& context, double from, double to, int32_
     if (boundaryI < 0 || boundaryJ < 0 || size_t(boundaryI) >= lists.size() || size_t(boundaryJ) >= lists.size()) {
         return;
     }
-    FillSettings settings;
-    settings.colour = fill.getColor(context.getBackgroundColor());
-    settings.angle = double(fill.getAngle()) / 10.0 + getAngleDegrees();
-    settings.flags = (fill.getFlags() & fillStyle::kFlag0) != 0 ? 3 : 2;
+    FillSettings settings = wallFillSettings(*this, context, fill);
     const bool singleColour = context.isSingleColorMode();
     if (singleColour) {
         settings.colour = getPrefMgr().getColor(kPrefSelectionHighlightColor);
@@ -300,7 +336,11 @@ void Wall::drawLayerFill(drawingContext& context, double from, double to, int32_
     const double offsetJ = part.getLayerBoundaryOffset(boundaryJ);
     const double length = getLength();
     for (size_t ka = 0, kb = 0; ka < a.size() && kb < b.size(); ++ka, ++kb) {
-        std::vector<Location2> corners = bandCorners(*this, a, ka, sideI, b, kb, sideJ);
+        // Nothing is filled past an opening that wraps round the corner.
+        if (isOpeningGap(*this, a[ka], partCode) || isOpeningGap(*this, b[kb], partCode)) {
+            continue;
+        }
+        std::vector<Location2> corners = bandCorners(*this, partCode, a, ka, sideI, b, kb, sideJ);
         // Limit the band to [from, to] along the wall.
         const double tolerance = gRoundUnitsPerInch;
         if (from > tolerance && from > getDistanceAlong(corners[0])) {
@@ -405,10 +445,12 @@ void Wall::drawLayerLines(drawingContext& context, bool perLayer)
                                                                   colour, getLayerDrawName(boundary));
         }
         for (const WallLineRecord& record : lists[size_t(boundary)]) {
+            if (isOpeningGap(*this, record, partCode)) {
+                continue;
+            }
             const std::array<Location2, 2>& points = record.points;
             if (isCurved()) {
-                context.drawArc(getArcCenter(), std::hypot(points[0].x - getArcCenter().x, points[0].y - getArcCenter().y),
-                                points[0], points[1], getArcDirection() == 0);
+                drawLayerArc(*this, context, part.getLayerBoundaryOffset(boundary), points[0], points[1]);
             } else {
                 context.drawLine(points[0], points[1]);
             }

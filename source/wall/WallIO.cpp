@@ -4,7 +4,9 @@
 #include <map>
 #include <mutex>
 
+#include "cad/ArcGeometry.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -433,6 +435,15 @@ baseIOStream& Wall::read(baseIOStream& stream)
     } else {
         const uint32_t word = v >= kVersionWallFlagsWide ? stream.readUInt32() : static_cast<uint16_t>(stream.readInt16());
         readLegacyFlagWord(word, v);
+        // Before arcs stored their option byte, bit 8 of the word was the
+        // option byte of a curved wall's arc; the wall's ends stay as read.
+        if (auto* arc = dynamic_cast<cirArc*>(mRefLine.get()); arc != nullptr && v < kVersionArcFixedCenterAfter) {
+            ArcGeometry geometry = arc->getArcGeometry();
+            geometry.fixedCenter = static_cast<uint8_t>((word >> 8) & 1u);
+            const pvector chord = arc->getPvector();
+            arc->setArcGeometry(geometry);
+            arc->setPvector(chord);
+        }
     }
     if (v < kVersionWallGeneratedFlag) {
         // The old bit meant a placed attic wall.

@@ -62,6 +62,16 @@ std::pair<int32_t, int32_t> matchingLayerLines(const Wall& throughWall, int32_t 
 // vertex. result.side is read as the starting side and written.
 void computeJunction(const Wall& wall, const WallVertex* meetAt, const Wall* owall, JunctionPoints& result,
                      bool withGaps, int kind, int16_t owallEnd);
+// The gaps the wall makes in the lines of the wall it ends against, which
+// runs through their shared vertex.
+void findJunctionGaps(const Wall& wall, const WallVertex& vertex, const Wall& throughWall, JunctionPoints& result,
+                      int16_t wallEnd, int kind);
+// Where the wall meets a short wall whose other end meets a wall beyond
+// it, near enough to count: the lines of one side of the wall end on the
+// wall beyond instead, when that is no further than twice the walls'
+// thickness (or a foot) off.
+void lookPastShortWall(const Wall& wall, const WallVertex& meetAt, const Wall& owall,
+                       std::array<Location2, MAXWALLLINE>& points, int kind);
 // The pair of owall's lines that line i of the wall ends on at a junction.
 std::pair<int32_t, int32_t> matchJunctionLines(const Wall& wall, int16_t wallEnd, int32_t line, const Wall& owall,
                                                int16_t owallEnd, int16_t side, double cross, int kind);

@@ -206,9 +206,20 @@ void computeJunction(const Wall& wall, const WallVertex* meetAt, const Wall* owa
         }
         result.points[size_t(i)] = point;
     }
-    if (a != 2 || !withGaps) {
+    if (!withGaps) {
         return;
     }
+    if (a == 2) {
+        findJunctionGaps(wall, *meetAt, *owall, result, wallEnd, kind);
+    }
+    lookPastShortWall(wall, *meetAt, *owall, result.points, kind);
+}
+
+void findJunctionGaps(const Wall& wall, const WallVertex& vertex, const Wall& throughWall, JunctionPoints& result,
+                      int16_t wallEnd, int kind)
+{
+    const WallVertex* meetAt = &vertex;
+    const Wall* owall = &throughWall;
     result.levelUsed.fill(0);
     if (result.side != 0 && result.side != 1) {
         return;
@@ -228,6 +239,112 @@ void computeJunction(const Wall& wall, const WallVertex* meetAt, const Wall* owa
         bool fallback = false;
         result.gapStarts[size_t(k)] = layerLineMeetPoint(*owall, h, *meetAt, wall, first, kind, fallback);
         result.gapEnds[size_t(k)] = layerLineMeetPoint(*owall, h, *meetAt, wall, second, kind, fallback);
+    }
+}
+
+namespace {
+
+// The direction a wall runs at one of its ends: into the wall at its start,
+// out of it at its end.
+Vector2 runningTangent(const Wall& wall, int16_t end)
+{
+    const Vector2 t = wall.getEndTangent(end);
+    return end == 1 ? Vector2(-t.dx, -t.dy, 1.0) : t;
+}
+
+// How far a wall beyond a short wall may be from the junction, in the larger
+// half thickness of the two walls.
+constexpr double kShortWallReach = 1.7;
+constexpr double kNotAcross = 0.0001;
+
+} // namespace
+
+void lookPastShortWall(const Wall& wall, const WallVertex& meetAt, const Wall& owall,
+                       std::array<Location2, MAXWALLLINE>& points, int kind)
+{
+    int32_t n = wall.getPartLineCount(kind);
+    if (n > MAXWALLLINE) {
+        reportJoinCheck(__LINE__, "lineCount <= MAXWALLLINE");
+        n = MAXWALLLINE;
+    }
+    const int16_t m = wall.getVertexEnd(&meetAt) == 1 ? int16_t(1) : int16_t(0);
+    const double p = std::max(wall.getPart(kind).getThickness(), owall.getPart(kind).getThickness()) / 2.0;
+    const bool atOwallEnd = owall.isEndVertex(&meetAt);
+
+    // The wall beyond the short one, and the ends of both found there.
+    const Wall* beyond = nullptr;
+    int16_t owallEnd = 0;
+    int16_t beyondEnd = 0;
+    const auto& vertices = owall.getVertices();
+    if (atOwallEnd && vertices.size() >= 3) {
+        const WallVertex* next = vertices[m == 1 ? vertices.size() - 2 : 1].get();
+        int16_t end = 0;
+        const double d = owall.getNearestEndDistance(next->getLocation(), end);
+        if (0.0 <= -d && -d <= kShortWallReach * p && end == m && next->getWalls().size() == 2) {
+            for (const Wall* other : next->getWalls()) {
+                if (other != &owall && other != nullptr) {
+                    const int16_t code = other->getVertexEnd(next);
+                    if (code == 0 || code == 1) {
+                        beyond = other;
+                        beyondEnd = code;
+                        owallEnd = end;
+                    }
+                }
+            }
+        }
+    } else if (!atOwallEnd && owall.usesVertex(&meetAt)) {
+        int16_t end = 0;
+        const double d = owall.getNearestEndDistance(meetAt.getLocation(), end);
+        const WallVertex* there = owall.getEndVertex(end);
+        if (0.0 <= -d && -d <= kShortWallReach * p && there != nullptr) {
+            std::array<Wall*, 2> walls{};
+            std::array<int16_t, 2> ends{};
+            owall.findNeighboursAt(there, walls, ends);
+            if (walls[0] != nullptr && walls[0] != &owall && walls[0] == walls[1]) {
+                beyond = walls[0];
+                beyondEnd = ends[0];
+                owallEnd = end;
+            }
+        }
+    }
+    if (beyond == nullptr || wall.getJoinPrecedence(*beyond) == 2) {
+        return;
+    }
+
+    // From the wall's end: o into the wall, d along the short wall, t along
+    // the wall beyond.
+    const Vector2 o = wall.getEndTangent(m);
+    const Vector2 d = runningTangent(owall, owallEnd);
+    const Vector2 t = runningTangent(*beyond, beyondEnd);
+    const double x = junctionCross(o, d);
+    const double y = junctionCross(o, t);
+    if (std::fabs(x) < kNotAcross || std::fabs(y) < kNotAcross) {
+        return;
+    }
+    if (!atOwallEnd && (x > 0.0) == (y > 0.0)) {
+        return;
+    }
+    const int16_t adjusted = x <= y ? 1 : 0;
+    const Vector2 sum(d.dx + t.dx, d.dy + t.dy, 1.0);
+    const bool against = !atOwallEnd && junctionDot(o, sum) < 0.0;
+
+    // The wall beyond is met on its side toward this wall's end: side 1 when
+    // o's far end lies on the right of t (t reversed at the beyond wall's
+    // end 1), as the walls' own sides count.
+    JunctionPoints past;
+    const Vector2 tSide = beyondEnd == 1 ? Vector2(-t.dx, -t.dy, 1.0) : t;
+    past.side = -junctionCross(tSide, o) >= 0.0 ? 1 : 0;
+    computeJunction(wall, &meetAt, beyond, past, false, kind, 4);
+    const double reach = 2.0 * std::max({owall.getThickness(), wall.getThickness(), double(gUnitsPerFoot)});
+    for (int32_t i = 0; i < n; ++i) {
+        if (wall.getLineSide(i, kind) != adjusted) {
+            continue;
+        }
+        const double a = alongFromEndAtJunction(wall, m, points[size_t(i)]);
+        const double b = alongFromEndAtJunction(wall, m, past.points[size_t(i)]);
+        if (std::fabs(a - b) <= reach && ((a > b && against) || (a < b && !against))) {
+            points[size_t(i)] = past.points[size_t(i)];
+        }
     }
 }
 

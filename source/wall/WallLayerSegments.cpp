@@ -12,6 +12,7 @@
 #include "openings/opening.h"
 #include "wall/Wall.h"
 #include "wall/WallJunction.h"
+#include "wall/WallSegmentOpenings.h"
 
 namespace {
 
@@ -200,8 +201,8 @@ bool WallLineListBuilder::addSegment(int16_t side, int32_t line, const Location2
     segment.points[later] = to;
     segment.objects[earlier] = segmentObjectId(fromWall);
     segment.objects[later] = segmentObjectId(toWall);
-    segment.objects[2 + earlier] = segmentObjectId(fromOpening);
-    segment.objects[2 + later] = segmentObjectId(toOpening);
+    segment.objects[2 + earlier] = segmentOpeningId(mWall, fromOpening);
+    segment.objects[2 + later] = segmentOpeningId(mWall, toOpening);
     auto& lists = mPart.getLineLists();
     if (size_t(line) < lists.size()) {
         lists[size_t(line)].push_back(segment);

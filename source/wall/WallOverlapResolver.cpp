@@ -4,6 +4,8 @@
 // continuations merged.
 #include "wall/WallOverlapResolver.h"
 
+#include "cad/cirArc.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -229,6 +231,7 @@ WallOverlapResolver::WallOverlapResolver(Wall& wall, const FloorWallIndex* index
     redoOverlaps();
     snapOtherEnds();
     shareVertices();
+    attachTouches();
     splitAtCrossings();
     mergeContinuations();
     wall.invalidateLayerLines();
@@ -279,8 +282,11 @@ void WallOverlapResolver::findCrossings(const FloorWallIndex* index)
         std::array<Location2, 2> points{};
         const int16_t count = mWall.intersectReferenceLines(*other, points.data(), 2);
         if (count <= 0) {
-            // Parallel: a collinear overlap, which may delete the other wall.
-            resolveCollinear(*other, true);
+            // Parallel: a collinear overlap, which may delete the other wall;
+            // else the walls may touch without crossing.
+            if (!resolveCollinear(*other, true)) {
+                findTouch(*other);
+            }
             continue;
         }
         for (int16_t i = 0; i < count; ++i) {
@@ -393,6 +399,124 @@ void WallOverlapResolver::shareVertices()
                 joinVertexToWall(endVertexPtr(other, end), mWall);
                 done = true;
             }
+        }
+    }
+}
+
+void WallOverlapResolver::findTouch(Wall& other)
+{
+    bool sameSense = false;
+    if ((!mWall.isCurved() && !other.isCurved()) || mWall.isCoaxialWith(other, sameSense)) {
+        return;
+    }
+    Location2 near;   // the point of the record
+    Location2 across; // the other wall's nearest point
+    if (mWall.isCurved() && other.isCurved()) {
+        const bool thisLarger = mWall.getArcRadius() >= other.getArcRadius();
+        const Wall& large = thisLarger ? mWall : other;
+        const Wall& small = thisLarger ? other : mWall;
+        const Location2 cl = large.getArcCenter();
+        const Location2 cs = small.getArcCenter();
+        const double gap = cl.distanceTo(cs);
+        if (gap <= 0.0) {
+            return;
+        }
+        const Vector2 u((cs.x - cl.x) / gap, (cs.y - cl.y) / gap, 1.0);
+        near = Location2(cl.x + u.dx * large.getArcRadius(), cl.y + u.dy * large.getArcRadius());
+        // The small circle inside the large one faces it from within.
+        const double toward = gap < large.getArcRadius() ? 1.0 : -1.0;
+        across = Location2(cs.x + toward * u.dx * small.getArcRadius(), cs.y + toward * u.dy * small.getArcRadius());
+    } else {
+        const Wall& arc = mWall.isCurved() ? mWall : other;
+        const Wall& straight = mWall.isCurved() ? other : mWall;
+        const Location2 c = arc.getArcCenter();
+        near = straight.projectPoint(c);
+        const double gap = c.distanceTo(near);
+        if (gap <= 0.0) {
+            return;
+        }
+        across = Location2(c.x + (near.x - c.x) / gap * arc.getArcRadius(),
+                           c.y + (near.y - c.y) / gap * arc.getArcRadius());
+    }
+    if (near.distanceTo(across) > (mWall.getThickness() + other.getThickness()) / 2.0) {
+        return;
+    }
+    if (isWithinJoinReach(mWall, other, near) && isWithinJoinReach(other, mWall, near)) {
+        mCrossings.push_back(Crossing{&other, near, false, true});
+    }
+}
+
+namespace {
+
+// Where the point lies across the wall's line: positive on its side 1 (the
+// radial offset for a curved wall).
+double offsetFromWallLine(const Wall& wall, const Location2& point)
+{
+    if (const auto* arc = dynamic_cast<const cirArc*>(&wall.getRefLine())) {
+        return arc->getArcGeometry().signedOffset(point);
+    }
+    return wall.getSignedDistance(point);
+}
+
+// The point's distance from the wall's nearer end along its line; end is
+// set to that end.
+double fromNearerEnd(const Wall& wall, const Location2& point, int16_t& end)
+{
+    const double along = distanceAlongWallLine(wall, point);
+    const double length = wall.getRefLine().getLength();
+    end = along < length - along ? int16_t(0) : int16_t(1);
+    return end == 0 ? along : length - along;
+}
+
+// The end of wall a, which it alone uses, goes onto wall b's line: a new
+// vertex there, the end's offset keeping a's own end point where it was.
+void attachEndToWall(plan& floor, Wall& a, int16_t end, Wall& b)
+{
+    std::vector<WallVertexPtr>& vertices = a.getVertices();
+    if (vertices.empty()) {
+        return;
+    }
+    WallVertexPtr& slot = end == 0 ? vertices.front() : vertices.back();
+    if (!slot || slot->getWalls().size() != 1) {
+        return;
+    }
+    const Location2 at = a.getEndPoint(end);
+    Location2 onto = b.projectPoint(at);
+    if (b.isCurved()) {
+        const Location2 c = b.getArcCenter();
+        const double r = c.distanceTo(at);
+        if (r <= 0.0) {
+            return;
+        }
+        onto = Location2(c.x + (at.x - c.x) / r * b.getArcRadius(), c.y + (at.y - c.y) / r * b.getArcRadius());
+    }
+    slot->removeWall(&a);
+    slot = floor.makeWallVertex(onto);
+    slot->addWall(&a, false);
+    a.setEndOffset(end, offsetFromWallLine(a, onto));
+    joinVertexToWall(slot, b);
+    a.update();
+}
+
+} // namespace
+
+void WallOverlapResolver::attachTouches()
+{
+    const std::vector<Crossing> crossings = mCrossings;
+    for (const Crossing& crossing : crossings) {
+        if (!crossing.touch) {
+            continue;
+        }
+        Wall& other = *crossing.other;
+        const Location2& x = crossing.point;
+        int16_t otherEnd = 0;
+        int16_t ownEnd = 0;
+        if (std::abs(offsetFromWallLine(mWall, x)) < kEpsilon &&
+            std::abs(fromNearerEnd(other, x, otherEnd)) < kEpsilon) {
+            attachEndToWall(*mFloor, other, otherEnd, mWall);
+        } else if (std::abs(offsetFromWallLine(other, x)) < kEpsilon &&
+                   std::abs(fromNearerEnd(mWall, x, ownEnd)) < kEpsilon) {
+            attachEndToWall(*mFloor, mWall, ownEnd, other);
         }
     }
 }

@@ -77,6 +77,12 @@ private:
     bool betterCandidate(const Crossing& a, double distance, const EndCandidate& b) const;
     void forgetWall(const Wall* gone);
     void mergeAtEnd(Wall& piece, int16_t end);
+    // Where a curved wall and another wall whose lines do not cross come
+    // within their half thicknesses of each other: a touch record.
+    void findTouch(Wall& other);
+    // A touch at the end of one wall on the other's line joins that end to
+    // the other wall.
+    void attachTouches();
 
     Wall& mWall;
     plan* mFloor = nullptr;
@@ -94,6 +100,9 @@ double getJoinReach(const Wall& a, const Wall& b, const Location2& point);
 // Whether the point lies along the wall within its length (2^-23) or within
 // the join reach of the two walls beyond its ends.
 bool isWithinJoinReach(const Wall& wall, const Wall& other, const Location2& point);
+// The distance of the point's projection along the wall from its start,
+// along the arc for a curved wall (negative before its start).
+double distanceAlongWallLine(const Wall& wall, const Location2& point);
 // Whether the wall wins over the other at a junction: the other ranks below
 // it, or they rank alike and the other's main part is thinner.
 bool winsOver(const Wall& wall, const Wall& other);

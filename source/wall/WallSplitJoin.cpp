@@ -175,6 +175,8 @@ Wall* Wall::splitAtPoint(const Location2& point)
         fresh->mHeightSegments.push_back(beyond);
     }
     mHeightSegments = std::move(staying);
+    // So do the cabinets standing beyond it.
+    fresh->takeCabinetsAfterSplit(*this);
 
     // Dimension marks on the part beyond the point follow it.
     for (lobject* object : floor->getDimensionList()) {

@@ -1,6 +1,8 @@
 // Walls drawn in plan, by pixels on an off-screen bitmap: the two outlines of
 // joined walls, the end lines of free ends, layer fills and lines by the
 // layers that steer them.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -10,14 +12,18 @@
 
 #include "../draw/DrawFixture.h"
 #include "common/ReportWatch.h"
+#include "cad/cirArc.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "openings/nwindow.h"
 #include "shell/PrefMgr.h"
 #include "wall/Wall.h"
+#include "wall/WallJunctionFill.h"
 #include "wall/WallVertex.h"
 
 using namespace draw_test;
@@ -361,6 +367,213 @@ TEST(WallDraw, ATemporaryWallIsNeverDrawn)
     scene.context.setLayerDisplayed(kNormalWalls, false);
     scene.drawAll();
     EXPECT_TRUE(scene.target.painted().empty());
+}
+
+TEST(WallDraw, AWindowWrappingTheCornerLeavesTheLinesAndFillBetweenItAndTheCornerOut)
+{
+    // A wall from x 40 to 160 along y 60 with a window over x 60 to 80; a
+    // window whose style reaches the wall's start (or end) corner takes the
+    // piece of every line between it and that corner with it.
+    struct Case {
+        uint16_t style;
+        bool startPiece; // the lines and fill from x 40 to 60
+        bool endPiece;   // from x 80 to 160
+    };
+    for (const Case c : {Case{0x00, true, true}, Case{0x40, false, true}, Case{0x80, true, false}}) {
+        WallScene scene;
+        Wall* wall = scene.addWall(Location2(40, 60), Location2(160, 60));
+        auto* window = new nwindow(nullptr);
+        window->setStyleFlags(c.style);
+        window->setPositionAlong(30.0);
+        window->setWidth(20.0);
+        wall->addOpening(window, 0, false);
+        wall->invalidateLayerLines();
+        scene.context.setLayerDisplayed(kDefaultFill, true);
+        scene.context.getLayerSpec(kDefaultFill)->setColor(rgbColor(255, 0, 0));
+        scene.drawAll();
+        const uint32_t red = rgb(255, 0, 0);
+        for (const int32_t y : {57, 63}) {
+            EXPECT_EQ(scene.target.at(50, y) == kBlack, c.startPiece) << c.style << " row " << y;
+            EXPECT_EQ(scene.target.at(120, y) == kBlack, c.endPiece) << c.style << " row " << y;
+            // Nothing across the window itself.
+            EXPECT_NE(scene.target.at(70, y), kBlack) << c.style << " row " << y;
+        }
+        EXPECT_EQ(scene.target.at(50, 60) == red, c.startPiece) << c.style;
+        EXPECT_EQ(scene.target.at(120, 60) == red, c.endPiece) << c.style;
+    }
+}
+
+// Three walls whose ends meet at (100, 60): a 10-thick one from the left
+// and two 6-thick ones going off up and down to the right.
+struct WallFork {
+    explicit WallFork(WallScene& scene)
+    {
+        left = scene.addWall(Location2(40, 60), Location2(100, 60));
+        left->setThickness(10.0);
+        up = scene.addWall(Location2(100, 60), Location2(150, 20), left->getVertices().back());
+        down = scene.addWall(Location2(100, 60), Location2(150, 100), left->getVertices().back());
+        for (Wall* wall : {left, up, down}) {
+            wall->invalidateLayerLines();
+        }
+        vertex = left->getVertices().back();
+    }
+    Wall* left = nullptr;
+    Wall* up = nullptr;
+    Wall* down = nullptr;
+    WallVertexPtr vertex;
+};
+
+TEST(WallDraw, OnlyTheDominantWallOfAJunctionBuildsItsFillFromTheWallsMainLayerEnds)
+{
+    WallScene scene;
+    WallFork fork(scene);
+    ASSERT_EQ(fork.vertex->getWalls().size(), 3u);
+    const std::vector<Wall*> walls = collectVertexWalls(*fork.vertex, 0);
+    ASSERT_EQ(walls.size(), 3u);
+    // The thickest wall builds the fill; the others none.
+    EXPECT_EQ(pickDominantWall(walls), fork.left);
+    EXPECT_TRUE(buildJunctionFill(*fork.up, *fork.vertex, 0).empty());
+    EXPECT_TRUE(buildJunctionFill(*fork.down, *fork.vertex, 0).empty());
+    const auto merged = buildJunctionFill(*fork.left, *fork.vertex, 0);
+    ASSERT_EQ(merged.size(), 1u);
+    // Its corners are the ends of the three walls' main layers there.
+    std::vector<Location2> ends;
+    for (Wall* wall : walls) {
+        std::array<Location2, 2> pair{};
+        ASSERT_TRUE(getJunctionEnds(*wall, *fork.vertex, 0, pair));
+        ends.insert(ends.end(), pair.begin(), pair.end());
+    }
+    EXPECT_GE(merged[0].size(), 3u);
+    for (const Location2& corner : merged[0]) {
+        EXPECT_TRUE(std::any_of(ends.begin(), ends.end(), [&](const Location2& e) { return e.distanceTo(corner) < 1e-9; }))
+            << corner.x << "," << corner.y;
+    }
+    // Unmerged (wall ends shown), each two neighbouring walls make one.
+    getPrefMgr().setInt(225, 1);
+    EXPECT_EQ(buildJunctionFill(*fork.left, *fork.vertex, 0).size(), 3u);
+    getPrefMgr().setInt(225, 0);
+    EXPECT_EQ(buildJunctionFill(*fork.left, *fork.vertex, 0, false).size(), 3u);
+    // A hidden or invisible wall takes no part; two walls still make a fill.
+    fork.down->setOnDisplayedLayer(false);
+    EXPECT_EQ(collectVertexWalls(*fork.vertex, 0).size(), 2u);
+    fork.up->setOnDisplayedLayer(false);
+    EXPECT_TRUE(buildJunctionFill(*fork.left, *fork.vertex, 0).empty());
+}
+
+TEST(WallDraw, OfThreeWallsTwoOfOneTypeTheThickestHasNotTakeTheJunction)
+{
+    WallScene scene;
+    const int16_t type = scene.addFourLayerType();
+    WallFork fork(scene);
+    fork.left->setThickness(30.0);
+    for (Wall* wall : {fork.up, fork.down}) {
+        wall->setWallTypeIndex(type);
+        wall->invalidateLayerLines();
+    }
+    const std::vector<Wall*> walls = collectVertexWalls(*fork.vertex, 0);
+    ASSERT_EQ(walls.size(), 3u);
+    EXPECT_EQ(pickDominantWall(walls), fork.up);
+    // The thickest alone among two others of different types.
+    fork.down->setWallTypeIndex(0);
+    EXPECT_EQ(pickDominantWall(walls), fork.left);
+    // Of equals, the first.
+    EXPECT_EQ(pickDominantWall({fork.up, fork.down}), fork.up);
+}
+
+TEST(WallDraw, TheJunctionOfThreeWallEndsIsFilledRightUpToTheVertex)
+{
+    WallScene scene;
+    WallFork fork(scene);
+    scene.context.setLayerDisplayed(kDefaultFill, true);
+    scene.context.getLayerSpec(kDefaultFill)->setColor(rgbColor(255, 0, 0));
+    scene.drawAll();
+    const uint32_t red = rgb(255, 0, 0);
+    int32_t unfilled = 0;
+    for (const auto& polygon : buildJunctionFill(*fork.left, *fork.vertex, 0)) {
+        for (int32_t y = 50; y <= 70; ++y) {
+            for (int32_t x = 90; x <= 110; ++x) {
+                const Location2 p(x + 0.5, y + 0.5);
+                // Inside the polygon (winding test) and not on a wall line.
+                bool inside = false;
+                for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+                    const Location2& a = polygon[i];
+                    const Location2& b = polygon[j];
+                    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
+                        inside = !inside;
+                    }
+                }
+                if (inside && scene.target.at(x, y) != red && scene.target.at(x, y) != kBlack) {
+                    ++unfilled;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(unfilled, 0);
+}
+
+TEST(WallDraw, ACurvedWallMarksItsCentreWhileTheFloorShowsCentreMarks)
+{
+    for (const bool marks : {false, true}) {
+        WallScene scene;
+        const cirArc arc(Location2(100, 100), 60.0, Vector2::kPi + 0.6, 2.0 * Vector2::kPi - 0.6, false);
+        Wall* wall = scene.addWall(arc.getEndPoint(STARTV), arc.getEndPoint(ENDV));
+        wall->setReferenceLine(arc);
+        wall->invalidateLayerLines();
+        ASSERT_TRUE(wall->isCurved());
+        scene.floor->getPicture().setPickArcsByCentre(marks ? 1 : 0);
+        scene.drawAll();
+        // A cross at the centre, far from the wall's band.
+        for (const auto& [x, y] : {std::pair{100, 100}, std::pair{101, 100}, std::pair{100, 98}}) {
+            EXPECT_EQ(scene.target.at(x, y) == kBlack, marks) << marks << " at " << x << "," << y;
+        }
+        // Nowhere near the centre otherwise.
+        EXPECT_NE(scene.target.at(105, 105), kBlack);
+    }
+}
+
+TEST(WallDraw, ACurvedWallsLayerLinesRunAlongItsBandOnBothSides)
+{
+    for (const bool clockwise : {false, true}) {
+        WallScene scene;
+        // The upper part of a circle of radius 40 about (100, 70), drawn
+        // either way round.
+        cirArc arc(Location2(100, 70), 40.0, Vector2::kPi + 0.6, 2.0 * Vector2::kPi - 0.6, false);
+        if (clockwise) {
+            arc = cirArc(Location2(100, 70), 40.0, 2.0 * Vector2::kPi - 0.6, Vector2::kPi + 0.6, true);
+        }
+        Wall* wall = scene.addWall(arc.getEndPoint(STARTV), arc.getEndPoint(ENDV));
+        wall->setReferenceLine(arc);
+        wall->invalidateLayerLines();
+        scene.drawAll();
+        const Pixels painted = scene.target.painted();
+        ASSERT_FALSE(painted.empty());
+        // Every pixel drawn lies within the band's reach of the arc, on the
+        // upper side: nothing runs round the rest of the circle.
+        for (const auto& [x, y] : painted) {
+            const double r = std::hypot(x + 0.5 - 100.0, y + 0.5 - 70.0);
+            EXPECT_NEAR(r, 40.0, 5.0) << clockwise << " at " << x << "," << y;
+            EXPECT_LT(y, 60) << clockwise << " at " << x << "," << y;
+        }
+        // Both faces are drawn at the top of the arc.
+        EXPECT_EQ(scene.target.at(100, 33), kBlack) << clockwise;
+        EXPECT_EQ(scene.target.at(100, 27), kBlack) << clockwise;
+
+        // The default fill stays inside the band too, and fills it.
+        WallScene filled;
+        Wall* again = filled.addWall(arc.getEndPoint(STARTV), arc.getEndPoint(ENDV));
+        again->setReferenceLine(arc);
+        again->invalidateLayerLines();
+        filled.context.setLayerDisplayed(kDefaultFill, true);
+        filled.context.getLayerSpec(kDefaultFill)->setColor(rgbColor(255, 0, 0));
+        filled.drawAll();
+        for (const auto& [x, y] : filled.target.painted()) {
+            const double r = std::hypot(x + 0.5 - 100.0, y + 0.5 - 70.0);
+            EXPECT_NEAR(r, 40.0, 5.0) << clockwise << " filled at " << x << "," << y;
+            EXPECT_LT(y, 60) << clockwise << " filled at " << x << "," << y;
+        }
+        EXPECT_EQ(filled.target.at(100, 30), rgb(255, 0, 0)) << clockwise;
+        EXPECT_EQ(filled.target.at(80, 36), rgb(255, 0, 0)) << clockwise;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Walls that follow each other: what lies along a wall when its line
 // changes, the walls above, below and against a wall, and how far a change
 // of a wall reaches.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@
 #include "wall/WallEditLine.h"
 #include "wall/WallVertex.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "wall/WallHeightSegment.h"
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -189,6 +193,103 @@ TEST_F(FollowFloor, SideCabinetsKeepTheirPlaceOrAreDetached)
     EXPECT_NEAR(far->getInsertPoint().x, 23.0, 1e-9);
     EXPECT_NEAR(far->getInsertPoint().y, 40.0, 1e-9);
     EXPECT_NEAR(far->getDirectionAngle(), std::fmod(farAngle + 90.0, 360.0), 1e-9);
+}
+
+TEST_F(FollowFloor, ASplitHandsTheNewWallTheCabinetsStandingOnIt)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(100, 0));
+    // Backs against side 1 at 5, 48 (across the split at 50) and 75.
+    std::vector<std::unique_ptr<cabinet>> cabinets;
+    for (const double x : {5.0, 48.0, 75.0}) {
+        cabinets.push_back(std::make_unique<cabinet>(Location2(x, -3), 10, 24, 36, 0, floor));
+        cabinets.back()->setNearWall(0, wall);
+        wall->addSideCabinet(cabinets.back().get(), 1);
+    }
+    // One that names no side against the wall is reported and left alone.
+    auto stray = std::make_unique<cabinet>(Location2(80, -3), 10, 24, 36, 0, floor);
+    wall->addSideCabinet(stray.get(), 1);
+    testing_support::ReportWatch watch(true);
+    Wall* fresh = wall->splitAtPoint(Location2(50, 0));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(watch.count("314013701"), 1);
+    cabinet* kept = cabinets[0].get();
+    cabinet* across = cabinets[1].get();
+    cabinet* moved = cabinets[2].get();
+    EXPECT_EQ(kept->getNearWall(0), wall);
+    EXPECT_EQ(across->getNearWall(0), nullptr);
+    EXPECT_EQ(moved->getNearWall(0), fresh);
+    EXPECT_EQ(moved->getFacingSide(0), 1);
+    ASSERT_EQ(fresh->getSideCabinets(1).size(), 1u);
+    EXPECT_EQ(fresh->getSideCabinets(1).front(), moved);
+    const std::vector<cabinet*>& left = wall->getSideCabinets(1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), kept), 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), across), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), moved), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), stray.get()), 1);
+    // The cabinets leave the walls before they go.
+    for (Wall* each : {wall, fresh}) {
+        for (auto& cab : cabinets) {
+            cab->detachFromWall(*each);
+        }
+        stray->detachFromWall(*each);
+    }
+}
+
+TEST_F(FollowFloor, AHeightIsWithinTheFootingOnTheSidesOfAVertexWhereTheFootingReaches)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(100, 0));
+    WallVertexPtr middle = std::make_shared<WallVertex>(Location2(50, 0));
+    wall->insertVertexOrdered(middle);
+    addWall(Location2(50, 0), Location2(50, 60), middle);
+    auto heights = [&](double footingTo) {
+        std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+        segments.clear();
+        WallHeightSegment base(WallHeightSegment::kBase, 0.0, 0.0);
+        base.setPosition(0, 0.0);
+        base.setPosition(1, 100.0);
+        WallHeightSegment footing(WallHeightSegment::kFootingBottom, -12.0, -12.0);
+        footing.setPosition(0, 0.0);
+        footing.setPosition(1, footingTo);
+        segments = {base, footing};
+    };
+    // The probes lie half the other wall's thickness and two units either
+    // side of the vertex: at 45 and 55.
+    heights(60.0);
+    EXPECT_EQ(wall->getFootingSides(*middle, -6.0), 2);
+    EXPECT_EQ(wall->getFootingSides(*middle, 1.0), 3);  // above the base
+    EXPECT_EQ(wall->getFootingSides(*middle, -13.0), 3); // below the footing
+    heights(52.0);
+    EXPECT_EQ(wall->getFootingSides(*middle, -6.0), 1);
+    // At the wall's start only side 1 can be probed.
+    EXPECT_EQ(wall->getFootingSides(*wall->getVertices().front(), -6.0), 0);
+}
+
+TEST_F(FollowFloor, AWallMovesByWhatLinesItsChosenLineUpWithTheOthers)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(100, 0));
+    Wall* other = addWall(Location2(0, 20), Location2(100, 20));
+    other->setThickness(10.0);
+    // Moving along the right normal (0, -1): the other's line is 20 up.
+    ASSERT_NEAR(wall->getRightNormal().dy, -1.0, 1e-12);
+    const Location2 at(50, 0);
+    EXPECT_NEAR(wall->getAlignmentOffset(*other, at, 2), -20.0, 1e-9); // centres
+    EXPECT_NEAR(wall->getAlignmentOffset(*other, at, 1), -22.0, 1e-9); // side-0 faces, 3 and 25
+    EXPECT_NEAR(wall->getAlignmentOffset(*other, at, 3), -18.0, 1e-9); // side-1 faces, -3 and 15
+    // Running the other way, without rooms to choose a side, the centres.
+    Wall* reversed = addWall(Location2(100, 40), Location2(0, 40));
+    reversed->setThickness(10.0);
+    EXPECT_NEAR(wall->getAlignmentOffset(*reversed, at, 1), -40.0, 1e-9);
+    // Concentric curved walls: the radius the arc must take (outside a plan
+    // they take the default wall type's offsets, and say so).
+    testing_support::ReportWatch quiet;
+    auto curved = std::make_unique<Wall>();
+    curved->setReferenceLine(cirArc(Location2(0, 0), 50.0, 0.0, 1.0, false));
+    curved->createEndVertices(false);
+    auto outer = std::make_unique<Wall>();
+    outer->setReferenceLine(cirArc(Location2(0, 0), 80.0, 0.0, 1.0, false));
+    outer->createEndVertices(false);
+    EXPECT_NEAR(curved->getAlignmentOffset(*outer, Location2(60, 20), 2), 80.0, 1e-9);
+    EXPECT_EQ(curved->getAlignmentOffset(*wall, at, 2), DBL_MAX);
 }
 
 TEST_F(FollowFloor, AJoinLeavesNoDimensionMeasuringOnePlaceTwice)

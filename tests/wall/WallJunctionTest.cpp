@@ -297,4 +297,57 @@ TEST_F(JoinedWalls, LayerLinesMeetAtTheirCrossingOrAtTheVertexWhenNearlyInLine)
     EXPECT_EQ(pair, std::make_pair(int32_t(0), int32_t(1)));
 }
 
+TEST_F(JoinedWalls, AWallEndingOnAShortStretchLooksPastItToTheWallBeyond)
+{
+    // The wall goes up from (0, 0), where a long wall starts; 4 along that
+    // wall (within 1.7 half thicknesses) a wall leaves it slanting up.
+    auto build = [&](double at, Wall*& wall, Wall*& beyond) {
+        Wall* owall = addWall({0, 100 * at}, {100, 100 * at}, 0);
+        wall = addWall({0, 100 * at}, {0, 100 * at + 50}, 0, owall->getVertices().front());
+        WallVertexPtr next = interiorVertex(*owall, {at, 100 * at});
+        beyond = addWall({at, 100 * at}, {at + 26, 100 * at + 40}, 0, next);
+        EXPECT_EQ(owall->getVertices().size(), 3u);
+        EXPECT_EQ(next->getWalls().size(), 2u);
+        return owall;
+    };
+    Wall* wall = nullptr;
+    Wall* beyond = nullptr;
+    Wall* owall = build(4.0, wall, beyond);
+    const WallVertex& corner = *wall->getVertices().front();
+    ASSERT_EQ(wall->getVertexEnd(&corner), 0);
+    JunctionPoints plain;
+    computeJunction(*wall, &corner, owall, plain, false, 0, 4);
+    std::array<Location2, MAXWALLLINE> points = plain.points;
+    lookPastShortWall(*wall, corner, *owall, points, 0);
+    int32_t moved = 0;
+    for (int32_t i = 0; i < wall->getPartLineCount(0); ++i) {
+        if (points[size_t(i)] == plain.points[size_t(i)]) {
+            continue;
+        }
+        ++moved;
+        // Only the side toward the wall beyond, onto one of its faces.
+        EXPECT_EQ(wall->getLineSide(i, 0), 1) << i;
+        EXPECT_NEAR(std::fabs(beyond->getSignedDistance(points[size_t(i)])), 3.0, 1e-6) << i;
+        // Its near face, a little further into the wall than the short one's.
+        EXPECT_GT(points[size_t(i)].y, plain.points[size_t(i)].y) << i;
+        EXPECT_LT(points[size_t(i)].y, plain.points[size_t(i)].y + 2.0) << i;
+    }
+    EXPECT_EQ(moved, 1);
+    // The computing of a through wall's gaps looks past too.
+    JunctionPoints withGaps;
+    computeJunction(*wall, &corner, owall, withGaps, true, 0, 4);
+    EXPECT_EQ(withGaps.points, points);
+
+    // 6 along (beyond 1.7 x 3), the wall beyond is out of reach.
+    Wall* farWall = nullptr;
+    Wall* farBeyond = nullptr;
+    Wall* farOwall = build(6.0, farWall, farBeyond);
+    const WallVertex& farCorner = *farWall->getVertices().front();
+    JunctionPoints farPlain;
+    computeJunction(*farWall, &farCorner, farOwall, farPlain, false, 0, 4);
+    std::array<Location2, MAXWALLLINE> farPoints = farPlain.points;
+    lookPastShortWall(*farWall, farCorner, *farOwall, farPoints, 0);
+    EXPECT_EQ(farPoints, farPlain.points);
+}
+
 } // namespace

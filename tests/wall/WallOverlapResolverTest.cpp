@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
+
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/StepTrace.h"
@@ -91,6 +93,55 @@ TEST_F(ResolvedWalls, AnEndShortOfAWallWithinReachMovesOntoItsLineAndSharesAVert
     const WallOverlapResolver farResolver(*far);
     EXPECT_TRUE(at(far->getEndPoint(0), 20, 7));
     EXPECT_EQ(base->getVertices().size(), 3u);
+}
+
+// A curved wall on the floor: a quarter circle of radius 28 about the
+// centre, counter-clockwise from its lowest point.
+Wall* addQuarterArcWall(Document& document, plan* floor, Location2 centre)
+{
+    auto* curved = new Wall();
+    curved->setReferenceLine(cirArc(centre, 28.0, -Vector2::kPi / 2.0, 0.0, false));
+    curved->createEndVertices(false);
+    curved->setThickness(6.0);
+    curved->setDocument(document);
+    curved->moveToPlan(floor, nullptr);
+    return curved;
+}
+
+TEST_F(ResolvedWalls, ACurvedWallEndingJustShortOfAStraightOneIsJoinedToItWithAnEndOffset)
+{
+    // The arc starts at (50, 2), 2 above the straight wall's line: their
+    // lines never cross, but they come within their half thicknesses.
+    for (const bool resolveCurved : {true, false}) {
+        Document local;
+        local.setGenInfo(std::make_unique<genPlanInfo>(&local));
+        local.setFloorPlan(1, std::make_unique<plan>(&local));
+        plan* on = local.getFloorPlan(1);
+        auto* straight = new Wall();
+        straight->initFromLine(pvector(Location2(0, 0), Location2(100, 0)), {}, {}, 6.0, on, 8);
+        straight->setDocument(local);
+        Wall* curved = addQuarterArcWall(local, on, Location2(50, 30));
+        {
+            const WallOverlapResolver resolver(resolveCurved ? *curved : *straight);
+        }
+        // The curved wall's start vertex lies on the straight wall's line, in
+        // its middle, and its end keeps its own point by an offset.
+        const WallVertex* start = curved->getEndVertex(0);
+        ASSERT_NE(start, nullptr) << resolveCurved;
+        EXPECT_TRUE(at(start->getLocation(), 50, 0)) << resolveCurved;
+        EXPECT_TRUE(start->hasWall(straight)) << resolveCurved;
+        EXPECT_EQ(straight->getVertices().size(), 3u) << resolveCurved;
+        EXPECT_NEAR(std::fabs(curved->getEndOffset(0)), 2.0, 1e-9) << resolveCurved;
+        EXPECT_TRUE(at(curved->getEndPoint(0), 50, 2)) << resolveCurved;
+    }
+    // 12 above the line (beyond the half thicknesses) nothing joins.
+    Wall* straight = addWall({0, 0}, {100, 0});
+    Wall* far = addQuarterArcWall(document, floor, Location2(50, 40));
+    {
+        const WallOverlapResolver resolver(*far);
+    }
+    EXPECT_FALSE(far->getEndVertex(0)->hasWall(straight));
+    EXPECT_EQ(straight->getVertices().size(), 2u);
 }
 
 TEST_F(ResolvedWalls, AWallOverTheMiddleOfALongerCollinearOneCutsItInTwo)

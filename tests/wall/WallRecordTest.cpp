@@ -1,5 +1,6 @@
 // The stored wall record: the newest layout written and read back, the
 // layouts of older versions read, and damaged records refused.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/ArcGeometry.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "common/ReportWatch.h"
 #include "common/ByteBuilder.h"
 #include "document/Document.h"
@@ -863,6 +866,255 @@ TEST(WallRecord, EveryCutOfARecordOfEachLayoutIsRefused)
         }
     }
     getClr2Matl().reset();
+}
+
+// --- The curved wall of old files ------------------------------------------------------
+
+// The arc after an old curved wall's record, in the layout of version v.
+struct OldArc {
+    Location2 centre{0.0, 0.0};
+    double radius = 50.0;
+    double start = 0.0;
+    double end = Vector2::kPi / 2.0;
+    int16_t direction = 1;
+    uint8_t option = 0;
+    // The point lists of versions 1253 to 1300.
+    int32_t firstPoints = 0;
+    int32_t secondPoints = 0;
+
+    std::vector<uint8_t> bytes(int32_t v) const
+    {
+        Bytes b;
+        b.f64(centre.x).f64(centre.y).f64(radius).f64(start).f64(end).i16(direction);
+        if (v >= kVersionArcFixedCenterAfter) {
+            b.u8(option);
+        }
+        if (v < kVersionArcNoPadPair) {
+            b.i16(0x5A5A);
+        }
+        if (v < kVersionCurvedWallPointLists) {
+            for (int i = 0; i < 32; ++i) {
+                b.f64(-1.0);
+            }
+        } else if (v < kVersionCurvedWallNoPointLists) {
+            for (const int32_t count : {firstPoints, secondPoints}) {
+                b.i32(count);
+                for (int32_t i = 0; i < std::min(count, 4); ++i) {
+                    b.f64(1.0).f64(2.0);
+                }
+            }
+        }
+        return b.get();
+    }
+};
+
+// A quarter circle of radius 50 about the origin, from (50, 0) to (0, 50).
+OldRecord quarterRecord()
+{
+    OldRecord record;
+    record.line = pvector(Location2(50.0, 0.0), Location2(0.0, 50.0));
+    return record;
+}
+
+std::vector<uint8_t> curvedBytes(const OldRecord& record, const OldArc& arc, int32_t v)
+{
+    std::vector<uint8_t> bytes = record.bytes(v);
+    const std::vector<uint8_t> tail = arc.bytes(v);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+// Reads an old curved wall; the stream must end where the record does.
+std::unique_ptr<cirWall_v11> readCurved(const std::vector<uint8_t>& bytes, int32_t v, plan* floor = nullptr)
+{
+    memoryBufferIOStream stream(bytes);
+    stream.setVersion(v);
+    stream.setCurrentPlan(floor);
+    auto wall = std::make_unique<cirWall_v11>();
+    wall->read(stream);
+    EXPECT_EQ(stream.tell(), bytes.size()) << "version " << v;
+    return wall;
+}
+
+const ArcGeometry& arcOf(const Wall& wall)
+{
+    return dynamic_cast<const cirArc&>(wall.getRefLine()).getArcGeometry();
+}
+
+TEST(CurvedWallRecord, Version1200ReadsTheArcSkipsTheOldPointsAndTakesTheOptionFromTheFlagWord)
+{
+    UnitSystemGuard units(false);
+    testing_support::ReportWatch watch;
+    for (const uint32_t word : {0u, 1u << 8}) {
+        OldRecord record = quarterRecord();
+        record.legacyWord = word;
+        const std::vector<uint8_t> bytes = curvedBytes(record, OldArc{}, 1200);
+        // The wall record, 42 bytes of arc, 2 skipped and 16 skipped points.
+        EXPECT_EQ(bytes.size(), record.bytes(1200).size() + 42 + 2 + 256);
+        std::unique_ptr<cirWall_v11> wall = readCurved(bytes, 1200);
+        ASSERT_TRUE(wall->isCurved());
+        const ArcGeometry& arc = arcOf(*wall);
+        EXPECT_EQ(arc.center, Location2(0.0, 0.0));
+        EXPECT_DOUBLE_EQ(arc.radius, 50.0);
+        EXPECT_EQ(arc.direction, 1);
+        EXPECT_EQ(arc.fixedCenter, word != 0 ? 1 : 0);
+        EXPECT_DOUBLE_EQ(arc.angle[0], 0.0);
+        EXPECT_DOUBLE_EQ(arc.angle[1], Vector2::kPi / 2.0);
+        // The wall's ends are those of its record.
+        EXPECT_EQ(wall->getReferenceLine().getStart(), Location2(50.0, 0.0));
+        EXPECT_EQ(wall->getReferenceLine().getEndPoint(ENDV), Location2(0.0, 50.0));
+    }
+    EXPECT_EQ(watch.countCode(272002324), 0);
+}
+
+TEST(CurvedWallRecord, LaterLayoutsStoreTheOptionByteAndPointListsAndACutListIsRefused)
+{
+    UnitSystemGuard units(false);
+    for (const int32_t v : {1260, 1301, 1330}) {
+        OldArc arc;
+        arc.option = 1;
+        arc.firstPoints = 3;
+        arc.secondPoints = 2;
+        std::unique_ptr<cirWall_v11> wall = readCurved(curvedBytes(quarterRecord(), arc, v), v);
+        // Before 1326 the option came from the flag word, which is clear here.
+        EXPECT_EQ(arcOf(*wall).fixedCenter, v >= kVersionArcFixedCenterAfter ? 1 : 0) << v;
+        EXPECT_DOUBLE_EQ(arcOf(*wall).radius, 50.0) << v;
+    }
+    // A point count beyond what the record holds.
+    OldArc damaged;
+    damaged.secondPoints = 0x7FFFFFF0;
+    const std::vector<uint8_t> bytes = curvedBytes(quarterRecord(), damaged, 1260);
+    memoryBufferIOStream stream(bytes);
+    stream.setVersion(1260);
+    cirWall_v11 wall;
+    try {
+        wall.read(stream);
+        FAIL() << "read a point list beyond the record";
+    } catch (const baseIOStream::exception& error) {
+        EXPECT_EQ(error.getCode(), baseIOStream::kBadData);
+    }
+}
+
+TEST(CurvedWallRecord, StoredAnglesGiveWayToTheEndsAndOnlyARealDisagreementIsReported)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double start;
+        double end;
+        int16_t direction;
+        bool reported;
+    };
+    const double quarter = Vector2::kPi / 2.0;
+    for (const Case c : {Case{0.0, quarter, 1, false},               // as the ends say
+                         Case{0.0, quarter + Vector2::kPi, 1, false}, // off by a half turn
+                         Case{0.05, quarter - 0.05, 1, false},       // within the slack
+                         Case{0.0, quarter + 0.5, 1, true},          // off
+                         Case{0.3, quarter, 1, true}}) {
+        OldArc arc;
+        arc.start = c.start;
+        arc.end = c.end;
+        arc.direction = c.direction;
+        testing_support::ReportWatch watch;
+        std::unique_ptr<cirWall_v11> wall = readCurved(curvedBytes(quarterRecord(), arc, 1200), 1200);
+        EXPECT_EQ(watch.countCode(272002324), c.reported ? 1 : 0) << c.start << " " << c.end;
+        EXPECT_DOUBLE_EQ(arcOf(*wall).angle[0], 0.0);
+        EXPECT_DOUBLE_EQ(arcOf(*wall).angle[1], quarter);
+    }
+    // Turning the other way round, the start angle takes the full turn.
+    OldArc clockwise;
+    clockwise.direction = 0;
+    clockwise.start = 2.0 * Vector2::kPi;
+    clockwise.end = quarter;
+    testing_support::ReportWatch watch;
+    std::unique_ptr<cirWall_v11> wall = readCurved(curvedBytes(quarterRecord(), clockwise, 1200), 1200);
+    EXPECT_EQ(watch.countCode(272002324), 0);
+    EXPECT_DOUBLE_EQ(arcOf(*wall).angle[0], 2.0 * Vector2::kPi);
+    EXPECT_DOUBLE_EQ(arcOf(*wall).angle[1], quarter);
+}
+
+// A floor the old curved walls are read into.
+struct CurvedWallFloor : testing::Test {
+    UnitSystemGuard units{false};
+    Document document;
+    std::unique_ptr<plan> floor;
+
+    void SetUp() override
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        floor = std::make_unique<plan>(&document);
+    }
+
+    // Reads the record into the floor's wall list; answers its slot.
+    int32_t readIntoFloor(const OldRecord& record, const OldArc& arc)
+    {
+        const std::vector<uint8_t> bytes = curvedBytes(record, arc, 1200);
+        memoryBufferIOStream stream(bytes);
+        stream.setVersion(1200);
+        stream.setCurrentPlan(floor.get());
+        auto* wall = new cirWall_v11;
+        wall->read(stream);
+        EXPECT_EQ(stream.tell(), bytes.size());
+        wall->moveToPlan(floor.get(), nullptr);
+        return wall->getPlanIndex();
+    }
+};
+
+TEST_F(CurvedWallFloor, AChordLongerThanTheDiameterIsReportedAndTheWallGoesOnceTheFileIsRead)
+{
+    testing_support::ReportWatch watch;
+    OldArc narrow;
+    narrow.radius = 20.0; // the chord is 70.7 long
+    const int32_t bad = readIntoFloor(quarterRecord(), narrow);
+    const int32_t good = readIntoFloor(quarterRecord(), OldArc{});
+    EXPECT_EQ(watch.countCode(272002322), 1);
+    ASSERT_GE(bad, 0);
+    ASSERT_NE(floor->getWalls().getAt(bad), nullptr);
+    floor->deleteDiscardedObjects();
+    EXPECT_EQ(floor->getWalls().getAt(bad), nullptr);
+    EXPECT_NE(floor->getWalls().getAt(good), nullptr);
+}
+
+TEST_F(CurvedWallFloor, AFarCentreGoesUnlessAStraightWallStartsNearIt)
+{
+    OldArc far;
+    far.centre = Location2(200000.0, 0.0);
+    OldRecord record;
+    record.line = pvector(Location2(200050.0, 0.0), Location2(200000.0, 50.0));
+    {
+        testing_support::ReportWatch watch;
+        const int32_t slot = readIntoFloor(record, far);
+        EXPECT_EQ(watch.countCode(272002323), 1);
+        floor->deleteDiscardedObjects();
+        EXPECT_EQ(floor->getWalls().getAt(slot), nullptr);
+    }
+    auto* straight = new Wall;
+    straight->setReferenceLine(pvector(Location2(180000.0, 0.0), Location2(180100.0, 0.0)));
+    straight->createEndVertices(false);
+    straight->moveToPlan(floor.get(), nullptr);
+    testing_support::ReportWatch watch;
+    const int32_t slot = readIntoFloor(record, far);
+    EXPECT_EQ(watch.countCode(272002323), 0);
+    floor->deleteDiscardedObjects();
+    EXPECT_NE(floor->getWalls().getAt(slot), nullptr);
+}
+
+TEST(CurvedWallRecord, SavedAgainItIsAPlainCurvedWall)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<cirWall_v11> old = readCurved(curvedBytes(quarterRecord(), OldArc{}, 1200), 1200);
+    EXPECT_EQ(old->which(), 6);
+    memoryBufferIOStream out;
+    old->writeObject(out);
+    memoryBufferIOStream in(out.bytes());
+    std::unique_ptr<lobject> back(readObject(in));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->which(), 6);
+    EXPECT_EQ(dynamic_cast<cirWall_v11*>(back.get()), nullptr);
+    auto* wall = dynamic_cast<Wall*>(back.get());
+    ASSERT_NE(wall, nullptr);
+    ASSERT_TRUE(wall->isCurved());
+    EXPECT_DOUBLE_EQ(arcOf(*wall).radius, 50.0);
+    EXPECT_DOUBLE_EQ(arcOf(*wall).angle[1], Vector2::kPi / 2.0);
 }
 
 } // namespace
