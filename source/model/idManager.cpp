@@ -252,9 +252,14 @@ void idManager::finishRemapAll()
 {
     // Every object translates its references, also when all kept their
     // numbers: a reference to a number that never arrived lets go of it.
-    std::vector<int> taken;
-    collectIDs(taken);
-    remapObjectsAt(std::vector<uint32_t>(taken.begin(), taken.end()));
+    std::vector<uint32_t> taken;
+    taken.reserve(idmObjects.size());
+    for (uint32_t index = 0; index < idmObjects.size(); ++index) {
+        if (idmObjects[index]) {
+            taken.push_back(index);
+        }
+    }
+    remapObjectsAt(taken);
     commitNewIDs();
 }
 

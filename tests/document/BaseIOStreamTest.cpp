@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "document/fileIOStream.h"
 #include "document/streamObjects.h"
 #include "foundation/FileUtils.h"
+#include "host/TickCount.h"
 
 namespace {
 
@@ -507,6 +509,99 @@ TEST(FileIOStream, ACancelledProgressStopsTheReadAsCancelled)
     clock.advance(101);
     EXPECT_EQ(errorCodeOf([&] { in.readDouble(); }), baseIOStream::kCancelled);
     EXPECT_EQ(progress.redraws, 2);
+}
+
+TEST(FileIOStream, LongFilesAskTheClockOncePerStrideAndStillStopSoonAfterACancel)
+{
+    // A file of 1 MiB: the clock is asked once per 4 KiB read, not for every
+    // value, and each asking moves it on 60 ms, so that every second asking
+    // finds a report due.
+    constexpr size_t kFileBytes = size_t(1) << 20;
+    const auto path = fileWithInBaseIOStream("stride.bin", std::vector<uint8_t>(kFileBytes, 0));
+    uint32_t now = 1000;
+    int asked = 0;
+    const host::TickSource previous = host::setTickSource([&] {
+        ++asked;
+        now += 60;
+        return now;
+    });
+    struct Restore {
+        const host::TickSource& source;
+        ~Restore() { host::setTickSource(source); }
+    } restore{previous};
+
+    CountingProgress progress;
+    {
+        fileIOStream in(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+        in.setProgress(&progress);
+        asked = 0;
+        for (size_t i = 0; i < kFileBytes / 8; ++i) {
+            in.readDouble();
+        }
+        EXPECT_GE(asked, int(kFileBytes / 4096) - 2);
+        EXPECT_LE(asked, int(kFileBytes / 4096) + 2 + 2 * progress.redraws);
+        ASSERT_GE(progress.redraws, 100);
+        EXPECT_GE(progress.values.back(), 99.0);
+        for (size_t k = 1; k < progress.values.size(); ++k) {
+            EXPECT_GT(progress.values[k], progress.values[k - 1]);
+        }
+    }
+    // A cancel stops the reading within one stride.
+    fileIOStream in(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+    in.setProgress(&progress);
+    for (int i = 0; i < 1000; ++i) {
+        in.readDouble();
+    }
+    progress.cancelled = true;
+    const uint64_t cancelledAt = in.tell();
+    EXPECT_EQ(errorCodeOf([&] {
+                  while (true) {
+                      in.readDouble();
+                  }
+              }),
+              baseIOStream::kCancelled);
+    EXPECT_LE(in.tell() - cancelledAt, 2u * 4096u + 8u);
+}
+
+TEST(FileIOStream, GoingBackToPatchAndOnAgainKeepsLengthPositionAndBytes)
+{
+    const auto path = testing_support::makeTempFolder("filestream-patch") / "patched.bin";
+    {
+        fileIOStream out(path.string(), kVersionNewest, baseIOStream::kAccessWrite, false);
+        ASSERT_TRUE(out.isOk());
+        for (int i = 0; i < 250; ++i) {
+            out.writeInt32(i);
+        }
+        out.seek(8);
+        EXPECT_EQ(out.tell(), 8u);
+        EXPECT_EQ(out.size(), 1000u) << "going back keeps the length written";
+        EXPECT_EQ(out.remaining(), 992u);
+        out.writeInt32(-1);
+        EXPECT_EQ(out.tell(), 12u);
+        out.seek(1000);
+        out.writeInt16(7);
+        out.seek(0);
+        EXPECT_EQ(out.size(), 1002u);
+        out.writeUInt8(0xAB);
+        out.seek(out.size());
+        out.writeUInt8(0xCD);
+        EXPECT_EQ(out.tell(), 1003u);
+        out.close();
+    }
+    const std::string bytes = testing_support::readFile(path);
+    ASSERT_EQ(bytes.size(), 1003u);
+    auto int32At = [&bytes](size_t at) {
+        int32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 4);
+        return value;
+    };
+    EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 0xAB);
+    EXPECT_EQ(int32At(4), 1);
+    EXPECT_EQ(int32At(8), -1);
+    EXPECT_EQ(int32At(12), 3);
+    EXPECT_EQ(int32At(996), 249);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[1000]), 7);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[1002]), 0xCD);
 }
 
 TEST(FileIOStream, APositionThatCannotBeFoundIsAnErrorNotZero)
