@@ -16,6 +16,7 @@
 #include "dialogs/ElapsedTimeProgressDlg.h"
 #include "StreamTestSupport.h"
 #include "document/Document.h"
+#include "document/ValueRun.h"
 #include "document/baseIOStream.h"
 #include "document/fileIOStream.h"
 #include "document/streamObjects.h"
@@ -278,6 +279,62 @@ TEST(BaseIOStream, RunsMoveByteWiseOnStreamsThatAskForIt)
     CountingBuffer in(buffer.data(), 32, kVersionNewest, baseIOStream::kAccessRead);
     EXPECT_EQ(in.readString(), "abcd");
     EXPECT_EQ(in.reads, 1 + 5);
+}
+
+TEST(BaseIOStream, ARunOfValuesWritesTheBytesOfEachValueInTurn)
+{
+    // The same values written one by one and as one run give the same bytes
+    // on a file, in memory and on a stream that moves runs byte-wise; the
+    // byte-wise stream still gets one write per value, so that no value is
+    // split between two records.
+    class CountingBuffer : public buffIOStream {
+    public:
+        using buffIOStream::buffIOStream;
+        std::vector<size_t> writes;
+        void write(const void* buffer, size_t count) override
+        {
+            writes.push_back(count);
+            buffIOStream::write(buffer, count);
+        }
+    };
+    auto oneByOne = [](baseIOStream& out) {
+        out.writeInt32(-7);
+        out.writeInt16(0x1234);
+        out.writeUInt8(0xAB);
+        out.writeDouble(-2.5e-300);
+        out.writeUInt8(0xCD);
+        out.writeInt16(-2);
+    };
+    auto asRun = [](baseIOStream& out) {
+        ValueRun<6> run;
+        run.put(int32_t(-7)).put(int16_t(0x1234)).put(uint8_t(0xAB)).put(-2.5e-300).put(uint8_t(0xCD));
+        run.put(int16_t(-2));
+        run.writeTo(out);
+    };
+    const auto folder = testing_support::makeTempFolder("value-run");
+    std::vector<std::string> files;
+    for (const auto& write : {std::function<void(baseIOStream&)>(oneByOne), std::function<void(baseIOStream&)>(asRun)}) {
+        const auto path = folder / ("run" + std::to_string(files.size()) + ".bin");
+        {
+            fileIOStream out(path.string(), kVersionNewest, baseIOStream::kAccessWrite, false);
+            out.writeInt32(1);
+            write(out);
+            out.close();
+        }
+        files.push_back(testing_support::readFile(path));
+    }
+    EXPECT_EQ(files[0].size(), 4u + 18u);
+    EXPECT_EQ(files[0], files[1]);
+
+    memoryBufferIOStream plain(kVersionNewest, baseIOStream::kAccessReadWrite, 0);
+    asRun(plain);
+    EXPECT_EQ(std::string(plain.bytes().begin(), plain.bytes().end()), files[0].substr(4));
+
+    std::vector<uint8_t> buffer(18, 0);
+    CountingBuffer byteWise(buffer.data(), 18, kVersionNewest, baseIOStream::kAccessWrite);
+    asRun(byteWise);
+    EXPECT_EQ(byteWise.writes, (std::vector<size_t>{4, 2, 1, 8, 1, 2}));
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), files[0].substr(4));
 }
 
 TEST(BaseIOStream, ClipboardBufferAssignsAndCopiesOut)
