@@ -20,9 +20,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -50,9 +52,23 @@ std::unique_ptr<Document> planOfLines(int64_t count)
     return document;
 }
 
+// A folder of this process's own under the temporary folder, made once:
+// runs side by side never share a file.
+const std::filesystem::path& benchFolder()
+{
+    static const std::filesystem::path folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "olvaro-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("no private folder for the benchmark's files");
+        }
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
+
 std::string benchPath(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / name).string();
+    return (benchFolder() / name).string();
 }
 
 std::vector<uint8_t> bytesOf(Document& document, bool undo)
@@ -198,4 +214,15 @@ BENCHMARK(BM_SaveDocument)->Apply(planSizes)->UseManualTime();
 BENCHMARK(BM_TakeSnapshot)->Apply(planSizes)->UseManualTime();
 BENCHMARK(BM_FwriteFsync)->Apply(planSizes);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(benchFolder(), ignored);
+    return 0;
+}

@@ -18,6 +18,7 @@
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/basePlan.h"
+#include "document/ValueRun.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
@@ -1366,13 +1367,16 @@ void Line::convertAfterRead(pictIO& file)
 baseIOStream& Line::write(baseIOStream& stream)
 {
     CADObject::write(stream);
-    mGeometry.write(stream);
-    stream.writeInt16(mJoistSpacing);
-    stream.writeInt16(mJoistSize);
     const uint8_t a = uint8_t((mLineFlags & 0x03) | ((mLineFlags & 0xF8) >> 1) | ((mEndFlags & 0x01) << 7));
     const uint8_t b = uint8_t(((mEndFlags >> 1) & 0x03) | (mLineFlags & 0x04));
-    stream.writeUInt8(a);
-    stream.writeUInt8(b);
+    // The geometry (start x, y; direction x, y and length), the joist values
+    // and the two flag bytes go as one run.
+    const Location2& start = mGeometry.getStart();
+    const Vector2& direction = mGeometry.getVector();
+    ValueRun<9> fields;
+    fields.put(start.x).put(start.y).put(direction.dx).put(direction.dy).put(direction.length);
+    fields.put(mJoistSpacing).put(mJoistSize).put(a).put(b);
+    fields.writeTo(stream);
     return stream;
 }
 

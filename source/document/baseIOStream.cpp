@@ -81,6 +81,7 @@ void baseIOStream::reportProgress()
 
 void baseIOStream::reportWindowProgress()
 {
+    mProgressCredit = mProgressStride;
     if (reportsReadProgress()) {
         reportProgress();
     }

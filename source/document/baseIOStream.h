@@ -236,6 +236,11 @@ protected:
     // True for streams whose reads of more than four bytes tell the progress
     // dialog where they stand (streams over files).
     virtual bool reportsReadProgress() const { return false; }
+    // Reads through the window ask the clock whether a report is due once
+    // per this many bytes (0: on every read of more than four bytes). Asking
+    // the clock costs more than reading a value, and a dialog showing
+    // percents cannot tell apart positions closer than that.
+    void setProgressStride(int64_t bytes) { mProgressStride = bytes < 0 ? 0 : bytes; }
 
 private:
     static_assert(std::endian::native == std::endian::little, "values are copied as stored, little-endian");
@@ -251,9 +256,16 @@ private:
     {
         std::memcpy(buffer, mCursor, count);
         mCursor += count;
-        if (count > 4 && mProgress != nullptr) {
+        if (count > 4 && mProgress != nullptr && progressCheckDue(count)) {
             reportWindowProgress();
         }
+    }
+    // Whether the reads through the window have taken the stride since the
+    // clock was last asked.
+    bool progressCheckDue(size_t count)
+    {
+        mProgressCredit -= static_cast<int64_t>(count);
+        return mProgressCredit <= 0;
     }
     void putIntoWindow(const void* buffer, size_t count)
     {
@@ -297,6 +309,8 @@ private:
     int32_t mRecordFlags = 0;
     uint32_t mLastProgressTick = 0;
     ProgressShow* mProgress = nullptr;
+    int64_t mProgressStride = 0;
+    int64_t mProgressCredit = 0;
     std::vector<uint64_t> mRecordEnds;
     std::set<std::string> mNotedKeys;
     std::optional<bool> mReadUnitsMetric;

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr uint64_t kProgressStrideMost = 4096;
+
 const char* openMode(int32_t access)
 {
     switch (access) {
@@ -93,6 +95,9 @@ void fileIOStream::prepareFile()
             mBuffer = std::unique_ptr<char[]>(new char[kReadBlockSize]);
             restartBlockAt(0);
         }
+        // The progress clock is asked once per hundredth of the file, and at
+        // least once per 4 KiB read.
+        setProgressStride(static_cast<int64_t>(std::min<uint64_t>(kProgressStrideMost, mSize / 100)));
     } else if (getAccess() == kAccessWrite) {
         // Not cleared: only the bytes written are ever handed on.
         mCache = std::unique_ptr<uint8_t[]>(new uint8_t[kWriteCacheSize]);
@@ -180,6 +185,19 @@ void fileIOStream::seek(uint64_t position)
 {
     requireFile();
     if (getAccess() == kAccessWrite) {
+        // Going back to patch a length and forward again to the end stays
+        // in the cache: the cursor moves. A window that ends at its cursor
+        // (a write fault hook sees every write) is opened anew instead.
+        uint8_t* const cache = mCache.get();
+        if (mCursor != nullptr && mWriteEnd == cache + kWriteCacheSize) {
+            const size_t offset = static_cast<size_t>(mCursor - cache);
+            mPendingLength = std::max(mPendingLength, offset);
+            mSize = std::max(mSize, mPendingStart + offset);
+            if (position >= mPendingStart && position - mPendingStart <= mPendingLength) {
+                mCursor = cache + (position - mPendingStart);
+                return;
+            }
+        }
         absorbWriteWindow();
         mPosition = position;
         openWriteWindow();

@@ -744,10 +744,23 @@ void removeStaleReplacements(const std::string& target)
     }
     const std::string folder = targetPath.parent_path().string();
     const std::string prefix = folder.empty() ? std::string() : withSeparator(folder);
-    for (const FileUtilsFolderEntry& entry : readFolder(folder.empty() ? "." : folder)) {
-        if (!entry.isFolder && !entry.isLink && replacementTargetOf(entry.name) == name) {
-            removeIfStale(prefix + entry.name);
+    // Names first: a plan's folder may hold many other files, and only the
+    // few named after the target are looked at on the disk (removeIfStale
+    // takes regular files only, never a link or a folder).
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::vector<std::string> candidates;
+    while (const dirent* item = ::readdir(dir)) {
+        const std::string entry = item->d_name;
+        if (replacementTargetOf(entry) == name) {
+            candidates.push_back(prefix + entry);
         }
+    }
+    ::closedir(dir);
+    for (const std::string& candidate : candidates) {
+        removeIfStale(candidate);
     }
 }
 

@@ -11,15 +11,18 @@
 
 namespace large_array {
 
-// From this many bytes a block is mapped on its own.
-inline constexpr std::size_t kMappedBytes = std::size_t(4) << 20;
+// From this many bytes a block is mapped on its own. Arrays of a few hundred
+// thousand small records (the ends of the lines of one plan, their sort keys)
+// come from the heap otherwise, which hands blocks of that size back to the
+// system when they are freed: every run then touched fresh pages again.
+inline constexpr std::size_t kMappedBytes = std::size_t(1) << 20;
 // The huge page size the mapped blocks are rounded to.
 inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // Freed mapped blocks kept for the next operation, at most this many bytes
 // together and this many blocks: an engine run on every edit asks for arrays
 // of the same sizes again, and memory already touched is reused at no cost.
 inline constexpr std::size_t kKeptBytes = std::size_t(256) << 20;
-inline constexpr std::size_t kKeptBlocks = 8;
+inline constexpr std::size_t kKeptBlocks = 16;
 
 inline std::size_t mappedSize(std::size_t bytes)
 {

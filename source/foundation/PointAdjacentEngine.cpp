@@ -13,6 +13,9 @@ namespace {
 // the loop is bound by memory, and on a busy machine a thread team waits for
 // its slowest member longer than the loop takes.
 constexpr std::ptrdiff_t kParallelRecords = std::ptrdiff_t(1) << 21;
+// Records up to this many bytes (they fit the caches) are permuted in place;
+// larger ones are copied once into a second array.
+constexpr std::size_t kInPlacePermuteBytes = std::size_t(4) << 20;
 
 template <class T>
 using Buffer = std::vector<T, LargeArrayAllocator<T>>;
@@ -591,7 +594,7 @@ void PointAdjacentEngine::permuteRecords(const std::vector<int32_t, LargeArrayAl
 {
     const std::size_t count = records.size();
     AdjacentPointRecord* const data = records.data();
-    if (count * sizeof(AdjacentPointRecord) < large_array::kMappedBytes) {
+    if (count * sizeof(AdjacentPointRecord) < kInPlacePermuteBytes) {
         // Records that fit the caches are moved in place, one cycle of the
         // permutation at a time; a position that is done is marked in done.
         std::vector<bool> done(count, false);

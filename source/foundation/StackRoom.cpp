@@ -33,7 +33,8 @@ struct ThreadStack {
 
 size_t remainingStackBytes()
 {
-    thread_local const ThreadStack stack;
+    // In the initial thread-local block: readers ask for every object.
+    thread_local const ThreadStack stack __attribute__((tls_model("initial-exec")));
     if (!stack.known) {
         return std::numeric_limits<size_t>::max();
     }

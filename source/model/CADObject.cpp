@@ -6,6 +6,7 @@
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
+#include "document/ValueRun.h"
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
@@ -293,12 +294,6 @@ baseIOStream& CADObject::write(baseIOStream& stream)
         mFlags &= uint8_t(~kHasArrows);
     }
     RelativeReferenceOwner::writeIdentity(stream);
-    stream.writeInt32(mPictureIndex);
-    stream.writeInt16(mLineStyle);
-    mColor.write(stream);
-    stream.writeInt16(mLineWeight);
-    mLayerID.write(stream);
-    stream.writeInt16(mLayoutLayer);
 
     const bool withRecord = mUtility != nullptr && mUtility->isWrittenAsRecord();
     uint8_t first = mFlags & 0x0F;
@@ -306,9 +301,14 @@ baseIOStream& CADObject::write(baseIOStream& stream)
     first |= isColorByLayer() ? kStoredByLayer : 0;
     first |= getFlag4() ? kStoredFlag4 : 0;
     first |= getFlag5() ? kStoredFlag5 : 0;
-    stream.writeUInt8(first);
-    stream.writeUInt8(uint8_t((mFlags >> 4) | ((mFlags2 & 0x0F) << 4)));
-    stream.writeUInt8(getExclusiveMarkB() ? 1 : 0);
+    // The fixed fields go as one run: picture index, line style, colour,
+    // line weight, layer, layout layer and the three flag bytes.
+    ValueRun<11> fields;
+    fields.put(mPictureIndex).put(mLineStyle);
+    fields.put(mColor.red).put(mColor.green).put(mColor.blue);
+    fields.put(mLineWeight).put(mLayerID.value()).put(mLayoutLayer);
+    fields.put(first).put(uint8_t((mFlags >> 4) | ((mFlags2 & 0x0F) << 4))).put(uint8_t(getExclusiveMarkB() ? 1 : 0));
+    fields.writeTo(stream);
 
     if (withRecord) {
         stream.writeUInt8(1);

@@ -22,7 +22,8 @@ constexpr int kObjectDataMismatch = 272030113;
 // Objects stored inside objects are read by nested calls; a damaged stream
 // that nests on and on is refused before it runs the reader out of stack.
 constexpr int kMostNestedObjects = 1000;
-thread_local int gNestedObjectReads = 0;
+// In the initial thread-local block: asked twice for every object read.
+thread_local int gNestedObjectReads __attribute__((tls_model("initial-exec"))) = 0;
 
 struct NestedObjectRead {
     NestedObjectRead()

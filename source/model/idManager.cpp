@@ -227,10 +227,22 @@ void idManager::setRemapping(bool remapping)
 
 void idManager::remapObjectsAt(const std::vector<uint32_t>& currentIDs)
 {
-    for (const uint32_t currentID : currentIDs) {
-        if (ObjectPointer object = findObject(simpleID(currentID), untranslated)) {
-            object->remapIDs();
+    // The objects are visited in place, without a pointer of their own taken
+    // for each (no object gives up an entry while it translates its ids), and
+    // the objects a little further on are fetched ahead: after reading a whole
+    // document this visits every object once.
+    constexpr std::size_t kFetchAhead = 8;
+    for (std::size_t k = 0; k < currentIDs.size(); ++k) {
+        if (k + kFetchAhead < currentIDs.size() && currentIDs[k + kFetchAhead] < idmObjects.size()) {
+            __builtin_prefetch(idmObjects[currentIDs[k + kFetchAhead]].get());
         }
+        const uint32_t index = currentIDs[k];
+        if (index >= idmObjects.size() || !idmObjects[index]) {
+            continue;
+        }
+        ManagedObject* const object = idmObjects[index].get();
+        reportForeignObject(idmObjects[index]);
+        object->remapIDs();
     }
     idmIDReMap.clear();
     idmIDReverseMap.clear();
@@ -252,9 +264,14 @@ void idManager::finishRemapAll()
 {
     // Every object translates its references, also when all kept their
     // numbers: a reference to a number that never arrived lets go of it.
-    std::vector<int> taken;
-    collectIDs(taken);
-    remapObjectsAt(std::vector<uint32_t>(taken.begin(), taken.end()));
+    std::vector<uint32_t> taken;
+    taken.reserve(idmObjects.size());
+    for (uint32_t index = 0; index < idmObjects.size(); ++index) {
+        if (idmObjects[index]) {
+            taken.push_back(index);
+        }
+    }
+    remapObjectsAt(taken);
     commitNewIDs();
 }
 

@@ -21,8 +21,10 @@ constexpr uint32_t kLargestKeptReadID = 1u << 20;
 // always take new numbers).
 bool canKeepReadID(const idManager& manager, simpleID id)
 {
+    // The entry is looked at in place: taking a pointer to it would cost two
+    // counter changes for every object read.
     return !manager.isRemapping() && !id.isNone() && id.value() < kLargestKeptReadID &&
-           manager.findObject(id, idManager::untranslated) == nullptr;
+           (id.value() >= manager.tableSize() || manager.holdsObject(id, nullptr));
 }
 
 void reportCheckInManagedObject(int line, const char* expression)

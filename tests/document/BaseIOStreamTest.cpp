@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,10 +16,12 @@
 #include "dialogs/ElapsedTimeProgressDlg.h"
 #include "StreamTestSupport.h"
 #include "document/Document.h"
+#include "document/ValueRun.h"
 #include "document/baseIOStream.h"
 #include "document/fileIOStream.h"
 #include "document/streamObjects.h"
 #include "foundation/FileUtils.h"
+#include "host/TickCount.h"
 
 namespace {
 
@@ -278,6 +281,62 @@ TEST(BaseIOStream, RunsMoveByteWiseOnStreamsThatAskForIt)
     EXPECT_EQ(in.reads, 1 + 5);
 }
 
+TEST(BaseIOStream, ARunOfValuesWritesTheBytesOfEachValueInTurn)
+{
+    // The same values written one by one and as one run give the same bytes
+    // on a file, in memory and on a stream that moves runs byte-wise; the
+    // byte-wise stream still gets one write per value, so that no value is
+    // split between two records.
+    class CountingBuffer : public buffIOStream {
+    public:
+        using buffIOStream::buffIOStream;
+        std::vector<size_t> writes;
+        void write(const void* buffer, size_t count) override
+        {
+            writes.push_back(count);
+            buffIOStream::write(buffer, count);
+        }
+    };
+    auto oneByOne = [](baseIOStream& out) {
+        out.writeInt32(-7);
+        out.writeInt16(0x1234);
+        out.writeUInt8(0xAB);
+        out.writeDouble(-2.5e-300);
+        out.writeUInt8(0xCD);
+        out.writeInt16(-2);
+    };
+    auto asRun = [](baseIOStream& out) {
+        ValueRun<6> run;
+        run.put(int32_t(-7)).put(int16_t(0x1234)).put(uint8_t(0xAB)).put(-2.5e-300).put(uint8_t(0xCD));
+        run.put(int16_t(-2));
+        run.writeTo(out);
+    };
+    const auto folder = testing_support::makeTempFolder("value-run");
+    std::vector<std::string> files;
+    for (const auto& write : {std::function<void(baseIOStream&)>(oneByOne), std::function<void(baseIOStream&)>(asRun)}) {
+        const auto path = folder / ("run" + std::to_string(files.size()) + ".bin");
+        {
+            fileIOStream out(path.string(), kVersionNewest, baseIOStream::kAccessWrite, false);
+            out.writeInt32(1);
+            write(out);
+            out.close();
+        }
+        files.push_back(testing_support::readFile(path));
+    }
+    EXPECT_EQ(files[0].size(), 4u + 18u);
+    EXPECT_EQ(files[0], files[1]);
+
+    memoryBufferIOStream plain(kVersionNewest, baseIOStream::kAccessReadWrite, 0);
+    asRun(plain);
+    EXPECT_EQ(std::string(plain.bytes().begin(), plain.bytes().end()), files[0].substr(4));
+
+    std::vector<uint8_t> buffer(18, 0);
+    CountingBuffer byteWise(buffer.data(), 18, kVersionNewest, baseIOStream::kAccessWrite);
+    asRun(byteWise);
+    EXPECT_EQ(byteWise.writes, (std::vector<size_t>{4, 2, 1, 8, 1, 2}));
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), files[0].substr(4));
+}
+
 TEST(BaseIOStream, ClipboardBufferAssignsAndCopiesOut)
 {
     memoryBufferIOStream buffer(kVersionNewest, baseIOStream::kAccessReadWrite, 64);
@@ -507,6 +566,99 @@ TEST(FileIOStream, ACancelledProgressStopsTheReadAsCancelled)
     clock.advance(101);
     EXPECT_EQ(errorCodeOf([&] { in.readDouble(); }), baseIOStream::kCancelled);
     EXPECT_EQ(progress.redraws, 2);
+}
+
+TEST(FileIOStream, LongFilesAskTheClockOncePerStrideAndStillStopSoonAfterACancel)
+{
+    // A file of 1 MiB: the clock is asked once per 4 KiB read, not for every
+    // value, and each asking moves it on 60 ms, so that every second asking
+    // finds a report due.
+    constexpr size_t kFileBytes = size_t(1) << 20;
+    const auto path = fileWithInBaseIOStream("stride.bin", std::vector<uint8_t>(kFileBytes, 0));
+    uint32_t now = 1000;
+    int asked = 0;
+    const host::TickSource previous = host::setTickSource([&] {
+        ++asked;
+        now += 60;
+        return now;
+    });
+    struct Restore {
+        const host::TickSource& source;
+        ~Restore() { host::setTickSource(source); }
+    } restore{previous};
+
+    CountingProgress progress;
+    {
+        fileIOStream in(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+        in.setProgress(&progress);
+        asked = 0;
+        for (size_t i = 0; i < kFileBytes / 8; ++i) {
+            in.readDouble();
+        }
+        EXPECT_GE(asked, int(kFileBytes / 4096) - 2);
+        EXPECT_LE(asked, int(kFileBytes / 4096) + 2 + 2 * progress.redraws);
+        ASSERT_GE(progress.redraws, 100);
+        EXPECT_GE(progress.values.back(), 99.0);
+        for (size_t k = 1; k < progress.values.size(); ++k) {
+            EXPECT_GT(progress.values[k], progress.values[k - 1]);
+        }
+    }
+    // A cancel stops the reading within one stride.
+    fileIOStream in(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+    in.setProgress(&progress);
+    for (int i = 0; i < 1000; ++i) {
+        in.readDouble();
+    }
+    progress.cancelled = true;
+    const uint64_t cancelledAt = in.tell();
+    EXPECT_EQ(errorCodeOf([&] {
+                  while (true) {
+                      in.readDouble();
+                  }
+              }),
+              baseIOStream::kCancelled);
+    EXPECT_LE(in.tell() - cancelledAt, 2u * 4096u + 8u);
+}
+
+TEST(FileIOStream, GoingBackToPatchAndOnAgainKeepsLengthPositionAndBytes)
+{
+    const auto path = testing_support::makeTempFolder("filestream-patch") / "patched.bin";
+    {
+        fileIOStream out(path.string(), kVersionNewest, baseIOStream::kAccessWrite, false);
+        ASSERT_TRUE(out.isOk());
+        for (int i = 0; i < 250; ++i) {
+            out.writeInt32(i);
+        }
+        out.seek(8);
+        EXPECT_EQ(out.tell(), 8u);
+        EXPECT_EQ(out.size(), 1000u) << "going back keeps the length written";
+        EXPECT_EQ(out.remaining(), 992u);
+        out.writeInt32(-1);
+        EXPECT_EQ(out.tell(), 12u);
+        out.seek(1000);
+        out.writeInt16(7);
+        out.seek(0);
+        EXPECT_EQ(out.size(), 1002u);
+        out.writeUInt8(0xAB);
+        out.seek(out.size());
+        out.writeUInt8(0xCD);
+        EXPECT_EQ(out.tell(), 1003u);
+        out.close();
+    }
+    const std::string bytes = testing_support::readFile(path);
+    ASSERT_EQ(bytes.size(), 1003u);
+    auto int32At = [&bytes](size_t at) {
+        int32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 4);
+        return value;
+    };
+    EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 0xAB);
+    EXPECT_EQ(int32At(4), 1);
+    EXPECT_EQ(int32At(8), -1);
+    EXPECT_EQ(int32At(12), 3);
+    EXPECT_EQ(int32At(996), 249);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[1000]), 7);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[1002]), 0xCD);
 }
 
 TEST(FileIOStream, APositionThatCannotBeFoundIsAnErrorNotZero)

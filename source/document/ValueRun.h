@@ -1,0 +1,72 @@
+#pragma once
+// Fixed-size values of one record gathered on the stack and handed to a
+// stream as one run: writers of the records that every plan holds thousands
+// of (CAD objects, lines) check and copy once instead of once per field. The
+// bytes are those of writing each value in turn. Streams that move runs one
+// byte per call (records of record files, which never split a value between
+// two records) get each value with its own typed write, as before.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "document/baseIOStream.h"
+
+template <std::size_t MostValues>
+class ValueRun {
+public:
+    template <class Value>
+    ValueRun& put(Value value)
+    {
+        static_assert(std::is_trivially_copyable_v<Value>);
+        static_assert(sizeof(Value) == 1 || sizeof(Value) == 2 || sizeof(Value) == 4 || sizeof(Value) == 8);
+        if (mCount == MostValues) {
+            // A writer that puts more values than it declared is a fault of
+            // the writer, not of the data: nothing is ever written past the run.
+            throw baseIOStream::exception(baseIOStream::kWriteFailed, "A record has more values than its run holds.");
+        }
+        std::memcpy(mBytes + mUsed, &value, sizeof value);
+        mUsed += sizeof value;
+        mSizes[mCount++] = static_cast<uint8_t>(sizeof value);
+        return *this;
+    }
+
+    void writeTo(baseIOStream& stream)
+    {
+        if (!stream.transfersByteWise()) {
+            stream.writeBytes(mBytes, mUsed);
+        } else {
+            std::size_t at = 0;
+            for (std::size_t k = 0; k < mCount; ++k) {
+                writeOne(stream, at, mSizes[k]);
+                at += mSizes[k];
+            }
+        }
+        mUsed = 0;
+        mCount = 0;
+    }
+
+private:
+    template <class Unsigned>
+    Unsigned valueAt(std::size_t at) const
+    {
+        Unsigned value;
+        std::memcpy(&value, mBytes + at, sizeof value);
+        return value;
+    }
+    void writeOne(baseIOStream& stream, std::size_t at, uint8_t size) const
+    {
+        switch (size) {
+        case 1: stream.writeUInt8(valueAt<uint8_t>(at)); break;
+        case 2: stream.writeUInt16(valueAt<uint16_t>(at)); break;
+        case 4: stream.writeUInt32(valueAt<uint32_t>(at)); break;
+        default: stream.writeInt64(static_cast<int64_t>(valueAt<uint64_t>(at))); break;
+        }
+    }
+
+    uint8_t mBytes[MostValues * 8];
+    uint8_t mSizes[MostValues];
+    std::size_t mUsed = 0;
+    std::size_t mCount = 0;
+};
