@@ -12,6 +12,8 @@
 #include "edit/ToolRegistry.h"
 #include "edit/editHandle.h"
 #include "model/CADObject.h"
+#include "wall/Wall.h"
+#include "wall/WallSurfaceEdits.h"
 #include "model/managedObject.h"
 
 Line* breakObjectAt(lobject& object, BreakRequest& request)
@@ -150,6 +152,20 @@ bool BreakObjectBehavior::act(std::vector<lobject*>& changed)
     basePlan* home = controller.getBasePlanPtr();
     const auto* cad = dynamic_cast<const CADObject*>(object);
     const bool inPlanList = home != nullptr && home->holdsObject(object) && cad != nullptr && cad->getPicture() == nullptr;
+    if (auto* wall = dynamic_cast<Wall*>(object)) {
+        // A wall breaks through its surface proxy; what it answers becomes
+        // the edited object.
+        lobject* answer = breakWallAt(*wall, request);
+        if (answer == nullptr) {
+            return false;
+        }
+        changed.clear();
+        changed.push_back(answer);
+        controller.setObject(answer);
+        mBroken = answer;
+        mBrokenAt = request.point;
+        return true;
+    }
     Line* piece = breakObjectAt(*object, request);
     if (piece == nullptr) {
         return false;
