@@ -152,31 +152,27 @@ bool BreakObjectBehavior::act(std::vector<lobject*>& changed)
     basePlan* home = controller.getBasePlanPtr();
     const auto* cad = dynamic_cast<const CADObject*>(object);
     const bool inPlanList = home != nullptr && home->holdsObject(object) && cad != nullptr && cad->getPicture() == nullptr;
+    lobject* result = nullptr;
     if (auto* wall = dynamic_cast<Wall*>(object)) {
         // A wall breaks through its surface proxy; what it answers becomes
         // the edited object.
-        lobject* answer = breakWallAt(*wall, request);
-        if (answer == nullptr) {
+        result = breakWallAt(*wall, request);
+        if (result == nullptr) {
             return false;
         }
-        changed.clear();
-        changed.push_back(answer);
-        controller.setObject(answer);
-        mBroken = answer;
-        mBrokenAt = request.point;
-        return true;
-    }
-    Line* piece = breakObjectAt(*object, request);
-    if (piece == nullptr) {
-        return false;
-    }
-    if (inPlanList) {
-        controller.setObject(nullptr);
-        settleBrokenPieces(*home, *object, request.changes);
-    }
-    lobject* result = piece;
-    if (polyLine* owner = piece->getOwnerPolyLine()) {
-        result = owner;
+    } else {
+        Line* piece = breakObjectAt(*object, request);
+        if (piece == nullptr) {
+            return false;
+        }
+        if (inPlanList) {
+            controller.setObject(nullptr);
+            settleBrokenPieces(*home, *object, request.changes);
+        }
+        result = piece;
+        if (polyLine* owner = piece->getOwnerPolyLine()) {
+            result = owner;
+        }
     }
     changed.clear();
     changed.push_back(result);
