@@ -2,6 +2,7 @@
 // A throw-away dimension that an object draws on itself while one of its
 // sizes is shown (a selected wall's length): made for one drawing call,
 // never registered with a plan, never written.
+#include <cstdint>
 #include <memory>
 
 class Location2;
