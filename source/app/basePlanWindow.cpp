@@ -886,6 +886,14 @@ int32_t basePlanWindow::onKeyDown(uint32_t virtualKey, uint32_t keyData)
         }
         mShiftPending = false;
     }
+    // Escape ends a drag in progress, and without one the selection, as the
+    // Cancel Selection command does.
+    if (virtualKey == vk::kEscape && isLive()) {
+        cancelDrag(false);
+        // What the ended edit showed selected is drawn plain again.
+        refreshWindow();
+        return 0;
+    }
     return mdiWindow::onKeyDown(virtualKey, keyData);
 }
 

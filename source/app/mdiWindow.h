@@ -75,6 +75,7 @@ constexpr int32_t kHitClient = 1;
 // Virtual key codes the windows handle.
 namespace vk {
 constexpr uint32_t kShift = 16;
+constexpr uint32_t kEscape = 27;
 constexpr uint32_t kPrior = 33;
 constexpr uint32_t kNext = 34;
 constexpr uint32_t kLeft = 37;

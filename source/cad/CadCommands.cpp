@@ -12,6 +12,8 @@
 #include "edit/ToolRegistry.h"
 #include "edit/editHandle.h"
 #include "model/CADObject.h"
+#include "wall/Wall.h"
+#include "wall/WallSurfaceEdits.h"
 #include "model/managedObject.h"
 
 Line* breakObjectAt(lobject& object, BreakRequest& request)
@@ -150,17 +152,27 @@ bool BreakObjectBehavior::act(std::vector<lobject*>& changed)
     basePlan* home = controller.getBasePlanPtr();
     const auto* cad = dynamic_cast<const CADObject*>(object);
     const bool inPlanList = home != nullptr && home->holdsObject(object) && cad != nullptr && cad->getPicture() == nullptr;
-    Line* piece = breakObjectAt(*object, request);
-    if (piece == nullptr) {
-        return false;
-    }
-    if (inPlanList) {
-        controller.setObject(nullptr);
-        settleBrokenPieces(*home, *object, request.changes);
-    }
-    lobject* result = piece;
-    if (polyLine* owner = piece->getOwnerPolyLine()) {
-        result = owner;
+    lobject* result = nullptr;
+    if (auto* wall = dynamic_cast<Wall*>(object)) {
+        // A wall breaks through its surface proxy; what it answers becomes
+        // the edited object.
+        result = breakWallAt(*wall, request);
+        if (result == nullptr) {
+            return false;
+        }
+    } else {
+        Line* piece = breakObjectAt(*object, request);
+        if (piece == nullptr) {
+            return false;
+        }
+        if (inPlanList) {
+            controller.setObject(nullptr);
+            settleBrokenPieces(*home, *object, request.changes);
+        }
+        result = piece;
+        if (polyLine* owner = piece->getOwnerPolyLine()) {
+            result = owner;
+        }
     }
     changed.clear();
     changed.push_back(result);

@@ -14,6 +14,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/ToolRegistration.h"
+#include "edit/SnapQuery.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
 #include "error/MessageKind.h"
@@ -24,6 +25,7 @@
 #include "foundation/WindUtilState.h"
 #include "foundation/pvector.h"
 #include "model/SnapAlgorithm.h"
+#include "model/SnapObject.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "wall/FloorWallIndex.h"
@@ -368,6 +370,32 @@ void CreateWallBehavior::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
     }
 }
 
+void CreateWallBehavior::collectSnapCandidates(SnapQuery& query)
+{
+    CreationBehavior::collectSnapCandidates(query);
+    // The drag shapes the edit's copy of the wall: that is the wall the
+    // cursor's point belongs to.
+    const Wall* wall = asWall(getEditObjectRecord().getFirst().get());
+    if (wall == nullptr) {
+        wall = asWall(getEdit().getObject());
+    }
+    if (query.mCandidates.empty() || wall == nullptr || wall->getLength() < kWallToolEpsilon) {
+        return;
+    }
+    // The wall follows the cursor: the cursor is its moving end.
+    wall->nameSnapCandidate(query.mCandidates.front());
+}
+
+bool CreateWallBehavior::acceptsSnapTarget(const SnapCandidate& candidate)
+{
+    if (candidate.mObject != nullptr &&
+        (candidate.mObject == dynamic_cast<SnapObject*>(getEdit().getObject()) ||
+         candidate.mObject == dynamic_cast<SnapObject*>(getEditObjectRecord().getFirst().get()))) {
+        return true;
+    }
+    return CreationBehavior::acceptsSnapTarget(candidate);
+}
+
 Wall* CreateWallBehavior::findWallContaining(const Location2& point) const
 {
     plan* floor = getFloor();
@@ -466,7 +494,43 @@ CreateStraightWallStrategy::CreateStraightWallStrategy(CreateWallBehavior& owner
 {
 }
 
-CreateStraightWallStrategy::~CreateStraightWallStrategy() = default;
+CreateStraightWallStrategy::~CreateStraightWallStrategy()
+{
+    restoreReferenceKind();
+}
+
+genPlanInfo* CreateStraightWallStrategy::planDefaults() const
+{
+    if (mOwner.getEditPtr() == nullptr) {
+        return nullptr;
+    }
+    const basePlan* sheet = mOwner.getEdit().getView().getBasePlanPtr();
+    return sheet != nullptr ? sheet->getGenInfo() : nullptr;
+}
+
+void CreateStraightWallStrategy::overrideReferenceKind(int32_t kind)
+{
+    genPlanInfo* defaults = planDefaults();
+    if (defaults == nullptr) {
+        return;
+    }
+    if (!mReferenceKindSaved) {
+        mSavedReferenceKind = defaults->getWallResizeAbout();
+        mReferenceKindSaved = true;
+    }
+    defaults->setWallResizeAbout(kind);
+}
+
+void CreateStraightWallStrategy::restoreReferenceKind()
+{
+    if (!mReferenceKindSaved) {
+        return;
+    }
+    mReferenceKindSaved = false;
+    if (genPlanInfo* defaults = planDefaults()) {
+        defaults->setWallResizeAbout(mSavedReferenceKind);
+    }
+}
 
 void CreateStraightWallStrategy::setLine(Wall& wall) const
 {
@@ -508,6 +572,9 @@ bool CreateStraightWallStrategy::begin()
         // The new wall ends where the lone wall starts: one chain, head to tail.
         setReversed(!isReversed());
     } else if (meeting >= 2) {
+        // Drawn from a corner, the wall is measured by its centre line, which
+        // runs through the corner's vertex.
+        overrideReferenceKind(0);
         const Location2 corner = vertex->getLocation();
         setStart(corner);
         setEnd(corner);
@@ -554,9 +621,12 @@ bool CreateStraightWallStrategy::commit(lobject& object)
 {
     auto* wall = dynamic_cast<Wall*>(&object);
     if (wall == nullptr) {
+        restoreReferenceKind();
         return CreateLineStrategy::commit(object);
     }
-    return shape(*wall, true);
+    const bool shaped = shape(*wall, true);
+    restoreReferenceKind();
+    return shaped;
 }
 
 void CreateStraightWallStrategy::alignAtStartVertex(Wall& wall)

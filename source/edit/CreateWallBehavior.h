@@ -12,6 +12,7 @@
 
 class Wall;
 class WallVertex;
+class genPlanInfo;
 class plan;
 
 // The behaviour code of the wall drawing commands and their cursor.
@@ -48,6 +49,13 @@ public:
     bool actsOnClick() const override;
     void drawFeedback(drawingContext& context) override;
     void adjustSnapAlgorithms(SnapAlgorithmList& algorithms) override;
+    // Once the wall has a length, the cursor is the moving end of its edit
+    // line: the cursor's candidate names the wall and its reference kind.
+    void collectSnapCandidates(SnapQuery& query) override;
+    // A candidate naming the wall being drawn is that wall's own point, not
+    // a target; other candidates as for every creation.
+    bool acceptsSnapTarget(const SnapCandidate& candidate) override;
+    using CreationBehavior::acceptsSnapTarget;
 
     // Whether the wall's start, middle and end lie inside one existing wall
     // that does not run along it: a wall across another's thickness.
@@ -116,6 +124,14 @@ public:
 
     WallVertex* getStartVertex() const { return mStartVertex.get(); }
 
+    // Writes the plan's wall reference kind for the rest of the gesture,
+    // keeping the plan's own value (the first one, when overridden twice);
+    // nothing without plan defaults.
+    void overrideReferenceKind(int32_t kind);
+    // Gives the plan its own reference kind back.
+    void restoreReferenceKind();
+    bool isReferenceKindOverridden() const { return mReferenceKindSaved; }
+
 private:
     // The update steps: the points from the anchor and the pointer, the line
     // strategy's rule, then aligning, bumping and snapping. False when the
@@ -125,6 +141,10 @@ private:
     Location2 endPoint(int16_t which) const { return which == 0 ? getStart() : getEnd(); }
     void setEndPoint(int16_t which, const Location2& point);
 
+    genPlanInfo* planDefaults() const;
+
     CreateWallBehavior& mOwner;
     std::shared_ptr<WallVertex> mStartVertex;
+    int32_t mSavedReferenceKind = 0;
+    bool mReferenceKindSaved = false;
 };

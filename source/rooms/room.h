@@ -505,6 +505,12 @@ public:
     // kind, then the plan's default material of the part's kind.
     int16_t getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t part) const;
     using lobject::getDefaultMaterialNumber;
+
+    // --- How the floor surface is built (RoomSurfaceBuildMode.cpp) ------------------
+    // 0: the room builds no floor surface; 1: it builds one; -1: it builds
+    // one a hair lower, under the floor of the room of the floor above that
+    // stands on it (outFlag is then set).
+    int getSurfaceBuildMode(bool& outFlag) const;
 };
 
 // The heights of a room's floor and ceiling on its floor plan, measured from

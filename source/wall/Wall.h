@@ -371,8 +371,9 @@ public:
 
     // The line of the plan that walls are measured by: 0 the wall line, 1
     // the first surface, 2 and 3 the main layer's faces, 4 the second
-    // surface. The plans keep no setting of their own yet: 0.
-    int getReferenceKind() const { return 0; }
+    // surface. The plan's setting; 0 without a plan or for a value outside
+    // those five.
+    int getReferenceKind() const;
     static int oppositeReferenceKind(int kind);
     // An edit copy of the line of the current part (the main part when
     // forced) at the reference kind, with where it starts along the wall.
@@ -1623,6 +1624,18 @@ public:
     // on this wall come over to it, those across its start stand against
     // neither, the others stay.
     void takeCabinetsAfterSplit(Wall& splitWall);
+
+    // --- Snapping while the wall is drawn or dragged (WallDragSnap.cpp) ------------
+    // A drag of a wall also snaps its points onto the matching line of a
+    // parallel wall (the offset snap, put first).
+    bool adjustsSnapAlgorithms() const override { return true; }
+    void adjustSnapAlgorithms(SnapAlgorithmList& algorithms) override;
+    // The two ends of the edit line, carried by the drag, each naming the
+    // wall and its reference kind: they snap to end points (with end-point
+    // snapping on) and onto parallel walls' matching lines.
+    void addEndPointSnapTargets(SnapTargetList& targets) const override;
+    // Makes a snap candidate the wall's own point on its reference-kind line.
+    void nameSnapCandidate(SnapCandidate& candidate) const;
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from

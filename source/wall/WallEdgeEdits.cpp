@@ -4,6 +4,7 @@
 // applies itself to the wall.
 #include <memory>
 
+#include "cad/CadCommands.h"
 #include "cad/Line.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
@@ -13,6 +14,7 @@
 #include "model/FindInfo.h"
 #include "wall/Wall.h"
 #include "wall/WallEditLine.h"
+#include "wall/WallSurfaceEdits.h"
 
 namespace {
 
@@ -101,4 +103,34 @@ bool Wall::edgeOperation2(int32_t edge, int16_t operation)
     const WallEditLine line = getEditLine(false);
     const std::unique_ptr<lobject> copy(line.getLine().clone());
     return copy->edgeOperation2(edge, operation);
+}
+
+// --- Edits only the surface proxy takes -----------------------------------------------------
+
+lobject* breakWallAt(Wall& wall, BreakRequest& request)
+{
+    // Asked of the proxy always: in plan there is none, and the check says
+    // so.
+    lobject* proxy = request.controller != nullptr ? request.controller->getEditProxy() : nullptr;
+    if (proxy == nullptr) {
+        getMessagingSystem().assertionFailed(kWallEdgeEditsSource, __LINE__, -1, "proxyObject != NULL");
+        return &wall;
+    }
+    if (breakObjectAt(*proxy, request) != nullptr) {
+        return nullptr;
+    }
+    proxy->update(0);
+    return &wall;
+}
+
+bool insertWallVertex(Wall&, edit* context, int32_t edge, const Location2& point)
+{
+    bool onSurface = false;
+    lobject* proxy = surfaceProxyOf(context, onSurface);
+    if (proxy == nullptr) {
+        return false;
+    }
+    const bool inserted = proxy->insertVertex(edge, point);
+    proxy->update(0);
+    return inserted;
 }

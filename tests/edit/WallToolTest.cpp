@@ -12,13 +12,16 @@
 
 #include "EditTestSupport.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/CreateWallBehavior.h"
 #include "edit/CreateWallBreakBehavior.h"
 #include "edit/EditBehaviorFactory.h"
+#include "edit/SnapQuery.h"
 #include "edit/ToolRegistry.h"
 #include "model/SnapAlgorithm.h"
+#include "model/SnapObject.h"
 #include "platform/platForm.h"
 #include "rooms/room.h"
 #include "foundation/Units.h"
@@ -27,6 +30,7 @@
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 #include "wall/Wall.h"
+#include "wall/WallEditLine.h"
 #include "wall/WallOverlapResolver.h"
 #include "wall/WallSnapAlgorithms.h"
 #include "wall/WallVertex.h"
@@ -44,6 +48,9 @@ protected:
     {
         mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
         mDocument.getGenInfo()->setPickDistance(kPick);
+        // The drags draw the walls' centre lines; drawing by a surface has
+        // tests of its own.
+        mDocument.getGenInfo()->setWallResizeAbout(0);
         mPlan.createRoomParams();
         WindUtilState::setDefaultWallThicknessIndex(1);
     }
@@ -94,7 +101,7 @@ protected:
     }
     CreateWallBehavior* wallTool()
     {
-        edit* controller = info().getEdit();
+        edit* controller = info().getMoveEdit() != nullptr ? info().getMoveEdit() : info().getEdit();
         if (controller == nullptr || controller->getBehaviors().empty()) {
             return nullptr;
         }
@@ -610,6 +617,110 @@ TEST_F(WallToolFixture, TheBreakToolSelectsBothHalvesOfTheClickedWall)
     ASSERT_TRUE(pressAt(std::lround(d.x), std::lround(d.y)));
     releaseAt(std::lround(d.x), std::lround(d.y));
     EXPECT_EQ(walls().size(), 2u);
+}
+
+// --- Drawing by the plan's reference line and snapping by it --------------------------------
+
+TEST_F(WallToolFixture, WithTheOuterSurfaceAsReferenceADragDrawsThatSurfaceAndACornerStartUsesTheCentreForOneGesture)
+{
+    genPlanInfo& defaults = *mDocument.getGenInfo();
+    defaults.setWallResizeAbout(1);
+    enterMode(kStraightWall);
+    const Location2 from = snapped(Location2(-20, -10));
+    const Location2 to = snapped(Location2(20, -10));
+    dragPlan(Location2(-20, -10), Location2(20, -10));
+    ASSERT_EQ(walls().size(), 1u);
+    Wall& first = *walls()[0];
+    EXPECT_EQ(first.getReferenceKind(), 1);
+    // The drag is the outer surface: the wall line lies half a thickness to
+    // its right.
+    const double half = first.getThickness() / 2.0;
+    EXPECT_TRUE(near(first.getEndPoint(0), Location2(from.x, from.y - half)));
+    EXPECT_TRUE(near(first.getEndPoint(1), Location2(to.x, to.y - half)));
+    const WallEditLine line = first.getEditLine(false);
+    EXPECT_TRUE(near(line.getLine().getPvector().getStart(), from));
+
+    // Started at a corner of two walls, the new wall is drawn by its centre
+    // line through the corner's vertex; the plan has its own kind back when
+    // the gesture ends.
+    auto* second = new Wall();
+    second->initFromLine(pvector(first.getEndPoint(1), Location2(first.getEndPoint(1).x, first.getEndPoint(1).y - 30)),
+                         first.getVertices().back(), {}, first.getThickness(), &mPlan, 8);
+    const Location2 corner = first.getEndPoint(1);
+    ASSERT_TRUE(pressAt(int(std::lround(deviceAt(corner).x)), int(std::lround(deviceAt(corner).y))));
+    auto* strategy = dynamic_cast<CreateStraightWallStrategy*>(&wallTool()->getStrategy());
+    ASSERT_NE(strategy, nullptr);
+    EXPECT_TRUE(strategy->isReferenceKindOverridden());
+    EXPECT_EQ(defaults.getWallResizeAbout(), 0);
+    const Location2 start = deviceAt(corner);
+    const Location2 end = deviceAt(Location2(corner.x + 30, corner.y - 30));
+    for (int step = 1; step <= 4; ++step) {
+        move(int(std::lround(start.x + (end.x - start.x) * step / 4)), int(std::lround(start.y + (end.y - start.y) * step / 4)));
+    }
+    releaseAt(int(std::lround(end.x)), int(std::lround(end.y)));
+    EXPECT_EQ(defaults.getWallResizeAbout(), 1);
+    ASSERT_EQ(walls().size(), 3u);
+    EXPECT_TRUE(near(walls()[2]->getEndPoint(0), corner, 1e-6));
+    // Overridden at a press that ends no gesture, the kind comes back with
+    // the behaviour.
+    ASSERT_TRUE(pressAt(int(std::lround(deviceAt(corner).x)), int(std::lround(deviceAt(corner).y))));
+    EXPECT_EQ(defaults.getWallResizeAbout(), 0);
+    endWindowEdits();
+    EXPECT_EQ(defaults.getWallResizeAbout(), 1);
+}
+
+TEST_F(WallToolFixture, TheDrawnWallNamesItselfInTheCursorsCandidateAndItsEndLinesUpWithAParallelWallsMatchingLine)
+{
+    const testing_support::FlagPreferenceGuard objectSnapping(kPrefObjectSnappingEnabled, true);
+    const testing_support::FlagPreferenceGuard endPoints(kPrefCadSnapToEndPoints, true);
+    Wall& other = addWall(Location2(0, 0), Location2(100, 0));
+    enterMode(kStraightWall);
+    // Before the press the wall has no length: the cursor is nobody's point.
+    {
+        SnapQuery query(mView);
+        query.mCandidates.emplace_back(Location3(-40, 0, 0), SnapAlgorithmList{}, true);
+        wallTool()->collectSnapCandidates(query);
+        EXPECT_EQ(query.mCandidates.front().mObject, nullptr);
+    }
+    // Drawn along the other wall's line towards its start.
+    const Location2 a = deviceAt(Location2(-40, 0));
+    const Location2 b = deviceAt(Location2(-20, 0));
+    ASSERT_TRUE(pressAt(int(std::lround(a.x)), int(std::lround(a.y))));
+    move(int(std::lround(b.x)), int(std::lround(b.y)));
+    // The edit's algorithms: the wall's offset snap comes first (the tool's
+    // own snaps aside), before the end points.
+    SnapAlgorithmList algorithms{std::make_shared<GenericSnapAlgorithm>(kSnapEndPoint),
+                                 std::make_shared<GenericSnapAlgorithm>(kSnapNearest)};
+    const testing_support::FlagPreferenceGuard noCrossings(kPrefCadSnapToIntersections, false);
+    ASSERT_TRUE(info().getMoveEdit()->adjustSnapAlgorithms(algorithms));
+    ASSERT_EQ(algorithms.size(), 3u);
+    EXPECT_EQ(algorithms.front()->getKind(), kSnapWallOffset);
+    // Beside the other wall's start, nearer to the end of its surface than
+    // to the end of its wall line.
+    SnapQuery query(mView);
+    query.mAlgorithms = algorithms;
+    query.mCandidates.emplace_back(Location3(-0.4, 1.4, 0), algorithms, true);
+    query.mTolerance = 2.0;
+    query.mPlan = &mPlan;
+    wallTool()->collectSnapCandidates(query);
+    const SnapCandidate& cursor = query.mCandidates.front();
+    auto* drawn = dynamic_cast<Wall*>(cursor.mObject);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_NE(drawn, &other);
+    EXPECT_NEAR(drawn->getLength(), 20.0, 1e-6);
+    EXPECT_EQ(cursor.mCode, 0);
+    EXPECT_TRUE(wallTool()->acceptsSnapTarget(cursor));
+    SnapSettings result;
+    ASSERT_TRUE(other.trySnap(query, result));
+    EXPECT_EQ(result.mKind, kSnapWallOffset);
+    EXPECT_NEAR(result.mPoint.x, 0.0, 1e-9);
+    EXPECT_NEAR(result.mPoint.y, 0.0, 1e-9);
+    // A candidate of no wall gets the nearest end: the surface's.
+    query.mCandidates.front().mObject = nullptr;
+    ASSERT_TRUE(other.trySnap(query, result));
+    EXPECT_EQ(result.mKind, kSnapEndPoint);
+    EXPECT_NEAR(result.mPoint.y, 2.0, 1e-9);
+    releaseAt(int(std::lround(b.x)), int(std::lround(b.y)));
 }
 
 // --- The snaps of the tool ----------------------------------------------------------------

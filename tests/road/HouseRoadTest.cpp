@@ -316,14 +316,7 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     const SavedHouse divided = readHouse(drawnPlan);
     ASSERT_EQ(divided.why, "");
     ASSERT_GE(divided.walls.size(), 5u);
-    // The plan's units per screen pixel, from the top wall as it was dragged.
     const SavedWall& first = divided.walls.front();
-    ScreenMap map;
-    map.scale = (first.end.x - first.start.x) / double(right - left);
-    map.originX = left - first.start.x / map.scale;
-    map.originY = top + first.start.y / map.scale;
-    ASSERT_GT(map.scale, 0.0);
-    // About 16 by 12 feet between the centre lines.
     const double foot = divided.metric ? 30.48 : 12.0;
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     for (const SavedWall& wall : divided.walls) {
@@ -334,8 +327,18 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
             maxY = std::max(maxY, p.y);
         }
     }
-    EXPECT_NEAR((maxX - minX) / foot, 16.0, 0.5);
-    EXPECT_NEAR((maxY - minY) / foot, 12.0, 0.5);
+    // The plan draws walls by their outer surfaces: the drags ran along the
+    // rectangle's outside, half a thickness beyond the walls' centre lines.
+    // From that, the plan's units per screen pixel.
+    const double t = first.thickness;
+    ScreenMap map;
+    map.scale = (maxX - minX + t) / double(right - left);
+    map.originX = left - (minX - t / 2) / map.scale;
+    map.originY = top + (maxY + t / 2) / map.scale;
+    ASSERT_GT(map.scale, 0.0);
+    // About 16 by 12 feet outside.
+    EXPECT_NEAR((maxX - minX + t) / foot, 16.0, 0.5);
+    EXPECT_NEAR((maxY - minY + t) / foot, 12.0, 0.5);
     // The dividing wall: the one whose ends both lie inside the rectangle's
     // width, from the top wall's line to the bottom wall's.
     const SavedWall* divider = nullptr;
@@ -347,7 +350,6 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     ASSERT_NE(divider, nullptr) << "no dividing wall was saved";
     EXPECT_NEAR(std::min(divider->start.y, divider->end.y), minY, 1e-6);
     EXPECT_NEAR(std::max(divider->start.y, divider->end.y), maxY, 1e-6);
-    const double t = first.thickness;
     for (const SavedWall& wall : divided.walls) {
         EXPECT_DOUBLE_EQ(wall.thickness, t);
         // Every wall end is joined: no vertex is a wall's alone.

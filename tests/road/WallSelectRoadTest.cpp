@@ -1,6 +1,6 @@
 // A wall in a plan opened in the real program is selected by a click on it
 // in Edit > Select Objects: it is shown selected, a click away from it
-// selects nothing, and a click on empty space ends the selection.
+// selects nothing, and a click on empty space or Escape ends the selection.
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -128,4 +128,20 @@ TEST(WallSelectRoad, AClickOnAWallSelectsIt)
     ASSERT_TRUE(after.has_value());
     EXPECT_TRUE(after->savePng(road::artifactFolder() / "wall-select-after.png"));
     EXPECT_EQ(road::differingPixels(*unselected, *after, canvas), 0) << "the wall stayed selected";
+
+    // Selected again, Escape ends the selection.
+    session.waitPastDoubleClick();
+    session.click(midX, midY);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto again = session.screenshot();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_GT(road::differingPixels(*unselected, *again, nearWall), 20) << "the wall is not shown selected again";
+    session.keys({"Escape"});
+    session.settle();
+    const auto escaped = session.screenshot();
+    ASSERT_TRUE(escaped.has_value());
+    EXPECT_TRUE(escaped->savePng(road::artifactFolder() / "wall-select-escaped.png"));
+    EXPECT_EQ(road::differingPixels(*unselected, *escaped, canvas), 0) << "Escape left the wall selected";
 }

@@ -19,7 +19,10 @@
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "cad/Line.h"
+#include "foundation/pvector.h"
 #include "wall/Wall.h"
+#include "wall/WallEditLine.h"
 #include "wall/WallVertex.h"
 
 using namespace std::chrono_literals;
@@ -39,6 +42,9 @@ struct SavedWalls {
     std::vector<std::pair<Location2, Location2>> lines;
     // The thickness of every wall, in plan order.
     std::vector<double> thicknesses;
+    // The ends of every wall's line at the plan's reference kind (the line a
+    // drag draws), in plan order.
+    std::vector<std::pair<Location2, Location2>> drawnLines;
 };
 
 SavedWalls readSavedWalls(const fs::path& path)
@@ -54,6 +60,9 @@ SavedWalls readSavedWalls(const fs::path& path)
             ++saved.walls;
             saved.lines.emplace_back(wall->getEndPoint(0), wall->getEndPoint(1));
             saved.thicknesses.push_back(wall->getThickness());
+            const WallEditLine drawn = wall->getEditLine(false);
+            const pvector& edge = drawn.getLine().getPvector();
+            saved.drawnLines.emplace_back(edge.getStart(), edge.getEndPoint(ENDV));
             for (const WallVertexPtr& vertex : wall->getVertices()) {
                 vertices.insert(vertex.get());
             }
@@ -226,11 +235,12 @@ TEST(WallToolRoad, ADragEndingJustBesideTheMiddleOfAnotherWallsSurfaceEndsOnThat
     ASSERT_EQ(walls.walls, 2u);
     // The released end snapped to the middle of the near surface of the
     // first wall, and the join then carried the wall on along its own line
-    // onto the first wall's line: the second wall crosses that surface at
-    // its middle.
-    const auto& [start, end] = walls.lines[1];
+    // onto the first wall's line: the line the second drag drew (the plan
+    // draws walls by their outer surfaces) crosses that surface at its
+    // middle.
     const double wallY = walls.lines[0].first.y;
-    EXPECT_NEAR(end.y, wallY, 1e-6);
+    EXPECT_NEAR(walls.lines[1].second.y, wallY, 1e-6);
+    const auto& [start, end] = walls.drawnLines[1];
     const double surfaceY = wallY + (start.y < wallY ? -0.5 : 0.5) * walls.thicknesses[0];
     const double crossingX = start.x + (end.x - start.x) * (surfaceY - start.y) / (end.y - start.y);
     const double middle = (walls.lines[0].first.x + walls.lines[0].second.x) / 2.0;
@@ -239,5 +249,62 @@ TEST(WallToolRoad, ADragEndingJustBesideTheMiddleOfAnotherWallsSurfaceEndsOnThat
         << start.y << ") to (" << end.x << ", " << end.y << ") crosses the surface at x " << crossingX
         << ", the first wall from (" << walls.lines[0].first.x << ", " << wallY << ") to ("
         << walls.lines[0].second.x << ", " << walls.lines[0].second.y << ")";
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(WallToolRoad, AWallDrawnInLineWithAnotherAndLetGoBesideItsStartLinesUpWithItsOuterSurface)
+{
+    road::RoadSession session("road-walloffset");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+
+    // One wall drawn left to right: its outer surface lies along the drag,
+    // its inner surface about a thickness below it on the screen.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.drag(cx - 100, cy, cx + 200, cy);
+    session.settle();
+    // Angle snaps off (they would hold the new wall level by themselves);
+    // a second wall drawn the same way along the same row towards the first
+    // wall's start, then let go just before that start and 9 pixels below
+    // the row: nearer to the end of the first wall's inner surface than to
+    // its outer surface, which is the line the new wall is drawn by.
+    session.chooseMenu({"alt+e", "s", "s", "Right", "a"});
+    session.settle();
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.press(cx - 300, cy);
+    session.moveHeld(cx - 300, cy, cx - 130, cy);
+    session.moveHeld(cx - 130, cy, cx - 102, cy + 9, 1);
+    session.release();
+    session.settle();
+
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path saved = folder / "inline.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedWalls walls = readSavedWalls(saved);
+    EXPECT_EQ(walls.why, "");
+    ASSERT_GE(walls.walls, 1u);
+    ASSERT_LE(walls.walls, 2u);
+    // The new wall ended on the first wall's outer surface at its start:
+    // the two lie in one line (or became one wall) and meet there.
+    double lowest = 1e300, highest = -1e300;
+    for (const auto& [from, to] : walls.lines) {
+        for (const Location2& p : {from, to}) {
+            lowest = std::min(lowest, p.y);
+            highest = std::max(highest, p.y);
+        }
+    }
+    EXPECT_LT(highest - lowest, 1e-6) << "the walls do not lie in one line: their ends span " << lowest << " to "
+                                      << highest;
+    if (walls.walls == 2u) {
+        EXPECT_EQ(walls.wallsPerVertex, (std::vector<size_t>{1, 1, 2})) << "the two walls do not meet";
+    }
     EXPECT_TRUE(session.programRunning());
 }

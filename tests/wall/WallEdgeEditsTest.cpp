@@ -11,7 +11,10 @@
 #include "model/FindInfo.h"
 #include "openings/opening.h"
 #include "shell/TovelView.h"
+#include "cad/CadCommands.h"
+#include "cad/Line.h"
 #include "wall/Wall.h"
+#include "wall/WallSurfaceEdits.h"
 
 namespace {
 
@@ -30,6 +33,12 @@ public:
         updates.push_back(flags);
         return 0;
     }
+    bool insertVertex(int32_t edge, const Location2& point) override
+    {
+        inserted.emplace_back(edge, point);
+        return true;
+    }
+    std::vector<std::pair<int32_t, Location2>> inserted;
     int offsets = 0;
     int32_t lastEdge = -1;
     double lastDistance = 0.0;
@@ -111,3 +120,37 @@ TEST_F(WallEdges, AnEndEditMovesTheEditLinesEndAndWhatTheWallHoldsKeepsItsPlace)
 }
 
 } // namespace
+
+TEST_F(WallEdges, BreakingAndInsertingAVertexGoToTheSurfaceProxyWhichThenAppliesItself)
+{
+    // In plan: no vertex is inserted, and a break, asked of the proxy that
+    // is not there, fails the check and answers the wall.
+    EXPECT_FALSE(insertWallVertex(wall, controller, 1, Location2(60, 0)));
+    BreakRequest request;
+    request.controller = controller;
+    request.point = Location2(60, 0);
+    {
+        testing_support::ReportWatch watch;
+        EXPECT_EQ(breakWallAt(wall, request), &wall);
+        EXPECT_EQ(watch.count("proxyObject != NULL"), 1);
+    }
+    controller->setSurfaceParams(std::make_shared<FindInfoData>());
+    auto proxy = std::make_unique<CountingProxy>();
+    CountingProxy& seen = *proxy;
+    controller->setEditProxy(std::move(proxy));
+    EXPECT_TRUE(insertWallVertex(wall, controller, 3, Location2(40, 12)));
+    ASSERT_EQ(seen.inserted.size(), 1u);
+    EXPECT_EQ(seen.inserted[0].first, 3);
+    EXPECT_EQ(seen.inserted[0].second, Location2(40, 12));
+    EXPECT_EQ(seen.updates, (std::vector<int32_t>{0}));
+    // A proxy that does not break applies itself and the wall is the answer.
+    EXPECT_EQ(breakWallAt(wall, request), &wall);
+    EXPECT_EQ(seen.updates, (std::vector<int32_t>{0, 0}));
+    // A proxy outline that breaks at the point: the wall stays whole and
+    // answers nothing.
+    auto edge = std::make_unique<Line>(pvector(Location2(0, 0), Location2(120, 0)));
+    controller->setEditProxy(std::move(edge));
+    EXPECT_EQ(breakWallAt(wall, request), nullptr);
+    EXPECT_EQ(wall.getEndPoint(0), Location2(0, 0));
+    EXPECT_EQ(wall.getEndPoint(1), Location2(120, 0));
+}

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/SnapQuery.h"
 #include "edit/snappingExtension.h"
@@ -18,6 +20,7 @@
 #include "model/SnapObject.h"
 #include "model/SnapProjectionAlgorithm.h"
 #include "model/SnapTestSupport.h"
+#include "shell/PrefMgr.h"
 #include "shape/Surface.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
@@ -268,6 +271,104 @@ TEST_F(WallSnapTest, AWallOffersItsEndsMiddlesAndSurfacesToThePassAndCrossesOthe
         EXPECT_TRUE(std::any_of(points.begin(), points.end(),
                                 [&expected](const Location2& p) { return p.distanceTo(expected) < 1e-9; }));
     }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<int32_t> kindsOf(const SnapAlgorithmList& algorithms)
+{
+    std::vector<int32_t> found;
+    for (const auto& algorithm : algorithms) {
+        found.push_back(algorithm->getKind());
+    }
+    return found;
+}
+
+TEST_F(WallSnapTest, AWallIsMeasuredByThePlansReferenceKindAndItsDragOffersItsEditLinesEndsNamingIt)
+{
+    Wall& dragged = wall(Location2(0, 0), Location2(100, 0), 6.0);
+    // No plan defaults: the wall line.
+    EXPECT_EQ(dragged.getReferenceKind(), 0);
+    mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+    genPlanInfo& defaults = *mDocument.getGenInfo();
+    EXPECT_EQ(dragged.getReferenceKind(), 1) << "a new plan measures walls by their outer surfaces";
+    const struct {
+        int32_t stored;
+        int kind;
+    } kinds[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 0}, {-1, 0}, {1000, 0}};
+    for (const auto& each : kinds) {
+        defaults.setWallResizeAbout(each.stored);
+        EXPECT_EQ(dragged.getReferenceKind(), each.kind) << each.stored;
+    }
+
+    // By the outer surface: the drag's points are the ends of that line,
+    // carried by the drag, and name the wall and the kind.
+    defaults.setWallResizeAbout(1);
+    const double surfaceY = lineYAt(dragged, 1);
+    ASSERT_NE(surfaceY, 0.0);
+    {
+        const testing_support::FlagPreferenceGuard objects(kPrefObjectSnappingEnabled, true);
+        const testing_support::FlagPreferenceGuard ends(kPrefCadSnapToEndPoints, true);
+        SnapTargetList targets(Location3(5, 1, 0));
+        dragged.addEndPointSnapTargets(targets);
+        ASSERT_EQ(targets.mCandidates.size(), 2u);
+        const Location2 expected[] = {{5, surfaceY + 1}, {105, surfaceY + 1}};
+        for (size_t i = 0; i < 2; ++i) {
+            const SnapCandidate& candidate = targets.mCandidates[i];
+            EXPECT_NEAR(candidate.mPoint.x, expected[i].x, 1e-9) << i;
+            EXPECT_NEAR(candidate.mPoint.y, expected[i].y, 1e-9) << i;
+            EXPECT_EQ(candidate.mObject, &asSnapObject(dragged));
+            EXPECT_EQ(candidate.mCode, 1);
+            EXPECT_TRUE(candidate.allows(kSnapEndPoint));
+            EXPECT_TRUE(candidate.allows(kSnapWallOffset));
+        }
+        // The wall's drag puts the offset snap first, once.
+        SnapAlgorithmList algorithms{std::make_shared<GenericSnapAlgorithm>(kSnapEndPoint),
+                                     std::make_shared<GenericSnapAlgorithm>(kSnapNearest)};
+        ASSERT_TRUE(dragged.adjustsSnapAlgorithms());
+        dragged.adjustSnapAlgorithms(algorithms);
+        dragged.adjustSnapAlgorithms(algorithms);
+        EXPECT_EQ(kindsOf(algorithms), (std::vector<int32_t>{kSnapWallOffset, kSnapEndPoint, kSnapNearest}));
+    }
+    {
+        // End points off: only the offset snap acts on them.
+        const testing_support::FlagPreferenceGuard objects(kPrefObjectSnappingEnabled, true);
+        const testing_support::FlagPreferenceGuard ends(kPrefCadSnapToEndPoints, false);
+        SnapTargetList targets(Location3(0, 0, 0));
+        dragged.addEndPointSnapTargets(targets);
+        ASSERT_EQ(targets.mCandidates.size(), 2u);
+        EXPECT_FALSE(targets.mCandidates[0].allows(kSnapEndPoint));
+        EXPECT_TRUE(targets.mCandidates[0].allows(kSnapWallOffset));
+    }
+    {
+        // Object snapping off: nothing.
+        const testing_support::FlagPreferenceGuard objects(kPrefObjectSnappingEnabled, false);
+        SnapTargetList targets(Location3(0, 0, 0));
+        dragged.addEndPointSnapTargets(targets);
+        EXPECT_TRUE(targets.mCandidates.empty());
+        SnapAlgorithmList algorithms{std::make_shared<GenericSnapAlgorithm>(kSnapEndPoint)};
+        dragged.adjustSnapAlgorithms(algorithms);
+        EXPECT_EQ(kindsOf(algorithms), (std::vector<int32_t>{kSnapEndPoint}));
+    }
+
+    // A moved wall's end beside a parallel wall's start lands on that wall's
+    // matching line, through the candidates the drag offers.
+    Wall& other = wall(Location2(-100, 40), Location2(-10, 40), 6.0);
+    const double otherSurfaceY = lineYAt(other, 1);
+    const testing_support::FlagPreferenceGuard objects(kPrefObjectSnappingEnabled, true);
+    const testing_support::FlagPreferenceGuard ends(kPrefCadSnapToEndPoints, true);
+    SnapTargetList targets(Location3(-9.5, otherSurfaceY - surfaceY + 4.5, 0));
+    dragged.addEndPointSnapTargets(targets);
+    SnapQuery query(mView);
+    query.mTolerance = 2.0;
+    query.mAlgorithms = {std::make_shared<WallOffsetSnapAlgorithm>(), std::make_shared<GenericSnapAlgorithm>(kSnapEndPoint)};
+    query.mCandidates = targets.mCandidates;
+    SnapSettings result;
+    ASSERT_TRUE(asSnapObject(other).trySnap(query, result));
+    EXPECT_EQ(result.mKind, kSnapWallOffset);
+    EXPECT_NEAR(result.mPoint.y, otherSurfaceY, 1e-9);
 }
 
 } // namespace

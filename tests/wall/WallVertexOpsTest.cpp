@@ -24,6 +24,8 @@ struct VertexFloor : ::testing::Test {
     VertexFloor()
     {
         document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        // Walls measured by their centre lines.
+        document.getGenInfo()->setWallResizeAbout(0);
         document.setFloorPlan(1, std::make_unique<plan>(&document));
         floor = document.getFloorPlan(1);
     }
