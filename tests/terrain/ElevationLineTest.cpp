@@ -126,6 +126,16 @@ TEST(ElevationLine, ACopyWithLoopsCopiesEveryLoopInOrder)
         sides.push_back(loop->getEdges().front()->getLength());
     }
     EXPECT_EQ(sides, (std::vector<double>{5.0, 6.0, 7.0}));
+    // From a plain polyline: its edges, no flags, the elevation line kind.
+    polyLineS2 plain;
+    square(plain, 0, 0, 3);
+    plain.setPolyType(4);
+    ElevationLine fromPlain(plain, true);
+    EXPECT_EQ(fromPlain.getEdges().size(), 4u);
+    EXPECT_EQ(fromPlain.getLineFlags(), 0u);
+    EXPECT_EQ(fromPlain.getPolyType(), 20);
+    EXPECT_TRUE(fromPlain.isClosed());
+
     std::unique_ptr<lobject> alone(outer->clone());
     EXPECT_EQ(static_cast<ElevationLine*>(alone.get())->getNextLoop(), nullptr) << "a clone has no loops";
 }

@@ -11,6 +11,24 @@
 #include "terrain/TBspTree.h"
 #include "terrain/TreeCursor.h"
 
+// A stand-in for surface triangles: a circumscribed circle at a place.
+struct TestCircle {
+    double x;
+    double y;
+    double radiusSquared;
+    int id;
+};
+
+template <>
+struct TerrainSpace::TBspItemTraits<TestCircle> {
+    static double x(const TestCircle& c) { return c.x; }
+    static double y(const TestCircle& c) { return c.y; }
+    static double inCircleMargin(const TestCircle& c, double px, double py)
+    {
+        return c.radiusSquared - ((px - c.x) * (px - c.x) + (py - c.y) * (py - c.y));
+    }
+};
+
 namespace {
 
 using TerrainSpace::TBspTree;
@@ -193,6 +211,28 @@ TEST(TBspTree, MisuseIsReportedWithItsCondition)
     tree.splitNode(tree.getRoot()->getLeft(), false);
     EXPECT_EQ(watch.count("!hasChildren() || _force"), 1) << "a leaf may be split";
     EXPECT_EQ(walk(tree).size(), 3u) << "a split lost items";
+}
+
+TEST(TBspTree, TrianglesWhoseCircleStrictlyHoldsThePointAlongItsPath)
+{
+    TBspTree<TestCircle> tree(3);
+    tree.createRoot(box(0, 100, 0, 100));
+    // Left of x = 50 after the split: circles around (20, 20).
+    tree.insert(new TestCircle{20, 20, 100, 1});  // holds (25, 20)
+    tree.insert(new TestCircle{30, 20, 25, 2});   // (25, 20) on its edge: not strictly inside
+    tree.insert(new TestCircle{21, 21, 400, 3});  // holds it
+    // Right: a large circle that holds (25, 20) too, on the other path.
+    tree.insert(new TestCircle{60, 20, 2500, 4});
+    ASSERT_TRUE(tree.getRoot()->hasChildren());
+    std::vector<TestCircle*> found;
+    EXPECT_TRUE(tree.collectTrianglesAt(25, 20, found));
+    std::vector<int> ids;
+    for (const TestCircle* c : found) {
+        ids.push_back(c->id);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{1, 3})) << "in list order, from the leaf of the point's side";
+    std::vector<TestCircle*> none;
+    EXPECT_FALSE(tree.collectTrianglesAt(99, 99, none));
 }
 
 TEST(TreeCursor, WalksInPreOrderSkippingEmptyLeaves)
