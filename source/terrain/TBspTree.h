@@ -48,6 +48,13 @@ public:
     TBspNode* getParent() const { return mParent; }
     const TerrainBox& getBox() const { return mBox; }
     const std::vector<Item*>& getItems() const { return mItems; }
+    // Where each item of the list lies, in the same order: the searches
+    // compare these without reaching into every item.
+    struct Place {
+        double x;
+        double y;
+    };
+    const std::vector<Place>& getPlaces() const { return mPlaces; }
     int32_t getItemCount() const { return mItemCount; }
     const Location3& getLineStart() const { return mLineStart; }
     const Location3& getLineEnd() const { return mLineEnd; }
@@ -72,7 +79,9 @@ private:
 
     void append(Item* item)
     {
+        using Traits = TBspItemTraits<Item>;
         mItems.push_back(item);
+        mPlaces.push_back(Place{Traits::x(*item), Traits::y(*item)});
         ++mItemCount;
     }
 
@@ -92,11 +101,11 @@ private:
             mLeft = std::make_unique<TBspNode>(lower, this);
             mRight = std::make_unique<TBspNode>(upper, this);
         }
-        for (Item* item : mItems) {
-            using Traits = TBspItemTraits<Item>;
-            getChild(sideOf(Traits::x(*item), Traits::y(*item)))->append(item);
+        for (size_t i = 0; i < mItems.size(); ++i) {
+            getChild(sideOf(mPlaces[i].x, mPlaces[i].y))->append(mItems[i]);
         }
         mItems.clear();
+        mPlaces.clear();
     }
 
     TerrainBox mBox;
@@ -106,6 +115,7 @@ private:
     Location3 mLineStart;
     Location3 mLineEnd;
     std::vector<Item*> mItems;
+    std::vector<Place> mPlaces;
     int32_t mItemCount = 0;
 };
 
@@ -206,18 +216,14 @@ public:
     }
 
 private:
-    static bool isSamePoint(const Item& item, double x, double y)
-    {
-        const double dx = Traits::x(item) - x;
-        const double dy = Traits::y(item) - y;
-        return dx * dx + dy * dy < kSamePointDistanceSquared;
-    }
-
     static Item* scanForPoint(const Node* node, double x, double y)
     {
-        for (Item* item : node->getItems()) {
-            if (isSamePoint(*item, x, y)) {
-                return item;
+        const auto& places = node->getPlaces();
+        for (size_t i = 0; i < places.size(); ++i) {
+            const double dx = places[i].x - x;
+            const double dy = places[i].y - y;
+            if (dx * dx + dy * dy < kSamePointDistanceSquared) {
+                return node->getItems()[i];
             }
         }
         return nullptr;
@@ -258,13 +264,14 @@ private:
                 return result;
             }
         }
-        for (Item* item : node->getItems()) {
-            const double dx = Traits::x(*item) - x;
-            const double dy = Traits::y(*item) - y;
+        const auto& places = node->getPlaces();
+        for (size_t i = 0; i < places.size(); ++i) {
+            const double dx = places[i].x - x;
+            const double dy = places[i].y - y;
             const double distance = std::sqrt(dx * dx + dy * dy);
             if (distance < bestDistance) {
                 bestDistance = distance;
-                result = item;
+                result = node->getItems()[i];
             }
         }
         return result;

@@ -74,6 +74,14 @@ TEST(TBspTree, ALeafSplitsWhenItHoldsMoreThanItsCapacity)
     EXPECT_TRUE(tree.getRoot()->isVerticalSplit());
     EXPECT_EQ(tree.getRoot()->getLineStart().x, 50.0);
     EXPECT_TRUE(tree.getRoot()->getItems().empty());
+    EXPECT_TRUE(tree.getRoot()->getPlaces().empty()) << "the split node still answers for moved items";
+    for (const auto* child : {tree.getRoot()->getLeft(), tree.getRoot()->getRight()}) {
+        ASSERT_EQ(child->getPlaces().size(), child->getItems().size());
+        for (size_t i = 0; i < child->getItems().size(); ++i) {
+            EXPECT_EQ(child->getPlaces()[i].x, child->getItems()[i]->x);
+            EXPECT_EQ(child->getPlaces()[i].y, child->getItems()[i]->y);
+        }
+    }
     EXPECT_EQ(tree.getRoot()->getLeft()->getItems().size() + tree.getRoot()->getRight()->getItems().size(), 65u);
     for (const Location3* p : tree.getRoot()->getLeft()->getItems()) {
         EXPECT_LT(p->x, 50.0);
