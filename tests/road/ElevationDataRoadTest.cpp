@@ -37,9 +37,9 @@ TEST(ElevationDataRoad, APointIsPlacedWithANoticeAndADrawnLineIsSavedWithItsFlag
     const auto dialog = session.waitForWindow("^Object Specification$", 15s);
     ASSERT_TRUE(dialog.has_value()) << "no dialog of the point";
     session.settle(1000ms);
-    // Its OK button, in the dialog centred on the screen.
-    session.click(578, 632);
-    EXPECT_TRUE(session.waitForName(*dialog, "", 5s)) << "OK left the point's dialog open";
+    // Return presses its default button, OK.
+    session.keys({"Return"});
+    EXPECT_TRUE(session.waitForName(*dialog, "", 5s)) << "Return left the point's dialog open";
     const auto notice = session.waitForWindow("^Information$", 15s);
     ASSERT_TRUE(notice.has_value()) << "no notice of the missing terrain";
     session.settle(1000ms);
