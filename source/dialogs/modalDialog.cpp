@@ -351,7 +351,11 @@ void modalDialog::buildSheet()
     column->Add(mBook, 1, wxEXPAND | wxALL, 6);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 4);
+    // OK is the sheet's default button: Return in a field or on the sheet
+    // presses it, through the same rules as a click.
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxALL, 4);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
     if ((mSheetFlags & 0x200) != 0) {
         buttons->Add(new wxButton(this, wxID_HELP, "Help"), 0, wxALL, 4);

@@ -743,3 +743,7 @@ constexpr int32_t kVersionArchiveOldNameLast = 1372; // up to here a plan's back
 
 // Hot-key files.
 constexpr int32_t kVersionHotkeysFileFirst = 1374; // the least layout number that hot-key files of product 11.4 and later within major 11 carry
+
+// Elevation lines.
+constexpr int32_t kVersionElevationLineUnits = 338;    // elevation lines store their elevation in model units, not sixteenths of one
+constexpr int32_t kVersionElevationLineFlags = 404;    // elevation lines store a 32-bit flag set of their own instead of polyline flags 0x10 and 0x20

@@ -24,6 +24,7 @@ bool SetupCalloutVisitor::visit(TerrainSpace::ElevationPoint& point)
             return false;
         }
         point.initForPlan(plan, plan);
+        point.afterPlaced(plan);
     }
     if (TerrainSpace::Terrain* terrain = plan->getOwnTerrain()) {
         terrain->addElevationPoint(point);

@@ -9,7 +9,10 @@ class Terrain;
 
 class ElevationPoint : public PendingObject<ElevationPoint, "TerrainSpace::ElevationPoint", 201, 201, specCallout> {
 public:
-    ElevationPoint(Document* document, int32_t) : PendingObject(document, nullptr) {}
+    // The marker shape of elevation points.
+    static constexpr int16_t kShape = 22;
+
+    ElevationPoint(Document* document, int32_t) : PendingObject(document, nullptr) { setShape(kShape); }
     // Leaves the terrain that holds it.
     ~ElevationPoint() override;
     ElevationPoint(const ElevationPoint&) = delete;
@@ -23,6 +26,18 @@ public:
     void detach() override;
     // A copy at the same point, in no terrain, for a gesture's feedback.
     lobject* clone() const override;
+
+    // "Elevation Point".
+    int32_t getTypeNameStringId() const override { return 6384; }
+    // The sample's height: the callout's value.
+    double getElevation() const { return getValue(); }
+    void setElevation(double elevation) { setValue(elevation); }
+    // Moves the point across the plan and its elevation by the offset's z.
+    void move(const Location3& offset) override;
+    // After the point was added to a plan: where the plan has no terrain of
+    // its own the user is told that the point shapes no ground yet; the point
+    // stays.
+    void afterPlaced(const basePlan* plan) const;
 
 private:
     Terrain* mTerrain = nullptr;

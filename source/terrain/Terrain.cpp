@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "document/basePlan.h"
+#include "foundation/Location3.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
 #include "terrain/ElevationPoint.h"
 
 namespace TerrainSpace {
+
+namespace {
+
+// An elevation point was placed where the plan has no terrain of its own.
+constexpr int kPlacedWithoutTerrain = 272032046;
+
+} // namespace
 
 Terrain::~Terrain()
 {
@@ -52,7 +63,23 @@ lobject* ElevationPoint::clone() const
 {
     auto* copy = new ElevationPoint(nullptr, 0);
     copy->setAnchorPoint(getAnchorPoint());
+    copy->setValue(getValue());
+    copy->setShape(getShape());
     return copy;
+}
+
+void ElevationPoint::move(const Location3& offset)
+{
+    const Location2& anchor = getAnchorPoint();
+    setAnchorPoint(Location2(anchor.x + offset.x, anchor.y + offset.y));
+    setValue(getValue() + offset.z);
+}
+
+void ElevationPoint::afterPlaced(const basePlan* plan) const
+{
+    if (plan == nullptr || plan->getOwnTerrain() == nullptr) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kPlacedWithoutTerrain);
+    }
 }
 
 void Terrain::buildFaces(plan3D& model)

@@ -8,6 +8,7 @@
 
 class Wall;
 class plan3D;
+class progressDlg;
 
 namespace TerrainSpace {
 
@@ -64,7 +65,34 @@ public:
     uint32_t getRebuildFlags() const { return mRebuildFlags; }
     void clearRebuildFlags() { mRebuildFlags = 0; }
 
+    // Progress and cancellation of a terrain build: four stages, each a
+    // quarter of the progress bar, reported through the build's progress
+    // dialog (not owned; null outside a build).
+    void setProgressDialog(progressDlg* dialog) { mProgress = dialog; }
+    progressDlg* getProgressDialog() const { return mProgress; }
+    void setStage(int32_t stage) { mStage = stage; }
+    int32_t getStage() const { return mStage; }
+    // Shows overall progress (stage × 25 + percent / 4) and the stage
+    // percent, then throws TerrainCancelled when there is no dialog or it
+    // was cancelled.
+    void reportProgress(int32_t percent);
+    // Throws TerrainCancelled when there is no dialog or it was cancelled.
+    void checkCancelled() const;
+
+    // The surface settings of the terrain the interpolators and the
+    // elevation data read.
+    struct Properties {
+        // The longest edge of a surface triangle, and the spacing at which
+        // elevation lines and breaks are sampled (model units).
+        double surfaceTriangleSize = 60.0;
+    };
+    const Properties& getProperties() const { return mProperties; }
+    Properties& getProperties() { return mProperties; }
+
 private:
+    progressDlg* mProgress = nullptr;
+    int32_t mStage = 0;
+    Properties mProperties;
     basePlan* mOwnerPlan = nullptr;
     uint32_t mRebuildFlags = 0;
     std::vector<ElevationPoint*> mElevationPoints;

@@ -7,5 +7,16 @@
 
 class specCallout : public PendingObject<specCallout, "specCallout", 67, 67, calloutBase> {
 public:
-    specCallout(Document*, std::nullptr_t) {}
+    // The marker shape of specification callouts.
+    static constexpr int16_t kShape = 20;
+
+    specCallout(Document*, std::nullptr_t) { setShape(kShape); }
+
+    // The value the callout stands for (an elevation for elevation points;
+    // model units); 0 for a new callout.
+    double getValue() const { return mValue; }
+    void setValue(double value) { mValue = value; }
+
+private:
+    double mValue = 0.0;
 };

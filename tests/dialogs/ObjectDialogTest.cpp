@@ -308,6 +308,35 @@ TEST_F(ObjectDialogTest, ATypedLengthReachesBothObjectsOnOK)
     EXPECT_EQ(mPanels[0]->applied, 1);
 }
 
+// Return presses OK, the sheet's default button: from the field just typed
+// into (its text is taken) and from the sheet as it first shows.
+TEST_F(ObjectDialogTest, ReturnPressesOK)
+{
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "from a typed field" : "as the sheet shows");
+        mPanels.clear();
+        Fixture a{24.0, true};
+        Fixture b{24.0, true};
+        auto dialog = sheetOver({&a, &b});
+        wxUIActionSimulator user;
+        OnScreen drive(*dialog, [&] {
+            if (typed) {
+                typeInto(user, lengthField(*dialog, 0), "36");
+            }
+            user.Char(WXK_RETURN);
+            // Without the default button nothing ends the sheet: it is let go
+            // by Cancel so that the test fails rather than hangs.
+            if (!pumpEventsUntil([&] { return !dialog->IsModal(); }, 3000)) {
+                clickOn(user, dialog->FindWindow(wxID_CANCEL));
+            }
+        });
+        EXPECT_EQ(dialog->doModal(), 1);
+        EXPECT_EQ(a.length, typed ? 36.0 : 24.0);
+        EXPECT_EQ(b.length, typed ? 36.0 : 24.0);
+        EXPECT_EQ(mPanels[0]->applied, 1);
+    }
+}
+
 TEST_F(ObjectDialogTest, ANoChangeFieldKeepsEachValue)
 {
     for (const std::string typed : {"", " no  CHANGE", "n"}) {

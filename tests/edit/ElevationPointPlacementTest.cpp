@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "EditTestSupport.h"
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "dialogs/DialogRunner.h"
 #include "document/Document.h"
@@ -98,6 +99,27 @@ TEST_F(ElevationPointFixture, TheDialogOpensOnceAtTheReleaseAndOnlyAConfirmedPoi
             delete points.front();
             EXPECT_TRUE(mTerrain.getElevationPoints().empty());
         }
+        endWindowEdits();
+    }
+}
+
+TEST_F(ElevationPointFixture, APointPlacedWhereThePlanHasNoTerrainIsKeptAndTheUserIsTold)
+{
+    for (const bool withTerrain : {true, false}) {
+        SCOPED_TRACE(withTerrain);
+        mDocument.getGenInfo()->setTerrain(withTerrain ? &mTerrain : nullptr);
+        testing_support::HookGuard<DialogRunner> runner(setDialogRunner, [](const DialogRequest&) { return 1; });
+        testing_support::ReportWatch watch;
+        enterMode(kElevationPoint);
+        const Location2 to = deviceAt(Location2(20, 10));
+        ASSERT_TRUE(pressAt(static_cast<int>(to.x), static_cast<int>(to.y)));
+        releaseAt(static_cast<int>(to.x), static_cast<int>(to.y));
+        EXPECT_EQ(watch.countCode(272032046), withTerrain ? 0 : 1);
+        const std::vector<ElevationPoint*> points = planPoints();
+        ASSERT_EQ(points.size(), 1u) << "the point stays in the plan";
+        EXPECT_EQ(mTerrain.getElevationPoints().size(), withTerrain ? 1u : 0u);
+        mPlan.removeObject(points.front());
+        delete points.front();
         endWindowEdits();
     }
 }

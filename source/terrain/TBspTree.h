@@ -1,0 +1,285 @@
+#pragma once
+// The binary space partition in which the terrain keeps its sample points and
+// surface triangles. Leaves hold items until they hold more than the
+// capacity, then split at the middle of the longer side of their box. All
+// comparisons are in plan coordinates (x, y); z rides along.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "error/MessagingSystem.h"
+#include "foundation/Location3.h"
+#include "terrain/TerrainBox.h"
+
+namespace TerrainSpace {
+
+// Where an item lies in the plan. Points answer their own x and y; other
+// item types (the surface's triangles) specialise this.
+template <class Item>
+struct TBspItemTraits {
+    static double x(const Item& item) { return item.x; }
+    static double y(const Item& item) { return item.y; }
+};
+
+template <class Item>
+class TBspTree;
+
+template <class Item>
+class TBspNode {
+public:
+    TBspNode(const TerrainBox& box, TBspNode* parent) : mBox(box), mParent(parent) {}
+    ~TBspNode()
+    {
+        mLeft.reset();
+        mRight.reset();
+        for (Item* item : mItems) {
+            delete item;
+        }
+    }
+    TBspNode(const TBspNode&) = delete;
+    TBspNode& operator=(const TBspNode&) = delete;
+
+    bool hasChildren() const { return mLeft != nullptr || mRight != nullptr; }
+    TBspNode* getLeft() const { return mLeft.get(); }
+    TBspNode* getRight() const { return mRight.get(); }
+    TBspNode* getParent() const { return mParent; }
+    const TerrainBox& getBox() const { return mBox; }
+    const std::vector<Item*>& getItems() const { return mItems; }
+    // Where each item of the list lies, in the same order: the searches
+    // compare these without reaching into every item.
+    struct Place {
+        double x;
+        double y;
+    };
+    const std::vector<Place>& getPlaces() const { return mPlaces; }
+    int32_t getItemCount() const { return mItemCount; }
+    const Location3& getLineStart() const { return mLineStart; }
+    const Location3& getLineEnd() const { return mLineEnd; }
+    // A vertical split line has both points at the same x.
+    bool isVerticalSplit() const { return mLineStart.x == mLineEnd.x; }
+
+    // Side 0 of a vertical line is x < line x, side 1 x ≥ line x; of a
+    // horizontal line likewise in y.
+    int sideOf(double x, double y) const
+    {
+        return isVerticalSplit() ? (x >= mLineStart.x ? 1 : 0) : (y >= mLineStart.y ? 1 : 0);
+    }
+    // How far a point lies from the split line, across it.
+    double distanceToSplit(double x, double y) const
+    {
+        return isVerticalSplit() ? x - mLineStart.x : y - mLineStart.y;
+    }
+    TBspNode* getChild(int side) const { return side == 0 ? mLeft.get() : mRight.get(); }
+
+private:
+    friend class TBspTree<Item>;
+
+    void append(Item* item)
+    {
+        using Traits = TBspItemTraits<Item>;
+        mItems.push_back(item);
+        mPlaces.push_back(Place{Traits::x(*item), Traits::y(*item)});
+        ++mItemCount;
+    }
+
+    // Halves the box into two children and moves the items, in list order,
+    // to the child on their side. Children are not split while they fill;
+    // the next insertion that reaches an overfull child splits it. Splitting
+    // a node that has children is a fault of the caller unless forced: it is
+    // reported and the split goes on into the children it has (the same
+    // halves of the same box), so no item is lost.
+    void split(bool _force)
+    {
+        VIX_ASSERT(!hasChildren() || _force);
+        if (!hasChildren()) {
+            TerrainBox lower;
+            TerrainBox upper;
+            mBox.split(lower, upper, mLineStart, mLineEnd);
+            mLeft = std::make_unique<TBspNode>(lower, this);
+            mRight = std::make_unique<TBspNode>(upper, this);
+        }
+        for (size_t i = 0; i < mItems.size(); ++i) {
+            getChild(sideOf(mPlaces[i].x, mPlaces[i].y))->append(mItems[i]);
+        }
+        mItems.clear();
+        mPlaces.clear();
+    }
+
+    TerrainBox mBox;
+    TBspNode* mParent;
+    std::unique_ptr<TBspNode> mLeft;
+    std::unique_ptr<TBspNode> mRight;
+    Location3 mLineStart;
+    Location3 mLineEnd;
+    std::vector<Item*> mItems;
+    std::vector<Place> mPlaces;
+    int32_t mItemCount = 0;
+};
+
+template <class Item>
+class TBspTree {
+public:
+    using Node = TBspNode<Item>;
+    using Traits = TBspItemTraits<Item>;
+
+    // Within this horizontal distance two points are the same point.
+    static constexpr double kSamePointDistanceSquared = 1.0e-6;
+
+    explicit TBspTree(int32_t capacity = 64) : mCapacity(capacity) {}
+    ~TBspTree() { clear(); }
+    TBspTree(const TBspTree&) = delete;
+    TBspTree& operator=(const TBspTree&) = delete;
+
+    // The root leaf over the box; a tree has one root only.
+    void createRoot(const TerrainBox& box)
+    {
+        if (mRoot != nullptr) {
+            VIX_ASSERT(0);
+            return;
+        }
+        mRoot = new Node(box, nullptr);
+    }
+
+    // Deletes every node with its items; the tree has no root afterwards.
+    void clear()
+    {
+        delete mRoot;
+        mRoot = nullptr;
+        mCount = 0;
+    }
+
+    Node* getRoot() const { return mRoot; }
+    // The slot the cursor walks from: it sees the root the tree has when it
+    // starts its walk.
+    Node* const* getRootSlot() const { return &mRoot; }
+    int32_t getCapacity() const { return mCapacity; }
+    int32_t getCount() const { return mCount; }
+
+    // Stores the item (the tree owns it from now on) in the leaf of its
+    // side, splitting the leaf when it holds more than the capacity. Without
+    // a root nothing is stored and the item is deleted.
+    bool insert(Item* item)
+    {
+        if (mRoot == nullptr) {
+            delete item;
+            return true;
+        }
+        const double x = Traits::x(*item);
+        const double y = Traits::y(*item);
+        Node* node = mRoot;
+        while (node->hasChildren()) {
+            node = node->getChild(node->sideOf(x, y));
+        }
+        node->append(item);
+        ++mCount;
+        if (node->getItemCount() > mCapacity) {
+            splitNode(node, false);
+        }
+        return true;
+    }
+
+    void splitNode(Node* node, bool force) { node->split(force); }
+
+    // The first stored item less than 0.001 away horizontally, or null.
+    Item* findPoint(double x, double y) const { return mRoot ? findPointIn(mRoot, x, y) : nullptr; }
+
+    // The stored item nearest to (x, y) if nearer than bestDistance, which
+    // becomes its distance; null (bestDistance unchanged) when none is.
+    Item* findNearest(double x, double y, double& bestDistance) const
+    {
+        return mRoot ? findNearestIn(mRoot, x, y, bestDistance) : nullptr;
+    }
+    Item* findNearest(double x, double y) const
+    {
+        double best = std::numeric_limits<double>::max();
+        return findNearest(x, y, best);
+    }
+
+    // Appends, on the way from the root to the leaf of the point's side, each
+    // item whose circumscribed circle strictly contains the point (the
+    // traits' inCircleMargin: squared radius minus squared distance to the
+    // centre). True when the list is not empty.
+    bool collectTrianglesAt(double x, double y, std::vector<Item*>& list) const
+    {
+        for (Node* node = mRoot; node != nullptr;) {
+            for (Item* item : node->getItems()) {
+                if (Traits::inCircleMargin(*item, x, y) > 0.0) {
+                    list.push_back(item);
+                }
+            }
+            node = node->hasChildren() ? node->getChild(node->sideOf(x, y)) : nullptr;
+        }
+        return !list.empty();
+    }
+
+private:
+    static Item* scanForPoint(const Node* node, double x, double y)
+    {
+        const auto& places = node->getPlaces();
+        for (size_t i = 0; i < places.size(); ++i) {
+            const double dx = places[i].x - x;
+            const double dy = places[i].y - y;
+            if (dx * dx + dy * dy < kSamePointDistanceSquared) {
+                return node->getItems()[i];
+            }
+        }
+        return nullptr;
+    }
+
+    static Item* findPointIn(const Node* node, double x, double y)
+    {
+        while (node->hasChildren()) {
+            const double across = node->distanceToSplit(x, y);
+            if (across * across < kSamePointDistanceSquared) {
+                // The point may have a match on either side of the line.
+                if (Item* found = scanForPoint(node, x, y)) {
+                    return found;
+                }
+                if (Item* found = findPointIn(node->getLeft(), x, y)) {
+                    return found;
+                }
+                return findPointIn(node->getRight(), x, y);
+            }
+            node = node->getChild(node->sideOf(x, y));
+        }
+        return scanForPoint(node, x, y);
+    }
+
+    static Item* findNearestIn(const Node* node, double x, double y, double& bestDistance)
+    {
+        Item* result = nullptr;
+        if (node->hasChildren()) {
+            const double across = std::fabs(node->distanceToSplit(x, y));
+            const int side = node->sideOf(x, y);
+            result = findNearestIn(node->getChild(side), x, y, bestDistance);
+            if (across < bestDistance) {
+                if (Item* other = findNearestIn(node->getChild(1 - side), x, y, bestDistance)) {
+                    result = other;
+                }
+            }
+            if (!(across < bestDistance)) {
+                return result;
+            }
+        }
+        const auto& places = node->getPlaces();
+        for (size_t i = 0; i < places.size(); ++i) {
+            const double dx = places[i].x - x;
+            const double dy = places[i].y - y;
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                result = node->getItems()[i];
+            }
+        }
+        return result;
+    }
+
+    Node* mRoot = nullptr; // owned
+    int32_t mCapacity;
+    int32_t mCount = 0;
+};
+
+} // namespace TerrainSpace
