@@ -1,0 +1,7 @@
+#pragma once
+// Heights that the room rebuild settles for a whole floor.
+class plan;
+
+// Rooms bounded mostly by railings take the highest ceiling and the lowest
+// floor of the rooms across the railings that hand them on.
+void applyRailingRoomHeights(plan& floor);
