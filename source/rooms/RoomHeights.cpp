@@ -16,6 +16,7 @@
 #include "foundation/VixUtil.h"
 #include "rooms/RoomAllFloorsKeys.h"
 #include "rooms/RoomHeights.h"
+#include "rooms/RoomTrace.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -308,7 +309,9 @@ int32_t room::getStructureValue(const plan* floor, int32_t kind) const
         auto fromDefaults = [&](int16_t (roomParam::*get)() const) {
             return defaults != nullptr ? int32_t((defaults->*get)()) : int32_t(kUnset16);
         };
-        const int32_t nominalFoot = toShort(gRoundUnitsPerInch * 12.0);
+        // A foot of structure where neither the room nor its floor say, as
+        // the platforms take it.
+        const int32_t nominalFoot = 12 * gStepsPerInch;
         if (kind >= 2) {
             if (b == kUnset16) {
                 b = fromDefaults(&roomParam::getFloorStructureThickness);
@@ -480,8 +483,9 @@ void applyRailingRoomHeights(plan& floor)
     SparsePtrArray<room*>& rooms = floor.getRooms();
     const int32_t base = baseOf(floor);
     for (int32_t i = 0; i < rooms.size(); ++i) {
+        // Rooms along no changed wall are bounded as they were.
         room* r = rooms.getAt(i);
-        if (r == nullptr) {
+        if (r == nullptr || !roomLinksChangedNear(floor, *r)) {
             continue;
         }
         r->updateRailingBound();

@@ -35,10 +35,10 @@ room* gRoomTraceExclusion = nullptr;
 
 namespace {
 
-// The walls whose room links changed since their floor's last rebuild, by
-// floor. Only compared with the walls of current links, never followed: a
-// wall deleted meanwhile stays a harmless entry until the rebuild.
-std::map<const basePlan*, std::unordered_set<const Wall*>> gChangedRoomWalls;
+// The rooms along walls whose room links changed since their floor's last
+// rebuild, by floor. Only compared with rooms of the floor, never followed:
+// a room deleted meanwhile stays a harmless entry until the rebuild.
+std::map<const basePlan*, std::unordered_set<const room*>> gTouchedRooms;
 
 // The foundation flag of a slab carried by stem walls, and the parameter
 // flags rooms standing on it get (floor from below, floor supplied, slab).
@@ -157,28 +157,29 @@ void rotateToCanonicalStart(std::vector<std::unique_ptr<RoomWallSide>>& sides)
 
 void noteRoomLinksChanged(const Wall& wall)
 {
-    if (const basePlan* floor = wall.getPlan()) {
-        gChangedRoomWalls[floor].insert(&wall);
+    const basePlan* floor = wall.getPlan();
+    if (floor == nullptr) {
+        return;
+    }
+    std::unordered_set<const room*>& touched = gTouchedRooms[floor];
+    for (int16_t side = 0; side < 2; ++side) {
+        for (const RoomWallSide* link = wall.getRoomSides(side); link != nullptr; link = link->next) {
+            if (link->roomPtr != nullptr) {
+                touched.insert(link->roomPtr);
+            }
+        }
     }
 }
 
 bool roomLinksChangedNear(const basePlan& floor, const room& r)
 {
-    const auto found = gChangedRoomWalls.find(&floor);
-    if (found == gChangedRoomWalls.end()) {
-        return false;
-    }
-    for (const auto& link : r.getWallSides()) {
-        if (found->second.count(link->wall) != 0) {
-            return true;
-        }
-    }
-    return false;
+    const auto found = gTouchedRooms.find(&floor);
+    return found != gTouchedRooms.end() && found->second.count(&r) != 0;
 }
 
 void forgetRoomLinkChanges(const basePlan& floor)
 {
-    gChangedRoomWalls.erase(&floor);
+    gTouchedRooms.erase(&floor);
 }
 
 // --- Loop tracing ----------------------------------------------------------------
@@ -400,7 +401,8 @@ bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
         }
     }
     for (int32_t i = 0; i < mRooms.size(); ++i) {
-        if (room* each = mRooms.getAt(i); each != nullptr && each->getArcAreaCorrected() == 0) {
+        if (room* each = mRooms.getAt(i);
+            each != nullptr && each->getArcAreaCorrected() == 0 && roomLinksChangedNear(*this, *each)) {
             each->applyAreaCorrection();
         }
     }
@@ -814,10 +816,13 @@ void plan::rebuildRooms(int16_t force, int32_t version)
         if (r->isValid()) {
             // A room whose walls gained or lost rooms across counts them
             // again, as a rebuild from nothing would.
-            if (r->getArcAreaCorrected() != 0 && roomLinksChangedNear(*this, *r)) {
-                r->refreshAreaCorrection();
-            } else {
-                r->applyAreaCorrection();
+            // Rooms along no changed wall keep what they counted.
+            if (roomLinksChangedNear(*this, *r)) {
+                if (r->getArcAreaCorrected() != 0) {
+                    r->refreshAreaCorrection();
+                } else {
+                    r->applyAreaCorrection();
+                }
             }
             r->dropTracedOutline();
             if (refreshViews) {

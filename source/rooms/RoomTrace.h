@@ -37,10 +37,10 @@ extern int16_t gRebuildingRooms;
 extern room* gRoomTraceExclusion;
 
 // Notes that a room link of the wall came or went: at its floor's next
-// rebuild the rooms along the wall count the rooms across it again.
+// rebuild the rooms along the wall (as it now stands) count the rooms across
+// it again.
 void noteRoomLinksChanged(const Wall& wall);
-// Whether a link of the room is on a wall noted since its floor's last
-// rebuild.
+// Whether the room was along such a wall since its floor's last rebuild.
 bool roomLinksChangedNear(const basePlan& floor, const room& r);
 // Forgets the walls noted for a floor (at the end of its rebuild, and when
 // it goes).

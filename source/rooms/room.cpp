@@ -137,6 +137,9 @@ void room::takeWallSides(room& other)
     mWallSides.swap(other.mWallSides);
     for (const auto& side : mWallSides) {
         side->roomPtr = this;
+        if (side->wall != nullptr) {
+            noteRoomLinksChanged(*side->wall);
+        }
     }
     mOutline.clear();
 }
