@@ -29,7 +29,7 @@ constexpr long long kNoFloorForHeight = 314000857;
 // A structure value asked without a room or a floor.
 constexpr long long kNoFloorForStructure = 314000856;
 // The unset marker of 16-bit values.
-constexpr int16_t kUnset16 = roomParam::kUnset16;
+constexpr int16_t kHeightsUnset16 = roomParam::kUnset16;
 // Parameter flag: the floor is a slab (structure type 7).
 constexpr uint32_t kSlabStructureFlag = 0x200;
 // Floor structure type of slabs and rooms on grade.
@@ -41,25 +41,25 @@ constexpr int16_t kRailingCoverCapacity = 20;
 constexpr uint32_t kRailingHeightsWall = 0x4000000;
 
 // The base elevation of a floor (height units): its defaults' floor height.
-int32_t baseOf(const plan& floor)
+int32_t floorBaseUnits(const plan& floor)
 {
     const roomParam* defaults = floor.getRoomParam();
     return defaults != nullptr && defaults->getFloorHeight() != roomParam::kUnset ? defaults->getFloorHeight() : 0;
 }
 
 // The floor's default ceiling height above its base (height units).
-int32_t defaultCeilingOf(const plan& floor)
+int32_t floorDefaultCeilingUnits(const plan& floor)
 {
     const roomParam* defaults = floor.getRoomParam();
     return defaults != nullptr && defaults->getCeilingHeight() != roomParam::kUnset ? defaults->getCeilingHeight() : 0;
 }
 
-double toModel(int32_t units)
+double heightUnitsToModel(int32_t units)
 {
     return units / double(gLengthSubdivisions);
 }
 
-bool isOwnListed(const room& r)
+bool isListedOnItsFloor(const room& r)
 {
     const plan* floor = r.getFloorPlanPtr();
     return floor != nullptr && r.getSequence() >= 0 && const_cast<plan*>(floor)->getRooms().getAt(r.getSequence()) == &r;
@@ -98,9 +98,9 @@ int32_t getRoomCeilingHeight(const room* r, const plan* floor, int32_t mode)
         h = par->getAltCeilingHeight();
     }
     if (h == roomParam::kUnset) {
-        h = defaultCeilingOf(*on);
+        h = floorDefaultCeilingUnits(*on);
     }
-    return mode > 0 ? h + baseOf(*on) : h;
+    return mode > 0 ? h + floorBaseUnits(*on) : h;
 }
 
 int32_t getRoomFloorHeight(const room* r, const plan* floor, bool withBase)
@@ -111,17 +111,17 @@ int32_t getRoomFloorHeight(const room* r, const plan* floor, bool withBase)
     }
     const int32_t own = r != nullptr ? r->getFloorHeightRaw() : roomParam::kUnset;
     const int32_t h = own == roomParam::kUnset ? 0 : own;
-    return withBase ? h + baseOf(*on) : h;
+    return withBase ? h + floorBaseUnits(*on) : h;
 }
 
 double getRoomFloorLevel(const room* r, const plan* floor, bool withBase)
 {
-    return toModel(getRoomFloorHeight(r, floor, withBase));
+    return heightUnitsToModel(getRoomFloorHeight(r, floor, withBase));
 }
 
 double getRoomCeilingLevel(const room* r, const plan* floor, int32_t mode)
 {
-    return toModel(getRoomCeilingHeight(r, floor, mode));
+    return heightUnitsToModel(getRoomCeilingHeight(r, floor, mode));
 }
 
 int32_t room::getCeilingHeight(int32_t mode) const
@@ -163,16 +163,16 @@ bool room::hasFloorAndCeiling() const
 double room::getFloorHeight() const
 {
     const int32_t own = getFloorHeightRaw();
-    return own == roomParam::kUnset ? 0.0 : toModel(own);
+    return own == roomParam::kUnset ? 0.0 : heightUnitsToModel(own);
 }
 
 double room::getCeilingHeight() const
 {
     const int32_t own = mRoomPar != nullptr ? mRoomPar->getCeilingHeight() : roomParam::kUnset;
     if (own != roomParam::kUnset) {
-        return toModel(own);
+        return heightUnitsToModel(own);
     }
-    return mPlan != nullptr ? toModel(defaultCeilingOf(*mPlan)) : 0.0;
+    return mPlan != nullptr ? heightUnitsToModel(floorDefaultCeilingUnits(*mPlan)) : 0.0;
 }
 
 void room::setFloorAndCeiling(double floorHeight, double ceilingHeight)
@@ -189,10 +189,10 @@ double room::getCeilingElevation() const
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoFloorForHeight);
         return 0.0;
     }
-    if (mRoomType == RoomType::kExterior && isOwnListed(*this)) {
-        return toModel(baseOf(*mPlan) + defaultCeilingOf(*mPlan));
+    if (mRoomType == RoomType::kExterior && isListedOnItsFloor(*this)) {
+        return heightUnitsToModel(floorBaseUnits(*mPlan) + floorDefaultCeilingUnits(*mPlan));
     }
-    return toModel(getRoomCeilingHeight(this, mPlan, 1));
+    return heightUnitsToModel(getRoomCeilingHeight(this, mPlan, 1));
 }
 
 double room::getFloorElevation() const
@@ -201,15 +201,15 @@ double room::getFloorElevation() const
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoFloorForHeight);
         return 0.0;
     }
-    if (mRoomType == RoomType::kExterior && isOwnListed(*this)) {
-        return toModel(baseOf(*mPlan));
+    if (mRoomType == RoomType::kExterior && isListedOnItsFloor(*this)) {
+        return heightUnitsToModel(floorBaseUnits(*mPlan));
     }
-    return toModel(getRoomFloorHeight(this, mPlan, true));
+    return heightUnitsToModel(getRoomFloorHeight(this, mPlan, true));
 }
 
 void room::afterElevationChange()
 {
-    if (!isOwnListed(*this)) {
+    if (!isListedOnItsFloor(*this)) {
         return;
     }
     lobject::update();
@@ -223,7 +223,7 @@ void room::setCeilingElevation(double elevation)
     if (mPlan == nullptr || mRoomPar == nullptr) {
         return;
     }
-    mRoomPar->setCeilingHeight(toInt((elevation - toModel(baseOf(*mPlan))) * gLengthSubdivisions));
+    mRoomPar->setCeilingHeight(toInt((elevation - heightUnitsToModel(floorBaseUnits(*mPlan))) * gLengthSubdivisions));
     if (mRoomPar->getAltCeilingHeight() != roomParam::kUnset &&
         mRoomPar->getAltCeilingHeight() > mRoomPar->getCeilingHeight()) {
         mRoomPar->setAltCeilingHeight(roomParam::kUnset);
@@ -236,7 +236,7 @@ void room::setFloorElevation(double elevation)
     if (mPlan == nullptr || mRoomPar == nullptr) {
         return;
     }
-    mRoomPar->setFloorHeight(toInt((elevation - toModel(baseOf(*mPlan))) * gLengthSubdivisions));
+    mRoomPar->setFloorHeight(toInt((elevation - heightUnitsToModel(floorBaseUnits(*mPlan))) * gLengthSubdivisions));
     afterElevationChange();
 }
 
@@ -251,13 +251,13 @@ bool room::isLivingSpace() const
 int16_t room::getFloorStructureType() const
 {
     if (mRoomPar == nullptr) {
-        return kUnset16;
+        return kHeightsUnset16;
     }
     if ((mRoomPar->getFlags() & kSlabStructureFlag) != 0) {
         return kGradeStructureType;
     }
     const int16_t own = mRoomPar->getFloorMaterials()[0][5];
-    if (own != kUnset16) {
+    if (own != kHeightsUnset16) {
         return own;
     }
     // The per-floor records of the roof settings hold the floors' types; a
@@ -267,7 +267,7 @@ int16_t room::getFloorStructureType() const
         (mPlan != nullptr && mPlan->getFloorNumber() == 0)) {
         return kGradeStructureType;
     }
-    return kUnset16;
+    return kHeightsUnset16;
 }
 
 int32_t room::getStructureValue(const plan* floor, int32_t kind) const
@@ -280,8 +280,8 @@ int32_t room::getStructureValue(const plan* floor, int32_t kind) const
     if (floor == nullptr) {
         floor = mPlan;
     }
-    int32_t b = kUnset16;
-    int32_t c = kUnset16;
+    int32_t b = kHeightsUnset16;
+    int32_t c = kHeightsUnset16;
     if (kind == 0) {
         if ((par->getFlags() & roomParam::kLoweredCeilingFraming) == 0) {
             return 0;
@@ -298,7 +298,7 @@ int32_t room::getStructureValue(const plan* floor, int32_t kind) const
         b = par->getFloorStructureThickness();
         c = par->getSubfloorThickness();
     }
-    if (b == kUnset16 || c == kUnset16) {
+    if (b == kHeightsUnset16 || c == kHeightsUnset16) {
         if (floor == nullptr) {
             reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoFloorForStructure);
             return 0;
@@ -307,27 +307,27 @@ int32_t room::getStructureValue(const plan* floor, int32_t kind) const
         // settings, which this document model does not keep.
         const roomParam* defaults = floor->getRoomParam();
         auto fromDefaults = [&](int16_t (roomParam::*get)() const) {
-            return defaults != nullptr ? int32_t((defaults->*get)()) : int32_t(kUnset16);
+            return defaults != nullptr ? int32_t((defaults->*get)()) : int32_t(kHeightsUnset16);
         };
         // A foot of structure where neither the room nor its floor say, as
         // the platforms take it.
         const int32_t nominalFoot = 12 * gStepsPerInch;
         if (kind >= 2) {
-            if (b == kUnset16) {
+            if (b == kHeightsUnset16) {
                 b = fromDefaults(&roomParam::getFloorStructureThickness);
-                if (b == kUnset16) {
+                if (b == kHeightsUnset16) {
                     b = nominalFoot;
                 }
             }
-            if (c == kUnset16) {
+            if (c == kHeightsUnset16) {
                 c = fromDefaults(&roomParam::getSubfloorThickness);
-                if (c == kUnset16) {
+                if (c == kHeightsUnset16) {
                     c = 0;
                 }
             }
         } else {
             b = fromDefaults(&roomParam::getCeilingPlatformThickness);
-            if (b == kUnset16) {
+            if (b == kHeightsUnset16) {
                 b = nominalFoot;
             }
             c = 0;
@@ -481,7 +481,7 @@ void room::updateRailingBound()
 void applyRailingRoomHeights(plan& floor)
 {
     SparsePtrArray<room*>& rooms = floor.getRooms();
-    const int32_t base = baseOf(floor);
+    const int32_t base = floorBaseUnits(floor);
     for (int32_t i = 0; i < rooms.size(); ++i) {
         // Rooms along no changed wall are bounded as they were.
         room* r = rooms.getAt(i);
@@ -516,6 +516,6 @@ void applyRailingRoomHeights(plan& floor)
         }
         r->setFloorHeightRaw(lowestFloor == base ? roomParam::kUnset : lowestFloor - base);
         const int32_t ceiling = highestCeiling - base;
-        r->setCeilingHeightRaw(ceiling == defaultCeilingOf(floor) ? roomParam::kUnset : ceiling);
+        r->setCeilingHeightRaw(ceiling == floorDefaultCeilingUnits(floor) ? roomParam::kUnset : ceiling);
     }
 }
