@@ -20,6 +20,7 @@
 #include "rooms/RoomTrace.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
+#include "JoinedWallFloor.h"
 #include "WallGrid.h"
 
 namespace {
@@ -36,28 +37,9 @@ std::unique_ptr<Document> makeThreeFloors(int64_t walls)
     for (int32_t n = 1; n <= kFloors; ++n) {
         document->setFloorPlan(n, std::make_unique<plan>(document.get()));
         plan* floor = document->getFloorPlan(n);
-        std::map<std::pair<double, double>, WallVertexPtr> points;
-        auto pointAt = [&points](const Location2& p) {
-            WallVertexPtr& shared = points[{p.x, p.y}];
-            if (shared == nullptr) {
-                shared = std::make_shared<WallVertex>(p);
-            }
-            return shared;
-        };
         // The walls join without finding rooms; the floor finds them once.
-        const int16_t before = gRebuildingRooms;
-        gRebuildingRooms = 1;
-        for (const pvector& line : lines) {
-            auto* wall = new Wall;
-            wall->setReferenceLine(line);
-            wall->setThickness(1.0);
-            wall->getVertices() = {pointAt(line.getStart()), pointAt(line.getEndPoint(ENDV))};
-            for (const WallVertexPtr& vertex : wall->getVertices()) {
-                vertex->addWall(wall, false);
-            }
-            wall->moveToPlan(floor, nullptr);
-        }
-        gRebuildingRooms = before;
+        bench_walls::GridPoints points;
+        bench_walls::addJoinedWalls(*floor, lines, points);
         floor->rebuildRooms(1, kVersion);
     }
     return document;

@@ -74,11 +74,11 @@ void subtractRoomsFromShadow(std::unique_ptr<polyLineS> shadow, Document& docume
         if (r == nullptr || r->isSkipped()) {
             continue;
         }
-        double height = getRoomCeilingHeight(r, floor, 1);
+        double height = getRoomCeilingLevel(r, floor, 1);
         if (kind == 2) {
-            height = getRoomFloorHeight(r, floor, true);
+            height = getRoomFloorLevel(r, floor, true);
         } else if (kind == 3) {
-            height = (height + getRoomFloorHeight(r, floor, true)) / 2.0;
+            height = (height + getRoomFloorLevel(r, floor, true)) / 2.0;
         }
         std::vector<std::unique_ptr<polyLineS2>> outlines;
         r->buildOutline(height, outlines, 0x500);

@@ -235,7 +235,7 @@ camera* basePlan::createCamera(const CameraViewPlacement& placement, int32_t kin
     made->setValue(value);
     made->attachToPlan(this);
     plan* floor = getPlanPtr();
-    double base = floor != nullptr ? getRoomFloorHeight(around, floor, true) : 0.0;
+    double base = floor != nullptr ? getRoomFloorLevel(around, floor, true) : 0.0;
     if (around == nullptr) {
         if (const TerrainSpace::Terrain* terrain = getTerrain()) {
             base += terrain->getHeightAt(Location2(placement.eyeX, placement.eyeY));

@@ -333,6 +333,7 @@ void plan::clearAll()
         delete parked;
     }
     mParkedRooms.clear();
+    forgetRoomLinkChanges(*this);
     deleteListed(mElectricals);
     deleteListed(mObjects);
     deleteListed(mBillboards);

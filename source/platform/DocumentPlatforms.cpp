@@ -302,14 +302,14 @@ void separateGarages(plan& floor, std::map<const room*, double>& heights)
         everyRoom.push_back(r);
         const int32_t cls = garageClassOf(*r);
         if (cls >= 0) {
-            entries.push_back({r, cls, getRoomFloorHeight(r, &floor, false)});
+            entries.push_back({r, cls, getRoomFloorLevel(r, &floor, false)});
         }
     }
     int32_t offsets[5] = {-1, -2, -3, -4, 700};
     bool marked[5] = {true, true, true, true, true};
     const auto current = [&heights, &floor](const room* r) {
         const auto found = heights.find(r);
-        return found != heights.end() ? found->second : getRoomFloorHeight(r, &floor, false);
+        return found != heights.end() ? found->second : getRoomFloorLevel(r, &floor, false);
     };
     for (int round = 0; round < 5; ++round) {
         for (const Entry& e : entries) {
@@ -331,7 +331,7 @@ void separateGarages(plan& floor, std::map<const room*, double>& heights)
                 if (there != here && here != defaultHeight) {
                     continue;
                 }
-                const double pSaved = getRoomFloorHeight(p, &floor, false);
+                const double pSaved = getRoomFloorLevel(p, &floor, false);
                 const int32_t pClass = garageClassOf(*p);
                 if (there == pSaved || pClass != s.cls) {
                     marked[s.cls] = true;

@@ -184,7 +184,7 @@ platForm* makePlatformFromRoom(room& r, int32_t kind, const double* floorHeight)
         if (kind == platForm::kCeilingBelow) {
             platform->setFloorNo(int16_t(platform->getFloorNo() + 1));
         }
-        height = getRoomCeilingHeight(&r, floor, 0);
+        height = getRoomCeilingLevel(&r, floor, 0);
         if ((flags & kRoomCeilingShared) != 0) {
             const bool shared = source == nullptr || (roomFlags(*source) & kRoomCeilingShared) != 0;
             platform->setPlatFlags(shared ? platForm::kNoFacesShared : platForm::kNoFaces);
@@ -210,7 +210,7 @@ platForm* makePlatformFromRoom(room& r, int32_t kind, const double* floorHeight)
         platform->setFloorType((flags & kRoomMonolithicSlab) != 0 ? platForm::kSlabFloorType : int16_t(32766));
         platform->setRoomNo(r.getSequence());
         platform->setRoomNo2(-1);
-        height = floorHeight != nullptr ? *floorHeight : getRoomFloorHeight(&r, floor, false);
+        height = floorHeight != nullptr ? *floorHeight : getRoomFloorLevel(&r, floor, false);
         if ((flags & kRoomNoFloorFaces) != 0) {
             uint32_t platFlags = platForm::kNoFaces;
             if ((flags & kRoomFlag20) != 0 && (flags & kRoomFlag100) != 0) {

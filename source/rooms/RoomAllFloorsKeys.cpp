@@ -10,7 +10,6 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
-#include "platform/PlatformFromRoom.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -105,8 +104,8 @@ RoomHeightKey room::getHeightKey(int32_t flags, int16_t& extra, int32_t& flagBit
             key.value = roomCeilingUnits(*this);
         }
         const bool noStructure = (flags & RoomKeyFlags::kNoStructure) != 0;
-        if (!noStructure && floor != nullptr) {
-            key.structureA = roomPlatformThickness(*this, *floor, 1);
+        if (!noStructure && floor != nullptr && par != nullptr) {
+            key.structureA = int16_t(getStructureValue(floor, 1));
         }
         if ((parFlags & roomParam::kSuppressRoof) != 0) {
             key.flags = 3;
@@ -127,9 +126,12 @@ RoomHeightKey room::getHeightKey(int32_t flags, int16_t& extra, int32_t& flagBit
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kKeyWithoutPlan);
     } else {
         key.value = roomFloorUnits(*this);
-        key.structureA = roomPlatformThickness(*this, *floor, 2);
-        key.structureB = roomPlatformThickness(*this, *floor, 3);
+        if (par != nullptr) {
+            key.structureA = int16_t(getStructureValue(floor, 2));
+            key.structureB = int16_t(getStructureValue(floor, 3));
+        }
     }
+    key.floorStructureType = getFloorStructureType();
     key.materialNumber = getMaterialNumber(7);
     if (getRoomTypeGroup(false) == 2 || (parFlags & roomParam::kFloorFromBelow) != 0) {
         key.flags = 1;

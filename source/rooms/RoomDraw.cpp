@@ -47,7 +47,7 @@ int32_t floorUnitsOf(const room& r, plan* floor)
         reportInternalError(__FILE_NAME__, __LINE__, 314000857);
         return 0;
     }
-    return static_cast<int32_t>(std::lround(getRoomFloorHeight(&r, floor, true) * gLengthSubdivisions));
+    return getRoomFloorHeight(&r, floor, true);
 }
 
 } // namespace
@@ -97,8 +97,8 @@ uint64_t room::displaySignature() const
                 mixSignature(hash, box.getEndPoint(ENDV).y);
             }
         }
-        mixSignature(hash, getRoomFloorHeight(this, mPlan, true));
-        mixSignature(hash, getRoomCeilingHeight(this, mPlan, 1));
+        mixSignature(hash, getRoomFloorLevel(this, mPlan, true));
+        mixSignature(hash, getRoomCeilingLevel(this, mPlan, 1));
     }
     return hash;
 }
@@ -167,8 +167,8 @@ void room::drawSelected(drawingContext& context, edit& controller)
 {
     std::vector<std::shared_ptr<polyLineS>> outlines;
     getDisplayOutlines(outlines, 0.0);
-    const double floorLevel = mPlan != nullptr ? getRoomFloorHeight(this, mPlan, true) : 0.0;
-    const double ceiling = mPlan != nullptr ? getRoomCeilingHeight(this, mPlan, 1) : 0.0;
+    const double floorLevel = mPlan != nullptr ? getRoomFloorLevel(this, mPlan, true) : 0.0;
+    const double ceiling = mPlan != nullptr ? getRoomCeilingLevel(this, mPlan, 1) : 0.0;
     for (const std::shared_ptr<polyLineS>& outline : outlines) {
         outline->setElevation(ceiling);
         outline->setThickness(ceiling - floorLevel);
@@ -183,8 +183,8 @@ void room::drawLabel(drawingContext& context)
     }
     std::vector<std::shared_ptr<polyLineS>> outlines;
     getDisplayOutlines(outlines, double(gUnitsPerFoot));
-    const double floorLevel = mPlan != nullptr ? getRoomFloorHeight(this, mPlan, true) : 0.0;
-    const double ceiling = mPlan != nullptr ? getRoomCeilingHeight(this, mPlan, 1) : 0.0;
+    const double floorLevel = mPlan != nullptr ? getRoomFloorLevel(this, mPlan, true) : 0.0;
+    const double ceiling = mPlan != nullptr ? getRoomCeilingLevel(this, mPlan, 1) : 0.0;
     for (const std::shared_ptr<polyLineS>& outline : outlines) {
         outline->setElevation(ceiling);
         outline->setThickness(ceiling - floorLevel);
@@ -218,8 +218,8 @@ void room::addToBoundsIn(const LayerOwner* layerFilter, BoundingBox& box) const
     if (mPlan == nullptr) {
         return;
     }
-    const double f = getRoomFloorHeight(this, mPlan, true);
-    const double c = getRoomCeilingHeight(this, mPlan, 1);
+    const double f = getRoomFloorLevel(this, mPlan, true);
+    const double c = getRoomCeilingLevel(this, mPlan, 1);
     std::vector<std::unique_ptr<polyLineS>> outlines;
     buildOutline(static_cast<int32_t>(std::lround((f + c) / 2.0 * gLengthSubdivisions)), outlines, 0x2, layerFilter, 0);
     BoundingBox flat;

@@ -31,10 +31,9 @@ double polygonArea(const std::vector<Location2>& corners)
 
 } // namespace
 
-void room::computeGeometry()
+double room::loopArea() const
 {
-    mSignedArea = 0.0;
-    double minX = DBL_MAX, minY = DBL_MAX, maxX = -DBL_MAX, maxY = -DBL_MAX;
+    double area = 0.0;
     for (const auto& link : mWallSides) {
         if (link->startVertex == nullptr || link->endVertex == nullptr) {
             continue;
@@ -43,7 +42,27 @@ void room::computeGeometry()
         const Location2 b = link->endVertex->getLocation();
         // The loop runs with its room on the left, so its area is the
         // trapezoid sum taken against the walk.
-        mSignedArea += (a.y + b.y) / 2.0 * (a.x - b.x);
+        area += (a.y + b.y) / 2.0 * (a.x - b.x);
+    }
+    return area;
+}
+
+void room::refreshAreaCorrection()
+{
+    mSignedArea = loopArea();
+    mArcAreaCorrected = 0;
+    applyAreaCorrection();
+}
+
+void room::computeGeometry()
+{
+    mSignedArea = loopArea();
+    double minX = DBL_MAX, minY = DBL_MAX, maxX = -DBL_MAX, maxY = -DBL_MAX;
+    for (const auto& link : mWallSides) {
+        if (link->startVertex == nullptr || link->endVertex == nullptr) {
+            continue;
+        }
+        const Location2 a = link->startVertex->getLocation();
         minX = std::min(minX, a.x);
         minY = std::min(minY, a.y);
         maxX = std::max(maxX, a.x);
@@ -82,7 +101,7 @@ void room::computeOutlineArea(bool moveLabelPoint)
     }
     // The outline one inch above the floor, with openings cut as at floor
     // level.
-    const double base = mPlan != nullptr ? getRoomFloorHeight(this, mPlan, true) : 0.0;
+    const double base = mPlan != nullptr ? getRoomFloorLevel(this, mPlan, true) : 0.0;
     if (mPlan == nullptr) {
         reportInternalError(__FILE_NAME__, __LINE__, 314000857);
     }
@@ -355,4 +374,7 @@ void room::continueFrom(room& traced)
     mHasTracedOutline = traced.mHasTracedOutline;
     mValid = !mWallSides.empty();
     computeDimensions();
+    if (mValid) {
+        showLabel(true);
+    }
 }

@@ -92,6 +92,7 @@ void room::setRoomTypeChecked(int32_t type)
         mRoomType = RoomType::kUnknown;
     }
     VIX_ASSERT(getRoomType() >= 0);
+    refreshLabel();
 }
 
 int16_t room::getRoomTypeGroup(bool forMaterials) const
@@ -113,11 +114,13 @@ int16_t room::getRoomTypeGroup(bool forMaterials) const
 void room::setName(const std::string& name)
 {
     mOwnName = name;
+    refreshLabel();
 }
 
 void room::setUseDefaultName(bool on)
 {
     mUsesDefaultName = on;
+    refreshLabel();
 }
 
 std::string room::getLabelText() const

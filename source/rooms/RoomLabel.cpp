@@ -9,6 +9,8 @@
 #include "cad/polyLine.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/AreaFormat.h"
 #include "foundation/Units.h"
@@ -210,7 +212,7 @@ int16_t room::setClipRegion(drawingContext& context, int16_t restore)
     if (device == nullptr) {
         return 0;
     }
-    const double base = mPlan != nullptr ? getRoomFloorHeight(this, mPlan, true) : 0.0;
+    const double base = mPlan != nullptr ? getRoomFloorLevel(this, mPlan, true) : 0.0;
     const int32_t height = static_cast<int32_t>(std::lround(base * gLengthSubdivisions)) + 11 * gStepsPerInch;
     std::vector<std::unique_ptr<polyLineS>> outlines;
     buildOutline(height, outlines, 0x80, nullptr, 0);
@@ -278,4 +280,40 @@ void room::refreshLabel()
     }
     std::unique_ptr<textObj> label = makeRoomText(text);
     setRoomText(label.release(), true);
+}
+
+// --- The label through the rebuild ----------------------------------------------------------
+
+namespace {
+
+// A room's label reference names no label any more.
+constexpr int kDanglingRoomLabel = 272032275;
+
+} // namespace
+
+textObj* room::getLabel()
+{
+    if (mLabelId < 0 || mPlan == nullptr || mPlan->getDocument() == nullptr) {
+        return nullptr;
+    }
+    textObj* label = getRoomText();
+    if (label == nullptr) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDanglingRoomLabel, nullptr, {},
+                                    MessageValues{getRoomTypeName(mRoomType)});
+        mLabelId = -1;
+    }
+    return label;
+}
+
+void room::showLabel(bool shown)
+{
+    if (mLabelId < 0) {
+        return;
+    }
+    if (textObj* label = getRoomText(); label != nullptr && label->isNeverDisplayed() == shown) {
+        label->setNeverDisplayed(!shown);
+        if (mPlan != nullptr) {
+            mPlan->invalidateObject(label, 0, false);
+        }
+    }
 }

@@ -181,7 +181,7 @@ double recessDepth(const opening& o, const Wall& wall, int16_t linkSide, const O
         const RoomWallSide* there = wall.findRoomWallSide(across, at, false);
         if (there != nullptr && there->roomPtr != nullptr) {
             const room* other = there->roomPtr;
-            const bool lower = getRoomFloorHeight(other, build.floor, true) < getRoomFloorHeight(&build.owner, build.floor, true);
+            const bool lower = getRoomFloorLevel(other, build.floor, true) < getRoomFloorLevel(&build.owner, build.floor, true);
             if (other->getRoomType() == RoomType::kExterior || other->getRoomType() == RoomType::kOpenBelow || lower) {
                 d *= 2.0;
             }
@@ -618,7 +618,7 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
     if (floor == nullptr) {
         reportInternalError(__FILE_NAME__, __LINE__, 314000857);
     }
-    const double floorLevel = floor != nullptr ? getRoomFloorHeight(this, floor, true) : 0.0;
+    const double floorLevel = floor != nullptr ? getRoomFloorLevel(this, floor, true) : 0.0;
     OutlineBuild build{*this,
                        floor,
                        flags,
@@ -626,7 +626,7 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
                        noRecess,
                        height,
                        outlineModelLength(height),
-                       floor != nullptr ? getRoomCeilingHeight(this, floor, 1) : 0.0,
+                       floor != nullptr ? getRoomCeilingLevel(this, floor, 1) : 0.0,
                        outlineUnits(floorLevel)};
 
     OutlineEdges edges;

@@ -37,8 +37,6 @@ bool adjustMeet(const pvector& p, const pvector& q, Location2& at)
 
 uint32_t roomFlagsOf(const room* r) { return r != nullptr && r->getRoomPar() != nullptr ? r->getRoomPar()->getFlags() : 0u; }
 
-int32_t adjustHeightUnits(double modelHeight) { return static_cast<int32_t>(std::lround(modelHeight * gLengthSubdivisions)); }
-
 // How far an open edge moves into its wall: half the wall between rooms of
 // one level, the whole wall when the levels differ or the room across is
 // the outer loop.
@@ -55,15 +53,15 @@ double openEdgeShift(const Wall& wall, const room* near, const room* far, plan* 
     const uint32_t nearFlags = roomFlagsOf(near);
     const uint32_t farFlags = roomFlagsOf(far);
     if ((options & OutlineFlag::kFloorLevel) != 0) {
-        const int32_t a = adjustHeightUnits(getRoomFloorHeight(near, floor, true));
-        const int32_t b = adjustHeightUnits(getRoomFloorHeight(far, floor, true));
+        const int32_t a = getRoomFloorHeight(near, floor, true);
+        const int32_t b = getRoomFloorHeight(far, floor, true);
         if (std::abs(a - b) > gStepsPerInch || ((nearFlags ^ farFlags) & 0x1) != 0) {
             return full;
         }
     }
     if ((options & OutlineFlag::kCeilingLevel) != 0) {
-        const int32_t a = adjustHeightUnits(getRoomCeilingHeight(near, floor, 1));
-        const int32_t b = adjustHeightUnits(getRoomCeilingHeight(far, floor, 1));
+        const int32_t a = getRoomCeilingHeight(near, floor, 1);
+        const int32_t b = getRoomCeilingHeight(far, floor, 1);
         if (std::abs(a - b) > gStepsPerInch) {
             return full;
         }

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
+#include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "document/Document.h"
@@ -15,12 +18,15 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "roof/RoofStarts.h"
+#include "text/textObj.h"
 #include "rooms/RoomAllFloorsKeys.h"
+#include "rooms/RoomHeights.h"
 #include "rooms/RoomTrace.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/FloorWallIndex.h"
+#include "wall/foundation.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -29,6 +35,15 @@ room* gRoomTraceExclusion = nullptr;
 
 namespace {
 
+// The rooms along walls whose room links changed since their floor's last
+// rebuild, by floor. Only compared with rooms of the floor, never followed:
+// a room deleted meanwhile stays a harmless entry until the rebuild.
+std::map<const basePlan*, std::unordered_set<const room*>> gTouchedRooms;
+
+// The foundation flag of a slab carried by stem walls, and the parameter
+// flags rooms standing on it get (floor from below, floor supplied, slab).
+constexpr uint32_t kSlabOnStemWalls = 0x8;
+constexpr uint32_t kFirstFloorOnSlabFlags = 0x121;
 // The walk of a trace ran out of wall points without a turn (trace code).
 constexpr long long kTraceWalkBroken = 314012303;
 
@@ -66,10 +81,16 @@ struct ExclusionGuard {
 // grows with the square of the floor. Fewer stale rooms (one wall changed)
 // cost less than the index.
 constexpr size_t kIndexedStaleRooms = 32;
+// A floor of this many walls or more finds the wall nearest a point through
+// the index it keeps of its walls; a pass over fewer costs less.
+constexpr int32_t kIndexedWallCount = 64;
 // The first reach of an indexed search, four times wider at each step; past
 // the last the search passes over every wall.
 constexpr double kFirstNearestReach = 64.0;
 constexpr double kLastNearestReach = 1.0e6;
+// Distances to walls this close (relative) are the same distance: the walls
+// meet where the point is nearest to them.
+constexpr double kNearestTieTolerance = 1.0e-9;
 
 // The index of the floor whose stale rooms are being matched, while they are.
 struct MatchingIndex {
@@ -120,7 +141,46 @@ double distanceToWall(const Wall& wall, const Location2& point)
     return std::sqrt(distanceSquared(point, wall.getPointAlong(along)));
 }
 
+// Rotates a traced loop to begin at its link of the lowest wall slot, then
+// side, then start point.
+void rotateToCanonicalStart(std::vector<std::unique_ptr<RoomWallSide>>& sides)
+{
+    auto key = [](const RoomWallSide& link) {
+        return std::make_tuple(link.wall->getPlanIndex(), link.side, link.wall->getPointIndex(link.startVertex));
+    };
+    auto first = std::min_element(sides.begin(), sides.end(),
+                                   [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
+    std::rotate(sides.begin(), first, sides.end());
+}
+
 } // namespace
+
+void noteRoomLinksChanged(const Wall& wall)
+{
+    const basePlan* floor = wall.getPlan();
+    if (floor == nullptr) {
+        return;
+    }
+    std::unordered_set<const room*>& touched = gTouchedRooms[floor];
+    for (int16_t side = 0; side < 2; ++side) {
+        for (const RoomWallSide* link = wall.getRoomSides(side); link != nullptr; link = link->next) {
+            if (link->roomPtr != nullptr) {
+                touched.insert(link->roomPtr);
+            }
+        }
+    }
+}
+
+bool roomLinksChangedNear(const basePlan& floor, const room& r)
+{
+    const auto found = gTouchedRooms.find(&floor);
+    return found != gTouchedRooms.end() && found->second.count(&r) != 0;
+}
+
+void forgetRoomLinkChanges(const basePlan& floor)
+{
+    gTouchedRooms.erase(&floor);
+}
 
 // --- Loop tracing ----------------------------------------------------------------
 
@@ -200,10 +260,29 @@ room* plan::traceRoom(RoomTraceRequest& request)
         entered = leave;
     }
 
+    // The loop starts at the same side whichever wall the walk began on, so
+    // that a loop traced again gives the same room to the last bit (its sums
+    // run in loop order).
+    rotateToCanonicalStart(sides);
+
     auto made = std::make_unique<room>();
     made->attachToPlan(this);
     if (mRoomPar != nullptr && (mRoomPar->getFlags() & roomParam::kSuppressRoof) != 0) {
         made->getRoomPar()->setFlags(made->getRoomPar()->getFlags() | roomParam::kCeilingPresent);
+    }
+    // A slab carried by stem walls (the floor's foundation of kind 0 with
+    // its slab flag): rooms of the first floor stand on it, those of the
+    // foundation floor below have no ceiling of their own.
+    if ((request.flags & (RoomTrace::kCeilingKeys | RoomTrace::kFloorKeys)) == 0) {
+        const foundation* below = findDefaultFoundation(this);
+        if (below != nullptr && below->getKind() == 0 && (below->getFlags() & kSlabOnStemWalls) != 0) {
+            roomParam& par = *made->getRoomPar();
+            if (getFloorNumber() == 1) {
+                par.setFlags(par.getFlags() | kFirstFloorOnSlabFlags);
+            } else if (getFloorNumber() == 0) {
+                par.setFlags(par.getFlags() | roomParam::kCeilingPresent);
+            }
+        }
     }
     made->setWallSides(std::move(sides));
     made->computeGeometry();
@@ -216,18 +295,28 @@ room* plan::traceRoom(RoomTraceRequest& request)
         request.error = RoomTrace::kTooSmall;
         return nullptr;
     }
+    bool labelDeck = false;
     if (made->getSignedArea() < 0.0) {
         made->setRoomType(RoomType::kExterior);
     } else {
         made->setRoomTypeChecked(RoomType::kUnspecified);
         if (deckRailing) {
-            made->setRoomTypeChecked(RoomType::kDeck);
+            made->setRoomType(RoomType::kDeck);
             made->getRoomPar()->setFlags(made->getRoomPar()->getFlags() | roomParam::kSuppressRoof);
+            labelDeck = true;
         }
     }
     if (!made->linkToWalls(false)) {
         request.error = RoomTrace::kBroken;
         return nullptr;
+    }
+    // A deck found by its railings is named at once; an untyped room gets
+    // its label when it is typed or named.
+    if (labelDeck) {
+        made->refreshLabel();
+        if (textObj* label = made->getRoomText()) {
+            invalidateObject(label, 0, false);
+        }
     }
     request.result = made.release();
     return request.result;
@@ -312,7 +401,8 @@ bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
         }
     }
     for (int32_t i = 0; i < mRooms.size(); ++i) {
-        if (room* each = mRooms.getAt(i); each != nullptr && each->getArcAreaCorrected() == 0) {
+        if (room* each = mRooms.getAt(i);
+            each != nullptr && each->getArcAreaCorrected() == 0 && roomLinksChangedNear(*this, *each)) {
             each->applyAreaCorrection();
         }
     }
@@ -325,25 +415,38 @@ Wall* plan::findNearestRoomWall(const Location2& point, double& signedDistance, 
 {
     Wall* best = nullptr;
     double bestDistance = DBL_MAX;
+    bool bestAlongside = false;
+    // At a junction the point is as near to every wall meeting there; a wall
+    // it lies alongside (its foot within the wall) is taken before one it
+    // sees only past an end, whose faces need not face the point's room.
     auto consider = [&](Wall* wall) {
         if (wall == nullptr || wall->hasNoRoomDefinition() || wall->isInvisible() || wall->getLength() <= 0.0 ||
             skipped.count(wall) != 0) {
             return;
         }
+        const double along = wall->getDistanceAlong(point);
+        const bool alongside = along >= 0.0 && along <= wall->getLength();
         const double d = distanceToWall(*wall, point);
-        if (d < bestDistance) {
+        const double tie = kNearestTieTolerance * std::max(d, bestDistance == DBL_MAX ? d : bestDistance);
+        if (d < bestDistance - tie || (d <= bestDistance + tie && alongside && !bestAlongside)) {
             bestDistance = d;
             best = wall;
+            bestAlongside = alongside;
         }
     };
-    // Through the matching pass's index: its walls come in list order, and
-    // every wall it leaves out lies farther than the reach, so a nearest
-    // wall within the reach is the one the whole list gives.
-    if (gMatchingIndex.floor == this) {
+    // Through an index of the floor's walls (the matching pass's, else the
+    // one the floor keeps): its walls come in list order, and every wall it
+    // leaves out lies farther than the reach, so a nearest wall within the
+    // reach is the one the whole list gives.
+    const FloorWallIndex* index = gMatchingIndex.floor == this ? gMatchingIndex.index.get()
+                                  : mWalls.size() >= kIndexedWallCount ? &FloorWallIndex::of(*this)
+                                                                       : nullptr;
+    if (index != nullptr) {
         for (double reach = kFirstNearestReach; reach <= kLastNearestReach; reach *= 4.0) {
             best = nullptr;
             bestDistance = DBL_MAX;
-            for (Wall* wall : gMatchingIndex.index->wallsNear(point, reach)) {
+            bestAlongside = false;
+            for (Wall* wall : index->wallsNear(point, reach)) {
                 consider(wall);
             }
             if (best != nullptr && bestDistance <= reach) {
@@ -353,6 +456,7 @@ Wall* plan::findNearestRoomWall(const Location2& point, double& signedDistance, 
         }
         best = nullptr;
         bestDistance = DBL_MAX;
+        bestAlongside = false;
     }
     for (int32_t i = 0; i < mWalls.size(); ++i) {
         consider(mWalls.getAt(i));
@@ -514,9 +618,18 @@ room* plan::findReplacementRoom(room& stale, int32_t version, std::vector<room*>
             }
         }
     }
-    // The room's label, where it still stands, finds the room too. Labels
-    // are not linked yet (their objects belong to the text subsystem), so
-    // the label point above is the only one looked at.
+    // The room's label, where the user left it, finds the room too.
+    const bool skipLabel = a != nullptr && std::fabs(h) <= 0.1;
+    if (textObj* label = skipLabel ? nullptr : stale.getLabel()) {
+        room* l = lookAt(label->getPosition());
+        if (l != nullptr && l != r && l != a) {
+            const double hl = 1.0 - l->getInteriorArea() / area;
+            if (a == nullptr || std::fabs(hl) < std::fabs(h)) {
+                a = l;
+                h = hl;
+            }
+        }
+    }
     if (a != nullptr && std::fabs(h) < f) {
         return a;
     }
@@ -676,6 +789,9 @@ void plan::rebuildRooms(int16_t force, int32_t version)
         chosen->continueFrom(*n);
         newRooms[k] = nullptr;
         delete n;
+        double bounds[4];
+        chosen->getWallSideBounds(bounds);
+        chosen->collectCabinets(bounds, 0, 0);
         if (restored.count(chosen) != 0) {
             invalidateInViews(*this, chosen);
         }
@@ -689,6 +805,7 @@ void plan::rebuildRooms(int16_t force, int32_t version)
             r->inheritFromContainingRoom(mRooms);
         }
     }
+    applyRailingRoomHeights(*this);
     const bool refreshViews = staleSeen || traceAll || traced;
     for (int32_t i = 0; i < mRooms.size(); ++i) {
         room* r = mRooms.getAt(i);
@@ -697,7 +814,16 @@ void plan::rebuildRooms(int16_t force, int32_t version)
         }
         r->getPredecessors().clear();
         if (r->isValid()) {
-            r->applyAreaCorrection();
+            // A room whose walls gained or lost rooms across counts them
+            // again, as a rebuild from nothing would.
+            // Rooms along no changed wall keep what they counted.
+            if (roomLinksChangedNear(*this, *r)) {
+                if (r->getArcAreaCorrected() != 0) {
+                    r->refreshAreaCorrection();
+                } else {
+                    r->applyAreaCorrection();
+                }
+            }
             r->dropTracedOutline();
             if (refreshViews) {
                 invalidateInViews(*this, r);
@@ -712,6 +838,8 @@ void plan::rebuildRooms(int16_t force, int32_t version)
             invalidateInViews(*this, r);
         }
     }
+
+    forgetRoomLinkChanges(*this);
 
     // 9: a change of the area sums owes the document a rebuild.
     Document* document = getDocument();

@@ -5,6 +5,7 @@
 
 class Wall;
 class WallVertex;
+class basePlan;
 class room;
 
 namespace RoomTrace {
@@ -34,3 +35,13 @@ extern int16_t gRebuildingRooms;
 // While set, the room at a point is searched from the walls that do not bound
 // this room.
 extern room* gRoomTraceExclusion;
+
+// Notes that a room link of the wall came or went: at its floor's next
+// rebuild the rooms along the wall (as it now stands) count the rooms across
+// it again.
+void noteRoomLinksChanged(const Wall& wall);
+// Whether the room was along such a wall since its floor's last rebuild.
+bool roomLinksChangedNear(const basePlan& floor, const room& r);
+// Forgets the walls noted for a floor (at the end of its rebuild, and when
+// it goes).
+void forgetRoomLinkChanges(const basePlan& floor);

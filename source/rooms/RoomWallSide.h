@@ -40,6 +40,11 @@ public:
     // room), signed by how they count.
     double getOppositeOverlap() const;
 
+    // The positions of the stretch's ends on its side, moved by half the
+    // neighbouring walls' thicknesses, and how the loop turns at each (0 one
+    // way, 1 the other, 2 nearly straight).
+    void getEndInfo(double positions[2], int16_t turns[2]) const;
+
     // The next link of the same wall side; null at the end.
     RoomWallSide* next = nullptr;
     room* roomPtr = nullptr;

@@ -66,30 +66,6 @@ bool hasFoundationWall(const room& r)
 
 } // namespace
 
-double room::getFloorElevation() const
-{
-    return (baseUnits(mPlan) + roomFloorUnits(*this)) / double(gLengthSubdivisions);
-}
-
-double room::getCeilingElevation() const
-{
-    return (baseUnits(mPlan) + roomCeilingUnits(*this)) / double(gLengthSubdivisions);
-}
-
-void room::setFloorElevation(double elevation)
-{
-    if (mRoomPar != nullptr) {
-        mRoomPar->setFloorHeight(toInt(elevation * gLengthSubdivisions) - baseUnits(mPlan));
-    }
-}
-
-void room::setCeilingElevation(double elevation)
-{
-    if (mRoomPar != nullptr) {
-        mRoomPar->setCeilingHeight(toInt(elevation * gLengthSubdivisions) - baseUnits(mPlan));
-    }
-}
-
 room* room::findRoomOnAdjacentFloor(int16_t direction, const Location2* point, int16_t* foundation)
 {
     if (foundation != nullptr) {

@@ -48,7 +48,6 @@ room::room(const room& other)
       mStoredArea(other.mStoredArea), mKindBits(other.mKindBits), mRoomFlags(other.mRoomFlags),
       mFlagByte2(other.mFlagByte2), mFloorKind(other.mFloorKind), mTypeDefaultName(other.mTypeDefaultName),
       mUsesDefaultName(other.mUsesDefaultName), mOwnName(other.mOwnName), mOutline(other.mOutline),
-      mFloorHeight(other.mFloorHeight), mCeilingHeight(other.mCeilingHeight), mHasHeights(other.mHasHeights),
       mSkipped(other.mSkipped), mMaterials(other.mMaterials), mRoomTypeGroup(other.mRoomTypeGroup),
       mHasFill(other.mHasFill), mRoomType(other.mRoomType), mValid(other.mValid), mSequence(other.mSequence),
       mFloorStructureDepth(other.mFloorStructureDepth), mHasFloorStructure(other.mHasFloorStructure)
@@ -138,6 +137,9 @@ void room::takeWallSides(room& other)
     mWallSides.swap(other.mWallSides);
     for (const auto& side : mWallSides) {
         side->roomPtr = this;
+        if (side->wall != nullptr) {
+            noteRoomLinksChanged(*side->wall);
+        }
     }
     mOutline.clear();
 }
@@ -194,15 +196,18 @@ bool room::linkToWalls(bool keepOthers)
         }
         link.next = there;
         *place = &link;
+        noteRoomLinksChanged(*wall);
     }
     return true;
 }
 
 void room::unlinkFromWalls()
 {
+    showLabel(false);
     for (const auto& link : mWallSides) {
         if (link->wall != nullptr) {
             link->wall->unlinkRoomWallSide(*link);
+            noteRoomLinksChanged(*link->wall);
         }
     }
     mWallSides.clear();
@@ -342,24 +347,3 @@ const std::vector<Location2>& room::getPlainOutline()
     return mOutline;
 }
 
-double getRoomFloorHeight(const room* r, const plan* floor, bool withBase)
-{
-    if (floor == nullptr) {
-        reportInternalError(__FILE__, __LINE__, 314000857);
-        return 0.0;
-    }
-    const double height = r != nullptr && r->hasFloorAndCeiling() ? r->getFloorHeight() : 0.0;
-    return withBase ? height + floor->getFloorElevation() : height;
-}
-
-double getRoomCeilingHeight(const room* r, const plan* floor, int32_t mode)
-{
-    if (floor == nullptr) {
-        reportInternalError(__FILE__, __LINE__, 314000857);
-        return 0.0;
-    }
-    const double height = r != nullptr && r->hasFloorAndCeiling()
-                              ? r->getCeilingHeight()
-                              : floor->getCeilingElevation() - floor->getFloorElevation();
-    return mode > 0 ? height + floor->getFloorElevation() : height;
-}

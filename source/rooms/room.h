@@ -212,16 +212,13 @@ public:
     int32_t getSequence() const { return mSequence; }
     void setSequence(int32_t slot) { mSequence = slot; }
     bool contains(const Location2& point) const;
-    // The heights of the room's floor and ceiling; a room may have neither.
-    bool hasFloorAndCeiling() const { return mHasHeights; }
-    double getFloorHeight() const { return mFloorHeight; }
-    double getCeilingHeight() const { return mCeilingHeight; }
-    void setFloorAndCeiling(double floor, double ceiling)
-    {
-        mFloorHeight = floor;
-        mCeilingHeight = ceiling;
-        mHasHeights = true;
-    }
+    // The room's own floor and ceiling heights in model units above its
+    // floor's base (its parameter record's; the floor's default ceiling and a
+    // floor at the base where it has none), and whether it has either.
+    bool hasFloorAndCeiling() const;
+    double getFloorHeight() const;
+    double getCeilingHeight() const;
+    void setFloorAndCeiling(double floor, double ceiling);
 
     // The room's kind bits (1 and 2: rooms without a floor of their own,
     // 4 and 16: rooms open below) and its floor kind (2: the floor is the
@@ -424,9 +421,6 @@ private:
     bool mUsesDefaultName = true;
     std::string mOwnName;
     std::vector<Location2> mOutline;
-    double mFloorHeight = 0.0;
-    double mCeilingHeight = 0.0;
-    bool mHasHeights = false;
     bool mSkipped = false;
     std::map<int32_t, int16_t> mMaterials;
     int16_t mRoomTypeGroup = -1;
@@ -511,12 +505,69 @@ public:
     // one a hair lower, under the floor of the room of the floor above that
     // stands on it (outFlag is then set).
     int getSurfaceBuildMode(bool& outFlag) const;
+
+    // --- The area correction kept in step with the rooms across (RoomGeometry.cpp) ---
+    // The signed area of the loop through the links' wall points.
+    double loopArea() const;
+    // The loop's area corrected again for the rooms now across its walls.
+    void refreshAreaCorrection();
+
+    // --- Heights, structure and limits in height units (RoomHeights.cpp) ---------------
+    // getRoomCeilingHeight / getRoomFloorHeight on the room's plan.
+    int32_t getCeilingHeight(int32_t mode) const;
+    int32_t getFloorHeight(bool withBase) const;
+    // The stored values as they stand (int_max: unset).
+    void setCeilingHeightRaw(int32_t height);
+    int32_t getFloorHeightRaw() const;
+    void setFloorHeightRaw(int32_t height);
+    // Rooms of the outdoor, garage, open-below and attic groups are not.
+    bool isLivingSpace() const;
+    // 7 for slabs and rooms on grade, else the room's own type; 32766 unset.
+    int16_t getFloorStructureType() const;
+    // The lowered-ceiling framing (kind 0), ceiling platform (1), floor
+    // platform (2: structure and subfloor) or subfloor (3) thickness; the
+    // floor's defaults stand for values the room leaves unset.
+    int32_t getStructureValue(const plan* floor, int32_t kind) const;
+    // Whether the room shows heights, its height text (ceiling less floor)
+    // and that of its lowered ceiling; "N/A" where there is none.
+    bool hasHeightTexts() const;
+    std::string getHeightText() const;
+    std::string getAltHeightText() const;
+    // The highest ceiling below (with this floor's structure) and the lowest
+    // floor above (less its structure) of the overlapping rooms of the floors
+    // around; flags 0x1 a room above, 0x2 below, 0x4 two floors below.
+    int32_t getNeighbourHeightLimits(int32_t& highestBelow, int32_t& lowestAbove) const;
+    // Sets the railing-bound flag: the room's railings outmeasure its walls
+    // and the band they enclose is wider than the room.
+    void updateRailingBound();
+
+    // --- Links along the same wall (RoomLines.cpp) -------------------------------------------
+    // Joins neighbouring links on one wall: on one face into one link; on
+    // both faces (only walls flagged for it with onlyFlaggedWalls) a wall end
+    // poking into the room loses both, others keep the longer run.
+    void mergeWallSidesOnSameWall(bool onlyFlaggedWalls);
+
+    // --- The label through the rebuild (RoomLabel.cpp) -------------------------------------
+    // The room's label; a reference that names none any more is reported and
+    // dropped. Only rooms of a document have labels.
+    textObj* getLabel();
+    // Shows or hides the label (its never-displayed bit): a room off its
+    // walls does not show its label until a loop continues it.
+    void showLabel(bool shown);
+
+private:
+    // An own-listed room tells its document that rooms changed.
+    void afterElevationChange();
 };
 
-// The heights of a room's floor and ceiling on its floor plan, measured from
-// the plan's own elevation, or with the base from where that elevation is
-// measured (ceiling mode above 0). A room without heights (or none) has its
-// floor at the plan's level and its ceiling at the plan's ceiling. Without a
-// plan the answer is 0, reported as an internal error.
-double getRoomFloorHeight(const room* r, const plan* floor, bool withBase);
-double getRoomCeilingHeight(const room* r, const plan* floor, int32_t mode);
+// The heights (integer height units) of a room's floor and ceiling above its
+// floor's base elevation, or with the base added (withBase; ceiling mode above
+// 0); ceiling mode 2 takes a lowered ceiling where the room has one. The
+// room's own plan stands for the plan given; values the room leaves unset (or
+// no room) are the floor's: its default ceiling, its base for the floor.
+// Without a plan the answer is 0, reported as an internal error.
+int32_t getRoomFloorHeight(const room* r, const plan* floor, bool withBase);
+int32_t getRoomCeilingHeight(const room* r, const plan* floor, int32_t mode);
+// The same in model units.
+double getRoomFloorLevel(const room* r, const plan* floor, bool withBase);
+double getRoomCeilingLevel(const room* r, const plan* floor, int32_t mode);

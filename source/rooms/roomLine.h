@@ -7,6 +7,8 @@
 
 #include "model/utility.h"
 
+class Line;
+
 class roomLine : public utility {
 public:
     // Bit 0 of the first flag byte: the edge was built around a box-shaped
@@ -38,6 +40,10 @@ public:
     void setFlags(uint8_t flags) { mFlags = flags; }
     uint8_t getFlags2() const { return mFlags2; }
     void setFlags2(uint8_t flags) { mFlags2 = uint8_t(flags & 0x01); }
+
+    // --- The edge that owns the record (RoomLines.cpp) ---
+    // The owning edge; a record without one throws.
+    Line* getLine() const;
 
 private:
     lobject* mSource = nullptr;

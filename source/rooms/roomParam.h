@@ -169,6 +169,18 @@ public:
     // The least form of the former object list: the moldings are reset.
     void clearLists() { resetMoldings(); }
 
+    // --- Floor defaults and molding lists (RoomParamDefaults.cpp) ---
+    // The floor's default materials where the record has none, the layers
+    // under the coverings following the next layer, the options cleared and
+    // the deck part dropped.
+    void fillFromPlan(const plan* floor);
+    // Slot i takes a new molding made from the description (none for null);
+    // the old molding of the slot goes.
+    void setMolding(int slot, const moldingObject* description);
+    // The moldings become copies of another list's, with the default ones
+    // made where it has none.
+    void setMoldingList(const SparsePtrArray<moldingObject*>& list);
+
 private:
     void readDeck(baseIOStream& stream);
 

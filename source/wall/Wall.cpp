@@ -1180,7 +1180,7 @@ double Wall::getHeightAt(const Location2& point, int32_t kind, int32_t side, boo
         return 0.0;
     }
     if (kind == WallHeightSegment::kBase) {
-        return getRoomFloorHeight(nullptr, floor, true);
+        return getRoomFloorLevel(nullptr, floor, true);
     }
-    return getRoomCeilingHeight(nullptr, floor, 1);
+    return getRoomCeilingLevel(nullptr, floor, 1);
 }

@@ -181,7 +181,7 @@ void Wall::addDefaultTopAndBottom()
         } else {
             // The room height functions answer model units.
             try {
-                height = top ? getRoomCeilingHeight(nullptr, floor, 1) : getRoomFloorHeight(nullptr, floor, true);
+                height = top ? getRoomCeilingLevel(nullptr, floor, 1) : getRoomFloorLevel(nullptr, floor, true);
             } catch (const VixException&) {
                 // A floor without room defaults has no heights to give.
                 return;

@@ -95,13 +95,13 @@ std::unique_ptr<polyLineS2> WallPart::makeOutline(bool fromSides, bool fromEditL
         for (int16_t side : {int16_t(0), int16_t(1)}) {
             for (const RoomWallSide* link = mOwner->getRoomSides(side); link != nullptr; link = link->next) {
                 if (link->roomPtr != nullptr) {
-                    take(getRoomFloorHeight(link->roomPtr, floor, false),
-                         getRoomCeilingHeight(link->roomPtr, floor, 0));
+                    take(getRoomFloorLevel(link->roomPtr, floor, false),
+                         getRoomCeilingLevel(link->roomPtr, floor, 0));
                 }
             }
         }
         if (!found) {
-            take(getRoomFloorHeight(nullptr, floor, false), getRoomCeilingHeight(nullptr, floor, 0));
+            take(getRoomFloorLevel(nullptr, floor, false), getRoomCeilingLevel(nullptr, floor, 0));
         }
         outline->setElevation(top);
         outline->setThickness(top - bottom);

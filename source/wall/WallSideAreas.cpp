@@ -298,8 +298,8 @@ double profileArea(const std::vector<WallProfilePoint>& points)
 void roomHeights(const Wall& wall, double& top, double& bottom)
 {
     const plan* floor = wall.getFloor();
-    top = floor != nullptr ? getRoomCeilingHeight(nullptr, floor, 1) : 0.0;
-    bottom = floor != nullptr ? getRoomFloorHeight(nullptr, floor, true) : 0.0;
+    top = floor != nullptr ? getRoomCeilingLevel(nullptr, floor, 1) : 0.0;
+    bottom = floor != nullptr ? getRoomFloorLevel(nullptr, floor, true) : 0.0;
 }
 
 } // namespace

@@ -372,8 +372,8 @@ TEST(CameraViews, ANewCameraStandsOnTheRoomOrTheGround)
     ASSERT_NE(outside, nullptr);
     const camera* roomCamera = inRoom->getViewScene()->getCamera();
     const camera* groundCamera = outside->getViewScene()->getCamera();
-    EXPECT_DOUBLE_EQ(roomCamera->getBaseElevation(), getRoomFloorHeight(around, f.floor, true));
-    EXPECT_DOUBLE_EQ(groundCamera->getBaseElevation(), getRoomFloorHeight(nullptr, f.floor, true) - 12.0);
+    EXPECT_DOUBLE_EQ(roomCamera->getBaseElevation(), getRoomFloorLevel(around, f.floor, true));
+    EXPECT_DOUBLE_EQ(groundCamera->getBaseElevation(), getRoomFloorLevel(nullptr, f.floor, true) - 12.0);
     EXPECT_EQ(roomCamera->getCameraFloor(), 1);
     EXPECT_EQ(roomCamera->getBasePlanPtr(), f.floor);
     // Both refresh the floor's own terrain before they open.

@@ -311,8 +311,8 @@ TEST_F(WallToolOnAFloorFixture, TheDragThatClosesARoomLeavesItsFloorAndCeilingPl
     }
     const double thickness = mFloor->getWalls().getAt(0)->getThickness();
     EXPECT_NEAR(floors[0]->getArea(), (right - left - thickness) * (top - bottom - thickness), 1e-6);
-    EXPECT_NEAR(floors[0]->getElevation(), getRoomFloorHeight(found, mFloor, true), 1e-9);
-    EXPECT_NEAR(ceilings[0]->getUnderside(), getRoomCeilingHeight(found, mFloor, 1), 1e-9);
+    EXPECT_NEAR(floors[0]->getElevation(), getRoomFloorLevel(found, mFloor, true), 1e-9);
+    EXPECT_NEAR(ceilings[0]->getUnderside(), getRoomCeilingLevel(found, mFloor, 1), 1e-9);
     EXPECT_FALSE(mDocument.roomsInvalid());
 }
 

@@ -119,7 +119,7 @@ TEST(PlatformFromRoom, AOneStoreyHouseGetsAFloorAlongItsWallsAndATopStoreyCeilin
     const std::vector<platForm*> floorsMade = floors.platforms(1, platForm::kFloor);
     ASSERT_EQ(floorsMade.size(), 1u);
     const platForm& floorPlatform = *floorsMade[0];
-    EXPECT_EQ(floorPlatform.getElevation(), getRoomFloorHeight(inside, &floors.floor(1), true));
+    EXPECT_EQ(floorPlatform.getElevation(), getRoomFloorLevel(inside, &floors.floor(1), true));
     EXPECT_EQ(floorPlatform.getFloorNo(), 1);
     EXPECT_EQ(floorPlatform.getRoomNo(), inside->getSequence());
     EXPECT_EQ(floorPlatform.getInteriorPoint(), inside->getLabelPoint());
@@ -146,7 +146,7 @@ TEST(PlatformFromRoom, AOneStoreyHouseGetsAFloorAlongItsWallsAndATopStoreyCeilin
 
     const std::vector<platForm*> ceilings = floors.platforms(1, platForm::kTopCeiling);
     ASSERT_EQ(ceilings.size(), 1u);
-    EXPECT_EQ(ceilings[0]->getUnderside(), getRoomCeilingHeight(inside, &floors.floor(1), 1));
+    EXPECT_EQ(ceilings[0]->getUnderside(), getRoomCeilingLevel(inside, &floors.floor(1), 1));
     EXPECT_GT(ceilings[0]->getThicknessSteps(), 0);
     EXPECT_EQ(ceilings[0]->getPlatFlags(), 0u);
 
@@ -201,7 +201,7 @@ TEST(PlatformFromRoom, RoomParametersAndDecksSetTheFlags)
     ASSERT_NE(ceiling, nullptr);
     EXPECT_EQ(ceiling->getPlatFlags(), platForm::kNoFaces);
     EXPECT_EQ(ceiling->getThicknessSteps(), 0);
-    EXPECT_EQ(ceiling->getElevation(), getRoomCeilingHeight(inside, &floors.floor(1), 1));
+    EXPECT_EQ(ceiling->getElevation(), getRoomCeilingLevel(inside, &floors.floor(1), 1));
     // A deck.
     inside->getRoomPar()->setFlags(0);
     inside->setRoomType(RoomType::kDeck);
@@ -313,13 +313,13 @@ TEST(PlatformRebuild, AGarageBesideALivingRoomStandsASixteenthLower)
     std::map<const room*, double> heights;
     separateGarages(floors.floor(1), heights);
     ASSERT_EQ(heights.count(garage), 1u);
-    EXPECT_EQ(heights[garage], getRoomFloorHeight(garage, &floors.floor(1), false) - 1.0 / 16.0);
+    EXPECT_EQ(heights[garage], getRoomFloorLevel(garage, &floors.floor(1), false) - 1.0 / 16.0);
     floors.document.makeAllPlats();
     const std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->getElevation(), -1.0 / 16.0);
     // The room keeps its own height.
-    EXPECT_EQ(getRoomFloorHeight(garage, &floors.floor(1), false), 0.0);
+    EXPECT_EQ(getRoomFloorLevel(garage, &floors.floor(1), false), 0.0);
 }
 
 TEST(PlatformRebuild, HolesJoinTheSmallestPlatformAroundThemOrAreDropped)

@@ -155,7 +155,7 @@ SavedHouse readHouse(const fs::path& path)
                 if (r == nullptr || !r->isValid() || r->getSignedArea() <= 0.0) {
                     continue;
                 }
-                house.rooms.push_back({r->getPlainOutline(), r->getInteriorArea(), getRoomFloorHeight(r, &floor, true)});
+                house.rooms.push_back({r->getPlainOutline(), r->getInteriorArea(), getRoomFloorLevel(r, &floor, true)});
             }
             for (int32_t i = 0; i < floor.getPlatforms().size(); ++i) {
                 platForm* p = floor.getPlatforms().getAt(i);

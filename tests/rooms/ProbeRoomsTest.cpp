@@ -33,7 +33,6 @@ struct ProbeFloor : ::testing::Test, WallPlan {
         Wall* across = branch(bottom, {x, 0}, {x, height}, false);
         WallVertexPtr end = vertexAt({x, height});
         top->insertVertexOrdered(end);
-        end->addWall(top, false);
         if (invisible) {
             across->setInvisible(true);
         } else {

@@ -259,4 +259,36 @@ TEST(RoomHeightKeys, StructureBAndMaterialDoNotCountAndFlaggedValuesCompareAsOne
     EXPECT_FALSE(c.equals(d));
 }
 
+
+TEST(RoomHeightKeys, FloorKeysOfRoomsCompareTheirFloorStructureNotTheSubfloorAlone)
+{
+    WallPlan floors;
+    floors.loop({{0, 0}, {240, 0}, {240, 96}, {0, 96}});
+    floors.splitAt(120, 96);
+    room* left = floors.floor->findRoomAt({60, 48}, -1, nullptr);
+    room* right = floors.floor->findRoomAt({180, 48}, -1, nullptr);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    auto key = [](const room* r) {
+        int16_t extra = 0;
+        int32_t bits = 0;
+        return r->getHeightKey(RoomKeyFlags::kFloorMode, extra, bits);
+    };
+    // The same floor platform (structure and subfloor) split differently.
+    left->getRoomPar()->setFloorStructureThickness(150);
+    left->getRoomPar()->setSubfloorThickness(12);
+    right->getRoomPar()->setFloorStructureThickness(140);
+    right->getRoomPar()->setSubfloorThickness(22);
+    EXPECT_EQ(key(left).structureA, 162);
+    EXPECT_NE(key(left).structureB, key(right).structureB);
+    EXPECT_TRUE(key(left).equals(key(right)));
+    // A slab's structure type, or another floor height, tells them apart.
+    left->getRoomPar()->setFlags(left->getRoomPar()->getFlags() | 0x200);
+    EXPECT_EQ(key(left).floorStructureType, 7);
+    EXPECT_FALSE(key(left).equals(key(right)));
+    left->getRoomPar()->setFlags(left->getRoomPar()->getFlags() & ~0x200u);
+    left->setFloorHeightRaw(16);
+    EXPECT_FALSE(key(left).equals(key(right)));
+}
+
 } // namespace

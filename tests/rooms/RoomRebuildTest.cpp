@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ReportWatch.h"
+
+#include "cabinets/cabinet.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -17,6 +20,8 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
+#include "wall/foundation.h"
+#include "text/textObj.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 #include "WallPlanFixture.h"
@@ -210,6 +215,20 @@ TEST_F(RoomTracing, AFreeWallEndTurnsTheWalkOntoTheOtherFace)
     EXPECT_EQ(stubSides, 2);
     EXPECT_EQ(stub->getRoomSides(0)->roomPtr, inside);
     EXPECT_EQ(stub->getRoomSides(1)->roomPtr, inside);
+
+    // Taken together along their walls, the stub's two faces go (not when
+    // only flagged walls may lose them), and then the bottom wall's two
+    // stretches either side of the stub become one.
+    const size_t before = inside->getWallSides().size();
+    inside->mergeWallSidesOnSameWall(true);
+    EXPECT_EQ(inside->getWallSides().size(), before);
+    inside->mergeWallSidesOnSameWall(false);
+    EXPECT_EQ(inside->getWallSides().size(), 4u);
+    for (const auto& link : inside->getWallSides()) {
+        EXPECT_NE(link->wall, stub);
+    }
+    EXPECT_EQ(stub->getRoomSides(0), nullptr);
+    EXPECT_EQ(stub->getRoomSides(1), nullptr);
 }
 
 TEST_F(RoomTracing, FourHundredSidesMakeARoomAndFourHundredAndOneBreakTheTrace)
@@ -264,6 +283,9 @@ TEST_F(RoomTracing, ALoopWithADeckRailingIsADeck)
     const room* deck = roomsOfType(RoomType::kDeck).front();
     EXPECT_EQ(deck->getTypeName(), "Deck");
     EXPECT_NE(deck->getRoomPar()->getFlags() & roomParam::kSuppressRoof, 0u);
+    // The deck is named at once.
+    ASSERT_NE(deck->getRoomText(), nullptr);
+    EXPECT_EQ(deck->getRoomText()->getText(), "DECK");
 }
 
 TEST_F(RoomTracing, ARebuildAskedForDuringARebuildStaysOwed)
@@ -297,6 +319,22 @@ TEST_F(RoomTracing, TheRoomAtAPointIsTracedWhenNeededAndAddedOnlyWhenAsked)
     // A floor that takes no part in room detection answers none.
     floor->setPlanFlags(1);
     EXPECT_EQ(floor->findRoomAt({60, 48}, 1, &fresh), nullptr);
+}
+
+TEST_F(RoomTracing, APointAsNearAWallsEndOutsideAsToTheRoomsWallsFindsTheRoom)
+{
+    // A stub stands out of the middle of the top wall in the floor's first
+    // wall slot; the middle of the room is 60 from the top and bottom walls
+    // and from the stub's end at the junction.
+    Wall* first = wall({1000, 1000}, {1100, 1000}, false);
+    std::vector<Wall*> walls = loop({{0, 120}, {240, 120}, {240, 0}, {0, 0}});
+    removeWall(first);
+    Wall* stub = branch(walls[0], {120, 120}, {150, 150});
+    ASSERT_EQ(floor->getWalls().getAt(0), stub);
+    room* inside = floor->findRoomAt({120, 60}, -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->getRoomType(), 255);
+    EXPECT_EQ(floor->findRoomAt({120, 180}, -1, nullptr)->getRoomType(), 0);
 }
 
 // --- Matching through edits -----------------------------------------------------------
@@ -439,3 +477,100 @@ TEST_F(RoomMatching, EveryRoomStaleAtOnceIsContinuedInItsSlot)
     EXPECT_EQ(rooms().size(), kept.size() + roomsOfType(0).size());
     EXPECT_TRUE(floor->getParkedRooms().empty());
 }
+
+namespace {
+
+TEST_F(RoomMatching, ALabelHidesWhileItsRoomIsOffItsWallsAndShowsAgainWithTheLoopThatContinuesIt)
+{
+    std::vector<Wall*> walls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* kitchen = floor->findRoomAt({60, 48}, -1, nullptr);
+    ASSERT_NE(kitchen, nullptr);
+    // Typing or naming a room gives it its label.
+    kitchen->setRoomTypeChecked(11);
+    textObj* label = kitchen->getRoomText();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getText(), "KITCHEN");
+    kitchen->setUseDefaultName(false);
+    kitchen->setName("Galley");
+    EXPECT_EQ(kitchen->getRoomText(), label);
+    EXPECT_EQ(label->getText(), "Galley");
+    EXPECT_FALSE(label->isNeverDisplayed());
+
+    kitchen->invalidate();
+    EXPECT_TRUE(label->isNeverDisplayed());
+    floor->rebuildRooms(0, kVersionNewestForTests);
+    EXPECT_EQ(floor->findRoomAt({60, 48}, -1, nullptr), kitchen);
+    EXPECT_FALSE(label->isNeverDisplayed());
+
+    // Parked with its wall gone, back with it.
+    removeWall(walls[3]);
+    EXPECT_TRUE(label->isNeverDisplayed());
+    wall({0, 96}, {0, 0});
+    EXPECT_EQ(floor->findRoomAt({60, 48}, -1, nullptr), kitchen);
+    EXPECT_EQ(kitchen->getRoomText(), label);
+    EXPECT_FALSE(label->isNeverDisplayed());
+}
+
+TEST_F(RoomMatching, ALabelReferenceThatNamesNoLabelIsReportedAndDropped)
+{
+    loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* kitchen = floor->findRoomAt({60, 48}, -1, nullptr);
+    ASSERT_NE(kitchen, nullptr);
+    kitchen->setRoomTypeChecked(11);
+    ASSERT_NE(kitchen->getLabel(), nullptr);
+    kitchen->setRoomTextId(kitchen->getRoomTextId() + 100);
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(kitchen->getLabel(), nullptr);
+    const auto reports = watch.added();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.front().code, 272032275);
+    EXPECT_EQ(kitchen->getRoomTextId(), -1);
+    // Dropped, it is not reported again.
+    EXPECT_EQ(kitchen->getLabel(), nullptr);
+    EXPECT_EQ(watch.added().size(), 1u);
+}
+
+TEST_F(RoomMatching, ARoomThatGoesOnKeepsTheCabinetsStandingInIt)
+{
+    std::vector<Wall*> walls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* kitchen = floor->findRoomAt({60, 48}, -1, nullptr);
+    ASSERT_NE(kitchen, nullptr);
+    auto* unit = new cabinet(Location2(60, 48), 24 * gStepsPerInch, 24 * gStepsPerInch, 36 * gStepsPerInch, 0, floor);
+    floor->addCabinet(unit);
+    EXPECT_TRUE(kitchen->getCabinets().empty());
+    moveVertex({120, 96}, {126, 96});
+    ASSERT_EQ(floor->findRoomAt({60, 48}, -1, nullptr), kitchen);
+    ASSERT_EQ(kitchen->getCabinets().size(), 1u);
+    EXPECT_EQ(kitchen->getCabinets().front(), unit);
+}
+
+TEST_F(RoomTracing, RoomsOverASlabOnStemWallsStandOnItAndTheFoundationBelowHasNoCeiling)
+{
+    auto* slab = new foundation;
+    document.getGenInfo()->setDefaultObject(26, slab);
+    ASSERT_EQ(findDefaultFoundation(floor), slab);
+    slab->setKind(0);
+    slab->setFlags(slab->getFlags() | 0x8);
+    loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    ASSERT_EQ(floor->getFloorNumber(), 1);
+    const room* above = floor->findRoomAt({60, 48}, -1, nullptr);
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(above->getRoomPar()->getFlags() & 0x123u, 0x121u);
+
+    // The foundation floor below: later walls are drawn on it.
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    floor = document.getFloorPlan(0);
+    vertices.clear();
+    loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    ASSERT_EQ(floor->getFloorNumber(), 0);
+    const room* below = floor->findRoomAt({60, 48}, -1, nullptr);
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->getRoomPar()->getFlags() & 0x123u, 0x2u);
+    // Another foundation gives neither.
+    slab->setKind(1);
+    vertices.clear();
+    loop({{200, 0}, {320, 0}, {320, 96}, {200, 96}});
+    EXPECT_EQ(floor->findRoomAt({260, 48}, -1, nullptr)->getRoomPar()->getFlags() & 0x123u, 0u);
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 
 #include "cad/cirArc.h"
 #include "common/ByteBuilder.h"
+#include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/SparsePtrArray.h"
@@ -634,6 +635,57 @@ TEST(RoomRecord, AFloorsRoomsSurviveSavingAndReopening)
     EXPECT_EQ(all, 2);
     EXPECT_EQ(exterior, 1);
     EXPECT_TRUE(copy.getParkedRooms().empty());
+}
+
+
+TEST(RoomRecord, ARecordFilledFromItsFloorTakesTheDefaultsWhereItHasNoneAndMoldingsAreCopied)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    plan floor(&document);
+    const genPlanInfo& info = *document.getGenInfo();
+    roomParam par(false);
+    par.getWallMaterials()[0] = 77;
+    par.setOptionByte(0, 5);
+    par.ensureDeck();
+    par.fillFromPlan(&floor);
+    EXPECT_EQ(par.getWallMaterials()[0], 77);
+    EXPECT_EQ(par.getWallMaterials()[1], info.getDefaultMaterialNumber(3));
+    EXPECT_EQ(par.getCeilingMaterials()[0], info.getDefaultMaterialNumber(2));
+    EXPECT_EQ(par.getFloorMaterials()[0][0], info.getDefaultMaterialNumber(1));
+    EXPECT_EQ(par.getFloorMaterials()[0][1], int16_t(0x8001));
+    EXPECT_EQ(par.getFloorMaterials()[1][0], info.getDefaultMaterialNumber(29));
+    EXPECT_EQ(par.getFloorMaterials()[3][0], int16_t(0x8001));
+    EXPECT_EQ(par.getFloorMaterials()[3][5], info.getDefaultMaterialNumber(7));
+    EXPECT_EQ(par.getFloorMaterials()[0][5], 0);
+    EXPECT_EQ(par.getOptionByte(0), 0);
+    EXPECT_EQ(par.getDeck(), nullptr);
+    {
+        testing_support::ReportWatch watch;
+        par.fillFromPlan(nullptr);
+        EXPECT_FALSE(watch.added().empty());
+    }
+
+    // Moldings: one slot set from a description, then a whole list copied.
+    moldingObject crown(nullptr);
+    crown.setKindValue(2);
+    par.setMolding(1, &crown);
+    ASSERT_NE(par.getMolding(1), nullptr);
+    EXPECT_NE(par.getMolding(1), &crown);
+    EXPECT_EQ(par.getMolding(1)->getKindValue(), 2);
+    par.setMolding(1, nullptr);
+    EXPECT_EQ(par.getMolding(1), nullptr);
+    roomParam other(false);
+    other.resetMoldings();
+    par.setMoldingList(other.getMoldings());
+    for (int slot = 0; slot < 3; ++slot) {
+        ASSERT_NE(par.getMolding(slot), nullptr);
+        EXPECT_NE(par.getMolding(slot), other.getMolding(slot));
+        EXPECT_EQ(par.getMolding(slot)->getKindValue(), slot);
+    }
+    par.setMoldingList(par.getMoldings());
+    EXPECT_NE(par.getMolding(0), nullptr);
 }
 
 } // namespace

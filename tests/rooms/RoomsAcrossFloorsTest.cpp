@@ -14,6 +14,7 @@
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
 #include "host/SystemMessageBox.h"
 #include "platform/PlatformFromRoom.h"
@@ -267,6 +268,111 @@ TEST_F(CeilingAtAPoint, ARoomGivesItsCeilingAndAHighWallCabinetItsUnderside)
     // Without a document there is no ceiling.
     plan alone(nullptr);
     EXPECT_EQ(getCeilingSurfaceHeightAt({60, 48}, &alone, nullptr), 0.0);
+}
+
+
+// --- Heights in height units ------------------------------------------------------------------
+
+using RoomHeights = TwoFloors;
+
+TEST_F(RoomHeights, UnsetHeightsAreTheFloorsAndElevationsAddItsBase)
+{
+    lowerPlan->getRoomParam()->setFloorElevation(1536);
+    lowerPlan->getRoomParam()->setCeilingHeight(1744);
+    EXPECT_EQ(lower->getCeilingHeight(0), 1744);
+    EXPECT_EQ(lower->getCeilingHeight(1), 3280);
+    EXPECT_EQ(lower->getFloorHeight(false), 0);
+    EXPECT_EQ(lower->getFloorHeight(true), 1536);
+    EXPECT_DOUBLE_EQ(lower->getCeilingElevation(), 205.0);
+    EXPECT_DOUBLE_EQ(lower->getFloorElevation(), 96.0);
+    // The room's own values stand where it has them; mode 2 takes the
+    // lowered ceiling.
+    lower->getRoomPar()->setCeilingHeight(1600);
+    lower->getRoomPar()->setAltCeilingHeight(1500);
+    lower->setFloorHeightRaw(32);
+    EXPECT_EQ(getRoomCeilingHeight(lower, nullptr, 0), 1600);
+    EXPECT_EQ(getRoomCeilingHeight(lower, nullptr, 2), 1500 + 1536);
+    EXPECT_EQ(getRoomFloorHeight(lower, nullptr, true), 1536 + 32);
+    EXPECT_DOUBLE_EQ(lower->getFloorHeight(), 2.0);
+    EXPECT_DOUBLE_EQ(getRoomFloorLevel(lower, nullptr, true), 98.0);
+    // The exterior room takes the floor's own elevations.
+    room* outside = roomsOfType(0).front();
+    outside->getRoomPar()->setCeilingHeight(100);
+    EXPECT_DOUBLE_EQ(outside->getCeilingElevation(), 205.0);
+    // No plan at all: 0, reported.
+    ReportWatch watch(true);
+    EXPECT_EQ(getRoomCeilingHeight(nullptr, nullptr, 1), 0);
+    EXPECT_FALSE(watch.added().empty());
+}
+
+TEST_F(RoomHeights, ACeilingSetBelowTheLoweredCeilingDropsItAndTheDocumentOwesARebuild)
+{
+    lowerPlan->getRoomParam()->setFloorElevation(1536);
+    lower->getRoomPar()->setAltCeilingHeight(1500);
+    lower->setCeilingElevation(96.0 + 90.0);
+    EXPECT_EQ(lower->getRoomPar()->getCeilingHeight(), 90 * 16);
+    EXPECT_EQ(lower->getRoomPar()->getAltCeilingHeight(), roomParam::kUnset);
+    EXPECT_TRUE(document.roomsInvalid());
+    lower->getRoomPar()->setAltCeilingHeight(1000);
+    lower->setCeilingElevation(96.0 + 95.0);
+    EXPECT_EQ(lower->getRoomPar()->getAltCeilingHeight(), 1000);
+}
+
+TEST(RoomHeightUnits, AMetricFloorElevationIsStoredInMillimetres)
+{
+    testing_support::PickDistanceGuard pick;
+    UnitSystemGuard units(true);
+    WallPlan metric;
+    metric.floor->getRoomParam()->setFloorElevation(1000);
+    metric.loop({{0, 0}, {300, 0}, {300, 240}, {0, 240}});
+    room* r = metric.floor->findRoomAt({150, 120}, -1, nullptr);
+    ASSERT_NE(r, nullptr);
+    r->setFloorElevation(100.0 + 2.5);
+    EXPECT_EQ(r->getRoomPar()->getFloorHeight(), 25);
+}
+
+TEST_F(RoomHeights, HeightTextsStructureAndTheLimitsOfTheFloorsAround)
+{
+    lowerPlan->getRoomParam()->setCeilingHeight(1744);
+    EXPECT_TRUE(lower->hasHeightTexts());
+    EXPECT_EQ(lower->getHeightText(), formatLengthString(1744, true, true));
+    EXPECT_EQ(lower->getAltHeightText(), "N/A");
+    lower->getRoomPar()->setAltCeilingHeight(1600);
+    EXPECT_EQ(lower->getAltHeightText(), formatLengthString(1600, true, true));
+    lower->getRoomPar()->setFlags(lower->getRoomPar()->getFlags() | roomParam::kSuppressRoof);
+    EXPECT_FALSE(lower->hasHeightTexts());
+    EXPECT_EQ(lower->getHeightText(), "N/A");
+    EXPECT_FALSE(roomsOfType(0).front()->hasHeightTexts());
+    lower->getRoomPar()->setFlags(0);
+
+    // Structure: the room's values, the floor's defaults for unset ones.
+    lower->getRoomPar()->setFloorStructureThickness(150);
+    lowerPlan->getRoomParam()->setSubfloorThickness(12);
+    EXPECT_EQ(lower->getStructureValue(nullptr, 2), 162);
+    EXPECT_EQ(lower->getStructureValue(nullptr, 3), 12);
+    EXPECT_EQ(lower->getStructureValue(nullptr, 0), 0);
+    lower->getRoomPar()->setFlags(roomParam::kCeilingPresent);
+    EXPECT_EQ(lower->getStructureValue(nullptr, 1), 0);
+    lower->getRoomPar()->setFlags(0);
+
+    // A room above over this one and none two floors down.
+    drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* above = roomAbove({60, 48});
+    ASSERT_NE(above, nullptr);
+    above->getRoomPar()->setFloorStructureThickness(100);
+    above->getRoomPar()->setSubfloorThickness(10);
+    int32_t below = 0;
+    int32_t over = 0;
+    EXPECT_EQ(lower->getNeighbourHeightLimits(below, over), 0x1);
+    EXPECT_EQ(over, upperBase() - 110);
+    EXPECT_EQ(below, -2147483647);
+    EXPECT_EQ(above->getNeighbourHeightLimits(below, over), 0x2);
+    EXPECT_EQ(below, lowerBase() + 1744 + 110);
+    EXPECT_EQ(over, INT32_MAX);
+    // No allowance for structure with flag 0x20.
+    above->getRoomPar()->setFlags(roomParam::kFloorSupplied);
+    EXPECT_EQ(above->getNeighbourHeightLimits(below, over), 0x2);
+    EXPECT_EQ(below, lowerBase() + 1744);
 }
 
 } // namespace

@@ -37,12 +37,14 @@ struct WallPlan {
         return vertices.back().second;
     }
     // A wall from a to b, joined to walls already ending or starting there.
-    Wall* wall(Location2 a, Location2 b, bool update = true)
+    Wall* wall(Location2 a, Location2 b, bool update = true) { return wallBetween(vertexAt(a), vertexAt(b), update); }
+    // A wall between two vertices, joined to the walls already at them.
+    Wall* wallBetween(const WallVertexPtr& a, const WallVertexPtr& b, bool update = true)
     {
         auto* made = new Wall;
-        made->setReferenceLine(pvector(a, b));
+        made->setReferenceLine(pvector(a->getLocation(), b->getLocation()));
         made->setThickness(6.0);
-        made->getVertices() = {vertexAt(a), vertexAt(b)};
+        made->getVertices() = {a, b};
         for (const WallVertexPtr& vertex : made->getVertices()) {
             vertex->addWall(made, false);
         }
@@ -57,7 +59,6 @@ struct WallPlan {
     {
         WallVertexPtr junction = vertexAt(a);
         through->insertVertexOrdered(junction);
-        junction->addWall(through, false);
         return wall(a, b, update);
     }
     // The walls of a closed polygon, in order.
@@ -87,7 +88,6 @@ struct WallPlan {
         Wall* across = branch(bottom, {x, 0}, {x, top}, false);
         WallVertexPtr end = vertexAt({x, top});
         topWall->insertVertexOrdered(end);
-        end->addWall(topWall, false);
         across->update();
         return across;
     }

@@ -70,8 +70,8 @@ TEST_F(SideAreaFloor, TheAreaIsTheLengthUnderTheTopAboveTheBottom)
 
 TEST_F(SideAreaFloor, WithoutSegmentsTheRoomHeightsOfThePlanStandIn)
 {
-    const double ceiling = getRoomCeilingHeight(nullptr, floor, 1);
-    const double base = getRoomFloorHeight(nullptr, floor, true);
+    const double ceiling = getRoomCeilingLevel(nullptr, floor, 1);
+    const double base = getRoomFloorLevel(nullptr, floor, true);
     ASSERT_GT(ceiling - base, 1.0);
     EXPECT_NEAR(wholeSide(), 120.0 * (ceiling - base), 1e-9);
     // A top of its own: the plan's floor is the bottom.
