@@ -407,6 +407,8 @@ constexpr double kDefaultDollyFactor = 0.9;
 constexpr double kOrthoZoomStep = 10.0;
 constexpr double kOrthoZoomDivisor = 140.0;
 constexpr int32_t kUnknownCommandError = 314007741;
+// The plan option that makes forward and back plain moves instead of walks.
+constexpr int kPlainMoveOption = 78;
 constexpr int32_t kNotA3DViewMessage = 272031003;
 
 bool isDefaultAmount(double amount)
@@ -506,6 +508,12 @@ bool camera::applyCommand(TovelView* view, int32_t command, double amount, int32
         const bool back = command == 491 || command == 23466 || command == 493 || command == 23468;
         const Location2& way = sideways ? left : ahead;
         const double a = back ? -move : move;
+        // Forward and back walk unless the plan asks for plain moves.
+        Document* document = view != nullptr && view->getDocument() != nullptr ? view->getDocument() : mDocument;
+        if (!sideways && !(document != nullptr && document->hasDisplayOption(kPlainMoveOption))) {
+            walk(view, a);
+            return true;
+        }
         mPosition = Location2(mPosition.x + way.x * a, mPosition.y + way.y * a);
         return true;
     }

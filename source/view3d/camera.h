@@ -13,6 +13,7 @@
 
 class TovelView;
 class cadPlan;
+class plan;
 class viewScene;
 
 // The view type of a camera whose command has none.
@@ -382,6 +383,15 @@ public:
     // and zooms the view's 3D transform, which the camera then follows.
     // False only for a command it does not know.
     bool applyCommand(TovelView* view, int32_t command, double amount, int32_t redraw);
+
+    // One walking step of the distance through the view's document: the eye
+    // keeps its height above the floor under it and turns along walls ahead
+    // or through their doors.
+    void walk(TovelView* view, double distance);
+    // Looks ahead from the eye for walls to avoid and doors to aim through
+    // and turns the camera; status bit 0 tells it turned. Answers the door
+    // aimed at, or null.
+    const lobject* stepOnStairsAndWalls(plan& floor, int32_t& status, double distance);
 
     // Keeps the scene's current view as the camera's and marks the camera
     // saved; nothing without a scene.

@@ -32,7 +32,7 @@ constexpr double kDefaultLabelHeight = 8.0;
 // The dashed line style of the line to the focal point.
 constexpr uint16_t kFocalLineStyle = 2;
 
-double sized(double length)
+double cameraPlanLength(double length)
 {
     return length * gRoundUnitsPerInch;
 }
@@ -45,13 +45,13 @@ constexpr std::array<std::array<double, 3>, 16> kSymbolModel = {{
     {1.5, 0.5, 0},
 }};
 
-Location2 along(const Location2& from, const Vector2& direction, double distance)
+Location2 cameraPlanAlong(const Location2& from, const Vector2& direction, double distance)
 {
     return Location2(from.x + direction.dx * distance, from.y + direction.dy * distance);
 }
 
 // The right-hand normal of a direction.
-Vector2 rightOf(const Vector2& direction)
+Vector2 cameraRightOf(const Vector2& direction)
 {
     return Vector2(direction.dy, -direction.dx, 1.0);
 }
@@ -69,7 +69,7 @@ std::string getTechniqueLetter(int32_t technique)
 double getCameraLabelHeight(const TovelView* view)
 {
     (void)view;
-    return sized(kDefaultLabelHeight);
+    return cameraPlanLength(kDefaultLabelHeight);
 }
 
 std::array<Location2, 16> projectSymbolPoints(const Location2& position, double size, double angle, double tilt)
@@ -144,7 +144,7 @@ std::array<Location2, 4> camera::getFovIndicatorPoints(double halfAngle) const
         return Location2(mPosition.x + tx * std::cos(angle) - ly * std::sin(angle),
                          mPosition.y + tx * std::sin(angle) + ly * std::cos(angle));
     };
-    const double start = getSymbolSize() + sized(kIndicatorGap);
+    const double start = getSymbolSize() + cameraPlanLength(kIndicatorGap);
     const double end = getFovIndicatorLength();
     return {at(halfAngle, start), at(-halfAngle, start), at(halfAngle, end), at(-halfAngle, end)};
 }
@@ -152,9 +152,9 @@ std::array<Location2, 4> camera::getFovIndicatorPoints(double halfAngle) const
 Location2 camera::getLabelPosition(double viewRotation) const
 {
     const Vector2 v(std::sin(viewRotation), std::cos(viewRotation), 1.0);
-    const double s = getSymbolSize() + sized(kIndicatorGap);
+    const double s = getSymbolSize() + cameraPlanLength(kIndicatorGap);
     const bool below = (v.dx * mDirection.dx + v.dy * mDirection.dy) * mDirection.length < 0.0;
-    return below ? along(mPosition, v, s) : along(mPosition, v, -s);
+    return below ? cameraPlanAlong(mPosition, v, s) : cameraPlanAlong(mPosition, v, -s);
 }
 
 void camera::drawObject(drawingContext& context)
@@ -182,29 +182,29 @@ void camera::drawObject(drawingContext& context)
     const double labelHeight = getCameraLabelHeight(view);
     const std::string letter = getTechniqueLetter(mTechnique);
     if (!letter.empty()) {
-        context.drawFlatText(along(mPosition, mDirection, size / 2.0), letter, labelHeight, 0.0, 0);
+        context.drawFlatText(cameraPlanAlong(mPosition, mDirection, size / 2.0), letter, labelHeight, 0.0, 0);
     }
     if (mPerspective && getShowFovIndicators()) {
         const std::array<Location2, 4> ends = getFovIndicatorPoints(mViewHalfAngle);
         context.drawLine(ends[0], ends[2]);
         context.drawLine(ends[1], ends[3]);
     }
-    const Vector2 right = rightOf(mDirection);
-    const Location2 focal = along(mPosition, mDirection, mDirection.length);
+    const Vector2 right = cameraRightOf(mDirection);
+    const Location2 focal = cameraPlanAlong(mPosition, mDirection, mDirection.length);
     if (context.isSingleColorMode() || (getShowFocalPoint() && hasFocalPoint())) {
-        const double arm = sized(kFocalCrossArm);
-        context.drawLine(along(focal, right, arm), along(focal, right, -arm));
-        context.drawLine(along(focal, mDirection, arm), along(focal, mDirection, -arm));
+        const double arm = cameraPlanLength(kFocalCrossArm);
+        context.drawLine(cameraPlanAlong(focal, right, arm), cameraPlanAlong(focal, right, -arm));
+        context.drawLine(cameraPlanAlong(focal, mDirection, arm), cameraPlanAlong(focal, mDirection, -arm));
         const uint16_t style = context.getLineStyle();
         context.setLineStyle(kFocalLineStyle);
-        context.drawLine(along(mPosition, mDirection, size + sized(kIndicatorGap)), focal);
+        context.drawLine(cameraPlanAlong(mPosition, mDirection, size + cameraPlanLength(kIndicatorGap)), focal);
         context.setLineStyle(style);
     }
     const auto clipIndicator = [&](const Location2& base) {
-        const double s = size + sized(kIndicatorGap);
+        const double s = size + cameraPlanLength(kIndicatorGap);
         const double length = getClipIndicatorLength();
-        context.drawLine(along(base, right, s), along(base, right, length));
-        context.drawLine(along(base, right, -s), along(base, right, -length));
+        context.drawLine(cameraPlanAlong(base, right, s), cameraPlanAlong(base, right, length));
+        context.drawLine(cameraPlanAlong(base, right, -s), cameraPlanAlong(base, right, -length));
     };
     if (mKind == kCrossSectionCamera) {
         clipIndicator(mPosition);
@@ -232,19 +232,19 @@ void camera::addToBounds(TovelView* view, BoundingBox& box) const
         }
     }
     if (getShowFocalPoint() && hasFocalPoint()) {
-        box.extendXY(along(mPosition, mDirection, mDirection.length + sized(kFocalCrossArm)));
+        box.extendXY(cameraPlanAlong(mPosition, mDirection, mDirection.length + cameraPlanLength(kFocalCrossArm)));
     }
     if (mKind == kCrossSectionCamera) {
-        const Vector2 right = rightOf(mDirection);
-        box.extendXY(along(mPosition, right, getClipIndicatorLength()));
-        box.extendXY(along(mPosition, right, -getClipIndicatorLength()));
+        const Vector2 right = cameraRightOf(mDirection);
+        box.extendXY(cameraPlanAlong(mPosition, right, getClipIndicatorLength()));
+        box.extendXY(cameraPlanAlong(mPosition, right, -getClipIndicatorLength()));
     }
 }
 
 bool camera::isPickedAt(const Location2& point) const
 {
-    const Location2 centre = along(mPosition, mDirection, getSymbolSize() / 2.0);
-    if (std::fabs(point.x - centre.x) + std::fabs(point.y - centre.y) < sized(kSymbolPickTolerance)) {
+    const Location2 centre = cameraPlanAlong(mPosition, mDirection, getSymbolSize() / 2.0);
+    if (std::fabs(point.x - centre.x) + std::fabs(point.y - centre.y) < cameraPlanLength(kSymbolPickTolerance)) {
         return true;
     }
     if (!getShowFocalPoint() || !hasFocalPoint()) {
@@ -254,7 +254,7 @@ bool camera::isPickedAt(const Location2& point) const
     const double dx = point.x - mPosition.x;
     const double dy = point.y - mPosition.y;
     const double t = std::clamp(dx * mDirection.dx + dy * mDirection.dy, 0.0, mDirection.length);
-    return std::hypot(dx - mDirection.dx * t, dy - mDirection.dy * t) <= sized(kLinePickTolerance);
+    return std::hypot(dx - mDirection.dx * t, dy - mDirection.dy * t) <= cameraPlanLength(kLinePickTolerance);
 }
 
 bool camera::hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind)
@@ -268,14 +268,14 @@ bool camera::hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind)
 
 Location2 camera::getEndPoint(int16_t end) const
 {
-    return end == 0 ? mPosition : along(mPosition, mDirection, mDirection.length);
+    return end == 0 ? mPosition : cameraPlanAlong(mPosition, mDirection, mDirection.length);
 }
 
 void camera::setEndPoint(int16_t end, const Location2& point, int16_t flags)
 {
     (void)flags;
     const bool start = end == 0;
-    const Location2 focal = along(mPosition, mDirection, mDirection.length);
+    const Location2 focal = cameraPlanAlong(mPosition, mDirection, mDirection.length);
     if (mHasBackClip) {
         // The distance of the point's projection on the line, from the start
         // when the end moves and back from the end when the start moves.
@@ -283,7 +283,7 @@ void camera::setEndPoint(int16_t end, const Location2& point, int16_t flags)
                          : (point.x - mPosition.x) * mDirection.dx + (point.y - mPosition.y) * mDirection.dy;
         d = std::max(d, 0.0);
         if (start) {
-            mPosition = along(focal, mDirection, -d);
+            mPosition = cameraPlanAlong(focal, mDirection, -d);
         }
         setFocalDistance(d);
         return;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+constexpr double kPlanDeg = 3.14159265358979323846 / 180.0;
 
 // Counts what a camera asks a plan view's context to draw.
 class CountingContext : public drawingContext {
@@ -45,7 +45,7 @@ TEST(CameraPlan, TheSymbolShowsThreeFacesLevelAndFourLookingUp)
     CountingContext context(&view);
     EXPECT_EQ(drawCameraSymbol(context, Location2(0, 0), 10.0, 0.0, 0.0), 3);
     EXPECT_EQ(context.polygons.size(), 3u);
-    EXPECT_EQ(drawCameraSymbol(context, Location2(0, 0), 10.0, 0.0, -10.0 * kDeg), 4);
+    EXPECT_EQ(drawCameraSymbol(context, Location2(0, 0), 10.0, 0.0, -10.0 * kPlanDeg), 4);
     EXPECT_EQ(context.polygons.size(), 7u);
     // Level, the lens top runs from x 10 to 15 ahead of the eye.
     for (const Location2& p : context.polygons[0]) {
@@ -54,9 +54,9 @@ TEST(CameraPlan, TheSymbolShowsThreeFacesLevelAndFourLookingUp)
     }
     // Looking up, the body front stands at x 10 foreshortened by the tilt.
     const std::vector<Location2>& front = context.polygons[4];
-    EXPECT_NEAR(front[0].x, 10.0 * std::cos(10.0 * kDeg) + 15.0 * std::sin(-10.0 * kDeg), 1e-9);
+    EXPECT_NEAR(front[0].x, 10.0 * std::cos(10.0 * kPlanDeg) + 15.0 * std::sin(-10.0 * kPlanDeg), 1e-9);
     // A direction angle turns the symbol about the eye.
-    const std::array<Location2, 16> turned = projectSymbolPoints(Location2(5, 5), 10.0, 90.0 * kDeg, 0.0);
+    const std::array<Location2, 16> turned = projectSymbolPoints(Location2(5, 5), 10.0, 90.0 * kPlanDeg, 0.0);
     EXPECT_NEAR(turned[12].x, 5.0 - 5.0, 1e-9);
     EXPECT_NEAR(turned[12].y, 5.0 + 15.0, 1e-9);
 }
@@ -104,8 +104,8 @@ TEST(CameraPlan, BoundsOfTheSymbolAndItsIndicators)
     c.setFovIndicatorLength(200.0);
     BoundingBox more;
     c.addToBounds(nullptr, more);
-    EXPECT_NEAR(more.maxX, 100.0 + 200.0 * std::cos(22.5 * kDeg), 1e-9);
-    EXPECT_NEAR(more.maxY, 60.0 + 200.0 * std::sin(22.5 * kDeg), 1e-9);
+    EXPECT_NEAR(more.maxX, 100.0 + 200.0 * std::cos(22.5 * kPlanDeg), 1e-9);
+    EXPECT_NEAR(more.maxY, 60.0 + 200.0 * std::sin(22.5 * kPlanDeg), 1e-9);
 }
 
 TEST(CameraPlan, IndicatorsFollowTheKindAndBackClipping)

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+constexpr double kRecordDeg = 3.14159265358979323846 / 180.0;
 
 // Little-endian bytes in the order a test lays them out.
 struct Bytes {
@@ -292,9 +292,9 @@ TEST(CameraRecord, Version1300AnglesAreDegrees)
     int32_t after = 0;
     const std::unique_ptr<camera> c = readCamera(layout1300({}).data, 1300, false, &after);
     EXPECT_EQ(after, kSentinel);
-    EXPECT_NEAR(c->getRotateAngle(), 10.0 * kDeg, 1e-12);
-    EXPECT_NEAR(c->getFieldOfView(), 45.0 * kDeg, 1e-12);
-    EXPECT_NEAR(c->getTilt(), -5.0 * kDeg, 1e-12);
+    EXPECT_NEAR(c->getRotateAngle(), 10.0 * kRecordDeg, 1e-12);
+    EXPECT_NEAR(c->getFieldOfView(), 45.0 * kRecordDeg, 1e-12);
+    EXPECT_NEAR(c->getTilt(), -5.0 * kRecordDeg, 1e-12);
     EXPECT_EQ(c->getName(), "Old");
     // The thirteen bytes clear the thirteen flags; the other bits stay.
     EXPECT_EQ(c->getUseDefault() & 0x1FFFu, 0u);
@@ -367,11 +367,11 @@ TEST(CameraRecord, BeforeVersion1048ShortValuesMayFollowThePlan)
     std::unique_ptr<camera> c = readCamera(layout1000(32766, 20).data, 990, false, &after);
     EXPECT_EQ(after, kSentinel);
     EXPECT_TRUE(c->usesDefault(camera::kDefaultFieldOfView));
-    EXPECT_NEAR(c->getFieldOfView(), 45.0 * kDeg, 1e-12);
+    EXPECT_NEAR(c->getFieldOfView(), 45.0 * kRecordDeg, 1e-12);
     EXPECT_TRUE(c->usesDefault(camera::kDefaultMoveDistance));
     EXPECT_EQ(c->getMoveDistance(), 12.0);
     EXPECT_FALSE(c->usesDefault(camera::kDefaultRotateAngle));
-    EXPECT_NEAR(c->getRotateAngle(), 15.0 * kDeg, 1e-12);
+    EXPECT_NEAR(c->getRotateAngle(), 15.0 * kRecordDeg, 1e-12);
     EXPECT_EQ(c->getRemoveWallDistance(), 30.0);
     EXPECT_TRUE(c->getRemoveWallsWithOpenings());
     EXPECT_FALSE(c->usesDefault(camera::kDefaultRemoveWallsWithOpenings));
@@ -385,7 +385,7 @@ TEST(CameraRecord, BeforeVersion1048ShortValuesMayFollowThePlan)
     // elevation camera.
     c = readCamera(layout1000(60, 0).data, 990);
     EXPECT_FALSE(c->usesDefault(camera::kDefaultFieldOfView));
-    EXPECT_NEAR(c->getFieldOfView(), 60.0 * kDeg, 1e-12);
+    EXPECT_NEAR(c->getFieldOfView(), 60.0 * kRecordDeg, 1e-12);
     EXPECT_TRUE(c->isElevationCamera());
 }
 
@@ -485,7 +485,7 @@ TEST(CameraSettings, AResetCameraFollowsThePlanDefaultElseBuiltIns)
     EXPECT_EQ(plan.planDefault->getUseDefault(), 0u);
     EXPECT_TRUE(plan.planDefault->isSavedCamera());
     plan.planDefault->setMoveDistance(20.0);
-    plan.planDefault->setFieldOfView(60.0 * kDeg);
+    plan.planDefault->setFieldOfView(60.0 * kRecordDeg);
     plan.planDefault->setHeightAboveFloor(66.0);
     plan.planDefault->setShowFocalPoint(false);
     plan.planDefault->setClipDistance(30.0);
@@ -494,7 +494,7 @@ TEST(CameraSettings, AResetCameraFollowsThePlanDefaultElseBuiltIns)
     own.reset(false);
     EXPECT_EQ(own.getUseDefault(), 0xFFFFFFFFu);
     EXPECT_EQ(own.getMoveDistance(), 20.0);
-    EXPECT_NEAR(own.getFieldOfView(), 60.0 * kDeg, 1e-12);
+    EXPECT_NEAR(own.getFieldOfView(), 60.0 * kRecordDeg, 1e-12);
     EXPECT_EQ(own.getHeightAboveFloor(), 66.0);
     EXPECT_FALSE(own.getShowFocalPoint());
     EXPECT_EQ(own.getClipDistance(), 30.0);
@@ -506,7 +506,7 @@ TEST(CameraSettings, AResetCameraFollowsThePlanDefaultElseBuiltIns)
     // Without a document the built-in values.
     camera alone(nullptr);
     EXPECT_EQ(alone.getMoveDistance(), 12.0);
-    EXPECT_NEAR(alone.getRotateAngle(), 10.0 * kDeg, 1e-12);
+    EXPECT_NEAR(alone.getRotateAngle(), 10.0 * kRecordDeg, 1e-12);
     EXPECT_EQ(alone.getClipDistance(), 24.0);
     EXPECT_EQ(alone.getRemoveWallDistance(), 48.0);
     EXPECT_EQ(alone.getSymbolSize(), 10.0);
@@ -518,15 +518,15 @@ TEST(CameraSettings, AResetCameraFollowsThePlanDefaultElseBuiltIns)
 TEST(CameraSettings, SettersKeepTheirLimits)
 {
     camera c(nullptr);
-    c.setFieldOfView(5.0 * kDeg);
-    EXPECT_NEAR(c.getFieldOfView(), 10.0 * kDeg, 1e-12);
-    c.setFieldOfView(200.0 * kDeg);
-    EXPECT_NEAR(c.getFieldOfView(), 170.0 * kDeg, 1e-12);
-    c.setTilt(80.0 * kDeg);
-    c.tiltBy(20.0 * kDeg);
-    EXPECT_NEAR(c.getTilt(), 89.0 * kDeg, 1e-12);
-    c.tiltBy(-200.0 * kDeg);
-    EXPECT_NEAR(c.getTilt(), -89.0 * kDeg, 1e-12);
+    c.setFieldOfView(5.0 * kRecordDeg);
+    EXPECT_NEAR(c.getFieldOfView(), 10.0 * kRecordDeg, 1e-12);
+    c.setFieldOfView(200.0 * kRecordDeg);
+    EXPECT_NEAR(c.getFieldOfView(), 170.0 * kRecordDeg, 1e-12);
+    c.setTilt(80.0 * kRecordDeg);
+    c.tiltBy(20.0 * kRecordDeg);
+    EXPECT_NEAR(c.getTilt(), 89.0 * kRecordDeg, 1e-12);
+    c.tiltBy(-200.0 * kRecordDeg);
+    EXPECT_NEAR(c.getTilt(), -89.0 * kRecordDeg, 1e-12);
     c.setClipDistance(-30.0);
     EXPECT_EQ(c.getClipDistance(), 30.0);
 }
@@ -590,18 +590,18 @@ TEST(CameraSettings, NearAndFarDistancesAndTheViewRay)
     EXPECT_EQ(none.z, -1.0);
 
     c.setDirection(Vector2(0.0, 1.0, 100.0));
-    c.setTilt(30.0 * kDeg);
+    c.setTilt(30.0 * kRecordDeg);
     const Location3 look = c.getViewRay();
     EXPECT_NEAR(look.y, 100.0, 1e-9);
-    EXPECT_NEAR(look.z, -100.0 * std::tan(30.0 * kDeg), 1e-9);
+    EXPECT_NEAR(look.z, -100.0 * std::tan(30.0 * kRecordDeg), 1e-9);
     const Location3 unit = c.getViewDirection3D();
-    EXPECT_NEAR(unit.y, std::cos(30.0 * kDeg), 1e-12);
+    EXPECT_NEAR(unit.y, std::cos(30.0 * kRecordDeg), 1e-12);
     EXPECT_NEAR(unit.z, -0.5, 1e-12);
 
     // Setting from a ray takes its horizontal part and its slope.
     camera other(nullptr);
     other.setFromViewRay(look, Location3(5.0, 6.0, 70.0));
-    EXPECT_NEAR(other.getTilt(), 30.0 * kDeg, 1e-12);
+    EXPECT_NEAR(other.getTilt(), 30.0 * kRecordDeg, 1e-12);
     EXPECT_NEAR(other.getFocalDistance(), 100.0, 1e-9);
     EXPECT_EQ(other.getHeightAboveFloor(), 70.0);
     EXPECT_FALSE(other.usesDefault(camera::kDefaultTilt));
