@@ -164,6 +164,11 @@ void camera::drawObject(drawingContext& context)
         reportInternalError(__FILE_NAME__, __LINE__, kNotAPlanViewTrace);
         return;
     }
+    // The camera a placing gesture drags out stands nowhere yet: its
+    // gesture shows its own feedback.
+    if (mCamViewType != kCameraViewUnknown) {
+        return;
+    }
     refreshIndicatorDefaults();
     // While a 3D view shows the camera it is drawn in the inverse of the
     // camera layer's colour, plain and thin.

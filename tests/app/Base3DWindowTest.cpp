@@ -459,6 +459,11 @@ TEST_F(Base3DNavigation, EveryCameraCommandMovesTheSceneCameraAndTheViewFollowsI
         camera& moved = shown.sceneCamera();
         moved.setPosition(Location2(0.0, 0.0));
         moved.setDirection(Vector2(1.0, 0.0, 100.0));
+        // Forward and back walk along the walking direction, the eye at its
+        // height above the floor.
+        moved.setWalkDirection(moved.getDirection());
+        moved.setBaseElevation(0.0);
+        moved.setHeightAboveFloor(60.0);
         moved.setEyeElevation(60.0);
         moved.setTilt(0.0);
         moved.setFieldOfView(45 * kDegree);
