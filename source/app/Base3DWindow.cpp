@@ -271,7 +271,7 @@ void Base3DWindow::fillWindow()
     // from the camera again keeps it.
     view->getDevTrans3() = fitted;
     scene->storeCameraView(fitted);
-    recomputeCameraView(view, true);
+    refreshCameraView(view, true);
     afterCameraChange();
     refreshWindow();
 }
@@ -310,7 +310,7 @@ bool Base3DWindow::moveCamera(int32_t command, double amount)
         setShiftPending();
         return false;
     }
-    recomputeCameraView(view, false);
+    refreshCameraView(view, false);
     return true;
 }
 
@@ -387,7 +387,7 @@ bool Base3DWindow::pointCameraAt(const Location2& devicePoint)
     if (toHit.length > 0.0) {
         sceneCamera->setDirection(toHit);
     }
-    recomputeCameraView(view, false);
+    refreshCameraView(view, false);
     return true;
 }
 
@@ -443,7 +443,7 @@ void Base3DWindow::onBeforePaint()
         scene->getCamera()->refreshName(scene);
         // A camera moved with Shift held is followed once Shift is let go.
         if (!isShiftPending()) {
-            recomputeCameraView(view, false);
+            refreshCameraView(view, false);
         }
     }
     CadWindow::onBeforePaint();

@@ -62,7 +62,7 @@ bool refreshViewScene(TovelView& view, bool rebuildScene)
     }
     if (const camera* sceneCamera = scene->getCamera();
         sceneCamera != nullptr && (sceneCamera->getRefreshFlags() & camera::kRefreshView) != 0) {
-        recomputeCameraView(&view, false);
+        refreshCameraView(&view, false);
     }
     return true;
 }

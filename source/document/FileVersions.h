@@ -747,3 +747,27 @@ constexpr int32_t kVersionHotkeysFileFirst = 1374; // the least layout number th
 // Elevation lines.
 constexpr int32_t kVersionElevationLineUnits = 338;    // elevation lines store their elevation in model units, not sixteenths of one
 constexpr int32_t kVersionElevationLineFlags = 404;    // elevation lines store a 32-bit flag set of their own instead of polyline flags 0x10 and 0x20
+
+// Cameras.
+constexpr int32_t kVersionCameraGlassHouse = 686;         // cameras store a glass-house flag, its two values and its colour
+constexpr int32_t kVersionCameraNumber = 696;             // cameras store their number
+constexpr int32_t kVersionCameraName = 995;               // cameras store their name
+constexpr int32_t kVersionCameraHeightAboveFloor = 1041;  // cameras store the height above floor, the field-of-view lines and refresh-on-close as a byte
+constexpr int32_t kVersionCameraLengthsDouble = 1048;     // camera increments and distances are doubles with their own default bytes; indicator sizes and the focal point switch are stored
+constexpr int32_t kVersionCameraElevationFlag = 1095;     // cameras store whether they are elevation cameras
+constexpr int32_t kVersionCameraDefaultBits = 1336;       // cameras store their use-default and state bits as 32-bit sets, without the 2 bytes after the number
+constexpr int32_t kVersionCameraViewHalfAngle = 1349;     // cameras store the horizontal half angle of their last window
+constexpr int32_t kVersionCameraViewTitle = 1354;         // cameras store the title of their last window
+constexpr int32_t kVersionCameraKindWide = 1406;          // camera kinds are 4 bytes, not 2
+constexpr int32_t kVersionCameraBackClip = 1407;          // cameras store back clipping
+constexpr int32_t kVersionCameraTechnique = 1435;         // cameras store their technique and the first three technique blocks
+constexpr int32_t kVersionCameraRadians = 1437;           // camera angles are radians, not degrees
+constexpr int32_t kVersionCameraTechnique4 = 1470;        // cameras store technique block 4
+constexpr int32_t kVersionCameraPerspective = 1480;       // cameras store their perspective switch
+constexpr int32_t kVersionCameraTechnique5 = 1491;        // cameras store the first six values of technique block 5
+constexpr int32_t kVersionCameraTechniqueModes = 1494;    // cameras store the first pair of technique modes
+constexpr int32_t kVersionCameraTechnique5Full = 1503;    // technique block 5 carries its flag and last three values
+constexpr int32_t kVersionCameraViewTransform = 1510;     // cameras store the transform and factors of their view
+constexpr int32_t kVersionCameraTechnique6 = 1512;        // cameras store technique block 6
+constexpr int32_t kVersionCameraSecondModes = 1524;       // cameras store the second pair of technique modes
+constexpr int32_t kVersionCameraSortedDrawing = 1529;     // cameras store the two switches of sorted scene drawing

@@ -170,9 +170,18 @@ baseIOStream& plan::write(baseIOStream& stream)
     stream.writeInt8(static_cast<int8_t>(mRoomsDirty == 1 ? 1 : 0));
     stream.writeInt16(mPlanFlags);
 
-    // Cameras store their data with the views that look through them; a
-    // camera that cannot store its own data is neither counted nor written.
-    stream.writeInt32(0);
+    // The saved cameras without a view document of their own; the others
+    // are kept by their views.
+    int32_t writtenCameras = 0;
+    for (const camera* own : mCameras) {
+        writtenCameras += own->isWrittenWithPlan() ? 1 : 0;
+    }
+    stream.writeInt32(writtenCameras);
+    for (camera* own : mCameras) {
+        if (own->isWrittenWithPlan()) {
+            own->write(stream);
+        }
+    }
     stream.writeUInt8(0);
 
     // The wall vertices, shared by the walls that meet at them; the walls
@@ -537,6 +546,7 @@ void plan::readLegacySettings(baseIOStream& stream)
                 const UntaggedPartScope part(stream);
                 view->read(stream);
                 view->attachToPlan(this);
+                view->setOwnerPlan(this);
                 mCameras.push_back(view.release());
             }
         }

@@ -184,7 +184,7 @@ void cadPlan::rebuildCamera()
     }
     auto* built = new camera(mDocument, mCamera.sectionFlag != 0, position, mViewKind, mCamera.mode);
     built->setFlags(mCamera.flag1, mCamera.flag2);
-    built->setElevationType(mViewKind == kFloorCamera || mViewKind == kFloorCameraOther || mViewKind == kViewFullCamera);
+    built->setPerspective(mViewKind == kFloorCamera || mViewKind == kFloorCameraOther || mViewKind == kViewFullCamera);
     built->setCadPlan(this);
     mCameraObject = built;
     built->update();

@@ -175,6 +175,11 @@ void genPlanInfo::makeDefault(int kind)
     if (object == nullptr) {
         return;
     }
+    // The default camera follows no plan default of its own and counts as
+    // saved.
+    if (auto* view = dynamic_cast<camera*>(object)) {
+        view->reset(true);
+    }
     if (auto* box = dynamic_cast<cabinet*>(object); box != nullptr && making.subKind >= 0) {
         box->setKind(static_cast<uint8_t>(making.subKind));
     }

@@ -519,7 +519,7 @@ void viewScene::getSceneBounds(BoundingBox& box) const
 double cameraDistanceOf(const camera& viewer, const Location3& point)
 {
     const Location3 eye = viewer.getEyeLocation();
-    const Location3 look = viewer.getLookVector().normalized();
+    const Location3 look = viewer.getViewRay().normalized();
     const double along = (point.x - eye.x) * look.x + (point.y - eye.y) * look.y + (point.z - eye.z) * look.z;
     return std::max(0.0, along);
 }

@@ -4,15 +4,370 @@
 #include <cmath>
 #include <limits>
 
+#include "document/Document.h"
 #include "document/cadPlan.h"
+#include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
 #include "foundation/GeometryMath.h"
+#include "foundation/Units.h"
 #include "foundation/devTrans3.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "view3d/viewScene.h"
 
+namespace {
+
+// The plan's default camera is default object 30 of its defaults.
+constexpr int kDefaultCameraObject = 30;
+constexpr double kCameraDegreeUnit = Vector2::kPi / 180.0;
+
+// Built-in lengths grow with the metric size factor.
+double builtInLength(double inches)
+{
+    return inches * gRoundUnitsPerInch;
+}
+
+} // namespace
+
+camera::camera(Document* document) : mDocument(document)
+{
+    reset(false);
+    copyPlanDefaults();
+}
+
+camera::camera(const camera& other) : lobject(other)
+{
+    copyFrom(other, true);
+}
+
+camera::camera(Document* document, bool withBackClip, const Position& position, int32_t kind, int32_t technique,
+               bool asDefault)
+    : mDocument(document)
+{
+    reset(asDefault);
+    mPosition = Location2(position.eyeX, position.eyeY);
+    mDirection = position.direction;
+    if (withBackClip && position.depth != 0.0) {
+        mDirection.setLength(position.depth);
+    }
+    mWalkDirection = mDirection;
+    mViewSlot = -1;
+    mKind = kind;
+    if (!asDefault) {
+        copyPlanDefaults();
+    }
+    mTechnique = technique;
+    if (kind == kWallElevationCamera || kind == kCrossSectionCamera) {
+        mIsElevationCamera = true;
+        mHasBackClip = kind == kCrossSectionCamera && withBackClip;
+    } else {
+        mIsElevationCamera = false;
+    }
+}
+
+camera::~camera() = default;
+
+void camera::reset(bool asDefault)
+{
+    mKind = kUnknownCamera;
+    mPerspective = false;
+    mRefreshFlags = 0;
+    mWalkDirection = Vector2(1.0, 0.0, 0.0);
+    mNumber = 0;
+    mViewSlot = -1;
+    mCadPlan = nullptr;
+    mOwnerPlan = nullptr;
+    mPosition = Location2(0.0, 0.0);
+    mDirection = Vector2(1.0, 0.0, 1.0);
+    mRefreshPlanOnClose = true;
+    mEyeElevation = builtInLength(60.0);
+    mHeightAboveFloor = builtInLength(60.0);
+    mTilt = 0.0;
+    mMoveDistance = builtInLength(12.0);
+    mRotateAngle = 10.0 * kCameraDegreeUnit;
+    mClipDistance = builtInLength(24.0);
+    mIsElevationCamera = false;
+    mHasBackClip = false;
+    mSortedDrawing = false;
+    mSortedDrawingOff = true;
+    mRemoveWallDistance = builtInLength(48.0);
+    mFieldOfView = Vector2::kPi / 4.0;
+    mSpareValue = 0.0;
+    mRemoveWallsWithOpenings = false;
+    mFloorElevation = 0.0;
+    mFloorNumber = 1;
+    mName.clear();
+    mWalkStair = nullptr;
+    mWalkStairElevation = 0.0;
+    mShowFovIndicators = true;
+    mFovIndicatorLength = builtInLength(200.0);
+    mClipIndicatorLength = builtInLength(300.0);
+    mSymbolSize = builtInLength(10.0);
+    mSymbolExtent = 2.0 * 1.5;
+    mShowFocalPoint = true;
+    mViewTransform = ::transform();
+    mViewFactorX = 1.0;
+    mViewFactorY = 1.0;
+    mLegacyRendered = false;
+    mTechnique = kStandardTechnique;
+    std::fill(std::begin(mTechniqueModes), std::end(mTechniqueModes), 0);
+    mViewHalfAngle = Vector2::kPi / 8.0;
+    // The view title, the state bits and the technique settings are kept.
+    if (asDefault) {
+        mUseDefault = 0;
+        mStateBits |= kSavedCamera;
+    } else {
+        mUseDefault = 0xFFFFFFFFu;
+    }
+}
+
+const camera* camera::getPlanDefaultCamera() const
+{
+    if (mDocument == nullptr) {
+        return nullptr;
+    }
+    const genPlanInfo* defaults = mDocument->getGenInfo();
+    if (defaults == nullptr) {
+        return nullptr;
+    }
+    const auto* found = dynamic_cast<const camera*>(defaults->getDefaultObject(kDefaultCameraObject));
+    return found == this ? nullptr : found;
+}
+
+void camera::copyPlanDefaults()
+{
+    const camera* source = getPlanDefaultCamera();
+    if (source == nullptr) {
+        return;
+    }
+    mHeightAboveFloor = source->mHeightAboveFloor;
+    mTilt = source->mTilt;
+    mMoveDistance = source->mMoveDistance;
+    mRotateAngle = source->mRotateAngle;
+    if (!mIsElevationCamera) {
+        mClipDistance = source->mClipDistance;
+    }
+    mRemoveWallDistance = source->mRemoveWallDistance;
+    mFieldOfView = source->mFieldOfView;
+    mRemoveWallsWithOpenings = source->mRemoveWallsWithOpenings;
+    mShowFovIndicators = source->mShowFovIndicators;
+    mFovIndicatorLength = source->mFovIndicatorLength;
+    mClipIndicatorLength = source->mClipIndicatorLength;
+    mSymbolSize = source->mSymbolSize;
+    mShowFocalPoint = source->mShowFocalPoint;
+    mBlocks = source->mBlocks;
+    mSortedDrawing = source->mSortedDrawing;
+    mSortedDrawingOff = source->mSortedDrawingOff;
+}
+
+void camera::refreshIndicatorDefaults()
+{
+    const camera* source = getPlanDefaultCamera();
+    if (source == nullptr) {
+        return;
+    }
+    if (usesDefault(kDefaultFovIndicatorLength)) {
+        mFovIndicatorLength = source->mFovIndicatorLength;
+    }
+    if (usesDefault(kDefaultClipIndicatorLength)) {
+        mClipIndicatorLength = source->mClipIndicatorLength;
+    }
+    if (usesDefault(kDefaultSymbolSize)) {
+        mSymbolSize = source->mSymbolSize;
+    }
+}
+
+void camera::copyFrom(const camera& other, bool fresh)
+{
+    mDocument = other.mDocument;
+    if (fresh) {
+        mNumber = 0;
+        mViewSlot = -1;
+        mCadPlan = nullptr;
+        mOwnerPlan = nullptr;
+    } else {
+        mNumber = other.mNumber;
+        mViewSlot = other.mViewSlot;
+        mCadPlan = other.mCadPlan;
+        mOwnerPlan = other.mOwnerPlan;
+    }
+    mFirstPoint = other.mFirstPoint;
+    mSecondPoint = other.mSecondPoint;
+    mCamViewType = other.mCamViewType;
+    mWholeHouse = other.mWholeHouse;
+    mUseBSP = other.mUseBSP;
+    mLive = other.mLive;
+    mTightTolerance = other.mTightTolerance;
+    mClipping = other.mClipping;
+    mSavedView = other.mSavedView ? std::make_unique<devTrans3>(*other.mSavedView) : nullptr;
+    mValue = other.mValue;
+    mViewMark = other.mViewMark;
+    mPlacementFlag = other.mPlacementFlag;
+    mModelAngle = other.mModelAngle;
+    mLayerSetName = other.mLayerSetName;
+    mJoinedPlan = other.mJoinedPlan;
+
+    mKind = other.mKind;
+    mPerspective = other.mPerspective;
+    mRefreshFlags = other.mRefreshFlags;
+    mWalkDirection = other.mWalkDirection;
+    mPosition = other.mPosition;
+    mDirection = other.mDirection;
+    mRefreshPlanOnClose = other.mRefreshPlanOnClose;
+    mEyeElevation = other.mEyeElevation;
+    mHeightAboveFloor = other.mHeightAboveFloor;
+    // Through the getter: an elevation camera's copy does not tilt.
+    mTilt = other.getTilt();
+    mMoveDistance = other.mMoveDistance;
+    mRotateAngle = other.mRotateAngle;
+    mClipDistance = other.mClipDistance;
+    mIsElevationCamera = other.mIsElevationCamera;
+    mHasBackClip = other.mHasBackClip;
+    mSortedDrawing = other.mSortedDrawing;
+    mSortedDrawingOff = other.mSortedDrawingOff;
+    mRemoveWallDistance = other.mRemoveWallDistance;
+    mFieldOfView = other.mFieldOfView;
+    mSpareValue = other.mSpareValue;
+    mRemoveWallsWithOpenings = other.mRemoveWallsWithOpenings;
+    mFloorElevation = other.mFloorElevation;
+    mFloorNumber = other.mFloorNumber;
+    mName = other.mName;
+    mWalkStair = nullptr;
+    mWalkStairElevation = other.mWalkStairElevation;
+    mShowFovIndicators = other.mShowFovIndicators;
+    mFovIndicatorLength = other.mFovIndicatorLength;
+    mClipIndicatorLength = other.mClipIndicatorLength;
+    mSymbolSize = other.mSymbolSize;
+    mSymbolExtent = other.mSymbolExtent;
+    mShowFocalPoint = other.mShowFocalPoint;
+    mViewTransform = other.mViewTransform;
+    mViewFactorX = other.mViewFactorX;
+    mViewFactorY = other.mViewFactorY;
+    mUseDefault = other.mUseDefault;
+    mStateBits = other.mStateBits;
+    mLegacyRendered = other.mLegacyRendered;
+    mTechnique = other.mTechnique;
+    std::copy(std::begin(other.mTechniqueModes), std::end(other.mTechniqueModes), std::begin(mTechniqueModes));
+    mViewHalfAngle = other.mViewHalfAngle;
+    mViewTitle = other.mViewTitle;
+    mBlocks = other.mBlocks;
+}
+
+lobject* camera::clone() const
+{
+    return new camera(*this);
+}
+
+// --- Settings that may follow the plan's default camera -------------------------------
+//
+// A getter answers the camera's own value while its flag is clear, else the
+// plan default camera's value, else the built-in one.
+
+#define OLVARO_CAMERA_SETTING(Type, Getter, Setter, field, flag, builtIn)                                    \
+    Type camera::Getter() const                                                                                \
+    {                                                                                                          \
+        if (!usesDefault(flag)) {                                                                              \
+            return field;                                                                                      \
+        }                                                                                                      \
+        const camera* source = getPlanDefaultCamera();                                                         \
+        return source != nullptr ? source->field : (builtIn);                                                  \
+    }                                                                                                          \
+    void camera::Setter(Type value)                                                                            \
+    {                                                                                                          \
+        field = value;                                                                                         \
+        setUsesDefault(flag, false);                                                                           \
+    }
+
+OLVARO_CAMERA_SETTING(double, getHeightAboveFloor, setHeightAboveFloor, mHeightAboveFloor, kDefaultHeight, builtInLength(60.0))
+OLVARO_CAMERA_SETTING(double, getMoveDistance, setMoveDistance, mMoveDistance, kDefaultMoveDistance, builtInLength(12.0))
+OLVARO_CAMERA_SETTING(double, getRotateAngle, setRotateAngle, mRotateAngle, kDefaultRotateAngle, 10.0 * kCameraDegreeUnit)
+OLVARO_CAMERA_SETTING(double, getRemoveWallDistance, setRemoveWallDistance, mRemoveWallDistance,
+                      kDefaultRemoveWallDistance, builtInLength(48.0))
+OLVARO_CAMERA_SETTING(bool, getRemoveWallsWithOpenings, setRemoveWallsWithOpenings, mRemoveWallsWithOpenings,
+                      kDefaultRemoveWallsWithOpenings, false)
+OLVARO_CAMERA_SETTING(bool, getShowFovIndicators, setShowFovIndicators, mShowFovIndicators, kDefaultShowFovIndicators, true)
+OLVARO_CAMERA_SETTING(double, getFovIndicatorLength, setFovIndicatorLength, mFovIndicatorLength,
+                      kDefaultFovIndicatorLength, builtInLength(200.0))
+OLVARO_CAMERA_SETTING(double, getClipIndicatorLength, setClipIndicatorLength, mClipIndicatorLength,
+                      kDefaultClipIndicatorLength, builtInLength(300.0))
+OLVARO_CAMERA_SETTING(double, getSymbolSize, setSymbolSize, mSymbolSize, kDefaultSymbolSize, builtInLength(10.0))
+OLVARO_CAMERA_SETTING(bool, getShowFocalPoint, setShowFocalPoint, mShowFocalPoint, kDefaultShowFocalPoint, true)
+
+#undef OLVARO_CAMERA_SETTING
+
+double camera::getTilt() const
+{
+    if (mIsElevationCamera) {
+        return 0.0;
+    }
+    if (!usesDefault(kDefaultTilt)) {
+        return mTilt;
+    }
+    const camera* source = getPlanDefaultCamera();
+    return source != nullptr ? source->mTilt : 0.0;
+}
+
+void camera::setTilt(double radians)
+{
+    mTilt = radians;
+    setUsesDefault(kDefaultTilt, false);
+}
+
+double camera::getFieldOfView() const
+{
+    if (!usesDefault(kDefaultFieldOfView)) {
+        return mFieldOfView;
+    }
+    const camera* source = getPlanDefaultCamera();
+    return source != nullptr ? source->mFieldOfView : Vector2::kPi / 4.0;
+}
+
+double camera::getClipDistance(bool unsignedValue) const
+{
+    if (usesDefault(kDefaultClipDistance)) {
+        const camera* source = getPlanDefaultCamera();
+        return source != nullptr ? source->mClipDistance : builtInLength(24.0);
+    }
+    const double stored = std::fabs(mClipDistance);
+    return mIsElevationCamera && !unsignedValue ? -stored : stored;
+}
+
+void camera::setClipDistance(double distance)
+{
+    mClipDistance = std::fabs(distance);
+    setUsesDefault(kDefaultClipDistance, false);
+}
+
+double camera::getNearDistance() const
+{
+    return mIsElevationCamera ? 0.0 : getClipDistance(false);
+}
+
+double camera::getFarDistance() const
+{
+    if (mIsElevationCamera) {
+        return mHasBackClip ? getFocalDistance() : 0.0;
+    }
+    // The far plane stands e^5 times the near one away.
+    return std::exp(5.0) * getClipDistance(false);
+}
+
+void camera::setFocalDistance(double distance)
+{
+    mHasBackClip = !nearlyEqual(distance, 0.0, 10000.0);
+    if (mHasBackClip) {
+        if (distance < 0.0) {
+            mDirection.dx = -mDirection.dx;
+            mDirection.dy = -mDirection.dy;
+        }
+        mDirection.length = std::fabs(distance);
+    } else if (mDirection.length < 1.0) {
+        mDirection.length = 1.0;
+    }
+}
+
 void camera::releaseFromCadPlan(cadPlan& mirror)
+
 {
     if (mCadPlan != &mirror) {
         return;
@@ -52,6 +407,8 @@ constexpr double kDefaultDollyFactor = 0.9;
 constexpr double kOrthoZoomStep = 10.0;
 constexpr double kOrthoZoomDivisor = 140.0;
 constexpr int32_t kUnknownCommandError = 314007741;
+// The plan option that makes forward and back plain moves instead of walks.
+constexpr int kPlainMoveOption = 78;
 constexpr int32_t kNotA3DViewMessage = 272031003;
 
 bool isDefaultAmount(double amount)
@@ -64,11 +421,13 @@ bool isDefaultAmount(double amount)
 void camera::tiltBy(double delta)
 {
     mTilt = std::clamp(getTilt() + delta, -kMaxTilt, kMaxTilt);
+    setUsesDefault(kDefaultTilt, false);
 }
 
 void camera::setFieldOfView(double radians)
 {
     mFieldOfView = std::clamp(radians, kMinFieldOfView, kMaxFieldOfView);
+    setUsesDefault(kDefaultFieldOfView, false);
 }
 
 void camera::makeDefaultName()
@@ -85,7 +444,7 @@ void camera::refreshName(const viewScene* scene)
     }
 }
 
-Location3 camera::getLookVector() const
+Location3 camera::getViewRay() const
 {
     const double tilt = getTilt();
     const double focal = getFocalDistance();
@@ -98,6 +457,12 @@ Location3 camera::getLookVector() const
     return look;
 }
 
+Location3 camera::getViewDirection3D() const
+{
+    const double tilt = getTilt();
+    return Location3(mDirection.dx * std::cos(tilt), mDirection.dy * std::cos(tilt), -std::sin(tilt));
+}
+
 void camera::setFromViewRay(const Location3& look, const Location3& eye)
 {
     const double horizontal = std::hypot(look.x, look.y);
@@ -105,8 +470,9 @@ void camera::setFromViewRay(const Location3& look, const Location3& eye)
     mPosition = Location2(eye.x, eye.y);
     mEyeElevation = eye.z;
     const double length = look.magnitude();
-    mTilt = length > 0.0 ? -std::asin(std::clamp(look.z / length, -1.0, 1.0)) : 0.0;
-    mHeightAboveFloor = mEyeElevation - mFloorElevation;
+    setTilt(length > 0.0 ? -std::asin(std::clamp(look.z / length, -1.0, 1.0)) : 0.0);
+    setHeightAboveFloor(mEyeElevation - mFloorElevation);
+    mWalkDirection = mDirection;
 }
 
 bool camera::applyCommand(TovelView* view, int32_t command, double amount, int32_t redraw)
@@ -142,19 +508,26 @@ bool camera::applyCommand(TovelView* view, int32_t command, double amount, int32
         const bool back = command == 491 || command == 23466 || command == 493 || command == 23468;
         const Location2& way = sideways ? left : ahead;
         const double a = back ? -move : move;
+        // Forward and back walk unless the plan asks for plain moves.
+        Document* document = view != nullptr && view->getDocument() != nullptr ? view->getDocument() : mDocument;
+        if (!sideways && !(document != nullptr && document->hasDisplayOption(kPlainMoveOption))) {
+            walk(view, a);
+            return true;
+        }
         mPosition = Location2(mPosition.x + way.x * a, mPosition.y + way.y * a);
         return true;
     }
     case 494: // turn left
     case 495: // turn right
         mDirection.rotate(command == 495 ? -turn : turn);
+        mWalkDirection = mDirection;
         return true;
     case 496: // up
     case 497: // down
     case 23469:
     case 23470:
         mEyeElevation += command == 497 || command == 23470 ? -move : move;
-        mHeightAboveFloor = mEyeElevation - mFloorElevation;
+        setHeightAboveFloor(mEyeElevation - mFloorElevation);
         return true;
     case 486: // orbit left
     case 487: // orbit right
@@ -171,6 +544,7 @@ bool camera::applyCommand(TovelView* view, int32_t command, double amount, int32
         const Location2 target(mPosition.x + ahead.x * focal, mPosition.y + ahead.y * focal);
         mDirection.rotate(a);
         mPosition = Location2(target.x - mDirection.dx * focal, target.y - mDirection.dy * focal);
+        mWalkDirection = mDirection;
         return true;
     }
     case 484: // orbit upward
@@ -192,7 +566,7 @@ bool camera::applyCommand(TovelView* view, int32_t command, double amount, int32
         const double newTilt = getTilt();
         const double horizontal = slant * std::cos(newTilt);
         mEyeElevation = slant * std::sin(newTilt) + mEyeElevation - drop;
-        mHeightAboveFloor = mEyeElevation - mFloorElevation;
+        setHeightAboveFloor(mEyeElevation - mFloorElevation);
         mPosition = Location2(mPosition.x + ahead.x * (focal - horizontal), mPosition.y + ahead.y * (focal - horizontal));
         mDirection.length = horizontal;
         return true;
@@ -216,7 +590,7 @@ bool camera::applyCommand(TovelView* view, int32_t command, double amount, int32
         mPosition = Location2(mPosition.x + ahead.x * d, mPosition.y + ahead.y * d);
         mDirection.length = focal - d;
         mEyeElevation -= std::tan(getTilt()) * d;
-        mHeightAboveFloor = mEyeElevation - mFloorElevation;
+        setHeightAboveFloor(mEyeElevation - mFloorElevation);
         return true;
     }
     case 383: // wider field of view
@@ -240,7 +614,7 @@ void camera::saveView(camera* sceneCamera, viewScene* scene)
     sceneCamera->saveView(current != nullptr ? *current : devTrans3());
 }
 
-bool recomputeCameraView(TovelView* view, bool force)
+bool refreshCameraView(TovelView* view, bool force)
 {
     if (view == nullptr) {
         return false;
@@ -261,10 +635,10 @@ bool recomputeCameraView(TovelView* view, bool force)
     if (sceneCamera->isPerspective()) {
         devTrans3 aimed = view->getDevTrans3();
         CameraPlacement placement;
-        placement.viewSegment = segment3(sceneCamera->getEyeLocation(), sceneCamera->getLookVector());
+        placement.viewSegment = segment3(sceneCamera->getEyeLocation(), sceneCamera->getViewRay());
         placement.perspective = true;
         placement.fieldOfView = sceneCamera->getFieldOfView();
-        placement.nearDist = sceneCamera->getClipDistance();
+        placement.nearDist = sceneCamera->getNearDistance();
         placement.headingDegrees = sceneCamera->getDirection().getAngleDegrees();
         placement.pitchRadians = sceneCamera->getTilt();
         aimed.placeFromCamera(placement);
@@ -274,16 +648,3 @@ bool recomputeCameraView(TovelView* view, bool force)
     return true;
 }
 
-lobject* camera::clone() const
-{
-    auto* copy = new camera(nullptr, mSection, getStandPosition(), mKind, mMode);
-    copy->setFlags(mFlag1, mFlag2);
-    copy->mElevationType = mElevationType;
-    copy->mFirstPoint = mFirstPoint;
-    copy->mSecondPoint = mSecondPoint;
-    copy->mCamViewType = mCamViewType;
-    copy->mWholeHouse = mWholeHouse;
-    copy->mRenderTechnique = mRenderTechnique;
-    copy->mTilt = mTilt;
-    return copy;
-}

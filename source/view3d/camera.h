@@ -1,5 +1,6 @@
 #pragma once
 // Cameras.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -7,70 +8,317 @@
 #include "foundation/Location3.h"
 #include "foundation/Vector2.h"
 #include "foundation/devTrans3.h"
-#include "model/PendingObject.h"
+#include "foundation/transform.h"
+#include "model/lobject.h"
 
 class TovelView;
 class cadPlan;
+class plan;
 class viewScene;
 
 // The view type of a camera whose command has none.
 constexpr int32_t kCameraViewUnknown = 11;
 
-class camera : public PendingObject<camera, "camera", 43> {
+class camera : public lobject {
 public:
-    explicit camera(Document*) {}
+    static constexpr const char* kClassName = "camera";
+
+    // The kinds of camera.
+    static constexpr int32_t kFloorOverviewCamera = 2;
+    static constexpr int32_t kFullOverviewCamera = 3;
+    static constexpr int32_t kWallElevationCamera = 4;
+    static constexpr int32_t kCrossSectionCamera = 6;
+    static constexpr int32_t kFloorCamera = 8;
+    static constexpr int32_t kFullCamera = 9;
+    static constexpr int32_t kUnknownCamera = 11;
+
+    // The use-plan-default flags: while a flag is set the setting's getter
+    // answers the plan's default camera (or the built-in value).
+    static constexpr uint32_t kDefaultHeight = 0x1;
+    static constexpr uint32_t kDefaultTilt = 0x2;
+    static constexpr uint32_t kDefaultMoveDistance = 0x4;
+    static constexpr uint32_t kDefaultRotateAngle = 0x8;
+    static constexpr uint32_t kDefaultClipDistance = 0x10;
+    static constexpr uint32_t kDefaultRemoveWallDistance = 0x20;
+    static constexpr uint32_t kDefaultFieldOfView = 0x40;
+    static constexpr uint32_t kDefaultRemoveWallsWithOpenings = 0x80;
+    static constexpr uint32_t kDefaultShowFovIndicators = 0x100;
+    static constexpr uint32_t kDefaultFovIndicatorLength = 0x200;
+    static constexpr uint32_t kDefaultClipIndicatorLength = 0x400;
+    static constexpr uint32_t kDefaultSymbolSize = 0x800;
+    static constexpr uint32_t kDefaultShowFocalPoint = 0x1000;
+    // The state bits: the camera was saved by the user or read from a file.
+    static constexpr uint32_t kSavedCamera = 0x1;
+
+    // The rendering techniques a camera's view can keep.
+    static constexpr int32_t kStandardTechnique = 0;
+    static constexpr int32_t kGlassHouseTechnique = 1;
+
+    // The settings of the rendering techniques, kept, copied, read and
+    // written for the renderer. Values the renderer reads as integers or
+    // floats stay their raw four bytes.
+    struct TechniqueColor {
+        float red = 0.0f;
+        float green = 0.0f;
+        float blue = 0.0f;
+        bool operator==(const TechniqueColor&) const = default;
+    };
+    struct GlassHouseParams {
+        double opacity = 0.5;
+        double second = 2.0;
+        TechniqueColor color{0.0f, 0.0f, 1.0f};
+        bool operator==(const GlassHouseParams&) const = default;
+    };
+    struct TechniqueParams2 {
+        float first = 0.5f;
+        float second = 1.0f;
+        TechniqueColor color1{0.2f, 0.05f, 0.0f};
+        TechniqueColor color2{1.0f, 0.9f, 0.6f};
+        bool operator==(const TechniqueParams2&) const = default;
+    };
+    struct TechniqueParams3 {
+        float values[3] = {0.45f, 0.45f, 2.0f};
+        TechniqueColor color1{0.6f, 0.6f, 0.0f};
+        TechniqueColor color2{0.0f, 0.0f, 0.6f};
+        bool operator==(const TechniqueParams3&) const = default;
+    };
+    struct TechniqueParams4 {
+        // Four int32, then six floats.
+        uint32_t raw[10] = {2, 3, 4, 16, 0x40000000u, 0x3F000000u, 0x3ECCCCCDu, 0x3F800000u, 0x3F800000u, 0};
+        bool operator==(const TechniqueParams4&) const = default;
+    };
+    struct TechniqueParams5 {
+        uint8_t flag = 0;
+        // An int32, then five floats.
+        uint32_t raw[6] = {5, 0x3F800000u, 0x3ECCCCCDu, 0x3D4CCCCDu, 0x3F19999Au, 0x3EB33333u};
+        float value = 2.0f;
+        double first = 0.2;
+        double second = 0.2;
+        bool operator==(const TechniqueParams5&) const = default;
+    };
+    struct TechniqueParams6 {
+        float value = 2.0f;
+        double values[3] = {0.2, 0.2, 0.1};
+        TechniqueColor color;
+        bool operator==(const TechniqueParams6&) const = default;
+    };
+    struct TechniqueBlocks {
+        GlassHouseParams glassHouse;
+        TechniqueParams2 params2;
+        TechniqueParams3 params3;
+        TechniqueParams4 params4;
+        TechniqueParams5 params5;
+        TechniqueParams6 params6;
+        bool operator==(const TechniqueBlocks&) const = default;
+    };
+
+    // A camera of the document: an ordinary camera taking the plan's
+    // defaults.
+    explicit camera(Document* document);
+    camera(const camera& other);
+    camera& operator=(const camera&) = delete;
+    ~camera() override;
+
+    bool accept(BaseVisitor& visitor) const override
+    {
+        return visiting::acceptAs<camera, lobject>(*this, visitor);
+    }
+    bool accept(BaseVisitor& visitor) override { return visiting::acceptAs<camera, lobject>(*this, visitor); }
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    int16_t which() const override { return 43; }
+    int16_t getRecordType() const override { return 43; }
 
     // Where a camera stands and how it looks: the eye's x and y, the
-    // direction it looks in, and for a section camera the depth of the cut.
+    // direction it looks in (its length the focal distance), and for a
+    // back-clipped camera the focal distance it clips at (negative: it looks
+    // the other way).
     struct Position {
         double eyeX = 0.0;
         double eyeY = 0.0;
         Vector2 direction;
         double depth = 0.0;
     };
-    // A camera of a kind (4 wall elevation, 6 cross section, 7 and 8 floor
-    // cameras, 9 full camera) and a window mode, standing at the position.
-    camera(Document* document, bool section, const Position& position, int32_t kind, int32_t mode)
-        : mSection(section), mDepth(position.depth), mKind(kind), mMode(mode),
-          mPosition(position.eyeX, position.eyeY), mDirection(position.direction)
-    {
-        (void)document;
-    }
-    bool isSection() const { return mSection; }
-    // The stand is the eye and direction the navigation moves, with the
-    // depth of a section's cut.
-    Position getStandPosition() const { return Position{mPosition.x, mPosition.y, mDirection, mDepth}; }
+    // A camera for a new view: of a kind (4 wall elevation, 6 cross section,
+    // 7 and 8 floor cameras, 9 full camera) and a rendering technique,
+    // standing at the position; a cross section clips at the depth when
+    // withBackClip is set. The plan's default camera is made with asDefault.
+    camera(Document* document, bool withBackClip, const Position& position, int32_t kind, int32_t technique,
+           bool asDefault = false);
+
+    // Every setting to its built-in value (see the source for what is kept);
+    // the default camera follows no plan default and counts as saved.
+    void reset(bool asDefault);
+    // Takes the settings the plan's default camera gives new cameras.
+    void copyPlanDefaults();
+    // Takes the indicator lengths and symbol size that follow the plan.
+    void refreshIndicatorDefaults();
+    // Becomes a copy of the other camera; fresh forgets its number, view and
+    // plan.
+    void copyFrom(const camera& other, bool fresh);
+    Document* getDocument() const { return mDocument; }
+    void setDocument(Document* document) { mDocument = document; }
+    // The plan's default camera, or null.
+    const camera* getPlanDefaultCamera() const;
+
+    // --- Settings that may follow the plan's default camera -----------------------
+    uint32_t getUseDefault() const { return mUseDefault; }
+    void setUseDefault(uint32_t flags) { mUseDefault = flags; }
+    bool usesDefault(uint32_t flag) const { return (mUseDefault & flag) != 0; }
+    void setUsesDefault(uint32_t flag, bool on) { mUseDefault = on ? (mUseDefault | flag) : (mUseDefault & ~flag); }
+    uint32_t getStateBits() const { return mStateBits; }
+    void setStateBits(uint32_t bits) { mStateBits = bits; }
+    bool isSavedCamera() const { return (mStateBits & kSavedCamera) != 0; }
+
+    double getHeightAboveFloor() const;
+    void setHeightAboveFloor(double height);
+    // Positive looks down; an elevation camera never tilts.
+    double getTilt() const;
+    void setTilt(double radians);
+    // Turns the tilt by delta, held within 89 degrees either way.
+    void tiltBy(double delta);
+    // The steps of the navigation commands.
+    double getMoveDistance() const;
+    void setMoveDistance(double distance);
+    double getRotateAngle() const;
+    void setRotateAngle(double radians);
+    // Near clipping; unsigned asks for the stored magnitude, else an
+    // elevation camera answers it negative.
+    double getClipDistance(bool unsignedValue = false) const;
+    void setClipDistance(double distance);
+    double getRemoveWallDistance() const;
+    void setRemoveWallDistance(double distance);
+    double getFieldOfView() const;
+    // Held within 10 to 170 degrees.
+    void setFieldOfView(double radians);
+    bool getRemoveWallsWithOpenings() const;
+    void setRemoveWallsWithOpenings(bool on);
+    bool getShowFovIndicators() const;
+    void setShowFovIndicators(bool on);
+    double getFovIndicatorLength() const;
+    void setFovIndicatorLength(double length);
+    double getClipIndicatorLength() const;
+    void setClipIndicatorLength(double length);
+    double getSymbolSize() const;
+    void setSymbolSize(double size);
+    bool getShowFocalPoint() const;
+    void setShowFocalPoint(bool on);
+
+    // The near and far distances of its view.
+    double getNearDistance() const;
+    double getFarDistance() const;
+    // A non-zero distance turns back clipping on at |d| (negative turns the
+    // camera round); zero turns it off and keeps a focal distance of 1 at
+    // least.
+    void setFocalDistance(double distance);
+    bool hasBackClip() const { return mHasBackClip; }
+    void setHasBackClip(bool on) { mHasBackClip = on; }
+    bool isElevationCamera() const { return mIsElevationCamera; }
+    void setElevationCamera(bool on) { mIsElevationCamera = on; }
+    // Without back clipping an elevation camera has no focal point.
+    bool hasFocalPoint() const { return !(mIsElevationCamera && !mHasBackClip); }
+
+    // --- The camera's own values ---------------------------------------------------
     int32_t getKind() const { return mKind; }
-    int32_t getMode() const { return mMode; }
-    uint8_t getFlag1() const { return mFlag1; }
-    uint8_t getFlag2() const { return mFlag2; }
-    void setFlags(uint8_t flag1, uint8_t flag2)
+    void setKind(int32_t kind) { mKind = kind; }
+    bool isPerspective() const { return mPerspective; }
+    void setPerspective(bool on) { mPerspective = on; }
+    const Vector2& getWalkDirection() const { return mWalkDirection; }
+    void setWalkDirection(const Vector2& direction) { mWalkDirection = direction; }
+    bool getRefreshPlanOnClose() const { return mRefreshPlanOnClose; }
+    void setRefreshPlanOnClose(bool on) { mRefreshPlanOnClose = on; }
+    double getSpareValue() const { return mSpareValue; }
+    void setSpareValue(double value) { mSpareValue = value; }
+    int16_t getFloorNumber() const { return mFloorNumber; }
+    void setFloorNumber(int16_t floor) { mFloorNumber = floor; }
+    bool isLegacyRendered() const { return mLegacyRendered; }
+    int32_t getTechnique() const { return mTechnique; }
+    void setTechnique(int32_t technique) { mTechnique = technique; }
+    const int32_t* getTechniqueModes() const { return mTechniqueModes; }
+    void setTechniqueMode(int index, int32_t value) { mTechniqueModes[index & 3] = value; }
+    const TechniqueBlocks& getTechniqueBlocks() const { return mBlocks; }
+    TechniqueBlocks& getTechniqueBlocks() { return mBlocks; }
+    double getViewHalfAngle() const { return mViewHalfAngle; }
+    void setViewHalfAngle(double radians) { mViewHalfAngle = radians; }
+    const std::string& getViewTitle() const { return mViewTitle; }
+    void setViewTitle(const std::string& title) { mViewTitle = title; }
+    const ::transform& getViewTransform() const { return mViewTransform; }
+    void setViewTransform(const ::transform& value) { mViewTransform = value; }
+    double getViewFactorX() const { return mViewFactorX; }
+    double getViewFactorY() const { return mViewFactorY; }
+    void setViewFactors(double x, double y)
     {
-        mFlag1 = flag1;
-        mFlag2 = flag2;
+        mViewFactorX = x;
+        mViewFactorY = y;
     }
-    // A value old files kept in the default camera and newer ones reset.
-    float getLegacyValue() const { return mLegacyValue; }
-    void setLegacyValue(float value) { mLegacyValue = value; }
-    // Elevation-type cameras look level at walls and sections.
-    bool isElevationType() const { return mElevationType; }
-    void setElevationType(bool on) { mElevationType = on; }
+    bool getSortedDrawing() const { return mSortedDrawing; }
+    bool getSortedDrawingOff() const { return mSortedDrawingOff; }
+    void setSortedDrawing(bool on, bool off)
+    {
+        mSortedDrawing = on;
+        mSortedDrawingOff = off;
+    }
+    double getSymbolExtent() const { return mSymbolExtent; }
+    // The saved cameras without a view document of their own are written
+    // with their floor plan.
+    bool isWrittenWithPlan() const { return isSavedCamera() && mCadPlan == nullptr; }
+
+    // --- Older names of the same values, kept for their callers ---------------------
+    bool isSection() const { return mHasBackClip; }
+    // The stand is the eye and direction the navigation moves, with the
+    // focal distance.
+    Position getStandPosition() const { return Position{mPosition.x, mPosition.y, mDirection, mDirection.length}; }
+    int32_t getMode() const { return mTechnique; }
+    int32_t getRenderTechnique() const { return mTechnique; }
+    void setRenderTechnique(int32_t technique) { mTechnique = technique; }
+    uint8_t getFlag1() const { return mSortedDrawing ? 1 : 0; }
+    uint8_t getFlag2() const { return mSortedDrawingOff ? 1 : 0; }
+    void setFlags(uint8_t flag1, uint8_t flag2) { setSortedDrawing(flag1 != 0, flag2 != 0); }
+    // The value old files kept in the default camera and newer ones reset.
+    float getLegacyValue() const { return static_cast<float>(mSpareValue); }
+    void setLegacyValue(float value) { mSpareValue = value; }
+    bool isElevationType() const { return mIsElevationCamera; }
+    void setElevationType(bool on) { mIsElevationCamera = on; }
+    bool usesFarDistance() const { return mHasBackClip; }
+    void setUsesFarDistance(bool on) { mHasBackClip = on; }
+    double getNearWallDistance() const { return getRemoveWallDistance(); }
+    void setNearWallDistance(double distance) { setRemoveWallDistance(distance); }
+    bool skipsOpeningTest() const { return getRemoveWallsWithOpenings(); }
+    void setSkipsOpeningTest(bool on) { setRemoveWallsWithOpenings(on); }
+    void setNearDistance(double distance) { setClipDistance(distance); }
+    int16_t getCameraFloor() const { return mFloorNumber; }
+    void setCameraFloor(int16_t floor) { mFloorNumber = floor; }
+    // Whether the view orders its faces with the BSP tree.
+    bool usesBSP() const { return mUseBSP != 0; }
+    void setUsesBSP(bool on) { mUseBSP = on ? 1 : 0; }
+    // A live camera follows its view as the view moves.
+    bool isLive() const { return mLive != 0; }
+    void setLive(bool on) { mLive = on ? 1 : 0; }
+    // A tight tolerance keeps faces seen almost edge-on from behind.
+    bool hasTightTolerance() const { return mTightTolerance != 0; }
+    void setTightTolerance(bool on) { mTightTolerance = on ? 1 : 0; }
+    // Whether its view clips at the camera's near distance rather than
+    // fitting its depth to the scene.
+    bool isClipping() const { return mClipping != 0; }
+    void setClipping(bool on) { mClipping = on ? 1 : 0; }
 
     bool canCopy() const override { return false; }
     bool canRotate() const override { return !isFixedView(); }
-    // A camera whose view may not be turned or opened.
-    virtual bool isFixedView() const { return false; }
-    // Whether its end (the target) can be dragged.
-    virtual bool canDragEnd() const { return false; }
-    // The CAD plan the camera stands for in plan views, or null; not owned.
+    // A camera whose view may not be turned: an elevation camera.
+    virtual bool isFixedView() const { return mIsElevationCamera; }
+    // Whether its end (the focal point) can be dragged.
+    virtual bool canDragEnd() const { return hasFocalPoint(); }
+    // The view document (CAD plan) that keeps the camera's view, or null;
+    // not owned.
     cadPlan* getCadPlan() const { return mCadPlan; }
     void setCadPlan(cadPlan* mirror) { mCadPlan = mirror; }
-    // The sheet whose camera list holds it, or null; not owned.
+    // The plan whose camera list holds it, or null; not owned.
     basePlan* getOwnerPlan() const { return mOwnerPlan; }
     void setOwnerPlan(basePlan* sheet) { mOwnerPlan = sheet; }
     // The view slot of the window that shows its view, -1 for none.
     int32_t getViewSlot() const { return mViewSlot; }
     void setViewSlot(int32_t slot) { mViewSlot = slot; }
+    int32_t getViewIndex() const { return mViewSlot; }
 
     // Whether an open view shows the camera's view: its own window, or the
     // view of the CAD plan it stands for.
@@ -85,16 +333,19 @@ public:
     // The view the user chose to keep: the camera remembers the scene's view
     // and counts as saved, so closing its window asks no more.
     bool isViewSaved() const { return mSavedView != nullptr; }
-    void saveView(const devTrans3& view) { mSavedView = std::make_unique<devTrans3>(view); }
+    void saveView(const devTrans3& view)
+    {
+        mSavedView = std::make_unique<devTrans3>(view);
+        mStateBits |= kSavedCamera;
+    }
     const devTrans3* getSavedView() const { return mSavedView.get(); }
 
     // --- Standing and looking in a 3D view --------------------------------------
     // The view must take the camera's position again; set with it after
-    // edits, the scene too.
+    // edits, the scene too; walking on stairs leaves the tilt alone.
     static constexpr uint16_t kRefreshView = 0x1;
     static constexpr uint16_t kRefreshScene = 0x2;
-    bool isPerspective() const { return mPerspective; }
-    void setPerspective(bool on) { mPerspective = on; }
+    static constexpr uint16_t kKeepTiltWhileWalking = 0x4;
     // The eye in plan, and its unit direction with the focal distance (from
     // the eye to the point it looks at, in plan) as its length.
     Location2 getPosition() const override { return mPosition; }
@@ -103,30 +354,10 @@ public:
     void setDirection(const Vector2& direction) { mDirection = direction; }
     double getFocalDistance() const { return mDirection.length; }
     double getEyeElevation() const { return mEyeElevation; }
-    void setEyeElevation(double elevation)
-    {
-        mEyeElevation = elevation;
-        mHeightAboveFloor = mEyeElevation - mFloorElevation;
-    }
+    void setEyeElevation(double elevation) { mEyeElevation = elevation; }
     double getFloorElevation() const { return mFloorElevation; }
-    double getHeightAboveFloor() const { return mHeightAboveFloor; }
-    // Positive looks down; an elevation camera never tilts.
-    double getTilt() const { return mElevationType ? 0.0 : mTilt; }
-    void setTilt(double radians) { mTilt = radians; }
-    // Turns the tilt by delta, held within 89 degrees either way.
-    void tiltBy(double delta);
-    // The steps of the navigation commands.
-    double getMoveDistance() const { return mMoveDistance; }
-    void setMoveDistance(double distance) { mMoveDistance = distance; }
-    double getRotateAngle() const { return mRotateAngle; }
-    void setRotateAngle(double radians) { mRotateAngle = radians; }
-    double getFieldOfView() const { return mFieldOfView; }
-    // Held within 10 to 170 degrees.
-    void setFieldOfView(double radians);
-    double getClipDistance() const { return mClipDistance; }
     uint16_t getRefreshFlags() const { return mRefreshFlags; }
     void setRefreshFlags(uint16_t flags) { mRefreshFlags = flags; }
-    // Bits 0 and 1 of the flags are also the follows-view and saved marks.
     int32_t getNumber() const { return mNumber; }
     void setNumber(int32_t number) { mNumber = number; }
     const std::string& getName() const { return mName; }
@@ -140,7 +371,9 @@ public:
     // the focal distance turned down by the tilt; (0, 0, -1) when that is
     // zero.
     Location3 getEyeLocation() const { return Location3(mPosition, mEyeElevation); }
-    Location3 getLookVector() const;
+    Location3 getViewRay() const;
+    // The unit 3D direction the camera looks in.
+    Location3 getViewDirection3D() const;
     // Stands at the eye and looks along the vector.
     void setFromViewRay(const Location3& look, const Location3& eye);
 
@@ -151,18 +384,27 @@ public:
     // False only for a command it does not know.
     bool applyCommand(TovelView* view, int32_t command, double amount, int32_t redraw);
 
+    // One walking step of the distance through the view's document: the eye
+    // keeps its height above the floor under it and turns along walls ahead
+    // or through their doors.
+    void walk(TovelView* view, double distance);
+    // Looks ahead from the eye for walls to avoid and doors to aim through
+    // and turns the camera; status bit 0 tells it turned. Answers the door
+    // aimed at, or null.
+    const lobject* stepOnStairsAndWalls(plan& floor, int32_t& status, double distance);
+
     // Keeps the scene's current view as the camera's and marks the camera
     // saved; nothing without a scene.
     static void saveView(camera* sceneCamera, viewScene* scene);
     // --- The camera of a 3D window opened from a sheet -------------------------------
-    // A camera taken over by a scene takes the scene's kind.
-    void setKind(int32_t kind) { mKind = kind; }
     // Where it stands once its view was aimed.
     void setStandPosition(const Position& position)
     {
-        mDepth = position.depth;
         mPosition = Location2(position.eyeX, position.eyeY);
         mDirection = position.direction;
+        if (position.depth > 0.0) {
+            mDirection.length = position.depth;
+        }
     }
     // The value it was made with (the elevation-type mark of the view).
     int32_t getValue() const { return mValue; }
@@ -174,9 +416,6 @@ public:
     // as from itself.
     bool hasPlacementFlag() const { return mPlacementFlag; }
     void setPlacementFlag(bool on) { mPlacementFlag = on; }
-    // The floor it stands on.
-    int16_t getCameraFloor() const { return mCameraFloor; }
-    void setCameraFloor(int16_t floor) { mCameraFloor = floor; }
     // The elevation it stands on (a room's floor, else the floor's default
     // floor height and the ground under it); the eye stands the eye height
     // above it.
@@ -184,13 +423,13 @@ public:
     void setBaseElevation(double elevation)
     {
         mFloorElevation = elevation;
-        mEyeElevation = mFloorElevation + mHeightAboveFloor;
+        mEyeElevation = mFloorElevation + getHeightAboveFloor();
     }
-    double getEyeHeight() const { return mHeightAboveFloor; }
+    double getEyeHeight() const { return getHeightAboveFloor(); }
     void setEyeHeight(double height)
     {
-        mHeightAboveFloor = height;
-        mEyeElevation = mFloorElevation + mHeightAboveFloor;
+        setHeightAboveFloor(height);
+        mEyeElevation = mFloorElevation + height;
     }
     // An overview camera looks at the model as a whole from above, under the
     // angle (radians) it was aimed with; 0 before it was.
@@ -216,96 +455,101 @@ public:
     // Whether its view shows the whole house rather than one floor.
     bool isWholeHouse() const { return mWholeHouse; }
     void setWholeHouse(bool on) { mWholeHouse = on; }
-    // How its view is drawn (1 glass house; 0 none chosen).
-    int32_t getRenderTechnique() const { return mRenderTechnique; }
-    void setRenderTechnique(int32_t technique) { mRenderTechnique = technique; }
-    // A copy of where it stands and how it looks, for a gesture's feedback.
+    // A copy of the camera (a new one, as copy construction makes it).
     lobject* clone() const override;
 
-    // --- What a 3D view asks of its camera ----------------------------------------
-    // The near and far distances of its view, and the switches that make the
-    // view clip at them (clipping) and take the far distance (back clipping).
-    double getNearDistance() const { return mClipDistance; }
-    void setNearDistance(double distance) { mClipDistance = distance; }
-    double getFarDistance() const { return mFarDistance; }
-    void setFarDistance(double distance) { mFarDistance = distance; }
-    bool isClipping() const { return mClipping != 0; }
-    void setClipping(bool on) { mClipping = on ? 1 : 0; }
-    bool usesFarDistance() const { return mBackClipping != 0; }
-    void setUsesFarDistance(bool on) { mBackClipping = on ? 1 : 0; }
-    // Whether the view orders its faces with the BSP tree.
-    bool usesBSP() const { return mUseBSP != 0; }
-    void setUsesBSP(bool on) { mUseBSP = on ? 1 : 0; }
-    // A live camera follows its view as the view moves.
-    bool isLive() const { return mLive != 0; }
-    void setLive(bool on) { mLive = on ? 1 : 0; }
-    // A tight tolerance keeps faces seen almost edge-on from behind.
-    bool hasTightTolerance() const { return mTightTolerance != 0; }
-    void setTightTolerance(bool on) { mTightTolerance = on ? 1 : 0; }
-    // How near a curved wall must stand to the eye to be left out of the
-    // view (48 base lengths unless set).
-    double getNearWallDistance() const { return mNearWallDistance; }
-    void setNearWallDistance(double distance) { mNearWallDistance = distance; }
-    // Keeps walls next to the camera left out even where an opening is.
-    bool skipsOpeningTest() const { return mSkipOpeningTest != 0; }
-    void setSkipsOpeningTest(bool on) { mSkipOpeningTest = on ? 1 : 0; }
+    // --- In plan views --------------------------------------------------------------
+    // The symbol, its letter, name and indicators; only into floor plan views.
+    void drawObject(drawingContext& context) override;
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // A point on the symbol, or near the line to a shown focal point.
+    bool isPickedAt(const Location2& point) const;
+    // A rubber band selects the camera when it holds the eye.
+    bool hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind) override;
+    // End 0 the eye, any other the focal point.
+    Location2 getEndPoint(int16_t end) const override;
+    void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;
+    // The two field-of-view lines' inner and outer ends.
+    std::array<Location2, 4> getFovIndicatorPoints(double halfAngle) const;
+    // Where the name goes in a view turned by the rotation (radians).
+    Location2 getLabelPosition(double viewRotation) const;
 
 private:
-    double mFarDistance = 2400.0;
-    uint8_t mClipping = 0;
-    uint8_t mBackClipping = 0;
-    uint8_t mUseBSP = 0;
-    uint8_t mLive = 0;
-    uint8_t mTightTolerance = 0;
-    double mNearWallDistance = 48.0;
-    uint8_t mSkipOpeningTest = 0;
-
-private:
+    Document* mDocument = nullptr;
+    // Placing with the mouse.
     Location2 mFirstPoint;
     Location2 mSecondPoint;
     int32_t mCamViewType = kCameraViewUnknown;
     bool mWholeHouse = false;
-    int32_t mRenderTechnique = 0;
-
-    bool mSection = false;
-    // The depth of a section's cut.
-    double mDepth = 0.0;
-    int32_t mKind = 0;
-    int32_t mMode = 0;
-    uint8_t mFlag1 = 0;
-    uint8_t mFlag2 = 0;
-    bool mElevationType = false;
-    float mLegacyValue = 0.0f;
+    // What the 3D views ask of it beside the settings.
+    uint8_t mUseBSP = 0;
+    uint8_t mLive = 0;
+    uint8_t mTightTolerance = 0;
+    uint8_t mClipping = 0;
     std::unique_ptr<devTrans3> mSavedView;
-    cadPlan* mCadPlan = nullptr;
-    basePlan* mOwnerPlan = nullptr;
-    int32_t mViewSlot = -1;
-
-    bool mPerspective = false;
-    Location2 mPosition;
-    Vector2 mDirection{1.0, 0.0, 1.0};
-    double mEyeElevation = 60.0;
-    double mFloorElevation = 0.0;
-    double mHeightAboveFloor = 60.0;
-    double mTilt = 0.0;
-    double mMoveDistance = 12.0;
-    double mRotateAngle = 10.0 * Vector2::kPi / 180.0;
-    double mFieldOfView = Vector2::kPi / 4.0;
-    double mClipDistance = 24.0;
-    uint16_t mRefreshFlags = 0;
-    int32_t mNumber = 0;
-    std::string mName;
     // The camera of a 3D window opened from a sheet.
     int32_t mValue = 0;
     bool mViewMark = false;
     bool mPlacementFlag = false;
-    int16_t mCameraFloor = -1;
     double mModelAngle = 0.0;
     std::string mLayerSetName;
     basePlan* mJoinedPlan = nullptr;
+
+    // The camera's own fields.
+    int32_t mKind = kUnknownCamera;
+    bool mPerspective = false;
+    uint16_t mRefreshFlags = 0;
+    Vector2 mWalkDirection{1.0, 0.0, 0.0};
+    int32_t mNumber = 0;
+    int32_t mViewSlot = -1;
+    cadPlan* mCadPlan = nullptr;
+    basePlan* mOwnerPlan = nullptr;
+    Location2 mPosition;
+    Vector2 mDirection{1.0, 0.0, 1.0};
+    bool mRefreshPlanOnClose = true;
+    double mEyeElevation = 60.0;
+    double mHeightAboveFloor = 60.0;
+    double mTilt = 0.0;
+    double mMoveDistance = 12.0;
+    double mRotateAngle = 10.0 * Vector2::kPi / 180.0;
+    double mClipDistance = 24.0;
+    bool mIsElevationCamera = false;
+    bool mHasBackClip = false;
+    bool mSortedDrawing = false;
+    bool mSortedDrawingOff = true;
+    double mRemoveWallDistance = 48.0;
+    double mFieldOfView = Vector2::kPi / 4.0;
+    double mSpareValue = 0.0;
+    bool mRemoveWallsWithOpenings = false;
+    double mFloorElevation = 0.0;
+    int16_t mFloorNumber = 1;
+    std::string mName;
+    const lobject* mWalkStair = nullptr;
+    double mWalkStairElevation = 0.0;
+    bool mShowFovIndicators = true;
+    double mFovIndicatorLength = 200.0;
+    double mClipIndicatorLength = 300.0;
+    double mSymbolSize = 10.0;
+    double mSymbolExtent = 3.0;
+    bool mShowFocalPoint = true;
+    ::transform mViewTransform;
+    double mViewFactorX = 1.0;
+    double mViewFactorY = 1.0;
+    uint32_t mUseDefault = 0xFFFFFFFFu;
+    uint32_t mStateBits = 0;
+    bool mLegacyRendered = false;
+    int32_t mTechnique = kStandardTechnique;
+    int32_t mTechniqueModes[4] = {0, 0, 0, 0};
+    double mViewHalfAngle = Vector2::kPi / 8.0;
+    std::string mViewTitle;
+    TechniqueBlocks mBlocks;
+
+    friend class cameraWalk;
+    void readSettings(baseIOStream& stream, int32_t v);
+    void readTechnique(baseIOStream& stream, int32_t v);
 };
 
 // Aims the view again from its scene's camera when the camera moved (or
 // always with force): a perspective camera places the view's 3D transform,
 // and the scene is built again. Whether the view was aimed.
-bool recomputeCameraView(TovelView* view, bool force);
+bool refreshCameraView(TovelView* view, bool force);

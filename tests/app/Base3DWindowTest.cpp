@@ -459,10 +459,15 @@ TEST_F(Base3DNavigation, EveryCameraCommandMovesTheSceneCameraAndTheViewFollowsI
         camera& moved = shown.sceneCamera();
         moved.setPosition(Location2(0.0, 0.0));
         moved.setDirection(Vector2(1.0, 0.0, 100.0));
+        // Forward and back walk along the walking direction, the eye at its
+        // height above the floor.
+        moved.setWalkDirection(moved.getDirection());
+        moved.setBaseElevation(0.0);
+        moved.setHeightAboveFloor(60.0);
         moved.setEyeElevation(60.0);
         moved.setTilt(0.0);
         moved.setFieldOfView(45 * kDegree);
-        recomputeCameraView(window->getViewPtr(), true);
+        refreshCameraView(window->getViewPtr(), true);
         const int32_t rebuilds = shown.scene().getRebuildCount();
         EXPECT_EQ(command(*window, c.command), 1);
         EXPECT_NEAR(moved.getPosition().x, c.dx, 1e-9);
@@ -476,7 +481,7 @@ TEST_F(Base3DNavigation, EveryCameraCommandMovesTheSceneCameraAndTheViewFollowsI
         const devTrans3& view = shown.view3D();
         EXPECT_TRUE(view.isPerspective());
         expectNear(view.getEyePoint(), moved.getEyeLocation(), 1e-9);
-        expectNear(view.getTarget(), moved.getEyeLocation() + moved.getLookVector(), 1e-9);
+        expectNear(view.getTarget(), moved.getEyeLocation() + moved.getViewRay(), 1e-9);
         EXPECT_NEAR(view.getFieldOfView(), moved.getFieldOfView(), 1e-12);
         EXPECT_EQ(moved.getRefreshFlags() & camera::kRefreshView, 0) << "the view has followed";
         EXPECT_EQ(shown.scene().getRebuildCount(), rebuilds + 1);
@@ -508,7 +513,7 @@ TEST_F(Base3DNavigation, AnOrthographicViewTurnsAndZoomsAndTheCameraFollowsIt)
         // The camera stands at the view's eye and looks along its ray.
         const camera& follows = shown.sceneCamera();
         expectNear(follows.getEyeLocation(), view.getEyePoint(), 1e-9);
-        expectNear(follows.getLookVector(), view.getViewOffset(), 1e-6);
+        expectNear(follows.getViewRay(), view.getViewOffset(), 1e-6);
     }
 }
 
@@ -518,7 +523,7 @@ TEST_F(Base3DNavigation, WithShiftHeldTheViewWaitsForShiftToGo)
     auto* window = open<Base3DWindow>();
     ASSERT_NE(window, nullptr);
     SceneInView shown(*window, mDocument.get(), 9, true);
-    recomputeCameraView(window->getViewPtr(), true);
+    refreshCameraView(window->getViewPtr(), true);
     const Location3 eyeBefore = shown.view3D().getEyePoint();
     host::setKeyDown(host::Key::Shift, true);
     EXPECT_FALSE(window->moveCamera(490, kLargest));
@@ -600,7 +605,7 @@ TEST_F(Base3DNavigation, APickFindsTheFrontFaceUnderThePoint)
     auto* window = open<Base3DWindow>();
     ASSERT_NE(window, nullptr);
     SceneInView shown(*window, mDocument.get(), 9, true);
-    recomputeCameraView(window->getViewPtr(), true);
+    refreshCameraView(window->getViewPtr(), true);
     const auto square = [](double x, double half) {
         Face face(4);
         face.getVertices() = {{x, -half, 60 - half}, {x, half, 60 - half}, {x, half, 60 + half}, {x, -half, 60 + half}};
@@ -722,7 +727,7 @@ TEST_F(Base3DNavigation, AdjustMaterialDefinitionEditsTheMaterialOfTheClickedFac
     auto* window = open<Base3DWindow>();
     ASSERT_NE(window, nullptr);
     SceneInView shown(*window, mDocument.get(), 9, true);
-    recomputeCameraView(window->getViewPtr(), true);
+    refreshCameraView(window->getViewPtr(), true);
     genPlanInfo* settings = mDocument->getGenInfo();
     ASSERT_NE(settings, nullptr);
     constexpr int16_t kOak = 50;

@@ -377,7 +377,7 @@ TEST_F(Render3DWindows, FillWindowStepsAPerspectiveCameraBackUntilTheFacesAreInS
     viewScene* scene = view->getViewScene();
     camera* eye = scene->getCamera();
     eye->setPerspective(true);
-    ASSERT_TRUE(recomputeCameraView(view, true));
+    ASSERT_TRUE(refreshCameraView(view, true));
     ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
     const Location3 direction = view->getDevTrans3().getViewDirection();
     // A box of faces far off to the camera's side: the picture shows none

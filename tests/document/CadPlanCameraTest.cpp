@@ -26,7 +26,7 @@ struct CameraCase {
     double value;
     int32_t kind;
     double dx, dy, depth;
-    bool elevationType;
+    bool perspective;
 };
 
 } // namespace
@@ -34,13 +34,16 @@ struct CameraCase {
 TEST(CadPlanCamera, RebuiltFromTheEyeTheReversedSnappedDirectionAndTheSettings)
 {
     const CameraCase cases[] = {
-        // Looking along +y: the camera looks along -y; without a section no depth.
-        {{0.0, 1.0, 0.0}, 0, 7.0, 4, 0.0, -1.0, 0.0, false},
+        // Looking along +y: the camera looks along -y at focal distance 1;
+        // a wall elevation does not clip behind.
+        {{0.0, 1.0, 0.0}, 0, 7.0, 4, 0.0, -1.0, 1.0, false},
+        // A cross section with back clipping clips at the value.
         {{1.0, 0.0, 0.0}, 1, 12.5, 6, -1.0, 0.0, 12.5, false},
-        // A negative value gives its size as depth and turns the camera round.
+        // A negative value gives its size as the focal distance and turns the
+        // camera round; only a cross section clips behind.
         {{1.0, 0.0, 0.0}, 1, -3.0, 9, 1.0, 0.0, 3.0, true},
-        {{0.0, -1.0, 0.0}, 0, 0.0, 7, 0.0, 1.0, 0.0, true},
-        {{0.0, -1.0, 0.0}, 0, 0.0, 8, 0.0, 1.0, 0.0, true},
+        {{0.0, -1.0, 0.0}, 0, 0.0, 7, 0.0, 1.0, 1.0, true},
+        {{0.0, -1.0, 0.0}, 0, 0.0, 8, 0.0, 1.0, 1.0, true},
     };
     for (const CameraCase& c : cases) {
         Document document;
@@ -61,10 +64,11 @@ TEST(CadPlanCamera, RebuiltFromTheEyeTheReversedSnappedDirectionAndTheSettings)
         EXPECT_EQ(built->getCadPlan(), &sheet);
         EXPECT_EQ(built->getKind(), c.kind);
         EXPECT_EQ(built->getMode(), 1);
-        EXPECT_EQ(built->isSection(), c.section != 0);
+        EXPECT_EQ(built->isSection(), c.section != 0 && c.kind == 6);
         EXPECT_EQ(built->getFlag1(), 1);
         EXPECT_EQ(built->getFlag2(), 0);
-        EXPECT_EQ(built->isElevationType(), c.elevationType) << c.kind;
+        EXPECT_EQ(built->isPerspective(), c.perspective) << c.kind;
+        EXPECT_EQ(built->isElevationCamera(), c.kind == 4 || c.kind == 6) << c.kind;
         const camera::Position& at = built->getStandPosition();
         EXPECT_DOUBLE_EQ(at.eyeX, 4.0);
         EXPECT_DOUBLE_EQ(at.eyeY, -2.0);

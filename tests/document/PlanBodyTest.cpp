@@ -27,6 +27,7 @@
 #include "electrical/Electrical.h"
 #include "foundation/devTrans.h"
 #include "model/TaggedObjectStream.h"
+#include "view3d/camera.h"
 #include "wall/Wall.h"
 
 using stream_test::errorCodeOf;
@@ -241,6 +242,43 @@ TEST(PlanBody, CurrentBodyRoundTripsItsValues)
     EXPECT_EQ(copy.getPlanFlags(), 3);
     EXPECT_EQ(copy.getRoomsDirty(), 0);
     EXPECT_FALSE(copy.getStoredFlag());
+}
+
+TEST(PlanBody, ItsSavedCamerasWithoutAViewDocumentAreWrittenWithIt)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    plan source(&document);
+    cadPlan keeper(&document);
+    // Saved and written; unsaved; saved but kept by its view document.
+    auto* saved = new camera(&document);
+    saved->setStateBits(camera::kSavedCamera);
+    saved->setName("Kept");
+    saved->setPosition(Location2(30.0, 40.0));
+    auto* unsaved = new camera(&document);
+    auto* viewed = new camera(&document);
+    viewed->setStateBits(camera::kSavedCamera);
+    viewed->setCadPlan(&keeper);
+    for (camera* each : {saved, unsaved, viewed}) {
+        each->setOwnerPlan(&source);
+        source.getCameras().push_back(each);
+    }
+    memoryBufferIOStream out;
+    source.write(out);
+    viewed->setCadPlan(nullptr);
+
+    plan copy(&document);
+    memoryBufferIOStream in(out.bytes());
+    in.setDocument(&document);
+    copy.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    ASSERT_EQ(copy.getCameras().size(), 1u);
+    const camera& back = *copy.getCameras().front();
+    EXPECT_EQ(back.getName(), "Kept");
+    EXPECT_EQ(back.getPosition().x, 30.0);
+    EXPECT_TRUE(back.isSavedCamera());
+    EXPECT_EQ(back.getOwnerPlan(), &copy);
 }
 
 TEST(PlanBody, EachVersionReadsItsOwnLayout)

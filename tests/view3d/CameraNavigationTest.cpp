@@ -113,11 +113,11 @@ TEST(CameraNavigation, OrbitsKeepTheFocalPointAndLimitsHold)
     for (const int32_t command : {484, 485}) {
         camera moved = makeCamera();
         moved.applyCommand(nullptr, command, 30 * kDegree, 1);
-        const Location3 focal = moved.getEyeLocation() + moved.getLookVector();
+        const Location3 focal = moved.getEyeLocation() + moved.getViewRay();
         EXPECT_NEAR(focal.x, 100.0, 1e-9) << command;
         EXPECT_NEAR(focal.y, 0.0, 1e-9) << command;
         EXPECT_NEAR(focal.z, 60.0, 1e-9) << command;
-        EXPECT_NEAR(moved.getLookVector().magnitude(), 100.0, 1e-9) << command;
+        EXPECT_NEAR(moved.getViewRay().magnitude(), 100.0, 1e-9) << command;
     }
     // The tilt stops at 89 degrees either way.
     camera steep = makeCamera();
@@ -153,7 +153,7 @@ TEST(CameraNavigation, TheLookVectorAndTheViewRayGoBothWays)
 {
     camera c = makeCamera();
     c.setTilt(30 * kDegree);
-    const Location3 look = c.getLookVector();
+    const Location3 look = c.getViewRay();
     EXPECT_NEAR(look.x, 100.0, 1e-9);
     EXPECT_NEAR(look.z, -100.0 * std::tan(30 * kDegree), 1e-9);
     camera other = makeCamera();
@@ -167,7 +167,7 @@ TEST(CameraNavigation, TheLookVectorAndTheViewRayGoBothWays)
     // No focal distance and no tilt: straight down.
     camera flat = makeCamera();
     flat.setDirection(Vector2(1.0, 0.0, 0.0));
-    EXPECT_EQ(flat.getLookVector().z, -1.0);
+    EXPECT_EQ(flat.getViewRay().z, -1.0);
 }
 
 TEST(CameraNavigation, AViewWithoutAThreeDWindowIsNotAimedAndSaysSo)
@@ -179,15 +179,15 @@ TEST(CameraNavigation, AViewWithoutAThreeDWindowIsNotAimedAndSaysSo)
     view.setDocument(&document);
     view.setViewScene(&scene);
     testing_support::ReportWatch watch;
-    EXPECT_FALSE(recomputeCameraView(nullptr, true));
+    EXPECT_FALSE(refreshCameraView(nullptr, true));
     EXPECT_EQ(watch.countCode(272031003), 0);
-    EXPECT_FALSE(recomputeCameraView(&view, true));
+    EXPECT_FALSE(refreshCameraView(&view, true));
     EXPECT_EQ(watch.countCode(272031003), 1);
     camera sceneCamera = makeCamera();
     scene.setCamera(&sceneCamera);
     sceneCamera.setRefreshFlags(camera::kRefreshView);
     const Location3 eye = view.getDevTrans3().getEyePoint();
-    EXPECT_FALSE(recomputeCameraView(&view, true));
+    EXPECT_FALSE(refreshCameraView(&view, true));
     EXPECT_EQ(watch.countCode(272031003), 2);
     EXPECT_EQ(view.getDevTrans3().getEyePoint().distanceTo(eye), 0.0);
     EXPECT_EQ(scene.getRebuildCount(), 0);

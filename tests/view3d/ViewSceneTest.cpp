@@ -321,17 +321,16 @@ TEST(ViewSceneTest, TheDepthRangeFollowsTheSceneOrAClippingCamera)
     EXPECT_NEAR(scene.getConv3D()->getNearDist(), 500.0 - 0.1, 1e-9);
     EXPECT_NEAR(scene.getConv3D()->getFarDist(), 500.0 + 0.1, 1e-9);
 
-    // An elevation whose camera's far distance lies before its near one.
+    // An elevation whose camera's back clipping lies before the scene.
     camera elevationCamera(document.get());
-    elevationCamera.setNearDistance(600.0);
-    elevationCamera.setFarDistance(100.0);
-    elevationCamera.setUsesFarDistance(true);
+    elevationCamera.setElevationCamera(true);
+    elevationCamera.setFocalDistance(100.0);
     viewScene elevation(document.get(), &floorPlan, 5, false, false);
     elevation.setConv3D(topView());
     elevation.setCamera(&elevationCamera);
     elevation.setDepthRange(hi, lo);
-    EXPECT_DOUBLE_EQ(elevation.getConv3D()->getNearDist(), 600.0);
-    EXPECT_DOUBLE_EQ(elevation.getConv3D()->getFarDist(), 601.0);
+    EXPECT_DOUBLE_EQ(elevation.getConv3D()->getNearDist(), 500.0 - 0.1);
+    EXPECT_DOUBLE_EQ(elevation.getConv3D()->getFarDist(), 500.0 - 0.1 + 1.0);
 
     // A clipping camera: near one foot, far bounded, in both unit systems.
     camera clipping(document.get());
