@@ -230,7 +230,7 @@ void camera::walk(TovelView* view, double distance)
     if (around != nullptr && around->getRoomType() == 0) {
         around = nullptr;
     }
-    double h = around != nullptr ? around->getFloorElevation() : getRoomFloorHeight(nullptr, floor, true);
+    double h = around != nullptr ? around->getFloorElevation() : getRoomFloorLevel(nullptr, floor, true);
     mFloorElevation = h;
     mPosition = p;
     double slope = 0.0;
