@@ -514,7 +514,7 @@ TEST(TaggedStream, TypedReading)
     std::vector<uint8_t> bytes;
     appendRecord(bytes, 93, {});
     appendRecord(bytes, 6, {});
-    appendRecord(bytes, 8, {});
+    appendRecord(bytes, 93, {});
     FileLikeStream stream(bytes);
     std::unique_ptr<moldingObject> line(readTypedObject<moldingObject>(stream));
     EXPECT_NE(line, nullptr);
@@ -523,8 +523,9 @@ TEST(TaggedStream, TypedReading)
     EXPECT_EQ(readTypedObject<moldingObject>(stream), nullptr);
     EXPECT_EQ(countText(reportsSince(before), "Assertion failed:  tobj != NULL"), 1u);
     // A derived class is what the caller asked for.
-    std::unique_ptr<Wall> curved(readTypedObject<Wall>(stream));
-    EXPECT_NE(curved, nullptr);
+    std::unique_ptr<lobject> derived(readTypedObject<lobject>(stream));
+    ASSERT_NE(derived, nullptr);
+    EXPECT_EQ(derived->which(), 93);
 }
 
 TEST(TaggedStream, PlanObjectsJoinTheStreamsDocument)
