@@ -17,6 +17,13 @@ public:
     // bit 0x80: at its end (1); else 4.
     int16_t getChainValue() const override;
 
+    // --- Placed by a click in a wall (OpeningPlacing.cpp) ---------------------------
+    // A window at the position along the wall, on the side, as wide as the
+    // free width allows up to its own width, standing at its own heights.
+    nwindow(Document* document, double position, double freeWidth, int16_t side, Wall* wall, int32_t command,
+            const void* creationData, bool preview);
+    static double ownWidth();
+
 private:
     uint16_t mStyleFlags = 0;
 };

@@ -147,6 +147,15 @@ public:
     uint8_t getBuildMark() const { return mBuildMark; }
     void setBuildMark(uint8_t mark) { mBuildMark = mark; }
 
+
+    // --- Placed by a click in a wall (OpeningPlacing.cpp) ---------------------------
+    // Puts a new opening at the position along the wall on the side, as wide
+    // as the free width allows up to its own width; the wall does not list
+    // it yet.
+    void placeAlongWall(Wall* wall, double position, double freeWidth, int16_t side, double ownWidth);
+    // Moves the opening along its wall by the distance.
+    void shiftAlongWall(double distance);
+
 private:
     uint8_t mBuildMark = 0;
 

@@ -1545,6 +1545,39 @@ public:
     void getIntersectionsWith(lobject& object, const ::transform& toPlan, std::vector<Location2>& points) override;
     // The ends and middles of the wall's snap lines.
     void addSnapPoints(std::vector<Location2>& points) const override;
+
+public:
+    // --- Placing an opening in the wall (WallOpeningPlacement.cpp, WallFreeSpan.cpp)
+    // The side (0 or 1) that faces outside at the position along the wall for
+    // the placing command, from the rooms along both sides; 4 when the rooms
+    // leave it open. The rooms of list f of the room links are those of side
+    // 1 - f. A dormer's wall answers 0.
+    static constexpr int16_t kSideUndecided = 4;
+    int16_t getExteriorSide(double position, int32_t command) const;
+    // The new opening of the command at a click on the wall, fitted into the
+    // free stretch around the click and facing outside; not yet added to the
+    // wall (addOpening does that). elevation is the click's height in
+    // integer length steps, kNoClickElevation for a plan click. The library
+    // object (commands 522, 525 and 526 only) may be an opening or a symbol;
+    // creationData goes unchanged to the constructors. Null when there is no
+    // room for it. A wall without a plan throws.
+    static constexpr int32_t kNoClickElevation = 2147483647;
+    opening* createOpening(const Location2& point, int32_t elevation, int32_t command, lobject* libraryObject,
+                           const void* creationData, bool preview);
+    // The point moved parallel to the wall by the distance (back for
+    // direction 1): along the line, or round the arc at the point's radius.
+    Location2 movePointAlong(const Location2& point, double distance, int16_t direction) const;
+    // The stretch [spanStart, spanEnd] around the position along the wall
+    // that no other opening takes (those outside the band of heights, in
+    // integer steps, are passed), less the clearances at the wall's ends;
+    // answers the opening that bounds it nearest the position, or null. A
+    // hatch, or a position more than 0.01 off the wall, answers null with
+    // the whole wall.
+    static constexpr int32_t kNoBandTop = 2147483647;
+    static constexpr int32_t kNoBandBottom = -2147483647 - 1;
+    opening* findFreeSpan(const opening* placing, double position, double& spanStart, double& spanEnd,
+                          int32_t command, const void* extra, int32_t bandTop, int32_t bandBottom, bool flag1,
+                          bool flag2) const;
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from
