@@ -234,7 +234,8 @@ bool isWallOpeningMode(int mode)
 lobject* placeOpeningInWall(edit& controller, int mode, const Location2& point, bool preview)
 {
     auto* floor = dynamic_cast<plan*>(controller.getView().getBasePlanPtr());
-    if (floor == nullptr) {
+    // The pick distance comes from the document's defaults.
+    if (floor == nullptr || floor->getDocument() == nullptr || floor->getDocument()->getGenInfo() == nullptr) {
         return nullptr;
     }
     Wall* wall = floor->findNearestWall(point, plan::WallFilter(), true);

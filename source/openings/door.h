@@ -119,6 +119,13 @@ public:
     int16_t getThresholdSide() const { return mThresholdSide; }
     void updateThresholdSide();
 
+    // --- Its wall reversed or mirrored (DoorWallReversal.cpp) -----------------------
+    // Its wall now runs the other way: the leaf keeps its jamb and the side
+    // it opens to, so both are named from the other end.
+    void followWallReversal();
+    // Its wall was mirrored: the leaf opens to the mirrored side.
+    void followWallMirror();
+
 private:
     int32_t mPlacingCommand = 0;
     int16_t mThresholdSide = 4;

@@ -1578,6 +1578,27 @@ public:
     opening* findFreeSpan(const opening* placing, double position, double& spanStart, double& spanEnd,
                           int32_t command, const void* extra, int32_t bandTop, int32_t bandBottom, bool flag1,
                           bool flag2) const;
+
+public:
+    // --- Openings at a point of the wall (WallOpeningsAtPoint.cpp) ---------------
+    // Which opening the point lies at, and where on it: kNearStart or kNearEnd
+    // inside it within a quarter of its width of that edge, kInside further
+    // in, kNoOpening when none (found is then null). A given type (0 none)
+    // must match; without one piers and hatch-only openings are passed. With
+    // casing a door's casing widens its reach. Of openings that hold the
+    // point the later one wins. A wall a window embeds only tests the
+    // candidate given in found.
+    static constexpr int16_t kNearStart = 0;
+    static constexpr int16_t kNearEnd = 1;
+    static constexpr int16_t kInside = 2;
+    static constexpr int16_t kNoOpening = 3;
+    int16_t findOpeningNear(const Location2& point, bool planFilter, bool layerFilter, opening*& found, int16_t type,
+                            bool casing) const;
+    // The opening at the point with the part of it the point is on (a
+    // fireplace by how far it reaches out of the wall); null for none.
+    opening* findOpeningPartAt(const Location2& point, int16_t& part, double& distance, bool planFilter) const;
+    // Takes the opening out of the list and deletes it; nothing for null.
+    void deleteOpening(opening* placed);
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from

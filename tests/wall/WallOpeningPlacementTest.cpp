@@ -305,3 +305,56 @@ TEST_F(OpeningPlacement, ADoorBetweenRoomsWhoseFloorsDifferByMoreThanAnInchHasIt
 }
 
 } // namespace
+
+namespace {
+
+struct NearCase {
+    double along;
+    double across;
+    int16_t code;
+};
+
+class OpeningNear : public OpeningPlacement, public ::testing::WithParamInterface<NearCase> {};
+
+// A 36 window centred at 60: from 42 to 78.
+TEST_P(OpeningNear, APointOnTheWallIsInsideNearAnEdgeOrOffTheWindow)
+{
+    nwindow* window = add<nwindow>(60.0, 36.0);
+    const NearCase& c = GetParam();
+    opening* found = nullptr;
+    EXPECT_EQ(wall->findOpeningNear(Location2(c.along, c.across), false, false, found, 0, false), c.code);
+    EXPECT_EQ(found, c.code == Wall::kNoOpening ? nullptr : window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, OpeningNear,
+                         ::testing::Values(NearCase{60.0, 0.0, Wall::kInside}, NearCase{60.0, 2.0, Wall::kInside},
+                                           NearCase{44.0, 0.0, Wall::kNearStart}, NearCase{76.0, 0.0, Wall::kNearEnd},
+                                           NearCase{50.9, 0.0, Wall::kNearStart},
+                                           NearCase{51.0, 0.0, Wall::kInside},
+                                           NearCase{41.5, 0.0, Wall::kNoOpening},
+                                           NearCase{78.5, 0.0, Wall::kNoOpening},
+                                           NearCase{20.0, 0.0, Wall::kNoOpening}));
+
+} // namespace
+
+TEST_F(OpeningPlacement, OfTwoOpeningsHoldingThePointTheLaterWinsAndATypeMustMatch)
+{
+    door* first = add<door>(60.0, 40.0);
+    nwindow* second = add<nwindow>(62.0, 30.0);
+    opening* found = nullptr;
+    EXPECT_EQ(wall->findOpeningNear(Location2(61.0, 0.0), false, false, found, 0, false), Wall::kInside);
+    EXPECT_EQ(found, second);
+    found = nullptr;
+    wall->findOpeningNear(Location2(61.0, 0.0), false, false, found, 9, false);
+    EXPECT_EQ(found, first) << "a window does not match the type of a door";
+    // Just outside the door, its casing brings it in reach.
+    found = nullptr;
+    EXPECT_EQ(wall->findOpeningNear(Location2(39.5, 0.0), false, false, found, 0, false), Wall::kNoOpening);
+    EXPECT_EQ(wall->findOpeningNear(Location2(39.5, 0.0), false, false, found, 0, true), Wall::kNearStart);
+    EXPECT_EQ(found, first);
+
+    wall->deleteOpening(nullptr);
+    EXPECT_EQ(wall->getOpeningList().size(), 2u);
+    wall->deleteOpening(first);
+    EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{second}));
+}
