@@ -32,6 +32,9 @@ class FindInfo;
 class FindInfoResult;
 class BoundingBox;
 class roomParam;
+class platForm;
+class plan3D;
+struct SurfacePiece;
 class basePlan;
 class genPlanInfo;
 
@@ -505,6 +508,23 @@ public:
     // kind, then the plan's default material of the part's kind.
     int16_t getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t part) const;
     using lobject::getDefaultMaterialNumber;
+
+public:
+    // --- Floor and ceiling surfaces in 3D (RoomSurfaceFaces.cpp) -------------------
+    // Adds the room's floor (ceiling false) or ceiling faces to the model:
+    // pieces of its outline cut by the platforms under or over it.
+    void addSurfaceFaces(plan3D& model, bool ceiling) const;
+    // The surface of the kind (1 ceiling, 2 floor) of this room's outline,
+    // with owning's faces: added to the model (lowered by stepDown), or
+    // handed to pieces; with neither, only their area is answered.
+    double buildSurfacePieces(const room& owning, plan3D* model, int16_t kind, double stepDown, int32_t faceKind,
+                              std::vector<SurfacePiece>* pieces) const;
+    // Whether a platform counts for the room's surface of the kind.
+    bool acceptsPlatform(const platForm& platform, int16_t kind) const;
+    // --- How the room's floor is built (RoomSurfaceBuildMode.cpp) ------------------
+    // 0 no floor, 1 a floor, -1 a floor lowered a little; the flag tells
+    // whether the room above asked for the lowering.
+    int16_t getSurfaceBuildMode(bool& loweredByRoomAbove) const;
 };
 
 // The heights of a room's floor and ceiling on its floor plan, measured from
