@@ -1,8 +1,8 @@
 // A user places a window in a wall in the real program: a wall drawn with
 // Build > Wall > Straight Wall, then Build > Window > Window and a click on
-// the wall. The wall's outlines break where the window stands, and the plan
-// saved and read back through the program's own reader holds the window in
-// the wall's opening list.
+// the wall, then Build > Door > Hinged Door beside it. The wall's outlines
+// break where they stand, and the plan saved and read back through the
+// program's own reader holds both in the wall's opening list.
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -100,7 +100,7 @@ SavedWindowWall readWindowWall(const fs::path& path)
 
 } // namespace
 
-TEST(WindowToolRoad, AWindowClickedOnADrawnWallStandsInItAndIsSavedInTheWallsOpeningList)
+TEST(WindowToolRoad, AWindowAndADoorClickedOnADrawnWallStandInItAndAreSavedInTheWallsOpeningList)
 {
     road::RoadSession session("road-windowtool");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -148,6 +148,22 @@ TEST(WindowToolRoad, AWindowClickedOnADrawnWallStandsInItAndIsSavedInTheWallsOpe
         EXPECT_TRUE(isDrawn(*after, cx + 80, row)) << "row " << row;
     }
 
+    // Build > Door > Hinged Door, a click on the wall between its start and
+    // the window: the door fills the stretch left there. (The Build menu
+    // gives D to Deck and to Door: the second D moves on to Door, Right
+    // opens it.)
+    session.chooseMenu({"alt+b", "d", "d", "Right", "d"});
+    session.settle();
+    session.click(cx - 115, cy);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto withDoor = session.screenshot();
+    ASSERT_TRUE(withDoor.has_value());
+    EXPECT_TRUE(withDoor->savePng(road::artifactFolder() / "window-tool-door.png"));
+    EXPECT_FALSE(isDrawn(*withDoor, cx - 115, rows->first)) << "no gap where the door was placed";
+    EXPECT_TRUE(isDrawn(*after, cx - 115, rows->first));
+
     const fs::path folder = session.folder() / "plans";
     const fs::path saved = folder / "window.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
@@ -157,8 +173,9 @@ TEST(WindowToolRoad, AWindowClickedOnADrawnWallStandsInItAndIsSavedInTheWallsOpe
     // Ten feet, in the plan's units.
     const double inch = wall.metric ? 2.54 : 1.0;
     EXPECT_NEAR(wall.length / inch, 120.0, 2.0);
-    // One window (kind 10) in the wall's list.
-    EXPECT_EQ(wall.openings, (std::vector<int16_t>{10}));
+    // The door (kind 9) and the window (kind 10) in the wall's list, in
+    // their order along it.
+    EXPECT_EQ(wall.openings, (std::vector<int16_t>{9, 10}));
 
     // Where it stands, measured on the screen by the wall's own length: the
     // outline drawn from end to end before, and the gap in it after, as
@@ -169,6 +186,7 @@ TEST(WindowToolRoad, AWindowClickedOnADrawnWallStandsInItAndIsSavedInTheWallsOpe
     const double pixelsPerUnit = double(whole[0].second - whole[0].first) / wall.length;
     ASSERT_GT(pixelsPerUnit, 0.0);
     const auto broken = drawnStretches(*after, rows->first, cx - 400, cx + 400);
+    // (The window's gap is measured before the door came.)
     ASSERT_EQ(broken.size(), 2u);
     const double gapPixels = double(broken[1].first - broken[0].second - 1);
     const double windowWidth = wall.metric ? 90.0 : 36.0;
