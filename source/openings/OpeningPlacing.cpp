@@ -44,6 +44,17 @@ void opening::shiftAlongWall(double distance)
     }
 }
 
+void opening::deleteFromPlan()
+{
+    if (Wall* host = mWall) {
+        mWall = nullptr;
+        if (host->unlinkOpening(this)) {
+            host->update(Wall::kUpdateInPlan);
+        }
+    }
+    lobject::deleteFromPlan();
+}
+
 // --- Doors ----------------------------------------------------------------------------
 
 double door::ownWidthFor(int32_t command)

@@ -155,6 +155,9 @@ public:
     void placeAlongWall(Wall* wall, double position, double freeWidth, int16_t side, double ownWidth);
     // Moves the opening along its wall by the distance.
     void shiftAlongWall(double distance);
+    // A deleted opening leaves its wall's list first, and the wall is
+    // brought up to date without it.
+    void deleteFromPlan() override;
 
 private:
     uint8_t mBuildMark = 0;

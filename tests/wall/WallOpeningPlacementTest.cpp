@@ -358,3 +358,19 @@ TEST_F(OpeningPlacement, OfTwoOpeningsHoldingThePointTheLaterWinsAndATypeMustMat
     wall->deleteOpening(first);
     EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{second}));
 }
+
+TEST_F(OpeningPlacement, APlacedOpeningDeletedFromThePlanLeavesItsWallsList)
+{
+    opening* window = wall->createOpening(Location2(60.0, 0.0), kPlanClick, 341, nullptr, nullptr, false);
+    ASSERT_NE(window, nullptr);
+    wall->addOpening(window, 0, true);
+    nwindow* other = add<nwindow>(100.0, 12.0);
+    ASSERT_EQ(wall->getOpeningList().size(), 2u);
+    window->deleteFromPlan();
+    EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{other}));
+    // A preview the wall never listed goes without touching the list.
+    opening* preview = wall->createOpening(Location2(40.0, 0.0), kPlanClick, 341, nullptr, nullptr, true);
+    ASSERT_NE(preview, nullptr);
+    preview->deleteFromPlan();
+    EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{other}));
+}
