@@ -11,7 +11,7 @@
 
 class door : public PendingObject<door, "door", 9, 9, opening> {
 public:
-    explicit door(Document*) {}
+    explicit door(Document*) { setTopHeight(defaultTopHeight()); }
 
     lobject* clone() const override { return new door(*this); }
 
@@ -125,6 +125,13 @@ public:
     void followWallReversal();
     // Its wall was mirrored: the leaf opens to the mirrored side.
     void followWallMirror();
+
+    // --- Stream record (DoorRecord.cpp) ----------------------------------------------
+    // The opening part, then the door's own: its kind, hinge and swing side,
+    // swing angle and threshold side; the leaf's and hardware's settings this
+    // program does not keep are written at a new door's values.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
 
 private:
     int32_t mPlacingCommand = 0;

@@ -7,7 +7,7 @@
 
 class nwindow : public PendingObject<nwindow, "nwindow", 10, 10, opening> {
 public:
-    explicit nwindow(Document*) {}
+    explicit nwindow(Document*) { setTopHeight(defaultTopHeight()); }
 
     // The window's style flags; either of the two lowest bits marks a unit
     // that spans twice its own width in previews.
@@ -23,6 +23,13 @@ public:
     nwindow(Document* document, double position, double freeWidth, int16_t side, Wall* wall, int32_t command,
             const void* creationData, bool preview);
     static double ownWidth();
+
+    // --- Stream record (WindowRecord.cpp) --------------------------------------------
+    // The opening part, then the window's own: its style flags; the sash,
+    // frame, lite, shutter and treatment settings this program does not keep
+    // are written at a new window's values.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
 
 private:
     uint16_t mStyleFlags = 0;

@@ -159,6 +159,20 @@ public:
     // brought up to date without it.
     void deleteFromPlan() override;
 
+    // --- Stream record (OpeningRecord.cpp) -------------------------------------------
+    // The opening part of every door's and window's record: the base parts,
+    // then where the opening sits, its size, side and flags. Settings this
+    // program does not keep yet are written at their defaults and dropped
+    // when read. A record cut off or damaged throws the stream error.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // Whether the record holds data this reader knows: false for records of
+    // earlier builds that wrote none (the opening keeps its defaults) and for
+    // the layouts of older files, which the caller steps over.
+    static bool holdsCurrentRecord(baseIOStream& stream);
+    // A new door's or window's top: 80 nominal inches above the floor.
+    static int32_t defaultTopHeight();
+
 private:
     uint8_t mBuildMark = 0;
 
