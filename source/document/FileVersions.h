@@ -115,6 +115,7 @@ constexpr int32_t kVersionEarlyWallOpenings = 179;   // openings of foundation w
 constexpr int32_t kVersionRoofDefaultMaterials = 468; // the roof defaults keep their materials 9 and 10 apart from material 5
 constexpr int32_t kVersionOpeningFloorUpdate = 629;   // old openings no longer need their update with the floor
 constexpr int32_t kVersionOpeningsCurrent = 645;      // old default openings and wall openings no longer need their old-file updates
+constexpr int32_t kVersionOpeningRecordCurrent = 1527; // doors and windows store their sizes as 16-bit values: today's record (older ones are stepped over)
 constexpr int32_t kVersionCabinetMarker = 675;        // default cabinets write 0 where older files wrote the marker -1
 constexpr int32_t kVersionCabinetSideMaterial = 695;  // the side material of default cabinets no longer comes from default material 10
 constexpr int32_t kVersionCabinetOptionBit1 = 1241;   // default base cabinets no longer keep bit 1 of their option byte

@@ -21,6 +21,9 @@
 #include "library/LibMgr.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
+#include "document/plan.h"
+#include "openings/opening.h"
+#include "wall/Wall.h"
 #include "host/DebugOutput.h"
 #include "terrain/ElevationLine.h"
 #include "terrain/ElevationPoint.h"
@@ -216,6 +219,48 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
     }
 }
 
+// The commands whose object a click puts into the wall under the pointer:
+// doors, windows, bay, box and bow windows, wall hatching, fireplaces and
+// the library doors and windows.
+bool isWallOpeningMode(int mode)
+{
+    return (mode >= 335 && mode <= 339) || mode == 20051 || (mode >= 341 && mode <= 344) || mode == 355 ||
+           mode == 457 || mode == 522 || mode == 525 || mode == 526;
+}
+
+// The opening the wall under the point makes for the mode; a placed one
+// (not a preview) goes into the wall's list. None off every wall, or when
+// the wall has no room for it.
+lobject* placeOpeningInWall(edit& controller, int mode, const Location2& point, bool preview)
+{
+    auto* floor = dynamic_cast<plan*>(controller.getView().getBasePlanPtr());
+    // The pick distance comes from the document's defaults.
+    if (floor == nullptr || floor->getDocument() == nullptr || floor->getDocument()->getGenInfo() == nullptr) {
+        return nullptr;
+    }
+    Wall* wall = floor->findNearestWall(point, plan::WallFilter(), true);
+    if (wall == nullptr) {
+        return nullptr;
+    }
+    lobject* libraryObject = nullptr;
+    if (mode == 522 || mode == 525 || mode == 526) {
+        std::shared_ptr<libObjectElement> element;
+        libraryManager::getInstance().getCurrentElement(element);
+        if (element) {
+            libraryObject = element->getObject().get();
+        }
+    }
+    opening* made = wall->createOpening(point, Wall::kNoClickElevation, mode, libraryObject, nullptr, preview);
+    if (made == nullptr) {
+        return nullptr;
+    }
+    if (!preview) {
+        wall->addOpening(made, 0, true);
+        wall->update(Wall::kUpdateInPlan);
+    }
+    return made;
+}
+
 } // namespace
 
 bool isPlacementMode(int mode)
@@ -227,13 +272,19 @@ bool isPlacementMode(int mode)
                        [mode](const std::array<int, 2>& range) { return mode >= range[0] && mode <= range[1]; });
 }
 
-void EditCreateObject(edit& controller, const Location2& point, bool, std::vector<lobject*>& objects)
+void EditCreateObject(edit& controller, const Location2& point, bool preview, std::vector<lobject*>& objects)
 {
     objects.clear();
     const int mode = controller.getMode();
     if (isPlacementMode(mode)) {
         if (controller.getView().getWindow() == nullptr) {
             VIX_THROW(kVixRequiredConditionFailed, "edit.getView().getBasePlanWindow()");
+        }
+        if (isWallOpeningMode(mode)) {
+            if (lobject* placed = placeOpeningInWall(controller, mode, point, preview)) {
+                objects.push_back(placed);
+            }
+            return;
         }
         // The placement operations belong to the subsystems of the placed
         // objects (openings, symbols, electrical, stairs, schedules, decks,

@@ -11,7 +11,7 @@
 
 class door : public PendingObject<door, "door", 9, 9, opening> {
 public:
-    explicit door(Document*) {}
+    explicit door(Document*) { setTopHeight(defaultTopHeight()); }
 
     lobject* clone() const override { return new door(*this); }
 
@@ -103,7 +103,40 @@ public:
     void refreshGeometry() { ++mRefreshes; }
     int getRefreshes() const { return mRefreshes; }
 
+    // --- Placed by a click in a wall (OpeningPlacing.cpp) ---------------------------
+    // A door of the placing command (335-339, 20051, 525, 526) at the
+    // position along the wall, on the side, as wide as the free width allows
+    // up to the command's own width.
+    door(Document* document, double position, double freeWidth, int16_t side, Wall* wall, int32_t command,
+         const void* creationData, bool preview);
+    // The command the door was placed with; 0 for one made otherwise.
+    int32_t getPlacingCommand() const { return mPlacingCommand; }
+    // The width a door of the command takes when the wall has room for it.
+    static double ownWidthFor(int32_t command);
+    // The side of the wall (0 or 1) whose room has the lower floor, by more
+    // than a nominal inch; 4 when that is not so, or when either room is
+    // missing or of type 0. updateThresholdSide finds it from the rooms.
+    int16_t getThresholdSide() const { return mThresholdSide; }
+    void updateThresholdSide();
+
+    // --- Its wall reversed or mirrored (DoorWallReversal.cpp) -----------------------
+    // Its wall now runs the other way: the leaf keeps its jamb and the side
+    // it opens to, so both are named from the other end.
+    void followWallReversal();
+    // Its wall was mirrored: the leaf opens to the mirrored side.
+    void followWallMirror();
+
+    // --- Stream record (DoorRecord.cpp) ----------------------------------------------
+    // The opening part, then the door's own: its kind, hinge and swing side,
+    // swing angle and threshold side; the leaf's and hardware's settings this
+    // program does not keep are written at a new door's values.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
 private:
+    int32_t mPlacingCommand = 0;
+    int16_t mThresholdSide = 4;
+
     // The direction along the wall from hinge i toward the leaf's closed
     // tip, and the side the leaves open to as a unit vector.
     Vector2 closedDirection(size_t hinge) const;

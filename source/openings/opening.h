@@ -147,6 +147,32 @@ public:
     uint8_t getBuildMark() const { return mBuildMark; }
     void setBuildMark(uint8_t mark) { mBuildMark = mark; }
 
+
+    // --- Placed by a click in a wall (OpeningPlacing.cpp) ---------------------------
+    // Puts a new opening at the position along the wall on the side, as wide
+    // as the free width allows up to its own width; the wall does not list
+    // it yet.
+    void placeAlongWall(Wall* wall, double position, double freeWidth, int16_t side, double ownWidth);
+    // Moves the opening along its wall by the distance.
+    void shiftAlongWall(double distance);
+    // A deleted opening leaves its wall's list first, and the wall is
+    // brought up to date without it.
+    void deleteFromPlan() override;
+
+    // --- Stream record (OpeningRecord.cpp) -------------------------------------------
+    // The opening part of every door's and window's record: the base parts,
+    // then where the opening sits, its size, side and flags. Settings this
+    // program does not keep yet are written at their defaults and dropped
+    // when read. A record cut off or damaged throws the stream error.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // Whether the record holds data this reader knows: false for records of
+    // earlier builds that wrote none (the opening keeps its defaults) and for
+    // the layouts of older files, which the caller steps over.
+    static bool holdsCurrentRecord(baseIOStream& stream);
+    // A new door's or window's top: 80 nominal inches above the floor.
+    static int32_t defaultTopHeight();
+
 private:
     uint8_t mBuildMark = 0;
 

@@ -32,6 +32,9 @@ class FindInfo;
 class FindInfoResult;
 class BoundingBox;
 class roomParam;
+class platForm;
+class plan3D;
+struct SurfacePiece;
 class basePlan;
 class genPlanInfo;
 
@@ -558,6 +561,19 @@ public:
 private:
     // An own-listed room tells its document that rooms changed.
     void afterElevationChange();
+
+public:
+    // --- Floor and ceiling surfaces in 3D (RoomSurfaceFaces.cpp) -------------------
+    // Adds the room's floor (ceiling false) or ceiling faces to the model:
+    // pieces of its outline cut by the platforms under or over it.
+    void addSurfaceFaces(plan3D& model, bool ceiling) const;
+    // The surface of the kind (1 ceiling, 2 floor) of this room's outline,
+    // with owning's faces: added to the model (lowered by stepDown), or
+    // handed to pieces; with neither, only their area is answered.
+    double buildSurfacePieces(const room& owning, plan3D* model, int16_t kind, double stepDown, int32_t faceKind,
+                              std::vector<SurfacePiece>* pieces) const;
+    // Whether a platform counts for the room's surface of the kind.
+    bool acceptsPlatform(const platForm& platform, int16_t kind) const;
 };
 
 // The heights (integer height units) of a room's floor and ceiling above its

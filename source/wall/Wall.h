@@ -1636,6 +1636,60 @@ public:
     void addEndPointSnapTargets(SnapTargetList& targets) const override;
     // Makes a snap candidate the wall's own point on its reference-kind line.
     void nameSnapCandidate(SnapCandidate& candidate) const;
+
+public:
+    // --- Placing an opening in the wall (WallOpeningPlacement.cpp, WallFreeSpan.cpp)
+    // The side (0 or 1) that faces outside at the position along the wall for
+    // the placing command, from the rooms along both sides; 4 when the rooms
+    // leave it open. The rooms of list f of the room links are those of side
+    // 1 - f. A dormer's wall answers 0.
+    static constexpr int16_t kSideUndecided = 4;
+    int16_t getExteriorSide(double position, int32_t command) const;
+    // The new opening of the command at a click on the wall, fitted into the
+    // free stretch around the click and facing outside; not yet added to the
+    // wall (addOpening does that). elevation is the click's height in
+    // integer length steps, kNoClickElevation for a plan click. The library
+    // object (commands 522, 525 and 526 only) may be an opening or a symbol;
+    // creationData goes unchanged to the constructors. Null when there is no
+    // room for it. A wall without a plan throws.
+    static constexpr int32_t kNoClickElevation = 2147483647;
+    opening* createOpening(const Location2& point, int32_t elevation, int32_t command, lobject* libraryObject,
+                           const void* creationData, bool preview);
+    // The point moved parallel to the wall by the distance (back for
+    // direction 1): along the line, or round the arc at the point's radius.
+    Location2 movePointAlong(const Location2& point, double distance, int16_t direction) const;
+    // The stretch [spanStart, spanEnd] around the position along the wall
+    // that no other opening takes (those outside the band of heights, in
+    // integer steps, are passed), less the clearances at the wall's ends;
+    // answers the opening that bounds it nearest the position, or null. A
+    // hatch, or a position more than 0.01 off the wall, answers null with
+    // the whole wall.
+    static constexpr int32_t kNoBandTop = 2147483647;
+    static constexpr int32_t kNoBandBottom = -2147483647 - 1;
+    opening* findFreeSpan(const opening* placing, double position, double& spanStart, double& spanEnd,
+                          int32_t command, const void* extra, int32_t bandTop, int32_t bandBottom, bool flag1,
+                          bool flag2) const;
+
+public:
+    // --- Openings at a point of the wall (WallOpeningsAtPoint.cpp) ---------------
+    // Which opening the point lies at, and where on it: kNearStart or kNearEnd
+    // inside it within a quarter of its width of that edge, kInside further
+    // in, kNoOpening when none (found is then null). A given type (0 none)
+    // must match; without one piers and hatch-only openings are passed. With
+    // casing a door's casing widens its reach. Of openings that hold the
+    // point the later one wins. A wall a window embeds only tests the
+    // candidate given in found.
+    static constexpr int16_t kNearStart = 0;
+    static constexpr int16_t kNearEnd = 1;
+    static constexpr int16_t kInside = 2;
+    static constexpr int16_t kNoOpening = 3;
+    int16_t findOpeningNear(const Location2& point, bool planFilter, bool layerFilter, opening*& found, int16_t type,
+                            bool casing) const;
+    // The opening at the point with the part of it the point is on (a
+    // fireplace by how far it reaches out of the wall); null for none.
+    opening* findOpeningPartAt(const Location2& point, int16_t& part, double& distance, bool planFilter) const;
+    // Takes the opening out of the list and deletes it; nothing for null.
+    void deleteOpening(opening* placed);
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from

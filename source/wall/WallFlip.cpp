@@ -10,6 +10,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "electrical/Electrical.h"
+#include "openings/door.h"
 #include "openings/mullOpening.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
@@ -83,6 +84,11 @@ void Wall::flip()
         placed->setPositionAlong(length - placed->getPositionAlong());
         if (placed->getSide() == 0 || placed->getSide() == 1) {
             placed->setSide(oppositeSide(placed->getSide()));
+        }
+        // A door's hinge jamb and swing are named along the wall: they are
+        // renamed so that the leaf stays where it was.
+        if (auto* leaf = dynamic_cast<door*>(placed)) {
+            leaf->followWallReversal();
         }
     }
     mOpenings.clear();

@@ -9,6 +9,7 @@
 #include "cad/Line.h"
 #include "electrical/Electrical.h"
 #include "foundation/Location3.h"
+#include "openings/door.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
@@ -40,6 +41,9 @@ void mirrorOpeningHanding(opening& placed)
     if (first != second) {
         placed.setStateFlags(kHungFromFirstFace, second);
         placed.setStateFlags(kHungFromSecondFace, first);
+    }
+    if (auto* leaf = dynamic_cast<door*>(&placed)) {
+        leaf->followWallMirror();
     }
     if (auto* window = dynamic_cast<nwindow*>(&placed)) {
         const uint16_t style = window->getStyleFlags();

@@ -2,6 +2,7 @@
 // and sides of its openings and electrical objects, its height segments and
 // the sides of the cabinets standing against it.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -253,6 +254,39 @@ TEST_F(FlipFloor, AMirroredDoorOrWindowHangsFromTheOtherFaceAndAOneSidedUnitSpan
     EXPECT_EQ(both->getStyleFlags(), 0x3);
     // An opening that is neither keeps its flags.
     EXPECT_EQ(plain->getStateFlags() & 0x60000, 0x20000u);
+}
+
+TEST_F(FlipFloor, AFlippedOrMirroredDoorKeepsItsLeafOnTheSameJambOpeningToTheSameSide)
+{
+    auto* hung = new door(&document);
+    hung->setPositionAlong(30.0);
+    hung->setWidth(36.0);
+    hung->setHingeSide(0);
+    hung->setOpeningDirection(0);
+    wall.addOpening(hung, 0, false);
+    const auto leaf = [&]() {
+        const std::vector<pvector> rays = hung->getSwingRays();
+        EXPECT_EQ(rays.size(), 1u);
+        return rays.empty() ? std::make_pair(Location2(), Location2())
+                            : std::make_pair(rays[0].getStart(), rays[0].getEndPoint(ENDV));
+    };
+    const auto before = leaf();
+    EXPECT_NEAR(before.first.x, 12.0, 1e-9);
+    EXPECT_NEAR(before.second.y, 36.0, 1e-9);
+
+    wall.flip();
+    const auto flipped = leaf();
+    EXPECT_NEAR(flipped.first.distanceTo(before.first), 0.0, 1e-9) << "the hinge moved to the other jamb";
+    EXPECT_NEAR(flipped.second.distanceTo(before.second), 0.0, 1e-9) << "the leaf opens elsewhere";
+    wall.flip();
+    EXPECT_EQ(hung->getHingeSide(), 0);
+    EXPECT_EQ(hung->getOpeningDirection(), 0);
+
+    // Mirrored across x = 200 the leaf is the mirror image of itself.
+    wall.mirror(pvector(Location2(200, -10), Location2(200, 10)));
+    const auto mirrored = leaf();
+    EXPECT_NEAR(mirrored.first.distanceTo(Location2(400.0 - before.first.x, before.first.y)), 0.0, 1e-9);
+    EXPECT_NEAR(mirrored.second.distanceTo(Location2(400.0 - before.second.x, before.second.y)), 0.0, 1e-9);
 }
 
 } // namespace

@@ -1,0 +1,14 @@
+// A door whose wall is reversed or mirrored: its hinge jamb and the side its
+// leaf opens to are named relative to the wall's direction.
+#include "openings/door.h"
+
+void door::followWallReversal()
+{
+    mHingeSide = mHingeSide == 0 ? 1 : 0;
+    mOpeningDirection = mOpeningDirection == 0 ? 1 : 0;
+}
+
+void door::followWallMirror()
+{
+    mOpeningDirection = mOpeningDirection == 0 ? 1 : 0;
+}

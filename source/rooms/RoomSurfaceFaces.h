@@ -1,0 +1,41 @@
+#pragma once
+// The floor and ceiling surfaces of a room: the platforms that count for
+// them, the pieces the platforms cut from the room's outline, and where the
+// probes that look for the platforms stand along an outline edge.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class platForm;
+class polyLine;
+class room;
+
+// Surface kinds, and the face kinds their faces get.
+constexpr int16_t kSurfaceCeiling = 1;
+constexpr int16_t kSurfaceFloor = 2;
+constexpr int32_t kCeilingSurfaceFaceKind = 76;
+constexpr int32_t kFloorSurfaceFaceKind = 75;
+
+// A piece of a surface: a closed outline at an elevation (model units).
+struct SurfacePiece {
+    std::unique_ptr<polyLine> outline;
+    double elevation = 0.0;
+};
+
+// The distances from an edge's start at which the platforms beside an edge
+// of that length are probed: from six modules on, one probe every stretch
+// of about three modules, the first two modules in; between two and six
+// modules one at the middle; none on shorter edges.
+std::vector<double> surfaceProbeDistances(double edgeLength);
+
+// Adds to the list (each once) the platforms of the room's floor that the
+// probes along the loop's edges find and the room accepts for the kind (or
+// that carry flag 0x80), and the other platforms, of any type but 2, that the
+// room accepts with an edge midpoint inside the loop.
+void collectSurfacePlatforms(const room& owner, int16_t kind, const polyLine& loop, std::vector<platForm*>& list);
+
+// The pieces the platforms cut from the loop, each at its platform's height
+// (for a ceiling its underside), appended to pieces when they are wanted;
+// lowest and highest take the range of their elevations. Answers their area.
+double cutSurfacePieces(bool piecesWanted, int16_t kind, const polyLine& loop, const std::vector<platForm*>& platforms,
+                        double& lowest, double& highest, std::vector<SurfacePiece>& pieces);

@@ -1,0 +1,199 @@
+// A user places a window in a wall in the real program: a wall drawn with
+// Build > Wall > Straight Wall, then Build > Window > Window and a click on
+// the wall, then Build > Door > Hinged Door beside it. The wall's outlines
+// break where they stand, and the plan saved and read back through the
+// program's own reader holds both in the wall's opening list.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/Document.h"
+#include "document/plan.h"
+#include "openings/opening.h"
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "wall/Wall.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isDrawn(const road::Screenshot& shot, int x, int y)
+{
+    return shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) != 0xFFFFFF;
+}
+
+// The drawn stretches of a row between two columns, as [first, last] pairs.
+std::vector<std::pair<int, int>> drawnStretches(const road::Screenshot& shot, int row, int from, int to)
+{
+    std::vector<std::pair<int, int>> stretches;
+    for (int x = from; x <= to; ++x) {
+        if (!isDrawn(shot, x, row)) {
+            continue;
+        }
+        if (!stretches.empty() && stretches.back().second == x - 1) {
+            stretches.back().second = x;
+        } else {
+            stretches.emplace_back(x, x);
+        }
+    }
+    return stretches;
+}
+
+// The rows of the wall's two outlines at column x: the first drawn pixel
+// going down from above the wall, and the last going up from below it.
+std::optional<std::pair<int, int>> outlineRows(const road::Screenshot& shot, int x, int centreY, int reach)
+{
+    std::optional<int> top;
+    std::optional<int> bottom;
+    for (int y = centreY - reach; y <= centreY + reach && !top; ++y) {
+        if (isDrawn(shot, x, y)) {
+            top = y;
+        }
+    }
+    for (int y = centreY + reach; y >= centreY - reach && !bottom; --y) {
+        if (isDrawn(shot, x, y)) {
+            bottom = y;
+        }
+    }
+    if (!top || !bottom || *top == *bottom) {
+        return std::nullopt;
+    }
+    return std::make_pair(*top, *bottom);
+}
+
+struct SavedWindowWall {
+    std::string why;
+    bool metric = false;
+    size_t walls = 0;
+    double length = 0.0;
+    // The kinds of the openings the wall lists.
+    std::vector<int16_t> openings;
+};
+
+SavedWindowWall readWindowWall(const fs::path& path)
+{
+    SavedWindowWall saved;
+    saved.why = road::visitSavedPlan(path, [&saved](Document& document, plan& floor) {
+        saved.metric = document.isMetric();
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            const Wall* wall = floor.getWalls().getAt(i);
+            if (wall == nullptr) {
+                continue;
+            }
+            ++saved.walls;
+            saved.length = wall->getLength();
+            for (const lobject* object : wall->getOpeningList()) {
+                saved.openings.push_back(object != nullptr ? object->which() : int16_t(-1));
+            }
+        }
+    });
+    return saved;
+}
+
+} // namespace
+
+TEST(WindowToolRoad, AWindowAndADoorClickedOnADrawnWallStandInItAndAreSavedInTheWallsOpeningList)
+{
+    road::RoadSession session("road-windowtool");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+
+    // A wall of ten feet: a new plan shows 3.2 pixels to the inch.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.drag(cx - 192, cy, cx + 192, cy);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto before = session.screenshot();
+    ASSERT_TRUE(before.has_value());
+    EXPECT_TRUE(before->savePng(road::artifactFolder() / "window-tool-wall.png"));
+    const auto rows = outlineRows(*before, cx, cy, 40);
+    ASSERT_TRUE(rows.has_value()) << "no wall outlines across the middle of the drawn wall";
+    // Both outlines run unbroken along the middle of the wall.
+    EXPECT_EQ(road::drawnRuns(*before, cx - 120, rows->first, 1, 0, 241), 1);
+    EXPECT_EQ(road::drawnRuns(*before, cx - 120, rows->second, 1, 0, 241), 1);
+
+    // Build > Window > Window, a click on the middle of the wall.
+    session.chooseMenu({"alt+b", "n", "w"});
+    session.settle();
+    session.click(cx, cy);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto after = session.screenshot();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->savePng(road::artifactFolder() / "window-tool-window.png"));
+    // The outlines break where the window stands: a window of three feet
+    // is about 115 pixels wide, centred on the click.
+    for (const int row : {rows->first, rows->second}) {
+        EXPECT_EQ(road::drawnRuns(*after, cx - 120, row, 1, 0, 241), 2) << "row " << row;
+        EXPECT_FALSE(isDrawn(*after, cx, row)) << "row " << row;
+        EXPECT_FALSE(isDrawn(*after, cx - 40, row)) << "row " << row;
+        EXPECT_FALSE(isDrawn(*after, cx + 40, row)) << "row " << row;
+        EXPECT_TRUE(isDrawn(*after, cx - 80, row)) << "row " << row;
+        EXPECT_TRUE(isDrawn(*after, cx + 80, row)) << "row " << row;
+    }
+
+    // Build > Door > Hinged Door, a click on the wall between its start and
+    // the window: the door fills the stretch left there. (The Build menu
+    // gives D to Deck and to Door: the second D moves on to Door, Right
+    // opens it.)
+    session.chooseMenu({"alt+b", "d", "d", "Right", "d"});
+    session.settle();
+    session.click(cx - 115, cy);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto withDoor = session.screenshot();
+    ASSERT_TRUE(withDoor.has_value());
+    EXPECT_TRUE(withDoor->savePng(road::artifactFolder() / "window-tool-door.png"));
+    EXPECT_FALSE(isDrawn(*withDoor, cx - 115, rows->first)) << "no gap where the door was placed";
+    EXPECT_TRUE(isDrawn(*after, cx - 115, rows->first));
+
+    const fs::path folder = session.folder() / "plans";
+    const fs::path saved = folder / "window.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedWindowWall wall = readWindowWall(saved);
+    EXPECT_EQ(wall.why, "");
+    ASSERT_EQ(wall.walls, 1u);
+    // Ten feet, in the plan's units.
+    const double inch = wall.metric ? 2.54 : 1.0;
+    EXPECT_NEAR(wall.length / inch, 120.0, 2.0);
+    // The door (kind 9) and the window (kind 10) in the wall's list, in
+    // their order along it.
+    EXPECT_EQ(wall.openings, (std::vector<int16_t>{9, 10}));
+
+    // Where it stands, measured on the screen by the wall's own length: the
+    // outline drawn from end to end before, and the gap in it after, as
+    // wide as a window of three feet (nominal: 90 in a metric plan) and
+    // centred on the click, well inside the wall.
+    const auto whole = drawnStretches(*before, rows->first, cx - 400, cx + 400);
+    ASSERT_EQ(whole.size(), 1u);
+    const double pixelsPerUnit = double(whole[0].second - whole[0].first) / wall.length;
+    ASSERT_GT(pixelsPerUnit, 0.0);
+    const auto broken = drawnStretches(*after, rows->first, cx - 400, cx + 400);
+    // (The window's gap is measured before the door came.)
+    ASSERT_EQ(broken.size(), 2u);
+    const double gapPixels = double(broken[1].first - broken[0].second - 1);
+    const double windowWidth = wall.metric ? 90.0 : 36.0;
+    EXPECT_NEAR(gapPixels / pixelsPerUnit, windowWidth, 3.0 / pixelsPerUnit + 0.5);
+    const double gapCentre = (broken[0].second + broken[1].first) / 2.0;
+    EXPECT_NEAR(gapCentre, double(cx), 2.0);
+    EXPECT_EQ(broken[0].first, whole[0].first);
+    EXPECT_EQ(broken[1].second, whole[0].second);
+    EXPECT_TRUE(session.programRunning());
+}

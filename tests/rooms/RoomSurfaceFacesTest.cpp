@@ -1,0 +1,133 @@
+// A room's floor and ceiling in 3D: the probes that find the platforms
+// beside its outline, which platforms count, and the level faces the
+// platforms cut from its outline.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "WallPlanFixture.h"
+#include "foundation/Units.h"
+#include "platform/platForm.h"
+#include "rooms/RoomSurfaceFaces.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+
+namespace {
+
+TEST(RoomSurfaceProbes, ProbesStandTwoModulesInAndEveryThreeModulesOrAtTheMiddle)
+{
+    UnitSystemGuard units(false);
+    EXPECT_EQ(surfaceProbeDistances(24.0), std::vector<double>{});
+    EXPECT_EQ(surfaceProbeDistances(24.5), std::vector<double>{12.25});
+    EXPECT_EQ(surfaceProbeDistances(71.0), std::vector<double>{35.5});
+    EXPECT_EQ(surfaceProbeDistances(72.0), std::vector<double>{24.0});
+    EXPECT_EQ(surfaceProbeDistances(84.0), (std::vector<double>{24.0, 42.0}));
+    const std::vector<double> long120 = surfaceProbeDistances(120.0);
+    ASSERT_EQ(long120.size(), 3u);
+    EXPECT_DOUBLE_EQ(long120[2], 24.0 + 2 * 72.0 / 3.0);
+}
+
+TEST(RoomSurfaceProbes, InAMetricDocumentTheProbesStartSixtyIn)
+{
+    UnitSystemGuard units(true);
+    EXPECT_EQ(surfaceProbeDistances(180.0), std::vector<double>{60.0});
+    EXPECT_EQ(surfaceProbeDistances(179.0), std::vector<double>{89.5});
+}
+
+struct SurfaceFloor : ::testing::Test, rooms_test::WallPlan {
+    SurfaceFloor()
+    {
+        loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+        theRoom = floor->findRoomAt({96, 72}, 1, nullptr);
+    }
+    // A square platform of the kind, clockwise, at the elevation.
+    platForm* platformAt(double x0, double y0, double x1, double y1, double elevation, int32_t kind = 2)
+    {
+        auto* p = new platForm();
+        p->setFromPoints({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, false, true);
+        if (p->getArea() < 0.0) {
+            p->reverse();
+        }
+        p->setPlatKind(kind);
+        p->setElevation(elevation);
+        p->setInteriorPoint({(x0 + x1) / 2, (y0 + y1) / 2});
+        floor->addPlatform(p, -1);
+        return p;
+    }
+    std::vector<Face*> surfaceFaces(plan3D& model, int32_t kind)
+    {
+        std::vector<Face*> faces;
+        for (auto& face : model.getFaces()) {
+            if (face != nullptr && face->mKind == kind) {
+                faces.push_back(face.get());
+            }
+        }
+        return faces;
+    }
+    UnitSystemGuard units{false};
+    room* theRoom = nullptr;
+};
+
+TEST_F(SurfaceFloor, APlatformUnderTheRoomGivesOneLevelFloorFaceOverTheRoomsOutline)
+{
+    ASSERT_NE(theRoom, nullptr);
+    const double floorLevel = theRoom->getFloorElevation();
+    platForm* under = platformAt(-3, -3, 195, 147, floorLevel);
+    EXPECT_TRUE(theRoom->acceptsPlatform(*under, kSurfaceFloor));
+    std::vector<platForm*> found;
+    std::vector<std::unique_ptr<polyLineS>> loops;
+    theRoom->buildOutline(0, loops, 263, nullptr, 0);
+    ASSERT_FALSE(loops.empty());
+    collectSurfacePlatforms(*theRoom, kSurfaceFloor, *loops.front(), found);
+    EXPECT_EQ(found, std::vector<platForm*>{under});
+
+    plan3D model(floor, document.getGenInfo());
+    theRoom->addSurfaceFaces(model, false);
+    const std::vector<Face*> faces = surfaceFaces(model, kFloorSurfaceFaceKind);
+    ASSERT_EQ(faces.size(), 1u);
+    double minX = 1e9, maxX = -1e9;
+    for (int32_t i = 0; i < faces[0]->getVertexCount(); ++i) {
+        EXPECT_NEAR(faces[0]->getVertex(i).z, getRoomFloorHeight(theRoom, floor, true), 1e-9);
+        minX = std::min(minX, faces[0]->getVertex(i).x);
+        maxX = std::max(maxX, faces[0]->getVertex(i).x);
+    }
+    // Inside the walls' faces, 3 in from the centre lines.
+    EXPECT_NEAR(minX, 3.0, 1e-6);
+    EXPECT_NEAR(maxX, 189.0, 1e-6);
+    // The area alone, without faces.
+    EXPECT_NEAR(theRoom->buildSurfacePieces(*theRoom, nullptr, kSurfaceFloor, 0.0, kFloorSurfaceFaceKind, nullptr),
+                186.0 * 138.0, 1e-6);
+}
+
+TEST_F(SurfaceFloor, APlatformAtAnotherHeightCountsOnlyWithFlag0x80AndARoomWithoutFloorBuildsNone)
+{
+    ASSERT_NE(theRoom, nullptr);
+    platForm* higher = platformAt(-3, -3, 195, 147, theRoom->getFloorElevation() + 8.0);
+    EXPECT_FALSE(theRoom->acceptsPlatform(*higher, kSurfaceFloor));
+    EXPECT_TRUE(theRoom->acceptsPlatform(*higher, kSurfaceCeiling));
+    {
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, false);
+        EXPECT_TRUE(surfaceFaces(model, kFloorSurfaceFaceKind).empty());
+    }
+    higher->setPlatFlags(0x80);
+    {
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, false);
+        EXPECT_EQ(surfaceFaces(model, kFloorSurfaceFaceKind).size(), 1u);
+    }
+    // A room whose parameters leave out its floor.
+    theRoom->setRoomFlags(0x1);
+    {
+        plan3D model(floor, document.getGenInfo());
+        theRoom->addSurfaceFaces(model, false);
+        EXPECT_TRUE(surfaceFaces(model, kFloorSurfaceFaceKind).empty());
+    }
+    // A platform that builds no faces is no floor.
+    higher->setPlatFlags(0x1);
+    EXPECT_FALSE(theRoom->acceptsPlatform(*higher, kSurfaceFloor));
+}
+
+} // namespace

@@ -1,0 +1,376 @@
+// Doors and windows placed by a click on a wall: the free stretch round the
+// click, the side that faces outside, the kind a library door becomes and
+// the refusals when there is no room.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "error/VixException.h"
+#include "foundation/Units.h"
+#include "openings/door.h"
+#include "openings/nwindow.h"
+#include "rooms/room.h"
+#include "symbols/baseSymbol.h"
+#include "wall/Wall.h"
+
+namespace {
+
+constexpr int32_t kPlanClick = Wall::kNoClickElevation;
+
+struct OpeningPlacement : ::testing::Test {
+    OpeningPlacement()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        wall = addWall(*floor, Location2(0, 0), Location2(120, 0));
+    }
+    Wall* addWall(plan& onFloor, const Location2& from, const Location2& to)
+    {
+        auto* made = new Wall();
+        made->initFromLine(pvector(from, to), {}, {}, 6.0, &onFloor, 8);
+        made->initForPlan(&onFloor, &onFloor);
+        return made;
+    }
+    // An opening already in the wall, centred at along.
+    template <class T>
+    T* add(double along, double width, int32_t bottom = 0, int32_t top = 80 * 16)
+    {
+        auto* placed = new T(&document);
+        placed->setPositionAlong(along);
+        placed->setWidth(width);
+        placed->setBottomHeight(bottom);
+        placed->setTopHeight(top);
+        wall->addOpening(placed, 0, false);
+        return placed;
+    }
+    // A room along the whole of list `list` of the wall's room links.
+    room& roomOn(Wall& on, int16_t list, int16_t type, int16_t group = -1)
+    {
+        auto made = std::make_unique<room>();
+        made->setRoomType(type);
+        if (group >= 0) {
+            made->setRoomTypeGroup(group);
+        }
+        made->setFloorAndCeiling(0.0, 109.0);
+        WallVertex* start = on.getVertices().front().get();
+        WallVertex* end = on.getVertices().back().get();
+        if (list == 0) {
+            made->addWallSide(&on, 0, start, end);
+        } else {
+            made->addWallSide(&on, 1, end, start);
+        }
+        EXPECT_TRUE(made->linkWallSides());
+        rooms.push_back(std::move(made));
+        return *rooms.back();
+    }
+    std::unique_ptr<opening> place(double along, int32_t command, int32_t elevation = kPlanClick,
+                                   lobject* library = nullptr)
+    {
+        return std::unique_ptr<opening>(
+            wall->createOpening(Location2(along, 0.0), elevation, command, library, nullptr, false));
+    }
+
+    Document document;
+    plan* floor = nullptr;
+    Wall* wall = nullptr;
+    std::vector<std::unique_ptr<room>> rooms;
+
+    ~OpeningPlacement() override
+    {
+        for (auto& made : rooms) {
+            made->unlinkWallSides();
+        }
+    }
+};
+
+TEST_F(OpeningPlacement, AWindowInAnEmptyWallStandsAtTheClickAtItsOwnWidthAndHeights)
+{
+    double start = 0.0;
+    double end = 0.0;
+    // Half the wall's thickness and the casing at each end.
+    EXPECT_EQ(wall->findFreeSpan(nullptr, 60.0, start, end, 341, nullptr, Wall::kNoBandTop, Wall::kNoBandBottom,
+                                 false, false),
+              nullptr);
+    EXPECT_DOUBLE_EQ(start, 6.0);
+    EXPECT_DOUBLE_EQ(end, 114.0);
+
+    const std::unique_ptr<opening> window = place(60.0, 341);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(dynamic_cast<nwindow*>(window.get()), nullptr);
+    EXPECT_EQ(window->getWall(), wall);
+    EXPECT_DOUBLE_EQ(window->getPositionAlong(), 60.0);
+    EXPECT_DOUBLE_EQ(window->getWidth(), 36.0);
+    EXPECT_EQ(window->getBottomHeight(), 44 * 16);
+    EXPECT_EQ(window->getTopHeight(), 80 * 16);
+    // The placing leaves the wall's list to the caller.
+    EXPECT_TRUE(wall->getOpeningList().empty());
+    // Near an end it is moved in so that it ends at the stretch's end.
+    const std::unique_ptr<opening> nearEnd = place(110.0, 341);
+    ASSERT_NE(nearEnd, nullptr);
+    EXPECT_DOUBLE_EQ(nearEnd->getPositionAlong(), 114.0 - 18.0);
+}
+
+TEST_F(OpeningPlacement, AClickUpToAModuleBeyondTheFreeStretchPlacesTheOpeningShiftedIntoIt)
+{
+    add<nwindow>(60.0, 36.0);
+    // The stretch before that window is [6, 42].
+    const std::unique_ptr<opening> beyond = place(52.0, 341);
+    ASSERT_NE(beyond, nullptr);
+    EXPECT_DOUBLE_EQ(beyond->getPositionAlong(), 42.0 - 18.0);
+    EXPECT_DOUBLE_EQ(beyond->getPositionAlong() + beyond->getWidth() / 2.0, 42.0);
+    const std::unique_ptr<opening> door335 = place(54.0, 335);
+    ASSERT_NE(door335, nullptr);
+    // Beyond a module (12) nothing is placed.
+    EXPECT_EQ(place(54.5, 341), nullptr);
+}
+
+TEST_F(OpeningPlacement, AFreeStretchOfHalfAModuleIsTakenAndANarrowerOneRefused)
+{
+    add<door>(30.0, 24.0);
+    nwindow* right = add<nwindow>(80.0, 64.0);
+    // [42, 48]: exactly 6.
+    const std::unique_ptr<opening> fits = place(45.0, 341);
+    ASSERT_NE(fits, nullptr);
+    EXPECT_DOUBLE_EQ(fits->getWidth(), 6.0);
+    EXPECT_DOUBLE_EQ(fits->getPositionAlong(), 45.0);
+    right->setWidth(64.2);
+    EXPECT_EQ(place(45.0, 341), nullptr);
+}
+
+TEST_F(OpeningPlacement, ALibraryDoorSymbolBecomesAGarageOrABifoldDoorByItsWidth)
+{
+    // Library doors keep no casing clear: the stretch is [3, 123] = 120.
+    Wall* longer = addWall(*floor, Location2(0, 40), Location2(126, 40));
+    struct Case {
+        double width;
+        int32_t command;
+    };
+    for (const Case& c : {Case{96.0, 339}, Case{24.0, 338}, Case{25.0, 526}, Case{93.0, 526}}) {
+        baseSymbol symbol(&document);
+        symbol.setDimension(0, c.width);
+        std::unique_ptr<opening> made(
+            longer->createOpening(Location2(63.0, 40.0), kPlanClick, 526, &symbol, nullptr, false));
+        auto* placed = dynamic_cast<door*>(made.get());
+        ASSERT_NE(placed, nullptr) << c.width;
+        EXPECT_EQ(placed->getPlacingCommand(), c.command) << c.width;
+        EXPECT_DOUBLE_EQ(placed->getWidth(), c.width) << c.width;
+    }
+    // A symbol wider than the stretch gives a door of no width: none.
+    baseSymbol wide(&document);
+    wide.setDimension(0, 121.0);
+    EXPECT_EQ(longer->createOpening(Location2(63.0, 40.0), kPlanClick, 526, &wide, nullptr, false), nullptr);
+}
+
+TEST_F(OpeningPlacement, AWindowClickedAboveADoorIsStackedWhenTheBandLeftHoldsFortyEightSteps)
+{
+    roomOn(*wall, 0, 8);
+    roomOn(*wall, 1, 9);
+    add<door>(60.0, 36.0, 0, 80 * 16);
+    // Above the door top (1280) less its casing clearance (48) up to the
+    // ceiling less the clearance: at 89 the band is 1328 to 1376.
+    for (auto& made : rooms) {
+        made->setFloorAndCeiling(0.0, 89.0);
+    }
+    const std::unique_ptr<opening> stacked = place(60.0, 341, 1350);
+    ASSERT_NE(stacked, nullptr);
+    EXPECT_DOUBLE_EQ(stacked->getPositionAlong(), 60.0);
+    EXPECT_GE(stacked->getBottomHeight(), 1328);
+    EXPECT_LE(stacked->getTopHeight(), 1376);
+    // A plan click has no height to stack by.
+    EXPECT_EQ(place(60.0, 341), nullptr);
+    // Nor does a door.
+    EXPECT_EQ(place(60.0, 335, 1350), nullptr);
+    for (auto& made : rooms) {
+        made->setFloorAndCeiling(0.0, 88.9);
+    }
+    EXPECT_EQ(place(60.0, 341, 1350), nullptr);
+}
+
+TEST_F(OpeningPlacement, AClickInsideATallerOpeningGivesUpAfterFourRetries)
+{
+    // The window covers the click's height: every search meets it again.
+    add<nwindow>(60.0, 36.0, 0, 200 * 16);
+    EXPECT_EQ(place(60.0, 341, 1000), nullptr);
+}
+
+struct SideCase {
+    int16_t type0;
+    int16_t type1;
+    int32_t command;
+    int16_t side;
+};
+
+class ExteriorSide : public OpeningPlacement, public ::testing::WithParamInterface<SideCase> {};
+
+// Room types: 8 is of group 6, 26 a garage (group 1), 28 an attic (group 9),
+// 1 and 2 of group 0, 0 the outside. A type of -1 leaves the list empty.
+TEST_P(ExteriorSide, TheSideFacingOutsideFollowsTheRoomsOnBothLists)
+{
+    const SideCase& c = GetParam();
+    if (c.type0 >= 0) {
+        roomOn(*wall, 0, c.type0);
+    }
+    if (c.type1 >= 0) {
+        roomOn(*wall, 1, c.type1);
+    }
+    EXPECT_EQ(wall->getExteriorSide(60.0, c.command), c.side);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, ExteriorSide,
+                         ::testing::Values(
+                             // The type-0 room is the outside: side 1 - list.
+                             SideCase{8, 0, 341, 0}, SideCase{0, 8, 341, 1},
+                             // A hinged door opens from the garage side;
+                             // other doors leave it open.
+                             SideCase{26, 8, 335, 1}, SideCase{8, 26, 335, 0}, SideCase{26, 8, 336, 4},
+                             SideCase{26, 8, 341, 4},
+                             // Rooms of group 0 on both sides.
+                             SideCase{1, 2, 341, 0},
+                             // An attic against a living room.
+                             SideCase{28, 8, 341, 1}, SideCase{28, 26, 341, 4},
+                             // No rooms at all.
+                             SideCase{-1, -1, 341, 4}));
+
+TEST_F(OpeningPlacement, AnAtticWallUpstairsTakesItsSideFromTheParallelWallBelow)
+{
+    roomOn(*wall, 1, 0);
+    roomOn(*wall, 0, 8);
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan* upstairs = document.getFloorPlan(2);
+    ASSERT_EQ(upstairs->getFloorNumber(), 2);
+    Wall* attic = addWall(*upstairs, Location2(0, 0), Location2(120, 0));
+    EXPECT_EQ(attic->getExteriorSide(60.0, 341), 4);
+    attic->setAtticWall(true);
+    EXPECT_EQ(attic->getExteriorSide(60.0, 341), 0);
+    // A wall below running the other way does not count.
+    Wall* reversed = addWall(*upstairs, Location2(0, 0), Location2(120, 0));
+    reversed->setAtticWall(true);
+    wall->setReferenceLine(pvector(Location2(120, 0), Location2(0, 0)));
+    EXPECT_EQ(reversed->getExteriorSide(60.0, 341), 4);
+    // On the first floor an attic wall has nothing below it.
+    wall->setReferenceLine(pvector(Location2(0, 0), Location2(120, 0)));
+    wall->setAtticWall(true);
+    rooms.front()->unlinkWallSides();
+    rooms.back()->unlinkWallSides();
+    EXPECT_EQ(wall->getExteriorSide(60.0, 341), 4);
+}
+
+TEST_F(OpeningPlacement, AWallWithoutAPlanThrowsAndAnUnknownCommandIsReported)
+{
+    Wall loose;
+    loose.setReferenceLine(pvector(Location2(0, 0), Location2(120, 0)));
+    try {
+        loose.createOpening(Location2(60, 0), kPlanClick, 341, nullptr, nullptr, false);
+        ADD_FAILURE() << "no exception";
+    } catch (const VixException& failure) {
+        EXPECT_EQ(failure.getCode(), 272000004);
+        EXPECT_NE(std::string(failure.what()).find("edPlan"), std::string::npos) << failure.what();
+    }
+    testing_support::ReportWatch watch(true);
+    EXPECT_EQ(place(60.0, 999), nullptr);
+    EXPECT_EQ(watch.count("314012344"), 1);
+}
+
+TEST_F(OpeningPlacement, APointMovesAlongAStraightWallAndBackForDirectionOne)
+{
+    const Location2 moved = wall->movePointAlong(Location2(10.0, 3.0), 5.0, 0);
+    EXPECT_DOUBLE_EQ(moved.x, 15.0);
+    EXPECT_DOUBLE_EQ(moved.y, 3.0);
+    const Location2 back = wall->movePointAlong(Location2(10.0, 3.0), 5.0, 1);
+    EXPECT_DOUBLE_EQ(back.x, 5.0);
+    EXPECT_DOUBLE_EQ(back.y, 3.0);
+}
+
+TEST_F(OpeningPlacement, ADoorBetweenRoomsWhoseFloorsDifferByMoreThanAnInchHasItsThresholdOnTheLowerSide)
+{
+    room& first = roomOn(*wall, 0, 8);
+    room& second = roomOn(*wall, 1, 9);
+    first.setFloorAndCeiling(0.0, 100.0);
+    second.setFloorAndCeiling(1.5, 100.0);
+    std::unique_ptr<opening> made = place(60.0, 335);
+    auto* placed = dynamic_cast<door*>(made.get());
+    ASSERT_NE(placed, nullptr);
+    // Side 1 is the room of list 0, the lower floor.
+    EXPECT_EQ(placed->getThresholdSide(), 1);
+    second.setFloorAndCeiling(0.5, 100.0);
+    placed->updateThresholdSide();
+    EXPECT_EQ(placed->getThresholdSide(), 4);
+}
+
+} // namespace
+
+namespace {
+
+struct NearCase {
+    double along;
+    double across;
+    int16_t code;
+};
+
+class OpeningNear : public OpeningPlacement, public ::testing::WithParamInterface<NearCase> {};
+
+// A 36 window centred at 60: from 42 to 78.
+TEST_P(OpeningNear, APointOnTheWallIsInsideNearAnEdgeOrOffTheWindow)
+{
+    nwindow* window = add<nwindow>(60.0, 36.0);
+    const NearCase& c = GetParam();
+    opening* found = nullptr;
+    EXPECT_EQ(wall->findOpeningNear(Location2(c.along, c.across), false, false, found, 0, false), c.code);
+    EXPECT_EQ(found, c.code == Wall::kNoOpening ? nullptr : window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, OpeningNear,
+                         ::testing::Values(NearCase{60.0, 0.0, Wall::kInside}, NearCase{60.0, 2.0, Wall::kInside},
+                                           NearCase{44.0, 0.0, Wall::kNearStart}, NearCase{76.0, 0.0, Wall::kNearEnd},
+                                           NearCase{50.9, 0.0, Wall::kNearStart},
+                                           NearCase{51.0, 0.0, Wall::kInside},
+                                           NearCase{41.5, 0.0, Wall::kNoOpening},
+                                           NearCase{78.5, 0.0, Wall::kNoOpening},
+                                           NearCase{20.0, 0.0, Wall::kNoOpening}));
+
+} // namespace
+
+TEST_F(OpeningPlacement, OfTwoOpeningsHoldingThePointTheLaterWinsAndATypeMustMatch)
+{
+    door* first = add<door>(60.0, 40.0);
+    nwindow* second = add<nwindow>(62.0, 30.0);
+    opening* found = nullptr;
+    EXPECT_EQ(wall->findOpeningNear(Location2(61.0, 0.0), false, false, found, 0, false), Wall::kInside);
+    EXPECT_EQ(found, second);
+    found = nullptr;
+    wall->findOpeningNear(Location2(61.0, 0.0), false, false, found, 9, false);
+    EXPECT_EQ(found, first) << "a window does not match the type of a door";
+    // Just outside the door, its casing brings it in reach.
+    found = nullptr;
+    EXPECT_EQ(wall->findOpeningNear(Location2(39.5, 0.0), false, false, found, 0, false), Wall::kNoOpening);
+    EXPECT_EQ(wall->findOpeningNear(Location2(39.5, 0.0), false, false, found, 0, true), Wall::kNearStart);
+    EXPECT_EQ(found, first);
+
+    wall->deleteOpening(nullptr);
+    EXPECT_EQ(wall->getOpeningList().size(), 2u);
+    wall->deleteOpening(first);
+    EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{second}));
+}
+
+TEST_F(OpeningPlacement, APlacedOpeningDeletedFromThePlanLeavesItsWallsList)
+{
+    opening* window = wall->createOpening(Location2(60.0, 0.0), kPlanClick, 341, nullptr, nullptr, false);
+    ASSERT_NE(window, nullptr);
+    wall->addOpening(window, 0, true);
+    nwindow* other = add<nwindow>(100.0, 12.0);
+    ASSERT_EQ(wall->getOpeningList().size(), 2u);
+    window->deleteFromPlan();
+    EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{other}));
+    // A preview the wall never listed goes without touching the list.
+    opening* preview = wall->createOpening(Location2(40.0, 0.0), kPlanClick, 341, nullptr, nullptr, true);
+    ASSERT_NE(preview, nullptr);
+    preview->deleteFromPlan();
+    EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{other}));
+}
