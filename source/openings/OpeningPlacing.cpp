@@ -12,7 +12,7 @@
 namespace {
 
 // A length given in nominal inches in the current units.
-double nominalInches(double inches)
+double openingNominalInches(double inches)
 {
     return inches * gRoundUnitsPerInch;
 }
@@ -61,15 +61,15 @@ double door::ownWidthFor(int32_t command)
 {
     switch (command) {
     case 336: // sliding
-        return nominalInches(72.0);
+        return openingNominalInches(72.0);
     case 337: // pocket
-        return nominalInches(32.0);
+        return openingNominalInches(32.0);
     case 338: // bifold
-        return nominalInches(48.0);
+        return openingNominalInches(48.0);
     case 339: // garage
-        return nominalInches(96.0);
+        return openingNominalInches(96.0);
     default:
-        return nominalInches(36.0);
+        return openingNominalInches(36.0);
     }
 }
 
@@ -107,7 +107,7 @@ void door::updateThresholdSide()
     }
     const double f0 = rooms[0]->getFloorHeight();
     const double f1 = rooms[1]->getFloorHeight();
-    const double inch = nominalInches(1.0);
+    const double inch = openingNominalInches(1.0);
     if (f0 < f1 - inch) {
         mThresholdSide = 0;
     } else if (f0 > f1 + inch) {
@@ -119,7 +119,7 @@ void door::updateThresholdSide()
 
 double nwindow::ownWidth()
 {
-    return nominalInches(36.0);
+    return openingNominalInches(36.0);
 }
 
 nwindow::nwindow(Document*, double position, double freeWidth, int16_t side, Wall* wall, int32_t, const void*, bool)

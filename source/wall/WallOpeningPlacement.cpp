@@ -35,7 +35,7 @@ constexpr int32_t kPlaceLibraryDoor = 526;
 constexpr int32_t kLibraryWithOtherCommand = 314007761;
 constexpr int32_t kUnknownPlacingCommand = 314012344;
 constexpr int kMostBandRetries = 4;
-constexpr double kSameDirection = 0.0001;
+constexpr double kPlacementSameDirection = 0.0001;
 
 // Room type groups that decide the outside.
 constexpr int16_t kGroupLiving = 0;
@@ -62,7 +62,7 @@ bool sameUnitDirection(const Wall& a, const Wall& b)
 {
     const Vector2 u = a.getDirection();
     const Vector2 v = b.getDirection();
-    return std::fabs(u.dx - v.dx) <= kSameDirection && std::fabs(u.dy - v.dy) <= kSameDirection;
+    return std::fabs(u.dx - v.dx) <= kPlacementSameDirection && std::fabs(u.dy - v.dy) <= kPlacementSameDirection;
 }
 
 // The clearance an opening keeps above and below: its casing (three nominal
