@@ -11,7 +11,8 @@ public:
     const Location2& getAnchorPoint() const { return mAnchor; }
     void setAnchorPoint(const Location2& point) { mAnchor = point; }
 
-    // The marker's shape code (specification callouts 20).
+    // The marker's shape code (20 for a callout with a value, 22 for an
+    // elevation point).
     int16_t getShape() const { return mShape; }
     void setShape(int16_t shape) { mShape = shape; }
 

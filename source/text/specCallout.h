@@ -7,7 +7,7 @@
 
 class specCallout : public PendingObject<specCallout, "specCallout", 67, 67, calloutBase> {
 public:
-    // The marker shape of specification callouts.
+    // The marker shape of a callout with a value.
     static constexpr int16_t kShape = 20;
 
     specCallout(Document*, std::nullptr_t) { setShape(kShape); }
