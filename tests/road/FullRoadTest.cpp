@@ -592,18 +592,21 @@ protected:
         const Screenshot before = shot();
         const Point middle = along(shown[0], 0.5);
         session.click(static_cast<int>(middle.x), static_cast<int>(middle.y));
-        // Handles show on the clicked line and nowhere else.
-        const auto selected = waitForScreen("the handles of the clicked line", [&](const Screenshot& s) {
-            return road::strayPixels(s, canvas, background, allowedFor(shown)) > 10;
-        });
-        ASSERT_TRUE(selected);
+        // Handles show on the clicked line and nowhere else. The pointer has
+        // left the plan by then, but a busy program may still show its cross
+        // hair at the clicked point for a moment: wait for the screen it
+        // settles on.
         std::vector<Allowed> nearFirst = allowedFor(shown);
         nearFirst.push_back({shown[0], 16});
         for (const Allowed& handle : rotateHandleOf(shown[0])) {
             nearFirst.push_back(handle);
         }
-        EXPECT_EQ(road::strayPixels(*selected, canvas, background, nearFirst), 0)
-            << "something besides the clicked line changed";
+        const auto selected = waitForScreen("the handles of the clicked line and nothing else changed",
+                                            [&](const Screenshot& s) {
+            return road::strayPixels(s, canvas, background, allowedFor(shown)) > 10 &&
+                   road::strayPixels(s, canvas, background, nearFirst) == 0;
+        });
+        ASSERT_TRUE(selected);
         int changedNearMiddle = 0;
         for (int dy = -10; dy <= 10; ++dy) {
             for (int dx = -10; dx <= 10; ++dx) {

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -105,15 +106,18 @@ TEST(RoadSessionEnd, ItsProcessesEndWhenTheTestProcessIsKilled)
     std::error_code ignored;
     const bool listening = fs::exists(socket, ignored);
     // Which socket file it is: once freed, the display number may be taken
-    // at once by a session of another test running beside this one.
-    const auto socketFile = [&socket]() -> std::optional<ino_t> {
+    // at once by a session of another test running beside this one, and a
+    // disk file system hands the freed inode number to the next file made, so
+    // the number alone does not tell the two apart; the time the file was
+    // made does.
+    const auto socketFile = [&socket]() -> std::optional<std::tuple<ino_t, time_t, long>> {
         struct stat info {};
         if (stat(socket.c_str(), &info) != 0) {
             return std::nullopt;
         }
-        return info.st_ino;
+        return std::make_tuple(info.st_ino, info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
     };
-    const std::optional<ino_t> ownSocket = socketFile();
+    const auto ownSocket = socketFile();
     kill(test, SIGKILL);
     int status = 0;
     waitpid(test, &status, 0);
