@@ -3,6 +3,12 @@
 # set, one entry that runs every suite but those kept apart (the serial ones
 # and those named in apart), each of which keeps an entry of its own. The
 # list is made again only when the executable is newer than it.
+# Entries with a label run through the runner when one is given: the tests
+# that drive windows each get an X server of their own from it.
+set(runner "")
+if(label AND display_runner)
+  set(runner "\"${display_runner}\" ")
+endif()
 if(NOT EXISTS "${exe}")
   add_test("${prefix}.NOT_BUILT" "${exe}")
   return()
@@ -35,12 +41,10 @@ if(NOT EXISTS "${tests_file}" OR "${exe}" IS_NEWER_THAN "${tests_file}"
           list(APPEND kept_apart "${suite}.*")
         endif()
         string(APPEND body
-          "add_test(\"${prefix}.${suite}\" \"${exe}\" \"--gtest_filter=${suite}.*\" --gtest_shuffle)\n"
+          "add_test(\"${prefix}.${suite}\" ${runner}\"${exe}\" \"--gtest_filter=${suite}.*\" --gtest_shuffle)\n"
           "set_tests_properties(\"${prefix}.${suite}\" PROPERTIES TIMEOUT ${timeout})\n")
-        if(lock)
-          # The lock doubles as a label, so that a run can take the suites
-          # sharing one resource apart from the rest.
-          string(APPEND body "set_tests_properties(\"${prefix}.${suite}\" PROPERTIES RESOURCE_LOCK ${lock} LABELS ${lock})\n")
+        if(label)
+          string(APPEND body "set_tests_properties(\"${prefix}.${suite}\" PROPERTIES LABELS ${label})\n")
         endif()
         list(FIND serial "${suite}" serial_at)
         if(NOT serial_at EQUAL -1)
@@ -55,10 +59,10 @@ if(NOT EXISTS "${tests_file}" OR "${exe}" IS_NEWER_THAN "${tests_file}"
         set(filter "\"--gtest_filter=-${filter}\" ")
       endif()
       string(APPEND body
-        "add_test(\"${prefix}\" \"${exe}\" ${filter}--gtest_shuffle)\n"
+        "add_test(\"${prefix}\" ${runner}\"${exe}\" ${filter}--gtest_shuffle)\n"
         "set_tests_properties(\"${prefix}\" PROPERTIES TIMEOUT ${whole_timeout})\n")
-      if(lock)
-        string(APPEND body "set_tests_properties(\"${prefix}\" PROPERTIES RESOURCE_LOCK ${lock} LABELS ${lock})\n")
+      if(label)
+        string(APPEND body "set_tests_properties(\"${prefix}\" PROPERTIES LABELS ${label})\n")
       endif()
     endif()
     file(WRITE "${tests_file}" "${body}")

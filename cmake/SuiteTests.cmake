@@ -5,29 +5,32 @@
 # still shows the failing case and its message. The suites are listed when
 # ctest runs (the executable is asked with --gtest_list_tests), so adding a
 # suite needs no new configure step. Every entry runs its cases shuffled, with
-# a timeout. An optional fourth argument names a resource lock that the
-# entries hold, so that tests which type into the shared display do not run
-# while another holder opens windows there. An optional fifth argument lists
+# a timeout. An optional fourth argument names a label for the entries of
+# tests that type into windows and move the pointer: each such entry runs on
+# an X server of its own (scripts/on-own-display), so that no other test
+# takes its keyboard focus, and a run can take them apart from the rest by
+# the label. An optional fifth argument lists
 # suites that run alone, with no other test beside them: those whose checks
 # wait on the toolkit's painting, which a machine busy with other tests can
 # hold back past what they allow.
 set(OLVARO_SUITE_LISTER "${CMAKE_CURRENT_LIST_DIR}/ListSuites.cmake")
+get_filename_component(OLVARO_DISPLAY_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../scripts/on-own-display" ABSOLUTE)
 
 function(olvaro_add_suite_tests target prefix timeout)
   olvaro_list_suites_when_testing(${target} ${prefix} ${timeout} "" "${ARGV3}" "${ARGV4}" "")
 endfunction()
 
-# Registers a GoogleTest executable whose tests share one display as one
-# entry that runs its suites in one process, with a timeout of whole_timeout
-# and the resource lock (also its label), apart from the suites that keep an
+# Registers a GoogleTest executable whose tests drive windows as one entry
+# that runs its suites in one process on an X server of its own, with a
+# timeout of whole_timeout and the label, apart from the suites that keep an
 # entry of their own, with a timeout of timeout each: the serial ones (which
 # run alone, as above) and those listed in apart (suites that look at state
 # the process has only once, such as what its first use of a cache found).
-function(olvaro_add_display_tests target prefix timeout whole_timeout lock serial apart)
-  olvaro_list_suites_when_testing(${target} ${prefix} ${timeout} ${whole_timeout} "${lock}" "${serial}" "${apart}")
+function(olvaro_add_display_tests target prefix timeout whole_timeout label serial apart)
+  olvaro_list_suites_when_testing(${target} ${prefix} ${timeout} ${whole_timeout} "${label}" "${serial}" "${apart}")
 endfunction()
 
-function(olvaro_list_suites_when_testing target prefix timeout whole_timeout lock serial apart)
+function(olvaro_list_suites_when_testing target prefix timeout whole_timeout label serial apart)
   set(list_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_tests.cmake")
   set(content "set(exe \"$<TARGET_FILE:${target}>\")\n")
@@ -35,7 +38,8 @@ function(olvaro_list_suites_when_testing target prefix timeout whole_timeout loc
   string(APPEND content "set(prefix \"${prefix}\")\n")
   string(APPEND content "set(timeout ${timeout})\n")
   string(APPEND content "set(whole_timeout \"${whole_timeout}\")\n")
-  string(APPEND content "set(lock \"${lock}\")\n")
+  string(APPEND content "set(label \"${label}\")\n")
+  string(APPEND content "set(display_runner \"${OLVARO_DISPLAY_RUNNER}\")\n")
   string(APPEND content "set(serial \"${serial}\")\n")
   string(APPEND content "set(apart \"${apart}\")\n")
   string(APPEND content "include(\"${OLVARO_SUITE_LISTER}\")\n")

@@ -9,6 +9,7 @@
 
 #include "shell/AppPaths.h"
 #include "common/StateCheck.h"
+#include "common/TestSupport.h"
 #include "error/MessageCatalog.h"
 #include "error/MessagingSystem.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
         MessageModeGuard logOnly(kModeLogOnly);
         testing_support::installStateCheck();
         result = RUN_ALL_TESTS();
+        testing_support::finishGui();
     }
     if (ownsRoot) {
         std::error_code ec;

@@ -57,9 +57,13 @@ void writeFile(const fs::path& path, const std::string& bytes)
     out << bytes;
 }
 
+namespace {
+bool gGuiStarted = false;
+} // namespace
+
 void ensureGui()
 {
-    static bool started = false;
+    bool& started = gGuiStarted;
     if (started) {
         return;
     }
@@ -76,7 +80,18 @@ void ensureGui()
     // client starts afresh, with the pointer in the middle.
     parkPointer();
     started = true;
-    std::atexit([] { wxEntryCleanup(); });
+    // A process that leaves without passing through the test main's end
+    // (a death test's child, exit from a test) still closes the toolkit.
+    std::atexit(finishGui);
+}
+
+void finishGui()
+{
+    if (!gGuiStarted) {
+        return;
+    }
+    gGuiStarted = false;
+    wxEntryCleanup();
 }
 
 bool pumpEventsUntil(const std::function<bool()>& done, int milliseconds)

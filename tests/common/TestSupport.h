@@ -36,6 +36,11 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 // Starts the GUI toolkit once for the executable (needs a display).
 void ensureGui();
+// Closes the toolkit started by ensureGui, once, while the program's own
+// lasting objects are still alive: the windows still waiting to be deleted
+// send their last events through the application's filter, which reaches
+// them. The test main calls it when the tests are done.
+void finishGui();
 // Runs pending GUI events until the predicate holds or the time is up.
 bool pumpEventsUntil(const std::function<bool()>& done, int milliseconds = 5000);
 
