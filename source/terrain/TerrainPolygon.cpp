@@ -6,6 +6,7 @@
 
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "terrain/TerrainPolyline.h"
 
 namespace TerrainSpace {
 
@@ -53,20 +54,13 @@ std::vector<Location3> TerrainPolygon::sample(double spacing) const
     if (mVertices.empty()) {
         return out;
     }
-    const bool subdivide = std::isfinite(spacing) && spacing > 0.0;
     const size_t n = mVertices.size();
     const size_t sides = mClosed && n > 1 ? n : n - 1;
     out.push_back(mVertices.front());
     for (size_t i = 0; i < sides; ++i) {
         const Location3& a = mVertices[i];
         const Location3& b = mVertices[(i + 1) % n];
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        const double pieces = subdivide ? std::ceil(length / spacing) : 1.0;
-        const int64_t count = pieces >= 1.0 && pieces < 1.0e6 ? int64_t(pieces) : 1;
-        for (int64_t k = 1; k < count; ++k) {
-            const double t = double(k) / double(count);
-            out.emplace_back(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
-        }
+        appendPointsBetween(out, a, b, spacing);
         // The closing side ends on the first vertex, given already.
         if (i + 1 < n) {
             out.push_back(b);

@@ -40,6 +40,24 @@ void TerrainPolyline::buildFrom(const polyLine& line, double spacing)
     buildFromVertices(*straight);
 }
 
+void appendPointsBetween(std::vector<Location3>& out, const Location3& a, const Location3& b, double spacing)
+{
+    if (!std::isfinite(spacing) || !(spacing > 0.0)) {
+        return;
+    }
+    const double pieces = std::ceil(std::hypot(b.x - a.x, b.y - a.y) / spacing);
+    // A stretch of a million pieces or more is left whole rather than
+    // flooding memory.
+    if (!(pieces > 1.0 && pieces < 1.0e6)) {
+        return;
+    }
+    const auto count = int64_t(pieces);
+    for (int64_t k = 1; k < count; ++k) {
+        const double t = double(k) / double(count);
+        out.emplace_back(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+    }
+}
+
 std::vector<Location3> TerrainPolyline::resample(double spacing) const
 {
     std::vector<Location3> out;
@@ -47,20 +65,9 @@ std::vector<Location3> TerrainPolyline::resample(double spacing) const
         return out;
     }
     out.push_back(mPoints.front());
-    const bool subdivide = std::isfinite(spacing) && spacing > 0.0;
     for (size_t i = 1; i < mPoints.size(); ++i) {
-        const Location3& a = mPoints[i - 1];
-        const Location3& b = mPoints[i];
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        const double pieces = subdivide ? std::ceil(length / spacing) : 1.0;
-        // A stretch of billions of pieces is left whole rather than flooding
-        // memory.
-        const int64_t count = pieces >= 1.0 && pieces < 1.0e6 ? int64_t(pieces) : 1;
-        for (int64_t k = 1; k < count; ++k) {
-            const double t = double(k) / double(count);
-            out.emplace_back(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
-        }
-        out.push_back(b);
+        appendPointsBetween(out, mPoints[i - 1], mPoints[i], spacing);
+        out.push_back(mPoints[i]);
     }
     return out;
 }

@@ -10,6 +10,12 @@ class polyLine;
 
 namespace TerrainSpace {
 
+// Appends the points that cut the stretch from a to b into the fewest equal
+// pieces no longer than the spacing, without a and b themselves; z runs
+// straight. Nothing for a spacing that is not positive (or not finite), nor
+// for a stretch that would take a million pieces or more.
+void appendPointsBetween(std::vector<Location3>& out, const Location3& a, const Location3& b, double spacing);
+
 class TerrainPolyline {
 public:
     int32_t size() const { return int32_t(mPoints.size()); }
