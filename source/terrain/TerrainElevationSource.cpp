@@ -36,10 +36,10 @@ std::vector<T*> planObjectsOf(basePlan* sheet)
     return found;
 }
 
-bool isNearOutline(const polyLineS& outline, const Location2& point)
+// Within the distance of an edge of the straight-edged outline or its loops.
+bool isNearOutline(const polyLineS& straight, const Location2& point)
 {
-    const std::unique_ptr<polyLineS> straight(outline.toSegments(7.5, 0.0, DBL_MAX));
-    for (const polyLineS* loop = straight.get(); loop != nullptr; loop = loop->getNextLoop()) {
+    for (const polyLineS* loop = &straight; loop != nullptr; loop = loop->getNextLoop()) {
         for (const Line* edge : loop->getEdges()) {
             double distance = DBL_MAX;
             if (edge->getBox().isNear(point, kOnOutlineDistance, distance)) {
@@ -79,9 +79,10 @@ void TerrainElevationSource::collectPoints()
     if (mTerrain == nullptr || mOutline == nullptr) {
         return;
     }
+    const std::unique_ptr<polyLineS> straight(mOutline->toSegments(7.5, 0.0, DBL_MAX));
     for (ElevationPoint* point : planObjectsOf<ElevationPoint>(mTerrain->getBasePlanPtr())) {
         const Location2& at = point->getAnchorPoint();
-        if (isNearOutline(*mOutline, at) || mOutline->isInsideRegion(at)) {
+        if ((straight != nullptr && isNearOutline(*straight, at)) || mOutline->isInsideRegion(at)) {
             mElevationPoints.push_back(point);
         }
     }
