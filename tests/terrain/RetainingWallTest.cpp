@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -343,6 +345,39 @@ TEST_F(RetainingFloor, SeparateWallsGiveSeparateBreaksAndNoPlanGivesNone)
     breaks.clear();
     RetainingWall::buildRetainingWallBreaks(loose, breaks);
     EXPECT_TRUE(breaks.empty());
+}
+
+TEST_F(RetainingFloor, ACurvedWallJoinsTheBreakWithItsArcCutIntoPieces)
+{
+    constexpr double kHalfPi = 1.5707963267948966;
+    Wall* a = addWall(Location2(0, 0), Location2(100, 0));
+    // A quarter circle about (100, 50) from (100, 0) to (150, 50).
+    Wall* arc = addWall(Location2(100, 0), Location2(150, 50), endOf(a));
+    arc->setReferenceLine(cirArc(Location2(100, 50), 50.0, -kHalfPi, 0.0, false));
+    ASSERT_TRUE(arc->isCurved());
+    terrain.getProperties().surfaceTriangleSize = 10.0;
+    std::vector<std::shared_ptr<Break>> breaks;
+    RetainingWall::buildRetainingWallBreaks(terrain, breaks);
+    ASSERT_EQ(breaks.size(), 1u);
+    EXPECT_EQ(breaks[0]->numEdges(), 2);
+    // Each wall's own break cuts the arc; on the joined break its edge stays
+    // one arc, while its side lines follow the faces at radius 50 -/+ 3.
+    RetainingWall part(arc);
+    part.updateBreak(terrain);
+    const TerrainPolyline& sampled = part.getBreak().getSampled();
+    ASSERT_GT(sampled.size(), 3);
+    for (int32_t i = 0; i < sampled.size(); ++i) {
+        const Location3& p = sampled.getPoint(i);
+        EXPECT_NEAR(std::hypot(p.x - 100.0, p.y - 50.0), 50.0, 1e-9);
+        const Location3& s0 = part.getBreak().getSide(0).getPoint(i);
+        const Location3& s1 = part.getBreak().getSide(1).getPoint(i);
+        EXPECT_NEAR(std::abs(std::hypot(s0.x - 100.0, s0.y - 50.0) - 50.0), 3.0, 1e-9);
+        EXPECT_NEAR(std::abs(std::hypot(s1.x - 100.0, s1.y - 50.0) - 50.0), 3.0, 1e-9);
+    }
+    // Its heights come from the ground along the arc.
+    part.updateHeightProfile(terrain);
+    ASSERT_FALSE(arc->getHeightSegments().empty());
+    EXPECT_EQ(arc->getHeightSegments().front().getHeight(0), 10.0);
 }
 
 // --- Terrain polylines ------------------------------------------------------------------------
