@@ -6,6 +6,7 @@
 
 #include "cad/polyLine.h"
 #include "model/Visitor.h"
+#include "terrain/TerrainPolygon.h"
 
 namespace TerrainSpace {
 
@@ -49,8 +50,20 @@ public:
     // (the flag set, or the old polyline flags and elevation scale).
     void readOwnPart(baseIOStream& stream);
 
+    // --- Samples for the terrain (ElevationLineSamples.cpp) ----------------------
+    // The outline becomes the line's polygon at the spacing (arcs on the 7.5
+    // degree grid, pieces about the spacing long), every vertex at the
+    // line's elevation.
+    void buildOutline(double spacing);
+    const TerrainPolygon& getOutline() const { return mOutline; }
+    // The outline sampled at the spacing, all at the line's elevation; a
+    // region with the offset ring adds the samples of the line moved one
+    // spacing in.
+    std::vector<Location3> samplePoints(double spacing) const;
+
 private:
     uint32_t mLineFlags = 0;
+    TerrainPolygon mOutline;
 };
 
 } // namespace TerrainSpace

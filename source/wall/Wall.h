@@ -1690,6 +1690,31 @@ public:
     opening* findOpeningPartAt(const Location2& point, int16_t& part, double& distance, bool planFilter) const;
     // Takes the opening out of the list and deletes it; nothing for null.
     void deleteOpening(opening* placed);
+
+public:
+    // --- Walls joined at the ends, as the terrain reads them (WallJoinQueries.cpp) ---
+    // The flag-word bits that keep the wall's tops (kind 1) and bases (kind
+    // 2) as they are: heights taken from the ground leave such a kind alone.
+    static constexpr uint32_t kFixedTopHeights = 0x100;
+    static constexpr uint32_t kFixedBaseHeights = 0x200;
+    bool hasFixedTopHeights() const { return (mWallFlags & kFixedTopHeights) != 0; }
+    bool hasFixedBaseHeights() const { return (mWallFlags & kFixedBaseHeights) != 0; }
+    // The wall joined at end 0 or 1, searched on the side the wall-line mode
+    // names (1 and 2 side 0, 3 and 4 side 1; see getReferenceKind); null when
+    // none, or when the wall has no vertex at that end.
+    Wall* findJoinedWall(int16_t end, int32_t mode) const;
+    // Where this wall's line of the mode (0 the reference line, 1 and 4 the
+    // outer surfaces, 2 and 3 the main layer's faces) meets the face of the
+    // joined wall that looks toward this wall's body; of several crossings
+    // (curved walls) the one nearest this wall's end. False (and the end
+    // point) when they do not meet, as for a wall that runs on in line.
+    bool intersectWithJoinedWall(int32_t mode, int16_t end, const Wall& other, Location2& point) const;
+    // The offset from the reference line of the main part's line of the
+    // wall-line mode.
+    double getWallLineModeOffset(int32_t mode) const;
+    // Parallel to the other object's box line within the tolerance and
+    // pointing the same way.
+    bool isSameDirectionAsObject(const lobject& other, double tolerance) const;
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from

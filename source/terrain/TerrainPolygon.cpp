@@ -1,0 +1,99 @@
+// Building, sampling and testing terrain polygons.
+#include "terrain/TerrainPolygon.h"
+
+#include <cmath>
+#include <memory>
+
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "terrain/TerrainPolyline.h"
+
+namespace TerrainSpace {
+
+void TerrainPolygon::clear()
+{
+    mVertices.clear();
+    mClosed = false;
+    mHoles.clear();
+}
+
+void TerrainPolygon::buildFrom(const polyLine& line, double angleStep, double chordLength, double maxLength)
+{
+    clear();
+    if (line.getEdges().empty()) {
+        return;
+    }
+    const std::unique_ptr<polyLineS> straight(line.toSegments(angleStep, chordLength, maxLength));
+    if (straight == nullptr) {
+        return;
+    }
+    mClosed = line.isClosed();
+    const std::vector<Line*> edges = straight->getEdges();
+    for (const Line* edge : edges) {
+        mVertices.emplace_back(edge->getStart(), 0.0);
+    }
+    if (!mClosed && !edges.empty()) {
+        mVertices.emplace_back(edges.back()->getEndPoint(ENDV), 0.0);
+    }
+    const auto* outer = dynamic_cast<const polyLineS*>(&line);
+    if (outer != nullptr && !outer->isContained()) {
+        for (const polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            TerrainPolygon hole;
+            // A loop alone: its own chain is not followed again.
+            const polyLineS single(*loop, false, true);
+            hole.buildFrom(single, angleStep, chordLength, maxLength);
+            hole.mClosed = true;
+            mHoles.push_back(std::move(hole));
+        }
+    }
+}
+
+std::vector<Location3> TerrainPolygon::sample(double spacing) const
+{
+    std::vector<Location3> out;
+    if (mVertices.empty()) {
+        return out;
+    }
+    const size_t n = mVertices.size();
+    const size_t sides = mClosed && n > 1 ? n : n - 1;
+    out.push_back(mVertices.front());
+    for (size_t i = 0; i < sides; ++i) {
+        const Location3& a = mVertices[i];
+        const Location3& b = mVertices[(i + 1) % n];
+        appendPointsBetween(out, a, b, spacing);
+        // The closing side ends on the first vertex, given already.
+        if (i + 1 < n) {
+            out.push_back(b);
+        }
+    }
+    return out;
+}
+
+void TerrainPolygon::crossRing(const Location2& point, bool& inside) const
+{
+    const size_t n = mVertices.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Location3& a = mVertices[i];
+        const Location3& b = mVertices[j];
+        if ((a.y > point.y) != (b.y > point.y) && point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x) {
+            inside = !inside;
+        }
+    }
+}
+
+bool TerrainPolygon::contains(const Location2& point) const
+{
+    if (mVertices.size() < 3) {
+        return false;
+    }
+    bool inside = false;
+    crossRing(point, inside);
+    for (const TerrainPolygon& hole : mHoles) {
+        if (hole.mVertices.size() >= 3) {
+            hole.crossRing(point, inside);
+        }
+    }
+    return inside;
+}
+
+} // namespace TerrainSpace

@@ -1,0 +1,48 @@
+#pragma once
+// The polygon of the terrain geometry: vertices (x, y, z), open or closed,
+// with polygons of holes.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/Location2.h"
+#include "foundation/Location3.h"
+
+class polyLine;
+
+namespace TerrainSpace {
+
+class TerrainPolygon {
+public:
+    int32_t size() const { return int32_t(mVertices.size()); }
+    const Location3& getVertex(int32_t i) const { return mVertices[size_t(i)]; }
+    std::vector<Location3>& getVertices() { return mVertices; }
+    const std::vector<Location3>& getVertices() const { return mVertices; }
+    bool isClosed() const { return mClosed; }
+    const std::vector<TerrainPolygon>& getHoles() const { return mHoles; }
+    void clear();
+
+    // The vertices of the polyline at z 0, its arcs cut into straight pieces
+    // by the polyline's conversion with the three numbers (the angle step,
+    // the chord length, the longest piece); each further loop of an outer
+    // polyline becomes a hole. Nothing for a polyline without edges.
+    void buildFrom(const polyLine& line, double angleStep, double chordLength, double maxLength);
+    // The points along the outline at most the spacing apart: every vertex
+    // once, and each side longer than the spacing (the closing side of a
+    // closed polygon too) cut into the fewest equal pieces that are not;
+    // z runs straight along a side. The holes are not sampled.
+    std::vector<Location3> sample(double spacing) const;
+    // Inside by the even-odd rule over the outline and its holes, so that a
+    // point in a hole is outside.
+    bool contains(const Location2& point) const;
+
+private:
+    // Flips inside for each side of this ring the ray to +x from the point
+    // crosses.
+    void crossRing(const Location2& point, bool& inside) const;
+
+    std::vector<Location3> mVertices;
+    bool mClosed = false;
+    std::vector<TerrainPolygon> mHoles;
+};
+
+} // namespace TerrainSpace
