@@ -272,12 +272,20 @@ TEST(WallDimension, LayerLinePointsGiveTheLineEndsAndJunctionsAndTheOriginBeyond
     EXPECT_NEAR(under[0].point.distanceTo(Location2(0, -3)), 0.0, 1e-9);
     EXPECT_EQ(under[1].code, 201);
     EXPECT_NEAR(under[1].point.distanceTo(Location2(120, -3)), 0.0, 1e-9);
-    // No junction 3 on the side: the origin.
-    dimenMark junction = dimenLine::makeMark(&wall, 204);
+    // Resolved again by its count; a count beyond the junctions of the
+    // side gives the origin.
+    dimenMark junction = dimenLine::makeMark(&wall, 304);
+    junction.vertex = 1;
+    Location2 at;
+    ASSERT_TRUE(wall.getAttachPoint(at, *line, junction));
+    EXPECT_NEAR(at.distanceTo(Location2(63, 3)), 0.0, 1e-9);
     junction.vertex = 3;
-    Location2 none(5, 5);
-    ASSERT_TRUE(wall.getAttachPoint(none, *line, junction));
-    EXPECT_EQ(none, Location2(0, 0));
+    ASSERT_TRUE(wall.getAttachPoint(at, *line, junction));
+    EXPECT_EQ(at, Location2(0, 0));
+    junction.kind = 204;
+    at = Location2(5, 5);
+    ASSERT_TRUE(wall.getAttachPoint(at, *line, junction));
+    EXPECT_EQ(at, Location2(0, 0));
 }
 
 TEST(WallDimension, TheSideOfAnAttachmentFollowsTheDimensionAndATemporaryOneGetsNone)
