@@ -1720,6 +1720,15 @@ public:
     double getDimensionLineOffset(int16_t code, int part) const;
     // A new line (an arc on a curved wall) of a crossing code.
     std::unique_ptr<Line> makeDimensionLine(int16_t code, int part) const;
+    // The point of a crossing code's line at a vertex of the wall: at an
+    // end the line's point nearest the vertex; at an inner vertex the first
+    // end of another wall's line of that code there that lies on this
+    // wall's line (else this line's end).
+    Location2 getDimensionPointAtVertex(int32_t vertex, int16_t code, int part) const;
+    // Moves the ends of a layer line of the wall, where more than two walls
+    // meet at that end, onto the nearest surface or main layer face of the
+    // other walls there that run across it; an end already on one stays.
+    void extendLineToJoinedWalls(Line& line) const;
     // Points for plan views: crossings, or the ends for a line along the
     // wall.
     void addPlanDimensionPoints(dimenLine& line, const pvector& segment, TovelView& view, double tolerance);

@@ -166,7 +166,7 @@ bool Wall::getAttachPoint(Location2& point, const dimenLine& line, const dimenMa
     if (d.isParallelTo(getDirection(), 0.0001) && mark.vertex >= 0 && size_t(mark.vertex) < vertices.size() &&
         vertices[size_t(mark.vertex)] != nullptr) {
         // Along the wall the mark stays at its vertex, on the code's line.
-        point = wallLine.projectPoint(vertices[size_t(mark.vertex)]->getLocation());
+        point = getDimensionPointAtVertex(mark.vertex, code, part);
         return true;
     }
     point = wallLine.projectPoint(line.getBaseSegment().getStart());

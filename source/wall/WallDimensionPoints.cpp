@@ -78,6 +78,89 @@ std::unique_ptr<Line> Wall::makeDimensionLine(int16_t code, int part) const
     return std::unique_ptr<Line>(getPart(part).makeLayerLine(getDimensionLayerIndex(code, part)));
 }
 
+Location2 Wall::getDimensionPointAtVertex(int32_t vertex, int16_t code, int part) const
+{
+    const std::unique_ptr<Line> own = makeDimensionLine(code, part);
+    const auto& vertices = getVertices();
+    if (own == nullptr || vertices.empty()) {
+        return getEndPoint(0);
+    }
+    const pvector& line = own->getPvector();
+    const size_t index = std::min(size_t(std::max(vertex, 0)), vertices.size() - 1);
+    const WallVertex* at = vertices[index].get();
+    if (index == 0 || index + 1 == vertices.size() || at == nullptr) {
+        const Location2 point = at != nullptr ? at->getLocation() : getEndPoint(index == 0 ? 0 : 1);
+        return line.projectPoint(point);
+    }
+    for (const Wall* other : at->getWalls()) {
+        if (other == nullptr || other == this) {
+            continue;
+        }
+        const std::unique_ptr<Line> theirs = other->makeDimensionLine(code, part);
+        if (theirs == nullptr) {
+            continue;
+        }
+        for (int16_t end : {STARTV, ENDV}) {
+            const Location2 candidate = theirs->getPvector().getEndPoint(end);
+            if (line.projectPoint(candidate).distanceTo(candidate) <= 0.0001) {
+                return candidate;
+            }
+        }
+    }
+    return line.getEndPoint(ENDV);
+}
+
+void Wall::extendLineToJoinedWalls(Line& line) const
+{
+    pvector segment = line.getPvector();
+    for (int16_t end = 0; end < 2; ++end) {
+        const WallVertex* vertex = getEndVertex(end);
+        if (vertex == nullptr || vertex->getWalls().size() <= 2) {
+            continue;
+        }
+        std::vector<pvector> across;
+        for (const Wall* other : vertex->getWalls()) {
+            if (other == nullptr || other == this || other->getDirection().isParallelTo(getDirection(), 0.0001)) {
+                continue;
+            }
+            for (int16_t code : {int16_t(4), int16_t(6), int16_t(7), int16_t(5)}) {
+                if (const std::unique_ptr<Line> theirs = other->makeDimensionLine(code, other->getCurrentPart())) {
+                    across.push_back(theirs->getPvector());
+                }
+            }
+        }
+        const int16_t which = end == 0 ? STARTV : ENDV;
+        const Location2 current = segment.getEndPoint(which);
+        bool onOne = false;
+        for (const pvector& other : across) {
+            if (other.projectPoint(current).distanceTo(current) <= 0.0001 && other.isWithinSpan(current)) {
+                onOne = true;
+                break;
+            }
+        }
+        if (onOne) {
+            continue;
+        }
+        bool found = false;
+        Location2 best;
+        for (const pvector& other : across) {
+            bool parallel = false;
+            const Location2 crossing = segment.intersect(other, parallel, 0.0001);
+            if (parallel || !other.isWithinSpan(crossing)) {
+                continue;
+            }
+            if (!found || crossing.distanceTo(current) < best.distanceTo(current)) {
+                best = crossing;
+                found = true;
+            }
+        }
+        if (found) {
+            segment.setEndPoint(which, best);
+        }
+    }
+    line.setPvector(segment);
+}
+
 void Wall::addDimensionPoints(dimenLine& line, TovelView& view)
 {
     if (!isVisibleIn(view)) {

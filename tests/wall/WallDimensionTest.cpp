@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "../draw/DrawFixture.h"
+#include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "common/ReportWatch.h"
 #include "dimensions/TempDimen.h"
@@ -286,6 +287,54 @@ TEST(WallDimension, LayerLinePointsGiveTheLineEndsAndJunctionsAndTheOriginBeyond
     at = Location2(5, 5);
     ASSERT_TRUE(wall.getAttachPoint(at, *line, junction));
     EXPECT_EQ(at, Location2(0, 0));
+}
+
+TEST(WallDimension, AVertexPointTakesTheLineOfTheCodeThereAndAlongAWallTheMarkStaysAtItsVertex)
+{
+    DimensionFloor scene;
+    Wall& wall = scene.addWall({0, 0}, {120, 0});
+    auto middle = std::make_shared<WallVertex>(Location2(60, 0));
+    wall.insertVertexOrdered(middle);
+    Wall& branch = scene.addWall({60, 0}, {60, 80}, middle);
+    (void)branch;
+    // The ends: the code's line at the vertex.
+    EXPECT_NEAR(wall.getDimensionPointAtVertex(0, 4, 1).distanceTo(Location2(0, 3)), 0.0, 1e-9);
+    EXPECT_NEAR(wall.getDimensionPointAtVertex(2, 5, 1).distanceTo(Location2(120, -3)), 0.0, 1e-9);
+    EXPECT_NEAR(wall.getDimensionPointAtVertex(2, 1, 1).distanceTo(Location2(120, 0)), 0.0, 1e-9);
+    // The inner vertex: the branch's reference line starts on this wall's;
+    // no end of its side-0 surface line lies on this wall's, which then
+    // answers its own line's end.
+    EXPECT_NEAR(wall.getDimensionPointAtVertex(1, 1, 1).distanceTo(Location2(60, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(wall.getDimensionPointAtVertex(1, 4, 1).distanceTo(Location2(120, 3)), 0.0, 1e-9);
+    // A dimension along the wall keeps an end mark at its vertex.
+    auto along = DimensionFloor::across({-10, 20}, {130, 20});
+    dimenMark end = dimenLine::makeMark(&wall, 5);
+    end.vertex = 2;
+    Location2 at;
+    ASSERT_TRUE(wall.getAttachPoint(at, *along, end));
+    EXPECT_NEAR(at.distanceTo(Location2(120, -3)), 0.0, 1e-9);
+}
+
+TEST(WallDimension, ALayerLineReachesTheWallAcrossOnlyWhereMoreThanTwoWallsMeet)
+{
+    DimensionFloor scene;
+    Wall& wall = scene.addWall({0, 0}, {120, 0});
+    Wall& across = scene.addWall({120, 0}, {120, 80}, wall.getVertices().back());
+    Line shortLine(pvector(Location2(0, 3), Location2(100, 3)));
+    // A corner of two walls: unchanged.
+    wall.extendLineToJoinedWalls(shortLine);
+    EXPECT_NEAR(shortLine.getPvector().getEndPoint(ENDV).distanceTo(Location2(100, 3)), 0.0, 1e-9);
+    // A third wall on in line: the end reaches the nearer face across.
+    scene.addWall({120, 0}, {240, 0}, wall.getVertices().back());
+    ASSERT_EQ(wall.getEndVertex(1)->getWalls().size(), 3u);
+    wall.extendLineToJoinedWalls(shortLine);
+    EXPECT_NEAR(shortLine.getPvector().getEndPoint(ENDV).distanceTo(Location2(117, 3)), 0.0, 1e-9);
+    EXPECT_NEAR(shortLine.getPvector().getStart().distanceTo(Location2(0, 3)), 0.0, 1e-9);
+    // An end already on one of those faces stays.
+    Line onFace(pvector(Location2(0, 3), Location2(123, 3)));
+    wall.extendLineToJoinedWalls(onFace);
+    EXPECT_NEAR(onFace.getPvector().getEndPoint(ENDV).distanceTo(Location2(123, 3)), 0.0, 1e-9);
+    (void)across;
 }
 
 TEST(WallDimension, TheSideOfAnAttachmentFollowsTheDimensionAndATemporaryOneGetsNone)
