@@ -157,12 +157,13 @@ void dimenLine::rebuild()
     Location2 end(e.x - normal.dx * mExtension, e.y - normal.dy * mExtension);
     bool moved = false;
     bool resolvedFirst = false;
-    for (const dimenMark& mark : mMarks) {
+    for (dimenMark& mark : mMarks) {
         if (mark.object == nullptr) {
             continue;
         }
         Location2 resolved;
         if (resolvedMarkPoint(*this, mark, resolved)) {
+            mark.point = resolved;
             // The first such mark holds the start, each later one the end.
             (resolvedFirst ? end : start) = resolved;
             resolvedFirst = true;

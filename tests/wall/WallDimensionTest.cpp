@@ -399,6 +399,13 @@ TEST(WallDimension, AutomaticDimensionsOfALoneWallAreDroppedAndBetweenWallsAcros
     }
     EXPECT_GT(alongLine, 100);
     EXPECT_EQ(elsewhere, 0);
+
+    // The wall across at the end moves 10 out: the dimension follows it.
+    right.offsetWall(10.0);
+    EXPECT_EQ(dimensions[0]->update(0), 0);
+    EXPECT_NEAR(kept.getLength(), 124.0, 1e-6);
+    EXPECT_NEAR(kept.getMarks().back().point.x, 167.0, 1e-6);
+    EXPECT_NEAR(kept.getBaseSegment().getStart().y, 69.0, 1e-6);
 }
 
 TEST(WallDimension, AutomaticDimensionsWithoutPlanDefaultsReportTheCheck)
