@@ -32,7 +32,7 @@ using testing_support::ReportWatch;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kDimensionTestPi = 3.141592653589793;
 
 struct DimensionFloor : Scene {
     DimensionFloor() : Scene(200, 160)
@@ -186,7 +186,7 @@ TEST(WallDimension, ADimensionThroughACurvedWallsCentreFindsBothCrossings)
     DimensionFloor scene;
     // From -135 to 135 degrees about (0, 0): the arc holds (0, -60) and
     // (0, 60).
-    Wall& wall = scene.addCurvedWall({0, 0}, 60.0, -0.75 * kPi, 0.75 * kPi);
+    Wall& wall = scene.addCurvedWall({0, 0}, 60.0, -0.75 * kDimensionTestPi, 0.75 * kDimensionTestPi);
     ASSERT_TRUE(wall.isCurved());
     auto line = DimensionFloor::across({0, -100}, {0, 100});
     wall.addDimensionPoints(*line, scene.view);
@@ -199,7 +199,7 @@ TEST(WallDimension, ADimensionThroughACurvedWallsCentreFindsBothCrossings)
 
     // Only half the circle: one crossing.
     DimensionFloor half;
-    Wall& upper = half.addCurvedWall({0, 0}, 60.0, 0.1, kPi - 0.1);
+    Wall& upper = half.addCurvedWall({0, 0}, 60.0, 0.1, kDimensionTestPi - 0.1);
     auto one = DimensionFloor::across({0, -100}, {0, 100});
     upper.addDimensionPoints(*one, half.view);
     const std::vector<Offered> single = offered(*one);
