@@ -31,6 +31,13 @@ Location2 markPoint(const dimenMark& mark)
     return mark.object->getPosition();
 }
 
+// Where a mark lies when its object resolves it itself; false otherwise.
+bool resolvedMarkPoint(const dimenLine& line, const dimenMark& mark, Location2& point)
+{
+    const auto* dimensionable = dynamic_cast<const DimensionableInterface*>(mark.object);
+    return dimensionable != nullptr && dimensionable->getAttachPoint(point, line, mark);
+}
+
 } // namespace
 
 uint32_t dimenLine::getViewDimensionFlags(const TovelView& view)
@@ -149,11 +156,19 @@ void dimenLine::rebuild()
     Location2 start(s.x - normal.dx * mExtension, s.y - normal.dy * mExtension);
     Location2 end(e.x - normal.dx * mExtension, e.y - normal.dy * mExtension);
     bool moved = false;
-    for (const dimenMark& mark : mMarks) {
+    bool resolvedFirst = false;
+    for (dimenMark& mark : mMarks) {
         if (mark.object == nullptr) {
             continue;
         }
-        if (mark.kind == kStartMark) {
+        Location2 resolved;
+        if (resolvedMarkPoint(*this, mark, resolved)) {
+            mark.point = resolved;
+            // The first such mark holds the start, each later one the end.
+            (resolvedFirst ? end : start) = resolved;
+            resolvedFirst = true;
+            moved = true;
+        } else if (mark.kind == kStartMark) {
             start = markPoint(mark);
             moved = true;
         } else if (mark.kind == kEndMark) {
@@ -250,7 +265,26 @@ bool dimenLine::addDimensionPoint(double tolerance, lobject& object, int16_t poi
     if (pointId == -1 || dimensionable == nullptr) {
         return false;
     }
-    return addDimensionPointAt(tolerance, object, pointId, dimensionable->getDimensionPoint(pointId), words);
+    DimensionPoint offered;
+    offered.object = &object;
+    offered.pointId = pointId;
+    offered.words = words;
+    Location2 point;
+    if (!dimensionable->getAttachPoint(point, *this, makeMark(offered))) {
+        point = dimensionable->getDimensionPoint(pointId);
+    }
+    return addDimensionPointAt(tolerance, object, pointId, point, words);
+}
+
+dimenMark dimenLine::makeMark(const DimensionPoint& point)
+{
+    dimenMark mark = makeMark(point.object, point.pointId);
+    mark.point = point.point;
+    mark.vertex = static_cast<int16_t>(point.words[0]);
+    mark.flag1 = static_cast<int16_t>(point.words[1]);
+    mark.flag2 = static_cast<int16_t>(point.words[2]);
+    mark.part = static_cast<int16_t>(point.words[3]);
+    return mark;
 }
 
 bool dimenLine::addDimensionPointAt(double tolerance, lobject& object, int16_t pointId, const Location2& point,

@@ -25,6 +25,15 @@ struct dimenMark {
     // The index of the edge among its polyline's edges that a mark read
     // from a file names, until the polyline resolves it (-1 for none).
     int32_t subIndex = -1;
+    // What an object that resolves its own marks keeps with one: the part
+    // of a wall it lies on (1 main, 2 lower part of a pony wall, 3 footing),
+    // two flags (the second: the centre of a curved wall), and whether a
+    // moving end of that object carries the mark along (set while the
+    // dimensions that follow an edited wall are gathered).
+    int16_t part = 1;
+    int16_t flag1 = 0;
+    int16_t flag2 = 0;
+    uint8_t relative = 0;
 };
 
 // A candidate point that an object offered the dimension line: the object
@@ -129,6 +138,8 @@ public:
     // no dimension points is ignored. Answers whether it was added.
     bool addDimensionPoint(double tolerance, lobject& object, int16_t pointId,
                            const std::array<int32_t, 4>& words = {});
+    // When the object resolves its own marks (getAttachPoint), the point is
+    // the one the words' mark resolves to.
     // The same for a point the object gives itself (one that depends on the
     // dimension line's direction).
     bool addDimensionPointAt(double tolerance, lobject& object, int16_t pointId, const Location2& point,
@@ -142,6 +153,16 @@ public:
     // length. Answers whether a point was added.
     bool offerEdge(TovelView& view, lobject& object, const pvector& edge, int16_t feature, int16_t corner,
                    bool endMarks);
+    // The object that offered a point and the mark it would make: kind =
+    // point id, vertex, flags and part from the four words.
+    static dimenMark makeMark(const DimensionPoint& point);
+    // How near an object's point must lie to be offered: the program-wide
+    // attachment margin the dimension code sets before points are gathered,
+    // and the line's own margin.
+    static double getAttachmentMargin() { return sAttachmentMargin; }
+    static void setAttachmentMargin(double margin) { sAttachmentMargin = margin; }
+    double getMargin() const { return mMargin; }
+    void setMargin(double margin) { mMargin = margin; }
     int32_t getPointCount() const { return static_cast<int32_t>(mPoints.size()); }
     DimensionPoint& getPoint(int32_t index) { return mPoints.at(static_cast<size_t>(index)); }
     const DimensionPoint& getPoint(int32_t index) const { return mPoints.at(static_cast<size_t>(index)); }
@@ -149,8 +170,10 @@ public:
 
     // Puts the ends back onto what they are tied to: a start mark (104) at
     // its object's point of that kind (its position when the object offers
-    // no dimension points), an end mark (105) likewise; the line keeps its
-    // extension length off the measured points.
+    // no dimension points), an end mark (105) likewise; the first and the
+    // last of the marks whose objects resolve them themselves (a wall's)
+    // at their points; the line keeps its extension length off the measured
+    // points.
     void rebuild();
     // Puts the end of one mark back onto its object; an index outside the
     // marks does nothing.
@@ -173,6 +196,8 @@ private:
     std::vector<bool> mNumberPlaced;
     pvector mBaseSegment;
     double mExtension = 0.0;
+    double mMargin = 0.0;
+    static inline double sAttachmentMargin = 0.0;
     const basePlan* mLengthPlan = nullptr;
     int16_t mKind = 0;
     bool mShownByEdit = false;

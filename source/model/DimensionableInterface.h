@@ -35,4 +35,9 @@ public:
     // The direction and length of the line the edit works on, reversed. An
     // object without lines answers the zero vector.
     virtual Vector2 getEditedLineVector(const edit&) const { return Vector2(); }
+    // Where a mark lies when that depends on the dimension line (a wall's
+    // crossing with it, a point of one of its layer lines): objects that
+    // resolve their own marks answer true with the point; the others false,
+    // and the mark's kind alone places it (getDimensionPoint).
+    virtual bool getAttachPoint(Location2&, const dimenLine&, const dimenMark&) const { return false; }
 };

@@ -22,6 +22,7 @@
 #include "foundation/pvector.h"
 #include "materials/MaterialObject.h"
 #include "materials/materialListAPI.h"
+#include "model/DimensionableInterface.h"
 #include "model/SmartID.h"
 #include "model/SnapObject.h"
 #include "model/managedObject.h"
@@ -81,7 +82,12 @@ private:
     uint8_t mRailingBits = 0x1;
 };
 
-class Wall : public lobject, public RailingObject, public ManagedObject, public MaterialObject, public SnapObject {
+class Wall : public lobject,
+             public RailingObject,
+             public ManagedObject,
+             public DimensionableInterface,
+             public MaterialObject,
+             public SnapObject {
 public:
     VISITABLE_AS(Wall, lobject)
 
@@ -1715,6 +1721,66 @@ public:
     // Parallel to the other object's box line within the tolerance and
     // pointing the same way.
     bool isSameDirectionAsObject(const lobject& other, double tolerance) const;
+    // --- Dimensions: points, marks, attach points (WallDimensionPoints.cpp, WallDimensionMarks.cpp)
+    // Attachment codes: 0 a curved wall's centre; 1 the reference line; 2
+    // and 7 the main layer's faces, 3 its middle, 4 and 5 the surfaces, 6
+    // the main layer less the type option; 21-27 the same at a curved
+    // wall's second crossing; 200/201 (300/301) the start and end of the
+    // last (first) boundary's layer line, 204/205 (304/305) the ends of its
+    // pieces where other walls meet it.
+    static constexpr int16_t kCrossingCodeStep = 20;
+    // The points the wall offers a dimension line in the view.
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    // The marks a straight wall offers (4, 1, 5); a curved one per end, and
+    // at its second crossing.
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
+    // The reference point: the start of the wall line.
+    Location2 getDimensionPoint(int16_t kind) const override;
+    bool getAttachPoint(Location2& point, const dimenLine& line, const dimenMark& mark) const override;
+    // The wall type boundary of a crossing code (codes above 20 less 20).
+    int32_t getDimensionLayerIndex(int16_t code, int part) const;
+    // The offset from the reference line of a crossing code's line.
+    double getDimensionLineOffset(int16_t code, int part) const;
+    // A new line (an arc on a curved wall) of a crossing code.
+    std::unique_ptr<Line> makeDimensionLine(int16_t code, int part) const;
+    // The point of a crossing code's line at a vertex of the wall: at an
+    // end the line's point nearest the vertex; at an inner vertex the first
+    // end of another wall's line of that code there that lies on this
+    // wall's line (else this line's end).
+    Location2 getDimensionPointAtVertex(int32_t vertex, int16_t code, int part) const;
+    // Moves the ends of a layer line of the wall, where more than two walls
+    // meet at that end, onto the nearest surface or main layer face of the
+    // other walls there that run across it; an end already on one stays.
+    void extendLineToJoinedWalls(Line& line) const;
+    // Points for plan views: crossings, or the ends for a line along the
+    // wall.
+    void addPlanDimensionPoints(dimenLine& line, const pvector& segment, TovelView& view, double tolerance);
+    // A stretch of the wall the dimension line may cross, and whether it is
+    // in use.
+    struct DimensionCrossing {
+        pvector segment;
+        bool used = false;
+    };
+    void addCrossingDimensionPoints(TovelView& view, const std::array<DimensionCrossing, 2>& crossings,
+                                    dimenLine& line, const Location2& start, double tolerance);
+    void addEndDimensionPoints(TovelView& view, dimenLine& line, const pvector& segment, double tolerance);
+    // The ends and junction points of the layer line of the side the
+    // measured point lies on.
+    void addJunctionDimensionPoints(dimenLine& line, const Location2& measured, TovelView& view);
+    // 4 (6 with option 0x1000) plus the side of the point; count: how many
+    // lines were candidates.
+    int16_t getCrossingAttachKind(uint32_t options, const Location2& point, int32_t& count, int16_t offset) const;
+    // The automatic dimensions of the wall for the edit, added to the
+    // edit's plan; those that only measure the wall itself are dropped.
+    void buildAutoDimensions(edit& controller);
+    // On which side of the dimension, and how far, the mark's point lies (0
+    // for a temporary dimension).
+    double getDimensionSide(const dimenLine& line, const dimenMark& mark) const;
+    // Adds the plan's dimension lines that measure to the wall's end
+    // vertices (their marks there set relative); true when any was added.
+    bool collectEndDimensions(std::vector<dimenLine*>& references) const;
+    void addRelativeReferences(basePlan* plan, std::vector<dimenLine*>& references) const override;
+    using lobject::addRelativeReferences;
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from
