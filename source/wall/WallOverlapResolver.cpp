@@ -4,6 +4,7 @@
 // continuations merged.
 #include "wall/WallOverlapResolver.h"
 
+#include "cad/CadIntersection.h"
 #include "cad/cirArc.h"
 
 #include <algorithm>
@@ -232,6 +233,7 @@ WallOverlapResolver::WallOverlapResolver(Wall& wall, const FloorWallIndex* index
     snapOtherEnds();
     shareVertices();
     attachTouches();
+    mergeNearVertices();
     splitAtCrossings();
     mergeContinuations();
     wall.invalidateLayerLines();
@@ -298,7 +300,8 @@ void WallOverlapResolver::findCrossings(const FloorWallIndex* index)
     }
 }
 
-bool WallOverlapResolver::betterCandidate(const Crossing& a, double distance, const EndCandidate& b) const
+bool WallOverlapResolver::betterCandidate(const Crossing& a, double distance, const EndCandidate& b,
+                                          int16_t end) const
 {
     if (b.other == nullptr) {
         return true;
@@ -312,7 +315,57 @@ bool WallOverlapResolver::betterCandidate(const Crossing& a, double distance, co
     if (std::abs(std::abs(distance) - std::abs(b.distance)) > kEpsilon) {
         return std::abs(distance) < std::abs(b.distance);
     }
+    if (const int nearer = compareOnMeasuringLines(a, b, end); nearer != 0) {
+        return nearer < 0;
+    }
     return b.distance < distance;
+}
+
+namespace {
+
+// Where the wall's measuring line meets the other wall's, the meeting point
+// nearest to the record point; false when the lines give none.
+bool measuringLineMeeting(const Line& own, const Wall& other, const Location2& near, Location2& found)
+{
+    const Wall::DimensionLine theirs = other.getDimensionLine(false);
+    if (!theirs.line) {
+        return false;
+    }
+    std::array<Location2, kMostIntersections> points{};
+    const int16_t count = cadObjectIntersection(own, *theirs.line, points.data(), int(points.size()));
+    for (int16_t i = 0; i < count; ++i) {
+        if (i == 0 || points[size_t(i)].distanceTo(near) < found.distanceTo(near)) {
+            found = points[size_t(i)];
+        }
+    }
+    return count > 0;
+}
+
+} // namespace
+
+int WallOverlapResolver::compareOnMeasuringLines(const Crossing& a, const EndCandidate& b, int16_t end) const
+{
+    const Wall::DimensionLine own = mWall.getDimensionLine(false);
+    if (!own.line) {
+        return 0;
+    }
+    Location2 pa;
+    Location2 pb;
+    if (!measuringLineMeeting(*own.line, *a.other, a.point, pa) ||
+        !measuringLineMeeting(*own.line, *b.other, b.point, pb)) {
+        return 0;
+    }
+    const double length = mWall.getLength();
+    auto fromEnd = [&](const Location2& p) {
+        const double along = mWall.getDistanceFromStart(p);
+        return std::abs(end == 0 ? along : length - along);
+    };
+    const double da = fromEnd(pa);
+    const double db = fromEnd(pb);
+    if (std::abs(da - db) <= kEpsilon) {
+        return 0;
+    }
+    return da < db ? -1 : 1;
 }
 
 void WallOverlapResolver::snapEnds()
@@ -332,7 +385,7 @@ void WallOverlapResolver::snapEnds()
             continue;
         }
         EndCandidate& current = candidates[size_t(end)];
-        if (betterCandidate(crossing, d, current)) {
+        if (betterCandidate(crossing, d, current, end)) {
             current = EndCandidate{crossing.other, crossing.point, crossing.overlap, d};
         }
     }

@@ -214,6 +214,93 @@ TEST_F(ResolvedWalls, AContinuationMergesUnlessAnEndHasAnOffset)
     EXPECT_EQ(walls().size(), 4u);
 }
 
+TEST_F(ResolvedWalls, AnEndBesideAParallelWallsStartSharesOneVertexWithIt)
+{
+    // The drawn wall ends at (100, 0); a parallel wall starts 2 on and 4 to
+    // the side, within both walls' half thicknesses. The drawn wall's end
+    // comes level with the other's start (102), and the weaker vertex goes
+    // into the stronger one, and the wall that changes vertex reaches across
+    // to it by an end offset.
+    struct Case {
+        double otherThickness;
+        uint8_t option29;
+        bool merged;
+        double sharedY;   // where the one vertex lies
+        double drawnOffset, otherOffset;
+    };
+    const Case cases[] = {
+        {6.0, 0, true, 0.0, 0.0, 4.0},  // alike: the drawn wall's end vertex, found first, stays
+        {8.0, 0, true, 4.0, -4.0, 0.0}, // the thicker wall's vertex stays
+        {6.0, 1, false, 0.0, 0.0, 0.0}, // a wall marked so keeps its own vertex
+    };
+    for (const Case& c : cases) {
+        Document local;
+        local.setGenInfo(std::make_unique<genPlanInfo>(&local));
+        local.setFloorPlan(1, std::make_unique<plan>(&local));
+        plan* on = local.getFloorPlan(1);
+        auto add = [&](Location2 a, Location2 b, double thickness) {
+            auto* wall = new Wall();
+            wall->initFromLine(pvector(a, b), {}, {}, thickness, on, 8);
+            wall->setDocument(local);
+            return wall;
+        };
+        Wall* other = add({102, 4}, {200, 4}, c.otherThickness);
+        other->setWallOption29(c.option29);
+        Wall* drawn = add({0, 0}, {100, 0}, 6.0);
+        {
+            const WallOverlapResolver resolver(*drawn);
+        }
+        const std::string label = "thickness " + std::to_string(c.otherThickness) + " option " + std::to_string(c.option29);
+        EXPECT_EQ(drawn->getEndVertex(1) == other->getEndVertex(0), c.merged) << label;
+        if (!c.merged) {
+            EXPECT_TRUE(at(other->getEndVertex(0)->getLocation(), 102, 4)) << label;
+            continue;
+        }
+        const WallVertex* shared = drawn->getEndVertex(1);
+        ASSERT_NE(shared, nullptr) << label;
+        EXPECT_TRUE(at(shared->getLocation(), 102, c.sharedY)) << label;
+        EXPECT_EQ(shared->getWalls().size(), 2u) << label;
+        // Each wall keeps its own line; the offsets reach the one vertex.
+        EXPECT_NEAR(drawn->getEndOffset(1), c.drawnOffset, 1e-9) << label;
+        EXPECT_NEAR(std::fabs(other->getEndOffset(0)), c.otherOffset, 1e-9) << label;
+        EXPECT_NEAR(other->getReferenceLine().getStart().y, 4.0, 1e-9) << label;
+        EXPECT_NEAR(drawn->getReferenceLine().getEndPoint(ENDV).y, 0.0, 1e-9) << label;
+    }
+}
+
+TEST_F(ResolvedWalls, EndCandidatesAsFarFromTheEndAreToldApartOnTheMeasuringLines)
+{
+    // The drawn wall's end (100, 0) lies 3 beyond a wall standing on its
+    // line at 97 and 3 short of a wall crossing it at 45 degrees at 103. In
+    // a plan walls are measured on their side-0 faces: the crossing wall's
+    // face meets the drawn wall's 1.76 from the end, the standing wall's 6
+    // from it when it rises from the line (its face at x = 94), 0 when it
+    // comes down onto it (its face at x = 100).
+    for (const bool standingRises : {true, false}) {
+        Document local;
+        local.setGenInfo(std::make_unique<genPlanInfo>(&local));
+        local.setFloorPlan(1, std::make_unique<plan>(&local));
+        plan* on = local.getFloorPlan(1);
+        auto add = [&](Location2 a, Location2 b) {
+            auto* wall = new Wall();
+            wall->initFromLine(pvector(a, b), {}, {}, 6.0, on, 8);
+            wall->setDocument(local);
+            return wall;
+        };
+        Wall* standing = standingRises ? add({97, 0}, {97, 50}) : add({97, 50}, {97, 0});
+        Wall* crossing = add({73, -30}, {133, 30});
+        Wall* drawn = add({0, 0}, {100, 0});
+        {
+            const WallOverlapResolver resolver(*drawn);
+        }
+        const double endX = standingRises ? 103.0 : 97.0;
+        EXPECT_TRUE(at(drawn->getEndPoint(1), endX, 0)) << standingRises << " " << drawn->getEndPoint(1).x;
+        const WallVertex* end = drawn->getEndVertex(1);
+        ASSERT_NE(end, nullptr);
+        EXPECT_TRUE(end->hasWall(standingRises ? crossing : standing)) << standingRises;
+    }
+}
+
 TEST_F(ResolvedWalls, CandidatesFromTheIndexGiveTheSameJoinsAsTheWholeList)
 {
     for (int i = 0; i < 10; ++i) {
