@@ -144,6 +144,41 @@ TEST_F(ResolvedWalls, ACurvedWallEndingJustShortOfAStraightOneIsJoinedToItWithAn
     EXPECT_EQ(straight->getVertices().size(), 2u);
 }
 
+TEST_F(ResolvedWalls, ACurvedWallJoinsAcrossAGapUpToTheSumOfTheHalfThicknesses)
+{
+    // The arc's start lies `gap` above the straight wall's line: joined (by
+    // an end offset of the gap) up to half the one wall's thickness plus half
+    // the other's, and no farther. A 4 gap between 6 walls joins.
+    struct Case {
+        double straightThickness, curvedThickness, gap;
+        bool joined;
+    };
+    const Case cases[] = {
+        {6.0, 6.0, 4.0, true}, {6.0, 6.0, 5.9, true}, {6.0, 6.0, 6.1, false}, {2.0, 2.0, 1.9, true},
+        {2.0, 2.0, 2.1, false}, {2.0, 6.0, 3.9, true}, {2.0, 6.0, 4.1, false}, {6.0, 2.0, 4.1, false},
+    };
+    for (const Case& c : cases) {
+        Document local;
+        local.setGenInfo(std::make_unique<genPlanInfo>(&local));
+        local.setFloorPlan(1, std::make_unique<plan>(&local));
+        plan* on = local.getFloorPlan(1);
+        auto* straight = new Wall();
+        straight->initFromLine(pvector(Location2(0, 0), Location2(100, 0)), {}, {}, c.straightThickness, on, 8);
+        straight->setDocument(local);
+        Wall* curved = addQuarterArcWall(local, on, Location2(50, 28 + c.gap));
+        curved->setThickness(c.curvedThickness);
+        {
+            const WallOverlapResolver resolver(*curved);
+        }
+        const std::string label = std::to_string(c.straightThickness) + "/" + std::to_string(c.curvedThickness) +
+                                  " gap " + std::to_string(c.gap);
+        EXPECT_EQ(curved->getEndVertex(0)->hasWall(straight), c.joined) << label;
+        EXPECT_EQ(straight->getVertices().size(), c.joined ? 3u : 2u) << label;
+        EXPECT_NEAR(std::fabs(curved->getEndOffset(0)), c.joined ? c.gap : 0.0, 1e-9) << label;
+        EXPECT_TRUE(at(curved->getEndPoint(0), 50, c.gap)) << label;
+    }
+}
+
 TEST_F(ResolvedWalls, AWallOverTheMiddleOfALongerCollinearOneCutsItInTwo)
 {
     Wall* longer = addWall({0, 0}, {100, 0}, 6.0);
