@@ -303,6 +303,29 @@ TEST_F(ResolvedWalls, AnEndBesideAParallelWallsStartSharesOneVertexWithIt)
     }
 }
 
+TEST_F(ResolvedWalls, AWallDrawnUpToACornerALittleOffItsLineJoinsTheCornersVertex)
+{
+    // A corner at (100, 0); the drawn wall comes up to it 2 beside the
+    // corner's upright wall. The corner's vertex, of two walls, is the
+    // stronger: it stays where it is, and the drawn wall's end joins it by
+    // an end offset of 2.
+    Wall* along = addWall({0, 0}, {100, 0});
+    Wall* upright = addWall({100, 0}, {100, 80}, 6.0, along->getVertices().back());
+    const WallVertexPtr corner = along->getVertices().back();
+    Wall* drawn = addWall({102, -50}, {102, -2});
+    {
+        const WallOverlapResolver resolver(*drawn);
+    }
+    EXPECT_EQ(drawn->getEndVertex(1), corner.get());
+    EXPECT_TRUE(at(corner->getLocation(), 100, 0));
+    EXPECT_EQ(corner->getWalls().size(), 3u);
+    EXPECT_TRUE(at(drawn->getReferenceLine().getEndPoint(ENDV), 102, 0));
+    EXPECT_NEAR(std::fabs(drawn->getEndOffset(1)), 2.0, 1e-9);
+    EXPECT_TRUE(at(along->getEndPoint(1), 100, 0));
+    EXPECT_TRUE(at(upright->getEndPoint(0), 100, 0));
+    EXPECT_EQ(walls().size(), 3u);
+}
+
 TEST_F(ResolvedWalls, EndCandidatesAsFarFromTheEndAreToldApartOnTheMeasuringLines)
 {
     // The drawn wall's end (100, 0) lies 3 beyond a wall standing on its
