@@ -248,6 +248,19 @@ void WallOverlapResolver::mergeNearVerticesAt(int16_t end)
     }
     const WallVertexPtr v = end == 0 ? own.front() : own.back();
     const Location2 at = v->getLocation();
+    // Most ends have no other vertex near: look before collecting.
+    const auto near = [&](const Wall& other, const WallVertexPtr& candidate) {
+        return candidate != v &&
+               candidate->getLocation().distanceTo(at) <= std::max(other.getThickness(), mWall.getThickness());
+    };
+    const bool any = std::any_of(mCrossings.begin(), mCrossings.end(), [&](const Crossing& crossing) {
+        const auto& vertices = crossing.other->getVertices();
+        return std::any_of(vertices.begin(), vertices.end(),
+                           [&](const WallVertexPtr& candidate) { return near(*crossing.other, candidate); });
+    });
+    if (!any) {
+        return;
+    }
     std::vector<WallVertexPtr> found{v};
     std::vector<const Wall*> seen;
     for (const Crossing& crossing : mCrossings) {
@@ -256,10 +269,8 @@ void WallOverlapResolver::mergeNearVerticesAt(int16_t end)
             continue;
         }
         seen.push_back(other);
-        const double within = std::max(other->getThickness(), mWall.getThickness());
         for (const WallVertexPtr& candidate : other->getVertices()) {
-            if (candidate->getLocation().distanceTo(at) <= within &&
-                std::find(found.begin(), found.end(), candidate) == found.end()) {
+            if (near(*other, candidate) && std::find(found.begin(), found.end(), candidate) == found.end()) {
                 found.push_back(candidate);
             }
         }

@@ -326,6 +326,28 @@ TEST_F(ResolvedWalls, AWallDrawnUpToACornerALittleOffItsLineJoinsTheCornersVerte
     EXPECT_EQ(walls().size(), 3u);
 }
 
+TEST_F(ResolvedWalls, AShortWallAtTheEndKeepsItsLengthAndItsFarVertex)
+{
+    // A wall 4 long stands on the drawn wall's end; a slanted wall goes on
+    // from its top. Its top vertex lies within a thickness of the drawn
+    // wall's end, but merging it would fold the short wall to nothing.
+    Wall* drawn = addWall({0, 0}, {100, 0});
+    Wall* shortWall = addWall({100, 0}, {100, 4});
+    const WallVertexPtr top = shortWall->getVertices().back();
+    Wall* slanted = addWall({100, 4}, {150, 50}, 6.0, top);
+    {
+        const WallOverlapResolver resolver(*drawn);
+    }
+    EXPECT_EQ(drawn->getEndVertex(1), shortWall->getEndVertex(0));
+    EXPECT_TRUE(at(shortWall->getEndPoint(0), 100, 0));
+    EXPECT_TRUE(at(shortWall->getEndPoint(1), 100, 4));
+    EXPECT_EQ(shortWall->getEndVertex(1), top.get());
+    EXPECT_EQ(slanted->getEndVertex(0), top.get());
+    EXPECT_TRUE(at(top->getLocation(), 100, 4));
+    EXPECT_NEAR(shortWall->getLength(), 4.0, 1e-9);
+    EXPECT_EQ(walls().size(), 3u);
+}
+
 TEST_F(ResolvedWalls, EndCandidatesAsFarFromTheEndAreToldApartOnTheMeasuringLines)
 {
     // The drawn wall's end (100, 0) lies 3 beyond a wall standing on its
