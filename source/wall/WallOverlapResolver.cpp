@@ -24,15 +24,6 @@ constexpr double kResolverSinFiveDegrees = 0.0871557;
 // Points this close (relative factor) are one point.
 constexpr double kResolveCloseFactor = 536870912.0; // 2^29
 
-Vector2 resolveTangentAt(const Wall& wall, const Location2& point)
-{
-    if (wall.isCurved()) {
-        const Vector2 n = wall.getRightNormalAt(point);
-        return Vector2(-n.dy, n.dx);
-    }
-    return wall.getUnitDirection();
-}
-
 // The nearer-end distance of a point on a wall: positive inside the wall,
 // negative beyond the end, with that end.
 double nearerEndDistance(const Wall& wall, const Location2& point, int16_t& end)
@@ -117,11 +108,41 @@ private:
 
 } // namespace
 
+Vector2 wallTangentAt(const Wall& wall, const Location2& point)
+{
+    if (wall.isCurved()) {
+        const Vector2 n = wall.getRightNormalAt(point);
+        return Vector2(-n.dy, n.dx);
+    }
+    return wall.getUnitDirection();
+}
+
+double offsetFromWallLine(const Wall& wall, const Location2& point)
+{
+    if (const auto* arc = dynamic_cast<const cirArc*>(&wall.getRefLine())) {
+        return arc->getArcGeometry().signedOffset(point);
+    }
+    return wall.getSignedDistance(point);
+}
+
+Location2 footOnWallLine(const Wall& wall, const Location2& point)
+{
+    if (!wall.isCurved()) {
+        return wall.projectPoint(point);
+    }
+    const Location2 c = wall.getArcCenter();
+    const double r = c.distanceTo(point);
+    if (r <= 0.0) {
+        return point;
+    }
+    return Location2(c.x + (point.x - c.x) / r * wall.getArcRadius(), c.y + (point.y - c.y) / r * wall.getArcRadius());
+}
+
 double getJoinReach(const Wall& a, const Wall& b, const Location2& point)
 {
     const double t = std::max(largestPartThickness(a), largestPartThickness(b));
-    const Vector2 ta = resolveTangentAt(a, point);
-    const Vector2 tb = resolveTangentAt(b, point);
+    const Vector2 ta = wallTangentAt(a, point);
+    const Vector2 tb = wallTangentAt(b, point);
     double s = std::abs(ta.dx * tb.dy - ta.dy * tb.dx);
     if (s < kResolverSinFiveDegrees) {
         s = 1.0;
@@ -501,16 +522,6 @@ void WallOverlapResolver::findTouch(Wall& other)
 
 namespace {
 
-// Where the point lies across the wall's line: positive on its side 1 (the
-// radial offset for a curved wall).
-double offsetFromWallLine(const Wall& wall, const Location2& point)
-{
-    if (const auto* arc = dynamic_cast<const cirArc*>(&wall.getRefLine())) {
-        return arc->getArcGeometry().signedOffset(point);
-    }
-    return wall.getSignedDistance(point);
-}
-
 // The point's distance from the wall's nearer end along its line; end is
 // set to that end.
 double fromNearerEnd(const Wall& wall, const Location2& point, int16_t& end)
@@ -534,15 +545,10 @@ void attachEndToWall(plan& floor, Wall& a, int16_t end, Wall& b)
         return;
     }
     const Location2 at = a.getEndPoint(end);
-    Location2 onto = b.projectPoint(at);
-    if (b.isCurved()) {
-        const Location2 c = b.getArcCenter();
-        const double r = c.distanceTo(at);
-        if (r <= 0.0) {
-            return;
-        }
-        onto = Location2(c.x + (at.x - c.x) / r * b.getArcRadius(), c.y + (at.y - c.y) / r * b.getArcRadius());
+    if (b.isCurved() && b.getArcCenter().distanceTo(at) <= 0.0) {
+        return;
     }
+    const Location2 onto = footOnWallLine(b, at);
     slot->removeWall(&a);
     slot = floor.makeWallVertex(onto);
     slot->addWall(&a, false);

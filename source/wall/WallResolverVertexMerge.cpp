@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cad/cirArc.h"
 #include "wall/Wall.h"
 #include "wall/WallJunction.h"
 
@@ -14,45 +13,11 @@ namespace {
 
 constexpr double kMergeEpsilon = WallOverlapResolver::kEpsilon;
 
-// The wall's tangent at the point, pointing the way the wall runs.
-Vector2 mergeForwardTangent(const Wall& wall, const Location2& point)
-{
-    if (wall.isCurved()) {
-        const Vector2 n = wall.getRightNormalAt(point);
-        return Vector2(-n.dy, n.dx);
-    }
-    return wall.getUnitDirection();
-}
-
 // The tangent at an end, pointing out of the wall.
 Vector2 mergeOutwardTangent(const Wall& wall, int16_t end)
 {
-    const Vector2 t = mergeForwardTangent(wall, wall.getEndPoint(end));
+    const Vector2 t = wallTangentAt(wall, wall.getEndPoint(end));
     return end == 1 ? t : Vector2(-t.dx, -t.dy);
-}
-
-// Where the point lies across the wall's line (radially for a curved wall).
-double mergeOffsetFromLine(const Wall& wall, const Location2& point)
-{
-    if (const auto* arc = dynamic_cast<const cirArc*>(&wall.getRefLine())) {
-        return arc->getArcGeometry().signedOffset(point);
-    }
-    return wall.getSignedDistance(point);
-}
-
-// The point on the wall's line nearest to the given one.
-Location2 mergeFootOnLine(const Wall& wall, const Location2& point)
-{
-    if (wall.isCurved()) {
-        const Location2 c = wall.getArcCenter();
-        const double r = c.distanceTo(point);
-        if (r <= 0.0) {
-            return point;
-        }
-        return Location2(c.x + (point.x - c.x) / r * wall.getArcRadius(),
-                         c.y + (point.y - c.y) / r * wall.getArcRadius());
-    }
-    return wall.projectPoint(point);
 }
 
 bool endsAt(const Wall& wall, const WallVertex* vertex)
@@ -154,7 +119,7 @@ bool canMergeVertexInto(const WallVertex& b, const WallVertex& a)
                 return false;
             }
         }
-        if (std::abs(mergeOffsetFromLine(*w, a.getLocation())) > w->getThickness() / 2.0 + h) {
+        if (std::abs(offsetFromWallLine(*w, a.getLocation())) > w->getThickness() / 2.0 + h) {
             return false;
         }
     }
@@ -178,7 +143,7 @@ bool canMergeVertexInto(const WallVertex& b, const WallVertex& a)
 // wall refuses the move.
 bool moveEndOntoVertex(Wall& wall, int16_t end, const WallVertexPtr& from, const WallVertexPtr& to, bool offsetEnd)
 {
-    const Location2 target = mergeFootOnLine(wall, to->getLocation());
+    const Location2 target = footOnWallLine(wall, to->getLocation());
     if (!wall.canMoveEndTo(end, target)) {
         return false;
     }
@@ -198,7 +163,7 @@ bool moveEndOntoVertex(Wall& wall, int16_t end, const WallVertexPtr& from, const
         wall.insertVertexOrdered(to);
     }
     if (offsetEnd) {
-        wall.setEndOffset(end, mergeOffsetFromLine(wall, to->getLocation()));
+        wall.setEndOffset(end, offsetFromWallLine(wall, to->getLocation()));
     }
     return true;
 }

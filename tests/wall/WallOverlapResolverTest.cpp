@@ -55,6 +55,25 @@ struct ResolvedWalls : ::testing::Test {
     plan* floor = nullptr;
 };
 
+// A document of its own with one floor, for a case of a table.
+struct OneFloor {
+    OneFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    Wall* add(Location2 a, Location2 b, double thickness = 6.0, WallVertexPtr start = {})
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a, b), start, {}, thickness, floor, 8);
+        wall->setDocument(document);
+        return wall;
+    }
+    Document document;
+    plan* floor = nullptr;
+};
+
 TEST_F(ResolvedWalls, AWallDrawnAcrossAnotherIsSplitAtTheCrossingAnInteriorVertexOfTheOther)
 {
     Wall* across = addWall({0, 0}, {100, 0});
@@ -158,14 +177,9 @@ TEST_F(ResolvedWalls, ACurvedWallJoinsAcrossAGapUpToTheSumOfTheHalfThicknesses)
         {2.0, 2.0, 2.1, false}, {2.0, 6.0, 3.9, true}, {2.0, 6.0, 4.1, false}, {6.0, 2.0, 4.1, false},
     };
     for (const Case& c : cases) {
-        Document local;
-        local.setGenInfo(std::make_unique<genPlanInfo>(&local));
-        local.setFloorPlan(1, std::make_unique<plan>(&local));
-        plan* on = local.getFloorPlan(1);
-        auto* straight = new Wall();
-        straight->initFromLine(pvector(Location2(0, 0), Location2(100, 0)), {}, {}, c.straightThickness, on, 8);
-        straight->setDocument(local);
-        Wall* curved = addQuarterArcWall(local, on, Location2(50, 28 + c.gap));
+        OneFloor local;
+        Wall* straight = local.add({0, 0}, {100, 0}, c.straightThickness);
+        Wall* curved = addQuarterArcWall(local.document, local.floor, Location2(50, 28 + c.gap));
         curved->setThickness(c.curvedThickness);
         {
             const WallOverlapResolver resolver(*curved);
@@ -269,19 +283,10 @@ TEST_F(ResolvedWalls, AnEndBesideAParallelWallsStartSharesOneVertexWithIt)
         {6.0, 1, false, 0.0, 0.0, 0.0}, // a wall marked so keeps its own vertex
     };
     for (const Case& c : cases) {
-        Document local;
-        local.setGenInfo(std::make_unique<genPlanInfo>(&local));
-        local.setFloorPlan(1, std::make_unique<plan>(&local));
-        plan* on = local.getFloorPlan(1);
-        auto add = [&](Location2 a, Location2 b, double thickness) {
-            auto* wall = new Wall();
-            wall->initFromLine(pvector(a, b), {}, {}, thickness, on, 8);
-            wall->setDocument(local);
-            return wall;
-        };
-        Wall* other = add({102, 4}, {200, 4}, c.otherThickness);
+        OneFloor local;
+        Wall* other = local.add({102, 4}, {200, 4}, c.otherThickness);
         other->setWallOption29(c.option29);
-        Wall* drawn = add({0, 0}, {100, 0}, 6.0);
+        Wall* drawn = local.add({0, 0}, {100, 0});
         {
             const WallOverlapResolver resolver(*drawn);
         }
@@ -357,19 +362,10 @@ TEST_F(ResolvedWalls, EndCandidatesAsFarFromTheEndAreToldApartOnTheMeasuringLine
     // from it when it rises from the line (its face at x = 94), 0 when it
     // comes down onto it (its face at x = 100).
     for (const bool standingRises : {true, false}) {
-        Document local;
-        local.setGenInfo(std::make_unique<genPlanInfo>(&local));
-        local.setFloorPlan(1, std::make_unique<plan>(&local));
-        plan* on = local.getFloorPlan(1);
-        auto add = [&](Location2 a, Location2 b) {
-            auto* wall = new Wall();
-            wall->initFromLine(pvector(a, b), {}, {}, 6.0, on, 8);
-            wall->setDocument(local);
-            return wall;
-        };
-        Wall* standing = standingRises ? add({97, 0}, {97, 50}) : add({97, 50}, {97, 0});
-        Wall* crossing = add({73, -30}, {133, 30});
-        Wall* drawn = add({0, 0}, {100, 0});
+        OneFloor local;
+        Wall* standing = standingRises ? local.add({97, 0}, {97, 50}) : local.add({97, 50}, {97, 0});
+        Wall* crossing = local.add({73, -30}, {133, 30});
+        Wall* drawn = local.add({0, 0}, {100, 0});
         {
             const WallOverlapResolver resolver(*drawn);
         }
