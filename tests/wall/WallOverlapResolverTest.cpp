@@ -353,6 +353,29 @@ TEST_F(ResolvedWalls, AShortWallAtTheEndKeepsItsLengthAndItsFarVertex)
     EXPECT_EQ(walls().size(), 3u);
 }
 
+TEST_F(ResolvedWalls, NoVertexMergeWhereTwoWallsInLineWouldRunTheSameWayFromIt)
+{
+    // The drawn wall ends at (100, 0) on the start of an upright wall; a
+    // wall 2 beside the upright starts 3 from that corner. Going down it
+    // joins the corner (an end offset of 2); going up it would lie along the
+    // upright from the same vertex, and keeps its own start.
+    for (const bool goesUp : {false, true}) {
+        OneFloor local;
+        Wall* drawn = local.add({0, 0}, {100, 0});
+        local.add({100, 0}, {100, 50});
+        Wall* beside = goesUp ? local.add({102, 3}, {102, 60}) : local.add({102, -3}, {102, -60});
+        {
+            const WallOverlapResolver resolver(*drawn);
+        }
+        const WallVertex* corner = drawn->getEndVertex(1);
+        ASSERT_NE(corner, nullptr);
+        EXPECT_TRUE(at(corner->getLocation(), 100, 0)) << goesUp;
+        EXPECT_EQ(corner->hasWall(beside), !goesUp) << goesUp;
+        EXPECT_NEAR(std::fabs(beside->getEndOffset(0)), goesUp ? 0.0 : 2.0, 1e-9) << goesUp;
+        EXPECT_TRUE(at(beside->getReferenceLine().getStart(), 102, goesUp ? 3.0 : 0.0)) << goesUp;
+    }
+}
+
 TEST_F(ResolvedWalls, EndCandidatesAsFarFromTheEndAreToldApartOnTheMeasuringLines)
 {
     // The drawn wall's end (100, 0) lies 3 beyond a wall standing on its
