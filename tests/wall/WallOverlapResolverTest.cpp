@@ -376,6 +376,31 @@ TEST_F(ResolvedWalls, NoVertexMergeWhereTwoWallsInLineWouldRunTheSameWayFromIt)
     }
 }
 
+TEST_F(ResolvedWalls, AVertexMergesOnlyWithinHalfTheThicknessOfTheLineOfAWallAtAnAngle)
+{
+    // A slanted wall starts near the corner where the drawn wall ends on an
+    // upright one. Nothing at the corner lies in line with it, so the corner
+    // must lie within its half thickness (3) of its line: 2.83 joins (by an
+    // end offset of that), 5.66 does not, though both starts lie within a
+    // thickness of the corner.
+    for (const double off : {2.0, 4.0}) {
+        OneFloor local;
+        Wall* drawn = local.add({0, 0}, {100, 0});
+        local.add({100, 0}, {100, 50});
+        Wall* slanted = local.add({100 + off, -off}, {150 + off, 50 - off});
+        {
+            const WallOverlapResolver resolver(*drawn);
+        }
+        const WallVertex* corner = drawn->getEndVertex(1);
+        ASSERT_NE(corner, nullptr);
+        EXPECT_TRUE(at(corner->getLocation(), 100, 0)) << off;
+        const bool joined = off == 2.0;
+        EXPECT_EQ(corner->hasWall(slanted), joined) << off;
+        EXPECT_NEAR(std::fabs(slanted->getEndOffset(0)), joined ? off * std::sqrt(2.0) : 0.0, 1e-9) << off;
+        EXPECT_TRUE(at(slanted->getReferenceLine().getStart(), 100 + off, -off)) << off;
+    }
+}
+
 TEST_F(ResolvedWalls, EndCandidatesAsFarFromTheEndAreToldApartOnTheMeasuringLines)
 {
     // The drawn wall's end (100, 0) lies 3 beyond a wall standing on its
