@@ -401,6 +401,27 @@ TEST_F(ResolvedWalls, AVertexMergesOnlyWithinHalfTheThicknessOfTheLineOfAWallAtA
     }
 }
 
+TEST_F(ResolvedWalls, NoVertexMergeThatWouldMakeTwoWallsRunBetweenTheSameVertices)
+{
+    // The drawn wall ends on the start of an upright wall; a wall from the
+    // upright's top comes down to 2 beside the corner. Merging its end into
+    // the corner would make it run beside the upright between the same two
+    // vertices: it keeps its own end.
+    Wall* drawn = addWall({0, 0}, {100, 0});
+    Wall* upright = addWall({100, 0}, {100, 50});
+    Wall* down = addWall({100, 50}, {102, 3}, 6.0, upright->getVertices().back());
+    {
+        const WallOverlapResolver resolver(*drawn);
+    }
+    const WallVertex* corner = drawn->getEndVertex(1);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_TRUE(corner->hasWall(upright));
+    EXPECT_FALSE(corner->hasWall(down));
+    EXPECT_TRUE(at(down->getEndVertex(1)->getLocation(), 102, 3));
+    EXPECT_TRUE(at(down->getEndPoint(1), 102, 3));
+    EXPECT_EQ(down->getEndVertex(0), upright->getEndVertex(1));
+}
+
 TEST_F(ResolvedWalls, EndCandidatesAsFarFromTheEndAreToldApartOnTheMeasuringLines)
 {
     // The drawn wall's end (100, 0) lies 3 beyond a wall standing on its
