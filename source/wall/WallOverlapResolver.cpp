@@ -4,6 +4,7 @@
 // continuations merged.
 #include "wall/WallOverlapResolver.h"
 
+#include "cad/CadIntersection.h"
 #include "cad/cirArc.h"
 
 #include <algorithm>
@@ -22,15 +23,6 @@ constexpr double kResolveEpsilon = WallOverlapResolver::kEpsilon;
 constexpr double kResolverSinFiveDegrees = 0.0871557;
 // Points this close (relative factor) are one point.
 constexpr double kResolveCloseFactor = 536870912.0; // 2^29
-
-Vector2 resolveTangentAt(const Wall& wall, const Location2& point)
-{
-    if (wall.isCurved()) {
-        const Vector2 n = wall.getRightNormalAt(point);
-        return Vector2(-n.dy, n.dx);
-    }
-    return wall.getUnitDirection();
-}
 
 // The nearer-end distance of a point on a wall: positive inside the wall,
 // negative beyond the end, with that end.
@@ -116,11 +108,41 @@ private:
 
 } // namespace
 
+Vector2 wallTangentAt(const Wall& wall, const Location2& point)
+{
+    if (wall.isCurved()) {
+        const Vector2 n = wall.getRightNormalAt(point);
+        return Vector2(-n.dy, n.dx);
+    }
+    return wall.getUnitDirection();
+}
+
+double offsetFromWallLine(const Wall& wall, const Location2& point)
+{
+    if (const auto* arc = dynamic_cast<const cirArc*>(&wall.getRefLine())) {
+        return arc->getArcGeometry().signedOffset(point);
+    }
+    return wall.getSignedDistance(point);
+}
+
+Location2 footOnWallLine(const Wall& wall, const Location2& point)
+{
+    if (!wall.isCurved()) {
+        return wall.projectPoint(point);
+    }
+    const Location2 c = wall.getArcCenter();
+    const double r = c.distanceTo(point);
+    if (r <= 0.0) {
+        return point;
+    }
+    return Location2(c.x + (point.x - c.x) / r * wall.getArcRadius(), c.y + (point.y - c.y) / r * wall.getArcRadius());
+}
+
 double getJoinReach(const Wall& a, const Wall& b, const Location2& point)
 {
     const double t = std::max(largestPartThickness(a), largestPartThickness(b));
-    const Vector2 ta = resolveTangentAt(a, point);
-    const Vector2 tb = resolveTangentAt(b, point);
+    const Vector2 ta = wallTangentAt(a, point);
+    const Vector2 tb = wallTangentAt(b, point);
     double s = std::abs(ta.dx * tb.dy - ta.dy * tb.dx);
     if (s < kResolverSinFiveDegrees) {
         s = 1.0;
@@ -232,6 +254,7 @@ WallOverlapResolver::WallOverlapResolver(Wall& wall, const FloorWallIndex* index
     snapOtherEnds();
     shareVertices();
     attachTouches();
+    mergeNearVertices();
     splitAtCrossings();
     mergeContinuations();
     wall.invalidateLayerLines();
@@ -298,7 +321,8 @@ void WallOverlapResolver::findCrossings(const FloorWallIndex* index)
     }
 }
 
-bool WallOverlapResolver::betterCandidate(const Crossing& a, double distance, const EndCandidate& b) const
+bool WallOverlapResolver::betterCandidate(const Crossing& a, double distance, const EndCandidate& b,
+                                          int16_t end) const
 {
     if (b.other == nullptr) {
         return true;
@@ -312,7 +336,57 @@ bool WallOverlapResolver::betterCandidate(const Crossing& a, double distance, co
     if (std::abs(std::abs(distance) - std::abs(b.distance)) > kEpsilon) {
         return std::abs(distance) < std::abs(b.distance);
     }
+    if (const int nearer = compareOnMeasuringLines(a, b, end); nearer != 0) {
+        return nearer < 0;
+    }
     return b.distance < distance;
+}
+
+namespace {
+
+// Where the wall's measuring line meets the other wall's, the meeting point
+// nearest to the record point; false when the lines give none.
+bool measuringLineMeeting(const Line& own, const Wall& other, const Location2& near, Location2& found)
+{
+    const Wall::DimensionLine theirs = other.getDimensionLine(false);
+    if (!theirs.line) {
+        return false;
+    }
+    std::array<Location2, kMostIntersections> points{};
+    const int16_t count = cadObjectIntersection(own, *theirs.line, points.data(), int(points.size()));
+    for (int16_t i = 0; i < count; ++i) {
+        if (i == 0 || points[size_t(i)].distanceTo(near) < found.distanceTo(near)) {
+            found = points[size_t(i)];
+        }
+    }
+    return count > 0;
+}
+
+} // namespace
+
+int WallOverlapResolver::compareOnMeasuringLines(const Crossing& a, const EndCandidate& b, int16_t end) const
+{
+    const Wall::DimensionLine own = mWall.getDimensionLine(false);
+    if (!own.line) {
+        return 0;
+    }
+    Location2 pa;
+    Location2 pb;
+    if (!measuringLineMeeting(*own.line, *a.other, a.point, pa) ||
+        !measuringLineMeeting(*own.line, *b.other, b.point, pb)) {
+        return 0;
+    }
+    const double length = mWall.getLength();
+    auto fromEnd = [&](const Location2& p) {
+        const double along = mWall.getDistanceFromStart(p);
+        return std::abs(end == 0 ? along : length - along);
+    };
+    const double da = fromEnd(pa);
+    const double db = fromEnd(pb);
+    if (std::abs(da - db) <= kEpsilon) {
+        return 0;
+    }
+    return da < db ? -1 : 1;
 }
 
 void WallOverlapResolver::snapEnds()
@@ -332,7 +406,7 @@ void WallOverlapResolver::snapEnds()
             continue;
         }
         EndCandidate& current = candidates[size_t(end)];
-        if (betterCandidate(crossing, d, current)) {
+        if (betterCandidate(crossing, d, current, end)) {
             current = EndCandidate{crossing.other, crossing.point, crossing.overlap, d};
         }
     }
@@ -448,16 +522,6 @@ void WallOverlapResolver::findTouch(Wall& other)
 
 namespace {
 
-// Where the point lies across the wall's line: positive on its side 1 (the
-// radial offset for a curved wall).
-double offsetFromWallLine(const Wall& wall, const Location2& point)
-{
-    if (const auto* arc = dynamic_cast<const cirArc*>(&wall.getRefLine())) {
-        return arc->getArcGeometry().signedOffset(point);
-    }
-    return wall.getSignedDistance(point);
-}
-
 // The point's distance from the wall's nearer end along its line; end is
 // set to that end.
 double fromNearerEnd(const Wall& wall, const Location2& point, int16_t& end)
@@ -481,15 +545,10 @@ void attachEndToWall(plan& floor, Wall& a, int16_t end, Wall& b)
         return;
     }
     const Location2 at = a.getEndPoint(end);
-    Location2 onto = b.projectPoint(at);
-    if (b.isCurved()) {
-        const Location2 c = b.getArcCenter();
-        const double r = c.distanceTo(at);
-        if (r <= 0.0) {
-            return;
-        }
-        onto = Location2(c.x + (at.x - c.x) / r * b.getArcRadius(), c.y + (at.y - c.y) / r * b.getArcRadius());
+    if (b.isCurved() && b.getArcCenter().distanceTo(at) <= 0.0) {
+        return;
     }
+    const Location2 onto = footOnWallLine(b, at);
     slot->removeWall(&a);
     slot = floor.makeWallVertex(onto);
     slot->addWall(&a, false);

@@ -74,7 +74,11 @@ private:
     // The collinear overlap of the wall with another; true when the pair was
     // handled (nothing more to do with it).
     bool resolveCollinear(Wall& other, bool allowDelete);
-    bool betterCandidate(const Crossing& a, double distance, const EndCandidate& b) const;
+    bool betterCandidate(const Crossing& a, double distance, const EndCandidate& b, int16_t end) const;
+    // Of two candidates for an end that tie on distance: -1 when a's wall
+    // meets this wall's measuring line nearer the end, 1 when b's does, 0
+    // when neither is nearer or a line gives no point.
+    int compareOnMeasuringLines(const Crossing& a, const EndCandidate& b, int16_t end) const;
     void forgetWall(const Wall* gone);
     void mergeAtEnd(Wall& piece, int16_t end);
     // Where a curved wall and another wall whose lines do not cross come
@@ -83,6 +87,11 @@ private:
     // A touch at the end of one wall on the other's line joins that end to
     // the other wall.
     void attachTouches();
+    // Vertices of the crossing walls within a thickness of an end of the
+    // wall merge with its end vertex or with each other, the weaker into the
+    // stronger (end 0, then end 1).
+    void mergeNearVertices();
+    void mergeNearVerticesAt(int16_t end);
 
     Wall& mWall;
     plan* mFloor = nullptr;
@@ -103,6 +112,14 @@ bool isWithinJoinReach(const Wall& wall, const Wall& other, const Location2& poi
 // The distance of the point's projection along the wall from its start,
 // along the arc for a curved wall (negative before its start).
 double distanceAlongWallLine(const Wall& wall, const Location2& point);
+// The wall's tangent at the point, pointing the way the wall runs.
+Vector2 wallTangentAt(const Wall& wall, const Location2& point);
+// Where the point lies across the wall's line: positive on its side 1 (the
+// radial offset for a curved wall).
+double offsetFromWallLine(const Wall& wall, const Location2& point);
+// The point of the wall's line nearest to the given one (along the radius
+// for a curved wall; the point itself at the arc's centre).
+Location2 footOnWallLine(const Wall& wall, const Location2& point);
 // Whether the wall wins over the other at a junction: the other ranks below
 // it, or they rank alike and the other's main part is thinner.
 bool winsOver(const Wall& wall, const Wall& other);

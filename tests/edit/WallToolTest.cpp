@@ -608,9 +608,12 @@ TEST_F(WallToolFixture, TheBreakToolSelectsBothHalvesOfTheClickedWall)
     auto* tool = dynamic_cast<CreateWallBreakBehavior*>(controller->getBehaviors().front().get());
     ASSERT_NE(tool, nullptr);
     std::vector<lobject*> selected;
-    testing_support::HookGuard<UndoSnapshotHook> undo{setUndoSnapshotHook,
-                                                      [&](Document&) { selected = controller->getSelection(); }};
-    releaseAt(std::lround(d.x), std::lround(d.y));
+    {
+        // Only for this release: the controller goes when the gesture ends.
+        testing_support::HookGuard<UndoSnapshotHook> undo{setUndoSnapshotHook,
+                                                          [&](Document&) { selected = controller->getSelection(); }};
+        releaseAt(std::lround(d.x), std::lround(d.y));
+    }
     EXPECT_EQ(walls().size(), 2u);
     EXPECT_EQ(selected.size(), 2u);
     // A second click on the same spot finds the two ends there: nothing more.

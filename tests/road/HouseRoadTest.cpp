@@ -397,6 +397,15 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
         EXPECT_EQ(road::drawnRuns(drawn, map.x(dividerX) - outlineReach, map.y(wallY), 1, 0, 2 * outlineReach + 1), 0)
             << "a line across the junction at y " << wallY;
     }
+    // Across a long wall over the divider's centre line only its outer line
+    // is drawn: its inner line breaks at the T (and nothing runs down the
+    // divider's middle).
+    auto runsAcrossLongWallAtDivider = [&](const road::Screenshot& screen, double wallY) {
+        return road::drawnRuns(screen, map.x(dividerX), map.y(wallY) - outlineReach, 0, 1, 2 * outlineReach + 1);
+    };
+    for (double wallY : {minY, maxY}) {
+        EXPECT_EQ(runsAcrossLongWallAtDivider(drawn, wallY), 1) << "the inner line is not broken at the T at y " << wallY;
+    }
 
     // 3. Two rooms, found by themselves, follow the walls' inner surfaces:
     // their outlines and areas are those of the boxes between the walls.
@@ -518,6 +527,10 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     const road::Screenshot afterUndo = shot();
     EXPECT_EQ(road::drawnRuns(afterUndo, map.x(dividerX) - outlineReach, midY, 1, 0, 2 * outlineReach + 1), 0)
         << "the dividing wall is still shown after Undo";
+    // The breaks close: both lines of the long walls run on where the T was.
+    for (double wallY : {minY, maxY}) {
+        EXPECT_EQ(runsAcrossLongWallAtDivider(afterUndo, wallY), 2) << "the break at y " << wallY << " stays after Undo";
+    }
 
     road::menu(session, "e", "r");
     session.settle();

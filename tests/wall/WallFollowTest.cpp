@@ -193,6 +193,9 @@ TEST_F(FollowFloor, SideCabinetsKeepTheirPlaceOrAreDetached)
     EXPECT_NEAR(far->getInsertPoint().x, 23.0, 1e-9);
     EXPECT_NEAR(far->getInsertPoint().y, 40.0, 1e-9);
     EXPECT_NEAR(far->getDirectionAngle(), std::fmod(farAngle + 90.0, 360.0), 1e-9);
+    // The cabinets leave the wall before they go.
+    nearer->detachFromWall(*wall);
+    far->detachFromWall(*wall);
 }
 
 TEST_F(FollowFloor, ASplitHandsTheNewWallTheCabinetsStandingOnIt)

@@ -55,6 +55,25 @@ struct ResolvedWalls : ::testing::Test {
     plan* floor = nullptr;
 };
 
+// A document of its own with one floor, for a case of a table.
+struct OneFloor {
+    OneFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    Wall* add(Location2 a, Location2 b, double thickness = 6.0, WallVertexPtr start = {})
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a, b), start, {}, thickness, floor, 8);
+        wall->setDocument(document);
+        return wall;
+    }
+    Document document;
+    plan* floor = nullptr;
+};
+
 TEST_F(ResolvedWalls, AWallDrawnAcrossAnotherIsSplitAtTheCrossingAnInteriorVertexOfTheOther)
 {
     Wall* across = addWall({0, 0}, {100, 0});
@@ -144,6 +163,36 @@ TEST_F(ResolvedWalls, ACurvedWallEndingJustShortOfAStraightOneIsJoinedToItWithAn
     EXPECT_EQ(straight->getVertices().size(), 2u);
 }
 
+TEST_F(ResolvedWalls, ACurvedWallJoinsAcrossAGapUpToTheSumOfTheHalfThicknesses)
+{
+    // The arc's start lies `gap` above the straight wall's line: joined (by
+    // an end offset of the gap) up to half the one wall's thickness plus half
+    // the other's, and no farther. A 4 gap between 6 walls joins.
+    struct Case {
+        double straightThickness, curvedThickness, gap;
+        bool joined;
+    };
+    const Case cases[] = {
+        {6.0, 6.0, 4.0, true}, {6.0, 6.0, 5.9, true}, {6.0, 6.0, 6.1, false}, {2.0, 2.0, 1.9, true},
+        {2.0, 2.0, 2.1, false}, {2.0, 6.0, 3.9, true}, {2.0, 6.0, 4.1, false}, {6.0, 2.0, 4.1, false},
+    };
+    for (const Case& c : cases) {
+        OneFloor local;
+        Wall* straight = local.add({0, 0}, {100, 0}, c.straightThickness);
+        Wall* curved = addQuarterArcWall(local.document, local.floor, Location2(50, 28 + c.gap));
+        curved->setThickness(c.curvedThickness);
+        {
+            const WallOverlapResolver resolver(*curved);
+        }
+        const std::string label = std::to_string(c.straightThickness) + "/" + std::to_string(c.curvedThickness) +
+                                  " gap " + std::to_string(c.gap);
+        EXPECT_EQ(curved->getEndVertex(0)->hasWall(straight), c.joined) << label;
+        EXPECT_EQ(straight->getVertices().size(), c.joined ? 3u : 2u) << label;
+        EXPECT_NEAR(std::fabs(curved->getEndOffset(0)), c.joined ? c.gap : 0.0, 1e-9) << label;
+        EXPECT_TRUE(at(curved->getEndPoint(0), 50, c.gap)) << label;
+    }
+}
+
 TEST_F(ResolvedWalls, AWallOverTheMiddleOfALongerCollinearOneCutsItInTwo)
 {
     Wall* longer = addWall({0, 0}, {100, 0}, 6.0);
@@ -212,6 +261,189 @@ TEST_F(ResolvedWalls, AContinuationMergesUnlessAnEndHasAnOffset)
     EXPECT_TRUE(nextResolver.getDeletedWalls().empty());
     EXPECT_TRUE(at(next->getEndPoint(0), 300, 0));
     EXPECT_EQ(walls().size(), 4u);
+}
+
+TEST_F(ResolvedWalls, AnEndBesideAParallelWallsStartSharesOneVertexWithIt)
+{
+    // The drawn wall ends at (100, 0); a parallel wall starts 2 on and 4 to
+    // the side, within both walls' half thicknesses. The drawn wall's end
+    // comes level with the other's start (102), and the weaker vertex goes
+    // into the stronger one, and the wall that changes vertex reaches across
+    // to it by an end offset.
+    struct Case {
+        double otherThickness;
+        uint8_t option29;
+        bool merged;
+        double sharedY;   // where the one vertex lies
+        double drawnOffset, otherOffset;
+    };
+    const Case cases[] = {
+        {6.0, 0, true, 0.0, 0.0, 4.0},  // alike: the drawn wall's end vertex, found first, stays
+        {8.0, 0, true, 4.0, -4.0, 0.0}, // the thicker wall's vertex stays
+        {6.0, 1, false, 0.0, 0.0, 0.0}, // a wall marked so keeps its own vertex
+    };
+    for (const Case& c : cases) {
+        OneFloor local;
+        Wall* other = local.add({102, 4}, {200, 4}, c.otherThickness);
+        other->setWallOption29(c.option29);
+        Wall* drawn = local.add({0, 0}, {100, 0});
+        {
+            const WallOverlapResolver resolver(*drawn);
+        }
+        const std::string label = "thickness " + std::to_string(c.otherThickness) + " option " + std::to_string(c.option29);
+        EXPECT_EQ(drawn->getEndVertex(1) == other->getEndVertex(0), c.merged) << label;
+        if (!c.merged) {
+            EXPECT_TRUE(at(other->getEndVertex(0)->getLocation(), 102, 4)) << label;
+            continue;
+        }
+        const WallVertex* shared = drawn->getEndVertex(1);
+        ASSERT_NE(shared, nullptr) << label;
+        EXPECT_TRUE(at(shared->getLocation(), 102, c.sharedY)) << label;
+        EXPECT_EQ(shared->getWalls().size(), 2u) << label;
+        // Each wall keeps its own line; the offsets reach the one vertex.
+        EXPECT_NEAR(drawn->getEndOffset(1), c.drawnOffset, 1e-9) << label;
+        EXPECT_NEAR(std::fabs(other->getEndOffset(0)), c.otherOffset, 1e-9) << label;
+        EXPECT_NEAR(other->getReferenceLine().getStart().y, 4.0, 1e-9) << label;
+        EXPECT_NEAR(drawn->getReferenceLine().getEndPoint(ENDV).y, 0.0, 1e-9) << label;
+    }
+}
+
+TEST_F(ResolvedWalls, AWallDrawnUpToACornerALittleOffItsLineJoinsTheCornersVertex)
+{
+    // A corner at (100, 0); the drawn wall comes up to it 2 beside the
+    // corner's upright wall. The corner's vertex, of two walls, is the
+    // stronger: it stays where it is, and the drawn wall's end joins it by
+    // an end offset of 2.
+    Wall* along = addWall({0, 0}, {100, 0});
+    Wall* upright = addWall({100, 0}, {100, 80}, 6.0, along->getVertices().back());
+    const WallVertexPtr corner = along->getVertices().back();
+    Wall* drawn = addWall({102, -50}, {102, -2});
+    {
+        const WallOverlapResolver resolver(*drawn);
+    }
+    EXPECT_EQ(drawn->getEndVertex(1), corner.get());
+    EXPECT_TRUE(at(corner->getLocation(), 100, 0));
+    EXPECT_EQ(corner->getWalls().size(), 3u);
+    EXPECT_TRUE(at(drawn->getReferenceLine().getEndPoint(ENDV), 102, 0));
+    EXPECT_NEAR(std::fabs(drawn->getEndOffset(1)), 2.0, 1e-9);
+    EXPECT_TRUE(at(along->getEndPoint(1), 100, 0));
+    EXPECT_TRUE(at(upright->getEndPoint(0), 100, 0));
+    EXPECT_EQ(walls().size(), 3u);
+}
+
+TEST_F(ResolvedWalls, AShortWallAtTheEndKeepsItsLengthAndItsFarVertex)
+{
+    // A wall 4 long stands on the drawn wall's end; a slanted wall goes on
+    // from its top. Its top vertex lies within a thickness of the drawn
+    // wall's end, but merging it would fold the short wall to nothing.
+    Wall* drawn = addWall({0, 0}, {100, 0});
+    Wall* shortWall = addWall({100, 0}, {100, 4});
+    const WallVertexPtr top = shortWall->getVertices().back();
+    Wall* slanted = addWall({100, 4}, {150, 50}, 6.0, top);
+    {
+        const WallOverlapResolver resolver(*drawn);
+    }
+    EXPECT_EQ(drawn->getEndVertex(1), shortWall->getEndVertex(0));
+    EXPECT_TRUE(at(shortWall->getEndPoint(0), 100, 0));
+    EXPECT_TRUE(at(shortWall->getEndPoint(1), 100, 4));
+    EXPECT_EQ(shortWall->getEndVertex(1), top.get());
+    EXPECT_EQ(slanted->getEndVertex(0), top.get());
+    EXPECT_TRUE(at(top->getLocation(), 100, 4));
+    EXPECT_NEAR(shortWall->getLength(), 4.0, 1e-9);
+    EXPECT_EQ(walls().size(), 3u);
+}
+
+TEST_F(ResolvedWalls, NoVertexMergeWhereTwoWallsInLineWouldRunTheSameWayFromIt)
+{
+    // The drawn wall ends at (100, 0) on the start of an upright wall; a
+    // wall 2 beside the upright starts 3 from that corner. Going down it
+    // joins the corner (an end offset of 2); going up it would lie along the
+    // upright from the same vertex, and keeps its own start.
+    for (const bool goesUp : {false, true}) {
+        OneFloor local;
+        Wall* drawn = local.add({0, 0}, {100, 0});
+        local.add({100, 0}, {100, 50});
+        Wall* beside = goesUp ? local.add({102, 3}, {102, 60}) : local.add({102, -3}, {102, -60});
+        {
+            const WallOverlapResolver resolver(*drawn);
+        }
+        const WallVertex* corner = drawn->getEndVertex(1);
+        ASSERT_NE(corner, nullptr);
+        EXPECT_TRUE(at(corner->getLocation(), 100, 0)) << goesUp;
+        EXPECT_EQ(corner->hasWall(beside), !goesUp) << goesUp;
+        EXPECT_NEAR(std::fabs(beside->getEndOffset(0)), goesUp ? 0.0 : 2.0, 1e-9) << goesUp;
+        EXPECT_TRUE(at(beside->getReferenceLine().getStart(), 102, goesUp ? 3.0 : 0.0)) << goesUp;
+    }
+}
+
+TEST_F(ResolvedWalls, AVertexMergesOnlyWithinHalfTheThicknessOfTheLineOfAWallAtAnAngle)
+{
+    // A slanted wall starts near the corner where the drawn wall ends on an
+    // upright one. Nothing at the corner lies in line with it, so the corner
+    // must lie within its half thickness (3) of its line: 2.83 joins (by an
+    // end offset of that), 5.66 does not, though both starts lie within a
+    // thickness of the corner.
+    for (const double off : {2.0, 4.0}) {
+        OneFloor local;
+        Wall* drawn = local.add({0, 0}, {100, 0});
+        local.add({100, 0}, {100, 50});
+        Wall* slanted = local.add({100 + off, -off}, {150 + off, 50 - off});
+        {
+            const WallOverlapResolver resolver(*drawn);
+        }
+        const WallVertex* corner = drawn->getEndVertex(1);
+        ASSERT_NE(corner, nullptr);
+        EXPECT_TRUE(at(corner->getLocation(), 100, 0)) << off;
+        const bool joined = off == 2.0;
+        EXPECT_EQ(corner->hasWall(slanted), joined) << off;
+        EXPECT_NEAR(std::fabs(slanted->getEndOffset(0)), joined ? off * std::sqrt(2.0) : 0.0, 1e-9) << off;
+        EXPECT_TRUE(at(slanted->getReferenceLine().getStart(), 100 + off, -off)) << off;
+    }
+}
+
+TEST_F(ResolvedWalls, NoVertexMergeThatWouldMakeTwoWallsRunBetweenTheSameVertices)
+{
+    // The drawn wall ends on the start of an upright wall; a wall from the
+    // upright's top comes down to 2 beside the corner. Merging its end into
+    // the corner would make it run beside the upright between the same two
+    // vertices: it keeps its own end.
+    Wall* drawn = addWall({0, 0}, {100, 0});
+    Wall* upright = addWall({100, 0}, {100, 50});
+    Wall* down = addWall({100, 50}, {102, 3}, 6.0, upright->getVertices().back());
+    {
+        const WallOverlapResolver resolver(*drawn);
+    }
+    const WallVertex* corner = drawn->getEndVertex(1);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_TRUE(corner->hasWall(upright));
+    EXPECT_FALSE(corner->hasWall(down));
+    EXPECT_TRUE(at(down->getEndVertex(1)->getLocation(), 102, 3));
+    EXPECT_TRUE(at(down->getEndPoint(1), 102, 3));
+    EXPECT_EQ(down->getEndVertex(0), upright->getEndVertex(1));
+}
+
+TEST_F(ResolvedWalls, EndCandidatesAsFarFromTheEndAreToldApartOnTheMeasuringLines)
+{
+    // The drawn wall's end (100, 0) lies 3 beyond a wall standing on its
+    // line at 97 and 3 short of a wall crossing it at 45 degrees at 103. In
+    // a plan walls are measured on their side-0 faces: the crossing wall's
+    // face meets the drawn wall's 1.76 from the end, the standing wall's 6
+    // from it when it rises from the line (its face at x = 94), 0 when it
+    // comes down onto it (its face at x = 100).
+    for (const bool standingRises : {true, false}) {
+        OneFloor local;
+        Wall* standing = standingRises ? local.add({97, 0}, {97, 50}) : local.add({97, 50}, {97, 0});
+        Wall* crossing = local.add({73, -30}, {133, 30});
+        Wall* drawn = local.add({0, 0}, {100, 0});
+        {
+            const WallOverlapResolver resolver(*drawn);
+        }
+        const double endX = standingRises ? 103.0 : 97.0;
+        EXPECT_TRUE(at(drawn->getEndPoint(1), endX, 0)) << standingRises << " " << drawn->getEndPoint(1).x;
+        const WallVertex* end = drawn->getEndVertex(1);
+        ASSERT_NE(end, nullptr);
+        EXPECT_TRUE(end->hasWall(standingRises ? crossing : standing)) << standingRises;
+    }
 }
 
 TEST_F(ResolvedWalls, CandidatesFromTheIndexGiveTheSameJoinsAsTheWholeList)

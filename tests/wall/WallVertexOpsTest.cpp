@@ -310,13 +310,16 @@ TEST_F(VertexFloor, ANewWallAtAVertexThatBoundsRoomsInvalidatesTheirRooms)
     for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
         Wall* first = addLooseWall(Location2(0, 0), Location2(100, 0));
         first->setFurred(c.furredExisting);
-        LinkedRoom side(*first);
         auto* added = new Wall();
-        added->setFurred(c.furredNew);
-        added->initFromLine(pvector(Location2(100, 0), Location2(100, 80)), first->getVertices().back(), {}, 6.0,
-                            nullptr, 8);
-        EXPECT_EQ(!side.linked.isValid(), c.invalidated) << c.furredExisting << c.furredNew;
-        EXPECT_EQ(first->hasRoomLinks(), !c.invalidated);
+        {
+            // The room goes before the walls it links.
+            LinkedRoom side(*first);
+            added->setFurred(c.furredNew);
+            added->initFromLine(pvector(Location2(100, 0), Location2(100, 80)), first->getVertices().back(), {}, 6.0,
+                                nullptr, 8);
+            EXPECT_EQ(!side.linked.isValid(), c.invalidated) << c.furredExisting << c.furredNew;
+            EXPECT_EQ(first->hasRoomLinks(), !c.invalidated);
+        }
         delete added;
         delete first;
     }
