@@ -6,22 +6,8 @@
 #include "shell/PrefMgr.h"
 
 namespace {
-std::unique_ptr<LibraryDatabaseManager> gDatabases;
 std::unique_ptr<libraryManager> gLibraryManager;
 } // namespace
-
-LibraryDatabaseManager& LibraryDatabaseManager::getInstance()
-{
-    if (!gDatabases) {
-        gDatabases.reset(new LibraryDatabaseManager());
-    }
-    return *gDatabases;
-}
-
-bool LibraryDatabaseManager::exists()
-{
-    return gDatabases != nullptr;
-}
 
 libraryManager& libraryManager::getInstance()
 {

@@ -1,22 +1,115 @@
 #pragma once
 // The library managers: the databases of library elements and the manager of
 // the library browser. Here their lifetime and the browser's attribute bits.
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class libObjectElement;
+class LibraryDatabase;
+class plantObject;
+struct LibrarySearchCriteria;
+struct ElementQueryRow;
+struct PlantQueryRow;
 
+// Orders library paths element by element (root, folders, file name), each a
+// plain case-sensitive text; a path that is a prefix of another sorts first.
+struct LibraryPathLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+// Where a library database belongs (kept in its settings row).
+enum LibraryCategory : int {
+    UserCategory = 0,
+    ImportCategory = 1,
+    ExportCategory = 2,
+    CoreCategory = 3,
+    ManufacturerCategory = 4,
+};
+
+// An object found by a lookup: its id and its database (both empty for none).
+struct LibraryObjectReference {
+    std::optional<int64_t> id;
+    std::string databasePath;
+};
+
+// The open library databases, one per path text. At its construction it
+// opens the user, import and export libraries and every library of the
+// referenced, core and manufacturer library folders.
 class LibraryDatabaseManager {
 public:
-    // Created on first use.
+    // Created on first use; a construction that fails leaves no manager.
     static LibraryDatabaseManager& getInstance();
     static bool exists();
+    // Drops the manager and every entry it holds (the next getInstance builds
+    // a new one).
+    static void terminate();
+    ~LibraryDatabaseManager();
+
+    LibraryDatabase* getDatabase(const std::string& path);
+    LibraryDatabase* openDatabase(const std::string& path);
+    bool isOpen(const std::string& path) const;
+    // Removes the entry (0 or 1); the database closes with its last holder.
+    size_t closeDatabase(const std::string& path);
+    // Closes the entry and deletes the file.
+    void removeDatabase(const std::string& path);
+    std::vector<std::string> getOpenPaths() const;
+    // The database of the path as a shared reference (empty when not open).
+    std::shared_ptr<LibraryDatabase> getShared(const std::string& path) const;
+
+    LibraryDatabase* openUserLibrary();
+    LibraryDatabase* openImportLibrary();
+    LibraryDatabase* openExportLibrary();
+    LibraryDatabase* resetImportLibrary();
+    void resetExportLibrary();
+    void makeWritable(const std::string& path);
+    void removeIfEmpty(const std::string& path);
+
+    static std::string getUserLibraryPath();
+    static std::string getImportLibraryPath();
+    static std::string getExportLibraryPath();
+    static std::string getFolderForCategory(int category);
+    static bool isInSharedLibraryFolder(const std::string& path);
+    std::optional<std::string> findByFileName(const std::string& path) const;
+    std::map<int32_t, std::string> getManufacturers() const;
+
+    // Searches over every open database, in path order.
+    void search(const LibrarySearchCriteria& criteria, std::vector<ElementQueryRow>& rows);
+    void plantSearch(const plantObject& plant, std::vector<PlantQueryRow>& rows);
+    LibraryObjectReference findByKeywordPath(const std::string& path, std::optional<int32_t> typeMask = {});
+
+    // The databases whose index loaders construction started, in order.
+    const std::vector<std::string>& getIndexLoaderPaths() const { return mLoaderPaths; }
 
 private:
     LibraryDatabaseManager() = default;
+    void construct();
+    LibraryDatabase* openFixedLibrary(const std::string& path, int category);
+    // Opens every ".brolt" file of the folder; a damaged file is reported
+    // and skipped, and the scan goes on.
+    void scanFolder(const std::string& folder);
+    void startIndexLoaders();
+
+    std::map<std::string, std::shared_ptr<LibraryDatabase>, LibraryPathLess> mDatabases;
+    std::vector<std::string> mLoaderPaths;
+};
+
+// Closes the path again at its end when it was not open at its start.
+class ScopedLibraryOpen {
+public:
+    explicit ScopedLibraryOpen(const std::string& path);
+    ~ScopedLibraryOpen();
+    ScopedLibraryOpen(const ScopedLibraryOpen&) = delete;
+    ScopedLibraryOpen& operator=(const ScopedLibraryOpen&) = delete;
+
+private:
+    std::string mPath;
+    bool mWasOpen;
 };
 
 class libraryManager {
