@@ -34,7 +34,16 @@ bool libraryManager::testAttributes(int32_t mask)
 
 void libraryManager::setAttribute(int32_t bit, bool on)
 {
-    const int32_t value = getPrefMgr().getInt(kPrefLibraryBrowserAttributes);
+    int32_t value = getPrefMgr().getInt(kPrefLibraryBrowserAttributes);
+    if (on) {
+        // The two layouts exclude each other.
+        if ((bit & kStackedLayout) != 0) {
+            value &= ~kSideBySideLayout;
+        }
+        if ((bit & kSideBySideLayout) != 0) {
+            value &= ~kStackedLayout;
+        }
+    }
     getPrefMgr().setInt(kPrefLibraryBrowserAttributes, on ? (value | bit) : (value & ~bit));
 }
 

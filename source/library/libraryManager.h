@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+class libElement;
 class libObjectElement;
+class lobject;
 class LibraryDatabase;
 class plantObject;
 struct LibrarySearchCriteria;
@@ -112,6 +114,16 @@ private:
     bool mWasOpen;
 };
 
+// A reference to one library item: its database and id (-1 for none) and
+// the name it shows.
+struct LibraryItemData {
+    int64_t id = -1;
+    std::string databasePath;
+    std::string name;
+    // The database file exists and the id names an element.
+    bool isValid() const;
+};
+
 class libraryManager {
 public:
     // The bit of "Library Browser Attributes" that marks the browser open.
@@ -147,8 +159,38 @@ public:
     void setDatabaseError(int problem) { mDatabaseError = problem; }
     void clearDatabaseError() { mDatabaseError.reset(); }
 
+    // --- Attributes, the chosen item, the active element, making elements ----
+    static constexpr int32_t kStackedLayout = 0x4;
+    static constexpr int32_t kSideBySideLayout = 0x8;
+    static void clearAttribute(int32_t bits) { setAttribute(bits, false); }
+    static bool hasAttribute(int32_t bits) { return testAttributes(bits); }
+
+    void setCurrentItem(const LibraryItemData& item) { mCurrentItem = item; }
+    void clearCurrentItem() { mCurrentItem = LibraryItemData(); }
+    const LibraryItemData& getCurrentItem() const { return mCurrentItem; }
+    // The element of the item from its database; empty for an invalid item or
+    // an element that cannot be loaded (the load problem then says why).
+    std::shared_ptr<libObjectElement> loadElement(const LibraryItemData& item);
+    std::shared_ptr<libObjectElement> loadCurrentItem() { return loadElement(mCurrentItem); }
+    // The element placement commands use. Making an empty element active
+    // after a refused load tells the user why.
+    void setActiveElement(std::shared_ptr<libObjectElement> element);
+    std::shared_ptr<libObjectElement> getActiveElement() const { return mCurrentElement; }
+
+    // A new library element of the plan object for the kind, or null when
+    // that kind cannot hold the object.
+    static std::shared_ptr<libObjectElement> makeLibraryElement(const lobject& object, int32_t kind);
+    // The element's name, else its object's type name, else "Untitled".
+    static std::string makeElementName(const libElement* element);
+
+    bool hasDatabaseError() const { return mDatabaseError.has_value(); }
+    // Shows why the last load gave nothing; the answer of the message (0 when
+    // the problem has no message).
+    int reportDatabaseError();
+
 private:
     libraryManager() = default;
+    LibraryItemData mCurrentItem;
     std::optional<int> mDatabaseError;
     std::shared_ptr<libObjectElement> mCurrentElement;
     bool mResetLayout = false;
