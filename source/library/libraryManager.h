@@ -11,6 +11,7 @@
 #include <vector>
 
 class libElement;
+class libModuleSet;
 class libObjectElement;
 class lobject;
 class LibraryDatabase;
@@ -188,8 +189,26 @@ public:
     // the problem has no message).
     int reportDatabaseError();
 
+    // --- Kind names and module sets -------------------------------------------
+    static constexpr int kKindCount = 25;
+    // The names of the library kinds (string 2044), loaded once until release.
+    void loadKindNames();
+    const std::vector<std::string>& getKindNames() const { return mKindNames; }
+    // Names each module set after its kind.
+    void nameModuleSets();
+    libModuleSet& getModuleSet(int kind);
+    // Drops what the manager holds: the kind names are loaded again later.
+    void release();
+    // Read by the legacy writers of symbol records; nothing sets it.
+    bool isLegacyWriteMode() const { return mLegacyWriteMode; }
+    ~libraryManager();
+
 private:
-    libraryManager() = default;
+    libraryManager();
+    bool mNamesLoaded = false;
+    bool mLegacyWriteMode = false;
+    std::vector<std::unique_ptr<libModuleSet>> mModuleSets;
+    std::vector<std::string> mKindNames;
     LibraryItemData mCurrentItem;
     std::optional<int> mDatabaseError;
     std::shared_ptr<libObjectElement> mCurrentElement;
