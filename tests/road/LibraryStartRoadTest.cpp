@@ -1,10 +1,12 @@
 // The libraries at the real program's start: a fresh home gets its user,
 // import and export libraries, and a damaged library among the manufacturer
 // libraries neither stops the start nor is changed.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,24 @@ TEST(LibraryStartRoad, AFreshHomeGetsItsLibrariesAndADamagedLibraryStopsNothing)
     const auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
     ASSERT_TRUE(frame.has_value()) << "the program did not start past its damaged library";
     session.settle();
+    // The damaged library is reported; every message is answered with Return.
+    std::vector<std::string> answered;
+    for (auto wait = std::chrono::milliseconds(10s); answered.size() < 6; wait = 1500ms) {
+        const auto message = session.waitForWindow("^(Warning|Error|Information|Olvaro)$", wait);
+        if (!message) {
+            break;
+        }
+        answered.push_back(session.windowName(*message));
+        session.xdotool({"windowactivate", "--sync", *message});
+        session.keys({"Return"});
+        session.settle(1500ms);
+    }
+    EXPECT_EQ(answered, std::vector<std::string>{"Error"}) << "one report, of the damaged library";
+    const auto log = findFile(home, "Message Log.txt");
+    ASSERT_TRUE(log.has_value()) << "the program keeps no message log";
+    std::string logged = testing_support::readFile(*log);
+    std::replace(logged.begin(), logged.end(), '\n', ' ');
+    EXPECT_NE(logged.find("Damaged.brolt"), std::string::npos) << "the report names the file:\n" << logged;
     const auto shot = session.screenshot();
     ASSERT_TRUE(shot.has_value());
     EXPECT_TRUE(shot->savePng(session.folder() / "libraries.png"));
