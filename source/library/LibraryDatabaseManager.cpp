@@ -8,6 +8,8 @@
 #include <system_error>
 #include <thread>
 
+#include <unistd.h>
+
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "library/LibraryDatabase.h"
@@ -35,6 +37,16 @@ void makeFileWritable(const std::string& path)
     if (fs::is_regular_file(path, ec)) {
         fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
     }
+}
+
+// Whether the file may be written: its mode grants writing (which the system
+// would overlook for a privileged user) and the system allows it.
+bool mayWriteFile(const std::string& path)
+{
+    std::error_code ec;
+    const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    const auto status = fs::status(path, ec);
+    return !ec && (status.permissions() & writeBits) != fs::perms::none && ::access(path.c_str(), W_OK) == 0;
 }
 
 // What makes an opened file unusable as a library: a damaged page, or a
@@ -309,7 +321,7 @@ void LibraryDatabaseManager::resetExportLibrary()
 
 void LibraryDatabaseManager::makeWritable(const std::string& path)
 {
-    if (path.empty() || !fileString(path).exists() || fileString(path).isWritable()) {
+    if (path.empty() || !fileString(path).exists() || mayWriteFile(path)) {
         return;
     }
     closeDatabase(path);
