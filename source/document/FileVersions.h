@@ -487,6 +487,18 @@ constexpr int32_t kVersionLibraryKindsRenumbered = 1046; // library kinds above 
 constexpr int32_t kVersionSymbolSetSparse = 1210;        // symbol sets store two sparse arrays
 constexpr int32_t kVersionSymbolElementCompact = 1219;   // symbol elements lost the 8 bytes and the text before their draw data
 constexpr int32_t kVersionLibraryProductSet = 1263;      // library elements store their 128-bit product set
+// Legacy library module files (.qvb), in version order.
+constexpr int32_t kVersionModuleOldHeader = 234;          // files whose header is of the old type read as this version
+constexpr int32_t kVersionModuleThirdValue = 325;         // module headers store their third value
+constexpr int32_t kVersionModuleProfileUnpadded = 458;    // molding profile elements lost the 8 bytes after their outline
+constexpr int32_t kVersionModuleProductWord = 683;        // module headers store a 32-bit product set
+constexpr int32_t kVersionModuleEnciphered = 691;         // module headers are enciphered and store a product word
+constexpr int32_t kVersionModuleBlockGap = 1220;          // CAD block elements have 10 bytes between their element and block records
+constexpr int32_t kVersionModuleHeaderFlag = 1351;        // module headers store their flag (up to kVersionModuleHeaderFlagLast)
+constexpr int32_t kVersionModuleHeaderFlagLast = 1356;    // the last version whose module headers store their flag
+constexpr int32_t kVersionModuleFlagAfterVersion = 1357;  // a flag character follows the version record
+constexpr int32_t kVersionModuleFlagAfterHeader = 1370;   // the flag character follows the header record instead
+constexpr int32_t kVersionModuleBlockMessages = 1426;     // CAD blocks of older modules are read without their missing-part message
 
 // Cabinets, their face specifications, face items and shelves.
 constexpr int32_t kVersionCabinetWidthInCountertop = 153; // odd versions from here to 193 keep the width in the two countertop values

@@ -266,6 +266,11 @@ LibraryDatabase::LibraryDatabase(const std::string& path) : mPath(path)
 
 LibraryDatabase::~LibraryDatabase() = default;
 
+void reportLibraryDatabaseError(const std::string& text)
+{
+    reportLibraryText(__LINE__, text);
+}
+
 void LibraryDatabase::reportCreateFailure(const std::string& text, bool fileWasNew)
 {
     reportLibraryText(__LINE__, text);

@@ -15,6 +15,10 @@
 class lobject;
 class libObjectElement;
 class libSymbolElement;
+class LibraryView;
+struct LibraryQuery;
+struct ElementQueryRow;
+struct PlantQueryRow;
 
 // Schema versions of library database files (SQLite's user version).
 constexpr long kLibrarySchemaElementVersion = 2;  // elements store the stream version of their data
@@ -181,9 +185,32 @@ private:
 
     SQL::ConnectionPtr mDatabase;
     std::string mPath;
+
+public:
+    // --- Library views and queries -------------------------------------------
+    // A copy of the stored view (cached after the first read), or null.
+    std::unique_ptr<LibraryView> loadLibraryView(int64_t viewId);
+    // Writes the view over an existing row only; a null view or a missing row
+    // drops the cached copy and writes nothing.
+    void storeLibraryView(int64_t viewId, std::unique_ptr<LibraryView> view);
+    // Appends the top-level entries of the view under the folder path of
+    // view 1 and stores it.
+    void modifyLibraryView(const LibraryView& change, const std::string& folderPath);
+    // No element and a view 1 without entries.
+    bool isEmpty();
+    // Run the query with its bound values, appending one row per result; a
+    // failure is reported and keeps the rows found so far.
+    void runElementQuery(const LibraryQuery& query, std::vector<ElementQueryRow>& rows);
+    void runPlantQuery(const LibraryQuery& query, std::vector<PlantQueryRow>& rows);
+
+private:
+    std::map<int64_t, std::unique_ptr<LibraryView>> mViewCache;
 };
 
 using LibraryDatabasePtr = std::shared_ptr<LibraryDatabase>;
+
+// Reports a library database problem (272032175 with the text).
+void reportLibraryDatabaseError(const std::string& text);
 
 // Opens a library database (see LibraryDatabase's constructor).
 LibraryDatabasePtr openLibraryDatabase(const std::string& path);

@@ -133,12 +133,7 @@ baseIOStream& libElement::read(baseIOStream& stream)
         }
     }
     if (v >= kVersionLibraryProductSet) {
-        std::array<uint8_t, 16> bytes{};
-        stream.readBytes(bytes.data(), bytes.size());
-        mProductSet.reset();
-        for (size_t i = 0; i < 128; ++i) {
-            mProductSet[i] = (bytes[i / 8] >> (i % 8)) & 1u;
-        }
+        mProductSet = readProductSetBytes(stream);
     } else if (v >= kVersionLibraryProductWord) {
         // The word's bit 0 was no product; bit i now holds what bit i + 1 held.
         mProductSet = ProductSet(stream.readUInt32()) >> 1;
@@ -159,14 +154,30 @@ baseIOStream& libElement::write(baseIOStream& stream)
     if (mSymbolData != nullptr) {
         mSymbolData->write(stream);
     }
+    writeProductSetBytes(stream, mProductSet);
+    return stream;
+}
+
+std::bitset<128> readProductSetBytes(baseIOStream& stream)
+{
+    std::array<uint8_t, 16> bytes{};
+    stream.readBytes(bytes.data(), bytes.size());
+    std::bitset<128> set;
+    for (size_t i = 0; i < 128; ++i) {
+        set[i] = (bytes[i / 8] >> (i % 8)) & 1u;
+    }
+    return set;
+}
+
+void writeProductSetBytes(baseIOStream& stream, const std::bitset<128>& set)
+{
     std::array<uint8_t, 16> bytes{};
     for (size_t i = 0; i < 128; ++i) {
-        if (mProductSet[i]) {
+        if (set[i]) {
             bytes[i / 8] = static_cast<uint8_t>(bytes[i / 8] | (1u << (i % 8)));
         }
     }
     stream.writeBytes(bytes.data(), bytes.size());
-    return stream;
 }
 
 // ---------------------------------------------------------------------------

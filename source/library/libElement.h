@@ -13,6 +13,13 @@
 
 class SymbolSet;
 
+class libElement;
+
+// The 128-bit product set of library records: 16 bytes, bit i of the set in
+// bit i % 8 of byte i / 8.
+std::bitset<128> readProductSetBytes(baseIOStream& stream);
+void writeProductSetBytes(baseIOStream& stream, const std::bitset<128>& set);
+
 class libElement : public lobject {
 public:
     using ProductSet = std::bitset<128>;

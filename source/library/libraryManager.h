@@ -1,22 +1,128 @@
 #pragma once
 // The library managers: the databases of library elements and the manager of
 // the library browser. Here their lifetime and the browser's attribute bits.
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+class libElement;
+class libModuleSet;
 class libObjectElement;
+class lobject;
+class LibraryDatabase;
+class plantObject;
+struct LibrarySearchCriteria;
+struct ElementQueryRow;
+struct PlantQueryRow;
 
+// Orders library paths element by element (root, folders, file name), each a
+// plain case-sensitive text; a path that is a prefix of another sorts first.
+struct LibraryPathLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+// Where a library database belongs (kept in its settings row).
+enum LibraryCategory : int {
+    UserCategory = 0,
+    ImportCategory = 1,
+    ExportCategory = 2,
+    CoreCategory = 3,
+    ManufacturerCategory = 4,
+};
+
+// An object found by a lookup: its id and its database (both empty for none).
+struct LibraryObjectReference {
+    std::optional<int64_t> id;
+    std::string databasePath;
+};
+
+// The open library databases, one per path text. At its construction it
+// opens the user, import and export libraries and every library of the
+// referenced, core and manufacturer library folders.
 class LibraryDatabaseManager {
 public:
-    // Created on first use.
+    // Created on first use; a construction that fails leaves no manager.
     static LibraryDatabaseManager& getInstance();
     static bool exists();
+    // Drops the manager and every entry it holds (the next getInstance builds
+    // a new one).
+    static void terminate();
+    ~LibraryDatabaseManager();
+
+    LibraryDatabase* getDatabase(const std::string& path);
+    LibraryDatabase* openDatabase(const std::string& path);
+    bool isOpen(const std::string& path) const;
+    // Removes the entry (0 or 1); the database closes with its last holder.
+    size_t closeDatabase(const std::string& path);
+    // Closes the entry and deletes the file.
+    void removeDatabase(const std::string& path);
+    std::vector<std::string> getOpenPaths() const;
+    // The database of the path as a shared reference (empty when not open).
+    std::shared_ptr<LibraryDatabase> getShared(const std::string& path) const;
+
+    LibraryDatabase* openUserLibrary();
+    LibraryDatabase* openImportLibrary();
+    LibraryDatabase* openExportLibrary();
+    LibraryDatabase* resetImportLibrary();
+    void resetExportLibrary();
+    void makeWritable(const std::string& path);
+    void removeIfEmpty(const std::string& path);
+
+    static std::string getUserLibraryPath();
+    static std::string getImportLibraryPath();
+    static std::string getExportLibraryPath();
+    static std::string getFolderForCategory(int category);
+    static bool isInSharedLibraryFolder(const std::string& path);
+    std::optional<std::string> findByFileName(const std::string& path) const;
+    std::map<int32_t, std::string> getManufacturers() const;
+
+    // Searches over every open database, in path order.
+    void search(const LibrarySearchCriteria& criteria, std::vector<ElementQueryRow>& rows);
+    void plantSearch(const plantObject& plant, std::vector<PlantQueryRow>& rows);
+    LibraryObjectReference findByKeywordPath(const std::string& path, std::optional<int32_t> typeMask = {});
+
+    // The databases whose index loaders construction started, in order.
+    const std::vector<std::string>& getIndexLoaderPaths() const { return mLoaderPaths; }
 
 private:
     LibraryDatabaseManager() = default;
+    void construct();
+    LibraryDatabase* openFixedLibrary(const std::string& path, int category);
+    // Opens every ".brolt" file of the folder; a damaged file is reported
+    // and skipped, and the scan goes on.
+    void scanFolder(const std::string& folder);
+    void startIndexLoaders();
+
+    std::map<std::string, std::shared_ptr<LibraryDatabase>, LibraryPathLess> mDatabases;
+    std::vector<std::string> mLoaderPaths;
+};
+
+// Closes the path again at its end when it was not open at its start.
+class ScopedLibraryOpen {
+public:
+    explicit ScopedLibraryOpen(const std::string& path);
+    ~ScopedLibraryOpen();
+    ScopedLibraryOpen(const ScopedLibraryOpen&) = delete;
+    ScopedLibraryOpen& operator=(const ScopedLibraryOpen&) = delete;
+
+private:
+    std::string mPath;
+    bool mWasOpen;
+};
+
+// A reference to one library item: its database and id (-1 for none) and
+// the name it shows.
+struct LibraryItemData {
+    int64_t id = -1;
+    std::string databasePath;
+    std::string name;
+    // The database file exists and the id names an element.
+    bool isValid() const;
 };
 
 class libraryManager {
@@ -54,8 +160,56 @@ public:
     void setDatabaseError(int problem) { mDatabaseError = problem; }
     void clearDatabaseError() { mDatabaseError.reset(); }
 
+    // --- Attributes, the chosen item, the active element, making elements ----
+    static constexpr int32_t kStackedLayout = 0x4;
+    static constexpr int32_t kSideBySideLayout = 0x8;
+    static void clearAttribute(int32_t bits) { setAttribute(bits, false); }
+    static bool hasAttribute(int32_t bits) { return testAttributes(bits); }
+
+    void setCurrentItem(const LibraryItemData& item) { mCurrentItem = item; }
+    void clearCurrentItem() { mCurrentItem = LibraryItemData(); }
+    const LibraryItemData& getCurrentItem() const { return mCurrentItem; }
+    // The element of the item from its database; empty for an invalid item or
+    // an element that cannot be loaded (the load problem then says why).
+    std::shared_ptr<libObjectElement> loadElement(const LibraryItemData& item);
+    std::shared_ptr<libObjectElement> loadCurrentItem() { return loadElement(mCurrentItem); }
+    // The element placement commands use. Making an empty element active
+    // after a refused load tells the user why.
+    void setActiveElement(std::shared_ptr<libObjectElement> element);
+    std::shared_ptr<libObjectElement> getActiveElement() const { return mCurrentElement; }
+
+    // A new library element of the plan object for the kind, or null when
+    // that kind cannot hold the object.
+    static std::shared_ptr<libObjectElement> makeLibraryElement(const lobject& object, int32_t kind);
+    // The element's name, else its object's type name, else "Untitled".
+    static std::string makeElementName(const libElement* element);
+
+    bool hasDatabaseError() const { return mDatabaseError.has_value(); }
+    // Shows why the last load gave nothing; the answer of the message (0 when
+    // the problem has no message).
+    int reportDatabaseError();
+
+    // --- Kind names and module sets -------------------------------------------
+    static constexpr int kKindCount = 25;
+    // The names of the library kinds (string 2044), loaded once until release.
+    void loadKindNames();
+    const std::vector<std::string>& getKindNames() const { return mKindNames; }
+    // Names each module set after its kind.
+    void nameModuleSets();
+    libModuleSet& getModuleSet(int kind);
+    // Drops what the manager holds: the kind names are loaded again later.
+    void release();
+    // Read by the legacy writers of symbol records; nothing sets it.
+    bool isLegacyWriteMode() const { return mLegacyWriteMode; }
+    ~libraryManager();
+
 private:
-    libraryManager() = default;
+    libraryManager();
+    bool mNamesLoaded = false;
+    bool mLegacyWriteMode = false;
+    std::vector<std::unique_ptr<libModuleSet>> mModuleSets;
+    std::vector<std::string> mKindNames;
+    LibraryItemData mCurrentItem;
     std::optional<int> mDatabaseError;
     std::shared_ptr<libObjectElement> mCurrentElement;
     bool mResetLayout = false;

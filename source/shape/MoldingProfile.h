@@ -7,6 +7,16 @@
 
 class MoldingProfile : public PendingObject<MoldingProfile, "MoldingProfile", 122, 122, polyLineS> {
 public:
+    MoldingProfile() = default;
+    // A profile of the outline's edges.
+    explicit MoldingProfile(const polyLine& outline)
+    {
+        copyEdgesFrom(outline);
+        setClosed(outline.isClosed());
+        recalculate();
+    }
+    lobject* clone() const override { return new MoldingProfile(*this); }
+
     // --- The profile's name ------------------------------------------------------------
     const std::string& getProfileName() const { return mProfileName; }
     void setProfileName(const std::string& name) { mProfileName = name; }

@@ -66,6 +66,10 @@ const std::map<int, const char*>& table()
         {2031, "No message available for this error number. There is either a missing ERROR.INT entry "
                "or the file ERROR.INT cannot be opened from the installation folder."},
         {2036, "Foundation,Attic,st,nd,rd,th,Floor"},
+        {2044, "Fixtures (Interior),Furnishings (Interior),Electrical,Windows,Doorways,Cabinet Doors and Drawers,"
+               "Cabinet Modules,Doors,Materials,Images,Backdrops,Moldings and Profiles,CAD Blocks,Terrain,Hardware,"
+               "Millwork,Fixtures (Exterior),Furnishings (Exterior),Geometric Shapes,Architectural Blocks,"
+               "-My Libraries,Plants,Sprinklers,Line Styles,Manufacturers,Library,Library Browser"},
         {2145, "#zip:"},
         {2228, "Unable to open the error file %1% for reading. The program's messaging system will not "
                "be able to communicate effectively with you."},
@@ -211,6 +215,7 @@ const std::map<int, const char*>& table()
         {6822, "Building 3D Model"},
         {8007, "Reference"},
         {8016, "Build 3D Model Floor "},
+        {8028, "Untitled"},
         {8045, "Adjustable Thickness (wood frame)"},
         {8046, "Adjustable Thickness (concrete)"},
         {8053, "%dx%d joists %s\" OC"},

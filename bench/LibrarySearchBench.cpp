@@ -1,0 +1,99 @@
+// Library search over one library of growing size, against an anchor that
+// answers the same question from a full-text index.
+//
+// BM_LibrarySearch/N/W: the library search query (names and keywords, the
+//   word "4711", W = 0 anywhere inside, W = 1 as a whole word) run on a
+//   library of N elements, each with a 3 KB object and three keywords.
+// BM_LibrarySearchFts5Anchor/N: the same names and keywords in an SQLite
+//   FTS5 table with the trigram tokenizer, asked for the substring "4711".
+// Goal: under 5 ms at N = 100000, within twice the anchor.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "BenchFolders.h"
+#include "library/LibraryDatabase.h"
+#include "library/LibrarySearch.h"
+#include "library/SQL.h"
+
+namespace {
+
+bench_support::BenchFolders gSearchFolders;
+
+LibraryDatabase& searchLibraryOf(int64_t count)
+{
+    static std::map<int64_t, std::unique_ptr<LibraryDatabase>> libraries;
+    auto& held = libraries[count];
+    if (held) {
+        return *held;
+    }
+    const std::filesystem::path path = gSearchFolders.root() / ("search-" + std::to_string(count) + ".brolt");
+    held = std::make_unique<LibraryDatabase>(path.string());
+    held->getConnection()->set_synchronous_flag(0);
+    LibraryDatabaseTransaction transaction(*held);
+    const SQL::Blob data(3 * 1024, 0x5A);
+    for (int64_t i = 0; i < count; ++i) {
+        LibraryObjectRecord record;
+        record.name = "element " + std::to_string(i);
+        record.type = 8;
+        record.lock = -1;
+        record.data = data;
+        record.elementVersion = 1537;
+        record.keywords = {"own " + std::to_string(i), "group " + std::to_string(i % 100), "all"};
+        held->insertLibraryObjectRecord(record, LibrarySymbolDataRecord{}, PlantDataRecord{});
+    }
+    // The anchor's index, beside the library's own tables.
+    const SQL::ConnectionPtr& connection = held->getConnection();
+    SQL::Command(connection, "CREATE VIRTUAL TABLE SearchText USING fts5(body, tokenize = 'trigram');");
+    SQL::Command(connection,
+                 "INSERT INTO SearchText(rowid, body) SELECT l.LibraryObjectId, l.Name || ' ' || "
+                 "IFNULL((SELECT group_concat(k.Keyword, ' ') FROM Keywords4LibraryObjects kl JOIN Keywords k ON "
+                 "k.KeywordId = kl.KeywordId WHERE kl.LibraryObjectId = l.LibraryObjectId), '') FROM LibraryObjects l;");
+    transaction.commit();
+    return *held;
+}
+
+void BM_LibrarySearch(benchmark::State& state)
+{
+    LibraryDatabase& database = searchLibraryOf(state.range(0));
+    LibrarySearchCriteria criteria;
+    criteria.words = {"4711"};
+    criteria.wholeWords = state.range(1) != 0;
+    const LibraryQuery query = LibraryQueryBuilder(criteria).buildSearchQuery();
+    size_t found = 0;
+    for (auto _ : state) {
+        std::vector<ElementQueryRow> rows;
+        database.runElementQuery(query, rows);
+        found = rows.size();
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(found);
+}
+
+void BM_LibrarySearchFts5Anchor(benchmark::State& state)
+{
+    LibraryDatabase& database = searchLibraryOf(state.range(0));
+    const SQL::ConnectionPtr& connection = database.getConnection();
+    size_t found = 0;
+    for (auto _ : state) {
+        SQL::Query rows(connection,
+                        "SELECT l.LibraryObjectId, l.Name FROM SearchText s JOIN LibraryObjects l ON "
+                        "l.LibraryObjectId = s.rowid WHERE SearchText MATCH ?;",
+                        {SQL::Value(std::string("\"4711\""))});
+        found = 0;
+        for (; rows.has_row(); rows.next_row()) {
+            ++found;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(found);
+}
+
+} // namespace
+
+BENCHMARK(BM_LibrarySearch)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibrarySearchFts5Anchor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

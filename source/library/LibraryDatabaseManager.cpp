@@ -1,0 +1,455 @@
+// The open library databases: the fixed libraries of the user, the scanned
+// library folders, lookups over every open database, and the threads that
+// read each database once in the background at start-up.
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include <unistd.h>
+
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "library/LibraryDatabase.h"
+#include "library/LibrarySearch.h"
+#include "library/libraryManager.h"
+#include "shape/ManufacturerTable.h"
+#include "shell/AppPaths.h"
+#include "shell/fileString.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDatabaseManagerSource = "LibraryDatabaseManager.cpp";
+constexpr const char* kLibraryExtension = ".brolt";
+constexpr long long kEmptyKeywordPathError = 314004282;
+
+std::unique_ptr<LibraryDatabaseManager> gDatabaseManager;
+
+// Clears a file's read-only state; whether that worked shows when the file is
+// written.
+void makeFileWritable(const std::string& path)
+{
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) {
+        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
+    }
+}
+
+// Whether the file may be written: its mode grants writing (which the system
+// would overlook for a privileged user) and the system allows it.
+bool mayWriteFile(const std::string& path)
+{
+    std::error_code ec;
+    const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    const auto status = fs::status(path, ec);
+    return !ec && (status.permissions() & writeBits) != fs::perms::none && ::access(path.c_str(), W_OK) == 0;
+}
+
+// What makes an opened file unusable as a library: a damaged page, or a
+// table its layout must have. Empty when it is sound. Only reads.
+std::string findLibraryDamage(LibraryDatabase& database)
+{
+    const SQL::ConnectionPtr& connection = database.getConnection();
+    {
+        SQL::Query check(connection, "PRAGMA quick_check(1);");
+        const std::string verdict = check.has_row() ? check.get_string(0) : std::string("no answer");
+        if (verdict != "ok") {
+            return verdict;
+        }
+    }
+    static const char* const kTables[] = {"LibraryObjects", "Keywords",      "Keywords4LibraryObjects",
+                                          "Copyrights",     "LibrarySymbolData", "PlantData",
+                                          "ProductFilter",  "Styles",        "Styles4LibraryObjects",
+                                          "LibraryViews",   "GlobalData"};
+    // An older layout gains its later tables when it is upgraded; it must at
+    // least hold its elements.
+    const bool current = connection->get_user_version() >= kLibrarySchemaCurrent;
+    for (const char* table : kTables) {
+        if (!connection->table_exists(table)) {
+            return std::string("no such table: ") + table;
+        }
+        if (!current) {
+            break;
+        }
+    }
+    return {};
+}
+
+// One background read of a database: its own connection runs one search
+// query and keeps nothing, so the pages a search reads are in memory when
+// the user first searches.
+class IndexLoader {
+public:
+    IndexLoader(LibraryQuery query, const std::string& path) : mQuery(std::move(query))
+    {
+        try {
+            mConnection = SQL::Connection::createConnection(fs::path(path).native());
+        } catch (const SQL::Exception&) {
+            // No connection: the loader's thread ends at once.
+        }
+    }
+
+    void run() const noexcept
+    {
+        if (!mConnection || mQuery.empty()) {
+            return;
+        }
+        try {
+            SQL::Query query(mConnection, mQuery.text, mQuery.values);
+        } catch (...) {
+            // A loader that cannot read changes nothing; the user's own
+            // search reports what is wrong.
+        }
+    }
+
+private:
+    LibraryQuery mQuery;
+    SQL::ConnectionPtr mConnection;
+};
+
+} // namespace
+
+bool LibraryPathLess::operator()(const std::string& a, const std::string& b) const
+{
+    return fs::path(a).compare(fs::path(b)) < 0;
+}
+
+LibraryDatabaseManager& LibraryDatabaseManager::getInstance()
+{
+    if (!gDatabaseManager) {
+        // Built aside: a construction that fails leaves no manager, and the
+        // next call starts again.
+        std::unique_ptr<LibraryDatabaseManager> manager(new LibraryDatabaseManager());
+        manager->construct();
+        gDatabaseManager = std::move(manager);
+    }
+    return *gDatabaseManager;
+}
+
+bool LibraryDatabaseManager::exists()
+{
+    return gDatabaseManager != nullptr;
+}
+
+void LibraryDatabaseManager::terminate()
+{
+    gDatabaseManager.reset();
+}
+
+LibraryDatabaseManager::~LibraryDatabaseManager() = default;
+
+void LibraryDatabaseManager::construct()
+{
+    openUserLibrary();
+    openImportLibrary();
+    openExportLibrary();
+    scanFolder(getLibraryFolder());
+    scanFolder(getCoreLibrariesFolder());
+    const std::string manufacturers = getManufacturerLibrariesFolder();
+    std::error_code ec;
+    if (!fs::exists(manufacturers, ec)) {
+        fs::create_directory(manufacturers);
+    }
+    scanFolder(manufacturers);
+    startIndexLoaders();
+}
+
+void LibraryDatabaseManager::scanFolder(const std::string& folder)
+{
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec)) {
+        return;
+    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryError;
+        if (it->is_directory(entryError)) {
+            continue;
+        }
+        const fs::path& entry = it->path();
+        if (entry.extension().string() != kLibraryExtension) {
+            continue;
+        }
+        const std::string path = entry.string();
+        if (isOpen(path)) {
+            continue;
+        }
+        // One damaged file neither stops start-up nor hides the libraries
+        // after it: it is reported, left as it is, and skipped.
+        try {
+            LibraryDatabasePtr database = openLibraryDatabase(path);
+            const std::string damage = findLibraryDamage(*database);
+            if (!damage.empty()) {
+                reportLibraryDatabaseError("Damaged Library File: " + path + "/n" + damage);
+                continue;
+            }
+            database->getConnection()->set_synchronous_flag(0);
+            mDatabases.emplace(path, std::move(database));
+        } catch (const VixException&) {
+            // The database reported the file it could not open.
+        } catch (const std::exception& failure) {
+            reportLibraryDatabaseError("Damaged Library File: " + path + "/n" + failure.what());
+        }
+    }
+}
+
+void LibraryDatabaseManager::startIndexLoaders()
+{
+    LibrarySearchCriteria criteria;
+    criteria.words.push_back("ABC");
+    const LibraryQuery query = LibraryQueryBuilder(criteria).buildSearchQuery();
+    for (const auto& [path, database] : mDatabases) {
+        IndexLoader loader(query, path);
+        std::thread([loader] { loader.run(); }).detach();
+        mLoaderPaths.push_back(path);
+    }
+}
+
+LibraryDatabase* LibraryDatabaseManager::getDatabase(const std::string& path)
+{
+    const auto found = mDatabases.find(path);
+    if (found == mDatabases.end()) {
+        return openDatabase(path);
+    }
+    if (!found->second) {
+        throw VixException(kDatabaseManagerSource, __LINE__, kVixNullPointer, "database");
+    }
+    return found->second.get();
+}
+
+LibraryDatabase* LibraryDatabaseManager::openDatabase(const std::string& path)
+{
+    const fs::path parent = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!parent.empty() && !fs::exists(parent, ec)) {
+        if (!fs::create_directory(parent, ec) && ec) {
+            throw fs::filesystem_error("create_directory", parent, ec);
+        }
+    }
+    LibraryDatabasePtr database = openLibraryDatabase(path);
+    if (!database) {
+        throw VixException(kDatabaseManagerSource, __LINE__, kVixNullPointer, "database");
+    }
+    database->getConnection()->set_synchronous_flag(0);
+    LibraryDatabase* held = database.get();
+    mDatabases.emplace(path, std::move(database));
+    return held;
+}
+
+bool LibraryDatabaseManager::isOpen(const std::string& path) const
+{
+    return mDatabases.count(path) != 0;
+}
+
+size_t LibraryDatabaseManager::closeDatabase(const std::string& path)
+{
+    return mDatabases.erase(path);
+}
+
+void LibraryDatabaseManager::removeDatabase(const std::string& path)
+{
+    if (path.empty()) {
+        return;
+    }
+    closeDatabase(path);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        return;
+    }
+    const bool removed = fs::remove(path, ec);
+    if (ec) {
+        throw fs::filesystem_error("remove", path, ec);
+    }
+    if (!removed) {
+        throw std::runtime_error("Unable to delete file");
+    }
+}
+
+std::vector<std::string> LibraryDatabaseManager::getOpenPaths() const
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : mDatabases) {
+        paths.push_back(entry.first);
+    }
+    return paths;
+}
+
+std::shared_ptr<LibraryDatabase> LibraryDatabaseManager::getShared(const std::string& path) const
+{
+    const auto found = mDatabases.find(path);
+    return found == mDatabases.end() ? nullptr : found->second;
+}
+
+LibraryDatabase* LibraryDatabaseManager::openFixedLibrary(const std::string& path, int category)
+{
+    makeFileWritable(path);
+    LibraryDatabase* database = getDatabase(path);
+    // Written at every start, so that a replaced file takes its place back.
+    database->setCategoryId(category);
+    return database;
+}
+
+LibraryDatabase* LibraryDatabaseManager::openUserLibrary()
+{
+    return openFixedLibrary(getUserLibraryPath(), UserCategory);
+}
+
+LibraryDatabase* LibraryDatabaseManager::openImportLibrary()
+{
+    return openFixedLibrary(getImportLibraryPath(), ImportCategory);
+}
+
+LibraryDatabase* LibraryDatabaseManager::openExportLibrary()
+{
+    return openFixedLibrary(getExportLibraryPath(), ExportCategory);
+}
+
+LibraryDatabase* LibraryDatabaseManager::resetImportLibrary()
+{
+    removeDatabase(getImportLibraryPath());
+    return openImportLibrary();
+}
+
+void LibraryDatabaseManager::resetExportLibrary()
+{
+    removeDatabase(getExportLibraryPath());
+    openExportLibrary();
+}
+
+void LibraryDatabaseManager::makeWritable(const std::string& path)
+{
+    if (path.empty() || !fileString(path).exists() || mayWriteFile(path)) {
+        return;
+    }
+    closeDatabase(path);
+    makeFileWritable(path);
+    getDatabase(path);
+}
+
+void LibraryDatabaseManager::removeIfEmpty(const std::string& path)
+{
+    if (getDatabase(path)->isEmpty()) {
+        removeDatabase(path);
+    }
+}
+
+std::string LibraryDatabaseManager::getUserLibraryPath()
+{
+    return getDatabaseLibrariesFolder() + "User_Library" + kLibraryExtension;
+}
+
+std::string LibraryDatabaseManager::getImportLibraryPath()
+{
+    return getDatabaseLibrariesFolder() + "Import" + kLibraryExtension;
+}
+
+std::string LibraryDatabaseManager::getExportLibraryPath()
+{
+    return getDatabaseLibrariesFolder() + "Export" + kLibraryExtension;
+}
+
+std::string LibraryDatabaseManager::getFolderForCategory(int category)
+{
+    switch (category) {
+    case UserCategory:
+        return getLibraryFolder();
+    case CoreCategory:
+        return getCoreLibrariesFolder();
+    case ManufacturerCategory:
+        return getManufacturerLibrariesFolder();
+    default:
+        return getDatabaseLibrariesFolder();
+    }
+}
+
+bool LibraryDatabaseManager::isInSharedLibraryFolder(const std::string& path)
+{
+    const std::string folder = fileString(path).getFolder();
+    return folder == getCoreLibrariesFolder() || folder == getManufacturerLibrariesFolder() ||
+           folder == getLibraryFolder();
+}
+
+std::optional<std::string> LibraryDatabaseManager::findByFileName(const std::string& path) const
+{
+    const std::string name = fs::path(path).filename().string();
+    for (const auto& entry : mDatabases) {
+        if (fs::path(entry.first).filename().string() == name) {
+            return entry.first;
+        }
+    }
+    return std::nullopt;
+}
+
+std::map<int32_t, std::string> LibraryDatabaseManager::getManufacturers() const
+{
+    std::set<int> ids;
+    for (const auto& entry : mDatabases) {
+        entry.second->getManufacturerIds(ids);
+    }
+    std::map<int32_t, std::string> names;
+    const ManufacturerTable& table = ManufacturerTable::instance();
+    for (const int id : ids) {
+        if (table.contains(id)) {
+            names[id] = table.getRecord(id).name;
+        }
+    }
+    return names;
+}
+
+void LibraryDatabaseManager::search(const LibrarySearchCriteria& criteria, std::vector<ElementQueryRow>& rows)
+{
+    const LibraryQuery query = LibraryQueryBuilder(criteria).buildSearchQuery();
+    if (query.empty()) {
+        return;
+    }
+    for (const auto& entry : mDatabases) {
+        entry.second->runElementQuery(query, rows);
+    }
+}
+
+void LibraryDatabaseManager::plantSearch(const plantObject& plant, std::vector<PlantQueryRow>& rows)
+{
+    const LibraryQuery query = LibraryQueryBuilder(plant).buildPlantQuery();
+    for (const auto& entry : mDatabases) {
+        entry.second->runPlantQuery(query, rows);
+    }
+}
+
+LibraryObjectReference LibraryDatabaseManager::findByKeywordPath(const std::string& path,
+                                                                 std::optional<int32_t> typeMask)
+{
+    if (path.empty()) {
+        reportInternalError(kDatabaseManagerSource, __LINE__, kEmptyKeywordPathError);
+        return {};
+    }
+    LibrarySearchCriteria criteria =
+        typeMask ? LibrarySearchCriteria::fromTypeMask(static_cast<uint32_t>(*typeMask), 1) : LibrarySearchCriteria();
+    criteria.words = splitKeywordPath(path);
+    const LibraryQuery query = LibraryQueryBuilder(criteria).buildKeywordPathQuery();
+    if (query.empty()) {
+        return {};
+    }
+    for (const auto& entry : mDatabases) {
+        std::vector<ElementQueryRow> rows;
+        entry.second->runElementQuery(query, rows);
+        if (!rows.empty()) {
+            return {rows.front().id, entry.first};
+        }
+    }
+    return {};
+}
+
+ScopedLibraryOpen::ScopedLibraryOpen(const std::string& path)
+    : mPath(path), mWasOpen(LibraryDatabaseManager::getInstance().isOpen(path))
+{
+}
+
+ScopedLibraryOpen::~ScopedLibraryOpen()
+{
+    if (!mWasOpen) {
+        LibraryDatabaseManager::getInstance().closeDatabase(mPath);
+    }
+}

@@ -1,0 +1,125 @@
+// The library views a database keeps, and the search queries it runs.
+#include <exception>
+
+#include "error/VixException.h"
+#include "library/LibraryDatabase.h"
+#include "library/LibrarySearch.h"
+#include "library/LibraryView.h"
+
+namespace {
+
+constexpr const char* kLibraryViewsSource = "LibraryDatabaseViews.cpp";
+
+std::string viewSelect(int64_t viewId)
+{
+    return "SELECT LibraryView FROM LibraryViews WHERE LibraryViewId = " + std::to_string(viewId);
+}
+
+// Runs the query, handing each row to the visitor until a row's id is NULL.
+// A failure is reported; the rows handed on so far stay.
+template <typename Visitor>
+void runLibraryQuery(const SQL::ConnectionPtr& connection, const LibraryQuery& query, Visitor&& visit)
+{
+    try {
+        SQL::Query rows(connection, query.text, query.values);
+        for (; rows.has_row() && !rows.is_null(0); rows.next_row()) {
+            visit(rows);
+        }
+    } catch (const std::exception& failure) {
+        reportLibraryDatabaseError(failure.what());
+    }
+}
+
+} // namespace
+
+std::unique_ptr<LibraryView> LibraryDatabase::loadLibraryView(int64_t viewId)
+{
+    const auto cached = mViewCache.find(viewId);
+    if (cached != mViewCache.end()) {
+        return std::make_unique<LibraryView>(*cached->second);
+    }
+    try {
+        SQL::Query query(getConnection(), viewSelect(viewId));
+        if (query.is_null(0)) {
+            return nullptr;
+        }
+        auto view = std::make_unique<LibraryView>();
+        view->fromXml(unquoteStoredText(query.get_string(0)));
+        view->setDatabase(getPath());
+        mViewCache[viewId] = std::make_unique<LibraryView>(*view);
+        return view;
+    } catch (const std::exception& failure) {
+        mViewCache.erase(viewId);
+        reportLibraryDatabaseError(failure.what());
+    } catch (...) {
+        mViewCache.erase(viewId);
+    }
+    return nullptr;
+}
+
+void LibraryDatabase::storeLibraryView(int64_t viewId, std::unique_ptr<LibraryView> view)
+{
+    if (!view) {
+        mViewCache.erase(viewId);
+        return;
+    }
+    const SQL::ConnectionPtr& connection = getConnection();
+    {
+        SQL::Query existing(connection, viewSelect(viewId));
+        if (existing.is_null(0)) {
+            mViewCache.erase(viewId);
+            return;
+        }
+    }
+    view->setDatabase(getPath());
+    SQL::Prep_Statement update(connection, "UPDATE LibraryViews SET LibraryView = ? WHERE LibraryViewId = ?");
+    update % SQL::query_string_quote(view->toXml()) % viewId;
+    update.execute();
+    mViewCache[viewId] = std::move(view);
+}
+
+void LibraryDatabase::modifyLibraryView(const LibraryView& change, const std::string& folderPath)
+{
+    std::unique_ptr<LibraryView> existingView = loadLibraryView(1);
+    if (!existingView) {
+        throw VixException(kLibraryViewsSource, __LINE__, kVixNullPointer, "existingView.get()");
+    }
+    existingView->applyChange(change, folderPath);
+    storeLibraryView(1, std::move(existingView));
+}
+
+bool LibraryDatabase::isEmpty()
+{
+    {
+        SQL::Query any(getConnection(), "SELECT 1 FROM LibraryObjects");
+        if (any.has_row()) {
+            return false;
+        }
+    }
+    const std::unique_ptr<LibraryView> view = loadLibraryView(1);
+    return !view || view->getEntryCount() == 0;
+}
+
+void LibraryDatabase::runElementQuery(const LibraryQuery& query, std::vector<ElementQueryRow>& rows)
+{
+    if (query.empty()) {
+        return;
+    }
+    runLibraryQuery(getConnection(), query, [&](const SQL::Query& row) {
+        rows.push_back({row.get_string(1), getPath(), row.get_int64(0)});
+    });
+}
+
+void LibraryDatabase::runPlantQuery(const LibraryQuery& query, std::vector<PlantQueryRow>& rows)
+{
+    if (query.empty()) {
+        return;
+    }
+    if (getConnection()->get_user_version() <= kLibrarySchemaPlantNames) {
+        // The plant view reads the current plant table.
+        upgradeLibrarySchema();
+    }
+    runLibraryQuery(getConnection(), query, [&](const SQL::Query& row) {
+        rows.push_back({row.get_string(1), row.get_string(2), getPath(), row.get_int64(0)});
+    });
+}

@@ -1,0 +1,224 @@
+#include "library/LibrarySearch.h"
+
+#include <algorithm>
+
+#include "symbols/plantObject.h"
+
+const int32_t libraryCategoryOrder[25] = {20, 19, 10, 5, 6, 12, 7, 4, 2, 16, 0, 17, 1, 18, 14, 9, 23, 8, 15, 11, 21, 22, 13, 3, 24};
+
+namespace {
+
+constexpr uint32_t kAllLibraryKinds = 0x1FFFFFF;
+
+// The column compared with the text: one LIKE for a partial match, four for a
+// whole word (alone, inside, at the end, at the start). The text goes into the
+// values only; its LIKE wildcards keep their meaning.
+std::string matchText(const std::string& column, const std::string& text, bool wholeWords,
+                      std::vector<SQL::Value>& values)
+{
+    if (!wholeWords) {
+        values.emplace_back("%" + text + "%");
+        return column + " LIKE ?";
+    }
+    values.emplace_back(text);
+    values.emplace_back("% " + text + " %");
+    values.emplace_back("% " + text);
+    values.emplace_back(text + " %");
+    return "(" + column + " LIKE ? OR " + column + " LIKE ? OR " + column + " LIKE ? OR " + column + " LIKE ?)";
+}
+
+template <typename Numbers>
+std::string numberList(const Numbers& numbers, const char* separator)
+{
+    std::string text;
+    for (const auto number : numbers) {
+        if (!text.empty()) {
+            text += separator;
+        }
+        text += std::to_string(number);
+    }
+    return text;
+}
+
+void appendQuery(LibraryQuery& compound, LibraryQuery part)
+{
+    if (part.empty()) {
+        return;
+    }
+    if (!compound.empty()) {
+        compound.text += " INTERSECT ";
+    }
+    compound.text += part.text;
+    for (SQL::Value& value : part.values) {
+        compound.values.push_back(std::move(value));
+    }
+}
+
+void addCondition(std::string& where, const std::string& condition)
+{
+    if (!where.empty()) {
+        where += " AND ";
+    }
+    where += condition;
+}
+
+} // namespace
+
+LibrarySearchCriteria LibrarySearchCriteria::fromTypeMask(uint32_t mask, int mode)
+{
+    LibrarySearchCriteria criteria;
+    criteria.filterTypes = mode == 1 && mask != kAllLibraryKinds;
+    if (criteria.filterTypes) {
+        for (const int32_t kind : libraryCategoryOrder) {
+            if ((mask & (1u << kind)) != 0) {
+                criteria.types.push_back(kind);
+            }
+        }
+    }
+    return criteria;
+}
+
+LibraryQuery LibraryQueryBuilder::buildSearchQuery() const
+{
+    LibraryQuery compound;
+    if (mCriteria == nullptr) {
+        return compound;
+    }
+    const LibrarySearchCriteria& c = *mCriteria;
+    if (!c.words.empty()) {
+        LibraryQuery text;
+        const std::string& word = c.words.front();
+        if (c.searchKeywords) {
+            text.text = "SELECT DISTINCT l.LibraryObjectId, l.Name FROM LibraryObjects l JOIN Keywords4LibraryObjects kl "
+                        "ON l.LibraryObjectId = kl.LibraryObjectId JOIN Keywords k ON k.KeywordId = kl.KeywordId WHERE " +
+                        matchText("k.Keyword", word, c.wholeWords, text.values) + " UNION ";
+        }
+        text.text += "SELECT DISTINCT LibraryObjectId, Name FROM LibraryObjects WHERE " +
+                     matchText("Name", word, c.wholeWords, text.values);
+        appendQuery(compound, std::move(text));
+    }
+    if (c.filterTypes && !c.types.empty()) {
+        appendQuery(compound, {"SELECT DISTINCT LibraryObjectId, Name FROM LibraryObjects WHERE Type IN (" +
+                                   numberList(c.types, ", ") + ")",
+                               {}});
+    }
+    if (c.filterStyles && !c.styles.empty()) {
+        appendQuery(compound, {"SELECT DISTINCT l.LibraryObjectId, l.Name FROM LibraryObjects l JOIN Styles4LibraryObjects "
+                               "sk ON l.LibraryObjectId = sk.LibraryObjectId JOIN Styles s ON s.StyleId = sk.StyleId "
+                               "WHERE s.Style IN (" +
+                                   numberList(c.styles, ",") + ")",
+                               {}});
+    }
+    if (c.filterManufacturers && !c.manufacturers.empty()) {
+        appendQuery(compound, {"SELECT DISTINCT LibraryObjectId, Name FROM LibraryObjects WHERE Lock IN (" +
+                                   numberList(c.manufacturers, ",") + ")",
+                               {}});
+    }
+    return compound;
+}
+
+LibraryQuery LibraryQueryBuilder::buildPlantQuery() const
+{
+    LibraryQuery compound;
+    if (mPlant == nullptr) {
+        return compound;
+    }
+    const plantObject& p = *mPlant;
+    LibraryQuery names;
+    std::string nameWhere;
+    const std::pair<const char*, std::string> nameColumns[] = {
+        {"commonName", p.getCommonName()}, {"scientificName", p.getScientificName()}, {"varietyName", p.getVarietyName()}};
+    for (const auto& [column, text] : nameColumns) {
+        if (!text.empty()) {
+            addCondition(nameWhere, matchText(column, text, false, names.values));
+        }
+    }
+    if (!nameWhere.empty()) {
+        names.text = "SELECT DISTINCT LibraryObjectId, commonName, scientificName FROM PlantDataView WHERE " + nameWhere;
+        appendQuery(compound, std::move(names));
+    }
+
+    LibraryQuery attributes;
+    std::string where;
+    using MaskGetter = int32_t (plantObject::*)() const;
+    const std::pair<const char*, MaskGetter> masks[] = {
+        {"flowerColor", &plantObject::getFlowerColor},   {"leafColor", &plantObject::getLeafColor},
+        {"bloomTime", &plantObject::getBloomTime},       {"sunNeeds", &plantObject::getSunNeeds},
+        {"waterNeeds", &plantObject::getWaterNeeds},     {"soilNeeds", &plantObject::getSoilNeeds},
+        {"plantType", &plantObject::getPlantType},       {"plantSubType", &plantObject::getPlantSubType},
+        {"plantSpecial", &plantObject::getPlantSpecial},
+    };
+    for (const auto& [column, getter] : masks) {
+        const uint32_t mask = static_cast<uint32_t>((p.*getter)());
+        if (mask != 0) {
+            addCondition(where, std::string(column) + " & " + std::to_string(mask));
+        }
+    }
+    const int32_t zoneMin = p.getZoneMin();
+    const int32_t zoneMax = p.getZoneMax();
+    if (zoneMax >= zoneMin) {
+        const std::string range = " BETWEEN " + std::to_string(zoneMin) + " AND " + std::to_string(zoneMax);
+        addCondition(where, "(zoneMin" + range + " OR zoneMax" + range + ")");
+    }
+    addCondition(where, "(heightRangeMin >= " + std::to_string(p.getHeightRangeMin()) +
+                            " AND heightRangeMax <= " + std::to_string(p.getHeightRangeMax()) + ")");
+    if (p.getMatureHeight() != 0.0) {
+        // Bound as the double itself: a height written as decimal text would
+        // lose digits and no longer equal the stored value.
+        addCondition(where, "matureHeight = ?");
+        attributes.values.emplace_back(p.getMatureHeight());
+    }
+    attributes.text = "SELECT DISTINCT LibraryObjectId, commonName, scientificName FROM PlantDataView WHERE " + where;
+    appendQuery(compound, std::move(attributes));
+    return compound;
+}
+
+LibraryQuery LibraryQueryBuilder::buildKeywordPathQuery() const
+{
+    LibraryQuery query;
+    if (mCriteria == nullptr || mCriteria->words.empty()) {
+        return query;
+    }
+    const LibrarySearchCriteria& c = *mCriteria;
+    const std::string& name = c.words.back();
+    std::vector<std::string> keywords(c.words.begin(), c.words.end() - 1);
+    std::sort(keywords.begin(), keywords.end());
+    keywords.erase(std::unique(keywords.begin(), keywords.end()), keywords.end());
+    if (keywords.empty()) {
+        return query;
+    }
+    // An object qualifies when every keyword of the path matches one of its
+    // keywords: one set of matching objects per path keyword, intersected.
+    std::string subquery;
+    std::vector<SQL::Value> values;
+    for (const std::string& keyword : keywords) {
+        if (!subquery.empty()) {
+            subquery += " INTERSECT ";
+        }
+        subquery += "SELECT kl.LibraryObjectId FROM Keywords4LibraryObjects kl JOIN Keywords k ON k.KeywordId = "
+                    "kl.KeywordId WHERE " +
+                    matchText("k.Keyword", keyword, c.wholeWords, values);
+    }
+    query.text = "SELECT LibraryObjectId, Name FROM LibraryObjects WHERE " +
+                 matchText("Name", name, c.wholeWords, query.values) + " AND LibraryObjectId IN (" + subquery + ")";
+    for (SQL::Value& value : values) {
+        query.values.push_back(std::move(value));
+    }
+    if (c.filterTypes && !c.types.empty()) {
+        query.text += " AND Type = " + std::to_string(c.types.front());
+    }
+    return query;
+}
+
+std::vector<std::string> splitKeywordPath(const std::string& path)
+{
+    std::vector<std::string> words(1);
+    for (const char ch : path) {
+        if (ch == ':' || ch == '/') {
+            words.emplace_back();
+        } else {
+            words.back() += ch;
+        }
+    }
+    return words;
+}

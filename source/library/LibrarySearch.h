@@ -1,0 +1,70 @@
+#pragma once
+// Library searches: the settings of a search, the SQL built from them (texts
+// from the user only ever as bound values), and the rows a search finds.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "library/SQL.h"
+
+class plantObject;
+
+// The display order of the library kinds.
+extern const int32_t libraryCategoryOrder[25];
+
+struct LibrarySearchCriteria {
+    // The search text: a search uses the first entry, a keyword path all.
+    std::vector<std::string> words;
+    std::vector<int32_t> types;
+    std::set<int32_t> styles;
+    std::set<int32_t> manufacturers;
+    bool wholeWords = false;
+    bool searchKeywords = true;
+    bool searchViews = false;
+    bool filterStyles = false;
+    bool filterTypes = false;
+    bool filterManufacturers = false;
+
+    // Mode 1 filters by the kinds of the mask unless it holds all of them.
+    static LibrarySearchCriteria fromTypeMask(uint32_t mask, int mode);
+};
+
+// A statement text with the values of its placeholders, in order; empty
+// when there is nothing to ask.
+struct LibraryQuery {
+    std::string text;
+    std::vector<SQL::Value> values;
+    bool empty() const { return text.empty(); }
+};
+
+struct ElementQueryRow {
+    std::string name;
+    std::string databasePath;
+    int64_t id = -1;
+};
+
+struct PlantQueryRow {
+    std::string commonName;
+    std::string scientificName;
+    std::string databasePath;
+    int64_t id = -1;
+};
+
+class LibraryQueryBuilder {
+public:
+    explicit LibraryQueryBuilder(const LibrarySearchCriteria& criteria) : mCriteria(&criteria) {}
+    explicit LibraryQueryBuilder(const plantObject& plant) : mPlant(&plant) {}
+
+    LibraryQuery buildSearchQuery() const;
+    LibraryQuery buildPlantQuery() const;
+    LibraryQuery buildKeywordPathQuery() const;
+
+private:
+    const LibrarySearchCriteria* mCriteria = nullptr;
+    const plantObject* mPlant = nullptr;
+};
+
+// The words of a keyword path: the text split at every ':' and '/', empty
+// words kept.
+std::vector<std::string> splitKeywordPath(const std::string& path);

@@ -1,0 +1,302 @@
+// Legacy library module files: the header by version, the flag character's
+// place, the enciphered header and its key, element records of CAD blocks,
+// and damaged files.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/cadBlock.h"
+#include "common/ReportWatch.h"
+#include "common/TestSupport.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/pictIO.h"
+#include "document/streamObjects.h"
+#include "library/LibMgr.h"
+#include "library/LibraryDatabase.h"
+#include "library/libModule.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTestKey = "our own test key";
+
+// A record of the given type holding the bytes as they stand.
+class RawRecord : public lobject {
+public:
+    RawRecord(int16_t type, std::string bytes) : mType(type), mBytes(std::move(bytes)) {}
+    baseIOStream& write(baseIOStream& stream) override
+    {
+        stream.writeBytes(mBytes.data(), mBytes.size());
+        return stream;
+    }
+    int16_t getRecordType() const override { return mType; }
+
+private:
+    int16_t mType;
+    std::string mBytes;
+};
+
+// Little-endian payload bytes.
+struct Payload {
+    std::string bytes;
+    Payload& i16(int value)
+    {
+        bytes += static_cast<char>(value & 0xFF);
+        bytes += static_cast<char>((value >> 8) & 0xFF);
+        return *this;
+    }
+    Payload& i32(int64_t value)
+    {
+        for (int i = 0; i < 4; ++i) {
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+        return *this;
+    }
+    Payload& u8(int value)
+    {
+        bytes += static_cast<char>(value);
+        return *this;
+    }
+    Payload& zeros(size_t count)
+    {
+        bytes.append(count, '\0');
+        return *this;
+    }
+};
+
+// One step of writing a module file.
+struct Piece {
+    enum Kind { Version, Record, Enciphered, Raw } kind;
+    int version = 0;
+    int16_t type = 0;
+    std::string bytes;
+};
+
+Piece versionRecord(int version) { return {Piece::Version, version, 0, {}}; }
+Piece record(int16_t type, const Payload& payload) { return {Piece::Record, 0, type, payload.bytes}; }
+Piece enciphered(int16_t type, const Payload& payload) { return {Piece::Enciphered, 0, type, payload.bytes}; }
+Piece raw(const std::string& bytes) { return {Piece::Raw, 0, 0, bytes}; }
+
+// The record that follows the header in every test file: reading it back
+// shows that the header and its flag character took their bytes only.
+const Piece kMarker = {Piece::Record, 0, 106, std::string(6, 'm')};
+
+fs::path writeModule(const std::string& name, const std::vector<Piece>& pieces)
+{
+    const fs::path path = testing_support::makeTempFolder("qvb") / name;
+    pictIO file;
+    EXPECT_GE(file.open(path.string(), 4), 0);
+    for (const Piece& piece : pieces) {
+        switch (piece.kind) {
+        case Piece::Version: {
+            fileVersion version(static_cast<int16_t>(piece.version));
+            file.writeObject(version);
+            break;
+        }
+        case Piece::Record:
+        case Piece::Enciphered: {
+            file.setKey(piece.kind == Piece::Enciphered ? kTestKey : std::string());
+            RawRecord data(piece.type, piece.bytes);
+            file.writeObject(data);
+            file.setKey({});
+            break;
+        }
+        case Piece::Raw:
+            file.writeBytes(piece.bytes.data(), static_cast<int32_t>(piece.bytes.size()));
+            break;
+        }
+    }
+    file.close();
+    return path;
+}
+
+class KeyGuard {
+public:
+    explicit KeyGuard(const std::string& key) : mSaved(getLegacyModuleKey()) { setLegacyModuleKey(key); }
+    ~KeyGuard() { setLegacyModuleKey(mSaved); }
+
+private:
+    std::string mSaved;
+};
+
+int16_t nextRecordType(pictIO& file)
+{
+    int16_t length = 0;
+    const uint8_t* next = file.readRecord(length, false);
+    return next == nullptr ? 0 : static_cast<int16_t>(next[2] | (next[3] << 8));
+}
+
+// A header payload of the newest layout after the version word.
+Payload newestHeader(int kind, uint8_t productByte)
+{
+    Payload payload;
+    payload.i16(7).i16(kind).u8(5).u8(productByte).zeros(15).i32(42).i32(-1);
+    return payload;
+}
+
+} // namespace
+
+TEST(LegacyModule, HeaderFieldsFollowTheVersion)
+{
+    const KeyGuard key(kTestKey);
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+        int version;
+        int kind;
+        int third;
+        uint64_t productLow;
+        int productWord;
+        bool flag;
+    };
+    const std::vector<Case> cases = {
+        {"old header", {versionRecord(1000), record(92, Payload().i16(7).i16(14).zeros(32)), kMarker}, 234, 13, 0, 0, 0,
+         false},
+        {"product word", {versionRecord(1000), enciphered(99, Payload().i16(7).i16(14).u8(5).i32(6).i32(42).i32(-1)), kMarker},
+         1000, 13, 5, 3, 42, false},
+        {"flag after header", {versionRecord(1375), enciphered(99, newestHeader(14, 0x81)), raw("1"), kMarker}, 1375, 14, 5,
+         0x81, 42, true},
+        {"flag zero", {versionRecord(1375), enciphered(99, newestHeader(14, 0)), raw("0"), kMarker}, 1375, 14, 5, 0, 42,
+         false},
+        {"flag after version", {versionRecord(1360), raw("1"), enciphered(99, newestHeader(3, 0)), kMarker}, 1360, 3, 5,
+         0, 42, true},
+        {"flag in header", {versionRecord(1352), enciphered(99, Payload().i16(7).i16(2).u8(5).u8(1).zeros(16).i32(1).i32(0)), kMarker},
+         1352, 2, 5, 0, 1, true},
+        {"version in header", {record(99, Payload().i16(500).i16(7).i16(13).u8(9)), kMarker}, 500, 12, 9, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        const fs::path path = writeModule("module.qvb", c.pieces);
+        pictIO file;
+        ASSERT_GE(file.open(path.string(), 0), 0);
+        testing_support::ReportWatch watch;
+        libModuleHeader header;
+        ASSERT_TRUE(readLegacyModuleHeader(file, header)) << c.name;
+        EXPECT_EQ(file.getVersion(), c.version) << c.name;
+        EXPECT_EQ(header.mFirstValue, 7) << c.name;
+        EXPECT_EQ(header.mKind, c.kind) << c.name;
+        EXPECT_EQ(header.mThirdValue, c.third) << c.name;
+        EXPECT_EQ((header.mProductSet & std::bitset<128>(0xFFFFFFFFu)).to_ullong(), c.productLow) << c.name;
+        EXPECT_EQ(header.mProductWord, c.productWord) << c.name;
+        EXPECT_EQ(header.mFlag, c.flag) << c.name;
+        EXPECT_EQ(nextRecordType(file), 106) << c.name << ": the element records follow";
+        EXPECT_TRUE(file.getKey().empty()) << "the key served the header only";
+        EXPECT_TRUE(watch.added().empty()) << c.name;
+    }
+}
+
+TEST(LegacyModule, EncipheredHeadersNeedTheKeySetting)
+{
+    const fs::path path = writeModule("keyed.qvb", {versionRecord(1375), enciphered(99, newestHeader(1, 0)), raw("1")});
+    {
+        const KeyGuard none("");
+        pictIO file;
+        ASSERT_GE(file.open(path.string(), 0), 0);
+        testing_support::ReportWatch watch;
+        libModuleHeader header;
+        EXPECT_FALSE(readLegacyModuleHeader(file, header));
+        EXPECT_EQ(watch.countCode(kLibraryErrorMessage), 1);
+    }
+    {
+        const KeyGuard other("another key, 16b");
+        pictIO file;
+        ASSERT_GE(file.open(path.string(), 0), 0);
+        libModuleHeader header;
+        bool refused = false;
+        try {
+            refused = !readLegacyModuleHeader(file, header) || header.mKind != 1;
+        } catch (...) {
+            refused = true;
+        }
+        EXPECT_TRUE(refused) << "another key reads no sound header";
+    }
+}
+
+TEST(LegacyModule, MissingAndWrongHeadersAreReportedOrEndTheModule)
+{
+    const KeyGuard key(kTestKey);
+    {
+        pictIO file;
+        ASSERT_GE(file.open(writeModule("only.qvb", {versionRecord(1375)}).string(), 0), 0);
+        libModuleHeader header;
+        EXPECT_FALSE(readLegacyModuleHeader(file, header)) << "no header: no module";
+    }
+    {
+        pictIO file;
+        ASSERT_GE(file.open(writeModule("old.qvb", {record(92, Payload().i16(7).i16(1).zeros(32))}).string(), 0), 0);
+        testing_support::ReportWatch watch;
+        libModuleHeader header;
+        EXPECT_TRUE(readLegacyModuleHeader(file, header));
+        bool named = false;
+        for (const MessageRecord& message : watch.added()) {
+            named = named || message.text.find("type == LIBMODULE") != std::string::npos;
+        }
+        EXPECT_TRUE(named) << "an old header needs a version record before it";
+    }
+}
+
+TEST(LegacyModule, CutAndFlippedFilesRaiseTheRecordFilesError)
+{
+    const KeyGuard key(kTestKey);
+    const fs::path path =
+        writeModule("whole.qvb", {versionRecord(1375), enciphered(99, newestHeader(1, 0)), raw("1"), kMarker});
+    const std::string whole = testing_support::readFile(path);
+    // Cut inside the header record, and the header's length made negative.
+    std::string cut = whole.substr(0, 12);
+    std::string flipped = whole;
+    flipped[7] = static_cast<char>(flipped[7] | 0x80);
+    for (const std::string& bytes : {cut, flipped}) {
+        testing_support::writeFile(path, bytes);
+        pictIO file;
+        ASSERT_GE(file.open(path.string(), 0), 0);
+        libModuleHeader header;
+        testing_support::ReportWatch watch;
+        EXPECT_THROW(readLegacyModuleHeader(file, header), pictIO::exception);
+    }
+}
+
+TEST(LegacyModule, CadBlockElementsSkipTheirGapFrom1220)
+{
+    const auto elementRecord = [] {
+        libElement element(true, 12);
+        element.setName("Sink Block");
+        std::vector<uint8_t> bytes;
+        Dyn_BuffIOStream stream(bytes, kVersionNewest, baseIOStream::kAccessWrite);
+        element.write(stream);
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    const auto blockRecord = [] {
+        cadBlock block(nullptr);
+        std::vector<uint8_t> bytes;
+        Dyn_BuffIOStream stream(bytes, kVersionNewest, baseIOStream::kAccessWrite);
+        block.write(stream);
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    for (const int version : {1219, 1220}) {
+        std::vector<Piece> pieces = {versionRecord(version), record(103, Payload{elementRecord})};
+        if (version >= 1220) {
+            pieces.push_back(raw(std::string(10, 'g')));
+        }
+        pieces.push_back(record(cadBlock::kType, Payload{blockRecord}));
+        pieces.push_back(kMarker);
+        pictIO file;
+        ASSERT_GE(file.open(writeModule("block.qvb", pieces).string(), 0), 0);
+        ASSERT_EQ(nextRecordType(file), 259);
+        fileVersion stored;
+        ASSERT_TRUE(file.readObject(stored));
+        file.setVersion(stored.get());
+        ASSERT_EQ(nextRecordType(file), 103);
+        testing_support::ReportWatch watch;
+        const auto element = readLegacyCadBlockElement(file);
+        ASSERT_NE(element, nullptr) << version;
+        EXPECT_EQ(element->getName(), "Sink Block") << version;
+        EXPECT_EQ(element->getKind(), 12);
+        EXPECT_NE(dynamic_cast<cadBlock*>(element->getObject().get()), nullptr) << version;
+        EXPECT_EQ(nextRecordType(file), 106) << version << ": the records after the block are in place";
+    }
+}
