@@ -450,13 +450,23 @@ TEST(CabinetSettings, AFlatCornerOfTheDefaultMustLeaveMostOfTheFront)
     cabinet box(0, doc.info);
     box.setPlan(doc.floor);
     box.setWidth(30 * 16);
-    box.setDepthLine(pvector(Location2(0, 0), Vector2(0.0, 1.0, 24.0)));
+    box.setDepthLine(pvector(Location2(0, 0), Vector2(0.0, 1.0, 36.0)));
     box.setFlatCornerWidth(cabinet::kDefault16);
-    defaults.setFlatCornerWidth(static_cast<int16_t>(12 * 16)); // 0.4 x 30
+    defaults.setFlatCornerWidth(static_cast<int16_t>(12 * 16)); // 0.4 x the width
     EXPECT_EQ(box.getFlatCornerWidth(false), 0);
     defaults.setFlatCornerWidth(static_cast<int16_t>(9 * 16));
     EXPECT_EQ(box.getFlatCornerWidth(false), 144);
     EXPECT_EQ(box.getFlatCornerWidth(true), cabinet::kDefault16);
+    // The depth limits it too: 0.4 x 20.
+    box.setWidth(40 * 16);
+    box.setDepthLine(pvector(Location2(0, 0), Vector2(0.0, 1.0, 20.0)));
+    defaults.setFlatCornerWidth(static_cast<int16_t>(8 * 16));
+    EXPECT_EQ(box.getFlatCornerWidth(false), 0);
+    defaults.setFlatCornerWidth(static_cast<int16_t>(7 * 16));
+    EXPECT_EQ(box.getFlatCornerWidth(false), 112);
+    // A cabinet's own cut is kept as it is.
+    box.setFlatCornerWidth(40);
+    EXPECT_EQ(box.getFlatCornerWidth(false), 40);
 }
 
 TEST(CabinetSettings, ABadShapeClassBecomesPlain)

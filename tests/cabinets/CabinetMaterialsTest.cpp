@@ -2,6 +2,7 @@
 // to the materials list.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "cabinets/cabinet.h"
@@ -157,16 +158,18 @@ TEST(CabinetMaterials, ACornerCountertopCutsItsInnerSquare)
     cabinet box(0, nullptr);
     box.setWidth(36 * 16);
     box.setDepthLine(pvector(Location2(0, 0), Vector2(0.0, 1.0, 36.0)));
-    box.setCountertopOverhang(0);
+    box.setCountertopOverhang(16);
     box.setCorner(true);
     box.setCornerSize(24.0F);
     box.setCabinetFlags(box.getCabinetFlags() & ~cabinet::kDiagonalCornerFace);
     cabinet::CountertopQuantities q = box.getCountertopQuantities();
-    EXPECT_DOUBLE_EQ(q.area, 36.0 * 36.0 - 144.0);
-    // Inner edges 12 + 12, the front leg 24, the back 36, sides 24 each.
-    EXPECT_DOUBLE_EQ(q.edge, 24.0 + 24.0 + 36.0 + 24.0 + 24.0);
+    // The inner square less the overhang: 11 x 11.
+    EXPECT_DOUBLE_EQ(q.area, 36.0 * 36.0 - 121.0);
+    // Inner edges 11 + 11, the front leg 24, the back 36, the right side
+    // with its overhang 25, the left side the leg 24.
+    EXPECT_DOUBLE_EQ(q.edge, 22.0 + 24.0 + 36.0 + 25.0 + 24.0);
     box.setCabinetFlags(box.getCabinetFlags() | cabinet::kDiagonalCornerFace);
     q = box.getCountertopQuantities();
-    EXPECT_DOUBLE_EQ(q.area, 36.0 * 36.0 - 72.0);
-    EXPECT_NEAR(q.edge, std::sqrt(288.0) + 24.0 + 36.0 + 24.0 + 24.0, 1e-12);
+    EXPECT_DOUBLE_EQ(q.area, 36.0 * 36.0 - 60.5);
+    EXPECT_NEAR(q.edge, std::sqrt(242.0) + 24.0 + 36.0 + 25.0 + 24.0, 1e-12);
 }
