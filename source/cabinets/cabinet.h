@@ -30,6 +30,7 @@ class Wall;
 class basePlan;
 class cabFaceSpec;
 class defCabData;
+class room;
 class genPlanInfo;
 class pictIO;
 
@@ -723,6 +724,33 @@ public:
     virtual void inheritDefaultSymbols(const cabinet& defaultCabinet);
     // Leaves the style of the symbol kind 1..9 to the default cabinet.
     void useDefaultStyle(int kind);
+
+    // --- More geometry: rooms, dimension lines, elevation faces (CabinetPlacement.cpp) ----------
+    // The room holding the middle of the depth line becomes the cabinet's
+    // room (none for rooms of type 0); the room, or null.
+    room* updateRoomIndex();
+    // The side a dimension of the attach kind measures.
+    pvector getDimensionSideLine(int32_t attachKind) const;
+    // The side moved out by the countertop overhang where the countertop
+    // runs past it.
+    pvector getSideWithOverhang(int16_t side) const;
+    // Whether the cabinet has a countertop of its own.
+    bool hasAutomaticCountertop() const;
+    // The face elevation views show, from the viewer's left to right, with
+    // its mid height and height (model units, above the floor).
+    struct FrontFaceLine {
+        pvector line;
+        double midHeight = 0.0;
+        double height = 0.0;
+    };
+    FrontFaceLine getFrontFaceLine() const;
+    // Makes the symbol the fixture and places it: along the depth line, or
+    // on the bisector of a corner cabinet.
+    void placeCornerFixture(baseSymbol* symbol);
+    // Sinks and cooktops set into a top drawer: the drawer becomes a blank
+    // area for an apron sink and a false drawer otherwise.
+    static bool isApronSymbol(const baseSymbol& symbol);
+    void applyApronRule(const baseSymbol& symbol);
 
 private:
     SymbolLink* slotLink(int index);

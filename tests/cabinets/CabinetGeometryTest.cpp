@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "cabinets/CabinetFloor.h"
 #include "common/StateGuards.h"
@@ -313,5 +314,95 @@ TEST(CabinetGeometry, PointOffsetsAreNegativeInsideTheBox)
         const auto [across, along] = box->getPointOffsets(point);
         EXPECT_DOUBLE_EQ(across, expected.first) << point.x << "," << point.y;
         EXPECT_DOUBLE_EQ(along, expected.second) << point.x << "," << point.y;
+    }
+}
+
+TEST(CabinetGeometry, DimensionLinesMeasureTheSideOfTheirKind)
+{
+    UnitSystemGuard units(false);
+    const auto box = boxAt(0, 36, 24);
+    box->setCounterTopThickness(24);
+    box->setCountertopOverhang(16);
+    const std::pair<int32_t, int16_t> kinds[] = {{5, 1}, {105, 1}, {6, 2}, {106, 2}, {7, 3}, {107, 3}, {4, 0}, {99, 0}};
+    for (const auto& [kind, side] : kinds) {
+        expectLine(box->getDimensionSideLine(kind), box->getSide(side).getStart(), box->getSide(side).getEndPoint(ENDV),
+                   std::to_string(kind));
+    }
+    // Kinds 14 to 17 measure the countertop's edge.
+    expectLine(box->getDimensionSideLine(17), {-18, 25}, {18, 25}, "17");
+    expectLine(box->getDimensionSideLine(14), {-19, 0}, {-19, 24}, "14");
+    box->setCabinetFlags(box->getCabinetFlags() | cabinet::kCustomCounterTop);
+    expectLine(box->getDimensionSideLine(17), {-18, 24}, {18, 24}, "17 custom");
+}
+
+TEST(CabinetGeometry, TheElevationFaceRunsFromTheViewersLeftToRight)
+{
+    UnitSystemGuard units(false);
+    const auto box = boxAt(0, 36, 24);
+    box->setBottomHeight(0);
+    box->setTopHeight(576);
+    cabinet::FrontFaceLine face = box->getFrontFaceLine();
+    expectLine(face.line, {18, 24}, {-18, 24}, "plain");
+    EXPECT_DOUBLE_EQ(face.midHeight, 18.0);
+    EXPECT_DOUBLE_EQ(face.height, 36.0);
+    box->setShapeClass(4);
+    box->setShapeParam(20 * 16, 0);
+    box->setShapeParam(12 * 16, 1);
+    expectLine(box->getFrontFaceLine().line, {18, 12}, {-18, 12}, "angled");
+    const auto soffit = boxAt(4, 24, 13);
+    soffit->setBottomHeight(84 * 16);
+    soffit->setTopHeight(96 * 16);
+    soffit->setBacksplashThickness(64);
+    face = soffit->getFrontFaceLine();
+    expectLine(face.line, {12, 0}, {12, 13}, "soffit");
+    EXPECT_DOUBLE_EQ(face.midHeight, 92.0);
+    EXPECT_DOUBLE_EQ(face.height, 16.0);
+}
+
+// 16.113: a corner fixture sits on the bisector of the corner, 1.5 inches
+// back from the diagonal when there is room.
+TEST(CabinetGeometry, FixturesArePlacedAlongTheDepthOrOnTheCornersBisector)
+{
+    UnitSystemGuard units(false);
+    const auto box = boxAt(0, 36, 24);
+    auto* cooktop = new baseSymbol(nullptr);
+    cooktop->setDimension(1, 20.0);
+    cooktop->setSymbolFlags(0x400);
+    box->placeCornerFixture(cooktop);
+    EXPECT_EQ(box->getFixtureSymbol(), cooktop);
+    EXPECT_DOUBLE_EQ(box->getFixtureOffset()[0], 1.0);
+    EXPECT_DOUBLE_EQ(box->getFixtureOffset()[2], 0.0);
+
+    const auto corner = boxAt(0, 36, 36);
+    corner->setCorner(true);
+    corner->setCornerSize(12.0F);
+    corner->setCabinetFlags(corner->getCabinetFlags() | cabinet::kDiagonalCornerFace);
+    auto* sink = new baseSymbol(nullptr);
+    sink->setDimension(0, 20.0);
+    sink->setDimension(1, 20.0);
+    sink->setSymbolFlags(0x400);
+    corner->placeCornerFixture(sink);
+    EXPECT_NEAR(corner->getFixtureOffset()[0], 8.797204, 1e-6);
+    EXPECT_NEAR(corner->getFixtureOffset()[1], -9.202796, 1e-6);
+    EXPECT_DOUBLE_EQ(corner->getFixtureOffset()[2], -45.0);
+    corner->setCabinetFlags(corner->getCabinetFlags() & ~cabinet::kDiagonalCornerFace);
+    corner->placeCornerFixture(sink);
+    EXPECT_NEAR(corner->getFixtureOffset()[0], 7.283200, 1e-6);
+}
+
+TEST(CabinetGeometry, ASinkTurnsTheTopDrawerIntoAFalseDrawerOrABlank)
+{
+    UnitSystemGuard units(false);
+    for (const bool apron : {false, true}) {
+        const auto box = boxAt(0, 36, 24);
+        box->setPanelSeparation(16);
+        box->buildStandardFront();
+        auto* sink = new baseSymbol(nullptr);
+        sink->setSymbolKind(1);
+        sink->setSymbolName(apron ? "Farm APRON sink" : "Double sink");
+        box->placeCornerFixture(sink);
+        const cabFaceSpec* front = box->getCabFace(3);
+        EXPECT_EQ(front->getSectionKind(front->firstItemIndex()),
+                  apron ? cabFaceSpec::cfBLANK : cabFaceSpec::cfFALSEDRAWER);
     }
 }
