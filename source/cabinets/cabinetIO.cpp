@@ -620,11 +620,7 @@ baseIOStream& cabinet::read(baseIOStream& stream)
     }
     // 63, 64: old style codes; appliance fixtures go to the front.
     if (v < kVersionCabinetStylesCurrent) {
-        for (int32_t* style : {&mDoorStyle, &mDrawerStyle, &mEndPanelStyle}) {
-            if (*style == 3) {
-                *style = kDefault32;
-            }
-        }
+        convertLegacyStyleCodes();
     }
     if (v < kVersionCabinetApplianceFronts && v >= kVersionCabinetNoConversion) {
         moveFixtureIntoAppliance();

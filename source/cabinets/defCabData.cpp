@@ -2,6 +2,7 @@
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/pictIO.h"
 #include "foundation/Units.h"
 
 namespace {
@@ -88,4 +89,16 @@ baseIOStream& defCabData::write(baseIOStream& stream)
     stream.writeUInt8(mShowModuleLines);
     stream.writeInt16(mSizeIncrement);
     return stream;
+}
+
+void defCabData::convertAfterRead(pictIO& file)
+{
+    if (mLegacySymbolFlag == 0) {
+        return;
+    }
+    int16_t length = 0;
+    if (file.readRecord(length, false) == nullptr) {
+        file.setFailed();
+    }
+    mLegacySymbolFlag = 0;
 }

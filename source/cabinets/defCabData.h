@@ -6,6 +6,8 @@
 #include "model/Visitor.h"
 #include "model/lobject.h"
 
+class pictIO;
+
 class defCabData : public lobject {
 public:
     static constexpr const char* kClassName = "defCabData";
@@ -31,6 +33,10 @@ public:
     // Today's form: the lobject part, the smallest width and the width
     // increment (int16), the two switches (a byte each), the size increment.
     baseIOStream& write(baseIOStream& stream) override;
+    // Files older than version 300 that flag a symbol keep a library symbol
+    // in the record after this one; it is stepped over (nothing uses it)
+    // and the flag is cleared.
+    void convertAfterRead(pictIO& file) override;
 
     int16_t which() const override { return kType; }
     int16_t getRecordType() const override { return kType; }

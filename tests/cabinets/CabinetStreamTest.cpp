@@ -622,6 +622,16 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(box.getKind(), 4);
                         EXPECT_EQ(box.getFill().getAngle(), 0);
                     }},
+        // Old built-in hardware codes that meant the default become markers
+        // (the record stores kinds 1, 2 and 3 in the first three slots).
+        VersionCase{"V600OldHardwareDefaults", 600, nullptr,
+                    [](const cabinet& box) {
+                        EXPECT_EQ(box.getPullKind(0), 1);
+                        EXPECT_EQ(box.getPullKind(1), 2);
+                        EXPECT_EQ(box.getPullKind(2), cabinet::kDefault16);
+                    }},
+        VersionCase{"V623HardwareAsStored", 623, nullptr,
+                    [](const cabinet& box) { EXPECT_EQ(box.getPullKind(2), 3); }},
         VersionCase{"V1536", 1536, nullptr, [](const cabinet& box) { EXPECT_EQ(box.getWidth(), 384); }}),
     versionCaseName);
 
