@@ -488,14 +488,22 @@ void cabinet::setAgainstSeq(int16_t side, int32_t value)
 
 cabinet* cabinet::getSideNeighbour(int16_t side) const
 {
-    return side >= 0 && side < SIDES ? mSideNeighbour[size_t(side)] : nullptr;
+    if (side < 0 || side >= SIDES) {
+        reportCabinetCheck(__LINE__, "side < SIDES");
+        return nullptr;
+    }
+    return mSideNeighbour[size_t(side)];
 }
 
 void cabinet::setSideNeighbour(int16_t side, cabinet* neighbour)
 {
-    if (side >= 0 && side < SIDES) {
-        mSideNeighbour[size_t(side)] = neighbour;
+    if (side < 0 || side >= SIDES) {
+        reportCabinetCheck(__LINE__, "side < SIDES");
+        return;
     }
+    // The outline's ends follow what is joined there.
+    invalidateOutline();
+    mSideNeighbour[size_t(side)] = neighbour;
 }
 
 int32_t cabinet::getSideNeighbourSeq(int16_t side) const

@@ -539,3 +539,21 @@ TEST(CabinetSettings, LabelCodesNameKindSizeAndHinges)
         EXPECT_EQ(box.getLabelCode(), "W3630L");
     }
 }
+
+// 16.108: joining a neighbour changes the outline's ends; only the two
+// ends can be joined.
+TEST(CabinetFronts, JoiningANeighbourMakesTheOutlineStale)
+{
+    UnitSystemGuard units(false);
+    cabinet box(0, nullptr);
+    cabinet neighbour(0, nullptr);
+    box.setCabinetFlags(box.getCabinetFlags() & ~cabinet::kOutlineStale);
+    box.setSideNeighbour(1, &neighbour);
+    EXPECT_TRUE(box.isOutlineStale());
+    EXPECT_EQ(box.getSideNeighbour(1), &neighbour);
+    ReportWatch watch(true);
+    box.setSideNeighbour(2, &neighbour);
+    EXPECT_EQ(box.getSideNeighbour(2), nullptr);
+    EXPECT_EQ(watch.count("side < SIDES"), 2);
+    box.setSideNeighbour(1, nullptr);
+}
