@@ -36,6 +36,12 @@ public:
     static constexpr int16_t cfLEFTDOOR = 16;
     static constexpr int16_t cfRIGHTDOOR = 17;
     static constexpr int16_t cfDOUBLEDOOR = 18;
+    // Door items: the automatic and fixed doors of one or two leaves.
+    static constexpr bool isDoorKind(int16_t kind) { return (kind >= 8 && kind <= 11) || (kind >= 16 && kind <= 18); }
+    static constexpr bool isSingleDoorKind(int16_t kind)
+    {
+        return kind == cfAUTOLEFTDOOR || kind == cfAUTORIGHTDOOR || kind == cfLEFTDOOR || kind == cfRIGHTDOOR;
+    }
 
     // What a side shows: 0 the default cabinet's choice, 1 unfinished, 2
     // finished, 3 auto finished, 4 paneled, 5 auto paneled, 6 like the

@@ -22,7 +22,6 @@ constexpr const char* kCabinetSource = "source/cabinet";
 // A kind constructor given a kind that does not exist.
 constexpr long long kCabinetBadKind = 314007749;
 // A shape class that does not exist.
-constexpr long long kCabinetBadShapeClass = 314009874;
 // The number added to a cabinet's sequence number where a side stands
 // against a cabinet rather than a wall.
 constexpr int32_t kCabinetAgainstOffset = 10000;
@@ -281,11 +280,8 @@ void cabinet::setBevelAmount(int16_t value)
 
 void cabinet::setShapeClass(uint8_t value)
 {
-    if ((value >= 6 && value <= 8) || value > 10) {
-        reportInternalError(kCabinetSource, __LINE__, kCabinetBadShapeClass);
-        value = 0;
-    }
     mShapeClass = value;
+    validateShapeClass();
 }
 
 void cabinet::setShapeParam(int16_t value, int which)
@@ -357,14 +353,19 @@ void cabinet::setAuxValue(int32_t value)
 
 int16_t cabinet::getMaterialNumber(int32_t part) const
 {
-    return part >= 0 && part < cabNumberOfMaterials ? mMaterialNumbers[size_t(part)] : kDefaultMaterial;
+    if (part < 0 || part >= cabNumberOfMaterials) {
+        return kDefaultMaterial;
+    }
+    return mMaterialNumbers[isSingleMaterial() ? 1 : size_t(part)];
 }
 
 void cabinet::setMaterialNumber(int32_t part, int16_t number)
 {
-    if (part >= 0 && part < cabNumberOfMaterials) {
-        mMaterialNumbers[size_t(part)] = number;
+    if (part < 0 || part >= cabNumberOfMaterials) {
+        reportCabinetCheck(__LINE__, "which >= 0 && which < cabNumberOfMaterials");
+        return;
     }
+    mMaterialNumbers[isSingleMaterial() ? 1 : size_t(part)] = number;
 }
 
 baseSymbol* cabinet::getFixtureSymbol() const
@@ -487,14 +488,22 @@ void cabinet::setAgainstSeq(int16_t side, int32_t value)
 
 cabinet* cabinet::getSideNeighbour(int16_t side) const
 {
-    return side >= 0 && side < SIDES ? mSideNeighbour[size_t(side)] : nullptr;
+    if (side < 0 || side >= SIDES) {
+        reportCabinetCheck(__LINE__, "side < SIDES");
+        return nullptr;
+    }
+    return mSideNeighbour[size_t(side)];
 }
 
 void cabinet::setSideNeighbour(int16_t side, cabinet* neighbour)
 {
-    if (side >= 0 && side < SIDES) {
-        mSideNeighbour[size_t(side)] = neighbour;
+    if (side < 0 || side >= SIDES) {
+        reportCabinetCheck(__LINE__, "side < SIDES");
+        return;
     }
+    // The outline's ends follow what is joined there.
+    invalidateOutline();
+    mSideNeighbour[size_t(side)] = neighbour;
 }
 
 int32_t cabinet::getSideNeighbourSeq(int16_t side) const
@@ -656,13 +665,6 @@ std::vector<Location2> cabinet::getFootprint() const
     const double sy = -depth.dx * half;
     return {{back.x + sx, back.y + sy}, {front.x + sx, front.y + sy}, {front.x - sx, front.y - sy},
             {back.x - sx, back.y - sy}};
-}
-
-double cabinet::getFloorElevation() const
-{
-    // A cabinet joins a floor plan with the plan's cabinet list; until then
-    // there is no floor under it.
-    return 0.0;
 }
 
 int32_t cabinet::getCrossSection(int32_t, std::vector<Location2>& points, std::span<lobject* const>) const

@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "cabinets/ArchitecturalBlockComponent.h"
 #include "document/SparsePtrArray.h"
+#include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include "materials/materialListAPI.h"
 #include "model/DistributedObjectChild.h"
@@ -26,6 +29,8 @@
 class Wall;
 class basePlan;
 class cabFaceSpec;
+class defCabData;
+class room;
 class genPlanInfo;
 class pictIO;
 
@@ -497,6 +502,259 @@ private:
         int32_t version = 0;
     };
     std::unique_ptr<LegacyRecordState> mLegacy;
+
+public:
+    // --- Sizing defaults and member objects (CabinetDefaults.cpp) ---------------------------
+    // The cabinet defaults record of the cabinet's plan; null without a plan.
+    defCabData* getDefaultCabinetData() const;
+    // Whether the cabinet's width snaps: plain cabinets (type 15) of the
+    // base, full height and wall kinds that are not fillers, while the
+    // plan's defaults switch snapping on with a positive increment.
+    bool snapsWidth() const;
+    // The width step in model units; 0 without defaults.
+    double getWidthIncrement() const;
+    // The tolerance of neighbour matching in model units; one integer
+    // length step without defaults.
+    double getSizeIncrement() const;
+    // The number of member objects (occupied slots).
+    int32_t getMemberCount() const;
+    const SparsePtrArray<lobject*>* getMemberArray() const { return mSubObjects.get(); }
+
+    // --- Geometry (CabinetGeometry.cpp) ----------------------------------------------------------
+    // The line of a side 0..5: 0 right, 1 left, 2 back, 3 front, 4 and 5 the
+    // inner sides of corner cabinets; all zero for a side the cabinet lacks.
+    pvector getSide(int16_t side) const;
+    // Whether a corner cabinet has a diagonal face.
+    bool hasDiagonalCornerFace() const;
+    // The outward unit normal of a side 0..3.
+    Vector2 getSideNormal(int16_t side) const;
+    // The box frame: origin at the front-left corner at the bottom; x across
+    // the width, y towards the back over the rounded depth, z up over the
+    // height.
+    struct Axes {
+        Location3 origin;
+        Location3 x;
+        Location3 y;
+        Location3 z;
+    };
+    Axes getAxes() const;
+    // The depth rounded to whole integer length steps.
+    double getRoundedDepth() const;
+    // The middle of the depth line (no outline cached here).
+    Location2 getCentre() const;
+    // Places the label on the depth line by kind and depth.
+    void setLabelAnchor();
+    // The line along which a fixture of the symbol's depth sits.
+    pvector getSymbolBox(const baseSymbol& symbol) const;
+    // Keeps the absolute heights when the floor under the cabinet moves.
+    void applyFloorChange();
+    int16_t getAppliedFloorHeight() const { return mAppliedFloorHeight; }
+    void setAppliedFloorHeight(int16_t height) { mAppliedFloorHeight = height; }
+    // The type letters of the label code for the materials list.
+    std::string getCodePrefix() const;
+    // Corner pilasters, front pilasters and leg supports at the ends.
+    struct EndHardwareCount {
+        int32_t cornerPilasters = 0;
+        int32_t frontPilasters = 0;
+        int32_t legSupports = 0;
+    };
+    EndHardwareCount countEndHardware() const;
+    // How far the point lies outside the box across (first) and along
+    // (second) the axis; negative inside.
+    std::pair<double, double> getPointOffsets(const Location2& point) const;
+
+    // --- Faces, sides and front items (CabinetFronts.cpp) -------------------------------------
+    // The face type of a side (0 without a face) and its setter: codes above
+    // 7 are ignored; a side without a face gets one unless the code is 0.
+    int16_t getFaceType(int side) const;
+    void setFaceType(int side, int16_t code);
+    // The side's own code, else the default cabinet's for that side, else 7
+    // for the front and 3 for the other sides.
+    int16_t getResolvedFaceType(int side) const;
+    // The resolved code with the automatic ones decided: 3 and 5 give 1
+    // where the side stands against something (or, at the ends, is joined
+    // to a neighbour), else 2 and 4.
+    int16_t getSideFinish(int side) const;
+    int32_t getFaceItemCount(int side) const;
+    // Out-of-range items are internal errors and read as size 0, kind 2.
+    int32_t getFaceItemSize(int32_t index, int side) const;
+    int16_t getFaceItemKind(int32_t index, int side) const;
+    void setFaceItemKind(int16_t kind, int32_t index, int side);
+    // Appends an item, making the face first when the side has none.
+    bool appendFaceItem(int16_t kind, int32_t size, int side);
+    // Separations: 0 left end, 1 right end, other values the panel
+    // separation; 32766 resolves through the default cabinet to one inch.
+    int32_t getSeparation(int which, int side, bool* fromDefault) const;
+    void setSeparation(int16_t value, int which, int side);
+    // Door overlays 0 sideways, 1 top and bottom, 2 the third; unset ones
+    // follow the default cabinet's front, else 0.
+    int16_t getDoorOverlay(int index, int side, bool* fromDefault = nullptr) const;
+    void setDoorOverlay(int16_t value, int index, int side);
+    // -1 integer step (-2 in metric documents) for inset doors.
+    int16_t getSidewaysOverlay(int side) const;
+    int16_t getVerticalOverlay(int side) const;
+    // The height of the front between countertop and toe kick.
+    int32_t getFaceHeight() const;
+    // The elevation of the top of front item n (integer length steps).
+    int32_t getFaceItemTop(int32_t n, int side) const;
+    // Fits the face of a side 0..3 (4: all four) to the face height.
+    virtual void updateFaces(int side);
+    // The automatic fronts: by kind and size, and around an appliance (the
+    // front takes the symbol when it places it; else the caller keeps it).
+    void buildStandardFront();
+    void buildApplianceFront(baseSymbol* symbol);
+    // What the front holds, for labels and the materials list.
+    struct FrontSummary {
+        int32_t special = 0;
+        int32_t drawerCount = 0;
+        int32_t doubleDrawerCount = 0;
+        int32_t doorCount = 0;
+        int32_t hingeSide = 4;
+        int32_t drawerHandleCount = 0;
+        int32_t drawerRunnerCount = 0;
+        int32_t doorHandleCount = 0;
+        int32_t hingeCount = 0;
+    };
+    FrontSummary getFrontSummary() const;
+    int32_t countDoorItems() const;
+    int32_t countHardwareItems() const;
+    bool isSimpleFront() const;
+    // Whether the side's neighbour is a cabinet within the heights (mu).
+    bool neighbourOverlapsHeight(int side, double low, double high) const;
+    Wall* getAgainstWall(int side) const;
+    cabinet* getAgainstCabinet(int side) const;
+
+    // --- Resolved settings, kinds and labels (CabinetSettings.cpp) ------------------------------
+    // Each takes the default cabinet's value (one level) when its own holds
+    // the marker and resolve is set, else the built-in value.
+    int32_t getBacksplashHeight(bool resolve) const;
+    int32_t getBacksplashThickness(bool resolve) const;
+    int32_t getCountertopThickness(bool resolve) const;
+    int32_t getCountertopOverhang(bool resolve) const;
+    int32_t getToeKickHeight(bool resolve) const;
+    int32_t getToeKickDepth(bool resolve) const;
+    int32_t getFlatCornerWidth(bool raw) const;
+    // A class above 10, or 6, 7 or 8, is an internal error and becomes 0.
+    void validateShapeClass();
+    // The resource string of the kind's name.
+    int32_t getTypeNameStringId() const;
+    // The layer a new cabinet of the kind goes on.
+    int32_t getDefaultLayerNumber() const;
+    bool isStandardDepth() const;
+    bool isStandardHeight() const;
+    // The automatic label code, such as B24 or W3630L.
+    std::string getLabelCode() const;
+
+    // --- Doors, drawers and hardware (CabinetStyles.cpp) ----------------------------------------
+    int32_t getSymbolStyle(int kind) const;
+    void setSymbolStyle(int kind, int32_t value);
+    static int32_t styleFromChoice(int kind, int32_t index);
+    int32_t choiceFromStyle(int kind) const;
+    void setStyleFromChoice(int kind, int32_t index);
+    static int32_t getLastStyleChoice(int kind);
+    static int32_t getSymbolFilterMask(int kind);
+    static int32_t getSymbolKindCode(int kind);
+    static int16_t getLibraryPullKind(int slot);
+    int32_t getResolvedDoorStyle(bool resolve) const;
+    int32_t getResolvedDrawerStyle(bool resolve) const;
+    int32_t getResolvedEndPanelStyle(bool resolve) const;
+    int16_t getResolvedPullKind(int slot, bool resolve) const;
+    int16_t getPullPosition(int index, bool resolve) const;
+    int32_t getDoorThickness(bool resolve) const;
+    int32_t getDrawerThickness(bool resolve) const;
+    bool usesBuiltInStyle(int kind) const;
+    // Old style codes: a front style of 3 and the old default hardware
+    // kinds become the markers.
+    void convertLegacyStyleCodes();
+    double getDoorRecess(bool isDrawer) const;
+    double getFrontProjection(bool isDrawer) const;
+    // How many of the symbol the materials list counts.
+    int32_t getSymbolQuantity(const baseSymbol* symbol) const;
+
+    // --- Materials (CabinetMaterials.cpp) ---------------------------------------------------------
+    // Single-material kinds keep one slot (slot 1) that every index reads
+    // and writes; an index above 6 reads unset.
+    int32_t numMaterialParts() const override;
+    // The slot's number; an unset one resolved through the default cabinet
+    // and the plan's default materials when resolve is set.
+    int16_t getMaterialNumber(int32_t index, bool resolve) const;
+    int16_t getDefaultMaterialNumber(int32_t index) const override;
+    // Numbers at or beyond the plan's material count (65 without a table)
+    // become unset.
+    void clearUndefinedMaterials(int32_t materialCount);
+    // The moldings take the moldings slot (else the default cabinet's,
+    // else -10).
+    void applyMoldingMaterial();
+    // What the countertop of the cabinet lists: its area, its exposed edge
+    // and its backsplash length (model units).
+    struct CountertopQuantities {
+        double area = 0.0;
+        double edge = 0.0;
+        double backsplash = 0.0;
+    };
+    CountertopQuantities getCountertopQuantities() const;
+
+    // --- Symbols of the slots and the front (CabinetSymbols.cpp) ----------------------------------
+    // Index 0 fixture, 1 door, 2 drawer, 3 end panel, 4..9 hardware, then
+    // the symbols of the front items, then those of the member objects.
+    int32_t numSymbols() const override;
+    baseSymbol* getSymbol(int32_t index) const override;
+    // Links the symbol into slot 0..9; the old one is deleted unless keep
+    // is set (the caller then owns it).
+    void setSymbol(int32_t index, baseSymbol* symbol) override { setSymbol(index, symbol, false); }
+    void setSymbol(int32_t index, baseSymbol* symbol, bool keep);
+    // The style and symbol a front item of the kind is drawn with.
+    std::pair<int32_t, baseSymbol*> getItemStyleAndSymbol(int16_t itemKind) const;
+    baseSymbol* getFrontItemSymbol(int32_t item, int side) const;
+    // The first front item symbol that is a front appliance, with its item.
+    std::pair<baseSymbol*, int32_t> getFrontApplianceSymbol() const;
+    bool hasFrontAppliance() const { return getFrontApplianceSymbol().first != nullptr; }
+    bool hasUndercounterAppliance() const;
+    int32_t countFrontSymbolItems() const;
+    baseSymbol* getFrontSymbol(int32_t n) const;
+    static int32_t getPartIdForItemKind(int16_t itemKind);
+    // Styles left to the default become built-in ones.
+    bool resolveStyleDefaults();
+    // The symbols of styles left to the default are dropped, or taken again
+    // as copies of the default cabinet's.
+    void dropDefaultStyleSymbols();
+    void attachDefaultStyleSymbols();
+    // The library symbols of styles left to the default, copied from the
+    // default cabinet of the same kind.
+    virtual void inheritDefaultSymbols(const cabinet& defaultCabinet);
+    // Leaves the style of the symbol kind 1..9 to the default cabinet.
+    void useDefaultStyle(int kind);
+
+    // --- More geometry: rooms, dimension lines, elevation faces (CabinetPlacement.cpp) ----------
+    // The room holding the middle of the depth line becomes the cabinet's
+    // room (none for rooms of type 0); the room, or null.
+    room* updateRoomIndex();
+    // The side a dimension of the attach kind measures.
+    pvector getDimensionSideLine(int32_t attachKind) const;
+    // The side moved out by the countertop overhang where the countertop
+    // runs past it.
+    pvector getSideWithOverhang(int16_t side) const;
+    // Whether the cabinet has a countertop of its own.
+    bool hasAutomaticCountertop() const;
+    // The face elevation views show, from the viewer's left to right, with
+    // its mid height and height (model units, above the floor).
+    struct FrontFaceLine {
+        pvector line;
+        double midHeight = 0.0;
+        double height = 0.0;
+    };
+    FrontFaceLine getFrontFaceLine() const;
+    // Makes the symbol the fixture and places it: along the depth line, or
+    // on the bisector of a corner cabinet.
+    void placeCornerFixture(baseSymbol* symbol);
+    // Sinks and cooktops set into a top drawer: the drawer becomes a blank
+    // area for an apron sink and a false drawer otherwise.
+    static bool isApronSymbol(const baseSymbol& symbol);
+    void applyApronRule(const baseSymbol& symbol);
+
+private:
+    SymbolLink* slotLink(int index);
+    const SymbolLink* slotLink(int index) const;
 };
 
 class plan;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "cabinets/CabinetMembers.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "document/FileVersions.h"
@@ -19,6 +20,7 @@
 #include "document/Document.h"
 #include "error/MessageKind.h"
 #include "model/TaggedObjectStream.h"
+#include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
@@ -573,12 +575,12 @@ baseIOStream& cabinet::read(baseIOStream& stream)
         mSubObjects.reset();
     }
     if (mHasSubObjects != 0 && v >= kVersionCabinetNoConversion) {
-        if (v < kVersionCabinetSubObjectSlots) {
-            throw baseIOStream::exception(baseIOStream::kBadData,
-                                          "The molding list of a cabinet of this file version cannot be read.");
-        }
         auto objects = std::make_unique<SparsePtrArray<lobject*>>();
-        objects->read(stream);
+        if (v < kVersionCabinetSubObjectSlots) {
+            readLegacyMemberList(stream, *objects);
+        } else {
+            objects->read(stream);
+        }
         mSubObjects = std::move(objects);
     }
     // 58-60: layer, schedule, fill.
@@ -618,11 +620,7 @@ baseIOStream& cabinet::read(baseIOStream& stream)
     }
     // 63, 64: old style codes; appliance fixtures go to the front.
     if (v < kVersionCabinetStylesCurrent) {
-        for (int32_t* style : {&mDoorStyle, &mDrawerStyle, &mEndPanelStyle}) {
-            if (*style == 3) {
-                *style = kDefault32;
-            }
-        }
+        convertLegacyStyleCodes();
     }
     if (v < kVersionCabinetApplianceFronts && v >= kVersionCabinetNoConversion) {
         moveFixtureIntoAppliance();
@@ -861,14 +859,20 @@ void cabinet::convertAfterRead(pictIO& file)
             setCabFace(side, face.release());
         }
         if (mHasSubObjects != 0) {
-            // The molding list of old record files cannot be read yet: its
-            // record is stepped over and the cabinet keeps no moldings.
+            // The moldings of old record files cannot be read yet: the list
+            // record and the molding records it names are stepped over, and
+            // the cabinet keeps no moldings.
             mHasSubObjects = 0;
             int16_t length = 0;
             const uint8_t* record = file.readRecord(length, false);
-            if (record != nullptr && length >= pictIO::kHeaderSize &&
-                static_cast<int16_t>(record[2] | (record[3] << 8)) != kCabinetMemberListType) {
+            if (record != nullptr) {
+                const bool isList = length >= pictIO::kHeaderSize &&
+                                    static_cast<int16_t>(record[2] | (record[3] << 8)) == kCabinetMemberListType;
                 file.unreadRecord();
+                if (isList) {
+                    legacy_objList<moldingObject> list;
+                    legacy_list::readNextRecordInto(file, kCabinetMemberListType, list);
+                }
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/pictIO.h"
 #include "foundation/Units.h"
 
 namespace {
@@ -31,9 +32,9 @@ baseIOStream& defCabData::read(baseIOStream& stream)
     // the settings as they were.
     const int32_t v = stream.getVersion();
     if (v > kVersionCabinetDefaultsObjectPart) {
-        // This program has not stored the settings of its own yet (see
-        // write): a record of today without data reads nothing.
-        if (stream.bytesLeftInRecord() == 0) {
+        // Earlier builds of this program stored no settings of their own: a
+        // record of today without data reads nothing.
+        if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
             return stream;
         }
         lobject::read(stream);
@@ -81,7 +82,23 @@ baseIOStream& defCabData::read(baseIOStream& stream)
 
 baseIOStream& defCabData::write(baseIOStream& stream)
 {
-    // The plan files of this program do not carry the cabinet settings yet;
-    // they are written with the rest of the cabinet defaults.
+    lobject::write(stream);
+    stream.writeInt16(mMinimumWidth);
+    stream.writeInt16(mWidthIncrement);
+    stream.writeUInt8(mSnapWidths);
+    stream.writeUInt8(mShowModuleLines);
+    stream.writeInt16(mSizeIncrement);
     return stream;
+}
+
+void defCabData::convertAfterRead(pictIO& file)
+{
+    if (mLegacySymbolFlag == 0) {
+        return;
+    }
+    int16_t length = 0;
+    if (file.readRecord(length, false) == nullptr) {
+        file.setFailed();
+    }
+    mLegacySymbolFlag = 0;
 }

@@ -20,6 +20,7 @@
 
 class ActivitySessionList;
 class Backdrop;
+class defCabData;
 class Display3DRecord;
 class lineStyleList;
 class MainLayerGroup;
@@ -631,4 +632,10 @@ private:
     std::unique_ptr<TempDimenDefaults> gpiTempDimenDefaults;
     std::unique_ptr<NumberFormat> gpiNumberFormat;
     TerrainSpace::Terrain* gpiTerrain = nullptr;
+
+public:
+    // --- Cabinet defaults (cabinets/CabinetDefaults.cpp) ---------------------------------
+    // The plan's cabinet defaults record, made when missing; a failed check
+    // "tobj" and null when the default object is of another class.
+    defCabData* getDefaultCabinetData();
 };

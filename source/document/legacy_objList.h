@@ -3,6 +3,7 @@
 // read them: a slot count, the numbers of the used slots and, from version
 // 556, the objects of the used slots in slot order. Readers move the objects
 // into today's lists at their slot indexes; the list is never written.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -98,6 +99,10 @@ public:
     }
 
     int32_t getSlotCount() const { return mSlotCount; }
+    // The number of slots the list marks as used.
+    int32_t countUsedSlots() const { return static_cast<int32_t>(std::count(mUsed.begin(), mUsed.end(), true)); }
+    // Whether the objects of the used slots were stored in the list itself.
+    bool hadBodies() const { return mBodiesFollowed; }
     // The slots that can hold objects: those up to the last used one.
     int32_t getFilledSlotRange() const { return static_cast<int32_t>(mSlots.size()); }
     // The object of a slot; null for an empty slot or one beyond the list.

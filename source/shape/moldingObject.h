@@ -8,6 +8,9 @@
 class moldingObject : public PendingObject<moldingObject, "moldingObject", 93> {
 public:
     explicit moldingObject(std::nullptr_t) {}
+    // A molding without owner, as old lists read them.
+    moldingObject() : moldingObject(nullptr) {}
+    static constexpr int16_t kType = 93;
 
     lobject* clone() const override { return new moldingObject(*this); }
 

@@ -335,6 +335,8 @@ struct OldCabinet {
     int32_t fixtureFlag = 0;
     int32_t doorFlag = 0;
     std::array<int32_t, 4> faceMarkers{};
+    // Files of version 309 and later: whether a molding list follows.
+    bool members = false;
 
     std::vector<uint8_t> bytes(int32_t v) const
     {
@@ -413,7 +415,7 @@ struct OldCabinet {
             b.u8(0).u8(0);
         }
         b.i16(64).i16(48);         // toe kick
-        b.u8(0);                   // no member objects
+        b.u8(members ? 1 : 0);     // member objects
         wide ? b.i32(-1) : b.i16(-1); // extra index
         b.u32(options);
         if (v >= kVersionCabinetMoreFlag0) {
@@ -620,6 +622,16 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(box.getKind(), 4);
                         EXPECT_EQ(box.getFill().getAngle(), 0);
                     }},
+        // Old built-in hardware codes that meant the default become markers
+        // (the record stores kinds 1, 2 and 3 in the first three slots).
+        VersionCase{"V600OldHardwareDefaults", 600, nullptr,
+                    [](const cabinet& box) {
+                        EXPECT_EQ(box.getPullKind(0), 1);
+                        EXPECT_EQ(box.getPullKind(1), 2);
+                        EXPECT_EQ(box.getPullKind(2), cabinet::kDefault16);
+                    }},
+        VersionCase{"V623HardwareAsStored", 623, nullptr,
+                    [](const cabinet& box) { EXPECT_EQ(box.getPullKind(2), 3); }},
         VersionCase{"V1536", 1536, nullptr, [](const cabinet& box) { EXPECT_EQ(box.getWidth(), 384); }}),
     versionCaseName);
 
@@ -664,6 +676,40 @@ TEST(CabinetStream, ARecordFileCabinetTakesItsSymbolsAndFacesFromTheRecordsAfter
     EXPECT_EQ(box.getCabFace(3)->getFaceType(), 7);
     EXPECT_EQ(box.getCabFace(3)->getOwnerCabinet(), &box);
     // The record after the cabinet's own is left for the next reader.
+    const uint8_t* next = in.readRecord(length, false);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(static_cast<int16_t>(next[2] | (next[3] << 8)), 57);
+    in.close();
+}
+
+// The moldings of old record files cannot be read yet: the molding list
+// and the molding records it names are stepped over, and the object after
+// them reads from its own record.
+TEST(CabinetStream, ARecordFileCabinetStepsOverItsMoldingRecords)
+{
+    constexpr int32_t v = 550;
+    OldCabinet record;
+    record.members = true;
+    CabinetStreamBytes file;
+    addRecord(file, cabinet::kType, record.bytes(v));
+    CabinetStreamBytes list;
+    list.i32(10).i32(2).i32(2).i32(2).i32(0).i32(-1).i32(2);
+    addRecord(file, 60, list.get());
+    addRecord(file, 93, {}); // the molding of slot 0
+    addRecord(file, 93, {}); // the molding of slot 2
+    addRecord(file, 57, {1, 2, 3}); // the next object's record
+
+    const auto folder = testing_support::makeTempFolder("cabinetmoldings");
+    const auto path = folder / "cabinets.pl1";
+    testing_support::writeFile(path, std::string(file.get().begin(), file.get().end()));
+    pictIO in;
+    ASSERT_GE(in.open(path.string(), 0), 0);
+    in.setVersion(v);
+    int16_t length = 0;
+    ASSERT_NE(in.readRecord(length, false), nullptr);
+    cabinet box;
+    ASSERT_TRUE(in.readObject(box));
+    EXPECT_EQ(box.getMemberCount(), 0);
     const uint8_t* next = in.readRecord(length, false);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(static_cast<int16_t>(next[2] | (next[3] << 8)), 57);

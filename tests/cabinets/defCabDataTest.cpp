@@ -6,6 +6,8 @@
 
 #include "cabinets/defCabData.h"
 #include "common/ByteBuilder.h"
+#include "common/TestSupport.h"
+#include "document/pictIO.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/Units.h"
@@ -138,4 +140,43 @@ TEST(DefCabData, ARecordOfTodayWithoutDataReadsNothing)
     stream.popRecordEnd();
     expectSettings(data, settingsOf(defCabData()), kVersionNewest);
     EXPECT_EQ(stream.readUInt8(), 0x5A);
+}
+
+// The oldest records that flag a symbol keep it in the record after them:
+// the reader steps over it and clears the flag, and the record after the
+// symbol is left for the next reader.
+TEST(DefCabData, AFlaggedSymbolRecordOfTheOldestFilesIsSteppedOver)
+{
+    UnitSystemGuard units(false);
+    auto record = [](std::vector<uint8_t>& file, int16_t type, const std::vector<uint8_t>& payload) {
+        ByteBuilder b;
+        b.i16(int16_t(payload.size() + 4)).i16(type);
+        std::vector<uint8_t> head = b.get();
+        file.insert(file.end(), head.begin(), head.end());
+        file.insert(file.end(), payload.begin(), payload.end());
+    };
+    for (const int32_t flag : {0, 1}) {
+        ByteBuilder body; // a width byte, a pad, an increment, 27 bytes, the flag
+        body.u8(10).u8(0).u8(2).fill(27, 0).i32(flag);
+        std::vector<uint8_t> file;
+        record(file, defCabData::kType, body.get());
+        record(file, 114, {1, 2}); // the symbol
+        record(file, 57, {3});     // the next object
+        const auto folder = testing_support::makeTempFolder("cabinetdefaults");
+        const auto path = folder / "defaults.pl1";
+        testing_support::writeFile(path, std::string(file.begin(), file.end()));
+        pictIO in;
+        ASSERT_GE(in.open(path.string(), 0), 0);
+        in.setVersion(250);
+        int16_t length = 0;
+        ASSERT_NE(in.readRecord(length, false), nullptr);
+        defCabData data;
+        ASSERT_TRUE(in.readObject(data));
+        EXPECT_EQ(data.getLegacySymbolFlag(), 0);
+        EXPECT_EQ(data.getMinimumWidth(), 160);
+        const uint8_t* next = in.readRecord(length, false);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(static_cast<int16_t>(next[2] | (next[3] << 8)), flag != 0 ? 57 : 114) << flag;
+        in.close();
+    }
 }

@@ -542,6 +542,10 @@ TEST(LegacyPlanFile, TheOldestFilesCarryTheCabinetSettingsAfterTheFloor)
         ByteBuilder settings;
         settings.u8(10).u8(0).u8(2).zeros(27).i32(7);
         addRecord(file, 268, settings.get());
+        if (version < 300) {
+            // The flag says a library symbol follows the settings.
+            addRecord(file, 114, {1, 2});
+        }
         ReportWatch watch(true);
         ASSERT_NE(f.read(bytesOf(file), 1), nullptr) << version;
         ASSERT_NE(f.document.getGenInfo(), nullptr);
@@ -550,7 +554,8 @@ TEST(LegacyPlanFile, TheOldestFilesCarryTheCabinetSettingsAfterTheFloor)
             ASSERT_NE(data, nullptr) << version;
             EXPECT_EQ(data->getMinimumWidth(), 160) << version;
             EXPECT_EQ(data->getWidthIncrement(), 2) << version;
-            EXPECT_EQ(data->getLegacySymbolFlag(), 7) << version;
+            // The symbol record was stepped over with the flag.
+            EXPECT_EQ(data->getLegacySymbolFlag(), 0) << version;
             EXPECT_EQ(watch.count("314012225"), 0) << version;
         } else {
             EXPECT_TRUE(data == nullptr || data->getMinimumWidth() == 144) << version;

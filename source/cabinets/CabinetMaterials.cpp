@@ -1,0 +1,162 @@
+// The materials of a cabinet's slots, how unset slots take the default
+// cabinet's and the plan's materials, and the quantities its countertop
+// adds to the materials list.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "cabinets/cabinet.h"
+#include "document/basePlan.h"
+#include "document/genPlanInfo.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "model/lobject.h"
+#include "symbols/baseSymbol.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// The plan's default material kind of each slot.
+constexpr std::array<int, cabinet::cabNumberOfMaterials> kSlotDefaultKinds{9, 10, 11, 10, 9, 22, 6};
+constexpr int kShelfDefaultKind = 10;
+constexpr int kSoffitStileDefaultKind = 33;
+constexpr int16_t kMoldingFallback = -10;
+// The material count of a plan without a material table.
+constexpr int32_t kMaterialCountWithoutTable = 65;
+
+} // namespace
+
+int32_t cabinet::numMaterialParts() const { return isSingleMaterial() ? 1 : cabNumberOfMaterials; }
+
+int16_t cabinet::getMaterialNumber(int32_t index, bool resolve) const
+{
+    const int16_t own = getMaterialNumber(index);
+    if (own != kDefaultMaterial || !resolve || index < 0 || index >= cabNumberOfMaterials) {
+        return own;
+    }
+    return getDefaultMaterialNumber(index);
+}
+
+int16_t cabinet::getDefaultMaterialNumber(int32_t index) const
+{
+    if (mPlan == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "planPtr != NULL");
+        return kDefaultMaterial;
+    }
+    const genPlanInfo* info = mPlan->getGenInfo();
+    if (info == nullptr) {
+        return kDefaultMaterial;
+    }
+    const cabinet* defaults = getDefaultCabinet();
+    auto defaultsSlot = [&]() -> int16_t {
+        return defaults != nullptr ? defaults->getMaterialNumber(index) : kDefaultMaterial;
+    };
+    if (mKind == kShelf || mKind == kPartition) {
+        const int16_t inherited = defaultsSlot();
+        return inherited != kDefaultMaterial ? inherited : info->getDefaultMaterialNumber(kShelfDefaultKind);
+    }
+    if (mKind == kSoffit) {
+        if (const int16_t inherited = defaultsSlot(); inherited != kDefaultMaterial) {
+            return inherited;
+        }
+        if (index == 1) {
+            return info->getDefaultMaterialNumber(hasOption(kStileOrGroundCover) ? kSoffitStileDefaultKind : 0);
+        }
+        return index == 3 ? info->getDefaultMaterialNumber(kShelfDefaultKind) : kDefaultMaterial;
+    }
+    if (index >= cabNumberOfMaterials) {
+        const baseSymbol* fixture = getFixtureSymbol();
+        return fixture != nullptr ? fixture->getDefaultMaterialNumber(index - cabNumberOfMaterials) : kDefaultMaterial;
+    }
+    if (index < 0) {
+        return kDefaultMaterial;
+    }
+    if (const int16_t inherited = defaultsSlot(); inherited != kDefaultMaterial) {
+        return inherited;
+    }
+    return info->getDefaultMaterialNumber(kSlotDefaultKinds[size_t(index)]);
+}
+
+void cabinet::clearUndefinedMaterials(int32_t materialCount)
+{
+    const int32_t count = materialCount >= 0 ? materialCount : kMaterialCountWithoutTable;
+    for (int16_t& number : mMaterialNumbers) {
+        if (number != kDefaultMaterial && number >= count) {
+            number = kDefaultMaterial;
+        }
+    }
+}
+
+void cabinet::applyMoldingMaterial()
+{
+    if (mSubObjects == nullptr) {
+        return;
+    }
+    int16_t number = mMaterialNumbers[3];
+    if (number == kDefaultMaterial) {
+        if (mPlan == nullptr || mPlan->getPlanPtr() == nullptr) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "getBasePlanPtrAs<plan>() != NULL");
+        }
+        const cabinet* defaults = getDefaultCabinet();
+        number = defaults != nullptr && defaults->mMaterialNumbers[3] != kDefaultMaterial ? defaults->mMaterialNumbers[3]
+                                                                                          : kMoldingFallback;
+    }
+    for (lobject* member : mSubObjects->getSlots()) {
+        if (member != nullptr) {
+            member->setMaterialNumber(0, number);
+        }
+    }
+}
+
+cabinet::CountertopQuantities cabinet::getCountertopQuantities() const
+{
+    CountertopQuantities q;
+    const double w = mWidth * gFineIncrement;
+    const double d = getRoundedDepth();
+    const double o = getCountertopOverhang(true) * gFineIncrement;
+    const double c = mCornerSize;
+    auto againstWall = [this](int side) { return dynamic_cast<const Wall*>(mAgainstObject[size_t(side)]) != nullptr; };
+    auto free = [this](int side) { return mAgainstObject[size_t(side)] == nullptr; };
+    q.area = (d + o) * w;
+    double s = d + o;
+    if (isCorner()) {
+        const double a = std::max(0.0, w - c - o);
+        const double b = std::max(0.0, d - c - o);
+        if (hasOption(kDiagonalCornerFace)) {
+            q.area = w * d - a * b / 2.0;
+            q.edge = std::sqrt(a * a + b * b);
+        } else {
+            q.area = w * d - a * b;
+            q.edge = a + b;
+        }
+        s = std::min(d, o + c);
+    }
+    const double front = isCorner() ? c : w;
+    if (againstWall(3)) {
+        q.backsplash += front;
+    } else if (free(3)) {
+        q.edge += front;
+    }
+    if (againstWall(2)) {
+        q.backsplash += w;
+    } else if (free(2)) {
+        q.edge += w;
+    }
+    const bool sideSplash = hasOption(kBacksplashAtSides) || isCorner();
+    for (int side = 0; side < SIDES; ++side) {
+        if (side == 1 && isCorner()) {
+            s = c;
+        }
+        if (mSideNeighbour[size_t(side)] != nullptr) {
+            q.area += d * d / 2.0;
+            if (againstWall(2)) {
+                q.backsplash += d;
+            }
+        } else if (free(side)) {
+            q.edge += s;
+        } else if (againstWall(side) && sideSplash) {
+            q.backsplash += side == 0 ? d : s;
+        }
+    }
+    return q;
+}

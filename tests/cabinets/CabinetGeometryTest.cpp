@@ -1,0 +1,408 @@
+// The shapes derived from a cabinet's depth line and sizes: sides, normals,
+// the 3D frame, the label anchor, the fixture line, the floor under it, the
+// letters of its label code and the hardware counted at its ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "cabinets/cabFaceSpec.h"
+#include "cabinets/cabinet.h"
+#include "cabinets/CabinetFloor.h"
+#include "common/StateGuards.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "rooms/roomParam.h"
+#include "symbols/baseSymbol.h"
+
+namespace {
+
+// A cabinet with its back's middle at the origin facing +y.
+std::unique_ptr<cabinet> boxAt(uint8_t kind, double widthMu, double depthMu)
+{
+    auto box = std::make_unique<cabinet>(kind, nullptr);
+    box->setDepthLine(pvector(Location2(0, 0), Vector2(0.0, 1.0, depthMu)));
+    box->setWidth(int32_t(std::lround(widthMu * gLengthSubdivisions)));
+    return box;
+}
+
+void expectLine(const pvector& line, Location2 from, Location2 to, const std::string& what)
+{
+    const Location2 a = line.getStart();
+    const Location2 b = line.getEndPoint(ENDV);
+    EXPECT_NEAR(a.x, from.x, 1e-9) << what;
+    EXPECT_NEAR(a.y, from.y, 1e-9) << what;
+    EXPECT_NEAR(b.x, to.x, 1e-9) << what;
+    EXPECT_NEAR(b.y, to.y, 1e-9) << what;
+}
+
+bool isEmptyLine(const pvector& line)
+{
+    return line.getLength() == 0.0 && line.getStart().x == 0.0 && line.getStart().y == 0.0;
+}
+
+} // namespace
+
+// 16.113: the sides of a plain 36 x 24 box, seen from its front: 0 right,
+// 3 front, 1 left, 2 back, clockwise round it.
+TEST(CabinetGeometry, ThePlainBoxHasItsFourSidesAndItsFrame)
+{
+    UnitSystemGuard units(false);
+    const auto box = boxAt(0, 36, 24);
+    expectLine(box->getSide(0), {-18, 0}, {-18, 24}, "side 0");
+    expectLine(box->getSide(3), {-18, 24}, {18, 24}, "side 3");
+    expectLine(box->getSide(1), {18, 24}, {18, 0}, "side 1");
+    expectLine(box->getSide(2), {18, 0}, {-18, 0}, "side 2");
+    EXPECT_TRUE(isEmptyLine(box->getSide(4)));
+    EXPECT_TRUE(isEmptyLine(box->getSide(5)));
+    EXPECT_TRUE(isEmptyLine(box->getSide(-1)));
+
+    box->setBottomHeight(32);
+    box->setTopHeight(576);
+    const cabinet::Axes axes = box->getAxes();
+    EXPECT_DOUBLE_EQ(axes.origin.x, 18.0);
+    EXPECT_DOUBLE_EQ(axes.origin.y, 24.0);
+    EXPECT_DOUBLE_EQ(axes.origin.z, 2.0);
+    EXPECT_DOUBLE_EQ(axes.x.x, -36.0);
+    EXPECT_DOUBLE_EQ(axes.x.y, 0.0);
+    EXPECT_DOUBLE_EQ(axes.y.x, 0.0);
+    EXPECT_DOUBLE_EQ(axes.y.y, -24.0);
+    EXPECT_DOUBLE_EQ(axes.z.z, 34.0);
+
+    const std::pair<int16_t, Vector2> normals[] = {
+        {0, Vector2(-1, 0)}, {1, Vector2(1, 0)}, {2, Vector2(0, -1)}, {3, Vector2(0, 1)}};
+    for (const auto& [side, expected] : normals) {
+        const Vector2 n = box->getSideNormal(side);
+        EXPECT_DOUBLE_EQ(n.dx, expected.dx) << side;
+        EXPECT_DOUBLE_EQ(n.dy, expected.dy) << side;
+        EXPECT_DOUBLE_EQ(n.length, 1.0) << side;
+    }
+}
+
+TEST(CabinetGeometry, TheFrameTakesTheDepthInWholeSteps)
+{
+    UnitSystemGuard units(false);
+    const auto box = boxAt(0, 36, 24.02);
+    EXPECT_DOUBLE_EQ(box->getAxes().y.y, -24.0);
+    EXPECT_DOUBLE_EQ(box->getRoundedDepth(), 24.0);
+}
+
+// 16.113: a 36 x 36 corner cabinet with legs of 12 has six sides that close
+// round it; the diagonal version's side 4 cuts straight across.
+TEST(CabinetGeometry, ACornerCabinetHasSixSidesThatCloseRoundIt)
+{
+    UnitSystemGuard units(false);
+    for (const bool diagonal : {true, false}) {
+        const auto box = boxAt(0, 36, 36);
+        box->setCorner(true);
+        box->setCornerSize(12.0F);
+        uint32_t flags = box->getCabinetFlags() & ~cabinet::kDiagonalCornerFace;
+        box->setCabinetFlags(diagonal ? flags | cabinet::kDiagonalCornerFace : flags);
+        ASSERT_EQ(box->hasDiagonalCornerFace(), diagonal);
+        expectLine(box->getSide(0), {-18, 0}, {-18, 36}, "side 0");
+        expectLine(box->getSide(3), {-18, 36}, {-6, 36}, "side 3");
+        if (diagonal) {
+            expectLine(box->getSide(4), {-6, 36}, {18, 12}, "side 4");
+        } else {
+            expectLine(box->getSide(4), {-6, 36}, {-6, 12}, "side 4");
+        }
+        expectLine(box->getSide(5), {-6, 12}, {18, 12}, "side 5");
+        expectLine(box->getSide(1), {18, 12}, {18, 0}, "side 1");
+        expectLine(box->getSide(2), {18, 0}, {-18, 0}, "side 2");
+    }
+    // Shelves, soffits and partitions that are corners always have the
+    // diagonal face.
+    for (const uint8_t kind : {3, 4, 5}) {
+        const auto box = boxAt(kind, 36, 36);
+        box->setCorner(true);
+        box->setCabinetFlags(box->getCabinetFlags() & ~cabinet::kDiagonalCornerFace);
+        EXPECT_TRUE(box->hasDiagonalCornerFace()) << int(kind);
+    }
+}
+
+TEST(CabinetGeometry, AnAngledFrontRunsBetweenItsTwoSideDepths)
+{
+    UnitSystemGuard units(false);
+    const auto box = boxAt(0, 36, 24);
+    box->setShapeClass(4);
+    box->setShapeParam(20 * 16, 0);
+    box->setShapeParam(12 * 16, 1);
+    expectLine(box->getSide(0), {-18, 0}, {-18, 20}, "side 0");
+    expectLine(box->getSide(3), {-18, 20}, {18, 12}, "side 3");
+    expectLine(box->getSide(1), {18, 12}, {18, 0}, "side 1");
+    expectLine(box->getSide(2), {18, 0}, {-18, 0}, "side 2");
+}
+
+// 16.113: the label anchor by kind and depth; shallow cabinets put it half
+// a foot in.
+TEST(CabinetGeometry, TheLabelAnchorFollowsKindAndDepth)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        uint8_t kind;
+        double depth;
+        bool corner;
+        double expected;
+    };
+    const Case cases[] = {
+        {0, 12.0, false, 6.0012}, {0, 24.0, false, 24.0 - 5.9988}, {1, 24.0, false, 12.0},
+        {2, 24.0, false, 6.0012}, {3, 24.0, false, 0.0},           {0, 24.0, true, 18.0012},
+        {1, 24.0, true, 18.0012}, {2, 24.0, true, 6.0012},         {0, 13.0, true, 6.0012},
+        {1, 13.02, false, 6.0012}, {1, 13.05, false, 12.0},
+    };
+    for (const Case& c : cases) {
+        const auto box = boxAt(c.kind, 36, c.depth);
+        box->setCorner(c.corner);
+        box->setLabelAnchor();
+        const Location2 at = box->getLabelPosition();
+        EXPECT_NEAR(at.x, 0.0, 1e-12) << int(c.kind) << " " << c.depth;
+        EXPECT_NEAR(at.y, c.expected, 1e-12) << int(c.kind) << " " << c.depth << " " << c.corner;
+    }
+}
+
+// 16.113: a fixture stands 3 inches back from the front, centred in the
+// free depth when the cabinet is too shallow, against the front when its
+// symbol says so.
+TEST(CabinetGeometry, TheFixtureLineKeepsThreeInchesFromTheFront)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double depth;
+        uint32_t flags;
+        double start;
+    };
+    const Case cases[] = {{24.0, 0, 1.0}, {22.0, 0, 0.0}, {20.0, 0, 0.0}, {30.0, 0, 5.0}, {25.0, 0, 2.0}, {24.0, 0x800, 4.0}};
+    for (const Case& c : cases) {
+        const auto box = boxAt(0, 36, c.depth);
+        baseSymbol sink(nullptr);
+        sink.setDimension(1, 10.0);
+        sink.setScale(1, 2.0);
+        sink.setSymbolFlags(c.flags);
+        const pvector line = box->getSymbolBox(sink);
+        EXPECT_NEAR(line.getStart().y, c.start, 1e-12) << c.depth << " " << c.flags;
+        EXPECT_NEAR(line.getStart().x, 0.0, 1e-12);
+        EXPECT_DOUBLE_EQ(line.getLength(), 20.0);
+        EXPECT_DOUBLE_EQ(line.getVector().dy, 1.0);
+    }
+}
+
+// 16.113: the floor under a cabinet is the plan's, or none when it ignores
+// the floor; a floor change keeps the cabinet where it stood.
+TEST(CabinetGeometry, TheFloorElevationAndAFloorChange)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    doc.floor->getRoomParam()->setFloorElevation(160);
+    const auto box = boxAt(0, 36, 24);
+    EXPECT_DOUBLE_EQ(box->getFloorElevation(), 0.0) << "outside every plan";
+    box->setPlan(doc.floor);
+    EXPECT_DOUBLE_EQ(box->getFloorElevation(), 10.0);
+    box->setIgnoreFloor(true);
+    EXPECT_DOUBLE_EQ(box->getFloorElevation(), 0.0);
+    box->setIgnoreFloor(false);
+
+    box->setTopHeight(576);
+    box->setBottomHeight(0);
+    box->setAppliedFloorHeight(0);
+    box->setCabinetFlags(box->getCabinetFlags() & ~cabinet::kOutlineStale);
+    box->applyFloorChange();
+    EXPECT_EQ(box->getTopHeight(), 416);
+    EXPECT_EQ(box->getBottomHeight(), -160);
+    EXPECT_EQ(box->getAppliedFloorHeight(), 160);
+    EXPECT_TRUE(box->isOutlineStale());
+    box->applyFloorChange();
+    EXPECT_EQ(box->getTopHeight(), 416) << "a second call with the same floor changes nothing";
+}
+
+TEST(CabinetGeometry, TheCodePrefixNamesKindAndShape)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        uint8_t kind;
+        bool corner;
+        uint32_t flags;
+        uint8_t shape;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, false, 0, 0, "B"},
+        {1, false, 0, 0, "U"},
+        {2, false, 0, 0, "W"},
+        {3, false, 0, 0, ""},
+        {0, true, cabinet::kLazySusan, 0, "LSB"},
+        {0, true, cabinet::kLazySusan | cabinet::kDiagonalCornerFace, 0, "LSDB"},
+        {2, true, cabinet::kDiagonalCornerFace, 0, "DCW"},
+        {2, true, 0, 0, "LCW"},
+        {0, false, cabinet::kFiller, 0, "BF"},
+        {0, false, 0, 1, "EB"},
+        {0, false, 0, 9, "EB"},
+        {1, false, 0, 2, "RU"},
+        {1, false, 0, 10, "RU"},
+        {0, false, 0, 3, "PRB"},
+        {2, false, 0, 4, "AW"},
+        {2, false, 0, 5, "W"},
+        {0, false, cabinet::kFiller, 4, "BF"},
+    };
+    for (const Case& c : cases) {
+        const auto box = boxAt(c.kind, 36, 24);
+        box->setCorner(c.corner);
+        box->setCabinetFlags((box->getCabinetFlags() & ~(cabinet::kDiagonalCornerFace | cabinet::kLazySusan)) | c.flags);
+        box->setShapeClass(c.shape);
+        EXPECT_EQ(box->getCodePrefix(), c.expected) << int(c.kind) << c.corner << c.flags << int(c.shape);
+    }
+}
+
+// 16.113: corner pilasters stand at free ends; front pilasters where a
+// cabinet joins or stands against the right end, or where there is no
+// corner pilaster; a cabinet against the left end does not count.
+TEST(CabinetGeometry, EndHardwareIsCountedByWhatStandsAtEachEnd)
+{
+    UnitSystemGuard units(false);
+    cabinet neighbour(0, nullptr);
+    cabinet againstCabinet(0, nullptr);
+    struct Case {
+        int16_t corner;
+        int16_t front;
+        int16_t legs;
+        cabinet* joined0;
+        lobject* against0;
+        cabinet* joined1;
+        lobject* against1;
+        int32_t corners;
+        int32_t fronts;
+        int32_t legCount;
+    };
+    const Case cases[] = {
+        {1, 0, 0, nullptr, nullptr, nullptr, nullptr, 2, 0, 0},
+        {1, 1, 0, nullptr, nullptr, nullptr, nullptr, 2, 0, 0},
+        {0, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 2, 0},
+        {1, 1, 0, &neighbour, nullptr, &neighbour, nullptr, 0, 2, 0},
+        {1, 1, 0, nullptr, &againstCabinet, nullptr, &againstCabinet, 0, 1, 0},
+        {0, 1, 0, nullptr, &againstCabinet, nullptr, &againstCabinet, 0, 1, 0},
+        {0, 0, 1, nullptr, nullptr, nullptr, nullptr, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        cabinet box(0, nullptr);
+        box.setPullKind(4, c.corner);
+        box.setPullKind(3, c.front);
+        box.setPullKind(5, c.legs);
+        box.setSideNeighbour(0, c.joined0);
+        box.setSideNeighbour(1, c.joined1);
+        box.setNearWall(0, c.against0);
+        box.setNearWall(1, c.against1);
+        const cabinet::EndHardwareCount n = box.countEndHardware();
+        EXPECT_EQ(n.cornerPilasters, c.corners) << c.corner << c.front;
+        EXPECT_EQ(n.frontPilasters, c.fronts) << c.corner << c.front;
+        EXPECT_EQ(n.legSupports, c.legCount);
+        box.setSideNeighbour(0, nullptr);
+        box.setSideNeighbour(1, nullptr);
+        box.setNearWall(0, nullptr);
+        box.setNearWall(1, nullptr);
+    }
+}
+
+TEST(CabinetGeometry, PointOffsetsAreNegativeInsideTheBox)
+{
+    UnitSystemGuard units(false);
+    const auto box = boxAt(0, 36, 24);
+    const std::pair<Location2, std::pair<double, double>> cases[] = {
+        {{0, 12}, {-18, -12}}, {{-20, 12}, {2, -12}}, {{5, 30}, {-13, 6}}, {{25, -4}, {7, 4}}};
+    for (const auto& [point, expected] : cases) {
+        const auto [across, along] = box->getPointOffsets(point);
+        EXPECT_DOUBLE_EQ(across, expected.first) << point.x << "," << point.y;
+        EXPECT_DOUBLE_EQ(along, expected.second) << point.x << "," << point.y;
+    }
+}
+
+TEST(CabinetGeometry, DimensionLinesMeasureTheSideOfTheirKind)
+{
+    UnitSystemGuard units(false);
+    const auto box = boxAt(0, 36, 24);
+    box->setCounterTopThickness(24);
+    box->setCountertopOverhang(16);
+    const std::pair<int32_t, int16_t> kinds[] = {{5, 1}, {105, 1}, {6, 2}, {106, 2}, {7, 3}, {107, 3}, {4, 0}, {99, 0}};
+    for (const auto& [kind, side] : kinds) {
+        expectLine(box->getDimensionSideLine(kind), box->getSide(side).getStart(), box->getSide(side).getEndPoint(ENDV),
+                   std::to_string(kind));
+    }
+    // Kinds 14 to 17 measure the countertop's edge.
+    expectLine(box->getDimensionSideLine(17), {-18, 25}, {18, 25}, "17");
+    expectLine(box->getDimensionSideLine(14), {-19, 0}, {-19, 24}, "14");
+    box->setCabinetFlags(box->getCabinetFlags() | cabinet::kCustomCounterTop);
+    expectLine(box->getDimensionSideLine(17), {-18, 24}, {18, 24}, "17 custom");
+}
+
+TEST(CabinetGeometry, TheElevationFaceRunsFromTheViewersLeftToRight)
+{
+    UnitSystemGuard units(false);
+    const auto box = boxAt(0, 36, 24);
+    box->setBottomHeight(0);
+    box->setTopHeight(576);
+    cabinet::FrontFaceLine face = box->getFrontFaceLine();
+    expectLine(face.line, {18, 24}, {-18, 24}, "plain");
+    EXPECT_DOUBLE_EQ(face.midHeight, 18.0);
+    EXPECT_DOUBLE_EQ(face.height, 36.0);
+    box->setShapeClass(4);
+    box->setShapeParam(20 * 16, 0);
+    box->setShapeParam(12 * 16, 1);
+    expectLine(box->getFrontFaceLine().line, {18, 12}, {-18, 12}, "angled");
+    const auto soffit = boxAt(4, 24, 13);
+    soffit->setBottomHeight(84 * 16);
+    soffit->setTopHeight(96 * 16);
+    soffit->setBacksplashThickness(64);
+    face = soffit->getFrontFaceLine();
+    expectLine(face.line, {12, 0}, {12, 13}, "soffit");
+    EXPECT_DOUBLE_EQ(face.midHeight, 92.0);
+    EXPECT_DOUBLE_EQ(face.height, 16.0);
+}
+
+// 16.113: a corner fixture sits on the bisector of the corner, 1.5 inches
+// back from the diagonal when there is room.
+TEST(CabinetGeometry, FixturesArePlacedAlongTheDepthOrOnTheCornersBisector)
+{
+    UnitSystemGuard units(false);
+    const auto box = boxAt(0, 36, 24);
+    auto* cooktop = new baseSymbol(nullptr);
+    cooktop->setDimension(1, 20.0);
+    cooktop->setSymbolFlags(0x400);
+    box->placeCornerFixture(cooktop);
+    EXPECT_EQ(box->getFixtureSymbol(), cooktop);
+    EXPECT_DOUBLE_EQ(box->getFixtureOffset()[0], 1.0);
+    EXPECT_DOUBLE_EQ(box->getFixtureOffset()[2], 0.0);
+
+    const auto corner = boxAt(0, 36, 36);
+    corner->setCorner(true);
+    corner->setCornerSize(12.0F);
+    corner->setCabinetFlags(corner->getCabinetFlags() | cabinet::kDiagonalCornerFace);
+    auto* sink = new baseSymbol(nullptr);
+    sink->setDimension(0, 20.0);
+    sink->setDimension(1, 20.0);
+    sink->setSymbolFlags(0x400);
+    corner->placeCornerFixture(sink);
+    EXPECT_NEAR(corner->getFixtureOffset()[0], 8.797204, 1e-6);
+    EXPECT_NEAR(corner->getFixtureOffset()[1], -9.202796, 1e-6);
+    EXPECT_DOUBLE_EQ(corner->getFixtureOffset()[2], -45.0);
+    corner->setCabinetFlags(corner->getCabinetFlags() & ~cabinet::kDiagonalCornerFace);
+    corner->placeCornerFixture(sink);
+    EXPECT_NEAR(corner->getFixtureOffset()[0], 7.283200, 1e-6);
+}
+
+TEST(CabinetGeometry, ASinkTurnsTheTopDrawerIntoAFalseDrawerOrABlank)
+{
+    UnitSystemGuard units(false);
+    for (const bool apron : {false, true}) {
+        const auto box = boxAt(0, 36, 24);
+        box->setPanelSeparation(16);
+        box->buildStandardFront();
+        auto* sink = new baseSymbol(nullptr);
+        sink->setSymbolKind(1);
+        sink->setSymbolName(apron ? "Farm APRON sink" : "Double sink");
+        box->placeCornerFixture(sink);
+        const cabFaceSpec* front = box->getCabFace(3);
+        EXPECT_EQ(front->getSectionKind(front->firstItemIndex()),
+                  apron ? cabFaceSpec::cfBLANK : cabFaceSpec::cfFALSEDRAWER);
+    }
+}

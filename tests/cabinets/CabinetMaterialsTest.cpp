@@ -1,0 +1,175 @@
+// A cabinet's material slots, their defaults, and what its countertop adds
+// to the materials list.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "cabinets/cabinet.h"
+#include "cabinets/CabinetFloor.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "document/Document.h"
+#include "document/SparsePtrArray.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "shape/moldingObject.h"
+#include "wall/Wall.h"
+
+namespace {
+
+} // namespace
+
+// 16.109: single-material kinds keep everything in slot 1.
+TEST(CabinetMaterials, ASoffitKeepsOneSlot)
+{
+    UnitSystemGuard units(false);
+    cabinet soffit(4, nullptr);
+    soffit.setMaterialNumber(4, 17);
+    EXPECT_EQ(soffit.getMaterialNumber(0), 17);
+    EXPECT_EQ(soffit.getMaterialNumber(1), 17);
+    EXPECT_EQ(soffit.numMaterialParts(), 1);
+    cabinet base(0, nullptr);
+    base.setMaterialNumber(4, 17);
+    EXPECT_EQ(base.getMaterialNumber(4), 17);
+    EXPECT_NE(base.getMaterialNumber(1), 17);
+    EXPECT_EQ(base.numMaterialParts(), 7);
+    EXPECT_EQ(base.getMaterialNumber(7), cabinet::kDefaultMaterial);
+    testing_support::ReportWatch watch(true);
+    base.setMaterialNumber(7, 3);
+    EXPECT_EQ(watch.count("which >= 0 && which < cabNumberOfMaterials"), 1);
+}
+
+// 16.109: unset slots follow the default cabinet, then the plan's default
+// materials by slot.
+TEST(CabinetMaterials, UnsetSlotsResolveThroughThePlanDefaults)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    doc.info->setDefaultMaterialNumber(9, 41);
+    doc.info->setDefaultMaterialNumber(22, 42);
+    doc.info->setDefaultMaterialNumber(10, 43);
+    cabinet& defaults = doc.defaultOf(2);
+    for (int slot = 0; slot < 7; ++slot) {
+        defaults.setMaterialNumber(slot, cabinet::kDefaultMaterial);
+    }
+    cabinet wall(2, nullptr);
+    wall.setPlan(doc.floor);
+    wall.setMaterialNumber(4, cabinet::kDefaultMaterial);
+    wall.setMaterialNumber(5, cabinet::kDefaultMaterial);
+    wall.setMaterialNumber(1, cabinet::kDefaultMaterial);
+    EXPECT_EQ(wall.getMaterialNumber(4, true), 41) << "backsplash: default kind 9";
+    EXPECT_EQ(wall.getMaterialNumber(5, true), 42) << "glass: default kind 22";
+    EXPECT_EQ(wall.getMaterialNumber(4, false), cabinet::kDefaultMaterial);
+    defaults.setMaterialNumber(5, 7);
+    EXPECT_EQ(wall.getMaterialNumber(5, true), 7);
+    // Closet shelves fall back on default kind 10.
+    cabinet shelf(3, nullptr);
+    shelf.setPlan(doc.floor);
+    shelf.setMaterialNumber(1, cabinet::kDefaultMaterial);
+    doc.defaultOf(3).setMaterialNumber(1, cabinet::kDefaultMaterial);
+    EXPECT_EQ(shelf.getMaterialNumber(1, true), 43);
+    testing_support::ReportWatch watch(true);
+    cabinet loose(0, nullptr);
+    loose.setMaterialNumber(0, cabinet::kDefaultMaterial);
+    EXPECT_EQ(loose.getMaterialNumber(0, true), cabinet::kDefaultMaterial);
+    EXPECT_EQ(watch.count("planPtr != NULL"), 1);
+}
+
+TEST(CabinetMaterials, NumbersBeyondThePlansMaterialsAreCleared)
+{
+    UnitSystemGuard units(false);
+    cabinet box(0, nullptr);
+    box.setMaterialNumber(0, 20);
+    box.setMaterialNumber(1, 19);
+    box.setMaterialNumber(2, 64);
+    box.setMaterialNumber(3, 65);
+    box.clearUndefinedMaterials(20);
+    EXPECT_EQ(box.getMaterialNumber(0), cabinet::kDefaultMaterial);
+    EXPECT_EQ(box.getMaterialNumber(1), 19);
+    EXPECT_EQ(box.getMaterialNumber(2), cabinet::kDefaultMaterial);
+    box.setMaterialNumber(2, 64);
+    box.clearUndefinedMaterials(-1);
+    EXPECT_EQ(box.getMaterialNumber(2), 64) << "65 materials without a table";
+    EXPECT_EQ(box.getMaterialNumber(3), cabinet::kDefaultMaterial);
+}
+
+TEST(CabinetMaterials, MoldingsTakeTheMoldingsSlot)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    cabinet box(0, nullptr);
+    box.setPlan(doc.floor);
+    auto members = std::make_unique<SparsePtrArray<lobject*>>();
+    auto* first = new moldingObject();
+    auto* second = new moldingObject();
+    members->setAt(0, first);
+    members->setAt(2, second);
+    box.setSubObjects(std::move(members));
+    box.setMaterialNumber(3, 12);
+    box.applyMoldingMaterial();
+    EXPECT_EQ(first->getMaterialNumber(0), 12);
+    EXPECT_EQ(second->getMaterialNumber(0), 12);
+    box.setMaterialNumber(3, cabinet::kDefaultMaterial);
+    doc.defaultOf(0).setMaterialNumber(3, 5);
+    box.applyMoldingMaterial();
+    EXPECT_EQ(second->getMaterialNumber(0), 5);
+    doc.defaultOf(0).setMaterialNumber(3, cabinet::kDefaultMaterial);
+    box.applyMoldingMaterial();
+    EXPECT_EQ(second->getMaterialNumber(0), -10);
+}
+
+// 16.109: a 30 x 24 base cabinet with 1 inch of overhang and its back
+// against a wall.
+TEST(CabinetMaterials, TheCountertopListsItsAreaEdgeAndBacksplash)
+{
+    UnitSystemGuard units(false);
+    Wall wall;
+    cabinet box(0, nullptr);
+    box.setWidth(30 * 16);
+    box.setDepthLine(pvector(Location2(0, 0), Vector2(0.0, 1.0, 24.0)));
+    box.setCountertopOverhang(16);
+    box.setNearWall(2, &wall);
+    const cabinet::CountertopQuantities q = box.getCountertopQuantities();
+    EXPECT_DOUBLE_EQ(q.area, 750.0);
+    EXPECT_DOUBLE_EQ(q.edge, 80.0);
+    EXPECT_DOUBLE_EQ(q.backsplash, 30.0);
+    // Against walls on the back and the right: the right side is no edge and
+    // carries a backsplash only with backsplashes at the sides.
+    box.setNearWall(0, &wall);
+    EXPECT_DOUBLE_EQ(box.getCountertopQuantities().edge, 55.0);
+    EXPECT_DOUBLE_EQ(box.getCountertopQuantities().backsplash, 30.0);
+    box.setCabinetFlags(box.getCabinetFlags() | cabinet::kBacksplashAtSides);
+    EXPECT_DOUBLE_EQ(box.getCountertopQuantities().backsplash, 54.0);
+    // A cabinet joined at the left adds half a square of depth.
+    cabinet neighbour(0, nullptr);
+    box.setSideNeighbour(1, &neighbour);
+    EXPECT_DOUBLE_EQ(box.getCountertopQuantities().area, 750.0 + 288.0);
+    EXPECT_DOUBLE_EQ(box.getCountertopQuantities().backsplash, 78.0);
+    box.setSideNeighbour(1, nullptr);
+    box.setNearWall(0, nullptr);
+    box.setNearWall(2, nullptr);
+}
+
+TEST(CabinetMaterials, ACornerCountertopCutsItsInnerSquare)
+{
+    UnitSystemGuard units(false);
+    cabinet box(0, nullptr);
+    box.setWidth(36 * 16);
+    box.setDepthLine(pvector(Location2(0, 0), Vector2(0.0, 1.0, 36.0)));
+    box.setCountertopOverhang(16);
+    box.setCorner(true);
+    box.setCornerSize(24.0F);
+    box.setCabinetFlags(box.getCabinetFlags() & ~cabinet::kDiagonalCornerFace);
+    cabinet::CountertopQuantities q = box.getCountertopQuantities();
+    // The inner square less the overhang: 11 x 11.
+    EXPECT_DOUBLE_EQ(q.area, 36.0 * 36.0 - 121.0);
+    // Inner edges 11 + 11, the front leg 24, the back 36, the right side
+    // with its overhang 25, the left side the leg 24.
+    EXPECT_DOUBLE_EQ(q.edge, 22.0 + 24.0 + 36.0 + 25.0 + 24.0);
+    box.setCabinetFlags(box.getCabinetFlags() | cabinet::kDiagonalCornerFace);
+    q = box.getCountertopQuantities();
+    EXPECT_DOUBLE_EQ(q.area, 36.0 * 36.0 - 60.5);
+    EXPECT_NEAR(q.edge, std::sqrt(242.0) + 24.0 + 36.0 + 25.0 + 24.0, 1e-12);
+}

@@ -1,0 +1,138 @@
+// The symbols a cabinet links: its ten slots, its front items' symbols and
+// the library symbols it takes from its default cabinet.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include "cabinets/CabinetFloor.h"
+#include "cabinets/cabFaceSpec.h"
+#include "cabinets/cabinet.h"
+#include "common/ReportWatch.h"
+#include "foundation/Units.h"
+#include "symbols/baseSymbol.h"
+
+using testing_support::ReportWatch;
+
+namespace {
+
+// Counts the symbols of a kind alive, to see what deleting takes along.
+baseSymbol* newSymbol(int32_t kind = 0, uint32_t flags = 0)
+{
+    auto* symbol = new baseSymbol(nullptr);
+    symbol->setSymbolKind(kind);
+    symbol->setSymbolFlags(flags);
+    return symbol;
+}
+
+} // namespace
+
+// 16.110: a slot set with keep leaves the old symbol to the caller; without
+// keep it is deleted.
+TEST(CabinetSymbols, ReplacingASlotKeepsOrDeletesTheOldSymbol)
+{
+    UnitSystemGuard units(false);
+    cabinet box(0, nullptr);
+    baseSymbol* first = newSymbol();
+    box.setSymbol(1, first);
+    EXPECT_EQ(box.getSymbol(1), first);
+    EXPECT_EQ(box.getDoorSymbol(), first);
+    baseSymbol* second = newSymbol();
+    box.setSymbol(1, second, true);
+    EXPECT_EQ(box.getSymbol(1), second);
+    // Still alive: the caller owns it again and may delete it.
+    first->setSymbolKind(4);
+    EXPECT_EQ(first->getSymbolKind(), 4);
+    delete first;
+    baseSymbol* hinge = newSymbol();
+    box.setSymbol(6, hinge);
+    EXPECT_EQ(box.getPullSymbol(2), hinge);
+    ReportWatch watch(true);
+    box.setSymbol(10, newSymbol(), false);
+    EXPECT_EQ(watch.count("314009840"), 1);
+    EXPECT_EQ(box.getSymbol(99), nullptr);
+    EXPECT_EQ(watch.count("314009842"), 1);
+}
+
+TEST(CabinetSymbols, FrontItemSymbolsFollowTheSlots)
+{
+    UnitSystemGuard units(false);
+    cabinet box(0, nullptr);
+    cabFaceSpec& front = box.getOrMakeCabFace(3);
+    front.clearSections();
+    front.appendSection(cabFaceSpec::cfDRAWER, 96);
+    front.appendSection(cabFaceSpec::cfSEPARATION, 16);
+    front.appendSection(cabFaceSpec::cfAPPLIANCE, 160);
+    front.appendSection(cabFaceSpec::cfAUTOLEFTDOOR, 320);
+    baseSymbol* oven = newSymbol(14, 0x800);
+    front.setSectionSymbol(oven, 2);
+    baseSymbol* door = newSymbol();
+    baseSymbol* drawer = newSymbol();
+    box.setDoorSymbol(door);
+    box.setDrawerSymbol(drawer);
+    box.setDoorStyle(2);
+    EXPECT_EQ(box.getFrontItemSymbol(0, 3), drawer);
+    EXPECT_EQ(box.getFrontItemSymbol(1, 3), nullptr);
+    EXPECT_EQ(box.getFrontItemSymbol(2, 3), oven);
+    EXPECT_EQ(box.getFrontItemSymbol(3, 3), door);
+    EXPECT_EQ(box.getFrontApplianceSymbol(), std::make_pair(oven, 2));
+    EXPECT_TRUE(box.hasUndercounterAppliance());
+    EXPECT_EQ(box.countFrontSymbolItems(), 1);
+    EXPECT_EQ(box.numSymbols(), 11);
+    EXPECT_EQ(box.getSymbol(10), oven);
+    EXPECT_EQ(box.getItemStyleAndSymbol(cabFaceSpec::cfAUTOLEFTDOOR), std::make_pair(2, door));
+    box.setDoorSymbol(nullptr);
+    EXPECT_EQ(box.getItemStyleAndSymbol(cabFaceSpec::cfAUTOLEFTDOOR).first, 0) << "a library style without its symbol";
+    EXPECT_EQ(cabinet::getPartIdForItemKind(7), 29);
+    EXPECT_EQ(cabinet::getPartIdForItemKind(cabFaceSpec::cfDOUBLEDOOR), 32);
+    EXPECT_EQ(cabinet::getPartIdForItemKind(cabFaceSpec::cfDRAWER), 67);
+}
+
+// 16.110: a door left to the default follows the default cabinet's library
+// door as a copy of its own.
+TEST(CabinetSymbols, ADoorLeftToTheDefaultCopiesTheDefaultsLibraryDoor)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    cabinet& defaults = doc.defaultOf(0);
+    baseSymbol* libraryDoor = newSymbol(5);
+    defaults.setDoorSymbol(libraryDoor);
+    defaults.setDoorStyle(2);
+    defaults.setPullKind(0, 4);
+    baseSymbol* libraryHandle = newSymbol(14);
+    defaults.setPullSymbol(0, libraryHandle);
+    cabinet box(0, doc.info);
+    box.setPlan(doc.floor);
+    box.setStyleFromChoice(1, 0);
+    box.useDefaultStyle(1);
+    ASSERT_NE(box.getDoorSymbol(), nullptr);
+    EXPECT_NE(box.getDoorSymbol(), libraryDoor);
+    EXPECT_EQ(box.getDoorSymbol()->getSymbolKind(), 5);
+    EXPECT_EQ(box.getDoorStyle(), INT_MAX);
+    box.useDefaultStyle(4);
+    EXPECT_EQ(box.getPullKind(0), cabinet::kDefault16);
+    ASSERT_NE(box.getPullSymbol(0), nullptr);
+    EXPECT_NE(box.getPullSymbol(0), libraryHandle);
+
+    box.dropDefaultStyleSymbols();
+    EXPECT_EQ(box.getDoorSymbol(), nullptr);
+    EXPECT_EQ(box.getPullSymbol(0), nullptr);
+    box.attachDefaultStyleSymbols();
+    EXPECT_NE(box.getDoorSymbol(), nullptr);
+    EXPECT_NE(box.getPullSymbol(0), nullptr);
+
+    box.dropDefaultStyleSymbols();
+    box.inheritDefaultSymbols(defaults);
+    EXPECT_NE(box.getDoorSymbol(), nullptr);
+    EXPECT_NE(box.getPullSymbol(0), nullptr);
+    cabinet wall(2, doc.info);
+    wall.setDoorStyle(INT_MAX);
+    wall.inheritDefaultSymbols(defaults);
+    EXPECT_EQ(wall.getDoorSymbol(), nullptr) << "only a default of the same kind";
+
+    box.resolveStyleDefaults();
+    EXPECT_EQ(box.getDoorStyle(), 0);
+    box.setDrawerThickness(cabinet::kDefault16);
+    box.resolveStyleDefaults();
+    EXPECT_EQ(box.getDrawerThickness(), 12);
+}
