@@ -343,6 +343,11 @@ void wallDlg::buildPage(int page, wxWindow* pageWindow)
         modalDialog::setCurrentPage(page);
         initGeneralPage();
         mGeneralShown = true;
+    } else if (kind == kRoofPage) {
+        buildRoofPage(pageWindow);
+        modalDialog::setCurrentPage(page);
+        initRoofPage();
+        mRoofShown = true;
     }
     hideItem(kDefineButton, page);
     modalDialog::setCurrentPage(current);
@@ -478,6 +483,10 @@ void wallDlg::initGeneralPage()
 void wallDlg::onEditKillFocus(int32_t itemId, wxWindow* control)
 {
     attributesDlg::onEditKillFocus(itemId, control);
+    if (pageKind(getCurrentPage()) == kRoofPage) {
+        roofItemCommitted(itemId);
+        return;
+    }
     if (pageKind(getCurrentPage()) != kGeneralPage || mWorking == nullptr) {
         return;
     }
@@ -510,6 +519,10 @@ void wallDlg::editLineFromFields(bool fromLength)
 void wallDlg::onClicked(int32_t itemId, wxWindow* control)
 {
     attributesDlg::onClicked(itemId, control);
+    if (pageKind(getCurrentPage()) == kRoofPage) {
+        roofItemClicked(itemId);
+        return;
+    }
     if (pageKind(getCurrentPage()) != kGeneralPage || mWorking == nullptr) {
         return;
     }
@@ -548,6 +561,13 @@ void wallDlg::applyPage(int page)
     switch (pageKind(page)) {
     case kGeneralPage:
         applyGeneralPage();
+        break;
+    case kRoofPage:
+        if (isSeveralWalls()) {
+            applyRoofToSelection();
+        } else {
+            applyRoofPage();
+        }
         break;
     case kNoPage:
         attributesDlg::applyPage(page);

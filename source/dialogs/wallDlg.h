@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,23 @@ public:
     static constexpr int32_t kWallTypeList = 533;
     static constexpr int32_t kWallTypeLabel = 707;
     static constexpr int32_t kDefineButton = 804;
+    // Roof page items.
+    static constexpr int32_t kLowerPitchItem = 201;
+    static constexpr int32_t kUpperPitchItem = 203;
+    static constexpr int32_t kUpperStartItem = 204;
+    static constexpr int32_t kBaselineItem = 205;
+    static constexpr int32_t kFullGableItem = 231;
+    static constexpr int32_t kHighShedItem = 232;
+    static constexpr int32_t kKneeWallItem = 233;
+    static constexpr int32_t kExtendSlopeItem = 234;
+    static constexpr int32_t kUpperItem = 239;
+    static constexpr int32_t kLowerUnitLabel = 291;
+    static constexpr int32_t kUpperUnitLabel = 293;
+    static constexpr int32_t kStartLabel = 294;
+    static constexpr int32_t kHeightLabel = 295;
+    static constexpr int32_t kBaselineLabel = 296;
+    // The text of a roof value that differs between the selected walls.
+    static constexpr const char* kNoChangeText = "no change";
 
     // The walls of the controller's selection (the controller's object alone
     // when nothing is selected); objects of other kinds are left out.
@@ -156,6 +174,32 @@ public:
     PropertyControl<bool> mBeam;
     PropertyControl<bool> mNoLocate;
     PropertyControl<bool> mNoRoomDef;
+    // The roof option boxes 231..234 and "Upper".
+    PropertyControl<bool> mFullGable{kPlain, false, true};
+    PropertyControl<bool> mHighShed{kPlain, false, true};
+    PropertyControl<bool> mKneeWall{kPlain, false, true};
+    PropertyControl<bool> mExtendSlope{kPlain, false, true};
+    PropertyControl<bool> mUpper{kPlain, false, true};
+    // The four option boxes with their ids and wall flag bits, in order.
+    struct RoofOption {
+        PropertyControl<bool>* box;
+        int32_t itemId;
+        uint32_t bit;
+        int entry;
+    };
+    std::array<RoofOption, 4> roofOptions();
+
+    // The roof values of the unit system: the pitch limits and default
+    // pitch in the stored encoding, the default roof length, and the lowest
+    // start height of an upper pitch (stored length units).
+    int16_t minimumPitch() const;
+    int16_t maximumPitch() const;
+    int16_t defaultLowerPitch() const;
+    int32_t defaultRoofLength() const;
+    int32_t minimumStartHeight() const { return mMinimumStart; }
+    // The rise per unit run of a stored pitch.
+    static double pitchSlope(int16_t pitch);
+    bool isLowerPitchDefault() const { return mLowerPitchDefault; }
 
 private:
     void collectSelectedWalls();
@@ -168,6 +212,21 @@ private:
     void initGeneralPage();
     void applyGeneralPage();
     void applyToSelection(int page);
+    void applyRoofToSelection();
+
+    void buildRoofPage(wxWindow* page);
+    void initRoofPage();
+    void applyRoofPage();
+    void roofItemCommitted(int32_t itemId);
+    void roofItemClicked(int32_t itemId);
+    void computeMinimumStartHeight();
+    // The text a stored pitch is shown as; the default mark when asked.
+    std::string pitchText(int16_t pitch, bool withDefaultMark) const;
+    // Reads a pitch field: clamped to the limits (a value above them is
+    // reported), the field shown again; nothing for an empty field.
+    std::optional<int16_t> readPitch(int32_t itemId);
+    bool showsNoChange(int32_t itemId);
+    void showBaselineDistance();
     void applyWallTypes(Wall& wall);
     void applyEditLine(Wall& wall);
     // The edit line of a wall after the length (or the angle) was typed: the
@@ -194,6 +253,10 @@ private:
     bool mRebuildPlanRooms = false;
     bool mGeneralShown = false;
     int16_t mStartLowerType = 0;
+    bool mRoofShown = false;
+    bool mLowerPitchDefault = false;
+    int32_t mMinimumStart = 0;
+    bool mWriting = false;
 };
 
 // The dialog of the walls of the controller's selection, run modally over

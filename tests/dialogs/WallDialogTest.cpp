@@ -18,6 +18,7 @@
 #include <wx/uiaction.h>
 
 #include "cad/Line.h"
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
@@ -96,6 +97,55 @@ protected:
         settle(60);
     }
     void press(wallDlg& dialog, int32_t button) { clickOn(user, dialog.FindWindow(button)); }
+
+    // The Roof page brought to the front by a click on its tab.
+    int showRoofPage(wallDlg& dialog)
+    {
+        const int page = dialog.pageOf(wallDlg::kRoofPage);
+        wxNotebook* book = dialog.getSheetBook();
+        if (book == nullptr || page < 0) {
+            ADD_FAILURE() << "no roof page";
+            return -1;
+        }
+        book->SetSelection(size_t(page));
+        settle(100);
+        return page;
+    }
+    wxTextCtrl* roofField(wallDlg& dialog, int32_t id)
+    {
+        return dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(id, dialog.pageOf(wallDlg::kRoofPage)));
+    }
+    wxCheckBox* roofBox(wallDlg& dialog, int32_t id)
+    {
+        return dynamic_cast<wxCheckBox*>(dialog.getItemHandle(id, dialog.pageOf(wallDlg::kRoofPage)));
+    }
+    // Types into a field of the Roof page and clicks into the next one.
+    void enterRoof(wallDlg& dialog, int32_t id, const std::string& typed, int32_t next)
+    {
+        if (typed.empty()) {
+            // Every character selected and deleted.
+            wxTextCtrl* field = roofField(dialog, id);
+            clickOn(user, field);
+            testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == field; }, 2000);
+            field->SelectAll();
+            user.Char(WXK_DELETE);
+            testing_support::pumpEventsUntil([&] { return field->GetValue().empty(); }, 3000);
+            clickOn(user, roofField(dialog, next));
+            settle(60);
+            return;
+        }
+        typeInto(user, roofField(dialog, id), typed);
+        clickOn(user, roofField(dialog, next));
+        settle(60);
+    }
+    int countCode(const testing_support::ReportWatch& watch, long long code)
+    {
+        int n = 0;
+        for (const MessageRecord& record : watch.added()) {
+            n += record.code == code ? 1 : 0;
+        }
+        return n;
+    }
 
     // Opens the first wall's dialog over the selection as a double click
     // does, and acts on it once it is on screen; the tabs are kept.
@@ -335,6 +385,160 @@ TEST_F(WallDialogTest, ClearingNoRoomDefinitionMakesTheRoomOfTheJoinedWalls)
               1);
     EXPECT_FALSE(walls[2]->hasNoRoomDefinition());
     EXPECT_EQ(roomCount(), closed);
+}
+
+TEST_F(WallDialogTest, RoofPitchesAreClampedToTheirLimitsAndASteepOneIsReported)
+{
+    struct Case {
+        std::string typed;
+        int16_t stored;
+        int reported;
+        std::string shown;
+    };
+    for (const Case& c : {Case{"100", 1536, 1, "96\""}, Case{"0.1", 4, 0, "1/4\""}, Case{"3", 48, 0, "3\""}}) {
+        Wall* wall = addWall({0, 0}, {120, 0}, 6);
+        // With an upper pitch the start field takes the focus after typing.
+        wall->setDialogUpperPitch(144);
+        testing_support::ReportWatch watch;
+        std::string shown;
+        EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                      showRoofPage(dialog);
+                      enterRoof(dialog, wallDlg::kLowerPitchItem, c.typed, wallDlg::kUpperStartItem);
+                      shown = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
+                      press(dialog, wxID_OK);
+                  }),
+                  1);
+        EXPECT_EQ(wall->getDialogLowerPitch(), c.stored) << c.typed << " shown as " << shown;
+        EXPECT_EQ(shown, c.shown) << c.typed;
+        EXPECT_EQ(countCode(watch, 272029801), c.reported) << c.typed;
+    }
+}
+
+TEST_F(WallDialogTest, MetricPitchesAreTypedPerThousandAndKeptInMinutes)
+{
+    UnitSystemGuard metric(true);
+    struct Case {
+        std::string typed;
+        std::string shown;
+        int16_t stored;
+        int reported;
+    };
+    for (const Case& c : {Case{"6000", "6000", 4832, 0}, Case{"9000", "8000", 4972, 1}}) {
+        Wall* wall = addWall({0, 0}, {300, 0}, 10);
+        wall->setDialogUpperPitch(1800);
+        testing_support::ReportWatch watch;
+        std::string shown;
+        EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                      showRoofPage(dialog);
+                      enterRoof(dialog, wallDlg::kLowerPitchItem, c.typed, wallDlg::kUpperStartItem);
+                      shown = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
+                      press(dialog, wxID_OK);
+                  }),
+                  1);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(wall->getDialogLowerPitch(), c.stored) << c.typed;
+        EXPECT_EQ(countCode(watch, 272029802), c.reported) << c.typed;
+    }
+}
+
+TEST_F(WallDialogTest, AnEmptiedLowerPitchShowsTheDefaultAndStoresNone)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    wall->setDialogLowerPitch(48);
+    wall->setDialogUpperPitch(144);
+    std::string before, after;
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  showRoofPage(dialog);
+                  before = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
+                  enterRoof(dialog, wallDlg::kLowerPitchItem, "", wallDlg::kUpperStartItem);
+                  after = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(before, "3\"");
+    EXPECT_EQ(after, "6\" (D)");
+    EXPECT_EQ(wall->getDialogLowerPitch(), -1);
+}
+
+TEST_F(WallDialogTest, OneRoofOptionAtATimeAndAGableTakesNoPitch)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    bool kneeAfterGable = true, pitchEnabledWithKnee = false, pitchEnabledWithGable = true;
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  showRoofPage(dialog);
+                  clickOn(user, roofBox(dialog, wallDlg::kKneeWallItem));
+                  pitchEnabledWithKnee = roofField(dialog, wallDlg::kLowerPitchItem)->IsEnabled();
+                  clickOn(user, roofBox(dialog, wallDlg::kFullGableItem));
+                  kneeAfterGable = roofBox(dialog, wallDlg::kKneeWallItem)->Get3StateValue() == wxCHK_CHECKED;
+                  pitchEnabledWithGable = roofField(dialog, wallDlg::kLowerPitchItem)->IsEnabled();
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_TRUE(pitchEnabledWithKnee);
+    EXPECT_FALSE(kneeAfterGable);
+    EXPECT_FALSE(pitchEnabledWithGable);
+    EXPECT_EQ(wall->getWallFlags() & 30u, 2u);
+}
+
+TEST_F(WallDialogTest, UncheckingUpperRemovesTheUpperPitchAndItsStart)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    wall->setDialogUpperPitch(144);
+    wall->setDialogUpperPitchStart(5000);
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  showRoofPage(dialog);
+                  clickOn(user, roofBox(dialog, wallDlg::kUpperItem));
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(wall->getDialogUpperPitch(), -1);
+    EXPECT_EQ(wall->getDialogUpperPitchStart(), -1);
+}
+
+TEST_F(WallDialogTest, AStartHeightBelowTheLowestRisesToItAndTheDistanceReadsZero)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    wall->setDialogUpperPitch(144);
+    wall->setDialogUpperPitchStart(20000);
+    std::string distance;
+    int32_t lowest = 0;
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  showRoofPage(dialog);
+                  lowest = dialog.minimumStartHeight();
+                  enterRoof(dialog, wallDlg::kUpperStartItem, "1", wallDlg::kLowerPitchItem);
+                  distance = roofField(dialog, wallDlg::kBaselineItem)->GetValue().utf8_string();
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_GT(lowest, 16);
+    EXPECT_EQ(wall->getDialogUpperPitchStart(), lowest);
+    EXPECT_EQ(wall->getDialogUpperPitch(), 144);
+    EXPECT_TRUE(distance == "0\"" || distance == "0'") << distance;
+}
+
+TEST_F(WallDialogTest, SeveralWallsKeepTheirOwnRoofLengthsAndTheirDifferingPitches)
+{
+    Wall* a = addWall({0, 0}, {120, 0}, 6);
+    Wall* b = addWall({0, 60}, {200, 60}, 6);
+    a->setDialogRoofLength(300);
+    b->setDialogRoofLength(-1);
+    a->setDialogLowerPitch(48);
+    b->setDialogLowerPitch(96);
+    std::string pitch;
+    EXPECT_EQ(run({a, b}, [&](wallDlg& dialog) {
+                  showRoofPage(dialog);
+                  pitch = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
+                  clickOn(user, roofBox(dialog, wallDlg::kKneeWallItem));
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(pitch, wallDlg::kNoChangeText);
+    EXPECT_EQ(a->getDialogRoofLength(), 300);
+    EXPECT_EQ(b->getDialogRoofLength(), -1);
+    EXPECT_EQ(a->getDialogLowerPitch(), 48);
+    EXPECT_EQ(b->getDialogLowerPitch(), 96);
+    EXPECT_EQ(a->getWallFlags() & 8u, 8u);
+    EXPECT_EQ(b->getWallFlags() & 8u, 8u);
 }
 
 } // namespace
