@@ -56,7 +56,7 @@ bool isFenceWall(const Wall& wall)
     return (wall.getRailingFlags() & 0x6000) != 0;
 }
 
-double directionAngle(const Line& line)
+double editLineAngle(const Line& line)
 {
     return line.getPvector().getVector().getAngleDegrees() * std::numbers::pi / 180.0;
 }
@@ -397,7 +397,7 @@ void wallDlg::initGeneralPage()
             line = mEditLines.emplace(wall, wall->getEditLine(true)).first;
         }
         mLength.mergeValue(line->second.getLine().getLength());
-        mAngle.mergeValue(directionAngle(line->second.getLine()));
+        mAngle.mergeValue(editLineAngle(line->second.getLine()));
         mThickness.mergeValue(wall->getThickness());
     }
 
