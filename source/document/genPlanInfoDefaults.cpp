@@ -165,6 +165,10 @@ void genPlanInfo::makeDefault(int kind)
     } else if (making.type == kPonyWall) {
         // The pony wall defaults keep to the wall types there are.
         object = new ponyWallDefaults(this);
+    } else if (kind == kRailingKind || kind == kFencingKind || kind == kDeckRailingKind) {
+        // The railing, fence and deck railing defaults are railings, each
+        // with the values of its kind.
+        object = Wall::makeDefaultRailing(kind == kRailingKind ? 0 : (kind == kFencingKind ? 1 : 2)).release();
     } else if (making.type == kCabinet && making.subKind >= 0) {
         // The default cabinets have the built-in sizes of their kind and the
         // plan's default materials.

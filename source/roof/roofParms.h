@@ -142,7 +142,23 @@ public:
     void updateRoofEdges() { noteStep("roofParms::updateRoofEdges"); }
     void rebuildGutters() { noteStep("roofParms::rebuildGutters"); }
 
+    // --- Defaults the wall dialog's roof page reads ----------------------------------
+    // The default pitch as rise over run (0: none set, the built-in default
+    // serves), the value the roof length of walls defaults to (-1: none set),
+    // and the vertical depth of the roof structure over a wall in model units
+    // (rafter depth over the cosine of the pitch, plus the extra depth). They
+    // are not part of the stored form yet.
+    double getDefaultPitchRatio() const { return mDefaultPitchRatio; }
+    void setDefaultPitchRatio(double ratio) { mDefaultPitchRatio = ratio > 0.0 ? ratio : 0.0; }
+    int32_t getDefaultRoofLength() const { return mDefaultRoofLength; }
+    void setDefaultRoofLength(int32_t length) { mDefaultRoofLength = length; }
+    double getStructureDepth() const { return mStructureDepth; }
+    void setStructureDepth(double depth) { mStructureDepth = depth > 0.0 ? depth : 0.0; }
+
 private:
+    double mDefaultPitchRatio = 0.0;
+    int32_t mDefaultRoofLength = -1;
+    double mStructureDepth = 0.0;
     uint32_t mFlagWord = 0;
     uint8_t mSwitchByte = 0;
     MaterialListValues mListValues;

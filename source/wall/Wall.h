@@ -1301,6 +1301,23 @@ public:
     // in its plan's model with the face's layer index and kind.
     void collectSameSurfaceFaces(const Face& face, std::vector<Face*>& out) const;
 
+    // --- The specification dialog and the roof and railing values it edits (dialogs/wallDlg.cpp)
+    // Runs the wall dialog over the controller's selection; its result.
+    int32_t openDialog(edit& context) override;
+    // The stored roof values, -1 meaning the default (pitches in divisions
+    // per foot of run, or minutes of arc in metric documents).
+    int16_t getDialogLowerPitch() const { return mLowerPitch; }
+    void setDialogLowerPitch(int16_t pitch) { mLowerPitch = pitch; }
+    int16_t getDialogUpperPitch() const { return mUpperPitch; }
+    void setDialogUpperPitch(int16_t pitch) { mUpperPitch = pitch; }
+    int32_t getDialogUpperPitchStart() const { return mUpperPitchStart; }
+    void setDialogUpperPitchStart(int32_t height) { mUpperPitchStart = height; }
+    int32_t getDialogRoofLength() const { return mRoofLength; }
+    void setDialogRoofLength(int32_t length) { mRoofLength = length; }
+    int16_t getLowerTypeForSplit() const { return mLowerTypeForSplit; }
+    void setLowerTypeForSplit(int16_t type) { mLowerTypeForSplit = type; }
+    void setRailValue(int16_t value) { mRailValue = value; }
+
 private:
     std::unique_ptr<Line> mRefLine;
     basePlan* mPlan = nullptr;

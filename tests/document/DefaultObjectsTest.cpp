@@ -313,6 +313,13 @@ TEST(DefaultObjects, OldFilesRepairTheDefaultWallsAndCamera)
         auto& railing = info.getDefaultAs<Wall>(4);
         auto& fence = info.getDefaultAs<Wall>(15);
         auto& deck = info.getDefaultAs<Wall>(23);
+        // The default walls as files before the repair held them: no fix-up
+        // options set, the railing "Post to Rail" only.
+        for (Wall* wall : {&railing, &fence, &deck}) {
+            wall->setFixUpOption(0, 0);
+            wall->setFixUpOption(1, 0);
+        }
+        railing.setRailingFlags(1u << 3);
         fence.setRailingFlags((1u << 0) | (1u << 3) | (1u << 13));
         deck.setRailingFlags(1u << 17);
         auto& view = info.getDefaultAs<camera>(30);
@@ -322,7 +329,7 @@ TEST(DefaultObjects, OldFilesRepairTheDefaultWallsAndCamera)
         const std::string at = "version " + std::to_string(c.version);
         EXPECT_EQ(railing.getFixUpOption(0) != 0, c.walls) << at;
         EXPECT_FALSE(railing.getFixUpOption(1) != 0) << at;
-        // A new railing is "Post to Rail" already.
+        // "Post to Rail" already: nothing to add.
         EXPECT_EQ(railing.getRailingFlags(), 1u << 3) << at;
         EXPECT_EQ(deck.getFixUpOption(0) != 0, c.walls) << at;
         EXPECT_EQ(deck.getRailingFlags(), c.walls ? (1u << 17) | (1u << 3) : 1u << 17) << at;

@@ -18,6 +18,7 @@
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/WallPlans.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -31,30 +32,6 @@ bool isBackground(uint32_t pixel)
     return (pixel & 0xFFFFFF) == 0xFFFFFF;
 }
 
-// Writes a plan whose first floor holds a rectangle of four 12-thick walls
-// round 240 by 160 centre lines, joined at the corners.
-bool writeFourWallPlan(const std::string& path)
-{
-    auto document = std::make_unique<Document>();
-    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
-    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
-    plan* floor = document->getFloorPlan(1);
-    const Location2 corners[] = {Location2(0, 0), Location2(240, 0), Location2(240, 160), Location2(0, 160)};
-    std::vector<Wall*> walls;
-    for (int i = 0; i < 4; ++i) {
-        auto* wall = new Wall();
-        WallVertexPtr start = i > 0 ? walls.back()->getVertices().back() : WallVertexPtr();
-        WallVertexPtr end = i == 3 ? walls.front()->getVertices().front() : WallVertexPtr();
-        wall->initFromLine(pvector(corners[i], corners[(i + 1) % 4]), start, end, 12.0, floor, 8);
-        wall->setDocument(*document);
-        walls.push_back(wall);
-    }
-    for (Wall* wall : walls) {
-        wall->update(Wall::kUpdateInPlan);
-    }
-    return document->saveToFile(path, true) == 0;
-}
-
 } // namespace
 
 TEST(WallOutlineRoad, FourJoinedWallsShowTwoOutlinesWithCleanCorners)
@@ -64,7 +41,8 @@ TEST(WallOutlineRoad, FourJoinedWallsShowTwoOutlinesWithCleanCorners)
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);
     const std::string path = (folder / "walls.plan").string();
-    ASSERT_TRUE(writeFourWallPlan(path));
+    // Four 12-thick walls round 240 by 160 centre lines, joined at the corners.
+    ASSERT_TRUE(road::writeFourJoinedWallsPlan(path, 12.0));
 
     ASSERT_TRUE(session.startProgram());
     auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);

@@ -1,0 +1,544 @@
+// The wall specification dialog (under Xvfb), driven with clicks and keys
+// over walls of a plan: its pages by the kind of wall, a typed thickness
+// reaching the wall on OK with its neighbours still joined, Cancel changing
+// nothing, several walls showing what they share and leaving alone what
+// they do not, a typed length keeping the start point, a wall type's
+// thickness, and the rooms made again when a wall starts to bound them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/checkbox.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "cad/Line.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "common/WhenShown.h"
+#include "dialogs/DialogDriving.h"
+#include "dialogs/DialogRunner.h"
+#include "dialogs/wallDlg.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/WallType.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "edit/edit.h"
+#include "foundation/Location2.h"
+#include "foundation/Units.h"
+#include "foundation/pvector.h"
+#include "shell/TovelView.h"
+#include "wall/Wall.h"
+#include "rooms/room.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+using dialog_driving::clickOn;
+using dialog_driving::settle;
+using dialog_driving::typeInto;
+using testing_support::HookGuard;
+
+class WallDialogTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialog_driving::showFirstFloor(document, view);
+        readUnitsFile(std::filesystem::path(OLVARO_SOURCE_DATA_DIR) / "units.dat");
+        floor = document.getFloorPlan(0);
+    }
+
+    // Four 6-thick walls round a 240 by 160 rectangle, joined at the
+    // corners: bottom, right, top, left.
+    void drawFourWalls()
+    {
+        const Location2 corners[] = {Location2(0, 0), Location2(240, 0), Location2(240, 160), Location2(0, 160)};
+        for (int i = 0; i < 4; ++i) {
+            auto* wall = new Wall();
+            WallVertexPtr start = i > 0 ? walls.back()->getVertices().back() : WallVertexPtr();
+            WallVertexPtr end = i == 3 ? walls.front()->getVertices().front() : WallVertexPtr();
+            wall->initFromLine(pvector(corners[i], corners[(i + 1) % 4]), start, end, 6.0, floor, 8);
+            wall->setDocument(document);
+            walls.push_back(wall);
+        }
+        for (Wall* wall : walls) {
+            wall->update(Wall::kUpdateInPlan);
+        }
+    }
+    Wall* addWall(Location2 a, Location2 b, double thickness)
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a, b), {}, {}, thickness, floor, 8);
+        wall->setDocument(document);
+        wall->update(Wall::kUpdateInPlan);
+        return wall;
+    }
+
+    wxTextCtrl* field(wallDlg& dialog, int32_t id)
+    {
+        return dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(id, dialog.pageOf(wallDlg::kGeneralPage)));
+    }
+    wxCheckBox* box(wallDlg& dialog, int32_t id)
+    {
+        return dynamic_cast<wxCheckBox*>(dialog.getItemHandle(id, dialog.pageOf(wallDlg::kGeneralPage)));
+    }
+    // The user types into the field and clicks into the next one.
+    void enter(wallDlg& dialog, int32_t id, const std::string& typed, int32_t next)
+    {
+        typeInto(user, field(dialog, id), typed);
+        clickOn(user, field(dialog, next));
+        settle(60);
+    }
+    void press(wallDlg& dialog, int32_t button) { clickOn(user, dialog.FindWindow(button)); }
+
+    // The Roof page brought to the front by a click on its tab.
+    int showRoofPage(wallDlg& dialog)
+    {
+        const int page = dialog.pageOf(wallDlg::kRoofPage);
+        wxNotebook* book = dialog.getSheetBook();
+        if (book == nullptr || page < 0) {
+            ADD_FAILURE() << "no roof page";
+            return -1;
+        }
+        book->SetSelection(size_t(page));
+        settle(100);
+        return page;
+    }
+    wxTextCtrl* roofField(wallDlg& dialog, int32_t id)
+    {
+        return dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(id, dialog.pageOf(wallDlg::kRoofPage)));
+    }
+    wxCheckBox* roofBox(wallDlg& dialog, int32_t id)
+    {
+        return dynamic_cast<wxCheckBox*>(dialog.getItemHandle(id, dialog.pageOf(wallDlg::kRoofPage)));
+    }
+    // Types into a field of the Roof page and clicks into the next one.
+    void enterRoof(wallDlg& dialog, int32_t id, const std::string& typed, int32_t next)
+    {
+        if (typed.empty()) {
+            // Every character selected and deleted.
+            wxTextCtrl* field = roofField(dialog, id);
+            clickOn(user, field);
+            testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == field; }, 2000);
+            field->SelectAll();
+            user.Char(WXK_DELETE);
+            testing_support::pumpEventsUntil([&] { return field->GetValue().empty(); }, 3000);
+            clickOn(user, roofField(dialog, next));
+            settle(60);
+            return;
+        }
+        typeInto(user, roofField(dialog, id), typed);
+        clickOn(user, roofField(dialog, next));
+        settle(60);
+    }
+    int countCode(const testing_support::ReportWatch& watch, long long code)
+    {
+        int n = 0;
+        for (const MessageRecord& record : watch.added()) {
+            n += record.code == code ? 1 : 0;
+        }
+        return n;
+    }
+
+    // Opens the first wall's dialog over the selection as a double click
+    // does, and acts on it once it is on screen; the tabs are kept.
+    int run(const std::vector<Wall*>& selection, const std::function<void(wallDlg&)>& act)
+    {
+        edit controller(view);
+        controller.selectObjects(std::vector<lobject*>(selection.begin(), selection.end()));
+        testing_support::WhenShown<wallDlg> drive([&](wallDlg& shown) {
+            settle(60);
+            caption = shown.GetTitle().utf8_string();
+            tabs.clear();
+            if (wxNotebook* book = shown.getSheetBook()) {
+                for (size_t i = 0; i < book->GetPageCount(); ++i) {
+                    tabs.push_back(book->GetPageText(i).utf8_string());
+                }
+            }
+            act(shown);
+        });
+        return selection.front()->openDialog(controller);
+    }
+    // The titles of the sheet of a wall, without showing it.
+    std::vector<std::string> titlesOf(Wall& wall)
+    {
+        edit controller(view);
+        controller.selectObjects({&wall});
+        wallDlg dialog(controller, nullptr);
+        std::vector<std::string> titles{dialog.getPageTitle(0)};
+        for (int page = 0; page < dialog.getPageCount(); ++page) {
+            titles.push_back(dialog.getPageTitle(page + 1));
+        }
+        return titles;
+    }
+
+    Document document;
+    TovelView view;
+    plan* floor = nullptr;
+    std::vector<Wall*> walls;
+    wxUIActionSimulator user;
+    std::string caption;
+    std::vector<std::string> tabs;
+    HookGuard<DialogRunner> mNoRunner{setDialogRunner, {}};
+    dialog_driving::InchLengths mInches;
+};
+
+using Titles = std::vector<std::string>;
+
+TEST_F(WallDialogTest, ATypedThicknessReachesTheWallOnOkAndItsNeighboursStayJoined)
+{
+    drawFourWalls();
+    Wall* bottom = walls[0];
+    // The line the plan measures walls by (a surface) keeps its place.
+    const Location2 start = bottom->getEditLine(true).getLine().getEndPoint(0);
+    const Location2 end = bottom->getEditLine(true).getLine().getEndPoint(1);
+    std::string shownThickness, shownLength;
+    EXPECT_EQ(run({bottom}, [&](wallDlg& dialog) {
+                  shownThickness = dialog.getItemText(wallDlg::kThicknessItem, 0);
+                  shownLength = dialog.getItemText(wallDlg::kLengthItem, 0);
+                  enter(dialog, wallDlg::kThicknessItem, "8", wallDlg::kLengthItem);
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(caption, "Wall Specification");
+    EXPECT_EQ(tabs, (Titles{"General", "Roof", "Layer", "Materials"}));
+    EXPECT_EQ(shownThickness, "6\"");
+    EXPECT_FALSE(shownLength.empty());
+    EXPECT_DOUBLE_EQ(bottom->getThickness(), 8.0);
+    EXPECT_EQ(bottom->getEditLine(true).getLine().getEndPoint(0), start);
+    EXPECT_EQ(bottom->getEditLine(true).getLine().getEndPoint(1), end);
+    // Still joined: each end vertex is shared with the neighbour.
+    ASSERT_NE(bottom->getEndVertex(0), nullptr);
+    ASSERT_NE(bottom->getEndVertex(1), nullptr);
+    EXPECT_EQ(bottom->getEndVertex(0), walls[3]->getEndVertex(1));
+    EXPECT_EQ(bottom->getEndVertex(1), walls[1]->getEndVertex(0));
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(walls[size_t(i)]->getThickness(), 6.0) << i;
+    }
+}
+
+TEST_F(WallDialogTest, CancelAfterChangingEveryFieldLeavesTheWallAsItWas)
+{
+    drawFourWalls();
+    Wall* right = walls[1];
+    const pvector line = right->getReferenceLine();
+    EXPECT_EQ(run({right}, [&](wallDlg& dialog) {
+                  enter(dialog, wallDlg::kThicknessItem, "10", wallDlg::kLengthItem);
+                  enter(dialog, wallDlg::kLengthItem, "100", wallDlg::kAngleItem);
+                  clickOn(user, box(dialog, wallDlg::kInvisibleItem));
+                  clickOn(user, box(dialog, wallDlg::kNoLocateItem));
+                  press(dialog, wxID_CANCEL);
+              }),
+              0);
+    EXPECT_DOUBLE_EQ(right->getThickness(), 6.0);
+    EXPECT_EQ(right->getReferenceLine().getEndPoint(0), line.getEndPoint(0));
+    EXPECT_EQ(right->getReferenceLine().getEndPoint(1), line.getEndPoint(1));
+    EXPECT_FALSE(right->isInvisible());
+    EXPECT_FALSE(right->isNoLocate());
+}
+
+TEST_F(WallDialogTest, TheSheetShowsThePagesOfTheKindOfWall)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    EXPECT_EQ(titlesOf(*wall), (Titles{"Wall Specification", "General", "Roof", "Layer", "Materials"}));
+
+    Wall* railing = addWall({0, 50}, {120, 50}, 4);
+    railing->makeRailing();
+    EXPECT_EQ(titlesOf(*railing), (Titles{"Railing Specification", "General", "Roof", "Railing", "Layer", "Materials"}));
+
+    Wall* fence = addWall({0, 100}, {120, 100}, 4);
+    fence->makeRailing();
+    fence->setRailingFlags(fence->getRailingFlags() | 0x2000);
+    EXPECT_EQ(titlesOf(*fence), (Titles{"Fencing Specification", "General", "Fence Style", "Layer", "Materials"}));
+
+    Wall* foundation = addWall({0, 150}, {120, 150}, 8);
+    foundation->setFoundationWall(true);
+    EXPECT_EQ(titlesOf(*foundation), (Titles{"Foundation Wall Specification", "General", "Layer", "Materials"}));
+
+    // A wall of no plan list is a defaults wall.
+    Wall defaults;
+    defaults.makeRailing();
+    defaults.setPlan(floor);
+    EXPECT_EQ(titlesOf(defaults).front(), "Railing Defaults");
+    defaults.setPlan(nullptr);
+}
+
+TEST_F(WallDialogTest, TwoWallsShowWhatTheyShareAndOkLeavesWhatTheyDoNot)
+{
+    Wall* thin = addWall({0, 0}, {120, 0}, 4);
+    Wall* thick = addWall({0, 60}, {200, 60}, 10);
+    thick->setInvisible(true);
+    bool lengthEnabled = true, angleEnabled = true;
+    std::string thickness;
+    wxCheckBoxState invisible = wxCHK_CHECKED, noLocate = wxCHK_UNDETERMINED;
+    EXPECT_EQ(run({thin, thick}, [&](wallDlg& dialog) {
+                  thickness = dialog.getItemText(wallDlg::kThicknessItem, 0);
+                  lengthEnabled = dialog.isItemEnabled(wallDlg::kLengthItem, 0);
+                  angleEnabled = dialog.isItemEnabled(wallDlg::kAngleItem, 0);
+                  invisible = box(dialog, wallDlg::kInvisibleItem)->Get3StateValue();
+                  noLocate = box(dialog, wallDlg::kNoLocateItem)->Get3StateValue();
+                  // Another box is clicked; Invisible is not.
+                  clickOn(user, box(dialog, wallDlg::kNoLocateItem));
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(caption, "Wall Specification");
+    EXPECT_NE(thickness.find("No Change"), std::string::npos) << thickness;
+    EXPECT_FALSE(lengthEnabled);
+    EXPECT_FALSE(angleEnabled);
+    EXPECT_EQ(invisible, wxCHK_UNDETERMINED);
+    EXPECT_EQ(noLocate, wxCHK_UNCHECKED);
+    EXPECT_DOUBLE_EQ(thin->getThickness(), 4.0);
+    EXPECT_DOUBLE_EQ(thick->getThickness(), 10.0);
+    EXPECT_FALSE(thin->isInvisible());
+    EXPECT_TRUE(thick->isInvisible());
+    EXPECT_TRUE(thin->isNoLocate());
+    EXPECT_TRUE(thick->isNoLocate());
+    EXPECT_DOUBLE_EQ(thin->getLength(), 120.0);
+    EXPECT_DOUBLE_EQ(thick->getLength(), 200.0);
+}
+
+TEST_F(WallDialogTest, ClickingAnIndeterminateBoxSetsItForEveryWall)
+{
+    Wall* a = addWall({0, 0}, {120, 0}, 6);
+    Wall* b = addWall({0, 60}, {120, 60}, 6);
+    b->setInvisible(true);
+    EXPECT_EQ(run({a, b}, [&](wallDlg& dialog) {
+                  clickOn(user, box(dialog, wallDlg::kInvisibleItem));
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(a->isInvisible(), b->isInvisible());
+    // Both thicknesses were the same and stay.
+    EXPECT_DOUBLE_EQ(a->getThickness(), 6.0);
+    EXPECT_DOUBLE_EQ(b->getThickness(), 6.0);
+}
+
+TEST_F(WallDialogTest, ANewLengthKeepsTheStartPointAndTheAngle)
+{
+    Wall* wall = addWall({10, 20}, {130, 20}, 6);
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  enter(dialog, wallDlg::kLengthItem, "200", wallDlg::kThicknessItem);
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    const pvector line = wall->getReferenceLine();
+    EXPECT_NEAR(line.getEndPoint(0).x, 10.0, 1e-9);
+    EXPECT_NEAR(line.getEndPoint(0).y, 20.0, 1e-9);
+    EXPECT_NEAR(line.getEndPoint(1).x, 210.0, 1e-9);
+    EXPECT_NEAR(line.getEndPoint(1).y, 20.0, 1e-9);
+}
+
+TEST_F(WallDialogTest, AWallOfAWallTypeTakesTheTypesThicknessAndTheFieldIsDisabled)
+{
+    genPlanInfo& info = *document.getGenInfo();
+    info.clearWallTypes();
+    info.addWallType(std::make_shared<WallType>("unused"));
+    auto type = std::make_shared<WallType>("Typed");
+    type->setOffset(1, 7.0);
+    info.addWallType(type);
+    Wall* wall = addWall({0, 0}, {120, 0}, 3);
+    wall->setWallTypeIndex(1);
+    wall->getMainPart().setOwnThickness(3.0);
+    bool enabled = true;
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  enabled = dialog.isItemEnabled(wallDlg::kThicknessItem, 0);
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(wall->getWallTypeIndex(), 1);
+    EXPECT_DOUBLE_EQ(wall->getMainPart().getOwnThickness(), 7.0);
+    EXPECT_DOUBLE_EQ(wall->getThickness(), 7.0);
+}
+
+TEST_F(WallDialogTest, ClearingNoRoomDefinitionMakesTheRoomOfTheJoinedWalls)
+{
+    drawFourWalls();
+    const auto roomCount = [&] {
+        int count = 0;
+        SparsePtrArray<room*>& rooms = floor->getRooms();
+        for (int32_t i = 0; i < rooms.size(); ++i) {
+            count += rooms.getAt(i) != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+    floor->rebuildRooms(1, kVersionNewest);
+    const int closed = roomCount();
+    for (Wall* wall : walls) {
+        wall->invalidateRooms();
+    }
+    walls[2]->setNoRoomDefinition(true);
+    floor->rebuildRooms(1, kVersionNewest);
+    ASSERT_NE(roomCount(), closed) << "a wall without room definition closes no room";
+    EXPECT_EQ(run({walls[2]}, [&](wallDlg& dialog) {
+                  clickOn(user, box(dialog, wallDlg::kNoRoomDefItem));
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_FALSE(walls[2]->hasNoRoomDefinition());
+    EXPECT_EQ(roomCount(), closed);
+}
+
+TEST_F(WallDialogTest, RoofPitchesAreClampedToTheirLimitsAndASteepOneIsReported)
+{
+    struct Case {
+        std::string typed;
+        int16_t stored;
+        int reported;
+        std::string shown;
+    };
+    for (const Case& c : {Case{"100", 1536, 1, "96\""}, Case{"0.1", 4, 0, "1/4\""}, Case{"3", 48, 0, "3\""}}) {
+        Wall* wall = addWall({0, 0}, {120, 0}, 6);
+        // With an upper pitch the start field takes the focus after typing.
+        wall->setDialogUpperPitch(144);
+        testing_support::ReportWatch watch;
+        std::string shown;
+        EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                      showRoofPage(dialog);
+                      enterRoof(dialog, wallDlg::kLowerPitchItem, c.typed, wallDlg::kUpperStartItem);
+                      shown = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
+                      press(dialog, wxID_OK);
+                  }),
+                  1);
+        EXPECT_EQ(wall->getDialogLowerPitch(), c.stored) << c.typed << " shown as " << shown;
+        EXPECT_EQ(shown, c.shown) << c.typed;
+        EXPECT_EQ(countCode(watch, 272029801), c.reported) << c.typed;
+    }
+}
+
+TEST_F(WallDialogTest, MetricPitchesAreTypedPerThousandAndKeptInMinutes)
+{
+    UnitSystemGuard metric(true);
+    struct Case {
+        std::string typed;
+        std::string shown;
+        int16_t stored;
+        int reported;
+    };
+    for (const Case& c : {Case{"6000", "6000", 4832, 0}, Case{"9000", "8000", 4972, 1}}) {
+        Wall* wall = addWall({0, 0}, {300, 0}, 10);
+        wall->setDialogUpperPitch(1800);
+        testing_support::ReportWatch watch;
+        std::string shown;
+        EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                      showRoofPage(dialog);
+                      enterRoof(dialog, wallDlg::kLowerPitchItem, c.typed, wallDlg::kUpperStartItem);
+                      shown = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
+                      press(dialog, wxID_OK);
+                  }),
+                  1);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(wall->getDialogLowerPitch(), c.stored) << c.typed;
+        EXPECT_EQ(countCode(watch, 272029802), c.reported) << c.typed;
+    }
+}
+
+TEST_F(WallDialogTest, AnEmptiedLowerPitchShowsTheDefaultAndStoresNone)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    wall->setDialogLowerPitch(48);
+    wall->setDialogUpperPitch(144);
+    std::string before, after;
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  showRoofPage(dialog);
+                  before = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
+                  enterRoof(dialog, wallDlg::kLowerPitchItem, "", wallDlg::kUpperStartItem);
+                  after = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(before, "3\"");
+    EXPECT_EQ(after, "6\" (D)");
+    EXPECT_EQ(wall->getDialogLowerPitch(), -1);
+}
+
+TEST_F(WallDialogTest, OneRoofOptionAtATimeAndAGableTakesNoPitch)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    bool kneeAfterGable = true, pitchEnabledWithKnee = false, pitchEnabledWithGable = true;
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  showRoofPage(dialog);
+                  clickOn(user, roofBox(dialog, wallDlg::kKneeWallItem));
+                  pitchEnabledWithKnee = roofField(dialog, wallDlg::kLowerPitchItem)->IsEnabled();
+                  clickOn(user, roofBox(dialog, wallDlg::kFullGableItem));
+                  kneeAfterGable = roofBox(dialog, wallDlg::kKneeWallItem)->Get3StateValue() == wxCHK_CHECKED;
+                  pitchEnabledWithGable = roofField(dialog, wallDlg::kLowerPitchItem)->IsEnabled();
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_TRUE(pitchEnabledWithKnee);
+    EXPECT_FALSE(kneeAfterGable);
+    EXPECT_FALSE(pitchEnabledWithGable);
+    EXPECT_EQ(wall->getWallFlags() & 30u, 2u);
+}
+
+TEST_F(WallDialogTest, UncheckingUpperRemovesTheUpperPitchAndItsStart)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    wall->setDialogUpperPitch(144);
+    wall->setDialogUpperPitchStart(5000);
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  showRoofPage(dialog);
+                  clickOn(user, roofBox(dialog, wallDlg::kUpperItem));
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(wall->getDialogUpperPitch(), -1);
+    EXPECT_EQ(wall->getDialogUpperPitchStart(), -1);
+}
+
+TEST_F(WallDialogTest, AStartHeightBelowTheLowestRisesToItAndTheDistanceReadsZero)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    wall->setDialogUpperPitch(144);
+    wall->setDialogUpperPitchStart(20000);
+    std::string distance;
+    int32_t lowest = 0;
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  showRoofPage(dialog);
+                  lowest = dialog.minimumStartHeight();
+                  enterRoof(dialog, wallDlg::kUpperStartItem, "1", wallDlg::kLowerPitchItem);
+                  distance = roofField(dialog, wallDlg::kBaselineItem)->GetValue().utf8_string();
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_GT(lowest, 16);
+    EXPECT_EQ(wall->getDialogUpperPitchStart(), lowest);
+    EXPECT_EQ(wall->getDialogUpperPitch(), 144);
+    EXPECT_TRUE(distance == "0\"" || distance == "0'") << distance;
+}
+
+TEST_F(WallDialogTest, SeveralWallsKeepTheirOwnRoofLengthsAndTheirDifferingPitches)
+{
+    Wall* a = addWall({0, 0}, {120, 0}, 6);
+    Wall* b = addWall({0, 60}, {200, 60}, 6);
+    a->setDialogRoofLength(300);
+    b->setDialogRoofLength(-1);
+    a->setDialogLowerPitch(48);
+    b->setDialogLowerPitch(96);
+    std::string pitch;
+    EXPECT_EQ(run({a, b}, [&](wallDlg& dialog) {
+                  showRoofPage(dialog);
+                  pitch = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
+                  clickOn(user, roofBox(dialog, wallDlg::kKneeWallItem));
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(pitch, wallDlg::kNoChangeText);
+    EXPECT_EQ(a->getDialogRoofLength(), 300);
+    EXPECT_EQ(b->getDialogRoofLength(), -1);
+    EXPECT_EQ(a->getDialogLowerPitch(), 48);
+    EXPECT_EQ(b->getDialogLowerPitch(), 96);
+    EXPECT_EQ(a->getWallFlags() & 8u, 8u);
+    EXPECT_EQ(b->getWallFlags() & 8u, 8u);
+}
+
+} // namespace

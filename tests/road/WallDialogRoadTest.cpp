@@ -1,0 +1,298 @@
+// The wall specification dialog in the real program: in Edit > Select
+// Objects a double click on one of four joined walls opens "Wall
+// Specification" with its General, Roof, Layer and Materials tabs; a
+// thickness typed and dropped with Cancel changes nothing on the screen,
+// 8 typed and taken with OK draws the wall wider, and the saved plan holds
+// it 8 thick, still joined to its neighbours. A straight railing drawn with
+// Build > Wall > Straight Railing opens "Railing Specification" with a
+// "Railing" tab.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "road/FileDialogs.h"
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "road/WallPlans.h"
+#include "road/ScreenChecks.h"
+#include "document/plan.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isWallDialogBackground(uint32_t pixel)
+{
+    return (pixel & 0xFFFFFF) == 0xFFFFFF;
+}
+
+// The x of the first pixel of each drawn run along a row, left to right.
+std::vector<int> runStarts(const road::Screenshot& shot, int fromX, int toX, int y)
+{
+    std::vector<int> starts;
+    bool inRun = false;
+    for (int x = fromX; x <= toX; ++x) {
+        const bool drawn = shot.contains(x, y) && !isWallDialogBackground(shot.at(x, y));
+        if (drawn && !inRun) {
+            starts.push_back(x);
+        }
+        inRun = drawn;
+    }
+    return starts;
+}
+
+// Double-clicks at the point and waits for a window of the name.
+std::optional<std::string> doubleClickFor(road::RoadSession& session, int x, int y, const std::string& name)
+{
+    session.waitPastDoubleClick();
+    session.moveMouse(x, y);
+    std::this_thread::sleep_for(100ms);
+    session.xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    return session.waitForWindow(name, 10s);
+}
+
+// The dialog as it shows (the server's picture leaves dialogs black).
+std::optional<road::Screenshot> dialogShot(road::RoadSession& session, const std::vector<std::string>& texts)
+{
+    std::optional<road::Screenshot> found;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        found = session.screenshotWithMenus();
+        if (!found) {
+            return false;
+        }
+        const road::Rect all{0, 0, found->width, found->height};
+        for (const std::string& text : texts) {
+            if (!road::findText(*found, text, all, 0.1)) {
+                return false;
+            }
+        }
+        return true;
+    });
+    return found;
+}
+
+void clickText(road::RoadSession& session, const road::Screenshot& shot, const std::string& text)
+{
+    const auto at = road::findText(shot, text, {0, 0, shot.width, shot.height}, 0.1);
+    ASSERT_TRUE(at.has_value()) << "no " << text << " on the screen";
+    session.click(at->x + at->width / 2, at->y + at->height / 2);
+}
+
+// Types the thickness into the General page: a click into the field right
+// of "Thickness:" (the fields line up right of the widest label, "Wall
+// Length:"), every character replaced.
+void typeThickness(road::RoadSession& session, const road::Screenshot& shot, const std::string& text)
+{
+    const road::Rect all{0, 0, shot.width, shot.height};
+    const auto label = road::findText(shot, "Thickness:", all, 0.1);
+    const auto widest = road::findText(shot, "Wall Length:", all, 0.1);
+    ASSERT_TRUE(label.has_value() && widest.has_value()) << "the General page shows no thickness field";
+    session.click(widest->x + widest->width + 30, label->y + label->height / 2);
+    session.settle(500ms);
+    session.keys({"ctrl+a"});
+    session.typeText(text);
+    session.settle(500ms);
+}
+
+void waitClosed(road::RoadSession& session, const std::string& name)
+{
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (session.waitForWindow(name, 200ms) && std::chrono::steady_clock::now() < end) {
+    }
+}
+
+} // namespace
+
+TEST(WallDialogRoad, ADoubleClickedWallTakesATypedThicknessOnOkAndNothingOnCancel)
+{
+    road::RoadSession session("road-wall-dialog");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const std::string path = (folder / "walls.plan").string();
+    ASSERT_TRUE(road::writeFourJoinedWallsPlan(path, 6.0));
+
+    ASSERT_TRUE(session.startProgram());
+    auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    session.settle();
+    session.xdotool({"windowactivate", "--sync", *frame});
+    ASSERT_TRUE(road::openPlan(session, *frame, path)) << session.windowName(*frame);
+    session.settle();
+    road::menu(session, "w", "f");
+    session.settle();
+    road::menu(session, "w", "o");
+    session.settle();
+    // Edit > Select Objects.
+    road::menu(session, "e", "s");
+    session.settle(1000ms);
+    session.keys({"Return"});
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto before = session.screenshot();
+    ASSERT_TRUE(before.has_value());
+    EXPECT_TRUE(before->savePng(road::artifactFolder() / "wall-dialog-before.png"));
+
+    road::Box canvas = road::planCanvas(*before);
+    canvas.right -= 30;
+    canvas.bottom -= 20;
+    road::Box drawn{canvas.right, canvas.bottom, canvas.left, canvas.top};
+    for (int y = canvas.top; y <= canvas.bottom; ++y) {
+        for (int x = canvas.left; x <= canvas.right; ++x) {
+            if (before->contains(x, y) && !isWallDialogBackground(before->at(x, y))) {
+                drawn.left = std::min(drawn.left, x);
+                drawn.right = std::max(drawn.right, x);
+                drawn.top = std::min(drawn.top, y);
+                drawn.bottom = std::max(drawn.bottom, y);
+            }
+        }
+    }
+    ASSERT_FALSE(drawn.empty()) << "the plan shows no walls";
+    ASSERT_GT(drawn.right - drawn.left, 200);
+    // Pixels per inch: the outer outline spans 246 inches.
+    const double scale = double(drawn.right - drawn.left) / 246.0;
+    const int midY = (drawn.top + drawn.bottom) / 2;
+    const int midX = (drawn.left + drawn.right) / 2;
+    const std::vector<int> rowBefore = runStarts(*before, drawn.left - 3, midX, midY);
+    ASSERT_GE(rowBefore.size(), 2u) << "the left wall shows no two outlines";
+    const int thickBefore = rowBefore[1] - rowBefore[0];
+    // The middle of the left wall.
+    const int wallX = drawn.left + int(3.0 * scale);
+
+    // Cancel: a typed thickness is dropped.
+    auto dialog = doubleClickFor(session, wallX, midY, "^Wall Specification$");
+    ASSERT_TRUE(dialog.has_value()) << "the double click opened no Wall Specification";
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    auto shown = dialogShot(session, {"General", "Roof", "Layer", "Materials", "Thickness:"});
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "wall-dialog-general.png"));
+    const road::Rect all{0, 0, shown->width, shown->height};
+    for (const char* tab : {"General", "Roof", "Layer", "Materials"}) {
+        EXPECT_TRUE(road::findText(*shown, tab, all, 0.1).has_value()) << "no tab " << tab;
+    }
+    typeThickness(session, *shown, "12");
+    clickText(session, *shown, "Cancel");
+    waitClosed(session, "^Wall Specification$");
+    ASSERT_FALSE(session.waitForWindow("^Wall Specification$", 200ms).has_value()) << "Cancel did not close the dialog";
+    // A click on empty space ends the selection: the plan looks exactly as
+    // before.
+    const int emptyY = std::min(canvas.bottom - 10, drawn.bottom + 80);
+    session.waitPastDoubleClick();
+    session.click(midX, emptyY);
+    session.moveOffWindow();
+    session.settle();
+    const auto cancelled = session.screenshot();
+    ASSERT_TRUE(cancelled.has_value());
+    EXPECT_TRUE(cancelled->savePng(road::artifactFolder() / "wall-dialog-cancelled.png"));
+    EXPECT_EQ(road::differingPixels(*before, *cancelled, canvas), 0) << "Cancel changed the plan";
+
+    // OK: 8 typed, the wall is drawn wider.
+    dialog = doubleClickFor(session, wallX, midY, "^Wall Specification$");
+    ASSERT_TRUE(dialog.has_value()) << "the second double click opened no Wall Specification";
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    shown = dialogShot(session, {"Thickness:", "OK"});
+    ASSERT_TRUE(shown.has_value());
+    typeThickness(session, *shown, "8");
+    clickText(session, *shown, "OK");
+    waitClosed(session, "^Wall Specification$");
+    ASSERT_FALSE(session.waitForWindow("^Wall Specification$", 200ms).has_value()) << "OK did not close the dialog";
+    session.waitPastDoubleClick();
+    session.click(midX, emptyY);
+    session.moveOffWindow();
+    session.settle();
+    const auto wider = session.screenshotWhen([&](const road::Screenshot& s) {
+        const std::vector<int> row = runStarts(s, drawn.left - 3 - int(3 * scale), midX, midY);
+        return row.size() >= 2 && row[1] - row[0] > thickBefore;
+    });
+    ASSERT_TRUE(wider.has_value());
+    EXPECT_TRUE(wider->savePng(road::artifactFolder() / "wall-dialog-wider.png"));
+    const std::vector<int> rowAfter = runStarts(*wider, drawn.left - 3 - int(3 * scale), midX, midY);
+    ASSERT_GE(rowAfter.size(), 2u);
+    // Two inches wider, within a pixel each way.
+    EXPECT_NEAR(double(rowAfter[1] - rowAfter[0]), double(thickBefore) + 2.0 * scale, 2.0) << "the wall is not drawn wider";
+
+    // The saved plan holds the wall 8 thick, joined to its two neighbours.
+    const fs::path saved = folder / "walls-8.plan";
+    session.xdotool({"windowactivate", "--sync", *frame});
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    int eight = 0, six = 0, joinedEnds = 0;
+    const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            const Wall* wall = floor.getWalls().getAt(i);
+            if (wall == nullptr) {
+                continue;
+            }
+            if (wall->getThickness() == 8.0) {
+                ++eight;
+                for (const int16_t end : {int16_t(0), int16_t(1)}) {
+                    const WallVertex* vertex = wall->getEndVertex(end);
+                    joinedEnds += vertex != nullptr && vertex->getWalls().size() == 2 ? 1 : 0;
+                }
+            } else if (wall->getThickness() == 6.0) {
+                ++six;
+            }
+        }
+    });
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(eight, 1);
+    EXPECT_EQ(six, 3);
+    EXPECT_EQ(joinedEnds, 2) << "the wall is no longer joined at both ends";
+}
+
+TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)
+{
+    road::RoadSession session("road-railing-dialog");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    // Build > Wall > Straight Railing, one drag.
+    session.chooseMenu({"alt+b", "w", "r"});
+    session.drag(cx - 200, cy, cx + 200, cy);
+    session.moveMouse(cx, 5);
+    session.settle();
+    const auto drawnRailing = session.screenshot();
+    ASSERT_TRUE(drawnRailing.has_value());
+    EXPECT_TRUE(drawnRailing->savePng(road::artifactFolder() / "railing-drawn.png"));
+    session.chooseMenu({"alt+e", "s", "Return"});
+    session.settle();
+    // The drag laid the railing's first surface: the railing lies just
+    // below the line dragged.
+    const auto dialog = doubleClickFor(session, cx - 50, cy + 6, "^Railing ");
+    if (!dialog.has_value()) {
+        for (const std::string& name : session.visibleWindowNames()) {
+            ADD_FAILURE() << "window: " << name;
+        }
+        if (const auto shot = session.screenshotWithMenus()) {
+            shot->savePng(road::artifactFolder() / "railing-no-dialog.png");
+        }
+    }
+    ASSERT_TRUE(dialog.has_value()) << "the double click opened no Railing Specification";
+    EXPECT_EQ(session.windowName(*dialog), "Railing Specification");
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    const auto shown = dialogShot(session, {"General", "Railing", "Layer"});
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "railing-dialog.png"));
+    const road::Rect all{0, 0, shown->width, shown->height};
+    EXPECT_TRUE(road::findText(*shown, "Railing", all, 0.1).has_value()) << "no Railing tab";
+    clickText(session, *shown, "Cancel");
+    waitClosed(session, "^Railing Specification$");
+    EXPECT_FALSE(session.waitForWindow("^Railing Specification$", 200ms).has_value());
+}
