@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint32_t kCornerFixtureSymbolFlag = 0x400;
 
-Location2 offsetBy(const Location2& p, const Vector2& unit, double distance)
+Location2 cabinetPointOffset(const Location2& p, const Vector2& unit, double distance)
 {
     return Location2(p.x + unit.dx * distance, p.y + unit.dy * distance);
 }
@@ -31,7 +31,7 @@ room* cabinet::updateRoomIndex()
         mRoomIndex = -1;
         return nullptr;
     }
-    room* holder = room::findAt(*floor, offsetBy(mDepthLine.getStart(), getFrontDirection(), mDepthLine.getLength() / 2.0));
+    room* holder = room::findAt(*floor, cabinetPointOffset(mDepthLine.getStart(), getFrontDirection(), mDepthLine.getLength() / 2.0));
     mRoomIndex = holder != nullptr && holder->getRoomType() != 0 ? holder->getSequence() : -1;
     return holder;
 }
@@ -76,7 +76,7 @@ pvector cabinet::getSideWithOverhang(int16_t side) const
                          (side >= SIDES || mSideNeighbour[size_t(side)] == nullptr);
     if (hasAutomaticCountertop() && overhang != 0.0 && exposed && side < ALLSIDES) {
         const Vector2 n = getSideNormal(side);
-        line = pvector(offsetBy(line.getStart(), n, overhang), line.getVector());
+        line = pvector(cabinetPointOffset(line.getStart(), n, overhang), line.getVector());
     }
     return line;
 }
@@ -102,7 +102,7 @@ cabinet::FrontFaceLine cabinet::getFrontFaceLine() const
         const Vector2& u = diagonal.getVector();
         const Vector2 right(u.dy, -u.dx, 1.0);
         const double shift = mCornerSize * 0.707106781;
-        face.line = pvector(offsetBy(backLeft, right, shift), u);
+        face.line = pvector(cabinetPointOffset(backLeft, right, shift), u);
         return face;
     }
     if (mKind == kSoffit && mBacksplashThickness != kDefault32) {
@@ -170,7 +170,7 @@ void cabinet::placeCornerFixture(baseSymbol* symbol)
     if (2.0 * h > width || depth > rounded) {
         v = h + e - depth;
     }
-    const Location2 p = offsetBy(backRight, u, v);
+    const Location2 p = cabinetPointOffset(backRight, u, v);
     const Location2& s = mDepthLine.getStart();
     mFixtureOffset[0] = (p.x - s.x) * d.dx + (p.y - s.y) * d.dy;
     mFixtureOffset[1] = (s.y - p.y) * d.dx - (s.x - p.x) * d.dy;

@@ -30,7 +30,7 @@ std::string& legacyKeySetting()
     return key;
 }
 
-int16_t recordType(const uint8_t* record)
+int16_t moduleRecordType(const uint8_t* record)
 {
     return static_cast<int16_t>(record[2] | (record[3] << 8));
 }
@@ -139,7 +139,7 @@ bool readLegacyModuleHeader(pictIO& file, libModuleHeader& header)
         return false;
     }
     const uint8_t* record = requireRecord(file);
-    int16_t type = recordType(record);
+    int16_t type = moduleRecordType(record);
     bool hadVersion = false;
     bool flag = false;
     file.setVersion(-1);
@@ -157,7 +157,7 @@ bool readLegacyModuleHeader(pictIO& file, libModuleHeader& header)
         }
         // Bytes that do not make a whole record are a damaged file.
         record = requireRecord(file);
-        type = recordType(record);
+        type = moduleRecordType(record);
     }
     if (type != libModuleHeader::kOldTypeCode && type != libModuleHeader::kTypeCode) {
         getMessagingSystem().assertionFailed(kLegacyModuleSource, __LINE__, -1,

@@ -10,7 +10,7 @@
 
 namespace {
 constexpr int kKindNamesString = 2044;
-constexpr int kKindNameCount = 27;
+constexpr int kLibraryKindNameCount = 27;
 std::unique_ptr<libraryManager> gLibraryManager;
 } // namespace
 
@@ -42,7 +42,7 @@ void libraryManager::loadKindNames()
         return;
     }
     mKindNames.clear();
-    loadStringList(kKindNamesString, kKindNameCount, ',', mKindNames);
+    loadStringList(kKindNamesString, kLibraryKindNameCount, ',', mKindNames);
     mNamesLoaded = true;
     nameModuleSets();
 }

@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kLibraryManagerSource = "libraryManagerElements.cpp";
 constexpr int kNewerElementMessage = 272032295;
 constexpr int kUnreadableElementMessage = 272032312;
-constexpr int kUntitledString = 8028;
+constexpr int kUntitledElementString = 8028;
 constexpr int16_t kPlainPolylineType = 36;
 
 // The molding of a closed outline drawn in the plan: the profile keeps the
@@ -115,7 +115,7 @@ std::string libraryManager::makeElementName(const libElement* element)
             name = objectElement->getObject()->getTypeName();
         }
     }
-    return name.empty() ? loadResourceString(kUntitledString) : name;
+    return name.empty() ? loadResourceString(kUntitledElementString) : name;
 }
 
 std::shared_ptr<libObjectElement> libraryManager::makeLibraryElement(const lobject& object, int32_t kind)
