@@ -443,7 +443,7 @@ TEST(BreakWeights, SideAndFadeOfAnOutline)
         {&open, {130, 90}, 60, 1, 0.64 * 0.25}, {&open, {-30, 10}, 60, 0, 0.64 * 0.25},
         {&open, {130, 50}, 60, 0, 0.0},         {&open, {170, 90}, 60, 1, 0.0},
         {&open, {130, 90}, 0, 1, 0.0},          {&closed, {50, 50}, 0, 0, 1.0},
-        {&closed, {5, 4}, 0, 1, 1.0},           {&single, {5, 4}, 60, 0, 0.0},
+        {&closed, {5, 4}, 0, 1, 1.0},           {&closed, {-3, -4}, 0, 0, 1.0},           {&single, {5, 4}, 60, 0, 0.0},
     };
     for (const Case& c : cases) {
         int side = -1;
@@ -504,6 +504,23 @@ TEST_F(HeightFloor, TheLargerOfTwoParallelBreaksIsExaminedFirst)
     EXPECT_TRUE(top[0].children[0]->getRegions().empty());
 }
 
+TEST_F(HeightFloor, OfTwoCleanSeparatorsTheLargerIsTheTopRegion)
+{
+    // Each lies wholly on one side of the other; equal extents would keep
+    // the plan's order, so the smaller comes first in the plan.
+    addBreak({{0, 40}, {100, 40}})->setWidth(60);
+    addBreak({{0, 70}, {101, 70}})->setWidth(60);
+    addPoint(50, 20, 1);
+    addPoint(50, 55, 2);
+    addPoint(50, 90, 3);
+    build();
+    const auto& top = radial().getRegions();
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].outline.getVertex(0).y, 70.0);
+    ASSERT_EQ(top[0].children[0]->getRegions().size(), 1u);
+    EXPECT_EQ(top[0].children[0]->getRegions()[0].outline.getVertex(0).y, 40.0);
+}
+
 TEST_F(HeightFloor, ARegionBuildPastItsBudgetWarnsOnceAndKeepsNoRegions)
 {
     addBreak({{0, 40}, {100, 40}});
@@ -512,7 +529,8 @@ TEST_F(HeightFloor, ARegionBuildPastItsBudgetWarnsOnceAndKeepsNoRegions)
     addPoint(50, 55, 2);
     uint32_t calls = 0;
     testing_support::HookGuard<host::TickSource> clock{host::setTickSource, [&calls] {
-        return ++calls == 1 ? 0u : 5001u;
+        // Time runs out once the top region is made, inside its side.
+        return ++calls <= 2 ? 0u : 5001u;
     }};
     ScriptedAnswers answers;
     HistoryMark mark;
@@ -537,6 +555,7 @@ TEST_F(HeightFloor, BuildClearAndRebuildMarks)
     addPoint(20, 20, 1);
     addPoint(80, 80, 5);
     addPoint(20, 80, 3);
+    addPoint(20.0005, 80, 9); // the same place as a point before it
     EXPECT_TRUE(terrain.buildWith(&dialog));
     EXPECT_FALSE(terrain.needsRebuild());
     EXPECT_EQ(radial().getPointCount(), 3);
@@ -550,7 +569,7 @@ TEST_F(HeightFloor, BuildClearAndRebuildMarks)
     for (lobject* object : floor->getAnnotationList()) {
         points += dynamic_cast<ElevationPoint*>(object) != nullptr ? 1 : 0;
     }
-    EXPECT_EQ(points, 3);
+    EXPECT_EQ(points, 4);
 
     // No dialog, or a cancelled one, ends the build with the stage waiting.
     EXPECT_FALSE(terrain.buildWith(nullptr));
