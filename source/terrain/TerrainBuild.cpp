@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "dialogs/progressDlg.h"
+#include "shell/StringTable.h"
 #include "terrain/Interpolator.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainCancelled.h"
@@ -41,7 +42,7 @@ TerrainElevationSource& Terrain::getElevationSource()
 
 bool Terrain::build()
 {
-    progressDlg dialog(nullptr, kInterpolatingTitle, 0);
+    progressDlg dialog(nullptr, -1, 0);
     dialog.show();
     return buildWith(&dialog);
 }
@@ -53,6 +54,9 @@ bool Terrain::buildWith(progressDlg* dialog)
     try {
         if ((mStageFlags & kInterpolationWaits) != 0) {
             mStage = 0;
+            if (mProgress != nullptr) {
+                mProgress->setMessage(loadResourceString(kInterpolatingTitle));
+            }
             buildInterpolation();
             mStageFlags &= ~kInterpolationWaits;
         }

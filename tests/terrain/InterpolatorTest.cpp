@@ -557,6 +557,7 @@ TEST_F(HeightFloor, BuildClearAndRebuildMarks)
     addPoint(20, 80, 3);
     addPoint(20.0005, 80, 9); // the same place as a point before it
     EXPECT_TRUE(terrain.buildWith(&dialog));
+    EXPECT_EQ(dialog.getMessage(), "Interpolating");
     EXPECT_FALSE(terrain.needsRebuild());
     EXPECT_EQ(radial().getPointCount(), 3);
     terrain.clearBuilt();
