@@ -23,11 +23,11 @@ constexpr int kOfferSurfaceInterpolation = 272032263;
 // Below this distance a sample's kernel term uses this distance.
 constexpr double kLeastKernelDistance = 0.001;
 // Progress is reported at most this often (milliseconds, strictly more).
-constexpr int32_t kProgressInterval = 1000;
+constexpr int32_t kFillProgressInterval = 1000;
 
 // The box of the terrain's outline, its arcs cut finely enough for the
 // surface's triangles.
-TerrainBox outlineBox(const Terrain* terrain)
+TerrainBox interpolatorOutlineBox(const Terrain* terrain)
 {
     TerrainPolygon outline;
     if (terrain != nullptr) {
@@ -87,7 +87,7 @@ void NonlinearInterpolator::setData(TerrainElevationSource& data)
 void NonlinearInterpolator::resetPointTree()
 {
     mPoints.clear();
-    createPointTree(outlineBox(mTerrain));
+    createPointTree(interpolatorOutlineBox(mTerrain));
 }
 
 void NonlinearInterpolator::addPoints(TerrainElevationSource& data)
@@ -215,7 +215,7 @@ bool V7Interpolator::solveSystem()
         std::vector<double> rhs(size_t(order) + 1, 0.0);
         uint32_t lastReport = host::getTickCount();
         for (int32_t i = 1; i <= n; ++i) {
-            if (host::ticksSince(lastReport) > kProgressInterval) {
+            if (host::ticksSince(lastReport) > kFillProgressInterval) {
                 lastReport = host::getTickCount();
                 mTerrain->reportProgress(mProgressStart);
             }
@@ -308,7 +308,7 @@ void SurfaceInterpolator::setData(TerrainElevationSource& data)
 {
     collectElevationRegions(data);
     mSurface->clear();
-    mSurface->start(outlineBox(mTerrain));
+    mSurface->start(interpolatorOutlineBox(mTerrain));
     Location3 point;
     for (bool done = data.firstSample(point); !done; done = data.nextSample(point)) {
         mSurface->addPoint(point);

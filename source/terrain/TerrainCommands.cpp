@@ -28,7 +28,7 @@ constexpr int kRebuildUpToDateTerrain = 272032264;
 constexpr double kTerrainUnit = 12.0;
 
 // The box of the plan's content as the view draws it.
-BoundingBox contentBox(plan& sheet, TovelView& view)
+BoundingBox terrainContentBox(plan& sheet, TovelView& view)
 {
     BoundingBox box(1);
     sheet.forEachObject([&](lobject& object) { object.growBounds(&view, box); }, VisitReach::member);
@@ -56,7 +56,7 @@ bool CreateTerrainBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
         return false;
     }
     sheet->invalidateBounds();
-    const BoundingBox box = contentBox(*sheet, view);
+    const BoundingBox box = terrainContentBox(*sheet, view);
     double xmin = box.minX;
     double xmax = box.maxX;
     double ymin = box.minY;
