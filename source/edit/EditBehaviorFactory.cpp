@@ -40,6 +40,7 @@
 #include "edit/PathWidthEditBehavior.h"
 #include "edit/Resize3DEditBehavior.h"
 #include "edit/ResizeEditBehavior.h"
+#include "terrain/TerrainCommands.h"
 #include "wall/WallAlign.h"
 #include "edit/Rotate3EditBehavior.h"
 #include "edit/RotateEditBehavior.h"
@@ -158,6 +159,9 @@ constexpr std::array kRows{
     FactoryRow{173, &make<AlignWithWallAboveBehavior>},
     FactoryRow{174, &make<AlignWithWallBelowBehavior>},
     FactoryRow{199, &make<MainEditModeCommand>},
+    FactoryRow{204, &make<TerrainSpace::CreateTerrainBehavior>},
+    FactoryRow{205, &make<TerrainSpace::BuildTerrainCommand>},
+    FactoryRow{206, &make<TerrainSpace::ClearTerrainCommand>},
     FactoryRow{213, &make<MaterialPainterCommand>},
     FactoryRow{215, &makeScope<0>},
     FactoryRow{216, &makeScope<1>},

@@ -211,6 +211,7 @@ const std::map<int, const char*>& table()
         {7257, "Optimizing Panels"},
         {7261, "Prep Time: "},
         {2896, "Done"},
+        {2822, "Interpolating"},
         {7259, "Build Time: "},
         {6822, "Building 3D Model"},
         {8007, "Reference"},

@@ -24,7 +24,15 @@ public:
     TerrainPolyline& getSide(int side) { return mSides[side == 0 ? 0 : 1]; }
     const TerrainPolyline& getSide(int side) const { return mSides[side == 0 ? 0 : 1]; }
 
+    // How far beyond its open ends the break still separates the ground,
+    // fading out (model units).
+    double getWidth() const { return mWidth; }
+    void setWidth(double width) { mWidth = width; }
+    // Ten times the shared 16-bit length constant.
+    static constexpr double kDefaultWidth = 120.0;
+
 private:
+    double mWidth = kDefaultWidth;
     TerrainPolyline mSampled;
     TerrainPolyline mSides[2];
 };

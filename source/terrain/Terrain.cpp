@@ -7,6 +7,8 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "terrain/ElevationPoint.h"
+#include "terrain/Interpolator.h"
+#include "terrain/TerrainElevationSource.h"
 
 namespace TerrainSpace {
 
@@ -19,6 +21,10 @@ constexpr int kPlacedWithoutTerrain = 272032046;
 
 Terrain::~Terrain()
 {
+    // The plan keeps its elevation data when the terrain goes.
+    if (mElevationSource) {
+        mElevationSource->letGo();
+    }
     for (ElevationPoint* point : mElevationPoints) {
         point->setTerrain(nullptr);
     }

@@ -1,5 +1,6 @@
 #pragma once
 // The terrain of a plan.
+#include <memory>
 #include <vector>
 
 #include "cad/polyLine.h"
@@ -13,13 +14,15 @@ class progressDlg;
 namespace TerrainSpace {
 
 class ElevationPoint;
+class MasterInterpolator;
+class TerrainElevationSource;
 
 class Terrain : public PendingObject<Terrain, "TerrainSpace::Terrain", 95, 95, polyLineS2> {
 public:
-    Terrain() = default;
+    Terrain();
     // A copy shapes its ground by no elevation point: the points belong to
     // the terrain they joined.
-    Terrain(const Terrain& other) : PendingObject(other) {}
+    Terrain(const Terrain& other);
     Terrain& operator=(const Terrain&) = delete;
     // The points it still holds no longer name it.
     ~Terrain() override;
@@ -89,7 +92,38 @@ public:
     const Properties& getProperties() const { return mProperties; }
     Properties& getProperties() { return mProperties; }
 
+    // Building the terrain's heights from its elevation data.
+    // The kernel of the radial-basis interpolator: 0 r, 1 r² ln r, 2 r³.
+    int32_t getKernel() const { return mKernel; }
+    void setKernel(int32_t kernel) { mKernel = kernel; }
+    bool getUseSurfaceInterpolation() const { return mUseSurfaceInterpolation; }
+    void setUseSurfaceInterpolation(bool use) { mUseSurfaceInterpolation = use; }
+    // Bit 0: the interpolation stage waits; bits 1-3: the later stages wait.
+    static constexpr uint32_t kInterpolationWaits = 0x1;
+    static constexpr uint32_t kAllStagesWait = 0xF;
+    uint32_t getStageFlags() const { return mStageFlags; }
+    void setStageFlags(uint32_t flags) { mStageFlags = flags; }
+    bool needsRebuild() const { return (mStageFlags & kAllStagesWait) != 0; }
+    MasterInterpolator& getMasterInterpolator();
+    TerrainElevationSource& getElevationSource();
+    // Builds the waiting stages under a progress dialog (title string 2822
+    // "Interpolating" for the interpolation stage); false when cancelled.
+    bool build();
+    // Builds the waiting stages reporting to the given dialog (not owned;
+    // null makes the build end as cancelled).
+    bool buildWith(progressDlg* dialog);
+    // Drops the collected elevation data and everything built from it; every
+    // stage waits again.
+    void clearBuilt();
+
 private:
+    void buildInterpolation();
+
+    int32_t mKernel = 0;
+    bool mUseSurfaceInterpolation = false;
+    uint32_t mStageFlags = kAllStagesWait;
+    std::unique_ptr<MasterInterpolator> mInterpolator;
+    std::unique_ptr<TerrainElevationSource> mElevationSource;
     progressDlg* mProgress = nullptr;
     int32_t mStage = 0;
     Properties mProperties;

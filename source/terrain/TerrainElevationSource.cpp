@@ -178,6 +178,13 @@ bool TerrainElevationSource::nextSample(Location3& point)
     return false;
 }
 
+void TerrainElevationSource::letGo()
+{
+    clearCollected();
+    mOutline.reset();
+    mReleased = true;
+}
+
 void TerrainElevationSource::release()
 {
     if (mReleased) {

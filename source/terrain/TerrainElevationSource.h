@@ -59,6 +59,10 @@ public:
     // points, then its elevation lines, then its breaks; then lets go of
     // everything collected. Runs once.
     void release();
+    // Lets go of everything collected without deleting anything of the plan;
+    // release does nothing afterwards. For a terrain that goes away while its
+    // plan keeps its elevation data.
+    void letGo();
 
 private:
     void loadNextLine();

@@ -6,6 +6,7 @@
 
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
+#include "terrain/TerrainBox.h"
 
 class polyLine;
 
@@ -34,6 +35,15 @@ public:
     // Inside by the even-odd rule over the outline and its holes, so that a
     // point in a hole is outside.
     bool contains(const Location2& point) const;
+
+    // The box of the outline's vertices (all zero without vertices).
+    TerrainBox getBox() const;
+    // The side of the outline the point lies on (1 where the cross product
+    // of a segment and the point is positive) and how strongly the outline
+    // separates it: 1 alongside a segment, fading beyond an open end over
+    // the width; the nearest segment decides.
+    void sideAndWeight(const Location2& point, double width, int& side, double& weight) const;
+    void setClosed(bool closed) { mClosed = closed; }
 
 private:
     // Flips inside for each side of this ring the ray to +x from the point

@@ -1,0 +1,580 @@
+// Terrain heights from elevation data: the radial-basis interpolator, the
+// surface interpolator, the master's choice, break regions and the
+// terrain's build.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "dialogs/progressDlg.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "error/MessagingTestSupport.h"
+#include "host/TickCount.h"
+#include "terrain/Break.h"
+#include "terrain/ElevationLine.h"
+#include "terrain/ElevationPoint.h"
+#include "terrain/Interpolator.h"
+#include "terrain/LuMatrix.h"
+#include "terrain/Terrain.h"
+#include "terrain/TerrainElevationSource.h"
+#include "terrain/TerrainSurface.h"
+#include "terrain/TreeCursor.h"
+
+extern "C" {
+void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv, double* b, const int* ldb,
+            int* info);
+}
+
+namespace {
+
+using TerrainSpace::Break;
+using TerrainSpace::ElevationLine;
+using TerrainSpace::ElevationPoint;
+using TerrainSpace::MasterInterpolator;
+using TerrainSpace::Terrain;
+using TerrainSpace::TerrainPolygon;
+using TerrainSpace::TerrainSurface;
+using TerrainSpace::TerrainTriangle;
+using TerrainSpace::V7Interpolator;
+
+// Deterministic points in [lo, hi)².
+struct PointMaker {
+    uint64_t state = 12345;
+    double next(double lo, double hi)
+    {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + (hi - lo) * double(state >> 11) / double(1ull << 53);
+    }
+};
+
+double franke(double x, double y)
+{
+    return 0.75 * std::exp(-((9 * x - 2) * (9 * x - 2) + (9 * y - 2) * (9 * y - 2)) / 4) +
+           0.75 * std::exp(-((9 * x + 1) * (9 * x + 1)) / 49 - (9 * y + 1) / 10) +
+           0.5 * std::exp(-((9 * x - 7) * (9 * x - 7) + (9 * y - 3) * (9 * y - 3)) / 4) -
+           0.2 * std::exp(-(9 * x - 4) * (9 * x - 4) - (9 * y - 7) * (9 * y - 7));
+}
+
+struct HeightFloor : ::testing::Test {
+    HeightFloor()
+    {
+        testing_support::ensureGui();
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        terrain.setFromPoints({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, false, true);
+        terrain.joinPlan(floor);
+        terrain.getProperties().surfaceTriangleSize = 30.0;
+    }
+    // A fresh plan with a square site of the size: the small systems are
+    // solved by SVD, whose cut of small singular values needs the kernel
+    // terms and the plane's columns of one scale.
+    void useSite(double size)
+    {
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        terrain.setFromPoints({{0, 0}, {size, 0}, {size, size}, {0, size}}, false, true);
+        terrain.joinPlan(floor);
+        terrain.getProperties().surfaceTriangleSize = size * 0.3;
+    }
+    void addPoint(double x, double y, double z)
+    {
+        auto* point = new ElevationPoint(&document, 0);
+        point->setAnchorPoint(Location2(x, y));
+        point->setElevation(z);
+        floor->addObject(point);
+    }
+    Break* addBreak(std::vector<Location2> points, bool closed = false)
+    {
+        auto* brk = new Break;
+        brk->setFromPoints(points, false, closed);
+        brk->setClosed(closed);
+        floor->addObject(brk);
+        return brk;
+    }
+    void build()
+    {
+        terrain.clearBuilt();
+        ASSERT_TRUE(terrain.buildWith(&dialog));
+    }
+    double heightAt(double x, double y)
+    {
+        Location3 point(x, y, -777.0);
+        return terrain.getMasterInterpolator().getHeight(point, true);
+    }
+    // Franke's function sampled at count points of the unit square, built
+    // with the kernel.
+    void buildFranke(int count, int32_t kernel)
+    {
+        useSite(1.0);
+        terrain.setKernel(kernel);
+        PointMaker maker;
+        for (int i = 0; i < count; ++i) {
+            const double x = maker.next(0, 1);
+            const double y = maker.next(0, 1);
+            addPoint(x, y, franke(x, y));
+        }
+        build();
+    }
+    V7Interpolator& radial() { return terrain.getMasterInterpolator().getRadialBasis(); }
+    std::vector<Location3> treeOrder(V7Interpolator& interpolator)
+    {
+        std::vector<Location3> points;
+        TerrainSpace::TreeCursor<Location3> cursor{interpolator.getPointTree().getRootSlot()};
+        for (Location3* p = cursor.first(); p != nullptr; p = cursor.next()) {
+            points.push_back(*p);
+        }
+        return points;
+    }
+    // The system the interpolator solves, built here from its points.
+    static TerrainSpace::SolverMatrix systemOf(const std::vector<Location3>& points, int32_t kernel,
+                                               std::vector<double>& rhs)
+    {
+        const int32_t n = int32_t(points.size());
+        TerrainSpace::SolverMatrix a(n + 3);
+        rhs.assign(size_t(n) + 4, 0.0);
+        for (int32_t i = 1; i <= n; ++i) {
+            const Location3& p = points[size_t(i - 1)];
+            for (int32_t j = 1; j <= n; ++j) {
+                if (i != j) {
+                    const Location3& q = points[size_t(j - 1)];
+                    a[i][j] = V7Interpolator::kernel(kernel, std::hypot(q.x - p.x, q.y - p.y));
+                }
+            }
+            a[i][n + 1] = a[n + 1][i] = p.x;
+            a[i][n + 2] = a[n + 2][i] = p.y;
+            a[i][n + 3] = a[n + 3][i] = 1.0;
+            rhs[size_t(i)] = p.z;
+        }
+        return a;
+    }
+
+    Document document;
+    plan* floor = nullptr;
+    Terrain terrain;
+    progressDlg dialog{nullptr, -1, 0};
+};
+
+TEST_F(HeightFloor, FewOrEqualSamplesNeedNoSystem)
+{
+    build();
+    EXPECT_EQ(heightAt(10, 10), 0.0) << "no points";
+    addPoint(30, 40, 7.5);
+    build();
+    EXPECT_EQ(heightAt(80, 10), 7.5) << "one point";
+    addPoint(60, 60, 7.5);
+    addPoint(20, 80, 7.5);
+    build();
+    EXPECT_EQ(heightAt(80, 10), 7.5) << "equal heights";
+    EXPECT_TRUE(radial().getWeights().empty()) << "nothing was solved";
+}
+
+TEST_F(HeightFloor, APlaneComesBackFromItsSamplesForEveryKernel)
+{
+    for (int count : {20, 60}) {
+        for (int32_t kernel : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << count << " points, kernel " << kernel);
+            useSite(1.0);
+            terrain.setKernel(kernel);
+            PointMaker maker;
+            for (int i = 0; i < count; ++i) {
+                const double x = maker.next(0, 1);
+                const double y = maker.next(0, 1);
+                addPoint(x, y, 2 * x + 3 * y + 5);
+            }
+            build();
+            ASSERT_EQ(radial().getPointCount(), count);
+            const double range = radial().getMaximumHeight() - radial().getMinimumHeight();
+            for (double x : {0.03, 0.275, 0.5, 0.91}) {
+                for (double y : {0.08, 0.44, 0.777}) {
+                    EXPECT_NEAR(heightAt(x, y), 2 * x + 3 * y + 5, 1e-9 * range) << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+// Kernels r and r² ln r on the unit square; the r³ systems of these sizes
+// are too ill-conditioned for a comparison at 1e-9 (SVD drops their smallest
+// singular values by design).
+TEST_F(HeightFloor, FrankeSamplesAreMetAndWeighAsLapack)
+{
+    for (int count : {30, 80}) {
+        for (int32_t kernel : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << count << " points, kernel " << kernel);
+            buildFranke(count, kernel);
+            const std::vector<Location3> points = treeOrder(radial());
+            ASSERT_EQ(int(points.size()), count);
+            const std::vector<double>& w = radial().getWeights();
+            ASSERT_EQ(w.size(), size_t(count) + 4);
+
+            // The same system through LAPACK.
+            std::vector<double> rhs;
+            TerrainSpace::SolverMatrix a = systemOf(points, kernel, rhs);
+            const int n = count + 3;
+            std::vector<double> columns(size_t(n) * size_t(n));
+            for (int i = 1; i <= n; ++i) {
+                for (int j = 1; j <= n; ++j) {
+                    columns[size_t(j - 1) * size_t(n) + size_t(i - 1)] = a[i][j];
+                }
+            }
+            std::vector<double> b(rhs.begin() + 1, rhs.end());
+            std::vector<int> pivots(static_cast<size_t>(n));
+            const int one = 1;
+            int info = -1;
+            dgesv_(&n, &one, columns.data(), &n, pivots.data(), b.data(), &n, &info);
+            ASSERT_EQ(info, 0);
+            double largest = 0.0;
+            for (double value : b) {
+                largest = std::max(largest, std::fabs(value));
+            }
+            for (int i = 1; i <= n; ++i) {
+                EXPECT_NEAR(w[size_t(i)], b[size_t(i - 1)], 1e-9 * largest) << "weight " << i;
+            }
+
+            // On a sample its own term counts at r = 0.001, not at 0.
+            const double range = radial().getMaximumHeight() - radial().getMinimumHeight();
+            for (size_t i = 0; i < points.size(); ++i) {
+                const double own = w[i + 1] * V7Interpolator::kernel(kernel, 0.001);
+                EXPECT_NEAR(heightAt(points[i].x, points[i].y), points[i].z + own, 1e-9 * range) << "sample " << i;
+            }
+        }
+    }
+}
+
+TEST_F(HeightFloor, FortyNinePointsSolveBySvdAndFiftyByLu)
+{
+    for (int count : {49, 50}) {
+        SCOPED_TRACE(count);
+        buildFranke(count, 1);
+        const std::vector<Location3> points = treeOrder(radial());
+        std::vector<double> rhs;
+        TerrainSpace::SolverMatrix luMatrix = systemOf(points, 1, rhs);
+        TerrainSpace::SolverMatrix svdMatrix = luMatrix;
+        std::vector<double> byLu(rhs.size(), 0.0);
+        std::vector<double> bySvd(rhs.size(), 0.0);
+        TerrainSpace::solveByLu(nullptr, luMatrix, byLu.data(), rhs.data(), count + 3);
+        TerrainSpace::solveBySvd(svdMatrix, bySvd.data(), rhs.data(), count + 3);
+        ASSERT_NE(byLu, bySvd) << "the two solvers must be told apart";
+        EXPECT_EQ(radial().getWeights(), count == 49 ? bySvd : byLu);
+    }
+}
+
+TEST_F(HeightFloor, AnElevationRegionGivesItsElevationExactly)
+{
+    PointMaker maker;
+    for (int i = 0; i < 25; ++i) {
+        const double x = maker.next(0, 100);
+        const double y = maker.next(0, 100);
+        addPoint(x, y, franke(x / 100, y / 100) * 40);
+    }
+    auto* region = new ElevationLine(1);
+    region->setFromPoints({{40, 40}, {60, 40}, {60, 60}, {40, 60}}, false, true);
+    region->setElevation(12.25);
+    floor->addObject(region);
+    build();
+    EXPECT_EQ(heightAt(50, 50), 12.25);
+    EXPECT_EQ(heightAt(41, 59), 12.25);
+    EXPECT_NE(heightAt(20, 20), 12.25);
+
+    // Without interpolating the caller's z stands, except in the region.
+    Location3 outside(20, 20, -3.5);
+    EXPECT_EQ(terrain.getMasterInterpolator().getHeight(outside, false), -3.5);
+    Location3 inside(50, 50, -3.5);
+    EXPECT_EQ(terrain.getMasterInterpolator().getHeight(inside, false), 12.25);
+}
+
+struct ManyPoints : HeightFloor {
+    void addGrid(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            addPoint(1 + (i % 50) * 1.9, 1 + (i / 50) * 1.9, double(i % 7));
+        }
+    }
+    int offersSince(const HistoryMark& mark)
+    {
+        int offers = 0;
+        for (const MessageRecord& record : mark.added()) {
+            offers += record.code == 272032263 ? 1 : 0;
+        }
+        return offers;
+    }
+    void collect()
+    {
+        auto& source = terrain.getElevationSource();
+        source.clearCollected();
+        source.setOutline();
+        source.collectAll();
+    }
+};
+
+TEST_F(ManyPoints, TwoThousandPointsAskNothing)
+{
+    addGrid(2000);
+    collect();
+    ScriptedAnswers answers;
+    HistoryMark mark;
+    terrain.getMasterInterpolator().build(terrain.getElevationSource());
+    EXPECT_EQ(offersSince(mark), 0);
+    EXPECT_EQ(terrain.getMasterInterpolator().getCurrent(), 0);
+    EXPECT_EQ(radial().getPointCount(), 2000);
+}
+
+TEST_F(ManyPoints, TwoThousandAndOneAskAndNoAsksAgain)
+{
+    addGrid(2001);
+    collect();
+    ScriptedAnswers answers;
+    answers.boxAnswer = host::kIdNo;
+    answers.dialogAnswer = kAnswerNo;
+    MessageModeGuard asking(kModeDialog);
+    HistoryMark mark;
+    MasterInterpolator& master = terrain.getMasterInterpolator();
+    master.build(terrain.getElevationSource());
+    ASSERT_EQ(offersSince(mark), 1);
+    ASSERT_EQ(answers.dialogs.size(), 1u);
+    EXPECT_EQ(answers.dialogs[0].kind.name, kQuestion.name);
+    EXPECT_NE(answers.dialogs[0].text.find("2001"), std::string::npos) << answers.dialogs[0].text;
+    EXPECT_EQ(master.getCurrent(), 0);
+    EXPECT_FALSE(terrain.getUseSurfaceInterpolation());
+    EXPECT_EQ(radial().getPointCount(), 2001);
+    master.clearAll();
+    master.build(terrain.getElevationSource());
+    EXPECT_EQ(offersSince(mark), 2) << "asked again at the next build";
+}
+
+TEST_F(ManyPoints, YesSwitchesToTheSurface)
+{
+    addGrid(2001);
+    collect();
+    ScriptedAnswers answers;
+    answers.boxAnswer = host::kIdYes;
+    answers.dialogAnswer = kAnswerYes;
+    MessageModeGuard asking(kModeDialog);
+    MasterInterpolator& master = terrain.getMasterInterpolator();
+    master.build(terrain.getElevationSource());
+    EXPECT_EQ(master.getCurrent(), 1);
+    EXPECT_TRUE(terrain.getUseSurfaceInterpolation());
+    EXPECT_EQ(radial().getPointCount(), 0);
+    EXPECT_EQ(master.getSurfaceInterpolator().getPointCount(), 2001);
+    // With the flag set the next build goes to the surface without asking.
+    HistoryMark mark;
+    master.clearAll();
+    master.build(terrain.getElevationSource());
+    EXPECT_EQ(offersSince(mark), 0);
+    EXPECT_EQ(master.getCurrent(), 1);
+}
+
+// A hand-made mesh: the heights of the triangles whose circle holds the
+// point, clamped and averaged; a hull triangle among them hands over to the
+// nearest point.
+TEST(SurfaceHeights, MeanOfClampedPlanesOrTheNearestPoint)
+{
+    Terrain terrain;
+    TerrainSpace::SurfaceInterpolator interpolator(&terrain);
+    TerrainSurface& surface = interpolator.getSurface();
+    TerrainSpace::TerrainBox box{0, 100, 0, 100, 0, 0};
+    surface.start(box);
+    for (Location3 p : {Location3(0, 0, 0), Location3(10, 0, 10), Location3(0, 10, 20), Location3(10, 10, 4)}) {
+        surface.addPoint(p);
+    }
+    std::vector<Location3*> v;
+    TerrainSpace::TreeCursor<Location3> cursor{surface.getPointTree().getRootSlot()};
+    for (Location3* p = cursor.first(); p != nullptr; p = cursor.next()) {
+        v.push_back(p);
+    }
+    ASSERT_EQ(v.size(), 4u);
+    TerrainTriangle outside; // a neighbour that is not in the tree
+    auto* lower = new TerrainTriangle{{v[0], v[1], v[2]}, {&outside, &outside, &outside}};
+    auto* upper = new TerrainTriangle{{v[1], v[3], v[2]}, {&outside, &outside, &outside}};
+    surface.addTriangle(lower);
+    surface.addTriangle(upper);
+    interpolator.solve();
+    EXPECT_EQ(interpolator.getMinimumHeight(), 0.0);
+    EXPECT_EQ(interpolator.getMaximumHeight(), 20.0);
+
+    // Both circles (the square's circumcircle) hold (2, 3): lower's plane
+    // z = x + 2y gives 8; upper's plane z = 20 − 1.6x − ... is clamped.
+    Location3 point(2, 3, -1);
+    interpolator.interpolate(point);
+    const double upperPlane = upper->planeHeightAt(2, 3);
+    const double upperClamped = std::clamp(upperPlane, 4.0, 20.0);
+    EXPECT_DOUBLE_EQ(lower->planeHeightAt(2, 3), 8.0);
+    EXPECT_NE(upperPlane, upperClamped) << "the case must clamp";
+    EXPECT_DOUBLE_EQ(point.z, (8.0 + upperClamped) / 2.0);
+
+    // A hull triangle among them: the nearest point's z.
+    upper->neighbours[1] = nullptr;
+    Location3 near(9, 8.5, -1);
+    interpolator.interpolate(near);
+    EXPECT_EQ(near.z, 4.0);
+    // Outside every circle: the nearest point too.
+    Location3 far(90, 90, -1);
+    interpolator.interpolate(far);
+    EXPECT_EQ(far.z, 4.0);
+}
+
+// The side-and-weight test of an outline.
+TEST(BreakWeights, SideAndFadeOfAnOutline)
+{
+    TerrainPolygon open;
+    open.getVertices() = {Location3(0, 50, 0), Location3(100, 50, 0)};
+    TerrainPolygon closed;
+    closed.getVertices() = {Location3(0, 0, 0), Location3(10, 0, 0), Location3(10, 10, 0), Location3(0, 10, 0)};
+    closed.setClosed(true);
+    TerrainPolygon single;
+    single.getVertices() = {Location3(5, 5, 0)};
+    struct Case {
+        const TerrainPolygon* outline;
+        Location2 at;
+        double width;
+        int side;
+        double weight;
+    };
+    // Beyond the end at (100, 50) by 30 and across by 40: sine² 0.64 × (1 − 30/60)².
+    const Case cases[] = {
+        {&open, {50, 80}, 60, 1, 1.0},          {&open, {50, 20}, 60, 0, 1.0},
+        {&open, {130, 90}, 60, 1, 0.64 * 0.25}, {&open, {-30, 10}, 60, 0, 0.64 * 0.25},
+        {&open, {130, 50}, 60, 0, 0.0},         {&open, {170, 90}, 60, 1, 0.0},
+        {&open, {130, 90}, 0, 1, 0.0},          {&closed, {50, 50}, 0, 0, 1.0},
+        {&closed, {5, 4}, 0, 1, 1.0},           {&closed, {-3, -4}, 0, 0, 1.0},           {&single, {5, 4}, 60, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        int side = -1;
+        double weight = -1.0;
+        c.outline->sideAndWeight(c.at, c.width, side, weight);
+        EXPECT_EQ(side, c.side) << c.at.x << ", " << c.at.y << " width " << c.width;
+        EXPECT_NEAR(weight, c.weight, 1e-12) << c.at.x << ", " << c.at.y << " width " << c.width;
+    }
+}
+
+TEST_F(HeightFloor, ABreakSeparatesTheGroundOnItsTwoSides)
+{
+    for (double x : {10.0, 30.0, 50.0, 70.0, 90.0}) {
+        for (double y : {10.0, 25.0, 40.0}) {
+            addPoint(x, y, 0.0);
+            addPoint(x + 1, y + 50, 10.0);
+        }
+    }
+    // Without the break the step is smoothed.
+    build();
+    const double smoothed = heightAt(50, 45);
+    EXPECT_GT(std::fabs(smoothed), 1e-6);
+
+    Break* brk = addBreak({{0, 48}, {100, 48}});
+    brk->setWidth(60);
+    build();
+    const auto& regions = radial().getRegions();
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0].children[0]->getPointCount(), 15);
+    EXPECT_EQ(regions[0].children[1]->getPointCount(), 15);
+    // Beside the break each side is flat from its own samples.
+    EXPECT_EQ(heightAt(50, 45), 0.0);
+    EXPECT_EQ(heightAt(50, 51), 10.0);
+    // On the break's extension the weight is 0: the global surface.
+    Location3 global(140, 48, 0);
+    radial().interpolate(global);
+    double local = 0.0;
+    double weight = -1.0;
+    radial().getRegionValue(Location2(140, 48), local, weight);
+    EXPECT_EQ(weight, 0.0);
+}
+
+TEST_F(HeightFloor, TheLargerOfTwoParallelBreaksIsExaminedFirst)
+{
+    Break* shorter = addBreak({{20, 70}, {60, 70}});
+    Break* longer = addBreak({{0, 40}, {100, 40}});
+    shorter->setWidth(10);
+    longer->setWidth(10);
+    addPoint(50, 20, 1);
+    addPoint(50, 55, 2);
+    addPoint(50, 90, 3);
+    build();
+    const auto& top = radial().getRegions();
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].outline.getVertex(0).y, 40.0);
+    ASSERT_EQ(top[0].children[1]->getRegions().size(), 1u) << "the shorter one lies on side 1";
+    EXPECT_EQ(top[0].children[1]->getRegions()[0].outline.getVertex(0).y, 70.0);
+    EXPECT_TRUE(top[0].children[0]->getRegions().empty());
+}
+
+TEST_F(HeightFloor, OfTwoCleanSeparatorsTheLargerIsTheTopRegion)
+{
+    // Each lies wholly on one side of the other; equal extents would keep
+    // the plan's order, so the smaller comes first in the plan.
+    addBreak({{0, 40}, {100, 40}})->setWidth(60);
+    addBreak({{0, 70}, {101, 70}})->setWidth(60);
+    addPoint(50, 20, 1);
+    addPoint(50, 55, 2);
+    addPoint(50, 90, 3);
+    build();
+    const auto& top = radial().getRegions();
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].outline.getVertex(0).y, 70.0);
+    ASSERT_EQ(top[0].children[0]->getRegions().size(), 1u);
+    EXPECT_EQ(top[0].children[0]->getRegions()[0].outline.getVertex(0).y, 40.0);
+}
+
+TEST_F(HeightFloor, ARegionBuildPastItsBudgetWarnsOnceAndKeepsNoRegions)
+{
+    addBreak({{0, 40}, {100, 40}});
+    addBreak({{0, 70}, {100, 70}});
+    addPoint(50, 20, 1);
+    addPoint(50, 55, 2);
+    uint32_t calls = 0;
+    testing_support::HookGuard<host::TickSource> clock{host::setTickSource, [&calls] {
+        // Time runs out once the top region is made, inside its side.
+        return ++calls <= 2 ? 0u : 5001u;
+    }};
+    ScriptedAnswers answers;
+    HistoryMark mark;
+    auto& source = terrain.getElevationSource();
+    source.clearCollected();
+    source.setOutline();
+    source.collectAll();
+    radial().clear();
+    radial().setData(source);
+    int warnings = 0;
+    for (const MessageRecord& record : mark.added()) {
+        warnings += record.code == 272032197 ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(radial().getRegions().empty());
+    EXPECT_EQ(radial().getPointCount(), 2);
+}
+
+TEST_F(HeightFloor, BuildClearAndRebuildMarks)
+{
+    EXPECT_TRUE(terrain.needsRebuild()) << "a new terrain waits";
+    addPoint(20, 20, 1);
+    addPoint(80, 80, 5);
+    addPoint(20, 80, 3);
+    addPoint(20.0005, 80, 9); // the same place as a point before it
+    EXPECT_TRUE(terrain.buildWith(&dialog));
+    EXPECT_EQ(dialog.getMessage(), "Interpolating");
+    EXPECT_FALSE(terrain.needsRebuild());
+    EXPECT_EQ(radial().getPointCount(), 3);
+    terrain.clearBuilt();
+    EXPECT_TRUE(terrain.needsRebuild());
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kAllStagesWait);
+    EXPECT_EQ(radial().getPointCount(), 0);
+    EXPECT_TRUE(terrain.getElevationSource().getElevationPoints().empty());
+    // The plan keeps its elevation points.
+    int points = 0;
+    for (lobject* object : floor->getAnnotationList()) {
+        points += dynamic_cast<ElevationPoint*>(object) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(points, 4);
+
+    // No dialog, or a cancelled one, ends the build with the stage waiting.
+    EXPECT_FALSE(terrain.buildWith(nullptr));
+    EXPECT_TRUE(terrain.needsRebuild());
+}
+
+} // namespace
