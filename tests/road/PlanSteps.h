@@ -1,7 +1,9 @@
 #pragma once
 // Steps of the road tests that a person takes in a plan window: the start
 // with a new plan, a menu item by its keys, an arrow line drawn with the
-// mouse, a plan saved under a new name and a plan opened.
+// mouse, a plan saved under a new name and a plan opened, also ready for
+// picking in Select Objects.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -87,6 +89,70 @@ inline bool openPlan(RoadSession& session, const std::string& frame, const std::
     menu(session, "f", "o");
     answerFileDialog(session, "^Open Plan File$", path.string(), true);
     return session.waitForName(frame, "Olvaro 9.0 - [" + path.stem().string() + ": Floor Plan]", 15s);
+}
+
+// Starts the program, opens the plan, lets its window fill the frame and
+// chooses Edit > Select Objects ("&Select Objects" shares its letter with
+// "&Snap Settings": Return takes the first), the pointer off the window;
+// the screen then, and the frame's window id in frame. None, with what
+// failed, when a step did not come.
+inline std::optional<Screenshot> openPlanInSelectObjects(RoadSession& session, const std::filesystem::path& path,
+                                                         std::string& frame, std::string& failure)
+{
+    using namespace std::chrono_literals;
+    if (!session.startProgram()) {
+        failure = "the program did not start";
+        return std::nullopt;
+    }
+    const auto shown = session.waitForWindow("^Olvaro 9\\.0", 30s);
+    if (!shown) {
+        failure = "the main frame did not show";
+        return std::nullopt;
+    }
+    frame = *shown;
+    session.settle();
+    session.xdotool({"windowactivate", "--sync", frame});
+    if (!openPlan(session, frame, path)) {
+        failure = "the plan did not open: " + session.windowName(frame);
+        return std::nullopt;
+    }
+    session.settle();
+    menu(session, "w", "f");
+    session.settle();
+    menu(session, "w", "o");
+    session.settle();
+    menu(session, "e", "s");
+    session.settle(1000ms);
+    session.keys({"Return"});
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    auto shot = session.screenshot();
+    if (!shot) {
+        failure = "no screenshot";
+    }
+    return shot;
+}
+
+// The box of what is not white in the plan's canvas, the scroll bars left
+// out; empty when nothing is drawn.
+inline Box drawnBox(const Screenshot& shot)
+{
+    Box canvas = planCanvas(shot);
+    canvas.right -= 30;
+    canvas.bottom -= 20;
+    Box drawn{canvas.right, canvas.bottom, canvas.left, canvas.top};
+    for (int y = canvas.top; y <= canvas.bottom; ++y) {
+        for (int x = canvas.left; x <= canvas.right; ++x) {
+            if (shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                drawn.left = std::min(drawn.left, x);
+                drawn.right = std::max(drawn.right, x);
+                drawn.top = std::min(drawn.top, y);
+                drawn.bottom = std::max(drawn.bottom, y);
+            }
+        }
+    }
+    return drawn;
 }
 
 } // namespace road

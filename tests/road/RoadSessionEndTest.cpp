@@ -19,25 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ProcessState.h"
 #include "road/RoadSession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Whether the process still runs: it exists and is not a zombie waiting for
-// whoever adopted it.
-bool running(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) {
-        return false;
-    }
-    const size_t name = line.rfind(')');
-    return name == std::string::npos || name + 2 >= line.size() || line[name + 2] != 'Z';
-}
 
 // One line from the descriptor, waiting up to the timeout.
 std::string readLine(int fd, std::chrono::milliseconds timeout)
@@ -128,7 +116,7 @@ TEST(RoadSessionEnd, ItsProcessesEndWhenTheTestProcessIsKilled)
     const auto end = std::chrono::steady_clock::now() + 20s;
     std::vector<pid_t> left = started;
     while (!left.empty() && std::chrono::steady_clock::now() < end) {
-        std::erase_if(left, [](pid_t pid) { return !running(pid); });
+        std::erase_if(left, [](pid_t pid) { return !testing_support::processRuns(pid); });
         std::this_thread::sleep_for(50ms);
     }
     EXPECT_TRUE(left.empty()) << left.size() << " of the session's processes outlived the test's process";

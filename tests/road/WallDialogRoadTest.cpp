@@ -122,42 +122,16 @@ TEST(WallDialogRoad, ADoubleClickedWallTakesATypedThicknessOnOkAndNothingOnCance
     const std::string path = (folder / "walls.plan").string();
     ASSERT_TRUE(road::writeFourJoinedWallsPlan(path, 6.0));
 
-    ASSERT_TRUE(session.startProgram());
-    auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
-    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    session.settle();
-    session.xdotool({"windowactivate", "--sync", *frame});
-    ASSERT_TRUE(road::openPlan(session, *frame, path)) << session.windowName(*frame);
-    session.settle();
-    road::menu(session, "w", "f");
-    session.settle();
-    road::menu(session, "w", "o");
-    session.settle();
-    // Edit > Select Objects.
-    road::menu(session, "e", "s");
-    session.settle(1000ms);
-    session.keys({"Return"});
-    session.settle();
-    session.moveOffWindow();
-    session.settle();
-    const auto before = session.screenshot();
-    ASSERT_TRUE(before.has_value());
+    std::string frame;
+    std::string failure;
+    const auto before = road::openPlanInSelectObjects(session, path, frame, failure);
+    ASSERT_TRUE(before.has_value()) << failure;
     EXPECT_TRUE(before->savePng(road::artifactFolder() / "wall-dialog-before.png"));
 
+    const road::Box drawn = road::drawnBox(*before);
     road::Box canvas = road::planCanvas(*before);
     canvas.right -= 30;
     canvas.bottom -= 20;
-    road::Box drawn{canvas.right, canvas.bottom, canvas.left, canvas.top};
-    for (int y = canvas.top; y <= canvas.bottom; ++y) {
-        for (int x = canvas.left; x <= canvas.right; ++x) {
-            if (before->contains(x, y) && !isWallDialogBackground(before->at(x, y))) {
-                drawn.left = std::min(drawn.left, x);
-                drawn.right = std::max(drawn.right, x);
-                drawn.top = std::min(drawn.top, y);
-                drawn.bottom = std::max(drawn.bottom, y);
-            }
-        }
-    }
     ASSERT_FALSE(drawn.empty()) << "the plan shows no walls";
     ASSERT_GT(drawn.right - drawn.left, 200);
     // Pixels per inch: the outer outline spans 246 inches.
@@ -226,8 +200,8 @@ TEST(WallDialogRoad, ADoubleClickedWallTakesATypedThicknessOnOkAndNothingOnCance
 
     // The saved plan holds the wall 8 thick, joined to its two neighbours.
     const fs::path saved = folder / "walls-8.plan";
-    session.xdotool({"windowactivate", "--sync", *frame});
-    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    session.xdotool({"windowactivate", "--sync", frame});
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
     int eight = 0, six = 0, joinedEnds = 0;
     const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {

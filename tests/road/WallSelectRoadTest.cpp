@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isPlanBackground(uint32_t pixel)
-{
-    return (pixel & 0xFFFFFF) == 0xFFFFFF;
-}
-
 // A plan whose first floor holds one wall, 24 thick, 240 long.
 bool writeOneWallPlan(const std::string& path)
 {
@@ -52,45 +47,17 @@ TEST(WallSelectRoad, AClickOnAWallSelectsIt)
     const std::string path = (folder / "wall.plan").string();
     ASSERT_TRUE(writeOneWallPlan(path));
 
-    ASSERT_TRUE(session.startProgram());
-    auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
-    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    session.settle();
-    session.xdotool({"windowactivate", "--sync", *frame});
-    ASSERT_TRUE(road::openPlan(session, *frame, path)) << session.windowName(*frame);
-    session.settle();
-    road::menu(session, "w", "f");
-    session.settle();
-    road::menu(session, "w", "o");
-    session.settle();
-
-    // Edit > Select Objects ("&Select Objects" shares its letter with
-    // "&Snap Settings": Return takes the first).
-    road::menu(session, "e", "s");
-    session.settle(1000ms);
-    session.keys({"Return"});
-    session.settle();
-    session.moveOffWindow();
-    session.settle();
-    const auto unselected = session.screenshot();
-    ASSERT_TRUE(unselected.has_value());
+    std::string frame;
+    std::string failure;
+    const auto unselected = road::openPlanInSelectObjects(session, path, frame, failure);
+    ASSERT_TRUE(unselected.has_value()) << failure;
     EXPECT_TRUE(unselected->savePng(road::artifactFolder() / "wall-select-unselected.png"));
 
     // The wall as drawn: the box of what is not background in the canvas.
+    const road::Box drawn = road::drawnBox(*unselected);
     road::Box canvas = road::planCanvas(*unselected);
     canvas.right -= 30;
     canvas.bottom -= 20;
-    road::Box drawn{canvas.right, canvas.bottom, canvas.left, canvas.top};
-    for (int y = canvas.top; y <= canvas.bottom; ++y) {
-        for (int x = canvas.left; x <= canvas.right; ++x) {
-            if (unselected->contains(x, y) && !isPlanBackground(unselected->at(x, y))) {
-                drawn.left = std::min(drawn.left, x);
-                drawn.right = std::max(drawn.right, x);
-                drawn.top = std::min(drawn.top, y);
-                drawn.bottom = std::max(drawn.bottom, y);
-            }
-        }
-    }
     ASSERT_FALSE(drawn.empty()) << "the plan shows no wall";
     ASSERT_GT(drawn.right - drawn.left, 100);
     ASSERT_GT(drawn.bottom - drawn.top, 4) << "the wall shows no thickness";

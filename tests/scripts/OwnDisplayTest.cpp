@@ -2,10 +2,6 @@
 // its server, its exit status comes back, the server ends with it, and a
 // server that cannot start is reported as a failure without running the
 // command.
-#include <signal.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ProcessState.h"
 #include "scripts/ScriptTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -22,33 +19,9 @@ namespace {
 // Runs the command line through scripts/on-own-display under the shell.
 script_test::ScriptRun runOnOwnDisplay(const std::string& arguments, const std::string& environment = "")
 {
-    const std::string command =
-        environment + " '" + (script_test::checkoutFolder() / "scripts" / "on-own-display").string() + "' " +
-        arguments + " 2>&1";
-    script_test::ScriptRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[512];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, got);
-    }
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-bool processRuns(long pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) {
-        return false;
-    }
-    const size_t name = line.rfind(')');
-    return name == std::string::npos || name + 2 >= line.size() || line[name + 2] != 'Z';
+    return script_test::runCommand(environment + " '" +
+                                   (script_test::checkoutFolder() / "scripts" / "on-own-display").string() + "' " +
+                                   arguments + " 2>&1");
 }
 
 } // namespace
@@ -71,7 +44,7 @@ TEST(OwnDisplay, TheCommandReachesItsOwnServerWhichEndsWithIt)
     EXPECT_NE(display, ":4711") << "the command ran on the display it was given";
     EXPECT_EQ(display.rfind(':', 0), 0u) << run.output;
     ASSERT_GT(server, 0) << run.output;
-    EXPECT_FALSE(processRuns(server)) << "the X server outlived the command";
+    EXPECT_FALSE(testing_support::processRuns(server)) << "the X server outlived the command";
 }
 
 TEST(OwnDisplay, AServerThatDoesNotStartIsReportedAndTheCommandDoesNotRun)

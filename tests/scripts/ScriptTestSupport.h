@@ -22,12 +22,10 @@ struct ScriptRun {
     std::string output;
 };
 
-// Runs scripts/<script> of the checkout with the folder as its argument; its
-// exit code and what it printed (both streams).
-inline ScriptRun runScript(const std::string& script, const std::filesystem::path& folder)
+// Runs the shell command line; its exit code and what it printed on its
+// standard output.
+inline ScriptRun runCommand(const std::string& command)
 {
-    const std::string command =
-        "'" + (checkoutFolder() / "scripts" / script).string() + "' '" + folder.string() + "' 2>&1";
     ScriptRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -41,6 +39,13 @@ inline ScriptRun runScript(const std::string& script, const std::filesystem::pat
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs scripts/<script> of the checkout with the folder as its argument; its
+// exit code and what it printed (both streams).
+inline ScriptRun runScript(const std::string& script, const std::filesystem::path& folder)
+{
+    return runCommand("'" + (checkoutFolder() / "scripts" / script).string() + "' '" + folder.string() + "' 2>&1");
 }
 
 // A tree of files of its own for one case (below an optional folder of a
