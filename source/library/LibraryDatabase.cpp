@@ -10,6 +10,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "library/LibMgr.h"
+#include "library/LibrarySearch.h"
 #include "library/LibraryView.h"
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
@@ -245,6 +246,7 @@ LibraryDatabase::LibraryDatabase(const std::string& path) : mPath(path)
         requireConnection(mDatabase, "mDatabase", __LINE__);
     }
     if (!create) {
+        makeSearchIndexIfMissing();
         return;
     }
     std::string text = "Error Creating Library Tables For File: " + path;
@@ -253,6 +255,7 @@ LibraryDatabase::LibraryDatabase(const std::string& path) : mPath(path)
         // file behind.
         SQL::Transaction transaction(mDatabase);
         createTables();
+        createLibrarySearchIndex(mDatabase);
         mDatabase->set_user_version(kLibrarySchemaCurrent);
         transaction.commit();
     } catch (const SQL::Exception& failure) {

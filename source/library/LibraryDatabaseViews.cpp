@@ -105,7 +105,8 @@ void LibraryDatabase::runElementQuery(const LibraryQuery& query, std::vector<Ele
     if (query.empty()) {
         return;
     }
-    runLibraryQuery(getConnection(), query, [&](const SQL::Query& row) {
+    const LibraryQuery& asked = query.indexed && hasSearchIndex() ? *query.indexed : query;
+    runLibraryQuery(getConnection(), asked, [&](const SQL::Query& row) {
         rows.push_back({row.get_string(1), getPath(), row.get_int64(0)});
     });
 }
