@@ -214,6 +214,11 @@ public:
     // files written without it); a read-only file is never written, its
     // searches ask the tables themselves.
     void makeSearchIndexIfMissing();
+
+private:
+    // The answer of hasSearchIndex for the schema version it was found at.
+    int64_t mSearchIndexSchema = -1;
+    bool mSearchIndexPresent = false;
 };
 
 using LibraryDatabasePtr = std::shared_ptr<LibraryDatabase>;

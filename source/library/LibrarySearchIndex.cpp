@@ -103,8 +103,16 @@ void createLibrarySearchIndex(const SQL::ConnectionPtr& connection)
 
 bool LibraryDatabase::hasSearchIndex()
 {
+    // Asked before every search: the answer is kept until the file's schema
+    // changes (any connection's change of it moves the schema version).
     try {
-        return hasLibrarySearchIndex(getConnection());
+        SQL::Query schema(getConnection(), "PRAGMA schema_version;");
+        const int64_t version = schema.get_int64(0);
+        if (version != mSearchIndexSchema) {
+            mSearchIndexPresent = hasLibrarySearchIndex(getConnection());
+            mSearchIndexSchema = version;
+        }
+        return mSearchIndexPresent;
     } catch (const SQL::Exception&) {
         return false;
     }
