@@ -3,8 +3,6 @@
 // elements and keywords; a read-only file is never given one.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -112,12 +110,6 @@ void expectSameRowsForEveryWord(LibraryDatabase& database, const std::string& st
     }
 }
 
-std::string fileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 } // namespace
 
 TEST(LibrarySearchIndex, IndexedSearchesFindThePlainSearchsRowsThroughEveryChange)
@@ -197,7 +189,7 @@ TEST(LibrarySearchIndex, OlderFilesGainTheIndexWhenWritableOnly)
 
     // Read-only: no byte changes, and searches ask the tables.
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const std::string before = fileBytes(path);
+    const std::string before = testing_support::readFile(path);
     {
         LibraryDatabase database(path.string());
         EXPECT_FALSE(database.hasSearchIndex());
@@ -209,13 +201,13 @@ TEST(LibrarySearchIndex, OlderFilesGainTheIndexWhenWritableOnly)
         database.runElementQuery(query, rows);
         EXPECT_EQ(rows.size(), 5u) << "the plain search answered";
     }
-    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(testing_support::readFile(path), before);
 
     // Writable: the index is made, over the elements already there.
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     LibraryDatabase database(path.string());
     EXPECT_TRUE(database.hasSearchIndex());
-    EXPECT_NE(fileBytes(path), before);
+    EXPECT_NE(testing_support::readFile(path), before);
     expectSameRowsForEveryWord(database, "reopened writable");
     int64_t id = -1;
     {
