@@ -246,7 +246,6 @@ LibraryDatabase::LibraryDatabase(const std::string& path) : mPath(path)
         requireConnection(mDatabase, "mDatabase", __LINE__);
     }
     if (!create) {
-        makeSearchIndexIfMissing();
         return;
     }
     std::string text = "Error Creating Library Tables For File: " + path;

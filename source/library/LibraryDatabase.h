@@ -211,8 +211,8 @@ public:
     // Whether the file holds its search index whole.
     bool hasSearchIndex();
     // Makes the index of a writable file that lacks it (older files, or
-    // files written without it); a read-only file is never written, its
-    // searches ask the tables themselves.
+    // files written without it; runElementQuery asks for it); a read-only
+    // file is never written, its searches ask the tables themselves.
     void makeSearchIndexIfMissing();
 
 private:

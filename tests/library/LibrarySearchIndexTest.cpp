@@ -161,7 +161,7 @@ TEST(LibrarySearchIndex, IndexedSearchesFindThePlainSearchsRowsThroughEveryChang
     EXPECT_TRUE(askBothWays(database, gone).indexed.empty());
 }
 
-TEST(LibrarySearchIndex, OlderFilesGainTheIndexWhenWritableOnly)
+TEST(LibrarySearchIndex, OlderFilesGainTheIndexAtTheirFirstSearchWhenWritableOnly)
 {
     const fs::path folder = testing_support::makeTempFolder("library_index_old");
     const fs::path path = folder / "old.brolt";
@@ -203,9 +203,19 @@ TEST(LibrarySearchIndex, OlderFilesGainTheIndexWhenWritableOnly)
     }
     EXPECT_EQ(testing_support::readFile(path), before);
 
-    // Writable: the index is made, over the elements already there.
+    // Writable: opening writes nothing; the first search makes the index,
+    // over the elements already there.
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     LibraryDatabase database(path.string());
+    EXPECT_FALSE(database.hasSearchIndex());
+    EXPECT_EQ(testing_support::readFile(path), before);
+    {
+        LibrarySearchCriteria criteria;
+        criteria.words = {"door"};
+        std::vector<ElementQueryRow> rows;
+        database.runElementQuery(LibraryQueryBuilder(criteria).buildSearchQuery(), rows);
+        EXPECT_EQ(rows.size(), 5u);
+    }
     EXPECT_TRUE(database.hasSearchIndex());
     EXPECT_NE(testing_support::readFile(path), before);
     expectSameRowsForEveryWord(database, "reopened writable");
