@@ -3,7 +3,10 @@
 //
 // BM_LibrarySearch/N/W: the library search query (names and keywords, the
 //   word "4711", W = 0 anywhere inside, W = 1 as a whole word) run on a
-//   library of N elements, each with a 3 KB object and three keywords.
+//   library of N elements, each with a 3 KB object and three keywords; the
+//   library's search index narrows the candidates.
+// BM_LibrarySearchLike/N/W: the same search asking the tables alone (what a
+//   read-only library without its index does).
 // BM_LibrarySearchFts5Anchor/N: the same names and keywords in an SQLite
 //   FTS5 table with the trigram tokenizer, asked for the substring "4711".
 // Goal: under 5 ms at N = 100000, within twice the anchor.
@@ -57,13 +60,19 @@ LibraryDatabase& searchLibraryOf(int64_t count)
     return *held;
 }
 
-void BM_LibrarySearch(benchmark::State& state)
+void runLibrarySearch(benchmark::State& state, bool useIndex)
 {
     LibraryDatabase& database = searchLibraryOf(state.range(0));
     LibrarySearchCriteria criteria;
     criteria.words = {"4711"};
     criteria.wholeWords = state.range(1) != 0;
-    const LibraryQuery query = LibraryQueryBuilder(criteria).buildSearchQuery();
+    LibraryQuery query = LibraryQueryBuilder(criteria).buildSearchQuery();
+    if (!useIndex) {
+        query.indexed.reset();
+    } else if (!query.indexed || !database.hasSearchIndex()) {
+        state.SkipWithError("the search index is not used");
+        return;
+    }
     size_t found = 0;
     for (auto _ : state) {
         std::vector<ElementQueryRow> rows;
@@ -72,6 +81,16 @@ void BM_LibrarySearch(benchmark::State& state)
         benchmark::DoNotOptimize(rows.data());
     }
     state.counters["rows"] = static_cast<double>(found);
+}
+
+void BM_LibrarySearch(benchmark::State& state)
+{
+    runLibrarySearch(state, true);
+}
+
+void BM_LibrarySearchLike(benchmark::State& state)
+{
+    runLibrarySearch(state, false);
 }
 
 void BM_LibrarySearchFts5Anchor(benchmark::State& state)
@@ -95,5 +114,6 @@ void BM_LibrarySearchFts5Anchor(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LibrarySearch)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibrarySearchLike)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibrarySearchFts5Anchor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "library/LibMgr.h"
+#include "library/LibrarySearch.h"
 #include "library/LibraryView.h"
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
@@ -253,6 +254,7 @@ LibraryDatabase::LibraryDatabase(const std::string& path) : mPath(path)
         // file behind.
         SQL::Transaction transaction(mDatabase);
         createTables();
+        createLibrarySearchIndex(mDatabase);
         mDatabase->set_user_version(kLibrarySchemaCurrent);
         transaction.commit();
     } catch (const SQL::Exception& failure) {

@@ -205,6 +205,20 @@ public:
 
 private:
     std::map<int64_t, std::unique_ptr<LibraryView>> mViewCache;
+
+public:
+    // --- Search index --------------------------------------------------------
+    // Whether the file holds its search index whole.
+    bool hasSearchIndex();
+    // Makes the index of a writable file that lacks it (older files, or
+    // files written without it; runElementQuery asks for it); a read-only
+    // file is never written, its searches ask the tables themselves.
+    void makeSearchIndexIfMissing();
+
+private:
+    // The answer of hasSearchIndex for the schema version it was found at.
+    int64_t mSearchIndexSchema = -1;
+    bool mSearchIndexPresent = false;
 };
 
 using LibraryDatabasePtr = std::shared_ptr<LibraryDatabase>;

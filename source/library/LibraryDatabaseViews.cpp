@@ -105,7 +105,14 @@ void LibraryDatabase::runElementQuery(const LibraryQuery& query, std::vector<Ele
     if (query.empty()) {
         return;
     }
-    runLibraryQuery(getConnection(), query, [&](const SQL::Query& row) {
+    // A file without its index (an older one) gains it at its first search
+    // that can use it, when it may be written: not at opening, where a file
+    // is still to be checked for damage before it is kept.
+    if (query.indexed && !hasSearchIndex()) {
+        makeSearchIndexIfMissing();
+    }
+    const LibraryQuery& asked = query.indexed && hasSearchIndex() ? *query.indexed : query;
+    runLibraryQuery(getConnection(), asked, [&](const SQL::Query& row) {
         rows.push_back({row.get_string(1), getPath(), row.get_int64(0)});
     });
 }

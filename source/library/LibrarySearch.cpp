@@ -27,6 +27,43 @@ std::string matchText(const std::string& column, const std::string& text, bool w
     return "(" + column + " LIKE ? OR " + column + " LIKE ? OR " + column + " LIKE ? OR " + column + " LIKE ?)";
 }
 
+// The search index finds every text holding each run of three or more
+// characters between the pattern's wildcards, case folded; a text the LIKE
+// pattern matches holds them all. Empty when no run is long enough.
+std::string indexMatchText(const std::string& text)
+{
+    std::string match;
+    std::string run;
+    size_t characters = 0;
+    auto endRun = [&] {
+        if (characters >= 3) {
+            std::string quoted = "\"";
+            for (const char ch : run) {
+                quoted += ch;
+                if (ch == '"') {
+                    quoted += '"';
+                }
+            }
+            quoted += '"';
+            match += (match.empty() ? "" : " AND ") + quoted;
+        }
+        run.clear();
+        characters = 0;
+    };
+    for (const char ch : text) {
+        if (ch == '%' || ch == '_') {
+            endRun();
+            continue;
+        }
+        run += ch;
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) {
+            ++characters;
+        }
+    }
+    endRun();
+    return match;
+}
+
 template <typename Numbers>
 std::string numberList(const Numbers& numbers, const char* separator)
 {
@@ -80,13 +117,13 @@ LibrarySearchCriteria LibrarySearchCriteria::fromTypeMask(uint32_t mask, int mod
 
 LibraryQuery LibraryQueryBuilder::buildSearchQuery() const
 {
-    LibraryQuery compound;
     if (mCriteria == nullptr) {
-        return compound;
+        return {};
     }
     const LibrarySearchCriteria& c = *mCriteria;
+    LibraryQuery text;
+    LibraryQuery indexedText;
     if (!c.words.empty()) {
-        LibraryQuery text;
         const std::string& word = c.words.front();
         if (c.searchKeywords) {
             text.text = "SELECT DISTINCT l.LibraryObjectId, l.Name FROM LibraryObjects l JOIN Keywords4LibraryObjects kl "
@@ -95,24 +132,55 @@ LibraryQuery LibraryQueryBuilder::buildSearchQuery() const
         }
         text.text += "SELECT DISTINCT LibraryObjectId, Name FROM LibraryObjects WHERE " +
                      matchText("Name", word, c.wholeWords, text.values);
-        appendQuery(compound, std::move(text));
+
+        // The index holds a copy of each name and keyword list: the same
+        // patterns are asked of those copies, for the candidates only.
+        const std::string match = indexMatchText(word);
+        if (!match.empty()) {
+            indexedText.values.emplace_back(match);
+            // The candidates are taken first: the full-text table would take a
+            // LIKE on its own columns as a question to its index, and its
+            // name and keywords columns are not indexed.
+            indexedText.text = "SELECT * FROM (WITH candidates AS MATERIALIZED (SELECT rowid AS id, name, keywords "
+                               "FROM LibrarySearchIndex WHERE LibrarySearchIndex MATCH ?) SELECT id, name FROM "
+                               "candidates WHERE " +
+                               matchText("name", word, c.wholeWords, indexedText.values);
+            if (c.searchKeywords) {
+                indexedText.text += " OR EXISTS (SELECT 1 FROM json_each(keywords) WHERE " +
+                                    matchText("value", word, c.wholeWords, indexedText.values) + ")";
+            }
+            indexedText.text += ")";
+        }
     }
+    std::vector<LibraryQuery> filters;
     if (c.filterTypes && !c.types.empty()) {
-        appendQuery(compound, {"SELECT DISTINCT LibraryObjectId, Name FROM LibraryObjects WHERE Type IN (" +
-                                   numberList(c.types, ", ") + ")",
-                               {}});
+        filters.push_back({"SELECT DISTINCT LibraryObjectId, Name FROM LibraryObjects WHERE Type IN (" +
+                               numberList(c.types, ", ") + ")",
+                           {}, nullptr});
     }
     if (c.filterStyles && !c.styles.empty()) {
-        appendQuery(compound, {"SELECT DISTINCT l.LibraryObjectId, l.Name FROM LibraryObjects l JOIN Styles4LibraryObjects "
-                               "sk ON l.LibraryObjectId = sk.LibraryObjectId JOIN Styles s ON s.StyleId = sk.StyleId "
-                               "WHERE s.Style IN (" +
-                                   numberList(c.styles, ",") + ")",
-                               {}});
+        filters.push_back({"SELECT DISTINCT l.LibraryObjectId, l.Name FROM LibraryObjects l JOIN Styles4LibraryObjects "
+                           "sk ON l.LibraryObjectId = sk.LibraryObjectId JOIN Styles s ON s.StyleId = sk.StyleId "
+                           "WHERE s.Style IN (" +
+                               numberList(c.styles, ",") + ")",
+                           {}, nullptr});
     }
     if (c.filterManufacturers && !c.manufacturers.empty()) {
-        appendQuery(compound, {"SELECT DISTINCT LibraryObjectId, Name FROM LibraryObjects WHERE Lock IN (" +
-                                   numberList(c.manufacturers, ",") + ")",
-                               {}});
+        filters.push_back({"SELECT DISTINCT LibraryObjectId, Name FROM LibraryObjects WHERE Lock IN (" +
+                               numberList(c.manufacturers, ",") + ")",
+                           {}, nullptr});
+    }
+    auto compoundOf = [&filters](LibraryQuery first) {
+        LibraryQuery compound;
+        appendQuery(compound, std::move(first));
+        for (const LibraryQuery& filter : filters) {
+            appendQuery(compound, filter);
+        }
+        return compound;
+    };
+    LibraryQuery compound = compoundOf(std::move(text));
+    if (!indexedText.empty()) {
+        compound.indexed = std::make_shared<LibraryQuery>(compoundOf(std::move(indexedText)));
     }
     return compound;
 }

@@ -2,6 +2,7 @@
 // Library searches: the settings of a search, the SQL built from them (texts
 // from the user only ever as bound values), and the rows a search finds.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ struct LibrarySearchCriteria {
 struct LibraryQuery {
     std::string text;
     std::vector<SQL::Value> values;
+    // The same question asked through a library's search index (same rows),
+    // when the search text holds a run of three characters without wildcards.
+    std::shared_ptr<const LibraryQuery> indexed;
     bool empty() const { return text.empty(); }
 };
 
@@ -68,3 +72,8 @@ private:
 // The words of a keyword path: the text split at every ':' and '/', empty
 // words kept.
 std::vector<std::string> splitKeywordPath(const std::string& path);
+
+// The search index of a library file (see LibrarySearchIndex.cpp): whether
+// the file holds it whole, and making it anew (in the caller's transaction).
+bool hasLibrarySearchIndex(const SQL::ConnectionPtr& connection);
+void createLibrarySearchIndex(const SQL::ConnectionPtr& connection);

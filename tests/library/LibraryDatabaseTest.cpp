@@ -65,9 +65,13 @@ int64_t countRows(const SQL::ConnectionPtr& connection, const std::string& table
     return query.get_int64(0);
 }
 
+// The library's own tables or views; the search index's tables beside them
+// are left out.
 std::vector<std::string> tableNames(const SQL::ConnectionPtr& connection, const std::string& type)
 {
-    SQL::Query query(connection, "SELECT name FROM sqlite_master WHERE type = ? ORDER BY name;", {SQL::Value(type)});
+    SQL::Query query(connection,
+                     "SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'LibrarySearchIndex%' ORDER BY name;",
+                     {SQL::Value(type)});
     std::vector<std::string> names;
     for (; query.has_row(); query.next_row()) {
         names.push_back(query.get_string(0));
