@@ -128,6 +128,7 @@ TEST(CabinetListRows, CountertopRowsNeedAThicknessAndNoCustomTop)
     ListedCabinets plan;
     cabinet* base = plan.add(cabinet::kBase, 30, 24.0);
     base->setBacksplashHeight(0);
+    base->setNearWall(2, &plan.wall);
     EXPECT_TRUE(plan.lists(150));
     EXPECT_FALSE(plan.lists(160));
     base->setCabinetFlags(base->getCabinetFlags() | cabinet::kCustomCounterTop);
