@@ -17,6 +17,7 @@
 #include "materials/matDesc.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -268,4 +269,15 @@ TEST(CabinetListRows, HardwareDescriptionsNameTheKindAndCount)
     tall->setPullKind(0, 2);
     EXPECT_EQ(tall->getHardwareDescription(0), "Pulls" + count);
     EXPECT_EQ(tall->getHardwareDescription(1), "");
+    // Library hardware names its symbol in the text.
+    auto* knob = new baseSymbol(nullptr);
+    knob->setSymbolName("Brass knob");
+    tall->setSymbol(4, knob);
+    tall->setPullKind(0, cabinet::getLibraryPullKind(0));
+    EXPECT_EQ(tall->getHardwareDescription(0), "Brass knob handles" + count);
+    auto* hinge = new baseSymbol(nullptr);
+    hinge->setSymbolName("Soft close");
+    tall->setSymbol(6, hinge);
+    tall->setPullKind(2, cabinet::getLibraryPullKind(2));
+    EXPECT_EQ(tall->getHardwareDescription(2), "Soft close hinges (" + std::to_string(summary.hingeCount) + ")");
 }
