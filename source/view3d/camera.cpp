@@ -648,3 +648,30 @@ bool refreshCameraView(TovelView* view, bool force)
     return true;
 }
 
+
+// --- The names it is shown by ------------------------------------------------------------
+
+int32_t camera::getTypeNameStringId() const
+{
+    switch (mKind) {
+    case kFloorCamera:
+        return 6131; // "Floor Camera"
+    case kFullCamera:
+        return 6132; // "Full Camera"
+    case kWallElevationCamera:
+        return 6133; // "Wall Elevation Camera"
+    case kCrossSectionCamera:
+        return 6134; // "Cross Section Camera"
+    case kFloorOverviewCamera:
+        return mPerspective ? 6135 : 6136; // "Perspective / Orthographic Floor Overview Camera"
+    case kFullOverviewCamera:
+        return mPerspective ? 6137 : 6138; // "Perspective / Orthographic Full Overview Camera"
+    default:
+        return getTypeNameStringId2();
+    }
+}
+
+int32_t camera::getTypeNameStringId2() const
+{
+    return 6043; // "Unknown Camera"
+}

@@ -547,6 +547,17 @@ private:
     friend class cameraWalk;
     void readSettings(baseIOStream& stream, int32_t v);
     void readTechnique(baseIOStream& stream, int32_t v);
+
+public:
+    // --- Its dialog and the names it is shown by ---------------------------------
+    // Runs the camera's specification dialog; 1 after OK.
+    int32_t openDialog(edit& context) override;
+    // The resource text of the kind's name ("Full Camera" ...), and the one
+    // of a camera of no known kind.
+    int32_t getTypeNameStringId() const override;
+    int32_t getTypeNameStringId2() const override;
+    // The name in use.
+    const std::string& getNameRef() const { return mName; }
 };
 
 // Aims the view again from its scene's camera when the camera moved (or

@@ -222,7 +222,7 @@ TEST(PlanTitleRoad, ATabClickBetweenAPlanAndA3DViewMovesTheTitleAndTheCommands)
 
     const auto cameraDialogShown = [&] {
         for (const std::string& window : session.visibleWindowNames()) {
-            if (window.find("Object Specification") != std::string::npos) {
+            if (window.find("Orthographic Full Overview Camera Specification") != std::string::npos) {
                 return true;
             }
         }
@@ -241,7 +241,7 @@ TEST(PlanTitleRoad, ATabClickBetweenAPlanAndA3DViewMovesTheTitleAndTheCommands)
         // 3D > Edit Active Camera.
         session.chooseMenu({"alt+3", "e"});
         if (front.hasCamera) {
-            EXPECT_TRUE(session.waitForWindow("Object Specification", 10s).has_value()) << "no camera dialog";
+            EXPECT_TRUE(session.waitForWindow("Orthographic Full Overview Camera Specification", 10s).has_value()) << "no camera dialog";
         } else {
             session.settle(1500ms);
             EXPECT_FALSE(cameraDialogShown()) << "the plan's command opened the overview's camera";
