@@ -57,6 +57,9 @@ camera::camera(Document* document, bool withBackClip, const Position& position, 
         copyPlanDefaults();
     }
     mTechnique = technique;
+    // Floor and full cameras look in perspective, as the view document
+    // re-creates them.
+    mPerspective = kind == 7 || kind == kFloorCamera || kind == kFullCamera;
     if (kind == kWallElevationCamera || kind == kCrossSectionCamera) {
         mIsElevationCamera = true;
         mHasBackClip = kind == kCrossSectionCamera && withBackClip;
@@ -477,8 +480,26 @@ void camera::setFromViewRay(const Location3& look, const Location3& eye)
 
 bool camera::applyCommand(TovelView* view, int32_t command, double amount, int32_t redraw)
 {
-    // The plan's drawing of the camera symbol follows on its next paint.
-    (void)redraw;
+    // The plans draw the camera's old area and then the camera where it
+    // went.
+    struct PlanRedraw {
+        camera& moved;
+        bool on;
+        PlanRedraw(camera& c, bool redrawOn) : moved(c), on(redrawOn)
+        {
+            if (on) {
+                moved.redrawInFloorPlans();
+            }
+        }
+        ~PlanRedraw()
+        {
+            if (on) {
+                moved.redrawInFloorPlans();
+            }
+        }
+        PlanRedraw(const PlanRedraw&) = delete;
+        PlanRedraw& operator=(const PlanRedraw&) = delete;
+    } planRedraw(*this, redraw != 0);
     mRefreshFlags = kRefreshView | kRefreshScene;
     const bool useStep = isDefaultAmount(amount);
     const double move = useStep ? getMoveDistance() : amount;

@@ -558,6 +558,16 @@ public:
     int32_t getTypeNameStringId2() const override;
     // The name in use.
     const std::string& getNameRef() const { return mName; }
+
+    // --- Its plans ------------------------------------------------------------------
+    // The area the camera covers now is drawn again in the floor plan windows
+    // of its document (on their next paint).
+    void redrawInFloorPlans();
+
+    // --- Walking on stairs -----------------------------------------------------------
+    // The stair section the last walking step stood on, and its height there.
+    const lobject* getWalkStair() const { return mWalkStair; }
+    double getWalkStairElevation() const { return mWalkStairElevation; }
 };
 
 // Aims the view again from its scene's camera when the camera moved (or

@@ -44,3 +44,16 @@ CameraPlanAndScene findCameraPlanAndScene(const camera& shown, const Document* d
     }
     return found;
 }
+
+void camera::redrawInFloorPlans()
+{
+    Document* document = getDocument();
+    if (document == nullptr) {
+        return;
+    }
+    for (int32_t floor = 0; floor < document->getFloorCount(); ++floor) {
+        if (plan* floorPlan = document->getFloorPlan(floor)) {
+            document->invalidateObject(floorPlan, this, 0, false);
+        }
+    }
+}

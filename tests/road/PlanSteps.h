@@ -2,13 +2,16 @@
 // Steps of the road tests that a person takes in a plan window: the start
 // with a new plan, a menu item by its keys, an arrow line drawn with the
 // mouse, a plan saved under a new name and a plan opened.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "road/FileDialogs.h"
+#include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/ScreenChecks.h"
 
 namespace road {
 
@@ -87,6 +90,32 @@ inline bool openPlan(RoadSession& session, const std::string& frame, const std::
     menu(session, "f", "o");
     answerFileDialog(session, "^Open Plan File$", path.string(), true);
     return session.waitForName(frame, "Olvaro 9.0 - [" + path.stem().string() + ": Floor Plan]", 15s);
+}
+
+// The tab strip above the plan canvas, where the window labels are.
+inline Rect tabStrip(const Screenshot& shot)
+{
+    const Box canvas = planCanvas(shot);
+    return {0, std::max(canvas.top - 45, 0), shot.width, canvas.top};
+}
+
+// Clicks the tab labelled with the text; false when no such tab is seen.
+inline bool clickTab(RoadSession& session, const std::string& label)
+{
+    using namespace std::chrono_literals;
+    session.moveOffWindow();
+    session.settle(1000ms);
+    const auto shot = session.screenshot();
+    if (!shot.has_value()) {
+        return false;
+    }
+    const auto found = findText(*shot, label, tabStrip(*shot));
+    if (!found.has_value()) {
+        shot->savePng(artifactFolder() / ("no-tab-" + label.substr(0, label.find(':')) + ".png"));
+        return false;
+    }
+    session.click(found->x + found->width / 2, found->y + found->height / 2);
+    return true;
 }
 
 } // namespace road
