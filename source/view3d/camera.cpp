@@ -500,7 +500,8 @@ bool camera::applyCommand(TovelView* view, int32_t command, double amount, int32
         PlanRedraw(const PlanRedraw&) = delete;
         PlanRedraw& operator=(const PlanRedraw&) = delete;
     } planRedraw(*this, redraw != 0);
-    mRefreshFlags = kRefreshView | kRefreshScene;
+    // The view and scene follow; whether walking keeps the tilt stays.
+    mRefreshFlags |= kRefreshView | kRefreshScene;
     const bool useStep = isDefaultAmount(amount);
     const double move = useStep ? getMoveDistance() : amount;
     const double turn = useStep ? getRotateAngle() : amount;
