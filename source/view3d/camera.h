@@ -563,6 +563,20 @@ public:
     // The area the camera covers now is drawn again in the floor plan windows
     // of its document (on their next paint).
     void redrawInFloorPlans();
+    // Joins the floor plan's camera list (leaving the list it was in), with
+    // a number one above the largest there when renumber is set or it has
+    // none, and a name made from it when it has no name.
+    void addToPlan(plan& floor, bool renumber);
+    // Leaves its floor plan's camera list and forgets its plan, its stair
+    // and its view document.
+    void detach() override;
+    // Moves the camera that a 3D view shows to floor i of that view's
+    // document; false when no view shows it or the floor does not exist.
+    bool moveToFloor(int16_t floor) override;
+    // What the delete command asks before a camera is deleted: nothing for
+    // an unsaved camera, the usual confirmation for a saved one, and for a
+    // saved elevation camera whether its saved view may go.
+    const DeleteCheck& getDeleteCheck() const override;
 
     // --- Walking on stairs -----------------------------------------------------------
     // The stair section the last walking step stood on, and its height there.

@@ -51,9 +51,14 @@ void camera::redrawInFloorPlans()
     if (document == nullptr) {
         return;
     }
-    for (int32_t floor = 0; floor < document->getFloorCount(); ++floor) {
-        if (plan* floorPlan = document->getFloorPlan(floor)) {
-            document->invalidateObject(floorPlan, this, 0, false);
+    // Only the plan windows: a 3D window follows the camera by its own
+    // refresh, which a held Shift key may put off.
+    for (int slot = 0; slot < kMaxViews; ++slot) {
+        TovelView* view = ::getViewSlot(slot);
+        if (view == nullptr || !view->isLive() || view->getDocument() != document || view->is3DView()) {
+            continue;
         }
+        const devTrans& shown = view->getTransform();
+        view->addInvalidArea(0.0, 0.0, shown.getXDev(), shown.getYDev());
     }
 }
