@@ -478,7 +478,8 @@ void plan::draw(drawingContext& context, const DoubleRect& clip)
             board.draw(context);
         }
     });
-    if (!context.isPrinting() && !context.isMetafileExport() && !context.isPreview()) {
+    // The preview flag is on for screen drawing and cleared for previews.
+    if (!context.isPrinting() && !context.isMetafileExport() && context.isPreview()) {
         drawCadPlanMarkers(context);
         drawViewCameras(context);
     }

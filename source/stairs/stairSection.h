@@ -69,7 +69,34 @@ public:
         return fitted;
     }
 
+    // --- What walking on the stair asks ------------------------------------------
+    // The bottom of the section and its rise to the top, in fine increments.
+    int32_t getBottomHeight() const { return mBottomHeight; }
+    void setBottomHeight(int32_t height) { mBottomHeight = height; }
+    int32_t getRise() const { return mRise; }
+    void setRise(int32_t rise) { mRise = rise; }
+    // Where the section starts along the whole stair's walking line.
+    double getStartDistance() const { return mStartDistance; }
+    void setStartDistance(double distance) { mStartDistance = distance; }
+    // The walking line is the path's edges in slot order: its length, the
+    // distance of a point along it (its nearest point; from the end when
+    // asked), the point and the unit direction at a distance.
+    double getRunLength() const;
+    double getDistanceAlong(const Location2& point, bool fromEnd = false) const;
+    Location2 getPointAt(double distance) const;
+    Vector2 getDirectionAt(double distance) const;
+    // The line across the bottom (or the top) end from its right side to its
+    // left side as one walks in, and its middle.
+    pvector getEntryLine(bool top) const;
+    Location2 getEntryPoint(bool top) const;
+    // Whether the point lies on the walking surface: along the line and
+    // within its sides.
+    bool containsPoint(const Location2& point) const;
+
 private:
+    int32_t mBottomHeight = 0;
+    int32_t mRise = 0;
+    double mStartDistance = 0.0;
     std::array<int32_t, 2> mEndWalls{-1, -1};
     int32_t mHeight = 0;
     int32_t mSectionId = -1;

@@ -57,6 +57,9 @@ camera::camera(Document* document, bool withBackClip, const Position& position, 
         copyPlanDefaults();
     }
     mTechnique = technique;
+    // Floor and full cameras look in perspective, as the view document
+    // re-creates them.
+    mPerspective = kind == 7 || kind == kFloorCamera || kind == kFullCamera;
     if (kind == kWallElevationCamera || kind == kCrossSectionCamera) {
         mIsElevationCamera = true;
         mHasBackClip = kind == kCrossSectionCamera && withBackClip;
@@ -477,9 +480,28 @@ void camera::setFromViewRay(const Location3& look, const Location3& eye)
 
 bool camera::applyCommand(TovelView* view, int32_t command, double amount, int32_t redraw)
 {
-    // The plan's drawing of the camera symbol follows on its next paint.
-    (void)redraw;
-    mRefreshFlags = kRefreshView | kRefreshScene;
+    // The plans draw the camera's old area and then the camera where it
+    // went.
+    struct PlanRedraw {
+        camera& moved;
+        bool on;
+        PlanRedraw(camera& c, bool redrawOn) : moved(c), on(redrawOn)
+        {
+            if (on) {
+                moved.redrawInFloorPlans();
+            }
+        }
+        ~PlanRedraw()
+        {
+            if (on) {
+                moved.redrawInFloorPlans();
+            }
+        }
+        PlanRedraw(const PlanRedraw&) = delete;
+        PlanRedraw& operator=(const PlanRedraw&) = delete;
+    } planRedraw(*this, redraw != 0);
+    // The view and scene follow; whether walking keeps the tilt stays.
+    mRefreshFlags |= kRefreshView | kRefreshScene;
     const bool useStep = isDefaultAmount(amount);
     const double move = useStep ? getMoveDistance() : amount;
     const double turn = useStep ? getRotateAngle() : amount;
@@ -648,3 +670,30 @@ bool refreshCameraView(TovelView* view, bool force)
     return true;
 }
 
+
+// --- The names it is shown by ------------------------------------------------------------
+
+int32_t camera::getTypeNameStringId() const
+{
+    switch (mKind) {
+    case kFloorCamera:
+        return 6131; // "Floor Camera"
+    case kFullCamera:
+        return 6132; // "Full Camera"
+    case kWallElevationCamera:
+        return 6133; // "Wall Elevation Camera"
+    case kCrossSectionCamera:
+        return 6134; // "Cross Section Camera"
+    case kFloorOverviewCamera:
+        return mPerspective ? 6135 : 6136; // "Perspective / Orthographic Floor Overview Camera"
+    case kFullOverviewCamera:
+        return mPerspective ? 6137 : 6138; // "Perspective / Orthographic Full Overview Camera"
+    default:
+        return getTypeNameStringId2();
+    }
+}
+
+int32_t camera::getTypeNameStringId2() const
+{
+    return 6043; // "Unknown Camera"
+}

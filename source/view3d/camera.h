@@ -547,6 +547,41 @@ private:
     friend class cameraWalk;
     void readSettings(baseIOStream& stream, int32_t v);
     void readTechnique(baseIOStream& stream, int32_t v);
+
+public:
+    // --- Its dialog and the names it is shown by ---------------------------------
+    // Runs the camera's specification dialog; 1 after OK.
+    int32_t openDialog(edit& context) override;
+    // The resource text of the kind's name ("Full Camera" ...), and the one
+    // of a camera of no known kind.
+    int32_t getTypeNameStringId() const override;
+    int32_t getTypeNameStringId2() const override;
+    // The name in use.
+    const std::string& getNameRef() const { return mName; }
+
+    // --- Its plans ------------------------------------------------------------------
+    // The area the camera covers now is drawn again in the floor plan windows
+    // of its document (on their next paint).
+    void redrawInFloorPlans();
+    // Joins the floor plan's camera list (leaving the list it was in), with
+    // a number one above the largest there when renumber is set or it has
+    // none, and a name made from it when it has no name.
+    void addToPlan(plan& floor, bool renumber);
+    // Leaves its floor plan's camera list and forgets its plan, its stair
+    // and its view document.
+    void detach() override;
+    // Moves the camera that a 3D view shows to floor i of that view's
+    // document; false when no view shows it or the floor does not exist.
+    bool moveToFloor(int16_t floor) override;
+    // What the delete command asks before a camera is deleted: nothing for
+    // an unsaved camera, the usual confirmation for a saved one, and for a
+    // saved elevation camera whether its saved view may go.
+    const DeleteCheck& getDeleteCheck() const override;
+
+    // --- Walking on stairs -----------------------------------------------------------
+    // The stair section the last walking step stood on, and its height there.
+    const lobject* getWalkStair() const { return mWalkStair; }
+    double getWalkStairElevation() const { return mWalkStairElevation; }
 };
 
 // Aims the view again from its scene's camera when the camera moved (or

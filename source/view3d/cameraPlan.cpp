@@ -176,9 +176,13 @@ void camera::drawObject(drawingContext& context)
     if (mViewSlot >= 0 && ::getViewSlot(mViewSlot) != nullptr) {
         const std::shared_ptr<const layerSpec> spec = context.getLayerSpecConst(kCameraLayer);
         const rgbColor colour = spec ? spec->getColor() : rgbColor();
-        layer = std::make_unique<drawingContext::layerSelector>(
-            context, kCameraLayer, 0, 0,
-            rgbColor(uint8_t(255 - colour.red), uint8_t(255 - colour.green), uint8_t(255 - colour.blue)));
+        const rgbColor inverse(uint8_t(255 - colour.red), uint8_t(255 - colour.green), uint8_t(255 - colour.blue));
+        // A black camera layer's inverse is the white of the plan: the
+        // camera would vanish exactly while a view shows it.
+        const rgbColor background = context.getBackgroundColor();
+        const bool unseen = inverse.red == background.red && inverse.green == background.green &&
+                            inverse.blue == background.blue;
+        layer = std::make_unique<drawingContext::layerSelector>(context, kCameraLayer, 0, 0, unseen ? colour : inverse);
     } else {
         layer = std::make_unique<drawingContext::layerSelector>(context, kCameraLayer);
     }

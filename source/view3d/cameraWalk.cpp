@@ -11,6 +11,10 @@
 #include "openings/opening.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
+#include "cad/picture.h"
+#include "stairs/landing.h"
+#include "stairs/stairSection.h"
+#include "stairs/stairWalking.h"
 #include "terrain/Terrain.h"
 #include "view3d/camera.h"
 #include "view3d/cameraWalk.h"
@@ -34,6 +38,10 @@ constexpr double kLevelTilt = 0.001;
 // The "none" distance of the side-wall search.
 constexpr double kNoSideWall = 32766.0;
 constexpr int16_t kDoorType = 9;
+// The rise that moves the walker to the next floor, and the room type of
+// rooms open to the floor below.
+constexpr double kFloorChangeRise = 50.0;
+constexpr int16_t kOpenBelowRoom = 7;
 
 // Set while a stair slope tilted the walker; survives between steps and
 // cameras.
@@ -93,6 +101,84 @@ const lobject* findDoorInWall(Location2& doorPoint, const Wall* wall, const Loca
     return nullptr;
 }
 
+const lobject* findStairHeightAt(const plan* floor, const Location2& point, int& status, double& height, camera* line)
+{
+    status = -1;
+    if (floor == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "pln != NULL");
+        return nullptr;
+    }
+    const lobject* found = findStairAt(*floor, point);
+    if (found == nullptr) {
+        return nullptr;
+    }
+    status = 0;
+    if (const auto* platform = dynamic_cast<const landing*>(found)) {
+        height = platform->getHeight() * gFineIncrement;
+        return found;
+    }
+    const auto* section = dynamic_cast<const stairSection*>(found);
+    if (section == nullptr) {
+        return found;
+    }
+    const double length = section->getRunLength();
+    const double along = section->getDistanceAlong(point);
+    height = length > 0.0 ? (along + section->getStartDistance()) * (section->getRise() * gFineIncrement / length) +
+                                section->getBottomHeight() * gFineIncrement
+                          : section->getBottomHeight() * gFineIncrement;
+    if (line != nullptr) {
+        // Onto the walking line, looking along the stair the way it went.
+        Vector2 along3 = section->getDirectionAt(std::min(along, std::max(length - 1e-9, 0.0)));
+        const Vector2& was = line->getDirection();
+        if (along3.dx * was.dx + along3.dy * was.dy < 0.0) {
+            along3 = Vector2(-along3.dx, -along3.dy, 1.0);
+        }
+        line->setPosition(section->getPointAt(along));
+        line->setDirection(Vector2(along3.dx, along3.dy, std::fabs(was.length)));
+    }
+    return found;
+}
+
+const stairSection* findStairBelow(const plan* floor, const camera& line, bool fromBelow, double& distance)
+{
+    if (floor == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "pln != NULL");
+        return nullptr;
+    }
+    const Vector2 u(line.getDirection().dx, line.getDirection().dy, 1.0);
+    const Location2 eye = line.getPosition();
+    const double reach = sizedLength(kLookAhead);
+    const stairSection* chosen = nullptr;
+    const SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        const auto* section = dynamic_cast<const stairSection*>(objects.getAt(i));
+        if (section == nullptr || !(section->getRunLength() > 0.0)) {
+            continue;
+        }
+        const pvector entry = section->getEntryLine(fromBelow);
+        const Vector2 w = entry.getVector();
+        const double det = u.dx * (-w.dy) - u.dy * (-w.dx);
+        if (std::fabs(det) < 0.01 || !(entry.getLength() > 0.0)) {
+            continue;
+        }
+        const double rx = entry.getStart().x - eye.x;
+        const double ry = entry.getStart().y - eye.y;
+        const double ahead = (rx * (-w.dy) - ry * (-w.dx)) / det;
+        const double across = (u.dx * ry - u.dy * rx) / det;
+        // The way in: up the stair from its bottom, down it from its top.
+        Vector2 in = section->getDirectionAt(fromBelow ? std::max(section->getRunLength() - 1e-9, 0.0) : 0.0);
+        if (fromBelow) {
+            in = Vector2(-in.dx, -in.dy, 1.0);
+        }
+        if (across > -1.0 && across < entry.getLength() + 1.0 && ahead >= 0.0 && ahead <= reach &&
+            in.dx * u.dx + in.dy * u.dy > 0.0) {
+            chosen = section;
+            distance = ahead;
+        }
+    }
+    return chosen;
+}
+
 void resetStairTilt()
 {
     gStairTilted = false;
@@ -101,10 +187,26 @@ void resetStairTilt()
 const lobject* camera::stepOnStairsAndWalls(plan& floor, int32_t& status, double distance)
 {
     status = 0;
-    // Stairs are entered before walls are looked at; this floor holds none
-    // that the walk can climb yet.
     if (!(distance > 0.0)) {
         return nullptr;
+    }
+    // Stairs are entered before walls are looked at: a stair entry ahead
+    // draws the walker to it and turns the eye up its walking line.
+    double entryAhead = 0.0;
+    if (const stairSection* stair = findStairBelow(&floor, *this, false, entryAhead)) {
+        const Location2 entry = stair->getEntryPoint(false);
+        if (std::hypot(entry.x - mPosition.x, entry.y - mPosition.y) > 0.1) {
+            mWalkDirection = Vector2(entry.x - mPosition.x, entry.y - mPosition.y);
+            const double reach = sizedLength(kLookAhead);
+            const Location2 ahead(mPosition.x + mDirection.dx * reach, mPosition.y + mDirection.dy * reach);
+            const Location2 target = stair->getPointAt(stair->getDistanceAlong(ahead));
+            if (std::hypot(target.x - mPosition.x, target.y - mPosition.y) > 0.0) {
+                const double focal = mDirection.length;
+                mDirection = Vector2(target.x - mPosition.x, target.y - mPosition.y, focal);
+            }
+        }
+        status |= 1;
+        return stair;
     }
     const Vector2 u(mDirection.dx, mDirection.dy, 1.0);
     const double lookAhead = sizedLength(kLookAhead);
@@ -221,42 +323,140 @@ void camera::walk(TovelView* view, double distance)
     }
     const Location2 p(mPosition.x + mWalkDirection.dx * distance, mPosition.y + mWalkDirection.dy * distance);
     Document* document = view != nullptr && view->getDocument() != nullptr ? view->getDocument() : mDocument;
-    plan* floor = document != nullptr ? document->getFloorPlan(mFloorNumber) : nullptr;
+    int32_t floorIndex = mFloorNumber;
+    plan* floor = document != nullptr ? document->getFloorPlan(floorIndex) : nullptr;
     if (floor == nullptr) {
         mPosition = p;
         return;
     }
-    const room* around = room::findAt(*floor, p);
-    if (around != nullptr && around->getRoomType() == 0) {
-        around = nullptr;
-    }
-    double h = around != nullptr ? around->getFloorElevation() : getRoomFloorLevel(nullptr, floor, true);
-    mFloorElevation = h;
-    mPosition = p;
-    double slope = 0.0;
     const auto takeWalkDirection = [this] {
         mDirection = Vector2(mWalkDirection.dx, mWalkDirection.dy, mDirection.length);
     };
-    if (around == nullptr) {
-        // On the ground: the terrain under the eye and ahead of it.
-        const TerrainSpace::Terrain* terrain = floor->getTerrain();
-        const double ground = terrain != nullptr ? terrain->getHeightAt(p) : 0.0;
-        const double reach = sizedLength(kTerrainLookAhead);
-        const Location2 ahead(p.x + mWalkDirection.dx * reach, p.y + mWalkDirection.dy * reach);
-        const double groundAhead = terrain != nullptr ? terrain->getHeightAt(ahead) : 0.0;
-        h = ground + mFloorElevation;
-        slope = (groundAhead + mFloorElevation - h) / reach * kSlopeFactor;
+    double slope = 0.0;
+    double h = 0.0;
+    const stairSection* under = nullptr;
+    // A floor change starts the search again on the new floor; a floor is
+    // left at most once each way.
+    for (int pass = 0; pass < 3; ++pass) {
+        const room* around = room::findAt(*floor, p);
+        if (around != nullptr && around->getRoomType() == 0) {
+            around = nullptr;
+        }
+        h = around != nullptr ? around->getFloorElevation() : getRoomFloorLevel(nullptr, floor, true);
+        mFloorElevation = h;
+        under = nullptr;
+
+        // The stair or landing under the target point.
+        const Location2 savedPosition = mPosition;
+        const Vector2 savedDirection = mDirection;
+        int status = -1;
+        double stairHeight = 0.0;
+        const lobject* found = findStairHeightAt(floor, p, status, stairHeight, this);
+        const auto* section = dynamic_cast<const stairSection*>(found);
+        if (found == nullptr) {
+            mPosition = p;
+        } else if (mWalkStair == nullptr && section != nullptr &&
+                   section->getDistanceAlong(p) > section->getRunLength() / 2.0) {
+            // Met from its top end: walked past as if it were not there.
+            mPosition = p;
+            mDirection = savedDirection;
+            found = nullptr;
+            section = nullptr;
+            (void)savedPosition;
+        } else {
+            h = stairHeight;
+            mWalkDirection = mDirection;
+        }
+        if (found == nullptr && around != nullptr && around->getRoomType() == kOpenBelowRoom && floorIndex > 0) {
+            // Stepping onto a stair of the floor below from above.
+            plan* below = document->getFloorPlan(floorIndex - 1);
+            double belowHeight = 0.0;
+            int belowStatus = -1;
+            const auto* belowStair =
+                dynamic_cast<const stairSection*>(below != nullptr ? findStairAt(*below, p) : nullptr);
+            if (belowStair != nullptr && belowStair->getDistanceAlong(p) > belowStair->getRunLength() / 2.0 &&
+                findStairHeightAt(below, p, belowStatus, belowHeight, nullptr) != nullptr) {
+                --floorIndex;
+                mWalkStairElevation = belowHeight;
+                mWalkStair = belowStair;
+                floor = below;
+                continue;
+            }
+        }
         mEyeElevation = getHeightAboveFloor() + h;
-        takeWalkDirection();
-    } else {
-        mEyeElevation = getHeightAboveFloor() + h;
-        int32_t status = 0;
-        stepOnStairsAndWalls(*floor, status, distance);
-        if ((status & 1) == 0) {
+        if (found != nullptr) {
+            if (section != nullptr) {
+                // Up or down the stair, by the rise of what is left of it
+                // ahead, up to 72.
+                under = section;
+                const double length = section->getRunLength();
+                const double g = section->getDistanceAlong(p);
+                const Vector2 along = section->getDirectionAt(std::min(g, std::max(length - 1e-9, 0.0)));
+                const double sign = along.dx * mWalkDirection.dx + along.dy * mWalkDirection.dy >= 0.0 ? 1.0 : -1.0;
+                const double left = sign > 0.0 ? length - g : g;
+                const double reach = sizedLength(kLookAhead);
+                slope = length > 0.0 ? section->getRise() * gFineIncrement / length * sign *
+                                           (std::min(reach, left) / reach) * kSlopeFactor
+                                     : 0.0;
+            }
+            break;
+        }
+        if (around == nullptr) {
+            // On the ground: the terrain under the eye and ahead of it.
+            const TerrainSpace::Terrain* terrain = floor->getTerrain();
+            const double ground = terrain != nullptr ? terrain->getHeightAt(p) : 0.0;
+            const double reach = sizedLength(kTerrainLookAhead);
+            const Location2 ahead(p.x + mWalkDirection.dx * reach, p.y + mWalkDirection.dy * reach);
+            const double groundAhead = terrain != nullptr ? terrain->getHeightAt(ahead) : 0.0;
+            h = ground + mFloorElevation;
+            slope = (groundAhead + mFloorElevation - h) / reach * kSlopeFactor;
+            mEyeElevation = getHeightAboveFloor() + h;
+            takeWalkDirection();
+            break;
+        }
+        // Off the top of a stair that climbed far enough: the floor above.
+        if (const auto* walked = dynamic_cast<const stairSection*>(mWalkStair)) {
+            const SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+            bool listed = false;
+            for (int32_t i = 0; i < objects.size() && !listed; ++i) {
+                listed = objects.getAt(i) == walked;
+            }
+            const Vector2 along = walked->getDirectionAt(0.0);
+            const bool goingUp = along.dx * mWalkDirection.dx + along.dy * mWalkDirection.dy >= 0.0;
+            const Location2 farEnd = walked->getEntryPoint(goingUp);
+            plan* above = document->getFloorPlan(floorIndex + 1);
+            if (listed && above != nullptr &&
+                std::hypot(p.x - farEnd.x, p.y - farEnd.y) <= 1.5 * getMoveDistance() &&
+                std::fabs(mWalkStairElevation - mFloorElevation) > kFloorChangeRise) {
+                ++floorIndex;
+                floor = above;
+                mWalkStair = nullptr;
+                continue;
+            }
+        }
+        int32_t status2 = 0;
+        const lobject* ahead = stepOnStairsAndWalls(*floor, status2, distance);
+        const auto* aheadStair = dynamic_cast<const stairSection*>(ahead);
+        if (aheadStair != nullptr) {
+            const double reach = sizedLength(kLookAhead);
+            const Location2 further(mPosition.x + mDirection.dx * reach, mPosition.y + mDirection.dy * reach);
+            int furtherStatus = -1;
+            double furtherHeight = 0.0;
+            if (findStairHeightAt(floor, further, furtherStatus, furtherHeight, nullptr) == aheadStair) {
+                slope = (furtherHeight - h) / reach * kSlopeFactor;
+            }
+        } else if ((status2 & 1) == 0) {
             takeWalkDirection();
         }
+        break;
     }
-    mWalkStair = nullptr;
+    if (floorIndex != mFloorNumber) {
+        mFloorNumber = static_cast<int16_t>(floorIndex);
+    }
+    mWalkStair = under;
+    if (under != nullptr) {
+        mWalkStairElevation = h;
+    }
     if ((mRefreshFlags & kKeepTiltWhileWalking) != 0) {
         return;
     }

@@ -31,6 +31,7 @@
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/attributesDlg.h"
+#include "dialogs/cameraDialog.h"
 #include "document/genPlanInfo.h"
 #include "materials/materialEditDialog.h"
 #include "materials/matDesc.h"
@@ -813,14 +814,14 @@ TEST_F(Base3DNavigation, EditActiveCameraOpensTheDialogOfTheSceneCamera)
         }
         int dialogs = 0;
         lobject* edited = nullptr;
-        testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& dialog) {
+        testing_support::WhenShown<cameraDialog> drive([&](cameraDialog& dialog) {
             if (dialogs++ > 0) {
                 return;
             }
             edit* current = window->getEditInfo()->getEdit();
             edited = current != nullptr ? current->getObject() : nullptr;
             dialog_driving::settle(60);
-            dialog_driving::clickOn(user, dialog.FindWindow(c.ok ? wxID_OK : wxID_CANCEL));
+            dialog_driving::clickOn(user, dialog.FindWindow(c.ok ? IDOK : IDCANCEL));
         });
         const int32_t changes = mDocument->getChangeCount();
         const int32_t mode = window->getEditInfo()->getMode();

@@ -416,6 +416,34 @@ TEST(ViewCameras, EachCountedSceneDrawsItsCameraOnce)
     }
 }
 
+// The floor's own drawing draws the cameras on screen; printing, metafile
+// export and previews leave them out.
+TEST(ViewCameras, TheFloorDrawsThemOnScreenOnly)
+{
+    enum Output { kScreen, kPrinting, kMetafile, kPreview };
+    for (const Output output : {kScreen, kPrinting, kMetafile, kPreview}) {
+        Document document;
+        fillFloorsInFloorViews(document, {true, true});
+        CountingCamera sceneCamera(&document);
+        viewScene scene(&document, nullptr);
+        scene.setViewType(9);
+        scene.setCamera(&sceneCamera);
+        TestWindow window(true);
+        ViewTableGuard table;
+        TovelView& view = table.open(2, &document, 3, &window);
+        view.setOpen(true);
+        view.setViewScene(&scene);
+        PlainDrawingContext context;
+        context.setPrinting(output == kPrinting);
+        context.setMetafileExport(output == kMetafile);
+        // The preview flag is on for screen drawing.
+        context.setPreview(output != kPreview);
+        document.getFloorPlan(1)->draw(context, DoubleRect{-100.0, -100.0, 100.0, 100.0});
+        view.setViewScene(nullptr);
+        EXPECT_EQ(sceneCamera.draws, output == kScreen ? 1 : 0) << int(output);
+    }
+}
+
 TEST(ViewCameras, PlanWindowsDrawNoCameras)
 {
     Document document;

@@ -1,17 +1,53 @@
 // A camera placed as a person places it: 3D > Create Camera View > Camera,
 // then a drag in the plan from where the camera stands toward where it
-// looks, opens one 3D window of the camera's view beside the plan.
+// looks, opens one 3D window of the camera's view beside the plan. There the
+// Up arrow and 3D > Move Camera > Move Camera Forward each walk the camera
+// one step along its line, and the plan's camera symbol follows.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
 
 using namespace std::chrono_literals;
+
+namespace {
+
+struct Centre {
+    double x = 0.0;
+    double y = 0.0;
+    int count = 0;
+};
+
+// The middle of the pixels inside the box that differ between the two
+// screenshots: where what was drawn since the first one stands.
+Centre drawnCentre(const road::Screenshot& empty, const road::Screenshot& shown, const road::Box& box)
+{
+    Centre centre;
+    for (int y = std::max(box.top, 0); y <= std::min(box.bottom, shown.height - 1); ++y) {
+        for (int x = std::max(box.left, 0); x <= std::min(box.right, shown.width - 1); ++x) {
+            if (empty.at(x, y) != shown.at(x, y)) {
+                centre.x += x;
+                centre.y += y;
+                ++centre.count;
+            }
+        }
+    }
+    if (centre.count > 0) {
+        centre.x /= centre.count;
+        centre.y /= centre.count;
+    }
+    return centre;
+}
+
+} // namespace
 
 TEST(CameraRoad, DraggingACameraOpensItsViewBesideThePlan)
 {
@@ -38,4 +74,105 @@ TEST(CameraRoad, DraggingACameraOpensItsViewBesideThePlan)
     ASSERT_TRUE(shown.has_value()) << "no tab of the camera's view";
     EXPECT_TRUE(shown->savePng(session.folder() / "camera.png"));
     EXPECT_TRUE(road::tabShows(*shown, canvas, "Untitled 1: Floor Plan"));
+
+    // The drag went from (fromX, fromY) 200 right and 60 down.
+    const int fromX = dragged->before.width / 2 - 100;
+    const int fromY = dragged->before.height / 2;
+    const double along = std::hypot(200.0, 60.0);
+    const double ux = 200.0 / along;
+    const double uy = 60.0 / along;
+    // The symbol is sought around where it stood before, then around the
+    // middle of what was found there: the box moves with the drawing, so
+    // its middle moves as the camera does.
+    Centre last{double(fromX), double(fromY), 0};
+    const auto seek = [&](const road::Screenshot& plan) {
+        Centre found = last;
+        for (const int reach : {70, 40, 40}) {
+            const int x = int(std::lround(found.x));
+            const int y = int(std::lround(found.y));
+            const Centre next = drawnCentre(dragged->before, plan, road::Box{x - reach, y - reach, x + reach, y + reach});
+            if (next.count == 0) {
+                return next;
+            }
+            found = next;
+        }
+        last = found;
+        return found;
+    };
+
+    // The plan's symbol where the camera stands now.
+    const auto symbolCentre = [&](const char* picture) -> std::optional<Centre> {
+        if (!road::clickTab(session, "Untitled 1: Floor Plan") ||
+            !session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s)) {
+            return std::nullopt;
+        }
+        session.moveOffWindow();
+        session.settle();
+        const auto plan = session.screenshot();
+        if (!plan.has_value()) {
+            return std::nullopt;
+        }
+        plan->savePng(road::artifactFolder() / (std::string("camera-road-") + picture));
+        return seek(*plan);
+    };
+    const auto backToCamera = [&] {
+        ASSERT_TRUE(road::clickTab(session, "Untitled 1: Full Camera"));
+        EXPECT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Full Camera]", 10s))
+            << session.windowName(*frame);
+        session.settle();
+    };
+
+    const auto start = symbolCentre("plan-start.png");
+    ASSERT_TRUE(start.has_value()) << "no plan tab";
+    ASSERT_GT(start->count, 20) << "no camera symbol at the drag's start";
+    EXPECT_LT(std::hypot(start->x - fromX, start->y - fromY), 40.0) << start->x << ", " << start->y;
+
+    // The Up arrow in the camera's view (the arrow keys move the camera
+    // forward by default).
+    backToCamera();
+    session.moveMouse((canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2);
+    session.settle();
+    session.keys({"Up"});
+    session.settle();
+    const auto afterUp = symbolCentre("plan-after-up.png");
+    ASSERT_TRUE(afterUp.has_value());
+
+    // 3D > Move Camera > Move Camera Forward.
+    backToCamera();
+    session.keys({"alt+3"});
+    session.settle();
+    for (const char* item : {"Move &Camera", "Move Camera &Forward"}) {
+        const auto menus = session.screenshotWithMenus();
+        ASSERT_TRUE(menus.has_value());
+        const auto found = road::findText(*menus, item, road::Rect{0, 0, menus->width, menus->height});
+        if (!found.has_value()) {
+            menus->savePng(road::artifactFolder() / "camera-road-menu.png");
+        }
+        ASSERT_TRUE(found.has_value()) << "no menu item " << item;
+        // A submenu opens under the pointer; its item is clicked.
+        if (std::string(item) == "Move &Camera") {
+            session.moveMouse(found->x + found->width / 2, found->y + found->height / 2);
+            session.settle(1000ms);
+        } else {
+            session.click(found->x + found->width / 2, found->y + found->height / 2);
+            session.settle();
+        }
+    }
+    const auto afterMenu = symbolCentre("plan-after-forward.png");
+    ASSERT_TRUE(afterMenu.has_value());
+
+    // Each step moved the symbol forward along the camera's line by the
+    // same distance.
+    const auto step = [&](const Centre& from, const Centre& to) {
+        const double dx = to.x - from.x;
+        const double dy = to.y - from.y;
+        return std::pair{dx * ux + dy * uy, std::fabs(-dx * uy + dy * ux)};
+    };
+    const auto [firstAlong, firstAcross] = step(*start, *afterUp);
+    const auto [secondAlong, secondAcross] = step(*afterUp, *afterMenu);
+    EXPECT_GT(firstAlong, 5.0) << "the Up arrow did not walk the camera";
+    EXPECT_GT(secondAlong, 5.0) << "Move Camera Forward did not walk the camera";
+    EXPECT_LT(firstAcross, 2.0);
+    EXPECT_LT(secondAcross, 2.0);
+    EXPECT_NEAR(firstAlong, secondAlong, 3.0);
 }

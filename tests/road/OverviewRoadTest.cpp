@@ -104,7 +104,7 @@ TEST(OverviewRoad, EditActiveCameraAndRebuild3DActOnTheOpenOverview)
     ASSERT_TRUE(frame.has_value()) << session.failure();
     const auto dialogShown = [&] {
         for (const std::string& window : session.visibleWindowNames()) {
-            if (window.find("Object Specification") != std::string::npos) {
+            if (window.find("Orthographic Full Overview Camera Specification") != std::string::npos) {
                 return true;
             }
         }
@@ -123,7 +123,7 @@ TEST(OverviewRoad, EditActiveCameraAndRebuild3DActOnTheOpenOverview)
 
     // 3D > Edit Active Camera.
     session.chooseMenu({"alt+3", "e"});
-    ASSERT_TRUE(session.waitForWindow("Object Specification", 10s).has_value()) << "no camera dialog";
+    ASSERT_TRUE(session.waitForWindow("Orthographic Full Overview Camera Specification", 10s).has_value()) << "no camera dialog";
     const auto withDialog = session.screenshot();
     ASSERT_TRUE(withDialog.has_value());
     EXPECT_TRUE(withDialog->savePng(session.folder() / "camera-dialog.png"));

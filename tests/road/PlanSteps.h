@@ -2,7 +2,7 @@
 // Steps of the road tests that a person takes in a plan window: the start
 // with a new plan, a menu item by its keys, an arrow line drawn with the
 // mouse, a plan saved under a new name and a plan opened, also ready for
-// picking in Select Objects.
+// picking in Select Objects, and the window tabs found and clicked.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -10,7 +10,9 @@
 #include <string>
 
 #include "road/FileDialogs.h"
+#include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/ScreenChecks.h"
 
 namespace road {
 
@@ -153,6 +155,30 @@ inline Box drawnBox(const Screenshot& shot)
         }
     }
     return drawn;
+// The tab strip above the plan canvas, where the window labels are.
+inline Rect tabStrip(const Screenshot& shot)
+{
+    const Box canvas = planCanvas(shot);
+    return {0, std::max(canvas.top - 45, 0), shot.width, canvas.top};
+}
+
+// Clicks the tab labelled with the text; false when no such tab is seen.
+inline bool clickTab(RoadSession& session, const std::string& label)
+{
+    using namespace std::chrono_literals;
+    session.moveOffWindow();
+    session.settle(1000ms);
+    const auto shot = session.screenshot();
+    if (!shot.has_value()) {
+        return false;
+    }
+    const auto found = findText(*shot, label, tabStrip(*shot));
+    if (!found.has_value()) {
+        shot->savePng(artifactFolder() / ("no-tab-" + label.substr(0, label.find(':')) + ".png"));
+        return false;
+    }
+    session.click(found->x + found->width / 2, found->y + found->height / 2);
+    return true;
 }
 
 } // namespace road

@@ -25,19 +25,12 @@ const std::string kFrame = "Olvaro 9.0";
 
 std::string titled(const std::string& window) { return kFrame + " - [" + window + "]"; }
 
-// The tab strip above the plan canvas, where the window labels are.
-road::Rect tabStrip(const road::Screenshot& shot)
-{
-    const road::Box canvas = road::planCanvas(shot);
-    return {0, std::max(canvas.top - 45, 0), shot.width, canvas.top};
-}
-
 // Waits until a tab of the label is shown (or, with shown false, until none
 // is); false on time-out.
 bool waitForTab(road::RoadSession& session, const std::string& label, bool shown = true)
 {
     const auto seen = [&](const road::Screenshot& shot) {
-        return road::findText(shot, label, tabStrip(shot)).has_value() == shown;
+        return road::findText(shot, label, road::tabStrip(shot)).has_value() == shown;
     };
     const auto shot = session.screenshotWhen(seen, 15000ms);
     return shot.has_value() && seen(*shot);
@@ -61,24 +54,6 @@ void newPlanSavedAs(road::RoadSession& session, const std::string& frame, const 
     session.settle();
 }
 
-// Clicks the tab labelled with the text; false when no such tab is seen.
-bool clickTab(road::RoadSession& session, const std::string& label)
-{
-    session.moveOffWindow();
-    session.settle(1000ms);
-    const auto shot = session.screenshot();
-    if (!shot.has_value()) {
-        return false;
-    }
-    const auto found = road::findText(*shot, label, tabStrip(*shot));
-    if (!found.has_value()) {
-        shot->savePng(road::artifactFolder() / ("plan-title-no-tab-" + label.substr(0, label.find(':')) + ".png"));
-        return false;
-    }
-    session.click(found->x + found->width / 2, found->y + found->height / 2);
-    return true;
-}
-
 } // namespace
 
 TEST(PlanTitleRoad, TheFrameTitleNamesThePlanInFrontAfterATabClickAndAfterFileOpen)
@@ -99,7 +74,7 @@ TEST(PlanTitleRoad, TheFrameTitleNamesThePlanInFrontAfterATabClickAndAfterFileOp
     for (const std::string plan : {"first", "second", "first"}) {
         SCOPED_TRACE(plan);
         const std::string label = plan + ": Floor Plan";
-        ASSERT_TRUE(clickTab(session, label)) << "no tab " << label;
+        ASSERT_TRUE(road::clickTab(session, label)) << "no tab " << label;
         EXPECT_TRUE(session.waitForName(*frame, titled(label), 10s)) << session.windowName(*frame);
     }
     const auto tabs = session.screenshot();
@@ -222,7 +197,7 @@ TEST(PlanTitleRoad, ATabClickBetweenAPlanAndA3DViewMovesTheTitleAndTheCommands)
 
     const auto cameraDialogShown = [&] {
         for (const std::string& window : session.visibleWindowNames()) {
-            if (window.find("Object Specification") != std::string::npos) {
+            if (window.find("Orthographic Full Overview Camera Specification") != std::string::npos) {
                 return true;
             }
         }
@@ -235,13 +210,13 @@ TEST(PlanTitleRoad, ATabClickBetweenAPlanAndA3DViewMovesTheTitleAndTheCommands)
                   {"Untitled 1: Floor Plan", false}};
     for (const auto& front : fronts) {
         SCOPED_TRACE(front.tab);
-        ASSERT_TRUE(clickTab(session, front.tab)) << "no tab " << front.tab;
+        ASSERT_TRUE(road::clickTab(session, front.tab)) << "no tab " << front.tab;
         EXPECT_TRUE(session.waitForName(*frame, titled(front.tab), 10s)) << session.windowName(*frame);
         session.settle();
         // 3D > Edit Active Camera.
         session.chooseMenu({"alt+3", "e"});
         if (front.hasCamera) {
-            EXPECT_TRUE(session.waitForWindow("Object Specification", 10s).has_value()) << "no camera dialog";
+            EXPECT_TRUE(session.waitForWindow("Orthographic Full Overview Camera Specification", 10s).has_value()) << "no camera dialog";
         } else {
             session.settle(1500ms);
             EXPECT_FALSE(cameraDialogShown()) << "the plan's command opened the overview's camera";

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ReportWatch.h"
 #include "draw/DrawFixture.h"
 #include "foundation/BoundingBox.h"
 #include "view3d/camera.h"
@@ -195,3 +196,45 @@ TEST(CameraPlan, DraggingTheEnds)
 }
 
 } // namespace
+
+// The letter of each technique comes from the program's texts, and a camera
+// names its kind by them.
+TEST(CameraPlan, TechniqueLettersAndKindNames)
+{
+    testing_support::ReportWatch watch;
+    const char* letters[] = {"S", "G", "E", "D", "T", "P", "V", "W", "L"};
+    for (int32_t technique = 0; technique < 9; ++technique) {
+        EXPECT_EQ(getTechniqueLetter(technique), letters[technique]) << technique;
+    }
+    EXPECT_EQ(getTechniqueLetter(9), "");
+    const struct {
+        int32_t kind;
+        bool perspective;
+        const char* name;
+    } kinds[] = {{8, true, "Floor Camera"},
+                 {9, true, "Full Camera"},
+                 {4, false, "Wall Elevation Camera"},
+                 {6, false, "Cross Section Camera"},
+                 {2, true, "Perspective Floor Overview Camera"},
+                 {2, false, "Orthographic Floor Overview Camera"},
+                 {3, true, "Perspective Full Overview Camera"},
+                 {3, false, "Orthographic Full Overview Camera"},
+                 {11, false, "Unknown Camera"}};
+    for (const auto& k : kinds) {
+        camera c(nullptr);
+        c.setKind(k.kind);
+        c.setPerspective(k.perspective);
+        EXPECT_EQ(c.getTypeName(), k.name) << k.kind;
+    }
+    // A missing text would have been reported.
+    EXPECT_EQ(watch.added().size(), 0u);
+}
+
+// A camera made for a floor or full camera view looks in perspective.
+TEST(CameraPlan, FloorAndFullCamerasForANewViewLookInPerspective)
+{
+    for (const int32_t kind : {2, 3, 4, 6, 7, 8, 9}) {
+        const camera made(nullptr, false, camera::Position{0.0, 0.0, Vector2(1.0, 0.0, 100.0), 0.0}, kind, 0);
+        EXPECT_EQ(made.isPerspective(), kind >= 7) << kind;
+    }
+}

@@ -10,7 +10,12 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "cad/Line.h"
+#include "cad/picture.h"
 #include "openings/door.h"
+#include "rooms/room.h"
+#include "stairs/stairSection.h"
+#include "stairs/stairWalking.h"
 #include "shell/TovelView.h"
 #include "view3d/camera.h"
 #include "view3d/cameraWalk.h"
@@ -37,6 +42,28 @@ protected:
         wall->setThickness(6.0);
         mFloor->getWalls().setAt(mFloor->getWalls().size(), wall);
         return wall;
+    }
+    // A straight stair on the floor from the start to the end, 36 wide,
+    // rising from the bottom height by the rise (in model units).
+    stairSection* addStair(const Location2& start, const Location2& end, double rise, double bottom = 0.0)
+    {
+        auto* stair = new stairSection;
+        stair->setClosed(false);
+        stair->appendEdge(new Line(pvector(start, end)));
+        stair->setSides(18.0, 18.0);
+        stair->setRise(int32_t(std::lround(rise / 0.0625)));
+        stair->setBottomHeight(int32_t(std::lround(bottom / 0.0625)));
+        SparsePtrArray<lobject*>& objects = mFloor->getPicture().getObjectList();
+        objects.setAt(objects.size(), stair);
+        return stair;
+    }
+    // A room of type 1 over the whole floor, its floor at 0.
+    void addRoomEverywhere()
+    {
+        auto* whole = new room;
+        whole->setOutline({Location2(-1000, -1000), Location2(1000, -1000), Location2(1000, 1000), Location2(-1000, 1000)});
+        whole->setRoomType(1);
+        mFloor->getRooms().setAt(mFloor->getRooms().size(), whole);
     }
     // A camera at the origin looking the angle round from +x.
     camera walker(double angleDegrees)
@@ -140,6 +167,114 @@ TEST_F(CameraWalk, ForwardWalksUnlessThePlanAsksForPlainMoves)
     ASSERT_TRUE(overview.applyCommand(&mView, 490, 12.0, 0));
     EXPECT_EQ(overview.getEyeElevation(), 500.0);
     EXPECT_EQ(overview.getPosition().x, 12.0);
+}
+
+TEST_F(CameraWalk, AStairIsFoundUnderAPointAlongItsWalkingLine)
+{
+    const stairSection* stair = addStair(Location2(0, 0), Location2(144, 0), 72.0, 10.0);
+    EXPECT_EQ(findStairAt(*mFloor, Location2(50, 17)), stair);
+    EXPECT_EQ(findStairAt(*mFloor, Location2(50, 19)), nullptr);
+    EXPECT_EQ(findStairAt(*mFloor, Location2(-1, 0)), nullptr);
+    EXPECT_EQ(findStairAt(*mFloor, Location2(145, 0)), nullptr);
+    int status = -1;
+    double height = 0.0;
+    EXPECT_EQ(findStairHeightAt(mFloor, Location2(50, 5), status, height, nullptr), stair);
+    EXPECT_EQ(status, 0);
+    EXPECT_DOUBLE_EQ(height, 10.0 + 25.0);
+    EXPECT_EQ(findStairHeightAt(mFloor, Location2(50, 30), status, height, nullptr), nullptr);
+    EXPECT_EQ(status, -1);
+    // With a camera, it goes onto the walking line looking along it.
+    camera c = walker(170.0);
+    EXPECT_EQ(findStairHeightAt(mFloor, Location2(50, 5), status, height, &c), stair);
+    EXPECT_EQ(c.getPosition().x, 50.0);
+    EXPECT_EQ(c.getPosition().y, 0.0);
+    EXPECT_DOUBLE_EQ(c.getDirection().dx, -1.0);
+    EXPECT_EQ(c.getFocalDistance(), 100.0);
+}
+
+TEST_F(CameraWalk, AStairEntryAheadDrawsTheWalkerToIt)
+{
+    const stairSection* stair = addStair(Location2(0, 0), Location2(144, 0), 72.0);
+    camera c = walker(10.0);
+    c.setPosition(Location2(-40.0, -5.0));
+    int32_t status = 0;
+    EXPECT_EQ(c.stepOnStairsAndWalls(*mFloor, status, 12.0), stair);
+    EXPECT_EQ(status & 1, 1);
+    // Toward the middle of the entry.
+    EXPECT_NEAR(c.getWalkDirection().getAngle(), std::atan2(5.0, 40.0), 1e-9);
+    // Walking away from it, no stair is met.
+    camera away = walker(180.0);
+    away.setPosition(Location2(-40.0, 0.0));
+    EXPECT_EQ(away.stepOnStairsAndWalls(*mFloor, status, 12.0), nullptr);
+}
+
+TEST_F(CameraWalk, ClimbingAStairTiltsTheCameraUpItAndLevelGroundTiltsItBack)
+{
+    // Rise over length 0.5.
+    addStair(Location2(0, 0), Location2(144, 0), 72.0);
+    camera c = walker(0.0);
+    c.setPosition(Location2(10.0, 0.0));
+    c.setHeightAboveFloor(60.0);
+    c.setTilt(0.0);
+    ASSERT_TRUE(c.applyCommand(&mView, 490, 12.0, 0));
+    EXPECT_EQ(c.getPosition().x, 22.0);
+    EXPECT_NEAR(c.getTilt(), -std::atan(0.375), 1e-12);
+    EXPECT_NEAR(c.getEyeElevation(), 60.0 + 11.0, 1e-9);
+    EXPECT_NE(c.getWalkStair(), nullptr);
+    // Up the stair the tilt stays; past its top, on level ground, it is
+    // level again.
+    while (c.getPosition().x < 150.0) {
+        ASSERT_TRUE(c.applyCommand(&mView, 490, 12.0, 0));
+        if (c.getPosition().x < 144.0) {
+            EXPECT_NEAR(c.getTilt(), -std::atan(0.375), 1e-12) << c.getPosition().x;
+        }
+    }
+    EXPECT_EQ(c.getTilt(), 0.0);
+    EXPECT_EQ(c.getWalkStair(), nullptr);
+
+    // A camera that keeps its tilt while walking keeps it on the stair.
+    resetStairTilt();
+    camera kept = walker(0.0);
+    kept.setPosition(Location2(10.0, 0.0));
+    kept.setTilt(0.0);
+    kept.setRefreshFlags(camera::kKeepTiltWhileWalking);
+    ASSERT_TRUE(kept.applyCommand(&mView, 490, 12.0, 0));
+    EXPECT_EQ(kept.getTilt(), 0.0);
+}
+
+TEST_F(CameraWalk, ClimbingMoreThan50ToTheTopMovesToTheNextFloor)
+{
+    mDocument.setFloorPlan(2, std::make_unique<plan>(&mDocument));
+    addRoomEverywhere();
+    addStair(Location2(0, 0), Location2(144, 0), 108.0);
+    camera c = walker(0.0);
+    c.setPosition(Location2(10.0, 0.0));
+    for (int step = 0; step < 12 && c.getFloorNumber() == 1; ++step) {
+        ASSERT_TRUE(c.applyCommand(&mView, 490, 12.0, 0));
+    }
+    EXPECT_EQ(c.getFloorNumber(), 2);
+    EXPECT_GT(c.getPosition().x, 144.0);
+    EXPECT_LE(c.getPosition().x, 144.0 + 18.0);
+
+    // A low stair stays on its floor.
+    Document low;
+    low.setGenInfo(std::make_unique<genPlanInfo>(&low));
+    low.setFloorPlan(1, std::make_unique<plan>(&low));
+    low.setFloorPlan(2, std::make_unique<plan>(&low));
+    mFloor = low.getFloorPlan(1);
+    addRoomEverywhere();
+    addStair(Location2(0, 0), Location2(144, 0), 40.0);
+    camera lowWalker(&low);
+    lowWalker.setKind(camera::kFullCamera);
+    lowWalker.setPerspective(true);
+    lowWalker.setPosition(Location2(10.0, 0.0));
+    lowWalker.setDirection(Vector2(1.0, 0.0, 100.0));
+    lowWalker.setWalkDirection(Vector2(1.0, 0.0, 100.0));
+    for (int step = 0; step < 14; ++step) {
+        ASSERT_TRUE(lowWalker.applyCommand(nullptr, 490, 12.0, 0));
+    }
+    EXPECT_EQ(lowWalker.getFloorNumber(), 1);
+    EXPECT_GT(lowWalker.getPosition().x, 150.0);
 }
 
 TEST(CameraNavigationLimits, TiltUpwardStopsAtItsLimit)
