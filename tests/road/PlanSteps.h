@@ -155,6 +155,8 @@ inline Box drawnBox(const Screenshot& shot)
         }
     }
     return drawn;
+}
+
 // The tab strip above the plan canvas, where the window labels are.
 inline Rect tabStrip(const Screenshot& shot)
 {
