@@ -80,24 +80,40 @@ TEST(BreakRoad, ADoubleClickWithBreakLineChosenBreaksTheLineIntoTwoSeparateLines
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
     session.drag(cx - 200, cy, cx + 200, cy);
+    // A busy program draws the line later than the drag ends.
+    const auto changedFrom = [](const road::Screenshot& a, const road::Screenshot& b) {
+        return a.pixels != b.pixels;
+    };
+    const auto drawn = session.screenshotWhen([&](const road::Screenshot& s) { return changedFrom(s, *empty); });
+    ASSERT_TRUE(drawn && changedFrom(*drawn, *empty)) << "the drag drew no line";
     session.settle();
 
     // Select Objects ("&Select Objects" before "&Snap Settings"), a click
-    // on the line selects it.
-    menu(session, {"alt+e", "s", "Return"});
-    session.click(cx - 100, cy);
-    session.settle();
-    session.waitPastDoubleClick();
-
-    // Its context menu offers Break Line.
-    session.click(cx - 100, cy, 3);
+    // on the line selects it, and its context menu offers Break Line. On a
+    // busy machine the mode can come after the click: then the menu is
+    // closed and both are tried once more.
     std::optional<road::TextMatch> item;
-    session.screenshotWhen([&](const road::Screenshot&) {
-        const auto withMenus = session.screenshotWithMenus();
-        item = withMenus ? road::findText(*withMenus, "Break Line", {0, 0, withMenus->width, withMenus->height})
-                         : std::nullopt;
-        return item.has_value();
-    });
+    for (int attempt = 0; attempt < 2 && !item; ++attempt) {
+        if (attempt > 0) {
+            session.keys({"Escape"});
+            session.settle();
+        }
+        menu(session, {"alt+e", "s", "Return"});
+        session.settle();
+        const auto unselected = session.screenshot();
+        ASSERT_TRUE(unselected.has_value());
+        session.click(cx - 100, cy);
+        session.screenshotWhen([&](const road::Screenshot& s) { return changedFrom(s, *unselected); });
+        session.settle();
+        session.waitPastDoubleClick();
+        session.click(cx - 100, cy, 3);
+        session.screenshotWhen([&](const road::Screenshot&) {
+            const auto withMenus = session.screenshotWithMenus();
+            item = withMenus ? road::findText(*withMenus, "Break Line", {0, 0, withMenus->width, withMenus->height})
+                             : std::nullopt;
+            return item.has_value();
+        });
+    }
     ASSERT_TRUE(item.has_value()) << "the line's context menu shows no Break Line";
     session.click(item->x + item->width / 2, item->y + item->height / 2);
     session.settle();
