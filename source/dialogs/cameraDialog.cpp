@@ -25,7 +25,7 @@
 namespace {
 
 constexpr const char* kCameraDialogSource = "cameraDialog";
-constexpr int kSpecificationText = 8929;  // "Specification"
+constexpr int kTitleSuffixText = 8929;  // the word after the kind in the title
 constexpr int kBackClipText = 2027;       // "Back clip after"
 constexpr int kStandardText = 10480;      // "Standard"
 constexpr int kGlassHouseText = 10460;    // "Glass House"
@@ -154,28 +154,28 @@ cameraDialog::cameraDialog(TovelView* view, coreWindow* owner, camera& edited, e
     // every plan default gets.
     camera follower(edited.getDocument());
     follower.setUseDefault(0xFFFFFFFFu);
-    for (const CameraValueRow& spec : kCameraValueRows) {
-        if (!mElevation && inElevationTemplateOnly(spec.valueId)) {
+    for (const CameraValueRow& entry : kCameraValueRows) {
+        if (!mElevation && inElevationTemplateOnly(entry.valueId)) {
             continue;
         }
         cameraValueBinding row;
         row.dialog = this;
-        row.value = std::make_unique<PropertyControl<double>>(spec.kind, spec.minimum, spec.maximum);
-        row.defaultValue = spec.valueId == kClipItem ? follower.getNearDistance() : shownCameraValue(follower, spec.valueId);
-        row.labelId = spec.labelId;
-        row.valueId = spec.valueId;
-        row.boxId = spec.boxId;
-        row.bit = spec.bit;
+        row.value = std::make_unique<PropertyControl<double>>(entry.kind, entry.minimum, entry.maximum);
+        row.defaultValue = entry.valueId == kClipItem ? follower.getNearDistance() : shownCameraValue(follower, entry.valueId);
+        row.labelId = entry.labelId;
+        row.valueId = entry.valueId;
+        row.boxId = entry.boxId;
+        row.bit = entry.bit;
         mValues.push_back(std::move(row));
     }
     if (mElevation) {
-        for (const CameraFlagRow& spec : kCameraFlagRows) {
+        for (const CameraFlagRow& entry : kCameraFlagRows) {
             cameraFlagBinding row;
             row.dialog = this;
-            row.defaultValue = shownCameraFlag(follower, spec.valueId);
-            row.valueId = spec.valueId;
-            row.boxId = spec.boxId;
-            row.bit = spec.bit;
+            row.defaultValue = shownCameraFlag(follower, entry.valueId);
+            row.valueId = entry.valueId;
+            row.boxId = entry.boxId;
+            row.bit = entry.bit;
             mFlags.push_back(row);
         }
     }
@@ -185,7 +185,7 @@ cameraDialog::~cameraDialog() = default;
 
 std::string cameraDialog::getPageTitle(int) const
 {
-    return loadResourceString(mCamera.getTypeNameStringId()) + " " + loadResourceString(kSpecificationText);
+    return loadResourceString(mCamera.getTypeNameStringId()) + " " + loadResourceString(kTitleSuffixText);
 }
 
 void cameraDialog::buildPage(int, wxWindow* window)
@@ -193,19 +193,19 @@ void cameraDialog::buildPage(int, wxWindow* window)
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(3, wxSize(8, 4));
     const wxSize field = window->ConvertDialogToPixels(wxSize(60, 12));
-    for (const CameraValueRow& spec : kCameraValueRows) {
-        if (!mElevation && inElevationTemplateOnly(spec.valueId)) {
+    for (const CameraValueRow& entry : kCameraValueRows) {
+        if (!mElevation && inElevationTemplateOnly(entry.valueId)) {
             continue;
         }
-        grid->Add(new wxStaticText(window, spec.labelId, spec.label), 0, wxALIGN_CENTER_VERTICAL);
-        grid->Add(new wxTextCtrl(window, spec.valueId, wxEmptyString, wxDefaultPosition, field));
-        grid->Add(new wxCheckBox(window, spec.boxId, "Default"), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxStaticText(window, entry.labelId, entry.label), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxTextCtrl(window, entry.valueId, wxEmptyString, wxDefaultPosition, field));
+        grid->Add(new wxCheckBox(window, entry.boxId, "Default"), 0, wxALIGN_CENTER_VERTICAL);
     }
     if (mElevation) {
-        for (const CameraFlagRow& spec : kCameraFlagRows) {
-            grid->Add(new wxCheckBox(window, spec.valueId, spec.label), 0, wxALIGN_CENTER_VERTICAL);
+        for (const CameraFlagRow& entry : kCameraFlagRows) {
+            grid->Add(new wxCheckBox(window, entry.valueId, entry.label), 0, wxALIGN_CENTER_VERTICAL);
             grid->AddSpacer(0);
-            grid->Add(new wxCheckBox(window, spec.boxId, "Default"), 0, wxALIGN_CENTER_VERTICAL);
+            grid->Add(new wxCheckBox(window, entry.boxId, "Default"), 0, wxALIGN_CENTER_VERTICAL);
         }
         const std::pair<int32_t, const char*> plainFields[] = {
             {kDirectionItem, "Direction"}, {kPositionXItem, "X"}, {kPositionYItem, "Y"}, {kNameItem, "Name"}};
@@ -647,7 +647,7 @@ bool runCameraDialog(TovelView* view, coreWindow* owner, camera& edited, edit* c
     if (hasDialogRunner()) {
         DialogRequest request;
         request.resourceId = edited.isElevationCamera() ? cameraDialog::kElevationTemplate : cameraDialog::kTemplate;
-        request.title = loadResourceString(edited.getTypeNameStringId()) + " " + loadResourceString(kSpecificationText);
+        request.title = loadResourceString(edited.getTypeNameStringId()) + " " + loadResourceString(kTitleSuffixText);
         request.buttons = {"OK", "Cancel", "Help"};
         request.objects = {&edited};
         return runDialog(request, 0) == IDOK;
