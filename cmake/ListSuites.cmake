@@ -58,12 +58,31 @@ if(NOT EXISTS "${tests_file}" OR "${exe}" IS_NEWER_THAN "${tests_file}"
         list(JOIN kept_apart ":" filter)
         set(filter "\"--gtest_filter=-${filter}\" ")
       endif()
-      string(APPEND body
-        "add_test(\"${prefix}\" ${runner}\"${exe}\" ${filter}--gtest_shuffle)\n"
-        "set_tests_properties(\"${prefix}\" PROPERTIES TIMEOUT ${whole_timeout})\n")
-      if(label)
-        string(APPEND body "set_tests_properties(\"${prefix}\" PROPERTIES LABELS ${label})\n")
+      # Split into shards, each entry runs its fixed share of the cases; the
+      # longest entries of the run, they start first.
+      if(NOT shards OR shards LESS_EQUAL 1)
+        set(names "${prefix}")
+      else()
+        set(names "")
+        math(EXPR last "${shards} - 1")
+        foreach(index RANGE ${last})
+          list(APPEND names "${prefix}.shard${index}")
+        endforeach()
       endif()
+      set(index 0)
+      foreach(name IN LISTS names)
+        string(APPEND body
+          "add_test(\"${name}\" ${runner}\"${exe}\" ${filter}--gtest_shuffle)\n"
+          "set_tests_properties(\"${name}\" PROPERTIES TIMEOUT ${whole_timeout})\n")
+        if(label)
+          string(APPEND body "set_tests_properties(\"${name}\" PROPERTIES LABELS ${label})\n")
+        endif()
+        if(NOT name STREQUAL prefix)
+          string(APPEND body "set_tests_properties(\"${name}\" PROPERTIES COST 100 "
+            "ENVIRONMENT \"GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}\")\n")
+        endif()
+        math(EXPR index "${index} + 1")
+      endforeach()
     endif()
     file(WRITE "${tests_file}" "${body}")
   endif()

@@ -26,11 +26,22 @@ endfunction()
 # entry of their own, with a timeout of timeout each: the serial ones (which
 # run alone, as above) and those listed in apart (suites that look at state
 # the process has only once, such as what its first use of a cache found).
+# An optional eighth argument splits the one entry into that many (GoogleTest's
+# shards, each a process with its own server and a fixed share of the cases),
+# so that a long one does not hold a machine of few cores on one of them.
 function(olvaro_add_display_tests target prefix timeout whole_timeout label serial apart)
-  olvaro_list_suites_when_testing(${target} ${prefix} ${timeout} ${whole_timeout} "${label}" "${serial}" "${apart}")
+  set(shards 1)
+  if(ARGC GREATER 7 AND ARGV7)
+    set(shards ${ARGV7})
+  endif()
+  olvaro_list_suites_when_testing(${target} ${prefix} ${timeout} ${whole_timeout} "${label}" "${serial}" "${apart}" ${shards})
 endfunction()
 
 function(olvaro_list_suites_when_testing target prefix timeout whole_timeout label serial apart)
+  set(shards 1)
+  if(ARGC GREATER 7 AND ARGV7)
+    set(shards ${ARGV7})
+  endif()
   set(list_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_tests.cmake")
   set(content "set(exe \"$<TARGET_FILE:${target}>\")\n")
@@ -42,6 +53,7 @@ function(olvaro_list_suites_when_testing target prefix timeout whole_timeout lab
   string(APPEND content "set(display_runner \"${OLVARO_DISPLAY_RUNNER}\")\n")
   string(APPEND content "set(serial \"${serial}\")\n")
   string(APPEND content "set(apart \"${apart}\")\n")
+  string(APPEND content "set(shards ${shards})\n")
   string(APPEND content "include(\"${OLVARO_SUITE_LISTER}\")\n")
   file(GENERATE OUTPUT "${list_script}" CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${list_script}")
