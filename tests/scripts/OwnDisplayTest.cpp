@@ -47,13 +47,15 @@ TEST(OwnDisplay, TheCommandReachesItsOwnServerWhichEndsWithIt)
     EXPECT_FALSE(testing_support::processRuns(server)) << "the X server outlived the command";
 }
 
-TEST(OwnDisplay, AServerThatDoesNotStartIsReportedAndTheCommandDoesNotRun)
+namespace {
+
+// A folder of the tools the runner needs, and an X server of the given
+// script in place of the real one.
+fs::path makeFakeServerBin(const script_test::ScratchTree& tree, const std::string& serverScript)
 {
-    script_test::ScratchTree tree("own-display");
     const fs::path bin = tree.root() / "bin";
     fs::create_directories(bin);
-    // The tools the runner needs, and an X server that refuses to start.
-    for (const char* tool : {"bash", "setpriv", "mkfifo", "mktemp", "cat", "rm", "touch"}) {
+    for (const char* tool : {"bash", "setpriv", "mkfifo", "mktemp", "cat", "rm", "touch", "sleep", "timeout"}) {
         for (const char* folder : {"/usr/bin", "/bin"}) {
             const fs::path found = fs::path(folder) / tool;
             if (fs::exists(found)) {
@@ -64,9 +66,39 @@ TEST(OwnDisplay, AServerThatDoesNotStartIsReportedAndTheCommandDoesNotRun)
     }
     {
         std::ofstream server(bin / "Xvfb");
-        server << "#!" << (bin / "bash").string() << "\necho 'no screens found' >&2\nexit 1\n";
+        server << "#!" << (bin / "bash").string() << "\n" << serverScript;
     }
     fs::permissions(bin / "Xvfb", fs::perms::owner_all);
+    return bin;
+}
+
+} // namespace
+
+TEST(OwnDisplay, AServerThatIgnoresTheRequestToEndIsKilled)
+{
+    // The server names a display, then ignores the signal it is asked to end
+    // with: the runner still returns the command's status, and the server is
+    // gone after it.
+    script_test::ScratchTree tree("own-display-stuck");
+    const fs::path pidFile = tree.root() / "server.pid";
+    const fs::path bin = makeFakeServerBin(
+        tree, "trap '' TERM\necho $$ >'" + pidFile.string() + "'\necho 99 >&3\nexec 3>&-\n"
+              "while :; do sleep 1; done\n");
+    const script_test::ScriptRun run = script_test::runCommand(
+        "PATH='" + bin.string() + "' timeout 60 '" +
+        (script_test::checkoutFolder() / "scripts" / "on-own-display").string() + "' bash -c 'exit 5' 2>&1");
+    EXPECT_EQ(run.exitCode, 5) << "124 means the runner waited on the server: " << run.output;
+    long server = 0;
+    std::ifstream(pidFile) >> server;
+    ASSERT_GT(server, 0) << run.output;
+    EXPECT_FALSE(testing_support::processRuns(server)) << "the stuck server outlived the runner";
+}
+
+TEST(OwnDisplay, AServerThatDoesNotStartIsReportedAndTheCommandDoesNotRun)
+{
+    script_test::ScratchTree tree("own-display");
+    // An X server that refuses to start.
+    const fs::path bin = makeFakeServerBin(tree, "echo 'no screens found' >&2\nexit 1\n");
     const fs::path marker = tree.root() / "ran";
     const script_test::ScriptRun run =
         runOnOwnDisplay("touch '" + marker.string() + "'", "PATH='" + bin.string() + "'");
