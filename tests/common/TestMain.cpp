@@ -1,8 +1,12 @@
 // The main of every test executable: gives the run private user folders and
 // the source tree's data folder, so that no test touches the user's own files.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +18,28 @@
 #include "error/MessagingSystem.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// What the process is doing after its last test, for the report of an end
+// that never comes.
+std::atomic<const char*> gEndingStage{"closing the toolkit"};
+
+// A process that has not ended a minute after its last test is hung in its
+// own clean-up: it says at which stage and aborts, rather than holding the
+// run until the entry's time limit with no word of why.
+void watchTheEnd()
+{
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+        std::fprintf(stderr, "the test process did not end within 60 s of its last test; it hung while %s\n",
+                     gEndingStage.load());
+        std::fflush(stderr);
+        std::abort();
+    }).detach();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -56,11 +82,15 @@ int main(int argc, char** argv)
         MessageModeGuard logOnly(kModeLogOnly);
         testing_support::installStateCheck();
         result = RUN_ALL_TESTS();
+        watchTheEnd();
         testing_support::finishGui();
+        gEndingStage = "leaving the message mode";
     }
+    gEndingStage = "removing the test folders";
     if (ownsRoot) {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
+    gEndingStage = "destroying the program's static objects";
     return result;
 }
