@@ -107,6 +107,7 @@ void room::dropDisplayOutlines()
 {
     mDisplayOutlines.clear();
     mDisplayOffset = DBL_MAX;
+    mHitCache = HitCache();
 }
 
 void room::getDisplayOutlines(std::vector<std::shared_ptr<polyLineS>>& out, double offset)
@@ -160,6 +161,7 @@ void room::getDisplayOutlines(std::vector<std::shared_ptr<polyLineS>>& out, doub
     }
     mDisplayOffset = offset;
     mDisplaySignature = signature;
+    cacheDisplayOutlineEdges();
     out = mDisplayOutlines;
 }
 
@@ -251,14 +253,9 @@ void room::findHit(FindInfo& info, FindInfoResult& result)
     // The display outlines lie within the box of the wall-side points grown
     // by the thickest wall and the band: a point outside it is no hit, and
     // nothing is built or compared for it.
-    double box[4];
-    getWallSideBounds(box);
-    double margin = 2.0 * info.mTolerance;
-    for (const auto& link : mWallSides) {
-        if (link->wall != nullptr) {
-            margin = std::max(margin, link->wall->getThickness() + 2.0 * info.mTolerance);
-        }
-    }
+    const HitCache& kept = hitCacheBox();
+    const double* box = kept.box;
+    const double margin = std::max(2.0 * info.mTolerance, kept.thickest + 2.0 * info.mTolerance);
     const Location2& point = info.mPoint;
     if (!mWallSides.empty() && (point.x < box[0] - margin || point.x > box[2] + margin || point.y < box[3] - margin ||
                                 point.y > box[1] + margin)) {
@@ -267,15 +264,15 @@ void room::findHit(FindInfo& info, FindInfoResult& result)
     std::vector<std::shared_ptr<polyLineS>> outlines;
     getDisplayOutlines(outlines, 2.0 * info.mTolerance);
     const double onEdge = 10000.0 * std::numeric_limits<double>::epsilon();
-    for (const std::shared_ptr<polyLineS>& outline : outlines) {
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        const polyLineS& outline = *outlines[i];
         double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
-        outline->getBox2D(left, top, right, bottom);
-        const Location2& p = info.mPoint;
-        if (p.x < std::min(left, right) - onEdge || p.x > std::max(left, right) + onEdge ||
-            p.y < std::min(top, bottom) - onEdge || p.y > std::max(top, bottom) + onEdge) {
+        outline.getBox2D(left, top, right, bottom);
+        if (point.x < std::min(left, right) - onEdge || point.x > std::max(left, right) + onEdge ||
+            point.y < std::min(top, bottom) - onEdge || point.y > std::max(top, bottom) + onEdge) {
             continue;
         }
-        if (outline->isInsideRegion(p) || outline->isPointOnOutline(p, onEdge)) {
+        if (outline.isInsideRegion(point) || isOnDisplayOutline(i, point, onEdge)) {
             result.mDistance = info.getToleranceBelow(1);
             return;
         }

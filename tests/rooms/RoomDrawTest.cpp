@@ -110,6 +110,31 @@ TEST_F(RoomScene, ARoomIsHitInsideAndExactlyOnItsOutlineTheOuterLoopOnlyInItsBan
     EXPECT_TRUE(hits(*exterior, {96, -4}));
 }
 
+TEST_F(RoomScene, ARoomIsHitWhereItsWallsWereMovedTo)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    // Asked once, so that what the hit test keeps is filled.
+    EXPECT_TRUE(hits(*inside, {96, 72}));
+    EXPECT_FALSE(hits(*inside, {96, 170}));
+    // The top wall moved up by 40: a point above its old place is inside.
+    moveVertex({0, 144}, {0, 184});
+    moveVertex({192, 144}, {192, 184});
+    room* grown = roomAt({96, 72});
+    ASSERT_NE(grown, nullptr);
+    EXPECT_TRUE(hits(*grown, {96, 170}));
+    EXPECT_TRUE(hits(*grown, {96, 181}));
+    EXPECT_FALSE(hits(*grown, {96, 190}));
+    // Moved back down, it is not.
+    moveVertex({0, 184}, {0, 144});
+    moveVertex({192, 184}, {192, 144});
+    room* shrunk = roomAt({96, 72});
+    ASSERT_NE(shrunk, nullptr);
+    EXPECT_FALSE(hits(*shrunk, {96, 170}));
+    EXPECT_TRUE(hits(*shrunk, {96, 141}));
+}
+
 TEST_F(RoomScene, TypedRoomsKeepTheirDisplayOutlinesTheOuterLoopRebuildsForAnotherOffset)
 {
     rectangle();
