@@ -665,7 +665,16 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
         }
         edges.push_back(edge);
         if (!edge.isOpen()) {
-            cutOpenings(edges, edges.size() - 1, wall, link.side, build);
+            // Where the wall is lower than the outline height the room is
+            // open over it; the openings are cut into both pieces.
+            const size_t first = edges.size() - 1;
+            const ptrdiff_t rest = markLowWallEdge(edges, first, link, build.level);
+            if (!edges[first].isOpen()) {
+                cutOpenings(edges, first, wall, link.side, build);
+            }
+            if (rest >= 0 && !edges.back().isOpen()) {
+                cutOpenings(edges, edges.size() - 1, wall, link.side, build);
+            }
         }
     }
     if (edges.size() < 2) {

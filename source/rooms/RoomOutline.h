@@ -3,6 +3,7 @@
 // while the outline is assembled, the corner where two wall faces meet, and
 // the passes that repair, split and route the edges. room::buildOutline
 // drives them; they are declared here so that each can be tried on its own.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -101,6 +102,14 @@ bool objectCutsOutline(const cabinet& object, const OutlineEdges& outline);
 // Whether the wall counts as low at a place: a positive level on a wall
 // that is framed, or the wall's height below the threshold on both sides.
 bool isWallLowAt(int32_t level, const Wall& wall, uint32_t options, const Location2& point, double threshold);
+
+// Marks open (and out of the perimeter) the stretch of the edge at index
+// where the link's wall stands lower on the room's side than the level
+// (model units) less an inch: the whole edge when both of its ends are low,
+// else the piece from the low end to where the wall reaches that height,
+// split off and inserted after the edge. Answers the index of the new piece,
+// or -1 when the edge was not split.
+ptrdiff_t markLowWallEdge(OutlineEdges& edges, size_t index, const RoomWallSide& link, double level);
 
 // Open edges (invisible walls, railings, beams, hidden layers) move into
 // their wall: to its middle between rooms of one level, to its far face

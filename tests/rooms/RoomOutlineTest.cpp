@@ -22,6 +22,7 @@
 #include "rooms/roomLine.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 #include "WallPlanFixture.h"
 
 namespace {
@@ -182,6 +183,100 @@ door* addDoor(Wall& wall, bool withSymbol)
     made->setSymbolPtr(withSymbol ? reinterpret_cast<baseSymbol*>(&someSymbol) : nullptr);
     wall.getOpeningList().push_back(made);
     return made;
+}
+
+// The stretches of the outline's edges along the bottom wall (y = 3) that
+// are open and those that are not, as x ranges.
+struct BottomStretches {
+    std::vector<std::pair<double, double>> open, closed;
+};
+
+BottomStretches bottomStretchesOf(const polyLine& outline)
+{
+    BottomStretches found;
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        const pvector line = outline.getLine(i).getPvector();
+        const Location2 a = line.getStart();
+        const Location2 b = line.getEndPoint(ENDV);
+        if (std::fabs(a.y - 3.0) > 1e-6 || std::fabs(b.y - 3.0) > 1e-6) {
+            continue;
+        }
+        const bool open = (recordOf(outline, i).getFlags() & 0x20) != 0;
+        (open ? found.open : found.closed).emplace_back(std::min(a.x, b.x), std::max(a.x, b.x));
+    }
+    return found;
+}
+
+TEST_F(OutlineFloor, AWallLowerThanTheOutlineHeightLeavesTheRoomOpenOverIt)
+{
+    const std::vector<Wall*> walls = rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    // The bottom wall stands 36 in high all along.
+    walls[0]->getHeightSegments() = {WallHeightSegment(1, 36.0, 36.0)};
+    walls[0]->getHeightSegments().front().setPosition(0, 0.0);
+    walls[0]->getHeightSegments().front().setPosition(1, 192.0);
+    {
+        // At 48 in its whole edge is open; at 30 in, within its height, not.
+        // (Room outline polylines keep edges of different marks apart.)
+        const auto high = outlineOf(*inside, 0x104, 48 * 16);
+        ASSERT_EQ(high.size(), 1u);
+        const BottomStretches above = bottomStretchesOf(*high.front());
+        ASSERT_EQ(above.open.size(), 1u);
+        EXPECT_TRUE(above.closed.empty());
+        EXPECT_NEAR(above.open.front().first, 3.0, 1e-6);
+        EXPECT_NEAR(above.open.front().second, 189.0, 1e-6);
+        // Left out of the perimeter.
+        double counted = 0.0;
+        for (int32_t i = 0; i < high.front()->numEdges(); ++i) {
+            counted += high.front()->getLine(i).getEffectiveLength();
+        }
+        EXPECT_NEAR(counted, 2.0 * 138.0 + 186.0, 1e-6);
+        const auto low = outlineOf(*inside, 0x104, 30 * 16);
+        ASSERT_EQ(low.size(), 1u);
+        const BottomStretches within = bottomStretchesOf(*low.front());
+        EXPECT_TRUE(within.open.empty());
+        ASSERT_EQ(within.closed.size(), 1u);
+    }
+    // Sloping from 0 at its start to 96 in at its end: at 48 in the edge
+    // along it is open from the corner to where the wall reaches 47 in
+    // (x = 94), split there, the rest closed.
+    walls[0]->getHeightSegments().front().setHeight(0, 0.0);
+    walls[0]->getHeightSegments().front().setHeight(1, 96.0);
+    const RoomWallSide* link = nullptr;
+    for (const auto& each : inside->getWallSides()) {
+        if (each->wall == walls[0]) {
+            link = each.get();
+        }
+    }
+    ASSERT_NE(link, nullptr);
+    OutlineEdges edges(1);
+    edges[0].a = {3, 3};
+    edges[0].b = {189, 3};
+    edges[0].wall = walls[0];
+    EXPECT_EQ(markLowWallEdge(edges, 0, *link, 48.0), 1);
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_TRUE(edges[0].isOpen());
+    EXPECT_TRUE(edges[0].noPerimeter);
+    EXPECT_FALSE(edges[1].isOpen());
+    EXPECT_NEAR(edges[0].b.x, 94.0, 1e-9);
+    EXPECT_NEAR(edges[1].a.x, 94.0, 1e-9);
+    EXPECT_NEAR(edges[1].b.x, 189.0, 1e-9);
+    // Running the other way the low piece is the edge's end.
+    OutlineEdges back(1);
+    back[0].a = {189, 3};
+    back[0].b = {3, 3};
+    EXPECT_EQ(markLowWallEdge(back, 0, *link, 48.0), 1);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_FALSE(back[0].isOpen());
+    EXPECT_TRUE(back[1].isOpen());
+    // Below 1 in past the start nothing is low: nothing changes.
+    OutlineEdges level(1);
+    level[0].a = {3, 3};
+    level[0].b = {189, 3};
+    EXPECT_EQ(markLowWallEdge(level, 0, *link, 2.0), -1);
+    EXPECT_EQ(level.size(), 1u);
+    EXPECT_FALSE(level[0].isOpen());
 }
 
 TEST_F(OutlineFloor, DoorsMakeRecessesOnlyWhenAskedAndDeepOnlyWithASymbol)
