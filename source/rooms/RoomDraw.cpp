@@ -196,9 +196,19 @@ void room::drawLabel(drawingContext& context)
 
 void room::drawFill(drawingContext& context)
 {
-    std::vector<std::unique_ptr<polyLineS>> outlines;
-    buildOutline(floorUnitsOf(*this, mPlan), outlines, 0x104, nullptr, 0);
-    for (std::unique_ptr<polyLineS>& outline : outlines) {
+    // Kept as the display outlines are, until the room or what it is made
+    // of changes.
+    checkKeptOutlines();
+    if (!mHitCache.fillValid) {
+        std::vector<std::unique_ptr<polyLineS>> built;
+        buildOutline(floorUnitsOf(*this, mPlan), built, 0x104, nullptr, 0);
+        mHitCache.fill.clear();
+        for (std::unique_ptr<polyLineS>& outline : built) {
+            mHitCache.fill.emplace_back(outline.release());
+        }
+        mHitCache.fillValid = true;
+    }
+    for (const std::shared_ptr<polyLineS>& outline : mHitCache.fill) {
         auto* filled = dynamic_cast<polyLineS2*>(outline.get());
         if (filled == nullptr) {
             continue;
@@ -222,17 +232,44 @@ void room::addToBoundsIn(const LayerOwner* layerFilter, BoundingBox& box) const
     }
     const double f = getRoomFloorLevel(this, mPlan, true);
     const double c = getRoomCeilingLevel(this, mPlan, 1);
-    std::vector<std::unique_ptr<polyLineS>> outlines;
-    buildOutline(static_cast<int32_t>(std::lround((f + c) / 2.0 * gLengthSubdivisions)), outlines, 0x2, layerFilter, 0);
     BoundingBox flat;
-    for (const std::unique_ptr<polyLineS>& outline : outlines) {
-        std::vector<Location2> points;
-        outline->getVertices(points);
-        for (const Location2& p : points) {
-            flat.extendXY(p);
+    bool none = true;
+    // Without a layer filter the bounds are kept as the display outlines
+    // are; a filter's shown layers can change unseen, so its bounds are not.
+    if (layerFilter == nullptr) {
+        checkKeptOutlines();
+    }
+    if (layerFilter == nullptr && mHitCache.boundsValid) {
+        none = mHitCache.boundsEmpty;
+        if (!none) {
+            flat.extendXY(Location2(mHitCache.bounds[0], mHitCache.bounds[1]));
+            flat.extendXY(Location2(mHitCache.bounds[2], mHitCache.bounds[3]));
+        }
+    } else {
+        std::vector<std::unique_ptr<polyLineS>> outlines;
+        buildOutline(static_cast<int32_t>(std::lround((f + c) / 2.0 * gLengthSubdivisions)), outlines, 0x2,
+                     layerFilter, 0);
+        double kept[4] = {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+        for (const std::unique_ptr<polyLineS>& outline : outlines) {
+            std::vector<Location2> points;
+            outline->getVertices(points);
+            for (const Location2& p : points) {
+                flat.extendXY(p);
+                kept[0] = std::min(kept[0], p.x);
+                kept[1] = std::min(kept[1], p.y);
+                kept[2] = std::max(kept[2], p.x);
+                kept[3] = std::max(kept[3], p.y);
+            }
+        }
+        none = outlines.empty();
+        if (layerFilter == nullptr) {
+            mHitCache.boundsValid = true;
+            mHitCache.boundsEmpty = none || kept[0] > kept[2];
+            std::copy(kept, kept + 4, mHitCache.bounds);
+            none = mHitCache.boundsEmpty;
         }
     }
-    if (outlines.empty()) {
+    if (none) {
         for (const Location2& p : mOutline) {
             flat.extendXY(p);
         }

@@ -77,3 +77,14 @@ bool room::isOnDisplayOutline(size_t index, const Location2& point, double dista
     }
     return false;
 }
+
+void room::checkKeptOutlines() const
+{
+    const uint64_t signature = displaySignature();
+    if (signature != mHitCache.keptSignature) {
+        mHitCache.fillValid = false;
+        mHitCache.fill.clear();
+        mHitCache.boundsValid = false;
+        mHitCache.keptSignature = signature;
+    }
+}

@@ -582,11 +582,20 @@ public:
     // outlines and dropped with them: the box of the wall-side points and the
     // thickest wall round the room, and the straight edges (x0, y0, x1, y1)
     // of each display outline, empty for an outline with an arc.
+    // The fill outlines and the plain bounds (no layer filter) are kept the
+    // same way, checked against the display signature.
     struct HitCache {
         bool boxValid = false;
         double box[4] = {0.0, 0.0, 0.0, 0.0};
         double thickest = 0.0;
         std::vector<std::vector<std::array<double, 4>>> edges;
+        bool fillValid = false;
+        std::vector<std::shared_ptr<polyLineS>> fill;
+        bool boundsValid = false;
+        // min x, min y, max x, max y of the outlines; empty when none.
+        bool boundsEmpty = true;
+        double bounds[4] = {0.0, 0.0, 0.0, 0.0};
+        uint64_t keptSignature = 0;
     };
     // The cached wall-side box (as getWallSideBounds) and thickest wall.
     const HitCache& hitCacheBox();
@@ -597,7 +606,10 @@ public:
 private:
     // Fills the edges of the cache from the display outlines just built.
     void cacheDisplayOutlineEdges();
-    HitCache mHitCache;
+    // Drops the kept fill outlines and bounds when what they are made of
+    // changed since they were kept.
+    void checkKeptOutlines() const;
+    mutable HitCache mHitCache;
 };
 
 // The heights (integer height units) of a room's floor and ceiling above its
