@@ -694,6 +694,7 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
     edges.erase(std::remove_if(edges.begin(), edges.end(), [](const OutlineEdge& e) { return e.length() < 0.001; }),
                 edges.end());
     closeOutlineGaps(edges);
+    adjustEdgesForPonyWalls(edges, build.level);
     if (edges.size() < 2) {
         return;
     }

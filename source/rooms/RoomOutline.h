@@ -111,6 +111,12 @@ bool isWallLowAt(int32_t level, const Wall& wall, uint32_t options, const Locati
 // or -1 when the edge was not split.
 ptrdiff_t markLowWallEdge(OutlineEdges& edges, size_t index, const RoomWallSide& link, double level);
 
+// Edges along pony walls whose split stands above the level (model units)
+// move from the main part's face to the lower part's face on their side,
+// and meet their neighbours again where the lines cross. Open, recess and
+// box edges and edges running straight on into a neighbour stay.
+void adjustEdgesForPonyWalls(OutlineEdges& edges, double level);
+
 // Open edges (invisible walls, railings, beams, hidden layers) move into
 // their wall: to its middle between rooms of one level, to its far face
 // otherwise (option 0x4 compares floors, 0x8 ceilings).

@@ -23,6 +23,9 @@
 #include "text/textObj.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallPart.h"
+#include "wall/WallTypeLines.h"
+#include "document/genPlanInfo.h"
 #include "WallPlanFixture.h"
 
 namespace {
@@ -484,3 +487,51 @@ TEST(OutlineRouting, RoutingFromSideZeroToThreeGivesFourEdges)
 }
 
 } // namespace
+
+TEST_F(OutlineFloor, BelowAPonyWallsSplitTheOutlineFollowsItsLowerPartsFace)
+{
+    const std::vector<Wall*> walls = rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    // The bottom wall's lower part is of a wall type 12 thick, split from
+    // its main part 40 in above the floor.
+    genPlanInfo& info = *document.getGenInfo();
+    const int16_t lowerType = int16_t(info.getWallTypeCount());
+    info.addWallType(wallTypeWithLines({0.0, 12.0}, 0));
+    walls[0]->getLowerPart().setWallTypeIndex(lowerType);
+    ASSERT_TRUE(walls[0]->isPonyWall());
+    WallHeightSegment split;
+    split.init(WallHeightSegment::kPonySplit, 40.0, 0, 0.0, 192.0);
+    walls[0]->getHeightSegments().push_back(split);
+    // The wall's faces on the room's side (side 0, where y = -offset).
+    const double upperFace = -walls[0]->getLayerLineOffset(0, 100, 1);
+    const double lowerFace = -walls[0]->getLayerLineOffset(0, 100, 2);
+    ASSERT_GT(std::fabs(upperFace - lowerFace), 0.5);
+    const auto lowestY = [](const polyLine& outline) {
+        std::vector<Location2> corners;
+        outline.getVertices(corners);
+        double y = 1e9;
+        for (const Location2& p : corners) {
+            y = std::min(y, p.y);
+        }
+        return std::make_pair(y, corners);
+    };
+    // One inch above the floor: on the lower part's face, the side walls'
+    // edges meeting it there.
+    const auto below = outlineOf(*inside, 0x104, 16);
+    ASSERT_EQ(below.size(), 1u);
+    const auto [belowY, belowCorners] = lowestY(*below.front());
+    EXPECT_NEAR(belowY, lowerFace, 1e-9);
+    int onFace = 0;
+    for (const Location2& p : belowCorners) {
+        if (std::fabs(p.y - lowerFace) < 1e-9) {
+            ++onFace;
+            EXPECT_TRUE(std::fabs(p.x - 3.0) < 1e-9 || std::fabs(p.x - 189.0) < 1e-9) << p.x;
+        }
+    }
+    EXPECT_EQ(onFace, 2);
+    // Above the split: on the main part's face.
+    const auto above = outlineOf(*inside, 0x104, 48 * 16);
+    ASSERT_EQ(above.size(), 1u);
+    EXPECT_NEAR(lowestY(*above.front()).first, upperFace, 1e-9);
+}
