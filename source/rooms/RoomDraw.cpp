@@ -112,14 +112,17 @@ void room::dropDisplayOutlines()
 
 void room::getDisplayOutlines(std::vector<std::shared_ptr<polyLineS>>& out, double offset)
 {
-    out.clear();
+    out = keptDisplayOutlines(offset);
+}
+
+const std::vector<std::shared_ptr<polyLineS>>& room::keptDisplayOutlines(double offset)
+{
     const uint64_t signature = displaySignature();
     if (signature != mDisplaySignature) {
         dropDisplayOutlines();
     }
     if (!mDisplayOutlines.empty() && (mRoomType != RoomType::kExterior || offset == mDisplayOffset)) {
-        out = mDisplayOutlines;
-        return;
+        return mDisplayOutlines;
     }
     int32_t height = floorUnitsOf(*this, mPlan);
     if (mPlan != nullptr && !mPlan->hasDisplayOption(69)) {
@@ -162,7 +165,7 @@ void room::getDisplayOutlines(std::vector<std::shared_ptr<polyLineS>>& out, doub
     mDisplayOffset = offset;
     mDisplaySignature = signature;
     cacheDisplayOutlineEdges();
-    out = mDisplayOutlines;
+    return mDisplayOutlines;
 }
 
 void room::drawSelected(drawingContext& context, edit& controller)
@@ -298,8 +301,7 @@ void room::findHit(FindInfo& info, FindInfoResult& result)
                                 point.y > box[1] + margin)) {
         return;
     }
-    std::vector<std::shared_ptr<polyLineS>> outlines;
-    getDisplayOutlines(outlines, 2.0 * info.mTolerance);
+    const std::vector<std::shared_ptr<polyLineS>>& outlines = keptDisplayOutlines(2.0 * info.mTolerance);
     const double onEdge = 10000.0 * std::numeric_limits<double>::epsilon();
     for (size_t i = 0; i < outlines.size(); ++i) {
         const polyLineS& outline = *outlines[i];

@@ -606,6 +606,9 @@ public:
 private:
     // Fills the edges of the cache from the display outlines just built.
     void cacheDisplayOutlineEdges();
+    // The display outlines for the offset, built when they are not kept:
+    // the room's own list, valid until the next change of the room.
+    const std::vector<std::shared_ptr<polyLineS>>& keptDisplayOutlines(double offset);
     // Drops the kept fill outlines and bounds when what they are made of
     // changed since they were kept.
     void checkKeptOutlines() const;
