@@ -664,6 +664,12 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
             edges.push_back(bridge);
         }
         edges.push_back(edge);
+        if (wall.isRailing() && wall.isInvisible() && (flags & 0x4c) != 0 && !isWallLayerHidden(wall, build.filter)) {
+            // An invisible railing is open or closed stretch by stretch as
+            // the rooms across it reach the outline height or not.
+            splitEdgeAtNeighbourLevels(edges, edges.size() - 1, link, build.height, build.floor);
+            continue;
+        }
         if (!edge.isOpen()) {
             // Where the wall is lower than the outline height the room is
             // open over it; the openings are cut into both pieces.

@@ -125,3 +125,13 @@ void adjustOpenEdges(OutlineEdges& edges, plan* floor, uint16_t options, const L
 // Where an open edge meets the end of an ordinary wall that ends there, the
 // outline turns round that wall's end face instead of cutting through it.
 void joinOpenEdgesAtWallEnds(OutlineEdges& edges, uint16_t flags);
+
+// --- Open railings between rooms of other levels (source/rooms/RoomOutlineNeighbourLevels.cpp) ---
+// Splits the edge at index where the rooms across the link's wall change
+// between reaching the level (height units, absolute) and not: a stretch
+// across is closed when its room's floor stands more than 4 inches above the
+// level or its ceiling more than 4 inches below; stretches without a room are
+// open. Each piece is marked open or closed; the pieces are inserted after
+// the edge. Answers the index of the last piece.
+size_t splitEdgeAtNeighbourLevels(OutlineEdges& edges, size_t index, const RoomWallSide& link, int32_t level,
+                                  const plan* floor);

@@ -1,6 +1,7 @@
 // Room outlines built from real walls: edges along the walls' faces towards
 // the room, open sides, door recesses, corners and gaps, open edges moved
 // into their walls, containment and the area texts.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -534,4 +535,96 @@ TEST_F(OutlineFloor, BelowAPonyWallsSplitTheOutlineFollowsItsLowerPartsFace)
     const auto above = outlineOf(*inside, 0x104, 48 * 16);
     ASSERT_EQ(above.size(), 1u);
     EXPECT_NEAR(lowestY(*above.front()).first, upperFace, 1e-9);
+}
+
+TEST_F(OutlineFloor, AnInvisibleRailingIsClosedOnlyWhereTheRoomAcrossStandsAboveTheOutlineHeight)
+{
+    // The left half, and the right half split again at y = 72; the wall at
+    // x = 96 becomes an invisible railing.
+    const std::vector<Wall*> walls = rectangle();
+    Wall* railing = splitAt(96, 144);
+    Wall* shelf = branch(railing, {96, 72}, {192, 72}, false);
+    walls[1]->insertVertexOrdered(vertexAt({192, 72}));
+    shelf->update();
+    room* left = roomAt({40, 72});
+    room* lowRight = roomAt({150, 30});
+    room* highRight = roomAt({150, 110});
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(lowRight, nullptr);
+    ASSERT_NE(highRight, nullptr);
+    ASSERT_NE(lowRight, highRight);
+    railing->setRailing(true);
+    railing->setInvisible(true);
+    const RoomWallSide* link = nullptr;
+    for (const auto& each : left->getWallSides()) {
+        if (each->wall == railing) {
+            link = each.get();
+        }
+    }
+    ASSERT_NE(link, nullptr);
+    // The upper room across stands 60 in up: at a 48 in outline height the
+    // railing closes the left room along it and leaves it open along the
+    // lower room. The rooms across differ in level, so the split is where
+    // the upper room's own edge begins, past the shelf wall's face.
+    highRight->setFloorAndCeiling(60.0, 169.0);
+    const int32_t level = 48 * 16;
+    struct Case {
+        Location2 a;
+        Location2 b;
+        bool firstOpen;
+    };
+    // The left room's edge runs down the wall; the other way round too.
+    for (const Case& c : {Case{{93, 141}, {93, 3}, false}, Case{{93, 3}, {93, 141}, true}}) {
+        OutlineEdges edges(1);
+        edges[0].a = c.a;
+        edges[0].b = c.b;
+        edges[0].wall = railing;
+        edges[0].flags = RoomLineFlag::kOpen;
+        edges[0].noPerimeter = true;
+        EXPECT_EQ(splitEdgeAtNeighbourLevels(edges, 0, *link, level, floor), 1u);
+        ASSERT_EQ(edges.size(), 2u);
+        EXPECT_EQ(edges[0].isOpen(), c.firstOpen);
+        EXPECT_EQ(edges[1].isOpen(), !c.firstOpen);
+        EXPECT_EQ(edges[0].noPerimeter, c.firstOpen);
+        EXPECT_NEAR(edges[0].b.y, 75.0, 1e-9);
+        EXPECT_NEAR(edges[1].a.y, 75.0, 1e-9);
+        EXPECT_NEAR(edges[1].b.y, c.b.y, 1e-9);
+        EXPECT_NEAR(edges[0].a.x, 93.0, 1e-9);
+        EXPECT_NEAR(edges[1].b.x, 93.0, 1e-9);
+    }
+    // Both rooms across on one floor, the lower one's ceiling at 40 in:
+    // split at the wall point itself.
+    lowRight->setFloorAndCeiling(0.0, 40.0);
+    highRight->setFloorAndCeiling(0.0, 109.0);
+    {
+        OutlineEdges edges(1);
+        edges[0].a = {93, 3};
+        edges[0].b = {93, 141};
+        EXPECT_EQ(splitEdgeAtNeighbourLevels(edges, 0, *link, level, floor), 1u);
+        ASSERT_EQ(edges.size(), 2u);
+        EXPECT_FALSE(edges[0].isOpen());
+        EXPECT_TRUE(edges[1].isOpen());
+        EXPECT_NEAR(edges[0].b.y, 72.0, 1e-9);
+    }
+    // Through the outline build: with both rooms across raised the railing
+    // edge is closed; within four inches of their floors, or without any
+    // of the flags 0x4c, it is open.
+    lowRight->setFloorAndCeiling(60.0, 169.0);
+    highRight->setFloorAndCeiling(60.0, 169.0);
+    auto railingEdgeOpen = [&](uint16_t flags, int32_t height) {
+        const auto pieces = outlineOf(*left, flags, height);
+        int found = 0;
+        bool open = false;
+        for (int32_t i = 0; pieces.size() == 1 && i < pieces.front()->numEdges(); ++i) {
+            if (std::fabs(pieces.front()->getLine(i).getPosition().x - 93.0) < 1e-6) {
+                ++found;
+                open = (recordOf(*pieces.front(), i).getFlags() & 0x20) != 0;
+            }
+        }
+        EXPECT_EQ(found, 1) << flags << " at " << height;
+        return open;
+    };
+    EXPECT_FALSE(railingEdgeOpen(0x104, level));
+    EXPECT_TRUE(railingEdgeOpen(0x104, 62 * 16));
+    EXPECT_TRUE(railingEdgeOpen(0x100, level));
 }
