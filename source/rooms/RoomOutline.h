@@ -119,7 +119,13 @@ void adjustEdgesForPonyWalls(OutlineEdges& edges, double level);
 
 // Open edges (invisible walls, railings, beams, hidden layers) move into
 // their wall: to its middle between rooms of one level, to its far face
-// otherwise (option 0x4 compares floors, 0x8 ceilings).
+// otherwise (option 0x4 compares floors, 0x8 ceilings). First, where an
+// open edge runs straight on from an ordinary one, their shared point is
+// fitted onto the ordinary edge's wall. A neighbour within 0.6 of parallel
+// (0.07 where the open wall ends against a wall running through) gets a
+// connecting edge; where the open wall ends at the end of an ordinary wall
+// of a layered type, that edge stands the first layer's thickness past the
+// wall's end.
 void adjustOpenEdges(OutlineEdges& edges, plan* floor, uint16_t options, const LayerOwner* layerFilter);
 
 // Where an open edge meets the end of an ordinary wall that ends there, the

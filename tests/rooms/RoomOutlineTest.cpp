@@ -21,6 +21,7 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomLine.h"
+#include "wall/WallEdgeFit.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -627,4 +628,71 @@ TEST_F(OutlineFloor, AnInvisibleRailingIsClosedOnlyWhereTheRoomAcrossStandsAbove
     EXPECT_FALSE(railingEdgeOpen(0x104, level));
     EXPECT_TRUE(railingEdgeOpen(0x104, 62 * 16));
     EXPECT_TRUE(railingEdgeOpen(0x100, level));
+}
+
+TEST_F(OutlineFloor, AJointPointIsFittedOntoTheFaceOfItsEdgesWall)
+{
+    const std::vector<Wall*> walls = rectangle();
+    const int32_t bottom = walls[0]->getPlanIndex();
+    // The bottom wall's face towards the room is at y = 3; an edge along it
+    // running right, its end point a little off.
+    const pvector along(Location2(3, 3), Location2(150, 3));
+    Location2 point(150.0, 4.5);
+    EXPECT_NE(fitPointToEdgeWall(floor, bottom, along, 1, point), 0);
+    EXPECT_NEAR(point.x, 150.0, 1e-9);
+    EXPECT_NEAR(point.y, 3.0, 1e-9);
+    // The edge along the outer face (running left, room outside): y = -3.
+    const pvector outside(Location2(150, -3), Location2(60, -3));
+    point = Location2(60.0, -1.0);
+    EXPECT_NE(fitPointToEdgeWall(floor, bottom, outside, 1, point), 0);
+    EXPECT_NEAR(point.y, -3.0, 1e-9);
+    // Past the wall's end the point stays at the end of the face.
+    point = Location2(197.0, 3.0);
+    EXPECT_NE(fitPointToEdgeWall(floor, bottom, along, 1, point), 0);
+    EXPECT_NEAR(point.x, 192.0, 1e-9);
+    // Too far from the face, no such wall, no floor: nothing moves.
+    for (const auto& [index, from] : {std::pair{bottom, Location2(100, 20)}, std::pair{int32_t(9999), Location2(100, 4)},
+                                      std::pair{int32_t(-1), Location2(100, 4)}}) {
+        point = from;
+        EXPECT_EQ(fitPointToEdgeWall(floor, index, along, 1, point), 0) << index;
+        EXPECT_EQ(point, from);
+    }
+    point = Location2(100, 4);
+    EXPECT_EQ(fitPointToEdgeWall(nullptr, bottom, along, 1, point), 0);
+}
+
+TEST_F(OutlineFloor, AnOpenEdgeSteppingIntoItsWallClearsTheSurfaceLayerOfTheWallItContinues)
+{
+    // The bottom is two walls in line: an ordinary one from x = 0 to 96 and
+    // an invisible one from 96 to 192.
+    const std::vector<Wall*> walls = loop({{0, 0}, {96, 0}, {192, 0}, {192, 144}, {0, 144}});
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    walls[1]->setInvisible(true);
+    // The room's outline steps into the invisible wall where the ordinary
+    // one ends; the step lies on x.
+    auto stepAt = [&]() {
+        const auto pieces = outlineOf(*inside, 0x2);
+        double x = -1.0;
+        int found = 0;
+        for (int32_t i = 0; pieces.size() == 1 && i < pieces.front()->numEdges(); ++i) {
+            const Line& line = pieces.front()->getLine(i);
+            const Location2 a = line.getEndPoint(STARTV);
+            const Location2 b = line.getEndPoint(ENDV);
+            if (std::fabs(a.x - b.x) < 1e-9 && a.x > 50 && a.x < 150 && std::max(a.y, b.y) < 10.0) {
+                x = a.x;
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 1);
+        return x;
+    };
+    // A wall without a type of its own: at the wall's end.
+    EXPECT_NEAR(stepAt(), 96.0, 1e-9);
+    // A type whose first layer is half an inch thick: half an inch on.
+    genPlanInfo& info = *document.getGenInfo();
+    const int16_t typed = int16_t(info.getWallTypeCount());
+    info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+    walls[0]->getMainPart().setWallTypeIndex(typed);
+    EXPECT_NEAR(stepAt(), 96.5, 1e-9);
 }
