@@ -50,6 +50,40 @@ int32_t floorUnitsOf(const room& r, plan* floor)
     return getRoomFloorHeight(&r, floor, true);
 }
 
+// Whether the point lies near enough to one of the walls round the room, as
+// they stand now, to be in the band the outer loop is hit in: the band runs
+// along the walls' outer faces, `band` wide. Walls of the links are read
+// live, so no kept outline is trusted; a curved wall (its line a chord) or a
+// link without a wall answers yes.
+bool nearOwnWalls(const room& r, const Location2& p, double band)
+{
+    for (const auto& link : r.getWallSides()) {
+        const Wall* wall = link->wall;
+        if (wall == nullptr || wall->isCurved()) {
+            return true;
+        }
+        const pvector& line = wall->getReferenceLine();
+        // Corners reach out farther than a face: a generous reach.
+        const double reach = 2.0 * (wall->getThickness() + 2.0 * band);
+        const Location2& a = line.getStart();
+        const Location2 b = line.getEndPoint(ENDV);
+        if (p.x < std::min(a.x, b.x) - reach || p.x > std::max(a.x, b.x) + reach || p.y < std::min(a.y, b.y) - reach ||
+            p.y > std::max(a.y, b.y) + reach) {
+            continue;
+        }
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double lengthSquared = dx * dx + dy * dy;
+        const double t = lengthSquared > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0) : 0.0;
+        const double ex = p.x - (a.x + t * dx);
+        const double ey = p.y - (a.y + t * dy);
+        if (ex * ex + ey * ey <= reach * reach) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 uint64_t room::displaySignature() const
@@ -299,6 +333,12 @@ void room::findHit(FindInfo& info, FindInfoResult& result)
     const Location2& point = info.mPoint;
     if (!mWallSides.empty() && (point.x < box[0] - margin || point.x > box[2] + margin || point.y < box[3] - margin ||
                                 point.y > box[1] + margin)) {
+        return;
+    }
+    // The outer loop is hit only in a band along its walls: a point away from
+    // every one of them is no hit, without the change check of its kept
+    // outlines (it runs round every wall of the loop).
+    if (mRoomType == RoomType::kExterior && !nearOwnWalls(*this, point, 2.0 * info.mTolerance)) {
         return;
     }
     const std::vector<std::shared_ptr<polyLineS>>& outlines = keptDisplayOutlines(2.0 * info.mTolerance);
