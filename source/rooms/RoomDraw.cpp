@@ -327,7 +327,7 @@ void room::findHit(FindInfo& info, FindInfoResult& result)
     // The display outlines lie within the box of the wall-side points grown
     // by the thickest wall and the band: a point outside it is no hit, and
     // nothing is built or compared for it.
-    const HitCache& kept = hitCacheBox();
+    const HitCache& kept = mHitCache.boxValid ? mHitCache : hitCacheBox();
     const double* box = kept.box;
     const double margin = std::max(2.0 * info.mTolerance, kept.thickest + 2.0 * info.mTolerance);
     const Location2& point = info.mPoint;

@@ -110,6 +110,10 @@ TEST_F(RoomScene, ARoomIsHitInsideAndExactlyOnItsOutlineTheOuterLoopOnlyInItsBan
     EXPECT_FALSE(hits(*exterior, {96, 72}));
     EXPECT_FALSE(hits(*exterior, {96, -200}));
     EXPECT_TRUE(hits(*exterior, {96, -4}));
+    // Round the outer corner of the band, farthest from every wall's line.
+    EXPECT_TRUE(hits(*exterior, {-6.5, -6.5}));
+    EXPECT_TRUE(hits(*exterior, {198.5, 150.5}));
+    EXPECT_FALSE(hits(*exterior, {-9, -9}));
 }
 
 TEST_F(RoomScene, ARoomIsHitWhereItsWallsWereMovedTo)
