@@ -130,8 +130,12 @@ void BM_RoomRepaint(benchmark::State& state)
         for (const Location2& p : grid.points) {
             FindInfo info(1.0);
             info.mPoint = p;
+            // One result per point, handed to each room in turn: a result's
+            // shared default data would otherwise be counted up and down
+            // once per room, which is the harness's cost, not the hit test's.
+            FindInfoResult result(nullptr);
             for (room* r : grid.rooms) {
-                FindInfoResult result(r);
+                result.mObject = r;
                 r->findHit(info, result);
                 hitCount += std::fabs(result.mDistance) <= 1.0 ? 1 : 0;
             }

@@ -50,6 +50,40 @@ int32_t floorUnitsOf(const room& r, plan* floor)
     return getRoomFloorHeight(&r, floor, true);
 }
 
+// Whether the point lies near enough to one of the walls round the room, as
+// they stand now, to be in the band the outer loop is hit in: the band runs
+// along the walls' outer faces, `band` wide. Walls of the links are read
+// live, so no kept outline is trusted; a curved wall (its line a chord) or a
+// link without a wall answers yes.
+bool nearOwnWalls(const room& r, const Location2& p, double band)
+{
+    for (const auto& link : r.getWallSides()) {
+        const Wall* wall = link->wall;
+        if (wall == nullptr || wall->isCurved()) {
+            return true;
+        }
+        const pvector& line = wall->getReferenceLine();
+        // Corners reach out farther than a face: a generous reach.
+        const double reach = 2.0 * (wall->getThickness() + 2.0 * band);
+        const Location2& a = line.getStart();
+        const Location2 b = line.getEndPoint(ENDV);
+        if (p.x < std::min(a.x, b.x) - reach || p.x > std::max(a.x, b.x) + reach || p.y < std::min(a.y, b.y) - reach ||
+            p.y > std::max(a.y, b.y) + reach) {
+            continue;
+        }
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double lengthSquared = dx * dx + dy * dy;
+        const double t = lengthSquared > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0) : 0.0;
+        const double ex = p.x - (a.x + t * dx);
+        const double ey = p.y - (a.y + t * dy);
+        if (ex * ex + ey * ey <= reach * reach) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 uint64_t room::displaySignature() const
@@ -107,18 +141,22 @@ void room::dropDisplayOutlines()
 {
     mDisplayOutlines.clear();
     mDisplayOffset = DBL_MAX;
+    mHitCache = HitCache();
 }
 
 void room::getDisplayOutlines(std::vector<std::shared_ptr<polyLineS>>& out, double offset)
 {
-    out.clear();
+    out = keptDisplayOutlines(offset);
+}
+
+const std::vector<std::shared_ptr<polyLineS>>& room::keptDisplayOutlines(double offset)
+{
     const uint64_t signature = displaySignature();
     if (signature != mDisplaySignature) {
         dropDisplayOutlines();
     }
     if (!mDisplayOutlines.empty() && (mRoomType != RoomType::kExterior || offset == mDisplayOffset)) {
-        out = mDisplayOutlines;
-        return;
+        return mDisplayOutlines;
     }
     int32_t height = floorUnitsOf(*this, mPlan);
     if (mPlan != nullptr && !mPlan->hasDisplayOption(69)) {
@@ -160,7 +198,8 @@ void room::getDisplayOutlines(std::vector<std::shared_ptr<polyLineS>>& out, doub
     }
     mDisplayOffset = offset;
     mDisplaySignature = signature;
-    out = mDisplayOutlines;
+    cacheDisplayOutlineEdges();
+    return mDisplayOutlines;
 }
 
 void room::drawSelected(drawingContext& context, edit& controller)
@@ -194,9 +233,19 @@ void room::drawLabel(drawingContext& context)
 
 void room::drawFill(drawingContext& context)
 {
-    std::vector<std::unique_ptr<polyLineS>> outlines;
-    buildOutline(floorUnitsOf(*this, mPlan), outlines, 0x104, nullptr, 0);
-    for (std::unique_ptr<polyLineS>& outline : outlines) {
+    // Kept as the display outlines are, until the room or what it is made
+    // of changes.
+    checkKeptOutlines();
+    if (!mHitCache.fillValid) {
+        std::vector<std::unique_ptr<polyLineS>> built;
+        buildOutline(floorUnitsOf(*this, mPlan), built, 0x104, nullptr, 0);
+        mHitCache.fill.clear();
+        for (std::unique_ptr<polyLineS>& outline : built) {
+            mHitCache.fill.emplace_back(outline.release());
+        }
+        mHitCache.fillValid = true;
+    }
+    for (const std::shared_ptr<polyLineS>& outline : mHitCache.fill) {
         auto* filled = dynamic_cast<polyLineS2*>(outline.get());
         if (filled == nullptr) {
             continue;
@@ -220,17 +269,44 @@ void room::addToBoundsIn(const LayerOwner* layerFilter, BoundingBox& box) const
     }
     const double f = getRoomFloorLevel(this, mPlan, true);
     const double c = getRoomCeilingLevel(this, mPlan, 1);
-    std::vector<std::unique_ptr<polyLineS>> outlines;
-    buildOutline(static_cast<int32_t>(std::lround((f + c) / 2.0 * gLengthSubdivisions)), outlines, 0x2, layerFilter, 0);
     BoundingBox flat;
-    for (const std::unique_ptr<polyLineS>& outline : outlines) {
-        std::vector<Location2> points;
-        outline->getVertices(points);
-        for (const Location2& p : points) {
-            flat.extendXY(p);
+    bool none = true;
+    // Without a layer filter the bounds are kept as the display outlines
+    // are; a filter's shown layers can change unseen, so its bounds are not.
+    if (layerFilter == nullptr) {
+        checkKeptOutlines();
+    }
+    if (layerFilter == nullptr && mHitCache.boundsValid) {
+        none = mHitCache.boundsEmpty;
+        if (!none) {
+            flat.extendXY(Location2(mHitCache.bounds[0], mHitCache.bounds[1]));
+            flat.extendXY(Location2(mHitCache.bounds[2], mHitCache.bounds[3]));
+        }
+    } else {
+        std::vector<std::unique_ptr<polyLineS>> outlines;
+        buildOutline(static_cast<int32_t>(std::lround((f + c) / 2.0 * gLengthSubdivisions)), outlines, 0x2,
+                     layerFilter, 0);
+        double kept[4] = {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+        for (const std::unique_ptr<polyLineS>& outline : outlines) {
+            std::vector<Location2> points;
+            outline->getVertices(points);
+            for (const Location2& p : points) {
+                flat.extendXY(p);
+                kept[0] = std::min(kept[0], p.x);
+                kept[1] = std::min(kept[1], p.y);
+                kept[2] = std::max(kept[2], p.x);
+                kept[3] = std::max(kept[3], p.y);
+            }
+        }
+        none = outlines.empty();
+        if (layerFilter == nullptr) {
+            mHitCache.boundsValid = true;
+            mHitCache.boundsEmpty = none || kept[0] > kept[2];
+            std::copy(kept, kept + 4, mHitCache.bounds);
+            none = mHitCache.boundsEmpty;
         }
     }
-    if (outlines.empty()) {
+    if (none) {
         for (const Location2& p : mOutline) {
             flat.extendXY(p);
         }
@@ -251,31 +327,31 @@ void room::findHit(FindInfo& info, FindInfoResult& result)
     // The display outlines lie within the box of the wall-side points grown
     // by the thickest wall and the band: a point outside it is no hit, and
     // nothing is built or compared for it.
-    double box[4];
-    getWallSideBounds(box);
-    double margin = 2.0 * info.mTolerance;
-    for (const auto& link : mWallSides) {
-        if (link->wall != nullptr) {
-            margin = std::max(margin, link->wall->getThickness() + 2.0 * info.mTolerance);
-        }
-    }
+    const HitCache& kept = mHitCache.boxValid ? mHitCache : hitCacheBox();
+    const double* box = kept.box;
+    const double margin = std::max(2.0 * info.mTolerance, kept.thickest + 2.0 * info.mTolerance);
     const Location2& point = info.mPoint;
     if (!mWallSides.empty() && (point.x < box[0] - margin || point.x > box[2] + margin || point.y < box[3] - margin ||
                                 point.y > box[1] + margin)) {
         return;
     }
-    std::vector<std::shared_ptr<polyLineS>> outlines;
-    getDisplayOutlines(outlines, 2.0 * info.mTolerance);
+    // The outer loop is hit only in a band along its walls: a point away from
+    // every one of them is no hit, without the change check of its kept
+    // outlines (it runs round every wall of the loop).
+    if (mRoomType == RoomType::kExterior && !nearOwnWalls(*this, point, 2.0 * info.mTolerance)) {
+        return;
+    }
+    const std::vector<std::shared_ptr<polyLineS>>& outlines = keptDisplayOutlines(2.0 * info.mTolerance);
     const double onEdge = 10000.0 * std::numeric_limits<double>::epsilon();
-    for (const std::shared_ptr<polyLineS>& outline : outlines) {
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        const polyLineS& outline = *outlines[i];
         double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
-        outline->getBox2D(left, top, right, bottom);
-        const Location2& p = info.mPoint;
-        if (p.x < std::min(left, right) - onEdge || p.x > std::max(left, right) + onEdge ||
-            p.y < std::min(top, bottom) - onEdge || p.y > std::max(top, bottom) + onEdge) {
+        outline.getBox2D(left, top, right, bottom);
+        if (point.x < std::min(left, right) - onEdge || point.x > std::max(left, right) + onEdge ||
+            point.y < std::min(top, bottom) - onEdge || point.y > std::max(top, bottom) + onEdge) {
             continue;
         }
-        if (outline->isInsideRegion(p) || outline->isPointOnOutline(p, onEdge)) {
+        if (outline.isInsideRegion(point) || isOnDisplayOutline(i, point, onEdge)) {
             result.mDistance = info.getToleranceBelow(1);
             return;
         }

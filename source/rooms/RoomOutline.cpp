@@ -664,8 +664,23 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
             edges.push_back(bridge);
         }
         edges.push_back(edge);
+        if (wall.isRailing() && wall.isInvisible() && (flags & 0x4c) != 0 && !isWallLayerHidden(wall, build.filter)) {
+            // An invisible railing is open or closed stretch by stretch as
+            // the rooms across it reach the outline height or not.
+            splitEdgeAtNeighbourLevels(edges, edges.size() - 1, link, build.height, build.floor);
+            continue;
+        }
         if (!edge.isOpen()) {
-            cutOpenings(edges, edges.size() - 1, wall, link.side, build);
+            // Where the wall is lower than the outline height the room is
+            // open over it; the openings are cut into both pieces.
+            const size_t first = edges.size() - 1;
+            const ptrdiff_t rest = markLowWallEdge(edges, first, link, build.level);
+            if (!edges[first].isOpen()) {
+                cutOpenings(edges, first, wall, link.side, build);
+            }
+            if (rest >= 0 && !edges.back().isOpen()) {
+                cutOpenings(edges, edges.size() - 1, wall, link.side, build);
+            }
         }
     }
     if (edges.size() < 2) {
@@ -685,6 +700,7 @@ void room::buildOutline(int32_t height, std::vector<std::unique_ptr<polyLineS>>&
     edges.erase(std::remove_if(edges.begin(), edges.end(), [](const OutlineEdge& e) { return e.length() < 0.001; }),
                 edges.end());
     closeOutlineGaps(edges);
+    adjustEdgesForPonyWalls(edges, build.level);
     if (edges.size() < 2) {
         return;
     }

@@ -3,6 +3,7 @@
 // while the outline is assembled, the corner where two wall faces meet, and
 // the passes that repair, split and route the edges. room::buildOutline
 // drives them; they are declared here so that each can be tried on its own.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -102,11 +103,41 @@ bool objectCutsOutline(const cabinet& object, const OutlineEdges& outline);
 // that is framed, or the wall's height below the threshold on both sides.
 bool isWallLowAt(int32_t level, const Wall& wall, uint32_t options, const Location2& point, double threshold);
 
+// Marks open (and out of the perimeter) the stretch of the edge at index
+// where the link's wall stands lower on the room's side than the level
+// (model units) less an inch: the whole edge when both of its ends are low,
+// else the piece from the low end to where the wall reaches that height,
+// split off and inserted after the edge. Answers the index of the new piece,
+// or -1 when the edge was not split.
+ptrdiff_t markLowWallEdge(OutlineEdges& edges, size_t index, const RoomWallSide& link, double level);
+
+// Edges along pony walls whose split stands above the level (model units)
+// move from the main part's face to the lower part's face on their side,
+// and meet their neighbours again where the lines cross. Open, recess and
+// box edges and edges running straight on into a neighbour stay.
+void adjustEdgesForPonyWalls(OutlineEdges& edges, double level);
+
 // Open edges (invisible walls, railings, beams, hidden layers) move into
 // their wall: to its middle between rooms of one level, to its far face
-// otherwise (option 0x4 compares floors, 0x8 ceilings).
+// otherwise (option 0x4 compares floors, 0x8 ceilings). First, where an
+// open edge runs straight on from an ordinary one, their shared point is
+// fitted onto the ordinary edge's wall. A neighbour within 0.6 of parallel
+// (0.07 where the open wall ends against a wall running through) gets a
+// connecting edge; where the open wall ends at the end of an ordinary wall
+// of a layered type, that edge stands the first layer's thickness past the
+// wall's end.
 void adjustOpenEdges(OutlineEdges& edges, plan* floor, uint16_t options, const LayerOwner* layerFilter);
 
 // Where an open edge meets the end of an ordinary wall that ends there, the
 // outline turns round that wall's end face instead of cutting through it.
 void joinOpenEdgesAtWallEnds(OutlineEdges& edges, uint16_t flags);
+
+// --- Open railings between rooms of other levels (source/rooms/RoomOutlineNeighbourLevels.cpp) ---
+// Splits the edge at index where the rooms across the link's wall change
+// between reaching the level (height units, absolute) and not: a stretch
+// across is closed when its room's floor stands more than 4 inches above the
+// level or its ceiling more than 4 inches below; stretches without a room are
+// open. Each piece is marked open or closed; the pieces are inserted after
+// the edge. Answers the index of the last piece.
+size_t splitEdgeAtNeighbourLevels(OutlineEdges& edges, size_t index, const RoomWallSide& link, int32_t level,
+                                  const plan* floor);

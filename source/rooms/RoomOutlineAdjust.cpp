@@ -1,6 +1,7 @@
 // Passes that refine a room outline once its edges stand: open edges are
 // moved into their walls, and open edges that meet the end of an ordinary
 // wall turn round that wall's end face.
+#include <algorithm>
 #include <cmath>
 
 #include "document/plan.h"
@@ -10,7 +11,10 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
+#include "document/WallType.h"
 #include "wall/Wall.h"
+#include "wall/WallEdgeFit.h"
+#include "wall/WallPart.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -33,6 +37,53 @@ bool adjustMeet(const pvector& p, const pvector& q, Location2& at)
     const double t = (wx * v.dy - wy * v.dx) / c;
     at = Location2(p.getStart().x + u.dx * t, p.getStart().y + u.dy * t);
     return true;
+}
+
+// The marks of edges the joins leave alone: across openings, bay and bow
+// windows.
+constexpr uint8_t kAdjustSkipJoin = RoomLineFlag::kCrossing | RoomLineFlag::kBayEdge | RoomLineFlag::kBowEdge;
+
+double adjustUnitCross(const OutlineEdge& e, const OutlineEdge& n)
+{
+    const double a = e.length();
+    const double b = n.length();
+    if (a <= 0.0 || b <= 0.0) {
+        return 0.0;
+    }
+    return adjustCross(e.line(), n.line()) / (a * b);
+}
+
+// Both edges run the same way, within 0.0001.
+bool adjustSameWay(const OutlineEdge& e, const OutlineEdge& n)
+{
+    const double a = e.length();
+    const double b = n.length();
+    const double dot = ((e.b.x - e.a.x) * (n.b.x - n.a.x) + (e.b.y - e.a.y) * (n.b.y - n.a.y)) / (a * b);
+    return dot > 0.0 && std::fabs(adjustUnitCross(e, n)) < 0.0001;
+}
+
+// A wall the end allowances treat as open: invisible, a beam, a railing, or
+// on a layer the filter hides.
+bool openWallForAllowance(const Wall& wall, const LayerOwner* filter)
+{
+    return wall.isInvisible() || wall.isBeam() || wall.isRailing() ||
+           (filter != nullptr && !filter->isLayerDisplayed(wall.getEffectiveLayerId()));
+}
+
+// The thickness of the first layer of the wall's main type (0 for a type of
+// fewer than two lines). A part without a
+// type of its own (index 0) is one layer of its own thickness, with no
+// surface layer to clear: none.
+double firstLayerThickness(const Wall& wall)
+{
+    if (wall.getMainPart().getWallTypeIndex() == 0) {
+        return 0.0;
+    }
+    const WallType& type = wall.getMainPart().getWallType();
+    if (type.getLineCount() >= 2) {
+        return std::fabs(type.getOffset(1) - type.getOffset(0));
+    }
+    return 0.0;
 }
 
 uint32_t roomFlagsOf(const room* r) { return r != nullptr && r->getRoomPar() != nullptr ? r->getRoomPar()->getFlags() : 0u; }
@@ -83,14 +134,40 @@ const room* roomAlong(const Wall& wall, int16_t side, double fromStart)
 
 } // namespace
 
-void adjustOpenEdges(OutlineEdges& edges, plan* floor, uint16_t options, const LayerOwner*)
+void adjustOpenEdges(OutlineEdges& edges, plan* floor, uint16_t options, const LayerOwner* layerFilter)
 {
+    // Joins: where an open edge runs straight on from an ordinary edge, their
+    // shared point sits on the ordinary edge's wall.
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (!edges[i].isOpen() || (edges[i].flags & kAdjustSkipJoin) != 0 || edges[i].length() <= 0.0) {
+            continue;
+        }
+        for (int c = 0; c < 2; ++c) {
+            const size_t count = edges.size();
+            OutlineEdge& edge = edges[i];
+            OutlineEdge& n = edges[c == 0 ? (i + count - 1) % count : (i + 1) % count];
+            if (&n == &edge || n.isOpen() || n.length() <= 0.0 || !adjustSameWay(edge, n)) {
+                continue;
+            }
+            Location2 point = c == 0 ? edge.a : edge.b;
+            // Only a point the two edges share; ends apart are left to the
+            // gap repair.
+            if (point.distanceTo(c == 0 ? n.b : n.a) > 0.05 * gRoundUnitsPerInch) {
+                continue;
+            }
+            if (fitPointToEdgeWall(floor, n.wallIndex, n.line(), int16_t(c == 0 ? 1 : 0), point) != 0) {
+                (c == 0 ? edge.a : edge.b) = point;
+                (c == 0 ? n.b : n.a) = point;
+            }
+        }
+    }
+    bool reconnected = false;
     for (size_t i = 0; i < edges.size(); ++i) {
         OutlineEdge& edge = edges[i];
         if (!edge.isOpen() || (edge.flags & (RoomLineFlag::kCrossing | RoomLineFlag::kBayEdge | RoomLineFlag::kBowEdge)) != 0) {
             continue;
         }
-        const Wall* wall = edge.wall;
+        Wall* wall = edge.wall;
         if (wall == nullptr || edge.source != wall || wall->isFoundationWall() || edge.length() <= 0.0) {
             continue;
         }
@@ -100,27 +177,88 @@ void adjustOpenEdges(OutlineEdges& edges, plan* floor, uint16_t options, const L
         const room* near = roomAlong(*wall, nearSide, m);
         const room* far = roomAlong(*wall, nearSide == 0 ? 1 : 0, m);
         const double shift = openEdgeShift(*wall, near, far, floor, options);
+        // End allowances: where the open wall ends at an ordinary wall's end,
+        // the step into the open wall is kept clear of that wall's surface
+        // layer; where it ends against an ordinary wall running through, the
+        // neighbour there is taken as parallel only when nearly so.
+        double allowance[2] = {0.0, 0.0};
+        int16_t wallEndAt[2] = {-1, -1};
+        bool tight[2] = {false, false};
+        if (openWallForAllowance(*wall, layerFilter)) {
+            for (int c = 0; c < 2; ++c) {
+                const Location2 p = c == 0 ? edge.a : edge.b;
+                const int16_t k = p.distanceTo(wall->getEndPoint(0)) <= p.distanceTo(wall->getEndPoint(1)) ? 0 : 1;
+                if (p.distanceTo(wall->getEndPoint(k)) > 6.0 * gRoundUnitsPerInch) {
+                    continue;
+                }
+                WallVertex* v = wall->getEndVertex(k);
+                if (v == nullptr || v->getWalls().size() != 2) {
+                    continue;
+                }
+                const Wall* other = v->getWalls()[0] == wall ? v->getWalls()[1] : v->getWalls()[0];
+                if (other == nullptr || other == wall) {
+                    continue;
+                }
+                wallEndAt[c] = k;
+                if (!other->isEndVertex(v)) {
+                    tight[c] = true;
+                } else if (!openWallForAllowance(*other, nullptr) ||
+                           (layerFilter != nullptr && !layerFilter->isLayerDisplayed(other->getEffectiveLayerId()))) {
+                    allowance[c] = firstLayerThickness(*other);
+                }
+            }
+        }
         // Into the wall: to the right of the edge, away from its room.
         const double len = edge.length();
-        const double nx = (edge.b.y - edge.a.y) / len * shift;
-        const double ny = -(edge.b.x - edge.a.x) / len * shift;
-        edge.a = Location2(edge.a.x + nx, edge.a.y + ny);
-        edge.b = Location2(edge.b.x + nx, edge.b.y + ny);
-        // Reconnect with the neighbours: where they cross the moved edge,
-        // both ends go there; a neighbour running on in line gets a
-        // connecting edge.
-        const size_t count = edges.size();
-        OutlineEdge& before = edges[(i + count - 1) % count];
-        Location2 at;
-        if (adjustMeet(before.line(), edge.line(), at)) {
-            before.b = at;
-            edge.a = at;
+        const double ux = (edge.b.x - edge.a.x) / len;
+        const double uy = (edge.b.y - edge.a.y) / len;
+        edge.a = Location2(edge.a.x + uy * shift, edge.a.y - ux * shift);
+        edge.b = Location2(edge.b.x + uy * shift, edge.b.y - ux * shift);
+        // Reconnect with the neighbours: a neighbour that crosses the moved
+        // edge meets it there; a (nearly) parallel one gets a connecting
+        // edge, which an end allowance then moves to the open wall's end.
+        for (int c = 0; c < 2; ++c) {
+            const size_t count = edges.size();
+            const size_t at = c == 0 ? (i + count - 1) % count : (i + 1) % count;
+            OutlineEdge& self = edges[i];
+            OutlineEdge& n = edges[at];
+            const double tolerance = tight[c] ? 0.07 : 0.6;
+            Location2 meet;
+            const bool crosses = n.length() > 0.0 && std::fabs(adjustUnitCross(self, n)) >= tolerance &&
+                                 (c == 0 ? adjustMeet(n.line(), self.line(), meet) : adjustMeet(self.line(), n.line(), meet));
+            if (crosses) {
+                (c == 0 ? n.b : n.a) = meet;
+                (c == 0 ? self.a : self.b) = meet;
+                continue;
+            }
+            OutlineEdge joint = self;
+            joint.link = nullptr;
+            joint.flags = uint8_t(joint.flags & ~RoomLineFlag::kOpen);
+            joint.noPerimeter = false;
+            joint.a = c == 0 ? n.b : self.b;
+            joint.b = c == 0 ? self.a : n.a;
+            if (allowance[c] > 0.0 && wallEndAt[c] >= 0) {
+                const Location2 p = wall->getEndPoint(wallEndAt[c]);
+                const double d = (p.x - joint.a.x) * ux + (p.y - joint.a.y) * uy;
+                const double s = c == 0 ? d + allowance[c] : d - allowance[c];
+                joint.a = Location2(joint.a.x + ux * s, joint.a.y + uy * s);
+                joint.b = Location2(joint.b.x + ux * s, joint.b.y + uy * s);
+                (c == 0 ? n.b : n.a) = c == 0 ? joint.a : joint.b;
+                (c == 0 ? self.a : self.b) = c == 0 ? joint.b : joint.a;
+            }
+            reconnected = true;
+            if (c == 0) {
+                edges.insert(edges.begin() + std::ptrdiff_t(i), joint);
+                ++i;
+            } else {
+                edges.insert(edges.begin() + std::ptrdiff_t(i) + 1, joint);
+            }
         }
-        OutlineEdge& after = edges[(i + 1) % count];
-        if (adjustMeet(edge.line(), after.line(), at)) {
-            edge.b = at;
-            after.a = at;
-        }
+    }
+    if (reconnected) {
+        edges.erase(std::remove_if(edges.begin(), edges.end(),
+                                   [](const OutlineEdge& e) { return e.length() < 0.1 * gRoundUnitsPerInch; }),
+                    edges.end());
     }
     closeOutlineGaps(edges);
     for (OutlineEdge& edge : edges) {

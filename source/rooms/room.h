@@ -1,5 +1,6 @@
 #pragma once
 // Rooms.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -574,6 +575,44 @@ public:
                               std::vector<SurfacePiece>* pieces) const;
     // Whether a platform counts for the room's surface of the kind.
     bool acceptsPlatform(const platForm& platform, int16_t kind) const;
+
+public:
+    // --- Hit-test cache (RoomHitCache.cpp) --------------------------------------------
+    // What the hit test measures again and again, kept with the display
+    // outlines and dropped with them: the box of the wall-side points and the
+    // thickest wall round the room, and the straight edges (x0, y0, x1, y1)
+    // of each display outline, empty for an outline with an arc.
+    // The fill outlines and the plain bounds (no layer filter) are kept the
+    // same way, checked against the display signature.
+    struct HitCache {
+        bool boxValid = false;
+        double box[4] = {0.0, 0.0, 0.0, 0.0};
+        double thickest = 0.0;
+        std::vector<std::vector<std::array<double, 4>>> edges;
+        bool fillValid = false;
+        std::vector<std::shared_ptr<polyLineS>> fill;
+        bool boundsValid = false;
+        // min x, min y, max x, max y of the outlines; empty when none.
+        bool boundsEmpty = true;
+        double bounds[4] = {0.0, 0.0, 0.0, 0.0};
+        uint64_t keptSignature = 0;
+    };
+    // The cached wall-side box (as getWallSideBounds) and thickest wall.
+    const HitCache& hitCacheBox();
+    // Whether the point lies within the distance of an edge of the display
+    // outline at index (the cached straight edges, or the outline's own test).
+    bool isOnDisplayOutline(size_t index, const Location2& point, double distance) const;
+
+private:
+    // Fills the edges of the cache from the display outlines just built.
+    void cacheDisplayOutlineEdges();
+    // The display outlines for the offset, built when they are not kept:
+    // the room's own list, valid until the next change of the room.
+    const std::vector<std::shared_ptr<polyLineS>>& keptDisplayOutlines(double offset);
+    // Drops the kept fill outlines and bounds when what they are made of
+    // changed since they were kept.
+    void checkKeptOutlines() const;
+    mutable HitCache mHitCache;
 };
 
 // The heights (integer height units) of a room's floor and ceiling above its

@@ -14,6 +14,8 @@
 #include "cad/polyLine.h"
 #include "draw/DrawFixture.h"
 #include "edit/edit.h"
+#include "foundation/BoundingBox.h"
+#include "model/fillStyle.h"
 #include "model/FindInfo.h"
 #include "openings/door.h"
 #include "rooms/RoomWallSide.h"
@@ -108,6 +110,35 @@ TEST_F(RoomScene, ARoomIsHitInsideAndExactlyOnItsOutlineTheOuterLoopOnlyInItsBan
     EXPECT_FALSE(hits(*exterior, {96, 72}));
     EXPECT_FALSE(hits(*exterior, {96, -200}));
     EXPECT_TRUE(hits(*exterior, {96, -4}));
+    // Round the outer corner of the band, farthest from every wall's line.
+    EXPECT_TRUE(hits(*exterior, {-6.5, -6.5}));
+    EXPECT_TRUE(hits(*exterior, {198.5, 150.5}));
+    EXPECT_FALSE(hits(*exterior, {-9, -9}));
+}
+
+TEST_F(RoomScene, ARoomIsHitWhereItsWallsWereMovedTo)
+{
+    rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    // Asked once, so that what the hit test keeps is filled.
+    EXPECT_TRUE(hits(*inside, {96, 72}));
+    EXPECT_FALSE(hits(*inside, {96, 170}));
+    // The top wall moved up by 40: a point above its old place is inside.
+    moveVertex({0, 144}, {0, 184});
+    moveVertex({192, 144}, {192, 184});
+    room* grown = roomAt({96, 72});
+    ASSERT_NE(grown, nullptr);
+    EXPECT_TRUE(hits(*grown, {96, 170}));
+    EXPECT_TRUE(hits(*grown, {96, 181}));
+    EXPECT_FALSE(hits(*grown, {96, 190}));
+    // Moved back down, it is not.
+    moveVertex({0, 184}, {0, 144});
+    moveVertex({192, 184}, {192, 144});
+    room* shrunk = roomAt({96, 72});
+    ASSERT_NE(shrunk, nullptr);
+    EXPECT_FALSE(hits(*shrunk, {96, 170}));
+    EXPECT_TRUE(hits(*shrunk, {96, 141}));
 }
 
 TEST_F(RoomScene, TypedRoomsKeepTheirDisplayOutlinesTheOuterLoopRebuildsForAnotherOffset)
@@ -212,6 +243,51 @@ TEST_F(RoomScene, KeptAndFreshOutlinesAgreeThroughRandomEdits)
     for (int32_t i = 0; i < floor->getCabinets().size(); ++i) {
         floor->getCabinets().setAt(i, nullptr);
     }
+}
+
+TEST_F(RoomScene, TheFillAndTheBoundsFollowWallMovesAndNewCabinets)
+{
+    std::vector<Wall*> walls = rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    fillStyle solid;
+    solid.setPattern(1);
+    inside->setFill(solid);
+    const auto filledAt = [this](int x, int y) { return scene.target.painted().count({x, y}) != 0; };
+    inside->drawFill(scene.context);
+    EXPECT_TRUE(filledAt(96, 72));
+    EXPECT_TRUE(filledAt(96, 139));
+    EXPECT_FALSE(filledAt(96, 150));
+    BoundingBox before;
+    inside->addToBounds(nullptr, before);
+    EXPECT_NEAR(before.maxY, 141.0, 1e-9);
+    // The top wall moved up by 20: filled and bounded to its new inner face.
+    moveVertex({0, 144}, {0, 164});
+    moveVertex({192, 144}, {192, 164});
+    inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    inside->setFill(solid);
+    std::fill(scene.target.bitmap->pixels.begin(), scene.target.bitmap->pixels.end(), draw_test::kWhite);
+    inside->drawFill(scene.context);
+    EXPECT_TRUE(filledAt(96, 150));
+    EXPECT_TRUE(filledAt(96, 159));
+    EXPECT_FALSE(filledAt(96, 163));
+    BoundingBox moved;
+    inside->addToBounds(nullptr, moved);
+    EXPECT_NEAR(moved.maxY, 161.0, 1e-9);
+    // A soffit of 24 by 24 in put against the bottom wall, nothing updated:
+    // the fill leaves its footprint out.
+    const size_t filledBefore = scene.target.painted().size();
+    cabinet soffit(Location2(100.0, 27.0), 24 * 16, 24 * 16, 90 * 16, 0, floor);
+    soffit.setKind(cabinet::kSoffit);
+    const int32_t slot = floor->getCabinets().size();
+    floor->getCabinets().setAt(slot, &soffit);
+    std::fill(scene.target.bitmap->pixels.begin(), scene.target.bitmap->pixels.end(), draw_test::kWhite);
+    inside->drawFill(scene.context);
+    const size_t filledAfter = scene.target.painted().size();
+    floor->getCabinets().setAt(slot, nullptr);
+    EXPECT_NEAR(double(filledBefore) - double(filledAfter), 576.0, 100.0)
+        << "the fill kept the outline from before the cabinet";
 }
 
 TEST_F(RoomScene, ARoomGetsItsLabelOnlyOnceTyped)

@@ -1,6 +1,7 @@
 // Room outlines built from real walls: edges along the walls' faces towards
 // the room, open sides, door recesses, corners and gaps, open edges moved
 // into their walls, containment and the area texts.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -20,8 +21,13 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomLine.h"
+#include "wall/WallEdgeFit.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+#include "wall/WallPart.h"
+#include "wall/WallTypeLines.h"
+#include "document/genPlanInfo.h"
 #include "WallPlanFixture.h"
 
 namespace {
@@ -182,6 +188,100 @@ door* addDoor(Wall& wall, bool withSymbol)
     made->setSymbolPtr(withSymbol ? reinterpret_cast<baseSymbol*>(&someSymbol) : nullptr);
     wall.getOpeningList().push_back(made);
     return made;
+}
+
+// The stretches of the outline's edges along the bottom wall (y = 3) that
+// are open and those that are not, as x ranges.
+struct BottomStretches {
+    std::vector<std::pair<double, double>> open, closed;
+};
+
+BottomStretches bottomStretchesOf(const polyLine& outline)
+{
+    BottomStretches found;
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        const pvector line = outline.getLine(i).getPvector();
+        const Location2 a = line.getStart();
+        const Location2 b = line.getEndPoint(ENDV);
+        if (std::fabs(a.y - 3.0) > 1e-6 || std::fabs(b.y - 3.0) > 1e-6) {
+            continue;
+        }
+        const bool open = (recordOf(outline, i).getFlags() & 0x20) != 0;
+        (open ? found.open : found.closed).emplace_back(std::min(a.x, b.x), std::max(a.x, b.x));
+    }
+    return found;
+}
+
+TEST_F(OutlineFloor, AWallLowerThanTheOutlineHeightLeavesTheRoomOpenOverIt)
+{
+    const std::vector<Wall*> walls = rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    // The bottom wall stands 36 in high all along.
+    walls[0]->getHeightSegments() = {WallHeightSegment(1, 36.0, 36.0)};
+    walls[0]->getHeightSegments().front().setPosition(0, 0.0);
+    walls[0]->getHeightSegments().front().setPosition(1, 192.0);
+    {
+        // At 48 in its whole edge is open; at 30 in, within its height, not.
+        // (Room outline polylines keep edges of different marks apart.)
+        const auto high = outlineOf(*inside, 0x104, 48 * 16);
+        ASSERT_EQ(high.size(), 1u);
+        const BottomStretches above = bottomStretchesOf(*high.front());
+        ASSERT_EQ(above.open.size(), 1u);
+        EXPECT_TRUE(above.closed.empty());
+        EXPECT_NEAR(above.open.front().first, 3.0, 1e-6);
+        EXPECT_NEAR(above.open.front().second, 189.0, 1e-6);
+        // Left out of the perimeter.
+        double counted = 0.0;
+        for (int32_t i = 0; i < high.front()->numEdges(); ++i) {
+            counted += high.front()->getLine(i).getEffectiveLength();
+        }
+        EXPECT_NEAR(counted, 2.0 * 138.0 + 186.0, 1e-6);
+        const auto low = outlineOf(*inside, 0x104, 30 * 16);
+        ASSERT_EQ(low.size(), 1u);
+        const BottomStretches within = bottomStretchesOf(*low.front());
+        EXPECT_TRUE(within.open.empty());
+        ASSERT_EQ(within.closed.size(), 1u);
+    }
+    // Sloping from 0 at its start to 96 in at its end: at 48 in the edge
+    // along it is open from the corner to where the wall reaches 47 in
+    // (x = 94), split there, the rest closed.
+    walls[0]->getHeightSegments().front().setHeight(0, 0.0);
+    walls[0]->getHeightSegments().front().setHeight(1, 96.0);
+    const RoomWallSide* link = nullptr;
+    for (const auto& each : inside->getWallSides()) {
+        if (each->wall == walls[0]) {
+            link = each.get();
+        }
+    }
+    ASSERT_NE(link, nullptr);
+    OutlineEdges edges(1);
+    edges[0].a = {3, 3};
+    edges[0].b = {189, 3};
+    edges[0].wall = walls[0];
+    EXPECT_EQ(markLowWallEdge(edges, 0, *link, 48.0), 1);
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_TRUE(edges[0].isOpen());
+    EXPECT_TRUE(edges[0].noPerimeter);
+    EXPECT_FALSE(edges[1].isOpen());
+    EXPECT_NEAR(edges[0].b.x, 94.0, 1e-9);
+    EXPECT_NEAR(edges[1].a.x, 94.0, 1e-9);
+    EXPECT_NEAR(edges[1].b.x, 189.0, 1e-9);
+    // Running the other way the low piece is the edge's end.
+    OutlineEdges back(1);
+    back[0].a = {189, 3};
+    back[0].b = {3, 3};
+    EXPECT_EQ(markLowWallEdge(back, 0, *link, 48.0), 1);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_FALSE(back[0].isOpen());
+    EXPECT_TRUE(back[1].isOpen());
+    // Below 1 in past the start nothing is low: nothing changes.
+    OutlineEdges level(1);
+    level[0].a = {3, 3};
+    level[0].b = {189, 3};
+    EXPECT_EQ(markLowWallEdge(level, 0, *link, 2.0), -1);
+    EXPECT_EQ(level.size(), 1u);
+    EXPECT_FALSE(level[0].isOpen());
 }
 
 TEST_F(OutlineFloor, DoorsMakeRecessesOnlyWhenAskedAndDeepOnlyWithASymbol)
@@ -389,3 +489,210 @@ TEST(OutlineRouting, RoutingFromSideZeroToThreeGivesFourEdges)
 }
 
 } // namespace
+
+TEST_F(OutlineFloor, BelowAPonyWallsSplitTheOutlineFollowsItsLowerPartsFace)
+{
+    const std::vector<Wall*> walls = rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    // The bottom wall's lower part is of a wall type 12 thick, split from
+    // its main part 40 in above the floor.
+    genPlanInfo& info = *document.getGenInfo();
+    const int16_t lowerType = int16_t(info.getWallTypeCount());
+    info.addWallType(wallTypeWithLines({0.0, 12.0}, 0));
+    walls[0]->getLowerPart().setWallTypeIndex(lowerType);
+    ASSERT_TRUE(walls[0]->isPonyWall());
+    WallHeightSegment split;
+    split.init(WallHeightSegment::kPonySplit, 40.0, 0, 0.0, 192.0);
+    walls[0]->getHeightSegments().push_back(split);
+    // The wall's faces on the room's side (side 0, where y = -offset).
+    const double upperFace = -walls[0]->getLayerLineOffset(0, 100, 1);
+    const double lowerFace = -walls[0]->getLayerLineOffset(0, 100, 2);
+    ASSERT_GT(std::fabs(upperFace - lowerFace), 0.5);
+    const auto lowestY = [](const polyLine& outline) {
+        std::vector<Location2> corners;
+        outline.getVertices(corners);
+        double y = 1e9;
+        for (const Location2& p : corners) {
+            y = std::min(y, p.y);
+        }
+        return std::make_pair(y, corners);
+    };
+    // One inch above the floor: on the lower part's face, the side walls'
+    // edges meeting it there.
+    const auto below = outlineOf(*inside, 0x104, 16);
+    ASSERT_EQ(below.size(), 1u);
+    const auto [belowY, belowCorners] = lowestY(*below.front());
+    EXPECT_NEAR(belowY, lowerFace, 1e-9);
+    int onFace = 0;
+    for (const Location2& p : belowCorners) {
+        if (std::fabs(p.y - lowerFace) < 1e-9) {
+            ++onFace;
+            EXPECT_TRUE(std::fabs(p.x - 3.0) < 1e-9 || std::fabs(p.x - 189.0) < 1e-9) << p.x;
+        }
+    }
+    EXPECT_EQ(onFace, 2);
+    // Above the split: on the main part's face.
+    const auto above = outlineOf(*inside, 0x104, 48 * 16);
+    ASSERT_EQ(above.size(), 1u);
+    EXPECT_NEAR(lowestY(*above.front()).first, upperFace, 1e-9);
+}
+
+TEST_F(OutlineFloor, AnInvisibleRailingIsClosedOnlyWhereTheRoomAcrossStandsAboveTheOutlineHeight)
+{
+    // The left half, and the right half split again at y = 72; the wall at
+    // x = 96 becomes an invisible railing.
+    const std::vector<Wall*> walls = rectangle();
+    Wall* railing = splitAt(96, 144);
+    Wall* shelf = branch(railing, {96, 72}, {192, 72}, false);
+    walls[1]->insertVertexOrdered(vertexAt({192, 72}));
+    shelf->update();
+    room* left = roomAt({40, 72});
+    room* lowRight = roomAt({150, 30});
+    room* highRight = roomAt({150, 110});
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(lowRight, nullptr);
+    ASSERT_NE(highRight, nullptr);
+    ASSERT_NE(lowRight, highRight);
+    railing->setRailing(true);
+    railing->setInvisible(true);
+    const RoomWallSide* link = nullptr;
+    for (const auto& each : left->getWallSides()) {
+        if (each->wall == railing) {
+            link = each.get();
+        }
+    }
+    ASSERT_NE(link, nullptr);
+    // The upper room across stands 60 in up: at a 48 in outline height the
+    // railing closes the left room along it and leaves it open along the
+    // lower room. The rooms across differ in level, so the split is where
+    // the upper room's own edge begins, past the shelf wall's face.
+    highRight->setFloorAndCeiling(60.0, 169.0);
+    const int32_t level = 48 * 16;
+    struct Case {
+        Location2 a;
+        Location2 b;
+        bool firstOpen;
+    };
+    // The left room's edge runs down the wall; the other way round too.
+    for (const Case& c : {Case{{93, 141}, {93, 3}, false}, Case{{93, 3}, {93, 141}, true}}) {
+        OutlineEdges edges(1);
+        edges[0].a = c.a;
+        edges[0].b = c.b;
+        edges[0].wall = railing;
+        edges[0].flags = RoomLineFlag::kOpen;
+        edges[0].noPerimeter = true;
+        EXPECT_EQ(splitEdgeAtNeighbourLevels(edges, 0, *link, level, floor), 1u);
+        ASSERT_EQ(edges.size(), 2u);
+        EXPECT_EQ(edges[0].isOpen(), c.firstOpen);
+        EXPECT_EQ(edges[1].isOpen(), !c.firstOpen);
+        EXPECT_EQ(edges[0].noPerimeter, c.firstOpen);
+        EXPECT_NEAR(edges[0].b.y, 75.0, 1e-9);
+        EXPECT_NEAR(edges[1].a.y, 75.0, 1e-9);
+        EXPECT_NEAR(edges[1].b.y, c.b.y, 1e-9);
+        EXPECT_NEAR(edges[0].a.x, 93.0, 1e-9);
+        EXPECT_NEAR(edges[1].b.x, 93.0, 1e-9);
+    }
+    // Both rooms across on one floor, the lower one's ceiling at 40 in:
+    // split at the wall point itself.
+    lowRight->setFloorAndCeiling(0.0, 40.0);
+    highRight->setFloorAndCeiling(0.0, 109.0);
+    {
+        OutlineEdges edges(1);
+        edges[0].a = {93, 3};
+        edges[0].b = {93, 141};
+        EXPECT_EQ(splitEdgeAtNeighbourLevels(edges, 0, *link, level, floor), 1u);
+        ASSERT_EQ(edges.size(), 2u);
+        EXPECT_FALSE(edges[0].isOpen());
+        EXPECT_TRUE(edges[1].isOpen());
+        EXPECT_NEAR(edges[0].b.y, 72.0, 1e-9);
+    }
+    // Through the outline build: with both rooms across raised the railing
+    // edge is closed; within four inches of their floors, or without any
+    // of the flags 0x4c, it is open.
+    lowRight->setFloorAndCeiling(60.0, 169.0);
+    highRight->setFloorAndCeiling(60.0, 169.0);
+    auto railingEdgeOpen = [&](uint16_t flags, int32_t height) {
+        const auto pieces = outlineOf(*left, flags, height);
+        int found = 0;
+        bool open = false;
+        for (int32_t i = 0; pieces.size() == 1 && i < pieces.front()->numEdges(); ++i) {
+            if (std::fabs(pieces.front()->getLine(i).getPosition().x - 93.0) < 1e-6) {
+                ++found;
+                open = (recordOf(*pieces.front(), i).getFlags() & 0x20) != 0;
+            }
+        }
+        EXPECT_EQ(found, 1) << flags << " at " << height;
+        return open;
+    };
+    EXPECT_FALSE(railingEdgeOpen(0x104, level));
+    EXPECT_TRUE(railingEdgeOpen(0x104, 62 * 16));
+    EXPECT_TRUE(railingEdgeOpen(0x100, level));
+}
+
+TEST_F(OutlineFloor, AJointPointIsFittedOntoTheFaceOfItsEdgesWall)
+{
+    const std::vector<Wall*> walls = rectangle();
+    const int32_t bottom = walls[0]->getPlanIndex();
+    // The bottom wall's face towards the room is at y = 3; an edge along it
+    // running right, its end point a little off.
+    const pvector along(Location2(3, 3), Location2(150, 3));
+    Location2 point(150.0, 4.5);
+    EXPECT_NE(fitPointToEdgeWall(floor, bottom, along, 1, point), 0);
+    EXPECT_NEAR(point.x, 150.0, 1e-9);
+    EXPECT_NEAR(point.y, 3.0, 1e-9);
+    // The edge along the outer face (running left, room outside): y = -3.
+    const pvector outside(Location2(150, -3), Location2(60, -3));
+    point = Location2(60.0, -1.0);
+    EXPECT_NE(fitPointToEdgeWall(floor, bottom, outside, 1, point), 0);
+    EXPECT_NEAR(point.y, -3.0, 1e-9);
+    // Past the wall's end the point stays at the end of the face.
+    point = Location2(197.0, 3.0);
+    EXPECT_NE(fitPointToEdgeWall(floor, bottom, along, 1, point), 0);
+    EXPECT_NEAR(point.x, 192.0, 1e-9);
+    // Too far from the face, no such wall, no floor: nothing moves.
+    for (const auto& [index, from] : {std::pair{bottom, Location2(100, 20)}, std::pair{int32_t(9999), Location2(100, 4)},
+                                      std::pair{int32_t(-1), Location2(100, 4)}}) {
+        point = from;
+        EXPECT_EQ(fitPointToEdgeWall(floor, index, along, 1, point), 0) << index;
+        EXPECT_EQ(point, from);
+    }
+    point = Location2(100, 4);
+    EXPECT_EQ(fitPointToEdgeWall(nullptr, bottom, along, 1, point), 0);
+}
+
+TEST_F(OutlineFloor, AnOpenEdgeSteppingIntoItsWallClearsTheSurfaceLayerOfTheWallItContinues)
+{
+    // The bottom is two walls in line: an ordinary one from x = 0 to 96 and
+    // an invisible one from 96 to 192.
+    const std::vector<Wall*> walls = loop({{0, 0}, {96, 0}, {192, 0}, {192, 144}, {0, 144}});
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    walls[1]->setInvisible(true);
+    // The room's outline steps into the invisible wall where the ordinary
+    // one ends; the step lies on x.
+    auto stepAt = [&]() {
+        const auto pieces = outlineOf(*inside, 0x2);
+        double x = -1.0;
+        int found = 0;
+        for (int32_t i = 0; pieces.size() == 1 && i < pieces.front()->numEdges(); ++i) {
+            const Line& line = pieces.front()->getLine(i);
+            const Location2 a = line.getEndPoint(STARTV);
+            const Location2 b = line.getEndPoint(ENDV);
+            if (std::fabs(a.x - b.x) < 1e-9 && a.x > 50 && a.x < 150 && std::max(a.y, b.y) < 10.0) {
+                x = a.x;
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 1);
+        return x;
+    };
+    // A wall without a type of its own: at the wall's end.
+    EXPECT_NEAR(stepAt(), 96.0, 1e-9);
+    // A type whose first layer is half an inch thick: half an inch on.
+    genPlanInfo& info = *document.getGenInfo();
+    const int16_t typed = int16_t(info.getWallTypeCount());
+    info.addWallType(wallTypeWithLines({0.0, 0.5, 5.5, 6.0}, 1));
+    walls[0]->getMainPart().setWallTypeIndex(typed);
+    EXPECT_NEAR(stepAt(), 96.5, 1e-9);
+}

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -35,6 +37,21 @@ struct WallPlan {
         }
         vertices.emplace_back(p, std::make_shared<WallVertex>(p));
         return vertices.back().second;
+    }
+    // The vertex of a floor wall at p: the joins of an update may have put
+    // a vertex of their own in the place of the one a wall was drawn with.
+    WallVertexPtr wallVertexAt(Location2 p)
+    {
+        for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+            if (Wall* each = floor->getWalls().getAt(i)) {
+                for (const WallVertexPtr& vertex : each->getVertices()) {
+                    if (vertex->getLocation().distanceTo(p) < 1e-9) {
+                        return vertex;
+                    }
+                }
+            }
+        }
+        return nullptr;
     }
     // A wall from a to b, joined to walls already ending or starting there.
     Wall* wall(Location2 a, Location2 b, bool update = true) { return wallBetween(vertexAt(a), vertexAt(b), update); }
@@ -114,7 +131,8 @@ struct WallPlan {
     // Moves a vertex; the walls at it follow, then one of them is updated.
     void moveVertex(Location2 from, Location2 to)
     {
-        WallVertexPtr vertex = vertexAt(from);
+        WallVertexPtr vertex = wallVertexAt(from);
+        ASSERT_TRUE(vertex != nullptr && !vertex->getWalls().empty()) << "no wall at " << from.x << ", " << from.y;
         vertex->setLocation(to);
         for (auto& entry : vertices) {
             if (entry.second == vertex) {

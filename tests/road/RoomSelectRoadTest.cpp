@@ -1,0 +1,286 @@
+// Rooms found from walls drawn in the real program: four walls drawn with
+// Build > Wall > Straight Wall round a rectangle make a room, which a click
+// inside it in Edit > Select Objects selects, its selected outline on the
+// walls' inner faces; a fifth wall across splits it, and a click in each
+// half selects only that half. The saved plan holds the two rooms and the
+// loop round the outside with their areas.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/plan.h"
+#include "road/FileDialogs.h"
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
+#include "rooms/room.h"
+#include "wall/Wall.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isPaper(uint32_t pixel)
+{
+    return (pixel & 0xFFFFFF) == 0xFFFFFF;
+}
+
+// The first pixel that is not white from (x, y) on in the direction
+// (dx, dy), within limit steps; -1 when there is none. The position along
+// the direction's axis is answered.
+int firstInkFrom(const road::Screenshot& shot, int x, int y, int dx, int dy, int limit)
+{
+    for (int step = 1; step <= limit; ++step) {
+        const int px = x + dx * step;
+        const int py = y + dy * step;
+        if (!shot.contains(px, py)) {
+            return -1;
+        }
+        if (!isPaper(shot.at(px, py))) {
+            return dx != 0 ? px : py;
+        }
+    }
+    return -1;
+}
+
+// The inner faces of the walls round (x, y) as the unselected plan shows
+// them: the first ink left, right, above and below the point.
+road::Box innerFacesRound(const road::Screenshot& shot, int x, int y)
+{
+    return road::Box{firstInkFrom(shot, x, y, -1, 0, 600), firstInkFrom(shot, x, y, 0, -1, 600),
+                     firstInkFrom(shot, x, y, 1, 0, 600), firstInkFrom(shot, x, y, 0, 1, 600)};
+}
+
+struct Changed {
+    int total = 0;
+    int outside = 0;
+    // Changed pixels within two pixels of each face: left, top, right, bottom.
+    int onFace[4] = {0, 0, 0, 0};
+};
+
+// Where the selected screen differs from the unselected one, measured
+// against the faces of a room: the selected outline lies on them.
+Changed changedAgainst(const road::Screenshot& before, const road::Screenshot& after, const road::Box& faces,
+                       const road::Box& canvas)
+{
+    Changed changed;
+    for (int y = canvas.top; y <= canvas.bottom; ++y) {
+        for (int x = canvas.left; x <= canvas.right; ++x) {
+            if (!before.contains(x, y) || before.at(x, y) == after.at(x, y)) {
+                continue;
+            }
+            ++changed.total;
+            const bool within = x >= faces.left - 2 && x <= faces.right + 2 && y >= faces.top - 2 &&
+                                y <= faces.bottom + 2;
+            if (!within) {
+                ++changed.outside;
+                continue;
+            }
+            changed.onFace[0] += std::abs(x - faces.left) <= 2;
+            changed.onFace[1] += std::abs(y - faces.top) <= 2;
+            changed.onFace[2] += std::abs(x - faces.right) <= 2;
+            changed.onFace[3] += std::abs(y - faces.bottom) <= 2;
+        }
+    }
+    return changed;
+}
+
+std::string describe(const Changed& c)
+{
+    return "changed " + std::to_string(c.total) + ", outside " + std::to_string(c.outside) + ", on faces " +
+           std::to_string(c.onFace[0]) + "/" + std::to_string(c.onFace[1]) + "/" + std::to_string(c.onFace[2]) +
+           "/" + std::to_string(c.onFace[3]);
+}
+
+// Selects what lies under (x, y) in Select Objects, the pointer then taken
+// off the window: the screen before and after the click.
+std::pair<std::optional<road::Screenshot>, std::optional<road::Screenshot>> clickToSelect(road::RoadSession& session,
+                                                                                            int x, int y)
+{
+    // Edit > Select Objects. Its letter is also Snap Settings', and which of
+    // the two a letter lands on depends on where the menu's highlight was:
+    // the item is reached from the menu's end instead (Default Settings...,
+    // Edit Area, Snap Settings, Select Objects).
+    for (const char* key : {"alt+e", "End", "Up", "Up", "Up", "Return"}) {
+        session.keys({key});
+        session.settle(1000ms);
+    }
+    session.moveOffWindow();
+    session.settle();
+    auto before = session.screenshot();
+    session.click(x, y);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    auto after = session.screenshot();
+    // Escape leaves nothing selected for the next step.
+    session.keys({"Escape"});
+    session.settle();
+    return {before, after};
+}
+
+struct SavedRooms {
+    std::string why;
+    std::vector<int> types;
+    // Interior areas of the typed-255 rooms, smallest first, and the signed
+    // area of the outer loop.
+    std::vector<double> interiorAreas;
+    double outerSignedArea = 0.0;
+    // The walls' centre lines and thicknesses, in plan order.
+    std::vector<std::pair<Location2, Location2>> lines;
+    std::vector<double> thicknesses;
+};
+
+SavedRooms readSavedRooms(const fs::path& path)
+{
+    SavedRooms saved;
+    saved.why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
+        for (int32_t i = 0; i < floor.getRooms().size(); ++i) {
+            const room* r = floor.getRooms().getAt(i);
+            if (r == nullptr) {
+                continue;
+            }
+            saved.types.push_back(r->getRoomType());
+            if (r->getRoomType() == 0) {
+                saved.outerSignedArea = r->getSignedArea();
+            } else {
+                saved.interiorAreas.push_back(r->getInteriorArea());
+            }
+        }
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            const Wall* wall = floor.getWalls().getAt(i);
+            if (wall != nullptr) {
+                saved.lines.emplace_back(wall->getEndPoint(0), wall->getEndPoint(1));
+                saved.thicknesses.push_back(wall->getThickness());
+            }
+        }
+    });
+    std::sort(saved.types.begin(), saved.types.end());
+    std::sort(saved.interiorAreas.begin(), saved.interiorAreas.end());
+    return saved;
+}
+
+} // namespace
+
+TEST(RoomSelectRoad, AClickInsideFourWallsSelectsTheirRoomAndAWallAcrossSplitsItInTwo)
+{
+    road::RoadSession session("road-roomselect");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    const road::Box canvas = road::planCanvas(*empty);
+
+    // Build > Wall > Straight Wall, four drags round a rectangle.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    // About 16 by 12 ft in a new plan's scale.
+    const int halfWidth = 122;
+    const int halfHeight = 91;
+    const int corners[4][2] = {{cx - halfWidth, cy - halfHeight},
+                               {cx + halfWidth, cy - halfHeight},
+                               {cx + halfWidth, cy + halfHeight},
+                               {cx - halfWidth, cy + halfHeight}};
+    for (int i = 0; i < 4; ++i) {
+        const int* from = corners[i];
+        const int* to = corners[(i + 1) % 4];
+        session.drag(from[0], from[1], to[0], to[1]);
+        session.settle();
+    }
+
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path four = folder / "four.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, four)) << session.windowName(*frame);
+    const SavedRooms one = readSavedRooms(four);
+    ASSERT_EQ(one.why, "");
+    ASSERT_EQ(one.lines.size(), 4u);
+    // One room inside and the loop round the outside; the room is not
+    // typed yet.
+    EXPECT_EQ(one.types, (std::vector<int>{0, 255}));
+
+    // A click inside selects the room: its outline shows on the inner faces.
+    const auto [before, after] = clickToSelect(session, cx, cy);
+    ASSERT_TRUE(before.has_value() && after.has_value());
+    after->savePng(road::artifactFolder() / "room-select-one.png");
+    const road::Box faces = innerFacesRound(*before, cx, cy);
+    ASSERT_TRUE(faces.left > 0 && faces.top > 0 && faces.right > 0 && faces.bottom > 0);
+    const Changed selected = changedAgainst(*before, *after, faces, canvas);
+    EXPECT_EQ(selected.outside, 0) << describe(selected);
+    for (const int count : selected.onFace) {
+        EXPECT_GT(count, 100) << describe(selected);
+    }
+
+    // A fifth wall across, from the top wall to the bottom one, and a click
+    // in each half: only that half shows selected.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.drag(cx, cy - halfHeight, cx, cy + halfHeight);
+    session.settle();
+    for (const int side : {-1, 1}) {
+        const int x = cx + side * halfWidth / 2;
+        const auto [unselected, picked] = clickToSelect(session, x, cy);
+        ASSERT_TRUE(unselected.has_value() && picked.has_value());
+        picked->savePng(road::artifactFolder() /
+                        (std::string("room-select-") + (side < 0 ? "left" : "right") + ".png"));
+        unselected->savePng(road::artifactFolder() /
+                            (std::string("room-unselected-") + (side < 0 ? "left" : "right") + ".png"));
+        const road::Box half = innerFacesRound(*unselected, x, cy);
+        // The half's faces: the wall across stands between the outer walls.
+        EXPECT_GT(half.right - half.left, 20);
+        EXPECT_LT(half.right - half.left, faces.right - faces.left - 20);
+        const Changed shown = changedAgainst(*unselected, *picked, half, canvas);
+        EXPECT_EQ(shown.outside, 0) << side << ": " << describe(shown);
+        for (const int count : shown.onFace) {
+            EXPECT_GT(count, 50) << side << ": " << describe(shown);
+        }
+    }
+
+    // Saved, the plan holds the two halves, untyped, and the outer loop;
+    // each half's interior area is the area between its walls' inner faces.
+    const fs::path five = folder / "five.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, five)) << session.windowName(*frame);
+    const SavedRooms two = readSavedRooms(five);
+    ASSERT_EQ(two.why, "");
+    ASSERT_EQ(two.lines.size(), 5u);
+    EXPECT_EQ(two.types, (std::vector<int>{0, 255, 255}));
+    double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+    double across = 0.0;
+    for (const auto& [from, to] : two.lines) {
+        left = std::min({left, from.x, to.x});
+        right = std::max({right, from.x, to.x});
+        bottom = std::min({bottom, from.y, to.y});
+        top = std::max({top, from.y, to.y});
+    }
+    const double t = two.thicknesses.front();
+    for (size_t i = 0; i < two.lines.size(); ++i) {
+        EXPECT_DOUBLE_EQ(two.thicknesses[i], t);
+        const auto& [from, to] = two.lines[i];
+        if (std::fabs(from.x - to.x) < 1e-6 && from.x > left + 1.0 && from.x < right - 1.0) {
+            across = from.x;
+        }
+    }
+    ASSERT_GT(across, left);
+    const double height = top - bottom - t;
+    std::vector<double> expected = {(across - left - t) * height, (right - across - t) * height};
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(two.interiorAreas.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(two.interiorAreas[i], expected[i], 1e-6 * expected[i]) << i;
+    }
+    // The outer loop runs the other way round the outer faces.
+    const double outside = (right - left + t) * (top - bottom + t);
+    EXPECT_NEAR(two.outerSignedArea, -outside, 1e-6 * outside);
+    EXPECT_TRUE(session.programRunning());
+}
