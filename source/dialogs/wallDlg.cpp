@@ -8,6 +8,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/notebook.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -20,6 +21,7 @@
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "dialogwidgets/NotebookTabs.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -340,6 +342,7 @@ void wallDlg::buildPage(int page, wxWindow* pageWindow)
     const int16_t current = getCurrentPage();
     if (kind == kGeneralPage) {
         buildGeneralPage(pageWindow);
+        fitTabStrip(pageWindow);
         modalDialog::setCurrentPage(page);
         initGeneralPage();
         mGeneralShown = true;
@@ -351,6 +354,20 @@ void wallDlg::buildPage(int page, wxWindow* pageWindow)
     }
     hideItem(kDefineButton, page);
     modalDialog::setCurrentPage(current);
+}
+
+void wallDlg::fitTabStrip(wxWindow* page)
+{
+    // The sheet is as wide as its widest page: the first page is made at
+    // least as wide as the tab strip, so that every tab shows.
+    auto* book = dynamic_cast<wxNotebook*>(page->GetParent());
+    if (book == nullptr || page->GetSizer() == nullptr) {
+        return;
+    }
+    const int width = dialog_widgets::tabStripWidth(*book);
+    if (width > 0) {
+        page->GetSizer()->Add(width, 0);
+    }
 }
 
 void wallDlg::buildGeneralPage(wxWindow* page)

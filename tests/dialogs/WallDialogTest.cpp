@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,55 @@ TEST_F(WallDialogTest, TheSheetShowsThePagesOfTheKindOfWall)
     defaults.setPlan(floor);
     EXPECT_EQ(titlesOf(defaults).front(), "Railing Defaults");
     defaults.setPlan(nullptr);
+}
+
+// Each tab of the sheet is on the screen, inside the sheet, and a click on
+// it brings its page to the front: none hides behind the strip's scroll
+// arrows.
+TEST_F(WallDialogTest, EveryTabShowsInsideTheSheetAndAClickOnItBringsItsPageForward)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    Wall* railing = addWall({0, 50}, {120, 50}, 4);
+    railing->makeRailing();
+    for (Wall* target : {wall, railing}) {
+        std::vector<int> reached;
+        size_t count = 0;
+        EXPECT_EQ(run({target}, [&](wallDlg& dialog) {
+                      wxNotebook* book = dialog.getSheetBook();
+                      ASSERT_NE(book, nullptr);
+                      count = book->GetPageCount();
+                      const int width = book->GetClientSize().x;
+                      // Where each tab is: scanned across the strip's rows.
+                      for (size_t page = count; page-- > 0;) {
+                          std::optional<wxPoint> at;
+                          int right = 0;
+                          for (int y = 2; y < 60 && !at; y += 3) {
+                              for (int x = 0; x < width + 200; ++x) {
+                                  if (book->HitTest(wxPoint(x, y)) == int(page)) {
+                                      at = at.value_or(wxPoint(x, y));
+                                      right = x;
+                                  }
+                              }
+                          }
+                          if (!at) {
+                              continue;
+                          }
+                          EXPECT_LT(right, width) << "tab " << page << " runs past the sheet";
+                          const wxPoint middle((at->x + right) / 2, at->y + 2);
+                          user.MouseMove(book->ClientToScreen(middle));
+                          settle(40);
+                          user.MouseClick();
+                          settle(120);
+                          if (book->GetSelection() == int(page)) {
+                              reached.push_back(int(page));
+                          }
+                      }
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        EXPECT_EQ(reached.size(), count) << tabs.size() << " tabs";
+        EXPECT_GE(count, 4u);
+    }
 }
 
 TEST_F(WallDialogTest, TwoWallsShowWhatTheyShareAndOkLeavesWhatTheyDoNot)
