@@ -23,6 +23,7 @@
 #include "document/plan.h"
 #include "dialogwidgets/NotebookTabs.h"
 #include "edit/edit.h"
+#include "symbols/dlgPartLib.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
@@ -173,6 +174,8 @@ wallDlg::wallDlg(edit& controller, coreWindow* owner)
     if (mTarget != nullptr) {
         mStartLowerType = mTarget->getLowerWallTypeIndex();
         mWasPonyWall = mStartLowerType >= 1;
+        // Posts half as wide again as the wall count as large.
+        mLargePost = mTarget->getNewelWidth() * gFineIncrement > 1.25 * mTarget->getThickness();
     }
     if (mSelected.empty()) {
         if (mTarget != nullptr) {
@@ -243,6 +246,12 @@ void wallDlg::makeWorkingWall()
         }
         if (!mSame[WallDialogValues::kLowerType]) {
             mWorking->setLowerWallTypeIndex(-1);
+        }
+        for (int bit = 0; bit < 3; ++bit) {
+            // The three post options (to rail, to beam, to ceiling).
+            if (!mSame[size_t(WallDialogValues::kRailingOptionBits + bit)]) {
+                mPostOptionsDiffer = true;
+            }
         }
     } else {
         mStart.readFrom(*mWorking);
@@ -351,6 +360,11 @@ void wallDlg::buildPage(int page, wxWindow* pageWindow)
         modalDialog::setCurrentPage(page);
         initRoofPage();
         mRoofShown = true;
+    } else if (kind == kRailingPage) {
+        buildRailingPage(pageWindow, mTarget != nullptr && mTarget->isFence());
+        modalDialog::setCurrentPage(page);
+        mRailingShown = true;
+        initRailingPage();
     }
     hideItem(kDefineButton, page);
     modalDialog::setCurrentPage(current);
@@ -499,6 +513,12 @@ void wallDlg::initGeneralPage()
 
 void wallDlg::onEditKillFocus(int32_t itemId, wxWindow* control)
 {
+    if (pageKind(getCurrentPage()) == kRailingPage) {
+        railingFieldLeaving(itemId);
+        attributesDlg::onEditKillFocus(itemId, control);
+        railingItemCommitted(itemId);
+        return;
+    }
     attributesDlg::onEditKillFocus(itemId, control);
     if (pageKind(getCurrentPage()) == kRoofPage) {
         roofItemCommitted(itemId);
@@ -540,6 +560,10 @@ void wallDlg::onClicked(int32_t itemId, wxWindow* control)
         roofItemClicked(itemId);
         return;
     }
+    if (pageKind(getCurrentPage()) == kRailingPage) {
+        railingItemClicked(itemId);
+        return;
+    }
     if (pageKind(getCurrentPage()) != kGeneralPage || mWorking == nullptr) {
         return;
     }
@@ -551,6 +575,7 @@ void wallDlg::onClicked(int32_t itemId, wxWindow* control)
         mWorking->setFoundationWall(false);
         mWorking->setRailing(false);
         mWorking->setWallOption12(0);
+        applyRailingEnabling();
     }
     if (!mInvisible.isNoChange()) {
         mWorking->setInvisible(mInvisible.getValue());
@@ -584,6 +609,13 @@ void wallDlg::applyPage(int page)
             applyRoofToSelection();
         } else {
             applyRoofPage();
+        }
+        break;
+    case kRailingPage:
+        if (isSeveralWalls()) {
+            applyRailingToSelection();
+        } else {
+            applyRailingPage();
         }
         break;
     case kNoPage:
