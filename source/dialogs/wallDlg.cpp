@@ -28,6 +28,7 @@
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "model/LayerID.h"
+#include "shape/firePlaceO.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
@@ -294,6 +295,22 @@ std::string wallDlg::caption() const
         return "Wall Specification";
     }
     return defaults ? "Railing Defaults" : "Railing Specification";
+}
+
+namespace {
+// The page last brought to the front in any wall dialog.
+int gLastWallDialogPage = 0;
+} // namespace
+
+int wallDlg::getLastActivePage()
+{
+    return gLastWallDialogPage;
+}
+
+void wallDlg::setCurrentPage(int page)
+{
+    gLastWallDialogPage = page;
+    attributesDlg::setCurrentPage(page);
 }
 
 int wallDlg::pageKind(int page) const
@@ -810,6 +827,14 @@ int wallDlg::doModal()
         for (Wall* wall : walls) {
             if (wall == nullptr) {
                 continue;
+            }
+            if (wall->isFoundationWall()) {
+                // A foundation wall's fireplaces take every option.
+                for (lobject* placed : wall->getOpeningList()) {
+                    if (auto* fireplace = dynamic_cast<firePlaceO*>(placed)) {
+                        fireplace->setOpeningOptions(0xFF);
+                    }
+                }
             }
             if (wall->getPlanIndex() >= 0) {
                 wall->update(Wall::kUpdateInPlan);

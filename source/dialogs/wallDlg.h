@@ -250,6 +250,9 @@ public:
     dlgPartLib* getPanelChooser() const { return mPanelChooser.get(); }
 
     void cancelDialog(int page) override;
+    // Remembers the page brought to the front, program-wide.
+    void setCurrentPage(int page) override;
+    static int getLastActivePage();
 
 private:
     void collectSelectedWalls();

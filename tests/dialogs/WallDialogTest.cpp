@@ -43,6 +43,7 @@
 #include "wall/Wall.h"
 #include "rooms/room.h"
 #include "wall/WallVertex.h"
+#include "shape/firePlaceO.h"
 #include "symbols/dlgPartLib.h"
 
 namespace {
@@ -945,6 +946,50 @@ TEST_F(WallDialogTest, ThePanelLibraryOffersItsChoicesAndOnlyOkKeepsTheChosenOne
         EXPECT_EQ(modeShown, 1);
         EXPECT_EQ(railing->getSymbolMode(2), ok ? 1 : 0) << (ok ? "OK" : "Cancel");
     }
+}
+
+TEST_F(WallDialogTest, OkGivesTheFireplacesOfAFoundationWallEveryOptionAndOthersNone)
+{
+    Wall* foundation = addWall({0, 0}, {120, 0}, 8);
+    foundation->setFoundationWall(true);
+    Wall* wall = addWall({0, 60}, {120, 60}, 6);
+    auto inFoundation = std::make_unique<firePlaceO>(&document);
+    auto inWall = std::make_unique<firePlaceO>(&document);
+    foundation->getOpeningList().push_back(inFoundation.get());
+    wall->getOpeningList().push_back(inWall.get());
+    for (Wall* target : {foundation, wall}) {
+        EXPECT_EQ(run({target}, [&](wallDlg& dialog) { press(dialog, wxID_OK); }), 1);
+    }
+    // Cancel sets nothing.
+    auto cancelled = std::make_unique<firePlaceO>(&document);
+    foundation->getOpeningList().push_back(cancelled.get());
+    EXPECT_EQ(run({foundation}, [&](wallDlg& dialog) { press(dialog, wxID_CANCEL); }), 0);
+    for (Wall* target : {foundation, wall}) {
+        std::erase_if(target->getOpeningList(), [](lobject* placed) { return dynamic_cast<firePlaceO*>(placed) != nullptr; });
+    }
+    EXPECT_EQ(inFoundation->getOpeningOptions(), 0xFF);
+    EXPECT_EQ(inWall->getOpeningOptions(), 0);
+    EXPECT_EQ(cancelled->getOpeningOptions(), 0);
+}
+
+TEST_F(WallDialogTest, ThePageLastBroughtForwardIsRememberedAfterTheDialog)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    int roof = -1;
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  roof = showRoofPage(dialog);
+                  press(dialog, wxID_CANCEL);
+              }),
+              0);
+    EXPECT_EQ(roof, 1);
+    EXPECT_EQ(wallDlg::getLastActivePage(), roof);
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  dialog.getSheetBook()->SetSelection(2);
+                  settle(100);
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(wallDlg::getLastActivePage(), 2);
 }
 
 } // namespace
