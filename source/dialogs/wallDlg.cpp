@@ -313,6 +313,11 @@ void wallDlg::setCurrentPage(int page)
     attributesDlg::setCurrentPage(page);
 }
 
+lobject* wallDlg::getMaterialObject()
+{
+    return mWorking != nullptr ? mWorking.get() : attributesDlg::getMaterialObject();
+}
+
 int wallDlg::pageKind(int page) const
 {
     return page >= 0 && page < getLeadingPageCount() ? mOwnPages[size_t(page)] : kNoPage;

@@ -180,6 +180,8 @@ public:
     void onEditKillFocus(int32_t itemId, wxWindow* control) override;
     void onClicked(int32_t itemId, wxWindow* control) override;
     bool showsObjectPreview() const override { return true; }
+    // The shared Materials page edits the working wall.
+    lobject* getMaterialObject() override;
 
     // The kind of a sheet page (kNoPage for the shared pages).
     int pageKind(int page) const;

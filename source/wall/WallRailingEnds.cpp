@@ -38,7 +38,7 @@ double unitTolerance()
     return gRoundUnitsPerInch;
 }
 
-double dotOf(const Vector2& a, const Vector2& b)
+double railingDirectionDot(const Vector2& a, const Vector2& b)
 {
     return a.dx * b.dx + a.dy * b.dy;
 }
@@ -238,7 +238,7 @@ void Wall::computeRailingEnds(RailingEnd* ends) const
                 if (wall == lower && (level != nullptr || higher != nullptr)) {
                     continue;
                 }
-                const double cosine = dotOf(wall->getTangentAt(at), direction);
+                const double cosine = railingDirectionDot(wall->getTangentAt(at), direction);
                 if (best == nullptr || std::fabs(cosine) < std::fabs(bestCosine)) {
                     best = wall;
                     bestCosine = cosine;

@@ -19,6 +19,7 @@
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -990,6 +991,44 @@ TEST_F(WallDialogTest, ThePageLastBroughtForwardIsRememberedAfterTheDialog)
               }),
               1);
     EXPECT_EQ(wallDlg::getLastActivePage(), 2);
+}
+
+// The Materials page lists the parts the wall names: a wall's two surfaces,
+// a railing's rail, newel, baluster and platform edge.
+TEST_F(WallDialogTest, TheMaterialsPageListsThePartsOfTheKindOfWall)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    Wall* railing = addRailing({0, 50}, {120, 50}, 4, 0x1);
+    for (Wall* target : {wall, railing}) {
+        std::vector<std::string> items;
+        bool editsWorkingWall = false;
+        EXPECT_EQ(run({target}, [&](wallDlg& dialog) {
+                      wxNotebook* book = dialog.getSheetBook();
+                      const int page = int(book->GetPageCount()) - 1;
+                      book->SetSelection(size_t(page));
+                      settle(150);
+                      auto* tree = dynamic_cast<wxTreeCtrl*>(dialog.getItemHandle(9114, page));
+                      ASSERT_NE(tree, nullptr);
+                      std::function<void(wxTreeItemId)> walk = [&](wxTreeItemId item) {
+                          wxTreeItemIdValue cookie;
+                          for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+                               child = tree->GetNextChild(item, cookie)) {
+                              items.push_back(tree->GetItemText(child).utf8_string());
+                              walk(child);
+                          }
+                      };
+                      walk(tree->GetRootItem());
+                      editsWorkingWall = dialog.getMaterialObject() == dialog.getWorkingWall();
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        EXPECT_TRUE(editsWorkingWall);
+        if (target == wall) {
+            EXPECT_EQ(items, (std::vector<std::string>{"Exterior Wall Surface", "Interior Wall Surface"}));
+        } else {
+            EXPECT_EQ(items, (std::vector<std::string>{"Baluster", "Newel", "Platform Edge", "Rail"}));
+        }
+    }
 }
 
 } // namespace
