@@ -16,6 +16,7 @@
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "shell/StringTable.h"
 #include "symbols/SymbolLink.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/dlgPartLib.h"
@@ -43,9 +44,22 @@ constexpr uint32_t kSolidType = 0x4;
 constexpr uint32_t kKeptRailingBit = 0x40000;
 // Large posts are half as wide again as the wall is thick.
 constexpr double kLargePostFactor = 1.5;
-// The extra choices of the panel chooser (after "square" and "round", which
-// only balusters and newels offer).
-const std::vector<std::string> kPanelChoices{"solid", "frame", "none"};
+// The extra choices of the part choosers ("square,round,solid,frame,none");
+// panels offer the last three.
+constexpr int kPartChoiceTexts = 2014;
+constexpr size_t kFirstPanelChoice = 2;
+constexpr size_t kPartChoiceCount = 5;
+// The section note of metric documents.
+constexpr int kMetricSectionNote = 2032;
+
+std::vector<std::string> panelChoices()
+{
+    std::vector<std::string> choices;
+    for (size_t i = kFirstPanelChoice; i < kPartChoiceCount; ++i) {
+        choices.push_back(getStringListItem(kPartChoiceTexts, i, ','));
+    }
+    return choices;
+}
 
 // The type button of railing flags, the first match in the order of the
 // type bits.
@@ -248,11 +262,11 @@ void wallDlg::initRailingPage()
         }
     }
     if (gUseMetric != 0) {
-        setItemText(kSectionNote, "Representative 1.5m section shown.");
+        setItemString(kSectionNote, loadResourceString(kMetricSectionNote));
     }
     applyRailingEnabling();
     mPanelChooser = std::make_unique<dlgPartLib>(working, 2, mController.getSelection(), this, kPanelPreviewItem,
-                                                 kPanelLibraryItem, kPanelChoices);
+                                                 kPanelLibraryItem, panelChoices());
 }
 
 void wallDlg::applyRailingEnabling()

@@ -2,11 +2,13 @@
 // sorted by what they do to the railing, the two end records, and the
 // balusters, newels and end posts of the railing's runs. Computed on demand
 // and kept nowhere.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "foundation/Units.h"
 #include "openings/opening.h"
+#include "openings/platOpen.h"
 #include "stairs/stairSpec.h"
 #include "wall/RailingEnd.h"
 #include "wall/Wall.h"
@@ -84,11 +86,48 @@ bool isVisibleOpenRailing(const Wall& wall)
 
 } // namespace
 
-double Wall::getRailingTopAt(const Location2&) const
+double Wall::getRailingTopAt(const Location2& point) const
 {
-    // Railings over stair openings follow their rise; elsewhere the top is
-    // the railing's height.
-    return getRailingHeightLength();
+    // A railing along a stair opening follows the stair's rise; elsewhere
+    // its top is its height. The stair is the plain platform opening that
+    // holds the point, else the one whose nearer edge is closest.
+    const double along = getDistanceFromStart(point);
+    const platOpen* stair = nullptr;
+    double nearest = std::numeric_limits<double>::max();
+    for (const lobject* placed : mOpenings) {
+        const auto* candidate = dynamic_cast<const platOpen*>(placed);
+        if (candidate == nullptr || candidate->hasAnyFlagByte()) {
+            continue;
+        }
+        const double left = candidate->getPositionAlong() - candidate->getWidth() / 2.0;
+        const double right = candidate->getPositionAlong() + candidate->getWidth() / 2.0;
+        if (left < along && along < right) {
+            stair = candidate;
+            break;
+        }
+        const double gap = std::min(std::fabs(along - left), std::fabs(along - right));
+        if (gap < nearest) {
+            nearest = gap;
+            stair = candidate;
+        }
+    }
+    if (stair == nullptr || !(stair->getWidth() > 0.0)) {
+        return getRailingHeightLength();
+    }
+    const double rise = (stair->getSide() == 1 ? 1.0 : -1.0) * stair->getRise();
+    const double left = stair->getPositionAlong() - stair->getWidth() / 2.0;
+    const double right = stair->getPositionAlong() + stair->getWidth() / 2.0;
+    const double run = rise > 0.0 ? along - left : along - right;
+    double floor = 0.0, ceiling = 0.0;
+    if (!stair->getRoomHeightLimits(floor, ceiling)) {
+        floor = 0.0;
+    }
+    const double base = floor + stair->getBottomHeight() * gFineIncrement;
+    double top = base + run * (rise * gFineIncrement / stair->getWidth());
+    if ((mRailingFlags & kSolidRailing) == 0) {
+        top += getRailingHeightLength();
+    }
+    return top;
 }
 
 double Wall::getSurfaceHeightAt(const Location2& point, int32_t kind, bool& failed, int32_t side) const

@@ -1031,4 +1031,20 @@ TEST_F(WallDialogTest, TheMaterialsPageListsThePartsOfTheKindOfWall)
     }
 }
 
+TEST_F(WallDialogTest, TheRailingPageNotesTheLengthOfItsSectionInTheUnitsOfThePlan)
+{
+    for (const bool metric : {false, true}) {
+        UnitSystemGuard units(metric);
+        Wall* railing = addRailing({0, 0}, {300, 0}, 10, 0x1);
+        std::string note;
+        EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                      showRailingPage(dialog);
+                      note = dialog.getItemText(wallDlg::kSectionNote, dialog.pageOf(wallDlg::kRailingPage));
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        EXPECT_EQ(note, metric ? "Representative 1.5m section shown." : "Representative 5' section shown. ");
+    }
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "openings/door.h"
+#include "openings/platOpen.h"
 #include "wall/RailingEnd.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -189,6 +190,32 @@ TEST_F(RailingEnds, ADoorJustInsideAnEndPostLeavesNoRunBeforeIt)
     const Counts with = countsOf(*reversed);
     EXPECT_EQ(with, (Counts{int32_t(std::trunc(89.5 / 5 - 89.5 / 96)), 2, 0}));
     EXPECT_EQ(without, (Counts{22, 2, 1}));
+}
+
+TEST_F(RailingEnds, RailingsWhoseHeightBandsDoNotMeetIgnoreEachOther)
+{
+    // The first railing climbs a stair opening 100 inches over its length;
+    // the second stays level from where the first ends.
+    Wall* climbing = addRailing({0, 0}, {120, 0}, 0x1);
+    Wall* level = addRailing({120, 0}, {240, 0}, 0x1, climbing->getVertices().back());
+    auto stair = std::make_unique<platOpen>(&document);
+    stair->setWidth(120);
+    stair->setPositionAlong(60);
+    stair->setRise(100 * 16);
+    stair->setSide(1);
+    climbing->getOpeningList().push_back(stair.get());
+    EXPECT_NEAR(climbing->getRailingTopAt(climbing->getEndPoint(1)), 136.0, 1e-9);
+    EXPECT_NEAR(climbing->getRailingTopAt(climbing->getEndPoint(0)), 36.0, 1e-9);
+    const RailingEnd top = endsOf(*climbing)[1];
+    const RailingEnd bottom = endsOf(*level)[0];
+    std::erase(climbing->getOpeningList(), stair.get());
+    EXPECT_EQ(top.code, RailingEnd::kFreeEnd);
+    EXPECT_EQ(top.wall, nullptr);
+    EXPECT_EQ(bottom.code, RailingEnd::kFreeEnd);
+    EXPECT_EQ(bottom.wall, nullptr);
+
+    // Without the stair the two run on into each other.
+    EXPECT_EQ(endsOf(*climbing)[1].wall, level);
 }
 
 } // namespace
