@@ -218,4 +218,21 @@ TEST_F(RailingEnds, RailingsWhoseHeightBandsDoNotMeetIgnoreEachOther)
     EXPECT_EQ(endsOf(*climbing)[1].wall, level);
 }
 
+TEST_F(RailingEnds, ARailingEndingAtAnInvisibleWallOrABeamKeepsItsOwnNewel)
+{
+    for (const bool beam : {false, true}) {
+        const double y = beam ? 200 : 0;
+        Wall* railing = addRailing({120, y}, {0, y}, 0x1);
+        Wall* wall = addWall({0, y}, {0, y + 120}, 6, railing->getVertices().back());
+        if (beam) {
+            wall->setBeam(true);
+        } else {
+            wall->setInvisible(true);
+        }
+        const RailingEnd end = endsOf(*railing)[1];
+        EXPECT_EQ(end.code, RailingEnd::kFreeEnd) << (beam ? "beam" : "invisible");
+        EXPECT_EQ(end.wall, wall);
+    }
+}
+
 } // namespace
