@@ -8,6 +8,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/notebook.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -20,11 +21,14 @@
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "dialogwidgets/NotebookTabs.h"
 #include "edit/edit.h"
+#include "symbols/dlgPartLib.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "model/LayerID.h"
+#include "shape/firePlaceO.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
@@ -171,6 +175,8 @@ wallDlg::wallDlg(edit& controller, coreWindow* owner)
     if (mTarget != nullptr) {
         mStartLowerType = mTarget->getLowerWallTypeIndex();
         mWasPonyWall = mStartLowerType >= 1;
+        // Posts half as wide again as the wall count as large.
+        mLargePost = mTarget->getNewelWidth() * gFineIncrement > 1.25 * mTarget->getThickness();
     }
     if (mSelected.empty()) {
         if (mTarget != nullptr) {
@@ -242,6 +248,12 @@ void wallDlg::makeWorkingWall()
         if (!mSame[WallDialogValues::kLowerType]) {
             mWorking->setLowerWallTypeIndex(-1);
         }
+        for (int bit = 0; bit < 3; ++bit) {
+            // The three post options (to rail, to beam, to ceiling).
+            if (!mSame[size_t(WallDialogValues::kRailingOptionBits + bit)]) {
+                mPostOptionsDiffer = true;
+            }
+        }
     } else {
         mStart.readFrom(*mWorking);
     }
@@ -283,6 +295,27 @@ std::string wallDlg::caption() const
         return "Wall Specification";
     }
     return defaults ? "Railing Defaults" : "Railing Specification";
+}
+
+namespace {
+// The page last brought to the front in any wall dialog.
+int gLastWallDialogPage = 0;
+} // namespace
+
+int wallDlg::getLastActivePage()
+{
+    return gLastWallDialogPage;
+}
+
+void wallDlg::setCurrentPage(int page)
+{
+    gLastWallDialogPage = page;
+    attributesDlg::setCurrentPage(page);
+}
+
+lobject* wallDlg::getMaterialObject()
+{
+    return mWorking != nullptr ? mWorking.get() : attributesDlg::getMaterialObject();
 }
 
 int wallDlg::pageKind(int page) const
@@ -340,6 +373,7 @@ void wallDlg::buildPage(int page, wxWindow* pageWindow)
     const int16_t current = getCurrentPage();
     if (kind == kGeneralPage) {
         buildGeneralPage(pageWindow);
+        fitTabStrip(pageWindow);
         modalDialog::setCurrentPage(page);
         initGeneralPage();
         mGeneralShown = true;
@@ -348,9 +382,28 @@ void wallDlg::buildPage(int page, wxWindow* pageWindow)
         modalDialog::setCurrentPage(page);
         initRoofPage();
         mRoofShown = true;
+    } else if (kind == kRailingPage) {
+        buildRailingPage(pageWindow, mTarget != nullptr && mTarget->isFence());
+        modalDialog::setCurrentPage(page);
+        mRailingShown = true;
+        initRailingPage();
     }
     hideItem(kDefineButton, page);
     modalDialog::setCurrentPage(current);
+}
+
+void wallDlg::fitTabStrip(wxWindow* page)
+{
+    // The sheet is as wide as its widest page: the first page is made at
+    // least as wide as the tab strip, so that every tab shows.
+    auto* book = dynamic_cast<wxNotebook*>(page->GetParent());
+    if (book == nullptr || page->GetSizer() == nullptr) {
+        return;
+    }
+    const int width = dialog_widgets::tabStripWidth(*book);
+    if (width > 0) {
+        page->GetSizer()->Add(width, 0);
+    }
 }
 
 void wallDlg::buildGeneralPage(wxWindow* page)
@@ -482,6 +535,12 @@ void wallDlg::initGeneralPage()
 
 void wallDlg::onEditKillFocus(int32_t itemId, wxWindow* control)
 {
+    if (pageKind(getCurrentPage()) == kRailingPage) {
+        railingFieldLeaving(itemId);
+        attributesDlg::onEditKillFocus(itemId, control);
+        railingItemCommitted(itemId);
+        return;
+    }
     attributesDlg::onEditKillFocus(itemId, control);
     if (pageKind(getCurrentPage()) == kRoofPage) {
         roofItemCommitted(itemId);
@@ -523,6 +582,10 @@ void wallDlg::onClicked(int32_t itemId, wxWindow* control)
         roofItemClicked(itemId);
         return;
     }
+    if (pageKind(getCurrentPage()) == kRailingPage) {
+        railingItemClicked(itemId);
+        return;
+    }
     if (pageKind(getCurrentPage()) != kGeneralPage || mWorking == nullptr) {
         return;
     }
@@ -534,6 +597,7 @@ void wallDlg::onClicked(int32_t itemId, wxWindow* control)
         mWorking->setFoundationWall(false);
         mWorking->setRailing(false);
         mWorking->setWallOption12(0);
+        applyRailingEnabling();
     }
     if (!mInvisible.isNoChange()) {
         mWorking->setInvisible(mInvisible.getValue());
@@ -567,6 +631,13 @@ void wallDlg::applyPage(int page)
             applyRoofToSelection();
         } else {
             applyRoofPage();
+        }
+        break;
+    case kRailingPage:
+        if (isSeveralWalls()) {
+            applyRailingToSelection();
+        } else {
+            applyRailingPage();
         }
         break;
     case kNoPage:
@@ -761,6 +832,14 @@ int wallDlg::doModal()
         for (Wall* wall : walls) {
             if (wall == nullptr) {
                 continue;
+            }
+            if (wall->isFoundationWall()) {
+                // A foundation wall's fireplaces take every option.
+                for (lobject* placed : wall->getOpeningList()) {
+                    if (auto* fireplace = dynamic_cast<firePlaceO*>(placed)) {
+                        fireplace->setOpeningOptions(0xFF);
+                    }
+                }
             }
             if (wall->getPlanIndex() >= 0) {
                 wall->update(Wall::kUpdateInPlan);

@@ -22,6 +22,7 @@
 #include "wall/WallEditLine.h"
 
 class Wall;
+class dlgPartLib;
 class edit;
 class coreWindow;
 class wxSizer;
@@ -129,6 +130,36 @@ public:
     static constexpr int32_t kStartLabel = 294;
     static constexpr int32_t kHeightLabel = 295;
     static constexpr int32_t kBaselineLabel = 296;
+    // Railing and Fence Style page items.
+    static constexpr int32_t kRailingTypeGroup = 90;
+    static constexpr int32_t kBalustersItem = 401;
+    static constexpr int32_t kSolidItem = 402;
+    static constexpr int32_t kOpenItem = 403;
+    static constexpr int32_t kMiddleRailItem = 404;
+    static constexpr int32_t kNoRailItem = 405;
+    static constexpr int32_t kPanelsItem = 406;
+    static constexpr int32_t kRailingOptionsGroup = 300;
+    static constexpr int32_t kLargePostsItem = 410;
+    static constexpr int32_t kPostToRailItem = 411;
+    static constexpr int32_t kPostToBeamItem = 412;
+    static constexpr int32_t kPostToCeilingItem = 413;
+    static constexpr int32_t kExteriorMaterialsItem = 414;
+    static constexpr int32_t kRaiseShoeItem = 415;
+    static constexpr int32_t kNoShoeItem = 416;
+    static constexpr int32_t kRailingHeightItem = 430;
+    static constexpr int32_t kPanelPreviewItem = 433;
+    static constexpr int32_t kBalusterSpacingItem = 434;
+    static constexpr int32_t kNewelSpacingItem = 435;
+    static constexpr int32_t kNewelHeightItem = 437;
+    static constexpr int32_t kBalusterSpacingLabel = 450;
+    static constexpr int32_t kNewelSpacingLabel = 451;
+    static constexpr int32_t kBalusterOnCenterLabel = 453;
+    static constexpr int32_t kSectionNote = 454;
+    static constexpr int32_t kNewelHeightLabel = 456;
+    static constexpr int32_t kRailingHeightLabel = 457;
+    static constexpr int32_t kPanelLibraryItem = 462;
+    static constexpr int32_t kNewelOnCenterLabel = 463;
+    static constexpr int32_t kRailingPreview = 470;
     // The text of a roof value that differs between the selected walls.
     static constexpr const char* kNoChangeText = "no change";
 
@@ -149,6 +180,8 @@ public:
     void onEditKillFocus(int32_t itemId, wxWindow* control) override;
     void onClicked(int32_t itemId, wxWindow* control) override;
     bool showsObjectPreview() const override { return true; }
+    // The shared Materials page edits the working wall.
+    lobject* getMaterialObject() override;
 
     // The kind of a sheet page (kNoPage for the shared pages).
     int pageKind(int page) const;
@@ -201,6 +234,28 @@ public:
     static double pitchSlope(int16_t pitch);
     bool isLowerPitchDefault() const { return mLowerPitchDefault; }
 
+    // The railing sizes (stored length units) and option boxes.
+    PropertyControl<long> mRailingHeight{kIntegerLength, 32, 3200};
+    PropertyControl<long> mNewelHeight{kIntegerLength, 0, 4080};
+    PropertyControl<long> mBalusterSpacing{kIntegerLength, 16, 768};
+    PropertyControl<long> mNewelSpacing{kIntegerLength, 16, 28800};
+    PropertyControl<bool> mLargePosts{kPlain, false, true};
+    PropertyControl<bool> mPostToRail{kPlain, false, true};
+    PropertyControl<bool> mPostToBeam{kPlain, false, true};
+    PropertyControl<bool> mPostToCeiling{kPlain, false, true};
+    PropertyControl<bool> mExteriorMaterials{kPlain, false, true};
+    PropertyControl<bool> mRaiseShoe{kPlain, false, true};
+    PropertyControl<bool> mNoShoe{kPlain, false, true};
+    // Whether the posts are drawn large (1.5 times the wall's thickness).
+    bool hasLargePosts() const { return mLargePost; }
+    bool postOptionsDiffer() const { return mPostOptionsDiffer; }
+    dlgPartLib* getPanelChooser() const { return mPanelChooser.get(); }
+
+    void cancelDialog(int page) override;
+    // Remembers the page brought to the front, program-wide.
+    void setCurrentPage(int page) override;
+    static int getLastActivePage();
+
 private:
     void collectSelectedWalls();
     void sortSelectionByLength();
@@ -208,6 +263,8 @@ private:
     void choosePages();
     std::string caption() const;
 
+    // Widens the page to the sheet's tab strip.
+    void fitTabStrip(wxWindow* page);
     void buildGeneralPage(wxWindow* page);
     void initGeneralPage();
     void applyGeneralPage();
@@ -227,6 +284,33 @@ private:
     std::optional<int16_t> readPitch(int32_t itemId);
     bool showsNoChange(int32_t itemId);
     void showBaselineDistance();
+    void buildRailingPage(wxWindow* page, bool fence);
+    void initRailingPage();
+    void applyRailingPage();
+    void applyRailingToSelection();
+    void railingItemClicked(int32_t itemId);
+    // A size field lost the focus: an empty one shows the working wall's
+    // value again (before the field reads it).
+    void railingFieldLeaving(int32_t itemId);
+    void railingItemCommitted(int32_t itemId);
+    void applyRailingEnabling();
+    // The railing page's item, null where the page (railing or fence) has
+    // none.
+    wxWindow* railingItem(int32_t itemId) const;
+    struct RailingOption {
+        PropertyControl<bool>* box;
+        int32_t itemId;
+        uint32_t bit;
+    };
+    std::array<RailingOption, 6> railingOptions();
+    struct RailingSize {
+        PropertyControl<long>* field;
+        int32_t itemId;
+        int entry;
+    };
+    std::array<RailingSize, 4> railingSizes();
+    int32_t railingSizeOf(const Wall& wall, int32_t itemId) const;
+    void setRailingSize(Wall& wall, int32_t itemId, int32_t value) const;
     void applyWallTypes(Wall& wall);
     void applyEditLine(Wall& wall);
     // The edit line of a wall after the length (or the angle) was typed: the
@@ -257,6 +341,10 @@ private:
     bool mLowerPitchDefault = false;
     int32_t mMinimumStart = 0;
     bool mWriting = false;
+    bool mRailingShown = false;
+    bool mLargePost = false;
+    bool mPostOptionsDiffer = false;
+    std::unique_ptr<dlgPartLib> mPanelChooser;
 };
 
 // The dialog of the walls of the controller's selection, run modally over

@@ -1,5 +1,7 @@
 #pragma once
 // Fireplaces set in a wall.
+#include <cstdint>
+
 #include "model/PendingObject.h"
 #include "openings/opening.h"
 
@@ -19,6 +21,12 @@ public:
     }
     bool hasEmptyReference() const { return mReferences[0] == nullptr || mReferences[1] == nullptr; }
 
+    // --- The opening option byte (set whole by the wall dialog for the
+    // fireplaces of foundation walls) ----------------------------------------
+    uint8_t getOpeningOptions() const { return mOpeningOptions; }
+    void setOpeningOptions(uint8_t options) { mOpeningOptions = options; }
+
 private:
     const lobject* mReferences[kReferenceCount] = {nullptr, nullptr};
+    uint8_t mOpeningOptions = 0;
 };

@@ -47,6 +47,7 @@ lobject* baseSymbol::clone() const
     copy->mSymbolKind = mSymbolKind;
     copy->mLibrarySymbol = mLibrarySymbol;
     copy->mScales = mScales;
+    copy->mMaterialPartIndex = mMaterialPartIndex;
     return copy;
 }
 

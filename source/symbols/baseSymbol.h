@@ -111,6 +111,21 @@ public:
 private:
     std::array<double, 3> mDimensions{0.0, 0.0, 0.0};
 
+public:
+    // --- The owner's material the symbol takes ----------------------------------
+    // The material part of its owner that the symbol shows; -1 for none.
+    // Symbols of kinds 0, 1, 2, 5, 14 to 18, 21 and 22 take one.
+    int32_t getMaterialPartIndex() const { return mMaterialPartIndex; }
+    void setMaterialPartIndex(int32_t index) { mMaterialPartIndex = index; }
+    static bool takesOwnerMaterial(int32_t symbolKind)
+    {
+        return (symbolKind >= 0 && symbolKind <= 2) || symbolKind == 5 || (symbolKind >= 14 && symbolKind <= 18) ||
+               symbolKind == 21 || symbolKind == 22;
+    }
+
+private:
+    int32_t mMaterialPartIndex = -1;
+
 private:
     std::string mSymbolName;
     std::unique_ptr<lobject> mCadBlock;

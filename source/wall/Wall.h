@@ -71,6 +71,7 @@ struct ObjectReference;
 class Face;
 class Location3;
 class plan3D;
+struct RailingEnd;
 
 // The two railing bits every wall carries (bit 0 set, bit 1 clear when new).
 class RailingObject {
@@ -1798,6 +1799,45 @@ public:
     bool collectEndDimensions(std::vector<dimenLine*>& references) const;
     void addRelativeReferences(basePlan* plan, std::vector<dimenLine*>& references) const override;
     using lobject::addRelativeReferences;
+
+    // --- Material parts and railing symbol materials (WallMaterialParts.cpp) ---
+    // The railing symbols' targets (baluster, newel, panel), empty links
+    // skipped; the vector is emptied first.
+    void getSymbolTargets(std::vector<lobject*>& targets) const;
+    // The materials the wall shows (defaults applied): a railing parts 0
+    // and 3, 1 without a newel symbol and 2 without a baluster symbol; a
+    // solid wall parts 1 and 2.
+    void collectMaterialIds(std::set<int16_t>& ids) const override;
+    // The names of the material parts; a railing's newel (baluster) part is
+    // unnamed while a symbol brings its own materials.
+    void addMaterialListItems(std::vector<std::string>& items) const override;
+    // The label of material child index: a covering's type name and number,
+    // a railing symbol's name with the old label in brackets; otherwise the
+    // label stays.
+    void getPartLabel(std::string& label, int32_t index) const;
+    // Sets the bit in the entry of every material part a railing symbol
+    // takes from the wall; a symbol's index outside the array is dropped
+    // (reported while bit 1 of the railing bits is set).
+    void readShortArray(int16_t* useArray, int32_t length, int16_t bit);
+    using lobject::readShortArray;
+    // The materials of the wall types of the wall's parts, once each.
+    void collectWallTypeMaterialIds(std::vector<int16_t>& ids) const;
+
+    // --- Railing ends and railing counts (WallRailingEnds.cpp) -------------------
+    // The top of the railing at a plan point.
+    double getRailingTopAt(const Location2& point) const;
+    // A railing's top for kind 1, else the height of the kind at the point.
+    double getSurfaceHeightAt(const Location2& point, int32_t kind, bool& failed, int32_t side) const;
+    // The walls met at end 0 or 1 (appended, in the vertex's order) and,
+    // each possibly none, the stop wall, the higher, level and lower
+    // railing. Nothing for a wall that is no railing.
+    void classifyRailingEnd(int16_t end, std::vector<Wall*>& met, Wall*& stop, Wall*& higher, Wall*& level,
+                            Wall*& lower) const;
+    // The two end records (ends[0], ends[1]); the caller zeroes their
+    // points and normals.
+    void computeRailingEnds(RailingEnd* ends) const;
+    // The balusters, newels and end posts of every run of the railing.
+    void countRailingParts(int32_t& balusters, int32_t& newels, int32_t& endPosts) const;
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from

@@ -9,11 +9,17 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
 #include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -38,6 +44,8 @@
 #include "wall/Wall.h"
 #include "rooms/room.h"
 #include "wall/WallVertex.h"
+#include "shape/firePlaceO.h"
+#include "symbols/dlgPartLib.h"
 
 namespace {
 
@@ -138,6 +146,53 @@ protected:
         clickOn(user, roofField(dialog, next));
         settle(60);
     }
+    // The Railing (or Fence Style) page brought to the front by a click on
+    // its tab.
+    int showRailingPage(wallDlg& dialog)
+    {
+        const int page = dialog.pageOf(wallDlg::kRailingPage);
+        wxNotebook* book = dialog.getSheetBook();
+        if (book == nullptr || page < 0) {
+            ADD_FAILURE() << "no railing page";
+            return -1;
+        }
+        book->SetSelection(size_t(page));
+        settle(100);
+        return page;
+    }
+    wxWindow* railingItem(wallDlg& dialog, int32_t id)
+    {
+        return dialog.getItemHandle(id, dialog.pageOf(wallDlg::kRailingPage));
+    }
+    wxCheckBox* railingBox(wallDlg& dialog, int32_t id) { return dynamic_cast<wxCheckBox*>(railingItem(dialog, id)); }
+    wxTextCtrl* railingField(wallDlg& dialog, int32_t id) { return dynamic_cast<wxTextCtrl*>(railingItem(dialog, id)); }
+    bool checked(wallDlg& dialog, int32_t id)
+    {
+        if (auto* radio = dynamic_cast<wxRadioButton*>(railingItem(dialog, id))) {
+            return radio->GetValue();
+        }
+        wxCheckBox* box = railingBox(dialog, id);
+        return box != nullptr && box->Get3StateValue() == wxCHK_CHECKED;
+    }
+    // The checked railing type buttons, by id.
+    std::vector<int32_t> checkedTypes(wallDlg& dialog)
+    {
+        std::vector<int32_t> on;
+        for (int32_t id = wallDlg::kBalustersItem; id <= wallDlg::kPanelsItem; ++id) {
+            if (checked(dialog, id)) {
+                on.push_back(id);
+            }
+        }
+        return on;
+    }
+    Wall* addRailing(Location2 a, Location2 b, double thickness, uint32_t flags)
+    {
+        Wall* railing = addWall(a, b, thickness);
+        railing->makeRailing();
+        railing->setRailingFlags(flags);
+        return railing;
+    }
+
     int countCode(const testing_support::ReportWatch& watch, long long code)
     {
         int n = 0;
@@ -268,6 +323,55 @@ TEST_F(WallDialogTest, TheSheetShowsThePagesOfTheKindOfWall)
     defaults.setPlan(floor);
     EXPECT_EQ(titlesOf(defaults).front(), "Railing Defaults");
     defaults.setPlan(nullptr);
+}
+
+// Each tab of the sheet is on the screen, inside the sheet, and a click on
+// it brings its page to the front: none hides behind the strip's scroll
+// arrows.
+TEST_F(WallDialogTest, EveryTabShowsInsideTheSheetAndAClickOnItBringsItsPageForward)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    Wall* railing = addWall({0, 50}, {120, 50}, 4);
+    railing->makeRailing();
+    for (Wall* target : {wall, railing}) {
+        std::vector<int> reached;
+        size_t count = 0;
+        EXPECT_EQ(run({target}, [&](wallDlg& dialog) {
+                      wxNotebook* book = dialog.getSheetBook();
+                      ASSERT_NE(book, nullptr);
+                      count = book->GetPageCount();
+                      const int width = book->GetClientSize().x;
+                      // Where each tab is: scanned across the strip's rows.
+                      for (size_t page = count; page-- > 0;) {
+                          std::optional<wxPoint> at;
+                          int right = 0;
+                          for (int y = 2; y < 60 && !at; y += 3) {
+                              for (int x = 0; x < width + 200; ++x) {
+                                  if (book->HitTest(wxPoint(x, y)) == int(page)) {
+                                      at = at.value_or(wxPoint(x, y));
+                                      right = x;
+                                  }
+                              }
+                          }
+                          if (!at) {
+                              continue;
+                          }
+                          EXPECT_LT(right, width) << "tab " << page << " runs past the sheet";
+                          const wxPoint middle((at->x + right) / 2, at->y + 2);
+                          user.MouseMove(book->ClientToScreen(middle));
+                          settle(40);
+                          user.MouseClick();
+                          settle(120);
+                          if (book->GetSelection() == int(page)) {
+                              reached.push_back(int(page));
+                          }
+                      }
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        EXPECT_EQ(reached.size(), count) << tabs.size() << " tabs";
+        EXPECT_GE(count, 4u);
+    }
 }
 
 TEST_F(WallDialogTest, TwoWallsShowWhatTheyShareAndOkLeavesWhatTheyDoNot)
@@ -539,6 +643,408 @@ TEST_F(WallDialogTest, SeveralWallsKeepTheirOwnRoofLengthsAndTheirDifferingPitch
     EXPECT_EQ(b->getDialogLowerPitch(), 96);
     EXPECT_EQ(a->getWallFlags() & 8u, 8u);
     EXPECT_EQ(b->getWallFlags() & 8u, 8u);
+}
+
+// The chooser that a library button opens, driven once it is on screen: a
+// click on the entry, then OK (or Cancel).
+class ChooserDriver {
+public:
+    ChooserDriver(wxUIActionSimulator& user, std::string title, int entry, bool ok)
+        : mUser(user), mTitle(std::move(title)), mEntry(entry), mOk(ok)
+    {
+        mTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { poll(); });
+        mTimer.StartOnce(20);
+    }
+    ~ChooserDriver() { mTimer.Stop(); }
+    bool wasShown() const { return mShown; }
+    const std::vector<std::string>& entries() const { return mEntries; }
+
+private:
+    void poll()
+    {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (dialog == nullptr || !dialog->IsShown() || dialog->GetTitle().utf8_string() != mTitle) {
+                continue;
+            }
+            mShown = true;
+            wxListBox* list = nullptr;
+            for (wxWindow* child : dialog->GetChildren()) {
+                list = list != nullptr ? list : dynamic_cast<wxListBox*>(child);
+            }
+            if (list != nullptr) {
+                for (unsigned i = 0; i < list->GetCount(); ++i) {
+                    mEntries.push_back(list->GetString(i).utf8_string());
+                }
+                // Clicks down the list until the entry is the one picked,
+                // each click far enough from the last that the two make no
+                // double click.
+                const wxRect place = list->GetScreenRect();
+                for (int y = place.GetTop() + 4; y < place.GetBottom() && list->GetSelection() != mEntry; y += 8) {
+                    mUser.MouseMove(place.GetLeft() + 20, y);
+                    settle(20);
+                    mUser.MouseClick();
+                    settle(40);
+                }
+            }
+            clickOn(mUser, dialog->FindWindow(mOk ? 1 : 2));
+            return;
+        }
+        mTimer.StartOnce(20);
+    }
+
+    wxUIActionSimulator& mUser;
+    std::string mTitle;
+    int mEntry;
+    bool mOk;
+    bool mShown = false;
+    std::vector<std::string> mEntries;
+    wxTimer mTimer;
+};
+
+TEST_F(WallDialogTest, TheRailingTypeShownIsTheFirstOfTheWallsTypeBits)
+{
+    struct Case {
+        uint32_t flags;
+        int32_t shown;
+    };
+    for (const Case& c : {Case{0x5, wallDlg::kBalustersItem}, Case{0x4, wallDlg::kSolidItem},
+                          Case{0x102, wallDlg::kMiddleRailItem}, Case{0x500, wallDlg::kNoRailItem},
+                          Case{0x400, wallDlg::kPanelsItem}, Case{0x8, wallDlg::kOpenItem}}) {
+        Wall* railing = addRailing({0, 0}, {120, 0}, 4, c.flags);
+        std::vector<int32_t> on;
+        EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                      showRailingPage(dialog);
+                      on = checkedTypes(dialog);
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        EXPECT_EQ(on, std::vector<int32_t>{c.shown}) << std::hex << c.flags;
+    }
+}
+
+TEST_F(WallDialogTest, SolidTakesPostToRailAndPanelsGiveItUpAndOfferTheirLibrary)
+{
+    Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1);
+    bool libraryAtFirst = true, railAfterSolid = false, railAfterPanels = true, libraryAfterPanels = false;
+    std::vector<int32_t> typesAfterPanels;
+    EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                  showRailingPage(dialog);
+                  libraryAtFirst = dialog.isItemEnabled(wallDlg::kPanelLibraryItem, dialog.pageOf(wallDlg::kRailingPage));
+                  clickOn(user, railingItem(dialog, wallDlg::kSolidItem));
+                  railAfterSolid = checked(dialog, wallDlg::kPostToRailItem);
+                  clickOn(user, railingItem(dialog, wallDlg::kPanelsItem));
+                  railAfterPanels = checked(dialog, wallDlg::kPostToRailItem);
+                  typesAfterPanels = checkedTypes(dialog);
+                  libraryAfterPanels =
+                      dialog.isItemEnabled(wallDlg::kPanelLibraryItem, dialog.pageOf(wallDlg::kRailingPage));
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_FALSE(libraryAtFirst);
+    EXPECT_TRUE(railAfterSolid);
+    EXPECT_FALSE(railAfterPanels);
+    EXPECT_EQ(typesAfterPanels, std::vector<int32_t>{wallDlg::kPanelsItem});
+    EXPECT_TRUE(libraryAfterPanels);
+    EXPECT_EQ(railing->getRailingFlags() & 0x50F, 0x400u);
+    EXPECT_TRUE(railing->isRailing());
+}
+
+TEST_F(WallDialogTest, OnePostOptionAtATimeAndPostsToTheCeilingTakeNoNewelHeight)
+{
+    Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1 | 0x8);
+    bool newelBefore = true, railAfterCeiling = true, newelAfterCeiling = true, newelAfterUncheck = false;
+    EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                  const int page = showRailingPage(dialog);
+                  newelBefore = dialog.isItemEnabled(wallDlg::kNewelHeightItem, page);
+                  clickOn(user, railingBox(dialog, wallDlg::kPostToCeilingItem));
+                  railAfterCeiling = checked(dialog, wallDlg::kPostToRailItem);
+                  newelAfterCeiling = dialog.isItemEnabled(wallDlg::kNewelHeightItem, page);
+                  clickOn(user, railingBox(dialog, wallDlg::kPostToBeamItem));
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_FALSE(newelBefore);
+    EXPECT_FALSE(railAfterCeiling);
+    EXPECT_FALSE(newelAfterCeiling);
+    EXPECT_EQ(railing->getRailingFlags() & 0x38, 0x10u);
+
+    // With no post option left the newel height is the user's again.
+    EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                  const int page = showRailingPage(dialog);
+                  clickOn(user, railingBox(dialog, wallDlg::kPostToBeamItem));
+                  newelAfterUncheck = dialog.isItemEnabled(wallDlg::kNewelHeightItem, page);
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_TRUE(newelAfterUncheck);
+    EXPECT_EQ(railing->getRailingFlags() & 0x38, 0u);
+}
+
+TEST_F(WallDialogTest, RaiseShoeAndNoShoeExcludeEachOtherAndSolidRailingsHaveNoShoeChoice)
+{
+    Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1);
+    bool raisedAfterNoShoe = true, noShoeWhenSolid = true, raiseWhenSolid = true;
+    EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                  const int page = showRailingPage(dialog);
+                  clickOn(user, railingBox(dialog, wallDlg::kRaiseShoeItem));
+                  clickOn(user, railingBox(dialog, wallDlg::kNoShoeItem));
+                  raisedAfterNoShoe = checked(dialog, wallDlg::kRaiseShoeItem);
+                  clickOn(user, railingItem(dialog, wallDlg::kSolidItem));
+                  noShoeWhenSolid = dialog.isItemEnabled(wallDlg::kNoShoeItem, page);
+                  raiseWhenSolid = dialog.isItemEnabled(wallDlg::kRaiseShoeItem, page);
+                  clickOn(user, railingItem(dialog, wallDlg::kBalustersItem));
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_FALSE(raisedAfterNoShoe);
+    EXPECT_FALSE(noShoeWhenSolid);
+    EXPECT_FALSE(raiseWhenSolid);
+    EXPECT_EQ(railing->getRailingFlags() & 0x280, 0x200u);
+}
+
+TEST_F(WallDialogTest, LargePostsAreHalfAsWideAgainAsTheRailingAndRiseAboveIt)
+{
+    Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1 | 0x8);
+    railing->setRailingHeight(576);
+    railing->setRailingSizes(railing->getNewelSpacing(), railing->getBalusterSpacing(), railing->getBalusterWidth(), 64,
+                             576);
+    std::string shownNewel;
+    bool railAfter = true;
+    EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                  showRailingPage(dialog);
+                  clickOn(user, railingBox(dialog, wallDlg::kLargePostsItem));
+                  shownNewel = railingField(dialog, wallDlg::kNewelHeightItem)->GetValue().utf8_string();
+                  railAfter = checked(dialog, wallDlg::kPostToRailItem);
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(railing->getNewelWidth(), 96);
+    EXPECT_EQ(railing->getNewelHeight(), 640);
+    EXPECT_EQ(railing->getRailingHeight(), 576);
+    EXPECT_EQ(shownNewel, "40\"");
+    EXPECT_FALSE(railAfter);
+    EXPECT_EQ(railing->getRailingFlags() & 0x8, 0u);
+
+    // Opened again, the posts are large; unchecked they are as wide as the
+    // railing is thick and as high as it.
+    bool largeShown = false;
+    EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                  showRailingPage(dialog);
+                  largeShown = checked(dialog, wallDlg::kLargePostsItem);
+                  clickOn(user, railingBox(dialog, wallDlg::kLargePostsItem));
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_TRUE(largeShown);
+    EXPECT_EQ(railing->getNewelWidth(), 64);
+    EXPECT_EQ(railing->getNewelHeight(), 576);
+}
+
+TEST_F(WallDialogTest, TypedSizesReachTheRailingAndAnEmptiedFieldComesBack)
+{
+    Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x1);
+    railing->setRailingHeight(576);
+    std::string afterEmptying;
+    EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                  showRailingPage(dialog);
+                  wxTextCtrl* height = railingField(dialog, wallDlg::kRailingHeightItem);
+                  clickOn(user, height);
+                  testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == height; }, 2000);
+                  height->SelectAll();
+                  user.Char(WXK_DELETE);
+                  testing_support::pumpEventsUntil([&] { return height->GetValue().empty(); }, 3000);
+                  clickOn(user, railingField(dialog, wallDlg::kBalusterSpacingItem));
+                  settle(60);
+                  afterEmptying = height->GetValue().utf8_string();
+                  typeInto(user, railingField(dialog, wallDlg::kBalusterSpacingItem), "4");
+                  typeInto(user, railingField(dialog, wallDlg::kNewelSpacingItem), "48");
+                  clickOn(user, railingField(dialog, wallDlg::kRailingHeightItem));
+                  settle(60);
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(afterEmptying, "36\"");
+    EXPECT_EQ(railing->getRailingHeight(), 576);
+    EXPECT_EQ(railing->getBalusterSpacing(), 64);
+    EXPECT_EQ(railing->getNewelSpacing(), 768);
+}
+
+TEST_F(WallDialogTest, TheFencePageHasNoTypeButtonsAndTwoFencesKeepTheirOwnBits)
+{
+    Wall* a = addRailing({0, 0}, {120, 0}, 4, 0x2000 | 0x4 | 0x8);
+    Wall* b = addRailing({0, 60}, {200, 60}, 4, 0x4000 | 0x1 | 0x20);
+    a->setRailingHeight(576);
+    b->setRailingHeight(800);
+    std::string title, heightShown;
+    bool hasTypes = true, hasPostOptions = true;
+    EXPECT_EQ(run({a, b}, [&](wallDlg& dialog) {
+                  const int page = showRailingPage(dialog);
+                  title = dialog.getSheetBook()->GetPageText(size_t(page)).utf8_string();
+                  hasTypes = railingItem(dialog, wallDlg::kBalustersItem) != nullptr;
+                  hasPostOptions = railingItem(dialog, wallDlg::kPostToRailItem) != nullptr;
+                  heightShown = railingField(dialog, wallDlg::kRailingHeightItem)->GetValue().utf8_string();
+                  typeInto(user, railingField(dialog, wallDlg::kNewelSpacingItem), "60");
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(caption, "Fencing Specification");
+    EXPECT_EQ(title, "Fence Style");
+    EXPECT_FALSE(hasTypes);
+    EXPECT_FALSE(hasPostOptions);
+    EXPECT_NE(heightShown.find("No Change"), std::string::npos) << heightShown;
+    EXPECT_EQ(a->getRailingFlags() & 0x753F, 0x2000u | 0x4u | 0x8u);
+    EXPECT_EQ(b->getRailingFlags() & 0x753F, 0x4000u | 0x1u | 0x20u);
+    EXPECT_EQ(a->getRailingHeight(), 576);
+    EXPECT_EQ(b->getRailingHeight(), 800);
+    EXPECT_TRUE(a->isRailing());
+    EXPECT_TRUE(b->isRailing());
+}
+
+TEST_F(WallDialogTest, TwoRailingsTakeTheCheckedTypeAndStayRailings)
+{
+    Wall* a = addRailing({0, 0}, {120, 0}, 4, 0x1 | 0x40);
+    Wall* b = addRailing({0, 60}, {200, 60}, 4, 0x2);
+    wxCheckBoxState exterior = wxCHK_CHECKED;
+    EXPECT_EQ(run({a, b}, [&](wallDlg& dialog) {
+                  showRailingPage(dialog);
+                  exterior = railingBox(dialog, wallDlg::kExteriorMaterialsItem)->Get3StateValue();
+                  clickOn(user, railingItem(dialog, wallDlg::kNoRailItem));
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(exterior, wxCHK_UNDETERMINED);
+    EXPECT_EQ(a->getRailingFlags() & 0x547, 0x100u | 0x40u);
+    EXPECT_EQ(b->getRailingFlags() & 0x547, 0x100u);
+    EXPECT_TRUE(a->isRailing());
+    EXPECT_TRUE(b->isRailing());
+}
+
+TEST_F(WallDialogTest, ThePanelLibraryOffersItsChoicesAndOnlyOkKeepsTheChosenOne)
+{
+    for (const bool ok : {true, false}) {
+        Wall* railing = addRailing({0, 0}, {120, 0}, 4, 0x400);
+        railing->setSymbolMode(2, 0);
+        std::vector<std::string> offered;
+        bool shown = false;
+        int choice = -3, modeShown = -3;
+        EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                      showRailingPage(dialog);
+                      ChooserDriver driver(user, "Panel Library", 1, true);
+                      clickOn(user, railingItem(dialog, wallDlg::kPanelLibraryItem));
+                      testing_support::pumpEventsUntil([&] { return driver.wasShown(); }, 3000);
+                      settle(100);
+                      shown = driver.wasShown();
+                      offered = driver.entries();
+                      choice = dialog.getPanelChooser() != nullptr ? dialog.getPanelChooser()->getChoice() : -2;
+                      modeShown = dialog.getWorkingWall()->getSymbolMode(2);
+                      press(dialog, ok ? wxID_OK : wxID_CANCEL);
+                  }),
+                  ok ? 1 : 0);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(offered, (std::vector<std::string>{"solid", "frame", "none"}));
+        EXPECT_EQ(choice, 1);
+        EXPECT_EQ(modeShown, 1);
+        EXPECT_EQ(railing->getSymbolMode(2), ok ? 1 : 0) << (ok ? "OK" : "Cancel");
+    }
+}
+
+TEST_F(WallDialogTest, OkGivesTheFireplacesOfAFoundationWallEveryOptionAndOthersNone)
+{
+    Wall* foundation = addWall({0, 0}, {120, 0}, 8);
+    foundation->setFoundationWall(true);
+    Wall* wall = addWall({0, 60}, {120, 60}, 6);
+    auto inFoundation = std::make_unique<firePlaceO>(&document);
+    auto inWall = std::make_unique<firePlaceO>(&document);
+    foundation->getOpeningList().push_back(inFoundation.get());
+    wall->getOpeningList().push_back(inWall.get());
+    for (Wall* target : {foundation, wall}) {
+        EXPECT_EQ(run({target}, [&](wallDlg& dialog) { press(dialog, wxID_OK); }), 1);
+    }
+    // Cancel sets nothing.
+    auto cancelled = std::make_unique<firePlaceO>(&document);
+    foundation->getOpeningList().push_back(cancelled.get());
+    EXPECT_EQ(run({foundation}, [&](wallDlg& dialog) { press(dialog, wxID_CANCEL); }), 0);
+    for (Wall* target : {foundation, wall}) {
+        std::erase_if(target->getOpeningList(), [](lobject* placed) { return dynamic_cast<firePlaceO*>(placed) != nullptr; });
+    }
+    EXPECT_EQ(inFoundation->getOpeningOptions(), 0xFF);
+    EXPECT_EQ(inWall->getOpeningOptions(), 0);
+    EXPECT_EQ(cancelled->getOpeningOptions(), 0);
+}
+
+TEST_F(WallDialogTest, ThePageLastBroughtForwardIsRememberedAfterTheDialog)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    int roof = -1;
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  roof = showRoofPage(dialog);
+                  press(dialog, wxID_CANCEL);
+              }),
+              0);
+    EXPECT_EQ(roof, 1);
+    EXPECT_EQ(wallDlg::getLastActivePage(), roof);
+    EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                  dialog.getSheetBook()->SetSelection(2);
+                  settle(100);
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(wallDlg::getLastActivePage(), 2);
+}
+
+// The Materials page lists the parts the wall names: a wall's two surfaces,
+// a railing's rail, newel, baluster and platform edge.
+TEST_F(WallDialogTest, TheMaterialsPageListsThePartsOfTheKindOfWall)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 6);
+    Wall* railing = addRailing({0, 50}, {120, 50}, 4, 0x1);
+    for (Wall* target : {wall, railing}) {
+        std::vector<std::string> items;
+        bool editsWorkingWall = false;
+        EXPECT_EQ(run({target}, [&](wallDlg& dialog) {
+                      wxNotebook* book = dialog.getSheetBook();
+                      const int page = int(book->GetPageCount()) - 1;
+                      book->SetSelection(size_t(page));
+                      settle(150);
+                      auto* tree = dynamic_cast<wxTreeCtrl*>(dialog.getItemHandle(9114, page));
+                      ASSERT_NE(tree, nullptr);
+                      std::function<void(wxTreeItemId)> walk = [&](wxTreeItemId item) {
+                          wxTreeItemIdValue cookie;
+                          for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+                               child = tree->GetNextChild(item, cookie)) {
+                              items.push_back(tree->GetItemText(child).utf8_string());
+                              walk(child);
+                          }
+                      };
+                      walk(tree->GetRootItem());
+                      editsWorkingWall = dialog.getMaterialObject() == dialog.getWorkingWall();
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        EXPECT_TRUE(editsWorkingWall);
+        if (target == wall) {
+            EXPECT_EQ(items, (std::vector<std::string>{"Exterior Wall Surface", "Interior Wall Surface"}));
+        } else {
+            EXPECT_EQ(items, (std::vector<std::string>{"Baluster", "Newel", "Platform Edge", "Rail"}));
+        }
+    }
+}
+
+TEST_F(WallDialogTest, TheRailingPageNotesTheLengthOfItsSectionInTheUnitsOfThePlan)
+{
+    for (const bool metric : {false, true}) {
+        UnitSystemGuard units(metric);
+        Wall* railing = addRailing({0, 0}, {300, 0}, 10, 0x1);
+        std::string note;
+        EXPECT_EQ(run({railing}, [&](wallDlg& dialog) {
+                      showRailingPage(dialog);
+                      note = dialog.getItemText(wallDlg::kSectionNote, dialog.pageOf(wallDlg::kRailingPage));
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        EXPECT_EQ(note, metric ? "Representative 1.5m section shown." : "Representative 5' section shown. ");
+    }
 }
 
 } // namespace

@@ -1,0 +1,387 @@
+// Where a railing ends and what stands there: the walls met at each end
+// sorted by what they do to the railing, the two end records, and the
+// balusters, newels and end posts of the railing's runs. Computed on demand
+// and kept nowhere.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "foundation/Units.h"
+#include "openings/opening.h"
+#include "openings/platOpen.h"
+#include "stairs/stairSpec.h"
+#include "wall/RailingEnd.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// Top heights closer than this are the same.
+constexpr double kRailingTopEpsilon = 1.0 / 8388608.0;
+// A wall met at less than about 45 degrees from square stops the railing at
+// its face.
+constexpr double kSteepStopCosine = 0.7072;
+// Railing flags read here.
+constexpr uint32_t kSolidRailing = 0x4;
+constexpr uint32_t kPostToOverheadBeam = 0x10;
+constexpr uint32_t kSteppedFence = 0x4000;
+constexpr uint32_t kExactTops = 0x8000;
+// Openings that make no break in a railing: hatch areas and platform
+// openings.
+constexpr int16_t kHatchOpening = 28;
+constexpr int16_t kPlatformOpening = 54;
+
+double unitModule()
+{
+    return gUnitsPerFoot;
+}
+
+double unitTolerance()
+{
+    return gRoundUnitsPerInch;
+}
+
+double railingDirectionDot(const Vector2& a, const Vector2& b)
+{
+    return a.dx * b.dx + a.dy * b.dy;
+}
+
+// The point at a distance from one end along the wall's reference line.
+Location2 pointFromEnd(const Wall& wall, int16_t end, double distance)
+{
+    return wall.getPointAlong(end == 0 ? distance : wall.getLength() - distance);
+}
+
+// The signed distance of the point from the wall's reference line, positive
+// toward the side its offsets grow.
+double sideDistance(const Wall& wall, const Location2& point)
+{
+    const Location2 foot = wall.projectPoint(point);
+    const Vector2 normal = wall.getRightNormalAt(foot);
+    return (point.x - foot.x) * normal.dx + (point.y - foot.y) * normal.dy;
+}
+
+// Where the two walls' reference lines, each moved sideways by its offset,
+// cross (straight walls); false for parallel lines.
+bool crossOffsetLines(const Wall& a, double offsetA, const Wall& b, double offsetB, Location2& crossing)
+{
+    const Vector2 da = a.getTangentAt(a.getEndPoint(0));
+    const Vector2 db = b.getTangentAt(b.getEndPoint(0));
+    const Vector2 na = a.getRightNormalAt(a.getEndPoint(0));
+    const Vector2 nb = b.getRightNormalAt(b.getEndPoint(0));
+    const Location2 pa(a.getEndPoint(0).x + na.dx * offsetA, a.getEndPoint(0).y + na.dy * offsetA);
+    const Location2 pb(b.getEndPoint(0).x + nb.dx * offsetB, b.getEndPoint(0).y + nb.dy * offsetB);
+    const double cross = da.dx * db.dy - da.dy * db.dx;
+    if (std::fabs(cross) < 0.0001) {
+        return false;
+    }
+    const double t = ((pb.x - pa.x) * db.dy - (pb.y - pa.y) * db.dx) / cross;
+    crossing = Location2(pa.x + da.dx * t, pa.y + da.dy * t);
+    return true;
+}
+
+bool isVisibleOpenRailing(const Wall& wall)
+{
+    return wall.isRailing() && !wall.isInvisible() && (wall.getRailingFlags() & kSolidRailing) == 0;
+}
+
+} // namespace
+
+double Wall::getRailingTopAt(const Location2& point) const
+{
+    // A railing along a stair opening follows the stair's rise; elsewhere
+    // its top is its height. The stair is the plain platform opening that
+    // holds the point, else the one whose nearer edge is closest.
+    const double along = getDistanceFromStart(point);
+    const platOpen* stair = nullptr;
+    double nearest = std::numeric_limits<double>::max();
+    for (const lobject* placed : mOpenings) {
+        const auto* candidate = dynamic_cast<const platOpen*>(placed);
+        if (candidate == nullptr || candidate->hasAnyFlagByte()) {
+            continue;
+        }
+        const double left = candidate->getPositionAlong() - candidate->getWidth() / 2.0;
+        const double right = candidate->getPositionAlong() + candidate->getWidth() / 2.0;
+        if (left < along && along < right) {
+            stair = candidate;
+            break;
+        }
+        const double gap = std::min(std::fabs(along - left), std::fabs(along - right));
+        if (gap < nearest) {
+            nearest = gap;
+            stair = candidate;
+        }
+    }
+    if (stair == nullptr || !(stair->getWidth() > 0.0)) {
+        return getRailingHeightLength();
+    }
+    const double rise = (stair->getSide() == 1 ? 1.0 : -1.0) * stair->getRise();
+    const double left = stair->getPositionAlong() - stair->getWidth() / 2.0;
+    const double right = stair->getPositionAlong() + stair->getWidth() / 2.0;
+    const double run = rise > 0.0 ? along - left : along - right;
+    double floor = 0.0, ceiling = 0.0;
+    if (!stair->getRoomHeightLimits(floor, ceiling)) {
+        floor = 0.0;
+    }
+    const double base = floor + stair->getBottomHeight() * gFineIncrement;
+    double top = base + run * (rise * gFineIncrement / stair->getWidth());
+    if ((mRailingFlags & kSolidRailing) == 0) {
+        top += getRailingHeightLength();
+    }
+    return top;
+}
+
+double Wall::getSurfaceHeightAt(const Location2& point, int32_t kind, bool& failed, int32_t side) const
+{
+    failed = false;
+    if (isRailing() && kind == 1) {
+        return getRailingTopAt(point);
+    }
+    return getHeightAt(point, kind, side, failed);
+}
+
+void Wall::classifyRailingEnd(int16_t end, std::vector<Wall*>& met, Wall*& stop, Wall*& higher, Wall*& level,
+                              Wall*& lower) const
+{
+    stop = higher = level = lower = nullptr;
+    if (!isRailing()) {
+        return;
+    }
+    const double module = unitModule();
+    const double tolerance = unitTolerance();
+    const Location2 inward = pointFromEnd(*this, end, module);
+    const double topInward = getRailingTopAt(inward);
+    const WallVertex* vertex = getEndVertex(end);
+    if (vertex == nullptr) {
+        return;
+    }
+    const Location2 at = vertex->getLocation();
+    double slack = tolerance;
+    // Terrain samples of stepped fences; the plan keeps no terrain heights
+    // here, so every sample is 0.
+    double terrainAtVertex = 0.0, terrainThis = 0.0, terrainOther = 0.0;
+    int sampledRailings = 0;
+    for (Wall* wall : vertex->getWalls()) {
+        if (wall == nullptr) {
+            continue;
+        }
+        if (wall == this) {
+            if ((mRailingFlags & kSteppedFence) != 0) {
+                ++sampledRailings;
+            }
+            met.push_back(wall);
+            continue;
+        }
+        if (isVisibleOpenRailing(*this) && isVisibleOpenRailing(*wall)) {
+            // Railings whose height bands do not overlap ignore each other.
+            const double mine = getRailingTopAt(at);
+            const double theirs = wall->getRailingTopAt(at);
+            if (mine < theirs - wall->getRailingHeightLength() || theirs < mine - getRailingHeightLength()) {
+                continue;
+            }
+        }
+        if (wall->isInvisible() || wall->isBeam()) {
+            met.push_back(wall);
+            continue;
+        }
+        if (!wall->isRailing()) {
+            bool failed = false;
+            if (wall->getSurfaceHeightAt(at, 1, failed, 2) + kRailingTopEpsilon >= getRailingTopAt(at)) {
+                stop = wall;
+                met.push_back(wall);
+            }
+            continue;
+        }
+        double compared = 0.0;
+        if (wall->isEndVertex(vertex)) {
+            compared = wall->getRailingTopAt(wall->getEndPoint(wall->getVertexEnd(vertex)));
+            if (((wall->getRailingFlags() | mRailingFlags) & kExactTops) != 0) {
+                slack = 0.0;
+            }
+            if ((wall->getRailingFlags() & kSteppedFence) != 0) {
+                ++sampledRailings;
+            }
+        } else {
+            const Vector2 along = wall->getTangentAt(at);
+            const Location2 ahead(at.x + along.dx * module, at.y + along.dy * module);
+            const Location2 behind(at.x - along.dx * module, at.y - along.dy * module);
+            const double topAhead = wall->getRailingTopAt(ahead);
+            const double topBehind = wall->getRailingTopAt(behind);
+            // A railing that runs on past the vertex counts as higher
+            // unless this one stands above it on both sides.
+            compared = topInward < topAhead + tolerance || topInward < topBehind + tolerance ? topInward + module : topAhead;
+        }
+        if (topInward > compared + slack) {
+            lower = wall;
+        } else if (topInward < compared - slack) {
+            higher = wall;
+        } else {
+            level = wall;
+        }
+        met.push_back(wall);
+    }
+    if (sampledRailings == 2 && level != nullptr) {
+        if (terrainThis > terrainAtVertex && terrainThis > terrainOther && lower == nullptr) {
+            lower = level;
+            level = nullptr;
+        } else if (terrainOther > terrainAtVertex && terrainThis < terrainOther && higher == nullptr) {
+            higher = level;
+            level = nullptr;
+        }
+    }
+}
+
+void Wall::computeRailingEnds(RailingEnd* ends) const
+{
+    if (ends == nullptr) {
+        return;
+    }
+    const double module = unitModule();
+    for (int16_t end = 0; end < 2; ++end) {
+        RailingEnd& record = ends[end];
+        std::vector<Wall*> met;
+        Wall *stop = nullptr, *higher = nullptr, *level = nullptr, *lower = nullptr;
+        classifyRailingEnd(end, met, stop, higher, level, lower);
+        const WallVertex* vertex = getEndVertex(end);
+        record.wall = nullptr;
+        record.code = RailingEnd::kFreeEnd;
+        record.flags = 0;
+        bool stops = stop != nullptr || higher != nullptr;
+        bool ownNewel = !stops && lower != nullptr && level == nullptr;
+        stops = stops || ownNewel;
+        bool openEnd = false;
+        int position = 0;
+        int myPosition = 0;
+        Wall* best = nullptr;
+        double bestCosine = 0.0;
+        const Vector2 direction = getTangentAt(getEndPoint(end));
+        const Location2 at = vertex != nullptr ? vertex->getLocation() : getEndPoint(end);
+        for (Wall* wall : met) {
+            if (wall == this) {
+                myPosition = position++;
+                continue;
+            }
+            if (wall->isInvisible() || wall->isBeam()) {
+                // Only a vertex of exactly two walls leaves the railing open.
+                if (vertex == nullptr || vertex->getWalls().size() != 2) {
+                    continue;
+                }
+                openEnd = true;
+                stops = true;
+                const auto& vertices = wall->getVertices();
+                if (!vertices.empty() && (vertices.front().get() == vertex || vertices.back().get() == vertex)) {
+                    ownNewel = true;
+                }
+            }
+            ++position;
+            if (wall != level || stop != nullptr || higher != nullptr) {
+                if (wall == lower && (level != nullptr || higher != nullptr)) {
+                    continue;
+                }
+                const double cosine = railingDirectionDot(wall->getTangentAt(at), direction);
+                if (best == nullptr || std::fabs(cosine) < std::fabs(bestCosine)) {
+                    best = wall;
+                    bestCosine = cosine;
+                    record.wall = wall;
+                } else if (wall != record.wall) {
+                    continue;
+                }
+            } else {
+                // The railing runs on into the level railing: it ends where
+                // the two lines meet, nearest its own end.
+                Location2 crossings[4];
+                const int16_t count = intersectReferenceLines(*wall, crossings, 4);
+                record.point = getEndPoint(end);
+                double nearest = std::numeric_limits<double>::max();
+                for (int16_t i = 0; i < count; ++i) {
+                    const double distance = crossings[i].distanceTo(getEndPoint(end));
+                    if (distance < nearest) {
+                        nearest = distance;
+                        record.point = crossings[i];
+                    }
+                }
+                record.wall = wall;
+            }
+            record.wallEnd = 2;
+            if (wall->getEndVertex(0) == vertex) {
+                record.wallEnd = 0;
+            } else if (wall->getEndVertex(1) == vertex) {
+                record.wallEnd = 1;
+            }
+        }
+        int16_t code = RailingEnd::kFreeEnd;
+        if (stops || level == nullptr) {
+            record.point = getEndPoint(end);
+            if (best != nullptr && std::fabs(bestCosine) < kSteepStopCosine) {
+                record.flags |= RailingEnd::kSteepStop;
+                // The face of the wall met that looks toward the railing.
+                bool faceSide = sideDistance(*best, pointFromEnd(*this, end, module)) > 0.0;
+                if (ownNewel) {
+                    faceSide = !faceSide;
+                }
+                const WallPart& part = best->getMainPart();
+                const double face = part.getCentreOffset() + (faceSide ? 0.5 : -0.5) * part.getThickness();
+                Location2 crossing;
+                if (crossOffsetLines(*best, face, *this, 0.0, crossing)) {
+                    record.point = crossing;
+                    const Vector2 normal = best->getRightNormalAt(crossing);
+                    record.endNormal = Vector2(normal.dx * face, normal.dy * face);
+                }
+            }
+        } else if (record.wall != nullptr) {
+            const bool mine = (mRailingFlags & kPostToOverheadBeam) != 0;
+            const bool theirs = (record.wall->getRailingFlags() & kPostToOverheadBeam) != 0;
+            if (theirs && !mine) {
+                code = RailingEnd::kNewelOfOther;
+                record.flags |= RailingEnd::kBeamPostsDiffer;
+            } else if (mine && !theirs) {
+                code = RailingEnd::kSharedNewel;
+                record.flags |= RailingEnd::kBeamPostsDiffer;
+            } else {
+                // The railing listed first at the vertex carries the newel.
+                code = myPosition != 0 ? RailingEnd::kNewelOfOther : RailingEnd::kSharedNewel;
+            }
+        }
+        if (ownNewel || openEnd) {
+            record.code = RailingEnd::kFreeEnd;
+        } else if (stops) {
+            record.code = RailingEnd::kEndPost;
+        } else {
+            record.code = code;
+        }
+    }
+}
+
+void Wall::countRailingParts(int32_t& balusters, int32_t& newels, int32_t& endPosts) const
+{
+    balusters = newels = endPosts = 0;
+    railingSpec spec;
+    fillRailingSpec(spec);
+    RailingEnd ends[2];
+    computeRailingEnds(ends);
+    const auto addRun = [&](double length, int16_t first, int16_t last) {
+        balusters += spec.balusterCount(length);
+        newels += spec.newelCount(length, first, last);
+        endPosts += spec.endPostCount(length, first, last);
+    };
+    const double tolerance = unitTolerance();
+    double previous = 0.0;
+    int16_t first = ends[0].code;
+    for (const lobject* placed : mOpenings) {
+        const auto* hosted = dynamic_cast<const opening*>(placed);
+        if (hosted == nullptr || hosted->which() == kHatchOpening || hosted->which() == kPlatformOpening) {
+            continue;
+        }
+        const double start = hosted->getPositionAlong() - hosted->getWidth() / 2.0;
+        // An opening right at an end post leaves no run before it.
+        if (!(first == RailingEnd::kEndPost && start < tolerance)) {
+            addRun(start - previous, first, RailingEnd::kOpeningEnd);
+        }
+        previous = hosted->getPositionAlong() + hosted->getWidth() / 2.0;
+        first = RailingEnd::kOpeningEnd;
+    }
+    const int16_t last = ends[1].code;
+    const double length = getLength() - previous;
+    if (!(last == RailingEnd::kEndPost && length < tolerance)) {
+        addRun(length, first, last);
+    }
+}
