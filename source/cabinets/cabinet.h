@@ -33,6 +33,8 @@ class defCabData;
 class room;
 class genPlanInfo;
 class pictIO;
+class matList;
+class matRecord;
 
 
 class cabinet : public lobject,
@@ -751,6 +753,29 @@ public:
     // area for an apron sink and a false drawer otherwise.
     static bool isApronSymbol(const baseSymbol& symbol);
     void applyApronRule(const baseSymbol& symbol);
+
+    // --- Materials-list rows (CabinetListRows.cpp) --------------------------------------------------
+    // The cabinet row's kind value (kind, plus 6 for a corner) and size
+    // text; -1 for a base cabinet whose front holds an undercounter
+    // appliance (no cabinet row), else 0.
+    int32_t getListCategory(matRecord& row, int32_t& code) const;
+    // Such as "Filler Full Height Cabinet" or "Corner Base Cabinet".
+    std::string getListDescription() const;
+    // Width, depth (whole integer units) and height in model units.
+    double getListWidth() const;
+    double getListDepth() const;
+    double getListHeight() const;
+    // Width x depth x height in the materials-list length format.
+    std::string getSizeText() const;
+    // The list text of hardware slot 0 (door handles), 1 (drawer handles)
+    // or 2 (hinges) with its count; empty when there is nothing to list.
+    std::string getHardwareDescription(int slot) const;
+    // The cabinet row, its countertop rows and its drawer runners.
+    void addMaterialListItems(matList& list) override;
+    using lobject::addMaterialListItems;
+    // Base cabinets list their countertop area, edge and backsplash; wall
+    // cabinets the backsplash area under them.
+    void addCountertopRows(matList& list) const;
 
 private:
     SymbolLink* slotLink(int index);

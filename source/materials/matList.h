@@ -157,6 +157,9 @@ public:
     // and slab rows need the plan being collected and do nothing without it.
     // The surface row and the two edge rows of a countertop.
     void addCountertopRows(const CounterTop& top);
+    // A countertop edge or backsplash row of the cabinets category: the
+    // entry's text, the material as its variant, the amount rounded.
+    int addCountertopPieceRow(int32_t itemNumber, int16_t materialNumber, double amount, int8_t unitType);
     // The concrete or surface rows of a slab, its footing and its pieces.
     void addSlabRows(const Slab& slab);
     // The rows of a wall and of what is set into it and placed against it,

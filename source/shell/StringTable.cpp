@@ -370,6 +370,12 @@ const std::map<int, const char*>& table()
         {2080, "Lumber,I-Joist,Glulam,Eng. Lumber,LVL,Steel-I,Steel-Box,Solid Concrete,C-Channel,U-Channel"},
         {8884, "Unknown Material"},
         {8885, "unknown object"},
+        // Cabinet rows of the materials list.
+        {8815, "Filler"},
+        {6016, "Architectural Block"},
+        {10430, "--PAINTED:"},
+        {10578, "material - "},
+        {10579, "finish - "},
         {2086, "Master Window,pad,Open Master List File"},
         {2085, " Entry, Entries,None,Total:,All"},
         {2504, "Material List"},
