@@ -121,6 +121,25 @@ TEST(CabinetListRows, ABaseCabinetListsItselfItsCountertopEdgeAndBacksplash)
     EXPECT_EQ(MatMgr::getDataFileUses(), 0);
 }
 
+// A plan without a countertop material (no template) lists the countertop
+// as an unknown material and says so, as every surface row does; the edge
+// row and the cabinet row stay.
+TEST(CabinetListRows, ACountertopOfNoMaterialIsListedAsUnknownAndReported)
+{
+    UnitSystemGuard units(false);
+    ListedCabinets plan;
+    plan.info->setDefaultMaterialNumber(9, genPlanInfo::kNoMaterial);
+    cabinet* base = plan.add(cabinet::kBase, 30, 24.0);
+    base->setCountertopOverhang(16);
+    const auto listed = plan.calculate();
+    const matRecord* top = findRow(*listed, 140);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->getDescription(), "Unknown Material ( unknown object ) ");
+    EXPECT_EQ(plan.watch.countCode(static_cast<int>(matList::kUnknownMaterial)), 1);
+    EXPECT_NE(findRow(*listed, 150), nullptr);
+    EXPECT_NE(findRow(*listed, cabinet::kBase), nullptr);
+}
+
 // Without a backsplash there is no backsplash row; a custom countertop or
 // no thickness drops the countertop rows but keeps the cabinet row.
 TEST(CabinetListRows, CountertopRowsNeedAThicknessAndNoCustomTop)
