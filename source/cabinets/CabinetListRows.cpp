@@ -2,14 +2,19 @@
 // description and size, the accessory rows of its material, its countertop
 // and backsplash rows, its drawer runners, and the list texts of its
 // hardware.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cabinets/cabinet.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
+#include "foundation/GeometryMath.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
@@ -247,5 +252,65 @@ void cabinet::addMaterialListItems(matList& list)
     if (hasRow) {
         int32_t ioCount = 0;
         list.addRecord(row, category, ioCount, 1, false, false, false);
+    }
+    addFillerRows(list);
+}
+
+void cabinet::addFillerRows(matList& list) const
+{
+    if (isCopy()) {
+        return;
+    }
+    const std::unique_ptr<polyLineS2> plain = buildOutlinePolyLine(false);
+    const std::unique_ptr<polyLineS2> adjusted = buildOutlinePolyLine(true, &list);
+    if (plain == nullptr || adjusted == nullptr || plain->numEdges() != adjusted->numEdges()) {
+        return;
+    }
+    const std::vector<int16_t> codes = getOutlineSideCodes();
+    const double smallest = gFineIncrement / 2.0;
+    const std::string height = listLength(mTopHeight - mBottomHeight);
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        const auto at = std::find(codes.begin(), codes.end(), side);
+        if (at == codes.end()) {
+            continue;
+        }
+        const auto index = static_cast<int32_t>(at - codes.begin());
+        const pvector before = plain->getLine(index).getBox();
+        const pvector after = adjusted->getLine(index).getBox();
+        // Side 0 runs from the back to the front, side 1 from the front back.
+        const Location2 frontEnd = after.getEndPoint(side == 0 ? ENDV : STARTV);
+        const Location2 backEnd = after.getEndPoint(side == 0 ? STARTV : ENDV);
+        const Vector2 normal = getSideNormal(side);
+        const auto outward = [&](const Location2& p) {
+            return (p.x - before.getStart().x) * normal.dx + (p.y - before.getStart().y) * normal.dy;
+        };
+        double front = outward(frontEnd);
+        double back = outward(backEnd);
+        if (nearlyEqual(front, 0.0, 10000.0) && nearlyEqual(back, 0.0, 10000.0)) {
+            continue;
+        }
+        const int state = getAgainstCabinet(side) == nullptr ? 0 : list.takeCountedPair(this, side);
+        if (state == 1) {
+            front *= 2.0;
+            back *= 2.0;
+        } else if (state == 2) {
+            front = 0.0;
+            back = 0.0;
+        }
+        const auto addStrip = [&](double length) {
+            matRecord filler;
+            filler.setItemNumber(mKind);
+            filler.setDescription(loadResourceString(kFillerString));
+            filler.setSizeText(listLength(static_cast<int32_t>(std::lround(length * gLengthSubdivisions))) + "x" +
+                               height);
+            int32_t ioCount = 0;
+            list.addRecord(filler, kCabinetRowCategory, ioCount, 1, false, false, false);
+        };
+        if (front >= smallest) {
+            addStrip(front);
+        }
+        if (back >= smallest && getSideFinish(2) != 1) {
+            addStrip(back);
+        }
     }
 }

@@ -35,6 +35,8 @@ class genPlanInfo;
 class pictIO;
 class matList;
 class matRecord;
+class polyLine;
+class polyLineS2;
 
 
 class cabinet : public lobject,
@@ -776,6 +778,34 @@ public:
     // Base cabinets list their countertop area, edge and backsplash; wall
     // cabinets the backsplash area under them.
     void addCountertopRows(matList& list) const;
+    // The strips that fill the gaps beside the cabinet up to the walls and
+    // cabinets against its ends; a gap shared in halves with a neighbour is
+    // listed whole by the cabinet listed first.
+    void addFillerRows(matList& list) const;
+    // A temporary copy made for copying lists no filler strips.
+    void setIsCopy(bool copy) { mIsCopy = copy ? 1 : 0; }
+
+    // --- Plan outline and its adjustment (CabinetOutline.cpp) -------------------------------------
+    // The side code of each edge of the outline, in its order: sides 0, 3,
+    // (4, 5,) 1, 2 clockwise, with kFlatCornerEdge for each flat-corner cut.
+    static constexpr int16_t kFlatCornerEdge = 12;
+    std::vector<int16_t> getOutlineSideCodes() const;
+    // The plan outline as a new closed polyline (the caller owns it), with
+    // its flat corners cut. Adjusted, its sides are first moved onto the walls
+    // and cabinets that stand against them; a gap shared in halves with a
+    // cabinet then enters the pair of sides into the counted pairs of the
+    // list being built, when one is given.
+    std::unique_ptr<polyLineS2> buildOutlinePolyLine(bool adjusted, matList* counting = nullptr) const;
+    // How far the adjustment moves the start and the end of a side (0..3)
+    // outward: the part of the gap to what stands against it that this
+    // cabinet closes.
+    std::array<double, 2> getOutlineAdjustment(int16_t side, matList* counting = nullptr) const;
+    // Whether flat corners are cut: a positive resolved width and no corner
+    // pilaster.
+    bool cutsFlatCorners() const;
+    // The stored outline, rebuilt first when it is missing or stale.
+    const polyLine* getPlanOutline();
+    bool isInsideOutline(const Location2& point);
 
 private:
     SymbolLink* slotLink(int index);
