@@ -11,6 +11,7 @@
 #include "cabinets/cabinet.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
@@ -24,12 +25,20 @@
 #include "materials/matRecord.h"
 #include "materials/materialListAPI.h"
 #include "shell/StringTable.h"
+#include "rooms/room.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
 
 constexpr int32_t kCabinetRowCategory = 15;
 constexpr int32_t kHardwareRowCategory = 21;
+// A soffit's box row: outdoors or in a garage, in a room, or under a ground
+// cover; its entry; how near (integer steps) the ceiling or floor it meets.
+constexpr int32_t kExteriorRowCategory = 8;
+constexpr int32_t kInteriorRowCategory = 16;
+constexpr int32_t kSoffitGroundCoverCategory = 25;
+constexpr int32_t kSoffitBoxEntry = 30;
+constexpr int32_t kSoffitFitSteps = 9;
 constexpr int32_t kCornerKindOffset = 6;
 constexpr uint8_t kArchitecturalBlockKind = 6;
 constexpr int16_t kDoubleSidedBackFinish = 6;
@@ -206,6 +215,7 @@ void cabinet::addCountertopRows(matList& list) const
 void cabinet::addMaterialListItems(matList& list)
 {
     if (mKind == kSoffit || mKind == 10) {
+        addSoffitBoxRow(list);
         return;
     }
     if (baseSymbol* fixture = getSymbol(0); fixture != nullptr) {
@@ -254,6 +264,51 @@ void cabinet::addMaterialListItems(matList& list)
         list.addRecord(row, category, ioCount, 1, false, false, false);
     }
     addFillerRows(list);
+}
+
+void cabinet::addSoffitBoxRow(matList& list) const
+{
+    const genPlanInfo* info = mPlan != nullptr ? mPlan->getGenInfo() : nullptr;
+    const matDesc* material = info != nullptr ? info->getDefaultMatDesc(getMaterialNumber(1, true)) : nullptr;
+    plan* floor = mPlan != nullptr ? mPlan->getPlanPtr() : nullptr;
+    const pvector front = getSide(3);
+    room* around = floor != nullptr ? room::findAt(*floor, front.getMidPoint()) : nullptr;
+    int32_t category = kExteriorRowCategory;
+    if (hasOption(kStileOrGroundCover)) {
+        category = kSoffitGroundCoverCategory;
+    } else if (around != nullptr && around->getRoomTypeGroup() != 0 && around->getRoomTypeGroup() != 1) {
+        category = kInteriorRowCategory;
+    }
+    const double height = (mTopHeight - mBottomHeight) * gFineIncrement;
+    const double width = mWidth * gFineIncrement;
+    const double depth = mDepthLine.getLength();
+    const double thickness = material != nullptr ? material->getUnitThickness() * gFineIncrement : 0.0;
+    const int kind = material != nullptr ? material->getMaterialType() : -1;
+    const double lowest = 4.001 * gUnitsPerInch;
+    double area = 0.0;
+    if (height < lowest && height < depth) {
+        area = width * depth;
+    } else if (depth > lowest && depth > 1.5 * thickness && kind != 6 && kind != 7 && kind != 17) {
+        const double inner = depth - 2.0 * thickness;
+        area = width * height;
+        if (getNearWall(2) == nullptr) {
+            area += width * height;
+        }
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            if (getNearWall(side) == nullptr) {
+                area += inner * height;
+            }
+        }
+        // The underside shows unless it sits on the floor, the top unless it
+        // meets the ceiling; without a room both show.
+        int32_t shown = 2;
+        if (around != nullptr) {
+            const int32_t ceiling = getRoomCeilingHeight(around, floor, 0);
+            shown = (std::abs(ceiling - mTopHeight) > kSoffitFitSteps ? 1 : 0) + (mBottomHeight > kSoffitFitSteps ? 1 : 0);
+        }
+        area += shown * inner * width;
+    }
+    list.addSurfaceRow(category, kSoffitBoxEntry, material, area, 0.0, thickness, "");
 }
 
 void cabinet::addFillerRows(matList& list) const

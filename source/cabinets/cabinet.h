@@ -782,6 +782,9 @@ public:
     // cabinets against its ends; a gap shared in halves with a neighbour is
     // listed whole by the cabinet listed first.
     void addFillerRows(matList& list) const;
+    // The one row of a soffit's boxing: its material's area over the faces
+    // that show.
+    void addSoffitBoxRow(matList& list) const;
     // A temporary copy made for copying lists no filler strips.
     void setIsCopy(bool copy) { mIsCopy = copy ? 1 : 0; }
 

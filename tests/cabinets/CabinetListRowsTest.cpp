@@ -300,3 +300,46 @@ TEST(CabinetListRows, HardwareDescriptionsNameTheKindAndCount)
     tall->setPullKind(2, cabinet::getLibraryPullKind(2));
     EXPECT_EQ(tall->getHardwareDescription(2), "Soft close hinges (" + std::to_string(summary.hingeCount) + ")");
 }
+
+// A soffit lists one box row of its material: the faces that show, by what
+// stands against it; a low soffit its plan area only.
+TEST(CabinetListRows, ASoffitListsTheAreaOfTheFacesThatShow)
+{
+    UnitSystemGuard units(false);
+    ListedCabinets plan;
+    matDesc board;
+    board.setName("Drywall");
+    board.setMaterialType(matDesc::kTypeArea);
+    board.setUnitThickness(16);
+    const int16_t drywall = plan.info->addMaterial(board);
+    plan.info->setDefaultMaterialNumber(0, drywall);
+    plan.info->setDefaultMaterialNumber(33, drywall);
+    // 48 wide, 14 deep, 12 high, of a one-inch board: front and back 576
+    // each, the ends 12 x 12 each, underside and top 12 x 48 each: 18 sq ft.
+    cabinet* soffit = plan.add(cabinet::kSoffit, 48, 14.0);
+    soffit->setBottomHeight(84 * 16);
+    soffit->setTopHeight(96 * 16);
+    const auto box = [&plan](int32_t category) -> int32_t {
+        const auto listed = plan.calculate();
+        int32_t count = 0;
+        for (const matRecord& row : listed->rows(category)) {
+            if (row.getItemNumber() == 30 && row.getDescription() == "Drywall") {
+                count += row.getCount();
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(box(8), 18);
+    soffit->setNearWall(2, &plan.wall);
+    EXPECT_EQ(box(8), 14);
+    soffit->setNearWall(0, &plan.wall);
+    EXPECT_EQ(box(8), 13);
+    soffit->setCabinetFlags(soffit->getCabinetFlags() | cabinet::kStileOrGroundCover);
+    EXPECT_EQ(box(8), 0);
+    EXPECT_EQ(box(25), 13);
+    soffit->setCabinetFlags(soffit->getCabinetFlags() & ~cabinet::kStileOrGroundCover);
+    // 3 inches high: 48 x 14 = 672 square inches, 5 sq ft.
+    soffit->setBottomHeight(93 * 16);
+    EXPECT_EQ(box(8), 5);
+    EXPECT_FALSE(plan.lists(cabinet::kSoffit));
+}
