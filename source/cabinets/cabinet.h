@@ -806,6 +806,14 @@ public:
     // Whether flat corners are cut: a positive resolved width and no corner
     // pilaster.
     bool cutsFlatCorners() const;
+    // --- Materials of faces and symbols (CabinetMaterials.cpp) ----------------------------------------
+    // The fixture, door, drawer, end panel and six hardware symbol slots
+    // whose materials follow the cabinet's.
+    static constexpr int32_t kSymbolSlotCount = 10;
+    // The library door symbol's door (-11) and glass (-22) placeholders take
+    // the cabinet's door material, or its glass with glass doors, and glass.
+    void applyDoorMaterials();
+
     // The stored outline, rebuilt first when it is missing or stale.
     const polyLine* getPlanOutline();
     bool isInsideOutline(const Location2& point);
