@@ -410,7 +410,8 @@ public:
 
 protected:
     // The legacy front of files before version 196: items from packed values
-    // (kind in the top 4 bits, height in the low 12).
+    // (kind in the top 4 bits, the height of the item's top in the low 12),
+    // with separations between them; the low 4 bits of the count are used.
     virtual void buildFrontFromPackedItems(const int16_t* packed, int count);
 
 private:

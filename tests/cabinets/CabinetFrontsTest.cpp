@@ -557,3 +557,52 @@ TEST(CabinetFronts, JoiningANeighbourMakesTheOutlineStale)
     EXPECT_EQ(watch.count("side < SIDES"), 2);
     box.setSideNeighbour(1, nullptr);
 }
+
+// Packed legacy items reach down to the next item's top, with an inch above
+// the first and separations between; the last one ends 4 inches up in a
+// base cabinet standing on the floor, at the floor in a wall cabinet.
+struct PackedFrontCabinet : cabinet {
+    using cabinet::cabinet;
+    using cabinet::buildFrontFromPackedItems;
+};
+
+TEST(CabinetFronts, PackedLegacyItemsReachDownToTheNextOne)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    const auto items = [](const cabinet& box) {
+        std::vector<std::pair<int16_t, int32_t>> out;
+        const cabFaceSpec* front = box.getCabFace(3);
+        for (int32_t i = 0; front != nullptr && i < front->numSections(); ++i) {
+            out.emplace_back(front->getSectionKind(i), front->getSectionSize(i));
+        }
+        return out;
+    };
+    const int16_t packed[] = {static_cast<int16_t>((cabFaceSpec::cfDRAWER << 12) | 540),
+                              static_cast<int16_t>((cabFaceSpec::cfAUTOLEFTDOOR << 12) | 420)};
+    PackedFrontCabinet base(cabinet::kBase, nullptr);
+    base.setPlan(doc.floor);
+    base.setBottomHeight(0);
+    base.setPanelSeparation(12);
+    const int32_t s = base.getSeparation(2, 3, nullptr);
+    ASSERT_EQ(s, 12);
+    // Only the low 4 bits of the count are the count.
+    base.buildFrontFromPackedItems(packed, 0x12);
+    using Items = std::vector<std::pair<int16_t, int32_t>>;
+    EXPECT_EQ(items(base), (Items{{cabFaceSpec::cfSEPARATION, 16},
+                                  {cabFaceSpec::cfDRAWER, 540 - 16 - 420},
+                                  {cabFaceSpec::cfSEPARATION, s},
+                                  {cabFaceSpec::cfAUTOLEFTDOOR, 420 - s - 64},
+                                  {cabFaceSpec::cfSEPARATION, s}}));
+    PackedFrontCabinet wall(cabinet::kWall, nullptr);
+    wall.setPlan(doc.floor);
+    wall.setBottomHeight(0);
+    wall.setPanelSeparation(12);
+    wall.buildFrontFromPackedItems(packed + 1, 1);
+    EXPECT_EQ(items(wall), (Items{{cabFaceSpec::cfSEPARATION, 16},
+                                  {cabFaceSpec::cfAUTOLEFTDOOR, 420 - 16},
+                                  {cabFaceSpec::cfSEPARATION, 12}}));
+    PackedFrontCabinet none(cabinet::kBase, nullptr);
+    none.buildFrontFromPackedItems(packed, 0x10);
+    EXPECT_EQ(none.getCabFace(3), nullptr);
+}
