@@ -807,6 +807,17 @@ public:
     // Whether flat corners are cut: a positive resolved width and no corner
     // pilaster.
     bool cutsFlatCorners() const;
+    // --- Faces copied and joined edges marked (CabinetFaceLinks.cpp) ---------------------------------
+    // Deletes the four faces.
+    void deleteCabFaces();
+    // Each side takes a copy of the other cabinet's face, or none.
+    void copyCabFaces(const cabinet& other);
+    // Every stored contact and end-neighbour number becomes -1.
+    void clearAgainstSeq();
+    // Marks (line flag 0x10) the edges of an outline of at least 3 edges
+    // whose side has a cabinet against it that overlaps the heights.
+    void markJoinedOutlineEdges(polyLine& outline, double low, double high) const;
+
     // --- Materials of faces and symbols (CabinetMaterials.cpp) ----------------------------------------
     // The fixture, door, drawer, end panel and six hardware symbol slots
     // whose materials follow the cabinet's.

@@ -790,8 +790,9 @@ void cabinet::buildFrontFromPackedItems(const int16_t* packed, int count)
     const int32_t separation = getSeparation(2, kFront, nullptr);
     const auto topOf = [packed](int i) { return static_cast<int32_t>(static_cast<uint16_t>(packed[i]) & 0xFFF); };
     for (int i = 0; i < n; ++i) {
+        // Separations after the first follow the cabinet's panel separation.
         const int32_t above = i == 0 ? inch : separation;
-        appendFaceItem(cabFaceSpec::cfSEPARATION, above, kFront);
+        appendFaceItem(cabFaceSpec::cfSEPARATION, i == 0 ? inch : INT_MAX, kFront);
         int32_t below = 0;
         if (i + 1 < n) {
             below = topOf(i + 1);
@@ -803,7 +804,7 @@ void cabinet::buildFrontFromPackedItems(const int16_t* packed, int count)
         const auto kind = static_cast<int16_t>(static_cast<uint16_t>(packed[i]) >> 12);
         appendFaceItem(kind, topOf(i) - above - below, kFront);
     }
-    appendFaceItem(cabFaceSpec::cfSEPARATION, separation, kFront);
+    appendFaceItem(cabFaceSpec::cfSEPARATION, INT_MAX, kFront);
 }
 
 void cabinet::moveFixtureIntoAppliance()

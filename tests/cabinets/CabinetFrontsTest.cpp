@@ -10,6 +10,8 @@
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "cabinets/CabinetFloor.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
@@ -605,4 +607,82 @@ TEST(CabinetFronts, PackedLegacyItemsReachDownToTheNextOne)
     PackedFrontCabinet none(cabinet::kBase, nullptr);
     none.buildFrontFromPackedItems(packed, 0x10);
     EXPECT_EQ(none.getCabFace(3), nullptr);
+}
+
+// Faces are deleted, copied from another cabinet (a copy of each, or none),
+// and a face put on the side it is already on stays.
+TEST(CabinetFronts, FacesAreDeletedAndCopied)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    cabinet source(cabinet::kBase, nullptr);
+    source.setPlan(doc.floor);
+    source.setWidth(24 * 16);
+    source.setTopHeight(36 * 16);
+    source.buildStandardFront();
+    ASSERT_NE(source.getCabFace(3), nullptr);
+    const int32_t items = source.getCabFace(3)->numSections();
+    ASSERT_GT(items, 0);
+    cabinet box(cabinet::kBase, nullptr);
+    box.setPlan(doc.floor);
+    box.setFaceType(0, 4);
+    ASSERT_NE(box.getCabFace(0), nullptr);
+    box.copyCabFaces(source);
+    ASSERT_NE(box.getCabFace(3), nullptr);
+    EXPECT_NE(box.getCabFace(3), source.getCabFace(3));
+    EXPECT_EQ(box.getCabFace(3)->numSections(), items);
+    EXPECT_EQ(box.getCabFace(0), nullptr);
+    cabFaceSpec* front = box.getCabFace(3);
+    box.setCabFace(3, front);
+    ASSERT_EQ(box.getCabFace(3), front);
+    EXPECT_EQ(front->numSections(), items);
+    box.deleteCabFaces();
+    for (int side = 0; side < 4; ++side) {
+        EXPECT_EQ(box.getCabFace(side), nullptr) << side;
+    }
+    EXPECT_EQ(source.getCabFace(3)->numSections(), items);
+    box.setAgainstSeq(1, 7);
+    box.setAgainstSeq(3, 10004);
+    box.clearAgainstSeq();
+    for (int16_t side = 0; side < 4; ++side) {
+        EXPECT_EQ(box.getAgainstSeq(side), -1) << side;
+    }
+}
+
+// Outline edges covered by a neighbouring cabinet of overlapping height are
+// marked, by the cabinet's shape.
+TEST(CabinetFronts, EdgesANeighbourCoversAreMarked)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    const auto marked = [](const cabinet& box, double low, double high) {
+        polyLineS2 outline;
+        for (int i = 0; i < 4; ++i) {
+            outline.appendEdge(new Line(pvector(Location2(i, 0), Location2(i + 1, 0))));
+        }
+        box.markJoinedOutlineEdges(outline, low, high);
+        std::vector<int32_t> edges;
+        for (int32_t i = 0; i < outline.numEdges(); ++i) {
+            if ((outline.getLine(i).getLineFlags() & Line::kNoMerge) != 0) {
+                edges.push_back(i);
+            }
+        }
+        return edges;
+    };
+    cabinet neighbour(cabinet::kBase, nullptr);
+    neighbour.setBottomHeight(0);
+    neighbour.setTopHeight(36 * 16);
+    cabinet box(cabinet::kBase, nullptr);
+    box.setPlan(doc.floor);
+    box.setNearWall(2, &neighbour);
+    EXPECT_EQ(marked(box, 0.0, 30.0), std::vector<int32_t>{1});
+    EXPECT_EQ(marked(box, 40.0, 50.0), std::vector<int32_t>{});
+    box.setShapeClass(9);
+    EXPECT_EQ(marked(box, 0.0, 30.0), std::vector<int32_t>{0});
+    box.setNearWall(2, nullptr);
+    box.setNearWall(0, &neighbour);
+    EXPECT_EQ(marked(box, 0.0, 30.0), std::vector<int32_t>{1});
+    box.setShapeClass(1);
+    EXPECT_EQ(marked(box, 0.0, 30.0), std::vector<int32_t>{2});
+    box.setNearWall(0, nullptr);
 }
