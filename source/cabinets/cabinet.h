@@ -807,6 +807,15 @@ public:
     // Whether flat corners are cut: a positive resolved width and no corner
     // pilaster.
     bool cutsFlatCorners() const;
+    // --- Parts and material children (CabinetParts.cpp) ----------------------------------------------
+    // Below numSymbols the symbols, beyond them the member objects; null
+    // (an internal error without member objects) past them.
+    lobject* getMaterialChild(int32_t index) override;
+    const lobject* getMaterialChild(int32_t index) const override;
+    // The symbol a surface part is made of: 29 the end panel, 32 the door,
+    // 67 the drawer; null for other parts.
+    lobject* getPartObject(int32_t part) override;
+
     // --- Faces copied and joined edges marked (CabinetFaceLinks.cpp) ---------------------------------
     // Deletes the four faces.
     void deleteCabFaces();

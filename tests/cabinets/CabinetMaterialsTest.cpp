@@ -246,3 +246,38 @@ TEST(CabinetMaterials, ALibraryDoorTakesTheDoorAndGlassMaterials)
     box->applyDoorMaterials();
     EXPECT_EQ(door->mNumbers, (std::array<int16_t, 3>{12, 12, 1}));
 }
+
+// Material children are the symbols, then the member objects; the door,
+// drawer and end panel surfaces name their symbols.
+TEST(CabinetMaterials, MaterialChildrenAndPartObjects)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    testing_support::ReportWatch watch(true);
+    cabinet box(cabinet::kBase, nullptr);
+    box.setPlan(doc.floor);
+    auto* fixture = new baseSymbol(nullptr);
+    auto* door = new baseSymbol(nullptr);
+    auto* drawer = new baseSymbol(nullptr);
+    auto* panel = new baseSymbol(nullptr);
+    box.setSymbol(0, fixture);
+    box.setSymbol(1, door);
+    box.setSymbol(2, drawer);
+    box.setSymbol(3, panel);
+    EXPECT_EQ(box.getMaterialChild(0), fixture);
+    EXPECT_EQ(box.getMaterialChild(1), door);
+    const int32_t symbols = box.numSymbols();
+    EXPECT_EQ(box.getMaterialChild(symbols), nullptr);
+    EXPECT_EQ(watch.count("314010026"), 1);
+    auto members = std::make_unique<SparsePtrArray<lobject*>>();
+    auto* molding = new moldingObject();
+    members->setAt(2, molding);
+    box.setSubObjects(std::move(members));
+    const cabinet& seen = box;
+    EXPECT_EQ(seen.getMaterialChild(box.numSymbols()), molding);
+    EXPECT_EQ(seen.getMaterialChild(box.numSymbols() + 1), nullptr);
+    EXPECT_EQ(box.getPartObject(29), panel);
+    EXPECT_EQ(box.getPartObject(32), door);
+    EXPECT_EQ(box.getPartObject(67), drawer);
+    EXPECT_EQ(box.getPartObject(31), nullptr);
+}
