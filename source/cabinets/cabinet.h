@@ -807,6 +807,21 @@ public:
     // Whether flat corners are cut: a positive resolved width and no corner
     // pilaster.
     bool cutsFlatCorners() const;
+    // --- Labels and soffit length (CabinetLabels.cpp) -------------------------------------------------
+    // A soffit keeps a length of its own in the backsplash thickness (0 when
+    // unset); other kinds read 0 and store nothing.
+    int32_t getSoffitLength() const;
+    void setSoffitLength(int32_t length);
+    // Cabinets with a front, and those a schedule lists, show their label.
+    bool showsLabel() const override;
+    // By the label mode: the description, the materials-list text or the
+    // typed text.
+    std::string getLabel() const override;
+    // The name of an undercounter appliance in the front, else the label
+    // code.
+    // (privilegedObject already names its stored description getDescription.)
+    virtual std::string getLabelDescription() const;
+
     // --- Parts and material children (CabinetParts.cpp) ----------------------------------------------
     // Below numSymbols the symbols, beyond them the member objects; null
     // (an internal error without member objects) past them.

@@ -1,0 +1,78 @@
+// A cabinet's plan label: whether it shows, the text of each label mode,
+// and the length a soffit keeps of its own.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "cabinets/CabinetFloor.h"
+#include "cabinets/cabinet.h"
+#include "common/StateGuards.h"
+#include "symbols/baseSymbol.h"
+
+TEST(CabinetLabels, ASoffitKeepsALengthOfItsOwn)
+{
+    cabinet soffit(cabinet::kSoffit, nullptr);
+    soffit.setBacksplashThickness(INT_MAX);
+    EXPECT_EQ(soffit.getSoffitLength(), 0);
+    soffit.setSoffitLength(480);
+    EXPECT_EQ(soffit.getSoffitLength(), 480);
+    cabinet base(cabinet::kBase, nullptr);
+    base.setBacksplashThickness(12);
+    base.setSoffitLength(480);
+    EXPECT_EQ(base.getBacksplashThickness(), 12);
+    EXPECT_EQ(base.getSoffitLength(), 0);
+}
+
+// Cabinets with a front show their label; a shelf only when a schedule
+// lists it.
+TEST(CabinetLabels, CabinetsWithAFrontOrInAScheduleShowTheirLabel)
+{
+    struct Case {
+        uint8_t kind;
+        bool shows;
+    };
+    for (const Case c : {Case{cabinet::kBase, true}, Case{cabinet::kFullHeight, true}, Case{cabinet::kWall, true},
+                         Case{cabinet::kShelf, false}, Case{cabinet::kSoffit, false}, Case{cabinet::kPartition, false}}) {
+        cabinet box(c.kind, nullptr);
+        EXPECT_EQ(box.showsLabel(), c.shows) << int(c.kind);
+        box.setScheduleId(3);
+        EXPECT_TRUE(box.showsLabel()) << int(c.kind);
+    }
+}
+
+// Mode 0 the label code (or the name of an undercounter appliance in the front),
+// 1 the materials-list text, 2 the typed text, others nothing.
+TEST(CabinetLabels, EachLabelModeHasItsText)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    cabinet box(cabinet::kBase, nullptr);
+    box.setPlan(doc.floor);
+    box.setWidth(30 * 16);
+    box.setDepthLine(pvector(Location2(0, 0), Vector2(0.0, 1.0, 24.0)));
+    box.setBottomHeight(0);
+    box.setTopHeight(36 * 16);
+    box.buildStandardFront();
+    const std::string code = box.getLabelCode();
+    ASSERT_FALSE(code.empty());
+    box.setMode(0);
+    EXPECT_EQ(box.getLabel(), code);
+    box.setMode(1);
+    EXPECT_EQ(box.getLabel(), "Base Cabinet");
+    box.setMode(2);
+    box.setText("Sink base");
+    EXPECT_EQ(box.getLabel(), "Sink base");
+    box.setMode(3);
+    EXPECT_EQ(box.getLabel(), "");
+    auto* range = new baseSymbol(nullptr);
+    range->setDimension(2, 30.0);
+    range->setSymbolKind(14);
+    range->setSymbolFlags(0x800);
+    range->setSymbolName("Undercounter fridge");
+    box.buildApplianceFront(range);
+    box.setMode(0);
+    EXPECT_EQ(box.getLabel(), "Undercounter fridge");
+    range->setSymbolKind(13);
+    EXPECT_EQ(box.getLabelDescription(), box.getLabelCode());
+}
