@@ -807,6 +807,11 @@ public:
     // Whether flat corners are cut: a positive resolved width and no corner
     // pilaster.
     bool cutsFlatCorners() const;
+    // --- Sloped soffit faces (CabinetHeights.cpp) -----------------------------------------------------
+    // The face height of a soffit with a drop measured along the slope the
+    // drop gives it over its depth; the plain face height otherwise.
+    double getSlopedHeight() const;
+
     // --- Labels and soffit length (CabinetLabels.cpp) -------------------------------------------------
     // A soffit keeps a length of its own in the backsplash thickness (0 when
     // unset); other kinds read 0 and store nothing.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 
 #include "cabinets/CabinetFloor.h"
@@ -75,4 +76,24 @@ TEST(CabinetLabels, EachLabelModeHasItsText)
     EXPECT_EQ(box.getLabel(), "Undercounter fridge");
     range->setSymbolKind(13);
     EXPECT_EQ(box.getLabelDescription(), box.getLabelCode());
+}
+
+// A soffit 12 high and 16 deep with a drop of 12 slopes 3 in 4: its face
+// measures 15 along the slope; without a drop, and for other kinds, 12.
+TEST(CabinetLabels, ASoffitWithADropMeasuresItsFaceAlongTheSlope)
+{
+    UnitSystemGuard units(false);
+    const auto dropped = [](uint8_t kind) {
+        auto box = std::make_unique<cabinet>(kind, nullptr);
+        box->setDepthLine(pvector(Location2(0, 0), Vector2(0.0, 1.0, 16.0)));
+        box->setBottomHeight(84 * 16);
+        box->setTopHeight(96 * 16);
+        box->setBacksplashThickness(12 * 16);
+        return box;
+    };
+    const auto soffit = dropped(cabinet::kSoffit);
+    EXPECT_NEAR(soffit->getSlopedHeight(), 15.0, 1e-12);
+    soffit->setBacksplashThickness(INT_MAX);
+    EXPECT_NEAR(soffit->getSlopedHeight(), 12.0, 1e-12);
+    EXPECT_NEAR(dropped(cabinet::kWall)->getSlopedHeight(), 12.0, 1e-12);
 }
