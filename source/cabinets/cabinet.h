@@ -807,10 +807,17 @@ public:
     // Whether flat corners are cut: a positive resolved width and no corner
     // pilaster.
     bool cutsFlatCorners() const;
-    // --- Sloped soffit faces (CabinetHeights.cpp) -----------------------------------------------------
+    // --- Floor changes and sloped soffit faces (CabinetHeights.cpp) -----------------------------------
     // The face height of a soffit with a drop measured along the slope the
     // drop gives it over its depth; the plain face height otherwise.
     double getSlopedHeight() const;
+    // The floor elevation the cabinet's faces were built on.
+    double getAppliedFloorElevation() const { return mAppliedFloorElevation; }
+    void setAppliedFloorElevation(double elevation) { mAppliedFloorElevation = elevation; }
+    // Built faces standing on another floor elevation than the one under
+    // the cabinet now are out of date: the cabinet is invalidated in its
+    // plan, which updates it.
+    void checkFloorChanged();
 
     // --- Labels and soffit length (CabinetLabels.cpp) -------------------------------------------------
     // A soffit keeps a length of its own in the backsplash thickness (0 when
