@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cabinets/cabinet.h"
+#include "shell/StringTable.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
@@ -15,6 +16,13 @@ constexpr int32_t kNamedApplianceKind = 14;
 constexpr int32_t kLabelDescription = 0;
 constexpr int32_t kLabelListText = 1;
 constexpr int32_t kLabelOwnText = 2;
+// Texts of the finish codes: unfinished, finished, paneled, a face of
+// items, and any other code.
+constexpr int kFinishUnfinishedText = 8887;
+constexpr int kFinishFinishedText = 8888;
+constexpr int kFinishPaneledText = 8889;
+constexpr int kFinishFaceText = 8890;
+constexpr int kFinishUnknownText = 8891;
 
 } // namespace
 
@@ -59,4 +67,26 @@ std::string cabinet::getLabelDescription() const
         return appliance->getSymbolName();
     }
     return getLabelCode();
+}
+
+std::string cabinet::getFinishText(int16_t code)
+{
+    switch (code) {
+    case 1:
+        return loadResourceString(kFinishUnfinishedText);
+    case 2:
+        return loadResourceString(kFinishFinishedText);
+    case 4:
+        return loadResourceString(kFinishPaneledText);
+    case 6:
+    case 7:
+        return loadResourceString(kFinishFaceText);
+    default:
+        return loadResourceString(kFinishUnknownText);
+    }
+}
+
+std::string cabinet::getSideFinishText(int side) const
+{
+    return getFinishText(getSideFinish(side));
 }

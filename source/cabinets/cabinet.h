@@ -833,6 +833,11 @@ public:
     // code.
     // (privilegedObject already names its stored description getDescription.)
     virtual std::string getLabelDescription() const;
+    // The text a label or schedule shows for a finish code: unfinished,
+    // finished, paneled, a face of items (6, 7) or unknown.
+    static std::string getFinishText(int16_t code);
+    // The text of the side's finish with the automatic codes decided.
+    std::string getSideFinishText(int side) const;
 
     // --- Parts and material children (CabinetParts.cpp) ----------------------------------------------
     // Below numSymbols the symbols, beyond them the member objects; null

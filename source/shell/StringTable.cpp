@@ -370,6 +370,12 @@ const std::map<int, const char*>& table()
         {2080, "Lumber,I-Joist,Glulam,Eng. Lumber,LVL,Steel-I,Steel-Box,Solid Concrete,C-Channel,U-Channel"},
         {8884, "Unknown Material"},
         {8885, "unknown object"},
+        // Cabinet side finishes in labels and schedules.
+        {8887, "Unfinished"},
+        {8888, "Finished"},
+        {8889, "Paneled"},
+        {8890, "Has Face"},
+        {8891, "Unknown"},
         // Cabinet rows of the materials list.
         {8815, "Filler"},
         {6016, "Architectural Block"},
@@ -519,7 +525,6 @@ const std::map<int, const char*>& table()
         {8780, "Camera"},
         {8864, "Select Movie File"},
         {2910, "Select Texture File"},
-        {2827, " No Material"},
         {2851, " No Change"},
         {2852, " Use Default"},
         {2840, "Can't create new material!"},
@@ -555,7 +560,6 @@ const std::map<int, const char*>& table()
         {2879, "Processing... "},
         {2885, " surfaces"},
         {2887, "Processing Surfaces..."},
-        {7250, "Drawing..."},
         {8354, "Drawing final view, hit ESC to cancel"},
         {8969, "Show Color"},
         {8970, "Interior"},

@@ -97,3 +97,26 @@ TEST(CabinetLabels, ASoffitWithADropMeasuresItsFaceAlongTheSlope)
     EXPECT_NEAR(soffit->getSlopedHeight(), 12.0, 1e-12);
     EXPECT_NEAR(dropped(cabinet::kWall)->getSlopedHeight(), 12.0, 1e-12);
 }
+
+// Labels and schedules name a side's finish; the automatic finishes are
+// decided first by what stands against the side.
+TEST(CabinetLabels, ASideFinishIsNamedByItsDecidedCode)
+{
+    struct Case {
+        int16_t code;
+        const char* text;
+    };
+    for (const Case c : {Case{1, "Unfinished"}, Case{2, "Finished"}, Case{4, "Paneled"}, Case{6, "Has Face"},
+                         Case{7, "Has Face"}, Case{0, "Unknown"}, Case{3, "Unknown"}, Case{5, "Unknown"},
+                         Case{8, "Unknown"}, Case{-1, "Unknown"}}) {
+        EXPECT_EQ(cabinet::getFinishText(c.code), c.text) << c.code;
+    }
+    cabinet box(cabinet::kBase, nullptr);
+    cabinet neighbour(cabinet::kBase, nullptr);
+    box.setFaceType(0, 3);
+    EXPECT_EQ(box.getSideFinishText(0), "Finished");
+    box.setSideNeighbour(0, &neighbour);
+    EXPECT_EQ(box.getSideFinishText(0), "Unfinished");
+    box.setFaceType(1, 5);
+    EXPECT_EQ(box.getSideFinishText(1), "Paneled");
+}
