@@ -32,6 +32,7 @@ class cabFaceSpec;
 class defCabData;
 class room;
 class genPlanInfo;
+class LibrarySymbolSource;
 class pictIO;
 class matList;
 class matRecord;
@@ -866,6 +867,31 @@ public:
     // The library door symbol's door (-11) and glass (-22) placeholders take
     // the cabinet's door material, or its glass with glass doors, and glass.
     void applyDoorMaterials();
+
+    // --- Library door, drawer, end panel and hardware symbols (CabinetLibrarySymbols.cpp) ----------
+    // The door, drawer or end panel symbol becomes one the library object
+    // makes for the plan's document, and the style the library style;
+    // single-material kinds take none.
+    virtual void setLibraryDoor(LibrarySymbolSource& source);
+    virtual void setLibraryDrawer(LibrarySymbolSource& source);
+    virtual void setLibraryEndPanel(LibrarySymbolSource& source);
+    // The identifier by which the door style and hardware properties name
+    // a library symbol: stable for the symbol's name, never negative.
+    static int32_t getLibrarySymbolId(const baseSymbol& symbol);
+    // The door style property: a negative value drops the door symbol and
+    // stores the style ~value; otherwise the source's door symbol must carry
+    // the identifier, and a clone of it becomes the door with the library
+    // style (an internal error and no change when it does not).
+    void setDoorStyleFromProperty(const cabinet& source, int32_t value);
+    // A hardware property for a slot (0..5): a negative value drops the
+    // slot's symbol and stores the kind ~value; a given symbol is taken
+    // (owned); otherwise the source's symbol in the slot must carry the
+    // identifier and its clone is taken. A taken symbol sets the slot's
+    // library kind.
+    void setPullFromProperty(const cabinet& source, int slot, int32_t value, baseSymbol* symbol = nullptr);
+    // The symbol a part of the 3D model stands for: 0 the fixture, 5 the
+    // door, 6 the cabinet itself; null for others.
+    virtual lobject* getSymbolForPart(int32_t part);
 
     // The stored outline, rebuilt first when it is missing or stale.
     const polyLine* getPlanOutline();
