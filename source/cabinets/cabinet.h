@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cabinets/ArchitecturalBlockComponent.h"
+#include "cabinets/SurfacePartRecord.h"
 #include "document/SparsePtrArray.h"
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
@@ -846,7 +847,9 @@ public:
     lobject* getMaterialChild(int32_t index) override;
     const lobject* getMaterialChild(int32_t index) const override;
     // The symbol a surface part is made of: 29 the end panel, 32 the door,
-    // 67 the drawer; null for other parts.
+    // 67 the drawer; for parts 30, 31 and the parts of surface groups 4 to
+    // 6 the object the cabinet's surface part record of that code names;
+    // null for other parts.
     lobject* getPartObject(int32_t part) override;
 
     // --- Faces copied and joined edges marked (CabinetFaceLinks.cpp) ---------------------------------
@@ -900,6 +903,16 @@ public:
 private:
     SymbolLink* slotLink(int index);
     const SymbolLink* slotLink(int index) const;
+
+public:
+    // --- Surface part records of the 3D body (CabinetParts.cpp) ---------------------------------------
+    // Kept by the 3D build for the objects its parts are made of; copies of
+    // the cabinet start without them.
+    void setSurfacePartRecords(std::vector<SurfacePartRecord> records) { mSurfaceParts = std::move(records); }
+    const std::vector<SurfacePartRecord>& getSurfacePartRecords() const { return mSurfaceParts; }
+
+private:
+    std::vector<SurfacePartRecord> mSurfaceParts;
 };
 
 class plan;

@@ -172,3 +172,27 @@ TEST(CabinetLibrarySymbols, PartsOfTheModelStandForTheFixtureTheDoorOrTheCabinet
         EXPECT_EQ(box.getSymbolForPart(part), nullptr) << part;
     }
 }
+
+// Panels, frames and the parts of surface groups 4 to 6 are made of the
+// object their record names; other recorded parts name none.
+TEST(CabinetLibrarySymbols, RecordedSurfacePartsNameTheirObjects)
+{
+    cabinet box(cabinet::kBase, nullptr);
+    cabinet panel(cabinet::kBase, nullptr);
+    cabinet frame(cabinet::kBase, nullptr);
+    cabinet groupFour(cabinet::kBase, nullptr);
+    cabinet groupFive(cabinet::kBase, nullptr);
+    cabinet groupSix(cabinet::kBase, nullptr);
+    cabinet groupEight(cabinet::kBase, nullptr);
+    box.setSurfacePartRecords({{30, &panel}, {31, &frame}, {1, &groupFour}, {17, &groupFive}, {9, &groupSix},
+                               {25, &groupEight}});
+    EXPECT_EQ(box.getPartObject(30), &panel);
+    EXPECT_EQ(box.getPartObject(31), &frame);
+    EXPECT_EQ(box.getPartObject(1), &groupFour);
+    EXPECT_EQ(box.getPartObject(17), &groupFive);
+    EXPECT_EQ(box.getPartObject(9), &groupSix);
+    EXPECT_EQ(box.getPartObject(25), nullptr) << "group 8 names no object";
+    EXPECT_EQ(box.getPartObject(4), nullptr) << "group 4 without a record";
+    const cabinet copy(box);
+    EXPECT_TRUE(copy.getSurfacePartRecords().empty());
+}
