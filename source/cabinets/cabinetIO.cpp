@@ -181,6 +181,10 @@ baseIOStream& cabinet::write(baseIOStream& stream)
         }
     }
     stream.writeInt16(mFlatCornerWidth);
+    if (mPlan != nullptr) {
+        // The door is written with its placeholder materials settled.
+        applyDoorMaterials();
+    }
     baseSymbol::writeOptionalUntagged(stream, getDoorSymbol());
     baseSymbol::writeOptionalUntagged(stream, getDrawerSymbol());
     baseSymbol::writeOptionalUntagged(stream, getEndPanelSymbol());
@@ -670,6 +674,13 @@ void cabinet::readFixtureAndDoors(baseIOStream& stream, int32_t v)
             mDoorStyle = 2;
         }
     }
+    if (v < kVersionCabinetDoorMaterials) {
+        const Document* document = stream.getDocument();
+        if (document == nullptr || document->getGenInfo() == nullptr) {
+            reportCabinetIOCheck(__LINE__, "s.getDocPtr() != NULL && s.getDocPtr()->getGenInfo() != NULL");
+        }
+        applyDoorMaterials();
+    }
     if (v >= kVersionCabinetDrawerStyle) {
         setDrawerSymbol(baseSymbol::readOptionalUntagged(stream));
     }
@@ -847,6 +858,9 @@ void cabinet::convertAfterRead(pictIO& file)
             } else {
                 setDoorSymbol(door);
                 mDoorStyle = 2;
+                if (v < kVersionCabinetDoorMaterials) {
+                    applyDoorMaterials();
+                }
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
+#include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
@@ -280,4 +281,31 @@ TEST(CabinetMaterials, MaterialChildrenAndPartObjects)
     EXPECT_EQ(box.getPartObject(32), door);
     EXPECT_EQ(box.getPartObject(67), drawer);
     EXPECT_EQ(box.getPartObject(31), nullptr);
+}
+
+// A cabinet in a plan settles its door's placeholders before it writes the
+// door; one outside a plan leaves them.
+TEST(CabinetMaterials, TheWriterSettlesTheDoorPlaceholdersInAPlan)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    auto* box = new cabinet(cabinet::kBase, doc.info);
+    box->setPlan(doc.floor);
+    doc.floor->addCabinet(box);
+    box->setMaterialNumber(2, 7);
+    box->setMaterialNumber(5, 8);
+    auto* door = new ThreeMaterialSymbol({-11, -22, 4});
+    box->setSymbol(1, door);
+    {
+        memoryBufferIOStream stream;
+        box->write(stream);
+    }
+    EXPECT_EQ(door->mNumbers, (std::array<int16_t, 3>{7, 8, 4}));
+
+    cabinet loose(cabinet::kBase, doc.info);
+    auto* looseDoor = new ThreeMaterialSymbol({-11, -22, 4});
+    loose.setSymbol(1, looseDoor);
+    memoryBufferIOStream stream;
+    loose.write(stream);
+    EXPECT_EQ(looseDoor->mNumbers, (std::array<int16_t, 3>{-11, -22, 4}));
 }
