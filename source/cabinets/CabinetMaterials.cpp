@@ -104,10 +104,16 @@ constexpr int kGlassMaterialSlot = 5;
 void cabinet::clearUndefinedMaterials(int32_t materialCount)
 {
     const int32_t count = materialCount >= 0 ? materialCount : kMaterialCountWithoutTable;
-    for (int16_t& number : mMaterialNumbers) {
+    auto clear = [count](int16_t& number) {
         if (number != kDefaultMaterial && number >= count) {
             number = kDefaultMaterial;
         }
+    };
+    for (int16_t& number : mMaterialNumbers) {
+        clear(number);
+    }
+    if (int16_t* extra = getExtraMaterialSlot()) {
+        clear(*extra);
     }
     for (int side = 0; side < ALLSIDES; ++side) {
         if (cabFaceSpec* face = getCabFace(side)) {

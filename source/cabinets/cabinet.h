@@ -870,6 +870,9 @@ public:
     // The library door symbol's door (-11) and glass (-22) placeholders take
     // the cabinet's door material, or its glass with glass doors, and glass.
     void applyDoorMaterials();
+    // The material number an object built on the cabinet keeps beyond the
+    // slots (a fireplace's own material), cleared with them; null for none.
+    virtual int16_t* getExtraMaterialSlot() { return nullptr; }
 
     // --- Library door, drawer, end panel and hardware symbols (CabinetLibrarySymbols.cpp) ----------
     // The door, drawer or end panel symbol becomes one the library object

@@ -309,3 +309,34 @@ TEST(CabinetMaterials, TheWriterSettlesTheDoorPlaceholdersInAPlan)
     loose.write(stream);
     EXPECT_EQ(looseDoor->mNumbers, (std::array<int16_t, 3>{-11, -22, 4}));
 }
+
+namespace {
+
+// An object built on the cabinet with a material of its own, as a
+// fireplace keeps one.
+class ExtraMaterialCabinet : public cabinet {
+public:
+    ExtraMaterialCabinet() : cabinet(cabinet::kBase, nullptr) {}
+    int16_t* getExtraMaterialSlot() override { return &extra; }
+    int16_t extra = 0;
+};
+
+} // namespace
+
+// The extra material is cleared with the slots: at or beyond the count it
+// becomes unset, below it stays.
+TEST(CabinetMaterials, AnExtraMaterialIsClearedWithTheSlots)
+{
+    ExtraMaterialCabinet box;
+    box.extra = 20;
+    box.clearUndefinedMaterials(21);
+    EXPECT_EQ(box.extra, 20);
+    box.clearUndefinedMaterials(20);
+    EXPECT_EQ(box.extra, cabinet::kDefaultMaterial);
+    box.extra = 64;
+    box.clearUndefinedMaterials(-1);
+    EXPECT_EQ(box.extra, 64) << "65 materials without a table";
+    box.extra = 65;
+    box.clearUndefinedMaterials(-1);
+    EXPECT_EQ(box.extra, cabinet::kDefaultMaterial);
+}
