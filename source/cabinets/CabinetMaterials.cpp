@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
@@ -77,12 +78,79 @@ int16_t cabinet::getDefaultMaterialNumber(int32_t index) const
     return info->getDefaultMaterialNumber(kSlotDefaultKinds[size_t(index)]);
 }
 
+namespace {
+
+// Every material number of the object that its plan's table does not hold
+// becomes unset.
+void clearUndefinedMaterialsOf(lobject& object, int32_t count)
+{
+    for (int32_t part = 0; part < object.numMaterialParts(); ++part) {
+        const int16_t number = object.getMaterialNumber(part);
+        if (number != cabinet::kDefaultMaterial && number >= count) {
+            object.setMaterialNumber(part, cabinet::kDefaultMaterial);
+        }
+    }
+}
+
+// Material numbers a library door symbol carries in place of the cabinet's
+// door and glass materials.
+constexpr int16_t kDoorMaterialPlaceholder = -11;
+constexpr int16_t kGlassMaterialPlaceholder = -22;
+constexpr int kDoorMaterialSlot = 2;
+constexpr int kGlassMaterialSlot = 5;
+
+} // namespace
+
 void cabinet::clearUndefinedMaterials(int32_t materialCount)
 {
     const int32_t count = materialCount >= 0 ? materialCount : kMaterialCountWithoutTable;
-    for (int16_t& number : mMaterialNumbers) {
+    auto clear = [count](int16_t& number) {
         if (number != kDefaultMaterial && number >= count) {
             number = kDefaultMaterial;
+        }
+    };
+    for (int16_t& number : mMaterialNumbers) {
+        clear(number);
+    }
+    if (int16_t* extra = getExtraMaterialSlot()) {
+        clear(*extra);
+    }
+    for (int side = 0; side < ALLSIDES; ++side) {
+        if (cabFaceSpec* face = getCabFace(side)) {
+            face->clearUndefinedMaterials(count);
+        }
+    }
+    for (int32_t slot = 0; slot < kSymbolSlotCount; ++slot) {
+        if (baseSymbol* symbol = getSymbol(slot)) {
+            clearUndefinedMaterialsOf(*symbol, count);
+        }
+    }
+}
+
+void cabFaceSpec::clearUndefinedMaterials(int32_t materialCount)
+{
+    const int32_t count = materialCount >= 0 ? materialCount : kMaterialCountWithoutTable;
+    for (int32_t i = 0; i < numSections(); ++i) {
+        if (baseSymbol* symbol = getSectionSymbol(i)) {
+            clearUndefinedMaterialsOf(*symbol, count);
+        }
+    }
+}
+
+void cabinet::applyDoorMaterials()
+{
+    baseSymbol* door = getDoorSymbol();
+    if (door == nullptr) {
+        return;
+    }
+    const int16_t glass = getMaterialNumber(kGlassMaterialSlot, true);
+    const int16_t panel = hasOption(kGlassDoors) ? glass : getMaterialNumber(kDoorMaterialSlot, true);
+    for (int32_t part = 0; part < door->numMaterialParts(); ++part) {
+        const int16_t number = door->getMaterialNumber(part);
+        if (number == kDoorMaterialPlaceholder) {
+            door->setMaterialNumber(part, panel);
+        } else if (number == kGlassMaterialPlaceholder) {
+            door->setMaterialNumber(part, glass);
         }
     }
 }

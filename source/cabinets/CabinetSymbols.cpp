@@ -20,7 +20,7 @@ constexpr long long kDefaultStyleKind = 314009869;
 constexpr uint32_t kApplianceSymbolFlag = 0x800;
 constexpr int32_t kLibraryFrontStyle = 2;
 constexpr int kFrontSide = 3;
-constexpr int kSlotCount = 10;
+constexpr int kSlotCount = cabinet::kSymbolSlotCount;
 
 baseSymbol* cloneSymbol(const baseSymbol* symbol)
 {

@@ -139,6 +139,11 @@ public:
     // Appends every item.
     int32_t collectMembers(std::vector<cabSectionSpec*>& members);
 
+    // --- Materials (CabinetMaterials.cpp) --------------------------------------------------------
+    // On the symbol of every item, every material number not below the
+    // count (65 for a negative count: no table) becomes unset.
+    void clearUndefinedMaterials(int32_t materialCount);
+
 private:
     bool checkIndex(int32_t index, const char* condition) const;
 

@@ -443,6 +443,10 @@ void cabinet::setCabFace(int which, cabFaceSpec* face)
         delete face;
         return;
     }
+    if (mFaceSpecs[size_t(which)].get() == face) {
+        // Installing the face the side already has keeps it.
+        return;
+    }
     mFaceSpecs[size_t(which)].reset(face);
     if (face != nullptr) {
         face->setOwnerCabinet(this);

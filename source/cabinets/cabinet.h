@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cabinets/ArchitecturalBlockComponent.h"
+#include "cabinets/SurfacePartRecord.h"
 #include "document/SparsePtrArray.h"
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
@@ -32,7 +33,12 @@ class cabFaceSpec;
 class defCabData;
 class room;
 class genPlanInfo;
+class LibrarySymbolSource;
 class pictIO;
+class matList;
+class matRecord;
+class polyLine;
+class polyLineS2;
 
 
 class cabinet : public lobject,
@@ -406,7 +412,8 @@ public:
 
 protected:
     // The legacy front of files before version 196: items from packed values
-    // (kind in the top 4 bits, height in the low 12).
+    // (kind in the top 4 bits, the height of the item's top in the low 12),
+    // with separations between them; the low 4 bits of the count are used.
     virtual void buildFrontFromPackedItems(const int16_t* packed, int count);
 
 private:
@@ -752,9 +759,163 @@ public:
     static bool isApronSymbol(const baseSymbol& symbol);
     void applyApronRule(const baseSymbol& symbol);
 
+    // --- Materials-list rows (CabinetListRows.cpp) --------------------------------------------------
+    // The cabinet row's kind value (kind, plus 6 for a corner) and size
+    // text; -1 for a base cabinet whose front holds an undercounter
+    // appliance (no cabinet row), else 0.
+    int32_t getListCategory(matRecord& row, int32_t& code) const;
+    // Such as "Filler Full Height Cabinet" or "Corner Base Cabinet".
+    std::string getListDescription() const;
+    // Width, depth (whole integer units) and height in model units.
+    double getListWidth() const;
+    double getListDepth() const;
+    double getListHeight() const;
+    // Width x depth x height in the materials-list length format.
+    std::string getSizeText() const;
+    // The list text of hardware slot 0 (door handles), 1 (drawer handles)
+    // or 2 (hinges) with its count; empty when there is nothing to list.
+    std::string getHardwareDescription(int slot) const;
+    // The cabinet row, its countertop rows and its drawer runners.
+    void addMaterialListItems(matList& list) override;
+    using lobject::addMaterialListItems;
+    // Base cabinets list their countertop area, edge and backsplash; wall
+    // cabinets the backsplash area under them.
+    void addCountertopRows(matList& list) const;
+    // The strips that fill the gaps beside the cabinet up to the walls and
+    // cabinets against its ends; a gap shared in halves with a neighbour is
+    // listed whole by the cabinet listed first.
+    void addFillerRows(matList& list) const;
+    // The one row of a soffit's boxing: its material's area over the faces
+    // that show.
+    void addSoffitBoxRow(matList& list) const;
+    // A temporary copy made for copying lists no filler strips.
+    void setIsCopy(bool copy) { mIsCopy = copy ? 1 : 0; }
+
+    // --- Plan outline and its adjustment (CabinetOutline.cpp) -------------------------------------
+    // The side code of each edge of the outline, in its order: sides 0, 3,
+    // (4, 5,) 1, 2 clockwise, with kFlatCornerEdge for each flat-corner cut.
+    static constexpr int16_t kFlatCornerEdge = 12;
+    std::vector<int16_t> getOutlineSideCodes() const;
+    // The plan outline as a new closed polyline (the caller owns it), with
+    // its flat corners cut. Adjusted, its sides are first moved onto the walls
+    // and cabinets that stand against them; a gap shared in halves with a
+    // cabinet then enters the pair of sides into the counted pairs of the
+    // list being built, when one is given.
+    std::unique_ptr<polyLineS2> buildOutlinePolyLine(bool adjusted, matList* counting = nullptr) const;
+    // How far the adjustment moves the start and the end of a side (0..3)
+    // outward: the part of the gap to what stands against it that this
+    // cabinet closes.
+    std::array<double, 2> getOutlineAdjustment(int16_t side, matList* counting = nullptr) const;
+    // Whether flat corners are cut: a positive resolved width and no corner
+    // pilaster.
+    bool cutsFlatCorners() const;
+    // --- Floor changes and sloped soffit faces (CabinetHeights.cpp) -----------------------------------
+    // The face height of a soffit with a drop measured along the slope the
+    // drop gives it over its depth; the plain face height otherwise.
+    double getSlopedHeight() const;
+    // The floor elevation the cabinet's faces were built on.
+    double getAppliedFloorElevation() const { return mAppliedFloorElevation; }
+    void setAppliedFloorElevation(double elevation) { mAppliedFloorElevation = elevation; }
+    // Built faces standing on another floor elevation than the one under
+    // the cabinet now are out of date: the cabinet is invalidated in its
+    // plan, which updates it.
+    void checkFloorChanged();
+
+    // --- Labels and soffit length (CabinetLabels.cpp) -------------------------------------------------
+    // A soffit keeps a length of its own in the backsplash thickness (0 when
+    // unset); other kinds read 0 and store nothing.
+    int32_t getSoffitLength() const;
+    void setSoffitLength(int32_t length);
+    // Cabinets with a front, and those a schedule lists, show their label.
+    bool showsLabel() const override;
+    // By the label mode: the description, the materials-list text or the
+    // typed text.
+    std::string getLabel() const override;
+    // The name of an undercounter appliance in the front, else the label
+    // code.
+    // (privilegedObject already names its stored description getDescription.)
+    virtual std::string getLabelDescription() const;
+    // The text a label or schedule shows for a finish code: unfinished,
+    // finished, paneled, a face of items (6, 7) or unknown.
+    static std::string getFinishText(int16_t code);
+    // The text of the side's finish with the automatic codes decided.
+    std::string getSideFinishText(int side) const;
+
+    // --- Parts and material children (CabinetParts.cpp) ----------------------------------------------
+    // Below numSymbols the symbols, beyond them the member objects; null
+    // (an internal error without member objects) past them.
+    lobject* getMaterialChild(int32_t index) override;
+    const lobject* getMaterialChild(int32_t index) const override;
+    // The symbol a surface part is made of: 29 the end panel, 32 the door,
+    // 67 the drawer; for parts 30, 31 and the parts of surface groups 4 to
+    // 6 the object the cabinet's surface part record of that code names;
+    // null for other parts.
+    lobject* getPartObject(int32_t part) override;
+
+    // --- Faces copied and joined edges marked (CabinetFaceLinks.cpp) ---------------------------------
+    // Deletes the four faces.
+    void deleteCabFaces();
+    // Each side takes a copy of the other cabinet's face, or none.
+    void copyCabFaces(const cabinet& other);
+    // Every stored contact and end-neighbour number becomes -1.
+    void clearAgainstSeq();
+    // Marks (line flag 0x10) the edges of an outline of at least 3 edges
+    // whose side has a cabinet against it that overlaps the heights.
+    void markJoinedOutlineEdges(polyLine& outline, double low, double high) const;
+
+    // --- Materials of faces and symbols (CabinetMaterials.cpp) ----------------------------------------
+    // The fixture, door, drawer, end panel and six hardware symbol slots
+    // whose materials follow the cabinet's.
+    static constexpr int32_t kSymbolSlotCount = 10;
+    // The library door symbol's door (-11) and glass (-22) placeholders take
+    // the cabinet's door material, or its glass with glass doors, and glass.
+    void applyDoorMaterials();
+    // The material number an object built on the cabinet keeps beyond the
+    // slots (a fireplace's own material), cleared with them; null for none.
+    virtual int16_t* getExtraMaterialSlot() { return nullptr; }
+
+    // --- Library door, drawer, end panel and hardware symbols (CabinetLibrarySymbols.cpp) ----------
+    // The door, drawer or end panel symbol becomes one the library object
+    // makes for the plan's document, and the style the library style;
+    // single-material kinds take none.
+    virtual void setLibraryDoor(LibrarySymbolSource& source);
+    virtual void setLibraryDrawer(LibrarySymbolSource& source);
+    virtual void setLibraryEndPanel(LibrarySymbolSource& source);
+    // The identifier by which the door style and hardware properties name
+    // a library symbol: stable for the symbol's name, never negative.
+    static int32_t getLibrarySymbolId(const baseSymbol& symbol);
+    // The door style property: a negative value drops the door symbol and
+    // stores the style ~value; otherwise the source's door symbol must carry
+    // the identifier, and a clone of it becomes the door with the library
+    // style (an internal error and no change when it does not).
+    void setDoorStyleFromProperty(const cabinet& source, int32_t value);
+    // A hardware property for a slot (0..5): a negative value drops the
+    // slot's symbol and stores the kind ~value; a given symbol is taken
+    // (owned); otherwise the source's symbol in the slot must carry the
+    // identifier and its clone is taken. A taken symbol sets the slot's
+    // library kind.
+    void setPullFromProperty(const cabinet& source, int slot, int32_t value, baseSymbol* symbol = nullptr);
+    // The symbol a part of the 3D model stands for: 0 the fixture, 5 the
+    // door, 6 the cabinet itself; null for others.
+    virtual lobject* getSymbolForPart(int32_t part);
+
+    // The stored outline, rebuilt first when it is missing or stale.
+    const polyLine* getPlanOutline();
+    bool isInsideOutline(const Location2& point);
+
 private:
     SymbolLink* slotLink(int index);
     const SymbolLink* slotLink(int index) const;
+
+public:
+    // --- Surface part records of the 3D body (CabinetParts.cpp) ---------------------------------------
+    // Kept by the 3D build for the objects its parts are made of; copies of
+    // the cabinet start without them.
+    void setSurfacePartRecords(std::vector<SurfacePartRecord> records) { mSurfaceParts = std::move(records); }
+    const std::vector<SurfacePartRecord>& getSurfacePartRecords() const { return mSurfaceParts; }
+
+private:
+    std::vector<SurfacePartRecord> mSurfaceParts;
 };
 
 class plan;

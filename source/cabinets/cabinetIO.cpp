@@ -181,6 +181,10 @@ baseIOStream& cabinet::write(baseIOStream& stream)
         }
     }
     stream.writeInt16(mFlatCornerWidth);
+    if (mPlan != nullptr) {
+        // The door is written with its placeholder materials settled.
+        applyDoorMaterials();
+    }
     baseSymbol::writeOptionalUntagged(stream, getDoorSymbol());
     baseSymbol::writeOptionalUntagged(stream, getDrawerSymbol());
     baseSymbol::writeOptionalUntagged(stream, getEndPanelSymbol());
@@ -670,6 +674,13 @@ void cabinet::readFixtureAndDoors(baseIOStream& stream, int32_t v)
             mDoorStyle = 2;
         }
     }
+    if (v < kVersionCabinetDoorMaterials) {
+        const Document* document = stream.getDocument();
+        if (document == nullptr || document->getGenInfo() == nullptr) {
+            reportCabinetIOCheck(__LINE__, "s.getDocPtr() != NULL && s.getDocPtr()->getGenInfo() != NULL");
+        }
+        applyDoorMaterials();
+    }
     if (v >= kVersionCabinetDrawerStyle) {
         setDrawerSymbol(baseSymbol::readOptionalUntagged(stream));
     }
@@ -778,14 +789,33 @@ void cabinet::convertLegacyFront(int32_t v, const uint8_t legacyBytes[4], const 
 
 void cabinet::buildFrontFromPackedItems(const int16_t* packed, int count)
 {
-    if (count <= 0) {
+    // Each packed value holds an item's kind (top 4 bits) and the height of
+    // its top (low 12 bits); an item reaches down to the next one's top, a
+    // separation between them, the last one to the bottom of the front.
+    const int n = count & 0xF;
+    if (n == 0 || packed == nullptr) {
         return;
     }
-    cabFaceSpec& front = getOrMakeCabFace(3);
-    for (int i = 0; i < count; ++i) {
-        const auto value = static_cast<uint16_t>(packed[i]);
-        front.appendSection(static_cast<int16_t>(value >> 12), value & 0xFFF);
+    constexpr int kFront = 3;
+    const int32_t inch = gStepsPerInch;
+    const int32_t separation = getSeparation(2, kFront, nullptr);
+    const auto topOf = [packed](int i) { return static_cast<int32_t>(static_cast<uint16_t>(packed[i]) & 0xFFF); };
+    for (int i = 0; i < n; ++i) {
+        // Separations after the first follow the cabinet's panel separation.
+        const int32_t above = i == 0 ? inch : separation;
+        appendFaceItem(cabFaceSpec::cfSEPARATION, i == 0 ? inch : INT_MAX, kFront);
+        int32_t below = 0;
+        if (i + 1 < n) {
+            below = topOf(i + 1);
+        } else if (mBottomHeight >= 1) {
+            below = mBottomHeight;
+        } else if (mKind == kBase || mKind == kFullHeight) {
+            below = 4 * inch;
+        }
+        const auto kind = static_cast<int16_t>(static_cast<uint16_t>(packed[i]) >> 12);
+        appendFaceItem(kind, topOf(i) - above - below, kFront);
     }
+    appendFaceItem(cabFaceSpec::cfSEPARATION, INT_MAX, kFront);
 }
 
 void cabinet::moveFixtureIntoAppliance()
@@ -828,6 +858,9 @@ void cabinet::convertAfterRead(pictIO& file)
             } else {
                 setDoorSymbol(door);
                 mDoorStyle = 2;
+                if (v < kVersionCabinetDoorMaterials) {
+                    applyDoorMaterials();
+                }
             }
         }
     }

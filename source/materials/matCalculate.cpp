@@ -221,6 +221,7 @@ void matList::calculate(TovelView* view, basePlan* target, wxWindow* parent, con
         pointsArea->setFromPoints(*areaPoints, false, true);
     }
     resetCounts(true);
+    clearCountedPairs();
     int32_t first = 0;
     int32_t last = mDocument->getFloorCount() - 1;
     if (!allFloors) {

@@ -118,14 +118,19 @@ void matList::addCountertopRows(const CounterTop& top)
         }
     }
     for (const auto& [item, length] : {std::pair{150, edgeLength}, std::pair{160, backsplashLength}}) {
-        matRecord row;
-        row.setItemNumber(item + kind);
-        row.setItemVariant(number);
-        row.setDescription(readGatheredEntry(kCabinetCategory, item + kind).description);
-        row.setUnitType(11);
-        int32_t ioCount = 0;
-        addRecord(row, kCabinetCategory, ioCount, roundAmount(length), false, false, false);
+        addCountertopPieceRow(item + kind, number, length, 11);
     }
+}
+
+int matList::addCountertopPieceRow(int32_t itemNumber, int16_t materialNumber, double amount, int8_t unitType)
+{
+    matRecord row;
+    row.setItemNumber(itemNumber);
+    row.setItemVariant(materialNumber);
+    row.setDescription(readGatheredEntry(kCabinetCategory, itemNumber).description);
+    row.setUnitType(unitType);
+    int32_t ioCount = 0;
+    return addRecord(row, kCabinetCategory, ioCount, roundAmount(amount), false, false, false);
 }
 
 void matList::addSlabRows(const Slab& slab)

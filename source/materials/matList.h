@@ -33,6 +33,7 @@ class wxWindow;
 class frameBox;
 class polyLineS;
 class Location2;
+class lobject;
 struct matFloorAreaTotals;
 struct railingSpec;
 struct stairSpec;
@@ -157,6 +158,9 @@ public:
     // and slab rows need the plan being collected and do nothing without it.
     // The surface row and the two edge rows of a countertop.
     void addCountertopRows(const CounterTop& top);
+    // A countertop edge or backsplash row of the cabinets category: the
+    // entry's text, the material as its variant, the amount rounded.
+    int addCountertopPieceRow(int32_t itemNumber, int16_t materialNumber, double amount, int8_t unitType);
     // The concrete or surface rows of a slab, its footing and its pieces.
     void addSlabRows(const Slab& slab);
     // The rows of a wall and of what is set into it and placed against it,
@@ -356,6 +360,28 @@ private:
     std::unique_ptr<materialsListBuilder> mBuilder;
     // Sheet position of each column id, as the last fill laid them out.
     std::vector<int32_t> mSheetColumns;
+
+public:
+    // --- Gaps shared by two objects, counted once (matCountedPairs.cpp) --------------------------
+    // Enters the pair of sides that share a gap; a pair entered already
+    // (either way round) keeps its state.
+    void enterCountedPair(const lobject* first, int16_t firstSide, const lobject* second, int16_t secondSide);
+    // The state of the side's pair: 0 when it was not entered, 1 the first
+    // time it is met (it is then marked counted), 2 when it was counted
+    // already.
+    int takeCountedPair(const lobject* object, int16_t side);
+    // Every pair forgotten; each calculation starts with none.
+    void clearCountedPairs() { mCountedPairs.clear(); }
+
+private:
+    struct CountedPair {
+        const lobject* first = nullptr;
+        int16_t firstSide = 0;
+        const lobject* second = nullptr;
+        int16_t secondSide = 0;
+        bool counted = false;
+    };
+    std::vector<CountedPair> mCountedPairs;
 };
 
 // Numbers of cells and list files: blanks around them and a leading '+' or

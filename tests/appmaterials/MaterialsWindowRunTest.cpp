@@ -50,6 +50,7 @@ namespace {
 constexpr int32_t kMaterialsWindowRunAllFloors = 568;
 constexpr int32_t kMaterialsWindowRunFoundation = 3;
 constexpr int32_t kFixtures = 17;
+constexpr int32_t kCabinetsCategory = 15;
 constexpr int32_t kDescription = 5;
 constexpr int32_t kCount = 6;
 constexpr int32_t kPrice = 10;
@@ -408,18 +409,39 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
         },
         {plan.string()});
     EXPECT_TRUE(run.scriptRan);
+    // Each of the three floors holds a base and a wall cabinet, and the
+    // plan information has no countertop material: every base cabinet's
+    // countertop is listed as an unknown material, with a message (shown
+    // once: its repeats come too soon after it to be shown again).
+    int32_t unknownMaterials = 0;
     for (const int code : shownCodes) {
+        if (code == matList::kUnknownMaterial) {
+            ++unknownMaterials;
+            continue;
+        }
         EXPECT_EQ(code, 272009020) << "a message besides the missing floor was shown";
     }
+    EXPECT_EQ(unknownMaterials, 1);
 
     EXPECT_EQ(seen.title, "three-floors: Material List - Untitled");
     EXPECT_EQ(seen.status, std::to_string(seen.listRows + 3) + " Entries");
     ASSERT_GE(seen.sheet.size(), 3u);
     EXPECT_EQ(seen.sheet[categoryCode(kMaterialsWindowRunFoundation) + "1"], "footing block");
     EXPECT_EQ(seen.sheet[categoryCode(kFixtures) + "1"], "wall sink");
-    // Both text exports hold the rows the sheet shows.
-    EXPECT_EQ(seen.text, seen.sheet);
-    EXPECT_EQ(seen.comma.size(), seen.sheet.size());
+    // Both text exports hold the rows the sheet shows, and also the rows of
+    // the categories the sheet leaves out: the default category mask does
+    // not show the cabinets, whose rows the exports hold, floor by floor.
+    std::map<std::string, std::string> exported = seen.sheet;
+    const std::string cabinets = categoryCode(kCabinetsCategory);
+    for (int32_t floor = 0; floor < 3; ++floor) {
+        exported[cabinets + std::to_string(4 * floor + 1)] = "Unknown Material ( unknown object ) ";
+        exported[cabinets + std::to_string(4 * floor + 2)] = "Countertop edge";
+        exported[cabinets + std::to_string(4 * floor + 3)] = "Base Cabinet";
+        exported[cabinets + std::to_string(4 * floor + 4)] = "Wall Cabinet";
+    }
+    EXPECT_EQ(seen.sheet.count(cabinets + "1"), 0u);
+    EXPECT_EQ(seen.text, exported);
+    EXPECT_EQ(seen.comma, exported);
     EXPECT_NE(seen.workbook.find("name=\"Materials\""), std::string::npos);
     EXPECT_NE(seen.cells.find("<f>SUM("), std::string::npos);
     EXPECT_NE(seen.html.find("<th>Description</th>"), std::string::npos);

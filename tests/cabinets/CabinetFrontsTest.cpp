@@ -10,6 +10,8 @@
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "cabinets/CabinetFloor.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
@@ -556,4 +558,131 @@ TEST(CabinetFronts, JoiningANeighbourMakesTheOutlineStale)
     EXPECT_EQ(box.getSideNeighbour(2), nullptr);
     EXPECT_EQ(watch.count("side < SIDES"), 2);
     box.setSideNeighbour(1, nullptr);
+}
+
+// Packed legacy items reach down to the next item's top, with an inch above
+// the first and separations between; the last one ends 4 inches up in a
+// base cabinet standing on the floor, at the floor in a wall cabinet.
+struct PackedFrontCabinet : cabinet {
+    using cabinet::cabinet;
+    using cabinet::buildFrontFromPackedItems;
+};
+
+TEST(CabinetFronts, PackedLegacyItemsReachDownToTheNextOne)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    const auto items = [](const cabinet& box) {
+        std::vector<std::pair<int16_t, int32_t>> out;
+        const cabFaceSpec* front = box.getCabFace(3);
+        for (int32_t i = 0; front != nullptr && i < front->numSections(); ++i) {
+            out.emplace_back(front->getSectionKind(i), front->getSectionSize(i));
+        }
+        return out;
+    };
+    const int16_t packed[] = {static_cast<int16_t>((cabFaceSpec::cfDRAWER << 12) | 540),
+                              static_cast<int16_t>((cabFaceSpec::cfAUTOLEFTDOOR << 12) | 420)};
+    PackedFrontCabinet base(cabinet::kBase, nullptr);
+    base.setPlan(doc.floor);
+    base.setBottomHeight(0);
+    base.setPanelSeparation(12);
+    const int32_t s = base.getSeparation(2, 3, nullptr);
+    ASSERT_EQ(s, 12);
+    // Only the low 4 bits of the count are the count.
+    base.buildFrontFromPackedItems(packed, 0x12);
+    using Items = std::vector<std::pair<int16_t, int32_t>>;
+    EXPECT_EQ(items(base), (Items{{cabFaceSpec::cfSEPARATION, 16},
+                                  {cabFaceSpec::cfDRAWER, 540 - 16 - 420},
+                                  {cabFaceSpec::cfSEPARATION, s},
+                                  {cabFaceSpec::cfAUTOLEFTDOOR, 420 - s - 64},
+                                  {cabFaceSpec::cfSEPARATION, s}}));
+    PackedFrontCabinet wall(cabinet::kWall, nullptr);
+    wall.setPlan(doc.floor);
+    wall.setBottomHeight(0);
+    wall.setPanelSeparation(12);
+    wall.buildFrontFromPackedItems(packed + 1, 1);
+    EXPECT_EQ(items(wall), (Items{{cabFaceSpec::cfSEPARATION, 16},
+                                  {cabFaceSpec::cfAUTOLEFTDOOR, 420 - 16},
+                                  {cabFaceSpec::cfSEPARATION, 12}}));
+    PackedFrontCabinet none(cabinet::kBase, nullptr);
+    none.buildFrontFromPackedItems(packed, 0x10);
+    EXPECT_EQ(none.getCabFace(3), nullptr);
+}
+
+// Faces are deleted, copied from another cabinet (a copy of each, or none),
+// and a face put on the side it is already on stays.
+TEST(CabinetFronts, FacesAreDeletedAndCopied)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    cabinet source(cabinet::kBase, nullptr);
+    source.setPlan(doc.floor);
+    source.setWidth(24 * 16);
+    source.setTopHeight(36 * 16);
+    source.buildStandardFront();
+    ASSERT_NE(source.getCabFace(3), nullptr);
+    const int32_t items = source.getCabFace(3)->numSections();
+    ASSERT_GT(items, 0);
+    cabinet box(cabinet::kBase, nullptr);
+    box.setPlan(doc.floor);
+    box.setFaceType(0, 4);
+    ASSERT_NE(box.getCabFace(0), nullptr);
+    box.copyCabFaces(source);
+    ASSERT_NE(box.getCabFace(3), nullptr);
+    EXPECT_NE(box.getCabFace(3), source.getCabFace(3));
+    EXPECT_EQ(box.getCabFace(3)->numSections(), items);
+    EXPECT_EQ(box.getCabFace(0), nullptr);
+    cabFaceSpec* front = box.getCabFace(3);
+    box.setCabFace(3, front);
+    ASSERT_EQ(box.getCabFace(3), front);
+    EXPECT_EQ(front->numSections(), items);
+    box.deleteCabFaces();
+    for (int side = 0; side < 4; ++side) {
+        EXPECT_EQ(box.getCabFace(side), nullptr) << side;
+    }
+    EXPECT_EQ(source.getCabFace(3)->numSections(), items);
+    box.setAgainstSeq(1, 7);
+    box.setAgainstSeq(3, 10004);
+    box.clearAgainstSeq();
+    for (int16_t side = 0; side < 4; ++side) {
+        EXPECT_EQ(box.getAgainstSeq(side), -1) << side;
+    }
+}
+
+// Outline edges covered by a neighbouring cabinet of overlapping height are
+// marked, by the cabinet's shape.
+TEST(CabinetFronts, EdgesANeighbourCoversAreMarked)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    const auto marked = [](const cabinet& box, double low, double high) {
+        polyLineS2 outline;
+        for (int i = 0; i < 4; ++i) {
+            outline.appendEdge(new Line(pvector(Location2(i, 0), Location2(i + 1, 0))));
+        }
+        box.markJoinedOutlineEdges(outline, low, high);
+        std::vector<int32_t> edges;
+        for (int32_t i = 0; i < outline.numEdges(); ++i) {
+            if ((outline.getLine(i).getLineFlags() & Line::kNoMerge) != 0) {
+                edges.push_back(i);
+            }
+        }
+        return edges;
+    };
+    cabinet neighbour(cabinet::kBase, nullptr);
+    neighbour.setBottomHeight(0);
+    neighbour.setTopHeight(36 * 16);
+    cabinet box(cabinet::kBase, nullptr);
+    box.setPlan(doc.floor);
+    box.setNearWall(2, &neighbour);
+    EXPECT_EQ(marked(box, 0.0, 30.0), std::vector<int32_t>{1});
+    EXPECT_EQ(marked(box, 40.0, 50.0), std::vector<int32_t>{});
+    box.setShapeClass(9);
+    EXPECT_EQ(marked(box, 0.0, 30.0), std::vector<int32_t>{0});
+    box.setNearWall(2, nullptr);
+    box.setNearWall(0, &neighbour);
+    EXPECT_EQ(marked(box, 0.0, 30.0), std::vector<int32_t>{1});
+    box.setShapeClass(1);
+    EXPECT_EQ(marked(box, 0.0, 30.0), std::vector<int32_t>{2});
+    box.setNearWall(0, nullptr);
 }

@@ -406,3 +406,23 @@ TEST(CabinetGeometry, ASinkTurnsTheTopDrawerIntoAFalseDrawerOrABlank)
                   apron ? cabFaceSpec::cfBLANK : cabFaceSpec::cfFALSEDRAWER);
     }
 }
+
+// Faces built on another floor elevation than the one under the cabinet
+// now are invalidated; faces on the same floor, or none built, stay.
+TEST(CabinetGeometry, FacesBuiltOnAnotherFloorAreInvalidated)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    doc.floor->getRoomParam()->setFloorElevation(160);
+    const auto box = boxAt(0, 36, 24);
+    box->setPlan(doc.floor);
+    box->setAppliedFloorElevation(10.0);
+    box->setFacesValid(true);
+    box->checkFloorChanged();
+    EXPECT_TRUE(box->areFacesValid());
+    box->setAppliedFloorElevation(0.0);
+    box->checkFloorChanged();
+    EXPECT_FALSE(box->areFacesValid());
+    box->checkFloorChanged();
+    EXPECT_FALSE(box->areFacesValid());
+}

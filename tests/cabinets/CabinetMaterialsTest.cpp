@@ -2,22 +2,36 @@
 // to the materials list.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
+#include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "cabinets/CabinetFloor.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
+#include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "shape/moldingObject.h"
+#include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 
 namespace {
+
+// A library symbol with three material slots of its own.
+class ThreeMaterialSymbol : public baseSymbol {
+public:
+    explicit ThreeMaterialSymbol(std::array<int16_t, 3> numbers) : baseSymbol(nullptr), mNumbers(numbers) {}
+    int32_t numMaterialParts() const override { return 3; }
+    int16_t getMaterialNumber(int32_t part) const override { return mNumbers[size_t(part)]; }
+    void setMaterialNumber(int32_t part, int16_t number) override { mNumbers[size_t(part)] = number; }
+    std::array<int16_t, 3> mNumbers;
+};
 
 } // namespace
 
@@ -172,4 +186,157 @@ TEST(CabinetMaterials, ACornerCountertopCutsItsInnerSquare)
     q = box.getCountertopQuantities();
     EXPECT_DOUBLE_EQ(q.area, 36.0 * 36.0 - 60.5);
     EXPECT_NEAR(q.edge, std::sqrt(242.0) + 24.0 + 36.0 + 25.0 + 24.0, 1e-12);
+}
+
+// Clearing reaches the symbols of the slots and of the front's items.
+TEST(CabinetMaterials, ClearingUndefinedMaterialsReachesFacesAndSymbols)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    auto* box = new cabinet(cabinet::kBase, doc.info);
+    box->setPlan(doc.floor);
+    doc.floor->addCabinet(box);
+    auto* door = new ThreeMaterialSymbol({19, 20, cabinet::kDefaultMaterial});
+    box->setSymbol(1, door);
+    auto* hinge = new ThreeMaterialSymbol({64, 21, 3});
+    box->setSymbol(9, hinge);
+    box->setWidth(24 * 16);
+    box->setTopHeight(36 * 16);
+    box->buildStandardFront();
+    cabFaceSpec* front = box->getCabFace(3);
+    ASSERT_NE(front, nullptr);
+    int32_t item = -1;
+    for (int32_t i = 0; i < front->numSections(); ++i) {
+        if (cabSectionSpec::hasSymbolKind(front->getSectionKind(i))) {
+            item = i;
+        }
+    }
+    ASSERT_GE(item, 0);
+    auto* pull = new ThreeMaterialSymbol({2, 40, 20});
+    front->setSectionSymbol(pull, item);
+    ASSERT_EQ(front->getSectionSymbol(item), pull);
+    box->clearUndefinedMaterials(20);
+    EXPECT_EQ(door->mNumbers, (std::array<int16_t, 3>{19, cabinet::kDefaultMaterial, cabinet::kDefaultMaterial}));
+    EXPECT_EQ(hinge->mNumbers, (std::array<int16_t, 3>{cabinet::kDefaultMaterial, cabinet::kDefaultMaterial, 3}));
+    EXPECT_EQ(pull->mNumbers, (std::array<int16_t, 3>{2, cabinet::kDefaultMaterial, cabinet::kDefaultMaterial}));
+}
+
+// A library door's placeholders take the door material, or the glass with
+// glass doors, and the glass.
+TEST(CabinetMaterials, ALibraryDoorTakesTheDoorAndGlassMaterials)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    auto* box = new cabinet(cabinet::kBase, doc.info);
+    box->setPlan(doc.floor);
+    doc.floor->addCabinet(box);
+    box->setMaterialNumber(2, 7);
+    box->setMaterialNumber(5, 8);
+    auto* door = new ThreeMaterialSymbol({-11, -22, 4});
+    box->setSymbol(1, door);
+    box->applyDoorMaterials();
+    EXPECT_EQ(door->mNumbers, (std::array<int16_t, 3>{7, 8, 4}));
+    door->mNumbers = {-11, -22, -11};
+    box->setCabinetFlags(box->getCabinetFlags() | cabinet::kGlassDoors);
+    box->applyDoorMaterials();
+    EXPECT_EQ(door->mNumbers, (std::array<int16_t, 3>{8, 8, 8}));
+    // An unset glass slot resolves through the plan's default glass.
+    doc.info->setDefaultMaterialNumber(22, 12);
+    box->setMaterialNumber(5, cabinet::kDefaultMaterial);
+    door->mNumbers = {-11, -22, 1};
+    box->applyDoorMaterials();
+    EXPECT_EQ(door->mNumbers, (std::array<int16_t, 3>{12, 12, 1}));
+}
+
+// Material children are the symbols, then the member objects; the door,
+// drawer and end panel surfaces name their symbols.
+TEST(CabinetMaterials, MaterialChildrenAndPartObjects)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    testing_support::ReportWatch watch(true);
+    cabinet box(cabinet::kBase, nullptr);
+    box.setPlan(doc.floor);
+    auto* fixture = new baseSymbol(nullptr);
+    auto* door = new baseSymbol(nullptr);
+    auto* drawer = new baseSymbol(nullptr);
+    auto* panel = new baseSymbol(nullptr);
+    box.setSymbol(0, fixture);
+    box.setSymbol(1, door);
+    box.setSymbol(2, drawer);
+    box.setSymbol(3, panel);
+    EXPECT_EQ(box.getMaterialChild(0), fixture);
+    EXPECT_EQ(box.getMaterialChild(1), door);
+    const int32_t symbols = box.numSymbols();
+    EXPECT_EQ(box.getMaterialChild(symbols), nullptr);
+    EXPECT_EQ(watch.count("314010026"), 1);
+    auto members = std::make_unique<SparsePtrArray<lobject*>>();
+    auto* molding = new moldingObject();
+    members->setAt(2, molding);
+    box.setSubObjects(std::move(members));
+    const cabinet& seen = box;
+    EXPECT_EQ(seen.getMaterialChild(box.numSymbols()), molding);
+    EXPECT_EQ(seen.getMaterialChild(box.numSymbols() + 1), nullptr);
+    EXPECT_EQ(box.getPartObject(29), panel);
+    EXPECT_EQ(box.getPartObject(32), door);
+    EXPECT_EQ(box.getPartObject(67), drawer);
+    EXPECT_EQ(box.getPartObject(31), nullptr);
+}
+
+// A cabinet in a plan settles its door's placeholders before it writes the
+// door; one outside a plan leaves them.
+TEST(CabinetMaterials, TheWriterSettlesTheDoorPlaceholdersInAPlan)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor doc;
+    auto* box = new cabinet(cabinet::kBase, doc.info);
+    box->setPlan(doc.floor);
+    doc.floor->addCabinet(box);
+    box->setMaterialNumber(2, 7);
+    box->setMaterialNumber(5, 8);
+    auto* door = new ThreeMaterialSymbol({-11, -22, 4});
+    box->setSymbol(1, door);
+    {
+        memoryBufferIOStream stream;
+        box->write(stream);
+    }
+    EXPECT_EQ(door->mNumbers, (std::array<int16_t, 3>{7, 8, 4}));
+
+    cabinet loose(cabinet::kBase, doc.info);
+    auto* looseDoor = new ThreeMaterialSymbol({-11, -22, 4});
+    loose.setSymbol(1, looseDoor);
+    memoryBufferIOStream stream;
+    loose.write(stream);
+    EXPECT_EQ(looseDoor->mNumbers, (std::array<int16_t, 3>{-11, -22, 4}));
+}
+
+namespace {
+
+// An object built on the cabinet with a material of its own, as a
+// fireplace keeps one.
+class ExtraMaterialCabinet : public cabinet {
+public:
+    ExtraMaterialCabinet() : cabinet(cabinet::kBase, nullptr) {}
+    int16_t* getExtraMaterialSlot() override { return &extra; }
+    int16_t extra = 0;
+};
+
+} // namespace
+
+// The extra material is cleared with the slots: at or beyond the count it
+// becomes unset, below it stays.
+TEST(CabinetMaterials, AnExtraMaterialIsClearedWithTheSlots)
+{
+    ExtraMaterialCabinet box;
+    box.extra = 20;
+    box.clearUndefinedMaterials(21);
+    EXPECT_EQ(box.extra, 20);
+    box.clearUndefinedMaterials(20);
+    EXPECT_EQ(box.extra, cabinet::kDefaultMaterial);
+    box.extra = 64;
+    box.clearUndefinedMaterials(-1);
+    EXPECT_EQ(box.extra, 64) << "65 materials without a table";
+    box.extra = 65;
+    box.clearUndefinedMaterials(-1);
+    EXPECT_EQ(box.extra, cabinet::kDefaultMaterial);
 }

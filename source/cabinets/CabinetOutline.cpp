@@ -1,0 +1,241 @@
+// A cabinet's plan outline: its sides in order round the box, the flat
+// corners cut into the front, and the adjustment that moves the sides onto
+// the walls and cabinets standing against them (the materials list measures
+// filler strips between the two).
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "foundation/Units.h"
+#include "materials/matList.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// The main part of a wall, whose surfaces cabinets stand against.
+constexpr int kOutlineWallMainPart = 1;
+constexpr int kCornerPilasterHardwareSlot = 4;
+// Directions closer to parallel than this meet nothing.
+constexpr double kOutlineParallel = 1e-9;
+
+struct OutlineVertex {
+    Location2 point;
+    int16_t sideCode; // of the edge that starts here
+};
+
+double dotOf(double ax, double ay, double bx, double by) { return ax * bx + ay * by; }
+
+// How far from p along the unit normal (nx, ny) the line through q with
+// direction (dx, dy) lies; 0 when the normal runs along it.
+double distanceToLine(const Location2& p, double nx, double ny, const Location2& q, double dx, double dy)
+{
+    const double mx = -dy;
+    const double my = dx;
+    const double rate = dotOf(nx, ny, mx, my);
+    if (std::fabs(rate) < kOutlineParallel) {
+        return 0.0;
+    }
+    return dotOf(q.x - p.x, q.y - p.y, mx, my) / rate;
+}
+
+// How far from p along the normal the wall's surface on p's side lies (the
+// nearer surface for a point inside the wall).
+double distanceToWallSurface(const Wall& wall, const Location2& p, double nx, double ny)
+{
+    const double here = wall.getSignedDistance(p);
+    const double rate = wall.getSignedDistance(Location2(p.x + nx, p.y + ny)) - here;
+    if (std::fabs(rate) < kOutlineParallel) {
+        return 0.0;
+    }
+    const double first = wall.getSurfaceOffset(0, kOutlineWallMainPart);
+    const double second = wall.getSurfaceOffset(1, kOutlineWallMainPart);
+    double target = 0.0;
+    if (here <= first) {
+        target = first;
+    } else if (here >= second) {
+        target = second;
+    } else {
+        target = here - first < second - here ? first : second;
+    }
+    return (target - here) / rate;
+}
+
+bool isBaseKind(const cabinet& box) { return box.getKind() == cabinet::kBase; }
+
+} // namespace
+
+bool cabinet::cutsFlatCorners() const
+{
+    return getFlatCornerWidth(false) > 0 && mPullKinds[size_t(kCornerPilasterHardwareSlot)] == 0;
+}
+
+std::array<double, 2> cabinet::getOutlineAdjustment(int16_t side, matList* counting) const
+{
+    std::array<double, 2> moved{0.0, 0.0};
+    if (side < 0 || side >= ALLSIDES) {
+        return moved;
+    }
+    // The slanted and bowed fronts keep their line.
+    if (side == 3 && (mShapeClass == 4 || mShapeClass == 5)) {
+        return moved;
+    }
+    const lobject* against = getNearWall(side);
+    if (against == nullptr) {
+        return moved;
+    }
+    const pvector line = getSide(side);
+    const Vector2 normal = getSideNormal(side);
+    const Location2 ends[2] = {line.getStart(), line.getEndPoint(ENDV)};
+    if (const auto* wall = dynamic_cast<const Wall*>(against)) {
+        if (wall->isCurved()) {
+            return moved;
+        }
+        for (size_t i = 0; i < 2; ++i) {
+            moved[i] = distanceToWallSurface(*wall, ends[i], normal.dx, normal.dy);
+        }
+        return moved;
+    }
+    const auto* other = dynamic_cast<const cabinet*>(against);
+    if (other == nullptr) {
+        return moved;
+    }
+    const int16_t facing = getFacingSide(side);
+    const pvector face = other->getSide(facing);
+    const Vector2 along = face.getDirection(STARTV);
+    if (face.getLength() <= 0.0) {
+        return moved;
+    }
+    // Against a plain cabinet two of a sort share the gap, a base cabinet
+    // leaves it to the other, and the other closes it all.
+    double share = 1.0;
+    if (!other->isCorner()) {
+        if (isBaseKind(*this) == isBaseKind(*other)) {
+            share = 0.5;
+            if (counting != nullptr) {
+                counting->enterCountedPair(this, side, other, facing);
+            }
+        } else if (!isBaseKind(*this)) {
+            share = 0.0;
+        }
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        moved[i] = share * distanceToLine(ends[i], normal.dx, normal.dy, face.getStart(), along.dx, along.dy);
+    }
+    return moved;
+}
+
+namespace {
+
+// The outline's vertices in order, each with the side code of the edge that
+// starts there.
+std::vector<OutlineVertex> outlineVertices(const cabinet& box, bool adjusted, matList* counting)
+{
+    std::vector<int16_t> sides = {0, 3};
+    if (box.isCorner()) {
+        sides.push_back(4);
+        if (!box.hasDiagonalCornerFace()) {
+            sides.push_back(5);
+        }
+    }
+    sides.push_back(1);
+    sides.push_back(2);
+    std::vector<OutlineVertex> vertices;
+    for (const int16_t side : sides) {
+        vertices.push_back({box.getSide(side).getStart(), side});
+    }
+    if (adjusted) {
+        // Each side's two ends move out along its normal; a corner shared by
+        // two sides takes both moves.
+        const size_t count = vertices.size();
+        std::vector<Location2> moved(count);
+        for (size_t i = 0; i < count; ++i) {
+            moved[i] = vertices[i].point;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const int16_t side = vertices[i].sideCode;
+            if (side > 3) {
+                continue;
+            }
+            const std::array<double, 2> by = box.getOutlineAdjustment(side, counting);
+            const Vector2 normal = box.getSideNormal(side);
+            const size_t next = (i + 1) % count;
+            moved[i] = Location2(moved[i].x + normal.dx * by[0], moved[i].y + normal.dy * by[0]);
+            moved[next] = Location2(moved[next].x + normal.dx * by[1], moved[next].y + normal.dy * by[1]);
+        }
+        for (size_t i = 0; i < count; ++i) {
+            vertices[i].point = moved[i];
+        }
+    }
+    if (!box.cutsFlatCorners()) {
+        return vertices;
+    }
+    // The two front corners (right end to front, front to left end) lose a
+    // triangle whose legs are the flat-corner width; a leg that does not fit
+    // its edge leaves the corner whole.
+    const double cut = box.getFlatCornerWidth(false) * gFineIncrement;
+    std::vector<OutlineVertex> cutOut;
+    const size_t count = vertices.size();
+    for (size_t i = 0; i < count; ++i) {
+        const OutlineVertex& here = vertices[i];
+        const OutlineVertex& before = vertices[(i + count - 1) % count];
+        const OutlineVertex& after = vertices[(i + 1) % count];
+        const bool frontCorner = (before.sideCode == 0 && here.sideCode == 3) || (before.sideCode == 3 && here.sideCode == 1);
+        const pvector in(before.point, here.point);
+        const pvector out(here.point, after.point);
+        if (!frontCorner || cut >= in.getLength() || cut >= out.getLength()) {
+            cutOut.push_back(here);
+            continue;
+        }
+        const Vector2 inward = in.getDirection(STARTV);
+        const Vector2 outward = out.getDirection(STARTV);
+        cutOut.push_back({Location2(here.point.x - inward.dx * cut, here.point.y - inward.dy * cut), cabinet::kFlatCornerEdge});
+        cutOut.push_back({Location2(here.point.x + outward.dx * cut, here.point.y + outward.dy * cut), here.sideCode});
+    }
+    return cutOut;
+}
+
+} // namespace
+
+std::vector<int16_t> cabinet::getOutlineSideCodes() const
+{
+    std::vector<int16_t> codes;
+    for (const OutlineVertex& vertex : outlineVertices(*this, false, nullptr)) {
+        codes.push_back(vertex.sideCode);
+    }
+    return codes;
+}
+
+std::unique_ptr<polyLineS2> cabinet::buildOutlinePolyLine(bool adjusted, matList* counting) const
+{
+    const std::vector<OutlineVertex> vertices = outlineVertices(*this, adjusted, counting);
+    auto outline = std::make_unique<polyLineS2>();
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Location2& to = vertices[(i + 1) % vertices.size()].point;
+        outline->appendEdge(new Line(pvector(vertices[i].point, to)));
+    }
+    outline->setClosed(true);
+    return outline;
+}
+
+const polyLine* cabinet::getPlanOutline()
+{
+    auto* stored = dynamic_cast<const polyLine*>(mOutline.get());
+    if (stored == nullptr || isOutlineStale()) {
+        mOptionFlags |= kOutlineStale;
+        mOutline.reset();
+        std::unique_ptr<polyLineS2> built = buildOutlinePolyLine(false);
+        stored = built.get();
+        mOutline = std::move(built);
+        mOptionFlags &= ~kOutlineStale;
+    }
+    return stored;
+}
+
+bool cabinet::isInsideOutline(const Location2& point)
+{
+    const polyLine* outline = getPlanOutline();
+    return outline != nullptr && outline->isInside(point);
+}

@@ -1,0 +1,248 @@
+// A cabinet's plan outline (its sides in order, the flat corners cut into
+// its front, its moves onto what stands against it) and the filler strips
+// the materials list counts between the outline and those neighbours.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cabinets/CabinetFloor.h"
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
+#include "wall/Wall.h"
+
+namespace {
+
+constexpr int32_t kCabinetRows = 15;
+
+std::vector<Location2> startsOf(const polyLine& outline)
+{
+    std::vector<Location2> points;
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        points.push_back(outline.getLine(i).getBox().getStart());
+    }
+    return points;
+}
+
+void expectPoints(const std::vector<Location2>& seen, const std::vector<Location2>& expected)
+{
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_NEAR(seen[i].x, expected[i].x, 1e-9) << i;
+        EXPECT_NEAR(seen[i].y, expected[i].y, 1e-9) << i;
+    }
+}
+
+struct OutlineFloor : CabinetFloor {
+    testing_support::ReportWatch watch{true};
+    std::vector<std::unique_ptr<Wall>> walls;
+
+    // Width and depth in inches; the back's middle at (x, 0), facing +y.
+    cabinet* add(uint8_t kind, int32_t widthInches, double depthInches, double x = 0.0)
+    {
+        auto* box = new cabinet(kind, info);
+        box->setWidth(widthInches * 16);
+        box->setDepthLine(pvector(Location2(x, 0), Vector2(0.0, 1.0, depthInches)));
+        box->setBottomHeight(0);
+        box->setTopHeight(36 * 16);
+        box->setFlatCornerWidth(0);
+        box->setPlan(floor);
+        floor->addCabinet(box);
+        return box;
+    }
+    Wall& wallAlong(const Location2& from, const Location2& to, double thickness)
+    {
+        walls.push_back(std::make_unique<Wall>());
+        walls.back()->setReferenceLine(pvector(from, to));
+        walls.back()->setThickness(thickness);
+        return *walls.back();
+    }
+    // The filler rows of a calculated list: size text and count.
+    std::vector<std::pair<std::string, int32_t>> fillers()
+    {
+        matList list(matColumnSet::reportDefaults(), &document, false);
+        list.calculate(nullptr, floor, nullptr, false);
+        std::vector<std::pair<std::string, int32_t>> rows;
+        for (const matRecord& row : list.rows(kCabinetRows)) {
+            if (row.getDescription() == "Filler") {
+                rows.emplace_back(row.getSize(), row.getCount());
+            }
+        }
+        return rows;
+    }
+    ~OutlineFloor()
+    {
+        for (int32_t i = 0; i < floor->getCabinets().size(); ++i) {
+            if (cabinet* box = floor->getCabinets().getAt(i)) {
+                for (int16_t side = 0; side < 4; ++side) {
+                    box->setNearWall(side, nullptr);
+                }
+            }
+        }
+    }
+};
+
+void join(cabinet& first, int16_t firstSide, cabinet& second, int16_t secondSide)
+{
+    first.setNearWall(firstSide, &second);
+    first.setFacingSide(secondSide, firstSide);
+    second.setNearWall(secondSide, &first);
+    second.setFacingSide(firstSide, secondSide);
+}
+
+using Fillers = std::vector<std::pair<std::string, int32_t>>;
+
+} // namespace
+
+// The 36 x 24 box runs round its sides 0, 3, 1, 2 from the back right
+// corner; flat corners cut both front corners, unless a corner pilaster
+// stands there.
+TEST(CabinetOutline, SidesInOrderAndFlatCornersCutIntoTheFront)
+{
+    UnitSystemGuard units(false);
+    OutlineFloor plan;
+    cabinet* box = plan.add(cabinet::kBase, 36, 24.0);
+    EXPECT_EQ(box->getOutlineSideCodes(), (std::vector<int16_t>{0, 3, 1, 2}));
+    expectPoints(startsOf(*box->buildOutlinePolyLine(false)), {{-18, 0}, {-18, 24}, {18, 24}, {18, 0}});
+
+    box->setFlatCornerWidth(2 * 16);
+    EXPECT_EQ(box->getOutlineSideCodes(), (std::vector<int16_t>{0, 12, 3, 12, 1, 2}));
+    expectPoints(startsOf(*box->buildOutlinePolyLine(false)),
+                 {{-18, 0}, {-18, 22}, {-16, 24}, {16, 24}, {18, 22}, {18, 0}});
+    box->setPullKind(4, 1);
+    EXPECT_EQ(box->getOutlineSideCodes(), (std::vector<int16_t>{0, 3, 1, 2}));
+}
+
+// A corner cabinet's outline takes its two inner sides, or its one
+// diagonal face.
+TEST(CabinetOutline, CornerCabinetsRunRoundTheirLegs)
+{
+    UnitSystemGuard units(false);
+    OutlineFloor plan;
+    cabinet* corner = plan.add(cabinet::kBase, 36, 36.0);
+    corner->setCorner(true);
+    corner->setCornerSize(12.0F);
+    EXPECT_EQ(corner->getOutlineSideCodes(), (std::vector<int16_t>{0, 3, 4, 5, 1, 2}));
+    expectPoints(startsOf(*corner->buildOutlinePolyLine(false)),
+                 {{-18, 0}, {-18, 36}, {-6, 36}, {-6, 12}, {18, 12}, {18, 0}});
+    corner->setCabinetFlags(corner->getCabinetFlags() | cabinet::kDiagonalCornerFace);
+    EXPECT_EQ(corner->getOutlineSideCodes(), (std::vector<int16_t>{0, 3, 4, 1, 2}));
+}
+
+// The stored outline is built when asked for and again once stale; a point
+// is inside it or not.
+TEST(CabinetOutline, TheStoredOutlineIsRebuiltWhenStale)
+{
+    UnitSystemGuard units(false);
+    OutlineFloor plan;
+    cabinet* box = plan.add(cabinet::kBase, 36, 24.0);
+    EXPECT_TRUE(box->isInsideOutline(Location2(0, 12)));
+    EXPECT_FALSE(box->isInsideOutline(Location2(0, 25)));
+    EXPECT_FALSE(box->isOutlineStale());
+    box->setDepthLine(pvector(Location2(0, 0), Vector2(0.0, 1.0, 30.0)));
+    EXPECT_FALSE(box->isInsideOutline(Location2(0, 27)));
+    box->invalidateOutline();
+    EXPECT_TRUE(box->isInsideOutline(Location2(0, 27)));
+    EXPECT_NEAR(box->getCentre().y, 15.0, 1e-9);
+}
+
+// The adjusted outline moves an end onto the surface of the wall beside it;
+// a slanting wall moves the front and back ends by different amounts.
+TEST(CabinetOutline, TheAdjustmentMovesAnEndOntoTheWallSurface)
+{
+    UnitSystemGuard units(false);
+    OutlineFloor plan;
+    cabinet* box = plan.add(cabinet::kBase, 36, 24.0);
+    // The wall's surface toward the cabinet stands at x = -23.
+    box->setNearWall(0, &plan.wallAlong(Location2(-25, -10), Location2(-25, 40), 4.0));
+    expectPoints(startsOf(*box->buildOutlinePolyLine(true)), {{-23, 0}, {-23, 24}, {18, 24}, {18, 0}});
+    // The plain outline stays as it was.
+    expectPoints(startsOf(*box->buildOutlinePolyLine(false)), {{-18, 0}, {-18, 24}, {18, 24}, {18, 0}});
+    // A wall without thickness from (-22, -10) to (-28, 50) lies 5 beyond
+    // the back end and 7.4 beyond the front end.
+    box->setNearWall(0, nullptr);
+    box->setNearWall(0, &plan.wallAlong(Location2(-22, -10), Location2(-28, 50), 0.0));
+    const std::array<double, 2> moved = box->getOutlineAdjustment(0);
+    EXPECT_NEAR(moved[0], 5.0, 1e-9);
+    EXPECT_NEAR(moved[1], 7.4, 1e-9);
+}
+
+// Strips fill the gaps at the ends: against a wall both the front and the
+// back strip, only the front one when the back stands against a wall.
+TEST(CabinetFillers, AGapToAWallGivesAFrontAndABackStrip)
+{
+    UnitSystemGuard units(false);
+    OutlineFloor plan;
+    cabinet* box = plan.add(cabinet::kBase, 36, 24.0);
+    box->setNearWall(0, &plan.wallAlong(Location2(-25, -10), Location2(-25, 40), 4.0));
+    EXPECT_EQ(plan.fillers(), (Fillers{{"5\"x36\"", 2}}));
+    box->setNearWall(2, &plan.wallAlong(Location2(-40, -2), Location2(40, -2), 4.0));
+    EXPECT_EQ(plan.fillers(), (Fillers{{"5\"x36\"", 1}}));
+    // Less than half an integer step is no strip; a copy lists none.
+    box->setNearWall(0, &plan.wallAlong(Location2(-20.02, -10), Location2(-20.02, 40), 4.0));
+    EXPECT_EQ(plan.fillers(), Fillers{});
+    box->setNearWall(0, &plan.wallAlong(Location2(-25, -10), Location2(-25, 40), 4.0));
+    box->setIsCopy(true);
+    EXPECT_EQ(plan.fillers(), Fillers{});
+}
+
+// Two cabinets with a 4-inch gap between them: the gap is counted once,
+// whole, whichever of them shares it.
+TEST(CabinetFillers, AGapBetweenTwoCabinetsIsCountedOnceWhole)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        uint8_t first;
+        uint8_t second;
+    };
+    for (const Case c : {Case{cabinet::kBase, cabinet::kBase}, Case{cabinet::kFullHeight, cabinet::kFullHeight},
+                         Case{cabinet::kBase, cabinet::kFullHeight}, Case{cabinet::kFullHeight, cabinet::kBase}}) {
+        OutlineFloor plan;
+        cabinet* left = plan.add(c.first, 36, 24.0);
+        cabinet* right = plan.add(c.second, 36, 24.0, 40.0);
+        join(*left, 1, *right, 0);
+        EXPECT_EQ(plan.fillers(), (Fillers{{"4\"x36\"", 2}})) << int(c.first) << " " << int(c.second);
+    }
+}
+
+// Between two cabinets 4 inches apart, two of a sort close half the gap
+// each; of a base cabinet and another kind the base cabinet closes it all.
+TEST(CabinetOutline, CabinetsShareTheGapBetweenThemByKind)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        uint8_t left;
+        uint8_t right;
+        double leftMoves;
+        double rightMoves;
+    };
+    for (const Case c : {Case{cabinet::kBase, cabinet::kBase, 2.0, 2.0}, Case{cabinet::kWall, cabinet::kFullHeight, 2.0, 2.0},
+                         Case{cabinet::kBase, cabinet::kFullHeight, 4.0, 0.0},
+                         Case{cabinet::kFullHeight, cabinet::kBase, 0.0, 4.0}}) {
+        OutlineFloor plan;
+        cabinet* left = plan.add(c.left, 36, 24.0);
+        cabinet* right = plan.add(c.right, 36, 24.0, 40.0);
+        join(*left, 1, *right, 0);
+        for (const double moved : left->getOutlineAdjustment(1)) {
+            EXPECT_NEAR(moved, c.leftMoves, 1e-9) << int(c.left) << " " << int(c.right);
+        }
+        for (const double moved : right->getOutlineAdjustment(0)) {
+            EXPECT_NEAR(moved, c.rightMoves, 1e-9) << int(c.left) << " " << int(c.right);
+        }
+    }
+    // Against a corner cabinet the whole gap is closed.
+    OutlineFloor plan;
+    cabinet* left = plan.add(cabinet::kBase, 36, 24.0);
+    cabinet* corner = plan.add(cabinet::kBase, 36, 36.0, 40.0);
+    corner->setCorner(true);
+    corner->setCornerSize(24.0F);
+    join(*left, 1, *corner, 0);
+    EXPECT_NEAR(left->getOutlineAdjustment(1)[0], 4.0, 1e-9);
+}
