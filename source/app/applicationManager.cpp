@@ -353,7 +353,8 @@ void applicationManager::buildWindows(bool createLibraryManager)
     }
     logLine("\t-> library browser window\n");
     if (createLibraryManager) {
-        libraryManager::getInstance();
+        // The browser was open when the program last ended.
+        libraryManager::getInstance().showLibraryBrowserFirstPage();
     }
     logLine("\t-> accelerator table for main window\n");
     if (mMainFrame != nullptr) {
