@@ -114,6 +114,8 @@ LibraryTreeControl::LibraryTreeControl(wxWindow* parent, LibraryPanel* owner, Li
     for (const std::string& path : LibraryDatabaseManager::getInstance().getOpenPaths()) {
         addDatabase(path);
     }
+    // The categories show from the start.
+    Expand(mRootItem);
     if (mPanelOwner == nullptr) {
         throw VixException(kTreeSource, __LINE__, kVixNullPointer, "mPanelOwner");
     }
