@@ -239,6 +239,7 @@ const std::map<int, const char*>& table()
         {8007, "Reference"},
         {8016, "Build 3D Model Floor "},
         {8028, "Untitled"},
+        {2088, "A version of the library '%1%' already exists.  Choose between the following import options:"},
         {2232, "User Libraries"},
         {2233, "Import"},
         {2234, "Export"},
