@@ -201,6 +201,8 @@ protected:
     int OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) override;
 
 private:
+    // The chooser's kinds: items of other kinds are left out of the view.
+    void applyTypeFilter(LibraryDatabase& database, LibraryView& view) const;
     void onSelectionChanged(wxTreeEvent& event);
     void onLeftDown(wxMouseEvent& event);
     void onSetFocus(wxFocusEvent& event);

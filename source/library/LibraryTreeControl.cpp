@@ -19,6 +19,7 @@
 #include "library/LibraryDatabase.h"
 #include "library/LibraryPanel.h"
 #include "library/LibraryView.h"
+#include "library/SQL.h"
 #include "shell/StringTable.h"
 
 namespace {
@@ -229,6 +230,7 @@ wxTreeItemId LibraryTreeControl::addDatabase(const std::string& path)
         if (!view) {
             return {};
         }
+        applyTypeFilter(*database, *view);
         const wxTreeItemId category = findCategory(database->getCategoryId());
         if (!category.IsOk()) {
             return {};
@@ -286,6 +288,35 @@ struct ViewAppender {
 };
 
 } // namespace
+
+void LibraryTreeControl::applyTypeFilter(LibraryDatabase& database, LibraryView& view) const
+{
+    if (!mSearchCriteria.filterTypes) {
+        return;
+    }
+    std::map<int64_t, int32_t> kinds;
+    SQL::Query query(database.getConnection(), "SELECT LibraryObjectId, Type FROM LibraryObjects");
+    for (; !query.is_null(0); query.next_row()) {
+        kinds[query.get_int64(0)] = query.is_null(1) ? -1 : query.get_int(1);
+    }
+    const std::vector<int32_t>& types = mSearchCriteria.types;
+    std::function<void(LibraryViewLevel&)> keep = [&](LibraryViewLevel& level) {
+        std::vector<int64_t> kept;
+        for (const int64_t id : level.items) {
+            const auto kind = kinds.find(id);
+            if (kind != kinds.end() && std::find(types.begin(), types.end(), kind->second) != types.end()) {
+                kept.push_back(id);
+            }
+        }
+        level.items = std::move(kept);
+        for (LibraryViewLevel& folder : level.folders) {
+            keep(folder);
+        }
+    };
+    LibraryViewLevel top = getViewLevels(view);
+    keep(top);
+    setViewLevels(view, top);
+}
 
 void LibraryTreeControl::appendLibraryView(const wxTreeItemId& parent, const LibraryView& view,
                                            const std::string& path, wxTreeItemId& first)

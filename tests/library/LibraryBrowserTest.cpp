@@ -11,6 +11,8 @@
 
 #include <wx/frame.h>
 #include <wx/splitter.h>
+#include <wx/checkbox.h>
+#include <wx/toolbar.h>
 
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -18,6 +20,9 @@
 #include "draw/windContext.h"
 #include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
+#include "error/VixException.h"
+#include "library/DockedLibraryPanel.h"
+#include "library/FloatingLibraryWindow.h"
 #include "library/LibMgr.h"
 #include "library/LibraryBrowserLayout.h"
 #include "library/LibraryDatabase.h"
@@ -538,6 +543,125 @@ TEST_F(LibraryTree, PreviewZoomStaysWithinItsLimits)
         preview.wheelStep(-120);
     }
     EXPECT_DOUBLE_EQ(preview.getZoom(), 0.25);
+}
+
+} // namespace
+
+namespace {
+
+// --- The chooser and the manager's browser operations -----------------------------
+
+TEST_F(LibraryTree, ChoosersShowTheKindsOfTheirMaskAndKeepTheBrowsersPanes)
+{
+    {
+        LibraryDatabase& database =
+            *LibraryDatabaseManager::getInstance().getDatabase(LibraryDatabaseManager::getUserLibraryPath());
+        auto view = database.loadLibraryView(1);
+        LibraryDatabaseTransaction transaction(database);
+        view->addItem(database.storeLibraryObject(*material("Oak Floor")), {"Floors"});
+        auto notMaterial = material("Lamp");
+        notMaterial->setKind(2);
+        view->addItem(database.storeLibraryObject(*notMaterial), {"Floors"});
+        transaction.commit();
+        database.storeLibraryView(1, std::move(view));
+    }
+    getPrefMgr().setInt(kAttributesPreference, kSelectionPaneHidden | kStackedLayout | kShowItemLabels);
+    mFrame = new wxFrame(nullptr, wxID_ANY, "owner");
+    const auto floorsOf = [&](LibraryPanel& panel) {
+        LibraryTreeControl& tree = *panel.getTreeControl();
+        return childLabels(tree, childNamed(tree, tree.findCategory(UserCategory), "Floors"));
+    };
+    {
+        auto* all = new FloatingLibraryWindow(mFrame, uint32_t(0x1FFFFFF), LibraryItemData());
+        EXPECT_EQ(floorsOf(*all->getLibraryPanel()), (std::vector<std::string>{"Lamp", "Oak Floor"}))
+            << "all kinds: no filter";
+        EXPECT_EQ(getPrefMgr().getInt(kAttributesPreference), kShowItemLabels)
+            << "the chooser opens with every pane, the tree beside them";
+        EXPECT_EQ(all->getDefaultMaterialBox(), nullptr);
+        all->Destroy();
+        testing_support::pumpEventsUntil([] { return false; }, 50);
+    }
+    EXPECT_EQ(getPrefMgr().getInt(kAttributesPreference), kSelectionPaneHidden | kStackedLayout | kShowItemLabels)
+        << "the browser's panes come back when the chooser goes";
+    {
+        auto* materials = new FloatingLibraryWindow(mFrame, int32_t(1), LibraryItemData());
+        EXPECT_TRUE(materials->isForMaterialSelection());
+        EXPECT_EQ(floorsOf(*materials->getLibraryPanel()), (std::vector<std::string>{"Oak Floor"}))
+            << "a 0x100 chooser shows only materials";
+        ASSERT_NE(materials->getDefaultMaterialBox(), nullptr) << "mode 1 offers the default material";
+        EXPECT_EQ(materials->getToolBar()->FindById(FloatingLibraryWindow::kDefaultMaterialTool), nullptr)
+            << "but not the default-material tool";
+        materials->toggleDefaultMaterial();
+        EXPECT_TRUE(materials->getDefaultMaterialBox()->GetValue());
+        EXPECT_EQ(materials->getMaterialState().code, 0x8000);
+        EXPECT_EQ(materials->getMaterialState().material, nullptr);
+        LibraryTreeControl& tree = *materials->getLibraryPanel()->getTreeControl();
+        tree.SelectItem(childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), "Floors"), "Oak Floor"));
+        testing_support::pumpEventsUntil([] { return false; }, 100);
+        EXPECT_FALSE(materials->getDefaultMaterialBox()->GetValue()) << "a selection unchecks the box";
+        EXPECT_EQ(materials->getMaterialState().code, 0x8003);
+        ASSERT_NE(materials->getMaterialState().material, nullptr);
+        EXPECT_EQ(materials->getMaterialState().material->getName(), "Oak Floor");
+        std::shared_ptr<libObjectElement> active;
+        libraryManager::getInstance().getCurrentElement(active);
+        EXPECT_EQ(active, nullptr) << "a chooser's selection is not the browser's active element";
+        materials->Destroy();
+        testing_support::pumpEventsUntil([] { return false; }, 50);
+    }
+    auto* withDefaults = new FloatingLibraryWindow(mFrame, int32_t(2), LibraryItemData());
+    EXPECT_NE(withDefaults->getToolBar()->FindById(FloatingLibraryWindow::kDefaultMaterialTool), nullptr);
+    withDefaults->Destroy();
+    auto* none = new FloatingLibraryWindow(mFrame, int32_t(0), LibraryItemData());
+    EXPECT_EQ(none->getDefaultMaterialBox(), nullptr);
+    none->Destroy();
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
+TEST(LibraryChooserMaterial, DefaultMaterialsTakeTheirNegatedNumber)
+{
+    FloatingLibraryDialog::MaterialState state;
+    EXPECT_EQ(state.code, 0x8003);
+    state.takeDefaultMaterial(5, std::make_shared<matDesc>());
+    EXPECT_EQ(state.code, uint16_t(-5));
+    state.takeDefaultMaterial(0x30000, std::make_shared<matDesc>());
+    EXPECT_EQ(state.code, 0x8002) << "low 16 bits 0";
+    ASSERT_NE(state.material, nullptr);
+    state.useDefaultMaterial(true, nullptr);
+    EXPECT_EQ(state.code, 0x8000);
+    EXPECT_EQ(state.material, nullptr);
+    auto lamp = std::make_shared<libObjectElement>(std::make_shared<libFolder>(), true);
+    state.takeLibrarySelection(lamp);
+    EXPECT_EQ(state.code, 0x8003);
+    EXPECT_EQ(state.material, nullptr) << "an element that holds no material";
+}
+
+TEST_F(LibraryTree, AddingWithoutTheDockedBrowserLeavesTheImportLibraryEmpty)
+{
+    libraryManager& manager = libraryManager::getInstance();
+    ASSERT_EQ(manager.getDockedLibraryPanel(), nullptr);
+    auto element = material("Walnut");
+    EXPECT_THROW(manager.addToUserLibrary(*element), VixException);
+    LibraryDatabase import(LibraryDatabaseManager::getImportLibraryPath());
+    EXPECT_EQ(import.getElementCount(), 0) << "the transaction ends without commit";
+    EXPECT_FALSE(manager.isLibraryBrowserShown());
+    EXPECT_EQ(manager.getLibraryTree(), nullptr);
+}
+
+TEST_F(LibraryTree, SearchesOpenWithoutTheKindsNobodySearches)
+{
+    LibraryPanel& panel = makePanel();
+    libraryManager& manager = libraryManager::getInstance();
+    EXPECT_TRUE(manager.openLibrarySearch(0x1FFFFFF, &panel, false));
+    ASSERT_NE(manager.getSearchDialog(), nullptr);
+    EXPECT_EQ(manager.getSearchDialog()->getTypeMask(), 0xEFFFFFu);
+    libSearchDlg* first = manager.getSearchDialog();
+    EXPECT_FALSE(manager.openLibrarySearch(0x100, &panel, false)) << "a shown search takes the new mask";
+    EXPECT_EQ(manager.getSearchDialog(), first);
+    EXPECT_EQ(first->getTypeMask(), 0x100u);
+    EXPECT_TRUE(panel.isSearchWindowShown());
+    manager.closeSearchDialog();
+    EXPECT_EQ(manager.getSearchDialog(), nullptr);
+    testing_support::pumpEventsUntil([] { return false; }, 50);
 }
 
 } // namespace
