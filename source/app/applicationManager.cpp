@@ -353,8 +353,7 @@ void applicationManager::buildWindows(bool createLibraryManager)
     }
     logLine("\t-> library browser window\n");
     if (createLibraryManager) {
-        // The browser was open when the program last ended.
-        libraryManager::getInstance().showLibraryBrowserFirstPage();
+        libraryManager::getInstance();
     }
     logLine("\t-> accelerator table for main window\n");
     if (mMainFrame != nullptr) {
