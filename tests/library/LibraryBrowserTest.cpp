@@ -595,6 +595,8 @@ TEST_F(LibraryTree, ChoosersShowTheKindsOfTheirMaskAndKeepTheBrowsersPanes)
         EXPECT_TRUE(materials->getDefaultMaterialBox()->GetValue());
         EXPECT_EQ(materials->getMaterialState().code, 0x8000);
         EXPECT_EQ(materials->getMaterialState().material, nullptr);
+        auto browsers = material("Chosen in the browser");
+        libraryManager::getInstance().setCurrentElement(browsers);
         LibraryTreeControl& tree = *materials->getLibraryPanel()->getTreeControl();
         tree.SelectItem(childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), "Floors"), "Oak Floor"));
         testing_support::pumpEventsUntil([] { return false; }, 100);
@@ -604,7 +606,8 @@ TEST_F(LibraryTree, ChoosersShowTheKindsOfTheirMaskAndKeepTheBrowsersPanes)
         EXPECT_EQ(materials->getMaterialState().material->getName(), "Oak Floor");
         std::shared_ptr<libObjectElement> active;
         libraryManager::getInstance().getCurrentElement(active);
-        EXPECT_EQ(active, nullptr) << "a chooser's selection is not the browser's active element";
+        EXPECT_EQ(active, browsers) << "a chooser's selection is not the browser's active element";
+        libraryManager::getInstance().setCurrentElement({});
         materials->Destroy();
         testing_support::pumpEventsUntil([] { return false; }, 50);
     }
