@@ -742,7 +742,7 @@ bool frameWindow::isFrameCommand(int32_t id) const
     static const std::set<int32_t> switchCommands = {
         kCommandNewPlan, kCommandOpenPlan, kCommandExit, kCommandNewPlanInternal, kCommandHandOver, 349, 350, 415, 764,
         801, 802, 803, 805, 806, 808, kCommandUsersGuide, kCommandReferenceManual, 20024, 20106, 20135, 23439, 23450,
-        kCommandPastedFileName};
+        kCommandPastedFileName, kCommandLibraryBrowser, kCommandLibrarySearch};
     return switchCommands.count(id) != 0;
 }
 
@@ -956,6 +956,11 @@ bool frameWindow::onCommand(int32_t id, const std::string& text)
             reportWebPageFailed();
         }
         return true;
+    case kCommandLibraryBrowser: libraryManager::getInstance().showLibraryBrowserFirstPage(); return true;
+    case kCommandLibrarySearch:
+        libraryManager::getInstance().showLibraryBrowserFirstPage();
+        libraryManager::getInstance().openSearchFromBrowser(false);
+        return true;
     case 23450:
         if (!openDocumentForUser(getMakerWebAddress("/useraccess/content.html"))) {
             reportWebPageFailed();
@@ -1151,9 +1156,7 @@ void frameWindow::onTemplateDecks(wxCommandEvent&)
 
 void frameWindow::onClose(wxCloseEvent& event)
 {
-    // The library browser has no docking window yet, so it is never shown
-    // when the program ends.
-    const bool browserShown = false;
+    const bool browserShown = libraryManager::exists() && libraryManager::getInstance().isLibraryBrowserShown();
     if (!closeAllViews() && event.CanVeto()) {
         event.Veto();
         return;

@@ -894,3 +894,14 @@ void wxThumbnailCtrl::onUpdateSelectAll(wxUpdateUIEvent& event)
 {
     event.Enable(getCount() > 0);
 }
+
+void wxThumbnailCtrl::setSpacingAndMargin(int spacing, int margin)
+{
+    mSpacing = spacing;
+    mMargin = margin;
+    computeTileSize();
+    if (getCount() > 0 && !isFrozen()) {
+        setupScrollbars();
+        repaintAll();
+    }
+}

@@ -132,6 +132,8 @@ public:
     const wxSize& getPictureSize() const { return mPictureSize; }
     const wxSize& getTileSize() const { return mTileSize; }
     int getSpacing() const { return mSpacing; }
+    // The gap between tiles and the margin around each picture.
+    void setSpacingAndMargin(int spacing, int margin);
     int getMargin() const { return mMargin; }
     int getTextHeight() const { return mTextHeight; }
 

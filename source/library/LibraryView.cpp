@@ -178,6 +178,50 @@ std::vector<int64_t> LibraryView::getItemIds() const
     return ids;
 }
 
+namespace {
+
+void readLevel(const DirectoryType::Item_sequence& items, const DirectoryType::Directory_sequence& directories,
+               LibraryViewLevel& level)
+{
+    for (const ItemType& item : items) {
+        level.items.push_back(item.Id());
+    }
+    for (const DirectoryType& directory : directories) {
+        LibraryViewLevel folder;
+        folder.name = directory.Name();
+        readLevel(directory.Item(), directory.Directory(), folder);
+        level.folders.push_back(std::move(folder));
+    }
+}
+
+void writeLevel(const LibraryViewLevel& level, DirectoryType::Item_sequence& items,
+                DirectoryType::Directory_sequence& directories)
+{
+    items.clear();
+    directories.clear();
+    for (const int64_t id : level.items) {
+        items.push_back(ItemType(id));
+    }
+    for (const LibraryViewLevel& folder : level.folders) {
+        directories.push_back(DirectoryType(folder.name));
+        writeLevel(folder, directories.back().Item(), directories.back().Directory());
+    }
+}
+
+} // namespace
+
+LibraryViewLevel getViewLevels(const LibraryView& view)
+{
+    LibraryViewLevel top;
+    readLevel(view.getTreeView().Item(), view.getTreeView().Directory(), top);
+    return top;
+}
+
+void setViewLevels(LibraryView& view, const LibraryViewLevel& top)
+{
+    writeLevel(top, view.getTreeView().Item(), view.getTreeView().Directory());
+}
+
 std::string makeNewLibraryViewText()
 {
     return LibraryView().toXml();

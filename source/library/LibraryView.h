@@ -53,5 +53,17 @@ private:
     std::unique_ptr<TreeViewType> mTreeView;
 };
 
+// --- Folders and items as plain values ---------------------------------------------
+// A level of a view: its items in order, then its folders in order.
+struct LibraryViewLevel {
+    std::string name;
+    std::vector<int64_t> items;
+    std::vector<LibraryViewLevel> folders;
+};
+// The view's top level (its name empty).
+LibraryViewLevel getViewLevels(const LibraryView& view);
+// Replaces the view's top-level folders and items by those of the level.
+void setViewLevels(LibraryView& view, const LibraryViewLevel& top);
+
 // The XML text of a new, empty view.
 std::string makeNewLibraryViewText();

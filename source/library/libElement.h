@@ -132,3 +132,35 @@ public:
     double height = 0.0;
     int16_t extra = 0;
 };
+
+// --- Thumbnails ---------------------------------------------------------------
+// What libElement and libObjectElement draw into a thumbnail cell (device
+// pixels of a drawing context).
+class drawingContext;
+namespace host {
+class Bitmap;
+}
+
+namespace library_thumbnails {
+// The grey behind a generated thumbnail bitmap.
+constexpr uint32_t kThumbnailBackground = 0x00C0C0C0;
+// Cells lower than this draw no label.
+constexpr int32_t kMinimumLabelCellHeight = 45;
+
+// The element's name under the picture: nothing (and labelTop unchanged)
+// for a cell under 45 pixels high, without width, or while the browser's
+// labels are off; else labelTop is the top of the drawn label.
+void drawLabel(const libElement& element, drawingContext& context, int32_t left, int32_t top, int32_t right,
+               int32_t bottom, int32_t& labelTop);
+// A folder draws the folder picture in the largest centred square, an
+// object element its object's preview, any other item nothing.
+void drawThumbnail(const libElement& element, drawingContext& context, IntRect rectangle, bool withLabel,
+                   int32_t extra);
+// The element drawn into a new width x height bitmap over the grey
+// background, without label; null for a width or height under 1.
+std::unique_ptr<host::Bitmap> generateBitmap(const libElement& element, int32_t width, int32_t height);
+// The library label at the bottom of the box (15 pixels high text, a second
+// line after '@'), each line cut to fit and centred; the box bottom moves
+// up to the label's top.
+void drawThumbnailLabel(drawingContext& context, const std::string& text, IntRect& box);
+} // namespace library_thumbnails

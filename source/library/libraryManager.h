@@ -12,6 +12,10 @@
 
 class libElement;
 class libModuleSet;
+class libSearchDlg;
+class LibraryPanel;
+class LibraryTreeControl;
+class wxEvent;
 class libObjectElement;
 class lobject;
 class LibraryDatabase;
@@ -213,4 +217,34 @@ private:
     std::optional<int> mDatabaseError;
     std::shared_ptr<libObjectElement> mCurrentElement;
     bool mResetLayout = false;
+
+public:
+    // --- The browser: showing it, its tree, the search window, adding ---------
+    // Each does nothing (or answers null) without the docked browser, unless
+    // it says otherwise.
+    void showLibraryBrowser();
+    void showLibraryBrowserFirstPage();
+    void hideLibraryBrowser();
+    bool isLibraryBrowserShown() const;
+    LibraryPanel* getDockedLibraryPanel() const;
+    LibraryTreeControl* getLibraryTree() const;
+    void sendToLibraryTree(wxEvent& event);
+    void reloadDatabaseInBrowser(const std::string& path);
+    // Opens the modeless search bound to the panel; false when a shown
+    // library search took the new mask and panel instead.
+    bool openLibrarySearch(uint64_t typeMask, LibraryPanel* panel, bool runNow);
+    void openSearchFromBrowser(bool plants);
+    void closeSearchDialog();
+    libSearchDlg* getSearchDialog() const { return mSearchDialog; }
+    // The search window going away (with its parent window, say).
+    void forgetSearchDialog(const libSearchDlg* dialog);
+    // Stores the element in the import library in one transaction and shows
+    // it in the docked browser; throws (and stores nothing) without one.
+    LibraryItemData storeInImportLibrary(const std::string& name, libObjectElement& element);
+    LibraryItemData addToUserLibrary(libObjectElement& element);
+    void addObjectsToLibrary(const std::vector<const lobject*>& objects, int32_t kind);
+    void addObjectToLibrary(const lobject* object, int32_t kind);
+
+private:
+    libSearchDlg* mSearchDialog = nullptr;
 };

@@ -16,6 +16,9 @@ constexpr int32_t kCommandExit = 116;
 constexpr int32_t kCommandNewPlanInternal = 119;
 // Opens the files named on the command line or handed over by a later start.
 constexpr int32_t kCommandHandOver = 129;
+// The docked library browser, and the library search over it.
+constexpr int32_t kCommandLibraryBrowser = 438;
+constexpr int32_t kCommandLibrarySearch = 120;
 constexpr int32_t kCommandCloseAll = 504;
 // The start-up dialog shown when the program starts, and the same dialog
 // opened from the File menu ("Startup Options...").

@@ -1,0 +1,216 @@
+#include "library/FloatingLibraryWindow.h"
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include "app/coreWindow.h"
+#include "app/frameWindow.h"
+#include "library/LibraryBrowserLayout.h"
+#include "library/LibMgr.h"
+#include "library/libraryManager.h"
+#include "shell/StringTable.h"
+
+namespace {
+
+constexpr int kChooserSearchTool = 469;
+constexpr int kChooserSelectionToggle = 554;
+constexpr int kChooserPreviewToggle = 551;
+
+// Where and how large the last chooser was, for the rest of the run.
+wxPoint gChooserPosition = wxDefaultPosition;
+wxSize gChooserSize = wxDefaultSize;
+
+wxBitmap chooserToolPicture(const wxColour& colour)
+{
+    wxBitmap bitmap(24, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxColour(192, 192, 192)));
+    dc.Clear();
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(wxBrush(colour));
+    dc.DrawRectangle(4, 4, 16, 16);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+} // namespace
+
+FloatingLibraryWindow::FloatingLibraryWindow(wxWindow* owner, uint32_t typeMask, const LibraryItemData& initialItem)
+    : wxDialog(owner, 1312, "Select Library Object", wxDefaultPosition, wxSize(480, 390),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      mInitialItem(initialItem), mTypeMask(typeMask)
+{
+    build();
+}
+
+FloatingLibraryWindow::FloatingLibraryWindow(wxWindow* owner, int32_t defaultMaterialMode,
+                                             const LibraryItemData& initialItem)
+    : wxDialog(owner, 1312, "Select Library Object", wxDefaultPosition, wxSize(480, 390),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      mDefaultMaterialMode(defaultMaterialMode), mInitialItem(initialItem), mTypeMask(kMaterialMask)
+{
+    build();
+}
+
+void FloatingLibraryWindow::build()
+{
+    using namespace library_browser;
+    mSavedSelectionHidden = libraryManager::hasAttribute(kSelectionPaneHidden);
+    mSavedPreviewHidden = libraryManager::hasAttribute(kPreviewPaneHidden);
+    mSavedStrip = libraryManager::hasAttribute(kStripThumbnails);
+    mSavedSideBySide = libraryManager::hasAttribute(kSideBySideLayout);
+    mSavedStacked = libraryManager::hasAttribute(kStackedLayout);
+    // The chooser opens with the tree beside thumbnails and preview.
+    libraryManager::clearAttribute(kSelectionPaneHidden | kPreviewPaneHidden | kStripThumbnails | kSideBySideLayout |
+                                   kStackedLayout);
+    libraryManager::getInstance().clearCurrentItem();
+    const wxSize templateSize = GetSize();
+    SetMinSize(templateSize);
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    mToolBar = new wxToolBar(this, kToolBarId, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL);
+    mToolBar->SetToolBitmapSize(wxSize(24, 24));
+    if (isForMaterialSelection()) {
+        mToolBar->AddTool(kCreateMaterialTool, wxString(), chooserToolPicture(wxColour(200, 160, 90)), "Add New Material");
+        if (mDefaultMaterialMode == 2) {
+            mToolBar->AddTool(kDefaultMaterialTool, wxString(), chooserToolPicture(wxColour(160, 160, 160)),
+                              "Select Default Material");
+        }
+    }
+    mToolBar->AddTool(kChooserSearchTool, wxString(), chooserToolPicture(*wxWHITE),
+                      wxString::FromUTF8(loadResourceString(10242)));
+    mToolBar->AddCheckTool(kChooserSelectionToggle, wxString(), chooserToolPicture(wxColour(120, 200, 120)),
+                           wxNullBitmap, wxString::FromUTF8(loadResourceString(10244)));
+    mToolBar->AddCheckTool(kChooserPreviewToggle, wxString(), chooserToolPicture(wxColour(90, 140, 220)),
+                           wxNullBitmap, wxString::FromUTF8(loadResourceString(10243)));
+    mToolBar->ToggleTool(kChooserSelectionToggle, true);
+    mToolBar->ToggleTool(kChooserPreviewToggle, true);
+    mToolBar->Realize();
+    auto* toolRow = new wxBoxSizer(wxHORIZONTAL);
+    toolRow->AddStretchSpacer(1);
+    toolRow->Add(mToolBar, 0, wxEXPAND | wxALL, 5);
+    sizer->Add(toolRow, 0, wxEXPAND | wxALL, 5);
+
+    mLibraryPanel = new LibraryPanel(this, LibraryPanel::kChooserMode, LibrarySearchCriteria::fromTypeMask(mTypeMask, 1));
+    sizer->Add(mLibraryPanel, 1, wxEXPAND | wxALL, 5);
+    if (isForMaterialSelection() && (mDefaultMaterialMode == 1 || mDefaultMaterialMode == 2)) {
+        mDefaultMaterialCheckBox = new wxCheckBox(this, kDefaultMaterialBoxId, "Use default material");
+        sizer->Add(mDefaultMaterialCheckBox, 0, wxEXPAND | wxALL, 5);
+        mDefaultMaterialCheckBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+            // The box does not keep the click: the handler flips it.
+            mDefaultMaterialCheckBox->SetValue(!mDefaultMaterialCheckBox->GetValue());
+            toggleDefaultMaterial();
+        });
+    }
+    wxSizer* buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL | wxHELP);
+    sizer->Add(buttons, 0, wxEXPAND | wxTOP | wxBOTTOM, 5);
+    SetSizer(sizer);
+    Layout();
+    SetSize(templateSize);
+    if (gChooserSize == wxDefaultSize) {
+        gChooserSize = GetSize();
+    }
+    if (gChooserPosition == wxDefaultPosition) {
+        gChooserPosition = GetPosition();
+    }
+    SetSize(wxRect(gChooserPosition, gChooserSize));
+    mLibraryPanel->applyLayout();
+    if (mInitialItem.isValid()) {
+        auto* select = new LibraryPanelEvent(LibraryPanelEvent::SelectItem);
+        select->id = mInitialItem.id;
+        select->databasePath = mInitialItem.databasePath;
+        mLibraryPanel->GetEventHandler()->QueueEvent(select);
+    }
+    Bind(wxEVT_LIBRARY_PANEL, &FloatingLibraryWindow::onPanelEvent, this);
+    Bind(wxEVT_TOOL, &FloatingLibraryWindow::onTool, this);
+    Bind(wxEVT_BUTTON, &FloatingLibraryWindow::onClose, this, wxID_OK);
+    Bind(wxEVT_BUTTON, &FloatingLibraryWindow::onClose, this, wxID_CANCEL);
+}
+
+FloatingLibraryWindow::~FloatingLibraryWindow()
+{
+    using namespace library_browser;
+    libraryManager::setAttribute(kSelectionPaneHidden, mSavedSelectionHidden);
+    libraryManager::setAttribute(kPreviewPaneHidden, mSavedPreviewHidden);
+    libraryManager::setAttribute(kStripThumbnails, mSavedStrip);
+    libraryManager::setAttribute(kSideBySideLayout, mSavedSideBySide);
+    libraryManager::setAttribute(kStackedLayout, mSavedStacked);
+}
+
+void FloatingLibraryWindow::onClose(wxCommandEvent& event)
+{
+    gChooserPosition = GetPosition();
+    gChooserSize = GetSize();
+    event.Skip();
+}
+
+void FloatingLibraryWindow::takeLibrarySelection()
+{
+    mMaterial.takeLibrarySelection(libraryManager::getInstance().loadCurrentItem());
+}
+
+void FloatingLibraryWindow::toggleDefaultMaterial()
+{
+    if (mDefaultMaterialCheckBox == nullptr) {
+        return;
+    }
+    // The value before the click decides: the handler has flipped it back.
+    const bool wasOn = mDefaultMaterialCheckBox->GetValue();
+    mDefaultMaterialCheckBox->SetValue(!wasOn);
+    mMaterial.useDefaultMaterial(!wasOn, libraryManager::getInstance().loadCurrentItem());
+}
+
+void FloatingLibraryWindow::onPanelEvent(LibraryPanelEvent& event)
+{
+    if (event.getKind() != LibraryPanelEvent::SelectionChanged || !isForMaterialSelection()) {
+        return;
+    }
+    if (mDefaultMaterialCheckBox != nullptr) {
+        mDefaultMaterialCheckBox->SetValue(false);
+    }
+    takeLibrarySelection();
+}
+
+void FloatingLibraryWindow::onTool(wxCommandEvent& event)
+{
+    using namespace library_browser;
+    switch (event.GetId()) {
+    case kChooserSearchTool:
+        libraryManager::getInstance().openLibrarySearch(mTypeMask, mLibraryPanel, false);
+        break;
+    case kChooserSelectionToggle:
+    case kChooserPreviewToggle: {
+        const int32_t bit = event.GetId() == kChooserSelectionToggle ? kSelectionPaneHidden : kPreviewPaneHidden;
+        if (!libraryManager::hasAttribute(bit)) {
+            mLibraryPanel->saveLayout();
+            libraryManager::setAttribute(bit, true);
+        } else {
+            libraryManager::clearAttribute(bit);
+        }
+        mLibraryPanel->applyLayout();
+        break;
+    }
+    default: event.Skip(); break;
+    }
+}
+
+bool runMaterialChooser(coreWindow* owner, const FloatingLibraryDialog::MaterialRequest& request,
+                        FloatingLibraryDialog::MaterialChoice& choice)
+{
+    // Only the running program asks the user: without its main window (or
+    // its event loop) nothing is chosen.
+    if (gFrameWindow == nullptr || wxTheApp == nullptr || !wxTheApp->IsMainLoopRunning()) {
+        return false;
+    }
+    wxWindow* parent = owner != nullptr && owner->getWxWindow() != nullptr ? owner->getWxWindow() : gFrameWindow;
+    FloatingLibraryWindow chooser(parent, request.selectionMode, request.startItem.value_or(LibraryItemData()));
+    if (chooser.ShowModal() != wxID_OK) {
+        return false;
+    }
+    choice.number = static_cast<int16_t>(chooser.getMaterialState().code);
+    choice.material = chooser.getMaterialState().material;
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The modal library chooser "Select Library Object": a library panel in
+// chooser mode for the kinds of a type mask, opened on a first item; in
+// material mode also the "Use default material" box and the material code.
+#include <cstdint>
+#include <memory>
+
+#include <wx/dialog.h>
+
+#include "library/FloatingLibraryDialog.h"
+#include "library/LibraryPanel.h"
+
+class wxCheckBox;
+class wxToolBar;
+
+class FloatingLibraryWindow : public wxDialog {
+public:
+    static constexpr uint32_t kMaterialMask = 0x100;
+    static constexpr int kToolBarId = 118;
+    static constexpr int kDefaultMaterialBoxId = 117;
+    static constexpr int kCreateMaterialTool = 20058;
+    static constexpr int kDefaultMaterialTool = 134;
+
+    // The chooser for the kinds of the mask.
+    FloatingLibraryWindow(wxWindow* owner, uint32_t typeMask, const LibraryItemData& initialItem);
+    // Material mode: default-material mode 0 none, 1 the box, 2 the box and
+    // the default-material tool.
+    FloatingLibraryWindow(wxWindow* owner, int32_t defaultMaterialMode, const LibraryItemData& initialItem);
+    ~FloatingLibraryWindow() override;
+
+    bool isForMaterialSelection() const { return (mTypeMask & kMaterialMask) != 0; }
+    bool canUseAllDefaults() const { return mDefaultMaterialMode == 2; }
+    const FloatingLibraryDialog::MaterialState& getMaterialState() const { return mMaterial; }
+    LibraryPanel* getLibraryPanel() const { return mLibraryPanel; }
+    wxCheckBox* getDefaultMaterialBox() const { return mDefaultMaterialCheckBox; }
+    wxToolBar* getToolBar() const { return mToolBar; }
+    // The box 117 clicked: it flips, and the material follows it.
+    void toggleDefaultMaterial();
+    void takeLibrarySelection();
+
+private:
+    void build();
+    void onPanelEvent(LibraryPanelEvent& event);
+    void onTool(wxCommandEvent& event);
+    void onClose(wxCommandEvent& event);
+
+    FloatingLibraryDialog::MaterialState mMaterial;
+    int32_t mDefaultMaterialMode = 0;
+    LibraryItemData mInitialItem;
+    uint32_t mTypeMask;
+    wxCheckBox* mDefaultMaterialCheckBox = nullptr;
+    wxToolBar* mToolBar = nullptr;
+    LibraryPanel* mLibraryPanel = nullptr;
+    // The panes and layout the chooser changes while it lives.
+    bool mSavedSelectionHidden = false;
+    bool mSavedPreviewHidden = false;
+    bool mSavedStrip = false;
+    bool mSavedSideBySide = false;
+    bool mSavedStacked = false;
+};

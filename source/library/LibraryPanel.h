@@ -1,0 +1,275 @@
+#pragma once
+// The library browser's body: the tree of every open library, the thumbnails
+// of the selected node and the preview of the selected element, in two
+// splitters, and the event that carries a library item between them and
+// their hosts (the docked browser, the chooser, the search window).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/event.h>
+#include <wx/panel.h>
+#include <wx/treectrl.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+#include "dialogwidgets/wxThumbnailCtrl.h"
+#include "library/LibrarySearch.h"
+#include "library/libraryManager.h"
+
+class wxSplitterWindow;
+class wxSplitterEvent;
+class libObjectElement;
+class LibraryPanel;
+class LibraryView;
+class LibraryDatabase;
+
+// --- The browser's event ---------------------------------------------------------
+class LibraryPanelEvent : public wxCommandEvent {
+public:
+    enum Kind : int { SelectItem = 1, ItemAdded = 2, SelectionChanged = 3, ViewItem = 4 };
+
+    explicit LibraryPanelEvent(int kind = SelectItem);
+    LibraryPanelEvent(const LibraryPanelEvent& other) = default;
+    wxEvent* Clone() const override { return new LibraryPanelEvent(*this); }
+
+    int getKind() const { return GetId(); }
+    std::string databasePath;
+    int64_t id = -1;
+    LibrarySearchCriteria criteria;
+};
+wxDECLARE_EVENT(wxEVT_LIBRARY_PANEL, LibraryPanelEvent);
+
+// --- Node data of the tree ---------------------------------------------------------
+class LibraryTreeData : public wxTreeItemData {
+public:
+    virtual std::string getDatabasePath() const = 0;
+    virtual bool isValid() const = 0;
+};
+class LibraryItemNodeData : public LibraryTreeData {
+public:
+    explicit LibraryItemNodeData(const LibraryItemData& item) : item(item) {}
+    std::string getDatabasePath() const override { return item.databasePath; }
+    bool isValid() const override { return item.isValid(); }
+    LibraryItemData item;
+};
+class LibraryCategoryData : public LibraryTreeData {
+public:
+    LibraryCategoryData(std::string path, LibraryCategory category) : path(std::move(path)), category(category) {}
+    std::string getDatabasePath() const override { return path; }
+    bool isValid() const override;
+    std::string path;
+    LibraryCategory category;
+};
+class LibraryFolderData : public LibraryTreeData {
+public:
+    explicit LibraryFolderData(std::string path) : path(std::move(path)) {}
+    std::string getDatabasePath() const override { return path; }
+    bool isValid() const override;
+    std::string path;
+};
+
+// --- Thumbnails ------------------------------------------------------------------
+class LibraryThumbnailItem : public wxThumbnailItem {
+public:
+    explicit LibraryThumbnailItem(const LibraryItemData& item = LibraryItemData()) : mItem(item) {}
+    bool draw(wxDC& dc, wxThumbnailCtrl* ctrl, const wxRect& rect, int state) override;
+    bool drawBackground(wxDC& dc, wxThumbnailCtrl* ctrl, const wxRect& rect, const wxRect& pictureRect,
+                        int state) override;
+    bool load(wxThumbnailCtrl* ctrl, bool force) override;
+    const LibraryItemData& getItem() const { return mItem; }
+    const wxBitmap& getCachedBitmap() const { return mCachedBitmap; }
+
+private:
+    LibraryItemData mItem;
+    wxBitmap mCachedBitmap;
+    wxDECLARE_DYNAMIC_CLASS(LibraryThumbnailItem);
+};
+
+class LibrarySelectionControl : public wxThumbnailCtrl {
+public:
+    static constexpr int kSpacing = 1;
+    static constexpr int kMargin = 2;
+
+    LibrarySelectionControl(wxWindow* parent, LibraryPanel* owner);
+    void setItems(const std::vector<LibraryItemData>& items);
+    const std::vector<LibraryItemData>& getItems() const { return mSelectedItems; }
+    void refresh();
+    bool canShowThumbnails() const;
+    wxSize computeThumbnailSize() const;
+    void rebuild();
+
+private:
+    void onSize(wxSizeEvent& event);
+    void onMotion(wxMouseEvent& event);
+    void onDoubleClick(wxThumbnailEvent& event);
+
+    std::vector<LibraryItemData> mSelectedItems;
+    wxSize mLastSize{0, 0};
+    LibraryPanel* mPanelOwner = nullptr;
+};
+
+// --- Preview ---------------------------------------------------------------------
+// The selected element drawn large. Until the 3D library picture exists the
+// preview draws the element's 2D thumbnail; spin, tilt and zoom are kept for
+// the 3D picture.
+class LibraryPreviewPanel : public wxWindow {
+public:
+    static constexpr double kMinimumZoom = 0.25;
+    static constexpr double kMaximumZoom = 6.0;
+    static constexpr double kZoomStep = 0.25;
+
+    LibraryPreviewPanel(wxWindow* parent, LibraryPanel* owner);
+    void resetView();
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // One wheel step: up zooms in, anything else out.
+    void wheelStep(int rotation);
+    double getZoom() const { return mZoom; }
+    double getSpin() const { return mSpin; }
+    double getTilt() const { return mTilt; }
+    bool hasCachedImage() const { return mCachedImage.IsOk(); }
+
+private:
+    friend class LibraryPanel;
+    void onPaint(wxPaintEvent& event);
+    void onLeftDown(wxMouseEvent& event);
+    void onLeftUp(wxMouseEvent& event);
+    void onWheel(wxMouseEvent& event);
+    void onSize(wxSizeEvent& event);
+    void onCaptureLost(wxMouseCaptureLostEvent& event);
+
+    LibraryPanel* mPanelOwner;
+    wxBitmap mCachedImage;
+    wxSize mLastSize;
+    int mDragX = 0;
+    int mDragY = 0;
+    double mZoom = 1.0;
+    double mSpin = 0.0;
+    double mTilt = 0.0;
+    double mSavedSpin = 0.0;
+    double mSavedTilt = 0.0;
+};
+
+// --- Tree --------------------------------------------------------------------------
+class LibraryTreeControl : public wxTreeCtrl {
+public:
+    enum Image : int {
+        kCategoryImage = 0,
+        kLockedCategoryImage = 1,
+        kFolderImage = 2,
+        kLockedFolderImage = 4,
+        kItemImage = 5,
+        kLockedItemImage = 6,
+    };
+
+    LibraryTreeControl(wxWindow* parent, LibraryPanel* owner, LibrarySelectionControl* selectionControl,
+                       const LibrarySearchCriteria& criteria);
+    ~LibraryTreeControl() override;
+
+    LibraryTreeData* getTreeData(const wxTreeItemId& node) const;
+    LibraryItemNodeData* getItemData(const wxTreeItemId& node) const;
+    LibraryFolderData* getFolderData(const wxTreeItemId& node) const;
+    LibraryCategoryData* getCategoryData(const wxTreeItemId& node) const;
+    bool isItem(const wxTreeItemId& node) const { return getItemData(node) != nullptr; }
+    bool isCategory(const wxTreeItemId& node) const;
+    bool isItemLocked(const wxTreeItemId& node) const;
+    bool isLibraryRoot(const wxTreeItemId& node) const;
+    wxTreeItemId findCategory(int category) const;
+    const std::vector<wxTreeItemId>& getCategoryItems() const { return mCategoryItems; }
+    wxTreeItemId getRootNode() const { return mRootItem; }
+
+    wxTreeItemId addDatabase(const std::string& path);
+    void reloadDatabase(const std::string& path);
+    bool isLoaded(const std::string& path) const;
+    void appendLibraryView(const wxTreeItemId& parent, const LibraryView& view, const std::string& path,
+                           wxTreeItemId& first);
+    std::unique_ptr<LibraryView> buildLibraryView(const std::string& path) const;
+
+    std::vector<LibraryItemData> collectThumbnailItems(const wxTreeItemId& node);
+    LibraryItemNodeData* getRepresentativeItem(const wxTreeItemId& node);
+    void sendItemSelected(const LibraryItemData& data);
+    // Selects the item node of the id and path, as a search result does.
+    void selectObject(int64_t id, const std::string& path);
+    // The node label as 8-bit text.
+    std::string getLabel(const wxTreeItemId& node) const;
+
+    // A thumbnail of the pane was picked: an item is reported, a folder opened.
+    void onThumbnailSelected(wxThumbnailEvent& event);
+
+protected:
+    int OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) override;
+
+private:
+    // The chooser's kinds: items of other kinds are left out of the view.
+    void applyTypeFilter(LibraryDatabase& database, LibraryView& view) const;
+    void onSelectionChanged(wxTreeEvent& event);
+    void onLeftDown(wxMouseEvent& event);
+    void onSetFocus(wxFocusEvent& event);
+    void onPanelEvent(LibraryPanelEvent& event);
+    void makeImages();
+
+    LibrarySelectionControl* mSelectionControl;
+    std::vector<wxTreeItemId> mSelectedItems;
+    wxTreeItemId mRootItem;
+    wxTreeItemId mImportCategory;
+    wxTreeItemId mExportCategory;
+    std::vector<wxTreeItemId> mCategoryItems;
+    bool mDeleteFromDatabase = false;
+    LibraryPanel* mPanelOwner;
+    LibrarySearchCriteria mSearchCriteria;
+    std::vector<std::string> mLoadedDatabases;
+};
+
+// --- Panel -------------------------------------------------------------------------
+class LibraryPanel : public wxPanel {
+public:
+    static constexpr int kChooserMode = 0;
+    static constexpr int kBrowserMode = 1;
+
+    LibraryPanel(wxWindow* parent, int browserMode, const LibrarySearchCriteria& criteria);
+    ~LibraryPanel() override;
+
+    void applyLayout();
+    void saveLayout();
+    void refresh();
+    void resetPreview();
+    std::shared_ptr<libObjectElement> getCurrentElement() const { return mCurrentElement; }
+    void clearCurrentElement() { mCurrentElement.reset(); }
+    int getBrowserMode() const { return mBrowserMode; }
+    bool isLayoutDone() const { return mLayoutDone; }
+    void setSearchWindow(wxWindow* searchWindow);
+    bool isSearchWindowShown() const;
+
+    LibraryTreeControl* getTreeControl() const { return mTreeControl; }
+    LibrarySelectionControl* getSelectionControl() const { return mLibrarySelectionControl; }
+    LibraryPreviewPanel* getPreviewPanel() const { return mLibraryPreviewPanel; }
+    wxSplitterWindow* getMainSplitter() const { return mMainSplitter; }
+    wxSplitterWindow* getPreviewSplitter() const { return mPreviewSplitter; }
+    // The chooser's own layout record (browser mode keeps preference 13).
+    std::vector<uint8_t>& layoutRecord();
+
+private:
+    void onItemSelected(LibraryPanelEvent& event);
+    void onPanelEvent(LibraryPanelEvent& event);
+    void onForwardedEvent(LibraryPanelEvent& event);
+    void onSashChanged(wxSplitterEvent& event);
+    void onSplitterIdle(wxIdleEvent& event);
+    void onThumbnailSelected(wxThumbnailEvent& event);
+    void onTreeSelection(wxTreeEvent& event);
+    void onFocus(wxFocusEvent& event);
+
+    wxSplitterWindow* mMainSplitter = nullptr;
+    wxSplitterWindow* mPreviewSplitter = nullptr;
+    wxPanel* mTreePane = nullptr;
+    wxPanel* mPreviewPanel = nullptr;
+    wxPanel* mSelectionPanel = nullptr;
+    LibraryPreviewPanel* mLibraryPreviewPanel = nullptr;
+    LibraryTreeControl* mTreeControl = nullptr;
+    LibrarySelectionControl* mLibrarySelectionControl = nullptr;
+    bool mLayoutDone = false;
+    wxWeakRef<wxWindow> mSearchWindow;
+    int mBrowserMode;
+    std::shared_ptr<libObjectElement> mCurrentElement;
+    std::vector<uint8_t> mOwnLayout;
+};

@@ -1,0 +1,183 @@
+// The library manager's operations that reach the docked browser: showing
+// and hiding it, its tree, the search window, and adding elements to the
+// import library so that the browser shows them.
+#include <memory>
+
+#include "app/frameWindow.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "library/DockedLibraryPanel.h"
+#include "library/LibMgr.h"
+#include "library/LibraryDatabase.h"
+#include "library/libraryManager.h"
+
+namespace {
+
+constexpr const char* kBrowserSource = "libraryManagerBrowser.cpp";
+// Kinds "-My Libraries" and "Manufacturers" are never searched for.
+constexpr uint64_t kUnsearchedKinds = (uint64_t(1) << 20) | (uint64_t(1) << 24);
+
+} // namespace
+
+void libraryManager::showLibraryBrowser()
+{
+    setAttribute(kBrowserOpen, true);
+    if (treeViewTabCtrl* window = treeViewTabCtrl::getInstance(true)) {
+        window->showLastPage();
+    }
+}
+
+void libraryManager::showLibraryBrowserFirstPage()
+{
+    if (treeViewTabCtrl* window = treeViewTabCtrl::getInstance(true)) {
+        window->showPage(0);
+    }
+}
+
+void libraryManager::hideLibraryBrowser()
+{
+    if (treeViewTabCtrl* window = treeViewTabCtrl::getInstance(false)) {
+        window->hideWindow();
+    } else {
+        setAttribute(kBrowserOpen, false);
+    }
+}
+
+bool libraryManager::isLibraryBrowserShown() const
+{
+    const treeViewTabCtrl* window = treeViewTabCtrl::getInstance(false);
+    return window != nullptr && window->isShown();
+}
+
+LibraryPanel* libraryManager::getDockedLibraryPanel() const
+{
+    const treeViewTabCtrl* window = treeViewTabCtrl::getInstance(false);
+    if (window == nullptr || window->getLibraryPanel() == nullptr) {
+        return nullptr;
+    }
+    return window->getLibraryPanel()->getLibraryPanel();
+}
+
+LibraryTreeControl* libraryManager::getLibraryTree() const
+{
+    LibraryPanel* panel = getDockedLibraryPanel();
+    return panel == nullptr ? nullptr : panel->getTreeControl();
+}
+
+void libraryManager::sendToLibraryTree(wxEvent& event)
+{
+    if (LibraryTreeControl* tree = getLibraryTree()) {
+        tree->GetEventHandler()->ProcessEvent(event);
+    }
+}
+
+void libraryManager::reloadDatabaseInBrowser(const std::string& path)
+{
+    if (LibraryTreeControl* tree = getLibraryTree()) {
+        tree->reloadDatabase(path);
+    }
+}
+
+bool libraryManager::openLibrarySearch(uint64_t typeMask, LibraryPanel* panel, bool runNow)
+{
+    const auto mask = static_cast<uint32_t>(typeMask & ~kUnsearchedKinds);
+    if (mSearchDialog != nullptr) {
+        if (mSearchDialog->IsShown() && !mSearchDialog->isPlantSearch()) {
+            mSearchDialog->setFilter(mask, panel);
+            mSearchDialog->Raise();
+            mSearchDialog->SetFocus();
+            return false;
+        }
+        closeSearchDialog();
+    }
+    loadKindNames();
+    wxWindow* parent = gFrameWindow;
+    mSearchDialog = new libSearchDlg(parent, mask, panel);
+    mSearchDialog->Show();
+    if (runNow) {
+        mSearchDialog->runSearch();
+    }
+    return true;
+}
+
+void libraryManager::openSearchFromBrowser(bool plants)
+{
+    (void)plants; // the plant search window is not built: the library search serves both
+    LibraryPanel* panel = getDockedLibraryPanel();
+    if (panel == nullptr) {
+        return;
+    }
+    openLibrarySearch(0x1FFFFFF, panel, false);
+}
+
+void libraryManager::closeSearchDialog()
+{
+    if (mSearchDialog != nullptr) {
+        libSearchDlg* dialog = mSearchDialog;
+        mSearchDialog = nullptr;
+        dialog->Destroy();
+    }
+}
+
+LibraryItemData libraryManager::storeInImportLibrary(const std::string& name, libObjectElement& element)
+{
+    element.setName(name);
+    LibraryDatabase* database = LibraryDatabaseManager::getInstance().openImportLibrary();
+    if (database == nullptr) {
+        throw VixException(kBrowserSource, __LINE__, kVixNullPointer, "database");
+    }
+    LibraryDatabaseTransaction transaction(*database);
+    LibraryItemData added;
+    added.id = database->storeLibraryObject(element);
+    added.databasePath = database->getPath();
+    added.name = name;
+    LibraryPanel* libraryPanel = getDockedLibraryPanel();
+    if (libraryPanel == nullptr) {
+        throw VixException(kBrowserSource, __LINE__, kVixNullPointer, "libraryPanel");
+    }
+    LibraryPanelEvent event(LibraryPanelEvent::ItemAdded);
+    event.id = added.id;
+    event.databasePath = added.databasePath;
+    libraryPanel->GetEventHandler()->ProcessEvent(event);
+    transaction.commit();
+    return added;
+}
+
+LibraryItemData libraryManager::addToUserLibrary(libObjectElement& element)
+{
+    loadKindNames();
+    return storeInImportLibrary(makeElementName(&element), element);
+}
+
+void libraryManager::addObjectsToLibrary(const std::vector<const lobject*>& objects, int32_t kind)
+{
+    if (kind == 255) {
+        getMessagingSystem().report(kBrowserSource, __LINE__, kError, 272032010);
+        return;
+    }
+    for (const lobject* object : objects) {
+        if (object == nullptr) {
+            throw VixException(kBrowserSource, __LINE__, kVixNullPointer, "*it");
+        }
+        if (std::shared_ptr<libObjectElement> element = makeLibraryElement(*object, kind)) {
+            addToUserLibrary(*element);
+        }
+    }
+}
+
+void libraryManager::addObjectToLibrary(const lobject* object, int32_t kind)
+{
+    if (object == nullptr) {
+        getMessagingSystem().assertionFailed(kBrowserSource, __LINE__, -1, "object != NULL");
+        return;
+    }
+    addObjectsToLibrary({object}, kind);
+}
+
+void libraryManager::forgetSearchDialog(const libSearchDlg* dialog)
+{
+    if (mSearchDialog == dialog) {
+        mSearchDialog = nullptr;
+    }
+}

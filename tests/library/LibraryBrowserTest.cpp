@@ -1,0 +1,670 @@
+// The library browser: thumbnail sizes, the panel's layouts and stored sashes,
+// the tree labels' text, thumbnails by their pixels, and the tree of every
+// open library on a home the test makes (under Xvfb).
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/splitter.h>
+#include <wx/checkbox.h>
+#include <wx/toolbar.h>
+
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "draw/windContext.h"
+#include "foundation/devTrans.h"
+#include "host/DrawDevice.h"
+#include "error/VixException.h"
+#include "library/DockedLibraryPanel.h"
+#include "library/FloatingLibraryWindow.h"
+#include "library/LibMgr.h"
+#include "library/LibraryBrowserLayout.h"
+#include "library/LibraryDatabase.h"
+#include "library/LibraryPanel.h"
+#include "library/LibraryView.h"
+#include "library/libElement.h"
+#include "library/libraryManager.h"
+#include "materials/matDesc.h"
+#include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
+
+namespace fs = std::filesystem;
+using namespace library_browser;
+
+namespace {
+
+// --- Sizes, layouts, text ---------------------------------------------------------
+
+TEST(LibraryBrowserRules, ThumbnailSizesFitEveryItemInThePane)
+{
+    struct Case {
+        int count, width, height, attributes;
+        ThumbnailSize expected;
+    };
+    const Case cases[] = {
+        {1, 300, 100, 0, {295, 95}},
+        {6, 300, 300, 0, {145, 95}},
+        // r = 4: one item a row at most; c = round(sqrt(2) / 2) = 1, cells 100 x 200.
+        {2, 100, 400, 0, {95, 195}},
+        {3, 500, 120, kStripThumbnails | kStackedLayout, {120, 120}},
+        {3, 500, 120, kStripThumbnails | kSideBySideLayout, {500, 500}},
+        {3, 500, 120, kStripThumbnails, {120, 120}},
+        // Five in a wide pane stay in one row; the sixth starts the grid.
+        {5, 500, 100, 0, {95, 95}},
+        // Cells of 4 x 4 pixels hold no picture (the pane asks for none).
+        {100, 40, 40, 0, {0, 0}},
+        {1, 5, 5, 0, {0, 0}},
+        {1, 6, 6, 0, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(computeThumbnailSize(c.count, c.width, c.height, c.attributes, 1, 2), c.expected)
+            << c.count << " in " << c.width << " x " << c.height;
+    }
+    EXPECT_THROW(computeThumbnailSize(0, 100, 100, 0, 1, 2), std::runtime_error);
+    EXPECT_THROW(computeThumbnailSize(1, 0, 100, 0, 1, 2), std::runtime_error);
+}
+
+TEST(LibraryBrowserRules, LayoutsKeepTheirSashesInTheirOwnFields)
+{
+    struct Case {
+        int attributes;
+        PanelLayout layout;
+        SplitOrientation main, preview;
+        size_t mainField, previewField;
+    };
+    const Case cases[] = {
+        {0, PanelLayout::TreeBeside, Vertical, Horizontal, 32, 16},
+        {kStackedLayout, PanelLayout::Stacked, Horizontal, Horizontal, 36, 12},
+        {kSideBySideLayout, PanelLayout::SideBySide, Vertical, Vertical, 32, 8},
+        {kStackedLayout | kSideBySideLayout, PanelLayout::Stacked, Horizontal, Horizontal, 36, 12},
+    };
+    for (const Case& c : cases) {
+        const PanelLayout layout = layoutOfAttributes(c.attributes);
+        EXPECT_EQ(layout, c.layout) << c.attributes;
+        EXPECT_EQ(mainSplitRule(layout).orientation, c.main) << c.attributes;
+        EXPECT_EQ(previewSplitRule(layout).orientation, c.preview) << c.attributes;
+        EXPECT_EQ(mainSplitRule(layout).sashField, c.mainField) << c.attributes;
+        EXPECT_EQ(previewSplitRule(layout).sashField, c.previewField) << c.attributes;
+    }
+    std::vector<uint8_t> record(4, 0xD7);
+    writeLayoutField(record, 36, -2);
+    ASSERT_EQ(record.size(), 40u);
+    EXPECT_EQ(record[0], 0xD7) << "words the panel does not own stay";
+    EXPECT_EQ(readLayoutField(record, 36), -2);
+    EXPECT_EQ(record[36], 0xFE);
+    EXPECT_EQ(record[39], 0xFF);
+    EXPECT_EQ(readLayoutField({1, 2}, 0), 0) << "a short record reads 0";
+}
+
+TEST(LibraryBrowserRules, LibraryTextKeepsLatinLettersOnly)
+{
+    EXPECT_EQ(decodeLibraryText("\xC3\xA9"), "\xE9");
+    EXPECT_EQ(decodeLibraryText("a\xE2\x82\xAC" "b"), "ab") << "a three-byte letter vanishes";
+    EXPECT_EQ(decodeLibraryText("x\xC3"), "x") << "a cut sequence vanishes";
+    EXPECT_EQ(encodeLibraryText("\xE9"), "\xC3\xA9");
+    EXPECT_EQ(encodeLibraryText("\xC3\xA9"), "\xC3\xA9") << "UTF-8 of Latin letters stays";
+    EXPECT_EQ(encodeLibraryText(decodeLibraryText("Caf\xC3\xA9 Oak")), "Caf\xC3\xA9 Oak");
+}
+
+// --- Thumbnails by their pixels ---------------------------------------------------
+
+constexpr uint32_t kWhite = 0x00FFFFFF;
+
+struct Canvas {
+    std::shared_ptr<host::Bitmap> bitmap;
+    std::unique_ptr<windContext> context;
+
+    Canvas(int width, int height) : bitmap(std::make_shared<host::Bitmap>(width, height))
+    {
+        std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kWhite);
+        auto holder = std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap));
+        context = std::make_unique<windContext>(nullptr, holder);
+        context->setTransform(devTrans());
+    }
+    // The box of pixels that are no longer white (left, top, right, bottom
+    // exclusive); all zero when none changed.
+    IntRect drawnBox(int top = 0, int bottom = -1) const
+    {
+        IntRect box{bitmap->width, bitmap->height, 0, 0};
+        if (bottom < 0) {
+            bottom = bitmap->height;
+        }
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < bitmap->width; ++x) {
+                if (bitmap->pixels[size_t(y) * size_t(bitmap->width) + size_t(x)] != kWhite) {
+                    box.left = std::min(box.left, x);
+                    box.top = std::min(box.top, y);
+                    box.right = std::max(box.right, x + 1);
+                    box.bottom = std::max(box.bottom, y + 1);
+                }
+            }
+        }
+        return box.right == 0 ? IntRect{} : box;
+    }
+};
+
+class LibraryThumbnails : public testing::Test {
+protected:
+    testing_support::PreferencesGuard mPrefs;
+};
+
+TEST_F(LibraryThumbnails, FolderFillsTheLargestCentredSquare)
+{
+    libFolder folder;
+    Canvas canvas(100, 60);
+    library_thumbnails::drawThumbnail(folder, *canvas.context, IntRect{0, 0, 100, 60}, false, 0);
+    const IntRect box = canvas.drawnBox();
+    EXPECT_EQ(box.left, 20);
+    EXPECT_EQ(box.right, 80);
+    EXPECT_EQ(box.top, 0);
+    EXPECT_EQ(box.bottom, 60);
+
+    Canvas tall(30, 90);
+    library_thumbnails::drawThumbnail(folder, *tall.context, IntRect{0, 0, 30, 90}, false, 0);
+    EXPECT_EQ(tall.drawnBox().top, 30);
+    EXPECT_EQ(tall.drawnBox().bottom, 60);
+}
+
+TEST_F(LibraryThumbnails, LabelsNeedFortyFivePixelsAndTheSwitch)
+{
+    libFolder folder;
+    folder.setName("Floors");
+    getPrefMgr().setInt(kAttributesPreference, kShowItemLabels);
+    {
+        Canvas low(100, 44);
+        library_thumbnails::drawThumbnail(folder, *low.context, IntRect{0, 0, 100, 44}, true, 0);
+        EXPECT_EQ(low.drawnBox().left, 28) << "no label: the whole cell holds the picture";
+        EXPECT_EQ(low.drawnBox().bottom, 44);
+    }
+    {
+        Canvas high(100, 45);
+        library_thumbnails::drawThumbnail(folder, *high.context, IntRect{0, 0, 100, 45}, true, 0);
+        const IntRect picture = high.drawnBox(0, 20);
+        EXPECT_GT(picture.left, 28) << "the label takes the bottom, the picture is smaller";
+        int labelTop = 45;
+        Canvas probe(100, 45);
+        library_thumbnails::drawLabel(folder, *probe.context, 0, 0, 100, 45, labelTop);
+        EXPECT_LT(labelTop, 45);
+        EXPECT_GT(labelTop, 20);
+        EXPECT_NE(probe.drawnBox(labelTop, 45).right, 0) << "the name is drawn under the label top";
+        EXPECT_EQ(probe.drawnBox(0, labelTop).right, 0) << "nothing above it";
+    }
+    getPrefMgr().setInt(kAttributesPreference, 0);
+    {
+        Canvas off(100, 80);
+        int labelTop = 80;
+        library_thumbnails::drawLabel(folder, *off.context, 0, 0, 100, 80, labelTop);
+        EXPECT_EQ(labelTop, 80) << "labels switched off";
+        EXPECT_EQ(off.drawnBox().right, 0);
+    }
+}
+
+TEST_F(LibraryThumbnails, GeneratedBitmapsAreGreyBehindTheirElement)
+{
+    libElement item(true, 8);
+    EXPECT_EQ(library_thumbnails::generateBitmap(item, 0, 32), nullptr);
+    EXPECT_EQ(library_thumbnails::generateBitmap(item, 32, 0), nullptr);
+    const auto plain = library_thumbnails::generateBitmap(item, 20, 10);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(std::all_of(plain->pixels.begin(), plain->pixels.end(),
+                            [](uint32_t p) { return p == library_thumbnails::kThumbnailBackground; }))
+        << "an item without an object draws nothing";
+    libFolder folder;
+    const auto drawn = library_thumbnails::generateBitmap(folder, 40, 20);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->pixels[0], library_thumbnails::kThumbnailBackground) << "left of the square";
+    EXPECT_NE(std::count(drawn->pixels.begin(), drawn->pixels.end(), library_thumbnails::kThumbnailBackground),
+              long(drawn->pixels.size()));
+}
+
+// --- The tree on a home of its own (under Xvfb) ------------------------------------
+
+std::shared_ptr<libObjectElement> material(const std::string& name)
+{
+    auto object = std::make_shared<matDesc>();
+    object->setName(name);
+    auto element = std::make_shared<libObjectElement>(object, true);
+    element->setName(name);
+    element->setKind(8);
+    return element;
+}
+
+// Stores the materials and files each under its folders in view 1.
+void fillLibrary(const fs::path& path, int category,
+                 const std::vector<std::pair<std::string, std::vector<std::string>>>& entries)
+{
+    fs::create_directories(path.parent_path());
+    LibraryDatabase database(path.string());
+    database.getConnection()->set_synchronous_flag(0);
+    database.setCategoryId(category);
+    auto view = database.loadLibraryView(1);
+    ASSERT_NE(view, nullptr);
+    {
+        LibraryDatabaseTransaction transaction(database);
+        for (const auto& [name, folders] : entries) {
+            view->addItem(database.storeLibraryObject(*material(name)), folders);
+        }
+        transaction.commit();
+    }
+    database.storeLibraryView(1, std::move(view));
+}
+
+class LibraryTree : public testing::Test {
+protected:
+    LibraryTree()
+        : mRoot(testing_support::makeTempFolder("library_tree")), mData("XDG_DATA_HOME", (mRoot / "data").string())
+    {
+        testing_support::ensureGui();
+        LibraryDatabaseManager::terminate();
+        getPrefMgr().setText(kPrefUserSettingsFolder, (mRoot / "settings").string() + "/");
+        getPrefMgr().setText(kPrefLibraryPath, (mRoot / "referenced").string() + "/");
+        getPrefMgr().setInt(kAttributesPreference, 0);
+    }
+    ~LibraryTree() override
+    {
+        if (mFrame != nullptr) {
+            mFrame->Destroy();
+            testing_support::pumpEventsUntil([] { return false; }, 50);
+        }
+        LibraryDatabaseManager::terminate();
+    }
+    LibraryPanel& makePanel(int mode = LibraryPanel::kBrowserMode)
+    {
+        mFrame = new wxFrame(nullptr, wxID_ANY, "library tree", wxDefaultPosition, wxSize(600, 400));
+        mPanel = new LibraryPanel(mFrame, mode, LibrarySearchCriteria());
+        mFrame->Show();
+        testing_support::pumpEventsUntil([this] { return mPanel->isLayoutDone(); }, 3000);
+        return *mPanel;
+    }
+    std::vector<std::string> childLabels(LibraryTreeControl& tree, const wxTreeItemId& node)
+    {
+        std::vector<std::string> labels;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree.GetFirstChild(node, cookie); child.IsOk();
+             child = tree.GetNextChild(node, cookie)) {
+            labels.push_back(tree.getLabel(child));
+        }
+        return labels;
+    }
+    wxTreeItemId childNamed(LibraryTreeControl& tree, const wxTreeItemId& node, const std::string& label)
+    {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree.GetFirstChild(node, cookie); child.IsOk();
+             child = tree.GetNextChild(node, cookie)) {
+            if (tree.getLabel(child) == label) {
+                return child;
+            }
+        }
+        return {};
+    }
+
+    fs::path mRoot;
+    testing_support::PreferencesGuard mPrefs;
+    testing_support::EnvironmentGuard mData;
+    wxFrame* mFrame = nullptr;
+    LibraryPanel* mPanel = nullptr;
+};
+
+TEST_F(LibraryTree, ANewHomeShowsTheFiveCategoriesInOrder)
+{
+    LibraryPanel& panel = makePanel();
+    LibraryTreeControl& tree = *panel.getTreeControl();
+    EXPECT_EQ(tree.getLabel(tree.getRootNode()), "Root");
+    EXPECT_EQ(childLabels(tree, tree.getRootNode()),
+              (std::vector<std::string>{"Tovel Wendmark Libraries", "Manufacturer Libraries", "User Libraries",
+                                        "Import", "Export"}));
+    for (const wxTreeItemId& category : tree.getCategoryItems()) {
+        EXPECT_TRUE(tree.isCategory(category));
+        EXPECT_FALSE(tree.isItemLocked(category)) << "categories never count as locked";
+        EXPECT_EQ(tree.GetChildrenCount(category), 0u);
+    }
+    EXPECT_EQ(tree.GetItemImage(tree.getCategoryItems()[0]), LibraryTreeControl::kLockedCategoryImage);
+    EXPECT_EQ(tree.GetItemImage(tree.getCategoryItems()[2]), LibraryTreeControl::kCategoryImage);
+    EXPECT_FALSE(tree.addDatabase(LibraryDatabaseManager::getUserLibraryPath()).IsOk())
+        << "a database is added once";
+    // Tree beside: tree left, thumbnails above preview, sashes at 0.
+    EXPECT_EQ(panel.getMainSplitter()->GetSplitMode(), wxSPLIT_VERTICAL);
+    EXPECT_EQ(panel.getPreviewSplitter()->GetSplitMode(), wxSPLIT_HORIZONTAL);
+    EXPECT_NEAR(panel.getMainSplitter()->GetSashPosition(), panel.getMainSplitter()->GetClientSize().x / 2, 8);
+}
+
+TEST_F(LibraryTree, ManufacturerLibrariesShareTheirNodeSortedFoldersFirst)
+{
+    const fs::path folder = getManufacturerLibrariesFolder();
+    fillLibrary(folder / "A.brolt", ManufacturerCategory, {{"zinc", {}}, {"Brick", {"walls"}}});
+    fillLibrary(folder / "B.brolt", ManufacturerCategory, {{"Apple", {}}, {"oak", {"Floors"}}, {"Caf\xC3\xA9", {}}});
+    LibraryPanel& panel = makePanel();
+    LibraryTreeControl& tree = *panel.getTreeControl();
+    const wxTreeItemId manufacturers = tree.findCategory(ManufacturerCategory);
+    ASSERT_TRUE(manufacturers.IsOk());
+    EXPECT_EQ(childLabels(tree, manufacturers),
+              (std::vector<std::string>{"Floors", "walls", "Apple", "Caf\xE9", "zinc"}));
+    const wxTreeItemId floors = childNamed(tree, manufacturers, "Floors");
+    EXPECT_EQ(tree.GetItemImage(floors), LibraryTreeControl::kFolderImage);
+    EXPECT_TRUE(tree.isLibraryRoot(floors));
+    const wxTreeItemId oak = childNamed(tree, floors, "oak");
+    ASSERT_TRUE(oak.IsOk());
+    EXPECT_EQ(tree.GetItemImage(oak), LibraryTreeControl::kItemImage);
+    EXPECT_FALSE(tree.isItemLocked(oak));
+}
+
+TEST_F(LibraryTree, ReadOnlyLibrariesShowLockedPictures)
+{
+    const fs::path path = fs::path(getManufacturerLibrariesFolder()) / "Locked.brolt";
+    fillLibrary(path, ManufacturerCategory, {{"Slate", {"Roofs"}}});
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    LibraryPanel& panel = makePanel();
+    LibraryTreeControl& tree = *panel.getTreeControl();
+    const wxTreeItemId roofs = childNamed(tree, tree.findCategory(ManufacturerCategory), "Roofs");
+    ASSERT_TRUE(roofs.IsOk());
+    EXPECT_EQ(tree.GetItemImage(roofs), LibraryTreeControl::kLockedFolderImage);
+    const wxTreeItemId slate = childNamed(tree, roofs, "Slate");
+    EXPECT_EQ(tree.GetItemImage(slate), LibraryTreeControl::kLockedItemImage);
+    EXPECT_TRUE(tree.isItemLocked(slate));
+    EXPECT_TRUE(tree.isItemLocked(roofs));
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(LibraryTree, SelectionsReachThePanelAndTheThumbnails)
+{
+    fillLibrary(LibraryDatabaseManager::getUserLibraryPath(), UserCategory,
+                {{"Oak Floor", {"Floors"}}, {"Ash Floor", {"Floors"}}, {"Tile", {"Floors", "Empty first"}}});
+    // A folder whose first child is an empty folder has no representative.
+    {
+        LibraryDatabase database(LibraryDatabaseManager::getUserLibraryPath());
+        auto view = database.loadLibraryView(1);
+        LibraryViewLevel top = getViewLevels(*view);
+        LibraryViewLevel outer{"Outer", {}, {LibraryViewLevel{"A empty", {}, {}}, LibraryViewLevel{"B full", {top.folders[0].items[0]}, {}}}};
+        top.folders.push_back(outer);
+        setViewLevels(*view, top);
+        database.storeLibraryView(1, std::move(view));
+    }
+    LibraryPanel& panel = makePanel();
+    LibraryTreeControl& tree = *panel.getTreeControl();
+    int selections = 0;
+    std::vector<int64_t> ids;
+    panel.Bind(wxEVT_LIBRARY_PANEL, [&](LibraryPanelEvent& event) {
+        if (event.getKind() == LibraryPanelEvent::SelectionChanged) {
+            ++selections;
+            ids.push_back(event.id);
+        }
+        event.Skip();
+    });
+    const wxTreeItemId user = tree.findCategory(UserCategory);
+    const wxTreeItemId floors = childNamed(tree, user, "Floors");
+    ASSERT_TRUE(floors.IsOk());
+    tree.SelectItem(floors);
+    testing_support::pumpEventsUntil([] { return false; }, 100);
+    const std::vector<LibraryItemData>& shown = panel.getSelectionControl()->getItems();
+    ASSERT_EQ(shown.size(), 3u) << "the folder's children: a sub-folder and two items";
+    EXPECT_EQ(shown[0].name, "Empty first") << "a folder is shown by its first item, under its own name";
+    EXPECT_EQ(shown[1].name, "Ash Floor");
+    EXPECT_EQ(selections, 0) << "a folder selects no element";
+
+    const wxTreeItemId oak = childNamed(tree, floors, "Oak Floor");
+    tree.SelectItem(oak);
+    testing_support::pumpEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(selections, 1) << "an item sends one selection";
+    ASSERT_EQ(panel.getSelectionControl()->getItems().size(), 1u);
+    ASSERT_NE(panel.getCurrentElement(), nullptr);
+    EXPECT_EQ(panel.getCurrentElement()->getName(), "Oak Floor");
+    std::shared_ptr<libObjectElement> active;
+    libraryManager::getInstance().getCurrentElement(active);
+    ASSERT_NE(active, nullptr) << "the browser's selection is the element placing commands use";
+    EXPECT_EQ(active->getName(), "Oak Floor");
+
+    // A click on the selected item reports it again.
+    tree.EnsureVisible(oak);
+    wxRect box;
+    ASSERT_TRUE(tree.GetBoundingRect(oak, box, true));
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetPosition(box.GetPosition() + wxPoint(2, box.height / 2));
+    click.SetEventObject(&tree);
+    tree.GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(selections, 2);
+
+    tree.SelectItem(user);
+    testing_support::pumpEventsUntil([] { return false; }, 100);
+    EXPECT_TRUE(panel.getSelectionControl()->getItems().empty()) << "a category clears the thumbnails";
+    EXPECT_EQ(panel.getCurrentElement(), nullptr);
+
+    const wxTreeItemId outerNode = childNamed(tree, user, "Outer");
+    tree.SelectItem(outerNode);
+    testing_support::pumpEventsUntil([] { return false; }, 100);
+    ASSERT_EQ(panel.getSelectionControl()->getItems().size(), 1u) << "the empty folder has no thumbnail";
+    EXPECT_EQ(panel.getSelectionControl()->getItems()[0].name, "B full");
+
+    // A search result selects its item later, once.
+    selections = 0;
+    LibraryPanelEvent select(LibraryPanelEvent::SelectItem);
+    tree.SelectItem(user);
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+    select.id = ids.front();
+    select.databasePath = LibraryDatabaseManager::getUserLibraryPath();
+    panel.GetEventHandler()->ProcessEvent(select);
+    EXPECT_EQ(selections, 0) << "not at once";
+    testing_support::pumpEventsUntil([&] { return selections > 0; }, 2000);
+    EXPECT_EQ(selections, 1);
+    EXPECT_EQ(tree.getLabel(tree.GetSelection()), "Oak Floor");
+}
+
+TEST_F(LibraryTree, NodesGoingAwayDeleteNoLibraryObject)
+{
+    const std::string user = LibraryDatabaseManager::getUserLibraryPath();
+    fillLibrary(user, UserCategory, {{"Oak Floor", {"Floors"}}, {"Tile", {}}});
+    const auto countRows = [&] {
+        LibraryDatabase database(user);
+        return database.getElementCount();
+    };
+    LibraryPanel& panel = makePanel();
+    panel.getTreeControl()->reloadDatabase(user);
+    EXPECT_EQ(childLabels(*panel.getTreeControl(), panel.getTreeControl()->findCategory(UserCategory)),
+              (std::vector<std::string>{"Floors", "Tile"}))
+        << "a reload shows the database again";
+    EXPECT_EQ(countRows(), 2);
+    const std::unique_ptr<LibraryView> rebuilt = panel.getTreeControl()->buildLibraryView(user);
+    EXPECT_EQ(rebuilt->getItemIds().size(), 2u);
+    EXPECT_EQ(getViewLevels(*rebuilt).folders.at(0).name, "Floors");
+    mFrame->Destroy();
+    mFrame = nullptr;
+    testing_support::pumpEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(countRows(), 2) << "destroying the tree deletes nothing";
+}
+
+TEST_F(LibraryTree, PanelStoresTheSashesOfItsLayoutOnlyAfterItsFirstIdle)
+{
+    std::vector<uint8_t>& record = getPrefMgr().getRecord(kLayoutPreference);
+    record.assign(kLayoutBytes, 0);
+    mFrame = new wxFrame(nullptr, wxID_ANY, "library panel", wxDefaultPosition, wxSize(600, 400));
+    mPanel = new LibraryPanel(mFrame, LibraryPanel::kBrowserMode, LibrarySearchCriteria());
+    mPanel->saveLayout();
+    wxSplitterEvent early(wxEVT_SPLITTER_SASH_POS_CHANGED, mPanel->getMainSplitter());
+    mPanel->getMainSplitter()->SetSashPosition(77);
+    mPanel->GetEventHandler()->ProcessEvent(early);
+    EXPECT_FALSE(mPanel->isLayoutDone());
+    record.assign(kLayoutBytes, 0);
+    mPanel->GetEventHandler()->ProcessEvent(early);
+    EXPECT_EQ(readLayoutField(record, kMainSashVertical), 0) << "a sash move before the first idle is not stored";
+    mFrame->Show();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return mPanel->isLayoutDone(); }, 3000));
+
+    struct Case {
+        int attributes;
+        size_t mainField, previewField;
+    };
+    for (const Case& c : {Case{kStackedLayout, kMainSashHorizontal, kPreviewSashStacked},
+                          Case{0, kMainSashVertical, kPreviewSashTreeBeside},
+                          Case{kSideBySideLayout, kMainSashVertical, kPreviewSashSideBySide}}) {
+        record.assign(kLayoutBytes, 0);
+        getPrefMgr().setInt(kAttributesPreference, c.attributes);
+        mPanel->applyLayout();
+        mPanel->getMainSplitter()->SetSashPosition(120);
+        mPanel->getPreviewSplitter()->SetSashPosition(60);
+        mPanel->saveLayout();
+        EXPECT_EQ(readLayoutField(record, c.mainField), 120) << c.attributes;
+        EXPECT_EQ(readLayoutField(record, c.previewField), 60) << c.attributes;
+        int others = 0;
+        for (size_t field : {kPreviewSashSideBySide, kPreviewSashStacked, kPreviewSashTreeBeside, kMainSashVertical,
+                             kMainSashHorizontal}) {
+            if (field != c.mainField && field != c.previewField) {
+                others += readLayoutField(record, field) != 0;
+            }
+        }
+        EXPECT_EQ(others, 0) << c.attributes;
+    }
+    getPrefMgr().setInt(kAttributesPreference, kSelectionPaneHidden | kPreviewPaneHidden);
+    mPanel->applyLayout();
+    EXPECT_FALSE(mPanel->getMainSplitter()->IsSplit()) << "both panes hidden leave the tree";
+    EXPECT_TRUE(mPanel->getTreeControl()->IsShown());
+    record.assign(kLayoutBytes, 0);
+    mPanel->saveLayout();
+    EXPECT_EQ(std::count(record.begin(), record.end(), 0), long(kLayoutBytes)) << "nothing split, nothing stored";
+}
+
+TEST_F(LibraryTree, PreviewZoomStaysWithinItsLimits)
+{
+    LibraryPanel& panel = makePanel();
+    LibraryPreviewPanel& preview = *panel.getPreviewPanel();
+    for (int i = 0; i < 20; ++i) {
+        preview.wheelStep(120);
+    }
+    EXPECT_DOUBLE_EQ(preview.getZoom(), 6.0);
+    preview.wheelStep(120);
+    EXPECT_DOUBLE_EQ(preview.getZoom(), 6.0);
+    panel.resetPreview();
+    EXPECT_DOUBLE_EQ(preview.getZoom(), 1.0);
+    for (int i = 0; i < 5; ++i) {
+        preview.wheelStep(-120);
+    }
+    EXPECT_DOUBLE_EQ(preview.getZoom(), 0.25);
+}
+
+} // namespace
+
+namespace {
+
+// --- The chooser and the manager's browser operations -----------------------------
+
+TEST_F(LibraryTree, ChoosersShowTheKindsOfTheirMaskAndKeepTheBrowsersPanes)
+{
+    {
+        LibraryDatabase& database =
+            *LibraryDatabaseManager::getInstance().getDatabase(LibraryDatabaseManager::getUserLibraryPath());
+        auto view = database.loadLibraryView(1);
+        LibraryDatabaseTransaction transaction(database);
+        view->addItem(database.storeLibraryObject(*material("Oak Floor")), {"Floors"});
+        auto notMaterial = material("Lamp");
+        notMaterial->setKind(2);
+        view->addItem(database.storeLibraryObject(*notMaterial), {"Floors"});
+        transaction.commit();
+        database.storeLibraryView(1, std::move(view));
+    }
+    getPrefMgr().setInt(kAttributesPreference, kSelectionPaneHidden | kStackedLayout | kShowItemLabels);
+    mFrame = new wxFrame(nullptr, wxID_ANY, "owner");
+    const auto floorsOf = [&](LibraryPanel& panel) {
+        LibraryTreeControl& tree = *panel.getTreeControl();
+        return childLabels(tree, childNamed(tree, tree.findCategory(UserCategory), "Floors"));
+    };
+    {
+        auto* all = new FloatingLibraryWindow(mFrame, uint32_t(0x1FFFFFF), LibraryItemData());
+        EXPECT_EQ(floorsOf(*all->getLibraryPanel()), (std::vector<std::string>{"Lamp", "Oak Floor"}))
+            << "all kinds: no filter";
+        EXPECT_EQ(getPrefMgr().getInt(kAttributesPreference), kShowItemLabels)
+            << "the chooser opens with every pane, the tree beside them";
+        EXPECT_EQ(all->getDefaultMaterialBox(), nullptr);
+        all->Destroy();
+        testing_support::pumpEventsUntil([] { return false; }, 50);
+    }
+    EXPECT_EQ(getPrefMgr().getInt(kAttributesPreference), kSelectionPaneHidden | kStackedLayout | kShowItemLabels)
+        << "the browser's panes come back when the chooser goes";
+    {
+        auto* materials = new FloatingLibraryWindow(mFrame, int32_t(1), LibraryItemData());
+        EXPECT_TRUE(materials->isForMaterialSelection());
+        EXPECT_EQ(floorsOf(*materials->getLibraryPanel()), (std::vector<std::string>{"Oak Floor"}))
+            << "a 0x100 chooser shows only materials";
+        ASSERT_NE(materials->getDefaultMaterialBox(), nullptr) << "mode 1 offers the default material";
+        EXPECT_EQ(materials->getToolBar()->FindById(FloatingLibraryWindow::kDefaultMaterialTool), nullptr)
+            << "but not the default-material tool";
+        materials->toggleDefaultMaterial();
+        EXPECT_TRUE(materials->getDefaultMaterialBox()->GetValue());
+        EXPECT_EQ(materials->getMaterialState().code, 0x8000);
+        EXPECT_EQ(materials->getMaterialState().material, nullptr);
+        auto browsers = material("Chosen in the browser");
+        libraryManager::getInstance().setCurrentElement(browsers);
+        LibraryTreeControl& tree = *materials->getLibraryPanel()->getTreeControl();
+        tree.SelectItem(childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), "Floors"), "Oak Floor"));
+        testing_support::pumpEventsUntil([] { return false; }, 100);
+        EXPECT_FALSE(materials->getDefaultMaterialBox()->GetValue()) << "a selection unchecks the box";
+        EXPECT_EQ(materials->getMaterialState().code, 0x8003);
+        ASSERT_NE(materials->getMaterialState().material, nullptr);
+        EXPECT_EQ(materials->getMaterialState().material->getName(), "Oak Floor");
+        std::shared_ptr<libObjectElement> active;
+        libraryManager::getInstance().getCurrentElement(active);
+        EXPECT_EQ(active, browsers) << "a chooser's selection is not the browser's active element";
+        libraryManager::getInstance().setCurrentElement({});
+        materials->Destroy();
+        testing_support::pumpEventsUntil([] { return false; }, 50);
+    }
+    auto* withDefaults = new FloatingLibraryWindow(mFrame, int32_t(2), LibraryItemData());
+    EXPECT_NE(withDefaults->getToolBar()->FindById(FloatingLibraryWindow::kDefaultMaterialTool), nullptr);
+    withDefaults->Destroy();
+    auto* none = new FloatingLibraryWindow(mFrame, int32_t(0), LibraryItemData());
+    EXPECT_EQ(none->getDefaultMaterialBox(), nullptr);
+    none->Destroy();
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
+TEST(LibraryChooserMaterial, DefaultMaterialsTakeTheirNegatedNumber)
+{
+    FloatingLibraryDialog::MaterialState state;
+    EXPECT_EQ(state.code, 0x8003);
+    state.takeDefaultMaterial(5, std::make_shared<matDesc>());
+    EXPECT_EQ(state.code, uint16_t(-5));
+    state.takeDefaultMaterial(0x30000, std::make_shared<matDesc>());
+    EXPECT_EQ(state.code, 0x8002) << "low 16 bits 0";
+    ASSERT_NE(state.material, nullptr);
+    state.useDefaultMaterial(true, nullptr);
+    EXPECT_EQ(state.code, 0x8000);
+    EXPECT_EQ(state.material, nullptr);
+    auto lamp = std::make_shared<libObjectElement>(std::make_shared<libFolder>(), true);
+    state.takeLibrarySelection(lamp);
+    EXPECT_EQ(state.code, 0x8003);
+    EXPECT_EQ(state.material, nullptr) << "an element that holds no material";
+}
+
+TEST_F(LibraryTree, AddingWithoutTheDockedBrowserLeavesTheImportLibraryEmpty)
+{
+    libraryManager& manager = libraryManager::getInstance();
+    ASSERT_EQ(manager.getDockedLibraryPanel(), nullptr);
+    auto element = material("Walnut");
+    EXPECT_THROW(manager.addToUserLibrary(*element), VixException);
+    LibraryDatabase import(LibraryDatabaseManager::getImportLibraryPath());
+    EXPECT_EQ(import.getElementCount(), 0) << "the transaction ends without commit";
+    EXPECT_FALSE(manager.isLibraryBrowserShown());
+    EXPECT_EQ(manager.getLibraryTree(), nullptr);
+}
+
+TEST_F(LibraryTree, SearchesOpenWithoutTheKindsNobodySearches)
+{
+    LibraryPanel& panel = makePanel();
+    libraryManager& manager = libraryManager::getInstance();
+    EXPECT_TRUE(manager.openLibrarySearch(0x1FFFFFF, &panel, false));
+    ASSERT_NE(manager.getSearchDialog(), nullptr);
+    EXPECT_EQ(manager.getSearchDialog()->getTypeMask(), 0xEFFFFFu);
+    libSearchDlg* first = manager.getSearchDialog();
+    EXPECT_FALSE(manager.openLibrarySearch(0x100, &panel, false)) << "a shown search takes the new mask";
+    EXPECT_EQ(manager.getSearchDialog(), first);
+    EXPECT_EQ(first->getTypeMask(), 0x100u);
+    EXPECT_TRUE(panel.isSearchWindowShown());
+    manager.closeSearchDialog();
+    EXPECT_EQ(manager.getSearchDialog(), nullptr);
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
+} // namespace

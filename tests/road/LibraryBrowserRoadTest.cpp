@@ -1,0 +1,322 @@
+// The library browser as a user meets it: a home whose user library holds a
+// material "Oak Floor" in a folder "Floors"; Library > Library Browser...
+// shows the docked browser with its five categories, Library > Library
+// Search... finds the material, picking it selects it in the tree and shows
+// its thumbnail, and the library keeps its rows after File > Exit.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/TestSupport.h"
+#include "library/LibMgr.h"
+#include "library/LibraryDatabase.h"
+#include "library/LibraryView.h"
+#include "materials/matDesc.h"
+#include "road/PlanSteps.h"
+#include "road/RoadSession.h"
+#include "road/ScreenChecks.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<fs::path> findLibraryBelow(const fs::path& folder, const std::string& name)
+{
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename() == name) {
+            return it->path();
+        }
+    }
+    return std::nullopt;
+}
+
+// The names and data of every element, in id order.
+std::vector<std::string> libraryRows(const fs::path& path)
+{
+    LibraryDatabase database(path.string());
+    std::vector<std::string> rows;
+    for (const auto& [id, name] : database.getElementNames()) {
+        rows.push_back(std::to_string(id) + " " + name);
+    }
+    return rows;
+}
+
+// Kept after the run, beside the other road tests' pictures.
+void keepPicture(const road::Screenshot& shot, const std::string& name)
+{
+    std::error_code error;
+    fs::create_directories(OLVARO_ROAD_ARTIFACTS, error);
+    shot.savePng(fs::path(OLVARO_ROAD_ARTIFACTS) / name);
+}
+
+// The reference text of a label whose first letter touches its box's top
+// left corner ("T") cannot be told from that corner's background: such a
+// label is taken from the row above a label that is read, holding ink of
+// about that label's width and the same start.
+std::optional<road::TextMatch> labelAbove(const road::Screenshot& shot, const std::string& below,
+                                          const std::string& further)
+{
+    const road::Rect area{shot.width / 2, 0, shot.width, shot.height};
+    const auto first = road::findText(shot, below, area);
+    const auto second = road::findText(shot, further, area);
+    if (!first || !second || second->y <= first->y) {
+        return std::nullopt;
+    }
+    road::TextMatch above = *first;
+    above.y = first->y - (second->y - first->y);
+    int ink = 0;
+    int left = above.x + above.width;
+    for (int y = above.y; y < above.y + above.height; ++y) {
+        for (int x = above.x - 4; x < above.x + above.width + 20 && x < shot.width; ++x) {
+            if (shot.contains(x, y) && road::nearColour(shot.at(x, y), 0x000000, 200)) {
+                ++ink;
+                left = std::min(left, x);
+            }
+        }
+    }
+    if (ink < 60 || std::abs(left - above.x) > 2) {
+        return std::nullopt;
+    }
+    return above;
+}
+
+// Where the window manager placed a window's client area.
+std::optional<road::Rect> searchWindowBox(road::RoadSession& session, const std::string& id)
+{
+    const road::CommandResult shown = session.xdotool({"getwindowgeometry", "--shell", id});
+    if (shown.status != 0) {
+        return std::nullopt;
+    }
+    std::map<std::string, int> values;
+    std::istringstream lines(shown.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (const size_t equals = line.find('='); equals != std::string::npos) {
+            values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+        }
+    }
+    if (!values.count("X") || !values.count("Y") || !values.count("WIDTH") || !values.count("HEIGHT")) {
+        return std::nullopt;
+    }
+    return road::Rect{values["X"], values["Y"], values["X"] + values["WIDTH"], values["Y"] + values["HEIGHT"]};
+}
+
+void exitProgram(road::RoadSession& session, const std::string& frame)
+{
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.keys({"alt+f"});
+    session.settle(1000ms);
+    session.keys({"x"});
+}
+
+} // namespace
+
+TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFinds)
+{
+    road::RoadSession session("road-library-browser");
+    ASSERT_TRUE(session.ready()) << session.failure();
+
+    // A first run makes the fixed libraries; the user library then gets its
+    // material, as an earlier session would have left it.
+    {
+        const auto frame = session.startAndActivate();
+        ASSERT_TRUE(frame.has_value());
+        session.settle();
+        exitProgram(session, *frame);
+        ASSERT_TRUE(session.waitForProgramExit(20s).has_value());
+    }
+    const auto userLibrary = findLibraryBelow(session.folder() / "home", "User_Library.brolt");
+    ASSERT_TRUE(userLibrary.has_value());
+    {
+        LibraryDatabase database(userLibrary->string());
+        auto material = std::make_shared<matDesc>();
+        material->setName("Oak Floor");
+        material->setColour(rgbColor(150, 90, 40));
+        libObjectElement element(material, true);
+        element.setName("Oak Floor");
+        element.setKind(8);
+        auto view = database.loadLibraryView(1);
+        ASSERT_NE(view, nullptr);
+        LibraryDatabaseTransaction transaction(database);
+        view->addItem(database.storeLibraryObject(element), {"Floors"});
+        transaction.commit();
+        database.storeLibraryView(1, std::move(view));
+    }
+    const std::vector<std::string> rowsBefore = libraryRows(*userLibrary);
+    ASSERT_EQ(rowsBefore.size(), 1u);
+
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    road::menu(session, "l", "l");
+    session.settle();
+    // The docked pane is narrow at first: its edge is dragged to the left,
+    // as a user widens it to read the long category names.
+    std::optional<road::TextMatch> root;
+    const auto docked = session.screenshotWhen([&](const road::Screenshot& shot) {
+        root = road::findText(shot, "Import", road::Rect{shot.width / 2, 0, shot.width, shot.height / 3});
+        return root.has_value();
+    });
+    ASSERT_TRUE(docked.has_value() && root.has_value()) << "no docked library browser";
+    // The docking sash lies right of the plan window's vertical scroll bar:
+    // the first pixels of the row that are not the plan's white.
+    int planRight = docked->width / 2;
+    while (planRight < root->x && docked->at(planRight, root->y) == 0xFFFFFF) {
+        ++planRight;
+    }
+    for (int edge = planRight + 6; edge < planRight + 30; edge += 2) {
+        const auto before = session.screenshot();
+        session.drag(edge, root->y + 150, edge - 300, root->y + 150);
+        session.settle();
+        const auto after = session.screenshot();
+        if (before && after &&
+            road::differingPixels(*before, *after, road::Box{docked->width / 2, 0, planRight, after->height - 1}) >
+                1000) {
+            break;
+        }
+    }
+    // A click on "Export" moves the selection off the root (whose highlight
+    // lies against the first category); "Export" is then read where it was.
+    std::optional<road::TextMatch> exportLabel;
+    {
+        const auto shot = session.screenshot();
+        ASSERT_TRUE(shot.has_value());
+        exportLabel = road::findText(*shot, "Export", road::Rect{shot->width / 2, 0, shot->width, shot->height});
+        ASSERT_TRUE(exportLabel.has_value()) << "no \"Export\" category";
+        session.click(exportLabel->x + exportLabel->width / 2, exportLabel->y + exportLabel->height / 2);
+        session.settle();
+    }
+    const std::vector<std::string> categories = {"Tovel Wendmark Libraries", "Manufacturer Libraries",
+                                                 "User Libraries", "Import", "Export"};
+    std::vector<road::TextMatch> found;
+    std::string missing;
+    const auto shown = session.screenshotWhen([&](const road::Screenshot& shot) {
+        found.clear();
+        missing.clear();
+        for (const std::string& text : categories) {
+            if (text == "Export") {
+                found.push_back(*exportLabel);
+                continue;
+            }
+            auto match = road::findText(shot, text, road::Rect{shot.width / 2, 0, shot.width, shot.height});
+            if (!match && text == categories.front()) {
+                match = labelAbove(shot, "Manufacturer Libraries", "User Libraries");
+            }
+            if (match) {
+                found.push_back(*match);
+            } else {
+                missing += " \"" + text + "\"";
+            }
+        }
+        return missing.empty();
+    });
+    ASSERT_TRUE(shown.has_value());
+    keepPicture(*shown, "library-browser.png");
+    ASSERT_EQ(found.size(), categories.size()) << "the browser does not show" << missing;
+    for (size_t i = 1; i < found.size(); ++i) {
+        EXPECT_GT(found[i].y, found[i - 1].y) << categories[i] << " below " << categories[i - 1];
+        EXPECT_NEAR(found[i].x, found[0].x, 2) << "the categories are siblings";
+    }
+    const int treeLeft = found[0].x;
+
+    // Library > Library Search..., "oak", Search.
+    road::menu(session, "l", "s");
+    const auto search = session.waitForWindow("^Library Search$", 10s);
+    ASSERT_TRUE(search.has_value()) << "no search window";
+    session.xdotool({"windowactivate", "--sync", *search});
+    session.settle(1000ms);
+    session.typeText("oak");
+    session.keys({"Return"});
+    session.settle();
+    // The list begins under the two check boxes: its first row is read by
+    // its ink there, in the window manager's place of the window.
+    const auto box = searchWindowBox(session, *search);
+    ASSERT_TRUE(box.has_value());
+    int rowInk = 0;
+    int rowTop = -1;
+    int rowBottom = -1;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        const auto withDialogs = session.screenshotWithMenus();
+        if (!withDialogs) {
+            return false;
+        }
+        keepPicture(*withDialogs, "library-browser-search.png");
+        rowInk = 0;
+        for (int y = box->top + 100; y < box->top + 140; ++y) {
+            for (int x = box->left + 8; x < box->left + 120; ++x) {
+                if (withDialogs->contains(x, y) && road::nearColour(withDialogs->at(x, y), 0, 200)) {
+                    ++rowInk;
+                    rowTop = rowTop < 0 ? y : rowTop;
+                    rowBottom = y;
+                }
+            }
+        }
+        return rowInk > 20;
+    });
+    ASSERT_GT(rowInk, 20) << "the search lists nothing for \"oak\"";
+    session.click(box->left + 40, (rowTop + rowBottom) / 2);
+    session.settle();
+    // The search window goes; the tree shows the selected material.
+    session.xdotool({"windowactivate", "--sync", *search});
+    session.keys({"Escape"});
+    session.settle();
+    session.xdotool({"windowunmap", *search});
+    session.settle();
+    // The tree opens "Floors" under "User Libraries" and selects the item
+    // under it (drawn in the highlight's colours, so found by them); the
+    // thumbnail pane and the preview show the material's colour.
+    std::optional<road::TextMatch> floors;
+    int highlighted = 0;
+    std::vector<std::pair<int, int>> colourRuns;
+    const auto selected = session.screenshotWhen([&](const road::Screenshot& shot) {
+        floors = road::findText(shot, "Floors", road::Rect{treeLeft - 40, 0, shot.width, shot.height});
+        if (!floors) {
+            return false;
+        }
+        const int rowHeight = found[3].y - found[2].y;
+        highlighted = 0;
+        for (int y = floors->y + rowHeight / 2; y < floors->y + rowHeight + rowHeight / 2; ++y) {
+            for (int x = floors->x + 4; x < floors->x + 120 && x < shot.width; ++x) {
+                highlighted += road::nearColour(shot.at(x, y), 0x3584E4, 90) ? 1 : 0;
+            }
+        }
+        colourRuns.clear();
+        const int column = (treeLeft + shot.width) / 2;
+        for (int y = 0; y < shot.height; ++y) {
+            const bool coloured = road::nearColour(shot.at(column, y), 0x965A28, 40);
+            if (coloured && (colourRuns.empty() || colourRuns.back().second != y - 1)) {
+                colourRuns.emplace_back(y, y);
+            } else if (coloured) {
+                colourRuns.back().second = y;
+            }
+        }
+        return highlighted > 200 && colourRuns.size() >= 2;
+    });
+    ASSERT_TRUE(selected.has_value());
+    keepPicture(*selected, "library-browser-selected.png");
+    ASSERT_TRUE(floors.has_value()) << "the tree does not open the folder \"Floors\"";
+    EXPECT_GT(floors->x, treeLeft) << "inside User Libraries";
+    EXPECT_GT(floors->y, found[2].y) << "under User Libraries";
+    EXPECT_GT(highlighted, 200) << "no item selected under \"Floors\"";
+    ASSERT_GE(colourRuns.size(), 2u) << "the thumbnail and the preview of the material";
+    for (const auto& [top, bottom] : colourRuns) {
+        EXPECT_GT(bottom - top, 20) << "a picture of the material, not a stray pixel";
+        EXPECT_GT(top, floors->y) << "below the tree";
+    }
+
+    exitProgram(session, *frame);
+    const auto status = session.waitForProgramExit(20s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end after File > Exit";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(libraryRows(*userLibrary), rowsBefore) << "the library keeps its rows";
+}
