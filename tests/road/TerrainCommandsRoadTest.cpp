@@ -1,0 +1,106 @@
+// Terrain > Create Terrain Perimeter and Build Terrain in the real program:
+// a new plan gets its terrain outline drawn in the view, a second one is
+// refused with a warning; building shows its progress and closes it, and a
+// second build of the up-to-date terrain asks first (answered No).
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "road/PlanSteps.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "cad/picture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The names of the program's shown windows other than the frame.
+std::string otherWindows(road::RoadSession& session)
+{
+    std::string names;
+    for (const std::string& name : session.visibleWindowNames()) {
+        if (name.rfind("Olvaro 9.0", 0) != 0 && !name.empty()) {
+            names += " '" + name + "'";
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(TerrainCommandsRoad, ThePerimeterIsDrawnOnceAndTheBuildAsksWhenUpToDate)
+{
+    road::RoadSession session("road-terrain-commands");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const std::optional<std::string> frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+
+    // Terrain > Create Terrain Perimeter: the outline shows in the view.
+    session.chooseMenu({"alt+r", "t"});
+    session.settle(1500ms);
+    session.moveMouse(640, 5);
+    session.settle();
+    const auto created = session.screenshot();
+    ASSERT_TRUE(created.has_value());
+    EXPECT_TRUE(created->savePng(session.folder() / "terrain-perimeter.png"));
+    EXPECT_GT(road::differingPixels(*empty, *created, road::Box{0, 150, 1279, 950}), 300)
+        << "no terrain outline was drawn";
+    EXPECT_EQ(otherWindows(session), "") << "creating the terrain left a window open";
+
+    // A second time: the warning, and the plan keeps one terrain.
+    session.chooseMenu({"alt+r", "t"});
+    const auto warning = session.waitForWindow("^Warning$", 15s);
+    ASSERT_TRUE(warning.has_value()) << "no warning about the second terrain; shown:" << otherWindows(session);
+    session.settle(1000ms);
+    session.keys({"Return"});
+    EXPECT_TRUE(session.waitForName(*warning, "", 5s)) << "Return left the warning open";
+    session.settle();
+
+    // Build Terrain: the build runs and its progress dialog goes; nothing
+    // is asked of a terrain that was never built.
+    session.chooseMenu({"alt+r", "b"});
+    EXPECT_FALSE(session.waitForWindow("^Question$", 3s).has_value()) << "the first build asked";
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (!otherWindows(session).empty() && std::chrono::steady_clock::now() < end) {
+        session.settle(500ms);
+    }
+    EXPECT_EQ(otherWindows(session), "") << "the build left a window open";
+
+    // A second build of the up-to-date terrain asks; No leaves it.
+    session.chooseMenu({"alt+r", "b"});
+    const auto question = session.waitForWindow("^Question$", 15s);
+    ASSERT_TRUE(question.has_value()) << "building an up-to-date terrain asked nothing; shown:"
+                                      << otherWindows(session);
+    session.settle(1000ms);
+    const auto asked = session.screenshot();
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_TRUE(asked->savePng(session.folder() / "terrain-build-question.png"));
+    session.keys({"alt+n"});
+    EXPECT_TRUE(session.waitForName(*question, "", 5s)) << "No left the question open";
+    session.settle();
+    EXPECT_EQ(otherWindows(session), "") << "answering No started a build";
+
+    const std::filesystem::path saved = session.folder() / "plans" / "terrain.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << "the plan was not saved";
+    int terrains = 0;
+    const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
+        for (lobject* object : floor.getAnnotationList()) {
+            terrains += object != nullptr && object->which() == 95 ? 1 : 0;
+        }
+        const auto& pictured = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < pictured.size(); ++i) {
+            if (lobject* object = pictured.getAt(i)) {
+                terrains += object->which() == 95 ? 1 : 0;
+            }
+        }
+    });
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(terrains, 1) << "the saved plan does not hold one terrain";
+    EXPECT_TRUE(session.programRunning());
+}
