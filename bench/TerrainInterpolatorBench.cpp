@@ -101,7 +101,7 @@ std::vector<double> solveLapack(const std::vector<double>& columns, const std::v
 {
     std::vector<double> a = columns;
     std::vector<double> b(rhs.begin() + 1, rhs.end());
-    std::vector<int> pivots(size_t(n));
+    std::vector<int> pivots(static_cast<size_t>(n));
     const int one = 1;
     int info = -1;
     dgesv_(&n, &one, a.data(), &n, pivots.data(), b.data(), &n, &info);
@@ -157,7 +157,7 @@ void BM_LapackSolve(benchmark::State& state)
         state.PauseTiming();
         std::vector<double> a = columns;
         std::vector<double> b(rhs.begin() + 1, rhs.end());
-        std::vector<int> pivots(size_t(n));
+        std::vector<int> pivots(static_cast<size_t>(n));
         state.ResumeTiming();
         const int one = 1;
         int info = -1;

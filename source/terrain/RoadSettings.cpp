@@ -15,8 +15,8 @@ namespace TerrainSpace {
 namespace {
 
 // Kinds of the plan's default materials that roads use.
-constexpr int kSlabMaterialKind = 7;
-constexpr int kAsphaltMaterialKind = 34;
+constexpr int kRoadSlabMaterialKind = 7;
+constexpr int kRoadAsphaltMaterialKind = 34;
 
 // The names of the kinds.
 constexpr int32_t kRoadName = 6380;
@@ -128,7 +128,7 @@ int16_t Road::getDefaultMaterialNumber(int32_t part) const
         return 0;
     }
     const bool plainRoad = !isMedian() && !isPath() && !isDriveway();
-    return info->getDefaultMaterialNumber(part == 0 && plainRoad ? kAsphaltMaterialKind : kSlabMaterialKind);
+    return info->getDefaultMaterialNumber(part == 0 && plainRoad ? kRoadAsphaltMaterialKind : kRoadSlabMaterialKind);
 }
 
 std::string Road::getMaterialPartName(int32_t part) const

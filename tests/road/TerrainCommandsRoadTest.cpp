@@ -81,7 +81,12 @@ TEST(TerrainCommandsRoad, ThePerimeterIsDrawnOnceAndTheBuildAsksWhenUpToDate)
     const auto asked = session.screenshot();
     ASSERT_TRUE(asked.has_value());
     EXPECT_TRUE(asked->savePng(session.folder() / "terrain-build-question.png"));
-    session.keys({"alt+n"});
+    // Yes, the rightmost button, has the focus: No is the one before it.
+    session.xdotool({"windowactivate", "--sync", *question});
+    session.settle(500ms);
+    session.keys({"shift+Tab"});
+    session.settle(500ms);
+    session.keys({"space"});
     EXPECT_TRUE(session.waitForName(*question, "", 5s)) << "No left the question open";
     session.settle();
     EXPECT_EQ(otherWindows(session), "") << "answering No started a build";

@@ -33,7 +33,7 @@ struct UnitsInUse {
 };
 
 // Equal point for point, bit for bit.
-bool samePoints(const std::vector<Location3>& a, const std::vector<Location3>& b)
+bool sameRunPoints(const std::vector<Location3>& a, const std::vector<Location3>& b)
 {
     if (a.size() != b.size()) {
         return false;
@@ -230,7 +230,7 @@ TEST(Curbs, RunsAreFloatsUntil1413AndDoublesFrom1414)
     EXPECT_EQ(readAt(newest, kVersionNewest, [&](baseIOStream& in) { back.read(in); }), 0u);
     ASSERT_EQ(back.getRuns().size(), 3u);
     ASSERT_EQ(back.getRuns()[2].size(), 2u);
-    EXPECT_TRUE(samePoints(back.getRuns()[0][0].points, run.points));
+    EXPECT_TRUE(sameRunPoints(back.getRuns()[0][0].points, run.points));
     EXPECT_TRUE(back.getRuns()[0][0].startFree);
     EXPECT_FALSE(back.getRuns()[0][0].endFree);
     EXPECT_EQ(back.getRuns()[2][1].heightAdjust, run.heightAdjust);
