@@ -5,8 +5,9 @@
 // Anchors: LAPACK's dgesv on the same matrix (BM_LapackSolve/N), and the
 // same sum (every kernel term and the plane) over a plain array of points
 // (BM_PlainHeightSum/N). Before timing, the weights of both solvers are
-// checked to agree to 1e-9 of the largest weight and both height figures to
-// give the same heights; a difference fails the figure.
+// checked to agree to 1e-9 of the largest weight (by both solver figures,
+// so that whole-process timings compare the solves) and both height figures
+// to give the same heights; a difference fails the figure.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -151,8 +152,15 @@ void BM_LapackSolve(benchmark::State& state)
 {
     const std::vector<Location3> points = makePoints(state.range(0), 1);
     std::vector<double> rhs;
-    const std::vector<double> columns = columnsOf(systemOf(points, rhs));
+    const SolverMatrix system = systemOf(points, rhs);
+    const std::vector<double> columns = columnsOf(system);
     const int n = int(rhs.size()) - 1;
+    // The same check as the terrain's figure, so that both processes do the
+    // same work outside the timed loop.
+    if (!sameWeights(solveOwn(system, rhs), solveLapack(columns, rhs, n))) {
+        state.SkipWithError("the weights differ from the terrain solver's");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<double> a = columns;
