@@ -8,23 +8,16 @@
 #include "model/PendingObject.h"
 #include "terrain/Curb.h"
 #include "terrain/RoadEdge.h"
+#include "terrain/RoadPolyLine.h"
 #include "terrain/TerrainFeature.h"
 
 class genPlanInfo;
 
 namespace TerrainSpace {
 
-// The settings that make a road: its width across (plan units) and its
-// flags; bit 1 and bit 4 mark two kinds of road that old files kept defaults
-// for apart from the plain one.
-struct RoadData {
-    double width = 0.0;
-    uint32_t roadFlags = 0;
-};
-
 // A strip of paving on the terrain: a road, a terrain path, a driveway or a
 // median inside a road.
-class Road : public PendingObject<Road, "TerrainSpace::Road", 209, 209, TerrainFeature> {
+class Road : public PendingObject<Road, "TerrainSpace::Road", 209, 209, RoadPolyLine> {
 public:
     // A new road, path or driveway with the kind's width, both corner radii
     // 60 / 24, top height 1 and no curb; a defaults template carries bit 5.
@@ -34,14 +27,6 @@ public:
     Road& operator=(const Road&) = delete;
     ~Road() override;
     lobject* clone() const override { return new Road(*this); }
-
-    RoadData& getRoadData() { return mData; }
-    const RoadData& getRoadData() const { return mData; }
-    double getWidth() const { return mData.width; }
-    // A width of 0 or less becomes 1.
-    void setWidth(double width) { mData.width = width > 0.0 ? width : 1.0; }
-    uint32_t getRoadFlags() const { return mData.roadFlags; }
-    void setRoadFlags(uint32_t flags) { mData.roadFlags = flags; }
 
     // Road settings: kinds, corner radii, curb, heights and materials.
     // Bits of the road flag word.
@@ -53,8 +38,8 @@ public:
     static constexpr uint32_t kDefaultsTemplate = 0x20;
     static constexpr uint32_t kKeepCurb = 0x40;
     static constexpr uint32_t kMedian = 0x80;
-    bool hasRoadFlag(uint32_t bit) const { return (mData.roadFlags & bit) != 0; }
-    void setRoadFlag(uint32_t bit, bool on) { mData.roadFlags = on ? (mData.roadFlags | bit) : (mData.roadFlags & ~bit); }
+    bool hasRoadFlag(uint32_t bit) const { return (getRoadFlags() & bit) != 0; }
+    void setRoadFlag(uint32_t bit, bool on) { setRoadFlags(on ? (getRoadFlags() | bit) : (getRoadFlags() & ~bit)); }
     bool isAreaRoad() const { return hasRoadFlag(kAreaRoad); }
     bool isPath() const { return hasRoadFlag(kTerrainPath); }
     bool isDriveway() const { return hasRoadFlag(kDriveway); }
@@ -100,8 +85,11 @@ public:
     // The features joined at the start and the end, as old files name them.
     int32_t getStoredJoin(int end) const { return mStoredJoins[end == 0 ? 0 : 1]; }
 
+    // The outline, then the centre line of a road or median (area roads,
+    // paths and driveways show none).
+    void drawObject(drawingContext& context) override;
+
 private:
-    RoadData mData;
     std::unique_ptr<Curb> mCurb;
     double mCornerRadius[2];
     int16_t mSurfaceMaterial = Curb::kMaterialNotSet;
@@ -110,9 +98,10 @@ private:
 };
 
 // A painted line on a road.
-class RoadMarking : public PendingObject<RoadMarking, "TerrainSpace::RoadMarking", 255, 255, TerrainFeature> {
+class RoadMarking : public PendingObject<RoadMarking, "TerrainSpace::RoadMarking", 255, 255, RoadPolyLine> {
 public:
-    explicit RoadMarking(int32_t) : PendingObject(0) {}
+    explicit RoadMarking(int32_t) {}
+    lobject* clone() const override { return new RoadMarking(*this); }
 };
 
 // Whether an object may join a rectangle selection whose first object is

@@ -45,34 +45,48 @@ std::vector<Location2> sidePoints(const std::vector<Line*>& edges, double offset
 
 } // namespace
 
-RoadPolyLine::RoadPolyLine() : mCentre(std::make_unique<polyLine>()) {}
+RoadPolyLine::RoadPolyLine() : TerrainFeature(0), mCentre(std::make_unique<polyLine>()) {}
 
 RoadPolyLine::RoadPolyLine(const RoadPolyLine& other)
-    : polyLineS2(other), mCentre(std::make_unique<polyLine>()), mWidth(other.mWidth), mOutlineFlags(other.mOutlineFlags)
+    : TerrainFeature(other), mCentre(std::make_unique<polyLine>()), mRoadData(other.mRoadData)
 {
     mCentre->copyEdgesFrom(*other.mCentre);
     mCentre->setClosed(false);
+    mRoadData.roadFlags &= ~kDefaultsTemplateFlag;
 }
 
 RoadPolyLine::~RoadPolyLine() = default;
 
 void RoadPolyLine::setWidth(double width)
 {
-    mWidth = width > 0.0 ? width : 1.0;
+    mRoadData.width = width > 0.0 ? width : 1.0;
 }
 
 void RoadPolyLine::setEditedByOutline(bool on)
 {
-    mOutlineFlags = on ? static_cast<uint8_t>(mOutlineFlags | kEditByOutline)
-                       : static_cast<uint8_t>(mOutlineFlags & ~kEditByOutline);
+    mRoadData.roadFlags = on ? (mRoadData.roadFlags | kAreaRoadFlag) : (mRoadData.roadFlags & ~kAreaRoadFlag);
+}
+
+void RoadPolyLine::setEndEdge(int32_t value, const Location2& start, const Location2& end)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::setEndEdge(value, start, end);
+        return;
+    }
+    if (mCentre->getEdges().empty()) {
+        mCentre->appendEdge(new Line(pvector(start, end)));
+    } else {
+        mCentre->setEndEdge(value, start, end);
+    }
+    rebuildEdges();
 }
 
 void RoadPolyLine::rebuildEdges()
 {
     deleteAllEdges();
     const std::vector<Line*> edges = mCentre->getEdges();
-    std::vector<Location2> ring = sidePoints(edges, mWidth / 2.0);
-    const std::vector<Location2> right = sidePoints(edges, -mWidth / 2.0);
+    std::vector<Location2> ring = sidePoints(edges, mRoadData.width / 2.0);
+    const std::vector<Location2> right = sidePoints(edges, -mRoadData.width / 2.0);
     ring.insert(ring.end(), right.rbegin(), right.rend());
     if (ring.size() >= 3) {
         for (size_t i = 0; i < ring.size(); ++i) {

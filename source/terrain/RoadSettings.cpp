@@ -35,16 +35,16 @@ double metricOr(double metric, double imperial)
 } // namespace
 
 Road::Road(genPlanInfo* info, bool path, bool driveway, bool defaultsTemplate)
-    : PendingObject(0), mCurb(std::make_unique<Curb>(this)), mInfo(info)
+    : mCurb(std::make_unique<Curb>(this)), mInfo(info)
 {
     if (path) {
         setRoadFlag(kTerrainPath, true);
-        mData.width = metricOr(90.0, 36.0);
+        setWidth(metricOr(90.0, 36.0));
     } else if (driveway) {
         setRoadFlag(kDriveway, true);
-        mData.width = metricOr(300.0, 120.0);
+        setWidth(metricOr(300.0, 120.0));
     } else {
-        mData.width = metricOr(360.0, 144.0);
+        setWidth(metricOr(360.0, 144.0));
     }
     mCurb->setEnabled(false);
     setRoadFlag(kRoundStart | kRoundEnd, false);
@@ -55,7 +55,7 @@ Road::Road(genPlanInfo* info, bool path, bool driveway, bool defaultsTemplate)
 }
 
 Road::Road(const Road& other)
-    : PendingObject(other), mData(other.mData), mCurb(std::make_unique<Curb>(this)),
+    : PendingObject(other), mCurb(std::make_unique<Curb>(this)),
       mSurfaceMaterial(other.mSurfaceMaterial), mInfo(other.mInfo)
 {
     setRoadFlag(kDefaultsTemplate, false);
@@ -144,12 +144,20 @@ std::string Road::getMaterialPartName(int32_t part) const
     return part >= 0 && part < numMaterialParts() ? getStringListItem(names, size_t(part), ',') : std::string();
 }
 
+void Road::drawObject(drawingContext& context)
+{
+    polyLineS2::drawObject(context);
+    if (!isAreaRoad() && !isPath() && !isDriveway() && !getCentreLine().getEdges().empty()) {
+        getCentreLine().drawObject(context);
+    }
+}
+
 void Road::readRoadFields(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();
     if (version >= kVersionRoadLayout) {
         setWidth(stream.readDouble());
-        mData.roadFlags = stream.readUInt32();
+        setRoadFlags(stream.readUInt32());
         mCurb->read(stream);
         mCornerRadius[0] = stream.readDouble();
         mCornerRadius[1] = stream.readDouble();
@@ -166,7 +174,7 @@ void Road::readRoadFields(baseIOStream& stream)
         mCornerRadius[1] = stream.readDouble();
     }
     if (version >= kVersionRoadFlagsAndJoins) {
-        mData.roadFlags = stream.readUInt32();
+        setRoadFlags(stream.readUInt32());
         mStoredJoins[0] = stream.readInt32();
         mStoredJoins[1] = stream.readInt32();
     }
@@ -174,8 +182,8 @@ void Road::readRoadFields(baseIOStream& stream)
 
 void Road::writeRoadFields(baseIOStream& stream) const
 {
-    stream.writeDouble(mData.width);
-    stream.writeUInt32(mData.roadFlags);
+    stream.writeDouble(getWidth());
+    stream.writeUInt32(getRoadFlags());
     mCurb->write(stream);
     stream.writeDouble(mCornerRadius[0]);
     stream.writeDouble(mCornerRadius[1]);

@@ -1,11 +1,13 @@
 // Terrain > Create Terrain Perimeter and Build Terrain in the real program:
 // a new plan gets its terrain outline drawn in the view, a second one is
 // refused with a warning; building shows its progress and closes it, and a
-// second build of the up-to-date terrain asks first (answered No).
+// second build of the up-to-date terrain asks first (answered No); a
+// straight road dragged over it shows its outline and its centre line.
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -91,12 +93,68 @@ TEST(TerrainCommandsRoad, ThePerimeterIsDrawnOnceAndTheBuildAsksWhenUpToDate)
     session.settle();
     EXPECT_EQ(otherWindows(session), "") << "answering No started a build";
 
+
+    // Terrain > Road and Sidewalk > Straight Road, a drag of 240 units: the
+    // road's outline and its centre line along the drag.
+    session.chooseMenu({"alt+r", "r", "r"});
+    session.settle(1000ms);
+    const auto beforeRoad = session.screenshot();
+    ASSERT_TRUE(beforeRoad.has_value());
+    // The view's scale from the terrain's 600 wide outline: its two sides
+    // are the first and last dark pixels across the middle of the canvas
+    // (which ends before the vertical scroll bar).
+    const int middleRow = 600;
+    int left = -1;
+    int right = -1;
+    for (int x = 5; x < beforeRoad->width - 60; ++x) {
+        const uint32_t p = beforeRoad->at(x, middleRow);
+        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    }
+    ASSERT_GT(right - left, 100) << "the terrain's sides were not found across the view";
+    const double pixelsPerInch = (right - left) / 600.0;
+    const int centre = (left + right) / 2;
+    const int length = int(240.0 * pixelsPerInch + 0.5);
+    const int row = 350;
+    const int from = centre - length / 2;
+    const int to = from + length;
+    session.drag(from, row, to, row);
+    session.moveMouse(640, 5);
+    session.keys({"Escape"});
+    session.settle();
+    const auto road = session.screenshot();
+    ASSERT_TRUE(road.has_value());
+    EXPECT_TRUE(road->savePng(session.folder() / "terrain-road.png"));
+    const int along = (to - from) - 20;
+    EXPECT_GT(road::differingPixels(*beforeRoad, *road, road::Box{from + 10, row - 2, to - 10, row + 2}), along / 2)
+        << "no centre line along the drag";
+    // Down the middle of the drag: the outline's two sides and the centre
+    // line between them, each a run of changed pixels.
+    std::vector<int> runs;
+    for (int y = 80; y < 950; ++y) {
+        const bool changed = road->at(centre, y) != beforeRoad->at(centre, y);
+        const bool before = road->at(centre, y - 1) != beforeRoad->at(centre, y - 1);
+        if (changed && !before) {
+            runs.push_back(y);
+        }
+    }
+    ASSERT_EQ(runs.size(), 3u) << "the outline's sides and the centre line are not all drawn across the road";
+    EXPECT_NEAR(runs[1], row, 2) << "the centre line is not along the drag";
+    EXPECT_NEAR(runs[1] - runs[0], runs[2] - runs[1], 2) << "the centre line is not in the middle of the road";
+    const double drawnWidth = (runs[2] - runs[0]) / pixelsPerInch;
+
     const std::filesystem::path saved = session.folder() / "plans" / "terrain.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << "the plan was not saved";
     int terrains = 0;
+    int roads = 0;
+    bool metric = false;
     const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
+        metric = floor.isMetricDocument();
         for (lobject* object : floor.getAnnotationList()) {
             terrains += object != nullptr && object->which() == 95 ? 1 : 0;
+            roads += object != nullptr && object->which() == 209 ? 1 : 0;
         }
         const auto& pictured = floor.getPicture().getObjectList();
         for (int32_t i = 0; i < pictured.size(); ++i) {
@@ -107,5 +165,9 @@ TEST(TerrainCommandsRoad, ThePerimeterIsDrawnOnceAndTheBuildAsksWhenUpToDate)
     });
     EXPECT_EQ(why, "");
     EXPECT_EQ(terrains, 1) << "the saved plan does not hold one terrain";
+    EXPECT_EQ(roads, 1) << "the saved plan does not hold the road";
+    // A new road is 144 in, or 360 cm, wide.
+    const double width = metric ? 360.0 : 144.0;
+    EXPECT_NEAR(drawnWidth, width, width * 0.02 + 2.0 / pixelsPerInch) << (metric ? "metric" : "imperial") << ", terrain sides at " << left << " and " << right << ", runs " << runs[0] << " " << runs[1] << " " << runs[2];
     EXPECT_TRUE(session.programRunning());
 }
