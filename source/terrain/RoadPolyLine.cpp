@@ -4,10 +4,15 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "error/MessagingSystem.h"
+#include "terrain/RoadEdge.h"
 
 namespace TerrainSpace {
 
 namespace {
+
+// A road outline without the cap of the end asked for.
+constexpr long long kNoEndEdge = 314010003;
 
 // The points of one side of the centre line at the signed offset (left
 // positive): each edge moved across, neighbours joined where their lines
@@ -89,11 +94,37 @@ void RoadPolyLine::rebuildEdges()
     const std::vector<Location2> right = sidePoints(edges, -mRoadData.width / 2.0);
     ring.insert(ring.end(), right.rbegin(), right.rend());
     if (ring.size() >= 3) {
+        // The left side's edges, the cap at the end, the right side's edges
+        // back, and the cap at the start that closes the outline.
+        const size_t sideEdges = ring.size() / 2 - 1;
         for (size_t i = 0; i < ring.size(); ++i) {
-            appendEdge(new Line(pvector(ring[i], ring[(i + 1) % ring.size()])));
+            auto* edge = new Line(pvector(ring[i], ring[(i + 1) % ring.size()]));
+            int16_t kind = RoadEdge::kLeftSide;
+            if (i == sideEdges) {
+                kind = RoadEdge::kEndCapAtEnd;
+            } else if (i + 1 == ring.size()) {
+                kind = RoadEdge::kEndCapAtStart;
+            } else if (i > sideEdges) {
+                kind = RoadEdge::kRightSide;
+            }
+            delete edge->setUtility(new RoadEdge(kind));
+            appendEdge(edge);
         }
     }
     setClosed(true);
+}
+
+Line* RoadPolyLine::getEndEdge(int end) const
+{
+    const int16_t wanted = end == 0 ? RoadEdge::kEndCapAtStart : RoadEdge::kEndCapAtEnd;
+    for (Line* edge : getEdges()) {
+        const auto* record = dynamic_cast<const RoadEdge*>(edge->getUtility());
+        if (record != nullptr && record->getEdgeKind() == wanted) {
+            return edge;
+        }
+    }
+    reportInternalError(__FILE_NAME__, __LINE__, kNoEndEdge);
+    return nullptr;
 }
 
 } // namespace TerrainSpace

@@ -51,7 +51,12 @@ public:
     void setEditedByOutline(bool on);
     // The outline from the centre line: the left side forward, the right
     // side back, each side's edges meeting where their lines cross.
+    // Each outline edge carries its road edge kind: left side, end cap,
+    // right side, start cap.
     void rebuildEdges();
+    // The outline's cap across the start (end 0) or the end (end 1); null,
+    // with a trace, when the outline has none.
+    Line* getEndEdge(int end) const;
     // A drawn road's ends are its centre line's: the outline follows.
     void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
 

@@ -17,6 +17,7 @@
 #include "terrain/Road.h"
 #include "terrain/RoadCenterLine.h"
 #include "terrain/RoadEdge.h"
+#include "terrain/RoadPolyLine.h"
 
 namespace {
 
@@ -376,6 +377,49 @@ TEST(Roads, OwnFieldsOfTheNewestAndTheVersion480Layout)
         EXPECT_EQ(e.getCode(), baseIOStream::kVersionRefused);
         EXPECT_NE(std::string(e.what()).find("curb"), std::string::npos);
     }
+}
+
+TEST(RoadOutlines, EdgeKindsCapsAndADrawnRoad)
+{
+    const auto kindsOf = [](const polyLine& outline) {
+        std::vector<int16_t> kinds;
+        for (const Line* edge : outline.getEdges()) {
+            const auto* record = dynamic_cast<const RoadEdge*>(edge->getUtility());
+            kinds.push_back(record != nullptr ? record->getEdgeKind() : int16_t(-1));
+        }
+        return kinds;
+    };
+    TerrainSpace::RoadPolyLine bend;
+    bend.setWidth(4);
+    bend.getCentreLine().appendEdge(new Line(pvector(Location2(0, 0), Location2(20, 0))));
+    bend.getCentreLine().appendEdge(new Line(pvector(Location2(20, 0), Location2(20, 20))));
+    bend.rebuildEdges();
+    EXPECT_EQ(kindsOf(bend), (std::vector<int16_t>{6, 6, 2, 7, 7, 3}));
+    const Line* start = bend.getEndEdge(0);
+    const Line* end = bend.getEndEdge(1);
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(start->getStart().x, 0.0);
+    EXPECT_EQ(start->getStart().y, -2.0) << "the start cap runs from the right side to the left";
+    EXPECT_EQ(end->getStart().x, 18.0);
+    EXPECT_EQ(end->getStart().y, 20.0) << "the end cap runs from the left side to the right";
+
+    // A road drawn by its two ends: its centre line and its outline 144 wide.
+    UnitsInUse units(false);
+    Road road(nullptr, false, false, false);
+    road.setEndEdge(0, Location2(10, 50), Location2(250, 50));
+    ASSERT_EQ(road.getCentreLine().getEdges().size(), 1u);
+    EXPECT_EQ(road.getCentreLine().getEdges()[0]->getEndPoint(ENDV).x, 250.0);
+    EXPECT_EQ(kindsOf(road), (std::vector<int16_t>{6, 2, 7, 3}));
+    EXPECT_TRUE(road.isClosed());
+    double low = 1e9;
+    double high = -1e9;
+    for (const Line* edge : road.getEdges()) {
+        low = std::min(low, edge->getStart().y);
+        high = std::max(high, edge->getStart().y);
+    }
+    EXPECT_EQ(high - low, 144.0);
+    EXPECT_EQ(low, 50.0 - 72.0);
 }
 
 } // namespace
