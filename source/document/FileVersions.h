@@ -784,3 +784,36 @@ constexpr int32_t kVersionCameraViewTransform = 1510;     // cameras store the t
 constexpr int32_t kVersionCameraTechnique6 = 1512;        // cameras store technique block 6
 constexpr int32_t kVersionCameraSecondModes = 1524;       // cameras store the second pair of technique modes
 constexpr int32_t kVersionCameraSortedDrawing = 1529;     // cameras store the two switches of sorted scene drawing
+
+// Terrain geometry and interpolators.
+constexpr int32_t kVersionSurfacePerimeter = 336;         // terrain surfaces store their perimeter polygon before their box
+constexpr int32_t kVersionInterpolatorRange = 366;        // interpolators store their lowest and highest height
+constexpr int32_t kVersionInterpolatorPointTree = 404;    // radial-basis points are kept when read (older ones are dropped and the terrain rebuilt)
+constexpr int32_t kVersionTerrainPolygonHoles = 510;      // terrain polygons store their holes
+constexpr int32_t kVersionTerrainTriangleCircle = 564;    // surface triangles store their circumscribed circle
+constexpr int32_t kVersionSurfaceInterpolator = 669;      // the master interpolator stores the surface interpolator and which one answers
+constexpr int32_t kVersionInterpolatorRegions = 998;      // interpolators store their elevation regions
+constexpr int32_t kVersionDroppedPolygonListFirst = 1025; // from here to the next version interpolators store a second polygon list, read and dropped
+constexpr int32_t kVersionDroppedPolygonListLast = 1026;
+constexpr int32_t kVersionBreakRegion = 1027;             // radial-basis interpolators store one break region with a presence byte
+constexpr int32_t kVersionBreakRegionList = 1090;         // radial-basis interpolators store a counted list of break regions
+constexpr int32_t kVersionBreakRegionWidth = 1091;        // break regions store their fade width
+constexpr int32_t kVersionTerrainPointUnpadded = 1209;    // terrain points lost the byte after their three values
+
+// Roads, their edges and curbs.
+constexpr int32_t kVersionRoadFeaturePart = 406;         // old road layouts store the terrain feature part after the centre line
+constexpr int32_t kVersionRoadCurb = 410;                // old road layouts store the curb
+constexpr int32_t kVersionRoadWidth = 422;               // old road layouts store the width
+constexpr int32_t kVersionRoadFlagsAndJoins = 428;       // old road layouts store the flag word and the two joined features
+constexpr int32_t kVersionCurbProfile = 456;             // curbs store a profile outline
+constexpr int32_t kVersionCurbMoldingProfile = 460;      // curbs store their profile as a molding profile
+constexpr int32_t kVersionRoadCornerRadii = 472;         // old road layouts store the two corner radii
+constexpr int32_t kVersionRoadLayout = 494;              // roads store the road polyline part first, then curb and corner radii
+constexpr int32_t kVersionRoadEdgeNoLegacyIndex = 508;   // road edges lost their index word
+constexpr int32_t kVersionCurbRuns = 528;                // curbs store their runs along each edge
+constexpr int32_t kVersionCurbLine = 548;                // curbs store their curb line (older ones are rebuilt)
+constexpr int32_t kVersionMedianUncontained = 679;       // medians are kept from being taken as containers
+constexpr int32_t kVersionRoadEdgeKindOnly = 687;        // road edges store their kind only
+constexpr int32_t kVersionCurbProfileObject = 1280;      // curbs store their profile as a tagged object
+constexpr int32_t kVersionAreaRoadEdges = 1369;          // area roads store their edges' kinds (older ones are made area roads again)
+constexpr int32_t kVersionCurbRunDoubles = 1414;         // curb run points are doubles, not floats

@@ -15,6 +15,8 @@
 #include "terrain/TBspTree.h"
 #include "terrain/TerrainPolygon.h"
 
+class baseIOStream;
+
 namespace TerrainSpace {
 
 class Break;
@@ -36,6 +38,10 @@ public:
     virtual void clear();
     // Sets the point's z to the interpolated height at its x and y.
     virtual void interpolate(Location3& point) = 0;
+    // The stored part of every interpolator: the height range and the
+    // elevation regions (older streams mark the terrain for a rebuild).
+    virtual void read(baseIOStream& stream);
+    virtual void write(baseIOStream& stream) const;
 
     // The first elevation region holding the point (even-odd, outside its
     // holes) gives its z; false when none does.
@@ -62,6 +68,9 @@ public:
 protected:
     // The terrain's modifiers adjust a height, in list order (none yet).
     void applyModifiers(Location3&) const {}
+    // The terrain's interpolation stage waits again (data read from older
+    // streams cannot answer as stored).
+    void markTerrainRebuild() const;
 
     Terrain* mTerrain;
     double mMinimum = 0.0;
@@ -88,6 +97,14 @@ public:
     int32_t getPointCount() const override { return mPoints.getCount(); }
     bool solve() override;
     void clear() override;
+    // After the interpolator's part: the break regions with the blocks of
+    // their side interpolators.
+    void read(baseIOStream& stream) override;
+    void write(baseIOStream& stream) const override;
+
+    // Side interpolators nest inside their regions' blocks at most this deep
+    // in a stream; deeper data is refused as damaged.
+    static constexpr int32_t kMostStoredRegionDepth = 32;
 
     // The point tree gets a root over the box of the terrain's outline.
     void resetPointTree();
@@ -133,8 +150,13 @@ protected:
     static bool partitionRegions(NonlinearInterpolator& interpolator, const std::vector<const BreakEntry*>& set,
                                  RegionTimer& timer);
 
+    // Reads the region's two side blocks, one level deeper than this one.
+    void readRegionChildren(baseIOStream& stream, BreakRegion& region);
+
     TBspTree<Location3> mPoints{64};
     std::vector<BreakRegion> mRegions;
+    // How deep inside region blocks this interpolator's block is read.
+    int32_t mStoredDepth = 0;
 };
 
 class V7Interpolator : public NonlinearInterpolator, private SolverProgress {
@@ -145,6 +167,11 @@ public:
     void interpolate(Location3& point) override;
     void createRegionInterpolators(BreakRegion& region) override;
     bool solveSystem() override;
+    // Clears, then the nonlinear parts, the counted weights and the counted
+    // points; weights that do not fit the points are dropped and the
+    // terrain marked for a rebuild.
+    void read(baseIOStream& stream) override;
+    void write(baseIOStream& stream) const override;
 
     // w1..wn, then the plane's a, b, c, at indices 1..n+3; empty unsolved.
     const std::vector<double>& getWeights() const { return mWeights; }
@@ -172,6 +199,9 @@ public:
     bool solve() override;
     void clear() override;
     void interpolate(Location3& point) override;
+    // Clears, then the interpolator's part and the surface's block.
+    void read(baseIOStream& stream) override;
+    void write(baseIOStream& stream) const override;
 
     TerrainSurface& getSurface() { return *mSurface; }
     const TerrainSurface& getSurface() const { return *mSurface; }
@@ -196,6 +226,10 @@ public:
     // point.z becomes the height (unless interpolate is false and no
     // elevation region holds the point), then the modifiers adjust it.
     double getHeight(Location3& point, bool interpolate);
+    // The radial-basis block, then (newer streams) the surface block and
+    // which interpolator answers.
+    void read(baseIOStream& stream);
+    void write(baseIOStream& stream) const;
 
     int32_t getCurrent() const { return mCurrent; }
     V7Interpolator& getRadialBasis() { return *mRadialBasis; }

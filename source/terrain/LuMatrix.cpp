@@ -64,6 +64,30 @@ constexpr double kTinyPivot = 1.0e-20;
 constexpr int32_t kProgressInterval = 1000;
 constexpr int kMostSvdIterations = 30;
 
+// Σ row[k]·column[k] for k = 1 .. end − 1, unrolled by four: four running
+// sums (k ≡ 1, 2, 3, 0 mod 4) added pairwise at the end, then the terms
+// left over. Four independent sums keep the additions from waiting on each
+// other, which is where a dense decomposition spends its time.
+double dotBelow(const double* row, const double* column, int32_t end)
+{
+    double s0 = 0.0;
+    double s1 = 0.0;
+    double s2 = 0.0;
+    double s3 = 0.0;
+    int32_t k = 1;
+    for (; k + 3 < end; k += 4) {
+        s0 += row[k] * column[k];
+        s1 += row[k + 1] * column[k + 1];
+        s2 += row[k + 2] * column[k + 2];
+        s3 += row[k + 3] * column[k + 3];
+    }
+    double sum = (s0 + s1) + (s2 + s3);
+    for (; k < end; ++k) {
+        sum += row[k] * column[k];
+    }
+    return sum;
+}
+
 } // namespace
 
 void luDecompose(SolverProgress* progress, SolverMatrix& a, int32_t n, std::vector<int32_t>& permutation,
@@ -88,6 +112,7 @@ void luDecompose(SolverProgress* progress, SolverMatrix& a, int32_t n, std::vect
         }
     }
     parity = 1.0;
+    std::vector<double> column(size_t(n) + 1, 0.0);
     uint32_t lastReport = host::getTickCount();
     const double step = 100.0 / double(n);
     for (int32_t j = 1; j <= n; ++j) {
@@ -98,28 +123,32 @@ void luDecompose(SolverProgress* progress, SolverMatrix& a, int32_t n, std::vect
                 progress->setProgress(static_cast<int32_t>(std::lround(double(j) * step)));
             }
         }
+        // Column j is worked on in a contiguous copy: the sums walk it
+        // together with each row, and a walk down the matrix's column would
+        // touch one cache line per term. The values and their order are
+        // those of the column itself.
+        for (int32_t i = 1; i <= n; ++i) {
+            column[size_t(i)] = a[i][j];
+        }
+        const double* const c = column.data();
         for (int32_t i = 1; i < j; ++i) {
-            double sum = a[i][j];
-            for (int32_t k = 1; k < i; ++k) {
-                sum -= a[i][k] * a[k][j];
-            }
-            a[i][j] = sum;
+            column[size_t(i)] = c[i] - dotBelow(a[i], c, i);
         }
         double big = 0.0;
         // The diagonal row is the pivot unless a later one measures at least
         // as large, so a column whose measures are all NaN still has one.
         int32_t imax = j;
         for (int32_t i = j; i <= n; ++i) {
-            double sum = a[i][j];
-            for (int32_t k = 1; k < j; ++k) {
-                sum -= a[i][k] * a[k][j];
-            }
-            a[i][j] = sum;
+            const double sum = c[i] - dotBelow(a[i], c, j);
+            column[size_t(i)] = sum;
             const double measure = scale[i] * std::fabs(sum);
             if (measure >= big) {
                 big = measure;
                 imax = i;
             }
+        }
+        for (int32_t i = 1; i <= n; ++i) {
+            a[i][j] = column[size_t(i)];
         }
         if (imax != j) {
             for (int32_t k = 1; k <= n; ++k) {

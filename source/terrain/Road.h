@@ -2,45 +2,106 @@
 // Roads, their edge records and road markings.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "model/PendingObject.h"
-#include "model/utility.h"
+#include "terrain/Curb.h"
+#include "terrain/RoadEdge.h"
+#include "terrain/RoadPolyLine.h"
 #include "terrain/TerrainFeature.h"
+
+class genPlanInfo;
 
 namespace TerrainSpace {
 
-// The settings that make a road: its width across (plan units) and its
-// flags; bit 1 and bit 4 mark two kinds of road that old files kept defaults
-// for apart from the plain one.
-struct RoadData {
-    double width = 0.0;
-    uint32_t roadFlags = 0;
-};
-
-// A road.
-class Road : public PendingObject<Road, "TerrainSpace::Road", 209, 209, TerrainFeature> {
+// A strip of paving on the terrain: a road, a terrain path, a driveway or a
+// median inside a road.
+class Road : public PendingObject<Road, "TerrainSpace::Road", 209, 209, RoadPolyLine> {
 public:
-    Road(std::nullptr_t, int32_t, int32_t, int32_t) : PendingObject(0) {}
+    // A new road, path or driveway with the kind's width, both corner radii
+    // 60 / 24, top height 1 and no curb; a defaults template carries bit 5.
+    Road(genPlanInfo* info, bool path, bool driveway, bool defaultsTemplate);
+    // A copy keeps the settings and the curb's settings, not bit 5.
+    Road(const Road& other);
+    Road& operator=(const Road&) = delete;
+    ~Road() override;
+    lobject* clone() const override { return new Road(*this); }
 
-    RoadData& getRoadData() { return mData; }
-    const RoadData& getRoadData() const { return mData; }
-    double getWidth() const { return mData.width; }
-    void setWidth(double width) { mData.width = width; }
-    uint32_t getRoadFlags() const { return mData.roadFlags; }
-    void setRoadFlags(uint32_t flags) { mData.roadFlags = flags; }
+    // Road settings: kinds, corner radii, curb, heights and materials.
+    // Bits of the road flag word.
+    static constexpr uint32_t kAreaRoad = 0x01;
+    static constexpr uint32_t kTerrainPath = 0x02;
+    static constexpr uint32_t kRoundStart = 0x04;
+    static constexpr uint32_t kRoundEnd = 0x08;
+    static constexpr uint32_t kDriveway = 0x10;
+    static constexpr uint32_t kDefaultsTemplate = 0x20;
+    static constexpr uint32_t kKeepCurb = 0x40;
+    static constexpr uint32_t kMedian = 0x80;
+    bool hasRoadFlag(uint32_t bit) const { return (getRoadFlags() & bit) != 0; }
+    void setRoadFlag(uint32_t bit, bool on) { setRoadFlags(on ? (getRoadFlags() | bit) : (getRoadFlags() & ~bit)); }
+    bool isAreaRoad() const { return hasRoadFlag(kAreaRoad); }
+    bool isPath() const { return hasRoadFlag(kTerrainPath); }
+    bool isDriveway() const { return hasRoadFlag(kDriveway); }
+    bool isMedian() const { return hasRoadFlag(kMedian); }
+    bool getRoundCorners(int end) const { return hasRoadFlag(end == 0 ? kRoundStart : kRoundEnd); }
+    void setRoundCorners(int end, bool on) { setRoadFlag(end == 0 ? kRoundStart : kRoundEnd, on); }
+    bool getCutsCurb() const { return !hasRoadFlag(kKeepCurb); }
+    void setCutsCurb(bool on) { setRoadFlag(kKeepCurb, !on); }
+    double getCornerRadius(int end) const { return mCornerRadius[end == 0 ? 0 : 1]; }
+    void setCornerRadius(int end, double radius) { mCornerRadius[end == 0 ? 0 : 1] = radius; }
+    // 6390 path, 6397 driveway, 6361 median, 6380 road.
+    int32_t getTypeNameStringId() const override;
+    // Paths match paths, driveways driveways, roads and medians each other.
+    bool isSameRoadKind(const lobject& other) const;
+
+    Curb& getCurb() { return *mCurb; }
+    const Curb& getCurb() const { return *mCurb; }
+    // The top height (the polyline's elevation) less the curb's height when
+    // there is a curb; the base offset starts from a top height of at least 0.
+    double getSurfaceOffset() const;
+    double getBaseOffset() const;
+
+    // Part 0 is the surface (a median's is its curb), part 1 the curb;
+    // an unset number gives the plan's default for the part.
+    using polyLineS2::getMaterialNumber;
+    using polyLineS2::setMaterialNumber;
+    int16_t getMaterialNumber(int32_t part) const override { return getRoadMaterial(part, true); }
+    int16_t getRoadMaterial(int32_t part, bool useDefault) const;
+    void setMaterialNumber(int32_t part, int16_t material) override;
+    int16_t getDefaultMaterialNumber(int32_t part) const override;
+    // One part: the materials list and pages see part 0 only; the curb
+    // solid asks for part 1 itself.
+    int32_t numMaterialParts() const override { return 1; }
+    std::string getMaterialPartName(int32_t part) const override;
+    void setPlanInfo(genPlanInfo* info) { mInfo = info; }
+
+    // The road's own fields in a stream: width, flags, curb and corner
+    // radii (older layouts: the curb, width, radii, flags and joined ids in
+    // their order). The centre line and the terrain feature part come with
+    // the road polyline's stream.
+    void readRoadFields(baseIOStream& stream);
+    void writeRoadFields(baseIOStream& stream) const;
+    // The features joined at the start and the end, as old files name them.
+    int32_t getStoredJoin(int end) const { return mStoredJoins[end == 0 ? 0 : 1]; }
+
+    // The outline, then the centre line of a road or median (area roads,
+    // paths and driveways show none).
+    void drawObject(drawingContext& context) override;
 
 private:
-    RoadData mData;
-};
-
-// The edge record of a road.
-class RoadEdge : public PendingObject<RoadEdge, "TerrainSpace::RoadEdge", 0, 250, utility> {
+    std::unique_ptr<Curb> mCurb;
+    double mCornerRadius[2];
+    int16_t mSurfaceMaterial = Curb::kMaterialNotSet;
+    genPlanInfo* mInfo = nullptr;
+    int32_t mStoredJoins[2] = {-1, -1};
 };
 
 // A painted line on a road.
-class RoadMarking : public PendingObject<RoadMarking, "TerrainSpace::RoadMarking", 255, 255, TerrainFeature> {
+class RoadMarking : public PendingObject<RoadMarking, "TerrainSpace::RoadMarking", 255, 255, RoadPolyLine> {
 public:
-    explicit RoadMarking(int32_t) : PendingObject(0) {}
+    explicit RoadMarking(int32_t) {}
+    lobject* clone() const override { return new RoadMarking(*this); }
 };
 
 // Whether an object may join a rectangle selection whose first object is

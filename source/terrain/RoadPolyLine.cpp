@@ -4,10 +4,15 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "error/MessagingSystem.h"
+#include "terrain/RoadEdge.h"
 
 namespace TerrainSpace {
 
 namespace {
+
+// A road outline without the cap of the end asked for.
+constexpr long long kNoEndEdge = 314010003;
 
 // The points of one side of the centre line at the signed offset (left
 // positive): each edge moved across, neighbours joined where their lines
@@ -45,41 +50,81 @@ std::vector<Location2> sidePoints(const std::vector<Line*>& edges, double offset
 
 } // namespace
 
-RoadPolyLine::RoadPolyLine() : mCentre(std::make_unique<polyLine>()) {}
+RoadPolyLine::RoadPolyLine() : TerrainFeature(0), mCentre(std::make_unique<polyLine>()) {}
 
 RoadPolyLine::RoadPolyLine(const RoadPolyLine& other)
-    : polyLineS2(other), mCentre(std::make_unique<polyLine>()), mWidth(other.mWidth), mOutlineFlags(other.mOutlineFlags)
+    : TerrainFeature(other), mCentre(std::make_unique<polyLine>()), mRoadData(other.mRoadData)
 {
     mCentre->copyEdgesFrom(*other.mCentre);
     mCentre->setClosed(false);
+    mRoadData.roadFlags &= ~kDefaultsTemplateFlag;
 }
 
 RoadPolyLine::~RoadPolyLine() = default;
 
 void RoadPolyLine::setWidth(double width)
 {
-    mWidth = width > 0.0 ? width : 1.0;
+    mRoadData.width = width > 0.0 ? width : 1.0;
 }
 
 void RoadPolyLine::setEditedByOutline(bool on)
 {
-    mOutlineFlags = on ? static_cast<uint8_t>(mOutlineFlags | kEditByOutline)
-                       : static_cast<uint8_t>(mOutlineFlags & ~kEditByOutline);
+    mRoadData.roadFlags = on ? (mRoadData.roadFlags | kAreaRoadFlag) : (mRoadData.roadFlags & ~kAreaRoadFlag);
+}
+
+void RoadPolyLine::setEndEdge(int32_t value, const Location2& start, const Location2& end)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::setEndEdge(value, start, end);
+        return;
+    }
+    if (mCentre->getEdges().empty()) {
+        mCentre->appendEdge(new Line(pvector(start, end)));
+    } else {
+        mCentre->setEndEdge(value, start, end);
+    }
+    rebuildEdges();
 }
 
 void RoadPolyLine::rebuildEdges()
 {
     deleteAllEdges();
     const std::vector<Line*> edges = mCentre->getEdges();
-    std::vector<Location2> ring = sidePoints(edges, mWidth / 2.0);
-    const std::vector<Location2> right = sidePoints(edges, -mWidth / 2.0);
+    std::vector<Location2> ring = sidePoints(edges, mRoadData.width / 2.0);
+    const std::vector<Location2> right = sidePoints(edges, -mRoadData.width / 2.0);
     ring.insert(ring.end(), right.rbegin(), right.rend());
     if (ring.size() >= 3) {
+        // The left side's edges, the cap at the end, the right side's edges
+        // back, and the cap at the start that closes the outline.
+        const size_t sideEdges = ring.size() / 2 - 1;
         for (size_t i = 0; i < ring.size(); ++i) {
-            appendEdge(new Line(pvector(ring[i], ring[(i + 1) % ring.size()])));
+            auto* edge = new Line(pvector(ring[i], ring[(i + 1) % ring.size()]));
+            int16_t kind = RoadEdge::kLeftSide;
+            if (i == sideEdges) {
+                kind = RoadEdge::kEndCapAtEnd;
+            } else if (i + 1 == ring.size()) {
+                kind = RoadEdge::kEndCapAtStart;
+            } else if (i > sideEdges) {
+                kind = RoadEdge::kRightSide;
+            }
+            delete edge->setUtility(new RoadEdge(kind));
+            appendEdge(edge);
         }
     }
     setClosed(true);
+}
+
+Line* RoadPolyLine::getEndEdge(int end) const
+{
+    const int16_t wanted = end == 0 ? RoadEdge::kEndCapAtStart : RoadEdge::kEndCapAtEnd;
+    for (Line* edge : getEdges()) {
+        const auto* record = dynamic_cast<const RoadEdge*>(edge->getUtility());
+        if (record != nullptr && record->getEdgeKind() == wanted) {
+            return edge;
+        }
+    }
+    reportInternalError(__FILE_NAME__, __LINE__, kNoEndEdge);
+    return nullptr;
 }
 
 } // namespace TerrainSpace

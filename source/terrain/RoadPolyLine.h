@@ -1,21 +1,35 @@
 #pragma once
-// The outline a road is drawn and edited by: built from the road's centre
-// line, half the road's width to either side of it, and closed across its
-// ends.
+// The outline a road or road marking is drawn and edited by: built from its
+// centre line, half its width to either side of it, and closed across its
+// ends; or, for an area road, the outline itself.
 #include <cstdint>
 #include <memory>
 
 #include "cad/polyLine.h"
 #include "model/Visitor.h"
+#include "terrain/TerrainFeature.h"
 
 namespace TerrainSpace {
 
-class RoadPolyLine : public polyLineS2 {
+// The settings that make a road: its width across (plan units) and its
+// flag word; bit 1 and bit 4 mark two kinds of road that old files kept
+// defaults for apart from the plain one.
+struct RoadData {
+    double width = 1.0;
+    uint32_t roadFlags = 0;
+};
+
+class RoadPolyLine : public TerrainFeature {
 public:
-    VISITABLE_AS(RoadPolyLine, polyLineS2)
+    VISITABLE_AS(RoadPolyLine, TerrainFeature)
+
+    // Bit 0 of the flag word: an area road, edited by its outline.
+    static constexpr uint32_t kAreaRoadFlag = 0x01;
+    // Bit 5: the plan's defaults template; no copy keeps it.
+    static constexpr uint32_t kDefaultsTemplateFlag = 0x20;
 
     RoadPolyLine();
-    // A copy owns a copy of the centre line.
+    // A copy owns a copy of the centre line; it is no defaults template.
     RoadPolyLine(const RoadPolyLine& other);
     RoadPolyLine& operator=(const RoadPolyLine&) = delete;
     ~RoadPolyLine() override;
@@ -24,23 +38,31 @@ public:
     // The open polyline along the road's middle.
     polyLine& getCentreLine() { return *mCentre; }
     const polyLine& getCentreLine() const { return *mCentre; }
+    RoadData& getRoadData() { return mRoadData; }
+    const RoadData& getRoadData() const { return mRoadData; }
     // The width across the road; a width of 0 or less becomes 1, so that a
     // road never collapses onto its centre line.
-    double getWidth() const { return mWidth; }
+    double getWidth() const { return mRoadData.width; }
     void setWidth(double width);
-    // Bit 0: the road is edited by its outline rather than its centre line.
-    bool isEditedByOutline() const { return (mOutlineFlags & kEditByOutline) != 0; }
+    uint32_t getRoadFlags() const { return mRoadData.roadFlags; }
+    void setRoadFlags(uint32_t flags) { mRoadData.roadFlags = flags; }
+    // An area road is edited by its outline rather than its centre line.
+    bool isEditedByOutline() const { return (mRoadData.roadFlags & kAreaRoadFlag) != 0; }
     void setEditedByOutline(bool on);
     // The outline from the centre line: the left side forward, the right
     // side back, each side's edges meeting where their lines cross.
+    // Each outline edge carries its road edge kind: left side, end cap,
+    // right side, start cap.
     void rebuildEdges();
+    // The outline's cap across the start (end 0) or the end (end 1); null,
+    // with a trace, when the outline has none.
+    Line* getEndEdge(int end) const;
+    // A drawn road's ends are its centre line's: the outline follows.
+    void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
 
 private:
-    static constexpr uint8_t kEditByOutline = 0x01;
-
     std::unique_ptr<polyLine> mCentre;
-    double mWidth = 1.0;
-    uint8_t mOutlineFlags = 0;
+    RoadData mRoadData;
 };
 
 } // namespace TerrainSpace

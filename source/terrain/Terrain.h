@@ -37,10 +37,14 @@ public:
     // up to date; the terrain model's own step, which reports that it ran.
     static void convertDocumentTerrain(Document&, int32_t) { noteStep("Terrain::convertDocumentTerrain"); }
 
-    // The height of the ground at a point (model units). The terrain's
-    // surface comes with the terrain model; until then the ground is flat at
-    // the terrain's elevation.
-    double getHeightAt(const Location2&) const { return getElevation(); }
+    // The height of the ground at a point (model units): once the terrain's
+    // heights are built, the interpolated height clamped to the range of
+    // its samples, less the base elevation, plus the modifiers' change;
+    // before that the ground is flat at the terrain's elevation.
+    double getHeightAt(const Location2& point) const;
+    // The elevation the terrain's heights are measured from.
+    double getBaseElevation() const { return mBaseElevation; }
+    void setBaseElevation(double elevation) { mBaseElevation = elevation; }
 
     // Brings the terrain up to date after an edit, before a 3D view shows
     // it; the terrain model's own step, which reports that it ran.
@@ -130,6 +134,7 @@ private:
     basePlan* mOwnerPlan = nullptr;
     uint32_t mRebuildFlags = 0;
     std::vector<ElevationPoint*> mElevationPoints;
+    double mBaseElevation = 0.0;
 };
 
 } // namespace TerrainSpace

@@ -1,6 +1,8 @@
 #pragma once
 // The axis-aligned box of the terrain geometry and its halving, on which the
 // terrain's point and triangle trees are built.
+#include <cstdint>
+
 #include "foundation/Location3.h"
 
 namespace TerrainSpace {
@@ -12,6 +14,8 @@ struct TerrainBox {
     double yTo = 0.0;
     double zFrom = 0.0;
     double zTo = 0.0;
+    // A word stored with the box (0 for boxes computed from polygons).
+    uint32_t word = 0;
 
     // Halves the box at the middle of its longer side (the y side only when
     // strictly longer) into the lower half and the upper half, and gives the

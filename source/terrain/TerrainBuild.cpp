@@ -20,7 +20,8 @@ constexpr int16_t kInterpolatingTitle = 2822;
 Terrain::Terrain() = default;
 
 Terrain::Terrain(const Terrain& other)
-    : PendingObject(other), mKernel(other.mKernel), mUseSurfaceInterpolation(other.mUseSurfaceInterpolation)
+    : PendingObject(other), mKernel(other.mKernel), mUseSurfaceInterpolation(other.mUseSurfaceInterpolation),
+      mBaseElevation(other.mBaseElevation)
 {
 }
 

@@ -2,12 +2,14 @@
 // The polygon of the terrain geometry: vertices (x, y, z), open or closed,
 // with polygons of holes.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
 #include "terrain/TerrainBox.h"
 
+class baseIOStream;
 class polyLine;
 
 namespace TerrainSpace {
@@ -20,6 +22,7 @@ public:
     const std::vector<Location3>& getVertices() const { return mVertices; }
     bool isClosed() const { return mClosed; }
     const std::vector<TerrainPolygon>& getHoles() const { return mHoles; }
+    void setHoles(std::vector<TerrainPolygon> holes) { mHoles = std::move(holes); }
     void clear();
 
     // The vertices of the polyline at z 0, its arcs cut into straight pieces
@@ -45,6 +48,16 @@ public:
     void sideAndWeight(const Location2& point, double width, int& side, double& weight) const;
     void setClosed(bool closed) { mClosed = closed; }
 
+    // Stored form: the closed byte, the tag, the counted vertices and the
+    // counted holes (older streams: a byte after each vertex, no holes).
+    // Reading replaces everything; damaged counts throw a stream error.
+    void read(baseIOStream& stream);
+    void write(baseIOStream& stream) const;
+    int32_t getTag() const { return mTag; }
+    void setTag(int32_t tag) { mTag = tag; }
+    // The fewest bytes one stored polygon takes in a stream of the version.
+    static size_t leastStoredSize(int32_t version);
+
 private:
     // Flips inside for each side of this ring the ray to +x from the point
     // crosses.
@@ -52,7 +65,14 @@ private:
 
     std::vector<Location3> mVertices;
     bool mClosed = false;
+    int32_t mTag = 0;
     std::vector<TerrainPolygon> mHoles;
 };
+
+// A terrain point in a stream: x, y, z (older streams: and a byte, skipped).
+void readTerrainPoint(baseIOStream& stream, Location3& point);
+void writeTerrainPoint(baseIOStream& stream, const Location3& point);
+void readTerrainBox(baseIOStream& stream, TerrainBox& box);
+void writeTerrainBox(baseIOStream& stream, const TerrainBox& box);
 
 } // namespace TerrainSpace

@@ -61,6 +61,7 @@ void TerrainSurface::clear()
 
 void TerrainSurface::start(const TerrainBox& box)
 {
+    mBounds = box;
     if (mPoints.getRoot() == nullptr) {
         mPoints.createRoot(box);
     }

@@ -9,6 +9,9 @@
 
 #include "foundation/Location3.h"
 #include "terrain/TBspTree.h"
+#include "terrain/TerrainPolygon.h"
+
+class baseIOStream;
 
 namespace TerrainSpace {
 
@@ -20,6 +23,7 @@ struct TerrainTriangle {
     double centreX = 0.0;
     double centreY = 0.0;
     double radius = 0.0;
+    uint16_t flags = 0;
 
     // The circumscribed circle from the vertices; false (radius 0) when they
     // lie on one line.
@@ -68,12 +72,27 @@ public:
     const TBspTree<TerrainTriangle>& getTriangleTree() const { return mTriangles; }
     Terrain* getTerrain() const { return mTerrain; }
 
+    // The outline the surface covers and the box of its trees.
+    const TerrainPolygon& getPerimeter() const { return mPerimeter; }
+    TerrainPolygon& getPerimeter() { return mPerimeter; }
+    const TerrainBox& getBounds() const { return mBounds; }
+    void setBounds(const TerrainBox& box) { mBounds = box; }
+
+    // Stored form: the perimeter, the box, the points in tree order, each
+    // triangle by its point indices, flags and circle, then each triangle's
+    // neighbours. Reading clears the surface first; damaged counts or
+    // indices throw a stream error.
+    void read(baseIOStream& stream);
+    void write(baseIOStream& stream) const;
+
 private:
     Terrain* mTerrain;
     TBspTree<Location3> mPoints{64};
     TBspTree<TerrainTriangle> mTriangles{64};
     double mLowest = 0.0;
     double mHighest = 0.0;
+    TerrainPolygon mPerimeter;
+    TerrainBox mBounds;
 };
 
 } // namespace TerrainSpace

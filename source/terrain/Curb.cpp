@@ -1,0 +1,203 @@
+// The curb of a road: its settings, the chain of roads a median asks, and
+// its stored form.
+#include "terrain/Curb.h"
+
+#include "document/baseIOStream.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "model/TaggedObjectStream.h"
+#include "shape/MoldingProfile.h"
+#include "shell/StringTable.h"
+#include "terrain/Road.h"
+
+namespace TerrainSpace {
+
+namespace {
+
+// The name of the profile a new curb gets.
+constexpr int kDefaultProfileName = 2833;
+
+double curbSize()
+{
+    return gUseMetric != 0 ? 15.0 : 6.0;
+}
+
+std::unique_ptr<MoldingProfile> squareProfile(double side)
+{
+    polyLineS square;
+    square.setFromPoints({{0, 0}, {0, side}, {side, side}, {side, 0}}, false, true);
+    auto profile = std::make_unique<MoldingProfile>(square);
+    profile->setProfileName(loadResourceString(kDefaultProfileName));
+    return profile;
+}
+
+// The fewest bytes one stored run takes: its three counts and two flags.
+constexpr size_t kLeastRunSize = 4 + 1 + 1 + 4;
+
+void readRun(baseIOStream& stream, CurbRun& run)
+{
+    const bool floats = stream.getVersion() < kVersionCurbRunDoubles;
+    const int32_t count = stream.readInt32();
+    stream.checkCount(count, floats ? 3 * sizeof(float) : 3 * sizeof(double));
+    run.points.resize(static_cast<size_t>(count));
+    for (Location3& point : run.points) {
+        if (floats) {
+            point.x = stream.readFloat();
+            point.y = stream.readFloat();
+            point.z = stream.readFloat();
+        } else {
+            point.read(stream);
+        }
+    }
+    run.startFree = stream.readBool();
+    run.endFree = stream.readBool();
+    const int32_t adjustments = stream.readInt32();
+    stream.checkCount(adjustments, sizeof(double));
+    run.heightAdjust.resize(static_cast<size_t>(adjustments));
+    for (double& value : run.heightAdjust) {
+        value = stream.readDouble();
+    }
+}
+
+} // namespace
+
+Curb::Curb(Road* road) : mHeight(curbSize()), mWidth(curbSize()), mProfile(squareProfile(curbSize())), mRoad(road) {}
+
+Curb::~Curb() = default;
+
+void Curb::copySettings(const Curb& other)
+{
+    mEnabled = other.mEnabled;
+    mHeight = other.mHeight;
+    mWidth = other.mWidth;
+    mMaterial = other.mMaterial;
+    mProfile.reset(other.mProfile ? static_cast<MoldingProfile*>(other.mProfile->clone()) : nullptr);
+}
+
+const Curb& Curb::outermost() const
+{
+    const Road* road = mRoad;
+    // A chain of loops is short; the bound only guards a damaged chain.
+    for (int step = 0; road != nullptr && road->isContained() && step < 1000; ++step) {
+        const Road* outer = road->getContainerAs<Road>();
+        if (outer == nullptr || outer == road) {
+            break;
+        }
+        road = outer;
+    }
+    return road != nullptr ? road->getCurb() : *this;
+}
+
+bool Curb::hasCurb() const
+{
+    return outermost().mEnabled;
+}
+
+double Curb::getHeight() const
+{
+    return outermost().mHeight;
+}
+
+const MoldingProfile& Curb::getProfile() const
+{
+    static const MoldingProfile kEmpty;
+    return mProfile ? *mProfile : kEmpty;
+}
+
+void Curb::setProfile(const MoldingProfile& profile)
+{
+    mProfile.reset(static_cast<MoldingProfile*>(profile.clone()));
+}
+
+void Curb::read(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+    mEnabled = stream.readBool();
+    setHeight(stream.readDouble());
+    setWidth(stream.readDouble());
+    mMaterial = stream.readInt16();
+
+    if (version >= kVersionCurbProfileObject) {
+        if (stream.readBool()) {
+            lobject* object = readObject(stream);
+            auto* profile = dynamic_cast<MoldingProfile*>(object);
+            if (profile != nullptr) {
+                mProfile.reset(profile);
+            } else {
+                VIX_ASSERT(profile != nullptr);
+                if (object != nullptr && !isNullObject(object)) {
+                    delete object;
+                }
+            }
+        }
+    } else if (version >= kVersionCurbMoldingProfile) {
+        // These profiles are molding profiles in their own stored form, which
+        // comes with the moldings; until then such a curb cannot be read.
+        throw baseIOStream::exception(baseIOStream::kVersionRefused,
+                                      "Road curbs of this file version cannot be read yet: their profile is a molding "
+                                      "profile of an older layout.");
+    } else if (version >= kVersionCurbProfile) {
+        // The old profile outline passes nothing on: the outline of the
+        // current profile stays.
+        polyLineS old;
+        old.read(stream);
+    }
+
+    mRuns.clear();
+    if (version >= kVersionCurbRuns) {
+        const int32_t edges = stream.readInt32();
+        stream.checkCount(edges, sizeof(int32_t));
+        mRuns.resize(static_cast<size_t>(edges));
+        for (std::vector<CurbRun>& runs : mRuns) {
+            const int32_t count = stream.readInt32();
+            stream.checkCount(count, kLeastRunSize);
+            runs.resize(static_cast<size_t>(count));
+            for (CurbRun& run : runs) {
+                readRun(stream, run);
+            }
+        }
+    }
+
+    if (version >= kVersionCurbLine) {
+        mCurbLine.reset();
+        if (stream.readBool()) {
+            auto line = std::make_unique<RoadCurbLine>(this);
+            line->read(stream);
+            mCurbLine = std::move(line);
+        }
+    }
+}
+
+void Curb::write(baseIOStream& stream) const
+{
+    stream.writeBool(mEnabled);
+    stream.writeDouble(mHeight);
+    stream.writeDouble(mWidth);
+    stream.writeInt16(mMaterial);
+    stream.writeBool(mProfile != nullptr);
+    if (mProfile) {
+        mProfile->writeObject(stream);
+    }
+    stream.writeInt32(int32_t(mRuns.size()));
+    for (const std::vector<CurbRun>& runs : mRuns) {
+        stream.writeInt32(int32_t(runs.size()));
+        for (const CurbRun& run : runs) {
+            stream.writeInt32(int32_t(run.points.size()));
+            for (const Location3& point : run.points) {
+                point.write(stream);
+            }
+            stream.writeBool(run.startFree);
+            stream.writeBool(run.endFree);
+            stream.writeInt32(int32_t(run.heightAdjust.size()));
+            for (double value : run.heightAdjust) {
+                stream.writeDouble(value);
+            }
+        }
+    }
+    stream.writeBool(mCurbLine != nullptr);
+    if (mCurbLine) {
+        mCurbLine->write(stream);
+    }
+}
+
+} // namespace TerrainSpace

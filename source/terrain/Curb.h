@@ -1,0 +1,103 @@
+#pragma once
+// The curb of a road: whether there is one, its height, width, material and
+// profile, the runs that terrain grading cuts along each road edge, and the
+// curb line that shows the curb's inner face in plan views.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cad/polyLine.h"
+#include "foundation/Location3.h"
+#include "model/Visitor.h"
+
+class MoldingProfile;
+class baseIOStream;
+
+namespace TerrainSpace {
+
+class Curb;
+class Road;
+
+// The road outline moved inward by the curb width.
+class RoadCurbLine : public polyLineS2 {
+public:
+    VISITABLE_AS(RoadCurbLine, polyLineS2)
+
+    explicit RoadCurbLine(Curb* curb = nullptr) : mCurb(curb) {}
+    RoadCurbLine(Curb* curb, const polyLineS2& shape) : polyLineS2(shape), mCurb(curb) {}
+    lobject* clone() const override { return new RoadCurbLine(*this); }
+
+    // Picks of this kind are resolved on the curb line.
+    static constexpr int32_t kPickPartKind = 10;
+    int32_t getPickPartKind() const { return kPickPartKind; }
+    Curb* getCurb() const { return mCurb; }
+
+private:
+    Curb* mCurb;
+};
+
+// A stretch of curb along one road edge, on the graded terrain.
+struct CurbRun {
+    std::vector<Location3> points;
+    bool startFree = false; // the run does not reach the edge's start
+    bool endFree = false;   // nor its end
+    std::vector<double> heightAdjust; // one per point
+};
+
+class Curb {
+public:
+    // A curb 15 / 6 high and wide with a square profile named "Default".
+    explicit Curb(Road* road);
+    Curb(const Curb&) = delete;
+    Curb& operator=(const Curb&) = delete;
+    virtual ~Curb();
+
+    // The settings of another curb (not its runs nor its curb line).
+    void copySettings(const Curb& other);
+
+    // Whether there is a curb and its height: a median asks the road around
+    // it, up to the outermost road.
+    bool hasCurb() const;
+    double getHeight() const;
+    bool isEnabled() const { return mEnabled; }
+    void setEnabled(bool on) { mEnabled = on; }
+    double getOwnHeight() const { return mHeight; }
+    // Heights below 0 are stored as 0, widths of 0 or less as 1.
+    void setHeight(double height) { mHeight = height < 0.0 ? 0.0 : height; }
+    double getWidth() const { return mWidth; }
+    void setWidth(double width) { mWidth = width <= 0.0 ? 1.0 : width; }
+    // The curb part's material; kMaterialNotSet lets the road's default apply.
+    static constexpr int16_t kMaterialNotSet = int16_t(-32768);
+    int16_t getMaterial() const { return mMaterial; }
+    void setMaterial(int16_t material) { mMaterial = material; }
+    // The own profile, or a shared empty one without.
+    const MoldingProfile& getProfile() const;
+    bool hasOwnProfile() const { return mProfile != nullptr; }
+    void setProfile(const MoldingProfile& profile);
+
+    Road* getRoad() const { return mRoad; }
+    std::vector<std::vector<CurbRun>>& getRuns() { return mRuns; }
+    const std::vector<std::vector<CurbRun>>& getRuns() const { return mRuns; }
+    RoadCurbLine* getCurbLine() const { return mCurbLine.get(); }
+    void setCurbLine(std::unique_ptr<RoadCurbLine> line) { mCurbLine = std::move(line); }
+
+    // Settings, profile, runs and curb line, by the stream's version; counts
+    // larger than the data throw a stream error.
+    virtual void read(baseIOStream& stream);
+    virtual void write(baseIOStream& stream) const;
+
+private:
+    // The outermost road of the chain the curb's road is a loop of.
+    const Curb& outermost() const;
+
+    bool mEnabled = true;
+    double mHeight;
+    double mWidth;
+    int16_t mMaterial = kMaterialNotSet;
+    std::unique_ptr<MoldingProfile> mProfile;
+    Road* mRoad;
+    std::vector<std::vector<CurbRun>> mRuns;
+    std::unique_ptr<RoadCurbLine> mCurbLine;
+};
+
+} // namespace TerrainSpace

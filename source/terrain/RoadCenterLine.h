@@ -1,0 +1,39 @@
+#pragma once
+// The path a user draws for a road or road marking: an open polyline that
+// its road polyline owns and builds its outline around.
+#include <cstdint>
+
+#include "cad/polyLine.h"
+#include "model/Visitor.h"
+
+namespace TerrainSpace {
+
+class RoadCenterLine : public polyLineS2 {
+public:
+    VISITABLE_AS(RoadCenterLine, polyLineS2)
+
+    // An open line of one empty edge, on the owner's layer.
+    explicit RoadCenterLine(lobject* owner);
+    // A copy of the polyline for the owner.
+    RoadCenterLine(lobject* owner, const polyLineS2& source);
+    RoadCenterLine(const RoadCenterLine& other) = default;
+    RoadCenterLine& operator=(const RoadCenterLine&) = delete;
+
+    int16_t which() const override { return 254; }
+    int16_t getRecordType() const override { return 254; }
+    lobject* clone() const override { return new RoadCenterLine(*this); }
+    // Picks of this kind are resolved on the centre line.
+    static constexpr int32_t kPickPartKind = 9;
+    int32_t getPickPartKind() const { return kPickPartKind; }
+
+    // The road or marking it belongs to (not owned); null for a free copy.
+    lobject* getOwnerRoad() const { return mOwner; }
+    void setOwnerRoad(lobject* owner) { mOwner = owner; }
+    // The owner, or the line itself without one.
+    lobject* getRootOwner() { return mOwner != nullptr ? mOwner : this; }
+
+private:
+    lobject* mOwner;
+};
+
+} // namespace TerrainSpace

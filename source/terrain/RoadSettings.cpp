@@ -1,0 +1,192 @@
+// A road's settings: its kind and its defaults, the corner radii, the curb
+// it asks about, its offsets, its material parts and its own stored fields.
+#include <algorithm>
+#include <cmath>
+
+#include "document/baseIOStream.h"
+#include "document/basePlan.h"
+#include "document/genPlanInfo.h"
+#include "foundation/Units.h"
+#include "shell/StringTable.h"
+#include "terrain/Road.h"
+
+namespace TerrainSpace {
+
+namespace {
+
+// Kinds of the plan's default materials that roads use.
+constexpr int kRoadSlabMaterialKind = 7;
+constexpr int kRoadAsphaltMaterialKind = 34;
+
+// The names of the kinds.
+constexpr int32_t kRoadName = 6380;
+constexpr int32_t kPathName = 6390;
+constexpr int32_t kDrivewayName = 6397;
+constexpr int32_t kMedianName = 6361;
+// The material part names of the kinds, comma-separated.
+constexpr int32_t kRoadPartNames = 6387;
+constexpr int32_t kMedianPartNames = 6389;
+
+double metricOr(double metric, double imperial)
+{
+    return gUseMetric != 0 ? metric : imperial;
+}
+
+} // namespace
+
+Road::Road(genPlanInfo* info, bool path, bool driveway, bool defaultsTemplate)
+    : mCurb(std::make_unique<Curb>(this)), mInfo(info)
+{
+    if (path) {
+        setRoadFlag(kTerrainPath, true);
+        setWidth(metricOr(90.0, 36.0));
+    } else if (driveway) {
+        setRoadFlag(kDriveway, true);
+        setWidth(metricOr(300.0, 120.0));
+    } else {
+        setWidth(metricOr(360.0, 144.0));
+    }
+    mCurb->setEnabled(false);
+    setRoadFlag(kRoundStart | kRoundEnd, false);
+    mSurfaceMaterial = info != nullptr ? getDefaultMaterialNumber(0) : 0;
+    mCornerRadius[0] = mCornerRadius[1] = metricOr(60.0, 24.0);
+    setElevation(1.0);
+    setRoadFlag(kDefaultsTemplate, defaultsTemplate);
+}
+
+Road::Road(const Road& other)
+    : PendingObject(other), mCurb(std::make_unique<Curb>(this)),
+      mSurfaceMaterial(other.mSurfaceMaterial), mInfo(other.mInfo)
+{
+    setRoadFlag(kDefaultsTemplate, false);
+    mCurb->copySettings(*other.mCurb);
+    mCornerRadius[0] = other.mCornerRadius[0];
+    mCornerRadius[1] = other.mCornerRadius[1];
+}
+
+Road::~Road() = default;
+
+int32_t Road::getTypeNameStringId() const
+{
+    if (isPath()) {
+        return kPathName;
+    }
+    if (isDriveway()) {
+        return kDrivewayName;
+    }
+    return isMedian() ? kMedianName : kRoadName;
+}
+
+bool Road::isSameRoadKind(const lobject& other) const
+{
+    const auto* road = dynamic_cast<const Road*>(&other);
+    if (road == nullptr) {
+        return false;
+    }
+    if (isPath() || road->isPath()) {
+        return isPath() && road->isPath();
+    }
+    if (isDriveway() || road->isDriveway()) {
+        return isDriveway() && road->isDriveway();
+    }
+    return true;
+}
+
+double Road::getSurfaceOffset() const
+{
+    return getElevation() - (mCurb->hasCurb() ? mCurb->getHeight() : 0.0);
+}
+
+double Road::getBaseOffset() const
+{
+    return std::max(getElevation(), 0.0) - (mCurb->hasCurb() ? mCurb->getHeight() : 0.0);
+}
+
+int16_t Road::getRoadMaterial(int32_t part, bool useDefault) const
+{
+    const bool curbPart = part == 1 || isMedian();
+    const int16_t stored = curbPart ? mCurb->getMaterial() : mSurfaceMaterial;
+    return stored == Curb::kMaterialNotSet && useDefault ? getDefaultMaterialNumber(part) : stored;
+}
+
+void Road::setMaterialNumber(int32_t part, int16_t material)
+{
+    if (part == 1 || isMedian()) {
+        mCurb->setMaterial(material);
+    } else {
+        mSurfaceMaterial = material;
+    }
+}
+
+int16_t Road::getDefaultMaterialNumber(int32_t part) const
+{
+    const genPlanInfo* info = mInfo;
+    if (info == nullptr && getBasePlanPtr() != nullptr) {
+        info = getBasePlanPtr()->getGenInfo();
+    }
+    if (info == nullptr) {
+        return 0;
+    }
+    const bool plainRoad = !isMedian() && !isPath() && !isDriveway();
+    return info->getDefaultMaterialNumber(part == 0 && plainRoad ? kRoadAsphaltMaterialKind : kRoadSlabMaterialKind);
+}
+
+std::string Road::getMaterialPartName(int32_t part) const
+{
+    int32_t names = kRoadPartNames;
+    if (isPath()) {
+        names = kPathName;
+    } else if (isDriveway()) {
+        names = kDrivewayName;
+    } else if (isMedian()) {
+        names = kMedianPartNames;
+    }
+    return part >= 0 && part < numMaterialParts() ? getStringListItem(names, size_t(part), ',') : std::string();
+}
+
+void Road::drawObject(drawingContext& context)
+{
+    polyLineS2::drawObject(context);
+    if (!isAreaRoad() && !isPath() && !isDriveway() && !getCentreLine().getEdges().empty()) {
+        getCentreLine().drawObject(context);
+    }
+}
+
+void Road::readRoadFields(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+    if (version >= kVersionRoadLayout) {
+        setWidth(stream.readDouble());
+        setRoadFlags(stream.readUInt32());
+        mCurb->read(stream);
+        mCornerRadius[0] = stream.readDouble();
+        mCornerRadius[1] = stream.readDouble();
+        return;
+    }
+    if (version >= kVersionRoadCurb) {
+        mCurb->read(stream);
+    }
+    if (version >= kVersionRoadWidth) {
+        setWidth(stream.readDouble());
+    }
+    if (version >= kVersionRoadCornerRadii) {
+        mCornerRadius[0] = stream.readDouble();
+        mCornerRadius[1] = stream.readDouble();
+    }
+    if (version >= kVersionRoadFlagsAndJoins) {
+        setRoadFlags(stream.readUInt32());
+        mStoredJoins[0] = stream.readInt32();
+        mStoredJoins[1] = stream.readInt32();
+    }
+}
+
+void Road::writeRoadFields(baseIOStream& stream) const
+{
+    stream.writeDouble(getWidth());
+    stream.writeUInt32(getRoadFlags());
+    mCurb->write(stream);
+    stream.writeDouble(mCornerRadius[0]);
+    stream.writeDouble(mCornerRadius[1]);
+}
+
+} // namespace TerrainSpace

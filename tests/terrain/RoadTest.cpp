@@ -1,0 +1,425 @@
+// Roads, paths, driveways and medians: their defaults, kinds and material
+// parts, their curbs, road edge records, centre lines, and their stored
+// fields in every layout.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "foundation/Units.h"
+#include "cad/Line.h"
+#include "shape/MoldingProfile.h"
+#include "terrain/Curb.h"
+#include "terrain/Road.h"
+#include "terrain/RoadCenterLine.h"
+#include "terrain/RoadEdge.h"
+#include "terrain/RoadPolyLine.h"
+
+namespace {
+
+using TerrainSpace::Curb;
+using TerrainSpace::CurbRun;
+using TerrainSpace::Road;
+using TerrainSpace::RoadCenterLine;
+using TerrainSpace::RoadEdge;
+
+struct UnitsInUse {
+    explicit UnitsInUse(bool metric) : saved(gUseMetric) { gUseMetric = metric ? 1 : 0; }
+    ~UnitsInUse() { gUseMetric = saved; }
+    int16_t saved;
+};
+
+// Equal point for point, bit for bit.
+bool sameRunPoints(const std::vector<Location3>& a, const std::vector<Location3>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].z != b[i].z) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<uint8_t> bytesOf(const std::function<void(baseIOStream&)>& write)
+{
+    memoryBufferIOStream out;
+    write(out);
+    return out.bytes();
+}
+
+// Reads the bytes at the version and answers the bytes left over.
+uint64_t readAt(const std::vector<uint8_t>& bytes, int32_t version, const std::function<void(baseIOStream&)>& read)
+{
+    memoryBufferIOStream in(bytes);
+    in.setVersion(version);
+    read(in);
+    return in.remaining();
+}
+
+TEST(Roads, NewRoadsPathsAndDrivewaysInBothUnitSystems)
+{
+    struct Case {
+        bool metric;
+        bool path;
+        bool driveway;
+        double width;
+        int32_t name;
+    };
+    const Case cases[] = {
+        {true, false, false, 360, 6380}, {true, true, false, 90, 6390},   {true, false, true, 300, 6397},
+        {false, false, false, 144, 6380}, {false, true, false, 36, 6390}, {false, false, true, 120, 6397},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "metric " << c.metric << " path " << c.path << " driveway " << c.driveway);
+        UnitsInUse units(c.metric);
+        Road road(nullptr, c.path, c.driveway, false);
+        EXPECT_EQ(road.getWidth(), c.width);
+        EXPECT_EQ(road.getCornerRadius(0), c.metric ? 60.0 : 24.0);
+        EXPECT_EQ(road.getCornerRadius(1), c.metric ? 60.0 : 24.0);
+        EXPECT_EQ(road.getElevation(), 1.0) << "top height";
+        EXPECT_FALSE(road.getCurb().hasCurb());
+        EXPECT_FALSE(road.getRoundCorners(0) || road.getRoundCorners(1));
+        EXPECT_EQ(road.getTypeNameStringId(), c.name);
+        EXPECT_EQ(road.getMaterialNumber(0), 0) << "no plan: material 0";
+    }
+    Road median(nullptr, false, false, false);
+    median.setRoadFlag(Road::kMedian, true);
+    EXPECT_EQ(median.getTypeNameStringId(), 6361);
+}
+
+TEST(Roads, MaterialPartsOfARoadAndAMedian)
+{
+    testing_support::ensureGui();
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    genPlanInfo* info = document.getGenInfo();
+    Road road(info, false, false, false);
+    EXPECT_EQ(road.getMaterialPartName(0), "Road");
+    EXPECT_EQ(road.numMaterialParts(), 1);
+    EXPECT_EQ(road.getMaterialNumber(0), info->getDefaultMaterialNumber(34));
+    road.getCurb().setMaterial(Curb::kMaterialNotSet);
+    EXPECT_EQ(road.getMaterialNumber(1), info->getDefaultMaterialNumber(7));
+    road.setMaterialNumber(1, 12);
+    EXPECT_EQ(road.getCurb().getMaterial(), 12);
+    EXPECT_NE(road.getMaterialNumber(0), 12);
+
+    Road median(info, false, false, false);
+    median.setRoadFlag(Road::kMedian, true);
+    median.getCurb().setMaterial(23);
+    EXPECT_EQ(median.getMaterialNumber(0), 23) << "a median's part 0 is its curb";
+    EXPECT_EQ(median.getMaterialPartName(0), "Curb");
+    median.getCurb().setMaterial(Curb::kMaterialNotSet);
+    EXPECT_EQ(median.getMaterialNumber(0), info->getDefaultMaterialNumber(7));
+
+    Road path(info, true, false, false);
+    EXPECT_EQ(path.getMaterialPartName(0), "Terrain Path");
+    EXPECT_EQ(path.getMaterialNumber(0), info->getDefaultMaterialNumber(7));
+}
+
+TEST(Roads, OffsetsKindsCopiesAndWidths)
+{
+    UnitsInUse units(false);
+    Road road(nullptr, false, false, true);
+    ASSERT_TRUE(road.hasRoadFlag(Road::kDefaultsTemplate));
+    road.setElevation(4.0);
+    EXPECT_EQ(road.getSurfaceOffset(), 4.0);
+    EXPECT_EQ(road.getBaseOffset(), 4.0);
+    road.setElevation(-2.0);
+    EXPECT_EQ(road.getSurfaceOffset(), -2.0);
+    EXPECT_EQ(road.getBaseOffset(), 0.0) << "a negative top height gives base 0";
+    road.getCurb().setEnabled(true);
+    road.setElevation(10.0);
+    EXPECT_EQ(road.getSurfaceOffset(), 4.0) << "less the curb's 6";
+    EXPECT_EQ(road.getBaseOffset(), 4.0);
+
+    road.setCornerRadius(1, 33.0);
+    road.setCutsCurb(false);
+    polyLineS wedge;
+    wedge.setFromPoints({{0, 0}, {0, 4}, {3, 0}}, false, true);
+    MoldingProfile kerb(wedge);
+    kerb.setProfileName("Kerb");
+    road.getCurb().setProfile(kerb);
+    const Road copy(road);
+    EXPECT_FALSE(copy.hasRoadFlag(Road::kDefaultsTemplate)) << "a copy of a template is none";
+    EXPECT_TRUE(copy.hasRoadFlag(Road::kKeepCurb));
+    EXPECT_TRUE(copy.getCurb().isEnabled());
+    EXPECT_EQ(copy.getCornerRadius(1), 33.0);
+    EXPECT_EQ(copy.getCurb().getProfile().getProfileName(), "Kerb");
+    EXPECT_EQ(copy.getCurb().getProfile().getEdges().size(), 3u);
+    EXPECT_NE(&copy.getCurb().getProfile(), &road.getCurb().getProfile()) << "the profile is copied";
+
+    for (double width : {0.0, -3.0}) {
+        road.setWidth(width);
+        EXPECT_EQ(road.getWidth(), 1.0) << width;
+    }
+
+    const Road path(nullptr, true, false, false);
+    const Road driveway(nullptr, false, true, false);
+    Road median(nullptr, false, false, false);
+    median.setRoadFlag(Road::kMedian, true);
+    EXPECT_TRUE(road.isSameRoadKind(median));
+    EXPECT_FALSE(road.isSameRoadKind(path));
+    EXPECT_FALSE(path.isSameRoadKind(driveway));
+    EXPECT_TRUE(driveway.isSameRoadKind(Road(nullptr, false, true, false)));
+    polyLineS2 other;
+    EXPECT_FALSE(road.isSameRoadKind(other));
+}
+
+TEST(Curbs, DefaultsClampsAndTheMedianChain)
+{
+    for (bool metric : {true, false}) {
+        UnitsInUse units(metric);
+        const Curb curb(nullptr);
+        const double size = metric ? 15.0 : 6.0;
+        EXPECT_TRUE(curb.isEnabled());
+        EXPECT_EQ(curb.getHeight(), size);
+        EXPECT_EQ(curb.getWidth(), size);
+        EXPECT_EQ(curb.getMaterial(), Curb::kMaterialNotSet);
+        const MoldingProfile& profile = curb.getProfile();
+        EXPECT_EQ(profile.getProfileName(), "Default");
+        ASSERT_EQ(profile.getEdges().size(), 4u);
+        EXPECT_TRUE(profile.isClosed());
+        const Location2 corners[] = {{0, 0}, {0, size}, {size, size}, {size, 0}};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(profile.getEdges()[i]->getStart().x, corners[i].x) << i;
+            EXPECT_EQ(profile.getEdges()[i]->getStart().y, corners[i].y) << i;
+        }
+    }
+    Curb curb(nullptr);
+    curb.setWidth(0);
+    EXPECT_EQ(curb.getWidth(), 1.0);
+    curb.setHeight(-2);
+    EXPECT_EQ(curb.getOwnHeight(), 0.0);
+
+    UnitsInUse units(false);
+    Road* outer = new Road(nullptr, false, false, false);
+    outer->setFromPoints({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, false, true);
+    outer->getCurb().setEnabled(true);
+    outer->getCurb().setHeight(9);
+    auto* median = new Road(nullptr, false, false, false);
+    median->setFromPoints({{40, 40}, {60, 40}, {60, 60}, {40, 60}}, false, true);
+    median->setRoadFlag(Road::kMedian, true);
+    median->getCurb().setEnabled(false);
+    ASSERT_TRUE(outer->addContained(median, true));
+    EXPECT_TRUE(median->getCurb().hasCurb()) << "the outer road's curb";
+    EXPECT_EQ(median->getCurb().getHeight(), 9.0);
+    EXPECT_EQ(median->getCurb().getOwnHeight(), 6.0);
+    outer->getCurb().setEnabled(false);
+    median->getCurb().setEnabled(true);
+    EXPECT_FALSE(median->getCurb().hasCurb());
+    delete outer;
+}
+
+TEST(Curbs, RunsAreFloatsUntil1413AndDoublesFrom1414)
+{
+    Curb curb(nullptr);
+    CurbRun run;
+    run.points = {{1.25, 2.5, 3.75}, {4, 5, 0.1}};
+    run.startFree = true;
+    run.heightAdjust = {0.5, -0.5};
+    curb.getRuns() = {{run}, {}, {run, run}};
+    const std::vector<uint8_t> newest = bytesOf([&](baseIOStream& out) { curb.write(out); });
+
+    Curb back(nullptr);
+    EXPECT_EQ(readAt(newest, kVersionNewest, [&](baseIOStream& in) { back.read(in); }), 0u);
+    ASSERT_EQ(back.getRuns().size(), 3u);
+    ASSERT_EQ(back.getRuns()[2].size(), 2u);
+    EXPECT_TRUE(sameRunPoints(back.getRuns()[0][0].points, run.points));
+    EXPECT_TRUE(back.getRuns()[0][0].startFree);
+    EXPECT_FALSE(back.getRuns()[0][0].endFree);
+    EXPECT_EQ(back.getRuns()[2][1].heightAdjust, run.heightAdjust);
+    // The profile comes back as a profile object (its outline and name are
+    // the moldings' own stored form).
+    EXPECT_TRUE(back.hasOwnProfile());
+
+    // The same runs with float points, as version 1413 stores them (the
+    // profile as a tagged object, as from 1280 on).
+    const std::vector<uint8_t> floats = bytesOf([&](baseIOStream& out) {
+        out.writeBool(true);
+        out.writeDouble(6);
+        out.writeDouble(6);
+        out.writeInt16(-32768);
+        out.writeBool(false);
+        out.writeInt32(1);
+        out.writeInt32(1);
+        out.writeInt32(2);
+        for (const Location3& p : run.points) {
+            out.writeFloat(float(p.x));
+            out.writeFloat(float(p.y));
+            out.writeFloat(float(p.z));
+        }
+        out.writeBool(false);
+        out.writeBool(true);
+        out.writeInt32(0);
+        out.writeBool(false);
+    });
+    Curb old(nullptr);
+    EXPECT_EQ(readAt(floats, 1413, [&](baseIOStream& in) { old.read(in); }), 0u);
+    ASSERT_EQ(old.getRuns().size(), 1u);
+    EXPECT_EQ(old.getRuns()[0][0].points[1].z, double(0.1f));
+    EXPECT_TRUE(old.getRuns()[0][0].endFree);
+    // Read as doubles the same bytes run out.
+    Curb wrong(nullptr);
+    EXPECT_THROW(readAt(floats, 1414, [&](baseIOStream& in) { wrong.read(in); }), baseIOStream::exception);
+
+    // Counts beyond the data are refused before anything is made.
+    for (size_t at : {size_t(20), size_t(24), size_t(28)}) {
+        std::vector<uint8_t> damaged = floats;
+        damaged[at + 3] = 0x40;
+        Curb refused(nullptr);
+        try {
+            readAt(damaged, 1413, [&](baseIOStream& in) { refused.read(in); });
+            ADD_FAILURE() << "count at " << at << " accepted";
+        } catch (const baseIOStream::exception& e) {
+            EXPECT_EQ(e.getCode(), baseIOStream::kBadData) << at;
+        }
+    }
+}
+
+TEST(RoadEdges, OlderLayoutsCopiesAndCentreLines)
+{
+    struct Case {
+        int32_t version;
+        int words;
+    };
+    for (const Case c : {Case{500, 3}, Case{600, 2}, Case{687, 1}, Case{kVersionNewest, 1}}) {
+        SCOPED_TRACE(c.version);
+        const std::vector<uint8_t> bytes = bytesOf([&](baseIOStream& out) {
+            for (int i = c.words; i > 1; --i) {
+                out.writeInt16(int16_t(10 + i));
+            }
+            out.writeInt16(RoadEdge::kLeftSide);
+        });
+        RoadEdge edge;
+        EXPECT_EQ(readAt(bytes, c.version, [&](baseIOStream& in) { edge.read(in); }), 0u);
+        EXPECT_EQ(edge.getEdgeKind(), RoadEdge::kLeftSide);
+        EXPECT_EQ(edge.getLegacyIndex(), c.version < 508 ? 13 : -1);
+        const std::unique_ptr<lobject> copy(edge.clone());
+        const auto* copied = dynamic_cast<const RoadEdge*>(copy.get());
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(copied->getEdgeKind(), RoadEdge::kLeftSide);
+        EXPECT_EQ(copied->getLegacyIndex(), -1);
+    }
+    RoadEdge edge;
+    EXPECT_EQ(edge.getEdgeKind(), RoadEdge::kOrdinary);
+    EXPECT_EQ(edge.getUtilityType(), utility::kRoadEdge);
+    EXPECT_EQ(edge.getRecordType(), 250);
+    EXPECT_EQ(bytesOf([&](baseIOStream& out) { edge.write(out); }).size(), 2u);
+    RoadEdge other(RoadEdge::kCornerArc);
+    edge.copyFrom(other);
+    EXPECT_EQ(edge.getEdgeKind(), RoadEdge::kCornerArc);
+
+    Road road(nullptr, false, false, false);
+    const RoadCenterLine centre(&road);
+    EXPECT_EQ(centre.getEdges().size(), 1u);
+    EXPECT_FALSE(centre.isClosed());
+    EXPECT_EQ(centre.which(), 254);
+    EXPECT_EQ(centre.getOwnerRoad(), &road);
+}
+
+TEST(Roads, OwnFieldsOfTheNewestAndTheVersion480Layout)
+{
+    UnitsInUse units(false);
+    Road road(nullptr, false, true, false);
+    road.setWidth(77);
+    road.setRoundCorners(1, true);
+    road.setCornerRadius(0, 11);
+    road.getCurb().setEnabled(true);
+    road.getCurb().setWidth(3);
+    const std::vector<uint8_t> newest = bytesOf([&](baseIOStream& out) { road.writeRoadFields(out); });
+    Road back(nullptr, false, false, false);
+    EXPECT_EQ(readAt(newest, kVersionNewest, [&](baseIOStream& in) { back.readRoadFields(in); }), 0u);
+    EXPECT_EQ(back.getWidth(), 77.0);
+    EXPECT_TRUE(back.isDriveway());
+    EXPECT_TRUE(back.getRoundCorners(1));
+    EXPECT_EQ(back.getCornerRadius(0), 11.0);
+    EXPECT_TRUE(back.getCurb().isEnabled());
+    EXPECT_EQ(back.getCurb().getWidth(), 3.0);
+
+    // Version 430: the curb (its four settings only), the width, the flag
+    // word and the two joined ids; no corner radii yet.
+    const std::vector<uint8_t> old = bytesOf([&](baseIOStream& out) {
+        out.writeBool(true);
+        out.writeDouble(5);
+        out.writeDouble(4);
+        out.writeInt16(9);
+        out.writeDouble(-8);
+        out.writeUInt32(Road::kTerrainPath | Road::kKeepCurb);
+        out.writeInt32(701);
+        out.writeInt32(702);
+    });
+    Road read(nullptr, false, false, false);
+    EXPECT_EQ(readAt(old, 430, [&](baseIOStream& in) { read.readRoadFields(in); }), 0u);
+    EXPECT_EQ(read.getCurb().getOwnHeight(), 5.0);
+    EXPECT_EQ(read.getCurb().getMaterial(), 9);
+    EXPECT_EQ(read.getCurb().getProfile().getEdges().size(), 4u) << "the default profile stays";
+    EXPECT_EQ(read.getWidth(), 1.0) << "a stored width of -8 becomes 1";
+    EXPECT_EQ(read.getCornerRadius(0), 24.0) << "no radii before 472";
+    EXPECT_TRUE(read.isPath());
+    EXPECT_FALSE(read.getCutsCurb());
+    EXPECT_EQ(read.getStoredJoin(0), 701);
+    EXPECT_EQ(read.getStoredJoin(1), 702);
+
+    // From 460 to 1279 the curb's profile is an old molding profile, which
+    // cannot be read yet: refused, said so.
+    Road refused(nullptr, false, false, false);
+    try {
+        readAt(old, 480, [&](baseIOStream& in) { refused.readRoadFields(in); });
+        ADD_FAILURE() << "read";
+    } catch (const baseIOStream::exception& e) {
+        EXPECT_EQ(e.getCode(), baseIOStream::kVersionRefused);
+        EXPECT_NE(std::string(e.what()).find("curb"), std::string::npos);
+    }
+}
+
+TEST(RoadOutlines, EdgeKindsCapsAndADrawnRoad)
+{
+    const auto kindsOf = [](const polyLine& outline) {
+        std::vector<int16_t> kinds;
+        for (const Line* edge : outline.getEdges()) {
+            const auto* record = dynamic_cast<const RoadEdge*>(edge->getUtility());
+            kinds.push_back(record != nullptr ? record->getEdgeKind() : int16_t(-1));
+        }
+        return kinds;
+    };
+    TerrainSpace::RoadPolyLine bend;
+    bend.setWidth(4);
+    bend.getCentreLine().appendEdge(new Line(pvector(Location2(0, 0), Location2(20, 0))));
+    bend.getCentreLine().appendEdge(new Line(pvector(Location2(20, 0), Location2(20, 20))));
+    bend.rebuildEdges();
+    EXPECT_EQ(kindsOf(bend), (std::vector<int16_t>{6, 6, 2, 7, 7, 3}));
+    const Line* start = bend.getEndEdge(0);
+    const Line* end = bend.getEndEdge(1);
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(start->getStart().x, 0.0);
+    EXPECT_EQ(start->getStart().y, -2.0) << "the start cap runs from the right side to the left";
+    EXPECT_EQ(end->getStart().x, 18.0);
+    EXPECT_EQ(end->getStart().y, 20.0) << "the end cap runs from the left side to the right";
+
+    // A road drawn by its two ends: its centre line and its outline 144 wide.
+    UnitsInUse units(false);
+    Road road(nullptr, false, false, false);
+    road.setEndEdge(0, Location2(10, 50), Location2(250, 50));
+    ASSERT_EQ(road.getCentreLine().getEdges().size(), 1u);
+    EXPECT_EQ(road.getCentreLine().getEdges()[0]->getEndPoint(ENDV).x, 250.0);
+    EXPECT_EQ(kindsOf(road), (std::vector<int16_t>{6, 2, 7, 3}));
+    EXPECT_TRUE(road.isClosed());
+    double low = 1e9;
+    double high = -1e9;
+    for (const Line* edge : road.getEdges()) {
+        low = std::min(low, edge->getStart().y);
+        high = std::max(high, edge->getStart().y);
+    }
+    EXPECT_EQ(high - low, 144.0);
+    EXPECT_EQ(low, 50.0 - 72.0);
+}
+
+} // namespace
