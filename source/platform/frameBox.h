@@ -278,6 +278,20 @@ public:
     // of a member that is not a truss; null otherwise.
     frameBox* breakAt(const Location2& point, double tolerance);
 
+    // --- Ends and heights (frameBlocking.cpp) ------------------------------------------
+    // Moves an end to the point's projection, its height following the
+    // member's slope.
+    virtual void setCorner(int16_t end, const Location2& point);
+    // Moves an end onto the facing side of another member (its centre line
+    // offset by half its width toward this member); false when the lines do
+    // not cross.
+    bool moveEndToLine(int16_t end, const frameBox& edge);
+    // The top's height at the point's projection.
+    double heightAt(const Location2& point) const;
+    // A side of the box: 0 left, 1 right (reversed), 2 start, 3 end, 4 the
+    // centre line.
+    virtual pvector getMemberSide(int kind) const;
+
     // --- Persistence --------------------------------------------------------------------
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
@@ -356,6 +370,31 @@ public:
 
     const std::vector<blockEntry>& getEntries() const { return mEntries; }
     void setEntries(std::vector<blockEntry> entries) { mEntries = std::move(entries); }
+
+    // The box update, then the entries found again.
+    int32_t update(int32_t flags) override;
+    // Finds the members the row crosses (one entry each, neighbours closer
+    // than 2 in merged) and trims the row's ends at the members it runs
+    // into or along.
+    void rebuildEntries();
+    // Drops the entries whose member is gone or no longer crosses the row
+    // where the entry says.
+    void validateEntries();
+    // Adds the point's distance along the row to every position; entries
+    // then within an inch of end 0 go.
+    void shiftEntries(const Location2& point);
+    // Moves an end onto the facing side of a member, keeping the entries
+    // where they were in the plan.
+    void trimEndToLine(int16_t end, const frameBox& edge);
+    // Moving an end drops the entries it passes.
+    void setCorner(int16_t end, const Location2& point) override;
+    // A staggered row (first block on the right) answers for a footprint
+    // twice its width.
+    pvector getMemberSide(int kind) const override;
+    // The blocks between the crossed members, each drawn as a member.
+    void drawObject(drawingContext& context) override;
+    // The blocks as members (copies of the row), in order along the row.
+    std::vector<std::unique_ptr<frameBox>> makeBlocks(bool sloped) const;
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
