@@ -6,8 +6,11 @@
 #include <memory>
 
 #include "cad/picture.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "platform/frameBox.h"
+#include "platform/platForm.h"
 
 namespace {
 
@@ -47,6 +50,52 @@ bool bracesMember(const frameBox& row, const frameBox& member)
 }
 
 } // namespace
+
+// --- Placing --------------------------------------------------------------------------
+
+void frameBox::place(const pvector& axis, double width, picture& where)
+{
+    setAxis(axis);
+    setWidth(width);
+    where.addObject(this, where.getObjectList().size(), 1);
+    if ((where.getFlags() & kPictureFramingFilled) != 0) {
+        setFillStyleNumber(1);
+    }
+}
+
+void frameBox::placeOnPlatform(const pvector& axis, double width, picture& where, const platForm& platform)
+{
+    place(axis, width, where);
+    const plan* floorPlan = dynamic_cast<const plan*>(where.getOwner());
+    VIX_ASSERT(floorPlan != nullptr);
+    mMemberSubNumber = static_cast<int32_t>(platform.getID().value());
+    mMemberNumber = platform.getFloorNo();
+    const double structure = platform.getThicknessSteps() * gFineIncrement;
+    if (platform.getPlatKind() == platForm::kFloor) {
+        const double top = platform.getExtraThickness() * gFineIncrement;
+        mDepth = structure - top;
+        mEndHeight = {platform.getElevation() - top, platform.getElevation() - top};
+        setKind(Kind::isFloor, true);
+    } else {
+        mDepth = structure;
+        mEndHeight = {platform.getElevation(), platform.getElevation()};
+        setKind(Kind::isCeiling, true);
+    }
+}
+
+frameBox* createFramingMember(const pvector& axis, double width, picture& where)
+{
+    auto* member = new frameBox();
+    member->place(axis, width, where);
+    return member;
+}
+
+frameBox* createPlatformMember(const pvector& axis, double width, picture& where, const platForm& platform)
+{
+    auto* member = new frameBox();
+    member->placeOnPlatform(axis, width, where, platform);
+    return member;
+}
 
 // --- Member ends --------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 
 class CrossBox;
 class Roof;
+class platForm;
 class moldingObject;
 class picture;
 class polyLineS2;
@@ -92,6 +93,9 @@ public:
     static constexpr int16_t kSolidConcrete = 7;
     static constexpr int16_t kCChannel = 8;
     static constexpr int16_t kUChannel = 9;
+    // The picture flag under which new framing members are filled (beside
+    // BoxInterface::kPictureFramingAxes, framing drawn as centre lines).
+    static constexpr uint16_t kPictureFramingFilled = 0x40;
     // The material number that stands for the plan's default.
     static constexpr int16_t kDefaultMaterial = -32768;
 
@@ -278,6 +282,16 @@ public:
     // of a member that is not a truss; null otherwise.
     frameBox* breakAt(const Location2& point, double tolerance);
 
+    // --- Placing (frameBlocking.cpp) ---------------------------------------------------
+    // Takes the axis and width and joins the end of the picture's objects;
+    // a picture that fills framing fills the box; a member placed in the
+    // framing picture of a wall becomes wall framing of depth 0.
+    void place(const pvector& axis, double width, picture& where);
+    // Placed under (floor platforms) or as (others) a platform: numbered by
+    // its floor and identity, as deep as the platform's structure, its top
+    // at the structure's top. The picture must be a floor plan's.
+    void placeOnPlatform(const pvector& axis, double width, picture& where, const platForm& platform);
+
     // --- Ends and heights (frameBlocking.cpp) ------------------------------------------
     // Moves an end to the point's projection, its height following the
     // member's slope.
@@ -402,6 +416,10 @@ public:
 private:
     std::vector<blockEntry> mEntries;
 };
+
+// New members placed in a picture (frameBox::place, placeOnPlatform).
+frameBox* createFramingMember(const pvector& axis, double width, picture& where);
+frameBox* createPlatformMember(const pvector& axis, double width, picture& where, const platForm& platform);
 
 // The name of a member type ("Lumber", "I-Joist" ...); "unknown" for
 // numbers past the last.

@@ -14,6 +14,7 @@
 #include "foundation/Units.h"
 #include "platform/FramingRoutines.h"
 #include "platform/frameBox.h"
+#include "platform/platForm.h"
 #include "text/specCallout.h"
 
 namespace {
@@ -139,6 +140,41 @@ TEST(FramingReferenceMarker, TheLastMarkerOrTheOrigin)
         EXPECT_EQ(e.getCode(), kVixNullPointer);
     }
     framingReference(nullptr, -1, &anywhere);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FramingPlacing, MembersOnPlatformsTakeTheirStructure)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    platForm platform;
+    platform.setPlatKind(platForm::kFloor);
+    platform.setFloorNo(1);
+    platform.setElevation(100.0);
+    platform.setThicknessSteps(180);
+    platform.setExtraThickness(12);
+    const pvector axis(Location2(0, 0), Location2(96, 0));
+    frameBox* joist = createPlatformMember(axis, 1.5, floor.getPicture(), platform);
+    EXPECT_EQ(joist->getPicture(), &floor.getPicture());
+    EXPECT_TRUE(joist->getKind(Kind::isFloor));
+    EXPECT_EQ(joist->getMemberNumber(), 1);
+    EXPECT_DOUBLE_EQ(joist->getDepth(), (180 - 12) * 0.0625);
+    EXPECT_DOUBLE_EQ(joist->getEndHeight(ENDV), 100.0 - 12 * 0.0625);
+
+    platform.setPlatKind(1);
+    floor.getPicture().setFlags(frameBox::kPictureFramingFilled);
+    frameBox* ceiling = createPlatformMember(axis, 1.5, floor.getPicture(), platform);
+    EXPECT_TRUE(ceiling->getKind(Kind::isCeiling));
+    EXPECT_DOUBLE_EQ(ceiling->getDepth(), 180 * 0.0625);
+    EXPECT_DOUBLE_EQ(ceiling->getEndHeight(STARTV), 100.0);
+    EXPECT_EQ(ceiling->getFillStyleNumber(), 1);
+    EXPECT_EQ(floor.getPicture().getObjectList().size(), 2);
 }
 
 } // namespace
