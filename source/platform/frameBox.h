@@ -258,6 +258,10 @@ public:
     // across (the right normal, the width long), Y along the member (with
     // its rise), Z up through the depth.
     void getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const override;
+    // The plan bounds: the box reaching past each end by its cut, twice as
+    // wide for staggered blocking, from the bottom to the top of the
+    // member, with a truss's label box unless the bounds are of kind 2.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
 
     // --- Drawing, labels and editing (frameBoxDrawing.cpp) ---------------------------
     // The outline with its end cuts (4 to 6 points); `segment` in place of

@@ -8,6 +8,8 @@
 #include "cad/FillPainter.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "foundation/drawTextAlongLine.h"
@@ -180,6 +182,44 @@ Location2 frameBox::getLabelPosition() const
     const double along = record->getLabelAlong() * gFineIncrement;
     const double across = record->getLabelAcross() * gFineIncrement;
     return {middle.x + d.dx * along + d.dy * across, middle.y + d.dy * along - d.dx * across};
+}
+
+void frameBox::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    using enum Kind;
+    if (getKind(isWallFraming)) {
+        // Wall framing lies in its wall's elevation, which the wall framing
+        // code lays out.
+        BoxInterface::addToBounds(view, box);
+        return;
+    }
+    const double w = getWidth();
+    const double across = getKind(isBlocking) && (getKind(staggeredRight) || getKind(staggeredLeft)) ? 2.0 * w : w;
+    const double e0 = -std::fabs(mEndCutAngle[0] * kMinutesToRadians) * w / 2.0;
+    const double e1 = getLength() + std::fabs(mEndCutAngle[1] * kMinutesToRadians) * w / 2.0;
+    const Vector2 d(mAxis.getVector().dx, mAxis.getVector().dy, 1.0);
+    const Vector2 left(-d.dy, d.dx, 1.0);
+    for (const double along : {e0, e1}) {
+        const Location2 at = offsetBy(mAxis.getStart(), d, along);
+        box.extendPoint(Location3(offsetBy(at, left, across / 2.0), std::min(mEndHeight[0], mEndHeight[1]) - mDepth));
+        box.extendPoint(Location3(offsetBy(at, left, -across / 2.0), std::max(mEndHeight[0], mEndHeight[1])));
+    }
+    const auto* record = dynamic_cast<const trussInfo*>(getUtility());
+    if (!getKind(isTruss) || record == nullptr || box.kind == 2) {
+        return;
+    }
+    // The label box: 12 in deep across the truss from 6 in before the
+    // label's offset, 40 in each way along it.
+    const double s = gRoundUnitsPerInch;
+    const Vector2 right(d.dy, -d.dx, 1.0);
+    const Location2 insert = mAxis.getStart();
+    const Location2 near = offsetBy(offsetBy(insert, right, record->getLabelAcross() * gFineIncrement - 6.0 * s), d,
+                                    record->getLabelAlong() * gFineIncrement);
+    for (const double side : {0.0, 12.0 * s}) {
+        for (const double along : {-40.0 * s, 40.0 * s}) {
+            box.extendXY(offsetBy(offsetBy(near, right, side), d, along));
+        }
+    }
 }
 
 void frameBox::mirror(const pvector& axis)

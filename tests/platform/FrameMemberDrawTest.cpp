@@ -17,6 +17,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/drawTextAlongLine.h"
@@ -253,6 +254,44 @@ TEST(FrameMember3D, FramesOfJoistsRaftersAndTrusses)
     truss.getAxes(o, x, y, z);
     expectPoint(z, Location3(0, 0, 84));
     expectPoint(o, Location3(0, 0.75, 96.0));
+}
+
+TEST(FrameMember3D, PlanBoundsReachPastCutEndsAndCoverTheDepth)
+{
+    UnitSystemGuard units(false);
+    frameBox member;
+    member.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
+    member.setWidth(4.0);
+    member.setDepth(9.25);
+    member.setEndHeights(96.0, 100.0);
+    member.setEndCutAngle(ENDV, 2700);
+    BoundingBox box(0);
+    member.addToBounds(nullptr, box);
+    EXPECT_NEAR(box.maxX, 100.0 + 0.785398163397 * 2.0, 1e-9);
+    EXPECT_DOUBLE_EQ(box.minX, 0.0);
+    EXPECT_DOUBLE_EQ(box.minY, -2.0);
+    EXPECT_DOUBLE_EQ(box.minZ, 96.0 - 9.25);
+    EXPECT_DOUBLE_EQ(box.maxZ, 100.0);
+
+    frameBlocking row;
+    row.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
+    row.setWidth(4.0);
+    row.setKind(Kind::staggeredLeft, true);
+    BoundingBox staggered(0);
+    row.addToBounds(nullptr, staggered);
+    EXPECT_DOUBLE_EQ(staggered.maxY, 4.0);
+
+    frameBox truss(member);
+    truss.setEndCutAngle(ENDV, 0);
+    truss.setKind(Kind::isTruss, true);
+    delete truss.setUtility(new trussInfo());
+    BoundingBox labelled(0);
+    truss.addToBounds(nullptr, labelled);
+    EXPECT_DOUBLE_EQ(labelled.minX, -40.0);
+    EXPECT_DOUBLE_EQ(labelled.minY, -6.0);
+    BoundingBox kind2(2);
+    truss.addToBounds(nullptr, kind2);
+    EXPECT_DOUBLE_EQ(kind2.minX, 0.0);
 }
 
 TEST(TrussPolyEdgeRecord, SevenFlagBitsAndAValueFromItsVersion)
