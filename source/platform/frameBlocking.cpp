@@ -282,6 +282,17 @@ void frameBlocking::validateEntries()
     }
 }
 
+void validatePlanBlocking(picture& framing)
+{
+    SparsePtrArray<lobject*>& objects = framing.getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        auto* row = dynamic_cast<frameBlocking*>(objects.getAt(i));
+        if (row != nullptr && !row->isDeckPlank() && !row->isBeam()) {
+            row->validateEntries();
+        }
+    }
+}
+
 void frameBlocking::shiftEntries(const Location2& point)
 {
     const double shift = mAxis.distanceAlong(STARTV, point);

@@ -421,6 +421,10 @@ private:
     std::vector<blockEntry> mEntries;
 };
 
+// Checks the entries of every blocking row of the plan's picture (rows that
+// are deck planks or beams are left alone).
+void validatePlanBlocking(picture& framing);
+
 // New members placed in a picture (frameBox::place, placeOnPlatform).
 frameBox* createFramingMember(const pvector& axis, double width, picture& where);
 frameBox* createPlatformMember(const pvector& axis, double width, picture& where, const platForm& platform);

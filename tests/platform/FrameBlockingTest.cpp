@@ -69,10 +69,19 @@ TEST(BlockingRow, EntriesAtTheCrossingsAndEndsAtTheMembersNearThem)
     EXPECT_EQ(r.row->getEntries()[1].width, 1.5);
     EXPECT_EQ(r.row->getSkewAngle(), 0);
 
-    // A joist that has gone is dropped by the check; a moved one too.
+    // A joist that has moved is dropped by the check of the plan's rows;
+    // a row that is a beam is left alone.
     r.joists[1]->setAxis(pvector(Location2(30.0, 0.0), Location2(30.0, 100.0)));
-    r.row->validateEntries();
+    r.row->setKind(Kind::isBeam, true);
+    validatePlanBlocking(r.floor.getPicture());
+    EXPECT_EQ(r.row->getEntries().size(), 3u);
+    r.row->setKind(Kind::isBeam, false);
+    validatePlanBlocking(r.floor.getPicture());
     EXPECT_EQ(r.row->getEntries().size(), 2u);
+    // One whose place in the picture is empty too.
+    delete r.floor.getPicture().takeObjectAt(3);
+    r.row->validateEntries();
+    EXPECT_EQ(r.row->getEntries().size(), 1u);
 }
 
 TEST(BlockingRow, NeighboursCloserThanTwoInchesMerge)
