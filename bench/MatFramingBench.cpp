@@ -27,13 +27,16 @@ namespace {
 
 constexpr int kLengths = 40;
 
-uint32_t flagsOf(int64_t n)
+void setKindsOf(frameBox& member, int64_t n)
 {
     switch (n % 4) {
-    case 0: return frameBox::kFloorMember;
-    case 1: return frameBox::kRoofMember;
-    case 2: return frameBox::kFloorMember | frameBox::kSillPlate;
-    default: return frameBox::kCeilingMember;
+    case 0: member.setKind(frameBox::Kind::isFloor, true); break;
+    case 1: member.setKind(frameBox::Kind::isRafter, true); break;
+    case 2:
+        member.setKind(frameBox::Kind::isFloor, true);
+        member.setKind(frameBox::Kind::isSillPlate, true);
+        break;
+    default: member.setKind(frameBox::Kind::isCeiling, true); break;
     }
 }
 
@@ -55,10 +58,10 @@ void BM_CalculateFraming(benchmark::State& state)
     plan* floor = document.getFloorPlan(0);
     for (int64_t n = 0; n < state.range(0); ++n) {
         auto* member = new frameBox();
-        member->setMemberFlags(flagsOf(n));
+        setKindsOf(*member, n);
         member->setWidth(1.5);
         member->setDepth(n % 3 == 0 ? 9.25 : 7.25);
-        member->setLine(pvector(Location2(0.0, static_cast<double>(n) * 16.0), Location2(lengthOf(n), 0.0)));
+        member->setAxis(pvector(Location2(0.0, static_cast<double>(n) * 16.0), Location2(lengthOf(n), 0.0)));
         floor->getPicture().addObject(member);
     }
     for (auto _ : state) {

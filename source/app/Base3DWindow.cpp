@@ -34,7 +34,7 @@
 #include "images/PlanPrint.h"
 #include "images/WindowImagePrint.h"
 #include "images/pictureImage.h"
-#include "platform/Display3DRecord.h"
+#include "platform/BackdropSettings.h"
 #include "host/TickCount.h"
 #include "materials/materialEditDialog.h"
 #include "shell/PrefMgr.h"
@@ -186,8 +186,8 @@ bool Base3DWindow::showsBackdrop() const
     if (sceneCamera == nullptr) {
         return false;
     }
-    const Display3DRecord& settings = info->get3DDisplay();
-    if (!settings.isKindShown(sceneCamera->getRenderTechnique())) {
+    const BackdropSettings& settings = info->get3DDisplay();
+    if (!settings.showsTechnique(sceneCamera->getRenderTechnique())) {
         return false;
     }
     const bool perspective = sceneCamera->isPerspective();

@@ -82,7 +82,7 @@ Slab* plan::makePostFooting(const frameBox& post, const frameBox* beam)
     bool sided = false;
     Vector2 step;
     if (beam != nullptr) {
-        step = beam->getNormal();
+        step = beam->getLeftNormal();
         sided = true;
     } else if (Wall* wall = findNearestWall(p, {}, false)) {
         const Vector2& v = wall->getReferenceLine().getVector();
@@ -124,7 +124,7 @@ Slab* plan::makePostFooting(const frameBox& post, const frameBox* beam)
     double thickness = 0.0;
     double halfWidth = 0.0;
     if (outdoors) {
-        top = std::min(ground, post.getTopElevation(STARTV) + 0.01 * gFineIncrement);
+        top = std::min(ground, post.getEndHeight(STARTV) + 0.01 * gFineIncrement);
         thickness = 18.0 * gRoundUnitsPerInch;
         halfWidth = 8.0;
     } else {
@@ -135,7 +135,7 @@ Slab* plan::makePostFooting(const frameBox& post, const frameBox* beam)
     }
     Slab* footing = (outdoors || (settings.footingFlags & 1) != 0)
                         ? makeRoundFooting(p, halfWidth)
-                        : makeSquareFooting(p, halfWidth, post.getLine().getVector());
+                        : makeSquareFooting(p, halfWidth, post.getAxis().getVector());
     footing->setElevation(top);
     footing->setThickness(thickness);
     footing->setMaterialNumber(polyLineS2::kDefaultMaterial);
@@ -157,16 +157,16 @@ frameBox* plan::placeDeckPost(const Location2& where, Slab*& footing, double rea
     const double base = under != nullptr ? under->getElevation() : floorHeightOfInDeckPosts(*this) * gFineIncrement;
 
     frameBox* beam = findNearestFramingMember(point, reach, *mPicture, false);
-    if (beam != nullptr && beam->getLine().getLength() <= 4.0 * gRoundUnitsPerInch) {
+    if (beam != nullptr && beam->getAxis().getLength() <= 4.0 * gRoundUnitsPerInch) {
         beam = nullptr;
     }
     double top = 0.0;
     if (beam != nullptr) {
-        const pvector& line = beam->getLine();
+        const pvector& line = beam->getAxis();
         const double length = line.getLength();
-        const double slope = (beam->getTopElevation(ENDV) - beam->getTopElevation(STARTV)) / length;
+        const double slope = (beam->getEndHeight(ENDV) - beam->getEndHeight(STARTV)) / length;
         const double along = line.distanceAlong(STARTV, point);
-        top = beam->getTopElevation(STARTV) + slope * along - beam->getDepth() / std::cos(std::atan(slope));
+        top = beam->getEndHeight(STARTV) + slope * along - beam->getDepth() / std::cos(std::atan(slope));
 
         point = line.projectPoint(point);
         const double w = beam->getWidth();
@@ -177,12 +177,12 @@ frameBox* plan::placeDeckPost(const Location2& where, Slab*& footing, double rea
         } else if (d > -0.85 * w && d < -0.25 * w) {
             point = line.getPointAlong(0.5 * w, nearEnd);
         } else {
-            const Vector2 normal = beam->getNormal();
+            const Vector2 normal = beam->getLeftNormal();
             for (const double side : {w, -w}) {
                 const Location2 shifted(point.x + normal.dx * side, point.y + normal.dy * side);
                 frameBox* other = findNearestFramingMember(shifted, reach, *mPicture, false);
-                if (other != nullptr && isParallel(other->getLine().getVector(), line.getVector())) {
-                    point = other->getLine().projectPoint(point);
+                if (other != nullptr && isParallel(other->getAxis().getVector(), line.getVector())) {
+                    point = other->getAxis().projectPoint(point);
                     break;
                 }
             }
@@ -195,26 +195,25 @@ frameBox* plan::placeDeckPost(const Location2& where, Slab*& footing, double rea
 
     // A post stands square to the beam it carries.
     auto* post = new frameBox();
-    const Vector2 facing = beam != nullptr ? beam->getLine().getVector() : Vector2(1.0, 0.0, 1.0);
-    post->setLine(pvector(point, Vector2(facing.dx, facing.dy, 0.0)));
+    const Vector2 facing = beam != nullptr ? beam->getAxis().getVector() : Vector2(1.0, 0.0, 1.0);
+    post->setAxis(pvector(point, Vector2(facing.dx, facing.dy, 0.0)));
     post->setWidth(size);
-    post->setDepth(size);
-    post->setTopElevations(top, top);
-    post->setHeight(top - base);
-    post->setPostKind(1);
-    frameBox::PostSettings copied;
-    copied.material = settings.postMaterial;
-    copied.style = settings.postStyle;
-    copied.length = std::round(settings.postLength * gFineIncrement);
-    copied.valueA = settings.postValueA;
-    copied.valueB = settings.postValueB;
-    copied.secondLength = std::round(settings.postSecondLength * gFineIncrement);
-    post->setPostSettings(copied);
+    post->setEndHeights(top, top);
+    post->setDepth(top - base);
+    post->setKind(frameBox::Kind::isPost, true);
+    frameBox::ConcreteInfo copied;
+    copied.mainBarSize = settings.postMaterial;
+    copied.mainBarCount = settings.postStyle;
+    copied.mainBarExtension = std::round(settings.postLength * gFineIncrement);
+    copied.tieBarSize = settings.postValueA;
+    copied.tieCount = settings.postValueB;
+    copied.tieHookLength = std::round(settings.postSecondLength * gFineIncrement);
+    post->setConcrete(copied);
 
     footing = makePostFooting(*post, beam);
     if (footing != nullptr) {
-        post->setHeight(top - footing->getElevation());
-        if (post->getHeight() <= 0.0) {
+        post->setDepth(top - footing->getElevation());
+        if (post->getDepth() <= 0.0) {
             delete post;
             return nullptr;
         }

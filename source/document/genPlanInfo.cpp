@@ -22,7 +22,7 @@
 #include "materials/MaterialListSettings.h"
 #include "model/layerSetPreset.h"
 #include "model/editGrid.h"
-#include "platform/Display3DRecord.h"
+#include "platform/BackdropSettings.h"
 #include "roof/roofParms.h"
 #include "roof/trussFrameSpec.h"
 #include "symbols/sym3DDxf.h"
@@ -61,7 +61,7 @@ genPlanInfo::genPlanInfo(Document* document)
       gpiSnapGrid(std::make_unique<editGrid>()),
       gpiLayerSettings(document != nullptr ? std::make_unique<layerSetDefaults>(document->getLayerSetDefaults())
                                            : std::make_unique<layerSetDefaults>()),
-      gpiBackdrop(std::make_unique<Backdrop>()), gpi3DDisplay(std::make_unique<Display3DRecord>()),
+      gpiBackdrop(std::make_unique<Backdrop>()), gpi3DDisplay(std::make_unique<BackdropSettings>()),
       gpiMaterialListSettings(std::make_unique<MaterialListSettings>(document)),
       gpiDefaultObjects(kDefaultObjectCount, nullptr), gpiTempDimenDefaults(std::make_unique<TempDimenDefaults>()),
       gpiNumberFormat(std::make_unique<NumberFormat>())
@@ -207,7 +207,7 @@ void genPlanInfo::setRoofDefaults(std::unique_ptr<roofParms> roof)
     }
 }
 
-void genPlanInfo::set3DDisplay(const Display3DRecord& record)
+void genPlanInfo::set3DDisplay(const BackdropSettings& record)
 {
     *gpi3DDisplay = record;
 }

@@ -21,7 +21,7 @@
 class ActivitySessionList;
 class Backdrop;
 class defCabData;
-class Display3DRecord;
+class BackdropSettings;
 class lineStyleList;
 class MainLayerGroup;
 class MaterialListSettings;
@@ -217,9 +217,9 @@ public:
     userInfo& getSecondUserInfo() { return *gpiSecondUserInfo; }
 
     // --- Tables of the defaults -------------------------------------------------
-    Display3DRecord& get3DDisplay() { return *gpi3DDisplay; }
+    BackdropSettings& get3DDisplay() { return *gpi3DDisplay; }
     // Takes the colour, the flags and the object-kind map of the record.
-    void set3DDisplay(const Display3DRecord& record);
+    void set3DDisplay(const BackdropSettings& record);
     Backdrop& getBackdrop() { return *gpiBackdrop; }
     MaterialListSettings& getMaterialListSettings() { return *gpiMaterialListSettings; }
     ActivitySessionList& getActivityLog() { return *gpiActivityLog; }
@@ -626,7 +626,7 @@ private:
     std::vector<std::unique_ptr<filePattern>> gpiFilePatterns;
     int32_t gpiFilePatternSlots = 0;
     std::unique_ptr<Backdrop> gpiBackdrop;
-    std::unique_ptr<Display3DRecord> gpi3DDisplay;
+    std::unique_ptr<BackdropSettings> gpi3DDisplay;
     std::unique_ptr<MaterialListSettings> gpiMaterialListSettings;
     std::vector<lobject*> gpiDefaultObjects;
     std::unique_ptr<TempDimenDefaults> gpiTempDimenDefaults;

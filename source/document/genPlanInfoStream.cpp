@@ -23,7 +23,7 @@
 #include "model/TaggedObjectStream.h"
 #include "model/editGrid.h"
 #include "model/layerGroup.h"
-#include "platform/Display3DRecord.h"
+#include "platform/BackdropSettings.h"
 #include "roof/roofParms.h"
 #include "roof/trussFrameSpec.h"
 #include "symbols/sym3DDxf.h"
@@ -338,10 +338,10 @@ void genPlanInfo::readDisplayAndBackdrop(baseIOStream& stream, int32_t v)
         gpi3DDisplay->setFlag(2, (w & 0x12) != 0 ? 1 : 0);
         gpi3DDisplay->setFlag(3, (w & 0x40) != 0 ? 1 : 0);
         if ((w & 0x02) == 0) {
-            gpi3DDisplay->setKindShown(6, false);
+            gpi3DDisplay->setTechnique(6, false);
         }
         if ((w & 0x10) == 0) {
-            gpi3DDisplay->setKindShown(0, false);
+            gpi3DDisplay->setTechnique(0, false);
         }
     }
     // Grid values of the oldest files.

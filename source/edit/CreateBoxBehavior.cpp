@@ -19,7 +19,7 @@
 #include "library/LibMgr.h"
 #include "library/libraryManager.h"
 #include "model/lobject.h"
-#include "platform/Display3DRecord.h"
+#include "platform/BackdropSettings.h"
 #include "shell/CommandIds.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
@@ -267,13 +267,13 @@ bool CreateBackdropBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     // The picture drawn so far is another one's.
     document->setBackdropImage(nullptr);
     info->getBackdrop().takeSettingsOf(*backdrop);
-    Display3DRecord& settings = info->get3DDisplay();
+    BackdropSettings& settings = info->get3DDisplay();
     if (const int flag = backdropFlagOf(view); flag >= 0) {
         settings.setFlag(flag, 1);
     }
     const viewScene* scene = view.getViewScene();
     if (const camera* sceneCamera = scene != nullptr ? scene->getCamera() : nullptr) {
-        settings.setKindShown(sceneCamera->getRenderTechnique(), true);
+        settings.setTechnique(sceneCamera->getRenderTechnique(), true);
     }
     if (basePlanWindow* window = view.getWindow()) {
         window->postCommand(kRepaintWindow);

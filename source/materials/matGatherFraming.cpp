@@ -79,32 +79,32 @@ bool isFloorGroup(int state)
 
 int memberState(const frameBox& member)
 {
-    if (member.hasMemberFlag(frameBox::kFloorMember)) {
-        if (member.hasMemberFlag(frameBox::kRimJoist)) {
+    if (member.getKind(frameBox::Kind::isFloor)) {
+        if (member.getKind(frameBox::Kind::isRimJoist)) {
             return kFloorRimJoist;
         }
-        if (member.hasMemberFlag(frameBox::kBlocking)) {
+        if (member.getKind(frameBox::Kind::isBlocking)) {
             return kFloorBlocking;
         }
         if (member.isBeam()) {
             return kFloorBeam;
         }
-        if (member.hasMemberFlag(frameBox::kSillPlate)) {
+        if (member.getKind(frameBox::Kind::isSillPlate)) {
             return kSillPlate;
         }
         return member.isDeckPlank() ? kDeckPlank : kFloorJoist;
     }
-    if (member.hasMemberFlag(frameBox::kCeilingMember)) {
-        if (member.hasMemberFlag(frameBox::kBlocking)) {
+    if (member.getKind(frameBox::Kind::isCeiling)) {
+        if (member.getKind(frameBox::Kind::isBlocking)) {
             return kCeilingBlocking;
         }
         return member.isBeam() ? kCeilingBeam : kCeilingJoist;
     }
-    if (member.hasMemberFlag(frameBox::kRoofMember)) {
-        if (member.hasMemberFlag(frameBox::kRidge)) {
+    if (member.getKind(frameBox::Kind::isRafter)) {
+        if (member.getKind(frameBox::Kind::isRidge)) {
             return kRidge;
         }
-        if (member.hasMemberFlag(frameBox::kBlocking)) {
+        if (member.getKind(frameBox::Kind::isBlocking)) {
             return kRafterBlocking;
         }
         return member.isBeam() ? kRoofBeam : kRafter;
@@ -341,10 +341,10 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
         int16_t w = 0;
         int16_t d = 0;
         int16_t l = 0;
-        member->getSectionAndLength(w, d, l);
+        member->getLumberSize(w, d, l);
         int cutMark = 0;
         if (mAreaPolyline != nullptr) {
-            const pvector& line = member->getLine();
+            const pvector& line = member->getAxis();
             const double run = line.getLength();
             const double inside =
                 run > 0.0 ? l * insideLength(*mAreaPolyline, line.getStart(), line.getEndPoint(ENDV)) / run : 0.0;
@@ -369,10 +369,10 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
         }
 
         const double L = l * gFineIncrement;
-        if ((member->isBeam() || member->isPost()) && member->getFramingMaterial() == frameBox::kConcrete) {
+        if ((member->isBeam() || member->isPost()) && member->getMemberType() == frameBox::kSolidConcrete) {
             const bool post = member->isPost();
             const int p = post ? 1 : 0;
-            const frameBox::Reinforcement& steel = member->getReinforcement();
+            const frameBox::ConcreteInfo& steel = member->getConcrete();
             matEntryTexts volume = readGatheredEntry(kFramingCategory, 120 + p);
             volume.pattern.clear();
             // The amounts take the section in base units, as the length: the
@@ -386,13 +386,13 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
             addGatheredRow(*this, kFramingCategory, 124 + p, 5, roundAmount(formArea / gAreaFactor));
             const double barLength = post ? d * gFineIncrement : L;
             addGatheredRow(*this, kFramingCategory, post ? 130 : 128, 11,
-                           roundAmount((barLength + 2.0 * steel.barLap) * steel.barCount),
-                           {static_cast<long long>(steel.barSize)});
+                           roundAmount((barLength + 2.0 * steel.mainBarExtension) * steel.mainBarCount),
+                           {static_cast<long long>(steel.mainBarSize)});
             const double a = post ? member->getBoxLength() : d * gFineIncrement;
             const double b = w * gFineIncrement;
-            const double tie = std::max(0.0, 2.0 * (a + b) - 12.0 * gRoundUnitsPerInch + 2.0 * steel.tieHook);
+            const double tie = std::max(0.0, 2.0 * (a + b) - 12.0 * gRoundUnitsPerInch + 2.0 * steel.tieHookLength);
             addGatheredRow(*this, kFramingCategory, post ? 131 : 129, 11, roundAmount(tie * steel.tieCount),
-                           {static_cast<long long>(steel.tieSize)});
+                           {static_cast<long long>(steel.tieBarSize)});
             continue;
         }
 
@@ -414,7 +414,7 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
             row.setDescription(piece.description);
             row.setSizeText(fillGatheredPattern(piece.pattern, {W, length, height}));
         } else if (blocking != nullptr) {
-            const std::vector<frameBlocking::Block>& blocks = blocking->getBlocks();
+            const std::vector<blockEntry>& blocks = blocking->getEntries();
             std::vector<double> gaps;
             if (!blocks.empty()) {
                 gaps.push_back(blocks.front().position + blocks.front().width * 0.5);
@@ -445,7 +445,7 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
             amount = roundAmount(L);
         }
         if (state != kDeckPlank) {
-            row.addMaterialName(framingMaterialName(member->getFramingMaterial()));
+            row.addMaterialName(getMemberTypeName(member->getMemberType()));
         }
         addRow(*this, row, category, amount);
         addFasteningRows(*this, *member, floorPlan, fastening);
@@ -499,23 +499,23 @@ void addFasteningRows(matList& list, const frameBox& member, const plan& floorPl
 {
     int hardwareClass = 0;
     int32_t category = kFramingCategory;
-    if (member.hasMemberFlag(frameBox::kFloorMember)) {
+    if (member.getKind(frameBox::Kind::isFloor)) {
         category = kSubfloorCategory;
-    } else if (member.hasMemberFlag(frameBox::kCeilingMember)) {
+    } else if (member.getKind(frameBox::Kind::isCeiling)) {
         hardwareClass = 1;
         category = kSubfloorCategory;
-    } else if (member.hasMemberFlag(frameBox::kRoofMember)) {
+    } else if (member.getKind(frameBox::Kind::isRafter)) {
         hardwareClass = 2;
         category = kMatGatherFramingRoofingCategory;
     } else if (member.isWallFraming()) {
-        hardwareClass = member.hasMemberFlag(frameBox::kWallFramingThird)    ? 5
-                        : member.hasMemberFlag(frameBox::kWallFramingSecond) ? 4
+        hardwareClass = member.getKind(frameBox::Kind::atWallSide1)    ? 5
+                        : member.getKind(frameBox::Kind::atWallSide0) ? 4
                                                                              : 3;
     }
     const auto* blocking = dynamic_cast<const frameBlocking*>(&member);
     if (blocking != nullptr) {
         hardwareClass = 8;
-    } else if (member.hasMemberFlag(frameBox::kBlocking)) {
+    } else if (member.getKind(frameBox::Kind::isBlocking)) {
         hardwareClass = 6;
     }
     const wallFrameSpec* table = hardwareTable(floorPlan);
@@ -525,7 +525,7 @@ void addFasteningRows(matList& list, const frameBox& member, const plan& floorPl
     const wallFrameSpec::HardwareEntry e = table->getHardwareEntry(hardwareClass);
     const double L = member.getBoxLength();
     const double runs = L / (16.0 * gUnitsPerFoot);
-    const double blocks = blocking == nullptr ? 0.0 : static_cast<double>(blocking->getBlocks().size());
+    const double blocks = blocking == nullptr ? 0.0 : static_cast<double>(blocking->getEntries().size());
     for (int item = 0; item < 2; ++item) {
         const double fixed = e[static_cast<size_t>(item)];
         const int32_t amount = roundAmount(runs * e[static_cast<size_t>(item) + 2] + fixed + fixed * blocks);

@@ -1,172 +1,440 @@
 #pragma once
-// Framing members and blocking runs.
+// Framing members (every joist, rafter, beam, post, rim, plank, sill plate,
+// truss and piece of wall framing) and blocking rows.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "foundation/pvector.h"
-#include "model/CADObject.h"
-#include "model/PendingObject.h"
+#include "cad/BoxInterface.h"
+#include "model/SmartID.h"
 
+class CrossBox;
+class Roof;
+class platForm;
+class moldingObject;
 class picture;
+class polyLineS2;
 
-// A framing member: a beam, joist or post laid along a line, with its width
-// across the line, its depth and the elevation of its top at both ends.
-// Its stored form comes with the framing model; until then it stores
-// nothing of its own.
-class frameBox : public PendingObject<frameBox, "frameBox", 68, 68, CADObject> {
+// A framing member: a box seen from above (its centre line from end 0 to
+// end 1 and its width across) with the height of its top at each end and its
+// depth below that top. Its kind flags say what it is, its member type what
+// it is made of.
+class frameBox : public BoxInterface {
 public:
-    // The member's kind flags. Beams and posts are marked by their kind
-    // bytes (getBeamKind, getPostKind).
-    static constexpr uint32_t kFloorMember = 0x0001;
-    static constexpr uint32_t kCeilingMember = 0x0002;
-    static constexpr uint32_t kRoofMember = 0x0004;
-    static constexpr uint32_t kTruss = 0x0008;
-    static constexpr uint32_t kBlocking = 0x0010;
-    static constexpr uint32_t kRimJoist = 0x0020;
-    static constexpr uint32_t kSillPlate = 0x0040;
-    static constexpr uint32_t kRidge = 0x0080;
-    static constexpr uint32_t kPlank = 0x0100;
-    static constexpr uint32_t kWallFraming = 0x0200;
-    // The three kinds of wall framing.
-    static constexpr uint32_t kWallFramingFirst = 0x0400;
-    static constexpr uint32_t kWallFramingSecond = 0x0800;
-    static constexpr uint32_t kWallFramingThird = 0x1000;
+    // The kind flags, in the order they are stored.
+    enum class Kind : uint8_t {
+        isRafter,
+        keepOnRebuild,
+        isRidge,
+        fromJoistRun,
+        isTrimmer,
+        isHeaderHighSide,
+        isHeaderLowSide,
+        isHeader,
+        isLookout,
+        isFascia,
+        hasDoubleEndCut,
+        roofFlag12,
+        roofFlag13,
+        followsRoofPlane,
+        roofEndFlag0,
+        roofEndFlag1,
+        viewType2Only,
+        isBlocking,
+        staggeredRight,
+        staggeredLeft,
+        crossBridging,
+        isBeam,
+        isPost,
+        noRoofFit,
+        isDeck,
+        isCeiling,
+        isFloor,
+        isTruss,
+        isRimJoist,
+        isSillPlate,
+        isPlank,
+        floorFlag32,
+        alongGuideLine,
+        isWallFraming,
+        wallDrawSide,
+        atWallSide0,
+        atWallSide1,
+        wallFlag38,
+        wallFlag39,
+        wallFlag40,
+        wallFlag41,
+        wallFlag42,
+        wallFlag43,
+        wallFlag44,
+        wallFlag45,
+        wallFlag46,
+        centredInWall,
+        wallFlag48,
+        ceilingFlag49,
+        ceilingFlag50,
+        ceilingFlag51,
+        ceilingFlag52,
+        ceilingFlag53,
+        ceilingFlag54,
+        ceilingFlag55,
+        endFlag56,
+        endFlag57,
+    };
+    static constexpr size_t kKindCount = 57;
+    // The bit of the 32-bit kind word of older files that each flag takes.
+    static const std::array<uint8_t, kKindCount> kOldKindBits;
 
-    // Framing material numbers (framingMaterialName).
-    static constexpr int16_t kConcrete = 7;
+    // Member types (getMemberTypeName).
+    static constexpr int16_t kLumber = 0;
+    static constexpr int16_t kSolidConcrete = 7;
+    static constexpr int16_t kCChannel = 8;
+    static constexpr int16_t kUChannel = 9;
+    // The picture flag under which new framing members are filled (beside
+    // BoxInterface::kPictureFramingAxes, framing drawn as centre lines).
+    static constexpr uint16_t kPictureFramingFilled = 0x40;
+    // The material number that stands for the plan's default.
+    static constexpr int16_t kDefaultMaterial = -32768;
 
-    uint32_t getMemberFlags() const { return mMemberFlags; }
-    void setMemberFlags(uint32_t flags) { mMemberFlags = flags; }
-    bool hasMemberFlag(uint32_t flag) const { return (mMemberFlags & flag) != 0; }
-    virtual bool isRoofTruss() const { return hasMemberFlag(kTruss); }
-    virtual bool isWallFraming() const { return hasMemberFlag(kWallFraming); }
-    bool isBeam() const { return mBeamKind != 0; }
+    // The reinforcement of a concrete member: the long bars (size number,
+    // count, the length added at each end) and the ties (size number,
+    // count, the hook added twice).
+    struct ConcreteInfo {
+        ConcreteInfo();
+        virtual ~ConcreteInfo() = default;
+        ConcreteInfo(const ConcreteInfo&) = default;
+        ConcreteInfo& operator=(const ConcreteInfo&) = default;
+        virtual void read(baseIOStream& stream);
+        virtual void write(baseIOStream& stream) const;
+        bool operator==(const ConcreteInfo& other) const;
+
+        int16_t mainBarSize = 5;
+        int16_t mainBarCount = 4;
+        double mainBarExtension = 20.0;
+        int16_t tieBarSize = 3;
+        int16_t tieCount = 8;
+        double tieHookLength = 5.0;
+    };
+    // The length of one long bar and of one tie of a concrete member: a
+    // post's bars run its depth and its ties go round its width and plan
+    // length; a beam's bars run its length and its ties go round its width
+    // and depth. A tie is never shorter than 0.
+    double getMainBarLength() const;
+    double getTieLength() const;
+
+    frameBox();
+    frameBox(const frameBox& other);
+    frameBox& operator=(const frameBox& other);
+    ~frameBox() override;
+
+    VISITABLE_AS(frameBox, BoxInterface)
+
+    int16_t which() const override { return 68; }
+    int16_t getRecordType() const override { return 68; }
+    lobject* clone() const override { return new frameBox(*this); }
+    // The name of the member's kind; the generic name is "Framing Object".
+    int32_t getTypeNameStringId() const override;
+    int32_t getTypeNameStringId2() const override { return 6068; }
+    void getTypeLayerId(LayerID& id) const override;
+    LayerID getLabelLayer() const override;
+    void addMaterialListItems(std::vector<std::string>& items) const override;
+    // Same kind when the depths are equal.
+    bool isLikeMember(const frameBox& other) const;
+
+    // --- Kind flags -------------------------------------------------------------
+    bool getKind(Kind kind) const { return mKinds[static_cast<size_t>(kind)] != 0; }
+    void setKind(Kind kind, bool on) { mKinds[static_cast<size_t>(kind)] = on ? 1 : 0; }
+    const std::array<uint8_t, kKindCount>& getKinds() const { return mKinds; }
+    // Every flag from its bit of an old 32-bit kind word.
+    void setKindsFromOldWord(uint32_t word);
+    // A truss that is neither a floor nor a ceiling member.
+    bool isRoofTruss() const
+    {
+        return getKind(Kind::isTruss) && !getKind(Kind::isFloor) && !getKind(Kind::isCeiling);
+    }
+    bool isWallFraming() const { return getKind(Kind::isWallFraming); }
+    bool isTruss() const { return getKind(Kind::isTruss); }
+    bool isBeam() const { return getKind(Kind::isBeam); }
+    bool isPost() const { return getKind(Kind::isPost); }
     // A floor member laid as a deck plank.
-    bool isDeckPlank() const { return hasMemberFlag(kFloorMember) && hasMemberFlag(kPlank); }
+    bool isDeckPlank() const { return getKind(Kind::isFloor) && getKind(Kind::isPlank); }
+    bool isWallPlate() const
+    {
+        return getKind(Kind::isWallFraming) && (getKind(Kind::atWallSide0) || getKind(Kind::atWallSide1));
+    }
+    // Steel-I, Steel-Box and concrete members have sections of their own.
+    bool hasPlainSection() const { return mMemberType != 5 && mMemberType != 6 && mMemberType != 7; }
 
-    // The framing material number (7 solid concrete).
-    int16_t getFramingMaterial() const { return mFramingMaterial; }
-    void setFramingMaterial(int16_t material) { mFramingMaterial = material; }
-    // The index of the platform the member carries, among the platforms of
-    // its floor; -1 for none.
+    // --- Numbers and links ----------------------------------------------------------
+    int32_t getMemberNumber() const { return mMemberNumber; }
+    void setMemberNumber(int32_t number) { mMemberNumber = number; }
+    int32_t getMemberSubNumber() const { return mMemberSubNumber; }
+    void setMemberSubNumber(int32_t number) { mMemberSubNumber = number; }
+    const SmartIDPtr<Roof>& getRoofPlaneRef() const { return mRoofPlaneRef; }
+    // The index of the platform the member carries among the platforms of
+    // its floor, as the framing that made it set it; -1 for none. Not
+    // stored.
     int16_t getPlatformIndex() const { return mPlatformIndex; }
     void setPlatformIndex(int16_t index) { mPlatformIndex = index; }
-    // The number of the truss detail a truss is built to.
+    // The number of the truss detail a truss is built to (not stored).
     int16_t getTrussSpecNumber() const { return mTrussSpecNumber; }
     void setTrussSpecNumber(int16_t number) { mTrussSpecNumber = number; }
 
-    // The reinforcement of a concrete member: its bars (size number, lap in
-    // plan units, count) and its ties (size number, hook in plan units,
-    // count).
-    struct Reinforcement {
-        int16_t barSize = 0;
-        double barLap = 0.0;
-        int16_t barCount = 0;
-        int16_t tieSize = 0;
-        double tieHook = 0.0;
-        int16_t tieCount = 0;
-    };
-    const Reinforcement& getReinforcement() const { return mReinforcement; }
-    void setReinforcement(const Reinforcement& reinforcement) { mReinforcement = reinforcement; }
-
-    // The length of the member's box along its line, in plan units.
-    double getBoxLength() const { return mLine.getLength(); }
-    // The two section sizes (width, depth) and the length, in integer length
-    // steps; a member whose ends lie more than half a unit apart in height
-    // runs along its slope, lengthened by the depth's share of the slope.
-    // Answers the length.
-    int16_t getSectionAndLength(int16_t& width, int16_t& depth, int16_t& length) const;
-
-    // The two kind bytes: the first marks beams, the second posts.
-    uint8_t getBeamKind() const { return mBeamKind; }
-    void setBeamKind(uint8_t kind) { mBeamKind = kind; }
-    uint8_t getPostKind() const { return mPostKind; }
-    void setPostKind(uint8_t kind) { mPostKind = kind; }
-    bool isPost() const { return mPostKind != 0; }
-
-    const pvector& getLine() const { return mLine; }
-    void setLine(const pvector& line) { mLine = line; }
-    double getWidth() const { return mWidth; }
-    void setWidth(double width) { mWidth = width; }
+    // --- Section and heights ----------------------------------------------------------
     double getDepth() const { return mDepth; }
     void setDepth(double depth) { mDepth = depth; }
-    // The elevation of the member's top at its start and at its end.
-    double getTopElevation(int16_t end) const { return end == ENDV ? mEndTop : mStartTop; }
-    void setTopElevations(double start, double end)
+    // The default depth of a new member in the current unit system.
+    static double defaultDepth();
+    // The height of the member's top at an end (a truss: its bottom at end
+    // 0 and its top at end 1).
+    double getEndHeight(int16_t end) const;
+    void setEndHeights(double start, double end)
     {
-        mStartTop = start;
-        mEndTop = end;
+        mEndHeight[0] = start;
+        mEndHeight[1] = end;
     }
-    // A post's height from its top down to what it stands on.
-    double getHeight() const { return mHeight; }
-    void setHeight(double height) { mHeight = height; }
+    int16_t getEndCutAngle(int16_t end) const;
+    void setEndCutAngle(int16_t end, int16_t minutes);
+    int16_t getSecondCutAngle(int16_t end) const;
+    void setSecondCutAngle(int16_t end, int16_t minutes);
+    double getEndCutOffset(int16_t end) const;
+    void setEndCutOffset(int16_t end, double offset);
+    int16_t getEndBevel(int16_t end) const;
+    void setEndBevel(int16_t end, int16_t bevel);
+    int16_t getWallEndShift(int16_t end) const;
+    void setWallEndShift(int16_t end, int16_t steps);
+    int16_t getGroupShiftX() const { return mGroupShiftX; }
+    int16_t getGroupShiftY() const { return mGroupShiftY; }
+    void setGroupShift(int16_t x, int16_t y)
+    {
+        mGroupShiftX = x;
+        mGroupShiftY = y;
+    }
+    double getRotation() const { return mRotation; }
+    void setRotation(double radians) { mRotation = radians; }
+    int16_t getSkewAngle() const { return mSkewAngle; }
+    void setSkewAngle(int16_t minutes) { mSkewAngle = minutes; }
+    int16_t getMemberType() const { return mMemberType; }
+    void setMemberType(int16_t type) { mMemberType = type; }
+    // The stored material number; kDefaultMaterial takes the plan's.
+    int16_t getStoredMaterialNumber() const { return mMaterialNumber; }
+    void setStoredMaterialNumber(int16_t number) { mMaterialNumber = number; }
+    uint8_t getBoxBits() const { return mBoxBits; }
+    void setBoxBits(uint8_t bits) { mBoxBits = bits & 0x03; }
+    const ConcreteInfo& getConcrete() const { return mConcrete; }
+    void setConcrete(const ConcreteInfo& concrete) { mConcrete = concrete; }
 
-    // The post settings taken from the roof defaults, as they stand.
-    struct PostSettings {
-        int16_t material = 0;
-        int16_t style = 0;
-        double length = 0.0;
-        int16_t valueA = 0;
-        int16_t valueB = 0;
-        double secondLength = 0.0;
-    };
-    const PostSettings& getPostSettings() const { return mPostSettings; }
-    void setPostSettings(const PostSettings& settings) { mPostSettings = settings; }
+    // The width, depth and length in whole length steps; a member whose ends
+    // lie more than half a unit apart in height is measured along its slope,
+    // lengthened by the depth's share of the slope. Answers the length.
+    int16_t getLumberSize(int16_t& width, int16_t& depth, int16_t& length) const;
+    double getBoxLength() const { return getLength(); }
 
-    Location2 getPosition() const override { return mLine.getStart(); }
+    // --- Owned parts -------------------------------------------------------------------
+    CrossBox* getCrossSection() const { return mCrossSection.get(); }
+    // Takes the cross box and links it to this member.
+    void setCrossSection(std::unique_ptr<CrossBox> cross);
+    polyLineS2* getCustomOutline() const { return mCustomOutline.get(); }
+    polyLineS2* getSecondOutline() const { return mSecondOutline.get(); }
+    void setCustomOutline(const polyLineS2& outline);
+    void setSecondOutline(const polyLineS2& outline);
+    void clearSecondOutline();
+    bool hasMolding() const { return mMolding != nullptr; }
 
-    // --- Line queries -------------------------------------------------------
-    // The perpendicular distance of a point from the line, positive to the
-    // left of the member's direction.
-    double signedDistance(const Location2& point) const;
+    // --- Line queries -----------------------------------------------------------------
     // Minus the distance of the projection from the nearer end while it lies
     // on the member, the distance beyond that end otherwise; nearEnd names
     // that end.
     double signedEndDistance(const Location2& point, int16_t& nearEnd) const
     {
-        return mLine.offsetBeyondNearestEnd(point, nearEnd);
+        return mAxis.offsetBeyondNearestEnd(point, nearEnd);
     }
-    // The unit normal, the direction turned a quarter turn counter-clockwise.
-    Vector2 getNormal() const;
+
+    // --- 3D frame ----------------------------------------------------------------------
+    // The solid's frame: origin + u X + v Y + w Z for u, v, w in [0, 1]; X
+    // across (the right normal, the width long), Y along the member (with
+    // its rise), Z up through the depth.
+    void getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const override;
+    // The plan bounds: the box reaching past each end by its cut, twice as
+    // wide for staggered blocking, from the bottom to the top of the
+    // member, with a truss's label box unless the bounds are of kind 2.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+
+    // --- Drawing, labels and editing (frameBoxDrawing.cpp) ---------------------------
+    // The outline with its end cuts (4 to 6 points); `segment` in place of
+    // the centre line when given; side 1 negates wall framing end shifts.
+    int getOutline(std::vector<Location2>& out, int side = 0, const pvector* segment = nullptr) const;
+    void drawObject(drawingContext& context) override;
+    // "FTR-12" for floor and ceiling trusses, "TR-12" for others; " **"
+    // in place of a missing number.
+    std::string getTrussLabelText() const;
+    // The truss label's position, kept in the attached truss record; (0, 0)
+    // without one.
+    void setLabelPosition(const Location2& position) override;
+    Location2 getLabelPosition() const override;
+    // Mirrored with its end cuts.
+    void mirror(const pvector& axis) override;
+    // Splits the member at the point: this member keeps end 0 up to it, the
+    // new piece (added to the member's picture when it has one) runs on to
+    // end 1; both split ends are square. The caller owns a piece that no
+    // picture took.
+    frameBox* splitMember(const Location2& point);
+    // The break-at-point edit: a split at a point strictly between the ends
+    // of a member that is not a truss; null otherwise.
+    frameBox* breakAt(const Location2& point, double tolerance);
+
+    // --- Placing (frameBlocking.cpp) ---------------------------------------------------
+    // Takes the axis and width and joins the end of the picture's objects;
+    // a picture that fills framing fills the box; a member placed in the
+    // framing picture of a wall becomes wall framing of depth 0.
+    void place(const pvector& axis, double width, picture& where);
+    // Placed under (floor platforms) or as (others) a platform: numbered by
+    // its floor and identity, as deep as the platform's structure, its top
+    // at the structure's top. The picture must be a floor plan's.
+    void placeOnPlatform(const pvector& axis, double width, picture& where, const platForm& platform);
+
+    // --- Ends and heights (frameBlocking.cpp) ------------------------------------------
+    // Moves an end to the point's projection, its height following the
+    // member's slope.
+    virtual void setCorner(int16_t end, const Location2& point);
+    // Moves an end onto the facing side of another member (its centre line
+    // offset by half its width toward this member); false when the lines do
+    // not cross.
+    bool moveEndToLine(int16_t end, const frameBox& edge);
+    // The top's height at the point's projection.
+    double heightAt(const Location2& point) const;
+    // A side of the box: 0 left, 1 right (reversed), 2 start, 3 end, 4 the
+    // centre line.
+    virtual pvector getMemberSide(int kind) const;
+
+    // --- Persistence --------------------------------------------------------------------
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // The member's own part, after its box.
+    void readMembers(baseIOStream& stream);
+    void writeMembers(baseIOStream& stream) const;
 
 private:
-    uint8_t mBeamKind = 0;
-    uint8_t mPostKind = 0;
-    pvector mLine;
-    double mWidth = 0.0;
-    double mDepth = 0.0;
-    double mStartTop = 0.0;
-    double mEndTop = 0.0;
-    double mHeight = 0.0;
-    PostSettings mPostSettings;
-    uint32_t mMemberFlags = 0;
-    int16_t mFramingMaterial = 0;
+    void readKinds(baseIOStream& stream);
+    // Members of old files whose kind word cannot be right.
+    void repairOldKinds(baseIOStream& stream);
+    void copyStored(const frameBox& other);
+
+    int32_t mMemberNumber = -1;
+    int32_t mMemberSubNumber = -1;
+    SmartIDPtr<Roof> mRoofPlaneRef;
+    std::unique_ptr<moldingObject> mMolding;
+    std::array<uint8_t, kKindCount> mKinds{};
+    std::array<int16_t, 2> mEndCutAngle{};
+    double mDepth = 9.25;
+    std::array<double, 2> mEndHeight{};
+    std::array<int16_t, 2> mWallEndShift{};
+    int16_t mGroupShiftX = 0;
+    int16_t mGroupShiftY = 0;
+    std::unique_ptr<CrossBox> mCrossSection;
+    double mRotation = 0.0;
+    int16_t mSkewAngle = 0;
+    std::array<int16_t, 2> mSecondCutAngle{};
+    std::array<double, 2> mEndCutOffset{};
+    std::array<int16_t, 2> mEndBevel{};
+    int16_t mMemberType = kLumber;
+    int16_t mMaterialNumber = kDefaultMaterial;
+    uint8_t mBoxBits = 0;
+    std::unique_ptr<polyLineS2> mCustomOutline;
+    std::unique_ptr<polyLineS2> mSecondOutline;
+    ConcreteInfo mConcrete;
+
     int16_t mPlatformIndex = -1;
     int16_t mTrussSpecNumber = 0;
-    Reinforcement mReinforcement;
 };
 
-// A blocking run: a member with the blocks set along it.
-class frameBlocking : public PendingObject<frameBlocking, "frameBlocking", 68, 249, frameBox> {
+// One member crossed by a blocking row: where along the row its centre line
+// crosses, its width, and its index in the row's picture (-1 fresh).
+struct blockEntry {
+    blockEntry() = default;
+    blockEntry(double atPosition, double ofWidth, int32_t index = -1)
+        : position(atPosition), width(ofWidth), memberIndex(index)
+    {
+    }
+    virtual ~blockEntry() = default;
+    blockEntry(const blockEntry&) = default;
+    blockEntry& operator=(const blockEntry&) = default;
+    virtual void read(baseIOStream& stream);
+    virtual void write(baseIOStream& stream) const;
+    bool operator==(const blockEntry& other) const
+    {
+        return position == other.position && width == other.width && memberIndex == other.memberIndex;
+    }
+
+    double position = 0.0;
+    double width = 0.0;
+    int32_t memberIndex = -1;
+};
+
+// A row of blocking: a member across the members it braces, with one entry
+// per member crossed.
+class frameBlocking : public frameBox {
 public:
-    // A block: its position along the member (of its middle) and its width,
-    // in plan units.
-    struct Block {
-        double position = 0.0;
-        double width = 0.0;
-    };
-    const std::vector<Block>& getBlocks() const { return mBlocks; }
-    void setBlocks(std::vector<Block> blocks) { mBlocks = std::move(blocks); }
+    frameBlocking();
+    frameBlocking(const frameBlocking& other) = default;
+
+    VISITABLE_AS(frameBlocking, frameBox)
+
+    int16_t getRecordType() const override { return 249; }
+    lobject* clone() const override { return new frameBlocking(*this); }
+
+    const std::vector<blockEntry>& getEntries() const { return mEntries; }
+    void setEntries(std::vector<blockEntry> entries) { mEntries = std::move(entries); }
+
+    // The box update, then the entries found again.
+    int32_t update(int32_t flags) override;
+    // Finds the members the row crosses (one entry each, neighbours closer
+    // than 2 in merged) and trims the row's ends at the members it runs
+    // into or along.
+    void rebuildEntries();
+    // Drops the entries whose member is gone or no longer crosses the row
+    // where the entry says.
+    void validateEntries();
+    // Adds the point's distance along the row to every position; entries
+    // then within an inch of end 0 go.
+    void shiftEntries(const Location2& point);
+    // Moves an end onto the facing side of a member, keeping the entries
+    // where they were in the plan.
+    void trimEndToLine(int16_t end, const frameBox& edge);
+    // Moving an end drops the entries it passes.
+    void setCorner(int16_t end, const Location2& point) override;
+    // A staggered row (first block on the right) answers for a footprint
+    // twice its width.
+    pvector getMemberSide(int kind) const override;
+    // The blocks between the crossed members, each drawn as a member.
+    void drawObject(drawingContext& context) override;
+    // The blocks as members (copies of the row), in order along the row.
+    std::vector<std::unique_ptr<frameBox>> makeBlocks(bool sloped) const;
+
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
 
 private:
-    std::vector<Block> mBlocks;
+    std::vector<blockEntry> mEntries;
 };
 
-// The name of a framing material number ("Lumber", "I-Joist" ...);
-// "unknown" for numbers past the last.
-std::string framingMaterialName(int16_t material);
+// Checks the entries of every blocking row of the plan's picture (rows that
+// are deck planks or beams are left alone).
+void validatePlanBlocking(picture& framing);
+
+// New members placed in a picture (frameBox::place, placeOnPlatform).
+frameBox* createFramingMember(const pvector& axis, double width, picture& where);
+frameBox* createPlatformMember(const pvector& axis, double width, picture& where, const platForm& platform);
+
+// The name of a member type ("Lumber", "I-Joist" ...); "unknown" for
+// numbers past the last.
+std::string getMemberTypeName(int16_t type);
+
+// The next smaller nominal lumber size of a section size.
+double lumberSizeStep(double value);
 
 // Among the framing members of the picture of the kind the flag selects
 // (posts with it, beams without), the one whose line is nearest the point:

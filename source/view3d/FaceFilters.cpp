@@ -158,7 +158,7 @@ bool viewScene::acceptsFramingFace(const Face& face)
         // Without a camera plane there is nothing to measure the depth from.
         return member != nullptr;
     }
-    const pvector& line = member->getLine();
+    const pvector& line = member->getAxis();
     const Location2 a = line.getStart();
     const Vector2& v = line.getVector();
     const Location2 b(a.x + v.dx * v.length, a.y + v.dy * v.length);

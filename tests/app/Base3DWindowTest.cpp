@@ -44,7 +44,7 @@
 #include "edit/mouseEvent.h"
 #include "foundation/devTrans3.h"
 #include "images/Backdrop.h"
-#include "platform/Display3DRecord.h"
+#include "platform/BackdropSettings.h"
 #include "host/KeyState.h"
 #include "host/QueuedInput.h"
 #include "shell/PrefMgr.h"
@@ -993,8 +993,8 @@ TEST_F(Base3DNavigation, TheBackdropShowsInTheViewKindsItsSettingsNameWhenItsPic
     const std::filesystem::path picture = testing_support::makeTempFolder("backdrop") / "sky.png";
     testing_support::writeFile(picture, "not read here");
     info->getBackdrop().setImagePath(picture.string());
-    Display3DRecord& settings = info->get3DDisplay();
-    const Display3DRecord saved = settings;
+    BackdropSettings& settings = info->get3DDisplay();
+    const BackdropSettings saved = settings;
     const auto onlyFlag = [&settings](int shown) {
         for (int n = 0; n < 4; ++n) {
             settings.setFlag(n, n == shown ? 1 : 0);
@@ -1026,9 +1026,9 @@ TEST_F(Base3DNavigation, TheBackdropShowsInTheViewKindsItsSettingsNameWhenItsPic
         ASSERT_TRUE(window->showsBackdrop());
         // The camera's rendering technique must be one the record shows it with.
         shown.sceneCamera().setRenderTechnique(4);
-        settings.setKindShown(4, false);
+        settings.setTechnique(4, false);
         EXPECT_FALSE(window->showsBackdrop()) << "technique left out";
-        settings.setKindShown(4, true);
+        settings.setTechnique(4, true);
         EXPECT_TRUE(window->showsBackdrop()) << "technique shown";
         // The picture must be there.
         info->getBackdrop().setImagePath((picture.parent_path() / "gone.png").string());

@@ -27,7 +27,7 @@
 #include "document/CameraViews.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
-#include "platform/Display3DRecord.h"
+#include "platform/BackdropSettings.h"
 #include "app/StatusText.h"
 #include "common/ReportWatch.h"
 #include "foundation/BoundingBox.h"

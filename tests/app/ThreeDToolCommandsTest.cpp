@@ -36,7 +36,7 @@
 #include "library/LibMgr.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
-#include "platform/Display3DRecord.h"
+#include "platform/BackdropSettings.h"
 #include "shell/CommandIds.h"
 #include "view3d/camera.h"
 #include "view3d/viewScene.h"
@@ -286,7 +286,7 @@ TEST_F(ThreeDTools, ABackdropClickedIntoAViewShowsInThatKindOfViewOnly)
                           Case{"a whole-house camera view", 9, true, 1, 2},
                           Case{"a camera view of one floor", 9, false, 4, -1}}) {
         SCOPED_TRACE(c.what);
-        info.set3DDisplay(Display3DRecord());
+        info.set3DDisplay(BackdropSettings());
         info.getBackdrop().setFromLegacy("", 360, 360);
         info.getBackdrop().setFlag(0);
         mDocument->setBackdropImage(std::make_unique<imageObj>());
@@ -313,11 +313,16 @@ TEST_F(ThreeDTools, ABackdropClickedIntoAViewShowsInThatKindOfViewOnly)
         EXPECT_EQ(info.getBackdrop().getValue(0), 720);
         EXPECT_EQ(info.getBackdrop().getFlag(), 1);
         EXPECT_EQ(mDocument->getBackdropImage(), nullptr) << "the old picture is let go";
-        const Display3DRecord& settings = info.get3DDisplay();
+        const BackdropSettings& settings = info.get3DDisplay();
+        // The view's switch and the camera's technique are turned on over
+        // the defaults.
+        const BackdropSettings defaults;
         for (int n = 0; n < 4; ++n) {
-            EXPECT_EQ(settings.getFlag(n), n == c.flag ? 1 : 0) << "flag " << n;
+            EXPECT_EQ(settings.getFlag(n), n == c.flag ? 1 : defaults.getFlag(n)) << "flag " << n;
         }
-        EXPECT_EQ(settings.getKinds(), (std::map<int32_t, uint8_t>{{c.technique, 1}})) << "the camera's technique";
+        std::map<int32_t, bool> techniques = defaults.getTechniques();
+        techniques[c.technique] = true;
+        EXPECT_EQ(settings.getTechniques(), techniques) << "the camera's technique";
         EXPECT_EQ(window->getEditInfo()->getMode(), kCommandSelectObjects) << "the window goes back to selecting";
     }
 }
@@ -341,7 +346,7 @@ TEST_F(ThreeDTools, ABackdropIsRefusedOutsideThreeDViewsAndWithoutOneInTheLibrar
         SCOPED_TRACE(c.what);
         libraryManager::getInstance().setCurrentElement(
             c.selected != nullptr ? std::make_shared<libObjectElement>(c.selected, false) : nullptr);
-        const Display3DRecord before = info.get3DDisplay();
+        const BackdropSettings before = info.get3DDisplay();
         info.getBackdrop().setFromLegacy("/pictures/old.png", 360, 360);
         mdiWindow* window = c.threeD ? static_cast<mdiWindow*>(open<Base3DWindow>())
                                      : static_cast<mdiWindow*>(open<FloorPlanWindow>());

@@ -89,11 +89,11 @@ struct DeckFixture {
     frameBox* addBeam(const Location2& start, const Location2& end, double width)
     {
         auto* beam = new frameBox();
-        beam->setBeamKind(1);
-        beam->setLine(pvector(start, end));
+        beam->setKind(frameBox::Kind::isBeam, true);
+        beam->setAxis(pvector(start, end));
         beam->setWidth(width);
         beam->setDepth(10.0);
-        beam->setTopElevations(kPostTop, kPostTop);
+        beam->setEndHeights(kPostTop, kPostTop);
         floor->getPicture().addObject(beam);
         return beam;
     }
@@ -118,12 +118,12 @@ TEST(DeckPost, OpenGroundWithoutTerrainOrAboveItsFloorHasNoFooting)
         ASSERT_NE(placed.post, nullptr);
         EXPECT_EQ(placed.footing, nullptr);
         EXPECT_TRUE(placed.post->isPost());
-        EXPECT_DOUBLE_EQ(placed.post->getTopElevation(STARTV), kPostTop);
-        EXPECT_DOUBLE_EQ(placed.post->getHeight(), kPostTop);
+        EXPECT_DOUBLE_EQ(placed.post->getEndHeight(STARTV), kPostTop);
+        EXPECT_DOUBLE_EQ(placed.post->getDepth(), kPostTop);
         EXPECT_DOUBLE_EQ(placed.post->getWidth(), 4.0);
         // The post settings are copied, lengths in whole model units.
-        EXPECT_EQ(placed.post->getPostSettings().material, 7);
-        EXPECT_DOUBLE_EQ(placed.post->getPostSettings().length, std::round(40 * 0.0625));
+        EXPECT_EQ(placed.post->getConcrete().mainBarSize, 7);
+        EXPECT_DOUBLE_EQ(placed.post->getConcrete().mainBarExtension, std::round(40 * 0.0625));
     }
     {
         // The terrain lies on floor 1; floor 2 pours no footing on it.
@@ -157,7 +157,7 @@ TEST(DeckPost, OverTerrainARoundFootingSitsSixInchesAboveTheGround)
         EXPECT_DOUBLE_EQ(arc->getCenter().y, 0.0);
     }
     // The post reaches down to the footing.
-    EXPECT_DOUBLE_EQ(placed.post->getHeight(), kPostTop - 26.0);
+    EXPECT_DOUBLE_EQ(placed.post->getDepth(), kPostTop - 26.0);
 }
 
 TEST(DeckPost, AMetricFootingIsThickerAndHigherButKeepsItsRadius)
@@ -261,7 +261,7 @@ TEST(DeckPost, APostStandsUnderTheBeamAndMovesToItsEnd)
         EXPECT_NEAR(placed.post->getPosition().x, c.expected.x, 1e-9) << c.fromEnd << " " << c.parallelBeam;
         EXPECT_NEAR(placed.post->getPosition().y, c.expected.y, 1e-9) << c.fromEnd << " " << c.parallelBeam;
         // The top is the beam's underside.
-        EXPECT_DOUBLE_EQ(placed.post->getTopElevation(STARTV), kPostTop - 10.0);
+        EXPECT_DOUBLE_EQ(placed.post->getEndHeight(STARTV), kPostTop - 10.0);
     }
 }
 
@@ -269,11 +269,11 @@ TEST(DeckPost, ASlopedBeamCarriesThePostAtItsUndersideThere)
 {
     DeckFixture f;
     frameBox* beam = f.addBeam(Location2(0, 0), Location2(100, 0), 6.0);
-    beam->setTopElevations(100.0, 150.0);
+    beam->setEndHeights(100.0, 150.0);
     auto placed = f.place(Location2(40, 2));
     ASSERT_NE(placed.post, nullptr);
     const double slope = 0.5;
-    EXPECT_NEAR(placed.post->getTopElevation(STARTV), 100.0 + slope * 40.0 - 10.0 / std::cos(std::atan(slope)),
+    EXPECT_NEAR(placed.post->getEndHeight(STARTV), 100.0 + slope * 40.0 - 10.0 / std::cos(std::atan(slope)),
                 1e-9);
 }
 
@@ -281,8 +281,8 @@ TEST(DeckPost, NoPostBesideAnotherOrWithoutRoofDefaults)
 {
     DeckFixture f;
     auto* existing = new frameBox();
-    existing->setPostKind(1);
-    existing->setLine(pvector(Location2(5, 0), Location2(6, 0)));
+    existing->setKind(frameBox::Kind::isPost, true);
+    existing->setAxis(pvector(Location2(5, 0), Location2(6, 0)));
     existing->setWidth(4.0);
     f.floor->getPicture().addObject(existing);
     auto placed = f.place(Location2(5.5, 3));
@@ -295,7 +295,7 @@ TEST(DeckPost, NoPostBesideAnotherOrWithoutRoofDefaults)
     auto under = g.place(Location2(2, 1));
     ASSERT_NE(under.post, nullptr);
     EXPECT_DOUBLE_EQ(under.post->getPosition().y, 1.0);
-    EXPECT_DOUBLE_EQ(under.post->getTopElevation(STARTV), kPostTop);
+    EXPECT_DOUBLE_EQ(under.post->getEndHeight(STARTV), kPostTop);
 }
 
 TEST(DeckPost, TheNearestMemberOfTheKindOnWhichThePointLiesIsFound)

@@ -40,7 +40,7 @@
 #include "model/TaggedObjectStream.h"
 #include "model/editGrid.h"
 #include "model/layerGroup.h"
-#include "platform/Display3DRecord.h"
+#include "platform/BackdropSettings.h"
 #include "roof/roofParms.h"
 #include "roof/trussFrameSpec.h"
 #include "symbols/baseSymbol.h"
@@ -187,17 +187,17 @@ const std::vector<Item>& items()
          }},
         {"3D display",
          [](genPlanInfo& g) {
-             Display3DRecord record;
+             BackdropSettings record;
              record.setColor(rgbColor(1, 2, 3));
              record.setFlag(2, 1);
-             record.setKindShown(6, false);
-             record.setKindShown(15, true);
+             record.setTechnique(6, false);
+             record.setTechnique(15, true);
              g.set3DDisplay(record);
          },
          [](genPlanInfo& g) {
-             Display3DRecord& d = g.get3DDisplay();
-             return join({double(d.getColor().blue), double(d.getFlag(2)), double(d.isKindShown(6)),
-                          double(d.getKinds().size())});
+             BackdropSettings& d = g.get3DDisplay();
+             return join({double(d.getColor().blue), double(d.getFlag(2)), double(d.showsTechnique(6)),
+                          double(d.getTechniques().size())});
          }},
         {"3D scene byte", [](genPlanInfo& g) { g.setPlanByte2(9); },
          [](genPlanInfo& g) { return std::to_string(g.getPlanByte2()); }},
@@ -865,7 +865,7 @@ TEST(PlanDefaultsItems, OlderLayoutsReadTheirSettings)
         EXPECT_EQ(info->getDefaultWallType(1), 2);
         EXPECT_EQ(info->getNominalWallThicknesses()[7], 17);
         EXPECT_EQ(info->get3DDisplay().getColor().green, 5);
-        EXPECT_TRUE(info->get3DDisplay().isKindShown(6));
+        EXPECT_TRUE(info->get3DDisplay().showsTechnique(6));
         EXPECT_EQ(info->get3DDisplay().getFlag(0), 1);
         EXPECT_EQ(info->getSpareValues().int2, 13);
         EXPECT_EQ(info->getCountSetting(), 2);

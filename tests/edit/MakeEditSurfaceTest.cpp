@@ -45,7 +45,7 @@ public:
 
 class WallFraming : public frameBox {
 public:
-    bool isWallFraming() const override { return true; }
+    WallFraming() { setKind(Kind::isWallFraming, true); }
 };
 
 // An opening beside rooms whose highest floor is at 12.

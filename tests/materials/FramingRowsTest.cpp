@@ -30,13 +30,57 @@
 
 namespace {
 
+// Kind flags as a mask over the member's flags, so that the cases below
+// combine them in one field.
+namespace K {
+constexpr uint64_t bit(frameBox::Kind kind)
+{
+    return uint64_t(1) << static_cast<unsigned>(kind);
+}
+constexpr uint64_t kFloorMember = bit(frameBox::Kind::isFloor);
+constexpr uint64_t kCeilingMember = bit(frameBox::Kind::isCeiling);
+constexpr uint64_t kRoofMember = bit(frameBox::Kind::isRafter);
+constexpr uint64_t kTruss = bit(frameBox::Kind::isTruss);
+constexpr uint64_t kBlocking = bit(frameBox::Kind::isBlocking);
+constexpr uint64_t kRimJoist = bit(frameBox::Kind::isRimJoist);
+constexpr uint64_t kSillPlate = bit(frameBox::Kind::isSillPlate);
+constexpr uint64_t kRidge = bit(frameBox::Kind::isRidge);
+constexpr uint64_t kPlank = bit(frameBox::Kind::isPlank);
+constexpr uint64_t kWallFraming = bit(frameBox::Kind::isWallFraming);
+// The three kinds of wall framing: neither side, flush with side 0, flush
+// with side 1.
+constexpr uint64_t kWallFramingFirst = 0;
+constexpr uint64_t kWallFramingSecond = bit(frameBox::Kind::atWallSide0);
+constexpr uint64_t kWallFramingThird = bit(frameBox::Kind::atWallSide1);
+} // namespace K
+
+void setKinds(frameBox& member, uint64_t mask)
+{
+    for (size_t i = 0; i < frameBox::kKindCount; ++i) {
+        member.setKind(static_cast<frameBox::Kind>(i), ((mask >> i) & 1U) != 0);
+    }
+}
+
+frameBox::ConcreteInfo concrete(int16_t barSize, double barExtension, int16_t barCount, int16_t tieSize,
+                                double tieHook, int16_t tieCount)
+{
+    frameBox::ConcreteInfo info;
+    info.mainBarSize = barSize;
+    info.mainBarExtension = barExtension;
+    info.mainBarCount = barCount;
+    info.tieBarSize = tieSize;
+    info.tieHookLength = tieHook;
+    info.tieCount = tieCount;
+    return info;
+}
+
 constexpr int32_t kSubfloor = 5;
 constexpr int32_t kFraming = 6;
 constexpr int32_t kRoofing = 9;
 constexpr int32_t kDecks = 25;
 
 struct Member {
-    uint32_t flags = 0;
+    uint64_t flags = 0;
     double width = 1.5;
     double depth = 9.25;
     double length = 156.0;
@@ -71,12 +115,12 @@ protected:
     Kind* add(plan& where, const Member& m)
     {
         auto* member = new Kind();
-        member->setMemberFlags(m.flags);
+        setKinds(*member, m.flags);
         member->setWidth(m.width);
         member->setDepth(m.depth);
-        member->setBeamKind(m.beamKind);
-        member->setPostKind(m.postKind);
-        member->setLine(pvector(Location2(0.0, 0.0), Location2(m.length, 0.0)));
+        member->setKind(frameBox::Kind::isBeam, m.beamKind != 0);
+        member->setKind(frameBox::Kind::isPost, m.postKind != 0);
+        member->setAxis(pvector(Location2(0.0, 0.0), Location2(m.length, 0.0)));
         where.getPicture().addObject(member);
         return member;
     }
@@ -149,26 +193,26 @@ TEST_F(FramingRows, MembersBecomePiecesRunningLengthsOrPosts)
     };
     const std::vector<Case> cases = {
         // 13 feet round up to the even 14; 1.5 and 9.25 inches are a 2x10.
-        {"2x10 joist of 13 ft", {F::kFloorMember, 1.5, 9.25, 156.0}, kSubfloor, 1, "Floor joist - lumber",
+        {"2x10 joist of 13 ft", {K::kFloorMember, 1.5, 9.25, 156.0}, kSubfloor, 1, "Floor joist - lumber",
          "2x10 x 14'", 0, 1},
-        {"22-ft joist", {F::kFloorMember, 1.5, 9.25, 264.0}, kSubfloor, 1, "Floor joist - lumber", "2x10 x 22'", 0, 1},
+        {"22-ft joist", {K::kFloorMember, 1.5, 9.25, 264.0}, kSubfloor, 1, "Floor joist - lumber", "2x10 x 22'", 0, 1},
         // Under 10 feet no stock piece: the running length in inches.
-        {"8-ft joist", {F::kFloorMember, 1.5, 9.25, 96.0}, kSubfloor, 2, "Floor joist - lumber", "2x10", 11, 96},
+        {"8-ft joist", {K::kFloorMember, 1.5, 9.25, 96.0}, kSubfloor, 2, "Floor joist - lumber", "2x10", 11, 96},
         // Sill plates run by length however long they are.
-        {"treated sill plate", {F::kFloorMember | F::kSillPlate, 1.5, 5.5, 144.0}, kSubfloor, 15,
+        {"treated sill plate", {K::kFloorMember | K::kSillPlate, 1.5, 5.5, 144.0}, kSubfloor, 15,
          "Treated sill plate - lumber", "2x6", 11, 144},
-        {"ceiling joist", {F::kCeilingMember, 1.5, 5.5, 160.0}, kSubfloor, 5, "Ceiling joist - lumber", "2x6 x 14'",
+        {"ceiling joist", {K::kCeilingMember, 1.5, 5.5, 160.0}, kSubfloor, 5, "Ceiling joist - lumber", "2x6 x 14'",
          0, 1},
         // A ridge counts as cut once: past 20 feet it runs by length.
-        {"16-ft ridge", {F::kRoofMember | F::kRidge, 1.5, 11.25, 192.0}, kRoofing, 3, "Ridge board - lumber",
+        {"16-ft ridge", {K::kRoofMember | K::kRidge, 1.5, 11.25, 192.0}, kRoofing, 3, "Ridge board - lumber",
          "2x12 x 16'", 0, 1},
-        {"26-ft ridge", {F::kRoofMember | F::kRidge, 1.5, 11.25, 312.0}, kRoofing, 4, "Ridge board - lumber", "2x12",
+        {"26-ft ridge", {K::kRoofMember | K::kRidge, 1.5, 11.25, 312.0}, kRoofing, 4, "Ridge board - lumber", "2x12",
          11, 312},
-        {"rafter", {F::kRoofMember, 1.5, 7.25, 200.0}, kRoofing, 1, "Rafter - lumber", "2x8 x 18'", 0, 1},
-        {"roof beam", {F::kRoofMember, 3.5, 11.25, 216.0, 1}, kRoofing, 19, "Roof beam - lumber", "4x12 x 18'", 0, 1},
+        {"rafter", {K::kRoofMember, 1.5, 7.25, 200.0}, kRoofing, 1, "Rafter - lumber", "2x8 x 18'", 0, 1},
+        {"roof beam", {K::kRoofMember, 3.5, 11.25, 216.0, 1}, kRoofing, 19, "Roof beam - lumber", "4x12 x 18'", 0, 1},
         {"other member", {0, 1.5, 3.5, 144.0}, kSubfloor, 7, "Framing member - lumber", "2x4 x 12'", 0, 1},
         // Deck planks never get the material's name; 1 inch rounds to 2.
-        {"deck plank", {F::kFloorMember | F::kPlank, 1.0, 5.5, 120.0}, kSubfloor, 16, "Deck planking", "2x6", 11,
+        {"deck plank", {K::kFloorMember | K::kPlank, 1.0, 5.5, 120.0}, kSubfloor, 16, "Deck planking", "2x6", 11,
          120},
         // A short post: its height class from its depth, its length in inches.
         {"8-ft post", {0, 3.5, 3.5, 96.0, 0, 1}, kSubfloor, 20, "Post - lumber", "4x97 x 2'", 0, 1},
@@ -212,8 +256,8 @@ TEST_F(FramingRows, MembersCutByTheAreaRunByLength)
         SCOPED_TRACE(c.what);
         plan& here = floor(0);
         clearPicture(here);
-        frameBox* member = add(here, {frameBox::kFloorMember, 1.5, 9.25, c.length});
-        member->setLine(pvector(Location2(0.0, 10.0), Location2(c.length, 10.0)));
+        frameBox* member = add(here, {K::kFloorMember, 1.5, 9.25, c.length});
+        member->setAxis(pvector(Location2(0.0, 10.0), Location2(c.length, 10.0)));
         const auto area = rectangle(-12.0, 0.0, c.areaEnd, 20.0);
         matList list;
         list.setAreaPolyline(area.get());
@@ -242,17 +286,17 @@ TEST_F(FramingRows, DeckMembersGoToDecks)
 
     struct Case {
         const char* what;
-        uint32_t flags;
+        uint64_t flags;
         int16_t platform;
         int32_t category;
         int32_t item;
     };
     const std::vector<Case> cases = {
-        {"deck joist", frameBox::kFloorMember, 0, kDecks, 1},
-        {"joist of another room", frameBox::kFloorMember, 1, kSubfloor, 1},
-        {"joist of no platform", frameBox::kFloorMember, -1, kSubfloor, 1},
-        {"deck sill plate", frameBox::kFloorMember | frameBox::kSillPlate, 0, kDecks, 15},
-        {"ceiling joist over a deck", frameBox::kCeilingMember, 0, kSubfloor, 5},
+        {"deck joist", K::kFloorMember, 0, kDecks, 1},
+        {"joist of another room", K::kFloorMember, 1, kSubfloor, 1},
+        {"joist of no platform", K::kFloorMember, -1, kSubfloor, 1},
+        {"deck sill plate", K::kFloorMember | K::kSillPlate, 0, kDecks, 15},
+        {"ceiling joist over a deck", K::kCeilingMember, 0, kSubfloor, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -271,8 +315,8 @@ TEST_F(FramingRows, DeckMembersGoToDecks)
 TEST_F(FramingRows, BlockingRunGivesAPairOfPiecesPerGap)
 {
     plan& here = floor(0);
-    auto* run = add<frameBlocking>(here, {frameBox::kFloorMember | frameBox::kBlocking, 1.5, 9.25, 120.0});
-    run->setBlocks({{20.0, 1.5}, {50.0, 1.5}, {90.0, 1.5}});
+    auto* run = add<frameBlocking>(here, {K::kFloorMember | K::kBlocking, 1.5, 9.25, 120.0});
+    run->setEntries({{20.0, 1.5}, {50.0, 1.5}, {90.0, 1.5}});
     hardware().setHardwareEntry(8, {1, 0, 0, 0, 0, 0, 1, 0});
     matList list;
     list.addFramingRows(here, 0);
@@ -304,8 +348,8 @@ TEST_F(FramingRows, ConcretePostAddsFourRowsAndNoFastening)
     }
     plan& here = floor(0);
     frameBox* post = add(here, {0, 12.0, 12.0, 96.0, 0, 1});
-    post->setFramingMaterial(frameBox::kConcrete);
-    post->setReinforcement({5, 24.0, 4, 3, 3.0, 8});
+    post->setMemberType(frameBox::kSolidConcrete);
+    post->setConcrete(concrete(5, 24.0, 4, 3, 3.0, 8));
     matList list;
     list.addFramingRows(here, 0);
 
@@ -365,7 +409,7 @@ TEST_F(FramingRows, MetricConcreteCountsCubicAndSquareMetres)
         SCOPED_TRACE(c.what);
         plan& here = floor(0);
         frameBox* member = add(here, c.member);
-        member->setFramingMaterial(frameBox::kConcrete);
+        member->setMemberType(frameBox::kSolidConcrete);
         matList list;
         list.addFramingRows(here, 0);
         const matRecord* volume = findItem(list, kFraming, c.volumeItem);
@@ -387,7 +431,7 @@ TEST_F(FramingRows, FasteningRowsFollowTheMembersClass)
     hardware().setHardwareEntry(5, {1, 0, 0, 0, 0, 0, 0, 0});
     struct Case {
         const char* what;
-        uint32_t flags;
+        uint64_t flags;
         int32_t category;
         int32_t nails;
         int32_t anchors;
@@ -395,16 +439,16 @@ TEST_F(FramingRows, FasteningRowsFollowTheMembersClass)
     };
     const std::vector<Case> cases = {
         // 16 feet: one run of the per-length amounts.
-        {"floor joist", frameBox::kFloorMember, kSubfloor, 6, 1, 192},
-        {"rafter", frameBox::kRoofMember, kRoofing, 2, 6, 0},
-        {"wall framing of the third kind", frameBox::kWallFraming | frameBox::kWallFramingThird, kFraming, 1, 0, 0},
-        {"wall framing of the first kind", frameBox::kWallFraming | frameBox::kWallFramingFirst, kFraming, 0, 0, 0},
+        {"floor joist", K::kFloorMember, kSubfloor, 6, 1, 192},
+        {"rafter", K::kRoofMember, kRoofing, 2, 6, 0},
+        {"wall framing of the third kind", K::kWallFraming | K::kWallFramingThird, kFraming, 1, 0, 0},
+        {"wall framing of the first kind", K::kWallFraming | K::kWallFramingFirst, kFraming, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         frameBox member;
-        member.setMemberFlags(c.flags);
-        member.setLine(pvector(Location2(0.0, 0.0), Location2(192.0, 0.0)));
+        setKinds(member, c.flags);
+        member.setAxis(pvector(Location2(0.0, 0.0), Location2(192.0, 0.0)));
         matList list;
         list.addWallRecords(member, floor(0));
         const matRecord* nails = findItem(list, c.category, 21);
@@ -422,7 +466,7 @@ TEST_F(FramingRows, MetricStockLengthsAreMillimetres)
     const UnitSystemGuard metric(true);
     plan& here = floor(0);
     // 3.8 x 23.5 cm, 360 cm long: the 12-foot class.
-    add(here, {frameBox::kFloorMember, 3.8, 23.5, 360.0});
+    add(here, {K::kFloorMember, 3.8, 23.5, 360.0});
     matList list;
     list.addFramingRows(here, 0);
     const matRecord* row = findItem(list, kSubfloor, 1);
@@ -437,9 +481,9 @@ TEST_F(FramingRows, TrussRowsNameTheirDetail)
     details->getDetails() = {trussDetail("TR-120 (Howe)"), trussDetail("ftr-12 (Fink)"), trussDetail("TR-7")};
     floor(1).getAnnotationList().push_back(details);
     plan& here = floor(0);
-    frameBox* truss = add(here, {frameBox::kTruss, 1.5, 3.5, 312.0});
+    frameBox* truss = add(here, {K::kTruss, 1.5, 3.5, 312.0});
     truss->setTrussSpecNumber(12);
-    frameBox* unnamed = add(here, {frameBox::kTruss, 1.5, 3.5, 312.0});
+    frameBox* unnamed = add(here, {K::kTruss, 1.5, 3.5, 312.0});
     unnamed->setTrussSpecNumber(8);
 
     matList list;
@@ -462,8 +506,8 @@ TEST_F(FramingRows, TrussRowsNameTheirDetail)
 // floor members with itself.
 TEST_F(FramingRows, RoofMembersAreListedWithTheFloorAbove)
 {
-    add(floor(1), {frameBox::kRoofMember, 1.5, 7.25, 200.0});
-    add(floor(1), {frameBox::kFloorMember, 1.5, 9.25, 156.0});
+    add(floor(1), {K::kRoofMember, 1.5, 7.25, 200.0});
+    add(floor(1), {K::kFloorMember, 1.5, 9.25, 156.0});
     matList first;
     EXPECT_EQ(first.addFloorRows(floor(1)), matList::kFloorMembersSeen);
     EXPECT_EQ(first.rows(kRoofing).size(), 0u);
@@ -526,7 +570,7 @@ TEST_F(FramingRows, FloorsWithoutFramingListTheirBoards)
         EXPECT_EQ(surface->getDescription(), "Oak");
         EXPECT_EQ(surface->getCount(), 292);
     }
-    add(here, {frameBox::kFloorMember, 1.5, 9.25, 156.0});
+    add(here, {K::kFloorMember, 1.5, 9.25, 156.0});
     matList framed;
     EXPECT_EQ(framed.addFloorRows(here), matList::kFloorMembersSeen);
     EXPECT_EQ(findItem(framed, kSubfloor, 70), nullptr);
@@ -606,8 +650,8 @@ TEST_F(FramingRows, RoofEdgeRowsFollowTheirFlags)
 // A calculated floor lists its framing members under its own number.
 TEST_F(FramingRows, CalculatedFloorListsItsFraming)
 {
-    add(floor(1), {frameBox::kFloorMember, 1.5, 9.25, 156.0});
-    add(floor(1), {frameBox::kFloorMember, 1.5, 9.25, 150.0});
+    add(floor(1), {K::kFloorMember, 1.5, 9.25, 156.0});
+    add(floor(1), {K::kFloorMember, 1.5, 9.25, 150.0});
     addPlatform(floor(1), 144.0, 192.0, platForm::kFloor, 16);
     matList list(matColumnSet::reportDefaults(), &mDocument, false);
     list.calculate(nullptr, &floor(1), nullptr, false);
@@ -643,12 +687,12 @@ TEST_F(FramingRows, SlopedMembersRunAlongTheirSlope)
         SCOPED_TRACE(c.rise);
         plan& here = floor(0);
         clearPicture(here);
-        frameBox* rafter = add(here, {frameBox::kRoofMember, 1.5, 7.25, 144.0});
-        rafter->setTopElevations(0.0, c.rise);
+        frameBox* rafter = add(here, {K::kRoofMember, 1.5, 7.25, 144.0});
+        rafter->setEndHeights(0.0, c.rise);
         int16_t w = 0;
         int16_t d = 0;
         int16_t l = 0;
-        EXPECT_EQ(rafter->getSectionAndLength(w, d, l), c.length);
+        EXPECT_EQ(rafter->getLumberSize(w, d, l), c.length);
         EXPECT_EQ(w, 24);
         EXPECT_EQ(d, 116);
         EXPECT_EQ(l, c.length);

@@ -533,7 +533,7 @@ TEST(ViewSceneTest, FramingMembersFarInFrontOfAnElevationCameraAreLeftOut)
     };
     for (const Case& c : {Case{30, 40, 24, false}, Case{10, 20, 24, true}, Case{-1, 5, 24, true}, Case{-3, 5, 24, false},
                           Case{30, 40, 0, true}}) {
-        member.setLine(pvector(Location2(0, c.start), Location2(0, c.end)));
+        member.setAxis(pvector(Location2(0, c.start), Location2(0, c.end)));
         elevation.setFramingViewDepth(c.depth);
         EXPECT_EQ(elevation.acceptsFramingFace(face), c.shown) << c.start << " " << c.depth;
     }

@@ -1,0 +1,51 @@
+#pragma once
+// The sections of steel framing members: the outline of a box, a U-channel
+// or a C-channel of sheet steel, laid into a plan symbol or a member's ends.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/Location2.h"
+
+class BoxInterface;
+class polyLine;
+
+class FrameProfile {
+public:
+    virtual ~FrameProfile() = default;
+
+    // Appends the section's closed outline (first point not repeated) for a
+    // section `width` wide (x) and `depth` deep (y), with its corner at the
+    // origin.
+    virtual void outline(std::vector<Location2>& points, double width, double depth) const = 0;
+
+    // Lays the outline into the rectangle of the box (width across, the
+    // box's length as depth) with its origin at corner 2, x toward corner 1
+    // and y toward corner 3, and makes the polyline that closed outline,
+    // filled with fill style 1.
+    void makeCrossSection(const BoxInterface& box, polyLine& polyline) const;
+
+    // The profile of a member type: U-channel for 9, C-channel for 8, a box
+    // for every other type. The profiles hold no data and live for the
+    // whole run.
+    static const FrameProfile& forMemberType(int16_t memberType);
+
+    // The thickness of the sheet steel and the length of a C-channel's lips,
+    // in model units of the current unit system.
+    static double sheetThickness();
+    static double lipLength();
+};
+
+class BoxProfile : public FrameProfile {
+public:
+    void outline(std::vector<Location2>& points, double width, double depth) const override;
+};
+
+class UChannelProfile : public FrameProfile {
+public:
+    void outline(std::vector<Location2>& points, double width, double depth) const override;
+};
+
+class CChannelProfile : public FrameProfile {
+public:
+    void outline(std::vector<Location2>& points, double width, double depth) const override;
+};

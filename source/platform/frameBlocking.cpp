@@ -1,0 +1,460 @@
+// Member ends that move along a member's slope, and blocking rows: the
+// entries of the members a row crosses, its ends trimmed at the members it
+// runs into, and the blocks drawn between the crossed members.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "cad/picture.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "platform/frameBox.h"
+#include "platform/platForm.h"
+
+namespace {
+
+constexpr double kBlockMinutesToRadians = 3.141592653589793 / (180.0 * 60.0);
+constexpr int16_t kFramingMemberWhich = 68;
+
+Location2 blockOffset(const Location2& p, const Vector2& unit, double distance)
+{
+    return {p.x + unit.dx * distance, p.y + unit.dy * distance};
+}
+
+bool sameRoofPlane(const frameBox& a, const frameBox& b)
+{
+    const SmartID& x = a.getRoofPlaneRef();
+    const SmartID& y = b.getRoofPlaneRef();
+    return !(x < y) && !(y < x);
+}
+
+// Whether the row braces the member: rafters of its roof plane, floor
+// members at its height, ceiling members and roof trusses at its height,
+// or wall framing with wall framing.
+bool bracesMember(const frameBox& row, const frameBox& member)
+{
+    using Kind = frameBox::Kind;
+    if (row.getKind(Kind::isRafter) && (member.getKind(Kind::isRafter) || member.isRoofTruss())) {
+        return sameRoofPlane(row, member);
+    }
+    const bool walls = row.isWallFraming() && member.isWallFraming();
+    const bool floors = row.getKind(Kind::isFloor) && member.getKind(Kind::isFloor);
+    const bool ceilings = row.getKind(Kind::isCeiling) && (member.getKind(Kind::isCeiling) || member.isRoofTruss());
+    if (floors || ceilings) {
+        const double rowMiddle = row.getEndHeight(STARTV) - row.getDepth() / 2.0;
+        const double memberMiddle = member.getEndHeight(STARTV) - member.getDepth() / 2.0;
+        return walls || std::fabs(rowMiddle - memberMiddle) <= member.getDepth() / 2.0;
+    }
+    return walls;
+}
+
+} // namespace
+
+// --- Placing --------------------------------------------------------------------------
+
+void frameBox::place(const pvector& axis, double width, picture& where)
+{
+    setAxis(axis);
+    setWidth(width);
+    where.addObject(this, where.getObjectList().size(), 1);
+    if ((where.getFlags() & kPictureFramingFilled) != 0) {
+        setFillStyleNumber(1);
+    }
+}
+
+void frameBox::placeOnPlatform(const pvector& axis, double width, picture& where, const platForm& platform)
+{
+    place(axis, width, where);
+    const plan* floorPlan = dynamic_cast<const plan*>(where.getOwner());
+    VIX_ASSERT(floorPlan != nullptr);
+    mMemberSubNumber = static_cast<int32_t>(platform.getID().value());
+    mMemberNumber = platform.getFloorNo();
+    const double structure = platform.getThicknessSteps() * gFineIncrement;
+    if (platform.getPlatKind() == platForm::kFloor) {
+        const double top = platform.getExtraThickness() * gFineIncrement;
+        mDepth = structure - top;
+        mEndHeight = {platform.getElevation() - top, platform.getElevation() - top};
+        setKind(Kind::isFloor, true);
+    } else {
+        mDepth = structure;
+        mEndHeight = {platform.getElevation(), platform.getElevation()};
+        setKind(Kind::isCeiling, true);
+    }
+}
+
+frameBox* createFramingMember(const pvector& axis, double width, picture& where)
+{
+    auto* member = new frameBox();
+    member->place(axis, width, where);
+    return member;
+}
+
+frameBox* createPlatformMember(const pvector& axis, double width, picture& where, const platForm& platform)
+{
+    auto* member = new frameBox();
+    member->placeOnPlatform(axis, width, where, platform);
+    return member;
+}
+
+// --- Member ends --------------------------------------------------------------------------
+
+void frameBox::setCorner(int16_t end, const Location2& point)
+{
+    const double length = getLength();
+    if (length > 0.0) {
+        const double along = mAxis.distanceAlong(STARTV, point);
+        const double height = mEndHeight[0] + along * (mEndHeight[1] - mEndHeight[0]) / length;
+        mEndHeight[end == ENDV ? 1 : 0] = height;
+    }
+    mAxis.moveEndTo(end, point);
+    mCachedBounds.reset();
+}
+
+bool frameBox::moveEndToLine(int16_t end, const frameBox& edge)
+{
+    const pvector& line = edge.getAxis();
+    // The side of the edge member that faces this member's other end.
+    const Location2 other = mAxis.getEndPoint(end == ENDV ? STARTV : ENDV);
+    const double towards = edge.sideOf(other) >= 0.0 ? 1.0 : -1.0;
+    const Vector2 right = edge.getRightNormal();
+    const pvector face(blockOffset(line.getStart(), right, towards * edge.getWidth() / 2.0), line.getVector());
+    bool parallel = false;
+    const Location2 at = mAxis.intersect(face, parallel, 0.01);
+    if (parallel) {
+        return false;
+    }
+    frameBox::setCorner(end, at);
+    return true;
+}
+
+double frameBox::heightAt(const Location2& point) const
+{
+    const double length = getLength();
+    if (length <= 0.1) {
+        return mEndHeight[0];
+    }
+    const double t = mAxis.distanceAlong(STARTV, point) / length;
+    return mEndHeight[0] + t * (mEndHeight[1] - mEndHeight[0]);
+}
+
+pvector frameBox::getMemberSide(int kind) const
+{
+    return kind == 4 ? mAxis : getSide(kind);
+}
+
+// --- Blocking rows ----------------------------------------------------------------------
+
+int32_t frameBlocking::update(int32_t flags)
+{
+    frameBox::update(flags);
+    rebuildEntries();
+    return 1;
+}
+
+void frameBlocking::rebuildEntries()
+{
+    const double s = gRoundUnitsPerInch;
+    mEntries.clear();
+    picture* owner = getPicture();
+    if (owner == nullptr) {
+        return;
+    }
+    double best[2] = {18.0 * s, 18.0 * s};
+    const frameBox* stop[2] = {nullptr, nullptr};
+    bool skewSet = false;
+    double firstSkew = 0.0;
+    SparsePtrArray<lobject*>& objects = owner->getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        lobject* object = objects.getAt(i);
+        auto* member = object != nullptr && object->which() == kFramingMemberWhich ? dynamic_cast<frameBox*>(object)
+                                                                                   : nullptr;
+        if (member == nullptr || member == this || !bracesMember(*this, *member)) {
+            continue;
+        }
+        const Vector2& rd = mAxis.getVector();
+        const Vector2& md = member->getAxis().getVector();
+        const double cross = rd.dx * md.dy - rd.dy * md.dx;
+        const double length = getLength();
+        if (std::fabs(cross) < 0.02) {
+            // A member alongside: the row ends past the overlap of the two.
+            const double a = mAxis.distanceAlong(STARTV, member->getAxis().getStart());
+            const double b = mAxis.distanceAlong(STARTV, member->getAxis().getEndPoint(ENDV));
+            const double lo = std::max(0.0, std::min(a, b));
+            const double hi = std::min(length, std::max(a, b));
+            if (hi - lo <= 0.0) {
+                continue;
+            }
+            const double middle = (lo + hi) / 2.0;
+            if (std::fabs(member->sideOf(mAxis.getPointAlong(middle, STARTV))) >= getWidth()) {
+                continue;
+            }
+            const int16_t end = middle < length / 2.0 ? STARTV : ENDV;
+            const double d = end == STARTV ? hi : length - lo;
+            if (-d < best[end]) {
+                best[end] = -d;
+                stop[end] = nullptr;
+                const Location2 point = mAxis.getPointAlong(d, end);
+                if (end == STARTV) {
+                    const Location2 oldStart = mAxis.getStart();
+                    frameBox::setCorner(STARTV, point);
+                    shiftEntries(oldStart);
+                } else {
+                    frameBox::setCorner(ENDV, point);
+                }
+            }
+            continue;
+        }
+        bool parallel = false;
+        const Location2 at = mAxis.intersect(member->getAxis(), parallel, 0.01);
+        if (parallel) {
+            continue;
+        }
+        int16_t memberEnd = 0;
+        if (member->signedEndDistance(at, memberEnd) >= -0.1 * s) {
+            continue;
+        }
+        int16_t rowEnd = 0;
+        const double t = signedEndDistance(at, rowEnd);
+        // The tangent of the angle between the row and the square to the
+        // member.
+        const double cosine = -rd.dx * md.dy + rd.dy * md.dx;
+        const double sine = rd.dx * md.dx + rd.dy * md.dy;
+        const double r = std::fabs(cosine) > 0.0 ? sine / cosine : 1e300;
+        if (std::fabs(r) < 1.01 && t < -6.0 * s && (!skewSet || std::fabs(r - firstSkew) < 0.01)) {
+            if (!skewSet) {
+                skewSet = true;
+                firstSkew = r;
+                setSkewAngle(static_cast<int16_t>(std::lround(std::atan(r) / kBlockMinutesToRadians)));
+            }
+            mEntries.emplace_back(mAxis.distanceAlong(STARTV, at), member->getWidth(), i);
+        } else if (t > -16.0 * s && t < best[rowEnd]) {
+            stop[rowEnd] = member;
+            best[rowEnd] = t;
+        }
+    }
+    if (stop[0] != nullptr) {
+        trimEndToLine(STARTV, *stop[0]);
+    }
+    if (stop[1] != nullptr) {
+        moveEndToLine(ENDV, *stop[1]);
+    }
+
+    // In order along the row, ties by the member's place in the picture;
+    // neighbours closer than 2 in become one entry spanning both.
+    std::stable_sort(mEntries.begin(), mEntries.end(), [](const blockEntry& a, const blockEntry& b) {
+        return a.position < b.position || (a.position == b.position && a.memberIndex < b.memberIndex);
+    });
+    std::vector<blockEntry> merged;
+    for (const blockEntry& entry : mEntries) {
+        if (!merged.empty()) {
+            blockEntry& a = merged.back();
+            const double gap = (entry.position - entry.width / 2.0) - (a.position + a.width / 2.0);
+            if (gap < 2.0 * s) {
+                const double far = entry.position + entry.width / 2.0;
+                const double near = a.position - a.width / 2.0;
+                a.position = (far + near) / 2.0;
+                a.width = gap + a.width + entry.width;
+                continue;
+            }
+        }
+        merged.push_back(entry);
+    }
+    mEntries = std::move(merged);
+}
+
+void frameBlocking::validateEntries()
+{
+    const double s = gRoundUnitsPerInch;
+    picture* owner = getPicture();
+    for (auto entry = mEntries.begin(); entry != mEntries.end();) {
+        const frameBox* member = nullptr;
+        if (owner != nullptr && entry->memberIndex >= 0 && entry->memberIndex < owner->getObjectList().size()) {
+            member = dynamic_cast<const frameBox*>(owner->getObjectList().getAt(entry->memberIndex));
+        }
+        bool kept = false;
+        if (member != nullptr) {
+            bool parallel = false;
+            const Location2 at = mAxis.intersect(member->getAxis(), parallel, 0.01);
+            kept = !parallel && std::fabs(mAxis.distanceAlong(STARTV, at) - entry->position) < 0.1 * s;
+        }
+        entry = kept ? entry + 1 : mEntries.erase(entry);
+    }
+}
+
+void validatePlanBlocking(picture& framing)
+{
+    SparsePtrArray<lobject*>& objects = framing.getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        auto* row = dynamic_cast<frameBlocking*>(objects.getAt(i));
+        if (row != nullptr && !row->isDeckPlank() && !row->isBeam()) {
+            row->validateEntries();
+        }
+    }
+}
+
+void frameBlocking::shiftEntries(const Location2& point)
+{
+    const double shift = mAxis.distanceAlong(STARTV, point);
+    for (blockEntry& entry : mEntries) {
+        entry.position += shift;
+    }
+    const double s = gRoundUnitsPerInch;
+    std::erase_if(mEntries, [s](const blockEntry& entry) { return entry.position < s; });
+}
+
+void frameBlocking::trimEndToLine(int16_t end, const frameBox& edge)
+{
+    if (end == ENDV) {
+        moveEndToLine(ENDV, edge);
+        return;
+    }
+    const Location2 oldStart = mAxis.getStart();
+    if (moveEndToLine(STARTV, edge)) {
+        shiftEntries(oldStart);
+    }
+}
+
+void frameBlocking::setCorner(int16_t end, const Location2& point)
+{
+    const double along = mAxis.distanceAlong(STARTV, point);
+    if (end == ENDV) {
+        if (along < getLength()) {
+            while (!mEntries.empty() && mEntries.back().position + mEntries.back().width / 2.0 >= along) {
+                mEntries.pop_back();
+            }
+        }
+    } else {
+        for (blockEntry& entry : mEntries) {
+            entry.position -= along;
+        }
+        size_t behind = 0;
+        while (behind < mEntries.size() && mEntries[behind].position - mEntries[behind].width / 2.0 <= 0.0) {
+            ++behind;
+        }
+        mEntries.erase(mEntries.begin(), mEntries.begin() + long(behind));
+    }
+    frameBox::setCorner(end, point);
+}
+
+pvector frameBlocking::getMemberSide(int kind) const
+{
+    if (!getKind(Kind::staggeredRight)) {
+        return frameBox::getMemberSide(kind);
+    }
+    // The footprint of staggered blocks: one width to each side.
+    const double w = getWidth();
+    const Vector2 left = getLeftNormal();
+    const Location2 start = mAxis.getStart();
+    const Location2 end = mAxis.getEndPoint(ENDV);
+    switch (kind) {
+    case 0:
+        return pvector(blockOffset(start, left, w), blockOffset(end, left, w));
+    case 1:
+        return pvector(blockOffset(end, left, -w), blockOffset(start, left, -w));
+    case 2:
+        return pvector(blockOffset(start, left, -w), blockOffset(start, left, w));
+    case 3:
+        return pvector(blockOffset(end, left, w), blockOffset(end, left, -w));
+    default:
+        return mAxis;
+    }
+}
+
+std::vector<std::unique_ptr<frameBox>> frameBlocking::makeBlocks(bool sloped) const
+{
+    std::vector<std::unique_ptr<frameBox>> blocks;
+    if (mEntries.empty()) {
+        return blocks;
+    }
+    const double skew = getSkewAngle() * kBlockMinutesToRadians;
+    const double k = getSkewAngle() != 0 ? 1.0 / std::fabs(std::cos(skew)) : 1.0;
+    const double w = getWidth();
+    const double offset = getKind(Kind::staggeredRight) ? w / 2.0 : getKind(Kind::staggeredLeft) ? -w / 2.0 : 0.0;
+    const double tanSkew = std::tan(skew);
+    const double length = getLength();
+    const double h0 = getEndHeight(STARTV);
+    const double slope = length > 0.0 ? (getEndHeight(ENDV) - h0) / length : 0.0;
+    const bool followSlope = sloped && std::fabs(getEndHeight(ENDV) - h0) > gRoundUnitsPerInch;
+    const Vector2& d = mAxis.getVector();
+    const Vector2 right(d.dy, -d.dx, 1.0);
+    double sign = 1.0;
+
+    auto place = [&](double start, double size) {
+        auto block = std::make_unique<frameBox>();
+        *block = static_cast<const frameBox&>(*this);
+        const Location2 from = blockOffset(blockOffset(mAxis.getStart(), d, start), right, sign * offset);
+        block->setAxis(pvector(from, Vector2(d.dx, d.dy, size)));
+        if (followSlope) {
+            const double top = h0 + start * slope;
+            block->setEndHeights(top, top + size * slope);
+        }
+        sign = -sign;
+        return block;
+    };
+    auto cutSquareToSkew = [&](frameBox& block, int16_t end) {
+        block.setEndCutAngle(end, getSkewAngle());
+        block.setSecondCutAngle(end, getSkewAngle());
+        block.setEndCutOffset(end, 0.0);
+    };
+
+    const size_t last = mEntries.size() - 1;
+    {
+        double start = 0.0;
+        double size = mEntries[0].position - mEntries[0].width * k / 2.0;
+        if (offset != 0.0) {
+            const double cut = getEndCutAngle(STARTV) * kBlockMinutesToRadians;
+            if (getEndCutAngle(STARTV) != 0) {
+                start += std::tan(cut) * offset;
+                size -= std::tan(cut) * offset;
+            }
+            if (getSkewAngle() != 0) {
+                size += tanSkew * offset;
+            }
+        }
+        auto block = place(start, size);
+        cutSquareToSkew(*block, ENDV);
+        blocks.push_back(std::move(block));
+    }
+    for (size_t i = 1; i <= last; ++i) {
+        double start = mEntries[i - 1].position + mEntries[i - 1].width * k / 2.0;
+        const double size = (mEntries[i].position - mEntries[i].width * k / 2.0) - start;
+        if (offset != 0.0 && getSkewAngle() != 0) {
+            start += sign * tanSkew * offset;
+        }
+        auto block = place(start, size);
+        cutSquareToSkew(*block, STARTV);
+        cutSquareToSkew(*block, ENDV);
+        block->setKind(Kind::hasDoubleEndCut, false);
+        blocks.push_back(std::move(block));
+    }
+    {
+        double start = mEntries[last].position + mEntries[last].width * k / 2.0;
+        double size = length - start;
+        if (offset != 0.0) {
+            const double cut = getEndCutAngle(ENDV) * kBlockMinutesToRadians;
+            if (getEndCutAngle(ENDV) != 0) {
+                size += sign * std::tan(cut) * offset;
+            }
+            if (getSkewAngle() != 0) {
+                start += sign * tanSkew * offset;
+                size -= sign * tanSkew * offset;
+            }
+        }
+        auto block = place(start, size);
+        cutSquareToSkew(*block, STARTV);
+        blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
+void frameBlocking::drawObject(drawingContext& context)
+{
+    if (mEntries.empty()) {
+        frameBox::drawObject(context);
+        return;
+    }
+    for (const std::unique_ptr<frameBox>& block : makeBlocks(false)) {
+        block->drawObject(context);
+    }
+}

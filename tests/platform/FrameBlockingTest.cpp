@@ -1,0 +1,187 @@
+// Blocking rows: the entries of the members they cross, their trimmed ends,
+// the entries kept through end moves, the footprint of staggered rows and
+// the blocks drawn between the crossed members.
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/picture.h"
+#include "document/plan.h"
+#include "draw/DrawFixture.h"
+#include "foundation/Units.h"
+#include "platform/frameBox.h"
+
+namespace {
+
+using Kind = frameBox::Kind;
+
+template <class T = frameBox>
+T* addMember(plan& where, const Location2& a, const Location2& b, double width)
+{
+    auto* member = new T();
+    member->setAxis(pvector(a, b));
+    member->setWidth(width);
+    member->setDepth(9.25);
+    member->setEndHeights(96.0, 96.0);
+    member->setKind(Kind::isFloor, true);
+    where.getPicture().addObject(member, where.getPicture().getObjectList().size(), 1);
+    return member;
+}
+
+// Joists across y = 50 at the given x, and a row along y = 50 from 0 to 100.
+struct RowAcross {
+    explicit RowAcross(const std::vector<double>& xs, double joistWidth = 1.5, double rowWidth = 1.5)
+    {
+        for (const double x : xs) {
+            joists.push_back(addMember(floor, {x, 0.0}, {x, 100.0}, joistWidth));
+        }
+        row = addMember<frameBlocking>(floor, {0.0, 50.0}, {100.0, 50.0}, rowWidth);
+        row->rebuildEntries();
+    }
+    std::vector<double> positions() const
+    {
+        std::vector<double> out;
+        for (const blockEntry& e : row->getEntries()) {
+            out.push_back(e.position);
+        }
+        return out;
+    }
+    UnitSystemGuard units{false};
+    plan floor{nullptr};
+    std::vector<frameBox*> joists;
+    frameBlocking* row = nullptr;
+};
+
+TEST(BlockingRow, EntriesAtTheCrossingsAndEndsAtTheMembersNearThem)
+{
+    RowAcross r({4.0, 24.0, 48.0, 72.0, 97.0});
+    // The joists within 6 in of the ends add no entry: the row stops at
+    // their facing sides.
+    EXPECT_DOUBLE_EQ(r.row->getAxis().getStart().x, 4.75);
+    EXPECT_DOUBLE_EQ(r.row->getAxis().getEndPoint(ENDV).x, 96.25);
+    ASSERT_EQ(r.row->getEntries().size(), 3u);
+    EXPECT_NEAR(r.positions()[0], 24.0 - 4.75, 1e-9);
+    EXPECT_NEAR(r.positions()[2], 72.0 - 4.75, 1e-9);
+    EXPECT_EQ(r.row->getEntries()[1].memberIndex, 2);
+    EXPECT_EQ(r.row->getEntries()[1].width, 1.5);
+    EXPECT_EQ(r.row->getSkewAngle(), 0);
+
+    // A joist that has moved is dropped by the check of the plan's rows;
+    // a row that is a beam is left alone.
+    r.joists[1]->setAxis(pvector(Location2(30.0, 0.0), Location2(30.0, 100.0)));
+    r.row->setKind(Kind::isBeam, true);
+    validatePlanBlocking(r.floor.getPicture());
+    EXPECT_EQ(r.row->getEntries().size(), 3u);
+    r.row->setKind(Kind::isBeam, false);
+    validatePlanBlocking(r.floor.getPicture());
+    EXPECT_EQ(r.row->getEntries().size(), 2u);
+    // One whose place in the picture is empty too.
+    delete r.floor.getPicture().takeObjectAt(3);
+    r.row->validateEntries();
+    EXPECT_EQ(r.row->getEntries().size(), 1u);
+}
+
+TEST(BlockingRow, NeighboursCloserThanTwoInchesMerge)
+{
+    // Facing sides 1.9 apart: one entry over both.
+    RowAcross close({30.0, 33.4});
+    ASSERT_EQ(close.row->getEntries().size(), 1u);
+    EXPECT_NEAR(close.row->getEntries()[0].position, (34.15 + 29.25) / 2.0, 1e-9);
+    EXPECT_NEAR(close.row->getEntries()[0].width, 1.9 + 3.0, 1e-9);
+    RowAcross apart({30.0, 33.6});
+    EXPECT_EQ(apart.row->getEntries().size(), 2u);
+}
+
+TEST(BlockingRow, SteepCrossingsAndSecondSkewsAddNoEntry)
+{
+    UnitSystemGuard units(false);
+    plan floor(nullptr);
+    // 46 degrees off square: |r| above 1.01.
+    const double steep = std::tan(46.0 * 3.141592653589793 / 180.0);
+    addMember(floor, {40.0 - 50.0 * steep, 0.0}, {40.0 + 50.0 * steep, 100.0}, 1.5);
+    // 10 degrees off square, then a square one.
+    const double lean = std::tan(10.0 * 3.141592653589793 / 180.0);
+    addMember(floor, {60.0 - 50.0 * lean, 0.0}, {60.0 + 50.0 * lean, 100.0}, 1.5);
+    addMember(floor, {80.0, 0.0}, {80.0, 100.0}, 1.5);
+    auto* row = addMember<frameBlocking>(floor, {0.0, 50.0}, {100.0, 50.0}, 1.5);
+    row->rebuildEntries();
+    ASSERT_EQ(row->getEntries().size(), 1u);
+    EXPECT_NEAR(row->getEntries()[0].position, 60.0, 1e-9);
+    EXPECT_EQ(std::abs(row->getSkewAngle()), 600);
+}
+
+TEST(BlockingRow, MovingAnEndDropsOrShiftsTheEntries)
+{
+    RowAcross r({24.0, 48.0, 72.0});
+    ASSERT_EQ(r.row->getEntries().size(), 3u);
+    // End 1 in past the last crossing.
+    r.row->setCorner(ENDV, {70.0, 50.0});
+    EXPECT_EQ(r.positions(), (std::vector<double>{24.0, 48.0}));
+    // End 0 on by 30: the first is left behind, the other moves back.
+    r.row->setCorner(STARTV, {30.0, 50.0});
+    ASSERT_EQ(r.positions().size(), 1u);
+    EXPECT_NEAR(r.positions()[0], 18.0, 1e-9);
+    EXPECT_DOUBLE_EQ(r.row->getLength(), 40.0);
+}
+
+TEST(BlockingRow, StaggeredRowsAnswerForTheirDoubledFootprint)
+{
+    UnitSystemGuard units(false);
+    frameBlocking row;
+    row.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
+    row.setWidth(2.0);
+    const pvector plain = row.getMemberSide(0);
+    EXPECT_DOUBLE_EQ(plain.getStart().y, 1.0);
+    row.setKind(Kind::staggeredLeft, true);
+    EXPECT_DOUBLE_EQ(row.getMemberSide(0).getStart().y, 1.0);
+    row.setKind(Kind::staggeredLeft, false);
+    row.setKind(Kind::staggeredRight, true);
+    EXPECT_DOUBLE_EQ(row.getMemberSide(0).getStart().y, 2.0);
+    EXPECT_DOUBLE_EQ(row.getMemberSide(1).getStart().x, 100.0);
+    EXPECT_DOUBLE_EQ(row.getMemberSide(1).getStart().y, -2.0);
+    EXPECT_DOUBLE_EQ(row.getMemberSide(2).getStart().y, -2.0);
+    EXPECT_DOUBLE_EQ(row.getMemberSide(2).getEndPoint(ENDV).y, 2.0);
+    EXPECT_DOUBLE_EQ(row.getMemberSide(3).getStart().y, 2.0);
+    EXPECT_DOUBLE_EQ(row.getMemberSide(4).getLength(), 100.0);
+}
+
+TEST(BlockingRow, BlocksAreDrawnInTheGapsBetweenTheMembers)
+{
+    RowAcross r({60.0, 120.0, 180.0}, 8.0, 12.0);
+    r.row->setAxis(pvector(Location2(20.0, 50.0), Location2(220.0, 50.0)));
+    r.row->rebuildEntries();
+    ASSERT_EQ(r.row->getEntries().size(), 3u);
+    const std::vector<std::unique_ptr<frameBox>> blocks = r.row->makeBlocks(false);
+    ASSERT_EQ(blocks.size(), 4u);
+    EXPECT_NEAR(blocks[0]->getLength(), 40.0 - 4.0, 1e-9);
+    EXPECT_NEAR(blocks[1]->getAxis().getStart().x, 64.0, 1e-9);
+    EXPECT_NEAR(blocks[1]->getLength(), 52.0, 1e-9);
+    EXPECT_NEAR(blocks[3]->getAxis().getEndPoint(ENDV).x, 220.0, 1e-9);
+
+    draw_test::Scene scene(260, 120);
+    r.row->drawObject(scene.context);
+    std::set<int32_t> columns;
+    for (const auto& [x, y] : scene.target.painted()) {
+        columns.insert(x);
+    }
+    for (const double joist : {60.0, 120.0, 180.0}) {
+        EXPECT_EQ(columns.count(int32_t(joist)), 0u) << "no block where a joist crosses, at " << joist;
+    }
+    for (const int32_t gap : {40, 90, 150, 200}) {
+        EXPECT_EQ(columns.count(gap), 1u) << gap;
+    }
+    // Without entries the row draws whole.
+    r.row->setEntries({});
+    draw_test::Scene whole(260, 120);
+    r.row->drawObject(whole.context);
+    std::set<int32_t> wholeColumns;
+    for (const auto& [x, y] : whole.target.painted()) {
+        wholeColumns.insert(x);
+    }
+    EXPECT_EQ(wholeColumns.count(120), 1u);
+}
+
+} // namespace

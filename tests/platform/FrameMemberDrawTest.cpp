@@ -1,0 +1,329 @@
+// Framing members drawn on an off-screen device: plain boxes, end cuts,
+// centre lines and truss labels; their 3D frames, outlines, mirroring and
+// breaking; truss polygon edge records.
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/CadRect.h"
+#include "cad/picture.h"
+#include "common/ByteBuilder.h"
+#include "document/Document.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "draw/DrawFixture.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Location3.h"
+#include "foundation/Units.h"
+#include "foundation/drawTextAlongLine.h"
+#include "model/layerSpec.h"
+#include "platform/frameBox.h"
+#include "roof/trussInfo.h"
+
+namespace {
+
+using Kind = frameBox::Kind;
+using Pixels = std::set<std::pair<int32_t, int32_t>>;
+
+void expectPoint(const Location3& actual, const Location3& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-12);
+    EXPECT_NEAR(actual.y, expected.y, 1e-12);
+    EXPECT_NEAR(actual.z, expected.z, 1e-12);
+}
+
+// A view on a plan of a document, drawing on a white bitmap.
+struct PlanScene {
+    PlanScene() : floor(&document)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        scene.view.setDocument(&document);
+        scene.view.setBasePlanPtr(&floor);
+    }
+    Document document;
+    plan floor;
+    draw_test::Scene scene{240, 160};
+};
+
+frameBox* joist(plan& where, const Location2& a, const Location2& b)
+{
+    auto* member = new frameBox();
+    member->setAxis(pvector(a, b));
+    member->setWidth(12.0);
+    member->setKind(Kind::isFloor, true);
+    where.getPicture().addObject(member, where.getPicture().getObjectList().size(), 1);
+    return member;
+}
+
+Pixels drawn(lobject& object)
+{
+    PlanScene s;
+    object.drawObject(s.scene.context);
+    return s.scene.target.painted();
+}
+
+TEST(FrameMemberDrawing, SquareCutsDrawAPlainBoxAndCutsDrawTheirOutline)
+{
+    UnitSystemGuard units(false);
+    PlanScene s;
+    frameBox* member = joist(s.floor, {40, 80}, {200, 80});
+    CadRect box;
+    box.setAxis(member->getAxis());
+    box.setWidth(member->getWidth());
+    box.setBoxFlags(member->getBoxFlags());
+    const Pixels plain = drawn(box);
+    ASSERT_FALSE(plain.empty());
+    member->drawObject(s.scene.context);
+    EXPECT_EQ(s.scene.target.painted(), plain);
+
+    member->setEndCutAngle(ENDV, 2700);
+    const Pixels cut = drawn(*member);
+    EXPECT_NE(cut, plain);
+    // The cut end is turned 45 degrees counter-clockwise from square: its
+    // left corner lies half the width short of the end, its right corner
+    // half the width past it.
+    std::vector<Location2> outline;
+    ASSERT_EQ(member->getOutline(outline), 4);
+    EXPECT_NEAR(outline[1].x, 194.0, 1e-9);
+    EXPECT_NEAR(outline[2].x, 206.0, 1e-9);
+}
+
+TEST(FrameMemberDrawing, CentreLinePicturesDrawOneLineExceptForPosts)
+{
+    UnitSystemGuard units(false);
+    PlanScene s;
+    s.floor.getPicture().setFlags(BoxInterface::kPictureFramingAxes);
+    frameBox* member = joist(s.floor, {40, 80}, {200, 80});
+    ASSERT_EQ(member->getPicture(), &s.floor.getPicture());
+    ASSERT_EQ(member->getPicture()->getFlags(), BoxInterface::kPictureFramingAxes);
+    member->drawObject(s.scene.context);
+    const Pixels line = s.scene.target.painted();
+    PlanScene reference;
+    reference.scene.context.drawLine({40, 80}, {200, 80});
+    EXPECT_EQ(line, reference.scene.target.painted());
+
+    member->setKind(Kind::isPost, true);
+    PlanScene again;
+    member->drawObject(again.scene.context);
+    EXPECT_GT(again.scene.target.painted().size(), line.size() + 100) << "a post draws its box";
+}
+
+// The ink a truss adds to its box: its label.
+Pixels labelInk(frameBox& truss)
+{
+    frameBox bare(truss);
+    delete bare.setUtility(nullptr);
+    const Pixels box = drawn(bare);
+    Pixels ink;
+    for (const auto& p : drawn(truss)) {
+        if (box.count(p) == 0) {
+            ink.insert(p);
+        }
+    }
+    return ink;
+}
+
+TEST(FrameMemberDrawing, TrussesDrawTheirLabelAtItsPosition)
+{
+    UnitSystemGuard units(false);
+    PlanScene s;
+    frameBox* truss = joist(s.floor, {40, 50}, {200, 50});
+    truss->setKind(Kind::isTruss, true);
+    truss->setMemberNumber(12);
+    delete truss->setUtility(new trussInfo());
+    truss->setLabelPosition({120, 100});
+    EXPECT_EQ(truss->getLabelPosition(), Location2(120, 100));
+    EXPECT_EQ(truss->getTrussLabelText(), "FTR-12");
+
+    const Pixels ink = labelInk(*truss);
+    ASSERT_FALSE(ink.empty());
+    PlanScene expected;
+    const pvector along(Location2(120.0 - 1000.0, 100.0), Location2(120.0 + 1000.0, 100.0));
+    const rgbColor colour = expected.scene.context.getLayerSpecConst(truss->getLabelLayer())->getColor();
+    drawTextAlongLine(expected.scene.context, along, 1000.0, 0.0, "FTR-12", CADObject::getLabelTextHeight(), colour);
+    EXPECT_EQ(ink, expected.scene.target.painted());
+
+    // A roof truss without a number.
+    truss->setKind(Kind::isFloor, false);
+    truss->setMemberNumber(-1);
+    EXPECT_EQ(truss->getTrussLabelText(), "TR- **");
+    EXPECT_NE(labelInk(*truss), ink);
+    // Without a label record a truss draws no label.
+    delete truss->setUtility(nullptr);
+    EXPECT_TRUE(labelInk(*truss).empty());
+}
+
+TEST(FrameMemberEdits, MirrorSwapsDoubleCutsAndNegatesThem)
+{
+    UnitSystemGuard units(false);
+    frameBox member;
+    member.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
+    member.setKind(Kind::hasDoubleEndCut, true);
+    member.setEndCutAngle(STARTV, 600);
+    member.setEndCutAngle(ENDV, -300);
+    member.setSecondCutAngle(STARTV, 900);
+    member.setSecondCutAngle(ENDV, 0);
+    member.mirror(pvector(Location2(0, -10), Location2(100, -10)));
+    EXPECT_EQ(member.getEndCutAngle(STARTV), -900);
+    EXPECT_EQ(member.getEndCutAngle(ENDV), 0);
+    EXPECT_EQ(member.getSecondCutAngle(STARTV), -600);
+    EXPECT_EQ(member.getSecondCutAngle(ENDV), 300);
+
+    member.setKind(Kind::hasDoubleEndCut, false);
+    member.mirror(pvector(Location2(0, -10), Location2(100, -10)));
+    EXPECT_EQ(member.getEndCutAngle(STARTV), 900);
+    EXPECT_EQ(member.getSecondCutAngle(STARTV), -600);
+}
+
+TEST(FrameMemberEdits, DoubleCutsAddPivotsOnlyWhenTheCutsDiffer)
+{
+    UnitSystemGuard units(false);
+    frameBox member;
+    member.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
+    member.setWidth(4.0);
+    member.setKind(Kind::hasDoubleEndCut, true);
+    std::vector<Location2> points;
+    member.setEndCutAngle(ENDV, 600);
+    member.setSecondCutAngle(ENDV, -600);
+    EXPECT_EQ(member.getOutline(points), 5);
+    member.setEndCutAngle(STARTV, 1);
+    EXPECT_EQ(member.getOutline(points), 5) << "a minute apart adds no pivot";
+    member.setEndCutAngle(STARTV, 2);
+    EXPECT_EQ(member.getOutline(points), 6);
+}
+
+TEST(FrameMemberEdits, BreakingSplitsJoistsBetweenTheirEndsOnly)
+{
+    UnitSystemGuard units(false);
+    plan floor(nullptr);
+    frameBox* member = joist(floor, {0, 0}, {120, 0});
+    member->setEndHeights(100.0, 112.0);
+    member->setEndCutAngle(ENDV, 600);
+    EXPECT_EQ(member->breakAt({0, 0}, 1.0), nullptr) << "at its end";
+    EXPECT_EQ(member->breakAt({120, 0}, 1.0), nullptr);
+    EXPECT_EQ(member->breakAt({60, 30}, 1.0), nullptr) << "off the member";
+    frameBox* piece = member->breakAt({30, 0}, 1.0);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(member->getLength(), 30.0);
+    EXPECT_EQ(piece->getLength(), 90.0);
+    EXPECT_EQ(member->getEndHeight(ENDV), 103.0);
+    EXPECT_EQ(piece->getEndHeight(STARTV), 103.0);
+    EXPECT_EQ(member->getEndCutAngle(ENDV), 0);
+    EXPECT_EQ(piece->getEndCutAngle(ENDV), 600);
+    EXPECT_EQ(floor.getPicture().getObjectList().size(), 2);
+
+    frameBox* truss = joist(floor, {0, 50}, {120, 50});
+    truss->setKind(Kind::isTruss, true);
+    EXPECT_EQ(truss->breakAt({60, 50}, 1.0), nullptr);
+}
+
+TEST(FrameMember3D, FramesOfJoistsRaftersAndTrusses)
+{
+    UnitSystemGuard units(false);
+    Location3 o;
+    Location3 x;
+    Location3 y;
+    Location3 z;
+    frameBox level;
+    level.setAxis(pvector(Location2(0, 0), Location2(120, 0)));
+    level.setWidth(1.5);
+    level.setDepth(9.25);
+    level.setEndHeights(96.0, 96.0);
+    level.getAxes(o, x, y, z);
+    expectPoint(z, Location3(0, 0, 9.25));
+    expectPoint(y, Location3(120, 0, 0));
+    expectPoint(x, Location3(0, -1.5, 0));
+    expectPoint(o, Location3(0, 0.75, 96.0 - 9.25));
+
+    frameBox rafter(level);
+    rafter.setAxis(pvector(Location2(0, 0), Location2(12, 0)));
+    rafter.setEndHeights(96.0, 102.0);
+    rafter.getAxes(o, x, y, z);
+    EXPECT_NEAR(z.z, 9.25 * 12.0 / std::sqrt(180.0), 1e-12);
+    EXPECT_NEAR(z.x, -9.25 * 6.0 / std::sqrt(180.0), 1e-12);
+    expectPoint(y, Location3(12, 0, 6));
+
+    frameBox truss(level);
+    truss.setKind(Kind::isTruss, true);
+    truss.setEndHeights(96.0, 180.0);
+    truss.getAxes(o, x, y, z);
+    expectPoint(z, Location3(0, 0, 84));
+    expectPoint(o, Location3(0, 0.75, 96.0));
+}
+
+TEST(FrameMember3D, PlanBoundsReachPastCutEndsAndCoverTheDepth)
+{
+    UnitSystemGuard units(false);
+    frameBox member;
+    member.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
+    member.setWidth(4.0);
+    member.setDepth(9.25);
+    member.setEndHeights(96.0, 100.0);
+    member.setEndCutAngle(ENDV, 2700);
+    BoundingBox box(0);
+    member.addToBounds(nullptr, box);
+    EXPECT_NEAR(box.maxX, 100.0 + 0.785398163397 * 2.0, 1e-9);
+    EXPECT_DOUBLE_EQ(box.minX, 0.0);
+    EXPECT_DOUBLE_EQ(box.minY, -2.0);
+    EXPECT_DOUBLE_EQ(box.minZ, 96.0 - 9.25);
+    EXPECT_DOUBLE_EQ(box.maxZ, 100.0);
+
+    frameBlocking row;
+    row.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
+    row.setWidth(4.0);
+    row.setKind(Kind::staggeredLeft, true);
+    BoundingBox staggered(0);
+    row.addToBounds(nullptr, staggered);
+    EXPECT_DOUBLE_EQ(staggered.maxY, 4.0);
+
+    frameBox truss(member);
+    truss.setEndCutAngle(ENDV, 0);
+    truss.setKind(Kind::isTruss, true);
+    delete truss.setUtility(new trussInfo());
+    BoundingBox labelled(0);
+    truss.addToBounds(nullptr, labelled);
+    EXPECT_DOUBLE_EQ(labelled.minX, -40.0);
+    EXPECT_DOUBLE_EQ(labelled.minY, -6.0);
+    BoundingBox kind2(2);
+    truss.addToBounds(nullptr, kind2);
+    EXPECT_DOUBLE_EQ(kind2.minX, 0.0);
+}
+
+TEST(TrussPolyEdgeRecord, SevenFlagBitsAndAValueFromItsVersion)
+{
+    using Bytes = testing_support::ByteBuilder;
+    for (const int32_t v : {1223, 1224}) {
+        SCOPED_TRACE(v);
+        Bytes b;
+        b.u8(0xFF);
+        if (v >= 1224) {
+            b.i32(42);
+        }
+        memoryBufferIOStream in(b.data);
+        in.setVersion(v);
+        trussPolyEdge edge;
+        edge.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(edge.getEdgeFlags(), 0x7F);
+        EXPECT_EQ(edge.getEdgeValue(), v >= 1224 ? 42 : -1);
+        memoryBufferIOStream out;
+        edge.write(out);
+        EXPECT_EQ(out.bytes(), Bytes().u8(0x7F).i32(v >= 1224 ? 42 : -1).data);
+    }
+    trussPolyEdge source;
+    source.setEdgeFlags(0x15);
+    source.setEdgeValue(7);
+    trussPolyEdge copy;
+    copy.copyFrom(source);
+    EXPECT_EQ(copy.getEdgeFlags(), 0x15);
+    EXPECT_EQ(copy.getEdgeValue(), 7);
+    EXPECT_EQ(copy.getRecordType(), 280);
+    EXPECT_EQ(copy.getUtilityType(), 8);
+}
+
+} // namespace
