@@ -838,6 +838,37 @@ public:
     void setContact(int16_t side, lobject* object, int16_t facingSide);
     void setEndLink(int16_t side, cabinet* neighbour) { mSideNeighbour[size_t(side)] = neighbour; invalidateOutline(); }
 
+    // --- Editing (CabinetEdit.cpp) ------------------------------------------------------------------
+    // Whether the cabinet may change size (no manufacturer lock here).
+    bool canResize() const { return true; }
+    // Width and depth limits in model units.
+    std::pair<double, double> getWidthLimits() const;
+    std::pair<double, double> getDepthLimits() const;
+    // The length of the front the doors are sized by (a bow front's bow
+    // is limited on the way).
+    double getFrontLength();
+    // The edit's width (integer steps): automatic doors switch between
+    // single and double at 24.01 inches of front.
+    void resizeWidth(int32_t width);
+    // The edit's depth (model units): angled fronts keep their step, bows
+    // and soffit drops their shape.
+    void resizeDepth(double depth);
+    void setDepthIu(int32_t depth);
+    // The depth without limits or shape changes; negative turns it round.
+    void setRawDepth(double depth);
+    void setTopAndBottom(int32_t top, int32_t bottom);
+    int32_t getEffectiveFlatCornerWidth() const;
+    void clampFlatCorner(bool keep);
+    // Drags the edge of a side (0 right, 1 left, 2 back, 3 front, 4 and 5
+    // a corner's inner edges, 7 top, 8 bottom, 12 the flat corner) by the
+    // distance, within the limits; the opposite edge stays.
+    void offsetEdge(int16_t side, double distance);
+    // Scales about the point (fy 0: as fx); nothing when it would grow past
+    // the integer range.
+    void scale(const Location2& centre, double fx, double fy) override;
+    // Reflects the cabinet in the line; end and angled shapes swap sides.
+    void mirror(const pvector& line);
+
 private:
     bool mReconnecting = false;
 };
