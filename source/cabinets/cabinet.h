@@ -26,8 +26,11 @@
 #include "symbols/SymbolLink.h"
 #include "text/labelInfo.h"
 
+class GenProp;
+class GenPropList;
 class Wall;
 class TovelView;
+class edit;
 class drawingContext;
 class plan;
 class basePlan;
@@ -868,6 +871,29 @@ public:
     void scale(const Location2& centre, double fx, double fy) override;
     // Reflects the cabinet in the line; end and angled shapes swap sides.
     void mirror(const pvector& line);
+
+    // --- Generic properties (CabinetProperties.cpp) -------------------------------------------------
+    // The 53 named properties, their values, and setting one from a source
+    // cabinet's value (the door style and hardware take the source's
+    // library symbols).
+    static std::vector<std::string> getGenericPropertyNames();
+    GenPropList* getGenericPropertyList(edit& controller) override;
+    void getGenericPropertyValue(int32_t index, GenProp& value) const override;
+    void setGenericPropertyValue(int32_t index, const GenProp& value) override;
+    void setGenericPropertyValue(const lobject* source, int32_t index, const GenProp& value);
+    // Copies the selected properties of another cabinet; false for another
+    // object, or for a kind change of a base, full height or wall cabinet.
+    bool copyGenericProperties(const GenPropList& selection, const lobject* source);
+    // A hardware slot as the property reads it: a library symbol's number,
+    // else the complement of the kind.
+    int32_t getPullPropertyValue(int slot) const;
+    // The number a library symbol is known by in the properties.
+    static int32_t librarySymbolId(const baseSymbol& symbol);
+    void setDoorStyleFromProperty(int32_t value, const cabinet* source);
+    void setPullFromProperty(int slot, int32_t value, const cabinet* source);
+    // A copy of the member objects (moldings) replaces them; an empty or
+    // missing array removes them.
+    void setMoldings(const SparsePtrArray<lobject*>* moldings);
 
 private:
     bool mReconnecting = false;
