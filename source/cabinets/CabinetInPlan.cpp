@@ -219,4 +219,5 @@ void cabinet::drawObject(drawingContext& context)
             context.drawLine(line.getStart(), line.getEndPoint(ENDV));
         }
     }
+    drawLabel(context);
 }

@@ -895,6 +895,18 @@ public:
     // missing array removes them.
     void setMoldings(const SparsePtrArray<lobject*>* moldings);
 
+    // --- The label in plan views (CabinetLabel.cpp) -----------------------------------------------
+    // The label text in lines: the automatic code of base and full height
+    // cabinets is split before its first 'x', or a long one after its last
+    // digit (before any '-'); anything else is one line.
+    static std::vector<std::string> splitLabelText(const std::string& text, bool split);
+    std::vector<std::string> buildLabelLines() const;
+    // Draws the label lines centred on the label's place.
+    void drawLabel(drawingContext& context) override;
+    // Lines stacked one text height apart, each centred on the anchor's
+    // column (window contexts only).
+    static void drawLabelLines(drawingContext& context, const Location2& anchor, const std::vector<std::string>& lines);
+
 private:
     bool mReconnecting = false;
 };

@@ -136,10 +136,11 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     // The box: its front 24 inches (77 pixels) above the wall's surface,
     // its sides 12 inches (38 pixels) to each side of the click, its back
     // on the surface.
-    const auto front = firstDrawnAbove(*placed, cx, top - 3, 120);
+    // (Beside the label, which stands in the middle of the box.)
+    const auto front = firstDrawnAbove(*placed, cx + 30, top - 3, 120);
     ASSERT_TRUE(front.has_value()) << "no cabinet drawn above the wall";
     EXPECT_NEAR(*front, top - 77, 3);
-    const int middle = (*front + top) / 2;
+    const int middle = *front + 3;
     int left = cx;
     while (left > cx - 80 && !isCabinetPixel(*placed, left, middle)) {
         --left;
@@ -154,6 +155,14 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     for (int y = *front; y < top; ++y) {
         EXPECT_TRUE(isCabinetPixel(*placed, left, y)) << "left side, row " << y;
     }
+    // The label is drawn inside the box.
+    int labelPixels = 0;
+    for (int y = *front + 5; y < top - 3; ++y) {
+        for (int x = left + 5; x < right - 5; ++x) {
+            labelPixels += isCabinetPixel(*placed, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(labelPixels, 20);
     // Outside the box the screen is as it was.
     EXPECT_EQ(road::differingPixels(*withWall, *placed, cx - 150, top - 150, cx - 45, top - 3), 0);
 
