@@ -74,11 +74,19 @@ TEST(CabinetPlacing, FarFromAWallItFacesAwayUnlinkedAndFarFromEverythingItFacesD
     expectDirection(*away, 0, 1);
     expectPoint(away->getDepthLine().getStart(), 20, 15);
     EXPECT_EQ(away->getNearWall(2), nullptr);
-    // More than 2.5 feet from the wall and from the first cabinet.
-    cabinet* far = doc.place(cabinet::kBase, {100, 100});
+    // Just over a foot from the wall's line: not put against it, but
+    // centred on the click facing away.
+    cabinet* overAFoot = doc.place(cabinet::kBase, {60, 20});
+    ASSERT_NE(overAFoot, nullptr);
+    expectDirection(*overAFoot, 0, 1);
+    expectPoint(overAFoot->getDepthLine().getStart(), 60, 8);
+    EXPECT_EQ(overAFoot->getNearWall(2), nullptr);
+    // More than 2.5 feet from the wall and from the other cabinets, across
+    // and along them.
+    cabinet* far = doc.place(cabinet::kBase, {200, 200});
     ASSERT_NE(far, nullptr);
     expectDirection(*far, 0, -1);
-    expectPoint(far->getDepthLine().getStart(), 100, 112);
+    expectPoint(far->getDepthLine().getStart(), 200, 212);
     for (int16_t side = 0; side < 4; ++side) {
         EXPECT_EQ(far->getNearWall(side), nullptr) << side;
     }
@@ -178,20 +186,26 @@ TEST(CabinetConnection, TheBackAttachesWithinTheSizeIncrementPlusAThousandth)
     }
 }
 
-TEST(CabinetConnection, AnEndPushedThreeInchesIntoANeighbourCountsAsTouching)
+TEST(CabinetConnection, AnEndPushedIntoANeighbourCountsAsTouching)
 {
-    CabinetWallFloor doc;
-    cabinet* first = putCabinet(doc, cabinet::kBase, {100, 100}, Vector2(0, 1));
-    // Facing +y, side 0 (right) lies towards -x: the second one's right end
-    // reaches 3 inches into the first.
-    cabinet* second = putCabinet(doc, cabinet::kBase, {127, 100}, Vector2(0, 1));
-    second->setCabinetFlags(second->getCabinetFlags() | cabinet::kBeingPlaced);
-    second->reconnect();
-    EXPECT_EQ(second->getNearWall(0), first);
-    EXPECT_EQ(first->getNearWall(1), second);
-    EXPECT_EQ(first->getFacingSide(1), 0);
-    // Counted as touching, the new cabinet is lined up with its neighbour.
-    expectPoint(second->getDepthLine().getStart(), 124, 100);
+    struct Case {
+        double x;
+        double after;
+    };
+    // Facing +y, side 0 (right) lies towards -x. Three inches apart, the
+    // new cabinet is lined up with its neighbour; reaching 3.5 inches into
+    // it (more than the 3-inch tolerance) it counts as touching and stays.
+    for (const Case c : {Case{127, 124}, Case{120.5, 120.5}}) {
+        CabinetWallFloor doc;
+        cabinet* first = putCabinet(doc, cabinet::kBase, {100, 100}, Vector2(0, 1));
+        cabinet* second = putCabinet(doc, cabinet::kBase, {c.x, 100}, Vector2(0, 1));
+        second->setCabinetFlags(second->getCabinetFlags() | cabinet::kBeingPlaced);
+        second->reconnect();
+        EXPECT_EQ(second->getNearWall(0), first) << c.x;
+        EXPECT_EQ(first->getNearWall(1), second) << c.x;
+        EXPECT_EQ(first->getFacingSide(1), 0) << c.x;
+        expectPoint(second->getDepthLine().getStart(), c.after, 100);
+    }
 }
 
 TEST(CabinetConnection, BaseCabinetsJoinFullHeightOnesSideBySideButNeverWallCabinets)
