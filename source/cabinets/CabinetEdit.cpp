@@ -35,7 +35,7 @@ int32_t editToInt(double value)
     return static_cast<int32_t>(std::lround(value));
 }
 
-bool isEndClass(uint8_t shape) { return shape == 1 || shape == 2 || shape == 9 || shape == 10; }
+bool isEditEndClass(uint8_t shape) { return shape == 1 || shape == 2 || shape == 9 || shape == 10; }
 
 } // namespace
 
@@ -48,7 +48,7 @@ std::pair<double, double> cabinet::getWidthLimits() const
     if (isCorner()) {
         return {mCornerSize, largest};
     }
-    if (isEndClass(mShapeClass)) {
+    if (isEditEndClass(mShapeClass)) {
         return {gUnitsPerFoot / 4.0, getRoundedDepth()};
     }
     return {gFineIncrement, largest};
@@ -63,7 +63,7 @@ std::pair<double, double> cabinet::getDepthLimits() const
     if (isCorner()) {
         return {mCornerSize, largest};
     }
-    if (isEndClass(mShapeClass)) {
+    if (isEditEndClass(mShapeClass)) {
         return {mWidth * gFineIncrement, largest};
     }
     return {gFineIncrement, largest};

@@ -31,11 +31,6 @@ double neighbourSideDistance(const pvector& line, const Location2& p)
     return (s.y - p.y) * d.dx - (s.x - p.x) * d.dy;
 }
 
-bool neighbourParallel(const Vector2& a, const Vector2& b, double tolerance)
-{
-    return std::fabs(neighbourCross(a, b)) < tolerance;
-}
-
 bool neighbourParallelOrPerpendicular(const Vector2& a, const Vector2& b, double tolerance)
 {
     return std::fabs(neighbourCross(a, b)) < tolerance || std::fabs(neighbourDot(a, b)) < tolerance;
@@ -53,13 +48,13 @@ Vector2 neighbourDirection(const lobject* object, const Location2& at)
     return Vector2();
 }
 
-bool isLibrarySymbolObject(const lobject* object)
+bool isNeighbourSymbolObject(const lobject* object)
 {
     const auto* cab = dynamic_cast<const cabinet*>(object);
     return cab != nullptr && cab->which() == kSymbolObjectType;
 }
 
-int16_t oppositeSide(int side) { return static_cast<int16_t>(side ^ 1); }
+int16_t neighbourOppositeSide(int side) { return static_cast<int16_t>(side ^ 1); }
 
 // The tolerance of side matching: the plan's size increment, else one step.
 double neighbourTolerance(const cabinet& cab)
@@ -357,14 +352,14 @@ void CabinetConnectionHelper::attachSides(int first, int last, int& joined, int&
     std::array<bool, 4> attached{};
     std::array<bool, 4> paired{};
     std::array<int, 4> pairSlotOf{-1, -1, -1, -1};
-    const bool isSymbol = isLibrarySymbolObject(mCab);
+    const bool isSymbol = isNeighbourSymbolObject(mCab);
     std::array<int, 4> order{2, 0, 1, 3};
     for (const int s : order) {
         if (s < first || s > last) {
             continue;
         }
         lobject* other = mNeighbour[size_t(s)];
-        if (std::fabs(mGap[size_t(s)]) > T + 0.001 || other == nullptr || isLibrarySymbolObject(other)) {
+        if (std::fabs(mGap[size_t(s)]) > T + 0.001 || other == nullptr || isNeighbourSymbolObject(other)) {
             continue;
         }
         bool aligned = false;
@@ -398,14 +393,14 @@ void CabinetConnectionHelper::attachSides(int first, int last, int& joined, int&
         if ((s == 3 && !mCab->isCorner()) || !aligned || (s != 2 && !sideMostlyCovered(s))) {
             continue;
         }
-        int slot = oppositeSide(s);
+        int slot = neighbourOppositeSide(s);
         if (isSymbol) {
             if (s != 2 || dynamic_cast<Wall*>(other) == nullptr) {
                 continue;
             }
             slot = 3;
         }
-        const int o = oppositeSide(s);
+        const int o = neighbourOppositeSide(s);
         if (pairSlotOf[size_t(slot)] >= 0 && mNeighbour[size_t(o)] != nullptr) {
             const bool otherIsWall = dynamic_cast<Wall*>(mNeighbour[size_t(o)]) != nullptr;
             if ((otherIsWall && dynamic_cast<Wall*>(other) == nullptr) || mGap[size_t(s)] > mGap[size_t(o)]) {
@@ -435,7 +430,7 @@ void CabinetConnectionHelper::attachSides(int first, int last, int& joined, int&
         }
         int o = -1;
         if (s < 2) {
-            o = oppositeSide(s);
+            o = neighbourOppositeSide(s);
         } else if (s == 2 && mCab->isCorner()) {
             o = 3;
         }
@@ -566,7 +561,7 @@ void CabinetConnectionHelper::joinEnds()
         return c.getSide(static_cast<int16_t>(which)).getStart();
     };
     for (int i = 0; i < 2; ++i) {
-        if (mNeighbour[size_t(i)] != nullptr || mCab->isCorner() || isLibrarySymbolObject(mCab) ||
+        if (mNeighbour[size_t(i)] != nullptr || mCab->isCorner() || isNeighbourSymbolObject(mCab) ||
             mCab->getKind() == cabinet::kPartition || mCab->getShapeClass() == 3) {
             continue;
         }
@@ -576,7 +571,7 @@ void CabinetConnectionHelper::joinEnds()
             continue;
         }
         cabinet* E = mEndCabinet[size_t(i)];
-        if (E == nullptr || E->isCorner() || E->getKind() == cabinet::kPartition || isLibrarySymbolObject(E)) {
+        if (E == nullptr || E->isCorner() || E->getKind() == cabinet::kPartition || isNeighbourSymbolObject(E)) {
             continue;
         }
         const pvector own = mCab->getSide(static_cast<int16_t>(i));
@@ -603,7 +598,7 @@ void CabinetConnectionHelper::joinEnds()
         const int nb = nearest(back, backSquared);
         auto isFrontCorner = [](int k) { return k == 1 || k == 3; };
         auto endOf = [](int k) { return k == 1 || k == 2 ? 1 : 0; };
-        const int t = oppositeSide(i);
+        const int t = neighbourOppositeSide(i);
         bool joins = false;
         const int k = frontSquared <= backSquared ? nf : nb;
         const bool kindMatches = frontSquared <= backSquared ? isFrontCorner(nf) : !isFrontCorner(nb);

@@ -68,7 +68,7 @@ double placeSideGap(const pvector& side, const Location2& x)
 
 int16_t placeOpposite(int16_t side) { return side == 4 ? int16_t(4) : static_cast<int16_t>(side ^ 1); }
 
-bool isExcluded(const std::vector<const lobject*>& excluded, const lobject* object)
+bool isPlaceExcluded(const std::vector<const lobject*>& excluded, const lobject* object)
 {
     return std::find(excluded.begin(), excluded.end(), object) != excluded.end();
 }
@@ -140,7 +140,7 @@ cabinet* cabinet::findNearestCabinet(plan& floor, const Location2& point, int32_
     SparsePtrArray<cabinet*>& cabinets = floor.getCabinets();
     for (int32_t i = 0; i < cabinets.size(); ++i) {
         cabinet* candidate = cabinets.getAt(i);
-        if (candidate == nullptr || isExcluded(excluded, candidate)) {
+        if (candidate == nullptr || isPlaceExcluded(excluded, candidate)) {
             continue;
         }
         if (view != nullptr && !floor.isObjectShown(*candidate)) {
@@ -246,7 +246,7 @@ namespace {
 // The gap test of side P of `own` against side Q of `other`; P and Q may
 // switch to their opposites unless fixed. `r` keeps its value when the
 // first crossing does not exist.
-bool testSideGap(const cabinet& own, const cabinet& other, int16_t& P, int16_t& Q, bool fixed, double& r)
+bool cabinetTestSideGap(const cabinet& own, const cabinet& other, int16_t& P, int16_t& Q, bool fixed, double& r)
 {
     static constexpr int16_t kPrev[4] = {2, 3, 1, 0};
     static constexpr int16_t kNext[4] = {3, 2, 0, 1};
@@ -328,7 +328,7 @@ bool cabinet::findFacingSide(int16_t& P, const cabinet& candidate, int32_t mode,
     if (Q < 0) {
         return false;
     }
-    if (testSideGap(*this, candidate, P, Q, fixed, gap)) {
+    if (cabinetTestSideGap(*this, candidate, P, Q, fixed, gap)) {
         return true;
     }
     if (Q >= 2) {
@@ -343,7 +343,7 @@ bool cabinet::findFacingSide(int16_t& P, const cabinet& candidate, int32_t mode,
     if (placeAngle(ownNow, side2) < 89.999) {
         Q = 3;
     }
-    return testSideGap(*this, candidate, P, Q, fixed, gap);
+    return cabinetTestSideGap(*this, candidate, P, Q, fixed, gap);
 }
 
 void cabinet::findNeighbourCabinets(lobject* objects[4], double gaps[4], int16_t sides[4],
@@ -358,7 +358,7 @@ void cabinet::findNeighbourCabinets(lobject* objects[4], double gaps[4], int16_t
     collectPlanCabinets(candidates);
     const Vector2 d = getFrontDirection();
     for (cabinet* other : candidates) {
-        if (other == nullptr || other == this || isExcluded(excluded, other)) {
+        if (other == nullptr || other == this || isPlaceExcluded(excluded, other)) {
             continue;
         }
         const uint8_t k = other->getKind();

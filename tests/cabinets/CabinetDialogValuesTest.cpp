@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr double kClose = 1e-9;
+constexpr double kDialogClose = 1e-9;
 
 // A cabinet facing +y with the middle of its back at the origin: its right
 // side (0) at x = -12, its left side (1) at x = 12.
-std::unique_ptr<cabinet> objectAt(CabinetWallFloor& doc)
+std::unique_ptr<cabinet> dialogObjectAt(CabinetWallFloor& doc)
 {
     auto box = std::make_unique<cabinet>(Location2(0, 0), 24 * 16, 24 * 16, 36 * 16, 0, doc.floor);
     box->setDepthLine(pvector(Location2(0, 0), Vector2(0, 1, 24)));
@@ -25,7 +25,7 @@ std::unique_ptr<cabinet> objectAt(CabinetWallFloor& doc)
 TEST(CabinetDialogValues, HeightAndFloorToBottomAreLimited)
 {
     CabinetWallFloor doc;
-    auto object = objectAt(doc);
+    auto object = dialogObjectAt(doc);
     CabinetDialogValues values(*object);
     EXPECT_EQ(values.editHeight(0), 1);
     EXPECT_EQ(values.getWorkingCopy().getTopHeight(), 1);
@@ -53,7 +53,7 @@ TEST(CabinetDialogValues, TheWidthIsLimitedToTheRoomBetweenTwoWalls)
     // on the left.
     doc.wall({-17, -50}, {-17, 50});
     doc.wall({19, -50}, {19, 50});
-    auto object = objectAt(doc);
+    auto object = dialogObjectAt(doc);
     CabinetDialogValues values(*object);
     EXPECT_EQ(values.getRightGap(), 2 * 16);
     EXPECT_EQ(values.getLeftGap(), 4 * 16);
@@ -86,19 +86,19 @@ TEST(CabinetDialogValues, OKKeepsTheSideThatTouchesAWallWhereItWas)
         CabinetWallFloor doc;
         doc.wall({c.rightWallX, -50}, {c.rightWallX, 50});
         doc.wall({c.leftWallX, -50}, {c.leftWallX, 50});
-        auto object = objectAt(doc);
+        auto object = dialogObjectAt(doc);
         CabinetDialogValues values(*object);
         values.editWidth(24 * 16 + c.widen);
         values.apply(*object);
         EXPECT_EQ(object->getWidth(), 24 * 16 + c.widen) << c.widen;
-        EXPECT_NEAR(object->getDepthLine().getStart().x, c.shift, kClose) << c.rightWallX << " " << c.widen;
+        EXPECT_NEAR(object->getDepthLine().getStart().x, c.shift, kDialogClose) << c.rightWallX << " " << c.widen;
     }
 }
 
 TEST(CabinetDialogValues, ABlockMemberCannotBeResized)
 {
     CabinetWallFloor doc;
-    auto object = objectAt(doc);
+    auto object = dialogObjectAt(doc);
     EXPECT_TRUE(CabinetDialogValues(*object).sizeFieldsEnabled());
     object->setInBlock(true);
     EXPECT_FALSE(CabinetDialogValues(*object).sizeFieldsEnabled());

@@ -12,10 +12,10 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using LabelLines = std::vector<std::string>;
 
 // The bands of rows that hold painted pixels, top to bottom.
-std::vector<std::pair<int, int>> paintedBands(const draw_test::Target& target)
+std::vector<std::pair<int, int>> labelPaintedBands(const draw_test::Target& target)
 {
     std::set<int> rows;
     for (const auto& [x, y] : target.painted()) {
@@ -39,7 +39,7 @@ TEST(CabinetLabel, TheAutomaticCodeSplitsBeforeItsXOrAfterTheLastDigitOfALongCod
     struct Case {
         const char* text;
         bool split;
-        Lines lines;
+        LabelLines lines;
     };
     const Case cases[] = {
         {"B24x36", true, {"B24", "x36"}},
@@ -63,10 +63,10 @@ TEST(CabinetLabel, OnlyTheAutomaticLabelOfBaseAndFullHeightCabinetsIsSplit)
     // A label of the user's own stays whole.
     base.setMode(2);
     base.setText("B24x36");
-    EXPECT_EQ(base.buildLabelLines(), Lines{"B24x36"});
+    EXPECT_EQ(base.buildLabelLines(), LabelLines{"B24x36"});
     cabinet wall(cabinet::kWall, doc.info);
     wall.setWidth(30 * 16);
-    EXPECT_EQ(wall.buildLabelLines(), Lines{wall.getLabelCode()});
+    EXPECT_EQ(wall.buildLabelLines(), LabelLines{wall.getLabelCode()});
 }
 
 TEST(CabinetLabel, ASplitLabelIsDrawnAsTwoLinesOneAboveTheOther)
@@ -78,7 +78,7 @@ TEST(CabinetLabel, ASplitLabelIsDrawnAsTwoLinesOneAboveTheOther)
     for (const Case c : {Case{"B24x36", 2}, Case{"2DB24-L", 1}, Case{"SB3624SCRIBE", 2}}) {
         draw_test::Scene scene(200, 120);
         cabinet::drawLabelLines(scene.context, Location2(100, 60), cabinet::splitLabelText(c.text, true));
-        const auto bands = paintedBands(scene.target);
+        const auto bands = labelPaintedBands(scene.target);
         ASSERT_EQ(bands.size(), c.bands) << c.text;
         // Centred on the anchor: the text's rows straddle it.
         EXPECT_LT(bands.front().first, 60) << c.text;

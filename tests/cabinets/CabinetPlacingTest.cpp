@@ -12,24 +12,24 @@
 
 namespace {
 
-constexpr double kNear = 1e-9;
+constexpr double kPlacingNear = 1e-9;
 
-void expectPoint(const Location2& p, double x, double y)
+void expectPlacedPoint(const Location2& p, double x, double y)
 {
-    EXPECT_NEAR(p.x, x, kNear);
-    EXPECT_NEAR(p.y, y, kNear);
+    EXPECT_NEAR(p.x, x, kPlacingNear);
+    EXPECT_NEAR(p.y, y, kPlacingNear);
 }
 
-void expectDirection(const cabinet& cab, double dx, double dy)
+void expectPlacedDirection(const cabinet& cab, double dx, double dy)
 {
     const Vector2 d = cab.getFrontDirection();
-    EXPECT_NEAR(d.dx, dx, kNear);
-    EXPECT_NEAR(d.dy, dy, kNear);
+    EXPECT_NEAR(d.dx, dx, kPlacingNear);
+    EXPECT_NEAR(d.dy, dy, kPlacingNear);
 }
 
 // A cabinet put straight into the floor's list: back middle at the point,
 // facing the direction (sizes in inches).
-cabinet* putCabinet(CabinetWallFloor& doc, uint8_t kind, Location2 back, Vector2 d, double width = 24,
+cabinet* putPlacingCabinet(CabinetWallFloor& doc, uint8_t kind, Location2 back, Vector2 d, double width = 24,
                     double depth = 24, double top = 36, double bottom = 0)
 {
     auto* made = new cabinet(back, int32_t(width * 16), int32_t(depth * 16), int32_t(top * 16), int32_t(bottom * 16),
@@ -49,8 +49,8 @@ TEST(CabinetPlacing, ABaseCabinetNearAWallTurnsItsBackToItAndStandsOnItsSurface)
     // The wall's surface is at y = 3; the click is 6 inches from it.
     cabinet* cab = doc.place(cabinet::kBase, {60, 9});
     ASSERT_NE(cab, nullptr);
-    expectPoint(cab->getDepthLine().getStart(), 60, 3);
-    expectDirection(*cab, 0, 1);
+    expectPlacedPoint(cab->getDepthLine().getStart(), 60, 3);
+    expectPlacedDirection(*cab, 0, 1);
     EXPECT_EQ(cab->getNearWall(2), wall);
     EXPECT_EQ(cab->getFacingSide(2), 0);
     const auto& standing = wall->getSideCabinets(0);
@@ -59,8 +59,8 @@ TEST(CabinetPlacing, ABaseCabinetNearAWallTurnsItsBackToItAndStandsOnItsSurface)
     // The other side of the wall: the cabinet faces the other way.
     cabinet* other = doc.place(cabinet::kBase, {30, -9});
     ASSERT_NE(other, nullptr);
-    expectPoint(other->getDepthLine().getStart(), 30, -3);
-    expectDirection(*other, 0, -1);
+    expectPlacedPoint(other->getDepthLine().getStart(), 30, -3);
+    expectPlacedDirection(*other, 0, -1);
     EXPECT_EQ(other->getFacingSide(2), 1);
 }
 
@@ -71,22 +71,22 @@ TEST(CabinetPlacing, FarFromAWallItFacesAwayUnlinkedAndFarFromEverythingItFacesD
     // Two feet from the surface: more than a foot, less than 2.5 feet.
     cabinet* away = doc.place(cabinet::kBase, {20, 27});
     ASSERT_NE(away, nullptr);
-    expectDirection(*away, 0, 1);
-    expectPoint(away->getDepthLine().getStart(), 20, 15);
+    expectPlacedDirection(*away, 0, 1);
+    expectPlacedPoint(away->getDepthLine().getStart(), 20, 15);
     EXPECT_EQ(away->getNearWall(2), nullptr);
     // Just over a foot from the wall's line: not put against it, but
     // centred on the click facing away.
     cabinet* overAFoot = doc.place(cabinet::kBase, {60, 20});
     ASSERT_NE(overAFoot, nullptr);
-    expectDirection(*overAFoot, 0, 1);
-    expectPoint(overAFoot->getDepthLine().getStart(), 60, 8);
+    expectPlacedDirection(*overAFoot, 0, 1);
+    expectPlacedPoint(overAFoot->getDepthLine().getStart(), 60, 8);
     EXPECT_EQ(overAFoot->getNearWall(2), nullptr);
     // More than 2.5 feet from the wall and from the other cabinets, across
     // and along them.
     cabinet* far = doc.place(cabinet::kBase, {200, 200});
     ASSERT_NE(far, nullptr);
-    expectDirection(*far, 0, -1);
-    expectPoint(far->getDepthLine().getStart(), 200, 212);
+    expectPlacedDirection(*far, 0, -1);
+    expectPlacedPoint(far->getDepthLine().getStart(), 200, 212);
     for (int16_t side = 0; side < 4; ++side) {
         EXPECT_EQ(far->getNearWall(side), nullptr) << side;
     }
@@ -103,12 +103,12 @@ TEST(CabinetPlacing, ACabinetInARoomCornerBecomesACornerCabinetWithOneLegPerWall
     EXPECT_TRUE(cab->isCorner());
     // Width and depth grow by a foot and end equal.
     EXPECT_EQ(cab->getWidth(), 36 * 16);
-    EXPECT_NEAR(cab->getDepthLine().getLength(), 36, kNear);
+    EXPECT_NEAR(cab->getDepthLine().getLength(), 36, kPlacingNear);
     EXPECT_FLOAT_EQ(cab->getCornerSize(), 36.0F);
-    expectDirection(*cab, 0, 1);
+    expectPlacedDirection(*cab, 0, 1);
     // The back on the bottom wall's surface, the right side on the left
     // wall's.
-    expectPoint(cab->getDepthLine().getStart(), 21, 3);
+    expectPlacedPoint(cab->getDepthLine().getStart(), 21, 3);
     EXPECT_EQ(cab->getNearWall(2), bottom);
     EXPECT_EQ(cab->getNearWall(0), left);
 }
@@ -131,7 +131,7 @@ TEST(CabinetPlacing, ACabinetSqueezedBetweenTwoShrinksInWidthStepsAndFailsBelowT
     const double x = squeezed->getDepthLine().getStart().x;
     EXPECT_GE(x - 9, 52 - 1e-9);
     EXPECT_LE(x + 9, 72 + 1e-9);
-    expectDirection(*squeezed, 0, 1);
+    expectPlacedDirection(*squeezed, 0, 1);
 
     // Eight inches of room: below the 9-inch minimum.
     ASSERT_NE(doc.place(cabinet::kBase, {140, 9}), nullptr);
@@ -155,18 +155,18 @@ TEST(CabinetPlacing, CabinetsLineUpOnlyWithTheKindsTheirKindAllows)
 
     CabinetWallFloor doc;
     // A base cabinet facing +x, far from any wall.
-    putCabinet(doc, cabinet::kBase, {100, 100}, Vector2(1, 0));
+    putPlacingCabinet(doc, cabinet::kBase, {100, 100}, Vector2(1, 0));
     // A wall cabinet beside it does not take its direction; a full-height
     // one does.
     cabinet* wallCab = doc.place(cabinet::kWall, {112, 130}, 24, 12, 84, 54);
     ASSERT_NE(wallCab, nullptr);
-    expectDirection(*wallCab, 0, -1);
+    expectPlacedDirection(*wallCab, 0, -1);
     cabinet* tall = doc.place(cabinet::kFullHeight, {112, 60}, 24, 24, 84, 0);
     ASSERT_NE(tall, nullptr);
-    expectDirection(*tall, 1, 0);
+    expectPlacedDirection(*tall, 1, 0);
     cabinet* soffit = doc.place(cabinet::kSoffit, {112, 70}, 24, 24, 108, 84);
     ASSERT_NE(soffit, nullptr);
-    expectDirection(*soffit, 0, -1);
+    expectPlacedDirection(*soffit, 0, -1);
 }
 
 TEST(CabinetConnection, TheBackAttachesWithinTheSizeIncrementPlusAThousandth)
@@ -178,11 +178,11 @@ TEST(CabinetConnection, TheBackAttachesWithinTheSizeIncrementPlusAThousandth)
     for (const Case c : {Case{3.0005, true}, Case{3.002, false}, Case{0.0, true}}) {
         CabinetWallFloor doc;
         Wall* wall = doc.wall({0, 0}, {120, 0});
-        cabinet* cab = putCabinet(doc, cabinet::kBase, {60, 3 + c.gap}, Vector2(0, 1));
+        cabinet* cab = putPlacingCabinet(doc, cabinet::kBase, {60, 3 + c.gap}, Vector2(0, 1));
         cab->update();
         EXPECT_EQ(cab->getNearWall(2) == wall, c.attaches) << c.gap;
         // Not being placed: it stays where it is.
-        EXPECT_NEAR(cab->getDepthLine().getStart().y, 3 + c.gap, kNear) << c.gap;
+        EXPECT_NEAR(cab->getDepthLine().getStart().y, 3 + c.gap, kPlacingNear) << c.gap;
     }
 }
 
@@ -197,14 +197,14 @@ TEST(CabinetConnection, AnEndPushedIntoANeighbourCountsAsTouching)
     // it (more than the 3-inch tolerance) it counts as touching and stays.
     for (const Case c : {Case{127, 124}, Case{120.5, 120.5}}) {
         CabinetWallFloor doc;
-        cabinet* first = putCabinet(doc, cabinet::kBase, {100, 100}, Vector2(0, 1));
-        cabinet* second = putCabinet(doc, cabinet::kBase, {c.x, 100}, Vector2(0, 1));
+        cabinet* first = putPlacingCabinet(doc, cabinet::kBase, {100, 100}, Vector2(0, 1));
+        cabinet* second = putPlacingCabinet(doc, cabinet::kBase, {c.x, 100}, Vector2(0, 1));
         second->setCabinetFlags(second->getCabinetFlags() | cabinet::kBeingPlaced);
         second->reconnect();
         EXPECT_EQ(second->getNearWall(0), first) << c.x;
         EXPECT_EQ(first->getNearWall(1), second) << c.x;
         EXPECT_EQ(first->getFacingSide(1), 0) << c.x;
-        expectPoint(second->getDepthLine().getStart(), c.after, 100);
+        expectPlacedPoint(second->getDepthLine().getStart(), c.after, 100);
     }
 }
 
@@ -218,8 +218,8 @@ TEST(CabinetConnection, BaseCabinetsJoinFullHeightOnesSideBySideButNeverWallCabi
     for (const Case c : {Case{cabinet::kFullHeight, 0, true}, Case{cabinet::kBase, 0, true},
                          Case{cabinet::kWall, 0, false}}) {
         CabinetWallFloor doc;
-        cabinet* base = putCabinet(doc, cabinet::kBase, {100, 100}, Vector2(0, 1));
-        cabinet* other = putCabinet(doc, c.kind, {76, 100}, Vector2(0, 1), 24, 24, 84, c.bottom);
+        cabinet* base = putPlacingCabinet(doc, cabinet::kBase, {100, 100}, Vector2(0, 1));
+        cabinet* other = putPlacingCabinet(doc, c.kind, {76, 100}, Vector2(0, 1), 24, 24, 84, c.bottom);
         other->update();
         base->update();
         // Facing +y, the base cabinet's right side (0) lies towards -x.

@@ -13,7 +13,7 @@
 
 namespace {
 
-int32_t readLong(const cabinet& cab, int32_t index)
+int32_t readCabinetLong(const cabinet& cab, int32_t index)
 {
     GenProp value;
     cab.getGenericPropertyValue(index, value);
@@ -22,11 +22,11 @@ int32_t readLong(const cabinet& cab, int32_t index)
 }
 
 // A selection of the cabinet properties with the given ones checked.
-struct Selection {
+struct CabinetSelection {
     TovelView view;
     edit controller{view};
     std::unique_ptr<GenPropList> list;
-    explicit Selection(std::initializer_list<int> checked)
+    explicit CabinetSelection(std::initializer_list<int> checked)
     {
         cabinet any;
         list.reset(any.getGenericPropertyList(controller));
@@ -42,7 +42,7 @@ TEST(CabinetProperties, FiftyThreeNamesInTheirOrder)
 {
     const std::vector<std::string> names = cabinet::getGenericPropertyNames();
     ASSERT_EQ(names.size(), 53u);
-    const Selection selection({});
+    const CabinetSelection selection({});
     ASSERT_EQ(selection.list->size(), 53u);
     for (size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(selection.list->getEntry(i).name, names[i]) << i;
@@ -68,22 +68,22 @@ TEST(CabinetProperties, ValuesReadAsTheTableSays)
     };
     for (const Style s : {Style{0, -1}, Style{1, -2}, Style{2, -3}}) {
         cab.setDoorStyle(s.style);
-        EXPECT_EQ(readLong(cab, 22), s.reads) << s.style;
+        EXPECT_EQ(readCabinetLong(cab, 22), s.reads) << s.style;
     }
     cab.setCorner(true);
     cab.setCornerSize(12.4F);
-    EXPECT_EQ(readLong(cab, 2), 12);
-    EXPECT_EQ(readLong(cab, 47), -1);
+    EXPECT_EQ(readCabinetLong(cab, 2), 12);
+    EXPECT_EQ(readCabinetLong(cab, 47), -1);
     cab.setCabinetFlags((cab.getCabinetFlags() | 0x200000 | 0x80) & ~0x1U);
-    EXPECT_EQ(readLong(cab, 17), 1);
-    EXPECT_EQ(readLong(cab, 10), 1);
-    EXPECT_EQ(readLong(cab, 11), 0);
+    EXPECT_EQ(readCabinetLong(cab, 17), 1);
+    EXPECT_EQ(readCabinetLong(cab, 10), 1);
+    EXPECT_EQ(readCabinetLong(cab, 11), 0);
     cab.setPullKind(1, 3);
-    EXPECT_EQ(readLong(cab, 41), ~3);
+    EXPECT_EQ(readCabinetLong(cab, 41), ~3);
     cab.setTopHeight(36 * 16);
     cab.setBottomHeight(4 * 16);
-    EXPECT_EQ(readLong(cab, 6), 32 * 16);
-    EXPECT_EQ(readLong(cab, 7), 4 * 16);
+    EXPECT_EQ(readCabinetLong(cab, 6), 32 * 16);
+    EXPECT_EQ(readCabinetLong(cab, 7), 4 * 16);
 
     testing_support::ReportWatch watch;
     GenProp value;
@@ -120,7 +120,7 @@ TEST(CabinetProperties, CopyingTheKindNeverTurnsABaseWallOrFullHeightCabinetInto
     const int32_t width = base.getWidth();
     cabinet wall(cabinet::kWall, doc.info);
     wall.setWidth(width + 160);
-    Selection kindAndWidth({0, 4});
+    CabinetSelection kindAndWidth({0, 4});
     EXPECT_FALSE(base.copyGenericProperties(*kindAndWidth.list, &wall));
     EXPECT_EQ(base.getKind(), cabinet::kBase);
     EXPECT_EQ(base.getWidth(), width);
@@ -133,7 +133,7 @@ TEST(CabinetProperties, CopyingTheKindNeverTurnsABaseWallOrFullHeightCabinetInto
     // Only what is selected is copied.
     cabinet other(cabinet::kBase, doc.info);
     other.setBottomHeight(100);
-    Selection widthOnly({4});
+    CabinetSelection widthOnly({4});
     EXPECT_TRUE(other.copyGenericProperties(*widthOnly.list, &soffit));
     EXPECT_EQ(other.getWidth(), width + 320);
     EXPECT_EQ(other.getBottomHeight(), 100);

@@ -25,23 +25,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isCabinetPixel(const road::Screenshot& shot, int x, int y)
+bool isCabinetToolPixel(const road::Screenshot& shot, int x, int y)
 {
     return shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) != 0xFFFFFF;
 }
 
 // The first drawn row going up from a row, within a reach.
-std::optional<int> firstDrawnAbove(const road::Screenshot& shot, int x, int from, int reach)
+std::optional<int> firstCabinetPixelAbove(const road::Screenshot& shot, int x, int from, int reach)
 {
     for (int y = from; y >= from - reach; --y) {
-        if (isCabinetPixel(shot, x, y)) {
+        if (isCabinetToolPixel(shot, x, y)) {
             return y;
         }
     }
     return std::nullopt;
 }
 
-struct SavedCabinet {
+struct SavedToolCabinet {
     std::string why;
     bool metric = false;
     int cabinets = 0;
@@ -58,9 +58,9 @@ struct SavedCabinet {
     double directionY = 0.0;
 };
 
-SavedCabinet readCabinet(const fs::path& path)
+SavedToolCabinet readToolCabinet(const fs::path& path)
 {
-    SavedCabinet saved;
+    SavedToolCabinet saved;
     saved.why = road::visitSavedPlan(path, [&saved](Document& document, plan& floor) {
         saved.metric = document.isMetric();
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
@@ -113,14 +113,14 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     const auto withWall = session.screenshot();
     ASSERT_TRUE(withWall.has_value());
     // The wall's upper surface: the first drawn row above its middle.
-    const auto surface = firstDrawnAbove(*withWall, cx + 100, cy, 40);
+    const auto surface = firstCabinetPixelAbove(*withWall, cx + 100, cy, 40);
     ASSERT_TRUE(surface.has_value()) << "no wall drawn";
     int top = *surface;
-    while (isCabinetPixel(*withWall, cx + 100, top - 1)) {
+    while (isCabinetToolPixel(*withWall, cx + 100, top - 1)) {
         --top;
     }
     // Nothing above the wall yet.
-    EXPECT_FALSE(firstDrawnAbove(*withWall, cx, top - 3, 120).has_value());
+    EXPECT_FALSE(firstCabinetPixelAbove(*withWall, cx, top - 3, 120).has_value());
 
     // Build > Cabinet > Base Cabinet, a click 6 inches above the wall.
     session.chooseMenu({"alt+b", "c", "b"});
@@ -137,29 +137,29 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     // its sides 12 inches (38 pixels) to each side of the click, its back
     // on the surface.
     // (Beside the label, which stands in the middle of the box.)
-    const auto front = firstDrawnAbove(*placed, cx + 30, top - 3, 120);
+    const auto front = firstCabinetPixelAbove(*placed, cx + 30, top - 3, 120);
     ASSERT_TRUE(front.has_value()) << "no cabinet drawn above the wall";
     EXPECT_NEAR(*front, top - 77, 3);
     const int middle = *front + 3;
     int left = cx;
-    while (left > cx - 80 && !isCabinetPixel(*placed, left, middle)) {
+    while (left > cx - 80 && !isCabinetToolPixel(*placed, left, middle)) {
         --left;
     }
     int right = cx;
-    while (right < cx + 80 && !isCabinetPixel(*placed, right, middle)) {
+    while (right < cx + 80 && !isCabinetToolPixel(*placed, right, middle)) {
         ++right;
     }
     EXPECT_NEAR(left, cx - 38, 3);
     EXPECT_NEAR(right, cx + 38, 3);
     // The sides run down to the wall: no gap between box and surface.
     for (int y = *front; y < top; ++y) {
-        EXPECT_TRUE(isCabinetPixel(*placed, left, y)) << "left side, row " << y;
+        EXPECT_TRUE(isCabinetToolPixel(*placed, left, y)) << "left side, row " << y;
     }
     // The label is drawn inside the box.
     int labelPixels = 0;
     for (int y = *front + 5; y < top - 3; ++y) {
         for (int x = left + 5; x < right - 5; ++x) {
-            labelPixels += isCabinetPixel(*placed, x, y) ? 1 : 0;
+            labelPixels += isCabinetToolPixel(*placed, x, y) ? 1 : 0;
         }
     }
     EXPECT_GT(labelPixels, 20);
@@ -168,7 +168,7 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
 
     const fs::path saved = session.folder() / "plans" / "cabinet.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
-    const SavedCabinet cab = readCabinet(saved);
+    const SavedToolCabinet cab = readToolCabinet(saved);
     EXPECT_EQ(cab.why, "");
     ASSERT_EQ(cab.cabinets, 1);
     EXPECT_EQ(cab.type, 15);
