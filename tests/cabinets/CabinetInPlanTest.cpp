@@ -21,6 +21,8 @@ TEST(CabinetInPlan, ACabinetTakesAndGivesUpItsSlotButABlockMemberHasNone)
     EXPECT_EQ(doc.floor->getCabinets().getAt(slot), nullptr);
     delete cab;
 
+    // A cabinet of the floor: a block member is not searched among it.
+    ASSERT_NE(doc.place(cabinet::kBase, {200, 200}), nullptr);
     cabinet member(cabinet::kBase, doc.info);
     member.setInBlock(true);
     member.moveToPlan(doc.floor, nullptr);
