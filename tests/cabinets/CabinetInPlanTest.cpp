@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cabinets/CabinetWallFloor.h"
+#include "cabinets/CounterTop.h"
 #include "cabinets/cabFaceSpec.h"
 #include "foundation/Units.h"
 
@@ -107,4 +108,17 @@ TEST(CabinetInPlan, UnitConversionScalesLengthsAndKeepsTheMarkers)
     cab.convertUnits(false);
     EXPECT_EQ(cab.getWidth(), 24 * 16);
     EXPECT_NEAR(cab.getDepthLine().getLength(), 24.0, 1e-9);
+}
+
+TEST(CabinetInPlan, ACopyOfALinkedCountertopBelongsToNoCabinet)
+{
+    CounterTop top;
+    top.setFromPoints({{0, 0}, {24, 0}, {24, 24}, {0, 24}}, false, true);
+    top.setCabinetIndex(3);
+    top.setFitOptions(CounterTop::kElevationFollowsCabinets);
+    const CounterTop copy(top);
+    EXPECT_EQ(copy.getCabinetIndex(), -1);
+    EXPECT_EQ(copy.getFitOptions(), CounterTop::kElevationFollowsCabinets);
+    EXPECT_EQ(copy.numEdges(), top.numEdges());
+    EXPECT_EQ(top.getCabinetIndex(), 3);
 }
