@@ -2,6 +2,12 @@
 
 #include "materials/matList.h"
 
+CounterTop::CounterTop(const CounterTop& other)
+    : PendingObject(other), mFitOptions(other.mFitOptions), mCabinetIndex(-1), mCutOut(other.mCutOut),
+      mEdgeFlags(other.mEdgeFlags)
+{
+}
+
 void CounterTop::addCutOut(const std::vector<Location2>& outline)
 {
     if (isContained() || outline.size() < 3) {

@@ -10,6 +10,11 @@
 
 class CounterTop : public PendingObject<CounterTop, "CounterTop", 109, 109, ExtrusionPolyLine> {
 public:
+    CounterTop() = default;
+    // A copy belongs to no cabinet until the plan links it again.
+    CounterTop(const CounterTop& other);
+    CounterTop& operator=(const CounterTop&) = delete;
+
     // Fitting options: the elevation follows the cabinets below, and the
     // thickness does.
     static constexpr uint8_t kElevationFollowsCabinets = 0x1;

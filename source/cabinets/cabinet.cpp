@@ -188,7 +188,17 @@ cabinet::cabinet(const cabinet& other)
 
 cabinet::~cabinet()
 {
-    // The walls and cabinets it stood against forget it; they stay.
+    // It leaves its plan's list; the walls and cabinets it stood against
+    // forget it; they stay.
+    detach();
+    for (int16_t side = 0; side < ALLSIDES; ++side) {
+        auto* other = dynamic_cast<cabinet*>(mAgainstObject[size_t(side)]);
+        const int16_t facing = mAgainstSide[size_t(side)];
+        if (other != nullptr && facing >= 0 && facing < ALLSIDES && other->mAgainstObject[size_t(facing)] == this) {
+            other->mAgainstObject[size_t(facing)] = nullptr;
+            other->invalidateOutline();
+        }
+    }
     for (int16_t side = 0; side < ALLSIDES; ++side) {
         if (auto* wall = dynamic_cast<Wall*>(mAgainstObject[size_t(side)])) {
             wall->unregisterCabinet(this);

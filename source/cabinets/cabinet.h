@@ -27,7 +27,13 @@
 #include "symbols/SymbolLink.h"
 #include "text/labelInfo.h"
 
+class GenProp;
+class GenPropList;
 class Wall;
+class TovelView;
+class edit;
+class drawingContext;
+class plan;
 class basePlan;
 class cabFaceSpec;
 class defCabData;
@@ -916,6 +922,154 @@ public:
 
 private:
     std::vector<SurfacePartRecord> mSurfaceParts;
+
+public:
+    // --- In the plan: membership, collections, units (CabinetInPlan.cpp) -------------------------
+    // Knows the plan when it is a floor plan.
+    void joinPlan(basePlan* plan) override;
+    // Gives up its slot in the plan's cabinet list (block members have none).
+    void detach() override;
+    // Moves into the floor plan of the target: list slot, room, members.
+    void moveToPlan(basePlan* target, basePlan* source) override;
+    // The cabinets that share the cabinet's list: its floor's, in index
+    // order (none outside a floor plan or for a block member without block).
+    void collectPlanCabinets(std::vector<cabinet*>& list) const;
+    // Schedule selection by kind bits (0x1 base .. 0x40 other kinds); a
+    // cabinet not selected loses its schedule reference.
+    bool isSelectedByKindMask(int32_t mask);
+    // Whether the plan box overlaps another cabinet's of overlapping height
+    // by more than half a square model unit.
+    bool overlapsOtherCabinet() const;
+    // Lengths between imperial and metric integer units.
+    void convertUnits(bool toMetric);
+    // Draws the plan box and its label code (the full plan drawing of
+    // cabinets is the drawing subsystem's).
+    void drawObject(drawingContext& context) override;
+
+    // --- Placing against walls and neighbours (CabinetPlaceNew.cpp) ---------------------------------
+    // The cabinet tool: a new cabinet at the point, fitted to its
+    // surroundings and put into the view's plan (the floor given); null when
+    // none was placed.
+    static cabinet* createCabinetAt(TovelView* view, plan* floor, const Location2& point, uint8_t kind, bool filler,
+                                    int32_t width, int32_t depth, int32_t top, int32_t bottom);
+    // Fits the cabinet into its surroundings; true when it failed (the
+    // caller deletes the cabinet). Kind codes 0..5 set the kind, 100 and
+    // 101 keep it (100 keeps the position as reference).
+    bool placeNewCabinet(TovelView* view, int32_t kindCode, bool isSymbol, int32_t minimumWidth, bool quiet);
+    // The first orientation of a new cabinet at the point; the wall whose
+    // surface its back was put against, if any.
+    Wall* orientNewCabinetAt(TovelView* view, const Location2& point, int32_t kindCode);
+    Wall* placeFillerAt(TovelView* view, const Location2& point, int32_t kindCode);
+    // The wall nearest the point; within a foot the back is put on its
+    // surface facing away (attached set).
+    Wall* findNearestWall(TovelView* view, const Location2& point, bool& attached, double& distance);
+    // The nearest cabinet of the plan that the kind code lines up with.
+    static cabinet* findNearestCabinet(plan& floor, const Location2& point, int32_t kindCode, double offsets[2],
+                                       TovelView* view, const std::vector<const lobject*>& excluded);
+    // This cabinet when the kind code lines up with it and the point is
+    // within the pick distance (which a hit lowers).
+    virtual cabinet* pickByKind(const Location2& point, int32_t kindCode, double& pickDistance, bool& contained);
+    static bool linesUpWithKind(int32_t kindCode, uint8_t candidateKind);
+    // What each side touches: the object (wall or cabinet), its touching
+    // side and the gap (32766 nothing, negative overlap).
+    void findAgainstObjects(lobject* objects[4], double gaps[4], int16_t sides[4]);
+    void findNeighbourCabinets(lobject* objects[4], double gaps[4], int16_t sides[4],
+                               const std::vector<const lobject*>& excluded, int32_t mode);
+    // The side contact test of side P against the candidate; P may switch
+    // to its opposite in mode 4.
+    bool findFacingSide(int16_t& P, const cabinet& candidate, int32_t mode, int16_t& Q, double& gap) const;
+    // The cabinets meeting this one at an inside corner at its right (0)
+    // and left (1) end.
+    void findEndCabinets(cabinet* ends[2]) const;
+    // The links again from the stored numbers, after reading or moving.
+    virtual void linkAgainstObjects();
+    // The nearest wall and gap per side (largest double without one).
+    void findNearestWalls(Wall* walls[4], double gaps[4]) const;
+
+    // --- Contacts and joins (CabinetConnect.cpp) ----------------------------------------------------
+    // Releases the contacts with the object on every side that names it;
+    // with the cabinet itself, every contact and both end links.
+    void detachFrom(const lobject* object);
+    void detachSide(int16_t side);
+    // Rebuilds the contacts and end joins with the surroundings.
+    void reconnect();
+    // The object update, the room, the contacts.
+    using lobject::update;
+    void update() override;
+    // Turns the cabinet about its position by the angle (radians).
+    void turnBy(double radians);
+    // The raw contact of a side, without the update setNearWall runs.
+    void setContact(int16_t side, lobject* object, int16_t facingSide);
+    void setEndLink(int16_t side, cabinet* neighbour) { mSideNeighbour[size_t(side)] = neighbour; invalidateOutline(); }
+
+    // --- Editing (CabinetEdit.cpp) ------------------------------------------------------------------
+    // Whether the cabinet may change size (no manufacturer lock here).
+    bool canResize() const { return true; }
+    // Width and depth limits in model units.
+    std::pair<double, double> getWidthLimits() const;
+    std::pair<double, double> getDepthLimits() const;
+    // The length of the front the doors are sized by (a bow front's bow
+    // is limited on the way).
+    double getFrontLength();
+    // The edit's width (integer steps): automatic doors switch between
+    // single and double at 24.01 inches of front.
+    void resizeWidth(int32_t width);
+    // The edit's depth (model units): angled fronts keep their step, bows
+    // and soffit drops their shape.
+    void resizeDepth(double depth);
+    void setDepthIu(int32_t depth);
+    // The depth without limits or shape changes; negative turns it round.
+    void setRawDepth(double depth);
+    void setTopAndBottom(int32_t top, int32_t bottom);
+    int32_t getEffectiveFlatCornerWidth() const;
+    void clampFlatCorner(bool keep);
+    // Drags the edge of a side (0 right, 1 left, 2 back, 3 front, 4 and 5
+    // a corner's inner edges, 7 top, 8 bottom, 12 the flat corner) by the
+    // distance, within the limits; the opposite edge stays.
+    void offsetEdge(int16_t side, double distance);
+    // Scales about the point (fy 0: as fx); nothing when it would grow past
+    // the integer range.
+    void scale(const Location2& centre, double fx, double fy) override;
+    // Reflects the cabinet in the line; end and angled shapes swap sides.
+    void mirror(const pvector& line);
+
+    // --- Generic properties (CabinetProperties.cpp) -------------------------------------------------
+    // The 53 named properties, their values, and setting one from a source
+    // cabinet's value (the door style and hardware take the source's
+    // library symbols).
+    static std::vector<std::string> getGenericPropertyNames();
+    GenPropList* getGenericPropertyList(edit& controller) override;
+    void getGenericPropertyValue(int32_t index, GenProp& value) const override;
+    void setGenericPropertyValue(int32_t index, const GenProp& value) override;
+    void setGenericPropertyValue(const lobject* source, int32_t index, const GenProp& value);
+    // Copies the selected properties of another cabinet; false for another
+    // object, or for a kind change of a base, full height or wall cabinet.
+    bool copyGenericProperties(const GenPropList& selection, const lobject* source);
+    // A hardware slot as the property reads it: a library symbol's number,
+    // else the complement of the kind.
+    int32_t getPullPropertyValue(int slot) const;
+    // The number a library symbol is known by in the properties.
+    static int32_t librarySymbolId(const baseSymbol& symbol);
+    void setDoorStyleFromProperty(int32_t value, const cabinet* source);
+    void setPullFromProperty(int slot, int32_t value, const cabinet* source);
+    // A copy of the member objects (moldings) replaces them; an empty or
+    // missing array removes them.
+    void setMoldings(const SparsePtrArray<lobject*>* moldings);
+
+    // --- The label in plan views (CabinetLabel.cpp) -----------------------------------------------
+    // The label text in lines: the automatic code of base and full height
+    // cabinets is split before its first 'x', or a long one after its last
+    // digit (before any '-'); anything else is one line.
+    static std::vector<std::string> splitLabelText(const std::string& text, bool split);
+    std::vector<std::string> buildLabelLines() const;
+    // Draws the label lines centred on the label's place.
+    void drawLabel(drawingContext& context) override;
+    // Lines stacked one text height apart, each centred on the anchor's
+    // column (window contexts only).
+    static void drawLabelLines(drawingContext& context, const Location2& anchor, const std::vector<std::string>& lines);
+
+private:
+    bool mReconnecting = false;
 };
 
 class plan;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "shell/CommandIds.h"
 #include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
+#include "cabinets/cabinet.h"
 #include "cad/CadRect.h"
 #include "edit/CreationBehavior.h"
 #include "edit/ManagedMatDesc.h"
@@ -261,11 +263,38 @@ lobject* placeOpeningInWall(edit& controller, int mode, const Location2& point, 
     return made;
 }
 
+bool isCabinetToolMode(int mode)
+{
+    return mode == kCommandBaseCabinet || mode == kCommandWallCabinet || mode == kCommandFullHeightCabinet;
+}
+
+// A cabinet of the tool's kind with the sizes of new cabinets of the kind,
+// placed at the point; none when it does not fit there.
+lobject* placeCabinetAt(edit& controller, int mode, const Location2& point)
+{
+    TovelView& view = controller.getView();
+    plan* floor = view.getPlanPtr();
+    if (floor == nullptr) {
+        return nullptr;
+    }
+    const uint8_t kind = mode == kCommandWallCabinet        ? cabinet::kWall
+                         : mode == kCommandFullHeightCabinet ? cabinet::kFullHeight
+                                                             : cabinet::kBase;
+    const cabinet sizes(kind, floor->getGenInfo());
+    const int32_t depth = static_cast<int32_t>(std::lround(sizes.getDepthLine().getLength() * gLengthSubdivisions));
+    cabinet* made = cabinet::createCabinetAt(&view, floor, point, kind, false, sizes.getWidth(), depth,
+                                             sizes.getTopHeight(), sizes.getBottomHeight());
+    if (made != nullptr) {
+        made->update();
+    }
+    return made;
+}
+
 } // namespace
 
 bool isPlacementMode(int mode)
 {
-    if (mode == kPlaceLibraryPlant) {
+    if (mode == kPlaceLibraryPlant || isCabinetToolMode(mode)) {
         return true;
     }
     return std::any_of(kPlacementCommands.begin(), kPlacementCommands.end(),
@@ -283,6 +312,16 @@ void EditCreateObject(edit& controller, const Location2& point, bool preview, st
         if (isWallOpeningMode(mode)) {
             if (lobject* placed = placeOpeningInWall(controller, mode, point, preview)) {
                 objects.push_back(placed);
+            }
+            return;
+        }
+        if (isCabinetToolMode(mode)) {
+            // A cabinet goes into the plan's cabinet list as it is placed,
+            // so only the click places one.
+            if (!preview) {
+                if (lobject* placed = placeCabinetAt(controller, mode, point)) {
+                    objects.push_back(placed);
+                }
             }
             return;
         }

@@ -30,6 +30,9 @@ const std::array kClickPlacement{
     ToolRegistration{466, kClickCreate, 24},   ToolRegistration{467, kClickCreate, 61},
     ToolRegistration{356, kClickCreate, kCross}, ToolRegistration{357, kClickCreate, kCross},
     ToolRegistration{837, kClickCreate, kCross},
+    ToolRegistration{kCommandBaseCabinet, kClickCreate, kCross},
+    ToolRegistration{kCommandWallCabinet, kClickCreate, kCross},
+    ToolRegistration{kCommandFullHeightCabinet, kClickCreate, kCross},
 };
 
 const std::array kClickPlacementWithoutPreview{

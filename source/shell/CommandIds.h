@@ -57,6 +57,12 @@ constexpr int32_t kCommandCopyMode = 20197;
 // Brings the enabled state of the Edit menu's commands up to date.
 constexpr int32_t kCommandUpdateEditCommands = 20198;
 
+// The cabinet tools of the Build menu (the program's own numbers): a click
+// places a base, wall or full-height cabinet.
+constexpr int32_t kCommandBaseCabinet = 24501;
+constexpr int32_t kCommandWallCabinet = 24502;
+constexpr int32_t kCommandFullHeightCabinet = 24503;
+
 // Help menu.
 constexpr int32_t kCommandHelpContents = 801;
 // Help on the current mode (the page of the context).

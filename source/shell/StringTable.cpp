@@ -613,6 +613,21 @@ const std::map<int, const char*>& table()
         {8970, "Interior"},
         {8971, "Exterior"},
         {2096, "Pitch ( x / 12),Pitch ( x / 1000)"},
+        // The generic properties of cabinets.
+        {2680, "Type* (Base Wall Soffit Etc.),Class* (End - Radius End - Penn Radius - Angle Front),Is a Corner "
+               "Cabinet*,Corner Cabinet Has Diagonal Face,Width,Depth,Height,Floor to Bottom"},
+        {2681, "Countertop Thickness,Countertop Overhang,Custom Countertop,Flat Sides,Backsplash Height,Backsplash "
+               "Thickness,Backsplash at Sides,Toe Kick Area Height"},
+        {2682, "Toe Kick Area Depth,Back Toe Area Present,Same Containing Room*,Drawer Count*,Has Double Drawers*,Has "
+               "Doors*,Door Style (Plain Framed Library)"},
+        {2683, "Cutting Board*,Undercounter Appliance*,Contains Oven*,Door/Drawers on Back Side,Stile Between Double "
+               "Doors,Glass Doors,Doors Are Inset,Plain Door/Drawer Bevel Amount"},
+        {2684, "Lazy Susan,Has Appliance or Sink*,Countertop Material,Cabinet Material,Backsplash Material,Glass "
+               "Material"},
+        {2685, "Drawer/Slab Door Material,Library Door Frame Material,Library Door Panel Material,Door Handle,Drawer "
+               "Handle,Hinges,Handle in From Door Edge,Handle Down From Door Top For Base - Up From Bottom For Wall"},
+        {2686, "Hinge Center in From Door Top & Bottom,Set of Moldings,Moldings Material,Drawer/Door Configuration,"
+               "Front Pilaster,Corner Pilaster,Leg Support,Flat Corner Width"},
     };
     return strings;
 }

@@ -59,6 +59,7 @@ const RegisteredCommand kRegisteredCommands[] = {
     {20219, 2, 0x9}, {20220, 1, 0x404B}, {20222, 2, 0x9}, {20237, 2, 0x1}, {23413, 1, 0x1000}, {23424, 1, 0x1000},
     {23440, 2, 0xA}, {23446, 1, 0x1000}, {23450, 1, 0x4A5B}, {23451, 1, 0x1}, {23454, 2, 0xA}, {23457, 1, 0x1000},
     {23458, 1, 0x1000}, {23464, 1, 0x1}, {23479, 2, 0xA}, {23486, 1, 0x1000}, {23487, 1, 0x1000},
+    {kCommandBaseCabinet, 2, 0xB}, {kCommandWallCabinet, 2, 0xB}, {kCommandFullHeightCabinet, 2, 0xB},
 };
 
 // The mask of the library-item buttons.

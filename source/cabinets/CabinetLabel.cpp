@@ -1,0 +1,78 @@
+// The cabinet's label in plan views: the automatic code split over two
+// lines where it reads better, drawn centred on the label's place.
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "cabinets/cabinet.h"
+#include "draw/windContext.h"
+#include "symbols/baseSymbol.h"
+
+namespace {
+
+// Front appliances of this symbol type carry their own label.
+constexpr int32_t kLabelledApplianceType = 14;
+
+} // namespace
+
+std::vector<std::string> cabinet::splitLabelText(const std::string& text, bool split)
+{
+    if (!split) {
+        return {text};
+    }
+    // Before the first 'x' ("B24" over "x36").
+    if (const size_t x = text.find('x'); x != std::string::npos && x > 0) {
+        return {text.substr(0, x), text.substr(x)};
+    }
+    // A long code: after the last digit before its first '-' (or anywhere).
+    if (text.size() > 10) {
+        const size_t dash = text.find('-');
+        const size_t end = dash == std::string::npos ? text.size() : dash;
+        size_t lastDigit = std::string::npos;
+        for (size_t i = 0; i < end; ++i) {
+            if (std::isdigit(static_cast<unsigned char>(text[i])) != 0) {
+                lastDigit = i;
+            }
+        }
+        if (lastDigit != std::string::npos && lastDigit + 1 < text.size()) {
+            return {text.substr(0, lastDigit + 1), text.substr(lastDigit + 1)};
+        }
+    }
+    return {text};
+}
+
+std::vector<std::string> cabinet::buildLabelLines() const
+{
+    const bool userLabel = getMode() == 2 && !getText().empty();
+    const baseSymbol* appliance = getFrontApplianceSymbol().first;
+    const bool automatic = !userLabel && (appliance == nullptr || appliance->getSymbolKind() != kLabelledApplianceType);
+    const std::string text = userLabel ? getText() : getLabelCode();
+    return splitLabelText(text, automatic && (mKind == kBase || mKind == kFullHeight));
+}
+
+void cabinet::drawLabel(drawingContext& context)
+{
+    if (isLabelHidden()) {
+        return;
+    }
+    drawLabelLines(context, getLabelPosition(), buildLabelLines());
+}
+
+void cabinet::drawLabelLines(drawingContext& context, const Location2& anchor, const std::vector<std::string>& lines)
+{
+    auto* window = dynamic_cast<windContext*>(&context);
+    host::Device* device = window != nullptr ? window->getHDC() : nullptr;
+    if (device == nullptr) {
+        return;
+    }
+    int32_t cx = 0;
+    int32_t cy = 0;
+    device->getTextExtent("Xg", cx, cy);
+    const Location2 at = window->planToDevice(anchor);
+    const double first = -(static_cast<double>(lines.size()) - 1.0) * cy / 2.0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].empty()) {
+            window->drawTextOnSegment(Location2(1.0, 0.0), Location2(at.x, at.y + first + double(i) * cy), lines[i]);
+        }
+    }
+}

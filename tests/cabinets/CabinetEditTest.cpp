@@ -1,0 +1,157 @@
+// How a cabinet answers edits: width and depth within limits, dragged
+// edges, angled fronts, mirroring.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "cabinets/CabinetFloor.h"
+#include "cabinets/cabFaceSpec.h"
+#include "cabinets/cabinet.h"
+#include "foundation/Units.h"
+
+namespace {
+
+constexpr double kEditClose = 1e-9;
+
+// A base cabinet of the floor facing +y with its back middle at the origin.
+std::unique_ptr<cabinet> editFloorBase(CabinetFloor& doc, double widthInches, double depthInches = 24)
+{
+    auto box = std::make_unique<cabinet>(cabinet::kBase, doc.info);
+    box->setPlan(doc.floor);
+    box->setWidth(static_cast<int32_t>(widthInches * 16));
+    box->setDepthLine(pvector(Location2(0, 0), Vector2(0, 1, depthInches)));
+    return box;
+}
+
+} // namespace
+
+TEST(CabinetEdit, AnAutomaticDoorTurnsDoubleAbove24InchesOfFrontAndSingleAgainAtIt)
+{
+    CabinetFloor doc;
+    auto box = editFloorBase(doc, 24);
+    box->setCabFace(3, nullptr);
+    ASSERT_TRUE(box->appendFaceItem(8, 400, 3));
+    ASSERT_TRUE(box->appendFaceItem(9, 400, 3));
+    box->resizeWidth(385);
+    EXPECT_EQ(box->getFaceItemKind(0, 3), 10);
+    EXPECT_EQ(box->getFaceItemKind(1, 3), 11);
+    box->resizeWidth(384);
+    EXPECT_EQ(box->getFaceItemKind(0, 3), 8);
+    EXPECT_EQ(box->getFaceItemKind(1, 3), 9);
+    // A front split in halves counts half the width.
+    box->setCabinetFlags(box->getCabinetFlags() | 0x40000);
+    box->resizeWidth(40 * 16);
+    EXPECT_EQ(box->getFaceItemKind(0, 3), 8);
+    box->resizeWidth(49 * 16);
+    EXPECT_EQ(box->getFaceItemKind(0, 3), 10);
+}
+
+TEST(CabinetEdit, DraggingASideStopsAtTheMinimumWidthAndKeepsTheOppositeSide)
+{
+    CabinetFloor doc;
+    auto box = editFloorBase(doc, 30);
+    const pvector left = box->getSide(1);
+    box->offsetEdge(0, -40.0);
+    // The plan's minimum of 9 inches.
+    EXPECT_EQ(box->getWidth(), 9 * 16);
+    EXPECT_NEAR(box->getSide(1).getStart().x, left.getStart().x, kEditClose);
+    EXPECT_NEAR(box->getSide(1).getStart().y, left.getStart().y, kEditClose);
+    // Already narrower than the minimum: it stays as it is.
+    auto narrow = editFloorBase(doc, 6);
+    narrow->offsetEdge(1, -3.0);
+    EXPECT_EQ(narrow->getWidth(), 6 * 16);
+    // Widening by 2 inches on the left moves the middle 1 inch that way.
+    auto wide = editFloorBase(doc, 30);
+    const Location2 right = wide->getSide(0).getStart();
+    wide->offsetEdge(1, 2.0);
+    EXPECT_EQ(wide->getWidth(), 32 * 16);
+    EXPECT_NEAR(wide->getSide(0).getStart().x, right.x, kEditClose);
+}
+
+TEST(CabinetEdit, DraggingTheBackMovesTheBackAndKeepsTheFront)
+{
+    CabinetFloor doc;
+    auto box = editFloorBase(doc, 30);
+    const Location2 front = box->getSide(3).getStart();
+    box->offsetEdge(2, 2.0);
+    EXPECT_NEAR(box->getDepthLine().getLength(), 26.0, kEditClose);
+    EXPECT_NEAR(box->getDepthLine().getStart().y, -2.0, kEditClose);
+    EXPECT_NEAR(box->getSide(3).getStart().y, front.y, kEditClose);
+    // The front edge keeps the back.
+    box->offsetEdge(3, -4.0);
+    EXPECT_NEAR(box->getDepthLine().getLength(), 22.0, kEditClose);
+    EXPECT_NEAR(box->getDepthLine().getStart().y, -2.0, kEditClose);
+}
+
+TEST(CabinetEdit, AnEndCabinetCannotBeDraggedWiderThanItsDepth)
+{
+    CabinetFloor doc;
+    auto box = editFloorBase(doc, 12, 24);
+    box->setShapeClass(1);
+    box->offsetEdge(0, 30.0);
+    EXPECT_EQ(box->getWidth(), 24 * 16);
+}
+
+TEST(CabinetEdit, AnAngledFrontKeepsTheStepBetweenItsSideDepths)
+{
+    struct Case {
+        double depth;
+        int16_t right;
+        int16_t left;
+        double stored;
+    };
+    for (const Case c : {Case{18, 18 * 16, 6 * 16, 18}, Case{10, 12 * 16, 0, 12}}) {
+        CabinetFloor doc;
+        auto box = editFloorBase(doc, 30);
+        box->setShapeClass(4);
+        box->setShapeParam(24 * 16, 0);
+        box->setShapeParam(12 * 16, 1);
+        box->resizeDepth(c.depth);
+        EXPECT_EQ(box->getShapeParam(0), c.right) << c.depth;
+        EXPECT_EQ(box->getShapeParam(1), c.left) << c.depth;
+        EXPECT_NEAR(box->getDepthLine().getLength(), c.stored, kEditClose) << c.depth;
+    }
+    // The left side the longer one: it takes the depth.
+    CabinetFloor doc;
+    auto box = editFloorBase(doc, 30);
+    box->setShapeClass(4);
+    box->setShapeParam(10 * 16, 0);
+    box->setShapeParam(20 * 16, 1);
+    box->resizeDepth(16);
+    EXPECT_EQ(box->getShapeParam(1), 16 * 16);
+    EXPECT_EQ(box->getShapeParam(0), 6 * 16);
+}
+
+TEST(CabinetEdit, MirroringARightEndCabinetMakesItALeftOneAndTwiceRestoresIt)
+{
+    CabinetFloor doc;
+    auto box = editFloorBase(doc, 24);
+    box->setDepthLine(pvector(Location2(10, 5), Vector2(0, 1, 24)));
+    box->setShapeClass(1);
+    const pvector axis(Location2(0, 0), Location2(0, 10));
+    box->mirror(axis);
+    EXPECT_EQ(box->getShapeClass(), 9);
+    EXPECT_NEAR(box->getDepthLine().getStart().x, -10.0, kEditClose);
+    EXPECT_NEAR(box->getDepthLine().getStart().y, 5.0, kEditClose);
+    box->mirror(axis);
+    EXPECT_EQ(box->getShapeClass(), 1);
+    EXPECT_NEAR(box->getDepthLine().getStart().x, 10.0, kEditClose);
+    EXPECT_NEAR(box->getFrontDirection().dy, 1.0, kEditClose);
+    // Across a slanted line the direction is reflected too.
+    box->mirror(pvector(Location2(0, 0), Location2(10, 10)));
+    EXPECT_NEAR(box->getFrontDirection().dx, 1.0, kEditClose);
+    EXPECT_NEAR(box->getDepthLine().getStart().x, 5.0, kEditClose);
+    EXPECT_NEAR(box->getDepthLine().getStart().y, 10.0, kEditClose);
+}
+
+TEST(CabinetEdit, ScalingPastTheIntegerRangeChangesNothing)
+{
+    CabinetFloor doc;
+    auto box = editFloorBase(doc, 24);
+    box->scale(Location2(0, 0), 2.0, 0.0);
+    EXPECT_EQ(box->getWidth(), 48 * 16);
+    EXPECT_NEAR(box->getDepthLine().getLength(), 48.0, kEditClose);
+    box->scale(Location2(0, 0), 1000.0, 0.0);
+    EXPECT_EQ(box->getWidth(), 48 * 16);
+    EXPECT_NEAR(box->getDepthLine().getLength(), 48.0, kEditClose);
+}

@@ -1,0 +1,124 @@
+// A cabinet as a member of a floor plan: its list slot, moving between
+// plans, schedule selection, overlaps and unit conversion.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "cabinets/CabinetWallFloor.h"
+#include "cabinets/CounterTop.h"
+#include "cabinets/cabFaceSpec.h"
+#include "foundation/Units.h"
+
+TEST(CabinetInPlan, ACabinetTakesAndGivesUpItsSlotButABlockMemberHasNone)
+{
+    CabinetWallFloor doc;
+    auto* cab = new cabinet(cabinet::kBase, doc.info);
+    cab->moveToPlan(doc.floor, nullptr);
+    ASSERT_GE(cab->getSequenceNumber(), 0);
+    EXPECT_EQ(doc.floor->getCabinets().getAt(cab->getSequenceNumber()), cab);
+    const int32_t slot = cab->getSequenceNumber();
+    cab->detach();
+    EXPECT_EQ(cab->getSequenceNumber(), -1);
+    EXPECT_EQ(doc.floor->getCabinets().getAt(slot), nullptr);
+    delete cab;
+
+    // A cabinet of the floor: a block member is not searched among it.
+    ASSERT_NE(doc.place(cabinet::kBase, {200, 200}), nullptr);
+    cabinet member(cabinet::kBase, doc.info);
+    member.setInBlock(true);
+    member.moveToPlan(doc.floor, nullptr);
+    EXPECT_EQ(member.getSequenceNumber(), -1);
+    EXPECT_EQ(member.getPlan(), doc.floor);
+    std::vector<cabinet*> around;
+    member.collectPlanCabinets(around);
+    EXPECT_TRUE(around.empty());
+}
+
+TEST(CabinetInPlan, ADeletedCabinetLeavesItsSlotAndItsNeighboursForgetIt)
+{
+    CabinetWallFloor doc;
+    cabinet* first = doc.place(cabinet::kBase, {100, 100});
+    cabinet* second = doc.place(cabinet::kBase, {124, 100});
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->getNearWall(1) == first || second->getNearWall(0) == first, false);
+    const int32_t slot = second->getSequenceNumber();
+    delete second;
+    EXPECT_EQ(doc.floor->getCabinets().getAt(slot), nullptr);
+    for (int16_t side = 0; side < 4; ++side) {
+        EXPECT_EQ(first->getNearWall(side), nullptr) << side;
+    }
+}
+
+TEST(CabinetInPlan, ScheduleKindsSelectByBitAndAnUnselectedCabinetLosesItsSchedule)
+{
+    CabinetWallFloor doc;
+    struct Case {
+        uint8_t kind;
+        int32_t bit;
+    };
+    for (const Case c : {Case{cabinet::kBase, 0x1}, Case{cabinet::kWall, 0x2}, Case{cabinet::kFullHeight, 0x4},
+                         Case{cabinet::kSoffit, 0x8}, Case{cabinet::kShelf, 0x10}, Case{cabinet::kPartition, 0x20}}) {
+        cabinet cab(c.kind, doc.info);
+        cab.setScheduleId(7);
+        EXPECT_TRUE(cab.isSelectedByKindMask(c.bit)) << int(c.kind);
+        EXPECT_EQ(cab.getScheduleId(), 7);
+        EXPECT_FALSE(cab.isSelectedByKindMask(0x7F & ~c.bit)) << int(c.kind);
+        EXPECT_EQ(cab.getScheduleId(), -1);
+    }
+}
+
+TEST(CabinetInPlan, OverlapsCountOnlyCabinetsOfOverlappingHeight)
+{
+    CabinetWallFloor doc;
+    auto put = [&](uint8_t kind, double x, int32_t bottom, int32_t top) {
+        auto* made = new cabinet(Location2(x, 0), 24 * 16, 24 * 16, top, bottom, doc.floor);
+        made->setKind(kind);
+        made->setSequenceNumber(doc.floor->addCabinet(made));
+        return made;
+    };
+    cabinet* base = put(cabinet::kBase, 0, 0, 36 * 16);
+    cabinet* wall = put(cabinet::kWall, 10, 54 * 16, 84 * 16);
+    EXPECT_FALSE(base->overlapsOtherCabinet());
+    EXPECT_FALSE(wall->overlapsOtherCabinet());
+    cabinet* other = put(cabinet::kBase, 23.99, 0, 36 * 16);
+    // 0.01 by 24 inches: less than half a square unit.
+    EXPECT_FALSE(other->overlapsOtherCabinet());
+    other->setDepthLine(pvector(Location2(23, 0), other->getDepthLine().getVector()));
+    EXPECT_TRUE(other->overlapsOtherCabinet());
+    EXPECT_TRUE(base->overlapsOtherCabinet());
+}
+
+TEST(CabinetInPlan, UnitConversionScalesLengthsAndKeepsTheMarkers)
+{
+    CabinetWallFloor doc;
+    cabinet cab(cabinet::kBase, doc.info);
+    cab.setWidth(24 * 16);
+    cab.setTopHeight(36 * 16);
+    cab.setToeKickHeight(cabinet::kDefault16);
+    cab.setBacksplashHeight(cabinet::kDefault32);
+    cab.setDepthLine(pvector(Location2(0, 0), Vector2(0, 1, 24.01)));
+    cab.convertUnits(true);
+    EXPECT_EQ(cab.getWidth(), 24 * 25);
+    EXPECT_EQ(cab.getTopHeight(), 36 * 25);
+    EXPECT_EQ(cab.getToeKickHeight(), cabinet::kDefault16);
+    EXPECT_EQ(cab.getBacksplashHeight(), cabinet::kDefault32);
+    // The depth is rounded to whole steps first.
+    EXPECT_NEAR(cab.getDepthLine().getLength(), 60.0, 1e-9);
+    cab.convertUnits(false);
+    EXPECT_EQ(cab.getWidth(), 24 * 16);
+    EXPECT_NEAR(cab.getDepthLine().getLength(), 24.0, 1e-9);
+}
+
+TEST(CabinetInPlan, ACopyOfALinkedCountertopBelongsToNoCabinet)
+{
+    CounterTop top;
+    top.setFromPoints({{0, 0}, {24, 0}, {24, 24}, {0, 24}}, false, true);
+    top.setCabinetIndex(3);
+    top.setFitOptions(CounterTop::kElevationFollowsCabinets);
+    const CounterTop copy(top);
+    EXPECT_EQ(copy.getCabinetIndex(), -1);
+    EXPECT_EQ(copy.getFitOptions(), CounterTop::kElevationFollowsCabinets);
+    EXPECT_EQ(copy.numEdges(), top.numEdges());
+    EXPECT_EQ(top.getCabinetIndex(), 3);
+}

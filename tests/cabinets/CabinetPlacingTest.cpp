@@ -1,0 +1,277 @@
+// Placing new cabinets against walls and neighbours, and the searches and
+// connection run behind it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "cabinets/CabinetHelpers.h"
+#include "cabinets/CabinetWallFloor.h"
+#include "cabinets/defCabData.h"
+#include "common/ReportWatch.h"
+
+namespace {
+
+constexpr double kPlacingNear = 1e-9;
+
+void expectPlacedPoint(const Location2& p, double x, double y)
+{
+    EXPECT_NEAR(p.x, x, kPlacingNear);
+    EXPECT_NEAR(p.y, y, kPlacingNear);
+}
+
+void expectPlacedDirection(const cabinet& cab, double dx, double dy)
+{
+    const Vector2 d = cab.getFrontDirection();
+    EXPECT_NEAR(d.dx, dx, kPlacingNear);
+    EXPECT_NEAR(d.dy, dy, kPlacingNear);
+}
+
+// A cabinet put straight into the floor's list: back middle at the point,
+// facing the direction (sizes in inches).
+cabinet* putPlacingCabinet(CabinetWallFloor& doc, uint8_t kind, Location2 back, Vector2 d, double width = 24,
+                    double depth = 24, double top = 36, double bottom = 0)
+{
+    auto* made = new cabinet(back, int32_t(width * 16), int32_t(depth * 16), int32_t(top * 16), int32_t(bottom * 16),
+                             doc.floor);
+    made->setKind(kind);
+    made->setDepthLine(pvector(back, Vector2(d.dx, d.dy, depth)));
+    made->setSequenceNumber(doc.floor->addCabinet(made));
+    return made;
+}
+
+} // namespace
+
+TEST(CabinetPlacing, ABaseCabinetNearAWallTurnsItsBackToItAndStandsOnItsSurface)
+{
+    CabinetWallFloor doc;
+    Wall* wall = doc.wall({0, 0}, {120, 0});
+    // The wall's surface is at y = 3; the click is 6 inches from it.
+    cabinet* cab = doc.place(cabinet::kBase, {60, 9});
+    ASSERT_NE(cab, nullptr);
+    expectPlacedPoint(cab->getDepthLine().getStart(), 60, 3);
+    expectPlacedDirection(*cab, 0, 1);
+    EXPECT_EQ(cab->getNearWall(2), wall);
+    EXPECT_EQ(cab->getFacingSide(2), 0);
+    const auto& standing = wall->getSideCabinets(0);
+    EXPECT_NE(std::find(standing.begin(), standing.end(), cab), standing.end());
+    EXPECT_EQ(doc.floor->getCabinets().getAt(cab->getSequenceNumber()), cab);
+    // The other side of the wall: the cabinet faces the other way.
+    cabinet* other = doc.place(cabinet::kBase, {30, -9});
+    ASSERT_NE(other, nullptr);
+    expectPlacedPoint(other->getDepthLine().getStart(), 30, -3);
+    expectPlacedDirection(*other, 0, -1);
+    EXPECT_EQ(other->getFacingSide(2), 1);
+}
+
+TEST(CabinetPlacing, FarFromAWallItFacesAwayUnlinkedAndFarFromEverythingItFacesDown)
+{
+    CabinetWallFloor doc;
+    doc.wall({0, 0}, {120, 0});
+    // Two feet from the surface: more than a foot, less than 2.5 feet.
+    cabinet* away = doc.place(cabinet::kBase, {20, 27});
+    ASSERT_NE(away, nullptr);
+    expectPlacedDirection(*away, 0, 1);
+    expectPlacedPoint(away->getDepthLine().getStart(), 20, 15);
+    EXPECT_EQ(away->getNearWall(2), nullptr);
+    // Just over a foot from the wall's line: not put against it, but
+    // centred on the click facing away.
+    cabinet* overAFoot = doc.place(cabinet::kBase, {60, 20});
+    ASSERT_NE(overAFoot, nullptr);
+    expectPlacedDirection(*overAFoot, 0, 1);
+    expectPlacedPoint(overAFoot->getDepthLine().getStart(), 60, 8);
+    EXPECT_EQ(overAFoot->getNearWall(2), nullptr);
+    // More than 2.5 feet from the wall and from the other cabinets, across
+    // and along them.
+    cabinet* far = doc.place(cabinet::kBase, {200, 200});
+    ASSERT_NE(far, nullptr);
+    expectPlacedDirection(*far, 0, -1);
+    expectPlacedPoint(far->getDepthLine().getStart(), 200, 212);
+    for (int16_t side = 0; side < 4; ++side) {
+        EXPECT_EQ(far->getNearWall(side), nullptr) << side;
+    }
+}
+
+TEST(CabinetPlacing, ACabinetInARoomCornerBecomesACornerCabinetWithOneLegPerWall)
+{
+    CabinetWallFloor doc;
+    Wall* bottom = doc.wall({0, 0}, {120, 0});
+    Wall* left = doc.wall({0, 0}, {0, 120});
+    // Nearer the bottom wall, within the corner distance of the left one.
+    cabinet* cab = doc.place(cabinet::kBase, {8.5, 8});
+    ASSERT_NE(cab, nullptr);
+    EXPECT_TRUE(cab->isCorner());
+    // Width and depth grow by a foot and end equal.
+    EXPECT_EQ(cab->getWidth(), 36 * 16);
+    EXPECT_NEAR(cab->getDepthLine().getLength(), 36, kPlacingNear);
+    EXPECT_FLOAT_EQ(cab->getCornerSize(), 36.0F);
+    expectPlacedDirection(*cab, 0, 1);
+    // The back on the bottom wall's surface, the right side on the left
+    // wall's.
+    expectPlacedPoint(cab->getDepthLine().getStart(), 21, 3);
+    EXPECT_EQ(cab->getNearWall(2), bottom);
+    EXPECT_EQ(cab->getNearWall(0), left);
+}
+
+TEST(CabinetPlacing, ACabinetSqueezedBetweenTwoShrinksInWidthStepsAndFailsBelowTheMinimum)
+{
+    CabinetWallFloor doc;
+    doc.wall({0, 0}, {200, 0});
+    const defCabData* data = doc.info->getDefaultCabinetData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->getWidthIncrement(), 48);
+    ASSERT_EQ(data->getMinimumWidth(), 144);
+    // Two base cabinets along the wall with 20 inches between them.
+    ASSERT_NE(doc.place(cabinet::kBase, {40, 9}), nullptr);
+    ASSERT_NE(doc.place(cabinet::kBase, {84, 9}), nullptr);
+    cabinet* squeezed = doc.place(cabinet::kBase, {62, 9});
+    ASSERT_NE(squeezed, nullptr);
+    // 20 inches of room: 18 inches in steps of 3.
+    EXPECT_EQ(squeezed->getWidth(), 18 * 16);
+    const double x = squeezed->getDepthLine().getStart().x;
+    EXPECT_GE(x - 9, 52 - 1e-9);
+    EXPECT_LE(x + 9, 72 + 1e-9);
+    expectPlacedDirection(*squeezed, 0, 1);
+
+    // Eight inches of room: below the 9-inch minimum.
+    ASSERT_NE(doc.place(cabinet::kBase, {140, 9}), nullptr);
+    ASSERT_NE(doc.place(cabinet::kBase, {172, 9}), nullptr);
+    const int before = doc.floor->getCabinets().countObjects();
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(doc.place(cabinet::kBase, {156, 9}), nullptr);
+    EXPECT_EQ(watch.countCode(272016007), 1);
+    EXPECT_EQ(doc.floor->getCabinets().countObjects(), before);
+}
+
+TEST(CabinetPlacing, CabinetsLineUpOnlyWithTheKindsTheirKindAllows)
+{
+    // Soffits only with soffits; wall cabinets never with base cabinets.
+    for (uint8_t k = 0; k <= 6; ++k) {
+        EXPECT_EQ(cabinet::linesUpWithKind(cabinet::kSoffit, k), k == cabinet::kSoffit) << int(k);
+        EXPECT_EQ(cabinet::linesUpWithKind(k, cabinet::kSoffit), k == cabinet::kSoffit) << int(k);
+    }
+    EXPECT_FALSE(cabinet::linesUpWithKind(cabinet::kWall, cabinet::kBase));
+    EXPECT_FALSE(cabinet::linesUpWithKind(cabinet::kBase, cabinet::kWall));
+
+    CabinetWallFloor doc;
+    // A base cabinet facing +x, far from any wall.
+    putPlacingCabinet(doc, cabinet::kBase, {100, 100}, Vector2(1, 0));
+    // A wall cabinet beside it does not take its direction; a full-height
+    // one does.
+    cabinet* wallCab = doc.place(cabinet::kWall, {112, 130}, 24, 12, 84, 54);
+    ASSERT_NE(wallCab, nullptr);
+    expectPlacedDirection(*wallCab, 0, -1);
+    cabinet* tall = doc.place(cabinet::kFullHeight, {112, 60}, 24, 24, 84, 0);
+    ASSERT_NE(tall, nullptr);
+    expectPlacedDirection(*tall, 1, 0);
+    cabinet* soffit = doc.place(cabinet::kSoffit, {112, 70}, 24, 24, 108, 84);
+    ASSERT_NE(soffit, nullptr);
+    expectPlacedDirection(*soffit, 0, -1);
+}
+
+TEST(CabinetConnection, TheBackAttachesWithinTheSizeIncrementPlusAThousandth)
+{
+    struct Case {
+        double gap;
+        bool attaches;
+    };
+    for (const Case c : {Case{3.0005, true}, Case{3.002, false}, Case{0.0, true}}) {
+        CabinetWallFloor doc;
+        Wall* wall = doc.wall({0, 0}, {120, 0});
+        cabinet* cab = putPlacingCabinet(doc, cabinet::kBase, {60, 3 + c.gap}, Vector2(0, 1));
+        cab->update();
+        EXPECT_EQ(cab->getNearWall(2) == wall, c.attaches) << c.gap;
+        // Not being placed: it stays where it is.
+        EXPECT_NEAR(cab->getDepthLine().getStart().y, 3 + c.gap, kPlacingNear) << c.gap;
+    }
+}
+
+TEST(CabinetConnection, AnEndPushedIntoANeighbourCountsAsTouching)
+{
+    struct Case {
+        double x;
+        double after;
+    };
+    // Facing +y, side 0 (right) lies towards -x. Three inches apart, the
+    // new cabinet is lined up with its neighbour; reaching 3.5 inches into
+    // it (more than the 3-inch tolerance) it counts as touching and stays.
+    for (const Case c : {Case{127, 124}, Case{120.5, 120.5}}) {
+        CabinetWallFloor doc;
+        cabinet* first = putPlacingCabinet(doc, cabinet::kBase, {100, 100}, Vector2(0, 1));
+        cabinet* second = putPlacingCabinet(doc, cabinet::kBase, {c.x, 100}, Vector2(0, 1));
+        second->setCabinetFlags(second->getCabinetFlags() | cabinet::kBeingPlaced);
+        second->reconnect();
+        EXPECT_EQ(second->getNearWall(0), first) << c.x;
+        EXPECT_EQ(first->getNearWall(1), second) << c.x;
+        EXPECT_EQ(first->getFacingSide(1), 0) << c.x;
+        expectPlacedPoint(second->getDepthLine().getStart(), c.after, 100);
+    }
+}
+
+TEST(CabinetConnection, BaseCabinetsJoinFullHeightOnesSideBySideButNeverWallCabinets)
+{
+    struct Case {
+        uint8_t kind;
+        double bottom;
+        bool joins;
+    };
+    for (const Case c : {Case{cabinet::kFullHeight, 0, true}, Case{cabinet::kBase, 0, true},
+                         Case{cabinet::kWall, 0, false}}) {
+        CabinetWallFloor doc;
+        cabinet* base = putPlacingCabinet(doc, cabinet::kBase, {100, 100}, Vector2(0, 1));
+        cabinet* other = putPlacingCabinet(doc, c.kind, {76, 100}, Vector2(0, 1), 24, 24, 84, c.bottom);
+        other->update();
+        base->update();
+        // Facing +y, the base cabinet's right side (0) lies towards -x.
+        EXPECT_EQ(base->getNearWall(0) == other, c.joins) << int(c.kind);
+        EXPECT_EQ(other->getNearWall(1) == base, c.joins) << int(c.kind);
+    }
+}
+
+TEST(CabinetConnection, OfTwoWallsEquallyNearTheOneParallelToTheProbeWins)
+{
+    // The probe runs up the y axis; both walls lie on its side 0 (-x).
+    const pvector probe(Location2(0, 0), Location2(0, 24));
+    const double slope = -10.0 / 24.0;
+    auto oblique = [&](CabinetWallFloor& doc, double nearX) {
+        // Crossing y = 0 at nearX and running away from the probe; it
+        // crosses the parallel wall, and stays as drawn.
+        return doc.wall({nearX - 10 * slope, -10}, {nearX + 34 * slope, 34}, false);
+    };
+    struct Case {
+        double obliqueAt;
+        bool obliqueFirst;
+        bool parallelWins;
+    };
+    // Nearer by more than the tie, the oblique wall wins over a parallel
+    // one found before it.
+    for (const Case c : {Case{-9.995, true, true}, Case{-9.995, false, true}, Case{-9.98, false, false}}) {
+        CabinetWallFloor doc;
+        Wall* first = nullptr;
+        Wall* parallel = nullptr;
+        if (c.obliqueFirst) {
+            first = oblique(doc, c.obliqueAt);
+            parallel = doc.wall({-10, -50}, {-10, 50}, false);
+        } else {
+            parallel = doc.wall({-10, -50}, {-10, 50}, false);
+            first = oblique(doc, c.obliqueAt);
+        }
+        cabinet probeCabinet;
+        const FindNearestWallsHelper found(probe, probeCabinet, *doc.floor);
+        EXPECT_EQ(found.wall[0] == parallel, c.parallelWins) << c.obliqueAt << " " << c.obliqueFirst;
+        EXPECT_EQ(found.wall[0] == first, !c.parallelWins) << c.obliqueAt << " " << c.obliqueFirst;
+        EXPECT_EQ(found.wall[1], nullptr);
+    }
+}
+
+TEST(CabinetConnection, AWallWhollyOppositeACabinetCrossesNeitherPerpendicularAndIsNotFound)
+{
+    CabinetWallFloor doc;
+    // A 12-inch wall beside a 24-deep cabinet, within its depth.
+    doc.wall({-10, 6}, {-10, 18});
+    const pvector probe(Location2(0, 0), Location2(0, 24));
+    cabinet probeCabinet;
+    const FindNearestWallsHelper found(probe, probeCabinet, *doc.floor);
+    EXPECT_EQ(found.wall[0], nullptr);
+    EXPECT_EQ(found.wall[1], nullptr);
+}

@@ -1,0 +1,185 @@
+// A user places a base cabinet in the real program: a wall drawn with
+// Build > Wall > Straight Wall, then Build > Cabinet > Base Cabinet and a
+// click 6 inches from the wall. The cabinet's box stands with its back on
+// the wall's surface, and the plan saved and read back through the
+// program's own reader holds a base cabinet whose back names the wall.
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cabinets/cabinet.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "wall/Wall.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isCabinetToolPixel(const road::Screenshot& shot, int x, int y)
+{
+    return shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) != 0xFFFFFF;
+}
+
+// The first drawn row going up from a row, within a reach.
+std::optional<int> firstCabinetPixelAbove(const road::Screenshot& shot, int x, int from, int reach)
+{
+    for (int y = from; y >= from - reach; --y) {
+        if (isCabinetToolPixel(shot, x, y)) {
+            return y;
+        }
+    }
+    return std::nullopt;
+}
+
+struct SavedToolCabinet {
+    std::string why;
+    bool metric = false;
+    int cabinets = 0;
+    int16_t type = -1;
+    int kind = -1;
+    int32_t backLink = -2;
+    int16_t backSide = -1;
+    int32_t wallIndex = -1;
+    double width = 0.0;
+    double depth = 0.0;
+    double backY = 0.0;
+    double wallY = 0.0;
+    double wallThickness = 0.0;
+    double directionY = 0.0;
+};
+
+SavedToolCabinet readToolCabinet(const fs::path& path)
+{
+    SavedToolCabinet saved;
+    saved.why = road::visitSavedPlan(path, [&saved](Document& document, plan& floor) {
+        saved.metric = document.isMetric();
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i)) {
+                saved.wallIndex = i;
+                saved.wallY = wall->getPVector().getStart().y;
+                saved.wallThickness = wall->getThickness();
+            }
+        }
+        for (int32_t i = 0; i < floor.getCabinets().size(); ++i) {
+            const cabinet* cab = floor.getCabinets().getAt(i);
+            if (cab == nullptr) {
+                continue;
+            }
+            ++saved.cabinets;
+            saved.type = cab->which();
+            saved.kind = cab->getKind();
+            saved.backLink = cab->getAgainstSeq(2);
+            saved.backSide = cab->getAgainstSide(2);
+            saved.width = cab->getWidth() * (saved.metric ? 0.1 : 0.0625);
+            saved.depth = cab->getDepthLine().getLength();
+            saved.backY = cab->getDepthLine().getStart().y;
+            saved.directionY = cab->getFrontDirection().dy;
+        }
+    });
+    return saved;
+}
+
+} // namespace
+
+TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWithItsBackLink)
+{
+    road::RoadSession session("road-cabinettool");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+
+    // A wall of ten feet across the middle: a new plan shows 3.2 pixels to
+    // the inch.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.drag(cx - 192, cy, cx + 192, cy);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto withWall = session.screenshot();
+    ASSERT_TRUE(withWall.has_value());
+    // The wall's upper surface: the first drawn row above its middle.
+    const auto surface = firstCabinetPixelAbove(*withWall, cx + 100, cy, 40);
+    ASSERT_TRUE(surface.has_value()) << "no wall drawn";
+    int top = *surface;
+    while (isCabinetToolPixel(*withWall, cx + 100, top - 1)) {
+        --top;
+    }
+    // Nothing above the wall yet.
+    EXPECT_FALSE(firstCabinetPixelAbove(*withWall, cx, top - 3, 120).has_value());
+
+    // Build > Cabinet > Base Cabinet, a click 6 inches above the wall.
+    session.chooseMenu({"alt+b", "c", "b"});
+    session.settle();
+    session.click(cx, top - 19);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto placed = session.screenshot();
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_TRUE(placed->savePng(road::artifactFolder() / "cabinet-tool-base.png"));
+
+    // The box: its front 24 inches (77 pixels) above the wall's surface,
+    // its sides 12 inches (38 pixels) to each side of the click, its back
+    // on the surface.
+    // (Beside the label, which stands in the middle of the box.)
+    const auto front = firstCabinetPixelAbove(*placed, cx + 30, top - 3, 120);
+    ASSERT_TRUE(front.has_value()) << "no cabinet drawn above the wall";
+    EXPECT_NEAR(*front, top - 77, 3);
+    const int middle = *front + 3;
+    int left = cx;
+    while (left > cx - 80 && !isCabinetToolPixel(*placed, left, middle)) {
+        --left;
+    }
+    int right = cx;
+    while (right < cx + 80 && !isCabinetToolPixel(*placed, right, middle)) {
+        ++right;
+    }
+    EXPECT_NEAR(left, cx - 38, 3);
+    EXPECT_NEAR(right, cx + 38, 3);
+    // The sides run down to the wall: no gap between box and surface.
+    for (int y = *front; y < top; ++y) {
+        EXPECT_TRUE(isCabinetToolPixel(*placed, left, y)) << "left side, row " << y;
+    }
+    // The label is drawn inside the box.
+    int labelPixels = 0;
+    for (int y = *front + 5; y < top - 3; ++y) {
+        for (int x = left + 5; x < right - 5; ++x) {
+            labelPixels += isCabinetToolPixel(*placed, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(labelPixels, 20);
+    // Outside the box the screen is as it was.
+    EXPECT_EQ(road::differingPixels(*withWall, *placed, cx - 150, top - 150, cx - 45, top - 3), 0);
+
+    const fs::path saved = session.folder() / "plans" / "cabinet.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedToolCabinet cab = readToolCabinet(saved);
+    EXPECT_EQ(cab.why, "");
+    ASSERT_EQ(cab.cabinets, 1);
+    EXPECT_EQ(cab.type, 15);
+    EXPECT_EQ(cab.kind, 0);
+    // The back stands against the wall: its list number and its side.
+    EXPECT_EQ(cab.backLink, cab.wallIndex);
+    EXPECT_GE(cab.wallIndex, 0);
+    const double inch = cab.metric ? 2.5 : 1.0;
+    EXPECT_NEAR(cab.depth, 24.0 * inch, 0.01 * inch) << "metric " << cab.metric;
+    EXPECT_NEAR(std::fabs(cab.backY - cab.wallY), cab.wallThickness / 2.0, 1e-6);
+    // It faces away from the wall, up the screen.
+    EXPECT_NEAR(std::fabs(cab.directionY), 1.0, 1e-9);
+    EXPECT_TRUE(session.programRunning());
+}
