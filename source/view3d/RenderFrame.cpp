@@ -20,7 +20,7 @@
 #include "foundation/transform3.h"
 #include "host/GlxLayer.h"
 #include "materials/matDesc.h"
-#include "platform/Display3DRecord.h"
+#include "platform/BackdropSettings.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
