@@ -26,7 +26,7 @@ struct OutlineVertex {
     int16_t sideCode; // of the edge that starts here
 };
 
-double dotOf(double ax, double ay, double bx, double by) { return ax * bx + ay * by; }
+double outlineDot(double ax, double ay, double bx, double by) { return ax * bx + ay * by; }
 
 // How far from p along the unit normal (nx, ny) the line through q with
 // direction (dx, dy) lies; 0 when the normal runs along it.
@@ -34,11 +34,11 @@ double distanceToLine(const Location2& p, double nx, double ny, const Location2&
 {
     const double mx = -dy;
     const double my = dx;
-    const double rate = dotOf(nx, ny, mx, my);
+    const double rate = outlineDot(nx, ny, mx, my);
     if (std::fabs(rate) < kOutlineParallel) {
         return 0.0;
     }
-    return dotOf(q.x - p.x, q.y - p.y, mx, my) / rate;
+    return outlineDot(q.x - p.x, q.y - p.y, mx, my) / rate;
 }
 
 // How far from p along the normal the wall's surface on p's side lies (the

@@ -32,7 +32,7 @@ Vector2 turnedBy(const Vector2& v, double radians)
 
 // The crossing of the line through p along u with the line through q
 // along v; p when they are parallel.
-Location2 crossing(const Location2& p, const Vector2& u, const Location2& q, const Vector2& v)
+Location2 memberLineCrossing(const Location2& p, const Vector2& u, const Location2& q, const Vector2& v)
 {
     const double det = u.dx * v.dy - u.dy * v.dx;
     if (std::fabs(det) < 1e-12) {
@@ -42,7 +42,7 @@ Location2 crossing(const Location2& p, const Vector2& u, const Location2& q, con
     return {p.x + u.dx * t, p.y + u.dy * t};
 }
 
-Location2 offsetBy(const Location2& p, const Vector2& unit, double distance)
+Location2 memberOffsetBy(const Location2& p, const Vector2& unit, double distance)
 {
     return {p.x + unit.dx * distance, p.y + unit.dy * distance};
 }
@@ -64,8 +64,8 @@ int frameBox::getOutline(std::vector<Location2>& out, int side, const pvector* s
     const Vector2 left(-d.dy, d.dx, 1.0);
     const double half = getWidth() / 2.0;
     const Location2 start = line.getStart();
-    const Location2 leftStart = offsetBy(start, left, half);
-    const Location2 rightStart = offsetBy(start, right, half);
+    const Location2 leftStart = memberOffsetBy(start, left, half);
+    const Location2 rightStart = memberOffsetBy(start, right, half);
     const bool wall = getKind(isWallFraming);
     const bool doubleCut = getKind(hasDoubleEndCut) && !wall;
 
@@ -74,29 +74,29 @@ int frameBox::getOutline(std::vector<Location2>& out, int side, const pvector* s
     Vector2 second[2];
     Location2 cutPoint[2];
     for (int i = 0; i < 2; ++i) {
-        const Location2 end = i == 0 ? start : offsetBy(start, d, line.getLength());
-        pivot[i] = offsetBy(end, right, mEndCutOffset[size_t(i)]);
+        const Location2 end = i == 0 ? start : memberOffsetBy(start, d, line.getLength());
+        pivot[i] = memberOffsetBy(end, right, mEndCutOffset[size_t(i)]);
         cut[i] = turnedBy(right, mEndCutAngle[size_t(i)] * kMinutesToRadians);
         second[i] = turnedBy(right, mSecondCutAngle[size_t(i)] * kMinutesToRadians);
         cutPoint[i] = pivot[i];
         if (wall && mWallEndShift[size_t(i)] != 0) {
             const double shift = mWallEndShift[size_t(i)] * gFineIncrement * (side == 1 ? -1.0 : 1.0);
-            cutPoint[i] = offsetBy(pivot[i], d, shift);
+            cutPoint[i] = memberOffsetBy(pivot[i], d, shift);
         }
     }
     out.clear();
-    out.push_back(crossing(leftStart, d, cutPoint[0], cut[0]));
-    out.push_back(crossing(leftStart, d, cutPoint[1], cut[1]));
+    out.push_back(memberLineCrossing(leftStart, d, cutPoint[0], cut[0]));
+    out.push_back(memberLineCrossing(leftStart, d, cutPoint[1], cut[1]));
     if (!doubleCut) {
-        out.push_back(crossing(rightStart, d, cutPoint[1], cut[1]));
-        out.push_back(crossing(rightStart, d, cutPoint[0], cut[0]));
+        out.push_back(memberLineCrossing(rightStart, d, cutPoint[1], cut[1]));
+        out.push_back(memberLineCrossing(rightStart, d, cutPoint[0], cut[0]));
         return int(out.size());
     }
     if (std::abs(mEndCutAngle[1] - mSecondCutAngle[1]) >= 2) {
         out.push_back(pivot[1]);
     }
-    out.push_back(crossing(rightStart, d, pivot[1], second[1]));
-    out.push_back(crossing(rightStart, d, pivot[0], second[0]));
+    out.push_back(memberLineCrossing(rightStart, d, pivot[1], second[1]));
+    out.push_back(memberLineCrossing(rightStart, d, pivot[0], second[0]));
     if (std::abs(mEndCutAngle[0] - mSecondCutAngle[0]) >= 2) {
         out.push_back(pivot[0]);
     }
@@ -141,7 +141,7 @@ void frameBox::drawObject(drawingContext& context)
         along = Vector2(-along.dx, -along.dy, 1.0);
     }
     const double reach = 1000.0 * gRoundUnitsPerInch;
-    const pvector line(offsetBy(anchor, along, -reach), Vector2(along.dx, along.dy, 2.0 * reach));
+    const pvector line(memberOffsetBy(anchor, along, -reach), Vector2(along.dx, along.dy, 2.0 * reach));
     const rgbColor colour = context.getLayerSpecConst(getLabelLayer())->getColor();
     drawTextAlongLine(context, line, reach, 0.0, getTrussLabelText(), getLabelTextHeight(), colour);
 }
@@ -200,9 +200,9 @@ void frameBox::addToBounds(TovelView* view, BoundingBox& box) const
     const Vector2 d(mAxis.getVector().dx, mAxis.getVector().dy, 1.0);
     const Vector2 left(-d.dy, d.dx, 1.0);
     for (const double along : {e0, e1}) {
-        const Location2 at = offsetBy(mAxis.getStart(), d, along);
-        box.extendPoint(Location3(offsetBy(at, left, across / 2.0), std::min(mEndHeight[0], mEndHeight[1]) - mDepth));
-        box.extendPoint(Location3(offsetBy(at, left, -across / 2.0), std::max(mEndHeight[0], mEndHeight[1])));
+        const Location2 at = memberOffsetBy(mAxis.getStart(), d, along);
+        box.extendPoint(Location3(memberOffsetBy(at, left, across / 2.0), std::min(mEndHeight[0], mEndHeight[1]) - mDepth));
+        box.extendPoint(Location3(memberOffsetBy(at, left, -across / 2.0), std::max(mEndHeight[0], mEndHeight[1])));
     }
     const auto* record = dynamic_cast<const trussInfo*>(getUtility());
     if (!getKind(isTruss) || record == nullptr || box.kind == 2) {
@@ -213,11 +213,11 @@ void frameBox::addToBounds(TovelView* view, BoundingBox& box) const
     const double s = gRoundUnitsPerInch;
     const Vector2 right(d.dy, -d.dx, 1.0);
     const Location2 insert = mAxis.getStart();
-    const Location2 near = offsetBy(offsetBy(insert, right, record->getLabelAcross() * gFineIncrement - 6.0 * s), d,
+    const Location2 near = memberOffsetBy(memberOffsetBy(insert, right, record->getLabelAcross() * gFineIncrement - 6.0 * s), d,
                                     record->getLabelAlong() * gFineIncrement);
     for (const double side : {0.0, 12.0 * s}) {
         for (const double along : {-40.0 * s, 40.0 * s}) {
-            box.extendXY(offsetBy(offsetBy(near, right, side), d, along));
+            box.extendXY(memberOffsetBy(memberOffsetBy(near, right, side), d, along));
         }
     }
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Bytes = testing_support::ByteBuilder;
+using BackdropBytes = testing_support::ByteBuilder;
 
 TEST(BackdropSettingsRecord, DefaultsShowCameraViewsWithFiveTechniques)
 {
@@ -45,7 +45,7 @@ TEST(BackdropSettingsRecord, StoredFormRoundTripsAndACountOfZeroEmptiesTheMap)
     EXPECT_TRUE(back == settings);
     EXPECT_TRUE(back.showsTechnique(9));
 
-    Bytes empty;
+    BackdropBytes empty;
     empty.u8(10).u8(20).u8(30).u8(1).u8(0).u8(0).u8(1).i32(0);
     memoryBufferIOStream none(empty.data);
     back.read(none);
@@ -54,7 +54,7 @@ TEST(BackdropSettingsRecord, StoredFormRoundTripsAndACountOfZeroEmptiesTheMap)
     EXPECT_TRUE(back.showInPerspectiveOverviews());
 
     // A repeated technique keeps the last value.
-    Bytes twice;
+    BackdropBytes twice;
     twice.u8(10).u8(20).u8(30).u8(0).u8(0).u8(0).u8(0).i32(2).i32(4).u8(1).i32(4).u8(0);
     memoryBufferIOStream repeated(twice.data);
     back.read(repeated);

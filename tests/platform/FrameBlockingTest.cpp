@@ -16,7 +16,7 @@
 
 namespace {
 
-using Kind = frameBox::Kind;
+using BlockingKind = frameBox::Kind;
 
 template <class T = frameBox>
 T* addMember(plan& where, const Location2& a, const Location2& b, double width)
@@ -26,7 +26,7 @@ T* addMember(plan& where, const Location2& a, const Location2& b, double width)
     member->setWidth(width);
     member->setDepth(9.25);
     member->setEndHeights(96.0, 96.0);
-    member->setKind(Kind::isFloor, true);
+    member->setKind(BlockingKind::isFloor, true);
     where.getPicture().addObject(member, where.getPicture().getObjectList().size(), 1);
     return member;
 }
@@ -72,10 +72,10 @@ TEST(BlockingRow, EntriesAtTheCrossingsAndEndsAtTheMembersNearThem)
     // A joist that has moved is dropped by the check of the plan's rows;
     // a row that is a beam is left alone.
     r.joists[1]->setAxis(pvector(Location2(30.0, 0.0), Location2(30.0, 100.0)));
-    r.row->setKind(Kind::isBeam, true);
+    r.row->setKind(BlockingKind::isBeam, true);
     validatePlanBlocking(r.floor.getPicture());
     EXPECT_EQ(r.row->getEntries().size(), 3u);
-    r.row->setKind(Kind::isBeam, false);
+    r.row->setKind(BlockingKind::isBeam, false);
     validatePlanBlocking(r.floor.getPicture());
     EXPECT_EQ(r.row->getEntries().size(), 2u);
     // One whose place in the picture is empty too.
@@ -135,10 +135,10 @@ TEST(BlockingRow, StaggeredRowsAnswerForTheirDoubledFootprint)
     row.setWidth(2.0);
     const pvector plain = row.getMemberSide(0);
     EXPECT_DOUBLE_EQ(plain.getStart().y, 1.0);
-    row.setKind(Kind::staggeredLeft, true);
+    row.setKind(BlockingKind::staggeredLeft, true);
     EXPECT_DOUBLE_EQ(row.getMemberSide(0).getStart().y, 1.0);
-    row.setKind(Kind::staggeredLeft, false);
-    row.setKind(Kind::staggeredRight, true);
+    row.setKind(BlockingKind::staggeredLeft, false);
+    row.setKind(BlockingKind::staggeredRight, true);
     EXPECT_DOUBLE_EQ(row.getMemberSide(0).getStart().y, 2.0);
     EXPECT_DOUBLE_EQ(row.getMemberSide(1).getStart().x, 100.0);
     EXPECT_DOUBLE_EQ(row.getMemberSide(1).getStart().y, -2.0);

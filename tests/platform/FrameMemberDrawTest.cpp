@@ -27,7 +27,7 @@
 
 namespace {
 
-using Kind = frameBox::Kind;
+using DrawnKind = frameBox::Kind;
 using Pixels = std::set<std::pair<int32_t, int32_t>>;
 
 void expectPoint(const Location3& actual, const Location3& expected)
@@ -55,7 +55,7 @@ frameBox* joist(plan& where, const Location2& a, const Location2& b)
     auto* member = new frameBox();
     member->setAxis(pvector(a, b));
     member->setWidth(12.0);
-    member->setKind(Kind::isFloor, true);
+    member->setKind(DrawnKind::isFloor, true);
     where.getPicture().addObject(member, where.getPicture().getObjectList().size(), 1);
     return member;
 }
@@ -107,7 +107,7 @@ TEST(FrameMemberDrawing, CentreLinePicturesDrawOneLineExceptForPosts)
     reference.scene.context.drawLine({40, 80}, {200, 80});
     EXPECT_EQ(line, reference.scene.target.painted());
 
-    member->setKind(Kind::isPost, true);
+    member->setKind(DrawnKind::isPost, true);
     PlanScene again;
     member->drawObject(again.scene.context);
     EXPECT_GT(again.scene.target.painted().size(), line.size() + 100) << "a post draws its box";
@@ -133,7 +133,7 @@ TEST(FrameMemberDrawing, TrussesDrawTheirLabelAtItsPosition)
     UnitSystemGuard units(false);
     PlanScene s;
     frameBox* truss = joist(s.floor, {40, 50}, {200, 50});
-    truss->setKind(Kind::isTruss, true);
+    truss->setKind(DrawnKind::isTruss, true);
     truss->setMemberNumber(12);
     delete truss->setUtility(new trussInfo());
     truss->setLabelPosition({120, 100});
@@ -149,7 +149,7 @@ TEST(FrameMemberDrawing, TrussesDrawTheirLabelAtItsPosition)
     EXPECT_EQ(ink, expected.scene.target.painted());
 
     // A roof truss without a number.
-    truss->setKind(Kind::isFloor, false);
+    truss->setKind(DrawnKind::isFloor, false);
     truss->setMemberNumber(-1);
     EXPECT_EQ(truss->getTrussLabelText(), "TR- **");
     EXPECT_NE(labelInk(*truss), ink);
@@ -163,7 +163,7 @@ TEST(FrameMemberEdits, MirrorSwapsDoubleCutsAndNegatesThem)
     UnitSystemGuard units(false);
     frameBox member;
     member.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
-    member.setKind(Kind::hasDoubleEndCut, true);
+    member.setKind(DrawnKind::hasDoubleEndCut, true);
     member.setEndCutAngle(STARTV, 600);
     member.setEndCutAngle(ENDV, -300);
     member.setSecondCutAngle(STARTV, 900);
@@ -174,7 +174,7 @@ TEST(FrameMemberEdits, MirrorSwapsDoubleCutsAndNegatesThem)
     EXPECT_EQ(member.getSecondCutAngle(STARTV), -600);
     EXPECT_EQ(member.getSecondCutAngle(ENDV), 300);
 
-    member.setKind(Kind::hasDoubleEndCut, false);
+    member.setKind(DrawnKind::hasDoubleEndCut, false);
     member.mirror(pvector(Location2(0, -10), Location2(100, -10)));
     EXPECT_EQ(member.getEndCutAngle(STARTV), 900);
     EXPECT_EQ(member.getSecondCutAngle(STARTV), -600);
@@ -186,7 +186,7 @@ TEST(FrameMemberEdits, DoubleCutsAddPivotsOnlyWhenTheCutsDiffer)
     frameBox member;
     member.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
     member.setWidth(4.0);
-    member.setKind(Kind::hasDoubleEndCut, true);
+    member.setKind(DrawnKind::hasDoubleEndCut, true);
     std::vector<Location2> points;
     member.setEndCutAngle(ENDV, 600);
     member.setSecondCutAngle(ENDV, -600);
@@ -218,7 +218,7 @@ TEST(FrameMemberEdits, BreakingSplitsJoistsBetweenTheirEndsOnly)
     EXPECT_EQ(floor.getPicture().getObjectList().size(), 2);
 
     frameBox* truss = joist(floor, {0, 50}, {120, 50});
-    truss->setKind(Kind::isTruss, true);
+    truss->setKind(DrawnKind::isTruss, true);
     EXPECT_EQ(truss->breakAt({60, 50}, 1.0), nullptr);
 }
 
@@ -249,7 +249,7 @@ TEST(FrameMember3D, FramesOfJoistsRaftersAndTrusses)
     expectPoint(y, Location3(12, 0, 6));
 
     frameBox truss(level);
-    truss.setKind(Kind::isTruss, true);
+    truss.setKind(DrawnKind::isTruss, true);
     truss.setEndHeights(96.0, 180.0);
     truss.getAxes(o, x, y, z);
     expectPoint(z, Location3(0, 0, 84));
@@ -276,14 +276,14 @@ TEST(FrameMember3D, PlanBoundsReachPastCutEndsAndCoverTheDepth)
     frameBlocking row;
     row.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
     row.setWidth(4.0);
-    row.setKind(Kind::staggeredLeft, true);
+    row.setKind(DrawnKind::staggeredLeft, true);
     BoundingBox staggered(0);
     row.addToBounds(nullptr, staggered);
     EXPECT_DOUBLE_EQ(staggered.maxY, 4.0);
 
     frameBox truss(member);
     truss.setEndCutAngle(ENDV, 0);
-    truss.setKind(Kind::isTruss, true);
+    truss.setKind(DrawnKind::isTruss, true);
     delete truss.setUtility(new trussInfo());
     BoundingBox labelled(0);
     truss.addToBounds(nullptr, labelled);

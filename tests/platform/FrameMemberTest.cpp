@@ -23,8 +23,8 @@
 
 namespace {
 
-using Bytes = testing_support::ByteBuilder;
-using Kind = frameBox::Kind;
+using MemberBytes = testing_support::ByteBuilder;
+using MemberKind = frameBox::Kind;
 
 double spanY(const std::vector<Location2>& points)
 {
@@ -110,7 +110,7 @@ TEST(FrameConcrete, DefaultsFollowTheUnitsAndRoundTrip)
     info.tieCount = 11;
     memoryBufferIOStream out;
     info.write(out);
-    EXPECT_EQ(out.bytes(), Bytes().i16(6).i16(4).f64(50.0).i16(3).i16(11).f64(12.5).data);
+    EXPECT_EQ(out.bytes(), MemberBytes().i16(6).i16(4).f64(50.0).i16(3).i16(11).f64(12.5).data);
     memoryBufferIOStream in(out.bytes());
     frameBox::ConcreteInfo back;
     back.mainBarSize = 0;
@@ -136,7 +136,7 @@ TEST(FrameConcrete, BarAndTieLengthsOfBeamsAndPosts)
     EXPECT_EQ(beam.getTieLength(), 2.0 * 20.0 - 12.0);
 
     frameBox post;
-    post.setKind(Kind::isPost, true);
+    post.setKind(MemberKind::isPost, true);
     post.setAxis(pvector(Location2(0, 0), Location2(10, 0)));
     post.setWidth(10.0);
     post.setDepth(96.0);
@@ -154,9 +154,9 @@ std::unique_ptr<frameBox> fullMember()
     member->setWidth(1.5);
     member->setMemberNumber(12);
     member->setMemberSubNumber(7);
-    member->setKind(Kind::isFloor, true);
-    member->setKind(Kind::isTruss, true);
-    member->setKind(Kind::endFlag57, true);
+    member->setKind(MemberKind::isFloor, true);
+    member->setKind(MemberKind::isTruss, true);
+    member->setKind(MemberKind::endFlag57, true);
     member->setEndCutAngle(STARTV, 600);
     member->setEndCutAngle(ENDV, -300);
     member->setDepth(11.25);
@@ -233,7 +233,7 @@ TEST(FrameMemberStream, BlockingEntriesRoundTripAndOldCountsAndFloats)
 {
     UnitSystemGuard units(false);
     frameBlocking row;
-    EXPECT_TRUE(row.getKind(Kind::isBlocking));
+    EXPECT_TRUE(row.getKind(MemberKind::isBlocking));
     row.setAxis(pvector(Location2(0, 0), Location2(0, 96)));
     row.setEntries({{16.0, 1.5, 2}, {32.25, 3.0, 5}});
     const std::vector<uint8_t> bytes = writtenBytes(row);
@@ -254,7 +254,7 @@ TEST(FrameMemberStream, BlockingEntriesRoundTripAndOldCountsAndFloats)
     for (const Case c : {Case{899, false, false}, Case{911, false, true}, Case{912, true, true}}) {
         SCOPED_TRACE(c.v);
         blockEntry entry;
-        Bytes b;
+        MemberBytes b;
         c.wideCount ? b.i32(1) : b.i16(1);
         c.doubles ? b.f64(16.25).f64(1.5) : b.f32(16.25f).f32(1.5f);
         b.i32(4);
@@ -301,7 +301,7 @@ struct OldMember {
 
     std::vector<uint8_t> bytes(int32_t v) const
     {
-        Bytes b;
+        MemberBytes b;
         v >= 900 ? b.i32(number).i32(-1) : b.i16(number).i16(-1);
         if (v >= 1371) {
             memoryBufferIOStream id;
@@ -426,22 +426,22 @@ TEST(FrameMemberStream, OldKindWordsGiveEveryFlagOfTheirBit)
     for (const int32_t v : {1437, 1438}) {
         SCOPED_TRACE(v);
         const frameBox back = readOld(record, v);
-        std::vector<Kind> set;
+        std::vector<MemberKind> set;
         for (size_t i = 0; i < frameBox::kKindCount; ++i) {
             if (back.getKinds()[i] != 0) {
-                set.push_back(static_cast<Kind>(i));
+                set.push_back(static_cast<MemberKind>(i));
             }
         }
-        EXPECT_EQ(set, (std::vector<Kind>{Kind::isRafter, Kind::isLookout, Kind::isSillPlate, Kind::wallFlag41,
-                                          Kind::ceilingFlag54}));
+        EXPECT_EQ(set, (std::vector<MemberKind>{MemberKind::isRafter, MemberKind::isLookout, MemberKind::isSillPlate, MemberKind::wallFlag41,
+                                          MemberKind::ceilingFlag54}));
     }
     // Up to 160 the high half of the word is the skew.
     record.kindWord = 0x00250000U;
     EXPECT_EQ(readOld(record, 160).getSkewAngle(), 0x25);
     // Up to 200 lookouts follow their roof plane.
     record.kindWord = 1U << 12;
-    EXPECT_TRUE(readOld(record, 200).getKind(Kind::followsRoofPlane));
-    EXPECT_FALSE(readOld(record, 201).getKind(Kind::followsRoofPlane));
+    EXPECT_TRUE(readOld(record, 200).getKind(MemberKind::followsRoofPlane));
+    EXPECT_FALSE(readOld(record, 201).getKind(MemberKind::followsRoofPlane));
 }
 
 TEST(FrameMemberStream, ContradictingOldKindsAreRepairedWithOneWarning)
@@ -455,17 +455,17 @@ TEST(FrameMemberStream, ContradictingOldKindsAreRepairedWithOneWarning)
         EXPECT_EQ(watch.countCode(272003090), 1);
         EXPECT_FALSE(back.isBeam());
         EXPECT_FALSE(back.isPost());
-        EXPECT_FALSE(back.getKind(Kind::endFlag56));
-        EXPECT_FALSE(back.getKind(Kind::staggeredRight));
-        EXPECT_TRUE(back.getKind(Kind::keepOnRebuild));
-        EXPECT_FALSE(back.getKind(Kind::isFloor)) << "a kept member is not made a floor member";
+        EXPECT_FALSE(back.getKind(MemberKind::endFlag56));
+        EXPECT_FALSE(back.getKind(MemberKind::staggeredRight));
+        EXPECT_TRUE(back.getKind(MemberKind::keepOnRebuild));
+        EXPECT_FALSE(back.getKind(MemberKind::isFloor)) << "a kept member is not made a floor member";
     }
     record.kindWord = (1U << 28) | (1U << 29);
     {
         testing_support::ReportWatch watch;
         const frameBox back = readOld(record, 900);
         EXPECT_EQ(watch.countCode(272003090), 1);
-        EXPECT_TRUE(back.getKind(Kind::isFloor));
+        EXPECT_TRUE(back.getKind(MemberKind::isFloor));
         EXPECT_EQ(back.getMemberNumber(), 1);
     }
     // A staggered style without blocking is a contradiction too; a rafter
@@ -476,9 +476,9 @@ TEST(FrameMemberStream, ContradictingOldKindsAreRepairedWithOneWarning)
         testing_support::ReportWatch watch;
         const frameBox back = readOld(record, 1437);
         EXPECT_EQ(watch.countCode(272003090), 1);
-        EXPECT_FALSE(back.getKind(Kind::staggeredRight));
-        EXPECT_TRUE(back.getKind(Kind::isRafter));
-        EXPECT_FALSE(back.getKind(Kind::isFloor));
+        EXPECT_FALSE(back.getKind(MemberKind::staggeredRight));
+        EXPECT_TRUE(back.getKind(MemberKind::isRafter));
+        EXPECT_FALSE(back.getKind(MemberKind::isFloor));
         EXPECT_EQ(back.getMemberNumber(), 3);
     }
     // Sound kinds are left alone and nothing is said.
@@ -487,7 +487,7 @@ TEST(FrameMemberStream, ContradictingOldKindsAreRepairedWithOneWarning)
         testing_support::ReportWatch watch;
         const frameBox back = readOld(record, 1437);
         EXPECT_EQ(watch.countCode(272003090), 0);
-        EXPECT_TRUE(back.getKind(Kind::staggeredRight));
+        EXPECT_TRUE(back.getKind(MemberKind::staggeredRight));
     }
 }
 
@@ -531,19 +531,19 @@ TEST(FrameMemberStream, AnAttachedObjectThatIsNoEdgeRecordFailsTheRead)
 TEST(FrameMemberKinds, TypeLayersByKind)
 {
     struct Case {
-        std::vector<Kind> kinds;
+        std::vector<MemberKind> kinds;
         int32_t layer;
     };
     const Case cases[] = {
-        {{Kind::isFloor, Kind::isPlank}, 31},   {{Kind::isDeck, Kind::isFloor}, -61},
-        {{Kind::isCeiling}, 2},                  {{Kind::isRafter, Kind::isFloor}, 1},
-        {{Kind::isFloor}, 3},                    {{Kind::isPost}, 3},
-        {{Kind::isWallFraming}, 4},              {{Kind::isTruss}, 5},
-        {{Kind::viewType2Only}, 5},
+        {{MemberKind::isFloor, MemberKind::isPlank}, 31},   {{MemberKind::isDeck, MemberKind::isFloor}, -61},
+        {{MemberKind::isCeiling}, 2},                  {{MemberKind::isRafter, MemberKind::isFloor}, 1},
+        {{MemberKind::isFloor}, 3},                    {{MemberKind::isPost}, 3},
+        {{MemberKind::isWallFraming}, 4},              {{MemberKind::isTruss}, 5},
+        {{MemberKind::viewType2Only}, 5},
     };
     for (const Case& c : cases) {
         frameBox member;
-        for (const Kind k : c.kinds) {
+        for (const MemberKind k : c.kinds) {
             member.setKind(k, true);
         }
         LayerID id;
@@ -555,35 +555,35 @@ TEST(FrameMemberKinds, TypeLayersByKind)
 TEST(FrameMemberKinds, TypeNamesLabelLayersAndMemberTypes)
 {
     struct Case {
-        std::vector<Kind> kinds;
+        std::vector<MemberKind> kinds;
         int32_t name;
     };
     const Case cases[] = {
-        {{Kind::isRafter, Kind::isFascia, Kind::isRidge}, 6311},
-        {{Kind::isRafter, Kind::isHeaderLowSide}, 6314},
-        {{Kind::isRafter}, 6310},
-        {{Kind::isCeiling, Kind::isTruss}, 6350},
-        {{Kind::isCeiling, Kind::isBlocking}, 6325},
-        {{Kind::isFloor, Kind::isDeck, Kind::isRimJoist}, 6332},
-        {{Kind::isFloor, Kind::isDeck}, 6331},
-        {{Kind::isFloor, Kind::isPlank}, 6338},
-        {{Kind::isFloor, Kind::isTruss}, 6360},
-        {{Kind::isTruss}, 6340},
-        {{Kind::isWallFraming, Kind::isBlocking}, 6375},
-        {{Kind::isPost}, 6327},
+        {{MemberKind::isRafter, MemberKind::isFascia, MemberKind::isRidge}, 6311},
+        {{MemberKind::isRafter, MemberKind::isHeaderLowSide}, 6314},
+        {{MemberKind::isRafter}, 6310},
+        {{MemberKind::isCeiling, MemberKind::isTruss}, 6350},
+        {{MemberKind::isCeiling, MemberKind::isBlocking}, 6325},
+        {{MemberKind::isFloor, MemberKind::isDeck, MemberKind::isRimJoist}, 6332},
+        {{MemberKind::isFloor, MemberKind::isDeck}, 6331},
+        {{MemberKind::isFloor, MemberKind::isPlank}, 6338},
+        {{MemberKind::isFloor, MemberKind::isTruss}, 6360},
+        {{MemberKind::isTruss}, 6340},
+        {{MemberKind::isWallFraming, MemberKind::isBlocking}, 6375},
+        {{MemberKind::isPost}, 6327},
         {{}, 6370},
     };
     for (const Case& c : cases) {
         frameBox member;
-        for (const Kind k : c.kinds) {
+        for (const MemberKind k : c.kinds) {
             member.setKind(k, true);
         }
         EXPECT_EQ(member.getTypeNameStringId(), c.name);
     }
     frameBox truss;
-    truss.setKind(Kind::isTruss, true);
+    truss.setKind(MemberKind::isTruss, true);
     EXPECT_EQ(truss.getLabelLayer().value(), -67);
-    truss.setKind(Kind::isFloor, true);
+    truss.setKind(MemberKind::isFloor, true);
     EXPECT_EQ(truss.getLabelLayer().value(), -68);
     EXPECT_FALSE(truss.isRoofTruss());
     EXPECT_EQ(truss.getTypeName(), "Floor truss");

@@ -19,7 +19,7 @@
 
 namespace {
 
-using Kind = frameBox::Kind;
+using RoutineKind = frameBox::Kind;
 
 frameBox* addFraming(plan& where, const Location2& a, const Location2& b, double width, double h0 = 96.0,
                      double h1 = 96.0)
@@ -92,15 +92,15 @@ TEST(FramingTrussFit, JoistsAcrossATrussZoneKeepTheirLongParts)
     // Two floor trusses 24 in apart, from 84 to 100 high.
     for (const double x : {120.0, 144.0}) {
         frameBox* truss = addFraming(floor, {x, -100}, {x, 300}, 1.5, 84.0, 100.0);
-        truss->setKind(Kind::isTruss, true);
-        truss->setKind(Kind::isFloor, true);
+        truss->setKind(RoutineKind::isTruss, true);
+        truss->setKind(RoutineKind::isFloor, true);
     }
     // 2 ft of joist on each side of the zone; 1 ft on one side only.
     frameBox* both = addFraming(floor, {120.0 - 0.75 - 24.0, 0}, {144.0 + 0.75 + 24.0, 0}, 1.5);
     frameBox* oneSide = addFraming(floor, {120.0 - 0.75 - 12.0, 100}, {144.0 + 0.75 + 48.0, 100}, 1.5);
     frameBox* neither = addFraming(floor, {120.0 - 0.75 - 12.0, 200}, {144.0 + 0.75 + 12.0, 200}, 1.5);
     for (frameBox* joist : {both, oneSide, neither}) {
-        joist->setKind(Kind::isFloor, true);
+        joist->setKind(RoutineKind::isFloor, true);
     }
     fitFramingToTrusses(document, 2);
 
@@ -162,7 +162,7 @@ TEST(FramingPlacing, MembersOnPlatformsTakeTheirStructure)
     const pvector axis(Location2(0, 0), Location2(96, 0));
     frameBox* joist = createPlatformMember(axis, 1.5, floor.getPicture(), platform);
     EXPECT_EQ(joist->getPicture(), &floor.getPicture());
-    EXPECT_TRUE(joist->getKind(Kind::isFloor));
+    EXPECT_TRUE(joist->getKind(RoutineKind::isFloor));
     EXPECT_EQ(joist->getMemberNumber(), 1);
     EXPECT_DOUBLE_EQ(joist->getDepth(), (180 - 12) * 0.0625);
     EXPECT_DOUBLE_EQ(joist->getEndHeight(ENDV), 100.0 - 12 * 0.0625);
@@ -170,7 +170,7 @@ TEST(FramingPlacing, MembersOnPlatformsTakeTheirStructure)
     platform.setPlatKind(1);
     floor.getPicture().setFlags(frameBox::kPictureFramingFilled);
     frameBox* ceiling = createPlatformMember(axis, 1.5, floor.getPicture(), platform);
-    EXPECT_TRUE(ceiling->getKind(Kind::isCeiling));
+    EXPECT_TRUE(ceiling->getKind(RoutineKind::isCeiling));
     EXPECT_DOUBLE_EQ(ceiling->getDepth(), 180 * 0.0625);
     EXPECT_DOUBLE_EQ(ceiling->getEndHeight(STARTV), 100.0);
     EXPECT_EQ(ceiling->getFillStyleNumber(), 1);
