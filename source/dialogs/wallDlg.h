@@ -263,8 +263,6 @@ private:
     void choosePages();
     std::string caption() const;
 
-    // Widens the page to the sheet's tab strip.
-    void fitTabStrip(wxWindow* page);
     void buildGeneralPage(wxWindow* page);
     void initGeneralPage();
     void applyGeneralPage();

@@ -340,32 +340,7 @@ TEST_F(WallDialogTest, EveryTabShowsInsideTheSheetAndAClickOnItBringsItsPageForw
                       wxNotebook* book = dialog.getSheetBook();
                       ASSERT_NE(book, nullptr);
                       count = book->GetPageCount();
-                      const int width = book->GetClientSize().x;
-                      // Where each tab is: scanned across the strip's rows.
-                      for (size_t page = count; page-- > 0;) {
-                          std::optional<wxPoint> at;
-                          int right = 0;
-                          for (int y = 2; y < 60 && !at; y += 3) {
-                              for (int x = 0; x < width + 200; ++x) {
-                                  if (book->HitTest(wxPoint(x, y)) == int(page)) {
-                                      at = at.value_or(wxPoint(x, y));
-                                      right = x;
-                                  }
-                              }
-                          }
-                          if (!at) {
-                              continue;
-                          }
-                          EXPECT_LT(right, width) << "tab " << page << " runs past the sheet";
-                          const wxPoint middle((at->x + right) / 2, at->y + 2);
-                          user.MouseMove(book->ClientToScreen(middle));
-                          settle(40);
-                          user.MouseClick();
-                          settle(120);
-                          if (book->GetSelection() == int(page)) {
-                              reached.push_back(int(page));
-                          }
-                      }
+                      reached = dialog_driving::pagesBroughtForwardByTheirTabs(user, *book);
                       press(dialog, wxID_CANCEL);
                   }),
                   0);
