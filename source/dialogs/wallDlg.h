@@ -280,6 +280,10 @@ private:
     // Reads a pitch field: clamped to the limits (a value above them is
     // reported), the field shown again; nothing for an empty field.
     std::optional<int16_t> readPitch(int32_t itemId);
+    // Reads how pitches are shown: as angles or in the unit system's form.
+    void readPitchDisplay();
+    // A pitch typed as an angle, clamped and stored; none for an unreadable text.
+    std::optional<int16_t> readPitchDegrees(int32_t itemId, const std::string& text);
     bool showsNoChange(int32_t itemId);
     void showBaselineDistance();
     void buildRailingPage(wxWindow* page, bool fence);
@@ -338,6 +342,10 @@ private:
     bool mRoofShown = false;
     bool mLowerPitchDefault = false;
     int32_t mMinimumStart = 0;
+    // Pitches are shown as angles (the plan's display option 34), in the
+    // angle style of the program's angle precision.
+    bool mPitchInDegrees = false;
+    int mAnglePrecision = 1;
     bool mWriting = false;
     bool mRailingShown = false;
     bool mLargePost = false;

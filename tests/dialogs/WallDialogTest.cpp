@@ -37,6 +37,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/edit.h"
+#include "foundation/AngleText.h"
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
@@ -517,6 +518,54 @@ TEST_F(WallDialogTest, MetricPitchesAreTypedPerThousandAndKeptInMinutes)
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(wall->getDialogLowerPitch(), c.stored) << c.typed;
         EXPECT_EQ(countCode(watch, 272029802), c.reported) << c.typed;
+    }
+}
+
+// With the plan showing pitches as angles the page shows and reads degrees:
+// a typed angle is kept as the rise per foot (imperial) or in minutes
+// (metric), clamped to 1.2..80 degrees, the text rewritten only when the
+// clamp moves it by more than a tenth of a degree.
+TEST_F(WallDialogTest, PitchesShownAsAnglesAreTypedInDegreesAndClampedToTheirLimits)
+{
+    document.getGenInfo()->setDisplayOption(34, true);
+    struct DecimalAngles {
+        int16_t style = gAngleDisplayStyle;
+        DecimalAngles() { gAngleDisplayStyle = kAngleStyleDecimal; }
+        ~DecimalAngles() { gAngleDisplayStyle = style; }
+    } decimal;
+    struct Case {
+        bool metric;
+        std::string typed;
+        int16_t stored;
+        int reported;
+        bool rewritten;
+    };
+    for (const Case& c : {Case{false, "45", 192, 0, false}, Case{false, "85", 1089, 1, true},
+                          Case{false, "1.15", 4, 0, false}, Case{false, "359", 4, 0, true},
+                          Case{true, "30", 1800, 0, false}, Case{true, "81", 4800, 1, true}}) {
+        UnitSystemGuard units(c.metric);
+        Wall* wall = addWall({0, 0}, {300, 0}, 10);
+        wall->setDialogLowerPitch(c.metric ? 1350 : 96);
+        wall->setDialogUpperPitch(c.metric ? 1800 : 144);
+        testing_support::ReportWatch watch;
+        std::string before, shown, lowerLabel, upperLabel;
+        EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                      const int page = showRoofPage(dialog);
+                      before = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
+                      lowerLabel = dialog.getItemText(wallDlg::kLowerUnitLabel, page);
+                      upperLabel = dialog.getItemText(wallDlg::kUpperUnitLabel, page);
+                      enterRoof(dialog, wallDlg::kLowerPitchItem, c.typed, wallDlg::kUpperStartItem);
+                      shown = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
+                      press(dialog, wxID_OK);
+                  }),
+                  1);
+        // 6 in 12, or 22.5 degrees.
+        EXPECT_EQ(before, c.metric ? "22.5" : "26.565051") << c.typed;
+        EXPECT_EQ(lowerLabel, "Pitch (degrees)");
+        EXPECT_EQ(upperLabel, "Pitch (degrees)");
+        EXPECT_EQ(wall->getDialogLowerPitch(), c.stored) << c.typed;
+        EXPECT_EQ(shown != c.typed, c.rewritten) << c.typed << " shown as " << shown;
+        EXPECT_EQ(countCode(watch, c.metric ? 272029802 : 272029801), c.reported) << c.typed;
     }
 }
 
