@@ -180,6 +180,8 @@ public:
     void onEditKillFocus(int32_t itemId, wxWindow* control) override;
     void onClicked(int32_t itemId, wxWindow* control) override;
     bool showsObjectPreview() const override { return true; }
+    // The General page draws the preview of the working wall's type.
+    void onPaint(drawingContext& context, int page) override;
     // The shared Materials page edits the working wall.
     lobject* getMaterialObject() override;
 

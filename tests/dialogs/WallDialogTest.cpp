@@ -24,6 +24,7 @@
 #include <wx/uiaction.h>
 
 #include "cad/Line.h"
+#include "common/WindowPicture.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -437,6 +438,54 @@ TEST_F(WallDialogTest, AWallOfAWallTypeTakesTheTypesThicknessAndTheFieldIsDisabl
     EXPECT_EQ(wall->getWallTypeIndex(), 1);
     EXPECT_DOUBLE_EQ(wall->getMainPart().getOwnThickness(), 7.0);
     EXPECT_DOUBLE_EQ(wall->getThickness(), 7.0);
+}
+
+// The General page shows the working wall's wall type in its preview frame:
+// a type whose outer layer is filled red shows red there, the wall's own
+// adjustable type none.
+TEST_F(WallDialogTest, TheGeneralPageShowsTheWallsTypeInItsPreview)
+{
+    genPlanInfo& info = *document.getGenInfo();
+    info.clearWallTypes();
+    info.addWallType(std::make_shared<WallType>("unused"));
+    auto type = std::make_shared<WallType>("Red Siding");
+    type->setOffset(1, 8.0);
+    fillStyle red;
+    red.setPattern(1);
+    red.setColor(byLayerColor(rgbColor(255, 0, 0)));
+    type->getLine(0).wloFill = red;
+    info.addWallType(type);
+    for (const int16_t index : {1, 0}) {
+        Wall* wall = addWall({0, 0}, {120, 0}, 8);
+        wall->setWallTypeIndex(index);
+        int red = 0, inside = 0;
+        EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                      wxWindow* frame = dialog.getItemHandle(wallDlg::kTypePreview, 0);
+                      ASSERT_NE(frame, nullptr);
+                      wxWindow* page = frame->GetParent();
+                      page->Refresh();
+                      settle(200);
+                      const testing_support::Picture picture = testing_support::screenOf(*page);
+                      const wxRect place = frame->GetRect();
+                      for (int y = place.GetTop() + 4; y < place.GetBottom() - 4; ++y) {
+                          for (int x = place.GetLeft() + 4; x < place.GetRight() - 4; ++x) {
+                              if (picture.inside(x, y)) {
+                                  ++inside;
+                                  red += picture.at(x, y) == 0x00FF0000u ? 1 : 0;
+                              }
+                          }
+                      }
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        EXPECT_GT(inside, 0);
+        if (index == 1) {
+            // The band of the outer layer: most of the preview's height, less its margins.
+            EXPECT_GT(red, inside / 2) << red << " of " << inside;
+        } else {
+            EXPECT_EQ(red, 0);
+        }
+    }
 }
 
 TEST_F(WallDialogTest, ClearingNoRoomDefinitionMakesTheRoomOfTheJoinedWalls)
