@@ -463,18 +463,24 @@ TEST_F(WallDialogTest, TheGeneralPageShowsTheWallsTypeInItsPreview)
                       wxWindow* frame = dialog.getItemHandle(wallDlg::kTypePreview, 0);
                       ASSERT_NE(frame, nullptr);
                       wxWindow* page = frame->GetParent();
-                      page->Refresh();
-                      settle(200);
-                      const testing_support::Picture picture = testing_support::screenOf(*page);
                       const wxRect place = frame->GetRect();
-                      for (int y = place.GetTop() + 4; y < place.GetBottom() - 4; ++y) {
-                          for (int x = place.GetLeft() + 4; x < place.GetRight() - 4; ++x) {
-                              if (picture.inside(x, y)) {
-                                  ++inside;
-                                  red += picture.at(x, y) == 0x00FF0000u ? 1 : 0;
+                      const auto look = [&] {
+                          red = inside = 0;
+                          const testing_support::Picture picture = testing_support::screenOf(*page);
+                          for (int y = place.GetTop() + 4; y < place.GetBottom() - 4; ++y) {
+                              for (int x = place.GetLeft() + 4; x < place.GetRight() - 4; ++x) {
+                                  if (picture.inside(x, y)) {
+                                      ++inside;
+                                      red += picture.at(x, y) == 0x00FF0000u ? 1 : 0;
+                                  }
                               }
                           }
-                      }
+                          return red > inside / 2;
+                      };
+                      page->Refresh();
+                      // A busy machine paints late: the typed wall's red is waited for.
+                      testing_support::pumpEventsUntil(look, index == 1 ? 3000 : 300);
+                      look();
                       press(dialog, wxID_CANCEL);
                   }),
                   0);
