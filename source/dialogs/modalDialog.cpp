@@ -19,6 +19,7 @@
 #include "dialogs/DialogItemEvents.h"
 #include "dialogs/DialogItemKinds.h"
 #include "dialogs/SampleBitmap.h"
+#include "dialogwidgets/NotebookTabs.h"
 #include "draw/windContext.h"
 #include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
@@ -334,6 +335,11 @@ void growSheetToFit(wxTopLevelWindow& sheet, wxNotebook* book)
 
 } // namespace
 
+namespace {
+// The space kept around a sheet's notebook.
+constexpr int kSheetBookBorder = 6;
+} // namespace
+
 void modalDialog::buildSheet()
 {
     const int count = std::clamp(getPageCount(), 1, kMaxPages);
@@ -348,7 +354,13 @@ void modalDialog::buildSheet()
         mPages[page].setHandle(panel);
         mBook->AddPage(panel, wxString::FromUTF8(getPageTitle(page + 1)));
     }
-    column->Add(mBook, 1, wxEXPAND | wxALL, 6);
+    column->Add(mBook, 1, wxEXPAND | wxALL, kSheetBookBorder);
+    // The toolkit lets the tabs scroll and then asks for no room for them:
+    // the sheet is held at least as wide as its whole tab strip, so that
+    // every tab shows whatever its pages ask.
+    if (const int strip = dialog_widgets::tabStripWidth(*mBook); strip > 0) {
+        column->Add(strip + 2 * kSheetBookBorder, 0);
+    }
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
     // OK is the sheet's default button: Return in a field or on the sheet

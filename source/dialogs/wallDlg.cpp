@@ -21,7 +21,6 @@
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
-#include "dialogwidgets/NotebookTabs.h"
 #include "edit/edit.h"
 #include "symbols/dlgPartLib.h"
 #include "error/MessagingSystem.h"
@@ -373,7 +372,6 @@ void wallDlg::buildPage(int page, wxWindow* pageWindow)
     const int16_t current = getCurrentPage();
     if (kind == kGeneralPage) {
         buildGeneralPage(pageWindow);
-        fitTabStrip(pageWindow);
         modalDialog::setCurrentPage(page);
         initGeneralPage();
         mGeneralShown = true;
@@ -390,20 +388,6 @@ void wallDlg::buildPage(int page, wxWindow* pageWindow)
     }
     hideItem(kDefineButton, page);
     modalDialog::setCurrentPage(current);
-}
-
-void wallDlg::fitTabStrip(wxWindow* page)
-{
-    // The sheet is as wide as its widest page: the first page is made at
-    // least as wide as the tab strip, so that every tab shows.
-    auto* book = dynamic_cast<wxNotebook*>(page->GetParent());
-    if (book == nullptr || page->GetSizer() == nullptr) {
-        return;
-    }
-    const int width = dialog_widgets::tabStripWidth(*book);
-    if (width > 0) {
-        page->GetSizer()->Add(width, 0);
-    }
 }
 
 void wallDlg::buildGeneralPage(wxWindow* page)

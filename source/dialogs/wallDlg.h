@@ -180,6 +180,8 @@ public:
     void onEditKillFocus(int32_t itemId, wxWindow* control) override;
     void onClicked(int32_t itemId, wxWindow* control) override;
     bool showsObjectPreview() const override { return true; }
+    // The General page draws the preview of the working wall's type.
+    void onPaint(drawingContext& context, int page) override;
     // The shared Materials page edits the working wall.
     lobject* getMaterialObject() override;
 
@@ -263,8 +265,6 @@ private:
     void choosePages();
     std::string caption() const;
 
-    // Widens the page to the sheet's tab strip.
-    void fitTabStrip(wxWindow* page);
     void buildGeneralPage(wxWindow* page);
     void initGeneralPage();
     void applyGeneralPage();
@@ -282,6 +282,10 @@ private:
     // Reads a pitch field: clamped to the limits (a value above them is
     // reported), the field shown again; nothing for an empty field.
     std::optional<int16_t> readPitch(int32_t itemId);
+    // Reads how pitches are shown: as angles or in the unit system's form.
+    void readPitchDisplay();
+    // A pitch typed as an angle, clamped and stored; none for an unreadable text.
+    std::optional<int16_t> readPitchDegrees(int32_t itemId, const std::string& text);
     bool showsNoChange(int32_t itemId);
     void showBaselineDistance();
     void buildRailingPage(wxWindow* page, bool fence);
@@ -340,6 +344,10 @@ private:
     bool mRoofShown = false;
     bool mLowerPitchDefault = false;
     int32_t mMinimumStart = 0;
+    // Pitches are shown as angles (the plan's display option 34), in the
+    // angle style of the program's angle precision.
+    bool mPitchInDegrees = false;
+    int mAnglePrecision = 1;
     bool mWriting = false;
     bool mRailingShown = false;
     bool mLargePost = false;

@@ -18,11 +18,14 @@
 #include "document/FileVersions.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/AngleText.h"
+#include "foundation/DisplayStyles.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
 #include "roof/roofParms.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "shell/TovelView.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -42,6 +45,13 @@ constexpr int16_t kImperialUpperPitch = 96;
 constexpr int16_t kMetricUpperPitch = 1800;
 constexpr double kRoofDegrees = 180.0 / std::numbers::pi;
 constexpr uint32_t kRoofOptionBit2048 = 2048;
+// The plan display option that shows roof pitches as angles.
+constexpr int kPitchesAsAnglesOption = 34;
+// Pitches typed as angles are held within these (degrees); a text the clamp
+// moves by more than the slack is rewritten.
+constexpr double kLeastPitchDegrees = 1.2;
+constexpr double kMostPitchDegrees = 80.0;
+constexpr double kPitchDegreesSlack = 0.1;
 
 bool metricDocument()
 {
@@ -117,10 +127,24 @@ double wallDlg::pitchSlope(int16_t pitch)
     return metricDocument() ? std::tan(pitch / 60.0 / kRoofDegrees) : pitch / 192.0;
 }
 
+void wallDlg::readPitchDisplay()
+{
+    mPitchInDegrees = false;
+    if (TovelView* view = getViewPtr()) {
+        const std::array<uint32_t, 4> options = view->getDisplayOptions();
+        mPitchInDegrees = (options[kPitchesAsAnglesOption / 32] >> (kPitchesAsAnglesOption % 32) & 1u) != 0;
+    }
+    // Only whole degrees and minutes, with seconds, or decimal degrees.
+    mAnglePrecision = gAngleDisplayStyle >= 0 && gAngleDisplayStyle <= 2 ? gAngleDisplayStyle : 1;
+}
+
 std::string wallDlg::pitchText(int16_t pitch, bool withDefaultMark) const
 {
     std::string text;
-    if (metricDocument()) {
+    if (mPitchInDegrees) {
+        const double degrees = metricDocument() ? pitch / 60.0 : std::atan(pitch / 192.0) * kRoofDegrees;
+        text = formatAngleString(degrees, mAnglePrecision, 0);
+    } else if (metricDocument()) {
         text = std::to_string(std::lround(std::tan(pitch / 60.0 / kRoofDegrees) * 1000.0));
     } else {
         text = formatLengthString(pitch, false, true);
@@ -145,6 +169,9 @@ std::optional<int16_t> wallDlg::readPitch(int32_t itemId)
     text.erase(text.find_last_not_of(' ') + 1);
     if (text.empty()) {
         return std::nullopt;
+    }
+    if (mPitchInDegrees) {
+        return readPitchDegrees(itemId, text);
     }
     double value = 0.0;
     if (metricDocument()) {
@@ -179,6 +206,29 @@ std::optional<int16_t> wallDlg::readPitch(int32_t itemId)
         setItemString(itemId, pitchText(stored, false), page);
     }
     return stored;
+}
+
+std::optional<int16_t> wallDlg::readPitchDegrees(int32_t itemId, const std::string& text)
+{
+    int16_t error = 0;
+    double degrees = parseAngleString(text, nullptr, &error, 0);
+    if (error != 0) {
+        return std::nullopt;
+    }
+    // A downward angle reads as a whole turn less.
+    if (degrees > 180.0) {
+        degrees -= 360.0;
+    }
+    if (degrees > kMostPitchDegrees) {
+        getMessagingSystem().report(kRoofPageFile, __LINE__, kWarning,
+                                    metricDocument() ? kPitchTooSteepMetric : kPitchTooSteepImperial);
+    }
+    const double held = std::clamp(degrees, kLeastPitchDegrees, kMostPitchDegrees);
+    if (std::abs(held - degrees) > kPitchDegreesSlack) {
+        setItemString(itemId, formatAngleString(held, mAnglePrecision, 0), pageOf(kRoofPage));
+    }
+    return static_cast<int16_t>(metricDocument() ? std::lround(held * 60.0)
+                                                 : std::lround(std::tan(held / kRoofDegrees) * 12.0 * gLengthSubdivisions));
 }
 
 void wallDlg::computeMinimumStartHeight()
@@ -267,6 +317,7 @@ void wallDlg::initRoofPage()
         return;
     }
     Wall& working = *mWorking;
+    readPitchDisplay();
     // The working wall holds what the page shows: the default pitch for a
     // lower pitch that follows the document, an upper pitch within limits.
     mLowerPitchDefault = working.getDialogLowerPitch() < 0;
@@ -289,7 +340,10 @@ void wallDlg::initRoofPage()
     mWriting = true;
     setItemString(kLowerPitchItem, pitchText(working.getDialogLowerPitch(), mLowerPitchDefault));
     setItemString(kUpperPitchItem, pitchText(working.getDialogUpperPitch(), false));
-    if (metricDocument()) {
+    if (mPitchInDegrees) {
+        setItemText(kLowerUnitLabel, "Pitch (degrees)");
+        setItemText(kUpperUnitLabel, "Pitch (degrees)");
+    } else if (metricDocument()) {
         setItemText(kLowerUnitLabel, "Pitch (in 1000)");
         setItemText(kUpperUnitLabel, "Pitch (in 1000)");
     }

@@ -11,7 +11,9 @@
 #include "model/lobject.h"
 
 class baseIOStream;
+class drawingContext;
 class genPlanInfo;
+struct ContextRect;
 
 // One wall line and the layer that follows it.
 class WallTypeLayer : public FillInterface {
@@ -136,6 +138,13 @@ public:
         return typeSetting1 == other.typeSetting1 && typeSetting2 == other.typeSetting2 && _main == other._main &&
                name == other.name && wallTypeLayers == other.wallTypeLayers;
     }
+
+    // --- Preview drawing (dialogs) ---
+    // Clears the client rectangle (device pixels) and draws the build-up
+    // across it scaled to its height: each layer's band in its fill, each
+    // line in its style, weight and colour (the context's layer's where the
+    // line has none of its own), the main layer reaching further out.
+    void drawPreview(drawingContext& context, const ContextRect& client) const;
 
 private:
     void resetToDefaultLines();

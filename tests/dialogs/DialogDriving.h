@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <memory>
 
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
@@ -105,6 +108,41 @@ inline bool editTreeLabel(wxUIActionSimulator& user, wxTreeCtrl* tree, const std
         settle();
     }
     return shown;
+}
+
+// The user clicks every tab of a sheet's notebook, found on the strip by
+// hit testing (scanned across the strip's rows, last tab first). A tab that
+// runs past the sheet's edge fails the test. Answers the pages that came
+// forward; a tab hidden behind the strip's scroll arrows is not reached.
+inline std::vector<int> pagesBroughtForwardByTheirTabs(wxUIActionSimulator& user, wxNotebook& book)
+{
+    std::vector<int> reached;
+    const int width = book.GetClientSize().x;
+    for (size_t page = book.GetPageCount(); page-- > 0;) {
+        std::optional<wxPoint> at;
+        int right = 0;
+        for (int y = 2; y < 60 && !at; y += 3) {
+            for (int x = 0; x < width + 200; ++x) {
+                if (book.HitTest(wxPoint(x, y)) == int(page)) {
+                    at = at.value_or(wxPoint(x, y));
+                    right = x;
+                }
+            }
+        }
+        if (!at) {
+            continue;
+        }
+        EXPECT_LT(right, width) << "tab " << page << " runs past the sheet";
+        const wxPoint middle((at->x + right) / 2, at->y + 2);
+        user.MouseMove(book.ClientToScreen(middle));
+        settle(40);
+        user.MouseClick();
+        settle(120);
+        if (book.GetSelection() == int(page)) {
+            reached.push_back(int(page));
+        }
+    }
+    return reached;
 }
 
 // Runs the action on the dialog once it is on screen (mapped and placed, not

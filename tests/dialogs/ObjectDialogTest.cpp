@@ -497,3 +497,35 @@ TEST_F(ObjectDialogTest, AListOffersNoChangeFirstWhereTheValuesDiffered)
 }
 
 } // namespace
+
+// --- The tab strip --------------------------------------------------------------------
+
+// Pages much narrower than their titles: the sheet is still as wide as its
+// tab strip, so each tab shows inside it and a click brings its page forward.
+TEST_F(ObjectDialogTest, NarrowPagesWithLongTitlesStillShowEveryTabInsideTheSheet)
+{
+    Fixture a{24.0, true};
+    auto dialog = std::make_unique<attributesDlg>(std::vector<lobject*>{}, false, nullptr, nullptr, 0, -1, -1);
+    const std::vector<std::string> titles = {"Exterior Surface Materials", "Interior Surface Materials",
+                                             "Foundation Footing Layers", "Platform Edge Framing",
+                                             "Railing Newels and Balusters", "Wall Covering Layers"};
+    for (size_t page = titles.size(); page-- > 0;) {
+        dialog->addPanel(std::make_shared<FixturePanel>(dialog.get(), 5000 + int(page), std::vector<Fixture*>{&a},
+                                                        titles[page], 0));
+    }
+    std::vector<int> reached;
+    size_t count = 0;
+    int sheetWidth = 0;
+    wxUIActionSimulator user;
+    OnScreen drive(*dialog, [&] {
+        wxNotebook* book = dialog->getSheetBook();
+        ASSERT_NE(book, nullptr);
+        count = book->GetPageCount();
+        sheetWidth = dialog->GetClientSize().x;
+        reached = dialog_driving::pagesBroughtForwardByTheirTabs(user, *book);
+        clickOn(user, dialog->FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(dialog->doModal(), 0);
+    EXPECT_EQ(count, titles.size());
+    EXPECT_EQ(reached.size(), count) << "sheet " << sheetWidth << " wide";
+}

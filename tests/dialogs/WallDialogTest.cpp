@@ -24,6 +24,7 @@
 #include <wx/uiaction.h>
 
 #include "cad/Line.h"
+#include "common/WindowPicture.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -37,6 +38,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/edit.h"
+#include "foundation/AngleText.h"
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
@@ -340,32 +342,7 @@ TEST_F(WallDialogTest, EveryTabShowsInsideTheSheetAndAClickOnItBringsItsPageForw
                       wxNotebook* book = dialog.getSheetBook();
                       ASSERT_NE(book, nullptr);
                       count = book->GetPageCount();
-                      const int width = book->GetClientSize().x;
-                      // Where each tab is: scanned across the strip's rows.
-                      for (size_t page = count; page-- > 0;) {
-                          std::optional<wxPoint> at;
-                          int right = 0;
-                          for (int y = 2; y < 60 && !at; y += 3) {
-                              for (int x = 0; x < width + 200; ++x) {
-                                  if (book->HitTest(wxPoint(x, y)) == int(page)) {
-                                      at = at.value_or(wxPoint(x, y));
-                                      right = x;
-                                  }
-                              }
-                          }
-                          if (!at) {
-                              continue;
-                          }
-                          EXPECT_LT(right, width) << "tab " << page << " runs past the sheet";
-                          const wxPoint middle((at->x + right) / 2, at->y + 2);
-                          user.MouseMove(book->ClientToScreen(middle));
-                          settle(40);
-                          user.MouseClick();
-                          settle(120);
-                          if (book->GetSelection() == int(page)) {
-                              reached.push_back(int(page));
-                          }
-                      }
+                      reached = dialog_driving::pagesBroughtForwardByTheirTabs(user, *book);
                       press(dialog, wxID_CANCEL);
                   }),
                   0);
@@ -463,6 +440,60 @@ TEST_F(WallDialogTest, AWallOfAWallTypeTakesTheTypesThicknessAndTheFieldIsDisabl
     EXPECT_DOUBLE_EQ(wall->getThickness(), 7.0);
 }
 
+// The General page shows the working wall's wall type in its preview frame:
+// a type whose outer layer is filled red shows red there, the wall's own
+// adjustable type none.
+TEST_F(WallDialogTest, TheGeneralPageShowsTheWallsTypeInItsPreview)
+{
+    genPlanInfo& info = *document.getGenInfo();
+    info.clearWallTypes();
+    info.addWallType(std::make_shared<WallType>("unused"));
+    auto type = std::make_shared<WallType>("Red Siding");
+    type->setOffset(1, 8.0);
+    fillStyle red;
+    red.setPattern(1);
+    red.setColor(byLayerColor(rgbColor(255, 0, 0)));
+    type->getLine(0).wloFill = red;
+    info.addWallType(type);
+    for (const int16_t index : {1, 0}) {
+        Wall* wall = addWall({0, 0}, {120, 0}, 8);
+        wall->setWallTypeIndex(index);
+        int red = 0, inside = 0;
+        EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                      wxWindow* frame = dialog.getItemHandle(wallDlg::kTypePreview, 0);
+                      ASSERT_NE(frame, nullptr);
+                      wxWindow* page = frame->GetParent();
+                      const wxRect place = frame->GetRect();
+                      const auto look = [&] {
+                          red = inside = 0;
+                          const testing_support::Picture picture = testing_support::screenOf(*page);
+                          for (int y = place.GetTop() + 4; y < place.GetBottom() - 4; ++y) {
+                              for (int x = place.GetLeft() + 4; x < place.GetRight() - 4; ++x) {
+                                  if (picture.inside(x, y)) {
+                                      ++inside;
+                                      red += picture.at(x, y) == 0x00FF0000u ? 1 : 0;
+                                  }
+                              }
+                          }
+                          return red > inside / 2;
+                      };
+                      page->Refresh();
+                      // A busy machine paints late: the typed wall's red is waited for.
+                      testing_support::pumpEventsUntil(look, index == 1 ? 3000 : 300);
+                      look();
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        EXPECT_GT(inside, 0);
+        if (index == 1) {
+            // The band of the outer layer: most of the preview's height, less its margins.
+            EXPECT_GT(red, inside / 2) << red << " of " << inside;
+        } else {
+            EXPECT_EQ(red, 0);
+        }
+    }
+}
+
 TEST_F(WallDialogTest, ClearingNoRoomDefinitionMakesTheRoomOfTheJoinedWalls)
 {
     drawFourWalls();
@@ -542,6 +573,54 @@ TEST_F(WallDialogTest, MetricPitchesAreTypedPerThousandAndKeptInMinutes)
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(wall->getDialogLowerPitch(), c.stored) << c.typed;
         EXPECT_EQ(countCode(watch, 272029802), c.reported) << c.typed;
+    }
+}
+
+// With the plan showing pitches as angles the page shows and reads degrees:
+// a typed angle is kept as the rise per foot (imperial) or in minutes
+// (metric), clamped to 1.2..80 degrees, the text rewritten only when the
+// clamp moves it by more than a tenth of a degree.
+TEST_F(WallDialogTest, PitchesShownAsAnglesAreTypedInDegreesAndClampedToTheirLimits)
+{
+    document.getGenInfo()->setDisplayOption(34, true);
+    struct DecimalAngles {
+        int16_t style = gAngleDisplayStyle;
+        DecimalAngles() { gAngleDisplayStyle = kAngleStyleDecimal; }
+        ~DecimalAngles() { gAngleDisplayStyle = style; }
+    } decimal;
+    struct Case {
+        bool metric;
+        std::string typed;
+        int16_t stored;
+        int reported;
+        bool rewritten;
+    };
+    for (const Case& c : {Case{false, "45", 192, 0, false}, Case{false, "85", 1089, 1, true},
+                          Case{false, "1.15", 4, 0, false}, Case{false, "359", 4, 0, true},
+                          Case{true, "30", 1800, 0, false}, Case{true, "81", 4800, 1, true}}) {
+        UnitSystemGuard units(c.metric);
+        Wall* wall = addWall({0, 0}, {300, 0}, 10);
+        wall->setDialogLowerPitch(c.metric ? 1350 : 96);
+        wall->setDialogUpperPitch(c.metric ? 1800 : 144);
+        testing_support::ReportWatch watch;
+        std::string before, shown, lowerLabel, upperLabel;
+        EXPECT_EQ(run({wall}, [&](wallDlg& dialog) {
+                      const int page = showRoofPage(dialog);
+                      before = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
+                      lowerLabel = dialog.getItemText(wallDlg::kLowerUnitLabel, page);
+                      upperLabel = dialog.getItemText(wallDlg::kUpperUnitLabel, page);
+                      enterRoof(dialog, wallDlg::kLowerPitchItem, c.typed, wallDlg::kUpperStartItem);
+                      shown = roofField(dialog, wallDlg::kLowerPitchItem)->GetValue().utf8_string();
+                      press(dialog, wxID_OK);
+                  }),
+                  1);
+        // 6 in 12, or 22.5 degrees.
+        EXPECT_EQ(before, c.metric ? "22.5" : "26.565051") << c.typed;
+        EXPECT_EQ(lowerLabel, "Pitch (degrees)");
+        EXPECT_EQ(upperLabel, "Pitch (degrees)");
+        EXPECT_EQ(wall->getDialogLowerPitch(), c.stored) << c.typed;
+        EXPECT_EQ(shown != c.typed, c.rewritten) << c.typed << " shown as " << shown;
+        EXPECT_EQ(countCode(watch, c.metric ? 272029802 : 272029801), c.reported) << c.typed;
     }
 }
 
