@@ -344,30 +344,36 @@ void windContext::drawBoxLabel(const std::string& label, host::DevRect& box)
     }
     host::TextMetrics metrics;
     device->getTextMetrics(metrics);
-    const int32_t lineHeight = metrics.height + metrics.externalLeading;
-    const int32_t boxWidth = box.right - box.left;
-    const auto fitted = [&](std::string part) {
-        int32_t cx = 0;
-        int32_t cy = 0;
-        while (!part.empty() && device->getTextExtent(part, cx, cy) && cx > boxWidth) {
-            part.pop_back();
-        }
-        return part;
-    };
-    const auto centred = [&](const std::string& part, int32_t top) {
-        int32_t cx = 0;
-        int32_t cy = 0;
-        device->getTextExtent(part, cx, cy);
-        device->textOut(box.left + (boxWidth - cx) / 2, top, part);
-    };
-    const int32_t firstTop = box.bottom - (second.empty() ? 1 : 2) * lineHeight;
-    centred(fitted(text), firstTop);
-    if (!second.empty()) {
-        centred(fitted(second), firstTop + lineHeight);
-    }
-    box.bottom = firstTop;
+    drawLabelLinesAboveBottom(*device, box, metrics.height + metrics.externalLeading, text, second);
     device->setTextAlign(previousAlign);
     device->setTextColor(previousColour);
     device->select(previousFont);
     host::deleteObject(font);
+}
+
+void drawLabelLinesAboveBottom(host::Device& device, host::DevRect& box, int32_t lineHeight, std::string first,
+                               std::string second)
+{
+    const int32_t boxWidth = box.right - box.left;
+    const auto fit = [&](std::string& part) {
+        int32_t cx = 0;
+        int32_t cy = 0;
+        while (!part.empty() && device.getTextExtent(part, cx, cy) && cx > boxWidth) {
+            part.pop_back();
+        }
+    };
+    const auto centred = [&](const std::string& part, int32_t top) {
+        int32_t cx = 0;
+        int32_t cy = 0;
+        device.getTextExtent(part, cx, cy);
+        device.textOut(box.left + (boxWidth - cx) / 2, top, part);
+    };
+    const int32_t firstTop = box.bottom - (second.empty() ? 1 : 2) * lineHeight;
+    fit(first);
+    centred(first, firstTop);
+    if (!second.empty()) {
+        fit(second);
+        centred(second, firstTop + lineHeight);
+    }
+    box.bottom = firstTop;
 }

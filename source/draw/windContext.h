@@ -137,6 +137,12 @@ private:
     bool mNormalisedDirection = false;
 };
 
+// One or two label lines centred across the box above its bottom, each
+// shortened until it fits the box's width; the box bottom moves up to the
+// first line's top. The font and text settings are the caller's.
+void drawLabelLinesAboveBottom(host::Device& device, host::DevRect& box, int32_t lineHeight, std::string first,
+                               std::string second);
+
 // The characters of a text as drawn and their advances in device units: a
 // trailing carriage return is dropped (and the text not fitted); fitted to a
 // width, break characters at both ends are trimmed and the surplus goes in

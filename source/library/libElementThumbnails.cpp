@@ -95,28 +95,7 @@ void drawThumbnailLabel(drawingContext& context, const std::string& text, IntRec
     }
     host::TextMetrics metrics;
     device->getTextMetrics(metrics);
-    const int32_t lineHeight = metrics.height > 0 ? metrics.height : 15;
-    const int32_t boxWidth = box.right - box.left;
-    const auto fitted = [&](std::string part) {
-        int32_t cx = 0;
-        int32_t cy = 0;
-        while (!part.empty() && device->getTextExtent(part, cx, cy) && cx > boxWidth) {
-            part.pop_back();
-        }
-        return part;
-    };
-    const auto centred = [&](const std::string& part, int32_t top) {
-        int32_t cx = 0;
-        int32_t cy = 0;
-        device->getTextExtent(part, cx, cy);
-        device->textOut(box.left + (boxWidth - cx) / 2, top, part);
-    };
-    const int32_t labelTop = box.bottom - (second.empty() ? 1 : 2) * lineHeight;
-    centred(fitted(first), labelTop);
-    if (!second.empty()) {
-        centred(fitted(second), labelTop + lineHeight);
-    }
-    box.bottom = labelTop;
+    drawLabelLinesAboveBottom(*device, box, metrics.height > 0 ? metrics.height : 15, first, second);
     device->setTextAlign(previousAlign);
     device->setBackgroundMode(previousMode);
     device->setTextColor(previousColour);
