@@ -20,6 +20,7 @@ class viewScene;
 class wxRect;
 struct RenderFaceLists;
 struct RenderOptions;
+struct RenderRoomScope;
 
 class Render3DWindow : public Base3DWindow {
 public:
@@ -145,6 +146,28 @@ private:
     bool mInteracting = false;
     int32_t mRebuilds = 0;
     Canvas* mCanvas = nullptr;
+
+public:
+    // --- The rooms around the camera and the scene preparation ---------------------
+    // The plan's rooms grouped, the camera's room and its lights
+    // (RenderRooms.cpp keeps the groups).
+    void collectRoomsAndLights();
+    // Whether a face belongs with the camera's room when it stands inside
+    // one, or outside interior rooms when it does not.
+    bool isFaceInScope(const Face& face) const;
+    // The camera stands inside an interior room.
+    bool isInteriorView() const;
+    const RenderRoomScope& getRoomScope() const;
+    // Whether the preparation draws a face at all.
+    bool isFaceShown(const Face& face) const;
+    // Textured faces ordered by material, so that a texture is bound once
+    // for a run of faces.
+    void sortTexturedFaces();
+    // The bounds of the scene's faces and the view's depth range.
+    void readSceneBounds();
+    // Asks a running preparation to stop at its next progress point.
+    void cancelScenePreparation();
+    bool isScenePrepared() const;
 };
 
 // The window layer's side of opening 3D windows from a sheet: installed when

@@ -6,20 +6,16 @@
 #include <array>
 #include <cmath>
 #include <exception>
-#include <optional>
 #include <utility>
 
 #include <GL/gl.h>
 
 #include "document/genPlanInfo.h"
-#include "edit/WaitCursorManager.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans3.h"
 #include "foundation/transform3.h"
-#include "host/GlxLayer.h"
-#include "materials/matDesc.h"
 #include "platform/Display3DRecord.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
@@ -429,118 +425,5 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
     state.triangles += static_cast<int32_t>(count);
     if (sent && !reversed) {
         ++state.surfaces;
-    }
-}
-
-// --- Scene preparation --------------------------------------------------------------------------
-
-void Render3DWindow::prepareSceneFully()
-{
-    State& state = *mState;
-    const ScopedWaitCursorDisable noWaitCursor;
-    state.cancelPreparation = false;
-    state.scenePrepared = false;
-    std::optional<ScopedGLContext> scope;
-    if (!host::hasCurrentGLContext()) {
-        scope.emplace([this] { return makeContextCurrent(); });
-    }
-    classifyAllFaces();
-    registerMaterials();
-    state.rebuildNeeded = false;
-    if (!state.cancelPreparation) {
-        state.scenePrepared = true;
-    }
-}
-
-void Render3DWindow::prepareScene()
-{
-    State& state = *mState;
-    TovelView* view = getViewPtr();
-    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
-    if (scene != nullptr && !state.rebuildNeeded) {
-        for (const int32_t floor : scene->shownFloors()) {
-            plan3D* model = scene->getPlan3D(floor);
-            const auto index = static_cast<size_t>(floor);
-            const int32_t known = floor >= 0 && index < state.floorFaceCounts.size() ? state.floorFaceCounts[index] : 0;
-            if (model != nullptr && static_cast<int32_t>(model->getFaces().size()) != known) {
-                state.rebuildNeeded = true;
-            }
-        }
-    }
-    if (!state.rebuildNeeded) {
-        return;
-    }
-    const ScopedWaitCursorDisable noWaitCursor;
-    state.cancelPreparation = false;
-    classifyAllFaces();
-    registerMaterials();
-    state.rebuildNeeded = false;
-}
-
-void Render3DWindow::classifyAllFaces()
-{
-    State& state = *mState;
-    if (state.cancelPreparation) {
-        return;
-    }
-    state.lists.clear();
-    state.listsChanged = true;
-    TovelView* view = getViewPtr();
-    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
-    if (scene == nullptr) {
-        return;
-    }
-    FaceSortSettings settings;
-    settings.technique = mMode;
-    settings.viewKind = scene->getViewType();
-    settings.interior = state.interior;
-    settings.sunlight = state.options.sunlight;
-    settings.textures = state.options.textures;
-    settings.viewDirection = view->getDevTrans3().getViewDirection();
-    settings.defaults = view->getGenInfo();
-    for (const int32_t floor : scene->shownFloors()) {
-        plan3D* model = scene->getPlan3D(floor);
-        if (model == nullptr || floor < 0) {
-            continue;
-        }
-        const auto index = static_cast<size_t>(floor);
-        if (state.floorFaceCounts.size() <= index) {
-            state.floorFaceCounts.resize(index + 1, 0);
-        }
-        state.floorFaceCounts[index] = static_cast<int32_t>(model->getFaces().size());
-        for (const std::unique_ptr<Face>& held : model->getFaces()) {
-            Face* face = held.get();
-            if (face == nullptr || face->getVertexCount() <= 2 || !scene->acceptsFace(view, *face, true)) {
-                continue;
-            }
-            if (face->mKind == 90 || face->mKind == 113) {
-                // Picture faces need their image, which is not loaded yet.
-                continue;
-            }
-            classifyRenderFace(*face, settings, state.lists);
-        }
-    }
-}
-
-void Render3DWindow::registerMaterials()
-{
-    State& state = *mState;
-    state.materials.clear();
-    TovelView* view = getViewPtr();
-    const genPlanInfo* defaults = view != nullptr ? view->getGenInfo() : nullptr;
-    if (defaults == nullptr) {
-        return;
-    }
-    for (const std::vector<Face*>* list : {&state.lists.opaqueFaces, &state.lists.texturedFaces,
-                                           &state.lists.translucentFaces, &state.lists.translucentTexturedFaces}) {
-        for (const Face* face : *list) {
-            const int32_t number = faceMaterialNumber(*face);
-            if (number < 0 || state.materials.contains(number)) {
-                continue;
-            }
-            if (const matDesc* material = defaults->getDefaultMatDesc(static_cast<int16_t>(number))) {
-                state.materials.add(number, *material);
-            }
-        }
     }
 }

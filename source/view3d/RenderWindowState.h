@@ -10,6 +10,7 @@
 #include "view3d/Render3DWindow.h"
 #include "view3d/RenderMaterials.h"
 #include "view3d/RenderOptions.h"
+#include "view3d/RenderRooms.h"
 #include "view3d/RenderScene.h"
 
 class wxGLContext;
@@ -49,4 +50,12 @@ struct Render3DWindow::State {
 
     // The faces the last frame sent (a face drawn on both sides counts once).
     int32_t surfaces = 0;
+
+    // --- The rooms around the camera and the scene's bounds ---
+    RenderRoomScope rooms;
+    std::array<float, 3> sceneMin{};
+    std::array<float, 3> sceneMax{};
+    bool sceneBounded = false;
+    double nearDistance = 0.0;
+    double farDistance = 0.0;
 };

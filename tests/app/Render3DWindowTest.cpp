@@ -39,7 +39,9 @@
 #include "images/pictureImage.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "rooms/room.h"
 #include "view3d/Face.h"
+#include "view3d/RenderRooms.h"
 #include "view3d/Render3DWindow.h"
 #include "view3d/camera.h"
 #include "view3d/OpenGLInfo.h"
@@ -701,6 +703,84 @@ TEST_F(Render3DWindows, TheLineDrawingTechniqueFillsOnlyTheDepthOfItsFaces)
     EXPECT_FALSE(options.useTriangles);
     EXPECT_FALSE(options.shadows);
     hideFaces(*view->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, ACameraInsideARoomLightsItsFacesWithoutTheSun)
+{
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const int cx = size.x / 2;
+    const int cy = size.y / 2;
+    ASSERT_NE(showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), cx, cy, 40.0, 30.0)), nullptr);
+    const wxImage outdoors = drawnPicture(*window);
+    ASSERT_TRUE(outdoors.IsOk());
+    ASSERT_TRUE(isFaceDrawn(outdoors, cx, cy));
+    EXPECT_FALSE(window->isInteriorView());
+    const int outdoorLevel = outdoors.GetRed(cx, cy) + outdoors.GetGreen(cx, cy) + outdoors.GetBlue(cx, cy);
+
+    // A room round the camera (at 10, -200, looking along +y).
+    plan* floor = mDocument->getFloorPlan(1);
+    auto* around = new room;
+    around->setOutline({Location2(-100, -300), Location2(120, -300), Location2(120, -100), Location2(-100, -100)});
+    const int32_t slot = floor->getRooms().size();
+    floor->getRooms().setAt(slot, around);
+    around->setSequence(slot);
+    around->joinPlan(floor);
+    window->markForRebuild();
+    const wxImage indoors = drawnPicture(*window);
+    ASSERT_TRUE(indoors.IsOk());
+    EXPECT_TRUE(window->isInteriorView());
+    ASSERT_NE(window->getRoomScope().currentRoom, nullptr);
+    EXPECT_EQ(window->getRoomScope().currentRoom->getRoom(0), around);
+    EXPECT_EQ(window->getRoomScope().currentRoom->lightCount(), 1) << "the room's own default light";
+    ASSERT_TRUE(isFaceDrawn(indoors, cx, cy));
+    const int indoorLevel = indoors.GetRed(cx, cy) + indoors.GetGreen(cx, cy) + indoors.GetBlue(cx, cy);
+    EXPECT_LT(indoorLevel, outdoorLevel) << "the sun does not shine into the room";
+
+    floor->getRooms().setAt(slot, nullptr);
+    delete around;
+    window->markForRebuild();
+    const wxImage again = drawnPicture(*window);
+    EXPECT_FALSE(window->isInteriorView());
+    EXPECT_EQ(again.GetRed(cx, cy) + again.GetGreen(cx, cy) + again.GetBlue(cx, cy), outdoorLevel);
+    hideFaces(*view->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, ThePreparationCountsTheModelsSurfacesOnTheStatusBar)
+{
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const wxSize size = window->getCanvas()->GetClientSize();
+    std::vector<std::string> texts;
+    const StatusTextSink previous = setStatusTextSink([&texts](const std::string& text) { texts.push_back(text); });
+    showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 10.0, 10.0));
+    showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), size.x / 4.0, size.y / 4.0, 10.0, 10.0));
+    const int32_t frames = window->getFrameCount();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+    setStatusTextSink(previous);
+    const size_t faces = view->getViewScene()->getPlan3D()->getFaces().size();
+    hideFaces(*view->getViewScene());
+    const auto at = [&texts](const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) - texts.begin();
+    };
+    const auto start = at("Processing... 0 surfaces");
+    const auto done = at("Processing... " + std::to_string(faces) + " surfaces");
+    const auto bounds = at("Processing Surfaces...");
+    ASSERT_LT(start, static_cast<std::ptrdiff_t>(texts.size()));
+    EXPECT_LT(start, done) << "counted from 0 to every face of the model";
+    EXPECT_LT(done, bounds) << "then the scene's bounds";
+    EXPECT_LT(bounds, static_cast<std::ptrdiff_t>(texts.size()));
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }

@@ -3,7 +3,9 @@
 // tests, the ranking of frame-buffer formats, version texts, the cutting of
 // polygons into triangles, the renderer's materials and the sorting of faces
 // into the face lists.
+#include <algorithm>
 #include <cfenv>
+#include <memory>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -545,3 +547,37 @@ TEST(RenderFaceSorting, GlassHouseAndInteriorGlass)
 }
 
 } // namespace
+
+TEST(RenderFaceSorting, TexturedFacesRunByMaterialWithEqualOnesInModelOrder)
+{
+    for (const size_t count : {size_t{0}, size_t{1}, size_t{7}, size_t{49}, size_t{50}, size_t{3001}}) {
+        SCOPED_TRACE(count);
+        std::vector<std::unique_ptr<Face>> held;
+        std::vector<Face*> faces;
+        uint32_t seed = 12345;
+        for (size_t i = 0; i < count; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            auto face = std::make_unique<Face>(3);
+            // Few materials, so runs are long; 0x8000 and above sort as
+            // unsigned numbers, after the ordinary ones.
+            const int pick = static_cast<int>((seed >> 16) % 6);
+            face->mMaterial = static_cast<int16_t>(pick == 5 ? 0x8000 : pick * 3);
+            face->mListIndex = static_cast<int32_t>(i);
+            faces.push_back(face.get());
+            held.push_back(std::move(face));
+        }
+        // Shuffled, so that the model order has to be found again.
+        std::reverse(faces.begin(), faces.end());
+        std::rotate(faces.begin(), faces.begin() + static_cast<std::ptrdiff_t>(count / 3), faces.end());
+        sortFacesByMaterial(faces);
+        ASSERT_EQ(faces.size(), count);
+        for (size_t i = 1; i < faces.size(); ++i) {
+            const auto before = static_cast<uint16_t>(faces[i - 1]->mMaterial);
+            const auto after = static_cast<uint16_t>(faces[i]->mMaterial);
+            ASSERT_LE(before, after) << i;
+            if (before == after) {
+                ASSERT_LT(faces[i - 1]->mListIndex, faces[i]->mListIndex) << i;
+            }
+        }
+    }
+}
