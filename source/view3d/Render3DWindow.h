@@ -168,6 +168,12 @@ public:
     // Asks a running preparation to stop at its next progress point.
     void cancelScenePreparation();
     bool isScenePrepared() const;
+
+    // --- The mouse wheel (RenderWheel.cpp) ------------------------------------------
+    // In a perspective view with "Zoom by modifying the field of view" on, a
+    // turn widens (towards the user) or narrows the field of view; otherwise
+    // the view zooms.
+    bool onMouseWheel(uint16_t keyFlags, int16_t delta, int32_t screenX, int32_t screenY) override;
 };
 
 // The window layer's side of opening 3D windows from a sheet: installed when

@@ -5,6 +5,11 @@
 // "OpenGL Vector View" is on; closing the window takes its scene and camera
 // with it.
 #include <algorithm>
+#include <cstdlib>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <new>
 #include <stdexcept>
@@ -783,6 +788,126 @@ TEST_F(Render3DWindows, ThePreparationCountsTheModelsSurfacesOnTheStatusBar)
     EXPECT_LT(bounds, static_cast<std::ptrdiff_t>(texts.size()));
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, TheWheelWidensOrNarrowsAPerspectiveViewsFieldOfViewWhenAskedElseItZooms)
+{
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    camera* eye = view->getViewScene()->getCamera();
+    eye->setPerspective(true);
+    ASSERT_TRUE(refreshCameraView(view, true));
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    ASSERT_TRUE(view->getViewScene()->hasPerspectiveCamera());
+    const double start = eye->getFieldOfView();
+
+    getPrefMgr().setFlag(211, true);
+    EXPECT_TRUE(window->onMouseWheel(0, -120, 10, 10));
+    const double wider = eye->getFieldOfView();
+    EXPECT_GT(wider, start) << "a turn towards the user widens the view";
+    EXPECT_TRUE(window->onMouseWheel(0, 120, 10, 10));
+    EXPECT_TRUE(window->onMouseWheel(0, 120, 10, 10));
+    EXPECT_LT(eye->getFieldOfView(), start) << "a turn away narrows it";
+    const double narrowed = eye->getFieldOfView();
+    EXPECT_TRUE(window->onMouseWheel(0, 0, 10, 10));
+    EXPECT_EQ(eye->getFieldOfView(), narrowed) << "no turn, no change";
+
+    // With the preference off the wheel zooms and keeps the field of view.
+    getPrefMgr().setFlag(211, false);
+    const double scale = view->getDevTrans3().getScaleX();
+    window->onMouseWheel(0, 120, 10, 10);
+    EXPECT_EQ(eye->getFieldOfView(), narrowed);
+    EXPECT_NE(view->getDevTrans3().getScaleX(), scale) << "the view zoomed";
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+// The driver's extensions are probed once a process: the check runs in a
+// second run of this program whose Mesa driver leaves occlusion queries out.
+constexpr const char* kWithoutOcclusionRun = "OLVARO_TEST_WITHOUT_OCCLUSION_QUERIES";
+
+// Runs this test program again on one test with the environment added;
+// answers its exit status and its output.
+std::pair<int, std::string> runThisProgram(const std::string& filter, const std::vector<std::string>& added)
+{
+    std::vector<std::string> environment(added);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        environment.emplace_back(*entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe";
+    std::string filterArgument = "--gtest_filter=" + filter;
+    char* argv[] = {program.data(), filterArgument.data(), nullptr};
+    int output[2];
+    if (pipe(output) != 0) {
+        return {-1, "no pipe"};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 2);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    std::string text;
+    if (spawned == 0) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(output[0], buffer, sizeof buffer)) > 0) {
+            text.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    close(output[0]);
+    int status = -1;
+    if (spawned != 0 || waitpid(child, &status, 0) != child) {
+        return {-1, "not started"};
+    }
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+TEST_F(Render3DWindows, ALineTechniqueWithoutOcclusionQueriesWarnsAndStillOpens)
+{
+    const std::string name = "Render3DWindows.ALineTechniqueWithoutOcclusionQueriesWarnsAndStillOpens";
+    if (std::getenv(kWithoutOcclusionRun) == nullptr) {
+        const auto [status, output] =
+            runThisProgram(name, {std::string(kWithoutOcclusionRun) + "=1",
+                                  "MESA_EXTENSION_OVERRIDE=-GL_ARB_occlusion_query -GL_ARB_occlusion_query2"});
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("[       OK ] " + name), std::string::npos) << output;
+        // And here, where the driver has them, no warning.
+        testing_support::ReportWatch watch;
+        TovelView* view = openCamera(7);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(getOpenGLInfo().extensions.find("GL_ARB_occlusion_query"), std::string::npos);
+        EXPECT_EQ(watch.countCode(Render3DWindow::kNoOcclusionQueriesMessage), 0);
+        ASSERT_TRUE(view->getMdiWindow()->closeWindow());
+        ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+        return;
+    }
+    ASSERT_EQ(getOpenGLInfo().extensions.find("GL_ARB_occlusion_query"), std::string::npos)
+        << "the driver still offers occlusion queries";
+    for (const int32_t technique : {7, 8, 0}) {
+        SCOPED_TRACE(technique);
+        testing_support::ReportWatch watch;
+        TovelView* view = openCamera(technique);
+        ASSERT_NE(view, nullptr);
+        auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->getTechnique(), technique);
+        EXPECT_EQ(watch.countCode(Render3DWindow::kNoOcclusionQueriesMessage), technique == 0 ? 0 : 1);
+        EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000))
+            << "the window opens and draws";
+        ASSERT_TRUE(window->closeWindow());
+        ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+    }
 }
 
 } // namespace
