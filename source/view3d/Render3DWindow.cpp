@@ -198,6 +198,8 @@ Render3DWindow::~Render3DWindow()
         mCanvas->detachOwner();
     }
     if (mState->context != nullptr) {
+        // The objects keep no record of a window that is gone.
+        forgetDisplayLists();
         // The context goes with its canvas: nothing is current afterwards.
         if (host::hasCurrentGLContext()) {
             host::releaseCurrentGLContext();

@@ -14,6 +14,7 @@
 #include "foundation/rgbColor.h"
 
 class Face;
+struct DisplayList;
 class MaterialTable;
 class imageObj;
 class viewScene;
@@ -24,6 +25,10 @@ struct RenderRoomScope;
 
 class Render3DWindow : public Base3DWindow {
 public:
+    // What the window keeps for drawing (RenderWindowState.h, for the
+    // window's own sources).
+    struct State;
+
     // A window of the scene for the document, its view starting with the
     // transform, with the style flags and in a rendering mode (0 standard,
     // 1 glass house, 6 the vector view drawn by OpenGL).
@@ -135,7 +140,6 @@ public:
 private:
     class Canvas;
     friend class Canvas;
-    struct State;
     bool makeContextCurrent();
     // The frame drawn again into the back buffer for a capture.
     bool drawForCapture(int32_t width, int32_t height);
@@ -174,6 +178,34 @@ public:
     // turn widens (towards the user) or narrows the field of view; otherwise
     // the view zooms.
     bool onMouseWheel(uint16_t keyFlags, int16_t delta, int32_t screenX, int32_t screenY) override;
+
+    // --- Display lists (RenderWindowLists.cpp) ---------------------------------------
+    // The face groups: 0 plain faces, 1 textured faces.
+    static constexpr int32_t kListGroupCount = 3;
+    static constexpr int kDisplayListMemoryMessage = 272032318;
+    bool usesDisplayLists() const;
+    // Out of list memory: lists are switched off for this window, every list
+    // is deleted (with the context current) and the user is told.
+    void onDisplayListFailure();
+    // Deletes every list of the groups and lets go of their records.
+    void deleteDisplayLists();
+    // Marks every list of the groups for compiling again.
+    void dropDisplayLists();
+    // Lets go of every record without OpenGL (no context can be made
+    // current): the context's end takes the lists with it.
+    void forgetDisplayLists();
+    // Closing: the lists are deleted while the context can still be made
+    // current, and nothing is drawn afterwards.
+    bool canClose() override;
+    // Draws a face list through the display lists of its objects for the
+    // group: an unchanged scene only calls one list per object.
+    void drawFaceGroup(const std::vector<Face*>& faces, int32_t index);
+    std::function<void()> makeGroupDrawer(std::vector<Face*> faces, int32_t index);
+    // The records a group draws through, in their order.
+    const std::vector<std::shared_ptr<DisplayList>>& getListGroup(int32_t index) const;
+    // What the faces drawn while a list compiles are counted under.
+    void beginListCompile(uint32_t name);
+    void endListCompile();
 };
 
 // The window layer's side of opening 3D windows from a sheet: installed when

@@ -68,6 +68,19 @@ Vector3 unitFaceNormal(const Face& face)
     return face.computeNormal();
 }
 
+// The frame's totals: what its lists hold and what it drew outside them.
+void countFrameFaces(Render3DWindow::State& state)
+{
+    state.triangles = 0;
+    state.surfaces = 0;
+    for (const auto& [name, count] : state.triangleCounts) {
+        state.triangles += count;
+    }
+    for (const auto& [name, count] : state.surfaceCounts) {
+        state.surfaces += count;
+    }
+}
+
 } // namespace
 
 bool Render3DWindow::isLightingOn() const
@@ -274,10 +287,18 @@ void Render3DWindow::drawFaceLists()
         state.lastTexture = -999;
     };
     resetCaches();
-    state.triangles = 0;
-    state.surfaces = 0;
-    drawPlainFaceList(state.lists.opaqueFaces);
-    drawTexturedFaceList(state.lists.texturedFaces);
+    // What the lists hold stays counted under their names; drawing outside
+    // them is counted again each pass.
+    if (state.options.displayLists) {
+        state.triangleCounts[0] = 0;
+        state.surfaceCounts[0] = 0;
+    } else {
+        state.triangleCounts.clear();
+        state.surfaceCounts.clear();
+    }
+    state.compilingList = 0;
+    drawFaceGroup(state.lists.opaqueFaces, 0);
+    drawFaceGroup(state.lists.texturedFaces, 1);
     resetCaches();
     resetCaches();
     const bool blend = state.options.transparency;
@@ -285,6 +306,7 @@ void Render3DWindow::drawFaceLists()
         GLboolean blending = GL_FALSE;
         glGetBooleanv(GL_BLEND, &blending);
         if (blending == GL_TRUE) {
+            countFrameFaces(state);
             return;
         }
         glDisable(GL_TEXTURE_2D);
@@ -300,6 +322,7 @@ void Render3DWindow::drawFaceLists()
         glBlendFunc(GL_ONE, GL_ZERO);
         glDepthMask(GL_TRUE);
     }
+    countFrameFaces(state);
 }
 
 void Render3DWindow::drawPlainFaceList(const std::vector<Face*>& faces)
@@ -422,8 +445,8 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
     GLVertexSink sink;
     uint32_t count = 0;
     const bool sent = emitPolygon(sink, settings, vertices.data(), n, triangulate, &count);
-    state.triangles += static_cast<int32_t>(count);
+    state.triangleCounts[state.compilingList] += static_cast<int32_t>(count);
     if (sent && !reversed) {
-        ++state.surfaces;
+        ++state.surfaceCounts[state.compilingList];
     }
 }

@@ -4,10 +4,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "foundation/rgbColor.h"
 #include "view3d/Render3DWindow.h"
+#include "view3d/FaceObject.h"
 #include "view3d/RenderMaterials.h"
 #include "view3d/RenderOptions.h"
 #include "view3d/RenderRooms.h"
@@ -58,4 +61,12 @@ struct Render3DWindow::State {
     bool sceneBounded = false;
     double nearDistance = 0.0;
     double farDistance = 0.0;
+
+    // --- Display lists ---
+    std::array<std::vector<std::shared_ptr<DisplayList>>, Render3DWindow::kListGroupCount> listGroups;
+    // Per list name (0: drawing outside any list), the triangles and the
+    // faces sent while the list was compiled.
+    std::map<uint32_t, int32_t> triangleCounts;
+    std::map<uint32_t, int32_t> surfaceCounts;
+    uint32_t compilingList = 0;
 };

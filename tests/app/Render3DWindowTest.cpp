@@ -14,6 +14,7 @@
 #include <new>
 #include <stdexcept>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -47,6 +48,10 @@
 #include "rooms/room.h"
 #include "view3d/Face.h"
 #include "view3d/RenderRooms.h"
+#include "view3d/RenderDisplayLists.h"
+#include "view3d/FaceObject.h"
+#include "model/lobject.h"
+#include <GL/gl.h>
 #include "view3d/Render3DWindow.h"
 #include "view3d/camera.h"
 #include "view3d/OpenGLInfo.h"
@@ -908,6 +913,234 @@ TEST_F(Render3DWindows, ALineTechniqueWithoutOcclusionQueriesWarnsAndStillOpens)
         ASSERT_TRUE(window->closeWindow());
         ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
     }
+}
+
+// The display-list calls of the windows counted, each passed on to OpenGL
+// unless the test makes it fail; the calls come back at the end.
+struct CountedListCalls {
+    int generated = 0;
+    int compiled = 0;
+    int called = 0;
+    int deleted = 0;
+    // How often each list was called.
+    std::map<uint32_t, int> calls;
+    bool noNames = false;
+    bool outOfMemory = false;
+    DisplayListCalls previous;
+
+    CountedListCalls()
+    {
+        DisplayListCalls gl = openGLDisplayListCalls();
+        DisplayListCalls counted = gl;
+        counted.genLists = [this, gl](int32_t range) {
+            ++generated;
+            return noNames ? 0u : gl.genLists(range);
+        };
+        counted.newList = [this, gl](uint32_t name) {
+            ++compiled;
+            gl.newList(name);
+        };
+        counted.callList = [this, gl](uint32_t name) {
+            ++called;
+            ++calls[name];
+            gl.callList(name);
+        };
+        counted.deleteLists = [this, gl](uint32_t name, int32_t range) {
+            ++deleted;
+            gl.deleteLists(name, range);
+        };
+        counted.getError = [this, gl] {
+            const uint32_t error = gl.getError();
+            return outOfMemory ? static_cast<uint32_t>(GL_OUT_OF_MEMORY) : error;
+        };
+        previous = setDisplayListCalls(std::move(counted));
+    }
+    ~CountedListCalls() { setDisplayListCalls(std::move(previous)); }
+    void reset()
+    {
+        generated = compiled = called = deleted = 0;
+        calls.clear();
+    }
+    // Every list in the names called equally often (once a scene pass),
+    // and no other list.
+    bool calledEach(const std::vector<uint32_t>& names) const
+    {
+        if (calls.size() != names.size() || names.empty()) {
+            return false;
+        }
+        const int first = calls.count(names[0]) != 0 ? calls.at(names[0]) : 0;
+        return first > 0 && std::all_of(names.begin(), names.end(), [&](uint32_t name) {
+                   return calls.count(name) != 0 && calls.at(name) == first;
+               });
+    }
+};
+
+// A camera view with faces of two objects, one holding two faces and one a
+// single face, side by side in the middle of the picture.
+struct ListScene {
+    lobject first;
+    lobject second;
+    TovelView* view = nullptr;
+    Render3DWindow* window = nullptr;
+    std::array<Face*, 3> faces{};
+    std::array<std::pair<int, int>, 3> centres{};
+
+    bool open(Render3DWindows& test, TovelView* opened)
+    {
+        view = opened;
+        window = view != nullptr ? dynamic_cast<Render3DWindow*>(view->getMdiWindow()) : nullptr;
+        if (window == nullptr ||
+            !testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000)) {
+            return false;
+        }
+        (void)test;
+        const wxSize size = window->getCanvas()->GetClientSize();
+        lobject* owners[3] = {&first, &first, &second};
+        for (int i = 0; i < 3; ++i) {
+            centres[static_cast<size_t>(i)] = {size.x * (i + 1) / 4, size.y / 2};
+            auto face = squareAt(view->getDevTrans3(), centres[static_cast<size_t>(i)].first, size.y / 2.0, 20.0, 20.0);
+            face->setOwner(owners[i]);
+            faces[static_cast<size_t>(i)] = showFace(*view->getViewScene(), std::move(face));
+        }
+        return faces[2] != nullptr;
+    }
+    // A frame drawn again and its picture.
+    wxImage nextFrame()
+    {
+        const int32_t frames = window->getFrameCount();
+        window->refreshWindow();
+        testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000);
+        return drawnPicture(*window);
+    }
+    bool showsAll(const wxImage& picture) const
+    {
+        return std::all_of(centres.begin(), centres.end(),
+                           [&](const auto& at) { return isFaceDrawn(picture, at.first, at.second); });
+    }
+};
+
+TEST_F(Render3DWindows, AnUnchangedRepaintOnlyCallsOneListPerObject)
+{
+    CountedListCalls gl;
+    ListScene scene;
+    ASSERT_TRUE(scene.open(*this, openCamera(0)));
+    ASSERT_TRUE(scene.window->usesDisplayLists());
+    gl.reset();
+    const wxImage compiled = scene.nextFrame();
+    EXPECT_TRUE(scene.showsAll(compiled));
+    EXPECT_EQ(gl.generated, 2) << "one list per object";
+    EXPECT_EQ(gl.compiled, 2);
+    ASSERT_EQ(scene.first.getDisplayLists().size(), 1u);
+    ASSERT_EQ(scene.second.getDisplayLists().size(), 1u);
+    const uint32_t firstName = scene.first.getDisplayLists()[0]->name;
+    const uint32_t secondName = scene.second.getDisplayLists()[0]->name;
+    EXPECT_NE(firstName, secondName);
+    EXPECT_TRUE(gl.calledEach({firstName, secondName}));
+    EXPECT_EQ(scene.window->getListGroup(0).size(), 2u);
+    EXPECT_EQ(scene.window->getSurfaceCount(), 3);
+
+    gl.reset();
+    const wxImage again = scene.nextFrame();
+    EXPECT_TRUE(scene.showsAll(again));
+    EXPECT_EQ(gl.generated, 0);
+    EXPECT_EQ(gl.compiled, 0) << "nothing is compiled again";
+    EXPECT_TRUE(gl.calledEach({firstName, secondName})) << "each pass calls each object's list once";
+    EXPECT_EQ(scene.window->getSurfaceCount(), 3) << "the lists' faces still count";
+
+    // One object's faces change: only its list is compiled again, under
+    // the name it had.
+    scene.second.invalidateDisplayLists();
+    gl.reset();
+    EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
+    EXPECT_EQ(gl.generated, 0);
+    EXPECT_EQ(gl.compiled, 1);
+    EXPECT_TRUE(gl.calledEach({firstName, secondName}));
+    EXPECT_EQ(scene.second.getDisplayLists().at(0)->name, secondName);
+
+    // An object that leaves the scene: its list is deleted at the next pass
+    // and its record lets go of the window.
+    std::shared_ptr<DisplayList> record = scene.second.getDisplayLists().at(0);
+    std::vector<std::unique_ptr<Face>>& modelFaces = scene.view->getViewScene()->getPlan3D()->getFaces();
+    std::erase_if(modelFaces, [&](const std::unique_ptr<Face>& held) { return held.get() == scene.faces[2]; });
+    std::erase(scene.view->getViewScene()->getFaces(), scene.faces[2]);
+    scene.view->getViewScene()->markRenderWindowsForRebuild();
+    gl.reset();
+    const wxImage without = scene.nextFrame();
+    EXPECT_FALSE(isFaceDrawn(without, scene.centres[2].first, scene.centres[2].second));
+    EXPECT_TRUE(isFaceDrawn(without, scene.centres[0].first, scene.centres[0].second));
+    EXPECT_EQ(gl.deleted, 1);
+    EXPECT_TRUE(gl.calledEach({firstName}));
+    EXPECT_EQ(record->window, nullptr);
+    EXPECT_EQ(record->holder, nullptr);
+    EXPECT_TRUE(scene.second.getDisplayLists().empty());
+    EXPECT_EQ(scene.window->getListGroup(0).size(), 1u);
+    EXPECT_EQ(scene.window->getSurfaceCount(), 2);
+
+    hideFaces(*scene.view->getViewScene());
+    ASSERT_TRUE(scene.window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+    EXPECT_TRUE(scene.first.getDisplayLists().empty()) << "a closed window leaves no records with the objects";
+}
+
+TEST_F(Render3DWindows, WithDisplayListsOffEveryFrameDrawsItsFacesDirectly)
+{
+    CountedListCalls gl;
+    ListScene scene;
+    ASSERT_TRUE(scene.open(*this, openCamera(0)));
+    scene.window->getOptions().displayLists = false;
+    for (int frame = 0; frame < 2; ++frame) {
+        gl.reset();
+        EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
+        EXPECT_EQ(gl.generated + gl.compiled + gl.called, 0) << frame;
+        EXPECT_GT(scene.window->getFrameCount(), 0);
+        EXPECT_EQ(scene.window->getSurfaceCount(), 3);
+    }
+    EXPECT_TRUE(scene.first.getDisplayLists().empty());
+    hideFaces(*scene.view->getViewScene());
+    ASSERT_TRUE(scene.window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, WithoutAListNameTheFacesAreDrawnDirectlyAndOutOfListMemoryListsGoOff)
+{
+    CountedListCalls gl;
+    ListScene scene;
+    ASSERT_TRUE(scene.open(*this, openCamera(0)));
+    // No name, and no error: drawn directly this time, the records stay
+    // invalid and are tried again next time.
+    gl.noNames = true;
+    gl.reset();
+    testing_support::ReportWatch watch;
+    EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
+    // Each pass asks again, once for each object.
+    EXPECT_GT(gl.generated, 0);
+    EXPECT_EQ(gl.generated % 2, 0);
+    EXPECT_EQ(gl.compiled, 0);
+    ASSERT_EQ(scene.first.getDisplayLists().size(), 1u);
+    EXPECT_EQ(scene.first.getDisplayLists()[0]->valid, 0);
+    EXPECT_TRUE(scene.window->usesDisplayLists());
+    EXPECT_EQ(watch.countCode(Render3DWindow::kDisplayListMemoryMessage), 0);
+    EXPECT_EQ(scene.window->getSurfaceCount(), 3);
+
+    // Out of list memory: lists go off for the window, its lists are
+    // deleted, the user is told once, and the faces are still drawn.
+    gl.outOfMemory = true;
+    gl.reset();
+    EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
+    EXPECT_FALSE(scene.window->usesDisplayLists());
+    EXPECT_EQ(watch.countCode(Render3DWindow::kDisplayListMemoryMessage), 1);
+    EXPECT_TRUE(scene.first.getDisplayLists().empty());
+    EXPECT_TRUE(scene.second.getDisplayLists().empty());
+    EXPECT_EQ(scene.window->getListGroup(0).size(), 0u);
+    EXPECT_EQ(scene.window->getSurfaceCount(), 3) << "every face drawn once";
+    gl.outOfMemory = false;
+    gl.noNames = false;
+    gl.reset();
+    EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
+    EXPECT_EQ(gl.generated + gl.compiled + gl.called, 0) << "later frames draw directly";
+    hideFaces(*scene.view->getViewScene());
+    ASSERT_TRUE(scene.window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
 } // namespace
