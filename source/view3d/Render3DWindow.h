@@ -203,6 +203,9 @@ public:
     std::function<void()> makeGroupDrawer(std::vector<Face*> faces, int32_t index);
     // The records a group draws through, in their order.
     const std::vector<std::shared_ptr<DisplayList>>& getListGroup(int32_t index) const;
+    // Whether the faces drawn now carry their selection names: not inside a
+    // display list.
+    bool sendsSelectionNames() const;
     // What the faces drawn while a list compiles are counted under.
     void beginListCompile(uint32_t name);
     void endListCompile();

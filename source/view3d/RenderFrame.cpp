@@ -325,31 +325,50 @@ void Render3DWindow::drawFaceLists()
     countFrameFaces(state);
 }
 
+bool Render3DWindow::sendsSelectionNames() const
+{
+    // A name between the faces of a display list keeps the driver from
+    // joining their triangles into one draw (a list of names replays several
+    // times slower than the faces sent directly), so lists hold no names.
+    // Drawing for picking by selection names draws with lists off.
+    return mState->compilingList == 0;
+}
+
 void Render3DWindow::drawPlainFaceList(const std::vector<Face*>& faces)
 {
     glDisable(GL_TEXTURE_2D);
+    const bool names = sendsSelectionNames();
     for (Face* face : faces) {
-        glPushName(static_cast<GLuint>(face->mListIndex));
+        if (names) {
+            glPushName(static_cast<GLuint>(face->mListIndex));
+        }
         const int32_t material = faceMaterialNumber(*face);
         drawFace(*face, material, -1, false, false);
         if (isTwoSidedFace(*face)) {
             drawFace(*face, material, -1, false, true);
         }
-        glPopName();
+        if (names) {
+            glPopName();
+        }
     }
 }
 
 void Render3DWindow::drawTexturedFaceList(const std::vector<Face*>& faces)
 {
     glEnable(GL_TEXTURE_2D);
+    const bool names = sendsSelectionNames();
     for (Face* face : faces) {
-        glPushName(static_cast<GLuint>(face->mListIndex));
+        if (names) {
+            glPushName(static_cast<GLuint>(face->mListIndex));
+        }
         const int32_t material = faceMaterialNumber(*face);
         drawFace(*face, material, face->mMaterial, false, false);
         if (isTwoSidedFace(*face)) {
             drawFace(*face, material, face->mMaterial, false, true);
         }
-        glPopName();
+        if (names) {
+            glPopName();
+        }
     }
     glDisable(GL_TEXTURE_2D);
 }
@@ -413,12 +432,9 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
     std::vector<RenderVertex> vertices(static_cast<size_t>(n));
     const Vector3 normal = unitFaceNormal(face);
     const double sign = reversed ? -1.0 : 1.0;
-    if (!drawsVectorView()) {
-        float glNormal[3] = {static_cast<float>(sign * normal.dx), static_cast<float>(sign * normal.dy),
-                             static_cast<float>(sign * normal.dz)};
-        toGlAxes(glNormal);
-        glNormal3f(glNormal[0], glNormal[1], glNormal[2]);
-    }
+    float glNormal[3] = {static_cast<float>(sign * normal.dx), static_cast<float>(sign * normal.dy),
+                         static_cast<float>(sign * normal.dz)};
+    toGlAxes(glNormal);
     // Polygons cut into triangles are cut in their own plane.
     const bool planeCoordinates = !drawsVectorView() && (state.textureCoordinates || n > 4);
     std::vector<std::array<float, 2>> plane;
@@ -432,6 +448,9 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
         toGlAxes(position);
         RenderVertex& vertex = vertices[static_cast<size_t>(i)];
         vertex.setPosition(position[0], position[1], position[2]);
+        if (!drawsVectorView()) {
+            vertex.setNormal(glNormal[0], glNormal[1], glNormal[2]);
+        }
         if (planeCoordinates) {
             const std::array<float, 2>& uv = plane[static_cast<size_t>(k)];
             vertex.setTexCoords(reversed ? -uv[0] : uv[0], uv[1]);
