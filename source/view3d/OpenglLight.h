@@ -35,7 +35,62 @@ struct OpenglLight {
     lobject* owner = nullptr;
     int32_t ownerIndex = 0;
 
+    OpenglLight() = default;
+    OpenglLight(const OpenglLight&) = default;
+    OpenglLight& operator=(const OpenglLight&) = default;
+    // A light that holds an OpenGL light switches it off and blackens it.
+    ~OpenglLight();
+
     bool isPositional() const { return kind != 3; }
+    // What OpenGL is given for the light, by its kind.
+    std::array<float, 4> glPosition() const;
+    std::array<float, 4> glSpotDirection() const;
+    float spotCutoff() const;
+    float spotExponent() const;
+    float constantAttenuation() const;
+    float linearAttenuation() const;
+    float quadraticAttenuation() const;
+};
+
+// The lights a frame shines with: the sun and the lights of the camera's
+// room, at most as many on as OpenGL offers (the dimmest are switched off).
+class LightSet {
+public:
+    static constexpr int32_t kMaxEntries = 100;
+
+    // maxLights: 8, or the driver's number when that is larger.
+    explicit LightSet(int32_t driverLights = 8);
+
+    // The light at the index; null outside the set.
+    OpenglLight* get(int32_t index) const;
+    int32_t size() const { return count; }
+    // Appends a light (not owned); false when the set is full.
+    bool add(OpenglLight* light);
+    void clear();
+    int32_t countOn() const;
+    // Switches off the dimmest light that is on (the later of equals; never
+    // one brighter than 99999); false when none was.
+    bool switchOffDimmest();
+    // Switches lights off until no more are on than OpenGL offers; answers
+    // how many are left on (0 when the set never passed the limit).
+    int32_t reduce();
+    // Gives the light the next OpenGL light; false when it gets none.
+    bool setupLight(OpenglLight* light, bool attenuation);
+    // Every light that is on; the OpenGL lights above the last one used are
+    // switched off. Whether any light was set up.
+    bool setupAll(bool attenuation);
+    void disableAll();
+
+    int32_t getMaxLights() const { return maxLights; }
+    int32_t getUsed() const { return used; }
+    bool hasPositional() const { return anyPositional; }
+
+private:
+    std::array<OpenglLight*, kMaxEntries> entries{};
+    int32_t count = 0;
+    int32_t maxLights = 8;
+    int32_t used = 0;
+    bool anyPositional = false;
 };
 
 // The renderer's light for a plan light; never null for a light.

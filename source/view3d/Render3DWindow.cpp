@@ -176,6 +176,7 @@ Render3DWindow::Render3DWindow(viewScene* scene, std::shared_ptr<Document> docum
     mState->frontPolygonMode = 2 + (mState->options.wireframe ? 0 : 1);
     try {
         mState->multisample = getOpenGLInfo().multisampleUsable();
+        mState->lights = LightSet(getOpenGLInfo().maxLights);
     } catch (const std::exception&) {
         mState->multisample = false;
     }

@@ -15,6 +15,8 @@
 
 class Face;
 struct DisplayList;
+class LightSet;
+struct OpenglLight;
 class MaterialTable;
 class imageObj;
 class viewScene;
@@ -144,7 +146,6 @@ private:
     // The frame drawn again into the back buffer for a capture.
     bool drawForCapture(int32_t width, int32_t height);
     void loadCameraMatrices();
-    void setupSunLight();
     std::unique_ptr<State> mState;
     int32_t mMode = 0;
     bool mInteracting = false;
@@ -197,6 +198,21 @@ public:
     // Closing: the lists are deleted while the context can still be made
     // current, and nothing is drawn afterwards.
     bool canClose() override;
+
+    // --- Lights (RenderLights.cpp) ---------------------------------------------------
+    // The plan's sun becomes the window's sun, which always casts shadows.
+    void takeSunLight();
+    // The sun and the camera's room's lights into the light set.
+    bool collectLights();
+    void addSunLight();
+    void addRoomLights();
+    // The intensity of lights that ask for it: by the size of the camera's
+    // room, shared between its lights.
+    float automaticLightIntensity() const;
+    // The ambient level: interior, daylight or night, from the plan.
+    std::array<float, 4> ambientLight() const;
+    const LightSet& getLightSet() const;
+    const OpenglLight* getSunLight() const;
     // Draws a face list through the display lists of its objects for the
     // group: an unchanged scene only calls one list per object.
     void drawFaceGroup(const std::vector<Face*>& faces, int32_t index);

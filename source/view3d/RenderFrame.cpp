@@ -184,36 +184,6 @@ void Render3DWindow::loadCameraMatrices()
     loadModelView(transform.getView());
 }
 
-void Render3DWindow::setupSunLight()
-{
-    State& state = *mState;
-    TovelView* view = getViewPtr();
-    const genPlanInfo* info = view != nullptr ? view->getGenInfo() : nullptr;
-    (void)info;
-    const float level = state.interior ? 0.63f : (state.options.sunlight ? 0.72f : 0.37f);
-    const float ambient[4] = {level, level, level, 1.0f};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    for (int light = 0; light < 8; ++light) {
-        glDisable(static_cast<GLenum>(GL_LIGHT0 + light));
-    }
-    if (!isLightingOn() || !state.options.sunlight || state.interior) {
-        return;
-    }
-    // The sun shines along the scene's light direction, from far away.
-    const Vector3 travel = viewScene::getDefaultLightDirection().unitVector();
-    float toSun[3] = {static_cast<float>(-travel.dx), static_cast<float>(-travel.dy), static_cast<float>(-travel.dz)};
-    toGlAxes(toSun);
-    const float position[4] = {toSun[0], toSun[1], toSun[2], 0.0f};
-    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, black);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180.0f);
-    glEnable(GL_LIGHT0);
-}
-
 bool Render3DWindow::drawScene()
 {
     State& state = *mState;
@@ -261,7 +231,13 @@ bool Render3DWindow::drawStandardFrame()
     if (mMode == 8) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     }
-    setupSunLight();
+    const std::array<float, 4> ambient = ambientLight();
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
+    if (isLightingOn()) {
+        state.lights.setupAll(state.options.attenuation);
+    } else {
+        state.lights.disableAll();
+    }
     drawScenePass();
     if (mMode == 8) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

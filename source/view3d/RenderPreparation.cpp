@@ -40,7 +40,9 @@ void showPreparationProgress(int32_t count)
 // The steps a full and a per-frame preparation share, in their order.
 void runPreparationSteps(Render3DWindow& window)
 {
+    window.takeSunLight();
     window.collectRoomsAndLights();
+    window.collectLights();
     window.classifyAllFaces();
     window.registerMaterials();
     window.sortTexturedFaces();

@@ -205,9 +205,11 @@ bool room_info_object::collectLights(plan* pln)
 
 double room_info_object::getTotalArea() const
 {
+    // The rooms' outlines in square model units (the stored room areas are
+    // in the units the room labels count).
     double total = 0.0;
-    for (int32_t i = 0; i < num_rooms; ++i) {
-        total += std::fabs(room_ptr[static_cast<size_t>(i)]->getStoredArea());
+    for (const std::unique_ptr<polyLineS2>& outline : surfaces) {
+        total += std::fabs(outline->getArea());
     }
     return total;
 }

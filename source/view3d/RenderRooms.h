@@ -37,6 +37,7 @@ public:
     uint8_t surfaceFlag(int32_t i) const { return surfaceFlags[static_cast<size_t>(i)]; }
     int32_t lightCount() const { return num_room_lights; }
     const OpenglLight* getLight(int32_t i) const { return room_lights[static_cast<size_t>(i)].get(); }
+    OpenglLight* getLight(int32_t i) { return room_lights[static_cast<size_t>(i)].get(); }
 
     // A room and its outlines; false beyond 25 rooms or for none.
     bool addRoom(room* r);

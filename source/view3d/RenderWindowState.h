@@ -13,6 +13,7 @@
 #include "view3d/FaceObject.h"
 #include "view3d/RenderMaterials.h"
 #include "view3d/RenderOptions.h"
+#include "view3d/OpenglLight.h"
 #include "view3d/RenderRooms.h"
 #include "view3d/RenderScene.h"
 
@@ -69,4 +70,8 @@ struct Render3DWindow::State {
     std::map<uint32_t, int32_t> triangleCounts;
     std::map<uint32_t, int32_t> surfaceCounts;
     uint32_t compilingList = 0;
+
+    // --- Lights ---
+    std::unique_ptr<OpenglLight> sunLight;
+    LightSet lights;
 };

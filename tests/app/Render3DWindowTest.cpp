@@ -48,6 +48,9 @@
 #include "rooms/room.h"
 #include "view3d/Face.h"
 #include "view3d/RenderRooms.h"
+#include "view3d/OpenglLight.h"
+#include "view3d/plight.h"
+#include "document/plan.h"
 #include "view3d/RenderDisplayLists.h"
 #include "view3d/FaceObject.h"
 #include "model/lobject.h"
@@ -1140,6 +1143,86 @@ TEST_F(Render3DWindows, WithoutAListNameTheFacesAreDrawnDirectlyAndOutOfListMemo
     EXPECT_EQ(gl.generated + gl.compiled + gl.called, 0) << "later frames draw directly";
     hideFaces(*scene.view->getViewScene());
     ASSERT_TRUE(scene.window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+// A room of the rectangle on the floor (the camera views stand at 10, -200
+// looking along +y).
+room* addRoomTo(plan& floor, double x0, double y0, double x1, double y1)
+{
+    auto* around = new room;
+    around->setOutline({Location2(x0, y0), Location2(x1, y0), Location2(x1, y1), Location2(x0, y1)});
+    const int32_t slot = floor.getRooms().size();
+    floor.getRooms().setAt(slot, around);
+    around->setSequence(slot);
+    around->joinPlan(&floor);
+    return around;
+}
+
+TEST_F(Render3DWindows, RoomLightsShineInsideAndAtNightAndTheSunByDayOutside)
+{
+    plan* floor = mDocument->getFloorPlan(1);
+    // A room of 200 x 200 inches round the camera.
+    room* large = addRoomTo(*floor, -90, -300, 110, -100);
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const auto frame = [&] {
+        window->markForRebuild();
+        const int32_t frames = window->getFrameCount();
+        window->refreshWindow();
+        return testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000);
+    };
+    ASSERT_TRUE(window->isInteriorView());
+    ASSERT_NE(window->getSunLight(), nullptr);
+    EXPECT_TRUE(window->getSunLight()->castsShadows) << "the sun always casts shadows";
+    EXPECT_FALSE(window->getSunLight()->isPositional());
+    EXPECT_FALSE(window->getSunLight()->on) << "the sun does not shine into the room";
+    const room_info_object* current = window->getRoomScope().currentRoom;
+    ASSERT_EQ(current->lightCount(), 1);
+    EXPECT_FLOAT_EQ(current->getLight(0)->intensity, 0.75f) << "40,000 square inches: the base intensity";
+    EXPECT_EQ(window->getLightSet().getUsed(), 1);
+    EXPECT_EQ(window->getLightSet().size(), 2);
+    EXPECT_FLOAT_EQ(window->ambientLight()[0], 0.63f);
+
+    // A room of 20 x 20 inches round the point the camera looks for its room.
+    floor->getRooms().setAt(large->getSequence(), nullptr);
+    delete large;
+    room* small = addRoomTo(*floor, 0, -190, 20, -170);
+    ASSERT_TRUE(frame());
+    ASSERT_TRUE(window->isInteriorView());
+    ASSERT_EQ(window->getRoomScope().currentRoom->getRoom(0), small);
+    EXPECT_FLOAT_EQ(window->getRoomScope().currentRoom->getLight(0)->intensity, 0.75f * 0.7f);
+
+    // Outside (the room elsewhere), a light in the open: by day the sun
+    // shines and the light is off; at night the other way round. (The
+    // exterior holds the points outside the outdoor rooms it was given.)
+    floor->getRooms().setAt(small->getSequence(), nullptr);
+    delete small;
+    addRoomTo(*floor, 500, 500, 600, 600);
+    addRoomTo(*floor, -1000, -1000, -900, -900)->setRoomType(RoomType::kExterior);
+    auto* lamp = new plight(0);
+    lamp->setPosition(Location2(10, -150));
+    mDocument->getGenInfo()->addSharedObject(lamp, -1);
+    ASSERT_TRUE(frame());
+    ASSERT_FALSE(window->isInteriorView());
+    const room_info_object* outside = window->getRoomScope().currentRoom;
+    ASSERT_NE(outside, nullptr);
+    ASSERT_EQ(outside->lightCount(), 1);
+    EXPECT_TRUE(window->getSunLight()->on);
+    EXPECT_FALSE(outside->getLight(0)->on);
+    EXPECT_FLOAT_EQ(outside->getLight(0)->intensity, 0.75f);
+    EXPECT_EQ(window->getLightSet().getUsed(), 1);
+    EXPECT_FLOAT_EQ(window->ambientLight()[0], 0.72f);
+    window->getOptions().sunlight = false;
+    ASSERT_TRUE(frame());
+    EXPECT_FALSE(window->getSunLight()->on);
+    EXPECT_TRUE(window->getRoomScope().currentRoom->getLight(0)->on);
+    EXPECT_EQ(window->getLightSet().getUsed(), 1);
+    EXPECT_FLOAT_EQ(window->ambientLight()[0], 0.37f);
+    ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
