@@ -213,6 +213,17 @@ public:
     std::array<float, 4> ambientLight() const;
     const LightSet& getLightSet() const;
     const OpenglLight* getSunLight() const;
+
+    // --- Cross sections (RenderClipPlanes.cpp) -----------------------------------------
+    // The axis the scene is cut along (0 to 5, 6 for none): 0 and 1 cut
+    // across y keeping the low or the high side, 2 and 3 across x keeping the
+    // high or the low side, 4 and 5 across z keeping the low or the high
+    // side; the position runs from the scene's maximum (0) to its minimum (1).
+    void setCrossSectionAxis(int32_t axis);
+    void setCrossSectionPosition(double fraction);
+    int32_t getCrossSectionAxis() const;
+    // The cut of the cross section, with the model-view of the frame.
+    void applyClipPlanes();
     // Draws a face list through the display lists of its objects for the
     // group: an unchanged scene only calls one list per object.
     void drawFaceGroup(const std::vector<Face*>& faces, int32_t index);

@@ -231,6 +231,7 @@ bool Render3DWindow::drawStandardFrame()
     if (mMode == 8) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     }
+    applyClipPlanes();
     const std::array<float, 4> ambient = ambientLight();
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
     if (isLightingOn()) {

@@ -57,8 +57,8 @@ struct Render3DWindow::State {
 
     // --- The rooms around the camera and the scene's bounds ---
     RenderRoomScope rooms;
-    std::array<float, 3> sceneMin{};
-    std::array<float, 3> sceneMax{};
+    std::array<float, 3> sceneMin{-1.0f, -1.0f, -1.0f};
+    std::array<float, 3> sceneMax{1.0f, 1.0f, 1.0f};
     bool sceneBounded = false;
     double nearDistance = 0.0;
     double farDistance = 0.0;
@@ -74,4 +74,8 @@ struct Render3DWindow::State {
     // --- Lights ---
     std::unique_ptr<OpenglLight> sunLight;
     LightSet lights;
+
+    // --- Cross section ---
+    int32_t crossSectionAxis = 6;
+    double crossSectionPosition = 0.5;
 };

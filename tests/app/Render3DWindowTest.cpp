@@ -1226,6 +1226,51 @@ TEST_F(Render3DWindows, RoomLightsShineInsideAndAtNightAndTheSunByDayOutside)
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
+TEST_F(Render3DWindows, ACrossSectionCutsTheSceneAlongItsAxisFromItsMaximumToItsMinimum)
+{
+    CountedListCalls gl;
+    ListScene scene;
+    ASSERT_TRUE(scene.open(*this, openCamera(0)));
+    ASSERT_TRUE(scene.showsAll(scene.nextFrame()));
+    EXPECT_EQ(scene.window->getCrossSectionAxis(), 6);
+    const auto faceCount = [&](const wxImage& picture) {
+        return std::count_if(scene.centres.begin(), scene.centres.end(),
+                             [&](const auto& at) { return isFaceDrawn(picture, at.first, at.second); });
+    };
+    // The camera looks along +y: x runs across the picture, so the faces
+    // stand side by side along x.
+    struct Case {
+        int32_t axis;
+        double position;
+        long shown;
+    } cases[] = {
+        {2, 0.0, 0}, {2, 1.0, 3}, {3, 0.0, 3}, {3, 1.0, 0},
+        // Across y (the depth the faces share, at the middle of the scene's
+        // depth) and z: at the ends all or nothing.
+        {0, 0.0, 3}, {1, 0.0, 0}, {4, 1.0, 0}, {5, 1.0, 3},
+    };
+    for (const Case& c : cases) {
+        scene.window->setCrossSectionAxis(c.axis);
+        scene.window->setCrossSectionPosition(c.position);
+        EXPECT_EQ(faceCount(scene.nextFrame()), c.shown) << "axis " << c.axis << " at " << c.position;
+    }
+    // Half way along x: the face on the low side only, for axis 3.
+    scene.window->setCrossSectionAxis(3);
+    scene.window->setCrossSectionPosition(0.5);
+    const wxImage half = scene.nextFrame();
+    EXPECT_TRUE(isFaceDrawn(half, scene.centres[0].first, scene.centres[0].second) !=
+                isFaceDrawn(half, scene.centres[2].first, scene.centres[2].second))
+        << "one end of the row is cut away";
+    // Back to no cross section: every face, and the lists compiled again.
+    gl.reset();
+    scene.window->setCrossSectionAxis(6);
+    EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
+    EXPECT_EQ(gl.compiled, 2) << "leaving the cross section drops the lists";
+    hideFaces(*scene.view->getViewScene());
+    ASSERT_TRUE(scene.window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
 } // namespace
 
 TEST_F(Render3DWindows, PrintPutsThePictureOfTheViewOnThePageAcrossItsWidth)
