@@ -287,6 +287,7 @@ void Render3DWindow::onSize(int32_t width, int32_t height)
 void Render3DWindow::leaveFinalView()
 {
     if (!mState->options.previewSettings) {
+        dropDisplayLists();
         mState->options.loadPreview(readRenderPreferenceRecord(false));
         mState->rebuildNeeded = true;
     }
@@ -359,6 +360,8 @@ private:
     bool mWas;
 };
 
+constexpr int kFinalViewText = 8354;
+
 } // namespace
 
 bool Render3DWindow::paint()
@@ -392,6 +395,14 @@ bool Render3DWindow::paint()
         }
         glViewport(0, 0, size.x, size.y);
         glDisable(GL_SCISSOR_TEST);
+        // The "Render Final" settings take long: the user is told at once
+        // how to stop the frame.
+        if (!state.options.previewSettings) {
+            drawCenteredMessage(loadResourceString(kFinalViewText), size.x, size.y);
+            if (state.options.doubleBuffer) {
+                mCanvas->SwapBuffers();
+            }
+        }
         if (!state.scenePrepared) {
             prepareSceneFully();
         }

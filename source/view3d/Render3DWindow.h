@@ -12,6 +12,7 @@
 
 #include "app/Base3DWindow.h"
 #include "foundation/rgbColor.h"
+#include "view3d/RenderBitmapText.h"
 
 class Face;
 struct DisplayList;
@@ -224,6 +225,11 @@ public:
     int32_t getCrossSectionAxis() const;
     // The cut of the cross section, with the model-view of the frame.
     void applyClipPlanes();
+
+    // --- Messages over a frame (RenderBitmapText.cpp) ----------------------------------
+    // The text in black, 24 pixels high, centred in a viewport of the size,
+    // with the context current; the rectangle it covers.
+    BitmapTextRect drawCenteredMessage(const std::string& text, int32_t width, int32_t height);
     // Draws a face list through the display lists of its objects for the
     // group: an unchanged scene only calls one list per object.
     void drawFaceGroup(const std::vector<Face*>& faces, int32_t index);

@@ -1271,6 +1271,68 @@ TEST_F(Render3DWindows, ACrossSectionCutsTheSceneAlongItsAxisFromItsMaximumToIts
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
+TEST_F(Render3DWindows, AMessageOverTheFrameIsBlackTextCentredInTheWindow)
+{
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    // Drawn over a frame of the sky (no faces), read back before it is shown.
+    BitmapTextRect rect;
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    window->setFrameRecorder([&](Render3DWindow& drawn) {
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        width = viewport[2];
+        height = viewport[3];
+        rect = drawn.drawCenteredMessage("Drawing final view, hit ESC to cancel", width, height);
+        pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    });
+    const int32_t frames = window->getFrameCount();
+    window->refreshWindow();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+    window->setFrameRecorder({});
+    ASSERT_GT(width, 0);
+    // 24 pixels high, centred both ways (origin at the lower left).
+    const int textWidth = rect.right - rect.left;
+    const int textHeight = rect.top - rect.bottom;
+    EXPECT_GT(textWidth, 100);
+    EXPECT_GE(textHeight, 20);
+    EXPECT_LE(textHeight, 32);
+    EXPECT_LE(std::abs(rect.left + rect.right - width), 1);
+    EXPECT_LE(std::abs(rect.bottom + rect.top - height), 1);
+    const rgbColor sky = window->getBackground();
+    int dark = 0;
+    int strayed = 0;
+    int skyInside = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            const bool inside = x >= rect.left && x < rect.right && y >= rect.bottom && y < rect.top;
+            if (p[0] < 60 && p[1] < 60 && p[2] < 60) {
+                dark += inside ? 1 : 0;
+            }
+            if (inside && p[0] == sky.red && p[1] == sky.green && p[2] == sky.blue) {
+                ++skyInside;
+            }
+            if (!inside && (p[0] != sky.red || p[1] != sky.green || p[2] != sky.blue)) {
+                ++strayed;
+            }
+        }
+    }
+    EXPECT_GT(dark, 200) << "the text's black pixels";
+    EXPECT_GT(skyInside, dark) << "letters, not a black box: the sky shows between them";
+    EXPECT_EQ(strayed, 0) << "nothing drawn outside the text's rectangle";
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
 } // namespace
 
 TEST_F(Render3DWindows, PrintPutsThePictureOfTheViewOnThePageAcrossItsWidth)

@@ -21,6 +21,7 @@
 #include "foundation/segment3.h"
 #include "view3d/Face.h"
 #include "view3d/OpenGLInfo.h"
+#include "view3d/RenderBitmapText.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderMaterials.h"
 #include "view3d/RenderScene.h"
@@ -580,4 +581,25 @@ TEST(RenderFaceSorting, TexturedFacesRunByMaterialWithEqualOnesInModelOrder)
             }
         }
     }
+}
+
+TEST(RenderBitmapTextPlaces, CentredOnceOrTiledInRowsOverTheViewport)
+{
+    BitmapTextRect rect;
+    const auto centred = bitmapTextPlaces(120, 16, 500, 400, false, rect);
+    ASSERT_EQ(centred.size(), 1u);
+    EXPECT_EQ(centred[0], std::make_pair(190, 192));
+    EXPECT_EQ(rect, (BitmapTextRect{190, 208, 310, 192}));
+
+    // Rows 200 apart (half the height, at most 200), every second row
+    // shifted by half a column.
+    const auto tiled = bitmapTextPlaces(120, 16, 1000, 600, true, rect);
+    const std::vector<std::pair<int32_t, int32_t>> expected = {
+        {10, 10}, {360, 10}, {710, 10}, {185, 210}, {535, 210}, {885, 210}, {10, 410}, {360, 410}, {710, 410}};
+    EXPECT_EQ(tiled, expected);
+    EXPECT_EQ(rect, (BitmapTextRect{10, 600, 1000, 10}));
+    // A low viewport: rows half its height apart.
+    const auto low = bitmapTextPlaces(50, 10, 400, 100, true, rect);
+    ASSERT_EQ(low.size(), 3u);
+    EXPECT_EQ(low[2], std::make_pair(185, 60));
 }
