@@ -52,6 +52,7 @@
 #include "view3d/plight.h"
 #include "document/plan.h"
 #include "view3d/RenderDisplayLists.h"
+#include "view3d/LineRenderStrategy.h"
 #include "view3d/FaceObject.h"
 #include "model/lobject.h"
 #include <GL/gl.h>
@@ -1329,6 +1330,85 @@ TEST_F(Render3DWindows, AMessageOverTheFrameIsBlackTextCentredInTheWindow)
     EXPECT_GT(dark, 200) << "the text's black pixels";
     EXPECT_GT(skyInside, dark) << "letters, not a black box: the sky shows between them";
     EXPECT_EQ(strayed, 0) << "nothing drawn outside the text's rectangle";
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, HandDrawnEdgesHiddenBehindFacesAreLeftOutAndVisibleOnesDrawn)
+{
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const devTrans3& transform = view->getDevTrans3();
+    // A face over the left half of the picture, in the middle of the depth.
+    ASSERT_NE(showFace(*view->getViewScene(), squareAt(transform, size.x / 4.0, size.y / 2.0, size.x / 4.0 - 5.0,
+                                                       size.y / 2.0 - 5.0, -1.0)),
+              nullptr);
+    // Two level edges behind the face's depth: one across the face's half,
+    // one across the open half.
+    const double behind = -1.5;
+    const Location3 hiddenFrom = transform.deviceToPlan3(Location3(size.x * 0.1, size.y * 0.5, behind));
+    const Location3 hiddenTo = transform.deviceToPlan3(Location3(size.x * 0.4, size.y * 0.5, behind));
+    const Location3 openFrom = transform.deviceToPlan3(Location3(size.x * 0.6, size.y * 0.5, behind));
+    const Location3 openTo = transform.deviceToPlan3(Location3(size.x * 0.9, size.y * 0.5, behind));
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    window->setFrameRecorder([&](Render3DWindow&) {
+        GLint viewport[4] = {};
+        double modelView[16] = {};
+        double projection[16] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        width = viewport[2];
+        height = viewport[3];
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        glColor3f(1.0f, 0.0f, 0.0f);
+        glLineWidth(3.0f);
+        {
+            const int32_t port[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
+            HandDrawnLines lines(0.2, 1.0, 0.1, port, modelView, projection);
+            gRecordStrokes = true;
+            gRecordedStrokes.clear();
+            lines.drawLine(hiddenFrom, hiddenTo);
+            lines.drawLine(openFrom, openTo);
+            gRecordStrokes = false;
+        }
+        pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    });
+    const int32_t frames = window->getFrameCount();
+    window->refreshWindow();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+    window->setFrameRecorder({});
+    hideFaces(*view->getViewScene());
+    ASSERT_GT(width, 0);
+    int redLeft = 0;
+    int redRight = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            if (p[0] > 200 && p[1] < 60 && p[2] < 60) {
+                (x < width / 2 ? redLeft : redRight) += 1;
+            }
+        }
+    }
+    EXPECT_EQ(redLeft, 0) << "the edge behind the face is not drawn";
+    EXPECT_GT(redRight, 100) << "the edge in the open is drawn";
+    // The hidden edge made no stroke at all; the open one a wobbled one,
+    // longer than the edge by its overshoot.
+    ASSERT_EQ(gRecordedStrokes.size(), 1u);
+    const std::vector<Location3>& stroke = gRecordedStrokes.front();
+    EXPECT_GT(stroke.size(), 2u);
+    EXPECT_GT(stroke.front().distanceTo(stroke.back()), openFrom.distanceTo(openTo));
+    gRecordedStrokes.clear();
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
