@@ -5,10 +5,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <GL/glu.h>
+
+#include "view3d/GLEntryPoints.h"
 
 #include "view3d/OpenGLInfo.h"
 

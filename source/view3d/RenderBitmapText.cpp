@@ -4,10 +4,9 @@
 #include <exception>
 #include <memory>
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <GL/glu.h>
+
+#include "view3d/GLEntryPoints.h"
 
 #include "error/MessagingSystem.h"
 #include "host/DrawDevice.h"
