@@ -404,6 +404,12 @@ bool Render3DWindow::paint()
             }
         }
         if (!state.scenePrepared) {
+            // The preparation shows its progress over the cleared window.
+            clearToBackground();
+            if (state.options.doubleBuffer) {
+                mCanvas->SwapBuffers();
+            }
+            glFinish();
             prepareSceneFully();
         }
         setupGLState();

@@ -230,6 +230,11 @@ public:
     // The text in black, 24 pixels high, centred in a viewport of the size,
     // with the context current; the rectangle it covers.
     BitmapTextRect drawCenteredMessage(const std::string& text, int32_t width, int32_t height);
+
+    // --- Before the first frame (RenderFrame.cpp) -------------------------------------
+    // Clears colour and depth: to the plan's 3D background in a camera view
+    // that looks in perspective, else to the drawing background.
+    void clearToBackground();
     // Draws a face list through the display lists of its objects for the
     // group: an unchanged scene only calls one list per object.
     void drawFaceGroup(const std::vector<Face*>& faces, int32_t index);

@@ -211,6 +211,20 @@ rgbColor Render3DWindow::frameBackground() const
     return settings != nullptr ? settings->get3DDisplay().getColor() : rgbColor(0, 0, 0);
 }
 
+void Render3DWindow::clearToBackground()
+{
+    const TovelView* view = getViewPtr();
+    const viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    rgbColor colour = WindUtilState::getBackgroundColor();
+    if (scene != nullptr && scene->hasPerspectiveCamera()) {
+        genPlanInfo* settings = view->getGenInfo();
+        colour = settings != nullptr ? settings->get3DDisplay().getColor() : rgbColor(0, 0, 0);
+    }
+    glClearColor(colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, 0.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 bool Render3DWindow::drawStandardFrame()
 {
     State& state = *mState;

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/gdicmn.h>
 
 #include "PlanWindowSupport.h"
@@ -1409,6 +1411,56 @@ TEST_F(Render3DWindows, HandDrawnEdgesHiddenBehindFacesAreLeftOutAndVisibleOnesD
     EXPECT_GT(stroke.size(), 2u);
     EXPECT_GT(stroke.front().distanceTo(stroke.back()), openFrom.distanceTo(openTo));
     gRecordedStrokes.clear();
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, BeforeTheFirstPreparationTheWindowIsClearedAndShown)
+{
+    // What the window shows while its scene is first prepared: read from
+    // the shown buffer when the preparation reports its first progress.
+    std::vector<std::array<uint8_t, 4>> shown;
+    Render3DWindow* opening = nullptr;
+    const StatusTextSink previous = setStatusTextSink([&](const std::string& text) {
+        if (text != "Processing... 0 surfaces") {
+            return;
+        }
+        for (mdiWindow* child : getChildWindows()) {
+            if (auto* rendered = dynamic_cast<Render3DWindow*>(child)) {
+                opening = rendered;
+            }
+        }
+        wxWindow* canvas = opening != nullptr ? opening->getRenderCanvas() : nullptr;
+        if (canvas == nullptr) {
+            return;
+        }
+        // The screen's pixels under the middle of the surface.
+        const wxSize size = canvas->GetClientSize();
+        wxClientDC screen(canvas);
+        wxBitmap copy(1, 1, 24);
+        wxMemoryDC memory(copy);
+        memory.Blit(0, 0, 1, 1, &screen, size.x / 2, size.y / 2);
+        memory.SelectObject(wxNullBitmap);
+        const wxImage pixel = copy.ConvertToImage();
+        shown.push_back({pixel.GetRed(0, 0), pixel.GetGreen(0, 0), pixel.GetBlue(0, 0), 255});
+    });
+    // A distinct drawing background, so that the clear can be told from
+    // anything else (the preferences come back after the test).
+    getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(40, 80, 120));
+    const rgbColor paper = WindUtilState::getBackgroundColor();
+    ASSERT_EQ(paper, rgbColor(40, 80, 120));
+    Render3DWindow* window = openOverviewWindow();
+    setStatusTextSink(previous);
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(shown.empty()) << "no preparation under the window's context";
+    // An overview is no perspective camera view: the drawing background.
+    EXPECT_EQ(shown.front()[0], paper.red);
+    EXPECT_EQ(shown.front()[1], paper.green);
+    EXPECT_EQ(shown.front()[2], paper.blue);
+    // The frame afterwards stands before the sky.
+    const wxImage picture = drawnPicture(*window);
+    EXPECT_EQ(picture.GetRed(picture.GetWidth() / 2, picture.GetHeight() / 2), window->getBackground().red);
+    EXPECT_NE(window->getBackground(), paper);
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
