@@ -14,6 +14,8 @@
 #include <new>
 #include <stdexcept>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <map>
 #include <memory>
 #include <string>
@@ -840,7 +842,9 @@ TEST_F(Render3DWindows, TheWheelWidensOrNarrowsAPerspectiveViewsFieldOfViewWhenA
 constexpr const char* kWithoutOcclusionRun = "OLVARO_TEST_WITHOUT_OCCLUSION_QUERIES";
 
 // Runs this test program again on one test with the environment added;
-// answers its exit status and its output.
+// answers its exit status and its output. The second run gets an X server of
+// its own: on this one its windows would take the keyboard focus of the
+// screen, and the windows of the tests after it would open without it.
 std::pair<int, std::string> runThisProgram(const std::string& filter, const std::vector<std::string>& added)
 {
     std::vector<std::string> environment(added);
@@ -852,9 +856,14 @@ std::pair<int, std::string> runThisProgram(const std::string& filter, const std:
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
-    std::string program = "/proc/self/exe";
+    std::error_code failure;
+    std::string program = std::filesystem::read_symlink("/proc/self/exe", failure).string();
+    if (failure) {
+        return {-1, "this program's file not found"};
+    }
+    std::string server = (std::filesystem::path(OLVARO_TEST_SOURCE_DIR) / ".." / "scripts" / "on-own-display").string();
     std::string filterArgument = "--gtest_filter=" + filter;
-    char* argv[] = {program.data(), filterArgument.data(), nullptr};
+    char* argv[] = {server.data(), program.data(), filterArgument.data(), nullptr};
     int output[2];
     if (pipe(output) != 0) {
         return {-1, "no pipe"};
@@ -865,7 +874,7 @@ std::pair<int, std::string> runThisProgram(const std::string& filter, const std:
     posix_spawn_file_actions_adddup2(&actions, output[1], 2);
     posix_spawn_file_actions_addclose(&actions, output[0]);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&child, server.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     std::string text;
