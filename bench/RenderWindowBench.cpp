@@ -8,7 +8,11 @@
 //   light and the same presenting.
 // BM_RenderWindow/N: the window's own paint: its default state, the per-frame
 //   preparation (nothing to do while the model is unchanged), the frame with
-//   its ambient light and sun, every face sent with its material.
+//   its ambient light and sun; the faces belong to objects of 100 faces each,
+//   as a plan's objects hold theirs, so an unchanged frame calls one display
+//   list per object (the first frame, before the timing, compiles them).
+// BM_RenderWindowDirect/N: the same with display lists off: every face sent
+//   with its material on every frame.
 //
 // Needs a display (run it under Xvfb, with LIBGL_ALWAYS_SOFTWARE=1 and a
 // fixed LP_NUM_THREADS for llvmpipe).
@@ -26,8 +30,10 @@
 
 #include "PlanWindowBench.h"
 #include "foundation/devTrans3.h"
+#include "model/lobject.h"
 #include "view3d/Face.h"
 #include "view3d/Render3DWindow.h"
+#include "view3d/RenderOptions.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
@@ -36,6 +42,9 @@ namespace {
 CadWindow* gPlanWindow = nullptr;
 Render3DWindow* gRenderWindow = nullptr;
 int64_t gTriangles = 0;
+// The objects the faces belong to; they stay for the whole run.
+std::vector<lobject*> gOwners;
+constexpr size_t kFacesPerObject = 100;
 
 Render3DWindow* openOverview()
 {
@@ -100,6 +109,11 @@ Render3DWindow* prepare(benchmark::State& state, std::vector<Location3>& corners
             auto face = std::make_unique<Face>(0);
             // Clockwise on the screen: the side the eye sees.
             face->getVertices() = {corners[i], corners[i + 1], corners[i + 2]};
+            const size_t object = i / 3 / kFacesPerObject;
+            while (gOwners.size() <= object) {
+                gOwners.push_back(new lobject);
+            }
+            face->setOwner(gOwners[object]);
             model->appendFace(std::move(face));
         }
         scene->markRenderWindowsForRebuild();
@@ -109,19 +123,32 @@ Render3DWindow* prepare(benchmark::State& state, std::vector<Location3>& corners
     return window;
 }
 
-void BM_RenderWindow(benchmark::State& state)
+void renderFrames(benchmark::State& state, bool displayLists)
 {
     std::vector<Location3> corners;
     Render3DWindow* window = prepare(state, corners);
     if (window == nullptr) {
         return;
     }
+    window->getOptions().displayLists = displayLists;
+    // The first frame compiles what later frames call.
+    window->paint();
     int64_t drawn = 0;
     for (auto _ : state) {
         drawn += window->paint() ? 1 : 0;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kIsRate);
     state.counters["drawn"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+}
+
+void BM_RenderWindow(benchmark::State& state)
+{
+    renderFrames(state, true);
+}
+
+void BM_RenderWindowDirect(benchmark::State& state)
+{
+    renderFrames(state, false);
 }
 
 void BM_PlainLoop(benchmark::State& state)
@@ -190,7 +217,8 @@ int main(int argc, char** argv)
         // 100 frames each, timed by the clock on the wall: the driver's
         // threads draw while this one waits.
         for (const auto& [name, function] :
-             {std::pair{"BM_PlainLoop", &BM_PlainLoop}, std::pair{"BM_RenderWindow", &BM_RenderWindow}}) {
+             {std::pair{"BM_PlainLoop", &BM_PlainLoop}, std::pair{"BM_RenderWindow", &BM_RenderWindow},
+              std::pair{"BM_RenderWindowDirect", &BM_RenderWindowDirect}}) {
             benchmark::RegisterBenchmark(name, function)
                 ->Arg(count)
                 ->Iterations(100)

@@ -176,6 +176,7 @@ Render3DWindow::Render3DWindow(viewScene* scene, std::shared_ptr<Document> docum
     mState->frontPolygonMode = 2 + (mState->options.wireframe ? 0 : 1);
     try {
         mState->multisample = getOpenGLInfo().multisampleUsable();
+        mState->lights = LightSet(getOpenGLInfo().maxLights);
     } catch (const std::exception&) {
         mState->multisample = false;
     }
@@ -198,6 +199,8 @@ Render3DWindow::~Render3DWindow()
         mCanvas->detachOwner();
     }
     if (mState->context != nullptr) {
+        // The objects keep no record of a window that is gone.
+        forgetDisplayLists();
         // The context goes with its canvas: nothing is current afterwards.
         if (host::hasCurrentGLContext()) {
             host::releaseCurrentGLContext();
@@ -284,6 +287,7 @@ void Render3DWindow::onSize(int32_t width, int32_t height)
 void Render3DWindow::leaveFinalView()
 {
     if (!mState->options.previewSettings) {
+        dropDisplayLists();
         mState->options.loadPreview(readRenderPreferenceRecord(false));
         mState->rebuildNeeded = true;
     }
@@ -356,6 +360,8 @@ private:
     bool mWas;
 };
 
+constexpr int kFinalViewText = 8354;
+
 } // namespace
 
 bool Render3DWindow::paint()
@@ -389,7 +395,21 @@ bool Render3DWindow::paint()
         }
         glViewport(0, 0, size.x, size.y);
         glDisable(GL_SCISSOR_TEST);
+        // The "Render Final" settings take long: the user is told at once
+        // how to stop the frame.
+        if (!state.options.previewSettings) {
+            drawCenteredMessage(loadResourceString(kFinalViewText), size.x, size.y);
+            if (state.options.doubleBuffer) {
+                mCanvas->SwapBuffers();
+            }
+        }
         if (!state.scenePrepared) {
+            // The preparation shows its progress over the cleared window.
+            clearToBackground();
+            if (state.options.doubleBuffer) {
+                mCanvas->SwapBuffers();
+            }
+            glFinish();
             prepareSceneFully();
         }
         setupGLState();

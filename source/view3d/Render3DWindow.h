@@ -12,17 +12,26 @@
 
 #include "app/Base3DWindow.h"
 #include "foundation/rgbColor.h"
+#include "view3d/RenderBitmapText.h"
 
 class Face;
+struct DisplayList;
+class LightSet;
+struct OpenglLight;
 class MaterialTable;
 class imageObj;
 class viewScene;
 class wxRect;
 struct RenderFaceLists;
 struct RenderOptions;
+struct RenderRoomScope;
 
 class Render3DWindow : public Base3DWindow {
 public:
+    // What the window keeps for drawing (RenderWindowState.h, for the
+    // window's own sources).
+    struct State;
+
     // A window of the scene for the document, its view starting with the
     // transform, with the style flags and in a rendering mode (0 standard,
     // 1 glass house, 6 the vector view drawn by OpenGL).
@@ -134,17 +143,110 @@ public:
 private:
     class Canvas;
     friend class Canvas;
-    struct State;
     bool makeContextCurrent();
     // The frame drawn again into the back buffer for a capture.
     bool drawForCapture(int32_t width, int32_t height);
     void loadCameraMatrices();
-    void setupSunLight();
     std::unique_ptr<State> mState;
     int32_t mMode = 0;
     bool mInteracting = false;
     int32_t mRebuilds = 0;
     Canvas* mCanvas = nullptr;
+
+public:
+    // --- The rooms around the camera and the scene preparation ---------------------
+    // The plan's rooms grouped, the camera's room and its lights
+    // (RenderRooms.cpp keeps the groups).
+    void collectRoomsAndLights();
+    // Whether a face belongs with the camera's room when it stands inside
+    // one, or outside interior rooms when it does not.
+    bool isFaceInScope(const Face& face) const;
+    // The camera stands inside an interior room.
+    bool isInteriorView() const;
+    const RenderRoomScope& getRoomScope() const;
+    // Whether the preparation draws a face at all.
+    bool isFaceShown(const Face& face) const;
+    // Textured faces ordered by material, so that a texture is bound once
+    // for a run of faces.
+    void sortTexturedFaces();
+    // The bounds of the scene's faces and the view's depth range.
+    void readSceneBounds();
+    // Asks a running preparation to stop at its next progress point.
+    void cancelScenePreparation();
+    bool isScenePrepared() const;
+
+    // --- The mouse wheel (RenderWheel.cpp) ------------------------------------------
+    // In a perspective view with "Zoom by modifying the field of view" on, a
+    // turn widens (towards the user) or narrows the field of view; otherwise
+    // the view zooms.
+    bool onMouseWheel(uint16_t keyFlags, int16_t delta, int32_t screenX, int32_t screenY) override;
+
+    // --- Display lists (RenderWindowLists.cpp) ---------------------------------------
+    // The face groups: 0 plain faces, 1 textured faces.
+    static constexpr int32_t kListGroupCount = 3;
+    static constexpr int kDisplayListMemoryMessage = 272032318;
+    bool usesDisplayLists() const;
+    // Out of list memory: lists are switched off for this window, every list
+    // is deleted (with the context current) and the user is told.
+    void onDisplayListFailure();
+    // Deletes every list of the groups and lets go of their records.
+    void deleteDisplayLists();
+    // Marks every list of the groups for compiling again.
+    void dropDisplayLists();
+    // Lets go of every record without OpenGL (no context can be made
+    // current): the context's end takes the lists with it.
+    void forgetDisplayLists();
+    // Closing: the lists are deleted while the context can still be made
+    // current, and nothing is drawn afterwards.
+    bool canClose() override;
+
+    // --- Lights (RenderLights.cpp) ---------------------------------------------------
+    // The plan's sun becomes the window's sun, which always casts shadows.
+    void takeSunLight();
+    // The sun and the camera's room's lights into the light set.
+    bool collectLights();
+    void addSunLight();
+    void addRoomLights();
+    // The intensity of lights that ask for it: by the size of the camera's
+    // room, shared between its lights.
+    float automaticLightIntensity() const;
+    // The ambient level: interior, daylight or night, from the plan.
+    std::array<float, 4> ambientLight() const;
+    const LightSet& getLightSet() const;
+    const OpenglLight* getSunLight() const;
+
+    // --- Cross sections (RenderClipPlanes.cpp) -----------------------------------------
+    // The axis the scene is cut along (0 to 5, 6 for none): 0 and 1 cut
+    // across y keeping the low or the high side, 2 and 3 across x keeping the
+    // high or the low side, 4 and 5 across z keeping the low or the high
+    // side; the position runs from the scene's maximum (0) to its minimum (1).
+    void setCrossSectionAxis(int32_t axis);
+    void setCrossSectionPosition(double fraction);
+    int32_t getCrossSectionAxis() const;
+    // The cut of the cross section, with the model-view of the frame.
+    void applyClipPlanes();
+
+    // --- Messages over a frame (RenderBitmapText.cpp) ----------------------------------
+    // The text in black, 24 pixels high, centred in a viewport of the size,
+    // with the context current; the rectangle it covers.
+    BitmapTextRect drawCenteredMessage(const std::string& text, int32_t width, int32_t height);
+
+    // --- Before the first frame (RenderFrame.cpp) -------------------------------------
+    // Clears colour and depth: to the plan's 3D background in a camera view
+    // that looks in perspective, else to the drawing background.
+    void clearToBackground();
+    // Draws a face list through the display lists of its objects for the
+    // group: an unchanged scene only calls one list per object.
+    void drawFaceGroup(const std::vector<Face*>& faces, int32_t index);
+    std::function<void()> makeGroupDrawer(std::vector<Face*> faces, int32_t index);
+    // The records a group draws through, in their order.
+    const std::vector<std::shared_ptr<DisplayList>>& getListGroup(int32_t index) const;
+    // Whether the faces drawn now carry their selection names: not inside a
+    // display list.
+    bool sendsSelectionNames() const;
+    // What the faces drawn while a list compiles are counted under.
+    void beginListCompile(uint32_t name);
+    void endListCompile();
 };
 
 // The window layer's side of opening 3D windows from a sheet: installed when

@@ -6,20 +6,16 @@
 #include <array>
 #include <cmath>
 #include <exception>
-#include <optional>
 #include <utility>
 
 #include <GL/gl.h>
 
 #include "document/genPlanInfo.h"
-#include "edit/WaitCursorManager.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans3.h"
 #include "foundation/transform3.h"
-#include "host/GlxLayer.h"
-#include "materials/matDesc.h"
 #include "platform/BackdropSettings.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
@@ -70,6 +66,19 @@ Vector3 unitFaceNormal(const Face& face)
         return stored.unitVector();
     }
     return face.computeNormal();
+}
+
+// The frame's totals: what its lists hold and what it drew outside them.
+void countFrameFaces(Render3DWindow::State& state)
+{
+    state.triangles = 0;
+    state.surfaces = 0;
+    for (const auto& [name, count] : state.triangleCounts) {
+        state.triangles += count;
+    }
+    for (const auto& [name, count] : state.surfaceCounts) {
+        state.surfaces += count;
+    }
 }
 
 } // namespace
@@ -175,36 +184,6 @@ void Render3DWindow::loadCameraMatrices()
     loadModelView(transform.getView());
 }
 
-void Render3DWindow::setupSunLight()
-{
-    State& state = *mState;
-    TovelView* view = getViewPtr();
-    const genPlanInfo* info = view != nullptr ? view->getGenInfo() : nullptr;
-    (void)info;
-    const float level = state.interior ? 0.63f : (state.options.sunlight ? 0.72f : 0.37f);
-    const float ambient[4] = {level, level, level, 1.0f};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    for (int light = 0; light < 8; ++light) {
-        glDisable(static_cast<GLenum>(GL_LIGHT0 + light));
-    }
-    if (!isLightingOn() || !state.options.sunlight || state.interior) {
-        return;
-    }
-    // The sun shines along the scene's light direction, from far away.
-    const Vector3 travel = viewScene::getDefaultLightDirection().unitVector();
-    float toSun[3] = {static_cast<float>(-travel.dx), static_cast<float>(-travel.dy), static_cast<float>(-travel.dz)};
-    toGlAxes(toSun);
-    const float position[4] = {toSun[0], toSun[1], toSun[2], 0.0f};
-    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, black);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180.0f);
-    glEnable(GL_LIGHT0);
-}
-
 bool Render3DWindow::drawScene()
 {
     State& state = *mState;
@@ -232,6 +211,20 @@ rgbColor Render3DWindow::frameBackground() const
     return settings != nullptr ? settings->get3DDisplay().getColor() : rgbColor(0, 0, 0);
 }
 
+void Render3DWindow::clearToBackground()
+{
+    const TovelView* view = getViewPtr();
+    const viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    rgbColor colour = WindUtilState::getBackgroundColor();
+    if (scene != nullptr && scene->hasPerspectiveCamera()) {
+        genPlanInfo* settings = view->getGenInfo();
+        colour = settings != nullptr ? settings->get3DDisplay().getColor() : rgbColor(0, 0, 0);
+    }
+    glClearColor(colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, 0.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 bool Render3DWindow::drawStandardFrame()
 {
     State& state = *mState;
@@ -252,7 +245,14 @@ bool Render3DWindow::drawStandardFrame()
     if (mMode == 8) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     }
-    setupSunLight();
+    applyClipPlanes();
+    const std::array<float, 4> ambient = ambientLight();
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
+    if (isLightingOn()) {
+        state.lights.setupAll(state.options.attenuation);
+    } else {
+        state.lights.disableAll();
+    }
     drawScenePass();
     if (mMode == 8) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -278,10 +278,18 @@ void Render3DWindow::drawFaceLists()
         state.lastTexture = -999;
     };
     resetCaches();
-    state.triangles = 0;
-    state.surfaces = 0;
-    drawPlainFaceList(state.lists.opaqueFaces);
-    drawTexturedFaceList(state.lists.texturedFaces);
+    // What the lists hold stays counted under their names; drawing outside
+    // them is counted again each pass.
+    if (state.options.displayLists) {
+        state.triangleCounts[0] = 0;
+        state.surfaceCounts[0] = 0;
+    } else {
+        state.triangleCounts.clear();
+        state.surfaceCounts.clear();
+    }
+    state.compilingList = 0;
+    drawFaceGroup(state.lists.opaqueFaces, 0);
+    drawFaceGroup(state.lists.texturedFaces, 1);
     resetCaches();
     resetCaches();
     const bool blend = state.options.transparency;
@@ -289,6 +297,7 @@ void Render3DWindow::drawFaceLists()
         GLboolean blending = GL_FALSE;
         glGetBooleanv(GL_BLEND, &blending);
         if (blending == GL_TRUE) {
+            countFrameFaces(state);
             return;
         }
         glDisable(GL_TEXTURE_2D);
@@ -304,33 +313,53 @@ void Render3DWindow::drawFaceLists()
         glBlendFunc(GL_ONE, GL_ZERO);
         glDepthMask(GL_TRUE);
     }
+    countFrameFaces(state);
+}
+
+bool Render3DWindow::sendsSelectionNames() const
+{
+    // A name between the faces of a display list keeps the driver from
+    // joining their triangles into one draw (a list of names replays several
+    // times slower than the faces sent directly), so lists hold no names.
+    // Drawing for picking by selection names draws with lists off.
+    return mState->compilingList == 0;
 }
 
 void Render3DWindow::drawPlainFaceList(const std::vector<Face*>& faces)
 {
     glDisable(GL_TEXTURE_2D);
+    const bool names = sendsSelectionNames();
     for (Face* face : faces) {
-        glPushName(static_cast<GLuint>(face->mListIndex));
+        if (names) {
+            glPushName(static_cast<GLuint>(face->mListIndex));
+        }
         const int32_t material = faceMaterialNumber(*face);
         drawFace(*face, material, -1, false, false);
         if (isTwoSidedFace(*face)) {
             drawFace(*face, material, -1, false, true);
         }
-        glPopName();
+        if (names) {
+            glPopName();
+        }
     }
 }
 
 void Render3DWindow::drawTexturedFaceList(const std::vector<Face*>& faces)
 {
     glEnable(GL_TEXTURE_2D);
+    const bool names = sendsSelectionNames();
     for (Face* face : faces) {
-        glPushName(static_cast<GLuint>(face->mListIndex));
+        if (names) {
+            glPushName(static_cast<GLuint>(face->mListIndex));
+        }
         const int32_t material = faceMaterialNumber(*face);
         drawFace(*face, material, face->mMaterial, false, false);
         if (isTwoSidedFace(*face)) {
             drawFace(*face, material, face->mMaterial, false, true);
         }
-        glPopName();
+        if (names) {
+            glPopName();
+        }
     }
     glDisable(GL_TEXTURE_2D);
 }
@@ -394,12 +423,9 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
     std::vector<RenderVertex> vertices(static_cast<size_t>(n));
     const Vector3 normal = unitFaceNormal(face);
     const double sign = reversed ? -1.0 : 1.0;
-    if (!drawsVectorView()) {
-        float glNormal[3] = {static_cast<float>(sign * normal.dx), static_cast<float>(sign * normal.dy),
-                             static_cast<float>(sign * normal.dz)};
-        toGlAxes(glNormal);
-        glNormal3f(glNormal[0], glNormal[1], glNormal[2]);
-    }
+    float glNormal[3] = {static_cast<float>(sign * normal.dx), static_cast<float>(sign * normal.dy),
+                         static_cast<float>(sign * normal.dz)};
+    toGlAxes(glNormal);
     // Polygons cut into triangles are cut in their own plane.
     const bool planeCoordinates = !drawsVectorView() && (state.textureCoordinates || n > 4);
     std::vector<std::array<float, 2>> plane;
@@ -413,6 +439,9 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
         toGlAxes(position);
         RenderVertex& vertex = vertices[static_cast<size_t>(i)];
         vertex.setPosition(position[0], position[1], position[2]);
+        if (!drawsVectorView()) {
+            vertex.setNormal(glNormal[0], glNormal[1], glNormal[2]);
+        }
         if (planeCoordinates) {
             const std::array<float, 2>& uv = plane[static_cast<size_t>(k)];
             vertex.setTexCoords(reversed ? -uv[0] : uv[0], uv[1]);
@@ -426,121 +455,8 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
     GLVertexSink sink;
     uint32_t count = 0;
     const bool sent = emitPolygon(sink, settings, vertices.data(), n, triangulate, &count);
-    state.triangles += static_cast<int32_t>(count);
+    state.triangleCounts[state.compilingList] += static_cast<int32_t>(count);
     if (sent && !reversed) {
-        ++state.surfaces;
-    }
-}
-
-// --- Scene preparation --------------------------------------------------------------------------
-
-void Render3DWindow::prepareSceneFully()
-{
-    State& state = *mState;
-    const ScopedWaitCursorDisable noWaitCursor;
-    state.cancelPreparation = false;
-    state.scenePrepared = false;
-    std::optional<ScopedGLContext> scope;
-    if (!host::hasCurrentGLContext()) {
-        scope.emplace([this] { return makeContextCurrent(); });
-    }
-    classifyAllFaces();
-    registerMaterials();
-    state.rebuildNeeded = false;
-    if (!state.cancelPreparation) {
-        state.scenePrepared = true;
-    }
-}
-
-void Render3DWindow::prepareScene()
-{
-    State& state = *mState;
-    TovelView* view = getViewPtr();
-    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
-    if (scene != nullptr && !state.rebuildNeeded) {
-        for (const int32_t floor : scene->shownFloors()) {
-            plan3D* model = scene->getPlan3D(floor);
-            const auto index = static_cast<size_t>(floor);
-            const int32_t known = floor >= 0 && index < state.floorFaceCounts.size() ? state.floorFaceCounts[index] : 0;
-            if (model != nullptr && static_cast<int32_t>(model->getFaces().size()) != known) {
-                state.rebuildNeeded = true;
-            }
-        }
-    }
-    if (!state.rebuildNeeded) {
-        return;
-    }
-    const ScopedWaitCursorDisable noWaitCursor;
-    state.cancelPreparation = false;
-    classifyAllFaces();
-    registerMaterials();
-    state.rebuildNeeded = false;
-}
-
-void Render3DWindow::classifyAllFaces()
-{
-    State& state = *mState;
-    if (state.cancelPreparation) {
-        return;
-    }
-    state.lists.clear();
-    state.listsChanged = true;
-    TovelView* view = getViewPtr();
-    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
-    if (scene == nullptr) {
-        return;
-    }
-    FaceSortSettings settings;
-    settings.technique = mMode;
-    settings.viewKind = scene->getViewType();
-    settings.interior = state.interior;
-    settings.sunlight = state.options.sunlight;
-    settings.textures = state.options.textures;
-    settings.viewDirection = view->getDevTrans3().getViewDirection();
-    settings.defaults = view->getGenInfo();
-    for (const int32_t floor : scene->shownFloors()) {
-        plan3D* model = scene->getPlan3D(floor);
-        if (model == nullptr || floor < 0) {
-            continue;
-        }
-        const auto index = static_cast<size_t>(floor);
-        if (state.floorFaceCounts.size() <= index) {
-            state.floorFaceCounts.resize(index + 1, 0);
-        }
-        state.floorFaceCounts[index] = static_cast<int32_t>(model->getFaces().size());
-        for (const std::unique_ptr<Face>& held : model->getFaces()) {
-            Face* face = held.get();
-            if (face == nullptr || face->getVertexCount() <= 2 || !scene->acceptsFace(view, *face, true)) {
-                continue;
-            }
-            if (face->mKind == 90 || face->mKind == 113) {
-                // Picture faces need their image, which is not loaded yet.
-                continue;
-            }
-            classifyRenderFace(*face, settings, state.lists);
-        }
-    }
-}
-
-void Render3DWindow::registerMaterials()
-{
-    State& state = *mState;
-    state.materials.clear();
-    TovelView* view = getViewPtr();
-    const genPlanInfo* defaults = view != nullptr ? view->getGenInfo() : nullptr;
-    if (defaults == nullptr) {
-        return;
-    }
-    for (const std::vector<Face*>* list : {&state.lists.opaqueFaces, &state.lists.texturedFaces,
-                                           &state.lists.translucentFaces, &state.lists.translucentTexturedFaces}) {
-        for (const Face* face : *list) {
-            const int32_t number = faceMaterialNumber(*face);
-            if (number < 0 || state.materials.contains(number)) {
-                continue;
-            }
-            if (const matDesc* material = defaults->getDefaultMatDesc(static_cast<int16_t>(number))) {
-                state.materials.add(number, *material);
-            }
-        }
+        ++state.surfaceCounts[state.compilingList];
     }
 }

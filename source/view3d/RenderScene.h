@@ -42,3 +42,7 @@ bool isBackFacing(const Face& face, const Location3& viewDirection);
 void classifyRenderFace(Face& face, const FaceSortSettings& settings, RenderFaceLists& lists);
 // The material number the renderer draws a face with: -2 for image faces.
 int32_t faceMaterialNumber(const Face& face);
+// Orders faces by material index (as 16-bit unsigned numbers), equal ones by
+// their place in their model, so that a texture is bound once for a run of
+// faces; long ranges are sorted in two halves side by side.
+void sortFacesByMaterial(std::vector<Face*>& faces);

@@ -4,12 +4,17 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "foundation/rgbColor.h"
 #include "view3d/Render3DWindow.h"
+#include "view3d/FaceObject.h"
 #include "view3d/RenderMaterials.h"
 #include "view3d/RenderOptions.h"
+#include "view3d/OpenglLight.h"
+#include "view3d/RenderRooms.h"
 #include "view3d/RenderScene.h"
 
 class wxGLContext;
@@ -49,4 +54,28 @@ struct Render3DWindow::State {
 
     // The faces the last frame sent (a face drawn on both sides counts once).
     int32_t surfaces = 0;
+
+    // --- The rooms around the camera and the scene's bounds ---
+    RenderRoomScope rooms;
+    std::array<float, 3> sceneMin{-1.0f, -1.0f, -1.0f};
+    std::array<float, 3> sceneMax{1.0f, 1.0f, 1.0f};
+    bool sceneBounded = false;
+    double nearDistance = 0.0;
+    double farDistance = 0.0;
+
+    // --- Display lists ---
+    std::array<std::vector<std::shared_ptr<DisplayList>>, Render3DWindow::kListGroupCount> listGroups;
+    // Per list name (0: drawing outside any list), the triangles and the
+    // faces sent while the list was compiled.
+    std::map<uint32_t, int32_t> triangleCounts;
+    std::map<uint32_t, int32_t> surfaceCounts;
+    uint32_t compilingList = 0;
+
+    // --- Lights ---
+    std::unique_ptr<OpenglLight> sunLight;
+    LightSet lights;
+
+    // --- Cross section ---
+    int32_t crossSectionAxis = 6;
+    double crossSectionPosition = 0.5;
 };

@@ -5,10 +5,18 @@
 // "OpenGL Vector View" is on; closing the window takes its scene and camera
 // with it.
 #include <algorithm>
+#include <cstdlib>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <new>
 #include <stdexcept>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/gdicmn.h>
 
 #include "PlanWindowSupport.h"
@@ -39,7 +49,17 @@
 #include "images/pictureImage.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "rooms/room.h"
 #include "view3d/Face.h"
+#include "view3d/RenderRooms.h"
+#include "view3d/OpenglLight.h"
+#include "view3d/plight.h"
+#include "document/plan.h"
+#include "view3d/RenderDisplayLists.h"
+#include "view3d/LineRenderStrategy.h"
+#include "view3d/FaceObject.h"
+#include "model/lobject.h"
+#include <GL/gl.h>
 #include "view3d/Render3DWindow.h"
 #include "view3d/camera.h"
 #include "view3d/OpenGLInfo.h"
@@ -701,6 +721,755 @@ TEST_F(Render3DWindows, TheLineDrawingTechniqueFillsOnlyTheDepthOfItsFaces)
     EXPECT_FALSE(options.useTriangles);
     EXPECT_FALSE(options.shadows);
     hideFaces(*view->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, ACameraInsideARoomLightsItsFacesWithoutTheSun)
+{
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const int cx = size.x / 2;
+    const int cy = size.y / 2;
+    ASSERT_NE(showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), cx, cy, 40.0, 30.0)), nullptr);
+    const wxImage outdoors = drawnPicture(*window);
+    ASSERT_TRUE(outdoors.IsOk());
+    ASSERT_TRUE(isFaceDrawn(outdoors, cx, cy));
+    EXPECT_FALSE(window->isInteriorView());
+    const int outdoorLevel = outdoors.GetRed(cx, cy) + outdoors.GetGreen(cx, cy) + outdoors.GetBlue(cx, cy);
+
+    // A room round the camera (at 10, -200, looking along +y).
+    plan* floor = mDocument->getFloorPlan(1);
+    auto* around = new room;
+    around->setOutline({Location2(-100, -300), Location2(120, -300), Location2(120, -100), Location2(-100, -100)});
+    const int32_t slot = floor->getRooms().size();
+    floor->getRooms().setAt(slot, around);
+    around->setSequence(slot);
+    around->joinPlan(floor);
+    window->markForRebuild();
+    const wxImage indoors = drawnPicture(*window);
+    ASSERT_TRUE(indoors.IsOk());
+    EXPECT_TRUE(window->isInteriorView());
+    ASSERT_NE(window->getRoomScope().currentRoom, nullptr);
+    EXPECT_EQ(window->getRoomScope().currentRoom->getRoom(0), around);
+    EXPECT_EQ(window->getRoomScope().currentRoom->lightCount(), 1) << "the room's own default light";
+    ASSERT_TRUE(isFaceDrawn(indoors, cx, cy));
+    const int indoorLevel = indoors.GetRed(cx, cy) + indoors.GetGreen(cx, cy) + indoors.GetBlue(cx, cy);
+    EXPECT_LT(indoorLevel, outdoorLevel) << "the sun does not shine into the room";
+
+    floor->getRooms().setAt(slot, nullptr);
+    delete around;
+    window->markForRebuild();
+    const wxImage again = drawnPicture(*window);
+    EXPECT_FALSE(window->isInteriorView());
+    EXPECT_EQ(again.GetRed(cx, cy) + again.GetGreen(cx, cy) + again.GetBlue(cx, cy), outdoorLevel);
+    hideFaces(*view->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, ThePreparationCountsTheModelsSurfacesOnTheStatusBar)
+{
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const wxSize size = window->getCanvas()->GetClientSize();
+    std::vector<std::string> texts;
+    const StatusTextSink previous = setStatusTextSink([&texts](const std::string& text) { texts.push_back(text); });
+    showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 10.0, 10.0));
+    showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), size.x / 4.0, size.y / 4.0, 10.0, 10.0));
+    const int32_t frames = window->getFrameCount();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+    setStatusTextSink(previous);
+    const size_t faces = view->getViewScene()->getPlan3D()->getFaces().size();
+    hideFaces(*view->getViewScene());
+    const auto at = [&texts](const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) - texts.begin();
+    };
+    const auto start = at("Processing... 0 surfaces");
+    const auto done = at("Processing... " + std::to_string(faces) + " surfaces");
+    const auto bounds = at("Processing Surfaces...");
+    ASSERT_LT(start, static_cast<std::ptrdiff_t>(texts.size()));
+    EXPECT_LT(start, done) << "counted from 0 to every face of the model";
+    EXPECT_LT(done, bounds) << "then the scene's bounds";
+    EXPECT_LT(bounds, static_cast<std::ptrdiff_t>(texts.size()));
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, TheWheelWidensOrNarrowsAPerspectiveViewsFieldOfViewWhenAskedElseItZooms)
+{
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    camera* eye = view->getViewScene()->getCamera();
+    eye->setPerspective(true);
+    ASSERT_TRUE(refreshCameraView(view, true));
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    ASSERT_TRUE(view->getViewScene()->hasPerspectiveCamera());
+    const double start = eye->getFieldOfView();
+
+    getPrefMgr().setFlag(211, true);
+    EXPECT_TRUE(window->onMouseWheel(0, -120, 10, 10));
+    const double wider = eye->getFieldOfView();
+    EXPECT_GT(wider, start) << "a turn towards the user widens the view";
+    EXPECT_TRUE(window->onMouseWheel(0, 120, 10, 10));
+    EXPECT_TRUE(window->onMouseWheel(0, 120, 10, 10));
+    EXPECT_LT(eye->getFieldOfView(), start) << "a turn away narrows it";
+    const double narrowed = eye->getFieldOfView();
+    EXPECT_TRUE(window->onMouseWheel(0, 0, 10, 10));
+    EXPECT_EQ(eye->getFieldOfView(), narrowed) << "no turn, no change";
+
+    // With the preference off the wheel zooms and keeps the field of view.
+    getPrefMgr().setFlag(211, false);
+    const double scale = view->getDevTrans3().getScaleX();
+    window->onMouseWheel(0, 120, 10, 10);
+    EXPECT_EQ(eye->getFieldOfView(), narrowed);
+    EXPECT_NE(view->getDevTrans3().getScaleX(), scale) << "the view zoomed";
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+// The driver's extensions are probed once a process: the check runs in a
+// second run of this program whose Mesa driver leaves occlusion queries out.
+constexpr const char* kWithoutOcclusionRun = "OLVARO_TEST_WITHOUT_OCCLUSION_QUERIES";
+
+// Runs this test program again on one test with the environment added;
+// answers its exit status and its output. The second run gets an X server of
+// its own: on this one its windows would take the keyboard focus of the
+// screen, and the windows of the tests after it would open without it.
+std::pair<int, std::string> runThisProgram(const std::string& filter, const std::vector<std::string>& added)
+{
+    std::vector<std::string> environment(added);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        environment.emplace_back(*entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::error_code failure;
+    std::string program = std::filesystem::read_symlink("/proc/self/exe", failure).string();
+    if (failure) {
+        return {-1, "this program's file not found"};
+    }
+    std::string server = (std::filesystem::path(OLVARO_TEST_SOURCE_DIR) / ".." / "scripts" / "on-own-display").string();
+    std::string filterArgument = "--gtest_filter=" + filter;
+    char* argv[] = {server.data(), program.data(), filterArgument.data(), nullptr};
+    int output[2];
+    if (pipe(output) != 0) {
+        return {-1, "no pipe"};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 2);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, server.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    std::string text;
+    if (spawned == 0) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(output[0], buffer, sizeof buffer)) > 0) {
+            text.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    close(output[0]);
+    int status = -1;
+    if (spawned != 0 || waitpid(child, &status, 0) != child) {
+        return {-1, "not started"};
+    }
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+TEST_F(Render3DWindows, ALineTechniqueWithoutOcclusionQueriesWarnsAndStillOpens)
+{
+    const std::string name = "Render3DWindows.ALineTechniqueWithoutOcclusionQueriesWarnsAndStillOpens";
+    if (std::getenv(kWithoutOcclusionRun) == nullptr) {
+        const auto [status, output] =
+            runThisProgram(name, {std::string(kWithoutOcclusionRun) + "=1",
+                                  "MESA_EXTENSION_OVERRIDE=-GL_ARB_occlusion_query -GL_ARB_occlusion_query2"});
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("[       OK ] " + name), std::string::npos) << output;
+        // And here, where the driver has them, no warning.
+        testing_support::ReportWatch watch;
+        TovelView* view = openCamera(7);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(getOpenGLInfo().extensions.find("GL_ARB_occlusion_query"), std::string::npos);
+        EXPECT_EQ(watch.countCode(Render3DWindow::kNoOcclusionQueriesMessage), 0);
+        ASSERT_TRUE(view->getMdiWindow()->closeWindow());
+        ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+        return;
+    }
+    ASSERT_EQ(getOpenGLInfo().extensions.find("GL_ARB_occlusion_query"), std::string::npos)
+        << "the driver still offers occlusion queries";
+    for (const int32_t technique : {7, 8, 0}) {
+        SCOPED_TRACE(technique);
+        testing_support::ReportWatch watch;
+        TovelView* view = openCamera(technique);
+        ASSERT_NE(view, nullptr);
+        auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->getTechnique(), technique);
+        EXPECT_EQ(watch.countCode(Render3DWindow::kNoOcclusionQueriesMessage), technique == 0 ? 0 : 1);
+        EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000))
+            << "the window opens and draws";
+        ASSERT_TRUE(window->closeWindow());
+        ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+    }
+}
+
+// The display-list calls of the windows counted, each passed on to OpenGL
+// unless the test makes it fail; the calls come back at the end.
+struct CountedListCalls {
+    int generated = 0;
+    int compiled = 0;
+    int called = 0;
+    int deleted = 0;
+    // How often each list was called.
+    std::map<uint32_t, int> calls;
+    bool noNames = false;
+    bool outOfMemory = false;
+    DisplayListCalls previous;
+
+    CountedListCalls()
+    {
+        DisplayListCalls gl = openGLDisplayListCalls();
+        DisplayListCalls counted = gl;
+        counted.genLists = [this, gl](int32_t range) {
+            ++generated;
+            return noNames ? 0u : gl.genLists(range);
+        };
+        counted.newList = [this, gl](uint32_t name) {
+            ++compiled;
+            gl.newList(name);
+        };
+        counted.callList = [this, gl](uint32_t name) {
+            ++called;
+            ++calls[name];
+            gl.callList(name);
+        };
+        counted.deleteLists = [this, gl](uint32_t name, int32_t range) {
+            ++deleted;
+            gl.deleteLists(name, range);
+        };
+        counted.getError = [this, gl] {
+            const uint32_t error = gl.getError();
+            return outOfMemory ? static_cast<uint32_t>(GL_OUT_OF_MEMORY) : error;
+        };
+        previous = setDisplayListCalls(std::move(counted));
+    }
+    ~CountedListCalls() { setDisplayListCalls(std::move(previous)); }
+    void reset()
+    {
+        generated = compiled = called = deleted = 0;
+        calls.clear();
+    }
+    // Every list in the names called equally often (once a scene pass),
+    // and no other list.
+    bool calledEach(const std::vector<uint32_t>& names) const
+    {
+        if (calls.size() != names.size() || names.empty()) {
+            return false;
+        }
+        const int first = calls.count(names[0]) != 0 ? calls.at(names[0]) : 0;
+        return first > 0 && std::all_of(names.begin(), names.end(), [&](uint32_t name) {
+                   return calls.count(name) != 0 && calls.at(name) == first;
+               });
+    }
+};
+
+// A camera view with faces of two objects, one holding two faces and one a
+// single face, side by side in the middle of the picture.
+struct ListScene {
+    lobject first;
+    lobject second;
+    TovelView* view = nullptr;
+    Render3DWindow* window = nullptr;
+    std::array<Face*, 3> faces{};
+    std::array<std::pair<int, int>, 3> centres{};
+
+    bool open(Render3DWindows& test, TovelView* opened)
+    {
+        view = opened;
+        window = view != nullptr ? dynamic_cast<Render3DWindow*>(view->getMdiWindow()) : nullptr;
+        if (window == nullptr ||
+            !testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000)) {
+            return false;
+        }
+        (void)test;
+        const wxSize size = window->getCanvas()->GetClientSize();
+        lobject* owners[3] = {&first, &first, &second};
+        for (int i = 0; i < 3; ++i) {
+            centres[static_cast<size_t>(i)] = {size.x * (i + 1) / 4, size.y / 2};
+            auto face = squareAt(view->getDevTrans3(), centres[static_cast<size_t>(i)].first, size.y / 2.0, 20.0, 20.0);
+            face->setOwner(owners[i]);
+            faces[static_cast<size_t>(i)] = showFace(*view->getViewScene(), std::move(face));
+        }
+        return faces[2] != nullptr;
+    }
+    // A frame drawn again and its picture.
+    wxImage nextFrame()
+    {
+        const int32_t frames = window->getFrameCount();
+        window->refreshWindow();
+        testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000);
+        return drawnPicture(*window);
+    }
+    bool showsAll(const wxImage& picture) const
+    {
+        return std::all_of(centres.begin(), centres.end(),
+                           [&](const auto& at) { return isFaceDrawn(picture, at.first, at.second); });
+    }
+};
+
+TEST_F(Render3DWindows, AnUnchangedRepaintOnlyCallsOneListPerObject)
+{
+    CountedListCalls gl;
+    ListScene scene;
+    ASSERT_TRUE(scene.open(*this, openCamera(0)));
+    ASSERT_TRUE(scene.window->usesDisplayLists());
+    gl.reset();
+    const wxImage compiled = scene.nextFrame();
+    EXPECT_TRUE(scene.showsAll(compiled));
+    EXPECT_EQ(gl.generated, 2) << "one list per object";
+    EXPECT_EQ(gl.compiled, 2);
+    ASSERT_EQ(scene.first.getDisplayLists().size(), 1u);
+    ASSERT_EQ(scene.second.getDisplayLists().size(), 1u);
+    const uint32_t firstName = scene.first.getDisplayLists()[0]->name;
+    const uint32_t secondName = scene.second.getDisplayLists()[0]->name;
+    EXPECT_NE(firstName, secondName);
+    EXPECT_TRUE(gl.calledEach({firstName, secondName}));
+    EXPECT_EQ(scene.window->getListGroup(0).size(), 2u);
+    EXPECT_EQ(scene.window->getSurfaceCount(), 3);
+
+    gl.reset();
+    const wxImage again = scene.nextFrame();
+    EXPECT_TRUE(scene.showsAll(again));
+    EXPECT_EQ(gl.generated, 0);
+    EXPECT_EQ(gl.compiled, 0) << "nothing is compiled again";
+    EXPECT_TRUE(gl.calledEach({firstName, secondName})) << "each pass calls each object's list once";
+    EXPECT_EQ(scene.window->getSurfaceCount(), 3) << "the lists' faces still count";
+
+    // One object's faces change: only its list is compiled again, under
+    // the name it had.
+    scene.second.invalidateDisplayLists();
+    gl.reset();
+    EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
+    EXPECT_EQ(gl.generated, 0);
+    EXPECT_EQ(gl.compiled, 1);
+    EXPECT_TRUE(gl.calledEach({firstName, secondName}));
+    EXPECT_EQ(scene.second.getDisplayLists().at(0)->name, secondName);
+
+    // An object that leaves the scene: its list is deleted at the next pass
+    // and its record lets go of the window.
+    std::shared_ptr<DisplayList> record = scene.second.getDisplayLists().at(0);
+    std::vector<std::unique_ptr<Face>>& modelFaces = scene.view->getViewScene()->getPlan3D()->getFaces();
+    std::erase_if(modelFaces, [&](const std::unique_ptr<Face>& held) { return held.get() == scene.faces[2]; });
+    std::erase(scene.view->getViewScene()->getFaces(), scene.faces[2]);
+    scene.view->getViewScene()->markRenderWindowsForRebuild();
+    gl.reset();
+    const wxImage without = scene.nextFrame();
+    EXPECT_FALSE(isFaceDrawn(without, scene.centres[2].first, scene.centres[2].second));
+    EXPECT_TRUE(isFaceDrawn(without, scene.centres[0].first, scene.centres[0].second));
+    EXPECT_EQ(gl.deleted, 1);
+    EXPECT_TRUE(gl.calledEach({firstName}));
+    EXPECT_EQ(record->window, nullptr);
+    EXPECT_EQ(record->holder, nullptr);
+    EXPECT_TRUE(scene.second.getDisplayLists().empty());
+    EXPECT_EQ(scene.window->getListGroup(0).size(), 1u);
+    EXPECT_EQ(scene.window->getSurfaceCount(), 2);
+
+    hideFaces(*scene.view->getViewScene());
+    ASSERT_TRUE(scene.window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+    EXPECT_TRUE(scene.first.getDisplayLists().empty()) << "a closed window leaves no records with the objects";
+}
+
+TEST_F(Render3DWindows, WithDisplayListsOffEveryFrameDrawsItsFacesDirectly)
+{
+    CountedListCalls gl;
+    ListScene scene;
+    ASSERT_TRUE(scene.open(*this, openCamera(0)));
+    scene.window->getOptions().displayLists = false;
+    for (int frame = 0; frame < 2; ++frame) {
+        gl.reset();
+        EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
+        EXPECT_EQ(gl.generated + gl.compiled + gl.called, 0) << frame;
+        EXPECT_GT(scene.window->getFrameCount(), 0);
+        EXPECT_EQ(scene.window->getSurfaceCount(), 3);
+    }
+    EXPECT_TRUE(scene.first.getDisplayLists().empty());
+    hideFaces(*scene.view->getViewScene());
+    ASSERT_TRUE(scene.window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, WithoutAListNameTheFacesAreDrawnDirectlyAndOutOfListMemoryListsGoOff)
+{
+    CountedListCalls gl;
+    ListScene scene;
+    ASSERT_TRUE(scene.open(*this, openCamera(0)));
+    // No name, and no error: drawn directly this time, the records stay
+    // invalid and are tried again next time.
+    gl.noNames = true;
+    gl.reset();
+    testing_support::ReportWatch watch;
+    EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
+    // Each pass asks again, once for each object.
+    EXPECT_GT(gl.generated, 0);
+    EXPECT_EQ(gl.generated % 2, 0);
+    EXPECT_EQ(gl.compiled, 0);
+    ASSERT_EQ(scene.first.getDisplayLists().size(), 1u);
+    EXPECT_EQ(scene.first.getDisplayLists()[0]->valid, 0);
+    EXPECT_TRUE(scene.window->usesDisplayLists());
+    EXPECT_EQ(watch.countCode(Render3DWindow::kDisplayListMemoryMessage), 0);
+    EXPECT_EQ(scene.window->getSurfaceCount(), 3);
+
+    // Out of list memory: lists go off for the window, its lists are
+    // deleted, the user is told once, and the faces are still drawn.
+    gl.outOfMemory = true;
+    gl.reset();
+    EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
+    EXPECT_FALSE(scene.window->usesDisplayLists());
+    EXPECT_EQ(watch.countCode(Render3DWindow::kDisplayListMemoryMessage), 1);
+    EXPECT_TRUE(scene.first.getDisplayLists().empty());
+    EXPECT_TRUE(scene.second.getDisplayLists().empty());
+    EXPECT_EQ(scene.window->getListGroup(0).size(), 0u);
+    EXPECT_EQ(scene.window->getSurfaceCount(), 3) << "every face drawn once";
+    gl.outOfMemory = false;
+    gl.noNames = false;
+    gl.reset();
+    EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
+    EXPECT_EQ(gl.generated + gl.compiled + gl.called, 0) << "later frames draw directly";
+    hideFaces(*scene.view->getViewScene());
+    ASSERT_TRUE(scene.window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+// A room of the rectangle on the floor (the camera views stand at 10, -200
+// looking along +y).
+room* addRoomTo(plan& floor, double x0, double y0, double x1, double y1)
+{
+    auto* around = new room;
+    around->setOutline({Location2(x0, y0), Location2(x1, y0), Location2(x1, y1), Location2(x0, y1)});
+    const int32_t slot = floor.getRooms().size();
+    floor.getRooms().setAt(slot, around);
+    around->setSequence(slot);
+    around->joinPlan(&floor);
+    return around;
+}
+
+TEST_F(Render3DWindows, RoomLightsShineInsideAndAtNightAndTheSunByDayOutside)
+{
+    plan* floor = mDocument->getFloorPlan(1);
+    // A room of 200 x 200 inches round the camera.
+    room* large = addRoomTo(*floor, -90, -300, 110, -100);
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const auto frame = [&] {
+        window->markForRebuild();
+        const int32_t frames = window->getFrameCount();
+        window->refreshWindow();
+        return testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000);
+    };
+    ASSERT_TRUE(window->isInteriorView());
+    ASSERT_NE(window->getSunLight(), nullptr);
+    EXPECT_TRUE(window->getSunLight()->castsShadows) << "the sun always casts shadows";
+    EXPECT_FALSE(window->getSunLight()->isPositional());
+    EXPECT_FALSE(window->getSunLight()->on) << "the sun does not shine into the room";
+    const room_info_object* current = window->getRoomScope().currentRoom;
+    ASSERT_EQ(current->lightCount(), 1);
+    EXPECT_FLOAT_EQ(current->getLight(0)->intensity, 0.75f) << "40,000 square inches: the base intensity";
+    EXPECT_EQ(window->getLightSet().getUsed(), 1);
+    EXPECT_EQ(window->getLightSet().size(), 2);
+    EXPECT_FLOAT_EQ(window->ambientLight()[0], 0.63f);
+
+    // A room of 20 x 20 inches round the point the camera looks for its room.
+    floor->getRooms().setAt(large->getSequence(), nullptr);
+    delete large;
+    room* small = addRoomTo(*floor, 0, -190, 20, -170);
+    ASSERT_TRUE(frame());
+    ASSERT_TRUE(window->isInteriorView());
+    ASSERT_EQ(window->getRoomScope().currentRoom->getRoom(0), small);
+    EXPECT_FLOAT_EQ(window->getRoomScope().currentRoom->getLight(0)->intensity, 0.75f * 0.7f);
+
+    // Outside (the room elsewhere), a light in the open: by day the sun
+    // shines and the light is off; at night the other way round. (The
+    // exterior holds the points outside the outdoor rooms it was given.)
+    floor->getRooms().setAt(small->getSequence(), nullptr);
+    delete small;
+    addRoomTo(*floor, 500, 500, 600, 600);
+    addRoomTo(*floor, -1000, -1000, -900, -900)->setRoomType(RoomType::kExterior);
+    auto* lamp = new plight(0);
+    lamp->setPosition(Location2(10, -150));
+    mDocument->getGenInfo()->addSharedObject(lamp, -1);
+    ASSERT_TRUE(frame());
+    ASSERT_FALSE(window->isInteriorView());
+    const room_info_object* outside = window->getRoomScope().currentRoom;
+    ASSERT_NE(outside, nullptr);
+    ASSERT_EQ(outside->lightCount(), 1);
+    EXPECT_TRUE(window->getSunLight()->on);
+    EXPECT_FALSE(outside->getLight(0)->on);
+    EXPECT_FLOAT_EQ(outside->getLight(0)->intensity, 0.75f);
+    EXPECT_EQ(window->getLightSet().getUsed(), 1);
+    EXPECT_FLOAT_EQ(window->ambientLight()[0], 0.72f);
+    window->getOptions().sunlight = false;
+    ASSERT_TRUE(frame());
+    EXPECT_FALSE(window->getSunLight()->on);
+    EXPECT_TRUE(window->getRoomScope().currentRoom->getLight(0)->on);
+    EXPECT_EQ(window->getLightSet().getUsed(), 1);
+    EXPECT_FLOAT_EQ(window->ambientLight()[0], 0.37f);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, ACrossSectionCutsTheSceneAlongItsAxisFromItsMaximumToItsMinimum)
+{
+    CountedListCalls gl;
+    ListScene scene;
+    ASSERT_TRUE(scene.open(*this, openCamera(0)));
+    ASSERT_TRUE(scene.showsAll(scene.nextFrame()));
+    EXPECT_EQ(scene.window->getCrossSectionAxis(), 6);
+    const auto faceCount = [&](const wxImage& picture) {
+        return std::count_if(scene.centres.begin(), scene.centres.end(),
+                             [&](const auto& at) { return isFaceDrawn(picture, at.first, at.second); });
+    };
+    // The camera looks along +y: x runs across the picture, so the faces
+    // stand side by side along x.
+    struct Case {
+        int32_t axis;
+        double position;
+        long shown;
+    } cases[] = {
+        {2, 0.0, 0}, {2, 1.0, 3}, {3, 0.0, 3}, {3, 1.0, 0},
+        // Across y (the depth the faces share, at the middle of the scene's
+        // depth) and z: at the ends all or nothing.
+        {0, 0.0, 3}, {1, 0.0, 0}, {4, 1.0, 0}, {5, 1.0, 3},
+    };
+    for (const Case& c : cases) {
+        scene.window->setCrossSectionAxis(c.axis);
+        scene.window->setCrossSectionPosition(c.position);
+        EXPECT_EQ(faceCount(scene.nextFrame()), c.shown) << "axis " << c.axis << " at " << c.position;
+    }
+    // Half way along x: the face on the low side only, for axis 3.
+    scene.window->setCrossSectionAxis(3);
+    scene.window->setCrossSectionPosition(0.5);
+    const wxImage half = scene.nextFrame();
+    EXPECT_TRUE(isFaceDrawn(half, scene.centres[0].first, scene.centres[0].second) !=
+                isFaceDrawn(half, scene.centres[2].first, scene.centres[2].second))
+        << "one end of the row is cut away";
+    // Back to no cross section: every face, and the lists compiled again.
+    gl.reset();
+    scene.window->setCrossSectionAxis(6);
+    EXPECT_TRUE(scene.showsAll(scene.nextFrame()));
+    EXPECT_EQ(gl.compiled, 2) << "leaving the cross section drops the lists";
+    hideFaces(*scene.view->getViewScene());
+    ASSERT_TRUE(scene.window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, AMessageOverTheFrameIsBlackTextCentredInTheWindow)
+{
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    // Drawn over a frame of the sky (no faces), read back before it is shown.
+    BitmapTextRect rect;
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    window->setFrameRecorder([&](Render3DWindow& drawn) {
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        width = viewport[2];
+        height = viewport[3];
+        rect = drawn.drawCenteredMessage("Drawing final view, hit ESC to cancel", width, height);
+        pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    });
+    const int32_t frames = window->getFrameCount();
+    window->refreshWindow();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+    window->setFrameRecorder({});
+    ASSERT_GT(width, 0);
+    // 24 pixels high, centred both ways (origin at the lower left).
+    const int textWidth = rect.right - rect.left;
+    const int textHeight = rect.top - rect.bottom;
+    EXPECT_GT(textWidth, 100);
+    EXPECT_GE(textHeight, 20);
+    EXPECT_LE(textHeight, 32);
+    EXPECT_LE(std::abs(rect.left + rect.right - width), 1);
+    EXPECT_LE(std::abs(rect.bottom + rect.top - height), 1);
+    const rgbColor sky = window->getBackground();
+    int dark = 0;
+    int strayed = 0;
+    int skyInside = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            const bool inside = x >= rect.left && x < rect.right && y >= rect.bottom && y < rect.top;
+            if (p[0] < 60 && p[1] < 60 && p[2] < 60) {
+                dark += inside ? 1 : 0;
+            }
+            if (inside && p[0] == sky.red && p[1] == sky.green && p[2] == sky.blue) {
+                ++skyInside;
+            }
+            if (!inside && (p[0] != sky.red || p[1] != sky.green || p[2] != sky.blue)) {
+                ++strayed;
+            }
+        }
+    }
+    EXPECT_GT(dark, 200) << "the text's black pixels";
+    EXPECT_GT(skyInside, dark) << "letters, not a black box: the sky shows between them";
+    EXPECT_EQ(strayed, 0) << "nothing drawn outside the text's rectangle";
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, HandDrawnEdgesHiddenBehindFacesAreLeftOutAndVisibleOnesDrawn)
+{
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const devTrans3& transform = view->getDevTrans3();
+    // A face over the left half of the picture, in the middle of the depth.
+    ASSERT_NE(showFace(*view->getViewScene(), squareAt(transform, size.x / 4.0, size.y / 2.0, size.x / 4.0 - 5.0,
+                                                       size.y / 2.0 - 5.0, -1.0)),
+              nullptr);
+    // Two level edges behind the face's depth: one across the face's half,
+    // one across the open half.
+    const double behind = -1.5;
+    const Location3 hiddenFrom = transform.deviceToPlan3(Location3(size.x * 0.1, size.y * 0.5, behind));
+    const Location3 hiddenTo = transform.deviceToPlan3(Location3(size.x * 0.4, size.y * 0.5, behind));
+    const Location3 openFrom = transform.deviceToPlan3(Location3(size.x * 0.6, size.y * 0.5, behind));
+    const Location3 openTo = transform.deviceToPlan3(Location3(size.x * 0.9, size.y * 0.5, behind));
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    window->setFrameRecorder([&](Render3DWindow&) {
+        GLint viewport[4] = {};
+        double modelView[16] = {};
+        double projection[16] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        width = viewport[2];
+        height = viewport[3];
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        glColor3f(1.0f, 0.0f, 0.0f);
+        glLineWidth(3.0f);
+        {
+            const int32_t port[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
+            HandDrawnLines lines(0.2, 1.0, 0.1, port, modelView, projection);
+            gRecordStrokes = true;
+            gRecordedStrokes.clear();
+            lines.drawLine(hiddenFrom, hiddenTo);
+            lines.drawLine(openFrom, openTo);
+            gRecordStrokes = false;
+        }
+        pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    });
+    const int32_t frames = window->getFrameCount();
+    window->refreshWindow();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+    window->setFrameRecorder({});
+    hideFaces(*view->getViewScene());
+    ASSERT_GT(width, 0);
+    int redLeft = 0;
+    int redRight = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            if (p[0] > 200 && p[1] < 60 && p[2] < 60) {
+                (x < width / 2 ? redLeft : redRight) += 1;
+            }
+        }
+    }
+    EXPECT_EQ(redLeft, 0) << "the edge behind the face is not drawn";
+    EXPECT_GT(redRight, 100) << "the edge in the open is drawn";
+    // The hidden edge made no stroke at all; the open one a wobbled one,
+    // longer than the edge by its overshoot.
+    ASSERT_EQ(gRecordedStrokes.size(), 1u);
+    const std::vector<Location3>& stroke = gRecordedStrokes.front();
+    EXPECT_GT(stroke.size(), 2u);
+    EXPECT_GT(stroke.front().distanceTo(stroke.back()), openFrom.distanceTo(openTo));
+    gRecordedStrokes.clear();
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, BeforeTheFirstPreparationTheWindowIsClearedAndShown)
+{
+    // What the window shows while its scene is first prepared: read from
+    // the shown buffer when the preparation reports its first progress.
+    std::vector<std::array<uint8_t, 4>> shown;
+    Render3DWindow* opening = nullptr;
+    const StatusTextSink previous = setStatusTextSink([&](const std::string& text) {
+        if (text != "Processing... 0 surfaces") {
+            return;
+        }
+        for (mdiWindow* child : getChildWindows()) {
+            if (auto* rendered = dynamic_cast<Render3DWindow*>(child)) {
+                opening = rendered;
+            }
+        }
+        wxWindow* canvas = opening != nullptr ? opening->getRenderCanvas() : nullptr;
+        if (canvas == nullptr) {
+            return;
+        }
+        // The screen's pixels under the middle of the surface.
+        const wxSize size = canvas->GetClientSize();
+        wxClientDC screen(canvas);
+        wxBitmap copy(1, 1, 24);
+        wxMemoryDC memory(copy);
+        memory.Blit(0, 0, 1, 1, &screen, size.x / 2, size.y / 2);
+        memory.SelectObject(wxNullBitmap);
+        const wxImage pixel = copy.ConvertToImage();
+        shown.push_back({pixel.GetRed(0, 0), pixel.GetGreen(0, 0), pixel.GetBlue(0, 0), 255});
+    });
+    // A distinct drawing background, so that the clear can be told from
+    // anything else (the preferences come back after the test).
+    getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(40, 80, 120));
+    const rgbColor paper = WindUtilState::getBackgroundColor();
+    ASSERT_EQ(paper, rgbColor(40, 80, 120));
+    Render3DWindow* window = openOverviewWindow();
+    setStatusTextSink(previous);
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(shown.empty()) << "no preparation under the window's context";
+    // An overview is no perspective camera view: the drawing background.
+    EXPECT_EQ(shown.front()[0], paper.red);
+    EXPECT_EQ(shown.front()[1], paper.green);
+    EXPECT_EQ(shown.front()[2], paper.blue);
+    // The frame afterwards stands before the sky.
+    const wxImage picture = drawnPicture(*window);
+    EXPECT_EQ(picture.GetRed(picture.GetWidth() / 2, picture.GetHeight() / 2), window->getBackground().red);
+    EXPECT_NE(window->getBackground(), paper);
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }

@@ -200,3 +200,63 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
     }
     EXPECT_TRUE(session.programRunning());
 }
+
+// One wall drawn with the wall tool and seen in the Full Overview, which
+// aims at the wall's centre: the middle of the picture is the wall, not the
+// sky; 3D > Orbit Camera > Orbit Camera Left turns the view round it.
+TEST(WallsOverviewRoad, OneWallStandsInTheMiddleOfTheOverviewAndOrbitingLeftTurnsIt)
+{
+    road::RoadSession session("road-one-wall-overview");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.drag(cx - 200, cy, cx + 200, cy);
+    session.settle();
+    const auto plan = session.screenshot();
+    ASSERT_TRUE(plan.has_value());
+    const road::Box canvas = road::planCanvas(*plan);
+    ASSERT_FALSE(canvas.empty());
+
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos)
+        << session.windowName(*frame);
+    session.moveOffWindow();
+    session.settle();
+    // The picture is drawn once the sky shows round the wall.
+    const auto shown = session.screenshotWhen([&](const road::Screenshot& s) {
+        const road::Box picture = road::skyBox(s);
+        return road::tabShows(s, canvas, overview) && !picture.empty() &&
+               !road::nonSkyBox(s, picture).empty();
+    });
+    const auto seen = shown.has_value() ? shown : session.screenshot();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->savePng(road::artifactFolder() / "one-wall-overview.png"));
+    ASSERT_TRUE(shown.has_value()) << "the overview shows no wall before the sky";
+    const road::Box picture = road::skyBox(*shown);
+    const int mx = (picture.left + picture.right) / 2;
+    const int my = (picture.top + picture.bottom) / 2;
+    EXPECT_FALSE(road::isSky(shown->at(mx, my))) << "the middle of the picture is sky, not the wall";
+    const road::Box wall = road::nonSkyBox(*shown, picture);
+    EXPECT_TRUE(wall.left <= mx && mx <= wall.right && wall.top <= my && my <= wall.bottom);
+
+    // 3D > Orbit Camera > Orbit Camera Left. The picture is compared once
+    // the menu has closed (an open menu over the canvas changes it too).
+    session.chooseMenu({"alt+3", "o", "l"});
+    session.moveOffWindow();
+    const int samples = ((canvas.bottom - canvas.top - 10) / 5 + 1) * ((canvas.right - canvas.left - 30) / 5 + 1);
+    session.screenshotWhen([&](const road::Screenshot& s) { return changedSamples(*shown, s, canvas) > samples / 200; });
+    session.settle();
+    const auto turned = session.screenshot();
+    ASSERT_TRUE(turned.has_value());
+    EXPECT_TRUE(turned->savePng(road::artifactFolder() / "one-wall-orbited-left.png"));
+    EXPECT_GT(changedSamples(*shown, *turned, canvas), samples / 200) << "Orbit Camera Left did not change the picture";
+    std::set<uint32_t> colours;
+    EXPECT_GT(colouredSamples(*turned, canvas, colours), 0) << "the turned view lost the wall";
+}

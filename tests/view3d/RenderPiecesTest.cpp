@@ -3,7 +3,9 @@
 // tests, the ranking of frame-buffer formats, version texts, the cutting of
 // polygons into triangles, the renderer's materials and the sorting of faces
 // into the face lists.
+#include <algorithm>
 #include <cfenv>
+#include <memory>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -19,6 +21,7 @@
 #include "foundation/segment3.h"
 #include "view3d/Face.h"
 #include "view3d/OpenGLInfo.h"
+#include "view3d/RenderBitmapText.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderMaterials.h"
 #include "view3d/RenderScene.h"
@@ -545,3 +548,58 @@ TEST(RenderFaceSorting, GlassHouseAndInteriorGlass)
 }
 
 } // namespace
+
+TEST(RenderFaceSorting, TexturedFacesRunByMaterialWithEqualOnesInModelOrder)
+{
+    for (const size_t count : {size_t{0}, size_t{1}, size_t{7}, size_t{49}, size_t{50}, size_t{3001}}) {
+        SCOPED_TRACE(count);
+        std::vector<std::unique_ptr<Face>> held;
+        std::vector<Face*> faces;
+        uint32_t seed = 12345;
+        for (size_t i = 0; i < count; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            auto face = std::make_unique<Face>(3);
+            // Few materials, so runs are long; 0x8000 and above sort as
+            // unsigned numbers, after the ordinary ones.
+            const int pick = static_cast<int>((seed >> 16) % 6);
+            face->mMaterial = static_cast<int16_t>(pick == 5 ? 0x8000 : pick * 3);
+            face->mListIndex = static_cast<int32_t>(i);
+            faces.push_back(face.get());
+            held.push_back(std::move(face));
+        }
+        // Shuffled, so that the model order has to be found again.
+        std::reverse(faces.begin(), faces.end());
+        std::rotate(faces.begin(), faces.begin() + static_cast<std::ptrdiff_t>(count / 3), faces.end());
+        sortFacesByMaterial(faces);
+        ASSERT_EQ(faces.size(), count);
+        for (size_t i = 1; i < faces.size(); ++i) {
+            const auto before = static_cast<uint16_t>(faces[i - 1]->mMaterial);
+            const auto after = static_cast<uint16_t>(faces[i]->mMaterial);
+            ASSERT_LE(before, after) << i;
+            if (before == after) {
+                ASSERT_LT(faces[i - 1]->mListIndex, faces[i]->mListIndex) << i;
+            }
+        }
+    }
+}
+
+TEST(RenderBitmapTextPlaces, CentredOnceOrTiledInRowsOverTheViewport)
+{
+    BitmapTextRect rect;
+    const auto centred = bitmapTextPlaces(120, 16, 500, 400, false, rect);
+    ASSERT_EQ(centred.size(), 1u);
+    EXPECT_EQ(centred[0], std::make_pair(190, 192));
+    EXPECT_EQ(rect, (BitmapTextRect{190, 208, 310, 192}));
+
+    // Rows 200 apart (half the height, at most 200), every second row
+    // shifted by half a column.
+    const auto tiled = bitmapTextPlaces(120, 16, 1000, 600, true, rect);
+    const std::vector<std::pair<int32_t, int32_t>> expected = {
+        {10, 10}, {360, 10}, {710, 10}, {185, 210}, {535, 210}, {885, 210}, {10, 410}, {360, 410}, {710, 410}};
+    EXPECT_EQ(tiled, expected);
+    EXPECT_EQ(rect, (BitmapTextRect{10, 600, 1000, 10}));
+    // A low viewport: rows half its height apart.
+    const auto low = bitmapTextPlaces(50, 10, 400, 100, true, rect);
+    ASSERT_EQ(low.size(), 3u);
+    EXPECT_EQ(low[2], std::make_pair(185, 60));
+}

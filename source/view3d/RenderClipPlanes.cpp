@@ -1,0 +1,82 @@
+// The cross section of a rendered view: one OpenGL clip plane across the
+// scene's bounds along an axis.
+#include <array>
+#include <cmath>
+
+#include <GL/gl.h>
+
+#include "view3d/RenderUtil.h"
+#include "view3d/RenderWindowState.h"
+
+namespace {
+
+constexpr int32_t kNoCrossSection = 6;
+// The scene's bounds are widened by this, so that the ends keep or cut all.
+constexpr float kBoundsMargin = 0.01f;
+constexpr double kPositionStep = 0.0001;
+
+} // namespace
+
+int32_t Render3DWindow::getCrossSectionAxis() const
+{
+    return mState->crossSectionAxis;
+}
+
+void Render3DWindow::setCrossSectionAxis(int32_t axis)
+{
+    State& state = *mState;
+    if (axis < 0 || axis > kNoCrossSection) {
+        return;
+    }
+    // Lists compiled with the back faces culled show the cut's back again.
+    if ((axis == kNoCrossSection) != (state.crossSectionAxis == kNoCrossSection)) {
+        dropDisplayLists();
+    }
+    const bool changed = axis != state.crossSectionAxis;
+    state.crossSectionAxis = axis;
+    if (changed) {
+        refreshWindow();
+    }
+}
+
+void Render3DWindow::setCrossSectionPosition(double fraction)
+{
+    State& state = *mState;
+    const bool moved = std::fabs(fraction - state.crossSectionPosition) > kPositionStep;
+    state.crossSectionPosition = fraction;
+    if (moved) {
+        refreshWindow();
+    }
+}
+
+void Render3DWindow::applyClipPlanes()
+{
+    State& state = *mState;
+    const int32_t axis = state.crossSectionAxis;
+    if (axis < 0 || axis >= kNoCrossSection) {
+        glDisable(GL_CLIP_PLANE0);
+        glEnable(GL_CULL_FACE);
+    } else {
+        // In plan terms: the coordinate cut and the side kept.
+        const int coordinate = axis / 2 == 0 ? 1 : (axis / 2 == 1 ? 0 : 2);
+        const bool keepLow = axis == 0 || axis == 3 || axis == 4;
+        const float low = state.sceneMin[static_cast<size_t>(coordinate)] - kBoundsMargin;
+        const float high = state.sceneMax[static_cast<size_t>(coordinate)] + kBoundsMargin;
+        const auto cut = static_cast<float>(high - (high - low) * state.crossSectionPosition);
+        float normal[3] = {0.0f, 0.0f, 0.0f};
+        normal[coordinate] = keepLow ? -1.0f : 1.0f;
+        float point[3] = {0.0f, 0.0f, 0.0f};
+        point[coordinate] = cut;
+        toGlAxes(normal);
+        toGlAxes(point);
+        const double plane[4] = {normal[0], normal[1], normal[2],
+                                 -(normal[0] * point[0] + normal[1] * point[1] + normal[2] * point[2])};
+        glEnable(GL_CLIP_PLANE0);
+        glClipPlane(GL_CLIP_PLANE0, plane);
+        // A cut face shows its back.
+        glDisable(GL_CULL_FACE);
+    }
+    // Wall elevations' side planes are not kept yet: both stay off.
+    glDisable(GL_CLIP_PLANE1);
+    glDisable(GL_CLIP_PLANE2);
+}
