@@ -1,5 +1,5 @@
 #pragma once
-// The "Specification" dialog of one camera: its own settings beside the plan
+// The dialog that edits one camera: its own settings beside the plan
 // defaults they may follow, where it stands and looks, its name and
 // rendering technique, and buttons that save the camera or open its view.
 //

@@ -1,5 +1,5 @@
 #pragma once
-// The specification dialog of walls, railings and fences: one wall, several
+// The dialog that edits walls, railings and fences: one wall, several
 // selected walls, or a defaults wall (one that lives in no plan list). Its
 // own pages come first ("General", "Roof", and "Railing" or "Fence Style"
 // where the wall has them), then the shared Layer and Materials pages.
