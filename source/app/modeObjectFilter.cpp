@@ -24,6 +24,7 @@
 #include "stairs/stairSection.h"
 #include "symbols/SymbolObject.h"
 #include "terrain/ElevationLine.h"
+#include "terrain/RoadPolyLine.h"
 #include "terrain/TerrainFeature.h"
 #include "text/TextBox.h"
 #include "text/schedule.h"
@@ -177,9 +178,9 @@ ObjectFilter filterByFamily(int32_t mode)
         return isDynamicObject<Electrical>();
     }
     // Roads, sidewalks and the terrain-following walls and curbs pick road
-    // polylines, which the program has none of yet.
+    // polylines: roads, paths, driveways and their markings.
     if (isPathMode(mode)) {
-        return rejectObject();
+        return isDynamicObject<TerrainSpace::RoadPolyLine>();
     }
     return {};
 }

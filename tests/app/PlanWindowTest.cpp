@@ -44,6 +44,8 @@
 #include "electrical/Electrical.h"
 #include "openings/door.h"
 #include "symbols/SymbolObject.h"
+#include "terrain/Road.h"
+#include "terrain/TerrainFeature.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
 #include "error/MessagingSystem.h"
@@ -1578,7 +1580,9 @@ TEST_F(PlanWindowFixture, EachModePicksOnlyTheObjectsItWorksOn)
     Line arrow(pvector(Location2(0, 5), Location2(10, 5)));
     arrow.setHasArrows(true, nullptr);
     textObj text(document.get());
-    lobject* const all[] = {&aDoor, &aWall, &aCabinet, &aSymbol, &anOutlet, &plain, &arrow, &text};
+    TerrainSpace::Road aRoad(nullptr, false, false, false);
+    TerrainSpace::TerrainFeature aFeature(0);
+    lobject* const all[] = {&aDoor, &aWall, &aCabinet, &aSymbol, &anOutlet, &plain, &arrow, &text, &aRoad, &aFeature};
     const auto accepted = [&](int32_t mode) {
         // A filter set before stays when the mode has none.
         basePlanWindow::ObjectFilter filter = [](lobject* object) { return dynamic_cast<Line*>(object) != nullptr; };
@@ -1606,10 +1610,11 @@ TEST_F(PlanWindowFixture, EachModePicksOnlyTheObjectsItWorksOn)
         {526, {&aSymbol}},                  // Place Door from the library
         {463, {&anOutlet}},                 // 220V Outlet
         {470, {&anOutlet}},                 // Place Electrical
-        {20092, {&plain, &arrow}},          // Text Line with Arrow: CAD objects that can carry arrows
+        {20092, {&plain, &arrow, &aRoad, &aFeature}}, // Text Line with Arrow: CAD objects that can carry arrows
         {299, {&text}},                     // Text with Arrow: texts, and arrows attached to one
         {20041, {}},                        // Material Eyedropper picks nothing
-        {844, {}},                          // Straight Road: no road polylines here
+        {844, {&aRoad}},                    // Straight Road: road polylines, not other terrain features
+        {20209, {&aRoad}},                  // the last of the path modes
     };
     for (const Case& row : cases) {
         EXPECT_EQ(accepted(row.mode), row.found) << row.mode;
