@@ -104,10 +104,7 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
 
     // A wall of ten feet across the middle: a new plan shows 3.2 pixels to
     // the inch.
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
-    session.drag(cx - 192, cy, cx + 192, cy);
-    session.settle();
+    road::drawStraightWalls(session, {{cx - 192, cy, cx + 192, cy}});
     session.moveOffWindow();
     session.settle();
     const auto withWall = session.screenshot();

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "road/FileDialogs.h"
 #include "road/RoadPixels.h"
@@ -60,6 +62,38 @@ inline std::optional<std::string> startWithNewPlan(RoadSession& session, std::op
 inline void chooseCreateCameraView(RoadSession& session, const std::string& itemKey)
 {
     session.chooseMenu({"alt+3", "Home", "Right", itemKey});
+}
+
+// One wall drawn by a drag from one plan pixel to another.
+struct WallDrag {
+    int fromX;
+    int fromY;
+    int toX;
+    int toY;
+};
+
+// Build > Wall > Straight Wall, then each drag in turn, the program let
+// settle after the menu and after every drag.
+inline void drawStraightWalls(RoadSession& session, const std::vector<WallDrag>& drags)
+{
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    for (const WallDrag& wall : drags) {
+        session.drag(wall.fromX, wall.fromY, wall.toX, wall.toY);
+        session.settle();
+    }
+}
+
+// The drags of walls round a closed loop of corners, the last back to the first.
+inline std::vector<WallDrag> wallsRound(const std::vector<std::pair<int, int>>& corners)
+{
+    std::vector<WallDrag> drags;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const auto& [fromX, fromY] = corners[i];
+        const auto& [toX, toY] = corners[(i + 1) % corners.size()];
+        drags.push_back({fromX, fromY, toX, toY});
+    }
+    return drags;
 }
 
 // CAD > Text > Text Line with Arrow, then one drag.

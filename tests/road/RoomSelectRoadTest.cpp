@@ -183,21 +183,13 @@ TEST(RoomSelectRoad, AClickInsideFourWallsSelectsTheirRoomAndAWallAcrossSplitsIt
     const road::Box canvas = road::planCanvas(*empty);
 
     // Build > Wall > Straight Wall, four drags round a rectangle.
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
     // About 16 by 12 ft in a new plan's scale.
     const int halfWidth = 122;
     const int halfHeight = 91;
-    const int corners[4][2] = {{cx - halfWidth, cy - halfHeight},
-                               {cx + halfWidth, cy - halfHeight},
-                               {cx + halfWidth, cy + halfHeight},
-                               {cx - halfWidth, cy + halfHeight}};
-    for (int i = 0; i < 4; ++i) {
-        const int* from = corners[i];
-        const int* to = corners[(i + 1) % 4];
-        session.drag(from[0], from[1], to[0], to[1]);
-        session.settle();
-    }
+    road::drawStraightWalls(session, road::wallsRound({{cx - halfWidth, cy - halfHeight},
+                                                       {cx + halfWidth, cy - halfHeight},
+                                                       {cx + halfWidth, cy + halfHeight},
+                                                       {cx - halfWidth, cy + halfHeight}}));
 
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);
@@ -224,10 +216,7 @@ TEST(RoomSelectRoad, AClickInsideFourWallsSelectsTheirRoomAndAWallAcrossSplitsIt
 
     // A fifth wall across, from the top wall to the bottom one, and a click
     // in each half: only that half shows selected.
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
-    session.drag(cx, cy - halfHeight, cx, cy + halfHeight);
-    session.settle();
+    road::drawStraightWalls(session, {{cx, cy - halfHeight, cx, cy + halfHeight}});
     for (const int side : {-1, 1}) {
         const int x = cx + side * halfWidth / 2;
         const auto [unselected, picked] = clickToSelect(session, x, cy);

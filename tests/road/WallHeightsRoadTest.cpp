@@ -61,10 +61,7 @@ TEST(WallHeightsRoad, ADrawnWallIsSavedWithItsDefaultTopAndBottom)
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
 
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
-    session.drag(cx - 200, cy, cx + 200, cy);
-    session.settle();
+    road::drawStraightWalls(session, {{cx - 200, cy, cx + 200, cy}});
 
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);

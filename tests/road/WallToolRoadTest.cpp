@@ -121,10 +121,7 @@ TEST(WallToolRoad, FourDragsDrawAClosedRectangleOfWallsThatShareTheirCornersUndo
     EXPECT_EQ(afterUndo.walls, 3u) << "Edit > Undo did not take the last wall back";
 
     // The wall is drawn again, and the plan saved under another name.
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
-    session.drag(corners[3][0], corners[3][1], corners[0][0], corners[0][1]);
-    session.settle();
+    road::drawStraightWalls(session, {{corners[3][0], corners[3][1], corners[0][0], corners[0][1]}});
     const fs::path walls = folder / "walls.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, walls)) << session.windowName(*frame);
 
@@ -177,12 +174,7 @@ TEST(WallToolRoad, ADragEndingNearAnotherWallsEndJoinsItThere)
 
     // One wall across the plan; then a second one drawn up towards the first
     // wall's start, released a few pixels short of it and beside it.
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
-    session.drag(cx - 200, cy, cx + 200, cy);
-    session.settle();
-    session.drag(cx - 214, cy + 150, cx - 214, cy + 14);
-    session.settle();
+    road::drawStraightWalls(session, {{cx - 200, cy, cx + 200, cy}, {cx - 214, cy + 150, cx - 214, cy + 14}});
 
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);
@@ -215,16 +207,10 @@ TEST(WallToolRoad, ADragEndingJustBesideTheMiddleOfAnotherWallsSurfaceEndsOnThat
     // with Edit > Snap Settings > Angle Snaps off (they would keep the new
     // wall upright instead), a second wall drawn up towards that middle,
     // released a few pixels to one side of it and short of the wall.
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
-    session.drag(cx - 200, cy, cx + 170, cy);
-    session.settle();
+    road::drawStraightWalls(session, {{cx - 200, cy, cx + 170, cy}});
     session.chooseMenu({"alt+e", "s", "s", "Right", "a"});
     session.settle();
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
-    session.drag(cx - 12, cy + 150, cx - 12, cy + 8);
-    session.settle();
+    road::drawStraightWalls(session, {{cx - 12, cy + 150, cx - 12, cy + 8}});
 
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);
@@ -265,10 +251,7 @@ TEST(WallToolRoad, AWallDrawnInLineWithAnotherAndLetGoBesideItsStartLinesUpWithI
 
     // One wall drawn left to right: its outer surface lies along the drag,
     // its inner surface about a thickness below it on the screen.
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
-    session.drag(cx - 100, cy, cx + 200, cy);
-    session.settle();
+    road::drawStraightWalls(session, {{cx - 100, cy, cx + 200, cy}});
     // Angle snaps off (they would hold the new wall level by themselves);
     // a second wall drawn the same way along the same row towards the first
     // wall's start, then let go just before that start and 9 pixels below

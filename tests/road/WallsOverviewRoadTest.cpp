@@ -95,13 +95,8 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
     const int cy = empty->height / 2;
 
     // Build > Wall > Straight Wall, four drags round a rectangle.
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
-    const int corners[4][2] = {{cx - 200, cy - 120}, {cx + 200, cy - 120}, {cx + 200, cy + 120}, {cx - 200, cy + 120}};
-    for (int i = 0; i < 4; ++i) {
-        session.drag(corners[i][0], corners[i][1], corners[(i + 1) % 4][0], corners[(i + 1) % 4][1]);
-        session.settle();
-    }
+    road::drawStraightWalls(session,
+                            road::wallsRound({{cx - 200, cy - 120}, {cx + 200, cy - 120}, {cx + 200, cy + 120}, {cx - 200, cy + 120}}));
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);
     const fs::path saved = folder / "walls.plan";
@@ -214,10 +209,7 @@ TEST(WallsOverviewRoad, OneWallStandsInTheMiddleOfTheOverviewAndOrbitingLeftTurn
     ASSERT_TRUE(frame.has_value()) << failure;
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
-    session.drag(cx - 200, cy, cx + 200, cy);
-    session.settle();
+    road::drawStraightWalls(session, {{cx - 200, cy, cx + 200, cy}});
     const auto plan = session.screenshot();
     ASSERT_TRUE(plan.has_value());
     const road::Box canvas = road::planCanvas(*plan);

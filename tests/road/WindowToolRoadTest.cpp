@@ -112,10 +112,7 @@ TEST(WindowToolRoad, AWindowAndADoorClickedOnADrawnWallStandInItAndAreSavedInThe
     const int cy = empty->height / 2;
 
     // A wall of ten feet: a new plan shows 3.2 pixels to the inch.
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
-    session.drag(cx - 192, cy, cx + 192, cy);
-    session.settle();
+    road::drawStraightWalls(session, {{cx - 192, cy, cx + 192, cy}});
     session.moveOffWindow();
     session.settle();
     const auto before = session.screenshot();
