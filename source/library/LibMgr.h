@@ -47,6 +47,12 @@ public:
     // The manufacturer id of the object, -1 without object or manufacturer.
     int32_t getManufacturerId() const;
 
+    // --- Choosing the element in the browser -------------------------------------
+    // Queues the command for the element's object on the front plan window
+    // (Select Objects where the object is not placed in that view); false
+    // without a plan window.
+    bool activate() override;
+
 private:
     std::shared_ptr<lobject> mObject;
     bool mNew = false;

@@ -300,6 +300,12 @@ void LibraryPreviewPanel::onLeftDown(wxMouseEvent& event)
         mDragX = event.GetX();
         mDragY = event.GetY();
     }
+    // A click on the preview starts placing the shown element again.
+    if (mPanelOwner != nullptr && mPanelOwner->getBrowserMode() == LibraryPanel::kBrowserMode) {
+        if (const std::shared_ptr<libObjectElement> element = mPanelOwner->getCurrentElement()) {
+            element->activate();
+        }
+    }
 }
 
 void LibraryPreviewPanel::onLeftUp(wxMouseEvent& event)
@@ -527,6 +533,10 @@ void LibraryPanel::onItemSelected(LibraryPanelEvent& event)
         manager.setCurrentItem(item);
     } else if (mBrowserMode == kBrowserMode) {
         manager.setActiveElement(mCurrentElement);
+        // Choosing an item in the browser starts placing it.
+        if (const std::shared_ptr<libObjectElement> active = manager.getActiveElement()) {
+            active->activate();
+        }
     }
     mLibraryPreviewPanel->resetView();
     event.Skip();

@@ -69,6 +69,11 @@ public:
     void removeChild(libElement* child);
     const std::vector<libElement*>& getChildren() const { return mChildren; }
 
+    // --- Choosing the element in the browser -------------------------------------
+    // Starts the command that places the element in the front plan window;
+    // false when the element places nothing or no plan window is open.
+    virtual bool activate() { return false; }
+
 protected:
     // Folders of the derived classes hold no object.
     void markAsFolder() { mIsItem = false; mKind = -1; }

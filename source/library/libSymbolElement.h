@@ -49,6 +49,12 @@ public:
     void setLightSources(std::vector<std::unique_ptr<plight>> lights);
     bool hasLightSources() const { return !mLights.empty(); }
 
+    // --- Choosing the element in the browser -------------------------------------
+    // Starts the placing command of the element's kind in the front plan
+    // window (Select Objects in other views, and with a message for kinds
+    // that nothing places); false for a folder or without a front view.
+    bool activate() override;
+
 private:
     std::unique_ptr<PlotLineArray> mPlotLines;
     std::unique_ptr<sym3DDxf> mMesh;

@@ -31,11 +31,15 @@
 #include "edit/ManagedMatDesc.h"
 #include "edit/PainterSettings.h"
 #include "edit/edit.h"
+#include "cad/Line.h"
+#include "images/BillBoard.h"
 #include "images/Backdrop.h"
 #include "images/imageObj.h"
 #include "library/LibMgr.h"
+#include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
+#include "symbols/plantImage.h"
 #include "platform/BackdropSettings.h"
 #include "shell/CommandIds.h"
 #include "view3d/camera.h"
@@ -361,4 +365,115 @@ TEST_F(ThreeDTools, ABackdropIsRefusedOutsideThreeDViewsAndWithoutOneInTheLibrar
         EXPECT_EQ(info.getBackdrop().getImagePath(), "/pictures/old.png");
         EXPECT_TRUE(info.get3DDisplay() == before);
     }
+}
+
+// --- Choosing a library element in the browser ------------------------------------------
+
+namespace {
+
+// Puts the front view back when the test ends.
+struct FrontViewGuard {
+    TovelView* previous = getFrontView();
+    ~FrontViewGuard() { setFrontView(previous); }
+};
+
+} // namespace
+
+TEST_F(ThreeDTools, AChosenLibraryElementQueuesTheCommandThatPlacesItsObjectInTheFrontView)
+{
+    FrontViewGuard front;
+    auto material = namedMaterial("Cedar Shakes");
+    auto picture = std::make_shared<BillBoard>(mDocument.get());
+    auto plant = std::make_shared<plantImage>(mDocument.get());
+    auto backdrop = std::make_shared<Backdrop>();
+    auto line = std::make_shared<Line>(pvector(Location2(0, 0), Location2(10, 0)));
+    struct Case {
+        const char* what;
+        std::shared_ptr<lobject> object;
+        int32_t inPlan;
+        int32_t in3D;
+    };
+    const Case cases[] = {
+        {"a material", material, 359, 23478},
+        {"a picture", picture, 467, 467},
+        {"a plant picture", plant, 466, 466},
+        {"a backdrop", backdrop, 359, 20037},
+        {"an object placed on the terrain", line, 874, 359},
+    };
+
+    setFrontView(nullptr);
+    EXPECT_FALSE(libObjectElement(material, false).activate()) << "no plan window is open";
+
+    auto* plan = open<FloorPlanWindow>();
+    ASSERT_NE(plan, nullptr);
+    auto* model = open<Base3DWindow>();
+    ASSERT_NE(model, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (basePlanWindow* window : {static_cast<basePlanWindow*>(plan), static_cast<basePlanWindow*>(model)}) {
+            setPainterMaterial(getPainterNoMaterial());
+            setFrontView(window->getViewPtr());
+            const size_t queued = window->getCommandQueue().size();
+            EXPECT_TRUE(libObjectElement(c.object, false).activate());
+            ASSERT_EQ(window->getCommandQueue().size(), queued + 1);
+            EXPECT_EQ(window->getCommandQueue().back(), window == plan ? c.inPlan : c.in3D);
+            // Only a material chosen for a 3D view becomes the painter's.
+            const bool painted = c.object == material && window == model;
+            EXPECT_EQ(getPainterMaterial() == material, painted);
+        }
+    }
+}
+
+namespace {
+
+// A plan window that keeps the commands posted to it instead of running them.
+class PostRecordingPlanWindow : public FloorPlanWindow {
+public:
+    using FloorPlanWindow::FloorPlanWindow;
+    void postCommand(int32_t id) override { posted.push_back(id); }
+    std::vector<int32_t> posted;
+};
+
+} // namespace
+
+TEST_F(ThreeDTools, AChosenLibrarySymbolStartsThePlacingCommandOfItsKind)
+{
+    FrontViewGuard front;
+    auto* plan = open<PostRecordingPlanWindow>();
+    ASSERT_NE(plan, nullptr);
+    setFrontView(plan->getViewPtr());
+
+    libSymbolFolder folder;
+    EXPECT_FALSE(folder.activate()) << "a folder places nothing";
+    EXPECT_TRUE(plan->posted.empty());
+
+    // Each kind that has a tool of its own starts it; kinds without one
+    // start Select Objects and tell the user why.
+    struct Case {
+        int32_t kind;
+        int32_t command;
+        bool told;
+    };
+    const Case cases[] = {{0, 455, false},   {2, 470, false},   {3, 522, false},   {4, 525, false},
+                          {7, 526, false},   {18, 879, false},  {19, 597, false},  {21, 23481, false},
+                          {22, 20129, false}, {5, 359, true},    {6, 359, true},    {14, 359, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        libSymbolElement element(nullptr);
+        element.setKind(c.kind);
+        testing_support::ReportWatch reports;
+        plan->posted.clear();
+        EXPECT_TRUE(element.activate());
+        EXPECT_EQ(plan->posted, std::vector<int32_t>{c.command});
+        EXPECT_EQ(reports.count("cannot be placed in this view"), c.told ? 1 : 0);
+    }
+
+    // A view that is not a floor plan or a model places nothing of any kind.
+    plan->getViewPtr()->setViewType(2);
+    libSymbolElement fixture(nullptr);
+    fixture.setKind(0);
+    plan->posted.clear();
+    EXPECT_TRUE(fixture.activate());
+    EXPECT_EQ(plan->posted, std::vector<int32_t>{359});
+    plan->getViewPtr()->setViewType(1);
 }

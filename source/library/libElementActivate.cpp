@@ -1,0 +1,145 @@
+// Choosing a library element in the browser: the element picks the command
+// that places its kind of object and starts it in the front plan window, so
+// that the user's next clicks in the plan place copies of it.
+#include <memory>
+
+#include "app/basePlanWindow.h"
+#include "app/mdiWindow.h"
+#include "cad/cadBlock.h"
+#include "draw/lineStyle.h"
+#include "edit/PainterSettings.h"
+#include "error/MessagingSystem.h"
+#include "images/Backdrop.h"
+#include "images/BillBoard.h"
+#include "library/LibMgr.h"
+#include "library/libSymbolElement.h"
+#include "materials/matDesc.h"
+#include "model/LayerObject.h"
+#include "shape/moldingObject.h"
+#include "shell/TovelView.h"
+
+namespace {
+
+constexpr const char* kActivateSource = "libElementActivate.cpp";
+
+constexpr int32_t kSelectObjects = 359;
+constexpr int32_t kPaintWithMaterial = 23478;
+constexpr int32_t kPlacePlant = 466;
+constexpr int32_t kPlaceImage = 467;
+constexpr int32_t kApplyBackdrop = 20037;
+constexpr int32_t kPlaceTerrainObject = 874;
+// The type code of the billboards that are plant pictures.
+constexpr int16_t kPlantBillboardType = 120;
+// "This kind of library object cannot be placed in this view."
+constexpr int kNoPlacingCommandMessage = 272011637;
+
+bool isFloorPlanView(const TovelView& view)
+{
+    return view.getViewType() == 1 && !view.is3DView();
+}
+
+// A window that shows something other than a plan or a model.
+bool isSpecialView(const TovelView& view)
+{
+    const mdiWindow* window = view.getMdiWindow();
+    return window != nullptr && window->isSpecialView();
+}
+
+// The command that places an object element's object in the view, with
+// what choosing it prepares: a material becomes the painter's in 3D views,
+// an object placed on the terrain shows the layers it lies on.
+int32_t commandForObject(const std::shared_ptr<lobject>& object, TovelView& view)
+{
+    lobject* item = object.get();
+    if (item == nullptr) {
+        return kSelectObjects;
+    }
+    if (auto material = std::dynamic_pointer_cast<matDesc>(object)) {
+        if (view.is3DView()) {
+            setPainterMaterial(std::move(material));
+            return kPaintWithMaterial;
+        }
+        return kSelectObjects;
+    }
+    // Profiles, line styles and CAD blocks are chosen, not placed, from here.
+    if (dynamic_cast<moldingObject*>(item) != nullptr || dynamic_cast<lineStyle*>(item) != nullptr ||
+        dynamic_cast<cadBlock*>(item) != nullptr) {
+        return kSelectObjects;
+    }
+    if (dynamic_cast<Backdrop*>(item) != nullptr) {
+        return view.is3DView() ? kApplyBackdrop : kSelectObjects;
+    }
+    if (dynamic_cast<BillBoard*>(item) != nullptr) {
+        if (isFloorPlanView(view) || view.is3DView()) {
+            return item->which() == kPlantBillboardType ? kPlacePlant : kPlaceImage;
+        }
+        return kSelectObjects;
+    }
+    if (isFloorPlanView(view)) {
+        if (const auto* layered = dynamic_cast<const LayerObject*>(item)) {
+            layered->showLayersIn(view);
+        }
+        return kPlaceTerrainObject;
+    }
+    return kSelectObjects;
+}
+
+// The placing command of a symbol element's library kind; 0 for a kind that
+// nothing places.
+int32_t placingCommandOfKind(int32_t kind)
+{
+    switch (kind) {
+    case 0: return 455;
+    case 1: return 458;
+    case 2: return 470;
+    case 3: return 522;
+    case 4: return 525;
+    case 7: return 526;
+    case 15: return 552;
+    case 16: return 877;
+    case 17: return 878;
+    case 18: return 879;
+    case 19: return 597;
+    case 21: return 23481;
+    case 22: return 20129;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+bool libObjectElement::activate()
+{
+    TovelView* view = getFrontView();
+    basePlanWindow* window = view != nullptr ? view->getWindow() : nullptr;
+    if (window == nullptr) {
+        return false;
+    }
+    // The command runs once the pointer comes back into the plan window.
+    window->queueCommand(commandForObject(getObject(), *view));
+    return true;
+}
+
+bool libSymbolElement::activate()
+{
+    if (!isItem()) {
+        return false;
+    }
+    TovelView* view = getFrontView();
+    if (view == nullptr) {
+        return false;
+    }
+    int32_t command = kSelectObjects;
+    const bool placesHere = (isFloorPlanView(*view) || view->is3DView()) && !isSpecialView(*view);
+    if (placesHere) {
+        command = placingCommandOfKind(getKind());
+        if (command == 0) {
+            getMessagingSystem().report(kActivateSource, __LINE__, kInformation, kNoPlacingCommandMessage);
+            command = kSelectObjects;
+        }
+    }
+    if (basePlanWindow* window = view->getWindow()) {
+        window->postCommand(command);
+    }
+    return true;
+}
