@@ -16,18 +16,19 @@
 #include "materials/matDesc.h"
 #include "model/LayerObject.h"
 #include "shape/moldingObject.h"
+#include "shell/CommandIds.h"
 #include "shell/TovelView.h"
 
 namespace {
 
 constexpr const char* kActivateSource = "libElementActivate.cpp";
 
-constexpr int32_t kSelectObjects = 359;
-constexpr int32_t kPaintWithMaterial = 23478;
-constexpr int32_t kPlacePlant = 466;
-constexpr int32_t kPlaceImage = 467;
-constexpr int32_t kApplyBackdrop = 20037;
-constexpr int32_t kPlaceTerrainObject = 874;
+constexpr int32_t kActivateSelectObjects = kCommandSelectObjects;
+constexpr int32_t kActivatePaintWithMaterial = 23478;
+constexpr int32_t kActivatePlacePlant = 466;
+constexpr int32_t kActivatePlaceImage = 467;
+constexpr int32_t kActivateApplyBackdrop = 20037;
+constexpr int32_t kActivatePlaceTerrainObject = 874;
 // The type code of the billboards that are plant pictures.
 constexpr int16_t kPlantBillboardType = 120;
 // "This kind of library object cannot be placed in this view."
@@ -52,36 +53,36 @@ int32_t commandForObject(const std::shared_ptr<lobject>& object, TovelView& view
 {
     lobject* item = object.get();
     if (item == nullptr) {
-        return kSelectObjects;
+        return kActivateSelectObjects;
     }
     if (auto material = std::dynamic_pointer_cast<matDesc>(object)) {
         if (view.is3DView()) {
             setPainterMaterial(std::move(material));
-            return kPaintWithMaterial;
+            return kActivatePaintWithMaterial;
         }
-        return kSelectObjects;
+        return kActivateSelectObjects;
     }
     // Profiles, line styles and CAD blocks are chosen, not placed, from here.
     if (dynamic_cast<moldingObject*>(item) != nullptr || dynamic_cast<lineStyle*>(item) != nullptr ||
         dynamic_cast<cadBlock*>(item) != nullptr) {
-        return kSelectObjects;
+        return kActivateSelectObjects;
     }
     if (dynamic_cast<Backdrop*>(item) != nullptr) {
-        return view.is3DView() ? kApplyBackdrop : kSelectObjects;
+        return view.is3DView() ? kActivateApplyBackdrop : kActivateSelectObjects;
     }
     if (dynamic_cast<BillBoard*>(item) != nullptr) {
         if (isFloorPlanView(view) || view.is3DView()) {
-            return item->which() == kPlantBillboardType ? kPlacePlant : kPlaceImage;
+            return item->which() == kPlantBillboardType ? kActivatePlacePlant : kActivatePlaceImage;
         }
-        return kSelectObjects;
+        return kActivateSelectObjects;
     }
     if (isFloorPlanView(view)) {
         if (const auto* layered = dynamic_cast<const LayerObject*>(item)) {
             layered->showLayersIn(view);
         }
-        return kPlaceTerrainObject;
+        return kActivatePlaceTerrainObject;
     }
-    return kSelectObjects;
+    return kActivateSelectObjects;
 }
 
 // The placing command of a symbol element's library kind; 0 for a kind that
@@ -129,13 +130,13 @@ bool libSymbolElement::activate()
     if (view == nullptr) {
         return false;
     }
-    int32_t command = kSelectObjects;
+    int32_t command = kActivateSelectObjects;
     const bool placesHere = (isFloorPlanView(*view) || view->is3DView()) && !isSpecialView(*view);
     if (placesHere) {
         command = placingCommandOfKind(getKind());
         if (command == 0) {
             getMessagingSystem().report(kActivateSource, __LINE__, kInformation, kNoPlacingCommandMessage);
-            command = kSelectObjects;
+            command = kActivateSelectObjects;
         }
     }
     if (basePlanWindow* window = view->getWindow()) {
