@@ -53,6 +53,22 @@ public:
     // without a plan window.
     bool activate() override;
 
+    // --- Keywords, type and the calls passed on to the object ---------------------
+    // Adds the keywords to the element's own and, when the object has library
+    // data, to the data's; answers the element's keywords.
+    std::set<std::string> addKeywords(const std::set<std::string>& keywords);
+    // The element's keywords become those of getKeywordSet.
+    void copyKeywordsFromObject();
+    // The object's type code; -1, with a failed check, without an object.
+    int16_t getObjectType() const;
+    // One group of copies of the objects (for no document, detached from
+    // their plans), its insert point at the origin.
+    static std::shared_ptr<libObjectElement> makeLibraryGroup(const std::vector<const lobject*>& objects);
+    void reloadImage() override;
+    void setManufacturerRef(int32_t manufacturerId) override;
+    void setSizeIndex(int16_t index) override;
+    privilegedObject* getPrivilegedObject() override;
+
 private:
     std::shared_ptr<lobject> mObject;
     bool mNew = false;

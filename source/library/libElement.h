@@ -74,6 +74,19 @@ public:
     // false when the element places nothing or no plan window is open.
     virtual bool activate() { return false; }
 
+    // --- Paths in the tree ----------------------------------------------------------
+    // The ancestors' names from the top down, each followed by "/"; empty at
+    // the top.
+    std::string getParentPath() const;
+    // The parent path followed by the name.
+    std::string getQualifiedName() const;
+    // An element of this system has no owning module: the qualified name.
+    std::string getPath() const { return getQualifiedName(); }
+    // Items can be written to; no module of this system is read-only.
+    bool isWritableItem() const { return isItem(); }
+    // Takes the units the program works in now.
+    void updateMetricFlag();
+
 protected:
     // Folders of the derived classes hold no object.
     void markAsFolder() { mIsItem = false; mKind = -1; }

@@ -3,6 +3,7 @@
 // elements stored in and loaded from a library database.
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "common/TestSupport.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "foundation/Group.h"
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
@@ -228,6 +230,94 @@ TEST(LibraryElementRecord, LibraryCopyLiesAtTheOrigin)
     EXPECT_EQ(insert.x, 0.0);
     EXPECT_EQ(insert.y, 0.0);
     EXPECT_EQ(line.getInsertPoint().y, 4.0) << "the plan's object stays where it was";
+}
+
+TEST(LibraryElementTree, PathsNameTheAncestorsFromTheTopDown)
+{
+    libFolder top;
+    top.setName("Kitchen");
+    libFolder middle;
+    middle.setName("Sinks");
+    libElement item(true, 0);
+    item.setName("Double");
+    top.addChild(&middle, true);
+    middle.addChild(&item, true);
+    EXPECT_EQ(item.getParentPath(), "Kitchen/Sinks/");
+    EXPECT_EQ(item.getQualifiedName(), "Kitchen/Sinks/Double");
+    EXPECT_EQ(item.getPath(), "Kitchen/Sinks/Double");
+    EXPECT_EQ(top.getParentPath(), "");
+    EXPECT_EQ(top.getQualifiedName(), "Kitchen");
+    // Without attaching, a child keeps no parent and so no path above it.
+    libElement loose(true, 0);
+    loose.setName("Single");
+    top.addChild(&loose, false);
+    EXPECT_EQ(loose.getQualifiedName(), "Single");
+    EXPECT_TRUE(item.isWritableItem());
+    EXPECT_FALSE(top.isWritableItem());
+}
+
+TEST(LibraryElementTree, ElementsTakeTheUnitsTheProgramWorksInWhenAsked)
+{
+    MetricScope imperial(false);
+    libElement element(true, 0);
+    ASSERT_FALSE(element.isMetric());
+    MetricScope metric(true);
+    EXPECT_FALSE(element.isMetric()) << "kept from when it was made";
+    element.updateMetricFlag();
+    EXPECT_TRUE(element.isMetric());
+}
+
+TEST(LibraryElementTree, KeywordsGoToTheElementAndToItsObjectsLibraryData)
+{
+    auto material = std::make_shared<matDesc>();
+    material->setKeywords({"Wood"});
+    libObjectElement element(material, false);
+    const std::set<std::string> own = element.addKeywords({"Oak", "Floor"});
+    EXPECT_EQ(own, (std::set<std::string>{"Floor", "Oak"}));
+    EXPECT_EQ(element.getKeywords(), own);
+    EXPECT_EQ(material->getKeywords(), (std::set<std::string>{"Floor", "Oak", "Wood"}));
+    // The element's own set follows its object's data when asked.
+    element.copyKeywordsFromObject();
+    EXPECT_EQ(element.getKeywords(), (std::set<std::string>{"Floor", "Oak", "Wood"}));
+
+    // Without library data only the element's own set changes.
+    auto line = std::make_shared<Line>(pvector(Location2(0.0, 0.0), Location2(1.0, 0.0)));
+    libObjectElement plain(line, false);
+    plain.addKeywords({"Edge"});
+    EXPECT_EQ(plain.getKeywords(), std::set<std::string>{"Edge"});
+    plain.copyKeywordsFromObject();
+    EXPECT_EQ(plain.getKeywords(), std::set<std::string>{"Edge"});
+}
+
+TEST(LibraryElementTree, TheObjectTypeNeedsAnObject)
+{
+    auto line = std::make_shared<Line>(pvector(Location2(0.0, 0.0), Location2(1.0, 0.0)));
+    EXPECT_EQ(libObjectElement(line, false).getObjectType(), line->which());
+    testing_support::ReportWatch reports(true);
+    EXPECT_EQ(libObjectElement(nullptr, false).getObjectType(), -1);
+    EXPECT_EQ(reports.count("object.get() != NULL"), 1);
+}
+
+TEST(LibraryElementTree, AGroupElementHoldsCopiesOfItsObjectsInOrder)
+{
+    Line first(pvector(Location2(0.0, 0.0), Location2(4.0, 0.0)));
+    Line second(pvector(Location2(0.0, 2.0), Location2(4.0, 2.0)));
+    const auto element = libObjectElement::makeLibraryGroup({&first, nullptr, &second});
+    ASSERT_NE(element, nullptr);
+    auto* group = dynamic_cast<Group*>(element->getObject().get());
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->getMembers().size(), 2u) << "a null object adds nothing";
+    EXPECT_NE(group->getMembers()[0], &first) << "copies, not the plan's objects";
+    auto* lower = dynamic_cast<Line*>(group->getMembers()[0]);
+    auto* upper = dynamic_cast<Line*>(group->getMembers()[1]);
+    ASSERT_TRUE(lower != nullptr && upper != nullptr);
+    EXPECT_EQ(upper->getStart().y - lower->getStart().y, 2.0) << "in the order given, as they lay";
+    // The group lies with its insert point at the origin; the plan's objects
+    // stay where they were.
+    EXPECT_NEAR(group->getInsertPoint().x, 0.0, 1e-12);
+    EXPECT_NEAR(group->getInsertPoint().y, 0.0, 1e-12);
+    EXPECT_EQ(second.getStart().y, 2.0);
+    EXPECT_TRUE(element->isItem());
 }
 
 TEST(LibrarySymbolElement, NamesFollowTheUnits)
