@@ -68,6 +68,10 @@ public:
     void setManufacturerRef(int32_t manufacturerId) override;
     void setSizeIndex(int16_t index) override;
     privilegedObject* getPrivilegedObject() override;
+    // Tells the object that it is a library element's (after loading).
+    void bindObject();
+    // The object gives up its identity in the document it came from.
+    void detachFromDocument();
 
 private:
     std::shared_ptr<lobject> mObject;

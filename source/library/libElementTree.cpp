@@ -120,3 +120,19 @@ privilegedObject* libObjectElement::getPrivilegedObject()
 {
     return mObject != nullptr ? mObject->getPrivilegedObject() : nullptr;
 }
+
+void libObjectElement::bindObject()
+{
+    if (mObject != nullptr) {
+        mObject->setLibrarySymbol(true);
+    }
+}
+
+void libObjectElement::detachFromDocument()
+{
+    // Library objects belong to no document. The 2D blocks of the symbol data
+    // carry no identity of their own here.
+    if (auto* managed = dynamic_cast<ManagedObject*>(mObject.get()); managed != nullptr && managed->hasManager()) {
+        managed->releaseIdentity();
+    }
+}

@@ -24,7 +24,9 @@
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
+#include "model/managedDocument.h"
 #include "symbols/SymbolSet.h"
+#include "symbols/baseSymbol.h"
 #include "view3d/plight.h"
 
 namespace {
@@ -318,6 +320,23 @@ TEST(LibraryElementTree, AGroupElementHoldsCopiesOfItsObjectsInOrder)
     EXPECT_NEAR(group->getInsertPoint().y, 0.0, 1e-12);
     EXPECT_EQ(second.getStart().y, 2.0);
     EXPECT_TRUE(element->isItem());
+}
+
+TEST(LibraryElementTree, AnObjectLeavesItsDocumentAndIsToldItIsALibraryElements)
+{
+    auto symbol = std::make_shared<baseSymbol>(nullptr);
+    libObjectElement symbolElement(symbol, false);
+    ASSERT_FALSE(symbol->hasLibrarySymbol());
+    symbolElement.bindObject();
+    EXPECT_TRUE(symbol->hasLibrarySymbol());
+
+    managedDocument document;
+    auto group = std::make_shared<Group>();
+    group->setDocument(document);
+    ASSERT_TRUE(group->hasManager());
+    libObjectElement element(group, false);
+    element.detachFromDocument();
+    EXPECT_FALSE(group->hasManager());
 }
 
 TEST(LibrarySymbolElement, NamesFollowTheUnits)
