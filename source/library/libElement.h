@@ -12,6 +12,7 @@
 #include "model/lobject.h"
 
 class SymbolSet;
+class pictIO;
 
 class libElement;
 
@@ -86,6 +87,9 @@ public:
     bool isWritableItem() const { return isItem(); }
     // Takes the units the program works in now.
     void updateMetricFlag();
+    // The records of the subtree as a library module file holds them: a
+    // folder's own, then each child's subtree in order; an item's record.
+    virtual void writeTree(pictIO& file);
 
 protected:
     // Folders of the derived classes hold no object.

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/pictIO.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Group.h"
 #include "foundation/Location2.h"
@@ -30,6 +31,22 @@ std::string libElement::getParentPath() const
 std::string libElement::getQualifiedName() const
 {
     return getParentPath() + getName(false);
+}
+
+void libElement::writeTree(pictIO& file)
+{
+    // A folder's record comes before its children's, in child order; an item
+    // writes its own record. Library module files hold a tree so.
+    if (isItem()) {
+        file.writeObject(*this);
+        return;
+    }
+    file.writeObject(*this);
+    for (libElement* child : mChildren) {
+        if (child != nullptr) {
+            child->writeTree(file);
+        }
+    }
 }
 
 void libElement::updateMetricFlag()

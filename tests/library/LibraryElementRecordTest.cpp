@@ -14,6 +14,7 @@
 #include "common/TestSupport.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/pictIO.h"
 #include "foundation/Group.h"
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
@@ -337,6 +338,56 @@ TEST(LibraryElementTree, AnObjectLeavesItsDocumentAndIsToldItIsALibraryElements)
     libObjectElement element(group, false);
     element.detachFromDocument();
     EXPECT_FALSE(group->hasManager());
+}
+
+TEST(LibraryElementTree, ATreeIsWrittenFolderFirstThenEachChildsSubtreeInOrder)
+{
+    libFolder top;
+    top.setName("Kitchen");
+    libFolder sinks;
+    sinks.setName("Sinks");
+    auto line = std::make_shared<Line>(pvector(Location2(0.0, 0.0), Location2(1.0, 0.0)));
+    libObjectElement single(line, false);
+    single.setName("Single");
+    libElement lamp(true, 2);
+    lamp.setName("Lamp");
+    top.addChild(&sinks, true);
+    sinks.addChild(&single, true);
+    top.addChild(&lamp, true);
+
+    const std::filesystem::path path = testing_support::makeTempFolder("libtree") / "tree.qvb";
+    {
+        pictIO file;
+        ASSERT_GE(file.open(path.string(), 4), 0);
+        top.writeTree(file);
+        file.close();
+    }
+    pictIO file;
+    ASSERT_GE(file.open(path.string(), 0), 0);
+    file.setVersion(kVersionNewest);
+    std::vector<int16_t> types;
+    std::vector<std::string> names;
+    int16_t length = 0;
+    while (const uint8_t* record = file.readRecord(length, false)) {
+        const int16_t type = int16_t(record[2] | (record[3] << 8));
+        if (type == libFolder::kTypeCode) {
+            libFolder read;
+            ASSERT_TRUE(file.readObject(read));
+            names.push_back(read.getName());
+        } else if (type == libObjectElement::kTypeCode) {
+            libObjectElement read(nullptr, false);
+            ASSERT_TRUE(file.readObject(read));
+            names.push_back(read.getName());
+        } else if (type == libElement::kTypeCode) {
+            libElement read(true, -1);
+            ASSERT_TRUE(file.readObject(read));
+            names.push_back(read.getName());
+        }
+        types.push_back(type);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Kitchen", "Sinks", "Single", "Lamp"}));
+    EXPECT_EQ(types, (std::vector<int16_t>{libFolder::kTypeCode, libFolder::kTypeCode, libObjectElement::kTypeCode,
+                                           libElement::kTypeCode}));
 }
 
 TEST(LibrarySymbolElement, NamesFollowTheUnits)
