@@ -31,7 +31,9 @@ public:
     bool setName(const std::string& name) override;
 
     const std::shared_ptr<lobject>& getObject() const { return mObject; }
-    void setObject(std::shared_ptr<lobject> object) { mObject = std::move(object); }
+    // Keeps a copy of the object, its materials from its owner; the caller
+    // keeps its own. A null object changes nothing.
+    void setObject(const lobject* object);
     bool isNew() const { return mNew; }
     // The index of the element's category among the library's category
     // names (8 materials, 10 backdrops): its kind; -1 until one is set.

@@ -138,6 +138,19 @@ privilegedObject* libObjectElement::getPrivilegedObject()
     return mObject != nullptr ? mObject->getPrivilegedObject() : nullptr;
 }
 
+void libObjectElement::setObject(const lobject* object)
+{
+    if (object == nullptr) {
+        return;
+    }
+    std::shared_ptr<lobject> copy(object->clone());
+    if (copy == nullptr) {
+        return;
+    }
+    copy->updateMaterialFromOwner();
+    mObject = std::move(copy);
+}
+
 void libObjectElement::bindObject()
 {
     if (mObject != nullptr) {

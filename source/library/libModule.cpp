@@ -247,6 +247,6 @@ std::shared_ptr<libObjectElement> readLegacyCadBlockElement(pictIO& file)
     requireRecord(file);
     cadBlock block(nullptr);
     readRecordInto(file, block);
-    element->setObject(std::shared_ptr<lobject>(block.clone()));
+    element->setObject(&block);
     return element;
 }

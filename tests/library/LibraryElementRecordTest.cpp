@@ -390,6 +390,20 @@ TEST(LibraryElementTree, ATreeIsWrittenFolderFirstThenEachChildsSubtreeInOrder)
                                            libElement::kTypeCode}));
 }
 
+TEST(LibraryElementTree, AnElementKeepsACopyOfTheObjectItIsGiven)
+{
+    Line line(pvector(Location2(0.0, 0.0), Location2(5.0, 0.0)));
+    libObjectElement element(nullptr, false);
+    element.setObject(&line);
+    ASSERT_NE(element.getObject(), nullptr);
+    EXPECT_NE(element.getObject().get(), &line) << "the caller keeps its own object";
+    line.setEndPoint(1, Location2(9.0, 0.0));
+    EXPECT_EQ(static_cast<const Line&>(*element.getObject()).getEndPoint(ENDV).x, 5.0);
+    const lobject* kept = element.getObject().get();
+    element.setObject(nullptr);
+    EXPECT_EQ(element.getObject().get(), kept) << "a null object changes nothing";
+}
+
 TEST(LibrarySymbolElement, NamesFollowTheUnits)
 {
     struct Case {
