@@ -448,7 +448,7 @@ void Document::rebuildAllFloorRooms(int16_t mode)
     const int16_t keyType = mode == 202 ? int16_t(200) : mode;
     for (int32_t i = 0; i < getFloorCount(); ++i) {
         if (plan* floor = getFloorPlan(i)) {
-            floor->rebuildRooms(1, kCurrentFileVersion);
+            rebuildRoomsForAllFloorPass(*floor, kCurrentFileVersion);
             if (i >= 1) {
                 SuperRooms::adjustAtticRooms(*floor, mode, 0);
             }

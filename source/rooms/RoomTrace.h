@@ -6,6 +6,7 @@
 class Wall;
 class WallVertex;
 class basePlan;
+class plan;
 class room;
 
 namespace RoomTrace {
@@ -45,3 +46,9 @@ bool roomLinksChangedNear(const basePlan& floor, const room& r);
 // Forgets the walls noted for a floor (at the end of its rebuild, and when
 // it goes).
 void forgetRoomLinkChanges(const basePlan& floor);
+
+// A forced rebuild of the floor's rooms for an all-floor pass. A floor whose
+// walls, joins and rooms are as the pass's last rebuild of it left them, when
+// that rebuild traced nothing new, is not traced again: its loops would come
+// out as they are. The rest of the rebuild runs.
+void rebuildRoomsForAllFloorPass(plan& floor, int32_t version);
