@@ -168,10 +168,14 @@ bool gLastTraceStopped = false;
 // count the rooms across their walls.
 void correctTouchedRoomAreas(plan& floor)
 {
+    const std::unordered_set<const room*>* touched = roomsWithLinkChanges(floor);
+    if (touched == nullptr) {
+        return;
+    }
     SparsePtrArray<room*>& rooms = floor.getRooms();
     for (int32_t i = 0; i < rooms.size(); ++i) {
         if (room* each = rooms.getAt(i);
-            each != nullptr && each->getArcAreaCorrected() == 0 && roomLinksChangedNear(floor, *each)) {
+            each != nullptr && each->getArcAreaCorrected() == 0 && touched->count(each) != 0) {
             each->applyAreaCorrection();
         }
     }
@@ -182,6 +186,9 @@ void correctTouchedRoomAreas(plan& floor)
 void finishRebuiltRooms(plan& floor, bool refreshViews)
 {
     applyRailingRoomHeights(floor);
+    // The rooms deleted below note their walls' rooms as they go: the list
+    // is read as it grows.
+    const std::unordered_set<const room*>& touched = gTouchedRooms[&floor];
     SparsePtrArray<room*>& rooms = floor.getRooms();
     for (int32_t i = 0; i < rooms.size(); ++i) {
         room* r = rooms.getAt(i);
@@ -193,7 +200,7 @@ void finishRebuiltRooms(plan& floor, bool refreshViews)
             // A room whose walls gained or lost rooms across counts them
             // again, as a rebuild from nothing would.
             // Rooms along no changed wall keep what they counted.
-            if (roomLinksChangedNear(floor, *r)) {
+            if (touched.count(r) != 0) {
                 if (r->getArcAreaCorrected() != 0) {
                     r->refreshAreaCorrection();
                 } else {
@@ -256,6 +263,12 @@ bool roomLinksChangedNear(const basePlan& floor, const room& r)
 {
     const auto found = gTouchedRooms.find(&floor);
     return found != gTouchedRooms.end() && found->second.count(&r) != 0;
+}
+
+const std::unordered_set<const room*>* roomsWithLinkChanges(const basePlan& floor)
+{
+    const auto found = gTouchedRooms.find(&floor);
+    return found != gTouchedRooms.end() && !found->second.empty() ? &found->second : nullptr;
 }
 
 void forgetRoomLinkChanges(const basePlan& floor)
