@@ -419,6 +419,10 @@ room* plan::traceRoom(RoomTraceRequest& request)
 
 bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
 {
+    // The links of one wall side and the stretches of it tried, kept for
+    // every side so that the pass does not allocate for each.
+    std::vector<RoomWallSide*> links;
+    std::vector<int32_t> tried;
     for (int32_t i = 0; i < mWalls.size(); ++i) {
         Wall* wall = mWalls.getAt(i);
         if (wall == nullptr || !wall->takesRooms() || wall->getVertices().size() < 2) {
@@ -431,11 +435,11 @@ bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
                 const int32_t index = wall->getPointIndex(vertex);
                 return index < 0 ? -1 : side == 0 ? index : last - index;
             };
-            std::set<int32_t> tried;
+            tried.clear();
             for (;;) {
                 // Two rooms on one span: the untyped one (else the later one)
                 // goes stale.
-                std::vector<RoomWallSide*> links;
+                links.clear();
                 for (RoomWallSide* link = wall->getRoomSides(side); link != nullptr; link = link->next) {
                     if (link->roomPtr == nullptr || !link->roomPtr->isSuperRoom()) {
                         links.push_back(link);
@@ -456,7 +460,7 @@ bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
                 // covers and that was not tried yet.
                 int32_t gap = -1;
                 for (int32_t a = 0; a < last && gap < 0; ++a) {
-                    if (tried.count(a) != 0) {
+                    if (std::find(tried.begin(), tried.end(), a) != tried.end()) {
                         continue;
                     }
                     bool covered = false;
@@ -475,7 +479,7 @@ bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
                 if (gap < 0) {
                     break;
                 }
-                tried.insert(gap);
+                tried.push_back(gap);
                 RoomTraceRequest request;
                 request.startWall = wall;
                 request.startPoint = wall->getVertices()[size_t(side == 0 ? gap : last - gap)].get();
