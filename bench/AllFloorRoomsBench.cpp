@@ -3,6 +3,9 @@
 // rebuild's pair of passes, by floor height (201) and then by ceiling
 // height (200), each of which also rebuilds every floor's rooms.
 //
+// BM_AllFloorRoomsAfterEdit/N: the same after every floor was marked
+// changed, so that the first pass cannot reuse the floors' last rebuild.
+//
 // BM_FloorRoomRebuild/N, its anchor: the forced room rebuild of the same
 // three floors. The goal is the pair of passes within three times the
 // anchor.
@@ -58,6 +61,24 @@ void BM_AllFloorRooms(benchmark::State& state)
     state.counters["rooms"] = double(document->getFloorPlan(1)->getRooms().countObjects());
 }
 
+// The same pair of passes after an edit of every floor (each floor marked
+// dirty): the first pass rebuilds every floor's rooms, the second finds
+// them as the first left them.
+void BM_AllFloorRoomsAfterEdit(benchmark::State& state)
+{
+    const std::unique_ptr<Document> document = makeThreeFloors(state.range(0));
+    for (auto _ : state) {
+        for (int32_t n = 1; n <= kFloors; ++n) {
+            document->getFloorPlan(n)->setRoomsDirty(1);
+        }
+        document->clearSuperRooms();
+        document->rebuildAllFloorRooms(201);
+        document->rebuildAllFloorRooms(200);
+        benchmark::DoNotOptimize(document->getSuperRoomList().size());
+    }
+    state.counters["superRooms"] = double(document->getSuperRoomList().countObjects());
+}
+
 void BM_FloorRoomRebuild(benchmark::State& state)
 {
     const std::unique_ptr<Document> document = makeThreeFloors(state.range(0));
@@ -82,6 +103,7 @@ void wholeGrids(benchmark::internal::Benchmark* bench)
 }
 
 BENCHMARK(BM_AllFloorRooms)->Apply(wholeGrids)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllFloorRoomsAfterEdit)->Apply(wholeGrids)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorRoomRebuild)->Apply(wholeGrids)->Unit(benchmark::kMillisecond);
 
 } // namespace

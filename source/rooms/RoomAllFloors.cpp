@@ -322,6 +322,11 @@ void plan::completeSuperRooms(int16_t mode)
         const int32_t s = r->getSequence();
         return s >= 0 && s < rmSize && covered[size_t(s)] != 0;
     };
+    auto keyOf = [flags](const room& r) {
+        int16_t extra = 0;
+        int32_t bits = 0;
+        return heightKeyOf(r, flags, extra, bits);
+    };
     RoomWallSide* overlaps[kCompleteCapacity];
     int32_t position = 0;
     SuperRooms::markSuperRoomCover(position, covered.data(), rmSize, keyType, *this, overlaps, kCompleteCapacity);
@@ -336,9 +341,7 @@ void plan::completeSuperRooms(int16_t mode)
             if (r == nullptr || isCovered(r) || r->getRoomType() == RoomType::kExterior || r->isSuperRoom()) {
                 continue;
             }
-            int16_t extra = 0;
-            int32_t bits = 0;
-            const RoomHeightKey k = r->getHeightKey(flags, extra, bits);
+            const RoomHeightKey k = keyOf(*r);
             RoomWallSide* q = nullptr;
             RoomWallSide* f = nullptr;
             for (const auto& link : r->getWallSides()) {
@@ -352,10 +355,7 @@ void plan::completeSuperRooms(int16_t mode)
                     if (across == nullptr || across->roomPtr == nullptr) {
                         continue;
                     }
-                    int16_t otherExtra = 0;
-                    int32_t otherBits = 0;
-                    const RoomHeightKey other = across->roomPtr->getHeightKey(flags, otherExtra, otherBits);
-                    if (other.equals(k)) {
+                    if (keyOf(*across->roomPtr).equals(k)) {
                         if (isCovered(across->roomPtr)) {
                             const int32_t s = r->getSequence();
                             if (s >= 0 && s < rmSize) {
@@ -448,7 +448,7 @@ void Document::rebuildAllFloorRooms(int16_t mode)
     const int16_t keyType = mode == 202 ? int16_t(200) : mode;
     for (int32_t i = 0; i < getFloorCount(); ++i) {
         if (plan* floor = getFloorPlan(i)) {
-            floor->rebuildRooms(1, kCurrentFileVersion);
+            rebuildRoomsForAllFloorPass(*floor, kCurrentFileVersion);
             if (i >= 1) {
                 SuperRooms::adjustAtticRooms(*floor, mode, 0);
             }
@@ -464,6 +464,9 @@ void Document::rebuildAllFloorRooms(int16_t mode)
             delete r;
         }
     }
+    // The rooms' heights and the floors' marks stay as they are until the
+    // pass ends: the keys of the rooms are found once.
+    const RoomHeightKeyScope keptKeys;
     for (int32_t j = 0; j < getFloorCount(); ++j) {
         plan* floor = getFloorPlan(j);
         if (floor == nullptr) {

@@ -5,15 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "foundation/pvector.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 namespace {
 
@@ -41,7 +44,84 @@ bool countsAcross(const room* own, const room* across)
     return !across->isSuperRoom();
 }
 
+// The kept height keys while a scope is alive, by floor and room slot: the
+// passes ask for two kinds of key of a room at most (with and without the
+// alternative floor height).
+struct KeptHeightKey {
+    int32_t flags = 0;
+    RoomHeightKey key;
+    int16_t extra = 0;
+    int32_t flagBits = 0;
+};
+struct KeptSlotKeys {
+    KeptHeightKey kinds[2];
+    int16_t count = 0;
+};
+struct KeptFloorKeys {
+    const plan* floor = nullptr;
+    std::vector<KeptSlotKeys> slots;
+};
+std::unique_ptr<std::vector<KeptFloorKeys>> gKeptHeightKeys;
+
+std::vector<KeptSlotKeys>& keptSlotsOf(const plan* floor)
+{
+    for (KeptFloorKeys& each : *gKeptHeightKeys) {
+        if (each.floor == floor) {
+            return each.slots;
+        }
+    }
+    gKeptHeightKeys->push_back(KeptFloorKeys{floor, {}});
+    return gKeptHeightKeys->back().slots;
+}
+
 } // namespace
+
+RoomHeightKeyScope::RoomHeightKeyScope()
+{
+    if (gKeptHeightKeys == nullptr) {
+        gKeptHeightKeys = std::make_unique<std::vector<KeptFloorKeys>>();
+        mOwns = true;
+    }
+}
+
+RoomHeightKeyScope::~RoomHeightKeyScope()
+{
+    if (mOwns) {
+        gKeptHeightKeys.reset();
+    }
+}
+
+RoomHeightKey heightKeyOf(const room& r, int32_t flags, int16_t& extra, int32_t& flagBits)
+{
+    // Super rooms are made and deleted during the passes, and a room outside
+    // its floor's slots has none to keep its key in.
+    plan* floor = r.getFloorPlanPtr();
+    const int32_t slot = r.getSequence();
+    if (gKeptHeightKeys == nullptr || r.isSuperRoom() || floor == nullptr || slot < 0 ||
+        slot >= floor->getRooms().size() || floor->getRooms().getAt(slot) != &r) {
+        return r.getHeightKey(flags, extra, flagBits);
+    }
+    std::vector<KeptSlotKeys>& slots = keptSlotsOf(floor);
+    if (slots.size() <= size_t(slot)) {
+        slots.resize(size_t(floor->getRooms().size()));
+    }
+    KeptSlotKeys& kept = slots[size_t(slot)];
+    KeptHeightKey* found = nullptr;
+    for (int16_t k = 0; k < kept.count && found == nullptr; ++k) {
+        found = kept.kinds[k].flags == flags ? &kept.kinds[k] : nullptr;
+    }
+    if (found == nullptr) {
+        if (kept.count >= 2) {
+            return r.getHeightKey(flags, extra, flagBits);
+        }
+        found = &kept.kinds[kept.count++];
+        found->flags = flags;
+        found->key = r.getHeightKey(flags, found->extra, found->flagBits);
+    }
+    extra = found->extra;
+    flagBits |= found->flagBits;
+    return found->key;
+}
 
 int32_t roomCeilingUnits(const room& r)
 {
@@ -189,7 +269,7 @@ RoomHeightKey Wall::getRoomKeyAt(int16_t side, int32_t pointIndex, int16_t start
         none.flags = 8;
         return none;
     }
-    return link->roomPtr->getHeightKey(flags, extra, flagBits);
+    return heightKeyOf(*link->roomPtr, flags, extra, flagBits);
 }
 
 int16_t RoomWallSide::getOppositeCover(OppositeCoverEntry entries[], int16_t capacity) const
@@ -197,8 +277,12 @@ int16_t RoomWallSide::getOppositeCover(OppositeCoverEntry entries[], int16_t cap
     if (wall == nullptr || startVertex == nullptr || endVertex == nullptr || capacity <= 0) {
         return 0;
     }
-    const double p = wall->getVertexPosition(startVertex, 0);
-    const double q = wall->getVertexPosition(endVertex, 0);
+    // Positions along the reference line, as the wall's own
+    // getVertexPosition(vertex, 0) gives them.
+    const pvector& line = wall->getReferenceLine();
+    auto along = [&line](const WallVertex* vertex) { return line.distanceAlong(STARTV, vertex->getLocation()); };
+    const double p = along(startVertex);
+    const double q = along(endVertex);
     const double a = std::min(p, q);
     const double b = std::max(p, q);
     struct Stretch {
@@ -206,22 +290,33 @@ int16_t RoomWallSide::getOppositeCover(OppositeCoverEntry entries[], int16_t cap
         double from;
         double to;
     };
-    std::vector<Stretch> covered;
+    // Few links face one: they are kept in place, and in order along the
+    // wall by insertion (equal starts keep the lists' order).
+    constexpr size_t kInPlace = 16;
+    Stretch inPlace[kInPlace];
+    std::vector<Stretch> more;
+    size_t n = 0;
+    auto at = [&](size_t k) -> Stretch& { return k < kInPlace ? inPlace[k] : more[k - kInPlace]; };
     for (RoomWallSide* there = wall->getRoomSides(getOtherSide()); there != nullptr; there = there->next) {
         if (!countsAcross(roomPtr, there->roomPtr) || there->startVertex == nullptr || there->endVertex == nullptr) {
             continue;
         }
-        const double u = wall->getVertexPosition(there->startVertex, 0);
-        const double v = wall->getVertexPosition(there->endVertex, 0);
+        const double u = along(there->startVertex);
+        const double v = along(there->endVertex);
         const double from = std::max(a, std::min(u, v));
         const double to = std::min(b, std::max(u, v));
-        if (to - from > kCoverTolerance) {
-            covered.push_back({there, from, to});
+        if (!(to - from > kCoverTolerance)) {
+            continue;
         }
+        if (n >= kInPlace) {
+            more.push_back({there, from, to});
+        }
+        size_t k = n++;
+        for (; k > 0 && from < at(k - 1).from; --k) {
+            at(k) = at(k - 1);
+        }
+        at(k) = {there, from, to};
     }
-    // In order along the wall; equal starts keep the lists' order.
-    std::stable_sort(covered.begin(), covered.end(),
-                     [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
     int16_t count = 0;
     auto append = [&](RoomWallSide* link, double from, double to) {
         if (count >= capacity) {
@@ -232,7 +327,8 @@ int16_t RoomWallSide::getOppositeCover(OppositeCoverEntry entries[], int16_t cap
         return true;
     };
     double cursor = a;
-    for (const Stretch& stretch : covered) {
+    for (size_t k = 0; k < n; ++k) {
+        const Stretch& stretch = at(k);
         if (stretch.from > cursor + kCoverTolerance && !append(nullptr, cursor, stretch.from)) {
             return count;
         }

@@ -50,3 +50,19 @@ struct OppositeCoverEntry {
     double to = 0.0;
 };
 
+// While one of these is alive, the height keys of ordinary rooms are found
+// once and kept: for the super-room passes, during which the rooms' heights
+// and the floors' marks do not change. Scopes nest; the outermost one keeps.
+class RoomHeightKeyScope {
+public:
+    RoomHeightKeyScope();
+    ~RoomHeightKeyScope();
+    RoomHeightKeyScope(const RoomHeightKeyScope&) = delete;
+    RoomHeightKeyScope& operator=(const RoomHeightKeyScope&) = delete;
+
+private:
+    bool mOwns = false;
+};
+// The room's height key (room::getHeightKey), kept while a scope is alive;
+// extra is set to what that call sets it to from 0, flagBits takes its bits.
+RoomHeightKey heightKeyOf(const room& r, int32_t flags, int16_t& extra, int32_t& flagBits);

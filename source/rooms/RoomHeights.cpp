@@ -455,6 +455,11 @@ void RoomWallSide::getEndInfo(double positions[2], int16_t turns[2]) const
 void room::updateRailingBound()
 {
     mRailingBound = 0;
+    // Without a railing among its walls a room is never bounded by railings.
+    if (std::none_of(mWallSides.begin(), mWallSides.end(),
+                     [](const auto& link) { return link->wall != nullptr && link->wall->isRailing(); })) {
+        return;
+    }
     double railing = 0.0;
     double other = 0.0;
     double thickest = 0.0;
@@ -481,11 +486,15 @@ void room::updateRailingBound()
 void applyRailingRoomHeights(plan& floor)
 {
     SparsePtrArray<room*>& rooms = floor.getRooms();
+    const std::unordered_set<const room*>* touched = roomsWithLinkChanges(floor);
+    if (touched == nullptr) {
+        return;
+    }
     const int32_t base = floorBaseUnits(floor);
     for (int32_t i = 0; i < rooms.size(); ++i) {
         // Rooms along no changed wall are bounded as they were.
         room* r = rooms.getAt(i);
-        if (r == nullptr || !roomLinksChangedNear(floor, *r)) {
+        if (r == nullptr || touched->count(r) == 0) {
             continue;
         }
         r->updateRailingBound();

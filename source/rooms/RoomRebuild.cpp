@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -39,6 +41,11 @@ namespace {
 // rebuild, by floor. Only compared with rooms of the floor, never followed:
 // a room deleted meanwhile stays a harmless entry until the rebuild.
 std::map<const basePlan*, std::unordered_set<const room*>> gTouchedRooms;
+
+// The floors whose last rebuild (forced, by an all-floor pass) traced nothing
+// new, each with the fingerprint of what its loops are traced from as that
+// rebuild left it. Any other rebuild of the floor, and its going, drop it.
+std::unordered_map<const basePlan*, uint64_t> gSettledFloors;
 
 // The foundation flag of a slab carried by stem walls, and the parameter
 // flags rooms standing on it get (floor from below, floor supplied, slab).
@@ -153,6 +160,87 @@ void rotateToCanonicalStart(std::vector<std::unique_ptr<RoomWallSide>>& sides)
     std::rotate(sides.begin(), first, sides.end());
 }
 
+// Whether the last rebuild's tracing stopped at a broken loop, leaving the
+// rest of the floor's loops untraced.
+bool gLastTraceStopped = false;
+
+// The rooms along walls whose links changed and that carry no correction yet
+// count the rooms across their walls.
+void correctTouchedRoomAreas(plan& floor)
+{
+    const std::unordered_set<const room*>* touched = roomsWithLinkChanges(floor);
+    if (touched == nullptr) {
+        return;
+    }
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        if (room* each = rooms.getAt(i);
+            each != nullptr && each->getArcAreaCorrected() == 0 && touched->count(each) != 0) {
+            each->applyAreaCorrection();
+        }
+    }
+}
+
+// The end of a rebuild: current rooms are finished, stale ones parked or
+// deleted.
+void finishRebuiltRooms(plan& floor, bool refreshViews)
+{
+    applyRailingRoomHeights(floor);
+    // The rooms deleted below note their walls' rooms as they go: the list
+    // is read as it grows.
+    const std::unordered_set<const room*>& touched = gTouchedRooms[&floor];
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        room* r = rooms.getAt(i);
+        if (r == nullptr) {
+            continue;
+        }
+        r->getPredecessors().clear();
+        if (r->isValid()) {
+            // A room whose walls gained or lost rooms across counts them
+            // again, as a rebuild from nothing would.
+            // Rooms along no changed wall keep what they counted.
+            if (touched.count(r) != 0) {
+                if (r->getArcAreaCorrected() != 0) {
+                    r->refreshAreaCorrection();
+                } else {
+                    r->applyAreaCorrection();
+                }
+            }
+            r->dropTracedOutline();
+            if (refreshViews) {
+                invalidateInViews(floor, r);
+            }
+        } else if (r->getSignedArea() < 0.0) {
+            invalidateInViews(floor, r);
+            floor.setRoomAt(i, nullptr);
+            delete r;
+        } else {
+            floor.setRoomAt(i, nullptr);
+            floor.getParkedRooms().push_back(r);
+            invalidateInViews(floor, r);
+        }
+    }
+    forgetRoomLinkChanges(floor);
+}
+
+// A change of the area sums owes the document a rebuild.
+void noteAreaSumChange(plan& floor, const double sumsBefore[6])
+{
+    Document* document = floor.getDocument();
+    if (document != nullptr && !document->roomsInvalid()) {
+        double sumsAfter[6];
+        floor.sumRoomAreas(sumsAfter);
+        const double limit = 10.0 * gRoundUnitsPerInch * gRoundUnitsPerInch;
+        for (int k = 0; k < 6; ++k) {
+            if (std::fabs(sumsAfter[k] - sumsBefore[k]) > limit) {
+                document->invalidateRooms();
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
 void noteRoomLinksChanged(const Wall& wall)
@@ -177,9 +265,16 @@ bool roomLinksChangedNear(const basePlan& floor, const room& r)
     return found != gTouchedRooms.end() && found->second.count(&r) != 0;
 }
 
+const std::unordered_set<const room*>* roomsWithLinkChanges(const basePlan& floor)
+{
+    const auto found = gTouchedRooms.find(&floor);
+    return found != gTouchedRooms.end() && !found->second.empty() ? &found->second : nullptr;
+}
+
 void forgetRoomLinkChanges(const basePlan& floor)
 {
     gTouchedRooms.erase(&floor);
+    gSettledFloors.erase(&floor);
 }
 
 // --- Loop tracing ----------------------------------------------------------------
@@ -324,6 +419,10 @@ room* plan::traceRoom(RoomTraceRequest& request)
 
 bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
 {
+    // The links of one wall side and the stretches of it tried, kept for
+    // every side so that the pass does not allocate for each.
+    std::vector<RoomWallSide*> links;
+    std::vector<int32_t> tried;
     for (int32_t i = 0; i < mWalls.size(); ++i) {
         Wall* wall = mWalls.getAt(i);
         if (wall == nullptr || !wall->takesRooms() || wall->getVertices().size() < 2) {
@@ -336,11 +435,11 @@ bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
                 const int32_t index = wall->getPointIndex(vertex);
                 return index < 0 ? -1 : side == 0 ? index : last - index;
             };
-            std::set<int32_t> tried;
+            tried.clear();
             for (;;) {
                 // Two rooms on one span: the untyped one (else the later one)
                 // goes stale.
-                std::vector<RoomWallSide*> links;
+                links.clear();
                 for (RoomWallSide* link = wall->getRoomSides(side); link != nullptr; link = link->next) {
                     if (link->roomPtr == nullptr || !link->roomPtr->isSuperRoom()) {
                         links.push_back(link);
@@ -361,7 +460,7 @@ bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
                 // covers and that was not tried yet.
                 int32_t gap = -1;
                 for (int32_t a = 0; a < last && gap < 0; ++a) {
-                    if (tried.count(a) != 0) {
+                    if (std::find(tried.begin(), tried.end(), a) != tried.end()) {
                         continue;
                     }
                     bool covered = false;
@@ -380,7 +479,7 @@ bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
                 if (gap < 0) {
                     break;
                 }
-                tried.insert(gap);
+                tried.push_back(gap);
                 RoomTraceRequest request;
                 request.startWall = wall;
                 request.startPoint = wall->getVertices()[size_t(side == 0 ? gap : last - gap)].get();
@@ -400,12 +499,7 @@ bool plan::traceAllLoops(std::vector<int32_t>* newSlots, bool& changed)
             }
         }
     }
-    for (int32_t i = 0; i < mRooms.size(); ++i) {
-        if (room* each = mRooms.getAt(i);
-            each != nullptr && each->getArcAreaCorrected() == 0 && roomLinksChangedNear(*this, *each)) {
-            each->applyAreaCorrection();
-        }
-    }
+    correctTouchedRoomAreas(*this);
     return true;
 }
 
@@ -709,8 +803,9 @@ void plan::rebuildRooms(int16_t force, int32_t version)
             mRoofFlags = int16_t(mRoofFlags | 0x1);
         }
     };
+    bool traceComplete = true;
     if (traceAll) {
-        traceAllLoops(&outerLoops, traced);
+        traceComplete = traceAllLoops(&outerLoops, traced);
         countRoofs();
         for (int32_t i = 0; i < mRooms.size(); ++i) {
             room* stale = mRooms.getAt(i);
@@ -751,7 +846,7 @@ void plan::rebuildRooms(int16_t force, int32_t version)
             }
         }
     } else if (force != 0) {
-        traceAllLoops(nullptr, traced);
+        traceComplete = traceAllLoops(nullptr, traced);
         countRoofs();
     }
 
@@ -805,55 +900,9 @@ void plan::rebuildRooms(int16_t force, int32_t version)
             r->inheritFromContainingRoom(mRooms);
         }
     }
-    applyRailingRoomHeights(*this);
-    const bool refreshViews = staleSeen || traceAll || traced;
-    for (int32_t i = 0; i < mRooms.size(); ++i) {
-        room* r = mRooms.getAt(i);
-        if (r == nullptr) {
-            continue;
-        }
-        r->getPredecessors().clear();
-        if (r->isValid()) {
-            // A room whose walls gained or lost rooms across counts them
-            // again, as a rebuild from nothing would.
-            // Rooms along no changed wall keep what they counted.
-            if (roomLinksChangedNear(*this, *r)) {
-                if (r->getArcAreaCorrected() != 0) {
-                    r->refreshAreaCorrection();
-                } else {
-                    r->applyAreaCorrection();
-                }
-            }
-            r->dropTracedOutline();
-            if (refreshViews) {
-                invalidateInViews(*this, r);
-            }
-        } else if (r->getSignedArea() < 0.0) {
-            invalidateInViews(*this, r);
-            setRoomAt(i, nullptr);
-            delete r;
-        } else {
-            setRoomAt(i, nullptr);
-            mParkedRooms.push_back(r);
-            invalidateInViews(*this, r);
-        }
-    }
-
-    forgetRoomLinkChanges(*this);
-
-    // 9: a change of the area sums owes the document a rebuild.
-    Document* document = getDocument();
-    if (document != nullptr && !document->roomsInvalid()) {
-        double sumsAfter[6];
-        sumRoomAreas(sumsAfter);
-        const double limit = 10.0 * gRoundUnitsPerInch * gRoundUnitsPerInch;
-        for (int k = 0; k < 6; ++k) {
-            if (std::fabs(sumsAfter[k] - sumsBefore[k]) > limit) {
-                document->invalidateRooms();
-                break;
-            }
-        }
-    }
+    finishRebuiltRooms(*this, staleSeen || traceAll || traced);
+    noteAreaSumChange(*this, sumsBefore);
+    gLastTraceStopped = !traceComplete;
 }
 
 void plan::sumRoomAreas(double sums[6]) const
@@ -880,5 +929,106 @@ void plan::sumRoomAreas(double sums[6]) const
         } else {
             sums[5] += area;
         }
+    }
+}
+
+// --- Rebuilds of the all-floor pass ------------------------------------------------
+
+namespace {
+
+// The value an all-floor pass leaves in every floor's dirty mark; a wall
+// edit or a rebuild since replaces it.
+constexpr int32_t kDirtyAfterAllFloorPass = -1;
+
+class TraceInputHash {
+public:
+    void add(uint64_t v) { mValue ^= v + 0x9e3779b97f4a7c15ULL + (mValue << 6) + (mValue >> 2); }
+    void add(const void* p) { add(uint64_t(reinterpret_cast<uintptr_t>(p))); }
+    uint64_t value() const { return mValue; }
+
+private:
+    uint64_t mValue = 0;
+};
+
+// What a forced rebuild traces the floor's loops from, as far as an edit can
+// change it without leaving the floor's dirty mark: which walls and rooms
+// (parked ones too) the floor holds, and each room's state and number of
+// links. An edit of a wall always leaves the mark (its rooms go stale).
+uint64_t traceInputsOf(plan& floor)
+{
+    TraceInputHash hash;
+    const SparsePtrArray<Wall*>& walls = floor.getWalls();
+    hash.add(uint64_t(walls.size()));
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        hash.add(walls.getAt(i));
+    }
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    hash.add(uint64_t(rooms.size()));
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        const room* r = rooms.getAt(i);
+        hash.add(r);
+        if (r == nullptr) {
+            continue;
+        }
+        hash.add(uint64_t(r->isValid()) | uint64_t(r->isInheritPending()) << 1 |
+                 uint64_t(uint32_t(r->getRoomType())) << 8 | uint64_t(r->getWallSides().size()) << 40);
+    }
+    hash.add(uint64_t(floor.getParkedRooms().size()));
+    for (const room* parked : floor.getParkedRooms()) {
+        hash.add(parked);
+    }
+    hash.add(uint64_t(uint16_t(floor.getPlanFlags())));
+    return hash.value();
+}
+
+// A forced rebuild of a settled floor without its tracing: with nothing to
+// trace from changed, the tracing would find what it found the last time,
+// which was nothing new. The rest runs as the rebuild runs it.
+void rebuildSettledFloorRooms(plan& floor)
+{
+    noteStep("plan::rebuildRooms");
+    floor.setRoomsDirty(0);
+    const RebuildGuard guard;
+    double sumsBefore[6];
+    floor.sumRoomAreas(sumsBefore);
+    bool anyExterior = false;
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        if (room* r = rooms.getAt(i)) {
+            r->attachToPlan(&floor);
+            anyExterior = anyExterior || r->getRoomType() == RoomType::kExterior;
+        }
+    }
+    correctTouchedRoomAreas(floor);
+    if (countRoofStarts(floor) >= 2) {
+        floor.setRoofFlags(int16_t(floor.getRoofFlags() | 0x1));
+    }
+    // Without an outer loop the rebuild traces as a floor read anew does,
+    // and refreshes every room in the views.
+    finishRebuiltRooms(floor, !anyExterior);
+    noteAreaSumChange(floor, sumsBefore);
+}
+
+} // namespace
+
+void rebuildRoomsForAllFloorPass(plan& floor, int32_t version)
+{
+    if (gRebuildingRooms != 0 || (floor.getPlanFlags() & 0x1) != 0) {
+        floor.rebuildRooms(1, version);
+        return;
+    }
+    const uint64_t before = traceInputsOf(floor);
+    const auto settled = gSettledFloors.find(&floor);
+    const bool unchanged = settled != gSettledFloors.end() && settled->second == before &&
+                           floor.getRoomsDirty() == kDirtyAfterAllFloorPass && floor.getParkedRooms().empty();
+    if (unchanged) {
+        rebuildSettledFloorRooms(floor);
+        gSettledFloors[&floor] = before;
+        return;
+    }
+    floor.rebuildRooms(1, version);
+    const uint64_t after = traceInputsOf(floor);
+    if (after == before && !gLastTraceStopped) {
+        gSettledFloors[&floor] = after;
     }
 }

@@ -2,10 +2,12 @@
 // The request of one room trace and the state the room rebuild keeps for the
 // length of one call.
 #include <cstdint>
+#include <unordered_set>
 
 class Wall;
 class WallVertex;
 class basePlan;
+class plan;
 class room;
 
 namespace RoomTrace {
@@ -42,6 +44,15 @@ extern room* gRoomTraceExclusion;
 void noteRoomLinksChanged(const Wall& wall);
 // Whether the room was along such a wall since its floor's last rebuild.
 bool roomLinksChangedNear(const basePlan& floor, const room& r);
+// All such rooms of the floor (null when there are none), for a pass over
+// the floor's rooms that changes no room link meanwhile.
+const std::unordered_set<const room*>* roomsWithLinkChanges(const basePlan& floor);
 // Forgets the walls noted for a floor (at the end of its rebuild, and when
 // it goes).
 void forgetRoomLinkChanges(const basePlan& floor);
+
+// A forced rebuild of the floor's rooms for an all-floor pass. A floor whose
+// walls, joins and rooms are as the pass's last rebuild of it left them, when
+// that rebuild traced nothing new, is not traced again: its loops would come
+// out as they are. The rest of the rebuild runs.
+void rebuildRoomsForAllFloorPass(plan& floor, int32_t version);

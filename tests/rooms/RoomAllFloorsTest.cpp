@@ -235,6 +235,40 @@ TEST_F(SuperRoomFloor, ARoomOutsideTheCoverTableIsReportedAndNotMarked)
     EXPECT_EQ(super.getRoundedDimensions()[1], -1);
 }
 
+// A pass leaves a floor it finds as its last rebuild left it untraced; a
+// floor changed behind its back, with or without a dirty mark, is traced
+// again as a forced rebuild would.
+TEST_F(SuperRoomFloor, APassTracesAgainAFloorWhoseRoomsChangedSinceItsLastRebuild)
+{
+    splitRectangle();
+    auto passes = [this] {
+        document.clearSuperRooms();
+        document.rebuildAllFloorRooms(201);
+        document.rebuildAllFloorRooms(200);
+    };
+    passes();
+    const double rightArea = right->getSignedArea();
+    // A room taken out of the floor leaves no dirty mark.
+    ASSERT_EQ(floor->getRoomsDirty(), -1);
+    floor->removeRoom(right);
+    delete right;
+    right = nullptr;
+    ASSERT_EQ(floor->getRoomsDirty(), -1);
+    passes();
+    room* again = floor->findRoomAt({80, 48}, -1, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getSignedArea(), rightArea);
+    EXPECT_EQ(superRooms(200).size(), 1u);
+    // A room gone stale is traced again too.
+    passes();
+    left->invalidate();
+    passes();
+    EXPECT_TRUE(left->isValid());
+    EXPECT_EQ(floor->findRoomAt({20, 48}, -1, nullptr), left);
+    ASSERT_EQ(superRooms(200).size(), 1u);
+    EXPECT_EQ(coveredBy(*superRooms(200).front()).size(), 2u);
+}
+
 TEST(RoomHeightKeys, StructureBAndMaterialDoNotCountAndFlaggedValuesCompareAsOne)
 {
     RoomHeightKey a;

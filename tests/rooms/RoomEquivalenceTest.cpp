@@ -21,6 +21,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "rooms/RoomWallSide.h"
+#include "rooms/roomParam.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -43,6 +44,9 @@ struct RoomState {
     uint64_t labelX = 0;
     uint64_t labelY = 0;
     std::vector<std::tuple<int32_t, int16_t, int32_t, int32_t>> links;
+    // Super rooms only: the heights their pass gave them.
+    int32_t floorHeight = 0;
+    int32_t ceilingHeight = 0;
 
     bool operator==(const RoomState&) const = default;
 };
@@ -52,11 +56,30 @@ std::ostream& operator<<(std::ostream& out, const RoomState& s)
     out << "slot " << s.slot << " type " << s.type << " '" << s.name << "' valid " << s.valid << " corrected "
         << s.arcCorrected << " area " << std::bit_cast<double>(s.signedArea) << " interior "
         << std::bit_cast<double>(s.interiorArea) << " label (" << std::bit_cast<double>(s.labelX) << ", "
-        << std::bit_cast<double>(s.labelY) << ") links";
+        << std::bit_cast<double>(s.labelY) << ") heights " << s.floorHeight << "/" << s.ceilingHeight << " links";
     for (const auto& [w, side, a, b] : s.links) {
         out << " [" << w << "/" << side << " " << a << "-" << b << "]";
     }
     return out;
+}
+
+RoomState stateOf(const room& r, int32_t slot)
+{
+    RoomState s;
+    s.slot = slot;
+    s.type = r.getRoomType();
+    s.name = r.getName();
+    s.valid = r.isValid();
+    s.arcCorrected = r.getArcAreaCorrected();
+    s.signedArea = std::bit_cast<uint64_t>(r.getSignedArea());
+    s.interiorArea = std::bit_cast<uint64_t>(r.getInteriorArea());
+    s.labelX = std::bit_cast<uint64_t>(r.getLabelPoint().x);
+    s.labelY = std::bit_cast<uint64_t>(r.getLabelPoint().y);
+    for (const auto& link : r.getWallSides()) {
+        s.links.emplace_back(link->wall->getPlanIndex(), link->side, link->wall->getPointIndex(link->startVertex),
+                             link->wall->getPointIndex(link->endVertex));
+    }
+    return s;
 }
 
 std::vector<RoomState> roomStates(plan& floor)
@@ -64,25 +87,24 @@ std::vector<RoomState> roomStates(plan& floor)
     std::vector<RoomState> states;
     SparsePtrArray<room*>& rooms = floor.getRooms();
     for (int32_t i = 0; i < rooms.size(); ++i) {
-        room* r = rooms.getAt(i);
-        if (r == nullptr) {
-            continue;
+        if (const room* r = rooms.getAt(i)) {
+            states.push_back(stateOf(*r, i));
         }
-        RoomState s;
-        s.slot = i;
-        s.type = r->getRoomType();
-        s.name = r->getName();
-        s.valid = r->isValid();
-        s.arcCorrected = r->getArcAreaCorrected();
-        s.signedArea = std::bit_cast<uint64_t>(r->getSignedArea());
-        s.interiorArea = std::bit_cast<uint64_t>(r->getInteriorArea());
-        s.labelX = std::bit_cast<uint64_t>(r->getLabelPoint().x);
-        s.labelY = std::bit_cast<uint64_t>(r->getLabelPoint().y);
-        for (const auto& link : r->getWallSides()) {
-            s.links.emplace_back(link->wall->getPlanIndex(), link->side, link->wall->getPointIndex(link->startVertex),
-                                 link->wall->getPointIndex(link->endVertex));
+    }
+    return states;
+}
+
+std::vector<RoomState> superRoomStates(Document& document)
+{
+    std::vector<RoomState> states;
+    SparsePtrArray<room*>& rooms = document.getSuperRoomList();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        if (const room* r = rooms.getAt(i)) {
+            RoomState s = stateOf(*r, i);
+            s.floorHeight = r->getRoomPar()->getFloorHeight();
+            s.ceilingHeight = r->getRoomPar()->getCeilingHeight();
+            states.push_back(std::move(s));
         }
-        states.push_back(std::move(s));
     }
     return states;
 }
@@ -266,6 +288,47 @@ TEST(RoomEquivalence, RoomsKeptThroughRandomWallEditsAreTheRoomsAFullRebuildFind
                 ASSERT_EQ(kept[k], rebuilt[k]) << "seed " << seed << " edit " << n << ": " << what;
                 EXPECT_EQ(before[rebuilt[k].slot], copy.getRooms().getAt(rebuilt[k].slot))
                     << "the full rebuild kept another object in slot " << rebuilt[k].slot;
+            }
+        }
+    }
+}
+
+// The all-floor passes rebuild a floor whose walls and rooms did not change
+// since their last rebuild without tracing it again. After every edit of a
+// floor, the passes that may do so, then passes made to trace every time,
+// must leave the same rooms and the same super rooms, bit for bit.
+TEST(RoomEquivalence, AllFloorPassesOverUnchangedFloorsLeaveWhatPassesThatTraceAgainLeave)
+{
+    UnitSystemGuard units(false);
+    for (const auto [seed, side] : {std::pair{3u, 5}, std::pair{11u, 6}}) {
+        RandomWallEdits edits(seed, side);
+        auto passes = [&edits](bool traceAgain) {
+            // Twice: the second pair finds the floor as the first left it.
+            for (int round = 0; round < 2; ++round) {
+                edits.document.clearSuperRooms();
+                for (const int16_t mode : {int16_t(201), int16_t(200)}) {
+                    if (traceAgain) {
+                        edits.floor->setRoomsDirty(1);
+                    }
+                    edits.document.rebuildAllFloorRooms(mode);
+                }
+            }
+        };
+        for (int n = 0; n < 150; ++n) {
+            const std::string what = edits.step();
+            passes(false);
+            const std::vector<RoomState> kept = roomStates(*edits.floor);
+            const std::vector<RoomState> keptSupers = superRoomStates(edits.document);
+            passes(true);
+            const std::vector<RoomState> traced = roomStates(*edits.floor);
+            const std::vector<RoomState> tracedSupers = superRoomStates(edits.document);
+            ASSERT_EQ(kept.size(), traced.size()) << "seed " << seed << " edit " << n << ": " << what;
+            for (size_t k = 0; k < kept.size(); ++k) {
+                ASSERT_EQ(kept[k], traced[k]) << "seed " << seed << " edit " << n << ": " << what;
+            }
+            ASSERT_EQ(keptSupers.size(), tracedSupers.size()) << "seed " << seed << " edit " << n << ": " << what;
+            for (size_t k = 0; k < keptSupers.size(); ++k) {
+                ASSERT_EQ(keptSupers[k], tracedSupers[k]) << "seed " << seed << " edit " << n << ": " << what;
             }
         }
     }
