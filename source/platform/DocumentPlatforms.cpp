@@ -15,6 +15,7 @@
 #include "platform/DocumentPlatforms.h"
 #include "platform/PlatformFromRoom.h"
 #include "platform/platForm.h"
+#include "roof/RoofWalls.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/Wall.h"
@@ -450,6 +451,11 @@ void Document::makeAllPlats()
         SelfLoggingDebugTimer step("raiseTopsToParallelRoofs");
         raiseTopsToParallelRoofs(*this, nullptr);
     }
+    // The roof planes learn the walls whose heights they now set, and the
+    // loops the wall passes left unusable go.
+    relinkRoofWalls(*this);
+    validatePlatforms(*this, false);
+    timer.mark("elimThinPlat");
 }
 
 void Document::prepareRoofPlatforms()

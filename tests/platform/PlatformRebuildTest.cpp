@@ -18,6 +18,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "platform/DocumentPlatforms.h"
+#include "platform/JoinedWalls.h"
 #include "platform/PlatformFromRoom.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
@@ -33,7 +34,7 @@ namespace {
 // which finds the rooms.
 struct WalledFloors {
     Document document;
-    std::vector<std::pair<Location2, WallVertexPtr>> vertices;
+    JoinedVertices vertices;
 
     explicit WalledFloors(std::vector<int> numbers)
     {
@@ -45,30 +46,7 @@ struct WalledFloors {
     }
     plan& floor(int n) { return *document.getFloorPlan(n); }
 
-    Wall* wall(plan& on, Location2 a, Location2 b, bool update)
-    {
-        auto vertexAt = [this](Location2 p) {
-            for (auto& [where, vertex] : vertices) {
-                if (where == p) {
-                    return vertex;
-                }
-            }
-            vertices.emplace_back(p, std::make_shared<WallVertex>(p));
-            return vertices.back().second;
-        };
-        auto* made = new Wall;
-        made->setReferenceLine(pvector(a, b));
-        made->setThickness(6.0);
-        made->getVertices() = {vertexAt(a), vertexAt(b)};
-        for (const WallVertexPtr& vertex : made->getVertices()) {
-            vertex->addWall(made, false);
-        }
-        made->moveToPlan(&on, nullptr);
-        if (update) {
-            made->update();
-        }
-        return made;
-    }
+    Wall* wall(plan& on, Location2 a, Location2 b, bool update) { return drawJoinedWall(on, vertices, a, b, update); }
     // A closed loop of walls on a floor.
     std::vector<Wall*> loop(int n, const std::vector<Location2>& corners)
     {
