@@ -17,6 +17,7 @@
 #include "platform/platForm.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "wall/foundation.h"
 
 namespace {
 
@@ -294,6 +295,65 @@ TEST(PlatformFaces, ABandBetweenAnOutlineAndItsInsetFillsTheRing)
     band.tolerance = 24.0;
     EXPECT_EQ(buildRimFaces(*outer, *inner, model, band), 4);
     EXPECT_NEAR(areaOf(facesOfKind(model, 77)), 120.0 * 96.0 - 96.0 * 72.0, 1e-6);
+}
+
+TEST(PlatformFaces, ASlabStandsOnItsFootingWhereNoFloorIsBelow)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({1});
+    // The plan's default foundation (a fresh document has none).
+    floors.document.getGenInfo()->setDefaultObject(26, new foundation);
+    foundation* footing = findDefaultFoundation(&floors.floor(1));
+    ASSERT_NE(footing, nullptr);
+    footing->setFootingWidth(16 * 12);  // 12 in
+    footing->setFootingHeight(16 * 8);  // 8 in
+    std::unique_ptr<platForm> made = facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0);
+    made->setThicknessSteps(16 * 4);
+    made->setPlatFlags(platForm::kMonolithicSlab);
+    platForm* slab = floors.add(1, std::move(made));
+    plan3D model(&floors.floor(1), nullptr);
+    EXPECT_EQ(slab->buildFaces(model), 0);
+    const std::vector<const Face*> faces = facesOfKind(model, kRimCategory);
+    double outerSides = 0.0;
+    double innerSides = 0.0;
+    double ring = 0.0;
+    for (const Face* face : faces) {
+        double low = 1e9;
+        double high = -1e9;
+        double minX = 1e9;
+        for (const Location3& p : face->getVertices()) {
+            low = std::min(low, p.z);
+            high = std::max(high, p.z);
+            minX = std::min(minX, p.x);
+        }
+        if (high - low < 1e-9) {
+            EXPECT_DOUBLE_EQ(low, -12.0) << "the footing's bottom";
+            ring += planArea(*face);
+        } else if (high == 0.0) {
+            EXPECT_DOUBLE_EQ(low, -12.0);
+            outerSides += 1;
+        } else {
+            EXPECT_DOUBLE_EQ(high, -4.0);
+            EXPECT_DOUBLE_EQ(low, -12.0);
+            innerSides += 1;
+        }
+    }
+    EXPECT_EQ(outerSides, 4);
+    EXPECT_EQ(innerSides, 4);
+    EXPECT_NEAR(ring, 120.0 * 96.0 - 96.0 * 72.0, 1e-6);
+    const std::vector<const Face*> under = facesOfKind(model, 'L');
+    EXPECT_NEAR(areaOf(under), 96.0 * 72.0, 1e-6);
+    for (const Face* face : under) {
+        EXPECT_DOUBLE_EQ(face->getVertices().front().z, -4.0);
+    }
+    // Over a floor below a slab shows nothing.
+    FacedFloors upper({1, 2});
+    std::unique_ptr<platForm> high = facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 120.0);
+    high->setPlatFlags(platForm::kMonolithicSlab);
+    platForm* raised = upper.add(2, std::move(high));
+    plan3D above(&upper.floor(2), nullptr);
+    raised->buildFaces(above);
+    EXPECT_TRUE(above.getFaces().empty());
 }
 
 } // namespace
