@@ -193,6 +193,12 @@ public:
     int32_t buildFaces(plan3D& model);
     // A monolithic slab: its block with the footing below the floor.
     void buildSlabFaces(plan3D& model);
+
+    // --- The room beside an edge (PlatformRoomLink.cpp) ---
+    // A floor platform takes as its room the room a foot inside it from the
+    // point of the edge, when that room's label lies inside the platform.
+    // Answers whether roomNo was set.
+    bool relinkRoomAt(const Line& edge, const Location2& point);
 };
 
 // --- The plan's platform list and its lookups ------------------------------------------------

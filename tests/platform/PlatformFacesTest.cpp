@@ -13,6 +13,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "platform/PlatformFaces.h"
+#include "platform/PlatformShapes.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "view3d/Face.h"
@@ -20,26 +21,6 @@
 #include "wall/foundation.h"
 
 namespace {
-
-// A closed platform over the corners, thickness 12 in, top at elevation.
-std::unique_ptr<platForm> facedPlatform(const std::vector<Location2>& corners, int32_t kind, double elevation)
-{
-    auto platform = std::make_unique<platForm>();
-    for (size_t i = 0; i < corners.size(); ++i) {
-        platform->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
-    }
-    platform->recalculate();
-    platform->setPlatKind(kind);
-    platform->setElevation(elevation);
-    platform->setThicknessSteps(192);
-    return platform;
-}
-
-std::vector<Location2> box(double x0, double y0, double x1, double y1)
-{
-    // Clockwise, so that the right-hand side of every edge is inside.
-    return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
-}
 
 std::vector<const Face*> facesOfKind(const plan3D& model, int32_t kind)
 {
@@ -72,26 +53,6 @@ double areaOf(const std::vector<const Face*>& faces)
     }
     return sum;
 }
-
-// A document with the numbered floors.
-struct FacedFloors {
-    Document document;
-    explicit FacedFloors(std::vector<int> numbers)
-    {
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        for (int n : numbers) {
-            document.setFloorPlan(n, std::make_unique<plan>(&document));
-        }
-    }
-    plan& floor(int n) { return *document.getFloorPlan(n); }
-    platForm* add(int n, std::unique_ptr<platForm> platform)
-    {
-        platform->setFloorNo(int16_t(n));
-        platForm* placed = platform.release();
-        floor(n).addPlatform(placed, -1);
-        return placed;
-    }
-};
 
 TEST(PlatformFaces, EachKindGivesItsLettersAndRimCategory)
 {
