@@ -13,6 +13,7 @@
 #include "foundation/Units.h"
 #include "platform/AutomaticPlatforms.h"
 #include "platform/DocumentPlatforms.h"
+#include "platform/DrawnPlatformHoles.h"
 #include "platform/PlatformFromRoom.h"
 #include "platform/platForm.h"
 #include "roof/RoofWalls.h"
@@ -451,6 +452,8 @@ void Document::makeAllPlats()
         SelfLoggingDebugTimer step("raiseTopsToParallelRoofs");
         raiseTopsToParallelRoofs(*this, nullptr);
     }
+    cutDrawnPlatformHoles(*this);
+    timer.mark("clipForTiltAndMoveIn");
     // The roof planes learn the walls whose heights they now set, and the
     // loops the wall passes left unusable go.
     relinkRoofWalls(*this);

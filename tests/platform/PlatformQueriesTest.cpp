@@ -9,6 +9,8 @@
 #include "cad/Slab.h"
 #include "cad/picture.h"
 #include "foundation/Units.h"
+#include "common/ReportWatch.h"
+#include "platform/DrawnPlatformHoles.h"
 #include "platform/JoinedWalls.h"
 #include "platform/PlatformShapes.h"
 #include "platform/SlabRebuild.h"
@@ -174,3 +176,64 @@ TEST(WallAbovePlatform, TopsOverHalfTheLineMoreThanSixInchesUp)
 }
 
 } // namespace
+
+namespace {
+
+polyLineS2* drawHole(plan& on, const std::vector<Location2>& corners, uint8_t kind)
+{
+    auto* drawn = new polyLineS2;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        drawn->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    drawn->setPolyType(kind);
+    drawn->recalculate();
+    on.getPicture().addObject(drawn);
+    return drawn;
+}
+
+} // namespace
+
+TEST(DrawnPlatformHoles, HolesCutTheFirstPlatformTheyLieOverByKindAndFloor)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1, 2});
+    platForm* upperFloor = floors.add(2, facedPlatform(box(0, 0, 200, 200), platForm::kFloor, 120.0));
+    platForm* lowerFloor = floors.add(1, facedPlatform(box(0, 0, 200, 200), platForm::kFloor, 0.0));
+    platForm* topCeiling = floors.add(1, facedPlatform(box(300, 0, 400, 100), platForm::kTopCeiling, 110.0));
+    // A ceiling hole over the floor above's floor platform is relabelled.
+    polyLineS2* over = drawHole(floors.floor(1), box(50, 50, 100, 100), kCeilingPlatformHoleKind);
+    // A slab hole cuts its own floor's floor platform.
+    drawHole(floors.floor(1), box(120, 120, 150, 150), kSlabHoleKind);
+    // On the top ceiling of the own floor.
+    drawHole(floors.floor(1), box(320, 20, 340, 40), kFloorPlatformHoleKind);
+    testing_support::ReportWatch watch(true);
+    EXPECT_EQ(cutDrawnPlatformHoles(floors.document), 3);
+    EXPECT_EQ(over->getPolyType(), kFloorPlatformHoleKind);
+    EXPECT_EQ(holesOf(*upperFloor), 1);
+    EXPECT_EQ(holesOf(*lowerFloor), 1);
+    EXPECT_EQ(holesOf(*topCeiling), 1);
+    const auto* hole = dynamic_cast<const platForm*>(upperFloor->getNextLoop());
+    ASSERT_NE(hole, nullptr);
+    EXPECT_DOUBLE_EQ(hole->getElevation(), 120.0);
+    EXPECT_LT(const_cast<platForm*>(hole)->getSignedArea(), 0.0);
+    EXPECT_EQ(watch.countCode(272009057), 0);
+
+    // Over nothing (here: what it cut already) it is reported.
+    FacedFloors alone({0, 1});
+    alone.add(1, facedPlatform(box(0, 0, 200, 200), platForm::kFloor, 0.0));
+    drawHole(alone.floor(1), box(600, 600, 650, 650), kSlabHoleKind);
+    drawHole(alone.floor(1), box(50, 50, 100, 100), kCeilingPlatformHoleKind);
+    EXPECT_EQ(cutDrawnPlatformHoles(alone.document), 0) << "no floor above, no top ceiling";
+    EXPECT_EQ(watch.countCode(272009057), 2);
+}
+
+TEST(DrawnPlatformHoles, AHoleAcrossAnEdgeTakesItsPartOffTheOutline)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1});
+    platForm* lowerFloor = floors.add(1, facedPlatform(box(0, 0, 200, 200), platForm::kFloor, 0.0));
+    drawHole(floors.floor(1), box(150, 50, 250, 100), kSlabHoleKind);
+    EXPECT_EQ(cutDrawnPlatformHoles(floors.document), 1);
+    EXPECT_EQ(holesOf(*lowerFloor), 0);
+    EXPECT_NEAR(std::fabs(lowerFloor->getArea()), 200.0 * 200.0 - 50.0 * 50.0, 1e-6);
+}
