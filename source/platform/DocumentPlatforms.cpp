@@ -12,6 +12,7 @@
 #include "foundation/Timers.h"
 #include "foundation/Units.h"
 #include "platform/AutomaticPlatforms.h"
+#include "platform/CeilingSplit.h"
 #include "platform/DocumentPlatforms.h"
 #include "platform/DrawnPlatformHoles.h"
 #include "platform/PlatformFromRoom.h"
@@ -406,6 +407,7 @@ void Document::makeAllPlats()
                 }
             }
             forEachFloor([](plan& each) { attachPlatformHoles(each); });
+            splitFloorCeilings(*floor);
         }
     }
     timer.mark("separateGarage");

@@ -1,5 +1,6 @@
 // The automatic slabs under slab platforms, a floor platform's link to its
 // room, and whether a wall rises above a platform.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -10,10 +11,12 @@
 #include "cad/picture.h"
 #include "foundation/Units.h"
 #include "common/ReportWatch.h"
+#include "platform/CeilingSplit.h"
 #include "platform/DrawnPlatformHoles.h"
 #include "platform/JoinedWalls.h"
 #include "platform/PlatformShapes.h"
 #include "platform/SlabRebuild.h"
+#include "platform/platEd.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -236,4 +239,64 @@ TEST(DrawnPlatformHoles, AHoleAcrossAnEdgeTakesItsPartOffTheOutline)
     EXPECT_EQ(cutDrawnPlatformHoles(floors.document), 1);
     EXPECT_EQ(holesOf(*lowerFloor), 0);
     EXPECT_NEAR(std::fabs(lowerFloor->getArea()), 200.0 * 200.0 - 50.0 * 50.0, 1e-6);
+}
+
+TEST(CeilingSplit, CeilingsSplitAlongTheFloorPlatformsAboveThem)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1, 2});
+    plan& upper = floors.floor(2);
+    platForm* ceiling = floors.add(2, facedPlatform(box(0, 0, 300, 200), platForm::kCeilingBelow, 110.0));
+    ceiling->setThicknessSteps(160);
+    floors.add(2, facedPlatform(box(0, 0, 150, 200), platForm::kFloor, 110.0));
+    floors.add(2, facedPlatform(box(150, 0, 300, 200), platForm::kFloor, 110.0));
+    splitFloorCeilings(upper);
+    std::vector<platForm*> pieces;
+    auto all = upper.getPlatforms().objects();
+    while (platForm* p = all.next()) {
+        if (p->getPlatKind() == platForm::kCeilingBelow) {
+            pieces.push_back(p);
+        }
+    }
+    ASSERT_EQ(pieces.size(), 2u);
+    for (platForm* piece : pieces) {
+        EXPECT_NEAR(std::fabs(piece->getArea()), 150.0 * 200.0, 1e-6);
+        EXPECT_DOUBLE_EQ(piece->getElevation(), 110.0);
+        EXPECT_EQ(piece->getThicknessSteps(), 160);
+        EXPECT_EQ(piece->getPlatformPlan(), &upper);
+        for (const Line* edge : piece->getEdges()) {
+            EXPECT_NE(platEd::of(*edge), nullptr);
+        }
+    }
+}
+
+TEST(CeilingSplit, AFloorInsideTheCeilingLeavesAPieceWithAHole)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1, 2});
+    platForm* ceiling = floors.add(2, facedPlatform(box(0, 0, 300, 200), platForm::kCeilingBelow, 110.0));
+    floors.add(2, facedPlatform(box(100, 50, 200, 150), platForm::kFloor, 110.0));
+    floors.floor(2).removePlatform(ceiling);
+    std::vector<platForm*> pieces;
+    EXPECT_EQ(splitCeilingPlatform(pieces, floors.floor(2), ceiling, 200), 2);
+    ASSERT_EQ(pieces.size(), 2u);
+    std::vector<double> areas;
+    int withHole = 0;
+    for (platForm* piece : pieces) {
+        areas.push_back(std::fabs(piece->getArea()));
+        withHole += holesOf(*piece);
+    }
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], 100.0 * 100.0, 1e-6);
+    EXPECT_NEAR(areas[1], 300.0 * 200.0, 1e-6) << "the outline keeps its size, the floor's part a hole";
+    EXPECT_EQ(withHole, 1);
+    // A capacity of one keeps the ceiling whole.
+    std::vector<platForm*> kept;
+    platForm* again = facedPlatform(box(0, 0, 300, 200), platForm::kCeilingBelow, 110.0).release();
+    EXPECT_EQ(splitCeilingPlatform(kept, floors.floor(2), again, 1), 1);
+    EXPECT_EQ(kept.front(), again);
+    for (platForm* piece : pieces) {
+        delete piece;
+    }
+    delete again;
 }
