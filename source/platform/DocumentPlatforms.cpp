@@ -30,8 +30,6 @@ constexpr const char* kDocumentPlatformsSource = "DocumentPlatforms";
 constexpr int32_t kFloorMissingBetweenFloors = 272009020;
 constexpr int32_t kPlatformProblemPoints = 272011619;
 constexpr long long kHoleAlsoListed = 314004987;
-constexpr long long kLoneFloorHole = 314003446;
-constexpr long long kLoneOtherHole = 314003447;
 // Room types of the garage separation.
 constexpr int16_t kGarageType = 26;
 constexpr int16_t kCourtType = 2;
@@ -185,52 +183,6 @@ void Document::clearPlatforms()
 }
 
 // --- Holes and validation --------------------------------------------------------------------------
-
-void attachPlatformHoles(plan& floor)
-{
-    SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
-    const double unit = gRoundUnitsPerInch;
-    for (int32_t i = 0; i < platforms.size(); ++i) {
-        platForm* hole = platforms.getAt(i);
-        if (hole == nullptr) {
-            continue;
-        }
-        const double holeArea = hole->getArea();
-        if (!(holeArea < 0.0)) {
-            continue;
-        }
-        floor.removePlatform(hole);
-        const double tolerance = std::max(0.002 * std::sqrt(-holeArea) * unit, 0.001 * unit * unit);
-        platForm* best = nullptr;
-        double bestArea = 0.0;
-        for (int32_t j = 0; j < platforms.size(); ++j) {
-            platForm* candidate = platforms.getAt(j);
-            if (candidate == nullptr || candidate->getPlatKind() != hole->getPlatKind()) {
-                continue;
-            }
-            const double area = candidate->getSignedArea();
-            if (!(area > -holeArea + tolerance) || area >= 1e10 ||
-                !loopHoldsPoint(*candidate, hole->getInteriorPoint())) {
-                continue;
-            }
-            if (best == nullptr || area < bestArea) {
-                best = candidate;
-                bestArea = area;
-            }
-        }
-        if (best != nullptr) {
-            best->addContained(hole, false);
-            hole->joinPlan(&floor);
-            hole->recalculate();
-            continue;
-        }
-        if (-holeArea > 6.0 * unit * unit) {
-            reportInternalError(kDocumentPlatformsSource, __LINE__,
-                                hole->getPlatKind() == platForm::kFloor ? kLoneFloorHole : kLoneOtherHole);
-        }
-        delete hole;
-    }
-}
 
 void validatePlatforms(Document& document, bool first)
 {

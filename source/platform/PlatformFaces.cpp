@@ -27,22 +27,22 @@ namespace {
 
 constexpr int32_t kMostRimPairs = 100;
 constexpr int32_t kMostUndersidePieces = 100;
-constexpr double kSameDirection = 0.0001;
+constexpr double kRimSameDirection = 0.0001;
 constexpr double kArcChordDegrees = 7.5;
 // Room defaults flag: the floor below shows no structure under this floor.
 constexpr uint32_t kRoomDefaultsOpenBelow = 0x02;
 // The edge flag that keeps an edge out of borders.
 constexpr uint8_t kNoBorderEdgeFlag = CADObject::kFlagA5;
 
-double lengthOf(const RimSegment& s)
+double rimLength(const RimSegment& s)
 {
     return std::hypot(s.end.x - s.start.x, s.end.y - s.start.y);
 }
 
 // Unit direction of a segment; (0, 0) for a point.
-void directionOf(const RimSegment& s, double& dx, double& dy)
+void rimDirection(const RimSegment& s, double& dx, double& dy)
 {
-    const double length = lengthOf(s);
+    const double length = rimLength(s);
     dx = length > 0.0 ? (s.end.x - s.start.x) / length : 0.0;
     dy = length > 0.0 ? (s.end.y - s.start.y) / length : 0.0;
 }
@@ -52,26 +52,26 @@ double offsetFrom(const RimSegment& s, const Location2& p)
 {
     double dx = 0.0;
     double dy = 0.0;
-    directionOf(s, dx, dy);
+    rimDirection(s, dx, dy);
     return (p.x - s.start.x) * dy - (p.y - s.start.y) * dx;
 }
 
 // The lower edge's overlap with the upper edge along the upper edge's line;
 // negative when they do not overlap.
-double overlapAlong(const RimSegment& e, const RimSegment& f)
+double rimOverlap(const RimSegment& e, const RimSegment& f)
 {
     double dx = 0.0;
     double dy = 0.0;
-    directionOf(e, dx, dy);
+    rimDirection(e, dx, dy);
     const double t0 = (f.start.x - e.start.x) * dx + (f.start.y - e.start.y) * dy;
     const double t1 = (f.end.x - e.start.x) * dx + (f.end.y - e.start.y) * dy;
-    return std::min(lengthOf(e), std::max(t0, t1)) - std::max(0.0, std::min(t0, t1));
+    return std::min(rimLength(e), std::max(t0, t1)) - std::max(0.0, std::min(t0, t1));
 }
 
 bool pairs(const RimSegment& e, const RimSegment& f, bool selfPaired, double tolerance, double& overlap)
 {
-    const double le = lengthOf(e);
-    const double lf = lengthOf(f);
+    const double le = rimLength(e);
+    const double lf = rimLength(f);
     if (le < tolerance || !(lf > tolerance) || le <= 0.0 || lf <= 0.0) {
         return false;
     }
@@ -79,9 +79,9 @@ bool pairs(const RimSegment& e, const RimSegment& f, bool selfPaired, double tol
     double ey = 0.0;
     double fx = 0.0;
     double fy = 0.0;
-    directionOf(e, ex, ey);
-    directionOf(f, fx, fy);
-    if (std::fabs(ex * fy - ey * fx) > kSameDirection || ex * fx + ey * fy <= 0.0) {
+    rimDirection(e, ex, ey);
+    rimDirection(f, fx, fy);
+    if (std::fabs(ex * fy - ey * fx) > kRimSameDirection || ex * fx + ey * fy <= 0.0) {
         return false;
     }
     const double offset = offsetFrom(e, f.start);
@@ -93,7 +93,7 @@ bool pairs(const RimSegment& e, const RimSegment& f, bool selfPaired, double tol
     } else if (!(std::fabs(offset) < tolerance)) {
         return false;
     }
-    overlap = overlapAlong(e, f);
+    overlap = rimOverlap(e, f);
     return overlap >= tolerance && overlap > 0.1 * le && overlap > 0.1 * lf;
 }
 
@@ -162,12 +162,12 @@ int32_t buildStrip(const std::vector<RimSegment>& upper, const std::vector<RimSe
         points.push_back(loop[size_t(first)].end);
         while (i != last % n && int32_t(points.size()) <= n) {
             // Pieces shorter than 0.002 in are walked over.
-            if (lengthOf(loop[size_t(i)]) >= 0.002 * gRoundUnitsPerInch) {
+            if (rimLength(loop[size_t(i)]) >= 0.002 * gRoundUnitsPerInch) {
                 points.push_back(loop[size_t(i)].end);
             }
             i = (i + 1) % n;
         }
-        if (lengthOf({points.back(), loop[size_t(last % n)].start}) > 0.0) {
+        if (rimLength({points.back(), loop[size_t(last % n)].start}) > 0.0) {
             points.push_back(loop[size_t(last % n)].start);
         }
         return points;

@@ -17,7 +17,7 @@ bool isSpecialWall(const Wall& wall)
     return wall.isInvisible() || wall.isBeam() || wall.isRailing();
 }
 
-double dot(const Vector2& a, const Vector2& b)
+double tangentDot(const Vector2& a, const Vector2& b)
 {
     return a.dx * b.dx + a.dy * b.dy;
 }
@@ -52,8 +52,8 @@ Wall* findNextWallAtEnd(const Wall& wall, int16_t end, int16_t side, int16_t& fo
         const int16_t at = candidate->getVertexEnd(vertex);
         const int16_t candidateEnd = at < 0 ? 2 : at;
         const Vector2 t = candidate->getReferenceLine().getDirection(candidateEnd == 1 ? ENDV : STARTV);
-        const double h = dot(t, normal);
-        const double a = dot(t, into);
+        const double h = tangentDot(t, normal);
+        const double a = tangentDot(t, into);
         const double tolerance = wall.isCurved() || candidate->isCurved() ? 0.001 : 0.0001;
         if (h >= -tolerance || candidateEnd == 2) {
             state = h >= tolerance || state == 1 ? 1 : 0;
