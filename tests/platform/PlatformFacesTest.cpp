@@ -16,6 +16,7 @@
 #include "platform/PlatformShapes.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
+#include "rooms/roomParam.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/foundation.h"
@@ -315,6 +316,51 @@ TEST(PlatformFaces, ASlabStandsOnItsFootingWhereNoFloorIsBelow)
     plan3D above(&upper.floor(2), nullptr);
     raised->buildFaces(above);
     EXPECT_TRUE(above.getFaces().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlatformFaces, OpenBelowFloorsShowTheCeilingsUndersideAndRimmedFloorsTheirTop)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1});
+    // Floor 1's room defaults say nothing shows under its structure.
+    ASSERT_NE(floors.floor(1).getRoomParam(), nullptr);
+    floors.floor(1).getRoomParam()->setFlags(floors.floor(1).getRoomParam()->getFlags() | 0x02);
+    platForm* top = floors.add(1, facedPlatform(box(0, 0, 120, 96), platForm::kTopCeiling, 120.0));
+    {
+        plan3D model(&floors.floor(1), nullptr);
+        top->buildFaces(model);
+        const std::vector<const Face*> under = facesOfKind(model, 'O');
+        EXPECT_NEAR(areaOf(under), 120.0 * 96.0, 1e-6);
+        for (const Face* face : under) {
+            EXPECT_DOUBLE_EQ(face->getVertices().front().z, 108.0);
+            EXPECT_EQ(face->mSubIndex, -1);
+        }
+    }
+    // A floor with a rim edge builds its top only with the depth flag.
+    for (const bool depthZero : {false, true}) {
+        std::unique_ptr<platForm> made = facedPlatform(box(200, 0, 320, 96), platForm::kFloor, 0.0);
+        made->setRoomNo(4);
+        platEd* rim = platEd::of(made->getLine(0));
+        rim->rimCount = 1;
+        rim->rimHeight = 16 * 2;
+        made->setPlatFlags(depthZero ? platForm::kDepthModeZero : 0);
+        platForm* rimmed = floors.add(1, std::move(made));
+        plan3D model(&floors.floor(1), nullptr);
+        rimmed->buildFaces(model);
+        const std::vector<const Face*> tops = facesOfKind(model, 'K');
+        if (depthZero) {
+            ASSERT_FALSE(tops.empty());
+            EXPECT_NEAR(areaOf(tops), 120.0 * 96.0, 1e-6);
+            EXPECT_EQ(tops.front()->mSubIndex, 4) << "a floor's faces name its room";
+        } else {
+            EXPECT_TRUE(tops.empty());
+        }
+        EXPECT_FALSE(facesOfKind(model, 77).empty()) << "the rim band";
+    }
 }
 
 } // namespace
