@@ -60,7 +60,7 @@ void attachPlatformHoles(plan& floor)
         if (hole == nullptr) {
             continue;
         }
-        const double holeArea = hole->getArea();
+        const double holeArea = hole->getSignedArea();
         if (!(holeArea < 0.0)) {
             continue;
         }
