@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int32_t kMostRimPairs = 100;
+constexpr int32_t kMostRimInsertions = 100;
 constexpr int32_t kMostUndersidePieces = 100;
 constexpr double kRimSameDirection = 0.0001;
 constexpr double kArcChordDegrees = 7.5;
@@ -229,10 +230,11 @@ int32_t buildStrip(const std::vector<RimSegment>& upper, const std::vector<RimSe
 int32_t buildLoopBand(std::vector<RimSegment>& upper, std::vector<RimSegment>& lower, plan3D& model,
                       const RimBand& band)
 {
-    const std::vector<RimEdgePair> paired = pairRimEdges(upper, lower, band.selfPaired, band.tolerance);
+    std::vector<RimEdgePair> paired = pairRimEdges(upper, lower, band.selfPaired, band.tolerance);
     if (paired.empty()) {
         return 0;
     }
+    refineRimPairs(upper, lower, paired);
     const double inch = gRoundUnitsPerInch;
     double mostRim = 0.0;
     for (const RimSegment& s : lower) {
@@ -350,6 +352,68 @@ std::vector<RimEdgePair> pairRimEdges(std::vector<RimSegment>& upper, std::vecto
         made.push_back({n - 1, m - 1, true});
     }
     return made;
+}
+
+int32_t refineRimPairs(const std::vector<RimSegment>& upper, std::vector<RimSegment>& lower,
+                       std::vector<RimEdgePair>& pairs)
+{
+    const double inch = gRoundUnitsPerInch;
+    const int32_t n = int32_t(upper.size());
+    int32_t inserted = 0;
+    for (size_t k = 0; k < pairs.size() && inserted < kMostRimInsertions; ++k) {
+        if (pairs[k].closing) {
+            continue;
+        }
+        const int32_t e = pairs[k].upper;
+        const int32_t f = pairs[k].lower;
+        const double upperLength = rimLength(upper[size_t(e)]);
+        if (!(upperLength > 4.0 * inch) || !(rimLength(lower[size_t(f)]) > 1.3 * upperLength)) {
+            continue;
+        }
+        // The first of the next upper edges that runs on along the long
+        // lower edge takes the rest of it.
+        for (int32_t j = 1; j <= 4 && j < n; ++j) {
+            const int32_t g = (e + j) % n;
+            const RimSegment& next = upper[size_t(g)];
+            const RimSegment& longer = lower[size_t(f)];
+            double gx = 0.0;
+            double gy = 0.0;
+            double fx = 0.0;
+            double fy = 0.0;
+            rimDirection(next, gx, gy);
+            rimDirection(longer, fx, fy);
+            if (std::fabs(gx * fy - gy * fx) > kRimSameDirection || gx * fx + gy * fy <= 0.0 ||
+                !(rimLength(next) > inch) || !(rimOverlap(longer, next) > 0.9 * rimLength(next))) {
+                continue;
+            }
+            const double along = (next.start.x - longer.start.x) * fx + (next.start.y - longer.start.y) * fy;
+            const Location2 split(longer.start.x + fx * along, longer.start.y + fy * along);
+            RimSegment rest = longer;
+            rest.start = split;
+            lower[size_t(f)].end = split;
+            lower.insert(lower.begin() + f + 1, rest);
+            for (RimEdgePair& pair : pairs) {
+                if (pair.lower > f) {
+                    ++pair.lower;
+                }
+            }
+            // The upper edge's own pair moves to the rest; without one it
+            // gets a new pair.
+            bool moved = false;
+            for (RimEdgePair& pair : pairs) {
+                if (pair.upper == g && pair.lower == f) {
+                    pair.lower = f + 1;
+                    moved = true;
+                }
+            }
+            if (!moved) {
+                pairs.insert(pairs.begin() + std::ptrdiff_t(k) + 1, RimEdgePair{g, f + 1, false});
+            }
+            ++inserted;
+            break;
+        }
+    }
+    return inserted;
 }
 
 int32_t buildRimFaces(const polyLineS& upper, const polyLineS& lower, plan3D& model, const RimBand& band)

@@ -53,6 +53,13 @@ std::vector<RimSegment> rimSegmentsOf(const polyLineS& loop);
 std::vector<RimEdgePair> pairRimEdges(std::vector<RimSegment>& upper, std::vector<RimSegment>& lower,
                                       bool selfPaired, double tolerance);
 
+// Splits a lower edge much longer than its upper edge (by more than 0.3 of
+// the upper edge, which is over 4 in long) where one of the next four upper
+// edges, running on along it, starts: that edge pairs with the rest. At most
+// 100 splits; answers how many.
+int32_t refineRimPairs(const std::vector<RimSegment>& upper, std::vector<RimSegment>& lower,
+                       std::vector<RimEdgePair>& pairs);
+
 // What a band is built with.
 struct RimBand {
     double top = 0.0;

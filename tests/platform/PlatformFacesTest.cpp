@@ -364,3 +364,54 @@ TEST(PlatformFaces, OpenBelowFloorsShowTheCeilingsUndersideAndRimmedFloorsTheirT
 }
 
 } // namespace
+
+namespace {
+
+// The area of a planar face in space.
+double spaceArea(const Face& face)
+{
+    const std::vector<Location3>& v = face.getVertices();
+    double nx = 0.0;
+    double ny = 0.0;
+    double nz = 0.0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const Location3& a = v[i];
+        const Location3& b = v[(i + 1) % v.size()];
+        nx += (a.y - b.y) * (a.z + b.z);
+        ny += (a.z - b.z) * (a.x + b.x);
+        nz += (a.x - b.x) * (a.y + b.y);
+    }
+    return std::sqrt(nx * nx + ny * ny + nz * nz) / 2.0;
+}
+
+TEST(PlatformFaces, ALongLowerEdgeIsSplitWhereTheNextUpperEdgeRunsOn)
+{
+    UnitSystemGuard units(false);
+    // The upper outline's south side is two edges, the lower one's one.
+    std::unique_ptr<platForm> upper =
+        facedPlatform({{0, 0}, {0, 96}, {120, 96}, {120, 0}, {60, 0}}, platForm::kFloor, 0.0);
+    std::unique_ptr<platForm> lower = facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0);
+    plan3D model(nullptr, nullptr);
+    RimBand band;
+    band.top = 0.0;
+    band.bottom = -10.0;
+    band.tolerance = 0.1;
+    EXPECT_EQ(buildRimFaces(*upper, *lower, model, band), 5);
+    double area = 0.0;
+    for (const Face* face : facesOfKind(model, kRimCategory)) {
+        area += spaceArea(*face);
+    }
+    EXPECT_NEAR(area, (2 * 120.0 + 2 * 96.0) * 10.0, 1e-6) << "each quad stands on its own part of the edge";
+
+    std::vector<RimSegment> up = rimSegmentsOf(*upper);
+    std::vector<RimSegment> down = rimSegmentsOf(*lower);
+    std::vector<RimEdgePair> pairs = pairRimEdges(up, down, false, 0.1);
+    EXPECT_EQ(refineRimPairs(up, down, pairs), 1);
+    ASSERT_EQ(down.size(), 5u);
+    for (const RimEdgePair& pair : pairs) {
+        EXPECT_EQ(up[size_t(pair.upper)].start, down[size_t(pair.lower)].start);
+        EXPECT_EQ(up[size_t(pair.upper)].end, down[size_t(pair.lower)].end);
+    }
+}
+
+} // namespace
