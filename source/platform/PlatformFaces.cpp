@@ -69,6 +69,18 @@ double rimOverlap(const RimSegment& e, const RimSegment& f)
     return std::min(rimLength(e), std::max(t0, t1)) - std::max(0.0, std::min(t0, t1));
 }
 
+// Whether two pieces are parallel and point the same way.
+bool runSameWay(const RimSegment& a, const RimSegment& b)
+{
+    double ax = 0.0;
+    double ay = 0.0;
+    double bx = 0.0;
+    double by = 0.0;
+    rimDirection(a, ax, ay);
+    rimDirection(b, bx, by);
+    return std::fabs(ax * by - ay * bx) <= kRimSameDirection && ax * bx + ay * by > 0.0;
+}
+
 bool pairs(const RimSegment& e, const RimSegment& f, bool selfPaired, double tolerance, double& overlap)
 {
     const double le = rimLength(e);
@@ -76,13 +88,7 @@ bool pairs(const RimSegment& e, const RimSegment& f, bool selfPaired, double tol
     if (le < tolerance || !(lf > tolerance) || le <= 0.0 || lf <= 0.0) {
         return false;
     }
-    double ex = 0.0;
-    double ey = 0.0;
-    double fx = 0.0;
-    double fy = 0.0;
-    rimDirection(e, ex, ey);
-    rimDirection(f, fx, fy);
-    if (std::fabs(ex * fy - ey * fx) > kRimSameDirection || ex * fx + ey * fy <= 0.0) {
+    if (!runSameWay(e, f)) {
         return false;
     }
     const double offset = offsetFrom(e, f.start);
@@ -376,16 +382,13 @@ int32_t refineRimPairs(const std::vector<RimSegment>& upper, std::vector<RimSegm
             const int32_t g = (e + j) % n;
             const RimSegment& next = upper[size_t(g)];
             const RimSegment& longer = lower[size_t(f)];
-            double gx = 0.0;
-            double gy = 0.0;
-            double fx = 0.0;
-            double fy = 0.0;
-            rimDirection(next, gx, gy);
-            rimDirection(longer, fx, fy);
-            if (std::fabs(gx * fy - gy * fx) > kRimSameDirection || gx * fx + gy * fy <= 0.0 ||
-                !(rimLength(next) > inch) || !(rimOverlap(longer, next) > 0.9 * rimLength(next))) {
+            if (!runSameWay(next, longer) || !(rimLength(next) > inch) ||
+                !(rimOverlap(longer, next) > 0.9 * rimLength(next))) {
                 continue;
             }
+            double fx = 0.0;
+            double fy = 0.0;
+            rimDirection(longer, fx, fy);
             const double along = (next.start.x - longer.start.x) * fx + (next.start.y - longer.start.y) * fy;
             const Location2 split(longer.start.x + fx * along, longer.start.y + fy * along);
             RimSegment rest = longer;
