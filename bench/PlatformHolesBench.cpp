@@ -9,11 +9,17 @@
 //   finds the smallest platform of its kind around its interior point).
 // BM_BoostAttachHoles/N: for every hole, boost::geometry::area and within of
 //   its point against every outline, keeping the smallest that holds it.
+// BM_BoostIndexedAttachHoles/N: the same tests on the outlines whose boxes
+//   a Boost.Geometry rtree of the outline boxes gives for the hole's point
+//   (the way attachPlatformHoles finds its candidates). The "taken" counter
+//   of the three is the number of holes that found an outline.
 // BM_FindPlatformAt/N: findPlatformAt (mode 2) at 10^4 points spread over
 //   the rooms, half of them in holes.
 // BM_BoostFindAt/N: boost::geometry::within of the same points and polygons
 //   with their holes, in list order, the lowest elevation winning.
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -21,6 +27,7 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/index/rtree.hpp>
 
 #include "document/Document.h"
 #include "document/plan.h"
@@ -117,21 +124,34 @@ void BM_AttachPlatformHoles(benchmark::State& state)
         attachPlatformHoles(*rooms->floor);
         benchmark::DoNotOptimize(rooms->floor->getPlatforms().countObjects());
         state.PauseTiming();
+        int64_t taken = 0;
+        auto all = rooms->floor->getPlatforms().objects();
+        while (platForm* p = all.next()) {
+            taken += p->nextHole() != nullptr ? 1 : 0;
+        }
+        state.counters["taken"] = double(taken);
         rooms.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The interior points of the rooms' holes.
+std::vector<BoostPoint> holePointsOf(int64_t n)
+{
+    std::vector<BoostPoint> points;
+    for (int64_t i = 0; i < n; ++i) {
+        const Location2 c = cornerOf(i, n);
+        points.emplace_back(c.x + 50, c.y + 50);
+    }
+    return points;
+}
+
 void BM_BoostAttachHoles(benchmark::State& state)
 {
     const int64_t n = state.range(0);
     const std::vector<BoostPolygon> outlines = ringsOf(n, false);
-    std::vector<BoostPoint> holePoints;
-    for (int64_t i = 0; i < n; ++i) {
-        const Location2 c = cornerOf(i, n);
-        holePoints.emplace_back(c.x + 50, c.y + 50);
-    }
+    const std::vector<BoostPoint> holePoints = holePointsOf(n);
     for (auto _ : state) {
         int64_t taken = 0;
         for (const BoostPoint& p : holePoints) {
@@ -147,6 +167,44 @@ void BM_BoostAttachHoles(benchmark::State& state)
             taken += winner >= 0 ? 1 : 0;
         }
         benchmark::DoNotOptimize(taken);
+        state.counters["taken"] = double(taken);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_BoostIndexedAttachHoles(benchmark::State& state)
+{
+    namespace bgi = boost::geometry::index;
+    using Box = bg::model::box<BoostPoint>;
+    using Entry = std::pair<Box, int64_t>;
+    const int64_t n = state.range(0);
+    const std::vector<BoostPolygon> outlines = ringsOf(n, false);
+    const std::vector<BoostPoint> holePoints = holePointsOf(n);
+    for (auto _ : state) {
+        std::vector<Entry> entries;
+        for (int64_t j = 0; j < n; ++j) {
+            entries.emplace_back(bg::return_envelope<Box>(outlines[size_t(j)]), j);
+        }
+        const bgi::rtree<Entry, bgi::quadratic<16>> tree(entries.begin(), entries.end());
+        int64_t taken = 0;
+        std::vector<Entry> found;
+        for (const BoostPoint& p : holePoints) {
+            found.clear();
+            tree.query(bgi::intersects(p), std::back_inserter(found));
+            double best = 0.0;
+            int64_t winner = -1;
+            for (const Entry& entry : found) {
+                const BoostPolygon& outline = outlines[size_t(entry.second)];
+                const double area = bg::area(outline);
+                if (area > 400.0 && bg::within(p, outline) && (winner < 0 || area < best)) {
+                    best = area;
+                    winner = entry.second;
+                }
+            }
+            taken += winner >= 0 ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(taken);
+        state.counters["taken"] = double(taken);
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -197,6 +255,7 @@ void BM_BoostFindAt(benchmark::State& state)
 
 BENCHMARK(BM_AttachPlatformHoles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostAttachHoles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoostIndexedAttachHoles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindPlatformAt)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoostFindAt)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -12,9 +12,12 @@
 #include "foundation/Timers.h"
 #include "foundation/Units.h"
 #include "platform/AutomaticPlatforms.h"
+#include "platform/CeilingSplit.h"
 #include "platform/DocumentPlatforms.h"
+#include "platform/DrawnPlatformHoles.h"
 #include "platform/PlatformFromRoom.h"
 #include "platform/platForm.h"
+#include "roof/RoofWalls.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/Wall.h"
@@ -27,8 +30,6 @@ constexpr const char* kDocumentPlatformsSource = "DocumentPlatforms";
 constexpr int32_t kFloorMissingBetweenFloors = 272009020;
 constexpr int32_t kPlatformProblemPoints = 272011619;
 constexpr long long kHoleAlsoListed = 314004987;
-constexpr long long kLoneFloorHole = 314003446;
-constexpr long long kLoneOtherHole = 314003447;
 // Room types of the garage separation.
 constexpr int16_t kGarageType = 26;
 constexpr int16_t kCourtType = 2;
@@ -182,52 +183,6 @@ void Document::clearPlatforms()
 }
 
 // --- Holes and validation --------------------------------------------------------------------------
-
-void attachPlatformHoles(plan& floor)
-{
-    SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
-    const double unit = gRoundUnitsPerInch;
-    for (int32_t i = 0; i < platforms.size(); ++i) {
-        platForm* hole = platforms.getAt(i);
-        if (hole == nullptr) {
-            continue;
-        }
-        const double holeArea = hole->getArea();
-        if (!(holeArea < 0.0)) {
-            continue;
-        }
-        floor.removePlatform(hole);
-        const double tolerance = std::max(0.002 * std::sqrt(-holeArea) * unit, 0.001 * unit * unit);
-        platForm* best = nullptr;
-        double bestArea = 0.0;
-        for (int32_t j = 0; j < platforms.size(); ++j) {
-            platForm* candidate = platforms.getAt(j);
-            if (candidate == nullptr || candidate->getPlatKind() != hole->getPlatKind()) {
-                continue;
-            }
-            const double area = candidate->getSignedArea();
-            if (!(area > -holeArea + tolerance) || area >= 1e10 ||
-                !loopHoldsPoint(*candidate, hole->getInteriorPoint())) {
-                continue;
-            }
-            if (best == nullptr || area < bestArea) {
-                best = candidate;
-                bestArea = area;
-            }
-        }
-        if (best != nullptr) {
-            best->addContained(hole, false);
-            hole->joinPlan(&floor);
-            hole->recalculate();
-            continue;
-        }
-        if (-holeArea > 6.0 * unit * unit) {
-            reportInternalError(kDocumentPlatformsSource, __LINE__,
-                                hole->getPlatKind() == platForm::kFloor ? kLoneFloorHole : kLoneOtherHole);
-        }
-        delete hole;
-    }
-}
 
 void validatePlatforms(Document& document, bool first)
 {
@@ -404,6 +359,7 @@ void Document::makeAllPlats()
                 }
             }
             forEachFloor([](plan& each) { attachPlatformHoles(each); });
+            splitFloorCeilings(*floor);
         }
     }
     timer.mark("separateGarage");
@@ -450,6 +406,13 @@ void Document::makeAllPlats()
         SelfLoggingDebugTimer step("raiseTopsToParallelRoofs");
         raiseTopsToParallelRoofs(*this, nullptr);
     }
+    cutDrawnPlatformHoles(*this);
+    timer.mark("clipForTiltAndMoveIn");
+    // The roof planes learn the walls whose heights they now set, and the
+    // loops the wall passes left unusable go.
+    relinkRoofWalls(*this);
+    validatePlatforms(*this, false);
+    timer.mark("elimThinPlat");
 }
 
 void Document::prepareRoofPlatforms()

@@ -36,6 +36,7 @@ constexpr int32_t kFloorStructureCategory = 7;
 constexpr int16_t kDefaultStructureSteps = 192;
 // The line flag of an edge drawn without a border (a connecting edge).
 constexpr uint8_t kNoBorderFlag = 0x20;
+constexpr int32_t kBayWindowBreaks = 20;
 
 uint32_t roomFlags(const room& r)
 {
@@ -255,6 +256,8 @@ platForm* makePlatformFromRoom(room& r, int32_t kind, const double* floorHeight)
             edge = current;
         }
         current = edge;
+        std::vector<Line*> breaks;
+        makeOutlineEdgeBreaks(*platform, current, *side, kind, height, breaks, kBayWindowBreaks);
         if (floorKind && side->wall != nullptr && side->wall->isRetainingWall()) {
             platform->setPlatFlags(platform->getPlatFlags() | platForm::kRetaining);
         }

@@ -3,8 +3,10 @@
 // wall sides, each edge with its edge record, its elevation, thickness and
 // flags from the room's heights and parameters.
 #include <cstdint>
+#include <vector>
 
 class Line;
+class RoomWallSide;
 class plan;
 class platForm;
 class room;
@@ -25,3 +27,13 @@ int32_t joinPlatformEdges(platForm& platform, Line* previous, Line* next);
 // platform (kind 2: structure and subfloor) or subfloor (kind 3), the floor's
 // defaults standing for values the room leaves unset.
 int16_t roomPlatformThickness(const room& r, const plan& floor, int32_t kind);
+
+// The bay and bow window step for one room side: the current edge is split
+// where each window of the side's wall meets it (floors follow every window,
+// ceilings only windows whose ceiling is within an inch of roomCeiling and
+// that do not keep the ceiling flat), the footprint's points going in
+// between and marked as inserted. The edges before and after each window
+// are appended to breaks (at most capacity - 1), and edge becomes the last
+// piece. Answers the number of break edges found.
+int32_t makeOutlineEdgeBreaks(platForm& platform, Line*& edge, const RoomWallSide& side, int32_t kind,
+                              double roomCeiling, std::vector<Line*>& breaks, int32_t capacity);

@@ -13,6 +13,7 @@
 class Document;
 class Wall;
 class genPlanInfo;
+class plan3D;
 class platEd;
 class plan;
 class room;
@@ -182,6 +183,22 @@ public:
     // own takes its room's ceiling covering, each with the defaults of the
     // floor and plan and with "as the next layer" followed.
     int16_t getSurfaceMaterialNumber(const genPlanInfo* defaults) const;
+
+public:
+    // --- 3D faces (PlatformFaces.cpp) ---
+    void build3DFaces(plan3D& model) override;
+    // The faces no room surface supplies: the top where nothing stands on
+    // it, the underside where nothing below covers it and the rim band.
+    // Answers 0, or the flag value of a platform that builds none.
+    int32_t buildFaces(plan3D& model);
+    // A monolithic slab: its block with the footing below the floor.
+    void buildSlabFaces(plan3D& model);
+
+    // --- The room beside an edge (PlatformRoomLink.cpp) ---
+    // A floor platform takes as its room the room a foot inside it from the
+    // point of the edge, when that room's label lies inside the platform.
+    // Answers whether roomNo was set.
+    bool relinkRoomAt(const Line& edge, const Location2& point);
 };
 
 // --- The plan's platform list and its lookups ------------------------------------------------

@@ -1,10 +1,13 @@
 #pragma once
 // Roof planes.
 #include <cstdint>
+#include <vector>
 
 #include "cad/polyLine.h"
 #include "model/PendingObject.h"
+#include "model/SmartID.h"
 
+class Wall;
 class edit;
 
 class Roof : public PendingObject<Roof, "Roof", 50, 50, polyLineS> {
@@ -91,4 +94,17 @@ private:
     uint32_t mStateFlags = 0;
     double mElevation = 0.0;
     bool mRebuildAtSelectionEnd = false;
+
+public:
+    // --- The walls whose heights the plane sets (RoofWalls.cpp) ---
+    const std::vector<SmartIDPtr<Wall>>& getWalls() const { return mWalls; }
+    void clearWalls() { mWalls.clear(); }
+    // Adds the wall unless the list holds it already; answers whether it did.
+    bool addWall(Wall* wall);
+    // Whether a height segment of the wall other than its top comes from
+    // this plane.
+    bool setsHeightOf(const Wall& wall) const;
+
+private:
+    std::vector<SmartIDPtr<Wall>> mWalls;
 };

@@ -17,7 +17,9 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "openings/bayWindow.h"
 #include "platform/DocumentPlatforms.h"
+#include "platform/JoinedWalls.h"
 #include "platform/PlatformFromRoom.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
@@ -33,7 +35,7 @@ namespace {
 // which finds the rooms.
 struct WalledFloors {
     Document document;
-    std::vector<std::pair<Location2, WallVertexPtr>> vertices;
+    JoinedVertices vertices;
 
     explicit WalledFloors(std::vector<int> numbers)
     {
@@ -45,30 +47,7 @@ struct WalledFloors {
     }
     plan& floor(int n) { return *document.getFloorPlan(n); }
 
-    Wall* wall(plan& on, Location2 a, Location2 b, bool update)
-    {
-        auto vertexAt = [this](Location2 p) {
-            for (auto& [where, vertex] : vertices) {
-                if (where == p) {
-                    return vertex;
-                }
-            }
-            vertices.emplace_back(p, std::make_shared<WallVertex>(p));
-            return vertices.back().second;
-        };
-        auto* made = new Wall;
-        made->setReferenceLine(pvector(a, b));
-        made->setThickness(6.0);
-        made->getVertices() = {vertexAt(a), vertexAt(b)};
-        for (const WallVertexPtr& vertex : made->getVertices()) {
-            vertex->addWall(made, false);
-        }
-        made->moveToPlan(&on, nullptr);
-        if (update) {
-            made->update();
-        }
-        return made;
-    }
+    Wall* wall(plan& on, Location2 a, Location2 b, bool update) { return drawJoinedWall(on, vertices, a, b, update); }
     // A closed loop of walls on a floor.
     std::vector<Wall*> loop(int n, const std::vector<Location2>& corners)
     {
@@ -477,4 +456,84 @@ TEST(PlatformFromRoom, APlatformsSurfaceIsListedWithItsRoomsFloorOrCeilingCoveri
     loose.setPlatKind(platForm::kTopCeiling);
     EXPECT_EQ(loose.getSourceRoom(), nullptr);
     EXPECT_EQ(loose.getSurfaceMaterialNumber(defaults), roomParam::kUnsetMaterial);
+}
+
+namespace {
+
+// A 12 x 16 ft room whose bottom wall carries a bay window standing 2 ft out
+// of its outer face: the footprint starts and ends on the room's face of the
+// wall.
+struct BayWindowRoom {
+    WalledFloors floors{{0, 1}};
+    std::vector<Wall*> walls;
+    bayWindow* bay = nullptr;
+    room* inside = nullptr;
+
+    BayWindowRoom()
+    {
+        walls = floors.loop(1, kRoomCorners);
+        inside = floors.insideRoom(1);
+        bay = new bayWindow(&floors.document);
+        bay->setFootprint({{60, 3}, {72, -24}, {120, -24}, {132, 3}});
+        walls[0]->getOpeningList().push_back(bay);
+    }
+    double ceiling() { return getRoomCeilingLevel(inside, &floors.floor(1), 0); }
+    double areaOf(int32_t kind)
+    {
+        std::unique_ptr<platForm> made(makePlatformFromRoom(*inside, kind));
+        return made != nullptr ? std::fabs(made->getArea()) : 0.0;
+    }
+};
+
+constexpr double kPlainRoomArea = 186.0 * 138.0;
+constexpr double kBayArea = (72.0 + 48.0) / 2.0 * 27.0;
+
+} // namespace
+
+TEST(PlatformFromRoom, FloorsFollowEveryBayWindowAndCeilingsOnlyThoseAtTheirHeight)
+{
+    UnitSystemGuard units(false);
+    BayWindowRoom r;
+    ASSERT_NE(r.inside, nullptr);
+    EXPECT_NEAR(r.areaOf(platForm::kFloor), kPlainRoomArea + kBayArea, 1e-6);
+    // The window's ceiling 1 in off the room's still carries the ceiling out.
+    r.bay->setFootprintCeiling(r.ceiling() + 1.0);
+    EXPECT_NEAR(r.areaOf(platForm::kTopCeiling), kPlainRoomArea + kBayArea, 1e-6);
+    r.bay->setFootprintCeiling(r.ceiling() - 1.5);
+    EXPECT_NEAR(r.areaOf(platForm::kTopCeiling), kPlainRoomArea, 1e-6);
+    EXPECT_NEAR(r.areaOf(platForm::kFloor), kPlainRoomArea + kBayArea, 1e-6) << "floors follow at any height";
+    // A window that keeps the ceiling flat.
+    r.bay->setFootprintCeiling(r.ceiling());
+    r.bay->setFootprintFlags(BayFootprint::kCeilingStaysFlat);
+    EXPECT_NEAR(r.areaOf(platForm::kTopCeiling), kPlainRoomArea, 1e-6);
+}
+
+TEST(PlatformFromRoom, TheFootprintEdgesAreMarkedAsInsertedAndNameTheirWall)
+{
+    UnitSystemGuard units(false);
+    BayWindowRoom r;
+    ASSERT_NE(r.inside, nullptr);
+    std::unique_ptr<platForm> made(makePlatformFromRoom(*r.inside, platForm::kFloor));
+    ASSERT_NE(made, nullptr);
+    int32_t first = 0;
+    int32_t inserted = 0;
+    for (const Line* edge : made->getEdges()) {
+        const platEd* record = platEd::of(*edge);
+        ASSERT_NE(record, nullptr);
+        if ((record->edgeFlags & platEd::kInserted) != 0) {
+            ++inserted;
+            EXPECT_EQ(record->wallNo, r.floors.floor(1).getWalls().indexOf(r.walls[0]));
+            EXPECT_LT(std::min(edge->getStart().y, edge->getEndPoint(ENDV).y), 3.0 - 1e-9);
+        }
+        if ((record->edgeFlags & platEd::kFirstInserted) != 0) {
+            ++first;
+        }
+    }
+    EXPECT_EQ(inserted, 3);
+    EXPECT_EQ(first, 1);
+    // A footprint that does not reach the wall's face is reported and left out.
+    r.bay->setFootprint({{60, 10}, {72, -24}, {120, -24}, {132, 10}});
+    testing_support::ReportWatch watch(true);
+    EXPECT_NEAR(r.areaOf(platForm::kFloor), kPlainRoomArea, 1e-6);
+    EXPECT_EQ(watch.count("pltFirst != NULL"), 1);
 }

@@ -25,6 +25,7 @@
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "road/FileDialogs.h"
 #include "road/OverviewPicture.h"
@@ -109,6 +110,9 @@ struct SavedPlatform {
     double elevation = 0;
     double underside = 0;
     std::vector<Location2> outline;
+    // Edges whose record names the wall they run along, half its thickness
+    // off its centre line.
+    size_t edgesNamingTheirWall = 0;
 };
 
 // What a saved house holds: its walls, the rooms they close, the platforms
@@ -121,6 +125,23 @@ struct SavedHouse {
     std::vector<SavedPlatform> platforms;
     size_t vertices = 0;
 };
+
+bool edgeNamesItsWall(plan& floor, const Line& edge)
+{
+    const platEd* record = platEd::of(edge);
+    const Wall* wall = record != nullptr && record->wallNo >= 0 ? floor.getWalls().getAt(record->wallNo) : nullptr;
+    if (wall == nullptr) {
+        return false;
+    }
+    const pvector line = edge.getPvector();
+    const Vector2 along = line.getVector();
+    const Vector2 wallWay = wall->getDirection();
+    const Location2 middle = line.getPointAlong(line.getLength() / 2.0, STARTV);
+    const Location2 a = wall->getEndPoint(0);
+    const double off = (middle.x - a.x) * wallWay.dy - (middle.y - a.y) * wallWay.dx;
+    return std::fabs(along.dx * wallWay.dy - along.dy * wallWay.dx) < 1e-9 &&
+           std::fabs(std::fabs(off) - wall->getThickness() / 2.0) < 1e-6;
+}
 
 SavedHouse readHouse(const fs::path& path)
 {
@@ -166,6 +187,7 @@ SavedHouse readHouse(const fs::path& path)
                 for (int32_t e = 0; e < p->numEdges(); ++e) {
                     if (!p->isEdgeSlotEmpty(e)) {
                         saved.outline.push_back(p->getLine(e).getPvector().getEndPoint(0));
+                        saved.edgesNamingTheirWall += edgeNamesItsWall(floor, p->getLine(e)) ? 1 : 0;
                     }
                 }
                 house.platforms.push_back(saved);
@@ -451,6 +473,8 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
                 if (platform.kind == 2) {
                     floorFound = true;
                     EXPECT_NEAR(platform.elevation, found.floorHeight, 1e-9);
+                    EXPECT_EQ(platform.edgesNamingTheirWall, platform.outline.size())
+                        << "a floor edge that does not name the wall it runs along";
                 } else if (platform.kind == 3) {
                     ceilingFound = true;
                     ASSERT_FALSE(house.walls.empty());
@@ -599,12 +623,24 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
         for (const SavedWall& wall : redone.walls) {
             bodies.push_back({wall.start, wall.end, wall.thickness, wall.bottom, wall.top});
         }
+        // The floors and ceilings show as slabs of their thickness within
+        // the walls, a box each.
+        for (const SavedPlatform& platform : redone.platforms) {
+            if (!platform.outline.empty()) {
+                bodies.push_back(road::slabBodyOver(platform.outline, platform.underside, platform.elevation));
+            }
+        }
         const road::OutlineComparison compared =
             road::compareWithOutline(*overview, picture, house, bodies, 120.0, 30.0, 4.0);
         const int grid = ((picture.right - picture.left) / 5) * ((picture.bottom - picture.top) / 5);
         EXPECT_GT(compared.insideSamples, grid / 10);
         EXPECT_GT(compared.outsideSamples, grid / 20);
-        EXPECT_EQ(compared.skyInside, 0) << "sky where the walls project";
+        // The floor and ceiling slabs stand in from the walls' outer faces by
+        // the walls' thickness, so the hull of the bodies bridges a notch
+        // that wide above the walls' tops and below their bottoms: only
+        // there may sky show.
+        EXPECT_LE(compared.skyInside, compared.insideSamples / 50)
+            << "sky where the walls project (" << compared.insideSamples << " samples inside)";
         EXPECT_EQ(compared.houseOutside, 0) << "the house where no wall projects";
         EXPECT_NEAR(compared.aspectRatio, 1.0, 0.03) << "the picture is not the walls' parallel projection";
         std::set<uint32_t> colours;

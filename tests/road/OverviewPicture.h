@@ -91,6 +91,31 @@ struct WallBody {
     double top = 0;
 };
 
+// A rectangular slab (a floor or ceiling platform's box) as a body: a body
+// reaches half its thickness past its ends, so it runs along the longer side.
+inline WallBody slabBody(double x0, double y0, double x1, double y1, double bottom, double top)
+{
+    if (x1 - x0 >= y1 - y0) {
+        const double h = (y1 - y0) / 2;
+        return {{x0 + h, y0 + h}, {x1 - h, y0 + h}, y1 - y0, bottom, top};
+    }
+    const double h = (x1 - x0) / 2;
+    return {{x0 + h, y0 + h}, {x0 + h, y1 - h}, x1 - x0, bottom, top};
+}
+
+// The box of a corner list as a slab body from bottom to top.
+inline WallBody slabBodyOver(const std::vector<Location2>& corners, double bottom, double top)
+{
+    double x0 = corners.front().x, x1 = x0, y0 = corners.front().y, y1 = y0;
+    for (const Location2& corner : corners) {
+        x0 = std::min(x0, corner.x);
+        x1 = std::max(x1, corner.x);
+        y0 = std::min(y0, corner.y);
+        y1 = std::max(y1, corner.y);
+    }
+    return slabBody(x0, y0, x1, y1, bottom, top);
+}
+
 // How the picture compares with the house's outline seen along a direction
 // in a parallel view: the outline (the hull of the walls' corners,
 // projected) is scaled and placed onto the box of the picture's house, and

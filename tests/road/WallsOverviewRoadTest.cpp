@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
 #include "document/plan.h"
+#include "platform/platForm.h"
 #include "road/FileDialogs.h"
 #include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
@@ -45,6 +47,27 @@ std::vector<road::WallBody> savedWalls(const fs::path& path, std::string& why)
         }
     });
     return walls;
+}
+
+// The floor and ceiling platforms the room gets, as slabs of their thickness
+// within the walls.
+std::vector<road::WallBody> savedSlabs(const fs::path& path, std::string& why)
+{
+    std::vector<road::WallBody> slabs;
+    why = road::visitSavedFirstFloor(path, [&slabs](plan& floor) {
+        for (int32_t i = 0; i < floor.getPlatforms().size(); ++i) {
+            platForm* platform = floor.getPlatforms().getAt(i);
+            if (platform == nullptr || platform->numEdges() == 0) {
+                continue;
+            }
+            std::vector<Location2> corners;
+            for (const Line* edge : platform->getEdges()) {
+                corners.push_back(edge->getStart());
+            }
+            slabs.push_back(road::slabBodyOver(corners, platform->getUnderside(), platform->getElevation()));
+        }
+    });
+    return slabs;
 }
 
 // How many sampled points of the canvas differ in colour from its middle's
@@ -141,11 +164,20 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
     EXPECT_TRUE(road::fillsOneWay(house, picture)) << "the house is not fitted to the window";
     // The walls' faces where the walls project, seen from the overview's
     // side, and the sky round them.
+    std::vector<road::WallBody> bodies = before;
+    const std::vector<road::WallBody> slabs = savedSlabs(saved, why);
+    ASSERT_EQ(why, "");
+    EXPECT_EQ(slabs.size(), 2u) << "the room's floor and ceiling";
+    bodies.insert(bodies.end(), slabs.begin(), slabs.end());
     const road::OutlineComparison compared =
-        road::compareWithOutline(*shown, picture, house, before, kOverviewHeading, kOverviewPitch, 4.0);
+        road::compareWithOutline(*shown, picture, house, bodies, kOverviewHeading, kOverviewPitch, 4.0);
     EXPECT_GT(compared.insideSamples, samples / 10);
     EXPECT_GT(compared.outsideSamples, samples / 20);
-    EXPECT_EQ(compared.skyInside, 0) << "sky where the walls project";
+    // The slabs stand in from the walls' outer faces by the walls'
+    // thickness, so the hull of the bodies bridges a notch that wide above
+    // the walls' tops and below their bottoms: only there may sky show.
+    EXPECT_LE(compared.skyInside, compared.insideSamples / 50)
+        << "sky where the walls project (" << compared.insideSamples << " samples inside)";
     EXPECT_EQ(compared.houseOutside, 0) << "the house where no wall projects";
     EXPECT_NEAR(compared.aspectRatio, 1.0, 0.03) << "the picture is not the walls' parallel projection";
 

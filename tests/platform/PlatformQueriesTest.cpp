@@ -1,0 +1,302 @@
+// The automatic slabs under slab platforms, a floor platform's link to its
+// room, and whether a wall rises above a platform.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Slab.h"
+#include "cad/picture.h"
+#include "foundation/Units.h"
+#include "common/ReportWatch.h"
+#include "platform/CeilingSplit.h"
+#include "platform/DrawnPlatformHoles.h"
+#include "platform/JoinedWalls.h"
+#include "platform/PlatformShapes.h"
+#include "platform/SlabRebuild.h"
+#include "platform/platEd.h"
+#include "rooms/room.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+#include "wall/foundation.h"
+
+namespace {
+
+std::vector<Slab*> slabsOf(plan& floor)
+{
+    std::vector<Slab*> found;
+    auto& objects = floor.getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (auto* slab = dynamic_cast<Slab*>(objects.getAt(i))) {
+            found.push_back(slab);
+        }
+    }
+    return found;
+}
+
+int holesOf(const polyLineS& outline)
+{
+    int n = 0;
+    for (const polyLineS* loop = outline.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(SlabRebuild, SlabPlatformsGetTheirSlabsAndKeepThemThroughARebuild)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1});
+    floors.document.getGenInfo()->setDefaultObject(26, new foundation);
+    findDefaultFoundation(&floors.floor(0))->setFootingWidth(192);
+    std::unique_ptr<platForm> made = facedPlatform(box(0, 0, 240, 180), platForm::kFloor, 2.0);
+    made->setThicknessSteps(64);
+    made->setPlatFlags(platForm::kMonolithicSlab);
+    std::unique_ptr<platForm> hole = facedPlatform(box(40, 40, 100, 100), platForm::kFloor, 2.0);
+    hole->reverse();
+    hole->setHole(true);
+    made->addContained(hole.release(), true);
+    floors.add(1, std::move(made));
+    // A floor platform without the slab flag makes none.
+    floors.add(1, facedPlatform(box(300, 0, 400, 100), platForm::kFloor, 2.0));
+
+    EXPECT_EQ(rebuildMonolithicSlabs(floors.floor(0)), 1);
+    std::vector<Slab*> slabs = slabsOf(floors.floor(0));
+    ASSERT_EQ(slabs.size(), 1u);
+    Slab* first = slabs[0];
+    EXPECT_EQ(first->getPolyType(), 4);
+    EXPECT_DOUBLE_EQ(first->getElevation(), 2.0);
+    EXPECT_DOUBLE_EQ(first->getThickness(), 4.0);
+    EXPECT_DOUBLE_EQ(first->getFoundationWidth(), 192.0);
+    EXPECT_EQ(holesOf(*first), 1);
+    EXPECT_NEAR(std::fabs(first->getArea()), 240.0 * 180.0, 1e-6);
+    ASSERT_NE(first->getNextLoop(), nullptr);
+    EXPECT_NEAR(std::fabs(first->getNextLoop()->getArea()), 60.0 * 60.0, 1e-6);
+
+    EXPECT_EQ(rebuildMonolithicSlabs(floors.floor(0)), 1);
+    slabs = slabsOf(floors.floor(0));
+    ASSERT_EQ(slabs.size(), 1u);
+    EXPECT_EQ(slabs[0], first) << "the slab keeps its identity";
+    EXPECT_EQ(holesOf(*first), 1);
+    EXPECT_NEAR(std::fabs(first->getArea()), 240.0 * 180.0, 1e-6);
+    ASSERT_NE(first->getNextLoop(), nullptr);
+    EXPECT_NEAR(std::fabs(first->getNextLoop()->getArea()), 60.0 * 60.0, 1e-6);
+
+    // Raised by a foot the slab is another one.
+    floors.floor(1).getPlatforms().getAt(0)->setElevation(14.0);
+    EXPECT_EQ(rebuildMonolithicSlabs(floors.floor(0)), 1);
+    slabs = slabsOf(floors.floor(0));
+    ASSERT_EQ(slabs.size(), 1u);
+    EXPECT_DOUBLE_EQ(slabs[0]->getElevation(), 14.0);
+
+    // The top floor has nothing above it.
+    EXPECT_EQ(rebuildMonolithicSlabs(floors.floor(1)), 0);
+}
+
+TEST(SlabRebuild, AHoleFilledByAHigherSlabLeavesThatOneToItsFloor)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1});
+    std::unique_ptr<platForm> made = facedPlatform(box(0, 0, 240, 180), platForm::kFloor, 0.0);
+    made->setPlatFlags(platForm::kMonolithicSlab);
+    std::unique_ptr<platForm> hole = facedPlatform(box(40, 40, 100, 100), platForm::kFloor, 0.0);
+    hole->reverse();
+    hole->setHole(true);
+    made->addContained(hole.release(), true);
+    floors.add(1, std::move(made));
+    std::unique_ptr<platForm> raised = facedPlatform(box(40, 40, 100, 100), platForm::kFloor, 6.0);
+    raised->setPlatFlags(platForm::kMonolithicSlab);
+    platForm* filler = floors.add(1, std::move(raised));
+
+    EXPECT_EQ(rebuildMonolithicSlabs(floors.floor(0)), 1);
+    EXPECT_FALSE(filler->hasPlatFlag(platForm::kMonolithicSlab));
+    const std::vector<Slab*> slabs = slabsOf(floors.floor(0));
+    ASSERT_EQ(slabs.size(), 1u);
+    EXPECT_EQ(holesOf(*slabs[0]), 0);
+}
+
+TEST(PlatformRoomLink, AFloorPlatformTakesTheRoomAFootInsideItsEdge)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1});
+    JoinedVertices vertices;
+    const std::vector<Location2> corners = {{0, 0}, {192, 0}, {192, 144}, {0, 144}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        drawJoinedWall(floors.floor(1), vertices, corners[i], corners[(i + 1) % 4], i == 3);
+    }
+    int32_t inside = -1;
+    SparsePtrArray<room*>& rooms = floors.floor(1).getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        if (room* r = rooms.getAt(i); r != nullptr && r->getRoomType() != RoomType::kExterior && r->getSignedArea() > 0) {
+            inside = i;
+        }
+    }
+    ASSERT_GE(inside, 0);
+    platForm* floorPlatform = floors.add(1, facedPlatform(box(3, 3, 189, 141), platForm::kFloor, 0.0));
+    const Line& edge = floorPlatform->getLine(0); // the west edge, x = 3
+    EXPECT_TRUE(floorPlatform->relinkRoomAt(edge, {3, 70}));
+    EXPECT_EQ(floorPlatform->getRoomNo(), inside);
+
+    // A ceiling platform keeps its room number.
+    platForm* ceiling = floors.add(1, facedPlatform(box(3, 3, 189, 141), platForm::kTopCeiling, 100.0));
+    EXPECT_FALSE(ceiling->relinkRoomAt(ceiling->getLine(0), {3, 70}));
+    EXPECT_EQ(ceiling->getRoomNo(), -1);
+    // A platform that holds the probe but not the room's label.
+    platForm* strip = floors.add(1, facedPlatform(box(3, 3, 40, 141), platForm::kFloor, 0.0));
+    EXPECT_FALSE(strip->relinkRoomAt(strip->getLine(0), {3, 70}));
+    EXPECT_EQ(strip->getRoomNo(), -1);
+}
+
+TEST(WallAbovePlatform, TopsOverHalfTheLineMoreThanSixInchesUp)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1});
+    JoinedVertices vertices;
+    Wall* wall = drawJoinedWall(floors.floor(1), vertices, {0, 0}, {200, 0}, false);
+    std::unique_ptr<platForm> over = facedPlatform(box(0, -50, 200, 50), platForm::kCeilingBelow, 112.0);
+    // Underside at 100.
+    const pvector line(Location2(0, 0), Location2(100, 0));
+    struct Case {
+        uint32_t flags;
+        double top;
+        double to;
+        bool rises;
+    };
+    for (const Case c : {Case{0x100, 107.0, 100.0, true}, Case{0x100, 105.0, 100.0, false},
+                         Case{0x000, 120.0, 100.0, false}, Case{0x100, 120.0, 40.0, false},
+                         Case{0x100, 120.0, 60.0, true}}) {
+        SCOPED_TRACE(testing::Message() << c.top << " to " << c.to);
+        wall->setWallFlags(c.flags);
+        wall->getHeightSegments().clear();
+        WallHeightSegment top(WallHeightSegment::kTop, c.top, c.top);
+        top.setPosition(0, 0.0);
+        top.setPosition(1, c.to);
+        wall->getHeightSegments().push_back(top);
+        EXPECT_EQ(wallRisesAbovePlatform(*wall, line, *over), c.rises);
+    }
+}
+
+} // namespace
+
+namespace {
+
+polyLineS2* drawHole(plan& on, const std::vector<Location2>& corners, uint8_t kind)
+{
+    auto* drawn = new polyLineS2;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        drawn->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    drawn->setPolyType(kind);
+    drawn->recalculate();
+    on.getPicture().addObject(drawn);
+    return drawn;
+}
+
+} // namespace
+
+TEST(DrawnPlatformHoles, HolesCutTheFirstPlatformTheyLieOverByKindAndFloor)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1, 2});
+    platForm* upperFloor = floors.add(2, facedPlatform(box(0, 0, 200, 200), platForm::kFloor, 120.0));
+    platForm* lowerFloor = floors.add(1, facedPlatform(box(0, 0, 200, 200), platForm::kFloor, 0.0));
+    platForm* topCeiling = floors.add(1, facedPlatform(box(300, 0, 400, 100), platForm::kTopCeiling, 110.0));
+    // A ceiling hole over the floor above's floor platform is relabelled.
+    polyLineS2* over = drawHole(floors.floor(1), box(50, 50, 100, 100), kCeilingPlatformHoleKind);
+    // A slab hole cuts its own floor's floor platform.
+    drawHole(floors.floor(1), box(120, 120, 150, 150), kSlabHoleKind);
+    // On the top ceiling of the own floor.
+    drawHole(floors.floor(1), box(320, 20, 340, 40), kFloorPlatformHoleKind);
+    testing_support::ReportWatch watch(true);
+    EXPECT_EQ(cutDrawnPlatformHoles(floors.document), 3);
+    EXPECT_EQ(over->getPolyType(), kFloorPlatformHoleKind);
+    EXPECT_EQ(holesOf(*upperFloor), 1);
+    EXPECT_EQ(holesOf(*lowerFloor), 1);
+    EXPECT_EQ(holesOf(*topCeiling), 1);
+    const auto* hole = dynamic_cast<const platForm*>(upperFloor->getNextLoop());
+    ASSERT_NE(hole, nullptr);
+    EXPECT_DOUBLE_EQ(hole->getElevation(), 120.0);
+    EXPECT_LT(const_cast<platForm*>(hole)->getSignedArea(), 0.0);
+    EXPECT_EQ(watch.countCode(272009057), 0);
+
+    // Over nothing (here: what it cut already) it is reported.
+    FacedFloors alone({0, 1});
+    alone.add(1, facedPlatform(box(0, 0, 200, 200), platForm::kFloor, 0.0));
+    drawHole(alone.floor(1), box(600, 600, 650, 650), kSlabHoleKind);
+    drawHole(alone.floor(1), box(50, 50, 100, 100), kCeilingPlatformHoleKind);
+    EXPECT_EQ(cutDrawnPlatformHoles(alone.document), 0) << "no floor above, no top ceiling";
+    EXPECT_EQ(watch.countCode(272009057), 2);
+}
+
+TEST(DrawnPlatformHoles, AHoleAcrossAnEdgeTakesItsPartOffTheOutline)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1});
+    platForm* lowerFloor = floors.add(1, facedPlatform(box(0, 0, 200, 200), platForm::kFloor, 0.0));
+    drawHole(floors.floor(1), box(150, 50, 250, 100), kSlabHoleKind);
+    EXPECT_EQ(cutDrawnPlatformHoles(floors.document), 1);
+    EXPECT_EQ(holesOf(*lowerFloor), 0);
+    EXPECT_NEAR(std::fabs(lowerFloor->getArea()), 200.0 * 200.0 - 50.0 * 50.0, 1e-6);
+}
+
+TEST(CeilingSplit, CeilingsSplitAlongTheFloorPlatformsAboveThem)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1, 2});
+    plan& upper = floors.floor(2);
+    platForm* ceiling = floors.add(2, facedPlatform(box(0, 0, 300, 200), platForm::kCeilingBelow, 110.0));
+    ceiling->setThicknessSteps(160);
+    floors.add(2, facedPlatform(box(0, 0, 150, 200), platForm::kFloor, 110.0));
+    floors.add(2, facedPlatform(box(150, 0, 300, 200), platForm::kFloor, 110.0));
+    splitFloorCeilings(upper);
+    std::vector<platForm*> pieces;
+    auto all = upper.getPlatforms().objects();
+    while (platForm* p = all.next()) {
+        if (p->getPlatKind() == platForm::kCeilingBelow) {
+            pieces.push_back(p);
+        }
+    }
+    ASSERT_EQ(pieces.size(), 2u);
+    for (platForm* piece : pieces) {
+        EXPECT_NEAR(std::fabs(piece->getArea()), 150.0 * 200.0, 1e-6);
+        EXPECT_DOUBLE_EQ(piece->getElevation(), 110.0);
+        EXPECT_EQ(piece->getThicknessSteps(), 160);
+        EXPECT_EQ(piece->getPlatformPlan(), &upper);
+        for (const Line* edge : piece->getEdges()) {
+            EXPECT_NE(platEd::of(*edge), nullptr);
+        }
+    }
+}
+
+TEST(CeilingSplit, AFloorInsideTheCeilingLeavesAPieceWithAHole)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1, 2});
+    platForm* ceiling = floors.add(2, facedPlatform(box(0, 0, 300, 200), platForm::kCeilingBelow, 110.0));
+    floors.add(2, facedPlatform(box(100, 50, 200, 150), platForm::kFloor, 110.0));
+    floors.floor(2).removePlatform(ceiling);
+    std::vector<platForm*> pieces;
+    EXPECT_EQ(splitCeilingPlatform(pieces, floors.floor(2), ceiling, 200), 2);
+    ASSERT_EQ(pieces.size(), 2u);
+    std::vector<double> areas;
+    int withHole = 0;
+    for (platForm* piece : pieces) {
+        areas.push_back(std::fabs(piece->getArea()));
+        withHole += holesOf(*piece);
+    }
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], 100.0 * 100.0, 1e-6);
+    EXPECT_NEAR(areas[1], 300.0 * 200.0, 1e-6) << "the outline keeps its size, the floor's part a hole";
+    EXPECT_EQ(withHole, 1);
+    // A capacity of one keeps the ceiling whole.
+    std::vector<platForm*> kept;
+    platForm* again = facedPlatform(box(0, 0, 300, 200), platForm::kCeilingBelow, 110.0).release();
+    EXPECT_EQ(splitCeilingPlatform(kept, floors.floor(2), again, 1), 1);
+    EXPECT_EQ(kept.front(), again);
+    for (platForm* piece : pieces) {
+        delete piece;
+    }
+    delete again;
+}
