@@ -192,4 +192,26 @@ private:
     uint32_t mStateFlags = 0;
     int32_t mCustomClearance = 0;
     double mSecondCustomSize = 0.0;
+
+public:
+    // --- How the opening cuts the layers of its wall (OpeningCutData.cpp) -----------
+    // Which layer of a wall part the opening's cut is keyed to: 1 the first
+    // layer, 0, 2, 3 and others the last; 4 a recessed opening, which cuts
+    // only the layers on either side of the main layer.
+    virtual int16_t getCutKind() const { return mCutKind; }
+    void setCutKind(int16_t kind) { mCutKind = kind; }
+    // The rough-opening allowances in stored length units: a shift along the
+    // wall, a width (half of it on each side) and a drop of the bottom;
+    // kNoAllowance for none.
+    static constexpr int16_t kNoAllowance = 32766;
+    enum RoughOpeningAllowance { kAllowanceShift = 0, kAllowanceWidth = 1, kAllowanceBottom = 2 };
+    std::array<int16_t, 3> getRoughOpeningAllowances() const;
+    void setRoughOpeningAllowance(RoughOpeningAllowance which, int16_t value);
+    // Platform openings and bump-out windows keep their own size in the
+    // layers they cut: no allowances.
+    bool takesRoughOpeningAllowances() const;
+
+private:
+    int16_t mCutKind = 0;
+    std::array<int16_t, 3> mRoughOpening{kNoAllowance, kNoAllowance, kNoAllowance};
 };

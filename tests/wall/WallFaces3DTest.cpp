@@ -22,6 +22,8 @@
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
+#include "wall/WallLayerPiece.h"
+#include "wall/WallPart.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -156,9 +158,14 @@ TEST_F(WallFacesFloor, APlainWallIsABoxFromItsBottomToItsTopWithItsSidesToldApar
             ends += area;
         }
     }
-    EXPECT_NEAR(left, 120.0 * 96.0, 1e-6);
-    EXPECT_NEAR(right, 120.0 * 96.0, 1e-6);
-    EXPECT_NEAR(top, 120.0 * 6.0, 1e-6);
+    // Both ends are free: the first layer wraps each, one layer thick
+    // beyond it.
+    const double wrap = wall->getMainPart().getLayerPiece(0).getThickness();
+    ASSERT_GT(wrap, 0.0);
+    const double length = 120.0 + 2.0 * wrap;
+    EXPECT_NEAR(left, length * 96.0, 1e-6);
+    EXPECT_NEAR(right, length * 96.0, 1e-6);
+    EXPECT_NEAR(top, length * 6.0, 1e-6);
     EXPECT_NEAR(ends, 2 * 6.0 * 96.0, 1e-6);
     EXPECT_NEAR(lowestZ(faces), 0.0, 1e-9);
     EXPECT_NEAR(highestZ(faces), 96.0, 1e-9);

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,13 +29,17 @@
 #include "host/DebugOutput.h"
 #include "shell/PrefMgr.h"
 #include "openings/opening.h"
+#include "openings/platOpen.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallLayerCutOuts.h"
+#include "wall/WallLayerEnds.h"
 #include "wall/WallLayerOutline.h"
 #include "wall/WallLayerPiece.h"
 #include "wall/WallLayerSolid.h"
+#include "wall/WallLayerSolidBuilder.h"
 #include "wall/WallPart.h"
 #include "wall/WallVertex.h"
 #include "wall/wPolyEdge.h"
@@ -42,6 +47,10 @@
 namespace {
 
 using testing_support::ReportWatch;
+
+// What the first layer (1 thick) of a type-1 wall (6.5 thick) 96 high adds
+// at two free ends: at each a cap one layer thick across the whole part.
+constexpr double kFreeEndWraps = 2.0 * 1.0 * 6.5 * 96.0;
 
 double solidVolume(const TopoDS_Shape& shape)
 {
@@ -325,7 +334,7 @@ TEST_F(LayerFloor, ALayerOfAStraightWallIsItsThicknessTimesItsFace)
         const WallLayerPiece& piece = part.getLayerPieces()[size_t(i)];
         EXPECT_TRUE(piece.isSolidValid()) << i;
         ASSERT_TRUE(piece.hasSolid()) << i;
-        const double expected = thicknesses[i] * 120.0 * 96.0;
+        const double expected = thicknesses[i] * 120.0 * 96.0 + (i == 0 ? kFreeEndWraps : 0.0);
         EXPECT_NEAR(solidVolume(piece.getSolid()), expected, expected * 1e-9) << i;
     }
     // A second build of valid pieces builds nothing new.
@@ -361,7 +370,7 @@ TEST_F(LayerFloor, LayersOfACornerMeetWithoutGapOrOverlap)
     Wall* a = addWall({0, 0}, {100, 0}, 1);
     Wall* b = addWall({100, 0}, {100, 80}, 1, 96.0, a->getVertices().back());
     ASSERT_EQ(a->getVertices().back(), b->getVertices().front());
-    const double expected = 6.5 * (103.25 + 76.75) * 96.0;
+    const double expected = 6.5 * (103.25 + 76.75) * 96.0 + kFreeEndWraps;
     EXPECT_NEAR(floorVolume({a, b}), expected, expected * 1e-9);
     // The first wall's outer face reaches the outer corner, its inner face
     // stops at the inner one.
@@ -379,7 +388,7 @@ TEST_F(LayerFloor, ACornerTurningTowardSideOneClosesToo)
     // Here side 0 is the outside of the corner: its faces run further.
     Wall* a = addWall({0, 0}, {100, 0}, 1);
     Wall* b = addWall({100, 0}, {100, -80}, 1, 96.0, a->getVertices().back());
-    const double expected = 6.5 * (103.25 + 76.75) * 96.0;
+    const double expected = 6.5 * (103.25 + 76.75) * 96.0 + kFreeEndWraps;
     EXPECT_NEAR(floorVolume({a, b}), expected, expected * 1e-9);
 }
 
@@ -475,7 +484,7 @@ TEST_F(LayerFloor, OpeningsCutTheirHolesThroughTheLayers)
     for (int32_t i = 0; i < 3; ++i) {
         const WallLayerPiece& piece = part.getLayerPieces()[size_t(i)];
         ASSERT_TRUE(piece.hasSolid()) << i;
-        const double expected = thicknesses[i] * face;
+        const double expected = thicknesses[i] * face + (i == 0 ? kFreeEndWraps : 0.0);
         EXPECT_NEAR(solidVolume(piece.getSolid()), expected, expected * 1e-9) << i;
     }
 }
@@ -805,3 +814,192 @@ TEST(WallDefaultLayer, TheTableOrderIsThePrecedence)
 }
 
 } // namespace
+
+
+TEST_F(LayerFloor, AFreeEndIsWrappedByTheFirstLayerUnlessAWallOfTheFloorBelowContinuesIt)
+{
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    plan* below = document.getFloorPlan(0);
+    // The wall below runs on past both ends of the one above.
+    auto* lower = new Wall();
+    lower->initFromLine(pvector(Location2(-50, 0), Location2(200, 0)), {}, {}, 6.0, below, 8);
+    lower->setWallTypeIndex(1);
+    lower->setDocument(document);
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    struct Case {
+        double lowerTop;
+        double expected;
+    };
+    // The end edges' middles stand at 48: a wall below reaching over them
+    // keeps the ends, one below them leaves them free.
+    for (const Case& c : {Case{120.0, 1.0 * 120.0 * 96.0}, Case{40.0, 1.0 * 120.0 * 96.0 + kFreeEndWraps}}) {
+        setFlatHeights(*lower, 0.0, c.lowerTop);
+        WallPart& part = wall->getMainPart();
+        part.syncLayerPieces();
+        part.resetLayerPieces();
+        part.buildLayerSolids();
+        const WallLayerPiece& first = part.getLayerPieces()[0];
+        ASSERT_TRUE(first.hasSolid());
+        EXPECT_NEAR(solidVolume(first.getSolid()), c.expected, c.expected * 1e-9) << c.lowerTop;
+        // The main layer never wraps.
+        EXPECT_NEAR(solidVolume(part.getLayerPieces()[1].getSolid()), 4.0 * 120.0 * 96.0, 1e-6);
+    }
+}
+
+TEST_F(LayerFloor, TheWrapOfAFreeEndCoversTheWholePartOneLayerThickBeyondIt)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    WallLayerPiece& first = wall->getMainPart().getLayerPiece(0);
+    ElevationLoop outline;
+    LayerOutlineBuilder(first).buildPieceOutline(outline);
+    WallLayerEnds(first).shapeEndEdges(outline);
+    int wrapped = 0;
+    for (const ElevationEdge& edge : outline) {
+        if ((edge.flags & (wPolyEdge::kStartEnd | wPolyEdge::kEndEnd)) != 0) {
+            // The part's thickness, and the edge moved out by the layer's.
+            EXPECT_DOUBLE_EQ(edge.value2, 6.5);
+            EXPECT_DOUBLE_EQ(edge.a.x, (edge.flags & wPolyEdge::kStartEnd) != 0 ? -1.0 : 121.0);
+            ++wrapped;
+        } else {
+            EXPECT_EQ(edge.value2, 0.0);
+        }
+    }
+    EXPECT_EQ(wrapped, 2);
+    // The other layers keep their ends; so does a one-layer wall.
+    for (WallLayerPiece* piece : {&wall->getMainPart().getLayerPiece(2),
+                                  &addWall(Location2(0, 50), Location2(120, 50), 2)->getMainPart().getLayerPiece(0)}) {
+        ElevationLoop kept;
+        LayerOutlineBuilder(*piece).buildPieceOutline(kept);
+        const ElevationLoop before = kept;
+        WallLayerEnds(*piece).shapeEndEdges(kept);
+        EXPECT_EQ(kept, before);
+    }
+    // The band of the end run lies between the moved edge and the end.
+    const std::vector<std::vector<size_t>> runs = WallLayerSolidBuilder::findRuns(outline);
+    ASSERT_EQ(runs.size(), 2u);
+    for (const std::vector<size_t>& run : runs) {
+        ASSERT_EQ(run.size(), 1u);
+        const std::vector<Location2> band = WallLayerSolidBuilder::makeBand(outline, run, 1.0);
+        ASSERT_EQ(band.size(), 4u);
+        double low = DBL_MAX;
+        double high = -DBL_MAX;
+        for (const Location2& p : band) {
+            low = std::min(low, p.x);
+            high = std::max(high, p.x);
+        }
+        EXPECT_DOUBLE_EQ(high - low, 1.0);
+        EXPECT_TRUE(low == -1.0 || high == 121.0) << low << " " << high;
+    }
+}
+
+namespace {
+
+// The layer volumes of a type-1 wall 120 by 96 with one opening 36 wide
+// from 36 to 72 at 60; the first layer's free-end wraps left out.
+std::vector<double> layerVolumesWith(LayerFloor& fixture, opening* hole)
+{
+    Wall* wall = fixture.addWall(Location2(0, 0), Location2(120, 0), 1);
+    hole->setPositionAlong(60.0);
+    hole->setWidth(36.0);
+    hole->setBottomHeight(int32_t(std::lround(36.0 / gFineIncrement)));
+    hole->setTopHeight(int32_t(std::lround(72.0 / gFineIncrement)));
+    wall->addOpening(hole, 0, false);
+    WallPart& part = wall->getMainPart();
+    part.syncLayerPieces();
+    part.buildLayerSolids();
+    std::vector<double> volumes;
+    for (const WallLayerPiece& piece : part.getLayerPieces()) {
+        volumes.push_back(piece.hasSolid() ? solidVolume(piece.getSolid()) : 0.0);
+    }
+    volumes[0] -= kFreeEndWraps;
+    return volumes;
+}
+
+} // namespace
+
+TEST_F(LayerFloor, AnOpeningsCutKindDecidesTheLayersItsHoleGoesThrough)
+{
+    const double thicknesses[] = {1.0, 4.0, 1.5};
+    const double whole = 120.0 * 96.0;
+    const double holed = whole - 36.0 * 36.0;
+    struct Case {
+        int16_t kind;
+        std::array<int32_t, 3> cutLayer;
+        std::array<bool, 3> holes;
+    };
+    // A recessed opening (kind 4) leaves the middle main layer whole.
+    for (const Case& c : {Case{0, {2, 2, 2}, {true, true, true}}, Case{1, {0, 0, 0}, {true, true, true}},
+                          Case{3, {2, 2, 2}, {true, true, true}}, Case{4, {0, -1, 2}, {true, false, true}}}) {
+        auto* hole = new opening();
+        hole->setCutKind(c.kind);
+        const std::vector<double> volumes = layerVolumesWith(*this, hole);
+        for (size_t i = 0; i < 3; ++i) {
+            const double expected = thicknesses[i] * (c.holes[i] ? holed : whole);
+            EXPECT_NEAR(volumes[i], expected, 1e-6) << "kind " << c.kind << " layer " << i;
+            const WallLayerPiece& piece = hole->getWall()->getMainPart().getLayerPieces()[i];
+            EXPECT_EQ(CutOutOpenings(piece).cutLayerFor(*hole), c.cutLayer[i]) << "kind " << c.kind << " layer " << i;
+        }
+    }
+    // In a wall whose main layer is its last, a recessed opening cuts it.
+    Wall* wall = addWall(Location2(0, 80), Location2(120, 80), 3);
+    auto* recess = new opening();
+    recess->setCutKind(4);
+    wall->addOpening(recess, 0, false);
+    wall->getMainPart().syncLayerPieces();
+    const WallLayerPiece& main = wall->getMainPart().getLayerPieces()[1];
+    EXPECT_EQ(CutOutOpenings(main).cutLayerFor(*recess), 1);
+    EXPECT_TRUE(CutOutOpenings(main).isCutLayerFor(*recess));
+}
+
+TEST_F(LayerFloor, RoughOpeningAllowancesWidenShiftAndLowerTheHoleInTheFramingLayer)
+{
+    // The main layer of type 1 is of a framing material; the others keep
+    // the area material, whose holes stay the opening's own size.
+    auto framing = std::make_shared<matDesc>();
+    framing->setMaterialType(matDesc::kTypeFraming);
+    materialTable& table = document.getGenInfo()->getMaterialTable();
+    // Number 0 stays the area material the other lines name.
+    table.set(0, std::make_shared<matDesc>());
+    const int16_t number = int16_t(table.size());
+    table.set(number, framing);
+    document.getGenInfo()->getWallType(1)->getLine(1).wloMaterialID = number;
+    ASSERT_NE(number, document.getGenInfo()->getWallType(1)->getLine(0).wloMaterialID);
+    const double thicknesses[] = {1.0, 4.0, 1.5};
+    struct Case {
+        bool metric;
+        opening::RoughOpeningAllowance which;
+        double holeArea;
+    };
+    // 16 stored units: an inch in an imperial document, half of it on each
+    // side; 1.6 in a metric one. A shift moves the hole and keeps its size.
+    const Case cases[] = {
+        {false, opening::kAllowanceWidth, 37.0 * 36.0},
+        {true, opening::kAllowanceWidth, 37.6 * 36.0},
+        {false, opening::kAllowanceBottom, 36.0 * 37.0},
+        {true, opening::kAllowanceBottom, 36.0 * 37.6},
+        {false, opening::kAllowanceShift, 36.0 * 36.0},
+    };
+    for (const Case& c : cases) {
+        UnitSystemGuard units(c.metric);
+        auto* hole = new opening();
+        hole->setRoughOpeningAllowance(c.which, 16);
+        const std::vector<double> volumes = layerVolumesWith(*this, hole);
+        for (size_t i = 0; i < 3; ++i) {
+            const double expected = thicknesses[i] * (120.0 * 96.0 - (i == 1 ? c.holeArea : 36.0 * 36.0));
+            EXPECT_NEAR(volumes[i], expected, 1e-6) << c.metric << " " << c.which << " layer " << i;
+        }
+        const WallLayerPiece& piece = hole->getWall()->getMainPart().getLayerPieces()[1];
+        const ElevationLoop cut = CutOutOpenings(piece).makeCutOutline(*hole);
+        ASSERT_EQ(cut.size(), 4u);
+        if (c.which == opening::kAllowanceShift) {
+            EXPECT_DOUBLE_EQ(cut[0].a.x, 43.0);
+        } else if (c.which == opening::kAllowanceWidth) {
+            EXPECT_DOUBLE_EQ(cut[0].a.x, c.metric ? 41.2 : 41.5);
+        }
+    }
+    // A platform opening keeps its own size.
+    auto* platform = new platOpen(&document);
+    platform->setRoughOpeningAllowance(opening::kAllowanceWidth, 16);
+    const std::vector<double> volumes = layerVolumesWith(*this, platform);
+    EXPECT_NEAR(volumes[1], 4.0 * (120.0 * 96.0 - 36.0 * 36.0), 1e-6);
+}
