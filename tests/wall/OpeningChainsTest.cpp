@@ -20,6 +20,7 @@
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
+#include "WallFloorFixture.h"
 
 namespace {
 
@@ -40,20 +41,7 @@ private:
     std::string mName;
 };
 
-struct ChainFloor : ::testing::Test {
-    ChainFloor()
-    {
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        document.setFloorPlan(1, std::make_unique<plan>(&document));
-        floor = document.getFloorPlan(1);
-    }
-    Wall* addWall(Location2 a, Location2 b, WallVertexPtr start = {})
-    {
-        auto* wall = new Wall();
-        wall->initFromLine(pvector(a, b), start, {}, 6.0, floor, 8);
-        wall->setDocument(document);
-        return wall;
-    }
+struct ChainFloor : OneWallFloor {
     // A window 10 wide from 24 to 72 high centred at the position.
     LoggingWindow* addWindow(Wall* wall, double along, const std::string& name, bool joined)
     {
@@ -68,8 +56,6 @@ struct ChainFloor : ::testing::Test {
     }
     int countOf(const std::string& entry) const { return int(std::count(log.begin(), log.end(), entry)); }
 
-    Document document;
-    plan* floor = nullptr;
     std::vector<std::string> log;
 };
 
