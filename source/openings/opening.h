@@ -250,4 +250,10 @@ private:
     uint8_t mChainFlags = 0;
     int16_t mCasingKind = 0;
     int16_t mTrimWidth = 0;
+
+public:
+    // --- Openings in views limited to chosen walls and rooms (WallSceneLimits.cpp) --------
+    // A limited view shows the opening when it lists its wall and, when
+    // there are rooms on both sides of it, at least one of them.
+    bool isFaceShownIn(const Face& face, const viewScene& scene) override;
 };

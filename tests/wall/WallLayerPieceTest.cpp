@@ -34,6 +34,7 @@
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallLayerCorners.h"
 #include "wall/WallLayerCutOuts.h"
 #include "wall/WallLayerEnds.h"
 #include "wall/WallLayerOutline.h"
@@ -1002,4 +1003,63 @@ TEST_F(LayerFloor, RoughOpeningAllowancesWidenShiftAndLowerTheHoleInTheFramingLa
     platform->setRoughOpeningAllowance(opening::kAllowanceWidth, 16);
     const std::vector<double> volumes = layerVolumesWith(*this, platform);
     EXPECT_NEAR(volumes[1], 4.0 * (120.0 * 96.0 - 36.0 * 36.0), 1e-6);
+}
+
+TEST_F(LayerFloor, TheWallThatWinsACornerRunsThroughByMaterialHeightAndPlanIndex)
+{
+    // An L of two equal walls: the lower plan index wins.
+    Wall* a = addWall({0, 0}, {100, 0}, 1);
+    Wall* b = addWall({100, 0}, {100, 80}, 1, 96.0, a->getVertices().back());
+    const WallVertex& corner = *a->getVertices().back();
+    ASSERT_LT(a->getPlanIndex(), b->getPlanIndex());
+    auto wins = [&corner](Wall* wall, Wall* other) {
+        return LayerPieceEnds(wall->getMainPart().getMainLayerPiece()).hasPriorityOver(*other, corner);
+    };
+    EXPECT_TRUE(wins(a, b));
+    EXPECT_FALSE(wins(b, a));
+    // The wall standing higher just past the corner (by more than the
+    // spread tolerance, max(0.3, 24 / 6)) wins.
+    setFlatHeights(*b, 0.0, 120.0);
+    EXPECT_TRUE(wins(b, a));
+    EXPECT_FALSE(wins(a, b));
+    setFlatHeights(*b, 0.0, 96.25);
+    EXPECT_TRUE(wins(a, b)) << "0.25 higher is within the tolerance of 0.3";
+    // A masonry main layer wins whatever the heights and indices.
+    auto masonry = std::make_shared<matDesc>();
+    masonry->setMaterialType(7);
+    materialTable& table = document.getGenInfo()->getMaterialTable();
+    table.set(0, std::make_shared<matDesc>());
+    const int16_t number = int16_t(table.size());
+    table.set(number, masonry);
+    std::shared_ptr<WallType> type = wallTypeWithLines({0.0, 6.5}, 0);
+    type->getLine(0).wloMaterialID = number;
+    document.getGenInfo()->addWallType(type);
+    b->setWallTypeIndex(int16_t(document.getGenInfo()->getWallTypeCount() - 1));
+    b->getMainPart().syncLayerPieces();
+    EXPECT_TRUE(wins(b, a));
+    EXPECT_FALSE(wins(a, b));
+}
+
+TEST_F(LayerFloor, AWallPassingThroughAJunctionWinsItAndGivesTwoJunctionEntries)
+{
+    Wall* through = addWall({0, 0}, {200, 0}, 1);
+    // A wall leaving the middle of the first, where the first has a vertex.
+    auto vertex = std::make_shared<WallVertex>(Location2(100, 0));
+    through->insertVertexOrdered(vertex);
+    Wall* butt = addWall({100, 0}, {100, 80}, 1, 96.0, vertex);
+    const WallVertex* middle = vertex.get();
+    ASSERT_TRUE(middle->hasWall(through));
+    ASSERT_LT(through->getVertexEnd(middle), 0);
+    std::vector<LayerJunctionEntry> entries;
+    LayerPieceEnds(butt->getMainPart().getMainLayerPiece()).collectJunctionEntries(*middle, entries);
+    ASSERT_EQ(entries.size(), 3u);
+    int throughEntries = 0;
+    for (const LayerJunctionEntry& entry : entries) {
+        throughEntries += entry.wall == through ? 1 : 0;
+        EXPECT_EQ(entry.passesThrough, entry.wall == through);
+        EXPECT_DOUBLE_EQ(entry.probeHeight, 96.0);
+    }
+    EXPECT_EQ(throughEntries, 2);
+    EXPECT_TRUE(LayerPieceEnds(through->getMainPart().getMainLayerPiece()).hasPriorityOver(*butt, *middle));
+    EXPECT_FALSE(LayerPieceEnds(butt->getMainPart().getMainLayerPiece()).hasPriorityOver(*through, *middle));
 }
