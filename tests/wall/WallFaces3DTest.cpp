@@ -57,6 +57,22 @@ struct WallFacesFloor : ::testing::Test {
         Wall* left = addWall({0, depth}, {0, 0}, top->getVertices().back(), bottom->getVertices().front(), on);
         return {bottom, right, top, left};
     }
+    // Two rooms 100 by 100, west and east, split by a middle wall at
+    // x = 100: the walls from the origin round, the middle one last.
+    std::vector<Wall*> addTwoRooms()
+    {
+        Wall* bottomLeft = addWall({0, 0}, {100, 0});
+        Wall* bottomRight = addWall({100, 0}, {200, 0}, bottomLeft->getVertices().back());
+        Wall* right = addWall({200, 0}, {200, 100}, bottomRight->getVertices().back());
+        Wall* topRight = addWall({200, 100}, {100, 100}, right->getVertices().back());
+        Wall* topLeft = addWall({100, 100}, {0, 100}, topRight->getVertices().back());
+        Wall* left = addWall({0, 100}, {0, 0}, topLeft->getVertices().back(), bottomLeft->getVertices().front());
+        Wall* middle =
+            addWall({100, 0}, {100, 100}, bottomLeft->getVertices().back(), topRight->getVertices().back());
+        floor->setRoomsDirty(1);
+        floor->rebuildRooms(1, kVersionNewest);
+        return {bottomLeft, bottomRight, right, topRight, topLeft, left, middle};
+    }
     // The faces the wall adds to a model of its own.
     static std::vector<Face*> facesOf(plan3D& model, Wall& wall)
     {
@@ -277,15 +293,7 @@ TEST_F(WallFacesFloor, SideFacesLookIntoTheRoomOnTheirSideAndOutsideFacesIntoThe
 TEST_F(WallFacesFloor, AnAtticWallTakesTheRoomsOfTheFloorBelowSideBySideUntilTheWallBelowMovesAway)
 {
     // Two rooms below, split by a middle wall at x = 100.
-    Wall* bottomLeft = addWall({0, 0}, {100, 0});
-    Wall* bottomRight = addWall({100, 0}, {200, 0}, bottomLeft->getVertices().back());
-    Wall* right = addWall({200, 0}, {200, 100}, bottomRight->getVertices().back());
-    Wall* topRight = addWall({200, 100}, {100, 100}, right->getVertices().back());
-    Wall* topLeft = addWall({100, 100}, {0, 100}, topRight->getVertices().back());
-    addWall({0, 100}, {0, 0}, topLeft->getVertices().back(), bottomLeft->getVertices().front());
-    Wall* middle = addWall({100, 0}, {100, 100}, bottomLeft->getVertices().back(), topRight->getVertices().back());
-    floor->setRoomsDirty(1);
-    floor->rebuildRooms(1, kVersionNewest);
+    Wall* middle = addTwoRooms()[6];
     const room* west = room::findAt(*floor, {50, 50});
     const room* east = room::findAt(*floor, {150, 50});
     ASSERT_NE(west, nullptr);
@@ -496,15 +504,10 @@ namespace {
 TEST_F(WallFacesFloor, AViewLimitedToChosenWallsAndRoomsShowsTheirOpeningsAndTheEndsMeetingThem)
 {
     // Two rooms, west and east, split by a middle wall at x = 100.
-    Wall* bottomLeft = addWall({0, 0}, {100, 0});
-    Wall* bottomRight = addWall({100, 0}, {200, 0}, bottomLeft->getVertices().back());
-    Wall* right = addWall({200, 0}, {200, 100}, bottomRight->getVertices().back());
-    Wall* topRight = addWall({200, 100}, {100, 100}, right->getVertices().back());
-    Wall* topLeft = addWall({100, 100}, {0, 100}, topRight->getVertices().back());
-    addWall({0, 100}, {0, 0}, topLeft->getVertices().back(), bottomLeft->getVertices().front());
-    Wall* middle = addWall({100, 0}, {100, 100}, bottomLeft->getVertices().back(), topRight->getVertices().back());
-    floor->setRoomsDirty(1);
-    floor->rebuildRooms(1, kVersionNewest);
+    const std::vector<Wall*> walls = addTwoRooms();
+    Wall* bottomLeft = walls[0];
+    Wall* right = walls[2];
+    Wall* middle = walls[6];
     const room* west = room::findAt(*floor, {50, 50});
     const room* east = room::findAt(*floor, {150, 50});
     const room* outside = room::findAt(*floor, {-50, -50});
