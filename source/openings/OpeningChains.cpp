@@ -14,9 +14,9 @@
 namespace {
 
 // Kinds that join into chains: doors, windows and mulled units.
-constexpr int16_t kDoorKind = 9;
-constexpr int16_t kWindowKind = 10;
-constexpr int16_t kMulledUnitKind = 55;
+constexpr int16_t kChainDoorKind = 9;
+constexpr int16_t kChainWindowKind = 10;
+constexpr int16_t kChainMulledUnitKind = 55;
 // The two corner combinations a chain cannot have.
 constexpr long long kChainReachesFarCorner = 314003929;
 constexpr long long kChainEndsAtNearCorner = 314003928;
@@ -28,15 +28,15 @@ constexpr int32_t kOwnSideTrimFaceKind = 85;
 bool joinsIntoChains(const opening& placed)
 {
     const int16_t kind = placed.which();
-    return kind == kDoorKind || kind == kWindowKind || kind == kMulledUnitKind;
+    return kind == kChainDoorKind || kind == kChainWindowKind || kind == kChainMulledUnitKind;
 }
 
-double bottomOf(const opening& placed)
+double chainBottomOf(const opening& placed)
 {
     return placed.getBottomHeight() * gFineIncrement;
 }
 
-double topOf(const opening& placed)
+double chainTopOf(const opening& placed)
 {
     return placed.getTopHeight() * gFineIncrement;
 }
@@ -366,8 +366,8 @@ void addJoinedOpeningTrim(plan3D& model, int16_t side, int16_t cornerSide, openi
         const double length = std::hypot(to.x - from.x, to.y - from.y);
         return length > 0.0 ? Vector2((to.x - from.x) / length, (to.y - from.y) / length, 1.0) : Vector2(0.0, 0.0, 0.0);
     };
-    const double bottom = std::min(bottomOf(first), bottomOf(second));
-    const double top = std::max(topOf(first), topOf(second));
+    const double bottom = std::min(chainBottomOf(first), chainBottomOf(second));
+    const double top = std::max(chainTopOf(first), chainTopOf(second));
     const int32_t number = wall->getPlanIndex();
     std::vector<Location2> inner;
     if (meet && (std::hypot(meeting.x - c1.x, meeting.y - c1.y) <= reach ||

@@ -5,9 +5,9 @@
 namespace {
 
 // Object kinds that keep their own size in the wall's layers.
-constexpr int16_t kPlatformOpeningKind = 54;
-constexpr int16_t kBayWindowKind = 11;
-constexpr int16_t kBowWindowKind = 12;
+constexpr int16_t kCutPlatformOpeningKind = 54;
+constexpr int16_t kCutBayWindowKind = 11;
+constexpr int16_t kCutBowWindowKind = 12;
 
 } // namespace
 
@@ -24,5 +24,5 @@ void opening::setRoughOpeningAllowance(RoughOpeningAllowance which, int16_t valu
 bool opening::takesRoughOpeningAllowances() const
 {
     const int16_t kind = which();
-    return kind != kPlatformOpeningKind && kind != kBayWindowKind && kind != kBowWindowKind;
+    return kind != kCutPlatformOpeningKind && kind != kCutBayWindowKind && kind != kCutBowWindowKind;
 }

@@ -31,7 +31,7 @@ const WallPart& lowerOrMain(const Wall& wall)
     return wall.isPonyWall() ? wall.getLowerPart() : wall.getMainPart();
 }
 
-const LayerJunctionEntry* entryOf(const std::vector<LayerJunctionEntry>& entries, const Wall* wall)
+const LayerJunctionEntry* junctionEntryOf(const std::vector<LayerJunctionEntry>& entries, const Wall* wall)
 {
     for (const LayerJunctionEntry& entry : entries) {
         if (entry.wall == wall) {
@@ -76,8 +76,8 @@ bool LayerPieceEnds::hasPriorityOver(const Wall& other, const WallVertex& vertex
     }
     std::vector<LayerJunctionEntry> entries;
     collectJunctionEntries(vertex, entries);
-    const LayerJunctionEntry* mine = entryOf(entries, wall);
-    const LayerJunctionEntry* theirs = entryOf(entries, &other);
+    const LayerJunctionEntry* mine = junctionEntryOf(entries, wall);
+    const LayerJunctionEntry* theirs = junctionEntryOf(entries, &other);
     if (mine != nullptr && theirs != nullptr) {
         double lowest = DBL_MAX;
         double highest = -DBL_MAX;

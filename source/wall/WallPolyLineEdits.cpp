@@ -42,7 +42,7 @@ constexpr int32_t kFootingBottomKind = 16;
 int gStackedWallWarnings = 0;
 
 // One unit of tolerance in model units.
-double unitTolerance()
+double outlineUnitTolerance()
 {
     return gRoundUnitsPerInch;
 }
@@ -230,7 +230,7 @@ bool WallPolyLine::applyToWall()
         return true;
     }
     const double length = wall->getLength();
-    if (length <= 0.0 || std::fabs(getArea()) / length < unitTolerance() - 2.220446e-12 ||
+    if (length <= 0.0 || std::fabs(getArea()) / length < outlineUnitTolerance() - 2.220446e-12 ||
         !(mTopEdited || mBottomEdited)) {
         return true;
     }
@@ -377,8 +377,8 @@ int32_t WallPolyLine::offsetEdge(int32_t index, double distance, edit* context)
                 const double ux = (shared.x - far.x) / full;
                 const double uy = (shared.y - far.y) / full;
                 const double left = (shared.x + nx * distance - far.x) * ux + (shared.y + ny * distance - far.y) * uy;
-                if (left < unitTolerance() && full > left) {
-                    distance *= (full - unitTolerance()) / (full - left);
+                if (left < outlineUnitTolerance() && full > left) {
+                    distance *= (full - outlineUnitTolerance()) / (full - left);
                 }
             }
         }

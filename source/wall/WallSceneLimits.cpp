@@ -11,7 +11,7 @@
 namespace {
 
 // Faces this close to a wall's end count as lying at it.
-constexpr double kAtWallEnd = 1e-6;
+constexpr double kShownAtWallEnd = 1e-6;
 
 int32_t roomNumberBeside(const Wall& wall, int16_t side, double distance)
 {
@@ -28,7 +28,7 @@ bool Wall::isFaceShownIn(const Face& face, const viewScene& scene)
     }
     // An end face of a wall met at a listed wall's corner.
     const double along = getDistanceAlong(Location2(face.getCentroid().x, face.getCentroid().y));
-    const int16_t end = along <= kAtWallEnd ? 0 : along >= getLength() - kAtWallEnd ? 1 : -1;
+    const int16_t end = along <= kShownAtWallEnd ? 0 : along >= getLength() - kShownAtWallEnd ? 1 : -1;
     const WallVertex* vertex = end >= 0 ? getEndVertex(end) : nullptr;
     if (vertex == nullptr) {
         return false;
