@@ -1,10 +1,13 @@
 #include "wall/WallLayerEnds.h"
 
+#include <cfloat>
+
 #include <cmath>
 
 #include "foundation/Units.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallLayerCorners.h"
 #include "wall/WallLayerPiece.h"
 #include "wall/WallPart.h"
 #include "wall/WallVertex.h"
@@ -16,6 +19,10 @@ namespace {
 constexpr double kEndEdgeEpsilon = 1e-7;
 // How nearly horizontal an edge must be to count as a top or bottom.
 constexpr double kHorizontalCross = 0.0001;
+// Gaps below this leave the layer as it is.
+constexpr double kSmallestStep = 1.1920928955078125e-07;
+// Walls closer to parallel than this go on in line.
+constexpr double kInLineTolerance = 0.0001;
 // The lower part of a pony wall and the footing part keep their ends.
 constexpr int kLowerPonyPart = 2;
 constexpr int kFootingPart = 3;
@@ -55,7 +62,9 @@ void WallLayerEnds::shapeEndEdge(ElevationLoop& outline, size_t i) const
     if (wall->isRailing() || code == kLowerPonyPart || code == kFootingPart) {
         return;
     }
-    extendAtJoin(outline, i);
+    if (!extendAtJoin(outline, i)) {
+        extendToNeighbour(outline, i);
+    }
 }
 
 bool WallLayerEnds::extendAtJoin(ElevationLoop& outline, size_t i) const
@@ -124,4 +133,65 @@ bool WallLayerEnds::setEdgeValue(ElevationLoop& outline, size_t i, double value,
         offsetLoopEdge(outline, i, -layer);
     }
     return true;
+}
+
+bool WallLayerEnds::extendToNeighbour(ElevationLoop& outline, size_t i) const
+{
+    const bool first = mPiece.isFirstLayer();
+    if (!first && !mPiece.isLastLayer()) {
+        return false;
+    }
+    const ElevationEdge& edge = outline[i];
+    const bool atStart = (edge.flags & wPolyEdge::kStartEnd) != 0;
+    if (!atStart && (edge.flags & wPolyEdge::kEndEnd) == 0) {
+        return false;
+    }
+    const Wall* wall = mPiece.getWall();
+    const int16_t end = atStart ? 0 : 1;
+    const WallVertex* vertex = wall->getEndVertex(end);
+    if (vertex == nullptr) {
+        return false;
+    }
+    const int part = mPiece.getOwner()->getPartCode();
+    const int16_t side = first ? 0 : 1;
+    const Vector2 right = wall->getRightNormal();
+    const Location2 origin = wall->getEndPoint(0);
+    const Vector2 along = wall->getUnitDirection();
+    double gap = -DBL_MAX;
+    for (const Wall* other : vertex->getWalls()) {
+        if (other == nullptr || other == wall || other->isInvisible()) {
+            continue;
+        }
+        // Only a wall this one wins against is covered.
+        if (!LayerPieceEnds(const_cast<WallLayerPiece&>(mPiece)).hasPriorityOver(*other, *vertex)) {
+            continue;
+        }
+        const int16_t otherEnd = other->getVertexEnd(vertex);
+        if (otherEnd < 0) {
+            return false;
+        }
+        if (!wall->isParallelToWall(*other, kInLineTolerance)) {
+            // A wall turning toward the layer's side meets it at a corner.
+            const Vector2 turn = other->getUnitDirection();
+            const double cross = along.dx * turn.dy - along.dy * turn.dx;
+            if ((first && cross > 0.0) || (!first && cross < 0.0)) {
+                return false;
+            }
+            continue;
+        }
+        // The neighbour's surface on the matching side, where it meets the
+        // vertex: the same side when the two run the same way.
+        const int16_t otherSide = otherEnd != end ? side : int16_t(1 - side);
+        const Location2 at = other->getEndPoint(otherEnd);
+        const Vector2 otherRight = other->getRightNormal();
+        const double otherOffset = other->getSurfaceOffset(otherSide, 1);
+        const Location2 p(at.x + otherRight.dx * otherOffset, at.y + otherRight.dy * otherOffset);
+        const double offset = (p.x - origin.x) * right.dx + (p.y - origin.y) * right.dy;
+        const double step = first ? offset - wall->getSurfaceOffset(0, part) : wall->getSurfaceOffset(1, part) - offset;
+        gap = std::max(gap, step);
+    }
+    if (gap < kSmallestStep) {
+        return false;
+    }
+    return setEdgeValue(outline, i, gap, true);
 }

@@ -19,6 +19,10 @@ public:
 
     // The first layer at a free end of the wall: true when it was wrapped.
     bool extendAtJoin(ElevationLoop& outline, size_t i) const;
+    // The first or last layer where the wall goes on in line into a wall
+    // whose surface on the layer's side lies further in: the layer covers
+    // the step between the two surfaces. True when it was extended.
+    bool extendToNeighbour(ElevationLoop& outline, size_t i) const;
     // Gives edge i the value; nothing when the layer is already that thick.
     // With slopeFlag the edge moves out by the layer's thickness.
     bool setEdgeValue(ElevationLoop& outline, size_t i, double value, bool slopeFlag) const;

@@ -1063,3 +1063,46 @@ TEST_F(LayerFloor, AWallPassingThroughAJunctionWinsItAndGivesTwoJunctionEntries)
     EXPECT_TRUE(LayerPieceEnds(through->getMainPart().getMainLayerPiece()).hasPriorityOver(*butt, *middle));
     EXPECT_FALSE(LayerPieceEnds(butt->getMainPart().getMainLayerPiece()).hasPriorityOver(*through, *middle));
 }
+
+TEST_F(LayerFloor, AWallGoingOnInLineIntoAThinnerOneCoversTheStepWithItsOuterLayers)
+{
+    // Type 4: one layer 2 thick about the line.
+    document.getGenInfo()->addWallType(wallTypeWithLines({0.0, 2.0}, 0));
+    const int16_t thin = int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    Wall* thick = addWall({0, 0}, {100, 0}, 1);
+    Wall* next = addWall({100, 0}, {200, 0}, thin, 96.0, thick->getVertices().back());
+    ASSERT_EQ(thick->getVertices().back(), next->getVertices().front());
+    // The end edge of a layer's outline after its ends are shaped.
+    auto shapedEnd = [](WallLayerPiece& piece, uint16_t flag) {
+        ElevationLoop outline;
+        LayerOutlineBuilder(piece).buildPieceOutline(outline);
+        WallLayerEnds(piece).shapeEndEdges(outline);
+        for (const ElevationEdge& edge : outline) {
+            if ((edge.flags & flag) != 0) {
+                return edge;
+            }
+        }
+        return ElevationEdge{};
+    };
+    // Both outer surfaces of the thin wall lie 2.25 inside the thick one's.
+    const ElevationEdge outer = shapedEnd(thick->getMainPart().getLayerPiece(0), wPolyEdge::kEndEnd);
+    EXPECT_DOUBLE_EQ(outer.value2, 2.25);
+    EXPECT_DOUBLE_EQ(outer.a.x, 101.0) << "moved out by the layer's thickness";
+    const ElevationEdge inner = shapedEnd(thick->getMainPart().getLayerPiece(2), wPolyEdge::kEndEnd);
+    EXPECT_DOUBLE_EQ(inner.value2, 2.25);
+    EXPECT_DOUBLE_EQ(inner.a.x, 101.5);
+    // The free start of the thick wall wraps its first layer only.
+    EXPECT_DOUBLE_EQ(shapedEnd(thick->getMainPart().getLayerPiece(0), wPolyEdge::kStartEnd).value2, 6.5);
+    EXPECT_DOUBLE_EQ(shapedEnd(thick->getMainPart().getLayerPiece(2), wPolyEdge::kStartEnd).value2, 0.0);
+    // The main layer and the wall that yields keep their ends.
+    EXPECT_DOUBLE_EQ(shapedEnd(thick->getMainPart().getLayerPiece(1), wPolyEdge::kEndEnd).value2, 0.0);
+    // The thin wall has one layer: it is the whole part and covers nothing.
+    EXPECT_DOUBLE_EQ(shapedEnd(next->getMainPart().getLayerPiece(0), wPolyEdge::kStartEnd).value2, 0.0);
+    // The step's cover adds to the solid: the outer layer's end reaches one
+    // beyond the vertex across the step of 2.25 (its own 1 and 1.25 more).
+    WallLayerPiece& first = thick->getMainPart().getLayerPiece(0);
+    first.buildSolid();
+    ASSERT_TRUE(first.hasSolid());
+    const double expected = 1.0 * 96.0 * (100.0 + 1.0 + 1.0) + 1.0 * (6.5 - 1.0) * 96.0 + 1.0 * (2.25 - 1.0) * 96.0;
+    EXPECT_NEAR(solidVolume(first.getSolid()), expected, expected * 1e-9);
+}
