@@ -22,7 +22,7 @@ constexpr double kHorizontalCross = 0.0001;
 // Gaps below this leave the layer as it is.
 constexpr double kSmallestStep = 1.1920928955078125e-07;
 // Walls closer to parallel than this go on in line.
-constexpr double kInLineTolerance = 0.0001;
+constexpr double kLayerEndInLineTolerance = 0.0001;
 // The lower part of a pony wall and the footing part keep their ends.
 constexpr int kLowerPonyPart = 2;
 constexpr int kFootingPart = 3;
@@ -170,7 +170,7 @@ bool WallLayerEnds::extendToNeighbour(ElevationLoop& outline, size_t i) const
         if (otherEnd < 0) {
             return false;
         }
-        if (!wall->isParallelToWall(*other, kInLineTolerance)) {
+        if (!wall->isParallelToWall(*other, kLayerEndInLineTolerance)) {
             // A wall turning toward the layer's side meets it at a corner.
             const Vector2 turn = other->getUnitDirection();
             const double cross = along.dx * turn.dy - along.dy * turn.dx;
