@@ -4,7 +4,8 @@
 // 96 high, standing apart on one floor; every layer's outline and solid is
 // built. Its anchor BM_WallLayerPrisms/N makes, for the same layers, the
 // prism of the layer's side-0 face rectangle along the wall's normal with
-// BRepPrimAPI_MakePrism.
+// BRepPrimAPI_MakePrism, and for the first layer's wrap of each free wall
+// end the prism of the end's cap.
 //
 // BM_JoinedWallSolids/N: N walls of a two-layer type meeting end to end on a
 // grid (a window in every fourth), every layer's solid built. Its anchor
@@ -141,16 +142,28 @@ void BM_WallLayerPrisms(benchmark::State& state)
             // Toward side 1: the line's right normal.
             const double nx = dy;
             const double ny = -dx;
-            for (int layer = 0; layer < 3; ++layer) {
-                const double o = offsets[layer] - 3.25;
-                const double t = offsets[layer + 1] - offsets[layer];
-                const gp_Pnt p0(a.x + nx * o, a.y + ny * o, 0.0);
-                const gp_Pnt p1(b.x + nx * o, b.y + ny * o, 0.0);
+            // The face rectangle at offset o from `from` to `to` along the
+            // wall, swept t toward side 1.
+            auto addPrism = [&](double o, double t, double from, double to) {
+                const gp_Pnt p0(a.x + dx * from + nx * o, a.y + dy * from + ny * o, 0.0);
+                const gp_Pnt p1(a.x + dx * to + nx * o, a.y + dy * to + ny * o, 0.0);
                 BRepBuilderAPI_MakePolygon face(p0, p1, gp_Pnt(p1.X(), p1.Y(), kBenchWallHeight),
                                                 gp_Pnt(p0.X(), p0.Y(), kBenchWallHeight), Standard_True);
                 BRepBuilderAPI_MakeFace planar(face.Wire(), Standard_True);
                 BRepPrimAPI_MakePrism prism(planar.Face(), gp_Vec(nx * t, ny * t, 0.0));
                 volume += volumeOf(prism.Shape());
+            };
+            for (int layer = 0; layer < 3; ++layer) {
+                const double o = offsets[layer] - 3.25;
+                const double t = offsets[layer + 1] - offsets[layer];
+                // The first layer wraps both free ends, one layer thick
+                // beyond each, across the whole wall.
+                const double wrap = layer == 0 ? t : 0.0;
+                addPrism(o, t, -wrap, length + wrap);
+                if (layer == 0) {
+                    addPrism(o + t, offsets[3] - offsets[1], -wrap, 0.0);
+                    addPrism(o + t, offsets[3] - offsets[1], length, length + wrap);
+                }
             }
         }
         benchmark::DoNotOptimize(volume);

@@ -3,9 +3,9 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepGProp.hxx>
+#include <BRepLib.hxx>
+#include <TopExp_Explorer.hxx>
 #include <BRep_Builder.hxx>
-#include <GProp_GProps.hxx>
 #include <Standard_ConstructionError.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
@@ -226,8 +226,16 @@ TopoDS_Face faceOfWire(const TopoDS_Wire& outer, const std::vector<TopoDS_Wire>&
 // The planar face of an outer wire with its holes.
 TopoDS_Face planarFace(const TopoDS_Wire& outer, const std::vector<TopoDS_Wire>& holes)
 {
-    const TopoDS_Face face = faceOnCornersPlane(outer, holes);
-    return face.IsNull() ? faceOfWire(outer, holes) : face;
+    TopoDS_Face face = faceOnCornersPlane(outer, holes);
+    if (face.IsNull()) {
+        face = faceOfWire(outer, holes);
+    }
+    // Every edge keeps its curve in the face's plane: what measures or
+    // meshes the solid later does not project each edge again.
+    for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+        BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(edges.Current()), face);
+    }
+    return face;
 }
 
 // The planar face of an outer loop with its holes.
@@ -365,11 +373,9 @@ void PolyLineSolidBuilder::build(const std::vector<std::vector<Location2>>& a,
     shell.Closed(Standard_True);
     TopoDS_Solid solid;
     builder.MakeSolid(solid);
+    // Every face already looks out of the solid, so the solid needs no
+    // turning (measuring its volume to find out cost as much again as
+    // building it).
     builder.Add(solid, shell);
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(solid, props);
-    if (props.Mass() < 0.0) {
-        solid.Reverse();
-    }
     mShape = solid;
 }

@@ -1,6 +1,7 @@
 // How an opening adds its faces to its floor's 3D model while its wall
 // builds: the side faces around it on both sides of the wall, then the
 // faces of its own kind.
+#include "openings/OpeningChains.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
@@ -28,6 +29,15 @@ void opening::buildFaces(plan3D& model)
         return;
     }
     if ((mBuildMark & 0x1) != 0) {
+        return;
+    }
+    // A member of a chain of joined openings comes with its chain; an
+    // opening without a symbol starts one when it can.
+    if (OpeningChains::isBuiltWithEarlierOpening(*this)) {
+        return;
+    }
+    if (getSymbolPtr() == nullptr && OpeningChains::addOpeningChain(model, 0, *this) != 0) {
+        OpeningChains::addOpeningChain(model, 1, *this);
         return;
     }
     // Fireplaces make their own sides.

@@ -16,6 +16,7 @@ public:
     // Style bit 0x40: the window reaches the corner at its wall's start (0);
     // bit 0x80: at its end (1); else 4.
     int16_t getChainValue() const override;
+    uint16_t getCornerStyle() const override { return mStyleFlags; }
 
     // --- Placed by a click in a wall (OpeningPlacing.cpp) ---------------------------
     // A window at the position along the wall, on the side, as wide as the

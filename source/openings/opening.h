@@ -192,4 +192,68 @@ private:
     uint32_t mStateFlags = 0;
     int32_t mCustomClearance = 0;
     double mSecondCustomSize = 0.0;
+
+public:
+    // --- How the opening cuts the layers of its wall (OpeningCutData.cpp) -----------
+    // Which layer of a wall part the opening's cut is keyed to: 1 the first
+    // layer, 0, 2, 3 and others the last; 4 a recessed opening, which cuts
+    // only the layers on either side of the main layer.
+    virtual int16_t getCutKind() const { return mCutKind; }
+    void setCutKind(int16_t kind) { mCutKind = kind; }
+    // The rough-opening allowances in stored length units: a shift along the
+    // wall, a width (half of it on each side) and a drop of the bottom;
+    // kNoAllowance for none.
+    static constexpr int16_t kNoAllowance = 32766;
+    enum RoughOpeningAllowance { kAllowanceShift = 0, kAllowanceWidth = 1, kAllowanceBottom = 2 };
+    std::array<int16_t, 3> getRoughOpeningAllowances() const;
+    void setRoughOpeningAllowance(RoughOpeningAllowance which, int16_t value);
+    // Platform openings and bump-out windows keep their own size in the
+    // layers they cut: no allowances.
+    bool takesRoughOpeningAllowances() const;
+
+private:
+    int16_t mCutKind = 0;
+    std::array<int16_t, 3> mRoughOpening{kNoAllowance, kNoAllowance, kNoAllowance};
+
+public:
+    // --- Chains of joined openings and their corner trim (OpeningChains.cpp) --------
+    // Chain flag bit: the opening is joined to the next one along its wall.
+    static constexpr uint8_t kJoinedToNext = 0x4;
+    uint8_t getChainFlags() const { return mChainFlags; }
+    void setChainFlags(uint8_t flags) { mChainFlags = flags; }
+    // The next (1) or previous (0) door, window or mulled unit along the
+    // wall whose height range overlaps this one's; null for none.
+    opening* getNeighbour(int16_t next) const;
+    // Whether the neighbour can be joined to this opening: the two meet
+    // along the wall (within a unit of tolerance).
+    virtual bool canJoinWith(const opening& other) const;
+    // The casing kind and the trim width (stored length units) of the
+    // opening's trim.
+    int16_t getCasingKind() const { return mCasingKind; }
+    void setCasingKind(int16_t kind) { mCasingKind = kind; }
+    int16_t getTrimWidth() const { return mTrimWidth; }
+    void setTrimWidth(int16_t width) { mTrimWidth = width; }
+    // The side the opening's own trim is on (0 or 1).
+    virtual int16_t getOwnSide() const { return getSide() != 0 ? 1 : 0; }
+    // The style bits the corner rules read (0x40 reaches the wall's start,
+    // 0x80 its end); none for openings without a style.
+    virtual uint16_t getCornerStyle() const { return 0; }
+    // The plan point where the opening's edge toward the corner it reaches
+    // (its wall's start for corner value 0, else its end) meets the wall's
+    // surface on the side.
+    Location2 getCornerPoint(int16_t side) const;
+    // The faces joining the opening to the next one of its chain on a side;
+    // an opening kind without a builder of its own adds none.
+    virtual void buildPairConnection(plan3D& model, opening& next, int16_t side);
+
+private:
+    uint8_t mChainFlags = 0;
+    int16_t mCasingKind = 0;
+    int16_t mTrimWidth = 0;
+
+public:
+    // --- Openings in views limited to chosen walls and rooms (WallSceneLimits.cpp) --------
+    // A limited view shows the opening when it lists its wall and, when
+    // there are rooms on both sides of it, at least one of them.
+    bool isFaceShownIn(const Face& face, const viewScene& scene) override;
 };

@@ -558,6 +558,21 @@ private:
     std::function<bool()> mCancelCheck;
     bool mCancelled = false;
     uint8_t mDepthSortEnabled = 1;
+
+public:
+    // --- Views limited to chosen walls and rooms (viewSceneLimits.cpp) ----------------
+    // A limited view shows only what it lists: walls by their slot in their
+    // plan's wall list, rooms by their sequence number.
+    void setLimitedTo(std::vector<int32_t> walls, std::vector<int32_t> rooms);
+    void clearLimits();
+    bool isLimited() const { return mLimited; }
+    bool showsWall(int32_t number) const;
+    bool showsRoom(int32_t number) const;
+
+private:
+    bool mLimited = false;
+    std::vector<int32_t> mShownWalls;
+    std::vector<int32_t> mShownRooms;
 };
 
 // Removes the null entries of a face list: the last faces fill the holes,

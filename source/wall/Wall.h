@@ -1838,6 +1838,12 @@ public:
     void computeRailingEnds(RailingEnd* ends) const;
     // The balusters, newels and end posts of every run of the railing.
     void countRailingParts(int32_t& balusters, int32_t& newels, int32_t& endPosts) const;
+
+    // --- Faces in views limited to chosen walls (WallSceneLimits.cpp) -------------------
+    // A view limited to chosen walls shows a face of the wall when it lists
+    // the wall, or when the face lies at or beyond an end of the wall and a
+    // wall met at that end is listed.
+    bool isFaceShownIn(const Face& face, const viewScene& scene) override;
 };
 
 // Walks a wall's vertices from the first (or, reversed, the last), from

@@ -3,8 +3,25 @@
 // clips every layer boundary of a wall part where other walls meet it; a
 // layer's face ends where its boundary's clipped lines end.
 #include <array>
+#include <cstdint>
+#include <vector>
 
+class Wall;
 class WallLayerPiece;
+class WallVertex;
+
+// A wall met at a junction, as seen from one of its directions there: the
+// wall, which of its ends is at the vertex (0 start, 1 end; a wall passing
+// through gives one entry each way), the side code it was found under for
+// this wall (0 or 1, else 4), whether it passes through, and its height a
+// little way into it.
+struct LayerJunctionEntry {
+    Wall* wall = nullptr;
+    int16_t end = 0;
+    int16_t sideCode = 4;
+    bool passesThrough = false;
+    double probeHeight = 0.0;
+};
 
 class LayerPieceEnds {
 public:
@@ -16,6 +33,18 @@ public:
     void computeEndPositions(double positions[4]) const;
     // max(0.3 nominal inch, (highest - lowest) / 6).
     static double spreadTolerance(double lowest, double highest);
+
+    // --- Which wall wins a corner (WallLayerCornerPriority.cpp) -------------------
+    // True when this piece's wall runs through at the vertex: a wall that
+    // does not end there; a main layer of masonry kind (7 or 1) against one
+    // that is not; for pony walls the same of their lower parts, then the
+    // higher split; the wall that stands higher just past the junction (by
+    // more than the spread tolerance); else the lower plan index.
+    bool hasPriorityOver(const Wall& other, const WallVertex& vertex) const;
+    // The walls at the vertex that take part in joins, each with its height
+    // (this part's top kind) max(10 nominal inches, the part's thickness)
+    // into it; empty when a height cannot be found.
+    void collectJunctionEntries(const WallVertex& vertex, std::vector<LayerJunctionEntry>& entries) const;
 
 private:
     WallLayerPiece& mPiece;

@@ -2,20 +2,37 @@
 // The holes the openings of a wall cut in one of its layers, as outlines in
 // the wall's elevation frame (x along the wall line from its start, y the
 // height).
+#include <cstdint>
 #include <vector>
 
 #include "wall/WallLayerOutline.h"
 
 class WallLayerPiece;
+class opening;
 
 class CutOutOpenings {
 public:
     explicit CutOutOpenings(const WallLayerPiece& piece) : mPiece(piece) {}
 
-    // Appends one closed outline per opening of the wall to cutOuts: the
+    // Appends one closed outline per opening that cuts this layer: the
     // rectangle of the opening's width about its place along the wall,
-    // between its bottom and top heights. Nothing without a plan.
+    // between its bottom and top heights, widened, shifted and lowered by
+    // the opening's rough-opening allowances in layers of plain material.
+    // Nothing without a plan.
     void run(std::vector<ElevationLoop>& cutOuts) const;
+
+    // The index of the layer of the part that the opening's cut is keyed
+    // to, or -1 for none (a recessed opening seen from a main layer that is
+    // neither the part's first nor its last).
+    int32_t cutLayerFor(const opening& placed) const;
+    // The opening's cut is keyed to this layer.
+    bool isCutLayerFor(const opening& placed) const;
+    // Whether the opening makes a hole in this layer: every opening does,
+    // but a recessed one only in the layers its cut is keyed to.
+    bool cutsThisLayer(const opening& placed) const;
+
+    // The outline of one opening's hole in this layer.
+    ElevationLoop makeCutOutline(const opening& placed) const;
 
 private:
     const WallLayerPiece& mPiece;

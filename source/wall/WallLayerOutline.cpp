@@ -40,7 +40,17 @@ bool pointsAlong(const ElevationEdge& edge, double dx, double dy)
     return std::abs(ux - dx) <= kOutlineDirectionTolerance && std::abs(uy - dy) <= kOutlineDirectionTolerance;
 }
 
-// Where the lines through two edges meet; false for parallel lines.
+void addOutlineEdge(ElevationLoop& loop, const Location2& from, const Location2& to, uint16_t flags)
+{
+    ElevationEdge edge;
+    edge.a = from;
+    edge.b = to;
+    edge.flags = flags;
+    loop.push_back(edge);
+}
+
+} // namespace
+
 bool crossOutlineEdgeLines(const ElevationEdge& p, const ElevationEdge& q, Location2& at)
 {
     const double rx = p.b.x - p.a.x;
@@ -56,17 +66,6 @@ bool crossOutlineEdgeLines(const ElevationEdge& p, const ElevationEdge& q, Locat
     at = Location2(p.a.x + t * rx, p.a.y + t * ry);
     return true;
 }
-
-void addOutlineEdge(ElevationLoop& loop, const Location2& from, const Location2& to, uint16_t flags)
-{
-    ElevationEdge edge;
-    edge.a = from;
-    edge.b = to;
-    edge.flags = flags;
-    loop.push_back(edge);
-}
-
-} // namespace
 
 ElevationLoop loopOfPolyLine(const polyLine& outline)
 {

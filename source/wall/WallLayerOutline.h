@@ -39,6 +39,8 @@ ElevationLoop applyEndOffsets(const ElevationLoop& loop, int side);
 // Moves edge i of a closed loop by distance along its right normal and
 // joins both neighbours to it.
 void offsetLoopEdge(ElevationLoop& loop, size_t i, double distance);
+// Where the lines through two edges meet; false for parallel lines.
+bool crossOutlineEdgeLines(const ElevationEdge& p, const ElevationEdge& q, Location2& at);
 // Signed area (positive for the clockwise order the builder makes).
 double loopArea(const ElevationLoop& loop);
 

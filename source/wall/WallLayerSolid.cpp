@@ -20,9 +20,11 @@
 #include "foundation/GeometryMath.h"
 #include "wall/Wall.h"
 #include "wall/WallLayerCutOuts.h"
+#include "wall/WallLayerEnds.h"
 #include "wall/WallLayerOutline.h"
 #include "wall/WallLayerPiece.h"
 #include "wall/WallLayerSolid.h"
+#include "wall/WallLayerSolidBuilder.h"
 #include "wall/WallPart.h"
 #include "wall/wPolyEdge.h"
 
@@ -320,13 +322,16 @@ void WallLayerPiece::buildSolid()
         setPolyLineFromLoop(getOutline(), built);
     }
     clearSolid();
-    const ElevationLoop outline = loopOfPolyLine(getOutline());
+    ElevationLoop outline = loopOfPolyLine(getOutline());
     if (outline.empty()) {
         return;
     }
     if (nearlyEqual(getFaceOffset(0), getFaceOffset(1), kSameOffsetFactor)) {
         return;
     }
+    // The stored outline stays as built: the end shaping only reaches the
+    // solid.
+    WallLayerEnds(*this).shapeEndEdges(outline);
     std::vector<ElevationLoop> regions;
     getOutlineRegions(outline, regions);
     std::vector<ElevationLoop> cutOuts;
@@ -347,6 +352,7 @@ void WallLayerPiece::buildSolid()
                 builder.Add(compound, solid);
                 ++solids;
             }
+            solids += WallLayerSolidBuilder(*this).build(builder, compound, region);
         }
         if (solids > 0) {
             setSolid(compound);

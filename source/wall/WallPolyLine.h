@@ -1,8 +1,13 @@
 #pragma once
 // The outline polyline of a wall part, and the stand-in a wall is edited
 // through on a face of the 3D model.
+#include <cstdint>
+#include <memory>
+
 #include "cad/polyLine.h"
 #include "model/PendingObject.h"
+
+class Wall;
 
 class WallPolyLine : public PendingObject<WallPolyLine, "WallPolyLine", 287, 287, polyLineS2> {
 public:
@@ -17,4 +22,69 @@ public:
 private:
     lobject* mReferredObject = nullptr;
     bool mPlanSurface = false;
+
+public:
+    // --- The elevation outline of a wall part (WallPolyLineEdits.cpp) ---------------
+    // The outline of one part of a wall in the wall's elevation (x along
+    // the wall from its start, y the height): the start edge rises, the top
+    // runs to the end edge, the end edge falls and the bottom runs back.
+    // Editing it and applying it reshapes the wall: its top and bottom edges
+    // become the wall's height segments, its moved end edges move the
+    // wall's ends.
+
+    // The wall the outline stands for; null for none.
+    Wall* getWall() const;
+    // 0 a plain wall, 1 the upper part of a pony wall, 2 its lower part, 3
+    // the footing part.
+    int32_t getPartCode() const { return mPartCode; }
+    void setPartCode(int32_t code) { mPartCode = code; }
+    // What the change since the last update touched.
+    bool isStartEdgeEdited() const { return mStartEdgeEdited; }
+    bool isEndEdgeEdited() const { return mEndEdgeEdited; }
+    bool isTopEdited() const { return mTopEdited; }
+    bool isBottomEdited() const { return mBottomEdited; }
+    void clearEditedFlags();
+
+    // The outline of the wall's part (code as above) taken from the layer
+    // on that side of the part (side 1 its last layer, else its first),
+    // from the wall's start to its length.
+    static std::unique_ptr<WallPolyLine> makeForPart(Wall& wall, int32_t partCode, int16_t side);
+
+    // Notes from edge index's kind which of the wall's sides a change
+    // touches: every kind (start, end, top, bottom), or only the top (a top
+    // or start edge) and the bottom (a bottom or end edge).
+    void noteEdgeKinds(int32_t index);
+    void noteEdgeKind(int32_t index);
+    // Repairs the outline before it is applied: a start edge first, an end
+    // edge where the wall ends, no edge running back along the wall. False
+    // when the outline has no first edge (the repair stops).
+    bool normalize();
+    // Turns the outline into the wall's ends or heights; false when the
+    // outline cannot be applied (its first edge is not the start edge after
+    // repair). True without a wall.
+    bool applyToWall();
+
+    // After the polyline's own update the outline is applied to its wall
+    // (272013801 when it cannot be), and the edited flags are cleared.
+    int32_t update(int32_t flags) override;
+    // Moving an edge notes what it touches; a start or end edge beside it
+    // keeps at least one unit of tolerance of its length.
+    int32_t offsetEdge(int32_t index, double distance, edit* context) override;
+    // Deleting the outline deletes its wall.
+    void deleteFromPlan() override;
+
+    // A change of a wall's top that a wall stacked below (or of its bottom
+    // that one above) may have to follow is told once in the program's run
+    // (272003801 for the top, 272003800 for the bottom).
+    void warnStackedWall();
+    // The once-per-run warning may be given again (for tests).
+    static void resetStackedWallWarning();
+
+private:
+    int32_t mPartCode = 0;
+    bool mMapped = false;
+    bool mStartEdgeEdited = false;
+    bool mEndEdgeEdited = false;
+    bool mTopEdited = false;
+    bool mBottomEdited = false;
 };

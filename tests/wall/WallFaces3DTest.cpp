@@ -21,7 +21,10 @@
 #include "rooms/room.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
 #include "wall/Wall.h"
+#include "wall/WallLayerPiece.h"
+#include "wall/WallPart.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -53,6 +56,22 @@ struct WallFacesFloor : ::testing::Test {
         Wall* top = addWall({width, depth}, {0, depth}, right->getVertices().back(), {}, on);
         Wall* left = addWall({0, depth}, {0, 0}, top->getVertices().back(), bottom->getVertices().front(), on);
         return {bottom, right, top, left};
+    }
+    // Two rooms 100 by 100, west and east, split by a middle wall at
+    // x = 100: the walls from the origin round, the middle one last.
+    std::vector<Wall*> addTwoRooms()
+    {
+        Wall* bottomLeft = addWall({0, 0}, {100, 0});
+        Wall* bottomRight = addWall({100, 0}, {200, 0}, bottomLeft->getVertices().back());
+        Wall* right = addWall({200, 0}, {200, 100}, bottomRight->getVertices().back());
+        Wall* topRight = addWall({200, 100}, {100, 100}, right->getVertices().back());
+        Wall* topLeft = addWall({100, 100}, {0, 100}, topRight->getVertices().back());
+        Wall* left = addWall({0, 100}, {0, 0}, topLeft->getVertices().back(), bottomLeft->getVertices().front());
+        Wall* middle =
+            addWall({100, 0}, {100, 100}, bottomLeft->getVertices().back(), topRight->getVertices().back());
+        floor->setRoomsDirty(1);
+        floor->rebuildRooms(1, kVersionNewest);
+        return {bottomLeft, bottomRight, right, topRight, topLeft, left, middle};
     }
     // The faces the wall adds to a model of its own.
     static std::vector<Face*> facesOf(plan3D& model, Wall& wall)
@@ -156,9 +175,14 @@ TEST_F(WallFacesFloor, APlainWallIsABoxFromItsBottomToItsTopWithItsSidesToldApar
             ends += area;
         }
     }
-    EXPECT_NEAR(left, 120.0 * 96.0, 1e-6);
-    EXPECT_NEAR(right, 120.0 * 96.0, 1e-6);
-    EXPECT_NEAR(top, 120.0 * 6.0, 1e-6);
+    // Both ends are free: the first layer wraps each, one layer thick
+    // beyond it.
+    const double wrap = wall->getMainPart().getLayerPiece(0).getThickness();
+    ASSERT_GT(wrap, 0.0);
+    const double length = 120.0 + 2.0 * wrap;
+    EXPECT_NEAR(left, length * 96.0, 1e-6);
+    EXPECT_NEAR(right, length * 96.0, 1e-6);
+    EXPECT_NEAR(top, length * 6.0, 1e-6);
     EXPECT_NEAR(ends, 2 * 6.0 * 96.0, 1e-6);
     EXPECT_NEAR(lowestZ(faces), 0.0, 1e-9);
     EXPECT_NEAR(highestZ(faces), 96.0, 1e-9);
@@ -269,15 +293,7 @@ TEST_F(WallFacesFloor, SideFacesLookIntoTheRoomOnTheirSideAndOutsideFacesIntoThe
 TEST_F(WallFacesFloor, AnAtticWallTakesTheRoomsOfTheFloorBelowSideBySideUntilTheWallBelowMovesAway)
 {
     // Two rooms below, split by a middle wall at x = 100.
-    Wall* bottomLeft = addWall({0, 0}, {100, 0});
-    Wall* bottomRight = addWall({100, 0}, {200, 0}, bottomLeft->getVertices().back());
-    Wall* right = addWall({200, 0}, {200, 100}, bottomRight->getVertices().back());
-    Wall* topRight = addWall({200, 100}, {100, 100}, right->getVertices().back());
-    Wall* topLeft = addWall({100, 100}, {0, 100}, topRight->getVertices().back());
-    addWall({0, 100}, {0, 0}, topLeft->getVertices().back(), bottomLeft->getVertices().front());
-    Wall* middle = addWall({100, 0}, {100, 100}, bottomLeft->getVertices().back(), topRight->getVertices().back());
-    floor->setRoomsDirty(1);
-    floor->rebuildRooms(1, kVersionNewest);
+    Wall* middle = addTwoRooms()[6];
     const room* west = room::findAt(*floor, {50, 50});
     const room* east = room::findAt(*floor, {150, 50});
     ASSERT_NE(west, nullptr);
@@ -479,6 +495,80 @@ TEST(WallFacesChain, AWindowsCornerValueFollowsItsStyleBits)
         EXPECT_EQ(window.getChainValue(), c.value) << c.style;
     }
     EXPECT_EQ(opening().getChainValue(), 4) << "other kinds reach no corner";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WallFacesFloor, AViewLimitedToChosenWallsAndRoomsShowsTheirOpeningsAndTheEndsMeetingThem)
+{
+    // Two rooms, west and east, split by a middle wall at x = 100.
+    const std::vector<Wall*> walls = addTwoRooms();
+    Wall* bottomLeft = walls[0];
+    Wall* right = walls[2];
+    Wall* middle = walls[6];
+    const room* west = room::findAt(*floor, {50, 50});
+    const room* east = room::findAt(*floor, {150, 50});
+    const room* outside = room::findAt(*floor, {-50, -50});
+    ASSERT_NE(west, nullptr);
+    ASSERT_NE(east, nullptr);
+    ASSERT_NE(outside, nullptr);
+    auto* door = new opening();
+    door->setPositionAlong(50.0);
+    door->setWidth(30.0);
+    middle->addOpening(door, 0, false);
+    const Face any(4);
+
+    viewScene scene(&document, floor);
+    EXPECT_TRUE(door->isFaceShownIn(any, scene)) << "a view that is not limited shows everything";
+    struct Case {
+        std::vector<int32_t> walls;
+        std::vector<int32_t> rooms;
+        bool shown;
+    };
+    const int32_t all = middle->getPlanIndex();
+    const Case cases[] = {
+        // A door between the listed room and another one.
+        {{all}, {west->getSequence()}, true},
+        {{all}, {east->getSequence()}, true},
+        // Between two rooms the view leaves out.
+        {{all}, {outside->getSequence()}, false},
+        // In a wall the view leaves out.
+        {{bottomLeft->getPlanIndex()}, {west->getSequence(), east->getSequence()}, false},
+    };
+    for (const Case& c : cases) {
+        scene.setLimitedTo(c.walls, c.rooms);
+        EXPECT_EQ(door->isFaceShownIn(any, scene), c.shown) << c.walls.front() << " " << c.rooms.front();
+    }
+
+    // Limited to the middle wall: its faces show; of a wall it meets only
+    // the faces at or beyond that end, and of the other walls none.
+    scene.setLimitedTo({middle->getPlanIndex()}, {});
+    auto faceAt = [](double x, double y) {
+        Face face(4);
+        for (int i = 0; i < 4; ++i) {
+            face.getVertices()[size_t(i)] = Location3(x, y, 24.0 * i);
+        }
+        return face;
+    };
+    // The first wall ends at x = 100, where the middle wall starts.
+    EXPECT_TRUE(bottomLeft->isFaceShownIn(faceAt(100.0, 3.0), scene));
+    EXPECT_TRUE(bottomLeft->isFaceShownIn(faceAt(101.0, -3.0), scene));
+    EXPECT_FALSE(bottomLeft->isFaceShownIn(faceAt(60.0, 3.0), scene));
+    EXPECT_FALSE(bottomLeft->isFaceShownIn(faceAt(-1.0, 3.0), scene)) << "its start meets no listed wall";
+    EXPECT_FALSE(right->isFaceShownIn(faceAt(200.0, 100.0), scene));
+    setHeights(*bottomLeft, 0.0, 96.0);
+    plan3D model(floor, document.getGenInfo());
+    int hidden = 0;
+    for (Face* face : facesOf(model, *bottomLeft)) {
+        const Location3 c = face->getCentroid();
+        const bool atEnd = bottomLeft->getDistanceAlong(Location2(c.x, c.y)) >= bottomLeft->getLength() - 1e-6;
+        EXPECT_EQ(bottomLeft->isFaceShownIn(*face, scene), atEnd) << c.x << "," << c.y << "," << c.z;
+        hidden += atEnd ? 0 : 1;
+    }
+    EXPECT_GE(hidden, 1);
+    EXPECT_TRUE(middle->isFaceShownIn(any, scene));
 }
 
 } // namespace

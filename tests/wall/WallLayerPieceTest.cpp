@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,13 +29,18 @@
 #include "host/DebugOutput.h"
 #include "shell/PrefMgr.h"
 #include "openings/opening.h"
+#include "openings/platOpen.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallLayerCorners.h"
+#include "wall/WallLayerCutOuts.h"
+#include "wall/WallLayerEnds.h"
 #include "wall/WallLayerOutline.h"
 #include "wall/WallLayerPiece.h"
 #include "wall/WallLayerSolid.h"
+#include "wall/WallLayerSolidBuilder.h"
 #include "wall/WallPart.h"
 #include "wall/WallVertex.h"
 #include "wall/wPolyEdge.h"
@@ -42,6 +48,10 @@
 namespace {
 
 using testing_support::ReportWatch;
+
+// What the first layer (1 thick) of a type-1 wall (6.5 thick) 96 high adds
+// at two free ends: at each a cap one layer thick across the whole part.
+constexpr double kFreeEndWraps = 2.0 * 1.0 * 6.5 * 96.0;
 
 double solidVolume(const TopoDS_Shape& shape)
 {
@@ -325,7 +335,7 @@ TEST_F(LayerFloor, ALayerOfAStraightWallIsItsThicknessTimesItsFace)
         const WallLayerPiece& piece = part.getLayerPieces()[size_t(i)];
         EXPECT_TRUE(piece.isSolidValid()) << i;
         ASSERT_TRUE(piece.hasSolid()) << i;
-        const double expected = thicknesses[i] * 120.0 * 96.0;
+        const double expected = thicknesses[i] * 120.0 * 96.0 + (i == 0 ? kFreeEndWraps : 0.0);
         EXPECT_NEAR(solidVolume(piece.getSolid()), expected, expected * 1e-9) << i;
     }
     // A second build of valid pieces builds nothing new.
@@ -361,7 +371,7 @@ TEST_F(LayerFloor, LayersOfACornerMeetWithoutGapOrOverlap)
     Wall* a = addWall({0, 0}, {100, 0}, 1);
     Wall* b = addWall({100, 0}, {100, 80}, 1, 96.0, a->getVertices().back());
     ASSERT_EQ(a->getVertices().back(), b->getVertices().front());
-    const double expected = 6.5 * (103.25 + 76.75) * 96.0;
+    const double expected = 6.5 * (103.25 + 76.75) * 96.0 + kFreeEndWraps;
     EXPECT_NEAR(floorVolume({a, b}), expected, expected * 1e-9);
     // The first wall's outer face reaches the outer corner, its inner face
     // stops at the inner one.
@@ -379,7 +389,7 @@ TEST_F(LayerFloor, ACornerTurningTowardSideOneClosesToo)
     // Here side 0 is the outside of the corner: its faces run further.
     Wall* a = addWall({0, 0}, {100, 0}, 1);
     Wall* b = addWall({100, 0}, {100, -80}, 1, 96.0, a->getVertices().back());
-    const double expected = 6.5 * (103.25 + 76.75) * 96.0;
+    const double expected = 6.5 * (103.25 + 76.75) * 96.0 + kFreeEndWraps;
     EXPECT_NEAR(floorVolume({a, b}), expected, expected * 1e-9);
 }
 
@@ -475,7 +485,7 @@ TEST_F(LayerFloor, OpeningsCutTheirHolesThroughTheLayers)
     for (int32_t i = 0; i < 3; ++i) {
         const WallLayerPiece& piece = part.getLayerPieces()[size_t(i)];
         ASSERT_TRUE(piece.hasSolid()) << i;
-        const double expected = thicknesses[i] * face;
+        const double expected = thicknesses[i] * face + (i == 0 ? kFreeEndWraps : 0.0);
         EXPECT_NEAR(solidVolume(piece.getSolid()), expected, expected * 1e-9) << i;
     }
 }
@@ -805,3 +815,294 @@ TEST(WallDefaultLayer, TheTableOrderIsThePrecedence)
 }
 
 } // namespace
+
+
+TEST_F(LayerFloor, AFreeEndIsWrappedByTheFirstLayerUnlessAWallOfTheFloorBelowContinuesIt)
+{
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    plan* below = document.getFloorPlan(0);
+    // The wall below runs on past both ends of the one above.
+    auto* lower = new Wall();
+    lower->initFromLine(pvector(Location2(-50, 0), Location2(200, 0)), {}, {}, 6.0, below, 8);
+    lower->setWallTypeIndex(1);
+    lower->setDocument(document);
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    struct Case {
+        double lowerTop;
+        double expected;
+    };
+    // The end edges' middles stand at 48: a wall below reaching over them
+    // keeps the ends, one below them leaves them free.
+    for (const Case& c : {Case{120.0, 1.0 * 120.0 * 96.0}, Case{40.0, 1.0 * 120.0 * 96.0 + kFreeEndWraps}}) {
+        setFlatHeights(*lower, 0.0, c.lowerTop);
+        WallPart& part = wall->getMainPart();
+        part.syncLayerPieces();
+        part.resetLayerPieces();
+        part.buildLayerSolids();
+        const WallLayerPiece& first = part.getLayerPieces()[0];
+        ASSERT_TRUE(first.hasSolid());
+        EXPECT_NEAR(solidVolume(first.getSolid()), c.expected, c.expected * 1e-9) << c.lowerTop;
+        // The main layer never wraps.
+        EXPECT_NEAR(solidVolume(part.getLayerPieces()[1].getSolid()), 4.0 * 120.0 * 96.0, 1e-6);
+    }
+}
+
+TEST_F(LayerFloor, TheWrapOfAFreeEndCoversTheWholePartOneLayerThickBeyondIt)
+{
+    Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+    WallLayerPiece& first = wall->getMainPart().getLayerPiece(0);
+    ElevationLoop outline;
+    LayerOutlineBuilder(first).buildPieceOutline(outline);
+    WallLayerEnds(first).shapeEndEdges(outline);
+    int wrapped = 0;
+    for (const ElevationEdge& edge : outline) {
+        if ((edge.flags & (wPolyEdge::kStartEnd | wPolyEdge::kEndEnd)) != 0) {
+            // The part's thickness, and the edge moved out by the layer's.
+            EXPECT_DOUBLE_EQ(edge.value2, 6.5);
+            EXPECT_DOUBLE_EQ(edge.a.x, (edge.flags & wPolyEdge::kStartEnd) != 0 ? -1.0 : 121.0);
+            ++wrapped;
+        } else {
+            EXPECT_EQ(edge.value2, 0.0);
+        }
+    }
+    EXPECT_EQ(wrapped, 2);
+    // The other layers keep their ends; so does a one-layer wall.
+    for (WallLayerPiece* piece : {&wall->getMainPart().getLayerPiece(2),
+                                  &addWall(Location2(0, 50), Location2(120, 50), 2)->getMainPart().getLayerPiece(0)}) {
+        ElevationLoop kept;
+        LayerOutlineBuilder(*piece).buildPieceOutline(kept);
+        const ElevationLoop before = kept;
+        WallLayerEnds(*piece).shapeEndEdges(kept);
+        EXPECT_EQ(kept, before);
+    }
+    // The band of the end run lies between the moved edge and the end.
+    const std::vector<std::vector<size_t>> runs = WallLayerSolidBuilder::findRuns(outline);
+    ASSERT_EQ(runs.size(), 2u);
+    for (const std::vector<size_t>& run : runs) {
+        ASSERT_EQ(run.size(), 1u);
+        const std::vector<Location2> band = WallLayerSolidBuilder::makeBand(outline, run, 1.0);
+        ASSERT_EQ(band.size(), 4u);
+        double low = DBL_MAX;
+        double high = -DBL_MAX;
+        for (const Location2& p : band) {
+            low = std::min(low, p.x);
+            high = std::max(high, p.x);
+        }
+        EXPECT_DOUBLE_EQ(high - low, 1.0);
+        EXPECT_TRUE(low == -1.0 || high == 121.0) << low << " " << high;
+    }
+}
+
+namespace {
+
+// The layer volumes of a type-1 wall 120 by 96 with one opening 36 wide
+// from 36 to 72 at 60; the first layer's free-end wraps left out.
+std::vector<double> layerVolumesWith(LayerFloor& fixture, opening* hole)
+{
+    Wall* wall = fixture.addWall(Location2(0, 0), Location2(120, 0), 1);
+    hole->setPositionAlong(60.0);
+    hole->setWidth(36.0);
+    hole->setBottomHeight(int32_t(std::lround(36.0 / gFineIncrement)));
+    hole->setTopHeight(int32_t(std::lround(72.0 / gFineIncrement)));
+    wall->addOpening(hole, 0, false);
+    WallPart& part = wall->getMainPart();
+    part.syncLayerPieces();
+    part.buildLayerSolids();
+    std::vector<double> volumes;
+    for (const WallLayerPiece& piece : part.getLayerPieces()) {
+        volumes.push_back(piece.hasSolid() ? solidVolume(piece.getSolid()) : 0.0);
+    }
+    volumes[0] -= kFreeEndWraps;
+    return volumes;
+}
+
+} // namespace
+
+TEST_F(LayerFloor, AnOpeningsCutKindDecidesTheLayersItsHoleGoesThrough)
+{
+    const double thicknesses[] = {1.0, 4.0, 1.5};
+    const double whole = 120.0 * 96.0;
+    const double holed = whole - 36.0 * 36.0;
+    struct Case {
+        int16_t kind;
+        std::array<int32_t, 3> cutLayer;
+        std::array<bool, 3> holes;
+    };
+    // A recessed opening (kind 4) leaves the middle main layer whole.
+    for (const Case& c : {Case{0, {2, 2, 2}, {true, true, true}}, Case{1, {0, 0, 0}, {true, true, true}},
+                          Case{3, {2, 2, 2}, {true, true, true}}, Case{4, {0, -1, 2}, {true, false, true}}}) {
+        auto* hole = new opening();
+        hole->setCutKind(c.kind);
+        const std::vector<double> volumes = layerVolumesWith(*this, hole);
+        for (size_t i = 0; i < 3; ++i) {
+            const double expected = thicknesses[i] * (c.holes[i] ? holed : whole);
+            EXPECT_NEAR(volumes[i], expected, 1e-6) << "kind " << c.kind << " layer " << i;
+            const WallLayerPiece& piece = hole->getWall()->getMainPart().getLayerPieces()[i];
+            EXPECT_EQ(CutOutOpenings(piece).cutLayerFor(*hole), c.cutLayer[i]) << "kind " << c.kind << " layer " << i;
+        }
+    }
+    // In a wall whose main layer is its last, a recessed opening cuts it.
+    Wall* wall = addWall(Location2(0, 80), Location2(120, 80), 3);
+    auto* recess = new opening();
+    recess->setCutKind(4);
+    wall->addOpening(recess, 0, false);
+    wall->getMainPart().syncLayerPieces();
+    const WallLayerPiece& main = wall->getMainPart().getLayerPieces()[1];
+    EXPECT_EQ(CutOutOpenings(main).cutLayerFor(*recess), 1);
+    EXPECT_TRUE(CutOutOpenings(main).isCutLayerFor(*recess));
+}
+
+TEST_F(LayerFloor, RoughOpeningAllowancesWidenShiftAndLowerTheHoleInTheFramingLayer)
+{
+    // The main layer of type 1 is of a framing material; the others keep
+    // the area material, whose holes stay the opening's own size.
+    auto framing = std::make_shared<matDesc>();
+    framing->setMaterialType(matDesc::kTypeFraming);
+    materialTable& table = document.getGenInfo()->getMaterialTable();
+    // Number 0 stays the area material the other lines name.
+    table.set(0, std::make_shared<matDesc>());
+    const int16_t number = int16_t(table.size());
+    table.set(number, framing);
+    document.getGenInfo()->getWallType(1)->getLine(1).wloMaterialID = number;
+    ASSERT_NE(number, document.getGenInfo()->getWallType(1)->getLine(0).wloMaterialID);
+    const double thicknesses[] = {1.0, 4.0, 1.5};
+    struct Case {
+        bool metric;
+        opening::RoughOpeningAllowance which;
+        double holeArea;
+    };
+    // 16 stored units: an inch in an imperial document, half of it on each
+    // side; 1.6 in a metric one. A shift moves the hole and keeps its size.
+    const Case cases[] = {
+        {false, opening::kAllowanceWidth, 37.0 * 36.0},
+        {true, opening::kAllowanceWidth, 37.6 * 36.0},
+        {false, opening::kAllowanceBottom, 36.0 * 37.0},
+        {true, opening::kAllowanceBottom, 36.0 * 37.6},
+        {false, opening::kAllowanceShift, 36.0 * 36.0},
+    };
+    for (const Case& c : cases) {
+        UnitSystemGuard units(c.metric);
+        auto* hole = new opening();
+        hole->setRoughOpeningAllowance(c.which, 16);
+        const std::vector<double> volumes = layerVolumesWith(*this, hole);
+        for (size_t i = 0; i < 3; ++i) {
+            const double expected = thicknesses[i] * (120.0 * 96.0 - (i == 1 ? c.holeArea : 36.0 * 36.0));
+            EXPECT_NEAR(volumes[i], expected, 1e-6) << c.metric << " " << c.which << " layer " << i;
+        }
+        const WallLayerPiece& piece = hole->getWall()->getMainPart().getLayerPieces()[1];
+        const ElevationLoop cut = CutOutOpenings(piece).makeCutOutline(*hole);
+        ASSERT_EQ(cut.size(), 4u);
+        if (c.which == opening::kAllowanceShift) {
+            EXPECT_DOUBLE_EQ(cut[0].a.x, 43.0);
+        } else if (c.which == opening::kAllowanceWidth) {
+            EXPECT_DOUBLE_EQ(cut[0].a.x, c.metric ? 41.2 : 41.5);
+        }
+    }
+    // A platform opening keeps its own size.
+    auto* platform = new platOpen(&document);
+    platform->setRoughOpeningAllowance(opening::kAllowanceWidth, 16);
+    const std::vector<double> volumes = layerVolumesWith(*this, platform);
+    EXPECT_NEAR(volumes[1], 4.0 * (120.0 * 96.0 - 36.0 * 36.0), 1e-6);
+}
+
+TEST_F(LayerFloor, TheWallThatWinsACornerRunsThroughByMaterialHeightAndPlanIndex)
+{
+    // An L of two equal walls: the lower plan index wins.
+    Wall* a = addWall({0, 0}, {100, 0}, 1);
+    Wall* b = addWall({100, 0}, {100, 80}, 1, 96.0, a->getVertices().back());
+    const WallVertex& corner = *a->getVertices().back();
+    ASSERT_LT(a->getPlanIndex(), b->getPlanIndex());
+    auto wins = [&corner](Wall* wall, Wall* other) {
+        return LayerPieceEnds(wall->getMainPart().getMainLayerPiece()).hasPriorityOver(*other, corner);
+    };
+    EXPECT_TRUE(wins(a, b));
+    EXPECT_FALSE(wins(b, a));
+    // The wall standing higher just past the corner (by more than the
+    // spread tolerance, max(0.3, 24 / 6)) wins.
+    setFlatHeights(*b, 0.0, 120.0);
+    EXPECT_TRUE(wins(b, a));
+    EXPECT_FALSE(wins(a, b));
+    setFlatHeights(*b, 0.0, 96.25);
+    EXPECT_TRUE(wins(a, b)) << "0.25 higher is within the tolerance of 0.3";
+    // A masonry main layer wins whatever the heights and indices.
+    auto masonry = std::make_shared<matDesc>();
+    masonry->setMaterialType(7);
+    materialTable& table = document.getGenInfo()->getMaterialTable();
+    table.set(0, std::make_shared<matDesc>());
+    const int16_t number = int16_t(table.size());
+    table.set(number, masonry);
+    std::shared_ptr<WallType> type = wallTypeWithLines({0.0, 6.5}, 0);
+    type->getLine(0).wloMaterialID = number;
+    document.getGenInfo()->addWallType(type);
+    b->setWallTypeIndex(int16_t(document.getGenInfo()->getWallTypeCount() - 1));
+    b->getMainPart().syncLayerPieces();
+    EXPECT_TRUE(wins(b, a));
+    EXPECT_FALSE(wins(a, b));
+}
+
+TEST_F(LayerFloor, AWallPassingThroughAJunctionWinsItAndGivesTwoJunctionEntries)
+{
+    Wall* through = addWall({0, 0}, {200, 0}, 1);
+    // A wall leaving the middle of the first, where the first has a vertex.
+    auto vertex = std::make_shared<WallVertex>(Location2(100, 0));
+    through->insertVertexOrdered(vertex);
+    Wall* butt = addWall({100, 0}, {100, 80}, 1, 96.0, vertex);
+    const WallVertex* middle = vertex.get();
+    ASSERT_TRUE(middle->hasWall(through));
+    ASSERT_LT(through->getVertexEnd(middle), 0);
+    std::vector<LayerJunctionEntry> entries;
+    LayerPieceEnds(butt->getMainPart().getMainLayerPiece()).collectJunctionEntries(*middle, entries);
+    ASSERT_EQ(entries.size(), 3u);
+    int throughEntries = 0;
+    for (const LayerJunctionEntry& entry : entries) {
+        throughEntries += entry.wall == through ? 1 : 0;
+        EXPECT_EQ(entry.passesThrough, entry.wall == through);
+        EXPECT_DOUBLE_EQ(entry.probeHeight, 96.0);
+    }
+    EXPECT_EQ(throughEntries, 2);
+    EXPECT_TRUE(LayerPieceEnds(through->getMainPart().getMainLayerPiece()).hasPriorityOver(*butt, *middle));
+    EXPECT_FALSE(LayerPieceEnds(butt->getMainPart().getMainLayerPiece()).hasPriorityOver(*through, *middle));
+}
+
+TEST_F(LayerFloor, AWallGoingOnInLineIntoAThinnerOneCoversTheStepWithItsOuterLayers)
+{
+    // Type 4: one layer 2 thick about the line.
+    document.getGenInfo()->addWallType(wallTypeWithLines({0.0, 2.0}, 0));
+    const int16_t thin = int16_t(document.getGenInfo()->getWallTypeCount() - 1);
+    Wall* thick = addWall({0, 0}, {100, 0}, 1);
+    Wall* next = addWall({100, 0}, {200, 0}, thin, 96.0, thick->getVertices().back());
+    ASSERT_EQ(thick->getVertices().back(), next->getVertices().front());
+    // The end edge of a layer's outline after its ends are shaped.
+    auto shapedEnd = [](WallLayerPiece& piece, uint16_t flag) {
+        ElevationLoop outline;
+        LayerOutlineBuilder(piece).buildPieceOutline(outline);
+        WallLayerEnds(piece).shapeEndEdges(outline);
+        for (const ElevationEdge& edge : outline) {
+            if ((edge.flags & flag) != 0) {
+                return edge;
+            }
+        }
+        return ElevationEdge{};
+    };
+    // Both outer surfaces of the thin wall lie 2.25 inside the thick one's.
+    const ElevationEdge outer = shapedEnd(thick->getMainPart().getLayerPiece(0), wPolyEdge::kEndEnd);
+    EXPECT_DOUBLE_EQ(outer.value2, 2.25);
+    EXPECT_DOUBLE_EQ(outer.a.x, 101.0) << "moved out by the layer's thickness";
+    const ElevationEdge inner = shapedEnd(thick->getMainPart().getLayerPiece(2), wPolyEdge::kEndEnd);
+    EXPECT_DOUBLE_EQ(inner.value2, 2.25);
+    EXPECT_DOUBLE_EQ(inner.a.x, 101.5);
+    // The free start of the thick wall wraps its first layer only.
+    EXPECT_DOUBLE_EQ(shapedEnd(thick->getMainPart().getLayerPiece(0), wPolyEdge::kStartEnd).value2, 6.5);
+    EXPECT_DOUBLE_EQ(shapedEnd(thick->getMainPart().getLayerPiece(2), wPolyEdge::kStartEnd).value2, 0.0);
+    // The main layer and the wall that yields keep their ends.
+    EXPECT_DOUBLE_EQ(shapedEnd(thick->getMainPart().getLayerPiece(1), wPolyEdge::kEndEnd).value2, 0.0);
+    // The thin wall has one layer: it is the whole part and covers nothing.
+    EXPECT_DOUBLE_EQ(shapedEnd(next->getMainPart().getLayerPiece(0), wPolyEdge::kStartEnd).value2, 0.0);
+    // The step's cover adds to the solid: the outer layer's end reaches one
+    // beyond the vertex across the step of 2.25 (its own 1 and 1.25 more).
+    WallLayerPiece& first = thick->getMainPart().getLayerPiece(0);
+    first.buildSolid();
+    ASSERT_TRUE(first.hasSolid());
+    const double expected = 1.0 * 96.0 * (100.0 + 1.0 + 1.0) + 1.0 * (6.5 - 1.0) * 96.0 + 1.0 * (2.25 - 1.0) * 96.0;
+    EXPECT_NEAR(solidVolume(first.getSolid()), expected, expected * 1e-9);
+}

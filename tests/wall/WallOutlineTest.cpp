@@ -17,31 +17,16 @@
 #include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
+#include "WallFloorFixture.h"
 
 namespace {
 
-struct OutlineFloor : ::testing::Test {
-    OutlineFloor()
-    {
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        document.setFloorPlan(1, std::make_unique<plan>(&document));
-        floor = document.getFloorPlan(1);
-    }
-    Wall* addWall(Location2 a, Location2 b, WallVertexPtr start = {})
-    {
-        auto* wall = new Wall();
-        wall->initFromLine(pvector(a, b), start, {}, 6.0, floor, 8);
-        wall->setDocument(document);
-        return wall;
-    }
+struct OutlineFloor : OneWallFloor {
     static pvector edge(const polyLineS2& outline, int32_t i)
     {
         const Line& line = outline.getLine(i);
         return pvector(line.getEndPoint(STARTV), line.getEndPoint(ENDV));
     }
-
-    Document document;
-    plan* floor = nullptr;
 };
 
 TEST_F(OutlineFloor, TheOutlineRunsAlongSideZeroTheEndSideOneBackAndTheStart)

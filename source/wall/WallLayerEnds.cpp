@@ -1,0 +1,197 @@
+#include "wall/WallLayerEnds.h"
+
+#include <cfloat>
+
+#include <cmath>
+
+#include "foundation/Units.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+#include "wall/WallLayerCorners.h"
+#include "wall/WallLayerPiece.h"
+#include "wall/WallPart.h"
+#include "wall/WallVertex.h"
+#include "wall/wPolyEdge.h"
+
+namespace {
+
+// Edges and thicknesses closer than this are one.
+constexpr double kEndEdgeEpsilon = 1e-7;
+// How nearly horizontal an edge must be to count as a top or bottom.
+constexpr double kHorizontalCross = 0.0001;
+// Gaps below this leave the layer as it is.
+constexpr double kSmallestStep = 1.1920928955078125e-07;
+// Walls closer to parallel than this go on in line.
+constexpr double kLayerEndInLineTolerance = 0.0001;
+// The lower part of a pony wall and the footing part keep their ends.
+constexpr int kLowerPonyPart = 2;
+constexpr int kFootingPart = 3;
+
+} // namespace
+
+void WallLayerEnds::shapeEndEdges(ElevationLoop& outline) const
+{
+    for (size_t i = 0; i < outline.size(); ++i) {
+        shapeEndEdge(outline, i);
+    }
+}
+
+void WallLayerEnds::shapeEndEdge(ElevationLoop& outline, size_t i) const
+{
+    const WallPart* part = mPiece.getOwner();
+    const Wall* wall = mPiece.getWall();
+    if (part == nullptr || wall == nullptr || mPiece.isMainLayer() || i >= outline.size()) {
+        return;
+    }
+    const ElevationEdge& edge = outline[i];
+    const double dx = edge.b.x - edge.a.x;
+    const double dy = edge.b.y - edge.a.y;
+    const double length = std::hypot(dx, dy);
+    if (length < kEndEdgeEpsilon) {
+        return;
+    }
+    // Parallel to (-1, 0): a top or bottom edge.
+    if (std::fabs(dy / length) < kHorizontalCross) {
+        return;
+    }
+    const bool endEdge = (edge.flags & (wPolyEdge::kStartEnd | wPolyEdge::kEndEnd)) != 0;
+    if (!endEdge) {
+        return;
+    }
+    const int code = part->getPartCode();
+    if (wall->isRailing() || code == kLowerPonyPart || code == kFootingPart) {
+        return;
+    }
+    if (!extendAtJoin(outline, i)) {
+        extendToNeighbour(outline, i);
+    }
+}
+
+bool WallLayerEnds::extendAtJoin(ElevationLoop& outline, size_t i) const
+{
+    if (!mPiece.isFirstLayer()) {
+        return false;
+    }
+    const Wall* wall = mPiece.getWall();
+    const WallPart* part = mPiece.getOwner();
+    const ElevationEdge& edge = outline[i];
+    const int16_t end = (edge.flags & wPolyEdge::kStartEnd) != 0 ? 0 : 1;
+    const WallVertex* vertex = wall->getEndVertex(end);
+    // Any visible wall met at the vertex keeps the end as the corner
+    // fitting left it.
+    if (vertex != nullptr) {
+        for (const Wall* other : vertex->getWalls()) {
+            if (other != nullptr && other != wall && !other->isInvisible()) {
+                return false;
+            }
+        }
+    }
+    if (continuedOnOtherFloor(edge, end)) {
+        return false;
+    }
+    return setEdgeValue(outline, i, part->getThickness(), true);
+}
+
+bool WallLayerEnds::continuedOnOtherFloor(const ElevationEdge& edge, int16_t end) const
+{
+    const Wall* wall = mPiece.getWall();
+    const double thickness = mPiece.getOwner()->getThickness();
+    const double beyond = end == 0 ? -double(gUnitsPerFoot) : wall->getLength() + double(gUnitsPerFoot);
+    const double height = (edge.a.y + edge.b.y) / 2.0;
+    const Location2 point = wall->getPointAlong(beyond);
+    for (int16_t direction : {int16_t(2), int16_t(1)}) {
+        const Wall* other = wall->findWallAboveOrBelow(direction, thickness, beyond);
+        if (other == nullptr) {
+            continue;
+        }
+        bool failed = false;
+        if (direction == 2) {
+            const double top = other->getHeightAt(point, WallHeightSegment::kTop, 0, failed);
+            if (!failed && top > height) {
+                return true;
+            }
+        } else {
+            const double bottom = other->getHeightAt(point, WallHeightSegment::kBase, 0, failed);
+            if (!failed && bottom < height) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool WallLayerEnds::setEdgeValue(ElevationLoop& outline, size_t i, double value, bool slopeFlag) const
+{
+    const double layer = mPiece.getThickness();
+    if (layer >= value - kEndEdgeEpsilon) {
+        return false;
+    }
+    outline[i].value2 = value;
+    if (slopeFlag) {
+        // Out by the layer's thickness (the outline runs clockwise, so its
+        // right normal points inward).
+        offsetLoopEdge(outline, i, -layer);
+    }
+    return true;
+}
+
+bool WallLayerEnds::extendToNeighbour(ElevationLoop& outline, size_t i) const
+{
+    const bool first = mPiece.isFirstLayer();
+    if (!first && !mPiece.isLastLayer()) {
+        return false;
+    }
+    const ElevationEdge& edge = outline[i];
+    const bool atStart = (edge.flags & wPolyEdge::kStartEnd) != 0;
+    if (!atStart && (edge.flags & wPolyEdge::kEndEnd) == 0) {
+        return false;
+    }
+    const Wall* wall = mPiece.getWall();
+    const int16_t end = atStart ? 0 : 1;
+    const WallVertex* vertex = wall->getEndVertex(end);
+    if (vertex == nullptr) {
+        return false;
+    }
+    const int part = mPiece.getOwner()->getPartCode();
+    const int16_t side = first ? 0 : 1;
+    const Vector2 right = wall->getRightNormal();
+    const Location2 origin = wall->getEndPoint(0);
+    const Vector2 along = wall->getUnitDirection();
+    double gap = -DBL_MAX;
+    for (const Wall* other : vertex->getWalls()) {
+        if (other == nullptr || other == wall || other->isInvisible()) {
+            continue;
+        }
+        // Only a wall this one wins against is covered.
+        if (!LayerPieceEnds(const_cast<WallLayerPiece&>(mPiece)).hasPriorityOver(*other, *vertex)) {
+            continue;
+        }
+        const int16_t otherEnd = other->getVertexEnd(vertex);
+        if (otherEnd < 0) {
+            return false;
+        }
+        if (!wall->isParallelToWall(*other, kLayerEndInLineTolerance)) {
+            // A wall turning toward the layer's side meets it at a corner.
+            const Vector2 turn = other->getUnitDirection();
+            const double cross = along.dx * turn.dy - along.dy * turn.dx;
+            if ((first && cross > 0.0) || (!first && cross < 0.0)) {
+                return false;
+            }
+            continue;
+        }
+        // The neighbour's surface on the matching side, where it meets the
+        // vertex: the same side when the two run the same way.
+        const int16_t otherSide = otherEnd != end ? side : int16_t(1 - side);
+        const Location2 at = other->getEndPoint(otherEnd);
+        const Vector2 otherRight = other->getRightNormal();
+        const double otherOffset = other->getSurfaceOffset(otherSide, 1);
+        const Location2 p(at.x + otherRight.dx * otherOffset, at.y + otherRight.dy * otherOffset);
+        const double offset = (p.x - origin.x) * right.dx + (p.y - origin.y) * right.dy;
+        const double step = first ? offset - wall->getSurfaceOffset(0, part) : wall->getSurfaceOffset(1, part) - offset;
+        gap = std::max(gap, step);
+    }
+    if (gap < kSmallestStep) {
+        return false;
+    }
+    return setEdgeValue(outline, i, gap, true);
+}

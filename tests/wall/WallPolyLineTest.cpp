@@ -1,0 +1,293 @@
+// A wall reshaped through the elevation outline of one of its parts: top and
+// bottom edges become its heights, end edges move its ends, deleting the
+// outline deletes the wall, and a change a stacked wall may have to follow
+// is told once.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/ReportWatch.h"
+#include "cad/Line.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+#include "wall/WallPolyLine.h"
+#include "wall/WallVertex.h"
+#include "wall/wPolyEdge.h"
+
+namespace {
+
+using testing_support::ReportWatch;
+
+struct OutlineEditFloor : ::testing::Test {
+    OutlineEditFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        floor = addFloor(1);
+        WallPolyLine::resetStackedWallWarning();
+    }
+    plan* addFloor(int32_t number)
+    {
+        document.setFloorPlan(number, std::make_unique<plan>(&document));
+        return document.getFloorPlan(number);
+    }
+    Wall* addWall(Location2 a, Location2 b, plan* on = nullptr, double bottom = 0.0, double top = 96.0)
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a, b), {}, {}, 6.0, on != nullptr ? on : floor, 8);
+        wall->setDocument(document);
+        wall->getHeightSegments().clear();
+        for (const auto& [kind, height] : {std::pair{1, top}, std::pair{2, bottom}}) {
+            WallHeightSegment segment(kind, height, height);
+            segment.setPosition(0, 0.0);
+            segment.setPosition(1, wall->getLength());
+            wall->getHeightSegments().push_back(segment);
+        }
+        return wall;
+    }
+    // The index of the first edge carrying the flag; -1 for none.
+    static int32_t edgeWith(const WallPolyLine& outline, uint16_t flag)
+    {
+        for (int32_t i = 0; i < outline.numEdges(); ++i) {
+            const auto* record = dynamic_cast<const wPolyEdge*>(outline.getLine(i).getUtility());
+            if (record != nullptr && record->hasFlag(flag)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    static std::vector<WallHeightSegment> segmentsOfKind(const Wall& wall, int32_t kind)
+    {
+        std::vector<WallHeightSegment> found;
+        for (const WallHeightSegment& segment : wall.getHeightSegments()) {
+            if (segment.getKind() == kind) {
+                found.push_back(segment);
+            }
+        }
+        return found;
+    }
+
+    Document document;
+    plan* floor = nullptr;
+};
+
+TEST_F(OutlineEditFloor, TheOutlineRisesAtTheStartRunsAlongTheTopFallsAtTheEndAndRunsBack)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    const std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*wall, 0, 0);
+    EXPECT_EQ(outline->getWall(), wall);
+    EXPECT_EQ(outline->getPartCode(), 0);
+    ASSERT_EQ(outline->numEdges(), 4);
+    const uint16_t kinds[] = {wPolyEdge::kStartEnd, wPolyEdge::kTopEdge, wPolyEdge::kEndEnd, wPolyEdge::kBottomEdge};
+    const Location2 starts[] = {{0, 0}, {0, 96}, {120, 96}, {120, 0}};
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(edgeWith(*outline, kinds[i]), i);
+        EXPECT_EQ(outline->getLine(i).getEndPoint(STARTV), starts[i]) << i;
+    }
+    // A plain wall's upper part is the wall itself.
+    EXPECT_EQ(WallPolyLine::makeForPart(*wall, 1, 0)->getPartCode(), 0);
+}
+
+TEST_F(OutlineEditFloor, DraggingTheTopUpRaisesTheWallsTopAndKeepsItsBottom)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    const std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*wall, 0, 0);
+    outline->offsetEdge(edgeWith(*outline, wPolyEdge::kTopEdge), 12.0, nullptr);
+    EXPECT_TRUE(outline->isTopEdited());
+    EXPECT_FALSE(outline->isBottomEdited());
+    outline->update(0);
+    EXPECT_FALSE(outline->isTopEdited());
+    const std::vector<WallHeightSegment> tops = segmentsOfKind(*wall, 1);
+    ASSERT_EQ(tops.size(), 1u);
+    EXPECT_DOUBLE_EQ(tops[0].getPosition(0), 0.0);
+    EXPECT_DOUBLE_EQ(tops[0].getPosition(1), 120.0);
+    EXPECT_DOUBLE_EQ(tops[0].getHeight(0), 108.0);
+    EXPECT_DOUBLE_EQ(tops[0].getHeight(1), 108.0);
+    const std::vector<WallHeightSegment> bottoms = segmentsOfKind(*wall, 2);
+    ASSERT_EQ(bottoms.size(), 1u);
+    EXPECT_DOUBLE_EQ(bottoms[0].getHeight(0), 0.0);
+    // The wall's top is no longer found automatically.
+    EXPECT_NE(wall->getWallFlags() & 0x100u, 0u);
+    EXPECT_EQ(wall->getWallFlags() & 0x200u, 0u);
+}
+
+TEST_F(OutlineEditFloor, DraggingTheBottomDownLowersOnlyTheWallsBottom)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    const std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*wall, 0, 0);
+    // The bottom runs back along the wall: its left is down.
+    outline->offsetEdge(edgeWith(*outline, wPolyEdge::kBottomEdge), 6.0, nullptr);
+    EXPECT_TRUE(outline->isBottomEdited());
+    EXPECT_FALSE(outline->isTopEdited());
+    outline->update(0);
+    const std::vector<WallHeightSegment> bottoms = segmentsOfKind(*wall, 2);
+    ASSERT_EQ(bottoms.size(), 1u);
+    EXPECT_DOUBLE_EQ(bottoms[0].getPosition(0), 0.0);
+    EXPECT_DOUBLE_EQ(bottoms[0].getPosition(1), 120.0);
+    EXPECT_DOUBLE_EQ(bottoms[0].getHeight(0), -6.0);
+    ASSERT_EQ(segmentsOfKind(*wall, 1).size(), 1u);
+    EXPECT_DOUBLE_EQ(segmentsOfKind(*wall, 1)[0].getHeight(0), 96.0);
+    // Only the bottom is no longer found automatically.
+    EXPECT_EQ(wall->getWallFlags() & 0x100u, 0u);
+    EXPECT_NE(wall->getWallFlags() & 0x200u, 0u);
+}
+
+TEST_F(OutlineEditFloor, ANearlyLevelTopIsLevelledAtItsMeanAndASteeperOneKept)
+{
+    struct Case {
+        double endHeight;
+        double expected0;
+        double expected1;
+    };
+    // 1 in 120 is below 1 in 100: levelled; 24 in 120 stays.
+    for (const Case& c : {Case{97.0, 96.5, 96.5}, Case{120.0, 96.0, 120.0}}) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        wall->getHeightSegments()[0].setHeight(1, c.endHeight);
+        const std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*wall, 0, 0);
+        outline->noteEdgeKinds(edgeWith(*outline, wPolyEdge::kTopEdge));
+        outline->update(0);
+        const std::vector<WallHeightSegment> tops = segmentsOfKind(*wall, 1);
+        ASSERT_EQ(tops.size(), 1u);
+        EXPECT_DOUBLE_EQ(tops[0].getHeight(0), c.expected0) << c.endHeight;
+        EXPECT_DOUBLE_EQ(tops[0].getHeight(1), c.expected1) << c.endHeight;
+    }
+}
+
+TEST_F(OutlineEditFloor, DraggingAnEndEdgeMovesThatEndOfTheWall)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*wall, 0, 0);
+    outline->offsetEdge(edgeWith(*outline, wPolyEdge::kEndEnd), 12.0, nullptr);
+    EXPECT_TRUE(outline->isEndEdgeEdited());
+    outline->update(0);
+    EXPECT_NEAR(wall->getEndPoint(0).x, 0.0, 1e-9);
+    EXPECT_NEAR(wall->getEndPoint(1).x, 132.0, 1e-9);
+    EXPECT_NEAR(wall->getEndPoint(1).y, 0.0, 1e-9);
+    // The start edge moves the start.
+    outline = WallPolyLine::makeForPart(*wall, 0, 0);
+    outline->offsetEdge(edgeWith(*outline, wPolyEdge::kStartEnd), 12.0, nullptr);
+    outline->update(0);
+    EXPECT_NEAR(wall->getEndPoint(0).x, -12.0, 1e-9);
+    EXPECT_NEAR(wall->getEndPoint(1).x, 132.0, 1e-9);
+}
+
+TEST_F(OutlineEditFloor, AnEdgeBesideTheStartEdgeLeavesItAtLeastOneUnitOfTolerance)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    const std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*wall, 0, 0);
+    // The bottom (running back, so its left is down) dragged up past the
+    // top would turn the start edge round.
+    const int32_t bottom = edgeWith(*outline, wPolyEdge::kBottomEdge);
+    outline->offsetEdge(bottom, -100.0, nullptr);
+    const Line& start = outline->getLine(edgeWith(*outline, wPolyEdge::kStartEnd));
+    EXPECT_NEAR(start.getPvector().getLength(), 1.0, 1e-9);
+}
+
+TEST_F(OutlineEditFloor, AnOutlineThatCannotBeRepairedIsReportedAndTheHeightsStay)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    const std::vector<WallHeightSegment> before = wall->getHeightSegments();
+    const std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*wall, 0, 0);
+    outline->offsetEdge(edgeWith(*outline, wPolyEdge::kTopEdge), 12.0, nullptr);
+    // The start edge gone, its slot left empty: nothing to repair from.
+    std::unique_ptr<Line> first(&outline->getLine(0));
+    outline->detachEdgeAt(0, false);
+    ASSERT_TRUE(outline->isEdgeSlotEmpty(0));
+    ReportWatch watch;
+    outline->update(0);
+    EXPECT_EQ(watch.countCode(272013801), 1);
+    ASSERT_EQ(wall->getHeightSegments().size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(wall->getHeightSegments()[i].getHeight(0), before[i].getHeight(0)) << i;
+    }
+}
+
+TEST_F(OutlineEditFloor, ARepairPutsAStartEdgeFirstAndAnEndEdgeWhereTheWallEnds)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*wall, 0, 0);
+    // Without its start and end edges: top, then bottom.
+    auto plainEdge = [](Location2 a, Location2 b, uint16_t flags) {
+        auto* line = new Line(pvector(a, b));
+        line->getOrCreateWallPolyEdge().setEdgeFlags(flags);
+        return line;
+    };
+    outline->deleteAllEdges();
+    // A top with an edge that runs back along the wall: it is made vertical.
+    outline->appendEdge(plainEdge({0, 96}, {80, 96}, wPolyEdge::kTopEdge));
+    outline->appendEdge(plainEdge({80, 96}, {70, 100}, wPolyEdge::kTopEdge));
+    outline->appendEdge(plainEdge({70, 100}, {120, 100}, wPolyEdge::kTopEdge));
+    outline->appendEdge(plainEdge({120, 100}, {120, 0}, 0));
+    outline->appendEdge(plainEdge({120, 0}, {0, 0}, wPolyEdge::kBottomEdge));
+    outline->appendEdge(plainEdge({0, 0}, {0, 96}, 0));
+    outline->setClosed(true);
+    ASSERT_TRUE(outline->normalize());
+    EXPECT_EQ(edgeWith(*outline, wPolyEdge::kStartEnd), 0);
+    EXPECT_EQ(outline->getLine(0).getPvector().getLength(), 0.0);
+    EXPECT_EQ(outline->getLine(0).getEndPoint(STARTV), Location2(0, 96));
+    // The end edge, of no length, where the edge furthest along starts.
+    const int32_t end = edgeWith(*outline, wPolyEdge::kEndEnd);
+    ASSERT_GE(end, 0);
+    EXPECT_EQ(outline->getLine(end).getEndPoint(STARTV), Location2(120, 0));
+    EXPECT_EQ(outline->getLine(end).getPvector().getLength(), 0.0);
+    EXPECT_EQ(outline->getLine(2).getEndPoint(STARTV), Location2(80, 96));
+    EXPECT_EQ(outline->getLine(2).getEndPoint(ENDV), Location2(80, 100));
+    EXPECT_EQ(outline->getLine(3).getEndPoint(STARTV), Location2(80, 100));
+    // Applied, the top has a step at 80 and no segment runs back.
+    outline->noteEdgeKinds(1);
+    ASSERT_TRUE(outline->applyToWall());
+    const std::vector<WallHeightSegment> tops = segmentsOfKind(*wall, 1);
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_DOUBLE_EQ(tops[0].getPosition(1), 80.0);
+    EXPECT_DOUBLE_EQ(tops[1].getPosition(0), 80.0);
+    EXPECT_DOUBLE_EQ(tops[1].getHeight(0), 100.0);
+}
+
+TEST_F(OutlineEditFloor, DeletingTheOutlineDeletesItsWall)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    const int32_t slot = wall->getPlanIndex();
+    ASSERT_EQ(floor->getWalls().getAt(slot), wall);
+    const std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*wall, 0, 0);
+    outline->deleteFromPlan();
+    EXPECT_EQ(floor->getWalls().getAt(slot), nullptr);
+    EXPECT_EQ(outline->getWall(), nullptr);
+    // Without a wall the outline applies to nothing.
+    EXPECT_TRUE(outline->applyToWall());
+}
+
+TEST_F(OutlineEditFloor, AStackedWallIsWarnedOfOnceInARun)
+{
+    plan* below = addFloor(0);
+    addWall({0, 0}, {120, 0}, below);
+    Wall* wall = addWall({0, 0}, {120, 0});
+    ReportWatch watch;
+    // The lower part of a pony wall keeps the wall below unaffected.
+    {
+        const std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*wall, 0, 0);
+        outline->setPartCode(2);
+        outline->offsetEdge(edgeWith(*outline, wPolyEdge::kTopEdge), 6.0, nullptr);
+    }
+    EXPECT_EQ(watch.countCode(272003801), 0);
+    for (int i = 0; i < 2; ++i) {
+        const std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*wall, 0, 0);
+        outline->offsetEdge(edgeWith(*outline, wPolyEdge::kTopEdge), 6.0, nullptr);
+        outline->update(0);
+    }
+    EXPECT_EQ(watch.countCode(272003801), 1);
+    EXPECT_EQ(watch.countCode(272003800), 0);
+
+    // The bottom edited, with a wall above.
+    WallPolyLine::resetStackedWallWarning();
+    Wall* lower = addWall({0, 200}, {120, 200}, below);
+    addWall({0, 200}, {120, 200});
+    const std::unique_ptr<WallPolyLine> outline = WallPolyLine::makeForPart(*lower, 0, 0);
+    outline->offsetEdge(edgeWith(*outline, wPolyEdge::kBottomEdge), -6.0, nullptr);
+    EXPECT_EQ(watch.countCode(272003800), 1);
+}
+
+} // namespace
