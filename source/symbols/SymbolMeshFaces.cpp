@@ -1,7 +1,6 @@
 // The 3D mesh of a library symbol placed in a floor's 3D model: mapped,
 // cut by planes, and added face by face.
 #include <algorithm>
-#include <cfloat>
 #include <vector>
 
 #include "foundation/segment3.h"
@@ -17,37 +16,6 @@ int32_t baseSymbol::getMeshFaceCount() const
 {
     const sym3DDxf* mesh = getMesh3D();
     return mesh != nullptr ? int32_t(mesh->mFaces.size()) : 0;
-}
-
-void baseSymbol::setDimension(int axis, double size)
-{
-    if (axis >= 0 && axis < 3) {
-        mDimensions[size_t(axis)] = size;
-    }
-}
-
-double baseSymbol::getDimension(int axis) const
-{
-    if (axis < 0 || axis >= 3) {
-        return 0.0;
-    }
-    if (mDimensions[size_t(axis)] != 0.0) {
-        return mDimensions[size_t(axis)];
-    }
-    const sym3DDxf* mesh = getMesh3D();
-    if (mesh == nullptr) {
-        return 0.0;
-    }
-    double low = DBL_MAX;
-    double high = -DBL_MAX;
-    for (const sym3DFace& face : mesh->mFaces) {
-        for (uint16_t i = 0; i < face.vertCount && i < face.mVertices.size(); ++i) {
-            const double v = face.mVertices[i].getCoordinate(axis);
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
-    }
-    return high >= low ? (high - low) * getScale(axis) : 0.0;
 }
 
 int32_t baseSymbol::addMeshFaces(plan3D& model, int32_t faceId, int32_t faceType, const transform3& placement,
