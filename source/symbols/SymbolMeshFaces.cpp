@@ -29,8 +29,6 @@ int32_t baseSymbol::addMeshFaces(plan3D& model, int32_t faceId, int32_t faceType
     int32_t added = 0;
     std::vector<Location3> points;
     std::vector<uint8_t> flags;
-    std::vector<Location3> cutPoints;
-    std::vector<uint8_t> cutFlags;
     for (const sym3DFace& source : mesh->mFaces) {
         const size_t n = std::min<size_t>(source.vertCount, source.mVertices.size());
         if (n < 3) {
@@ -42,36 +40,7 @@ int32_t baseSymbol::addMeshFaces(plan3D& model, int32_t faceId, int32_t faceType
             points.push_back(placement.transformPoint(source.mVertices[i]));
             flags.push_back((source.mEdgeFlags >> i & 1u) != 0 ? 1 : 0);
         }
-        // Each plane keeps the part of the polygon on its normal's side; an
-        // edge along the cut is drawn, the cut edges keep their flags.
-        for (const segment3& plane : clipPlanes) {
-            const Location3 normal = plane.getOffset();
-            cutPoints.clear();
-            cutFlags.clear();
-            const size_t count = points.size();
-            for (size_t i = 0; i < count; ++i) {
-                const Location3& a = points[i];
-                const Location3& b = points[(i + 1) % count];
-                const double da = a.difference(plane.getStart()).dot(normal);
-                const double db = b.difference(plane.getStart()).dot(normal);
-                if (da >= 0.0) {
-                    cutPoints.push_back(a);
-                    cutFlags.push_back(flags[i]);
-                }
-                if ((da >= 0.0) != (db >= 0.0)) {
-                    const double t = da / (da - db);
-                    cutPoints.push_back(a + b.difference(a).scaled(t));
-                    // Leaving the kept side the rest of the edge runs along the cut.
-                    cutFlags.push_back(da >= 0.0 ? 1 : flags[i]);
-                }
-            }
-            points.swap(cutPoints);
-            flags.swap(cutFlags);
-            if (points.size() < 3) {
-                break;
-            }
-        }
-        if (points.size() < 3) {
+        if (!clipPlanes.empty() && !clipMeshPolygon(points, flags, clipPlanes)) {
             continue;
         }
         Face* face = model.addPolygonFace(points.data(), flags.data(), int32_t(points.size()), false, faceId,

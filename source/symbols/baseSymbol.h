@@ -27,6 +27,11 @@ class plan3D;
 class segment3;
 class sym3DDxf;
 class transform3;
+struct SymbolFaceSettings;
+struct SymbolMeshRequest;
+struct SymbolMeshStretch;
+
+class drawingContext;
 
 class baseSymbol : public lobject, public privilegedObject, public ManagedObject {
 public:
@@ -368,7 +373,62 @@ public:
     std::string getRowName() const;
     // The listed sizes: size times scale, times 10 in a metric setting.
     double getListSize(int axis) const;
+
+public:
+    // --- Mesh faces in 3D ------------------------------------------------------------
+    // Builds the mesh's faces into the target, placed by the transform
+    // lifted by `lift` (and tilted onto the surface normal when the symbol
+    // asks for it). False without a target.
+    bool buildMeshFaces(plan3D* target, int32_t ownerId, int32_t faceKind, const transform3& transform, double lift,
+                        bool mirrored, SymbolFaceSettings* settings, const sym3DDxf* mesh, bool noStretch,
+                        bool keepUnmarked, FaceObject* faceOwner);
+    // Builds the faces of a request whose transform is ready; true unless
+    // the request has no target.
+    bool buildSymbolMeshFaces(SymbolMeshRequest& request);
+    // The stretch of each axis for a build.
+    SymbolMeshStretch getMeshStretch(bool noStretch, int32_t faceKind, const SymbolFaceSettings* settings) const;
+    // A mesh vertex scaled to plan units, stretched, mirrored and placed.
+    static Location3 placeMeshVertex(const SymbolMeshStretch& stretch, const Location3& vertex, bool mirrored,
+                                     const transform3& transform);
+    // Keeps the part of the polygon on the normal's side of every plane; an
+    // edge along a cut is drawn. False when less than a triangle is left.
+    static bool clipMeshPolygon(std::vector<Location3>& points, std::vector<uint8_t>& drawn,
+                                const std::vector<segment3>& planes);
+
+public:
+    // --- Plan drawing ---------------------------------------------------------------------
+    // The turn of the plan block: planRotation + 180 degrees; false when it
+    // is a whole turn either way, which leaves the block as it is.
+    bool getBlockTurn(double& degrees) const;
+    // The block's reference point from the insertion point before the
+    // turn: half its x offset and its whole y offset, each scaled (unscaled
+    // for kind 2 drawn unscaled), turned with the facing direction.
+    Vector2 getBlockInstanceOffset(const Location2& direction) const;
+    // The plan symbol at a point facing a direction (a unit vector); a
+    // symbol whose block cannot be placed draws its outline.
+    virtual void drawAt(drawingContext& context, const Location2& position, const Location2& direction, int16_t layer);
+    // The outline of a symbol without a block: the width-by-depth rectangle
+    // ahead of the point and the rhombus through the middles of its sides.
+    static void drawFallbackOutline(drawingContext& context, const Location2& position, const Location2& direction,
+                                    double width, double depth);
+    // The symbol stretched into a box (origin, unit direction, length) from
+    // bottom to top: its faces into the model when one is given, else its
+    // plan symbol into the context. Option 1 turns the facing direction,
+    // option 2 keeps the other horizontal axis at scale 1.
+    void drawFitted(plan3D* scene, drawingContext* context, const Location2& origin, const Location2& direction,
+                    double length, double top, double bottom, int32_t ownerId, int32_t faceKind, int32_t options);
+    // The faces only, always fitted across the width; false for a symbol
+    // without width or height.
+    bool drawFitted3D(plan3D& scene, const Location2& origin, const Location2& direction, double length, double top,
+                      double bottom, int32_t ownerId, int32_t faceKind, int32_t textureSide, int32_t options,
+                      FaceObject* last);
 };
+
+// Links the faces built from mesh faces that named each other as
+// neighbours: each entry is (mesh face index, model face index); the
+// neighbour entries of the model faces change from mesh to model indices,
+// and an entry whose face was not built becomes -1.
+void linkMeshFaceNeighbours(plan3D& target, const std::vector<std::pair<int32_t, int32_t>>& links);
 
 // The 3D geometry indices of the library symbols loaded now, in the order
 // they were made (-1 for a symbol without geometry).
