@@ -436,6 +436,9 @@ constexpr int32_t kVersionMeshVertexCount16 = 911;      // mesh faces store thei
 constexpr int32_t kVersionMeshTextureValues = 1060;     // mesh faces store their two texture values
 constexpr int32_t kVersionMeshPadGone = 1277;           // meshes lost two int16 after their face count
 // Library symbols.
+constexpr int32_t kVersionSymbolOldOptionWord = 171;   // old symbol records keep their colour and second option word
+constexpr int32_t kVersionSymbolOldMaterials = 177;    // old symbol records keep their material numbers
+constexpr int32_t kVersionSymbolOldElevation = 200;    // old symbol records store their elevation and eight material numbers
 constexpr int32_t kVersionSymbolOwnLayout = 309;        // symbols store their own layout; older streams hold old fixture records
 constexpr int32_t kVersionSymbolLibraryFlag = 311;      // symbols store whether they use a library element
 constexpr int32_t kVersionSymbolColor = 332;            // symbols store their colour instead of a palette index

@@ -589,6 +589,12 @@ const sym3DDxf* baseSymbol::getMesh(bool) const
         return mLibraryElement->getMesh();
     }
     if (mMeshId < 0) {
+        // A symbol of an old library keeps asking for its mesh until found.
+        if (mOldLibraryRef) {
+            const OldLibraryRef ref = *mOldLibraryRef;
+            return const_cast<baseSymbol*>(this)->getOldLibraryMesh(ref.libraryFileName, ref.symbolName,
+                                                                    ref.kindIndex);
+        }
         return nullptr;
     }
     if (mBlockSource != nullptr) {
@@ -763,8 +769,8 @@ baseIOStream& baseSymbol::read(baseIOStream& stream)
 {
     const int32_t v = stream.getVersion();
     if (v < kVersionSymbolOwnLayout) {
-        throw baseIOStream::exception(baseIOStream::kBadData,
-                                      "A library symbol is stored as an old fixture record, which is not read here.");
+        readOldFixtureRecord(stream);
+        return stream;
     }
     // 1-4: identity, base parts and the old name.
     if (v >= kVersionSymbolIdentity) {
@@ -789,6 +795,10 @@ baseIOStream& baseSymbol::read(baseIOStream& stream)
     mListComponent = listComponent;
     takeFields(fields);
     sortStretchNumbers();
+    if (mOldLibraryRef && mMeshId < 0) {
+        const OldLibraryRef ref = *mOldLibraryRef;
+        getOldLibraryMesh(ref.libraryFileName, ref.symbolName, ref.kindIndex);
+    }
     basePlan* plan = stream.getCurrentPlan();
     if (plan != nullptr && rebuildParts) {
         ensureMaterialParts(plan, nullptr);

@@ -422,6 +422,25 @@ public:
     bool drawFitted3D(plan3D& scene, const Location2& origin, const Location2& direction, double length, double top,
                       double bottom, int32_t ownerId, int32_t faceKind, int32_t textureSide, int32_t options,
                       FaceObject* last);
+
+public:
+    // --- Old records and old symbol libraries ---------------------------------------------
+    // The symbol as the oldest streams stored it (up to version 308).
+    virtual void readOldFixtureRecord(baseIOStream& stream);
+    bool isFixtureRecord() const { return mIsFixtureRecord; }
+    void setFixtureRecord(bool fixture) { mIsFixtureRecord = fixture; }
+    const OldFixtureInfo* getOldFixtureInfo() const { return mOldFixtureInfo.get(); }
+    const std::array<int16_t, 8>* getPendingMaterials() const { return mPendingMaterials.get(); }
+    // The file of an old symbol library inside the data folder: the stored
+    // name must be a bare file name (no folder, drive or ".."), and the kind
+    // index one of the eight library kinds; empty otherwise.
+    static std::string findOldLibraryFile(const std::string& libraryFileName, int32_t kindIndex);
+    // The mesh of a symbol of an old library, from the document's table when
+    // it was read before, else read and added there; the id becomes the
+    // symbol's and the reference goes. Null when the symbol has no document
+    // or the file or symbol is not found.
+    const sym3DDxf* getOldLibraryMesh(const std::string& libraryFileName, const std::string& symbolName,
+                                      int32_t kindIndex);
 };
 
 // Links the faces built from mesh faces that named each other as
