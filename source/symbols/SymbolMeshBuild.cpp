@@ -33,7 +33,7 @@ constexpr int32_t kCodeGlass = -22;
 // Face kinds.
 constexpr int32_t kKindSurface = 51;
 
-bool isOpeningKind(int32_t kind) { return kind == 41 || (kind >= 114 && kind <= 117); }
+bool isOpeningFaceKind(int32_t kind) { return kind == 41 || (kind >= 114 && kind <= 117); }
 
 bool usesByteAttribute(int32_t kind) { return kind == 40 || kind == 45 || kind == 85 || kind == 105; }
 
@@ -207,7 +207,7 @@ bool baseSymbol::buildSymbolMeshFaces(SymbolMeshRequest& request)
         int32_t m = getMaterialNumber(source.mMaterialIndex);
         bool special = false;
         auto replace = [&] { m = resolveMaterialNumber(info, source.mMaterialIndex); };
-        if (isOpeningKind(kind)) {
+        if (isOpeningFaceKind(kind)) {
             if (m == kCodeSurfaceA || m == kCodeKindZero) {
                 faceKind = kKindSurface;
             } else if (m < 0) {
@@ -246,7 +246,7 @@ bool baseSymbol::buildSymbolMeshFaces(SymbolMeshRequest& request)
         int32_t side = 0;
         bool surfaceA = false;
         bool surfaceB = false;
-        if (isOpeningKind(kind) || kind == 42) {
+        if (isOpeningFaceKind(kind) || kind == 42) {
             if (word(0) == 9) {
                 side = word(1);
                 if (source.mMaterialIndex == 2 && word(2) != 0) {

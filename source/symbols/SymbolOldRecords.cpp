@@ -34,7 +34,7 @@ constexpr size_t kOldLibraryEntry = 12;
 constexpr int32_t kOldLibraryVersion = 1;
 
 // A fixed-width text field: its bytes up to the first zero.
-std::string fixedText(baseIOStream& stream, size_t width)
+std::string oldSymbolFixedText(baseIOStream& stream, size_t width)
 {
     std::string text(width, '\0');
     stream.readBytes(text.data(), width);
@@ -61,7 +61,7 @@ void baseSymbol::readOldFixtureRecord(baseIOStream& stream)
     lobject::read(stream);
     const int16_t blockNumber = stream.readInt16();
     stream.skip(10);
-    const std::string symbolName = fixedText(stream, kOldNameLength);
+    const std::string symbolName = oldSymbolFixedText(stream, kOldNameLength);
     stream.skip(4);
     const int16_t optionWord = stream.readInt16();
     std::array<float, 3> sizes{};
@@ -69,7 +69,7 @@ void baseSymbol::readOldFixtureRecord(baseIOStream& stream)
         size = stream.readFloat();
     }
     const uint8_t subtype = stream.readUInt8();
-    const std::string name = fixedText(stream, 21);
+    const std::string name = oldSymbolFixedText(stream, 21);
     stream.skip(4);
     std::array<float, 3> scales{};
     for (float& factor : scales) {
@@ -85,7 +85,7 @@ void baseSymbol::readOldFixtureRecord(baseIOStream& stream)
             colour = stream.readUInt8();
         }
     }
-    const std::string libraryFileName = fixedText(stream, kOldNameLength);
+    const std::string libraryFileName = oldSymbolFixedText(stream, kOldNameLength);
     const uint8_t kind = stream.readUInt8();
 
     std::array<int16_t, 8> pending;

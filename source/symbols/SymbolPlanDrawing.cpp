@@ -15,7 +15,7 @@ namespace {
 constexpr long long kFittedWithoutSize = 314007825;
 constexpr uint32_t kKeepsBlockScaleA = 0x20;
 constexpr uint32_t kKeepsBlockScaleB = 0x40;
-constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kSymbolDegreesPerRadian = 57.29577951308232;
 
 // The transform that turns the symbol's front (0, -1) onto the facing
 // direction and moves it to the point.
@@ -42,7 +42,7 @@ Vector2 baseSymbol::getBlockInstanceOffset(const Location2& direction) const
     const double oy = mBlockOffset.dy * mBlockOffset.length * gRoundUnitsPerInch;
     const double x = 0.5 * sx * ox;
     const double y = sy * oy;
-    const double turn = std::atan2(direction.y, direction.x) - 270.0 / kDegreesPerRadian;
+    const double turn = std::atan2(direction.y, direction.x) - 270.0 / kSymbolDegreesPerRadian;
     const double c = std::cos(turn);
     const double s = std::sin(turn);
     return Vector2(x * c - y * s, x * s + y * c);

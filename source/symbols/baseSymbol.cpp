@@ -22,7 +22,7 @@ constexpr long long kMeshIdMissing = 314007850;
 constexpr long long kCloneWithoutMesh = 314007851;
 // A material number of old streams that means "none", and the plan default
 // it sits beside.
-constexpr int32_t kNoMaterial = -32768;
+constexpr int32_t kSymbolNoMaterial = -32768;
 constexpr int32_t kDefaultMaterialMarker = -32767;
 // The least bytes a material number and a part name take.
 constexpr size_t kStoredMaterialBytes = 4;
@@ -733,7 +733,7 @@ baseIOStream& baseSymbol::write(baseIOStream& stream)
     // Numbers of the oldest records take their places before they are stored.
     if (mPendingMaterials) {
         if (bs_Material.size() < mPendingMaterials->size()) {
-            bs_Material.resize(mPendingMaterials->size(), kNoMaterial);
+            bs_Material.resize(mPendingMaterials->size(), kSymbolNoMaterial);
         }
         std::copy(mPendingMaterials->begin(), mPendingMaterials->end(), bs_Material.begin());
         mPendingMaterials.reset();
@@ -898,8 +898,8 @@ void baseSymbol::readOwnFields(baseIOStream& stream, StoredFields& f, bool& rebu
     } else {
         for (int i = 0; i < 8; ++i) {
             int32_t number = stream.readInt16();
-            if (number < 0 && number != kDefaultMaterialMarker && number != kNoMaterial) {
-                number = kNoMaterial;
+            if (number < 0 && number != kDefaultMaterialMarker && number != kSymbolNoMaterial) {
+                number = kSymbolNoMaterial;
             }
             f.materials.push_back(number);
         }

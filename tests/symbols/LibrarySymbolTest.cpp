@@ -330,6 +330,9 @@ TEST(LibrarySymbol, OlderVersionsReadAsTheyWereLaidOut)
         OldSymbol old{1000};
         old.kind = 14;
         EXPECT_EQ(readSymbolAt(old.bytes(), 1000)->getSymbolKind(), 13) << "kinds above 12 moved up at 1046";
+        old.kind = 12;
+        EXPECT_EQ(readSymbolAt(old.bytes(), 1000)->getSymbolKind(), 12);
+        old.kind = 14;
         old.version = 1100;
         EXPECT_EQ(readSymbolAt(old.bytes(), 1100)->getSymbolKind(), 14);
     }
