@@ -5,7 +5,6 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -339,13 +338,15 @@ bool baseSymbol::buildSymbolMeshFaces(SymbolMeshRequest& request)
 
 void linkMeshFaceNeighbours(plan3D& target, const std::vector<std::pair<int32_t, int32_t>>& links)
 {
-    // The entries of each mesh index in list order: a partner is the first
-    // entry after the current one, found without a scan of the whole list.
-    std::unordered_map<int32_t, std::vector<size_t>> entriesOfMeshIndex;
-    entriesOfMeshIndex.reserve(links.size());
+    // The entries sorted by mesh index, then list position: the partner of
+    // an entry is the first one of the neighbour's mesh index after it,
+    // found by a binary search instead of a scan of the list.
+    std::vector<std::pair<int32_t, size_t>> byMeshIndex;
+    byMeshIndex.reserve(links.size());
     for (size_t p = 0; p < links.size(); ++p) {
-        entriesOfMeshIndex[links[p].first].push_back(p);
+        byMeshIndex.emplace_back(links[p].first, p);
     }
+    std::sort(byMeshIndex.begin(), byMeshIndex.end());
     std::vector<uint32_t> used(links.size(), 0);
     auto& faces = target.getFaces();
     auto faceAt = [&](int32_t index) -> Face* {
@@ -364,11 +365,9 @@ void linkMeshFaceNeighbours(plan3D& target, const std::vector<std::pair<int32_t,
                 continue;
             }
             size_t q = links.size();
-            if (const auto found = entriesOfMeshIndex.find(x); found != entriesOfMeshIndex.end()) {
-                const auto after = std::upper_bound(found->second.begin(), found->second.end(), p);
-                if (after != found->second.end()) {
-                    q = *after;
-                }
+            const auto after = std::upper_bound(byMeshIndex.begin(), byMeshIndex.end(), std::make_pair(x, p));
+            if (after != byMeshIndex.end() && after->first == x) {
+                q = after->second;
             }
             if (q == links.size()) {
                 f->setNeighbour(e, -1);
