@@ -10,6 +10,7 @@
 #include <string>
 
 #include "document/Document.h"
+#include "draw/drawingContext.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -335,4 +336,75 @@ bool sym3DDxf::readFromOldLibrary(const std::string& path, const std::string& sy
     }
     mOwnedCopy = true;
     return true;
+}
+
+int32_t baseSymbol::drawFixtureData(drawingContext& context, const std::vector<uint8_t>& data)
+{
+    constexpr size_t kMostFixtureBytes = 2048;
+    constexpr size_t kRecordHeader = 5;
+    constexpr double kLeastCircleRadius = 0.3;
+    const size_t end = std::min(data.size(), kMostFixtureBytes);
+    auto int16At = [&](size_t at) { return int16_t(uint16_t(data[at] | (data[at + 1] << 8))); };
+    int32_t drawn = 0;
+    size_t at = 0;
+    while (at + 4 <= end) {
+        const int16_t length = int16At(at);
+        const int16_t opcode = int16At(at + 2);
+        if (length <= 0) {
+            break;
+        }
+        int floats = 0;
+        switch (opcode) {
+        case 31:
+            floats = 4;
+            break;
+        case 32:
+        case 40:
+            floats = 7;
+            break;
+        case 33:
+            floats = 6;
+            break;
+        case 35:
+            floats = 3;
+            break;
+        default:
+            return drawn;
+        }
+        // A record must hold its floats within its length and the data.
+        if (size_t(length) < kRecordHeader + size_t(floats) * 4 || at + size_t(length) > end) {
+            break;
+        }
+        float f[7] = {};
+        for (int i = 0; i < floats; ++i) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, data.data() + at + kRecordHeader + size_t(i) * 4, 4);
+            std::memcpy(&f[i], &bits, 4);
+            f[i] = -f[i];
+        }
+        switch (opcode) {
+        case 31:
+            context.drawLine(Location2(f[0], f[1]), Location2(f[2], f[3]));
+            ++drawn;
+            break;
+        case 32:
+        case 40:
+            context.drawArc(Location2(f[4], f[5]), -f[6], Location2(f[0], f[1]), Location2(f[2], f[3]), false);
+            ++drawn;
+            break;
+        case 35:
+            if (-f[2] >= kLeastCircleRadius) {
+                circleRecord circle;
+                circle.centre = Location2(f[0], f[1]);
+                circle.radius = -f[2];
+                context.drawCircle(circle);
+                ++drawn;
+            }
+            break;
+        default:
+            break;
+        }
+        at += size_t(length);
+    }
+    return drawn;
 }

@@ -441,6 +441,13 @@ public:
     // or the file or symbol is not found.
     const sym3DDxf* getOldLibraryMesh(const std::string& libraryFileName, const std::string& symbolName,
                                       int32_t kindIndex);
+    // Draws the drawing data of an old fixture (records of a 16-bit length
+    // and opcode, a spare byte and floats; every coordinate negated): lines,
+    // arcs and circles. The walk ends at a length of 0 or less, an unknown
+    // opcode, 2,048 bytes or the end of the data. Answers how many records
+    // were drawn. Ellipses (opcode 33) are passed over: the context has no
+    // ellipse of its own.
+    static int32_t drawFixtureData(drawingContext& context, const std::vector<uint8_t>& data);
 };
 
 // Links the faces built from mesh faces that named each other as

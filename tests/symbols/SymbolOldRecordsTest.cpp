@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ByteBuilder.h"
+#include "common/PlainDrawingContext.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
@@ -229,4 +230,73 @@ TEST(SymbolOldRecords, MissingOldLibraryKeepsItsReferenceThroughSaving)
     ASSERT_NE(back.getOldLibraryRef(), nullptr);
     EXPECT_EQ(back.getOldLibraryRef()->libraryFileName, "GONE");
     EXPECT_EQ(back.getOldLibraryRef()->kindIndex, 4);
+}
+
+namespace {
+
+// Counts what the fixture drawing asks of a context.
+class CountingContext : public testing_support::PlainDrawingContext {
+public:
+    void drawLine(const Location2& a, const Location2& b) override { lines.emplace_back(a, b); }
+    void drawArc(const Location2& centre, double radius, const Location2&, const Location2&, bool) override
+    {
+        arcs.emplace_back(centre, radius);
+    }
+    void drawCircle(const circleRecord& circle) override { circles.emplace_back(circle.centre, circle.radius); }
+    std::vector<std::pair<Location2, Location2>> lines;
+    std::vector<std::pair<Location2, double>> arcs;
+    std::vector<std::pair<Location2, double>> circles;
+};
+
+ByteBuilder& fixtureRecord(ByteBuilder& b, int16_t opcode, std::vector<float> floats)
+{
+    b.i16(int16_t(5 + 4 * floats.size())).i16(opcode).u8(0);
+    for (float f : floats) {
+        b.f32(f);
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(SymbolOldRecords, FixtureDrawingDataIsNegatedAndEndsWhereItMust)
+{
+    ByteBuilder b;
+    fixtureRecord(b, 31, {1, 2, 3, 4});
+    fixtureRecord(b, 35, {5, 6, 0.2f});
+    fixtureRecord(b, 35, {5, 6, 2.0f});
+    fixtureRecord(b, 40, {1, 0, 0, 1, 0, 0, 1});
+    fixtureRecord(b, 50, {1, 2, 3, 4});
+    fixtureRecord(b, 31, {9, 9, 9, 9});
+    CountingContext context;
+    EXPECT_EQ(baseSymbol::drawFixtureData(context, b.data), 3);
+    ASSERT_EQ(context.lines.size(), 1u) << "opcode 50 ends the drawing";
+    EXPECT_EQ(context.lines[0].first.x, -1.0);
+    EXPECT_EQ(context.lines[0].second.y, -4.0);
+    ASSERT_EQ(context.circles.size(), 1u) << "a circle of radius 0.2 draws nothing";
+    EXPECT_EQ(context.circles[0].first.x, -5.0);
+    EXPECT_EQ(context.circles[0].second, 2.0);
+    ASSERT_EQ(context.arcs.size(), 1u);
+    EXPECT_EQ(context.arcs[0].second, 1.0);
+
+    // A length of zero, a record longer than the data, and a cut record end it.
+    for (size_t cut = 1; cut < 21; ++cut) {
+        ByteBuilder line;
+        fixtureRecord(line, 31, {1, 2, 3, 4});
+        line.data.resize(line.data.size() - cut);
+        CountingContext cutContext;
+        EXPECT_EQ(baseSymbol::drawFixtureData(cutContext, line.data), 0) << cut;
+    }
+    ByteBuilder zero;
+    zero.i16(0).i16(31).u8(0);
+    fixtureRecord(zero, 31, {1, 2, 3, 4});
+    CountingContext zeroContext;
+    EXPECT_EQ(baseSymbol::drawFixtureData(zeroContext, zero.data), 0);
+    // Nothing past 2,048 bytes is read.
+    ByteBuilder many;
+    for (int i = 0; i < 200; ++i) {
+        fixtureRecord(many, 31, {1, 2, 3, 4});
+    }
+    CountingContext manyContext;
+    EXPECT_EQ(baseSymbol::drawFixtureData(manyContext, many.data), 2048 / 21);
 }
