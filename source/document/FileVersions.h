@@ -435,6 +435,29 @@ constexpr int32_t kVersionMeshCountInt32 = 900;         // meshes store their fa
 constexpr int32_t kVersionMeshVertexCount16 = 911;      // mesh faces store their vertex count in 2 bytes
 constexpr int32_t kVersionMeshTextureValues = 1060;     // mesh faces store their two texture values
 constexpr int32_t kVersionMeshPadGone = 1277;           // meshes lost two int16 after their face count
+// Library symbols.
+constexpr int32_t kVersionSymbolOldOptionWord = 171;   // old symbol records keep their colour and second option word
+constexpr int32_t kVersionSymbolOldMaterials = 177;    // old symbol records keep their material numbers
+constexpr int32_t kVersionSymbolOldElevation = 200;    // old symbol records store their elevation and eight material numbers
+constexpr int32_t kVersionSymbolOwnLayout = 309;        // symbols store their own layout; older streams hold old fixture records
+constexpr int32_t kVersionSymbolLibraryFlag = 311;      // symbols store whether they use a library element
+constexpr int32_t kVersionSymbolColor = 332;            // symbols store their colour instead of a palette index
+constexpr int32_t kVersionSymbolLightLength = 361;      // symbols store the length their light sources take
+constexpr int32_t kVersionSymbolElevationBottom = 369;  // symbol elevations hold the bottom, not the top
+constexpr int32_t kVersionSymbolPlanRotation = 371;     // symbols store their plan rotation (older ones are turned 180)
+constexpr int32_t kVersionSymbolOldLibraryRef = 383;    // symbols store their reference into an old symbol library
+constexpr int32_t kVersionSymbolBlockOffset = 385;      // symbols store the offset of their plan block
+constexpr int32_t kVersionSymbolMaterialParts = 443;    // symbols store counted material numbers and part names
+constexpr int32_t kVersionSymbolListComponent = 505;    // symbols store their materials-list component
+constexpr int32_t kVersionSymbolNameInAttributes = 535; // symbol names live in the attributes only
+constexpr int32_t kVersionSymbolPartsRebuilt = 556;     // symbols without part names get them from their plan
+constexpr int32_t kVersionSymbolPlacementClasses = 608; // fixture symbols store their placement classes
+constexpr int32_t kVersionSymbolKindsSplit = 665;       // kinds 0 and 1 hold subtypes below and from 100
+constexpr int32_t kVersionSymbolWideValues = 900;       // symbol elevations, stretch numbers and library indexes take 4 bytes
+constexpr int32_t kVersionSymbolInsertOffset = 944;     // symbols store their insertion offset
+constexpr int32_t kVersionSymbolKindsRenumbered = 1046; // symbol kinds above 12 moved up by one
+constexpr int32_t kVersionSymbolIdentity = 1062;        // symbols store their identity
+constexpr int32_t kVersionSymbolManufacturer = 1223;    // symbols store their manufacturer
 
 // CAD block definitions and the block list of the per-plan defaults.
 constexpr int32_t kVersionBlockLegacyBytes = 210;     // from here to 299 blocks hold 14 unused bytes after their offset

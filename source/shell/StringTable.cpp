@@ -66,6 +66,10 @@ const std::map<int, const char*>& table()
         {2031, "No message available for this error number. There is either a missing ERROR.INT entry "
                "or the file ERROR.INT cannot be opened from the installation folder."},
         {2036, "Foundation,Attic,st,nd,rd,th,Floor"},
+        {2603, "Door Glass,Door (Interior),Door (Exterior), Hardware"},
+        {2629, "Main color,Trim or second,Accent or hdwr,Glass,Misc 1,Misc 2,Misc 3,Misc 4,Roof,Fascia"},
+        {2640, ",Cabinet Door Frame,Cabinet Door Frame,Cabinet Door Panel,,Cabinet Door Panel"},
+        {6640, "Main,Glass,Hardware,Material 4,Material 5"},
         {2044, "Fixtures (Interior),Furnishings (Interior),Electrical,Windows,Doorways,Cabinet Doors and Drawers,"
                "Cabinet Modules,Doors,Materials,Images,Backdrops,Moldings and Profiles,CAD Blocks,Terrain,Hardware,"
                "Millwork,Fixtures (Exterior),Furnishings (Exterior),Geometric Shapes,Architectural Blocks,"

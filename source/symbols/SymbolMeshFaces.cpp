@@ -1,7 +1,6 @@
 // The 3D mesh of a library symbol placed in a floor's 3D model: mapped,
 // cut by planes, and added face by face.
 #include <algorithm>
-#include <cfloat>
 #include <vector>
 
 #include "foundation/segment3.h"
@@ -19,37 +18,6 @@ int32_t baseSymbol::getMeshFaceCount() const
     return mesh != nullptr ? int32_t(mesh->mFaces.size()) : 0;
 }
 
-void baseSymbol::setDimension(int axis, double size)
-{
-    if (axis >= 0 && axis < 3) {
-        mDimensions[size_t(axis)] = size;
-    }
-}
-
-double baseSymbol::getDimension(int axis) const
-{
-    if (axis < 0 || axis >= 3) {
-        return 0.0;
-    }
-    if (mDimensions[size_t(axis)] != 0.0) {
-        return mDimensions[size_t(axis)];
-    }
-    const sym3DDxf* mesh = getMesh3D();
-    if (mesh == nullptr) {
-        return 0.0;
-    }
-    double low = DBL_MAX;
-    double high = -DBL_MAX;
-    for (const sym3DFace& face : mesh->mFaces) {
-        for (uint16_t i = 0; i < face.vertCount && i < face.mVertices.size(); ++i) {
-            const double v = face.mVertices[i].getCoordinate(axis);
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
-    }
-    return high >= low ? (high - low) * getScale(axis) : 0.0;
-}
-
 int32_t baseSymbol::addMeshFaces(plan3D& model, int32_t faceId, int32_t faceType, const transform3& placement,
                                  int32_t faceSubtype, uint8_t faceAttribute, FaceObject* owner,
                                  const std::vector<segment3>& clipPlanes) const
@@ -61,8 +29,6 @@ int32_t baseSymbol::addMeshFaces(plan3D& model, int32_t faceId, int32_t faceType
     int32_t added = 0;
     std::vector<Location3> points;
     std::vector<uint8_t> flags;
-    std::vector<Location3> cutPoints;
-    std::vector<uint8_t> cutFlags;
     for (const sym3DFace& source : mesh->mFaces) {
         const size_t n = std::min<size_t>(source.vertCount, source.mVertices.size());
         if (n < 3) {
@@ -74,36 +40,7 @@ int32_t baseSymbol::addMeshFaces(plan3D& model, int32_t faceId, int32_t faceType
             points.push_back(placement.transformPoint(source.mVertices[i]));
             flags.push_back((source.mEdgeFlags >> i & 1u) != 0 ? 1 : 0);
         }
-        // Each plane keeps the part of the polygon on its normal's side; an
-        // edge along the cut is drawn, the cut edges keep their flags.
-        for (const segment3& plane : clipPlanes) {
-            const Location3 normal = plane.getOffset();
-            cutPoints.clear();
-            cutFlags.clear();
-            const size_t count = points.size();
-            for (size_t i = 0; i < count; ++i) {
-                const Location3& a = points[i];
-                const Location3& b = points[(i + 1) % count];
-                const double da = a.difference(plane.getStart()).dot(normal);
-                const double db = b.difference(plane.getStart()).dot(normal);
-                if (da >= 0.0) {
-                    cutPoints.push_back(a);
-                    cutFlags.push_back(flags[i]);
-                }
-                if ((da >= 0.0) != (db >= 0.0)) {
-                    const double t = da / (da - db);
-                    cutPoints.push_back(a + b.difference(a).scaled(t));
-                    // Leaving the kept side the rest of the edge runs along the cut.
-                    cutFlags.push_back(da >= 0.0 ? 1 : flags[i]);
-                }
-            }
-            points.swap(cutPoints);
-            flags.swap(cutFlags);
-            if (points.size() < 3) {
-                break;
-            }
-        }
-        if (points.size() < 3) {
+        if (!clipPlanes.empty() && !clipMeshPolygon(points, flags, clipPlanes)) {
             continue;
         }
         Face* face = model.addPolygonFace(points.data(), flags.data(), int32_t(points.size()), false, faceId,

@@ -1,105 +1,234 @@
 #pragma once
-// Library symbols: the CAD block and the 3D geometry of an object from a
-// library, and where the document's symbol store keeps them.
+// Library symbols: the size, stretch rules, materials, plan block and 3D
+// mesh of a piece of furniture, a fixture, an appliance, a front or a panel.
+// Placed objects and library elements hold one; the block and the mesh live
+// in the document's tables (or the library element) and are shared by id,
+// unless the symbol holds a private copy.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/Vector2.h"
+#include "foundation/rgbColor.h"
+#include "materials/materialListAPI.h"
+#include "model/lobject.h"
+#include "model/managedObject.h"
+#include "model/privilegedObject.h"
 #include "symbols/LoadedSymbols.h"
-#include "model/PendingObject.h"
 
-class matRecord;
+class Document;
 class FaceObject;
+class genPlanInfo;
+class libSymbolElement;
+class matRecord;
 class plan3D;
 class segment3;
 class sym3DDxf;
 class transform3;
+struct SymbolFaceSettings;
+struct SymbolMeshRequest;
+struct SymbolMeshStretch;
 
-class baseSymbol : public PendingObject<baseSymbol, "baseSymbol", 114> {
+class drawingContext;
+
+class baseSymbol : public lobject, public privilegedObject, public ManagedObject {
 public:
-    // A symbol tells the application it was made, and that it went away.
-    explicit baseSymbol(Document*) { registerLoadedSymbol(this); }
-    ~baseSymbol() override { forgetSymbol(this); }
+    static constexpr const char* kClassName = "baseSymbol";
+    static constexpr int16_t kType = 114;
+    static constexpr int kDimenCount = 3;
+    static constexpr int kStretchSlots = 6;
+    // The two-position stretch mode of an axis.
+    static constexpr uint8_t kStretchBetweenTwo = 10;
+
+    // A new symbol, unmanaged; with a document it is managed there. Either
+    // way the application's list of symbols made since the last load holds it.
+    explicit baseSymbol(Document* document);
+    // The plain copy: every field but the old-file records, the surface
+    // normal zero; the copy joins the source's document under an id of its own.
+    baseSymbol(const baseSymbol& other);
+    baseSymbol& operator=(const baseSymbol&) = delete;
+    ~baseSymbol() override;
+
+    VISITABLE_AS(baseSymbol, lobject)
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
     // A new symbol with the same settings, block and geometry (cloned).
     lobject* clone() const override;
+    // The copy for another document: with detach set and a target, the block
+    // and the mesh are registered in the target's tables and the ids follow
+    // them there; the library element and block source are dropped.
+    baseSymbol* clone(bool detach, Document* target) const;
 
-    // The symbol's CAD block and 3D geometry; null for none.
+    // --- Stored form -------------------------------------------------------------
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    // The symbol's CAD block and 3D geometry held as private copies; null for none.
     lobject* getCadBlock() const { return mCadBlock.get(); }
     void setCadBlock(std::unique_ptr<lobject> block) { mCadBlock = std::move(block); }
     lobject* getGeometry3D() const { return mGeometry.get(); }
     void setGeometry3D(std::unique_ptr<lobject> geometry) { mGeometry = std::move(geometry); }
 
-    // The indices of the block and the geometry in the symbol store; -1 for none.
-    int32_t getBlockIndex() const { return mBlockIndex; }
-    int32_t getGeometryIndex() const { return mGeometryIndex; }
+    // The ids of the block and the mesh in their tables; -1 for none.
+    int32_t getBlockIndex() const { return mBlockId; }
+    int32_t getGeometryIndex() const { return mMeshId; }
     void setStoreIndices(int32_t block, int32_t geometry)
     {
-        mBlockIndex = block;
-        mGeometryIndex = geometry;
+        mBlockId = block;
+        mMeshId = geometry;
     }
 
-    // The symbol's option flags (0x10 wall-hung, 0x200 and 0x40000 drawn
-    // over other cabinets).
-    uint32_t getSymbolFlags() const { return mSymbolFlags; }
-    void setSymbolFlags(uint32_t flags) { mSymbolFlags = flags; }
-    // The kind of object the symbol makes (kinds of 100 and above are
-    // appliances and fixtures rather than cabinets).
-    int32_t getSymbolKind() const { return mSymbolKind; }
-    void setSymbolKind(int32_t kind) { mSymbolKind = kind; }
+    // The option flags (see the flag constants).
+    uint32_t getSymbolFlags() const { return mFlags; }
+    void setSymbolFlags(uint32_t flags) { mFlags = flags; }
+    // Sets the bits; true when none of them was set before.
+    bool setFlags(uint32_t bits);
+    // Clears the bits; true when all of them were set before.
+    bool clearFlags(uint32_t bits);
+    // The kind: the index of the symbol's library category.
+    int32_t getSymbolKind() const { return mKind; }
+    void setSymbolKind(int32_t kind) { mKind = kind; }
+    int16_t getSubtype() const { return mSubtype; }
+    void setSubtype(int16_t subtype) { mSubtype = subtype; }
 
-    // The scale of an axis (0 width, 1 depth, 2 height); 1 for a new
-    // symbol, and for an axis out of range.
-    double getScale(int axis) const { return axis >= 0 && axis < 3 ? mScales[size_t(axis)] : 1.0; }
-    void setScale(int axis, double factor)
-    {
-        if (axis >= 0 && axis < 3) {
-            mScales[size_t(axis)] = factor;
-        }
-    }
+    // --- Sizes, in the units of the current setting -----------------------------
+    // The size of the symbol's own geometry along an axis (0 width, 1 depth,
+    // 2 height), in plan units.
+    double getDimension(int axis) const;
+    void setDimension(int axis, double size);
+    double getHalfDimension(int axis) const { return getDimension(axis) / 2.0; }
+    // The size in fine units, rounded.
+    int32_t getDimensionSteps(int axis) const;
+    // The scale of an axis; 1 for a new symbol, and for an axis out of range.
+    double getScale(int axis) const;
+    void setScale(int axis, double factor);
+    // The stretch positions of an axis, in the caller's fine units, and in
+    // plan units.
+    int32_t getStretchNumber(int axis, int number) const;
+    void setStretchNumber(int axis, int number, int32_t value);
+    double getStretchPosition(int axis, int number) const;
+    uint8_t getStretchCount(int axis) const;
+    void setStretchCount(int axis, uint8_t count);
+    // How the extra length of a scaled axis spreads over the symbol: false
+    // for an axis that is not stretched; true with factor 1 and zones
+    // untouched for one scaled as a whole; else the zone offsets (plan units)
+    // and, for the two-position mode, the factor between the two positions.
+    bool getStretchZones(int axis, std::array<double, 4>& zones, double& factor) const;
+    // Sorts the used stretch numbers of every axis ascending.
+    void sortStretchNumbers();
+    // The height of the symbol's bottom above the floor, in fine units.
+    int32_t getElevationSteps() const;
+    void setElevationSteps(int32_t steps);
+    double getLightLength() const;
+    double getPlanRotation() const { return mPlanRotation; }
+    void setPlanRotation(double degrees) { mPlanRotation = degrees; }
+    // The block's reference point from the symbol origin, in plan units.
+    void setBlockOffset(const Vector2& offset);
+    const Vector2& getStoredBlockOffset() const { return mBlockOffset; }
+    const std::array<double, 3>& getSurfaceNormal() const { return mSurfaceNormal; }
+    const byLayerColor& getSymbolColor() const { return mColor; }
+    void setSymbolColor(const byLayerColor& color) { mColor = color; }
+    const int32_t* getManufacturerId() const { return mManufacturer.get(); }
+    void setManufacturerId(int32_t id) { mManufacturer = std::make_unique<int32_t>(id); }
+
+    // --- Kinds ---------------------------------------------------------------------
+    // The materials-list category, default layer, label layer and default
+    // material of a kind.
+    static int32_t getKindListCategory(int32_t kind, int16_t subtype);
+    static int32_t getKindDefaultLayer(int32_t kind);
+    static int32_t getKindLabelLayer(int32_t kind);
+    static int32_t getKindDefaultMaterial(int32_t kind);
+    static bool isPlacedKind(int32_t kind);
+    bool isKind5() const { return mKind == 5; }
+    bool allowsKindChange() const { return mKind != 14 && mKind != 15; }
+    // Subtypes 14 and 19 are never mirrored.
+    virtual bool isMirrorable() const { return mSubtype != 14 && mSubtype != 19; }
+    // Whether the symbol matches a placement class (3 kinds 0 and 16, 4
+    // kinds 1 and 17) and one of the mask's bits.
+    bool matchesPlacement(int32_t kindClass, uint32_t mask) const;
+    // The codes with which the mesh's anchor point is taken from its bounds,
+    // and that point (zero without a mesh).
+    void getAnchorCodes(int& x, int& y, int& z) const;
+    Location3 getAnchorPoint() const;
+
     // Bit 0 of the flags: the symbol is drawn mirrored. Symbols of kinds 14
-    // and 19 are never mirrored.
+    // and 19 are never mirrored by their cabinets.
     static constexpr uint32_t kMirrored = 0x1;
-    bool canMirror() const { return mSymbolKind != 14 && mSymbolKind != 19; }
-    void toggleMirrored() { mSymbolFlags ^= kMirrored; }
+    bool canMirror() const { return mKind != 14 && mKind != 19; }
+    void toggleMirrored() { mFlags ^= kMirrored; }
     // The same name, flags, kind and scales.
     bool isSameSymbol(const baseSymbol& other) const;
+    // Attributes, scaled sizes, full names, placement height, flags, subtype,
+    // kind, colour and manufacturer.
+    bool operator==(const baseSymbol& other) const;
+    bool operator!=(const baseSymbol& other) const { return !(*this == other); }
+    // Flags, subtype, mesh and block ids, sizes, scales and materials.
+    bool isSameAs(const lobject* other) const override;
+    bool hasSameKindAndName(const lobject* other) const;
 
-    // The symbol's own data, stored by its owner without a type tag. Its data
-    // cannot be stored yet: where records carry lengths (files), data left
-    // in the owner's record is refused like any record of a kind that cannot
-    // be read, so owners store no untagged symbol there.
+    // The symbol's data stored by its owner without a type tag.
     static bool canStoreUntagged(const baseIOStream& stream);
     // A new symbol for the stream's document, reading its own data.
     static baseSymbol* readUntagged(baseIOStream& stream);
     void writeUntagged(baseIOStream& stream) { write(stream); }
-    // A presence byte and, when set, the symbol's own data; a symbol that
-    // cannot be stored on the stream is written as absent.
+    // A presence byte and, when set, the symbol's own data.
     static baseSymbol* readOptionalUntagged(baseIOStream& stream);
     static void writeOptionalUntagged(baseIOStream& stream, baseSymbol* symbol);
 
     // Whether the symbol came from a library.
-    bool hasLibrarySymbol() const override { return mLibrarySymbol; }
+    bool hasLibrarySymbol() const override { return mLibrarySymbol || mBlockSource != nullptr; }
     void setLibrarySymbol(bool librarySymbol) override { mLibrarySymbol = librarySymbol; }
+    libSymbolElement* getLibraryElement() const { return mLibraryElement; }
+    void setLibraryElement(libSymbolElement* element) { mLibraryElement = element; }
+    libSymbolElement* getBlockSource() const { return mBlockSource; }
+    void setBlockSource(libSymbolElement* element) { mBlockSource = element; }
+    lobject* getOwner() const override { return mOwner; }
+    void setOwner(lobject* owner) { mOwner = owner; }
 
     // The symbol's name, which starts the texts of rows made of it.
-    const std::string& getSymbolName() const { return mSymbolName; }
-    void setSymbolName(const std::string& name) { mSymbolName = name; }
+    const std::string& getSymbolName() const { return getName(); }
+    void setSymbolName(const std::string& name) { setName(name); }
     // Fills the row as the symbol's primary row: entry, size and texts, and
     // the name of its first material (the plan default of its default
     // material when it has none of its own).
     void fillMaterialRow(matRecord& row);
 
-    // --- The 3D mesh as swept and placed shapes use it --------------------------------
+    // --- Materials of the parts ---------------------------------------------------
+    int32_t numMaterialParts() const override { return int32_t(bs_Material.size()); }
+    int16_t getMaterialNumber(int32_t part) const override;
+    void setMaterialNumber(int32_t part, int16_t material) override;
+    std::string getMaterialPartName(int32_t part) const override;
+    void setMaterialPartName(int32_t part, const std::string& name) override;
+    const std::vector<int32_t>& getMaterials() const { return bs_Material; }
+    void setMaterials(const std::vector<int32_t>& materials) { bs_Material = materials; }
+    const std::vector<std::string>& getPartNames() const { return mPartNames; }
+    void setPartNames(const std::vector<std::string>& names) { mPartNames = names; }
+    // Names the material parts when the symbol has none yet (its mesh's
+    // material names, else the parts of its kind); a plan, when given,
+    // resolves the numbers the parts start with.
+    virtual void ensureMaterialParts(basePlan* plan, const sym3DDxf* mesh);
+
+    // --- Block and mesh lookup ---------------------------------------------------
+    // The mesh: the private copy, else the library element's, else the block
+    // source's of meshId, else the one of meshId in the document's table.
+    // Null when there is none; an id the table lacks is an internal error.
+    // A mesh handed out from a table or element is not the caller's to delete.
+    const sym3DDxf* getMesh(bool load) const;
+    // Registers an equal mesh's id, else adds a copy to the table and takes
+    // its id; true when the table grew. Nothing for a null mesh.
+    bool registerMesh(const sym3DDxf* mesh, genPlanInfo& info);
+    bool isMeshRegistered(const genPlanInfo& info) const;
+    // Moves the symbol's block and mesh into the target document's tables
+    // and its identity into the target.
+    void transferToDocument(Document& target);
+    // The document the symbol is managed in; null when unmanaged.
+    Document* getDocument() const;
+
     // The symbol's mesh (its 3D geometry when that is a mesh); null for none.
     const sym3DDxf* getMesh3D() const;
     int32_t getMeshFaceCount() const;
-    // The size along an axis (0 width, 1 depth, 2 height): the size given,
-    // else the mesh's extent along the axis times the axis scale; 0 without
-    // either, and for an axis out of range.
-    double getDimension(int axis) const;
-    void setDimension(int axis, double size);
     // Adds the mesh's faces, mapped by the transform and cut by the planes
     // (normal as the offset, a point as the start; the part on the normal's
     // side stays), to the model with the given face attributes. Answers the
@@ -108,8 +237,102 @@ public:
                          int32_t faceSubtype, uint8_t faceAttribute, FaceObject* owner,
                          const std::vector<segment3>& clipPlanes) const;
 
+    // The reference into an old symbol library kept while its mesh is not found.
+    struct OldLibraryRef {
+        std::string libraryFileName;
+        std::string symbolName;
+        int32_t kindIndex = 255;
+        bool operator==(const OldLibraryRef&) const = default;
+    };
+    const OldLibraryRef* getOldLibraryRef() const { return mOldLibraryRef.get(); }
+    void setOldLibraryRef(std::unique_ptr<OldLibraryRef> ref) { mOldLibraryRef = std::move(ref); }
+    // The old fixture record's library file, symbol name and kind index,
+    // kept while an old file is read.
+    struct OldFixtureInfo {
+        std::string libraryFileName;
+        std::string symbolName;
+        int32_t kindIndex = 255;
+    };
+
+    // The flag bits.
+    static constexpr uint32_t kHangsUnderCabinet = 0x4;
+    static constexpr uint32_t kStandsOnCabinet = 0x8;
+    static constexpr uint32_t kWallMounted = 0x10;
+    static constexpr uint32_t kPlacementClassA = 0x100000;
+    static constexpr uint32_t kPlacementClassB = 0x200000;
+    static constexpr uint32_t kPlacementClassC = 0x400000;
+    static constexpr uint32_t kCornerSink = 0x800000;
+    static constexpr uint32_t kAnchorAtTop = 0x2000000;
+
 private:
-    std::array<double, 3> mDimensions{0.0, 0.0, 0.0};
+    // The fields of the stored form that the reader fills before they are
+    // taken over, so that a refused stream leaves the symbol as it was.
+    struct StoredFields {
+        std::array<float, 3> dimensions{40.0f, 4.0f, 40.0f};
+        std::array<std::array<int32_t, 6>, 3> stretchNumbers{};
+        std::array<uint8_t, 3> stretchCount{0, 0, 0};
+        std::array<float, 3> scale{1.0f, 1.0f, 1.0f};
+        uint32_t flags = 0;
+        int16_t subtype = 0;
+        int32_t kind = 0;
+        int32_t blockId = -1;
+        int32_t meshId = -1;
+        int32_t elevation = 0;
+        double lightLength = 0.0;
+        byLayerColor color;
+        std::vector<int32_t> materials;
+        std::vector<std::string> partNames;
+        double planRotation = 0.0;
+        bool hasInsertOffset = false;
+        std::array<double, 3> insertOffset{0.0, 0.0, 0.0};
+        std::unique_ptr<OldLibraryRef> oldLibraryRef;
+        Vector2 blockOffset;
+        std::unique_ptr<int32_t> manufacturer;
+        bool keepsLibraryElement = true;
+    };
+    void readOwnFields(baseIOStream& stream, StoredFields& fields, bool& rebuildParts);
+    void takeFields(StoredFields& fields);
+    // The old stored name: the metric or imperial half around "!", cut at
+    // the first character of code 1.
+    static std::string cleanOldName(const std::string& name);
+    static int32_t fineToCaller(int32_t stored);
+    static int32_t callerToFine(int32_t value);
+    genPlanInfo* findPlanInfo() const;
+
+    std::array<float, 3> mDimensions{40.0f, 4.0f, 40.0f};
+    std::array<std::array<int32_t, 6>, 3> mStretchNumbers{};
+    std::array<uint8_t, 3> mStretchCount{0, 0, 0};
+    std::array<float, 3> mScale{1.0f, 1.0f, 1.0f};
+    int32_t mPlacementHeight = 0;
+    uint32_t mFlags = 0;
+    int16_t mSubtype = 0;
+    int32_t mKind = 0;
+    int32_t mBlockId = -1;
+    int32_t mMeshId = -1;
+    std::vector<int32_t> bs_Material;
+    std::vector<std::string> mPartNames;
+    std::unique_ptr<std::array<int16_t, 8>> mPendingMaterials;
+    int32_t mElevation = 0;
+    double mLightLength = 0.0;
+    byLayerColor mColor;
+    libSymbolElement* mLibraryElement = nullptr;
+    bool mIsFixtureRecord = false;
+    std::unique_ptr<OldFixtureInfo> mOldFixtureInfo;
+    double mPlanRotation = 0.0;
+    bool mHasInsertOffset = false;
+    std::array<double, 3> mInsertOffset{0.0, 0.0, 0.0};
+    std::unique_ptr<OldLibraryRef> mOldLibraryRef;
+    Vector2 mBlockOffset;
+    bool mFindsOldLibraryMesh = true;
+    lobject* mOwner = nullptr;
+    libSymbolElement* mBlockSource = nullptr;
+    std::unique_ptr<int32_t> mManufacturer;
+    std::array<double, 3> mSurfaceNormal{0.0, 0.0, 1.0};
+    materialListComponentObj mListComponent;
+
+    std::unique_ptr<lobject> mCadBlock;
+    std::unique_ptr<lobject> mGeometry;
+    bool mLibrarySymbol = false;
 
 public:
     // --- The owner's material the symbol takes ----------------------------------
@@ -117,26 +340,121 @@ public:
     // Symbols of kinds 0, 1, 2, 5, 14 to 18, 21 and 22 take one.
     int32_t getMaterialPartIndex() const { return mMaterialPartIndex; }
     void setMaterialPartIndex(int32_t index) { mMaterialPartIndex = index; }
-    static bool takesOwnerMaterial(int32_t symbolKind)
-    {
-        return (symbolKind >= 0 && symbolKind <= 2) || symbolKind == 5 || (symbolKind >= 14 && symbolKind <= 18) ||
-               symbolKind == 21 || symbolKind == 22;
-    }
+    static bool takesOwnerMaterial(int32_t symbolKind) { return isPlacedKind(symbolKind); }
 
 private:
     int32_t mMaterialPartIndex = -1;
 
-private:
-    std::string mSymbolName;
-    std::unique_ptr<lobject> mCadBlock;
-    std::unique_ptr<lobject> mGeometry;
-    int32_t mBlockIndex = -1;
-    int32_t mGeometryIndex = -1;
-    uint32_t mSymbolFlags = 0;
-    int32_t mSymbolKind = 0;
-    bool mLibrarySymbol = false;
-    std::array<double, 3> mScales{1.0, 1.0, 1.0};
+public:
+    // --- Material parts -----------------------------------------------------------
+    // The number of part i resolved: none (0x8000) for -32768, the plan
+    // default of a default kind for -32766 and -1 to -42, else the number
+    // (negated when negative).
+    int16_t resolveMaterialNumber(const genPlanInfo* info, int32_t part) const;
+    int16_t getDefaultMaterialNumber(int32_t part) const override;
+    // -32768 takes the kind's default; replaces entry i, or appends when
+    // the list is empty or i is past its end.
+    void storeMaterialNumber(int32_t part, int32_t number);
+    // Every negative entry becomes the number.
+    void replaceNegativeMaterials(int16_t number);
+    // Entries at or above the table's material count (65 without one) become none.
+    void clampMaterials(const genPlanInfo* info);
+    // Names the parts of a symbol whose mesh still carries old slot names,
+    // mapping its faces to the new parts (kinds 0, 1, 2 and 5).
+    virtual void buildMaterialPartsFromMesh(genPlanInfo* info, const sym3DDxf& mesh);
+    // The parts of a door panel (kind 7).
+    void buildDoorPanelParts(genPlanInfo* info, const sym3DDxf& mesh);
+    // Takes a mesh made for the symbol: registered in the table when one is
+    // given, else kept as the symbol's private copy.
+    void setMeshFromLibrary(genPlanInfo* info, std::unique_ptr<sym3DDxf> mesh);
+    // The materials-list row name: the full name with each "@" a space, and
+    // a "-" before "@" or a space dropped with it.
+    static std::string makeRowName(const std::string& fullName);
+    std::string getRowName() const;
+    // The listed sizes: size times scale, times 10 in a metric setting.
+    double getListSize(int axis) const;
+
+public:
+    // --- Mesh faces in 3D ------------------------------------------------------------
+    // Builds the mesh's faces into the target, placed by the transform
+    // lifted by `lift` (and tilted onto the surface normal when the symbol
+    // asks for it). False without a target.
+    bool buildMeshFaces(plan3D* target, int32_t ownerId, int32_t faceKind, const transform3& transform, double lift,
+                        bool mirrored, SymbolFaceSettings* settings, const sym3DDxf* mesh, bool noStretch,
+                        bool keepUnmarked, FaceObject* faceOwner);
+    // Builds the faces of a request whose transform is ready; true unless
+    // the request has no target.
+    bool buildSymbolMeshFaces(SymbolMeshRequest& request);
+    // The stretch of each axis for a build.
+    SymbolMeshStretch getMeshStretch(bool noStretch, int32_t faceKind, const SymbolFaceSettings* settings) const;
+    // A mesh vertex scaled to plan units, stretched, mirrored and placed.
+    static Location3 placeMeshVertex(const SymbolMeshStretch& stretch, const Location3& vertex, bool mirrored,
+                                     const transform3& transform);
+    // Keeps the part of the polygon on the normal's side of every plane; an
+    // edge along a cut is drawn. False when less than a triangle is left.
+    static bool clipMeshPolygon(std::vector<Location3>& points, std::vector<uint8_t>& drawn,
+                                const std::vector<segment3>& planes);
+
+public:
+    // --- Plan drawing ---------------------------------------------------------------------
+    // The turn of the plan block: planRotation + 180 degrees; false when it
+    // is a whole turn either way, which leaves the block as it is.
+    bool getBlockTurn(double& degrees) const;
+    // The block's reference point from the insertion point before the
+    // turn: half its x offset and its whole y offset, each scaled (unscaled
+    // for kind 2 drawn unscaled), turned with the facing direction.
+    Vector2 getBlockInstanceOffset(const Location2& direction) const;
+    // The plan symbol at a point facing a direction (a unit vector); a
+    // symbol whose block cannot be placed draws its outline.
+    virtual void drawAt(drawingContext& context, const Location2& position, const Location2& direction, int16_t layer);
+    // The outline of a symbol without a block: the width-by-depth rectangle
+    // ahead of the point and the rhombus through the middles of its sides.
+    static void drawFallbackOutline(drawingContext& context, const Location2& position, const Location2& direction,
+                                    double width, double depth);
+    // The symbol stretched into a box (origin, unit direction, length) from
+    // bottom to top: its faces into the model when one is given, else its
+    // plan symbol into the context. Option 1 turns the facing direction,
+    // option 2 keeps the other horizontal axis at scale 1.
+    void drawFitted(plan3D* scene, drawingContext* context, const Location2& origin, const Location2& direction,
+                    double length, double top, double bottom, int32_t ownerId, int32_t faceKind, int32_t options);
+    // The faces only, always fitted across the width; false for a symbol
+    // without width or height.
+    bool drawFitted3D(plan3D& scene, const Location2& origin, const Location2& direction, double length, double top,
+                      double bottom, int32_t ownerId, int32_t faceKind, int32_t textureSide, int32_t options,
+                      FaceObject* last);
+
+public:
+    // --- Old records and old symbol libraries ---------------------------------------------
+    // The symbol as the oldest streams stored it (up to version 308).
+    virtual void readOldFixtureRecord(baseIOStream& stream);
+    bool isFixtureRecord() const { return mIsFixtureRecord; }
+    void setFixtureRecord(bool fixture) { mIsFixtureRecord = fixture; }
+    const OldFixtureInfo* getOldFixtureInfo() const { return mOldFixtureInfo.get(); }
+    const std::array<int16_t, 8>* getPendingMaterials() const { return mPendingMaterials.get(); }
+    // The file of an old symbol library inside the data folder: the stored
+    // name must be a bare file name (no folder, drive or ".."), and the kind
+    // index one of the eight library kinds; empty otherwise.
+    static std::string findOldLibraryFile(const std::string& libraryFileName, int32_t kindIndex);
+    // The mesh of a symbol of an old library, from the document's table when
+    // it was read before, else read and added there; the id becomes the
+    // symbol's and the reference goes. Null when the symbol has no document
+    // or the file or symbol is not found.
+    const sym3DDxf* getOldLibraryMesh(const std::string& libraryFileName, const std::string& symbolName,
+                                      int32_t kindIndex);
+    // Draws the drawing data of an old fixture (records of a 16-bit length
+    // and opcode, a spare byte and floats; every coordinate negated): lines,
+    // arcs and circles. The walk ends at a length of 0 or less, an unknown
+    // opcode, 2,048 bytes or the end of the data. Answers how many records
+    // were drawn. Ellipses (opcode 33) are passed over: the context has no
+    // ellipse of its own.
+    static int32_t drawFixtureData(drawingContext& context, const std::vector<uint8_t>& data);
 };
+
+// Links the faces built from mesh faces that named each other as
+// neighbours: each entry is (mesh face index, model face index); the
+// neighbour entries of the model faces change from mesh to model indices,
+// and an entry whose face was not built becomes -1.
+void linkMeshFaceNeighbours(plan3D& target, const std::vector<std::pair<int32_t, int32_t>>& links);
 
 // The 3D geometry indices of the library symbols loaded now, in the order
 // they were made (-1 for a symbol without geometry).

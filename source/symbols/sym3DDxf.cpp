@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "document/FileVersions.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/transform3.h"
 #include "document/baseIOStream.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
@@ -141,6 +143,92 @@ bool sym3DFace::hasNaN() const
     return false;
 }
 
+Vector3 sym3DFace::computeNormal() const
+{
+    double nx = 0.0;
+    double ny = 0.0;
+    double nz = 0.0;
+    const size_t count = std::min<size_t>(vertCount, mVertices.size());
+    for (size_t i = 0; i < count; ++i) {
+        const Location3& a = mVertices[i];
+        const Location3& b = mVertices[(i + 1) % count];
+        nx += (a.z + b.z) * (b.y - a.y);
+        ny += (b.z - a.z) * (a.x + b.x);
+        nz += (a.y + b.y) * (b.x - a.x);
+    }
+    Vector3 normal;
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (length > 0.0) {
+        normal.dx = nx / length;
+        normal.dy = ny / length;
+        normal.dz = nz / length;
+        normal.length = 1.0;
+    }
+    normal.normalized = 1;
+    return normal;
+}
+
+uint8_t sym3DFace::getProjectionCode() const
+{
+    // The stored vector may hold its value in direction and length.
+    const double scale = mNormal.normalized != 0 ? mNormal.length : 1.0;
+    const double x = mNormal.dx * scale;
+    const double y = mNormal.dy * scale;
+    const double z = mNormal.dz * scale;
+    const double wx = std::fabs(x) * 10.0;
+    const double wy = std::fabs(y) * 10.0;
+    const double wz = std::fabs(z) * 6.0;
+    if (wx >= wy && wx >= wz) {
+        return x > 0.0 ? 0 : 1;
+    }
+    if (wy >= wz) {
+        return y > 0.0 ? 2 : 3;
+    }
+    return z > 0.0 ? 8 : 9;
+}
+
+void sym3DFace::addToBounds(BoundingBox& box) const
+{
+    for (uint16_t i = 0; i < vertCount && i < mVertices.size(); ++i) {
+        box.extendPoint(mVertices[i]);
+    }
+}
+
+void sym3DFace::reverse()
+{
+    VIX_ASSERT(vertCount > 0);
+    const size_t n = std::min<size_t>(vertCount, mVertices.size());
+    for (size_t i = 0; n > 0 && i < n - 1 - i; ++i) {
+        std::swap(mVertices[i], mVertices[n - 1 - i]);
+        std::swap(mEdgeNeighbours[i], mEdgeNeighbours[n - 1 - i]);
+    }
+    if (!mTexUV.empty()) {
+        VIX_ASSERT(mTexUV.size() >= vertCount);
+        const size_t pairs = std::min(n, mTexUV.size());
+        for (size_t i = 0; pairs > 0 && i < pairs - 1 - i; ++i) {
+            std::swap(mTexUV[i], mTexUV[pairs - 1 - i]);
+        }
+    }
+    // Edge k ran from vertex k to k + 1; after the turn it runs from n-2-k
+    // to n-1-k. The closing edge (n - 1) keeps its number.
+    uint16_t flags = 0;
+    if (n > 0) {
+        for (size_t k = 0; k + 1 < n; ++k) {
+            if ((mEdgeFlags >> k & 1u) != 0) {
+                flags |= uint16_t(1u << (n - 2 - k));
+            }
+        }
+        flags |= uint16_t(mEdgeFlags & (1u << (n - 1)));
+    }
+    mEdgeFlags = flags;
+    Vector3 unit = mNormal.unitVector();
+    unit.dx = -unit.dx;
+    unit.dy = -unit.dy;
+    unit.dz = -unit.dz;
+    mNormal = unit;
+    mFaceFlags ^= 0x10;
+}
+
 baseIOStream& sym3DDxf::write(baseIOStream& stream)
 {
     mVersion = static_cast<int16_t>(kVersionNewest);
@@ -240,6 +328,74 @@ bool sym3DDxf::isSameAs(const sym3DDxf& other) const
         }
     }
     return true;
+}
+
+void sym3DDxf::getBounds(Location3& low, Location3& high) const
+{
+    bool any = false;
+    low = Location3(0.0, 0.0, 0.0);
+    high = low;
+    for (const sym3DFace& face : mFaces) {
+        for (uint16_t i = 0; i < face.vertCount && i < face.mVertices.size(); ++i) {
+            const Location3& p = face.mVertices[i];
+            if (!any) {
+                low = p;
+                high = p;
+                any = true;
+                continue;
+            }
+            low = Location3(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+            high = Location3(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        }
+    }
+}
+
+Location3 sym3DDxf::getAnchorPoint(int xCode, int yCode, int zCode) const
+{
+    Location3 low;
+    Location3 high;
+    getBounds(low, high);
+    // x counts up from the least value, y and z down from the greatest.
+    auto pick = [](int code, double first, double last) {
+        switch (code) {
+        case 1:
+            return first;
+        case 2:
+            return (first + last) / 2.0;
+        case 3:
+            return last;
+        default:
+            return 0.0;
+        }
+    };
+    return Location3(pick(xCode, low.x, high.x), pick(yCode, high.y, low.y), pick(zCode, high.z, low.z));
+}
+
+bool sym3DDxf::translate(double dx, double dy, double dz)
+{
+    constexpr double kLeastMove = 0.001;
+    if (std::fabs(dx) < kLeastMove && std::fabs(dy) < kLeastMove && std::fabs(dz) < kLeastMove) {
+        return false;
+    }
+    bool moved = false;
+    for (sym3DFace& face : mFaces) {
+        for (uint16_t i = 0; i < face.vertCount && i < face.mVertices.size(); ++i) {
+            face.mVertices[i] = Location3(face.mVertices[i].x + dx, face.mVertices[i].y + dy, face.mVertices[i].z + dz);
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+void sym3DDxf::transform(const transform3& matrix)
+{
+    for (sym3DFace& face : mFaces) {
+        for (uint16_t i = 0; i < face.vertCount && i < face.mVertices.size(); ++i) {
+            face.mVertices[i] = matrix.transformPoint(face.mVertices[i]);
+        }
+        face.mNormal = face.computeNormal();
+        face.mProjection = face.getProjectionCode();
+    }
 }
 
 std::string sym3DDxf::getMaterialName(int32_t index) const

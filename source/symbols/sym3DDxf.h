@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "foundation/Location3.h"
+#include "foundation/Vector3.h"
 #include "model/PendingObject.h"
+
+class BoundingBox;
+class transform3;
 
 // One face of a mesh.
 class sym3DFace {
@@ -29,6 +33,23 @@ public:
     // A used vertex has a coordinate that is no number.
     bool hasNaN() const;
 
+    // The unit plane normal of the used vertices (Newell's sum); zero for a
+    // face without area.
+    Vector3 computeNormal() const;
+    // The texture projection code of mNormal: 0/1 along x, 2/3 along y, 8/9
+    // along z (the first for a positive component), the axis being the
+    // largest of |x| * 10, |y| * 10 and |z| * 6, ties to the earlier axis.
+    uint8_t getProjectionCode() const;
+    void addToBounds(BoundingBox& box) const;
+    // Turns the face over: the vertices, neighbours and texture pairs run
+    // the other way, the edge bits follow their edges, the neighbour link
+    // (bit 12) and every other bit is dropped, the normal turns and bit 4
+    // of the face flags changes state.
+    void reverse();
+
+    // Bit 12 of the edge flags: the neighbour entries link the face.
+    static constexpr uint16_t kNeighboursValid = 0x1000;
+
     std::array<Location3, 8> mVertices{};
     uint16_t vertCount = 0;
     uint16_t mEdgeFlags = 15;
@@ -39,6 +60,7 @@ public:
     uint8_t mProjection = 0;
     std::array<int32_t, 8> mEdgeNeighbours{-1, -1, -1, -1, -1, -1, -1, -1};
     std::vector<std::pair<double, double>> mTexUV;
+    Vector3 mNormal;
 };
 
 class sym3DDxf : public PendingObject<sym3DDxf, "sym3DDxf", 116> {
@@ -61,6 +83,25 @@ public:
 
     // The same faces and material names; index, source and version aside.
     bool isSameAs(const sym3DDxf& other) const;
+
+    // The least and greatest x, y and z of the used vertices; all zero for a
+    // mesh without vertices.
+    void getBounds(Location3& low, Location3& high) const;
+    // A point of the bounds, one code per axis: x 1 least, 2 middle, 3
+    // greatest; y and z 1 greatest, 2 middle, 3 least; another code gives 0.
+    Location3 getAnchorPoint(int xCode, int yCode, int zCode) const;
+    // Moves every used vertex; an offset below 0.001 on all three axes
+    // changes nothing. True when a vertex moved.
+    bool translate(double dx, double dy, double dz);
+    // Maps every used vertex and renews each face's normal and projection.
+    using lobject::transform;
+    void transform(const transform3& matrix);
+    // The faces of a symbol in an old symbol library file: the directory
+    // entry of the symbol's name (its first eight letters, any case), then
+    // the mesh record and one record per face, all at the oldest layout.
+    // False, with no faces, when the file cannot be read, holds no entry
+    // for the name, or is damaged.
+    bool readFromOldLibrary(const std::string& path, const std::string& symbolName);
     // The name of a material index; the decimal text of index + 1 outside
     // the list.
     std::string getMaterialName(int32_t index) const;
@@ -70,4 +111,7 @@ public:
     int16_t mVersion = 1537;
     std::vector<sym3DFace> mFaces;
     std::vector<std::string> mMaterialNames;
+    // Set on a mesh read from a record of its own, which its receiver owns;
+    // clear on one handed out by a table, which stays there. Not stored.
+    bool mOwnedCopy = false;
 };

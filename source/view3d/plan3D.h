@@ -297,6 +297,11 @@ private:
     room* roomBesideWall(const Face& face, const Wall& wall) const;
     // The object of the plan's picture at an index; null for none.
     lobject* pictureObjectAt(int32_t index) const;
+
+public:
+    // --- Library symbol faces
+    // The plan information the model was made with (materials, mesh table).
+    genPlanInfo* getPlanDefaults() const { return mDefaults; }
 };
 
 // The floor whose model, as the scene finds it, is the model; -1 without a

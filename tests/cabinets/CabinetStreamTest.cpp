@@ -775,10 +775,13 @@ TEST(CabinetStream, HugeCountsAreRefusedAndTheObjectAfterTheRecordStillReads)
     }
 }
 
-TEST(CabinetStream, OnFilesTheLibraryDoorIsLeftOutAndTheCabinetReadsBack)
+TEST(CabinetStream, OnFilesTheLibraryDoorIsStoredAndTheCabinetReadsBack)
 {
     cabinet box(0, nullptr);
-    box.setDoorSymbol(new baseSymbol(nullptr));
+    auto* door = new baseSymbol(nullptr);
+    door->setSymbolKind(5);
+    door->setDimension(0, 17.5);
+    box.setDoorSymbol(door);
     box.setDoorStyle(2);
     object_test::FileLikeStream out;
     box.writeObject(out);
@@ -786,7 +789,9 @@ TEST(CabinetStream, OnFilesTheLibraryDoorIsLeftOutAndTheCabinetReadsBack)
     std::unique_ptr<lobject> back(readObject(in));
     auto* read = dynamic_cast<cabinet*>(back.get());
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->getDoorSymbol(), nullptr);
+    ASSERT_NE(read->getDoorSymbol(), nullptr);
+    EXPECT_EQ(read->getDoorSymbol()->getSymbolKind(), 5);
+    EXPECT_EQ(read->getDoorSymbol()->getDimension(0), 17.5);
     EXPECT_EQ(read->getDoorStyle(), 2);
 }
 

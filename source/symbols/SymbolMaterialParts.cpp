@@ -1,0 +1,313 @@
+// The material parts of a library symbol: their numbers and how they
+// resolve, the parts built from a mesh that still names old material slots,
+// and the row name and sizes of the symbol's materials-list row.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/basePlan.h"
+#include "document/genPlanInfo.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "shell/StringTable.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/sym3DDxf.h"
+
+namespace {
+
+constexpr int32_t kPartNone = -32768;
+constexpr int32_t kPartKindZeroDefault = -32766;
+constexpr int16_t kResolvedNone = int16_t(0x8000);
+constexpr int32_t kMostDefaultKind = 42;
+constexpr int32_t kTableSizeWithoutTable = 65;
+constexpr int kFixturePartNames = 2629;
+constexpr int kElectricalPartNames = 6640;
+constexpr int kFrontPartNames = 2640;
+constexpr int kDoorPanelPartNames = 2603;
+
+std::vector<std::string> partNameFields(int id, int count)
+{
+    std::vector<std::string> names;
+    loadStringList(id, count, ',', names);
+    return names;
+}
+
+// The old slot a face names: its material name when that is a decimal
+// number (counted from 1), else its material index.
+int32_t oldMaterialSlot(const sym3DDxf& mesh, const sym3DFace& face)
+{
+    const std::string name = mesh.getMaterialName(face.mMaterialIndex);
+    const bool digits = !name.empty() && name.size() < 10 &&
+                        std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit((unsigned char)c) != 0; });
+    return digits ? std::stoi(name) - 1 : face.mMaterialIndex;
+}
+
+// The plan default a slot of an old mesh takes when its number is negative.
+int32_t slotDefault(int32_t kind, int16_t subtype, int32_t slot)
+{
+    if (kind == 2) {
+        return slot == 1 ? -28 : slot == 2 ? -6 : -27;
+    }
+    if (kind == 5) {
+        return slot == 5 ? -22 : -11;
+    }
+    const bool appliance = subtype >= 10 && subtype <= 19;
+    switch (slot) {
+    case 1:
+        return appliance ? -15 : subtype < 100 ? -13 : -17;
+    case 2:
+        return -6;
+    case 3:
+        return -22;
+    case 6:
+        return -23;
+    case 7:
+        return -24;
+    default:
+        return appliance ? -14 : subtype < 100 ? -12 : -16;
+    }
+}
+
+} // namespace
+
+int16_t baseSymbol::getMaterialNumber(int32_t part) const
+{
+    if (part < 0 || size_t(part) >= bs_Material.size()) {
+        return int16_t(kPartNone);
+    }
+    return int16_t(uint16_t(uint32_t(bs_Material[size_t(part)]) & 0xFFFFu));
+}
+
+void baseSymbol::setMaterialNumber(int32_t part, int16_t material) { storeMaterialNumber(part, material); }
+
+void baseSymbol::storeMaterialNumber(int32_t part, int32_t number)
+{
+    if (number == kPartNone) {
+        number = getKindDefaultMaterial(mKind);
+    }
+    if (!bs_Material.empty() && part >= 0 && size_t(part) < bs_Material.size()) {
+        bs_Material[size_t(part)] = number;
+    } else {
+        bs_Material.push_back(number);
+    }
+}
+
+int16_t baseSymbol::resolveMaterialNumber(const genPlanInfo* info, int32_t part) const
+{
+    const int32_t m = getMaterialNumber(part);
+    if (m == kPartNone) {
+        return kResolvedNone;
+    }
+    if (info == nullptr) {
+        VIX_ASSERT(info != nullptr && "gInfo != NULL");
+    }
+    if (m == kPartKindZeroDefault) {
+        return info != nullptr ? info->getDefaultMaterialNumber(0) : kResolvedNone;
+    }
+    if (m >= 0) {
+        return int16_t(m);
+    }
+    const int32_t kind = -m;
+    if (kind > kMostDefaultKind) {
+        return int16_t(kind);
+    }
+    return info != nullptr ? info->getDefaultMaterialNumber(kind) : kResolvedNone;
+}
+
+int16_t baseSymbol::getDefaultMaterialNumber(int32_t part) const
+{
+    return resolveMaterialNumber(findPlanInfo(), part);
+}
+
+void baseSymbol::replaceNegativeMaterials(int16_t number)
+{
+    for (int32_t& entry : bs_Material) {
+        if (entry < 0) {
+            entry = number;
+        }
+    }
+}
+
+void baseSymbol::clampMaterials(const genPlanInfo* info)
+{
+    const int32_t count = info != nullptr ? info->getMaterialCount() : kTableSizeWithoutTable;
+    for (int32_t& entry : bs_Material) {
+        if (entry >= count) {
+            entry = kPartNone;
+        }
+    }
+}
+
+void baseSymbol::ensureMaterialParts(basePlan* plan, const sym3DDxf* mesh)
+{
+    if (mPendingMaterials) {
+        if (bs_Material.size() < mPendingMaterials->size()) {
+            bs_Material.resize(mPendingMaterials->size(), kPartNone);
+        }
+        std::copy(mPendingMaterials->begin(), mPendingMaterials->end(), bs_Material.begin());
+        mPendingMaterials.reset();
+    }
+    if (bs_Material.size() < 8) {
+        bs_Material.assign(8, kPartNone);
+    }
+    if (!mPartNames.empty()) {
+        return;
+    }
+    if (mesh == nullptr) {
+        mesh = getMesh(false);
+    }
+    // The plan gives the table the mesh goes to; without one the symbol's
+    // own document serves, and without either nothing is built yet.
+    genPlanInfo* info = plan != nullptr ? plan->getGenInfo() : findPlanInfo();
+    if (mesh == nullptr || info == nullptr) {
+        return;
+    }
+    const sym3DDxf source(*mesh);
+    if (mKind == 7) {
+        buildDoorPanelParts(info, source);
+    } else {
+        buildMaterialPartsFromMesh(info, source);
+    }
+}
+
+void baseSymbol::buildMaterialPartsFromMesh(genPlanInfo* info, const sym3DDxf& mesh)
+{
+    std::vector<std::string> names;
+    if (mKind == 0 || mKind == 1) {
+        names = partNameFields(kFixturePartNames, 10);
+    } else if (mKind == 2) {
+        names = partNameFields(kElectricalPartNames, 5);
+    } else if (mKind == 5) {
+        names = partNameFields(kFrontPartNames, 6);
+    } else {
+        return;
+    }
+    auto copy = std::make_unique<sym3DDxf>(mesh);
+    std::vector<int32_t> materials;
+    std::map<int32_t, int32_t> newIndexOfSlot;
+    for (sym3DFace& face : copy->mFaces) {
+        int32_t slot = oldMaterialSlot(mesh, face);
+        if (slot < 0) {
+            slot = 0;
+        } else if (slot > 7) {
+            slot &= 7;
+        }
+        if (const auto known = newIndexOfSlot.find(slot); known != newIndexOfSlot.end()) {
+            face.mMaterialIndex = known->second;
+            continue;
+        }
+        if (size_t(slot) >= bs_Material.size() || size_t(slot) >= names.size()) {
+            continue;
+        }
+        int32_t number = bs_Material[size_t(slot)];
+        if (number < 0) {
+            number = slotDefault(mKind, mSubtype, slot);
+        }
+        materials.push_back(number);
+        const int32_t index = int32_t(materials.size()) - 1;
+        newIndexOfSlot[slot] = index;
+        face.mMaterialIndex = index;
+        size_t nameIndex = size_t(slot);
+        if (mSubtype == 30 || mSubtype == 31) {
+            if (number == -23) {
+                nameIndex = 8;
+            } else if (number == -24) {
+                nameIndex = 9;
+            }
+        }
+        mPartNames.push_back(nameIndex < names.size() ? names[nameIndex] : std::string());
+    }
+    bs_Material = std::move(materials);
+    setMeshFromLibrary(info, std::move(copy));
+}
+
+void baseSymbol::buildDoorPanelParts(genPlanInfo* info, const sym3DDxf& mesh)
+{
+    if (bs_Material.size() < 2) {
+        VIX_ASSERT(bs_Material.size() >= 2);
+    }
+    const std::vector<std::string> names = partNameFields(kDoorPanelPartNames, 4);
+    auto name = [&](size_t i) { return i < names.size() ? names[i] : std::string(); };
+    constexpr int32_t kSlotCodes[6] = {42, 42, 50, 255, 42, 0};
+    auto copy = std::make_unique<sym3DDxf>(mesh);
+    std::vector<int32_t> materials;
+    std::map<int32_t, int32_t> newIndexOfCode;
+    const int32_t frame = bs_Material.size() > 1 && bs_Material[1] >= 0 ? bs_Material[1] : -5;
+    const int32_t glass = !bs_Material.empty() && bs_Material[0] >= 0 ? bs_Material[0] : -22;
+    for (sym3DFace& face : copy->mFaces) {
+        int32_t slot = oldMaterialSlot(mesh, face);
+        if (slot < 0) {
+            slot = 0;
+        } else if (slot > 5) {
+            slot %= 6;
+        }
+        const int32_t code = kSlotCodes[slot];
+        if (const auto known = newIndexOfCode.find(code); known != newIndexOfCode.end()) {
+            face.mMaterialIndex = known->second;
+            continue;
+        }
+        switch (code) {
+        case 42:
+            materials.push_back(frame);
+            mPartNames.push_back(name(2));
+            break;
+        case 0:
+            materials.push_back(frame);
+            mPartNames.push_back(name(1));
+            break;
+        case 50:
+            materials.push_back(-6);
+            mPartNames.push_back(name(3));
+            break;
+        default:
+            materials.push_back(glass);
+            mPartNames.push_back(name(0));
+            break;
+        }
+        const int32_t index = int32_t(materials.size()) - 1;
+        newIndexOfCode[code] = index;
+        face.mMaterialIndex = index;
+    }
+    bs_Material = std::move(materials);
+    setMeshFromLibrary(info, std::move(copy));
+}
+
+void baseSymbol::setMeshFromLibrary(genPlanInfo* info, std::unique_ptr<sym3DDxf> mesh)
+{
+    if (!mesh) {
+        return;
+    }
+    if (info == nullptr || mGeometry) {
+        mesh->mOwnedCopy = true;
+        mGeometry = std::move(mesh);
+        return;
+    }
+    registerMesh(mesh.get(), *info);
+}
+
+std::string baseSymbol::makeRowName(const std::string& fullName)
+{
+    std::string row;
+    row.reserve(fullName.size());
+    for (size_t i = 0; i < fullName.size(); ++i) {
+        const char c = fullName[i];
+        if (c == '-' && i + 1 < fullName.size() && (fullName[i + 1] == '@' || fullName[i + 1] == ' ')) {
+            ++i;
+            continue;
+        }
+        row.push_back(c == '@' ? ' ' : c);
+    }
+    return row;
+}
+
+std::string baseSymbol::getRowName() const { return makeRowName(getName() + getSizeText()); }
+
+double baseSymbol::getListSize(int axis) const
+{
+    const double size = getDimension(axis) * getScale(axis);
+    return gUseMetric != 0 ? size * 10.0 : size;
+}

@@ -1,0 +1,137 @@
+// Library symbols in plan: the turn and offset of their block, the outline
+// of a symbol without a block, and the symbol fitted into a box in plan and
+// in 3D.
+#include <cmath>
+
+#include "draw/drawingContext.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "symbols/SymbolFaceSettings.h"
+#include "symbols/baseSymbol.h"
+#include "view3d/plan3D.h"
+
+namespace {
+
+constexpr long long kFittedWithoutSize = 314007825;
+constexpr uint32_t kKeepsBlockScaleA = 0x20;
+constexpr uint32_t kKeepsBlockScaleB = 0x40;
+constexpr double kSymbolDegreesPerRadian = 57.29577951308232;
+
+// The transform that turns the symbol's front (0, -1) onto the facing
+// direction and moves it to the point.
+transform3 facingPlacement(const Location2& facing, const Location2& at)
+{
+    const double turn = std::atan2(facing.y, facing.x) - std::atan2(-1.0, 0.0);
+    return makeTranslation3(Location3(at.x, at.y, 0.0)) * makeRotationZ3(turn);
+}
+
+} // namespace
+
+bool baseSymbol::getBlockTurn(double& degrees) const
+{
+    degrees = mPlanRotation + 180.0;
+    return std::fabs(degrees) != 360.0;
+}
+
+Vector2 baseSymbol::getBlockInstanceOffset(const Location2& direction) const
+{
+    const bool unscaled = mKind == 2 && (mFlags & (kKeepsBlockScaleA | kKeepsBlockScaleB)) != 0;
+    const double sx = unscaled ? 1.0 : getScale(0);
+    const double sy = unscaled ? 1.0 : getScale(1);
+    const double ox = mBlockOffset.dx * mBlockOffset.length * gRoundUnitsPerInch;
+    const double oy = mBlockOffset.dy * mBlockOffset.length * gRoundUnitsPerInch;
+    const double x = 0.5 * sx * ox;
+    const double y = sy * oy;
+    const double turn = std::atan2(direction.y, direction.x) - 270.0 / kSymbolDegreesPerRadian;
+    const double c = std::cos(turn);
+    const double s = std::sin(turn);
+    return Vector2(x * c - y * s, x * s + y * c);
+}
+
+void baseSymbol::drawAt(drawingContext& context, const Location2& position, const Location2& direction, int16_t)
+{
+    // Blocks are placed through block instances, which this build does not
+    // draw yet: every symbol shows its outline at its unscaled size.
+    drawFallbackOutline(context, position, direction, double(mDimensions[0]) * gRoundUnitsPerInch,
+                        double(mDimensions[1]) * gRoundUnitsPerInch);
+}
+
+void baseSymbol::drawFallbackOutline(drawingContext& context, const Location2& p, const Location2& u, double width,
+                                     double depth)
+{
+    const Location2 n(u.y, -u.x);
+    const double h = width / 2.0;
+    auto at = [](const Location2& base, const Location2& along, double a, const Location2& across, double b) {
+        return Location2(base.x + along.x * a + across.x * b, base.y + along.y * a + across.y * b);
+    };
+    const Location2 far = at(p, u, depth, n, 0.0);
+    const Location2 middle = at(p, u, depth / 2.0, n, 0.0);
+    const Location2 corners[4] = {at(p, u, 0.0, n, h), at(p, u, 0.0, n, -h), at(far, u, 0.0, n, -h),
+                                  at(far, u, 0.0, n, h)};
+    const Location2 rhombus[4] = {p, at(middle, u, 0.0, n, -h), far, at(middle, u, 0.0, n, h)};
+    for (int i = 0; i < 4; ++i) {
+        context.drawLine(corners[i], corners[(i + 1) % 4]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        context.drawLine(rhombus[i], rhombus[(i + 1) % 4]);
+    }
+}
+
+void baseSymbol::drawFitted(plan3D* scene, drawingContext* context, const Location2& origin,
+                            const Location2& direction, double length, double top, double bottom, int32_t ownerId,
+                            int32_t faceKind, int32_t options)
+{
+    const Location2 f = options == 1 ? Location2(direction.y, -direction.x) : direction;
+    const std::array<float, 3> savedScales = mScale;
+    if (double(mDimensions[0]) * gRoundUnitsPerInch == 0.0 || double(mDimensions[2]) * gRoundUnitsPerInch == 0.0) {
+        reportInternalError(__FILE_NAME__, __LINE__, kFittedWithoutSize);
+    }
+    const int fitted = options == 1 ? 0 : 1;
+    const int other = 1 - fitted;
+    const double factor = length / getDimension(fitted);
+    setScale(fitted, factor);
+    setScale(other, options == 2 ? 1.0 : factor);
+    setScale(2, (top - bottom) / (double(mDimensions[2]) * gRoundUnitsPerInch));
+    const double depth = double(mDimensions[1]) * gRoundUnitsPerInch;
+    const double sx = getScale(0);
+    const double sy = getScale(1);
+    const Location2 a(origin.x + direction.x * length / 2.0 - f.x * depth * sy / 2.0,
+                      origin.y + direction.y * length / 2.0 - f.y * depth * sy / 2.0);
+    if (scene != nullptr) {
+        SymbolFaceSettings settings;
+        settings.words = {-1, 0, 0, 0, 0, 0, 0, 0};
+        buildMeshFaces(scene, ownerId, faceKind, facingPlacement(f, a), bottom, false, &settings, nullptr, false,
+                       false, nullptr);
+    } else if (context != nullptr) {
+        const Location2 across(f.y, -f.x);
+        const double ox = mInsertOffset[0] * gRoundUnitsPerInch * sx;
+        const double oy = mInsertOffset[1] * gRoundUnitsPerInch * sy;
+        const Location2 at(a.x - (across.x * ox + f.x * oy), a.y - (across.y * ox + f.y * oy));
+        drawAt(*context, at, f, getLayerNumber());
+    }
+    mScale = savedScales;
+}
+
+bool baseSymbol::drawFitted3D(plan3D& scene, const Location2& origin, const Location2& direction, double length,
+                              double top, double bottom, int32_t ownerId, int32_t faceKind, int32_t textureSide,
+                              int32_t options, FaceObject* last)
+{
+    const double width = double(mDimensions[0]) * gRoundUnitsPerInch;
+    const double height = double(mDimensions[2]) * gRoundUnitsPerInch;
+    if (width == 0.0 || height == 0.0) {
+        reportInternalError(__FILE_NAME__, __LINE__, kFittedWithoutSize);
+        return false;
+    }
+    const Location2 f(direction.y, -direction.x);
+    const Location2 at(origin.x + direction.x * length / 2.0, origin.y + direction.y * length / 2.0);
+    const std::array<float, 3> savedScales = mScale;
+    setScale(0, length / width);
+    setScale(1, 1.0);
+    setScale(2, (top - bottom) / height);
+    SymbolFaceSettings settings;
+    settings.words = {9, textureSide, options & 2, 0, 0, 0, 0, 0};
+    buildMeshFaces(&scene, ownerId, faceKind, facingPlacement(f, at), bottom, (options & 1) != 0, &settings, nullptr,
+                   false, false, last);
+    mScale = savedScales;
+    return true;
+}

@@ -1,0 +1,200 @@
+// Library symbol meshes turned into faces of a floor's 3D model: stretched,
+// mirrored, placed, given their kinds and sides, and linked.
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include <gtest/gtest.h>
+
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "foundation/Units.h"
+#include "symbols/SymbolFaceSettings.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/sym3DDxf.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+
+namespace {
+
+sym3DFace meshTriangle(const Location3& a, const Location3& b, const Location3& c)
+{
+    sym3DFace face;
+    face.vertCount = 3;
+    face.mVertices[0] = a;
+    face.mVertices[1] = b;
+    face.mVertices[2] = c;
+    return face;
+}
+
+struct MeshBuildFixture {
+    Document document;
+    std::unique_ptr<plan3D> model;
+    baseSymbol symbol{nullptr};
+
+    MeshBuildFixture()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        model = std::make_unique<plan3D>(nullptr, document.getGenInfo());
+    }
+
+    std::vector<Face*> build(const sym3DDxf& mesh, bool mirrored, SymbolFaceSettings* settings = nullptr,
+                             int32_t kind = 1, std::vector<segment3> planes = {})
+    {
+        const size_t before = model->getFaces().size();
+        SymbolMeshRequest request;
+        request.target = model.get();
+        request.faceKind = kind;
+        request.mirrored = mirrored;
+        request.settings = settings;
+        request.mesh = &mesh;
+        request.clipPlanes = std::move(planes);
+        EXPECT_TRUE(symbol.buildSymbolMeshFaces(request));
+        std::vector<Face*> made;
+        for (size_t i = before; i < model->getFaces().size(); ++i) {
+            made.push_back(model->getFaces()[i].get());
+        }
+        return made;
+    }
+};
+
+} // namespace
+
+TEST(SymbolMeshBuild, OneStretchPositionGrowsBothWays)
+{
+    UnitSystemGuard imperial(false);
+    baseSymbol symbol(nullptr);
+    symbol.setDimension(0, 20.0);
+    symbol.setScale(0, 1.5);
+    symbol.setStretchCount(0, 1);
+    symbol.setStretchNumber(0, 0, 5 * 16);
+    const SymbolMeshStretch stretch = symbol.getMeshStretch(false, 1, nullptr);
+    const transform3 identity;
+    struct Case {
+        double x, placed;
+    } cases[] = {{2.0, -3.0}, {8.0, 13.0}, {0.0, -5.0}, {20.0, 25.0}, {5.0, 10.0}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(baseSymbol::placeMeshVertex(stretch, {c.x, 1.0, 2.0}, false, identity).x, c.placed) << c.x;
+    }
+    EXPECT_DOUBLE_EQ(baseSymbol::placeMeshVertex(stretch, {2.0, 1.0, 2.0}, true, identity).x, 3.0) << "mirrored";
+
+    // Scaled as a whole, and not stretched at all: only the unit scale and the transform.
+    const SymbolMeshStretch whole = symbol.getMeshStretch(true, 1, nullptr);
+    EXPECT_DOUBLE_EQ(baseSymbol::placeMeshVertex(whole, {2.0, 1.0, 2.0}, false, identity).x, 3.0);
+    UnitSystemGuard metric(true);
+    baseSymbol plain(nullptr);
+    const SymbolMeshStretch none = plain.getMeshStretch(false, 1, nullptr);
+    const Location3 moved =
+        baseSymbol::placeMeshVertex(none, {2.0, 1.0, 2.0}, false, makeTranslation3(Location3(10.0, 0.0, 0.0)));
+    EXPECT_DOUBLE_EQ(moved.x, 15.0);
+    EXPECT_DOUBLE_EQ(moved.y, 2.5);
+    EXPECT_DOUBLE_EQ(moved.z, 5.0);
+}
+
+TEST(SymbolMeshBuild, TwoPositionModeGrowsBetweenThem)
+{
+    UnitSystemGuard imperial(false);
+    baseSymbol symbol(nullptr);
+    symbol.setDimension(1, 20.0);
+    symbol.setScale(1, 1.25);
+    symbol.setStretchCount(1, baseSymbol::kStretchBetweenTwo);
+    symbol.setStretchNumber(1, 0, 10 * 16);
+    symbol.setStretchNumber(1, 1, 20 * 16);
+    const SymbolMeshStretch stretch = symbol.getMeshStretch(false, 1, nullptr);
+    const transform3 identity;
+    // Zones 0 and 5, factor 0.5: before the first position nothing moves,
+    // between them half of the way, after the second the whole 5.
+    EXPECT_DOUBLE_EQ(baseSymbol::placeMeshVertex(stretch, {0, 4.0, 0}, false, identity).y, 4.0);
+    EXPECT_DOUBLE_EQ(baseSymbol::placeMeshVertex(stretch, {0, 16.0, 0}, false, identity).y, 19.0);
+    EXPECT_DOUBLE_EQ(baseSymbol::placeMeshVertex(stretch, {0, 24.0, 0}, false, identity).y, 29.0);
+}
+
+TEST(SymbolMeshBuild, MirroredFacesRunTheOtherWay)
+{
+    UnitSystemGuard imperial(false);
+    MeshBuildFixture fixture;
+    sym3DDxf mesh;
+    mesh.mFaces.push_back(meshTriangle({0, 0, 0}, {4, 0, 0}, {0, 2, 0}));
+    mesh.mFaces[0].mEdgeFlags = 0b101;
+    mesh.mFaces[0].mProjection = 0;
+    const std::vector<Face*> plainFaces = fixture.build(mesh, false);
+    ASSERT_EQ(plainFaces.size(), 1u);
+    EXPECT_EQ(plainFaces[0]->mEdgeFlags & 7u, 0b101u);
+    EXPECT_EQ(plainFaces[0]->mSideCode, 0);
+
+    const std::vector<Face*> mirrored = fixture.build(mesh, true);
+    ASSERT_EQ(mirrored.size(), 1u);
+    const Face& face = *mirrored[0];
+    EXPECT_EQ(face.mEdgeFlags & 7u, 0b110u);
+    EXPECT_EQ(face.getVertex(0).y, 2.0) << "the last vertex comes first";
+    EXPECT_EQ(face.getVertex(1).x, -4.0);
+    EXPECT_EQ(face.mSideCode, 1) << "projection codes 0 and 1 change places";
+}
+
+TEST(SymbolMeshBuild, OpeningKindsFollowTheirTextureRules)
+{
+    UnitSystemGuard imperial(false);
+    MeshBuildFixture fixture;
+    fixture.symbol.setMaterials({-32, -22, 5});
+    sym3DDxf mesh;
+    for (int32_t i = 0; i < 3; ++i) {
+        mesh.mFaces.push_back(meshTriangle({0, 0, 0}, {1, 0, double(i)}, {0, 1, 0}));
+        mesh.mFaces.back().mMaterialIndex = i;
+    }
+    SymbolFaceSettings rule10;
+    rule10.words = {10, 3, 7, 8, 0, 0, 0, -1};
+    std::vector<Face*> faces = fixture.build(mesh, false, &rule10, 41);
+    ASSERT_EQ(faces.size(), 3u);
+    EXPECT_EQ(faces[0]->mKind, 51);
+    EXPECT_EQ(faces[0]->mSideCode, 7);
+    EXPECT_TRUE(faces[0]->mGlazingMarkA);
+    EXPECT_FALSE(faces[0]->mGlazingMarkB);
+    EXPECT_EQ(faces[1]->mKind, 110) << "glass";
+    EXPECT_TRUE(faces[1]->mGlass);
+    EXPECT_EQ(faces[1]->mSideCode, 3);
+    EXPECT_EQ(faces[2]->mMaterial, 5);
+    EXPECT_EQ(rule10.words[6] & 1, 1) << "a face kept a plain material";
+
+    rule10.words[4] = 1;
+    faces = fixture.build(mesh, false, &rule10, 41);
+    EXPECT_TRUE(faces[0]->mGlazingMarkB);
+    EXPECT_FALSE(faces[0]->mGlazingMarkA);
+
+    SymbolFaceSettings rule9;
+    rule9.words = {9, 4, 1, 0, 0, 0, 0, -1};
+    faces = fixture.build(mesh, false, &rule9, 41);
+    ASSERT_EQ(faces.size(), 2u) << "faces of material index 2 are left out";
+    EXPECT_EQ(faces[0]->mSideCode, 4);
+
+    SymbolFaceSettings badByte;
+    badByte.words = {2, 300, 0, 0, 0, 0, 0, -1};
+    EXPECT_THROW(fixture.build(mesh, false, &badByte, 45), std::range_error);
+}
+
+TEST(SymbolMeshBuild, FacesThatNameEachOtherAreLinkedByModelIndex)
+{
+    UnitSystemGuard imperial(false);
+    MeshBuildFixture fixture;
+    // Three triangles: 0 and 1 share an edge, 1 and 2 share another; face 2
+    // lies beyond a clip plane.
+    sym3DDxf mesh;
+    mesh.mFaces.push_back(meshTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+    mesh.mFaces.push_back(meshTriangle({1, 0, 0}, {1, 1, 0}, {0, 1, 0}));
+    mesh.mFaces.push_back(meshTriangle({2, 0, 0}, {5, 0, 0}, {2, 1, 0}));
+    for (sym3DFace& face : mesh.mFaces) {
+        face.mEdgeFlags = 7 | sym3DFace::kNeighboursValid;
+    }
+    mesh.mFaces[0].mEdgeNeighbours[1] = 1;
+    mesh.mFaces[1].mEdgeNeighbours[2] = 0;
+    mesh.mFaces[1].mEdgeNeighbours[0] = 2;
+    mesh.mFaces[2].mEdgeNeighbours[2] = 1;
+    // Something already in the model shifts the model indices.
+    fixture.build(mesh, false);
+    const size_t first = fixture.model->getFaces().size();
+    const segment3 keepLeft(Location3(1.5, 0.0, 0.0), Location3(-1.0, 0.0, 0.0));
+    const std::vector<Face*> faces = fixture.build(mesh, false, nullptr, 1, {keepLeft});
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(faces[0]->getNeighbour(1), int32_t(first + 1));
+    EXPECT_EQ(faces[1]->getNeighbour(2), int32_t(first));
+    EXPECT_EQ(faces[1]->getNeighbour(0), -1) << "the clipped neighbour";
+    EXPECT_EQ(faces[0]->getNeighbour(0), -1);
+}

@@ -1,0 +1,302 @@
+// Library symbols of the oldest records and of old symbol library files.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+
+#include "common/ByteBuilder.h"
+#include "common/PlainDrawingContext.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "foundation/Units.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/sym3DDxf.h"
+
+using testing_support::ByteBuilder;
+
+namespace {
+
+// A symbol of the old layout: the fixture part, and for other records the
+// stretch, option, colour and material part.
+struct OldRecord {
+    int32_t version = 250;
+    bool fixture = true;
+    std::string symbolName = "SINK1";
+    uint8_t kind = 0;
+    uint8_t subtype = 0;
+    int16_t elevation = 0;
+
+    std::vector<uint8_t> bytes() const
+    {
+        ByteBuilder b;
+        b.zeros(4).i16(3).zeros(10);
+        std::string name8 = symbolName;
+        name8.resize(8, '\0');
+        for (char c : name8) {
+            b.u8(uint8_t(c));
+        }
+        b.zeros(4).i16(0x10);
+        b.f32(24.0f).f32(20.0f).f32(30.0f);
+        b.u8(subtype);
+        std::string name21 = "Kitchen Sink";
+        name21.resize(21, '\0');
+        for (char c : name21) {
+            b.u8(uint8_t(c));
+        }
+        b.zeros(4).f32(1.0f).f32(1.0f).f32(1.0f);
+        if (version >= 200) {
+            b.i16(elevation).zeros(2);
+        } else {
+            b.u8(255).u8(255).u8(255).u8(255);
+        }
+        for (char c : std::string("KITCHEN\0", 8)) {
+            b.u8(uint8_t(c));
+        }
+        b.u8(kind);
+        if (!fixture) {
+            for (int i = 0; i < 18; ++i) {
+                b.i16(i == 0 ? 32 : 0);
+            }
+            b.u8(1).u8(0).u8(0).zeros(32).i16(0x0002).u8(4);
+            if (version >= 200) {
+                for (int i = 0; i < 8; ++i) {
+                    b.i16(int16_t(i + 1));
+                }
+                b.u8(0);
+            } else {
+                b.u8(3).u8(4).u8(5).u8(6).u8(7).zeros(12);
+            }
+        }
+        return b.data;
+    }
+};
+
+std::unique_ptr<baseSymbol> readOld(const OldRecord& record, Document* document = nullptr)
+{
+    auto symbol = std::make_unique<baseSymbol>(document);
+    symbol->setFixtureRecord(record.fixture);
+    memoryBufferIOStream in(record.bytes());
+    in.setVersion(record.version);
+    symbol->read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    return symbol;
+}
+
+// An old symbol library with one symbol of one triangle.
+void writeOldLibrary(const std::filesystem::path& file, const std::string& entryName)
+{
+    ByteBuilder b;
+    b.i16(1).zeros(10);
+    std::string name8 = entryName;
+    name8.resize(8, '\0');
+    for (char c : name8) {
+        b.u8(uint8_t(c));
+    }
+    b.i32(24);
+    // The mesh record: its length, then the face count where a record type
+    // would stand, two unused words and ten unused bytes.
+    b.i16(18).i16(1).i16(0).i16(0).zeros(10);
+    // The face record: length, corner count, edge flags, material bytes,
+    // projection, face flags, float corners and short neighbours.
+    b.i16(52).i16(3).u16(7).u8(2).u8(0).u8(8).u8(0);
+    const float corners[9] = {0, 0, 0, 10, 0, 0, 0, 5, 0};
+    for (float c : corners) {
+        b.f32(c);
+    }
+    b.i16(-1).i16(-1).i16(-1);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.data.data()), std::streamsize(b.data.size()));
+}
+
+} // namespace
+
+TEST(SymbolOldRecords, FixtureRecordsKindsAndCornerSinks)
+{
+    UnitSystemGuard imperial(false);
+    OldRecord record;
+    record.subtype = 120;
+    std::unique_ptr<baseSymbol> symbol = readOld(record);
+    EXPECT_EQ(symbol->getSymbolKind(), 1);
+    EXPECT_EQ(symbol->getSubtype(), 120);
+    EXPECT_EQ(symbol->getName(), "Kitchen Sink");
+    EXPECT_EQ(symbol->getDimension(0), 24.0);
+    EXPECT_EQ(symbol->getPlanRotation(), 180.0);
+    EXPECT_EQ(symbol->getBlockIndex(), 3);
+    EXPECT_EQ(symbol->getMaterials(), std::vector<int32_t>(8, -32768));
+    ASSERT_NE(symbol->getOldFixtureInfo(), nullptr);
+    EXPECT_EQ(symbol->getOldFixtureInfo()->libraryFileName, "KITCHEN");
+    EXPECT_EQ(symbol->getOldFixtureInfo()->symbolName, "SINK1");
+
+    record.subtype = 0;
+    record.symbolName = "crnktsnk";
+    EXPECT_EQ(readOld(record)->getSymbolFlags() & baseSymbol::kCornerSink, baseSymbol::kCornerSink);
+    record.kind = 1;
+    record.subtype = 120;
+    EXPECT_EQ(readOld(record)->getSymbolFlags() & baseSymbol::kCornerSink, 0u);
+
+    // The elevation kept the top: 30 inches high, top at 40.
+    record.kind = 0;
+    record.subtype = 0;
+    record.elevation = 40 * 16;
+    EXPECT_EQ(readOld(record)->getElevationSteps(), 10 * 16);
+}
+
+TEST(SymbolOldRecords, OtherRecordsBefore171And177)
+{
+    UnitSystemGuard imperial(false);
+    OldRecord record;
+    record.fixture = false;
+    record.version = 150;
+    std::unique_ptr<baseSymbol> symbol = readOld(record);
+    EXPECT_EQ(symbol->getElevationSteps(), 0);
+    EXPECT_FALSE(symbol->getSymbolColor().isByLayer());
+    EXPECT_EQ(symbol->getSymbolFlags() & 0x10000u, 0x10000u);
+    ASSERT_NE(symbol->getPendingMaterials(), nullptr);
+    for (int16_t number : *symbol->getPendingMaterials()) {
+        EXPECT_EQ(number, -32768);
+    }
+    EXPECT_EQ(symbol->getStretchCount(0), 1);
+    EXPECT_EQ(symbol->getStretchNumber(0, 0), 32);
+
+    record.version = 250;
+    symbol = readOld(record);
+    EXPECT_EQ(symbol->getSymbolFlags(), 0x10u | 0x20000u) << "the second option word moves up";
+    EXPECT_EQ((*symbol->getPendingMaterials())[7], 8);
+}
+
+TEST(SymbolOldRecords, OldLibraryFilesAreBareNamesInTheDataFolder)
+{
+    const std::filesystem::path folder = testing_support::makeTempFolder("old-libraries");
+    writeOldLibrary(folder / "Old-Libraries" / "KITCHEN.L3A", "CHAIR");
+    writeOldLibrary(folder / "outside.L3A", "CHAIR");
+    testing_support::ProgramFolderGuard programFolder(folder.string() + "/");
+
+    EXPECT_EQ(baseSymbol::findOldLibraryFile("KITCHEN", 0), (folder / "Old-Libraries" / "KITCHEN.L3A").string());
+    EXPECT_EQ(baseSymbol::findOldLibraryFile("kitchen", 0), (folder / "Old-Libraries" / "KITCHEN.L3A").string())
+        << "names from other systems differ in case";
+    for (const char* name : {"../outside", "..\\outside", "/etc/passwd", "C:KITCHEN", "sub/KITCHEN", "", ".."}) {
+        EXPECT_EQ(baseSymbol::findOldLibraryFile(name, 0), "") << name;
+    }
+    EXPECT_EQ(baseSymbol::findOldLibraryFile("KITCHEN", 8), "");
+    EXPECT_EQ(baseSymbol::findOldLibraryFile("KITCHEN", -1), "");
+    EXPECT_EQ(baseSymbol::findOldLibraryFile("KITCHEN", 1), "") << "another kind's extension";
+
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    baseSymbol chair(&document);
+    const sym3DDxf* mesh = chair.getOldLibraryMesh("KITCHEN", "chair", 0);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->mFaces.size(), 1u);
+    EXPECT_EQ(mesh->mFaces[0].mVertices[1].x, 10.0);
+    EXPECT_EQ(mesh->mFaces[0].mMaterialIndex, 1);
+    EXPECT_EQ(mesh->mFaces[0].mProjection, 8);
+    EXPECT_GE(chair.getGeometryIndex(), 0);
+    baseSymbol second(&document);
+    EXPECT_EQ(second.getOldLibraryMesh("KITCHEN", "CHAIR", 0), mesh) << "read once per document";
+    EXPECT_EQ(document.getGenInfo()->getSymbolDxfMap().size(), 1u);
+    EXPECT_EQ(second.getOldLibraryMesh("KITCHEN", "TABLE", 0), nullptr) << "no entry of that name";
+}
+
+TEST(SymbolOldRecords, MissingOldLibraryKeepsItsReferenceThroughSaving)
+{
+    const std::filesystem::path folder = testing_support::makeTempFolder("old-libraries-missing");
+    testing_support::ProgramFolderGuard programFolder(folder.string() + "/");
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    baseSymbol symbol(&document);
+    auto ref = std::make_unique<baseSymbol::OldLibraryRef>();
+    ref->libraryFileName = "GONE";
+    ref->symbolName = "LAMP";
+    ref->kindIndex = 4;
+    symbol.setOldLibraryRef(std::move(ref));
+    EXPECT_EQ(symbol.getMesh(false), nullptr);
+    ASSERT_NE(symbol.getOldLibraryRef(), nullptr);
+
+    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    symbol.write(out);
+    memoryBufferIOStream in(out.bytes());
+    in.setVersion(kVersionNewest);
+    baseSymbol back(&document);
+    back.read(in);
+    EXPECT_EQ(back.getGeometryIndex(), -1);
+    ASSERT_NE(back.getOldLibraryRef(), nullptr);
+    EXPECT_EQ(back.getOldLibraryRef()->libraryFileName, "GONE");
+    EXPECT_EQ(back.getOldLibraryRef()->kindIndex, 4);
+}
+
+namespace {
+
+// Counts what the fixture drawing asks of a context.
+class CountingContext : public testing_support::PlainDrawingContext {
+public:
+    void drawLine(const Location2& a, const Location2& b) override { lines.emplace_back(a, b); }
+    void drawArc(const Location2& centre, double radius, const Location2&, const Location2&, bool) override
+    {
+        arcs.emplace_back(centre, radius);
+    }
+    void drawCircle(const circleRecord& circle) override { circles.emplace_back(circle.centre, circle.radius); }
+    std::vector<std::pair<Location2, Location2>> lines;
+    std::vector<std::pair<Location2, double>> arcs;
+    std::vector<std::pair<Location2, double>> circles;
+};
+
+ByteBuilder& fixtureRecord(ByteBuilder& b, int16_t opcode, std::vector<float> floats)
+{
+    b.i16(int16_t(5 + 4 * floats.size())).i16(opcode).u8(0);
+    for (float f : floats) {
+        b.f32(f);
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(SymbolOldRecords, FixtureDrawingDataIsNegatedAndEndsWhereItMust)
+{
+    ByteBuilder b;
+    fixtureRecord(b, 31, {1, 2, 3, 4});
+    fixtureRecord(b, 35, {5, 6, 0.2f});
+    fixtureRecord(b, 35, {5, 6, 2.0f});
+    fixtureRecord(b, 40, {1, 0, 0, 1, 0, 0, 1});
+    fixtureRecord(b, 50, {1, 2, 3, 4});
+    fixtureRecord(b, 31, {9, 9, 9, 9});
+    CountingContext context;
+    EXPECT_EQ(baseSymbol::drawFixtureData(context, b.data), 3);
+    ASSERT_EQ(context.lines.size(), 1u) << "opcode 50 ends the drawing";
+    EXPECT_EQ(context.lines[0].first.x, -1.0);
+    EXPECT_EQ(context.lines[0].second.y, -4.0);
+    ASSERT_EQ(context.circles.size(), 1u) << "a circle of radius 0.2 draws nothing";
+    EXPECT_EQ(context.circles[0].first.x, -5.0);
+    EXPECT_EQ(context.circles[0].second, 2.0);
+    ASSERT_EQ(context.arcs.size(), 1u);
+    EXPECT_EQ(context.arcs[0].second, 1.0);
+
+    // A length of zero, a record longer than the data, and a cut record end it.
+    for (size_t cut = 1; cut < 21; ++cut) {
+        ByteBuilder line;
+        fixtureRecord(line, 31, {1, 2, 3, 4});
+        line.data.resize(line.data.size() - cut);
+        CountingContext cutContext;
+        EXPECT_EQ(baseSymbol::drawFixtureData(cutContext, line.data), 0) << cut;
+    }
+    ByteBuilder zero;
+    zero.i16(0).i16(31).u8(0);
+    fixtureRecord(zero, 31, {1, 2, 3, 4});
+    CountingContext zeroContext;
+    EXPECT_EQ(baseSymbol::drawFixtureData(zeroContext, zero.data), 0);
+    // Nothing past 2,048 bytes is read.
+    ByteBuilder many;
+    for (int i = 0; i < 200; ++i) {
+        fixtureRecord(many, 31, {1, 2, 3, 4});
+    }
+    CountingContext manyContext;
+    EXPECT_EQ(baseSymbol::drawFixtureData(manyContext, many.data), 2048 / 21);
+}
