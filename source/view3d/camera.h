@@ -238,7 +238,8 @@ public:
     void setFloorNumber(int16_t floor) { mFloorNumber = floor; }
     bool isLegacyRendered() const { return mLegacyRendered; }
     int32_t getTechnique() const { return mTechnique; }
-    void setTechnique(int32_t technique) { mTechnique = technique; }
+    // Stores the technique, also in the view document that keeps its view.
+    void setTechnique(int32_t technique);
     const int32_t* getTechniqueModes() const { return mTechniqueModes; }
     void setTechniqueMode(int index, int32_t value) { mTechniqueModes[index & 3] = value; }
     const TechniqueBlocks& getTechniqueBlocks() const { return mBlocks; }

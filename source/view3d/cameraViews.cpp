@@ -160,6 +160,16 @@ void camera::updateViews()
     }
 }
 
+void camera::setTechnique(int32_t technique)
+{
+    mTechnique = technique;
+    if (cadPlan* document = findViewDocument()) {
+        cadPlan::CameraSettings settings = document->getCameraSettings();
+        settings.mode = technique;
+        document->setCameraSettings(settings);
+    }
+}
+
 int32_t camera::update(int32_t flags)
 {
     (void)flags;

@@ -2,11 +2,14 @@
 // then a drag in the plan from where the camera stands toward where it
 // looks, opens one 3D window of the camera's view beside the plan. There the
 // Up arrow and 3D > Move Camera > Move Camera Forward each walk the camera
-// one step along its line, and the plan's camera symbol follows.
+// one step along its line, and the plan's camera symbol follows; a saved
+// camera is written with the plan where it stands; among walls each step
+// changes the camera's picture.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -301,4 +304,85 @@ TEST(CameraRoad, ASavedCameraIsWrittenWithThePlanWhereItStands)
     EXPECT_NEAR(alongX * first.dx + alongY * first.dy, first.step, 1e-6)
         << "one step along its direction; use-default flags " << first.useDefault;
     EXPECT_NEAR(-alongX * first.dy + alongY * first.dx, 0.0, 1e-6);
+}
+
+namespace {
+
+// How many sampled points of the box differ between two pictures.
+int cameraPictureChanges(const road::Screenshot& a, const road::Screenshot& b, const road::Box& box)
+{
+    int changed = 0;
+    for (int y = box.top + 5; y <= box.bottom - 5; y += 5) {
+        for (int x = box.left + 5; x <= box.right - 25; x += 5) {
+            changed += a.at(x, y) != b.at(x, y) ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+// With walls drawn round the camera first, each walking step, the Up arrow
+// and 3D > Move Camera > Move Camera Forward, changes what the camera's
+// view shows.
+TEST(CameraRoad, EachStepAmongWallsChangesTheCamerasPicture)
+{
+    road::RoadSession session("road-camera-walls");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    // Build > Wall > Straight Wall, four drags round a rectangle about the
+    // middle, where the camera will stand.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    const int corners[4][2] = {{cx - 300, cy - 200}, {cx + 300, cy - 200}, {cx + 300, cy + 200}, {cx - 300, cy + 200}};
+    for (int i = 0; i < 4; ++i) {
+        session.drag(corners[i][0], corners[i][1], corners[(i + 1) % 4][0], corners[(i + 1) % 4][1]);
+        session.settle();
+    }
+    road::chooseCreateCameraView(session, "c");
+    const auto dragged = session.dragAcrossMiddle();
+    ASSERT_TRUE(dragged.has_value());
+    const road::Box canvas = road::planCanvas(dragged->before);
+    ASSERT_FALSE(canvas.empty());
+    const std::string name = session.waitForNameHolding(*frame, "Full Camera", 15s);
+    ASSERT_NE(name.find("Untitled 1: Full Camera"), std::string::npos) << name;
+    session.moveMouse((canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2);
+    session.settle();
+    const auto first = session.screenshot();
+    ASSERT_TRUE(first.has_value());
+    first->savePng(road::artifactFolder() / "camera-walls-start.png");
+    // The walls stand in the picture: more colours than the sky's.
+    std::set<uint32_t> colours;
+    for (int y = canvas.top + 5; y <= canvas.bottom - 5; y += 9) {
+        for (int x = canvas.left + 5; x <= canvas.right - 25; x += 9) {
+            colours.insert(first->at(x, y));
+        }
+    }
+    ASSERT_GE(colours.size(), 3u) << "the camera's view shows no walls";
+    const int samples = ((canvas.bottom - canvas.top - 10) / 5 + 1) * ((canvas.right - canvas.left - 30) / 5 + 1);
+    const auto changedFrom = [&](const road::Screenshot& from) {
+        return session.screenshotWhen(
+            [&](const road::Screenshot& s) { return cameraPictureChanges(from, s, canvas) > samples / 100; });
+    };
+
+    session.keys({"Up"});
+    const auto afterUp = changedFrom(*first);
+    ASSERT_TRUE(afterUp.has_value()) << "the Up arrow did not change the camera's picture";
+    session.settle();
+    const auto settledUp = session.screenshot();
+    ASSERT_TRUE(settledUp.has_value());
+    settledUp->savePng(road::artifactFolder() / "camera-walls-up.png");
+
+    ASSERT_EQ(chooseCameraMenuPath(session, {"Move &Camera", "Move Camera &Forward"}), "");
+    session.moveOffWindow();
+    const auto afterMenu = changedFrom(*settledUp);
+    if (const auto shot = session.screenshot()) {
+        shot->savePng(road::artifactFolder() / "camera-walls-forward.png");
+    }
+    EXPECT_TRUE(afterMenu.has_value()) << "Move Camera Forward did not change the camera's picture";
 }

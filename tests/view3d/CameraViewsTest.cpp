@@ -149,6 +149,8 @@ TEST(CameraViews, AViewDocumentTakesTheEyeTheLookVectorAndAfterAnEditTheBackClip
     EXPECT_EQ(c.getRefreshFlags(), camera::kRefreshView | camera::kRefreshScene);
     EXPECT_DOUBLE_EQ(kept.getEyePoint().x, 10.0);
     EXPECT_EQ(c.update(0), 0);
+    c.setTechnique(camera::kGlassHouseTechnique);
+    EXPECT_EQ(kept.getCameraSettings().mode, camera::kGlassHouseTechnique) << "the view document keeps it";
 }
 
 TEST(CameraViews, MovesTransformsAndMirrorsActOnTheEyeAndLookVector)
