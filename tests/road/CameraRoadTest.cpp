@@ -365,24 +365,41 @@ TEST(CameraRoad, EachStepAmongWallsChangesTheCamerasPicture)
     }
     ASSERT_GE(colours.size(), 3u) << "the camera's view shows no walls";
     const int samples = ((canvas.bottom - canvas.top - 10) / 5 + 1) * ((canvas.right - canvas.left - 30) / 5 + 1);
+    // The picture once two screenshots a moment apart agree on the canvas:
+    // a step is looked for only after the window has finished drawing.
+    const auto stablePicture = [&]() -> std::optional<road::Screenshot> {
+        std::optional<road::Screenshot> last = session.screenshot();
+        for (int i = 0; i < 20 && last.has_value(); ++i) {
+            session.settle(500ms);
+            auto next = session.screenshot();
+            if (next.has_value() && cameraPictureChanges(*last, *next, canvas) == 0) {
+                return next;
+            }
+            last = std::move(next);
+        }
+        return std::nullopt;
+    };
+    // Whether the picture changed from the one given, waiting a while for it.
     const auto changedFrom = [&](const road::Screenshot& from) {
-        return session.screenshotWhen(
-            [&](const road::Screenshot& s) { return cameraPictureChanges(from, s, canvas) > samples / 100; });
+        const auto changed = [&](const road::Screenshot& s) { return cameraPictureChanges(from, s, canvas) > samples / 100; };
+        const auto shot = session.screenshotWhen(changed);
+        return shot.has_value() && changed(*shot);
     };
 
+    const auto before = stablePicture();
+    ASSERT_TRUE(before.has_value()) << "the camera's picture never settled";
     session.keys({"Up"});
-    const auto afterUp = changedFrom(*first);
-    ASSERT_TRUE(afterUp.has_value()) << "the Up arrow did not change the camera's picture";
-    session.settle();
-    const auto settledUp = session.screenshot();
+    before->savePng(road::artifactFolder() / "camera-walls-before-up.png");
+    ASSERT_TRUE(changedFrom(*before)) << "the Up arrow did not change the camera's picture";
+    const auto settledUp = stablePicture();
     ASSERT_TRUE(settledUp.has_value());
     settledUp->savePng(road::artifactFolder() / "camera-walls-up.png");
 
     ASSERT_EQ(chooseCameraMenuPath(session, {"Move &Camera", "Move Camera &Forward"}), "");
     session.moveOffWindow();
-    const auto afterMenu = changedFrom(*settledUp);
+    const bool afterMenu = changedFrom(*settledUp);
     if (const auto shot = session.screenshot()) {
         shot->savePng(road::artifactFolder() / "camera-walls-forward.png");
     }
-    EXPECT_TRUE(afterMenu.has_value()) << "Move Camera Forward did not change the camera's picture";
+    EXPECT_TRUE(afterMenu) << "Move Camera Forward did not change the camera's picture";
 }
