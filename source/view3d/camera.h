@@ -658,6 +658,11 @@ public:
 // always with force): a perspective camera places the view's 3D transform,
 // and the scene is built again. Whether the view was aimed.
 bool refreshCameraView(TovelView* view, bool force);
+// The view of the scene is closing: a camera that view shows is redrawn in
+// its floor plan when it asks for that, and no longer names the view; the
+// reference is cleared. (An unsaved camera goes with the scene that owns
+// it.)
+void cameraSceneClosed(camera*& shown, const viewScene& scene);
 // Places a perspective view transform at the camera's eye, looking along its
 // view ray with its field of view, near distance, heading and tilt.
 void aimViewFromCamera(devTrans3& transform, const camera& from);

@@ -337,3 +337,22 @@ void camera::saveView(camera* sceneCamera, viewScene* scene)
     saved.attachToPlan(target);
     saved.setOwnerPlan(target);
 }
+
+void cameraSceneClosed(camera*& shown, const viewScene& scene)
+{
+    if (shown == nullptr) {
+        return;
+    }
+    const int32_t slot = shown->getViewSlot();
+    const TovelView* view = slot >= 0 && slot < kMaxViews ? ::getViewSlot(slot) : nullptr;
+    if (view == nullptr || view->getViewScene() != &scene) {
+        return;
+    }
+    if (shown->getRefreshPlanOnClose()) {
+        if (auto* floor = dynamic_cast<plan*>(shown->getOwnerPlan())) {
+            floor->invalidateObject(shown, 2, false);
+        }
+    }
+    shown->setViewSlot(-1);
+    shown = nullptr;
+}

@@ -290,3 +290,31 @@ TEST(CameraViews, TheClipPlanesStandAtTheNearAndFarDistanceAcrossTheViewDirectio
     const gp_Ax3 tilted = c.getClipPlane(true);
     EXPECT_NEAR(tilted.Direction().Z(), 0.5, 1e-12);
 }
+
+TEST(CameraViews, ClosingTheSceneOfItsViewLeavesASavedCameraListedAndNamingNoView)
+{
+    OneFloor f;
+    camera c(&f.document);
+    c.setStateBits(camera::kSavedCamera);
+    c.joinPlan(&f.floor());
+    viewScene other(&f.document, nullptr);
+    {
+        ShownInView shown(f.document, c, 4);
+        c.setViewSlot(4);
+        // Another scene closing leaves it alone.
+        camera* reference = &c;
+        cameraSceneClosed(reference, other);
+        EXPECT_EQ(reference, &c);
+        EXPECT_EQ(c.getViewSlot(), 4);
+        cameraSceneClosed(reference, shown.scene);
+        EXPECT_EQ(reference, nullptr);
+        EXPECT_EQ(c.getViewSlot(), -1);
+    }
+    EXPECT_EQ(f.floor().getCameras(), std::vector<camera*>{&c});
+    // With no view named any more, looking for one reports nothing.
+    testing_support::ReportWatch watch(true);
+    EXPECT_EQ(c.getDisplayName(), "Camera 1");
+    EXPECT_EQ(c.findView(), nullptr);
+    EXPECT_EQ(watch.count(kNoShowingView), 0);
+    c.detach();
+}
