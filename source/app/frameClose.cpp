@@ -121,7 +121,12 @@ bool frameWindow::closeView(TovelView* view)
         document->clearPostedRequests();
     }
     if (scene != nullptr || view->getViewType() == kRaytraceViewType) {
-        // The scene is the view's own: it goes with the view.
+        // The scene is the view's own: it goes with the view, and its camera
+        // no longer names the view.
+        if (scene != nullptr) {
+            camera* shown = scene->getCamera();
+            cameraSceneClosed(shown, *scene);
+        }
         view->setViewScene(nullptr);
         view->setBasePlanPtr(nullptr);
         delete scene;

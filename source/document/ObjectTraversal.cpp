@@ -194,7 +194,7 @@ void plan::forEachObject(const std::function<void(lobject&)>& visit, VisitReach 
         }
     }
     for (camera* own : std::vector<camera*>(mCameras)) {
-        if (own != nullptr && !own->hasViewDocument()) {
+        if (own != nullptr && own->isMetWithList(*this)) {
             visit(*own);
         }
     }

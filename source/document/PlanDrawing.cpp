@@ -154,7 +154,7 @@ void plan::growBoundsByCameras(TovelView* view, BoundingBox& box) const
 {
     const LayerOwner& layers = documentLayers(view, *this);
     for (const camera* own : mCameras) {
-        if (own != nullptr && !own->hasViewDocument() && isShownIn(layers, *own)) {
+        if (own != nullptr && own->isMetWithList(*this) && isShownIn(layers, *own)) {
             own->growBounds(view, box);
         }
     }

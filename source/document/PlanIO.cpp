@@ -545,9 +545,13 @@ void plan::readLegacySettings(baseIOStream& stream)
                 auto view = std::make_unique<camera>(mDocument);
                 const UntaggedPartScope part(stream);
                 view->read(stream);
-                view->attachToPlan(this);
-                view->setOwnerPlan(this);
-                mCameras.push_back(view.release());
+                // A saved camera joins the camera list as it joins the plan.
+                camera* joined = view.release();
+                joined->attachToPlan(this);
+                if (std::find(mCameras.begin(), mCameras.end(), joined) == mCameras.end()) {
+                    joined->setOwnerPlan(this);
+                    mCameras.push_back(joined);
+                }
             }
         }
     }

@@ -51,11 +51,11 @@ void offerVector(const Vector& list, FindInfo& info)
     }
 }
 
-// The cameras without an open view of their own.
-FindInfo findInCameraList(const std::vector<camera*>& cameras, FindInfo info)
+// The listed cameras, but those a view document with an open view stands for.
+FindInfo findInCameraList(const basePlan& list, const std::vector<camera*>& cameras, FindInfo info)
 {
     for (camera* each : std::vector<camera*>(cameras)) {
-        if (each != nullptr && !each->hasViewDocument()) {
+        if (each != nullptr && each->isMetWithList(list)) {
             info.consider(*each);
         }
     }
@@ -253,7 +253,7 @@ void plan::findObjects(FindInfo info)
     gatherViewCameras(viewCameras);
     offerVector(viewCameras, info);
     info = findInCadPlanObjects(info);
-    info = findInCameraList(mCameras, info);
+    info = findInCameraList(*this, mCameras, info);
     basePlan::findObjects(info);
 }
 

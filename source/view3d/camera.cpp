@@ -627,14 +627,6 @@ bool camera::applyCommand(TovelView* view, int32_t command, double amount, int32
     }
 }
 
-void camera::saveView(camera* sceneCamera, viewScene* scene)
-{
-    if (sceneCamera == nullptr || scene == nullptr) {
-        return;
-    }
-    const devTrans3* current = scene->getCameraPosition();
-    sceneCamera->saveView(current != nullptr ? *current : devTrans3());
-}
 
 bool refreshCameraView(TovelView* view, bool force)
 {
@@ -656,14 +648,7 @@ bool refreshCameraView(TovelView* view, bool force)
     sceneCamera->setRefreshFlags(sceneCamera->getRefreshFlags() & ~camera::kRefreshView);
     if (sceneCamera->isPerspective()) {
         devTrans3 aimed = view->getDevTrans3();
-        CameraPlacement placement;
-        placement.viewSegment = segment3(sceneCamera->getEyeLocation(), sceneCamera->getViewRay());
-        placement.perspective = true;
-        placement.fieldOfView = sceneCamera->getFieldOfView();
-        placement.nearDist = sceneCamera->getNearDistance();
-        placement.headingDegrees = sceneCamera->getDirection().getAngleDegrees();
-        placement.pitchRadians = sceneCamera->getTilt();
-        aimed.placeFromCamera(placement);
+        aimViewFromCamera(aimed, *sceneCamera);
         view->getDevTrans3() = aimed;
     }
     scene->rebuild();

@@ -2,6 +2,7 @@
 // Cameras.
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "foundation/Location2.h"
@@ -11,8 +12,12 @@
 #include "foundation/transform.h"
 #include "model/lobject.h"
 
+class FindInfo;
+class FindInfoResult;
 class TovelView;
 class cadPlan;
+class gp_Ax3;
+class transform3;
 class plan;
 class viewScene;
 
@@ -233,7 +238,8 @@ public:
     void setFloorNumber(int16_t floor) { mFloorNumber = floor; }
     bool isLegacyRendered() const { return mLegacyRendered; }
     int32_t getTechnique() const { return mTechnique; }
-    void setTechnique(int32_t technique) { mTechnique = technique; }
+    // Stores the technique, also in the view document that keeps its view.
+    void setTechnique(int32_t technique);
     const int32_t* getTechniqueModes() const { return mTechniqueModes; }
     void setTechniqueMode(int index, int32_t value) { mTechniqueModes[index & 3] = value; }
     const TechniqueBlocks& getTechniqueBlocks() const { return mBlocks; }
@@ -314,7 +320,8 @@ public:
     void setCadPlan(cadPlan* mirror) { mCadPlan = mirror; }
     // The plan whose camera list holds it, or null; not owned.
     basePlan* getOwnerPlan() const { return mOwnerPlan; }
-    void setOwnerPlan(basePlan* sheet) { mOwnerPlan = sheet; }
+    // Registers the camera with the plan's document; null unregisters it.
+    void setOwnerPlan(basePlan* sheet);
     // The view slot of the window that shows its view, -1 for none.
     int32_t getViewSlot() const { return mViewSlot; }
     void setViewSlot(int32_t slot) { mViewSlot = slot; }
@@ -360,8 +367,8 @@ public:
     void setRefreshFlags(uint16_t flags) { mRefreshFlags = flags; }
     int32_t getNumber() const { return mNumber; }
     void setNumber(int32_t number) { mNumber = number; }
+    // The camera's own name (the name in use is getNameRef).
     const std::string& getName() const { return mName; }
-    void setName(const std::string& name) { mName = name; }
     // A camera without a name takes "Camera" and its number.
     void makeDefaultName();
     // The name shown in the window title of the scene that shows it.
@@ -436,9 +443,8 @@ public:
     void aimAtModel(double angle) { mModelAngle = angle; }
     bool isAimedAtModel() const { return mModelAngle != 0.0; }
     double getModelAngle() const { return mModelAngle; }
-    // The sheet it was attached to, which it answers as its plan.
+    // The floor plan it stands on, which it answers as its plan.
     bool needsJoinPlan() const override { return true; }
-    void joinPlan(basePlan* sheet) override { mJoinedPlan = sheet; }
     basePlan* getBasePlanPtr() const override { return mJoinedPlan; }
     // The layer set its view shows; empty for the scene's own.
     const std::string& getLayerSetName() const { return mLayerSetName; }
@@ -543,6 +549,8 @@ private:
     double mViewHalfAngle = Vector2::kPi / 8.0;
     std::string mViewTitle;
     TechniqueBlocks mBlocks;
+    // Set while the camera is registered with a document.
+    bool mRegistered = false;
 
     friend class cameraWalk;
     void readSettings(baseIOStream& stream, int32_t v);
@@ -556,8 +564,6 @@ public:
     // of a camera of no known kind.
     int32_t getTypeNameStringId() const override;
     int32_t getTypeNameStringId2() const override;
-    // The name in use.
-    const std::string& getNameRef() const { return mName; }
 
     // --- Its plans ------------------------------------------------------------------
     // The area the camera covers now is drawn again in the floor plan windows
@@ -582,9 +588,81 @@ public:
     // The stair section the last walking step stood on, and its height there.
     const lobject* getWalkStair() const { return mWalkStair; }
     double getWalkStairElevation() const { return mWalkStairElevation; }
+
+    // --- Its views, view documents, names and layer -------------------------------------
+    // The view that shows the camera: the view-table entry of its index when
+    // live, else the first live 3D view whose scene shows it (reported when
+    // there is none); null at once for an index outside the table.
+    TovelView* findView() const;
+    // With true whether a view with a scene shows the camera; with false the
+    // negation.
+    bool isShownInView(bool shown) const;
+    // The view document that keeps the camera's view: its own, else the one
+    // of the showing view's scene, else the first one of its floor plan and
+    // document whose camera it is; null for none.
+    cadPlan* findViewDocument() const;
+    // Refers to the view document, stands on its floor plan, registers with
+    // its document and gives it the eye point and look vector.
+    void attachToViewDocument(cadPlan& document);
+    // After a geometric change: the view document takes the back clip and far
+    // distance, the showing scene is aimed from the camera again, and the
+    // camera's own view document takes the eye point.
+    void updateViews();
+    int32_t update(int32_t flags) override;
+    using lobject::update;
+    bool isRegistered() const { return mRegistered; }
+    // Whether a camera in the list of the plan is drawn, picked and visited
+    // with it: one the plan owns also while its own view is open (a camera
+    // the plan does not own is met through its open view), unless it stands
+    // for a view document whose view is open (that view's camera is met).
+    bool isMetWithList(const basePlan& list) const;
+    // The name in use: the view document's name when it has one, else its own.
+    std::string getNameRef() const;
+    std::string getTypeName() const override;
+    // Writes the name in use; the showing window takes the new title.
+    void setName(const std::string& name);
+    // The name in use, or for a nameless camera of a later window of the same
+    // title that window's number plus one.
+    std::string getDisplayName() const;
+    // Stands on a floor plan and joins its camera list; any other plan clears
+    // where it stands.
+    void joinPlan(basePlan* sheet) override;
+    void moveToPlan(basePlan* sheet, basePlan* sourcePlan) override;
+    // Leaves its plan, deletes the view document that keeps its view and asks
+    // the windows of the scene that shows it to close.
+    void deleteFromPlan() override;
+    // While a view shows the camera its own layer, else the camera layer.
+    void getLayerId(LayerID& id) const override;
+    void addToLayerList(std::set<LayerID>& layers) const override;
+
+    // --- Edits in plan views -------------------------------------------------------------
+    // A click picks the symbol or the line to a shown focal point.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    // Drawn with a plain black pen, or the camera layer's colour while a view
+    // shows it.
+    void drawSelected(drawingContext& context, int16_t handle) override;
+    using lobject::drawSelected;
+    // Moves, transforms and mirrors act on the eye point and look vector;
+    // the views then follow.
+    void move(const Location3& offset) override;
+    void transform(const ::transform& matrix) override;
+    void transform3D(const transform3& matrix);
+    // Across the vertical plane through the line of the point and unit
+    // direction.
+    void mirror(const Location2& point, const Vector2& direction);
+    // The front or back clipping plane of its view.
+    gp_Ax3 getClipPlane(bool front) const;
 };
 
 // Aims the view again from its scene's camera when the camera moved (or
 // always with force): a perspective camera places the view's 3D transform,
 // and the scene is built again. Whether the view was aimed.
 bool refreshCameraView(TovelView* view, bool force);
+// The view of the scene is closing: a camera that view shows is redrawn in
+// its floor plan when it asks for that, and no longer names the view; the
+// reference is cleared. (An unsaved camera goes with the scene that owns
+// it.)
+void cameraSceneClosed(camera*& shown, const viewScene& scene);
+// Places a perspective view transform at the camera's eye, looking along its
+// view ray with its field of view, near distance, heading and tilt.
+void aimViewFromCamera(devTrans3& transform, const camera& from);

@@ -7,6 +7,8 @@
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "foundation/devTrans.h"
+#include "foundation/transform.h"
 #include "model/layerSpec.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
@@ -221,9 +223,11 @@ void camera::drawObject(drawingContext& context)
     if (mHasBackClip) {
         clipIndicator(focal);
     }
-    const std::string label = mName;
+    const std::string label = getDisplayName();
     if (!label.empty()) {
-        context.drawFlatText(getLabelPosition(0.0), label, labelHeight, 0.0, 0);
+        // The label stands on the screen's vertical through the camera.
+        const double rotation = view->getTransform().getTransform().getRotation();
+        context.drawFlatText(getLabelPosition(rotation), label, labelHeight, 0.0, 0);
     }
 }
 

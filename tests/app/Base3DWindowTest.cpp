@@ -402,6 +402,9 @@ public:
     {
         mView->setViewScene(nullptr);
         mScene.getFaces().clear();
+        // Saving the camera lists it with its floor; the camera is this
+        // fixture's own, not the floor's.
+        mCamera.detach();
     }
     SceneInView(const SceneInView&) = delete;
     SceneInView& operator=(const SceneInView&) = delete;
@@ -665,6 +668,8 @@ TEST_F(Base3DNavigation, SaveActiveCameraKeepsTheViewNamesTheCameraAndCountsACha
     setUndoSnapshotHook(previous);
     EXPECT_TRUE(shown.sceneCamera().isViewSaved());
     EXPECT_EQ(shown.sceneCamera().getName(), "Camera 3");
+    // The saved camera is kept with the floor it stands on.
+    EXPECT_EQ(mDocument->getFloorPlan(1)->getCameras(), std::vector<camera*>{&shown.sceneCamera()});
     ASSERT_NE(shown.sceneCamera().getSavedView(), nullptr);
     expectNear(shown.sceneCamera().getSavedView()->getEyePoint(), shown.view3D().getEyePoint(), 1e-12);
     expectNear(shown.sceneCamera().getEyeLocation(), shown.view3D().getEyePoint(), 1e-9);

@@ -2,19 +2,25 @@
 // then a drag in the plan from where the camera stands toward where it
 // looks, opens one 3D window of the camera's view beside the plan. There the
 // Up arrow and 3D > Move Camera > Move Camera Forward each walk the camera
-// one step along its line, and the plan's camera symbol follows.
+// one step along its line, and the plan's camera symbol follows; a saved
+// camera is written with the plan where it stands; among walls each step
+// changes the camera's picture.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "view3d/camera.h"
 
 using namespace std::chrono_literals;
 
@@ -47,27 +53,92 @@ Centre drawnCentre(const road::Screenshot& empty, const road::Screenshot& shown,
     return centre;
 }
 
+// Opens the 3D menu and goes through the items by their shown texts: a
+// submenu opens under the pointer, the last item is clicked. The reason
+// when an item is not found, else "".
+std::string chooseCameraMenuPath(road::RoadSession& session, const std::vector<std::string>& items)
+{
+    using namespace std::chrono_literals;
+    session.keys({"alt+3"});
+    session.settle();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto menus = session.screenshotWithMenus();
+        if (!menus.has_value()) {
+            return "no screenshot";
+        }
+        const auto found = road::findText(*menus, items[i], road::Rect{0, 0, menus->width, menus->height});
+        if (!found.has_value()) {
+            menus->savePng(road::artifactFolder() / "camera-road-menu.png");
+            return "no menu item " + items[i];
+        }
+        if (i + 1 < items.size()) {
+            session.moveMouse(found->x + found->width / 2, found->y + found->height / 2);
+            session.settle(1000ms);
+        } else {
+            session.click(found->x + found->width / 2, found->y + found->height / 2);
+            session.settle();
+        }
+    }
+    return {};
+}
+
+// File > New, then 3D > Create Camera View > Camera and the drag across
+// the plan's middle, until "Untitled 1: Full Camera" opens: the frame, the
+// drag and the plan's canvas, or the reason it failed.
+struct CameraViewStart {
+    std::string failure;
+    std::string frame;
+    road::RoadSession::DrawnLine drag;
+    road::Box canvas;
+};
+CameraViewStart openCameraView(road::RoadSession& session)
+{
+    using namespace std::chrono_literals;
+    CameraViewStart started;
+    const auto frame = session.startAndActivate();
+    if (!frame.has_value()) {
+        started.failure = "the main frame did not show";
+        return started;
+    }
+    started.frame = *frame;
+    session.chooseMenu({"alt+f", "n"});
+    if (session.waitForNameHolding(*frame, "Untitled 1: Floor Plan", 15s).find("Untitled 1: Floor Plan") ==
+        std::string::npos) {
+        started.failure = "no new plan";
+        return started;
+    }
+    session.settle();
+    road::chooseCreateCameraView(session, "c");
+    const auto dragged = session.dragAcrossMiddle();
+    if (!dragged.has_value()) {
+        started.failure = "no drag";
+        return started;
+    }
+    started.drag = *dragged;
+    started.canvas = road::planCanvas(dragged->before);
+    if (started.canvas.empty()) {
+        started.failure = "no plan canvas";
+        return started;
+    }
+    const std::string name = session.waitForNameHolding(*frame, "Full Camera", 15s);
+    if (name.find("Untitled 1: Full Camera") == std::string::npos) {
+        started.failure = "no camera view: " + name;
+    }
+    return started;
+}
+
 } // namespace
 
 TEST(CameraRoad, DraggingACameraOpensItsViewBesideThePlan)
 {
     road::RoadSession session("road-camera");
     ASSERT_TRUE(session.ready()) << session.failure();
-    const auto frame = session.startAndActivate();
-    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    session.chooseMenu({"alt+f", "n"});
-    ASSERT_NE(session.waitForNameHolding(*frame, "Untitled 1: Floor Plan", 15s).find("Untitled 1: Floor Plan"),
-              std::string::npos);
-    session.settle();
-
     // 3D > Create Camera View > Camera, then the drag.
-    road::chooseCreateCameraView(session, "c");
-    const auto dragged = session.dragAcrossMiddle();
-    ASSERT_TRUE(dragged.has_value());
-    const road::Box canvas = road::planCanvas(dragged->before);
-    ASSERT_FALSE(canvas.empty());
-    const std::string name = session.waitForNameHolding(*frame, "Full Camera", 15s);
-    EXPECT_NE(name.find("Untitled 1: Full Camera"), std::string::npos) << name;
+    const CameraViewStart started = openCameraView(session);
+    ASSERT_EQ(started.failure, "");
+    const std::optional<std::string> frame = started.frame;
+    const std::optional<road::RoadSession::DrawnLine> dragged = started.drag;
+    const road::Box canvas = started.canvas;
     session.settle();
     const auto shown = session.screenshotWhen(
         [&](const road::Screenshot& s) { return road::tabShows(s, canvas, "Untitled 1: Full Camera"); });
@@ -139,25 +210,7 @@ TEST(CameraRoad, DraggingACameraOpensItsViewBesideThePlan)
 
     // 3D > Move Camera > Move Camera Forward.
     backToCamera();
-    session.keys({"alt+3"});
-    session.settle();
-    for (const char* item : {"Move &Camera", "Move Camera &Forward"}) {
-        const auto menus = session.screenshotWithMenus();
-        ASSERT_TRUE(menus.has_value());
-        const auto found = road::findText(*menus, item, road::Rect{0, 0, menus->width, menus->height});
-        if (!found.has_value()) {
-            menus->savePng(road::artifactFolder() / "camera-road-menu.png");
-        }
-        ASSERT_TRUE(found.has_value()) << "no menu item " << item;
-        // A submenu opens under the pointer; its item is clicked.
-        if (std::string(item) == "Move &Camera") {
-            session.moveMouse(found->x + found->width / 2, found->y + found->height / 2);
-            session.settle(1000ms);
-        } else {
-            session.click(found->x + found->width / 2, found->y + found->height / 2);
-            session.settle();
-        }
-    }
+    ASSERT_EQ(chooseCameraMenuPath(session, {"Move &Camera", "Move Camera &Forward"}), "");
     const auto afterMenu = symbolCentre("plan-after-forward.png");
     ASSERT_TRUE(afterMenu.has_value());
 
@@ -175,4 +228,178 @@ TEST(CameraRoad, DraggingACameraOpensItsViewBesideThePlan)
     EXPECT_LT(firstAcross, 2.0);
     EXPECT_LT(secondAcross, 2.0);
     EXPECT_NEAR(firstAlong, secondAlong, 3.0);
+}
+
+// Save Active Camera keeps the camera with the plan: the plan saved before
+// and after one Move Camera Forward holds the camera, one step further along
+// its line the second time.
+TEST(CameraRoad, ASavedCameraIsWrittenWithThePlanWhereItStands)
+{
+    road::RoadSession session("road-camera-save");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const CameraViewStart started = openCameraView(session);
+    ASSERT_EQ(started.failure, "");
+    const std::optional<std::string> frame = started.frame;
+    const road::Box canvas = started.canvas;
+    session.settle();
+
+    // 3D > Save Active Camera in the camera's view, then File > Save As from
+    // the plan.
+    ASSERT_EQ(chooseCameraMenuPath(session, {"&Save Active Camera"}), "");
+    ASSERT_TRUE(road::clickTab(session, "Untitled 1: Floor Plan"));
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s));
+    session.settle();
+    const std::filesystem::path before = session.folder() / "plans" / "before.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, before)) << session.windowName(*frame);
+    session.settle();
+
+    // One Move Camera Forward, then the plan saved again.
+    // (The camera window's tab keeps the title it opened with.)
+    ASSERT_TRUE(road::clickTab(session, "Full Camera"));
+    ASSERT_NE(session.waitForNameHolding(*frame, "Full Camera]", 10s).find("Full Camera]"), std::string::npos)
+        << session.windowName(*frame);
+    session.moveMouse((canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2);
+    session.settle();
+    ASSERT_EQ(chooseCameraMenuPath(session, {"Move &Camera", "Move Camera &Forward"}), "");
+    ASSERT_TRUE(road::clickTab(session, "before: Floor Plan"));
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [before: Floor Plan]", 10s));
+    session.settle();
+    const std::filesystem::path after = session.folder() / "plans" / "after.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, after)) << session.windowName(*frame);
+
+    struct Stand {
+        int count = 0;
+        double x = 0.0;
+        double y = 0.0;
+        double dx = 0.0;
+        double dy = 0.0;
+        double step = 0.0;
+        uint32_t useDefault = 0;
+    };
+    const auto standOf = [](const std::filesystem::path& path, Stand& stand) {
+        return road::visitSavedFirstFloor(path, [&stand](plan& floor) {
+            stand.count = int(floor.getCameras().size());
+            if (stand.count > 0) {
+                const camera& kept = *floor.getCameras().front();
+                stand.x = kept.getPosition().x;
+                stand.y = kept.getPosition().y;
+                stand.dx = kept.getDirection().dx;
+                stand.dy = kept.getDirection().dy;
+                stand.step = kept.getMoveDistance();
+                stand.useDefault = kept.getUseDefault();
+            }
+        });
+    };
+    Stand first;
+    Stand second;
+    ASSERT_EQ(standOf(before, first), "");
+    ASSERT_EQ(standOf(after, second), "");
+    ASSERT_EQ(first.count, 1) << "the saved camera was not written with the plan";
+    ASSERT_EQ(second.count, 1);
+    const double alongX = second.x - first.x;
+    const double alongY = second.y - first.y;
+    // One step: the move distance the camera takes from the plan's default
+    // camera.
+    ASSERT_GT(first.step, 0.0);
+    EXPECT_NEAR(alongX * first.dx + alongY * first.dy, first.step, 1e-6)
+        << "one step along its direction; use-default flags " << first.useDefault;
+    EXPECT_NEAR(-alongX * first.dy + alongY * first.dx, 0.0, 1e-6);
+}
+
+namespace {
+
+// How many sampled points of the box differ between two pictures.
+int cameraPictureChanges(const road::Screenshot& a, const road::Screenshot& b, const road::Box& box)
+{
+    int changed = 0;
+    for (int y = box.top + 5; y <= box.bottom - 5; y += 5) {
+        for (int x = box.left + 5; x <= box.right - 25; x += 5) {
+            changed += a.at(x, y) != b.at(x, y) ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+// With walls drawn round the camera first, each walking step, the Up arrow
+// and 3D > Move Camera > Move Camera Forward, changes what the camera's
+// view shows.
+TEST(CameraRoad, EachStepAmongWallsChangesTheCamerasPicture)
+{
+    road::RoadSession session("road-camera-walls");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    // Build > Wall > Straight Wall, four drags round a rectangle about the
+    // middle, where the camera will stand.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    const int corners[4][2] = {{cx - 300, cy - 200}, {cx + 300, cy - 200}, {cx + 300, cy + 200}, {cx - 300, cy + 200}};
+    for (int i = 0; i < 4; ++i) {
+        session.drag(corners[i][0], corners[i][1], corners[(i + 1) % 4][0], corners[(i + 1) % 4][1]);
+        session.settle();
+    }
+    road::chooseCreateCameraView(session, "c");
+    const auto dragged = session.dragAcrossMiddle();
+    ASSERT_TRUE(dragged.has_value());
+    const road::Box canvas = road::planCanvas(dragged->before);
+    ASSERT_FALSE(canvas.empty());
+    const std::string name = session.waitForNameHolding(*frame, "Full Camera", 15s);
+    ASSERT_NE(name.find("Untitled 1: Full Camera"), std::string::npos) << name;
+    session.moveMouse((canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2);
+    session.settle();
+    const auto first = session.screenshot();
+    ASSERT_TRUE(first.has_value());
+    first->savePng(road::artifactFolder() / "camera-walls-start.png");
+    // The walls stand in the picture: more colours than the sky's.
+    std::set<uint32_t> colours;
+    for (int y = canvas.top + 5; y <= canvas.bottom - 5; y += 9) {
+        for (int x = canvas.left + 5; x <= canvas.right - 25; x += 9) {
+            colours.insert(first->at(x, y));
+        }
+    }
+    ASSERT_GE(colours.size(), 3u) << "the camera's view shows no walls";
+    const int samples = ((canvas.bottom - canvas.top - 10) / 5 + 1) * ((canvas.right - canvas.left - 30) / 5 + 1);
+    // The picture once two screenshots a moment apart agree on the canvas:
+    // a step is looked for only after the window has finished drawing.
+    const auto stablePicture = [&]() -> std::optional<road::Screenshot> {
+        std::optional<road::Screenshot> last = session.screenshot();
+        for (int i = 0; i < 20 && last.has_value(); ++i) {
+            session.settle(500ms);
+            auto next = session.screenshot();
+            if (next.has_value() && cameraPictureChanges(*last, *next, canvas) == 0) {
+                return next;
+            }
+            last = std::move(next);
+        }
+        return std::nullopt;
+    };
+    // Whether the picture changed from the one given, waiting a while for it.
+    const auto changedFrom = [&](const road::Screenshot& from) {
+        const auto changed = [&](const road::Screenshot& s) { return cameraPictureChanges(from, s, canvas) > samples / 100; };
+        const auto shot = session.screenshotWhen(changed);
+        return shot.has_value() && changed(*shot);
+    };
+
+    const auto before = stablePicture();
+    ASSERT_TRUE(before.has_value()) << "the camera's picture never settled";
+    session.keys({"Up"});
+    before->savePng(road::artifactFolder() / "camera-walls-before-up.png");
+    ASSERT_TRUE(changedFrom(*before)) << "the Up arrow did not change the camera's picture";
+    const auto settledUp = stablePicture();
+    ASSERT_TRUE(settledUp.has_value());
+    settledUp->savePng(road::artifactFolder() / "camera-walls-up.png");
+
+    ASSERT_EQ(chooseCameraMenuPath(session, {"Move &Camera", "Move Camera &Forward"}), "");
+    session.moveOffWindow();
+    const bool afterMenu = changedFrom(*settledUp);
+    if (const auto shot = session.screenshot()) {
+        shot->savePng(road::artifactFolder() / "camera-walls-forward.png");
+    }
+    EXPECT_TRUE(afterMenu) << "Move Camera Forward did not change the camera's picture";
 }

@@ -9,6 +9,7 @@
 #include "common/ReportWatch.h"
 #include "draw/DrawFixture.h"
 #include "foundation/BoundingBox.h"
+#include "shell/StringTable.h"
 #include "view3d/camera.h"
 #include "view3d/cameraPlan.h"
 
@@ -224,7 +225,10 @@ TEST(CameraPlan, TechniqueLettersAndKindNames)
         camera c(nullptr);
         c.setKind(k.kind);
         c.setPerspective(k.perspective);
-        EXPECT_EQ(c.getTypeName(), k.name) << k.kind;
+        EXPECT_EQ(loadResourceString(c.getTypeNameStringId()), k.name) << k.kind;
+        // The type name a camera is listed by is its name in use.
+        c.setName("Hall");
+        EXPECT_EQ(c.getTypeName(), "Hall") << k.kind;
     }
     // A missing text would have been reported.
     EXPECT_EQ(watch.added().size(), 0u);
