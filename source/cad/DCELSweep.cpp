@@ -949,30 +949,33 @@ void DCEL::computeOverlay()
 void DCEL::findBoundaryCycles(std::vector<DCELHalfEdge*>& result)
 {
     result.clear();
-    std::vector<DCELHalfEdge*> all;
-    all.reserve(mEdgePairs.size() * 2);
-    for (DCELEdgePair* pair : mEdgePairs) {
-        all.push_back(&pair->halves[0]);
-        all.push_back(&pair->halves[1]);
-    }
-    std::sort(all.begin(), all.end(), [](DCELHalfEdge* a, DCELHalfEdge* b) { return a->id < b->id; });
-    if (all.empty()) {
+    if (mEdgePairs.empty()) {
         return;
     }
-    // The half-edges of this list by id, and whether a cycle took them.
-    const int32_t lowest = all.front()->id;
-    const std::size_t span = std::size_t(int64_t(all.back()->id) - int64_t(lowest) + 1);
+    // The half-edges of this list by id, and whether a cycle took them; the
+    // cycles start at the half-edges in increasing id.
+    int32_t lowest = mEdgePairs.front()->halves[0].id;
+    int32_t highest = lowest;
+    for (DCELEdgePair* pair : mEdgePairs) {
+        for (const DCELHalfEdge& half : pair->halves) {
+            lowest = std::min(lowest, half.id);
+            highest = std::max(highest, half.id);
+        }
+    }
+    const std::size_t span = std::size_t(int64_t(highest) - int64_t(lowest) + 1);
     std::vector<DCELHalfEdge*> byId(span, nullptr);
     std::vector<char> seen(span, 0);
-    for (DCELHalfEdge* half : all) {
-        byId[std::size_t(half->id - lowest)] = half;
+    for (DCELEdgePair* pair : mEdgePairs) {
+        for (DCELHalfEdge& half : pair->halves) {
+            byId[std::size_t(half.id - lowest)] = &half;
+        }
     }
     const auto slotOf = [&](const DCELHalfEdge* half) -> int64_t {
         const int64_t slot = int64_t(half->id) - int64_t(lowest);
         return slot >= 0 && slot < int64_t(span) && byId[std::size_t(slot)] == half ? slot : -1;
     };
-    for (DCELHalfEdge* start : all) {
-        if (seen[std::size_t(start->id - lowest)] != 0) {
+    for (DCELHalfEdge* start : byId) {
+        if (start == nullptr || seen[std::size_t(start->id - lowest)] != 0) {
             continue;
         }
         result.push_back(start);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "cad/DCELException.h"
+#include "cad/DCELRecordPool.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
@@ -41,8 +42,50 @@ DCELLineRef cutArcAt(cirArc& arc, const Location2& point)
     return rest;
 }
 
+polygonEngine::RecordPool& vertexPool()
+{
+    thread_local polygonEngine::RecordPool pool(sizeof(DCELVertex));
+    return pool;
+}
+
+polygonEngine::RecordPool& pairPool()
+{
+    thread_local polygonEngine::RecordPool pool(sizeof(DCELEdgePair));
+    return pool;
+}
+
 } // namespace dcelRecords
 
+
+// --- Record storage -------------------------------------------------------------
+
+void* DCELVertex::operator new(std::size_t size)
+{
+    return size == sizeof(DCELVertex) ? dcelRecords::vertexPool().take() : ::operator new(size);
+}
+
+void DCELVertex::operator delete(void* record, std::size_t size)
+{
+    if (size == sizeof(DCELVertex)) {
+        dcelRecords::vertexPool().give(record);
+    } else {
+        ::operator delete(record);
+    }
+}
+
+void* DCELEdgePair::operator new(std::size_t size)
+{
+    return size == sizeof(DCELEdgePair) ? dcelRecords::pairPool().take() : ::operator new(size);
+}
+
+void DCELEdgePair::operator delete(void* record, std::size_t size)
+{
+    if (size == sizeof(DCELEdgePair)) {
+        dcelRecords::pairPool().give(record);
+    } else {
+        ::operator delete(record);
+    }
+}
 
 // --- Attributes -----------------------------------------------------------------
 

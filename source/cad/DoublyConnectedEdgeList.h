@@ -96,12 +96,16 @@ public:
     explicit DCELVertex(const Location2& where);
     DCELVertex(const Location2& where, int32_t givenId) : id(givenId), location(where) {}
 
+    // Vertices come from a pool of their own (see DCELRecordPool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
+
     int32_t id;
     Location2 location;
     // The pairs that have this vertex as an end, by id.
-    std::vector<DCELEdgePair*> incident;
+    boost::container::small_vector<DCELEdgePair*, 4> incident;
     // The pairs the sweep found to the right of the vertex, nearest first.
-    std::vector<DCELEdgePair*> edgesToRight;
+    boost::container::small_vector<DCELEdgePair*, 1> edgesToRight;
 
     void addIncident(DCELEdgePair* pair);
     void removeIncident(DCELEdgePair* pair);
@@ -160,6 +164,9 @@ public:
     ~DCELEdgePair();
     DCELEdgePair(const DCELEdgePair&) = delete;
     DCELEdgePair& operator=(const DCELEdgePair&) = delete;
+    // Pairs come from a pool of their own (see DCELRecordPool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
 
     int32_t id;
     DCELVertex* firstVertex;
