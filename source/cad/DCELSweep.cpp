@@ -103,6 +103,47 @@ void stretchLineBetween(Line& line, const Location2& a, const Location2& b)
     line.setPvector(pvector(a, b));
 }
 
+// Up to this many straight edges, the candidates of the subdivision are
+// first sought as the pairs of overlapping grown boxes, which costs less than
+// the sweeps where there are few edges (tests set it to 0 to take the sweeps
+// every time).
+constexpr std::size_t kBoxPairSegments = 4096;
+std::size_t gBoxPairSegments = kBoxPairSegments;
+// The box search gives way to the sweeps once it has compared this many
+// boxes per edge: the pairs within the near margin all have overlapping
+// grown boxes, but overlapping boxes may be many more.
+constexpr std::size_t kBoxChecksPerSegment = 256;
+
+// The pairs (in slots) of the given edges whose grown boxes overlap, found by
+// a scan across x; false once more than `budget` boxes were compared.
+bool findOverlappingBoxes(const std::vector<IndexEntry>& entries, const std::vector<uint32_t>& slots, std::size_t budget,
+                          std::vector<std::pair<uint32_t, uint32_t>>& found)
+{
+    std::vector<uint32_t> order(slots);
+    const auto left = [&entries](uint32_t slot) { return entries[slot].first.min_corner().get<0>(); };
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return left(a) < left(b); });
+    std::size_t checks = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const IndexBox& a = entries[order[i]].first;
+        const double right = a.max_corner().get<0>();
+        const double bottom = a.min_corner().get<1>();
+        const double top = a.max_corner().get<1>();
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            const IndexBox& b = entries[order[j]].first;
+            if (b.min_corner().get<0>() > right) {
+                break;
+            }
+            if (++checks > budget) {
+                return false;
+            }
+            if (b.min_corner().get<1>() <= top && bottom <= b.max_corner().get<1>()) {
+                found.emplace_back(std::min(order[i], order[j]), std::max(order[i], order[j]));
+            }
+        }
+    }
+    return true;
+}
+
 polyLineS* emptyLike(const polyLineS* model)
 {
     if (model == nullptr) {
@@ -294,6 +335,11 @@ void DCELEdgePair::mergeInto(DCELEdgePair& kept, DCEL& list)
     }
 }
 
+void DCEL::setSeekNearEdgesBySweepsOnly(bool on)
+{
+    dcelSweep::gBoxPairSegments = on ? 0 : dcelSweep::kBoxPairSegments;
+}
+
 void DCEL::setPieceDriftLimit(double limit)
 {
     dcelSweep::gPieceDriftLimit = limit < 0.0 ? dcelSweep::kPieceDrift : std::min(limit, dcelSweep::kPieceDrift);
@@ -394,12 +440,25 @@ void DCEL::subdivideNearPairs()
             straightSlot.push_back(uint32_t(k));
         }
     }
-    for (const auto& [i, j] : polygonEngine::findNearSegmentPairs(straight, dcelSweep::kNearMargin)) {
-        const std::size_t a = straightSlot[i];
-        const std::size_t b = straightSlot[j];
-        if (dcelSweep::bg::intersects(entries[a].first, entries[b].first) &&
-            dcelSweep::edgesMayMeet(index.edges[a], index.edges[b])) {
-            addNear(a, b);
+    std::vector<std::pair<uint32_t, uint32_t>> boxPairs;
+    // Pairs whose grown boxes overlap include every pair within the near
+    // margin; the filter after either search is the same, and pairs farther
+    // apart yield no points, so both give the same comparisons their points.
+    if (straight.size() <= dcelSweep::gBoxPairSegments &&
+        dcelSweep::findOverlappingBoxes(entries, straightSlot, dcelSweep::kBoxChecksPerSegment * straight.size(), boxPairs)) {
+        for (const auto& [a, b] : boxPairs) {
+            if (dcelSweep::edgesMayMeet(index.edges[a], index.edges[b])) {
+                addNear(a, b);
+            }
+        }
+    } else {
+        for (const auto& [i, j] : polygonEngine::findNearSegmentPairs(straight, dcelSweep::kNearMargin)) {
+            const std::size_t a = straightSlot[i];
+            const std::size_t b = straightSlot[j];
+            if (dcelSweep::bg::intersects(entries[a].first, entries[b].first) &&
+                dcelSweep::edgesMayMeet(index.edges[a], index.edges[b])) {
+                addNear(a, b);
+            }
         }
     }
     // Arcs: every edge whose grown box meets the arc's.

@@ -279,6 +279,9 @@ public:
     // stray); it is never raised above its own limit. A negative value
     // restores that limit.
     static void setPieceDriftLimit(double limit);
+    // Tests make the subdivision seek the edges near each other by its
+    // sweeps alone, never first by overlapping boxes; off in the program.
+    static void setSeekNearEdgesBySweepsOnly(bool on);
 
     DCELVertex* findOrAddVertex(const Location2& where);
     void addEdgePair(DCELEdgePair* pair);

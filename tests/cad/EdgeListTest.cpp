@@ -52,7 +52,11 @@ cirArc* arcEdge(const Location2& from, const Location2& to, const Location2& cen
 class EdgeList : public testing::Test {
 protected:
     void SetUp() override { DCEL::resetIdCounters(); }
-    void TearDown() override { DCEL::setUseQuadraticForms(false); }
+    void TearDown() override
+    {
+        DCEL::setUseQuadraticForms(false);
+        DCEL::setSeekNearEdgesBySweepsOnly(false);
+    }
 };
 
 int cycleLength(DCELHalfEdge* start)
@@ -432,12 +436,17 @@ TEST_F(EdgeList, TheSweepFormsEqualTheAllPairsForms)
             }
             inputs.push_back(polygon(corners));
         }
-        std::string forms[2];
-        for (int quadratic = 0; quadratic < 2; ++quadratic) {
-            DCEL::setUseQuadraticForms(quadratic == 1);
-            forms[quadratic] = sweptFingerprint(inputs);
+        // Near edges sought by boxes (the default for few edges), by the
+        // sweeps alone, and every pair compared.
+        std::string forms[3];
+        for (int form = 0; form < 3; ++form) {
+            DCEL::setSeekNearEdgesBySweepsOnly(form == 1);
+            DCEL::setUseQuadraticForms(form == 2);
+            forms[form] = sweptFingerprint(inputs);
         }
-        EXPECT_EQ(forms[0], forms[1]) << round;
+        DCEL::setSeekNearEdgesBySweepsOnly(false);
+        EXPECT_EQ(forms[0], forms[2]) << round;
+        EXPECT_EQ(forms[1], forms[2]) << round;
     }
 }
 
@@ -538,19 +547,33 @@ TEST_F(EdgeList, TheNearPairFormsEqualTheAllPairsFormsWhereEdgesTouch)
                      {polygon(square(0, 0, 10, 10)), polygon({{5, 10 + 0.7 * t}, {7, 12}, {3, 12}}),
                       polygon({{10 - 0.7 * t, 5}, {12, 3}, {12, 7}}), polygon({{3 + 0.6 * t, -0.6 * t}, {1, -2}, {5, -2}}),
                       polygon({{-0.8 * t, 10 + 0.8 * t}, {-2, 12}, {-2, 10}})}});
+    // The near edges are sought by overlapping boxes where edges are few,
+    // by the sweeps where they are many: both forms are checked.
     for (const double drift : {-1.0, 0.0}) {
         DCEL::setPieceDriftLimit(drift);
         for (const auto& [name, inputs] : cases) {
-            std::string forms[2];
-            for (int quadratic = 0; quadratic < 2; ++quadratic) {
-                DCEL::setUseQuadraticForms(quadratic == 1);
-                forms[quadratic] = sweptFingerprint(inputs);
+            std::string forms[3];
+            for (int form = 0; form < 3; ++form) {
+                DCEL::setSeekNearEdgesBySweepsOnly(form == 1);
+                DCEL::setUseQuadraticForms(form == 2);
+                forms[form] = sweptFingerprint(inputs);
             }
+            DCEL::setSeekNearEdgesBySweepsOnly(false);
             DCEL::setUseQuadraticForms(false);
-            EXPECT_EQ(forms[0], forms[1]) << name << " drift " << drift;
+            EXPECT_EQ(forms[0], forms[2]) << name << " drift " << drift << " (boxes)";
+            EXPECT_EQ(forms[1], forms[2]) << name << " drift " << drift << " (sweeps)";
         }
     }
     DCEL::setPieceDriftLimit(-1.0);
+    // Rings too large to compare every pair: the box form against the
+    // sweeps.
+    const PolyLineSPtrList large = {polygon(starCorners(1000, 0, 0, 100, 90, 0.123)),
+                                    polygon(starCorners(1000, 0, 0, 100, 90, 0.123 + M_PI / 1000))};
+    const std::string byBoxes = sweptFingerprint(large);
+    DCEL::setSeekNearEdgesBySweepsOnly(true);
+    const std::string bySweeps = sweptFingerprint(large);
+    DCEL::setSeekNearEdgesBySweepsOnly(false);
+    EXPECT_EQ(byBoxes, bySweeps);
 }
 
 // The results' loops in order, each with its corners.
