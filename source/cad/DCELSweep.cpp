@@ -371,7 +371,7 @@ void DCEL::comparePairs(std::size_t k, std::size_t i)
     dcelAssert(a != nullptr && b != nullptr, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
     const polygonEngine::PointPair points = a->upward()->getGeometry().intersect(b->upward()->getGeometry());
     for (int n = 0; n < points.size(); ++n) {
-        DCELVertex* vertex = findOrAddVertex(points[n]);
+        DCELVertex* vertex = findOrAddVertexAtEnds(points[n], *a, *b);
         dcelAssert(vertex != nullptr, "DCEL::subdivideIntersectingEdges() - bad vertex");
         if (vertex != a->firstVertex && vertex != a->secondVertex &&
             a->upward()->getGeometry().containsPoint(vertex->location)) {

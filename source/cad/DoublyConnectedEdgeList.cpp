@@ -664,6 +664,17 @@ DCELVertex* DCEL::findOrAddVertex(const Location2& where)
     return vertex;
 }
 
+DCELVertex* DCEL::findOrAddVertexAtEnds(const Location2& where, const DCELEdgePair& a, const DCELEdgePair& b)
+{
+    for (DCELVertex* end : {a.firstVertex, a.secondVertex, b.firstVertex, b.secondVertex}) {
+        if (end->location.x == where.x && end->location.y == where.y) {
+            ++dcelRecords::gNextVertexId;
+            return end;
+        }
+    }
+    return findOrAddVertex(where);
+}
+
 void DCEL::addEdgePair(DCELEdgePair* pair)
 {
     if (pair != nullptr) {

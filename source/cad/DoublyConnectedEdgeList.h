@@ -284,6 +284,10 @@ public:
     static void setSeekNearEdgesBySweepsOnly(bool on);
 
     DCELVertex* findOrAddVertex(const Location2& where);
+    // The same answer (and the same id taken) as findOrAddVertex, without
+    // the search when the point is exactly where an end of a or b lies: no
+    // other vertex lies within the tolerance of a vertex.
+    DCELVertex* findOrAddVertexAtEnds(const Location2& where, const DCELEdgePair& a, const DCELEdgePair& b);
     void addEdgePair(DCELEdgePair* pair);
     void discardFaces();
     void removeIsolatedVertices();

@@ -154,6 +154,37 @@ TEST_F(EdgeList, APointFindsTheVertexOfLeastXWithinTheTolerance)
     }
 }
 
+TEST_F(EdgeList, APointAtAnEndFindsWhatTheSearchFindsAndTakesAnIdAsItDoes)
+{
+    // The crossing points of two pairs are looked up with the pairs' ends
+    // at hand: a point exactly at an end gives that end, one a hair off or
+    // elsewhere gives what the search gives, and each takes one id.
+    const double t = kPointTolerance;
+    DCEL list({});
+    DCELVertex* a0 = list.findOrAddVertex({0, 0});
+    DCELVertex* a1 = list.findOrAddVertex({4, 4});
+    DCELVertex* b0 = list.findOrAddVertex({0, 4});
+    DCELVertex* b1 = list.findOrAddVertex({4, 0});
+    auto* a = new DCELEdgePair(a0, a1, nullptr, nullptr);
+    list.addEdgePair(a);
+    auto* b = new DCELEdgePair(b0, b1, nullptr, nullptr);
+    list.addEdgePair(b);
+    const Location2 points[] = {{0, 0}, {4, 4}, {0, 4}, {4, 0}, {0.5 * t, 0}, {4, 4 - 0.5 * t}, {2, 2}, {2, 2}, {3, 1}};
+    for (const Location2& p : points) {
+        int32_t before[4];
+        DCEL::peekIdCounters(before);
+        DCELVertex* atEnds = list.findOrAddVertexAtEnds(p, *a, *b);
+        int32_t after[4];
+        DCEL::peekIdCounters(after);
+        EXPECT_EQ(after[0], before[0] + 1) << p.x << " " << p.y;
+        const std::size_t count = list.getVertices().size();
+        EXPECT_EQ(list.findOrAddVertex(p), atEnds) << p.x << " " << p.y;
+        EXPECT_EQ(list.getVertices().size(), count) << p.x << " " << p.y;
+    }
+    EXPECT_EQ(list.findOrAddVertexAtEnds({4, 4}, *a, *b), a1);
+    EXPECT_EQ(list.findOrAddVertexAtEnds({0, 4}, *a, *b), b0);
+}
+
 TEST_F(EdgeList, UpperVertexOfAPair)
 {
     DCEL list({});
