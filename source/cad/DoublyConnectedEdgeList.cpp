@@ -291,7 +291,10 @@ SegmentGeometry& DCELHalfEdge::rebuildGeometry()
     const Location2& from = getOrigin()->location;
     const Location2& to = getDestination()->location;
     mGeometry = SegmentGeometry(from, to);
-    if (const auto* arc = dynamic_cast<const cirArc*>(getAttributeLine())) {
+    // Only a cirArc answers isArc (and no class derives from it): the test
+    // costs less than a cast.
+    const Line* attribute = getAttributeLine();
+    if (const auto* arc = attribute != nullptr && attribute->isArc() ? static_cast<const cirArc*>(attribute) : nullptr) {
         const double r = std::fabs(arc->getRadius());
         if (r > polygonEngine::kPointTolerance) {
             double curvature = 1.0 / r;
