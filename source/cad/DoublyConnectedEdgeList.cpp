@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "cad/DCELException.h"
 #include "cad/DCELRecordPool.h"
@@ -559,9 +560,13 @@ DCEL::DCEL(const PolyLineSPtrList& polylines) : mInputs(polylines)
 
 DCEL::~DCEL()
 {
+    // In the order the records lie in memory, which their pools hand out in
+    // blocks: the walk over them reads ahead instead of jumping about.
+    std::sort(mEdgePairs.begin(), mEdgePairs.end(), std::less<DCELEdgePair*>());
     for (DCELEdgePair* pair : mEdgePairs) {
         delete pair;
     }
+    std::sort(mVertices.begin(), mVertices.end(), std::less<DCELVertex*>());
     for (DCELVertex* vertex : mVertices) {
         delete vertex;
     }
