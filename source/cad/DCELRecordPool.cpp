@@ -53,6 +53,15 @@ void RecordPool::give(void* record)
     }
 }
 
+std::size_t RecordPool::storedBytes() const
+{
+    std::size_t bytes = 0;
+    for (std::size_t records : mBlockRecords) {
+        bytes += records * mSize;
+    }
+    return bytes;
+}
+
 void RecordPool::restart()
 {
     mFree = nullptr;

@@ -26,7 +26,8 @@ public:
     std::size_t recordSize() const { return mSize; }
     // Records handed out and not given back.
     std::size_t live() const { return mLive; }
-    std::size_t blockCount() const { return mBlocks.size(); }
+    // Bytes of the blocks held.
+    std::size_t storedBytes() const;
 
 private:
     struct FreeSlot {

@@ -60,32 +60,44 @@ polygonEngine::RecordPool& pairPool()
 
 // --- Record storage -------------------------------------------------------------
 
+namespace dcelRecords {
+
+// Records of the pool's own size come from it; anything else (a class
+// derived from the record) from the heap.
+void* takeRecord(polygonEngine::RecordPool& pool, std::size_t size, std::size_t recordSize)
+{
+    return size == recordSize ? pool.take() : ::operator new(size);
+}
+
+void giveRecord(polygonEngine::RecordPool& pool, void* record, std::size_t size, std::size_t recordSize)
+{
+    if (size == recordSize) {
+        pool.give(record);
+    } else {
+        ::operator delete(record);
+    }
+}
+
+} // namespace dcelRecords
+
 void* DCELVertex::operator new(std::size_t size)
 {
-    return size == sizeof(DCELVertex) ? dcelRecords::vertexPool().take() : ::operator new(size);
+    return dcelRecords::takeRecord(dcelRecords::vertexPool(), size, sizeof(DCELVertex));
 }
 
 void DCELVertex::operator delete(void* record, std::size_t size)
 {
-    if (size == sizeof(DCELVertex)) {
-        dcelRecords::vertexPool().give(record);
-    } else {
-        ::operator delete(record);
-    }
+    dcelRecords::giveRecord(dcelRecords::vertexPool(), record, size, sizeof(DCELVertex));
 }
 
 void* DCELEdgePair::operator new(std::size_t size)
 {
-    return size == sizeof(DCELEdgePair) ? dcelRecords::pairPool().take() : ::operator new(size);
+    return dcelRecords::takeRecord(dcelRecords::pairPool(), size, sizeof(DCELEdgePair));
 }
 
 void DCELEdgePair::operator delete(void* record, std::size_t size)
 {
-    if (size == sizeof(DCELEdgePair)) {
-        dcelRecords::pairPool().give(record);
-    } else {
-        ::operator delete(record);
-    }
+    dcelRecords::giveRecord(dcelRecords::pairPool(), record, size, sizeof(DCELEdgePair));
 }
 
 // --- Attributes -----------------------------------------------------------------

@@ -2,6 +2,7 @@
 // ends of a pair, construction from closed polylines (orientation, short
 // edges, whole circles), splitting, the preparation for the sweep, the event
 // order, and the sweep-cost forms against the all-pairs forms.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -450,6 +451,21 @@ std::string sweptFingerprint(const PolyLineSPtrList& inputs)
            std::to_string(counters[2]) + " " + std::to_string(counters[3]);
 }
 
+// The swept list with the near edges sought by boxes (the default for few
+// edges), by the sweeps alone, and with every pair compared.
+std::array<std::string, 3> fingerprintsOfTheForms(const PolyLineSPtrList& inputs)
+{
+    std::array<std::string, 3> forms;
+    for (int form = 0; form < 3; ++form) {
+        DCEL::setSeekNearEdgesBySweepsOnly(form == 1);
+        DCEL::setUseQuadraticForms(form == 2);
+        forms[std::size_t(form)] = sweptFingerprint(inputs);
+    }
+    DCEL::setSeekNearEdgesBySweepsOnly(false);
+    DCEL::setUseQuadraticForms(false);
+    return forms;
+}
+
 TEST_F(EdgeList, TheSweepFormsEqualTheAllPairsForms)
 {
     std::mt19937 random(7);
@@ -467,15 +483,7 @@ TEST_F(EdgeList, TheSweepFormsEqualTheAllPairsForms)
             }
             inputs.push_back(polygon(corners));
         }
-        // Near edges sought by boxes (the default for few edges), by the
-        // sweeps alone, and every pair compared.
-        std::string forms[3];
-        for (int form = 0; form < 3; ++form) {
-            DCEL::setSeekNearEdgesBySweepsOnly(form == 1);
-            DCEL::setUseQuadraticForms(form == 2);
-            forms[form] = sweptFingerprint(inputs);
-        }
-        DCEL::setSeekNearEdgesBySweepsOnly(false);
+        const auto forms = fingerprintsOfTheForms(inputs);
         EXPECT_EQ(forms[0], forms[2]) << round;
         EXPECT_EQ(forms[1], forms[2]) << round;
     }
@@ -583,14 +591,7 @@ TEST_F(EdgeList, TheNearPairFormsEqualTheAllPairsFormsWhereEdgesTouch)
     for (const double drift : {-1.0, 0.0}) {
         DCEL::setPieceDriftLimit(drift);
         for (const auto& [name, inputs] : cases) {
-            std::string forms[3];
-            for (int form = 0; form < 3; ++form) {
-                DCEL::setSeekNearEdgesBySweepsOnly(form == 1);
-                DCEL::setUseQuadraticForms(form == 2);
-                forms[form] = sweptFingerprint(inputs);
-            }
-            DCEL::setSeekNearEdgesBySweepsOnly(false);
-            DCEL::setUseQuadraticForms(false);
+            const auto forms = fingerprintsOfTheForms(inputs);
             EXPECT_EQ(forms[0], forms[2]) << name << " drift " << drift << " (boxes)";
             EXPECT_EQ(forms[1], forms[2]) << name << " drift " << drift << " (sweeps)";
         }
