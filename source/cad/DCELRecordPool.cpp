@@ -9,7 +9,7 @@ namespace {
 // The first block holds this many records; each further one twice the last,
 // up to the largest.
 constexpr std::size_t kFirstBlockRecords = 64;
-constexpr std::size_t kLargestBlockRecords = 8192;
+constexpr std::size_t kLargestBlockRecords = 1024;
 // Bytes of blocks a pool keeps once it is empty.
 constexpr std::size_t kKeptBytes = std::size_t(4) << 20;
 constexpr std::size_t kSlotAlign = alignof(std::max_align_t);
