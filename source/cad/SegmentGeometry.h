@@ -99,6 +99,10 @@ public:
     // upward component is flattened to 0 first. The first call fixes the
     // cached value.
     double getAngleRadAtStart(bool clampUpward);
+    // A key in [-2, 2) that orders start directions as the angle does and
+    // changes by at most as much as the angle (it costs a division, not an
+    // arc tangent). Fixed by the first call, as the angle is.
+    double getPseudoAngleAtStart(bool clampUpward);
     const polygonEngine::SegmentBox& getBoundingBox();
     // Arcs only: the angle from the start to the point's direction, [0, 2pi).
     double getArcAngleToPoint(const Location2& p) const;
@@ -118,7 +122,14 @@ public:
     polygonEngine::PointPair intersect(SegmentGeometry& other);
 
 private:
+    // The start direction, fixed by the first direction query; the angle
+    // itself is computed from it only when asked.
+    void fixStartDirection(bool clampUpward);
+    bool mDirectionValid = false;
     bool mAngleValid = false;
+    double mDirectionX = 0.0;
+    double mDirectionY = 0.0;
+    double mPseudoAngle = 0.0;
     double mAngle = 0.0;
     bool mBoxValid = false;
     polygonEngine::SegmentBox mBox;
@@ -134,6 +145,10 @@ PointPair lineCircleIntersection(const SegmentGeometry& segment, const Location2
                                  double radius);
 PointPair circleCircleIntersection(const Location2& c1, double r1, const Location2& c2, double r2);
 Location2 arcCentreFromChord(const Location2& start, const Location2& end, double radius, const Location2& side);
+// A key in [-2, 2) for the direction (dx, dy), not both 0: -2 along -x, then
+// counter-clockwise, in the order of the angle in [-pi, pi), changing by at
+// most as much as the angle.
+double pseudoAngleOf(double dx, double dy);
 // Whether a leaves a common point before b, counter-clockwise from -pi.
 bool compareStartDirections(SegmentGeometry& a, SegmentGeometry& b, bool clampUpward);
 // Both a and b lie on one side of the line through p and q, farther from it
