@@ -354,7 +354,7 @@ void DCEL::pairWasSplit(DCELEdgePair* split, DCELEdgePair* created)
     dcelAssert(!mEdgePairs.empty() && mEdgePairs.back() == created, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
     const std::size_t slot = mEdgePairs.size() - 1;
     const uint32_t edge = index.edgeOf[split->subdivisionSlot];
-    created->subdivisionSlot = slot;
+    created->subdivisionSlot = uint32_t(slot);
     index.edgeOf.push_back(edge);
     index.loose.push_back(0);
     index.pieces[edge].push_back(slot);
@@ -413,7 +413,7 @@ void DCEL::subdivideNearPairs()
     for (std::size_t k = 0; k < count; ++k) {
         DCELEdgePair* pair = mEdgePairs[k];
         dcelAssert(pair != nullptr, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
-        pair->subdivisionSlot = k;
+        pair->subdivisionSlot = uint32_t(k);
         SegmentGeometry& geometry = pair->upward()->getGeometry();
         dcelSweep::SubdivisionEdge& edge = index.edges[k];
         edge.start = geometry.start;
@@ -1095,7 +1095,7 @@ polyLineS* DCELHalfEdge::createPolyLineSFromLoop(const polyLineS* model, bool re
     DCELHalfEdge* half = this;
     do {
         SegmentGeometry& geometry = half->getGeometry();
-        for (const DCELLineRef& line : half->leadingLines) {
+        for (const DCELLineRef& line : half->leadingLines()) {
             Line* copy = dcelSweep::collapsedCopyAt(*line, geometry.start);
             if (reversed) {
                 copy->reverse();
@@ -1106,7 +1106,7 @@ polyLineS* DCELHalfEdge::createPolyLineSFromLoop(const polyLineS* model, bool re
         if (half->owner->sourcePolyline != source) {
             source = nullptr;
         }
-        for (const DCELLineRef& line : half->trailingLines) {
+        for (const DCELLineRef& line : half->trailingLines()) {
             Line* copy = dcelSweep::collapsedCopyAt(*line, geometry.end);
             if (reversed) {
                 copy->reverse();

@@ -284,6 +284,36 @@ DCELHalfEdge* DCELHalfEdge::getCoEdge() const
     return this == &owner->halves[0] ? &owner->halves[1] : &owner->halves[0];
 }
 
+namespace {
+const std::vector<DCELLineRef> kNoCollapsedLines;
+} // namespace
+
+const std::vector<DCELLineRef>& DCELHalfEdge::leadingLines() const
+{
+    return collapsedLines != nullptr ? collapsedLines->leading : kNoCollapsedLines;
+}
+
+const std::vector<DCELLineRef>& DCELHalfEdge::trailingLines() const
+{
+    return collapsedLines != nullptr ? collapsedLines->trailing : kNoCollapsedLines;
+}
+
+std::vector<DCELLineRef>& DCELHalfEdge::leadingLinesToFill()
+{
+    if (collapsedLines == nullptr) {
+        collapsedLines = std::make_unique<CollapsedLines>();
+    }
+    return collapsedLines->leading;
+}
+
+std::vector<DCELLineRef>& DCELHalfEdge::trailingLinesToFill()
+{
+    if (collapsedLines == nullptr) {
+        collapsedLines = std::make_unique<CollapsedLines>();
+    }
+    return collapsedLines->trailing;
+}
+
 Line* DCELHalfEdge::getAttributeLine() const
 {
     return owner->attributeLine.get();
@@ -484,13 +514,17 @@ DCELEdgePair* DCELEdgePair::split(DCEL& list, DCELVertex* vertex)
     newUp->face = up->face;
     newUp->regionAttributes = up->regionAttributes;
     newUp->crossingAttributes = up->crossingAttributes;
-    newUp->leadingLines = std::move(up->leadingLines);
-    up->leadingLines.clear();
+    if (up->collapsedLines != nullptr && !up->collapsedLines->leading.empty()) {
+        newUp->leadingLinesToFill() = std::move(up->collapsedLines->leading);
+        up->collapsedLines->leading.clear();
+    }
     newDown->face = down->face;
     newDown->regionAttributes = down->regionAttributes;
     newDown->crossingAttributes = down->crossingAttributes;
-    newDown->trailingLines = std::move(down->trailingLines);
-    down->trailingLines.clear();
+    if (down->collapsedLines != nullptr && !down->collapsedLines->trailing.empty()) {
+        newDown->trailingLinesToFill() = std::move(down->collapsedLines->trailing);
+        down->collapsedLines->trailing.clear();
+    }
     made->sourceLines = sourceLines;
     list.pairWasSplit(this, made);
     return made;
@@ -816,8 +850,8 @@ DCELEdgePair* DCEL::addEdge(DCELVertex* from, DCELVertex* to, const DCELLineRef&
     along->regionAttributes = mAttributeBase;
     back->regionAttributes = mAttributeBase;
     while (!pending.empty()) {
-        along->leadingLines.insert(along->leadingLines.begin(), pending.front());
-        back->trailingLines.push_back(pending.front());
+        along->leadingLinesToFill().insert(along->leadingLinesToFill().begin(), pending.front());
+        back->trailingLinesToFill().push_back(pending.front());
         pending.pop_front();
     }
     if (cursor.previous != nullptr) {
@@ -898,10 +932,10 @@ DCELHalfEdge* DCEL::createLoopFromPolyline(polyLineS* loop, const DCELAttribute&
     linkHalfEdges(cursor.previous, cursor.first);
     linkHalfEdges(cursor.coLast, cursor.coNext);
     for (const DCELLineRef& line : pending) {
-        cursor.previous->trailingLines.push_back(line);
+        cursor.previous->trailingLinesToFill().push_back(line);
     }
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-        cursor.coNext->leadingLines.insert(cursor.coNext->leadingLines.begin(), *it);
+        cursor.coNext->leadingLinesToFill().insert(cursor.coNext->leadingLinesToFill().begin(), *it);
     }
     return cursor.first;
 }

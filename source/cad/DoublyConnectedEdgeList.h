@@ -122,17 +122,26 @@ public:
     DCELHalfEdge(const DCELHalfEdge&) = delete;
     DCELHalfEdge& operator=(const DCELHalfEdge&) = delete;
 
-    int32_t id;
     DCELEdgePair* owner = nullptr;
     DCELHalfEdge* prev = nullptr;
     DCELHalfEdge* next = nullptr;
     DCELFace* face = nullptr;
-    // Input edges that collapsed to a point, written before and after.
-    std::vector<DCELLineRef> leadingLines;
-    std::vector<DCELLineRef> trailingLines;
+    // Input edges that collapsed to a point, written before and after. Few
+    // edges have any, so the record holding them is made on first use.
+    struct CollapsedLines {
+        std::vector<DCELLineRef> leading;
+        std::vector<DCELLineRef> trailing;
+    };
+    std::unique_ptr<CollapsedLines> collapsedLines;
+    const std::vector<DCELLineRef>& leadingLines() const;
+    const std::vector<DCELLineRef>& trailingLines() const;
+    std::vector<DCELLineRef>& leadingLinesToFill();
+    std::vector<DCELLineRef>& trailingLinesToFill();
     AttributeManager regionAttributes;
     AttributeManager crossingAttributes;
     std::unique_ptr<polyLineS> cachedPolyLine;
+    // Last, beside the geometry's flag, so the two share one word.
+    int32_t id;
 
     DCELVertex* getOrigin() const;
     DCELVertex* getDestination() const;
@@ -151,8 +160,8 @@ public:
 private:
     SegmentGeometry& rebuildGeometry();
 
-    SegmentGeometry mGeometry;
     bool mGeometryValid = false;
+    SegmentGeometry mGeometry;
 };
 
 // Cuts a's old links and makes b follow a.
@@ -169,6 +178,9 @@ public:
     static void operator delete(void* record, std::size_t size);
 
     int32_t id;
+    // The pair's place in the edge list while the subdivision runs (beside
+    // the id, so the two share one word).
+    uint32_t subdivisionSlot = 0;
     DCELVertex* firstVertex;
     DCELVertex* secondVertex;
     DCELLineRef attributeLine;
@@ -178,8 +190,6 @@ public:
     // only for the engine's own sake (kept alive, compared by address).
     std::vector<std::shared_ptr<const Line>> sourceLines;
     polyLineS* sourcePolyline;
-    // The pair's place in the edge list while the subdivision runs.
-    std::size_t subdivisionSlot = 0;
 
     DCELVertex* getUpperVtx() { return mUpper != nullptr ? mUpper : findUpperVtx(); }
     DCELVertex* getLowerVtx() { return getUpperVtx() == firstVertex ? secondVertex : firstVertex; }

@@ -301,9 +301,8 @@ SegmentGeometry::SegmentGeometry(const Location2& from, const Location2& to)
 
 SegmentGeometry::SegmentGeometry(const SegmentGeometry& other)
     : start(other.start), end(other.end), curvature(other.curvature), centre(other.centre),
-      mDirectionValid(other.mDirectionValid), mAngleValid(other.mAngleValid), mDirectionX(other.mDirectionX),
-      mDirectionY(other.mDirectionY), mPseudoAngle(other.mPseudoAngle), mAngle(other.mAngle), mBoxValid(other.mBoxValid), mBox(other.mBox),
-      mSweepY(other.mSweepY), mSweepPoint(other.mSweepPoint)
+      mDirectionX(other.mDirectionX), mDirectionY(other.mDirectionY), mBox(other.mBox), mSweepY(other.mSweepY),
+      mSweepPoint(other.mSweepPoint), mDirectionValid(other.mDirectionValid), mBoxValid(other.mBoxValid)
 {
 }
 
@@ -315,11 +314,8 @@ SegmentGeometry& SegmentGeometry::operator=(const SegmentGeometry& other)
         curvature = other.curvature;
         centre = other.centre;
         mDirectionValid = other.mDirectionValid;
-        mAngleValid = other.mAngleValid;
         mDirectionX = other.mDirectionX;
         mDirectionY = other.mDirectionY;
-        mPseudoAngle = other.mPseudoAngle;
-        mAngle = other.mAngle;
         mBoxValid = other.mBoxValid;
         mBox = other.mBox;
         mSweepY = other.mSweepY;
@@ -339,7 +335,6 @@ double SegmentGeometry::getRadius() const
 void SegmentGeometry::clearCaches()
 {
     mDirectionValid = false;
-    mAngleValid = false;
     mBoxValid = false;
     mSweepY = DBL_MAX;
     mLine.reset();
@@ -362,7 +357,6 @@ void SegmentGeometry::fixStartDirection(bool clampUpward)
     dcelAssert(!(dx == 0.0 && dy == 0.0), "SegmentGeometry::getAngleRadAtStart() - unexpected 0-length vector.");
     mDirectionX = dx;
     mDirectionY = dy;
-    mPseudoAngle = polygonEngine::pseudoAngleOf(dx, dy);
     mDirectionValid = true;
 }
 
@@ -371,14 +365,11 @@ double SegmentGeometry::getPseudoAngleAtStart(bool clampUpward)
     if (!mDirectionValid) {
         fixStartDirection(clampUpward);
     }
-    return mPseudoAngle;
+    return polygonEngine::pseudoAngleOf(mDirectionX, mDirectionY);
 }
 
 double SegmentGeometry::getAngleRadAtStart(bool clampUpward)
 {
-    if (mAngleValid) {
-        return mAngle;
-    }
     if (!mDirectionValid) {
         fixStartDirection(clampUpward);
     }
@@ -386,8 +377,6 @@ double SegmentGeometry::getAngleRadAtStart(bool clampUpward)
     if (angle >= polygonEngine::kSegPi) {
         angle -= 2.0 * polygonEngine::kSegPi;
     }
-    mAngle = angle;
-    mAngleValid = true;
     return angle;
 }
 

@@ -97,11 +97,11 @@ public:
 
     // The direction of travel at the start in [-pi, pi); with clampUpward an
     // upward component is flattened to 0 first. The first call fixes the
-    // cached value.
+    // direction (later calls use it, whatever they pass).
     double getAngleRadAtStart(bool clampUpward);
     // A key in [-2, 2) that orders start directions as the angle does and
     // changes by at most as much as the angle (it costs a division, not an
-    // arc tangent). Fixed by the first call, as the angle is.
+    // arc tangent). Taken from the direction the first call fixed.
     double getPseudoAngleAtStart(bool clampUpward);
     const polygonEngine::SegmentBox& getBoundingBox();
     // Arcs only: the angle from the start to the point's direction, [0, 2pi).
@@ -122,20 +122,17 @@ public:
     polygonEngine::PointPair intersect(SegmentGeometry& other);
 
 private:
-    // The start direction, fixed by the first direction query; the angle
-    // itself is computed from it only when asked.
+    // The start direction, fixed by the first direction query; its angle
+    // and key are computed from it when asked.
     void fixStartDirection(bool clampUpward);
-    bool mDirectionValid = false;
-    bool mAngleValid = false;
     double mDirectionX = 0.0;
     double mDirectionY = 0.0;
-    double mPseudoAngle = 0.0;
-    double mAngle = 0.0;
-    bool mBoxValid = false;
     polygonEngine::SegmentBox mBox;
     double mSweepY;
     Location2 mSweepPoint;
     std::unique_ptr<Line> mLine;
+    bool mDirectionValid = false;
+    bool mBoxValid = false;
 };
 
 namespace polygonEngine {

@@ -255,7 +255,7 @@ TEST_F(EdgeList, ShortEdgesCollapseAndWholeCirclesAreCut)
         EXPECT_EQ(list.getEdgePairs().size(), 4u);
         std::size_t waiting = 0;
         for (DCELEdgePair* pair : list.getEdgePairs()) {
-            waiting += pair->halves[0].leadingLines.size() + pair->halves[0].trailingLines.size();
+            waiting += pair->halves[0].leadingLines().size() + pair->halves[0].trailingLines().size();
         }
         EXPECT_EQ(waiting, 1u);
     }
