@@ -664,7 +664,7 @@ void DCEL::rejoinYMonotoneEdges()
     // Only pieces of cut arcs carry source Lines; without any there is no
     // chain to join.
     const bool anyChain = std::any_of(mEdgePairs.begin(), mEdgePairs.end(),
-                                      [](const DCELEdgePair* pair) { return !pair->sourceLines.empty(); });
+                                      [](const DCELEdgePair* pair) { return pair->hasSourceLines(); });
     if (!anyChain) {
         removeUnlinkedEdgePairs();
         removeIsolatedVertices();
@@ -685,7 +685,7 @@ void DCEL::rejoinYMonotoneEdges()
             continue;
         }
         taken[d] = true;
-        if (d->sourceLines.empty()) {
+        if (!d->hasSourceLines()) {
             continue;
         }
         std::deque<DCELEdgePair*> chain{d};

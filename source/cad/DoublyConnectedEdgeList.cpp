@@ -422,25 +422,34 @@ void DCELEdgePair::replaceVertex(int which, DCELVertex* vertex)
 
 void DCELEdgePair::addSourceLine(const std::shared_ptr<const Line>& line)
 {
-    for (const auto& known : sourceLines) {
+    if (sourceLines == nullptr) {
+        sourceLines = std::make_unique<std::vector<std::shared_ptr<const Line>>>();
+    }
+    for (const auto& known : *sourceLines) {
         if (known == line) {
             return;
         }
     }
-    sourceLines.push_back(line);
+    sourceLines->push_back(line);
 }
 
 void DCELEdgePair::addSourceLines(const DCELEdgePair& other)
 {
-    for (const auto& line : other.sourceLines) {
+    if (other.sourceLines == nullptr) {
+        return;
+    }
+    for (const auto& line : *other.sourceLines) {
         addSourceLine(line);
     }
 }
 
 bool DCELEdgePair::sharesSourceLine(const DCELEdgePair& other) const
 {
-    for (const auto& mine : sourceLines) {
-        for (const auto& theirs : other.sourceLines) {
+    if (sourceLines == nullptr || other.sourceLines == nullptr) {
+        return false;
+    }
+    for (const auto& mine : *sourceLines) {
+        for (const auto& theirs : *other.sourceLines) {
             if (mine == theirs) {
                 return true;
             }
@@ -525,7 +534,9 @@ DCELEdgePair* DCELEdgePair::split(DCEL& list, DCELVertex* vertex)
         newDown->trailingLinesToFill() = std::move(down->collapsedLines->trailing);
         down->collapsedLines->trailing.clear();
     }
-    made->sourceLines = sourceLines;
+    if (sourceLines != nullptr) {
+        made->sourceLines = std::make_unique<std::vector<std::shared_ptr<const Line>>>(*sourceLines);
+    }
     list.pairWasSplit(this, made);
     return made;
 }

@@ -188,7 +188,8 @@ public:
     DCELHalfEdge halves[2];
     // Identities of the input Lines this pair is a piece of, when it was cut
     // only for the engine's own sake (kept alive, compared by address).
-    std::vector<std::shared_ptr<const Line>> sourceLines;
+    // Few pairs have any, so the list is made on first use.
+    std::unique_ptr<std::vector<std::shared_ptr<const Line>>> sourceLines;
     polyLineS* sourcePolyline;
 
     DCELVertex* getUpperVtx() { return mUpper != nullptr ? mUpper : findUpperVtx(); }
@@ -207,6 +208,7 @@ public:
     void addSourceLine(const std::shared_ptr<const Line>& line);
     void addSourceLines(const DCELEdgePair& other);
     bool sharesSourceLine(const DCELEdgePair& other) const;
+    bool hasSourceLines() const { return sourceLines != nullptr && !sourceLines->empty(); }
     bool isStraight();
 
     // Splits at a vertex on the edge: this pair keeps the upper part, the
