@@ -103,6 +103,47 @@ void stretchLineBetween(Line& line, const Location2& a, const Location2& b)
     line.setPvector(pvector(a, b));
 }
 
+// Up to this many straight edges, the candidates of the subdivision are
+// first sought as the pairs of overlapping grown boxes, which costs less than
+// the sweeps where there are few edges (tests set it to 0 to take the sweeps
+// every time).
+constexpr std::size_t kBoxPairSegments = 4096;
+std::size_t gBoxPairSegments = kBoxPairSegments;
+// The box search gives way to the sweeps once it has compared this many
+// boxes per edge: the pairs within the near margin all have overlapping
+// grown boxes, but overlapping boxes may be many more.
+constexpr std::size_t kBoxChecksPerSegment = 256;
+
+// The pairs (in slots) of the given edges whose grown boxes overlap, found by
+// a scan across x; false once more than `budget` boxes were compared.
+bool findOverlappingBoxes(const std::vector<IndexEntry>& entries, const std::vector<uint32_t>& slots, std::size_t budget,
+                          std::vector<std::pair<uint32_t, uint32_t>>& found)
+{
+    std::vector<uint32_t> order(slots);
+    const auto left = [&entries](uint32_t slot) { return entries[slot].first.min_corner().get<0>(); };
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return left(a) < left(b); });
+    std::size_t checks = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const IndexBox& a = entries[order[i]].first;
+        const double right = a.max_corner().get<0>();
+        const double bottom = a.min_corner().get<1>();
+        const double top = a.max_corner().get<1>();
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            const IndexBox& b = entries[order[j]].first;
+            if (b.min_corner().get<0>() > right) {
+                break;
+            }
+            if (++checks > budget) {
+                return false;
+            }
+            if (b.min_corner().get<1>() <= top && bottom <= b.max_corner().get<1>()) {
+                found.emplace_back(std::min(order[i], order[j]), std::max(order[i], order[j]));
+            }
+        }
+    }
+    return true;
+}
+
 polyLineS* emptyLike(const polyLineS* model)
 {
     if (model == nullptr) {
@@ -294,6 +335,11 @@ void DCELEdgePair::mergeInto(DCELEdgePair& kept, DCEL& list)
     }
 }
 
+void DCEL::setSeekNearEdgesBySweepsOnly(bool on)
+{
+    dcelSweep::gBoxPairSegments = on ? 0 : dcelSweep::kBoxPairSegments;
+}
+
 void DCEL::setPieceDriftLimit(double limit)
 {
     dcelSweep::gPieceDriftLimit = limit < 0.0 ? dcelSweep::kPieceDrift : std::min(limit, dcelSweep::kPieceDrift);
@@ -308,7 +354,7 @@ void DCEL::pairWasSplit(DCELEdgePair* split, DCELEdgePair* created)
     dcelAssert(!mEdgePairs.empty() && mEdgePairs.back() == created, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
     const std::size_t slot = mEdgePairs.size() - 1;
     const uint32_t edge = index.edgeOf[split->subdivisionSlot];
-    created->subdivisionSlot = slot;
+    created->subdivisionSlot = uint32_t(slot);
     index.edgeOf.push_back(edge);
     index.loose.push_back(0);
     index.pieces[edge].push_back(slot);
@@ -325,7 +371,7 @@ void DCEL::comparePairs(std::size_t k, std::size_t i)
     dcelAssert(a != nullptr && b != nullptr, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
     const polygonEngine::PointPair points = a->upward()->getGeometry().intersect(b->upward()->getGeometry());
     for (int n = 0; n < points.size(); ++n) {
-        DCELVertex* vertex = findOrAddVertex(points[n]);
+        DCELVertex* vertex = findOrAddVertexAtEnds(points[n], *a, *b);
         dcelAssert(vertex != nullptr, "DCEL::subdivideIntersectingEdges() - bad vertex");
         if (vertex != a->firstVertex && vertex != a->secondVertex &&
             a->upward()->getGeometry().containsPoint(vertex->location)) {
@@ -367,7 +413,7 @@ void DCEL::subdivideNearPairs()
     for (std::size_t k = 0; k < count; ++k) {
         DCELEdgePair* pair = mEdgePairs[k];
         dcelAssert(pair != nullptr, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
-        pair->subdivisionSlot = k;
+        pair->subdivisionSlot = uint32_t(k);
         SegmentGeometry& geometry = pair->upward()->getGeometry();
         dcelSweep::SubdivisionEdge& edge = index.edges[k];
         edge.start = geometry.start;
@@ -394,12 +440,25 @@ void DCEL::subdivideNearPairs()
             straightSlot.push_back(uint32_t(k));
         }
     }
-    for (const auto& [i, j] : polygonEngine::findNearSegmentPairs(straight, dcelSweep::kNearMargin)) {
-        const std::size_t a = straightSlot[i];
-        const std::size_t b = straightSlot[j];
-        if (dcelSweep::bg::intersects(entries[a].first, entries[b].first) &&
-            dcelSweep::edgesMayMeet(index.edges[a], index.edges[b])) {
-            addNear(a, b);
+    std::vector<std::pair<uint32_t, uint32_t>> boxPairs;
+    // Pairs whose grown boxes overlap include every pair within the near
+    // margin; the filter after either search is the same, and pairs farther
+    // apart yield no points, so both give the same comparisons their points.
+    if (straight.size() <= dcelSweep::gBoxPairSegments &&
+        dcelSweep::findOverlappingBoxes(entries, straightSlot, dcelSweep::kBoxChecksPerSegment * straight.size(), boxPairs)) {
+        for (const auto& [a, b] : boxPairs) {
+            if (dcelSweep::edgesMayMeet(index.edges[a], index.edges[b])) {
+                addNear(a, b);
+            }
+        }
+    } else {
+        for (const auto& [i, j] : polygonEngine::findNearSegmentPairs(straight, dcelSweep::kNearMargin)) {
+            const std::size_t a = straightSlot[i];
+            const std::size_t b = straightSlot[j];
+            if (dcelSweep::bg::intersects(entries[a].first, entries[b].first) &&
+                dcelSweep::edgesMayMeet(index.edges[a], index.edges[b])) {
+                addNear(a, b);
+            }
         }
     }
     // Arcs: every edge whose grown box meets the arc's.
@@ -605,7 +664,7 @@ void DCEL::rejoinYMonotoneEdges()
     // Only pieces of cut arcs carry source Lines; without any there is no
     // chain to join.
     const bool anyChain = std::any_of(mEdgePairs.begin(), mEdgePairs.end(),
-                                      [](const DCELEdgePair* pair) { return !pair->sourceLines.empty(); });
+                                      [](const DCELEdgePair* pair) { return pair->hasSourceLines(); });
     if (!anyChain) {
         removeUnlinkedEdgePairs();
         removeIsolatedVertices();
@@ -626,7 +685,7 @@ void DCEL::rejoinYMonotoneEdges()
             continue;
         }
         taken[d] = true;
-        if (d->sourceLines.empty()) {
+        if (!d->hasSourceLines()) {
             continue;
         }
         std::deque<DCELEdgePair*> chain{d};
@@ -949,30 +1008,33 @@ void DCEL::computeOverlay()
 void DCEL::findBoundaryCycles(std::vector<DCELHalfEdge*>& result)
 {
     result.clear();
-    std::vector<DCELHalfEdge*> all;
-    all.reserve(mEdgePairs.size() * 2);
-    for (DCELEdgePair* pair : mEdgePairs) {
-        all.push_back(&pair->halves[0]);
-        all.push_back(&pair->halves[1]);
-    }
-    std::sort(all.begin(), all.end(), [](DCELHalfEdge* a, DCELHalfEdge* b) { return a->id < b->id; });
-    if (all.empty()) {
+    if (mEdgePairs.empty()) {
         return;
     }
-    // The half-edges of this list by id, and whether a cycle took them.
-    const int32_t lowest = all.front()->id;
-    const std::size_t span = std::size_t(int64_t(all.back()->id) - int64_t(lowest) + 1);
+    // The half-edges of this list by id, and whether a cycle took them; the
+    // cycles start at the half-edges in increasing id.
+    int32_t lowest = mEdgePairs.front()->halves[0].id;
+    int32_t highest = lowest;
+    for (DCELEdgePair* pair : mEdgePairs) {
+        for (const DCELHalfEdge& half : pair->halves) {
+            lowest = std::min(lowest, half.id);
+            highest = std::max(highest, half.id);
+        }
+    }
+    const std::size_t span = std::size_t(int64_t(highest) - int64_t(lowest) + 1);
     std::vector<DCELHalfEdge*> byId(span, nullptr);
     std::vector<char> seen(span, 0);
-    for (DCELHalfEdge* half : all) {
-        byId[std::size_t(half->id - lowest)] = half;
+    for (DCELEdgePair* pair : mEdgePairs) {
+        for (DCELHalfEdge& half : pair->halves) {
+            byId[std::size_t(half.id - lowest)] = &half;
+        }
     }
     const auto slotOf = [&](const DCELHalfEdge* half) -> int64_t {
         const int64_t slot = int64_t(half->id) - int64_t(lowest);
         return slot >= 0 && slot < int64_t(span) && byId[std::size_t(slot)] == half ? slot : -1;
     };
-    for (DCELHalfEdge* start : all) {
-        if (seen[std::size_t(start->id - lowest)] != 0) {
+    for (DCELHalfEdge* start : byId) {
+        if (start == nullptr || seen[std::size_t(start->id - lowest)] != 0) {
             continue;
         }
         result.push_back(start);
@@ -1033,7 +1095,7 @@ polyLineS* DCELHalfEdge::createPolyLineSFromLoop(const polyLineS* model, bool re
     DCELHalfEdge* half = this;
     do {
         SegmentGeometry& geometry = half->getGeometry();
-        for (const DCELLineRef& line : half->leadingLines) {
+        for (const DCELLineRef& line : half->leadingLines()) {
             Line* copy = dcelSweep::collapsedCopyAt(*line, geometry.start);
             if (reversed) {
                 copy->reverse();
@@ -1044,7 +1106,7 @@ polyLineS* DCELHalfEdge::createPolyLineSFromLoop(const polyLineS* model, bool re
         if (half->owner->sourcePolyline != source) {
             source = nullptr;
         }
-        for (const DCELLineRef& line : half->trailingLines) {
+        for (const DCELLineRef& line : half->trailingLines()) {
             Line* copy = dcelSweep::collapsedCopyAt(*line, geometry.end);
             if (reversed) {
                 copy->reverse();

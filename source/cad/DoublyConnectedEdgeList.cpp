@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "cad/DCELException.h"
+#include "cad/DCELRecordPool.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
@@ -41,8 +43,62 @@ DCELLineRef cutArcAt(cirArc& arc, const Location2& point)
     return rest;
 }
 
+polygonEngine::RecordPool& vertexPool()
+{
+    thread_local polygonEngine::RecordPool pool(sizeof(DCELVertex));
+    return pool;
+}
+
+polygonEngine::RecordPool& pairPool()
+{
+    thread_local polygonEngine::RecordPool pool(sizeof(DCELEdgePair));
+    return pool;
+}
+
 } // namespace dcelRecords
 
+
+// --- Record storage -------------------------------------------------------------
+
+namespace dcelRecords {
+
+// Records of the pool's own size come from it; anything else (a class
+// derived from the record) from the heap.
+void* takeRecord(polygonEngine::RecordPool& pool, std::size_t size, std::size_t recordSize)
+{
+    return size == recordSize ? pool.take() : ::operator new(size);
+}
+
+void giveRecord(polygonEngine::RecordPool& pool, void* record, std::size_t size, std::size_t recordSize)
+{
+    if (size == recordSize) {
+        pool.give(record);
+    } else {
+        ::operator delete(record);
+    }
+}
+
+} // namespace dcelRecords
+
+void* DCELVertex::operator new(std::size_t size)
+{
+    return dcelRecords::takeRecord(dcelRecords::vertexPool(), size, sizeof(DCELVertex));
+}
+
+void DCELVertex::operator delete(void* record, std::size_t size)
+{
+    dcelRecords::giveRecord(dcelRecords::vertexPool(), record, size, sizeof(DCELVertex));
+}
+
+void* DCELEdgePair::operator new(std::size_t size)
+{
+    return dcelRecords::takeRecord(dcelRecords::pairPool(), size, sizeof(DCELEdgePair));
+}
+
+void DCELEdgePair::operator delete(void* record, std::size_t size)
+{
+    dcelRecords::giveRecord(dcelRecords::pairPool(), record, size, sizeof(DCELEdgePair));
+}
 
 // --- Attributes -----------------------------------------------------------------
 
@@ -228,6 +284,36 @@ DCELHalfEdge* DCELHalfEdge::getCoEdge() const
     return this == &owner->halves[0] ? &owner->halves[1] : &owner->halves[0];
 }
 
+namespace {
+const std::vector<DCELLineRef> kNoCollapsedLines;
+} // namespace
+
+const std::vector<DCELLineRef>& DCELHalfEdge::leadingLines() const
+{
+    return collapsedLines != nullptr ? collapsedLines->leading : kNoCollapsedLines;
+}
+
+const std::vector<DCELLineRef>& DCELHalfEdge::trailingLines() const
+{
+    return collapsedLines != nullptr ? collapsedLines->trailing : kNoCollapsedLines;
+}
+
+std::vector<DCELLineRef>& DCELHalfEdge::leadingLinesToFill()
+{
+    if (collapsedLines == nullptr) {
+        collapsedLines = std::make_unique<CollapsedLines>();
+    }
+    return collapsedLines->leading;
+}
+
+std::vector<DCELLineRef>& DCELHalfEdge::trailingLinesToFill()
+{
+    if (collapsedLines == nullptr) {
+        collapsedLines = std::make_unique<CollapsedLines>();
+    }
+    return collapsedLines->trailing;
+}
+
 Line* DCELHalfEdge::getAttributeLine() const
 {
     return owner->attributeLine.get();
@@ -248,7 +334,10 @@ SegmentGeometry& DCELHalfEdge::rebuildGeometry()
     const Location2& from = getOrigin()->location;
     const Location2& to = getDestination()->location;
     mGeometry = SegmentGeometry(from, to);
-    if (const auto* arc = dynamic_cast<const cirArc*>(getAttributeLine())) {
+    // Only a cirArc answers isArc (and no class derives from it): the test
+    // costs less than a cast.
+    const Line* attribute = getAttributeLine();
+    if (const auto* arc = attribute != nullptr && attribute->isArc() ? static_cast<const cirArc*>(attribute) : nullptr) {
         const double r = std::fabs(arc->getRadius());
         if (r > polygonEngine::kPointTolerance) {
             double curvature = 1.0 / r;
@@ -333,25 +422,34 @@ void DCELEdgePair::replaceVertex(int which, DCELVertex* vertex)
 
 void DCELEdgePair::addSourceLine(const std::shared_ptr<const Line>& line)
 {
-    for (const auto& known : sourceLines) {
+    if (sourceLines == nullptr) {
+        sourceLines = std::make_unique<std::vector<std::shared_ptr<const Line>>>();
+    }
+    for (const auto& known : *sourceLines) {
         if (known == line) {
             return;
         }
     }
-    sourceLines.push_back(line);
+    sourceLines->push_back(line);
 }
 
 void DCELEdgePair::addSourceLines(const DCELEdgePair& other)
 {
-    for (const auto& line : other.sourceLines) {
+    if (other.sourceLines == nullptr) {
+        return;
+    }
+    for (const auto& line : *other.sourceLines) {
         addSourceLine(line);
     }
 }
 
 bool DCELEdgePair::sharesSourceLine(const DCELEdgePair& other) const
 {
-    for (const auto& mine : sourceLines) {
-        for (const auto& theirs : other.sourceLines) {
+    if (sourceLines == nullptr || other.sourceLines == nullptr) {
+        return false;
+    }
+    for (const auto& mine : *sourceLines) {
+        for (const auto& theirs : *other.sourceLines) {
             if (mine == theirs) {
                 return true;
             }
@@ -425,14 +523,20 @@ DCELEdgePair* DCELEdgePair::split(DCEL& list, DCELVertex* vertex)
     newUp->face = up->face;
     newUp->regionAttributes = up->regionAttributes;
     newUp->crossingAttributes = up->crossingAttributes;
-    newUp->leadingLines = std::move(up->leadingLines);
-    up->leadingLines.clear();
+    if (up->collapsedLines != nullptr && !up->collapsedLines->leading.empty()) {
+        newUp->leadingLinesToFill() = std::move(up->collapsedLines->leading);
+        up->collapsedLines->leading.clear();
+    }
     newDown->face = down->face;
     newDown->regionAttributes = down->regionAttributes;
     newDown->crossingAttributes = down->crossingAttributes;
-    newDown->trailingLines = std::move(down->trailingLines);
-    down->trailingLines.clear();
-    made->sourceLines = sourceLines;
+    if (down->collapsedLines != nullptr && !down->collapsedLines->trailing.empty()) {
+        newDown->trailingLinesToFill() = std::move(down->collapsedLines->trailing);
+        down->collapsedLines->trailing.clear();
+    }
+    if (sourceLines != nullptr) {
+        made->sourceLines = std::make_unique<std::vector<std::shared_ptr<const Line>>>(*sourceLines);
+    }
     list.pairWasSplit(this, made);
     return made;
 }
@@ -513,9 +617,13 @@ DCEL::DCEL(const PolyLineSPtrList& polylines) : mInputs(polylines)
 
 DCEL::~DCEL()
 {
+    // In the order the records lie in memory, which their pools hand out in
+    // blocks: the walk over them reads ahead instead of jumping about.
+    std::sort(mEdgePairs.begin(), mEdgePairs.end(), std::less<DCELEdgePair*>());
     for (DCELEdgePair* pair : mEdgePairs) {
         delete pair;
     }
+    std::sort(mVertices.begin(), mVertices.end(), std::less<DCELVertex*>());
     for (DCELVertex* vertex : mVertices) {
         delete vertex;
     }
@@ -619,6 +727,17 @@ DCELVertex* DCEL::findOrAddVertex(const Location2& where)
     cell->head = int32_t(mVertexLinks.size() - 1);
     mVertices.push_back(vertex);
     return vertex;
+}
+
+DCELVertex* DCEL::findOrAddVertexAtEnds(const Location2& where, const DCELEdgePair& a, const DCELEdgePair& b)
+{
+    for (DCELVertex* end : {a.firstVertex, a.secondVertex, b.firstVertex, b.secondVertex}) {
+        if (end->location.x == where.x && end->location.y == where.y) {
+            ++dcelRecords::gNextVertexId;
+            return end;
+        }
+    }
+    return findOrAddVertex(where);
 }
 
 void DCEL::addEdgePair(DCELEdgePair* pair)
@@ -742,8 +861,8 @@ DCELEdgePair* DCEL::addEdge(DCELVertex* from, DCELVertex* to, const DCELLineRef&
     along->regionAttributes = mAttributeBase;
     back->regionAttributes = mAttributeBase;
     while (!pending.empty()) {
-        along->leadingLines.insert(along->leadingLines.begin(), pending.front());
-        back->trailingLines.push_back(pending.front());
+        along->leadingLinesToFill().insert(along->leadingLinesToFill().begin(), pending.front());
+        back->trailingLinesToFill().push_back(pending.front());
         pending.pop_front();
     }
     if (cursor.previous != nullptr) {
@@ -824,10 +943,10 @@ DCELHalfEdge* DCEL::createLoopFromPolyline(polyLineS* loop, const DCELAttribute&
     linkHalfEdges(cursor.previous, cursor.first);
     linkHalfEdges(cursor.coLast, cursor.coNext);
     for (const DCELLineRef& line : pending) {
-        cursor.previous->trailingLines.push_back(line);
+        cursor.previous->trailingLinesToFill().push_back(line);
     }
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-        cursor.coNext->leadingLines.insert(cursor.coNext->leadingLines.begin(), *it);
+        cursor.coNext->leadingLinesToFill().insert(cursor.coNext->leadingLinesToFill().begin(), *it);
     }
     return cursor.first;
 }

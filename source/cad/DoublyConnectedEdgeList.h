@@ -96,12 +96,16 @@ public:
     explicit DCELVertex(const Location2& where);
     DCELVertex(const Location2& where, int32_t givenId) : id(givenId), location(where) {}
 
+    // Vertices come from a pool of their own (see DCELRecordPool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
+
     int32_t id;
     Location2 location;
     // The pairs that have this vertex as an end, by id.
-    std::vector<DCELEdgePair*> incident;
+    boost::container::small_vector<DCELEdgePair*, 4> incident;
     // The pairs the sweep found to the right of the vertex, nearest first.
-    std::vector<DCELEdgePair*> edgesToRight;
+    boost::container::small_vector<DCELEdgePair*, 1> edgesToRight;
 
     void addIncident(DCELEdgePair* pair);
     void removeIncident(DCELEdgePair* pair);
@@ -118,17 +122,26 @@ public:
     DCELHalfEdge(const DCELHalfEdge&) = delete;
     DCELHalfEdge& operator=(const DCELHalfEdge&) = delete;
 
-    int32_t id;
     DCELEdgePair* owner = nullptr;
     DCELHalfEdge* prev = nullptr;
     DCELHalfEdge* next = nullptr;
     DCELFace* face = nullptr;
-    // Input edges that collapsed to a point, written before and after.
-    std::vector<DCELLineRef> leadingLines;
-    std::vector<DCELLineRef> trailingLines;
+    // Input edges that collapsed to a point, written before and after. Few
+    // edges have any, so the record holding them is made on first use.
+    struct CollapsedLines {
+        std::vector<DCELLineRef> leading;
+        std::vector<DCELLineRef> trailing;
+    };
+    std::unique_ptr<CollapsedLines> collapsedLines;
+    const std::vector<DCELLineRef>& leadingLines() const;
+    const std::vector<DCELLineRef>& trailingLines() const;
+    std::vector<DCELLineRef>& leadingLinesToFill();
+    std::vector<DCELLineRef>& trailingLinesToFill();
     AttributeManager regionAttributes;
     AttributeManager crossingAttributes;
     std::unique_ptr<polyLineS> cachedPolyLine;
+    // Last, beside the geometry's flag, so the two share one word.
+    int32_t id;
 
     DCELVertex* getOrigin() const;
     DCELVertex* getDestination() const;
@@ -147,8 +160,8 @@ public:
 private:
     SegmentGeometry& rebuildGeometry();
 
-    SegmentGeometry mGeometry;
     bool mGeometryValid = false;
+    SegmentGeometry mGeometry;
 };
 
 // Cuts a's old links and makes b follow a.
@@ -160,8 +173,14 @@ public:
     ~DCELEdgePair();
     DCELEdgePair(const DCELEdgePair&) = delete;
     DCELEdgePair& operator=(const DCELEdgePair&) = delete;
+    // Pairs come from a pool of their own (see DCELRecordPool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
 
     int32_t id;
+    // The pair's place in the edge list while the subdivision runs (beside
+    // the id, so the two share one word).
+    uint32_t subdivisionSlot = 0;
     DCELVertex* firstVertex;
     DCELVertex* secondVertex;
     DCELLineRef attributeLine;
@@ -169,10 +188,9 @@ public:
     DCELHalfEdge halves[2];
     // Identities of the input Lines this pair is a piece of, when it was cut
     // only for the engine's own sake (kept alive, compared by address).
-    std::vector<std::shared_ptr<const Line>> sourceLines;
+    // Few pairs have any, so the list is made on first use.
+    std::unique_ptr<std::vector<std::shared_ptr<const Line>>> sourceLines;
     polyLineS* sourcePolyline;
-    // The pair's place in the edge list while the subdivision runs.
-    std::size_t subdivisionSlot = 0;
 
     DCELVertex* getUpperVtx() { return mUpper != nullptr ? mUpper : findUpperVtx(); }
     DCELVertex* getLowerVtx() { return getUpperVtx() == firstVertex ? secondVertex : firstVertex; }
@@ -190,6 +208,7 @@ public:
     void addSourceLine(const std::shared_ptr<const Line>& line);
     void addSourceLines(const DCELEdgePair& other);
     bool sharesSourceLine(const DCELEdgePair& other) const;
+    bool hasSourceLines() const { return sourceLines != nullptr && !sourceLines->empty(); }
     bool isStraight();
 
     // Splits at a vertex on the edge: this pair keeps the upper part, the
@@ -272,8 +291,15 @@ public:
     // stray); it is never raised above its own limit. A negative value
     // restores that limit.
     static void setPieceDriftLimit(double limit);
+    // Tests make the subdivision seek the edges near each other by its
+    // sweeps alone, never first by overlapping boxes; off in the program.
+    static void setSeekNearEdgesBySweepsOnly(bool on);
 
     DCELVertex* findOrAddVertex(const Location2& where);
+    // The same answer (and the same id taken) as findOrAddVertex, without
+    // the search when the point is exactly where an end of a or b lies: no
+    // other vertex lies within the tolerance of a vertex.
+    DCELVertex* findOrAddVertexAtEnds(const Location2& where, const DCELEdgePair& a, const DCELEdgePair& b);
     void addEdgePair(DCELEdgePair* pair);
     void discardFaces();
     void removeIsolatedVertices();

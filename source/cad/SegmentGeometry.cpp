@@ -42,6 +42,24 @@ double quadrantAngle(double vx, double vy)
     return vy > 0.0 ? 3.0 * kSegPi / 4.0 : 5.0 * kSegPi / 4.0;
 }
 
+// Start directions whose keys lie this far apart differ in angle by more than
+// the rounding of either the keys or the arc tangents can hide.
+constexpr double kPseudoAngleSlack = 1e-12;
+// Keys this close to -2 or 2 (near -x) may belong to directions whose rounded
+// angle wraps from pi to -pi or not: they are ordered by angle.
+constexpr double kPseudoAngleWrapMargin = 1e-9;
+
+// The upper half of the key: 0 along +x, 1 along +y, 2 along -x (ay >= 0).
+// Within a quadrant the key is ay / (|dx| + ay), whose rate against the angle
+// is 1 / (cos + sin)^2, between 1/2 and 1.
+double pseudoAngleOfUpperHalf(double dx, double ay)
+{
+    if (dx >= 0.0) {
+        return ay / (dx + ay);
+    }
+    return 2.0 - ay / (ay - dx);
+}
+
 double normalizedTurn(double angle)
 {
     while (angle < 0.0) {
@@ -54,6 +72,16 @@ double normalizedTurn(double angle)
 }
 
 } // namespace
+
+double pseudoAngleOf(double dx, double dy)
+{
+    if (dy >= 0.0) {
+        const double key = pseudoAngleOfUpperHalf(dx, dy);
+        // -x is where the angle's range starts.
+        return key >= 2.0 ? -2.0 : key;
+    }
+    return -pseudoAngleOfUpperHalf(dx, -dy);
+}
 
 bool clearlyOneSide(const Location2& p, const Location2& q, const Location2& a, const Location2& b)
 {
@@ -214,8 +242,6 @@ Location2 arcCentreFromChord(const Location2& start, const Location2& end, doubl
 
 bool compareStartDirections(SegmentGeometry& a, SegmentGeometry& b, bool clampUpward)
 {
-    const double alpha = a.getAngleRadAtStart(clampUpward);
-    const double beta = b.getAngleRadAtStart(clampUpward);
     const double ka = a.curvature;
     const double kb = b.curvature;
     const double curvatureGap = std::fabs(ka - kb);
@@ -227,6 +253,17 @@ bool compareStartDirections(SegmentGeometry& a, SegmentGeometry& b, bool clampUp
     } else if (curvatureGap >= kTinyTolerance) {
         e = curvatureGap * kPointTolerance / 2.0;
     }
+    // The key changes by at most as much as the angle, so keys farther apart
+    // than e (and the rounding) mean angles farther apart than e, in the
+    // keys' order. Closer ones are decided by the angles themselves.
+    const double pa = a.getPseudoAngleAtStart(clampUpward);
+    const double pb = b.getPseudoAngleAtStart(clampUpward);
+    if (std::fabs(pa - pb) > e + kPseudoAngleSlack && std::fabs(pa) < 2.0 - kPseudoAngleWrapMargin &&
+        std::fabs(pb) < 2.0 - kPseudoAngleWrapMargin) {
+        return pa < pb;
+    }
+    const double alpha = a.getAngleRadAtStart(clampUpward);
+    const double beta = b.getAngleRadAtStart(clampUpward);
     if (std::fabs(alpha - beta) < e) {
         if (curvatureGap < kTinyTolerance) {
             return isLexLess(a.end, b.end, kPointTolerance);
@@ -264,8 +301,8 @@ SegmentGeometry::SegmentGeometry(const Location2& from, const Location2& to)
 
 SegmentGeometry::SegmentGeometry(const SegmentGeometry& other)
     : start(other.start), end(other.end), curvature(other.curvature), centre(other.centre),
-      mAngleValid(other.mAngleValid), mAngle(other.mAngle), mBoxValid(other.mBoxValid), mBox(other.mBox),
-      mSweepY(other.mSweepY), mSweepPoint(other.mSweepPoint)
+      mDirectionX(other.mDirectionX), mDirectionY(other.mDirectionY), mBox(other.mBox), mSweepY(other.mSweepY),
+      mSweepPoint(other.mSweepPoint), mDirectionValid(other.mDirectionValid), mBoxValid(other.mBoxValid)
 {
 }
 
@@ -276,8 +313,9 @@ SegmentGeometry& SegmentGeometry::operator=(const SegmentGeometry& other)
         end = other.end;
         curvature = other.curvature;
         centre = other.centre;
-        mAngleValid = other.mAngleValid;
-        mAngle = other.mAngle;
+        mDirectionValid = other.mDirectionValid;
+        mDirectionX = other.mDirectionX;
+        mDirectionY = other.mDirectionY;
         mBoxValid = other.mBoxValid;
         mBox = other.mBox;
         mSweepY = other.mSweepY;
@@ -296,17 +334,14 @@ double SegmentGeometry::getRadius() const
 
 void SegmentGeometry::clearCaches()
 {
-    mAngleValid = false;
+    mDirectionValid = false;
     mBoxValid = false;
     mSweepY = DBL_MAX;
     mLine.reset();
 }
 
-double SegmentGeometry::getAngleRadAtStart(bool clampUpward)
+void SegmentGeometry::fixStartDirection(bool clampUpward)
 {
-    if (mAngleValid) {
-        return mAngle;
-    }
     double dx = end.x - start.x;
     double dy = end.y - start.y;
     if (curvature > 0.0) {
@@ -320,12 +355,28 @@ double SegmentGeometry::getAngleRadAtStart(bool clampUpward)
         dy = 0.0;
     }
     dcelAssert(!(dx == 0.0 && dy == 0.0), "SegmentGeometry::getAngleRadAtStart() - unexpected 0-length vector.");
-    double angle = std::atan2(dy, dx);
+    mDirectionX = dx;
+    mDirectionY = dy;
+    mDirectionValid = true;
+}
+
+double SegmentGeometry::getPseudoAngleAtStart(bool clampUpward)
+{
+    if (!mDirectionValid) {
+        fixStartDirection(clampUpward);
+    }
+    return polygonEngine::pseudoAngleOf(mDirectionX, mDirectionY);
+}
+
+double SegmentGeometry::getAngleRadAtStart(bool clampUpward)
+{
+    if (!mDirectionValid) {
+        fixStartDirection(clampUpward);
+    }
+    double angle = std::atan2(mDirectionY, mDirectionX);
     if (angle >= polygonEngine::kSegPi) {
         angle -= 2.0 * polygonEngine::kSegPi;
     }
-    mAngle = angle;
-    mAngleValid = true;
     return angle;
 }
 

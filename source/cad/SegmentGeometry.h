@@ -97,8 +97,12 @@ public:
 
     // The direction of travel at the start in [-pi, pi); with clampUpward an
     // upward component is flattened to 0 first. The first call fixes the
-    // cached value.
+    // direction (later calls use it, whatever they pass).
     double getAngleRadAtStart(bool clampUpward);
+    // A key in [-2, 2) that orders start directions as the angle does and
+    // changes by at most as much as the angle (it costs a division, not an
+    // arc tangent). Taken from the direction the first call fixed.
+    double getPseudoAngleAtStart(bool clampUpward);
     const polygonEngine::SegmentBox& getBoundingBox();
     // Arcs only: the angle from the start to the point's direction, [0, 2pi).
     double getArcAngleToPoint(const Location2& p) const;
@@ -118,13 +122,17 @@ public:
     polygonEngine::PointPair intersect(SegmentGeometry& other);
 
 private:
-    bool mAngleValid = false;
-    double mAngle = 0.0;
-    bool mBoxValid = false;
+    // The start direction, fixed by the first direction query; its angle
+    // and key are computed from it when asked.
+    void fixStartDirection(bool clampUpward);
+    double mDirectionX = 0.0;
+    double mDirectionY = 0.0;
     polygonEngine::SegmentBox mBox;
     double mSweepY;
     Location2 mSweepPoint;
     std::unique_ptr<Line> mLine;
+    bool mDirectionValid = false;
+    bool mBoxValid = false;
 };
 
 namespace polygonEngine {
@@ -134,6 +142,10 @@ PointPair lineCircleIntersection(const SegmentGeometry& segment, const Location2
                                  double radius);
 PointPair circleCircleIntersection(const Location2& c1, double r1, const Location2& c2, double r2);
 Location2 arcCentreFromChord(const Location2& start, const Location2& end, double radius, const Location2& side);
+// A key in [-2, 2) for the direction (dx, dy), not both 0: -2 along -x, then
+// counter-clockwise, in the order of the angle in [-pi, pi), changing by at
+// most as much as the angle.
+double pseudoAngleOf(double dx, double dy);
 // Whether a leaves a common point before b, counter-clockwise from -pi.
 bool compareStartDirections(SegmentGeometry& a, SegmentGeometry& b, bool clampUpward);
 // Both a and b lie on one side of the line through p and q, farther from it

@@ -2,6 +2,7 @@
 // ends of a pair, construction from closed polylines (orientation, short
 // edges, whole circles), splitting, the preparation for the sweep, the event
 // order, and the sweep-cost forms against the all-pairs forms.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,7 +53,11 @@ cirArc* arcEdge(const Location2& from, const Location2& to, const Location2& cen
 class EdgeList : public testing::Test {
 protected:
     void SetUp() override { DCEL::resetIdCounters(); }
-    void TearDown() override { DCEL::setUseQuadraticForms(false); }
+    void TearDown() override
+    {
+        DCEL::setUseQuadraticForms(false);
+        DCEL::setSeekNearEdgesBySweepsOnly(false);
+    }
 };
 
 int cycleLength(DCELHalfEdge* start)
@@ -150,6 +155,37 @@ TEST_F(EdgeList, APointFindsTheVertexOfLeastXWithinTheTolerance)
     }
 }
 
+TEST_F(EdgeList, APointAtAnEndFindsWhatTheSearchFindsAndTakesAnIdAsItDoes)
+{
+    // The crossing points of two pairs are looked up with the pairs' ends
+    // at hand: a point exactly at an end gives that end, one a hair off or
+    // elsewhere gives what the search gives, and each takes one id.
+    const double t = kPointTolerance;
+    DCEL list({});
+    DCELVertex* a0 = list.findOrAddVertex({0, 0});
+    DCELVertex* a1 = list.findOrAddVertex({4, 4});
+    DCELVertex* b0 = list.findOrAddVertex({0, 4});
+    DCELVertex* b1 = list.findOrAddVertex({4, 0});
+    auto* a = new DCELEdgePair(a0, a1, nullptr, nullptr);
+    list.addEdgePair(a);
+    auto* b = new DCELEdgePair(b0, b1, nullptr, nullptr);
+    list.addEdgePair(b);
+    const Location2 points[] = {{0, 0}, {4, 4}, {0, 4}, {4, 0}, {0.5 * t, 0}, {4, 4 - 0.5 * t}, {2, 2}, {2, 2}, {3, 1}};
+    for (const Location2& p : points) {
+        int32_t before[4];
+        DCEL::peekIdCounters(before);
+        DCELVertex* atEnds = list.findOrAddVertexAtEnds(p, *a, *b);
+        int32_t after[4];
+        DCEL::peekIdCounters(after);
+        EXPECT_EQ(after[0], before[0] + 1) << p.x << " " << p.y;
+        const std::size_t count = list.getVertices().size();
+        EXPECT_EQ(list.findOrAddVertex(p), atEnds) << p.x << " " << p.y;
+        EXPECT_EQ(list.getVertices().size(), count) << p.x << " " << p.y;
+    }
+    EXPECT_EQ(list.findOrAddVertexAtEnds({4, 4}, *a, *b), a1);
+    EXPECT_EQ(list.findOrAddVertexAtEnds({0, 4}, *a, *b), b0);
+}
+
 TEST_F(EdgeList, UpperVertexOfAPair)
 {
     DCEL list({});
@@ -219,7 +255,7 @@ TEST_F(EdgeList, ShortEdgesCollapseAndWholeCirclesAreCut)
         EXPECT_EQ(list.getEdgePairs().size(), 4u);
         std::size_t waiting = 0;
         for (DCELEdgePair* pair : list.getEdgePairs()) {
-            waiting += pair->halves[0].leadingLines.size() + pair->halves[0].trailingLines.size();
+            waiting += pair->halves[0].leadingLines().size() + pair->halves[0].trailingLines().size();
         }
         EXPECT_EQ(waiting, 1u);
     }
@@ -415,6 +451,21 @@ std::string sweptFingerprint(const PolyLineSPtrList& inputs)
            std::to_string(counters[2]) + " " + std::to_string(counters[3]);
 }
 
+// The swept list with the near edges sought by boxes (the default for few
+// edges), by the sweeps alone, and with every pair compared.
+std::array<std::string, 3> fingerprintsOfTheForms(const PolyLineSPtrList& inputs)
+{
+    std::array<std::string, 3> forms;
+    for (int form = 0; form < 3; ++form) {
+        DCEL::setSeekNearEdgesBySweepsOnly(form == 1);
+        DCEL::setUseQuadraticForms(form == 2);
+        forms[std::size_t(form)] = sweptFingerprint(inputs);
+    }
+    DCEL::setSeekNearEdgesBySweepsOnly(false);
+    DCEL::setUseQuadraticForms(false);
+    return forms;
+}
+
 TEST_F(EdgeList, TheSweepFormsEqualTheAllPairsForms)
 {
     std::mt19937 random(7);
@@ -432,12 +483,9 @@ TEST_F(EdgeList, TheSweepFormsEqualTheAllPairsForms)
             }
             inputs.push_back(polygon(corners));
         }
-        std::string forms[2];
-        for (int quadratic = 0; quadratic < 2; ++quadratic) {
-            DCEL::setUseQuadraticForms(quadratic == 1);
-            forms[quadratic] = sweptFingerprint(inputs);
-        }
-        EXPECT_EQ(forms[0], forms[1]) << round;
+        const auto forms = fingerprintsOfTheForms(inputs);
+        EXPECT_EQ(forms[0], forms[2]) << round;
+        EXPECT_EQ(forms[1], forms[2]) << round;
     }
 }
 
@@ -538,19 +586,26 @@ TEST_F(EdgeList, TheNearPairFormsEqualTheAllPairsFormsWhereEdgesTouch)
                      {polygon(square(0, 0, 10, 10)), polygon({{5, 10 + 0.7 * t}, {7, 12}, {3, 12}}),
                       polygon({{10 - 0.7 * t, 5}, {12, 3}, {12, 7}}), polygon({{3 + 0.6 * t, -0.6 * t}, {1, -2}, {5, -2}}),
                       polygon({{-0.8 * t, 10 + 0.8 * t}, {-2, 12}, {-2, 10}})}});
+    // The near edges are sought by overlapping boxes where edges are few,
+    // by the sweeps where they are many: both forms are checked.
     for (const double drift : {-1.0, 0.0}) {
         DCEL::setPieceDriftLimit(drift);
         for (const auto& [name, inputs] : cases) {
-            std::string forms[2];
-            for (int quadratic = 0; quadratic < 2; ++quadratic) {
-                DCEL::setUseQuadraticForms(quadratic == 1);
-                forms[quadratic] = sweptFingerprint(inputs);
-            }
-            DCEL::setUseQuadraticForms(false);
-            EXPECT_EQ(forms[0], forms[1]) << name << " drift " << drift;
+            const auto forms = fingerprintsOfTheForms(inputs);
+            EXPECT_EQ(forms[0], forms[2]) << name << " drift " << drift << " (boxes)";
+            EXPECT_EQ(forms[1], forms[2]) << name << " drift " << drift << " (sweeps)";
         }
     }
     DCEL::setPieceDriftLimit(-1.0);
+    // Rings too large to compare every pair: the box form against the
+    // sweeps.
+    const PolyLineSPtrList large = {polygon(starCorners(1000, 0, 0, 100, 90, 0.123)),
+                                    polygon(starCorners(1000, 0, 0, 100, 90, 0.123 + M_PI / 1000))};
+    const std::string byBoxes = sweptFingerprint(large);
+    DCEL::setSeekNearEdgesBySweepsOnly(true);
+    const std::string bySweeps = sweptFingerprint(large);
+    DCEL::setSeekNearEdgesBySweepsOnly(false);
+    EXPECT_EQ(byBoxes, bySweeps);
 }
 
 // The results' loops in order, each with its corners.

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "EngineFailure.h"
 #include "cad/DCELException.h"
@@ -159,6 +161,121 @@ TEST(SegmentGeometry, StartDirectionOrderBreaksTiesByCurvatureAndEnds)
     SegmentGeometry up({0, 0}, {0, 1});
     SegmentGeometry down({0, 0}, {0, -1});
     EXPECT_TRUE(compareStartDirections(down, up, false));
+}
+
+// The order of start directions as the angles alone give it: the form the
+// key-based shortcut must agree with in every case.
+bool orderByAnglesOnly(SegmentGeometry a, SegmentGeometry b, bool clampUpward)
+{
+    a.clearCaches();
+    b.clearCaches();
+    const double alpha = a.getAngleRadAtStart(clampUpward);
+    const double beta = b.getAngleRadAtStart(clampUpward);
+    const double gap = std::fabs(a.curvature - b.curvature);
+    double e = kTinyTolerance;
+    if (a.curvature == 0.0 && b.curvature == 0.0) {
+        e = kTinyTolerance;
+    } else if (a.curvature == 0.0 || b.curvature == 0.0) {
+        e = std::fabs(a.curvature == 0.0 ? b.curvature : a.curvature) * kPointTolerance / 2.0;
+    } else if (gap >= kTinyTolerance) {
+        e = gap * kPointTolerance / 2.0;
+    }
+    if (std::fabs(alpha - beta) < e) {
+        if (gap < kTinyTolerance) {
+            return isLexLess(a.end, b.end, kPointTolerance);
+        }
+        return a.curvature < b.curvature;
+    }
+    return alpha < beta;
+}
+
+// Directions round the circle, the axes, directions a hair either side of
+// -x (where the angle wraps from pi to -pi) and pairs closer than the
+// angle tolerance.
+std::vector<std::pair<double, double>> testDirections()
+{
+    std::vector<std::pair<double, double>> d = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {-1, -0.0}, {-1, 1e-17},
+                                                {-1, -1e-17}, {-1, 3e-16}, {-1, -3e-16}, {-1, 1e-13}, {-1, -1e-13},
+                                                {-1, 1e-10}, {-1, -1e-10}, {1, 1e-300}, {1, -1e-300}};
+    for (int k = 0; k < 48; ++k) {
+        const double angle = -M_PI + 2.0 * M_PI * double(k) / 48.0 + 0.01;
+        d.push_back({7.0 * std::cos(angle), 7.0 * std::sin(angle)});
+        for (double step : {0.5 * kTinyTolerance, 3.0 * kTinyTolerance, 2e-12, 4e-12}) {
+            d.push_back({7.0 * std::cos(angle + step), 7.0 * std::sin(angle + step)});
+        }
+    }
+    return d;
+}
+
+TEST(SegmentGeometry, DirectionKeysKeepTheAnglesOrderAndChangeNoFasterThanThem)
+{
+    const auto directions = testDirections();
+    for (const auto& [ax, ay] : directions) {
+        const double ka = pseudoAngleOf(ax, ay);
+        double alpha = std::atan2(ay, ax);
+        if (alpha >= M_PI) {
+            alpha -= 2.0 * M_PI;
+        }
+        ASSERT_GE(ka, -2.0);
+        ASSERT_LT(ka, 2.0);
+        for (const auto& [bx, by] : directions) {
+            const double kb = pseudoAngleOf(bx, by);
+            double beta = std::atan2(by, bx);
+            if (beta >= M_PI) {
+                beta -= 2.0 * M_PI;
+            }
+            // Within a hair of -x the rounded angle may wrap where the key
+            // does not: the comparison takes the angles there.
+            if (std::fabs(ka) > 2.0 - 1e-9 || std::fabs(kb) > 2.0 - 1e-9) {
+                continue;
+            }
+            const bool slower = std::fabs(ka - kb) <= std::fabs(alpha - beta) + 1e-15;
+            const bool sameOrder = std::fabs(alpha - beta) <= 1e-14 || (ka < kb) == (alpha < beta);
+            if (!slower || !sameOrder) {
+                ADD_FAILURE() << ax << "," << ay << " vs " << bx << "," << by << ": keys " << ka << ", " << kb;
+            }
+        }
+    }
+}
+
+TEST(SegmentGeometry, StartDirectionOrderIsTheOrderOfTheAngles)
+{
+    std::vector<SegmentGeometry> segments;
+    for (const auto& [dx, dy] : testDirections()) {
+        segments.emplace_back(Location2(0, 0), Location2(dx, dy));
+    }
+    // Arcs leaving along +x, +y and -x (centre to the left or right), and
+    // straight edges a little more and a little less than an arc's angle
+    // tolerance away from them.
+    const double e = kPointTolerance / 2.0;
+    for (double turn : {0.0, M_PI / 2.0, M_PI}) {
+        const double c = std::cos(turn);
+        const double s = std::sin(turn);
+        segments.push_back(arc({0, 0}, {c - s, s + c}, 1.0, {-s, c}));
+        segments.push_back(arc({0, 0}, {c + s, s - c}, -1.0, {s, -c}));
+        segments.push_back(arc({0, 0}, {2.0 * (c - s), 2.0 * (s + c)}, 0.5, {-2.0 * s, 2.0 * c}));
+        for (double off : {-2.0 * e, -0.5 * e, 0.5 * e, 2.0 * e}) {
+            segments.emplace_back(Location2(0, 0), Location2(std::cos(turn + off), std::sin(turn + off)));
+        }
+    }
+    for (bool clampUpward : {false, true}) {
+        for (const SegmentGeometry& a : segments) {
+            for (const SegmentGeometry& b : segments) {
+                SegmentGeometry x = a;
+                SegmentGeometry y = b;
+                x.clearCaches();
+                y.clearCaches();
+                if (clampUpward && ((x.curvature == 0.0 && x.end.x == 0.0 && x.end.y > 0.0) ||
+                                    (y.curvature == 0.0 && y.end.x == 0.0 && y.end.y > 0.0))) {
+                    continue; // straight up flattens to no direction
+                }
+                if (compareStartDirections(x, y, clampUpward) != orderByAnglesOnly(a, b, clampUpward)) {
+                    ADD_FAILURE() << a.end.x << "," << a.end.y << " k " << a.curvature << " vs " << b.end.x << ","
+                                  << b.end.y << " k " << b.curvature << (clampUpward ? " clamped" : "");
+                }
+            }
+        }
+    }
 }
 
 TEST(SegmentGeometry, CadObjectsCarryTheTemplatesProperties)
