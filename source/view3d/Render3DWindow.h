@@ -24,6 +24,7 @@ class viewScene;
 class wxRect;
 struct RenderFaceLists;
 struct RenderOptions;
+class plan3D;
 struct RenderRoomScope;
 
 class Render3DWindow : public Base3DWindow {
@@ -247,6 +248,12 @@ public:
     // What the faces drawn while a list compiles are counted under.
     void beginListCompile(uint32_t name);
     void endListCompile();
+
+    // --- The floors' models of a preparation (RenderPreparation.cpp) ----------------------
+    // One entry per floor of the view scene up to the last it shows: the
+    // floor's model, null where it shows none.
+    void collectFloorModels();
+    const std::vector<plan3D*>& getFloorModels() const;
 };
 
 // The window layer's side of opening 3D windows from a sheet: installed when

@@ -17,6 +17,7 @@
 #include "view3d/RenderRooms.h"
 #include "view3d/RenderScene.h"
 
+class plan3D;
 class wxGLContext;
 
 struct Render3DWindow::State {
@@ -46,6 +47,9 @@ struct Render3DWindow::State {
     int32_t frames = 0;
     std::array<int32_t, 8> viewport{};
     std::vector<int32_t> floorFaceCounts;
+    // The model of each floor of the view scene (null for floors it does
+    // not show), as the preparation reads them.
+    std::vector<plan3D*> floorModels;
     double modelViewMatrix[16] = {};
     double projectionMatrix[16] = {};
     int32_t viewportInts[4] = {};

@@ -803,6 +803,25 @@ TEST_F(Render3DWindows, ThePreparationCountsTheModelsSurfacesOnTheStatusBar)
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
+TEST_F(Render3DWindows, ThePreparationReadsTheModelOfEveryFloorTheSceneShows)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    const viewScene& scene = *window->getViewPtr()->getViewScene();
+    const std::vector<int32_t> floors = scene.shownFloors();
+    ASSERT_FALSE(floors.empty());
+    const std::vector<plan3D*>& models = window->getFloorModels();
+    ASSERT_EQ(models.size(), static_cast<size_t>(floors.back() + 1));
+    size_t held = 0;
+    for (size_t floor = 0; floor < models.size(); ++floor) {
+        EXPECT_EQ(models[floor], scene.getPlan3D(static_cast<int32_t>(floor))) << floor;
+        held += models[floor] != nullptr ? 1 : 0;
+    }
+    EXPECT_GT(held, 0u);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
 TEST_F(Render3DWindows, TheWheelWidensOrNarrowsAPerspectiveViewsFieldOfViewWhenAskedElseItZooms)
 {
     TovelView* view = openCamera(0);
