@@ -254,6 +254,12 @@ public:
     // floor's model, null where it shows none.
     void collectFloorModels();
     const std::vector<plan3D*>& getFloorModels() const;
+
+    // --- The light nearest a face (RenderLights.cpp) ----------------------------------------
+    // Whether the current room's light nearest the face's first vertex
+    // (within 50 inches, parallel lights aside) is on; false without room
+    // information.
+    bool nearestLightIsOn(const Face& face) const;
 };
 
 // The window layer's side of opening 3D windows from a sheet: installed when

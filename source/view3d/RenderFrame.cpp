@@ -392,7 +392,8 @@ void Render3DWindow::setMaterial(int32_t material, bool textured, float emission
 void Render3DWindow::setFaceMaterial(const Face& face, int32_t material, bool textured)
 {
     const FaceMaterialChoice choice =
-        chooseFaceMaterial(face, material, mState->interior, mState->options.sunlight, false);
+        chooseFaceMaterial(face, material, mState->interior, mState->options.sunlight,
+                           face.mKind == 26 && nearestLightIsOn(face));
     setMaterial(choice.material, textured, choice.emission);
 }
 

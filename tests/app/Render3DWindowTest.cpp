@@ -1257,6 +1257,45 @@ TEST_F(Render3DWindows, RoomLightsShineInsideAndAtNightAndTheSunByDayOutside)
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
+TEST_F(Render3DWindows, ALightThatShowsItsPlaceDrawsARedCrossWhereItStands)
+{
+    plan* floor = mDocument->getFloorPlan(1);
+    addRoomTo(*floor, -90, -300, 110, -100);
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const camera* eye = view->getViewScene()->getCamera();
+    ASSERT_NE(eye, nullptr);
+    // A light 50 inches ahead of the camera, at the eye's height.
+    auto* lamp = new plight(0);
+    lamp->setPosition(Location2(10, -150));
+    lamp->setHeight(eye->getEyeElevation());
+    mDocument->getGenInfo()->addSharedObject(lamp, -1);
+    const auto redAroundMiddle = [&] {
+        window->markForRebuild();
+        const int32_t frames = window->getFrameCount();
+        window->refreshWindow();
+        EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+        const wxImage picture = drawnPicture(*window);
+        int red = 0;
+        const int cx = picture.GetWidth() / 2;
+        const int cy = picture.GetHeight() / 2;
+        for (int y = cy - 40; y < cy + 40; ++y) {
+            for (int x = cx - 40; x < cx + 40; ++x) {
+                red += picture.GetRed(x, y) > 200 && picture.GetGreen(x, y) < 80 && picture.GetBlue(x, y) < 80 ? 1 : 0;
+            }
+        }
+        return red;
+    };
+    EXPECT_EQ(redAroundMiddle(), 0) << "a light that does not show its place draws nothing";
+    lamp->setFlags(static_cast<uint8_t>(lamp->getFlags() | plight::kLightShowPosition));
+    EXPECT_GT(redAroundMiddle(), 20) << "the marker's cross";
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
 TEST_F(Render3DWindows, ACrossSectionCutsTheSceneAlongItsAxisFromItsMaximumToItsMinimum)
 {
     CountedListCalls gl;
