@@ -260,6 +260,18 @@ public:
     // (within 50 inches, parallel lights aside) is on; false without room
     // information.
     bool nearestLightIsOn(const Face& face) const;
+
+    // --- The rectangle a paint draws (Render3DWindow.cpp) ---------------------------------
+    // With subRect, the paint's damaged rectangle (client coordinates, y
+    // down) in OpenGL's terms (y up); else the whole client area. The
+    // viewport is left, top, right, bottom, width, height, then the client
+    // width and height.
+    void setViewportRect(bool subRect, int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // A sub-rectangle smaller than the client area is drawn through viewport
+    // and scissor; otherwise the whole area, unscissored.
+    void applyViewport(bool subRect);
+    // The rectangle the next paint is to draw (from the paint's damage).
+    void setPaintArea(int32_t left, int32_t top, int32_t right, int32_t bottom);
 };
 
 // The window layer's side of opening 3D windows from a sheet: installed when

@@ -179,7 +179,10 @@ void Render3DWindow::loadCameraMatrices()
     BoundingBox scene;
     const viewScene* shown = view->getViewScene();
     const bool bounded = shown != nullptr && shown->getExtents(scene);
-    loadViewProjection(transform, mState->viewport[4], mState->viewport[5],
+    // The drawn rectangle of the device: the whole client area, or the
+    // damaged part a partial repaint draws.
+    const std::array<int32_t, 8>& viewport = mState->viewport;
+    loadViewProjection(transform, viewport[0], viewport[7] - viewport[1], viewport[2], viewport[7] - viewport[3],
                        projectionDepthRange(transform, bounded ? &scene : nullptr));
     loadModelView(transform.getView());
 }

@@ -46,6 +46,9 @@ struct Render3DWindow::State {
     int32_t triangles = 0;
     int32_t frames = 0;
     std::array<int32_t, 8> viewport{};
+    // The damaged rectangle of the paint under way: left, top, right, bottom.
+    std::array<int32_t, 4> paintArea{0, 0, 0, 0};
+    bool paintAreaKnown = false;
     std::vector<int32_t> floorFaceCounts;
     // The model of each floor of the view scene (null for floors it does
     // not show), as the preparation reads them.

@@ -1296,6 +1296,32 @@ TEST_F(Render3DWindows, ALightThatShowsItsPlaceDrawsARedCrossWhereItStands)
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
+TEST_F(Render3DWindows, APartialRepaintDrawsOnlyItsRectangleWhereTheSystemAsksForIt)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->getOptions().subViewport) << "this system repaints whole windows";
+    const wxSize size = window->getCanvas()->GetClientSize() * window->getCanvas()->GetContentScaleFactor();
+    const int w = size.x;
+    const int h = size.y;
+    ASSERT_GT(w, 300);
+    ASSERT_GT(h, 250);
+    using Rect = std::array<int32_t, 8>;
+    window->setPaintArea(100, 50, 300, 250);
+    window->paint();
+    EXPECT_EQ(window->getViewport(), (Rect{0, h, w, 0, w, h, w, h})) << "without partial repaints";
+    window->getOptions().subViewport = true;
+    window->setPaintArea(100, 50, 300, 250);
+    window->paint();
+    EXPECT_EQ(window->getViewport(), (Rect{100, h - 50, 300, h - 250, 200, 200, w, h}));
+    // A paint without a damaged rectangle draws the whole window.
+    window->paint();
+    EXPECT_EQ(window->getViewport(), (Rect{0, h, w, 0, w, h, w, h}));
+    window->getOptions().subViewport = false;
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
 TEST_F(Render3DWindows, ACrossSectionCutsTheSceneAlongItsAxisFromItsMaximumToItsMinimum)
 {
     CountedListCalls gl;
