@@ -25,6 +25,7 @@ class wxRect;
 struct RenderFaceLists;
 struct RenderOptions;
 class plan3D;
+class Render3DContext;
 struct RenderRoomScope;
 
 class Render3DWindow : public Base3DWindow {
@@ -272,6 +273,33 @@ public:
     void applyViewport(bool subRect);
     // The rectangle the next paint is to draw (from the paint's damage).
     void setPaintArea(int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+    // --- Edge lines over the faces (RenderEdgeLines.cpp) ---------------------------------------
+    // The one-shot timer that rebuilds the edge-line lists at a new width.
+    static constexpr int kQualityTimer = 1004;
+    // The edge-line step of a scene pass: techniques 6, 7 and 8 only.
+    void drawVectorLines();
+    // The edges of the faces in the technique's line style (the full pass,
+    // or the silhouettes among shared edges); false when cancelled, which
+    // is looked at every 1,000 faces (by the window's Esc test unless a test
+    // is given).
+    bool drawFaceLines(const std::vector<Face*>& faces, bool silhouettesOnly,
+                       const std::function<bool()>& cancelled = {});
+    // No sample of the face passes the depth test.
+    bool isFaceOccluded(Face& face);
+    // The section lines the view scene keeps with its clip planes.
+    void drawSceneLineRecords();
+    // One face's edges; the silhouette pass first marks the shared edges
+    // that lie on the outline seen from the eye.
+    void drawFaceEdges(Render3DContext& context, Face& face, const std::vector<std::unique_ptr<Face>>* model,
+                       bool silhouettesOnly);
+    bool isHandDrawnTechnique() const { return mMode == 7 || mMode == 8; }
+    void onTimer(int id);
+    // The edge-line lists are compiled again at the next frame.
+    void invalidateLineLists();
+    bool isQualityTimerRunning() const;
+    // The faces whose edges the last line pass drew.
+    int32_t getLineFacesDrawn() const;
 };
 
 // The window layer's side of opening 3D windows from a sheet: installed when

@@ -266,6 +266,7 @@ bool Render3DWindow::drawStandardFrame()
 void Render3DWindow::drawScenePass()
 {
     drawFaceLists();
+    drawVectorLines();
     mState->listsChanged = false;
     glFinish();
 }

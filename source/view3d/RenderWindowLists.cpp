@@ -118,7 +118,10 @@ std::function<void()> Render3DWindow::makeGroupDrawer(std::vector<Face*> faces, 
     if (index == 1) {
         return [this, faces = std::move(faces)] { drawTexturedFaceList(faces); };
     }
-    // Group 2, the edge lines, has no drawer of its own yet.
+    if (index == 2) {
+        // The vector view's edge lines.
+        return [this, faces = std::move(faces)] { drawFaceLines(faces, false); };
+    }
     return [this, faces = std::move(faces)] { drawPlainFaceList(faces); };
 }
 

@@ -19,6 +19,7 @@
 
 class plan3D;
 class wxGLContext;
+class wxTimer;
 
 struct Render3DWindow::State {
     RenderOptions options;
@@ -46,6 +47,11 @@ struct Render3DWindow::State {
     int32_t triangles = 0;
     int32_t frames = 0;
     std::array<int32_t, 8> viewport{};
+    // The line width factor of the last edge-line step, and the timer that
+    // rebuilds the edge-line lists after it changed.
+    double lastLineWidth = -1.0;
+    std::shared_ptr<wxTimer> qualityTimer;
+    int32_t lineFacesDrawn = 0;
     // The damaged rectangle of the paint under way: left, top, right, bottom.
     std::array<int32_t, 4> paintArea{0, 0, 0, 0};
     bool paintAreaKnown = false;

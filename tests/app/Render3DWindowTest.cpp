@@ -1508,6 +1508,89 @@ TEST_F(Render3DWindows, HandDrawnEdgesHiddenBehindFacesAreLeftOutAndVisibleOnesD
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
+TEST_F(Render3DWindows, OnlyTheVectorAndHandDrawnTechniquesDrawEdgeLinesOverTheirFaces)
+{
+    // A square in the middle of a camera view: the watercolor technique
+    // strokes its outline, the standard and the other shaded ones do not.
+    for (const int32_t mode : {0, 3, 4, 5, 7}) {
+        SCOPED_TRACE(testing::Message() << "technique " << mode);
+        TovelView* view = openCamera(mode);
+        ASSERT_NE(view, nullptr);
+        auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+        const wxSize size = window->getCanvas()->GetClientSize();
+        Face* square = showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 60.0, 40.0));
+        ASSERT_NE(square, nullptr);
+        for (int32_t edge = 0; edge < 4; ++edge) {
+            square->setEdgeDrawn(edge, true);
+        }
+        const int32_t frames = window->getFrameCount();
+        window->refreshWindow();
+        ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+        const wxImage picture = drawnPicture(*window);
+        // Dark pixels along the square's outline.
+        int dark = 0;
+        for (int x = size.x / 2 - 50; x < size.x / 2 + 50; ++x) {
+            for (int y = size.y / 2 - 46; y < size.y / 2 - 34; ++y) {
+                dark += picture.GetRed(x, y) < 40 && picture.GetGreen(x, y) < 40 && picture.GetBlue(x, y) < 40 ? 1 : 0;
+            }
+        }
+        if (mode == 7) {
+            EXPECT_GT(window->getLineFacesDrawn(), 0);
+            EXPECT_GT(dark, 50) << "the stroked top edge";
+        } else {
+            EXPECT_EQ(window->getLineFacesDrawn(), 0);
+            EXPECT_EQ(dark, 0);
+        }
+        EXPECT_FALSE(window->isQualityTimerRunning());
+        hideFaces(*view->getViewScene());
+        ASSERT_TRUE(window->closeWindow());
+        ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+    }
+}
+
+TEST_F(Render3DWindows, ALinePassLooksForACancelEvery1000FacesAndStopsThere)
+{
+    TovelView* view = openCamera(7);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const wxSize size = window->getCanvas()->GetClientSize();
+    Face* face = showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 30.0, 30.0));
+    ASSERT_NE(face, nullptr);
+    const std::vector<Face*> faces(5000, face);
+    int looks = 0;
+    bool finished = true;
+    int32_t drawn = -1;
+    bool whole = false;
+    int32_t drawnWhole = -1;
+    bool ran = false;
+    window->setFrameRecorder([&](Render3DWindow& w) {
+        if (ran) {
+            return;
+        }
+        ran = true;
+        finished = w.drawFaceLines(faces, false, [&looks] { return ++looks == 3; });
+        drawn = w.getLineFacesDrawn();
+        whole = w.drawFaceLines(std::vector<Face*>(faces.begin(), faces.begin() + 1500), false, [] { return false; });
+        drawnWhole = w.getLineFacesDrawn();
+    });
+    const int32_t frames = window->getFrameCount();
+    window->refreshWindow();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 20000));
+    window->setFrameRecorder({});
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(looks, 3) << "at faces 0, 1000 and 2000";
+    EXPECT_EQ(drawn, 2000) << "faces 0 to 1999";
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(drawnWhole, 1500);
+    hideFaces(*view->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
 TEST_F(Render3DWindows, BeforeTheFirstPreparationTheWindowIsClearedAndShown)
 {
     // What the window shows while its scene is first prepared: read from
