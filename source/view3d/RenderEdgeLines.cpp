@@ -15,6 +15,7 @@
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
 #include "view3d/GLEntryPoints.h"
+#include "view3d/LineRenderStrategy.h"
 #include "view3d/Render3DContext.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderLineSetups.h"
@@ -24,15 +25,6 @@
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
-#ifndef GL_SAMPLES_PASSED
-#define GL_SAMPLES_PASSED 0x8914
-#endif
-#ifndef GL_QUERY_RESULT
-#define GL_QUERY_RESULT 0x8866
-#endif
-#ifndef GL_QUERY_RESULT_AVAILABLE
-#define GL_QUERY_RESULT_AVAILABLE 0x8867
-#endif
 
 namespace {
 
@@ -204,18 +196,12 @@ bool Render3DWindow::isFaceOccluded(Face& face)
     glDepthFunc(GL_LEQUAL);
     GLuint query = 0;
     glGenQueries(1, &query);
-    glBeginQuery(GL_SAMPLES_PASSED, query);
-    drawFace(face, -1, -1, false, false);
-    if (mState->crossSectionAxis == 6 && isTwoSidedFace(face)) {
-        drawFace(face, -1, -1, false, true);
-    }
-    glEndQuery(GL_SAMPLES_PASSED);
-    GLint available = 0;
-    while (available == 0) {
-        glGetQueryObjectiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
-    }
-    GLint samples = 0;
-    glGetQueryObjectiv(query, GL_QUERY_RESULT, &samples);
+    const int32_t samples = countPassingSamples(query, [&] {
+        drawFace(face, -1, -1, false, false);
+        if (mState->crossSectionAxis == 6 && isTwoSidedFace(face)) {
+            drawFace(face, -1, -1, false, true);
+        }
+    });
     glDeleteQueries(1, &query);
     glPopAttrib();
     return samples == 0;
