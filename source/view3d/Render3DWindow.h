@@ -148,7 +148,9 @@ private:
     bool makeContextCurrent();
     // The frame drawn again into the back buffer for a capture.
     bool drawForCapture(int32_t width, int32_t height);
-    void loadCameraMatrices();
+    // The camera matrices; a jitter moves the projection by sub-pixel
+    // offsets (pixels) for an accumulated pass.
+    void loadCameraMatrices(float jitterX = 0.0f, float jitterY = 0.0f);
     std::unique_ptr<State> mState;
     int32_t mMode = 0;
     bool mInteracting = false;
@@ -300,6 +302,28 @@ public:
     bool isQualityTimerRunning() const;
     // The faces whose edges the last line pass drew.
     int32_t getLineFacesDrawn() const;
+
+    // --- Glass-house and accumulated frames (RenderAccumulation.cpp) -------------------------
+    // The glass house: outlines in the style colour over translucent,
+    // unlit faces, whose drawing is compiled into the window's own list.
+    void drawGlassHouseFrame();
+    void drawGlassHouseFaces();
+    // The glass faces' colour: the camera's glass colour lightened by half,
+    // its opacity as alpha; grey and clear without a camera.
+    std::array<float, 4> glassHouseFaceColour() const;
+    // The frame drawn once per jitter offset and averaged in the
+    // accumulation buffer; false when a pass was cancelled (the last pass
+    // drawn takes the weight still missing). The cancel test is the
+    // window's unless one is given.
+    bool drawAccumulated(const std::function<bool()>& cancelled = {});
+    // Whether the window's kind of format has an accumulation buffer.
+    bool accumulationAvailable() const;
+    int32_t getAccumulationPass() const;
+    // The matrices and viewport as OpenGL holds them now.
+    void readBackMatrices();
+    // The background: the plan's 3D background colour (the vector view only
+    // clears depth).
+    void drawBackground();
 };
 
 // The window layer's side of opening 3D windows from a sheet: installed when

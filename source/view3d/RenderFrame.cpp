@@ -167,7 +167,7 @@ void Render3DWindow::setupGLState()
     }
 }
 
-void Render3DWindow::loadCameraMatrices()
+void Render3DWindow::loadCameraMatrices(float jitterX, float jitterY)
 {
     TovelView* view = getViewPtr();
     if (view == nullptr) {
@@ -183,7 +183,7 @@ void Render3DWindow::loadCameraMatrices()
     // damaged part a partial repaint draws.
     const std::array<int32_t, 8>& viewport = mState->viewport;
     loadViewProjection(transform, viewport[0], viewport[7] - viewport[1], viewport[2], viewport[7] - viewport[3],
-                       projectionDepthRange(transform, bounded ? &scene : nullptr));
+                       projectionDepthRange(transform, bounded ? &scene : nullptr), jitterX, jitterY);
     loadModelView(transform.getView());
 }
 
@@ -199,8 +199,15 @@ bool Render3DWindow::drawScene()
         ~DrawingFlag() { flag = false; }
     } drawing(state.drawingScene);
     loadCameraMatrices();
-    // Accumulated and glass-house frames are drawn as the standard frame
-    // until those frames exist.
+    if (state.options.passes > 0 && accumulationAvailable()) {
+        return drawAccumulated();
+    }
+    if (mMode == 1) {
+        clearToBackground();
+        readBackMatrices();
+        drawGlassHouseFrame();
+        return true;
+    }
     return drawStandardFrame();
 }
 

@@ -96,11 +96,11 @@ void loadViewProjection(const devTrans3& transform, int32_t width, int32_t heigh
 }
 
 void loadViewProjection(const devTrans3& transform, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                        const ProjectionDepthRange& depth)
+                        const ProjectionDepthRange& depth, float jitterX, float jitterY)
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(left, right, bottom, top, depth.nearValue, depth.farValue);
+    glOrtho(left - jitterX, right - jitterX, bottom + jitterY, top + jitterY, depth.nearValue, depth.farValue);
     // The composite mapping without the view is the screen after the projection.
     const transform3 screenProjection = transform.getComposite() * transform.getView().makeInverse();
     const std::array<double, 16> values = glMatrixOf(screenProjection);

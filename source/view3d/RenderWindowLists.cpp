@@ -48,6 +48,11 @@ void Render3DWindow::deleteDisplayLists()
             detachDisplayList(*list);
         }
     }
+    if (state.mainList != nullptr) {
+        state.triangleCounts.erase(state.mainList->name);
+        detachDisplayList(*state.mainList);
+        state.mainList.reset();
+    }
 }
 
 void Render3DWindow::forgetDisplayLists()
@@ -62,6 +67,11 @@ void Render3DWindow::forgetDisplayLists()
                 list->holder->dropDisplayList(list.get());
             }
         }
+    }
+    if (mState->mainList != nullptr) {
+        mState->mainList->valid = 0;
+        mState->mainList->window = nullptr;
+        mState->mainList.reset();
     }
     mState->triangleCounts.clear();
     mState->surfaceCounts.clear();
@@ -92,6 +102,9 @@ void Render3DWindow::dropDisplayLists()
         for (const std::shared_ptr<DisplayList>& list : group) {
             list->invalidate();
         }
+    }
+    if (mState->mainList != nullptr) {
+        mState->mainList->invalidate();
     }
     mState->listsChanged = true;
 }

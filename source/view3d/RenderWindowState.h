@@ -47,6 +47,10 @@ struct Render3DWindow::State {
     int32_t triangles = 0;
     int32_t frames = 0;
     std::array<int32_t, 8> viewport{};
+    // The window's own list (the glass house's faces) and the pass of an
+    // accumulated frame being drawn (kept after the frame).
+    std::shared_ptr<DisplayList> mainList;
+    int32_t accumulationPass = 0;
     // The line width factor of the last edge-line step, and the timer that
     // rebuilds the edge-line lists after it changed.
     double lastLineWidth = -1.0;

@@ -66,6 +66,7 @@
 #include "view3d/RenderOptions.h"
 #include "view3d/RenderUtil.h"
 #include "view3d/RenderScene.h"
+#include "view3d/RenderJitter.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
@@ -1508,27 +1509,51 @@ TEST_F(Render3DWindows, HandDrawnEdgesHiddenBehindFacesAreLeftOutAndVisibleOnesD
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
+// A camera view of the technique with a 120 x 80 pixel square in the middle
+// whose four edges are drawn, after a frame that shows it; the picture.
+struct OutlinedSquare {
+    TovelView* view = nullptr;
+    Render3DWindow* window = nullptr;
+    wxSize size;
+    wxImage picture;
+
+    bool open(TovelView* opened)
+    {
+        view = opened;
+        window = view != nullptr ? dynamic_cast<Render3DWindow*>(view->getMdiWindow()) : nullptr;
+        if (window == nullptr || !testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000)) {
+            return false;
+        }
+        size = window->getCanvas()->GetClientSize();
+        Face* square = showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 60.0, 40.0));
+        if (square == nullptr) {
+            return false;
+        }
+        for (int32_t edge = 0; edge < 4; ++edge) {
+            square->setEdgeDrawn(edge, true);
+        }
+        const int32_t frames = window->getFrameCount();
+        window->refreshWindow();
+        if (!testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000)) {
+            return false;
+        }
+        picture = drawnPicture(*window);
+        return true;
+    }
+};
+
 TEST_F(Render3DWindows, OnlyTheVectorAndHandDrawnTechniquesDrawEdgeLinesOverTheirFaces)
 {
     // A square in the middle of a camera view: the watercolor technique
     // strokes its outline, the standard and the other shaded ones do not.
     for (const int32_t mode : {0, 3, 4, 5, 7}) {
         SCOPED_TRACE(testing::Message() << "technique " << mode);
-        TovelView* view = openCamera(mode);
-        ASSERT_NE(view, nullptr);
-        auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
-        const wxSize size = window->getCanvas()->GetClientSize();
-        Face* square = showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 60.0, 40.0));
-        ASSERT_NE(square, nullptr);
-        for (int32_t edge = 0; edge < 4; ++edge) {
-            square->setEdgeDrawn(edge, true);
-        }
-        const int32_t frames = window->getFrameCount();
-        window->refreshWindow();
-        ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
-        const wxImage picture = drawnPicture(*window);
+        OutlinedSquare shown;
+        ASSERT_TRUE(shown.open(openCamera(mode)));
+        TovelView* view = shown.view;
+        Render3DWindow* window = shown.window;
+        const wxSize size = shown.size;
+        const wxImage& picture = shown.picture;
         // Dark pixels along the square's outline.
         int dark = 0;
         for (int x = size.x / 2 - 50; x < size.x / 2 + 50; ++x) {
@@ -1586,6 +1611,107 @@ TEST_F(Render3DWindows, ALinePassLooksForACancelEvery1000FacesAndStopsThere)
     EXPECT_EQ(drawn, 2000) << "faces 0 to 1999";
     EXPECT_TRUE(whole);
     EXPECT_EQ(drawnWhole, 1500);
+    hideFaces(*view->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, SmoothingDrawsAJitteredFramePerPassAndACancelGivesTheLastPassTheMissingWeight)
+{
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    std::vector<std::pair<uint32_t, float>> calls;
+    const AccumulationCall previous =
+        setAccumulationCall([&calls](uint32_t operation, float value) { calls.emplace_back(operation, value); });
+    const auto frame = [&] {
+        calls.clear();
+        const int32_t frames = window->getFrameCount();
+        window->refreshWindow();
+        EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 10000));
+    };
+    window->getOptions().passes = 8;
+    frame();
+    if (!window->accumulationAvailable()) {
+        // This display offers no accumulation buffer: the frame is drawn once.
+        EXPECT_TRUE(calls.empty());
+    } else {
+        // (The window may paint more than once: each frame makes the same calls.)
+        ASSERT_FALSE(calls.empty());
+        ASSERT_EQ(calls.size() % 9, 0u);
+        for (size_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(calls[i].first, static_cast<uint32_t>(GL_ACCUM)) << i;
+            EXPECT_FLOAT_EQ(calls[i].second, 0.125f) << i;
+        }
+        EXPECT_EQ(calls[8].first, static_cast<uint32_t>(GL_RETURN));
+        EXPECT_FLOAT_EQ(calls[8].second, 1.0f);
+        EXPECT_EQ(window->getAccumulationPass(), 7);
+    }
+    // A cancel seen in pass 3 of 8 (asked directly, inside a frame).
+    window->getOptions().passes = 0;
+    bool finished = true;
+    bool ran = false;
+    std::vector<std::pair<uint32_t, float>> cancelledCalls;
+    window->setFrameRecorder([&](Render3DWindow& w) {
+        if (ran) {
+            return;
+        }
+        ran = true;
+        w.getOptions().passes = 8;
+        int looks = 0;
+        calls.clear();
+        finished = w.drawAccumulated([&looks] { return ++looks == 4; });
+        cancelledCalls = calls;
+        w.getOptions().passes = 0;
+    });
+    frame();
+    window->setFrameRecorder({});
+    setAccumulationCall(previous);
+    EXPECT_FALSE(finished);
+    ASSERT_EQ(cancelledCalls.size(), 5u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(cancelledCalls[i].second, 0.125f) << i;
+    }
+    EXPECT_EQ(cancelledCalls[3].first, static_cast<uint32_t>(GL_ACCUM));
+    EXPECT_FLOAT_EQ(cancelledCalls[3].second, 5 * 0.125f);
+    EXPECT_EQ(cancelledCalls[4].first, static_cast<uint32_t>(GL_RETURN));
+    EXPECT_EQ(window->getAccumulationPass(), 3);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, TheGlassHouseShowsBlueOutlinesAndTheBackgroundThroughItsFaces)
+{
+    OutlinedSquare shown;
+    ASSERT_TRUE(shown.open(openCamera(1)));
+    TovelView* view = shown.view;
+    Render3DWindow* window = shown.window;
+    const wxSize size = shown.size;
+    const wxImage& picture = shown.picture;
+    const rgbColor sky = window->getBackground();
+    // The camera's glass: (0, 0, 1) lightened by half, half opaque.
+    const std::array<float, 4> glass = window->glassHouseFaceColour();
+    EXPECT_FLOAT_EQ(glass[0], 0.5f);
+    EXPECT_FLOAT_EQ(glass[2], 1.5f);
+    EXPECT_FLOAT_EQ(glass[3], 0.5f);
+    // Inside the face: neither the sky nor the glass colour alone.
+    const int cx = size.x / 2;
+    const int cy = size.y / 2;
+    const rgbColor inside(picture.GetRed(cx, cy), picture.GetGreen(cx, cy), picture.GetBlue(cx, cy));
+    EXPECT_NE(inside, sky);
+    EXPECT_NE(inside, rgbColor(128, 128, 255));
+    EXPECT_NEAR(inside.red, (sky.red + 128) / 2, 3) << int(sky.red) << " " << int(inside.red);
+    EXPECT_NEAR(inside.blue, (sky.blue + 255) / 2, 3) << int(sky.blue) << " " << int(inside.blue);
+    // Blue along the top edge.
+    int blue = 0;
+    for (int x = cx - 50; x < cx + 50; ++x) {
+        for (int y = cy - 43; y < cy - 37; ++y) {
+            blue += picture.GetBlue(x, y) > 200 && picture.GetRed(x, y) < 40 && picture.GetGreen(x, y) < 40 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, 50);
     hideFaces(*view->getViewScene());
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));

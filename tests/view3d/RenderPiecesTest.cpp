@@ -23,6 +23,7 @@
 #include "view3d/OpenGLInfo.h"
 #include "view3d/RenderBitmapText.h"
 #include "view3d/RenderContextScope.h"
+#include "view3d/RenderJitter.h"
 #include "view3d/RenderMaterials.h"
 #include "view3d/RenderScene.h"
 #include "view3d/RenderTriangulation.h"
@@ -603,3 +604,49 @@ TEST(RenderBitmapTextPlaces, CentredOnceOrTiledInRowsOverTheViewport)
     ASSERT_EQ(low.size(), 3u);
     EXPECT_EQ(low[2], std::make_pair(185, 60));
 }
+
+namespace {
+
+TEST(RenderJitter, ThePassCountChoosesItsTableAndNeverReadsPastIt)
+{
+    struct Case {
+        int32_t passes;
+        int32_t table;
+        int32_t drawn;
+    } cases[] = {
+        {-3, 2, 0}, {0, 2, 0},   {1, 2, 1},   {2, 2, 2},    {3, 3, 3},    {4, 4, 4},   {5, 4, 4},
+        {7, 4, 4},  {8, 8, 8},   {10, 8, 8},  {14, 8, 8},   {15, 15, 15}, {24, 15, 15}, {65, 15, 15},
+        {66, 66, 66}, {67, 66, 66}, {1000, 66, 66},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(chooseJitterTable(c.passes).size, c.table) << c.passes;
+        EXPECT_EQ(accumulationPassCount(c.passes), c.drawn) << c.passes;
+    }
+    const JitterTable two = chooseJitterTable(2);
+    EXPECT_FLOAT_EQ(two.entries[0][0], 0.24649f);
+    EXPECT_FLOAT_EQ(two.entries[0][1], 0.249999f);
+    EXPECT_FLOAT_EQ(two.entries[1][0], -0.24649f);
+    EXPECT_FLOAT_EQ(two.entries[1][1], -0.249999f);
+    // Each table follows the one before it; every offset within half a pixel.
+    EXPECT_EQ(chooseJitterTable(3).entries, two.entries + 2);
+    EXPECT_EQ(chooseJitterTable(4).entries, two.entries + 5);
+    EXPECT_EQ(chooseJitterTable(8).entries, two.entries + 9);
+    EXPECT_EQ(chooseJitterTable(15).entries, two.entries + 17);
+    EXPECT_EQ(chooseJitterTable(66).entries, two.entries + 56);
+    for (int32_t i = 0; i < 122; ++i) {
+        EXPECT_LE(std::fabs(two.entries[i][0]), 0.5f) << i;
+        EXPECT_LE(std::fabs(two.entries[i][1]), 0.5f) << i;
+    }
+    EXPECT_FLOAT_EQ(chooseJitterTable(66).entries[65][0], 0.145087f);
+}
+
+TEST(RenderJitter, SmoothingProgressIsThePassShareInWholePercent)
+{
+    EXPECT_EQ(smoothingProgressText(37), "Smoothing... 37% complete");
+    EXPECT_EQ(smoothingPercent(0, 8), 0);
+    EXPECT_EQ(smoothingPercent(3, 8), 38);
+    EXPECT_EQ(smoothingPercent(1, 3), 33);
+    EXPECT_EQ(smoothingPercent(2, 3), 67);
+}
+
+} // namespace
