@@ -4,6 +4,7 @@
 // view scene's clip planes, faces wholly beyond any plane leave the frame's
 // face lists, and the lines along which the others cross each plane are
 // kept with the plane (the front plane's lines are the section outline).
+#include <array>
 #include <vector>
 
 #include "view3d/viewScene.h"
@@ -22,6 +23,10 @@ bool classifyFaceAgainstPlane(Face& face, viewScene::ClipPlaneRecord& record);
 
 // Keeps, in order, the faces that no plane cuts away wholly.
 void filterFaceList(std::vector<Face*>& faces, std::vector<viewScene::ClipPlaneRecord>& planes);
+
+// The OpenGL clip-plane equation (OpenGL axes) that keeps the side of the
+// record's plane its normal points away from.
+std::array<double, 4> sidePlaneEquation(const viewScene::ClipPlaneRecord& record);
 
 struct CameraClipPlaneFilter {
     // Runs the step: the scene's camera records are made again (only for

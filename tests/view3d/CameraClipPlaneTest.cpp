@@ -191,3 +191,29 @@ TEST(CameraClipPlanes, APlanOrCameraViewOnlyLosesTheOldCameraRecords)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CameraClipPlanes, ASidePlaneKeepsTheSideItsNormalPointsAwayFrom)
+{
+    // Cut away x > 100 (model axes): OpenGL gets (x, z, -y) and keeps the
+    // points where the equation is not negative.
+    const viewScene::ClipPlaneRecord right = planeAt(1, {100, 20, 5}, {1, 0, 0});
+    const std::array<double, 4> plane = sidePlaneEquation(right);
+    const auto value = [&plane](const Location3& p) {
+        return plane[0] * p.x + plane[1] * p.z + plane[2] * -p.y + plane[3];
+    };
+    EXPECT_GT(value({50, 0, 0}), 0.0);
+    EXPECT_LT(value({150, 0, 0}), 0.0);
+    EXPECT_NEAR(value({100, -70, 30}), 0.0, 1e-9);
+    // Cut away y < 10: the model's y is OpenGL's -z.
+    const viewScene::ClipPlaneRecord near = planeAt(0, {0, 10, 0}, {0, -1, 0});
+    const std::array<double, 4> other = sidePlaneEquation(near);
+    const auto otherValue = [&other](const Location3& p) {
+        return other[0] * p.x + other[1] * p.z + other[2] * -p.y + other[3];
+    };
+    EXPECT_GT(otherValue({0, 20, 0}), 0.0);
+    EXPECT_LT(otherValue({0, 0, 0}), 0.0);
+}
+
+} // namespace
