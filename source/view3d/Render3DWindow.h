@@ -324,6 +324,15 @@ public:
     // The background: the plan's 3D background colour (the vector view only
     // clears depth).
     void drawBackground();
+
+    // --- The "Render Final" commands (RenderWindowCommands.cpp) -----------------------------
+    // Final View (320) and Final View with Shadows (313): the lists are
+    // dropped, the "Render Final" settings loaded (with shadows on for
+    // 313) and the scene prepared again.
+    void enterFinalView(bool withShadows);
+
+protected:
+    void collectCommandTables(std::vector<const CommandTable*>& tables) const override;
 };
 
 // The window layer's side of opening 3D windows from a sheet: installed when

@@ -1717,6 +1717,26 @@ TEST_F(Render3DWindows, TheGlassHouseShowsBlueOutlinesAndTheBackgroundThroughIts
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
+TEST_F(Render3DWindows, FinalViewCommandsLoadTheRenderFinalSettingsWithOrWithoutShadows)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->getOptions().previewSettings);
+    ASSERT_TRUE(window->dispatchCommand(320));
+    EXPECT_FALSE(window->getOptions().previewSettings);
+    EXPECT_EQ(window->getOptions().passes, 8) << "the Render Final record's passes";
+    EXPECT_FALSE(window->getOptions().shadows);
+    window->leaveFinalView();
+    EXPECT_TRUE(window->getOptions().previewSettings);
+    EXPECT_EQ(window->getOptions().passes, 0);
+    ASSERT_TRUE(window->dispatchCommand(313));
+    EXPECT_FALSE(window->getOptions().previewSettings);
+    EXPECT_TRUE(window->getOptions().shadows);
+    window->leaveFinalView();
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
 TEST_F(Render3DWindows, BeforeTheFirstPreparationTheWindowIsClearedAndShown)
 {
     // What the window shows while its scene is first prepared: read from
