@@ -17,7 +17,7 @@ bool isElevationViewKind(int32_t kind)
     return kind == 4 || kind == 5 || kind == 6;
 }
 
-Location3 unitNormalOf(const Vector3& normal)
+Location3 clipPlaneUnitNormal(const Vector3& normal)
 {
     Vector3 unit = normal;
     unit.ensureNormalized();
@@ -72,7 +72,7 @@ viewScene::ClipPlaneRecord cameraClipPlane(const camera& cam, bool front)
 bool classifyFaceAgainstPlane(Face& face, viewScene::ClipPlaneRecord& record)
 {
     const std::vector<Location3>& points = face.getVertices();
-    const Location3 n = unitNormalOf(record.normal);
+    const Location3 n = clipPlaneUnitNormal(record.normal);
     const Location3& o = record.point;
     std::vector<double> t(points.size());
     bool anyKept = false;
