@@ -22,6 +22,7 @@
 #include "view3d/Face.h"
 #include "view3d/RenderTriangulation.h"
 #include "view3d/RenderUtil.h"
+#include "view3d/RenderVertexNormals.h"
 #include "view3d/RenderWindowState.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
@@ -444,6 +445,13 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
     if (planeCoordinates) {
         plane = facePlaneCoordinates(face, normal, 20.0);
     }
+    // Smooth faces take each corner's normal averaged with the faces round
+    // it in their floor's model.
+    plan3D* smoothModel = nullptr;
+    if (!drawsVectorView() && state.options.smoothFaces && face.hasFlag(Face::kNeighboursValid) && face.mFloor >= 0 &&
+        static_cast<size_t>(face.mFloor) < state.floorModels.size()) {
+        smoothModel = state.floorModels[static_cast<size_t>(face.mFloor)];
+    }
     for (int32_t i = 0; i < n; ++i) {
         const int32_t k = reversed ? n - 1 - i : i;
         const Location3& point = face.getVertices()[static_cast<size_t>(k)];
@@ -451,7 +459,10 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
         toGlAxes(position);
         RenderVertex& vertex = vertices[static_cast<size_t>(i)];
         vertex.setPosition(position[0], position[1], position[2]);
-        if (!drawsVectorView()) {
+        if (smoothModel != nullptr) {
+            const std::array<float, 3> corner = computeVertexNormal(face, reversed, k, smoothModel->getFaces());
+            vertex.setNormal(corner[0], corner[1], corner[2]);
+        } else if (!drawsVectorView()) {
             vertex.setNormal(glNormal[0], glNormal[1], glNormal[2]);
         }
         if (planeCoordinates) {

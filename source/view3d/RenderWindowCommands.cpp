@@ -7,6 +7,7 @@ namespace {
 
 constexpr int32_t kFinalViewCommand = 320;
 constexpr int32_t kFinalViewWithShadowsCommand = 313;
+constexpr int32_t kToggleSmoothFacesCommand = 325;
 
 } // namespace
 
@@ -29,6 +30,12 @@ void Render3DWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[kFinalViewCommand] = [](mdiWindow& w, int32_t) { static_cast<Render3DWindow&>(w).enterFinalView(false); };
         t[kFinalViewWithShadowsCommand] = [](mdiWindow& w, int32_t) {
             static_cast<Render3DWindow&>(w).enterFinalView(true);
+        };
+        t[kToggleSmoothFacesCommand] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<Render3DWindow&>(w);
+            window.getOptions().smoothFaces = !window.getOptions().smoothFaces;
+            window.dropDisplayLists();
+            window.refreshWindow();
         };
         return t;
     }();

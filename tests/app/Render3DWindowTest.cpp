@@ -1737,6 +1737,84 @@ TEST_F(Render3DWindows, FinalViewCommandsLoadTheRenderFinalSettingsWithOrWithout
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
+TEST_F(Render3DWindows, SmoothFacesShadeAcrossAFaceByTheNormalsAtItsCorners)
+{
+    TovelView* view = openCamera(0);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const int cx = size.x / 2;
+    const int cy = size.y / 2;
+    // A fold facing the camera: two faces meeting along a vertical edge
+    // through the middle of the picture, the fold farther than their outer
+    // edges.
+    const devTrans3& transform = view->getDevTrans3();
+    const Location3 aim = transform.getViewDirection();
+    const Location3 a = transform.deviceToPlan3(Location3(cx - 80, cy, -1.0));
+    const Location3 b = transform.deviceToPlan3(Location3(cx, cy, -1.0));
+    const double back = 0.75 * std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+    const auto device = [&](double x, double y, bool fold) {
+        Location3 p = transform.deviceToPlan3(Location3(x, y, -1.0));
+        if (fold) {
+            p = Location3(p.x + aim.x * back, p.y + aim.y * back, p.z + aim.z * back);
+        }
+        return p;
+    };
+    auto left = std::make_unique<Face>(0);
+    left->getVertices() = {device(cx - 80, cy - 40, false), device(cx, cy - 40, true), device(cx, cy + 40, true),
+                           device(cx - 80, cy + 40, false)};
+    auto right = std::make_unique<Face>(0);
+    right->getVertices() = {device(cx, cy - 40, true), device(cx + 80, cy - 40, false),
+                            device(cx + 80, cy + 40, false), device(cx, cy + 40, true)};
+    Face* l = showFace(*view->getViewScene(), std::move(left));
+    Face* r = showFace(*view->getViewScene(), std::move(right));
+    ASSERT_NE(l, nullptr);
+    ASSERT_NE(r, nullptr);
+    const std::vector<plan3D*>& models = window->getFloorModels();
+    const auto found = std::find(models.begin(), models.end(), view->getViewScene()->getPlan3D());
+    ASSERT_NE(found, models.end());
+    for (Face* face : {l, r}) {
+        face->mFloor = static_cast<int16_t>(found - models.begin());
+        face->updateBounds();
+        face->getAdjacent().assign(4, -1);
+        face->setFlag(Face::kNeighboursValid, 1);
+    }
+    l->setNeighbour(1, r->mListIndex);
+    r->setNeighbour(3, l->mListIndex);
+    const auto frame = [&] {
+        const int32_t frames = window->getFrameCount();
+        window->refreshWindow();
+        EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+        return drawnPicture(*window);
+    };
+    // Two points of the left face, one near its outer edge, one near the fold.
+    const auto shades = [&](const wxImage& picture) {
+        const auto colourAt = [&picture](int x, int y) {
+            return rgbColor(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+        };
+        return std::pair{colourAt(cx - 76, cy), colourAt(cx - 6, cy)};
+    };
+    window->getOptions().smoothFaces = false;
+    const auto flat = shades(frame());
+    EXPECT_TRUE(isFaceDrawn(drawnPicture(*window), cx - 10, cy)) << "the fold faces the camera";
+    EXPECT_EQ(flat.first, flat.second) << "one normal for the whole face";
+    ASSERT_TRUE(window->dispatchCommand(325));
+    EXPECT_TRUE(window->getOptions().smoothFaces);
+    const auto smooth = shades(frame());
+    EXPECT_NE(smooth.first, smooth.second) << "the fold's corners lean towards the other face";
+    // The outer corners keep the face's own normal (the point 4 of 80 pixels
+    // from them takes a little of the fold's).
+    EXPECT_NEAR(smooth.first.red, flat.first.red, 4);
+    EXPECT_NEAR(smooth.first.green, flat.first.green, 4);
+    EXPECT_NEAR(smooth.first.blue, flat.first.blue, 4);
+    window->getOptions().smoothFaces = false;
+    hideFaces(*view->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
 TEST_F(Render3DWindows, BeforeTheFirstPreparationTheWindowIsClearedAndShown)
 {
     // What the window shows while its scene is first prepared: read from
