@@ -206,6 +206,19 @@ protected:
                                                           nullptr, nullptr);
     }
 
+    // A camera view of the technique, once it drew its first frame; null
+    // when it did not open or drew nothing.
+    Render3DWindow* openCameraWindow(int32_t mode)
+    {
+        TovelView* view = openCamera(mode);
+        auto* window = view != nullptr ? dynamic_cast<Render3DWindow*>(view->getMdiWindow()) : nullptr;
+        if (window == nullptr ||
+            !testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000)) {
+            return nullptr;
+        }
+        return window;
+    }
+
     size_t identities() const
     {
         size_t count = 0;
@@ -1262,11 +1275,9 @@ TEST_F(Render3DWindows, ALightThatShowsItsPlaceDrawsARedCrossWhereItStands)
 {
     plan* floor = mDocument->getFloorPlan(1);
     addRoomTo(*floor, -90, -300, 110, -100);
-    TovelView* view = openCamera(0);
-    ASSERT_NE(view, nullptr);
-    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    Render3DWindow* window = openCameraWindow(0);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    TovelView* view = window->getViewPtr();
     const camera* eye = view->getViewScene()->getCamera();
     ASSERT_NE(eye, nullptr);
     // A light 50 inches ahead of the camera, at the eye's height.
@@ -1577,11 +1588,9 @@ TEST_F(Render3DWindows, OnlyTheVectorAndHandDrawnTechniquesDrawEdgeLinesOverThei
 
 TEST_F(Render3DWindows, ALinePassLooksForACancelEvery1000FacesAndStopsThere)
 {
-    TovelView* view = openCamera(7);
-    ASSERT_NE(view, nullptr);
-    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    Render3DWindow* window = openCameraWindow(7);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    TovelView* view = window->getViewPtr();
     const wxSize size = window->getCanvas()->GetClientSize();
     Face* face = showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 30.0, 30.0));
     ASSERT_NE(face, nullptr);
@@ -1618,11 +1627,8 @@ TEST_F(Render3DWindows, ALinePassLooksForACancelEvery1000FacesAndStopsThere)
 
 TEST_F(Render3DWindows, SmoothingDrawsAJitteredFramePerPassAndACancelGivesTheLastPassTheMissingWeight)
 {
-    TovelView* view = openCamera(0);
-    ASSERT_NE(view, nullptr);
-    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    Render3DWindow* window = openCameraWindow(0);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
     std::vector<std::pair<uint32_t, float>> calls;
     const AccumulationCall previous =
         setAccumulationCall([&calls](uint32_t operation, float value) { calls.emplace_back(operation, value); });
@@ -1739,11 +1745,9 @@ TEST_F(Render3DWindows, FinalViewCommandsLoadTheRenderFinalSettingsWithOrWithout
 
 TEST_F(Render3DWindows, SmoothFacesShadeAcrossAFaceByTheNormalsAtItsCorners)
 {
-    TovelView* view = openCamera(0);
-    ASSERT_NE(view, nullptr);
-    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    Render3DWindow* window = openCameraWindow(0);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    TovelView* view = window->getViewPtr();
     const wxSize size = window->getCanvas()->GetClientSize();
     const int cx = size.x / 2;
     const int cy = size.y / 2;
