@@ -1,5 +1,7 @@
 #include "electrical/Electrical.h"
 
+#include "error/MessagingSystem.h"
+#include "view3d/plight.h"
 #include "wall/Wall.h"
 
 Location2 Electrical::getLocation() const
@@ -15,4 +17,17 @@ Location2 Electrical::getLocation() const
         point.offsetBy(-along.dy * sign * mPosition.y, along.dx * sign * mPosition.y);
     }
     return point;
+}
+
+plight* Electrical::getLightAt(int32_t index) const
+{
+    const std::vector<plight*> lights = getLights();
+    const auto sz = static_cast<int32_t>(lights.size());
+    VIX_ASSERT(index >= 0 && index < sz);
+    return index >= 0 && index < sz ? lights[static_cast<size_t>(index)] : nullptr;
+}
+
+void Electrical::addLight(const plight& light)
+{
+    appendLight(light);
 }

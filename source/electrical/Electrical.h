@@ -1,12 +1,13 @@
 #pragma once
 // Electrical objects.
 #include "document/StepTrace.h"
+#include "electrical/LightSourceOwner.h"
 #include "foundation/Location2.h"
 #include "model/PendingObject.h"
 
 class Wall;
 
-class Electrical : public PendingObject<Electrical, "Electrical", 21> {
+class Electrical : public PendingObject<Electrical, "Electrical", 21>, public LightSourceOwner {
     // The object's number on its floor; -1 until the floor numbers it.
     int32_t mNumber = -1;
     Wall* mAttachedWall = nullptr;
@@ -50,4 +51,12 @@ public:
     }
     // Files below 1368: each electrical object.
     void convertBefore1368() { noteStep("Electrical::convertBefore1368"); }
+
+    // Light sources: a light fixture owns the lights it gives.
+    // Whether the object gives light (its fixture's lights).
+    bool isLight() const { return hasLights(); }
+    // The light at the index; null outside the list (reported).
+    plight* getLightAt(int32_t index) const;
+    // Appends a light the object takes over.
+    void addLight(const plight& light);
 };

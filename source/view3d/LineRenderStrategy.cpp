@@ -45,22 +45,6 @@ bool hasOcclusionQueries()
     }
 }
 
-// Samples of the drawing that pass the depth test.
-template <class Draw>
-GLint samplesPassed(GLuint query, Draw draw)
-{
-    glBeginQuery(GL_SAMPLES_PASSED, query);
-    draw();
-    glEndQuery(GL_SAMPLES_PASSED);
-    GLint available = 0;
-    while (available == 0) {
-        glGetQueryObjectiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
-    }
-    GLint samples = 0;
-    glGetQueryObjectiv(query, GL_QUERY_RESULT, &samples);
-    return samples;
-}
-
 void drawLineStrip(const std::vector<Location3>& points)
 {
     std::vector<double> array;
@@ -296,10 +280,10 @@ void HandDrawnLines::drawLine(const Location3& from, const Location3& to)
         appendGl(ends, first);
         appendGl(ends, second);
         glVertexPointer(3, GL_DOUBLE, 0, ends.data());
-        lineVisible = samplesPassed(queries[0], [] { glDrawArrays(GL_LINES, 0, 2); }) > kVisibleLineSamples;
+        lineVisible = countPassingSamples(queries[0], [] { glDrawArrays(GL_LINES, 0, 2); }) > kVisibleLineSamples;
         if (lineVisible) {
-            firstVisible = samplesPassed(queries[1], [] { glDrawArrays(GL_POINTS, 0, 1); }) > 0;
-            secondVisible = samplesPassed(queries[2], [] { glDrawArrays(GL_POINTS, 1, 1); }) > 0;
+            firstVisible = countPassingSamples(queries[1], [] { glDrawArrays(GL_POINTS, 0, 1); }) > 0;
+            secondVisible = countPassingSamples(queries[2], [] { glDrawArrays(GL_POINTS, 1, 1); }) > 0;
         }
         glPopAttrib();
     }
@@ -338,4 +322,18 @@ void drawRecordedStrokes()
     for (const std::vector<Location3>& stroke : gRecordedStrokes) {
         drawLineStrip(stroke);
     }
+}
+
+int32_t countPassingSamples(uint32_t query, const std::function<void()>& draw)
+{
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    draw();
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLint available = 0;
+    while (available == 0) {
+        glGetQueryObjectiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
+    }
+    GLint samples = 0;
+    glGetQueryObjectiv(query, GL_QUERY_RESULT, &samples);
+    return samples;
 }

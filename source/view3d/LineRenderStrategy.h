@@ -4,6 +4,7 @@
 // ends and wobbling), with the hidden ones left out by occlusion queries.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <random>
@@ -90,6 +91,10 @@ private:
 
 // The hand-drawn strokes kept while an accumulated frame is drawn, to be
 // drawn again over each of its passes (model points).
+// The samples of what the drawing draws that pass the depth test, counted
+// with the occlusion query of the name (the context must be current).
+int32_t countPassingSamples(uint32_t query, const std::function<void()>& draw);
+
 extern bool gRecordStrokes;
 extern std::list<std::vector<Location3>> gRecordedStrokes;
 // Every recorded stroke as a line strip, with the current context.

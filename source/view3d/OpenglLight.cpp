@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "host/GlxLayer.h"
 #include "view3d/RenderUtil.h"
@@ -251,7 +252,10 @@ bool LightSet::setupAll(bool attenuation)
     anyPositional = false;
     reduce();
     for (int32_t i = 0; i < count; ++i) {
-        setupLight(entries[static_cast<size_t>(i)], attenuation);
+        OpenglLight* light = entries[static_cast<size_t>(i)];
+        if (setupLight(light, attenuation) && light->showMarker) {
+            light->drawMarker();
+        }
     }
     for (int32_t i = used; i < maxLights; ++i) {
         glDisable(static_cast<GLenum>(GL_LIGHT0 + i));
@@ -266,4 +270,78 @@ void LightSet::disableAll()
     for (int32_t i = 0; i < maxLights; ++i) {
         glDisable(static_cast<GLenum>(GL_LIGHT0 + i));
     }
+}
+
+// --- Markers and the nearest light -----------------------------------------------------------
+
+std::vector<OpenglLight::MarkerLine> OpenglLight::markerLines() const
+{
+    std::vector<MarkerLine> lines;
+    if (!isPositional()) {
+        return lines;
+    }
+    constexpr std::array<float, 3> red{1.0f, 0.0f, 0.0f};
+    constexpr std::array<float, 3> blue{0.0f, 0.0f, 1.0f};
+    const std::array<float, 3> p{position[0], position[1], position[2]};
+    const auto offset = [](const std::array<float, 3>& at, int axis, float by) {
+        std::array<float, 3> moved = at;
+        moved[static_cast<size_t>(axis)] += by;
+        return moved;
+    };
+    const float half = kind == 2 ? 4.0f : 8.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        lines.push_back({red, offset(p, axis, -half), offset(p, axis, half)});
+    }
+    if (kind != 2) {
+        return lines;
+    }
+    const auto along = [&](float length) {
+        return std::array<float, 3>{p[0] + length * direction[0], p[1] + length * direction[1],
+                                    p[2] + length * direction[2]};
+    };
+    const std::array<float, 3> tip = along(12.0f);
+    const std::array<float, 3> base = along(8.0f);
+    lines.push_back({blue, p, tip});
+    for (int axis = 0; axis < 3; ++axis) {
+        lines.push_back({blue, tip, offset(base, axis, 2.0f)});
+        lines.push_back({blue, tip, offset(base, axis, -2.0f)});
+    }
+    return lines;
+}
+
+void OpenglLight::drawMarker() const
+{
+    const std::vector<MarkerLine> lines = markerLines();
+    if (lines.empty()) {
+        return;
+    }
+    glDisable(GL_LIGHTING);
+    glBegin(GL_LINES);
+    for (const MarkerLine& line : lines) {
+        glColor3f(line.colour[0], line.colour[1], line.colour[2]);
+        glVertex3f(line.from[0], line.from[1], line.from[2]);
+        glVertex3f(line.to[0], line.to[1], line.to[2]);
+    }
+    glEnd();
+    glEnable(GL_LIGHTING);
+}
+
+bool nearestLightIsOn(const std::vector<const OpenglLight*>& lights, const std::array<float, 3>& point)
+{
+    double best = 50.0 * gRoundUnitsPerInch;
+    const OpenglLight* nearest = nullptr;
+    for (const OpenglLight* light : lights) {
+        if (light == nullptr || !light->isPositional()) {
+            continue;
+        }
+        const double dx = light->position[0] - point[0];
+        const double dy = light->position[1] - point[1];
+        const double dz = light->position[2] - point[2];
+        const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (distance < best) {
+            best = distance;
+            nearest = light;
+        }
+    }
+    return nearest != nullptr && nearest->on;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class lobject;
 class plight;
@@ -50,6 +51,18 @@ struct OpenglLight {
     float constantAttenuation() const;
     float linearAttenuation() const;
     float quadraticAttenuation() const;
+
+    // Light markers: where a light stands, drawn when it asks to be shown.
+    struct MarkerLine {
+        std::array<float, 3> colour;
+        std::array<float, 3> from;
+        std::array<float, 3> to;
+    };
+    // A point light: a red axis cross of half-length 8; a spot: one of 4 and
+    // a blue arrow along its direction; a parallel light: nothing.
+    std::vector<MarkerLine> markerLines() const;
+    // The marker's lines, with lighting off while they are drawn.
+    void drawMarker() const;
 };
 
 // The lights a frame shines with: the sun and the lights of the camera's
@@ -92,6 +105,11 @@ private:
     int32_t used = 0;
     bool anyPositional = false;
 };
+
+// Whether the light nearest the point (OpenGL axes) among the lights that
+// are not parallel, within 50 inches, is on; the first of equals wins.
+// False without lights.
+bool nearestLightIsOn(const std::vector<const OpenglLight*>& lights, const std::array<float, 3>& point);
 
 // The renderer's light for a plan light; never null for a light.
 std::unique_ptr<OpenglLight> makeOpenglLight(const plight& source, lobject* owner, int32_t ownerIndex);

@@ -13,6 +13,7 @@
 #include "error/VixException.h"
 #include "foundation/VixUtil.h"
 #include "shell/PrefMgr.h"
+#include "view3d/LineRenderStrategy.h"
 
 namespace {
 
@@ -97,6 +98,16 @@ Render3DContext::Render3DContext()
     glColor3ub(mColour.red, mColour.green, mColour.blue);
 }
 
+Render3DContext::~Render3DContext() = default;
+
+void Render3DContext::setLineStrategy(std::unique_ptr<LineRenderStrategy> strategy)
+{
+    if (mStrategy != nullptr) {
+        mStrategy->flush();
+    }
+    mStrategy = std::move(strategy);
+}
+
 void Render3DContext::setLineWeight(uint16_t weight)
 {
     if (weight != mWeight) {
@@ -123,6 +134,10 @@ void Render3DContext::setLineStyles(const lineStyleList* styles)
 void Render3DContext::setColor(const rgbColor& colour)
 {
     if (colour != mColour) {
+        // Lines a strategy still holds keep the colour they were given.
+        if (mStrategy != nullptr) {
+            mStrategy->flush();
+        }
         mColour = colour;
         glColor3ub(colour.red, colour.green, colour.blue);
     }
@@ -166,6 +181,9 @@ double Render3DContext::displayLineWidth() const
 
 void Render3DContext::applyLineState()
 {
+    if (mStrategy != nullptr && (!mWidthValid || !mStippleValid)) {
+        mStrategy->flush();
+    }
     if (!mWidthValid) {
         glLineWidth(glWidth(displayLineWidth()));
         mWidthValid = true;
@@ -204,6 +222,10 @@ void Render3DContext::drawLine3D(const Location3& p, const Location3& q)
                                 : std::fabs(dy) > std::fabs(dx)                                ? dy
                                                                                                : dx;
         swap = dominant < 0.0;
+    }
+    if (mStrategy != nullptr) {
+        mStrategy->drawLine(swap ? q : p, swap ? p : q);
+        return;
     }
     glBegin(GL_LINES);
     glModelVertex(swap ? q : p);

@@ -6,11 +6,13 @@
 // Widths, point sizes and stipples go to the GL state only when a change made
 // them stale, not per line. Model points go to OpenGL as (x, z, -y).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/Location2.h"
 #include "view3d/Draw3DContext.h"
 
+class LineRenderStrategy;
 class lineStyle;
 class lineStyleList;
 
@@ -39,6 +41,8 @@ public:
     Render3DContext();
     Render3DContext(const Render3DContext&) = delete;
     Render3DContext& operator=(const Render3DContext&) = delete;
+    // Draws what a line strategy still holds.
+    ~Render3DContext() override;
 
     bool roundsToDevice() const override { return false; }
     bool drawsIn3D() const override { return true; }
@@ -109,9 +113,21 @@ public:
     // 13 while the logic operation is off, else the code of the GL's.
     int getLogicOp() const;
 
+    // --- Line styles of the rendered techniques ---
+    // Lines go through the strategy from now on (the context owns it and
+    // flushes it at its end); null draws them directly again.
+    void setLineStrategy(std::unique_ptr<LineRenderStrategy> strategy);
+    LineRenderStrategy* getLineStrategy() const { return mStrategy.get(); }
+    // The line-drawing style: edges in the style's one colour.
+    void setLineDrawingStyle(bool on) { mLineDrawingStyle = on; }
+    bool drawsInColor() const { return !mLineDrawingStyle; }
+
 private:
     void applyLineState();
     void emitLine2D(Location2 p, Location2 q);
+
+    std::unique_ptr<LineRenderStrategy> mStrategy;
+    bool mLineDrawingStyle = false;
 
     const lineStyleList* mStyles = nullptr;
     const LayerOwner* mLayers = nullptr;

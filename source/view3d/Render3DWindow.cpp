@@ -156,6 +156,10 @@ private:
         if (mOwner == nullptr) {
             return;
         }
+        const wxRect damaged = GetUpdateRegion().GetBox();
+        if (!damaged.IsEmpty()) {
+            mOwner->setPaintArea(damaged.GetLeft(), damaged.GetTop(), damaged.GetRight() + 1, damaged.GetBottom() + 1);
+        }
         if (mOwner->paint()) {
             mOwner->onAfterPaint();
         }
@@ -384,17 +388,28 @@ bool Render3DWindow::paint()
             state.rebuildNeeded = true;
         }
         const wxSize size = mCanvas->GetClientSize() * mCanvas->GetContentScaleFactor();
-        state.viewport = {0, size.y, size.x, 0, size.x, size.y, size.x, size.y};
-        if (size.x < 1 || size.y < 1) {
+        state.viewport[6] = size.x;
+        state.viewport[7] = size.y;
+        // Only the damaged rectangle, where partial repaints are drawn; the
+        // line techniques always draw the whole window.
+        const bool subRect = state.options.subViewport && mMode != 5 && mMode != 7 && mMode != 8;
+        const std::array<int32_t, 4> area =
+            state.paintAreaKnown ? state.paintArea : std::array<int32_t, 4>{0, 0, size.x, size.y};
+        state.paintAreaKnown = false;
+        setViewportRect(subRect, area[0], area[1], area[2], area[3]);
+        if (size.x < 1 || size.y < 1 || state.viewport[4] < 1 || state.viewport[5] < 1) {
             return false;
+        }
+        if (state.viewport[4] < size.x || state.viewport[5] < size.y) {
+            // A partial repaint always shows the preview settings.
+            leaveFinalView();
         }
         showStatusText(2872);
         const ScopedGLContext scope([this] { return makeContextCurrent(); });
         if (!scope.isCurrent()) {
             return false;
         }
-        glViewport(0, 0, size.x, size.y);
-        glDisable(GL_SCISSOR_TEST);
+        applyViewport(subRect);
         // The "Render Final" settings take long: the user is told at once
         // how to stop the frame.
         if (!state.options.previewSettings) {
@@ -443,6 +458,45 @@ bool Render3DWindow::paint()
     return drawn;
 }
 
+void Render3DWindow::setViewportRect(bool subRect, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    std::array<int32_t, 8>& viewport = mState->viewport;
+    const int32_t clientWidth = viewport[6];
+    const int32_t clientHeight = viewport[7];
+    if (subRect) {
+        viewport[0] = left;
+        viewport[2] = right;
+        viewport[1] = clientHeight - top;
+        viewport[3] = clientHeight - bottom;
+        viewport[4] = right - left;
+        viewport[5] = bottom - top;
+    } else {
+        viewport[0] = 0;
+        viewport[3] = 0;
+        viewport[2] = viewport[4] = clientWidth;
+        viewport[1] = viewport[5] = clientHeight;
+    }
+}
+
+void Render3DWindow::applyViewport(bool subRect)
+{
+    const std::array<int32_t, 8>& viewport = mState->viewport;
+    if (subRect && (viewport[4] < viewport[6] || viewport[5] < viewport[7])) {
+        glViewport(viewport[0], viewport[3], viewport[4], viewport[5]);
+        glScissor(viewport[0], viewport[3], viewport[4], viewport[5]);
+        glEnable(GL_SCISSOR_TEST);
+    } else {
+        glViewport(0, 0, viewport[6], viewport[7]);
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void Render3DWindow::setPaintArea(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    mState->paintArea = {left, top, right, bottom};
+    mState->paintAreaKnown = true;
+}
+
 bool Render3DWindow::drawForCapture(int32_t width, int32_t height)
 {
     State& state = *mState;
@@ -450,9 +504,16 @@ bool Render3DWindow::drawForCapture(int32_t width, int32_t height)
         return false;
     }
     glViewport(0, 0, width, height);
+    // A capture draws the whole picture, whatever the last paint drew.
+    const std::array<int32_t, 8> painted = state.viewport;
+    if (painted[4] != painted[6] || painted[5] != painted[7]) {
+        setViewportRect(false, 0, 0, painted[6], painted[7]);
+    }
     setupGLState();
     prepareScene();
-    return drawScene();
+    const bool drawn = drawScene();
+    state.viewport = painted;
+    return drawn;
 }
 
 std::unique_ptr<imageObj> Render3DWindow::captureRect(const wxRect& rect)

@@ -24,6 +24,8 @@ class viewScene;
 class wxRect;
 struct RenderFaceLists;
 struct RenderOptions;
+class plan3D;
+class Render3DContext;
 struct RenderRoomScope;
 
 class Render3DWindow : public Base3DWindow {
@@ -146,7 +148,9 @@ private:
     bool makeContextCurrent();
     // The frame drawn again into the back buffer for a capture.
     bool drawForCapture(int32_t width, int32_t height);
-    void loadCameraMatrices();
+    // The camera matrices; a jitter moves the projection by sub-pixel
+    // offsets (pixels) for an accumulated pass.
+    void loadCameraMatrices(float jitterX = 0.0f, float jitterY = 0.0f);
     std::unique_ptr<State> mState;
     int32_t mMode = 0;
     bool mInteracting = false;
@@ -247,6 +251,88 @@ public:
     // What the faces drawn while a list compiles are counted under.
     void beginListCompile(uint32_t name);
     void endListCompile();
+
+    // --- The floors' models of a preparation (RenderPreparation.cpp) ----------------------
+    // One entry per floor of the view scene up to the last it shows: the
+    // floor's model, null where it shows none.
+    void collectFloorModels();
+    const std::vector<plan3D*>& getFloorModels() const;
+
+    // --- The light nearest a face (RenderLights.cpp) ----------------------------------------
+    // Whether the current room's light nearest the face's first vertex
+    // (within 50 inches, parallel lights aside) is on; false without room
+    // information.
+    bool nearestLightIsOn(const Face& face) const;
+
+    // --- The rectangle a paint draws (Render3DWindow.cpp) ---------------------------------
+    // With subRect, the paint's damaged rectangle (client coordinates, y
+    // down) in OpenGL's terms (y up); else the whole client area. The
+    // viewport is left, top, right, bottom, width, height, then the client
+    // width and height.
+    void setViewportRect(bool subRect, int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // A sub-rectangle smaller than the client area is drawn through viewport
+    // and scissor; otherwise the whole area, unscissored.
+    void applyViewport(bool subRect);
+    // The rectangle the next paint is to draw (from the paint's damage).
+    void setPaintArea(int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+    // --- Edge lines over the faces (RenderEdgeLines.cpp) ---------------------------------------
+    // The one-shot timer that rebuilds the edge-line lists at a new width.
+    static constexpr int kQualityTimer = 1004;
+    // The edge-line step of a scene pass: techniques 6, 7 and 8 only.
+    void drawVectorLines();
+    // The edges of the faces in the technique's line style (the full pass,
+    // or the silhouettes among shared edges); false when cancelled, which
+    // is looked at every 1,000 faces (by the window's Esc test unless a test
+    // is given).
+    bool drawFaceLines(const std::vector<Face*>& faces, bool silhouettesOnly,
+                       const std::function<bool()>& cancelled = {});
+    // No sample of the face passes the depth test.
+    bool isFaceOccluded(Face& face);
+    // The section lines the view scene keeps with its clip planes.
+    void drawSceneLineRecords();
+    // One face's edges; the silhouette pass first marks the shared edges
+    // that lie on the outline seen from the eye.
+    void drawFaceEdges(Render3DContext& context, Face& face, const std::vector<std::unique_ptr<Face>>* model,
+                       bool silhouettesOnly);
+    bool isHandDrawnTechnique() const { return mMode == 7 || mMode == 8; }
+    void onTimer(int id);
+    // The edge-line lists are compiled again at the next frame.
+    void invalidateLineLists();
+    bool isQualityTimerRunning() const;
+    // The faces whose edges the last line pass drew.
+    int32_t getLineFacesDrawn() const;
+
+    // --- Glass-house and accumulated frames (RenderAccumulation.cpp) -------------------------
+    // The glass house: outlines in the style colour over translucent,
+    // unlit faces, whose drawing is compiled into the window's own list.
+    void drawGlassHouseFrame();
+    void drawGlassHouseFaces();
+    // The glass faces' colour: the camera's glass colour lightened by half,
+    // its opacity as alpha; grey and clear without a camera.
+    std::array<float, 4> glassHouseFaceColour() const;
+    // The frame drawn once per jitter offset and averaged in the
+    // accumulation buffer; false when a pass was cancelled (the last pass
+    // drawn takes the weight still missing). The cancel test is the
+    // window's unless one is given.
+    bool drawAccumulated(const std::function<bool()>& cancelled = {});
+    // Whether the window's kind of format has an accumulation buffer.
+    bool accumulationAvailable() const;
+    int32_t getAccumulationPass() const;
+    // The matrices and viewport as OpenGL holds them now.
+    void readBackMatrices();
+    // The background: the plan's 3D background colour (the vector view only
+    // clears depth).
+    void drawBackground();
+
+    // --- The "Render Final" commands (RenderWindowCommands.cpp) -----------------------------
+    // Final View (320) and Final View with Shadows (313): the lists are
+    // dropped, the "Render Final" settings loaded (with shadows on for
+    // 313) and the scene prepared again.
+    void enterFinalView(bool withShadows);
+
+protected:
+    void collectCommandTables(std::vector<const CommandTable*>& tables) const override;
 };
 
 // The window layer's side of opening 3D windows from a sheet: installed when

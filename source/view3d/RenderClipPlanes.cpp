@@ -5,12 +5,17 @@
 
 #include <GL/gl.h>
 
+#include "shell/TovelView.h"
+#include "view3d/CameraClipPlaneFilter.h"
 #include "view3d/RenderUtil.h"
 #include "view3d/RenderWindowState.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
 constexpr int32_t kNoCrossSection = 6;
+// The view kind whose room side planes cut the rendered frame.
+constexpr int32_t kWallElevationKind = 4;
 // The scene's bounds are widened by this, so that the ends keep or cut all.
 constexpr float kBoundsMargin = 0.01f;
 constexpr double kPositionStep = 0.0001;
@@ -76,7 +81,39 @@ void Render3DWindow::applyClipPlanes()
         // A cut face shows its back.
         glDisable(GL_CULL_FACE);
     }
-    // Wall elevations' side planes are not kept yet: both stay off.
-    glDisable(GL_CLIP_PLANE1);
-    glDisable(GL_CLIP_PLANE2);
+    // A wall elevation keeps what lies between its room's side planes.
+    const TovelView* view = getViewPtr();
+    const viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    if (scene == nullptr) {
+        return;
+    }
+    if (scene->getViewType() != kWallElevationKind) {
+        glDisable(GL_CLIP_PLANE1);
+        glDisable(GL_CLIP_PLANE2);
+        return;
+    }
+    for (int16_t kind = 0; kind < 2; ++kind) {
+        const viewScene::ClipPlaneRecord* record = scene->findClipPlane(kind);
+        if (record == nullptr) {
+            continue;
+        }
+        const std::array<double, 4> plane = sidePlaneEquation(*record);
+        const GLenum name = kind == 0 ? GL_CLIP_PLANE1 : GL_CLIP_PLANE2;
+        glEnable(name);
+        glClipPlane(name, plane.data());
+    }
+}
+
+std::array<double, 4> sidePlaneEquation(const viewScene::ClipPlaneRecord& record)
+{
+    // The record's normal points into what is cut away: OpenGL keeps the
+    // other side, where the plane's value is not negative.
+    Vector3 normal = record.normal;
+    normal.ensureNormalized();
+    float n[3] = {static_cast<float>(-normal.dx), static_cast<float>(-normal.dy), static_cast<float>(-normal.dz)};
+    float o[3] = {static_cast<float>(record.point.x), static_cast<float>(record.point.y),
+                  static_cast<float>(record.point.z)};
+    toGlAxes(n);
+    toGlAxes(o);
+    return {n[0], n[1], n[2], -(n[0] * o[0] + n[1] * o[1] + n[2] * o[2])};
 }

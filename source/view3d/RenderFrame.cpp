@@ -22,6 +22,7 @@
 #include "view3d/Face.h"
 #include "view3d/RenderTriangulation.h"
 #include "view3d/RenderUtil.h"
+#include "view3d/RenderVertexNormals.h"
 #include "view3d/RenderWindowState.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
@@ -167,7 +168,7 @@ void Render3DWindow::setupGLState()
     }
 }
 
-void Render3DWindow::loadCameraMatrices()
+void Render3DWindow::loadCameraMatrices(float jitterX, float jitterY)
 {
     TovelView* view = getViewPtr();
     if (view == nullptr) {
@@ -179,8 +180,11 @@ void Render3DWindow::loadCameraMatrices()
     BoundingBox scene;
     const viewScene* shown = view->getViewScene();
     const bool bounded = shown != nullptr && shown->getExtents(scene);
-    loadViewProjection(transform, mState->viewport[4], mState->viewport[5],
-                       projectionDepthRange(transform, bounded ? &scene : nullptr));
+    // The drawn rectangle of the device: the whole client area, or the
+    // damaged part a partial repaint draws.
+    const std::array<int32_t, 8>& viewport = mState->viewport;
+    loadViewProjection(transform, viewport[0], viewport[7] - viewport[1], viewport[2], viewport[7] - viewport[3],
+                       projectionDepthRange(transform, bounded ? &scene : nullptr), jitterX, jitterY);
     loadModelView(transform.getView());
 }
 
@@ -196,8 +200,15 @@ bool Render3DWindow::drawScene()
         ~DrawingFlag() { flag = false; }
     } drawing(state.drawingScene);
     loadCameraMatrices();
-    // Accumulated and glass-house frames are drawn as the standard frame
-    // until those frames exist.
+    if (state.options.passes > 0 && accumulationAvailable()) {
+        return drawAccumulated();
+    }
+    if (mMode == 1) {
+        clearToBackground();
+        readBackMatrices();
+        drawGlassHouseFrame();
+        return true;
+    }
     return drawStandardFrame();
 }
 
@@ -263,6 +274,7 @@ bool Render3DWindow::drawStandardFrame()
 void Render3DWindow::drawScenePass()
 {
     drawFaceLists();
+    drawVectorLines();
     mState->listsChanged = false;
     glFinish();
 }
@@ -392,7 +404,8 @@ void Render3DWindow::setMaterial(int32_t material, bool textured, float emission
 void Render3DWindow::setFaceMaterial(const Face& face, int32_t material, bool textured)
 {
     const FaceMaterialChoice choice =
-        chooseFaceMaterial(face, material, mState->interior, mState->options.sunlight, false);
+        chooseFaceMaterial(face, material, mState->interior, mState->options.sunlight,
+                           face.mKind == 26 && nearestLightIsOn(face));
     setMaterial(choice.material, textured, choice.emission);
 }
 
@@ -432,6 +445,13 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
     if (planeCoordinates) {
         plane = facePlaneCoordinates(face, normal, 20.0);
     }
+    // Smooth faces take each corner's normal averaged with the faces round
+    // it in their floor's model.
+    plan3D* smoothModel = nullptr;
+    if (!drawsVectorView() && state.options.smoothFaces && face.hasFlag(Face::kNeighboursValid) && face.mFloor >= 0 &&
+        static_cast<size_t>(face.mFloor) < state.floorModels.size()) {
+        smoothModel = state.floorModels[static_cast<size_t>(face.mFloor)];
+    }
     for (int32_t i = 0; i < n; ++i) {
         const int32_t k = reversed ? n - 1 - i : i;
         const Location3& point = face.getVertices()[static_cast<size_t>(k)];
@@ -439,7 +459,10 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
         toGlAxes(position);
         RenderVertex& vertex = vertices[static_cast<size_t>(i)];
         vertex.setPosition(position[0], position[1], position[2]);
-        if (!drawsVectorView()) {
+        if (smoothModel != nullptr) {
+            const std::array<float, 3> corner = computeVertexNormal(face, reversed, k, smoothModel->getFaces());
+            vertex.setNormal(corner[0], corner[1], corner[2]);
+        } else if (!drawsVectorView()) {
             vertex.setNormal(glNormal[0], glNormal[1], glNormal[2]);
         }
         if (planeCoordinates) {

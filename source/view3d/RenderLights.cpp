@@ -5,6 +5,8 @@
 #include "document/genPlanInfo.h"
 #include "foundation/Units.h"
 #include "shell/TovelView.h"
+#include "view3d/Face.h"
+#include "view3d/RenderUtil.h"
 #include "view3d/RenderWindowState.h"
 #include "view3d/plight.h"
 #include "view3d/viewScene.h"
@@ -142,4 +144,20 @@ std::array<float, 4> Render3DWindow::ambientLight() const
     const uint8_t level = state.interior ? levels[0] : (state.options.sunlight ? levels[1] : levels[2]);
     const float a = static_cast<float>(level) / 100.0f;
     return {a, a, a, 1.0f};
+}
+
+bool Render3DWindow::nearestLightIsOn(const Face& face) const
+{
+    const room_info_object* current = mState->rooms.currentRoom;
+    if (current == nullptr || face.getVertices().empty()) {
+        return false;
+    }
+    std::vector<const OpenglLight*> lights;
+    for (int32_t i = 0; i < current->lightCount(); ++i) {
+        lights.push_back(current->getLight(i));
+    }
+    const Location3& first = face.getVertices().front();
+    std::array<float, 3> point{static_cast<float>(first.x), static_cast<float>(first.y), static_cast<float>(first.z)};
+    toGlAxes(point.data());
+    return ::nearestLightIsOn(lights, point);
 }

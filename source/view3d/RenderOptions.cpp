@@ -1,5 +1,6 @@
 #include "view3d/RenderOptions.h"
 
+#include "foundation/OsVersion.h"
 #include "shell/PrefMgr.h"
 #include "view3d/RenderContextScope.h"
 
@@ -9,7 +10,8 @@ constexpr int kPrefRenderFinalRecord = 75;
 } // namespace
 
 RenderOptions::RenderOptions(double unitInch)
-    : fogStart(static_cast<float>(120.0 * unitInch)), fogEnd(static_cast<float>(2400.0 * unitInch))
+    : fogStart(static_cast<float>(120.0 * unitInch)), fogEnd(static_cast<float>(2400.0 * unitInch)),
+      subViewport(getOsVersionCode() <= kOsVersionWindowsXp64)
 {
 }
 

@@ -27,7 +27,8 @@ struct RenderOptions {
     float fogEnd = 2400.0f;
     bool linkedShadowDebug = false;
     bool smoothFaces = false;
-    // Partial repaints are never drawn on this platform.
+    // A paint may draw only its damaged rectangle: on the old systems only,
+    // so never here (set from the system's version class).
     bool subViewport = false;
     bool anisotropicFiltering = true;
     bool previewSettings = true;

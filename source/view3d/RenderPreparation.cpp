@@ -17,6 +17,7 @@
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
+#include "view3d/CameraClipPlaneFilter.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderWindowState.h"
 #include "view3d/plan3D.h"
@@ -43,6 +44,7 @@ void runPreparationSteps(Render3DWindow& window)
     window.takeSunLight();
     window.collectRoomsAndLights();
     window.collectLights();
+    window.collectFloorModels();
     window.classifyAllFaces();
     window.registerMaterials();
     window.sortTexturedFaces();
@@ -171,12 +173,11 @@ void Render3DWindow::classifyAllFaces()
     uint32_t clock = host::getTickCount();
     int32_t counted = 0;
     showPreparationProgress(0);
-    for (const int32_t floor : scene->shownFloors()) {
-        plan3D* model = scene->getPlan3D(floor);
-        if (model == nullptr || floor < 0) {
+    for (size_t index = 0; index < state.floorModels.size(); ++index) {
+        plan3D* model = state.floorModels[index];
+        if (model == nullptr) {
             continue;
         }
-        const auto index = static_cast<size_t>(floor);
         if (state.floorFaceCounts.size() <= index) {
             state.floorFaceCounts.resize(index + 1, 0);
         }
@@ -202,6 +203,26 @@ void Render3DWindow::classifyAllFaces()
         }
     }
     showPreparationProgress(counted);
+    // Elevations and sections: what lies beyond the camera's planes leaves.
+    const CameraClipPlaneFilter cut(scene, scene->getCamera(), state.lists);
+}
+
+void Render3DWindow::collectFloorModels()
+{
+    State& state = *mState;
+    TovelView* view = getViewPtr();
+    const viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    const std::vector<int32_t> floors = scene != nullptr ? scene->shownFloors() : std::vector<int32_t>{};
+    const int32_t count = floors.empty() ? 0 : std::max(0, floors.back() + 1);
+    state.floorModels.assign(static_cast<size_t>(count), nullptr);
+    for (int32_t floor = 0; floor < count; ++floor) {
+        state.floorModels[static_cast<size_t>(floor)] = scene->getPlan3D(floor);
+    }
+}
+
+const std::vector<plan3D*>& Render3DWindow::getFloorModels() const
+{
+    return mState->floorModels;
 }
 
 void Render3DWindow::registerMaterials()

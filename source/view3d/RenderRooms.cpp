@@ -6,6 +6,9 @@
 #include "cad/polyLine.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "electrical/Electrical.h"
+#include "electrical/RoomElectricals.h"
+#include "error/VixException.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
@@ -31,6 +34,17 @@ constexpr double kCameraRoomLookAhead = 24.0;
 constexpr double kDefaultLightBelowCeiling = 16.0;
 // Rooms on the far side of one wall side that join an interior.
 constexpr int kMaxRoomsAcrossSide = 20;
+
+// The camera of the room collection under way, for the range test of
+// fixture lights (one window prepares at a time, on the GUI thread).
+const camera* gRoomCollectionCamera = nullptr;
+
+struct RoomCollectionCamera {
+    explicit RoomCollectionCamera(const camera* sceneCamera) { gRoomCollectionCamera = sceneCamera; }
+    ~RoomCollectionCamera() { gRoomCollectionCamera = nullptr; }
+    RoomCollectionCamera(const RoomCollectionCamera&) = delete;
+    RoomCollectionCamera& operator=(const RoomCollectionCamera&) = delete;
+};
 
 Location2 planPoint(const Location3& vertex)
 {
@@ -194,9 +208,10 @@ bool room_info_object::addDefaultRoomLight()
     return addRoomLight(&light, nullptr, -1);
 }
 
-bool room_info_object::collectLights(plan* pln)
+bool room_info_object::collectLights(plan* pln, const std::function<bool()>& cancelled)
 {
     addPlanLights(pln);
+    addElectricalLights(pln, cancelled);
     if (num_room_lights == 0) {
         addDefaultRoomLight();
     }
@@ -273,6 +288,7 @@ room_info_object* RenderRoomList::findRoomInfoForFace(const Face& face) const
 
 void RenderRoomScope::collect(plan* pln, const camera* sceneCamera, const std::function<bool()>& cancelled)
 {
+    const RoomCollectionCamera rangeCamera(sceneCamera);
     interior = false;
     currentRoom = nullptr;
     if (sceneCamera == nullptr) {
@@ -291,12 +307,13 @@ void RenderRoomScope::collect(plan* pln, const camera* sceneCamera, const std::f
             if (interior) {
                 currentRoom->addAdjacentRooms();
             }
-            currentRoom->collectLights(pln);
+            currentRoom->collectLights(pln, cancelled);
         }
     }
     if (currentRoom == nullptr) {
         currentRoom = roomList.size() > 0 ? roomList.at(0) : nullptr;
     }
+    addUnassignedLights(pln);
 }
 
 bool RenderRoomScope::isFaceInScope(const Face& face) const
@@ -330,4 +347,113 @@ bool RenderRoomScope::isFaceInScope(const Face& face) const
     }
     const room_info_object* holder = roomList.findRoomInfoForFace(face);
     return holder == nullptr || !holder->isInterior();
+}
+
+// --- Fixture lights ---------------------------------------------------------------------------
+
+bool isElectricalOutOfRange(const lobject& object, const Location2& cameraAt)
+{
+    const auto* fixture = dynamic_cast<const Electrical*>(&object);
+    if (fixture == nullptr || !fixture->isLight()) {
+        return false;
+    }
+    return object.getBox().distanceAlong(STARTV, cameraAt) < 0.0;
+}
+
+bool room_info_object::containsElectrical(const lobject* object) const
+{
+    if (object == nullptr) {
+        return false;
+    }
+    std::vector<lobject*> inside;
+    for (int32_t i = 0; i < num_rooms; ++i) {
+        room* r = room_ptr[static_cast<size_t>(i)];
+        plan* floor = r != nullptr ? r->getFloorPlanPtr() : nullptr;
+        if (floor == nullptr) {
+            continue;
+        }
+        inside.clear();
+        addElectricalsInRoom(*floor, *r, inside);
+        if (std::find(inside.begin(), inside.end(), object) != inside.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool room_info_object::addElectricalLights(plan* pln, const std::function<bool()>& cancelled)
+{
+    VIX_ASSERT(pln != NULL);
+    if (pln == nullptr) {
+        return num_room_lights > 0;
+    }
+    std::vector<lobject*> inside;
+    for (int32_t i = 0; i < num_rooms; ++i) {
+        if (cancelled && cancelled()) {
+            break;
+        }
+        room* r = room_ptr[static_cast<size_t>(i)];
+        if (r == nullptr) {
+            continue;
+        }
+        inside.clear();
+        addElectricalsInRoom(*pln, *r, inside);
+        for (lobject* object : inside) {
+            const auto* fixture = dynamic_cast<const Electrical*>(object);
+            if (fixture != nullptr && fixture->isLight()) {
+                addElectricalLight(pln, object);
+            }
+        }
+    }
+    return num_room_lights > 0;
+}
+
+bool room_info_object::addElectricalLight(plan* pln, lobject* object)
+{
+    if (object == nullptr) {
+        throw VixException(__FILE_NAME__, __LINE__, kVixNullPointer, "serv");
+    }
+    (void)pln;
+    if (!is_interior && gRoomCollectionCamera != nullptr &&
+        isElectricalOutOfRange(*object, gRoomCollectionCamera->getPosition())) {
+        return false;
+    }
+    auto* fixture = dynamic_cast<Electrical*>(object);
+    if (fixture == nullptr) {
+        return true;
+    }
+    const std::vector<plight*> sources = fixture->getLights();
+    if (sources.size() == 1) {
+        addRoomLight(sources.front(), object, -1);
+        return true;
+    }
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const plight* source = sources[i];
+        if (source == nullptr || (source->getFlags() & kLightFlagRaytraceOnly) != 0) {
+            continue;
+        }
+        addRoomLight(source, object, static_cast<int32_t>(i));
+    }
+    return true;
+}
+
+void RenderRoomScope::addUnassignedLights(plan* pln)
+{
+    VIX_ASSERT(pln != NULL);
+    if (pln == nullptr || roomList.size() == 0) {
+        return;
+    }
+    room_info_object* exterior = roomList.at(0);
+    for (Electrical* fixture : pln->getElectricals()) {
+        if (fixture == nullptr || !fixture->isLight()) {
+            continue;
+        }
+        bool held = false;
+        for (int32_t i = 0; i < roomList.size() && !held; ++i) {
+            held = roomList.at(i)->containsElectrical(fixture);
+        }
+        if (!held) {
+            exterior->addElectricalLight(pln, fixture);
+        }
+    }
 }

@@ -62,9 +62,21 @@ public:
     // An interior room without lights: one light over its reference point,
     // 16 inches below its ceiling.
     bool addDefaultRoomLight();
-    // The plan's lights, else the default light; whether any light is held.
-    bool collectLights(plan* pln);
+    // The plan's and the fixtures' lights, else the default light; whether
+    // any light is held.
+    bool collectLights(plan* pln, const std::function<bool()>& cancelled = {});
     double getTotalArea() const;
+
+    // Electrical lights.
+    // Whether the object stands inside one of the rooms held.
+    bool containsElectrical(const lobject* object) const;
+    // The lights of the fixtures inside the rooms held; stops early when
+    // cancelled. Whether the information has any light then.
+    bool addElectricalLights(plan* pln, const std::function<bool()>& cancelled);
+    // The fixture's lights (each source, or the one light); the exterior
+    // information refuses a fixture out of the camera's range. A null
+    // object throws.
+    bool addElectricalLight(plan* pln, lobject* object);
 
 private:
     bool is_interior = false;
@@ -107,4 +119,11 @@ struct RenderRoomScope {
     void collect(plan* pln, const camera* sceneCamera, const std::function<bool()>& cancelled);
     // Whether a face belongs with the camera's room (interior) or outside.
     bool isFaceInScope(const Face& face) const;
+    // The fixtures of the plan that no room information holds give their
+    // lights to the exterior information.
+    void addUnassignedLights(plan* pln);
 };
+
+// Whether a fixture lies behind the camera, along its box line from the
+// camera's plan place; fixtures that give no light never are.
+bool isElectricalOutOfRange(const lobject& object, const Location2& cameraAt);

@@ -92,9 +92,15 @@ ProjectionDepthRange projectionDepthRange(const devTrans3& transform, const Boun
 
 void loadViewProjection(const devTrans3& transform, int32_t width, int32_t height, const ProjectionDepthRange& depth)
 {
+    loadViewProjection(transform, 0, 0, width, height, depth);
+}
+
+void loadViewProjection(const devTrans3& transform, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                        const ProjectionDepthRange& depth, float jitterX, float jitterY)
+{
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0.0, width, height, 0.0, depth.nearValue, depth.farValue);
+    glOrtho(left - jitterX, right - jitterX, bottom + jitterY, top + jitterY, depth.nearValue, depth.farValue);
     // The composite mapping without the view is the screen after the projection.
     const transform3 screenProjection = transform.getComposite() * transform.getView().makeInverse();
     const std::array<double, 16> values = glMatrixOf(screenProjection);

@@ -49,6 +49,11 @@ ProjectionDepthRange projectionDepthRange(const devTrans3& transform, const Boun
 // The projection: the view's projection and screen mapping into device
 // pixels of a width x height viewport, y down, over the depth range.
 void loadViewProjection(const devTrans3& transform, int32_t width, int32_t height, const ProjectionDepthRange& depth);
+// The same for the part of the device from left to right and top to bottom
+// (pixels, y down) that the viewport covers.
+// A jitter moves the picture by that many pixels (x right, y up).
+void loadViewProjection(const devTrans3& transform, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                        const ProjectionDepthRange& depth, float jitterX = 0.0f, float jitterY = 0.0f);
 // The 16 values OpenGL takes (column after column) for the transform.
 std::array<double, 16> glMatrixOf(const transform3& transform);
 

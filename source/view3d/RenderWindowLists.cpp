@@ -48,6 +48,11 @@ void Render3DWindow::deleteDisplayLists()
             detachDisplayList(*list);
         }
     }
+    if (state.mainList != nullptr) {
+        state.triangleCounts.erase(state.mainList->name);
+        detachDisplayList(*state.mainList);
+        state.mainList.reset();
+    }
 }
 
 void Render3DWindow::forgetDisplayLists()
@@ -62,6 +67,11 @@ void Render3DWindow::forgetDisplayLists()
                 list->holder->dropDisplayList(list.get());
             }
         }
+    }
+    if (mState->mainList != nullptr) {
+        mState->mainList->valid = 0;
+        mState->mainList->window = nullptr;
+        mState->mainList.reset();
     }
     mState->triangleCounts.clear();
     mState->surfaceCounts.clear();
@@ -93,6 +103,9 @@ void Render3DWindow::dropDisplayLists()
             list->invalidate();
         }
     }
+    if (mState->mainList != nullptr) {
+        mState->mainList->invalidate();
+    }
     mState->listsChanged = true;
 }
 
@@ -118,7 +131,10 @@ std::function<void()> Render3DWindow::makeGroupDrawer(std::vector<Face*> faces, 
     if (index == 1) {
         return [this, faces = std::move(faces)] { drawTexturedFaceList(faces); };
     }
-    // Group 2, the edge lines, has no drawer of its own yet.
+    if (index == 2) {
+        // The vector view's edge lines.
+        return [this, faces = std::move(faces)] { drawFaceLines(faces, false); };
+    }
     return [this, faces = std::move(faces)] { drawPlainFaceList(faces); };
 }
 

@@ -17,7 +17,9 @@
 #include "view3d/RenderRooms.h"
 #include "view3d/RenderScene.h"
 
+class plan3D;
 class wxGLContext;
+class wxTimer;
 
 struct Render3DWindow::State {
     RenderOptions options;
@@ -45,7 +47,22 @@ struct Render3DWindow::State {
     int32_t triangles = 0;
     int32_t frames = 0;
     std::array<int32_t, 8> viewport{};
+    // The window's own list (the glass house's faces) and the pass of an
+    // accumulated frame being drawn (kept after the frame).
+    std::shared_ptr<DisplayList> mainList;
+    int32_t accumulationPass = 0;
+    // The line width factor of the last edge-line step, and the timer that
+    // rebuilds the edge-line lists after it changed.
+    double lastLineWidth = -1.0;
+    std::shared_ptr<wxTimer> qualityTimer;
+    int32_t lineFacesDrawn = 0;
+    // The damaged rectangle of the paint under way: left, top, right, bottom.
+    std::array<int32_t, 4> paintArea{0, 0, 0, 0};
+    bool paintAreaKnown = false;
     std::vector<int32_t> floorFaceCounts;
+    // The model of each floor of the view scene (null for floors it does
+    // not show), as the preparation reads them.
+    std::vector<plan3D*> floorModels;
     double modelViewMatrix[16] = {};
     double projectionMatrix[16] = {};
     int32_t viewportInts[4] = {};

@@ -304,10 +304,18 @@ public:
     const std::vector<lobject*>& getRoomElectricals() const { return mRoomElectricals; }
     // A clip plane of the view: kinds 0 and 1 the side planes of an
     // elevation's room, 2 and 3 the camera's back and front planes.
+    // Where a face crosses a clip plane (the face is not owned).
+    struct SectionSegment {
+        Face* face = nullptr;
+        Location3 start;
+        Location3 end;
+    };
     struct ClipPlaneRecord {
         int16_t kind = 0;
         Location3 point;
         Vector3 normal;
+        // The crossings of the faces tested against the plane.
+        std::vector<SectionSegment> segments;
     };
     std::vector<ClipPlaneRecord>& getClipPlanes() { return mClipPlanes; }
     const ClipPlaneRecord* findClipPlane(int16_t kind) const;

@@ -21,7 +21,10 @@
 #include "foundation/Location3.h"
 #include "foundation/rgbColor.h"
 #include "shell/PrefMgr.h"
+#include "view3d/LineRenderStrategy.h"
 #include "view3d/Render3DContext.h"
+#include "view3d/RenderLineSetups.h"
+#include "view3d/camera.h"
 
 using testing_support::FlagPreferenceGuard;
 using testing_support::IntPreferenceGuard;
@@ -336,4 +339,76 @@ TEST_F(Render3DContextPixels, ScopesPutBackWhatTheyChanged)
     glGetDoublev(GL_PROJECTION_MATRIX, after.data());
     EXPECT_EQ(after, projection);
     EXPECT_THROW(context.getContext(), std::exception);
+}
+
+TEST(RenderLineSetups, WithoutACameraGlassHouseIsBlueAndTheOthersBlackOfWidth2)
+{
+    const LineViewState view;
+    struct Case {
+        int32_t technique;
+        std::array<float, 3> colour;
+        bool handDrawn;
+    } cases[] = {
+        {1, {0, 0, 1}, false},
+        {4, {0, 0, 0}, false},
+        {7, {0, 0, 0}, true},
+        {8, {0, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<Render3DContextLineSetup> setup = makeLineSetup(c.technique, nullptr, view);
+        ASSERT_NE(setup, nullptr) << c.technique;
+        EXPECT_EQ(setup->getLineWidth(), 2.0) << c.technique;
+        EXPECT_EQ(setup->getLineColor(), c.colour) << c.technique;
+        const std::unique_ptr<LineRenderStrategy> strategy = setup->makeLineStrategy();
+        EXPECT_EQ(dynamic_cast<HandDrawnLines*>(strategy.get()) != nullptr, c.handDrawn) << c.technique;
+        EXPECT_EQ(dynamic_cast<NormalLines*>(strategy.get()) != nullptr, !c.handDrawn) << c.technique;
+    }
+    for (const int32_t none : {0, 2, 3, 5, 6, 9, -1}) {
+        EXPECT_EQ(makeLineSetup(none, nullptr, view), nullptr) << none;
+    }
+}
+
+TEST(RenderLineSetups, ACamerasTechniqueSettingsGiveWidthColourAndStrokes)
+{
+    camera settings(nullptr);
+    camera::TechniqueBlocks& blocks = settings.getTechniqueBlocks();
+    blocks.glassHouse.second = 3.5;
+    blocks.glassHouse.color = {1.0f, 0.5f, 0.0f};
+    blocks.params4.raw[0] = 5;
+    blocks.params5.value = 4.0f;
+    blocks.params6.value = 6.0f;
+    blocks.params6.values[2] = 0.25;
+    blocks.params6.color = {0.0f, 1.0f, 0.0f};
+    const LineViewState view;
+    EXPECT_EQ(GlassHouseLineSetup(&settings).getLineWidth(), 3.5);
+    EXPECT_EQ(GlassHouseLineSetup(&settings).getLineColor(), (std::array<float, 3>{1.0f, 0.5f, 0.0f}));
+    EXPECT_EQ(GoochLineSetup(&settings).getLineWidth(), 5.0);
+    EXPECT_EQ(WatercolorLineSetup(&settings, view).getLineWidth(), 4.0);
+    const LineDrawingLineSetup drawing(&settings, view);
+    EXPECT_EQ(drawing.getLineWidth(), 6.0);
+    EXPECT_EQ(drawing.getDensity(), 0.25);
+    EXPECT_EQ(drawing.getLineColor(), (std::array<float, 3>{0.0f, 1.0f, 0.0f}));
+}
+
+TEST_F(Render3DContextPixels, ASetUpMakesSolidThickLinesOfItsColourThroughItsStrategy)
+{
+    const testing_support::PreferencesGuard preferences;
+    getPrefMgr().setFlag(kPrefThickLines, false);
+    {
+        Render3DContext context;
+        context.setLineStyle(3);
+        GlassHouseLineSetup(nullptr).applyTo(context);
+        EXPECT_EQ(context.getLineStyle(), 0);
+        EXPECT_TRUE(context.isThickLines());
+        EXPECT_EQ(context.getColor(), rgbColor(0, 0, 255));
+        EXPECT_FALSE(context.drawsInColor());
+        ASSERT_NE(context.getLineStrategy(), nullptr);
+        context.drawLine3D(Location3(10, 20, 0), Location3(50, 20, 0));
+        // The strategy holds the line until it is flushed.
+        EXPECT_FALSE(context.getLineStrategy()->pending().empty());
+        EXPECT_EQ(painted(), 0);
+    }
+    // The context's end drew it, blue and two pixels wide.
+    EXPECT_EQ(pixel(30, 20), rgbColor(0, 0, 255));
+    EXPECT_EQ(paintedInColumn(30), 2);
 }

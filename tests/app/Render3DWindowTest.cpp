@@ -66,6 +66,7 @@
 #include "view3d/RenderOptions.h"
 #include "view3d/RenderUtil.h"
 #include "view3d/RenderScene.h"
+#include "view3d/RenderJitter.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
@@ -203,6 +204,19 @@ protected:
         placement.direction = Vector2(0.0, 1.0);
         return mDocument->getFloorPlan(1)->openCameraView(planView(), nullptr, placement, 9, mode, 0, false, false,
                                                           nullptr, nullptr);
+    }
+
+    // A camera view of the technique, once it drew its first frame; null
+    // when it did not open or drew nothing.
+    Render3DWindow* openCameraWindow(int32_t mode)
+    {
+        TovelView* view = openCamera(mode);
+        auto* window = view != nullptr ? dynamic_cast<Render3DWindow*>(view->getMdiWindow()) : nullptr;
+        if (window == nullptr ||
+            !testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000)) {
+            return nullptr;
+        }
+        return window;
     }
 
     size_t identities() const
@@ -803,6 +817,25 @@ TEST_F(Render3DWindows, ThePreparationCountsTheModelsSurfacesOnTheStatusBar)
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
+TEST_F(Render3DWindows, ThePreparationReadsTheModelOfEveryFloorTheSceneShows)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    const viewScene& scene = *window->getViewPtr()->getViewScene();
+    const std::vector<int32_t> floors = scene.shownFloors();
+    ASSERT_FALSE(floors.empty());
+    const std::vector<plan3D*>& models = window->getFloorModels();
+    ASSERT_EQ(models.size(), static_cast<size_t>(floors.back() + 1));
+    size_t held = 0;
+    for (size_t floor = 0; floor < models.size(); ++floor) {
+        EXPECT_EQ(models[floor], scene.getPlan3D(static_cast<int32_t>(floor))) << floor;
+        held += models[floor] != nullptr ? 1 : 0;
+    }
+    EXPECT_GT(held, 0u);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
 TEST_F(Render3DWindows, TheWheelWidensOrNarrowsAPerspectiveViewsFieldOfViewWhenAskedElseItZooms)
 {
     TovelView* view = openCamera(0);
@@ -1238,6 +1271,69 @@ TEST_F(Render3DWindows, RoomLightsShineInsideAndAtNightAndTheSunByDayOutside)
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
+TEST_F(Render3DWindows, ALightThatShowsItsPlaceDrawsARedCrossWhereItStands)
+{
+    plan* floor = mDocument->getFloorPlan(1);
+    addRoomTo(*floor, -90, -300, 110, -100);
+    Render3DWindow* window = openCameraWindow(0);
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    const camera* eye = view->getViewScene()->getCamera();
+    ASSERT_NE(eye, nullptr);
+    // A light 50 inches ahead of the camera, at the eye's height.
+    auto* lamp = new plight(0);
+    lamp->setPosition(Location2(10, -150));
+    lamp->setHeight(eye->getEyeElevation());
+    mDocument->getGenInfo()->addSharedObject(lamp, -1);
+    const auto redAroundMiddle = [&] {
+        window->markForRebuild();
+        const int32_t frames = window->getFrameCount();
+        window->refreshWindow();
+        EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+        const wxImage picture = drawnPicture(*window);
+        int red = 0;
+        const int cx = picture.GetWidth() / 2;
+        const int cy = picture.GetHeight() / 2;
+        for (int y = cy - 40; y < cy + 40; ++y) {
+            for (int x = cx - 40; x < cx + 40; ++x) {
+                red += picture.GetRed(x, y) > 200 && picture.GetGreen(x, y) < 80 && picture.GetBlue(x, y) < 80 ? 1 : 0;
+            }
+        }
+        return red;
+    };
+    EXPECT_EQ(redAroundMiddle(), 0) << "a light that does not show its place draws nothing";
+    lamp->setFlags(static_cast<uint8_t>(lamp->getFlags() | plight::kLightShowPosition));
+    EXPECT_GT(redAroundMiddle(), 20) << "the marker's cross";
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, APartialRepaintDrawsOnlyItsRectangleWhereTheSystemAsksForIt)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->getOptions().subViewport) << "this system repaints whole windows";
+    const wxSize size = window->getCanvas()->GetClientSize() * window->getCanvas()->GetContentScaleFactor();
+    const int w = size.x;
+    const int h = size.y;
+    ASSERT_GT(w, 300);
+    ASSERT_GT(h, 250);
+    using Rect = std::array<int32_t, 8>;
+    window->setPaintArea(100, 50, 300, 250);
+    window->paint();
+    EXPECT_EQ(window->getViewport(), (Rect{0, h, w, 0, w, h, w, h})) << "without partial repaints";
+    window->getOptions().subViewport = true;
+    window->setPaintArea(100, 50, 300, 250);
+    window->paint();
+    EXPECT_EQ(window->getViewport(), (Rect{100, h - 50, 300, h - 250, 200, 200, w, h}));
+    // A paint without a damaged rectangle draws the whole window.
+    window->paint();
+    EXPECT_EQ(window->getViewport(), (Rect{0, h, w, 0, w, h, w, h}));
+    window->getOptions().subViewport = false;
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
 TEST_F(Render3DWindows, ACrossSectionCutsTheSceneAlongItsAxisFromItsMaximumToItsMinimum)
 {
     CountedListCalls gl;
@@ -1420,6 +1516,305 @@ TEST_F(Render3DWindows, HandDrawnEdgesHiddenBehindFacesAreLeftOutAndVisibleOnesD
     EXPECT_GT(stroke.size(), 2u);
     EXPECT_GT(stroke.front().distanceTo(stroke.back()), openFrom.distanceTo(openTo));
     gRecordedStrokes.clear();
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+// A camera view of the technique with a 120 x 80 pixel square in the middle
+// whose four edges are drawn, after a frame that shows it; the picture.
+struct OutlinedSquare {
+    TovelView* view = nullptr;
+    Render3DWindow* window = nullptr;
+    wxSize size;
+    wxImage picture;
+
+    bool open(TovelView* opened)
+    {
+        view = opened;
+        window = view != nullptr ? dynamic_cast<Render3DWindow*>(view->getMdiWindow()) : nullptr;
+        if (window == nullptr || !testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000)) {
+            return false;
+        }
+        size = window->getCanvas()->GetClientSize();
+        Face* square = showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 60.0, 40.0));
+        if (square == nullptr) {
+            return false;
+        }
+        for (int32_t edge = 0; edge < 4; ++edge) {
+            square->setEdgeDrawn(edge, true);
+        }
+        const int32_t frames = window->getFrameCount();
+        window->refreshWindow();
+        if (!testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000)) {
+            return false;
+        }
+        picture = drawnPicture(*window);
+        return true;
+    }
+};
+
+TEST_F(Render3DWindows, OnlyTheVectorAndHandDrawnTechniquesDrawEdgeLinesOverTheirFaces)
+{
+    // A square in the middle of a camera view: the watercolor technique
+    // strokes its outline, the standard and the other shaded ones do not.
+    for (const int32_t mode : {0, 3, 4, 5, 7}) {
+        SCOPED_TRACE(testing::Message() << "technique " << mode);
+        OutlinedSquare shown;
+        ASSERT_TRUE(shown.open(openCamera(mode)));
+        TovelView* view = shown.view;
+        Render3DWindow* window = shown.window;
+        const wxSize size = shown.size;
+        const wxImage& picture = shown.picture;
+        // Dark pixels along the square's outline.
+        int dark = 0;
+        for (int x = size.x / 2 - 50; x < size.x / 2 + 50; ++x) {
+            for (int y = size.y / 2 - 46; y < size.y / 2 - 34; ++y) {
+                dark += picture.GetRed(x, y) < 40 && picture.GetGreen(x, y) < 40 && picture.GetBlue(x, y) < 40 ? 1 : 0;
+            }
+        }
+        if (mode == 7) {
+            EXPECT_GT(window->getLineFacesDrawn(), 0);
+            EXPECT_GT(dark, 50) << "the stroked top edge";
+        } else {
+            EXPECT_EQ(window->getLineFacesDrawn(), 0);
+            EXPECT_EQ(dark, 0);
+        }
+        EXPECT_FALSE(window->isQualityTimerRunning());
+        hideFaces(*view->getViewScene());
+        ASSERT_TRUE(window->closeWindow());
+        ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+    }
+}
+
+TEST_F(Render3DWindows, ALinePassLooksForACancelEvery1000FacesAndStopsThere)
+{
+    Render3DWindow* window = openCameraWindow(7);
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    Face* face = showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 30.0, 30.0));
+    ASSERT_NE(face, nullptr);
+    const std::vector<Face*> faces(5000, face);
+    int looks = 0;
+    bool finished = true;
+    int32_t drawn = -1;
+    bool whole = false;
+    int32_t drawnWhole = -1;
+    bool ran = false;
+    window->setFrameRecorder([&](Render3DWindow& w) {
+        if (ran) {
+            return;
+        }
+        ran = true;
+        finished = w.drawFaceLines(faces, false, [&looks] { return ++looks == 3; });
+        drawn = w.getLineFacesDrawn();
+        whole = w.drawFaceLines(std::vector<Face*>(faces.begin(), faces.begin() + 1500), false, [] { return false; });
+        drawnWhole = w.getLineFacesDrawn();
+    });
+    const int32_t frames = window->getFrameCount();
+    window->refreshWindow();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 20000));
+    window->setFrameRecorder({});
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(looks, 3) << "at faces 0, 1000 and 2000";
+    EXPECT_EQ(drawn, 2000) << "faces 0 to 1999";
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(drawnWhole, 1500);
+    hideFaces(*view->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, SmoothingDrawsAJitteredFramePerPassAndACancelGivesTheLastPassTheMissingWeight)
+{
+    Render3DWindow* window = openCameraWindow(0);
+    ASSERT_NE(window, nullptr);
+    std::vector<std::pair<uint32_t, float>> calls;
+    const AccumulationCall previous =
+        setAccumulationCall([&calls](uint32_t operation, float value) { calls.emplace_back(operation, value); });
+    const auto frame = [&] {
+        calls.clear();
+        const int32_t frames = window->getFrameCount();
+        window->refreshWindow();
+        EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 10000));
+    };
+    window->getOptions().passes = 8;
+    frame();
+    if (!window->accumulationAvailable()) {
+        // This display offers no accumulation buffer: the frame is drawn once.
+        EXPECT_TRUE(calls.empty());
+    } else {
+        // (The window may paint more than once: each frame makes the same calls.)
+        ASSERT_FALSE(calls.empty());
+        ASSERT_EQ(calls.size() % 9, 0u);
+        for (size_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(calls[i].first, static_cast<uint32_t>(GL_ACCUM)) << i;
+            EXPECT_FLOAT_EQ(calls[i].second, 0.125f) << i;
+        }
+        EXPECT_EQ(calls[8].first, static_cast<uint32_t>(GL_RETURN));
+        EXPECT_FLOAT_EQ(calls[8].second, 1.0f);
+        EXPECT_EQ(window->getAccumulationPass(), 7);
+    }
+    // A cancel seen in pass 3 of 8 (asked directly, inside a frame).
+    window->getOptions().passes = 0;
+    bool finished = true;
+    bool ran = false;
+    std::vector<std::pair<uint32_t, float>> cancelledCalls;
+    window->setFrameRecorder([&](Render3DWindow& w) {
+        if (ran) {
+            return;
+        }
+        ran = true;
+        w.getOptions().passes = 8;
+        int looks = 0;
+        calls.clear();
+        finished = w.drawAccumulated([&looks] { return ++looks == 4; });
+        cancelledCalls = calls;
+        w.getOptions().passes = 0;
+    });
+    frame();
+    window->setFrameRecorder({});
+    setAccumulationCall(previous);
+    EXPECT_FALSE(finished);
+    ASSERT_EQ(cancelledCalls.size(), 5u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(cancelledCalls[i].second, 0.125f) << i;
+    }
+    EXPECT_EQ(cancelledCalls[3].first, static_cast<uint32_t>(GL_ACCUM));
+    EXPECT_FLOAT_EQ(cancelledCalls[3].second, 5 * 0.125f);
+    EXPECT_EQ(cancelledCalls[4].first, static_cast<uint32_t>(GL_RETURN));
+    EXPECT_EQ(window->getAccumulationPass(), 3);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, TheGlassHouseShowsBlueOutlinesAndTheBackgroundThroughItsFaces)
+{
+    OutlinedSquare shown;
+    ASSERT_TRUE(shown.open(openCamera(1)));
+    TovelView* view = shown.view;
+    Render3DWindow* window = shown.window;
+    const wxSize size = shown.size;
+    const wxImage& picture = shown.picture;
+    const rgbColor sky = window->getBackground();
+    // The camera's glass: (0, 0, 1) lightened by half, half opaque.
+    const std::array<float, 4> glass = window->glassHouseFaceColour();
+    EXPECT_FLOAT_EQ(glass[0], 0.5f);
+    EXPECT_FLOAT_EQ(glass[2], 1.5f);
+    EXPECT_FLOAT_EQ(glass[3], 0.5f);
+    // Inside the face: neither the sky nor the glass colour alone.
+    const int cx = size.x / 2;
+    const int cy = size.y / 2;
+    const rgbColor inside(picture.GetRed(cx, cy), picture.GetGreen(cx, cy), picture.GetBlue(cx, cy));
+    EXPECT_NE(inside, sky);
+    EXPECT_NE(inside, rgbColor(128, 128, 255));
+    EXPECT_NEAR(inside.red, (sky.red + 128) / 2, 3) << int(sky.red) << " " << int(inside.red);
+    EXPECT_NEAR(inside.blue, (sky.blue + 255) / 2, 3) << int(sky.blue) << " " << int(inside.blue);
+    // Blue along the top edge.
+    int blue = 0;
+    for (int x = cx - 50; x < cx + 50; ++x) {
+        for (int y = cy - 43; y < cy - 37; ++y) {
+            blue += picture.GetBlue(x, y) > 200 && picture.GetRed(x, y) < 40 && picture.GetGreen(x, y) < 40 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, 50);
+    hideFaces(*view->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, FinalViewCommandsLoadTheRenderFinalSettingsWithOrWithoutShadows)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->getOptions().previewSettings);
+    ASSERT_TRUE(window->dispatchCommand(320));
+    EXPECT_FALSE(window->getOptions().previewSettings);
+    EXPECT_EQ(window->getOptions().passes, 8) << "the Render Final record's passes";
+    EXPECT_FALSE(window->getOptions().shadows);
+    window->leaveFinalView();
+    EXPECT_TRUE(window->getOptions().previewSettings);
+    EXPECT_EQ(window->getOptions().passes, 0);
+    ASSERT_TRUE(window->dispatchCommand(313));
+    EXPECT_FALSE(window->getOptions().previewSettings);
+    EXPECT_TRUE(window->getOptions().shadows);
+    window->leaveFinalView();
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, SmoothFacesShadeAcrossAFaceByTheNormalsAtItsCorners)
+{
+    Render3DWindow* window = openCameraWindow(0);
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const int cx = size.x / 2;
+    const int cy = size.y / 2;
+    // A fold facing the camera: two faces meeting along a vertical edge
+    // through the middle of the picture, the fold farther than their outer
+    // edges.
+    const devTrans3& transform = view->getDevTrans3();
+    const Location3 aim = transform.getViewDirection();
+    const Location3 a = transform.deviceToPlan3(Location3(cx - 80, cy, -1.0));
+    const Location3 b = transform.deviceToPlan3(Location3(cx, cy, -1.0));
+    const double back = 0.75 * std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+    const auto device = [&](double x, double y, bool fold) {
+        Location3 p = transform.deviceToPlan3(Location3(x, y, -1.0));
+        if (fold) {
+            p = Location3(p.x + aim.x * back, p.y + aim.y * back, p.z + aim.z * back);
+        }
+        return p;
+    };
+    auto left = std::make_unique<Face>(0);
+    left->getVertices() = {device(cx - 80, cy - 40, false), device(cx, cy - 40, true), device(cx, cy + 40, true),
+                           device(cx - 80, cy + 40, false)};
+    auto right = std::make_unique<Face>(0);
+    right->getVertices() = {device(cx, cy - 40, true), device(cx + 80, cy - 40, false),
+                            device(cx + 80, cy + 40, false), device(cx, cy + 40, true)};
+    Face* l = showFace(*view->getViewScene(), std::move(left));
+    Face* r = showFace(*view->getViewScene(), std::move(right));
+    ASSERT_NE(l, nullptr);
+    ASSERT_NE(r, nullptr);
+    const std::vector<plan3D*>& models = window->getFloorModels();
+    const auto found = std::find(models.begin(), models.end(), view->getViewScene()->getPlan3D());
+    ASSERT_NE(found, models.end());
+    for (Face* face : {l, r}) {
+        face->mFloor = static_cast<int16_t>(found - models.begin());
+        face->updateBounds();
+        face->getAdjacent().assign(4, -1);
+        face->setFlag(Face::kNeighboursValid, 1);
+    }
+    l->setNeighbour(1, r->mListIndex);
+    r->setNeighbour(3, l->mListIndex);
+    const auto frame = [&] {
+        const int32_t frames = window->getFrameCount();
+        window->refreshWindow();
+        EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+        return drawnPicture(*window);
+    };
+    // Two points of the left face, one near its outer edge, one near the fold.
+    const auto shades = [&](const wxImage& picture) {
+        const auto colourAt = [&picture](int x, int y) {
+            return rgbColor(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+        };
+        return std::pair{colourAt(cx - 76, cy), colourAt(cx - 6, cy)};
+    };
+    window->getOptions().smoothFaces = false;
+    const auto flat = shades(frame());
+    EXPECT_TRUE(isFaceDrawn(drawnPicture(*window), cx - 10, cy)) << "the fold faces the camera";
+    EXPECT_EQ(flat.first, flat.second) << "one normal for the whole face";
+    ASSERT_TRUE(window->dispatchCommand(325));
+    EXPECT_TRUE(window->getOptions().smoothFaces);
+    const auto smooth = shades(frame());
+    EXPECT_NE(smooth.first, smooth.second) << "the fold's corners lean towards the other face";
+    // The outer corners keep the face's own normal (the point 4 of 80 pixels
+    // from them takes a little of the fold's).
+    EXPECT_NEAR(smooth.first.red, flat.first.red, 4);
+    EXPECT_NEAR(smooth.first.green, flat.first.green, 4);
+    EXPECT_NEAR(smooth.first.blue, flat.first.blue, 4);
+    window->getOptions().smoothFaces = false;
+    hideFaces(*view->getViewScene());
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }

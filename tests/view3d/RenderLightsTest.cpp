@@ -167,3 +167,83 @@ TEST(RenderLightSet, TheSetHoldsAtMost100LightsAndAtLeastEightOpenGLLights)
 }
 
 } // namespace
+
+namespace {
+
+OpenglLight lightAt(uint8_t kind, std::array<float, 3> at, bool on = true)
+{
+    OpenglLight light;
+    light.kind = kind;
+    light.position = {at[0], at[1], at[2], kind == 3 ? 0.0f : 1.0f};
+    light.direction = {0.0f, -1.0f, 0.0f, 0.0f};
+    light.on = on;
+    return light;
+}
+
+TEST(RenderLightMarkers, APointShowsARedCrossASpotASmallerOneAndABlueArrow)
+{
+    const OpenglLight point = lightAt(1, {10, 20, 30});
+    const std::vector<OpenglLight::MarkerLine> cross = point.markerLines();
+    ASSERT_EQ(cross.size(), 3u);
+    for (int axis = 0; axis < 3; ++axis) {
+        const OpenglLight::MarkerLine& line = cross[static_cast<size_t>(axis)];
+        EXPECT_EQ(line.colour, (std::array<float, 3>{1, 0, 0}));
+        std::array<float, 3> from{10, 20, 30};
+        std::array<float, 3> to{10, 20, 30};
+        from[static_cast<size_t>(axis)] -= 8.0f;
+        to[static_cast<size_t>(axis)] += 8.0f;
+        EXPECT_EQ(line.from, from) << axis;
+        EXPECT_EQ(line.to, to) << axis;
+    }
+
+    // A spot pointing down (OpenGL y): the cross of 4, a shaft of 12 and six
+    // barbs from the tip to 2 around the point 8 along.
+    const OpenglLight spot = lightAt(2, {0, 100, 0});
+    const std::vector<OpenglLight::MarkerLine> lines = spot.markerLines();
+    ASSERT_EQ(lines.size(), 3u + 1u + 6u);
+    EXPECT_EQ(lines[0].from, (std::array<float, 3>{-4, 100, 0}));
+    EXPECT_EQ(lines[2].to, (std::array<float, 3>{0, 100, 4}));
+    EXPECT_EQ(lines[3].colour, (std::array<float, 3>{0, 0, 1}));
+    EXPECT_EQ(lines[3].from, (std::array<float, 3>{0, 100, 0}));
+    EXPECT_EQ(lines[3].to, (std::array<float, 3>{0, 88, 0}));
+    for (size_t i = 4; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].from, (std::array<float, 3>{0, 88, 0})) << i;
+        const std::array<float, 3>& barb = lines[i].to;
+        const float off = std::fabs(barb[0]) + std::fabs(barb[1] - 92.0f) + std::fabs(barb[2]);
+        EXPECT_FLOAT_EQ(off, 2.0f) << i;
+    }
+    EXPECT_EQ(lines[4].to, (std::array<float, 3>{2, 92, 0}));
+    EXPECT_EQ(lines[9].to, (std::array<float, 3>{0, 92, -2}));
+
+    EXPECT_TRUE(lightAt(3, {0, 0, 0}).markerLines().empty());
+}
+
+TEST(RenderLightMarkers, TheNearestLightWithin50InchesDecidesWhetherAFixtureGlows)
+{
+    const std::array<float, 3> at{0, 0, 0};
+    const OpenglLight offNear = lightAt(1, {10, 0, 0}, false);
+    const OpenglLight onFar = lightAt(1, {30, 0, 0}, true);
+    const OpenglLight onTied = lightAt(2, {0, 10, 0}, true);
+    const OpenglLight sunClose = lightAt(3, {1, 0, 0}, true);
+    const OpenglLight onAtBound = lightAt(1, {50, 0, 0}, true);
+    const OpenglLight onInside = lightAt(1, {0, 0, 49.5f}, true);
+    struct Case {
+        const char* what;
+        std::vector<const OpenglLight*> lights;
+        bool on;
+    } cases[] = {
+        {"the nearer light is off", {&onFar, &offNear}, false},
+        {"of equal distances the first wins", {&onTied, &offNear}, true},
+        {"of equal distances the first wins, off", {&offNear, &onTied}, false},
+        {"parallel lights are passed over", {&sunClose, &onFar}, true},
+        {"only a parallel light", {&sunClose}, false},
+        {"a light at the bound is too far", {&onAtBound}, false},
+        {"a light inside the bound", {&onInside}, true},
+        {"no lights", {}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nearestLightIsOn(c.lights, at), c.on) << c.what;
+    }
+}
+
+} // namespace

@@ -23,8 +23,10 @@
 #include "view3d/OpenGLInfo.h"
 #include "view3d/RenderBitmapText.h"
 #include "view3d/RenderContextScope.h"
+#include "view3d/RenderJitter.h"
 #include "view3d/RenderMaterials.h"
 #include "view3d/RenderScene.h"
+#include "view3d/RenderVertexNormals.h"
 #include "view3d/RenderTriangulation.h"
 #include "view3d/RenderUtil.h"
 
@@ -603,3 +605,152 @@ TEST(RenderBitmapTextPlaces, CentredOnceOrTiledInRowsOverTheViewport)
     ASSERT_EQ(low.size(), 3u);
     EXPECT_EQ(low[2], std::make_pair(185, 60));
 }
+
+namespace {
+
+TEST(RenderJitter, ThePassCountChoosesItsTableAndNeverReadsPastIt)
+{
+    struct Case {
+        int32_t passes;
+        int32_t table;
+        int32_t drawn;
+    } cases[] = {
+        {-3, 2, 0}, {0, 2, 0},   {1, 2, 1},   {2, 2, 2},    {3, 3, 3},    {4, 4, 4},   {5, 4, 4},
+        {7, 4, 4},  {8, 8, 8},   {10, 8, 8},  {14, 8, 8},   {15, 15, 15}, {24, 15, 15}, {65, 15, 15},
+        {66, 66, 66}, {67, 66, 66}, {1000, 66, 66},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(chooseJitterTable(c.passes).size, c.table) << c.passes;
+        EXPECT_EQ(accumulationPassCount(c.passes), c.drawn) << c.passes;
+    }
+    const JitterTable two = chooseJitterTable(2);
+    EXPECT_FLOAT_EQ(two.entries[0][0], 0.24649f);
+    EXPECT_FLOAT_EQ(two.entries[0][1], 0.249999f);
+    EXPECT_FLOAT_EQ(two.entries[1][0], -0.24649f);
+    EXPECT_FLOAT_EQ(two.entries[1][1], -0.249999f);
+    // Each table follows the one before it; every offset within half a pixel.
+    EXPECT_EQ(chooseJitterTable(3).entries, two.entries + 2);
+    EXPECT_EQ(chooseJitterTable(4).entries, two.entries + 5);
+    EXPECT_EQ(chooseJitterTable(8).entries, two.entries + 9);
+    EXPECT_EQ(chooseJitterTable(15).entries, two.entries + 17);
+    EXPECT_EQ(chooseJitterTable(66).entries, two.entries + 56);
+    for (int32_t i = 0; i < 122; ++i) {
+        EXPECT_LE(std::fabs(two.entries[i][0]), 0.5f) << i;
+        EXPECT_LE(std::fabs(two.entries[i][1]), 0.5f) << i;
+    }
+    EXPECT_FLOAT_EQ(chooseJitterTable(66).entries[65][0], 0.145087f);
+}
+
+TEST(RenderJitter, SmoothingProgressIsThePassShareInWholePercent)
+{
+    EXPECT_EQ(smoothingProgressText(37), "Smoothing... 37% complete");
+    EXPECT_EQ(smoothingPercent(0, 8), 0);
+    EXPECT_EQ(smoothingPercent(3, 8), 38);
+    EXPECT_EQ(smoothingPercent(1, 3), 33);
+    EXPECT_EQ(smoothingPercent(2, 3), 67);
+}
+
+} // namespace
+
+namespace {
+
+// Faces of a model with their neighbours found by shared edge ends.
+std::vector<std::unique_ptr<Face>> joinedFaces(const std::vector<std::vector<Location3>>& outlines)
+{
+    std::vector<std::unique_ptr<Face>> model;
+    for (const std::vector<Location3>& outline : outlines) {
+        auto face = std::make_unique<Face>(static_cast<int32_t>(outline.size()));
+        face->getVertices() = outline;
+        face->getAdjacent().assign(outline.size(), -1);
+        face->updateBounds();
+        face->mListIndex = static_cast<int32_t>(model.size());
+        face->setFlag(Face::kNeighboursValid, 1);
+        model.push_back(std::move(face));
+    }
+    const auto same = [](const Location3& a, const Location3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    for (auto& face : model) {
+        const std::vector<Location3>& v = face->getVertices();
+        for (size_t e = 0; e < v.size(); ++e) {
+            const Location3& a = v[e];
+            const Location3& b = v[(e + 1) % v.size()];
+            for (auto& other : model) {
+                if (other == face) {
+                    continue;
+                }
+                const std::vector<Location3>& w = other->getVertices();
+                for (size_t f = 0; f < w.size(); ++f) {
+                    if (same(w[f], b) && same(w[(f + 1) % w.size()], a)) {
+                        face->setNeighbour(static_cast<int32_t>(e), other->mListIndex);
+                    }
+                }
+            }
+        }
+    }
+    return model;
+}
+
+std::array<float, 3> unitSum(std::initializer_list<std::array<float, 3>> normals)
+{
+    std::array<float, 3> sum{0, 0, 0};
+    for (const auto& n : normals) {
+        sum = {sum[0] + n[0], sum[1] + n[1], sum[2] + n[2]};
+    }
+    const float length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+    return {sum[0] / length, sum[1] / length, sum[2] / length};
+}
+
+void expectNormal(const std::array<float, 3>& got, const std::array<float, 3>& want)
+{
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(got[k], want[k], 1e-6) << k;
+    }
+}
+
+TEST(RenderVertexNormals, AVertexAmongCoplanarNeighboursKeepsTheFaceNormalAndABendAveragesThem)
+{
+    // Four squares round the origin; the centre is vertex 2 of the first.
+    const std::vector<std::vector<Location3>> flat = {
+        {{-1, -1, 0}, {0, -1, 0}, {0, 0, 0}, {-1, 0, 0}},
+        {{0, -1, 0}, {1, -1, 0}, {1, 0, 0}, {0, 0, 0}},
+        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+        {{-1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {-1, 1, 0}},
+    };
+    const auto model = joinedFaces(flat);
+    const std::array<float, 3> own = computeVertexNormal(*model[0], false, -1, model);
+    EXPECT_NEAR(std::fabs(own[1]), 1.0f, 1e-6) << "up is OpenGL's y";
+    expectNormal(computeVertexNormal(*model[0], false, 2, model), own);
+    const std::array<float, 3> flipped = computeVertexNormal(*model[0], true, 2, model);
+    expectNormal(flipped, {-own[0], -own[1], -own[2]});
+
+    // Four planes, each face at its own slope: the centre averages all four
+    // faces, a vertex on the border the two faces that hold it (found
+    // walking either way round), a corner of one face only its own.
+    const std::vector<std::vector<Location3>> bent = {
+        {{-1, -1, 1}, {0, -1, 0}, {0, 0, 0}, {-1, 0, 1}},
+        {{0, -1, 0}, {1, -1, 0}, {1, 0, 0}, {0, 0, 0}},
+        {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}},
+        {{-1, 0, 1}, {0, 0, 0}, {0, 1, 1}, {-1, 1, 2}},
+    };
+    const auto roof = joinedFaces(bent);
+    std::array<std::array<float, 3>, 4> n{};
+    for (size_t i = 0; i < 4; ++i) {
+        n[i] = computeVertexNormal(*roof[i], false, -1, roof);
+    }
+    const std::array<float, 3> all = unitSum({n[0], n[1], n[2], n[3]});
+    expectNormal(computeVertexNormal(*roof[0], false, 2, roof), all);
+    expectNormal(computeVertexNormal(*roof[2], false, 0, roof), all);
+    expectNormal(computeVertexNormal(*roof[0], false, 0, roof), n[0]);
+    struct Border {
+        size_t face;
+        int32_t vertex;
+        size_t other;
+    } borders[] = {{1, 2, 2}, {2, 1, 1}, {3, 2, 2}, {2, 3, 3}, {0, 3, 3}, {3, 0, 0}, {1, 0, 0}, {0, 1, 1}};
+    for (const Border& b : borders) {
+        expectNormal(computeVertexNormal(*roof[b.face], false, b.vertex, roof), unitSum({n[b.face], n[b.other]}));
+    }
+    // Without neighbours the face's own normal.
+    roof[0]->setFlag(Face::kNeighboursValid, 0);
+    expectNormal(computeVertexNormal(*roof[0], false, 2, roof), n[0]);
+}
+
+} // namespace

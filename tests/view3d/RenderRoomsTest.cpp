@@ -10,6 +10,8 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "electrical/Electrical.h"
+#include "error/VixException.h"
 #include "foundation/Units.h"
 #include "rooms/room.h"
 #include "view3d/Face.h"
@@ -290,6 +292,146 @@ TEST_F(RoomFloor, WithoutACameraTheRoomsAreLeftAsTheyWere)
     EXPECT_EQ(scope.roomList.size(), 2);
     EXPECT_FALSE(scope.interior);
     EXPECT_EQ(scope.currentRoom, nullptr);
+}
+
+// A fixture whose box line starts at a point and runs along a direction.
+struct BoxedFixture : Electrical {
+    pvector box;
+    BoxedFixture(Document* document, Location2 start, Vector2 along) : Electrical(document), box(start, along) {}
+    const pvector& getBox() const override { return box; }
+};
+
+plight fixtureSource(Location2 at, uint8_t extraFlags = 0)
+{
+    plight source(0);
+    source.setPosition(at);
+    source.setFlags(static_cast<uint8_t>(source.getFlags() | extraFlags));
+    return source;
+}
+
+TEST_F(RoomFloor, FixturesLightTheRoomTheyStandIn)
+{
+    addRoom(0, 0, 240, 192);
+    auto* lamp = new Electrical(&document);
+    lamp->setStoredPosition({60, 60});
+    lamp->addLight(fixtureSource({60, 60}));
+    floor->getElectricals().push_back(lamp);
+    // Three bulbs, the middle one for the ray tracer only.
+    auto* chandelier = new Electrical(&document);
+    chandelier->setStoredPosition({180, 120});
+    chandelier->addLight(fixtureSource({170, 120}));
+    chandelier->addLight(fixtureSource({180, 120}, plight::kLightRaytraceOnly));
+    chandelier->addLight(fixtureSource({190, 120}));
+    floor->getElectricals().push_back(chandelier);
+    // An outlet gives no light.
+    auto* outlet = new Electrical(&document);
+    outlet->setStoredPosition({100, 100});
+    floor->getElectricals().push_back(outlet);
+    // A lamp in no room.
+    auto* porch = new Electrical(&document);
+    porch->setStoredPosition({400, 400});
+    porch->addLight(fixtureSource({400, 400}));
+    floor->getElectricals().push_back(porch);
+
+    standAt({120, 96}, 1, 0);
+    RenderRoomScope scope;
+    scope.collect(floor, &cam, {});
+    ASSERT_TRUE(scope.interior);
+    // The fixtures' lights take the place of the default light.
+    ASSERT_EQ(scope.currentRoom->lightCount(), 3);
+    struct Expected {
+        const lobject* owner;
+        int32_t index;
+        float x;
+    } expected[] = {{lamp, -1, 60.0f}, {chandelier, 0, 170.0f}, {chandelier, 2, 190.0f}};
+    for (int32_t i = 0; i < 3; ++i) {
+        const OpenglLight& light = *scope.currentRoom->getLight(i);
+        EXPECT_EQ(light.owner, expected[i].owner) << i;
+        EXPECT_EQ(light.ownerIndex, expected[i].index) << i;
+        EXPECT_FLOAT_EQ(light.position[0], expected[i].x) << i;
+        EXPECT_FALSE(light.defaultRoomLight) << i;
+    }
+    EXPECT_TRUE(scope.currentRoom->containsElectrical(chandelier));
+    EXPECT_FALSE(scope.currentRoom->containsElectrical(porch));
+    // The lamp no room holds goes to the exterior information.
+    const room_info_object& exterior = *scope.roomList.at(0);
+    ASSERT_EQ(exterior.lightCount(), 1);
+    EXPECT_EQ(exterior.getLight(0)->owner, porch);
+}
+
+TEST_F(RoomFloor, OutsideAFixtureBehindTheCameraGivesNoLight)
+{
+    // Camera at the origin looking along +x, no rooms.
+    standAt({0, 0}, 1, 0);
+    // Box lines from x = 100: one running on along +x (the camera lies
+    // behind its start), one running back towards the camera.
+    auto* behind = new BoxedFixture(&document, {100, 0}, Vector2(1.0, 0.0, 10.0));
+    behind->addLight(fixtureSource({100, 0}));
+    auto* facing = new BoxedFixture(&document, {100, 0}, Vector2(-1.0, 0.0, 10.0));
+    facing->addLight(fixtureSource({100, 0}));
+    // A fixture without lights is never out of range.
+    BoxedFixture dark(&document, {100, 0}, Vector2(1.0, 0.0, 10.0));
+    floor->getElectricals().push_back(behind);
+    floor->getElectricals().push_back(facing);
+    EXPECT_TRUE(isElectricalOutOfRange(*behind, {0, 0}));
+    EXPECT_FALSE(isElectricalOutOfRange(*facing, {0, 0}));
+    EXPECT_FALSE(isElectricalOutOfRange(dark, {0, 0}));
+
+    RenderRoomScope scope;
+    scope.collect(floor, &cam, {});
+    ASSERT_EQ(scope.roomList.size(), 1);
+    const room_info_object& exterior = *scope.roomList.at(0);
+    ASSERT_EQ(exterior.lightCount(), 1);
+    EXPECT_EQ(exterior.getLight(0)->owner, facing);
+}
+
+TEST_F(RoomFloor, AnInteriorRoomTakesItsFixturesWhereverTheCameraLooks)
+{
+    addRoom(0, 0, 240, 192);
+    // The box line runs away from the camera: only the exterior refuses it.
+    auto* lamp = new BoxedFixture(&document, {200, 96}, Vector2(1.0, 0.0, 10.0));
+    lamp->setStoredPosition({200, 96});
+    lamp->addLight(fixtureSource({200, 96}));
+    floor->getElectricals().push_back(lamp);
+    standAt({60, 96}, 1, 0);
+    RenderRoomScope scope;
+    scope.collect(floor, &cam, {});
+    ASSERT_TRUE(scope.interior);
+    ASSERT_EQ(scope.currentRoom->lightCount(), 1);
+    EXPECT_EQ(scope.currentRoom->getLight(0)->owner, lamp);
+}
+
+TEST_F(RoomFloor, ANullFixtureIsRefusedByAnException)
+{
+    room_info_object info(true);
+    try {
+        info.addElectricalLight(floor, nullptr);
+        FAIL() << "no exception";
+    } catch (const VixException& failure) {
+        EXPECT_EQ(failure.getCode(), kVixNullPointer);
+    }
+    EXPECT_EQ(info.lightCount(), 0);
+}
+
+TEST(LightSourceOwnerCopies, ACopiedFixtureOwnsCopiesOfItsLights)
+{
+    Document document;
+    Electrical lamp(&document);
+    lamp.addLight(fixtureSource({1, 2}));
+    lamp.addLight(fixtureSource({3, 4}));
+    Electrical copy(lamp);
+    ASSERT_EQ(copy.lightCount(), 2);
+    EXPECT_NE(copy.getLightAt(0), lamp.getLightAt(0));
+    EXPECT_EQ(copy.getLightAt(1)->getPosition().x, 3.0);
+    // Pointers given back are copied; null ones are skipped.
+    std::vector<plight*> given{lamp.getLightAt(1), nullptr};
+    copy.setLights(given);
+    ASSERT_EQ(copy.lightCount(), 1);
+    EXPECT_NE(copy.getLightAt(0), lamp.getLightAt(1));
+    EXPECT_EQ(copy.getLightAt(0)->getPosition().x, 3.0);
+    copy.clearLights();
+    EXPECT_FALSE(copy.isLight());
+    EXPECT_TRUE(lamp.isLight());
 }
 
 // Rooms divided by an invisible wall or a railing are one interior.

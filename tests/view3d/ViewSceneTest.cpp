@@ -677,9 +677,9 @@ TEST(ViewSceneTest, AnElevationKeepsTheElectricalsOfItsCameraRoomsAndItsClipPlan
     // kind is found, a later one of the kind wins the limit.
     devTrans3 view(400.0, 300.0);
     elevation.setConv3D(view);
-    elevation.getClipPlanes() = {{0, view.deviceToPlan3(Location3(40, 0, -0.5)), Vector3()},
-                                 {1, view.deviceToPlan3(Location3(300, 0, -0.5)), Vector3()},
-                                 {1, view.deviceToPlan3(Location3(320, 0, -0.5)), Vector3()}};
+    elevation.getClipPlanes() = {{0, view.deviceToPlan3(Location3(40, 0, -0.5)), Vector3(), {}},
+                                 {1, view.deviceToPlan3(Location3(300, 0, -0.5)), Vector3(), {}},
+                                 {1, view.deviceToPlan3(Location3(320, 0, -0.5)), Vector3(), {}}};
     ASSERT_NE(elevation.findClipPlane(1), nullptr);
     EXPECT_EQ(elevation.findClipPlane(1), &elevation.getClipPlanes()[1]);
     EXPECT_EQ(elevation.findClipPlane(2), nullptr);

@@ -1,0 +1,36 @@
+#pragma once
+// The lights an object owns (a fixture's bulbs, a symbol's lamps): the owner
+// hands them out and takes copies in; it owns them and deletes them.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class plight;
+
+class LightSourceOwner {
+public:
+    LightSourceOwner();
+    // A copy owns copies of the lights.
+    LightSourceOwner(const LightSourceOwner& other);
+    LightSourceOwner& operator=(const LightSourceOwner& other);
+    virtual ~LightSourceOwner();
+
+    // The owner's lights, in order; not to be deleted by the caller.
+    virtual std::vector<plight*> getLights() const;
+    // The lights become copies of the given ones.
+    virtual void setLights(const std::vector<plight>& lights);
+    // The same from pointers; null entries are skipped.
+    virtual void setLights(const std::vector<plight*>& lights);
+    virtual void clearLights();
+    bool hasLights() const { return !getLights().empty(); }
+    int32_t lightCount() const { return static_cast<int32_t>(mLights.size()); }
+
+protected:
+    // Called after the lights changed: an owner places them for itself.
+    virtual void placeLights() {}
+    // Appends a copy of the light, as a reader does.
+    void appendLight(const plight& light);
+
+private:
+    std::vector<std::unique_ptr<plight>> mLights;
+};

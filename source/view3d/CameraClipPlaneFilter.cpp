@@ -1,0 +1,141 @@
+#include "view3d/CameraClipPlaneFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "view3d/Face.h"
+#include "view3d/RenderScene.h"
+#include "view3d/camera.h"
+
+namespace {
+
+constexpr int16_t kBackClipRecord = 2;
+constexpr int16_t kFrontClipRecord = 3;
+
+bool isElevationViewKind(int32_t kind)
+{
+    return kind == 4 || kind == 5 || kind == 6;
+}
+
+Location3 clipPlaneUnitNormal(const Vector3& normal)
+{
+    Vector3 unit = normal;
+    unit.ensureNormalized();
+    return Location3(unit.dx, unit.dy, unit.dz);
+}
+
+Vector3 normalAlong(const Location3& direction)
+{
+    Vector3 normal(Location3(0.0, 0.0, 0.0), direction);
+    normal.ensureNormalized();
+    return normal;
+}
+
+// The crossing on the edge from a (value ta) to b (value tb); the face's first
+// crossing is kept, every later one closes a segment from it.
+void addSectionCrossing(Face& face, const Location3& a, double ta, const Location3& b, double tb, bool& haveFirst,
+                        Location3& first, viewScene::ClipPlaneRecord& record)
+{
+    const double sum = std::fabs(ta) + std::fabs(tb);
+    if (sum == 0.0) {
+        return;
+    }
+    const double share = std::fabs(ta) / sum;
+    const Location3 at(a.x + (b.x - a.x) * share, a.y + (b.y - a.y) * share, a.z + (b.z - a.z) * share);
+    if (!haveFirst) {
+        haveFirst = true;
+        first = at;
+        return;
+    }
+    record.segments.push_back({&face, first, at});
+}
+
+} // namespace
+
+viewScene::ClipPlaneRecord cameraClipPlane(const camera& cam, bool front)
+{
+    const Location3 eye = cam.getEyeLocation();
+    Location3 aim = cam.getViewDirection3D();
+    const double length = aim.magnitude();
+    if (length > 0.0) {
+        aim = Location3(aim.x / length, aim.y / length, aim.z / length);
+    }
+    const double distance = front ? cam.getNearDistance() : cam.getFarDistance();
+    viewScene::ClipPlaneRecord record;
+    record.kind = front ? kFrontClipRecord : kBackClipRecord;
+    record.point = Location3(eye.x + aim.x * distance, eye.y + aim.y * distance, eye.z + aim.z * distance);
+    // Before the front plane and beyond the back plane is cut away.
+    record.normal = normalAlong(front ? Location3(-aim.x, -aim.y, -aim.z) : aim);
+    return record;
+}
+
+bool classifyFaceAgainstPlane(Face& face, viewScene::ClipPlaneRecord& record)
+{
+    const std::vector<Location3>& points = face.getVertices();
+    const Location3 n = clipPlaneUnitNormal(record.normal);
+    const Location3& o = record.point;
+    std::vector<double> t(points.size());
+    bool anyKept = false;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Location3& p = points[i];
+        t[i] = -((p.x - o.x) * n.x + (p.y - o.y) * n.y + (p.z - o.z) * n.z);
+        anyKept = anyKept || t[i] > 0.0;
+    }
+    const size_t m = points.size();
+    if (m > 0) {
+        bool haveFirst = false;
+        Location3 first;
+        for (size_t i = 1; i < m; ++i) {
+            if (t[i - 1] * t[i] <= 0.0) {
+                addSectionCrossing(face, points[i - 1], t[i - 1], points[i], t[i], haveFirst, first, record);
+            }
+        }
+        if (t[m - 1] * t[0] <= 0.0) {
+            addSectionCrossing(face, points[m - 1], t[m - 1], points[0], t[0], haveFirst, first, record);
+        }
+    }
+    return !anyKept;
+}
+
+void filterFaceList(std::vector<Face*>& faces, std::vector<viewScene::ClipPlaneRecord>& planes)
+{
+    std::vector<Face*> kept;
+    kept.reserve(faces.size());
+    for (Face* face : faces) {
+        bool cut = false;
+        for (viewScene::ClipPlaneRecord& plane : planes) {
+            if (face != nullptr && classifyFaceAgainstPlane(*face, plane)) {
+                cut = true;
+                break;
+            }
+        }
+        if (!cut) {
+            kept.push_back(face);
+        }
+    }
+    faces = std::move(kept);
+}
+
+CameraClipPlaneFilter::CameraClipPlaneFilter(viewScene* scene, const camera* sceneCamera, RenderFaceLists& lists)
+{
+    if (scene == nullptr || sceneCamera == nullptr) {
+        return;
+    }
+    std::vector<viewScene::ClipPlaneRecord>& planes = scene->getClipPlanes();
+    planes.erase(std::remove_if(planes.begin(), planes.end(),
+                                [](const viewScene::ClipPlaneRecord& record) {
+                                    return record.kind == kBackClipRecord || record.kind == kFrontClipRecord;
+                                }),
+                 planes.end());
+    if (!isElevationViewKind(scene->getViewType())) {
+        return;
+    }
+    planes.push_back(cameraClipPlane(*sceneCamera, true));
+    if (sceneCamera->hasBackClip()) {
+        planes.push_back(cameraClipPlane(*sceneCamera, false));
+    }
+    filterFaceList(lists.opaqueFaces, planes);
+    filterFaceList(lists.texturedFaces, planes);
+    filterFaceList(lists.translucentFaces, planes);
+    filterFaceList(lists.translucentTexturedFaces, planes);
+}

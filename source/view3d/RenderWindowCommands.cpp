@@ -1,0 +1,44 @@
+// The render window's own menu commands.
+#include "view3d/RenderContextScope.h"
+#include "view3d/RenderOptions.h"
+#include "view3d/RenderWindowState.h"
+
+namespace {
+
+constexpr int32_t kFinalViewCommand = 320;
+constexpr int32_t kFinalViewWithShadowsCommand = 313;
+constexpr int32_t kToggleSmoothFacesCommand = 325;
+
+} // namespace
+
+void Render3DWindow::enterFinalView(bool withShadows)
+{
+    State& state = *mState;
+    dropDisplayLists();
+    state.rebuildNeeded = true;
+    state.options.loadFinal(readRenderPreferenceRecord(true));
+    if (withShadows) {
+        state.options.shadows = true;
+    }
+    refreshWindow();
+}
+
+void Render3DWindow::collectCommandTables(std::vector<const CommandTable*>& tables) const
+{
+    static const CommandTable table = [] {
+        CommandTable t;
+        t[kFinalViewCommand] = [](mdiWindow& w, int32_t) { static_cast<Render3DWindow&>(w).enterFinalView(false); };
+        t[kFinalViewWithShadowsCommand] = [](mdiWindow& w, int32_t) {
+            static_cast<Render3DWindow&>(w).enterFinalView(true);
+        };
+        t[kToggleSmoothFacesCommand] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<Render3DWindow&>(w);
+            window.getOptions().smoothFaces = !window.getOptions().smoothFaces;
+            window.dropDisplayLists();
+            window.refreshWindow();
+        };
+        return t;
+    }();
+    tables.push_back(&table);
+    Base3DWindow::collectCommandTables(tables);
+}

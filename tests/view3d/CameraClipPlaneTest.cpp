@@ -1,0 +1,219 @@
+// Elevation and section views of a rendered window cut by the camera's
+// planes: which faces a plane cuts away, the crossings kept as section
+// segments, and the camera's records of the view scene.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/Document.h"
+#include "view3d/CameraClipPlaneFilter.h"
+#include "view3d/Face.h"
+#include "view3d/RenderScene.h"
+#include "view3d/camera.h"
+#include "view3d/viewScene.h"
+
+namespace {
+
+std::unique_ptr<Face> clipFace(std::vector<Location3> corners)
+{
+    auto face = std::make_unique<Face>(static_cast<int32_t>(corners.size()));
+    face->getVertices() = std::move(corners);
+    return face;
+}
+
+// A plane through the point with the normal into the cut-away side.
+viewScene::ClipPlaneRecord planeAt(int16_t kind, Location3 point, Location3 normal)
+{
+    viewScene::ClipPlaneRecord record;
+    record.kind = kind;
+    record.point = point;
+    record.normal = Vector3(Location3(0, 0, 0), normal);
+    return record;
+}
+
+void expectPoint(const Location3& got, const Location3& want)
+{
+    EXPECT_NEAR(got.x, want.x, 1e-9);
+    EXPECT_NEAR(got.y, want.y, 1e-9);
+    EXPECT_NEAR(got.z, want.z, 1e-9);
+}
+
+// The front plane of an elevation camera at the origin looking along +x:
+// x < 0 is cut away.
+viewScene::ClipPlaneRecord frontAtOrigin()
+{
+    return planeAt(3, {0, 0, 0}, {-1, 0, 0});
+}
+
+TEST(CameraClipPlanes, AFaceIsCutAwayOnlyWhenNoVertexLiesOnTheKeptSide)
+{
+    struct Case {
+        const char* what;
+        std::vector<Location3> corners;
+        bool cut;
+    } cases[] = {
+        {"one vertex on the plane, the others kept", {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}}, false},
+        {"every vertex on the plane", {{0, 0, 0}, {0, 5, 0}, {0, 5, 5}}, true},
+        {"wholly before the plane", {{-1, 0, 0}, {-10, 0, 0}, {-10, 5, 0}}, true},
+        {"one vertex a hair beyond", {{-1, 0, 0}, {1e-9, 0, 0}, {-10, 5, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Face> face = clipFace(c.corners);
+        viewScene::ClipPlaneRecord front = frontAtOrigin();
+        EXPECT_EQ(classifyFaceAgainstPlane(*face, front), c.cut) << c.what;
+    }
+}
+
+TEST(CameraClipPlanes, CrossingsBecomeSegmentsFromTheFirstCrossing)
+{
+    // A rectangle across the plane: its two crossings make one segment.
+    std::unique_ptr<Face> across = clipFace({{-10, 0, 0}, {10, 0, 0}, {10, 5, 0}, {-10, 5, 0}});
+    viewScene::ClipPlaneRecord front = frontAtOrigin();
+    EXPECT_FALSE(classifyFaceAgainstPlane(*across, front));
+    ASSERT_EQ(front.segments.size(), 1u);
+    EXPECT_EQ(front.segments[0].face, across.get());
+    expectPoint(front.segments[0].start, {0, 0, 0});
+    expectPoint(front.segments[0].end, {0, 5, 0});
+
+    // A zigzag crossing four times: three segments, each from the first.
+    std::unique_ptr<Face> zigzag = clipFace({{-10, 0, 0}, {10, 0, 0}, {-10, 2, 0}, {10, 4, 0}});
+    viewScene::ClipPlaneRecord again = frontAtOrigin();
+    classifyFaceAgainstPlane(*zigzag, again);
+    ASSERT_EQ(again.segments.size(), 3u);
+    const Location3 ends[] = {{0, 1, 0}, {0, 3, 0}, {0, 2, 0}};
+    for (size_t i = 0; i < 3; ++i) {
+        expectPoint(again.segments[i].start, {0, 0, 0});
+        expectPoint(again.segments[i].end, ends[i]);
+    }
+
+    // A face cut away still leaves its crossings (here it touches the plane
+    // along an edge); a face clear of the plane leaves none.
+    std::unique_ptr<Face> touching = clipFace({{0, 0, 0}, {0, 5, 0}, {-5, 5, 0}});
+    viewScene::ClipPlaneRecord touched = frontAtOrigin();
+    EXPECT_TRUE(classifyFaceAgainstPlane(*touching, touched));
+    EXPECT_FALSE(touched.segments.empty());
+    std::unique_ptr<Face> clear = clipFace({{5, 0, 0}, {10, 0, 0}, {10, 5, 0}});
+    viewScene::ClipPlaneRecord untouched = frontAtOrigin();
+    classifyFaceAgainstPlane(*clear, untouched);
+    EXPECT_TRUE(untouched.segments.empty());
+}
+
+struct ElevationCut {
+    Document document;
+    camera cam{nullptr};
+    viewScene scene{&document, nullptr};
+    std::unique_ptr<Face> behindCamera = clipFace({{-5, 0, 0}, {-5, 5, 0}, {-5, 5, 5}});
+    std::unique_ptr<Face> near = clipFace({{50, 0, 0}, {50, 5, 0}, {50, 5, 5}});
+    std::unique_ptr<Face> far = clipFace({{150, 0, 0}, {150, 5, 0}, {150, 5, 5}});
+    std::unique_ptr<Face> beyondSide = clipFace({{50, 200, 0}, {50, 205, 0}, {50, 205, 5}});
+    // Beyond the side plane and across the front plane: the side plane,
+    // tested first, drops it before the front plane sees it.
+    std::unique_ptr<Face> beyondSideAcross = clipFace({{-10, 200, 0}, {10, 200, 0}, {10, 205, 0}});
+    RenderFaceLists lists;
+
+    ElevationCut()
+    {
+        cam.setElevationCamera(true);
+        cam.setPosition(Location2(0.0, 0.0));
+        cam.setDirection(Vector2(1.0, 0.0, 100.0));
+        cam.setEyeElevation(0.0);
+        scene.setCamera(&cam);
+        // A side plane of the view, and stale camera records.
+        scene.getClipPlanes().push_back(planeAt(0, {0, 100, 0}, {0, 1, 0}));
+        scene.getClipPlanes().push_back(planeAt(3, {-1000, 0, 0}, {-1, 0, 0}));
+        scene.getClipPlanes().push_back(planeAt(2, {1000, 0, 0}, {1, 0, 0}));
+        for (std::vector<Face*>* list :
+             {&lists.opaqueFaces, &lists.texturedFaces, &lists.translucentFaces, &lists.translucentTexturedFaces,
+              &lists.imageFaces, &lists.turningImageFaces}) {
+            *list = {behindCamera.get(), near.get(), far.get(), beyondSide.get(), beyondSideAcross.get()};
+        }
+    }
+    ~ElevationCut() { scene.setCamera(nullptr); }
+    ElevationCut(const ElevationCut&) = delete;
+    ElevationCut& operator=(const ElevationCut&) = delete;
+    std::vector<int16_t> kinds()
+    {
+        std::vector<int16_t> got;
+        for (const viewScene::ClipPlaneRecord& record : scene.getClipPlanes()) {
+            got.push_back(record.kind);
+        }
+        return got;
+    }
+};
+
+TEST(CameraClipPlanes, TheFrontPlaneCutsAndBackClippingAddsTheBackPlane)
+{
+    for (const bool backClip : {false, true}) {
+        SCOPED_TRACE(backClip ? "back clipping" : "no back clipping");
+        ElevationCut fresh;
+        fresh.cam.setHasBackClip(backClip);
+        fresh.scene.setViewType(5);
+        CameraClipPlaneFilter cut(&fresh.scene, &fresh.cam, fresh.lists);
+        const std::vector<int16_t> expectedKinds = backClip ? std::vector<int16_t>{0, 3, 2} : std::vector<int16_t>{0, 3};
+        EXPECT_EQ(fresh.kinds(), expectedKinds);
+        const std::vector<Face*> kept =
+            backClip ? std::vector<Face*>{fresh.near.get()} : std::vector<Face*>{fresh.near.get(), fresh.far.get()};
+        for (std::vector<Face*>* list : {&fresh.lists.opaqueFaces, &fresh.lists.texturedFaces,
+                                         &fresh.lists.translucentFaces, &fresh.lists.translucentTexturedFaces}) {
+            EXPECT_EQ(*list, kept);
+        }
+        // The image faces are never filtered.
+        EXPECT_EQ(fresh.lists.imageFaces.size(), 5u);
+        EXPECT_EQ(fresh.lists.turningImageFaces.size(), 5u);
+        const viewScene::ClipPlaneRecord* front = fresh.scene.findClipPlane(3);
+        ASSERT_NE(front, nullptr);
+        expectPoint(front->point, {0, 0, 0});
+        EXPECT_TRUE(front->segments.empty());
+        if (backClip) {
+            const viewScene::ClipPlaneRecord* back = fresh.scene.findClipPlane(2);
+            ASSERT_NE(back, nullptr);
+            expectPoint(back->point, {100, 0, 0});
+        }
+    }
+}
+
+TEST(CameraClipPlanes, APlanOrCameraViewOnlyLosesTheOldCameraRecords)
+{
+    for (const int16_t kind : {2, 3, 9}) {
+        ElevationCut fresh;
+        fresh.scene.setViewType(kind);
+        CameraClipPlaneFilter cut(&fresh.scene, &fresh.cam, fresh.lists);
+        EXPECT_EQ(fresh.kinds(), std::vector<int16_t>{0}) << kind;
+        EXPECT_EQ(fresh.lists.opaqueFaces.size(), 5u) << kind;
+    }
+    // Without a camera nothing changes.
+    ElevationCut unseen;
+    unseen.scene.setViewType(5);
+    CameraClipPlaneFilter none(&unseen.scene, nullptr, unseen.lists);
+    EXPECT_EQ(unseen.kinds(), (std::vector<int16_t>{0, 3, 2}));
+    EXPECT_EQ(unseen.lists.opaqueFaces.size(), 5u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CameraClipPlanes, ASidePlaneKeepsTheSideItsNormalPointsAwayFrom)
+{
+    // Cut away x > 100 (model axes): OpenGL gets (x, z, -y) and keeps the
+    // points where the equation is not negative.
+    const viewScene::ClipPlaneRecord right = planeAt(1, {100, 20, 5}, {1, 0, 0});
+    const std::array<double, 4> plane = sidePlaneEquation(right);
+    const auto value = [&plane](const Location3& p) {
+        return plane[0] * p.x + plane[1] * p.z + plane[2] * -p.y + plane[3];
+    };
+    EXPECT_GT(value({50, 0, 0}), 0.0);
+    EXPECT_LT(value({150, 0, 0}), 0.0);
+    EXPECT_NEAR(value({100, -70, 30}), 0.0, 1e-9);
+    // Cut away y < 10: the model's y is OpenGL's -z.
+    const viewScene::ClipPlaneRecord near = planeAt(0, {0, 10, 0}, {0, -1, 0});
+    const std::array<double, 4> other = sidePlaneEquation(near);
+    const auto otherValue = [&other](const Location3& p) {
+        return other[0] * p.x + other[1] * p.z + other[2] * -p.y + other[3];
+    };
+    EXPECT_GT(otherValue({0, 20, 0}), 0.0);
+    EXPECT_LT(otherValue({0, 0, 0}), 0.0);
+}
+
+} // namespace
