@@ -16,6 +16,7 @@ namespace TerrainSpace {
 class ElevationPoint;
 class MasterInterpolator;
 class TerrainElevationSource;
+class TerrainObject;
 
 class Terrain : public PendingObject<Terrain, "TerrainSpace::Terrain", 95, 95, polyLineS2> {
 public:
@@ -24,8 +25,21 @@ public:
     // the terrain they joined.
     Terrain(const Terrain& other);
     Terrain& operator=(const Terrain&) = delete;
-    // The points it still holds no longer name it.
+    // The objects still linked to it no longer name it. The plan keeps its
+    // elevation data: a terrain that goes because another takes its place
+    // (a copy, a replaced or reverted document) must not take the plan's
+    // points and lines with it. The user's deletion of the terrain goes
+    // through deleteWithElevationData.
     ~Terrain() override;
+
+    // The user deletes the terrain: the plan's elevation points, elevation
+    // lines and breaks go with it (the elevation source's release), the
+    // document no longer names it, and it leaves its plan and is deleted.
+    void deleteFromPlan() override;
+    // The elevation source deletes the plan's elevation data now, so that the
+    // terrain's later deletion by its owner takes it along; a delete by kind
+    // calls it before it deletes the terrain.
+    void releaseElevationData();
 
     // The elevation points that shape the ground, in the order they came;
     // not owned (they are objects of the plan). A point joins once.
@@ -102,8 +116,18 @@ public:
     void setKernel(int32_t kernel) { mKernel = kernel; }
     bool getUseSurfaceInterpolation() const { return mUseSurfaceInterpolation; }
     void setUseSurfaceInterpolation(bool use) { mUseSurfaceInterpolation = use; }
-    // Bit 0: the interpolation stage waits; bits 1-3: the later stages wait.
-    static constexpr uint32_t kInterpolationWaits = 0x1;
+    // The stale stages: the elevation data and interpolation, the surface,
+    // the contours, the sun shadows, the 3D faces. A new terrain has all 32
+    // bits set; the bits above the faces' are kept and stored, and mean
+    // nothing.
+    static constexpr uint32_t kDirtyInterpolation = 0x01;
+    static constexpr uint32_t kDirtySurface = 0x02;
+    static constexpr uint32_t kDirtyContours = 0x04;
+    static constexpr uint32_t kDirtySunShadows = 0x08;
+    static constexpr uint32_t kDirtyFaces = 0x10;
+    static constexpr uint32_t kAllDirty = 0xFFFFFFFF;
+    static constexpr uint32_t kInterpolationWaits = kDirtyInterpolation;
+    // The stages a rebuild is asked for (the faces are built with the view).
     static constexpr uint32_t kAllStagesWait = 0xF;
     uint32_t getStageFlags() const { return mStageFlags; }
     void setStageFlags(uint32_t flags) { mStageFlags = flags; }
@@ -120,12 +144,29 @@ public:
     // stage waits again.
     void clearBuilt();
 
+    // --- Registry of linked objects (TerrainObject.cpp) ----------------------
+    // Through TerrainObject::setTerrain: joining marks the object's stage
+    // stale (not while the terrain is being read), leaving too.
+    void addTerrainObject(TerrainObject& object);
+    void removeTerrainObject(TerrainObject& object);
+    // The object leaves without a change notice (it is being destroyed).
+    void forgetTerrainObject(TerrainObject& object);
+    // Marks the stage the object feeds stale; nothing for an object outside
+    // its plan or the terrain itself; an object that feeds nothing is an
+    // internal error.
+    void terrainObjectChanged(const TerrainObject& object);
+    const std::vector<TerrainObject*>& getTerrainObjects() const { return mTerrainObjects; }
+    // While set, joining objects mark nothing stale (a read terrain's state
+    // already matches its stored surface).
+    bool isReading() const { return mReading; }
+    void setReading(bool reading) { mReading = reading; }
+
 private:
     void buildInterpolation();
 
     int32_t mKernel = 0;
     bool mUseSurfaceInterpolation = false;
-    uint32_t mStageFlags = kAllStagesWait;
+    uint32_t mStageFlags = kAllDirty;
     std::unique_ptr<MasterInterpolator> mInterpolator;
     std::unique_ptr<TerrainElevationSource> mElevationSource;
     progressDlg* mProgress = nullptr;
@@ -134,6 +175,8 @@ private:
     basePlan* mOwnerPlan = nullptr;
     uint32_t mRebuildFlags = 0;
     std::vector<ElevationPoint*> mElevationPoints;
+    std::vector<TerrainObject*> mTerrainObjects;
+    bool mReading = false;
     double mBaseElevation = 0.0;
 };
 

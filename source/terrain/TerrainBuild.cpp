@@ -4,6 +4,7 @@
 #include "dialogs/progressDlg.h"
 #include "shell/StringTable.h"
 #include "terrain/Interpolator.h"
+#include "terrain/RetainingWall.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainCancelled.h"
 #include "terrain/TerrainElevationSource.h"
@@ -60,6 +61,9 @@ bool Terrain::buildWith(progressDlg* dialog)
             }
             buildInterpolation();
             mStageFlags &= ~kInterpolationWaits;
+            // The retaining walls take their tops and bases from the new
+            // heights.
+            RetainingWall::updateAllHeightProfiles(*this);
         }
         // The later stages (surface, features, faces) have nothing to build yet.
         mStageFlags &= ~kAllStagesWait;

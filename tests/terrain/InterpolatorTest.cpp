@@ -413,7 +413,7 @@ TEST_F(HeightFloor, BuildClearAndRebuildMarks)
     EXPECT_EQ(radial().getPointCount(), 3);
     terrain.clearBuilt();
     EXPECT_TRUE(terrain.needsRebuild());
-    EXPECT_EQ(terrain.getStageFlags(), Terrain::kAllStagesWait);
+    EXPECT_EQ(terrain.getStageFlags() & Terrain::kAllStagesWait, Terrain::kAllStagesWait);
     EXPECT_EQ(radial().getPointCount(), 0);
     EXPECT_TRUE(terrain.getElevationSource().getElevationPoints().empty());
     // The plan keeps its elevation points.
