@@ -6,6 +6,7 @@
 #include "cad/polyLine.h"
 #include "document/StepTrace.h"
 #include "model/PendingObject.h"
+#include "terrain/TerrainProperties.h"
 
 class Wall;
 class plan3D;
@@ -56,9 +57,10 @@ public:
     // its samples, less the base elevation, plus the modifiers' change;
     // before that the ground is flat at the terrain's elevation.
     double getHeightAt(const Location2& point) const;
-    // The elevation the terrain's heights are measured from.
-    double getBaseElevation() const { return mBaseElevation; }
-    void setBaseElevation(double elevation) { mBaseElevation = elevation; }
+    // The elevation the terrain's heights are measured from (the settings'
+    // pad elevation).
+    double getBaseElevation() const { return mProperties.terrainElevation; }
+    void setBaseElevation(double elevation) { mProperties.terrainElevation = elevation; }
 
     // Brings the terrain up to date after an edit, before a 3D view shows
     // it; the terrain model's own step, which reports that it ran.
@@ -100,22 +102,18 @@ public:
     // Throws TerrainCancelled when there is no dialog or it was cancelled.
     void checkCancelled() const;
 
-    // The surface settings of the terrain the interpolators and the
-    // elevation data read.
-    struct Properties {
-        // The longest edge of a surface triangle, and the spacing at which
-        // elevation lines and breaks are sampled (model units).
-        double surfaceTriangleSize = 60.0;
-    };
-    const Properties& getProperties() const { return mProperties; }
-    Properties& getProperties() { return mProperties; }
+    // The terrain's settings (the interpolators and the elevation data read
+    // them too).
+    using Properties = TerrainProperties;
+    const TerrainProperties& getProperties() const { return mProperties; }
+    TerrainProperties& getProperties() { return mProperties; }
 
     // Building the terrain's heights from its elevation data.
     // The kernel of the radial-basis interpolator: 0 r, 1 r² ln r, 2 r³.
-    int32_t getKernel() const { return mKernel; }
-    void setKernel(int32_t kernel) { mKernel = kernel; }
-    bool getUseSurfaceInterpolation() const { return mUseSurfaceInterpolation; }
-    void setUseSurfaceInterpolation(bool use) { mUseSurfaceInterpolation = use; }
+    int32_t getKernel() const { return mProperties.radialBasisKernel; }
+    void setKernel(int32_t kernel) { mProperties.radialBasisKernel = kernel; }
+    bool getUseSurfaceInterpolation() const { return mProperties.fastInterpolation; }
+    void setUseSurfaceInterpolation(bool use) { mProperties.fastInterpolation = use; }
     // The stale stages: the elevation data and interpolation, the surface,
     // the contours, the sun shadows, the 3D faces. A new terrain has all 32
     // bits set; the bits above the faces' are kept and stored, and mean
@@ -164,20 +162,17 @@ public:
 private:
     void buildInterpolation();
 
-    int32_t mKernel = 0;
-    bool mUseSurfaceInterpolation = false;
     uint32_t mStageFlags = kAllDirty;
     std::unique_ptr<MasterInterpolator> mInterpolator;
     std::unique_ptr<TerrainElevationSource> mElevationSource;
     progressDlg* mProgress = nullptr;
     int32_t mStage = 0;
-    Properties mProperties;
+    TerrainProperties mProperties;
     basePlan* mOwnerPlan = nullptr;
     uint32_t mRebuildFlags = 0;
     std::vector<ElevationPoint*> mElevationPoints;
     std::vector<TerrainObject*> mTerrainObjects;
     bool mReading = false;
-    double mBaseElevation = 0.0;
 };
 
 } // namespace TerrainSpace

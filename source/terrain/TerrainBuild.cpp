@@ -21,8 +21,7 @@ constexpr int16_t kInterpolatingTitle = 2822;
 Terrain::Terrain() = default;
 
 Terrain::Terrain(const Terrain& other)
-    : PendingObject(other), mKernel(other.mKernel), mUseSurfaceInterpolation(other.mUseSurfaceInterpolation),
-      mBaseElevation(other.mBaseElevation)
+    : PendingObject(other), mProperties(other.mProperties)
 {
 }
 

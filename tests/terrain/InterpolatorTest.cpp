@@ -435,6 +435,8 @@ namespace {
 TEST_F(HeightFloor, TheTerrainAnswersTheBuiltHeightClampedAndFromItsBase)
 {
     terrain.setElevation(3.0);
+    // The kernel r, whose terms stay small beyond the samples.
+    terrain.setKernel(0);
     // On the plane z = 0.05x + 0.1y: heights from 1.5 to 13.5.
     addPoint(10, 10, 1.5);
     addPoint(90, 10, 5.5);
