@@ -10,6 +10,7 @@
 #include "terrain/ElevationPoint.h"
 #include "terrain/Interpolator.h"
 #include "terrain/TerrainElevationSource.h"
+#include "terrain/TerrainSurface.h"
 
 namespace TerrainSpace {
 

@@ -18,6 +18,7 @@ class ElevationPoint;
 class MasterInterpolator;
 class TerrainElevationSource;
 class TerrainObject;
+class TerrainSurface;
 
 class Terrain : public PendingObject<Terrain, "TerrainSpace::Terrain", 95, 95, polyLineS2> {
 public:
@@ -48,9 +49,13 @@ public:
     void removeElevationPoint(ElevationPoint& point);
     const std::vector<ElevationPoint*>& getElevationPoints() const { return mElevationPoints; }
 
-    // The terrain of a document read from a file of the version is brought
-    // up to date; the terrain model's own step, which reports that it ran.
-    static void convertDocumentTerrain(Document&, int32_t) { noteStep("Terrain::convertDocumentTerrain"); }
+    // After a document was read from a file of the version: its terrain ends
+    // its reading; without a terrain, files up to 1410 may hold plain closed
+    // polylines of kind 2 (old terrain perimeters): each becomes kind 0,
+    // with the "Warning" 272032022. Reports that it ran.
+    static void convertDocumentTerrain(Document& document, int32_t version);
+    // The terrain's own after-read step: it takes change notices again.
+    void afterDocumentRead(int32_t version);
 
     // The height of the ground at a point (model units): once the terrain's
     // heights are built, the interpolated height clamped to the range of
@@ -142,6 +147,21 @@ public:
     // stage waits again.
     void clearBuilt();
 
+    // --- Surface and stream (TerrainStream.cpp) ------------------------------
+    // The triangulated surface (empty until built or read).
+    TerrainSurface& getTerrainSurface() { return *mSurface; }
+    const TerrainSurface& getTerrainSurface() const { return *mSurface; }
+    // The polyline, the surface, the stale-stage flags, the settings, the
+    // interpolators, the contour lines and the pads, each in the layout of
+    // the stream's version; reading starts the terrain's reading (see
+    // isReading) and damaged input throws a stream error. Writing writes
+    // today's layout: no contour lines and no pads are kept yet, so both
+    // lists are written empty.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // What follows the polyline part, by the stream's version.
+    void readOwnPart(baseIOStream& stream);
+
     // --- Registry of linked objects (TerrainObject.cpp) ----------------------
     // Through TerrainObject::setTerrain: joining marks the object's stage
     // stale (not while the terrain is being read), leaving too.
@@ -172,6 +192,7 @@ private:
     uint32_t mRebuildFlags = 0;
     std::vector<ElevationPoint*> mElevationPoints;
     std::vector<TerrainObject*> mTerrainObjects;
+    std::unique_ptr<TerrainSurface> mSurface;
     bool mReading = false;
 };
 

@@ -8,6 +8,7 @@
 #include "terrain/Terrain.h"
 #include "terrain/TerrainCancelled.h"
 #include "terrain/TerrainElevationSource.h"
+#include "terrain/TerrainSurface.h"
 
 namespace TerrainSpace {
 
@@ -18,10 +19,12 @@ constexpr int16_t kInterpolatingTitle = 2822;
 
 } // namespace
 
-Terrain::Terrain() = default;
+Terrain::Terrain() : mSurface(std::make_unique<TerrainSurface>(this)) {}
 
+// A copy keeps the settings; its surface and everything built start empty,
+// and every stage is stale.
 Terrain::Terrain(const Terrain& other)
-    : PendingObject(other), mProperties(other.mProperties)
+    : PendingObject(other), mProperties(other.mProperties), mSurface(std::make_unique<TerrainSurface>(this))
 {
 }
 
