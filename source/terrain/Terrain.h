@@ -49,10 +49,11 @@ public:
     void removeElevationPoint(ElevationPoint& point);
     const std::vector<ElevationPoint*>& getElevationPoints() const { return mElevationPoints; }
 
-    // After a document was read from a file of the version: its terrain ends
-    // its reading; without a terrain, files up to 1410 may hold plain closed
-    // polylines of kind 2 (old terrain perimeters): each becomes kind 0,
-    // with the "Warning" 272032022. Reports that it ran.
+    // After a document was read from a file of the version: a terrain read
+    // with a floor becomes the document's terrain, and ends its reading;
+    // without a terrain, files up to 1410 may hold plain closed polylines of
+    // kind 2 (old terrain perimeters): each becomes kind 0, with the
+    // "Warning" 272032022. Reports that it ran.
     static void convertDocumentTerrain(Document& document, int32_t version);
     // The terrain's own after-read step: it takes change notices again.
     void afterDocumentRead(int32_t version);

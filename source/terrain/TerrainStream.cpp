@@ -143,7 +143,20 @@ void Terrain::afterDocumentRead(int32_t version)
 void Terrain::convertDocumentTerrain(Document& document, int32_t version)
 {
     noteStep("Terrain::convertDocumentTerrain");
-    const genPlanInfo* info = document.getGenInfo();
+    genPlanInfo* info = document.getGenInfo();
+    if (info != nullptr && info->getTerrain() == nullptr) {
+        // A terrain read with a floor becomes the document's terrain (the
+        // first, should a damaged file hold more).
+        document.forEachFloor([info](plan& floor) {
+            for (lobject* object : floor.getAnnotationList()) {
+                auto* found = dynamic_cast<Terrain*>(object);
+                if (found != nullptr && info->getTerrain() == nullptr) {
+                    info->setTerrain(found);
+                    found->joinPlan(&floor);
+                }
+            }
+        });
+    }
     if (Terrain* terrain = info != nullptr ? info->getTerrain() : nullptr) {
         terrain->afterDocumentRead(version);
         return;

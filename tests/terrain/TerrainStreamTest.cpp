@@ -14,7 +14,7 @@ namespace {
 
 using namespace terrain_tests;
 
-std::vector<uint8_t> bytesOf(Terrain& terrain)
+std::vector<uint8_t> terrainBytesOf(Terrain& terrain)
 {
     memoryBufferIOStream out;
     terrain.write(out);
@@ -49,7 +49,7 @@ struct TerrainStream : HeightFloor {
 TEST_F(TerrainStream, TodaysLayoutComesBackBitForBit)
 {
     prepare();
-    const std::vector<uint8_t> first = bytesOf(terrain);
+    const std::vector<uint8_t> first = terrainBytesOf(terrain);
     Terrain back;
     memoryBufferIOStream in(first);
     in.setVersion(kVersionNewest);
@@ -66,13 +66,13 @@ TEST_F(TerrainStream, TodaysLayoutComesBackBitForBit)
         EXPECT_EQ(back.getHeightAt(at), terrain.getHeightAt(at)) << at.x << ", " << at.y;
     }
     // Written again: the same bytes.
-    EXPECT_EQ(bytesOf(back), first);
+    EXPECT_EQ(terrainBytesOf(back), first);
 }
 
 TEST_F(TerrainStream, CutAndDamagedStreamsAreRefused)
 {
     prepare();
-    const std::vector<uint8_t> bytes = bytesOf(terrain);
+    const std::vector<uint8_t> bytes = terrainBytesOf(terrain);
     const auto refusal = [](const std::vector<uint8_t>& data) {
         memoryBufferIOStream in(data);
         in.setVersion(kVersionNewest);
@@ -188,10 +188,14 @@ TEST_F(TerrainStream, AnOldTerrainWithASurfaceKeepsItsSurfaceStagesBuilt)
 
 TEST_F(TerrainStream, TheAfterReadPassEndsTheReadingOrDemotesStrayPerimeters)
 {
-    document.getGenInfo()->setTerrain(&terrain);
+    // The terrain read with the floor becomes the document's terrain.
+    floor->addObject(&terrain);
     terrain.setReading(true);
     Terrain::convertDocumentTerrain(document, kVersionNewest);
+    EXPECT_EQ(document.getGenInfo()->getTerrain(), &terrain);
+    EXPECT_EQ(floor->getOwnTerrain(), &terrain);
     EXPECT_FALSE(terrain.isReading());
+    floor->removeObject(&terrain);
     document.getGenInfo()->setTerrain(nullptr);
 
     struct Case {
