@@ -148,6 +148,16 @@ public:
     // stage waits again.
     void clearBuilt();
 
+    // --- Placement of a copy (TerrainPlacement.cpp) ---------------------------
+    // Before a copy of a terrain is placed into the floor plan: where the
+    // document already has a terrain the user is asked (272031900) whether
+    // to replace it. Only Yes replaces it: the old terrain leaves its plan
+    // and is deleted (the plan keeps its elevation data for the new one) and
+    // the placement goes on; No, or a dismissed question, keeps it and
+    // refuses the placement. Other plans, or a document without a terrain,
+    // take the copy without a question.
+    bool canPlaceIn(basePlan* target) const;
+
     // --- Surface and stream (TerrainStream.cpp) ------------------------------
     // The triangulated surface (empty until built or read).
     TerrainSurface& getTerrainSurface() { return *mSurface; }

@@ -246,5 +246,44 @@ TEST_F(TerrainLinks, ABuildGivesTheRetainingWallsTheirTopsAndBasesFromTheNewHeig
     EXPECT_FALSE(terrain.needsRebuild()) << "the walls' new heights leave the terrain built";
 }
 
+TEST_F(TerrainLinks, OnlyYesReplacesTheDocumentsTerrainWithAPlacedCopy)
+{
+    struct Case {
+        int answer;
+        bool placed;
+    };
+    // No, and a dismissed question (Cancel, none), keep the terrain.
+    const Case cases[] = {{kAnswerYes, true}, {kAnswerNo, false}, {kAnswerCancel, false}, {kAnswerNone, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        addPoint(10, 10, 1);
+        auto* existing = new Terrain();
+        existing->joinPlan(floor);
+        floor->addObject(existing);
+        document.getGenInfo()->setTerrain(existing);
+        const Terrain copy;
+        MessageModeGuard asking(kModeDialog);
+        ScriptedAnswers answers;
+        answers.dialogAnswer = c.answer;
+        EXPECT_EQ(copy.canPlaceIn(floor), c.placed);
+        ASSERT_EQ(answers.dialogs.size(), 1u);
+        EXPECT_EQ(answers.dialogs[0].code, 272031900);
+        EXPECT_EQ(document.getGenInfo()->getTerrain(), c.placed ? nullptr : existing);
+        EXPECT_EQ(countOf<Terrain>(), c.placed ? 0 : 1);
+        EXPECT_GE(countOf<ElevationPoint>(), 1) << "the plan keeps its elevation data";
+        if (!c.placed) {
+            floor->removeObject(existing);
+            delete existing;
+        }
+    }
+    // Without a terrain in the document nothing is asked.
+    document.getGenInfo()->setTerrain(nullptr);
+    MessageModeGuard asking(kModeDialog);
+    ScriptedAnswers answers;
+    EXPECT_TRUE(Terrain().canPlaceIn(floor));
+    EXPECT_TRUE(answers.dialogs.empty());
+    document.getGenInfo()->setTerrain(&terrain);
+}
+
 } // namespace
 } // namespace terrain_tests
