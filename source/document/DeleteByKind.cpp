@@ -241,6 +241,8 @@ void plan::deleteObjectsOfKinds(TovelView* view, int32_t* kinds)
         if (genPlanInfo* info = getGenInfo(); info != nullptr && info->getTerrain() != nullptr) {
             TerrainSpace::Terrain* terrain = info->getTerrain();
             invalidateObject(terrain, kRedrawArea, true);
+            // The user deletes the terrain: its elevation data goes with it.
+            terrain->releaseElevationData();
             info->setTerrain(nullptr);
             // The floor that owns the terrain may list it too.
             if (basePlan* owner = terrain->getBasePlanPtr()) {

@@ -849,6 +849,24 @@ constexpr int32_t kVersionBreakRegionList = 1090;         // radial-basis interp
 constexpr int32_t kVersionBreakRegionWidth = 1091;        // break regions store their fade width
 constexpr int32_t kVersionTerrainPointUnpadded = 1209;    // terrain points lost the byte after their three values
 
+// Terrain object, its settings and break lines.
+constexpr int32_t kVersionTerrainSettingsContourCount = 212; // terrain settings store the primary contours as a count, not a height
+constexpr int32_t kVersionTerrainOldest = 218;               // the oldest terrain stream this program expects
+constexpr int32_t kVersionTerrainSettingsCutFootprints = 222; // old terrain settings store whether footprints are cut out
+constexpr int32_t kVersionTerrainSettingsLayout = 300;       // terrain settings in today's field order; the terrain lost 156 + 21 padding bytes
+constexpr int32_t kVersionTerrainUnpadded = 301;             // the terrain lost the last 4 padding bytes
+constexpr int32_t kVersionTerrainSurface = 328;              // the terrain stores its surface, interpolator and contours
+constexpr int32_t kVersionTerrainSettingsCountMode = 334;    // terrain settings store the triangle count mode, the count and the kernel
+constexpr int32_t kVersionTerrainDirtyFlags = 402;           // the terrain stores its stale-stage flags
+constexpr int32_t kVersionTerrainSkirtMaterial = 466;        // terrain settings store the skirt material
+constexpr int32_t kVersionTerrainSettingsFast = 671;         // terrain settings store the fast-interpolation switch
+constexpr int32_t kVersionTerrainSettingsAutoElevation = 805; // terrain settings store the automatic pad elevation
+constexpr int32_t kVersionTerrainPads = 807;                 // terrain settings store pad flattening; the terrain stores its pads
+constexpr int32_t kVersionTerrainSettingsIntCount = 900;     // terrain settings store the triangle count as an integer, not a double
+constexpr int32_t kVersionTerrainContourLayerIds = 910;      // contour lines store a full layer id, not one byte
+constexpr int32_t kVersionTerrainSettingsLabelFont = 1084;   // terrain settings store the contour label font and height
+constexpr int32_t kVersionBreakDistance = 1092;              // break lines store their break distance
+
 // Roads, their edges and curbs.
 constexpr int32_t kVersionRoadFeaturePart = 406;         // old road layouts store the terrain feature part after the centre line
 constexpr int32_t kVersionRoadCurb = 410;                // old road layouts store the curb

@@ -2,6 +2,7 @@
 // Terrain break lines.
 #include "cad/polyLine.h"
 #include "model/PendingObject.h"
+#include "terrain/TerrainObject.h"
 #include "terrain/TerrainPolyline.h"
 
 namespace TerrainSpace {
@@ -9,12 +10,35 @@ namespace TerrainSpace {
 // A line along which the ground may bend or step: the polyline itself, the
 // points the terrain samples along it, and the lines of the ground on its
 // two sides (side 0 and side 1), which a retaining wall sets to its faces.
-class Break : public PendingObject<Break, "TerrainSpace::Break", 271, 271, polyLineS2> {
+class Break : public PendingObject<Break, "TerrainSpace::Break", 271, 271, polyLineS2>, public TerrainObject {
 public:
-    Break() = default;
-    Break(const Break&) = default;
+    // The break distance is ten of the unit system's feet.
+    Break();
+    // A copy with the source's lines and distance; linked to no terrain
+    // until it is placed.
+    Break(const Break& other);
     Break& operator=(const Break&) = delete;
+    // Leaves its terrain (the heights wait for a rebuild).
+    ~Break() override;
     lobject* clone() const override { return new Break(*this); }
+
+    // "Terrain Break".
+    int32_t getTypeNameStringId() const override { return 8700; }
+    // Breaks are not managed objects of an architectural block.
+    bool isManagedObject() const override { return false; }
+    // The polyline, then (from 1092) the break distance; the sampled and
+    // side lines are not stored (the terrain build makes them again).
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // What follows the polyline part, by the stream's version.
+    void readOwnPart(baseIOStream& stream);
+
+    // A break feeds the terrain's elevation data; outside its terrain's
+    // plan list it tells the terrain of no change. Joining a plan links it
+    // to that plan's own terrain.
+    Feeds getTerrainFeed() const override { return Feeds::ElevationData; }
+    bool isOutsidePlan() const override;
+    void joinPlan(basePlan* plan) override;
 
     // The sampled line is built again from the polyline at the spacing.
     void refreshSampled(double spacing) { mSampled.buildFrom(*this, spacing); }
@@ -28,11 +52,8 @@ public:
     // fading out (model units).
     double getWidth() const { return mWidth; }
     void setWidth(double width) { mWidth = width; }
-    // Ten times the shared 16-bit length constant.
-    static constexpr double kDefaultWidth = 120.0;
-
 private:
-    double mWidth = kDefaultWidth;
+    double mWidth;
     TerrainPolyline mSampled;
     TerrainPolyline mSides[2];
 };

@@ -1,13 +1,15 @@
 #pragma once
 // Elevation points.
 #include "model/PendingObject.h"
+#include "terrain/TerrainObject.h"
 #include "text/specCallout.h"
 
 namespace TerrainSpace {
 
 class Terrain;
 
-class ElevationPoint : public PendingObject<ElevationPoint, "TerrainSpace::ElevationPoint", 201, 201, specCallout> {
+class ElevationPoint : public PendingObject<ElevationPoint, "TerrainSpace::ElevationPoint", 201, 201, specCallout>,
+                       public TerrainObject {
 public:
     // The marker shape of elevation points.
     static constexpr int16_t kShape = 22;
@@ -18,10 +20,11 @@ public:
     ElevationPoint(const ElevationPoint&) = delete;
     ElevationPoint& operator=(const ElevationPoint&) = delete;
 
-    // The terrain that shapes its ground by the point; null for none. Set by
-    // the terrain.
-    Terrain* getTerrain() const { return mTerrain; }
-    void setTerrain(Terrain* terrain) { mTerrain = terrain; }
+    // The terrain that shapes its ground by the point (getTerrain); null for
+    // none. A point feeds the terrain's elevation data; outside its
+    // terrain's plan list it tells the terrain of no change.
+    Feeds getTerrainFeed() const override { return Feeds::ElevationData; }
+    bool isOutsidePlan() const override;
     // A point taken out (a preview, a deleted point) leaves its terrain.
     void detach() override;
     // A copy at the same point, in no terrain, for a gesture's feedback.
@@ -32,15 +35,13 @@ public:
     // The sample's height: the callout's value.
     double getElevation() const { return getValue(); }
     void setElevation(double elevation) { setValue(elevation); }
-    // Moves the point across the plan and its elevation by the offset's z.
+    // Moves the point across the plan and its elevation by the offset's z;
+    // its terrain's heights wait for a rebuild.
     void move(const Location3& offset) override;
     // After the point was added to a plan: where the plan has no terrain of
     // its own the user is told that the point shapes no ground yet; the point
     // stays.
     void afterPlaced(const basePlan* plan) const;
-
-private:
-    Terrain* mTerrain = nullptr;
 };
 
 } // namespace TerrainSpace

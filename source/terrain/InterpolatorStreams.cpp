@@ -142,14 +142,17 @@ void V7Interpolator::read(baseIOStream& stream)
             mWeights[size_t(i)] = stream.readDouble();
         }
     }
-    if (stream.getVersion() >= kVersionInterpolatorPointTree) {
+    const bool keepsPoints = stream.getVersion() >= kVersionInterpolatorPointTree;
+    if (keepsPoints) {
         resetPointTree();
-    } else {
-        // Without a root the points below are dropped as they are read.
-        markTerrainRebuild();
     }
     const int32_t pointCount = stream.readInt32();
     stream.checkCount(pointCount, 3 * sizeof(double));
+    if (!keepsPoints && pointCount > 0) {
+        // Without a root the points are dropped as they are read: the
+        // heights must be built again.
+        markTerrainRebuild();
+    }
     for (int32_t i = 0; i < pointCount; ++i) {
         auto point = std::make_unique<Location3>();
         point->read(stream);

@@ -8,6 +8,7 @@
 #include "cad/Line.h"
 #include "document/plan.h"
 #include "foundation/GeneratePolylineEngine.h"
+#include "terrain/RetainingWallParts.h"
 #include "terrain/Terrain.h"
 #include "wall/Wall.h"
 
@@ -35,7 +36,15 @@ std::pair<double, double> retainingFaceOffsets(const Wall& wall)
 
 } // namespace
 
-RetainingWall::RetainingWall(Wall* wall) : mWall(wall), mBreak(std::make_unique<Break>()) {}
+RetainingWall::RetainingWall(Wall* wall) : mWall(wall), mBreak(std::make_unique<Break>())
+{
+    linkToPlanTerrain(wall->getBasePlanPtr());
+}
+
+RetainingWall::~RetainingWall()
+{
+    setTerrain(nullptr);
+}
 
 void RetainingWall::updateBreak(const Terrain& terrain)
 {
@@ -195,12 +204,16 @@ void RetainingWall::collectRetainingWalls(const Terrain& terrain, std::vector<Wa
 
 void RetainingWall::updateAllHeightProfiles(const Terrain& terrain)
 {
-    std::vector<Wall*> walls;
-    collectRetainingWalls(terrain, walls);
-    for (Wall* wall : walls) {
-        RetainingWall part(wall);
-        part.updateBreak(terrain);
-        part.updateHeightProfile(terrain);
+    plan* floor = retainingPlanOf(terrain);
+    if (floor == nullptr) {
+        return;
+    }
+    SparsePtrArray<Wall*>& walls = floor->getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        if (RetainingWall* part = walls.getAt(i) != nullptr ? findRetainingWall(*walls.getAt(i)) : nullptr) {
+            part->updateBreak(terrain);
+            part->updateHeightProfile(terrain);
+        }
     }
 }
 
@@ -216,7 +229,7 @@ void RetainingWall::buildRetainingWallBreaks(const Terrain& terrain, std::vector
     std::vector<std::unique_ptr<Line>> owned;
     std::vector<Line*> loose;
     for (Wall* wall : walls) {
-        RetainingWall part(wall);
+        RetainingWall& part = getRetainingWall(*wall);
         part.updateBreak(terrain);
         copies.push_back(std::make_shared<Break>(part.getBreak()));
         std::unique_ptr<Line> edge(static_cast<Line*>(copies.back()->getFirstLine()->clone()));

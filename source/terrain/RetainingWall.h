@@ -9,6 +9,7 @@
 
 #include "foundation/Location3.h"
 #include "terrain/Break.h"
+#include "terrain/TerrainObject.h"
 #include "wall/WallHeightSegment.h"
 
 class Wall;
@@ -17,12 +18,24 @@ namespace TerrainSpace {
 
 class Terrain;
 
-class RetainingWall {
+// A wall's part lives in the table beside the walls (RetainingWallParts.h).
+class RetainingWall : public TerrainObject {
 public:
-    // The wall's part, with a new empty break (the wall is not owned).
+    // The wall's part, with a new empty break (the wall is not owned), linked
+    // to the terrain of the wall's plan.
     explicit RetainingWall(Wall* wall);
     RetainingWall(const RetainingWall&) = delete;
     RetainingWall& operator=(const RetainingWall&) = delete;
+    // Leaves its terrain (the terrain's heights wait for a rebuild).
+    ~RetainingWall() override;
+
+    // A retaining wall feeds the terrain's elevation data; a wall not (or not
+    // yet) in its plan's wall list tells the terrain of no change.
+    Feeds getTerrainFeed() const override { return Feeds::ElevationData; }
+    bool isOutsidePlan() const override;
+    // The wall moved to another plan: the part follows to that plan's
+    // terrain, or to none.
+    void planChanged(const basePlan* plan) { linkToPlanTerrain(plan); }
 
     Wall* getWall() const { return mWall; }
     Break& getBreak() { return *mBreak; }
@@ -54,7 +67,8 @@ public:
     static void buildRetainingWallBreaks(const Terrain& terrain, std::vector<std::shared_ptr<Break>>& out);
     // Appends the retaining walls of the terrain's plan in wall order.
     static void collectRetainingWalls(const Terrain& terrain, std::vector<Wall*>& list);
-    // The height profile of every retaining wall of the terrain's plan.
+    // The height profile of every wall of the terrain's plan that has a
+    // retaining-wall part (after the terrain's heights are built).
     static void updateAllHeightProfiles(const Terrain& terrain);
 
 private:

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "document/basePlan.h"
+#include "document/genPlanInfo.h"
 #include "foundation/Location3.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "terrain/ElevationPoint.h"
 #include "terrain/Interpolator.h"
 #include "terrain/TerrainElevationSource.h"
+#include "terrain/TerrainSurface.h"
 
 namespace TerrainSpace {
 
@@ -21,35 +23,41 @@ constexpr int kPlacedWithoutTerrain = 272032046;
 
 Terrain::~Terrain()
 {
-    // The plan keeps its elevation data when the terrain goes.
+    // The plan keeps its elevation data when the terrain goes (see the
+    // header: only the user's deletion takes it along).
     if (mElevationSource) {
         mElevationSource->letGo();
     }
-    for (ElevationPoint* point : mElevationPoints) {
-        point->setTerrain(nullptr);
+    while (!mTerrainObjects.empty()) {
+        forgetTerrainObject(*mTerrainObjects.back());
     }
+}
+
+void Terrain::releaseElevationData()
+{
+    getElevationSource().release();
+}
+
+void Terrain::deleteFromPlan()
+{
+    releaseElevationData();
+    if (mOwnerPlan != nullptr) {
+        if (genPlanInfo* info = mOwnerPlan->getGenInfo(); info != nullptr && info->getTerrain() == this) {
+            info->setTerrain(nullptr);
+        }
+    }
+    polyLineS2::deleteFromPlan();
 }
 
 void Terrain::addElevationPoint(ElevationPoint& point)
 {
-    if (point.getTerrain() == this) {
-        return;
-    }
-    if (Terrain* previous = point.getTerrain()) {
-        previous->removeElevationPoint(point);
-    }
-    mElevationPoints.push_back(&point);
-    point.setTerrain(this);
+    addTerrainObject(point);
 }
 
 void Terrain::removeElevationPoint(ElevationPoint& point)
 {
-    const auto found = std::find(mElevationPoints.begin(), mElevationPoints.end(), &point);
-    if (found != mElevationPoints.end()) {
-        mElevationPoints.erase(found);
-    }
     if (point.getTerrain() == this) {
-        point.setTerrain(nullptr);
+        removeTerrainObject(point);
     }
 }
 
@@ -60,9 +68,14 @@ ElevationPoint::~ElevationPoint()
 
 void ElevationPoint::detach()
 {
-    if (mTerrain != nullptr) {
-        mTerrain->removeElevationPoint(*this);
-    }
+    setTerrain(nullptr);
+}
+
+bool ElevationPoint::isOutsidePlan() const
+{
+    const Terrain* terrain = getTerrain();
+    const basePlan* home = terrain != nullptr ? terrain->getBasePlanPtr() : nullptr;
+    return home == nullptr || !home->holdsObject(this);
 }
 
 lobject* ElevationPoint::clone() const
@@ -79,6 +92,7 @@ void ElevationPoint::move(const Location3& offset)
     const Location2& anchor = getAnchorPoint();
     setAnchorPoint(Location2(anchor.x + offset.x, anchor.y + offset.y));
     setValue(getValue() + offset.z);
+    notifyTerrain();
 }
 
 void ElevationPoint::afterPlaced(const basePlan* plan) const

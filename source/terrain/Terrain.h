@@ -6,6 +6,7 @@
 #include "cad/polyLine.h"
 #include "document/StepTrace.h"
 #include "model/PendingObject.h"
+#include "terrain/TerrainProperties.h"
 
 class Wall;
 class plan3D;
@@ -16,6 +17,8 @@ namespace TerrainSpace {
 class ElevationPoint;
 class MasterInterpolator;
 class TerrainElevationSource;
+class TerrainObject;
+class TerrainSurface;
 
 class Terrain : public PendingObject<Terrain, "TerrainSpace::Terrain", 95, 95, polyLineS2> {
 public:
@@ -24,8 +27,21 @@ public:
     // the terrain they joined.
     Terrain(const Terrain& other);
     Terrain& operator=(const Terrain&) = delete;
-    // The points it still holds no longer name it.
+    // The objects still linked to it no longer name it. The plan keeps its
+    // elevation data: a terrain that goes because another takes its place
+    // (a copy, a replaced or reverted document) must not take the plan's
+    // points and lines with it. The user's deletion of the terrain goes
+    // through deleteWithElevationData.
     ~Terrain() override;
+
+    // The user deletes the terrain: the plan's elevation points, elevation
+    // lines and breaks go with it (the elevation source's release), the
+    // document no longer names it, and it leaves its plan and is deleted.
+    void deleteFromPlan() override;
+    // The elevation source deletes the plan's elevation data now, so that the
+    // terrain's later deletion by its owner takes it along; a delete by kind
+    // calls it before it deletes the terrain.
+    void releaseElevationData();
 
     // The elevation points that shape the ground, in the order they came;
     // not owned (they are objects of the plan). A point joins once.
@@ -33,18 +49,24 @@ public:
     void removeElevationPoint(ElevationPoint& point);
     const std::vector<ElevationPoint*>& getElevationPoints() const { return mElevationPoints; }
 
-    // The terrain of a document read from a file of the version is brought
-    // up to date; the terrain model's own step, which reports that it ran.
-    static void convertDocumentTerrain(Document&, int32_t) { noteStep("Terrain::convertDocumentTerrain"); }
+    // After a document was read from a file of the version: a terrain read
+    // with a floor becomes the document's terrain, and ends its reading;
+    // without a terrain, files up to 1410 may hold plain closed polylines of
+    // kind 2 (old terrain perimeters): each becomes kind 0, with the
+    // "Warning" 272032022. Reports that it ran.
+    static void convertDocumentTerrain(Document& document, int32_t version);
+    // The terrain's own after-read step: it takes change notices again.
+    void afterDocumentRead(int32_t version);
 
     // The height of the ground at a point (model units): once the terrain's
     // heights are built, the interpolated height clamped to the range of
     // its samples, less the base elevation, plus the modifiers' change;
     // before that the ground is flat at the terrain's elevation.
     double getHeightAt(const Location2& point) const;
-    // The elevation the terrain's heights are measured from.
-    double getBaseElevation() const { return mBaseElevation; }
-    void setBaseElevation(double elevation) { mBaseElevation = elevation; }
+    // The elevation the terrain's heights are measured from (the settings'
+    // pad elevation).
+    double getBaseElevation() const { return mProperties.terrainElevation; }
+    void setBaseElevation(double elevation) { mProperties.terrainElevation = elevation; }
 
     // Brings the terrain up to date after an edit, before a 3D view shows
     // it; the terrain model's own step, which reports that it ran.
@@ -86,24 +108,30 @@ public:
     // Throws TerrainCancelled when there is no dialog or it was cancelled.
     void checkCancelled() const;
 
-    // The surface settings of the terrain the interpolators and the
-    // elevation data read.
-    struct Properties {
-        // The longest edge of a surface triangle, and the spacing at which
-        // elevation lines and breaks are sampled (model units).
-        double surfaceTriangleSize = 60.0;
-    };
-    const Properties& getProperties() const { return mProperties; }
-    Properties& getProperties() { return mProperties; }
+    // The terrain's settings (the interpolators and the elevation data read
+    // them too).
+    using Properties = TerrainProperties;
+    const TerrainProperties& getProperties() const { return mProperties; }
+    TerrainProperties& getProperties() { return mProperties; }
 
     // Building the terrain's heights from its elevation data.
     // The kernel of the radial-basis interpolator: 0 r, 1 r² ln r, 2 r³.
-    int32_t getKernel() const { return mKernel; }
-    void setKernel(int32_t kernel) { mKernel = kernel; }
-    bool getUseSurfaceInterpolation() const { return mUseSurfaceInterpolation; }
-    void setUseSurfaceInterpolation(bool use) { mUseSurfaceInterpolation = use; }
-    // Bit 0: the interpolation stage waits; bits 1-3: the later stages wait.
-    static constexpr uint32_t kInterpolationWaits = 0x1;
+    int32_t getKernel() const { return mProperties.radialBasisKernel; }
+    void setKernel(int32_t kernel) { mProperties.radialBasisKernel = kernel; }
+    bool getUseSurfaceInterpolation() const { return mProperties.fastInterpolation; }
+    void setUseSurfaceInterpolation(bool use) { mProperties.fastInterpolation = use; }
+    // The stale stages: the elevation data and interpolation, the surface,
+    // the contours, the sun shadows, the 3D faces. A new terrain has all 32
+    // bits set; the bits above the faces' are kept and stored, and mean
+    // nothing.
+    static constexpr uint32_t kDirtyInterpolation = 0x01;
+    static constexpr uint32_t kDirtySurface = 0x02;
+    static constexpr uint32_t kDirtyContours = 0x04;
+    static constexpr uint32_t kDirtySunShadows = 0x08;
+    static constexpr uint32_t kDirtyFaces = 0x10;
+    static constexpr uint32_t kAllDirty = 0xFFFFFFFF;
+    static constexpr uint32_t kInterpolationWaits = kDirtyInterpolation;
+    // The stages a rebuild is asked for (the faces are built with the view).
     static constexpr uint32_t kAllStagesWait = 0xF;
     uint32_t getStageFlags() const { return mStageFlags; }
     void setStageFlags(uint32_t flags) { mStageFlags = flags; }
@@ -120,21 +148,63 @@ public:
     // stage waits again.
     void clearBuilt();
 
+    // --- Placement of a copy (TerrainPlacement.cpp) ---------------------------
+    // Before a copy of a terrain is placed into the floor plan: where the
+    // document already has a terrain the user is asked (272031900) whether
+    // to replace it. Only Yes replaces it: the old terrain leaves its plan
+    // and is deleted (the plan keeps its elevation data for the new one) and
+    // the placement goes on; No, or a dismissed question, keeps it and
+    // refuses the placement. Other plans, or a document without a terrain,
+    // take the copy without a question.
+    bool canPlaceIn(basePlan* target) const;
+
+    // --- Surface and stream (TerrainStream.cpp) ------------------------------
+    // The triangulated surface (empty until built or read).
+    TerrainSurface& getTerrainSurface() { return *mSurface; }
+    const TerrainSurface& getTerrainSurface() const { return *mSurface; }
+    // The polyline, the surface, the stale-stage flags, the settings, the
+    // interpolators, the contour lines and the pads, each in the layout of
+    // the stream's version; reading starts the terrain's reading (see
+    // isReading) and damaged input throws a stream error. Writing writes
+    // today's layout: no contour lines and no pads are kept yet, so both
+    // lists are written empty.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // What follows the polyline part, by the stream's version.
+    void readOwnPart(baseIOStream& stream);
+
+    // --- Registry of linked objects (TerrainObject.cpp) ----------------------
+    // Through TerrainObject::setTerrain: joining marks the object's stage
+    // stale (not while the terrain is being read), leaving too.
+    void addTerrainObject(TerrainObject& object);
+    void removeTerrainObject(TerrainObject& object);
+    // The object leaves without a change notice (it is being destroyed).
+    void forgetTerrainObject(TerrainObject& object);
+    // Marks the stage the object feeds stale; nothing for an object outside
+    // its plan or the terrain itself; an object that feeds nothing is an
+    // internal error.
+    void terrainObjectChanged(const TerrainObject& object);
+    const std::vector<TerrainObject*>& getTerrainObjects() const { return mTerrainObjects; }
+    // While set, joining objects mark nothing stale (a read terrain's state
+    // already matches its stored surface).
+    bool isReading() const { return mReading; }
+    void setReading(bool reading) { mReading = reading; }
+
 private:
     void buildInterpolation();
 
-    int32_t mKernel = 0;
-    bool mUseSurfaceInterpolation = false;
-    uint32_t mStageFlags = kAllStagesWait;
+    uint32_t mStageFlags = kAllDirty;
     std::unique_ptr<MasterInterpolator> mInterpolator;
     std::unique_ptr<TerrainElevationSource> mElevationSource;
     progressDlg* mProgress = nullptr;
     int32_t mStage = 0;
-    Properties mProperties;
+    TerrainProperties mProperties;
     basePlan* mOwnerPlan = nullptr;
     uint32_t mRebuildFlags = 0;
     std::vector<ElevationPoint*> mElevationPoints;
-    double mBaseElevation = 0.0;
+    std::vector<TerrainObject*> mTerrainObjects;
+    std::unique_ptr<TerrainSurface> mSurface;
+    bool mReading = false;
 };
 
 } // namespace TerrainSpace

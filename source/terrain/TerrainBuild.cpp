@@ -4,9 +4,11 @@
 #include "dialogs/progressDlg.h"
 #include "shell/StringTable.h"
 #include "terrain/Interpolator.h"
+#include "terrain/RetainingWall.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainCancelled.h"
 #include "terrain/TerrainElevationSource.h"
+#include "terrain/TerrainSurface.h"
 
 namespace TerrainSpace {
 
@@ -17,11 +19,12 @@ constexpr int16_t kInterpolatingTitle = 2822;
 
 } // namespace
 
-Terrain::Terrain() = default;
+Terrain::Terrain() : mSurface(std::make_unique<TerrainSurface>(this)) {}
 
+// A copy keeps the settings; its surface and everything built start empty,
+// and every stage is stale.
 Terrain::Terrain(const Terrain& other)
-    : PendingObject(other), mKernel(other.mKernel), mUseSurfaceInterpolation(other.mUseSurfaceInterpolation),
-      mBaseElevation(other.mBaseElevation)
+    : PendingObject(other), mProperties(other.mProperties), mSurface(std::make_unique<TerrainSurface>(this))
 {
 }
 
@@ -60,6 +63,9 @@ bool Terrain::buildWith(progressDlg* dialog)
             }
             buildInterpolation();
             mStageFlags &= ~kInterpolationWaits;
+            // The retaining walls take their tops and bases from the new
+            // heights.
+            RetainingWall::updateAllHeightProfiles(*this);
         }
         // The later stages (surface, features, faces) have nothing to build yet.
         mStageFlags &= ~kAllStagesWait;

@@ -20,7 +20,7 @@ double Terrain::getHeightAt(const Location2& point) const
     const bool sampled = current.getPointCount() > 0;
     height = std::clamp(height, sampled ? current.getMinimumHeight() : 0.0,
                         sampled ? current.getMaximumHeight() : 0.0);
-    return height - mBaseElevation;
+    return height - getBaseElevation();
 }
 
 } // namespace TerrainSpace

@@ -2,11 +2,14 @@
 // A line through the ground as the terrain samples it: points (x, y, z) along
 // a plan polyline, its arcs cut into straight pieces.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/Location3.h"
+#include "terrain/TerrainBox.h"
 
 class polyLine;
+class polyLineS;
 
 namespace TerrainSpace {
 
@@ -37,6 +40,23 @@ public:
     // that are not; z runs straight between the vertices. A spacing that is
     // not positive (or not finite) gives the vertices.
     std::vector<Location3> resample(double spacing) const;
+
+    // --- Outline, parts and pieces (TerrainPolylineParts.cpp) -------------------
+    // The points as an open plan polyline of straight edges (z dropped);
+    // null with fewer than two points.
+    std::unique_ptr<polyLineS> toPolyLine() const;
+    // The box of the points (all zero without points).
+    TerrainBox getBox() const;
+    // The stretch from a to b, both on the line (within 1e-6 squared
+    // distance of a segment): a, the vertices between them in the order
+    // walked from a, then b; z follows the line. False, with out empty, when
+    // either point is not on it.
+    bool partBetween(const Location3& a, const Location3& b, TerrainPolyline& out) const;
+    // The line cut where it crosses the boundary's edges (arcs straightened
+    // on the 7.5 degree grid) into pieces in order; each crossing ends one
+    // piece and starts the next, z follows the line. The whole line in one
+    // piece when nothing crosses; nothing for fewer than two points.
+    std::vector<TerrainPolyline> split(const polyLine& boundary) const;
 
 private:
     std::vector<Location3> mPoints;

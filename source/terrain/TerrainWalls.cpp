@@ -8,6 +8,7 @@ bool Terrain::noteWallChanged(const Wall& wall)
 {
     const bool retaining = wall.getWallOption18();
     mRebuildFlags |= retaining ? kRetainingWallChanged : kWallChanged;
+    mStageFlags |= retaining ? kDirtyInterpolation : kDirtySurface;
     return retaining;
 }
 

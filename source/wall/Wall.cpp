@@ -22,6 +22,7 @@
 #include "rooms/room.h"
 #include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
+#include "terrain/RetainingWallParts.h"
 #include "wall/WallEditLine.h"
 #include "wall/WallEndRecord.h"
 #include "wall/WallJunction.h"
@@ -156,6 +157,7 @@ Wall::Wall(const Wall& other)
 Wall::~Wall()
 {
     forgetOverlapReported(this);
+    TerrainSpace::forgetRetainingWall(this);
     if (mDormer != nullptr) {
         mDormer = nullptr;
     }

@@ -24,6 +24,8 @@
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
 #include "roof/roofSec.h"
+#include "terrain/ElevationLine.h"
+#include "terrain/ElevationPoint.h"
 #include "terrain/Terrain.h"
 #include "text/TextBox.h"
 #include "text/textObj.h"
@@ -193,6 +195,24 @@ TEST(DeleteByKind, TheTerrainLeavesTheDocument)
     terrain->joinPlan(f.floor);
     f.floor->addAnnotation(terrain);
     f.document.getGenInfo()->setTerrain(terrain);
+    f.run(plan::kDeleteTerrain);
+    EXPECT_EQ(f.document.getGenInfo()->getTerrain(), nullptr);
+    EXPECT_TRUE(f.floor->getAnnotationList().empty());
+}
+
+TEST(DeleteByKind, TheTerrainTakesThePlansElevationDataAlong)
+{
+    KindsFixture f;
+    auto* terrain = new TerrainSpace::Terrain();
+    terrain->joinPlan(f.floor);
+    f.floor->addAnnotation(terrain);
+    f.document.getGenInfo()->setTerrain(terrain);
+    auto* point = new TerrainSpace::ElevationPoint(&f.document, 0);
+    f.floor->addAnnotation(point);
+    terrain->addElevationPoint(*point);
+    auto* line = new TerrainSpace::ElevationLine(0);
+    line->setFromPoints({{0, 0}, {100, 0}}, false, false);
+    f.floor->addAnnotation(line);
     f.run(plan::kDeleteTerrain);
     EXPECT_EQ(f.document.getGenInfo()->getTerrain(), nullptr);
     EXPECT_TRUE(f.floor->getAnnotationList().empty());

@@ -136,7 +136,7 @@ TEST_F(TerrainCommandFixture, BuildingAnUpToDateTerrainAsksAndClearingNeedsNoQue
     for (int i = 0; i < 2; ++i) {
         terrain->setStageFlags(0);
         EXPECT_TRUE(run(kClearTerrainCode)) << i;
-        EXPECT_EQ(terrain->getStageFlags(), Terrain::kAllStagesWait) << i;
+        EXPECT_EQ(terrain->getStageFlags() & Terrain::kAllStagesWait, Terrain::kAllStagesWait) << i;
     }
     EXPECT_TRUE(run(kBuildTerrainCode));
     EXPECT_EQ(answers.dialogs.size(), 2u) << "a cleared terrain builds without asking";

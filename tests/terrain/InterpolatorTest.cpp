@@ -413,7 +413,7 @@ TEST_F(HeightFloor, BuildClearAndRebuildMarks)
     EXPECT_EQ(radial().getPointCount(), 3);
     terrain.clearBuilt();
     EXPECT_TRUE(terrain.needsRebuild());
-    EXPECT_EQ(terrain.getStageFlags(), Terrain::kAllStagesWait);
+    EXPECT_EQ(terrain.getStageFlags() & Terrain::kAllStagesWait, Terrain::kAllStagesWait);
     EXPECT_EQ(radial().getPointCount(), 0);
     EXPECT_TRUE(terrain.getElevationSource().getElevationPoints().empty());
     // The plan keeps its elevation points.
@@ -435,6 +435,8 @@ namespace {
 TEST_F(HeightFloor, TheTerrainAnswersTheBuiltHeightClampedAndFromItsBase)
 {
     terrain.setElevation(3.0);
+    // The kernel r, whose terms stay small beyond the samples.
+    terrain.setKernel(0);
     // On the plane z = 0.05x + 0.1y: heights from 1.5 to 13.5.
     addPoint(10, 10, 1.5);
     addPoint(90, 10, 5.5);

@@ -1,0 +1,65 @@
+// Terrain break lines: their distance, their stream and their terrain link.
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/basePlan.h"
+#include "foundation/Units.h"
+#include "terrain/Break.h"
+#include "terrain/Terrain.h"
+
+namespace TerrainSpace {
+
+namespace {
+
+// The break distance of a new break, in the unit system's feet.
+constexpr double kBreakDistanceFeet = 10.0;
+
+} // namespace
+
+Break::Break() : mWidth(kBreakDistanceFeet * double(gUnitsPerFoot)) {}
+
+Break::Break(const Break& other)
+    : PendingObject(other), TerrainObject(other), mWidth(other.mWidth), mSampled(other.mSampled),
+      mSides{other.mSides[0], other.mSides[1]}
+{
+}
+
+Break::~Break()
+{
+    setTerrain(nullptr);
+}
+
+baseIOStream& Break::read(baseIOStream& stream)
+{
+    polyLineS2::read(stream);
+    readOwnPart(stream);
+    return stream;
+}
+
+void Break::readOwnPart(baseIOStream& stream)
+{
+    if (stream.getVersion() >= kVersionBreakDistance) {
+        mWidth = stream.readDouble();
+    }
+}
+
+baseIOStream& Break::write(baseIOStream& stream)
+{
+    polyLineS2::write(stream);
+    stream.writeDouble(mWidth);
+    return stream;
+}
+
+bool Break::isOutsidePlan() const
+{
+    const Terrain* terrain = getTerrain();
+    const basePlan* home = terrain != nullptr ? terrain->getBasePlanPtr() : nullptr;
+    return home == nullptr || !home->holdsObject(this);
+}
+
+void Break::joinPlan(basePlan* plan)
+{
+    polyLineS2::joinPlan(plan);
+    linkToPlanTerrain(plan);
+}
+
+} // namespace TerrainSpace

@@ -1,0 +1,186 @@
+// The terrain in plan files: its stream in every layout, and its part of the
+// document's after-read pass.
+#include "cad/polyLine.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "cad/picture.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "terrain/Interpolator.h"
+#include "terrain/Terrain.h"
+#include "terrain/TerrainPolygon.h"
+#include "terrain/TerrainSurface.h"
+
+namespace TerrainSpace {
+
+namespace {
+
+// Padding of the oldest layouts.
+constexpr size_t kOldTerrainPadding = 156;
+constexpr size_t kOldTerrainTrailer[] = {4, 16, 1};
+constexpr size_t kOldTerrainLastPadding = 4;
+// Plain closed polylines of this kind in old files were terrain perimeters.
+constexpr uint8_t kOldTerrainPerimeterKind = 2;
+constexpr int16_t kPlainClosedPolylineType = 49;
+constexpr int32_t kLastFileWithStrayPerimeters = 1410;
+constexpr int kStrayPerimeterDemoted = 272032022;
+// The stages a stored surface with triangles already answers for.
+constexpr uint32_t kStagesOfAStoredSurface = 0x0F;
+
+// The contour lines of the stream: they are made again from the surface, so
+// they are read and dropped. Each is a polygon, its elevation and its layer.
+// The answer is whether there were any.
+bool skipContourLines(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+    const size_t layerSize = version >= kVersionTerrainContourLayerIds ? 4 : 1;
+    const int32_t count = stream.readInt32();
+    stream.checkCount(count, TerrainPolygon::leastStoredSize(version) + 8 + layerSize);
+    for (int32_t i = 0; i < count; ++i) {
+        TerrainPolygon line;
+        line.read(stream);
+        (void)stream.readDouble();
+        stream.skip(layerSize);
+    }
+    return count > 0;
+}
+
+} // namespace
+
+baseIOStream& Terrain::read(baseIOStream& stream)
+{
+    mReading = true;
+    VIX_ASSERT(stream.getVersion() >= kVersionTerrainOldest);
+    polyLineS2::read(stream);
+    readOwnPart(stream);
+    return stream;
+}
+
+void Terrain::readOwnPart(baseIOStream& stream)
+{
+    mReading = true;
+    const int32_t version = stream.getVersion();
+    mSurface->clear();
+    if (version >= kVersionTerrainSurface) {
+        mSurface->read(stream);
+    }
+    if (version >= kVersionTerrainDirtyFlags) {
+        uint32_t flags = 0;
+        for (int byte = 0; byte < 4; ++byte) {
+            flags |= uint32_t(stream.readUInt8()) << (8 * byte);
+        }
+        mStageFlags = flags;
+    } else {
+        mStageFlags = kAllDirty;
+        if (mSurface->getTriangleTree().getCount() > 0) {
+            mStageFlags &= ~kStagesOfAStoredSurface;
+        }
+    }
+    if (version < kVersionTerrainSettingsLayout) {
+        stream.skip(kOldTerrainPadding);
+    }
+    mProperties.read(stream);
+    if (version < kVersionTerrainSkirtMaterial) {
+        mProperties.skirtMaterial = int16_t(getMaterialNumber());
+    }
+    if (version < kVersionTerrainSettingsLayout) {
+        for (const size_t padding : kOldTerrainTrailer) {
+            stream.skip(padding);
+        }
+    }
+    if (version < kVersionTerrainUnpadded) {
+        stream.skip(kOldTerrainLastPadding);
+    }
+    if (version >= kVersionTerrainSurface) {
+        getMasterInterpolator().read(stream);
+        if (skipContourLines(stream)) {
+            mStageFlags |= kDirtyContours;
+        }
+    }
+    if (version >= kVersionTerrainPads) {
+        const int32_t pads = stream.readInt32();
+        if (pads < 0) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "a terrain with a negative pad count");
+        }
+        if (pads > 0) {
+            // The pads under the building are made again by the next
+            // rebuild; they are the last of the terrain's data, so a record
+            // with a length is stepped over to its end.
+            const uint64_t rest = stream.bytesLeftInRecord();
+            if (rest == 0) {
+                throw baseIOStream::exception(baseIOStream::kBadData,
+                                              "terrain pads in a stream without record lengths");
+            }
+            stream.skip(size_t(rest));
+            mStageFlags |= kDirtySurface;
+        }
+    }
+}
+
+baseIOStream& Terrain::write(baseIOStream& stream)
+{
+    polyLineS2::write(stream);
+    mSurface->write(stream);
+    for (int byte = 0; byte < 4; ++byte) {
+        stream.writeUInt8(uint8_t(mStageFlags >> (8 * byte)));
+    }
+    mProperties.write(stream);
+    getMasterInterpolator().write(stream);
+    stream.writeInt32(0); // contour lines
+    stream.writeInt32(0); // pads
+    return stream;
+}
+
+void Terrain::afterDocumentRead(int32_t version)
+{
+    (void)version;
+    mReading = false;
+}
+
+void Terrain::convertDocumentTerrain(Document& document, int32_t version)
+{
+    noteStep("Terrain::convertDocumentTerrain");
+    genPlanInfo* info = document.getGenInfo();
+    if (info != nullptr && info->getTerrain() == nullptr) {
+        // A terrain read with a floor becomes the document's terrain (the
+        // first, should a damaged file hold more).
+        document.forEachFloor([info](plan& floor) {
+            for (lobject* object : floor.getAnnotationList()) {
+                auto* found = dynamic_cast<Terrain*>(object);
+                if (found != nullptr && info->getTerrain() == nullptr) {
+                    info->setTerrain(found);
+                    found->joinPlan(&floor);
+                }
+            }
+        });
+    }
+    if (Terrain* terrain = info != nullptr ? info->getTerrain() : nullptr) {
+        terrain->afterDocumentRead(version);
+        return;
+    }
+    if (version > kLastFileWithStrayPerimeters) {
+        return;
+    }
+    auto demote = [](lobject* object) {
+        auto* line = dynamic_cast<polyLineS2*>(object);
+        if (line != nullptr && line->which() == kPlainClosedPolylineType &&
+            line->getPolyType() == kOldTerrainPerimeterKind) {
+            line->setPolyType(0);
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kStrayPerimeterDemoted);
+        }
+    };
+    document.forEachFloor([&demote](plan& floor) {
+        for (lobject* object : floor.getAnnotationList()) {
+            demote(object);
+        }
+        SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            demote(objects.getAt(i));
+        }
+    });
+}
+
+} // namespace TerrainSpace

@@ -1,0 +1,289 @@
+// Objects linked to the terrain, which stages their changes mark stale, who
+// deletes the plan's elevation data, and the retaining-wall parts of walls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "HeightFloor.h"
+#include "common/ReportWatch.h"
+#include "terrain/RetainingWall.h"
+#include "terrain/RetainingWallParts.h"
+#include "terrain/TerrainObject.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+
+namespace terrain_tests {
+namespace {
+
+using TerrainSpace::RetainingWall;
+using TerrainSpace::TerrainObject;
+
+// An object of the kind given that the terrain may or may not know.
+struct LinkedThing : TerrainObject {
+    explicit LinkedThing(Feeds feeds) : feeds(feeds) {}
+    Feeds getTerrainFeed() const override { return feeds; }
+    bool isOutsidePlan() const override { return outside; }
+    Feeds feeds;
+    bool outside = false;
+};
+
+struct TerrainLinks : HeightFloor {
+    TerrainLinks() { document.getGenInfo()->setTerrain(&terrain); }
+    ~TerrainLinks() override { document.getGenInfo()->setTerrain(nullptr); }
+    template <class T>
+    int countOf() const
+    {
+        return int(std::count_if(floor->getAnnotationList().begin(), floor->getAnnotationList().end(),
+                                 [](const lobject* object) { return dynamic_cast<const T*>(object) != nullptr; }));
+    }
+    // Two points, a line and a break on the plan.
+    void addElevationData()
+    {
+        addPoint(10, 10, 1);
+        addPoint(90, 90, 2);
+        auto* line = new ElevationLine(0);
+        line->setFromPoints({{0, 50}, {100, 50}}, false, false);
+        line->setElevation(4.0);
+        floor->addObject(line);
+        addBreak({{0, 20}, {100, 20}});
+    }
+    bool listed(const TerrainObject* object) const
+    {
+        const auto& objects = terrain.getTerrainObjects();
+        return std::find(objects.begin(), objects.end(), object) != objects.end();
+    }
+};
+
+TEST_F(TerrainLinks, ANewTerrainHasEveryDirtyBitSet)
+{
+    EXPECT_EQ(Terrain().getStageFlags(), 0xFFFFFFFFu);
+}
+
+TEST_F(TerrainLinks, AnObjectJoinsOnceAndMarksTheStageItFeeds)
+{
+    struct Case {
+        TerrainObject::Feeds feeds;
+        uint32_t marked;
+    };
+    const Case cases[] = {
+        {TerrainObject::Feeds::ElevationData, Terrain::kDirtyInterpolation},
+        {TerrainObject::Feeds::Surface, Terrain::kDirtySurface},
+        {TerrainObject::Feeds::Itself, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.feeds));
+        LinkedThing thing(c.feeds);
+        terrain.setStageFlags(0);
+        thing.setTerrain(&terrain);
+        EXPECT_EQ(terrain.getStageFlags(), c.marked);
+        EXPECT_EQ(thing.getTerrain(), &terrain);
+        terrain.setStageFlags(0);
+        thing.setTerrain(&terrain);
+        EXPECT_EQ(terrain.getStageFlags(), 0u) << "the same terrain again does nothing";
+        EXPECT_EQ(std::count(terrain.getTerrainObjects().begin(), terrain.getTerrainObjects().end(), &thing), 1);
+        thing.notifyTerrain();
+        EXPECT_EQ(terrain.getStageFlags(), c.marked);
+        terrain.setStageFlags(0);
+        thing.setTerrain(nullptr);
+        EXPECT_EQ(terrain.getStageFlags(), c.marked) << "leaving marks too";
+        EXPECT_FALSE(listed(&thing));
+    }
+}
+
+TEST_F(TerrainLinks, OutsideItsPlanOrWhileTheTerrainIsReadNothingIsMarked)
+{
+    LinkedThing preview(TerrainObject::Feeds::ElevationData);
+    preview.outside = true;
+    terrain.setStageFlags(0);
+    preview.setTerrain(&terrain);
+    preview.notifyTerrain();
+    EXPECT_EQ(terrain.getStageFlags(), 0u);
+    EXPECT_TRUE(listed(&preview));
+
+    LinkedThing read(TerrainObject::Feeds::ElevationData);
+    terrain.setReading(true);
+    read.setTerrain(&terrain);
+    terrain.setReading(false);
+    EXPECT_EQ(terrain.getStageFlags(), 0u);
+    EXPECT_TRUE(listed(&read));
+}
+
+TEST_F(TerrainLinks, AnObjectTheTerrainDoesNotKnowIsAnInternalErrorAndMarksNothing)
+{
+    testing_support::ReportWatch watch(true);
+    LinkedThing stray(TerrainObject::Feeds::Nothing);
+    terrain.setStageFlags(0);
+    stray.setTerrain(&terrain);
+    ASSERT_EQ(watch.added().size(), 1u);
+    EXPECT_EQ(watch.count("314010047"), 1) << watch.added()[0].text;
+    EXPECT_EQ(terrain.getStageFlags(), 0u);
+}
+
+TEST_F(TerrainLinks, ElevationPointsMarkTheHeightsWhenPlacedMovedOrGone)
+{
+    auto* point = new ElevationPoint(&document, 0);
+    point->setAnchorPoint(Location2(10, 10));
+    terrain.setStageFlags(0);
+    terrain.addElevationPoint(*point);
+    EXPECT_EQ(terrain.getStageFlags(), 0u) << "not in the plan yet";
+    floor->addObject(point);
+    point->move(Location3(1, 2, 3));
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtyInterpolation);
+    EXPECT_EQ(point->getElevation(), 3.0);
+    EXPECT_EQ(terrain.getElevationPoints(), (std::vector<ElevationPoint*>{point}));
+    terrain.setStageFlags(0);
+    point->detach();
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtyInterpolation);
+    EXPECT_TRUE(terrain.getElevationPoints().empty());
+    EXPECT_EQ(point->getTerrain(), nullptr);
+}
+
+TEST_F(TerrainLinks, ATerrainThatGoesUnlinksItsObjects)
+{
+    LinkedThing thing(TerrainObject::Feeds::Surface);
+    auto* point = new ElevationPoint(&document, 0);
+    floor->addObject(point);
+    {
+        Terrain other;
+        thing.setTerrain(&other);
+        other.addElevationPoint(*point);
+    }
+    EXPECT_EQ(thing.getTerrain(), nullptr);
+    EXPECT_EQ(point->getTerrain(), nullptr);
+    // An object that goes first leaves the terrain's list.
+    {
+        Terrain other;
+        {
+            LinkedThing brief(TerrainObject::Feeds::Surface);
+            brief.setTerrain(&other);
+        }
+        EXPECT_TRUE(other.getTerrainObjects().empty());
+    }
+}
+
+TEST_F(TerrainLinks, ATerrainReplacedOrCopiedLeavesThePlansElevationData)
+{
+    addElevationData();
+    {
+        Terrain copy(terrain);
+        copy.getElevationSource().setOutline();
+        copy.getElevationSource().collectAll();
+    }
+    {
+        auto replaced = std::make_unique<Terrain>();
+        replaced->setFromPoints({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, false, true);
+        replaced->joinPlan(floor);
+        replaced->getElevationSource().setOutline();
+        replaced->getElevationSource().collectAll();
+        EXPECT_EQ(replaced->getElevationSource().getElevationPoints().size(), 2u);
+    }
+    EXPECT_EQ(countOf<ElevationPoint>(), 2);
+    EXPECT_EQ(countOf<ElevationLine>(), 1);
+    EXPECT_EQ(countOf<Break>(), 1);
+}
+
+TEST_F(TerrainLinks, TheUsersDeletionOfTheTerrainTakesThePlansElevationData)
+{
+    addElevationData();
+    auto* deleted = new Terrain();
+    deleted->setFromPoints({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, false, true);
+    deleted->joinPlan(floor);
+    floor->addObject(deleted);
+    document.getGenInfo()->setTerrain(deleted);
+    deleted->deleteFromPlan();
+    EXPECT_EQ(document.getGenInfo()->getTerrain(), nullptr);
+    EXPECT_EQ(countOf<Terrain>(), 0);
+    EXPECT_EQ(countOf<ElevationPoint>(), 0);
+    EXPECT_EQ(countOf<ElevationLine>(), 0);
+    EXPECT_EQ(countOf<Break>(), 0);
+}
+
+// --- The retaining-wall parts of walls ---------------------------------------
+
+Wall* addRetainingWall(plan* floor, Document& document, Location2 a, Location2 b)
+{
+    auto* wall = new Wall();
+    wall->initFromLine(pvector(a, b), {}, {}, 6.0, floor, 8);
+    wall->setDocument(document);
+    wall->setRetainingWall(true);
+    return wall;
+}
+
+TEST_F(TerrainLinks, AWallHasOneRetainingPartLinkedToItsTerrainUntilTheWallGoes)
+{
+    Wall* wall = addRetainingWall(floor, document, Location2(10, 50), Location2(90, 50));
+    EXPECT_EQ(TerrainSpace::findRetainingWall(*wall), nullptr) << "made on first use only";
+    terrain.setStageFlags(0);
+    RetainingWall& part = TerrainSpace::getRetainingWall(*wall);
+    EXPECT_EQ(&TerrainSpace::getRetainingWall(*wall), &part);
+    EXPECT_EQ(TerrainSpace::findRetainingWall(*wall), &part);
+    EXPECT_EQ(part.getWall(), wall);
+    EXPECT_EQ(part.getTerrain(), &terrain);
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtyInterpolation);
+    EXPECT_TRUE(listed(&part));
+    wall->deleteFromPlan();
+    EXPECT_TRUE(terrain.getTerrainObjects().empty()) << "the wall's part went with it";
+}
+
+TEST_F(TerrainLinks, ABuildGivesTheRetainingWallsTheirTopsAndBasesFromTheNewHeights)
+{
+    addPoint(0, 0, 7);
+    addPoint(100, 0, 7);
+    addPoint(100, 100, 7);
+    addPoint(0, 100, 7);
+    addPoint(50, 20, 7);
+    Wall* wall = addRetainingWall(floor, document, Location2(20, 50), Location2(80, 50));
+    ASSERT_TRUE(terrain.buildWith(&dialog));
+    ASSERT_NE(TerrainSpace::findRetainingWall(*wall), nullptr);
+    const auto& segments = wall->getHeightSegments();
+    ASSERT_FALSE(segments.empty());
+    for (const WallHeightSegment& s : segments) {
+        const double expected = s.getKind() == WallHeightSegment::kTop ? 7.0 : 6.0;
+        EXPECT_NEAR(s.getHeight(0), expected, 1e-6);
+        EXPECT_NEAR(s.getHeight(1), expected, 1e-6);
+    }
+    EXPECT_FALSE(terrain.needsRebuild()) << "the walls' new heights leave the terrain built";
+}
+
+TEST_F(TerrainLinks, OnlyYesReplacesTheDocumentsTerrainWithAPlacedCopy)
+{
+    struct Case {
+        int answer;
+        bool placed;
+    };
+    // No, and a dismissed question (Cancel, none), keep the terrain.
+    const Case cases[] = {{kAnswerYes, true}, {kAnswerNo, false}, {kAnswerCancel, false}, {kAnswerNone, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        addPoint(10, 10, 1);
+        auto* existing = new Terrain();
+        existing->joinPlan(floor);
+        floor->addObject(existing);
+        document.getGenInfo()->setTerrain(existing);
+        const Terrain copy;
+        MessageModeGuard asking(kModeDialog);
+        ScriptedAnswers answers;
+        answers.dialogAnswer = c.answer;
+        EXPECT_EQ(copy.canPlaceIn(floor), c.placed);
+        ASSERT_EQ(answers.dialogs.size(), 1u);
+        EXPECT_EQ(answers.dialogs[0].code, 272031900);
+        EXPECT_EQ(document.getGenInfo()->getTerrain(), c.placed ? nullptr : existing);
+        EXPECT_EQ(countOf<Terrain>(), c.placed ? 0 : 1);
+        EXPECT_GE(countOf<ElevationPoint>(), 1) << "the plan keeps its elevation data";
+        if (!c.placed) {
+            floor->removeObject(existing);
+            delete existing;
+        }
+    }
+    // Without a terrain in the document nothing is asked.
+    document.getGenInfo()->setTerrain(nullptr);
+    MessageModeGuard asking(kModeDialog);
+    ScriptedAnswers answers;
+    EXPECT_TRUE(Terrain().canPlaceIn(floor));
+    EXPECT_TRUE(answers.dialogs.empty());
+    document.getGenInfo()->setTerrain(&terrain);
+}
+
+} // namespace
+} // namespace terrain_tests
