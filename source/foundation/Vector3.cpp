@@ -228,3 +228,27 @@ Vector3 operator-(const Vector3& a, const Vector3& b)
     result.length = 1.0;
     return result;
 }
+
+Vector3 polygonNormal(const Location3* points, size_t count)
+{
+    double nx = 0.0;
+    double ny = 0.0;
+    double nz = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        const Location3& a = points[i];
+        const Location3& b = points[(i + 1) % count];
+        nx += (a.z + b.z) * (b.y - a.y);
+        ny += (b.z - a.z) * (a.x + b.x);
+        nz += (a.y + b.y) * (b.x - a.x);
+    }
+    Vector3 normal;
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (length > 0.0) {
+        normal.dx = nx / length;
+        normal.dy = ny / length;
+        normal.dz = nz / length;
+        normal.length = 1.0;
+    }
+    normal.normalized = 1;
+    return normal;
+}

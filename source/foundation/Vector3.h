@@ -9,6 +9,7 @@
 // no square root is taken until somebody needs a unit direction or a length.
 // Operations that need one normalise the vector in place first, which is why
 // they are not const.
+#include <cstddef>
 #include <cstdint>
 
 class Location3;
@@ -111,3 +112,9 @@ Vector3 operator-(const Vector3& v);
 // The sum and difference of the two whole vectors, unnormalised.
 Vector3 operator+(const Vector3& a, const Vector3& b);
 Vector3 operator-(const Vector3& a, const Vector3& b);
+
+// The unit normal of the polygon through the first count points, the last
+// joined back to the first (Newell's sums: sound for any planar polygon,
+// convex or not); a zero vector, flagged normalised, when the points span no
+// area.
+Vector3 polygonNormal(const Location3* points, size_t count);

@@ -145,27 +145,7 @@ bool sym3DFace::hasNaN() const
 
 Vector3 sym3DFace::computeNormal() const
 {
-    double nx = 0.0;
-    double ny = 0.0;
-    double nz = 0.0;
-    const size_t count = std::min<size_t>(vertCount, mVertices.size());
-    for (size_t i = 0; i < count; ++i) {
-        const Location3& a = mVertices[i];
-        const Location3& b = mVertices[(i + 1) % count];
-        nx += (a.z + b.z) * (b.y - a.y);
-        ny += (b.z - a.z) * (a.x + b.x);
-        nz += (a.y + b.y) * (b.x - a.x);
-    }
-    Vector3 normal;
-    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (length > 0.0) {
-        normal.dx = nx / length;
-        normal.dy = ny / length;
-        normal.dz = nz / length;
-        normal.length = 1.0;
-    }
-    normal.normalized = 1;
-    return normal;
+    return polygonNormal(mVertices.data(), std::min<size_t>(vertCount, mVertices.size()));
 }
 
 uint8_t sym3DFace::getProjectionCode() const

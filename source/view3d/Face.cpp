@@ -132,27 +132,7 @@ AdjacencyMaterialInfo& Face::createAdjacencyMaterialInformation()
 
 Vector3 Face::computeNormal() const
 {
-    double nx = 0.0;
-    double ny = 0.0;
-    double nz = 0.0;
-    const size_t count = mVertices.size();
-    for (size_t i = 0; i < count; ++i) {
-        const Location3& a = mVertices[i];
-        const Location3& b = mVertices[(i + 1) % count];
-        nx += (a.z + b.z) * (b.y - a.y);
-        ny += (b.z - a.z) * (a.x + b.x);
-        nz += (a.y + b.y) * (b.x - a.x);
-    }
-    Vector3 normal;
-    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (length > 0.0) {
-        normal.dx = nx / length;
-        normal.dy = ny / length;
-        normal.dz = nz / length;
-        normal.length = 1.0;
-    }
-    normal.normalized = 1;
-    return normal;
+    return polygonNormal(mVertices.data(), mVertices.size());
 }
 
 void Face::updateBounds()

@@ -337,13 +337,8 @@ TEST(CameraRoad, EachStepAmongWallsChangesTheCamerasPicture)
     const int cy = empty->height / 2;
     // Build > Wall > Straight Wall, four drags round a rectangle about the
     // middle, where the camera will stand.
-    session.chooseMenu({"alt+b", "w", "w"});
-    session.settle();
-    const int corners[4][2] = {{cx - 300, cy - 200}, {cx + 300, cy - 200}, {cx + 300, cy + 200}, {cx - 300, cy + 200}};
-    for (int i = 0; i < 4; ++i) {
-        session.drag(corners[i][0], corners[i][1], corners[(i + 1) % 4][0], corners[(i + 1) % 4][1]);
-        session.settle();
-    }
+    road::drawStraightWalls(session,
+                            road::wallsRound({{cx - 300, cy - 200}, {cx + 300, cy - 200}, {cx + 300, cy + 200}, {cx - 300, cy + 200}}));
     road::chooseCreateCameraView(session, "c");
     const auto dragged = session.dragAcrossMiddle();
     ASSERT_TRUE(dragged.has_value());
