@@ -18,6 +18,24 @@
 
 namespace {
 
+// A list stored as its int32 count and then its items: a negative count, or
+// one the rest of the stream cannot hold at minBytes an item, is refused
+// before anything is allocated.
+template <class Item, class ReadOne>
+void readSymbolValueList(baseIOStream& stream, size_t minBytes, const char* negativeCount, std::vector<Item>& items,
+                     ReadOne readOne)
+{
+    const int32_t count = stream.readInt32();
+    if (count < 0) {
+        throw baseIOStream::exception(baseIOStream::kBadData, negativeCount);
+    }
+    stream.checkCount(count, minBytes);
+    items.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        items.push_back(readOne());
+    }
+}
+
 constexpr long long kMeshIdMissing = 314007850;
 constexpr long long kCloneWithoutMesh = 314007851;
 // A material number of old streams that means "none", and the plan default
@@ -877,24 +895,10 @@ void baseSymbol::readOwnFields(baseIOStream& stream, StoredFields& f, bool& rebu
     }
     // 20, 21: materials and part names.
     if (v >= kVersionSymbolMaterialParts) {
-        const int32_t count = stream.readInt32();
-        if (count < 0) {
-            throw baseIOStream::exception(baseIOStream::kBadData, "A library symbol has a negative material count.");
-        }
-        stream.checkCount(count, kStoredMaterialBytes);
-        f.materials.reserve(size_t(count));
-        for (int32_t i = 0; i < count; ++i) {
-            f.materials.push_back(stream.readInt32());
-        }
-        const int32_t names = stream.readInt32();
-        if (names < 0) {
-            throw baseIOStream::exception(baseIOStream::kBadData, "A library symbol has a negative part count.");
-        }
-        stream.checkCount(names, kStoredPartNameBytes);
-        f.partNames.reserve(size_t(names));
-        for (int32_t i = 0; i < names; ++i) {
-            f.partNames.push_back(stream.readString());
-        }
+        readSymbolValueList(stream, kStoredMaterialBytes, "A library symbol has a negative material count.", f.materials,
+                        [&] { return stream.readInt32(); });
+        readSymbolValueList(stream, kStoredPartNameBytes, "A library symbol has a negative part count.", f.partNames,
+                        [&] { return stream.readString(); });
     } else {
         for (int i = 0; i < 8; ++i) {
             int32_t number = stream.readInt16();
