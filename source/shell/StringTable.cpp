@@ -655,6 +655,13 @@ std::string loadResourceString(int id)
     return found->second;
 }
 
+std::vector<std::string> loadCommaFields(int firstId, int count)
+{
+    std::vector<std::string> fields;
+    loadStringList(firstId, count, ',', fields);
+    return fields;
+}
+
 void loadStringList(int firstId, int count, char separator, std::vector<std::string>& list)
 {
     int wanted = count;

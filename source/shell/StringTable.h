@@ -16,6 +16,8 @@ bool hasResourceString(int id);
 // pieces than are still wanted is followed by the next id, and an id without
 // a text gives one empty piece.
 void loadStringList(int firstId, int count, char separator, std::vector<std::string>& list);
+// The same pieces, separated by commas, as a list of their own.
+std::vector<std::string> loadCommaFields(int firstId, int count);
 
 // The text of a string id; a missing id throws std::runtime_error
 // ("stringID <id> not found").

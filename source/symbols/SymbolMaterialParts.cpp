@@ -29,13 +29,6 @@ constexpr int kElectricalPartNames = 6640;
 constexpr int kFrontPartNames = 2640;
 constexpr int kDoorPanelPartNames = 2603;
 
-std::vector<std::string> partNameFields(int id, int count)
-{
-    std::vector<std::string> names;
-    loadStringList(id, count, ',', names);
-    return names;
-}
-
 // The old slot a face names: its material name when that is a decimal
 // number (counted from 1), else its material index.
 int32_t oldMaterialSlot(const sym3DDxf& mesh, const sym3DFace& face)
@@ -178,11 +171,11 @@ void baseSymbol::buildMaterialPartsFromMesh(genPlanInfo* info, const sym3DDxf& m
 {
     std::vector<std::string> names;
     if (mKind == 0 || mKind == 1) {
-        names = partNameFields(kFixturePartNames, 10);
+        names = loadCommaFields(kFixturePartNames, 10);
     } else if (mKind == 2) {
-        names = partNameFields(kElectricalPartNames, 5);
+        names = loadCommaFields(kElectricalPartNames, 5);
     } else if (mKind == 5) {
-        names = partNameFields(kFrontPartNames, 6);
+        names = loadCommaFields(kFrontPartNames, 6);
     } else {
         return;
     }
@@ -230,7 +223,7 @@ void baseSymbol::buildDoorPanelParts(genPlanInfo* info, const sym3DDxf& mesh)
     if (bs_Material.size() < 2) {
         VIX_ASSERT(bs_Material.size() >= 2);
     }
-    const std::vector<std::string> names = partNameFields(kDoorPanelPartNames, 4);
+    const std::vector<std::string> names = loadCommaFields(kDoorPanelPartNames, 4);
     auto name = [&](size_t i) { return i < names.size() ? names[i] : std::string(); };
     constexpr int32_t kSlotCodes[6] = {42, 42, 50, 255, 42, 0};
     auto copy = std::make_unique<sym3DDxf>(mesh);

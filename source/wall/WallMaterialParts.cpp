@@ -21,13 +21,6 @@ constexpr int kCoveringTypeName = 8794;
 // A symbol that names a material part the wall does not have.
 constexpr int kBadSymbolMaterialPart = 314007932;
 
-std::vector<std::string> materialPartFields(int id, int count)
-{
-    std::vector<std::string> fields;
-    loadStringList(id, count, ',', fields);
-    return fields;
-}
-
 } // namespace
 
 void Wall::getSymbolTargets(std::vector<lobject*>& targets) const
@@ -62,7 +55,7 @@ void Wall::addMaterialListItems(std::vector<std::string>& items) const
 {
     const size_t first = items.size();
     if (isRailing()) {
-        const std::vector<std::string> names = materialPartFields(kRailingPartNames, 4);
+        const std::vector<std::string> names = loadCommaFields(kRailingPartNames, 4);
         items.insert(items.end(), names.begin(), names.end());
         if (mNewelSymbol.getTarget() != nullptr) {
             items[first + 1].clear();
@@ -73,7 +66,7 @@ void Wall::addMaterialListItems(std::vector<std::string>& items) const
         return;
     }
     items.emplace_back();
-    const std::vector<std::string> names = materialPartFields(kWallSurfaceNames, 2);
+    const std::vector<std::string> names = loadCommaFields(kWallSurfaceNames, 2);
     items.insert(items.end(), names.begin(), names.end());
 }
 
@@ -90,7 +83,7 @@ void Wall::getPartLabel(std::string& label, int32_t index) const
     if (!isRailing()) {
         return;
     }
-    const std::vector<std::string> names = materialPartFields(kRailingSymbolNames, 5);
+    const std::vector<std::string> names = loadCommaFields(kRailingSymbolNames, 5);
     std::string name = names[size_t(index)];
     if ((mRailingFlags & 0x6000) != 0 && index == 1) {
         name = names[3];
