@@ -704,7 +704,16 @@ std::optional<std::string> RoadSession::startAndActivate()
 void RoadSession::chooseMenu(const std::vector<std::string>& keys)
 {
     for (size_t i = 0; i < keys.size(); ++i) {
+        // Every key of a menu walk shows on the screen (a menu opens, or the
+        // menus close): a program still busy after its start (a cold disk, a
+        // loaded machine) is given time to show it before the screen counts
+        // as settled, so that the next key does not go to the wrong window.
+        const std::optional<Screenshot> before = screenshot();
         this->keys({keys[i]});
+        if (before) {
+            screenshotWhen([&](const Screenshot& now) { return now.pixels != before->pixels; },
+                           std::chrono::milliseconds(8000));
+        }
         settle(i + 1 < keys.size() ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(3000));
     }
 }
