@@ -25,6 +25,7 @@
 #include "view3d/OpenGLInfo.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderWindowState.h"
+#include "view3d/TextureManager.h"
 #include "foundation/Location3.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans3.h"
@@ -174,6 +175,7 @@ Render3DWindow::Render3DWindow(viewScene* scene, std::shared_ptr<Document> docum
       mState(std::make_unique<State>()),
       mMode(mode)
 {
+    mState->textman = std::make_unique<TextureManager>();
     const double inch = document != nullptr && document->isMetric() ? 2.5 : 1.0;
     mState->options = RenderOptions(inch);
     mState->options.loadPreview(readRenderPreferenceRecord(false));
@@ -205,6 +207,8 @@ Render3DWindow::~Render3DWindow()
     if (mState->context != nullptr) {
         // The objects keep no record of a window that is gone.
         forgetDisplayLists();
+        // The textures go with the context.
+        mState->textman->forgetTextures();
         // The context goes with its canvas: nothing is current afterwards.
         if (host::hasCurrentGLContext()) {
             host::releaseCurrentGLContext();

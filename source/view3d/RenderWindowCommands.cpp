@@ -8,6 +8,7 @@ namespace {
 constexpr int32_t kFinalViewCommand = 320;
 constexpr int32_t kFinalViewWithShadowsCommand = 313;
 constexpr int32_t kToggleSmoothFacesCommand = 325;
+constexpr int32_t kToggleTexturesCommand = 23459;
 
 } // namespace
 
@@ -37,6 +38,7 @@ void Render3DWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
             window.dropDisplayLists();
             window.refreshWindow();
         };
+        t[kToggleTexturesCommand] = [](mdiWindow& w, int32_t) { static_cast<Render3DWindow&>(w).toggleTextures(); };
         return t;
     }();
     tables.push_back(&table);

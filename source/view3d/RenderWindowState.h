@@ -18,6 +18,7 @@
 #include "view3d/RenderScene.h"
 
 class plan3D;
+class TextureManager;
 class wxGLContext;
 class wxTimer;
 
@@ -91,6 +92,10 @@ struct Render3DWindow::State {
     // --- Lights ---
     std::unique_ptr<OpenglLight> sunLight;
     LightSet lights;
+
+    // --- Textures ---
+    std::unique_ptr<TextureManager> textman;
+    bool texturesLoaded = false;
 
     // --- Cross section ---
     int32_t crossSectionAxis = 6;

@@ -377,6 +377,25 @@ void TextureManager::clear()
     mByBillboard.clear();
 }
 
+void TextureManager::forgetTextures()
+{
+    for (auto& [number, record] : mByMaterial) {
+        record.glName = 0;
+        record.state = TextureRecord::kPending;
+    }
+    for (auto& [key, record] : mByBillboard) {
+        record.glName = 0;
+        record.state = TextureRecord::kPending;
+    }
+}
+
+bool TextureManager::hasPending() const
+{
+    const auto pending = [](const auto& entry) { return entry.second.state == TextureRecord::kPending; };
+    return std::any_of(mByMaterial.begin(), mByMaterial.end(), pending) ||
+           std::any_of(mByBillboard.begin(), mByBillboard.end(), pending);
+}
+
 void TextureManager::clearInUseMarks()
 {
     for (auto& [number, record] : mByMaterial) {

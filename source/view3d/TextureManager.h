@@ -144,6 +144,11 @@ public:
     // Releases and removes every record and forgets what was looked for and
     // reported; the material pictures stay. The context must be current.
     void clear();
+    // Lets go of every texture name without OpenGL, for a context that is
+    // deleted with its textures.
+    void forgetTextures();
+    // Whether a record waits to be loaded.
+    bool hasPending() const;
     void clearInUseMarks();
     void clearExaminedMaterials();
     void clearReportedPaths();

@@ -61,6 +61,8 @@
 #include "model/lobject.h"
 #include <GL/gl.h>
 #include "view3d/Render3DWindow.h"
+#include "view3d/TextureManager.h"
+#include "materials/matDesc.h"
 #include "view3d/camera.h"
 #include "view3d/OpenGLInfo.h"
 #include "view3d/RenderOptions.h"
@@ -1935,4 +1937,102 @@ TEST_F(Render3DWindows, PrintPutsThePictureOfTheViewOnThePageAcrossItsWidth)
     // The 40 x 30 pixel square, scaled.
     EXPECT_NEAR(grey, 40.0 * 30.0 * scale * scale, 0.15 * 40.0 * 30.0 * scale * scale);
     hideFaces(*view->getViewScene());
+}
+
+namespace {
+
+// A 16 x 16 checker picture of four 8 x 8 squares, red at the top left and
+// bottom right, blue at the others.
+std::string writeCheckerPicture(const std::filesystem::path& folder)
+{
+    wxImage picture(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool red = (x < 8) == (y < 8);
+            picture.SetRGB(x, y, red ? 255 : 0, 0, red ? 0 : 255);
+        }
+    }
+    const std::string path = (folder / "checker.png").string();
+    return picture.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
+}
+
+// A floor rectangle in plan units, its vertices clockwise seen from above.
+std::unique_ptr<Face> floorRectangle(double x0, double y0, double x1, double y1, double z, int16_t material)
+{
+    auto face = std::make_unique<Face>(0);
+    face->getVertices() = {Location3(x0, y0, z), Location3(x0, y1, z), Location3(x1, y1, z), Location3(x1, y0, z)};
+    face->mMaterial = material;
+    return face;
+}
+
+// Whether the pixel is reddish (the red squares) rather than bluish.
+bool isRedAt(const wxImage& image, const Location3& device)
+{
+    const int x = static_cast<int>(std::lround(device.x));
+    const int y = static_cast<int>(std::lround(device.y));
+    return image.GetRed(x, y) > image.GetBlue(x, y) + 40;
+}
+
+bool isBlueAt(const wxImage& image, const Location3& device)
+{
+    const int x = static_cast<int>(std::lround(device.x));
+    const int y = static_cast<int>(std::lround(device.y));
+    return image.GetBlue(x, y) > image.GetRed(x, y) + 40;
+}
+
+} // namespace
+
+TEST_F(Render3DWindows, ACheckerTextureRepeatsEveryTileWidthAndContinuesAcrossCoplanarFaces)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    const std::filesystem::path folder = testing_support::makeTempFolder("render-textures");
+    const std::string picture = writeCheckerPicture(folder);
+    ASSERT_FALSE(picture.empty());
+    // Repetitions of 24 plan units; texture offsets 0, so repetitions
+    // start at plan x = 0 and y = 0.
+    const double tile = 24.0;
+    auto material = std::make_shared<matDesc>();
+    material->setColour(rgbColor(255, 255, 255));
+    material->setTexture(picture, true);
+    material->setTextureSize(tile, tile);
+    const int16_t number = mDocument->getGenInfo()->addMatDesc(material);
+    // Two faces of one floor, meeting half way into a repetition.
+    const double x0 = 0.0;
+    const double y0 = 0.0;
+    const double z = 0.0;
+    const double split = x0 + 1.5 * tile;
+    ASSERT_NE(showFace(*view->getViewScene(), floorRectangle(x0, y0, split, y0 + 2.0 * tile, z, number)), nullptr);
+    ASSERT_NE(showFace(*view->getViewScene(), floorRectangle(split, y0, x0 + 4.0 * tile, y0 + 2.0 * tile, z, number)),
+              nullptr);
+    // The floor fills the window.
+    EXPECT_EQ(window->windowProc(wm::kCommand, 404, 0), 1);
+    const devTrans3& transform = view->getDevTrans3();
+    const wxImage drawn = drawnPicture(*window);
+    hideFaces(*view->getViewScene());
+    EXPECT_TRUE(window->areTexturesLoaded());
+    ASSERT_EQ(window->getTextureManager().getMaterialRecords().count(number), 1u);
+    EXPECT_EQ(window->getTextureManager().findById(number).state, TextureRecord::kLoaded);
+    // Along x, a quarter and three quarters into each repetition, the two
+    // colours alternate the same way on both faces: the pattern repeats
+    // every tile width and goes on across the faces' common edge.
+    const double v = y0 + 0.25 * tile;
+    const bool firstRed = isRedAt(drawn, transform.planToDevice3(Location3(x0 + 0.25 * tile, v, z)));
+    int checked = 0;
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const Location3 first = transform.planToDevice3(Location3(x0 + (k + 0.25) * tile, v, z));
+        const Location3 second = transform.planToDevice3(Location3(x0 + (k + 0.75) * tile, v, z));
+        ASSERT_TRUE(first.x > 0 && first.y > 0 && first.x < drawn.GetWidth() && first.y < drawn.GetHeight());
+        EXPECT_EQ(isRedAt(drawn, first), firstRed);
+        EXPECT_EQ(isBlueAt(drawn, first), !firstRed);
+        EXPECT_EQ(isRedAt(drawn, second), !firstRed);
+        EXPECT_EQ(isBlueAt(drawn, second), firstRed);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4);
+    // Half a repetition further along y the colours swap.
+    const Location3 above = transform.planToDevice3(Location3(x0 + 0.25 * tile, v + 0.5 * tile, z));
+    EXPECT_EQ(isRedAt(drawn, above), !firstRed);
 }
