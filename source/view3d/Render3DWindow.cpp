@@ -187,15 +187,18 @@ Render3DWindow::Render3DWindow(viewScene* scene, std::shared_ptr<Document> docum
         mState->multisample = false;
     }
     if (mode == 7 || mode == 8) {
-        bool occlusion = false;
-        try {
-            occlusion = getOpenGLInfo().extensions.find("GL_ARB_occlusion_query") != std::string::npos;
-        } catch (const std::exception&) {
-            occlusion = false;
-        }
-        if (!occlusion) {
+        if (!offersOcclusionQueries()) {
             getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNoOcclusionQueriesMessage);
         }
+    }
+}
+
+bool Render3DWindow::offersOcclusionQueries()
+{
+    try {
+        return getOpenGLInfo().extensions.find("GL_ARB_occlusion_query") != std::string::npos;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

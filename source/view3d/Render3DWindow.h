@@ -22,6 +22,7 @@ class MaterialTable;
 class imageObj;
 class viewScene;
 class wxRect;
+class wxMenuBar;
 struct RenderFaceLists;
 struct RenderOptions;
 class plan3D;
@@ -332,6 +333,18 @@ public:
     // dropped, the "Render Final" settings loaded (with shadows on for
     // 313) and the scene prepared again.
     void enterFinalView(bool withShadows);
+
+    // --- The rendering technique (RenderTechnique.cpp) ---------------------------------------
+    // Switches the window and its view's camera to the technique (0
+    // standard, 1 glass house, 6 the vector view, 7 and 8 line drawings,
+    // which want occlusion queries) and draws again; entering or leaving
+    // the glass house prepares the scene again.
+    void setRenderingTechnique(int32_t technique);
+    // Whether the driver offers the occlusion queries of techniques 7 and 8.
+    static bool offersOcclusionQueries();
+    // The rendered view's menu states: the technique submenu and the
+    // "Toggle Textures" check mark.
+    bool updateMenus(wxMenuBar* menuBar) override;
 
     // --- Textures (RenderTextures.cpp) ----------------------------------------------------
     TextureManager& getTextureManager();

@@ -210,6 +210,7 @@ void Render3DWindow::toggleTextures()
     RenderPreferenceRecord record = readRenderPreferenceRecord(false);
     record.textures = !record.textures;
     writeRenderPreferenceRecord(false, record);
+    refreshMenus();
     resetTextures();
     dropDisplayLists();
     mState->options.loadPreview(readRenderPreferenceRecord(false));

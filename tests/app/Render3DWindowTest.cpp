@@ -62,6 +62,11 @@
 #include <GL/gl.h>
 #include "view3d/Render3DWindow.h"
 #include "view3d/TextureManager.h"
+#include "view3d/RenderingTechniqueCommand.h"
+#include "view3d/RenderContextScope.h"
+#include "app/frameWindow.h"
+#include "error/VixException.h"
+#include <wx/menu.h>
 #include "materials/matDesc.h"
 #include "view3d/camera.h"
 #include "view3d/OpenGLInfo.h"
@@ -2035,4 +2040,118 @@ TEST_F(Render3DWindows, ACheckerTextureRepeatsEveryTileWidthAndContinuesAcrossCo
     // Half a repetition further along y the colours swap.
     const Location3 above = transform.planToDevice3(Location3(x0 + 0.25 * tile, v + 0.5 * tile, z));
     EXPECT_EQ(isRedAt(drawn, above), !firstRed);
+}
+
+namespace {
+
+// A menu bar with the technique submenu and "Toggle Textures", as checkable items.
+std::unique_ptr<wxMenuBar> techniqueMenuBar()
+{
+    auto bar = std::make_unique<wxMenuBar>();
+    auto* menu = new wxMenu;
+    menu->AppendCheckItem(RenderingTechniqueCommand::kStandardCommand, "&Standard");
+    menu->AppendCheckItem(RenderingTechniqueCommand::kGlassHouseCommand, "&Glass House");
+    menu->Append(RenderingTechniqueCommand::kGlassHouseOptionsCommand, "Glass House &Options...");
+    menu->AppendCheckItem(23459, "Toggle &Textures");
+    bar->Append(menu, "3D");
+    return bar;
+}
+
+} // namespace
+
+TEST_F(Render3DWindows, TheTechniqueCommandsSwitchTheViewAndItsCameraAndTheirChecksFollow)
+{
+    Render3DWindow* window = openCameraWindow(0);
+    ASSERT_NE(window, nullptr);
+    camera* viewCamera = window->getViewPtr()->getViewScene()->getCamera();
+    ASSERT_NE(viewCamera, nullptr);
+    const std::unique_ptr<wxMenuBar> bar = techniqueMenuBar();
+    const auto command = [window](int32_t id) {
+        return window->windowProc(wm::kCommand, static_cast<uint32_t>(id), 0);
+    };
+    // "Standard" in a standard view changes nothing; the marks are refreshed.
+    const int32_t rebuilds = window->getRebuildCount();
+    EXPECT_EQ(command(RenderingTechniqueCommand::kStandardCommand), 1);
+    EXPECT_EQ(window->getTechnique(), 0);
+    EXPECT_EQ(window->getRebuildCount(), rebuilds);
+    window->updateMenus(bar.get());
+    EXPECT_TRUE(bar->IsChecked(725));
+    EXPECT_FALSE(bar->IsChecked(818));
+
+    EXPECT_EQ(command(RenderingTechniqueCommand::kGlassHouseCommand), 1);
+    EXPECT_EQ(window->getTechnique(), 1);
+    EXPECT_EQ(viewCamera->getRenderTechnique(), 1);
+    EXPECT_GT(window->getRebuildCount(), rebuilds) << "the glass house prepares the scene again";
+    window->updateMenus(bar.get());
+    EXPECT_FALSE(bar->IsChecked(725));
+    EXPECT_TRUE(bar->IsChecked(818));
+    EXPECT_TRUE(bar->IsEnabled(816));
+
+    EXPECT_EQ(command(RenderingTechniqueCommand::kStandardCommand), 1);
+    EXPECT_EQ(window->getTechnique(), 0);
+    EXPECT_EQ(viewCamera->getRenderTechnique(), 0);
+    window->updateMenus(bar.get());
+    EXPECT_TRUE(bar->IsChecked(725));
+    EXPECT_FALSE(bar->IsChecked(818));
+    // Any other command id means the standard technique.
+    EXPECT_EQ(RenderingTechniqueCommand::techniqueOf(816), 0);
+    EXPECT_EQ(RenderingTechniqueCommand::techniqueOf(818), 1);
+
+    // Without the frame window the command fails before the marks.
+    frameWindow* frame = gFrameWindow;
+    gFrameWindow = nullptr;
+    try {
+        RenderingTechniqueCommand::act(window, 818);
+        ADD_FAILURE() << "no exception";
+    } catch (const VixException& e) {
+        EXPECT_EQ(e.getCode(), kVixNullPointer);
+    }
+    gFrameWindow = frame;
+    EXPECT_EQ(window->getTechnique(), 1) << "the window was switched first";
+}
+
+TEST_F(Render3DWindows, InAVectorViewTheTechniqueCommandsNeedOpenGLVectorViews)
+{
+    getPrefMgr().setFlag(kPrefOpenGLVectorView, true);
+    TovelView* opened = openCamera(6);
+    ASSERT_NE(opened, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(opened->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->drawsVectorView());
+    const std::unique_ptr<wxMenuBar> bar = techniqueMenuBar();
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        getPrefMgr().setFlag(kPrefOpenGLVectorView, on);
+        RenderingTechniqueCommand::updateCommandStates(*window, *bar);
+        for (const int32_t id : {725, 818, 816}) {
+            EXPECT_EQ(bar->IsEnabled(id), on) << id;
+        }
+    }
+    // In a standard view they are enabled either way.
+    getPrefMgr().setFlag(kPrefOpenGLVectorView, false);
+    window->setRenderingTechnique(0);
+    RenderingTechniqueCommand::updateCommandStates(*window, *bar);
+    EXPECT_TRUE(bar->IsEnabled(725));
+    EXPECT_TRUE(bar->IsChecked(725));
+}
+
+TEST_F(Render3DWindows, ToggleTexturesFlipsThePreviewSettingAndItsCheckAndDropsTheTextures)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    const std::unique_ptr<wxMenuBar> bar = techniqueMenuBar();
+    TextureRecord record;
+    record.path = "/pictures/any.png";
+    window->getTextureManager().addById(2, record);
+    const bool before = readRenderPreferenceRecord(false).textures;
+    EXPECT_EQ(window->windowProc(wm::kCommand, 23459, 0), 1);
+    EXPECT_EQ(readRenderPreferenceRecord(false).textures, !before);
+    EXPECT_EQ(window->getOptions().textures, !before);
+    EXPECT_TRUE(window->getTextureManager().getMaterialRecords().empty());
+    window->updateMenus(bar.get());
+    EXPECT_EQ(bar->IsChecked(23459), !before);
+    window->windowProc(wm::kCommand, 23459, 0);
+    EXPECT_EQ(readRenderPreferenceRecord(false).textures, before);
+    window->updateMenus(bar.get());
+    EXPECT_EQ(bar->IsChecked(23459), before);
 }
