@@ -2,6 +2,7 @@
 // the filters the preferences choose, repeat wrapping, binding of loaded
 // and default records, loading that an interruption stops and the next
 // frame finishes, and the progress text at most every 300 ms.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "host/TickCount.h"
 #include "images/pictureImage.h"
 #include "shell/PrefMgr.h"
+#include "view3d/ScreenOverlay.h"
 #include "view3d/TextureManager.h"
 
 using testing_support::FlagPreferenceGuard;
@@ -238,4 +240,76 @@ TEST_F(TextureRecords, TheProgressTextComesAtMostEvery300Milliseconds)
     EXPECT_EQ(status[0], "Texturing... 4 textures");
     EXPECT_EQ(asked, 1);
     manager.clear();
+}
+
+namespace {
+
+using ScreenOverlayTiles = TextureRecords;
+
+// A 256 x 200 picture, red on its left half and blue on its right.
+std::string writeHalvesPicture()
+{
+    wxInitAllImageHandlers();
+    wxImage picture(256, 200);
+    picture.SetRGB(wxRect(0, 0, 128, 200), 255, 0, 0);
+    picture.SetRGB(wxRect(128, 0, 128, 200), 0, 0, 255);
+    const std::string path = (testing_support::makeTempFolder("overlay-tiles") / "halves.png").string();
+    return picture.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
+}
+
+std::array<uint8_t, 3> pixelAt(int x, int y)
+{
+    glFinish();
+    std::array<uint8_t, 4> value{};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, value.data());
+    return {value[0], value[1], value[2]};
+}
+
+} // namespace
+
+TEST_F(ScreenOverlayTiles, AWindowOf256By200MakesThreeByTwoTilesOnceAndDrawsThePicture)
+{
+    const std::string path = writeHalvesPicture();
+    ASSERT_FALSE(path.empty());
+    BackdropScreenOverlay overlay;
+    overlay.setImage(path, 256, 200, 1.0f, false);
+    ASSERT_NE(overlay.getImage(), nullptr);
+    glViewport(0, 0, 32, 32);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The 256 x 200 viewport squeezed into the 32 x 32 window: 8 picture
+    // pixels a window pixel across, 6.25 up.
+    ASSERT_TRUE(overlay.draw(256, 200, true));
+    ASSERT_EQ(overlay.getTiles().size(), 6u) << "256 / 128 + 1 columns, 200 / 128 + 1 rows";
+    EXPECT_TRUE(overlay.areTilesMade());
+    EXPECT_FALSE(overlay.isDirty());
+    for (const uint32_t name : overlay.getTiles()) {
+        EXPECT_EQ(glIsTexture(name), GL_TRUE);
+    }
+    EXPECT_EQ(pixelAt(4, 10), (std::array<uint8_t, 3>{255, 0, 0}));
+    EXPECT_EQ(pixelAt(24, 10), (std::array<uint8_t, 3>{0, 0, 255}));
+    // Drawn again with the same picture: the same tiles.
+    const std::vector<uint32_t> tiles = overlay.getTiles();
+    ASSERT_TRUE(overlay.draw(256, 200, true));
+    EXPECT_EQ(overlay.getTiles(), tiles);
+    // A new picture makes them again.
+    overlay.setImage(path, 256, 200, 0.5f, false);
+    ASSERT_TRUE(overlay.draw(256, 200, true));
+    EXPECT_EQ(overlay.getTiles().size(), 6u);
+    EXPECT_EQ(pixelAt(4, 10), (std::array<uint8_t, 3>{128, 0, 0}));
+    // Without textures the picture is drawn pixel for pixel from the corner.
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(overlay.draw(256, 200, false));
+    EXPECT_EQ(pixelAt(20, 20), (std::array<uint8_t, 3>{128, 0, 0}));
+    const std::vector<uint32_t> made = overlay.getTiles();
+    overlay.releaseTextures();
+    for (const uint32_t name : made) {
+        EXPECT_EQ(glIsTexture(name), GL_FALSE);
+    }
+    EXPECT_TRUE(overlay.getTiles().empty());
+    EXPECT_FALSE(overlay.areTilesMade());
+    // No picture, nothing drawn.
+    BackdropScreenOverlay empty;
+    EXPECT_FALSE(empty.draw(256, 200, true));
 }
