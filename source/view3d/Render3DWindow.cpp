@@ -25,6 +25,7 @@
 #include "view3d/OpenGLInfo.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderWindowState.h"
+#include "view3d/ScreenOverlay.h"
 #include "view3d/TextureManager.h"
 #include "foundation/Location3.h"
 #include "foundation/WindUtilState.h"
@@ -176,6 +177,9 @@ Render3DWindow::Render3DWindow(viewScene* scene, std::shared_ptr<Document> docum
       mMode(mode)
 {
     mState->textman = std::make_unique<TextureManager>();
+    mState->backdropOverlay = std::make_unique<BackdropScreenOverlay>();
+    mState->cadOverlayBehind = std::make_unique<CADScreenOverlay>();
+    mState->cadOverlayFront = std::make_unique<CADScreenOverlay>();
     const double inch = document != nullptr && document->isMetric() ? 2.5 : 1.0;
     mState->options = RenderOptions(inch);
     mState->options.loadPreview(readRenderPreferenceRecord(false));

@@ -29,6 +29,7 @@ class plan3D;
 class Render3DContext;
 class BillBoard;
 class TextureManager;
+class BackdropScreenOverlay;
 struct RenderRoomScope;
 
 class Render3DWindow : public Base3DWindow {
@@ -376,6 +377,16 @@ public:
     // angle, offsets and repeat size.
     bool faceTextureCoordinates(const Face& face, int32_t material,
                                 std::vector<std::array<float, 2>>& coordinates) const;
+
+    // --- Screen overlays (RenderTextures.cpp) ----------------------------------------------
+    // The backdrop picture over the whole viewport, before the scene, when
+    // the view shows it and the viewport is at least 10 by 10 pixels.
+    void drawBackdrop();
+    BackdropScreenOverlay& getBackdropOverlay();
+    // The CAD overlays are made again at the next paint.
+    void invalidateCADOverlays();
+    // With the context current.
+    void releaseOverlayTextures();
 
 protected:
     void collectCommandTables(std::vector<const CommandTable*>& tables) const override;

@@ -18,7 +18,11 @@
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderScene.h"
 #include "view3d/RenderWindowState.h"
+#include "view3d/ScreenOverlay.h"
 #include "view3d/TextureManager.h"
+#include "document/Document.h"
+#include "images/Backdrop.h"
+#include "shell/fileString.h"
 #include "view3d/TextureTransform.h"
 #include "view3d/viewScene.h"
 
@@ -240,4 +244,44 @@ bool Render3DWindow::faceTextureCoordinates(const Face& face, int32_t material,
         coordinates[static_cast<size_t>(i)] = {static_cast<float>(transform.u(i)), static_cast<float>(transform.v(i))};
     }
     return true;
+}
+
+BackdropScreenOverlay& Render3DWindow::getBackdropOverlay()
+{
+    return *mState->backdropOverlay;
+}
+
+void Render3DWindow::drawBackdrop()
+{
+    State& state = *mState;
+    const int32_t width = state.viewport[4];
+    const int32_t height = state.viewport[5];
+    if (width < 10 || height < 10 || !showsBackdrop()) {
+        return;
+    }
+    TovelView* view = getViewPtr();
+    genPlanInfo* settings = view != nullptr ? view->getGenInfo() : nullptr;
+    if (settings == nullptr) {
+        return;
+    }
+    const std::string& path = settings->getBackdrop().getImagePath();
+    const fileString file(path);
+    if (!file.exists() && file.getArchivePath().empty()) {
+        return;
+    }
+    state.backdropOverlay->setImage(path, width, height, 1.0f, imagesInGrey());
+    state.backdropOverlay->draw(width, height, state.options.textureBackdrop);
+}
+
+void Render3DWindow::invalidateCADOverlays()
+{
+    mState->cadOverlayBehind->invalidate();
+    mState->cadOverlayFront->invalidate();
+}
+
+void Render3DWindow::releaseOverlayTextures()
+{
+    mState->backdropOverlay->releaseTextures();
+    mState->cadOverlayBehind->releaseTextures();
+    mState->cadOverlayFront->releaseTextures();
 }

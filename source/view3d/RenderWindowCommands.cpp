@@ -9,6 +9,7 @@ constexpr int32_t kFinalViewCommand = 320;
 constexpr int32_t kFinalViewWithShadowsCommand = 313;
 constexpr int32_t kToggleSmoothFacesCommand = 325;
 constexpr int32_t kToggleTexturesCommand = 23459;
+constexpr int32_t kRepaintCommand = 400;
 
 } // namespace
 
@@ -36,6 +37,11 @@ void Render3DWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
             auto& window = static_cast<Render3DWindow&>(w);
             window.getOptions().smoothFaces = !window.getOptions().smoothFaces;
             window.dropDisplayLists();
+            window.refreshWindow();
+        };
+        t[kRepaintCommand] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<Render3DWindow&>(w);
+            window.invalidateCADOverlays();
             window.refreshWindow();
         };
         t[kToggleTexturesCommand] = [](mdiWindow& w, int32_t) { static_cast<Render3DWindow&>(w).toggleTextures(); };

@@ -91,6 +91,7 @@ bool Render3DWindow::canClose()
             if (scope.isCurrent()) {
                 deleteDisplayLists();
                 state.textman->clear();
+                releaseOverlayTextures();
             }
         }
         forgetDisplayLists();

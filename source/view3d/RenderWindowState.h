@@ -19,6 +19,8 @@
 
 class plan3D;
 class TextureManager;
+class BackdropScreenOverlay;
+class CADScreenOverlay;
 class wxGLContext;
 class wxTimer;
 
@@ -96,6 +98,11 @@ struct Render3DWindow::State {
     // --- Textures ---
     std::unique_ptr<TextureManager> textman;
     bool texturesLoaded = false;
+    // The backdrop before the scene, the CAD objects of elevations behind
+    // and over it.
+    std::unique_ptr<BackdropScreenOverlay> backdropOverlay;
+    std::unique_ptr<CADScreenOverlay> cadOverlayBehind;
+    std::unique_ptr<CADScreenOverlay> cadOverlayFront;
 
     // --- Cross section ---
     int32_t crossSectionAxis = 6;

@@ -63,6 +63,8 @@
 #include "view3d/Render3DWindow.h"
 #include "view3d/TextureManager.h"
 #include "view3d/RenderingTechniqueCommand.h"
+#include "view3d/ScreenOverlay.h"
+#include "images/Backdrop.h"
 #include "view3d/RenderContextScope.h"
 #include "app/frameWindow.h"
 #include "error/VixException.h"
@@ -2154,4 +2156,51 @@ TEST_F(Render3DWindows, ToggleTexturesFlipsThePreviewSettingAndItsCheckAndDropsT
     EXPECT_EQ(readRenderPreferenceRecord(false).textures, before);
     window->updateMenus(bar.get());
     EXPECT_EQ(bar->IsChecked(23459), before);
+}
+
+TEST_F(Render3DWindows, ABackdropPictureFillsTheViewportBehindTheModel)
+{
+    wxInitAllImageHandlers();
+    const std::filesystem::path folder = testing_support::makeTempFolder("render-backdrop");
+    const std::string path = (folder / "sky.png").string();
+    wxImage sky(64, 48);
+    sky.SetRGB(wxRect(0, 0, 64, 48), 30, 160, 60);
+    ASSERT_TRUE(sky.SaveFile(path, wxBITMAP_TYPE_PNG));
+    mDocument->getGenInfo()->getBackdrop().setImagePath(path);
+    Render3DWindow* window = openCameraWindow(0);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->showsBackdrop());
+    TovelView* view = window->getViewPtr();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    ASSERT_NE(showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 30.0, 20.0, -0.5)),
+              nullptr);
+    const wxImage drawn = drawnPicture(*window);
+    hideFaces(*view->getViewScene());
+    ASSERT_TRUE(drawn.IsOk());
+    int backdrop = 0;
+    int samples = 0;
+    for (int y = 2; y < drawn.GetHeight(); y += 9) {
+        for (int x = 2; x < drawn.GetWidth(); x += 9) {
+            if (std::abs(x - size.x / 2) < 40 && std::abs(y - size.y / 2) < 30) {
+                continue;
+            }
+            ++samples;
+            backdrop += drawn.GetRed(x, y) == 30 && drawn.GetGreen(x, y) == 160 && drawn.GetBlue(x, y) == 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(samples, 100);
+    EXPECT_EQ(backdrop, samples) << "the picture covers the whole viewport";
+    const int cx = size.x / 2;
+    const int cy = size.y / 2;
+    EXPECT_FALSE(drawn.GetRed(cx, cy) == 30 && drawn.GetGreen(cx, cy) == 160) << "the model is drawn over it";
+    const std::shared_ptr<ImageBuffer> picture = window->getBackdropOverlay().getImage();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, (size.x + 7) / 8 * 8);
+    EXPECT_EQ(picture->height, (size.y + 7) / 8 * 8);
+    // Without a picture file the frame is cleared to the background.
+    mDocument->getGenInfo()->getBackdrop().setImagePath((folder / "none.png").string());
+    const wxImage cleared = drawnPicture(*window);
+    const rgbColor background = window->getBackground();
+    EXPECT_EQ(cleared.GetGreen(2, 2), background.green);
+    EXPECT_EQ(cleared.GetRed(2, 2), background.red);
 }
