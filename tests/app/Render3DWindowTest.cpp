@@ -2204,3 +2204,27 @@ TEST_F(Render3DWindows, ABackdropPictureFillsTheViewportBehindTheModel)
     EXPECT_EQ(cleared.GetGreen(2, 2), background.green);
     EXPECT_EQ(cleared.GetRed(2, 2), background.red);
 }
+
+TEST_F(Render3DWindows, TheWindowsToggleCommandsFlipTheirRenderOptions)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    struct Toggle {
+        int32_t id;
+        bool RenderOptions::*flag;
+    };
+    for (const Toggle& toggle : {Toggle{306, &RenderOptions::useTriangles}, Toggle{308, &RenderOptions::sunlight},
+                                 Toggle{309, &RenderOptions::fog}, Toggle{310, &RenderOptions::shadows},
+                                 Toggle{325, &RenderOptions::smoothFaces}}) {
+        SCOPED_TRACE(toggle.id);
+        const bool before = window->getOptions().*toggle.flag;
+        EXPECT_EQ(window->windowProc(wm::kCommand, static_cast<uint32_t>(toggle.id), 0), 1);
+        EXPECT_EQ(window->getOptions().*toggle.flag, !before);
+        window->windowProc(wm::kCommand, static_cast<uint32_t>(toggle.id), 0);
+        EXPECT_EQ(window->getOptions().*toggle.flag, before);
+    }
+    // Repaint: the frame is drawn again.
+    const int32_t frames = window->getFrameCount();
+    EXPECT_EQ(window->windowProc(wm::kCommand, 400, 0), 1);
+    EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+}
