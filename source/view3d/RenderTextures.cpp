@@ -37,7 +37,7 @@ constexpr double kSmallestTile = 1.0;
 constexpr double kSubstituteTile = 20.0;
 constexpr float kLargestAnisotropy = 16.0f;
 
-bool isPictureFace(const Face& face)
+bool isBillboardPictureFace(const Face& face)
 {
     return face.mKind == 90 || face.mKind == 113;
 }
@@ -114,7 +114,7 @@ void Render3DWindow::collectBillboardTextures(const std::vector<Face*>& faces)
     const TovelView* view = getViewPtr();
     const bool grey = getPrefMgr().getFlag(kPrefAlwaysDisplayImagesInColor) && view != nullptr && view->isColorOff();
     for (const Face* face : faces) {
-        const auto* billboard = isPictureFace(*face) ? dynamic_cast<const BillBoard*>(face->getOwnerObject()) : nullptr;
+        const auto* billboard = isBillboardPictureFace(*face) ? dynamic_cast<const BillBoard*>(face->getOwnerObject()) : nullptr;
         if (billboard == nullptr || billboard->getImagePath().empty()) {
             continue;
         }

@@ -10,23 +10,23 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kTexturePi = 3.141592653589793;
 // The smallest angle that turns the pattern, as the single-precision
 // constant it was compared with.
 constexpr double kSmallestAngle = static_cast<double>(0.001f);
 // How near a normal's coordinate must come to 1 to count as an axis.
-constexpr double kAxisTolerance = 0.01;
+constexpr double kTextureAxisTolerance = 0.01;
 // The narrowest range a coordinate is divided by.
 constexpr double kNarrowestRange = 0.001;
 
-void reportCheck(const char* expression)
+void reportTextureCheck(const char* expression)
 {
     getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, expression);
 }
 
 bool facesAlong(double component)
 {
-    return std::fabs(std::fabs(component) - 1.0) < kAxisTolerance;
+    return std::fabs(std::fabs(component) - 1.0) < kTextureAxisTolerance;
 }
 
 transform3 rotationAbout(const Location3& axis, double radians)
@@ -39,7 +39,7 @@ transform3 rotationAbout(const Location3& axis, double radians)
 void TextureTransform::setup(const Face* face, double angle, double offsetA, double offsetB)
 {
     if (face == nullptr) {
-        reportCheck("psurf != NULL");
+        reportTextureCheck("psurf != NULL");
         return;
     }
     mFace = face;
@@ -47,7 +47,7 @@ void TextureTransform::setup(const Face* face, double angle, double offsetA, dou
     const Vector3 unit = face->getUnitNormal();
     const Location3 n(unit.dx, unit.dy, unit.dz);
     const bool turned = std::fabs(angle) > kSmallestAngle;
-    const double theta = angle * kPi / 180.0;
+    const double theta = angle * kTexturePi / 180.0;
     mFlipU = 0;
     mFlipV = 0;
     if (facesAlong(n.x)) {
@@ -102,7 +102,7 @@ void TextureTransform::setup(const Face* face, double angle, double offsetA, dou
 void TextureTransform::setRanges(double width, double height)
 {
     if (mFace == nullptr) {
-        reportCheck("surf != NULL");
+        reportTextureCheck("surf != NULL");
         return;
     }
     if (width >= 1.0 && height >= 1.0) {
@@ -154,7 +154,7 @@ double TextureTransform::coordinate(int32_t index, int16_t axis, bool flip) cons
 double TextureTransform::scaled(double c, double low, double high, const char* check) const
 {
     if (!(high - low > kNarrowestRange)) {
-        reportCheck(check);
+        reportTextureCheck(check);
     }
     return (c - low) / (high - low);
 }
@@ -162,7 +162,7 @@ double TextureTransform::scaled(double c, double low, double high, const char* c
 double TextureTransform::u(int32_t index) const
 {
     if (mFace == nullptr) {
-        reportCheck("surf != NULL");
+        reportTextureCheck("surf != NULL");
         return 0.0;
     }
     return scaled(coordinate(index, mUAxis, mFlipU != 0), mUMin, mUMax, "umax - umin > 0.001");
@@ -171,7 +171,7 @@ double TextureTransform::u(int32_t index) const
 double TextureTransform::v(int32_t index) const
 {
     if (mFace == nullptr) {
-        reportCheck("surf != NULL");
+        reportTextureCheck("surf != NULL");
         return 0.0;
     }
     return scaled(coordinate(index, mVAxis, mFlipV != 0), mVMin, mVMax, "vmax - vmin > 0.001");

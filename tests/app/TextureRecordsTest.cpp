@@ -257,7 +257,7 @@ std::string writeHalvesPicture()
     return picture.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
 }
 
-std::array<uint8_t, 3> pixelAt(int x, int y)
+std::array<uint8_t, 3> overlayPixelAt(int x, int y)
 {
     glFinish();
     std::array<uint8_t, 4> value{};
@@ -287,8 +287,8 @@ TEST_F(ScreenOverlayTiles, AWindowOf256By200MakesThreeByTwoTilesOnceAndDrawsTheP
     for (const uint32_t name : overlay.getTiles()) {
         EXPECT_EQ(glIsTexture(name), GL_TRUE);
     }
-    EXPECT_EQ(pixelAt(4, 10), (std::array<uint8_t, 3>{255, 0, 0}));
-    EXPECT_EQ(pixelAt(24, 10), (std::array<uint8_t, 3>{0, 0, 255}));
+    EXPECT_EQ(overlayPixelAt(4, 10), (std::array<uint8_t, 3>{255, 0, 0}));
+    EXPECT_EQ(overlayPixelAt(24, 10), (std::array<uint8_t, 3>{0, 0, 255}));
     // Drawn again with the same picture: the same tiles.
     const std::vector<uint32_t> tiles = overlay.getTiles();
     ASSERT_TRUE(overlay.draw(256, 200, true));
@@ -297,11 +297,11 @@ TEST_F(ScreenOverlayTiles, AWindowOf256By200MakesThreeByTwoTilesOnceAndDrawsTheP
     overlay.setImage(path, 256, 200, 0.5f, false);
     ASSERT_TRUE(overlay.draw(256, 200, true));
     EXPECT_EQ(overlay.getTiles().size(), 6u);
-    EXPECT_EQ(pixelAt(4, 10), (std::array<uint8_t, 3>{128, 0, 0}));
+    EXPECT_EQ(overlayPixelAt(4, 10), (std::array<uint8_t, 3>{128, 0, 0}));
     // Without textures the picture is drawn pixel for pixel from the corner.
     glClear(GL_COLOR_BUFFER_BIT);
     ASSERT_TRUE(overlay.draw(256, 200, false));
-    EXPECT_EQ(pixelAt(20, 20), (std::array<uint8_t, 3>{128, 0, 0}));
+    EXPECT_EQ(overlayPixelAt(20, 20), (std::array<uint8_t, 3>{128, 0, 0}));
     const std::vector<uint32_t> made = overlay.getTiles();
     overlay.releaseTextures();
     for (const uint32_t name : made) {
