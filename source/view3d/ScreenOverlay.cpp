@@ -34,6 +34,11 @@ void beginOverlay2D(int32_t width, int32_t height)
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_TEXTURE_2D);
+    pushWindowProjection(width, height);
+}
+
+void pushWindowProjection(int32_t width, int32_t height)
+{
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();

@@ -18,6 +18,9 @@ struct ImageBuffer;
 // orthographic projection of 0..width x 0..height and an identity
 // model-view, both pushed; endOverlay2D puts them back.
 void beginOverlay2D(int32_t width, int32_t height);
+// Pushes both matrices: window coordinates 0..width x 0..height, identity
+// model-view.
+void pushWindowProjection(int32_t width, int32_t height);
 void endOverlay2D();
 
 class ScreenOverlay {

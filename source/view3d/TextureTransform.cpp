@@ -177,22 +177,18 @@ double TextureTransform::v(int32_t index) const
     return scaled(coordinate(index, mVAxis, mFlipV != 0), mVMin, mVMax, "vmax - vmin > 0.001");
 }
 
+double TextureTransform::directionCoordinate(const Location3& p, int16_t axis, bool flip) const
+{
+    const double c = (mUseTransform != 0 ? mTransform.transformVector(p) : p).getCoordinate(axis);
+    return flip ? -c : c;
+}
+
 double TextureTransform::uAt(double x, double y, double z) const
 {
-    Location3 p(x, y, z);
-    if (mUseTransform != 0) {
-        p = mTransform.transformVector(p);
-    }
-    const double c = mFlipU != 0 ? -p.getCoordinate(mUAxis) : p.getCoordinate(mUAxis);
-    return scaled(c, mUMin, mUMax, "umax - umin > 0.001");
+    return scaled(directionCoordinate(Location3(x, y, z), mUAxis, mFlipU != 0), mUMin, mUMax, "umax - umin > 0.001");
 }
 
 double TextureTransform::vAt(double x, double y, double z) const
 {
-    Location3 p(x, y, z);
-    if (mUseTransform != 0) {
-        p = mTransform.transformVector(p);
-    }
-    const double c = mFlipV != 0 ? -p.getCoordinate(mVAxis) : p.getCoordinate(mVAxis);
-    return scaled(c, mVMin, mVMax, "vmax - vmin > 0.001");
+    return scaled(directionCoordinate(Location3(x, y, z), mVAxis, mFlipV != 0), mVMin, mVMax, "vmax - vmin > 0.001");
 }

@@ -44,6 +44,7 @@ public:
 
 private:
     double coordinate(int32_t index, int16_t axis, bool flip) const;
+    double directionCoordinate(const Location3& p, int16_t axis, bool flip) const;
     double scaled(double c, double low, double high, const char* check) const;
 
     const Face* mFace = nullptr;
