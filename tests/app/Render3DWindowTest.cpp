@@ -2228,3 +2228,45 @@ TEST_F(Render3DWindows, TheWindowsToggleCommandsFlipTheirRenderOptions)
     EXPECT_EQ(window->windowProc(wm::kCommand, 400, 0), 1);
     EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
 }
+
+TEST_F(Render3DWindows, WithTexturesOffATexturedFloorGetsNoRecordAndDrawsInItsColour)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    const std::string picture = writeCheckerPicture(testing_support::makeTempFolder("render-textures-off"));
+    ASSERT_FALSE(picture.empty());
+    auto material = std::make_shared<matDesc>();
+    material->setColour(rgbColor(0, 200, 0));
+    material->setTexture(picture, true);
+    material->setTextureSize(24.0, 24.0);
+    const int16_t number = mDocument->getGenInfo()->addMatDesc(material);
+    ASSERT_NE(showFace(*view->getViewScene(), floorRectangle(0, 0, 96, 48, 0, number)), nullptr);
+    EXPECT_EQ(window->windowProc(wm::kCommand, 404, 0), 1);
+    const bool before = readRenderPreferenceRecord(false).textures;
+    if (before) {
+        window->windowProc(wm::kCommand, 23459, 0);
+    }
+    ASSERT_FALSE(window->getOptions().textures);
+    // The capture right after a rebuild was asked for reads back black (the
+    // same after markForRebuild alone): the second is the frame.
+    drawnPicture(*window);
+    const wxImage plain = drawnPicture(*window);
+    EXPECT_TRUE(window->getTextureManager().getMaterialRecords().empty()) << "no material record with textures off";
+    const Location3 middle = view->getDevTrans3().planToDevice3(Location3(6, 6, 0));
+    const int x = static_cast<int>(std::lround(middle.x));
+    const int y = static_cast<int>(std::lround(middle.y));
+    EXPECT_GT(plain.GetGreen(x, y), plain.GetRed(x, y) + 40)
+        << "the material's own green: " << int(plain.GetRed(x, y)) << " " << int(plain.GetGreen(x, y)) << " "
+        << int(plain.GetBlue(x, y));
+    // Textures on again: the record is made and loaded, the checker shows.
+    window->windowProc(wm::kCommand, 23459, 0);
+    drawnPicture(*window);
+    const wxImage textured = drawnPicture(*window);
+    hideFaces(*view->getViewScene());
+    EXPECT_EQ(window->getTextureManager().findById(number).state, TextureRecord::kLoaded);
+    EXPECT_LT(textured.GetGreen(x, y), 100) << "the checker's red or blue, not the green";
+    if (!before) {
+        window->windowProc(wm::kCommand, 23459, 0);
+    }
+}
