@@ -1,8 +1,8 @@
 // The CAD overlay's transparency from its renderings on white and on black,
 // over 10^4 to 10^6 pixels.
 //
-// BM_AlphaSerialLoop/N: the anchor: the same per-pixel arithmetic in one
-// plain loop on one thread.
+// BM_AlphaSerialLoop/N: the anchor: the same per-pixel step in one plain
+// loop on one thread.
 // BM_AlphaFromWhiteAndBlack/N: the overlay's own function (an OpenMP loop).
 #include <cstdint>
 #include <vector>
@@ -42,14 +42,7 @@ struct Renderings {
 void serialAlpha(const uint8_t* onWhite, const uint8_t* onBlack, uint8_t* out, int64_t pixels)
 {
     for (int64_t i = 0; i < pixels; ++i) {
-        int sum = 0;
-        for (int64_t k = 0; k < 3; ++k) {
-            const int b = onBlack[4 * i + k];
-            const int d = (b - onWhite[4 * i + k] - 1) & 0xFF;
-            out[4 * i + k] = d == 0 ? 0 : static_cast<uint8_t>((b * 255 / d) & 0xFF);
-            sum += d;
-        }
-        out[4 * i + 3] = static_cast<uint8_t>(sum / 3);
+        alphaFromWhiteAndBlackPixel(onWhite + 4 * i, onBlack + 4 * i, out + 4 * i);
     }
 }
 

@@ -179,14 +179,7 @@ void alphaFromWhiteAndBlack(const uint8_t* onWhite, const uint8_t* onBlack, uint
 {
 #pragma omp parallel for schedule(static)
     for (int64_t i = 0; i < pixels; ++i) {
-        int sum = 0;
-        for (int64_t k = 0; k < 3; ++k) {
-            const int b = onBlack[4 * i + k];
-            const int d = (b - onWhite[4 * i + k] - 1) & 0xFF;
-            out[4 * i + k] = d == 0 ? 0 : static_cast<uint8_t>((b * 255 / d) & 0xFF);
-            sum += d;
-        }
-        out[4 * i + 3] = static_cast<uint8_t>(sum / 3);
+        alphaFromWhiteAndBlackPixel(onWhite + 4 * i, onBlack + 4 * i, out + 4 * i);
     }
 }
 

@@ -75,6 +75,18 @@ private:
 // bytes a pixel): untouched pixels become transparent, covered ones keep
 // their colour, partly covered ones get their coverage as alpha.
 void alphaFromWhiteAndBlack(const uint8_t* onWhite, const uint8_t* onBlack, uint8_t* out, int64_t pixels);
+// The same for one pixel (4 bytes each).
+inline void alphaFromWhiteAndBlackPixel(const uint8_t* onWhite, const uint8_t* onBlack, uint8_t* out)
+{
+    int sum = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int b = onBlack[k];
+        const int d = (b - onWhite[k] - 1) & 0xFF;
+        out[k] = d == 0 ? 0 : static_cast<uint8_t>((b * 255 / d) & 0xFF);
+        sum += d;
+    }
+    out[3] = static_cast<uint8_t>(sum / 3);
+}
 
 // What a CAD overlay depends on, as the window sees it at a paint.
 struct CadOverlayState {
