@@ -41,6 +41,7 @@
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
 #include "view3d/AviMovie.h"
+#include "view3d/RenderingTechniqueCommand.h"
 #include "view3d/Face.h"
 #include "view3d/camera.h"
 #include "view3d/viewScene.h"
@@ -500,6 +501,7 @@ bool Base3DWindow::updateMenus(wxMenuBar* menuBar)
     const bool recording = AviMovie::getInstance().isRecording();
     enable(kStopRecording, walkthroughSet && recording);
     enable(kRecordWalkthrough, walkthroughSet && !recording);
+    RenderingTechniqueCommand::updateCommandStates(*this, *menuBar);
     return false;
 }
 

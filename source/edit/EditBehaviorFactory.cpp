@@ -41,6 +41,7 @@
 #include "edit/Resize3DEditBehavior.h"
 #include "edit/ResizeEditBehavior.h"
 #include "terrain/TerrainCommands.h"
+#include "view3d/RenderingTechniqueCommand.h"
 #include "wall/WallAlign.h"
 #include "edit/Rotate3EditBehavior.h"
 #include "edit/RotateEditBehavior.h"
@@ -174,6 +175,7 @@ constexpr std::array kRows{
     FactoryRow{229, &makeBillboard<20077>},
     FactoryRow{252, &make<EditActiveCameraCommand>},
     FactoryRow{274, &make<EditDefaultBehavior>},
+    FactoryRow{RenderingTechniqueCommand::kBehaviorCode, &make<RenderingTechniqueCommand>},
 };
 
 static_assert(std::is_sorted(kRows.begin(), kRows.end(),

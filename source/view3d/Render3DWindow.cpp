@@ -25,6 +25,8 @@
 #include "view3d/OpenGLInfo.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderWindowState.h"
+#include "view3d/ScreenOverlay.h"
+#include "view3d/TextureManager.h"
 #include "foundation/Location3.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans3.h"
@@ -174,6 +176,10 @@ Render3DWindow::Render3DWindow(viewScene* scene, std::shared_ptr<Document> docum
       mState(std::make_unique<State>()),
       mMode(mode)
 {
+    mState->textman = std::make_unique<TextureManager>();
+    mState->backdropOverlay = std::make_unique<BackdropScreenOverlay>();
+    mState->cadOverlayBehind = std::make_unique<CADScreenOverlay>();
+    mState->cadOverlayFront = std::make_unique<CADScreenOverlay>();
     const double inch = document != nullptr && document->isMetric() ? 2.5 : 1.0;
     mState->options = RenderOptions(inch);
     mState->options.loadPreview(readRenderPreferenceRecord(false));
@@ -185,15 +191,18 @@ Render3DWindow::Render3DWindow(viewScene* scene, std::shared_ptr<Document> docum
         mState->multisample = false;
     }
     if (mode == 7 || mode == 8) {
-        bool occlusion = false;
-        try {
-            occlusion = getOpenGLInfo().extensions.find("GL_ARB_occlusion_query") != std::string::npos;
-        } catch (const std::exception&) {
-            occlusion = false;
-        }
-        if (!occlusion) {
+        if (!offersOcclusionQueries()) {
             getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNoOcclusionQueriesMessage);
         }
+    }
+}
+
+bool Render3DWindow::offersOcclusionQueries()
+{
+    try {
+        return getOpenGLInfo().extensions.find("GL_ARB_occlusion_query") != std::string::npos;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -205,6 +214,8 @@ Render3DWindow::~Render3DWindow()
     if (mState->context != nullptr) {
         // The objects keep no record of a window that is gone.
         forgetDisplayLists();
+        // The textures go with the context.
+        mState->textman->forgetTextures();
         // The context goes with its canvas: nothing is current afterwards.
         if (host::hasCurrentGLContext()) {
             host::releaseCurrentGLContext();

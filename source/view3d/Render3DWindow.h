@@ -22,10 +22,14 @@ class MaterialTable;
 class imageObj;
 class viewScene;
 class wxRect;
+class wxMenuBar;
 struct RenderFaceLists;
 struct RenderOptions;
 class plan3D;
 class Render3DContext;
+class BillBoard;
+class TextureManager;
+class BackdropScreenOverlay;
 struct RenderRoomScope;
 
 class Render3DWindow : public Base3DWindow {
@@ -330,6 +334,59 @@ public:
     // dropped, the "Render Final" settings loaded (with shadows on for
     // 313) and the scene prepared again.
     void enterFinalView(bool withShadows);
+
+    // --- The rendering technique (RenderTechnique.cpp) ---------------------------------------
+    // Switches the window and its view's camera to the technique (0
+    // standard, 1 glass house, 6 the vector view, 7 and 8 line drawings,
+    // which want occlusion queries) and draws again; entering or leaving
+    // the glass house prepares the scene again.
+    void setRenderingTechnique(int32_t technique);
+    // Whether the driver offers the occlusion queries of techniques 7 and 8.
+    static bool offersOcclusionQueries();
+    // The rendered view's menu states: the technique submenu and the
+    // "Toggle Textures" check mark.
+    bool updateMenus(wxMenuBar* menuBar) override;
+
+    // --- Textures (RenderTextures.cpp) ----------------------------------------------------
+    TextureManager& getTextureManager();
+    bool areTexturesLoaded() const;
+    // After a rebuild: one record per textured material and per billboard
+    // picture the scene shows; the unused ones go, and textures load again
+    // before the next frame.
+    void rebuildTextureList();
+    void collectMaterialTextures(const std::vector<Face*>& faces);
+    void collectBillboardTextures(const std::vector<Face*>& faces);
+    // The pending textures (with the context current); what an interruption
+    // leaves is loaded before the next frame.
+    void loadTextures();
+    // The anisotropy the driver offers (at most 16) when the options ask for
+    // it; 0 without.
+    float textureAnisotropy() const;
+    // Binds a material's texture (once for a run of one material); whether
+    // it has a loaded texture.
+    bool bindMaterialTexture(int32_t material);
+    bool bindBillboardTexture(const BillBoard& billboard);
+    // Drops every texture; the scene is prepared and the textures loaded again.
+    void resetTextures();
+    // "Toggle Textures": the preview settings' textures flag flips.
+    void toggleTextures();
+    // Billboard pictures are shown in grey: "Always Display Images In Color"
+    // is set and the view draws without colour.
+    bool imagesInGrey() const;
+    // The texture coordinates of a face's vertices with the material's
+    // angle, offsets and repeat size.
+    bool faceTextureCoordinates(const Face& face, int32_t material,
+                                std::vector<std::array<float, 2>>& coordinates) const;
+
+    // --- Screen overlays (RenderTextures.cpp) ----------------------------------------------
+    // The backdrop picture over the whole viewport, before the scene, when
+    // the view shows it and the viewport is at least 10 by 10 pixels.
+    void drawBackdrop();
+    BackdropScreenOverlay& getBackdropOverlay();
+    // The CAD overlays are made again at the next paint.
+    void invalidateCADOverlays();
+    // With the context current.
+    void releaseOverlayTextures();
 
 protected:
     void collectCommandTables(std::vector<const CommandTable*>& tables) const override;

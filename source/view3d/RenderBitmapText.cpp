@@ -12,6 +12,7 @@
 #include "host/DrawDevice.h"
 #include "view3d/Render3DWindow.h"
 #include "view3d/RenderUtil.h"
+#include "view3d/ScreenOverlay.h"
 
 namespace {
 
@@ -31,13 +32,7 @@ public:
             glWindowPos2i(x, y);
             return;
         }
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        gluOrtho2D(0.0, width, 0.0, height);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
+        pushWindowProjection(width, height);
         glRasterPos2i(x, y);
     }
     ~ScopedOpenGL2DPosition()

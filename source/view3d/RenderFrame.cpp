@@ -252,6 +252,7 @@ bool Render3DWindow::drawStandardFrame()
     glClearColor(state.background.red / 255.0f, state.background.green / 255.0f, state.background.blue / 255.0f,
                  1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawBackdrop();
     glClear(GL_DEPTH_BUFFER_BIT);
     if (mMode == 8) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -264,6 +265,7 @@ bool Render3DWindow::drawStandardFrame()
     } else {
         state.lights.disableAll();
     }
+    loadTextures();
     drawScenePass();
     if (mMode == 8) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -373,6 +375,9 @@ void Render3DWindow::drawTexturedFaceList(const std::vector<Face*>& faces)
             glPopName();
         }
     }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_ALPHA_TEST);
+    mState->lastTexture = -999;
     glDisable(GL_TEXTURE_2D);
 }
 
@@ -424,9 +429,9 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
         const rgbColor colour = WindUtilState::getBackgroundColor();
         glColor3d(colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
     } else {
-        // No texture is loaded yet: the faces draw in their materials' colour.
-        state.textureCoordinates = false;
-        (void)texture;
+        // A face whose material's texture is loaded draws with the texture
+        // over a white material; others draw in their material's colour.
+        state.textureCoordinates = texture >= 0 && bindMaterialTexture(texture);
         setFaceMaterial(face, material, state.textureCoordinates);
     }
     const int32_t n = face.getVertexCount();
@@ -440,10 +445,29 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
                          static_cast<float>(sign * normal.dz)};
     toGlAxes(glNormal);
     // Polygons cut into triangles are cut in their own plane.
-    const bool planeCoordinates = !drawsVectorView() && (state.textureCoordinates || n > 4);
+    const bool planeCoordinates = !drawsVectorView() && !state.textureCoordinates && n > 4;
     std::vector<std::array<float, 2>> plane;
     if (planeCoordinates) {
         plane = facePlaneCoordinates(face, normal, 20.0);
+    }
+    std::vector<std::array<float, 2>> textureUV;
+    // The triangulation cuts polygons in the plane of their texture
+    // coordinates, with the vertices counter-clockwise: a mapping that runs
+    // them the other way is sent mirrored in u and mirrored back by the
+    // texture matrix.
+    bool mirroredU = false;
+    if (state.textureCoordinates) {
+        faceTextureCoordinates(face, texture, textureUV);
+        if (n > 4) {
+            double area = 0.0;
+            for (int32_t i = 0; i < n; ++i) {
+                const auto& a = textureUV[static_cast<size_t>(reversed ? n - 1 - i : i)];
+                const int32_t next = (i + 1) % n;
+                const auto& b = textureUV[static_cast<size_t>(reversed ? n - 1 - next : next)];
+                area += static_cast<double>(a[0]) * b[1] - static_cast<double>(b[0]) * a[1];
+            }
+            mirroredU = area < 0.0;
+        }
     }
     // Smooth faces take each corner's normal averaged with the faces round
     // it in their floor's model.
@@ -465,7 +489,10 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
         } else if (!drawsVectorView()) {
             vertex.setNormal(glNormal[0], glNormal[1], glNormal[2]);
         }
-        if (planeCoordinates) {
+        if (state.textureCoordinates) {
+            const std::array<float, 2>& uv = textureUV[static_cast<size_t>(k)];
+            vertex.setTexCoords(mirroredU ? -uv[0] : uv[0], uv[1]);
+        } else if (planeCoordinates) {
             const std::array<float, 2>& uv = plane[static_cast<size_t>(k)];
             vertex.setTexCoords(reversed ? -uv[0] : uv[0], uv[1]);
         }
@@ -477,7 +504,18 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
     settings.wireFrame = getPrefMgr().getFlag(kPrefUseWireFrame);
     GLVertexSink sink;
     uint32_t count = 0;
+    if (mirroredU) {
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glScalef(-1.0f, 1.0f, 1.0f);
+        glMatrixMode(GL_MODELVIEW);
+    }
     const bool sent = emitPolygon(sink, settings, vertices.data(), n, triangulate, &count);
+    if (mirroredU) {
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+    }
     state.triangleCounts[state.compilingList] += static_cast<int32_t>(count);
     if (sent && !reversed) {
         ++state.surfaceCounts[state.compilingList];

@@ -47,3 +47,8 @@ RenderPreferenceRecord readRenderPreferenceRecord(bool final)
     return RenderPreferenceRecord::fromBytes(
         getPrefMgr().getRecord(final ? kPrefRenderFinalRecord : kPrefRenderPreviewRecord), final);
 }
+
+void writeRenderPreferenceRecord(bool final, const RenderPreferenceRecord& record)
+{
+    getPrefMgr().getRecord(final ? kPrefRenderFinalRecord : kPrefRenderPreviewRecord) = record.toBytes();
+}

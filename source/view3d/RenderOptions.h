@@ -43,3 +43,4 @@ struct RenderOptions {
 
 // The preference records, read from the preferences.
 RenderPreferenceRecord readRenderPreferenceRecord(bool final);
+void writeRenderPreferenceRecord(bool final, const RenderPreferenceRecord& record);

@@ -47,6 +47,7 @@ void runPreparationSteps(Render3DWindow& window)
     window.collectFloorModels();
     window.classifyAllFaces();
     window.registerMaterials();
+    window.rebuildTextureList();
     window.sortTexturedFaces();
     window.readSceneBounds();
 }

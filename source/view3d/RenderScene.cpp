@@ -79,8 +79,9 @@ void classifyRenderFace(Face& face, const FaceSortSettings& settings, RenderFace
         return;
     }
     const bool translucent = material->getTransparency() > 0;
-    // No texture is loaded yet: textured materials draw in their colour.
-    const bool textured = false;
+    // Materials with a texture picture go to the textured lists while
+    // textures are on; the vector view draws no textures.
+    const bool textured = settings.textures && settings.technique != 6 && !material->hasNoTexture();
     if (!translucent) {
         (textured ? lists.texturedFaces : lists.opaqueFaces).push_back(&face);
     } else {

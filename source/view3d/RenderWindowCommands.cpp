@@ -8,6 +8,12 @@ namespace {
 constexpr int32_t kFinalViewCommand = 320;
 constexpr int32_t kFinalViewWithShadowsCommand = 313;
 constexpr int32_t kToggleSmoothFacesCommand = 325;
+constexpr int32_t kToggleTexturesCommand = 23459;
+constexpr int32_t kRepaintCommand = 400;
+constexpr int32_t kToggleTrianglesCommand = 306;
+constexpr int32_t kToggleSunlightCommand = 308;
+constexpr int32_t kToggleFogCommand = 309;
+constexpr int32_t kToggleShadowsCommand = 310;
 
 } // namespace
 
@@ -37,6 +43,34 @@ void Render3DWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
             window.dropDisplayLists();
             window.refreshWindow();
         };
+        t[kToggleTrianglesCommand] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<Render3DWindow&>(w);
+            window.getOptions().useTriangles = !window.getOptions().useTriangles;
+            window.refreshWindow();
+        };
+        t[kToggleSunlightCommand] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<Render3DWindow&>(w);
+            window.getOptions().sunlight = !window.getOptions().sunlight;
+            window.dropDisplayLists();
+            window.collectLights();
+            window.refreshWindow();
+        };
+        t[kToggleFogCommand] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<Render3DWindow&>(w);
+            window.getOptions().fog = !window.getOptions().fog;
+            window.refreshWindow();
+        };
+        t[kToggleShadowsCommand] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<Render3DWindow&>(w);
+            window.getOptions().shadows = !window.getOptions().shadows;
+            window.refreshWindow();
+        };
+        t[kRepaintCommand] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<Render3DWindow&>(w);
+            window.invalidateCADOverlays();
+            window.refreshWindow();
+        };
+        t[kToggleTexturesCommand] = [](mdiWindow& w, int32_t) { static_cast<Render3DWindow&>(w).toggleTextures(); };
         return t;
     }();
     tables.push_back(&table);

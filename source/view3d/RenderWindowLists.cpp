@@ -10,6 +10,7 @@
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderDisplayLists.h"
 #include "view3d/RenderWindowState.h"
+#include "view3d/TextureManager.h"
 
 namespace {
 
@@ -89,9 +90,12 @@ bool Render3DWindow::canClose()
             const ScopedGLContext scope([this] { return makeContextCurrent(); });
             if (scope.isCurrent()) {
                 deleteDisplayLists();
+                state.textman->clear();
+                releaseOverlayTextures();
             }
         }
         forgetDisplayLists();
+        state.textman->forgetTextures();
     }
     return true;
 }

@@ -18,6 +18,9 @@
 #include "view3d/RenderScene.h"
 
 class plan3D;
+class TextureManager;
+class BackdropScreenOverlay;
+class CADScreenOverlay;
 class wxGLContext;
 class wxTimer;
 
@@ -91,6 +94,15 @@ struct Render3DWindow::State {
     // --- Lights ---
     std::unique_ptr<OpenglLight> sunLight;
     LightSet lights;
+
+    // --- Textures ---
+    std::unique_ptr<TextureManager> textman;
+    bool texturesLoaded = false;
+    // The backdrop before the scene, the CAD objects of elevations behind
+    // and over it.
+    std::unique_ptr<BackdropScreenOverlay> backdropOverlay;
+    std::unique_ptr<CADScreenOverlay> cadOverlayBehind;
+    std::unique_ptr<CADScreenOverlay> cadOverlayFront;
 
     // --- Cross section ---
     int32_t crossSectionAxis = 6;

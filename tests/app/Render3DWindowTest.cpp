@@ -61,6 +61,15 @@
 #include "model/lobject.h"
 #include <GL/gl.h>
 #include "view3d/Render3DWindow.h"
+#include "view3d/TextureManager.h"
+#include "view3d/RenderingTechniqueCommand.h"
+#include "view3d/ScreenOverlay.h"
+#include "images/Backdrop.h"
+#include "view3d/RenderContextScope.h"
+#include "app/frameWindow.h"
+#include "error/VixException.h"
+#include <wx/menu.h>
+#include "materials/matDesc.h"
 #include "view3d/camera.h"
 #include "view3d/OpenGLInfo.h"
 #include "view3d/RenderOptions.h"
@@ -1935,4 +1944,329 @@ TEST_F(Render3DWindows, PrintPutsThePictureOfTheViewOnThePageAcrossItsWidth)
     // The 40 x 30 pixel square, scaled.
     EXPECT_NEAR(grey, 40.0 * 30.0 * scale * scale, 0.15 * 40.0 * 30.0 * scale * scale);
     hideFaces(*view->getViewScene());
+}
+
+namespace {
+
+// A 16 x 16 checker picture of four 8 x 8 squares, red at the top left and
+// bottom right, blue at the others.
+std::string writeCheckerPicture(const std::filesystem::path& folder)
+{
+    wxImage picture(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool red = (x < 8) == (y < 8);
+            picture.SetRGB(x, y, red ? 255 : 0, 0, red ? 0 : 255);
+        }
+    }
+    const std::string path = (folder / "checker.png").string();
+    return picture.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
+}
+
+// A floor rectangle in plan units, its vertices clockwise seen from above.
+std::unique_ptr<Face> floorRectangle(double x0, double y0, double x1, double y1, double z, int16_t material)
+{
+    auto face = std::make_unique<Face>(0);
+    face->getVertices() = {Location3(x0, y0, z), Location3(x0, y1, z), Location3(x1, y1, z), Location3(x1, y0, z)};
+    face->mMaterial = material;
+    return face;
+}
+
+// Whether the pixel is reddish (the red squares) rather than bluish.
+bool isRedAt(const wxImage& image, const Location3& device)
+{
+    const int x = static_cast<int>(std::lround(device.x));
+    const int y = static_cast<int>(std::lround(device.y));
+    return image.GetRed(x, y) > image.GetBlue(x, y) + 40;
+}
+
+bool isBlueAt(const wxImage& image, const Location3& device)
+{
+    const int x = static_cast<int>(std::lround(device.x));
+    const int y = static_cast<int>(std::lround(device.y));
+    return image.GetBlue(x, y) > image.GetRed(x, y) + 40;
+}
+
+} // namespace
+
+TEST_F(Render3DWindows, ACheckerTextureRepeatsEveryTileWidthAndContinuesAcrossCoplanarFaces)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    const std::filesystem::path folder = testing_support::makeTempFolder("render-textures");
+    const std::string picture = writeCheckerPicture(folder);
+    ASSERT_FALSE(picture.empty());
+    // Repetitions of 24 plan units; texture offsets 0, so repetitions
+    // start at plan x = 0 and y = 0.
+    const double tile = 24.0;
+    auto material = std::make_shared<matDesc>();
+    material->setColour(rgbColor(255, 255, 255));
+    material->setTexture(picture, true);
+    material->setTextureSize(tile, tile);
+    const int16_t number = mDocument->getGenInfo()->addMatDesc(material);
+    // Two faces of one floor, meeting half way into a repetition.
+    const double x0 = 0.0;
+    const double y0 = 0.0;
+    const double z = 0.0;
+    const double split = x0 + 1.5 * tile;
+    ASSERT_NE(showFace(*view->getViewScene(), floorRectangle(x0, y0, split, y0 + 2.0 * tile, z, number)), nullptr);
+    ASSERT_NE(showFace(*view->getViewScene(), floorRectangle(split, y0, x0 + 4.0 * tile, y0 + 2.0 * tile, z, number)),
+              nullptr);
+    // The floor fills the window.
+    EXPECT_EQ(window->windowProc(wm::kCommand, 404, 0), 1);
+    const devTrans3& transform = view->getDevTrans3();
+    const wxImage drawn = drawnPicture(*window);
+    hideFaces(*view->getViewScene());
+    EXPECT_TRUE(window->areTexturesLoaded());
+    ASSERT_EQ(window->getTextureManager().getMaterialRecords().count(number), 1u);
+    EXPECT_EQ(window->getTextureManager().findById(number).state, TextureRecord::kLoaded);
+    // Along x, a quarter and three quarters into each repetition, the two
+    // colours alternate the same way on both faces: the pattern repeats
+    // every tile width and goes on across the faces' common edge.
+    const double v = y0 + 0.25 * tile;
+    const bool firstRed = isRedAt(drawn, transform.planToDevice3(Location3(x0 + 0.25 * tile, v, z)));
+    int checked = 0;
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const Location3 first = transform.planToDevice3(Location3(x0 + (k + 0.25) * tile, v, z));
+        const Location3 second = transform.planToDevice3(Location3(x0 + (k + 0.75) * tile, v, z));
+        ASSERT_TRUE(first.x > 0 && first.y > 0 && first.x < drawn.GetWidth() && first.y < drawn.GetHeight());
+        EXPECT_EQ(isRedAt(drawn, first), firstRed);
+        EXPECT_EQ(isBlueAt(drawn, first), !firstRed);
+        EXPECT_EQ(isRedAt(drawn, second), !firstRed);
+        EXPECT_EQ(isBlueAt(drawn, second), firstRed);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4);
+    // Half a repetition further along y the colours swap.
+    const Location3 above = transform.planToDevice3(Location3(x0 + 0.25 * tile, v + 0.5 * tile, z));
+    EXPECT_EQ(isRedAt(drawn, above), !firstRed);
+}
+
+namespace {
+
+// A menu bar with the technique submenu and "Toggle Textures", as checkable items.
+std::unique_ptr<wxMenuBar> techniqueMenuBar()
+{
+    auto bar = std::make_unique<wxMenuBar>();
+    auto* menu = new wxMenu;
+    menu->AppendCheckItem(RenderingTechniqueCommand::kStandardCommand, "&Standard");
+    menu->AppendCheckItem(RenderingTechniqueCommand::kGlassHouseCommand, "&Glass House");
+    menu->Append(RenderingTechniqueCommand::kGlassHouseOptionsCommand, "Glass House &Options...");
+    menu->AppendCheckItem(23459, "Toggle &Textures");
+    bar->Append(menu, "3D");
+    return bar;
+}
+
+} // namespace
+
+TEST_F(Render3DWindows, TheTechniqueCommandsSwitchTheViewAndItsCameraAndTheirChecksFollow)
+{
+    Render3DWindow* window = openCameraWindow(0);
+    ASSERT_NE(window, nullptr);
+    camera* viewCamera = window->getViewPtr()->getViewScene()->getCamera();
+    ASSERT_NE(viewCamera, nullptr);
+    const std::unique_ptr<wxMenuBar> bar = techniqueMenuBar();
+    const auto command = [window](int32_t id) {
+        return window->windowProc(wm::kCommand, static_cast<uint32_t>(id), 0);
+    };
+    // "Standard" in a standard view changes nothing; the marks are refreshed.
+    const int32_t rebuilds = window->getRebuildCount();
+    EXPECT_EQ(command(RenderingTechniqueCommand::kStandardCommand), 1);
+    EXPECT_EQ(window->getTechnique(), 0);
+    EXPECT_EQ(window->getRebuildCount(), rebuilds);
+    window->updateMenus(bar.get());
+    EXPECT_TRUE(bar->IsChecked(725));
+    EXPECT_FALSE(bar->IsChecked(818));
+
+    EXPECT_EQ(command(RenderingTechniqueCommand::kGlassHouseCommand), 1);
+    EXPECT_EQ(window->getTechnique(), 1);
+    EXPECT_EQ(viewCamera->getRenderTechnique(), 1);
+    EXPECT_GT(window->getRebuildCount(), rebuilds) << "the glass house prepares the scene again";
+    window->updateMenus(bar.get());
+    EXPECT_FALSE(bar->IsChecked(725));
+    EXPECT_TRUE(bar->IsChecked(818));
+    EXPECT_TRUE(bar->IsEnabled(816));
+
+    EXPECT_EQ(command(RenderingTechniqueCommand::kStandardCommand), 1);
+    EXPECT_EQ(window->getTechnique(), 0);
+    EXPECT_EQ(viewCamera->getRenderTechnique(), 0);
+    window->updateMenus(bar.get());
+    EXPECT_TRUE(bar->IsChecked(725));
+    EXPECT_FALSE(bar->IsChecked(818));
+    // Any other command id means the standard technique.
+    EXPECT_EQ(RenderingTechniqueCommand::techniqueOf(816), 0);
+    EXPECT_EQ(RenderingTechniqueCommand::techniqueOf(818), 1);
+
+    // Without the frame window the command fails before the marks.
+    frameWindow* frame = gFrameWindow;
+    gFrameWindow = nullptr;
+    try {
+        RenderingTechniqueCommand::act(window, 818);
+        ADD_FAILURE() << "no exception";
+    } catch (const VixException& e) {
+        EXPECT_EQ(e.getCode(), kVixNullPointer);
+    }
+    gFrameWindow = frame;
+    EXPECT_EQ(window->getTechnique(), 1) << "the window was switched first";
+}
+
+TEST_F(Render3DWindows, InAVectorViewTheTechniqueCommandsNeedOpenGLVectorViews)
+{
+    getPrefMgr().setFlag(kPrefOpenGLVectorView, true);
+    TovelView* opened = openCamera(6);
+    ASSERT_NE(opened, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(opened->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->drawsVectorView());
+    const std::unique_ptr<wxMenuBar> bar = techniqueMenuBar();
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        getPrefMgr().setFlag(kPrefOpenGLVectorView, on);
+        RenderingTechniqueCommand::updateCommandStates(*window, *bar);
+        for (const int32_t id : {725, 818, 816}) {
+            EXPECT_EQ(bar->IsEnabled(id), on) << id;
+        }
+    }
+    // In a standard view they are enabled either way.
+    getPrefMgr().setFlag(kPrefOpenGLVectorView, false);
+    window->setRenderingTechnique(0);
+    RenderingTechniqueCommand::updateCommandStates(*window, *bar);
+    EXPECT_TRUE(bar->IsEnabled(725));
+    EXPECT_TRUE(bar->IsChecked(725));
+}
+
+TEST_F(Render3DWindows, ToggleTexturesFlipsThePreviewSettingAndItsCheckAndDropsTheTextures)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    const std::unique_ptr<wxMenuBar> bar = techniqueMenuBar();
+    TextureRecord record;
+    record.path = "/pictures/any.png";
+    window->getTextureManager().addById(2, record);
+    const bool before = readRenderPreferenceRecord(false).textures;
+    EXPECT_EQ(window->windowProc(wm::kCommand, 23459, 0), 1);
+    EXPECT_EQ(readRenderPreferenceRecord(false).textures, !before);
+    EXPECT_EQ(window->getOptions().textures, !before);
+    EXPECT_TRUE(window->getTextureManager().getMaterialRecords().empty());
+    window->updateMenus(bar.get());
+    EXPECT_EQ(bar->IsChecked(23459), !before);
+    window->windowProc(wm::kCommand, 23459, 0);
+    EXPECT_EQ(readRenderPreferenceRecord(false).textures, before);
+    window->updateMenus(bar.get());
+    EXPECT_EQ(bar->IsChecked(23459), before);
+}
+
+TEST_F(Render3DWindows, ABackdropPictureFillsTheViewportBehindTheModel)
+{
+    wxInitAllImageHandlers();
+    const std::filesystem::path folder = testing_support::makeTempFolder("render-backdrop");
+    const std::string path = (folder / "sky.png").string();
+    wxImage sky(64, 48);
+    sky.SetRGB(wxRect(0, 0, 64, 48), 30, 160, 60);
+    ASSERT_TRUE(sky.SaveFile(path, wxBITMAP_TYPE_PNG));
+    mDocument->getGenInfo()->getBackdrop().setImagePath(path);
+    Render3DWindow* window = openCameraWindow(0);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->showsBackdrop());
+    TovelView* view = window->getViewPtr();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    ASSERT_NE(showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), size.x / 2.0, size.y / 2.0, 30.0, 20.0, -0.5)),
+              nullptr);
+    const wxImage drawn = drawnPicture(*window);
+    hideFaces(*view->getViewScene());
+    ASSERT_TRUE(drawn.IsOk());
+    int backdrop = 0;
+    int samples = 0;
+    for (int y = 2; y < drawn.GetHeight(); y += 9) {
+        for (int x = 2; x < drawn.GetWidth(); x += 9) {
+            if (std::abs(x - size.x / 2) < 40 && std::abs(y - size.y / 2) < 30) {
+                continue;
+            }
+            ++samples;
+            backdrop += drawn.GetRed(x, y) == 30 && drawn.GetGreen(x, y) == 160 && drawn.GetBlue(x, y) == 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(samples, 100);
+    EXPECT_EQ(backdrop, samples) << "the picture covers the whole viewport";
+    const int cx = size.x / 2;
+    const int cy = size.y / 2;
+    EXPECT_FALSE(drawn.GetRed(cx, cy) == 30 && drawn.GetGreen(cx, cy) == 160) << "the model is drawn over it";
+    const std::shared_ptr<ImageBuffer> picture = window->getBackdropOverlay().getImage();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, (size.x + 7) / 8 * 8);
+    EXPECT_EQ(picture->height, (size.y + 7) / 8 * 8);
+    // Without a picture file the frame is cleared to the background.
+    mDocument->getGenInfo()->getBackdrop().setImagePath((folder / "none.png").string());
+    const wxImage cleared = drawnPicture(*window);
+    const rgbColor background = window->getBackground();
+    EXPECT_EQ(cleared.GetGreen(2, 2), background.green);
+    EXPECT_EQ(cleared.GetRed(2, 2), background.red);
+}
+
+TEST_F(Render3DWindows, TheWindowsToggleCommandsFlipTheirRenderOptions)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    struct Toggle {
+        int32_t id;
+        bool RenderOptions::*flag;
+    };
+    for (const Toggle& toggle : {Toggle{306, &RenderOptions::useTriangles}, Toggle{308, &RenderOptions::sunlight},
+                                 Toggle{309, &RenderOptions::fog}, Toggle{310, &RenderOptions::shadows},
+                                 Toggle{325, &RenderOptions::smoothFaces}}) {
+        SCOPED_TRACE(toggle.id);
+        const bool before = window->getOptions().*toggle.flag;
+        EXPECT_EQ(window->windowProc(wm::kCommand, static_cast<uint32_t>(toggle.id), 0), 1);
+        EXPECT_EQ(window->getOptions().*toggle.flag, !before);
+        window->windowProc(wm::kCommand, static_cast<uint32_t>(toggle.id), 0);
+        EXPECT_EQ(window->getOptions().*toggle.flag, before);
+    }
+    // Repaint: the frame is drawn again.
+    const int32_t frames = window->getFrameCount();
+    EXPECT_EQ(window->windowProc(wm::kCommand, 400, 0), 1);
+    EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+}
+
+TEST_F(Render3DWindows, WithTexturesOffATexturedFloorGetsNoRecordAndDrawsInItsColour)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    const std::string picture = writeCheckerPicture(testing_support::makeTempFolder("render-textures-off"));
+    ASSERT_FALSE(picture.empty());
+    auto material = std::make_shared<matDesc>();
+    material->setColour(rgbColor(0, 200, 0));
+    material->setTexture(picture, true);
+    material->setTextureSize(24.0, 24.0);
+    const int16_t number = mDocument->getGenInfo()->addMatDesc(material);
+    ASSERT_NE(showFace(*view->getViewScene(), floorRectangle(0, 0, 96, 48, 0, number)), nullptr);
+    EXPECT_EQ(window->windowProc(wm::kCommand, 404, 0), 1);
+    const bool before = readRenderPreferenceRecord(false).textures;
+    if (before) {
+        window->windowProc(wm::kCommand, 23459, 0);
+    }
+    ASSERT_FALSE(window->getOptions().textures);
+    // The capture right after a rebuild was asked for reads back black (the
+    // same after markForRebuild alone): the second is the frame.
+    drawnPicture(*window);
+    const wxImage plain = drawnPicture(*window);
+    EXPECT_TRUE(window->getTextureManager().getMaterialRecords().empty()) << "no material record with textures off";
+    const Location3 middle = view->getDevTrans3().planToDevice3(Location3(6, 6, 0));
+    const int x = static_cast<int>(std::lround(middle.x));
+    const int y = static_cast<int>(std::lround(middle.y));
+    EXPECT_GT(plain.GetGreen(x, y), plain.GetRed(x, y) + 40)
+        << "the material's own green: " << int(plain.GetRed(x, y)) << " " << int(plain.GetGreen(x, y)) << " "
+        << int(plain.GetBlue(x, y));
+    // Textures on again: the record is made and loaded, the checker shows.
+    window->windowProc(wm::kCommand, 23459, 0);
+    drawnPicture(*window);
+    const wxImage textured = drawnPicture(*window);
+    hideFaces(*view->getViewScene());
+    EXPECT_EQ(window->getTextureManager().findById(number).state, TextureRecord::kLoaded);
+    EXPECT_LT(textured.GetGreen(x, y), 100) << "the checker's red or blue, not the green";
+    if (!before) {
+        window->windowProc(wm::kCommand, 23459, 0);
+    }
 }

@@ -398,3 +398,96 @@ TEST(CameraRoad, EachStepAmongWallsChangesTheCamerasPicture)
     }
     EXPECT_TRUE(afterMenu) << "Move Camera Forward did not change the camera's picture";
 }
+
+namespace {
+
+// The dark pixels in the check-mark column left of a menu item's text; -1
+// when the item is not shown.
+int checkMarkInk(const road::Screenshot& shot, const std::string& label)
+{
+    const auto item = road::findText(shot, label, road::Rect{0, 0, shot.width, shot.height});
+    if (!item.has_value()) {
+        return -1;
+    }
+    int ink = 0;
+    for (int y = item->y - 2; y < item->y + item->height + 2; ++y) {
+        for (int x = std::max(item->x - 28, 0); x < item->x - 2; ++x) {
+            if (!shot.contains(x, y)) {
+                continue;
+            }
+            const uint32_t p = shot.at(x, y);
+            const int grey = (int((p >> 16) & 0xFF) * 299 + int((p >> 8) & 0xFF) * 587 + int(p & 0xFF) * 114) / 1000;
+            ink += grey < 128 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+// The 3D menu opened, and the submenu of the item when one is given; the
+// screen with the menus, or nothing.
+std::optional<road::Screenshot> showCameraMenu(road::RoadSession& session, const std::string& submenu)
+{
+    using namespace std::chrono_literals;
+    session.keys({"alt+3"});
+    session.settle();
+    auto menus = session.screenshotWithMenus();
+    if (!menus.has_value() || submenu.empty()) {
+        return menus;
+    }
+    const auto found = road::findText(*menus, submenu, road::Rect{0, 0, menus->width, menus->height});
+    if (!found.has_value()) {
+        return std::nullopt;
+    }
+    session.moveMouse(found->x + found->width / 2, found->y + found->height / 2);
+    session.settle(1000ms);
+    return session.screenshotWithMenus();
+}
+
+void closeMenus(road::RoadSession& session)
+{
+    session.keys({"Escape"});
+    session.keys({"Escape"});
+    session.keys({"Escape"});
+    session.settle();
+}
+
+} // namespace
+
+TEST(CameraRoad, TheTechniqueItemsAndToggleTexturesCarryTheirCheckMarks)
+{
+    road::RoadSession session("road-camera-technique");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const CameraViewStart started = openCameraView(session);
+    ASSERT_EQ(started.failure, "");
+    session.settle();
+    const std::string techniques = "Rendering Techni&ques";
+    for (const auto& [chosen, other] : {std::pair<std::string, std::string>{"&Glass House", "&Standard"},
+                                        {"&Standard", "&Glass House"}}) {
+        SCOPED_TRACE(chosen);
+        ASSERT_EQ(chooseCameraMenuPath(session, {techniques, chosen}), "");
+        session.settle();
+        const auto shown = showCameraMenu(session, techniques);
+        ASSERT_TRUE(shown.has_value()) << "no technique submenu";
+        shown->savePng(road::artifactFolder() / "camera-road-techniques.png");
+        const int chosenInk = checkMarkInk(*shown, chosen);
+        const int otherInk = checkMarkInk(*shown, other);
+        closeMenus(session);
+        ASSERT_GE(chosenInk, 0);
+        ASSERT_GE(otherInk, 0);
+        EXPECT_GT(chosenInk, otherInk + 5) << chosen << " carries no check mark";
+    }
+    // Toggle Textures flips its mark.
+    const auto before = showCameraMenu(session, "");
+    ASSERT_TRUE(before.has_value());
+    const int inkBefore = checkMarkInk(*before, "Toggle &Textures");
+    closeMenus(session);
+    ASSERT_EQ(chooseCameraMenuPath(session, {"Toggle &Textures"}), "");
+    session.settle();
+    const auto after = showCameraMenu(session, "");
+    ASSERT_TRUE(after.has_value());
+    const int inkAfter = checkMarkInk(*after, "Toggle &Textures");
+    closeMenus(session);
+    ASSERT_GE(inkBefore, 0);
+    ASSERT_GE(inkAfter, 0);
+    EXPECT_GT(std::abs(inkAfter - inkBefore), 5) << "the mark did not flip";
+}

@@ -1,0 +1,287 @@
+// The render window's textures: the records its scene needs after every
+// rebuild, their loading before a frame, binding while faces are drawn, the
+// texture coordinates of textured faces, and switching textures on and off.
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+#include <GL/gl.h>
+
+#include "document/genPlanInfo.h"
+#include "error/MessagingSystem.h"
+#include "host/GlxLayer.h"
+#include "images/BillBoard.h"
+#include "materials/matDesc.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
+#include "view3d/Face.h"
+#include "view3d/RenderContextScope.h"
+#include "view3d/RenderScene.h"
+#include "view3d/RenderWindowState.h"
+#include "view3d/ScreenOverlay.h"
+#include "view3d/TextureManager.h"
+#include "document/Document.h"
+#include "images/Backdrop.h"
+#include "shell/fileString.h"
+#include "view3d/TextureTransform.h"
+#include "view3d/viewScene.h"
+
+#ifndef GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT
+#define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
+#endif
+
+namespace {
+
+// A repeat size below one plan unit stands for this size.
+constexpr double kSmallestTile = 1.0;
+constexpr double kSubstituteTile = 20.0;
+constexpr float kLargestAnisotropy = 16.0f;
+
+bool isBillboardPictureFace(const Face& face)
+{
+    return face.mKind == 90 || face.mKind == 113;
+}
+
+} // namespace
+
+TextureManager& Render3DWindow::getTextureManager()
+{
+    return *mState->textman;
+}
+
+bool Render3DWindow::areTexturesLoaded() const
+{
+    return mState->texturesLoaded;
+}
+
+bool Render3DWindow::imagesInGrey() const
+{
+    const TovelView* view = getViewPtr();
+    return getPrefMgr().getFlag(kPrefAlwaysDisplayImagesInColor) && view != nullptr && view->isColorOff();
+}
+
+void Render3DWindow::rebuildTextureList()
+{
+    State& state = *mState;
+    TextureManager& textures = *state.textman;
+    textures.clearInUseMarks();
+    textures.clearExaminedMaterials();
+    textures.clearReportedPaths();
+    for (const std::vector<Face*>* list : {&state.lists.opaqueFaces, &state.lists.texturedFaces,
+                                           &state.lists.translucentFaces, &state.lists.translucentTexturedFaces}) {
+        collectMaterialTextures(*list);
+    }
+    collectBillboardTextures(state.lists.turningImageFaces);
+    collectBillboardTextures(state.lists.imageFaces);
+    textures.purgeUnused();
+    state.texturesLoaded = false;
+}
+
+void Render3DWindow::collectMaterialTextures(const std::vector<Face*>& faces)
+{
+    State& state = *mState;
+    TovelView* view = getViewPtr();
+    genPlanInfo* defaults = view != nullptr ? view->getGenInfo() : nullptr;
+    if (defaults == nullptr || !state.options.textures || drawsVectorView()) {
+        return;
+    }
+    TextureManager& textures = *state.textman;
+    const bool grey = view->isColorOff();
+    for (const Face* face : faces) {
+        const int32_t number = faceMaterialNumber(*face);
+        auto* material = number >= 0 ? const_cast<matDesc*>(face->getMaterial(defaults)) : nullptr;
+        if (material == nullptr || material->isVacant() || textures.isMissing(material) ||
+            material->hasNoTexture()) {
+            continue;
+        }
+        matDesc* checked = textures.checkMaterialTexture(*face, defaults);
+        TextureRecord record;
+        record.sourceImage = textures.getMaterialImage(checked);
+        record.path = checked != nullptr ? checked->getTexturePath() : std::string();
+        if (record.path.empty()) {
+            continue;
+        }
+        record.tileWidth = checked->getTextureWidth();
+        record.tileHeight = checked->getTextureHeight();
+        record.grey = grey ? 1 : 0;
+        textures.addById(static_cast<int16_t>(number), record);
+    }
+}
+
+void Render3DWindow::collectBillboardTextures(const std::vector<Face*>& faces)
+{
+    TextureManager& textures = *mState->textman;
+    const TovelView* view = getViewPtr();
+    const bool grey = getPrefMgr().getFlag(kPrefAlwaysDisplayImagesInColor) && view != nullptr && view->isColorOff();
+    for (const Face* face : faces) {
+        const auto* billboard = isBillboardPictureFace(*face) ? dynamic_cast<const BillBoard*>(face->getOwnerObject()) : nullptr;
+        if (billboard == nullptr || billboard->getImagePath().empty()) {
+            continue;
+        }
+        TextureRecord record;
+        record.path = billboard->getImagePath();
+        record.nearest = 1;
+        record.keyColour = billboard->getTransparencyColor();
+        record.keyTolerance = billboard->getTransparencyTolerance();
+        record.useKeyColour = billboard->usesCustomTransparency() ? 1 : 0;
+        record.grey = grey ? 1 : 0;
+        textures.addBillboard(BillboardTextureKey::of(*billboard), record);
+    }
+}
+
+float Render3DWindow::textureAnisotropy() const
+{
+    if (!mState->options.anisotropicFiltering) {
+        return 0.0f;
+    }
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions == nullptr || std::string(extensions).find("GL_EXT_texture_filter_anisotropic") == std::string::npos) {
+        return 0.0f;
+    }
+    float largest = 0.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &largest);
+    return std::min(largest, kLargestAnisotropy);
+}
+
+void Render3DWindow::loadTextures()
+{
+    State& state = *mState;
+    if (state.texturesLoaded || !host::hasCurrentGLContext()) {
+        return;
+    }
+    if (state.textman == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "textman != NULL");
+        throw std::runtime_error("textman not allocated.");
+    }
+    // Lists compiled before hold the texture names of then.
+    if (state.textman->hasPending()) {
+        dropDisplayLists();
+    }
+    const float anisotropy = textureAnisotropy();
+    const auto interrupted = [this] { return isCancelRequested(); };
+    bool complete = true;
+    if (state.options.textures) {
+        complete = state.textman->loadPendingById(anisotropy, interrupted) && complete;
+    }
+    if (state.options.showImages) {
+        complete = state.textman->loadPendingBillboards(anisotropy, interrupted) && complete;
+    }
+    state.texturesLoaded = complete;
+}
+
+bool Render3DWindow::bindMaterialTexture(int32_t material)
+{
+    State& state = *mState;
+    if (material < 0 || !state.options.textures) {
+        return false;
+    }
+    TextureRecord& record = state.textman->findById(material);
+    if (material != state.lastTexture) {
+        state.lastTexture = material;
+        record.bind();
+        glAlphaFunc(GL_GREATER, 0.05f);
+        if (record.hasAlpha()) {
+            glEnable(GL_ALPHA_TEST);
+        } else {
+            glDisable(GL_ALPHA_TEST);
+        }
+    }
+    return record.state == TextureRecord::kLoaded;
+}
+
+bool Render3DWindow::bindBillboardTexture(const BillBoard& billboard)
+{
+    return mState->textman->findByBillboard(BillboardTextureKey::of(billboard)).bind();
+}
+
+void Render3DWindow::resetTextures()
+{
+    State& state = *mState;
+    {
+        std::optional<ScopedGLContext> scope;
+        if (!host::hasCurrentGLContext() && state.contextCreated) {
+            scope.emplace([this] { return makeContextCurrent(); });
+        }
+        state.textman->clear();
+    }
+    state.texturesLoaded = false;
+    state.lastTexture = -999;
+    markForRebuild();
+}
+
+void Render3DWindow::toggleTextures()
+{
+    RenderPreferenceRecord record = readRenderPreferenceRecord(false);
+    record.textures = !record.textures;
+    writeRenderPreferenceRecord(false, record);
+    refreshMenus();
+    resetTextures();
+    dropDisplayLists();
+    mState->options.loadPreview(readRenderPreferenceRecord(false));
+    refreshWindow();
+}
+
+bool Render3DWindow::faceTextureCoordinates(const Face& face, int32_t material,
+                                            std::vector<std::array<float, 2>>& coordinates) const
+{
+    const TovelView* view = getViewPtr();
+    const genPlanInfo* defaults = view != nullptr ? view->getGenInfo() : nullptr;
+    const matDesc* description = face.getMaterial(defaults);
+    TextureTransform transform;
+    const double turn = face.hasFlag(Face::kTextureTurned) ? 270.0 : 0.0;
+    if (description != nullptr) {
+        transform.setup(&face, turn + description->getTextureRotation(), description->getTextureOffsetX(),
+                        description->getTextureOffsetY());
+    } else {
+        transform.setup(&face, turn, 0.0, 0.0);
+    }
+    const TextureRecord& record = mState->textman->findById(material);
+    const double width = record.tileWidth < kSmallestTile ? kSubstituteTile : record.tileWidth;
+    const double height = record.tileHeight < kSmallestTile ? kSubstituteTile : record.tileHeight;
+    transform.setRanges(width, height);
+    coordinates.resize(static_cast<size_t>(face.getVertexCount()));
+    for (int32_t i = 0; i < face.getVertexCount(); ++i) {
+        coordinates[static_cast<size_t>(i)] = {static_cast<float>(transform.u(i)), static_cast<float>(transform.v(i))};
+    }
+    return true;
+}
+
+BackdropScreenOverlay& Render3DWindow::getBackdropOverlay()
+{
+    return *mState->backdropOverlay;
+}
+
+void Render3DWindow::drawBackdrop()
+{
+    State& state = *mState;
+    const int32_t width = state.viewport[4];
+    const int32_t height = state.viewport[5];
+    if (width < 10 || height < 10 || !showsBackdrop()) {
+        return;
+    }
+    TovelView* view = getViewPtr();
+    genPlanInfo* settings = view != nullptr ? view->getGenInfo() : nullptr;
+    if (settings == nullptr) {
+        return;
+    }
+    const std::string& path = settings->getBackdrop().getImagePath();
+    const fileString file(path);
+    if (!file.exists() && file.getArchivePath().empty()) {
+        return;
+    }
+    state.backdropOverlay->setImage(path, width, height, 1.0f, imagesInGrey());
+    state.backdropOverlay->draw(width, height, state.options.textureBackdrop);
+}
+
+void Render3DWindow::invalidateCADOverlays()
+{
+    mState->cadOverlayBehind->invalidate();
+    mState->cadOverlayFront->invalidate();
+}
+
+void Render3DWindow::releaseOverlayTextures()
+{
+    mState->backdropOverlay->releaseTextures();
+    mState->cadOverlayBehind->releaseTextures();
+    mState->cadOverlayFront->releaseTextures();
+}
