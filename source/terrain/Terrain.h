@@ -136,6 +136,8 @@ public:
     uint32_t getStageFlags() const { return mStageFlags; }
     void setStageFlags(uint32_t flags) { mStageFlags = flags; }
     bool needsRebuild() const { return (mStageFlags & kAllStagesWait) != 0; }
+    // The heights are built (the interpolation stage is not stale).
+    bool hasBuiltHeights() const { return mInterpolator != nullptr && (mStageFlags & kInterpolationWaits) == 0; }
     MasterInterpolator& getMasterInterpolator();
     TerrainElevationSource& getElevationSource();
     // Builds the waiting stages under a progress dialog (title string 2822

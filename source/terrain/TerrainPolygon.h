@@ -48,6 +48,20 @@ public:
     void sideAndWeight(const Location2& point, double width, int& side, double& weight) const;
     void setClosed(bool closed) { mClosed = closed; }
 
+    // Cuts every side (and the holes' sides) so that no step exceeds the
+    // spacing; z runs straight along a side.
+    void densify(double spacing);
+    // Every vertex, the holes' too, at the height.
+    void setHeight(double z);
+    // Tags the outline and its holes.
+    void setTagAll(int32_t tag);
+    // On some side within 0.001 (the closing side only when closed).
+    bool onBoundary(const Location3& point) const;
+    // Inserts the points where the sides of the two polygons cross into
+    // both (each point into a polygon only where it is not within 0.001 of
+    // that side's ends), with the height of the side it lies on.
+    void insertIntersections(TerrainPolygon& other);
+
     // Stored form: the closed byte, the tag, the counted vertices and the
     // counted holes (older streams: a byte after each vertex, no holes).
     // Reading replaces everything; damaged counts throw a stream error.
