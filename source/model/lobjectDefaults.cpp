@@ -578,6 +578,10 @@ lobject* lobject::copyToPlan(basePlan* plan, const Location2& offset, bool move)
     if (copy == nullptr) {
         return nullptr;
     }
+    if (!copy->canPlaceIn(plan)) {
+        delete copy;
+        return nullptr;
+    }
     if (move) {
         const Location2 insertPoint = copy->getInsertPoint();
         copy->move(Location3(offset.x - insertPoint.x, offset.y - insertPoint.y, 0.0));

@@ -158,7 +158,7 @@ public:
     // the placement goes on; No, or a dismissed question, keeps it and
     // refuses the placement. Other plans, or a document without a terrain,
     // take the copy without a question.
-    bool canPlaceIn(basePlan* target) const;
+    bool canPlaceIn(basePlan* target) const override;
 
     // --- Surface and stream (TerrainStream.cpp) ------------------------------
     // The triangulated surface (empty until built or read).
@@ -194,6 +194,9 @@ public:
 
 private:
     void buildInterpolation();
+    // The surface stage: the perimeter, the elevation data and lines, then
+    // the triangulation and its refinement.
+    void generateSurface();
 
     uint32_t mStageFlags = kAllDirty;
     std::unique_ptr<MasterInterpolator> mInterpolator;

@@ -88,7 +88,9 @@ Location3* TerrainSurface::newPoint(const Location3& point)
 
 void TerrainSurface::reportProgress(int32_t percent) const
 {
-    if (mTerrain != nullptr) {
+    // Outside a build (no progress dialog) there is nothing to show or
+    // cancel.
+    if (mTerrain != nullptr && mTerrain->getProgressDialog() != nullptr) {
         mTerrain->reportProgress(std::min(percent, 100));
     }
 }
@@ -194,7 +196,7 @@ void TerrainSurface::triangulate(bool quick)
     if (!quick) {
         refine();
     }
-    if (mTerrain != nullptr) {
+    if (mTerrain != nullptr && mTerrain->getProgressDialog() != nullptr) {
         mTerrain->checkCancelled();
     }
     for (TerrainTriangle* triangle : allItems(mTriangles)) {

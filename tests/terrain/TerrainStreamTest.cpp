@@ -37,6 +37,7 @@ struct TerrainStream : HeightFloor {
         build();
         terrain.setStageFlags(0x80000010);
         TerrainSurface& surface = terrain.getTerrainSurface();
+        surface.clear();
         surface.start(TerrainSpace::TerrainBox{0, 100, 0, 100, 0, 20});
         for (const Location3& p : {Location3(0, 0, 1), Location3(100, 0, 2), Location3(0, 100, 3),
                                    Location3(100, 100, 4)}) {
