@@ -27,6 +27,8 @@ public:
     // the terrain they joined.
     Terrain(const Terrain& other);
     Terrain& operator=(const Terrain&) = delete;
+    // A copy for the clipboard or another plan (see the copy constructor).
+    lobject* clone() const override { return new Terrain(*this); }
     // The objects still linked to it no longer name it. The plan keeps its
     // elevation data: a terrain that goes because another takes its place
     // (a copy, a replaced or reverted document) must not take the plan's
