@@ -152,6 +152,13 @@ public:
     // stage waits again.
     void clearBuilt();
 
+    // --- Shadows (TerrainShadow.cpp) -----------------------------------------------
+    // The shadow of a caster (its outline points, in 3D) in the light's
+    // direction, on the ground: closed polylines (owned by the caller)
+    // inside the terrain's outline; shadows under 10 square inches are left
+    // out.
+    void projectShadow(std::vector<polyLine*>& out, const Location3* points, int32_t count, const Location3& light);
+
     // --- Placement of a copy (TerrainPlacement.cpp) ---------------------------
     // Before a copy of a terrain is placed into the floor plan: where the
     // document already has a terrain the user is asked (272031900) whether

@@ -2,6 +2,7 @@
 // surface interpolator, the master's choice, break regions and the
 // terrain's build.
 #include "HeightFloor.h"
+#include "cad/Line.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -523,6 +524,44 @@ TEST_F(HeightFloor, ABuiltTerrainHasARefinedSurfaceThatItsFacesAndHeightsFollow)
     EXPECT_EQ(ground, triangles.size());
     EXPECT_EQ(skirt, loops[0].points.size());
     EXPECT_TRUE((terrain.getStageFlags() & Terrain::kDirtyFaces) == 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeightFloor, ShadowsFollowTheLightToTheGroundInsideTheSiteAndSmallOnesAreDropped)
+{
+    terrain.setKernel(0);
+    addPoint(10, 10, 0);
+    addPoint(90, 10, 0);
+    addPoint(10, 90, 0);
+    addPoint(90, 90, 0);
+    build();
+    auto shadowArea = [&](double x0, double y0, double side, size_t& pieces) {
+        const Location3 caster[4] = {Location3(x0, y0, 10), Location3(x0 + side, y0, 10),
+                                     Location3(x0 + side, y0 + side, 10), Location3(x0, y0 + side, 10)};
+        std::vector<polyLine*> out;
+        // Light falling at 45 degrees towards +x: the shadow lies 10 east.
+        terrain.projectShadow(out, caster, 4, Location3(1, 0, -1));
+        pieces = out.size();
+        double area = 0.0;
+        for (polyLine* shadow : out) {
+            for (const Line* edge : shadow->getEdges()) {
+                EXPECT_GE(edge->getStart().x, x0 + 10 - 1e-6);
+            }
+            area += std::fabs(shadow->getSignedArea());
+            delete shadow;
+        }
+        return area;
+    };
+    size_t pieces = 0;
+    EXPECT_NEAR(shadowArea(40, 40, 20, pieces), 400.0, 1e-6);
+    EXPECT_EQ(pieces, 1u);
+    EXPECT_NEAR(shadowArea(80, 40, 20, pieces), 200.0, 1e-6) << "cut at the site's edge";
+    EXPECT_EQ(shadowArea(40, 40, 3, pieces), 0.0) << "9 square inches";
+    EXPECT_EQ(pieces, 0u);
+    EXPECT_NEAR(shadowArea(40, 40, 4, pieces), 16.0, 1e-6);
 }
 
 } // namespace
