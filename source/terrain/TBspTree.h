@@ -59,6 +59,8 @@ public:
     struct Place {
         double x;
         double y;
+        // The squared radius of an item with an extent (0 for points).
+        double radiusSquared = 0.0;
     };
     const std::vector<Place>& getPlaces() const { return mPlaces; }
     int32_t getItemCount() const { return mItemCount; }
@@ -111,7 +113,11 @@ private:
     {
         using Traits = TBspItemTraits<Item>;
         mItems.push_back(item);
-        mPlaces.push_back(Place{Traits::x(*item), Traits::y(*item)});
+        double radiusSquared = 0.0;
+        if constexpr (TBspItemWithExtent<Traits, Item>) {
+            radiusSquared = Traits::radius(*item) * Traits::radius(*item);
+        }
+        mPlaces.push_back(Place{Traits::x(*item), Traits::y(*item), radiusSquared});
         ++mItemCount;
     }
 
@@ -128,6 +134,13 @@ private:
             TerrainBox lower;
             TerrainBox upper;
             mBox.split(lower, upper, mLineStart, mLineEnd);
+            if constexpr (TBspItemWithExtent<TBspItemTraits<Item>, Item>) {
+                // Items with an extent are found by their circles, not by
+                // stored weights: their halves keep the whole height, so
+                // that the lines keep crossing both ways and few circles
+                // lie across them.
+                upper.yTo = mBox.yTo;
+            }
             mLeft = std::make_unique<TBspNode>(lower, this);
             mRight = std::make_unique<TBspNode>(upper, this);
         }
@@ -147,14 +160,14 @@ private:
         mPlaces.resize(kept);
     }
 
-    // Takes the items for which the test holds out of the list, in list
-    // order, appending them to out.
+    // Takes the items for which the test (of the item and its place) holds
+    // out of the list, in list order, appending them to out.
     template <class Test>
     void takeOut(Test&& test, std::vector<Item*>& out)
     {
         size_t kept = 0;
         for (size_t i = 0; i < mItems.size(); ++i) {
-            if (test(*mItems[i])) {
+            if (test(*mItems[i], mPlaces[i])) {
                 out.push_back(mItems[i]);
                 --mItemCount;
                 continue;
@@ -251,7 +264,7 @@ public:
             for (size_t i = 0; i < items.size(); ++i) {
                 if (items[i] == item) {
                     std::vector<Item*> taken;
-                    node->takeOut([item](const Item& candidate) { return &candidate == item; }, taken);
+                    node->takeOut([item](const Item& candidate, const auto&) { return &candidate == item; }, taken);
                     --mCount;
                     return true;
                 }
@@ -272,7 +285,14 @@ public:
     {
         const size_t before = list.size();
         for (Node* node = mRoot; node != nullptr;) {
-            node->takeOut([x, y](const Item& item) { return Traits::inCircleMargin(item, x, y) > 0.0; }, list);
+            // The places hold each circle, so the items are not read.
+            node->takeOut(
+                [x, y](const Item&, const typename Node::Place& place) {
+                    const double dx = x - place.x;
+                    const double dy = y - place.y;
+                    return place.radiusSquared - (dx * dx + dy * dy) > 0.0;
+                },
+                list);
             node = node->hasChildren() ? node->getChild(node->sideOf(x, y)) : nullptr;
         }
         mCount -= int32_t(list.size() - before);

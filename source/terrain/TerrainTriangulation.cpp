@@ -456,7 +456,11 @@ bool TerrainSurface::splitEdge(const TerrainEdge& edge)
     if (!insertPoint(point.get(), true)) {
         return false;
     }
-    point->z = heightFor(*point, mInterpolateNewPoints);
+    // Without a source of heights the point keeps the edge's height, which
+    // is the surface's height there.
+    if ((mTerrain != nullptr && mTerrain->hasBuiltHeights()) || mHeightSource) {
+        point->z = heightFor(*point, mInterpolateNewPoints);
+    }
     Location3* stored = point.release();
     if (mPoints.getCount() == 0) {
         mLowest = mHighest = stored->z;
