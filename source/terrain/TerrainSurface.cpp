@@ -322,13 +322,7 @@ void TerrainSurface::addPoint(const Location3& point)
     if (mPoints.getRoot() == nullptr || mPoints.findPoint(point.x, point.y) != nullptr) {
         return;
     }
-    if (mPoints.getCount() == 0) {
-        mLowest = mHighest = point.z;
-    } else {
-        mLowest = std::min(mLowest, point.z);
-        mHighest = std::max(mHighest, point.z);
-    }
-    mPoints.insert(new Location3(point));
+    storePoint(new Location3(point));
 }
 
 void TerrainSurface::addTriangle(TerrainTriangle* triangle)

@@ -244,6 +244,9 @@ private:
     bool insideHole(const Location3& point) const;
     void reportProgress(int32_t percent) const;
     Location3* newPoint(const Location3& point);
+    // Files the point (owned from now on) in the point tree and the height
+    // range.
+    Location3* storePoint(Location3* point);
 
     Terrain* mTerrain;
     TBspTree<Location3> mPoints{64};

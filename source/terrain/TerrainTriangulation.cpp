@@ -75,7 +75,12 @@ double TerrainSurface::heightFor(const Location3& point, bool interpolate) const
 
 Location3* TerrainSurface::newPoint(const Location3& point)
 {
-    auto* stored = new Location3(point);
+    return storePoint(new Location3(point));
+}
+
+Location3* TerrainSurface::storePoint(Location3* stored)
+{
+    const Location3& point = *stored;
     if (mPoints.getCount() == 0) {
         mLowest = mHighest = point.z;
     } else {
@@ -461,14 +466,7 @@ bool TerrainSurface::splitEdge(const TerrainEdge& edge)
     if ((mTerrain != nullptr && mTerrain->hasBuiltHeights()) || mHeightSource) {
         point->z = heightFor(*point, mInterpolateNewPoints);
     }
-    Location3* stored = point.release();
-    if (mPoints.getCount() == 0) {
-        mLowest = mHighest = stored->z;
-    } else {
-        mLowest = std::min(mLowest, stored->z);
-        mHighest = std::max(mHighest, stored->z);
-    }
-    mPoints.insert(stored);
+    storePoint(point.release());
     return true;
 }
 

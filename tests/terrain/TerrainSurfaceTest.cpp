@@ -30,7 +30,7 @@ TerrainPolygon polygon(std::vector<Location3> points, bool closed)
     return p;
 }
 
-TerrainPolygon square(double x0, double y0, double x1, double y1)
+TerrainPolygon siteSquare(double x0, double y0, double x1, double y1)
 {
     return polygon({{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}, true);
 }
@@ -77,7 +77,7 @@ TEST(TerrainSurfaceBuild, ARefinedSurfaceOfRandomPointsIsDelaunayAndKeepsItsOutl
     std::uniform_real_distribution<double> height(-20.0, 80.0);
     TerrainSurface surface(nullptr);
     surface.setTriangleSize(90.0);
-    surface.setPerimeter(square(0, 0, 1000, 1000), true);
+    surface.setPerimeter(siteSquare(0, 0, 1000, 1000), true);
     for (int i = 0; i < 400; ++i) {
         surface.addSamplePoint(Location3(coordinate(random), coordinate(random), height(random)));
     }
@@ -147,7 +147,7 @@ TEST(TerrainSurfaceBuild, ATriangleWhoseLongestSideIsTheSizeIsNotSplit)
         TerrainSurface surface(nullptr);
         surface.setTriangleSize(1000.0);
         // The corners are samples: no outline is cut into steps.
-        surface.setPerimeter(square(-1, -1, 11, 11), false);
+        surface.setPerimeter(siteSquare(-1, -1, 11, 11), false);
         for (const Location3& corner : {Location3(0, 0, 0), Location3(10, 0, 0), Location3(10, 10, 0), Location3(0, 10, 0)}) {
             surface.addSamplePoint(corner);
         }
@@ -162,8 +162,8 @@ TEST(TerrainSurfaceBuild, OutlinePointsOutsideThePerimeterOrInACutFootprintAreLe
 {
     TerrainSurface surface(nullptr);
     surface.setTriangleSize(3000.0);
-    surface.setPerimeter(square(0, 0, 100, 100), true);
-    surface.addPolygon(square(35, 40, 65, 60), TerrainSurface::kOutlineHole);
+    surface.setPerimeter(siteSquare(0, 0, 100, 100), true);
+    surface.addPolygon(siteSquare(35, 40, 65, 60), TerrainSurface::kOutlineHole);
     // A plain outline from outside through the hole, and an elevation line
     // with a point in the hole.
     surface.addPolygon(polygon({{-30, 20, 0}, {20, 20, 0}, {50, 50, 0}, {80, 20, 0}}, false),
@@ -203,7 +203,7 @@ TEST(TerrainSurfaceBuild, CrossingOutlinesShareAPointExceptTwoElevationLines)
                          Case{TerrainSurface::kOutlineElevationLine, TerrainSurface::kOutlineElevationLine, false}}) {
         TerrainSurface surface(nullptr);
         surface.setTriangleSize(3000.0);
-        surface.setPerimeter(square(0, 0, 100, 100), false);
+        surface.setPerimeter(siteSquare(0, 0, 100, 100), false);
         surface.addPolygon(polygon({{10, 10, 0}, {90, 90, 8}}, false), c.first);
         surface.addPolygon(polygon({{10, 90, 0}, {90, 10, 0}}, false), c.second);
         const auto& outlines = surface.getOutlines();
@@ -224,8 +224,8 @@ TEST(TerrainSurfaceBuild, CrossingOutlinesShareAPointExceptTwoElevationLines)
 
 TEST(TerrainSurfaceBuild, AHoleGivesAClockwiseOuterAndACounterClockwiseInnerLoop)
 {
-    TerrainPolygon outline = square(0, 0, 100, 80);
-    outline.setHoles({square(30, 30, 60, 50)});
+    TerrainPolygon outline = siteSquare(0, 0, 100, 80);
+    outline.setHoles({siteSquare(30, 30, 60, 50)});
     TerrainSurface surface(nullptr);
     surface.setTriangleSize(40.0);
     surface.setPerimeter(outline, true);
@@ -276,7 +276,7 @@ TEST(TerrainSurfaceBuild, HeightsOfTheSurfaceComeFromItsTriangles)
 {
     TerrainSurface surface(nullptr);
     surface.setTriangleSize(1000.0);
-    surface.setPerimeter(square(-1, -1, 11, 11), false);
+    surface.setPerimeter(siteSquare(-1, -1, 11, 11), false);
     // A tilted plane: z = 2x + 3y.
     for (const Location3& p : {Location3(0, 0, 0), Location3(10, 0, 20), Location3(10, 10, 50), Location3(0, 10, 30),
                                Location3(4, 6, 26)}) {
