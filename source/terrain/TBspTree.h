@@ -315,6 +315,22 @@ public:
         return nullptr;
     }
 
+    // The stored point equal to (x, y, z) exactly, or null: a point that
+    // differs in z only is another point.
+    Item* findSamePoint(double x, double y, double z) const
+    {
+        for (const Node* node = mRoot; node != nullptr;) {
+            const auto& places = node->getPlaces();
+            for (size_t i = 0; i < places.size(); ++i) {
+                if (places[i].x == x && places[i].y == y && node->getItems()[i]->z == z) {
+                    return node->getItems()[i];
+                }
+            }
+            node = node->hasChildren() ? node->getChild(node->sideOf(x, y)) : nullptr;
+        }
+        return nullptr;
+    }
+
     // The first stored item equal in x and y (z ignored), walking like
     // findPoint; null when none is.
     Item* findPointExact(double x, double y) const

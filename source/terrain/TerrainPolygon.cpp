@@ -1,6 +1,7 @@
 // Building, sampling and testing terrain polygons.
 #include "terrain/TerrainPolygon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -88,12 +89,10 @@ bool TerrainPolygon::contains(const Location2& point) const
     }
     bool inside = false;
     crossRing(point, inside);
-    for (const TerrainPolygon& hole : mHoles) {
-        if (hole.mVertices.size() >= 3) {
-            hole.crossRing(point, inside);
-        }
-    }
-    return inside;
+    // Inside the outline and in none of its holes; a hole's own children
+    // (islands) are inside again.
+    return inside && std::none_of(mHoles.begin(), mHoles.end(),
+                                  [&](const TerrainPolygon& hole) { return hole.contains(point); });
 }
 
 } // namespace TerrainSpace

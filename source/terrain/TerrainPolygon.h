@@ -35,8 +35,9 @@ public:
     // closed polygon too) cut into the fewest equal pieces that are not;
     // z runs straight along a side. The holes are not sampled.
     std::vector<Location3> sample(double spacing) const;
-    // Inside by the even-odd rule over the outline and its holes, so that a
-    // point in a hole is outside.
+    // Inside the outline (even-odd) and inside none of its holes, each hole
+    // tested the same way, so that a point in a hole is outside and a point
+    // on an island in a hole inside.
     bool contains(const Location2& point) const;
 
     // The box of the outline's vertices (all zero without vertices).

@@ -328,3 +328,83 @@ TEST(TerrainTriangleTree, ACircleAcrossOrTouchingASplitLineStaysInTheInnerNode)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TerrainGeometry, SegmentsMeetOnlyWhereTheyCrossOrTouchAndTheCrossingLiesInBoth)
+{
+    struct Case {
+        Location3 a, b, c, d;
+        bool meet;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {10, 10, 0}, {0, 10, 0}, {10, 0, 0}, true},   // crossing
+        {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 5, 0}, true},    // touching ends
+        {{0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {15, 0, 0}, false},    // overlapping along one line
+        {{0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {10, 1, 0}, false},    // parallel
+        {{0, 0, 0}, {10, 0, 0}, {11, -1, 0}, {11, 1, 0}, false},  // past the end
+        {{0.1, 0.3, 0}, {7.7, 3.9, 0}, {2.2, 4.4, 0}, {6.6, -1.3, 0}, true},
+    };
+    for (const Case& c : cases) {
+        Location3 a = c.a, b = c.b, p = c.c, q = c.d;
+        Location3 at(-99, -99, 0);
+        EXPECT_EQ(TerrainSpace::TerrainEdge({&a, &b}).intersect(TerrainSpace::TerrainEdge{&p, &q}, at), c.meet)
+            << c.c.x << ", " << c.c.y;
+        if (c.meet) {
+            for (const auto& [s, t] : {std::pair{a, b}, std::pair{p, q}}) {
+                EXPECT_GE(at.x, std::min(s.x, t.x));
+                EXPECT_LE(at.x, std::max(s.x, t.x));
+                EXPECT_GE(at.y, std::min(s.y, t.y));
+                EXPECT_LE(at.y, std::max(s.y, t.y));
+            }
+        }
+    }
+}
+
+TEST(TerrainGeometry, ATrianglesHeightIsItsCornersHeightAtItsCornersAndZeroWhenFlatInPlan)
+{
+    Location3 a(0, 0, 1), b(10, 0, 4), c(2, 8, 9);
+    TerrainTriangle t;
+    t.vertices[0] = &a;
+    t.vertices[1] = &b;
+    t.vertices[2] = &c;
+    for (const Location3* v : {&a, &b, &c}) {
+        EXPECT_NEAR(t.heightAt(v->x, v->y), v->z, 1e-12);
+    }
+    Location3 d(5, 0, 3), e(20, 0, 7);
+    TerrainTriangle line;
+    line.vertices[0] = &a;
+    line.vertices[1] = &d;
+    line.vertices[2] = &e;
+    const testing_support::ReportWatch watch(true);
+    EXPECT_EQ(line.heightAt(3, 0), 0.0);
+    EXPECT_EQ(watch.count("314010041"), 1);
+}
+
+TEST(TerrainGeometry, APointInAHoleIsOutsideAndOnAnIslandInTheHoleInside)
+{
+    TerrainPolygon island = siteSquare(40, 40, 60, 60);
+    TerrainPolygon hole = siteSquare(20, 20, 80, 80);
+    hole.setHoles({island});
+    TerrainPolygon outline = siteSquare(0, 0, 100, 100);
+    outline.setHoles({hole});
+    EXPECT_TRUE(outline.contains(Location2(10, 10)));
+    EXPECT_FALSE(outline.contains(Location2(30, 30))) << "in the hole";
+    EXPECT_TRUE(outline.contains(Location2(50, 50))) << "on the island";
+    EXPECT_FALSE(outline.contains(Location2(150, 50)));
+}
+
+TEST(TerrainGeometry, TheSamePointIsEqualInAllThreeValues)
+{
+    TerrainSpace::TBspTree<Location3> tree;
+    TerrainBox box;
+    box.xTo = 10;
+    box.yTo = 10;
+    tree.createRoot(box);
+    tree.insert(new Location3(1, 2, 3));
+    EXPECT_NE(tree.findSamePoint(1, 2, 3), nullptr);
+    EXPECT_EQ(tree.findSamePoint(1, 2, 3.5), nullptr) << "differs in z only";
+    EXPECT_NE(tree.findPoint(1, 2), nullptr) << "the plan lookup ignores z";
+}
+
+} // namespace
