@@ -70,6 +70,51 @@ TEST_F(TerrainStream, TodaysLayoutComesBackBitForBit)
     EXPECT_EQ(terrainBytesOf(back), first);
 }
 
+TEST_F(TerrainStream, ABuiltSurfaceComesBackTriangleForTriangle)
+{
+    addPoint(10, 10, 1.5);
+    addPoint(90, 10, 5.5);
+    addPoint(10, 90, 9.5);
+    addPoint(47, 52, 20);
+    addPoint(90, 90, 13.5);
+    build();
+    const TerrainSurface& surface = terrain.getTerrainSurface();
+    ASSERT_GT(surface.getTriangleCount(), 20);
+    const std::vector<uint8_t> first = terrainBytesOf(terrain);
+    Terrain back;
+    memoryBufferIOStream in(first);
+    in.setVersion(kVersionNewest);
+    back.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    const TerrainSurface& read = back.getTerrainSurface();
+    EXPECT_EQ(read.getTriangleCount(), surface.getTriangleCount());
+    EXPECT_EQ(read.getPointTree().getCount(), surface.getPointTree().getCount());
+    EXPECT_EQ(read.minPointHeight(), surface.minPointHeight());
+    EXPECT_EQ(read.maxPointHeight(), surface.maxPointHeight());
+    EXPECT_EQ(read.planArea(), surface.planArea());
+    // Every triangle in the order written, with its corners and neighbours.
+    std::vector<const TerrainTriangle*> written;
+    std::vector<const TerrainTriangle*> readBack;
+    TerrainSpace::TreeCursor<TerrainTriangle> a{surface.getTriangleTree().getRootSlot()};
+    for (const TerrainTriangle* t = a.first(); t != nullptr; t = a.next()) {
+        written.push_back(t);
+    }
+    TerrainSpace::TreeCursor<TerrainTriangle> b{read.getTriangleTree().getRootSlot()};
+    for (const TerrainTriangle* t = b.first(); t != nullptr; t = b.next()) {
+        readBack.push_back(t);
+    }
+    ASSERT_EQ(readBack.size(), written.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(readBack[i]->vertices[k]->x, written[i]->vertices[k]->x);
+            EXPECT_EQ(readBack[i]->vertices[k]->z, written[i]->vertices[k]->z);
+            EXPECT_EQ(readBack[i]->neighbours[k] == nullptr, written[i]->neighbours[k] == nullptr);
+        }
+        EXPECT_EQ(readBack[i]->radius, written[i]->radius);
+    }
+    EXPECT_EQ(terrainBytesOf(back), first) << "written again: the same bytes";
+}
+
 TEST_F(TerrainStream, CutAndDamagedStreamsAreRefused)
 {
     prepare();
