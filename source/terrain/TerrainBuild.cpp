@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "dialogs/progressDlg.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
 #include "shell/StringTable.h"
 #include "terrain/Interpolator.h"
 #include "terrain/RetainingWall.h"
@@ -19,6 +21,8 @@ namespace {
 constexpr int16_t kInterpolatingTitle = 2822;
 // ... and of the surface stage ("Generating surface").
 constexpr int16_t kGeneratingSurfaceTitle = 2823;
+// The settings' triangle size asks for more triangles than a surface holds.
+constexpr int kTooManyTriangles = 272032020;
 
 } // namespace
 
@@ -125,6 +129,11 @@ void Terrain::generateSurface()
         surface.addPolygon(line->getOutline(), TerrainSurface::kOutlineElevationLine);
     }
     surface.triangulate(false);
+    if (surface.wasCapped()) {
+        // The settings ask for more triangles than the surface makes: the
+        // coarser surface stands, and the user is told.
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kTooManyTriangles);
+    }
 }
 
 void Terrain::clearBuilt()

@@ -177,6 +177,7 @@ public:
     // in a hole are hidden. False when cancelled through the terrain.
     void triangulate(bool quick);
     bool wasCapped() const { return mCapped; }
+    void setMostTriangles(int32_t most) { mMostTriangles = most; }
     const std::vector<TerrainPolygon>& getOutlines() const { return mPolygons; }
     const std::vector<TerrainPolygon>& getHoles() const { return mHoles; }
 
@@ -262,6 +263,7 @@ private:
     std::unordered_map<TerrainTriangle*, std::multimap<double, TerrainTriangle*>::iterator> mRefineIndex;
     bool mInterpolateNewPoints = true;
     bool mCapped = false;
+    int32_t mMostTriangles = kMostTriangles;
     double mTriangleSize = 0.0;
     std::function<double(const Location3&, bool)> mHeightSource;
     // The corners of the triangle that holds every point while inserting.

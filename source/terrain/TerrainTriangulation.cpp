@@ -429,7 +429,7 @@ void TerrainSurface::refine()
     const int32_t target = mTerrain != nullptr ? std::max(1, mTerrain->getProperties().triangleCount) : 1;
     int32_t splits = 0;
     while (!mRefineQueue.empty()) {
-        if (mTriangles.getCount() >= kMostTriangles) {
+        if (mTriangles.getCount() >= mMostTriangles) {
             mCapped = true;
             break;
         }

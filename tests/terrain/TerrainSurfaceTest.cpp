@@ -408,3 +408,29 @@ TEST(TerrainGeometry, TheSamePointIsEqualInAllThreeValues)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TerrainSurfaceBuild, ARefinementPastTheMostTrianglesStopsThereAndSaysSo)
+{
+    for (const auto& [most, capped] : {std::pair{100, true}, std::pair{100000, false}}) {
+        TerrainSurface surface(nullptr);
+        surface.setTriangleSize(1000.0);
+        surface.setPerimeter(siteSquare(-1, -1, 101, 101), false);
+        for (const Location3& corner : {Location3(0, 0, 0), Location3(100, 0, 0), Location3(100, 100, 0), Location3(0, 100, 0)}) {
+            surface.addSamplePoint(corner);
+        }
+        surface.setTriangleSize(5.0);
+        surface.setMostTriangles(most);
+        surface.triangulate(false);
+        EXPECT_EQ(surface.wasCapped(), capped);
+        if (capped) {
+            EXPECT_LE(surface.getTriangleCount(), most + 8);
+        } else {
+            EXPECT_GT(surface.getTriangleCount(), 400);
+        }
+        EXPECT_NEAR(surface.planArea(), 10000.0, 1e-6);
+    }
+}
+
+} // namespace
