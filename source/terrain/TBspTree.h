@@ -165,8 +165,17 @@ private:
     template <class Test>
     void takeOut(Test&& test, std::vector<Item*>& out)
     {
-        size_t kept = 0;
-        for (size_t i = 0; i < mItems.size(); ++i) {
+        // Most lists keep every item: nothing is moved until the first one
+        // goes.
+        size_t first = 0;
+        while (first < mItems.size() && !test(*mItems[first], mPlaces[first])) {
+            ++first;
+        }
+        if (first == mItems.size()) {
+            return;
+        }
+        size_t kept = first;
+        for (size_t i = first; i < mItems.size(); ++i) {
             if (test(*mItems[i], mPlaces[i])) {
                 out.push_back(mItems[i]);
                 --mItemCount;

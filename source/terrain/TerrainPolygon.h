@@ -84,6 +84,27 @@ private:
     std::vector<TerrainPolygon> mHoles;
 };
 
+// The same answers as TerrainPolygon::contains for many points: the sides
+// of each ring are sorted into bands of y, so that a point meets only the
+// sides of its band. Holds a copy of the polygon's points.
+class TerrainPolygonIndex {
+public:
+    explicit TerrainPolygonIndex(const TerrainPolygon& polygon);
+    bool contains(const Location2& point) const;
+
+private:
+    struct Side {
+        double ax, ay, bx, by;
+    };
+    bool crossings(const Location2& point) const;
+
+    double mLowY = 0.0;
+    double mBandHeight = 0.0;
+    std::vector<std::vector<Side>> mBands;
+    bool mUsable = false;
+    std::vector<TerrainPolygonIndex> mHoles;
+};
+
 // A terrain point in a stream: x, y, z (older streams: and a byte, skipped).
 void readTerrainPoint(baseIOStream& stream, Location3& point);
 void writeTerrainPoint(baseIOStream& stream, const Location3& point);

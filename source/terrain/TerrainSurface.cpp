@@ -304,6 +304,7 @@ void TerrainSurface::clear()
     mRefineQueue.clear();
     mRefineIndex.clear();
     mCapped = false;
+    mPerimeterIndex.reset();
 }
 
 void TerrainSurface::start(const TerrainBox& box)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -243,6 +244,8 @@ private:
     void trianglesAround(const Location3* point, std::vector<TerrainTriangle*>& out) const;
     void deleteTriangle(TerrainTriangle* triangle);
     bool insideHole(const Location3& point) const;
+    // Inside the perimeter (through its index when it has one).
+    bool insidePerimeter(const Location3& point) const;
     void reportProgress(int32_t percent) const;
     Location3* newPoint(const Location3& point);
     // Files the point (owned from now on) in the point tree and the height
@@ -264,6 +267,7 @@ private:
     bool mInterpolateNewPoints = true;
     bool mCapped = false;
     int32_t mMostTriangles = kMostTriangles;
+    std::unique_ptr<TerrainPolygonIndex> mPerimeterIndex;
     double mTriangleSize = 0.0;
     std::function<double(const Location3&, bool)> mHeightSource;
     // The corners of the triangle that holds every point while inserting.

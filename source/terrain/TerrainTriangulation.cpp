@@ -100,6 +100,12 @@ void TerrainSurface::reportProgress(int32_t percent) const
     }
 }
 
+bool TerrainSurface::insidePerimeter(const Location3& point) const
+{
+    const Location2 at(point.x, point.y);
+    return mPerimeterIndex ? mPerimeterIndex->contains(at) : mPerimeter.contains(at);
+}
+
 bool TerrainSurface::insideHole(const Location3& point) const
 {
     const Location2 at(point.x, point.y);
@@ -115,6 +121,7 @@ void TerrainSurface::setPerimeter(const TerrainPolygon& perimeter, bool asOutlin
     mPerimeter.setClosed(true);
     mPerimeter.densify(getTriangleSize() / 3.0);
     mBounds = mPerimeter.getBox();
+    mPerimeterIndex = std::make_unique<TerrainPolygonIndex>(mPerimeter);
     mPoints.createRoot(mBounds);
     mTriangles.createRoot(mBounds);
     if (asOutline) {
@@ -125,8 +132,7 @@ void TerrainSurface::setPerimeter(const TerrainPolygon& perimeter, bool asOutlin
 
 void TerrainSurface::addSamplePoint(const Location3& point)
 {
-    if (mPoints.getRoot() == nullptr || mPoints.findPoint(point.x, point.y) != nullptr ||
-        !mPerimeter.contains(Location2(point.x, point.y))) {
+    if (mPoints.getRoot() == nullptr || mPoints.findPoint(point.x, point.y) != nullptr || !insidePerimeter(point)) {
         return;
     }
     Location3 stored = point;
@@ -156,7 +162,7 @@ void TerrainSurface::addOutlinePoint(int32_t kind, const Location3& point)
         return;
     }
     if (kind != kOutlinePerimeter) {
-        if (!mPerimeter.contains(Location2(point.x, point.y))) {
+        if (!insidePerimeter(point)) {
             return;
         }
         if (kind != kOutlineHole && kind != kOutlineElevationLine && insideHole(point)) {
@@ -196,6 +202,8 @@ void TerrainSurface::addPolygonPoints()
 void TerrainSurface::triangulate(bool quick)
 {
     mCapped = false;
+    // The perimeter may have been given in place since it was set.
+    mPerimeterIndex = std::make_unique<TerrainPolygonIndex>(mPerimeter);
     addPolygonPoints();
     delaunay(quick);
     if (!quick) {
@@ -250,7 +258,7 @@ void TerrainSurface::delaunay(bool quick)
         const bool onCorner = std::any_of(std::begin(mSuper), std::end(mSuper),
                                           [&](const Location3* c) { return triangle->vertexIndex(c) >= 0; });
         const Location3 inside = triangle->interiorPoint();
-        if (count == 0 || onCorner || !mPerimeter.contains(Location2(inside.x, inside.y))) {
+        if (count == 0 || onCorner || !insidePerimeter(inside)) {
             mTriangles.remove(triangle);
             triangle->detachNeighbours();
             deleteTriangle(triangle);

@@ -392,6 +392,23 @@ TEST(TerrainGeometry, APointInAHoleIsOutsideAndOnAnIslandInTheHoleInside)
     EXPECT_FALSE(outline.contains(Location2(30, 30))) << "in the hole";
     EXPECT_TRUE(outline.contains(Location2(50, 50))) << "on the island";
     EXPECT_FALSE(outline.contains(Location2(150, 50)));
+    // The banded index answers the same, here and for a concave outline,
+    // on points that include vertices' heights and sides.
+    TerrainPolygon comb = polygon({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {80, 100, 0}, {80, 20, 0}, {60, 20, 0},
+                                   {60, 100, 0}, {0, 100, 0}}, true);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-10.0, 110.0);
+    for (const TerrainPolygon* shape : {&outline, &comb}) {
+        const TerrainSpace::TerrainPolygonIndex index(*shape);
+        int inside = 0;
+        for (int i = 0; i < 4000; ++i) {
+            const Location2 p = i % 4 == 0 ? Location2(std::round(coordinate(random) / 10) * 10, std::round(coordinate(random) / 10) * 10)
+                                           : Location2(coordinate(random), coordinate(random));
+            ASSERT_EQ(index.contains(p), shape->contains(p)) << p.x << ", " << p.y;
+            inside += shape->contains(p) ? 1 : 0;
+        }
+        EXPECT_GT(inside, 500);
+    }
 }
 
 TEST(TerrainGeometry, TheSamePointIsEqualInAllThreeValues)
