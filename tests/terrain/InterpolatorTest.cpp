@@ -476,10 +476,7 @@ namespace {
 TEST_F(HeightFloor, ABuiltTerrainHasARefinedSurfaceThatItsFacesAndHeightsFollow)
 {
     terrain.setKernel(0);
-    addPoint(10, 10, 1.5);
-    addPoint(90, 10, 5.5);
-    addPoint(10, 90, 9.5);
-    addPoint(90, 90, 13.5);
+    addCornerPoints(1.5, 5.5, 9.5, 13.5);
     terrain.getProperties().terrainElevation = 0.5;
     terrain.getProperties().skirtDepth = 12.0;
     build();
@@ -533,10 +530,7 @@ namespace {
 TEST_F(HeightFloor, ShadowsFollowTheLightToTheGroundInsideTheSiteAndSmallOnesAreDropped)
 {
     terrain.setKernel(0);
-    addPoint(10, 10, 0);
-    addPoint(90, 10, 0);
-    addPoint(10, 90, 0);
-    addPoint(90, 90, 0);
+    addCornerPoints(0, 0, 0, 0);
     build();
     auto shadowArea = [&](double x0, double y0, double side, size_t& pieces) {
         const Location3 caster[4] = {Location3(x0, y0, 10), Location3(x0 + side, y0, 10),

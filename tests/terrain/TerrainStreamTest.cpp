@@ -21,6 +21,15 @@ std::vector<uint8_t> terrainBytesOf(Terrain& terrain)
     return out.bytes();
 }
 
+// Reads the bytes at today's version, all of them.
+void readWhole(const std::vector<uint8_t>& bytes, Terrain& terrain)
+{
+    memoryBufferIOStream in(bytes);
+    in.setVersion(kVersionNewest);
+    terrain.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+}
+
 struct TerrainStream : HeightFloor {
     // A built terrain with its settings changed and a hand-made surface of
     // two triangles.
@@ -52,10 +61,7 @@ TEST_F(TerrainStream, TodaysLayoutComesBackBitForBit)
     prepare();
     const std::vector<uint8_t> first = terrainBytesOf(terrain);
     Terrain back;
-    memoryBufferIOStream in(first);
-    in.setVersion(kVersionNewest);
-    back.read(in);
-    EXPECT_EQ(in.remaining(), 0u);
+    readWhole(first, back);
     EXPECT_TRUE(back.isReading()) << "until the document's after-read pass";
     EXPECT_EQ(back.getStageFlags(), 0x80000010u);
     EXPECT_EQ(back.getProperties().contourInterval, 7.0);
@@ -72,20 +78,14 @@ TEST_F(TerrainStream, TodaysLayoutComesBackBitForBit)
 
 TEST_F(TerrainStream, ABuiltSurfaceComesBackTriangleForTriangle)
 {
-    addPoint(10, 10, 1.5);
-    addPoint(90, 10, 5.5);
-    addPoint(10, 90, 9.5);
+    addCornerPoints(1.5, 5.5, 9.5, 13.5);
     addPoint(47, 52, 20);
-    addPoint(90, 90, 13.5);
     build();
     const TerrainSurface& surface = terrain.getTerrainSurface();
     ASSERT_GT(surface.getTriangleCount(), 20);
     const std::vector<uint8_t> first = terrainBytesOf(terrain);
     Terrain back;
-    memoryBufferIOStream in(first);
-    in.setVersion(kVersionNewest);
-    back.read(in);
-    EXPECT_EQ(in.remaining(), 0u);
+    readWhole(first, back);
     const TerrainSurface& read = back.getTerrainSurface();
     EXPECT_EQ(read.getTriangleCount(), surface.getTriangleCount());
     EXPECT_EQ(read.getPointTree().getCount(), surface.getPointTree().getCount());
