@@ -124,6 +124,20 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
                                                          info.clickPoint->y - mReference.y, 0.0)
                                              : Location3();
     basePlan& target = *info.destPlan;
+    // An object the plan refuses (a second terrain the user keeps out) is
+    // dropped before anything joins.
+    size_t kept = 0;
+    for (lobject* object : read) {
+        if (object->canPlaceIn(&target)) {
+            read[kept++] = object;
+        } else {
+            delete object;
+        }
+    }
+    read.resize(kept);
+    if (read.empty()) {
+        return false;
+    }
     for (lobject* object : read) {
         object->initForPlan(&target, &target);
         object->move(offset);

@@ -526,6 +526,13 @@ public:
     // The number of the plan's room at the point, -1 for none.
     int32_t findRoomAt(const Location2& point, basePlan* plan) const;
     bool canPlaceAt(basePlan* plan, const Location2& point) const;
+    // Asked before a copy (pasted, or taken from a library) joins the plan:
+    // false refuses the placement, and the copy is dropped.
+    virtual bool canPlaceIn(basePlan* target) const
+    {
+        (void)target;
+        return true;
+    }
     // Gives a hosted object its host; answers the object that holds it now.
     lobject* rehost(lobject* host, basePlan* plan, basePlan* sourcePlan, const Location2& point);
 

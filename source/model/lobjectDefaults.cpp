@@ -578,11 +578,17 @@ lobject* lobject::copyToPlan(basePlan* plan, const Location2& offset, bool move)
     if (copy == nullptr) {
         return nullptr;
     }
+    // The plan may refuse the copy, or take it in place of what it holds,
+    // which can be this object: nothing of this object is used afterwards.
+    basePlan* own = getBasePlanPtr();
+    if (!copy->canPlaceIn(plan)) {
+        delete copy;
+        return nullptr;
+    }
     if (move) {
         const Location2 insertPoint = copy->getInsertPoint();
         copy->move(Location3(offset.x - insertPoint.x, offset.y - insertPoint.y, 0.0));
     }
-    basePlan* own = getBasePlanPtr();
     copyLayerToPlan(own, plan, copy->getEffectiveLayerId());
     copy->initForPlan(plan, own);
     return copy;

@@ -270,6 +270,7 @@ const std::map<int, const char*>& table()
         {7261, "Prep Time: "},
         {2896, "Done"},
         {2822, "Interpolating"},
+        {2823, "Generating surface"},
         {7259, "Build Time: "},
         {6822, "Building 3D Model"},
         {8007, "Reference"},

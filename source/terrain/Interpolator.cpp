@@ -307,12 +307,19 @@ SurfaceInterpolator::~SurfaceInterpolator() = default;
 void SurfaceInterpolator::setData(TerrainElevationSource& data)
 {
     collectElevationRegions(data);
-    mSurface->clear();
-    mSurface->start(interpolatorOutlineBox(mTerrain));
+    // The samples are triangulated inside a rectangle a little larger than
+    // the terrain's box, so that every sample lies strictly inside it.
+    TerrainBox box = interpolatorOutlineBox(mTerrain);
+    TerrainPolygon frame;
+    frame.getVertices() = {Location3(box.xFrom - 1.0, box.yFrom - 1.0, 0.0), Location3(box.xTo + 1.0, box.yFrom - 1.0, 0.0),
+                           Location3(box.xTo + 1.0, box.yTo + 1.0, 0.0), Location3(box.xFrom - 1.0, box.yTo + 1.0, 0.0)};
+    frame.setClosed(true);
+    mSurface->setPerimeter(frame, false);
     Location3 point;
     for (bool done = data.firstSample(point); !done; done = data.nextSample(point)) {
         mSurface->addPoint(point);
     }
+    mSurface->triangulate(true);
 }
 
 int32_t SurfaceInterpolator::getPointCount() const

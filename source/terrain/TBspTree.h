@@ -17,12 +17,18 @@
 namespace TerrainSpace {
 
 // Where an item lies in the plan. Points answer their own x and y; other
-// item types (the surface's triangles) specialise this.
+// item types (the surface's triangles) specialise this. Items with an extent
+// (the triangles' circumscribed circles) also answer their radius: such an
+// item goes to one side of a split line only when it lies wholly there, and
+// stays in the inner node when it lies across the line or touches it.
 template <class Item>
 struct TBspItemTraits {
     static double x(const Item& item) { return item.x; }
     static double y(const Item& item) { return item.y; }
 };
+
+template <class Traits, class Item>
+concept TBspItemWithExtent = requires(const Item& item) { Traits::radius(item); };
 
 template <class Item>
 class TBspTree;
@@ -53,6 +59,8 @@ public:
     struct Place {
         double x;
         double y;
+        // The squared radius of an item with an extent (0 for points).
+        double radiusSquared = 0.0;
     };
     const std::vector<Place>& getPlaces() const { return mPlaces; }
     int32_t getItemCount() const { return mItemCount; }
@@ -74,6 +82,30 @@ public:
     }
     TBspNode* getChild(int side) const { return side == 0 ? mLeft.get() : mRight.get(); }
 
+    // The side of an item: 0 or 1 as for its place; for an item with an
+    // extent 0 or 1 only when it lies wholly on that side, else 2 (across).
+    int sideOfItem(const Item& item) const
+    {
+        using Traits = TBspItemTraits<Item>;
+        if constexpr (TBspItemWithExtent<Traits, Item>) {
+            // A circle computed a rounding away from touching the line
+            // counts as touching it, so that its corners find it.
+            const double c0 = isVerticalSplit() ? Traits::x(item) : Traits::y(item);
+            const double r = Traits::radius(item) * (1.0 + 1.0e-12) + 1.0e-12 * std::fabs(c0);
+            const double line = isVerticalSplit() ? mLineStart.x : mLineStart.y;
+            const double c = isVerticalSplit() ? Traits::x(item) : Traits::y(item);
+            if (line > c + r) {
+                return 0;
+            }
+            if (line <= c - r) {
+                return 1;
+            }
+            return 2;
+        } else {
+            return sideOf(Traits::x(item), Traits::y(item));
+        }
+    }
+
 private:
     friend class TBspTree<Item>;
 
@@ -81,7 +113,11 @@ private:
     {
         using Traits = TBspItemTraits<Item>;
         mItems.push_back(item);
-        mPlaces.push_back(Place{Traits::x(*item), Traits::y(*item)});
+        double radiusSquared = 0.0;
+        if constexpr (TBspItemWithExtent<Traits, Item>) {
+            radiusSquared = Traits::radius(*item) * Traits::radius(*item);
+        }
+        mPlaces.push_back(Place{Traits::x(*item), Traits::y(*item), radiusSquared});
         ++mItemCount;
     }
 
@@ -98,14 +134,59 @@ private:
             TerrainBox lower;
             TerrainBox upper;
             mBox.split(lower, upper, mLineStart, mLineEnd);
+            if constexpr (TBspItemWithExtent<TBspItemTraits<Item>, Item>) {
+                // Items with an extent are found by their circles, not by
+                // stored weights: their halves keep the whole height, so
+                // that the lines keep crossing both ways and few circles
+                // lie across them.
+                upper.yTo = mBox.yTo;
+            }
             mLeft = std::make_unique<TBspNode>(lower, this);
             mRight = std::make_unique<TBspNode>(upper, this);
         }
+        size_t kept = 0;
         for (size_t i = 0; i < mItems.size(); ++i) {
-            getChild(sideOf(mPlaces[i].x, mPlaces[i].y))->append(mItems[i]);
+            const int side = sideOfItem(*mItems[i]);
+            if (side == 2) {
+                mItems[kept] = mItems[i];
+                mPlaces[kept] = mPlaces[i];
+                ++kept;
+                continue;
+            }
+            getChild(side)->append(mItems[i]);
+            --mItemCount;
         }
-        mItems.clear();
-        mPlaces.clear();
+        mItems.resize(kept);
+        mPlaces.resize(kept);
+    }
+
+    // Takes the items for which the test (of the item and its place) holds
+    // out of the list, in list order, appending them to out.
+    template <class Test>
+    void takeOut(Test&& test, std::vector<Item*>& out)
+    {
+        // Most lists keep every item: nothing is moved until the first one
+        // goes.
+        size_t first = 0;
+        while (first < mItems.size() && !test(*mItems[first], mPlaces[first])) {
+            ++first;
+        }
+        if (first == mItems.size()) {
+            return;
+        }
+        size_t kept = first;
+        for (size_t i = first; i < mItems.size(); ++i) {
+            if (test(*mItems[i], mPlaces[i])) {
+                out.push_back(mItems[i]);
+                --mItemCount;
+                continue;
+            }
+            mItems[kept] = mItems[i];
+            mPlaces[kept] = mPlaces[i];
+            ++kept;
+        }
+        mItems.resize(kept);
+        mPlaces.resize(kept);
     }
 
     TerrainBox mBox;
@@ -167,18 +248,112 @@ public:
             delete item;
             return true;
         }
-        const double x = Traits::x(*item);
-        const double y = Traits::y(*item);
         Node* node = mRoot;
         while (node->hasChildren()) {
-            node = node->getChild(node->sideOf(x, y));
+            const int side = node->sideOfItem(*item);
+            if (side == 2) {
+                break;
+            }
+            node = node->getChild(side);
         }
         node->append(item);
         ++mCount;
-        if (node->getItemCount() > mCapacity) {
+        if (!node->hasChildren() && node->getItemCount() > mCapacity) {
             splitNode(node, false);
         }
         return true;
+    }
+
+    // Takes the item out of the tree (the caller owns it again); false when
+    // it is not stored where its place leads.
+    bool remove(Item* item)
+    {
+        for (Node* node = mRoot; node != nullptr;) {
+            const auto& items = node->getItems();
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (items[i] == item) {
+                    std::vector<Item*> taken;
+                    node->takeOut([item](const Item& candidate, const auto&) { return &candidate == item; }, taken);
+                    --mCount;
+                    return true;
+                }
+            }
+            if (!node->hasChildren()) {
+                return false;
+            }
+            const int side = node->sideOfItem(*item);
+            node = side == 2 ? nullptr : node->getChild(side);
+        }
+        return false;
+    }
+
+    // Takes out of the tree (the caller owns them from now on), on the way
+    // from the root to the leaf of the point's side, each item whose
+    // circumscribed circle strictly contains the point; true when any was.
+    bool takeTrianglesAt(double x, double y, std::vector<Item*>& list)
+    {
+        const size_t before = list.size();
+        for (Node* node = mRoot; node != nullptr;) {
+            // The places hold each circle, so the items are not read.
+            node->takeOut(
+                [x, y](const Item&, const typename Node::Place& place) {
+                    const double dx = x - place.x;
+                    const double dy = y - place.y;
+                    return place.radiusSquared - (dx * dx + dy * dy) > 0.0;
+                },
+                list);
+            node = node->hasChildren() ? node->getChild(node->sideOf(x, y)) : nullptr;
+        }
+        mCount -= int32_t(list.size() - before);
+        return list.size() > before;
+    }
+
+    // Calls visit for every item on the way from the root to the leaf of the
+    // point's side, in that order; the walk ends when visit answers true.
+    template <class Visit>
+    Item* findOnPath(double x, double y, Visit&& visit) const
+    {
+        for (Node* node = mRoot; node != nullptr;) {
+            for (Item* item : node->getItems()) {
+                if (visit(*item)) {
+                    return item;
+                }
+            }
+            node = node->hasChildren() ? node->getChild(node->sideOf(x, y)) : nullptr;
+        }
+        return nullptr;
+    }
+
+    // The stored point equal to (x, y, z) exactly, or null: a point that
+    // differs in z only is another point.
+    Item* findSamePoint(double x, double y, double z) const
+    {
+        for (const Node* node = mRoot; node != nullptr;) {
+            const auto& places = node->getPlaces();
+            for (size_t i = 0; i < places.size(); ++i) {
+                if (places[i].x == x && places[i].y == y && node->getItems()[i]->z == z) {
+                    return node->getItems()[i];
+                }
+            }
+            node = node->hasChildren() ? node->getChild(node->sideOf(x, y)) : nullptr;
+        }
+        return nullptr;
+    }
+
+    // The first stored item equal in x and y (z ignored), walking like
+    // findPoint; null when none is.
+    Item* findPointExact(double x, double y) const
+    {
+        for (const Node* node = mRoot; node != nullptr;) {
+            const auto& places = node->getPlaces();
+            for (size_t i = 0; i < places.size(); ++i) {
+                if (places[i].x == x && places[i].y == y) {
+                    return node->getItems()[i];
+                }
+            }
+            node = node->hasChildren() ? node->getChild(node->sideOf(x, y)) : nullptr;
+        }
+        return nullptr;
     }
 
     void splitNode(Node* node, bool force) { node->split(force); }

@@ -27,6 +27,8 @@ public:
     // the terrain they joined.
     Terrain(const Terrain& other);
     Terrain& operator=(const Terrain&) = delete;
+    // A copy for the clipboard or another plan (see the copy constructor).
+    lobject* clone() const override { return new Terrain(*this); }
     // The objects still linked to it no longer name it. The plan keeps its
     // elevation data: a terrain that goes because another takes its place
     // (a copy, a replaced or reverted document) must not take the plan's
@@ -136,6 +138,8 @@ public:
     uint32_t getStageFlags() const { return mStageFlags; }
     void setStageFlags(uint32_t flags) { mStageFlags = flags; }
     bool needsRebuild() const { return (mStageFlags & kAllStagesWait) != 0; }
+    // The heights are built (the interpolation stage is not stale).
+    bool hasBuiltHeights() const { return mInterpolator != nullptr && (mStageFlags & kInterpolationWaits) == 0; }
     MasterInterpolator& getMasterInterpolator();
     TerrainElevationSource& getElevationSource();
     // Builds the waiting stages under a progress dialog (title string 2822
@@ -148,6 +152,13 @@ public:
     // stage waits again.
     void clearBuilt();
 
+    // --- Shadows (TerrainShadow.cpp) -----------------------------------------------
+    // The shadow of a caster (its outline points, in 3D) in the light's
+    // direction, on the ground: closed polylines (owned by the caller)
+    // inside the terrain's outline; shadows under 10 square inches are left
+    // out.
+    void projectShadow(std::vector<polyLine*>& out, const Location3* points, int32_t count, const Location3& light);
+
     // --- Placement of a copy (TerrainPlacement.cpp) ---------------------------
     // Before a copy of a terrain is placed into the floor plan: where the
     // document already has a terrain the user is asked (272031900) whether
@@ -156,7 +167,7 @@ public:
     // the placement goes on; No, or a dismissed question, keeps it and
     // refuses the placement. Other plans, or a document without a terrain,
     // take the copy without a question.
-    bool canPlaceIn(basePlan* target) const;
+    bool canPlaceIn(basePlan* target) const override;
 
     // --- Surface and stream (TerrainStream.cpp) ------------------------------
     // The triangulated surface (empty until built or read).
@@ -192,6 +203,9 @@ public:
 
 private:
     void buildInterpolation();
+    // The surface stage: the perimeter, the elevation data and lines, then
+    // the triangulation and its refinement.
+    void generateSurface();
 
     uint32_t mStageFlags = kAllDirty;
     std::unique_ptr<MasterInterpolator> mInterpolator;

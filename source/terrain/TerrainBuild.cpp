@@ -2,10 +2,13 @@
 #include <memory>
 
 #include "dialogs/progressDlg.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
 #include "shell/StringTable.h"
 #include "terrain/Interpolator.h"
 #include "terrain/RetainingWall.h"
 #include "terrain/Terrain.h"
+#include "terrain/ElevationLine.h"
 #include "terrain/TerrainCancelled.h"
 #include "terrain/TerrainElevationSource.h"
 #include "terrain/TerrainSurface.h"
@@ -16,6 +19,10 @@ namespace {
 
 // The title of the interpolation stage's progress dialog ("Interpolating").
 constexpr int16_t kInterpolatingTitle = 2822;
+// ... and of the surface stage ("Generating surface").
+constexpr int16_t kGeneratingSurfaceTitle = 2823;
+// The settings' triangle size asks for more triangles than a surface holds.
+constexpr int kTooManyTriangles = 272032020;
 
 } // namespace
 
@@ -67,9 +74,22 @@ bool Terrain::buildWith(progressDlg* dialog)
             // heights.
             RetainingWall::updateAllHeightProfiles(*this);
         }
-        // The later stages (surface, features, faces) have nothing to build yet.
+        if ((mStageFlags & kDirtySurface) != 0) {
+            mStage = 1;
+            if (mProgress != nullptr) {
+                mProgress->setMessage(loadResourceString(kGeneratingSurfaceTitle));
+            }
+            generateSurface();
+            mStageFlags &= ~kDirtySurface;
+            mStageFlags |= kDirtyFaces;
+        }
+        // The later stages (contours, shadows) have nothing to build yet.
         mStageFlags &= ~kAllStagesWait;
     } catch (const TerrainCancelled&) {
+        // The stage in progress is thrown away.
+        if ((mStageFlags & kDirtySurface) != 0) {
+            mSurface->clear();
+        }
         mProgress = previous;
         return false;
     }
@@ -90,6 +110,32 @@ void Terrain::buildInterpolation()
     interpolator.solve();
 }
 
+void Terrain::generateSurface()
+{
+    checkCancelled();
+    TerrainSurface& surface = *mSurface;
+    const double step = mProperties.surfaceTriangleSize / 3.0;
+    TerrainPolygon perimeter;
+    perimeter.buildFrom(*this, 7.5, 0.0, step);
+    surface.setPerimeter(perimeter, true);
+    // The elevation data: its samples with their own heights, then the
+    // elevation lines as outlines that keep their height.
+    TerrainElevationSource& data = getElevationSource();
+    Location3 sample;
+    for (bool done = data.firstSample(sample); !done; done = data.nextSample(sample)) {
+        surface.addSamplePoint(sample);
+    }
+    for (const ElevationLine* line : data.getElevationLines()) {
+        surface.addPolygon(line->getOutline(), TerrainSurface::kOutlineElevationLine);
+    }
+    surface.triangulate(false);
+    if (surface.wasCapped()) {
+        // The settings ask for more triangles than the surface makes: the
+        // coarser surface stands, and the user is told.
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kTooManyTriangles);
+    }
+}
+
 void Terrain::clearBuilt()
 {
     if (mElevationSource) {
@@ -98,6 +144,7 @@ void Terrain::clearBuilt()
     if (mInterpolator) {
         mInterpolator->clearAll();
     }
+    mSurface->clear();
     mStageFlags |= kAllStagesWait;
 }
 

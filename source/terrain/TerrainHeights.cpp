@@ -3,6 +3,7 @@
 
 #include "terrain/Interpolator.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainSurface.h"
 
 namespace TerrainSpace {
 
@@ -12,15 +13,22 @@ double Terrain::getHeightAt(const Location2& point) const
     if (!mInterpolator || (mStageFlags & kInterpolationWaits) != 0) {
         return getElevation();
     }
-    Interpolator& current = mInterpolator->getCurrentInterpolator();
     Location3 at(point.x, point.y, 0.0);
     // The master's height carries the modifiers' change.
     double height = mInterpolator->getHeight(at, true);
-    // The surface spans the samples' heights, none without samples.
-    const bool sampled = current.getPointCount() > 0;
-    height = std::clamp(height, sampled ? current.getMinimumHeight() : 0.0,
-                        sampled ? current.getMaximumHeight() : 0.0);
-    return height - getBaseElevation();
+    // The ground stays within the heights of its surface's points (once
+    // the surface is built), else within the samples' heights; at 0
+    // without either.
+    double lowest = 0.0;
+    double highest = 0.0;
+    if (mSurface->getPointTree().getCount() > 0) {
+        lowest = mSurface->minPointHeight();
+        highest = mSurface->maxPointHeight();
+    } else if (Interpolator& current = mInterpolator->getCurrentInterpolator(); current.getPointCount() > 0) {
+        lowest = current.getMinimumHeight();
+        highest = current.getMaximumHeight();
+    }
+    return std::clamp(height, lowest, highest) - getBaseElevation();
 }
 
 } // namespace TerrainSpace

@@ -1,6 +1,7 @@
 // Building, sampling and testing terrain polygons.
 #include "terrain/TerrainPolygon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -88,12 +89,67 @@ bool TerrainPolygon::contains(const Location2& point) const
     }
     bool inside = false;
     crossRing(point, inside);
-    for (const TerrainPolygon& hole : mHoles) {
-        if (hole.mVertices.size() >= 3) {
-            hole.crossRing(point, inside);
+    // Inside the outline and in none of its holes; a hole's own children
+    // (islands) are inside again.
+    return inside && std::none_of(mHoles.begin(), mHoles.end(),
+                                  [&](const TerrainPolygon& hole) { return hole.contains(point); });
+}
+
+TerrainPolygonIndex::TerrainPolygonIndex(const TerrainPolygon& polygon)
+{
+    const std::vector<Location3>& v = polygon.getVertices();
+    const size_t n = v.size();
+    mUsable = n >= 3;
+    for (const TerrainPolygon& hole : polygon.getHoles()) {
+        mHoles.emplace_back(hole);
+    }
+    if (!mUsable) {
+        return;
+    }
+    const TerrainBox box = polygon.getBox();
+    const size_t bands = std::max<size_t>(1, size_t(std::sqrt(double(n))));
+    mLowY = box.yFrom;
+    mBandHeight = (box.yTo - box.yFrom) / double(bands);
+    mBands.resize(bands);
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Side side{v[i].x, v[i].y, v[j].x, v[j].y};
+        size_t from = 0;
+        size_t to = bands - 1;
+        if (mBandHeight > 0.0) {
+            from = size_t(std::clamp((std::min(side.ay, side.by) - mLowY) / mBandHeight, 0.0, double(bands - 1)));
+            to = size_t(std::clamp((std::max(side.ay, side.by) - mLowY) / mBandHeight, 0.0, double(bands - 1)));
+        }
+        for (size_t b = from; b <= to; ++b) {
+            mBands[b].push_back(side);
+        }
+    }
+}
+
+bool TerrainPolygonIndex::crossings(const Location2& point) const
+{
+    size_t band = 0;
+    if (mBandHeight > 0.0) {
+        const double at = (point.y - mLowY) / mBandHeight;
+        if (!(at >= 0.0) || at > double(mBands.size())) {
+            return false; // beyond the ring's height
+        }
+        band = std::min(mBands.size() - 1, size_t(at));
+    }
+    bool inside = false;
+    for (const Side& s : mBands[band]) {
+        if ((s.ay > point.y) != (s.by > point.y) && point.x < (s.bx - s.ax) * (point.y - s.ay) / (s.by - s.ay) + s.ax) {
+            inside = !inside;
         }
     }
     return inside;
+}
+
+bool TerrainPolygonIndex::contains(const Location2& point) const
+{
+    if (!mUsable || !crossings(point)) {
+        return false;
+    }
+    return std::none_of(mHoles.begin(), mHoles.end(), [&](const TerrainPolygonIndex& hole) { return hole.contains(point); });
 }
 
 } // namespace TerrainSpace

@@ -35,8 +35,9 @@ public:
     // closed polygon too) cut into the fewest equal pieces that are not;
     // z runs straight along a side. The holes are not sampled.
     std::vector<Location3> sample(double spacing) const;
-    // Inside by the even-odd rule over the outline and its holes, so that a
-    // point in a hole is outside.
+    // Inside the outline (even-odd) and inside none of its holes, each hole
+    // tested the same way, so that a point in a hole is outside and a point
+    // on an island in a hole inside.
     bool contains(const Location2& point) const;
 
     // The box of the outline's vertices (all zero without vertices).
@@ -47,6 +48,20 @@ public:
     // the width; the nearest segment decides.
     void sideAndWeight(const Location2& point, double width, int& side, double& weight) const;
     void setClosed(bool closed) { mClosed = closed; }
+
+    // Cuts every side (and the holes' sides) so that no step exceeds the
+    // spacing; z runs straight along a side.
+    void densify(double spacing);
+    // Every vertex, the holes' too, at the height.
+    void setHeight(double z);
+    // Tags the outline and its holes.
+    void setTagAll(int32_t tag);
+    // On some side within 0.001 (the closing side only when closed).
+    bool onBoundary(const Location3& point) const;
+    // Inserts the points where the sides of the two polygons cross into
+    // both (each point into a polygon only where it is not within 0.001 of
+    // that side's ends), with the height of the side it lies on.
+    void insertIntersections(TerrainPolygon& other);
 
     // Stored form: the closed byte, the tag, the counted vertices and the
     // counted holes (older streams: a byte after each vertex, no holes).
@@ -67,6 +82,27 @@ private:
     bool mClosed = false;
     int32_t mTag = 0;
     std::vector<TerrainPolygon> mHoles;
+};
+
+// The same answers as TerrainPolygon::contains for many points: the sides
+// of each ring are sorted into bands of y, so that a point meets only the
+// sides of its band. Holds a copy of the polygon's points.
+class TerrainPolygonIndex {
+public:
+    explicit TerrainPolygonIndex(const TerrainPolygon& polygon);
+    bool contains(const Location2& point) const;
+
+private:
+    struct Side {
+        double ax, ay, bx, by;
+    };
+    bool crossings(const Location2& point) const;
+
+    double mLowY = 0.0;
+    double mBandHeight = 0.0;
+    std::vector<std::vector<Side>> mBands;
+    bool mUsable = false;
+    std::vector<TerrainPolygonIndex> mHoles;
 };
 
 // A terrain point in a stream: x, y, z (older streams: and a byte, skipped).

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "terrain/TerrainPolygon.h"
+#include "terrain/TerrainSurface.h"
 
 namespace TerrainSpace {
 
@@ -81,6 +82,97 @@ void TerrainPolygon::sideAndWeight(const Location2& point, double width, int& si
             best = distanceSquared;
             weight = segmentWeight;
             side = cross > 0.0 ? 1 : 0;
+        }
+    }
+}
+
+void TerrainPolygon::densify(double spacing)
+{
+    if (spacing > 0.0 && mVertices.size() > 1) {
+        mVertices = sample(spacing);
+    }
+    for (TerrainPolygon& hole : mHoles) {
+        hole.densify(spacing);
+    }
+}
+
+void TerrainPolygon::setHeight(double z)
+{
+    for (Location3& v : mVertices) {
+        v.z = z;
+    }
+    for (TerrainPolygon& hole : mHoles) {
+        hole.setHeight(z);
+    }
+}
+
+void TerrainPolygon::setTagAll(int32_t tag)
+{
+    mTag = tag;
+    for (TerrainPolygon& hole : mHoles) {
+        hole.setTagAll(tag);
+    }
+}
+
+bool TerrainPolygon::onBoundary(const Location3& point) const
+{
+    const size_t n = mVertices.size();
+    if (n < 2) {
+        return false;
+    }
+    const size_t sides = mClosed ? n : n - 1;
+    for (size_t i = 0; i < sides; ++i) {
+        Location3 a = mVertices[i];
+        Location3 b = mVertices[(i + 1) % n];
+        if (TerrainEdge{&a, &b}.containsPoint(point)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+constexpr double kCrossingEndDistanceSquared = 1.0e-6;
+
+bool farFromEnds(const Location3& t, const Location3& a, const Location3& b)
+{
+    const auto d2 = [](const Location3& p, const Location3& q) {
+        return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
+    };
+    return d2(t, a) > kCrossingEndDistanceSquared && d2(t, b) > kCrossingEndDistanceSquared;
+}
+
+} // namespace
+
+void TerrainPolygon::insertIntersections(TerrainPolygon& other)
+{
+    // Sides of this polygon: i − 1 → i, then the closing side; the counts
+    // are read again as points go in.
+    for (size_t i = 1; i < mVertices.size() + (mClosed ? 1 : 0); ++i) {
+        for (size_t j = 0; j + 1 < other.mVertices.size() + (other.mClosed ? 1 : 0); ++j) {
+            const size_t end = i % mVertices.size();
+            const size_t otherEnd = (j + 1) % other.mVertices.size();
+            Location3 a = mVertices[i - 1];
+            Location3 b = mVertices[end];
+            Location3 c = other.mVertices[j];
+            Location3 d = other.mVertices[otherEnd];
+            const TerrainEdge mine{&a, &b};
+            const TerrainEdge theirs{&c, &d};
+            Location3 t;
+            if (!mine.intersect(theirs, t)) {
+                continue;
+            }
+            if (farFromEnds(t, a, b)) {
+                Location3 point(t.x, t.y, mine.heightAt(t));
+                // The side tested from now on runs from its start to t.
+                mVertices.insert(mVertices.begin() + std::ptrdiff_t(i), point);
+            }
+            if (farFromEnds(t, c, d)) {
+                Location3 point(t.x, t.y, theirs.heightAt(t));
+                other.mVertices.insert(other.mVertices.begin() + std::ptrdiff_t(j + 1), point);
+                ++j; // the new piece (t, old end) lies on this side already
+            }
         }
     }
 }

@@ -51,12 +51,260 @@ double TerrainTriangle::planeHeightAt(double x, double y) const
     return a.z - (nx * (x - a.x) + ny * (y - a.y)) / nz;
 }
 
+double TerrainTriangle::signedArea2() const
+{
+    const Location3& a = *vertices[0];
+    const Location3& b = *vertices[1];
+    const Location3& c = *vertices[2];
+    return (b.y - c.y) * a.x - (a.y - c.y) * b.x + (a.y - b.y) * c.x;
+}
+
+double TerrainTriangle::area3D() const
+{
+    const Location3& a = *vertices[0];
+    const Location3& b = *vertices[1];
+    const Location3& c = *vertices[2];
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    return std::sqrt((uy * vz - uz * vy) * (uy * vz - uz * vy) + (uz * vx - ux * vz) * (uz * vx - ux * vz) +
+                     (ux * vy - uy * vx) * (ux * vy - uy * vx)) /
+           2.0;
+}
+
+namespace {
+
+double planLength(const Location3& a, const Location3& b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+} // namespace
+
+int TerrainTriangle::longestSide() const
+{
+    const double ab = planLength(*vertices[0], *vertices[1]);
+    const double bc = planLength(*vertices[1], *vertices[2]);
+    const double ca = planLength(*vertices[2], *vertices[0]);
+    if (ab > bc && ab > ca) {
+        return 0;
+    }
+    return bc > ca ? 1 : 2;
+}
+
+double TerrainTriangle::longestEdgeLength() const
+{
+    const int side = longestSide();
+    return planLength(*vertices[side], *vertices[(side + 1) % 3]);
+}
+
+Location3 TerrainTriangle::interiorPoint() const
+{
+    const Location3& a = *vertices[0];
+    const Location3& b = *vertices[1];
+    const Location3& c = *vertices[2];
+    return Location3((a.x + 2.0 * b.x + c.x) / 4.0, (a.y + 2.0 * b.y + c.y) / 4.0, (a.z + 2.0 * b.z + c.z) / 4.0);
+}
+
+int TerrainTriangle::vertexIndex(const Location3* p) const
+{
+    for (int i = 0; i < 3; ++i) {
+        if (vertices[i] == p) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int TerrainTriangle::sideOf(const Location3* p, const Location3* q) const
+{
+    for (int i = 0; i < 3; ++i) {
+        const Location3* a = vertices[i];
+        const Location3* b = vertices[(i + 1) % 3];
+        if ((a == p && b == q) || (a == q && b == p)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool TerrainTriangle::linkIfAdjacent(TerrainTriangle& other)
+{
+    for (int i = 0; i < 3; ++i) {
+        const int j = other.sideOf(vertices[i], vertices[(i + 1) % 3]);
+        if (j >= 0) {
+            neighbours[i] = &other;
+            other.neighbours[j] = this;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TerrainTriangle::detachNeighbours()
+{
+    for (TerrainTriangle*& neighbour : neighbours) {
+        if (neighbour != nullptr) {
+            for (TerrainTriangle*& back : neighbour->neighbours) {
+                if (back == this) {
+                    back = nullptr;
+                }
+            }
+            neighbour = nullptr;
+        }
+    }
+}
+
+void TerrainTriangle::reverse()
+{
+    std::swap(vertices[1], vertices[2]);
+    std::swap(neighbours[0], neighbours[2]);
+    // Side marks follow their sides: A–B becomes C–A and back.
+    const uint8_t ab = marks & 0x1;
+    const uint8_t ca = (marks >> 2) & 0x1;
+    marks = uint8_t((marks & 0x2) | (ab << 2) | ca);
+}
+
+double TerrainEdge::distanceToLine(const Location3& point) const
+{
+    const double dx = p2->x - p1->x;
+    const double dy = p2->y - p1->y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0.0) {
+        return std::hypot(point.x - p1->x, point.y - p1->y);
+    }
+    return std::fabs(dx * (point.y - p1->y) - dy * (point.x - p1->x)) / length;
+}
+
+bool TerrainEdge::containsPoint(const Location3& point) const
+{
+    constexpr double kNear = 0.001;
+    return distanceToLine(point) < kNear && point.x >= std::min(p1->x, p2->x) - kNear &&
+           point.x <= std::max(p1->x, p2->x) + kNear && point.y >= std::min(p1->y, p2->y) - kNear &&
+           point.y <= std::max(p1->y, p2->y) + kNear;
+}
+
+double TerrainEdge::heightAt(const Location3& point) const
+{
+    const double dx = p2->x - p1->x;
+    const double dy = p2->y - p1->y;
+    if (std::fabs(dx) < std::fabs(dy)) {
+        return p1->z + (p2->z - p1->z) * (point.y - p1->y) / dy;
+    }
+    if (dx == 0.0) {
+        return p1->z;
+    }
+    return p1->z + (p2->z - p1->z) * (point.x - p1->x) / dx;
+}
+
+namespace {
+
+constexpr double kEpsilon = 0x1p-52;
+constexpr double kLooseEpsilon = 0x1p-23;
+
+double snap(double v, double r, double epsilon)
+{
+    return std::fabs(v) <= r * epsilon ? 0.0 : v;
+}
+
+struct SnappedLine {
+    double a;
+    double b;
+    double c;
+};
+
+SnappedLine lineThrough(const Location3& p1, const Location3& p2)
+{
+    return SnappedLine{snap(p2.y - p1.y, std::max(std::fabs(p1.y), std::fabs(p2.y)), kEpsilon),
+                       snap(p1.x - p2.x, std::max(std::fabs(p1.x), std::fabs(p2.x)), kEpsilon),
+                       snap(p2.x * p1.y - p2.y * p1.x, std::max(std::fabs(p2.y * p1.x), std::fabs(p2.x * p1.y)),
+                            kEpsilon)};
+}
+
+double sideAgainst(const SnappedLine& line, double x, double y, double epsilon)
+{
+    const double s = snap(line.a * x + line.b * y, std::max(std::fabs(line.b * y), std::fabs(line.a * x)), epsilon);
+    return snap(s + line.c, std::max(std::fabs(line.c), std::fabs(s)), epsilon);
+}
+
+bool straddles(const SnappedLine& line, const Location3& q1, const Location3& q2)
+{
+    const double s1 = sideAgainst(line, q1.x, q1.y, kEpsilon);
+    const double s2 = sideAgainst(line, q2.x, q2.y, kEpsilon);
+    return s1 * s2 <= 0.0 && !(s1 == 0.0 && s2 == 0.0);
+}
+
+} // namespace
+
+bool TerrainEdge::intersect(const TerrainEdge& other, Location3& out) const
+{
+    if (p1 == nullptr || p2 == nullptr || other.p1 == nullptr || other.p2 == nullptr) {
+        VIX_ASSERT(p1 && p2 && other.p1 && other.p2);
+        return false;
+    }
+    const Location3& a1 = *p1;
+    const Location3& a2 = *p2;
+    const Location3& b1 = *other.p1;
+    const Location3& b2 = *other.p2;
+    const double minX = std::min(a1.x, a2.x), maxX = std::max(a1.x, a2.x);
+    const double minY = std::min(a1.y, a2.y), maxY = std::max(a1.y, a2.y);
+    const double otherMinX = std::min(b1.x, b2.x), otherMaxX = std::max(b1.x, b2.x);
+    const double otherMinY = std::min(b1.y, b2.y), otherMaxY = std::max(b1.y, b2.y);
+    if (!(minX <= otherMaxX && otherMinX <= maxX && minY <= otherMaxY && otherMinY <= maxY)) {
+        return false;
+    }
+    const SnappedLine mine = lineThrough(a1, a2);
+    if (!straddles(mine, b1, b2)) {
+        return false;
+    }
+    const SnappedLine theirs = lineThrough(b1, b2);
+    if (!straddles(theirs, a1, a2)) {
+        return false;
+    }
+    const double d = snap(mine.a * theirs.b - theirs.a * mine.b,
+                          std::max(std::fabs(theirs.a * mine.b), std::fabs(theirs.b * mine.a)), kEpsilon);
+    if (d == 0.0) {
+        return false;
+    }
+    const double nx = snap(mine.b * theirs.c - theirs.b * mine.c,
+                           std::max(std::fabs(mine.b * theirs.c), std::fabs(theirs.b * mine.c)), kEpsilon);
+    const double ny = snap(theirs.a * mine.c - mine.a * theirs.c,
+                           std::max(std::fabs(theirs.a * mine.c), std::fabs(mine.a * theirs.c)), kEpsilon);
+    double x = nx / d;
+    double y = ny / d;
+    if (sideAgainst(mine, x, y, kLooseEpsilon) != 0.0 || sideAgainst(theirs, x, y, kLooseEpsilon) != 0.0) {
+        return false;
+    }
+    x = std::max(minX, std::min(x, maxX));
+    y = std::max(minY, std::min(y, maxY));
+    x = std::max(otherMinX, std::min(x, otherMaxX));
+    y = std::max(otherMinY, std::min(y, otherMaxY));
+    out.x = x;
+    out.y = y;
+    return true;
+}
+
+TerrainSurface::~TerrainSurface()
+{
+    clear();
+}
+
 void TerrainSurface::clear()
 {
     mTriangles.clear();
     mPoints.clear();
+    for (Location3*& corner : mSuper) {
+        delete corner;
+        corner = nullptr;
+    }
     mLowest = 0.0;
     mHighest = 0.0;
+    mHoles.clear();
+    mPolygons.clear();
+    mConstraintEdges.clear();
+    mRefineQueue.clear();
+    mRefineIndex.clear();
+    mCapped = false;
+    mPerimeterIndex.reset();
 }
 
 void TerrainSurface::start(const TerrainBox& box)
@@ -75,13 +323,7 @@ void TerrainSurface::addPoint(const Location3& point)
     if (mPoints.getRoot() == nullptr || mPoints.findPoint(point.x, point.y) != nullptr) {
         return;
     }
-    if (mPoints.getCount() == 0) {
-        mLowest = mHighest = point.z;
-    } else {
-        mLowest = std::min(mLowest, point.z);
-        mHighest = std::max(mHighest, point.z);
-    }
-    mPoints.insert(new Location3(point));
+    storePoint(new Location3(point));
 }
 
 void TerrainSurface::addTriangle(TerrainTriangle* triangle)

@@ -78,6 +78,14 @@ struct HeightFloor : ::testing::Test {
         terrain.joinPlan(floor);
         terrain.getProperties().surfaceTriangleSize = size * 0.3;
     }
+    // Samples at the four corners 10 inside the site, at the heights.
+    void addCornerPoints(double a, double b, double c, double d)
+    {
+        addPoint(10, 10, a);
+        addPoint(90, 10, b);
+        addPoint(10, 90, c);
+        addPoint(90, 90, d);
+    }
     void addPoint(double x, double y, double z)
     {
         auto* point = new ElevationPoint(&document, 0);

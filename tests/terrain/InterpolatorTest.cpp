@@ -2,6 +2,9 @@
 // surface interpolator, the master's choice, break regions and the
 // terrain's build.
 #include "HeightFloor.h"
+#include "cad/Line.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 
 extern "C" {
 void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv, double* b, const int* ldb,
@@ -408,10 +411,13 @@ TEST_F(HeightFloor, BuildClearAndRebuildMarks)
     addPoint(20, 80, 3);
     addPoint(20.0005, 80, 9); // the same place as a point before it
     EXPECT_TRUE(terrain.buildWith(&dialog));
-    EXPECT_EQ(dialog.getMessage(), "Interpolating");
+    // The surface stage comes after the interpolation.
+    EXPECT_EQ(dialog.getMessage(), "Generating surface");
     EXPECT_FALSE(terrain.needsRebuild());
     EXPECT_EQ(radial().getPointCount(), 3);
+    EXPECT_GT(terrain.getTerrainSurface().getTriangleCount(), 0);
     terrain.clearBuilt();
+    EXPECT_EQ(terrain.getTerrainSurface().getTriangleCount(), 0);
     EXPECT_TRUE(terrain.needsRebuild());
     EXPECT_EQ(terrain.getStageFlags() & Terrain::kAllStagesWait, Terrain::kAllStagesWait);
     EXPECT_EQ(radial().getPointCount(), 0);
@@ -446,16 +452,110 @@ TEST_F(HeightFloor, TheTerrainAnswersTheBuiltHeightClampedAndFromItsBase)
     build();
     // Inside the samples the interpolated height itself.
     EXPECT_EQ(terrain.getHeightAt(Location2(40, 60)), heightAt(40, 60));
-    // Beyond the samples the plane leaves their range: clamped to it.
-    ASSERT_GT(heightAt(200, 200), 13.5);
-    EXPECT_EQ(terrain.getHeightAt(Location2(200, 200)), 13.5);
-    ASSERT_LT(heightAt(-100, -100), 1.5);
-    EXPECT_EQ(terrain.getHeightAt(Location2(-100, -100)), 1.5);
+    // Beyond the samples the plane leaves the range of the surface's
+    // points (the samples and the outline's points at their interpolated
+    // heights, from about 0 at (0, 0) to 15 at (100, 100)): clamped to it.
+    const TerrainSpace::TerrainSurface& surface = terrain.getTerrainSurface();
+    EXPECT_NEAR(surface.maxPointHeight(), 15.0, 1e-9);
+    EXPECT_NEAR(surface.minPointHeight(), 0.0, 1e-9);
+    ASSERT_GT(heightAt(200, 200), 15.0);
+    EXPECT_EQ(terrain.getHeightAt(Location2(200, 200)), surface.maxPointHeight());
+    ASSERT_LT(heightAt(-100, -100), -1.0);
+    EXPECT_EQ(terrain.getHeightAt(Location2(-100, -100)), surface.minPointHeight());
     terrain.setBaseElevation(2.5);
-    EXPECT_EQ(terrain.getHeightAt(Location2(200, 200)), 11.0);
+    EXPECT_EQ(terrain.getHeightAt(Location2(200, 200)), surface.maxPointHeight() - 2.5);
     EXPECT_EQ(Terrain(terrain).getBaseElevation(), 2.5) << "a copy keeps its base";
     terrain.clearBuilt();
     EXPECT_EQ(terrain.getHeightAt(Location2(50, 50)), 3.0) << "flat again once cleared";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeightFloor, ABuiltTerrainHasARefinedSurfaceThatItsFacesAndHeightsFollow)
+{
+    terrain.setKernel(0);
+    addCornerPoints(1.5, 5.5, 9.5, 13.5);
+    terrain.getProperties().terrainElevation = 0.5;
+    terrain.getProperties().skirtDepth = 12.0;
+    build();
+    const TerrainSurface& surface = terrain.getTerrainSurface();
+    std::vector<const TerrainTriangle*> triangles;
+    TerrainSpace::TreeCursor<TerrainTriangle> cursor{surface.getTriangleTree().getRootSlot()};
+    for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
+        triangles.push_back(t);
+        EXPECT_LE(t->longestEdgeLength(), 30.0);
+    }
+    ASSERT_GT(triangles.size(), 20u);
+    EXPECT_NEAR(surface.planArea(), 100.0 * 100.0, 1e-6) << "the site, covered once";
+    // The samples are corners of the surface with their own heights.
+    ASSERT_NE(surface.getPointTree().findPoint(90, 10), nullptr);
+    EXPECT_EQ(surface.getPointTree().findPoint(90, 10)->z, 5.5);
+    EXPECT_TRUE((terrain.getStageFlags() & Terrain::kDirtySurface) == 0);
+
+    plan3D model(nullptr, nullptr);
+    terrain.buildFaces(model);
+    std::vector<TerrainSpace::TerrainLoop> loops;
+    surface.perimeterLoops(loops);
+    ASSERT_EQ(loops.size(), 1u);
+    size_t ground = 0;
+    size_t skirt = 0;
+    for (const auto& face : model.getFaces()) {
+        if (face->mKind == 99) {
+            ++ground;
+            ASSERT_EQ(face->getVertices().size(), 3u);
+            const Location3& a = face->getVertices()[0];
+            const Location3& b = face->getVertices()[1];
+            const Location3& c = face->getVertices()[2];
+            EXPECT_LT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0.0) << "clockwise from above";
+            const Location3* stored = surface.getPointTree().findPoint(a.x, a.y);
+            ASSERT_NE(stored, nullptr);
+            EXPECT_EQ(a.z, stored->z - 0.5) << "from the terrain's elevation";
+        } else if (face->mKind == 101) {
+            ++skirt;
+            ASSERT_EQ(face->getVertices().size(), 4u);
+            EXPECT_EQ(face->getVertices()[2].z, surface.minPointHeight() - 0.5 - 12.0);
+        }
+    }
+    EXPECT_EQ(ground, triangles.size());
+    EXPECT_EQ(skirt, loops[0].points.size());
+    EXPECT_TRUE((terrain.getStageFlags() & Terrain::kDirtyFaces) == 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeightFloor, ShadowsFollowTheLightToTheGroundInsideTheSiteAndSmallOnesAreDropped)
+{
+    terrain.setKernel(0);
+    addCornerPoints(0, 0, 0, 0);
+    build();
+    auto shadowArea = [&](double x0, double y0, double side, size_t& pieces) {
+        const Location3 caster[4] = {Location3(x0, y0, 10), Location3(x0 + side, y0, 10),
+                                     Location3(x0 + side, y0 + side, 10), Location3(x0, y0 + side, 10)};
+        std::vector<polyLine*> out;
+        // Light falling at 45 degrees towards +x: the shadow lies 10 east.
+        terrain.projectShadow(out, caster, 4, Location3(1, 0, -1));
+        pieces = out.size();
+        double area = 0.0;
+        for (polyLine* shadow : out) {
+            for (const Line* edge : shadow->getEdges()) {
+                EXPECT_GE(edge->getStart().x, x0 + 10 - 1e-6);
+            }
+            area += std::fabs(shadow->getSignedArea());
+            delete shadow;
+        }
+        return area;
+    };
+    size_t pieces = 0;
+    EXPECT_NEAR(shadowArea(40, 40, 20, pieces), 400.0, 1e-6);
+    EXPECT_EQ(pieces, 1u);
+    EXPECT_NEAR(shadowArea(80, 40, 20, pieces), 200.0, 1e-6) << "cut at the site's edge";
+    EXPECT_EQ(shadowArea(40, 40, 3, pieces), 0.0) << "9 square inches";
+    EXPECT_EQ(pieces, 0u);
+    EXPECT_NEAR(shadowArea(40, 40, 4, pieces), 16.0, 1e-6);
 }
 
 } // namespace

@@ -285,5 +285,39 @@ TEST_F(TerrainLinks, OnlyYesReplacesTheDocumentsTerrainWithAPlacedCopy)
     document.getGenInfo()->setTerrain(&terrain);
 }
 
+TEST_F(TerrainLinks, ACopyOfTheTerrainPlacedIntoItsPlanAsksAndIsDroppedUnlessTheAnswerIsYes)
+{
+    for (const int answer : {kAnswerNo, kAnswerCancel, kAnswerYes}) {
+        SCOPED_TRACE(answer);
+        auto* existing = new Terrain();
+        existing->setFromPoints({{0, 0}, {50, 0}, {50, 50}}, false, true);
+        existing->joinPlan(floor);
+        floor->addObject(existing);
+        document.getGenInfo()->setTerrain(existing);
+        MessageModeGuard asking(kModeDialog);
+        ScriptedAnswers answers;
+        answers.dialogAnswer = answer;
+        // A terrain of another document, copied in.
+        Terrain other;
+        other.setFromPoints({{0, 0}, {50, 0}, {50, 50}}, false, true);
+        lobject* copy = other.copyToPlan(floor, Location2(0, 0), false);
+        EXPECT_EQ(answers.dialogs.size(), 1u);
+        if (answer != kAnswerYes) {
+            EXPECT_EQ(copy, nullptr);
+            EXPECT_EQ(document.getGenInfo()->getTerrain(), existing);
+            EXPECT_EQ(countOf<Terrain>(), 1);
+            floor->removeObject(existing);
+            delete existing;
+        } else {
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(countOf<Terrain>(), 0) << "the old terrain went";
+            ASSERT_NE(dynamic_cast<Terrain*>(copy), nullptr);
+            EXPECT_EQ(dynamic_cast<Terrain*>(copy)->getEdges().size(), 3u);
+            delete copy;
+        }
+    }
+    document.getGenInfo()->setTerrain(&terrain);
+}
+
 } // namespace
 } // namespace terrain_tests

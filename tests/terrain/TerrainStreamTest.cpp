@@ -21,6 +21,15 @@ std::vector<uint8_t> terrainBytesOf(Terrain& terrain)
     return out.bytes();
 }
 
+// Reads the bytes at today's version, all of them.
+void readWhole(const std::vector<uint8_t>& bytes, Terrain& terrain)
+{
+    memoryBufferIOStream in(bytes);
+    in.setVersion(kVersionNewest);
+    terrain.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+}
+
 struct TerrainStream : HeightFloor {
     // A built terrain with its settings changed and a hand-made surface of
     // two triangles.
@@ -37,6 +46,7 @@ struct TerrainStream : HeightFloor {
         build();
         terrain.setStageFlags(0x80000010);
         TerrainSurface& surface = terrain.getTerrainSurface();
+        surface.clear();
         surface.start(TerrainSpace::TerrainBox{0, 100, 0, 100, 0, 20});
         for (const Location3& p : {Location3(0, 0, 1), Location3(100, 0, 2), Location3(0, 100, 3),
                                    Location3(100, 100, 4)}) {
@@ -51,10 +61,7 @@ TEST_F(TerrainStream, TodaysLayoutComesBackBitForBit)
     prepare();
     const std::vector<uint8_t> first = terrainBytesOf(terrain);
     Terrain back;
-    memoryBufferIOStream in(first);
-    in.setVersion(kVersionNewest);
-    back.read(in);
-    EXPECT_EQ(in.remaining(), 0u);
+    readWhole(first, back);
     EXPECT_TRUE(back.isReading()) << "until the document's after-read pass";
     EXPECT_EQ(back.getStageFlags(), 0x80000010u);
     EXPECT_EQ(back.getProperties().contourInterval, 7.0);
@@ -67,6 +74,45 @@ TEST_F(TerrainStream, TodaysLayoutComesBackBitForBit)
     }
     // Written again: the same bytes.
     EXPECT_EQ(terrainBytesOf(back), first);
+}
+
+TEST_F(TerrainStream, ABuiltSurfaceComesBackTriangleForTriangle)
+{
+    addCornerPoints(1.5, 5.5, 9.5, 13.5);
+    addPoint(47, 52, 20);
+    build();
+    const TerrainSurface& surface = terrain.getTerrainSurface();
+    ASSERT_GT(surface.getTriangleCount(), 20);
+    const std::vector<uint8_t> first = terrainBytesOf(terrain);
+    Terrain back;
+    readWhole(first, back);
+    const TerrainSurface& read = back.getTerrainSurface();
+    EXPECT_EQ(read.getTriangleCount(), surface.getTriangleCount());
+    EXPECT_EQ(read.getPointTree().getCount(), surface.getPointTree().getCount());
+    EXPECT_EQ(read.minPointHeight(), surface.minPointHeight());
+    EXPECT_EQ(read.maxPointHeight(), surface.maxPointHeight());
+    EXPECT_EQ(read.planArea(), surface.planArea());
+    // Every triangle in the order written, with its corners and neighbours.
+    std::vector<const TerrainTriangle*> written;
+    std::vector<const TerrainTriangle*> readBack;
+    TerrainSpace::TreeCursor<TerrainTriangle> a{surface.getTriangleTree().getRootSlot()};
+    for (const TerrainTriangle* t = a.first(); t != nullptr; t = a.next()) {
+        written.push_back(t);
+    }
+    TerrainSpace::TreeCursor<TerrainTriangle> b{read.getTriangleTree().getRootSlot()};
+    for (const TerrainTriangle* t = b.first(); t != nullptr; t = b.next()) {
+        readBack.push_back(t);
+    }
+    ASSERT_EQ(readBack.size(), written.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(readBack[i]->vertices[k]->x, written[i]->vertices[k]->x);
+            EXPECT_EQ(readBack[i]->vertices[k]->z, written[i]->vertices[k]->z);
+            EXPECT_EQ(readBack[i]->neighbours[k] == nullptr, written[i]->neighbours[k] == nullptr);
+        }
+        EXPECT_EQ(readBack[i]->radius, written[i]->radius);
+    }
+    EXPECT_EQ(terrainBytesOf(back), first) << "written again: the same bytes";
 }
 
 TEST_F(TerrainStream, CutAndDamagedStreamsAreRefused)
