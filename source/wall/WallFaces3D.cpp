@@ -64,13 +64,15 @@ void Wall::buildFaces(plan3D& model)
     // The wall's own faces start here; they learn their rooms below.
     const int32_t firstOwnFace = static_cast<int32_t>(model.getFaces().size());
     // An open railing is its rails, newels and balusters, not a solid.
-    if (isRailing() && !isSolidRailing() && !isInvisible()) {
+    const bool openRailing = isRailing() && !isSolidRailing() && !isInvisible();
+    if (openRailing) {
         buildRailingFaces(&model, nullptr);
-        tagFaceRooms(model, firstOwnFace);
-        return;
     }
     // Solids are built only where a piece's outline changed since.
-    forEachShownPart(*this, [&model](WallPart& part) {
+    forEachShownPart(*this, [&model, openRailing](WallPart& part) {
+        if (openRailing) {
+            return;
+        }
         part.refreshLayerPieces();
         part.buildLayerSolids();
         part.buildLayerFaces(model);
