@@ -272,6 +272,44 @@ Face* newFace(plan3D& model, FaceObject* owner, int32_t objectNumber, int32_t ve
     return face;
 }
 
+int32_t buildOpeningWallFaces(plan3D& model, const Location2* points, int32_t count, double bottom, double top,
+                              int32_t openingEdge, double openingBottom, double openingTop, int32_t objectNumber,
+                              int32_t kind, int32_t partIndex, FaceObject* owner)
+{
+    if (points == nullptr || count < 2) {
+        return 0;
+    }
+    int32_t built = 0;
+    auto band = [&](const Location2& a, const Location2& b, double from, double to) {
+        if (to <= from) {
+            return;
+        }
+        const Location3 corners[4] = {{a, to}, {a, from}, {b, from}, {b, to}};
+        Face* face = model.addPolygonFace(corners, nullptr, 4, false, objectNumber, kind, partIndex, owner, false);
+        if (face != nullptr) {
+            face->setFlag(Face::kTwoSided, 0);
+            face->setFlag(Face::kPickBothSides, 0);
+            ++built;
+        }
+    };
+    for (int32_t i = 0; i < count; ++i) {
+        const Location2& a = points[i];
+        const Location2& b = points[(i + 1) % count];
+        if (i != openingEdge) {
+            band(a, b, bottom, top);
+            continue;
+        }
+        // Below and above the hole.
+        if (openingBottom > bottom) {
+            band(a, b, bottom, std::min(openingBottom, top));
+        }
+        if (openingTop < top) {
+            band(a, b, std::max(openingTop, bottom), top);
+        }
+    }
+    return built;
+}
+
 Location3 segmentMidPoint(const Location3& start, const Location3& end)
 {
     return {(start.x + end.x) / 2.0, (start.y + end.y) / 2.0, (start.z + end.z) / 2.0};

@@ -105,6 +105,15 @@ void buildHalfRoundPost(plan3D* model, drawingContext* context, double bottom, d
 Face* newFace(plan3D& model, FaceObject* owner, int32_t objectNumber, int32_t vertexCount, int32_t kind,
               int32_t partIndex);
 
+// The faces of a wall outline with a hole in one edge (a fireplace's
+// opening): vertical faces along the points (closed) from the bottom to the
+// top, and along the edge of the opening's index only the faces below the
+// hole (when it starts above the bottom) and above it (when it ends below
+// the top). Answers the number of faces built.
+int32_t buildOpeningWallFaces(plan3D& model, const Location2* points, int32_t count, double bottom, double top,
+                              int32_t openingEdge, double openingBottom, double openingTop, int32_t objectNumber,
+                              int32_t kind, int32_t partIndex, FaceObject* owner);
+
 // The middle of a segment.
 Location3 segmentMidPoint(const Location3& start, const Location3& end);
 

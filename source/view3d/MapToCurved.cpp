@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kDegrees = 180.0 / std::numbers::pi;
+constexpr double kChordDegreesPerRadian = 180.0 / std::numbers::pi;
 // The layer argument that asks for the wall's outermost layer line.
 constexpr int32_t kOutermostLayer = 32766;
 // Opening flags: bend the faces, or place them without units.
@@ -27,7 +27,7 @@ constexpr uint32_t kStraightCopyFlag = 0x1000;
 
 double toDegrees360(double radians)
 {
-    double d = radians * kDegrees;
+    double d = radians * kChordDegreesPerRadian;
     while (d < 0.0) {
         d += 360.0;
     }
@@ -226,16 +226,22 @@ void MapToCurved::place(Face* surf, int32_t k) const
     }
 }
 
-void MapToCurved::mapBent(Face* surf, int32_t k) const
+const MapToCurved::Chord* MapToCurved::chordFor(const Face* surf, int32_t k) const
 {
     if (surf == nullptr) {
         assertion(__LINE__, "surf != NULL");
+        return nullptr;
+    }
+    return k >= 0 && size_t(k) < mChordData.size() ? &mChordData[size_t(k)] : nullptr;
+}
+
+void MapToCurved::mapBent(Face* surf, int32_t k) const
+{
+    const Chord* found = chordFor(surf, k);
+    if (found == nullptr) {
         return;
     }
-    if (k < 0 || size_t(k) >= mChordData.size()) {
-        return;
-    }
-    const Chord& chord = mChordData[size_t(k)];
+    const Chord& chord = *found;
     const Location2& t = chord.direction;
     const Location2 n(-t.y, t.x);
     const double centre = mFirstBoundary + (k - 0.5) * mChordLength;
@@ -251,14 +257,11 @@ void MapToCurved::mapBent(Face* surf, int32_t k) const
 
 void MapToCurved::mapUnits(Face* surf, int32_t k) const
 {
-    if (surf == nullptr) {
-        assertion(__LINE__, "surf != NULL");
+    const Chord* found = chordFor(surf, k);
+    if (found == nullptr) {
         return;
     }
-    if (k < 0 || size_t(k) >= mChordData.size()) {
-        return;
-    }
-    const Chord& chord = mChordData[size_t(k)];
+    const Chord& chord = *found;
     const Location2& t = chord.direction;
     const Location2 n(-t.y, t.x);
     const double centre = start + (k + 0.5) * unitSpacing;
@@ -328,7 +331,7 @@ void MapToCurved::finish(plan3D* model)
     double first = 0.0;
     int32_t count = 0;
     if (unitMode != 0) {
-        step = radius > 0.0 ? unitSpacing / radius * kDegrees : 0.0;
+        step = radius > 0.0 ? unitSpacing / radius * kChordDegreesPerRadian : 0.0;
         count = static_cast<int16_t>(std::lround(unitSpacing > 0.0 ? std::fabs(end - start) / unitSpacing : 0.0));
         first = step;
     } else {
@@ -343,19 +346,22 @@ void MapToCurved::finish(plan3D* model)
         }
     }
     const double a0 = unitMode != 0 ? startAngle : startAngle + first - step;
-    const double stepRadians = step / kDegrees;
+    const double stepRadians = step / kChordDegreesPerRadian;
     mChordLength = std::fabs(stepRadians) * radius;
     mFirstBoundary = unitMode != 0 ? start + mChordLength
-                                   : start + (std::fabs(first) - std::fabs(step)) / kDegrees * radius + mChordLength;
+                                   : start + (std::fabs(first) - std::fabs(step)) / kChordDegreesPerRadian * radius + mChordLength;
     mHalfLength = std::fabs(radius * std::sin(stepRadians / 2.0));
     mApothem = radius * std::cos(stepRadians / 2.0);
     mChordData.assign(size_t(count), Chord());
     for (int32_t k = 0; k < count; ++k) {
-        const double theta = (a0 + (k + 0.5) * step) / kDegrees;
+        const double theta = (a0 + (k + 0.5) * step) / kChordDegreesPerRadian;
         Chord& chord = mChordData[size_t(k)];
         const double apothem = radius * std::cos(stepRadians / 2.0);
         chord.middle = {centre.x + apothem * std::cos(theta), centre.y + apothem * std::sin(theta)};
-        chord.direction = {-std::sin(theta), std::cos(theta)};
+        // Along the arc's own way round, so that x runs on from chord to
+        // chord on clockwise arcs too.
+        const double way = step < 0.0 ? -1.0 : 1.0;
+        chord.direction = {-std::sin(theta) * way, std::cos(theta) * way};
         const double rt = cross2(mRadial, chord.direction);
         if (rt != 0.0) {
             chord.b = -1.0 / rt;

@@ -92,4 +92,6 @@ private:
     // The point of the arc at a length from its start.
     Location2 pointAtLength(double length) const;
     void place(Face* surf, int32_t k) const;
+    // The chord k for a face; null (a null face reported) when there is none.
+    const Chord* chordFor(const Face* surf, int32_t k) const;
 };

@@ -13,7 +13,7 @@ namespace {
 constexpr double kBoundsStart = 3.4028234663852886e+38;
 // The margin around the mesh and the factor that keeps every point inside
 // the grid.
-constexpr double kBoundsMargin = 0.1;
+constexpr double kVoxelBoundsMargin = 0.1;
 constexpr double kGridFactor = 1.01;
 
 // A fill step still to be made: the voxel.
@@ -71,8 +71,8 @@ void Decimator::computeBounds()
         }
     }
     for (int a = 0; a < 3; ++a) {
-        mMin.setCoordinate(a, mMin.getCoordinate(a) - kBoundsMargin);
-        mMax.setCoordinate(a, mMax.getCoordinate(a) + kBoundsMargin);
+        mMin.setCoordinate(a, mMin.getCoordinate(a) - kVoxelBoundsMargin);
+        mMax.setCoordinate(a, mMax.getCoordinate(a) + kVoxelBoundsMargin);
     }
 }
 

@@ -68,37 +68,32 @@ void Wall::makeRailingSpec(RailingSpec& spec) const
     if ((w & kWallNoEndNewels) == 0) {
         flags |= RailingSpec::kNewelsAtEnds;
     }
-    if ((w & kWallSquareNewels) != 0) {
-        flags |= RailingSpec::kSquareNewels;
-    }
     if ((w & kWallFollowsTerrain) != 0) {
         flags |= RailingSpec::kFollowsTerrain;
     } else if ((w & kWallOnTerrain) != 0) {
         flags |= RailingSpec::kOnTerrain;
     }
-    if ((w & kWallExterior) != 0) {
-        flags |= RailingSpec::kExterior;
+    if ((w & kWallSolid) != 0 && (w & kWallPostToRail) != 0) {
+        flags &= ~RailingSpec::kNewelsAtEnds;
     }
-    if ((w & kWallSolid) != 0) {
-        flags |= RailingSpec::kSolid;
-        if ((w & kWallPostToRail) != 0) {
-            flags &= ~RailingSpec::kNewelsAtEnds;
+    // The options that give builder bits of their own.
+    static constexpr struct {
+        uint32_t option;
+        uint32_t bits;
+    } kOptionBits[] = {
+        {kWallSquareNewels, RailingSpec::kSquareNewels},
+        {kWallExterior, RailingSpec::kExterior},
+        {kWallSolid, RailingSpec::kSolid},
+        {kWallBalusters, RailingSpec::kBalusters},
+        {kWallPanels, RailingSpec::kPanels},
+        {kWallPostToRail, RailingSpec::kPostsToRail},
+        {kWallPostToBeam, RailingSpec::kPostsToCeiling | RailingSpec::kOverheadBeam | RailingSpec::kBeamToEnd},
+        {kWallPostToCeiling, RailingSpec::kPostsToCeiling},
+    };
+    for (const auto& entry : kOptionBits) {
+        if ((w & entry.option) != 0) {
+            flags |= entry.bits;
         }
-    }
-    if ((w & kWallBalusters) != 0) {
-        flags |= RailingSpec::kBalusters;
-    }
-    if ((w & kWallPanels) != 0) {
-        flags |= RailingSpec::kPanels;
-    }
-    if ((w & kWallPostToRail) != 0) {
-        flags |= RailingSpec::kPostsToRail;
-    }
-    if ((w & kWallPostToBeam) != 0) {
-        flags |= RailingSpec::kPostsToCeiling | RailingSpec::kOverheadBeam | RailingSpec::kBeamToEnd;
-    }
-    if ((w & kWallPostToCeiling) != 0) {
-        flags |= RailingSpec::kPostsToCeiling;
     }
     spec.flags = flags;
     spec.type = getSymbolMode(1);

@@ -177,6 +177,34 @@ TEST(FaceBuilders, StripsFollowTheirPointsAndSlopedBaseLines)
     EXPECT_LT(faces[3]->getNormal().dz * faces[4]->getNormal().dz, 0.0) << "the caps are wound opposite ways";
 }
 
+TEST(FaceBuilders, AFireplaceWallLeavesAHoleInTheEdgeOfItsOpening)
+{
+    const Location2 outline[4] = {{0, 0}, {0, 30}, {60, 30}, {60, 0}};
+    struct Case {
+        double holeBottom;
+        double holeTop;
+        int32_t faces;
+        std::vector<std::pair<double, double>> opening;
+    };
+    for (const Case& c : {Case{10.0, 40.0, 5, {{0.0, 10.0}, {40.0, 96.0}}}, Case{0.0, 40.0, 4, {{40.0, 96.0}}},
+                          Case{-5.0, 96.0, 3, {}}, Case{20.0, 120.0, 4, {{0.0, 20.0}}}}) {
+        plan3D model(nullptr, nullptr);
+        EXPECT_EQ(buildOpeningWallFaces(model, outline, 4, 0.0, 96.0, 1, c.holeBottom, c.holeTop, 4, 70, 1, nullptr),
+                  c.faces);
+        std::vector<std::pair<double, double>> opening;
+        for (const Face* face : builtFacesOf(model)) {
+            EXPECT_EQ(face->getFlag(Face::kTwoSided), 0);
+            EXPECT_EQ(face->getFlag(Face::kPickBothSides), 0);
+            if (face->getBounds().minY == 30.0 && face->getBounds().maxY == 30.0) {
+                opening.emplace_back(face->getBounds().minZ, face->getBounds().maxZ);
+            } else {
+                EXPECT_EQ(face->getBounds().maxZ - face->getBounds().minZ, 96.0) << "the other edges are whole";
+            }
+        }
+        EXPECT_EQ(opening, c.opening) << c.holeBottom << " to " << c.holeTop;
+    }
+}
+
 TEST(FaceBuilders, PrismsBuildSidesAndBothCapsButNothingForATinyExtrusion)
 {
     plan3D model(nullptr, nullptr);

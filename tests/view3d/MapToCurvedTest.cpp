@@ -111,6 +111,39 @@ TEST(MapToCurved, FacesAlongAnArcAreCutAtTheGridAndPlacedOnTheirChords)
     }
 }
 
+TEST(MapToCurved, AlongTheArcMeansTheArcsOwnWayRoundEitherWay)
+{
+    struct Case {
+        const char* what;
+        cirArc arc;
+        double firstChordMiddle;
+    };
+    const Case cases[] = {
+        {"counter-clockwise", cirArc(Location2(0, 0), 100.0, 0.0, kPi / 2.0, false), 3.75},
+        {"clockwise", cirArc(Location2(0, 0), 100.0, kPi / 2.0, 0.0, true), 86.25},
+    };
+    for (const Case& c : cases) {
+        plan3D model(nullptr, nullptr);
+        MapToCurved mapping;
+        mapping.beginAlongArc(&model, &c.arc);
+        addFlatFace(model, 1.0, 12.0);
+        mapping.finish(&model);
+        const std::vector<Face*> faces = mappedFaces(model);
+        ASSERT_EQ(faces.size(), 1u) << c.what;
+        // The vertices at x = 1 and x = 12: the first lies nearer the arc's
+        // start, both within the first chord.
+        const std::vector<Location3>& v = faces[0]->getVertices();
+        const double startAngle = angleAt(v[0]);
+        const double endAngle = angleAt(v[3]);
+        const double arcStart = c.firstChordMiddle < 45.0 ? 0.0 : 90.0;
+        EXPECT_LT(std::fabs(startAngle - arcStart), std::fabs(endAngle - arcStart)) << c.what;
+        EXPECT_NEAR((startAngle + endAngle) / 2.0, c.firstChordMiddle, 0.05) << c.what;
+        // Across: y = 0 on the chord, at the apothem.
+        const Location2 radial(std::cos(c.firstChordMiddle * kPi / 180.0), std::sin(c.firstChordMiddle * kPi / 180.0));
+        EXPECT_NEAR(v[0].x * radial.x + v[0].y * radial.y, 100.0 * std::cos(3.75 * kPi / 180.0), 1e-9) << c.what;
+    }
+}
+
 TEST(MapToCurved, ARangeOfMoreThanFortyEightChordsIsMappedWithFortyEight)
 {
     // Nearly a whole turn starting off the grid: 49 pieces of the grid.
