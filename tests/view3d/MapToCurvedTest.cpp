@@ -264,6 +264,44 @@ TEST_F(CurvedWallOpenings, EqualUnitsGetAChordEachAndUnequalSpacingBends)
     }
 }
 
+TEST_F(CurvedWallOpenings, ASingleOpeningIsProjectedOntoTheChordsFromTheMiddleOfItsRange)
+{
+    const std::vector<opening*> windows = addWindows({150.0}, {30.0});
+    plan3D model(floor, document.getGenInfo());
+    {
+        MapToCurved mapping;
+        mapping.beginForOpenings(&model, windows[0], {}, 0);
+        ASSERT_TRUE(mapping.isActive());
+        EXPECT_FALSE(mapping.isBendMode());
+        EXPECT_FALSE(mapping.isUnitMode());
+        // The range reaches past the opening by at least three units each way
+        // (the arc is longer than its chord).
+        EXPECT_LE(mapping.getStart(), 150.0 - 15.0 - 3.0);
+        EXPECT_GE(mapping.getEnd(), 150.0 + 15.0 + 3.0);
+        EXPECT_NEAR(mapping.getStart() + mapping.getEnd(), 300.0, 1e-9);
+        // A face across the middle of the range: its ends land next to the
+        // arc's points at their lengths, every point on a chord.
+        addFlatFace(model, 140.0, 160.0);
+        mapping.finish(&model);
+        const std::vector<Face*> faces = mappedFaces(model);
+        ASSERT_GE(faces.size(), 2u) << "cut at the chord boundaries it spans";
+        for (const double along : {140.0, 160.0}) {
+            const Location2 onArc(120.0 * std::cos(along / 120.0), 120.0 * std::sin(along / 120.0));
+            double nearest = 1e9;
+            for (const Face* face : faces) {
+                for (const Location3& v : face->getVertices()) {
+                    EXPECT_NEAR(std::hypot(v.x, v.y), 120.0, 1.5) << "on a chord of the arc";
+                    nearest = std::min(nearest, std::hypot(v.x - onArc.x, v.y - onArc.y));
+                }
+            }
+            EXPECT_LT(nearest, 1.0) << along;
+        }
+    }
+    EXPECT_EQ(wall->getOpeningList().size(), 1u);
+    std::erase(wall->getOpeningList(), windows[0]);
+    delete windows[0];
+}
+
 TEST_F(CurvedWallOpenings, AnOpeningOfAStraightWallLeavesTheMappingInactive)
 {
     Wall straight;
