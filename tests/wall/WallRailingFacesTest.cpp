@@ -6,11 +6,13 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -395,5 +397,28 @@ TEST_F(RailingFaces, SectionHeightsAreTakenInTheDocumentsFineUnits)
             newelTop = std::max(newelTop, face->getBounds().maxZ);
         }
         EXPECT_NEAR(newelTop, top - gFineIncrement, 1e-6) << (metric ? "metric" : "imperial");
+    }
+}
+
+TEST_F(RailingFaces, AStraightOpenRailingBuildsItsMembersAndACurvedOneNoneAlongItsChord)
+{
+    UnitSystemGuard imperial(false);
+    for (const bool curved : {false, true}) {
+        Wall* railing = addRailing(120.0);
+        if (curved) {
+            railing->setReferenceLine(cirArc(Location2(60, -60), std::hypot(60.0, 60.0), 3.0 * std::numbers::pi / 4.0,
+                                             std::numbers::pi / 4.0, true));
+        }
+        plan3D model(floor, document.getGenInfo());
+        railing->buildFaces(model);
+        size_t faces = 0;
+        for (const std::unique_ptr<Face>& face : model.getFaces()) {
+            faces += face != nullptr ? 1 : 0;
+        }
+        if (!curved) {
+            EXPECT_GT(faces, 0u);
+        }
+        EXPECT_EQ(facesOfKind(model, 47).empty(), curved) << (curved ? "curved" : "straight");
+        EXPECT_EQ(facesOfKind(model, 48).empty(), curved) << (curved ? "curved" : "straight");
     }
 }
