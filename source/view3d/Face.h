@@ -16,6 +16,7 @@ class segment3;
 class devTrans3;
 class pvector;
 struct PlaneCrossing;
+struct FacePlane;
 class viewScene;
 class Draw3DContext;
 
@@ -436,6 +437,22 @@ public:
     static Face* makeSubFace(const Face& source, int32_t first, int32_t last, const Location3& start,
                              const Location3& end, bool closeWithoutEndPoint, const Location3* segment,
                              int16_t mode, viewScene* scene);
+
+    // --- Splitting and clipping (FaceClip.cpp) ------------------------------------
+    // Splits the face along the other face's plane: answers the piece on the
+    // side the other face's normal points away from (null without exactly
+    // one cut), and, unless flags bit 0, puts the piece on the other side
+    // into second. The side flag tells whether the face lies mostly on the
+    // side the normal points to. Flags bit 1 makes the pieces in the second
+    // sub-face mode. The face itself is not changed.
+    Face* splitByFace(const Face& other, Face** second, int32_t* side, uint32_t flags) const;
+    // Keeps the part on the side the plane's normal points to; false when
+    // nothing is kept (also for a plane without a normal).
+    bool clipByPlane(const FacePlane& plane);
+    bool clipByPlanes(const std::vector<FacePlane>& planes);
+    // Sets the normal of a face whose vertices cannot give one (a cutting
+    // face of one vertex).
+    void setNormal(const Vector3& normal) { mNormal = normal; }
 
     // --- The pen of the face's edges (FaceDrawing.cpp) ------------------------------
     struct EdgePen {

@@ -13,6 +13,7 @@
 class CabinetPart3D;
 class Face;
 class FaceObject;
+class MapToCurved;
 class pvector;
 class Location2;
 class cabinet;
@@ -302,6 +303,14 @@ public:
     // --- Library symbol faces
     // The plan information the model was made with (materials, mesh table).
     genPlanInfo* getPlanDefaults() const { return mDefaults; }
+
+    // --- Faces bent onto an arc while they are built (MapToCurved.cpp)
+    // The mapping active on the model; null when none is.
+    MapToCurved* getCurvedMapping() const { return mCurvedMapping; }
+    void setCurvedMapping(MapToCurved* mapping) { mCurvedMapping = mapping; }
+
+private:
+    MapToCurved* mCurvedMapping = nullptr;
 };
 
 // The floor whose model, as the scene finds it, is the model; -1 without a

@@ -72,12 +72,19 @@ class Face;
 class Location3;
 class plan3D;
 struct RailingEnd;
+struct RailingSection;
+struct RailingSpec;
+class plan3D;
 
 // The two railing bits every wall carries (bit 0 set, bit 1 clear when new).
 class RailingObject {
 public:
     uint8_t getRailingBits() const { return mRailingBits; }
     void setRailingBits(uint8_t bits) { mRailingBits = static_cast<uint8_t>((mRailingBits & ~0x3) | (bits & 0x3)); }
+    // Builds the members of one railing section along its path: rails or
+    // panels, end newels, balusters and, on terrain, a skirt
+    // (view3d/RailingSections.cpp).
+    void buildRailingSection(plan3D* model, drawingContext* context, RailingSection& section);
 
 private:
     uint8_t mRailingBits = 0x1;
@@ -483,6 +490,27 @@ public:
     // start moved along the right normal, the right normal its normal and
     // the wall's direction its x axis. Null when the geometry has no plane.
     opencascade::handle<Geom_Surface> makeSurfaceAtOffset(double offset) const;
+
+    // --- Railings in 3D (wall/WallRailingFaces.cpp) ------------------------------------
+    // The description the railing builder reads, from the railing options,
+    // sizes, rail parts and symbols.
+    void makeRailingSpec(RailingSpec& spec) const;
+    // What stands at both ends of the railing.
+    void getRailingEnds(RailingEnd* ends) const { computeRailingEnds(ends); }
+    // Builds the railing's sections between its platform openings; answers
+    // the underside of a solid railing's top rail (fine units), else 0.
+    int16_t buildRailingFaces(plan3D* model, drawingContext* context);
+    // One stretch between distances along the wall, split at its doors and
+    // (railings that are not solid) windows.
+    void buildRailingRun(plan3D* model, drawingContext* context, const RailingSpec& spec, const RailingEnd* ends,
+                         double start, double end, int16_t startCode, int16_t endCode, int32_t heightFine);
+    // One piece: its ends, its newels at the newel spacing and its sections.
+    void buildRailingPiece(plan3D* model, drawingContext* context, const Location2& start, const Location2& end,
+                           int16_t startCode, int16_t endCode, const RailingSpec& spec, const RailingEnd* ends,
+                           int32_t heightFine);
+    // The wall's top height at a distance along it, in the document's fine
+    // units, rounded.
+    int32_t railingSectionHeightFine(double along) const;
 
     // --- Railing description and defaults ------------------------------------------
     // Fills the railing builder's description from the wall: its railing

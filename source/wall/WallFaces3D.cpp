@@ -63,8 +63,18 @@ void Wall::buildFaces(plan3D& model)
     }
     // The wall's own faces start here; they learn their rooms below.
     const int32_t firstOwnFace = static_cast<int32_t>(model.getFaces().size());
+    // An open railing is its rails, newels and balusters, not a solid. The
+    // railing builder lays its sections along straight lines, so a curved
+    // railing keeps its solid until its sections follow the arc.
+    const bool openRailing = isRailing() && !isSolidRailing() && !isInvisible() && !isCurved();
+    if (openRailing) {
+        buildRailingFaces(&model, nullptr);
+    }
     // Solids are built only where a piece's outline changed since.
-    forEachShownPart(*this, [&model](WallPart& part) {
+    forEachShownPart(*this, [&model, openRailing](WallPart& part) {
+        if (openRailing) {
+            return;
+        }
         part.refreshLayerPieces();
         part.buildLayerSolids();
         part.buildLayerFaces(model);

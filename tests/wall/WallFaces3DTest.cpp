@@ -461,7 +461,8 @@ TEST_F(WallFacesFloor, ASolidStraightRailingCapsItsStairOpeningsWithASlopedQuad)
         plan3D model(floor, document.getGenInfo());
         std::vector<Face*> caps;
         for (Face* face : facesOf(model, *wall)) {
-            if (face->mKind == 46) {
+            // The rails of an open railing (kind 46 too) are swept along it.
+            if (face->mKind == 46 && face->mSweepAttribute != 255) {
                 caps.push_back(face);
             }
         }

@@ -1,0 +1,357 @@
+// A railing wall in 3D: its description for the railing builder, and the
+// sections it is cut into at its openings, each with its ends, its height
+// and its newels at the newel spacing.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "foundation/Units.h"
+#include "openings/opening.h"
+#include "openings/platOpen.h"
+#include "stairs/StairRailingEnds.h"
+#include "view3d/RailingSections.h"
+#include "wall/RailingEnd.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+
+namespace wall_railing_faces {
+
+// Opening type codes the runs look at.
+constexpr int16_t kDoorType = 9;
+constexpr int16_t kWindowType = 10;
+constexpr int16_t kHatchType = 28;
+constexpr int16_t kPlatformOpeningType = 54;
+// Most platform openings a railing wall is cut at.
+constexpr size_t kMaxPlatformOpenings = 24;
+// Wall railing option bits.
+constexpr uint32_t kWallBalusters = 1u << 0;
+constexpr uint32_t kWallSolid = 1u << 2;
+constexpr uint32_t kWallPostToRail = 1u << 3;
+constexpr uint32_t kWallPostToBeam = 1u << 4;
+constexpr uint32_t kWallPostToCeiling = 1u << 5;
+constexpr uint32_t kWallExterior = 1u << 6;
+constexpr uint32_t kWallRaiseShoe = 1u << 7;
+constexpr uint32_t kWallNoShoe = 1u << 9;
+constexpr uint32_t kWallPanels = 1u << 10;
+constexpr uint32_t kWallNoEndNewels = 1u << 11;
+constexpr uint32_t kWallSquareNewels = 1u << 12;
+constexpr uint32_t kWallFollowsTerrain = 1u << 13;
+constexpr uint32_t kWallOnTerrain = 1u << 14;
+// Most terrain samples along a piece.
+constexpr size_t kMaxTerrainSamples = 100;
+
+int16_t railingShort(double value)
+{
+    return static_cast<int16_t>(std::clamp(std::lround(value), -32768L, 32767L));
+}
+
+double railingOpeningEdge(const opening& hole, int side)
+{
+    return hole.getPositionAlong() + (side == 0 ? -hole.getWidth() / 2.0 : hole.getWidth() / 2.0);
+}
+
+Location2 railingTurnedClockwise(const Vector2& v, double scale)
+{
+    return {v.dy * scale, -v.dx * scale};
+}
+
+} // namespace wall_railing_faces
+
+using namespace wall_railing_faces;
+
+void Wall::makeRailingSpec(RailingSpec& spec) const
+{
+    spec = RailingSpec();
+    const uint32_t w = mRailingFlags;
+    const double inch = gStepsPerInch;
+    uint32_t flags = 0;
+    if ((w & kWallNoEndNewels) == 0) {
+        flags |= RailingSpec::kNewelsAtEnds;
+    }
+    if ((w & kWallFollowsTerrain) != 0) {
+        flags |= RailingSpec::kFollowsTerrain;
+    } else if ((w & kWallOnTerrain) != 0) {
+        flags |= RailingSpec::kOnTerrain;
+    }
+    if ((w & kWallSolid) != 0 && (w & kWallPostToRail) != 0) {
+        flags &= ~RailingSpec::kNewelsAtEnds;
+    }
+    // The options that give builder bits of their own.
+    static constexpr struct {
+        uint32_t option;
+        uint32_t bits;
+    } kOptionBits[] = {
+        {kWallSquareNewels, RailingSpec::kSquareNewels},
+        {kWallExterior, RailingSpec::kExterior},
+        {kWallSolid, RailingSpec::kSolid},
+        {kWallBalusters, RailingSpec::kBalusters},
+        {kWallPanels, RailingSpec::kPanels},
+        {kWallPostToRail, RailingSpec::kPostsToRail},
+        {kWallPostToBeam, RailingSpec::kPostsToCeiling | RailingSpec::kOverheadBeam | RailingSpec::kBeamToEnd},
+        {kWallPostToCeiling, RailingSpec::kPostsToCeiling},
+    };
+    for (const auto& entry : kOptionBits) {
+        if ((w & entry.option) != 0) {
+            flags |= entry.bits;
+        }
+    }
+    spec.flags = flags;
+    spec.type = getSymbolMode(1);
+    spec.balusterStyle = getSymbolMode(0);
+    spec.newelSides = 4;
+    if (spec.type == 1 || spec.type == 2) {
+        spec.newelSides = std::max<int16_t>(spec.newelSides, 14);
+    }
+    const int32_t railWidth = static_cast<int32_t>(std::lround(getRailWidth() / gFineIncrement));
+    spec.railWidth = railingShort(railWidth);
+    spec.newelSpacing =
+        mNewelSpacing > 0 ? mNewelSpacing : railingShort(8.0 * gUnitsPerFoot * gLengthSubdivisions);
+    spec.newelHeight = railingShort(mNewelHeight > 0 ? mNewelHeight : getRailingHeight());
+    spec.balusterSize = mBalusterWidth > 0 ? mBalusterWidth : railingShort(std::min(railWidth / 2.0, inch));
+    spec.balusterSpacing = mBalusterSpacing > 0 ? mBalusterSpacing : railingShort(4.5 * inch + spec.balusterSize);
+    const int32_t height = getRailingHeight();
+    spec.rails[RailingSpec::kTopRail] = {spec.railWidth, railingShort(2.0 * inch), railingShort(height)};
+    if ((w & kWallNoShoe) == 0 && (w & kWallPanels) == 0) {
+        const bool raised = (w & kWallRaiseShoe) != 0;
+        spec.rails[RailingSpec::kBottomRail] = {spec.railWidth, railingShort((raised ? 1.5 : 1.0) * inch),
+                                                railingShort((raised ? 5.5 : 1.0) * inch)};
+    }
+    if ((w & kWallPostToBeam) != 0) {
+        spec.rails[RailingSpec::kOverheadBeamRail] = {spec.railWidth, railingShort(8.0 * inch), 0};
+    }
+    spec.balusterSymbol = getSymbol(0);
+    spec.newelSymbol = getSymbol(1);
+    spec.panelSymbol = getSymbol(2);
+    spec.materialIndex = getMaterialNumber(0);
+}
+
+int32_t Wall::railingSectionHeightFine(double along) const
+{
+    // The wall's top there: the height that posts to the ceiling and an
+    // overhead beam reach.
+    bool failed = false;
+    const double height = getHeightAt(getPointAlong(along), WallHeightSegment::kTop, 0, failed);
+    // In the document's fine units: sixteenths of an inch, or tenths of a
+    // model unit in metric documents.
+    return static_cast<int32_t>(std::lround(height * gLengthSubdivisions));
+}
+
+int16_t Wall::buildRailingFaces(plan3D* model, drawingContext* context)
+{
+    RailingSpec spec;
+    makeRailingSpec(spec);
+    const RailEntry& top = spec.rails[RailingSpec::kTopRail];
+    const int16_t underside = spec.has(RailingSpec::kSolid) ? int16_t(top.height - top.depth) : int16_t(0);
+    if (spec.has(RailingSpec::kPostsToCeiling) && !spec.has(RailingSpec::kSolid)) {
+        spec.flags &= ~RailingSpec::kPostsToRail;
+    }
+    RailingEnd ends[2];
+    getRailingEnds(ends);
+    std::vector<const platOpen*> platforms;
+    for (const lobject* object : mOpenings) {
+        const auto* hole = dynamic_cast<const platOpen*>(object);
+        if (hole != nullptr && !hole->hasAnyFlagByte() && platforms.size() < kMaxPlatformOpenings) {
+            platforms.push_back(hole);
+        }
+    }
+    const double length = getLength();
+    const double unitScale = gRoundUnitsPerInch;
+    const bool closing = platforms.empty() || length - railingOpeningEdge(*platforms.back(), 1) > 4.0 * unitScale;
+    double s = 0.0;
+    int16_t startCode = ends[0].code;
+    for (size_t i = 0; i < platforms.size(); ++i) {
+        const platOpen& hole = *platforms[i];
+        double u = railingOpeningEdge(hole, 0);
+        double w = railingOpeningEdge(hole, 1);
+        if (u - s > 4.0 * unitScale) {
+            buildRailingRun(model, context, spec, ends, s, u, startCode, 6, railingSectionHeightFine((s + u) / 2.0));
+        }
+        if (i > 0 && railingOpeningEdge(*platforms[i - 1], 1) > u && platforms[i - 1]->getTopHeight() > hole.getTopHeight()) {
+            u = railingOpeningEdge(*platforms[i - 1], 1);
+        }
+        if (i + 1 < platforms.size() && railingOpeningEdge(*platforms[i + 1], 0) < w &&
+            platforms[i + 1]->getTopHeight() > hole.getTopHeight()) {
+            w = railingOpeningEdge(*platforms[i + 1], 0);
+        }
+        double floor = 0.0;
+        double ceiling = 0.0;
+        int32_t across = railingSectionHeightFine((u + w) / 2.0);
+        if (hole.getRoomHeightLimits(floor, ceiling)) {
+            across = static_cast<int32_t>(std::lround((ceiling - floor) * gLengthSubdivisions));
+        }
+        if ((mRailingFlags & kWallSolid) != 0) {
+            across += static_cast<int32_t>(std::lround(1.5 * gStepsPerInch)) - getRailingHeight();
+        }
+        const bool toEnd = i + 1 == platforms.size() && !closing;
+        const double runEnd = toEnd ? length : w;
+        if (runEnd - u > 0.1 && hole.getTopHeight() > hole.getBottomHeight()) {
+            buildRailingRun(model, context, spec, ends, u, runEnd, 6, toEnd ? ends[1].code : int16_t(6), across);
+        }
+        s = w;
+        startCode = 6;
+    }
+    if (closing) {
+        buildRailingRun(model, context, spec, ends, s, length, startCode, ends[1].code,
+                        railingSectionHeightFine((s + length) / 2.0));
+    }
+    return underside;
+}
+
+void Wall::buildRailingRun(plan3D* model, drawingContext* context, const RailingSpec& spec, const RailingEnd* ends,
+                           double start, double end, int16_t startCode, int16_t endCode, int32_t heightFine)
+{
+    const bool solidOption = (mRailingFlags & kWallSolid) != 0;
+    double current = start;
+    int16_t code = startCode;
+    bool lastThroughStair = false;
+    std::vector<const opening*> holes;
+    for (const lobject* object : mOpenings) {
+        const auto* hole = dynamic_cast<const opening*>(object);
+        if (hole == nullptr) {
+            continue;
+        }
+        const int16_t type = hole->which();
+        if (type == kHatchType || type == kPlatformOpeningType || (solidOption && type == kWindowType)) {
+            continue;
+        }
+        const double at = hole->getPositionAlong();
+        if (at > start && at < end) {
+            holes.push_back(hole);
+        }
+    }
+    std::stable_sort(holes.begin(), holes.end(),
+                     [](const opening* a, const opening* b) { return a->getPositionAlong() < b->getPositionAlong(); });
+    for (const opening* hole : holes) {
+        const double nearEdge = railingOpeningEdge(*hole, 0);
+        const bool throughStair = hole->which() == kDoorType && isDoorWithStair(*hole);
+        if (!(code == 5 && nearEdge - current < 1.0) && !throughStair) {
+            buildRailingPiece(model, context, getPointAlong(current), getPointAlong(nearEdge), code, 6, spec, ends,
+                              heightFine);
+        }
+        current = railingOpeningEdge(*hole, 1);
+        code = 6;
+        lastThroughStair = throughStair;
+    }
+    if (!(endCode == 5 && end - current < 1.0) && !lastThroughStair) {
+        buildRailingPiece(model, context, getPointAlong(current), getPointAlong(end), code, endCode, spec, ends,
+                          heightFine);
+    }
+}
+
+void Wall::buildRailingPiece(plan3D* model, drawingContext* context, const Location2& start, const Location2& end,
+                             int16_t startCode, int16_t endCode, const RailingSpec& spec, const RailingEnd* ends,
+                             int32_t heightFine)
+{
+    const double unitScale = gRoundUnitsPerInch;
+    const int16_t codes[2] = {startCode, endCode};
+    const Vector2 line = getDirection();
+    uint16_t meets = 0;
+    uint16_t records = 0;
+    Location2 directions[2];
+    Location2 objects[2] = {start, end};
+    for (int e = 0; e < 2; ++e) {
+        const RailingEnd& record = ends[e];
+        const int16_t code = codes[e];
+        const uint16_t bit = e == 0 ? kRailingStartMeets : kRailingEndMeets;
+        const Vector2 ownTangent = getEndTangent(int16_t(e));
+        directions[e] = {ownTangent.dx, ownTangent.dy};
+        if (code >= 1 && code <= 4 && record.wall != nullptr) {
+            meets |= bit;
+            const Wall& other = *record.wall;
+            const double along = record.wallEnd == 0 ? unitScale : other.getLength() - unitScale;
+            objects[e] = other.getPointAlong(along);
+            const Vector2 otherTangent = other.getEndTangent(record.wallEnd == 0 ? 0 : 1);
+            const Location2 a = railingTurnedClockwise(otherTangent, getThickness() / 2.0);
+            const Location2 b = railingTurnedClockwise(ownTangent, other.getThickness() / 2.0);
+            Location2 sum(a.x + b.x, a.y + b.y);
+            const double length = std::hypot(sum.x, sum.y);
+            sum = length > 0.01 ? Location2(sum.x / length, sum.y / length) : Location2(ownTangent.dx, ownTangent.dy);
+            if (sum.x * line.dx + sum.y * line.dy < 0.0) {
+                sum = {-sum.x, -sum.y};
+            }
+            directions[e] = sum;
+        } else if (code == 5 && (record.flags & RailingEnd::kSteepStop) != 0 && record.endNormal.length > 0.0) {
+            meets |= bit;
+            directions[e] = {record.endNormal.dx, record.endNormal.dy};
+        } else {
+            Location2 stairPoint;
+            Location2 stairDirection;
+            double stairHeight = 0.0;
+            if (stairRailingEnd(*this, e, stairPoint, stairDirection, stairHeight) &&
+                stairHeight > 0.1 * unitScale) {
+                meets |= bit;
+                directions[e] = stairDirection;
+            }
+        }
+        if ((record.flags & RailingEnd::kBeamPostsDiffer) != 0) {
+            records |= e == 0 ? kRailingStartRecord : kRailingEndRecord;
+        }
+    }
+    // The newels between the ends, at the newel spacing.
+    double from = getDistanceAlong(start);
+    double to = getDistanceAlong(end);
+    const double halfRail = spec.railWidth / 2.0 * gFineIncrement;
+    if (startCode == 0 || startCode == 6) {
+        from += halfRail;
+    }
+    if (endCode == 0 || endCode == 6) {
+        to -= halfRail;
+    }
+    const double spacing = spec.newelSpacing * gFineIncrement;
+    const int32_t n = spacing > 0.0 && to > from ? static_cast<int32_t>(std::floor((to - from) / spacing)) : 0;
+    const int32_t pieces = n > 0 ? n + 1 : 1;
+    // Terrain samples at the divisions: no terrain answers yet, so level.
+    std::vector<double> samples(std::min(size_t(pieces + 1), kMaxTerrainSamples), 0.0);
+    int16_t nextStart = startCode;
+    Location2 nextDirection = directions[0];
+    for (int32_t i = 0; i < pieces; ++i) {
+        const double t0 = double(i) / pieces;
+        const double t1 = double(i + 1) / pieces;
+        const Location2 a(start.x + (end.x - start.x) * t0, start.y + (end.y - start.y) * t0);
+        const Location2 b(start.x + (end.x - start.x) * t1, start.y + (end.y - start.y) * t1);
+        RailingSection section;
+        section.path = {a, b};
+        section.spec = &spec;
+        section.baseOffset = 0;
+        section.topHeight = heightFine;
+        section.wallFlag = 1;
+        section.owner = this;
+        section.objectNumber = getPlanIndex();
+        section.codes[0] = nextStart;
+        int16_t farCode = endCode;
+        if (i + 1 < pieces) {
+            farCode = 4;
+            nextStart = 2;
+            if (spec.has(RailingSpec::kOnTerrain)) {
+                const size_t k = size_t(i);
+                const bool falling = i < n - 2 && k + 2 < samples.size() && samples[k + 1] < samples[k] &&
+                                     samples[k + 2] < samples[k];
+                farCode = falling ? 2 : 4;
+                nextStart = farCode == 2 ? 4 : 2;
+            }
+        }
+        section.codes[1] = farCode;
+        uint16_t flags = 0;
+        if (i == 0) {
+            flags |= meets & kRailingStartMeets;
+            flags |= records & kRailingStartRecord;
+        } else {
+            flags |= kRailingStartMeets;
+        }
+        if (i + 1 == pieces) {
+            flags |= meets & kRailingEndMeets;
+            flags |= records & kRailingEndRecord;
+        } else {
+            flags |= kRailingEndMeets;
+        }
+        section.endFlags = flags;
+        section.endDirections = {nextDirection, directions[1]};
+        section.endObjects = {i == 0 ? objects[0] : a, i + 1 == pieces ? objects[1] : b};
+        // The next piece's start looks back along this one's line.
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double length = std::hypot(dx, dy);
+        nextDirection = length > 0.0 ? Location2(-dx / length, -dy / length) : Location2(-1.0, 0.0);
+        buildRailingSection(model, context, section);
+    }
+}

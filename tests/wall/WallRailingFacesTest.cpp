@@ -1,0 +1,424 @@
+// Railings in 3D: where a railing wall is cut into sections at its openings,
+// where its newels stand, the face kinds of its members, short landing
+// railings, paths too long to build, terrain, and the section heights of
+// metric documents.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/cirArc.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "openings/door.h"
+#include "openings/nwindow.h"
+#include "openings/platOpen.h"
+#include "view3d/Face.h"
+#include "view3d/RailingSections.h"
+#include "view3d/plan3D.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+
+namespace {
+
+struct RailingFaces : ::testing::Test {
+    RailingFaces()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    ~RailingFaces() override
+    {
+        for (Wall* wall : walls) {
+            for (opening* placed : placedOpenings) {
+                std::erase(wall->getOpeningList(), placed);
+            }
+        }
+    }
+    // A free-standing railing along x from 0 to the length (inches), 2 thick,
+    // with balusters and posts to the rail unless flags say otherwise.
+    Wall* addRailing(double length, uint32_t flags = 9)
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(length, 0)), {}, {}, 2.0, floor, 0);
+        wall->makeRailing();
+        wall->setRailingFlags(flags);
+        walls.push_back(wall);
+        return wall;
+    }
+    template <class Kind>
+    Kind* addOpening(Wall& wall, double centre, double width)
+    {
+        auto placed = std::make_unique<Kind>(&document);
+        placed->setWidth(width);
+        placed->setPositionAlong(centre);
+        placed->setTopHeight(80 * 16);
+        placed->setBottomHeight(0);
+        Kind* raw = placed.get();
+        wall.getOpeningList().push_back(raw);
+        placedOpenings.push_back(raw);
+        owned.push_back(std::move(placed));
+        return raw;
+    }
+
+    Document document;
+    plan* floor = nullptr;
+    std::vector<Wall*> walls;
+    std::vector<opening*> placedOpenings;
+    std::vector<std::unique_ptr<opening>> owned;
+};
+
+std::vector<const Face*> facesOfKind(plan3D& model, int32_t kind)
+{
+    std::vector<const Face*> faces;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        if (face != nullptr && face->mKind == kind) {
+            faces.push_back(face.get());
+        }
+    }
+    return faces;
+}
+
+// The plan centres of the posts of a kind, x rounded to a tenth.
+std::vector<double> postCentres(plan3D& model, int32_t kind)
+{
+    std::set<long> centres;
+    for (const Face* face : facesOfKind(model, kind)) {
+        centres.insert(std::lround(face->getCentroid().x * 10.0));
+    }
+    // A round post's side faces lie round its centre: group the sides that
+    // lie within a post's width of each other.
+    std::vector<double> posts;
+    for (long c : centres) {
+        const double x = double(c) / 10.0;
+        if (posts.empty() || x - posts.back() > 2.5) {
+            posts.push_back(x);
+        } else {
+            posts.back() = (posts.back() + x) / 2.0;
+        }
+    }
+    return posts;
+}
+
+// The x ranges covered by rail faces (kind 46), merged.
+std::vector<std::pair<double, double>> railSpans(plan3D& model)
+{
+    std::vector<std::pair<double, double>> spans;
+    for (const Face* face : facesOfKind(model, 46)) {
+        spans.emplace_back(face->getBounds().minX, face->getBounds().maxX);
+    }
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& span : spans) {
+        if (!merged.empty() && span.first <= merged.back().second + 1e-6) {
+            merged.back().second = std::max(merged.back().second, span.second);
+        } else {
+            merged.push_back(span);
+        }
+    }
+    return merged;
+}
+
+} // namespace
+
+TEST_F(RailingFaces, NewelsStandAtTheEndsAndAtEqualDivisionsOfTheNewelSpacing)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        double length;
+        size_t newels;
+    };
+    // Newel spacing 96: a 240 long railing has two newels between its ends;
+    // free ends count over the length less one rail width (2), so 193 gives
+    // one and 194 two.
+    for (const Case c : {Case{240.0, 4}, Case{193.0, 3}, Case{194.0, 4}, Case{90.0, 2}}) {
+        Wall* railing = addRailing(c.length);
+        railing->setRailingSizes(96 * 16, 5 * 16, 24, 0, 36 * 16);
+        plan3D model(nullptr, nullptr);
+        railing->buildRailingFaces(&model, nullptr);
+        const std::vector<double> newels = postCentres(model, 47);
+        ASSERT_EQ(newels.size(), c.newels) << c.length;
+        EXPECT_NEAR(newels.front(), 1.0, 0.3) << "moved in by half the rail width";
+        EXPECT_NEAR(newels.back(), c.length - 1.0, 0.3);
+        if (c.length == 240.0) {
+            EXPECT_NEAR(newels[1], 80.0, 0.3) << "three equal intervals";
+            EXPECT_NEAR(newels[2], 160.0, 0.3);
+        }
+        EXPECT_FALSE(facesOfKind(model, 48).empty()) << "balusters between the newels";
+        ASSERT_EQ(railSpans(model).size(), 1u) << "one rail from newel to newel";
+    }
+}
+
+TEST_F(RailingFaces, TheMembersOfRailingWallsAndLandingsHaveTheirOwnKinds)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        int wallFlag;
+        bool exterior;
+        std::set<int32_t> kinds;
+    };
+    for (const Case& c : {Case{1, false, {46, 47, 48}}, Case{1, true, {46, 47}}, Case{0, false, {58, 59, 60}},
+                          Case{0, true, {58, 59}}}) {
+        RailingSpec spec;
+        spec.flags = RailingSpec::kBalusters | RailingSpec::kNewelsAtEnds | (c.exterior ? RailingSpec::kExterior : 0);
+        spec.newelHeight = 36 * 16;
+        spec.railWidth = 32;
+        spec.balusterSize = 24;
+        spec.balusterSpacing = 5 * 16;
+        spec.rails[0] = {32, 32, 36 * 16};
+        RailingSection section;
+        section.path = {{0, 0}, {60, 0}};
+        section.spec = &spec;
+        section.wallFlag = c.wallFlag;
+        plan3D model(nullptr, nullptr);
+        buildRailingSectionFaces(&model, nullptr, section);
+        std::set<int32_t> kinds;
+        for (const std::unique_ptr<Face>& face : model.getFaces()) {
+            if (face != nullptr) {
+                kinds.insert(face->mKind);
+            }
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.wallFlag << (c.exterior ? " exterior" : "");
+    }
+}
+
+TEST_F(RailingFaces, AShortLandingRailingHasNoEndNewelsUnlessAnOutlineKeepsThem)
+{
+    UnitSystemGuard imperial(false);
+    RailingSpec spec;
+    spec.flags = RailingSpec::kNewelsAtEnds;
+    spec.newelHeight = 36 * 16;
+    spec.railWidth = 32;
+    spec.rails[0] = {32, 32, 36 * 16};
+    RailingEndOutline keeps;
+    keeps.flags = 0;
+    RailingEndOutline drops;
+    drops.flags = 1;
+    struct Case {
+        const char* what;
+        int wallFlag;
+        double length;
+        const RailingEndOutline* outline;
+        bool newels;
+    };
+    for (const Case& c : {Case{"short landing", 0, 8.0, nullptr, false},
+                          Case{"short landing, outline with bit 0 set", 0, 8.0, &drops, false},
+                          Case{"short landing, outline with bit 0 clear", 0, 8.0, &keeps, true},
+                          Case{"long landing", 0, 9.5, nullptr, true},
+                          Case{"railing wall of the same length", 1, 8.0, nullptr, true}}) {
+        RailingSection section;
+        section.path = {{0, 0}, {c.length, 0}};
+        section.spec = &spec;
+        section.wallFlag = c.wallFlag;
+        section.outlines = {c.outline, nullptr};
+        plan3D model(nullptr, nullptr);
+        buildRailingSectionFaces(&model, nullptr, section);
+        const int32_t newelKind = c.wallFlag != 0 ? 47 : 59;
+        EXPECT_EQ(!facesOfKind(model, newelKind).empty(), c.newels) << c.what;
+    }
+}
+
+TEST_F(RailingFaces, PathsOfMoreThanFortyEightPointsAreRefused)
+{
+    UnitSystemGuard imperial(false);
+    RailingSpec spec;
+    spec.railWidth = 32;
+    spec.rails[0] = {32, 32, 36 * 16};
+    for (const size_t points : {size_t(48), size_t(49)}) {
+        RailingSection section;
+        for (size_t i = 0; i < points; ++i) {
+            section.path.emplace_back(double(i) * 10.0, (i % 2) * 3.0);
+        }
+        section.spec = &spec;
+        plan3D model(nullptr, nullptr);
+        const testing_support::ReportWatch watch(true);
+        const bool built = buildRail(&model, section, 0, 46);
+        EXPECT_EQ(built, points <= 48) << points;
+        EXPECT_EQ(watch.count("314000528"), points <= 48 ? 0 : 1) << points;
+        EXPECT_EQ(model.getFaces().empty(), points > 48) << points;
+    }
+}
+
+TEST_F(RailingFaces, ADoorCutsEveryRailingAndAWindowOnlyOneThatIsNotSolid)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        bool door;
+        uint32_t flags;
+        size_t spans;
+    };
+    for (const Case& c : {Case{"door, open railing", true, 9, 2}, Case{"door, solid railing", true, 0x4 | 9, 2},
+                          Case{"window, open railing", false, 9, 2},
+                          Case{"window, solid railing", false, 0x4 | 9, 1}}) {
+        Wall* railing = addRailing(120.0, c.flags);
+        if (c.door) {
+            addOpening<door>(*railing, 60.0, 30.0);
+        } else {
+            addOpening<nwindow>(*railing, 60.0, 30.0);
+        }
+        plan3D model(nullptr, nullptr);
+        railing->buildRailingFaces(&model, nullptr);
+        const auto spans = railSpans(model);
+        ASSERT_EQ(spans.size(), c.spans) << c.what;
+        if (c.spans == 2) {
+            EXPECT_LE(spans[0].second, 45.0 + 1e-9) << c.what;
+            EXPECT_GE(spans[1].first, 75.0 - 1e-9) << c.what;
+        }
+    }
+}
+
+TEST_F(RailingFaces, APlatformOpeningNearTheWallsEndLeavesNoClosingSection)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        double farEdge;
+        size_t newels;
+    };
+    // Openings 30 wide: a run before, one across the opening, and a closing
+    // section when more than 4 remain to the end.
+    for (const Case c : {Case{115.0, 6}, Case{117.0, 4}}) {
+        // Balusters, newels up to their own height: the rails stop at them.
+        Wall* railing = addRailing(120.0, 1);
+        railing->setRailingSizes(96 * 16, 5 * 16, 24, 0, 36 * 16);
+        addOpening<platOpen>(*railing, c.farEdge - 15.0, 30.0);
+        plan3D model(nullptr, nullptr);
+        railing->buildRailingFaces(&model, nullptr);
+        // Four sides a newel.
+        const std::vector<const Face*> newelFaces = facesOfKind(model, 47);
+        EXPECT_EQ(newelFaces.size(), 4 * c.newels) << c.farEdge;
+        double last = 0.0;
+        for (const Face* face : newelFaces) {
+            last = std::max(last, face->getBounds().maxX);
+        }
+        EXPECT_NEAR(last, 120.0, 1e-9) << "the last newel stands at the wall's end";
+        const auto spans = railSpans(model);
+        ASSERT_FALSE(spans.empty());
+        EXPECT_NEAR(spans.back().second, 118.0, 1e-9) << "the rail stops at the end newel";
+    }
+}
+
+TEST_F(RailingFaces, OnTerrainARailingFollowsTheSlopeOrStandsOnTheHigherEndWithSkirts)
+{
+    UnitSystemGuard imperial(false);
+    RailingSpec spec;
+    spec.newelHeight = 36 * 16;
+    spec.railWidth = 32;
+    spec.rails[0] = {32, 32, 36 * 16};
+    spec.rails[1] = {32, 16, 16};
+    auto terrain = [](const Location2& p) { return p.x * 0.1; };
+    {
+        spec.flags = RailingSpec::kFollowsTerrain;
+        RailingSection section;
+        section.path = {{0, 0}, {100, 0}};
+        section.spec = &spec;
+        section.terrain = terrain;
+        section.baseOffset = 50;
+        plan3D model(nullptr, nullptr);
+        buildRailingSectionFaces(&model, nullptr, section);
+        // The top rail's upper faces rise by 10 over the run.
+        double lowTop = 1e9;
+        double highTop = -1e9;
+        for (const Face* face : facesOfKind(model, 46)) {
+            for (const Location3& v : face->getVertices()) {
+                if (v.x < 5.0) {
+                    lowTop = std::min(lowTop, v.z);
+                }
+                if (v.x > 95.0) {
+                    highTop = std::max(highTop, v.z);
+                }
+            }
+        }
+        EXPECT_NEAR(highTop - 36.0, 98.0 * 0.1, 0.2) << "the far end stands on the terrain there";
+        EXPECT_NEAR(lowTop, 0.2, 1e-9) << "the shoe's start (2 in) stands on the terrain there";
+        const std::vector<double> newels = postCentres(model, 47);
+        ASSERT_EQ(newels.size(), 2u);
+    }
+    {
+        spec.flags = RailingSpec::kOnTerrain;
+        RailingSection section;
+        section.path = {{0, 0}, {100, 0}};
+        section.spec = &spec;
+        section.terrain = terrain;
+        section.topHeight = 96 * 16;
+        plan3D model(nullptr, nullptr);
+        buildRailingSectionFaces(&model, nullptr, section);
+        // The skirt: quads from the shoe's bottom (10 + 0) down to the terrain,
+        // one on each side of the path.
+        int skirts = 0;
+        std::set<long> sides;
+        for (const Face* face : facesOfKind(model, 46)) {
+            if (face->getVertexCount() != 4 || std::fabs(face->getNormal().dy) < 0.99) {
+                continue;
+            }
+            const BoundingBox& box = face->getBounds();
+            if (box.minZ < 0.5 && box.maxZ == 10.0) {
+                ++skirts;
+                sides.insert(std::lround(box.minY * 10.0));
+                EXPECT_GT(face->getNormal().dy * box.minY, 0.0) << "each side faces outward";
+            }
+        }
+        EXPECT_EQ(skirts, 2);
+        EXPECT_EQ(sides, (std::set<long>{-10, 10}));
+        // Both newels stand on the terrain under them, the rail on the higher end.
+        double topRail = -1e9;
+        for (const Face* face : facesOfKind(model, 46)) {
+            topRail = std::max(topRail, face->getBounds().maxZ);
+        }
+        EXPECT_NEAR(topRail, 10.0 + 36.0, 1e-9);
+    }
+}
+
+TEST_F(RailingFaces, SectionHeightsAreTakenInTheDocumentsFineUnits)
+{
+    for (const bool metric : {false, true}) {
+        UnitSystemGuard units(metric);
+        Wall* railing = addRailing(metric ? 300.0 : 120.0, 0x20 | 1);
+        railing->setRailingSizes(int16_t(8 * gUnitsPerFoot * gLengthSubdivisions), int16_t(5 * gStepsPerInch),
+                                 int16_t(gStepsPerInch), 0, 36 * gStepsPerInch);
+        bool failed = false;
+        const double top = railing->getHeightAt(railing->getPointAlong(10.0), WallHeightSegment::kTop, 0, failed);
+        ASSERT_GT(top, 0.0);
+        EXPECT_EQ(railing->railingSectionHeightFine(10.0), std::lround(top * (metric ? 10 : 16))) << metric;
+        // Posts to the ceiling end one fine unit below the wall's top.
+        plan3D model(nullptr, nullptr);
+        railing->buildRailingFaces(&model, nullptr);
+        double newelTop = -1e9;
+        for (const Face* face : facesOfKind(model, 47)) {
+            newelTop = std::max(newelTop, face->getBounds().maxZ);
+        }
+        EXPECT_NEAR(newelTop, top - gFineIncrement, 1e-6) << (metric ? "metric" : "imperial");
+    }
+}
+
+TEST_F(RailingFaces, AStraightOpenRailingBuildsItsMembersAndACurvedOneNoneAlongItsChord)
+{
+    UnitSystemGuard imperial(false);
+    for (const bool curved : {false, true}) {
+        Wall* railing = addRailing(120.0);
+        if (curved) {
+            railing->setReferenceLine(cirArc(Location2(60, -60), std::hypot(60.0, 60.0), 3.0 * std::numbers::pi / 4.0,
+                                             std::numbers::pi / 4.0, true));
+        }
+        plan3D model(floor, document.getGenInfo());
+        railing->buildFaces(model);
+        size_t faces = 0;
+        for (const std::unique_ptr<Face>& face : model.getFaces()) {
+            faces += face != nullptr ? 1 : 0;
+        }
+        if (!curved) {
+            EXPECT_GT(faces, 0u);
+        }
+        EXPECT_EQ(facesOfKind(model, 47).empty(), curved) << (curved ? "curved" : "straight");
+        EXPECT_EQ(facesOfKind(model, 48).empty(), curved) << (curved ? "curved" : "straight");
+    }
+}
