@@ -1,0 +1,583 @@
+// Cabinet bodies in 3D: the measures and side tests the builders ask, the
+// outline shapes, and the panels and strips built into a floor's model,
+// each checked on one or two cabinets by faces and measures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "cabinets/CabinetFloor.h"
+#include "cabinets/CounterTop.h"
+#include "cabinets/cabFaceSpec.h"
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "cad/polyLine.h"
+#include "common/ReportWatch.h"
+#include "error/VixException.h"
+#include "foundation/Units.h"
+#include "symbols/baseSymbol.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+
+namespace {
+
+int32_t sixteenths(double inches) { return static_cast<int32_t>(std::lround(inches * 16.0)); }
+
+// Cabinets facing +y with the middle of their back at (x, 0): side 0 lies
+// at x - width/2, side 1 at x + width/2.
+struct BodyFloor : CabinetFloor {
+    std::vector<std::unique_ptr<cabinet>> cabinets;
+
+    cabinet& make(double x, double width, double depth, double top = 36.0, double bottom = 0.0)
+    {
+        cabinets.push_back(std::make_unique<cabinet>(Location2(x, 0.0), sixteenths(width), sixteenths(-depth),
+                                                     sixteenths(top), sixteenths(bottom), floor));
+        cabinet& made = *cabinets.back();
+        made.setDepthLine(pvector(Location2(x, 0.0), Vector2(0.0, 1.0, depth)));
+        made.setCounterTopThickness(sixteenths(1.5));
+        made.setToeKickHeight(cabinet::kDefault16);
+        return made;
+    }
+    // Side 0 of a stands against side 1 of b.
+    static void join(cabinet& a, cabinet& b)
+    {
+        a.setContact(0, &b, 1);
+        b.setContact(1, &a, 0);
+    }
+};
+
+void makePlainFlatSides(cabinet& box)
+{
+    box.setCabinetFlags(box.getCabinetFlags() | cabinet::kFlatSides | 0x400000);
+    box.setPullKind(3, 0);
+    box.setPullKind(4, 0);
+}
+
+std::vector<Face*> facesOfKind(plan3D& model, int32_t kind)
+{
+    std::vector<Face*> found;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        if (face != nullptr && face->mKind == kind) {
+            found.push_back(face.get());
+        }
+    }
+    return found;
+}
+
+double highestZ(const std::vector<Face*>& faces)
+{
+    double z = -1e9;
+    for (const Face* face : faces) {
+        for (const Location3& p : face->getVertices()) {
+            z = std::max(z, p.z);
+        }
+    }
+    return z;
+}
+
+} // namespace
+
+TEST(CabinetMeasures, TheBoxRunsAboveTheToeKickUnlessRaisedAndBelowTheCountertop)
+{
+    struct Case {
+        double bottom;
+        double boxBottom;
+    };
+    // Raised by a sixteenth or more, a base cabinet has no toe kick.
+    for (const Case c : {Case{0.0, 4.0}, Case{1.0 / 16.0, 1.0 / 16.0}, Case{2.0, 2.0}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0, 36.0, c.bottom);
+        double top = 0.0;
+        double bottom = 0.0;
+        box.getBoxExtent(top, bottom);
+        EXPECT_DOUBLE_EQ(bottom, c.boxBottom) << c.bottom;
+        EXPECT_DOUBLE_EQ(top, 34.5) << c.bottom;
+    }
+}
+
+TEST(CabinetMeasures, TheFrontRecessFollowsTheFrameAndInsetDoorsAndNeverPassesTheDepth)
+{
+    struct Case {
+        bool frameless;
+        bool inset;
+        double depth;
+        double recess;
+    };
+    for (const Case c : {Case{false, false, 24.0, 0.75}, Case{false, true, 24.0, 0.75}, Case{true, false, 24.0, 0.0},
+                         Case{true, true, 24.0, 1.0}, Case{false, false, 0.5, 0.5}, Case{true, true, 0.5, 0.5}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, c.depth);
+        box.setDoorThickness(sixteenths(1.0));
+        if (c.frameless) {
+            box.setSeparation(1, 0, 3);
+            box.setSeparation(1, 1, 3);
+            box.setSeparation(1, 4, 3);
+        }
+        if (c.inset) {
+            box.setCabinetFlags(box.getCabinetFlags() | cabinet::kDoorsInset);
+        }
+        EXPECT_EQ(box.hasFramelessFront(), c.frameless);
+        EXPECT_DOUBLE_EQ(box.getFrontRecess(), c.recess) << c.frameless << c.inset << c.depth;
+        EXPECT_DOUBLE_EQ(box.getPanelThickness(), std::min(0.75, c.depth - c.recess));
+    }
+}
+
+TEST(CabinetMeasures, ADoorOverThirtySixInchesGetsAThirdHinge)
+{
+    EXPECT_EQ(cabinet::getHingeCount(30.0), 2);
+    EXPECT_EQ(cabinet::getHingeCount(36.0), 2);
+    EXPECT_EQ(cabinet::getHingeCount(36.0 + 1.0 / 16.0), 3);
+}
+
+TEST(CabinetMeasures, AMoldingLiesOnTheCountertopTheBoxOrTheToeKickByItsDistance)
+{
+    struct Case {
+        double distance;
+        bool fromBottom;
+        int32_t kind;
+        double elevation;
+    };
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    for (const Case c : {Case{0.5, false, cabinet::kSurfaceCountertop, 35.5}, Case{2.0, false, cabinet::kSurfaceBox, 34.0},
+                         Case{1.5, false, cabinet::kSurfaceBox, 34.5}, Case{2.0, true, cabinet::kSurfaceToeKick, 2.0},
+                         Case{5.0, true, cabinet::kSurfaceBox, 5.0}}) {
+        int32_t kind = 0;
+        EXPECT_DOUBLE_EQ(box.getMoldingElevation(c.distance, c.fromBottom, kind), c.elevation) << c.distance;
+        EXPECT_EQ(kind, c.kind) << c.distance;
+    }
+    // Without a countertop every distance from the top is on the box.
+    box.setCounterTopThickness(0);
+    int32_t kind = 0;
+    EXPECT_DOUBLE_EQ(box.getMoldingElevation(0.5, false, kind), 35.5);
+    EXPECT_EQ(kind, cabinet::kSurfaceBox);
+}
+
+TEST(CabinetMeasures, ASideStaysCoveredUnlessTheNeighbourLeavesMoreThanAHundredthOfAnInch)
+{
+    struct Case {
+        double neighbourDepth;
+        bool plainFlat;
+        int16_t code;
+    };
+    for (const Case c : {Case{24.0, true, cabinet::kEdgeSideCovered}, Case{23.99, true, cabinet::kEdgeSideCovered},
+                         Case{23.98, true, cabinet::kEdgeSideOpen}, Case{20.0, false, cabinet::kEdgeSideCovered}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        cabinet& b = f.make(-24.0, 24.0, c.neighbourDepth);
+        if (c.plainFlat) {
+            makePlainFlatSides(a);
+        }
+        BodyFloor::join(a, b);
+        const std::unique_ptr<CounterTop> outline = a.makeBoxOutline(cabinet::kSurfaceBox);
+        ASSERT_EQ(outline->numEdges(), 4);
+        const Line& side0 = outline->getLine(2);
+        ASSERT_EQ(cabinet::getEdgeTag(side0), 0);
+        EXPECT_EQ(a.classifyOutlineEdge(cabinet::kSurfaceBox, &side0), c.code) << c.neighbourDepth;
+        // Nothing stands against side 1: it is open.
+        EXPECT_EQ(a.classifyOutlineEdge(cabinet::kSurfaceBox, &outline->getLine(0)), cabinet::kEdgeSideOpen);
+    }
+}
+
+TEST(CabinetMeasures, EdgesAreClassedByTagAndFrontAndASwitchedOffSideHasNone)
+{
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+    Line& back = outline->getLine(1);
+    Line& front = outline->getLine(3);
+    EXPECT_EQ(box.classifyOutlineEdge(cabinet::kSurfaceBox, &front), cabinet::kEdgeFront);
+    EXPECT_EQ(box.classifyOutlineEdge(cabinet::kSurfaceBox, &back), cabinet::kEdgeBackOpen);
+    cabinet::setFrontFaceEdge(back, true);
+    EXPECT_EQ(box.classifyOutlineEdge(cabinet::kSurfaceBox, &back), cabinet::kEdgeBackFront);
+    EXPECT_EQ(box.classifyOutlineEdge(cabinet::kSurfaceToeKick, &back), cabinet::kEdgeBackOpen);
+    // The back's panel switch off.
+    box.setMoreFlag(3, false);
+    EXPECT_EQ(box.classifyOutlineEdge(cabinet::kSurfaceBox, &back), cabinet::kEdgeNone);
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(box.classifyOutlineEdge(cabinet::kSurfaceBox, nullptr), cabinet::kEdgeNone);
+    EXPECT_EQ(watch.count("cline != NULL"), 1);
+}
+
+TEST(CabinetMeasures, AnEndCabinetAlwaysShowsItsShapedSide)
+{
+    struct Case {
+        uint8_t shapeClass;
+        bool side0;
+        bool side1;
+    };
+    for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, true, false}, Case{9, false, true},
+                         Case{10, false, true}, Case{3, true, true}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        cabinet& left = f.make(-24.0, 24.0, 24.0);
+        cabinet& right = f.make(24.0, 24.0, 24.0);
+        a.setShapeClass(c.shapeClass);
+        BodyFloor::join(a, left);
+        BodyFloor::join(right, a);
+        EXPECT_EQ(a.isSideExposed(0, cabinet::kSurfaceBox), c.side0) << int(c.shapeClass);
+        EXPECT_EQ(a.isSideExposed(1, cabinet::kSurfaceBox), c.side1) << int(c.shapeClass);
+    }
+}
+
+TEST(CabinetMeasures, TheBoxFaceOfTheLowerClassStopsShortAtACorner)
+{
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+    double insets[2] = {1.0, 1.0};
+    const bool keep[2] = {false, false};
+    // The open back (3) between two open sides (4): it stops short at both
+    // ends by the panel stock.
+    box.getEdgeEndInsets(cabinet::kSurfaceBox, *outline, 1, 4, insets, keep);
+    EXPECT_DOUBLE_EQ(insets[0], -0.75);
+    EXPECT_DOUBLE_EQ(insets[1], -0.75);
+    // An open side (4) before the front (7) stops at the front recess; after
+    // the back it runs through.
+    box.getEdgeEndInsets(cabinet::kSurfaceBox, *outline, 2, 4, insets, keep);
+    EXPECT_DOUBLE_EQ(insets[0], 0.0);
+    EXPECT_DOUBLE_EQ(insets[1], -0.75);
+    const bool keepEnd[2] = {false, true};
+    box.getEdgeEndInsets(cabinet::kSurfaceBox, *outline, 1, 4, insets, keepEnd);
+    EXPECT_DOUBLE_EQ(insets[0], -0.75);
+    EXPECT_DOUBLE_EQ(insets[1], 0.0);
+}
+
+TEST(CabinetMeasures, AFixtureOverhangingBySoMuchAsAnInchDoesNotOverhang)
+{
+    struct Case {
+        double fixtureWidth;
+        double overhang;
+        bool overhanging;
+    };
+    for (const Case c : {Case{26.0, 1.0, false}, Case{26.125, 1.0625, true}, Case{20.0, 0.0, false}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        cabinet& b = f.make(-24.0, 24.0, 24.0);
+        BodyFloor::join(a, b);
+        auto* sink = new baseSymbol(nullptr);
+        sink->setSymbolFlags(0x400);
+        sink->setDimension(0, c.fixtureWidth);
+        sink->setDimension(1, 20.0);
+        a.setFixtureSymbol(sink);
+        EXPECT_NEAR(a.getFixtureOverhang(0), c.overhang, 1e-9) << c.fixtureWidth;
+        EXPECT_EQ(a.hasOverhangingFixture(0), c.overhanging) << c.fixtureWidth;
+        // The neighbour sees it from its side.
+        EXPECT_EQ(b.hasOverhangingFixture(1), c.overhanging) << c.fixtureWidth;
+    }
+}
+
+TEST(CabinetMeasures, ASideStandsFreeBesideANeighbourWhoseSideIsMoreThanAnInchBehind)
+{
+    struct Case {
+        double neighbourDepth;
+        bool exposed;
+    };
+    for (const Case c : {Case{24.0, false}, Case{23.0, false}, Case{22.9, true}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        cabinet& b = f.make(-24.0, 24.0, c.neighbourDepth);
+        BodyFloor::join(a, b);
+        EXPECT_EQ(a.isSideExposedBeside(3, 0), c.exposed) << c.neighbourDepth;
+    }
+    BodyFloor f;
+    cabinet& alone = f.make(0.0, 24.0, 24.0);
+    EXPECT_TRUE(alone.isSideExposedBeside(3, 0));
+}
+
+TEST(CabinetMeasures, TheBottomPanelRisesToADoorBottomLessThanTwoInchesAboveIt)
+{
+    struct Case {
+        double drawer;
+        double panel;
+    };
+    // Box from 4 up to 34.5; the usual panel top is 4.75.
+    for (const Case c : {Case{0.0, 4.75}, Case{1.75, 5.75}, Case{3.0, 4.75}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        cabFaceSpec& front = box.getOrMakeCabFace(3);
+        const double door = 30.5 - c.drawer;
+        front.appendSection(8, sixteenths(door));
+        if (c.drawer > 0.0) {
+            front.appendSection(5, sixteenths(c.drawer));
+        }
+        EXPECT_DOUBLE_EQ(box.getBottomPanelElevation(), c.panel) << c.drawer;
+    }
+}
+
+TEST(CabinetOutlineShapes, BowedAndShapedOutlinesByClass)
+{
+    // Bow depth 0: straight; positive: bulging out (the centre behind the
+    // front at y = 24); negative: curved in.
+    struct Bow {
+        int16_t depth;
+        int arc;
+    };
+    for (const Bow c : {Bow{0, 0}, Bow{32, 1}, Bow{-32, -1}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 36.0, 24.0);
+        box.setShapeClass(5);
+        box.setShapeParam(c.depth, 0);
+        const std::unique_ptr<Line> front = box.makeOutlineEdge(3, cabinet::kSurfaceBox);
+        EXPECT_EQ(cabinet::getEdgeTag(*front), 3);
+        if (c.arc == 0) {
+            EXPECT_EQ(front->which(), 31);
+            continue;
+        }
+        ASSERT_EQ(front->which(), 40) << c.depth;
+        const auto& arc = dynamic_cast<const cirArc&>(*front);
+        // Through both corners, bowed by 2 inches.
+        EXPECT_NEAR(arc.getRadius(), (18.0 * 18.0 + 4.0) / 4.0, 1e-9);
+        EXPECT_EQ(arc.getCenter().y < 24.0, c.arc > 0) << c.depth;
+    }
+}
+
+TEST(CabinetOutlineShapes, ARightRadiusEndsFrontStartsLaterBehindABackPieceOverAnInchAndAHalf)
+{
+    struct Case {
+        double width;
+        int32_t frontStart;
+    };
+    for (const Case c : {Case{22.5, 2}, Case{22.5 - 1.0 / 16.0, 3}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, c.width, 24.0);
+        box.setShapeClass(2);
+        const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+        int32_t frontStart = 0;
+        int32_t frontCount = -1;
+        const std::unique_ptr<CounterTop> shaped =
+            box.makeEndOutline(*outline, cabinet::kSurfaceBox, frontStart, frontCount);
+        ASSERT_NE(shaped, nullptr);
+        EXPECT_EQ(frontStart, c.frontStart) << c.width;
+        EXPECT_EQ(frontCount, 0);
+        ASSERT_GE(shaped->numEdges(), 4);
+        EXPECT_EQ(shaped->getLine(3).which(), 40);
+    }
+}
+
+TEST(CabinetOutlineShapes, APeninsulaRadiusSitsItsCentreAnInchForwardFromNineInchesDeep)
+{
+    struct Case {
+        double depth;
+        double along;
+        int arcs;
+    };
+    // 36 wide: the centre lies off the reference line, so two arcs.
+    for (const Case c : {Case{8.0 + 15.0 / 16.0, 0.0, 2}, Case{9.0, 1.0, 2}, Case{19.0, 1.0, 1}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 36.0, c.depth);
+        box.setShapeClass(3);
+        const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+        Location3 corners[4];
+        for (int i = 0; i < 4; ++i) {
+            const Location2 p = outline->getLine(i).getStart();
+            corners[i] = Location3(p.x, p.y, 0.0);
+        }
+        Location2 centre;
+        double radius = 0.0;
+        box.getEndShape(corners, centre, radius);
+        EXPECT_NEAR(centre.y, c.along, 1e-12) << c.depth;
+        int32_t frontStart = 0;
+        int32_t frontCount = 0;
+        const std::unique_ptr<CounterTop> shaped =
+            box.makeEndOutline(*outline, cabinet::kSurfaceBox, frontStart, frontCount);
+        int arcs = 0;
+        for (const Line* edge : shaped->getEdges()) {
+            arcs += edge->which() == 40 ? 1 : 0;
+        }
+        EXPECT_EQ(arcs, c.arcs) << c.depth;
+    }
+}
+
+TEST(CabinetOutlineShapes, AStraightEdgeShorterThanAnInchAndAHalfContinuingAnArcJoinsItsRun)
+{
+    struct Case {
+        double depth;
+        int16_t tag;
+    };
+    // Right Radius End 24 wide: the front piece after the arc is 1 long at
+    // depth 24 and 1.5 at depth 23.5.
+    for (const Case c : {Case{24.0, cabinet::kTagArcRunEnd}, Case{23.5, 3}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, c.depth);
+        box.setShapeClass(2);
+        const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+        int32_t frontStart = 0;
+        int32_t frontCount = 0;
+        const std::unique_ptr<CounterTop> shaped =
+            box.makeEndOutline(*outline, cabinet::kSurfaceBox, frontStart, frontCount);
+        ASSERT_EQ(shaped->numEdges(), 5);
+        EXPECT_NEAR(shaped->getLine(4).getLength(), 24.0 - (c.depth - 1.0), 1e-9);
+        EXPECT_EQ(cabinet::getEdgeTag(shaped->getLine(4)), c.tag) << c.depth;
+        EXPECT_EQ(box.getEdgeSide(shaped->getLine(4)), 3);
+    }
+}
+
+TEST(CabinetOutlineShapes, AClassWithoutAnEndShapeGivesAnEmptyOutline)
+{
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+    int32_t frontStart = 0;
+    int32_t frontCount = 0;
+    testing_support::ReportWatch watch(true);
+    const std::unique_ptr<CounterTop> shaped = box.makeEndOutline(*outline, cabinet::kSurfaceBox, frontStart, frontCount);
+    ASSERT_NE(shaped, nullptr);
+    EXPECT_EQ(shaped->numEdges(), 0);
+    EXPECT_EQ(watch.added().size(), 1U);
+    // Not four edges: nothing.
+    outline->removeEdgeAt(3, false);
+    EXPECT_EQ(box.makeEndOutline(*outline, cabinet::kSurfaceBox, frontStart, frontCount), nullptr);
+}
+
+TEST(CabinetBoxPanels, AFramedBaseCabinetWithATopSectionOfKindTwelveHasItsTopPanelHalfAnInchDown)
+{
+    struct Case {
+        int16_t topKind;
+        bool frameless;
+        double panelTop; // 0: none
+    };
+    for (const Case c : {Case{12, false, 35.5}, Case{12, true, 34.5}, Case{5, true, 34.5}, Case{5, false, 0.0}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        if (c.frameless) {
+            box.setSeparation(1, 0, 3);
+            box.setSeparation(1, 1, 3);
+            box.setSeparation(1, 4, 3);
+        }
+        cabFaceSpec& front = box.getOrMakeCabFace(3);
+        front.appendSection(c.topKind, sixteenths(6.0));
+        front.appendSection(8, sixteenths(24.5));
+        plan3D model(f.floor, f.info);
+        const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+        box.buildTopPanel(model, *outline);
+        const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceBox);
+        ASSERT_EQ(!faces.empty(), c.panelTop > 0.0) << c.topKind << c.frameless;
+        if (faces.empty()) {
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(highestZ(faces), c.panelTop) << c.topKind << c.frameless;
+        for (const Face* face : faces) {
+            EXPECT_EQ(face->mObjectIndex, -100);
+        }
+    }
+}
+
+TEST(CabinetBoxPanels, ABottomPanelOnlyWhereTheLowestDoorEndsAboveIt)
+{
+    struct Case {
+        double doorBottomAboveBox;
+        double panelTop; // 0: none
+    };
+    // The box bottom at 4: a door down to it leaves no room for a panel; a
+    // drawer of an inch below the door lifts the panel to the door bottom.
+    for (const Case c : {Case{0.0, 0.0}, Case{1.0, 5.0}, Case{6.0, 4.75}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        cabFaceSpec& front = box.getOrMakeCabFace(3);
+        front.appendSection(8, sixteenths(30.5 - c.doorBottomAboveBox));
+        if (c.doorBottomAboveBox > 0.0) {
+            front.appendSection(5, sixteenths(c.doorBottomAboveBox));
+        }
+        plan3D model(f.floor, f.info);
+        const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+        box.buildBottomPanel(model, *outline);
+        const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceBox);
+        EXPECT_EQ(!faces.empty(), c.panelTop > 0.0) << c.doorBottomAboveBox;
+        if (!faces.empty()) {
+            EXPECT_DOUBLE_EQ(highestZ(faces), c.panelTop) << c.doorBottomAboveBox;
+        }
+    }
+}
+
+TEST(CabinetBoxPanels, AStripShorterThanAHundredthBuildsNothingAndATallOneFlagsItsSides)
+{
+    struct Case {
+        double length;
+        int32_t mode;
+        bool built;
+        bool flagged;
+    };
+    for (const Case c : {Case{0.009, 0, false, false}, Case{0.011, 1, true, false}, Case{2.0, 0, true, true},
+                         Case{2.0, 1, true, false}, Case{10.0, 0, true, false}, Case{10.0, 2, true, true}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        plan3D model(f.floor, f.info);
+        polyLine outer;
+        outer.setFromPoints({Location2(0.0, 0.0), Location2(20.0, 0.0)}, false, false);
+        polyLine inner;
+        inner.setFromPoints({Location2(0.0, 0.75), Location2(20.0, 0.75)}, false, false);
+        cabinet::StripRequest request;
+        request.model = &model;
+        request.kind = cabinet::kSurfaceToeKick;
+        request.start = 5.0;
+        request.end = 5.0 + c.length;
+        request.top = 4.0;
+        request.bottom = 0.0;
+        request.startDirection = Vector2(0.0, 1.0, 1.0);
+        request.endDirection = Vector2(0.0, 1.0, 1.0);
+        request.outline = &outer;
+        request.inner = &inner;
+        request.mode = c.mode;
+        const int32_t built = box.buildOutlineStrip(request);
+        EXPECT_EQ(built > 0, c.built) << c.length << " " << c.mode;
+        bool flagged = false;
+        for (const Face* face : facesOfKind(model, cabinet::kSurfaceToeKick)) {
+            flagged = flagged || (face->mSide && face->mOption != 0);
+            for (const Location3& p : face->getVertices()) {
+                EXPECT_LE(p.z, 4.0);
+            }
+        }
+        EXPECT_EQ(flagged, c.flagged) << c.length << " " << c.mode;
+    }
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    cabinet::StripRequest request;
+    EXPECT_THROW(box.buildOutlineStrip(request), VixException);
+}
+
+TEST(CabinetBoxPanels, CopyingTheFrontToTheBackMirrorsItsFrameWidths)
+{
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    box.getOrMakeCabFace(3).setSideSeparation(16, 0);
+    box.getOrMakeCabFace(3).setSideSeparation(32, 1);
+    box.getOrMakeCabFace(3).appendSection(8, sixteenths(30.5));
+    std::unique_ptr<cabFaceSpec> previous = box.copyCabFace(3, 2);
+    EXPECT_EQ(previous, nullptr);
+    ASSERT_NE(box.getCabFace(2), nullptr);
+    EXPECT_EQ(box.getCabFace(2)->getSideSeparation(0), 32);
+    EXPECT_EQ(box.getCabFace(2)->getSideSeparation(1), 16);
+    EXPECT_EQ(box.getCabFace(2)->numSections(), 1);
+    // The front stays as it was; a second copy hands back the first.
+    EXPECT_EQ(box.getCabFace(3)->getSideSeparation(0), 16);
+    previous = box.copyCabFace(3, 2);
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(previous->getSideSeparation(0), 32);
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(box.copyCabFace(1, 2), nullptr);
+    EXPECT_EQ(box.copyCabFace(3, 4), nullptr);
+    EXPECT_EQ(watch.added().size(), 2U);
+}
+
+TEST(CabinetBoxPanels, ASlabBetweenTwoSegmentsAndAVerticalRectangle)
+{
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    plan3D model(f.floor, f.info);
+    box.buildSlabBetween(model, 10.0, 9.25, cabinet::kSurfaceBox, pvector(Location2(0, 0), Location2(10, 0)),
+                         pvector(Location2(10, 5), Location2(0, 5)));
+    const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceBox);
+    // Top, bottom and four sides.
+    EXPECT_EQ(faces.size(), 6U);
+    EXPECT_DOUBLE_EQ(highestZ(faces), 10.0);
+    Location3 points[5];
+    cabinet::makeVerticalRectangle(Location2(0, 0), Location2(3, 4), 7.0, 1.0, points);
+    EXPECT_EQ(points[0].z, 1.0);
+    EXPECT_EQ(points[2].x, 3.0);
+    EXPECT_EQ(points[2].z, 7.0);
+    EXPECT_EQ(points[4].x, points[0].x);
+    EXPECT_EQ(points[4].z, points[0].z);
+}
