@@ -1195,6 +1195,21 @@ public:
     // chord, rounded for a rounded flat corner; answers the new edge.
     Line* insertCornerEdge(polyLine& outline, int32_t index, const pvector& chord) const;
 
+    // --- Outline polygons (cabinet3DOutlinePolygon.cpp) --------------------------------------------
+    // Edge marks of an outline polygon: against a wall, covered by a
+    // neighbour (no exposed face).
+    static constexpr int32_t kEdgeAgainstWall = 0x40000;
+    static constexpr int32_t kEdgeCovered = 0x80000;
+    // The toe-kick depth limited by the box (integer steps).
+    int32_t getToeKickInset() const;
+    // The closed outline of the box (31), the toe kick (33) or the
+    // countertop (34), with the box's elevation and thickness; the edges
+    // before the front edges and the shaped front's count come back. With a
+    // list, every simple piece of it (the first is the result). Null when
+    // nothing is left.
+    virtual std::unique_ptr<CounterTop> getOutline(int32_t kind, int32_t& frontStart, int32_t& frontCount,
+                                                   std::vector<std::unique_ptr<CounterTop>>* pieces) const;
+
     // --- Box panels and strips (cabinet3DPanels.cpp) ------------------------------------------------
     // A slab of a closed outline in the model: faces of the surface kind
     // from top - thickness up to top (parts 1 top, 2 bottom, 4 side flag, 8

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cabinets/CabinetFloor.h"
+#include "cabinets/CabinetWallFloor.h"
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
@@ -580,4 +581,111 @@ TEST(CabinetBoxPanels, ASlabBetweenTwoSegmentsAndAVerticalRectangle)
     EXPECT_EQ(points[2].z, 7.0);
     EXPECT_EQ(points[4].x, points[0].x);
     EXPECT_EQ(points[4].z, points[0].z);
+}
+TEST(CabinetOutlinePolygon, EachPartsOutlineIsOffsetMarkedAndSetToTheBoxHeights)
+{
+    struct Case {
+        int32_t kind;
+        double halfWidth;
+        double back;
+        double front;
+    };
+    // Toe kick: in by the 3-inch inset all round; countertop: out by the
+    // one-inch overhang; box: as it stands.
+    for (const Case c : {Case{cabinet::kSurfaceBox, 12.0, 0.0, 24.0}, Case{cabinet::kSurfaceToeKick, 9.0, 3.0, 21.0},
+                         Case{cabinet::kSurfaceCountertop, 13.0, -1.0, 25.0}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        box.setCountertopOverhang(16);
+        box.setToeKickDepth(48);
+        int32_t frontStart = -1;
+        int32_t frontCount = -1;
+        std::vector<std::unique_ptr<CounterTop>> pieces;
+        const std::unique_ptr<CounterTop> outline = box.getOutline(c.kind, frontStart, frontCount, &pieces);
+        ASSERT_NE(outline, nullptr) << c.kind;
+        ASSERT_EQ(outline->numEdges(), 4);
+        EXPECT_EQ(pieces.size(), 1U);
+        EXPECT_EQ(frontStart, 3);
+        EXPECT_EQ(frontCount, 0);
+        double left = 0.0;
+        double top = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        outline->getBox2D(left, top, right, bottom);
+        EXPECT_NEAR(std::max(std::fabs(left), std::fabs(right)), c.halfWidth, 1e-9) << c.kind;
+        EXPECT_NEAR(std::min(top, bottom), c.back, 1e-9) << c.kind;
+        EXPECT_NEAR(std::max(top, bottom), c.front, 1e-9) << c.kind;
+        EXPECT_DOUBLE_EQ(outline->getElevation(), 36.0);
+        EXPECT_DOUBLE_EQ(outline->getThickness(), 36.0);
+        for (int i = 0; i < 4; ++i) {
+            const Line& edge = outline->getLine(i);
+            EXPECT_EQ(cabinet::isFrontFaceEdge(edge), i == 3) << i;
+            EXPECT_FALSE(cabinet::isHiddenEdge(edge));
+        }
+    }
+}
+
+TEST(CabinetOutlinePolygon, AnOutlineCollapsingToAnEdgeGivesNoOutline)
+{
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    box.setWidth(0);
+    int32_t frontStart = 0;
+    int32_t frontCount = 0;
+    std::vector<std::unique_ptr<CounterTop>> pieces;
+    EXPECT_EQ(box.getOutline(cabinet::kSurfaceBox, frontStart, frontCount, &pieces), nullptr);
+    EXPECT_TRUE(pieces.empty());
+}
+
+TEST(CabinetOutlinePolygon, AnAngledFrontDropsEdgesUnderHalfAnInchExceptInItsCountertop)
+{
+    struct Case {
+        int32_t kind;
+        int32_t edges;
+    };
+    for (const Case c : {Case{cabinet::kSurfaceBox, 3}, Case{cabinet::kSurfaceCountertop, 4}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        box.setCountertopOverhang(0);
+        box.setShapeClass(4);
+        // The right side only a quarter inch deep, the left one 24.
+        box.setShapeParam(4, 0);
+        box.setShapeParam(sixteenths(24.0), 1);
+        int32_t frontStart = 0;
+        int32_t frontCount = 0;
+        const std::unique_ptr<CounterTop> outline = box.getOutline(c.kind, frontStart, frontCount, nullptr);
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->numEdges(), c.edges) << c.kind;
+    }
+}
+
+TEST(CabinetOutlinePolygon, ABackAgainstAWallIsMarkedAndAShapedEndSetsItsFrontStart)
+{
+    CabinetWallFloor f;
+    Wall* wall = f.wall(Location2(-50, -3), Location2(50, -3));
+    auto box = std::make_unique<cabinet>(Location2(0, 0), sixteenths(24), sixteenths(-24), sixteenths(36), 0, f.floor);
+    box->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 24.0)));
+    box->setContact(2, wall, 0);
+    int32_t frontStart = 0;
+    int32_t frontCount = 0;
+    std::unique_ptr<CounterTop> outline = box->getOutline(cabinet::kSurfaceBox, frontStart, frontCount, nullptr);
+    ASSERT_NE(outline, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ((outline->getLine(i).getTag() & cabinet::kEdgeAgainstWall) != 0, i == 1) << i;
+    }
+    // A Right Radius End: the front runs from the third edge, and only its
+    // arc carries the front.
+    box->setShapeClass(2);
+    outline = box->getOutline(cabinet::kSurfaceBox, frontStart, frontCount, nullptr);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(frontStart, 2);
+    int fronts = 0;
+    for (const Line* edge : outline->getEdges()) {
+        if (cabinet::isFrontFaceEdge(*edge)) {
+            ++fronts;
+            EXPECT_EQ(edge->which(), 40);
+        }
+    }
+    EXPECT_EQ(fronts, 1);
+    box->setContact(2, nullptr, 0);
 }
