@@ -1265,6 +1265,44 @@ public:
     PanelEndLines& getPanelEndLines() { return mPanelEndLines; }
     void beginPanelBuild() { mPanelEndLines.clear(); }
 
+    // --- Side, back and toe-kick panels (cabinet3DSidePanels.cpp) -------------------------------------
+    // A run of outline edges (from index start up to, not including, end)
+    // as an open polyline, with the directions its two ends are cut along
+    // (mitred where the outline turns gently or at a short corner edge) and,
+    // with a panel depth, its copy moved that far into the outline.
+    struct OutlineRun {
+        std::unique_ptr<polyLine> run;
+        std::unique_ptr<polyLine> inner;
+        Vector2 startDirection;
+        Vector2 endDirection;
+        bool mitred[2] = {false, false};
+    };
+    static bool getOutlineRun(const polyLine& outline, int32_t start, int32_t end, double depth, OutlineRun& out);
+    // The index after the run of edges that starts at index i: an arc with
+    // the arc-run edges before and after it, else the edge alone.
+    static int32_t getRunEnd(const polyLine& outline, int32_t i);
+    // The unit direction of travel of an outline edge at its start or end.
+    static Vector2 getEdgeTravelDirection(const Line& edge, bool atEnd);
+    struct PlainPanelRequest {
+        plan3D* model = nullptr;
+        int32_t kind = kSurfaceBox;
+        const polyLine* face = nullptr;
+        const polyLine* inner = nullptr;
+        Vector2 startDirection;
+        Vector2 endDirection;
+        double insets[2] = {0.0, 0.0};
+    };
+    // The box (31) or toe-kick (33) panel of one run of outline edges;
+    // answers the faces built.
+    int32_t buildPlainPanels(const PlainPanelRequest& request);
+    // Whether the toe kick of a side is open (every side here).
+    bool isToeKickOpen(int16_t side) const;
+    // The plain side and back panels of the box outline, then the toe
+    // kick; the panel end lines start empty for each build.
+    void buildBodyPanels(plan3D& model);
+    void buildSidePanels(plan3D& model);
+    void buildToeKick(plan3D& model);
+
 private:
     PanelEndLines mPanelEndLines;
 

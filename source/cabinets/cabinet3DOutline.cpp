@@ -73,18 +73,6 @@ Location2 outlineArcMiddle(const Location2& c, double r, const Location2& a, con
     return outlinePlus(c, sum, r);
 }
 
-// The unit direction of travel of an edge at its start or its end.
-Vector2 outlineTravelDirection(const Line& edge, bool atEnd)
-{
-    if (const auto* arc = dynamic_cast<const cirArc*>(&edge); arc != nullptr) {
-        const Location2 p = edge.getEndPoint(atEnd ? ENDV : STARTV);
-        const Location2& c = arc->getCenter();
-        const Vector2 radial(p.x - c.x, p.y - c.y);
-        return arc->isClockwise() ? Vector2(radial.dy, -radial.dx, 1.0) : Vector2(-radial.dy, radial.dx, 1.0);
-    }
-    return edge.getDirection(STARTV);
-}
-
 } // namespace
 
 std::unique_ptr<Line> cabinet::makeOutlineEdge(int32_t index, int32_t kind) const
@@ -337,7 +325,7 @@ void cabinet::markArcRuns(polyLine& outline, int32_t arcIndex)
     }
     const double shortEdge = kOutlineArcRunEdge * gRoundUnitsPerInch;
     auto continues = [](const Line& before, const Line& after) {
-        return std::fabs(outlineTravelDirection(before, true).cross(outlineTravelDirection(after, false))) < 0.1;
+        return std::fabs(cabinet::getEdgeTravelDirection(before, true).cross(cabinet::getEdgeTravelDirection(after, false))) < 0.1;
     };
     int32_t following = arcIndex;
     for (int32_t i = outline.prevIndex(arcIndex); i != arcIndex && i >= 0; i = outline.prevIndex(i)) {
@@ -374,8 +362,8 @@ Line* cabinet::insertCornerEdge(polyLine& outline, int32_t index, const pvector&
     if (hasOption(kOutlineRoundedFlatCorner) && getFlatCornerWidth(false) > 0 &&
         getResolvedPullKind(kOutlineCornerPilasterSlot, true) == 0) {
         // The centre where the two edges' normals at the chord's ends meet.
-        const Vector2 a = outlineTravelDirection(previous, true);
-        const Vector2 b = outlineTravelDirection(edge, false);
+        const Vector2 a = cabinet::getEdgeTravelDirection(previous, true);
+        const Vector2 b = cabinet::getEdgeTravelDirection(edge, false);
         bool parallel = false;
         const Location2 centre = pvector(from, Vector2(-a.dy, a.dx, 1.0))
                                      .intersect(pvector(to, Vector2(-b.dy, b.dx, 1.0)), parallel, 0.01);
@@ -393,4 +381,15 @@ Line* cabinet::insertCornerEdge(polyLine& outline, int32_t index, const pvector&
     Line* inserted = corner.release();
     outline.insertEdge(inserted, index);
     return inserted;
+}
+
+Vector2 cabinet::getEdgeTravelDirection(const Line& edge, bool atEnd)
+{
+    if (const auto* arc = dynamic_cast<const cirArc*>(&edge); arc != nullptr && edge.which() == 40) {
+        const Location2 p = edge.getEndPoint(atEnd ? ENDV : STARTV);
+        const Location2& c = arc->getCenter();
+        const Vector2 radial(p.x - c.x, p.y - c.y);
+        return arc->isClockwise() ? Vector2(radial.dy, -radial.dx, 1.0) : Vector2(-radial.dy, radial.dx, 1.0);
+    }
+    return edge.getDirection(STARTV);
 }

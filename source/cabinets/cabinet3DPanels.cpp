@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "cabinets/CabinetChains.h"
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
@@ -28,115 +29,7 @@ double slabPanelStock() { return 0.75 * gRoundUnitsPerInch; }
 constexpr int16_t kSlabPartsPlain = FaceRequest::kTop | FaceRequest::kBottom | FaceRequest::kSides;
 constexpr int16_t kSlabPartsFlagged = kSlabPartsPlain | FaceRequest::kSideOption;
 constexpr double kSlabShortestStrip = 0.01;
-constexpr double kSlabArcStep = 3.141592653589793 / 24.0;
 constexpr int32_t kSlabNotInPlan = -100;
-
-// The points of an edge from its start (its end left out), arcs in steps.
-void slabAppendEdgePoints(const Line& edge, std::vector<Location2>& points)
-{
-    const auto* arc = dynamic_cast<const cirArc*>(&edge);
-    if (arc == nullptr || edge.which() != 40) {
-        points.push_back(edge.getStart());
-        return;
-    }
-    const ArcGeometry& geometry = arc->getArcGeometry();
-    const double sweep = geometry.getSweep();
-    const int steps = std::max(1, int(std::ceil(std::fabs(sweep) / kSlabArcStep)));
-    const double sign = arc->isClockwise() ? -1.0 : 1.0;
-    const Location2 start = edge.getStart();
-    const double a0 = std::atan2(start.y - geometry.center.y, start.x - geometry.center.x);
-    for (int i = 0; i < steps; ++i) {
-        const double a = a0 + sign * sweep * i / steps;
-        points.emplace_back(geometry.center.x + geometry.radius * std::cos(a),
-                            geometry.center.y + geometry.radius * std::sin(a));
-    }
-}
-
-// The outline as a chain of straight pieces (closed outlines end where they
-// began).
-std::vector<Location2> slabChainOf(const polyLine& outline)
-{
-    std::vector<Location2> points;
-    const std::vector<Line*> edges = outline.getEdges();
-    for (const Line* edge : edges) {
-        slabAppendEdgePoints(*edge, points);
-    }
-    if (!edges.empty()) {
-        points.push_back(outline.isClosed() ? edges.front()->getStart() : edges.back()->getEndPoint(ENDV));
-    }
-    return points;
-}
-
-double slabChainLength(const std::vector<Location2>& chain)
-{
-    double length = 0.0;
-    for (size_t i = 1; i < chain.size(); ++i) {
-        length += chain[i - 1].distanceTo(chain[i]);
-    }
-    return length;
-}
-
-Location2 slabLerp(const Location2& a, const Location2& b, double f)
-{
-    return Location2(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f);
-}
-
-// The part of the chain between two distances along it.
-std::vector<Location2> slabChainPart(const std::vector<Location2>& chain, double from, double to)
-{
-    std::vector<Location2> part;
-    double at = 0.0;
-    for (size_t i = 1; i < chain.size(); ++i) {
-        const double piece = chain[i - 1].distanceTo(chain[i]);
-        const double next = at + piece;
-        if (piece > 0.0 && next >= from && at <= to) {
-            if (part.empty()) {
-                part.push_back(slabLerp(chain[i - 1], chain[i], std::clamp((from - at) / piece, 0.0, 1.0)));
-            }
-            if (next <= to) {
-                part.push_back(chain[i]);
-            } else {
-                part.push_back(slabLerp(chain[i - 1], chain[i], std::clamp((to - at) / piece, 0.0, 1.0)));
-                break;
-            }
-        }
-        at = next;
-    }
-    return part;
-}
-
-// The crossing of the line through p along d with the chain nearest p, and
-// its distance along the chain; false for none.
-bool slabNearestCrossing(const std::vector<Location2>& chain, const Location2& p, const Vector2& d, Location2& hit,
-                     double& along)
-{
-    bool found = false;
-    double best = 0.0;
-    double at = 0.0;
-    for (size_t i = 1; i < chain.size(); ++i) {
-        const Location2& a = chain[i - 1];
-        const Location2& b = chain[i];
-        const double ex = b.x - a.x;
-        const double ey = b.y - a.y;
-        const double piece = std::sqrt(ex * ex + ey * ey);
-        const double denominator = d.dx * ey - d.dy * ex;
-        if (piece > 0.0 && std::fabs(denominator) > 1e-12) {
-            // p + d s = a + e u
-            const double wx = a.x - p.x;
-            const double wy = a.y - p.y;
-            const double s = (wx * ey - wy * ex) / denominator;
-            const double u = (wx * d.dy - wy * d.dx) / denominator;
-            if (u >= -1e-9 && u <= 1.0 + 1e-9 && (!found || std::fabs(s) < best)) {
-                found = true;
-                best = std::fabs(s);
-                hit = Location2(p.x + d.dx * s, p.y + d.dy * s);
-                along = at + std::clamp(u, 0.0, 1.0) * piece;
-            }
-        }
-        at += piece;
-    }
-    return found;
-}
 
 int32_t slabPlanIndexOf(const cabinet& box)
 {
@@ -299,19 +192,19 @@ int32_t cabinet::buildOutlineStrip(const StripRequest& request)
     if (request.model == nullptr || request.inner == nullptr) {
         return 0;
     }
-    const std::vector<Location2> outer = slabChainOf(*request.outline);
-    const std::vector<Location2> inner = slabChainOf(*request.inner);
+    const std::vector<Location2> outer = cabinet3d::chainOf(*request.outline);
+    const std::vector<Location2> inner = cabinet3d::chainOf(*request.inner);
     double start = request.start;
     double end = request.end;
     if (request.clamp) {
-        const double total = slabChainLength(outer);
+        const double total = cabinet3d::chainLength(outer);
         start = std::clamp(start, 0.0, total);
         end = std::clamp(end, 0.0, total);
     }
     if (end - start < kSlabShortestStrip) {
         return 0;
     }
-    std::vector<Location2> band = slabChainPart(outer, start, end);
+    std::vector<Location2> band = cabinet3d::chainPart(outer, start, end);
     if (band.size() < 2) {
         return 0;
     }
@@ -319,11 +212,11 @@ int32_t cabinet::buildOutlineStrip(const StripRequest& request)
     Location2 q2;
     double along1 = 0.0;
     double along2 = 0.0;
-    if (!slabNearestCrossing(inner, band.front(), request.startDirection, q1, along1) ||
-        !slabNearestCrossing(inner, band.back(), request.endDirection, q2, along2)) {
+    if (!cabinet3d::nearestCrossing(inner, band.front(), request.startDirection, q1, along1) ||
+        !cabinet3d::nearestCrossing(inner, band.back(), request.endDirection, q2, along2)) {
         return 0;
     }
-    std::vector<Location2> back = slabChainPart(inner, std::min(along1, along2), std::max(along1, along2));
+    std::vector<Location2> back = cabinet3d::chainPart(inner, std::min(along1, along2), std::max(along1, along2));
     if (along1 < along2) {
         std::reverse(back.begin(), back.end());
     }

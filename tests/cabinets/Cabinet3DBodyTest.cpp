@@ -689,3 +689,179 @@ TEST(CabinetOutlinePolygon, ABackAgainstAWallIsMarkedAndAShapedEndSetsItsFrontSt
     EXPECT_EQ(fronts, 1);
     box->setContact(2, nullptr, 0);
 }
+
+namespace {
+
+// The corners of every face of a kind, in the model's order.
+std::vector<std::vector<Location3>> cornersOfKind(plan3D& model, int32_t kind)
+{
+    std::vector<std::vector<Location3>> corners;
+    for (const Face* face : facesOfKind(model, kind)) {
+        corners.push_back(face->getVertices());
+    }
+    return corners;
+}
+
+bool sameCorners(const std::vector<std::vector<Location3>>& a, const std::vector<std::vector<Location3>>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size()) {
+            return false;
+        }
+        for (size_t j = 0; j < a[i].size(); ++j) {
+            if (a[i][j].distanceTo(b[i][j]) > 1e-9) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+baseSymbol* overhangingSink()
+{
+    auto* sink = new baseSymbol(nullptr);
+    sink->setSymbolFlags(0x400);
+    sink->setDimension(0, 26.125);
+    sink->setDimension(1, 20.0);
+    return sink;
+}
+
+} // namespace
+
+TEST(CabinetSidePanels, AnOverhangingFixtureCutsAFootOffTheSidePanelOrRemovesIt)
+{
+    struct Case {
+        double top;
+        bool fixture;
+        double sideTop; // 0: no side panel on side 0
+    };
+    // Box from 4 up to the top less the 1.5 countertop; under the fixture
+    // 12 less, and nothing when under 4 would remain.
+    for (const Case c : {Case{36.0, false, 34.5}, Case{36.0, true, 22.5}, Case{21.5, true, 8.0},
+                         Case{21.0, true, 0.0}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0, c.top);
+        cabinet& b = f.make(-24.0, 24.0, 24.0, c.top);
+        BodyFloor::join(a, b);
+        if (c.fixture) {
+            a.setFixtureSymbol(overhangingSink());
+        }
+        plan3D model(f.floor, f.info);
+        a.buildSidePanels(model);
+        // The faces standing on side 0's line, x = -12.
+        double sideTop = 0.0;
+        for (const Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
+            bool onSide = true;
+            double minY = 1e9;
+            double maxY = -1e9;
+            for (const Location3& p : face->getVertices()) {
+                onSide = onSide && std::fabs(p.x + 12.0) < 0.76;
+                minY = std::min(minY, p.y);
+                maxY = std::max(maxY, p.y);
+            }
+            if (onSide && maxY - minY > 10.0) {
+                sideTop = std::max(sideTop, highestZ({const_cast<Face*>(face)}));
+            }
+        }
+        EXPECT_NEAR(sideTop, c.sideTop, 1e-9) << c.top << c.fixture;
+    }
+}
+
+TEST(CabinetSidePanels, FlatSidesBesideNothingRunDownToTheFloorAndTakeTheToeKickAway)
+{
+    struct Case {
+        bool flat;
+        double sideBottom;
+        bool toeKickSide;
+    };
+    for (const Case c : {Case{false, 4.0, true}, Case{true, 0.0, false}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        if (c.flat) {
+            makePlainFlatSides(a);
+        }
+        plan3D model(f.floor, f.info);
+        a.buildBodyPanels(model);
+        double sideBottom = 1e9;
+        for (const Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
+            for (const Location3& p : face->getVertices()) {
+                if (std::fabs(p.x + 12.0) < 1e-9) {
+                    sideBottom = std::min(sideBottom, p.z);
+                }
+            }
+        }
+        EXPECT_DOUBLE_EQ(sideBottom, c.sideBottom) << c.flat;
+        // A toe-kick face along the side (x constant, near -12).
+        bool toeKickSide = false;
+        for (const Face* face : facesOfKind(model, cabinet::kSurfaceToeKick)) {
+            double minX = 1e9;
+            double maxX = -1e9;
+            double minY = 1e9;
+            double maxY = -1e9;
+            for (const Location3& p : face->getVertices()) {
+                minX = std::min(minX, p.x);
+                maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y);
+                maxY = std::max(maxY, p.y);
+            }
+            toeKickSide = toeKickSide || (maxX < -5.0 && maxX - minX < 1.0 && maxY - minY > 10.0);
+        }
+        EXPECT_EQ(toeKickSide, c.toeKickSide) << c.flat;
+        EXPECT_FALSE(facesOfKind(model, cabinet::kSurfaceToeKick).empty());
+    }
+}
+
+TEST(CabinetSidePanels, ToeKicksReadOnlyTheLinesTheirOwnBuildStoredAndRebuildsAgree)
+{
+    // A plain flat-sided cabinet 20 high beside a neighbour 3 inches
+    // shallower at the back: its side panel's start runs on to the back and
+    // stores where it ends.
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 24.0, 24.0, 20.0);
+    cabinet& b = f.make(-24.0, 24.0, 21.0, 20.0);
+    b.setDepthLine(pvector(Location2(-24.0, 3.0), Vector2(0.0, 1.0, 21.0)));
+    makePlainFlatSides(a);
+    BodyFloor::join(a, b);
+    plan3D first(f.floor, f.info);
+    a.buildBodyPanels(first);
+    ASSERT_TRUE(a.getPanelEndLines().starts[0].has_value());
+    plan3D again(f.floor, f.info);
+    a.buildBodyPanels(again);
+    EXPECT_TRUE(sameCorners(cornersOfKind(first, cabinet::kSurfaceBox), cornersOfKind(again, cabinet::kSurfaceBox)));
+    EXPECT_TRUE(
+        sameCorners(cornersOfKind(first, cabinet::kSurfaceToeKick), cornersOfKind(again, cabinet::kSurfaceToeKick)));
+
+    // Now a sink overhangs side 0: the side panel is gone and stores
+    // nothing, so the toe kick ends as a cabinet built so from the start.
+    a.setFixtureSymbol(overhangingSink());
+    plan3D withSink(f.floor, f.info);
+    a.buildBodyPanels(withSink);
+    EXPECT_FALSE(a.getPanelEndLines().starts[0].has_value());
+
+    BodyFloor g;
+    cabinet& fresh = g.make(0.0, 24.0, 24.0, 20.0);
+    cabinet& neighbour = g.make(-24.0, 24.0, 21.0, 20.0);
+    neighbour.setDepthLine(pvector(Location2(-24.0, 3.0), Vector2(0.0, 1.0, 21.0)));
+    makePlainFlatSides(fresh);
+    BodyFloor::join(fresh, neighbour);
+    fresh.setFixtureSymbol(overhangingSink());
+    plan3D freshModel(g.floor, g.info);
+    fresh.buildBodyPanels(freshModel);
+    EXPECT_FALSE(facesOfKind(freshModel, cabinet::kSurfaceToeKick).empty());
+    EXPECT_TRUE(sameCorners(cornersOfKind(withSink, cabinet::kSurfaceToeKick),
+                            cornersOfKind(freshModel, cabinet::kSurfaceToeKick)));
+}
+
+TEST(CabinetSidePanels, AFacePolylineWithoutEdgesIsTheMissingObjectError)
+{
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 24.0, 24.0);
+    cabinet::PlainPanelRequest request;
+    EXPECT_THROW(a.buildPlainPanels(request), VixException);
+    polyLine empty;
+    request.face = &empty;
+    EXPECT_THROW(a.buildPlainPanels(request), VixException);
+}
