@@ -1303,6 +1303,15 @@ public:
     void buildSidePanels(plan3D& model);
     void buildToeKick(plan3D& model);
 
+    // --- Drawer boxes (cabinet3DDrawerBoxes.cpp) ----------------------------------------------------
+    // The boxes behind the drawers of the front whose opening runs along the
+    // line (insets at its two ends); answers the number of front sections.
+    int32_t buildDrawerBoxes(plan3D& model, const pvector& faceLine, double leftInset, double rightInset);
+    // One box behind the drawer front line between the elevations: two
+    // sides, a back and a bottom.
+    void buildDrawerBox(plan3D& model, const pvector& frontLine, double leftInset, double rightInset, double upper,
+                        double lower);
+
 private:
     PanelEndLines mPanelEndLines;
 

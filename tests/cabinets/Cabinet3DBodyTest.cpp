@@ -865,3 +865,83 @@ TEST(CabinetSidePanels, AFacePolylineWithoutEdgesIsTheMissingObjectError)
     request.face = &empty;
     EXPECT_THROW(a.buildPlainPanels(request), VixException);
 }
+
+namespace {
+
+// The front opening line of a cabinet facing +y: across its front from
+// the left end (side 0) to the right.
+pvector frontLineOf(const cabinet& box)
+{
+    const pvector side = box.getSide(3);
+    return side.getStart().x < side.getEndPoint(ENDV).x ? side : side.getReversed();
+}
+
+} // namespace
+
+TEST(CabinetDrawerBoxes, DrawersNearTheTopGiveWayToAnOverhangingFixtureOnlyThere)
+{
+    struct Case {
+        bool fixture;
+        size_t boxes;
+    };
+    // A drawer of 6 at the top and one of 6 more than 12 below the top.
+    for (const Case c : {Case{false, 2}, Case{true, 1}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        cabinet& b = f.make(-24.0, 24.0, 24.0);
+        BodyFloor::join(a, b);
+        if (c.fixture) {
+            a.setFixtureSymbol(overhangingSink());
+        }
+        cabFaceSpec& front = a.getOrMakeCabFace(3);
+        front.appendSection(5, sixteenths(6.0));
+        front.appendSection(8, sixteenths(10.0));
+        front.appendSection(5, sixteenths(14.5));
+        plan3D model(f.floor, f.info);
+        EXPECT_EQ(a.buildDrawerBoxes(model, frontLineOf(a), 0.0, 0.0), 3);
+        // Each box: three slabs and a bottom of six faces each.
+        EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceDrawerFront).size(), 24 * c.boxes) << c.fixture;
+    }
+}
+
+TEST(CabinetDrawerBoxes, ADoubleDrawersBoxesReachPastTheMiddleByHalfTheStile)
+{
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 36.0, 24.0);
+    a.setSeparation(32, 4, 3);
+    a.getOrMakeCabFace(3).appendSection(6, sixteenths(30.5));
+    plan3D model(f.floor, f.info);
+    a.buildDrawerBoxes(model, frontLineOf(a), 1.0, 1.0);
+    const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceDrawerFront);
+    EXPECT_EQ(faces.size(), 48U);
+    // Line from x = -18, L = 36, g = 2: the first box ends at (L + g) / 2
+    // less 1.75, the second starts at (L - g) / 2 plus 1.75.
+    auto hasX = [&](double x) {
+        for (const Face* face : faces) {
+            for (const Location3& p : face->getVertices()) {
+                if (std::fabs(p.x - x) < 1e-9) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasX(-18.0 + 19.0 - 1.75));
+    EXPECT_TRUE(hasX(-18.0 + 17.0 + 1.75));
+    EXPECT_TRUE(hasX(-18.0 + 1.75));
+    EXPECT_TRUE(hasX(18.0 - 1.75));
+    EXPECT_FALSE(hasX(0.0 - 1.75));
+}
+
+TEST(CabinetDrawerBoxes, RadiusEndsAndPeninsulasHaveNoDrawerBoxes)
+{
+    for (const uint8_t shape : {uint8_t(0), uint8_t(2), uint8_t(3), uint8_t(10)}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        a.setShapeClass(shape);
+        a.getOrMakeCabFace(3).appendSection(5, sixteenths(30.5));
+        plan3D model(f.floor, f.info);
+        a.buildDrawerBoxes(model, frontLineOf(a), 0.0, 0.0);
+        EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceDrawerFront).empty(), shape != 0) << int(shape);
+    }
+}
