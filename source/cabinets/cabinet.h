@@ -1312,6 +1312,26 @@ public:
     void buildDrawerBox(plan3D& model, const pvector& frontLine, double leftInset, double rightInset, double upper,
                         double lower);
 
+    // --- Door, drawer and hinge hardware (cabinet3DHardware.cpp) --------------------------------------
+    // Where the handles of a front leaf (line along the leaf, section kind,
+    // top and bottom elevations) go: points on the leaf line and elevations.
+    struct HandleSpot {
+        Location2 point;
+        double z = 0.0;
+    };
+    std::vector<HandleSpot> getHandleSpots(const pvector& leaf, int16_t kind, double top, double bottom) const;
+    // The elevations of a door leaf's hinges: two, three over 36 inches,
+    // in from the ends by the hinge position (at most a third of the door).
+    std::vector<double> getHingeElevations(double top, double bottom) const;
+    // The handles of one leaf, moved out onto the front face; answers the
+    // faces built.
+    int32_t buildFrontHandle(plan3D& model, const pvector& leaf, int16_t kind, double top, double bottom);
+    // One handle of the hardware index's kind along the line (out of the
+    // front, one inch) at the elevation.
+    int32_t buildHandle(plan3D& model, const pvector& line, double z, int hardware, bool leftDoor);
+    // The built-in hinges of a door leaf.
+    int32_t buildDoorHinges(plan3D& model, const pvector& leaf, int16_t kind, double top, double bottom);
+
 private:
     PanelEndLines mPanelEndLines;
 

@@ -945,3 +945,107 @@ TEST(CabinetDrawerBoxes, RadiusEndsAndPeninsulasHaveNoDrawerBoxes)
         EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceDrawerFront).empty(), shape != 0) << int(shape);
     }
 }
+
+TEST(CabinetHardware, HandleSpotsByFrontKindAndCabinetKind)
+{
+    struct Case {
+        uint8_t cabinetKind;
+        int16_t sectionKind;
+        double top;
+        double bottom;
+        int16_t drawerIn;
+        int16_t drawerDown;
+        std::vector<double> along;
+        double z;
+    };
+    // Door handle 2 in from the edge and 3 from the top (or bottom).
+    const std::vector<Case> cases = {
+        {cabinet::kBase, 5, 34.0, 28.0, 0, 0, {12.0}, 31.0},          // centred, halfway up
+        {cabinet::kBase, 5, 34.0, 28.0, 32, 16, {2.0, 22.0}, 33.0},   // two, 2 in, 1 down
+        {cabinet::kBase, 16, 34.0, 4.0, 0, 0, {22.0}, 31.0},          // left door
+        {cabinet::kBase, 17, 34.0, 4.0, 0, 0, {2.0}, 31.0},           // right door
+        {cabinet::kWall, 9, 84.0, 54.0, 0, 0, {2.0}, 57.0},           // up from the bottom
+        {cabinet::kFullHeight, 8, 84.0, 4.0, 0, 0, {22.0}, 36.0},     // 36 above the floor
+        {cabinet::kFullHeight, 8, 30.0, 4.0, 0, 0, {22.0}, 27.0},     // a lower door: u below its top
+        {cabinet::kBase, 12, 34.0, 28.0, 0, 0, {}, 0.0},              // no handle
+        {cabinet::kShelf, 5, 34.0, 28.0, 0, 0, {}, 0.0},              // no hardware on shelves
+    };
+    for (const Case& c : cases) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0, c.cabinetKind == cabinet::kBase ? 36.0 : 90.0);
+        a.setKind(c.cabinetKind);
+        a.setPullPosition(0, 32);
+        a.setPullPosition(1, 48);
+        a.setPullPosition(4, c.drawerIn);
+        a.setPullPosition(5, c.drawerDown);
+        const pvector leaf(Location2(0.0, 0.0), Vector2(1.0, 0.0, 24.0));
+        const std::vector<cabinet::HandleSpot> spots = a.getHandleSpots(leaf, c.sectionKind, c.top, c.bottom);
+        ASSERT_EQ(spots.size(), c.along.size()) << int(c.cabinetKind) << " " << c.sectionKind;
+        for (size_t i = 0; i < spots.size(); ++i) {
+            EXPECT_DOUBLE_EQ(spots[i].point.x, c.along[i]) << int(c.cabinetKind) << " " << c.sectionKind;
+            EXPECT_DOUBLE_EQ(spots[i].z, c.z) << int(c.cabinetKind) << " " << c.sectionKind;
+        }
+    }
+}
+
+TEST(CabinetHardware, HingesSitInByTheirPositionButNeverMoreThanAThirdOfTheDoor)
+{
+    struct Case {
+        double top;
+        int16_t inset;
+        std::vector<double> elevations;
+    };
+    // Bottom at 4: a 40-inch door with 3-inch insets; a 6-inch door whose
+    // 5-inch inset is cut to 2.
+    for (const Case& c : {Case{44.0, 48, {7.0, 24.0, 41.0}}, Case{10.0, 80, {6.0, 8.0}}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        a.setPullPosition(2, c.inset);
+        EXPECT_EQ(a.getHingeElevations(c.top, 4.0), c.elevations) << c.top;
+    }
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 24.0, 24.0);
+    a.setPullPosition(2, 48);
+    a.setPullKind(2, 1);
+    EXPECT_EQ(a.getHingeElevations(40.0, 4.0).size(), 2U);
+    EXPECT_EQ(a.getHingeElevations(40.0 + 1.0 / 16.0, 4.0).size(), 3U);
+    plan3D model(f.floor, f.info);
+    const pvector leaf(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 24.0));
+    // Six sides and a front per plate, two plates.
+    EXPECT_EQ(a.buildDoorHinges(model, leaf, 16, 34.0, 4.0), 14);
+    EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceHardware).size(), 14U);
+    EXPECT_EQ(a.buildDoorHinges(model, leaf, 5, 34.0, 4.0), 0);
+    a.setKind(cabinet::kPartition);
+    EXPECT_EQ(a.buildDoorHinges(model, leaf, 16, 34.0, 4.0), 0);
+}
+
+TEST(CabinetHardware, AKnobIsBuiltOnTheFrontFaceOfItsLeaf)
+{
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 24.0, 24.0);
+    a.setPullKind(1, 1);
+    a.setDoorThickness(12);
+    plan3D model(f.floor, f.info);
+    // The drawer front along the cabinet's front at y = 24, running so that
+    // its right normal points out of the front.
+    const pvector leaf(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 24.0));
+    EXPECT_EQ(a.buildFrontHandle(model, leaf, 5, 34.0, 28.0), 33);
+    const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceHardware);
+    ASSERT_EQ(faces.size(), 33U);
+    double nearest = 1e9;
+    double farthest = -1e9;
+    for (const Face* face : faces) {
+        for (const Location3& p : face->getVertices()) {
+            nearest = std::min(nearest, p.y);
+            farthest = std::max(farthest, p.y);
+            EXPECT_NEAR(p.x, 0.0, 0.5 + 1e-9);
+            EXPECT_NEAR(p.z, 31.0, 0.5 + 1e-9);
+        }
+    }
+    // From the front face (door thickness and a sixteenth out) 7/8 out.
+    EXPECT_NEAR(nearest, 24.0 + 0.8125, 1e-9);
+    EXPECT_NEAR(farthest, 24.0 + 0.8125 + 0.875, 1e-9);
+    // No knob kind: nothing.
+    a.setPullKind(1, 0);
+    EXPECT_EQ(a.buildFrontHandle(model, leaf, 5, 34.0, 28.0), 0);
+}
