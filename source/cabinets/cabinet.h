@@ -1209,6 +1209,13 @@ public:
     // nothing is left.
     virtual std::unique_ptr<CounterTop> getOutline(int32_t kind, int32_t& frontStart, int32_t& frontCount,
                                                    std::vector<std::unique_ptr<CounterTop>>* pieces) const;
+    // The 45-degree cut of the corner at the start of edge i, its length
+    // the width; failed where a wall, an attached cabinet or a near
+    // neighbour stands at the corner or the edges are not square.
+    pvector getCornerCut(const polyLine& outline, int32_t index, double width, bool& failed) const;
+    // Cuts the corner pilasters or flat corners into the outline (classes 0
+    // and 5); answers the corners counted.
+    int32_t insertCornerPieces(polyLine& outline, bool toeKick) const;
 
     // --- Box panels and strips (cabinet3DPanels.cpp) ------------------------------------------------
     // A slab of a closed outline in the model: faces of the surface kind

@@ -171,3 +171,105 @@ std::unique_ptr<CounterTop> cabinet::getOutline(int32_t kind, int32_t& frontStar
     }
     return first;
 }
+
+namespace {
+
+constexpr double kCornerRootTwo = 1.414213562;
+constexpr double kCornerShortestCut = 0.1;
+constexpr int kCornerPilasterHardware = 4;
+constexpr int kPilasterWidthPosition = 3;
+
+double cornerDistanceToSegment(const pvector& segment, const Location2& p)
+{
+    const double t = std::clamp(segment.distanceAlong(STARTV, p), 0.0, segment.getLength());
+    return segment.getPointAlong(t, STARTV).distanceTo(p);
+}
+
+} // namespace
+
+pvector cabinet::getCornerCut(const polyLine& outline, int32_t index, double width, bool& failed) const
+{
+    failed = true;
+    const int32_t n = outline.numEdges();
+    if (n < 3 || index < 0 || index >= n) {
+        return pvector();
+    }
+    const Line& previous = outline.getLine(outline.prevIndex(index));
+    const Line& edge = outline.getLine(index);
+    const int16_t before = getEdgeSide(previous);
+    const int16_t after = getEdgeSide(edge);
+    if (before == after || getEdgeTag(previous) >= 4 || getEdgeTag(edge) >= 4) {
+        return pvector();
+    }
+    const Location2 corner = edge.getStart();
+    for (const int16_t side : {before, after}) {
+        lobject* against = side >= 0 && side < ALLSIDES ? getNearWall(side) : nullptr;
+        if (dynamic_cast<Wall*>(against) != nullptr || (side < SIDES && getSideNeighbour(side) != nullptr)) {
+            return pvector();
+        }
+        if (const auto* neighbour = dynamic_cast<const cabinet*>(against); neighbour != nullptr) {
+            const pvector facing = neighbour->getSide(getAgainstSide(side));
+            if (cornerDistanceToSegment(facing, corner) < width / kCornerRootTwo) {
+                return pvector();
+            }
+        }
+    }
+    const Vector2 in = edge.getDirection(STARTV);
+    const Vector2 out = previous.getDirection(STARTV);
+    if (std::fabs(in.dot(out)) > 0.01) {
+        return pvector();
+    }
+    // The cut stands square to the corner's bisector, half its length in
+    // from the corner.
+    const Vector2 bisector(in.dx - out.dx, in.dy - out.dy);
+    const Location2 middle(corner.x + bisector.dx * width / 2.0, corner.y + bisector.dy * width / 2.0);
+    const pvector cut(middle, Vector2(-bisector.dy, bisector.dx, 1.0));
+    bool parallelA = false;
+    bool parallelB = false;
+    const Location2 a = cut.intersect(previous.getPvector(), parallelA, 1e-9);
+    const Location2 b = cut.intersect(edge.getPvector(), parallelB, 1e-9);
+    if (parallelA || parallelB || !previous.getPvector().isWithinSpan(a) || !edge.getPvector().isWithinSpan(b) ||
+        a.distanceTo(b) < kCornerShortestCut) {
+        return pvector();
+    }
+    failed = false;
+    return pvector(a, b);
+}
+
+int32_t cabinet::insertCornerPieces(polyLine& outline, bool toeKick) const
+{
+    const uint8_t shape = getShapeClass();
+    if (shape != 0 && shape != 5) {
+        return 0;
+    }
+    const bool pilaster =
+        getResolvedPullKind(kCornerPilasterHardware, true) != 0 && getPullSymbol(kCornerPilasterHardware) != nullptr;
+    double width = 0.0;
+    if (pilaster) {
+        width = getPullPosition(kPilasterWidthPosition, true) * gFineIncrement;
+    } else if (getFlatCornerWidth(false) >= 1) {
+        width = getFlatCornerWidth(false) * gFineIncrement;
+    } else {
+        return 0;
+    }
+    int32_t counted = 0;
+    const int32_t edges = outline.numEdges();
+    for (int32_t walked = 0, i = 0; walked < edges && i < outline.numEdges(); ++walked, ++i) {
+        bool failed = true;
+        const pvector chord = getCornerCut(outline, i, width, failed);
+        if (failed) {
+            continue;
+        }
+        const int16_t tag = getEdgeTag(outline.getLine(i));
+        if (pilaster && toeKick &&
+            !((tag == 2 || tag == 0) && hasOption(kBackToeArea) && hasOption(kFlatSides))) {
+            ++counted;
+            continue;
+        }
+        if (insertCornerEdge(outline, i, chord) != nullptr) {
+            ++counted;
+            ++i;
+        }
+    }
+    return counted;
+}

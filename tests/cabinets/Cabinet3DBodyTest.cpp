@@ -1049,3 +1049,40 @@ TEST(CabinetHardware, AKnobIsBuiltOnTheFrontFaceOfItsLeaf)
     a.setPullKind(1, 0);
     EXPECT_EQ(a.buildFrontHandle(model, leaf, 5, 34.0, 28.0), 0);
 }
+
+TEST(CabinetCornerPieces, FlatCornersAreCutWhereNothingStandsAndAPilasterWins)
+{
+    struct Case {
+        int16_t flatCorner;
+        bool wallBehind;
+        bool pilaster;
+        int32_t corners;
+        double cut;
+    };
+    for (const Case c : {Case{0, false, false, 0, 0.0}, Case{32, false, false, 4, 2.0}, Case{32, true, false, 2, 2.0},
+                         Case{32, false, true, 4, 3.0}}) {
+        CabinetWallFloor f;
+        Wall* wall = f.wall(Location2(-50, -3), Location2(50, -3));
+        auto box =
+            std::make_unique<cabinet>(Location2(0, 0), sixteenths(24), sixteenths(-24), sixteenths(36), 0, f.floor);
+        box->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 24.0)));
+        box->setFlatCornerWidth(c.flatCorner);
+        if (c.wallBehind) {
+            box->setContact(2, wall, 0);
+        }
+        if (c.pilaster) {
+            box->setPullKind(4, 1);
+            box->setPullSymbol(4, new baseSymbol(nullptr));
+            box->setPullPosition(3, sixteenths(3.0));
+        }
+        const std::unique_ptr<CounterTop> outline = box->makeBoxOutline(cabinet::kSurfaceBox);
+        EXPECT_EQ(box->insertCornerPieces(*outline, false), c.corners) << c.flatCorner << c.wallBehind << c.pilaster;
+        EXPECT_EQ(outline->numEdges(), 4 + c.corners);
+        for (const Line* edge : outline->getEdges()) {
+            if (cabinet::getEdgeTag(*edge) == cabinet::kFlatCornerEdge) {
+                EXPECT_NEAR(edge->getLength(), c.cut, 1e-9);
+            }
+        }
+        box->setContact(2, nullptr, 0);
+    }
+}
