@@ -23,7 +23,7 @@ constexpr std::array<std::pair<double, double>, 5> kKnobProfile{{{0, 3}, {8, 3},
 constexpr std::array<std::pair<double, double>, 7> kHingeOutline{
     {{0, 1.425}, {0.275, 1.425}, {0.55, 1.15}, {0.55, -1.15}, {0.275, -1.425}, {0, -1.425}, {0, 1.425}}};
 constexpr double kHingePlate = 0.08;
-constexpr double kPi = 3.141592653589793;
+constexpr double kHardwarePi = 3.141592653589793;
 
 double hardwareInch() { return gRoundUnitsPerInch; }
 
@@ -151,7 +151,7 @@ int32_t cabinet::buildHandle(plan3D& model, const pvector& line, double z, int h
     const double step = gFineIncrement;
     std::array<std::array<Location3, 5>, 9> rings;
     for (int k = 0; k < 9; ++k) {
-        const double angle = (k + 0.5) * kPi / 4.0;
+        const double angle = (k + 0.5) * kHardwarePi / 4.0;
         for (size_t p = 0; p < kKnobProfile.size(); ++p) {
             rings[size_t(k)][p] = ringPoint(kKnobProfile[p].first * step, kKnobProfile[p].second * step, angle);
         }
