@@ -1339,6 +1339,29 @@ public:
     // The built-in hinges of a door leaf.
     int32_t buildDoorHinges(plan3D& model, const pvector& leaf, int16_t kind, double top, double bottom);
 
+    // --- Door, drawer and panel fronts (cabinet3DFronts.cpp) ----------------------------------------
+    // The front of one leaf (line along the face, its right normal out of
+    // the cabinet) by the style of its section kind, then its handles and
+    // hinges; answers the front faces built.
+    int32_t buildFront(plan3D& model, const pvector& leaf, double top, double bottom, int16_t hingeSide,
+                       int32_t sideCode, int16_t kind);
+    // A slab leaf, bevelled when the bevel fits into half its height.
+    int32_t buildSlabFront(plan3D& model, const pvector& leaf, double top, double bottom, int32_t sideCode,
+                           int16_t kind);
+    // The library symbol fitted into the leaf.
+    int32_t buildLibraryFront(plan3D& model, const pvector& leaf, baseSymbol& symbol, double top, double bottom,
+                              int32_t sideCode, int16_t hingeSide, int16_t kind);
+    void buildFrontHandles(plan3D& model, const pvector& leaf, double top, double bottom, int16_t hingeSide,
+                           int16_t kind);
+    // The surface kind of a leaf's faces: 29 panels, 32 doors (35 glass
+    // doors in a plain style), 67 drawers and the rest.
+    int32_t getFrontSurfaceKind(int16_t kind, bool plainStyle) const;
+    // The style letter of a framed front: "s" for glass doors, else "c".
+    const char* getFramedFrontStyleLetter(int16_t kind) const;
+    // The handle kind of a leaf: a double door's leaves are a left and a
+    // right door by their hinge side.
+    static int16_t getHandleKind(int16_t kind, int16_t hingeSide);
+
 private:
     PanelEndLines mPanelEndLines;
 

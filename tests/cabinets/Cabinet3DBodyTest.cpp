@@ -819,12 +819,16 @@ TEST(CabinetSidePanels, ToeKicksReadOnlyTheLinesTheirOwnBuildStoredAndRebuildsAg
     // A plain flat-sided cabinet 20 high beside a neighbour 3 inches
     // shallower at the back: its side panel's start runs on to the back and
     // stores where it ends.
+    auto makePair = [](BodyFloor& floor) -> cabinet& {
+        cabinet& box = floor.make(0.0, 24.0, 24.0, 20.0);
+        cabinet& shallower = floor.make(-24.0, 24.0, 21.0, 20.0);
+        shallower.setDepthLine(pvector(Location2(-24.0, 3.0), Vector2(0.0, 1.0, 21.0)));
+        makePlainFlatSides(box);
+        BodyFloor::join(box, shallower);
+        return box;
+    };
     BodyFloor f;
-    cabinet& a = f.make(0.0, 24.0, 24.0, 20.0);
-    cabinet& b = f.make(-24.0, 24.0, 21.0, 20.0);
-    b.setDepthLine(pvector(Location2(-24.0, 3.0), Vector2(0.0, 1.0, 21.0)));
-    makePlainFlatSides(a);
-    BodyFloor::join(a, b);
+    cabinet& a = makePair(f);
     plan3D first(f.floor, f.info);
     a.buildBodyPanels(first);
     ASSERT_TRUE(a.getPanelEndLines().starts[0].has_value());
@@ -842,11 +846,7 @@ TEST(CabinetSidePanels, ToeKicksReadOnlyTheLinesTheirOwnBuildStoredAndRebuildsAg
     EXPECT_FALSE(a.getPanelEndLines().starts[0].has_value());
 
     BodyFloor g;
-    cabinet& fresh = g.make(0.0, 24.0, 24.0, 20.0);
-    cabinet& neighbour = g.make(-24.0, 24.0, 21.0, 20.0);
-    neighbour.setDepthLine(pvector(Location2(-24.0, 3.0), Vector2(0.0, 1.0, 21.0)));
-    makePlainFlatSides(fresh);
-    BodyFloor::join(fresh, neighbour);
+    cabinet& fresh = makePair(g);
     fresh.setFixtureSymbol(overhangingSink());
     plan3D freshModel(g.floor, g.info);
     fresh.buildBodyPanels(freshModel);
@@ -1085,4 +1085,85 @@ TEST(CabinetCornerPieces, FlatCornersAreCutWhereNothingStandsAndAPilasterWins)
         }
         box->setContact(2, nullptr, 0);
     }
+}
+
+TEST(CabinetFronts, ABevelThatDoesNotFitIntoHalfTheLeafLeavesAPlainSlab)
+{
+    struct Case {
+        int16_t bevel;
+        double height;
+        size_t faces;
+        double outermost; // how far out the front reaches
+    };
+    // Door 3/4 thick: the slab from 1/16 out to 13/16; a bevel keeps the
+    // outer face 6/16 back and raises a centre to 13/16.
+    for (const Case c : {Case{0, 30.0, 6, 0.8125}, Case{8, 30.0, 10, 0.8125}, Case{48, 5.5, 6, 0.8125},
+                         Case{48, 6.0, 10, 0.8125}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        a.setBevelAmount(c.bevel);
+        a.setDoorThickness(12);
+        plan3D model(f.floor, f.info);
+        const pvector leaf(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 24.0));
+        EXPECT_EQ(a.buildSlabFront(model, leaf, 4.0 + c.height, 4.0, 3, 16), int32_t(c.faces)) << c.bevel;
+        const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceDoor);
+        ASSERT_EQ(faces.size(), c.faces) << c.bevel;
+        double far = 0.0;
+        double nearest = 1e9;
+        for (const Face* face : faces) {
+            EXPECT_EQ(face->mSideCode, 3);
+            for (const Location3& p : face->getVertices()) {
+                far = std::max(far, p.y - 24.0);
+                nearest = std::min(nearest, p.y - 24.0);
+            }
+        }
+        EXPECT_NEAR(far, c.outermost, 1e-9) << c.bevel;
+        EXPECT_NEAR(nearest, 0.0625, 1e-9) << c.bevel;
+    }
+}
+
+TEST(CabinetFronts, GlassDoorsTakeTheGlassKindInPlainStyleAndTheGlassLetterFramed)
+{
+    struct Case {
+        bool glass;
+        int16_t kind;
+        int32_t plainSurface;
+        const char* letter;
+    };
+    for (const Case& c : {Case{false, 16, cabinet::kSurfaceDoor, "c"}, Case{true, 16, cabinet::kSurfaceGlass, "s"},
+                          Case{true, 14, cabinet::kSurfaceGlass, "s"}, Case{true, 5, cabinet::kSurfaceDrawerFront, "c"},
+                          Case{true, 7, cabinet::kSurfaceFrontItem, "c"}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        if (c.glass) {
+            a.setCabinetFlags(a.getCabinetFlags() | cabinet::kGlassDoors);
+        }
+        EXPECT_EQ(a.getFrontSurfaceKind(c.kind, true), c.plainSurface) << c.glass << c.kind;
+        EXPECT_STREQ(a.getFramedFrontStyleLetter(c.kind), c.letter) << c.glass << c.kind;
+    }
+}
+
+TEST(CabinetFronts, DoubleDoorLeavesAreLeftAndRightDoorsAndALibraryStyleWithoutSymbolIsASlab)
+{
+    for (const int16_t kind : {int16_t(10), int16_t(11), int16_t(18)}) {
+        EXPECT_EQ(cabinet::getHandleKind(kind, 0), 16);
+        EXPECT_EQ(cabinet::getHandleKind(kind, 1), 17);
+    }
+    EXPECT_EQ(cabinet::getHandleKind(9, 0), 9);
+    EXPECT_EQ(cabinet::getHandleKind(5, 1), 5);
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 24.0, 24.0);
+    a.setDoorStyle(2);
+    a.setPullKind(0, 1);
+    a.setPullPosition(0, 32);
+    a.setPullPosition(1, 48);
+    plan3D model(f.floor, f.info);
+    // Half of a double door, hinged on side 0: a left door, its knob 2 in
+    // from the far end of the leaf.
+    const pvector leaf(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 12.0));
+    EXPECT_EQ(a.buildFront(model, leaf, 34.0, 4.0, 0, 3, 10), 6);
+    EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceDoor).size(), 6U);
+    const std::vector<Face*> knob = facesOfKind(model, cabinet::kSurfaceHardware);
+    ASSERT_EQ(knob.size(), 33U);
+    EXPECT_NEAR(knob.front()->getVertices().front().x, 12.0 - 10.0, 0.5);
 }
