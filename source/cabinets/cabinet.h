@@ -1362,6 +1362,19 @@ public:
     // right door by their hinge side.
     static int16_t getHandleKind(int16_t kind, int16_t hingeSide);
 
+    // --- Face frames (cabinet3DFaceFrames.cpp) ---------------------------------------------------------
+    struct FaceFrameRequest {
+        plan3D* model = nullptr;
+        const polyLine* face = nullptr;
+        const polyLine* inner = nullptr;
+        double insets[2] = {0.0, 0.0};
+        int32_t edgeIndex = 0;
+        int32_t frontStart = 0;
+    };
+    // The end stiles, centre stiles, appliance fillers and blank-area panels
+    // of one face that carries front sections; answers the pieces built.
+    int32_t buildFaceFrame(const FaceFrameRequest& request);
+
 private:
     PanelEndLines mPanelEndLines;
 

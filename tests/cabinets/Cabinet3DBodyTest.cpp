@@ -1167,3 +1167,113 @@ TEST(CabinetFronts, DoubleDoorLeavesAreLeftAndRightDoorsAndALibraryStyleWithoutS
     ASSERT_EQ(knob.size(), 33U);
     EXPECT_NEAR(knob.front()->getVertices().front().x, 12.0 - 10.0, 0.5);
 }
+
+namespace {
+
+// A front face along y = 0 from x = 0 to 24, its inner copy 3/4 behind.
+struct FrontFace {
+    polyLine face;
+    polyLine inner;
+    FrontFace()
+    {
+        face.setFromPoints({Location2(0.0, 0.0), Location2(24.0, 0.0)}, false, false);
+        inner.setFromPoints({Location2(0.0, 0.75), Location2(24.0, 0.75)}, false, false);
+        cabinet::setEdgeTag(face.getLine(0), 3);
+        cabinet::setEdgeTag(inner.getLine(0), 3);
+    }
+};
+
+bool hasBoxVertexAtX(plan3D& model, double x)
+{
+    for (const Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
+        for (const Location3& p : face->getVertices()) {
+            if (std::fabs(p.x - x) < 1e-9) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(CabinetFaceFrames, StilesFillersAndPanelsByTheSectionsOfTheFace)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int16_t, double>> sections;
+        bool frameless;
+        bool stileBetweenDoors;
+        double applianceWidth;
+        int32_t pieces;
+    };
+    const std::vector<Case> cases = {
+        {"door", {{16, 30.5}}, false, false, 0.0, 2},
+        {"frameless", {{16, 30.5}}, true, false, 0.0, 0},
+        {"double door", {{10, 30.5}}, false, false, 0.0, 2},
+        {"double door, stile", {{10, 30.5}}, false, true, 0.0, 3},
+        {"double drawer", {{6, 30.5}}, false, false, 0.0, 3},
+        {"appliance filling", {{15, 30.5}}, false, false, 21.85, 2},
+        {"appliance narrower", {{15, 30.5}}, false, false, 21.7, 4},
+        {"blank of a sixteenth", {{2, 1.0 / 16.0}, {16, 30.5 - 1.0 / 16.0}}, false, false, 0.0, 2},
+        {"blank of an eighth", {{2, 2.0 / 16.0}, {16, 30.5 - 2.0 / 16.0}}, false, false, 0.0, 3},
+    };
+    for (const Case& c : cases) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        if (c.frameless) {
+            a.setSeparation(1, 0, 3);
+            a.setSeparation(1, 1, 3);
+            a.setSeparation(1, 4, 3);
+        }
+        if (c.stileBetweenDoors) {
+            a.setCabinetFlags(a.getCabinetFlags() | cabinet::kStileOrGroundCover);
+        }
+        cabFaceSpec& front = a.getOrMakeCabFace(3);
+        for (const auto& [kind, size] : c.sections) {
+            front.appendSection(kind, sixteenths(size));
+        }
+        if (c.applianceWidth > 0.0) {
+            auto* oven = new baseSymbol(nullptr);
+            oven->setDimension(0, c.applianceWidth);
+            front.setSectionSymbol(oven, 0);
+        }
+        FrontFace face;
+        plan3D model(f.floor, f.info);
+        cabinet::FaceFrameRequest request;
+        request.model = &model;
+        request.face = &face.face;
+        request.inner = &face.inner;
+        request.edgeIndex = 3;
+        request.frontStart = 3;
+        EXPECT_EQ(a.buildFaceFrame(request), c.pieces) << c.what;
+    }
+}
+
+TEST(CabinetFaceFrames, OfThreeModulesOnlyTheThirdHasTheFrontsRightEndStile)
+{
+    for (const int32_t module : {0, 1, 2}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        a.setCabinetFlags(a.getCabinetFlags() | 0x80000);
+        a.getOrMakeCabFace(3).appendSection(16, sixteenths(30.5));
+        FrontFace face;
+        plan3D model(f.floor, f.info);
+        cabinet::FaceFrameRequest request;
+        request.model = &model;
+        request.face = &face.face;
+        request.inner = &face.inner;
+        request.edgeIndex = 3 + module;
+        request.frontStart = 3;
+        a.buildFaceFrame(request);
+        // The end stile of the front is one inch wide; between modules half
+        // the stile width.
+        EXPECT_EQ(hasBoxVertexAtX(model, 23.0), module == 2) << module;
+        EXPECT_EQ(hasBoxVertexAtX(model, 1.0), module == 0) << module;
+    }
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 24.0, 24.0);
+    a.getOrMakeCabFace(3).appendSection(16, sixteenths(30.5));
+    cabinet::FaceFrameRequest request;
+    EXPECT_THROW(a.buildFaceFrame(request), VixException);
+}
