@@ -56,6 +56,14 @@ void makePlainFlatSides(cabinet& box)
     box.setPullKind(4, 0);
 }
 
+// Frame widths of a sixteenth: a frameless front.
+void makeFrameless(cabinet& box)
+{
+    box.setSeparation(1, 0, 3);
+    box.setSeparation(1, 1, 3);
+    box.setSeparation(1, 4, 3);
+}
+
 std::vector<Face*> facesOfKind(plan3D& model, int32_t kind)
 {
     std::vector<Face*> found;
@@ -112,9 +120,7 @@ TEST(CabinetMeasures, TheFrontRecessFollowsTheFrameAndInsetDoorsAndNeverPassesTh
         cabinet& box = f.make(0.0, 24.0, c.depth);
         box.setDoorThickness(sixteenths(1.0));
         if (c.frameless) {
-            box.setSeparation(1, 0, 3);
-            box.setSeparation(1, 1, 3);
-            box.setSeparation(1, 4, 3);
+            makeFrameless(box);
         }
         if (c.inset) {
             box.setCabinetFlags(box.getCabinetFlags() | cabinet::kDoorsInset);
@@ -444,9 +450,7 @@ TEST(CabinetBoxPanels, AFramedBaseCabinetWithATopSectionOfKindTwelveHasItsTopPan
         BodyFloor f;
         cabinet& box = f.make(0.0, 24.0, 24.0);
         if (c.frameless) {
-            box.setSeparation(1, 0, 3);
-            box.setSeparation(1, 1, 3);
-            box.setSeparation(1, 4, 3);
+            makeFrameless(box);
         }
         cabFaceSpec& front = box.getOrMakeCabFace(3);
         front.appendSection(c.topKind, sixteenths(6.0));
@@ -1222,9 +1226,7 @@ TEST(CabinetFaceFrames, StilesFillersAndPanelsByTheSectionsOfTheFace)
         BodyFloor f;
         cabinet& a = f.make(0.0, 24.0, 24.0);
         if (c.frameless) {
-            a.setSeparation(1, 0, 3);
-            a.setSeparation(1, 1, 3);
-            a.setSeparation(1, 4, 3);
+            makeFrameless(a);
         }
         if (c.stileBetweenDoors) {
             a.setCabinetFlags(a.getCabinetFlags() | cabinet::kStileOrGroundCover);
