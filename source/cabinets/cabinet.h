@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -45,6 +46,11 @@ class matList;
 class matRecord;
 class polyLine;
 class polyLineS2;
+class polyLineS;
+class Line;
+class plan3D;
+class Face;
+class CounterTop;
 
 
 class cabinet : public lobject,
@@ -1067,6 +1073,312 @@ public:
     // Lines stacked one text height apart, each centred on the anchor's
     // column (window contexts only).
     static void drawLabelLines(drawingContext& context, const Location2& anchor, const std::vector<std::string>& lines);
+
+    // --- 3D measures and side tests (cabinet3DMeasures.cpp) --------------------------------------
+    // Surface kinds of the faces a cabinet adds to a 3D model; each picks
+    // the cabinet's material slot its part is made of.
+    static constexpr int32_t kSurfaceFrontItem = 29;
+    static constexpr int32_t kSurfaceHardware = 30;
+    static constexpr int32_t kSurfaceBox = 31;
+    static constexpr int32_t kSurfaceDoor = 32;
+    static constexpr int32_t kSurfaceToeKick = 33;
+    static constexpr int32_t kSurfaceCountertop = 34;
+    static constexpr int32_t kSurfaceGlass = 35;
+    static constexpr int32_t kSurfaceSoffit = 36;
+    static constexpr int32_t kSurfaceShelfBody = 37;
+    static constexpr int32_t kSurfaceDrawerFront = 67;
+    static constexpr int32_t kSurfaceBacksplash = 68;
+    // The side tags of 3D outline edges (besides the sides 0 to 3 and the
+    // flat-corner edge 12): arc runs on the start and on the end side of an
+    // end shape, both read as the front.
+    static constexpr int16_t kTagArcRunStart = 10;
+    static constexpr int16_t kTagArcRunEnd = 11;
+    // An outline edge carries its side tag in the low 16 bits of its line
+    // tag, and beside it whether it carries a front and whether it is hidden.
+    static constexpr int32_t kEdgeTagMask = 0xFFFF;
+    static constexpr int32_t kEdgeFrontFace = 0x10000;
+    static constexpr int32_t kEdgeHidden = 0x20000;
+    static int16_t getEdgeTag(const Line& edge);
+    static void setEdgeTag(Line& edge, int16_t tag);
+    static bool isFrontFaceEdge(const Line& edge);
+    static void setFrontFaceEdge(Line& edge, bool on);
+    static bool isHiddenEdge(const Line& edge);
+    static void setHiddenEdge(Line& edge, bool on);
+    // How an outline edge shows; where two box faces meet, the face of the
+    // higher class runs through and the other stops short.
+    enum OutlineEdgeClass : int16_t {
+        kEdgeNone = 0,
+        kEdgeBackAgainstWall = 1,
+        kEdgeSideCovered = 2,
+        kEdgeBackOpen = 3,
+        kEdgeSideOpen = 4,
+        kEdgeSideFront = 5,
+        kEdgeBackFront = 6,
+        kEdgeFront = 7,
+    };
+    // The panel switch of a side (bits 4, 5 and 3 of the option byte for
+    // the sides 0, 1 and 2; every other side is always on).
+    bool getSideSwitch(int16_t side) const;
+    bool hasNoSideSwitches() const;
+    // The side an edge tag stands for: the arc-run tags read as the front;
+    // the six edges of a corner cabinet map by their direction.
+    int16_t getEdgeSide(const Line& edge) const;
+    // Elevations (model units, absolute) between which the box body runs:
+    // above the toe kick and, on a base cabinet, below the countertop.
+    void getBoxExtent(double& top, double& bottom) const;
+    // The kind of front section i with its top and bottom (integer steps
+    // above the floor); -1 for an index outside the front's sections.
+    int16_t getFrontSectionSpan(int32_t index, int32_t& top, int32_t& bottom) const;
+    // Front frame widths of one integer step or less: no face frame.
+    bool hasFramelessFront() const;
+    // How far the box front lies behind the door plane; never more than the
+    // depth.
+    double getFrontRecess() const;
+    double getPanelThickness() const;
+    bool hasPlainFlatSides() const;
+    // Classes without an end shape: normal, angled front, bow front.
+    bool hasPlainEnds() const;
+    // Whether the edge of a side is a visible edge of the outline of the
+    // surface kind.
+    bool isSideExposed(int16_t side, int32_t kind) const;
+    // Two hinges up to a door of 36 inches, three above.
+    static int32_t getHingeCount(double doorHeight);
+    // The elevation of a molding a distance (model units) below the top, or
+    // above the bottom, and the surface kind it lies on (countertop, box or
+    // toe kick).
+    double getMoldingElevation(double distance, bool fromBottom, int32_t& kind) const;
+    // The back face matches the front.
+    bool hasFrontOnBack() const;
+    // The lowest bottom of an opening or door section of the front, or the
+    // top without side panels.
+    double getLowestOpenSectionBottom() const;
+    double getBottomPanelElevation() const;
+    // The class of an outline edge for the surface kind; a null edge is a
+    // failed check and gives kEdgeNone.
+    int16_t classifyOutlineEdge(int32_t kind, const Line* edge) const;
+    // By how much (negative) a box face along edge i of the outline stops
+    // short at its start and its end; a keep flag leaves its end at 0.
+    void getEdgeEndInsets(int32_t kind, const polyLine& outline, int32_t index, int32_t count, double insets[2],
+                          const bool keep[2]) const;
+    // How far the fixture symbol reaches past a side (model units, never
+    // below 0).
+    double getFixtureOverhang(int16_t side) const;
+    // Whether this cabinet's fixture, or its neighbour's on the side,
+    // overhangs the side between them by more than an inch.
+    bool hasOverhangingFixture(int16_t side) const;
+    // Whether side a stands free beside the neighbour on side k: the
+    // neighbour's side a lies more than an inch behind this one's.
+    bool isSideExposedBeside(int16_t a, int16_t k) const;
+
+    // --- Outline shapes (cabinet3DOutline.cpp) --------------------------------------------------
+    // Edge i (0..5) of the 3D outline: sides 1, 2, 0, 3, 4, 5 in turn, an arc
+    // for a bowed front or a bowed diagonal corner face; tagged, and marked
+    // hidden where its side is not exposed for the kind.
+    std::unique_ptr<Line> makeOutlineEdge(int32_t index, int32_t kind) const;
+    // The box edge of a side (the second back or front edge of a corner
+    // cabinet with second set).
+    std::unique_ptr<Line> makeSideEdge(int16_t side, bool second) const;
+    // The four-edge box outline of the surface kind, closed (right, back,
+    // left, front edges).
+    std::unique_ptr<CounterTop> makeBoxOutline(int32_t kind) const;
+    // The point and radius that shape an end of the class from the four box
+    // corners (front-right, back-right, back-left, front-left).
+    void getEndShape(const Location3 corners[4], Location2& centre, double& radius) const;
+    // The shaped outline of an end, radius-end or peninsula cabinet from its
+    // four-edge box outline; null when that does not have four edges, empty
+    // after an internal error for a class without an end shape.
+    std::unique_ptr<CounterTop> makeEndOutline(const polyLine& box, int32_t kind, int32_t& frontStart,
+                                               int32_t& frontCount) const;
+    // Tags the short straight edges continuing an arc as its arc runs.
+    static void markArcRuns(polyLine& outline, int32_t arcIndex);
+    // Replaces the corner before edge i of the outline by an edge along the
+    // chord, rounded for a rounded flat corner; answers the new edge.
+    Line* insertCornerEdge(polyLine& outline, int32_t index, const pvector& chord) const;
+
+    // --- Outline polygons (cabinet3DOutlinePolygon.cpp) --------------------------------------------
+    // Edge marks of an outline polygon: against a wall, covered by a
+    // neighbour (no exposed face).
+    static constexpr int32_t kEdgeAgainstWall = 0x40000;
+    static constexpr int32_t kEdgeCovered = 0x80000;
+    // The toe-kick depth limited by the box (integer steps).
+    int32_t getToeKickInset() const;
+    // The closed outline of the box (31), the toe kick (33) or the
+    // countertop (34), with the box's elevation and thickness; the edges
+    // before the front edges and the shaped front's count come back. With a
+    // list, every simple piece of it (the first is the result). Null when
+    // nothing is left.
+    virtual std::unique_ptr<CounterTop> getOutline(int32_t kind, int32_t& frontStart, int32_t& frontCount,
+                                                   std::vector<std::unique_ptr<CounterTop>>* pieces) const;
+    // The 45-degree cut of the corner at the start of edge i, its length
+    // the width; failed where a wall, an attached cabinet or a near
+    // neighbour stands at the corner or the edges are not square.
+    pvector getCornerCut(const polyLine& outline, int32_t index, double width, bool& failed) const;
+    // Cuts the corner pilasters or flat corners into the outline (classes 0
+    // and 5); answers the corners counted.
+    int32_t insertCornerPieces(polyLine& outline, bool toeKick) const;
+
+    // --- Box panels and strips (cabinet3DPanels.cpp) ------------------------------------------------
+    // A slab of a closed outline in the model: faces of the surface kind
+    // from top - thickness up to top (parts 1 top, 2 bottom, 4 side flag, 8
+    // sides), owned by the cabinet and carrying its plan index.
+    void addSlab(plan3D& model, const polyLineS& outline, int32_t kind, double top, double thickness, int16_t parts,
+                 std::vector<Face*>* made = nullptr);
+    bool hasTopPanel() const;
+    void buildBoxPanels(plan3D& model, const polyLineS& outline);
+    void buildTopPanel(plan3D& model, const polyLineS& outline);
+    void buildBottomPanel(plan3D& model, const polyLineS& outline);
+    void buildReducedBottomPanel(plan3D& model, const polyLineS& outline, double z);
+    // A four-sided slab between two segments.
+    void buildSlabBetween(plan3D& model, double top, double bottom, int32_t kind, const pvector& a,
+                          const pvector& b);
+    // A band of faces between two distances along an outline, closed on its
+    // inner side by a second polyline.
+    struct StripRequest {
+        plan3D* model = nullptr;
+        int32_t kind = kSurfaceBox;
+        double start = 0.0;
+        double end = 0.0;
+        double top = 0.0;
+        double bottom = 0.0;
+        Vector2 startDirection;
+        Vector2 endDirection;
+        const polyLine* outline = nullptr;
+        const polyLine* inner = nullptr;
+        int32_t mode = 0;
+        bool clamp = false;
+    };
+    // Answers the faces built (none for an empty strip).
+    int32_t buildOutlineStrip(const StripRequest& request);
+    // The from side's face becomes the to side's, mirrored; the to side's
+    // previous face comes back (null for none) to be put back afterwards.
+    std::unique_ptr<cabFaceSpec> copyCabFace(int16_t fromSide, int16_t toSide);
+    // The closed vertical rectangle over p and q between the elevations.
+    static void makeVerticalRectangle(const Location2& p, const Location2& q, double top, double bottom,
+                                      Location3 out[5]);
+
+    // --- Panel end lines of a cabinet build (cabinet3DPanels.cpp) ------------------------------------
+    // Where the box panel of a side ended when its end was extended, by side
+    // code, for the start and the end of the panel: the toe kick of the same
+    // side ends on the same line. Cleared when a cabinet's build begins.
+    struct PanelEndLines {
+        std::array<std::optional<pvector>, 4> starts;
+        std::array<std::optional<pvector>, 4> ends;
+        void clear()
+        {
+            starts.fill(std::nullopt);
+            ends.fill(std::nullopt);
+        }
+    };
+    PanelEndLines& getPanelEndLines() { return mPanelEndLines; }
+    void beginPanelBuild() { mPanelEndLines.clear(); }
+
+    // --- Side, back and toe-kick panels (cabinet3DSidePanels.cpp) -------------------------------------
+    // A run of outline edges (from index start up to, not including, end)
+    // as an open polyline, with the directions its two ends are cut along
+    // (mitred where the outline turns gently or at a short corner edge) and,
+    // with a panel depth, its copy moved that far into the outline.
+    struct OutlineRun {
+        std::unique_ptr<polyLine> run;
+        std::unique_ptr<polyLine> inner;
+        Vector2 startDirection;
+        Vector2 endDirection;
+        bool mitred[2] = {false, false};
+    };
+    static bool getOutlineRun(const polyLine& outline, int32_t start, int32_t end, double depth, OutlineRun& out);
+    // The index after the run of edges that starts at index i: an arc with
+    // the arc-run edges before and after it, else the edge alone.
+    static int32_t getRunEnd(const polyLine& outline, int32_t i);
+    // The unit direction of travel of an outline edge at its start or end.
+    static Vector2 getEdgeTravelDirection(const Line& edge, bool atEnd);
+    struct PlainPanelRequest {
+        plan3D* model = nullptr;
+        int32_t kind = kSurfaceBox;
+        const polyLine* face = nullptr;
+        const polyLine* inner = nullptr;
+        Vector2 startDirection;
+        Vector2 endDirection;
+        double insets[2] = {0.0, 0.0};
+    };
+    // The box (31) or toe-kick (33) panel of one run of outline edges;
+    // answers the faces built.
+    int32_t buildPlainPanels(const PlainPanelRequest& request);
+    // Whether the toe kick of a side is open (every side here).
+    bool isToeKickOpen(int16_t side) const;
+    // The plain side and back panels of the box outline, then the toe
+    // kick; the panel end lines start empty for each build.
+    void buildBodyPanels(plan3D& model);
+    void buildSidePanels(plan3D& model);
+    void buildToeKick(plan3D& model);
+
+    // --- Drawer boxes (cabinet3DDrawerBoxes.cpp) ----------------------------------------------------
+    // The boxes behind the drawers of the front whose opening runs along the
+    // line (insets at its two ends); answers the number of front sections.
+    int32_t buildDrawerBoxes(plan3D& model, const pvector& faceLine, double leftInset, double rightInset);
+    // One box behind the drawer front line between the elevations: two
+    // sides, a back and a bottom.
+    void buildDrawerBox(plan3D& model, const pvector& frontLine, double leftInset, double rightInset, double upper,
+                        double lower);
+
+    // --- Door, drawer and hinge hardware (cabinet3DHardware.cpp) --------------------------------------
+    // Where the handles of a front leaf (line along the leaf, section kind,
+    // top and bottom elevations) go: points on the leaf line and elevations.
+    struct HandleSpot {
+        Location2 point;
+        double z = 0.0;
+    };
+    std::vector<HandleSpot> getHandleSpots(const pvector& leaf, int16_t kind, double top, double bottom) const;
+    // The elevations of a door leaf's hinges: two, three over 36 inches,
+    // in from the ends by the hinge position (at most a third of the door).
+    std::vector<double> getHingeElevations(double top, double bottom) const;
+    // The handles of one leaf, moved out onto the front face; answers the
+    // faces built.
+    int32_t buildFrontHandle(plan3D& model, const pvector& leaf, int16_t kind, double top, double bottom);
+    // One handle of the hardware index's kind along the line (out of the
+    // front, one inch) at the elevation.
+    int32_t buildHandle(plan3D& model, const pvector& line, double z, int hardware, bool leftDoor);
+    // The built-in hinges of a door leaf.
+    int32_t buildDoorHinges(plan3D& model, const pvector& leaf, int16_t kind, double top, double bottom);
+
+    // --- Door, drawer and panel fronts (cabinet3DFronts.cpp) ----------------------------------------
+    // The front of one leaf (line along the face, its right normal out of
+    // the cabinet) by the style of its section kind, then its handles and
+    // hinges; answers the front faces built.
+    int32_t buildFront(plan3D& model, const pvector& leaf, double top, double bottom, int16_t hingeSide,
+                       int32_t sideCode, int16_t kind);
+    // A slab leaf, bevelled when the bevel fits into half its height.
+    int32_t buildSlabFront(plan3D& model, const pvector& leaf, double top, double bottom, int32_t sideCode,
+                           int16_t kind);
+    // The library symbol fitted into the leaf.
+    int32_t buildLibraryFront(plan3D& model, const pvector& leaf, baseSymbol& symbol, double top, double bottom,
+                              int32_t sideCode, int16_t hingeSide, int16_t kind);
+    void buildFrontHandles(plan3D& model, const pvector& leaf, double top, double bottom, int16_t hingeSide,
+                           int16_t kind);
+    // The surface kind of a leaf's faces: 29 panels, 32 doors (35 glass
+    // doors in a plain style), 67 drawers and the rest.
+    int32_t getFrontSurfaceKind(int16_t kind, bool plainStyle) const;
+    // The style letter of a framed front: "s" for glass doors, else "c".
+    const char* getFramedFrontStyleLetter(int16_t kind) const;
+    // The handle kind of a leaf: a double door's leaves are a left and a
+    // right door by their hinge side.
+    static int16_t getHandleKind(int16_t kind, int16_t hingeSide);
+
+    // --- Face frames (cabinet3DFaceFrames.cpp) ---------------------------------------------------------
+    struct FaceFrameRequest {
+        plan3D* model = nullptr;
+        const polyLine* face = nullptr;
+        const polyLine* inner = nullptr;
+        double insets[2] = {0.0, 0.0};
+        int32_t edgeIndex = 0;
+        int32_t frontStart = 0;
+    };
+    // The end stiles, centre stiles, appliance fillers and blank-area panels
+    // of one face that carries front sections; answers the pieces built.
+    int32_t buildFaceFrame(const FaceFrameRequest& request);
+
+private:
+    PanelEndLines mPanelEndLines;
+
+public:
 
 private:
     bool mReconnecting = false;

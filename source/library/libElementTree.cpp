@@ -9,6 +9,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Group.h"
 #include "foundation/Location2.h"
+#include "foundation/Units.h"
 #include "library/LibMgr.h"
 #include "library/libElement.h"
 #include "model/lobject.h"

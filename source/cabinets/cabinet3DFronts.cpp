@@ -1,0 +1,164 @@
+// The fronts of a cabinet's doors, drawers and panels in 3D: a slab (with
+// bevelled edges when they fit), or the library symbol of the style fitted
+// into the leaf; then the leaf's handles and hinges.
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "cabinets/cabFaceSpec.h"
+#include "cabinets/cabinet.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "symbols/baseSymbol.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+
+namespace {
+
+constexpr int32_t kUnknownFrontStyle = 314009760;
+constexpr int16_t kPanelLeafKind = 7;
+
+bool isFrontDoorKind(int16_t kind) { return cabFaceSpec::isDoorKind(kind) || kind == 14; }
+
+// The leaf line moved out of the cabinet (along its right normal).
+pvector movedOut(const pvector& leaf, double distance)
+{
+    const Vector2 d = leaf.getDirection(STARTV);
+    const Location2& s = leaf.getStart();
+    return pvector(Location2(s.x + d.dy * distance, s.y - d.dx * distance), leaf.getVector());
+}
+
+// The four corners of a vertical rectangle over the line.
+std::array<Location3, 4> frontRectangle(const pvector& line, double top, double bottom)
+{
+    Location3 points[5];
+    cabinet::makeVerticalRectangle(line.getStart(), line.getEndPoint(ENDV), top, bottom, points);
+    return {points[0], points[1], points[2], points[3]};
+}
+
+} // namespace
+
+int32_t cabinet::getFrontSurfaceKind(int16_t kind, bool plainStyle) const
+{
+    if (kind == kPanelLeafKind) {
+        return kSurfaceFrontItem;
+    }
+    if (isFrontDoorKind(kind)) {
+        return plainStyle && hasOption(kGlassDoors) ? kSurfaceGlass : kSurfaceDoor;
+    }
+    return kSurfaceDrawerFront;
+}
+
+const char* cabinet::getFramedFrontStyleLetter(int16_t kind) const
+{
+    return hasOption(kGlassDoors) && isFrontDoorKind(kind) ? "s" : "c";
+}
+
+int16_t cabinet::getHandleKind(int16_t kind, int16_t hingeSide)
+{
+    if (kind == 10 || kind == 11 || kind == 18) {
+        return hingeSide == 0 ? 16 : 17;
+    }
+    return kind;
+}
+
+int32_t cabinet::buildFront(plan3D& model, const pvector& leaf, double top, double bottom, int16_t hingeSide,
+                            int32_t sideCode, int16_t kind)
+{
+    const auto [style, symbol] = getItemStyleAndSymbol(kind);
+    int32_t built = 0;
+    switch (style) {
+    case 0:
+    case 1:
+        // Framed fronts are built as slabs: there is no framed-panel
+        // builder to hand them to.
+        built = buildSlabFront(model, leaf, top, bottom, sideCode, kind);
+        break;
+    case 2:
+        if (symbol != nullptr) {
+            built = buildLibraryFront(model, leaf, *symbol, top, bottom, sideCode, hingeSide, kind);
+        }
+        break;
+    default:
+        reportInternalError(__FILE_NAME__, __LINE__, kUnknownFrontStyle);
+        return 0;
+    }
+    buildFrontHandles(model, leaf, top, bottom, hingeSide, kind);
+    return built;
+}
+
+int32_t cabinet::buildSlabFront(plan3D& model, const pvector& leaf, double top, double bottom, int32_t sideCode,
+                                int16_t kind)
+{
+    const int32_t surface = getFrontSurfaceKind(kind, true);
+    const double thickness = getDoorThickness(true) * gFineIncrement;
+    double inner = gFineIncrement;
+    double outer = thickness + gFineIncrement;
+    if (hasOption(kDoorsInset) && kind != kPanelLeafKind) {
+        inner = -getDoorThickness(true) * gFineIncrement;
+        outer = thickness - getDoorThickness(true) * gFineIncrement;
+    }
+    std::vector<std::array<Location3, 4>> rectangles;
+    rectangles.push_back(frontRectangle(movedOut(leaf, inner), top, bottom));
+    const double v = getBevelAmount() * gFineIncrement;
+    int32_t depthSteps = 0;
+    if (!(v > (top - bottom) / 2.0) && getBevelAmount() > 0) {
+        depthSteps = static_cast<int32_t>(std::lround(thickness / gFineIncrement * 0.5));
+    }
+    if (depthSteps > 0) {
+        rectangles.push_back(frontRectangle(movedOut(leaf, outer - depthSteps * gFineIncrement), top, bottom));
+        const Vector2 d = leaf.getDirection(STARTV);
+        const Location2 start(leaf.getStart().x + d.dx * v, leaf.getStart().y + d.dy * v);
+        const pvector centre(start, Vector2(d.dx, d.dy, leaf.getLength() - 2.0 * v));
+        rectangles.push_back(frontRectangle(movedOut(centre, outer), top - v, bottom + v));
+    } else {
+        rectangles.push_back(frontRectangle(movedOut(leaf, outer), top, bottom));
+    }
+    const int32_t planIndex = getSequenceNumber() >= 0 ? getSequenceNumber() : -100;
+    int32_t count = 0;
+    auto add = [&](std::vector<Location3> points) {
+        Face* face = model.addPolygonFace(points.data(), nullptr, 4, false, planIndex, surface, 0, this, false);
+        face->mSideCode = sideCode;
+        ++count;
+    };
+    const std::array<Location3, 4>& outermost = rectangles.back();
+    add({outermost[0], outermost[1], outermost[2], outermost[3]});
+    static constexpr std::array<int, 4> kCornerOrder{3, 1, 2, 0};
+    for (size_t r = 0; r + 1 < rectangles.size(); ++r) {
+        const std::array<Location3, 4>& a = rectangles[r];
+        const std::array<Location3, 4>& b = rectangles[r + 1];
+        for (const int corner : kCornerOrder) {
+            const size_t i = size_t(corner);
+            const size_t j = (i + 1) % 4;
+            add({a[i], a[j], b[j], b[i]});
+        }
+    }
+    const std::array<Location3, 4>& innermost = rectangles.front();
+    add({innermost[3], innermost[2], innermost[1], innermost[0]});
+    return count;
+}
+
+int32_t cabinet::buildLibraryFront(plan3D& model, const pvector& leaf, baseSymbol& symbol, double top,
+                                   double bottom, int32_t sideCode, int16_t hingeSide, int16_t kind)
+{
+    const size_t before = model.getFaces().size();
+    double inner = gFineIncrement;
+    if (hasOption(kDoorsInset) && kind != kPanelLeafKind) {
+        inner = -getDoorThickness(true) * gFineIncrement;
+    }
+    const pvector line = movedOut(leaf, inner);
+    const Vector2 d = line.getDirection(STARTV);
+    const int32_t planIndex = getSequenceNumber() >= 0 ? getSequenceNumber() : -100;
+    const bool styled = (kind >= 4 && kind <= 11) || kind == 14 || (kind >= 16 && kind <= 18);
+    symbol.drawFitted3D(model, line.getStart(), Location2(d.dx, d.dy), line.getLength(), top, bottom, planIndex,
+                        getFrontSurfaceKind(kind, false), sideCode, hingeSide == 0 && styled ? 1 : 0, nullptr);
+    return static_cast<int32_t>(model.getFaces().size() - before);
+}
+
+void cabinet::buildFrontHandles(plan3D& model, const pvector& leaf, double top, double bottom, int16_t hingeSide,
+                                int16_t kind)
+{
+    const int16_t handleKind = getHandleKind(kind, hingeSide);
+    buildFrontHandle(model, leaf, handleKind, top, bottom);
+    buildDoorHinges(model, leaf, handleKind, top, bottom);
+}

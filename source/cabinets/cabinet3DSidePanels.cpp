@@ -1,0 +1,290 @@
+// The plain panels of a cabinet body: the sides and back of the box and the
+// faces of the toe kick, each a strip along a run of outline edges between
+// two elevations, stopped at neighbours, left out under an overhanging
+// fixture, and run down to the floor beside nothing with flat sides.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "cabinets/CabinetChains.h"
+#include "cabinets/CounterTop.h"
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "error/VixException.h"
+#include "foundation/Units.h"
+
+namespace {
+
+constexpr double kRunGentleTurn = 0.7072;
+constexpr double kRunShortCorner = 2.1213;
+constexpr double kRunShortBisector = 0.1;
+constexpr int kRunLegSupportSlot = 5;
+
+double runInch() { return gRoundUnitsPerInch; }
+
+// Whether the turn from edge w into edge v is mitred, and the direction the
+// run's end there is cut along: unmitred, along the edge beyond the run (w
+// at the run's start, v at its end).
+Vector2 runCut(const Line& w, const Line& v, bool atRunEnd, bool& mitred)
+{
+    const Vector2 out = cabinet::getEdgeTravelDirection(w, true);
+    const Vector2 in = cabinet::getEdgeTravelDirection(v, false);
+    const bool gentle = std::fabs(out.dot(in)) > kRunGentleTurn;
+    auto shortCorner = [](const Line& edge) {
+        return cabinet::getEdgeTag(edge) == cabinet::kFlatCornerEdge &&
+               edge.getLength() < kRunShortCorner * gRoundUnitsPerInch;
+    };
+    mitred = gentle || shortCorner(v) || shortCorner(w);
+    if (!mitred) {
+        return atRunEnd ? in : out;
+    }
+    // The inward normals of both sum to the corner's bisector.
+    const Vector2 sum(in.dy + out.dy, -in.dx - out.dx);
+    if (sum.length < kRunShortBisector) {
+        return Vector2(in.dy, -in.dx, 1.0);
+    }
+    return sum;
+}
+
+// A toe kick side reads the box panel's line at that end when there is one.
+double positionOnLine(const std::vector<Location2>& chain, const pvector& line, double otherwise)
+{
+    Location2 hit;
+    double along = 0.0;
+    return cabinet3d::nearestCrossing(chain, line.getStart(), line.getDirection(STARTV), hit, along) ? along
+                                                                                                     : otherwise;
+}
+
+} // namespace
+
+int32_t cabinet::getRunEnd(const polyLine& outline, int32_t i)
+{
+    const int32_t n = outline.numEdges();
+    int32_t j = i;
+    while (j < n && getEdgeTag(outline.getLine(j)) == kTagArcRunStart) {
+        ++j;
+    }
+    if (j < n && outline.getLine(j).which() == 40) {
+        ++j;
+        while (j < n && getEdgeTag(outline.getLine(j)) == kTagArcRunEnd) {
+            ++j;
+        }
+        return j;
+    }
+    return std::max(j, i + 1);
+}
+
+bool cabinet::getOutlineRun(const polyLine& outline, int32_t start, int32_t end, double depth, OutlineRun& out)
+{
+    const int32_t n = outline.numEdges();
+    if (n == 0 || start < 0 || start >= n || end <= start) {
+        return false;
+    }
+    auto at = [&](int32_t i) -> const Line& { return outline.getLine(((i % n) + n) % n); };
+    out.startDirection = runCut(at(start - 1), at(start), false, out.mitred[0]);
+    out.endDirection = runCut(at(end - 1), at(end), true, out.mitred[1]);
+    out.run = std::make_unique<polyLine>();
+    for (int32_t i = start; i < end; ++i) {
+        out.run->appendEdge(static_cast<Line*>(at(i).clone()));
+    }
+    out.run->setClosed(false);
+    out.inner.reset();
+    if (depth > 0.0) {
+        out.inner = std::make_unique<polyLine>(*out.run);
+        out.inner->setClosed(false);
+        out.inner->offsetOutline(-depth);
+        // Long enough at both ends for the end cuts to meet it.
+        if (Line* first = out.inner->getFirstLine(); first != nullptr && first->which() != 40) {
+            first->extendBy(STARTV, 4.0 * depth);
+        }
+        if (Line* last = out.inner->getLastLine(); last != nullptr && last->which() != 40) {
+            last->extendBy(ENDV, 4.0 * depth);
+        }
+    }
+    return true;
+}
+
+bool cabinet::isToeKickOpen(int16_t side) const
+{
+    (void)side;
+    return true;
+}
+
+int32_t cabinet::buildPlainPanels(const PlainPanelRequest& request)
+{
+    if (request.face == nullptr) {
+        VIX_THROW(kVixNullPointer, "poly");
+    }
+    const Line* first = request.face->getFirstLine();
+    if (first == nullptr) {
+        VIX_THROW(kVixNullPointer, "poly->getLine(0)");
+    }
+    if (request.model == nullptr || request.inner == nullptr) {
+        return 0;
+    }
+    const int32_t kind = request.kind;
+    const int16_t tag = getEdgeTag(*first);
+    const int16_t h = getEdgeSide(*first);
+    lobject* against = h >= 0 && h < ALLSIDES ? getNearWall(h) : nullptr;
+    const cabinet* neighbour = dynamic_cast<const cabinet*>(against);
+    const bool attached = h >= 0 && h < SIDES && getSideNeighbour(h) != nullptr;
+    const bool endSide = h == 0 || h == 1;
+    bool downToFloor = false;
+    if (hasPlainFlatSides()) {
+        downToFloor = h != 2 ? (endSide && neighbour == nullptr && !attached) || tag == kFlatCornerEdge
+                             : hasOption(kBackToeArea);
+    }
+    const double floorElevation = getFloorElevation();
+    double top = 0.0;
+    double bottom = 0.0;
+    bool boxLike = kind == kSurfaceBox;
+    if (kind == kSurfaceBox) {
+        getBoxExtent(top, bottom);
+        if (endSide && hasOverhangingFixture(h)) {
+            // The side panel stops a foot below the top under the fixture.
+            top -= 12.0 * runInch();
+            if (top - bottom < 4.0 * runInch()) {
+                return 0;
+            }
+        }
+        if (downToFloor) {
+            bottom = floorElevation + getBottomHeight() * gFineIncrement;
+        }
+    } else {
+        if (downToFloor) {
+            return 0;
+        }
+        bottom = floorElevation + getBottomHeight() * gFineIncrement;
+        top = bottom + getToeKickHeight(true) * gFineIncrement;
+        boxLike = !isToeKickOpen(h);
+        if ((endSide && !hasOption(kFlatSides) && against == nullptr) ||
+            (h == 2 && !hasOption(kBackToeArea) && against == nullptr)) {
+            top = getBottomPanelElevation() - 0.75 * runInch();
+        }
+    }
+    bool extendStart = false;
+    bool extendEnd = false;
+    if (endSide && hasPlainFlatSides() && neighbour != nullptr) {
+        extendStart = isSideExposedBeside(h == 1 ? 3 : 2, 1);
+        extendEnd = isSideExposedBeside(h == 1 ? 2 : 3, 0);
+    }
+    const std::vector<Location2> chain = cabinet3d::chainOf(*request.face);
+    const double length = cabinet3d::chainLength(chain);
+    double startAt = -request.insets[0];
+    double endAt = length + request.insets[1];
+    const std::vector<Location2> startPart = cabinet3d::chainPart(chain, startAt, startAt);
+    const std::vector<Location2> endPart = cabinet3d::chainPart(chain, endAt, endAt);
+    if (h >= 0 && h < ALLSIDES) {
+        std::optional<pvector>& startLine = mPanelEndLines.starts[size_t(h)];
+        std::optional<pvector>& endLine = mPanelEndLines.ends[size_t(h)];
+        if (kind == kSurfaceBox) {
+            if (extendStart && !startPart.empty()) {
+                startLine = pvector(startPart.front(), request.startDirection);
+            }
+            if (extendEnd && !endPart.empty()) {
+                endLine = pvector(endPart.front(), request.endDirection);
+            }
+        } else {
+            // Only a line this cabinet's own box panel stored.
+            if (extendStart && startLine.has_value()) {
+                startAt = positionOnLine(chain, *startLine, startAt);
+            }
+            if (extendEnd && endLine.has_value()) {
+                endAt = positionOnLine(chain, *endLine, endAt);
+            }
+        }
+    }
+    if (!getSideSwitch(h)) {
+        return 0;
+    }
+    StripRequest strip;
+    strip.model = request.model;
+    strip.kind = kind;
+    strip.start = startAt;
+    strip.end = endAt;
+    strip.top = top;
+    strip.bottom = bottom;
+    strip.startDirection = request.startDirection;
+    strip.endDirection = request.endDirection;
+    strip.outline = request.face;
+    strip.inner = request.inner;
+    strip.mode = boxLike ? 2 : 0;
+    strip.clamp = true;
+    return buildOutlineStrip(strip);
+}
+
+namespace {
+
+// Every run of the outline (up to the edge count) built as a plain panel
+// of the kind; the box leaves out edges that carry fronts or are covered.
+void buildRuns(cabinet& box, plan3D& model, const polyLine& outline, int32_t kind, int32_t count)
+{
+    for (int32_t i = 0; i < count;) {
+        const int32_t end = std::min(cabinet::getRunEnd(outline, i), std::max(count, i + 1));
+        const Line& edge = outline.getLine(i);
+        const bool skipped = kind == cabinet::kSurfaceBox &&
+                             (cabinet::isFrontFaceEdge(edge) || (edge.getTag() & cabinet::kEdgeCovered) != 0);
+        cabinet::OutlineRun run;
+        if (!skipped && cabinet::getOutlineRun(outline, i, end, 0.75 * gRoundUnitsPerInch, run)) {
+            cabinet::PlainPanelRequest request;
+            request.model = &model;
+            request.kind = kind;
+            request.face = run.run.get();
+            request.inner = run.inner.get();
+            request.startDirection = run.startDirection;
+            request.endDirection = run.endDirection;
+            double first[2] = {0.0, 0.0};
+            double last[2] = {0.0, 0.0};
+            const bool keep[2] = {false, false};
+            box.getEdgeEndInsets(kind, outline, i, count, first, keep);
+            box.getEdgeEndInsets(kind, outline, end - 1, count, last, keep);
+            request.insets[0] = first[0];
+            request.insets[1] = last[1];
+            box.buildPlainPanels(request);
+        }
+        i = end;
+    }
+}
+
+} // namespace
+
+void cabinet::buildSidePanels(plan3D& model)
+{
+    int32_t frontStart = 0;
+    int32_t frontCount = 0;
+    const std::unique_ptr<CounterTop> outline = getOutline(kSurfaceBox, frontStart, frontCount, nullptr);
+    if (outline == nullptr) {
+        return;
+    }
+    buildRuns(*this, model, *outline, kSurfaceBox, outline->numEdges());
+}
+
+void cabinet::buildToeKick(plan3D& model)
+{
+    if (getKind() != kBase && getKind() != kFullHeight) {
+        return;
+    }
+    const uint8_t shape = getShapeClass();
+    if ((shape == 0 || shape == 5) && getResolvedPullKind(kRunLegSupportSlot, true) != 0) {
+        return;
+    }
+    if (getToeKickHeight(true) <= 0) {
+        return;
+    }
+    int32_t frontStart = 0;
+    int32_t frontCount = 0;
+    std::vector<std::unique_ptr<CounterTop>> pieces;
+    getOutline(kSurfaceToeKick, frontStart, frontCount, &pieces);
+    for (const std::unique_ptr<CounterTop>& piece : pieces) {
+        buildRuns(*this, model, *piece, kSurfaceToeKick, piece->numEdges());
+    }
+}
+
+void cabinet::buildBodyPanels(plan3D& model)
+{
+    beginPanelBuild();
+    buildSidePanels(model);
+    buildToeKick(model);
+}

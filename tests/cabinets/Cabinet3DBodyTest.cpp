@@ -1,0 +1,1281 @@
+// Cabinet bodies in 3D: the measures and side tests the builders ask, the
+// outline shapes, and the panels and strips built into a floor's model,
+// each checked on one or two cabinets by faces and measures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "cabinets/CabinetFloor.h"
+#include "cabinets/CabinetWallFloor.h"
+#include "cabinets/CounterTop.h"
+#include "cabinets/cabFaceSpec.h"
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "cad/polyLine.h"
+#include "common/ReportWatch.h"
+#include "error/VixException.h"
+#include "foundation/Units.h"
+#include "symbols/baseSymbol.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+
+namespace {
+
+int32_t sixteenths(double inches) { return static_cast<int32_t>(std::lround(inches * 16.0)); }
+
+// Cabinets facing +y with the middle of their back at (x, 0): side 0 lies
+// at x - width/2, side 1 at x + width/2.
+struct BodyFloor : CabinetFloor {
+    std::vector<std::unique_ptr<cabinet>> cabinets;
+
+    cabinet& make(double x, double width, double depth, double top = 36.0, double bottom = 0.0)
+    {
+        cabinets.push_back(std::make_unique<cabinet>(Location2(x, 0.0), sixteenths(width), sixteenths(-depth),
+                                                     sixteenths(top), sixteenths(bottom), floor));
+        cabinet& made = *cabinets.back();
+        made.setDepthLine(pvector(Location2(x, 0.0), Vector2(0.0, 1.0, depth)));
+        made.setCounterTopThickness(sixteenths(1.5));
+        made.setToeKickHeight(cabinet::kDefault16);
+        return made;
+    }
+    // Side 0 of a stands against side 1 of b.
+    static void join(cabinet& a, cabinet& b)
+    {
+        a.setContact(0, &b, 1);
+        b.setContact(1, &a, 0);
+    }
+};
+
+void makePlainFlatSides(cabinet& box)
+{
+    box.setCabinetFlags(box.getCabinetFlags() | cabinet::kFlatSides | 0x400000);
+    box.setPullKind(3, 0);
+    box.setPullKind(4, 0);
+}
+
+// Frame widths of a sixteenth: a frameless front.
+void makeFrameless(cabinet& box)
+{
+    box.setSeparation(1, 0, 3);
+    box.setSeparation(1, 1, 3);
+    box.setSeparation(1, 4, 3);
+}
+
+std::vector<Face*> facesOfKind(plan3D& model, int32_t kind)
+{
+    std::vector<Face*> found;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        if (face != nullptr && face->mKind == kind) {
+            found.push_back(face.get());
+        }
+    }
+    return found;
+}
+
+double highestZ(const std::vector<Face*>& faces)
+{
+    double z = -1e9;
+    for (const Face* face : faces) {
+        for (const Location3& p : face->getVertices()) {
+            z = std::max(z, p.z);
+        }
+    }
+    return z;
+}
+
+} // namespace
+
+TEST(CabinetMeasures, TheBoxRunsAboveTheToeKickUnlessRaisedAndBelowTheCountertop)
+{
+    struct Case {
+        double bottom;
+        double boxBottom;
+    };
+    // Raised by a sixteenth or more, a base cabinet has no toe kick.
+    for (const Case c : {Case{0.0, 4.0}, Case{1.0 / 16.0, 1.0 / 16.0}, Case{2.0, 2.0}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0, 36.0, c.bottom);
+        double top = 0.0;
+        double bottom = 0.0;
+        box.getBoxExtent(top, bottom);
+        EXPECT_DOUBLE_EQ(bottom, c.boxBottom) << c.bottom;
+        EXPECT_DOUBLE_EQ(top, 34.5) << c.bottom;
+    }
+}
+
+TEST(CabinetMeasures, TheFrontRecessFollowsTheFrameAndInsetDoorsAndNeverPassesTheDepth)
+{
+    struct Case {
+        bool frameless;
+        bool inset;
+        double depth;
+        double recess;
+    };
+    for (const Case c : {Case{false, false, 24.0, 0.75}, Case{false, true, 24.0, 0.75}, Case{true, false, 24.0, 0.0},
+                         Case{true, true, 24.0, 1.0}, Case{false, false, 0.5, 0.5}, Case{true, true, 0.5, 0.5}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, c.depth);
+        box.setDoorThickness(sixteenths(1.0));
+        if (c.frameless) {
+            makeFrameless(box);
+        }
+        if (c.inset) {
+            box.setCabinetFlags(box.getCabinetFlags() | cabinet::kDoorsInset);
+        }
+        EXPECT_EQ(box.hasFramelessFront(), c.frameless);
+        EXPECT_DOUBLE_EQ(box.getFrontRecess(), c.recess) << c.frameless << c.inset << c.depth;
+        EXPECT_DOUBLE_EQ(box.getPanelThickness(), std::min(0.75, c.depth - c.recess));
+    }
+}
+
+TEST(CabinetMeasures, ADoorOverThirtySixInchesGetsAThirdHinge)
+{
+    EXPECT_EQ(cabinet::getHingeCount(30.0), 2);
+    EXPECT_EQ(cabinet::getHingeCount(36.0), 2);
+    EXPECT_EQ(cabinet::getHingeCount(36.0 + 1.0 / 16.0), 3);
+}
+
+TEST(CabinetMeasures, AMoldingLiesOnTheCountertopTheBoxOrTheToeKickByItsDistance)
+{
+    struct Case {
+        double distance;
+        bool fromBottom;
+        int32_t kind;
+        double elevation;
+    };
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    for (const Case c : {Case{0.5, false, cabinet::kSurfaceCountertop, 35.5}, Case{2.0, false, cabinet::kSurfaceBox, 34.0},
+                         Case{1.5, false, cabinet::kSurfaceBox, 34.5}, Case{2.0, true, cabinet::kSurfaceToeKick, 2.0},
+                         Case{5.0, true, cabinet::kSurfaceBox, 5.0}}) {
+        int32_t kind = 0;
+        EXPECT_DOUBLE_EQ(box.getMoldingElevation(c.distance, c.fromBottom, kind), c.elevation) << c.distance;
+        EXPECT_EQ(kind, c.kind) << c.distance;
+    }
+    // Without a countertop every distance from the top is on the box.
+    box.setCounterTopThickness(0);
+    int32_t kind = 0;
+    EXPECT_DOUBLE_EQ(box.getMoldingElevation(0.5, false, kind), 35.5);
+    EXPECT_EQ(kind, cabinet::kSurfaceBox);
+}
+
+TEST(CabinetMeasures, ASideStaysCoveredUnlessTheNeighbourLeavesMoreThanAHundredthOfAnInch)
+{
+    struct Case {
+        double neighbourDepth;
+        bool plainFlat;
+        int16_t code;
+    };
+    for (const Case c : {Case{24.0, true, cabinet::kEdgeSideCovered}, Case{23.99, true, cabinet::kEdgeSideCovered},
+                         Case{23.98, true, cabinet::kEdgeSideOpen}, Case{20.0, false, cabinet::kEdgeSideCovered}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        cabinet& b = f.make(-24.0, 24.0, c.neighbourDepth);
+        if (c.plainFlat) {
+            makePlainFlatSides(a);
+        }
+        BodyFloor::join(a, b);
+        const std::unique_ptr<CounterTop> outline = a.makeBoxOutline(cabinet::kSurfaceBox);
+        ASSERT_EQ(outline->numEdges(), 4);
+        const Line& side0 = outline->getLine(2);
+        ASSERT_EQ(cabinet::getEdgeTag(side0), 0);
+        EXPECT_EQ(a.classifyOutlineEdge(cabinet::kSurfaceBox, &side0), c.code) << c.neighbourDepth;
+        // Nothing stands against side 1: it is open.
+        EXPECT_EQ(a.classifyOutlineEdge(cabinet::kSurfaceBox, &outline->getLine(0)), cabinet::kEdgeSideOpen);
+    }
+}
+
+TEST(CabinetMeasures, EdgesAreClassedByTagAndFrontAndASwitchedOffSideHasNone)
+{
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+    Line& back = outline->getLine(1);
+    Line& front = outline->getLine(3);
+    EXPECT_EQ(box.classifyOutlineEdge(cabinet::kSurfaceBox, &front), cabinet::kEdgeFront);
+    EXPECT_EQ(box.classifyOutlineEdge(cabinet::kSurfaceBox, &back), cabinet::kEdgeBackOpen);
+    cabinet::setFrontFaceEdge(back, true);
+    EXPECT_EQ(box.classifyOutlineEdge(cabinet::kSurfaceBox, &back), cabinet::kEdgeBackFront);
+    EXPECT_EQ(box.classifyOutlineEdge(cabinet::kSurfaceToeKick, &back), cabinet::kEdgeBackOpen);
+    // The back's panel switch off.
+    box.setMoreFlag(3, false);
+    EXPECT_EQ(box.classifyOutlineEdge(cabinet::kSurfaceBox, &back), cabinet::kEdgeNone);
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(box.classifyOutlineEdge(cabinet::kSurfaceBox, nullptr), cabinet::kEdgeNone);
+    EXPECT_EQ(watch.count("cline != NULL"), 1);
+}
+
+TEST(CabinetMeasures, AnEndCabinetAlwaysShowsItsShapedSide)
+{
+    struct Case {
+        uint8_t shapeClass;
+        bool side0;
+        bool side1;
+    };
+    for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, true, false}, Case{9, false, true},
+                         Case{10, false, true}, Case{3, true, true}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        cabinet& left = f.make(-24.0, 24.0, 24.0);
+        cabinet& right = f.make(24.0, 24.0, 24.0);
+        a.setShapeClass(c.shapeClass);
+        BodyFloor::join(a, left);
+        BodyFloor::join(right, a);
+        EXPECT_EQ(a.isSideExposed(0, cabinet::kSurfaceBox), c.side0) << int(c.shapeClass);
+        EXPECT_EQ(a.isSideExposed(1, cabinet::kSurfaceBox), c.side1) << int(c.shapeClass);
+    }
+}
+
+TEST(CabinetMeasures, TheBoxFaceOfTheLowerClassStopsShortAtACorner)
+{
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+    double insets[2] = {1.0, 1.0};
+    const bool keep[2] = {false, false};
+    // The open back (3) between two open sides (4): it stops short at both
+    // ends by the panel stock.
+    box.getEdgeEndInsets(cabinet::kSurfaceBox, *outline, 1, 4, insets, keep);
+    EXPECT_DOUBLE_EQ(insets[0], -0.75);
+    EXPECT_DOUBLE_EQ(insets[1], -0.75);
+    // An open side (4) before the front (7) stops at the front recess; after
+    // the back it runs through.
+    box.getEdgeEndInsets(cabinet::kSurfaceBox, *outline, 2, 4, insets, keep);
+    EXPECT_DOUBLE_EQ(insets[0], 0.0);
+    EXPECT_DOUBLE_EQ(insets[1], -0.75);
+    const bool keepEnd[2] = {false, true};
+    box.getEdgeEndInsets(cabinet::kSurfaceBox, *outline, 1, 4, insets, keepEnd);
+    EXPECT_DOUBLE_EQ(insets[0], -0.75);
+    EXPECT_DOUBLE_EQ(insets[1], 0.0);
+}
+
+TEST(CabinetMeasures, AFixtureOverhangingBySoMuchAsAnInchDoesNotOverhang)
+{
+    struct Case {
+        double fixtureWidth;
+        double overhang;
+        bool overhanging;
+    };
+    for (const Case c : {Case{26.0, 1.0, false}, Case{26.125, 1.0625, true}, Case{20.0, 0.0, false}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        cabinet& b = f.make(-24.0, 24.0, 24.0);
+        BodyFloor::join(a, b);
+        auto* sink = new baseSymbol(nullptr);
+        sink->setSymbolFlags(0x400);
+        sink->setDimension(0, c.fixtureWidth);
+        sink->setDimension(1, 20.0);
+        a.setFixtureSymbol(sink);
+        EXPECT_NEAR(a.getFixtureOverhang(0), c.overhang, 1e-9) << c.fixtureWidth;
+        EXPECT_EQ(a.hasOverhangingFixture(0), c.overhanging) << c.fixtureWidth;
+        // The neighbour sees it from its side.
+        EXPECT_EQ(b.hasOverhangingFixture(1), c.overhanging) << c.fixtureWidth;
+    }
+}
+
+TEST(CabinetMeasures, ASideStandsFreeBesideANeighbourWhoseSideIsMoreThanAnInchBehind)
+{
+    struct Case {
+        double neighbourDepth;
+        bool exposed;
+    };
+    for (const Case c : {Case{24.0, false}, Case{23.0, false}, Case{22.9, true}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        cabinet& b = f.make(-24.0, 24.0, c.neighbourDepth);
+        BodyFloor::join(a, b);
+        EXPECT_EQ(a.isSideExposedBeside(3, 0), c.exposed) << c.neighbourDepth;
+    }
+    BodyFloor f;
+    cabinet& alone = f.make(0.0, 24.0, 24.0);
+    EXPECT_TRUE(alone.isSideExposedBeside(3, 0));
+}
+
+TEST(CabinetMeasures, TheBottomPanelRisesToADoorBottomLessThanTwoInchesAboveIt)
+{
+    struct Case {
+        double drawer;
+        double panel;
+    };
+    // Box from 4 up to 34.5; the usual panel top is 4.75.
+    for (const Case c : {Case{0.0, 4.75}, Case{1.75, 5.75}, Case{3.0, 4.75}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        cabFaceSpec& front = box.getOrMakeCabFace(3);
+        const double door = 30.5 - c.drawer;
+        front.appendSection(8, sixteenths(door));
+        if (c.drawer > 0.0) {
+            front.appendSection(5, sixteenths(c.drawer));
+        }
+        EXPECT_DOUBLE_EQ(box.getBottomPanelElevation(), c.panel) << c.drawer;
+    }
+}
+
+TEST(CabinetOutlineShapes, BowedAndShapedOutlinesByClass)
+{
+    // Bow depth 0: straight; positive: bulging out (the centre behind the
+    // front at y = 24); negative: curved in.
+    struct Bow {
+        int16_t depth;
+        int arc;
+    };
+    for (const Bow c : {Bow{0, 0}, Bow{32, 1}, Bow{-32, -1}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 36.0, 24.0);
+        box.setShapeClass(5);
+        box.setShapeParam(c.depth, 0);
+        const std::unique_ptr<Line> front = box.makeOutlineEdge(3, cabinet::kSurfaceBox);
+        EXPECT_EQ(cabinet::getEdgeTag(*front), 3);
+        if (c.arc == 0) {
+            EXPECT_EQ(front->which(), 31);
+            continue;
+        }
+        ASSERT_EQ(front->which(), 40) << c.depth;
+        const auto& arc = dynamic_cast<const cirArc&>(*front);
+        // Through both corners, bowed by 2 inches.
+        EXPECT_NEAR(arc.getRadius(), (18.0 * 18.0 + 4.0) / 4.0, 1e-9);
+        EXPECT_EQ(arc.getCenter().y < 24.0, c.arc > 0) << c.depth;
+    }
+}
+
+TEST(CabinetOutlineShapes, ARightRadiusEndsFrontStartsLaterBehindABackPieceOverAnInchAndAHalf)
+{
+    struct Case {
+        double width;
+        int32_t frontStart;
+    };
+    for (const Case c : {Case{22.5, 2}, Case{22.5 - 1.0 / 16.0, 3}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, c.width, 24.0);
+        box.setShapeClass(2);
+        const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+        int32_t frontStart = 0;
+        int32_t frontCount = -1;
+        const std::unique_ptr<CounterTop> shaped =
+            box.makeEndOutline(*outline, cabinet::kSurfaceBox, frontStart, frontCount);
+        ASSERT_NE(shaped, nullptr);
+        EXPECT_EQ(frontStart, c.frontStart) << c.width;
+        EXPECT_EQ(frontCount, 0);
+        ASSERT_GE(shaped->numEdges(), 4);
+        EXPECT_EQ(shaped->getLine(3).which(), 40);
+    }
+}
+
+TEST(CabinetOutlineShapes, APeninsulaRadiusSitsItsCentreAnInchForwardFromNineInchesDeep)
+{
+    struct Case {
+        double depth;
+        double along;
+        int arcs;
+    };
+    // 36 wide: the centre lies off the reference line, so two arcs.
+    for (const Case c : {Case{8.0 + 15.0 / 16.0, 0.0, 2}, Case{9.0, 1.0, 2}, Case{19.0, 1.0, 1}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 36.0, c.depth);
+        box.setShapeClass(3);
+        const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+        Location3 corners[4];
+        for (int i = 0; i < 4; ++i) {
+            const Location2 p = outline->getLine(i).getStart();
+            corners[i] = Location3(p.x, p.y, 0.0);
+        }
+        Location2 centre;
+        double radius = 0.0;
+        box.getEndShape(corners, centre, radius);
+        EXPECT_NEAR(centre.y, c.along, 1e-12) << c.depth;
+        int32_t frontStart = 0;
+        int32_t frontCount = 0;
+        const std::unique_ptr<CounterTop> shaped =
+            box.makeEndOutline(*outline, cabinet::kSurfaceBox, frontStart, frontCount);
+        int arcs = 0;
+        for (const Line* edge : shaped->getEdges()) {
+            arcs += edge->which() == 40 ? 1 : 0;
+        }
+        EXPECT_EQ(arcs, c.arcs) << c.depth;
+    }
+}
+
+TEST(CabinetOutlineShapes, AStraightEdgeShorterThanAnInchAndAHalfContinuingAnArcJoinsItsRun)
+{
+    struct Case {
+        double depth;
+        int16_t tag;
+    };
+    // Right Radius End 24 wide: the front piece after the arc is 1 long at
+    // depth 24 and 1.5 at depth 23.5.
+    for (const Case c : {Case{24.0, cabinet::kTagArcRunEnd}, Case{23.5, 3}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, c.depth);
+        box.setShapeClass(2);
+        const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+        int32_t frontStart = 0;
+        int32_t frontCount = 0;
+        const std::unique_ptr<CounterTop> shaped =
+            box.makeEndOutline(*outline, cabinet::kSurfaceBox, frontStart, frontCount);
+        ASSERT_EQ(shaped->numEdges(), 5);
+        EXPECT_NEAR(shaped->getLine(4).getLength(), 24.0 - (c.depth - 1.0), 1e-9);
+        EXPECT_EQ(cabinet::getEdgeTag(shaped->getLine(4)), c.tag) << c.depth;
+        EXPECT_EQ(box.getEdgeSide(shaped->getLine(4)), 3);
+    }
+}
+
+TEST(CabinetOutlineShapes, AClassWithoutAnEndShapeGivesAnEmptyOutline)
+{
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+    int32_t frontStart = 0;
+    int32_t frontCount = 0;
+    testing_support::ReportWatch watch(true);
+    const std::unique_ptr<CounterTop> shaped = box.makeEndOutline(*outline, cabinet::kSurfaceBox, frontStart, frontCount);
+    ASSERT_NE(shaped, nullptr);
+    EXPECT_EQ(shaped->numEdges(), 0);
+    EXPECT_EQ(watch.added().size(), 1U);
+    // Not four edges: nothing.
+    outline->removeEdgeAt(3, false);
+    EXPECT_EQ(box.makeEndOutline(*outline, cabinet::kSurfaceBox, frontStart, frontCount), nullptr);
+}
+
+TEST(CabinetBoxPanels, AFramedBaseCabinetWithATopSectionOfKindTwelveHasItsTopPanelHalfAnInchDown)
+{
+    struct Case {
+        int16_t topKind;
+        bool frameless;
+        double panelTop; // 0: none
+    };
+    for (const Case c : {Case{12, false, 35.5}, Case{12, true, 34.5}, Case{5, true, 34.5}, Case{5, false, 0.0}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        if (c.frameless) {
+            makeFrameless(box);
+        }
+        cabFaceSpec& front = box.getOrMakeCabFace(3);
+        front.appendSection(c.topKind, sixteenths(6.0));
+        front.appendSection(8, sixteenths(24.5));
+        plan3D model(f.floor, f.info);
+        const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+        box.buildTopPanel(model, *outline);
+        const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceBox);
+        ASSERT_EQ(!faces.empty(), c.panelTop > 0.0) << c.topKind << c.frameless;
+        if (faces.empty()) {
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(highestZ(faces), c.panelTop) << c.topKind << c.frameless;
+        for (const Face* face : faces) {
+            EXPECT_EQ(face->mObjectIndex, -100);
+        }
+    }
+}
+
+TEST(CabinetBoxPanels, ABottomPanelOnlyWhereTheLowestDoorEndsAboveIt)
+{
+    struct Case {
+        double doorBottomAboveBox;
+        double panelTop; // 0: none
+    };
+    // The box bottom at 4: a door down to it leaves no room for a panel; a
+    // drawer of an inch below the door lifts the panel to the door bottom.
+    for (const Case c : {Case{0.0, 0.0}, Case{1.0, 5.0}, Case{6.0, 4.75}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        cabFaceSpec& front = box.getOrMakeCabFace(3);
+        front.appendSection(8, sixteenths(30.5 - c.doorBottomAboveBox));
+        if (c.doorBottomAboveBox > 0.0) {
+            front.appendSection(5, sixteenths(c.doorBottomAboveBox));
+        }
+        plan3D model(f.floor, f.info);
+        const std::unique_ptr<CounterTop> outline = box.makeBoxOutline(cabinet::kSurfaceBox);
+        box.buildBottomPanel(model, *outline);
+        const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceBox);
+        EXPECT_EQ(!faces.empty(), c.panelTop > 0.0) << c.doorBottomAboveBox;
+        if (!faces.empty()) {
+            EXPECT_DOUBLE_EQ(highestZ(faces), c.panelTop) << c.doorBottomAboveBox;
+        }
+    }
+}
+
+TEST(CabinetBoxPanels, AStripShorterThanAHundredthBuildsNothingAndATallOneFlagsItsSides)
+{
+    struct Case {
+        double length;
+        int32_t mode;
+        bool built;
+        bool flagged;
+    };
+    for (const Case c : {Case{0.009, 0, false, false}, Case{0.011, 1, true, false}, Case{2.0, 0, true, true},
+                         Case{2.0, 1, true, false}, Case{10.0, 0, true, false}, Case{10.0, 2, true, true}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        plan3D model(f.floor, f.info);
+        polyLine outer;
+        outer.setFromPoints({Location2(0.0, 0.0), Location2(20.0, 0.0)}, false, false);
+        polyLine inner;
+        inner.setFromPoints({Location2(0.0, 0.75), Location2(20.0, 0.75)}, false, false);
+        cabinet::StripRequest request;
+        request.model = &model;
+        request.kind = cabinet::kSurfaceToeKick;
+        request.start = 5.0;
+        request.end = 5.0 + c.length;
+        request.top = 4.0;
+        request.bottom = 0.0;
+        request.startDirection = Vector2(0.0, 1.0, 1.0);
+        request.endDirection = Vector2(0.0, 1.0, 1.0);
+        request.outline = &outer;
+        request.inner = &inner;
+        request.mode = c.mode;
+        const int32_t built = box.buildOutlineStrip(request);
+        EXPECT_EQ(built > 0, c.built) << c.length << " " << c.mode;
+        bool flagged = false;
+        for (const Face* face : facesOfKind(model, cabinet::kSurfaceToeKick)) {
+            flagged = flagged || (face->mSide && face->mOption != 0);
+            for (const Location3& p : face->getVertices()) {
+                EXPECT_LE(p.z, 4.0);
+            }
+        }
+        EXPECT_EQ(flagged, c.flagged) << c.length << " " << c.mode;
+    }
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    cabinet::StripRequest request;
+    EXPECT_THROW(box.buildOutlineStrip(request), VixException);
+}
+
+TEST(CabinetBoxPanels, CopyingTheFrontToTheBackMirrorsItsFrameWidths)
+{
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    box.getOrMakeCabFace(3).setSideSeparation(16, 0);
+    box.getOrMakeCabFace(3).setSideSeparation(32, 1);
+    box.getOrMakeCabFace(3).appendSection(8, sixteenths(30.5));
+    std::unique_ptr<cabFaceSpec> previous = box.copyCabFace(3, 2);
+    EXPECT_EQ(previous, nullptr);
+    ASSERT_NE(box.getCabFace(2), nullptr);
+    EXPECT_EQ(box.getCabFace(2)->getSideSeparation(0), 32);
+    EXPECT_EQ(box.getCabFace(2)->getSideSeparation(1), 16);
+    EXPECT_EQ(box.getCabFace(2)->numSections(), 1);
+    // The front stays as it was; a second copy hands back the first.
+    EXPECT_EQ(box.getCabFace(3)->getSideSeparation(0), 16);
+    previous = box.copyCabFace(3, 2);
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(previous->getSideSeparation(0), 32);
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(box.copyCabFace(1, 2), nullptr);
+    EXPECT_EQ(box.copyCabFace(3, 4), nullptr);
+    EXPECT_EQ(watch.added().size(), 2U);
+}
+
+TEST(CabinetBoxPanels, ASlabBetweenTwoSegmentsAndAVerticalRectangle)
+{
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    plan3D model(f.floor, f.info);
+    box.buildSlabBetween(model, 10.0, 9.25, cabinet::kSurfaceBox, pvector(Location2(0, 0), Location2(10, 0)),
+                         pvector(Location2(10, 5), Location2(0, 5)));
+    const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceBox);
+    // Top, bottom and four sides.
+    EXPECT_EQ(faces.size(), 6U);
+    EXPECT_DOUBLE_EQ(highestZ(faces), 10.0);
+    Location3 points[5];
+    cabinet::makeVerticalRectangle(Location2(0, 0), Location2(3, 4), 7.0, 1.0, points);
+    EXPECT_EQ(points[0].z, 1.0);
+    EXPECT_EQ(points[2].x, 3.0);
+    EXPECT_EQ(points[2].z, 7.0);
+    EXPECT_EQ(points[4].x, points[0].x);
+    EXPECT_EQ(points[4].z, points[0].z);
+}
+TEST(CabinetOutlinePolygon, EachPartsOutlineIsOffsetMarkedAndSetToTheBoxHeights)
+{
+    struct Case {
+        int32_t kind;
+        double halfWidth;
+        double back;
+        double front;
+    };
+    // Toe kick: in by the 3-inch inset all round; countertop: out by the
+    // one-inch overhang; box: as it stands.
+    for (const Case c : {Case{cabinet::kSurfaceBox, 12.0, 0.0, 24.0}, Case{cabinet::kSurfaceToeKick, 9.0, 3.0, 21.0},
+                         Case{cabinet::kSurfaceCountertop, 13.0, -1.0, 25.0}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        box.setCountertopOverhang(16);
+        box.setToeKickDepth(48);
+        int32_t frontStart = -1;
+        int32_t frontCount = -1;
+        std::vector<std::unique_ptr<CounterTop>> pieces;
+        const std::unique_ptr<CounterTop> outline = box.getOutline(c.kind, frontStart, frontCount, &pieces);
+        ASSERT_NE(outline, nullptr) << c.kind;
+        ASSERT_EQ(outline->numEdges(), 4);
+        EXPECT_EQ(pieces.size(), 1U);
+        EXPECT_EQ(frontStart, 3);
+        EXPECT_EQ(frontCount, 0);
+        double left = 0.0;
+        double top = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        outline->getBox2D(left, top, right, bottom);
+        EXPECT_NEAR(std::max(std::fabs(left), std::fabs(right)), c.halfWidth, 1e-9) << c.kind;
+        EXPECT_NEAR(std::min(top, bottom), c.back, 1e-9) << c.kind;
+        EXPECT_NEAR(std::max(top, bottom), c.front, 1e-9) << c.kind;
+        EXPECT_DOUBLE_EQ(outline->getElevation(), 36.0);
+        EXPECT_DOUBLE_EQ(outline->getThickness(), 36.0);
+        for (int i = 0; i < 4; ++i) {
+            const Line& edge = outline->getLine(i);
+            EXPECT_EQ(cabinet::isFrontFaceEdge(edge), i == 3) << i;
+            EXPECT_FALSE(cabinet::isHiddenEdge(edge));
+        }
+    }
+}
+
+TEST(CabinetOutlinePolygon, AnOutlineCollapsingToAnEdgeGivesNoOutline)
+{
+    BodyFloor f;
+    cabinet& box = f.make(0.0, 24.0, 24.0);
+    box.setWidth(0);
+    int32_t frontStart = 0;
+    int32_t frontCount = 0;
+    std::vector<std::unique_ptr<CounterTop>> pieces;
+    EXPECT_EQ(box.getOutline(cabinet::kSurfaceBox, frontStart, frontCount, &pieces), nullptr);
+    EXPECT_TRUE(pieces.empty());
+}
+
+TEST(CabinetOutlinePolygon, AnAngledFrontDropsEdgesUnderHalfAnInchExceptInItsCountertop)
+{
+    struct Case {
+        int32_t kind;
+        int32_t edges;
+    };
+    for (const Case c : {Case{cabinet::kSurfaceBox, 3}, Case{cabinet::kSurfaceCountertop, 4}}) {
+        BodyFloor f;
+        cabinet& box = f.make(0.0, 24.0, 24.0);
+        box.setCountertopOverhang(0);
+        box.setShapeClass(4);
+        // The right side only a quarter inch deep, the left one 24.
+        box.setShapeParam(4, 0);
+        box.setShapeParam(sixteenths(24.0), 1);
+        int32_t frontStart = 0;
+        int32_t frontCount = 0;
+        const std::unique_ptr<CounterTop> outline = box.getOutline(c.kind, frontStart, frontCount, nullptr);
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->numEdges(), c.edges) << c.kind;
+    }
+}
+
+TEST(CabinetOutlinePolygon, ABackAgainstAWallIsMarkedAndAShapedEndSetsItsFrontStart)
+{
+    CabinetWallFloor f;
+    Wall* wall = f.wall(Location2(-50, -3), Location2(50, -3));
+    auto box = std::make_unique<cabinet>(Location2(0, 0), sixteenths(24), sixteenths(-24), sixteenths(36), 0, f.floor);
+    box->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 24.0)));
+    box->setContact(2, wall, 0);
+    int32_t frontStart = 0;
+    int32_t frontCount = 0;
+    std::unique_ptr<CounterTop> outline = box->getOutline(cabinet::kSurfaceBox, frontStart, frontCount, nullptr);
+    ASSERT_NE(outline, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ((outline->getLine(i).getTag() & cabinet::kEdgeAgainstWall) != 0, i == 1) << i;
+    }
+    // A Right Radius End: the front runs from the third edge, and only its
+    // arc carries the front.
+    box->setShapeClass(2);
+    outline = box->getOutline(cabinet::kSurfaceBox, frontStart, frontCount, nullptr);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(frontStart, 2);
+    int fronts = 0;
+    for (const Line* edge : outline->getEdges()) {
+        if (cabinet::isFrontFaceEdge(*edge)) {
+            ++fronts;
+            EXPECT_EQ(edge->which(), 40);
+        }
+    }
+    EXPECT_EQ(fronts, 1);
+    box->setContact(2, nullptr, 0);
+}
+
+namespace {
+
+// The corners of every face of a kind, in the model's order.
+std::vector<std::vector<Location3>> cornersOfKind(plan3D& model, int32_t kind)
+{
+    std::vector<std::vector<Location3>> corners;
+    for (const Face* face : facesOfKind(model, kind)) {
+        corners.push_back(face->getVertices());
+    }
+    return corners;
+}
+
+bool sameCorners(const std::vector<std::vector<Location3>>& a, const std::vector<std::vector<Location3>>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size()) {
+            return false;
+        }
+        for (size_t j = 0; j < a[i].size(); ++j) {
+            if (a[i][j].distanceTo(b[i][j]) > 1e-9) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+baseSymbol* overhangingSink()
+{
+    auto* sink = new baseSymbol(nullptr);
+    sink->setSymbolFlags(0x400);
+    sink->setDimension(0, 26.125);
+    sink->setDimension(1, 20.0);
+    return sink;
+}
+
+} // namespace
+
+TEST(CabinetSidePanels, AnOverhangingFixtureCutsAFootOffTheSidePanelOrRemovesIt)
+{
+    struct Case {
+        double top;
+        bool fixture;
+        double sideTop; // 0: no side panel on side 0
+    };
+    // Box from 4 up to the top less the 1.5 countertop; under the fixture
+    // 12 less, and nothing when under 4 would remain.
+    for (const Case c : {Case{36.0, false, 34.5}, Case{36.0, true, 22.5}, Case{21.5, true, 8.0},
+                         Case{21.0, true, 0.0}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0, c.top);
+        cabinet& b = f.make(-24.0, 24.0, 24.0, c.top);
+        BodyFloor::join(a, b);
+        if (c.fixture) {
+            a.setFixtureSymbol(overhangingSink());
+        }
+        plan3D model(f.floor, f.info);
+        a.buildSidePanels(model);
+        // The faces standing on side 0's line, x = -12.
+        double sideTop = 0.0;
+        for (const Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
+            bool onSide = true;
+            double minY = 1e9;
+            double maxY = -1e9;
+            for (const Location3& p : face->getVertices()) {
+                onSide = onSide && std::fabs(p.x + 12.0) < 0.76;
+                minY = std::min(minY, p.y);
+                maxY = std::max(maxY, p.y);
+            }
+            if (onSide && maxY - minY > 10.0) {
+                sideTop = std::max(sideTop, highestZ({const_cast<Face*>(face)}));
+            }
+        }
+        EXPECT_NEAR(sideTop, c.sideTop, 1e-9) << c.top << c.fixture;
+    }
+}
+
+TEST(CabinetSidePanels, FlatSidesBesideNothingRunDownToTheFloorAndTakeTheToeKickAway)
+{
+    struct Case {
+        bool flat;
+        double sideBottom;
+        bool toeKickSide;
+    };
+    for (const Case c : {Case{false, 4.0, true}, Case{true, 0.0, false}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        if (c.flat) {
+            makePlainFlatSides(a);
+        }
+        plan3D model(f.floor, f.info);
+        a.buildBodyPanels(model);
+        double sideBottom = 1e9;
+        for (const Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
+            for (const Location3& p : face->getVertices()) {
+                if (std::fabs(p.x + 12.0) < 1e-9) {
+                    sideBottom = std::min(sideBottom, p.z);
+                }
+            }
+        }
+        EXPECT_DOUBLE_EQ(sideBottom, c.sideBottom) << c.flat;
+        // A toe-kick face along the side (x constant, near -12).
+        bool toeKickSide = false;
+        for (const Face* face : facesOfKind(model, cabinet::kSurfaceToeKick)) {
+            double minX = 1e9;
+            double maxX = -1e9;
+            double minY = 1e9;
+            double maxY = -1e9;
+            for (const Location3& p : face->getVertices()) {
+                minX = std::min(minX, p.x);
+                maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y);
+                maxY = std::max(maxY, p.y);
+            }
+            toeKickSide = toeKickSide || (maxX < -5.0 && maxX - minX < 1.0 && maxY - minY > 10.0);
+        }
+        EXPECT_EQ(toeKickSide, c.toeKickSide) << c.flat;
+        EXPECT_FALSE(facesOfKind(model, cabinet::kSurfaceToeKick).empty());
+    }
+}
+
+TEST(CabinetSidePanels, ToeKicksReadOnlyTheLinesTheirOwnBuildStoredAndRebuildsAgree)
+{
+    // A plain flat-sided cabinet 20 high beside a neighbour 3 inches
+    // shallower at the back: its side panel's start runs on to the back and
+    // stores where it ends.
+    auto makePair = [](BodyFloor& floor) -> cabinet& {
+        cabinet& box = floor.make(0.0, 24.0, 24.0, 20.0);
+        cabinet& shallower = floor.make(-24.0, 24.0, 21.0, 20.0);
+        shallower.setDepthLine(pvector(Location2(-24.0, 3.0), Vector2(0.0, 1.0, 21.0)));
+        makePlainFlatSides(box);
+        BodyFloor::join(box, shallower);
+        return box;
+    };
+    BodyFloor f;
+    cabinet& a = makePair(f);
+    plan3D first(f.floor, f.info);
+    a.buildBodyPanels(first);
+    ASSERT_TRUE(a.getPanelEndLines().starts[0].has_value());
+    plan3D again(f.floor, f.info);
+    a.buildBodyPanels(again);
+    EXPECT_TRUE(sameCorners(cornersOfKind(first, cabinet::kSurfaceBox), cornersOfKind(again, cabinet::kSurfaceBox)));
+    EXPECT_TRUE(
+        sameCorners(cornersOfKind(first, cabinet::kSurfaceToeKick), cornersOfKind(again, cabinet::kSurfaceToeKick)));
+
+    // Now a sink overhangs side 0: the side panel is gone and stores
+    // nothing, so the toe kick ends as a cabinet built so from the start.
+    a.setFixtureSymbol(overhangingSink());
+    plan3D withSink(f.floor, f.info);
+    a.buildBodyPanels(withSink);
+    EXPECT_FALSE(a.getPanelEndLines().starts[0].has_value());
+
+    BodyFloor g;
+    cabinet& fresh = makePair(g);
+    fresh.setFixtureSymbol(overhangingSink());
+    plan3D freshModel(g.floor, g.info);
+    fresh.buildBodyPanels(freshModel);
+    EXPECT_FALSE(facesOfKind(freshModel, cabinet::kSurfaceToeKick).empty());
+    EXPECT_TRUE(sameCorners(cornersOfKind(withSink, cabinet::kSurfaceToeKick),
+                            cornersOfKind(freshModel, cabinet::kSurfaceToeKick)));
+}
+
+TEST(CabinetSidePanels, AFacePolylineWithoutEdgesIsTheMissingObjectError)
+{
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 24.0, 24.0);
+    cabinet::PlainPanelRequest request;
+    EXPECT_THROW(a.buildPlainPanels(request), VixException);
+    polyLine empty;
+    request.face = &empty;
+    EXPECT_THROW(a.buildPlainPanels(request), VixException);
+}
+
+namespace {
+
+// The front opening line of a cabinet facing +y: across its front from
+// the left end (side 0) to the right.
+pvector frontLineOf(const cabinet& box)
+{
+    const pvector side = box.getSide(3);
+    return side.getStart().x < side.getEndPoint(ENDV).x ? side : side.getReversed();
+}
+
+} // namespace
+
+TEST(CabinetDrawerBoxes, DrawersNearTheTopGiveWayToAnOverhangingFixtureOnlyThere)
+{
+    struct Case {
+        bool fixture;
+        size_t boxes;
+    };
+    // A drawer of 6 at the top and one of 6 more than 12 below the top.
+    for (const Case c : {Case{false, 2}, Case{true, 1}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        cabinet& b = f.make(-24.0, 24.0, 24.0);
+        BodyFloor::join(a, b);
+        if (c.fixture) {
+            a.setFixtureSymbol(overhangingSink());
+        }
+        cabFaceSpec& front = a.getOrMakeCabFace(3);
+        front.appendSection(5, sixteenths(6.0));
+        front.appendSection(8, sixteenths(10.0));
+        front.appendSection(5, sixteenths(14.5));
+        plan3D model(f.floor, f.info);
+        EXPECT_EQ(a.buildDrawerBoxes(model, frontLineOf(a), 0.0, 0.0), 3);
+        // Each box: three slabs and a bottom of six faces each.
+        EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceDrawerFront).size(), 24 * c.boxes) << c.fixture;
+    }
+}
+
+TEST(CabinetDrawerBoxes, ADoubleDrawersBoxesReachPastTheMiddleByHalfTheStile)
+{
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 36.0, 24.0);
+    a.setSeparation(32, 4, 3);
+    a.getOrMakeCabFace(3).appendSection(6, sixteenths(30.5));
+    plan3D model(f.floor, f.info);
+    a.buildDrawerBoxes(model, frontLineOf(a), 1.0, 1.0);
+    const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceDrawerFront);
+    EXPECT_EQ(faces.size(), 48U);
+    // Line from x = -18, L = 36, g = 2: the first box ends at (L + g) / 2
+    // less 1.75, the second starts at (L - g) / 2 plus 1.75.
+    auto hasX = [&](double x) {
+        for (const Face* face : faces) {
+            for (const Location3& p : face->getVertices()) {
+                if (std::fabs(p.x - x) < 1e-9) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasX(-18.0 + 19.0 - 1.75));
+    EXPECT_TRUE(hasX(-18.0 + 17.0 + 1.75));
+    EXPECT_TRUE(hasX(-18.0 + 1.75));
+    EXPECT_TRUE(hasX(18.0 - 1.75));
+    EXPECT_FALSE(hasX(0.0 - 1.75));
+}
+
+TEST(CabinetDrawerBoxes, RadiusEndsAndPeninsulasHaveNoDrawerBoxes)
+{
+    for (const uint8_t shape : {uint8_t(0), uint8_t(2), uint8_t(3), uint8_t(10)}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        a.setShapeClass(shape);
+        a.getOrMakeCabFace(3).appendSection(5, sixteenths(30.5));
+        plan3D model(f.floor, f.info);
+        a.buildDrawerBoxes(model, frontLineOf(a), 0.0, 0.0);
+        EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceDrawerFront).empty(), shape != 0) << int(shape);
+    }
+}
+
+TEST(CabinetHardware, HandleSpotsByFrontKindAndCabinetKind)
+{
+    struct Case {
+        uint8_t cabinetKind;
+        int16_t sectionKind;
+        double top;
+        double bottom;
+        int16_t drawerIn;
+        int16_t drawerDown;
+        std::vector<double> along;
+        double z;
+    };
+    // Door handle 2 in from the edge and 3 from the top (or bottom).
+    const std::vector<Case> cases = {
+        {cabinet::kBase, 5, 34.0, 28.0, 0, 0, {12.0}, 31.0},          // centred, halfway up
+        {cabinet::kBase, 5, 34.0, 28.0, 32, 16, {2.0, 22.0}, 33.0},   // two, 2 in, 1 down
+        {cabinet::kBase, 16, 34.0, 4.0, 0, 0, {22.0}, 31.0},          // left door
+        {cabinet::kBase, 17, 34.0, 4.0, 0, 0, {2.0}, 31.0},           // right door
+        {cabinet::kWall, 9, 84.0, 54.0, 0, 0, {2.0}, 57.0},           // up from the bottom
+        {cabinet::kFullHeight, 8, 84.0, 4.0, 0, 0, {22.0}, 36.0},     // 36 above the floor
+        {cabinet::kFullHeight, 8, 30.0, 4.0, 0, 0, {22.0}, 27.0},     // a lower door: u below its top
+        {cabinet::kBase, 12, 34.0, 28.0, 0, 0, {}, 0.0},              // no handle
+        {cabinet::kShelf, 5, 34.0, 28.0, 0, 0, {}, 0.0},              // no hardware on shelves
+    };
+    for (const Case& c : cases) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0, c.cabinetKind == cabinet::kBase ? 36.0 : 90.0);
+        a.setKind(c.cabinetKind);
+        a.setPullPosition(0, 32);
+        a.setPullPosition(1, 48);
+        a.setPullPosition(4, c.drawerIn);
+        a.setPullPosition(5, c.drawerDown);
+        const pvector leaf(Location2(0.0, 0.0), Vector2(1.0, 0.0, 24.0));
+        const std::vector<cabinet::HandleSpot> spots = a.getHandleSpots(leaf, c.sectionKind, c.top, c.bottom);
+        ASSERT_EQ(spots.size(), c.along.size()) << int(c.cabinetKind) << " " << c.sectionKind;
+        for (size_t i = 0; i < spots.size(); ++i) {
+            EXPECT_DOUBLE_EQ(spots[i].point.x, c.along[i]) << int(c.cabinetKind) << " " << c.sectionKind;
+            EXPECT_DOUBLE_EQ(spots[i].z, c.z) << int(c.cabinetKind) << " " << c.sectionKind;
+        }
+    }
+}
+
+TEST(CabinetHardware, HingesSitInByTheirPositionButNeverMoreThanAThirdOfTheDoor)
+{
+    struct Case {
+        double top;
+        int16_t inset;
+        std::vector<double> elevations;
+    };
+    // Bottom at 4: a 40-inch door with 3-inch insets; a 6-inch door whose
+    // 5-inch inset is cut to 2.
+    for (const Case& c : {Case{44.0, 48, {7.0, 24.0, 41.0}}, Case{10.0, 80, {6.0, 8.0}}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        a.setPullPosition(2, c.inset);
+        EXPECT_EQ(a.getHingeElevations(c.top, 4.0), c.elevations) << c.top;
+    }
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 24.0, 24.0);
+    a.setPullPosition(2, 48);
+    a.setPullKind(2, 1);
+    EXPECT_EQ(a.getHingeElevations(40.0, 4.0).size(), 2U);
+    EXPECT_EQ(a.getHingeElevations(40.0 + 1.0 / 16.0, 4.0).size(), 3U);
+    plan3D model(f.floor, f.info);
+    const pvector leaf(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 24.0));
+    // Six sides and a front per plate, two plates.
+    EXPECT_EQ(a.buildDoorHinges(model, leaf, 16, 34.0, 4.0), 14);
+    EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceHardware).size(), 14U);
+    EXPECT_EQ(a.buildDoorHinges(model, leaf, 5, 34.0, 4.0), 0);
+    a.setKind(cabinet::kPartition);
+    EXPECT_EQ(a.buildDoorHinges(model, leaf, 16, 34.0, 4.0), 0);
+}
+
+TEST(CabinetHardware, AKnobIsBuiltOnTheFrontFaceOfItsLeaf)
+{
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 24.0, 24.0);
+    a.setPullKind(1, 1);
+    a.setDoorThickness(12);
+    plan3D model(f.floor, f.info);
+    // The drawer front along the cabinet's front at y = 24, running so that
+    // its right normal points out of the front.
+    const pvector leaf(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 24.0));
+    EXPECT_EQ(a.buildFrontHandle(model, leaf, 5, 34.0, 28.0), 33);
+    const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceHardware);
+    ASSERT_EQ(faces.size(), 33U);
+    double nearest = 1e9;
+    double farthest = -1e9;
+    for (const Face* face : faces) {
+        for (const Location3& p : face->getVertices()) {
+            nearest = std::min(nearest, p.y);
+            farthest = std::max(farthest, p.y);
+            EXPECT_NEAR(p.x, 0.0, 0.5 + 1e-9);
+            EXPECT_NEAR(p.z, 31.0, 0.5 + 1e-9);
+        }
+    }
+    // From the front face (door thickness and a sixteenth out) 7/8 out.
+    EXPECT_NEAR(nearest, 24.0 + 0.8125, 1e-9);
+    EXPECT_NEAR(farthest, 24.0 + 0.8125 + 0.875, 1e-9);
+    // No knob kind: nothing.
+    a.setPullKind(1, 0);
+    EXPECT_EQ(a.buildFrontHandle(model, leaf, 5, 34.0, 28.0), 0);
+}
+
+TEST(CabinetCornerPieces, FlatCornersAreCutWhereNothingStandsAndAPilasterWins)
+{
+    struct Case {
+        int16_t flatCorner;
+        bool wallBehind;
+        bool pilaster;
+        int32_t corners;
+        double cut;
+    };
+    for (const Case c : {Case{0, false, false, 0, 0.0}, Case{32, false, false, 4, 2.0}, Case{32, true, false, 2, 2.0},
+                         Case{32, false, true, 4, 3.0}}) {
+        CabinetWallFloor f;
+        Wall* wall = f.wall(Location2(-50, -3), Location2(50, -3));
+        auto box =
+            std::make_unique<cabinet>(Location2(0, 0), sixteenths(24), sixteenths(-24), sixteenths(36), 0, f.floor);
+        box->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 24.0)));
+        box->setFlatCornerWidth(c.flatCorner);
+        if (c.wallBehind) {
+            box->setContact(2, wall, 0);
+        }
+        if (c.pilaster) {
+            box->setPullKind(4, 1);
+            box->setPullSymbol(4, new baseSymbol(nullptr));
+            box->setPullPosition(3, sixteenths(3.0));
+        }
+        const std::unique_ptr<CounterTop> outline = box->makeBoxOutline(cabinet::kSurfaceBox);
+        EXPECT_EQ(box->insertCornerPieces(*outline, false), c.corners) << c.flatCorner << c.wallBehind << c.pilaster;
+        EXPECT_EQ(outline->numEdges(), 4 + c.corners);
+        for (const Line* edge : outline->getEdges()) {
+            if (cabinet::getEdgeTag(*edge) == cabinet::kFlatCornerEdge) {
+                EXPECT_NEAR(edge->getLength(), c.cut, 1e-9);
+            }
+        }
+        box->setContact(2, nullptr, 0);
+    }
+}
+
+TEST(CabinetFronts, ABevelThatDoesNotFitIntoHalfTheLeafLeavesAPlainSlab)
+{
+    struct Case {
+        int16_t bevel;
+        double height;
+        size_t faces;
+        double outermost; // how far out the front reaches
+    };
+    // Door 3/4 thick: the slab from 1/16 out to 13/16; a bevel keeps the
+    // outer face 6/16 back and raises a centre to 13/16.
+    for (const Case c : {Case{0, 30.0, 6, 0.8125}, Case{8, 30.0, 10, 0.8125}, Case{48, 5.5, 6, 0.8125},
+                         Case{48, 6.0, 10, 0.8125}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        a.setBevelAmount(c.bevel);
+        a.setDoorThickness(12);
+        plan3D model(f.floor, f.info);
+        const pvector leaf(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 24.0));
+        EXPECT_EQ(a.buildSlabFront(model, leaf, 4.0 + c.height, 4.0, 3, 16), int32_t(c.faces)) << c.bevel;
+        const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceDoor);
+        ASSERT_EQ(faces.size(), c.faces) << c.bevel;
+        double far = 0.0;
+        double nearest = 1e9;
+        for (const Face* face : faces) {
+            EXPECT_EQ(face->mSideCode, 3);
+            for (const Location3& p : face->getVertices()) {
+                far = std::max(far, p.y - 24.0);
+                nearest = std::min(nearest, p.y - 24.0);
+            }
+        }
+        EXPECT_NEAR(far, c.outermost, 1e-9) << c.bevel;
+        EXPECT_NEAR(nearest, 0.0625, 1e-9) << c.bevel;
+    }
+}
+
+TEST(CabinetFronts, GlassDoorsTakeTheGlassKindInPlainStyleAndTheGlassLetterFramed)
+{
+    struct Case {
+        bool glass;
+        int16_t kind;
+        int32_t plainSurface;
+        const char* letter;
+    };
+    for (const Case& c : {Case{false, 16, cabinet::kSurfaceDoor, "c"}, Case{true, 16, cabinet::kSurfaceGlass, "s"},
+                          Case{true, 14, cabinet::kSurfaceGlass, "s"}, Case{true, 5, cabinet::kSurfaceDrawerFront, "c"},
+                          Case{true, 7, cabinet::kSurfaceFrontItem, "c"}}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        if (c.glass) {
+            a.setCabinetFlags(a.getCabinetFlags() | cabinet::kGlassDoors);
+        }
+        EXPECT_EQ(a.getFrontSurfaceKind(c.kind, true), c.plainSurface) << c.glass << c.kind;
+        EXPECT_STREQ(a.getFramedFrontStyleLetter(c.kind), c.letter) << c.glass << c.kind;
+    }
+}
+
+TEST(CabinetFronts, DoubleDoorLeavesAreLeftAndRightDoorsAndALibraryStyleWithoutSymbolIsASlab)
+{
+    for (const int16_t kind : {int16_t(10), int16_t(11), int16_t(18)}) {
+        EXPECT_EQ(cabinet::getHandleKind(kind, 0), 16);
+        EXPECT_EQ(cabinet::getHandleKind(kind, 1), 17);
+    }
+    EXPECT_EQ(cabinet::getHandleKind(9, 0), 9);
+    EXPECT_EQ(cabinet::getHandleKind(5, 1), 5);
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 24.0, 24.0);
+    a.setDoorStyle(2);
+    a.setPullKind(0, 1);
+    a.setPullPosition(0, 32);
+    a.setPullPosition(1, 48);
+    plan3D model(f.floor, f.info);
+    // Half of a double door, hinged on side 0: a left door, its knob 2 in
+    // from the far end of the leaf.
+    const pvector leaf(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 12.0));
+    EXPECT_EQ(a.buildFront(model, leaf, 34.0, 4.0, 0, 3, 10), 6);
+    EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceDoor).size(), 6U);
+    const std::vector<Face*> knob = facesOfKind(model, cabinet::kSurfaceHardware);
+    ASSERT_EQ(knob.size(), 33U);
+    EXPECT_NEAR(knob.front()->getVertices().front().x, 12.0 - 10.0, 0.5);
+}
+
+namespace {
+
+// A front face along y = 0 from x = 0 to 24, its inner copy 3/4 behind.
+struct FrontFace {
+    polyLine face;
+    polyLine inner;
+    FrontFace()
+    {
+        face.setFromPoints({Location2(0.0, 0.0), Location2(24.0, 0.0)}, false, false);
+        inner.setFromPoints({Location2(0.0, 0.75), Location2(24.0, 0.75)}, false, false);
+        cabinet::setEdgeTag(face.getLine(0), 3);
+        cabinet::setEdgeTag(inner.getLine(0), 3);
+    }
+};
+
+bool hasBoxVertexAtX(plan3D& model, double x)
+{
+    for (const Face* face : facesOfKind(model, cabinet::kSurfaceBox)) {
+        for (const Location3& p : face->getVertices()) {
+            if (std::fabs(p.x - x) < 1e-9) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(CabinetFaceFrames, StilesFillersAndPanelsByTheSectionsOfTheFace)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int16_t, double>> sections;
+        bool frameless;
+        bool stileBetweenDoors;
+        double applianceWidth;
+        int32_t pieces;
+    };
+    const std::vector<Case> cases = {
+        {"door", {{16, 30.5}}, false, false, 0.0, 2},
+        {"frameless", {{16, 30.5}}, true, false, 0.0, 0},
+        {"double door", {{10, 30.5}}, false, false, 0.0, 2},
+        {"double door, stile", {{10, 30.5}}, false, true, 0.0, 3},
+        {"double drawer", {{6, 30.5}}, false, false, 0.0, 3},
+        {"appliance filling", {{15, 30.5}}, false, false, 21.85, 2},
+        {"appliance narrower", {{15, 30.5}}, false, false, 21.7, 4},
+        {"blank of a sixteenth", {{2, 1.0 / 16.0}, {16, 30.5 - 1.0 / 16.0}}, false, false, 0.0, 2},
+        {"blank of an eighth", {{2, 2.0 / 16.0}, {16, 30.5 - 2.0 / 16.0}}, false, false, 0.0, 3},
+    };
+    for (const Case& c : cases) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        if (c.frameless) {
+            makeFrameless(a);
+        }
+        if (c.stileBetweenDoors) {
+            a.setCabinetFlags(a.getCabinetFlags() | cabinet::kStileOrGroundCover);
+        }
+        cabFaceSpec& front = a.getOrMakeCabFace(3);
+        for (const auto& [kind, size] : c.sections) {
+            front.appendSection(kind, sixteenths(size));
+        }
+        if (c.applianceWidth > 0.0) {
+            auto* oven = new baseSymbol(nullptr);
+            oven->setDimension(0, c.applianceWidth);
+            front.setSectionSymbol(oven, 0);
+        }
+        FrontFace face;
+        plan3D model(f.floor, f.info);
+        cabinet::FaceFrameRequest request;
+        request.model = &model;
+        request.face = &face.face;
+        request.inner = &face.inner;
+        request.edgeIndex = 3;
+        request.frontStart = 3;
+        EXPECT_EQ(a.buildFaceFrame(request), c.pieces) << c.what;
+    }
+}
+
+TEST(CabinetFaceFrames, OfThreeModulesOnlyTheThirdHasTheFrontsRightEndStile)
+{
+    for (const int32_t module : {0, 1, 2}) {
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        a.setCabinetFlags(a.getCabinetFlags() | 0x80000);
+        a.getOrMakeCabFace(3).appendSection(16, sixteenths(30.5));
+        FrontFace face;
+        plan3D model(f.floor, f.info);
+        cabinet::FaceFrameRequest request;
+        request.model = &model;
+        request.face = &face.face;
+        request.inner = &face.inner;
+        request.edgeIndex = 3 + module;
+        request.frontStart = 3;
+        a.buildFaceFrame(request);
+        // The end stile of the front is one inch wide; between modules half
+        // the stile width.
+        EXPECT_EQ(hasBoxVertexAtX(model, 23.0), module == 2) << module;
+        EXPECT_EQ(hasBoxVertexAtX(model, 1.0), module == 0) << module;
+    }
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 24.0, 24.0);
+    a.getOrMakeCabFace(3).appendSection(16, sixteenths(30.5));
+    cabinet::FaceFrameRequest request;
+    EXPECT_THROW(a.buildFaceFrame(request), VixException);
+}
