@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/PlatformWallLines.h"
 #include "cabinets/cabinet.h"
 #include "cad/picture.h"
 #include "document/Document.h"
@@ -458,6 +459,9 @@ void plan::draw(drawingContext& context, const DoubleRect& clip)
     }
 
     drawRoomFills(context);
+    if (mDocument != nullptr) {
+        drawPlatformWallLines(context, *mDocument, getFloorNumber());
+    }
     std::array<int32_t, kDrawnWallCapacity> drawnWalls{};
     drawWalls(context, area, drawnWalls.data(), kDrawnWallCapacity);
     for (wallCorner* corner : sparseObjects(mWallCorners)) {
