@@ -77,7 +77,10 @@ void platEd::findRoomBeyondWall(plan& floor, int32_t mode)
         if (!(std::fabs(off - 0.5 * wall->getThickness()) <= 0.1 * gRoundUnitsPerInch)) {
             continue;
         }
-        const int16_t side = wall->isSameDirectionAsObject(probe, 0.0001) ? 1 : 0;
+        // The room links of the side the edge looks across to: an edge
+        // running the wall's way has its platform on the wall's right (the
+        // edge's inside), so the room beyond lies on the wall's left, side 0.
+        const int16_t side = wall->isSameDirectionAsObject(probe, 0.0001) ? 0 : 1;
         const double a = wall->getDistanceAlong(edge->getStart());
         const double b = wall->getDistanceAlong(edge->getEndPoint(ENDV));
         double position = 0.5 * (a + b);
