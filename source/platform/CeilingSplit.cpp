@@ -5,6 +5,7 @@
 
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
+#include "foundation/BoundingBox.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "platform/PlatformSplit.h"
@@ -74,13 +75,26 @@ void tiePiecesToFloors(plan& floor, const std::vector<platForm*>& pieces, double
             !(std::fabs(r->getUnderside() - ceilingUnderside) <= gRoundUnitsPerInch)) {
             continue;
         }
-        std::vector<CADObject*> supports;
-        collectPlatformSupports(*r, *document, supports, kMostTieSupports);
-        const Vector2 joists = r->computeJoistDirection(supports);
+        BoundingBox floorBox;
+        r->addToBounds(nullptr, floorBox);
+        floorBox.inflate(gRoundUnitsPerInch);
+        bool directionKnown = false;
+        Vector2 joists;
         plan* below = document->getFloorPlan(r->getFloorNo() - 1);
         for (platForm* t : pieces) {
-            if (!tieCandidate(t)) {
+            BoundingBox pieceBox;
+            if (tieCandidate(t)) {
+                t->addToBounds(nullptr, pieceBox);
+            }
+            // Outlines whose boxes stay apart share no edge.
+            if (!tieCandidate(t) || !pieceBox.overlapsXY(floorBox)) {
                 continue;
+            }
+            if (!directionKnown) {
+                std::vector<CADObject*> supports;
+                collectPlatformSupports(*r, *document, supports, kMostTieSupports);
+                joists = r->computeJoistDirection(supports);
+                directionKnown = true;
             }
             pvector longest;
             const double shared = sharedStretch(*r, *t, longest);
@@ -116,12 +130,22 @@ int32_t splitCeilingPlatform(std::vector<platForm*>& pieces, plan& floor, platFo
             continue;
         }
         const std::shared_ptr<polyLineS> outline(new polyLineS(*cover, true, true));
+        BoundingBox coverBox;
+        cover->addToBounds(nullptr, coverBox);
         std::vector<platForm*> next;
         for (platForm* piece : current) {
+            // Pieces whose boxes stay apart from the floor platform are not
+            // cut: most pieces of a large ceiling lie beside any one floor.
+            BoundingBox pieceBox;
+            piece->addToBounds(nullptr, pieceBox);
+            if (!pieceBox.overlapsXY(coverBox)) {
+                next.push_back(piece);
+                continue;
+            }
             const std::shared_ptr<polyLineS> whole(new polyLineS(*piece, true, true));
             PolyLineSPtrList inside;
             PolyLineSPtrList outside;
-            if (!objectsOverlap(piece, cover) || !intersectPolyLines({whole, outline}, inside) ||
+            if (!intersectPolyLines({whole, outline}, inside) ||
                 !subtractPolyLines(whole, {outline}, outside) || inside.empty() || outside.empty()) {
                 next.push_back(piece);
                 continue;

@@ -537,3 +537,38 @@ TEST(PlatformFromRoom, TheFootprintEdgesAreMarkedAsInsertedAndNameTheirWall)
     EXPECT_NEAR(r.areaOf(platForm::kFloor), kPlainRoomArea, 1e-6);
     EXPECT_EQ(watch.count("pltFirst != NULL"), 1);
 }
+
+namespace {
+
+// The rebuild's "splitPlats" step: the floor of a one-room house over a
+// support drawn on floor 0 splits where the joists on either side differ.
+TEST(PlatformRebuild, TheFloorSplitsAlongASupportWhereItsJoistsDiffer)
+{
+    UnitSystemGuard units(false);
+    for (const int16_t eastDepth : {int16_t(148), int16_t(180)}) {
+        WalledFloors floors({0, 1});
+        floors.loop(1, kRoomCorners);
+        plan& framing = floors.floor(0);
+        auto* support = new Line(pvector(Location2(96, -20), Location2(96, 164)));
+        support->setFlags(uint8_t(support->getFlags() | CADObject::kBearingLine));
+        framing.getPicture().addObject(support);
+        for (const auto& [x, depth] : {std::pair{48.0, int16_t(148)}, std::pair{144.0, eastDepth}}) {
+            auto* joists = new Line(pvector(Location2(x, 60), Location2(x, 80)));
+            joists->setFlags(uint8_t(joists->getFlags() | CADObject::kJoistDirectionLine));
+            joists->setJoistSize(depth);
+            joists->setJoistSpacing(256);
+            framing.getPicture().addObject(joists);
+        }
+        floors.document.makeAllPlats();
+        const std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
+        ASSERT_EQ(made.size(), eastDepth == 148 ? 1u : 2u);
+        double area = 0.0;
+        for (const platForm* p : made) {
+            area += std::abs(p->getArea());
+            EXPECT_EQ(p->getThicknessSteps(), p->isInside({144, 70}) ? eastDepth : 148);
+        }
+        EXPECT_DOUBLE_EQ(area, 186.0 * 138.0);
+    }
+}
+
+} // namespace

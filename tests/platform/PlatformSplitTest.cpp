@@ -638,10 +638,10 @@ struct TwoRooms {
         }
         return -1;
     }
-    platForm* floorPlatform(double eastEdge)
+    platForm* floorPlatform(double eastEdge, int32_t segmentKind = WallHeightSegment::kBase)
     {
         platForm* p = floors.add(1, facedPlatform(box(3, 3, eastEdge, 141), platForm::kFloor, 0.0));
-        WallHeightSegment base(WallHeightSegment::kBase, 0.0, 0.0);
+        WallHeightSegment base(segmentKind, 0.0, 0.0);
         base.setPosition(1, 144.0);
         base.setSourceObject(p);
         middle->getHeightSegments().push_back(base);
@@ -670,6 +670,11 @@ TEST(PlatformEdgeRooms, AnEdgeOnTheWallFaceLearnsTheRoomBeyondIt)
         EXPECT_EQ(platEd::of(p->getLine(3))->edgeLink, c.linked ? east : -1) << c.eastEdge;
         EXPECT_EQ(platEd::of(p->getLine(0))->edgeLink, -1);
     }
+    // The wall's top from the platform does not link a floor's edge.
+    TwoRooms t;
+    platForm* p = t.floorPlatform(93.0, WallHeightSegment::kTop);
+    p->linkEdgeRooms(t.floors.document, 2);
+    EXPECT_EQ(platEd::of(p->getLine(2))->edgeLink, -1);
 }
 
 TEST(PlatformEdgeRooms, FlaggedEdgesBeforeTheFirstLinkTakeTheNextAndOddCasesAreReported)
