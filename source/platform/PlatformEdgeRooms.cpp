@@ -31,13 +31,13 @@ constexpr int32_t kPlatformWallLineLayer = -12;
 // A railing that bounds a floor: its bottom links the floor's edges.
 constexpr uint32_t kFloorRailingFlag = 0x4;
 
-bool isSpecialWall(const Wall& wall)
+bool isWallOfSpecialKind(const Wall& wall)
 {
     return wall.isInvisible() || wall.isBeam() || wall.isRailing();
 }
 
 // The outline a platform loop belongs to.
-const polyLineS* outlineOf(const platForm& platform)
+const polyLineS* outlineOfLoop(const platForm& platform)
 {
     return platform.getFirstLoop();
 }
@@ -51,7 +51,7 @@ void platEd::findRoomBeyondWall(plan& floor, int32_t mode)
     if (platform == nullptr) {
         return;
     }
-    const polyLineS* outline = outlineOf(*platform);
+    const polyLineS* outline = outlineOfLoop(*platform);
     const int32_t kind = mode == 1 ? WallHeightSegment::kTop : WallHeightSegment::kBase;
     const Line probe(edge->getPvector());
     SparsePtrArray<Wall*>& walls = floor.getWalls();
@@ -60,7 +60,7 @@ void platEd::findRoomBeyondWall(plan& floor, int32_t mode)
         if (wall == nullptr || !wall->isParallelToObject(probe, 0.0001)) {
             continue;
         }
-        if (isSpecialWall(*wall) &&
+        if (isWallOfSpecialKind(*wall) &&
             !(mode == 2 && wall->isRailing() && (wall->getWallFlags() & kFloorRailingFlag) != 0)) {
             continue;
         }

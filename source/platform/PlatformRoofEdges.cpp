@@ -32,7 +32,7 @@ const platForm* platformOf(const Line& edge)
     return dynamic_cast<const platForm*>(edge.getOwnerPolyLine());
 }
 
-bool isArcEdge(const Line& edge)
+bool isArcPlatformEdge(const Line& edge)
 {
     return edge.which() == kArcEdgeType;
 }
@@ -82,7 +82,7 @@ std::vector<RoofStep> findRoofSteps(Line& edge, platEd& record)
     const double startClear = cornerClearance(edge, STARTV);
     const double endClear = cornerClearance(edge, ENDV);
     const double gap = 12.0 * gRoundUnitsPerInch;
-    const bool arc = isArcEdge(edge);
+    const bool arc = isArcPlatformEdge(edge);
     std::vector<WallHeightSegment> segments;
     double reached = startClear;
     for (const WallHeightSegment& segment : record.heightSegments) {
@@ -164,7 +164,7 @@ bool findRoofRunOnEdge(const Line& edge, double length, int32_t& index)
         return false;
     }
     const std::vector<WallHeightSegment>& segments = record->heightSegments;
-    const bool arc = isArcEdge(edge);
+    const bool arc = isArcPlatformEdge(edge);
     const bool shortEdge = length < 0.1;
     const Vector2 direction = edge.getPvector().getVector();
     double best = 0.0;

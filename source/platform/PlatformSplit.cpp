@@ -33,16 +33,6 @@ constexpr int32_t kMostSupports = 24;
 constexpr int kMostSweeps = 10;
 constexpr int kMostClosingTurns = 5;
 
-bool inAnyHole(const platForm& platform, const Location2& point)
-{
-    for (const platForm* hole = platform.nextHole(); hole != nullptr; hole = hole->nextHole()) {
-        if (hole->isInside(point)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Whether the segment from a to b passes through the rectangle.
 bool segmentMeetsBox(const Location2& a, const Location2& b, double left, double bottom, double right,
                      double top)
@@ -354,7 +344,7 @@ int32_t platForm::findJoistLines(const Document& document, std::vector<Line*>& o
         }
         samples.push_back(segment.getMidPoint());
         for (const Location2& sample : samples) {
-            if (isInside(sample) && !inAnyHole(*this, sample)) {
+            if (isInsideRegion(sample)) {
                 out.push_back(line);
                 break;
             }

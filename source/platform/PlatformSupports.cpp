@@ -23,17 +23,6 @@ constexpr int16_t kSupportLineType = 31;
 constexpr int16_t kSupportMemberType = 68;
 constexpr int16_t kSupportPlatformType = 52;
 
-// Whether the point lies in one of the platform's holes.
-bool inHole(const platForm& platform, const Location2& point)
-{
-    for (const platForm* hole = platform.nextHole(); hole != nullptr; hole = hole->nextHole()) {
-        if (hole->isInside(point)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool isJoistLineOfSort(const lobject* object, bool ceilingSort)
 {
     const auto* line = dynamic_cast<const Line*>(object);
@@ -196,7 +185,8 @@ Line* findJoistDirectionLine(const Document& document, const platForm& platform)
             if (!platform.isInside(sample)) {
                 continue;
             }
-            return inHole(platform, sample) ? nullptr : line;
+            // A sample in a hole ends the search.
+            return platform.isInsideRegion(sample) ? line : nullptr;
         }
     }
     return nullptr;

@@ -131,6 +131,10 @@ TEST(JoistLineLookup, AFirstInsideSampleInAHoleEndsTheSearch)
     Line* inHole = joistLine(floors.floor(0), {30, 50}, {70, 50});
     Line* clear = joistLine(floors.floor(0), {120, 150}, {180, 150});
     EXPECT_EQ(findJoistDirectionLine(floors.document, *platform), nullptr);
+    // The list of the platform's joist lines leaves out the one in the hole.
+    std::vector<Line*> lines;
+    ASSERT_EQ(platform->findJoistLines(floors.document, lines, 48, false), 1);
+    EXPECT_EQ(lines.front(), clear);
     floors.floor(0).getPicture().removeObject(inHole, 1);
     delete inHole;
     EXPECT_EQ(findJoistDirectionLine(floors.document, *platform), clear);
