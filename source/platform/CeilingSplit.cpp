@@ -129,7 +129,8 @@ int32_t splitCeilingPlatform(std::vector<platForm*>& pieces, plan& floor, platFo
         if (cover == nullptr || cover->getPlatKind() != platForm::kFloor || !(cover->getSignedArea() > 0.0)) {
             continue;
         }
-        const std::shared_ptr<polyLineS> outline(new polyLineS(*cover, true, true));
+        // The operations copy their inputs: the platforms themselves go in.
+        const std::shared_ptr<polyLineS> outline(std::shared_ptr<void>(), cover);
         BoundingBox coverBox;
         cover->addToBounds(nullptr, coverBox);
         std::vector<platForm*> next;
@@ -142,7 +143,7 @@ int32_t splitCeilingPlatform(std::vector<platForm*>& pieces, plan& floor, platFo
                 next.push_back(piece);
                 continue;
             }
-            const std::shared_ptr<polyLineS> whole(new polyLineS(*piece, true, true));
+            const std::shared_ptr<polyLineS> whole(std::shared_ptr<void>(), piece);
             PolyLineSPtrList inside;
             PolyLineSPtrList outside;
             if (!intersectPolyLines({whole, outline}, inside) ||

@@ -226,7 +226,8 @@ platForm* clipPlatformByShape(const CADObject& shape, const platForm& platform, 
     if (open && !closeAroundPlatform(*chain, platform)) {
         return nullptr;
     }
-    const std::shared_ptr<polyLineS> whole(new polyLineS(platform, true, true));
+    // The operations copy their inputs: the platform itself goes in.
+    const std::shared_ptr<polyLineS> whole(std::shared_ptr<void>(), const_cast<platForm*>(&platform));
     const std::shared_ptr<polyLineS> cutter(chain.release());
     PolyLineSPtrList inside;
     PolyLineSPtrList beyond;
