@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/PlatformWallLines.h"
 #include "cabinets/cabinet.h"
 #include "cad/picture.h"
 #include "document/Document.h"
@@ -23,6 +22,7 @@
 #include "images/BillBoard.h"
 #include "openings/door.h"
 #include "openings/opening.h"
+#include "platform/PlatformWallLines.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"

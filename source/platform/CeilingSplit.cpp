@@ -1,20 +1,20 @@
 #include "platform/CeilingSplit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
-#include "foundation/BoundingBox.h"
+#include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "platform/PlatformSplit.h"
 #include "platform/PlatformSupports.h"
 #include "platform/platForm.h"
-#include "cad/Line.h"
-#include "cad/picture.h"
-#include "document/Document.h"
-#include <algorithm>
 
 namespace {
 

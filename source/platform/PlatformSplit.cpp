@@ -78,11 +78,8 @@ std::unique_ptr<polyLineS> shapeChain(const CADObject& shape, bool& open)
         open = true;
         return chain;
     }
-    if (!isSupportOutlineType(type)) {
-        return nullptr;
-    }
-    const auto* outline = dynamic_cast<const polyLine*>(&shape);
-    if (outline == nullptr || outline->numEdges() == 0) {
+    const polyLine* outline = supportOutlineOf(shape);
+    if (outline == nullptr) {
         return nullptr;
     }
     for (const Line* edge : outline->getEdges()) {

@@ -53,11 +53,8 @@ bool testSegment(const CADObject& object, pvector& segment)
         segment = object.getBox();
         return true;
     }
-    if (!isSupportOutlineType(type)) {
-        return false;
-    }
-    const auto* outline = dynamic_cast<const polyLine*>(&object);
-    if (outline == nullptr || outline->numEdges() == 0) {
+    const polyLine* outline = supportOutlineOf(object);
+    if (outline == nullptr) {
         return false;
     }
     segment = outline->getLine(outline->numEdges() / 2).getPvector();
@@ -135,6 +132,15 @@ bool isCeilingSortObject(const CADObject& object)
         return (line->getLineFlags() & Line::kCeilingJoists) != 0;
     }
     return (object.getFlags() & CADObject::kFlagA4) != 0;
+}
+
+const polyLine* supportOutlineOf(const CADObject& object)
+{
+    if (!isSupportOutlineType(object.which())) {
+        return nullptr;
+    }
+    const auto* outline = dynamic_cast<const polyLine*>(&object);
+    return outline != nullptr && outline->numEdges() > 0 ? outline : nullptr;
 }
 
 bool isSupportOutlineType(int16_t type)

@@ -25,6 +25,9 @@ bool isCeilingSortObject(const CADObject& object);
 
 // The object kinds whose edges are walked as outlines.
 bool isSupportOutlineType(int16_t type);
+class polyLine;
+// The object as an outline of those kinds with at least one edge, else null.
+const polyLine* supportOutlineOf(const CADObject& object);
 
 // The first joist direction line of the framing plan, in picture order, whose
 // first sample point inside the platform's outline lies outside its holes.
