@@ -16,6 +16,7 @@
 #include "platform/DocumentPlatforms.h"
 #include "platform/DrawnPlatformHoles.h"
 #include "platform/PlatformFromRoom.h"
+#include "platform/PlatformJogs.h"
 #include "platform/platForm.h"
 #include "roof/RoofWalls.h"
 #include "rooms/room.h"
@@ -389,6 +390,8 @@ void Document::makeAllPlats()
 
     validatePlatforms(*this, true);
     splitPlatformsByJoistLines(nullptr, nullptr);
+    // Platforms the split left side by side overlap across small jogs.
+    forEachFloor([](plan& floor) { closeFloorPlatformJogs(floor); });
     timer.mark("splitPlats");
 
     // The wall heights settle against the platforms: first those of the

@@ -3,9 +3,12 @@
 #include "platform/PlatformJogs.h"
 
 #include <cmath>
+#include <vector>
 
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "document/plan.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "platform/platForm.h"
 
@@ -82,6 +85,34 @@ void closePlatformJogs(platForm& platform, platForm& neighbour)
             closeJogAgainst(r, ENDV, neighbour);
         } else {
             closeJogAgainst(*s, STARTV, neighbour);
+        }
+    }
+}
+
+void closeFloorPlatformJogs(plan& floor)
+{
+    struct Entry {
+        platForm* platform;
+        BoundingBox box;
+    };
+    std::vector<Entry> entries;
+    SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
+    for (int32_t i = 0; i < platforms.size(); ++i) {
+        if (platForm* p = platforms.getAt(i)) {
+            Entry entry{p, {}};
+            p->addToBounds(nullptr, entry.box);
+            // A jog edge and its neighbour's lie within the jog limit of
+            // each other.
+            entry.box.inflate(2.5 * gRoundUnitsPerInch);
+            entries.push_back(entry);
+        }
+    }
+    for (const Entry& a : entries) {
+        for (const Entry& b : entries) {
+            if (a.platform != b.platform && a.platform->getPlatKind() == b.platform->getPlatKind() &&
+                a.box.overlapsXY(b.box)) {
+                closePlatformJogs(*a.platform, *b.platform);
+            }
         }
     }
 }

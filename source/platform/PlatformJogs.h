@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class Line;
+class plan;
 class platForm;
 
 // Where an edge of the platform and the edge two steps after it run the same
@@ -16,3 +17,7 @@ void closePlatformJogs(platForm& platform, platForm& neighbour);
 // beyond, and the neighbour's edge moves back by as much, so that the two
 // overlap. A jog point not inside the edge's side moves nothing.
 void closeJogAgainst(Line& edge, int16_t end, platForm& neighbour);
+
+// Every two platforms of one kind on the floor whose boxes meet close their
+// jogs against each other, each in turn.
+void closeFloorPlatformJogs(plan& floor);

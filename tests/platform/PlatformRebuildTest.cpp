@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -569,6 +570,56 @@ TEST(PlatformRebuild, TheFloorSplitsAlongASupportWhereItsJoistsDiffer)
         }
         EXPECT_DOUBLE_EQ(area, 186.0 * 138.0);
     }
+}
+
+// A support with a 2-in jog splits the floor into two platforms whose shared
+// boundary steps; the rebuild closes the step so that they overlap a joist
+// width beyond it.
+TEST(PlatformRebuild, PlatformsSplitAlongAJoggedSupportCloseTheJog)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1});
+    floors.loop(1, kRoomCorners);
+    plan& framing = floors.floor(0);
+    auto* support = new polyLine();
+    const Location2 corners[] = {{96, -20}, {96, 100}, {98, 100}, {98, 164}};
+    for (int i = 0; i + 1 < 4; ++i) {
+        support->appendEdge(new Line(pvector(corners[i], corners[i + 1])));
+    }
+    support->setFlags(uint8_t(support->getFlags() | CADObject::kBearingLine));
+    framing.getPicture().addObject(support);
+    for (const auto& [x, depth] : {std::pair{48.0, int16_t(148)}, std::pair{144.0, int16_t(180)}}) {
+        auto* joists = new Line(pvector(Location2(x, 60), Location2(x, 80)));
+        joists->setFlags(uint8_t(joists->getFlags() | CADObject::kJoistDirectionLine));
+        joists->setJoistSize(depth);
+        joists->setJoistSpacing(256);
+        framing.getPicture().addObject(joists);
+    }
+    floors.document.makeAllPlats();
+    const std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
+    ASSERT_EQ(made.size(), 2u);
+    // The shorter jog edge (x = 98, north of y = 100) moved across the 2 in
+    // jog and 1.5 in beyond, to x = 94.5, and the neighbour's edge on it
+    // moved with it: the step now lies 1.5 in to the other side.
+    const auto holder = [&made](Location2 point) -> const platForm* {
+        for (const platForm* p : made) {
+            if (p->isInside(point)) {
+                return p;
+            }
+        }
+        return nullptr;
+    };
+    const platForm* east = holder({150, 70});
+    const platForm* west = holder({40, 70});
+    ASSERT_NE(east, nullptr);
+    ASSERT_NE(west, nullptr);
+    ASSERT_NE(west, east);
+    EXPECT_EQ(holder({95, 120}), east);
+    EXPECT_EQ(holder({94, 120}), west);
+    EXPECT_EQ(holder({95.5, 50}), west);
+    EXPECT_EQ(holder({96.5, 50}), east);
+    EXPECT_DOUBLE_EQ(std::abs(east->getArea()) + std::abs(west->getArea()), 186.0 * 138.0);
+    EXPECT_DOUBLE_EQ(std::abs(west->getArea()), 93.0 * 97.0 + 91.5 * 41.0);
 }
 
 } // namespace
