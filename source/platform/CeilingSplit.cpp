@@ -191,8 +191,23 @@ void splitFloorCeilings(plan& floor)
         splitCeilingPlatform(pieces, floor, ceiling, kMostCeilingPieces - int32_t(pieces.size()));
     }
     for (platForm* piece : pieces) {
-        piece->removeRedundantEdges(0.1 * gRoundUnitsPerInch, 0.0001, 0.0);
-        piece->recalculate();
-        floor.addPlatform(piece, -1);
+        // The clean-up drops slivers under 2 in wide and lets the pieces
+        // stand an inch beyond their cut lines. A piece the polygon engine
+        // cannot clean stays as it was.
+        PolyLineSPtrList cleaned;
+        std::vector<platForm*> outlines;
+        if (piece->cleanUp(-1.0 * gRoundUnitsPerInch, 2.0 * gRoundUnitsPerInch, cleaned)) {
+            for (const std::shared_ptr<polyLineS>& outline : cleaned) {
+                outlines.push_back(platformFromResult(*outline, *piece));
+            }
+            delete piece;
+        } else {
+            outlines.push_back(piece);
+        }
+        for (platForm* outline : outlines) {
+            outline->removeRedundantEdges(0.1 * gRoundUnitsPerInch, 0.0001, 0.0);
+            outline->recalculate();
+            floor.addPlatform(outline, -1);
+        }
     }
 }
