@@ -543,6 +543,19 @@ namespace {
 
 // The rebuild's "splitPlats" step: the floor of a one-room house over a
 // support drawn on floor 0 splits where the joists on either side differ.
+// Joist direction lines west (depth 148) and east (the depth given) of
+// x = 96 on the framing plan.
+void addJoistLines(plan& framing, int16_t eastDepth)
+{
+    for (const auto& [x, depth] : {std::pair{48.0, int16_t(148)}, std::pair{144.0, eastDepth}}) {
+        auto* joists = new Line(pvector(Location2(x, 60), Location2(x, 80)));
+        joists->setFlags(uint8_t(joists->getFlags() | CADObject::kJoistDirectionLine));
+        joists->setJoistSize(depth);
+        joists->setJoistSpacing(256);
+        framing.getPicture().addObject(joists);
+    }
+}
+
 TEST(PlatformRebuild, TheFloorSplitsAlongASupportWhereItsJoistsDiffer)
 {
     UnitSystemGuard units(false);
@@ -553,13 +566,7 @@ TEST(PlatformRebuild, TheFloorSplitsAlongASupportWhereItsJoistsDiffer)
         auto* support = new Line(pvector(Location2(96, -20), Location2(96, 164)));
         support->setFlags(uint8_t(support->getFlags() | CADObject::kBearingLine));
         framing.getPicture().addObject(support);
-        for (const auto& [x, depth] : {std::pair{48.0, int16_t(148)}, std::pair{144.0, eastDepth}}) {
-            auto* joists = new Line(pvector(Location2(x, 60), Location2(x, 80)));
-            joists->setFlags(uint8_t(joists->getFlags() | CADObject::kJoistDirectionLine));
-            joists->setJoistSize(depth);
-            joists->setJoistSpacing(256);
-            framing.getPicture().addObject(joists);
-        }
+        addJoistLines(framing, eastDepth);
         floors.document.makeAllPlats();
         const std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
         ASSERT_EQ(made.size(), eastDepth == 148 ? 1u : 2u);
@@ -588,13 +595,7 @@ TEST(PlatformRebuild, PlatformsSplitAlongAJoggedSupportCloseTheJog)
     }
     support->setFlags(uint8_t(support->getFlags() | CADObject::kBearingLine));
     framing.getPicture().addObject(support);
-    for (const auto& [x, depth] : {std::pair{48.0, int16_t(148)}, std::pair{144.0, int16_t(180)}}) {
-        auto* joists = new Line(pvector(Location2(x, 60), Location2(x, 80)));
-        joists->setFlags(uint8_t(joists->getFlags() | CADObject::kJoistDirectionLine));
-        joists->setJoistSize(depth);
-        joists->setJoistSpacing(256);
-        framing.getPicture().addObject(joists);
-    }
+    addJoistLines(framing, 180);
     floors.document.makeAllPlats();
     const std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
     ASSERT_EQ(made.size(), 2u);
