@@ -804,6 +804,15 @@ public:
     lobject* clone() const override;
     polyLine* cloneEmpty() const override;
 
+    // The clean-up by two widths: the region with its holes is offset by
+    // first (negative: inward), then by second, then back by their sum.
+    // With first -w and second 2w, strips narrower than 2w vanish and
+    // notches and cracks narrower than 2w close, while wider parts keep their
+    // outline (square corners exactly). The outlines that remain, each with
+    // its holes chained, go to results (emptied first). False for an open
+    // polyline or when the polygon engine failed.
+    bool cleanUp(double first, double second, std::vector<std::shared_ptr<polyLineS>>& results) const;
+
     // --- Loops ----------------------------------------------------------------
     polyLineS* getNextLoop() const override { return mContained; }
     polyLineS* getNextLoop2() const override { return mContained; }

@@ -45,6 +45,7 @@ class imageObj;
 class matList;
 class materialsListBuilder;
 class plan;
+class platForm;
 class dormerBox;
 class ProgressShow;
 class roofParms;
@@ -616,6 +617,12 @@ public:
     void clearPlatforms();
     // Whether the rebuild runs because floors were inserted or removed.
     static bool isChangingFloors();
+    // Every floor but the attic splits its platforms along the supports
+    // where the joist lines on either side differ, and takes each
+    // platform's thickness from its joist lines. The excluded platform is
+    // never deleted; in the results list, when given, a split platform is
+    // replaced by its two parts.
+    void splitPlatformsByJoistLines(platForm* excluded, std::vector<platForm*>* results);
 
     // --- Undo and redo --------------------------------------------------------------
     // Counts a change of the document (no snapshot).

@@ -22,6 +22,7 @@
 #include "images/BillBoard.h"
 #include "openings/door.h"
 #include "openings/opening.h"
+#include "platform/PlatformWallLines.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
@@ -458,6 +459,9 @@ void plan::draw(drawingContext& context, const DoubleRect& clip)
     }
 
     drawRoomFills(context);
+    if (mDocument != nullptr) {
+        drawPlatformWallLines(context, *mDocument, getFloorNumber());
+    }
     std::array<int32_t, kDrawnWallCapacity> drawnWalls{};
     drawWalls(context, area, drawnWalls.data(), kDrawnWallCapacity);
     for (wallCorner* corner : sparseObjects(mWallCorners)) {

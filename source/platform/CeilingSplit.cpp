@@ -1,34 +1,114 @@
 #include "platform/CeilingSplit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
+#include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "platform/PlatformSplit.h"
+#include "platform/PlatformSupports.h"
 #include "platform/platForm.h"
 
 namespace {
 
 constexpr int32_t kMostCeilingPieces = 200;
+constexpr int32_t kMostTieSupports = 12;
 // Pieces smaller than a square inch are slivers of the cut.
 constexpr double kSmallestPiece = 1.0;
+// Floor platforms carrying a ceiling piece tied to them.
+constexpr uint32_t kCarriesCeiling = 0x08;
 
-// The result of a cut as a platform with the ceiling's values.
-platForm* pieceFrom(const polyLineS& result, const platForm& ceiling)
+bool tieCandidate(const platForm* platform)
 {
-    auto* piece = new platForm(static_cast<const polyLine&>(result));
-    piece->assignValuesFrom(ceiling);
-    for (const polyLineS* hole = result.getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
-        auto* loop = new platForm(static_cast<const polyLine&>(*hole));
-        loop->assignValuesFrom(ceiling);
-        loop->setHole(true);
-        piece->addContained(loop, true);
+    return platform != nullptr && !platform->hasPlatFlag(platForm::kExcludedFromList);
+}
+
+// Whether a joist direction line of the plan has one sample point in a and
+// one in b: min(half its length, 2 in) from each end, then its middle.
+bool joistLineCrossesBoth(plan* below, const platForm& a, const platForm& b)
+{
+    if (below == nullptr) {
+        return false;
     }
-    piece->setInteriorPoint(ceiling.getInteriorPoint());
-    piece->recalculate();
-    return piece;
+    const SparsePtrArray<lobject*>& objects = below->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        const auto* line = dynamic_cast<const Line*>(objects.getAt(i));
+        if (line == nullptr || line->which() != 31 || !line->isJoistDirectionLine()) {
+            continue;
+        }
+        const pvector& segment = line->getPvector();
+        const double d = std::min(segment.getLength() * 0.5, 2.0 * gRoundUnitsPerInch);
+        bool inA = false;
+        bool inB = false;
+        for (const Location2& sample : {segment.getPointAlong(d, STARTV), segment.getPointAlong(d, ENDV),
+                                        segment.getMidPoint()}) {
+            inA = inA || a.isInside(sample);
+            inB = inB || b.isInside(sample);
+        }
+        if (inA && inB) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every piece whose outline runs along a floor platform of the plan whose
+// underside meets the ceiling's, for more than 6 ft along that platform's
+// joists, with a joist line under both, is carried by that platform.
+void tiePiecesToFloors(plan& floor, const std::vector<platForm*>& pieces, double ceilingUnderside)
+{
+    Document* document = floor.getDocument();
+    if (document == nullptr) {
+        return;
+    }
+    SparsePtrArray<platForm*>& list = floor.getPlatforms();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        platForm* r = list.getAt(i);
+        if (!tieCandidate(r) || r->getPlatKind() != platForm::kFloor || !(r->getSignedArea() > 0.0) ||
+            !(std::fabs(r->getUnderside() - ceilingUnderside) <= gRoundUnitsPerInch)) {
+            continue;
+        }
+        BoundingBox floorBox;
+        r->addToBounds(nullptr, floorBox);
+        floorBox.inflate(gRoundUnitsPerInch);
+        bool directionKnown = false;
+        Vector2 joists;
+        plan* below = document->getFloorPlan(r->getFloorNo() - 1);
+        for (platForm* t : pieces) {
+            BoundingBox pieceBox;
+            if (tieCandidate(t)) {
+                t->addToBounds(nullptr, pieceBox);
+            }
+            // Outlines whose boxes stay apart share no edge.
+            if (!tieCandidate(t) || !pieceBox.overlapsXY(floorBox)) {
+                continue;
+            }
+            if (!directionKnown) {
+                std::vector<CADObject*> supports;
+                collectPlatformSupports(*r, *document, supports, kMostTieSupports);
+                joists = r->computeJoistDirection(supports);
+                directionKnown = true;
+            }
+            pvector longest;
+            const double shared = sharedStretch(*r, *t, longest);
+            if (!(shared > 72.0 * gRoundUnitsPerInch) || !longest.getVector().isParallelTo(joists, 0.0001) ||
+                !joistLineCrossesBoth(below, *r, *t)) {
+                continue;
+            }
+            t->setElevation(r->getElevation());
+            t->setThicknessSteps(r->getThicknessSteps());
+            t->setLinkedPlatNo(r->getListIndex() + 1);
+            t->setPlatFlags(t->getPlatFlags() & ~platForm::kKeepJoistDirection);
+            r->setPlatFlags((r->getPlatFlags() & ~platForm::kKeepJoistDirection) | kCarriesCeiling);
+        }
+    }
 }
 
 } // namespace
@@ -39,6 +119,9 @@ int32_t splitCeilingPlatform(std::vector<platForm*>& pieces, plan& floor, platFo
         return 0;
     }
     const double unitArea = kSmallestPiece * gRoundUnitsPerInch * gRoundUnitsPerInch;
+    // The underside before any piece is cut (the ceiling may go with the
+    // cut): every piece keeps it.
+    const double underside = ceiling->getUnderside();
     std::vector<platForm*> current{ceiling};
     SparsePtrArray<platForm*>& list = floor.getPlatforms();
     for (int32_t i = 0; i < list.size(); ++i) {
@@ -46,13 +129,24 @@ int32_t splitCeilingPlatform(std::vector<platForm*>& pieces, plan& floor, platFo
         if (cover == nullptr || cover->getPlatKind() != platForm::kFloor || !(cover->getSignedArea() > 0.0)) {
             continue;
         }
-        const std::shared_ptr<polyLineS> outline(new polyLineS(*cover, true, true));
+        // The operations copy their inputs: the platforms themselves go in.
+        const std::shared_ptr<polyLineS> outline(std::shared_ptr<void>(), cover);
+        BoundingBox coverBox;
+        cover->addToBounds(nullptr, coverBox);
         std::vector<platForm*> next;
         for (platForm* piece : current) {
-            const std::shared_ptr<polyLineS> whole(new polyLineS(*piece, true, true));
+            // Pieces whose boxes stay apart from the floor platform are not
+            // cut: most pieces of a large ceiling lie beside any one floor.
+            BoundingBox pieceBox;
+            piece->addToBounds(nullptr, pieceBox);
+            if (!pieceBox.overlapsXY(coverBox)) {
+                next.push_back(piece);
+                continue;
+            }
+            const std::shared_ptr<polyLineS> whole(std::shared_ptr<void>(), piece);
             PolyLineSPtrList inside;
             PolyLineSPtrList outside;
-            if (!objectsOverlap(piece, cover) || !intersectPolyLines({whole, outline}, inside) ||
+            if (!intersectPolyLines({whole, outline}, inside) ||
                 !subtractPolyLines(whole, {outline}, outside) || inside.empty() || outside.empty()) {
                 next.push_back(piece);
                 continue;
@@ -61,7 +155,7 @@ int32_t splitCeilingPlatform(std::vector<platForm*>& pieces, plan& floor, platFo
             for (const PolyLineSPtrList* part : {&inside, &outside}) {
                 for (const std::shared_ptr<polyLineS>& result : *part) {
                     if (result != nullptr && std::fabs(result->getArea()) >= unitArea) {
-                        made.push_back(pieceFrom(*result, *piece));
+                        made.push_back(platformFromResult(*result, *piece));
                     }
                 }
             }
@@ -77,6 +171,7 @@ int32_t splitCeilingPlatform(std::vector<platForm*>& pieces, plan& floor, platFo
         }
         current = std::move(next);
     }
+    tiePiecesToFloors(floor, current, underside);
     pieces.insert(pieces.end(), current.begin(), current.end());
     return int32_t(current.size());
 }
@@ -96,8 +191,23 @@ void splitFloorCeilings(plan& floor)
         splitCeilingPlatform(pieces, floor, ceiling, kMostCeilingPieces - int32_t(pieces.size()));
     }
     for (platForm* piece : pieces) {
-        piece->removeRedundantEdges(0.1 * gRoundUnitsPerInch, 0.0001, 0.0);
-        piece->recalculate();
-        floor.addPlatform(piece, -1);
+        // The clean-up drops slivers under 2 in wide and lets the pieces
+        // stand an inch beyond their cut lines. A piece the polygon engine
+        // cannot clean stays as it was.
+        PolyLineSPtrList cleaned;
+        std::vector<platForm*> outlines;
+        if (piece->cleanUp(-1.0 * gRoundUnitsPerInch, 2.0 * gRoundUnitsPerInch, cleaned)) {
+            for (const std::shared_ptr<polyLineS>& outline : cleaned) {
+                outlines.push_back(platformFromResult(*outline, *piece));
+            }
+            delete piece;
+        } else {
+            outlines.push_back(piece);
+        }
+        for (platForm* outline : outlines) {
+            outline->removeRedundantEdges(0.1 * gRoundUnitsPerInch, 0.0001, 0.0);
+            outline->recalculate();
+            floor.addPlatform(outline, -1);
+        }
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/DocumentPlatforms.h"
 #include "platform/DrawnPlatformHoles.h"
 #include "platform/PlatformFromRoom.h"
+#include "platform/PlatformJogs.h"
 #include "platform/platForm.h"
 #include "roof/RoofWalls.h"
 #include "rooms/room.h"
@@ -388,6 +389,9 @@ void Document::makeAllPlats()
     timer.mark("connectContained");
 
     validatePlatforms(*this, true);
+    splitPlatformsByJoistLines(nullptr, nullptr);
+    // Platforms the split left side by side overlap across small jogs.
+    forEachFloor([](plan& floor) { closeFloorPlatformJogs(floor); });
     timer.mark("splitPlats");
 
     // The wall heights settle against the platforms: first those of the
@@ -406,6 +410,27 @@ void Document::makeAllPlats()
         SelfLoggingDebugTimer step("raiseTopsToParallelRoofs");
         raiseTopsToParallelRoofs(*this, nullptr);
     }
+    // Platform edges on wall faces learn the rooms beyond those walls.
+    for (int32_t f = 1; f < getFloorCount(); ++f) {
+        plan* floor = getFloorPlan(f);
+        if (floor == nullptr || floor->isAtticFloor()) {
+            continue;
+        }
+        SparsePtrArray<platForm*>& platforms = floor->getPlatforms();
+        for (int32_t i = 0; i < platforms.size(); ++i) {
+            platForm* platform = platforms.getAt(i);
+            if (platform == nullptr) {
+                continue;
+            }
+            if (platform->getPlatKind() == platForm::kFloor) {
+                platform->linkEdgeRooms(*this, 2);
+            }
+            if (f > 1 || platform->getPlatKind() == platForm::kTopCeiling) {
+                platform->linkEdgeRooms(*this, 1);
+            }
+        }
+    }
+    timer.mark("doAllLineElim");
     cutDrawnPlatformHoles(*this);
     timer.mark("clipForTiltAndMoveIn");
     // The roof planes learn the walls whose heights they now set, and the

@@ -7,6 +7,8 @@
 #include "model/utility.h"
 #include "wall/WallHeightSegment.h"
 
+class Document;
+class plan;
 class Line;
 
 class platEd : public utility {
@@ -37,6 +39,24 @@ public:
     static platEd* attachNew(Line& edge);
     // The edge's record when it carries one; null otherwise, quietly.
     static platEd* of(const Line& edge);
+
+    // Splits the owning edge at the distance from its start: a wall end
+    // within 2 in (on the chosen side, 0 or 1) takes the point, a zero-length
+    // edge marks it, and an edge like the owner with a copy of this record
+    // takes the part beyond. Answers that new edge (null when nothing was
+    // split).
+    Line* splitEdgeAt(Document& document, double distance, int16_t side);
+
+    // Records in edgeLink the room beyond the wall whose face the owning
+    // edge lies on: a wall of the plan parallel to the edge whose height
+    // segment of the mode's kind (1 the top, mode 1; 2 the base, mode 2)
+    // comes from the edge's platform, with the edge half its thickness off
+    // its line. Mode 2 always takes the room and stops at the first; mode 1
+    // takes one only while the edge has none.
+    void findRoomBeyondWall(plan& floor, int32_t mode);
+
+    // Edge flag of the zero-length edges that mark a split.
+    static constexpr uint8_t kSplitMark = 0x02;
 
     std::vector<WallHeightSegment> heightSegments;
     uint8_t edgeByte = 0;

@@ -5,11 +5,13 @@
 // elevation and a thickness, owned by one floor plan; its holes are further
 // loops of its chain, each a platform itself. Every edge carries a platEd.
 #include <cstdint>
+#include <vector>
 
 #include "cad/polyLine.h"
 #include "foundation/Location2.h"
 #include "foundation/Vector2.h"
 
+class CADObject;
 class Document;
 class Wall;
 class genPlanInfo;
@@ -199,6 +201,27 @@ public:
     // point of the edge, when that room's label lies inside the platform.
     // Answers whether roomNo was set.
     bool relinkRoomAt(const Line& edge, const Location2& point);
+
+    // --- Supports and joist lines (PlatformSupports.cpp, PlatformSplit.cpp) ---
+    // The joist direction: the joist direction line drawn over the platform,
+    // else the stored direction of a platform that keeps it (without
+    // supports), else the direction of most edge length among the supports
+    // (the platform's own edges without any) turned a quarter right. Zero
+    // without any edge.
+    Vector2 computeJoistDirection(const std::vector<CADObject*>& supports) const;
+    // The joist direction lines of the framing plan that lie inside the
+    // platform (a sample point inside its outline and outside its holes),
+    // in picture order, at most capacity; answers how many.
+    int32_t findJoistLines(const Document& document, std::vector<Line*>& out, int32_t capacity,
+                           bool middleOnly) const;
+
+    // --- Edge rooms (PlatformEdgeRooms.cpp) ---
+    // Each edge of the outline and its holes that lies on a wall face learns
+    // the room beyond that wall: mode 1 from the tops of the walls below it
+    // (a top-storey ceiling on its own floor, other platforms above floor 1
+    // on the floor below), mode 2 from the bottoms of its own floor's walls
+    // (floor platforms). Edges continuing the previous edge's link take it.
+    void linkEdgeRooms(Document& document, int32_t mode);
 };
 
 // --- The plan's platform list and its lookups ------------------------------------------------

@@ -84,6 +84,9 @@ public:
     double getSurfaceHeightAt(const Location2& point, int32_t layer, int32_t surface) const;
     // The rise per unit run at the point; 0 for a flat plane.
     double getSlopeAt(const Location2& point, int32_t layer) const;
+    // The direction along which the plane keeps its height: its baseline's;
+    // (1, 0) without edges.
+    Vector2 getLevelDirection() const;
 
 private:
     double mPitch = 0.0;

@@ -15,6 +15,12 @@ double Roof::getSlopeAt(const Location2&, int32_t) const
     return std::tan(mPitch);
 }
 
+Vector2 Roof::getLevelDirection() const
+{
+    const Line* baseline = getFirstLine();
+    return baseline != nullptr && baseline->getLength() > 0.0 ? baseline->getDirection(STARTV) : Vector2(1.0, 0.0, 1.0);
+}
+
 double Roof::getSurfaceHeightAt(const Location2& point, int32_t layer, int32_t) const
 {
     const Line* baseline = getFirstLine();

@@ -420,4 +420,66 @@ TEST_F(PolyLineBoolean, ManyArcsCrossingAtSmallAnglesUnite)
     EXPECT_LT(results[0]->getSignedArea(), a->getSignedArea());
 }
 
+// The clean-up by -1 and +2: strips and notches under 2 wide go, the rest
+// keeps its outline.
+TEST(PolyLineCleanUp, StripsAndNotchesUnderTwoGoAndTheRestKeepsItsOutline)
+{
+    const auto tab = [](double width) {
+        // A 100 x 50 body with a tab 20 long on its top side.
+        return polygon({{0, 0}, {0, 50}, {40, 50}, {40, 70}, {40 + width, 70}, {40 + width, 50}, {100, 50}, {100, 0}});
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<polyLineS> input;
+        size_t outlines;
+        double area;
+        int loops;
+    } cases[] = {
+        {"plain box", square(0, 0, 100, 50), 1, 100.0 * 50.0, 1},
+        {"narrow tab", tab(1.5), 1, 100.0 * 50.0, 1},
+        {"wide tab", tab(3.0), 1, 100.0 * 50.0 + 3.0 * 20.0, 1},
+        {"box with hole", withHole(square(0, 0, 100, 100), square(30, 30, 70, 70)), 1, 100.0 * 100.0 - 40.0 * 40.0,
+         2},
+        // Two boxes joined by a 1 wide neck come apart.
+        {"neck", polygon({{0, 0}, {0, 40}, {40, 40}, {40, 20.5}, {60, 20.5}, {60, 40}, {100, 40}, {100, 0},
+                          {60, 0}, {60, 19.5}, {40, 19.5}, {40, 0}}),
+         2, 2.0 * 40.0 * 40.0, 1},
+        // A notch 1 wide and 20 deep in the top side closes.
+        {"notch", polygon({{0, 0}, {0, 50}, {40, 50}, {40, 30}, {41, 30}, {41, 50}, {100, 50}, {100, 0}}), 1,
+         100.0 * 50.0, 1},
+        // A hole 1.5 wide closes.
+        {"narrow hole", withHole(square(0, 0, 100, 100), square(30, 30, 31.5, 70)), 1, 100.0 * 100.0, 1},
+    };
+    for (const Case& c : cases) {
+        PolyLineSPtrList results;
+        ASSERT_TRUE(c.input->cleanUp(-1.0, 2.0, results)) << c.name;
+        ASSERT_EQ(results.size(), c.outlines) << c.name;
+        EXPECT_NEAR(netArea(results), c.area, 1e-6) << c.name;
+        EXPECT_EQ(loopCount(*results[0]), c.loops) << c.name;
+    }
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    PolyLineSPtrList results;
+    ASSERT_TRUE(tab(1.5)->cleanUp(-1.0, 2.0, results));
+    ASSERT_EQ(results.size(), 1u);
+    results[0]->getBox2D(left, top, right, bottom);
+    EXPECT_NEAR(std::min(left, right), 0.0, 1e-9);
+    EXPECT_NEAR(std::max(left, right), 100.0, 1e-9);
+    EXPECT_NEAR(std::min(top, bottom), 0.0, 1e-9);
+    EXPECT_NEAR(std::max(top, bottom), 50.0, 1e-9);
+}
+
+TEST(PolyLineCleanUp, AnOpenPolylineIsRefusedAndAStripUnderTwoLeavesNothing)
+{
+    PolyLineSPtrList results;
+    auto open = polygon(box(0, 0, 10, 10));
+    open->setClosed(false);
+    EXPECT_FALSE(open->cleanUp(-1.0, 2.0, results));
+    EXPECT_TRUE(results.empty());
+    ASSERT_TRUE(square(0, 0, 100, 1.8)->cleanUp(-1.0, 2.0, results));
+    EXPECT_TRUE(results.empty());
+}
+
 } // namespace polyLineBooleanTest

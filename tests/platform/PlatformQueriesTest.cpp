@@ -270,6 +270,40 @@ TEST(CeilingSplit, CeilingsSplitAlongTheFloorPlatformsAboveThem)
     }
 }
 
+// Between floor platforms 1 in apart the ceiling keeps a strip 1 in wide,
+// which the pieces' clean-up drops; the pieces keep their outlines.
+TEST(CeilingSplit, AStripUnderTwoInchesBetweenTheFloorsAboveIsDropped)
+{
+    UnitSystemGuard units(false);
+    for (const double gap : {1.0, 3.0}) {
+        FacedFloors floors({0, 1, 2});
+        plan& upper = floors.floor(2);
+        floors.add(2, facedPlatform(box(0, 0, 300, 200), platForm::kCeilingBelow, 110.0));
+        floors.add(2, facedPlatform(box(0, 0, 150, 200), platForm::kFloor, 110.0));
+        floors.add(2, facedPlatform(box(150 + gap, 0, 300, 200), platForm::kFloor, 110.0));
+        splitFloorCeilings(upper);
+        std::vector<double> areas;
+        auto all = upper.getPlatforms().objects();
+        while (platForm* p = all.next()) {
+            if (p->getPlatKind() == platForm::kCeilingBelow) {
+                areas.push_back(std::fabs(p->getArea()));
+                for (const Line* edge : p->getEdges()) {
+                    EXPECT_NE(platEd::of(*edge), nullptr);
+                }
+            }
+        }
+        std::sort(areas.begin(), areas.end());
+        std::vector<double> expected = {(150.0 - gap) * 200.0, 150.0 * 200.0};
+        if (gap > 2.0) {
+            expected.insert(expected.begin(), gap * 200.0);
+        }
+        ASSERT_EQ(areas.size(), expected.size()) << gap;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            EXPECT_NEAR(areas[i], expected[i], 1e-6) << gap;
+        }
+    }
+}
+
 TEST(CeilingSplit, AFloorInsideTheCeilingLeavesAPieceWithAHole)
 {
     UnitSystemGuard units(false);

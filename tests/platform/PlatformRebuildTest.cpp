@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -537,3 +538,89 @@ TEST(PlatformFromRoom, TheFootprintEdgesAreMarkedAsInsertedAndNameTheirWall)
     EXPECT_NEAR(r.areaOf(platForm::kFloor), kPlainRoomArea, 1e-6);
     EXPECT_EQ(watch.count("pltFirst != NULL"), 1);
 }
+
+namespace {
+
+// The rebuild's "splitPlats" step: the floor of a one-room house over a
+// support drawn on floor 0 splits where the joists on either side differ.
+// Joist direction lines west (depth 148) and east (the depth given) of
+// x = 96 on the framing plan.
+void addJoistLines(plan& framing, int16_t eastDepth)
+{
+    for (const auto& [x, depth] : {std::pair{48.0, int16_t(148)}, std::pair{144.0, eastDepth}}) {
+        auto* joists = new Line(pvector(Location2(x, 60), Location2(x, 80)));
+        joists->setFlags(uint8_t(joists->getFlags() | CADObject::kJoistDirectionLine));
+        joists->setJoistSize(depth);
+        joists->setJoistSpacing(256);
+        framing.getPicture().addObject(joists);
+    }
+}
+
+TEST(PlatformRebuild, TheFloorSplitsAlongASupportWhereItsJoistsDiffer)
+{
+    UnitSystemGuard units(false);
+    for (const int16_t eastDepth : {int16_t(148), int16_t(180)}) {
+        WalledFloors floors({0, 1});
+        floors.loop(1, kRoomCorners);
+        plan& framing = floors.floor(0);
+        auto* support = new Line(pvector(Location2(96, -20), Location2(96, 164)));
+        support->setFlags(uint8_t(support->getFlags() | CADObject::kBearingLine));
+        framing.getPicture().addObject(support);
+        addJoistLines(framing, eastDepth);
+        floors.document.makeAllPlats();
+        const std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
+        ASSERT_EQ(made.size(), eastDepth == 148 ? 1u : 2u);
+        double area = 0.0;
+        for (const platForm* p : made) {
+            area += std::abs(p->getArea());
+            EXPECT_EQ(p->getThicknessSteps(), p->isInside({144, 70}) ? eastDepth : 148);
+        }
+        EXPECT_DOUBLE_EQ(area, 186.0 * 138.0);
+    }
+}
+
+// A support with a 2-in jog splits the floor into two platforms whose shared
+// boundary steps; the rebuild closes the step so that they overlap a joist
+// width beyond it.
+TEST(PlatformRebuild, PlatformsSplitAlongAJoggedSupportCloseTheJog)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1});
+    floors.loop(1, kRoomCorners);
+    plan& framing = floors.floor(0);
+    auto* support = new polyLine();
+    const Location2 corners[] = {{96, -20}, {96, 100}, {98, 100}, {98, 164}};
+    for (int i = 0; i + 1 < 4; ++i) {
+        support->appendEdge(new Line(pvector(corners[i], corners[i + 1])));
+    }
+    support->setFlags(uint8_t(support->getFlags() | CADObject::kBearingLine));
+    framing.getPicture().addObject(support);
+    addJoistLines(framing, 180);
+    floors.document.makeAllPlats();
+    const std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
+    ASSERT_EQ(made.size(), 2u);
+    // The shorter jog edge (x = 98, north of y = 100) moved across the 2 in
+    // jog and 1.5 in beyond, to x = 94.5, and the neighbour's edge on it
+    // moved with it: the step now lies 1.5 in to the other side.
+    const auto holder = [&made](Location2 point) -> const platForm* {
+        for (const platForm* p : made) {
+            if (p->isInside(point)) {
+                return p;
+            }
+        }
+        return nullptr;
+    };
+    const platForm* east = holder({150, 70});
+    const platForm* west = holder({40, 70});
+    ASSERT_NE(east, nullptr);
+    ASSERT_NE(west, nullptr);
+    ASSERT_NE(west, east);
+    EXPECT_EQ(holder({95, 120}), east);
+    EXPECT_EQ(holder({94, 120}), west);
+    EXPECT_EQ(holder({95.5, 50}), west);
+    EXPECT_EQ(holder({96.5, 50}), east);
+    EXPECT_DOUBLE_EQ(std::abs(east->getArea()) + std::abs(west->getArea()), 186.0 * 138.0);
+    EXPECT_DOUBLE_EQ(std::abs(west->getArea()), 93.0 * 97.0 + 91.5 * 41.0);
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+// The clean-up of a closed polyline by two widths, on the polygon engine's
+// booleans: the region is offset by the first width, then by the second, and
+// then back by their sum. With -1 and +2 strips under 2 wide vanish and
+// notches and cracks under 2 wide close, and the rest keeps its outline.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "cad/Line.h"
+#include "cad/PolygonBoolean.h"
+#include "cad/polyLine.h"
+
+namespace {
+
+// A closed four-sided band piece whose edges copy the source edge, so that
+// result edges coming from it keep the source edge's records.
+std::shared_ptr<polyLineS> quad(const Line& source, const Location2 (&corners)[4])
+{
+    auto outline = std::make_shared<polyLineS>();
+    for (int i = 0; i < 4; ++i) {
+        auto* edge = new Line(source);
+        edge->setPvector(pvector(corners[i], corners[(i + 1) % 4]));
+        outline->appendEdge(edge);
+    }
+    outline->setClosed(true);
+    outline->recalculate();
+    // The operations take outlines with positive signed area.
+    if (outline->getSignedArea() < 0.0) {
+        outline->reverse();
+        outline->recalculate();
+    }
+    return outline;
+}
+
+// The straight pieces an edge is taken as: the line itself, an arc by
+// chords no longer than a sixteenth of a turn.
+std::vector<pvector> chordsOf(const Line& edge)
+{
+    if (!edge.isArc()) {
+        return {edge.getPvector()};
+    }
+    const double sweep = std::fabs(edge.getLength() / std::max(edge.getRadius(), 1e-9));
+    const int count = std::clamp(int(std::ceil(sweep / (std::numbers::pi / 8.0))), 1, 64);
+    std::vector<pvector> chords;
+    Location2 from = edge.getEndPoint(STARTV);
+    for (int i = 1; i <= count; ++i) {
+        const Location2 to =
+            i == count ? edge.getEndPoint(ENDV) : edge.pointAtDistance2(edge.getLength() * i / count, STARTV);
+        chords.emplace_back(from, to);
+        from = to;
+    }
+    return chords;
+}
+
+// Every point within the distance of the outline's edges (holes included):
+// a band along each straight piece and a square at each of its starts,
+// turned with the piece, which is exact for corners of a quarter turn.
+void addBands(const polyLineS& region, double distance, PolyLineSPtrList& bands)
+{
+    for (const polyLineS* loop = &region; loop != nullptr; loop = loop->getNextLoop()) {
+        for (int32_t i = 0; i < loop->numEdges(); ++i) {
+            if (loop->isEdgeSlotEmpty(i)) {
+                continue;
+            }
+            const Line& edge = loop->getLine(i);
+            for (const pvector& chord : chordsOf(edge)) {
+                const double length = chord.getLength();
+                if (!(length > 1e-9)) {
+                    continue;
+                }
+                const Location2 a = chord.getStart();
+                const Location2 b = chord.getEndPoint(ENDV);
+                const Vector2 along = (b - a) * (distance / length);
+                const Vector2 left(-along.dy, along.dx, distance);
+                bands.push_back(quad(edge, {a - left, b - left, b + left, a + left}));
+                bands.push_back(quad(edge, {a - along - left, a + along - left, a + along + left, a - along + left}));
+            }
+        }
+    }
+}
+
+// The regions grown (positive distance) or shrunk (negative) by the distance.
+bool offsetRegions(const PolyLineSPtrList& regions, double distance, PolyLineSPtrList& results)
+{
+    results.clear();
+    if (distance == 0.0) {
+        results = regions;
+        return true;
+    }
+    PolyLineSPtrList bands;
+    for (const std::shared_ptr<polyLineS>& region : regions) {
+        addBands(*region, std::fabs(distance), bands);
+    }
+    if (distance > 0.0) {
+        PolyLineSPtrList all = regions;
+        all.insert(all.end(), bands.begin(), bands.end());
+        return all.empty() || unitePolyLines(all, results);
+    }
+    for (const std::shared_ptr<polyLineS>& region : regions) {
+        PolyLineSPtrList left;
+        if (!subtractPolyLines(region, bands, left)) {
+            results.clear();
+            return false;
+        }
+        results.insert(results.end(), left.begin(), left.end());
+    }
+    return true;
+}
+
+} // namespace
+
+bool polyLineS::cleanUp(double first, double second, PolyLineSPtrList& results) const
+{
+    results.clear();
+    if (!isClosed() || numEdges() < 2) {
+        return false;
+    }
+    // The operations copy their inputs: the polyline itself goes in.
+    const std::shared_ptr<polyLineS> self(std::shared_ptr<void>(), const_cast<polyLineS*>(this));
+    // The last offset takes back what the two widths leave over, so the
+    // outline keeps its size where it is wider than the widths.
+    PolyLineSPtrList once;
+    PolyLineSPtrList twice;
+    return offsetRegions({self}, first, once) && offsetRegions(once, second, twice) &&
+           offsetRegions(twice, -(first + second), results);
+}

@@ -1,0 +1,118 @@
+// Closing the jogs between adjoining platforms, so that their framing
+// overlaps instead of leaving a step.
+#include "platform/PlatformJogs.h"
+
+#include <cmath>
+#include <vector>
+
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "document/plan.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Units.h"
+#include "platform/platForm.h"
+
+namespace {
+
+// The edge a number of steps before (negative) or after an edge of its loop.
+Line* edgeSteps(const Line& edge, int steps)
+{
+    const polyLine* owner = edge.getOwnerPolyLine();
+    if (owner == nullptr) {
+        return nullptr;
+    }
+    int32_t index = edge.getListIndex();
+    for (int i = 0; i < std::abs(steps); ++i) {
+        index = steps > 0 ? owner->nextIndex(index) : owner->prevIndex(index);
+    }
+    return owner->isEdgeSlotEmpty(index) ? nullptr : &owner->getLine(index);
+}
+
+} // namespace
+
+void closeJogAgainst(Line& e, int16_t end, platForm& neighbour)
+{
+    // The joist width the two platforms overlap by.
+    const double w = 1.5 * gRoundUnitsPerInch;
+    auto* own = e.getOwnerPolyLine();
+    if (own == nullptr) {
+        return;
+    }
+    const Vector2 direction = e.getPvector().getVector();
+    for (int32_t i = 0; i < neighbour.numEdges(); ++i) {
+        if (neighbour.isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        Line& f = neighbour.getLine(i);
+        if (!f.getPvector().getVector().isParallelTo(direction, 0.0001) ||
+            !(std::fabs(e.sideOf(f.getStart())) <= 0.01 * gRoundUnitsPerInch)) {
+            continue;
+        }
+        bool none = false;
+        const double overlap = e.getPvector().overlapWith(f.getPvector(), none).getLength();
+        if (none || !(overlap > 0.8 * e.getLength()) || !(overlap > 0.8 * f.getLength())) {
+            continue;
+        }
+        const Line* across = edgeSteps(e, end == ENDV ? 2 : -2);
+        if (across == nullptr) {
+            return;
+        }
+        const Location2 jog = across->getEndPoint(end == ENDV ? STARTV : ENDV);
+        const double g = e.sideOf(jog);
+        if (g > 0.0) {
+            own->moveEdge(e.getListIndex(), g + w, 0);
+            neighbour.moveEdge(i, -(g + w), 0);
+            return;
+        }
+    }
+}
+
+void closePlatformJogs(platForm& platform, platForm& neighbour)
+{
+    const double limit = 2.5 * gRoundUnitsPerInch;
+    for (int32_t i = 0; i < platform.numEdges(); ++i) {
+        if (platform.isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        Line& r = platform.getLine(i);
+        Line* s = edgeSteps(r, 2);
+        if (s == nullptr || s == &r ||
+            !r.getPvector().getVector().isSameDirection(s->getPvector().getVector(), 0.0001) ||
+            !(std::fabs(r.sideOf(s->getStart())) <= limit)) {
+            continue;
+        }
+        if (r.getLength() <= s->getLength()) {
+            closeJogAgainst(r, ENDV, neighbour);
+        } else {
+            closeJogAgainst(*s, STARTV, neighbour);
+        }
+    }
+}
+
+void closeFloorPlatformJogs(plan& floor)
+{
+    struct Entry {
+        platForm* platform;
+        BoundingBox box;
+    };
+    std::vector<Entry> entries;
+    SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
+    for (int32_t i = 0; i < platforms.size(); ++i) {
+        if (platForm* p = platforms.getAt(i)) {
+            Entry entry{p, {}};
+            p->addToBounds(nullptr, entry.box);
+            // A jog edge and its neighbour's lie within the jog limit of
+            // each other.
+            entry.box.inflate(2.5 * gRoundUnitsPerInch);
+            entries.push_back(entry);
+        }
+    }
+    for (const Entry& a : entries) {
+        for (const Entry& b : entries) {
+            if (a.platform != b.platform && a.platform->getPlatKind() == b.platform->getPlatKind() &&
+                a.box.overlapsXY(b.box)) {
+                closePlatformJogs(*a.platform, *b.platform);
+            }
+        }
+    }
+}
