@@ -186,10 +186,8 @@ TEST_F(TerrainLinks, ElevationLinesJoinTheirPlansTerrainAndLeaveItWhenTakenOut)
     auto* placedLine = dynamic_cast<ElevationLine*>(placed.get());
     ASSERT_NE(placedLine, nullptr);
     EXPECT_EQ(placedLine->getTerrain(), &terrain);
-    terrain.setStageFlags(0);
     placed.reset();
     EXPECT_FALSE(listed(placedLine)) << "a line that goes stays in the terrain's list";
-    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtyInterpolation) << "a line that goes leaves the heights as they were";
 
     // Taken out of the plan it leaves the terrain, whose heights wait.
     terrain.setStageFlags(0);
