@@ -182,6 +182,16 @@ TEST_F(TerrainLinks, ElevationLinesJoinTheirPlansTerrainAndLeaveItWhenTakenOut)
     // A copy belongs to no terrain until it is placed in the plan.
     std::unique_ptr<ElevationLine> copy(static_cast<ElevationLine*>(line->clone()));
     EXPECT_EQ(copy->getTerrain(), nullptr);
+    for (bool moved : {true, false}) {
+        SCOPED_TRACE(moved ? "moved" : "joined");
+        std::unique_ptr<ElevationLine> other(static_cast<ElevationLine*>(line->clone()));
+        if (moved) {
+            other->moveToPlan(floor, nullptr);
+        } else {
+            other->joinPlan(floor);
+        }
+        EXPECT_EQ(other->getTerrain(), &terrain);
+    }
     std::unique_ptr<lobject> placed(line->copyToPlan(floor, Location2(0, 0), false));
     auto* placedLine = dynamic_cast<ElevationLine*>(placed.get());
     ASSERT_NE(placedLine, nullptr);
@@ -249,6 +259,17 @@ TEST_F(TerrainLinks, ACopiedElevationPointStaysOneOnlyInAFloorPlanOfAPlanDocumen
         }
     }
 
+    // Moved to the floor, or joining it, a copy takes the floor's terrain.
+    for (bool moved : {true, false}) {
+        SCOPED_TRACE(moved ? "moved" : "joined");
+        std::unique_ptr<ElevationPoint> copy(static_cast<ElevationPoint*>(point.clone()));
+        if (moved) {
+            copy->moveToPlan(floor, nullptr);
+        } else {
+            copy->joinPlan(floor);
+        }
+        EXPECT_EQ(copy->getTerrain(), &terrain);
+    }
     // Placed in the floor, the copy joins the floor's terrain.
     std::unique_ptr<lobject> placed(point.copyToPlan(floor, Location2(0, 0), false));
     auto* placedPoint = dynamic_cast<ElevationPoint*>(placed.get());
