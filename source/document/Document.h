@@ -472,6 +472,10 @@ public:
     // their layer sets get the layout upgrades.
     bool isLayout() const { return mIsLayout; }
     void setLayout(bool layout) { mIsLayout = layout; }
+    // Set when plan objects copied into the document's plans become plain
+    // drawing objects (an elevation point a plain callout, for one).
+    bool takesPlanObjectsAsDrawings() const { return mPlanObjectsAsDrawings; }
+    void setTakesPlanObjectsAsDrawings(bool on) { mPlanObjectsAsDrawings = on; }
 
     // Set while the document writes or reads an undo snapshot: objects then
     // move without marker and length.
@@ -703,6 +707,7 @@ private:
     bool mSaving = false;
     std::unique_ptr<genPlanInfo> mGenInfo;
     bool mIsLayout = false;
+    bool mPlanObjectsAsDrawings = false;
     bool mWritingUndo = false;
     int32_t mDocumentNumber = -1;
     int32_t mUndoLevels = 0;

@@ -51,9 +51,7 @@ baseIOStream& Break::write(baseIOStream& stream)
 
 bool Break::isOutsidePlan() const
 {
-    const Terrain* terrain = getTerrain();
-    const basePlan* home = terrain != nullptr ? terrain->getBasePlanPtr() : nullptr;
-    return home == nullptr || !home->holdsObject(this);
+    return isOutsideTerrainPlan(this);
 }
 
 void Break::joinPlan(basePlan* plan)

@@ -3,6 +3,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "terrain/Terrain.h"
 
 namespace TerrainSpace {
 
@@ -45,6 +46,34 @@ ElevationLine::ElevationLine(const ElevationLine& source, bool copyLoops)
             }
         }
     }
+}
+
+ElevationLine::~ElevationLine()
+{
+    setTerrain(nullptr);
+}
+
+bool ElevationLine::isOutsidePlan() const
+{
+    return isOutsideTerrainPlan(this);
+}
+
+void ElevationLine::moveToPlan(basePlan* plan, basePlan* sourcePlan)
+{
+    polyLineS2::moveToPlan(plan, sourcePlan);
+    linkToPlanTerrain(plan);
+}
+
+void ElevationLine::joinPlan(basePlan* plan)
+{
+    polyLineS2::joinPlan(plan);
+    linkToPlanTerrain(plan);
+}
+
+void ElevationLine::detach()
+{
+    setTerrain(nullptr);
+    polyLineS2::detach();
 }
 
 baseIOStream& ElevationLine::read(baseIOStream& stream)

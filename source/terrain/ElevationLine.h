@@ -6,11 +6,12 @@
 
 #include "cad/polyLine.h"
 #include "model/Visitor.h"
+#include "terrain/TerrainObject.h"
 #include "terrain/TerrainPolygon.h"
 
 namespace TerrainSpace {
 
-class ElevationLine : public polyLineS2 {
+class ElevationLine : public polyLineS2, public TerrainObject {
 public:
     VISITABLE_AS(ElevationLine, polyLineS2)
 
@@ -31,6 +32,8 @@ public:
     // loops, in order.
     ElevationLine(const ElevationLine& source, bool copyLoops);
     ElevationLine& operator=(const ElevationLine&) = delete;
+    // Leaves its terrain (the heights wait for a rebuild).
+    ~ElevationLine() override;
 
     int16_t which() const override { return 203; }
     int16_t getRecordType() const override { return 203; }
@@ -43,6 +46,15 @@ public:
     bool isRegion() const { return (mLineFlags & kRegion) != 0; }
     uint32_t getLineFlags() const { return mLineFlags; }
     void setLineFlags(uint32_t flags) { mLineFlags = flags; }
+
+    // A line feeds the terrain's elevation data; outside its terrain's plan
+    // list it tells the terrain of no change. Moving to or joining a plan
+    // links it to that plan's own terrain; taken out, it leaves it.
+    Feeds getTerrainFeed() const override { return Feeds::ElevationData; }
+    bool isOutsidePlan() const override;
+    void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
+    void joinPlan(basePlan* plan) override;
+    void detach() override;
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;

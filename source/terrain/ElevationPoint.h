@@ -29,6 +29,15 @@ public:
     void detach() override;
     // A copy at the same point, in no terrain, for a gesture's feedback.
     lobject* clone() const override;
+    // The copy placed into the target: an elevation point, in no terrain
+    // until it joins the plan, for a floor plan or no target; a plain
+    // callout with the same point and value for any other target, a layout,
+    // or a document whose plans take plan objects as drawing objects.
+    lobject* cloneForPlan(const lobject* target) const override;
+    // Moving to or joining a plan links the point to that plan's own
+    // terrain (none when it has none).
+    void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
+    void joinPlan(basePlan* plan) override;
 
     // "Elevation Point".
     int32_t getTypeNameStringId() const override { return 6384; }

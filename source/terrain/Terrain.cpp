@@ -68,28 +68,18 @@ void Terrain::removeElevationPoint(ElevationPoint& point)
 
 ElevationPoint::~ElevationPoint()
 {
-    detach();
+    setTerrain(nullptr);
 }
 
 void ElevationPoint::detach()
 {
     setTerrain(nullptr);
+    PendingObject::detach();
 }
 
 bool ElevationPoint::isOutsidePlan() const
 {
-    const Terrain* terrain = getTerrain();
-    const basePlan* home = terrain != nullptr ? terrain->getBasePlanPtr() : nullptr;
-    return home == nullptr || !home->holdsObject(this);
-}
-
-lobject* ElevationPoint::clone() const
-{
-    auto* copy = new ElevationPoint(nullptr, 0);
-    copy->setAnchorPoint(getAnchorPoint());
-    copy->setValue(getValue());
-    copy->setShape(getShape());
-    return copy;
+    return isOutsideTerrainPlan(this);
 }
 
 void ElevationPoint::move(const Location3& offset)

@@ -37,6 +37,12 @@ void TerrainObject::setTerrain(Terrain* terrain)
     }
 }
 
+bool TerrainObject::isOutsideTerrainPlan(const lobject* object) const
+{
+    const basePlan* home = mTerrain != nullptr ? mTerrain->getBasePlanPtr() : nullptr;
+    return home == nullptr || !home->holdsObject(object);
+}
+
 void TerrainObject::linkToPlanTerrain(const basePlan* plan)
 {
     setTerrain(plan != nullptr ? plan->getOwnTerrain() : nullptr);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class basePlan;
+class lobject;
 
 namespace TerrainSpace {
 
@@ -39,6 +40,11 @@ public:
     // Not, or not yet, in its plan's list (a preview, an object being made):
     // the terrain takes no change notice from it.
     virtual bool isOutsidePlan() const = 0;
+
+protected:
+    // The common answer of isOutsidePlan: no terrain, a terrain without a
+    // plan, or a plan whose list does not hold the object.
+    bool isOutsideTerrainPlan(const lobject* object) const;
 
 private:
     friend class Terrain;

@@ -28,6 +28,12 @@ struct LinkedThing : TerrainObject {
     bool outside = false;
 };
 
+// A sheet that is no floor plan, as a detail is.
+struct DetailSheet : subDocument {
+    using subDocument::subDocument;
+    plan* getPlanPtr() const override { return nullptr; }
+};
+
 struct TerrainLinks : HeightFloor {
     TerrainLinks() { document.getGenInfo()->setTerrain(&terrain); }
     ~TerrainLinks() override { document.getGenInfo()->setTerrain(nullptr); }
@@ -162,6 +168,116 @@ TEST_F(TerrainLinks, ATerrainThatGoesUnlinksItsObjects)
     }
 }
 
+TEST_F(TerrainLinks, ElevationLinesJoinTheirPlansTerrainAndLeaveItWhenTakenOut)
+{
+    auto* line = new ElevationLine(0);
+    line->setFromPoints({{0, 50}, {100, 50}}, false, false);
+    floor->addObject(line);
+    EXPECT_EQ(line->getTerrain(), &terrain);
+    EXPECT_TRUE(listed(line));
+    terrain.setStageFlags(0);
+    line->notifyTerrain();
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtyInterpolation);
+
+    // A copy belongs to no terrain until it is placed in the plan.
+    std::unique_ptr<ElevationLine> copy(static_cast<ElevationLine*>(line->clone()));
+    EXPECT_EQ(copy->getTerrain(), nullptr);
+    for (bool moved : {true, false}) {
+        SCOPED_TRACE(moved ? "moved" : "joined");
+        std::unique_ptr<ElevationLine> other(static_cast<ElevationLine*>(line->clone()));
+        if (moved) {
+            other->moveToPlan(floor, nullptr);
+        } else {
+            other->joinPlan(floor);
+        }
+        EXPECT_EQ(other->getTerrain(), &terrain);
+    }
+    std::unique_ptr<lobject> placed(line->copyToPlan(floor, Location2(0, 0), false));
+    auto* placedLine = dynamic_cast<ElevationLine*>(placed.get());
+    ASSERT_NE(placedLine, nullptr);
+    EXPECT_EQ(placedLine->getTerrain(), &terrain);
+    placed.reset();
+    EXPECT_FALSE(listed(placedLine)) << "a line that goes stays in the terrain's list";
+
+    // Taken out of the plan it leaves the terrain, whose heights wait.
+    terrain.setStageFlags(0);
+    line->detach();
+    EXPECT_EQ(line->getTerrain(), nullptr);
+    EXPECT_FALSE(listed(line));
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtyInterpolation);
+
+    // On a floor without a terrain of its own a line joins none.
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    auto* upstairs = new ElevationLine(1);
+    document.getFloorPlan(2)->addObject(upstairs);
+    EXPECT_EQ(upstairs->getTerrain(), nullptr);
+}
+
+TEST_F(TerrainLinks, ACopiedElevationPointStaysOneOnlyInAFloorPlanOfAPlanDocument)
+{
+    ElevationPoint point(&document, 0);
+    point.setAnchorPoint(Location2(12, 34));
+    point.setElevation(5.5);
+    point.setColor(rgbColor(1, 2, 3));
+    terrain.addElevationPoint(point);
+
+    Document layout;
+    layout.setLayout(true);
+    auto layoutPage = std::make_unique<plan>(&layout);
+    Document drawings;
+    drawings.setTakesPlanObjectsAsDrawings(true);
+    auto drawingFloor = std::make_unique<plan>(&drawings);
+    DetailSheet detail(&document);
+    struct Case {
+        const char* name;
+        const lobject* target;
+        bool staysElevationPoint;
+    };
+    const Case cases[] = {
+        {"no target", nullptr, true},
+        {"a floor plan", floor, true},
+        {"a layout page", layoutPage.get(), false},
+        {"a document of drawing objects", drawingFloor.get(), false},
+        {"a detail sheet", &detail, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<lobject> copy(point.cloneForPlan(c.target));
+        ASSERT_NE(copy, nullptr);
+        const auto* callout = dynamic_cast<const specCallout*>(copy.get());
+        ASSERT_NE(callout, nullptr);
+        const auto* copiedPoint = dynamic_cast<const ElevationPoint*>(copy.get());
+        EXPECT_EQ(copiedPoint != nullptr, c.staysElevationPoint);
+        EXPECT_EQ(copy->which(), c.staysElevationPoint ? 201 : 67);
+        EXPECT_EQ(callout->getShape(), c.staysElevationPoint ? 22 : 20);
+        EXPECT_EQ(callout->getAnchorPoint().x, 12.0);
+        EXPECT_EQ(callout->getAnchorPoint().y, 34.0);
+        EXPECT_EQ(callout->getValue(), 5.5);
+        EXPECT_TRUE(callout->getColor() == rgbColor(1, 2, 3)) << "the callout's attributes are not copied";
+        if (copiedPoint != nullptr) {
+            EXPECT_EQ(copiedPoint->getTerrain(), nullptr) << "a copy joins no terrain before it is placed";
+        }
+    }
+
+    // Moved to the floor, or joining it, a copy takes the floor's terrain.
+    for (bool moved : {true, false}) {
+        SCOPED_TRACE(moved ? "moved" : "joined");
+        std::unique_ptr<ElevationPoint> copy(static_cast<ElevationPoint*>(point.clone()));
+        if (moved) {
+            copy->moveToPlan(floor, nullptr);
+        } else {
+            copy->joinPlan(floor);
+        }
+        EXPECT_EQ(copy->getTerrain(), &terrain);
+    }
+    // Placed in the floor, the copy joins the floor's terrain.
+    std::unique_ptr<lobject> placed(point.copyToPlan(floor, Location2(0, 0), false));
+    auto* placedPoint = dynamic_cast<ElevationPoint*>(placed.get());
+    ASSERT_NE(placedPoint, nullptr);
+    EXPECT_EQ(placedPoint->getTerrain(), &terrain);
+    EXPECT_TRUE(listed(placedPoint));
+}
+
 TEST_F(TerrainLinks, ATerrainReplacedOrCopiedLeavesThePlansElevationData)
 {
     addElevationData();
@@ -272,6 +388,7 @@ TEST_F(TerrainLinks, OnlyYesReplacesTheDocumentsTerrainWithAPlacedCopy)
         EXPECT_EQ(countOf<Terrain>(), c.placed ? 0 : 1);
         EXPECT_GE(countOf<ElevationPoint>(), 1) << "the plan keeps its elevation data";
         if (!c.placed) {
+            document.getGenInfo()->setTerrain(nullptr);
             floor->removeObject(existing);
             delete existing;
         }

@@ -1,0 +1,66 @@
+#include "terrain/ElevationPoint.h"
+
+#include "document/Document.h"
+#include "document/plan.h"
+#include "terrain/Terrain.h"
+
+namespace TerrainSpace {
+
+namespace {
+
+// The callout's own data onto a copy: its attributes, its point and its
+// value; the copy keeps its own marker shape.
+void copyCallout(const specCallout& from, specCallout& to)
+{
+    to.copyAttributesFrom(from);
+    to.setAnchorPoint(from.getAnchorPoint());
+    to.setValue(from.getValue());
+}
+
+// Whether a copy into the target stays an elevation point: only in a floor
+// plan of a document that keeps plan objects as they are.
+bool keepsElevationPoints(const lobject* target)
+{
+    if (target == nullptr) {
+        return true;
+    }
+    const auto* floor = dynamic_cast<const plan*>(target);
+    if (floor == nullptr) {
+        return false;
+    }
+    const Document* document = floor->getDocument();
+    return document == nullptr || (!document->isLayout() && !document->takesPlanObjectsAsDrawings());
+}
+
+} // namespace
+
+lobject* ElevationPoint::clone() const
+{
+    auto* copy = new ElevationPoint(nullptr, 0);
+    copyCallout(*this, *copy);
+    return copy;
+}
+
+lobject* ElevationPoint::cloneForPlan(const lobject* target) const
+{
+    if (keepsElevationPoints(target)) {
+        return clone();
+    }
+    auto* copy = new specCallout(nullptr, nullptr);
+    copyCallout(*this, *copy);
+    return copy;
+}
+
+void ElevationPoint::moveToPlan(basePlan* plan, basePlan* sourcePlan)
+{
+    PendingObject::moveToPlan(plan, sourcePlan);
+    linkToPlanTerrain(plan);
+}
+
+void ElevationPoint::joinPlan(basePlan* plan)
+{
+    PendingObject::joinPlan(plan);
+    linkToPlanTerrain(plan);
+}
+
+} // namespace TerrainSpace
