@@ -391,6 +391,18 @@ TEST_F(FramingFloor, ATenFootWallGetsStudsOnTheGridPlatesAndEndStuds)
     EXPECT_NEAR(heights[2], 95.25, 1e-9);
 }
 
+TEST_F(FramingFloor, AGridStudInsideTheEndZoneLandsOnTheZonesLimit)
+{
+    // From 1 in before the plan origin: the grid's first line at 1 in lies
+    // inside the 2 1/4 in end zone and moves out to its limit, beside the
+    // end stud.
+    Wall* wall = addWall({-1, 0}, {119, 0});
+    const auto studs = where(membersOf(frameWallPart(*wall, spec())), isRegularStud);
+    ASSERT_FALSE(studs.empty());
+    EXPECT_NEAR(xOf(*studs.front()), 2.25, 1e-9);
+    EXPECT_NEAR(xOf(*studs[1]), 17.0, 1e-9);
+}
+
 TEST_F(FramingFloor, AGableWallsTopPlatesAreMitredAtThePeak)
 {
     Wall* wall = addWall({0, 0}, {120, 0});
@@ -747,4 +759,62 @@ TEST_F(FramingFloor, ACurvedWallsPlatesAreCurvedItsStudsAreNot)
     }
     EXPECT_EQ(plates, 3u);
     EXPECT_GT(studs, 2u);
+}
+
+TEST_F(FramingFloor, PlateEndsAreMitredWhereTopEdgesMeetOrCutPlumbWhenAsked)
+{
+    // Level to the middle, then rising: the plates of the two top edges meet
+    // at (60, 96).
+    const double rise = std::atan(0.5) * 180.0 / 3.141592653589793;
+    struct Case {
+        bool vertical;
+        double levelEndX;    // where the outer level plate's centre line ends
+        int16_t levelCut;    // its cut angle there
+    };
+    const double half = std::tan(rise / 2.0 * 3.141592653589793 / 180.0);
+    for (const Case c : {Case{false, 60.0 + 0.75 * half, static_cast<int16_t>(std::lround(-rise / 2.0 * 60.0))},
+                         Case{true, 60.0, 0}}) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        wall->getHeightSegments().clear();
+        addSegment(*wall, WallHeightSegment::kBase, 0, 120, 0, 0);
+        addSegment(*wall, WallHeightSegment::kTop, 0, 60, 96, 96);
+        addSegment(*wall, WallHeightSegment::kTop, 60, 120, 96, 126);
+        spec().plateEndsVertical = c.vertical;
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        const auto level = where(members, [](const frameBox& m) {
+            return has(m, FramingRole::outerPlate) && std::fabs(m.getAxis().getDirection(STARTV).dy) < 1e-9;
+        });
+        ASSERT_EQ(level.size(), 1u) << c.vertical;
+        EXPECT_NEAR(level[0]->getAxis().getEndPoint(ENDV).x, c.levelEndX, 1e-9) << c.vertical;
+        EXPECT_EQ(std::abs(level[0]->getEndCutAngle(1)), std::abs(c.levelCut)) << c.vertical;
+        const auto rising = where(members, [](const frameBox& m) {
+            return has(m, FramingRole::outerPlate) && m.getAxis().getDirection(STARTV).dy > 0.1;
+        });
+        ASSERT_EQ(rising.size(), 1u) << c.vertical;
+        EXPECT_EQ(std::fabs(rising[0]->getAxis().getStart().x - 60.0) < 1e-9, c.vertical) << c.vertical;
+        floor->getWalls().remove(wall);
+        if (cadDetail* detail = floor->getLinkedCadDetail(*wall)) {
+            floor->removeCadDetail(detail);
+            delete detail;
+        }
+        delete wall;
+    }
+}
+
+TEST_F(FramingFloor, AMirroredElevationMarksEveryMemberAndFramesTheOpeningFromTheOtherEnd)
+{
+    spec().options |= wallFrameSpec::kMirrorElevation;
+    Wall* wall = addWall({0, 0}, {120, 0});
+    addOpening<nwindow>(*wall, 30.0, 30.0, 36 * 16, 72 * 16);
+    const auto members = membersOf(frameWallPart(*wall, spec()));
+    ASSERT_FALSE(members.empty());
+    for (const frameBox* m : members) {
+        EXPECT_TRUE(has(*m, FramingRole::mirrored));
+    }
+    // The window 15 to 45 along the wall stands from 75 to 105 in the
+    // elevation: its jacks just outside that.
+    const auto jacks = where(members, [](const frameBox& m) { return has(m, FramingRole::jackStud); });
+    ASSERT_EQ(jacks.size(), 2u);
+    EXPECT_NEAR(xOf(*jacks[0]), 75.0 - 0.75, 1e-9);
+    EXPECT_NEAR(xOf(*jacks[1]), 105.0 + 0.75, 1e-9);
 }
