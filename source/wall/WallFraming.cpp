@@ -192,7 +192,7 @@ cadDetail* clearWallFramingDetail(Wall& wall, bool& skip, bool& keep)
 namespace {
 
 template <class Visit>
-void forEachWall(Document& document, const Visit& visit)
+void forEachFramedWall(Document& document, const Visit& visit)
 {
     for (int32_t f = 0; f < document.getFloorCount(); ++f) {
         plan* floor = document.getFloorPlan(f);
@@ -227,7 +227,7 @@ bool isWallFramingDue(Document& document)
         return false;
     }
     bool due = false;
-    forEachWall(document, [&due](Wall& wall) {
+    forEachFramedWall(document, [&due](Wall& wall) {
         if (wall.getMainPart().anySolidNotCurrent() || (wall.isPonyWall() && wall.getLowerPart().anySolidNotCurrent())) {
             due = true;
         }
@@ -240,7 +240,7 @@ void finishWallFramingPass(Document& document)
     if (wallFrameSpec* spec = frameSpecOf(document)) {
         spec->buildRequested = false;
     }
-    forEachWall(document, [](Wall& wall) {
+    forEachFramedWall(document, [](Wall& wall) {
         wall.getMainPart().markSolidsCurrent();
         if (wall.isPonyWall()) {
             wall.getLowerPart().markSolidsCurrent();

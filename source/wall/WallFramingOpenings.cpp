@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kFramingPi = 3.141592653589793;
 constexpr int16_t kFireplaceOpeningType = 13;
 
 
@@ -29,7 +29,7 @@ int16_t minutesOfDegrees(double degrees)
 // (-90, 90].
 double lineAngle(double dx, double dy)
 {
-    double a = std::atan2(dy, dx) * 180.0 / kPi;
+    double a = std::atan2(dy, dx) * 180.0 / kFramingPi;
     while (a > 90.0) {
         a -= 180.0;
     }
@@ -47,7 +47,7 @@ struct PanelEdgesAtOpening {
     FramingEdge* head = nullptr;
 };
 
-double overlapAlong(const FramingEdge& edge, double x0, double x1)
+double sillOverlapAlong(const FramingEdge& edge, double x0, double x1)
 {
     const double lo = std::max(std::min(edge.a.x, edge.b.x), std::min(x0, x1));
     const double hi = std::min(std::max(edge.a.x, edge.b.x), std::max(x0, x1));
@@ -90,7 +90,7 @@ PanelEdgesAtOpening findPanelEdgesAtOpening(double x0, double x1, double headY, 
             if (std::fabs(dx * sdy - dy * sdx) > 0.0001) {
                 continue;
             }
-            const double overlap = overlapAlong(edge, x0, x1);
+            const double overlap = sillOverlapAlong(edge, x0, x1);
             if (overlap <= 0.8 * edge.length() || overlap <= 0.1 * sillLength) {
                 continue;
             }
@@ -132,7 +132,7 @@ std::vector<int16_t> headCutAngles(const std::vector<Location2>& head)
     for (size_t i = 1; i < last; ++i) {
         const double before = std::atan2(head[i].y - head[i - 1].y, head[i].x - head[i - 1].x);
         const double after = std::atan2(head[i + 1].y - head[i].y, head[i + 1].x - head[i].x);
-        double turn = (after - before) * 180.0 / kPi;
+        double turn = (after - before) * 180.0 / kFramingPi;
         while (turn > 180.0) {
             turn -= 360.0;
         }
@@ -180,7 +180,7 @@ void setEndAngleToEdge(frameBox& member, int16_t end, const Location2& edgeA, co
         ny = -ny;
     }
     const double angle = std::atan2(outX * ny - outY * nx, outX * nx + outY * ny);
-    member.setEndCutAngle(end, static_cast<int16_t>(std::lround(angle * 180.0 / kPi * 60.0)));
+    member.setEndCutAngle(end, static_cast<int16_t>(std::lround(angle * 180.0 / kFramingPi * 60.0)));
 }
 
 } // namespace

@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int16_t kBayWindowType = 11;
-constexpr int16_t kBowWindowType = 12;
+constexpr int16_t kFramedBayWindowType = 11;
+constexpr int16_t kFramedBowWindowType = 12;
 constexpr int16_t kPlatformOpeningType = 54;
 constexpr uint32_t kScaledWithWallFlag = 0x4000;
 constexpr uint32_t kNoOutlineFlag = 0x20;
@@ -74,7 +74,7 @@ int16_t opening::addFramingOutline(std::vector<OpeningOutlineRecord>& records, i
     bool bottomOnFloor = false;
     getFramingAllowances(side, headerAllowance, bottomAllowance, sideAllowance, bottomOnFloor, options);
     double half = getWidth() / 2.0;
-    if (type != kBayWindowType && type != kBowWindowType && !options.finishedSize) {
+    if (type != kFramedBayWindowType && type != kFramedBowWindowType && !options.finishedSize) {
         half += sideAllowance;
     }
     double scale = 1.0;
@@ -115,7 +115,7 @@ int16_t opening::addFramingOutline(std::vector<OpeningOutlineRecord>& records, i
         record.flags |= OpeningOutlineRecord::kOnFloor;
     }
     const bool headOnCeiling = std::fabs(lowestCeiling - record.top) < T;
-    if (!options.finishedSize && type != kBayWindowType && type != kBowWindowType) {
+    if (!options.finishedSize && type != kFramedBayWindowType && type != kFramedBowWindowType) {
         if ((record.flags & OpeningOutlineRecord::kOnFloor) == 0 || bottomOnFloor) {
             record.bottom -= bottomAllowance;
         }
@@ -525,7 +525,7 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
 
 namespace {
 
-bool samePoint(const Location2& a, const Location2& b)
+bool sameFramingPoint(const Location2& a, const Location2& b)
 {
     return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6;
 }
@@ -536,7 +536,7 @@ bool splitAtTouch(const FramingLoop& loop, FramingLoop& first, FramingLoop& seco
     const size_t n = loop.size();
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = i + 2; j < n; ++j) {
-            if (samePoint(loop[i].a, loop[j].a)) {
+            if (sameFramingPoint(loop[i].a, loop[j].a)) {
                 first.assign(loop.begin() + static_cast<std::ptrdiff_t>(i), loop.begin() + static_cast<std::ptrdiff_t>(j));
                 second.assign(loop.begin() + static_cast<std::ptrdiff_t>(j), loop.end());
                 second.insert(second.end(), loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(i));
@@ -552,8 +552,8 @@ size_t countTouchPoints(const FramingLoop& loop)
     std::vector<Location2> seen;
     std::vector<Location2> touches;
     for (const FramingEdge& edge : loop) {
-        if (std::any_of(seen.begin(), seen.end(), [&edge](const Location2& p) { return samePoint(p, edge.a); })) {
-            if (std::none_of(touches.begin(), touches.end(), [&edge](const Location2& p) { return samePoint(p, edge.a); })) {
+        if (std::any_of(seen.begin(), seen.end(), [&edge](const Location2& p) { return sameFramingPoint(p, edge.a); })) {
+            if (std::none_of(touches.begin(), touches.end(), [&edge](const Location2& p) { return sameFramingPoint(p, edge.a); })) {
                 touches.push_back(edge.a);
             }
         } else {

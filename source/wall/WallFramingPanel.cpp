@@ -45,7 +45,7 @@ bool isPlateEdge(const FramingEdge& edge)
 }
 
 // Where the lines through p0-p1 and q0-q1 meet; false when parallel.
-bool crossLines(const Location2& p0, const Location2& p1, const Location2& q0, const Location2& q1, Location2& at)
+bool crossFramingLines(const Location2& p0, const Location2& p1, const Location2& q0, const Location2& q1, Location2& at)
 {
     const double ax = p1.x - p0.x;
     const double ay = p1.y - p0.y;
@@ -69,7 +69,7 @@ void reconnectLoop(FramingLoop& loop)
         const FramingEdge& before = loop[(i + n - 1) % n];
         const FramingEdge& edge = loop[i];
         Location2 at;
-        corners[i] = crossLines(before.a, before.b, edge.a, edge.b, at) ? at : edge.a;
+        corners[i] = crossFramingLines(before.a, before.b, edge.a, edge.b, at) ? at : edge.a;
     }
     for (size_t i = 0; i < n; ++i) {
         loop[i].a = corners[i];
@@ -113,7 +113,7 @@ double memberX(const frameBox& member)
     return member.getAxis().getStart().x;
 }
 
-void deleteMember(frameBox* member, picture& where, WallFramingInfo& info)
+void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info)
 {
     if (info.collector != nullptr) {
         auto drop = [member](std::vector<frameBox*>& list) { std::erase(list, member); };
@@ -259,7 +259,7 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
                     ++it;
                     continue;
                 }
-                deleteMember(m, where, info);
+                deleteFramingMember(m, where, info);
                 it = collected.erase(it);
                 continue;
             }
@@ -378,7 +378,7 @@ void layPlates(const FramingPanel& panel, FramingPanel& zone, picture& where, co
             const Location2 p1(e.b.x + nx * off, e.b.y + ny * off);
             Location2 start;
             Location2 end;
-            if (!crossLines(p0, p1, cut0a, cut0b, start) || !crossLines(p0, p1, cut1a, cut1b, end)) {
+            if (!crossFramingLines(p0, p1, cut0a, cut0b, start) || !crossFramingLines(p0, p1, cut1a, cut1b, end)) {
                 continue;
             }
             if (before.has(FramingEdge::kBaySideWall)) {
