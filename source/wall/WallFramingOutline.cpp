@@ -19,6 +19,7 @@
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallLayerOutline.h"
 #include "wall/WallPart.h"
 #include "wall/wPolyEdge.h"
 #include "wall/wallFrameSpec.h"
@@ -335,11 +336,7 @@ double FramingEdge::length() const
 double framingLoopArea(const FramingLoop& loop)
 {
     // Positive for the clockwise order of panels (top edges run in +x).
-    double sum = 0.0;
-    for (const FramingEdge& edge : loop) {
-        sum += edge.a.x * edge.b.y - edge.b.x * edge.a.y;
-    }
-    return -sum / 2.0;
+    return signedElevationArea(loop);
 }
 
 double FramingPanel::area() const

@@ -10,6 +10,7 @@
 #include "platform/frameBox.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
+#include "wall/WallLayerOutline.h"
 #include "wall/wallFrameSpec.h"
 
 namespace {
@@ -47,17 +48,7 @@ bool isPlateEdge(const FramingEdge& edge)
 // Where the lines through p0-p1 and q0-q1 meet; false when parallel.
 bool crossFramingLines(const Location2& p0, const Location2& p1, const Location2& q0, const Location2& q1, Location2& at)
 {
-    const double ax = p1.x - p0.x;
-    const double ay = p1.y - p0.y;
-    const double bx = q1.x - q0.x;
-    const double by = q1.y - q0.y;
-    const double d = ax * by - ay * bx;
-    if (std::fabs(d) < 1e-12) {
-        return false;
-    }
-    const double t = ((q0.x - p0.x) * by - (q0.y - p0.y) * bx) / d;
-    at = Location2(p0.x + t * ax, p0.y + t * ay);
-    return true;
+    return crossOutlineEdgeLines(ElevationEdge{p0, p1}, ElevationEdge{q0, q1}, at);
 }
 
 // Each edge met again with its neighbours after some moved.
