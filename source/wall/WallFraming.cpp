@@ -114,6 +114,7 @@ frameBox* makeWallFramingMember(const pvector& axis, double width, picture& wher
         // default until wall types carry one of their own.
         member->setStoredMaterialNumber(frameBox::kDefaultMaterial);
     }
+    info.indexVertical(member);
     if (info.collector != nullptr) {
         member->setMemberNumber(info.collector->ownerId0);
         member->setMemberSubNumber(info.collector->ownerId1);
@@ -121,6 +122,24 @@ frameBox* makeWallFramingMember(const pvector& axis, double width, picture& wher
         info.collector->members1.push_back(member);
     }
     return member;
+}
+
+void WallFramingInfo::indexVertical(frameBox* member)
+{
+    if (std::fabs(member->getAxis().getDirection(STARTV).dx) < 0.0001) {
+        verticalMembers.emplace(member->getAxis().getStart().x, member);
+        widestVertical = std::max(widestVertical, member->getWidth());
+    }
+}
+
+void WallFramingInfo::unindexVertical(frameBox* member)
+{
+    for (auto it = verticalMembers.begin(); it != verticalMembers.end(); ++it) {
+        if (it->second == member) {
+            verticalMembers.erase(it);
+            return;
+        }
+    }
 }
 
 std::vector<frameBox*> framingMembersOf(picture& where)

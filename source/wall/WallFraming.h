@@ -6,6 +6,7 @@
 // and makes them again.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +211,13 @@ struct WallFramingInfo {
     // The stud layout origin along the wall line (model units), from the
     // framing reference marker that applies to the wall.
     double layoutOrigin = 0.0;
+    // The vertical members made for this wall part by their x, so that the
+    // overlap search of a new stud looks only near it; the widest one's
+    // width bounds the search.
+    std::multimap<double, frameBox*> verticalMembers;
+    double widestVertical = 0.0;
+    void indexVertical(frameBox* member);
+    void unindexVertical(frameBox* member);
 
     // Detail x of a distance along the wall line, and back.
     double detailX(double along) const { return along * direction + originX; }

@@ -849,10 +849,124 @@ FramingLoop roughOpeningOutline(const OpeningFramingRecord& record, const WallFr
 
 namespace {
 
+// Whether the piece is worth framing: not smaller than a module square
+// (counting its head edges a module deep) and not thinner on average than
+// three tolerances.
+bool isFramablePiece(const FramingPanel& piece)
+{
+    const double module = framingModule();
+    const double T = framingTolerance();
+    double area = 0.0;
+    double heads = 0.0;
+    double perimeter = 0.0;
+    for (const FramingLoop& loop : piece.loops) {
+        area += framingLoopArea(loop);
+        for (const FramingEdge& edge : loop) {
+            perimeter += edge.length();
+            if (edge.has(FramingEdge::kHead)) {
+                heads += edge.length();
+            }
+        }
+    }
+    const double measure = area + module * heads;
+    return measure >= module * module && !(perimeter > 0.0 && 2.0 * measure / perimeter < 3.0 * T);
+}
+
+struct EdgeBox {
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+};
+
+EdgeBox boxOf(const FramingLoop& loop)
+{
+    EdgeBox box{loop.front().a.x, loop.front().a.y, loop.front().a.x, loop.front().a.y};
+    for (const FramingEdge& edge : loop) {
+        box.x0 = std::min(box.x0, edge.a.x);
+        box.x1 = std::max(box.x1, edge.a.x);
+        box.y0 = std::min(box.y0, edge.a.y);
+        box.y1 = std::max(box.y1, edge.a.y);
+    }
+    return box;
+}
+
+bool segmentsMeet(const Location2& a, const Location2& b, const Location2& c, const Location2& d)
+{
+    auto side = [](const Location2& p, const Location2& q, const Location2& r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    const double d1 = side(c, d, a);
+    const double d2 = side(c, d, b);
+    const double d3 = side(a, b, c);
+    const double d4 = side(a, b, d);
+    return d1 * d2 <= 0.0 && d3 * d4 <= 0.0;
+}
+
+bool insideLoop(const FramingLoop& loop, const Location2& p)
+{
+    bool inside = false;
+    for (const FramingEdge& edge : loop) {
+        if ((edge.a.y > p.y) != (edge.b.y > p.y) &&
+            p.x < edge.a.x + (p.y - edge.a.y) * (edge.b.x - edge.a.x) / (edge.b.y - edge.a.y)) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+// A cutter that lies wholly inside the panel's outline, clear of its
+// outline and of its holes by a tolerance, becomes one more hole as it is
+// (reversed, as holes run); the general cut is not needed for it.
+bool cutsOnlyAHole(const FramingPanel& panel, const FramingLoop& cutter)
+{
+    const double T = framingTolerance();
+    const EdgeBox box = boxOf(cutter);
+    const FramingLoop& outline = panel.loops.front();
+    const EdgeBox outer = boxOf(outline);
+    if (box.x0 < outer.x0 + T || box.x1 > outer.x1 - T || box.y0 < outer.y0 + T || box.y1 > outer.y1 - T) {
+        return false;
+    }
+    for (const FramingEdge& edge : cutter) {
+        if (!insideLoop(outline, edge.a)) {
+            return false;
+        }
+        for (const FramingEdge& side : outline) {
+            if (segmentsMeet(edge.a, edge.b, side.a, side.b)) {
+                return false;
+            }
+        }
+    }
+    for (size_t i = 1; i < panel.loops.size(); ++i) {
+        const EdgeBox hole = boxOf(panel.loops[i]);
+        if (box.x0 < hole.x1 + T && hole.x0 < box.x1 + T && box.y0 < hole.y1 + T && hole.y0 < box.y1 + T) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The panel minus the rough opening, with the pieces too small to frame
 // dropped; false when the cut failed (the panel is kept whole).
 bool cutPanel(const FramingPanel& panel, const FramingLoop& cutter, std::vector<FramingPanel>& pieces)
 {
+    if (panel.loops.empty() || panel.loops.front().empty() || cutter.empty()) {
+        return false;
+    }
+    if (cutsOnlyAHole(panel, cutter)) {
+        FramingPanel piece = panel;
+        FramingLoop hole;
+        for (auto it = cutter.rbegin(); it != cutter.rend(); ++it) {
+            FramingEdge edge = *it;
+            std::swap(edge.a, edge.b);
+            hole.push_back(edge);
+        }
+        piece.loops.push_back(std::move(hole));
+        if (isFramablePiece(piece)) {
+            pieces.push_back(std::move(piece));
+        }
+        return true;
+    }
     std::shared_ptr<polyLineS> whole(makePanelPolyLine(panel).release());
     FramingPanel cut{{cutter}};
     std::shared_ptr<polyLineS> hole(makePanelPolyLine(cut).release());
@@ -860,30 +974,14 @@ bool cutPanel(const FramingPanel& panel, const FramingLoop& cutter, std::vector<
     if (!subtractPolyLines(whole, {hole}, results)) {
         return false;
     }
-    const double module = framingModule();
-    const double T = framingTolerance();
     for (const auto& result : results) {
         if (result == nullptr) {
             continue;
         }
         FramingPanel piece = panelOfLoops(*result);
-        double area = 0.0;
-        double heads = 0.0;
-        double perimeter = 0.0;
-        for (const FramingLoop& loop : piece.loops) {
-            area += framingLoopArea(loop);
-            for (const FramingEdge& edge : loop) {
-                perimeter += edge.length();
-                if (edge.has(FramingEdge::kHead)) {
-                    heads += edge.length();
-                }
-            }
+        if (isFramablePiece(piece)) {
+            pieces.push_back(std::move(piece));
         }
-        const double measure = area + module * heads;
-        if (measure < module * module || (perimeter > 0.0 && 2.0 * measure / perimeter < 3.0 * T)) {
-            continue;
-        }
-        pieces.push_back(std::move(piece));
     }
     return true;
 }

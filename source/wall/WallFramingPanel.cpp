@@ -106,6 +106,7 @@ double memberX(const frameBox& member)
 
 void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info)
 {
+    info.unindexVertical(member);
     if (info.collector != nullptr) {
         auto drop = [member](std::vector<frameBox*>& list) { std::erase(list, member); };
         drop(info.collector->members0);
@@ -115,10 +116,13 @@ void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info
     delete member;
 }
 
-std::vector<frameBox*> collectOverlappingStuds(double x, double width, picture& where, const FramingRoleFlags& flags)
+std::vector<frameBox*> collectOverlappingStuds(double x, double width, WallFramingInfo& info, const FramingRoleFlags& flags)
 {
     std::vector<frameBox*> found;
-    for (frameBox* member : framingMembersOf(where)) {
+    const double reach = (width + info.widestVertical) / 2.0;
+    const auto last = info.verticalMembers.upper_bound(x + reach);
+    for (auto it = info.verticalMembers.lower_bound(x - reach); it != last; ++it) {
+        frameBox* member = it->second;
         if (member->isFinished() || !isVerticalMember(*member)) {
             continue;
         }
@@ -135,6 +139,10 @@ std::vector<frameBox*> collectOverlappingStuds(double x, double width, picture& 
             break;
         }
     }
+    // In the order they were made, as the picture holds them.
+    std::sort(found.begin(), found.end(), [](const frameBox* a, const frameBox* b) {
+        return a->getPictureIndex() < b->getPictureIndex();
+    });
     return found;
 }
 
@@ -145,7 +153,8 @@ bool isFaceMember(const FramingRoleFlags& flags)
 
 // A plain stud and a face member at the same place become two face members
 // side by side across the wall.
-bool pairFaceMembers(pvector& axis, frameBox& existing, FramingRoleFlags& flags, double& width, double depth)
+bool pairFaceMembers(pvector& axis, frameBox& existing, FramingRoleFlags& flags, double& width, double depth,
+                     WallFramingInfo& info)
 {
     FramingRoleFlags other = framingRolesOf(existing);
     if (isFaceMember(flags) == isFaceMember(other)) {
@@ -159,8 +168,10 @@ bool pairFaceMembers(pvector& axis, frameBox& existing, FramingRoleFlags& flags,
         pvector moved = existing.getAxis();
         moved.setEnds(Location2(axis.getStart().x, moved.getStart().y),
                       Location2(axis.getStart().x, moved.getEndPoint(ENDV).y));
+        info.unindexVertical(&existing);
         existing.setAxis(moved);
         existing.setWidth(width);
+        info.indexVertical(&existing);
         existing.setDepth(depth);
         other.set(FramingRole::onFirstFace, !first).set(FramingRole::onSecondFace, first);
         existing.setWallRoles(other.bytes);
@@ -208,7 +219,7 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
             }
         }
     }
-    std::vector<frameBox*> collected = collectOverlappingStuds(x, width, where, flags);
+    std::vector<frameBox*> collected = collectOverlappingStuds(x, width, info, flags);
     const double T = framingTolerance();
     const bool useWallTypeMaterial = (spec.options & wallFrameSpec::kWallTypeMaterial) != 0;
     frameBox* made = nullptr;
@@ -245,7 +256,7 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
                     ++it;
                     continue;
                 }
-                if (collected.size() == 1 && pairFaceMembers(axis, *m, memberFlags, memberWidth, depth / double(framingDivisions()))) {
+                if (collected.size() == 1 && pairFaceMembers(axis, *m, memberFlags, memberWidth, depth / double(framingDivisions()), info)) {
                     paired = true;
                     ++it;
                     continue;
@@ -263,7 +274,7 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
         }
         if (conflict && !paired) {
             if (axis.getLength() > T && collected.size() == 1 &&
-                pairFaceMembers(axis, *collected.front(), memberFlags, memberWidth, depth / double(framingDivisions()))) {
+                pairFaceMembers(axis, *collected.front(), memberFlags, memberWidth, depth / double(framingDivisions()), info)) {
                 conflict = false;
             } else if (mode != kOpeningMember) {
                 continue;

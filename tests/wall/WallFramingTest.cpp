@@ -818,3 +818,17 @@ TEST_F(FramingFloor, AMirroredElevationMarksEveryMemberAndFramesTheOpeningFromTh
     EXPECT_NEAR(xOf(*jacks[0]), 75.0 - 0.75, 1e-9);
     EXPECT_NEAR(xOf(*jacks[1]), 105.0 + 0.75, 1e-9);
 }
+
+TEST_F(FramingFloor, AKingStudReplacesTheGridStudItOverlaps)
+{
+    // The window's king stud stands at 48 1/2, half an inch from the grid
+    // line at 48: the plain stud goes, the king stays.
+    Wall* wall = addWall({0, 0}, {120, 0});
+    addOpening<nwindow>(*wall, 65.75, 30.0, 36 * 16, 72 * 16);
+    const auto members = membersOf(frameWallPart(*wall, spec()));
+    const auto near = where(members, [](const frameBox& m) { return isVertical(m) && std::fabs(xOf(m) - 48.0) < 1.5; });
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_NEAR(xOf(*near[0]), 48.5, 1e-9);
+    EXPECT_NEAR(near[0]->getAxis().getLength(), 96.0 - 4.5, 1e-9);
+    EXPECT_FALSE(has(*near[0], FramingRole::cripple));
+}
