@@ -872,16 +872,16 @@ bool isFramablePiece(const FramingPanel& piece)
     return measure >= module * module && !(perimeter > 0.0 && 2.0 * measure / perimeter < 3.0 * T);
 }
 
-struct EdgeBox {
+struct PanelBox {
     double x0 = 0.0;
     double y0 = 0.0;
     double x1 = 0.0;
     double y1 = 0.0;
 };
 
-EdgeBox boxOf(const FramingLoop& loop)
+PanelBox boxOf(const FramingLoop& loop)
 {
-    EdgeBox box{loop.front().a.x, loop.front().a.y, loop.front().a.x, loop.front().a.y};
+    PanelBox box{loop.front().a.x, loop.front().a.y, loop.front().a.x, loop.front().a.y};
     for (const FramingEdge& edge : loop) {
         box.x0 = std::min(box.x0, edge.a.x);
         box.x1 = std::max(box.x1, edge.a.x);
@@ -891,7 +891,7 @@ EdgeBox boxOf(const FramingLoop& loop)
     return box;
 }
 
-bool segmentsMeet(const Location2& a, const Location2& b, const Location2& c, const Location2& d)
+bool panelSegmentsMeet(const Location2& a, const Location2& b, const Location2& c, const Location2& d)
 {
     auto side = [](const Location2& p, const Location2& q, const Location2& r) {
         return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
@@ -903,7 +903,7 @@ bool segmentsMeet(const Location2& a, const Location2& b, const Location2& c, co
     return d1 * d2 <= 0.0 && d3 * d4 <= 0.0;
 }
 
-bool insideLoop(const FramingLoop& loop, const Location2& p)
+bool insidePanelLoop(const FramingLoop& loop, const Location2& p)
 {
     bool inside = false;
     for (const FramingEdge& edge : loop) {
@@ -921,24 +921,24 @@ bool insideLoop(const FramingLoop& loop, const Location2& p)
 bool cutsOnlyAHole(const FramingPanel& panel, const FramingLoop& cutter)
 {
     const double T = framingTolerance();
-    const EdgeBox box = boxOf(cutter);
+    const PanelBox box = boxOf(cutter);
     const FramingLoop& outline = panel.loops.front();
-    const EdgeBox outer = boxOf(outline);
+    const PanelBox outer = boxOf(outline);
     if (box.x0 < outer.x0 + T || box.x1 > outer.x1 - T || box.y0 < outer.y0 + T || box.y1 > outer.y1 - T) {
         return false;
     }
     for (const FramingEdge& edge : cutter) {
-        if (!insideLoop(outline, edge.a)) {
+        if (!insidePanelLoop(outline, edge.a)) {
             return false;
         }
         for (const FramingEdge& side : outline) {
-            if (segmentsMeet(edge.a, edge.b, side.a, side.b)) {
+            if (panelSegmentsMeet(edge.a, edge.b, side.a, side.b)) {
                 return false;
             }
         }
     }
     for (size_t i = 1; i < panel.loops.size(); ++i) {
-        const EdgeBox hole = boxOf(panel.loops[i]);
+        const PanelBox hole = boxOf(panel.loops[i]);
         if (box.x0 < hole.x1 + T && hole.x0 < box.x1 + T && box.y0 < hole.y1 + T && hole.y0 < box.y1 + T) {
             return false;
         }
