@@ -128,6 +128,16 @@ public:
     int16_t getFramingJackAllowance() const { return mFramingJackAllowance; }
     void setFramingJackAllowance(int16_t width) { mFramingJackAllowance = width; }
     void setFramingFlags(uint16_t flags) { mFramingFlags = flags; }
+    // The two framing queries of the wall framing. The first answers
+    // non-zero when the framing of a side (0 left, 1 right) is complete
+    // whatever panels border it: the opening is ganged with its neighbour on
+    // that side, whose framing serves both. The second is the height the
+    // opening's framing spans, in divisions.
+    int32_t getFramingSideQuery(int16_t side) const
+    {
+        return (mFramingFlags & (side == 0 ? kFramingGangedWithPrevious : kFramingGangedWithNext)) != 0 ? 1 : 0;
+    }
+    int32_t getFramingSpanQuery() const { return mTopHeight - mBottomHeight; }
     // A polygonal head: 2 to 4 points, each a distance from the left jamb
     // and a height above the opening's top, in divisions; none for a flat
     // head.

@@ -142,6 +142,47 @@ void WallFramingInfo::unindexVertical(frameBox* member)
     }
 }
 
+void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info)
+{
+    info.unindexVertical(member);
+    if (info.collector != nullptr) {
+        auto drop = [member](std::vector<frameBox*>& list) { std::erase(list, member); };
+        drop(info.collector->members0);
+        drop(info.collector->members1);
+    }
+    // The records remember their headers by picture slot: the slots after
+    // the deleted member move down by one.
+    auto& objects = where.getObjectList();
+    int32_t slot = -1;
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (objects.getAt(i) == member) {
+            slot = i;
+            break;
+        }
+    }
+    for (OpeningFramingRecord& record : info.openings) {
+        if (slot >= 0 && record.memberIndex == slot) {
+            record.memberIndex = -1;
+        } else if (slot >= 0 && record.memberIndex > slot) {
+            --record.memberIndex;
+        }
+    }
+    where.removeObject(member, 1);
+    delete member;
+}
+
+frameBox* copyFramingMember(const frameBox& member, const pvector& axis, picture& where, WallFramingInfo& info)
+{
+    auto* copy = static_cast<frameBox*>(member.clone());
+    copy->place(axis, member.getWidth(), where);
+    info.indexVertical(copy);
+    if (info.collector != nullptr) {
+        info.collector->members0.push_back(copy);
+        info.collector->members1.push_back(copy);
+    }
+    return copy;
+}
+
 std::vector<frameBox*> framingMembersOf(picture& where)
 {
     std::vector<frameBox*> members;

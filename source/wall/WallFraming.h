@@ -283,6 +283,17 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
                               double rotation, int32_t depth, int mode, bool clip);
 uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel& zone, const wallFrameSpec& spec,
                       WallFramingInfo& info);
+// Joins the header or rough sill with a sill or header of another opening
+// that sits on it: the sill goes (or keeps what sticks out beyond the
+// header) and the header grows up to the sill's upper face. Answers whether
+// a pair was joined.
+bool joinHeaderAndSill(frameBox& member, picture& where, WallFramingInfo& info);
+// Deletes a member this pass made: out of the picture, the vertical index
+// and the collector; the records' header slots after it move down.
+void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info);
+// A copy of the member on another axis, added to the picture and the
+// collector.
+frameBox* copyFramingMember(const frameBox& member, const pvector& axis, picture& where, WallFramingInfo& info);
 // The member made last in the picture order that is a frameBox, or null.
 std::vector<frameBox*> framingMembersOf(picture& where);
 

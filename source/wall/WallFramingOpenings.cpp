@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "cad/picture.h"
+#include "error/MessagingSystem.h"
 #include "foundation/pvector.h"
 #include "openings/opening.h"
 #include "platform/frameBox.h"
@@ -183,7 +184,157 @@ void setEndAngleToEdge(frameBox& member, int16_t end, const Location2& edgeA, co
     member.setEndCutAngle(end, static_cast<int16_t>(std::lround(angle * 180.0 / kFramingPi * 60.0)));
 }
 
+// Fits the member's end against the other member: the end moves onto the
+// other's face that looks towards it and is cut along that face.
+void fitEndToMember(frameBox& member, int16_t end, const frameBox& other)
+{
+    const pvector& axis = other.getAxis();
+    const Vector2 d = axis.getDirection(STARTV);
+    const Location2 tip = member.getAxis().getEndPoint(end == 0 ? STARTV : ENDV);
+    const Location2 a = axis.getStart();
+    // The face on the side of the member's end.
+    const double side = (tip.x - a.x) * -d.dy + (tip.y - a.y) * d.dx < 0.0 ? -1.0 : 1.0;
+    const double half = other.getWidth() / 2.0 * side;
+    const Location2 faceA(a.x - d.dy * half, a.y + d.dx * half);
+    const Location2 faceB(faceA.x + d.dx, faceA.y + d.dy);
+    setEndAngleToEdge(member, end, faceA, faceB);
+}
+
+// The bottom plate the king stud stands on: the first plate whose axis lies
+// within twice its width (and a tolerance) below the stud's foot.
+frameBox* bottomPlateUnder(const frameBox& king, picture& where)
+{
+    const double T = framingTolerance();
+    const Location2 foot = king.getAxis().getStart();
+    for (frameBox* plate : framingMembersOf(where)) {
+        if (!framingRolesOf(*plate).has(FramingRole::plate)) {
+            continue;
+        }
+        const pvector& axis = plate->getAxis();
+        const Vector2 d = axis.getDirection(STARTV);
+        if (std::fabs(d.dy) > 0.01) {
+            continue;
+        }
+        const double below = foot.y - axis.getStart().y;
+        if (below > 0.0 && below < 2.0 * plate->getWidth() + T) {
+            return plate;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool joinHeaderAndSill(frameBox& member, picture& where, WallFramingInfo& info)
+{
+    const double T = framingTolerance();
+    const Vector2 d = member.getAxis().getDirection(STARTV);
+    for (frameBox* other : framingMembersOf(where)) {
+        if (other == &member) {
+            continue;
+        }
+        const Vector2 e = other->getAxis().getDirection(STARTV);
+        if (std::fabs(d.dx * e.dy - d.dy * e.dx) > 0.0001) {
+            continue;
+        }
+        frameBox* header = nullptr;
+        frameBox* sill = nullptr;
+        if (member.getKind(frameBox::Kind::isHeader) && framingRolesOf(*other).has(FramingRole::roughSill)) {
+            header = &member;
+            sill = other;
+        } else if (other->getKind(frameBox::Kind::isHeader) && framingRolesOf(member).has(FramingRole::roughSill)) {
+            header = other;
+            sill = &member;
+        } else {
+            continue;
+        }
+        const pvector headerAxis = header->getAxis();
+        const pvector sillAxis = sill->getAxis();
+        const Vector2 hd = headerAxis.getDirection(STARTV);
+        const Vector2 sd = sillAxis.getDirection(STARTV);
+        if (hd.dx * sd.dx + hd.dy * sd.dy <= 0.0) {
+            continue;
+        }
+        // Up in the elevation: the header's normal that points up.
+        double nx = -hd.dy;
+        double ny = hd.dx;
+        if (ny < 0.0) {
+            nx = -nx;
+            ny = -ny;
+        }
+        const Location2 h0 = headerAxis.getStart();
+        const Location2 s0 = sillAxis.getStart();
+        const Location2 s1 = sillAxis.getEndPoint(ENDV);
+        const double hw = header->getWidth();
+        const double sw = sill->getWidth();
+        const double rise = (s0.x - h0.x) * nx + (s0.y - h0.y) * ny;
+        if (rise >= (hw + sw) / 2.0 + 2.0 * T || rise < -std::fabs(hw - sw) / 2.0) {
+            continue;
+        }
+        const double headerLength = headerAxis.getLength();
+        const double sillLength = sillAxis.getLength();
+        const double a0 = (s0.x - h0.x) * hd.dx + (s0.y - h0.y) * hd.dy;
+        const double a1 = (s1.x - h0.x) * hd.dx + (s1.y - h0.y) * hd.dy;
+        const double covered = std::min(a1, headerLength) - std::max(a0, 0.0);
+        if (covered <= 0.3 * sillLength || covered <= 0.3 * headerLength) {
+            continue;
+        }
+        // What of the sill sticks out beyond the header stays.
+        if (covered > 0.95 * sillLength) {
+            deleteFramingMember(sill, where, info);
+        } else {
+            const double beforeStart = -a0;
+            const double afterEnd = a1 - headerLength;
+            const bool keepStart = beforeStart > T;
+            const bool keepEnd = afterEnd > T;
+            const Location2 startCut(s0.x + sd.dx * beforeStart, s0.y + sd.dy * beforeStart);
+            const Location2 endCut(s1.x - sd.dx * afterEnd, s1.y - sd.dy * afterEnd);
+            if (keepStart && keepEnd) {
+                sill->setAxis(pvector(s0, startCut));
+                copyFramingMember(*sill, pvector(endCut, s1), where, info);
+            } else if (keepStart) {
+                sill->setAxis(pvector(s0, startCut));
+            } else if (keepEnd) {
+                sill->setAxis(pvector(endCut, s1));
+            } else {
+                deleteFramingMember(sill, where, info);
+            }
+        }
+        // The header grows up to the sill's upper face.
+        const double lower = -hw / 2.0;
+        const double upper = rise + sw / 2.0;
+        const double centre = (lower + upper) / 2.0;
+        const Location2 start(h0.x + nx * centre, h0.y + ny * centre);
+        const Location2 h1 = headerAxis.getEndPoint(ENDV);
+        header->setAxis(pvector(start, Location2(h1.x + nx * centre, h1.y + ny * centre)));
+        header->setWidth(upper - lower);
+        header->setRaisedHeader(true);
+        // The other plies of the same header take the same start and width.
+        for (frameBox* ply : framingMembersOf(where)) {
+            if (ply == header || !ply->getKind(frameBox::Kind::isHeader)) {
+                continue;
+            }
+            const pvector plyAxis = ply->getAxis();
+            const Location2 p0 = plyAxis.getStart();
+            const double offset = (p0.x - h0.x) * hd.dy - (p0.y - h0.y) * hd.dx;
+            const Vector2 pd = plyAxis.getDirection(STARTV);
+            if (std::fabs(offset) >= 0.1 * T || std::fabs(pd.dx * hd.dy - pd.dy * hd.dx) > 0.0001) {
+                continue;
+            }
+            const double b0 = (p0.x - h0.x) * hd.dx + (p0.y - h0.y) * hd.dy;
+            const Location2 p1 = plyAxis.getEndPoint(ENDV);
+            const double b1 = (p1.x - h0.x) * hd.dx + (p1.y - h0.y) * hd.dy;
+            const double overlap = std::min(std::max(b0, b1), headerLength) - std::max(std::min(b0, b1), 0.0);
+            if (overlap <= 0.99 * plyAxis.getLength()) {
+                continue;
+            }
+            ply->setAxis(pvector(start, Location2(start.x + p1.x - p0.x, start.y + p1.y - p0.y)));
+            ply->setWidth(upper - lower);
+        }
+        return true;
+    }
+    return false;
+}
 
 uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel& zone, const wallFrameSpec& spec,
                       WallFramingInfo& info)
@@ -234,11 +385,12 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
     PanelEdgesAtOpening edges = findPanelEdgesAtOpening(x0, x1, firstHead, zone, studs.bottomLeft, studs.bottomRight);
 
     // Headers, one member or plies across the wall over each head segment.
+    frameBox* first = nullptr;
+    frameBox* firstSill = nullptr;
     if (wantHeader && record.headerAllowance > framingDivisionsPerInch()) {
         const double core = info.hostWall != nullptr ? info.hostWall->getMainLayerThickness(1) : wall->getThickness();
         const auto tc = static_cast<int32_t>(std::lround(core * framingDivisions()));
         const int32_t ply = std::max<int32_t>(spec.headerPlyThickness, 1);
-        frameBox* first = nullptr;
         for (size_t i = 0; i + 1 < header.head.size(); ++i) {
             const pvector axis(header.head[i], header.head[i + 1]);
             const int16_t startCut = cuts[i];
@@ -288,6 +440,9 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
                 axis.extendBy(STARTV, -S / dx);
                 axis.extendBy(ENDV, -S / dx);
                 frameBox* sill = makeWallFramingMember(axis, t, where, roles, useWallTypeMaterial, info);
+                if (firstSill == nullptr) {
+                    firstSill = sill;
+                }
                 const int16_t cut = minutesOfDegrees(-lineAngle(axis.getVector().dx, axis.getVector().dy));
                 sill->setEndCutAngle(0, cut);
                 sill->setEndCutAngle(1, cut);
@@ -334,8 +489,90 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
         *edges.sill = saved;
     }
 
-    // King studs beside the jacks.
-    placeVerticalMember(zone, info, spec, x0 - hw, b, firstHead, w, where, studRoles, 0.0, 0, kOpeningMember, false);
-    placeVerticalMember(zone, info, spec, x1 + hw, b, lastHead, w, where, studRoles, 0.0, 0, kOpeningMember, false);
-    return OpeningOutlineRecord::kLeftFramed | OpeningOutlineRecord::kRightFramed;
+    // A sill of this opening on a header below it, or this header under the
+    // sill of an opening above, become one raised header.
+    if (firstSill != nullptr && joinHeaderAndSill(*firstSill, where, info)) {
+        firstSill = nullptr;
+    }
+    if (first != nullptr) {
+        joinHeaderAndSill(*first, where, info);
+    }
+
+    // The header a panel before this one made, when the record still has it.
+    frameBox* reused = nullptr;
+    if (reuse != 0 && record.memberIndex >= 0 && record.memberIndex < where.getObjectList().size()) {
+        reused = dynamic_cast<frameBox*>(where.getObjectList().getAt(record.memberIndex));
+        if (reused != nullptr && !reused->getKind(frameBox::Kind::isHeader)) {
+            reused = nullptr;
+        }
+    }
+    // The wall's height at the opening, against which the opening's span is
+    // measured.
+    const Location2 at = wall->getReferenceLine().getPointAlong(along, STARTV);
+    bool bottomFailed = false;
+    const double wallBottom = wall->getHeightAt(at, WallHeightSegment::kBase, 2, bottomFailed);
+    const double wallHeight = wallTop - (bottomFailed ? 0.0 : wallBottom);
+
+    uint16_t result = 0;
+    // King studs beside the jacks, the left side then the right side.
+    for (int side = 0; side < 2; ++side) {
+        const double kingX = side == 0 ? x0 - hw : x1 + hw;
+        const double headY = side == 0 ? firstHead : lastHead;
+        frameBox* king = placeVerticalMember(zone, info, spec, kingX, b, headY, w, where, studRoles, 0.0, 0,
+                                             kOpeningMember, false);
+        const uint16_t bit = side == 0 ? OpeningOutlineRecord::kLeftFramed : OpeningOutlineRecord::kRightFramed;
+        // The side is done unless its king could not stand in this panel and
+        // the opening spans the wall's whole height: then the panel on the
+        // other side of the opening frames that side.
+        bool done = true;
+        if (source == nullptr || source->getFramingSideQuery(static_cast<int16_t>(side)) == 0) {
+            const double span = source != nullptr ? framingFromDivisions(source->getFramingSpanQuery())
+                                                  : framingFromDivisions(record.headY[0] - record.bottom);
+            done = king != nullptr || span < wallHeight - T;
+        }
+        if (done) {
+            result |= bit;
+        }
+
+        // A header made from an earlier panel: jacks, copies of the king
+        // stud, stand under it on the side this panel holds.
+        const FramingEdge* sideEdge = side == 0 ? edges.left : edges.right;
+        if (reuse == 1 && sideEdge == nullptr && king != nullptr) {
+            const int count = record.sideAllowance / std::max<int>(spec.studThickness, 1);
+            const double towards = side == 0 ? 1.0 : -1.0;
+            const Location2& segA = side == 0 ? studs.head[0] : studs.head[studs.head.size() - 2];
+            const Location2& segB = side == 0 ? studs.head[1] : studs.head.back();
+            frameBox* last = nullptr;
+            for (int k = 1; k <= count; ++k) {
+                const pvector& kingAxis = king->getAxis();
+                const double shift = towards * k * w;
+                const pvector axis(Location2(kingAxis.getStart().x + shift, kingAxis.getStart().y),
+                                   Location2(kingAxis.getEndPoint(ENDV).x + shift, kingAxis.getEndPoint(ENDV).y));
+                frameBox* copy = copyFramingMember(*king, pvector(Location2(axis.getStart().x, axis.getStart().y),
+                                                                  axis.getEndPoint(ENDV)), where, info);
+                copy->setWallRole(static_cast<size_t>(FramingRole::jackStud), true);
+                setEndAngleToEdge(*copy, 1, segA, segB);
+                if (reused != nullptr) {
+                    fitEndToMember(*copy, 1, *reused);
+                }
+                last = copy;
+            }
+            if (last != nullptr && ((flags & OpeningOutlineRecord::kOnFloor) != 0 || edges.sill == nullptr)) {
+                frameBox* plate = bottomPlateUnder(*king, where);
+                if (plate == nullptr) {
+                    framingReports().emplace_back("fboxT != NULL");
+                    getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "fboxT != NULL");
+                } else {
+                    // Its end towards the opening runs on under the copies.
+                    const pvector plateAxis = plate->getAxis();
+                    const double toStart = std::fabs(plateAxis.getStart().x - king->getAxis().getStart().x);
+                    const double toEnd = std::fabs(plateAxis.getEndPoint(ENDV).x - king->getAxis().getStart().x);
+                    pvector grown = plateAxis;
+                    grown.extendBy(toStart < toEnd ? STARTV : ENDV, 2.0 * hw * count);
+                    plate->setAxis(grown);
+                }
+            }
+        }
+    }
+    return result;
 }

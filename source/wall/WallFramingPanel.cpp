@@ -104,18 +104,6 @@ double memberX(const frameBox& member)
     return member.getAxis().getStart().x;
 }
 
-void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info)
-{
-    info.unindexVertical(member);
-    if (info.collector != nullptr) {
-        auto drop = [member](std::vector<frameBox*>& list) { std::erase(list, member); };
-        drop(info.collector->members0);
-        drop(info.collector->members1);
-    }
-    where.removeObject(member, 1);
-    delete member;
-}
-
 std::vector<frameBox*> collectOverlappingStuds(double x, double width, WallFramingInfo& info, const FramingRoleFlags& flags)
 {
     std::vector<frameBox*> found;

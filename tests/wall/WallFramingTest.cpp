@@ -832,3 +832,49 @@ TEST_F(FramingFloor, AKingStudReplacesTheGridStudItOverlaps)
     EXPECT_NEAR(near[0]->getAxis().getLength(), 96.0 - 4.5, 1e-9);
     EXPECT_FALSE(has(*near[0], FramingRole::cripple));
 }
+
+TEST_F(FramingFloor, AWindowSillOnADoorHeaderIsTakenIntoTheHeaderWhichGrowsUpToIt)
+{
+    // The door's header is 80 to 91 1/4 (two plies); the window's rough
+    // sill lies on its rough bottom.
+    struct Case {
+        double centre;
+        double width;
+        double bottom;
+        std::vector<std::pair<double, double>> sills;
+        double headerWidth;
+        double door = 32.0;
+    };
+    const std::vector<Case> cases = {
+        {60.0, 32.0, 92.0, {}, 13.5},                           // covered: deleted
+        {60.0, 32.0, 93.0, {}, 14.5},                           // within two tolerances
+        {60.0, 48.0, 92.0, {{36.0, 42.5}, {77.5, 84.0}}, 13.5}, // both ends stick out
+        {70.0, 40.0, 92.0, {{77.5, 90.0}}, 13.5},               // one end sticks out
+        {60.0, 32.0, 93.5, {{44.0, 76.0}}, 11.25},              // too high: apart
+        {61.5, 52.0, 92.0, {}, 13.5, 48.0},                     // 2 of 52 beyond: deleted
+    };
+    for (const Case& c : cases) {
+        Wall* wall = addWall({0, 0}, {120, 0}, 130.0);
+        addOpening<door>(*wall, 60.0, c.door, 0, 80 * 16);
+        addOpening<nwindow>(*wall, c.centre, c.width, static_cast<int32_t>(c.bottom * 16), 110 * 16);
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        const auto sills = where(members, [](const frameBox& m) { return has(m, FramingRole::roughSill); });
+        ASSERT_EQ(sills.size(), c.sills.size()) << c.centre << " " << c.bottom;
+        for (size_t i = 0; i < sills.size(); ++i) {
+            const pvector& axis = sills[i]->getAxis();
+            EXPECT_NEAR(std::min(axis.getStart().x, axis.getEndPoint(ENDV).x), c.sills[i].first, 1e-9) << c.centre;
+            EXPECT_NEAR(std::max(axis.getStart().x, axis.getEndPoint(ENDV).x), c.sills[i].second, 1e-9) << c.centre;
+            EXPECT_NEAR(axis.getStart().y, c.bottom + 0.75, 1e-9);
+        }
+        // The door's header plies: both grown, from the door's head up.
+        const auto headers = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader) && xOf(m) < 65.0 && m.getAxis().getStart().y < 100.0; });
+        ASSERT_EQ(headers.size(), 2u) << c.bottom;
+        const bool joined = c.headerWidth > 11.25;
+        EXPECT_EQ(headers[0]->isRaisedHeader() || headers[1]->isRaisedHeader(), joined) << c.bottom;
+        for (const frameBox* header : headers) {
+            EXPECT_NEAR(header->getWidth(), c.headerWidth, 1e-9) << c.bottom;
+            EXPECT_NEAR(header->getAxis().getStart().y - header->getWidth() / 2.0, 80.0, 1e-9) << c.bottom;
+            EXPECT_NEAR(header->getAxis().getLength(), c.door + 3.0, 1e-9);
+        }
+    }
+}
