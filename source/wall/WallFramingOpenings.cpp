@@ -201,7 +201,8 @@ void fitEndToMember(frameBox& member, int16_t end, const frameBox& other)
 }
 
 // The bottom plate the king stud stands on: the first plate whose axis lies
-// within twice its width (and a tolerance) below the stud's foot.
+// within twice its width (and a tolerance) below the stud's foot, the foot
+// over it.
 frameBox* bottomPlateUnder(const frameBox& king, picture& where)
 {
     const double T = framingTolerance();
@@ -216,7 +217,10 @@ frameBox* bottomPlateUnder(const frameBox& king, picture& where)
             continue;
         }
         const double below = foot.y - axis.getStart().y;
-        if (below > 0.0 && below < 2.0 * plate->getWidth() + T) {
+        const double reach = king.getWidth() / 2.0 + T;
+        const bool under = foot.x > std::min(axis.getStart().x, axis.getEndPoint(ENDV).x) - reach &&
+                           foot.x < std::max(axis.getStart().x, axis.getEndPoint(ENDV).x) + reach;
+        if (under && below > 0.0 && below < 2.0 * plate->getWidth() + T) {
             return plate;
         }
     }

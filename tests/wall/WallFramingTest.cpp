@@ -878,3 +878,112 @@ TEST_F(FramingFloor, AWindowSillOnADoorHeaderIsTakenIntoTheHeaderWhichGrowsUpToI
         }
     }
 }
+
+// A rectangular panel from x0 to x1 and y0 to y1, counter-clockwise.
+FramingPanel rectanglePanel(double x0, double x1, double y0, double y1)
+{
+    FramingPanel panel;
+    const Location2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    FramingLoop loop;
+    for (int i = 0; i < 4; ++i) {
+        FramingEdge edge;
+        edge.a = p[i];
+        edge.b = p[(i + 1) % 4];
+        loop.push_back(edge);
+    }
+    panel.loops.push_back(loop);
+    return panel;
+}
+
+// A framing record of a flat-headed opening from x0 to x1 (inches along
+// the wall), bottom to head.
+OpeningFramingRecord flatRecord(double x0, double x1, double bottom, double head, int32_t sideAllowance)
+{
+    OpeningFramingRecord record;
+    record.pointCount = 2;
+    record.headX = {static_cast<int32_t>(x0 * 16), static_cast<int32_t>(x1 * 16), 0, 0};
+    record.headY = {static_cast<int32_t>(head * 16), static_cast<int32_t>(head * 16), 0, 0};
+    record.bottom = static_cast<int32_t>(bottom * 16);
+    record.sideAllowance = sideAllowance;
+    return record;
+}
+
+TEST_F(FramingFloor, ASideIsLeftToTheNextPanelOnlyWhenItsKingCannotStandBesideAFullHeightOpening)
+{
+    constexpr uint16_t left = OpeningOutlineRecord::kLeftFramed;
+    constexpr uint16_t right = OpeningOutlineRecord::kRightFramed;
+    struct Case {
+        double panelEnd;
+        double bottom;
+        double head;
+        uint16_t ganged;
+        uint16_t bits;
+    };
+    // The panel ends at the opening's left side or runs past it; the opening
+    // spans the 96 in wall or not; ganged with the next opening, whose
+    // framing serves its right side.
+    for (const Case c : {Case{43.5, -8.0, 104.0, 0, left}, Case{120.0, -8.0, 104.0, 0, left | right},
+                         Case{43.5, 36.0, 72.0, 0, left | right},
+                         Case{43.5, -8.0, 104.0, opening::kFramingGangedWithNext, left | right}}) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        auto* window = addOpening<nwindow>(*wall, 60.0, 30.0, static_cast<int32_t>(c.bottom * 16),
+                                           static_cast<int32_t>(c.head * 16));
+        window->setFramingFlags(c.ganged);
+        cadDetail* detail = createWallFramingDetail(*wall);
+        ASSERT_NE(detail, nullptr);
+        WallFramingInfo info;
+        info.fwall = info.hostWall = wall;
+        OpeningFramingRecord record = flatRecord(45.0, 75.0, c.bottom, c.head, 24);
+        record.outline.source = window;
+        FramingPanel panel = rectanglePanel(0.0, c.panelEnd, 0.0, 96.0);
+        EXPECT_EQ(frameOpening(detail->getPicture(), record, panel, spec(), info), c.bits)
+            << c.panelEnd << " " << c.bottom << " " << c.ganged;
+    }
+}
+
+TEST_F(FramingFloor, AHeaderFromAnEarlierPanelGetsCopiesOfTheKingStudsAsJacksAndTheBottomPlatesRunOnUnderThem)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    cadDetail* detail = createWallFramingDetail(*wall);
+    ASSERT_NE(detail, nullptr);
+    picture& drawing = detail->getPicture();
+    WallFramingInfo info;
+    info.fwall = info.hostWall = wall;
+    FramingRoleFlags plate;
+    plate.set(FramingRole::plate);
+    frameBox* leftPlate = makeWallFramingMember(pvector(Location2(0.0, 0.75), Location2(42.0, 0.75)), 1.5, drawing, plate, false, info);
+    frameBox* rightPlate = makeWallFramingMember(pvector(Location2(78.0, 0.75), Location2(120.0, 0.75)), 1.5, drawing, plate, false, info);
+    // The header an earlier panel made, its underside half an inch under the
+    // head: the copies are fitted against it.
+    frameBox* header = makeWallFramingMember(pvector(Location2(42.0, 74.5), Location2(78.0, 74.5)), 6.0, drawing, {}, false, info);
+    header->setKind(frameBox::Kind::isHeader, true);
+    OpeningFramingRecord record = flatRecord(45.0, 75.0, 36.0, 72.0, 48);
+    record.headerAllowance = 96;
+    record.flags() = OpeningOutlineRecord::kLeftFramed;
+    record.memberIndex = drawing.getObjectList().size() - 1;
+    FramingPanel zone = rectanglePanel(0.0, 120.0, 1.5, 96.0);
+    frameOpening(drawing, record, zone, spec(), info);
+
+    const auto members = framingMembersOf(drawing);
+    EXPECT_EQ(where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); }).size(), 1u)
+        << "no second header";
+    const auto jacks = where(members, [](const frameBox& m) { return has(m, FramingRole::jackStud); });
+    ASSERT_EQ(jacks.size(), 4u);
+    const double xs[4] = {42.75, 44.25, 75.75, 77.25};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(xOf(*jacks[i]), xs[i], 1e-9);
+        EXPECT_NEAR(jacks[i]->getAxis().getStart().y, 1.5, 1e-9) << "on the bottom plate";
+        EXPECT_NEAR(jacks[i]->getAxis().getEndPoint(ENDV).y, 71.5, 1e-9) << "against the header";
+        EXPECT_EQ(jacks[i]->getEndCutAngle(1), 0);
+    }
+    // The kings stay whole, the plates run on under the copies.
+    for (const double x : {41.25, 78.75}) {
+        const auto kings = where(members, [x](const frameBox& m) { return isVertical(m) && std::fabs(xOf(m) - x) < 1e-9; });
+        ASSERT_EQ(kings.size(), 1u) << x;
+        EXPECT_FALSE(has(*kings[0], FramingRole::jackStud));
+        EXPECT_NEAR(kings[0]->getAxis().getEndPoint(ENDV).y, 96.0, 1e-9);
+    }
+    EXPECT_NEAR(std::max(leftPlate->getAxis().getStart().x, leftPlate->getAxis().getEndPoint(ENDV).x), 44.25 + 0.75, 1e-9);
+    EXPECT_NEAR(std::min(rightPlate->getAxis().getStart().x, rightPlate->getAxis().getEndPoint(ENDV).x), 75.75 - 0.75, 1e-9);
+    EXPECT_TRUE(framingReports().empty());
+}
