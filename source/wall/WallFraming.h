@@ -249,6 +249,14 @@ bool isWallFramingObject(const lobject& object);
 // The part's elevation outline in detail x; fills part, originX, direction,
 // fwall and hostWall. Empty when the part has no height.
 FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info);
+// Wall ends (first and second step edges) that rise less than half a
+// tolerance between sloped neighbours are moved along the wall until they
+// rise half a tolerance.
+void widenSmallSteps(FramingLoop& loop);
+// A notch of the top, a short level edge between two verticals one of
+// which is shorter than a module, is filled where the sloped edge beyond
+// the short vertical meets the other vertical within a module.
+void removeSmallNotches(FramingLoop& loop);
 void prepareFramingPanels(WallFramingInfo& info, FramingLoop outline, std::vector<FramingPanel>& panels);
 void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFramingInfo& info, const wallFrameSpec& spec);
 // Joins ganged neighbours from record start; answers the record to go on

@@ -348,6 +348,143 @@ double FramingPanel::area() const
     return sum;
 }
 
+namespace {
+
+// Where the lines through two edges meet; false when they are parallel.
+bool meetOfEdgeLines(const FramingEdge& first, const FramingEdge& second, Location2& at)
+{
+    const double d1x = first.b.x - first.a.x;
+    const double d1y = first.b.y - first.a.y;
+    const double d2x = second.b.x - second.a.x;
+    const double d2y = second.b.y - second.a.y;
+    const double cross = d1x * d2y - d1y * d2x;
+    if (std::fabs(cross) < 1e-12) {
+        return false;
+    }
+    const double t = ((second.a.x - first.a.x) * d2y - (second.a.y - first.a.y) * d2x) / cross;
+    at = Location2(first.a.x + d1x * t, first.a.y + d1y * t);
+    return true;
+}
+
+// Moves edge i sideways along its right normal by the distance, its
+// neighbours meeting it again.
+void moveFramingEdge(FramingLoop& loop, size_t i, double distance)
+{
+    const size_t n = loop.size();
+    FramingEdge& edge = loop[i];
+    FramingEdge& before = loop[(i + n - 1) % n];
+    FramingEdge& after = loop[(i + 1) % n];
+    const double nx = edge.dy() * distance;
+    const double ny = -edge.dx() * distance;
+    FramingEdge moved = edge;
+    moved.a = Location2(edge.a.x + nx, edge.a.y + ny);
+    moved.b = Location2(edge.b.x + nx, edge.b.y + ny);
+    Location2 start;
+    Location2 end;
+    if (!meetOfEdgeLines(before, moved, start) || !meetOfEdgeLines(moved, after, end)) {
+        return;
+    }
+    edge.a = before.b = start;
+    edge.b = after.a = end;
+}
+
+bool isWallEndEdge(const FramingEdge& edge)
+{
+    return edge.has(FramingEdge::kFirstStep) || edge.has(FramingEdge::kSecondStep);
+}
+
+} // namespace
+
+void widenSmallSteps(FramingLoop& loop)
+{
+    const size_t n = loop.size();
+    if (n < 3) {
+        return;
+    }
+    const double T = framingTolerance();
+    for (const auto& [bit, sign] : {std::pair<uint16_t, double>{FramingEdge::kFirstStep, 1.0},
+                                    std::pair<uint16_t, double>{FramingEdge::kSecondStep, -1.0}}) {
+        for (size_t i = 0; i < n; ++i) {
+            const FramingEdge& edge = loop[i];
+            if (!edge.has(bit)) {
+                continue;
+            }
+            const FramingEdge& before = loop[(i + n - 1) % n];
+            const FramingEdge& after = loop[(i + 1) % n];
+            const double rise = edge.length() * edge.dy() * sign;
+            if (!(rise < T / 2.0) || std::fabs(edge.dx()) >= 0.1 || std::fabs(before.dx()) <= 0.1 ||
+                std::fabs(after.dx()) <= 0.1) {
+                continue;
+            }
+            const double m1 = before.dy() / before.dx();
+            const double m2 = after.dy() / after.dx();
+            const double k = edge.dy() * (m2 - m1) * sign;
+            if (std::fabs(k) > 0.05) {
+                moveFramingEdge(loop, i, (T / 2.0 - rise) / k);
+            }
+        }
+    }
+}
+
+void removeSmallNotches(FramingLoop& loop)
+{
+    const double module = framingModule();
+    for (size_t i = 0; i < loop.size() && loop.size() >= 5;) {
+        const size_t n = loop.size();
+        const FramingEdge& edge = loop[i];
+        const size_t prev = (i + n - 1) % n;
+        const size_t next = (i + 1) % n;
+        const bool vertical = std::fabs(loop[prev].dx()) <= 0.01 && std::fabs(loop[next].dx()) <= 0.01;
+        if (!edge.has(FramingEdge::kNotchEdge) || std::fabs(edge.dy()) > 0.01 || edge.length() > module || !vertical) {
+            ++i;
+            continue;
+        }
+        bool removed = false;
+        // Side c: the short neighbour before the edge, then after it.
+        for (int c = 0; c < 2 && !removed; ++c) {
+            const size_t shortOne = c == 0 ? prev : next;
+            const size_t e3 = c == 0 ? (prev + n - 1) % n : (next + 1) % n;
+            const size_t e4 = c == 0 ? next : prev;
+            if (loop[shortOne].length() >= module) {
+                continue;
+            }
+            if (std::fabs(loop[e3].dx()) < 0.01 || std::fabs(loop[e3].dy()) < 0.01) {
+                continue;
+            }
+            if (isWallEndEdge(edge) || isWallEndEdge(loop[shortOne]) || isWallEndEdge(loop[e3]) ||
+                isWallEndEdge(loop[e4])) {
+                continue;
+            }
+            Location2 at;
+            if (!meetOfEdgeLines(loop[e3], loop[e4], at)) {
+                continue;
+            }
+            const Location2 end = c == 0 ? loop[e4].a : loop[e4].b;
+            const double reach = std::hypot(at.x - end.x, at.y - end.y);
+            if (!(reach > 0.0 && reach < module)) {
+                continue;
+            }
+            if (c == 0) {
+                loop[e3].b = at;
+                loop[e4].a = at;
+            } else {
+                loop[e4].b = at;
+                loop[e3].a = at;
+            }
+            // Erase the higher index first so that the lower one stays valid.
+            const size_t high = std::max(i, shortOne);
+            const size_t low = std::min(i, shortOne);
+            loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(high));
+            loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(low));
+            removed = true;
+            i = 0;
+        }
+        if (!removed) {
+            ++i;
+        }
+    }
+}
+
 void removeRedundantFramingEdges(FramingLoop& loop, double tolerance)
 {
     bool changed = true;
@@ -498,6 +635,10 @@ FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info)
     if (framingLoopArea(loop) <= 0.0) {
         return {};
     }
+    // Wall ends too short to frame are widened; notches too small to frame
+    // are filled.
+    widenSmallSteps(loop);
+    removeSmallNotches(loop);
     // The elevation is drawn mirrored when the settings ask for it.
     const plan* floor = wall.getFloor();
     const genPlanInfo* defaults = floor != nullptr ? floor->getGenInfo() : nullptr;

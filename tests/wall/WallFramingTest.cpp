@@ -987,3 +987,87 @@ TEST_F(FramingFloor, AHeaderFromAnEarlierPanelGetsCopiesOfTheKingStudsAsJacksAnd
     EXPECT_NEAR(std::min(rightPlate->getAxis().getStart().x, rightPlate->getAxis().getEndPoint(ENDV).x), 75.75 - 0.75, 1e-9);
     EXPECT_TRUE(framingReports().empty());
 }
+
+// A closed loop through the points, each edge with its flags.
+FramingLoop loopThrough(const std::vector<std::pair<Location2, uint16_t>>& points)
+{
+    FramingLoop loop;
+    for (size_t i = 0; i < points.size(); ++i) {
+        FramingEdge edge;
+        edge.a = points[i].first;
+        edge.b = points[(i + 1) % points.size()].first;
+        edge.flags = points[i].second;
+        loop.push_back(edge);
+    }
+    return loop;
+}
+
+TEST_F(FramingFloor, AWallEndRisingLessThanHalfAToleranceIsMovedInUntilItRisesThatMuch)
+{
+    constexpr uint16_t first = FramingEdge::kFirstStep;
+    constexpr uint16_t second = FramingEdge::kSecondStep;
+    struct Case {
+        double left;   // height of the left end
+        double right;  // height of the right end
+        double bottomRight;
+        double leftX;  // where the ends are after
+        double rightX;
+    };
+    for (const Case c : {Case{0.25, 30.25, 0.0, 0.5, 60.0}, Case{0.75, 30.75, 0.0, 0.0, 60.0},
+                         Case{30.25, 0.25, 0.0, 0.0, 59.5}, Case{0.25, 0.25, 0.0, 0.0, 60.0},
+                         Case{0.25, 30.25, 30.0, 0.0, 60.0}}) {
+        // Top running +x, the right end down, the bottom back, the left end up.
+        FramingLoop loop = loopThrough({{{0.0, c.left}, FramingEdge::kNotchEdge},
+                                        {{60.0, c.right}, second},
+                                        {{60.0, c.bottomRight}, 0},
+                                        {{0.0, 0.0}, first}});
+        widenSmallSteps(loop);
+        ASSERT_EQ(loop.size(), 4u);
+        EXPECT_NEAR(loop[3].a.x, c.leftX, 1e-9) << c.left << " " << c.right;
+        EXPECT_NEAR(loop[3].b.x, c.leftX, 1e-9);
+        EXPECT_NEAR(loop[1].a.x, c.rightX, 1e-9) << c.left << " " << c.right;
+        if (c.leftX > 0.0) {
+            EXPECT_NEAR(loop[3].b.y - loop[3].a.y, 0.5, 1e-9);
+        }
+        if (c.rightX < 60.0) {
+            EXPECT_NEAR(loop[1].a.y - loop[1].b.y, 0.5, 1e-9);
+        }
+    }
+}
+
+TEST_F(FramingFloor, ASmallNotchInTheTopIsFilledWhereTheSlopeMeetsTheStep)
+{
+    constexpr uint16_t notch = FramingEdge::kNotchEdge;
+    struct Case {
+        double stepDown;  // the short vertical under the slope's end
+        double notchEnd;  // the notch runs from 50 to here
+        uint16_t stepFlags;
+        bool filled;
+        double slopeStart = 80.0;  // the slope runs from here at x 0 to 90 at x 50
+    };
+    // A notch too long; a step down too tall, the slope rising or falling
+    // to it; the step up beyond the notch a wall end.
+    for (const Case c : {Case{5.0, 58.0, notch, true}, Case{5.0, 63.0, notch, false}, Case{13.0, 58.0, notch, false},
+                         Case{13.0, 58.0, notch, false, 100.0},
+                         Case{5.0, 58.0, notch | FramingEdge::kSecondStep, false}}) {
+        const double low = 90.0 - c.stepDown;
+        FramingLoop loop = loopThrough({{{0.0, c.slopeStart}, notch},
+                                        {{50.0, 90.0}, notch},
+                                        {{50.0, low}, notch},
+                                        {{c.notchEnd, low}, c.stepFlags},
+                                        {{c.notchEnd, 110.0}, notch},
+                                        {{80.0, 110.0}, FramingEdge::kSecondStep},
+                                        {{80.0, 0.0}, 0},
+                                        {{0.0, 0.0}, FramingEdge::kFirstStep}});
+        removeSmallNotches(loop);
+        ASSERT_EQ(loop.size(), c.filled ? 6u : 8u) << c.stepDown << " " << c.notchEnd;
+        if (c.filled) {
+            // The slope of 1/5 runs on to x 58, the step starts there.
+            EXPECT_NEAR(loop[0].b.x, 58.0, 1e-9);
+            EXPECT_NEAR(loop[0].b.y, 80.0 + 58.0 / 5.0, 1e-9);
+            EXPECT_NEAR(loop[1].a.y, 80.0 + 58.0 / 5.0, 1e-9);
+            EXPECT_NEAR(loop[1].b.y, 110.0, 1e-9);
+            EXPECT_NEAR(loop[5].b.x, 0.0, 1e-9) << "the rest of the loop as it was";
+        }
+    }
+}
