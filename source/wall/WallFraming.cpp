@@ -295,6 +295,23 @@ bool isWallFramingDue(Document& document)
     return due;
 }
 
+void refreshWallFramingDetails(Document& document)
+{
+    forEachFramedWall(document, [](Wall& wall) {
+        plan* floor = wall.getFloor();
+        cadDetail* detail = floor != nullptr ? floor->getLinkedCadDetail(wall) : nullptr;
+        if (detail == nullptr) {
+            return;
+        }
+        auto& objects = detail->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (lobject* object = objects.getAt(i)) {
+                floor->invalidateObject(object, -1, true);
+            }
+        }
+    });
+}
+
 void finishWallFramingPass(Document& document)
 {
     if (wallFrameSpec* spec = frameSpecOf(document)) {

@@ -238,6 +238,9 @@ cadDetail* clearWallFramingDetail(Wall& wall, bool& skip, bool& keep);
 // Whether the rebuild's framing step has walls to frame, and the pass's end.
 bool isWallFramingDue(Document& document);
 void finishWallFramingPass(Document& document);
+// Every object of every wall's framing detail is updated and drawn again
+// in the windows that show its plan; the framing step ends with it.
+void refreshWallFramingDetails(Document& document);
 void markMembersFinished(cadDetail& detail);
 void clearOpeningRecords(WallFramingInfo& info);
 void addMidHeightBlocking(const wallFrameSpec& spec, WallFramingInfo& info, Wall& wall,

@@ -1071,3 +1071,45 @@ TEST_F(FramingFloor, ASmallNotchInTheTopIsFilledWhereTheSlopeMeetsTheStep)
         }
     }
 }
+
+// A member that counts the updates it gets.
+struct CountedMember : frameBox {
+    explicit CountedMember(int& updates)
+        : count(updates)
+    {
+    }
+    void update() override
+    {
+        ++count;
+        frameBox::update();
+    }
+    int& count;
+};
+
+TEST_F(FramingFloor, RefreshingTheFramingDetailsUpdatesEveryObjectOfEveryWallsDetailAndNothingElse)
+{
+    Wall* framed = addWall({0, 0}, {120, 0});
+    Wall* other = addWall({0, 120}, {120, 120});
+    Wall* unframed = addWall({0, 240}, {120, 240});
+    cadDetail* first = frameWallPart(*framed, spec());
+    cadDetail* second = createWallFramingDetail(*other);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    // A detail of the plan that no wall owns.
+    auto* loose = new cadDetail(&document);
+    loose->setOwnerPlan(floor);
+    floor->addCadDetail(loose);
+    int inFirst = 0;
+    int inSecond = 0;
+    int inLoose = 0;
+    (new CountedMember(inFirst))->place(pvector(Location2(0, 0), Location2(0, 10)), 1.5, first->getPicture());
+    (new CountedMember(inSecond))->place(pvector(Location2(0, 0), Location2(0, 10)), 1.5, second->getPicture());
+    (new CountedMember(inSecond))->place(pvector(Location2(5, 0), Location2(5, 10)), 1.5, second->getPicture());
+    (new CountedMember(inLoose))->place(pvector(Location2(0, 0), Location2(0, 10)), 1.5, loose->getPicture());
+    EXPECT_EQ(floor->getLinkedCadDetail(*unframed), nullptr);
+
+    refreshWallFramingDetails(document);
+    EXPECT_EQ(inFirst, 1);
+    EXPECT_EQ(inSecond, 2);
+    EXPECT_EQ(inLoose, 0);
+}
