@@ -285,6 +285,11 @@ void makeOpeningFramingRecords(const std::vector<OpeningOutlineRecord>& outlines
 // --- Plates, studs and openings ------------------------------------------------------
 bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec& spec, WallFramingInfo& info,
                        bool isLastPanel);
+// A later plate lying on an earlier one (parallel, its axis nearer than 0.9
+// of the earlier's width) is cut back to what sticks out beyond it, the
+// longer piece when both ends do; shorter than a tolerance it goes. Plates
+// of parts framed before (finished) stay as they are.
+void trimOverlappingPlates(picture& where, WallFramingInfo& info);
 // Placing modes of vertical members.
 constexpr int kPlainMember = 0;
 constexpr int kOpeningMember = 1;

@@ -409,6 +409,71 @@ void layPlates(const FramingPanel& panel, FramingPanel& zone, picture& where, co
 
 } // namespace
 
+void trimOverlappingPlates(picture& where, WallFramingInfo& info)
+{
+    const double T = framingTolerance();
+    std::vector<frameBox*> plates;
+    for (frameBox* member : framingMembersOf(where)) {
+        if (!member->isFinished() && framingRolesOf(*member).has(FramingRole::plate)) {
+            plates.push_back(member);
+        }
+    }
+    std::vector<bool> gone(plates.size(), false);
+    for (size_t j = 1; j < plates.size(); ++j) {
+        for (size_t i = 0; i < j && !gone[j]; ++i) {
+            if (gone[i]) {
+                continue;
+            }
+            const pvector& earlier = plates[i]->getAxis();
+            const pvector later = plates[j]->getAxis();
+            const Vector2 d = earlier.getDirection(STARTV);
+            const Vector2 e = later.getDirection(STARTV);
+            if (std::fabs(d.dx * e.dy - d.dy * e.dx) > 0.0001) {
+                continue;
+            }
+            const Location2 o = earlier.getStart();
+            const Location2 p0 = later.getStart();
+            const Location2 p1 = later.getEndPoint(ENDV);
+            const double apart = std::fabs((p0.x - o.x) * d.dy - (p0.y - o.y) * d.dx);
+            if (apart >= 0.9 * plates[i]->getWidth()) {
+                continue;
+            }
+            // The later plate's ends along the earlier one; what lies beyond
+            // its ends stays, the longer piece when both ends stick out.
+            const double t0 = (p0.x - o.x) * d.dx + (p0.y - o.y) * d.dy;
+            const double t1 = (p1.x - o.x) * d.dx + (p1.y - o.y) * d.dy;
+            const double L = earlier.getLength();
+            const double lo = std::min(t0, t1);
+            const double hi = std::max(t0, t1);
+            if (hi <= 0.0 || lo >= L) {
+                continue;
+            }
+            const double before = std::max(0.0, std::min(hi, 0.0) - lo);
+            const double after = std::max(0.0, hi - std::max(lo, L));
+            if (std::max(before, after) < T) {
+                gone[j] = true;
+                continue;
+            }
+            // The piece kept, in the later plate's own direction.
+            const double from = before >= after ? lo : L;
+            const double to = before >= after ? 0.0 : hi;
+            const bool forward = t1 >= t0;
+            auto pointAt = [&](double t) {
+                const double ahead = t - t0;
+                const double length = std::hypot(p1.x - p0.x, p1.y - p0.y);
+                const double f = length > 0.0 ? (forward ? ahead : -ahead) / length : 0.0;
+                return Location2(p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f);
+            };
+            plates[j]->setAxis(forward ? pvector(pointAt(from), pointAt(to)) : pvector(pointAt(to), pointAt(from)));
+        }
+    }
+    for (size_t j = 0; j < plates.size(); ++j) {
+        if (gone[j]) {
+            deleteFramingMember(plates[j], where, info);
+        }
+    }
+}
+
 bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec& spec, WallFramingInfo& info,
                        bool isLastPanel)
 {
@@ -447,6 +512,7 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
     }
     FramingPanel zone = panel;
     layPlates(panel, zone, where, spec, info, base);
+    trimOverlappingPlates(where, info);
     base.set(FramingRole::curved, false);
 
     const double w = framingFromDivisions(spec.studThickness);

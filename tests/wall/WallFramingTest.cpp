@@ -1113,3 +1113,49 @@ TEST_F(FramingFloor, RefreshingTheFramingDetailsUpdatesEveryObjectOfEveryWallsDe
     EXPECT_EQ(inSecond, 2);
     EXPECT_EQ(inLoose, 0);
 }
+
+TEST_F(FramingFloor, APlateLyingOnAnEarlierPlateIsCutBackToWhatSticksOutBeyondIt)
+{
+    struct Case {
+        Location2 a, b;      // the later plate
+        bool laterFinished;
+        bool earlierFinished;
+        bool kept;
+        double keptA, keptB; // its ends' x after
+    };
+    const std::vector<Case> cases = {
+        {{40, 0.75}, {100, 0.75}, false, false, true, 60, 100},
+        {{100, 0.75}, {40, 0.75}, false, false, true, 100, 60},   // running the other way
+        {{40, 2.25}, {100, 2.25}, false, false, true, 40, 100},   // a plate width apart: on top
+        {{40, 1.9}, {100, 1.9}, false, false, true, 60, 100},     // nearer than 0.9 of a width
+        {{10, 0.75}, {50, 0.75}, false, false, false, 0, 0},      // wholly on it
+        {{59.5, 0.75}, {60.5, 0.75}, false, false, false, 0, 0},  // half an inch left
+        {{-30, 0.75}, {70, 0.75}, false, false, true, -30, 0},    // the longer piece
+        {{40, 0.75}, {100, 0.75}, true, false, true, 40, 100},    // framed before
+        {{40, 0.75}, {100, 0.75}, false, true, true, 40, 100},
+    };
+    for (const Case& c : cases) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        cadDetail* detail = createWallFramingDetail(*wall);
+        ASSERT_NE(detail, nullptr);
+        picture& drawing = detail->getPicture();
+        WallFramingInfo info;
+        info.fwall = info.hostWall = wall;
+        FramingRoleFlags plate;
+        plate.set(FramingRole::plate);
+        frameBox* earlier = makeWallFramingMember(pvector(Location2(0, 0.75), Location2(60, 0.75)), 1.5, drawing, plate, false, info);
+        frameBox* later = makeWallFramingMember(pvector(c.a, c.b), 1.5, drawing, plate, false, info);
+        earlier->setFinished(c.earlierFinished);
+        later->setFinished(c.laterFinished);
+        trimOverlappingPlates(drawing, info);
+        const auto members = framingMembersOf(drawing);
+        ASSERT_EQ(members.size(), c.kept ? 2u : 1u) << c.a.x << " " << c.a.y;
+        EXPECT_EQ(members[0], earlier);
+        EXPECT_NEAR(earlier->getAxis().getLength(), 60.0, 1e-9);
+        if (c.kept) {
+            EXPECT_NEAR(later->getAxis().getStart().x, c.keptA, 1e-9) << c.a.x << " " << c.a.y;
+            EXPECT_NEAR(later->getAxis().getEndPoint(ENDV).x, c.keptB, 1e-9) << c.a.x << " " << c.a.y;
+            EXPECT_NEAR(later->getAxis().getStart().y, c.a.y, 1e-9);
+        }
+    }
+}
