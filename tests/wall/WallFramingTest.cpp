@@ -1128,6 +1128,7 @@ TEST_F(FramingFloor, APlateLyingOnAnEarlierPlateIsCutBackToWhatSticksOutBeyondIt
         {{100, 0.75}, {40, 0.75}, false, false, true, 100, 60},   // running the other way
         {{40, 2.25}, {100, 2.25}, false, false, true, 40, 100},   // a plate width apart: on top
         {{40, 1.9}, {100, 1.9}, false, false, true, 60, 100},     // nearer than 0.9 of a width
+        {{40, 2.15}, {100, 2.15}, false, false, true, 40, 100},   // a little further
         {{10, 0.75}, {50, 0.75}, false, false, false, 0, 0},      // wholly on it
         {{59.5, 0.75}, {60.5, 0.75}, false, false, false, 0, 0},  // half an inch left
         {{-30, 0.75}, {70, 0.75}, false, false, true, -30, 0},    // the longer piece
