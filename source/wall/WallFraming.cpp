@@ -11,6 +11,8 @@
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
+#include "document/WallType.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -102,6 +104,25 @@ bool isWallFramingObject(const lobject& object)
     return false;
 }
 
+int16_t wallFramingMaterial(const Wall& wall, int16_t part)
+{
+    const WallPart& record = part == 2 && wall.isPonyWall() ? wall.getLowerPart() : wall.getMainPart();
+    if (record.getWallTypeIndex() != 0) {
+        const WallType& type = record.getWallType();
+        const int16_t material = type.getLayerMaterial(type.getMain());
+        if ((material & genPlanInfo::kNoMaterial) == 0) {
+            return material;
+        }
+    }
+    const plan* floor = wall.getFloor();
+    const genPlanInfo* defaults = floor != nullptr ? floor->getGenInfo() : nullptr;
+    if (defaults == nullptr) {
+        return frameBox::kDefaultMaterial;
+    }
+    const int16_t fallback = defaults->getDefaultMaterialNumber(wall.isFoundationWall() ? 8 : 7);
+    return (fallback & genPlanInfo::kNoMaterial) != 0 ? frameBox::kDefaultMaterial : fallback;
+}
+
 frameBox* makeWallFramingMember(const pvector& axis, double width, picture& where, const FramingRoleFlags& flags,
                                 bool useWallTypeMaterial, WallFramingInfo& info)
 {
@@ -110,9 +131,7 @@ frameBox* makeWallFramingMember(const pvector& axis, double width, picture& wher
     member->setDepth(0.0);
     member->setWallRoles(flags.bytes);
     if (useWallTypeMaterial && info.fwall != nullptr) {
-        // The framing material of the wall's type stands for the document's
-        // default until wall types carry one of their own.
-        member->setStoredMaterialNumber(frameBox::kDefaultMaterial);
+        member->setStoredMaterialNumber(wallFramingMaterial(*info.fwall, info.part));
     }
     info.indexVertical(member);
     if (info.collector != nullptr) {

@@ -225,6 +225,11 @@ struct WallFramingInfo {
 };
 
 // --- Members and the detail ------------------------------------------------------------
+// The framing material of the wall part: the material of the main layer of
+// its wall type (the lower part's for part 2 of a pony wall), else the
+// plan's default wall framing material (the foundation wall one for a
+// foundation wall); kDefaultMaterial when neither is set.
+int16_t wallFramingMaterial(const Wall& wall, int16_t part);
 // A member on the axis in the picture with the roles; wall framing, its
 // material from the wall type when asked; registered with the collector.
 frameBox* makeWallFramingMember(const pvector& axis, double width, picture& where, const FramingRoleFlags& flags,

@@ -16,6 +16,7 @@
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
+#include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "openings/door.h"
@@ -1157,6 +1158,42 @@ TEST_F(FramingFloor, APlateLyingOnAnEarlierPlateIsCutBackToWhatSticksOutBeyondIt
             EXPECT_NEAR(later->getAxis().getStart().x, c.keptA, 1e-9) << c.a.x << " " << c.a.y;
             EXPECT_NEAR(later->getAxis().getEndPoint(ENDV).x, c.keptB, 1e-9) << c.a.x << " " << c.a.y;
             EXPECT_NEAR(later->getAxis().getStart().y, c.a.y, 1e-9);
+        }
+    }
+}
+
+TEST_F(FramingFloor, WithTheWallTypeOptionTheMembersTakeTheFramingMaterialOfTheWallsType)
+{
+    genPlanInfo& defaults = *document.getGenInfo();
+    defaults.setDefaultMaterialNumber(7, 21);
+    defaults.setDefaultMaterialNumber(8, 22);
+    auto typed = [&defaults](int16_t material) {
+        auto type = std::make_shared<WallType>("framed");
+        type->setDefault();
+        type->getLine(type->getMain()).wloMaterialID = material;
+        defaults.addWallType(type);
+        return static_cast<int16_t>(defaults.getWallTypeCount() - 1);
+    };
+    struct Case {
+        bool option;
+        int16_t material;  // of the type's main layer; 0 for no wall type
+        bool foundation;
+        int16_t expected;
+    };
+    for (const Case c : {Case{false, 12, false, frameBox::kDefaultMaterial}, Case{true, 12, false, 12},
+                         Case{true, genPlanInfo::kNoMaterial, false, 21}, Case{true, genPlanInfo::kNoMaterial, true, 22},
+                         Case{true, 0, false, 21}}) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        if (c.material != 0) {
+            wall->getMainPart().setWallTypeIndex(typed(c.material));
+        }
+        wall->setFoundationWall(c.foundation);
+        spec().options = c.option ? (spec().options | wallFrameSpec::kWallTypeMaterial)
+                                  : (spec().options & ~wallFrameSpec::kWallTypeMaterial);
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        ASSERT_FALSE(members.empty());
+        for (const frameBox* m : members) {
+            EXPECT_EQ(m->getStoredMaterialNumber(), c.expected) << c.option << " " << c.material << " " << c.foundation;
         }
     }
 }
