@@ -88,8 +88,21 @@ int16_t opening::addFramingOutline(std::vector<OpeningOutlineRecord>& records, i
         }
     }
     const double centre = scale * getPositionAlong() - lineOffset;
-    const double left = centre - half;
-    const double right = centre + half;
+    double left = centre - half;
+    double right = centre + half;
+    // A corner window reaching the wall's start (style 0x40) or end (0x80)
+    // with no unit beside it there leaves room for the framing of the
+    // corner: its outline runs on by twice the wall's thickness and a
+    // tolerance. Polygonal heads keep their own edges.
+    if (const uint16_t corner = getCornerStyle(); corner != 0 && getHeadPoints().size() < 2) {
+        const double reach = 2.0 * (wall->getThickness() + framingTolerance());
+        if ((corner & 0x40) != 0 && getNeighbour(0) == nullptr) {
+            left -= reach;
+        }
+        if ((corner & 0x80) != 0 && getNeighbour(1) == nullptr) {
+            right += reach;
+        }
+    }
 
     // Heights: the floor of the wall at the opening is the base of the
     // opening's own heights.

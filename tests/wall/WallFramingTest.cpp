@@ -168,6 +168,38 @@ TEST_F(FramingFloor, AWindowsOutlineIsItsWidthWidenedByTheSideAllowance)
     }
 }
 
+TEST_F(FramingFloor, ACornerWindowsOutlineRunsOnTowardsTheCornerItReaches)
+{
+    struct Case {
+        uint16_t style;
+        int pointCount;  // of a polygonal head of its own
+        bool neighbour;  // a window standing right beside it on the left
+        double left;
+        double right;
+    };
+    // Twice the 3 1/2 wall and an inch: 9.
+    for (const Case c : {Case{0, 0, false, 42.0, 78.0}, Case{0x40, 0, false, 33.0, 78.0}, Case{0x80, 0, false, 42.0, 87.0},
+                         Case{0xC0, 0, false, 33.0, 87.0}, Case{0x40, 2, false, 42.0, 78.0},
+                         Case{0x40, 0, true, 42.0, 78.0}}) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        auto* window = addOpening<nwindow>(*wall, 60.0, 36.0, 36 * 16, 80 * 16);
+        window->setStyleFlags(c.style);
+        if (c.pointCount == 2) {
+            window->setHeadPoints({{0, 0}, {36 * 16, 0}});
+        }
+        if (c.neighbour) {
+            addOpening<nwindow>(*wall, 30.0, 24.0, 36 * 16, 80 * 16);
+        }
+        std::vector<OpeningOutlineRecord> records;
+        FramingOutlineOptions options;
+        options.finishedSize = true;
+        ASSERT_EQ(window->addFramingOutline(records, 0, 0.0, 0.0, 0, options, nullptr), 0);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_DOUBLE_EQ(records[0].leftEdge(), c.left) << c.style << " " << c.pointCount << " " << c.neighbour;
+        EXPECT_DOUBLE_EQ(records[0].rightEdge(), c.right) << c.style << " " << c.pointCount << " " << c.neighbour;
+    }
+}
+
 TEST_F(FramingFloor, InACurvedWallTheHalfWidthIsTakenAsAnArcOfTheFramingLine)
 {
     Wall* wall = addWall({0, 0}, {120, 0});
