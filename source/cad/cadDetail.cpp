@@ -3,6 +3,8 @@
 #include "document/Document.h"
 #include "document/plan.h"
 
+cadDetail::~cadDetail() = default;
+
 plan* cadDetail::getPlanPtr() const
 {
     if (mOwnerPlan != nullptr) {

@@ -1,13 +1,18 @@
 #pragma once
 // CAD details: sheets of 2D drawing placed in the model, such as the framing
 // of a wall.
+#include <memory>
+#include <vector>
+
+#include "cad/picture.h"
 #include "document/basePlan.h"
 #include "foundation/transform3.h"
 #include "model/PendingObject.h"
 
 class cadDetail : public PendingObject<cadDetail, "cadDetail", 79, 79, subDocument> {
 public:
-    explicit cadDetail(Document* document) : PendingObject(document) {}
+    explicit cadDetail(Document* document) : PendingObject(document), mPicture(this) {}
+    ~cadDetail() override;
 
     // The floor the detail belongs to; without one set, the document's first
     // floor.
@@ -30,7 +35,17 @@ public:
     lobject* getLinkedObject() const { return mLinkedObject; }
     void setLinkedObject(lobject* object) { mLinkedObject = object; }
 
+    // The detail's drawing: the objects it shows (a wall's framing members,
+    // panels and the user's notes), and apart from them the objects the
+    // picture owns without showing them.
+    picture& getPicture() { return mPicture; }
+    const picture& getPicture() const { return mPicture; }
+    picture* getSheetPicture() override { return &mPicture; }
+    std::vector<std::unique_ptr<lobject>>& getOwnedObjects() { return mOwnedObjects; }
+
 private:
+    picture mPicture;
+    std::vector<std::unique_ptr<lobject>> mOwnedObjects;
     transform3 mPlacement;
     lobject* mLinkedObject = nullptr;
     plan* mOwnerPlan = nullptr;

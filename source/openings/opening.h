@@ -3,6 +3,7 @@
 // piers and fireplace openings.
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "document/StepTrace.h"
@@ -17,6 +18,8 @@ class room;
 class drawingContext;
 
 class baseSymbol;
+struct FramingOutlineOptions;
+struct OpeningOutlineRecord;
 class plan3D;
 
 class opening : public lobject {
@@ -100,6 +103,66 @@ public:
     static constexpr int kFramingSettingCount = 3;
     int16_t getFramingSetting(int n) const { return mFramingSettings.at(static_cast<size_t>(n)); }
     void setFramingSetting(int n, int16_t value) { mFramingSettings.at(static_cast<size_t>(n)) = value; }
+
+    // --- Rough opening framing (WallFramingOutline.cpp) ---------------------------
+    // The three framing settings are the rough opening's allowances in
+    // divisions: 0 above the head (the header's depth), 1 below the bottom,
+    // 2 beside each jamb (the jack studs' room).
+    static constexpr int kHeaderAllowanceSetting = 0;
+    static constexpr int kBottomAllowanceSetting = 1;
+    static constexpr int kSideAllowanceSetting = 2;
+    // Framing flags: ganged with the opening before or after it along the
+    // wall, the bottom allowance applies even on the floor, one thin jack a
+    // side, no jacks.
+    static constexpr uint16_t kFramingGangedWithPrevious = 0x1;
+    static constexpr uint16_t kFramingGangedWithNext = 0x2;
+    static constexpr uint16_t kFramingBottomAllowanceOnFloor = 0x4;
+    static constexpr uint16_t kFramingThinJack = 0x40;
+    static constexpr uint16_t kFramingNoJacks = 0x80;
+    uint16_t getFramingFlags() const { return mFramingFlags; }
+    // The depth the framing keeps above the rough opening for its header and
+    // the width beside each jamb for its jack studs, in divisions; -1 takes
+    // the defaults (a header 11 1/4 in deep, or 286 mm; one stud's width).
+    int16_t getFramingHeaderDepth() const { return mFramingHeaderDepth; }
+    void setFramingHeaderDepth(int16_t depth) { mFramingHeaderDepth = depth; }
+    int16_t getFramingJackAllowance() const { return mFramingJackAllowance; }
+    void setFramingJackAllowance(int16_t width) { mFramingJackAllowance = width; }
+    void setFramingFlags(uint16_t flags) { mFramingFlags = flags; }
+    // The two framing queries of the wall framing. The first answers
+    // non-zero when the framing of a side (0 left, 1 right) is complete
+    // whatever panels border it: the opening is ganged with its neighbour on
+    // that side, whose framing serves both. The second is the height the
+    // opening's framing spans, in divisions.
+    int32_t getFramingSideQuery(int16_t side) const
+    {
+        return (mFramingFlags & (side == 0 ? kFramingGangedWithPrevious : kFramingGangedWithNext)) != 0 ? 1 : 0;
+    }
+    int32_t getFramingSpanQuery() const { return mTopHeight - mBottomHeight; }
+    // A polygonal head: 2 to 4 points, each a distance from the left jamb
+    // and a height above the opening's top, in divisions; none for a flat
+    // head.
+    struct HeadPoint {
+        int16_t along = 0;
+        int16_t rise = 0;
+    };
+    const std::vector<HeadPoint>& getHeadPoints() const { return mHeadPoints; }
+    // At most 4 points are kept.
+    void setHeadPoints(std::vector<HeadPoint> points)
+    {
+        if (points.size() > 4) {
+            points.resize(4);
+        }
+        mHeadPoints = std::move(points);
+    }
+    // The outline the wall framing leaves open for the opening, appended to
+    // records (see WallFraming.h); answers 0, or 1 when no outline was made.
+    virtual int16_t addFramingOutline(std::vector<OpeningOutlineRecord>& records, int16_t side,
+                                      double lineOffset, double lineRadius, int16_t levelCode,
+                                      const FramingOutlineOptions& options, const double* roomLimits);
+    // The rough-opening allowances in model units for the framed side, and
+    // whether the bottom allowance applies on the floor too.
+    void getFramingAllowances(int16_t side, double& header, double& bottom, double& sideAllowance,
+                              bool& bottomOnFloor, const FramingOutlineOptions& options) const;
 
     // The footing's two face lines across the opening, for an opening in a
     // wall with a footing.
@@ -189,6 +252,10 @@ private:
     int32_t mBottomHeight = 0;
     Wall* mWall = nullptr;
     std::array<int16_t, kFramingSettingCount> mFramingSettings{};
+    uint16_t mFramingFlags = 0;
+    int16_t mFramingHeaderDepth = -1;
+    int16_t mFramingJackAllowance = -1;
+    std::vector<HeadPoint> mHeadPoints;
     uint32_t mStateFlags = 0;
     int32_t mCustomClearance = 0;
     double mSecondCustomSize = 0.0;

@@ -158,6 +158,9 @@ void frameBox::copyStored(const frameBox& other)
     mConcrete = other.mConcrete;
     mPlatformIndex = other.mPlatformIndex;
     mTrussSpecNumber = other.mTrussSpecNumber;
+    mWallRoles = other.mWallRoles;
+    mFinished = other.mFinished;
+    mRaisedHeader = other.mRaisedHeader;
 }
 
 // --- Per-end values ------------------------------------------------------------------

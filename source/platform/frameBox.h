@@ -168,6 +168,27 @@ public:
     // Steel-I, Steel-Box and concrete members have sections of their own.
     bool hasPlainSection() const { return mMemberType != 5 && mMemberType != 6 && mMemberType != 7; }
 
+    // --- Wall framing roles (not stored) ---------------------------------------------
+    // What wall framing made the member for, one byte a role (the indexes of
+    // FramingRole in source/wall/WallFraming.h); a finished member is left
+    // alone by later framing steps; a raised header was grown up to a sill
+    // above it and waits for the studs to be stretched to it.
+    static constexpr size_t kWallRoleCount = 12;
+    using WallRoles = std::array<uint8_t, kWallRoleCount>;
+    const WallRoles& getWallRoles() const { return mWallRoles; }
+    void setWallRoles(const WallRoles& roles) { mWallRoles = roles; }
+    bool hasWallRole(size_t index) const { return index < kWallRoleCount && mWallRoles[index] != 0; }
+    void setWallRole(size_t index, bool on)
+    {
+        if (index < kWallRoleCount) {
+            mWallRoles[index] = on ? 1 : 0;
+        }
+    }
+    bool isFinished() const { return mFinished; }
+    void setFinished(bool on) { mFinished = on; }
+    bool isRaisedHeader() const { return mRaisedHeader; }
+    void setRaisedHeader(bool on) { mRaisedHeader = on; }
+
     // --- Numbers and links ----------------------------------------------------------
     int32_t getMemberNumber() const { return mMemberNumber; }
     void setMemberNumber(int32_t number) { mMemberNumber = number; }
@@ -349,6 +370,9 @@ private:
 
     int16_t mPlatformIndex = -1;
     int16_t mTrussSpecNumber = 0;
+    WallRoles mWallRoles{};
+    bool mFinished = false;
+    bool mRaisedHeader = false;
 };
 
 // One member crossed by a blocking row: where along the row its centre line

@@ -156,12 +156,7 @@ ElevationLoop applyEndOffsets(const ElevationLoop& loop, int side)
 
 double loopArea(const ElevationLoop& loop)
 {
-    // Shoelace sum with y up: clockwise loops come out positive.
-    double sum = 0.0;
-    for (const ElevationEdge& edge : loop) {
-        sum += edge.a.x * edge.b.y - edge.b.x * edge.a.y;
-    }
-    return -sum / 2.0;
+    return signedElevationArea(loop);
 }
 
 int LayerOutlineBuilder::chooseSide() const

@@ -43,6 +43,18 @@ void offsetLoopEdge(ElevationLoop& loop, size_t i, double distance);
 bool crossOutlineEdgeLines(const ElevationEdge& p, const ElevationEdge& q, Location2& at);
 // Signed area (positive for the clockwise order the builder makes).
 double loopArea(const ElevationLoop& loop);
+// The same for any list of edges with end points a and b (the framing
+// panels' edges too).
+template <class EdgeList>
+double signedElevationArea(const EdgeList& loop)
+{
+    // Shoelace sum with y up: clockwise loops come out positive.
+    double sum = 0.0;
+    for (const auto& edge : loop) {
+        sum += edge.a.x * edge.b.y - edge.b.x * edge.a.y;
+    }
+    return -sum / 2.0;
+}
 
 class LayerOutlineBuilder {
 public:

@@ -7,6 +7,38 @@
 
 class wallFrameSpec : public PendingObject<wallFrameSpec, "wallFrameSpec", 227> {
 public:
+    // New settings take the defaults of the current unit system.
+    wallFrameSpec();
+
+    // --- Wall framing (lengths in divisions) -------------------------------------
+    int16_t studThickness = 24;
+    int16_t studSpacing = 256;
+    int16_t topPlateCount = 2;
+    int16_t bottomPlateCount = 1;
+    int16_t topPlateThickness = 24;
+    int16_t bottomPlateThickness = 24;
+    int16_t headerPlyThickness = 24;
+    int16_t headerPlyCount = 2;
+    int16_t sillMemberCount = 1;
+    int16_t sillMemberThickness = 24;
+    int16_t thinJackThickness = 12;
+    // Plate ends are cut square at the panel corners instead of mitred.
+    bool plateEndsVertical = false;
+    // The next rebuild frames every wall (a one-shot request).
+    bool buildRequested = false;
+    // The rebuild frames walls whenever some wall part has changed layers.
+    bool buildForFramedTypes = false;
+    // Bit 2 mirrors the framing elevation, bit 4 turns corner directions
+    // before they are ordered, bit 64 asks for mid-height blocking in walls
+    // that are not interior, bit 128 in interior walls, bit 256 gives the
+    // members the framing material of their wall type.
+    static constexpr uint16_t kMirrorElevation = 2;
+    static constexpr uint16_t kTurnCornerDirections = 16;
+    static constexpr uint16_t kBlockOtherWalls = 64;
+    static constexpr uint16_t kBlockInteriorWalls = 128;
+    static constexpr uint16_t kWallTypeMaterial = 256;
+    uint16_t options = 16;
+
     // The three framing values (in integer units) that the door and window
     // defaults take over.
     static constexpr int kOpeningValueCount = 3;

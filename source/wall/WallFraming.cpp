@@ -1,0 +1,484 @@
+// What every wall framing step shares: the settings' defaults, the member
+// maker, the framing detail and its clearing, whether framing is due, the
+// mid-height blocking and the per-wall driver.
+#include "wall/WallFraming.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "cad/cadDetail.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
+#include "document/Document.h"
+#include "document/WallType.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "foundation/pvector.h"
+#include "model/LayerID.h"
+#include "model/utility.h"
+#include "platform/frameBox.h"
+#include "roof/RoofTrussQueries.h"
+#include "wall/Wall.h"
+#include "wall/WallPart.h"
+#include "wall/wallFrameSpec.h"
+
+wallFrameSpec::wallFrameSpec()
+{
+    if (gUseMetric != 0) {
+        studThickness = 38;
+        studSpacing = 450;
+        thinJackThickness = 20;
+    }
+    topPlateThickness = studThickness;
+    bottomPlateThickness = studThickness;
+    headerPlyThickness = studThickness;
+    sillMemberThickness = studThickness;
+}
+
+double framingTolerance()
+{
+    return gRoundUnitsPerInch;
+}
+
+int framingDivisions()
+{
+    return gLengthSubdivisions;
+}
+
+double framingModule()
+{
+    return gUnitsPerFoot;
+}
+
+int framingDivisionsPerInch()
+{
+    return gStepsPerInch;
+}
+
+double framingFromDivisions(double divisions)
+{
+    return divisions / framingDivisions();
+}
+
+int32_t framingToDivisions(double length)
+{
+    return static_cast<int32_t>(std::lround(length * framingDivisions()));
+}
+
+std::vector<std::string>& framingReports()
+{
+    static std::vector<std::string> reports;
+    return reports;
+}
+
+FramingRoleFlags framingRolesOf(const frameBox& member)
+{
+    FramingRoleFlags flags;
+    flags.bytes = member.getWallRoles();
+    return flags;
+}
+
+namespace {
+
+int32_t layerOf(const lobject& object)
+{
+    LayerID id;
+    object.getLayerId(id);
+    return id.value();
+}
+
+} // namespace
+
+bool isWallFramingObject(const lobject& object)
+{
+    if (const auto* member = dynamic_cast<const frameBox*>(&object)) {
+        return member->isWallFraming() || layerOf(*member) == 5;
+    }
+    if (const auto* outline = dynamic_cast<const polyLineS2*>(&object)) {
+        return outline->getPolyType() == 15 && outline->numEdges() > 0 &&
+               outline->getLine(0).getUtilityType() == utility::kWallPolyEdge;
+    }
+    return false;
+}
+
+int16_t wallFramingMaterial(const Wall& wall, int16_t part)
+{
+    const WallPart& record = part == 2 && wall.isPonyWall() ? wall.getLowerPart() : wall.getMainPart();
+    if (record.getWallTypeIndex() != 0) {
+        const WallType& type = record.getWallType();
+        const int16_t material = type.getLayerMaterial(type.getMain());
+        if ((material & genPlanInfo::kNoMaterial) == 0) {
+            return material;
+        }
+    }
+    const plan* floor = wall.getFloor();
+    const genPlanInfo* defaults = floor != nullptr ? floor->getGenInfo() : nullptr;
+    if (defaults == nullptr) {
+        return frameBox::kDefaultMaterial;
+    }
+    const int16_t fallback = defaults->getDefaultMaterialNumber(wall.isFoundationWall() ? 8 : 7);
+    return (fallback & genPlanInfo::kNoMaterial) != 0 ? frameBox::kDefaultMaterial : fallback;
+}
+
+frameBox* makeWallFramingMember(const pvector& axis, double width, picture& where, const FramingRoleFlags& flags,
+                                bool useWallTypeMaterial, WallFramingInfo& info)
+{
+    frameBox* member = createFramingMember(axis, width, where);
+    member->setKind(frameBox::Kind::isWallFraming, true);
+    member->setDepth(0.0);
+    member->setWallRoles(flags.bytes);
+    if (useWallTypeMaterial && info.fwall != nullptr) {
+        member->setStoredMaterialNumber(wallFramingMaterial(*info.fwall, info.part));
+    }
+    info.indexVertical(member);
+    if (info.collector != nullptr) {
+        member->setMemberNumber(info.collector->ownerId0);
+        member->setMemberSubNumber(info.collector->ownerId1);
+        info.collector->members0.push_back(member);
+        info.collector->members1.push_back(member);
+    }
+    return member;
+}
+
+void WallFramingInfo::indexVertical(frameBox* member)
+{
+    if (std::fabs(member->getAxis().getDirection(STARTV).dx) < 0.0001) {
+        verticalMembers.emplace(member->getAxis().getStart().x, member);
+        widestVertical = std::max(widestVertical, member->getWidth());
+    }
+}
+
+void WallFramingInfo::unindexVertical(frameBox* member)
+{
+    for (auto it = verticalMembers.begin(); it != verticalMembers.end(); ++it) {
+        if (it->second == member) {
+            verticalMembers.erase(it);
+            return;
+        }
+    }
+}
+
+void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info)
+{
+    info.unindexVertical(member);
+    if (info.collector != nullptr) {
+        auto drop = [member](std::vector<frameBox*>& list) { std::erase(list, member); };
+        drop(info.collector->members0);
+        drop(info.collector->members1);
+    }
+    // The records remember their headers by picture slot: the slots after
+    // the deleted member move down by one.
+    auto& objects = where.getObjectList();
+    int32_t slot = -1;
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (objects.getAt(i) == member) {
+            slot = i;
+            break;
+        }
+    }
+    for (OpeningFramingRecord& record : info.openings) {
+        if (slot >= 0 && record.memberIndex == slot) {
+            record.memberIndex = -1;
+        } else if (slot >= 0 && record.memberIndex > slot) {
+            --record.memberIndex;
+        }
+    }
+    where.removeObject(member, 1);
+    delete member;
+}
+
+frameBox* copyFramingMember(const frameBox& member, const pvector& axis, picture& where, WallFramingInfo& info)
+{
+    auto* copy = static_cast<frameBox*>(member.clone());
+    copy->place(axis, member.getWidth(), where);
+    info.indexVertical(copy);
+    if (info.collector != nullptr) {
+        info.collector->members0.push_back(copy);
+        info.collector->members1.push_back(copy);
+    }
+    return copy;
+}
+
+std::vector<frameBox*> framingMembersOf(picture& where)
+{
+    std::vector<frameBox*> members;
+    auto& objects = where.getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (auto* member = dynamic_cast<frameBox*>(objects.getAt(i))) {
+            members.push_back(member);
+        }
+    }
+    return members;
+}
+
+// --- The framing detail ------------------------------------------------------------------
+
+cadDetail* createWallFramingDetail(Wall& wall)
+{
+    plan* pln = wall.getFloor();
+    VIX_ASSERT(pln != NULL);
+    if (pln == nullptr) {
+        return nullptr;
+    }
+    if (cadDetail* old = pln->getLinkedCadDetail(wall)) {
+        pln->removeCadDetail(old);
+        delete old;
+    }
+    auto* detail = new cadDetail(wall.getDocument());
+    detail->setKind(8);
+    detail->setOwnerPlan(pln);
+    detail->setLinkedObject(&wall);
+    pln->addCadDetail(detail);
+    return detail;
+}
+
+cadDetail* clearWallFramingDetail(Wall& wall, bool& skip, bool& keep)
+{
+    skip = false;
+    keep = false;
+    plan* pln = wall.getFloor();
+    cadDetail* detail = pln != nullptr ? pln->getLinkedCadDetail(wall) : nullptr;
+    if (detail != nullptr) {
+        picture& drawing = detail->getPicture();
+        auto& objects = drawing.getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            lobject* object = objects.getAt(i);
+            if (object == nullptr) {
+                continue;
+            }
+            if (isWallFramingObject(*object)) {
+                drawing.deleteObjectAt(i);
+            } else if (const int32_t layer = layerOf(*object); layer >= 10 && layer <= 12) {
+                keep = true;
+            }
+        }
+        detail->getOwnedObjects().clear();
+    }
+    if ((wall.isInvisible() || wall.isBeam() || wall.getWallOption7() != 0) && !wall.isRailing()) {
+        skip = true;
+    }
+    if (roofTrussStandsInWall(wall)) {
+        skip = true;
+    }
+    return detail;
+}
+
+// --- Whether framing is due -----------------------------------------------------------
+
+namespace {
+
+template <class Visit>
+void forEachFramedWall(Document& document, const Visit& visit)
+{
+    for (int32_t f = 0; f < document.getFloorCount(); ++f) {
+        plan* floor = document.getFloorPlan(f);
+        if (floor == nullptr) {
+            continue;
+        }
+        auto walls = floor->getWalls().objects();
+        while (Wall* wall = walls.next()) {
+            visit(*wall);
+        }
+    }
+}
+
+wallFrameSpec* frameSpecOf(Document& document)
+{
+    const genPlanInfo* defaults = document.getGenInfo();
+    return defaults != nullptr ? defaults->getWallFrameSpec() : nullptr;
+}
+
+} // namespace
+
+bool isWallFramingDue(Document& document)
+{
+    const wallFrameSpec* spec = frameSpecOf(document);
+    if (spec == nullptr) {
+        return false;
+    }
+    if (spec->buildRequested) {
+        return true;
+    }
+    if (!spec->buildForFramedTypes) {
+        return false;
+    }
+    bool due = false;
+    forEachFramedWall(document, [&due](Wall& wall) {
+        if (wall.getMainPart().anySolidNotCurrent() || (wall.isPonyWall() && wall.getLowerPart().anySolidNotCurrent())) {
+            due = true;
+        }
+    });
+    return due;
+}
+
+void refreshWallFramingDetails(Document& document)
+{
+    forEachFramedWall(document, [](Wall& wall) {
+        plan* floor = wall.getFloor();
+        cadDetail* detail = floor != nullptr ? floor->getLinkedCadDetail(wall) : nullptr;
+        if (detail == nullptr) {
+            return;
+        }
+        auto& objects = detail->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (lobject* object = objects.getAt(i)) {
+                floor->invalidateObject(object, -1, true);
+            }
+        }
+    });
+}
+
+void finishWallFramingPass(Document& document)
+{
+    if (wallFrameSpec* spec = frameSpecOf(document)) {
+        spec->buildRequested = false;
+    }
+    forEachFramedWall(document, [](Wall& wall) {
+        wall.getMainPart().markSolidsCurrent();
+        if (wall.isPonyWall()) {
+            wall.getLowerPart().markSolidsCurrent();
+        }
+    });
+}
+
+void markMembersFinished(cadDetail& detail)
+{
+    for (frameBox* member : framingMembersOf(detail.getPicture())) {
+        member->setFinished(true);
+    }
+}
+
+void clearOpeningRecords(WallFramingInfo& info)
+{
+    info.openings.clear();
+}
+
+// --- Mid-height blocking ------------------------------------------------------------------
+
+namespace {
+
+// The inside stretches of a horizontal line through a panel (its outline
+// less its holes), at most 200 crossings.
+std::vector<std::pair<double, double>> panelSpansAt(const FramingPanel& panel, double y, double x0, double x1)
+{
+    std::vector<double> xs;
+    for (const FramingLoop& loop : panel.loops) {
+        for (const FramingEdge& edge : loop) {
+            const double ya = edge.a.y;
+            const double yb = edge.b.y;
+            if ((ya <= y && y < yb) || (yb <= y && y < ya)) {
+                const double t = (y - ya) / (yb - ya);
+                xs.push_back(edge.a.x + t * (edge.b.x - edge.a.x));
+            }
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    if (xs.size() > 200) {
+        xs.resize(200);
+    }
+    std::vector<std::pair<double, double>> spans;
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+        const double a = std::max(xs[i], x0);
+        const double b = std::min(xs[i + 1], x1);
+        if (b > a) {
+            spans.emplace_back(a, b);
+        }
+    }
+    return spans;
+}
+
+} // namespace
+
+void addMidHeightBlocking(const wallFrameSpec& spec, WallFramingInfo& info, Wall& wall,
+                          const std::vector<FramingPanel>& panels)
+{
+    plan* pln = wall.getFloor();
+    cadDetail* detail = pln != nullptr ? pln->getLinkedCadDetail(wall) : nullptr;
+    if (detail == nullptr) {
+        return;
+    }
+    const bool interior = wall.noRoomOfGroupZero();
+    if (interior ? (spec.options & wallFrameSpec::kBlockInteriorWalls) == 0
+                 : (spec.options & wallFrameSpec::kBlockOtherWalls) == 0) {
+        return;
+    }
+    const double width = gUseMetric != 0 ? 3.8 : 1.5;
+    for (const FramingPanel& panel : panels) {
+        if (panel.loops.empty() || panel.loops.front().empty()) {
+            continue;
+        }
+        double xmin = std::numeric_limits<double>::max();
+        double xmax = -xmin;
+        double ymin = xmin;
+        double ymax = -xmin;
+        for (const FramingEdge& edge : panel.loops.front()) {
+            xmin = std::min(xmin, edge.a.x);
+            xmax = std::max(xmax, edge.a.x);
+            ymin = std::min(ymin, edge.a.y);
+            ymax = std::max(ymax, edge.a.y);
+        }
+        if ((ymax - ymin) / 2.0 <= 3.5 * framingModule()) {
+            continue;
+        }
+        const double ym = (ymin + ymax) / 2.0;
+        const double xc = (xmin + xmax) / 2.0;
+        for (const auto& [a, b] : panelSpansAt(panel, ym, xc - (xmax - xmin), xc + (xmax - xmin))) {
+            auto* row = new frameBlocking();
+            row->place(pvector(Location2(a, ym), Location2(b, ym)), width, detail->getPicture());
+            row->setKind(frameBox::Kind::isWallFraming, true);
+            row->setKind(frameBox::Kind::isBlocking, true);
+            row->setDepth(0.0);
+            if (info.collector != nullptr) {
+                info.collector->members0.push_back(row);
+                info.collector->members1.push_back(row);
+            }
+        }
+    }
+}
+
+// --- The driver -------------------------------------------------------------------------
+
+cadDetail* frameWallPart(Wall& wall, const wallFrameSpec& spec, int16_t part)
+{
+    bool skip = false;
+    bool keep = false;
+    cadDetail* detail = clearWallFramingDetail(wall, skip, keep);
+    if (skip) {
+        return detail;
+    }
+    WallFramingInfo info;
+    FramingLoop outline = buildFramingOutline(wall, part, info);
+    std::vector<FramingPanel> panels;
+    if (!outline.empty()) {
+        prepareFramingPanels(info, std::move(outline), panels);
+        cutRoughOpenings(wall, panels, info, spec);
+    }
+    if (!panels.empty()) {
+        if (detail == nullptr) {
+            detail = createWallFramingDetail(wall);
+        }
+        if (detail == nullptr) {
+            return nullptr;
+        }
+        picture& drawing = detail->getPicture();
+        std::vector<FramingPanel> framed;
+        for (size_t i = 0; i < panels.size(); ++i) {
+            std::unique_ptr<polyLineS2> shown = makePanelPolyLine(panels[i]);
+            polyLineS2* kept = shown.get();
+            drawing.addObject(shown.release(), drawing.getObjectList().size(), 1);
+            if (frameFramingPanel(panels[i], drawing, spec, info, i + 1 == panels.size())) {
+                framed.push_back(panels[i]);
+            } else {
+                drawing.removeObject(kept, 1);
+                delete kept;
+            }
+        }
+        clearOpeningRecords(info);
+        addMidHeightBlocking(spec, info, wall, framed);
+        markMembersFinished(*detail);
+    }
+    return detail;
+}

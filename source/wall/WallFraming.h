@@ -1,0 +1,330 @@
+#pragma once
+// Wall framing: a wall part becomes framing panels in the elevation of the
+// wall's framing detail (x along the wall, y the height), and each panel is
+// filled with plates, studs and the framing around its openings. Framing is
+// never edited member by member: a rebuild deletes the wall's framing members
+// and makes them again.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Location2.h"
+
+class Document;
+class Wall;
+class cadDetail;
+class frameBox;
+class lobject;
+class opening;
+class picture;
+class polyLineS2;
+class pvector;
+class wallFrameSpec;
+
+// The unit constants of the current document (one inch, divisions per unit,
+// one foot, divisions per inch).
+double framingTolerance();
+int framingDivisions();
+double framingModule();
+int framingDivisionsPerInch();
+// Divisions to model units, and model units to whole divisions (rounded
+// half away from zero).
+double framingFromDivisions(double divisions);
+int32_t framingToDivisions(double length);
+
+// --- Role flags ----------------------------------------------------------------------
+enum class FramingRole : uint8_t {
+    mirrored = 0,
+    onFirstFace = 1,
+    onSecondFace = 2,
+    curved = 3,
+    jackStud = 5,
+    cripple = 6,
+    roughSill = 7,
+    plate = 8,
+    outerPlate = 9,
+    endStud = 10,
+};
+struct FramingRoleFlags {
+    std::array<uint8_t, 12> bytes{};
+    bool has(FramingRole role) const { return bytes[static_cast<size_t>(role)] != 0; }
+    FramingRoleFlags& set(FramingRole role, bool on = true)
+    {
+        bytes[static_cast<size_t>(role)] = on ? 1 : 0;
+        return *this;
+    }
+    FramingRoleFlags with(FramingRole role, bool on = true) const
+    {
+        FramingRoleFlags copy = *this;
+        copy.set(role, on);
+        return copy;
+    }
+};
+// The roles a member carries.
+FramingRoleFlags framingRolesOf(const frameBox& member);
+
+// --- Opening outlines ----------------------------------------------------------------
+// The hole an opening leaves in the framing, in elevation along the framing
+// line (absolute heights).
+struct OpeningOutlineRecord {
+    static constexpr uint16_t kSymbolHidden = 0x1;
+    static constexpr uint16_t kFramingRecord = 0x2;
+    static constexpr uint16_t kOnFloor = 0x4;
+    static constexpr uint16_t kShapedHead = 0x8;
+    static constexpr uint16_t kFromFloorBelow = 0x10;
+    static constexpr uint16_t kFromFloorAbove = 0x20;
+    static constexpr uint16_t kThinJack = 0x40;
+    static constexpr uint16_t kNoJacks = 0x80;
+    static constexpr uint16_t kLeftFramed = 0x100;
+    static constexpr uint16_t kRightFramed = 0x200;
+    static constexpr uint16_t kArchOutline = 0x400;
+
+    double bottom = 0.0;
+    std::array<double, 4> headHeights{};
+    std::array<double, 4> headPositions{};
+    int16_t pointCount = 0;
+    uint16_t flags = 0;
+    opening* source = nullptr;
+    int16_t value = 0;
+    double springValue0 = 0.0;
+    double springLine = 0.0;
+    double top = 0.0;
+    int16_t rise = 0;
+    std::array<double, 4> archHeights{};
+    std::array<double, 4> archPositions{};
+    int16_t archCount = 0;
+
+    double leftEdge() const { return headPositions[0]; }
+    double rightEdge() const { return headPositions[static_cast<size_t>(pointCount > 0 ? pointCount - 1 : 0)]; }
+};
+
+// What the framing code asks of the outlines.
+struct FramingOutlineOptions {
+    int16_t layerPart = 0;
+    int16_t layer = 0;
+    bool finishedSize = false;
+    int16_t part = 0;
+    bool fitHeadsToTop = false;
+    bool bayBowAdjust = false;
+};
+
+// The head cut to a wall top: the heights of the top at the opening's left
+// edge, centre and right edge (nullptr where the wall has none). A centre
+// height is needed; with all three the top must be nearly level across the
+// opening (2 tolerances and a fifth of its width), else nothing is cut.
+// Answers whether the head changed.
+bool cutHeadAtLevelTop(OpeningOutlineRecord& record, const double* left, const double* centre, const double* right);
+// Keeps only the part of the head above the height; false when the head
+// does not cross it twice.
+bool cutHeadAtHeight(OpeningOutlineRecord& record, double height);
+// Cuts the head to the framed wall's top (level code 0 or 1).
+void fitOpeningHeadToWallTop(int16_t levelCode, OpeningOutlineRecord& record, const Wall& wall,
+                             const FramingOutlineOptions& options);
+
+// --- Panels ---------------------------------------------------------------------------
+// One panel edge with its wall polygon edge data.
+struct FramingEdge {
+    // Edge flag bits (the low byte of the wall polygon edge record).
+    static constexpr uint16_t kSill = 1;
+    static constexpr uint16_t kRoughCut = 2;
+    static constexpr uint16_t kPlatformCutPlain = 4;
+    static constexpr uint16_t kHead = 8;
+    static constexpr uint16_t kPlatformCutOption = 32;
+    static constexpr uint16_t kBaySideWall = 64;
+    static constexpr uint16_t kFirstStep = 128;
+    // The second byte: second step flag, notches may be removed.
+    static constexpr uint16_t kSecondStep = 0x100;
+    static constexpr uint16_t kNotchEdge = 0x200;
+
+    Location2 a;
+    Location2 b;
+    uint16_t flags = 0;
+    double endOffset = 0.0;
+    int32_t openingMark = 0;
+
+    bool has(uint16_t bit) const { return (flags & bit) != 0; }
+    double dx() const;
+    double dy() const;
+    double length() const;
+};
+using FramingLoop = std::vector<FramingEdge>;
+// A panel: its outline, then its holes.
+struct FramingPanel {
+    std::vector<FramingLoop> loops;
+    double area() const;
+};
+double framingLoopArea(const FramingLoop& loop);
+// A panel as a closed polyline of the detail (kind 15, layer 5, holes linked)
+// and back.
+std::unique_ptr<polyLineS2> makePanelPolyLine(const FramingPanel& panel);
+FramingPanel panelOfPolyLine(const polyLineS2& outline);
+// Joins collinear neighbours (their records those of the first).
+void removeRedundantFramingEdges(FramingLoop& loop, double tolerance);
+
+// --- Opening framing records -----------------------------------------------------------
+struct OpeningFramingRecord {
+    OpeningOutlineRecord outline;
+    // Head profile: x along the wall line and height, in divisions.
+    std::array<int32_t, 4> headX{};
+    std::array<int32_t, 4> headY{};
+    int16_t pointCount = 0;
+    int32_t bottom = 0;
+    int32_t bottomCorrection = 0;
+    int32_t headerAllowance = 0;
+    int32_t sideAllowance = 0;
+    int32_t index = 0;
+    int32_t memberIndex = -1;
+    int32_t groupSize = 1;
+    int32_t smallestGap = 0;
+
+    opening* source() const { return outline.source; }
+    uint16_t& flags() { return outline.flags; }
+    uint16_t flags() const { return outline.flags; }
+    int32_t leftJamb() const { return headX[0]; }
+    int32_t rightJamb() const { return headX[static_cast<size_t>(pointCount > 0 ? pointCount - 1 : 0)]; }
+};
+
+// --- The framing context of one wall part -------------------------------------------
+struct FramingCollector {
+    int32_t ownerId0 = 0;
+    int32_t ownerId1 = 0;
+    std::vector<frameBox*> members0;
+    std::vector<frameBox*> members1;
+};
+
+struct WallFramingInfo {
+    Wall* fwall = nullptr;
+    Wall* hostWall = nullptr;
+    int16_t part = 0;
+    double originX = 0.0;
+    double direction = 1.0;
+    std::vector<OpeningFramingRecord> openings;
+    int32_t framedStart = 0;
+    int32_t framedEnd = 0;
+    uint16_t options = 0;
+    double topAtStart = 0.0;
+    double topRise = 0.0;
+    FramingCollector* collector = nullptr;
+    // The stud layout origin along the wall line (model units), from the
+    // framing reference marker that applies to the wall.
+    double layoutOrigin = 0.0;
+    // The vertical members made for this wall part by their x, so that the
+    // overlap search of a new stud looks only near it; the widest one's
+    // width bounds the search.
+    std::multimap<double, frameBox*> verticalMembers;
+    double widestVertical = 0.0;
+    void indexVertical(frameBox* member);
+    void unindexVertical(frameBox* member);
+
+    // Detail x of a distance along the wall line, and back.
+    double detailX(double along) const { return along * direction + originX; }
+    double alongX(double x) const { return (x - originX) * direction; }
+};
+
+// --- Members and the detail ------------------------------------------------------------
+// The framing material of the wall part: the material of the main layer of
+// its wall type (the lower part's for part 2 of a pony wall), else the
+// plan's default wall framing material (the foundation wall one for a
+// foundation wall); kDefaultMaterial when neither is set.
+int16_t wallFramingMaterial(const Wall& wall, int16_t part);
+// A member on the axis in the picture with the roles; wall framing, its
+// material from the wall type when asked; registered with the collector.
+frameBox* makeWallFramingMember(const pvector& axis, double width, picture& where, const FramingRoleFlags& flags,
+                                bool useWallTypeMaterial, WallFramingInfo& info);
+// Replaces the wall's framing detail by a new empty one (kind 8) on its
+// plan; null without a plan.
+cadDetail* createWallFramingDetail(Wall& wall);
+// Empties the wall's detail of its framing objects. skip: the wall is not
+// framed; keep: the detail holds the user's notes. Answers the detail.
+cadDetail* clearWallFramingDetail(Wall& wall, bool& skip, bool& keep);
+// Whether the rebuild's framing step has walls to frame, and the pass's end.
+bool isWallFramingDue(Document& document);
+void finishWallFramingPass(Document& document);
+// Every object of every wall's framing detail is updated and drawn again
+// in the windows that show its plan; the framing step ends with it.
+void refreshWallFramingDetails(Document& document);
+void markMembersFinished(cadDetail& detail);
+void clearOpeningRecords(WallFramingInfo& info);
+void addMidHeightBlocking(const wallFrameSpec& spec, WallFramingInfo& info, Wall& wall,
+                          const std::vector<FramingPanel>& panels);
+// Whether the member is one wall framing makes and rebuilds.
+bool isWallFramingObject(const lobject& object);
+
+// --- Outline, panels, rough openings -------------------------------------------------
+// The part's elevation outline in detail x; fills part, originX, direction,
+// fwall and hostWall. Empty when the part has no height.
+FramingLoop buildFramingOutline(Wall& wall, int16_t part, WallFramingInfo& info);
+// Wall ends (first and second step edges) that rise less than half a
+// tolerance between sloped neighbours are moved along the wall until they
+// rise half a tolerance.
+void widenSmallSteps(FramingLoop& loop);
+// A notch of the top, a short level edge between two verticals one of
+// which is shorter than a module, is filled where the sloped edge beyond
+// the short vertical meets the other vertical within a module.
+void removeSmallNotches(FramingLoop& loop);
+void prepareFramingPanels(WallFramingInfo& info, FramingLoop outline, std::vector<FramingPanel>& panels);
+void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFramingInfo& info, const wallFrameSpec& spec);
+// Joins ganged neighbours from record start; answers the record to go on
+// from.
+size_t joinAdjacentOpenings(WallFramingInfo& info, const wallFrameSpec& spec, size_t start);
+void snapJambsToPanel(const WallFramingInfo& info, const wallFrameSpec& spec, OpeningFramingRecord& record,
+                      const FramingPanel& panel);
+// The rough opening's head points (left to right), bottom and side bottoms in
+// detail coordinates.
+struct RoughOpeningProfile {
+    std::vector<Location2> head;
+    double bottom = 0.0;
+    double bottomLeft = 0.0;
+    double bottomRight = 0.0;
+};
+RoughOpeningProfile roughOpeningProfile(const WallFramingInfo& info, const OpeningFramingRecord& record,
+                                        double headerAllowance, double sideAllowance);
+FramingLoop roughOpeningOutline(const OpeningFramingRecord& record, const WallFramingInfo& info);
+// Turns the part's outline records into framing records (divisions), with
+// the allowances of their openings.
+void makeOpeningFramingRecords(const std::vector<OpeningOutlineRecord>& outlines, WallFramingInfo& info);
+
+// --- Plates, studs and openings ------------------------------------------------------
+bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec& spec, WallFramingInfo& info,
+                       bool isLastPanel);
+// A later plate lying on an earlier one (parallel, its axis nearer than 0.9
+// of the earlier's width) is cut back to what sticks out beyond it, the
+// longer piece when both ends do; shorter than a tolerance it goes. Plates
+// of parts framed before (finished) stay as they are.
+void trimOverlappingPlates(picture& where, WallFramingInfo& info);
+// Placing modes of vertical members.
+constexpr int kPlainMember = 0;
+constexpr int kOpeningMember = 1;
+constexpr int kJunctionMember = -1;
+frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, const wallFrameSpec& spec, double x,
+                              double yLow, double yHigh, double width, picture& where, FramingRoleFlags flags,
+                              double rotation, int32_t depth, int mode, bool clip);
+uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel& zone, const wallFrameSpec& spec,
+                      WallFramingInfo& info);
+// Joins the header or rough sill with a sill or header of another opening
+// that sits on it: the sill goes (or keeps what sticks out beyond the
+// header) and the header grows up to the sill's upper face. Answers whether
+// a pair was joined.
+bool joinHeaderAndSill(frameBox& member, picture& where, WallFramingInfo& info);
+// Deletes a member this pass made: out of the picture, the vertical index
+// and the collector; the records' header slots after it move down.
+void deleteFramingMember(frameBox* member, picture& where, WallFramingInfo& info);
+// A copy of the member on another axis, added to the picture and the
+// collector.
+frameBox* copyFramingMember(const frameBox& member, const pvector& axis, picture& where, WallFramingInfo& info);
+// The member made last in the picture order that is a frameBox, or null.
+std::vector<frameBox*> framingMembersOf(picture& where);
+
+// --- The driver ---------------------------------------------------------------------
+// Frames one wall in the order the framing pass gives: clears its detail,
+// builds the panels of the part, cuts the rough openings, frames each panel,
+// adds the blocking and finishes the members. Answers the detail (null when
+// the wall is not framed and had none).
+cadDetail* frameWallPart(Wall& wall, const wallFrameSpec& spec, int16_t part = 0);
+
+// The internal reports of the framing ("incr > 0" ...), for the tests; each
+// report also goes to the messaging system.
+std::vector<std::string>& framingReports();

@@ -1,0 +1,607 @@
+// Filling one framing panel: plates along its top and bottom edges, end
+// studs, regular studs on the layout grid, then the framing of its openings.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "cad/picture.h"
+#include "error/MessagingSystem.h"
+#include "foundation/pvector.h"
+#include "platform/frameBox.h"
+#include "wall/Wall.h"
+#include "wall/WallFraming.h"
+#include "wall/WallLayerOutline.h"
+#include "wall/wallFrameSpec.h"
+
+namespace {
+
+constexpr double kRadToMinutes = 180.0 / 3.141592653589793 * 60.0;
+
+
+int16_t minutesOf(double radians)
+{
+    return static_cast<int16_t>(std::lround(radians * kRadToMinutes));
+}
+
+// The signed angle from u to v.
+double signedAngle(double ux, double uy, double vx, double vy)
+{
+    return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+}
+
+bool isVerticalEdge(const FramingEdge& edge)
+{
+    return std::fabs(edge.dx()) <= 0.1;
+}
+
+bool isSteepEdge(const FramingEdge& edge)
+{
+    const double dx = edge.dx();
+    return dx == 0.0 || std::fabs(edge.dy() / dx) >= 3.0;
+}
+
+bool isPlateEdge(const FramingEdge& edge)
+{
+    return !isVerticalEdge(edge) && !isSteepEdge(edge);
+}
+
+// Where the lines through p0-p1 and q0-q1 meet; false when parallel.
+bool crossFramingLines(const Location2& p0, const Location2& p1, const Location2& q0, const Location2& q1, Location2& at)
+{
+    return crossOutlineEdgeLines(ElevationEdge{p0, p1}, ElevationEdge{q0, q1}, at);
+}
+
+// Each edge met again with its neighbours after some moved.
+void reconnectLoop(FramingLoop& loop)
+{
+    const size_t n = loop.size();
+    std::vector<Location2> corners(n);
+    for (size_t i = 0; i < n; ++i) {
+        const FramingEdge& before = loop[(i + n - 1) % n];
+        const FramingEdge& edge = loop[i];
+        Location2 at;
+        corners[i] = crossFramingLines(before.a, before.b, edge.a, edge.b, at) ? at : edge.a;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        loop[i].a = corners[i];
+        loop[(i + n - 1) % n].b = corners[i];
+    }
+}
+
+struct Crossing {
+    double y = 0.0;
+    const FramingEdge* edge = nullptr;
+};
+
+std::vector<Crossing> crossingsAt(const FramingPanel& zone, double x)
+{
+    std::vector<Crossing> found;
+    for (const FramingLoop& loop : zone.loops) {
+        for (const FramingEdge& edge : loop) {
+            const double lo = std::min(edge.a.x, edge.b.x);
+            const double hi = std::max(edge.a.x, edge.b.x);
+            if (x < lo || x >= hi || hi - lo < 1e-9) {
+                continue;
+            }
+            const double t = (x - edge.a.x) / (edge.b.x - edge.a.x);
+            found.push_back({edge.a.y + t * (edge.b.y - edge.a.y), &edge});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Crossing& a, const Crossing& b) { return a.y < b.y; });
+    if (found.size() > 100) {
+        found.resize(100);
+    }
+    return found;
+}
+
+bool isVerticalMember(const frameBox& member)
+{
+    return std::fabs(member.getAxis().getDirection(STARTV).dx) < 0.0001;
+}
+
+double memberX(const frameBox& member)
+{
+    return member.getAxis().getStart().x;
+}
+
+std::vector<frameBox*> collectOverlappingStuds(double x, double width, WallFramingInfo& info, const FramingRoleFlags& flags)
+{
+    std::vector<frameBox*> found;
+    const double reach = (width + info.widestVertical) / 2.0;
+    const auto last = info.verticalMembers.upper_bound(x + reach);
+    for (auto it = info.verticalMembers.lower_bound(x - reach); it != last; ++it) {
+        frameBox* member = it->second;
+        if (member->isFinished() || !isVerticalMember(*member)) {
+            continue;
+        }
+        if (std::fabs(memberX(*member) - x) >= (width + member->getWidth()) / 2.0 - 0.01) {
+            continue;
+        }
+        const FramingRoleFlags other = framingRolesOf(*member);
+        if ((flags.has(FramingRole::onSecondFace) && other.has(FramingRole::onFirstFace)) ||
+            (flags.has(FramingRole::onFirstFace) && other.has(FramingRole::onSecondFace))) {
+            continue;
+        }
+        found.push_back(member);
+        if (found.size() == 12) {
+            break;
+        }
+    }
+    // In the order they were made, as the picture holds them.
+    std::sort(found.begin(), found.end(), [](const frameBox* a, const frameBox* b) {
+        return a->getPictureIndex() < b->getPictureIndex();
+    });
+    return found;
+}
+
+bool isFaceMember(const FramingRoleFlags& flags)
+{
+    return flags.has(FramingRole::onFirstFace) || flags.has(FramingRole::onSecondFace);
+}
+
+// A plain stud and a face member at the same place become two face members
+// side by side across the wall.
+bool pairFaceMembers(pvector& axis, frameBox& existing, FramingRoleFlags& flags, double& width, double depth,
+                     WallFramingInfo& info)
+{
+    FramingRoleFlags other = framingRolesOf(existing);
+    if (isFaceMember(flags) == isFaceMember(other)) {
+        return false;
+    }
+    if (std::fabs(memberX(existing) - axis.getStart().x) >= (width + existing.getWidth()) / 2.0) {
+        return false;
+    }
+    if (isFaceMember(flags)) {
+        const bool first = flags.has(FramingRole::onFirstFace);
+        pvector moved = existing.getAxis();
+        moved.setEnds(Location2(axis.getStart().x, moved.getStart().y),
+                      Location2(axis.getStart().x, moved.getEndPoint(ENDV).y));
+        info.unindexVertical(&existing);
+        existing.setAxis(moved);
+        existing.setWidth(width);
+        info.indexVertical(&existing);
+        existing.setDepth(depth);
+        other.set(FramingRole::onFirstFace, !first).set(FramingRole::onSecondFace, first);
+        existing.setWallRoles(other.bytes);
+    } else {
+        const bool first = other.has(FramingRole::onFirstFace);
+        axis.setEnds(Location2(memberX(existing), axis.getStart().y), Location2(memberX(existing), axis.getEndPoint(ENDV).y));
+        width = existing.getWidth();
+        flags.set(FramingRole::onFirstFace, !first).set(FramingRole::onSecondFace, first);
+    }
+    return true;
+}
+
+// The cut angle of a member end on an edge: from the direction into the
+// member at that end to the edge's normal toward the member.
+int16_t endCutOn(const FramingEdge& edge, double intoX, double intoY)
+{
+    const double nx = edge.dy();
+    const double ny = -edge.dx();
+    return minutesOf(signedAngle(intoX, intoY, nx, ny));
+}
+
+} // namespace
+
+frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, const wallFrameSpec& spec, double x,
+                              double yLow, double yHigh, double width, picture& where, FramingRoleFlags flags,
+                              double rotation, int32_t depth, int mode, bool clip)
+{
+    const std::vector<Crossing> crossings = crossingsAt(zone, x);
+    if (crossings.size() < 2) {
+        return nullptr;
+    }
+    frameBox* leftEnd = nullptr;
+    frameBox* rightEnd = nullptr;
+    if (mode == kJunctionMember) {
+        for (frameBox* member : framingMembersOf(where)) {
+            if (!member->hasWallRole(static_cast<size_t>(FramingRole::endStud)) ||
+                std::fabs(member->getAxis().getDirection(STARTV).dx) > 0.001) {
+                continue;
+            }
+            if (leftEnd == nullptr || memberX(*member) < memberX(*leftEnd)) {
+                leftEnd = member;
+            }
+            if (rightEnd == nullptr || memberX(*member) > memberX(*rightEnd)) {
+                rightEnd = member;
+            }
+        }
+    }
+    std::vector<frameBox*> collected = collectOverlappingStuds(x, width, info, flags);
+    const double T = framingTolerance();
+    const bool useWallTypeMaterial = (spec.options & wallFrameSpec::kWallTypeMaterial) != 0;
+    frameBox* made = nullptr;
+    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        double y0 = crossings[i].y;
+        double y1 = crossings[i + 1].y;
+        if (y0 > yHigh || y1 < yLow) {
+            continue;
+        }
+        if (clip) {
+            y0 = std::max(y0, yLow);
+            y1 = std::min(y1, yHigh);
+        }
+        pvector axis(Location2(x, y0), Location2(x, y1));
+        FramingRoleFlags memberFlags = flags;
+        double memberWidth = width;
+        bool conflict = false;
+        bool paired = false;
+        for (auto it = collected.begin(); it != collected.end();) {
+            frameBox* m = *it;
+            const double mLow = std::min(m->getAxis().getStart().y, m->getAxis().getEndPoint(ENDV).y);
+            const double mHigh = std::max(m->getAxis().getStart().y, m->getAxis().getEndPoint(ENDV).y);
+            if (std::min(mHigh, y1) - std::max(mLow, y0) <= T) {
+                ++it;
+                continue;
+            }
+            if (mode == kOpeningMember) {
+                if (m->hasWallRole(static_cast<size_t>(FramingRole::endStud))) {
+                    const double lateral = (width + m->getWidth()) / 2.0 - std::fabs(memberX(*m) - x);
+                    if (width <= 20.0 * lateral) {
+                        conflict = true;
+                        mode = kPlainMember;
+                    }
+                    ++it;
+                    continue;
+                }
+                if (collected.size() == 1 && pairFaceMembers(axis, *m, memberFlags, memberWidth, depth / double(framingDivisions()), info)) {
+                    paired = true;
+                    ++it;
+                    continue;
+                }
+                deleteFramingMember(m, where, info);
+                it = collected.erase(it);
+                continue;
+            }
+            if (mode == kJunctionMember && (m == leftEnd || m == rightEnd)) {
+                ++it;
+                continue;
+            }
+            conflict = true;
+            ++it;
+        }
+        if (conflict && !paired) {
+            if (axis.getLength() > T && collected.size() == 1 &&
+                pairFaceMembers(axis, *collected.front(), memberFlags, memberWidth, depth / double(framingDivisions()), info)) {
+                conflict = false;
+            } else if (mode != kOpeningMember) {
+                continue;
+            }
+        }
+        if (axis.getLength() <= T) {
+            continue;
+        }
+        if (crossings.size() >= 3) {
+            memberFlags.set(FramingRole::cripple);
+        }
+        made = makeWallFramingMember(axis, memberWidth, where, memberFlags, useWallTypeMaterial, info);
+        made->setDepth(depth / double(framingDivisions()));
+        made->setRotation(rotation);
+        const FramingEdge* lowEdge = crossings[i].edge;
+        const FramingEdge* highEdge = crossings[i + 1].edge;
+        if (!clip || y0 == crossings[i].y) {
+            made->setEndCutAngle(0, endCutOn(*lowEdge, 0.0, 1.0));
+        }
+        if (!clip || y1 == crossings[i + 1].y) {
+            made->setEndCutAngle(1, endCutOn(*highEdge, 0.0, -1.0));
+        }
+    }
+    return made;
+}
+
+namespace {
+
+// Lays the plates of every plate edge of the panel's outline and moves the
+// work copy's edges in by them.
+void layPlates(const FramingPanel& panel, FramingPanel& zone, picture& where, const wallFrameSpec& spec,
+               WallFramingInfo& info, const FramingRoleFlags& base)
+{
+    const double tt = framingFromDivisions(spec.topPlateThickness);
+    const double tb = framingFromDivisions(spec.bottomPlateThickness);
+    const bool useWallTypeMaterial = (spec.options & wallFrameSpec::kWallTypeMaterial) != 0;
+    bool noBottomPlates = false;
+    if (info.hostWall != nullptr && info.hostWall->isAtticWall()) {
+        const Wall* below = info.hostWall->findWallAboveOrBelowAtMiddle(2, 0.0);
+        noBottomPlates = below != nullptr && !below->isRailing() && !below->isInvisible();
+    }
+    const FramingLoop& own = panel.loops.front();
+    FramingLoop& work = zone.loops.front();
+    const size_t n = own.size();
+    std::vector<int> counts(n, 0);
+    std::vector<double> thickness(n, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        const FramingEdge& e = own[i];
+        if (!isPlateEdge(e) ||
+            (e.has(FramingEdge::kRoughCut) && !e.has(FramingEdge::kPlatformCutPlain) && !e.has(FramingEdge::kSill))) {
+            continue;
+        }
+        int c = 0;
+        double t = 0.0;
+        if (e.dx() > 0.0) {
+            c = spec.topPlateCount;
+            t = tt;
+            if (e.has(FramingEdge::kSill)) {
+                c = e.has(FramingEdge::kPlatformCutOption) ? 1 : 0;
+            }
+        } else {
+            c = noBottomPlates ? 0 : spec.bottomPlateCount;
+            t = tb;
+        }
+        if (c <= 0) {
+            continue;
+        }
+        counts[i] = c;
+        thickness[i] = t;
+        const double nx = e.dy() * c * t;
+        const double ny = -e.dx() * c * t;
+        work[i].a = Location2(work[i].a.x + nx, work[i].a.y + ny);
+        work[i].b = Location2(work[i].b.x + nx, work[i].b.y + ny);
+    }
+    reconnectLoop(work);
+    for (size_t i = 0; i < n; ++i) {
+        const int c = counts[i];
+        if (c <= 0) {
+            continue;
+        }
+        const FramingEdge& e = own[i];
+        const double t = thickness[i];
+        const double nx = e.dy();
+        const double ny = -e.dx();
+        // The cut lines at the plate's two ends: mitred from the panel's
+        // corner to the work copy's, or plumb.
+        Location2 cut0a = e.a;
+        Location2 cut0b = work[i].a;
+        Location2 cut1a = e.b;
+        Location2 cut1b = work[i].b;
+        if (spec.plateEndsVertical || (std::fabs(cut0a.x - cut0b.x) < 1e-9 && std::fabs(cut0a.y - cut0b.y) < 1e-9)) {
+            cut0b = Location2(e.a.x, e.a.y + 1.0);
+        }
+        if (spec.plateEndsVertical || (std::fabs(cut1a.x - cut1b.x) < 1e-9 && std::fabs(cut1a.y - cut1b.y) < 1e-9)) {
+            cut1b = Location2(e.b.x, e.b.y + 1.0);
+        }
+        const FramingEdge& before = own[(i + n - 1) % n];
+        const FramingEdge& after = own[(i + 1) % n];
+        const double s = ny > 0.0 ? -1.0 : 1.0;
+        for (int k = 0; k < c; ++k) {
+            const double off = (k + 0.5) * t;
+            const Location2 p0(e.a.x + nx * off, e.a.y + ny * off);
+            const Location2 p1(e.b.x + nx * off, e.b.y + ny * off);
+            Location2 start;
+            Location2 end;
+            if (!crossFramingLines(p0, p1, cut0a, cut0b, start) || !crossFramingLines(p0, p1, cut1a, cut1b, end)) {
+                continue;
+            }
+            if (before.has(FramingEdge::kBaySideWall)) {
+                start = Location2(start.x - e.dx() * std::fabs(before.endOffset), start.y - e.dy() * std::fabs(before.endOffset));
+            }
+            if (after.has(FramingEdge::kBaySideWall)) {
+                end = Location2(end.x + e.dx() * std::fabs(after.endOffset), end.y + e.dy() * std::fabs(after.endOffset));
+            }
+            FramingRoleFlags flags = base;
+            flags.set(FramingRole::plate);
+            if (k == 0 && c >= 2) {
+                flags.set(FramingRole::outerPlate);
+            }
+            frameBox* plate = makeWallFramingMember(pvector(start, end), t, where, flags, useWallTypeMaterial, info);
+            const Vector2 d = plate->getAxis().getDirection(STARTV);
+            for (int end01 = 0; end01 < 2; ++end01) {
+                const Location2& ca = end01 == 0 ? cut0a : cut1a;
+                const Location2& cb = end01 == 0 ? cut0b : cut1b;
+                // The cut line's normal, turned to face the member.
+                double cx = -(cb.y - ca.y);
+                double cy = cb.x - ca.x;
+                const double intoX = end01 == 0 ? d.dx : -d.dx;
+                const double intoY = end01 == 0 ? d.dy : -d.dy;
+                if (cx * intoX + cy * intoY < 0.0) {
+                    cx = -cx;
+                    cy = -cy;
+                }
+                plate->setEndCutAngle(int16_t(end01), minutesOf(signedAngle(intoX, intoY, cx, cy)));
+                const double o = end01 == 0 ? before.endOffset : after.endOffset;
+                if (o != 0.0) {
+                    plate->setWallEndShift(int16_t(end01),
+                                           static_cast<int16_t>(std::lround(o * framingDivisions() * info.direction * s)));
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+void trimOverlappingPlates(picture& where, WallFramingInfo& info)
+{
+    const double T = framingTolerance();
+    std::vector<frameBox*> plates;
+    for (frameBox* member : framingMembersOf(where)) {
+        if (!member->isFinished() && framingRolesOf(*member).has(FramingRole::plate)) {
+            plates.push_back(member);
+        }
+    }
+    std::vector<bool> gone(plates.size(), false);
+    for (size_t j = 1; j < plates.size(); ++j) {
+        for (size_t i = 0; i < j && !gone[j]; ++i) {
+            if (gone[i]) {
+                continue;
+            }
+            const pvector& earlier = plates[i]->getAxis();
+            const pvector later = plates[j]->getAxis();
+            const Vector2 d = earlier.getDirection(STARTV);
+            const Vector2 e = later.getDirection(STARTV);
+            if (std::fabs(d.dx * e.dy - d.dy * e.dx) > 0.0001) {
+                continue;
+            }
+            const Location2 o = earlier.getStart();
+            const Location2 p0 = later.getStart();
+            const Location2 p1 = later.getEndPoint(ENDV);
+            const double apart = std::fabs((p0.x - o.x) * d.dy - (p0.y - o.y) * d.dx);
+            if (apart >= 0.9 * plates[i]->getWidth()) {
+                continue;
+            }
+            // The later plate's ends along the earlier one; what lies beyond
+            // its ends stays, the longer piece when both ends stick out.
+            const double t0 = (p0.x - o.x) * d.dx + (p0.y - o.y) * d.dy;
+            const double t1 = (p1.x - o.x) * d.dx + (p1.y - o.y) * d.dy;
+            const double L = earlier.getLength();
+            const double lo = std::min(t0, t1);
+            const double hi = std::max(t0, t1);
+            if (hi <= 0.0 || lo >= L) {
+                continue;
+            }
+            const double before = std::max(0.0, std::min(hi, 0.0) - lo);
+            const double after = std::max(0.0, hi - std::max(lo, L));
+            if (std::max(before, after) < T) {
+                gone[j] = true;
+                continue;
+            }
+            // The piece kept, in the later plate's own direction.
+            const double from = before >= after ? lo : L;
+            const double to = before >= after ? 0.0 : hi;
+            const bool forward = t1 >= t0;
+            auto pointAt = [&](double t) {
+                const double ahead = t - t0;
+                const double length = std::hypot(p1.x - p0.x, p1.y - p0.y);
+                const double f = length > 0.0 ? (forward ? ahead : -ahead) / length : 0.0;
+                return Location2(p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f);
+            };
+            plates[j]->setAxis(forward ? pvector(pointAt(from), pointAt(to)) : pvector(pointAt(to), pointAt(from)));
+        }
+    }
+    for (size_t j = 0; j < plates.size(); ++j) {
+        if (gone[j]) {
+            deleteFramingMember(plates[j], where, info);
+        }
+    }
+}
+
+bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec& spec, WallFramingInfo& info,
+                       bool isLastPanel)
+{
+    if (panel.loops.empty() || panel.loops.front().size() < 3) {
+        return false;
+    }
+    if (info.fwall == nullptr) {
+        framingReports().emplace_back("fwall != NULL");
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "fwall != NULL");
+        return false;
+    }
+    FramingRoleFlags base;
+    base.set(FramingRole::mirrored, info.direction < 0.0);
+    base.set(FramingRole::curved, info.fwall->isCurved());
+    if (info.hostWall == nullptr) {
+        return false;
+    }
+    const double T = framingTolerance();
+    const double tt = framingFromDivisions(spec.topPlateThickness);
+    const double shortest = std::max<int>(spec.topPlateCount, 1) * tt - 0.1;
+    for (FramingLoop& loop : panel.loops) {
+        removeRedundantFramingEdges(loop, T);
+        // Edges too short to carry a plate go; their neighbours meet.
+        for (size_t i = 0; i < loop.size() && loop.size() > 3;) {
+            if (loop[i].length() < shortest) {
+                loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(i));
+                reconnectLoop(loop);
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        if (loop.size() < 3) {
+            return false;
+        }
+    }
+    FramingPanel zone = panel;
+    layPlates(panel, zone, where, spec, info, base);
+    trimOverlappingPlates(where, info);
+    base.set(FramingRole::curved, false);
+
+    const double w = framingFromDivisions(spec.studThickness);
+    const double hw = w / 2.0;
+    double minX = std::numeric_limits<double>::max();
+    double maxX = -minX;
+    for (const FramingEdge& edge : zone.loops.front()) {
+        minX = std::min(minX, edge.a.x);
+        maxX = std::max(maxX, edge.a.x);
+    }
+    double A = framingFromDivisions(spec.studSpacing);
+    if (!(A > 0.0)) {
+        framingReports().emplace_back("incr > 0");
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "incr > 0");
+        A = 1.0;
+    }
+    const double x0 = info.detailX(info.layoutOrigin);
+    double s0 = x0 - A * std::trunc((x0 - minX) / A);
+    if (s0 < minX + hw) {
+        s0 += A;
+    }
+
+    // End studs at the ends of the outline's sloped and level edges.
+    double lowerLimit = -std::numeric_limits<double>::max();
+    double upperLimit = std::numeric_limits<double>::max();
+    const FramingLoop& ends = spec.plateEndsVertical ? panel.loops.front() : zone.loops.front();
+    const double halfCore = info.hostWall->getMainLayerThickness(1) / 2.0;
+    const size_t n = ends.size();
+    for (size_t i = 0; i < n; ++i) {
+        const FramingEdge& edge = ends[i];
+        if (isVerticalEdge(edge)) {
+            continue;
+        }
+        for (int end = 0; end < 2; ++end) {
+            const FramingEdge& neighbour = end == 0 ? ends[(i + n - 1) % n] : ends[(i + 1) % n];
+            double M = hw;
+            double L = 3.0 * hw;
+            double a = 0.0;
+            if (!neighbour.has(FramingEdge::kBaySideWall)) {
+                a = std::atan2(-neighbour.endOffset, halfCore);
+                const double c = std::cos(std::fabs(a));
+                M = c > 0.2 ? hw / c : hw;
+                L = hw + std::sin(std::fabs(a)) * halfCore + c * hw + M;
+            }
+            const Location2 at = end == 0 ? edge.a : edge.b;
+            double x = 0.0;
+            if (end == 0) {
+                x = at.x + M;
+                if (std::fabs(at.x - minX) < T) {
+                    lowerLimit = minX + L;
+                }
+            } else {
+                x = at.x - M;
+                if (std::fabs(at.x - maxX) < T) {
+                    upperLimit = maxX - L;
+                }
+            }
+            placeVerticalMember(zone, info, spec, x, at.y - framingModule(), at.y, w, where,
+                                base.with(FramingRole::endStud), a, 0, kPlainMember, false);
+        }
+    }
+    // Regular studs on the grid; those inside an end zone land on its limit,
+    // where the end stud turns them away.
+    for (double s = s0; s <= maxX - hw + 1e-9; s += A) {
+        const double x = std::min(std::max(s, lowerLimit), upperLimit);
+        placeVerticalMember(zone, info, spec, x, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                            w, where, base, 0.0, 0, kPlainMember, false);
+    }
+    // The openings this panel borders (or all that are left, from the last
+    // panel).
+    for (OpeningFramingRecord& record : info.openings) {
+        const uint16_t both = OpeningOutlineRecord::kLeftFramed | OpeningOutlineRecord::kRightFramed;
+        if ((record.flags() & both) == both) {
+            continue;
+        }
+        bool borders = isLastPanel;
+        for (const FramingLoop& loop : panel.loops) {
+            for (const FramingEdge& edge : loop) {
+                borders = borders || edge.openingMark == record.index + 1;
+            }
+        }
+        if (borders) {
+            record.flags() |= frameOpening(where, record, zone, spec, info);
+        }
+    }
+    for (FramingLoop& loop : panel.loops) {
+        for (FramingEdge& edge : loop) {
+            edge.openingMark = 0;
+        }
+    }
+    return true;
+}

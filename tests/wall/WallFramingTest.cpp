@@ -1,0 +1,1231 @@
+// Wall framing: opening outlines, panels and rough openings, plates and
+// studs, the framing around openings, and the framing detail, each checked
+// on the members a framed wall part gets.
+#include <algorithm>
+#include <functional>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/cadDetail.h"
+#include "cad/cirArc.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
+#include "document/Document.h"
+#include "document/WallType.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "openings/door.h"
+#include "openings/nwindow.h"
+#include "platform/frameBox.h"
+#include "wall/Wall.h"
+#include "wall/WallFraming.h"
+#include "wall/WallHeightSegment.h"
+#include "wall/wallFrameSpec.h"
+
+namespace {
+
+struct FramingFloor : ::testing::Test {
+    FramingFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.getGenInfo()->ensureWallFrameSpec();
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        framingReports().clear();
+    }
+    ~FramingFloor() override
+    {
+        for (plan* each : {document.getFloorPlan(0), document.getFloorPlan(1)}) {
+            if (each == nullptr) {
+                continue;
+            }
+            std::vector<cadDetail*> details;
+            auto all = each->getCadDetails().objects();
+            while (cadDetail* detail = all.next()) {
+                details.push_back(detail);
+            }
+            for (cadDetail* detail : details) {
+                each->removeCadDetail(detail);
+                delete detail;
+            }
+        }
+    }
+    // A wall from a to b with a level top and a level bottom at 0.
+    Wall* addWall(Location2 a, Location2 b, double height = 96.0, double thickness = 3.5, plan* on = nullptr)
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a, b), {}, {}, thickness, on != nullptr ? on : floor, 8);
+        wall->setDocument(document);
+        const double length = wall->getLength();
+        addSegment(*wall, WallHeightSegment::kBase, 0, length, 0, 0);
+        addSegment(*wall, WallHeightSegment::kTop, 0, length, height, height);
+        return wall;
+    }
+    static void addSegment(Wall& wall, int32_t kind, double from, double to, double startHeight, double endHeight)
+    {
+        WallHeightSegment segment(kind, startHeight, endHeight);
+        segment.setPosition(0, from);
+        segment.setPosition(1, to);
+        wall.getHeightSegments().push_back(segment);
+    }
+    template <class Kind>
+    Kind* addOpening(Wall& wall, double along, double width, int32_t bottom16, int32_t top16)
+    {
+        auto* placed = new Kind(&document);
+        placed->setPositionAlong(along);
+        placed->setWidth(width);
+        placed->setBottomHeight(bottom16);
+        placed->setTopHeight(top16);
+        wall.addOpening(placed, Wall::kAddQuiet, false);
+        return placed;
+    }
+    wallFrameSpec& spec() { return *document.getGenInfo()->getWallFrameSpec(); }
+
+    Document document;
+    plan* floor = nullptr;
+};
+
+std::vector<frameBox*> membersOf(cadDetail* detail)
+{
+    return detail != nullptr ? framingMembersOf(detail->getPicture()) : std::vector<frameBox*>{};
+}
+
+bool has(const frameBox& member, FramingRole role)
+{
+    return framingRolesOf(member).has(role);
+}
+
+bool isVertical(const frameBox& member)
+{
+    return std::fabs(member.getAxis().getDirection(STARTV).dx) < 1e-9;
+}
+
+std::vector<frameBox*> where(const std::vector<frameBox*>& members, const std::function<bool(const frameBox&)>& test)
+{
+    std::vector<frameBox*> out;
+    std::copy_if(members.begin(), members.end(), std::back_inserter(out), [&test](const frameBox* m) { return test(*m); });
+    std::sort(out.begin(), out.end(), [](const frameBox* a, const frameBox* b) {
+        return a->getAxis().getMidPoint().x < b->getAxis().getMidPoint().x;
+    });
+    return out;
+}
+
+double xOf(const frameBox& member)
+{
+    return member.getAxis().getMidPoint().x;
+}
+
+// Plain studs: vertical, neither end studs nor opening members.
+bool isRegularStud(const frameBox& m)
+{
+    return isVertical(m) && !m.getKind(frameBox::Kind::isBlocking) && !has(m, FramingRole::endStud) && !has(m, FramingRole::jackStud) &&
+           !has(m, FramingRole::cripple);
+}
+
+size_t panelCount(cadDetail* detail)
+{
+    if (detail == nullptr) {
+        return 0;
+    }
+    size_t count = 0;
+    auto& objects = detail->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (auto* outline = dynamic_cast<polyLineS2*>(objects.getAt(i)); outline != nullptr && outline->getPolyType() == 15) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// --- Opening outlines ---------------------------------------------------------------------
+
+TEST_F(FramingFloor, AWindowsOutlineIsItsWidthWidenedByTheSideAllowance)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    auto* window = addOpening<nwindow>(*wall, 60.0, 36.0, 36 * 16, 80 * 16);
+    window->setFramingSetting(opening::kSideAllowanceSetting, 8);
+    struct Case {
+        bool finished;
+        double left;
+        double right;
+    };
+    for (const Case c : {Case{false, 41.5, 78.5}, Case{true, 42.0, 78.0}}) {
+        std::vector<OpeningOutlineRecord> records;
+        FramingOutlineOptions options;
+        options.finishedSize = c.finished;
+        ASSERT_EQ(window->addFramingOutline(records, 0, 0.0, 0.0, 0, options, nullptr), 0);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_DOUBLE_EQ(records[0].leftEdge(), c.left) << c.finished;
+        EXPECT_DOUBLE_EQ(records[0].rightEdge(), c.right) << c.finished;
+        EXPECT_EQ(records[0].pointCount, 2);
+    }
+}
+
+TEST_F(FramingFloor, ACornerWindowsOutlineRunsOnTowardsTheCornerItReaches)
+{
+    struct Case {
+        uint16_t style;
+        int pointCount;  // of a polygonal head of its own
+        bool neighbour;  // a window standing right beside it on the left
+        double left;
+        double right;
+    };
+    // Twice the 3 1/2 wall and an inch: 9.
+    for (const Case c : {Case{0, 0, false, 42.0, 78.0}, Case{0x40, 0, false, 33.0, 78.0}, Case{0x80, 0, false, 42.0, 87.0},
+                         Case{0xC0, 0, false, 33.0, 87.0}, Case{0x40, 2, false, 42.0, 78.0},
+                         Case{0x40, 0, true, 42.0, 78.0}}) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        auto* window = addOpening<nwindow>(*wall, 60.0, 36.0, 36 * 16, 80 * 16);
+        window->setStyleFlags(c.style);
+        if (c.pointCount == 2) {
+            window->setHeadPoints({{0, 0}, {36 * 16, 0}});
+        }
+        if (c.neighbour) {
+            addOpening<nwindow>(*wall, 30.0, 24.0, 36 * 16, 80 * 16);
+        }
+        std::vector<OpeningOutlineRecord> records;
+        FramingOutlineOptions options;
+        options.finishedSize = true;
+        ASSERT_EQ(window->addFramingOutline(records, 0, 0.0, 0.0, 0, options, nullptr), 0);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_DOUBLE_EQ(records[0].leftEdge(), c.left) << c.style << " " << c.pointCount << " " << c.neighbour;
+        EXPECT_DOUBLE_EQ(records[0].rightEdge(), c.right) << c.style << " " << c.pointCount << " " << c.neighbour;
+    }
+}
+
+TEST_F(FramingFloor, InACurvedWallTheHalfWidthIsTakenAsAnArcOfTheFramingLine)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, 1.5, false));
+    ASSERT_TRUE(wall->isCurved());
+    ASSERT_NEAR(wall->getArcRadius(), 120.0, 1e-9);
+    auto* window = addOpening<nwindow>(*wall, 60.0, 36.0, 36 * 16, 80 * 16);
+    std::vector<OpeningOutlineRecord> records;
+    window->addFramingOutline(records, 0, 0.0, 114.0, 0, FramingOutlineOptions{}, nullptr);
+    ASSERT_EQ(records.size(), 1u);
+    const double half = 114.0 * std::asin(18.0 / 114.0);
+    EXPECT_NEAR(records[0].rightEdge() - records[0].leftEdge(), 2.0 * half, 1e-9);
+    EXPECT_NEAR((records[0].rightEdge() + records[0].leftEdge()) / 2.0, 60.0 * 114.0 / 120.0, 1e-9);
+}
+
+TEST_F(FramingFloor, AnOpeningWithinATolerenceOfTheFloorStandsOnIt)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    struct Case {
+        int32_t bottom16;
+        bool onFloor;
+    };
+    for (const Case c : {Case{0, true}, Case{15, true}, Case{-15, true}, Case{16, false}, Case{32, false}}) {
+        auto* entry = addOpening<door>(*wall, 60.0, 32.0, c.bottom16, 80 * 16);
+        std::vector<OpeningOutlineRecord> records;
+        entry->addFramingOutline(records, 0, 0.0, 0.0, 0, FramingOutlineOptions{}, nullptr);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ((records[0].flags & OpeningOutlineRecord::kOnFloor) != 0, c.onFloor) << c.bottom16;
+        wall->unlinkOpening(entry);
+        delete entry;
+    }
+}
+
+TEST(FramingHeads, AnArchedHeadUnderASlopedTopIsNotCutUnderALevelOneItIs)
+{
+    OpeningOutlineRecord arch;
+    arch.pointCount = 4;
+    arch.headPositions = {40.0, 50.0, 70.0, 80.0};
+    arch.headHeights = {84.0, 94.0, 94.0, 84.0};
+    struct Case {
+        double left;
+        double centre;
+        double right;
+        bool cut;
+    };
+    for (const Case c : {Case{88.5, 90.0, 91.5, false}, Case{89.0, 90.0, 91.0, true}, Case{90.0, 90.0, 90.0, true}}) {
+        OpeningOutlineRecord record = arch;
+        EXPECT_EQ(cutHeadAtLevelTop(record, &c.left, &c.centre, &c.right), c.cut) << c.left;
+        if (c.cut) {
+            const double highest = *std::max_element(record.headHeights.begin(), record.headHeights.begin() + record.pointCount);
+            EXPECT_DOUBLE_EQ(highest, 90.0);
+            EXPECT_EQ(record.pointCount, 4);
+            EXPECT_DOUBLE_EQ(record.leftEdge(), 40.0);
+            EXPECT_DOUBLE_EQ(record.rightEdge(), 80.0);
+        } else {
+            EXPECT_EQ(record.headHeights, arch.headHeights);
+        }
+    }
+    // Cut at a height, only the part of the head above it stays.
+    OpeningOutlineRecord above = arch;
+    ASSERT_TRUE(cutHeadAtHeight(above, 90.0));
+    ASSERT_EQ(above.pointCount, 4);
+    EXPECT_DOUBLE_EQ(above.headPositions[0], 46.0);
+    EXPECT_DOUBLE_EQ(above.headHeights[0], 90.0);
+    EXPECT_DOUBLE_EQ(above.headPositions[3], 74.0);
+    const double* none = nullptr;
+    OpeningOutlineRecord untouched = arch;
+    EXPECT_FALSE(cutHeadAtLevelTop(untouched, none, none, none)) << "no centre height, no cut";
+}
+
+// --- Panels and rough openings ----------------------------------------------------------
+
+TEST_F(FramingFloor, AnElevationUnder300SquareInchesMakesNoPanel)
+{
+    struct Case {
+        double length;
+        double height;
+        size_t panels;
+    };
+    for (const Case c : {Case{16, 18, 0}, Case{17, 18, 1}}) {
+        Wall* wall = addWall({0, 0}, {c.length, 0}, c.height);
+        cadDetail* detail = frameWallPart(*wall, spec());
+        EXPECT_EQ(panelCount(detail), c.panels) << c.length;
+        EXPECT_EQ(membersOf(detail).empty(), c.panels == 0) << c.length;
+    }
+}
+
+TEST_F(FramingFloor, AnOutlineTouchingItselfOnceStaysOnePanelTwiceItIsCut)
+{
+    auto loopOf = [](const std::vector<Location2>& points) {
+        FramingLoop loop;
+        for (size_t i = 0; i < points.size(); ++i) {
+            loop.push_back({points[i], points[(i + 1) % points.size()], 0, 0.0, 0});
+        }
+        return loop;
+    };
+    WallFramingInfo info;
+    std::vector<FramingPanel> once;
+    prepareFramingPanels(info, loopOf({{0, 0}, {0, 20}, {20, 20}, {20, 40}, {40, 40}, {40, 20}, {20, 20}, {20, 0}}), once);
+    ASSERT_EQ(once.size(), 1u);
+    EXPECT_NEAR(once[0].area(), 800.0, 1e-9);
+    std::vector<FramingPanel> twice;
+    prepareFramingPanels(info,
+                         loopOf({{0, 0}, {0, 20}, {20, 20}, {20, 40}, {40, 40}, {40, 60}, {60, 60}, {60, 40},
+                                 {40, 40}, {40, 20}, {20, 20}, {20, 0}}),
+                         twice);
+    ASSERT_EQ(twice.size(), 3u);
+    for (const FramingPanel& panel : twice) {
+        EXPECT_NEAR(panel.area(), 400.0, 1e-9);
+    }
+}
+
+TEST_F(FramingFloor, GangedWindowsCloseTogetherAreOneOpeningALittleFurtherTheyArePulledToThreeStuds)
+{
+    struct Case {
+        double gap;          // between the rough openings, in inches
+        size_t records;      // openings framed
+        int32_t pulledGap;   // the gap afterwards, in divisions (-1 joined)
+    };
+    for (const Case c : {Case{3.0, 1, -1}, Case{5.25, 2, 72}, Case{7.0, 2, 112}}) {
+        Wall* wall = addWall({0, 0}, {240, 0});
+        auto* a = addOpening<nwindow>(*wall, 60.0, 30.0, 36 * 16, 80 * 16);
+        auto* b = addOpening<nwindow>(*wall, 60.0 + 30.0 + c.gap, 30.0, 36 * 16, 80 * 16);
+        a->setFramingFlags(opening::kFramingGangedWithNext);
+        b->setFramingFlags(opening::kFramingGangedWithPrevious);
+        WallFramingInfo info;
+        std::vector<FramingPanel> panels;
+        prepareFramingPanels(info, buildFramingOutline(*wall, 0, info), panels);
+        cutRoughOpenings(*wall, panels, info, spec());
+        ASSERT_EQ(info.openings.size(), c.records) << c.gap;
+        if (c.records == 1) {
+            EXPECT_EQ(info.openings[0].leftJamb(), 45 * 16);
+            EXPECT_EQ(info.openings[0].rightJamb(), (75 + 3 + 30) * 16);
+            EXPECT_EQ(info.openings[0].groupSize, 2);
+        } else {
+            EXPECT_EQ(info.openings[1].leftJamb() - info.openings[0].rightJamb(), c.pulledGap) << c.gap;
+        }
+    }
+}
+
+TEST_F(FramingFloor, AJackZoneEndingHalfAStudShortOfTheWallEndIsPulledOutToLeaveOneStud)
+{
+    struct Case {
+        double leftJamb; // inches from the wall's start
+        int32_t after;   // divisions
+    };
+    // One stud plus the jack allowance (1 1/2 in) is 3 in; half a stud short
+    // of that ends the jack zone 3/4 in too close, a whole stud and more
+    // leaves it.
+    for (const Case c : {Case{3.75, 49}, Case{3.5, 49}, Case{6.0, 96}}) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        addOpening<nwindow>(*wall, c.leftJamb + 15.0, 30.0, 36 * 16, 80 * 16);
+        WallFramingInfo info;
+        std::vector<FramingPanel> panels;
+        prepareFramingPanels(info, buildFramingOutline(*wall, 0, info), panels);
+        cutRoughOpenings(*wall, panels, info, spec());
+        ASSERT_EQ(info.openings.size(), 1u);
+        EXPECT_EQ(info.openings[0].leftJamb(), c.after) << c.leftJamb;
+    }
+}
+
+TEST_F(FramingFloor, ASliverOfWallBesideAFullHeightCutIsDroppedAsAPanel)
+{
+    struct Case {
+        double sliver;
+        double height;
+        size_t panels;
+    };
+    // 1 x 96 is under 144 square inches; 2 1/2 x 200 is thinner than 1 1/2
+    // on average (half its width); 4 x 96 stays.
+    for (const Case c : {Case{1.0, 96.0, 1}, Case{2.5, 200.0, 1}, Case{4.0, 96.0, 2}}) {
+        Wall* wall = addWall({0, 0}, {120, 0}, c.height);
+        auto* gap = addOpening<door>(*wall, c.sliver + 20.0, 40.0, -16 * 16, int32_t(c.height + 16) * 16);
+        gap->setFramingJackAllowance(0);
+        WallFramingInfo info;
+        std::vector<FramingPanel> panels;
+        prepareFramingPanels(info, buildFramingOutline(*wall, 0, info), panels);
+        cutRoughOpenings(*wall, panels, info, spec());
+        EXPECT_EQ(panels.size(), c.panels) << c.sliver;
+    }
+}
+
+// --- Plates and studs -----------------------------------------------------------------
+
+TEST_F(FramingFloor, ATenFootWallGetsStudsOnTheGridPlatesAndEndStuds)
+{
+    // The wall starts 5 in from the plan origin: its studs stand on the
+    // plan's grid, 5 + 16 k from the wall's start.
+    Wall* wall = addWall({-5, 0}, {115, 0});
+    const std::vector<frameBox*> members = membersOf(frameWallPart(*wall, spec()));
+    const auto studs = where(members, isRegularStud);
+    ASSERT_EQ(studs.size(), 8u);
+    for (size_t i = 0; i < studs.size(); ++i) {
+        EXPECT_NEAR(xOf(*studs[i]), 5.0 + 16.0 * double(i), 1e-9) << i;
+        EXPECT_NEAR(studs[i]->getAxis().getStart().y, 1.5, 1e-9);
+        EXPECT_NEAR(studs[i]->getAxis().getEndPoint(ENDV).y, 93.0, 1e-9);
+        EXPECT_DOUBLE_EQ(studs[i]->getWidth(), 1.5);
+        EXPECT_EQ(studs[i]->getEndCutAngle(0), 0);
+        EXPECT_EQ(studs[i]->getEndCutAngle(1), 0);
+    }
+    const auto ends = where(members, [](const frameBox& m) { return has(m, FramingRole::endStud); });
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_NEAR(xOf(*ends[0]), 0.75, 1e-9);
+    EXPECT_NEAR(xOf(*ends[1]), 119.25, 1e-9);
+    for (const frameBox* stud : studs) {
+        EXPECT_GE(xOf(*stud), 2.25);
+        EXPECT_LE(xOf(*stud), 120.0 - 2.25);
+    }
+    const auto plates = where(members, [](const frameBox& m) { return has(m, FramingRole::plate); });
+    ASSERT_EQ(plates.size(), 3u);
+    std::vector<double> heights;
+    for (const frameBox* plate : plates) {
+        heights.push_back(plate->getAxis().getStart().y);
+        EXPECT_NEAR(plate->getAxis().getLength(), 120.0, 1e-9);
+        EXPECT_EQ(plate->getEndCutAngle(0), 0);
+        EXPECT_EQ(plate->getEndCutAngle(1), 0);
+        EXPECT_EQ(has(*plate, FramingRole::outerPlate), std::fabs(plate->getAxis().getStart().y - 95.25) < 1e-9);
+    }
+    std::sort(heights.begin(), heights.end());
+    EXPECT_NEAR(heights[0], 0.75, 1e-9);
+    EXPECT_NEAR(heights[1], 93.75, 1e-9);
+    EXPECT_NEAR(heights[2], 95.25, 1e-9);
+}
+
+TEST_F(FramingFloor, AGridStudInsideTheEndZoneLandsOnTheZonesLimit)
+{
+    // From 1 in before the plan origin: the grid's first line at 1 in lies
+    // inside the 2 1/4 in end zone and moves out to its limit, beside the
+    // end stud.
+    Wall* wall = addWall({-1, 0}, {119, 0});
+    const auto studs = where(membersOf(frameWallPart(*wall, spec())), isRegularStud);
+    ASSERT_FALSE(studs.empty());
+    EXPECT_NEAR(xOf(*studs.front()), 2.25, 1e-9);
+    EXPECT_NEAR(xOf(*studs[1]), 17.0, 1e-9);
+}
+
+TEST_F(FramingFloor, AGableWallsTopPlatesAreMitredAtThePeak)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    wall->getHeightSegments().clear();
+    addSegment(*wall, WallHeightSegment::kBase, 0, 120, 0, 0);
+    addSegment(*wall, WallHeightSegment::kTop, 0, 60, 96, 126);
+    addSegment(*wall, WallHeightSegment::kTop, 60, 120, 126, 96);
+    const std::vector<frameBox*> members = membersOf(frameWallPart(*wall, spec()));
+    const auto tops = where(members, [](const frameBox& m) {
+        return has(m, FramingRole::plate) && std::fabs(m.getAxis().getDirection(STARTV).dy) > 0.1;
+    });
+    ASSERT_EQ(tops.size(), 4u);
+    // The slope is atan(1/2): both ends are plumb cuts of that angle; at the
+    // peak the two plates of each row meet on the vertical mitre line.
+    const auto slope = static_cast<int16_t>(std::lround(std::atan(0.5) * 180.0 / 3.141592653589793 * 60.0));
+    for (const frameBox* plate : tops) {
+        EXPECT_EQ(std::abs(plate->getEndCutAngle(0)), slope);
+        EXPECT_EQ(std::abs(plate->getEndCutAngle(1)), slope);
+    }
+    const auto leftOuter = where(tops, [](const frameBox& m) { return has(m, FramingRole::outerPlate) && m.getAxis().getMidPoint().x < 60; });
+    const auto rightOuter = where(tops, [](const frameBox& m) { return has(m, FramingRole::outerPlate) && m.getAxis().getMidPoint().x > 60; });
+    ASSERT_EQ(leftOuter.size(), 1u);
+    ASSERT_EQ(rightOuter.size(), 1u);
+    EXPECT_NEAR(leftOuter[0]->getAxis().getEndPoint(ENDV).x, 60.0, 1e-9);
+    EXPECT_NEAR(rightOuter[0]->getAxis().getStart().x, 60.0, 1e-9);
+    EXPECT_NEAR(leftOuter[0]->getAxis().getEndPoint(ENDV).y, rightOuter[0]->getAxis().getStart().y, 1e-9);
+    // Studs under the rake are cut to its slope at their tops.
+    const auto studs = where(members, isRegularStud);
+    ASSERT_FALSE(studs.empty());
+    for (const frameBox* stud : studs) {
+        EXPECT_EQ(std::abs(stud->getEndCutAngle(1)), slope) << xOf(*stud);
+    }
+}
+
+TEST_F(FramingFloor, AnAtticWallOnAWallBelowGetsNoBottomPlateOverARailingOrAnInvisibleWallItDoes)
+{
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    plan* below = document.getFloorPlan(0);
+    struct Case {
+        const char* name;
+        bool railing;
+        bool invisible;
+        size_t bottomPlates;
+    };
+    for (const Case c : {Case{"wall", false, false, 0}, Case{"railing", true, false, 1}, Case{"invisible", false, true, 1}}) {
+        Wall* under = addWall({0, 0}, {120, 0}, 96.0, 3.5, below);
+        under->setRailing(c.railing);
+        under->setInvisible(c.invisible);
+        Wall* attic = addWall({0, 0}, {120, 0});
+        attic->setAtticWall(true);
+        const auto members = membersOf(frameWallPart(*attic, spec()));
+        const auto bottoms = where(members, [](const frameBox& m) {
+            return has(m, FramingRole::plate) && m.getAxis().getStart().y < 10.0;
+        });
+        EXPECT_EQ(bottoms.size(), c.bottomPlates) << c.name;
+        below->getWalls().remove(under);
+        delete under;
+        floor->getWalls().remove(attic);
+        delete attic;
+    }
+}
+
+TEST_F(FramingFloor, AStudLineThroughAWindowGivesTwoCripples)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    addOpening<nwindow>(*wall, 56.0, 30.0, 36 * 16, 72 * 16);
+    const auto members = membersOf(frameWallPart(*wall, spec()));
+    // The grid line at 48 crosses the window's rough opening.
+    const auto atGrid = where(members, [](const frameBox& m) { return isVertical(m) && std::fabs(xOf(m) - 48.0) < 1e-9; });
+    ASSERT_EQ(atGrid.size(), 2u);
+    for (const frameBox* piece : atGrid) {
+        EXPECT_TRUE(has(*piece, FramingRole::cripple));
+    }
+    const double lowTop = std::min(atGrid[0]->getAxis().getEndPoint(ENDV).y, atGrid[1]->getAxis().getEndPoint(ENDV).y);
+    EXPECT_LT(lowTop, 36.0 + 1e-9) << "the lower piece ends under the window";
+}
+
+TEST_F(FramingFloor, AStudSpacingOfZeroIsReportedAndStudsGoOneUnitApart)
+{
+    Wall* wall = addWall({0, 0}, {24, 0});
+    spec().studSpacing = 0;
+    spec().studThickness = 8;
+    const auto members = membersOf(frameWallPart(*wall, spec()));
+    ASSERT_EQ(framingReports().size(), 1u);
+    EXPECT_EQ(framingReports().front(), "incr > 0");
+    const auto studs = where(members, isRegularStud);
+    ASSERT_GE(studs.size(), 18u);
+    for (size_t i = 1; i < studs.size(); ++i) {
+        EXPECT_NEAR(xOf(*studs[i]) - xOf(*studs[i - 1]), 1.0, 1e-9);
+    }
+}
+
+// --- Framing around openings -------------------------------------------------------------
+
+TEST_F(FramingFloor, AHeaderIsMadeOnlyForAHeadAllowanceDeeperThanAnInch)
+{
+    struct Case {
+        int16_t depth;
+        size_t headers;
+    };
+    for (const Case c : {Case{16, 0}, Case{12, 0}, Case{17, 1}, Case{180, 1}}) {
+        Wall* wall = addWall({0, 0}, {120, 0}, 96.0, 1.5);
+        auto* window = addOpening<nwindow>(*wall, 60.0, 30.0, 36 * 16, 72 * 16);
+        window->setFramingHeaderDepth(c.depth);
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        const auto headers = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); });
+        ASSERT_EQ(headers.size(), c.headers) << c.depth;
+        if (c.headers == 1) {
+            EXPECT_DOUBLE_EQ(headers[0]->getWidth(), c.depth / 16.0);
+            EXPECT_NEAR(headers[0]->getAxis().getStart().y, 72.0 + c.depth / 32.0, 1e-9);
+            EXPECT_NEAR(headers[0]->getAxis().getLength(), 30.0 + 2 * 1.5, 1e-9);
+        }
+    }
+}
+
+TEST_F(FramingFloor, AThinCoreGetsOneFullDepthHeaderAThickerOneGetsPliesOnAlternateFaces)
+{
+    struct Case {
+        double core;
+        size_t members;
+        bool fullDepth;
+    };
+    // Up to 5 divisions over a 1 1/2 ply one member fills the core; 6 over
+    // it, only one ply fits; a 3 1/2 core takes both plies.
+    for (const Case c : {Case{1.75, 1, true}, Case{1.8125, 1, true}, Case{1.875, 1, false}, Case{3.5, 2, false}}) {
+        Wall* wall = addWall({0, 0}, {120, 0}, 96.0, c.core);
+        addOpening<nwindow>(*wall, 60.0, 30.0, 36 * 16, 72 * 16);
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        std::vector<frameBox*> headers;
+        for (frameBox* m : members) {
+            if (m->getKind(frameBox::Kind::isHeader)) {
+                headers.push_back(m);
+            }
+        }
+        ASSERT_EQ(headers.size(), c.members) << c.core;
+        if (c.fullDepth) {
+            EXPECT_EQ(headers[0]->getDepth(), 0.0) << "the core's depth";
+            EXPECT_FALSE(has(*headers[0], FramingRole::onFirstFace) || has(*headers[0], FramingRole::onSecondFace));
+            continue;
+        }
+        EXPECT_TRUE(has(*headers[0], FramingRole::onFirstFace)) << "the first ply on the exterior face";
+        EXPECT_DOUBLE_EQ(headers[0]->getDepth(), 1.5);
+        if (c.members == 2) {
+            EXPECT_TRUE(has(*headers[1], FramingRole::onSecondFace));
+            EXPECT_DOUBLE_EQ(headers[1]->getDepth(), 1.5);
+        }
+    }
+}
+
+TEST_F(FramingFloor, ADoorGetsJacksAndKingsButNoSillOrCripplesBelow)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    addOpening<door>(*wall, 60.0, 32.0, 0, 80 * 16);
+    const auto members = membersOf(frameWallPart(*wall, spec()));
+    EXPECT_TRUE(where(members, [](const frameBox& m) { return has(m, FramingRole::roughSill); }).empty());
+    const auto jacks = where(members, [](const frameBox& m) { return has(m, FramingRole::jackStud); });
+    ASSERT_EQ(jacks.size(), 2u);
+    EXPECT_NEAR(xOf(*jacks[0]), 44.0 - 0.75, 1e-9);
+    EXPECT_NEAR(xOf(*jacks[1]), 76.0 + 0.75, 1e-9);
+    for (const frameBox* jack : jacks) {
+        EXPECT_NEAR(jack->getAxis().getStart().y, 1.5, 1e-9) << "on the bottom plate";
+        EXPECT_NEAR(jack->getAxis().getEndPoint(ENDV).y, 80.0, 1e-9) << "under the header";
+    }
+    // Kings beside the jacks, the whole height between the plates.
+    for (const double x : {44.0 - 1.5 - 0.75, 76.0 + 1.5 + 0.75}) {
+        const auto kings = where(members, [x](const frameBox& m) { return isVertical(m) && std::fabs(xOf(m) - x) < 1e-9; });
+        ASSERT_EQ(kings.size(), 1u) << x;
+        EXPECT_NEAR(kings[0]->getAxis().getLength(), 96.0 - 4.5, 1e-9);
+    }
+    // Nothing stands under the door; above its header only cripples.
+    for (const frameBox* m : members) {
+        if (isVertical(*m) && xOf(*m) > 42.5 && xOf(*m) < 77.5 && !has(*m, FramingRole::jackStud)) {
+            EXPECT_TRUE(has(*m, FramingRole::cripple)) << xOf(*m);
+            EXPECT_GT(m->getAxis().getStart().y, 80.0) << xOf(*m);
+        }
+    }
+}
+
+TEST_F(FramingFloor, TheSideAllowanceAndTheJackFlagsDecideTheJacks)
+{
+    struct Case {
+        int16_t allowance;
+        uint16_t flags;
+        size_t jacks;
+        double width;
+    };
+    for (const Case c : {Case{48, 0, 4, 1.5}, Case{24, 0, 2, 1.5}, Case{48, opening::kFramingThinJack, 2, 0.75},
+                         Case{48, opening::kFramingNoJacks, 0, 0.0}}) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        auto* window = addOpening<nwindow>(*wall, 60.0, 30.0, 36 * 16, 72 * 16);
+        window->setFramingJackAllowance(c.allowance);
+        window->setFramingFlags(c.flags);
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        const auto jacks = where(members, [](const frameBox& m) { return has(m, FramingRole::jackStud); });
+        ASSERT_EQ(jacks.size(), c.jacks) << c.allowance << " " << c.flags;
+        for (const frameBox* jack : jacks) {
+            EXPECT_DOUBLE_EQ(jack->getWidth(), c.width);
+            EXPECT_NEAR(jack->getAxis().getEndPoint(ENDV).y, 72.0, 1e-9);
+        }
+        // The window has its rough sill and a cripple under each end.
+        const auto sills = where(members, [](const frameBox& m) { return has(m, FramingRole::roughSill); });
+        ASSERT_EQ(sills.size(), 1u);
+        EXPECT_NEAR(sills[0]->getAxis().getLength(), 30.0, 1e-9);
+        EXPECT_NEAR(sills[0]->getAxis().getStart().y, 36.75, 1e-9);
+    }
+}
+
+TEST_F(FramingFloor, AFourPointArchedHeadGetsThreeMitredHeaderPieces)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 120.0, 1.5);
+    auto* window = addOpening<nwindow>(*wall, 60.0, 40.0, 36 * 16, 72 * 16);
+    window->setSide(1);
+    window->setHeadPoints({{0, 0}, {10 * 16, 10 * 16}, {30 * 16, 10 * 16}, {40 * 16, 0}});
+    const auto members = membersOf(frameWallPart(*wall, spec()));
+    const auto headers = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); });
+    ASSERT_EQ(headers.size(), 3u);
+    // Half of each 45 degree turn at the two joints, the jambs cut plumb.
+    EXPECT_EQ(headers[0]->getEndCutAngle(0), -45 * 60);
+    EXPECT_EQ(headers[0]->getEndCutAngle(1), 45 * 30);
+    EXPECT_EQ(headers[1]->getEndCutAngle(0), -45 * 30);
+    EXPECT_EQ(headers[1]->getEndCutAngle(1), 45 * 30);
+    EXPECT_EQ(headers[2]->getEndCutAngle(0), -45 * 30);
+    EXPECT_EQ(headers[2]->getEndCutAngle(1), 45 * 60);
+    // Neighbouring pieces meet.
+    EXPECT_NEAR(headers[0]->getAxis().getEndPoint(ENDV).x, headers[1]->getAxis().getStart().x, 1e-9);
+    EXPECT_NEAR(headers[1]->getAxis().getEndPoint(ENDV).x, headers[2]->getAxis().getStart().x, 1e-9);
+}
+
+// --- The detail and the pass ----------------------------------------------------------------
+
+TEST_F(FramingFloor, ARebuildReplacesTheMembersAndKeepsTheDetailAndTheUsersNotes)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    cadDetail* detail = frameWallPart(*wall, spec());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(floor->getLinkedCadDetail(*wall), detail);
+    EXPECT_EQ(detail->getKind(), 8);
+    const std::vector<frameBox*> before = membersOf(detail);
+    ASSERT_FALSE(before.empty());
+    auto* note = new Line(pvector(Location2(0, 100), Location2(50, 100)));
+    note->setLayerId(LayerID(11));
+    detail->getPicture().addObject(note, detail->getPicture().getObjectList().size(), 1);
+    for (frameBox* m : before) {
+        m->setFinished(false);
+        m->setMemberNumber(-77);
+    }
+    EXPECT_EQ(frameWallPart(*wall, spec()), detail);
+    const std::vector<frameBox*> after = membersOf(detail);
+    EXPECT_EQ(after.size(), before.size());
+    for (const frameBox* m : after) {
+        EXPECT_NE(m->getMemberNumber(), -77) << "every old member went";
+        EXPECT_TRUE(m->isFinished());
+    }
+    bool noteKept = false;
+    auto& objects = detail->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        noteKept = noteKept || objects.getAt(i) == note;
+    }
+    EXPECT_TRUE(noteKept);
+    EXPECT_EQ(panelCount(detail), 1u) << "the old panel went with the members";
+    bool skip = true;
+    bool keep = false;
+    clearWallFramingDetail(*wall, skip, keep);
+    EXPECT_FALSE(skip);
+    EXPECT_TRUE(keep);
+}
+
+TEST_F(FramingFloor, InvisibleWallsAndBeamsAreNotFramedUnlessTheyAreRailings)
+{
+    struct Case {
+        const char* name;
+        bool invisible;
+        bool beam;
+        uint8_t option7;
+        bool railing;
+        bool framed;
+    };
+    for (const Case c : {Case{"plain", false, false, 0, false, true}, Case{"invisible", true, false, 0, false, false},
+                         Case{"beam", false, true, 0, false, false}, Case{"option 7", false, false, 1, false, false},
+                         Case{"invisible railing", true, false, 0, true, true},
+                         Case{"beam railing", false, true, 0, true, true}}) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        wall->setInvisible(c.invisible);
+        wall->setBeam(c.beam);
+        wall->setWallOption7(c.option7);
+        wall->setRailing(c.railing);
+        EXPECT_EQ(!membersOf(frameWallPart(*wall, spec())).empty(), c.framed) << c.name;
+        floor->getWalls().remove(wall);
+        if (cadDetail* detail = floor->getLinkedCadDetail(*wall)) {
+            floor->removeCadDetail(detail);
+            delete detail;
+        }
+        delete wall;
+    }
+}
+
+TEST_F(FramingFloor, AutomaticFramingIsDueOnlyWhenALayerRecordIsNotCurrent)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    wall->getMainPart().invalidateSolids();
+    EXPECT_FALSE(isWallFramingDue(document)) << "neither asked nor automatic";
+    spec().buildRequested = true;
+    EXPECT_TRUE(isWallFramingDue(document));
+    finishWallFramingPass(document);
+    EXPECT_FALSE(spec().buildRequested) << "a one-shot request";
+    spec().buildForFramedTypes = true;
+    EXPECT_FALSE(isWallFramingDue(document)) << "a second rebuild without changes frames nothing";
+    wall->getMainPart().invalidateSolids();
+    EXPECT_TRUE(isWallFramingDue(document));
+    finishWallFramingPass(document);
+    EXPECT_FALSE(isWallFramingDue(document));
+}
+
+TEST_F(FramingFloor, MidHeightBlockingGoesIntoPanelsTallerThanSevenFeetWhenItsWallKindAsks)
+{
+    struct Case {
+        double height;
+        uint16_t options;
+        size_t rows;
+    };
+    // A wall with no rooms is an interior wall.
+    for (const Case c : {Case{84.0, 128, 0}, Case{84.5, 128, 1}, Case{100.0, 128, 1}, Case{100.0, 64, 0}, Case{100.0, 0, 0}}) {
+        Wall* wall = addWall({0, 0}, {120, 0}, c.height);
+        ASSERT_TRUE(wall->noRoomOfGroupZero());
+        spec().options = c.options;
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        const auto rows = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isBlocking); });
+        ASSERT_EQ(rows.size(), c.rows) << c.height << " " << c.options;
+        if (c.rows == 1) {
+            EXPECT_NEAR(rows[0]->getAxis().getStart().y, c.height / 2.0, 1e-9);
+            EXPECT_NEAR(rows[0]->getAxis().getLength(), 120.0, 1e-9);
+            EXPECT_DOUBLE_EQ(rows[0]->getWidth(), 1.5);
+        }
+    }
+}
+
+TEST_F(FramingFloor, ACurvedWallsPlatesAreCurvedItsStudsAreNot)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, 1.0, false));
+    ASSERT_TRUE(wall->isCurved());
+    const auto members = membersOf(frameWallPart(*wall, spec()));
+    ASSERT_FALSE(members.empty());
+    size_t plates = 0;
+    size_t studs = 0;
+    for (const frameBox* m : members) {
+        if (has(*m, FramingRole::plate)) {
+            ++plates;
+            EXPECT_TRUE(has(*m, FramingRole::curved));
+        } else if (isVertical(*m)) {
+            ++studs;
+            EXPECT_FALSE(has(*m, FramingRole::curved));
+        }
+    }
+    EXPECT_EQ(plates, 3u);
+    EXPECT_GT(studs, 2u);
+}
+
+TEST_F(FramingFloor, PlateEndsAreMitredWhereTopEdgesMeetOrCutPlumbWhenAsked)
+{
+    // Level to the middle, then rising: the plates of the two top edges meet
+    // at (60, 96).
+    const double rise = std::atan(0.5) * 180.0 / 3.141592653589793;
+    struct Case {
+        bool vertical;
+        double levelEndX;    // where the outer level plate's centre line ends
+        int16_t levelCut;    // its cut angle there
+    };
+    const double half = std::tan(rise / 2.0 * 3.141592653589793 / 180.0);
+    for (const Case c : {Case{false, 60.0 + 0.75 * half, static_cast<int16_t>(std::lround(-rise / 2.0 * 60.0))},
+                         Case{true, 60.0, 0}}) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        wall->getHeightSegments().clear();
+        addSegment(*wall, WallHeightSegment::kBase, 0, 120, 0, 0);
+        addSegment(*wall, WallHeightSegment::kTop, 0, 60, 96, 96);
+        addSegment(*wall, WallHeightSegment::kTop, 60, 120, 96, 126);
+        spec().plateEndsVertical = c.vertical;
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        const auto level = where(members, [](const frameBox& m) {
+            return has(m, FramingRole::outerPlate) && std::fabs(m.getAxis().getDirection(STARTV).dy) < 1e-9;
+        });
+        ASSERT_EQ(level.size(), 1u) << c.vertical;
+        EXPECT_NEAR(level[0]->getAxis().getEndPoint(ENDV).x, c.levelEndX, 1e-9) << c.vertical;
+        EXPECT_EQ(std::abs(level[0]->getEndCutAngle(1)), std::abs(c.levelCut)) << c.vertical;
+        const auto rising = where(members, [](const frameBox& m) {
+            return has(m, FramingRole::outerPlate) && m.getAxis().getDirection(STARTV).dy > 0.1;
+        });
+        ASSERT_EQ(rising.size(), 1u) << c.vertical;
+        EXPECT_EQ(std::fabs(rising[0]->getAxis().getStart().x - 60.0) < 1e-9, c.vertical) << c.vertical;
+        floor->getWalls().remove(wall);
+        if (cadDetail* detail = floor->getLinkedCadDetail(*wall)) {
+            floor->removeCadDetail(detail);
+            delete detail;
+        }
+        delete wall;
+    }
+}
+
+TEST_F(FramingFloor, AMirroredElevationMarksEveryMemberAndFramesTheOpeningFromTheOtherEnd)
+{
+    spec().options |= wallFrameSpec::kMirrorElevation;
+    Wall* wall = addWall({0, 0}, {120, 0});
+    addOpening<nwindow>(*wall, 30.0, 30.0, 36 * 16, 72 * 16);
+    const auto members = membersOf(frameWallPart(*wall, spec()));
+    ASSERT_FALSE(members.empty());
+    for (const frameBox* m : members) {
+        EXPECT_TRUE(has(*m, FramingRole::mirrored));
+    }
+    // The window 15 to 45 along the wall stands from 75 to 105 in the
+    // elevation: its jacks just outside that.
+    const auto jacks = where(members, [](const frameBox& m) { return has(m, FramingRole::jackStud); });
+    ASSERT_EQ(jacks.size(), 2u);
+    EXPECT_NEAR(xOf(*jacks[0]), 75.0 - 0.75, 1e-9);
+    EXPECT_NEAR(xOf(*jacks[1]), 105.0 + 0.75, 1e-9);
+}
+
+TEST_F(FramingFloor, AKingStudReplacesTheGridStudItOverlaps)
+{
+    // The window's king stud stands at 48 1/2, half an inch from the grid
+    // line at 48: the plain stud goes, the king stays.
+    Wall* wall = addWall({0, 0}, {120, 0});
+    addOpening<nwindow>(*wall, 65.75, 30.0, 36 * 16, 72 * 16);
+    const auto members = membersOf(frameWallPart(*wall, spec()));
+    const auto near = where(members, [](const frameBox& m) { return isVertical(m) && std::fabs(xOf(m) - 48.0) < 1.5; });
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_NEAR(xOf(*near[0]), 48.5, 1e-9);
+    EXPECT_NEAR(near[0]->getAxis().getLength(), 96.0 - 4.5, 1e-9);
+    EXPECT_FALSE(has(*near[0], FramingRole::cripple));
+}
+
+TEST_F(FramingFloor, AWindowSillOnADoorHeaderIsTakenIntoTheHeaderWhichGrowsUpToIt)
+{
+    // The door's header is 80 to 91 1/4 (two plies); the window's rough
+    // sill lies on its rough bottom.
+    struct Case {
+        double centre;
+        double width;
+        double bottom;
+        std::vector<std::pair<double, double>> sills;
+        double headerWidth;
+        double door = 32.0;
+    };
+    const std::vector<Case> cases = {
+        {60.0, 32.0, 92.0, {}, 13.5},                           // covered: deleted
+        {60.0, 32.0, 93.0, {}, 14.5},                           // within two tolerances
+        {60.0, 48.0, 92.0, {{36.0, 42.5}, {77.5, 84.0}}, 13.5}, // both ends stick out
+        {70.0, 40.0, 92.0, {{77.5, 90.0}}, 13.5},               // one end sticks out
+        {60.0, 32.0, 93.5, {{44.0, 76.0}}, 11.25},              // too high: apart
+        {61.5, 52.0, 92.0, {}, 13.5, 48.0},                     // 2 of 52 beyond: deleted
+    };
+    for (const Case& c : cases) {
+        Wall* wall = addWall({0, 0}, {120, 0}, 130.0);
+        addOpening<door>(*wall, 60.0, c.door, 0, 80 * 16);
+        addOpening<nwindow>(*wall, c.centre, c.width, static_cast<int32_t>(c.bottom * 16), 110 * 16);
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        const auto sills = where(members, [](const frameBox& m) { return has(m, FramingRole::roughSill); });
+        ASSERT_EQ(sills.size(), c.sills.size()) << c.centre << " " << c.bottom;
+        for (size_t i = 0; i < sills.size(); ++i) {
+            const pvector& axis = sills[i]->getAxis();
+            EXPECT_NEAR(std::min(axis.getStart().x, axis.getEndPoint(ENDV).x), c.sills[i].first, 1e-9) << c.centre;
+            EXPECT_NEAR(std::max(axis.getStart().x, axis.getEndPoint(ENDV).x), c.sills[i].second, 1e-9) << c.centre;
+            EXPECT_NEAR(axis.getStart().y, c.bottom + 0.75, 1e-9);
+        }
+        // The door's header plies: both grown, from the door's head up.
+        const auto headers = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader) && xOf(m) < 65.0 && m.getAxis().getStart().y < 100.0; });
+        ASSERT_EQ(headers.size(), 2u) << c.bottom;
+        const bool joined = c.headerWidth > 11.25;
+        EXPECT_EQ(headers[0]->isRaisedHeader() || headers[1]->isRaisedHeader(), joined) << c.bottom;
+        for (const frameBox* header : headers) {
+            EXPECT_NEAR(header->getWidth(), c.headerWidth, 1e-9) << c.bottom;
+            EXPECT_NEAR(header->getAxis().getStart().y - header->getWidth() / 2.0, 80.0, 1e-9) << c.bottom;
+            EXPECT_NEAR(header->getAxis().getLength(), c.door + 3.0, 1e-9);
+        }
+    }
+}
+
+// A rectangular panel from x0 to x1 and y0 to y1, counter-clockwise.
+FramingPanel rectanglePanel(double x0, double x1, double y0, double y1)
+{
+    FramingPanel panel;
+    const Location2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    FramingLoop loop;
+    for (int i = 0; i < 4; ++i) {
+        FramingEdge edge;
+        edge.a = p[i];
+        edge.b = p[(i + 1) % 4];
+        loop.push_back(edge);
+    }
+    panel.loops.push_back(loop);
+    return panel;
+}
+
+// A framing record of a flat-headed opening from x0 to x1 (inches along
+// the wall), bottom to head.
+OpeningFramingRecord flatRecord(double x0, double x1, double bottom, double head, int32_t sideAllowance)
+{
+    OpeningFramingRecord record;
+    record.pointCount = 2;
+    record.headX = {static_cast<int32_t>(x0 * 16), static_cast<int32_t>(x1 * 16), 0, 0};
+    record.headY = {static_cast<int32_t>(head * 16), static_cast<int32_t>(head * 16), 0, 0};
+    record.bottom = static_cast<int32_t>(bottom * 16);
+    record.sideAllowance = sideAllowance;
+    return record;
+}
+
+TEST_F(FramingFloor, ASideIsLeftToTheNextPanelOnlyWhenItsKingCannotStandBesideAFullHeightOpening)
+{
+    constexpr uint16_t left = OpeningOutlineRecord::kLeftFramed;
+    constexpr uint16_t right = OpeningOutlineRecord::kRightFramed;
+    struct Case {
+        double panelEnd;
+        double bottom;
+        double head;
+        uint16_t ganged;
+        uint16_t bits;
+    };
+    // The panel ends at the opening's left side or runs past it; the opening
+    // spans the 96 in wall or not; ganged with the next opening, whose
+    // framing serves its right side.
+    for (const Case c : {Case{43.5, -8.0, 104.0, 0, left}, Case{120.0, -8.0, 104.0, 0, left | right},
+                         Case{43.5, 36.0, 72.0, 0, left | right},
+                         Case{43.5, -8.0, 104.0, opening::kFramingGangedWithNext, left | right}}) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        auto* window = addOpening<nwindow>(*wall, 60.0, 30.0, static_cast<int32_t>(c.bottom * 16),
+                                           static_cast<int32_t>(c.head * 16));
+        window->setFramingFlags(c.ganged);
+        cadDetail* detail = createWallFramingDetail(*wall);
+        ASSERT_NE(detail, nullptr);
+        WallFramingInfo info;
+        info.fwall = info.hostWall = wall;
+        OpeningFramingRecord record = flatRecord(45.0, 75.0, c.bottom, c.head, 24);
+        record.outline.source = window;
+        FramingPanel panel = rectanglePanel(0.0, c.panelEnd, 0.0, 96.0);
+        EXPECT_EQ(frameOpening(detail->getPicture(), record, panel, spec(), info), c.bits)
+            << c.panelEnd << " " << c.bottom << " " << c.ganged;
+    }
+}
+
+TEST_F(FramingFloor, AHeaderFromAnEarlierPanelGetsCopiesOfTheKingStudsAsJacksAndTheBottomPlatesRunOnUnderThem)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    cadDetail* detail = createWallFramingDetail(*wall);
+    ASSERT_NE(detail, nullptr);
+    picture& drawing = detail->getPicture();
+    WallFramingInfo info;
+    info.fwall = info.hostWall = wall;
+    FramingRoleFlags plate;
+    plate.set(FramingRole::plate);
+    frameBox* leftPlate = makeWallFramingMember(pvector(Location2(0.0, 0.75), Location2(42.0, 0.75)), 1.5, drawing, plate, false, info);
+    frameBox* rightPlate = makeWallFramingMember(pvector(Location2(78.0, 0.75), Location2(120.0, 0.75)), 1.5, drawing, plate, false, info);
+    // The header an earlier panel made, its underside half an inch under the
+    // head: the copies are fitted against it.
+    frameBox* header = makeWallFramingMember(pvector(Location2(42.0, 74.5), Location2(78.0, 74.5)), 6.0, drawing, {}, false, info);
+    header->setKind(frameBox::Kind::isHeader, true);
+    OpeningFramingRecord record = flatRecord(45.0, 75.0, 36.0, 72.0, 48);
+    record.headerAllowance = 96;
+    record.flags() = OpeningOutlineRecord::kLeftFramed;
+    record.memberIndex = drawing.getObjectList().size() - 1;
+    FramingPanel zone = rectanglePanel(0.0, 120.0, 1.5, 96.0);
+    frameOpening(drawing, record, zone, spec(), info);
+
+    const auto members = framingMembersOf(drawing);
+    EXPECT_EQ(where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); }).size(), 1u)
+        << "no second header";
+    const auto jacks = where(members, [](const frameBox& m) { return has(m, FramingRole::jackStud); });
+    ASSERT_EQ(jacks.size(), 4u);
+    const double xs[4] = {42.75, 44.25, 75.75, 77.25};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(xOf(*jacks[i]), xs[i], 1e-9);
+        EXPECT_NEAR(jacks[i]->getAxis().getStart().y, 1.5, 1e-9) << "on the bottom plate";
+        EXPECT_NEAR(jacks[i]->getAxis().getEndPoint(ENDV).y, 71.5, 1e-9) << "against the header";
+        EXPECT_EQ(jacks[i]->getEndCutAngle(1), 0);
+    }
+    // The kings stay whole, the plates run on under the copies.
+    for (const double x : {41.25, 78.75}) {
+        const auto kings = where(members, [x](const frameBox& m) { return isVertical(m) && std::fabs(xOf(m) - x) < 1e-9; });
+        ASSERT_EQ(kings.size(), 1u) << x;
+        EXPECT_FALSE(has(*kings[0], FramingRole::jackStud));
+        EXPECT_NEAR(kings[0]->getAxis().getEndPoint(ENDV).y, 96.0, 1e-9);
+    }
+    EXPECT_NEAR(std::max(leftPlate->getAxis().getStart().x, leftPlate->getAxis().getEndPoint(ENDV).x), 44.25 + 0.75, 1e-9);
+    EXPECT_NEAR(std::min(rightPlate->getAxis().getStart().x, rightPlate->getAxis().getEndPoint(ENDV).x), 75.75 - 0.75, 1e-9);
+    EXPECT_TRUE(framingReports().empty());
+}
+
+// A closed loop through the points, each edge with its flags.
+FramingLoop loopThrough(const std::vector<std::pair<Location2, uint16_t>>& points)
+{
+    FramingLoop loop;
+    for (size_t i = 0; i < points.size(); ++i) {
+        FramingEdge edge;
+        edge.a = points[i].first;
+        edge.b = points[(i + 1) % points.size()].first;
+        edge.flags = points[i].second;
+        loop.push_back(edge);
+    }
+    return loop;
+}
+
+TEST_F(FramingFloor, AWallEndRisingLessThanHalfAToleranceIsMovedInUntilItRisesThatMuch)
+{
+    constexpr uint16_t first = FramingEdge::kFirstStep;
+    constexpr uint16_t second = FramingEdge::kSecondStep;
+    struct Case {
+        double left;   // height of the left end
+        double right;  // height of the right end
+        double bottomRight;
+        double leftX;  // where the ends are after
+        double rightX;
+    };
+    for (const Case c : {Case{0.25, 30.25, 0.0, 0.5, 60.0}, Case{0.75, 30.75, 0.0, 0.0, 60.0},
+                         Case{30.25, 0.25, 0.0, 0.0, 59.5}, Case{0.25, 0.25, 0.0, 0.0, 60.0},
+                         Case{0.25, 30.25, 30.0, 0.0, 60.0}}) {
+        // Top running +x, the right end down, the bottom back, the left end up.
+        FramingLoop loop = loopThrough({{{0.0, c.left}, FramingEdge::kNotchEdge},
+                                        {{60.0, c.right}, second},
+                                        {{60.0, c.bottomRight}, 0},
+                                        {{0.0, 0.0}, first}});
+        widenSmallSteps(loop);
+        ASSERT_EQ(loop.size(), 4u);
+        EXPECT_NEAR(loop[3].a.x, c.leftX, 1e-9) << c.left << " " << c.right;
+        EXPECT_NEAR(loop[3].b.x, c.leftX, 1e-9);
+        EXPECT_NEAR(loop[1].a.x, c.rightX, 1e-9) << c.left << " " << c.right;
+        if (c.leftX > 0.0) {
+            EXPECT_NEAR(loop[3].b.y - loop[3].a.y, 0.5, 1e-9);
+        }
+        if (c.rightX < 60.0) {
+            EXPECT_NEAR(loop[1].a.y - loop[1].b.y, 0.5, 1e-9);
+        }
+    }
+}
+
+TEST_F(FramingFloor, ASmallNotchInTheTopIsFilledWhereTheSlopeMeetsTheStep)
+{
+    constexpr uint16_t notch = FramingEdge::kNotchEdge;
+    struct Case {
+        double stepDown;  // the short vertical under the slope's end
+        double notchEnd;  // the notch runs from 50 to here
+        uint16_t stepFlags;
+        bool filled;
+        double slopeStart = 80.0;  // the slope runs from here at x 0 to 90 at x 50
+    };
+    // A notch too long; a step down too tall, the slope rising or falling
+    // to it; the step up beyond the notch a wall end.
+    for (const Case c : {Case{5.0, 58.0, notch, true}, Case{5.0, 63.0, notch, false}, Case{13.0, 58.0, notch, false},
+                         Case{13.0, 58.0, notch, false, 100.0},
+                         Case{5.0, 58.0, notch | FramingEdge::kSecondStep, false}}) {
+        const double low = 90.0 - c.stepDown;
+        FramingLoop loop = loopThrough({{{0.0, c.slopeStart}, notch},
+                                        {{50.0, 90.0}, notch},
+                                        {{50.0, low}, notch},
+                                        {{c.notchEnd, low}, c.stepFlags},
+                                        {{c.notchEnd, 110.0}, notch},
+                                        {{80.0, 110.0}, FramingEdge::kSecondStep},
+                                        {{80.0, 0.0}, 0},
+                                        {{0.0, 0.0}, FramingEdge::kFirstStep}});
+        removeSmallNotches(loop);
+        ASSERT_EQ(loop.size(), c.filled ? 6u : 8u) << c.stepDown << " " << c.notchEnd;
+        if (c.filled) {
+            // The slope of 1/5 runs on to x 58, the step starts there.
+            EXPECT_NEAR(loop[0].b.x, 58.0, 1e-9);
+            EXPECT_NEAR(loop[0].b.y, 80.0 + 58.0 / 5.0, 1e-9);
+            EXPECT_NEAR(loop[1].a.y, 80.0 + 58.0 / 5.0, 1e-9);
+            EXPECT_NEAR(loop[1].b.y, 110.0, 1e-9);
+            EXPECT_NEAR(loop[5].b.x, 0.0, 1e-9) << "the rest of the loop as it was";
+        }
+    }
+}
+
+// A member that counts the updates it gets.
+struct CountedMember : frameBox {
+    explicit CountedMember(int& updates)
+        : count(updates)
+    {
+    }
+    void update() override
+    {
+        ++count;
+        frameBox::update();
+    }
+    int& count;
+};
+
+TEST_F(FramingFloor, RefreshingTheFramingDetailsUpdatesEveryObjectOfEveryWallsDetailAndNothingElse)
+{
+    Wall* framed = addWall({0, 0}, {120, 0});
+    Wall* other = addWall({0, 120}, {120, 120});
+    Wall* unframed = addWall({0, 240}, {120, 240});
+    cadDetail* first = frameWallPart(*framed, spec());
+    cadDetail* second = createWallFramingDetail(*other);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    // A detail of the plan that no wall owns.
+    auto* loose = new cadDetail(&document);
+    loose->setOwnerPlan(floor);
+    floor->addCadDetail(loose);
+    int inFirst = 0;
+    int inSecond = 0;
+    int inLoose = 0;
+    (new CountedMember(inFirst))->place(pvector(Location2(0, 0), Location2(0, 10)), 1.5, first->getPicture());
+    (new CountedMember(inSecond))->place(pvector(Location2(0, 0), Location2(0, 10)), 1.5, second->getPicture());
+    (new CountedMember(inSecond))->place(pvector(Location2(5, 0), Location2(5, 10)), 1.5, second->getPicture());
+    (new CountedMember(inLoose))->place(pvector(Location2(0, 0), Location2(0, 10)), 1.5, loose->getPicture());
+    EXPECT_EQ(floor->getLinkedCadDetail(*unframed), nullptr);
+
+    refreshWallFramingDetails(document);
+    EXPECT_EQ(inFirst, 1);
+    EXPECT_EQ(inSecond, 2);
+    EXPECT_EQ(inLoose, 0);
+}
+
+TEST_F(FramingFloor, APlateLyingOnAnEarlierPlateIsCutBackToWhatSticksOutBeyondIt)
+{
+    struct Case {
+        Location2 a, b;      // the later plate
+        bool laterFinished;
+        bool earlierFinished;
+        bool kept;
+        double keptA, keptB; // its ends' x after
+    };
+    const std::vector<Case> cases = {
+        {{40, 0.75}, {100, 0.75}, false, false, true, 60, 100},
+        {{100, 0.75}, {40, 0.75}, false, false, true, 100, 60},   // running the other way
+        {{40, 2.25}, {100, 2.25}, false, false, true, 40, 100},   // a plate width apart: on top
+        {{40, 1.9}, {100, 1.9}, false, false, true, 60, 100},     // nearer than 0.9 of a width
+        {{40, 2.15}, {100, 2.15}, false, false, true, 40, 100},   // a little further
+        {{10, 0.75}, {50, 0.75}, false, false, false, 0, 0},      // wholly on it
+        {{59.5, 0.75}, {60.5, 0.75}, false, false, false, 0, 0},  // half an inch left
+        {{-30, 0.75}, {70, 0.75}, false, false, true, -30, 0},    // the longer piece
+        {{40, 0.75}, {100, 0.75}, true, false, true, 40, 100},    // framed before
+        {{40, 0.75}, {100, 0.75}, false, true, true, 40, 100},
+    };
+    for (const Case& c : cases) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        cadDetail* detail = createWallFramingDetail(*wall);
+        ASSERT_NE(detail, nullptr);
+        picture& drawing = detail->getPicture();
+        WallFramingInfo info;
+        info.fwall = info.hostWall = wall;
+        FramingRoleFlags plate;
+        plate.set(FramingRole::plate);
+        frameBox* earlier = makeWallFramingMember(pvector(Location2(0, 0.75), Location2(60, 0.75)), 1.5, drawing, plate, false, info);
+        frameBox* later = makeWallFramingMember(pvector(c.a, c.b), 1.5, drawing, plate, false, info);
+        earlier->setFinished(c.earlierFinished);
+        later->setFinished(c.laterFinished);
+        trimOverlappingPlates(drawing, info);
+        const auto members = framingMembersOf(drawing);
+        ASSERT_EQ(members.size(), c.kept ? 2u : 1u) << c.a.x << " " << c.a.y;
+        EXPECT_EQ(members[0], earlier);
+        EXPECT_NEAR(earlier->getAxis().getLength(), 60.0, 1e-9);
+        if (c.kept) {
+            EXPECT_NEAR(later->getAxis().getStart().x, c.keptA, 1e-9) << c.a.x << " " << c.a.y;
+            EXPECT_NEAR(later->getAxis().getEndPoint(ENDV).x, c.keptB, 1e-9) << c.a.x << " " << c.a.y;
+            EXPECT_NEAR(later->getAxis().getStart().y, c.a.y, 1e-9);
+        }
+    }
+}
+
+TEST_F(FramingFloor, WithTheWallTypeOptionTheMembersTakeTheFramingMaterialOfTheWallsType)
+{
+    genPlanInfo& defaults = *document.getGenInfo();
+    defaults.setDefaultMaterialNumber(7, 21);
+    defaults.setDefaultMaterialNumber(8, 22);
+    auto typed = [&defaults](int16_t material) {
+        auto type = std::make_shared<WallType>("framed");
+        type->setDefault();
+        type->getLine(type->getMain()).wloMaterialID = material;
+        defaults.addWallType(type);
+        return static_cast<int16_t>(defaults.getWallTypeCount() - 1);
+    };
+    struct Case {
+        bool option;
+        int16_t material;  // of the type's main layer; 0 for no wall type
+        bool foundation;
+        int16_t expected;
+    };
+    for (const Case c : {Case{false, 12, false, frameBox::kDefaultMaterial}, Case{true, 12, false, 12},
+                         Case{true, genPlanInfo::kNoMaterial, false, 21}, Case{true, genPlanInfo::kNoMaterial, true, 22},
+                         Case{true, 0, false, 21}}) {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        if (c.material != 0) {
+            wall->getMainPart().setWallTypeIndex(typed(c.material));
+        }
+        wall->setFoundationWall(c.foundation);
+        spec().options = c.option ? (spec().options | wallFrameSpec::kWallTypeMaterial)
+                                  : (spec().options & ~wallFrameSpec::kWallTypeMaterial);
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        ASSERT_FALSE(members.empty());
+        for (const frameBox* m : members) {
+            EXPECT_EQ(m->getStoredMaterialNumber(), c.expected) << c.option << " " << c.material << " " << c.foundation;
+        }
+    }
+}
