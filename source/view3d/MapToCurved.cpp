@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "cad/cirArc.h"
+#include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
