@@ -16,6 +16,7 @@
 #include "edit/ManagedMatDesc.h"
 #include "edit/PainterSettings.h"
 #include "document/Document.h"
+#include "edit/EditInfo.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
@@ -35,6 +36,8 @@
 #include "terrain/TerrainFeature.h"
 #include "terrain/TerrainGardenFeature.h"
 #include "view3d/camera.h"
+#include "symbols/SymbolPlacing.h"
+#include "symbols/baseSymbol.h"
 
 namespace {
 
@@ -292,6 +295,18 @@ lobject* placeCabinetAt(edit& controller, int mode, const Location2& point)
 
 } // namespace
 
+lobject* placeSelectedLibrarySymbol(edit& controller, const Location2& point)
+{
+    std::shared_ptr<libObjectElement> element;
+    libraryManager::getInstance().getCurrentElement(element);
+    const auto* symbol = element ? dynamic_cast<const baseSymbol*>(element->getObject().get()) : nullptr;
+    TovelView& view = controller.getView();
+    if (symbol == nullptr || view.getPlanPtr() == nullptr) {
+        return nullptr;
+    }
+    return placeLibrarySymbol(&view, view.getPlanPtr(), point, kNoClickHeight, *symbol);
+}
+
 bool isPlacementMode(int mode)
 {
     if (mode == kPlaceLibraryPlant || isCabinetToolMode(mode)) {
@@ -320,6 +335,16 @@ void EditCreateObject(edit& controller, const Location2& point, bool preview, st
             // so only the click places one.
             if (!preview) {
                 if (lobject* placed = placeCabinetAt(controller, mode, point)) {
+                    objects.push_back(placed);
+                }
+            }
+            return;
+        }
+        if (isLibraryItemMode(mode) || mode == kPlaceLibraryPlant) {
+            // The symbol goes into the plan (or a cabinet) as it is placed,
+            // so only the click places one.
+            if (!preview) {
+                if (lobject* placed = placeSelectedLibrarySymbol(controller, point)) {
                     objects.push_back(placed);
                 }
             }
