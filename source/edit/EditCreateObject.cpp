@@ -38,6 +38,7 @@
 #include "view3d/camera.h"
 #include "symbols/SymbolPlacing.h"
 #include "symbols/baseSymbol.h"
+#include "images/BillBoard.h"
 
 namespace {
 
@@ -66,6 +67,9 @@ constexpr std::array<std::array<int, 2>, 24> kPlacementCommands{{
     {503, 503},     {526, 526},     {544, 545},     {597, 597},     {837, 837},     {20222, 20222},
 }};
 constexpr int kPlaceLibraryPlant = 23481;
+// The placing modes of a plant image and of other pictures.
+constexpr int kPlacePlantImageMode = 466;
+constexpr int kPlaceImageMode = 467;
 
 Road* newRoad(double imperialWidth, double metricWidth)
 {
@@ -295,6 +299,16 @@ lobject* placeCabinetAt(edit& controller, int mode, const Location2& point)
 
 } // namespace
 
+lobject* placeBillboardAt(plan& floor, const BillBoard& source, const Location2& point)
+{
+    auto* copy = static_cast<BillBoard*>(source.clone());
+    copy->setPosition(point);
+    floor.getBillboards().push_back(copy);
+    copy->joinPlan(&floor);
+    copy->update();
+    return copy;
+}
+
 lobject* placeSelectedLibrarySymbol(edit& controller, const Location2& point)
 {
     std::shared_ptr<libObjectElement> element;
@@ -337,6 +351,18 @@ void EditCreateObject(edit& controller, const Location2& point, bool preview, st
                 if (lobject* placed = placeCabinetAt(controller, mode, point)) {
                     objects.push_back(placed);
                 }
+            }
+            return;
+        }
+        if (mode == kPlacePlantImageMode || mode == kPlaceImageMode) {
+            // The picture made by its command (the library browser's
+            // selection) stands where the click is.
+            std::shared_ptr<libObjectElement> element;
+            libraryManager::getInstance().getCurrentElement(element);
+            const auto* picture = element ? dynamic_cast<const BillBoard*>(element->getObject().get()) : nullptr;
+            plan* floor = controller.getView().getPlanPtr();
+            if (!preview && picture != nullptr && floor != nullptr) {
+                objects.push_back(placeBillboardAt(*floor, *picture, point));
             }
             return;
         }

@@ -3,9 +3,11 @@
 // controller's mode (a command id) draws or places at a point.
 #include <vector>
 
+class BillBoard;
 class Location2;
 class edit;
 class lobject;
+class plan;
 
 // Clears objects and fills it with the mode's new objects. Placing commands
 // need a plan window and pick their place under the pointer; the others
@@ -21,3 +23,7 @@ bool isPlacementMode(int mode);
 // object of its own); null when none was placed or the selection holds no
 // symbol.
 lobject* placeSelectedLibrarySymbol(edit& controller, const Location2& point);
+
+// A copy of the picture standing at the point, put into the floor's
+// pictures.
+lobject* placeBillboardAt(plan& floor, const BillBoard& source, const Location2& point);

@@ -12,6 +12,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
+#include "edit/EditCreateObject.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/drawTextAlongLine.h"
@@ -198,4 +199,23 @@ TEST(PlantImage, ThePlanShowsTheScientificNameAtTheLabel)
     draw_test::Scene bare(240, 160);
     image.drawPlantLabel(bare.context);
     EXPECT_TRUE(bare.target.painted().empty());
+}
+
+TEST(PlantImage, APlacedCopyStandsAtTheClickInTheFloorsPictures)
+{
+    UnitSystemGuard imperial(false);
+    PlantScene s;
+    plantImage made = samplePlantImage();
+    lobject* placed = placeBillboardAt(s.floor, made, {200, 120});
+    auto* image = dynamic_cast<plantImage*>(placed);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(s.floor.getBillboards().size(), 1u);
+    EXPECT_EQ(s.floor.getBillboards().front(), image);
+    EXPECT_NE(image, &made);
+    EXPECT_EQ(image->getPosition(), Location2(200, 120));
+    EXPECT_EQ(image->getBasePlanPtr(), &s.floor);
+    EXPECT_EQ(image->getScientificName(), "Acer rubrum");
+    // The label keeps its place beside the picture.
+    EXPECT_EQ(image->getLabelPosition(), Location2(210, 110));
+    EXPECT_EQ(made.getPosition(), Location2(40, 30));
 }
