@@ -31,7 +31,7 @@ constexpr uint32_t kBuiltIn = 0x800;
 // The symbol follows the terrain.
 constexpr uint32_t kSymbolFollowsTerrain = 0x200;
 
-int32_t saturate(double value)
+int32_t saturateToSteps(double value)
 {
     if (!(value > double(INT_MIN))) {
         return value != value ? 0 : INT_MIN;
@@ -42,9 +42,9 @@ int32_t saturate(double value)
     return static_cast<int32_t>(value);
 }
 
-int32_t roundSaturated(double value)
+int32_t roundToSaturatedSteps(double value)
 {
-    return saturate(std::round(value));
+    return saturateToSteps(std::round(value));
 }
 
 // The read-only default: a plain symbol, made on first use.
@@ -136,10 +136,10 @@ void SymbolObject::fitToSymbol()
     const Vector2& v = line.getVector();
     const double depth = symbol.getDimension(1) * symbol.getScale(1);
     setDepthLine(pvector(line.getStart(), Vector2(v.dx, v.dy, depth)));
-    setWidth(roundSaturated(symbol.getDimension(0) * symbol.getScale(0) * gLengthSubdivisions));
+    setWidth(roundToSaturatedSteps(symbol.getDimension(0) * symbol.getScale(0) * gLengthSubdivisions));
     const int32_t bottom = symbol.getElevationSteps();
     setBottomHeight(bottom);
-    setTopHeight(saturate(double(bottom) + std::round(symbol.getDimension(2) * symbol.getScale(2) * gLengthSubdivisions)));
+    setTopHeight(saturateToSteps(double(bottom) + std::round(symbol.getDimension(2) * symbol.getScale(2) * gLengthSubdivisions)));
     invalidateOutline();
 }
 
@@ -286,7 +286,7 @@ bool SymbolObject::rotateSymbol(const Location2& centre, double factor, double a
     const double dy = v.dx * s + v.dy * c;
     setDepthLine(pvector(Location2(centre.x + x * c - y * s, centre.y + x * s + y * c),
                          Vector2(dx, dy, v.length * factor)));
-    setWidth(roundSaturated(getWidth() * factor));
+    setWidth(roundToSaturatedSteps(getWidth() * factor));
     invalidateOutline();
     return true;
 }

@@ -15,9 +15,9 @@ namespace {
 
 // The label text sources: the scientific name, the materials-list
 // description, the label's own text.
-constexpr int32_t kLabelScientificName = 0;
-constexpr int32_t kLabelListDescription = 1;
-constexpr int32_t kLabelOwnText = 2;
+constexpr int32_t kPlantLabelScientificName = 0;
+constexpr int32_t kPlantLabelListDescription = 1;
+constexpr int32_t kPlantLabelOwnText = 2;
 // Style codes below this draw the schedule number in a marker.
 constexpr int16_t kFirstTextLabelStyle = 20;
 constexpr int kPlantDescriptionId = 8799;
@@ -89,11 +89,11 @@ std::string plantImage::getLabel() const
         return {};
     }
     switch (getMode()) {
-    case kLabelScientificName:
+    case kPlantLabelScientificName:
         return getScientificName();
-    case kLabelListDescription:
+    case kPlantLabelListDescription:
         return getScientificName().empty() ? loadResourceString(kPlantDescriptionId) : getScientificName();
-    case kLabelOwnText:
+    case kPlantLabelOwnText:
         return labelInfo::getText();
     default:
         return {};
