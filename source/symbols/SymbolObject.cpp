@@ -468,3 +468,32 @@ void SymbolObject::growPlant()
         invalidate();
     }
 }
+
+void SymbolObject::transferToPlan(basePlan& from, basePlan& to)
+{
+    if (&from == &to) {
+        return;
+    }
+    if (baseSymbol* symbol = getLinkedSymbol(); symbol != nullptr && to.getDocument() != nullptr) {
+        symbol->transferToDocument(*to.getDocument());
+    }
+}
+
+void SymbolObject::collectMembers(std::vector<lobject*>& members)
+{
+    // Only a linked symbol: a default made for one change does not outlive it.
+    if (baseSymbol* symbol = getLinkedSymbol()) {
+        members.push_back(symbol);
+    }
+    cabinet::collectMembers(members);
+}
+
+lobject* SymbolObject::getMaterialChild(int32_t)
+{
+    return getLinkedSymbol();
+}
+
+const lobject* SymbolObject::getMaterialChild(int32_t) const
+{
+    return getLinkedSymbol();
+}

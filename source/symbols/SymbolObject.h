@@ -7,6 +7,7 @@
 // scales stay equal to the object's size.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cabinets/cabinet.h"
 #include "symbols/SymbolLink.h"
@@ -104,6 +105,16 @@ public:
     transform3 getMeshPlacement() const;
     // The symbol's faces into the floor's model; false without a target.
     bool buildSymbol3D(plan3D* target);
+
+    void build3DFaces(plan3D& model) override { buildSymbol3D(&model); }
+    // The symbol moves to the other plan's document with the object.
+    void transferToPlan(basePlan& from, basePlan& to) override;
+    // The symbol is the one part whose materials the lists show.
+    int32_t numMaterialChildren() const override { return 0; }
+    lobject* getMaterialChild(int32_t index) override;
+    const lobject* getMaterialChild(int32_t index) const override;
+    bool hasSymbol() const override { return true; }
+    void collectMembers(std::vector<lobject*>& members) override;
 
     // A plant symbol takes its height at the document's plant age.
     void growPlant();

@@ -100,7 +100,7 @@ int32_t applySymbolToCabinet(TovelView*, cabinet& target, baseSymbol& symbol, bo
     if (target.getRecordType() == kArchitecturalBlockType) {
         return refuse(kInformation, kNotIntoABlock, kSymbolRefused);
     }
-    if (target.getFixtureSymbol() != nullptr && (flags & kPlaceOnCabinet) == 0) {
+    if ((target.hasSymbol() || target.getFixtureSymbol() != nullptr) && (flags & kPlaceOnCabinet) == 0) {
         return refuse(kInformation, kCabinetHasSymbol, kSymbolRefused);
     }
     if ((flags & kPlaceOnWall) != 0) {

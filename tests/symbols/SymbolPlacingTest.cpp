@@ -198,3 +198,20 @@ TEST(SymbolPlacing, AnOrdinaryFixtureIsNeverPutIntoACabinet)
     EXPECT_EQ(object->getTopHeight(), fine(30));
     EXPECT_EQ(target->getFixtureSymbol(), nullptr);
 }
+
+TEST(SymbolPlacing, APlacedSymbolObjectTakesNoSecondSymbol)
+{
+    UnitSystemGuard imperial(false);
+    CabinetWallFloor doc;
+    const baseSymbol chair = placingSymbol(0, 20, 20, 30, "Chair");
+    auto* object = dynamic_cast<SymbolObject*>(placeLibrarySymbol(nullptr, doc.floor, {300, 300}, kNoClickHeight, chair));
+    ASSERT_NE(object, nullptr);
+    testing_support::ReportWatch watch;
+    baseSymbol sink = placingSymbol(0x400, 10, 10, 10);
+    EXPECT_EQ(applySymbolToCabinet(nullptr, *object, sink, false), kSymbolRefused);
+    EXPECT_EQ(watch.countCode(272016016), 1);
+    // A symbol that stands on top takes the object's top.
+    baseSymbol lamp = placingSymbol(0x8, 5, 5, 12, "Lamp");
+    EXPECT_EQ(applySymbolToCabinet(nullptr, *object, lamp, false), kSymbolHeightTaken);
+    EXPECT_EQ(lamp.getPlacementHeight(), object->getTopHeight());
+}
