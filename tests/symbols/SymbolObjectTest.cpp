@@ -20,6 +20,11 @@
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantSymbol.h"
+#include "symbols/sym3DDxf.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 
 namespace {
 
@@ -394,4 +399,38 @@ TEST(SymbolObject, CopiesOwnTheirSymbolsAndPlantsStayPlants)
     EXPECT_EQ(copiedPlant->getScientificName(), "Acer rubrum");
     SymbolObject fixture(makeSymbol(10, 10, 10), nullptr);
     EXPECT_FALSE(fixture.isPlant());
+}
+
+TEST(SymbolObject, ItsFacesStandAtItsPlaceTurnedToItsDirection)
+{
+    UnitSystemGuard imperial(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    plan3D model(nullptr, document.getGenInfo());
+    baseSymbol symbol = makeSymbol(4, 2, 1);
+    auto mesh = std::make_unique<sym3DDxf>();
+    sym3DFace face;
+    face.vertCount = 3;
+    face.mVertices[0] = Location3(0, 0, 0);
+    face.mVertices[1] = Location3(4, 0, 0);
+    face.mVertices[2] = Location3(0, 2, 1);
+    mesh->mFaces.push_back(face);
+    symbol.setGeometry3D(std::move(mesh));
+    SymbolObject object(symbol, nullptr);
+    object.setDepthLine(pvector(Location2(100, 50), Vector2(1.0, 0.0, 2.0)));
+    object.setBottomHeight(160);
+    object.build3DFaces(model);
+    ASSERT_EQ(model.getFaces().size(), 1u);
+    const Face& built = *model.getFaces()[0];
+    ASSERT_EQ(built.getVertexCount(), 3);
+    const auto expectAt = [&](int i, double x, double y, double z) {
+        EXPECT_NEAR(built.getVertex(i).x, x, 1e-9) << i;
+        EXPECT_NEAR(built.getVertex(i).y, y, 1e-9) << i;
+        EXPECT_NEAR(built.getVertex(i).z, z, 1e-9) << i;
+    };
+    // Turned a quarter counter-clockwise about the insertion point, lifted
+    // to the bottom height.
+    expectAt(0, 100, 50, 10);
+    expectAt(1, 100, 54, 10);
+    expectAt(2, 98, 50, 11);
 }
