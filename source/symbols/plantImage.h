@@ -62,7 +62,10 @@ public:
     const Vector2& getLabelOffset() const { return mLabelOffset; }
 
     // The text of a schedule column: the plant's, else none.
-    std::optional<std::string> getLabelText(int32_t columnCode) const { return getColumnText(columnCode); }
+    std::optional<std::string> getLabelText(const schedule& table, int32_t column) const
+    {
+        return getColumnText(table, column);
+    }
 
     // The picture, then the label.
     void drawObject(drawingContext& context) override;

@@ -7,6 +7,7 @@
 #include "document/baseIOStream.h"
 #include "foundation/LengthFormatting.h"
 #include "shell/StringTable.h"
+#include "text/schedule.h"
 
 namespace {
 
@@ -351,4 +352,9 @@ std::optional<std::string> plantObject::getColumnText(int32_t columnCode) const
     default:
         return std::nullopt;
     }
+}
+
+std::optional<std::string> plantObject::getColumnText(const schedule& table, int32_t column) const
+{
+    return getColumnText(table.getColumnCode(column));
 }

@@ -10,6 +10,7 @@
 
 class baseIOStream;
 class lobject;
+class schedule;
 
 class plantObject {
 public:
@@ -56,6 +57,8 @@ public:
     // The text of a plant column of a schedule (codes 60 to 79); no value
     // for a code that is not a plant column.
     std::optional<std::string> getColumnText(int32_t columnCode) const;
+    // The same for the column of a schedule, by its code there.
+    std::optional<std::string> getColumnText(const schedule& table, int32_t column) const;
 
     // Plan units.
     double getMatureHeight() const { return mMatureHeight; }

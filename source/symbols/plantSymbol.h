@@ -35,5 +35,8 @@ public:
     LayerID getLabelLayer() const override;
     void getTypeLayerId(LayerID& id) const override;
     // The text of a schedule column: the plant's, else none.
-    std::optional<std::string> getLabelText(int32_t columnCode) const { return getColumnText(columnCode); }
+    std::optional<std::string> getLabelText(const schedule& table, int32_t column) const
+    {
+        return getColumnText(table, column);
+    }
 };

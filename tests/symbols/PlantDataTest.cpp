@@ -12,6 +12,7 @@
 #include "model/TaggedObjectStream.h"
 #include "symbols/plantObject.h"
 #include "symbols/plantSymbol.h"
+#include "text/schedule.h"
 
 using testing_support::ByteBuilder;
 
@@ -320,4 +321,17 @@ TEST(PlantSymbol, TheFactoryMakesOneForType121)
     ASSERT_NE(plant, nullptr);
     EXPECT_TRUE(static_cast<const plantObject&>(*plant) == plantObject());
     EXPECT_EQ(plant->which(), 121);
+}
+
+TEST(PlantScheduleTexts, AScheduleAsksByItsColumnCodes)
+{
+    plantSymbol plant(nullptr);
+    plant.setCommonName("Red Maple");
+    plant.setScientificName("Acer rubrum");
+    schedule table(nullptr, nullptr);
+    table.setColumnCodes({61, 59, 60});
+    EXPECT_EQ(plant.getLabelText(table, 0), std::optional<std::string>("Acer rubrum"));
+    EXPECT_FALSE(plant.getLabelText(table, 1).has_value()) << "not a plant column";
+    EXPECT_EQ(plant.getLabelText(table, 2), std::optional<std::string>("Red Maple"));
+    EXPECT_FALSE(plant.getLabelText(table, 3).has_value()) << "a column the schedule lacks";
 }
