@@ -234,6 +234,13 @@ bool SymbolObject::getSizeLimits(double& minimum, double& maximum) const
     return resizable;
 }
 
+std::pair<double, double> SymbolObject::getWidthLimits() const
+{
+    std::pair<double, double> limits;
+    getSizeLimits(limits.first, limits.second);
+    return limits;
+}
+
 bool SymbolObject::resizeSymbolWidth(int32_t width)
 {
     if (!canResizeSymbol()) {

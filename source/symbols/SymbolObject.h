@@ -75,6 +75,14 @@ public:
     bool resizeSymbolDepth(double depth);
     void resizeSymbolHeights(int32_t top, int32_t bottom);
     bool rotateSymbol(const Location2& centre, double factor, double angle);
+    // The cabinet's edit sizes go to the symbol's own, so that dragging a
+    // handle, the dialog and scaling keep the scales right.
+    bool canResize() const override { return canResizeSymbol(); }
+    std::pair<double, double> getWidthLimits() const override;
+    std::pair<double, double> getDepthLimits() const override { return getWidthLimits(); }
+    void resizeWidth(int32_t width) override { resizeSymbolWidth(width); }
+    void resizeDepth(double depth) override { resizeSymbolDepth(depth); }
+    void setTopAndBottom(int32_t top, int32_t bottom) override { resizeSymbolHeights(top, bottom); }
     // Lengths between imperial and metric; the symbol stays as it is.
     void convertSymbolUnits(bool toMetric);
 

@@ -209,6 +209,44 @@ TEST(SymbolObject, AFloorPlanThatForbidsResizingKeepsTheSize)
     EXPECT_EQ(object.getWidth(), 640);
 }
 
+TEST(SymbolObject, TheCabinetEditHandlesAndScalingRescaleTheSymbol)
+{
+    UnitSystemGuard imperial(false);
+    CabinetFloor doc;
+    doc.floor->setDisplayOption(54, true);
+    SymbolObject object(makeSymbol(36, 18, 30), doc.floor);
+    object.setDepthLine(pvector(Location2(100, 50), Vector2(0.0, -1.0, 18.0)));
+    // Through the cabinet's edit path, as the handles drive it.
+    cabinet& edited = object;
+    edited.offsetEdge(0, 4.0);
+    EXPECT_EQ(object.getWidth(), 640);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(0), double(float(40.0 / 36.0)));
+    edited.offsetEdge(3, 9.0);
+    EXPECT_DOUBLE_EQ(object.getDepthLine().getLength(), 27.0);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(1), 1.5);
+    edited.offsetEdge(7, 30.0);
+    EXPECT_EQ(object.getTopHeight(), 960);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(2), 2.0);
+    // Scaling, as the resize behaviour does it through any object.
+    lobject& scaled = object;
+    scaled.scale(Location2(100, 50), 0.5, 0.0);
+    EXPECT_EQ(object.getWidth(), 320);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(0), double(float(20.0 / 36.0)));
+    EXPECT_NEAR(object.getLinkedSymbol()->getScale(1), 13.5 / 18.0, 1e-6);
+
+    // A plan that forbids resizing: the handles change nothing, the resize
+    // behaviour is refused, the limits are the closed ones.
+    doc.floor->setDisplayOption(54, false);
+    EXPECT_FALSE(scaled.canResize());
+    edited.offsetEdge(1, 10.0);
+    edited.offsetEdge(2, 10.0);
+    EXPECT_EQ(object.getWidth(), 320);
+    EXPECT_NEAR(object.getDepthLine().getLength(), 13.5, 1e-9);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(0), double(float(20.0 / 36.0)));
+    EXPECT_EQ(edited.getWidthLimits(), std::make_pair(0.0, 2047.5));
+    EXPECT_EQ(edited.getDepthLimits(), std::make_pair(0.0, 2047.5));
+}
+
 TEST(SymbolObject, KindsGiveNamesScheduleKindsAndDeleteBits)
 {
     struct Case {
