@@ -1,5 +1,7 @@
 #include "symbols/plantImage.h"
 
+#include <cmath>
+
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/plan.h"
@@ -7,7 +9,10 @@
 #include "foundation/WindUtilState.h"
 #include "foundation/Units.h"
 #include "foundation/drawTextAlongLine.h"
+#include "foundation/LengthFormatting.h"
 #include "foundation/pvector.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
 #include "shell/StringTable.h"
 #include "text/objectLabel.h"
 
@@ -21,6 +26,14 @@ constexpr int32_t kPlantLabelOwnText = 2;
 // Style codes below this draw the schedule number in a marker.
 constexpr int16_t kFirstTextLabelStyle = 20;
 constexpr int kPlantDescriptionId = 8799;
+// The materials-list category of plants and sprinkler heads.
+constexpr int32_t kPlantRowCategory = 26;
+
+// A length of the row's size text, in the list's steps, with its unit mark.
+std::string rowLength(double planUnits)
+{
+    return formatLengthString(static_cast<int>(std::lround(planUnits * gLengthSubdivisions)), false, true);
+}
 
 double plantLabelTextHeight()
 {
@@ -92,7 +105,7 @@ std::string plantImage::getLabel() const
     case kPlantLabelScientificName:
         return getScientificName();
     case kPlantLabelListDescription:
-        return getScientificName().empty() ? loadResourceString(kPlantDescriptionId) : getScientificName();
+        return getListDescription();
     case kPlantLabelOwnText:
         return labelInfo::getText();
     default:
@@ -146,4 +159,28 @@ void plantImage::drawPlantLabel(drawingContext& context)
     drawTextAlongLine(context, pvector(getLabelPosition(), Vector2(1.0, 0.0, 1.0)), 0.0, 0.0, text,
                       plantLabelTextHeight(), colour);
     context.setTransparentBackground(transparent);
+}
+
+std::string plantImage::getListDescription() const
+{
+    return getScientificName().empty() ? loadResourceString(kPlantDescriptionId) : getScientificName();
+}
+
+int32_t plantImage::getMaterialCategory() const
+{
+    return kPlantRowCategory;
+}
+
+double plantImage::materialHeight() const
+{
+    return getHeight() * gFineIncrement;
+}
+
+void plantImage::addMaterialListItems(matList& list)
+{
+    matRecord row;
+    row.setDescription(getListDescription());
+    row.setSizeText(rowLength(materialWidth()) + "x" + rowLength(materialHeight()));
+    int32_t count = 0;
+    list.addRecord(row, kPlantRowCategory, count, 1, false, false, false);
 }

@@ -52,6 +52,17 @@ public:
     // label; none when it is listed in no schedule or the style draws text.
     std::optional<std::string> getMarkerText(const objectLabel& settings) const;
 
+    // --- Materials list --------------------------------------------------------
+    // One row of the plants and sprinklers category: count 1, the picture's
+    // width by height, the scientific name or "Plant" as description.
+    using lobject::addMaterialListItems;
+    void addMaterialListItems(matList& list) override;
+    int32_t getMaterialCategory() const override;
+    double materialWidth() const override { return 2.0 * getHalfWidth(); }
+    double materialHeight() const override;
+    // The description of the plant's row.
+    std::string getListDescription() const;
+
     bool showsLabel() const override { return true; }
     // By the label settings: the scientific name, the materials-list
     // description, the own text; empty while hidden.

@@ -17,6 +17,8 @@
 #include "foundation/Units.h"
 #include "foundation/drawTextAlongLine.h"
 #include "foundation/pvector.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
 #include "model/TaggedObjectStream.h"
 #include "model/layerSpec.h"
 #include "symbols/plantImage.h"
@@ -218,4 +220,35 @@ TEST(PlantImage, APlacedCopyStandsAtTheClickInTheFloorsPictures)
     // The label keeps its place beside the picture.
     EXPECT_EQ(image->getLabelPosition(), Location2(210, 110));
     EXPECT_EQ(made.getPosition(), Location2(40, 30));
+}
+
+// One plants row: count 1, the picture's width by its height, the scientific
+// name, or "Plant" without one; the label that shows the list's text shows it.
+TEST(PlantImage, ItsMaterialsRowCountsThePictureBySizeAndName)
+{
+    UnitSystemGuard imperial(false);
+    plantImage image = samplePlantImage();
+    image.setHeight(120 * 16);
+    image.setWidth(96 * 16);
+    EXPECT_EQ(image.getMaterialCategory(), 26);
+    EXPECT_DOUBLE_EQ(image.materialWidth(), 96.0);
+    EXPECT_DOUBLE_EQ(image.materialHeight(), 120.0);
+    for (const char* name : {"Acer rubrum", ""}) {
+        image.setScientificName(name);
+        matList list;
+        image.addMaterialListItems(list);
+        size_t rows = 0;
+        for (int32_t category = 0; category < 32; ++category) {
+            rows += list.rows(category).size();
+        }
+        EXPECT_EQ(rows, 1u);
+        ASSERT_EQ(list.rows(26).size(), 1u);
+        const matRecord& row = list.rows(26).front();
+        const std::string description = *name != 0 ? name : "Plant";
+        EXPECT_EQ(row.getDescription(), description);
+        EXPECT_EQ(row.getSize(), "96\"x120\"");
+        EXPECT_EQ(row.getCount(), 1);
+        image.setMode(1);
+        EXPECT_EQ(image.getLabel(), description);
+    }
 }
