@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/plan.h"
@@ -28,6 +29,8 @@ constexpr int16_t kFirstTextLabelStyle = 20;
 constexpr int kPlantDescriptionId = 8799;
 // The materials-list category of plants and sprinkler heads.
 constexpr int32_t kPlantRowCategory = 26;
+// The schedule kind that lists plants.
+constexpr int32_t kPlantListingScheduleKind = 7;
 
 // A length of the row's size text, in the list's steps, with its unit mark.
 std::string rowLength(double planUnits)
@@ -183,4 +186,13 @@ void plantImage::addMaterialListItems(matList& list)
     row.setSizeText(rowLength(materialWidth()) + "x" + rowLength(materialHeight()));
     int32_t count = 0;
     list.addRecord(row, kPlantRowCategory, count, 1, false, false, false);
+}
+
+void plantImage::update()
+{
+    BillBoard::update();
+    const basePlan* where = getBasePlanPtr();
+    if (where != nullptr && where->getDocument() != nullptr) {
+        where->getDocument()->markSchedulesOutOfDate(kPlantListingScheduleKind);
+    }
 }

@@ -52,6 +52,10 @@ public:
     // label; none when it is listed in no schedule or the style draws text.
     std::optional<std::string> getMarkerText(const objectLabel& settings) const;
 
+    // The picture's update; then, in a plan, the plant schedules are out of date.
+    using lobject::update;
+    void update() override;
+
     // --- Materials list --------------------------------------------------------
     // One row of the plants and sprinklers category: count 1, the picture's
     // width by height, the scientific name or "Plant" as description.

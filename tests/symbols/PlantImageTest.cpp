@@ -22,6 +22,7 @@
 #include "model/TaggedObjectStream.h"
 #include "model/layerSpec.h"
 #include "symbols/plantImage.h"
+#include "text/schedule.h"
 #include "text/objectLabel.h"
 
 namespace {
@@ -251,4 +252,36 @@ TEST(PlantImage, ItsMaterialsRowCountsThePictureBySizeAndName)
         image.setMode(1);
         EXPECT_EQ(image.getLabel(), description);
     }
+}
+
+// A changed plant in a plan marks the plant schedules out of date and the
+// others not; a plant in no plan, or a document that holds updates, none.
+TEST(PlantImage, AnUpdateInAPlanMarksThePlantSchedulesOutOfDate)
+{
+    PlantScene s;
+    schedule plants(&s.document, nullptr);
+    schedule doors(&s.document, nullptr);
+    plants.setScheduleKind(7);
+    doors.setScheduleKind(1);
+    for (schedule* table : {&plants, &doors}) {
+        table->setDocument(s.document);
+        s.document.registerReferenceOwner(*table);
+    }
+    plantImage image = samplePlantImage();
+    const auto updated = [&](bool inPlan, bool held) {
+        plants.setOutOfDate(false);
+        s.document.setSchedulesCurrent(true);
+        s.document.setHoldScheduleUpdates(held);
+        image.joinPlan(inPlan ? &s.floor : nullptr);
+        image.update();
+        image.joinPlan(nullptr);
+        return plants.isOutOfDate();
+    };
+    EXPECT_FALSE(updated(false, false));
+    EXPECT_TRUE(s.document.getSchedulesCurrent());
+    EXPECT_FALSE(updated(true, true));
+    EXPECT_TRUE(s.document.getSchedulesCurrent());
+    EXPECT_TRUE(updated(true, false));
+    EXPECT_FALSE(s.document.getSchedulesCurrent());
+    EXPECT_FALSE(doors.isOutOfDate());
 }
