@@ -29,8 +29,6 @@ constexpr int16_t kFirstTextLabelStyle = 20;
 constexpr int kPlantDescriptionId = 8799;
 // The materials-list category of plants and sprinkler heads.
 constexpr int32_t kPlantRowCategory = 26;
-// The schedule kind that lists plants.
-constexpr int32_t kPlantListingScheduleKind = 7;
 
 // A length of the row's size text, in the list's steps, with its unit mark.
 std::string rowLength(double planUnits)
@@ -191,8 +189,5 @@ void plantImage::addMaterialListItems(matList& list)
 void plantImage::update()
 {
     BillBoard::update();
-    const basePlan* where = getBasePlanPtr();
-    if (where != nullptr && where->getDocument() != nullptr) {
-        where->getDocument()->markSchedulesOutOfDate(kPlantListingScheduleKind);
-    }
+    markPlantSchedulesOutOfDate(*this);
 }

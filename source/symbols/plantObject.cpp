@@ -3,7 +3,10 @@
 #include <array>
 #include <set>
 
+#include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/basePlan.h"
+#include "model/lobject.h"
 #include "document/baseIOStream.h"
 #include "foundation/LengthFormatting.h"
 #include "shell/StringTable.h"
@@ -357,4 +360,18 @@ std::optional<std::string> plantObject::getColumnText(int32_t columnCode) const
 std::optional<std::string> plantObject::getColumnText(const schedule& table, int32_t column) const
 {
     return getColumnText(table.getColumnCode(column));
+}
+
+void markPlantSchedulesOutOfDate(const lobject& plant)
+{
+    // The schedule kind that lists plants.
+    constexpr int32_t kPlantListingScheduleKind = 7;
+    // A symbol lies in the plan of the object that shows it.
+    const basePlan* where = plant.getBasePlanPtr();
+    if (where == nullptr && plant.getOwner() != nullptr) {
+        where = plant.getOwner()->getBasePlanPtr();
+    }
+    if (where != nullptr && where->getDocument() != nullptr) {
+        where->getDocument()->markSchedulesOutOfDate(kPlantListingScheduleKind);
+    }
 }

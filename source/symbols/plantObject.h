@@ -12,6 +12,10 @@ class baseIOStream;
 class lobject;
 class schedule;
 
+// After a plant changed: when it lies in a plan, the document's plant
+// schedules are out of date.
+void markPlantSchedulesOutOfDate(const lobject& plant);
+
 class plantObject {
 public:
     plantObject() = default;

@@ -30,6 +30,14 @@ public:
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
 
+    // The symbol's update; then, in a plan, the plant schedules are out of date.
+    using lobject::update;
+    void update() override
+    {
+        baseSymbol::update();
+        markPlantSchedulesOutOfDate(*this);
+    }
+
     int32_t getTypeNameStringId() const override { return 6121; }
     int32_t getTypeNameStringId2() const override { return 6121; }
     LayerID getLabelLayer() const override;

@@ -21,7 +21,9 @@
 #include "materials/matRecord.h"
 #include "model/TaggedObjectStream.h"
 #include "model/layerSpec.h"
+#include "symbols/SymbolObject.h"
 #include "symbols/plantImage.h"
+#include "symbols/plantSymbol.h"
 #include "text/schedule.h"
 #include "text/objectLabel.h"
 
@@ -267,21 +269,33 @@ TEST(PlantImage, AnUpdateInAPlanMarksThePlantSchedulesOutOfDate)
         table->setDocument(s.document);
         s.document.registerReferenceOwner(*table);
     }
+    // Plant images, and plant symbols, which lie in the plan of the object
+    // that shows them.
     plantImage image = samplePlantImage();
-    const auto updated = [&](bool inPlan, bool held) {
-        plants.setOutOfDate(false);
-        s.document.setSchedulesCurrent(true);
-        s.document.setHoldScheduleUpdates(held);
-        image.joinPlan(inPlan ? &s.floor : nullptr);
-        image.update();
-        image.joinPlan(nullptr);
-        return plants.isOutOfDate();
-    };
-    EXPECT_FALSE(updated(false, false));
-    EXPECT_TRUE(s.document.getSchedulesCurrent());
-    EXPECT_FALSE(updated(true, true));
-    EXPECT_TRUE(s.document.getSchedulesCurrent());
-    EXPECT_TRUE(updated(true, false));
-    EXPECT_FALSE(s.document.getSchedulesCurrent());
-    EXPECT_FALSE(doors.isOutOfDate());
+    plantSymbol loose(nullptr);
+    SymbolObject shown(loose, &s.floor);
+    const struct {
+        lobject* outside;
+        lobject* inside;
+    } plantsOf[] = {{&image, &image}, {&loose, shown.getLinkedSymbol()}};
+    for (const auto& p : plantsOf) {
+        SCOPED_TRACE(p.outside->which());
+        const auto updated = [&](bool inPlan, bool held) {
+            plants.setOutOfDate(false);
+            s.document.setSchedulesCurrent(true);
+            s.document.setHoldScheduleUpdates(held);
+            lobject* plant = inPlan ? p.inside : p.outside;
+            plant->joinPlan(inPlan ? &s.floor : nullptr);
+            plant->update();
+            plant->joinPlan(nullptr);
+            return plants.isOutOfDate();
+        };
+        EXPECT_FALSE(updated(false, false));
+        EXPECT_TRUE(s.document.getSchedulesCurrent());
+        EXPECT_FALSE(updated(true, true));
+        EXPECT_TRUE(s.document.getSchedulesCurrent());
+        EXPECT_TRUE(updated(true, false));
+        EXPECT_FALSE(s.document.getSchedulesCurrent());
+        EXPECT_FALSE(doors.isOutOfDate());
+    }
 }
