@@ -1010,23 +1010,26 @@ public:
 
     // --- Editing (CabinetEdit.cpp) ------------------------------------------------------------------
     // Whether the cabinet may change size (no manufacturer lock here).
-    bool canResize() const { return true; }
+    // The sizes and limits below are virtual so that an object whose size
+    // carries a symbol's scales (a placed symbol) follows every resize the
+    // edit handles, the dialog and scaling make.
+    bool canResize() const override { return true; }
     // Width and depth limits in model units.
-    std::pair<double, double> getWidthLimits() const;
-    std::pair<double, double> getDepthLimits() const;
+    virtual std::pair<double, double> getWidthLimits() const;
+    virtual std::pair<double, double> getDepthLimits() const;
     // The length of the front the doors are sized by (a bow front's bow
     // is limited on the way).
     double getFrontLength();
     // The edit's width (integer steps): automatic doors switch between
     // single and double at 24.01 inches of front.
-    void resizeWidth(int32_t width);
+    virtual void resizeWidth(int32_t width);
     // The edit's depth (model units): angled fronts keep their step, bows
     // and soffit drops their shape.
-    void resizeDepth(double depth);
+    virtual void resizeDepth(double depth);
     void setDepthIu(int32_t depth);
     // The depth without limits or shape changes; negative turns it round.
     void setRawDepth(double depth);
-    void setTopAndBottom(int32_t top, int32_t bottom);
+    virtual void setTopAndBottom(int32_t top, int32_t bottom);
     int32_t getEffectiveFlatCornerWidth() const;
     void clampFlatCorner(bool keep);
     // Drags the edge of a side (0 right, 1 left, 2 back, 3 front, 4 and 5

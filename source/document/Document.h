@@ -447,6 +447,12 @@ public:
     // Set while the schedules have refreshed what they show.
     bool getSchedulesCurrent() const { return mSchedulesCurrent; }
     void setSchedulesCurrent(bool current) { mSchedulesCurrent = current; }
+    // While held, changed objects leave the schedules as they are.
+    bool holdsScheduleUpdates() const { return mHoldScheduleUpdates; }
+    void setHoldScheduleUpdates(bool hold) { mHoldScheduleUpdates = hold; }
+    // Marks every schedule of the kind (7 plants) out of date and notes
+    // that schedules changed; nothing while updates are held.
+    void markSchedulesOutOfDate(int32_t kind);
 
     // --- Layer sets -------------------------------------------------------------
     // The name of the preset set of a kind (1 to 12); "" for another kind
@@ -718,6 +724,7 @@ private:
     bool mRebuildPending = false;
     bool m3DOutOfMemory = false;
     bool mSchedulesCurrent = false;
+    bool mHoldScheduleUpdates = false;
     fileObjectRef mFileName;
     // Made the first time a document without a path is asked for its title.
     mutable std::string mUntitledName;

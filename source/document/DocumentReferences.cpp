@@ -112,6 +112,21 @@ void Document::collectReferenceOwners(std::vector<schedule*>& owners)
     }
 }
 
+void Document::markSchedulesOutOfDate(int32_t kind)
+{
+    if (mHoldScheduleUpdates) {
+        return;
+    }
+    std::vector<schedule*> owners;
+    collectReferenceOwners(owners);
+    for (schedule* owner : owners) {
+        if (owner->getScheduleKind() == kind) {
+            owner->setOutOfDate(true);
+        }
+    }
+    mSchedulesCurrent = false;
+}
+
 void Document::rebuildReferenceOwners()
 {
     std::set<SmartID> rebuilt;

@@ -458,6 +458,18 @@ constexpr int32_t kVersionSymbolInsertOffset = 944;     // symbols store their i
 constexpr int32_t kVersionSymbolKindsRenumbered = 1046; // symbol kinds above 12 moved up by one
 constexpr int32_t kVersionSymbolIdentity = 1062;        // symbols store their identity
 constexpr int32_t kVersionSymbolManufacturer = 1223;    // symbols store their manufacturer
+constexpr int32_t kVersionSymbolObjectTagged = 1244;    // symbol objects store their symbol as a tagged object
+constexpr int32_t kVersionSymbolObjectTerrain = 1400;   // symbol objects keep the terrain flag of symbols that follow the terrain
+
+// Plant data.
+constexpr int32_t kVersionPlantMatureAge = 1038;        // plants store their mature age
+constexpr int32_t kVersionPlantStartAge = 1082;         // plants store their starting age
+constexpr int32_t kVersionPlantZonesStored = 1273;      // plants store their zones as they are (older ones are two lower)
+constexpr int32_t kVersionPlantCombinedSet = 1324;      // plants store their attributes as one set of 54 bits
+constexpr int32_t kVersionPlantBitsMoved = 1347;        // the turf and self-sowing bits stay where they are
+constexpr int32_t kVersionPlantNineSets = 1423;         // plants store their attributes as nine sets
+constexpr int32_t kVersionPlantLabelOffset = 1455;      // plant images store their label offset
+constexpr int32_t kVersionPlantLabelSettings = 1469;    // plant images store their label settings
 
 // CAD block definitions and the block list of the per-plan defaults.
 constexpr int32_t kVersionBlockLegacyBytes = 210;     // from here to 299 blocks hold 14 unused bytes after their offset

@@ -15,6 +15,7 @@
 #include "error/VixException.h"
 #include "model/lobject.h"
 #include "shell/TovelView.h"
+#include "symbols/baseSymbol.h"
 
 namespace {
 
@@ -123,6 +124,15 @@ bool CreateLibraryObjectBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobj
     }
     if (!element->getObject()) {
         VIX_THROW(kVixRequiredConditionFailed, "element->getObject().get()");
+    }
+    if (dynamic_cast<const baseSymbol*>(element->getObject().get()) != nullptr) {
+        // A library symbol is placed as the symbol commands place it.
+        std::vector<lobject*> placed;
+        if (lobject* object = placeSelectedLibrarySymbol(controller, getCurrentPoint())) {
+            placed.push_back(object);
+        }
+        controller.selectObjects(placed);
+        return !placed.empty();
     }
     std::unique_ptr<lobject> copy(element->getObject()->clone());
     if (!copy) {

@@ -16,6 +16,7 @@
 #include "edit/ManagedMatDesc.h"
 #include "edit/PainterSettings.h"
 #include "document/Document.h"
+#include "edit/EditInfo.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
@@ -35,6 +36,9 @@
 #include "terrain/TerrainFeature.h"
 #include "terrain/TerrainGardenFeature.h"
 #include "view3d/camera.h"
+#include "symbols/SymbolPlacing.h"
+#include "symbols/baseSymbol.h"
+#include "images/BillBoard.h"
 
 namespace {
 
@@ -63,6 +67,9 @@ constexpr std::array<std::array<int, 2>, 24> kPlacementCommands{{
     {503, 503},     {526, 526},     {544, 545},     {597, 597},     {837, 837},     {20222, 20222},
 }};
 constexpr int kPlaceLibraryPlant = 23481;
+// The placing modes of a plant image and of other pictures.
+constexpr int kPlacePlantImageMode = 466;
+constexpr int kPlaceImageMode = 467;
 
 Road* newRoad(double imperialWidth, double metricWidth)
 {
@@ -292,6 +299,28 @@ lobject* placeCabinetAt(edit& controller, int mode, const Location2& point)
 
 } // namespace
 
+lobject* placeBillboardAt(plan& floor, const BillBoard& source, const Location2& point)
+{
+    auto* copy = static_cast<BillBoard*>(source.clone());
+    copy->setPosition(point);
+    floor.getBillboards().push_back(copy);
+    copy->joinPlan(&floor);
+    copy->update();
+    return copy;
+}
+
+lobject* placeSelectedLibrarySymbol(edit& controller, const Location2& point)
+{
+    std::shared_ptr<libObjectElement> element;
+    libraryManager::getInstance().getCurrentElement(element);
+    const auto* symbol = element ? dynamic_cast<const baseSymbol*>(element->getObject().get()) : nullptr;
+    TovelView& view = controller.getView();
+    if (symbol == nullptr || view.getPlanPtr() == nullptr) {
+        return nullptr;
+    }
+    return placeLibrarySymbol(&view, view.getPlanPtr(), point, kNoClickHeight, *symbol);
+}
+
 bool isPlacementMode(int mode)
 {
     if (mode == kPlaceLibraryPlant || isCabinetToolMode(mode)) {
@@ -320,6 +349,28 @@ void EditCreateObject(edit& controller, const Location2& point, bool preview, st
             // so only the click places one.
             if (!preview) {
                 if (lobject* placed = placeCabinetAt(controller, mode, point)) {
+                    objects.push_back(placed);
+                }
+            }
+            return;
+        }
+        if (mode == kPlacePlantImageMode || mode == kPlaceImageMode) {
+            // The picture made by its command (the library browser's
+            // selection) stands where the click is.
+            std::shared_ptr<libObjectElement> element;
+            libraryManager::getInstance().getCurrentElement(element);
+            const auto* picture = element ? dynamic_cast<const BillBoard*>(element->getObject().get()) : nullptr;
+            plan* floor = controller.getView().getPlanPtr();
+            if (!preview && picture != nullptr && floor != nullptr) {
+                objects.push_back(placeBillboardAt(*floor, *picture, point));
+            }
+            return;
+        }
+        if (isLibraryItemMode(mode) || mode == kPlaceLibraryPlant) {
+            // The symbol goes into the plan (or a cabinet) as it is placed,
+            // so only the click places one.
+            if (!preview) {
+                if (lobject* placed = placeSelectedLibrarySymbol(controller, point)) {
                     objects.push_back(placed);
                 }
             }

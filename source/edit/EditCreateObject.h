@@ -3,9 +3,11 @@
 // controller's mode (a command id) draws or places at a point.
 #include <vector>
 
+class BillBoard;
 class Location2;
 class edit;
 class lobject;
+class plan;
 
 // Clears objects and fills it with the mode's new objects. Placing commands
 // need a plan window and pick their place under the pointer; the others
@@ -15,3 +17,13 @@ void EditCreateObject(edit& controller, const Location2& point, bool preview, st
 
 // Whether the mode places its objects into something (a wall, the plan).
 bool isPlacementMode(int mode);
+
+// The library symbol of the library browser's selection placed at the
+// point of the controller's floor (into the cabinet under it, or as an
+// object of its own); null when none was placed or the selection holds no
+// symbol.
+lobject* placeSelectedLibrarySymbol(edit& controller, const Location2& point);
+
+// A copy of the picture standing at the point, put into the floor's
+// pictures.
+lobject* placeBillboardAt(plan& floor, const BillBoard& source, const Location2& point);

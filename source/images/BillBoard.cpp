@@ -1,6 +1,12 @@
 #include "images/BillBoard.h"
 
+#include <cmath>
+#include <string>
+
+#include "document/baseIOStream.h"
 #include "document/basePlan.h"
+#include "draw/drawingContext.h"
+#include "foundation/Location3.h"
 
 namespace {
 
@@ -22,4 +28,78 @@ void BillBoard::setHeight(int32_t fineUnits)
 void BillBoard::setWidth(int32_t fineUnits)
 {
     mHalfWidth = fineUnits / fineDivisions(*this) / 2.0;
+}
+
+void BillBoard::move(const Location3& offset)
+{
+    mPosition = Location2(mPosition.x + offset.x, mPosition.y + offset.y);
+}
+
+void BillBoard::drawObject(drawingContext& context)
+{
+    const double r = mHalfWidth;
+    if (!(r > 0.0)) {
+        return;
+    }
+    const Location2& p = mPosition;
+    // The circle as a closed run of short chords, so that every context
+    // draws it alike.
+    constexpr int kChords = 32;
+    Location2 last(p.x + r, p.y);
+    for (int i = 1; i <= kChords; ++i) {
+        const double a = 2.0 * M_PI * i / kChords;
+        const Location2 next(p.x + r * std::cos(a), p.y + r * std::sin(a));
+        context.drawLine(last, next);
+        last = next;
+    }
+    context.drawLine(Location2(p.x - r, p.y), Location2(p.x + r, p.y));
+    context.drawLine(Location2(p.x, p.y - r), Location2(p.x, p.y + r));
+}
+
+void BillBoard::writeBillboardData(baseIOStream& stream) const
+{
+    stream.writeDouble(mPosition.x);
+    stream.writeDouble(mPosition.y);
+    stream.writeDouble(mHalfWidth);
+    stream.writeInt32(mHeight);
+    stream.writeDouble(mWidthToHeight);
+    stream.writeInt32(mKind);
+    stream.writeUInt8(mNonRotating ? 1 : 0);
+    stream.writeUInt8(mCustomTransparency ? 1 : 0);
+    stream.writeUInt8(mTransparencyColor.red);
+    stream.writeUInt8(mTransparencyColor.green);
+    stream.writeUInt8(mTransparencyColor.blue);
+    stream.writeInt32(mTolerance);
+    stream.writeString(mImagePath);
+}
+
+void BillBoard::readBillboardData(baseIOStream& stream)
+{
+    const double x = stream.readDouble();
+    const double y = stream.readDouble();
+    const double halfWidth = stream.readDouble();
+    const int32_t height = stream.readInt32();
+    const double ratio = stream.readDouble();
+    const int32_t kind = stream.readInt32();
+    const bool nonRotating = stream.readUInt8() != 0;
+    const bool custom = stream.readUInt8() != 0;
+    rgbColor colour;
+    colour.red = stream.readUInt8();
+    colour.green = stream.readUInt8();
+    colour.blue = stream.readUInt8();
+    const int32_t tolerance = stream.readInt32();
+    std::string path = stream.readString();
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(halfWidth) || !std::isfinite(ratio)) {
+        throw baseIOStream::exception(baseIOStream::kBadData, "billboard position or size out of range");
+    }
+    mPosition = Location2(x, y);
+    mHalfWidth = halfWidth;
+    mHeight = height;
+    mWidthToHeight = ratio;
+    mKind = kind;
+    mNonRotating = nonRotating;
+    mCustomTransparency = custom;
+    mTransparencyColor = colour;
+    mTolerance = tolerance;
+    mImagePath = std::move(path);
 }

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Location2.h"
 #include "foundation/rgbColor.h"
 #include "model/PendingObject.h"
+
+class baseIOStream;
 
 class BillBoard : public PendingObject<BillBoard, "BillBoard", 66> {
 public:
@@ -50,6 +53,20 @@ public:
     // A width in fine units.
     void setWidth(int32_t fineUnits);
 
+    // Where it stands in the plan: the middle of its foot.
+    Location2 getPosition() const override { return mPosition; }
+    void setPosition(const Location2& position) { mPosition = position; }
+    void move(const Location3& offset) override;
+
+    // Its plan symbol: a circle of the half width round the position and
+    // a cross through it.
+    void drawObject(drawingContext& context) override;
+
+    // The billboard's own fields as the objects built on it store them.
+    void writeBillboardData(baseIOStream& stream) const;
+    // Refuses a damaged part (the stream's exception) and keeps its data.
+    void readBillboardData(baseIOStream& stream);
+
     const std::string& getImagePath() const { return mImagePath; }
     // Sets the picture's file; the picture is read from it when next drawn.
     void setImagePath(const std::string& path) { mImagePath = path; }
@@ -64,5 +81,6 @@ private:
     double mHalfWidth = 0.0;
     int32_t mHeight = 0;
     double mWidthToHeight = 1.0;
+    Location2 mPosition;
     basePlan* mPlan = nullptr;
 };

@@ -1,16 +1,143 @@
 #pragma once
-// Placed library symbol objects.
-#include "cabinets/cabinet.h"
-#include "model/PendingObject.h"
+// Placed library symbols: a fixture, a piece of furniture, millwork, a shape,
+// a plant or a sprinkler standing in a plan by itself. The cabinet part
+// holds the place and the size; the owned library symbol everything else
+// (plan block, mesh, materials, names, kind). Whenever the cabinet part is
+// resized, the symbol's scales follow, so that the symbol's sizes times its
+// scales stay equal to the object's size.
+#include <cstdint>
+#include <string>
+#include <vector>
 
-class SymbolObject : public PendingObject<SymbolObject, "SymbolObject", 123, 123, cabinet> {
+#include "cabinets/cabinet.h"
+#include "symbols/SymbolLink.h"
+
+class baseSymbol;
+class transform3;
+class plan3D;
+
+class SymbolObject : public cabinet {
 public:
-    // A library symbol drawn as a box: one material, no front, no side
-    // links and no ends that join.
+    static constexpr const char* kClassName = "SymbolObject";
+    static constexpr int16_t kType = 123;
+
+    // No symbol: the object factory's object before it reads.
+    SymbolObject();
+    // A duplicate of the symbol, sized to it and attached to the plan.
+    SymbolObject(const baseSymbol& symbol, basePlan* plan);
+    SymbolObject(const SymbolObject& other);
+    // The cabinet part of a cabinet, with a duplicate of a fixture symbol.
+    SymbolObject(const cabinet& source, const baseSymbol& fixture);
+    SymbolObject& operator=(const SymbolObject&) = delete;
+    ~SymbolObject() override;
+
+    VISITABLE_AS(SymbolObject, cabinet)
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
+    lobject* clone() const override { return new SymbolObject(*this); }
+
+    // A new object for a copy of the library symbol at the point; the
+    // terrain flag set unless the symbol is hardware or millwork.
+    static SymbolObject* createAt(TovelView* view, basePlan* plan, const Location2& point, const baseSymbol& symbol);
+    // A new object for a cabinet's fixture symbol that is neither set into
+    // a countertop nor built in; null otherwise.
+    static SymbolObject* fromCabinetFixture(const cabinet& source);
+
+    // The linked symbol; null without one. setSymbol neither deletes the
+    // old symbol nor copies the new one: ownership passes.
+    baseSymbol* getLinkedSymbol() const;
+    void setSymbol(baseSymbol* symbol);
+    // The symbol that read-only answers come from: the linked one, else
+    // the shared default.
+    const baseSymbol& querySymbol() const;
+    // The symbol that a change goes to: the linked one, else a default made
+    // afresh for this change, so that a change made on an object without a
+    // symbol never shows on another.
+    baseSymbol& changeSymbol();
+
+    // Sizes the cabinet part to the symbol.
+    void fitToSymbol();
+
+    // --- Stored form ---------------------------------------------------------------
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    // --- Sizes -------------------------------------------------------------------------
+    // Not locked by a manufacturer, and in a floor plan only while the
+    // plan lets fixtures and furniture be resized.
+    bool canResizeSymbol() const;
+    // Limits in plan units: 1 to 32760 fine units while resizable, else
+    // 0 to that; the answer is whether it may be resized.
+    bool getSizeLimits(double& minimum, double& maximum) const;
+    // Width and heights in fine units, depth in plan units; refused (false,
+    // nothing changed) when it may not be resized. Heights always apply.
+    bool resizeSymbolWidth(int32_t width);
+    bool resizeSymbolDepth(double depth);
+    void resizeSymbolHeights(int32_t top, int32_t bottom);
+    bool rotateSymbol(const Location2& centre, double factor, double angle);
+    // The cabinet's edit sizes go to the symbol's own, so that dragging a
+    // handle, the dialog and scaling keep the scales right.
+    bool canResize() const override { return canResizeSymbol(); }
+    std::pair<double, double> getWidthLimits() const override;
+    std::pair<double, double> getDepthLimits() const override { return getWidthLimits(); }
+    void resizeWidth(int32_t width) override { resizeSymbolWidth(width); }
+    void resizeDepth(double depth) override { resizeSymbolDepth(depth); }
+    void setTopAndBottom(int32_t top, int32_t bottom) override { resizeSymbolHeights(top, bottom); }
+    // Lengths between imperial and metric; the symbol stays as it is.
+    void convertSymbolUnits(bool toMetric);
+
+    // --- Kinds and names ------------------------------------------------------------
+    int32_t getSymbolKind() const;
+    void setSymbolKind(int32_t kind);
+    int32_t getKindNameId() const;
+    int32_t getGroupNameId() const;
+    int32_t getTypeNameStringId() const override { return getKindNameId(); }
+    int32_t getTypeNameStringId2() const override { return getGroupNameId(); }
+    std::string getTypeName() const override;
+    int32_t getSymbolScheduleKind() const;
+    // Whether deleting objects by the kind bits (0x2 fixtures, 0x4
+    // furniture, 0x8 millwork) takes this object.
+    bool matchesDeleteFilter(uint32_t mask) const;
+    bool isDeletedWithKinds(int32_t kinds) const override
+    {
+        return matchesDeleteFilter(static_cast<uint32_t>(kinds));
+    }
+    bool isFurnitureSubtype() const;
+    bool isPlant() const;
+    bool isSameAs(const lobject* other) const override;
+
+    // --- Drawing and 3D ------------------------------------------------------------------
+    void drawObject(drawingContext& context) override;
+    // The placement of the symbol's mesh: its front (local minus y) turned
+    // to the object's direction, at the insertion point.
+    transform3 getMeshPlacement() const;
+    // The symbol's faces into the floor's model; false without a target.
+    bool buildSymbol3D(plan3D* target);
+
+    void build3DFaces(plan3D& model) override { buildSymbol3D(&model); }
+    // The symbol moves to the other plan's document with the object.
+    void transferToPlan(basePlan& from, basePlan& to) override;
+    // The symbol is the one part whose materials the lists show.
+    int32_t numMaterialChildren() const override { return 0; }
+    lobject* getMaterialChild(int32_t index) override;
+    const lobject* getMaterialChild(int32_t index) const override;
+    bool hasSymbol() const override { return true; }
+    void collectMembers(std::vector<lobject*>& members) override;
+
+    // A plant symbol takes its height at the document's plant age.
+    void growPlant();
+
+    // The single-material box query answers of a symbol object.
     bool acceptsSideLinks() const override { return false; }
     bool isPlainCabinet() const override { return false; }
     bool isBoxQuery() const override { return false; }
     bool hasFront() const override { return false; }
     bool hasFrontToo() const override { return true; }
     bool isSingleMaterial() const override { return true; }
+    bool takesCounterTop() const override { return false; }
+
+private:
+    void setFineWidth(double planUnits);
+
+    SymbolLink mSymbol;
 };

@@ -143,6 +143,13 @@ lobject* baseSymbol::clone() const { return clone(false, nullptr); }
 baseSymbol* baseSymbol::clone(bool detach, Document* target) const
 {
     auto copy = std::make_unique<baseSymbol>(target);
+    copyInto(*copy, detach, target);
+    return copy.release();
+}
+
+void baseSymbol::copyInto(baseSymbol& made, bool detach, Document* target) const
+{
+    baseSymbol* copy = &made;
     copy->privilegedObject::operator=(*this);
     copy->mPlacementHeight = mPlacementHeight;
     copy->mFlags = mFlags;
@@ -205,7 +212,6 @@ baseSymbol* baseSymbol::clone(bool detach, Document* target) const
     if (mManufacturer) {
         copy->mManufacturer = std::make_unique<int32_t>(*mManufacturer);
     }
-    return copy.release();
 }
 
 // --- Sizes -----------------------------------------------------------------------------

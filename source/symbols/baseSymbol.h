@@ -59,7 +59,11 @@ public:
     // The copy for another document: with detach set and a target, the block
     // and the mesh are registered in the target's tables and the ids follow
     // them there; the library element and block source are dropped.
-    baseSymbol* clone(bool detach, Document* target) const;
+    virtual baseSymbol* clone(bool detach, Document* target) const;
+    // The one-shot height a cabinet that takes the symbol leaves for its
+    // placing (fine units; 0 for none).
+    int32_t getPlacementHeight() const { return mPlacementHeight; }
+    void setPlacementHeight(int32_t height) { mPlacementHeight = height; }
 
     // --- Stored form -------------------------------------------------------------
     baseIOStream& read(baseIOStream& stream) override;
@@ -263,6 +267,11 @@ public:
     static constexpr uint32_t kPlacementClassC = 0x400000;
     static constexpr uint32_t kCornerSink = 0x800000;
     static constexpr uint32_t kAnchorAtTop = 0x2000000;
+
+protected:
+    // The settings, block and geometry of clone(detach, target) into a new
+    // symbol of the target.
+    void copyInto(baseSymbol& copy, bool detach, Document* target) const;
 
 private:
     // The fields of the stored form that the reader fills before they are

@@ -4,7 +4,17 @@
 // needs, type), its height and hardiness-zone ranges and its names. The plant
 // objects carry it as their second base; library databases store it.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+class baseIOStream;
+class lobject;
+class schedule;
+
+// After a plant changed: when it lies in a plan, the document's plant
+// schedules are out of date.
+void markPlantSchedulesOutOfDate(const lobject& plant);
 
 class plantObject {
 public:
@@ -12,6 +22,47 @@ public:
     plantObject(const plantObject&) = default;
     plantObject& operator=(const plantObject&) = default;
     virtual ~plantObject() = default;
+
+    // The plan object that carries the data; null for a record alone.
+    virtual lobject* getPlantOwner() const { return nullptr; }
+    // The stored record at the stream's version; the writer writes the
+    // newest layout. A damaged or short record is refused (the stream's
+    // exception) and the plant keeps the data it had.
+    void readPlant(baseIOStream& stream);
+    void writePlant(baseIOStream& stream) const;
+    bool operator==(const plantObject& other) const;
+
+    // The bits of the nine sets, by index; an index outside its set reads
+    // as clear and is not set.
+    enum AttributeSet { kFlowerColor, kLeafColor, kBloomTime, kSunNeeds, kWaterNeeds, kSoilNeeds, kPlantType,
+                        kPlantSubType, kPlantSpecial, kAttributeSetCount };
+    static int attributeSetSize(AttributeSet set);
+    bool hasAttribute(AttributeSet set, int bit) const;
+    void setAttribute(AttributeSet set, int bit, bool on);
+    bool hasFlowerColor(int bit) const { return hasAttribute(kFlowerColor, bit); }
+    void setFlowerColor(int bit, bool on) { setAttribute(kFlowerColor, bit, on); }
+    bool hasPlantSubType(int bit) const { return hasAttribute(kPlantSubType, bit); }
+    void setPlantSubType(int bit, bool on) { setAttribute(kPlantSubType, bit, on); }
+    bool hasPlantSpecial(int bit) const { return hasAttribute(kPlantSpecial, bit); }
+    void setPlantSpecial(int bit, bool on) { setAttribute(kPlantSpecial, bit, on); }
+
+    // --- Texts of plant schedules -----------------------------------------------------
+    // The name of a bit of a set; empty outside the set.
+    static std::string attributeName(AttributeSet set, int bit);
+    // The names of the set bits, sorted and joined with ", ".
+    std::string setBitNames(AttributeSet set) const;
+    // The seven height-range class names and one of them (empty outside).
+    static const std::vector<std::string>& heightRangeNames();
+    static std::string heightRangeName(int32_t index);
+    // "3 - 9", or "5" for one zone.
+    static std::string zoneRangeText(int32_t first, int32_t second);
+    // "1 Month", "24 Months".
+    static std::string ageText(int32_t months);
+    // The text of a plant column of a schedule (codes 60 to 79); no value
+    // for a code that is not a plant column.
+    std::optional<std::string> getColumnText(int32_t columnCode) const;
+    // The same for the column of a schedule, by its code there.
+    std::optional<std::string> getColumnText(const schedule& table, int32_t column) const;
 
     // Plan units.
     double getMatureHeight() const { return mMatureHeight; }
@@ -82,6 +133,14 @@ public:
     void setCommonName(const std::string& name) { mCommonName = name; }
     const std::string& getVarietyName() const { return mVarietyName; }
     void setVarietyName(const std::string& name) { mVarietyName = name; }
+    // The other texts, by their place in the record (0 scientific name, 1
+    // variety, 2 pronunciation, 3 zone comments, 4 common name, 5 and 6
+    // spare, 7 description, 8 lighting comments, 9 information link).
+    static constexpr int kTextCount = 10;
+    const std::string& getPlantText(int index) const;
+    void setPlantText(int index, const std::string& text);
+    const std::string& getPronunciation() const { return mPronunciation; }
+    const std::string& getInfoLink() const { return mInfoLink; }
 
     double heightAtAge(float months) const
     {
@@ -112,4 +171,15 @@ private:
     std::string mScientificName;
     std::string mCommonName;
     std::string mVarietyName;
+    std::string mPronunciation;
+    std::string mZoneComments;
+    std::string mSpareText1;
+    std::string mSpareText2;
+    std::string mDescription;
+    std::string mLightingComments;
+    std::string mInfoLink;
+
+    int32_t* setField(AttributeSet set);
+    int32_t setValue(AttributeSet set) const;
+    std::string* textField(int index);
 };

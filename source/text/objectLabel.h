@@ -1,6 +1,7 @@
 #pragma once
 // The label record of an object that shows a label in the plan.
 
+#include <cstdint>
 #include <string>
 
 class baseIOStream;
@@ -24,7 +25,25 @@ public:
     // by a zero byte when it is shorter.
     void readLegacy(baseIOStream& stream);
 
+    // The schedule's marker settings: style codes below 20 draw the number
+    // in a marker, the flags' bit 3 marks it; the number's prefix and size.
+    int16_t getStyle() const { return mStyle; }
+    void setStyle(int16_t style) { mStyle = style; }
+    int16_t getFlags() const { return mFlags; }
+    void setFlags(int16_t flags) { mFlags = flags; }
+    const std::string& getPrefix() const { return mPrefix; }
+    void setPrefix(const std::string& prefix) { mPrefix = prefix; }
+    double getSize() const { return mSize; }
+    void setSize(double size) { mSize = size; }
+    // The schedule number of the listed object of an id: the prefix and the
+    // id plus one as at least two digits ("P05" for id 4).
+    std::string getNumberText(int32_t id) const;
+
 private:
     bool mChanged = false;
     std::string mText;
+    int16_t mStyle = 30;
+    int16_t mFlags = 0;
+    std::string mPrefix;
+    double mSize = 0.0;
 };

@@ -34,6 +34,9 @@ public:
     // The object labels the schedule lists, in the order added.
     const std::vector<objectLabel>& getLabels() const { return mLabels; }
     void addLabel(const objectLabel& label) { mLabels.push_back(label); }
+    // Set when an object it lists changed since it last refreshed.
+    bool isOutOfDate() const { return mOutOfDate; }
+    void setOutOfDate(bool outOfDate) { mOutOfDate = outOfDate; }
 
 private:
     std::vector<int32_t> mColumnCodes;
@@ -41,4 +44,5 @@ private:
     int32_t mScheduleKind = 0;
     uint32_t mColumnFlags = 0;
     std::vector<objectLabel> mLabels;
+    bool mOutOfDate = false;
 };

@@ -1170,6 +1170,21 @@ TEST_F(PlanWindowFixture, AFailedAutoSaveIsTriedAgainAndLeavesTheOldCopy)
     EXPECT_EQ(view->getAutoSaveStamp(), document->getChangeCount());
 }
 
+// Each command that places a library item (fixtures, furniture, millwork,
+// shapes, sprinkler heads) turns the plan window to its own mode.
+TEST_F(PlanWindowFixture, TheLibraryItemCommandsSetTheirModes)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    EditInfo& info = *window->getEditInfo();
+    for (const int32_t command : {455, 458, 552, 877, 878, 879, 20129}) {
+        info.setMode(20092);
+        EXPECT_TRUE(window->dispatchCommand(command)) << command;
+        EXPECT_EQ(info.getMode(), command);
+    }
+}
+
 // A left click in a mode that places something where it is clicked never
 // selects what lies there; in another mode the same click selects it.
 TEST_F(PlanWindowFixture, AClickInAPlacingModeSelectsNothingUnderIt)

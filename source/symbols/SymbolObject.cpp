@@ -1,0 +1,506 @@
+#include "symbols/SymbolObject.h"
+
+#include <climits>
+#include <cmath>
+#include <memory>
+
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/plan.h"
+#include "draw/drawingContext.h"
+#include "foundation/Units.h"
+#include "foundation/VixUtil.h"
+#include "foundation/transform3.h"
+#include "materials/MaterialObject.h"
+#include "model/TaggedObjectStream.h"
+#include "shell/StringTable.h"
+#include "symbols/SymbolFaceSettings.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/plantObject.h"
+
+namespace {
+
+// The largest size in fine units a symbol object takes.
+constexpr int32_t kLargestFineSize = 32760;
+// The plan option that lets fixtures and furniture be resized.
+constexpr int kOptionSymbolsResizable = 54;
+// The symbol flags that set a fixture into a countertop or build it in.
+constexpr uint32_t kInCountertop = 0x400;
+constexpr uint32_t kBuiltIn = 0x800;
+// The symbol follows the terrain.
+constexpr uint32_t kSymbolFollowsTerrain = 0x200;
+
+int32_t saturateToSteps(double value)
+{
+    if (!(value > double(INT_MIN))) {
+        return value != value ? 0 : INT_MIN;
+    }
+    if (value >= double(INT_MAX)) {
+        return INT_MAX;
+    }
+    return static_cast<int32_t>(value);
+}
+
+int32_t roundToSaturatedSteps(double value)
+{
+    return saturateToSteps(std::round(value));
+}
+
+// The read-only default: a plain symbol, made on first use.
+const baseSymbol& sharedQueryDefault()
+{
+    static const auto* symbol = new baseSymbol(nullptr);
+    return *symbol;
+}
+
+} // namespace
+
+SymbolObject::SymbolObject()
+{
+    mSymbol.setOwner(this);
+}
+
+SymbolObject::SymbolObject(const baseSymbol& symbol, basePlan* plan)
+{
+    mSymbol.setOwner(this);
+    setSymbol(static_cast<baseSymbol*>(symbol.clone()));
+    fitToSymbol();
+    if (getPlan() == nullptr) {
+        setPlan(plan);
+    }
+    attachToPlan(plan);
+}
+
+SymbolObject::SymbolObject(const SymbolObject& other) : cabinet(other)
+{
+    mSymbol.setOwner(this);
+    setSymbol(static_cast<baseSymbol*>(other.querySymbol().clone()));
+}
+
+SymbolObject::SymbolObject(const cabinet& source, const baseSymbol& fixture) : cabinet(source)
+{
+    mSymbol.setOwner(this);
+    setSymbol(static_cast<baseSymbol*>(fixture.clone()));
+    // The copied cabinet part's own fixture goes: the object is the fixture now.
+    setFixtureSymbol(nullptr);
+}
+
+SymbolObject::~SymbolObject()
+{
+    if (baseSymbol* symbol = getLinkedSymbol(); symbol != nullptr && (symbol->getSymbolFlags() & kInCountertop) != 0) {
+        if (plan* floor = getPlan() != nullptr ? getPlan()->getPlanPtr() : nullptr) {
+            floor->setCounterTopsDirty(true);
+        }
+    }
+}
+
+baseSymbol* SymbolObject::getLinkedSymbol() const
+{
+    return static_cast<baseSymbol*>(mSymbol.getTarget());
+}
+
+void SymbolObject::setSymbol(baseSymbol* symbol)
+{
+    if (baseSymbol* old = static_cast<baseSymbol*>(mSymbol.releaseTarget())) {
+        old->setOwner(nullptr);
+    }
+    mSymbol.setTarget(symbol);
+    if (symbol != nullptr) {
+        symbol->setOwner(this);
+    }
+}
+
+const baseSymbol& SymbolObject::querySymbol() const
+{
+    const baseSymbol* symbol = getLinkedSymbol();
+    return symbol != nullptr ? *symbol : sharedQueryDefault();
+}
+
+baseSymbol& SymbolObject::changeSymbol()
+{
+    if (baseSymbol* symbol = getLinkedSymbol()) {
+        return *symbol;
+    }
+    // Each change without a symbol goes to a default of its own: the one
+    // of the last change is dropped first, so nothing carries over.
+    static std::unique_ptr<baseSymbol> fresh;
+    fresh = std::make_unique<baseSymbol>(nullptr);
+    return *fresh;
+}
+
+void SymbolObject::fitToSymbol()
+{
+    const baseSymbol& symbol = querySymbol();
+    pvector line = getDepthLine();
+    const Vector2& v = line.getVector();
+    const double depth = symbol.getDimension(1) * symbol.getScale(1);
+    setDepthLine(pvector(line.getStart(), Vector2(v.dx, v.dy, depth)));
+    setWidth(roundToSaturatedSteps(symbol.getDimension(0) * symbol.getScale(0) * gLengthSubdivisions));
+    const int32_t bottom = symbol.getElevationSteps();
+    setBottomHeight(bottom);
+    setTopHeight(saturateToSteps(double(bottom) + std::round(symbol.getDimension(2) * symbol.getScale(2) * gLengthSubdivisions)));
+    invalidateOutline();
+}
+
+SymbolObject* SymbolObject::createAt(TovelView* view, basePlan* plan, const Location2& point, const baseSymbol& symbol)
+{
+    Document* document = plan != nullptr ? plan->getDocument() : nullptr;
+    std::unique_ptr<baseSymbol> copy(symbol.clone(true, document));
+    if (document != nullptr && document->getGenInfo() != nullptr) {
+        if (MaterialObject* materials = copy->getMaterialObject()) {
+            materials->registerMaterials(*document->getGenInfo());
+        }
+    }
+    copy->setLibraryElement(nullptr);
+    (void)view;
+    auto* made = new SymbolObject(*copy, plan);
+    pvector line = made->getDepthLine();
+    made->setDepthLine(pvector(point, line.getVector()));
+    const int32_t kind = copy->getSymbolKind();
+    uint32_t flags = made->getCabinetFlags();
+    if (kind == 14 || kind == 15) {
+        flags &= ~kFollowsSurroundings;
+    } else {
+        flags |= kFollowsSurroundings;
+    }
+    made->setCabinetFlags(flags);
+    return made;
+}
+
+SymbolObject* SymbolObject::fromCabinetFixture(const cabinet& source)
+{
+    const baseSymbol* fixture = source.getFixtureSymbol();
+    if (fixture == nullptr || (fixture->getSymbolFlags() & (kInCountertop | kBuiltIn)) != 0) {
+        return nullptr;
+    }
+    return new SymbolObject(source, *fixture);
+}
+
+// --- Stored form ---------------------------------------------------------------------------
+
+baseIOStream& SymbolObject::write(baseIOStream& stream)
+{
+    cabinet::write(stream);
+    baseSymbol& symbol = changeSymbol();
+    if (symbol.getPartNames().empty()) {
+        if (plan* floor = getPlan() != nullptr ? getPlan()->getPlanPtr() : nullptr) {
+            symbol.ensureMaterialParts(floor, nullptr);
+        }
+    }
+    symbol.writeObject(stream);
+    return stream;
+}
+
+baseIOStream& SymbolObject::read(baseIOStream& stream)
+{
+    cabinet::read(stream);
+    const int32_t v = stream.getVersion();
+    if (v >= kVersionSymbolObjectTagged) {
+        // Another class in the record is reported and the object stays
+        // without a symbol; the file reads on.
+        setSymbol(readTypedObject<baseSymbol>(stream));
+    } else {
+        setSymbol(baseSymbol::readUntagged(stream));
+    }
+    if (v < kVersionSymbolObjectTerrain) {
+        const baseSymbol& symbol = querySymbol();
+        const int32_t kind = symbol.getSymbolKind();
+        if ((symbol.getSymbolFlags() & kSymbolFollowsTerrain) != 0 && kind != 5 && kind != 14) {
+            setCabinetFlags(getCabinetFlags() & ~kFollowsSurroundings);
+        }
+    }
+    return stream;
+}
+
+// --- Sizes ---------------------------------------------------------------------------------
+
+bool SymbolObject::canResizeSymbol() const
+{
+    if (getManufacturerFlag()) {
+        return false;
+    }
+    if (const plan* floor = getPlan() != nullptr ? getPlan()->getPlanPtr() : nullptr) {
+        return floor->hasDisplayOption(kOptionSymbolsResizable);
+    }
+    return true;
+}
+
+bool SymbolObject::getSizeLimits(double& minimum, double& maximum) const
+{
+    const bool resizable = canResizeSymbol();
+    maximum = kLargestFineSize * gFineIncrement;
+    minimum = resizable ? 1.0 : 0.0;
+    return resizable;
+}
+
+std::pair<double, double> SymbolObject::getWidthLimits() const
+{
+    std::pair<double, double> limits;
+    getSizeLimits(limits.first, limits.second);
+    return limits;
+}
+
+bool SymbolObject::resizeSymbolWidth(int32_t width)
+{
+    if (!canResizeSymbol()) {
+        return false;
+    }
+    setWidth(width);
+    baseSymbol& symbol = changeSymbol();
+    symbol.setScale(0, width * gFineIncrement / symbol.getDimension(0));
+    invalidateOutline();
+    update();
+    return true;
+}
+
+bool SymbolObject::resizeSymbolDepth(double depth)
+{
+    if (!canResizeSymbol()) {
+        return false;
+    }
+    const pvector line = getDepthLine();
+    setDepthLine(pvector(line.getStart(), Vector2(line.getVector().dx, line.getVector().dy, depth)));
+    baseSymbol& symbol = changeSymbol();
+    symbol.setScale(1, depth / symbol.getDimension(1));
+    invalidateOutline();
+    update();
+    return true;
+}
+
+void SymbolObject::resizeSymbolHeights(int32_t top, int32_t bottom)
+{
+    setTopHeight(top);
+    setBottomHeight(bottom);
+    baseSymbol& symbol = changeSymbol();
+    symbol.setScale(2, double(top - bottom) * gFineIncrement / symbol.getDimension(2));
+}
+
+bool SymbolObject::rotateSymbol(const Location2& centre, double factor, double angle)
+{
+    if (!canResizeSymbol()) {
+        return false;
+    }
+    pvector line = getDepthLine();
+    // The placement scales about the centre and turns about it.
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const Location2& p = line.getStart();
+    const double x = (p.x - centre.x) * factor;
+    const double y = (p.y - centre.y) * factor;
+    const Vector2& v = line.getVector();
+    const double dx = v.dx * c - v.dy * s;
+    const double dy = v.dx * s + v.dy * c;
+    setDepthLine(pvector(Location2(centre.x + x * c - y * s, centre.y + x * s + y * c),
+                         Vector2(dx, dy, v.length * factor)));
+    setWidth(roundToSaturatedSteps(getWidth() * factor));
+    invalidateOutline();
+    return true;
+}
+
+void SymbolObject::convertSymbolUnits(bool toMetric)
+{
+    setTopHeight(convertLength32(toMetric, getTopHeight()));
+    setBottomHeight(convertLength32(toMetric, getBottomHeight()));
+    const pvector line = getDepthLine();
+    const double depthSteps = std::rint(line.getLength() * gLengthSubdivisions);
+    const double depth = depthSteps * gFineIncrement * (toMetric ? 2.5 : 1.0 / 2.5);
+    setDepthLine(pvector(line.getStart(), Vector2(line.getVector().dx, line.getVector().dy, depth)));
+    setWidth(convertLength32(toMetric, getWidth()));
+}
+
+// --- Kinds and names -----------------------------------------------------------------------
+
+int32_t SymbolObject::getSymbolKind() const
+{
+    return querySymbol().getSymbolKind();
+}
+
+void SymbolObject::setSymbolKind(int32_t kind)
+{
+    changeSymbol().setSymbolKind(kind);
+}
+
+int32_t SymbolObject::getKindNameId() const
+{
+    switch (getSymbolKind()) {
+    case 0:
+        return 6270;
+    case 1:
+        return 6271;
+    case 5:
+        return 6280;
+    case 11:
+        return 6279;
+    case 14:
+        return 6272;
+    case 15:
+        return 6273;
+    case 16:
+        return 6274;
+    case 17:
+        return 6275;
+    case 18:
+        return 6276;
+    case 21:
+        return 6121;
+    case 22:
+        return 6277;
+    default:
+        return 6278;
+    }
+}
+
+int32_t SymbolObject::getGroupNameId() const
+{
+    // Plants are grouped by name; sprinklers keep the shape group they
+    // always had, the other kinds have no group.
+    switch (getSymbolKind()) {
+    case 21:
+        return 6121;
+    case 22:
+        return 6276;
+    default:
+        return 6022;
+    }
+}
+
+std::string SymbolObject::getTypeName() const
+{
+    return querySymbol().getSymbolName();
+}
+
+int32_t SymbolObject::getSymbolScheduleKind() const
+{
+    switch (getSymbolKind()) {
+    case 0:
+    case 16:
+        return 20;
+    case 1:
+    case 17:
+        return 21;
+    case 21:
+        return 34;
+    default:
+        return 19;
+    }
+}
+
+bool SymbolObject::matchesDeleteFilter(uint32_t mask) const
+{
+    switch (getSymbolKind()) {
+    case 0:
+    case 16:
+        return (mask & 0x2) != 0;
+    case 1:
+    case 17:
+        return (mask & 0x4) != 0;
+    case 14:
+    case 15:
+    case 18:
+        return (mask & 0x8) != 0;
+    default:
+        return false;
+    }
+}
+
+bool SymbolObject::isFurnitureSubtype() const
+{
+    return querySymbol().getSubtype() >= 100;
+}
+
+bool SymbolObject::isPlant() const
+{
+    return dynamic_cast<const plantObject*>(&querySymbol()) != nullptr;
+}
+
+bool SymbolObject::isSameAs(const lobject* other) const
+{
+    const auto* object = dynamic_cast<const SymbolObject*>(other);
+    return object != nullptr && querySymbol().isSameAs(object->getLinkedSymbol());
+}
+
+// --- Drawing and 3D ----------------------------------------------------------------------------
+
+void SymbolObject::drawObject(drawingContext& context)
+{
+    {
+        drawingContext::layerSelector layer(context, getEffectiveLayerId());
+        const pvector& line = getDepthLine();
+        const Vector2 d = line.getDirection(STARTV);
+        changeSymbol().drawAt(context, line.getStart(), Location2(d.dx, d.dy),
+                              getLayerNumber());
+    }
+    drawLabel(context);
+}
+
+transform3 SymbolObject::getMeshPlacement() const
+{
+    const pvector& line = getDepthLine();
+    const Vector2 d = line.getDirection(STARTV);
+    // The unit vector at 270 degrees: the symbol's own front.
+    constexpr double Rx = 0.0;
+    constexpr double Ry = -1.0;
+    const double c = Rx * d.dx + Ry * d.dy;
+    const double s = Rx * d.dy - Ry * d.dx;
+    const Location2& p = line.getStart();
+    transform3 placement;
+    placement.setMatrix({c, -s, 0.0, p.x, s, c, 0.0, p.y, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0});
+    return placement;
+}
+
+bool SymbolObject::buildSymbol3D(plan3D* target)
+{
+    const double floor = getFloorElevation();
+    const double z = floor + getBottomHeight() * gFineIncrement;
+    baseSymbol& symbol = changeSymbol();
+    SymbolFaceSettings settings;
+    settings.words = {symbol.getSubtype(), -1, 0, 0, 0, 0, 0, 0};
+    return symbol.buildMeshFaces(target, getSequenceNumber(), 1, getMeshPlacement(), z,
+                                 (symbol.getSymbolFlags() & baseSymbol::kMirrored) != 0, &settings,
+                                 symbol.getMesh(true), false, true, nullptr);
+}
+
+void SymbolObject::growPlant()
+{
+    baseSymbol* symbol = getLinkedSymbol();
+    const auto* plant = dynamic_cast<const plantObject*>(symbol);
+    basePlan* owner = getPlan();
+    if (plant == nullptr || owner == nullptr || owner->getDocument() == nullptr) {
+        return;
+    }
+    const double h = plant->heightAtAge(static_cast<float>(owner->getDocument()->getPlantAge()));
+    if (h > 0.0) {
+        symbol->setDimension(2, h);
+        invalidate();
+    }
+}
+
+void SymbolObject::transferToPlan(basePlan& from, basePlan& to)
+{
+    if (&from == &to) {
+        return;
+    }
+    if (baseSymbol* symbol = getLinkedSymbol(); symbol != nullptr && to.getDocument() != nullptr) {
+        symbol->transferToDocument(*to.getDocument());
+    }
+}
+
+void SymbolObject::collectMembers(std::vector<lobject*>& members)
+{
+    // Only a linked symbol: a default made for one change does not outlive it.
+    if (baseSymbol* symbol = getLinkedSymbol()) {
+        members.push_back(symbol);
+    }
+    cabinet::collectMembers(members);
+}
+
+lobject* SymbolObject::getMaterialChild(int32_t)
+{
+    return getLinkedSymbol();
+}
+
+const lobject* SymbolObject::getMaterialChild(int32_t) const
+{
+    return getLinkedSymbol();
+}

@@ -1,0 +1,193 @@
+#include "symbols/plantImage.h"
+
+#include <cmath>
+
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/plan.h"
+#include "draw/drawingContext.h"
+#include "foundation/WindUtilState.h"
+#include "foundation/Units.h"
+#include "foundation/drawTextAlongLine.h"
+#include "foundation/LengthFormatting.h"
+#include "foundation/pvector.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
+#include "shell/StringTable.h"
+#include "text/objectLabel.h"
+
+namespace {
+
+// The label text sources: the scientific name, the materials-list
+// description, the label's own text.
+constexpr int32_t kPlantLabelScientificName = 0;
+constexpr int32_t kPlantLabelListDescription = 1;
+constexpr int32_t kPlantLabelOwnText = 2;
+// Style codes below this draw the schedule number in a marker.
+constexpr int16_t kFirstTextLabelStyle = 20;
+constexpr int kPlantDescriptionId = 8799;
+// The materials-list category of plants and sprinkler heads.
+constexpr int32_t kPlantRowCategory = 26;
+
+// A length of the row's size text, in the list's steps, with its unit mark.
+std::string rowLength(double planUnits)
+{
+    return formatLengthString(static_cast<int>(std::lround(planUnits * gLengthSubdivisions)), false, true);
+}
+
+double plantLabelTextHeight()
+{
+    return gUseMetric != 0 ? 6.0 : 2.5;
+}
+
+} // namespace
+
+baseIOStream& plantImage::write(baseIOStream& stream)
+{
+    writePlant(stream);
+    writeBillboardData(stream);
+    writeLabelInfo(stream);
+    stream.writeDouble(mLabelOffset.dx);
+    stream.writeDouble(mLabelOffset.dy);
+    stream.writeDouble(mLabelOffset.length);
+    return stream;
+}
+
+baseIOStream& plantImage::read(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    readPlant(stream);
+    readBillboardData(stream);
+    if (v >= kVersionPlantLabelSettings) {
+        readLabelInfo(stream);
+    }
+    if (v >= kVersionPlantLabelOffset) {
+        const double dx = stream.readDouble();
+        const double dy = stream.readDouble();
+        const double length = stream.readDouble();
+        if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(length)) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "plant label offset out of range");
+        }
+        mLabelOffset = Vector2(dx, dy, length);
+    }
+    return stream;
+}
+
+bool plantImage::operator==(const plantImage& other) const
+{
+    return getPosition() == other.getPosition() && getHalfWidth() == other.getHalfWidth() &&
+           getHeight() == other.getHeight() && getImagePath() == other.getImagePath() &&
+           static_cast<const plantObject&>(*this) == other && sameLabelInfo(other);
+}
+
+const objectLabel& plantImage::getScheduleLabel() const
+{
+    // Schedules keep no label settings of their own yet: the plain
+    // settings serve every plant.
+    static const objectLabel plain;
+    return plain;
+}
+
+std::optional<std::string> plantImage::getMarkerText(const objectLabel& settings) const
+{
+    if (mScheduleId < 0 || settings.getStyle() >= kFirstTextLabelStyle) {
+        return std::nullopt;
+    }
+    return settings.getNumberText(mScheduleId);
+}
+
+std::string plantImage::getLabel() const
+{
+    if (isLabelHidden()) {
+        return {};
+    }
+    switch (getMode()) {
+    case kPlantLabelScientificName:
+        return getScientificName();
+    case kPlantLabelListDescription:
+        return getListDescription();
+    case kPlantLabelOwnText:
+        return labelInfo::getText();
+    default:
+        return {};
+    }
+}
+
+bool plantImage::isLabelDisplayed(const drawingContext& context) const
+{
+    if (!lobject::isLabelDisplayed(context)) {
+        return false;
+    }
+    return mScheduleId >= 0 || !isLabelHidden();
+}
+
+void plantImage::setLabelPosition(const Location2& position)
+{
+    mLabelOffset = Vector2(getPosition(), position);
+}
+
+Location2 plantImage::getLabelPosition() const
+{
+    const Location2 p = getPosition();
+    return Location2(p.x + mLabelOffset.dx * mLabelOffset.length, p.y + mLabelOffset.dy * mLabelOffset.length);
+}
+
+void plantImage::drawObject(drawingContext& context)
+{
+    BillBoard::drawObject(context);
+    drawPlantLabel(context);
+}
+
+void plantImage::drawPlantLabel(drawingContext& context)
+{
+    if (!isLabelDisplayed(context)) {
+        return;
+    }
+    drawingContext::layerSelector layer(context, getLabelLayer());
+    if (dynamic_cast<const plan*>(getBasePlanPtr()) == nullptr) {
+        return;
+    }
+    const objectLabel& settings = getScheduleLabel();
+    const std::optional<std::string> marker = getMarkerText(settings);
+    const std::string text = marker ? *marker : getLabel();
+    if (text.empty()) {
+        return;
+    }
+    const bool transparent = context.isTransparentBackground();
+    context.setTransparentBackground(false);
+    const rgbColor colour = context.isSingleColorMode() ? WindUtilState::getMovingColor() : context.getColor();
+    drawTextAlongLine(context, pvector(getLabelPosition(), Vector2(1.0, 0.0, 1.0)), 0.0, 0.0, text,
+                      plantLabelTextHeight(), colour);
+    context.setTransparentBackground(transparent);
+}
+
+std::string plantImage::getListDescription() const
+{
+    return getScientificName().empty() ? loadResourceString(kPlantDescriptionId) : getScientificName();
+}
+
+int32_t plantImage::getMaterialCategory() const
+{
+    return kPlantRowCategory;
+}
+
+double plantImage::materialHeight() const
+{
+    return getHeight() * gFineIncrement;
+}
+
+void plantImage::addMaterialListItems(matList& list)
+{
+    matRecord row;
+    row.setDescription(getListDescription());
+    row.setSizeText(rowLength(materialWidth()) + "x" + rowLength(materialHeight()));
+    int32_t count = 0;
+    list.addRecord(row, kPlantRowCategory, count, 1, false, false, false);
+}
+
+void plantImage::update()
+{
+    BillBoard::update();
+    markPlantSchedulesOutOfDate(*this);
+}

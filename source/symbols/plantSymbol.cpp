@@ -1,0 +1,35 @@
+#include "symbols/plantSymbol.h"
+
+#include <memory>
+
+#include "document/baseIOStream.h"
+
+baseSymbol* plantSymbol::clone(bool detach, Document* target) const
+{
+    auto copy = std::make_unique<plantSymbol>(target);
+    copyInto(*copy, detach, target);
+    static_cast<plantObject&>(*copy) = *this;
+    return copy.release();
+}
+
+baseIOStream& plantSymbol::read(baseIOStream& stream)
+{
+    readPlant(stream);
+    return baseSymbol::read(stream);
+}
+
+baseIOStream& plantSymbol::write(baseIOStream& stream)
+{
+    writePlant(stream);
+    return baseSymbol::write(stream);
+}
+
+LayerID plantSymbol::getLabelLayer() const
+{
+    return kPlantLabelLayer;
+}
+
+void plantSymbol::getTypeLayerId(LayerID& id) const
+{
+    id = kPlantLayer;
+}

@@ -1,0 +1,474 @@
+// Placed library symbols: sizes that follow the symbol, resizing in and out
+// of a floor plan, kinds and names, the stored form at the versions where it
+// changed, the placement of the mesh in 3D and the defaults that answer for
+// an object without a symbol.
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <memory>
+#include <vector>
+#include <gtest/gtest.h>
+
+#include "cabinets/CabinetFloor.h"
+#include "common/ReportWatch.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "foundation/Units.h"
+#include "foundation/transform3.h"
+#include "model/TaggedObjectStream.h"
+#include "shell/StringTable.h"
+#include "symbols/SymbolObject.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/plantSymbol.h"
+#include "symbols/sym3DDxf.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+
+namespace {
+
+constexpr uint32_t kTerrainFlag = 0x10000;
+
+baseSymbol makeSymbol(double w, double d, double h, int32_t kind = 0)
+{
+    baseSymbol symbol(nullptr);
+    symbol.setDimension(0, w);
+    symbol.setDimension(1, d);
+    symbol.setDimension(2, h);
+    symbol.setSymbolKind(kind);
+    return symbol;
+}
+
+size_t bytesReadFromZerosAt(int32_t version, const std::function<void(baseIOStream&)>& read)
+{
+    memoryBufferIOStream in(std::vector<uint8_t>(8192, 0));
+    in.setVersion(version);
+    read(in);
+    return 8192 - size_t(in.remaining());
+}
+
+// The zeros a part reads at a version, with 32-bit words put at the places
+// where the reader takes them: each place is found by trying them in turn
+// until the part reads the value with the same length.
+template <class Part>
+std::vector<uint8_t> zerosWithWords(int32_t version, const std::function<Part()>& make,
+                                    const std::vector<std::pair<uint32_t, std::function<bool(const Part&)>>>& words)
+{
+    const size_t size = bytesReadFromZerosAt(version, [&](baseIOStream& in) { make().read(in); });
+    std::vector<uint8_t> bytes(size, 0);
+    for (const auto& [value, isRead] : words) {
+        bool found = false;
+        for (size_t at = 0; at + 4 <= size && !found; ++at) {
+            std::vector<uint8_t> trial = bytes;
+            if (trial[at] != 0 || trial[at + 1] != 0 || trial[at + 2] != 0 || trial[at + 3] != 0) {
+                continue;
+            }
+            for (int i = 0; i < 4; ++i) {
+                trial[at + size_t(i)] = uint8_t(value >> (8 * i));
+            }
+            trial.resize(size + 64, 0);
+            memoryBufferIOStream in(trial);
+            in.setVersion(version);
+            Part part = make();
+            try {
+                part.read(in);
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (isRead(part) && trial.size() - in.remaining() == size) {
+                trial.resize(size);
+                bytes = trial;
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << "no place for " << value << " at version " << version;
+    }
+    return bytes;
+}
+
+// A stored symbol at a version with its flags and kind.
+std::vector<uint8_t> storedSymbol(int32_t version, uint32_t flags, int32_t kind)
+{
+    using Words = std::vector<std::pair<uint32_t, std::function<bool(const baseSymbol&)>>>;
+    Words words;
+    if (flags != 0) {
+        words.emplace_back(flags, [flags](const baseSymbol& s) { return s.getSymbolFlags() == flags; });
+    }
+    words.emplace_back(uint32_t(kind), [flags, kind](const baseSymbol& s) {
+        return s.getSymbolKind() == kind && s.getSymbolFlags() == flags;
+    });
+    return zerosWithWords<baseSymbol>(version, [] { return baseSymbol(nullptr); }, words);
+}
+
+// A stored cabinet part at a version, with the given option flags.
+std::vector<uint8_t> storedCabinet(int32_t version, uint32_t flags)
+{
+    using Words = std::vector<std::pair<uint32_t, std::function<bool(const cabinet&)>>>;
+    Words words;
+    if (flags != 0) {
+        words.emplace_back(flags, [flags](const cabinet& c) { return c.getCabinetFlags() == flags; });
+    }
+    return zerosWithWords<cabinet>(version, [] { return cabinet(); }, words);
+}
+
+// A stored symbol object: the cabinet part, then the symbol, tagged or not.
+std::vector<uint8_t> storedObject(int32_t version, uint32_t cabinetFlags, uint32_t symbolFlags, int32_t kind,
+                                  bool tagged)
+{
+    std::vector<uint8_t> bytes = storedCabinet(version, cabinetFlags);
+    if (tagged) {
+        bytes.insert(bytes.end(), {0xCD, 0xAB, 114, 0});
+    }
+    const std::vector<uint8_t> symbol = storedSymbol(version, symbolFlags, kind);
+    bytes.insert(bytes.end(), symbol.begin(), symbol.end());
+    return bytes;
+}
+
+std::unique_ptr<SymbolObject> readObjectAt(int32_t version, const std::vector<uint8_t>& bytes)
+{
+    auto object = std::make_unique<SymbolObject>();
+    memoryBufferIOStream in(bytes);
+    in.setVersion(version);
+    object->read(in);
+    EXPECT_EQ(in.remaining(), 0u) << "version " << version;
+    return object;
+}
+
+} // namespace
+
+TEST(SymbolObject, TheCabinetPartTakesTheSymbolsScaledSize)
+{
+    UnitSystemGuard imperial(false);
+    const baseSymbol symbol = makeSymbol(36, 18, 30);
+    SymbolObject object(symbol, nullptr);
+    EXPECT_EQ(object.getWidth(), 576);
+    EXPECT_DOUBLE_EQ(object.getDepthLine().getLength(), 18.0);
+    EXPECT_EQ(object.getBottomHeight(), 0);
+    EXPECT_EQ(object.getTopHeight(), 480);
+    EXPECT_EQ(object.which(), 123);
+    // The object owns a copy, not the caller's symbol.
+    ASSERT_NE(object.getLinkedSymbol(), nullptr);
+    EXPECT_NE(object.getLinkedSymbol(), &symbol);
+    EXPECT_EQ(object.getLinkedSymbol()->getOwner(), &object);
+
+    baseSymbol scaled = makeSymbol(36, 18, 30);
+    scaled.setScale(0, 2.0);
+    scaled.setElevationSteps(160);
+    SymbolObject raised(scaled, nullptr);
+    EXPECT_EQ(raised.getWidth(), 1152);
+    EXPECT_EQ(raised.getBottomHeight(), 160);
+    EXPECT_EQ(raised.getTopHeight(), 640);
+}
+
+TEST(SymbolObject, ResizingSetsTheScalesThatKeepTheSizes)
+{
+    UnitSystemGuard imperial(false);
+    SymbolObject object(makeSymbol(36, 18, 30), nullptr);
+    ASSERT_TRUE(object.resizeSymbolWidth(640));
+    EXPECT_EQ(object.getWidth(), 640);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(0), double(float(640 * 0.0625 / 36)));
+    ASSERT_TRUE(object.resizeSymbolDepth(27.0));
+    EXPECT_DOUBLE_EQ(object.getDepthLine().getLength(), 27.0);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(1), 1.5);
+    object.resizeSymbolHeights(480, 0);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(2), 1.0);
+    object.resizeSymbolHeights(1000, 40);
+    EXPECT_EQ(object.getTopHeight(), 1000);
+    EXPECT_EQ(object.getBottomHeight(), 40);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(2), 2.0);
+    double low = -1;
+    double high = -1;
+    EXPECT_TRUE(object.getSizeLimits(low, high));
+    EXPECT_DOUBLE_EQ(low, 1.0);
+    EXPECT_DOUBLE_EQ(high, 2047.5);
+}
+
+TEST(SymbolObject, AFloorPlanThatForbidsResizingKeepsTheSize)
+{
+    UnitSystemGuard imperial(false);
+    CabinetFloor doc;
+    SymbolObject object(makeSymbol(36, 18, 30), doc.floor);
+    doc.floor->setDisplayOption(54, false);
+    EXPECT_FALSE(object.resizeSymbolWidth(640));
+    EXPECT_FALSE(object.resizeSymbolDepth(30.0));
+    EXPECT_EQ(object.getWidth(), 576);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(0), 1.0);
+    EXPECT_DOUBLE_EQ(object.getDepthLine().getLength(), 18.0);
+    double low = -1;
+    double high = -1;
+    EXPECT_FALSE(object.getSizeLimits(low, high));
+    EXPECT_DOUBLE_EQ(low, 0.0);
+    EXPECT_DOUBLE_EQ(high, 2047.5);
+    // Heights always follow.
+    object.resizeSymbolHeights(960, 0);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(2), 2.0);
+
+    doc.floor->setDisplayOption(54, true);
+    EXPECT_TRUE(object.resizeSymbolWidth(640));
+    EXPECT_EQ(object.getWidth(), 640);
+}
+
+TEST(SymbolObject, TheCabinetEditHandlesAndScalingRescaleTheSymbol)
+{
+    UnitSystemGuard imperial(false);
+    CabinetFloor doc;
+    doc.floor->setDisplayOption(54, true);
+    SymbolObject object(makeSymbol(36, 18, 30), doc.floor);
+    object.setDepthLine(pvector(Location2(100, 50), Vector2(0.0, -1.0, 18.0)));
+    // Through the cabinet's edit path, as the handles drive it.
+    cabinet& edited = object;
+    edited.offsetEdge(0, 4.0);
+    EXPECT_EQ(object.getWidth(), 640);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(0), double(float(40.0 / 36.0)));
+    edited.offsetEdge(3, 9.0);
+    EXPECT_DOUBLE_EQ(object.getDepthLine().getLength(), 27.0);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(1), 1.5);
+    edited.offsetEdge(7, 30.0);
+    EXPECT_EQ(object.getTopHeight(), 960);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(2), 2.0);
+    // Scaling, as the resize behaviour does it through any object.
+    lobject& scaled = object;
+    scaled.scale(Location2(100, 50), 0.5, 0.0);
+    EXPECT_EQ(object.getWidth(), 320);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(0), double(float(20.0 / 36.0)));
+    EXPECT_NEAR(object.getLinkedSymbol()->getScale(1), 13.5 / 18.0, 1e-6);
+
+    // A plan that forbids resizing: the handles change nothing, the resize
+    // behaviour is refused, the limits are the closed ones.
+    doc.floor->setDisplayOption(54, false);
+    EXPECT_FALSE(scaled.canResize());
+    edited.offsetEdge(1, 10.0);
+    edited.offsetEdge(2, 10.0);
+    EXPECT_EQ(object.getWidth(), 320);
+    EXPECT_NEAR(object.getDepthLine().getLength(), 13.5, 1e-9);
+    EXPECT_DOUBLE_EQ(object.getLinkedSymbol()->getScale(0), double(float(20.0 / 36.0)));
+    EXPECT_EQ(edited.getWidthLimits(), std::make_pair(0.0, 2047.5));
+    EXPECT_EQ(edited.getDepthLimits(), std::make_pair(0.0, 2047.5));
+}
+
+TEST(SymbolObject, KindsGiveNamesScheduleKindsAndDeleteBits)
+{
+    struct Case {
+        int32_t kind;
+        int32_t nameId;
+        const char* name;
+        int32_t schedule;
+        uint32_t deleteBit;
+    };
+    const Case cases[] = {
+        {0, 6270, "Interior Fixture", 20, 0x2},  {1, 6271, "Interior Furniture", 21, 0x4},
+        {5, 6280, "Cabinet Door/Drawer", 19, 0}, {11, 6279, "Molding", 19, 0},
+        {14, 6272, "Hardware", 19, 0x8},         {15, 6273, "Millwork", 19, 0x8},
+        {16, 6274, "Exterior Fixture", 20, 0x2}, {17, 6275, "Exterior Furniture", 21, 0x4},
+        {18, 6276, "Geometric Shape", 19, 0x8},  {21, 6121, "Plant", 34, 0},
+        {22, 6277, "Sprinkler", 19, 0},          {7, 6278, "Unknown Library Object", 19, 0},
+    };
+    for (const Case& c : cases) {
+        SymbolObject object(makeSymbol(10, 10, 10, c.kind), nullptr);
+        EXPECT_EQ(object.getTypeNameStringId(), c.nameId) << c.kind;
+        EXPECT_EQ(loadResourceString(object.getTypeNameStringId()), c.name) << c.kind;
+        EXPECT_EQ(object.getSymbolScheduleKind(), c.schedule) << c.kind;
+        for (uint32_t bit : {0x2u, 0x4u, 0x8u}) {
+            EXPECT_EQ(object.matchesDeleteFilter(bit), bit == c.deleteBit) << c.kind << " bit " << bit;
+        }
+    }
+    SymbolObject plant(makeSymbol(10, 10, 10, 21), nullptr);
+    EXPECT_EQ(plant.getGroupNameId(), 6121);
+    SymbolObject fixture(makeSymbol(10, 10, 10, 0), nullptr);
+    EXPECT_EQ(loadResourceString(fixture.getGroupNameId()), "");
+}
+
+TEST(SymbolObject, WritingAndReadingKeepsTheSymbol)
+{
+    UnitSystemGuard imperial(false);
+    baseSymbol symbol = makeSymbol(36, 18, 30, 16);
+    symbol.setSymbolName("Bench");
+    SymbolObject object(symbol, nullptr);
+    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    object.writeObject(out);
+    memoryBufferIOStream in(out.bytes());
+    std::unique_ptr<SymbolObject> read(readTypedObject<SymbolObject>(in));
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->getLinkedSymbol(), nullptr);
+    EXPECT_EQ(read->getLinkedSymbol()->getSymbolName(), "Bench");
+    EXPECT_EQ(read->getSymbolKind(), 16);
+    EXPECT_EQ(read->getWidth(), 576);
+    EXPECT_EQ(read->getTopHeight(), 480);
+    EXPECT_EQ(read->getLinkedSymbol()->getOwner(), read.get());
+}
+
+TEST(SymbolObject, OlderStreamsHoldTheSymbolUntagged)
+{
+    UnitSystemGuard imperial(false);
+    const auto untagged = readObjectAt(1243, storedObject(1243, 0, 0, 17, false));
+    ASSERT_NE(untagged->getLinkedSymbol(), nullptr);
+    EXPECT_EQ(untagged->getSymbolKind(), 17);
+    EXPECT_EQ(untagged->getLinkedSymbol()->getOwner(), untagged.get());
+    const auto tagged = readObjectAt(1244, storedObject(1244, 0, 0, 17, true));
+    ASSERT_NE(tagged->getLinkedSymbol(), nullptr);
+    EXPECT_EQ(tagged->getSymbolKind(), 17);
+    // Untagged data where a tag is expected is refused.
+    memoryBufferIOStream wrong(storedObject(1244, 0, 0, 17, false));
+    wrong.setVersion(1244);
+    SymbolObject refused;
+    EXPECT_THROW(refused.read(wrong), std::exception);
+}
+
+namespace {
+
+// The stored cabinet part at a version with the terrain flag set: zeros
+// but for the flag word, found by trying each place for it.
+std::vector<uint8_t> cabinetPartWithTerrainFlag(int32_t version)
+{
+    const size_t size = bytesReadFromZerosAt(version, [](baseIOStream& in) {
+        cabinet part;
+        part.read(in);
+    });
+    for (size_t at = 0; at + 4 <= size; ++at) {
+        std::vector<uint8_t> bytes(size + 64, 0);
+        bytes[at + 2] = 0x01;
+        memoryBufferIOStream in(bytes);
+        in.setVersion(version);
+        cabinet part;
+        try {
+            part.read(in);
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (part.getCabinetFlags() == kTerrainFlag && bytes.size() - in.remaining() == size) {
+            bytes.resize(size);
+            return bytes;
+        }
+    }
+    ADD_FAILURE() << "no flag word at version " << version;
+    return {};
+}
+
+} // namespace
+
+TEST(SymbolObject, StreamsBefore1400DropTheTerrainFlagOfSymbolsThatFollowTheTerrain)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        int32_t version;
+        uint32_t symbolFlags;
+        int32_t kind;
+        bool keeps;
+    };
+    for (const Case c : {Case{1399, 0x200, 16, false}, Case{1399, 0x200, 5, true}, Case{1399, 0x200, 14, true},
+                         Case{1400, 0x200, 16, true}, Case{1399, 0x200, 0, false}, Case{1399, 0, 16, true}}) {
+        const auto object = readObjectAt(c.version, storedObject(c.version, kTerrainFlag, c.symbolFlags, c.kind, true));
+        EXPECT_EQ(object->hasOption(kTerrainFlag), c.keeps) << c.version << " kind " << c.kind;
+    }
+}
+
+TEST(SymbolObject, ATaggedObjectThatIsNoSymbolIsReportedAndTheObjectReadsOn)
+{
+    UnitSystemGuard imperial(false);
+    testing_support::ReportWatch watch;
+    std::vector<uint8_t> bytes(bytesReadFromZerosAt(kVersionNewest, [](baseIOStream& in) {
+        cabinet part;
+        part.read(in);
+    }));
+    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    cabinet notASymbol;
+    notASymbol.writeObject(out);
+    out.writeInt32(0x5A5A5A5A);
+    bytes.insert(bytes.end(), out.bytes().begin(), out.bytes().end());
+    memoryBufferIOStream in(bytes);
+    SymbolObject object;
+    object.read(in);
+    EXPECT_EQ(object.getLinkedSymbol(), nullptr);
+    EXPECT_EQ(watch.count("tobj != NULL"), 1);
+    EXPECT_EQ(in.readInt32(), 0x5A5A5A5A) << "the stream is where the next object starts";
+    // It answers through the default symbol.
+    EXPECT_EQ(object.getSymbolKind(), 0);
+    EXPECT_EQ(object.getTypeNameStringId(), 6270);
+}
+
+TEST(SymbolObject, TheMeshFacesTheObjectsDirection)
+{
+    SymbolObject object(makeSymbol(10, 10, 10), nullptr);
+    const auto mapped = [&](double dx, double dy, const Location3& p) {
+        object.setDepthLine(pvector(Location2(100, 50), Vector2(dx, dy, 10.0)));
+        return object.getMeshPlacement().transformPoint(p);
+    };
+    // Facing -y: the symbol's own front; the placement only moves it.
+    Location3 p = mapped(0, -1, Location3(1, 0, 2));
+    EXPECT_NEAR(p.x, 101, 1e-12);
+    EXPECT_NEAR(p.y, 50, 1e-12);
+    EXPECT_NEAR(p.z, 2, 1e-12);
+    // Facing +x: turned 90 degrees counter-clockwise.
+    p = mapped(1, 0, Location3(1, 0, 2));
+    EXPECT_NEAR(p.x, 100, 1e-12);
+    EXPECT_NEAR(p.y, 51, 1e-12);
+    p = mapped(1, 0, Location3(0, -1, 0));
+    EXPECT_NEAR(p.x, 101, 1e-12) << "the symbol's front turns to +x";
+    EXPECT_NEAR(p.y, 50, 1e-12);
+}
+
+TEST(SymbolObject, AChangeWithoutASymbolNeverShowsOnAnotherObject)
+{
+    SymbolObject first;
+    SymbolObject second;
+    ASSERT_EQ(first.getLinkedSymbol(), nullptr);
+    first.setSymbolKind(22);
+    EXPECT_EQ(second.getSymbolKind(), 0);
+    EXPECT_EQ(first.getSymbolKind(), 0) << "queries keep the plain default";
+    second.changeSymbol().setScale(0, 3.0);
+    EXPECT_DOUBLE_EQ(first.changeSymbol().getScale(0), 1.0) << "each change starts from a fresh default";
+    EXPECT_DOUBLE_EQ(first.querySymbol().getDimension(0), 40.0 * gRoundUnitsPerInch);
+}
+
+TEST(SymbolObject, CopiesOwnTheirSymbolsAndPlantsStayPlants)
+{
+    plantSymbol plant(nullptr);
+    plant.setScientificName("Acer rubrum");
+    plant.setSymbolKind(21);
+    SymbolObject object(plant, nullptr);
+    EXPECT_TRUE(object.isPlant());
+    std::unique_ptr<lobject> copy(object.clone());
+    auto* symbolCopy = static_cast<SymbolObject&>(*copy).getLinkedSymbol();
+    ASSERT_NE(symbolCopy, nullptr);
+    EXPECT_NE(symbolCopy, object.getLinkedSymbol());
+    const auto* copiedPlant = dynamic_cast<const plantSymbol*>(symbolCopy);
+    ASSERT_NE(copiedPlant, nullptr);
+    EXPECT_EQ(copiedPlant->getScientificName(), "Acer rubrum");
+    SymbolObject fixture(makeSymbol(10, 10, 10), nullptr);
+    EXPECT_FALSE(fixture.isPlant());
+}
+
+TEST(SymbolObject, ItsFacesStandAtItsPlaceTurnedToItsDirection)
+{
+    UnitSystemGuard imperial(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    plan3D model(nullptr, document.getGenInfo());
+    baseSymbol symbol = makeSymbol(4, 2, 1);
+    auto mesh = std::make_unique<sym3DDxf>();
+    sym3DFace face;
+    face.vertCount = 3;
+    face.mVertices[0] = Location3(0, 0, 0);
+    face.mVertices[1] = Location3(4, 0, 0);
+    face.mVertices[2] = Location3(0, 2, 1);
+    mesh->mFaces.push_back(face);
+    symbol.setGeometry3D(std::move(mesh));
+    SymbolObject object(symbol, nullptr);
+    object.setDepthLine(pvector(Location2(100, 50), Vector2(1.0, 0.0, 2.0)));
+    object.setBottomHeight(160);
+    object.build3DFaces(model);
+    ASSERT_EQ(model.getFaces().size(), 1u);
+    const Face& built = *model.getFaces()[0];
+    ASSERT_EQ(built.getVertexCount(), 3);
+    const auto expectAt = [&](int i, double x, double y, double z) {
+        EXPECT_NEAR(built.getVertex(i).x, x, 1e-9) << i;
+        EXPECT_NEAR(built.getVertex(i).y, y, 1e-9) << i;
+        EXPECT_NEAR(built.getVertex(i).z, z, 1e-9) << i;
+    };
+    // Turned a quarter counter-clockwise about the insertion point, lifted
+    // to the bottom height.
+    expectAt(0, 100, 50, 10);
+    expectAt(1, 100, 54, 10);
+    expectAt(2, 98, 50, 11);
+}
