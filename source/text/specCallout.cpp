@@ -25,6 +25,11 @@ double readFinite(baseIOStream& stream, const char* what)
 
 baseIOStream& specCallout::read(baseIOStream& stream)
 {
+    // A record without data was written before callouts stored their own:
+    // the callout keeps its defaults.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        return stream;
+    }
     if (stream.getVersion() < kVersionNewest) {
         pending::readRecord(stream, kClassName, getRecordType());
         return stream;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -166,4 +167,39 @@ TEST(ElevationPointStream, CutAndDamagedStreamsAreRefusedAndTheOwnFieldsKept)
     back.read(in);
     EXPECT_EQ(back.getShape(), specCallout::kShape);
     EXPECT_EQ(back.getElevation(), -17.125);
+}
+
+TEST(ElevationPointStream, EmptyRecordsAndOlderLayoutsReadNothingOfTheirOwn)
+{
+    std::unique_ptr<ElevationPoint> point(surveyed());
+    const std::vector<uint8_t> bytes = bytesOf(*point);
+    struct Case {
+        const char* what;
+        int32_t version;
+        bool empty;
+        size_t reportsAdded;
+    };
+    const Case cases[] = {
+        {"an empty record of the newest layout", kVersionNewest, true, 0},
+        {"an empty record of an older layout", kVersionNewest - 1, true, 0},
+        {"a full record of an older layout", kVersionNewest - 1, false, 1},
+    };
+    for (const Case& c : cases) {
+        memoryBufferIOStream in(c.empty ? std::vector<uint8_t>{} : bytes);
+        in.setVersion(c.version);
+        in.pushRecordEnd(c.empty ? 0 : bytes.size());
+        ElevationPoint back(nullptr, 0);
+        back.setAnchorPoint(Location2(1, 2));
+        back.setElevation(3.0);
+        testing_support::ReportWatch watch;
+        try {
+            back.read(in);
+            EXPECT_TRUE(c.empty) << c.what << ": stepped over without a stream error";
+        } catch (const baseIOStream::exception&) {
+            EXPECT_FALSE(c.empty) << c.what;
+        }
+        EXPECT_EQ(watch.added().size(), c.reportsAdded) << c.what;
+        EXPECT_EQ(back.getAnchorPoint(), Location2(1, 2)) << c.what;
+        EXPECT_EQ(back.getElevation(), 3.0) << c.what;
+    }
 }
