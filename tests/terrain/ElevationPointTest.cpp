@@ -85,7 +85,7 @@ void expectSurveyed(const ElevationPoint& back)
     EXPECT_FALSE(back.isColorByLayer());
 }
 
-std::vector<uint8_t> bytesOf(ElevationPoint& point)
+std::vector<uint8_t> pointBytes(ElevationPoint& point)
 {
     memoryBufferIOStream out;
     point.write(out);
@@ -97,7 +97,7 @@ std::vector<uint8_t> bytesOf(ElevationPoint& point)
 TEST(ElevationPointStream, PointValueAndColourComeBackFromMemoryAndFile)
 {
     std::unique_ptr<ElevationPoint> point(surveyed());
-    const std::vector<uint8_t> bytes = bytesOf(*point);
+    const std::vector<uint8_t> bytes = pointBytes(*point);
 
     memoryBufferIOStream in(bytes);
     ElevationPoint back(nullptr, 0);
@@ -127,7 +127,7 @@ TEST(ElevationPointStream, PointValueAndColourComeBackFromMemoryAndFile)
 TEST(ElevationPointStream, CutAndDamagedStreamsAreRefusedAndTheOwnFieldsKept)
 {
     std::unique_ptr<ElevationPoint> point(surveyed());
-    const std::vector<uint8_t> bytes = bytesOf(*point);
+    const std::vector<uint8_t> bytes = pointBytes(*point);
     // The own part at the end: x, y, shape, value.
     const size_t own = bytes.size() - 25;
 
@@ -172,7 +172,7 @@ TEST(ElevationPointStream, CutAndDamagedStreamsAreRefusedAndTheOwnFieldsKept)
 TEST(ElevationPointStream, EmptyRecordsAndOlderLayoutsReadNothingOfTheirOwn)
 {
     std::unique_ptr<ElevationPoint> point(surveyed());
-    const std::vector<uint8_t> bytes = bytesOf(*point);
+    const std::vector<uint8_t> bytes = pointBytes(*point);
     struct Case {
         const char* what;
         int32_t version;
