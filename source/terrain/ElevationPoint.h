@@ -39,6 +39,11 @@ public:
     void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
     void joinPlan(basePlan* plan) override;
 
+    // Exactly the stream of a callout with a value: its point, shape and
+    // value; the point adds nothing of its own.
+    baseIOStream& read(baseIOStream& stream) override { return specCallout::read(stream); }
+    baseIOStream& write(baseIOStream& stream) override { return specCallout::write(stream); }
+
     // "Elevation Point".
     int32_t getTypeNameStringId() const override { return 6384; }
     // The sample's height: the callout's value.

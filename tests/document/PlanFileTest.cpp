@@ -19,6 +19,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "terrain/ElevationPoint.h"
 
 using stream_test::errorCodeOf;
 using testing_support::ReportWatch;
@@ -229,6 +230,46 @@ TEST(PlanFile, CadLinesComeBackFromAPlanFile)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->getPvector().getStart(), Location2(0, 0));
     EXPECT_EQ(lines[1]->getPvector().getEndPoint(ENDV), Location2(120, 96.5));
+}
+
+TEST(PlanFile, ElevationPointsComeBackWithTheirPointsAndHeights)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    const auto path = testing_support::makeTempFolder("planfile") / "points.plan";
+    const Location2 at[] = {{10, 20}, {-300.5, 44}};
+    const double heights[] = {-6.25, 1234.5};
+    {
+        Document source;
+        source.setGenInfo(std::make_unique<genPlanInfo>(&source));
+        source.setFloorPlan(1, std::make_unique<plan>(&source));
+        for (int i = 0; i < 2; ++i) {
+            auto* point = new TerrainSpace::ElevationPoint(&source, 0);
+            point->setAnchorPoint(at[i]);
+            point->setElevation(heights[i]);
+            source.getFloorPlan(1)->addObject(point);
+        }
+        fileIOStream out(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessWrite, false);
+        source.write(out);
+    }
+
+    ReportWatch watch;
+    Document copy;
+    fileIOStream in(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+    copy.read(in);
+    EXPECT_TRUE(watch.added().empty());
+    ASSERT_NE(copy.getFloorPlan(1), nullptr);
+    std::vector<const TerrainSpace::ElevationPoint*> points;
+    for (const lobject* object : copy.getFloorPlan(1)->getAnnotationList()) {
+        if (const auto* point = dynamic_cast<const TerrainSpace::ElevationPoint*>(object)) {
+            points.push_back(point);
+        }
+    }
+    ASSERT_EQ(points.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(points[i]->getAnchorPoint(), at[i]) << i;
+        EXPECT_EQ(points[i]->getElevation(), heights[i]) << i;
+        EXPECT_EQ(points[i]->getShape(), TerrainSpace::ElevationPoint::kShape) << i;
+    }
 }
 
 TEST(PlanFile, NotAPlanFileAnswersFalse)

@@ -1,10 +1,20 @@
 // Elevation points as plan objects: their kind, name and marker, a move that
-// carries the elevation along, and copies that belong to no terrain.
+// carries the elevation along, copies that belong to no terrain, and their
+// stream.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <vector>
 
+#include "common/ReportWatch.h"
+#include "common/TestSupport.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/fileIOStream.h"
 #include "foundation/Location3.h"
+#include "foundation/rgbColor.h"
 #include "terrain/ElevationPoint.h"
 #include "terrain/Terrain.h"
 
@@ -54,3 +64,142 @@ TEST(ElevationPoint, ACopyBelongsToNoTerrain)
 }
 
 } // namespace
+
+namespace {
+
+ElevationPoint* surveyed()
+{
+    auto* point = new ElevationPoint(nullptr, 0);
+    point->setAnchorPoint(Location2(-120.25, 3e5));
+    point->setElevation(-17.125);
+    point->setByLayerColor(byLayerColor(rgbColor(10, 20, 30), false));
+    return point;
+}
+
+void expectSurveyed(const ElevationPoint& back)
+{
+    EXPECT_EQ(back.getAnchorPoint(), Location2(-120.25, 3e5));
+    EXPECT_EQ(back.getElevation(), -17.125);
+    EXPECT_EQ(back.getShape(), ElevationPoint::kShape);
+    EXPECT_EQ(back.getColor(), rgbColor(10, 20, 30));
+    EXPECT_FALSE(back.isColorByLayer());
+}
+
+std::vector<uint8_t> pointBytes(ElevationPoint& point)
+{
+    memoryBufferIOStream out;
+    point.write(out);
+    return out.bytes();
+}
+
+} // namespace
+
+TEST(ElevationPointStream, PointValueAndColourComeBackFromMemoryAndFile)
+{
+    std::unique_ptr<ElevationPoint> point(surveyed());
+    const std::vector<uint8_t> bytes = pointBytes(*point);
+
+    memoryBufferIOStream in(bytes);
+    ElevationPoint back(nullptr, 0);
+    back.setElevation(5.0);
+    back.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    expectSurveyed(back);
+
+    const auto path = testing_support::makeTempFolder("elevation-point") / "point.bin";
+    {
+        fileIOStream out(path.string(), kVersionNewest, baseIOStream::kAccessWrite, false);
+        point->write(out);
+    }
+    fileIOStream file(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+    ElevationPoint fromFile(nullptr, 0);
+    fromFile.read(file);
+    expectSurveyed(fromFile);
+
+    // A plain callout with a value reads the same stream.
+    memoryBufferIOStream plainIn(bytes);
+    specCallout plain(nullptr, nullptr);
+    plain.read(plainIn);
+    EXPECT_EQ(plain.getValue(), -17.125);
+    EXPECT_EQ(plain.getAnchorPoint(), Location2(-120.25, 3e5));
+}
+
+TEST(ElevationPointStream, CutAndDamagedStreamsAreRefusedAndTheOwnFieldsKept)
+{
+    std::unique_ptr<ElevationPoint> point(surveyed());
+    const std::vector<uint8_t> bytes = pointBytes(*point);
+    // The own part at the end: x, y, shape, value.
+    const size_t own = bytes.size() - 25;
+
+    const auto refusedKeepsItsFields = [](const std::vector<uint8_t>& data, const char* why, int code) {
+        memoryBufferIOStream in(data);
+        ElevationPoint refused(nullptr, 0);
+        refused.setAnchorPoint(Location2(1, 2));
+        refused.setElevation(3.0);
+        try {
+            refused.read(in);
+            ADD_FAILURE() << why << ": read";
+        } catch (const baseIOStream::exception& error) {
+            EXPECT_EQ(error.getCode(), code) << why;
+        }
+        EXPECT_EQ(refused.getAnchorPoint(), Location2(1, 2)) << why;
+        EXPECT_EQ(refused.getElevation(), 3.0) << why;
+    };
+    for (const size_t keep : {bytes.size() - 1, bytes.size() - 8, own + 9, own + 3, size_t(5)}) {
+        refusedKeepsItsFields(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(keep)), "cut",
+                              baseIOStream::kReadPastEnd);
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const size_t at : {own, own + 8, own + 17}) {
+        for (const double bad : {nan, inf}) {
+            std::vector<uint8_t> damaged = bytes;
+            std::memcpy(damaged.data() + at, &bad, 8);
+            refusedKeepsItsFields(damaged, "not a number", baseIOStream::kBadData);
+        }
+    }
+
+    // A shape no callout with a value has reads as the plain one.
+    std::vector<uint8_t> odd = bytes;
+    odd[own + 16] = 7;
+    memoryBufferIOStream in(odd);
+    ElevationPoint back(nullptr, 0);
+    back.read(in);
+    EXPECT_EQ(back.getShape(), specCallout::kShape);
+    EXPECT_EQ(back.getElevation(), -17.125);
+}
+
+TEST(ElevationPointStream, EmptyRecordsAndOlderLayoutsReadNothingOfTheirOwn)
+{
+    std::unique_ptr<ElevationPoint> point(surveyed());
+    const std::vector<uint8_t> bytes = pointBytes(*point);
+    struct Case {
+        const char* what;
+        int32_t version;
+        bool empty;
+        size_t reportsAdded;
+    };
+    const Case cases[] = {
+        {"an empty record of the newest layout", kVersionNewest, true, 0},
+        {"an empty record of an older layout", kVersionNewest - 1, true, 0},
+        {"a full record of an older layout", kVersionNewest - 1, false, 1},
+    };
+    for (const Case& c : cases) {
+        memoryBufferIOStream in(c.empty ? std::vector<uint8_t>{} : bytes);
+        in.setVersion(c.version);
+        in.pushRecordEnd(c.empty ? 0 : bytes.size());
+        ElevationPoint back(nullptr, 0);
+        back.setAnchorPoint(Location2(1, 2));
+        back.setElevation(3.0);
+        testing_support::ReportWatch watch;
+        try {
+            back.read(in);
+            EXPECT_TRUE(c.empty) << c.what << ": stepped over without a stream error";
+        } catch (const baseIOStream::exception&) {
+            EXPECT_FALSE(c.empty) << c.what;
+        }
+        EXPECT_EQ(watch.added().size(), c.reportsAdded) << c.what;
+        EXPECT_EQ(back.getAnchorPoint(), Location2(1, 2)) << c.what;
+        EXPECT_EQ(back.getElevation(), 3.0) << c.what;
+    }
+}
