@@ -11,6 +11,7 @@
 #include "error/MessagingSystem.h"
 #include "terrain/Interpolator.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainObject.h"
 #include "terrain/TerrainPolygon.h"
 #include "terrain/TerrainSurface.h"
 
@@ -158,6 +159,15 @@ void Terrain::convertDocumentTerrain(Document& document, int32_t version)
         });
     }
     if (Terrain* terrain = info != nullptr ? info->getTerrain() : nullptr) {
+        // Elevation data read before the terrain was known to its plan joins
+        // it now, so that later edits of it mark the terrain out of date.
+        if (basePlan* home = terrain->getBasePlanPtr()) {
+            for (lobject* object : home->getAnnotationList()) {
+                if (auto* data = dynamic_cast<TerrainObject*>(object)) {
+                    data->linkToPlanTerrain(home);
+                }
+            }
+        }
         terrain->afterDocumentRead(version);
         return;
     }

@@ -20,6 +20,7 @@
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "terrain/ElevationPoint.h"
+#include "terrain/Terrain.h"
 
 using stream_test::errorCodeOf;
 using testing_support::ReportWatch;
@@ -242,12 +243,16 @@ TEST(PlanFile, ElevationPointsComeBackWithTheirPointsAndHeights)
         Document source;
         source.setGenInfo(std::make_unique<genPlanInfo>(&source));
         source.setFloorPlan(1, std::make_unique<plan>(&source));
+        // The terrain comes after the points in the plan's list.
         for (int i = 0; i < 2; ++i) {
             auto* point = new TerrainSpace::ElevationPoint(&source, 0);
             point->setAnchorPoint(at[i]);
             point->setElevation(heights[i]);
             source.getFloorPlan(1)->addObject(point);
         }
+        auto* terrain = new TerrainSpace::Terrain();
+        source.getFloorPlan(1)->addObject(terrain);
+        source.getGenInfo()->setTerrain(terrain);
         fileIOStream out(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessWrite, false);
         source.write(out);
     }
@@ -269,6 +274,9 @@ TEST(PlanFile, ElevationPointsComeBackWithTheirPointsAndHeights)
         EXPECT_EQ(points[i]->getAnchorPoint(), at[i]) << i;
         EXPECT_EQ(points[i]->getElevation(), heights[i]) << i;
         EXPECT_EQ(points[i]->getShape(), TerrainSpace::ElevationPoint::kShape) << i;
+        // The points read before their terrain are its elevation data.
+        ASSERT_NE(copy.getGenInfo()->getTerrain(), nullptr);
+        EXPECT_EQ(points[i]->getTerrain(), copy.getGenInfo()->getTerrain()) << i;
     }
 }
 
