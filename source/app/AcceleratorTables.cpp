@@ -60,7 +60,45 @@ bool isVirtualKey(int code)
     return code == WXK_DELETE || code >= WXK_START;
 }
 
+// The system's name of a virtual key; null where it has none.
+const char* systemKeyName(int systemCode, bool extended, std::string& buffer)
+{
+    if (extended && systemCode == WXK_RETURN) {
+        return virtualKeyName(WXK_NUMPAD_ENTER, buffer);
+    }
+    return virtualKeyName(systemCode, buffer);
+}
+
 } // namespace
+
+int keyToSystemKey(int keyCode, bool& isVirtual, bool& extended)
+{
+    if (keyCode == WXK_NUMPAD_ENTER) {
+        isVirtual = true;
+        extended = true;
+        return WXK_RETURN;
+    }
+    isVirtual = isVirtualKey(keyCode);
+    switch (keyCode) {
+    case WXK_DELETE:
+    case WXK_END:
+    case WXK_HOME:
+    case WXK_LEFT:
+    case WXK_UP:
+    case WXK_RIGHT:
+    case WXK_DOWN:
+    case WXK_INSERT:
+    case WXK_PAGEUP:
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_SUBTRACT:
+        extended = true;
+        break;
+    default:
+        extended = false;
+        break;
+    }
+    return keyCode;
+}
 
 std::string makeHotKeyText(int keyCode, int flags)
 {
@@ -74,20 +112,24 @@ std::string makeHotKeyText(int keyCode, int flags)
     if ((flags & kAccelAlt) != 0) {
         text += loadResourceString(8974);
     }
-    if (isVirtualKey(keyCode)) {
+    bool isVirtual = false;
+    bool extended = false;
+    const int systemCode = keyToSystemKey(keyCode, isVirtual, extended);
+    if (isVirtual) {
+        // A key the system cannot name leaves the modifiers alone.
         std::string buffer;
-        if (const char* name = virtualKeyName(keyCode, buffer)) {
+        if (const char* name = systemKeyName(systemCode, extended, buffer)) {
             text += name;
         }
         return text;
     }
-    switch (keyCode) {
+    switch (systemCode) {
     case 9: text += loadResourceString(8976); break;
     case 10:
     case 13: text += loadResourceString(6940); break;
     case 27: text += loadResourceString(6941); break;
     case 32: text += loadResourceString(8975); break;
-    default: text += static_cast<char>(std::toupper(static_cast<unsigned char>(keyCode))); break;
+    default: text += static_cast<char>(std::toupper(static_cast<unsigned char>(systemCode))); break;
     }
     return text;
 }
@@ -181,7 +223,7 @@ void AcceleratorTables::addTable(const std::string& name, std::vector<Accelerato
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "aTables.find(name) == aTables.end()");
     }
     for (const AcceleratorEntry& entry : entries) {
-        mHotKeyTexts[entry.command] = makeHotKeyText(toolkitKeyCode(entry.keyCode), entry.flags);
+        mHotKeyTexts[aliasOf(entry.command)] = makeHotKeyText(toolkitKeyCode(entry.keyCode), entry.flags);
     }
     aTables[name] = AcceleratorTable(std::move(entries));
 }
@@ -189,7 +231,7 @@ void AcceleratorTables::addTable(const std::string& name, std::vector<Accelerato
 void AcceleratorTables::addEntry(const std::string& tableName, int32_t command, int keyCode, int flags)
 {
     aTables[tableName].getEntries().push_back(makeAcceleratorEntry(flags, keyCode, command));
-    mHotKeyTexts[command] = makeHotKeyText(toolkitKeyCode(keyCode), flags);
+    mHotKeyTexts[aliasOf(command)] = makeHotKeyText(toolkitKeyCode(keyCode), flags);
 }
 
 int AcceleratorTables::addEntryToCommandTables(int32_t command, int keyCode, int flags)
@@ -203,19 +245,36 @@ int AcceleratorTables::addEntryToCommandTables(int32_t command, int keyCode, int
 
 std::set<int32_t> AcceleratorTables::findCommandsForKey(int32_t command, int keyCode, int flags) const
 {
+    return findCommandsForKey(getAcceleratorTableNames(command), keyCode, flags);
+}
+
+std::set<int32_t> AcceleratorTables::findCommandsForKey(const std::vector<std::string>& tableNames, int keyCode,
+                                                        int flags) const
+{
     std::set<int32_t> found;
-    for (const std::string& name : getAcceleratorTableNames(command)) {
+    for (const std::string& name : tableNames) {
         const auto table = aTables.find(name);
         if (table == aTables.end()) {
             return found;
         }
         for (const AcceleratorEntry& entry : table->second.getEntries()) {
             if (entry.keyCode == keyCode && entry.flags == flags) {
-                found.insert(entry.command);
+                found.insert(aliasOf(entry.command));
             }
         }
     }
     return found;
+}
+
+void AcceleratorTables::setCommandAlias(int32_t command, int32_t shownAs)
+{
+    mCommandAliases[command] = shownAs;
+}
+
+int32_t AcceleratorTables::aliasOf(int32_t command) const
+{
+    const auto alias = mCommandAliases.find(command);
+    return alias == mCommandAliases.end() ? command : alias->second;
 }
 
 void AcceleratorTables::addEditBehaviorKeys()

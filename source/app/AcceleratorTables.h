@@ -69,6 +69,8 @@ public:
     // The commands bound to the key in the command's tables, in table order,
     // stopping at the first table that does not exist.
     std::set<int32_t> findCommandsForKey(int32_t command, int keyCode, int flags) const;
+    // The same over the named tables in the given order.
+    std::set<int32_t> findCommandsForKey(const std::vector<std::string>& tableNames, int keyCode, int flags) const;
     // The keys of the edit behaviour command that nothing else uses.
     void addEditBehaviorKeys();
 
@@ -82,9 +84,15 @@ public:
     void clearHotKeyTexts() { mHotKeyTexts.clear(); }
     void eraseTable(const std::string& name) { aTables.erase(name); }
 
+    // Commands that the menus show under another command's id: a hot key of
+    // the first is the second's text, and a key lookup answers the second.
+    void setCommandAlias(int32_t command, int32_t shownAs);
+    int32_t aliasOf(int32_t command) const;
+
 private:
     std::map<std::string, AcceleratorTable> aTables;
     std::map<int32_t, std::string> mHotKeyTexts;
+    std::map<int32_t, int32_t> mCommandAliases;
 };
 
 // The command that binds keys for the edit framework's drag modifiers.
@@ -92,6 +100,12 @@ constexpr int32_t kEditBehaviorCommand = 20231;
 
 // The display text of a key: "Ctrl+", "Shift+", "Alt+" and the key's name.
 std::string makeHotKeyText(int keyCode, int flags);
+
+// The system's code of a toolkit key. A virtual key is one the system names
+// (function, cursor and keypad keys) rather than one shown by its character;
+// the extended keys are those of the cursor block, Delete, Insert and the
+// keypad's Enter and minus. The keypad's Enter is the extended Enter (13).
+int keyToSystemKey(int keyCode, bool& isVirtual, bool& extended);
 
 // An entry of a table: a letter without modifiers is stored in upper case.
 AcceleratorEntry makeAcceleratorEntry(int flags, int keyCode, int32_t command);

@@ -24,10 +24,70 @@ TEST(HotKeyText, ModifiersComeInOrderBeforeTheKeyName)
         {WXK_PAGEDOWN, 0, "Page Down"},
         {WXK_NUMPAD_ENTER, 0, "Num Enter"},
         {WXK_LEFT, kAccelAlt, "Alt+Left"},
+        {'s', kAccelCtrl | kAccelShift, "Ctrl+Shift+S"},
+        // A key the system has no name for leaves the modifiers alone.
+        {WXK_NUMPAD_HOME, kAccelAlt, "Alt+"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(makeHotKeyText(c.key, c.flags), c.text) << c.text;
     }
+}
+
+TEST(HotKeyText, SystemKeysTellVirtualAndExtendedKeysApart)
+{
+    const struct {
+        int key;
+        int system;
+        bool isVirtual;
+        bool extended;
+    } cases[] = {
+        {'S', 'S', false, false},          {13, 13, false, false},
+        {WXK_NUMPAD_ENTER, 13, true, true}, {WXK_DELETE, WXK_DELETE, true, true},
+        {WXK_LEFT, WXK_LEFT, true, true},  {WXK_DOWN, WXK_DOWN, true, true},
+        {WXK_END, WXK_END, true, true},    {WXK_HOME, WXK_HOME, true, true},
+        {WXK_INSERT, WXK_INSERT, true, true}, {WXK_PAGEUP, WXK_PAGEUP, true, true},
+        {WXK_PAGEDOWN, WXK_PAGEDOWN, true, true}, {WXK_NUMPAD_SUBTRACT, WXK_NUMPAD_SUBTRACT, true, true},
+        {WXK_F5, WXK_F5, true, false},     {WXK_NUMPAD7, WXK_NUMPAD7, true, false},
+    };
+    for (const auto& c : cases) {
+        bool isVirtual = !c.isVirtual;
+        bool extended = !c.extended;
+        EXPECT_EQ(keyToSystemKey(c.key, isVirtual, extended), c.system) << c.key;
+        EXPECT_EQ(isVirtual, c.isVirtual) << c.key;
+        EXPECT_EQ(extended, c.extended) << c.key;
+    }
+}
+
+// Commands that the menus show under another id take their hot keys with
+// them, and a key lookup names the shown command.
+TEST(AcceleratorTables, AliasedCommandsStoreAndAnswerTheCommandTheMenusShow)
+{
+    AcceleratorTables tables;
+    tables.setCommandAlias(20400, 359);
+    tables.addEntry("Plan", 20400, 'Q', kAccelCtrl);
+    EXPECT_EQ(tables.getHotKeyText(359), "Ctrl+Q");
+    EXPECT_EQ(tables.getHotKeyText(20400), "");
+    tables.addTable("Layout", {{kAccelAlt, 'W', 20400}, {kAccelAlt, 'W', 655}});
+    EXPECT_EQ(tables.getHotKeyText(359), "Alt+W");
+    EXPECT_EQ(tables.findCommandsForKey(std::vector<std::string>{"Layout"}, 'W', kAccelAlt),
+              (std::set<int32_t>{359, 655}));
+    // The table itself keeps the command it was given.
+    EXPECT_EQ(tables.getTable("Plan").getEntries().front().command, 20400);
+}
+
+// The lookup runs through the named tables in order and stops at the first
+// name that has no table.
+TEST(AcceleratorTables, AKeyLookupStopsAtTheFirstMissingTable)
+{
+    AcceleratorTables tables;
+    tables.addEntry("Plan", 101, 'K', kAccelCtrl);
+    tables.addEntry("Layout", 102, 'K', kAccelCtrl);
+    tables.addEntry("3D Views", 103, 'K', kAccelCtrl);
+    EXPECT_EQ(tables.findCommandsForKey(std::vector<std::string>{"Plan", "Missing", "Layout"}, 'K', kAccelCtrl),
+              (std::set<int32_t>{101}));
+    EXPECT_EQ(tables.findCommandsForKey(std::vector<std::string>{"Plan", "Layout", "3D Views"}, 'K', kAccelCtrl),
+              (std::set<int32_t>{101, 102, 103}));
+    EXPECT_TRUE(tables.findCommandsForKey(std::vector<std::string>{"Plan"}, 'K', 0).empty());
 }
 
 TEST(AcceleratorTables, APlainLetterIsStoredInUpperCaseAndAnswersBothCases)
