@@ -88,9 +88,13 @@ void addDiagnostic(Diagnostics& diagnostics, const std::string& where, const std
     diagnostics.push_back(xsd::cxx::tree::error<char>(xsd::cxx::tree::severity::error, where, 0, 0, message));
 }
 
-DocumentPtr parseValidated(xml::InputSource& input, const std::string& where, const std::string& schemaPath,
-                           const std::string& schemaWhat)
+namespace {
+
+// Parses the input; with a schema path it is validated against that schema.
+DocumentPtr parseSafely(xml::InputSource& input, const std::string& where, const std::string* schemaPath,
+                        const std::string& schemaWhat)
 {
+    const bool validate = schemaPath != nullptr;
     Diagnostics diagnostics;
     CollectingErrorHandler errors(diagnostics);
     xml::SecurityManager security;
@@ -105,9 +109,9 @@ DocumentPtr parseValidated(xml::InputSource& input, const std::string& where, co
     config->setParameter(xml::XMLUni::fgDOMEntities, false);
     config->setParameter(xml::XMLUni::fgDOMNamespaces, true);
     config->setParameter(xml::XMLUni::fgDOMElementContentWhitespace, false);
-    config->setParameter(xml::XMLUni::fgDOMValidate, true);
+    config->setParameter(xml::XMLUni::fgDOMValidate, validate);
     config->setParameter(xml::XMLUni::fgDOMDisallowDoctype, true);
-    config->setParameter(xml::XMLUni::fgXercesSchema, true);
+    config->setParameter(xml::XMLUni::fgXercesSchema, validate);
     config->setParameter(xml::XMLUni::fgXercesSchemaFullChecking, false);
     config->setParameter(xml::XMLUni::fgXercesLoadExternalDTD, false);
     config->setParameter(xml::XMLUni::fgXercesDisableDefaultEntityResolution, true);
@@ -119,12 +123,15 @@ DocumentPtr parseValidated(xml::InputSource& input, const std::string& where, co
     config->setParameter(xml::XMLUni::fgDOMErrorHandler, &errors);
 
     try {
-        const TranscodedText schemaName(schemaPath);
-        xml::LocalFileInputSource schemaSource(schemaName.get());
-        xml::Wrapper4InputSource schemaInput(&schemaSource, false);
-        if (parser->loadGrammar(&schemaInput, xml::Grammar::SchemaGrammarType, true) == nullptr || errors.failed()) {
-            addDiagnostic(diagnostics, schemaPath, schemaWhat + " cannot be read");
-            throw ParsingFailure(diagnostics);
+        if (validate) {
+            const TranscodedText schemaName(*schemaPath);
+            xml::LocalFileInputSource schemaSource(schemaName.get());
+            xml::Wrapper4InputSource schemaInput(&schemaSource, false);
+            if (parser->loadGrammar(&schemaInput, xml::Grammar::SchemaGrammarType, true) == nullptr ||
+                errors.failed()) {
+                addDiagnostic(diagnostics, *schemaPath, schemaWhat + " cannot be read");
+                throw ParsingFailure(diagnostics);
+            }
         }
         xml::Wrapper4InputSource documentInput(&input, false);
         DocumentPtr document(parser->parse(&documentInput));
@@ -141,6 +148,21 @@ DocumentPtr parseValidated(xml::InputSource& input, const std::string& where, co
         addDiagnostic(diagnostics, where, transcodeToUtf8(failure.getMessage()));
     }
     throw ParsingFailure(diagnostics);
+}
+
+} // namespace
+
+DocumentPtr parseValidated(xml::InputSource& input, const std::string& where, const std::string& schemaPath,
+                           const std::string& schemaWhat)
+{
+    return parseSafely(input, where, &schemaPath, schemaWhat);
+}
+
+DocumentPtr parseUnvalidatedFile(const std::string& path)
+{
+    const TranscodedText documentName(path);
+    xml::LocalFileInputSource source(documentName.get());
+    return parseSafely(source, path, nullptr, {});
 }
 
 DocumentPtr parseValidatedFile(const std::string& path, const std::string& schemaPath, const std::string& schemaWhat)

@@ -40,6 +40,9 @@ DocumentPtr parseValidated(xercesc::InputSource& input, const std::string& where
                            const std::string& schemaWhat);
 // The same over a file.
 DocumentPtr parseValidatedFile(const std::string& path, const std::string& schemaPath, const std::string& schemaWhat);
+// A file read with the same safety but checked against no schema: for
+// telling what a document is before it is validated.
+DocumentPtr parseUnvalidatedFile(const std::string& path);
 // The same over text in memory.
 DocumentPtr parseValidatedText(const std::string& text, const std::string& where, const std::string& schemaPath,
                                const std::string& schemaWhat);

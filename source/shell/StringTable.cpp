@@ -501,6 +501,11 @@ const std::map<int, const char*>& table()
         {10218, " Data"},
         {10219, "Archives"},
         {10220, "Hotkeys"},
+        {10221, "Elevation Point"},
+        {10222, "Marker"},
+        {10223, "Polyline"},
+        {10224, "Terrain Perimeter"},
+        {10236, "Way Points"},
         {10241, "Database Libraries"},
         {23501, "Open this plan file."},
         {7280, "An automatically saved file exists that is newer than the file you selected.\n\n"
