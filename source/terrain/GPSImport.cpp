@@ -29,7 +29,7 @@ const std::string& emptyName()
 }
 
 template <class Element>
-const std::string& nameOf(const Element& element)
+const std::string& gpxNameOf(const Element& element)
 {
     return element.name().present() ? static_cast<const std::string&>(*element.name()) : emptyName();
 }
@@ -92,7 +92,7 @@ WayPoint::~WayPoint() = default;
 
 const std::string& WayPoint::getName() const
 {
-    return nameOf(*mPoint);
+    return gpxNameOf(*mPoint);
 }
 
 void WayPoint::setName(const std::string& name)
@@ -133,7 +133,7 @@ Route::~Route() = default;
 
 const std::string& Route::getName() const
 {
-    return nameOf(*mRoute);
+    return gpxNameOf(*mRoute);
 }
 
 void Route::setName(const std::string& name)
@@ -166,7 +166,7 @@ Track::~Track() = default;
 
 const std::string& Track::getName() const
 {
-    return nameOf(*mTrack);
+    return gpxNameOf(*mTrack);
 }
 
 void Track::setName(const std::string& name)
