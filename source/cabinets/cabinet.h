@@ -1430,6 +1430,34 @@ public:
     // out by the top and bottom overlap for styled kinds.
     void getSectionLeafSpan(int32_t index, double& upper, double& lower) const;
 
+    // --- The plan symbol (CabinetInPlan.cpp) ----------------------------------------------------------
+    // The filled box, its outline edges (left out where they lie against a
+    // wall or run along a neighbour), the module lines and the face
+    // indicator.
+    void drawPlanSymbol(drawingContext& context);
+    void drawPlanFill(drawingContext& context, const polyLine* outline);
+    // Plain: every edge whole (single-colour and fill-less drawing).
+    void drawOutlineEdges(drawingContext& context, const polyLine* outline, bool plain);
+    // The pieces of a side that reach past the ends of the wall it stands
+    // against, as pairs of points.
+    void clipSideAgainstWall(const pvector& edge, int16_t side, std::vector<Location2>& points) const;
+    // The piece p-q as a pair of points, unless it is shorter than a
+    // thousandth of an inch.
+    static void appendSegment(const Location2& p, const Location2& q, std::vector<Location2>& points);
+    void drawModuleLines(drawingContext& context);
+    bool showsFaceIndicator(const drawingContext& context) const;
+    void drawFaceIndicators(drawingContext& context);
+    // A V on the edge's middle, its arms (at most 4 inches) opening to the
+    // edge's right.
+    void drawFaceIndicatorChevron(drawingContext& context, const pvector& edge) const;
+    // What a size edit shows on the cabinet while it runs (0 none).
+    int16_t getEditDimensionState() const { return mEditDimensionState; }
+    void setEditDimensionState(int16_t state) { mEditDimensionState = state; }
+    // The countertop slabs of the cabinets (each cabinet's countertop
+    // outline), merged where they overlap or touch.
+    static void makeCountertopSlabs(const std::vector<const cabinet*>& group,
+                                    std::vector<std::unique_ptr<CounterTop>>& slabs);
+
     // --- Rows of fronts and hardware (CabinetListRows.cpp) -------------------------------------------
     // The front, handle and hinge rows of one leaf, appended in that order.
     void addSectionRows(std::vector<matRecord>& rows, const pvector& leaf, double upper, double lower,
@@ -1444,6 +1472,7 @@ public:
 
 private:
     PanelEndLines mPanelEndLines;
+    int16_t mEditDimensionState = 0;
 
 public:
 
@@ -1458,3 +1487,10 @@ class plan;
 // its depth (distances[1]): both negative inside. Null when no cabinet
 // holds the point strictly inside.
 cabinet* findCabinetAt(plan& floor, const Location2& point, double distances[2]);
+
+// The cabinets of a plan window in their layers: the merged countertop
+// fills, every cabinet's symbol and label, the countertop outlines, then
+// the labels again on top.
+void drawPlanCabinets(drawingContext& context, const std::vector<cabinet*>& cabinets);
+// Only the fill of a countertop slab.
+void drawCountertopFill(drawingContext& context, const CounterTop& top);

@@ -9,6 +9,7 @@
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
+#include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
@@ -54,20 +55,57 @@ void cabinet::build3D(plan3D& model)
     buildCountertop(model);
 }
 
+void cabinet::makeCountertopSlabs(const std::vector<const cabinet*>& group,
+                                  std::vector<std::unique_ptr<CounterTop>>& slabs)
+{
+    PolyLineSPtrList outlines;
+    const cabinet* first = nullptr;
+    for (const cabinet* member : group) {
+        int32_t frontStart = 0;
+        int32_t frontCount = 0;
+        std::unique_ptr<CounterTop> outline = member->getOutline(kSurfaceCountertop, frontStart, frontCount, nullptr);
+        if (outline == nullptr) {
+            continue;
+        }
+        if (first == nullptr) {
+            first = member;
+        }
+        outlines.push_back(std::shared_ptr<polyLineS>(outline.release()));
+    }
+    if (first == nullptr) {
+        return;
+    }
+    PolyLineSPtrList merged;
+    if (outlines.size() < 2 || !unitePolyLines(outlines, merged)) {
+        merged = outlines;
+    }
+    for (const std::shared_ptr<polyLineS>& piece : merged) {
+        const auto* top = dynamic_cast<const CounterTop*>(piece.get());
+        if (top == nullptr) {
+            continue;
+        }
+        auto slab = std::make_unique<CounterTop>(*top);
+        slab->setElevation(first->getFloorElevation() + first->getTopHeight() * gFineIncrement);
+        slab->setThickness(first->getCountertopThickness(true) * gFineIncrement);
+        slab->setLayerId(first->getEffectiveLayerId());
+        if (first->getFill().getPattern() != 0) {
+            slab->setFill(first->getFill());
+        }
+        slabs.push_back(std::move(slab));
+    }
+}
+
 void cabinet::buildCountertop(plan3D& model)
 {
     if (!hasAutomaticCountertop()) {
         return;
     }
-    int32_t frontStart = 0;
-    int32_t frontCount = 0;
-    const std::unique_ptr<CounterTop> outline = getOutline(kSurfaceCountertop, frontStart, frontCount, nullptr);
-    if (outline == nullptr) {
-        return;
+    std::vector<std::unique_ptr<CounterTop>> slabs;
+    makeCountertopSlabs({this}, slabs);
+    for (const std::unique_ptr<CounterTop>& slab : slabs) {
+        addSlab(model, *slab, kSurfaceCountertop, slab->getElevation(), slab->getThickness(),
+                kSlabTop | kSlabBottom | kSlabSides);
     }
-    const double top = getFloorElevation() + getTopHeight() * gFineIncrement;
-    addSlab(model, *outline, kSurfaceCountertop, top, getCountertopThickness(true) * gFineIncrement,
-            kSlabTop | kSlabBottom | kSlabSides);
 }
 
 void cabinet::buildAlongOutline(const BuildTarget& target)
