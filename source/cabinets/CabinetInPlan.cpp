@@ -339,7 +339,7 @@ void cabinet::drawOutlineEdges(drawingContext& context, const polyLine* outline,
         }
         // Beside a neighbour of the same height the shared side is drawn
         // only as far as the neighbour's own side reaches.
-        const pvector theirs = neighbour->getSide(getAgainstSeq(side));
+        const pvector theirs = neighbour->getSide(getFacingSide(side));
         const double reach = line.distanceAlong(STARTV, theirs.getEndPoint(ENDV));
         appendSegment(line.getStart(), line.getPointAlong(reach, STARTV), pieces);
     }
@@ -352,7 +352,7 @@ void cabinet::clipSideAgainstWall(const pvector& edge, int16_t side, std::vector
     if (wall == nullptr) {
         return;
     }
-    int16_t wallSide = getAgainstSeq(side);
+    int16_t wallSide = getFacingSide(side);
     if (wallSide == 0 || wallSide == 1) {
         wallSide = static_cast<int16_t>(1 - wallSide);
     } else if (wallSide == 2 || wallSide == 3) {
@@ -370,17 +370,18 @@ void cabinet::clipSideAgainstWall(const pvector& edge, int16_t side, std::vector
     }
     pvector surface = reference;
     surface.offsetSideways(wall->getSurfaceOffset(wallSide == 1 ? 1 : 0, 0));
-    if (wallSide == 1) {
-        surface.reverse();
+    // The parts of the side that reach past either end of the wall surface,
+    // whichever way the side runs along the wall.
+    const double a = edge.distanceAlong(STARTV, surface.getStart());
+    const double b = edge.distanceAlong(STARTV, surface.getEndPoint(ENDV));
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    const double length = edge.getLength();
+    if (low > 0.0) {
+        appendSegment(edge.getStart(), edge.getPointAlong(std::min(low, length), STARTV), points);
     }
-    // The parts of the side that reach past either end of the wall surface.
-    const Location2 first = surface.getStart();
-    if (edge.distanceAlong(STARTV, first) > 0.0) {
-        appendSegment(edge.projectPoint(first), edge.getStart(), points);
-    }
-    const Location2 last = surface.getEndPoint(ENDV);
-    if (edge.distanceAlong(ENDV, last) > 0.0) {
-        appendSegment(edge.projectPoint(last), edge.getEndPoint(ENDV), points);
+    if (high < length) {
+        appendSegment(edge.getPointAlong(std::max(high, 0.0), STARTV), edge.getEndPoint(ENDV), points);
     }
 }
 

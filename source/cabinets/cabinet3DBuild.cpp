@@ -11,6 +11,7 @@
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
+#include "document/PlanCounterTops.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "materials/matList.h"
@@ -79,19 +80,16 @@ void cabinet::makeCountertopSlabs(const std::vector<const cabinet*>& group,
     if (outlines.size() < 2 || !unitePolyLines(outlines, merged)) {
         merged = outlines;
     }
+    CounterTop settings;
+    settings.setElevation(first->getFloorElevation() + first->getTopHeight() * gFineIncrement);
+    settings.setThickness(first->getCountertopThickness(true) * gFineIncrement);
+    settings.setLayerId(first->getEffectiveLayerId());
+    settings.setCabinetIndex(first->getSequenceNumber());
+    if (first->getFill().getPattern() != 0) {
+        settings.setFill(first->getFill());
+    }
     for (const std::shared_ptr<polyLineS>& piece : merged) {
-        const auto* top = dynamic_cast<const CounterTop*>(piece.get());
-        if (top == nullptr) {
-            continue;
-        }
-        auto slab = std::make_unique<CounterTop>(*top);
-        slab->setElevation(first->getFloorElevation() + first->getTopHeight() * gFineIncrement);
-        slab->setThickness(first->getCountertopThickness(true) * gFineIncrement);
-        slab->setLayerId(first->getEffectiveLayerId());
-        if (first->getFill().getPattern() != 0) {
-            slab->setFill(first->getFill());
-        }
-        slabs.push_back(std::move(slab));
+        slabs.push_back(makeCountertopLike(*piece, settings));
     }
 }
 

@@ -185,6 +185,23 @@ int32_t plan::fitCounterTops(CounterTop* counterTop, cabinet* underCabinet)
     return carrying;
 }
 
+std::unique_ptr<CounterTop> makeCountertopLike(const polyLine& piece, const CounterTop& settings)
+{
+    // The union gives plain polylines; the slab keeps the group's height,
+    // layer and fill.
+    auto top = std::make_unique<CounterTop>();
+    top->copyEdgesFrom(piece);
+    top->setClosed(true);
+    top->setElevation(settings.getElevation());
+    top->setThickness(settings.getThickness());
+    LayerID layer;
+    settings.getLayerId(layer);
+    top->setLayerId(layer);
+    top->setFill(settings.getFill());
+    top->setCabinetIndex(settings.getCabinetIndex());
+    return top;
+}
+
 bool countertopsMatch(const polyLine& a, const polyLine& b)
 {
     if (dynamic_cast<const CounterTop*>(&a) == nullptr || dynamic_cast<const CounterTop*>(&b) == nullptr) {
@@ -226,15 +243,7 @@ void mergeCountertops(std::vector<std::unique_ptr<CounterTop>>& tops)
             merged = group;
         }
         for (const std::shared_ptr<polyLineS>& piece : merged) {
-            if (const auto* top = dynamic_cast<const CounterTop*>(piece.get()); top != nullptr) {
-                auto copy = std::make_unique<CounterTop>(*top);
-                // The union keeps the first input's settings; the slab keeps
-                // the group's height and fill.
-                copy->setElevation(work[leader]->getElevation());
-                copy->setThickness(work[leader]->getThickness());
-                copy->setFill(work[leader]->getFill());
-                tops.push_back(std::move(copy));
-            }
+            tops.push_back(makeCountertopLike(*piece, *work[leader]));
         }
     }
 }

@@ -12,3 +12,6 @@ class polyLine;
 bool countertopsMatch(const polyLine& a, const polyLine& b);
 // Merges each run of matching countertops into their union, in place.
 void mergeCountertops(std::vector<std::unique_ptr<CounterTop>>& tops);
+// A countertop of the piece's edges with the settings (elevation,
+// thickness, layer, fill) of another.
+std::unique_ptr<CounterTop> makeCountertopLike(const polyLine& piece, const CounterTop& settings);
