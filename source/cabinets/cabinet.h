@@ -1457,6 +1457,16 @@ public:
     // outline), merged where they overlap or touch.
     static void makeCountertopSlabs(const std::vector<const cabinet*>& group,
                                     std::vector<std::unique_ptr<CounterTop>>& slabs);
+    // Whether the other cabinet's countertop joins this one's: a base
+    // cabinet with the same top, countertop and backsplash.
+    bool sharesCountertopWith(const cabinet& other) const;
+    // The cabinets whose countertops join this one's, walking over shared
+    // sides; answers the one with the lowest plan index, or at once a lower
+    // one when asked to stop there.
+    const cabinet* collectCountertopGroup(std::vector<const cabinet*>& list, bool stopAtLower,
+                                          const cabinet* exclude) const;
+    // The slabs of this cabinet alone, or of its whole group.
+    void buildCountertopPieces(std::vector<std::unique_ptr<CounterTop>>& slabs, bool single) const;
 
     // --- Rows of fronts and hardware (CabinetListRows.cpp) -------------------------------------------
     // The front, handle and hinge rows of one leaf, appended in that order.

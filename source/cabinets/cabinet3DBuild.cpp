@@ -4,6 +4,8 @@
 // kick, the prism of shelves, soffits and partitions, and the countertop.
 #include <algorithm>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "cabinets/CounterTop.h"
@@ -16,6 +18,7 @@
 #include "foundation/Units.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "symbols/baseSymbol.h"
 #include "view3d/plan3D.h"
 
 namespace {
@@ -93,13 +96,110 @@ void cabinet::makeCountertopSlabs(const std::vector<const cabinet*>& group,
     }
 }
 
+namespace {
+
+constexpr uint32_t kOwnCountertopGroup = 0x20000;
+constexpr uint32_t kSymbolCutsCountertop = 0x400;
+constexpr int kBacksplashMaterial = 4;
+
+bool cutsCountertop(const cabinet& box)
+{
+    const baseSymbol* fixture = box.getFixtureSymbol();
+    return fixture != nullptr && (fixture->getSymbolFlags() & kSymbolCutsCountertop) != 0;
+}
+
+} // namespace
+
+bool cabinet::sharesCountertopWith(const cabinet& other) const
+{
+    return other.getKind() == kBase && !other.hasOption(kCustomCounterTop) && !other.hasOption(kOwnCountertopGroup) &&
+           other.getTopHeight() == getTopHeight() &&
+           other.getCountertopThickness(true) == getCountertopThickness(true) &&
+           other.getMaterialNumber(0, true) == getMaterialNumber(0, true) &&
+           other.getMaterialNumber(kBacksplashMaterial, true) == getMaterialNumber(kBacksplashMaterial, true) &&
+           other.getBacksplashHeight(true) == getBacksplashHeight(true) &&
+           other.getBacksplashThickness(true) == getBacksplashThickness(true);
+}
+
+const cabinet* cabinet::collectCountertopGroup(std::vector<const cabinet*>& list, bool stopAtLower,
+                                               const cabinet* exclude) const
+{
+    list.clear();
+    const cabinet* lowest = nullptr;
+    if (exclude != this) {
+        list.push_back(this);
+        lowest = this;
+        if (getKind() != kBase || hasOption(kCustomCounterTop) || hasOption(kOwnCountertopGroup)) {
+            return this;
+        }
+    } else if (getKind() != kBase) {
+        return nullptr;
+    }
+    // The walk keeps its own stack of the cabinets it came through and the
+    // side to go on with at each.
+    std::vector<std::pair<const cabinet*, int16_t>> stack;
+    const cabinet* current = this;
+    int16_t side = 0;
+    for (;;) {
+        if (side >= 6) {
+            if (stack.empty()) {
+                break;
+            }
+            std::tie(current, side) = stack.back();
+            stack.pop_back();
+            continue;
+        }
+        const int16_t tried = side++;
+        const cabinet* candidate = nullptr;
+        if (tried < 2) {
+            const cabinet* n = current->getAgainstCabinet(tried);
+            candidate = n != nullptr && n->getAgainstCabinet(1 - tried) == current ? n : nullptr;
+        } else if (tried == 2) {
+            const cabinet* n = current->getAgainstCabinet(2);
+            candidate = n != nullptr && n->getAgainstCabinet(2) == current ? n : nullptr;
+        } else if (tried >= 4) {
+            const cabinet* n = current->getSideNeighbour(static_cast<int16_t>(tried - 4));
+            candidate = n != nullptr && (cutsCountertop(*current) || cutsCountertop(*n)) ? n : nullptr;
+        }
+        if (candidate == nullptr || candidate == exclude || !sharesCountertopWith(*candidate)) {
+            continue;
+        }
+        if (stopAtLower && candidate->getSequenceNumber() < getSequenceNumber()) {
+            return candidate;
+        }
+        if (std::find(list.begin(), list.end(), candidate) != list.end()) {
+            continue;
+        }
+        list.push_back(candidate);
+        stack.emplace_back(current, side);
+        if (lowest == nullptr || candidate->getSequenceNumber() < lowest->getSequenceNumber()) {
+            lowest = candidate;
+        }
+        current = candidate;
+        side = 0;
+    }
+    return lowest;
+}
+
+void cabinet::buildCountertopPieces(std::vector<std::unique_ptr<CounterTop>>& slabs, bool single) const
+{
+    if (!hasAutomaticCountertop()) {
+        return;
+    }
+    std::vector<const cabinet*> group{this};
+    if (!single) {
+        collectCountertopGroup(group, false, nullptr);
+    }
+    makeCountertopSlabs(group, slabs);
+}
+
 void cabinet::buildCountertop(plan3D& model)
 {
     if (!hasAutomaticCountertop()) {
         return;
     }
     std::vector<std::unique_ptr<CounterTop>> slabs;
-    makeCountertopSlabs({this}, slabs);
+    buildCountertopPieces(slabs, true);
     for (const std::unique_ptr<CounterTop>& slab : slabs) {
         addSlab(model, *slab, kSurfaceCountertop, slab->getElevation(), slab->getThickness(),
                 kSlabTop | kSlabBottom | kSlabSides);

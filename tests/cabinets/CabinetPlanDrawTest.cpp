@@ -267,3 +267,49 @@ TEST(CabinetPlanPass, AHiddenCountertopLayerLeavesTheCabinetsAndTheirEditStateAl
         EXPECT_EQ(box.getEditDimensionState(), 2);
     }
 }
+
+TEST(CabinetPlanPass, ACountertopGroupJoinsMatchingNeighboursAndIsLedByTheLowestIndex)
+{
+    struct Case {
+        int change; // 0 none, 1 another countertop material, 2 a custom countertop, 3 its own group
+        size_t members;
+    };
+    for (const Case c : {Case{0, 3}, Case{1, 2}, Case{2, 2}, Case{3, 2}}) {
+        PlanDrawFloor f;
+        cabinet& a = f.make(100.0);
+        cabinet& b = f.make(70.0);
+        cabinet& d = f.make(40.0);
+        a.setSequenceNumber(5);
+        b.setSequenceNumber(2);
+        d.setSequenceNumber(7);
+        PlanDrawFloor::join(a, b);
+        PlanDrawFloor::join(b, d);
+        if (c.change == 1) {
+            d.setMaterialNumber(0, 3);
+        } else if (c.change == 2) {
+            d.setCabinetFlags(d.getCabinetFlags() | cabinet::kCustomCounterTop);
+        } else if (c.change == 3) {
+            d.setCabinetFlags(d.getCabinetFlags() | 0x20000);
+        }
+        std::vector<const cabinet*> group;
+        EXPECT_EQ(a.collectCountertopGroup(group, false, nullptr), &b) << c.change;
+        EXPECT_EQ(group.size(), c.members) << c.change;
+        // Stopping at a lower index: a (5) finds b (2), which leads; b finds
+        // none lower.
+        EXPECT_EQ(a.collectCountertopGroup(group, true, nullptr), &b) << c.change;
+        EXPECT_EQ(b.collectCountertopGroup(group, true, nullptr), &b) << c.change;
+        std::vector<std::unique_ptr<CounterTop>> slabs;
+        a.buildCountertopPieces(slabs, false);
+        ASSERT_EQ(slabs.size(), 1U) << c.change;
+        EXPECT_NEAR(std::fabs(slabs[0]->getArea()), 30.0 * 60.0 * double(c.members), 1e-6) << c.change;
+    }
+    // A cabinet with a custom countertop is alone in its group.
+    PlanDrawFloor f;
+    cabinet& a = f.make(70.0);
+    cabinet& b = f.make(40.0);
+    PlanDrawFloor::join(a, b);
+    a.setCabinetFlags(a.getCabinetFlags() | cabinet::kCustomCounterTop);
+    std::vector<const cabinet*> group;
+    EXPECT_EQ(a.collectCountertopGroup(group, false, nullptr), &a);
+    EXPECT_EQ(group.size(), 1U);
+}
