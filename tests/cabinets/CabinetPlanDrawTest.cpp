@@ -153,8 +153,8 @@ TEST(CabinetPlanSymbol, TheChevronIsNoWiderThanANarrowCabinet)
             high = std::max(high, x);
         }
         ASSERT_GE(high, low) << c.width;
-        EXPECT_NEAR(low, 50 - c.halfSpan, 1) << c.width;
-        EXPECT_NEAR(high, 50 + c.halfSpan, 1) << c.width;
+        EXPECT_EQ(high - low, 2 * c.halfSpan) << c.width;
+        EXPECT_NEAR(low + high, 100, 1) << c.width;
     }
 }
 
@@ -280,8 +280,8 @@ TEST(CabinetPlanPass, ACountertopGroupJoinsMatchingNeighboursAndIsLedByTheLowest
         cabinet& b = f.make(70.0);
         cabinet& d = f.make(40.0);
         a.setSequenceNumber(5);
-        b.setSequenceNumber(2);
-        d.setSequenceNumber(7);
+        b.setSequenceNumber(3);
+        d.setSequenceNumber(1);
         PlanDrawFloor::join(a, b);
         PlanDrawFloor::join(b, d);
         if (c.change == 1) {
@@ -291,17 +291,28 @@ TEST(CabinetPlanPass, ACountertopGroupJoinsMatchingNeighboursAndIsLedByTheLowest
         } else if (c.change == 3) {
             d.setCabinetFlags(d.getCabinetFlags() | 0x20000);
         }
+        const cabinet* lowest = c.members == 3 ? &d : &b;
         std::vector<const cabinet*> group;
-        EXPECT_EQ(a.collectCountertopGroup(group, false, nullptr), &b) << c.change;
+        EXPECT_EQ(a.collectCountertopGroup(group, false, nullptr), lowest) << c.change;
         EXPECT_EQ(group.size(), c.members) << c.change;
-        // Stopping at a lower index: a (5) finds b (2), which leads; b finds
-        // none lower.
+        // Stopping at a lower index: a (5) stops at b (3); b goes on to d (1)
+        // when d belongs to the group.
         EXPECT_EQ(a.collectCountertopGroup(group, true, nullptr), &b) << c.change;
-        EXPECT_EQ(b.collectCountertopGroup(group, true, nullptr), &b) << c.change;
+        EXPECT_EQ(b.collectCountertopGroup(group, true, nullptr), lowest) << c.change;
         std::vector<std::unique_ptr<CounterTop>> slabs;
         a.buildCountertopPieces(slabs, false);
         ASSERT_EQ(slabs.size(), 1U) << c.change;
         EXPECT_NEAR(std::fabs(slabs[0]->getArea()), 30.0 * 60.0 * double(c.members), 1e-6) << c.change;
+    }
+    // A neighbour that does not name this cabinet back is no member.
+    {
+        PlanDrawFloor f;
+        cabinet& a = f.make(70.0);
+        cabinet& b = f.make(40.0);
+        a.setContact(0, &b, 1);
+        std::vector<const cabinet*> group;
+        a.collectCountertopGroup(group, false, nullptr);
+        EXPECT_EQ(group.size(), 1U);
     }
     // A cabinet with a custom countertop is alone in its group.
     PlanDrawFloor f;

@@ -338,6 +338,13 @@ TEST(CabinetSectionRows, LibraryHardwareIsListedByItsSymbolAndSize)
     EXPECT_EQ(rowOf(rows, 211)->getSize(), "6\"");
     EXPECT_EQ(rowOf(rows, 211)->getDescription(), "Pulls");
     box.setSymbol(4, nullptr);
+    // The library style without its symbol is listed as a pull of 4 inches.
+    box.setPullKind(0, 4);
+    rows.clear();
+    box.addSectionRows(rows, leaf, 34.5, 4.0, 16);
+    EXPECT_EQ(rowOf(rows, 220), nullptr);
+    ASSERT_NE(rowOf(rows, 211), nullptr);
+    EXPECT_EQ(rowOf(rows, 211)->getSize(), "4\"");
 
     // Pilasters: only style 1 with a symbol; wide ones take the next entry.
     auto* pilaster = new baseSymbol(nullptr);
