@@ -4,17 +4,25 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "cabinets/CounterTop.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "cad/FillPainter.h"
+#include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
+#include "document/PlanCounterTops.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "symbols/baseSymbol.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -213,11 +221,275 @@ void cabinet::convertUnits(bool toMetric)
 
 void cabinet::drawObject(drawingContext& context)
 {
-    for (const int16_t side : {2, 0, 3, 4, 5, 1}) {
-        const pvector line = getSide(side);
-        if (line.getLength() > 0.0) {
-            context.drawLine(line.getStart(), line.getEndPoint(ENDV));
+    drawPlanSymbol(context);
+    drawLabel(context);
+}
+
+// --- The plan symbol ---
+
+namespace {
+
+constexpr int32_t kModuleLineLayer = -7;
+constexpr int32_t kFaceIndicatorLayer = -76;
+constexpr int32_t kCountertopLayer = 7;
+constexpr int16_t kArcEdgeType = 40;
+
+void drawPieces(drawingContext& context, const std::vector<Location2>& points)
+{
+    for (size_t i = 0; i + 1 < points.size(); i += 2) {
+        context.drawLine(points[i], points[i + 1]);
+    }
+}
+
+// The corner points of a closed outline, in order.
+std::vector<Location2> cornersOf(const polyLine& outline)
+{
+    std::vector<Location2> points;
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        if (!outline.isEdgeSlotEmpty(i)) {
+            points.push_back(outline.getLine(i).getBox().getStart());
         }
     }
-    drawLabel(context);
+    return points;
+}
+
+} // namespace
+
+void cabinet::appendSegment(const Location2& p, const Location2& q, std::vector<Location2>& points)
+{
+    if (std::hypot(q.x - p.x, q.y - p.y) >= 0.001 * gRoundUnitsPerInch) {
+        points.push_back(p);
+        points.push_back(q);
+    }
+}
+
+void cabinet::drawPlanSymbol(drawingContext& context)
+{
+    const LayerID layer = getEffectiveLayerId();
+    if (!context.isLayerDisplayed(layer)) {
+        return;
+    }
+    const drawingContext::layerSelector select(context, layer);
+    const bool plain = context.isSingleColorMode() || context.suppressFills();
+    const std::unique_ptr<polyLineS2> outline = buildOutlinePolyLine(false);
+    drawPlanFill(context, outline.get());
+    drawOutlineEdges(context, outline.get(), plain);
+    if (!plain && context.isLayerDisplayed(kModuleLineLayer)) {
+        drawModuleLines(context);
+    }
+    if (showsFaceIndicator(context)) {
+        drawFaceIndicators(context);
+    }
+}
+
+void cabinet::drawPlanFill(drawingContext& context, const polyLine* outline)
+{
+    if (context.isSingleColorMode() || context.suppressFills() || outline == nullptr || mFill.getPattern() == 0) {
+        return;
+    }
+    fillPolygonVectorWithStyle(context, cornersOf(*outline), mFill);
+    if (context.isReferencedPlanMode()) {
+        return;
+    }
+    // The walls the cabinet stands against are drawn again over its fill.
+    for (int16_t side = 0; side < ALLSIDES; ++side) {
+        if (Wall* wall = getAgainstWall(side); wall != nullptr) {
+            wall->drawObject(context);
+        }
+    }
+}
+
+void cabinet::drawOutlineEdges(drawingContext& context, const polyLine* outline, bool plain)
+{
+    std::vector<std::pair<pvector, int16_t>> edges;
+    std::vector<bool> arcs;
+    if (outline != nullptr) {
+        const std::vector<int16_t> codes = getOutlineSideCodes();
+        for (int32_t i = 0; i < outline->numEdges(); ++i) {
+            if (outline->isEdgeSlotEmpty(i)) {
+                continue;
+            }
+            const Line& edge = outline->getLine(i);
+            edges.emplace_back(edge.getBox(), size_t(i) < codes.size() ? codes[size_t(i)] : int16_t(4));
+            arcs.push_back(edge.which() == kArcEdgeType);
+        }
+    } else {
+        const int32_t count = !isCorner() ? 4 : (hasDiagonalCornerFace() || mKind >= kShelf ? 5 : 6);
+        static constexpr int16_t kOrder[6] = {1, 2, 0, 3, 4, 5};
+        for (int32_t i = 0; i < count; ++i) {
+            edges.emplace_back(getSide(kOrder[i]), kOrder[i]);
+            arcs.push_back(false);
+        }
+    }
+    std::vector<Location2> pieces;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const auto& [line, side] = edges[i];
+        if (plain || arcs[i] || side >= ALLSIDES) {
+            appendSegment(line.getStart(), line.getEndPoint(ENDV), pieces);
+            continue;
+        }
+        if (getAgainstWall(side) != nullptr) {
+            clipSideAgainstWall(line, side, pieces);
+            continue;
+        }
+        const cabinet* neighbour = getAgainstCabinet(side);
+        if (neighbour == nullptr || neighbour->getTopHeight() != getTopHeight()) {
+            appendSegment(line.getStart(), line.getEndPoint(ENDV), pieces);
+            continue;
+        }
+        // Beside a neighbour of the same height the shared side is drawn
+        // only as far as the neighbour's own side reaches.
+        const pvector theirs = neighbour->getSide(getFacingSide(side));
+        const double reach = line.distanceAlong(STARTV, theirs.getEndPoint(ENDV));
+        appendSegment(line.getStart(), line.getPointAlong(reach, STARTV), pieces);
+    }
+    drawPieces(context, pieces);
+}
+
+void cabinet::clipSideAgainstWall(const pvector& edge, int16_t side, std::vector<Location2>& points) const
+{
+    const Wall* wall = getAgainstWall(side);
+    if (wall == nullptr) {
+        return;
+    }
+    int16_t wallSide = getFacingSide(side);
+    if (wallSide == 0 || wallSide == 1) {
+        wallSide = static_cast<int16_t>(1 - wallSide);
+    } else if (wallSide == 2 || wallSide == 3) {
+        wallSide = static_cast<int16_t>(5 - wallSide);
+    }
+    const pvector& reference = wall->getReferenceLine();
+    if (wall->isCurved()) {
+        const double d = reference.distanceAlong(wallSide == 1 ? ENDV : STARTV, getDepthLine().getStart());
+        const double half = getWidth() * gFineIncrement / 2.0;
+        const double margin = 4.0 * gRoundUnitsPerInch;
+        if (!(d - half > margin && d + half < reference.getLength() - margin)) {
+            appendSegment(edge.getStart(), edge.getEndPoint(ENDV), points);
+        }
+        return;
+    }
+    pvector surface = reference;
+    surface.offsetSideways(wall->getSurfaceOffset(wallSide == 1 ? 1 : 0, 0));
+    // The parts of the side that reach past either end of the wall surface,
+    // whichever way the side runs along the wall.
+    const double a = edge.distanceAlong(STARTV, surface.getStart());
+    const double b = edge.distanceAlong(STARTV, surface.getEndPoint(ENDV));
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    const double length = edge.getLength();
+    if (low > 0.0) {
+        appendSegment(edge.getStart(), edge.getPointAlong(std::min(low, length), STARTV), points);
+    }
+    if (high < length) {
+        appendSegment(edge.getPointAlong(std::max(high, 0.0), STARTV), edge.getEndPoint(ENDV), points);
+    }
+}
+
+void cabinet::drawModuleLines(drawingContext& context)
+{
+    std::vector<Location2> pieces;
+    for (const int16_t side : {int16_t(1), int16_t(2), int16_t(0)}) {
+        const pvector line = getSide(side);
+        if (const Wall* wall = getAgainstWall(side); wall != nullptr) {
+            const pvector& reference = wall->getReferenceLine();
+            const Vector2 d = reference.getDirection(STARTV);
+            const Location2 p = line.getStart();
+            const double across =
+                (p.x - reference.getStart().x) * d.dy - (p.y - reference.getStart().y) * d.dx;
+            if (std::fabs(std::fabs(across) - wall->getThickness() / 2.0) < 0.01) {
+                continue;
+            }
+        } else if (getAgainstCabinet(side) == nullptr) {
+            continue;
+        }
+        appendSegment(line.getStart(), line.getEndPoint(ENDV), pieces);
+    }
+    drawPieces(context, pieces);
+}
+
+bool cabinet::showsFaceIndicator(const drawingContext& context) const
+{
+    if (context.isSingleColorMode()) {
+        return true;
+    }
+    return mKind <= kWall && context.isLayerDisplayed(kFaceIndicatorLayer);
+}
+
+void cabinet::drawFaceIndicators(drawingContext& context)
+{
+    const drawingContext::layerSelector select(context, kFaceIndicatorLayer);
+    drawFaceIndicatorChevron(context, getSide(3));
+}
+
+void cabinet::drawFaceIndicatorChevron(drawingContext& context, const pvector& edge) const
+{
+    const double L = std::min(getWidth() * gFineIncrement, 4.0 * gRoundUnitsPerInch);
+    const Location2 M = edge.getMidPoint();
+    const Vector2 a = edge.getDirection(STARTV);
+    const Location2 S(M.x + a.dy * L, M.y - a.dx * L);
+    context.drawLine(Location2(S.x - a.dx * L, S.y - a.dy * L), M);
+    context.drawLine(Location2(S.x + a.dx * L, S.y + a.dy * L), M);
+}
+
+// --- The cabinets of a plan window ---
+
+void drawPlanCabinets(drawingContext& context, const std::vector<cabinet*>& cabinets)
+{
+    if (cabinets.empty()) {
+        return;
+    }
+    std::vector<std::unique_ptr<CounterTop>> tops;
+    if (context.isLayerDisplayed(kCountertopLayer)) {
+        for (const cabinet* each : cabinets) {
+            if (each->hasAutomaticCountertop()) {
+                each->makeCountertopSlabs({each}, tops);
+            }
+        }
+        mergeCountertops(tops);
+    }
+    for (const std::unique_ptr<CounterTop>& top : tops) {
+        drawCountertopFill(context, *top);
+    }
+    for (cabinet* each : cabinets) {
+        // A cabinet being resized draws here as it stands.
+        const int16_t state = each->getEditDimensionState();
+        each->setEditDimensionState(0);
+        try {
+            each->draw(context);
+        } catch (...) {
+            each->setEditDimensionState(state);
+            throw;
+        }
+        each->setEditDimensionState(state);
+    }
+    if (!tops.empty()) {
+        const drawingContext::layerSelector select(context, kCountertopLayer);
+        for (const std::unique_ptr<CounterTop>& top : tops) {
+            drawPieces(context, [&] {
+                std::vector<Location2> points;
+                const std::vector<Location2> corners = cornersOf(*top);
+                for (size_t i = 0; i < corners.size(); ++i) {
+                    points.push_back(corners[i]);
+                    points.push_back(corners[(i + 1) % corners.size()]);
+                }
+                return points;
+            }());
+        }
+    }
+    for (cabinet* each : cabinets) {
+        each->drawLabel(context);
+    }
+}
+
+void drawCountertopFill(drawingContext& context, const CounterTop& top)
+{
+    if (context.isSingleColorMode() || context.suppressFills() || top.getFill().getPattern() == 0) {
+        return;
+    }
+    // Patterns take their lines from the countertop's layer.
+    std::optional<drawingContext::layerSelector> select;
+    if (top.getFill().getPattern() >= 2) {
+        select.emplace(context, top.getEffectiveLayerId());
+    }
+    fillPolygonVectorWithStyle(context, cornersOf(top), top.getFill());
 }

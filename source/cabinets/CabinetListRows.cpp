@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
@@ -263,6 +265,7 @@ void cabinet::addMaterialListItems(matList& list)
         int32_t ioCount = 0;
         list.addRecord(row, category, ioCount, 1, false, false, false);
     }
+    addFrontRows(list);
     addFillerRows(list);
 }
 
@@ -368,4 +371,195 @@ void cabinet::addFillerRows(matList& list) const
             addStrip(back);
         }
     }
+}
+
+// --- Rows of the fronts and hardware that the walk over the body finds ---
+
+namespace {
+
+constexpr int32_t kDrawerFrontEntry = 100;
+constexpr int32_t kPanelEntry = 110;
+constexpr int32_t kDoorFrontEntry = 120;
+constexpr int32_t kKnobEntry = 210;
+constexpr int32_t kPullEntry = 211;
+constexpr int32_t kLibraryHandleEntry = 220;
+constexpr int32_t kPlainHingeEntry = 230;
+constexpr int32_t kHingeEntry = 231;
+constexpr int32_t kLibraryHingeEntry = 240;
+constexpr int32_t kFrontPilasterEntry = 250;
+constexpr int32_t kCornerPilasterEntry = 260;
+constexpr int32_t kLegEntry = 270;
+constexpr int kDoorHandleSlot = 0;
+constexpr int kDrawerHandleSlot = 1;
+constexpr int kHingeSlot = 2;
+constexpr int kLegSlot = 5;
+constexpr int16_t kLibraryHandleStyle = 4;
+constexpr int16_t kLibraryHingeStyle = 2;
+// Doors taller than this many inches hang on three hinges.
+constexpr double kTwoHingeHeight = 36.0;
+
+bool isDrawerRowKind(int16_t kind) { return kind == 4 || kind == 5 || kind == 6; }
+
+// A front's width and height are listed to the nearest step; other lengths
+// are cut down to a whole step (a hair above, so that exact steps stay).
+std::string roundedListLength(double length)
+{
+    return listLength(static_cast<int32_t>(std::lround(length * gLengthSubdivisions)));
+}
+
+std::string truncatedListLength(double length)
+{
+    return listLength(static_cast<int32_t>(std::trunc(length * gLengthSubdivisions + 0.01)));
+}
+
+// The symbol's name as rows name it, with its size text in brackets.
+std::string labelledName(const baseSymbol& symbol)
+{
+    std::string name = symbol.getSymbolName();
+    if (const std::string size = symbol.getSizeText(); !size.empty()) {
+        name += " [" + size + "]";
+    }
+    return name;
+}
+
+double placedWidth(const baseSymbol& symbol) { return symbol.getDimension(0) * symbol.getScale(0); }
+double placedDepth(const baseSymbol& symbol) { return symbol.getDimension(1) * symbol.getScale(1); }
+
+matRecord hardwareRow(int32_t entry, int32_t value, const std::string& description, const std::string& size,
+                      int32_t quantity)
+{
+    matRecord row;
+    row.setItemNumber(entry);
+    row.setItemVariant(value);
+    row.setDescription(description);
+    row.setSizeText(size);
+    row.setCount(quantity);
+    row.setCategory(static_cast<uint16_t>(kCabinetRowCategory));
+    return row;
+}
+
+// The entry's description used as a pattern for the symbol's name.
+std::string namedDescription(const matEntryTexts& texts, const baseSymbol& symbol)
+{
+    return fillGatheredPattern(texts.description, {FormatArgument(labelledName(symbol))});
+}
+
+} // namespace
+
+void cabinet::addSectionRows(std::vector<matRecord>& rows, const pvector& leaf, double upper, double lower,
+                             int16_t kind) const
+{
+    const auto [style, symbol] = getItemStyleAndSymbol(kind);
+    const double height = upper - lower;
+    for (std::optional<matRecord> row :
+         {makeFrontRow(leaf.getLength(), height, kind, style, symbol), makeHandleRow(kind), makeHingeRow(kind, height)}) {
+        if (row) {
+            rows.push_back(std::move(*row));
+        }
+    }
+}
+
+std::optional<matRecord> cabinet::makeFrontRow(double width, double height, int16_t kind, int32_t style,
+                                               const baseSymbol* symbol) const
+{
+    int32_t entry = 0;
+    int32_t value = style;
+    if (cabFaceSpec::isDoorKind(kind) || kind == cabFaceSpec::cfDOORPANEL) {
+        entry = kDoorFrontEntry;
+    } else if (isDrawerRowKind(kind)) {
+        entry = kDrawerFrontEntry;
+    } else if (kind == 7) {
+        entry = kPanelEntry;
+        value = 0;
+    } else {
+        return std::nullopt;
+    }
+    const matEntryTexts texts = readGatheredEntry(kCabinetRowCategory, entry);
+    std::string description = texts.description;
+    if (symbol != nullptr) {
+        description += " - " + symbol->getSymbolName();
+    }
+    const std::string size = fillGatheredPattern(
+        texts.pattern, {FormatArgument(roundedListLength(width)), FormatArgument(roundedListLength(height))});
+    return hardwareRow(entry, value, description, size, 1);
+}
+
+std::optional<matRecord> cabinet::makeHandleRow(int16_t kind) const
+{
+    int slot = 0;
+    int32_t quantity = 1;
+    if (isDrawerRowKind(kind)) {
+        slot = kDrawerHandleSlot;
+        quantity = getPullPosition(4, true) > 0 ? 2 : 1;
+    } else if (cabFaceSpec::isDoorKind(kind)) {
+        slot = kDoorHandleSlot;
+    } else {
+        return std::nullopt;
+    }
+    const int16_t style = getResolvedPullKind(slot, true);
+    if (style <= 0) {
+        return std::nullopt;
+    }
+    const baseSymbol* symbol = getPullSymbol(slot);
+    int32_t entry = style == 1 ? kKnobEntry : kPullEntry;
+    if (style == kLibraryHandleStyle && symbol != nullptr) {
+        entry = kLibraryHandleEntry;
+    }
+    const matEntryTexts texts = readGatheredEntry(kCabinetRowCategory, entry);
+    const std::string description =
+        entry == kLibraryHandleEntry ? namedDescription(texts, *symbol) : texts.description;
+    const double length = symbol != nullptr ? std::max(placedWidth(*symbol), placedDepth(*symbol))
+                                            : (style == 1 ? 1.0 : 4.0) * gRoundUnitsPerInch;
+    const std::string size = fillGatheredPattern(texts.pattern, {FormatArgument(truncatedListLength(length))});
+    return hardwareRow(entry, 0, description, size, quantity);
+}
+
+std::optional<matRecord> cabinet::makeHingeRow(int16_t kind, double height) const
+{
+    if (!cabFaceSpec::isDoorKind(kind)) {
+        return std::nullopt;
+    }
+    const int16_t style = getResolvedPullKind(kHingeSlot, true);
+    const baseSymbol* symbol = getPullSymbol(kHingeSlot);
+    int32_t entry = style == 0 ? kPlainHingeEntry : kHingeEntry;
+    if (style == kLibraryHingeStyle && symbol != nullptr) {
+        entry = kLibraryHingeEntry;
+    }
+    const matEntryTexts texts = readGatheredEntry(kCabinetRowCategory, entry);
+    const std::string description =
+        entry == kLibraryHingeEntry ? namedDescription(texts, *symbol) : texts.description;
+    const int32_t quantity = height > kTwoHingeHeight * gRoundUnitsPerInch ? 3 : 2;
+    return hardwareRow(entry, style, description, fillGatheredPattern(texts.pattern, {}), quantity);
+}
+
+std::optional<matRecord> cabinet::makePilasterRow(int hardware, bool wide) const
+{
+    if (hardware < 3 || hardware > kLegSlot || getResolvedPullKind(hardware, true) != 1) {
+        return std::nullopt;
+    }
+    const baseSymbol* symbol = getPullSymbol(hardware);
+    if (symbol == nullptr) {
+        return std::nullopt;
+    }
+    const int32_t w = wide ? 1 : 0;
+    const int32_t entry = hardware == 3 ? kFrontPilasterEntry + w : hardware == 4 ? kCornerPilasterEntry + w : kLegEntry;
+    const matEntryTexts texts = readGatheredEntry(kCabinetRowCategory, entry);
+    const std::string size =
+        fillGatheredPattern(texts.pattern, {FormatArgument(truncatedListLength(placedDepth(*symbol)))});
+    return hardwareRow(entry, 1, namedDescription(texts, *symbol), size, 1);
+}
+
+std::optional<matRecord> cabinet::makeLegRow(int hardware, double a, double b) const
+{
+    if (hardware != kLegSlot || getResolvedPullKind(hardware, true) != 1) {
+        return std::nullopt;
+    }
+    const baseSymbol* symbol = getPullSymbol(hardware);
+    if (symbol == nullptr) {
+        return std::nullopt;
+    }
+    const matEntryTexts texts = readGatheredEntry(kCabinetRowCategory, kLegEntry);
+    const std::string size = fillGatheredPattern(
+        texts.pattern, {FormatArgument(truncatedListLength(a)), FormatArgument(truncatedListLength(b))});
+    return hardwareRow(kLegEntry, 1, namedDescription(texts, *symbol), size, 1);
 }

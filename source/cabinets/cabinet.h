@@ -1378,8 +1378,111 @@ public:
     // of one face that carries front sections; answers the pieces built.
     int32_t buildFaceFrame(const FaceFrameRequest& request);
 
+    // Where the pieces of a walk over the body go: faces into a model, or
+    // materials-list rows into a list (the same walk serves both).
+    struct BuildTarget {
+        plan3D* model = nullptr;
+        std::vector<matRecord>* rows = nullptr;
+    };
+    // --- The 3D build (cabinet3DBuild.cpp) -----------------------------------------------------------
+    // Base, full height and wall cabinets are built part by part along
+    // their outline; the others are one prism.
+    bool isBoxType() const;
+    void build3DFaces(plan3D& model) override;
+    void build3D(plan3D& model);
+    // The walk over the body outline: face frames, fronts and panels into
+    // the target's model, or the rows of fronts into its list.
+    void buildAlongOutline(const BuildTarget& target);
+    // The countertop slab of this cabinet alone.
+    void buildCountertop(plan3D& model);
+    // The rows of the fronts, panels and their hardware.
+    void addFrontRows(matList& list);
+
+    // --- Front sections (cabinet3DSections.cpp) ---------------------------------------------------
+    // Section kinds that take the style's symbol (doors, drawers, panels).
+    static bool hasStyledKind(int16_t kind);
+    // The hinge side of a leaf of the kind: the single (or first) leaf, or
+    // the second leaf of a double.
+    static int16_t getLeafHingeSide(int16_t kind, bool secondLeaf);
+    // The leaves of a run of outline edges that carries front sections (its
+    // open polyline, the edge index, the index after the run and the
+    // number of edges before the front).
+    void buildFrontFaces(const BuildTarget& target, const polyLine& front, int32_t edgeIndex, int32_t after,
+                         int32_t frontStart);
+    // The sections of the front laid out along the line from its start;
+    // status 1 keeps a narrow automatic double door single.
+    void buildFaceSections(const BuildTarget& target, const pvector& line, int32_t status, int32_t sideCode);
+    void buildDoubleLeaf(const BuildTarget& target, const pvector& line, double upper, double lower, int16_t kind,
+                         int32_t sideCode);
+    // One leaf: its front in the model, or its rows in the list.
+    void buildSection(const BuildTarget& target, const pvector& line, double upper, double lower, int16_t hinge,
+                      int32_t sideCode, int16_t kind);
+    // The panels of a paneled end or back (its run's open polyline); they
+    // follow the door rows of the front.
+    void buildPaneledSide(const BuildTarget& target, const polyLine& run);
+    void buildPanels(const BuildTarget& target, const pvector& line, int32_t sideCode);
+    void buildFullPanel(const BuildTarget& target, const pvector& line, int32_t sideCode);
+    void buildSinglePanel(const BuildTarget& target, const pvector& line, int32_t sideCode);
+    void buildPanelPerDoorRow(const BuildTarget& target, const pvector& line, int32_t sideCode);
+    int32_t countStyledSections() const;
+    int32_t countDoorRows() const;
+    // The upper and lower elevations (absolute) of front section i, moved
+    // out by the top and bottom overlap for styled kinds.
+    void getSectionLeafSpan(int32_t index, double& upper, double& lower) const;
+
+    // --- The plan symbol (CabinetInPlan.cpp) ----------------------------------------------------------
+    // The filled box, its outline edges (left out where they lie against a
+    // wall or run along a neighbour), the module lines and the face
+    // indicator.
+    void drawPlanSymbol(drawingContext& context);
+    void drawPlanFill(drawingContext& context, const polyLine* outline);
+    // Plain: every edge whole (single-colour and fill-less drawing).
+    void drawOutlineEdges(drawingContext& context, const polyLine* outline, bool plain);
+    // The pieces of a side that reach past the ends of the wall it stands
+    // against, as pairs of points.
+    void clipSideAgainstWall(const pvector& edge, int16_t side, std::vector<Location2>& points) const;
+    // The piece p-q as a pair of points, unless it is shorter than a
+    // thousandth of an inch.
+    static void appendSegment(const Location2& p, const Location2& q, std::vector<Location2>& points);
+    void drawModuleLines(drawingContext& context);
+    bool showsFaceIndicator(const drawingContext& context) const;
+    void drawFaceIndicators(drawingContext& context);
+    // A V on the edge's middle, its arms (at most 4 inches) opening to the
+    // edge's right.
+    void drawFaceIndicatorChevron(drawingContext& context, const pvector& edge) const;
+    // What a size edit shows on the cabinet while it runs (0 none).
+    int16_t getEditDimensionState() const { return mEditDimensionState; }
+    void setEditDimensionState(int16_t state) { mEditDimensionState = state; }
+    // The countertop slabs of the cabinets (each cabinet's countertop
+    // outline), merged where they overlap or touch.
+    static void makeCountertopSlabs(const std::vector<const cabinet*>& group,
+                                    std::vector<std::unique_ptr<CounterTop>>& slabs);
+    // Whether the other cabinet's countertop joins this one's: a base
+    // cabinet with the same top, countertop and backsplash.
+    bool sharesCountertopWith(const cabinet& other) const;
+    // The cabinets whose countertops join this one's, walking over shared
+    // sides; answers the one with the lowest plan index, or at once a lower
+    // one when asked to stop there.
+    const cabinet* collectCountertopGroup(std::vector<const cabinet*>& list, bool stopAtLower,
+                                          const cabinet* exclude) const;
+    // The slabs of this cabinet alone, or of its whole group.
+    void buildCountertopPieces(std::vector<std::unique_ptr<CounterTop>>& slabs, bool single) const;
+
+    // --- Rows of fronts and hardware (CabinetListRows.cpp) -------------------------------------------
+    // The front, handle and hinge rows of one leaf, appended in that order.
+    void addSectionRows(std::vector<matRecord>& rows, const pvector& leaf, double upper, double lower,
+                        int16_t kind) const;
+    std::optional<matRecord> makeFrontRow(double width, double height, int16_t kind, int32_t style,
+                                          const baseSymbol* symbol) const;
+    std::optional<matRecord> makeHandleRow(int16_t kind) const;
+    std::optional<matRecord> makeHingeRow(int16_t kind, double height) const;
+    // Hardware 3 front pilaster, 4 corner pilaster, 5 leg symbol.
+    std::optional<matRecord> makePilasterRow(int hardware, bool wide) const;
+    std::optional<matRecord> makeLegRow(int hardware, double a, double b) const;
+
 private:
     PanelEndLines mPanelEndLines;
+    int16_t mEditDimensionState = 0;
 
 public:
 
@@ -1394,3 +1497,10 @@ class plan;
 // its depth (distances[1]): both negative inside. Null when no cabinet
 // holds the point strictly inside.
 cabinet* findCabinetAt(plan& floor, const Location2& point, double distances[2]);
+
+// The cabinets of a plan window in their layers: the merged countertop
+// fills, every cabinet's symbol and label, the countertop outlines, then
+// the labels again on top.
+void drawPlanCabinets(drawingContext& context, const std::vector<cabinet*>& cabinets);
+// Only the fill of a countertop slab.
+void drawCountertopFill(drawingContext& context, const CounterTop& top);

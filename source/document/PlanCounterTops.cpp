@@ -1,11 +1,14 @@
 // Custom counter tops sit on the cabinets under them.
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/CounterTop.h"
+#include "document/PlanCounterTops.h"
 #include "cabinets/cabinet.h"
+#include "cad/PolygonBoolean.h"
 #include "cad/picture.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
@@ -180,4 +183,67 @@ int32_t plan::fitCounterTops(CounterTop* counterTop, cabinet* underCabinet)
         }
     }
     return carrying;
+}
+
+std::unique_ptr<CounterTop> makeCountertopLike(const polyLine& piece, const CounterTop& settings)
+{
+    // The union gives plain polylines; the slab keeps the group's height,
+    // layer and fill.
+    auto top = std::make_unique<CounterTop>();
+    top->copyEdgesFrom(piece);
+    top->setClosed(true);
+    top->setElevation(settings.getElevation());
+    top->setThickness(settings.getThickness());
+    LayerID layer;
+    settings.getLayerId(layer);
+    top->setLayerId(layer);
+    top->setFill(settings.getFill());
+    top->setCabinetIndex(settings.getCabinetIndex());
+    return top;
+}
+
+bool countertopsMatch(const polyLine& a, const polyLine& b)
+{
+    if (dynamic_cast<const CounterTop*>(&a) == nullptr || dynamic_cast<const CounterTop*>(&b) == nullptr) {
+        return false;
+    }
+    if (a.getElevation() != b.getElevation() || a.getThickness() != b.getThickness()) {
+        return false;
+    }
+    const fillStyle& fa = a.getFill();
+    const fillStyle& fb = b.getFill();
+    if (fa.getPattern() != fb.getPattern()) {
+        return false;
+    }
+    return fa.getPattern() == 0 || fa.getStoredColor() == fb.getStoredColor();
+}
+
+void mergeCountertops(std::vector<std::unique_ptr<CounterTop>>& tops)
+{
+    if (tops.size() < 2) {
+        return;
+    }
+    std::vector<std::unique_ptr<CounterTop>> work = std::move(tops);
+    tops.clear();
+    std::vector<bool> grouped(work.size(), false);
+    for (size_t leader = 0; leader < work.size(); ++leader) {
+        if (grouped[leader]) {
+            continue;
+        }
+        grouped[leader] = true;
+        PolyLineSPtrList group{std::make_shared<CounterTop>(*work[leader])};
+        for (size_t other = leader + 1; other < work.size(); ++other) {
+            if (!grouped[other] && countertopsMatch(*work[leader], *work[other])) {
+                grouped[other] = true;
+                group.push_back(std::make_shared<CounterTop>(*work[other]));
+            }
+        }
+        PolyLineSPtrList merged;
+        if (group.size() < 2 || !unitePolyLines(group, merged)) {
+            merged = group;
+        }
+        for (const std::shared_ptr<polyLineS>& piece : merged) {
+            tops.push_back(makeCountertopLike(*piece, *work[leader]));
+        }
+    }
 }

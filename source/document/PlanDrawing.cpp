@@ -393,11 +393,11 @@ void plan::drawCabinets(drawingContext& context, const DoubleRect& clip)
             groups[group].push_back(each);
         }
     }
+    std::vector<cabinet*> shown;
     for (const std::vector<cabinet*>& group : groups) {
-        for (cabinet* each : group) {
-            each->draw(context);
-        }
+        shown.insert(shown.end(), group.begin(), group.end());
     }
+    drawPlanCabinets(context, shown);
 }
 
 void plan::drawCadPlanMarkers(drawingContext& context)

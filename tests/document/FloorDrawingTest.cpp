@@ -84,6 +84,8 @@ public:
         setKind(kind);
     }
     void draw(drawingContext& context) override { mPaint.paint(context); }
+    // The paint stands for the whole cabinet, its label included.
+    void drawLabel(drawingContext&) override {}
     bool drawsFirst() const override { return mFirst; }
     bool isExcludedFromHitTest() const override { return excluded; }
     void addToBounds(TovelView*, BoundingBox& box) const override { box.extendSegment(getDepthLine()); }

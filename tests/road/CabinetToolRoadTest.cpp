@@ -180,3 +180,112 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     EXPECT_NEAR(std::fabs(cab.directionY), 1.0, 1e-9);
     EXPECT_TRUE(session.programRunning());
 }
+
+namespace {
+
+struct SavedPair {
+    std::string why;
+    bool metric = false;
+    std::vector<double> widths;
+    std::vector<double> depths;
+    std::vector<double> backX;
+};
+
+SavedPair readCabinetPair(const fs::path& path)
+{
+    SavedPair saved;
+    saved.why = road::visitSavedPlan(path, [&saved](Document& document, plan& floor) {
+        saved.metric = document.isMetric();
+        for (int32_t i = 0; i < floor.getCabinets().size(); ++i) {
+            if (const cabinet* cab = floor.getCabinets().getAt(i)) {
+                saved.widths.push_back(cab->getWidth() * (saved.metric ? 0.1 : 0.0625));
+                saved.depths.push_back(cab->getDepthLine().getLength());
+                saved.backX.push_back(cab->getDepthLine().getStart().x);
+            }
+        }
+    });
+    return saved;
+}
+
+int paintedRows(const road::Screenshot& shot, int x, int from, int to)
+{
+    int count = 0;
+    for (int y = from; y <= to; ++y) {
+        count += isCabinetToolPixel(shot, x, y) ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+// Two base cabinets side by side in a room show as one run: their shared
+// side and the countertop between them are not drawn, their outer sides
+// are; the plan saved holds both with their sizes.
+TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithTheirSizes)
+{
+    road::RoadSession session("road-cabinetpair");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    // A room of ten by seven and a half feet (3.2 pixels to the inch).
+    road::drawStraightWalls(session, road::wallsRound({{cx - 192, cy - 144}, {cx + 192, cy - 144},
+                                                       {cx + 192, cy + 144}, {cx - 192, cy + 144}}));
+    session.moveOffWindow();
+    session.settle();
+    const auto withWalls = session.screenshot();
+    ASSERT_TRUE(withWalls.has_value());
+    const auto surface = firstCabinetPixelAbove(*withWalls, cx + 100, cy + 144, 40);
+    ASSERT_TRUE(surface.has_value()) << "no wall drawn";
+    int top = *surface;
+    while (isCabinetToolPixel(*withWalls, cx + 100, top - 1)) {
+        --top;
+    }
+
+    // Build > Cabinet > Base Cabinet twice: 6 inches above the lower wall,
+    // the second 24 inches to the right of the first.
+    for (const int x : {cx, cx + 77}) {
+        session.chooseMenu({"alt+b", "c", "b"});
+        session.settle();
+        session.click(x, top - 19);
+        session.settle();
+    }
+    session.moveOffWindow();
+    session.settle();
+    const auto placed = session.screenshot();
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_TRUE(placed->savePng(road::artifactFolder() / "cabinet-pair.png"));
+    const auto front = firstCabinetPixelAbove(*placed, cx + 20, top - 3, 120);
+    ASSERT_TRUE(front.has_value()) << "no cabinet drawn above the wall";
+    // Rows of the boxes away from their fronts, their backs and labels.
+    const int from = *front + 8;
+    const int to = top - 8;
+    const int rows = to - from + 1;
+    ASSERT_GT(rows, 30);
+    // The outer sides are drawn; the shared side (near cx + 38) is not.
+    EXPECT_GT(paintedRows(*placed, cx - 38, from, to) + paintedRows(*placed, cx - 37, from, to) +
+                  paintedRows(*placed, cx - 39, from, to),
+              rows * 2 / 3);
+    int shared = 0;
+    for (int x = cx + 36; x <= cx + 41; ++x) {
+        shared = std::max(shared, paintedRows(*placed, x, from, to));
+    }
+    EXPECT_LT(shared, rows / 3);
+
+    const fs::path saved = session.folder() / "plans" / "cabinets.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedPair pair = readCabinetPair(saved);
+    EXPECT_EQ(pair.why, "");
+    ASSERT_EQ(pair.widths.size(), 2U);
+    const double inch = pair.metric ? 2.5 : 1.0;
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(pair.widths[i], 24.0 * (pair.metric ? 2.5 : 1.0), 0.01) << i;
+        EXPECT_NEAR(pair.depths[i], 24.0 * inch, 0.01 * inch) << i;
+    }
+    // Side by side: their backs 24 inches apart.
+    EXPECT_NEAR(std::fabs(pair.backX[1] - pair.backX[0]), 24.0 * inch, 0.5 * inch);
+    EXPECT_TRUE(session.programRunning());
+}

@@ -1,0 +1,313 @@
+// A cabinet in 3D: the walk over its body outline that builds the face
+// frames, fronts and side panels of a box-shaped cabinet (or, for the
+// materials list, the rows of its fronts), the box panels inside it, the toe
+// kick, the prism of shelves, soffits and partitions, and the countertop.
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "cabinets/CounterTop.h"
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/PolygonBoolean.h"
+#include "cad/polyLine.h"
+#include "document/PlanCounterTops.h"
+#include "error/VixException.h"
+#include "foundation/Units.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
+#include "symbols/baseSymbol.h"
+#include "view3d/plan3D.h"
+
+namespace {
+
+constexpr int kLegSlot = 5;
+constexpr int16_t kPaneledFace = 4;
+// The walk keeps the inner copies of this many runs for the box panels.
+constexpr size_t kMostInnerCopies = 10;
+constexpr int16_t kSlabTop = 1;
+constexpr int16_t kSlabBottom = 2;
+constexpr int16_t kSlabSides = 8;
+constexpr int32_t kCabinetRowCategory = 15;
+
+} // namespace
+
+bool cabinet::isBoxType() const { return getKind() <= kWall; }
+
+void cabinet::build3DFaces(plan3D& model) { build3D(model); }
+
+void cabinet::build3D(plan3D& model)
+{
+    const BuildTarget target{&model, nullptr};
+    if (isBoxType()) {
+        buildAlongOutline(target);
+        buildToeKick(model);
+    } else {
+        int32_t frontStart = 0;
+        int32_t frontCount = 0;
+        const std::unique_ptr<CounterTop> outline = getOutline(kSurfaceBox, frontStart, frontCount, nullptr);
+        if (outline != nullptr) {
+            const double floorElevation = getFloorElevation();
+            const double top = floorElevation + getTopHeight() * gFineIncrement;
+            const double bottom = floorElevation + getBottomHeight() * gFineIncrement;
+            const int32_t kind = getKind() == kShelf || getKind() == kPartition ? kSurfaceShelfBody : kSurfaceSoffit;
+            addSlab(model, *outline, kind, top, top - bottom, kSlabTop | kSlabBottom | kSlabSides);
+        }
+    }
+    buildCountertop(model);
+}
+
+void cabinet::makeCountertopSlabs(const std::vector<const cabinet*>& group,
+                                  std::vector<std::unique_ptr<CounterTop>>& slabs)
+{
+    PolyLineSPtrList outlines;
+    const cabinet* first = nullptr;
+    for (const cabinet* member : group) {
+        int32_t frontStart = 0;
+        int32_t frontCount = 0;
+        std::unique_ptr<CounterTop> outline = member->getOutline(kSurfaceCountertop, frontStart, frontCount, nullptr);
+        if (outline == nullptr) {
+            continue;
+        }
+        if (first == nullptr) {
+            first = member;
+        }
+        outlines.push_back(std::shared_ptr<polyLineS>(outline.release()));
+    }
+    if (first == nullptr) {
+        return;
+    }
+    PolyLineSPtrList merged;
+    if (outlines.size() < 2 || !unitePolyLines(outlines, merged)) {
+        merged = outlines;
+    }
+    CounterTop settings;
+    settings.setElevation(first->getFloorElevation() + first->getTopHeight() * gFineIncrement);
+    settings.setThickness(first->getCountertopThickness(true) * gFineIncrement);
+    settings.setLayerId(first->getEffectiveLayerId());
+    settings.setCabinetIndex(first->getSequenceNumber());
+    if (first->getFill().getPattern() != 0) {
+        settings.setFill(first->getFill());
+    }
+    for (const std::shared_ptr<polyLineS>& piece : merged) {
+        slabs.push_back(makeCountertopLike(*piece, settings));
+    }
+}
+
+namespace {
+
+constexpr uint32_t kOwnCountertopGroup = 0x20000;
+constexpr uint32_t kSymbolCutsCountertop = 0x400;
+constexpr int kBacksplashMaterial = 4;
+
+bool cutsCountertop(const cabinet& box)
+{
+    const baseSymbol* fixture = box.getFixtureSymbol();
+    return fixture != nullptr && (fixture->getSymbolFlags() & kSymbolCutsCountertop) != 0;
+}
+
+} // namespace
+
+bool cabinet::sharesCountertopWith(const cabinet& other) const
+{
+    return other.getKind() == kBase && !other.hasOption(kCustomCounterTop) && !other.hasOption(kOwnCountertopGroup) &&
+           other.getTopHeight() == getTopHeight() &&
+           other.getCountertopThickness(true) == getCountertopThickness(true) &&
+           other.getMaterialNumber(0, true) == getMaterialNumber(0, true) &&
+           other.getMaterialNumber(kBacksplashMaterial, true) == getMaterialNumber(kBacksplashMaterial, true) &&
+           other.getBacksplashHeight(true) == getBacksplashHeight(true) &&
+           other.getBacksplashThickness(true) == getBacksplashThickness(true);
+}
+
+const cabinet* cabinet::collectCountertopGroup(std::vector<const cabinet*>& list, bool stopAtLower,
+                                               const cabinet* exclude) const
+{
+    list.clear();
+    const cabinet* lowest = nullptr;
+    if (exclude != this) {
+        list.push_back(this);
+        lowest = this;
+        if (getKind() != kBase || hasOption(kCustomCounterTop) || hasOption(kOwnCountertopGroup)) {
+            return this;
+        }
+    } else if (getKind() != kBase) {
+        return nullptr;
+    }
+    // The walk keeps its own stack of the cabinets it came through and the
+    // side to go on with at each.
+    std::vector<std::pair<const cabinet*, int16_t>> stack;
+    const cabinet* current = this;
+    int16_t side = 0;
+    for (;;) {
+        if (side >= 6) {
+            if (stack.empty()) {
+                break;
+            }
+            std::tie(current, side) = stack.back();
+            stack.pop_back();
+            continue;
+        }
+        const int16_t tried = side++;
+        const cabinet* candidate = nullptr;
+        if (tried < 2) {
+            const cabinet* n = current->getAgainstCabinet(tried);
+            candidate = n != nullptr && n->getAgainstCabinet(1 - tried) == current ? n : nullptr;
+        } else if (tried == 2) {
+            const cabinet* n = current->getAgainstCabinet(2);
+            candidate = n != nullptr && n->getAgainstCabinet(2) == current ? n : nullptr;
+        } else if (tried >= 4) {
+            const cabinet* n = current->getSideNeighbour(static_cast<int16_t>(tried - 4));
+            candidate = n != nullptr && (cutsCountertop(*current) || cutsCountertop(*n)) ? n : nullptr;
+        }
+        if (candidate == nullptr || candidate == exclude || !sharesCountertopWith(*candidate)) {
+            continue;
+        }
+        if (stopAtLower && candidate->getSequenceNumber() < getSequenceNumber()) {
+            return candidate;
+        }
+        if (std::find(list.begin(), list.end(), candidate) != list.end()) {
+            continue;
+        }
+        list.push_back(candidate);
+        stack.emplace_back(current, side);
+        if (lowest == nullptr || candidate->getSequenceNumber() < lowest->getSequenceNumber()) {
+            lowest = candidate;
+        }
+        current = candidate;
+        side = 0;
+    }
+    return lowest;
+}
+
+void cabinet::buildCountertopPieces(std::vector<std::unique_ptr<CounterTop>>& slabs, bool single) const
+{
+    if (!hasAutomaticCountertop()) {
+        return;
+    }
+    std::vector<const cabinet*> group{this};
+    if (!single) {
+        collectCountertopGroup(group, false, nullptr);
+    }
+    makeCountertopSlabs(group, slabs);
+}
+
+void cabinet::buildCountertop(plan3D& model)
+{
+    if (!hasAutomaticCountertop()) {
+        return;
+    }
+    std::vector<std::unique_ptr<CounterTop>> slabs;
+    buildCountertopPieces(slabs, true);
+    for (const std::unique_ptr<CounterTop>& slab : slabs) {
+        addSlab(model, *slab, kSurfaceCountertop, slab->getElevation(), slab->getThickness(),
+                kSlabTop | kSlabBottom | kSlabSides);
+    }
+}
+
+void cabinet::buildAlongOutline(const BuildTarget& target)
+{
+    int32_t n = 0;
+    int32_t frontCount = 0;
+    const std::unique_ptr<CounterTop> outline = getOutline(kSurfaceBox, n, frontCount, nullptr);
+    if (outline == nullptr) {
+        return;
+    }
+    const uint8_t shape = getShapeClass();
+    if (shape == 0 || shape == 5) {
+        n += insertCornerPieces(*outline, false);
+    }
+    if (target.model != nullptr) {
+        beginPanelBuild();
+    }
+    const double fr = getFrontRecess();
+    const double pt = getPanelThickness();
+    const double t = std::min(0.75 * gRoundUnitsPerInch, getWidth() * gFineIncrement / 2.0);
+    std::vector<std::unique_ptr<polyLine>> inners;
+    for (int32_t i = 0; i < outline->numEdges();) {
+        if (outline->isEdgeSlotEmpty(i)) {
+            VIX_THROW(kVixNullPointer, "line");
+        }
+        const Line& edge = outline->getLine(i);
+        const bool front = isFrontFaceEdge(edge);
+        const double w = front ? fr : getEdgeTag(edge) == 2 ? pt : t;
+        const int32_t after = getRunEnd(*outline, i);
+        OutlineRun run;
+        if (!getOutlineRun(*outline, i, std::max(after, i + 1), w, run) || run.run == nullptr) {
+            ++i;
+            continue;
+        }
+        double first[2] = {0.0, 0.0};
+        double last[2] = {0.0, 0.0};
+        const bool keep[2] = {false, false};
+        getEdgeEndInsets(kSurfaceBox, *outline, i, n, first, keep);
+        getEdgeEndInsets(kSurfaceBox, *outline, std::max(after, i + 1) - 1, n, last, keep);
+        const double insets[2] = {first[0], last[1]};
+        if (front) {
+            if (target.model != nullptr) {
+                FaceFrameRequest frame;
+                frame.model = target.model;
+                frame.face = run.run.get();
+                frame.inner = run.inner.get();
+                frame.insets[0] = insets[0];
+                frame.insets[1] = insets[1];
+                frame.edgeIndex = i;
+                frame.frontStart = n;
+                buildFaceFrame(frame);
+            }
+            buildFrontFaces(target, *run.run, i, after, n);
+        } else {
+            // A side covered by a neighbour shows no panel of its own.
+            if (target.model != nullptr && (edge.getTag() & kEdgeCovered) == 0) {
+                PlainPanelRequest panel;
+                panel.model = target.model;
+                panel.kind = kSurfaceBox;
+                panel.face = run.run.get();
+                panel.inner = run.inner.get();
+                panel.startDirection = run.startDirection;
+                panel.endDirection = run.endDirection;
+                panel.insets[0] = insets[0];
+                panel.insets[1] = insets[1];
+                buildPlainPanels(panel);
+            }
+            const int16_t side = getEdgeSide(edge);
+            if (side >= 0 && side < 4 && getResolvedFaceType(side) == kPaneledFace) {
+                buildPaneledSide(target, *run.run);
+            }
+        }
+        if (run.inner != nullptr && inners.size() < kMostInnerCopies) {
+            inners.push_back(std::move(run.inner));
+        }
+        if (after <= i) {
+            break;
+        }
+        i = after;
+    }
+    if (inners.empty() || target.model == nullptr) {
+        return;
+    }
+    CounterTop joined;
+    for (const std::unique_ptr<polyLine>& piece : inners) {
+        for (int32_t e = 0; e < piece->numEdges(); ++e) {
+            if (!piece->isEdgeSlotEmpty(e)) {
+                joined.insertEdge(piece->getLine(e).copyLine(), joined.numEdges());
+            }
+        }
+    }
+    joined.setClosed(true);
+    buildBoxPanels(*target.model, joined);
+}
+
+void cabinet::addFrontRows(matList& list)
+{
+    if (!isBoxType()) {
+        return;
+    }
+    std::vector<matRecord> rows;
+    buildAlongOutline(BuildTarget{nullptr, &rows});
+    for (const matRecord& row : rows) {
+        int32_t ioCount = 0;
+        list.addRecord(row, kCabinetRowCategory, ioCount, row.getCount(), false, false, false);
+    }
+}

@@ -1,0 +1,326 @@
+// Cabinets drawn in a plan window, seen as pixels of an off-screen bitmap:
+// the edges a cabinet leaves out beside a neighbour or a wall, its module
+// lines, single-colour drawing, the face indicator, and the plan pass that
+// merges the countertops of neighbouring cabinets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "cabinets/CabinetFloor.h"
+#include "cabinets/CabinetWallFloor.h"
+#include "cabinets/CounterTop.h"
+#include "cabinets/cabinet.h"
+#include "document/PlanCounterTops.h"
+#include "draw/DrawFixture.h"
+#include "foundation/Units.h"
+#include "model/fillStyle.h"
+
+namespace {
+
+int32_t planSixteenths(double inches) { return static_cast<int32_t>(std::lround(inches * 16.0)); }
+
+// Cabinets facing +y with the middle of their back at (x, 0); one plan unit
+// is one pixel. Labels are hidden unless a test shows them.
+struct PlanDrawFloor : CabinetFloor {
+    std::vector<std::unique_ptr<cabinet>> cabinets;
+
+    cabinet& make(double x, double width = 30.0, double depth = 60.0, uint8_t kind = cabinet::kBase)
+    {
+        cabinets.push_back(std::make_unique<cabinet>(Location2(x, 0.0), planSixteenths(width),
+                                                     planSixteenths(-depth), planSixteenths(36.0), 0, floor));
+        cabinet& made = *cabinets.back();
+        made.setKind(kind);
+        made.setDepthLine(pvector(Location2(x, 0.0), Vector2(0.0, 1.0, depth)));
+        made.setCounterTopThickness(planSixteenths(1.5));
+        made.setCountertopOverhang(0);
+        made.setLabelHidden(true);
+        return made;
+    }
+    // Side 0 of a stands against side 1 of b.
+    static void join(cabinet& a, cabinet& b)
+    {
+        a.setContact(0, &b, 1);
+        b.setContact(1, &a, 0);
+    }
+};
+
+bool paintedAt(const draw_test::Target& target, int x, int y) { return target.at(x, y) != draw_test::kWhite; }
+
+// Painted pixels of the column x between the rows.
+int paintedInColumn(const draw_test::Target& target, int x, int from, int to)
+{
+    int count = 0;
+    for (int y = from; y <= to; ++y) {
+        count += paintedAt(target, x, y) ? 1 : 0;
+    }
+    return count;
+}
+
+fillStyle solidFill(const rgbColor& colour)
+{
+    fillStyle fill;
+    fill.setPattern(1);
+    fill.setColor(byLayerColor(colour));
+    return fill;
+}
+
+} // namespace
+
+TEST(CabinetPlanSymbol, TheSideSharedWithAnEqualNeighbourIsAModuleLineShownOnlyWithItsLayer)
+{
+    struct Case {
+        bool moduleLayer;
+        bool single;
+        bool shared;
+    };
+    // Only single-colour drawing draws every edge whole.
+    for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
+        PlanDrawFloor f;
+        cabinet& right = f.make(70.0);
+        cabinet& left = f.make(40.0);
+        PlanDrawFloor::join(right, left);
+        draw_test::Scene scene(200, 120);
+        scene.layers.layer(LayerID(-7))->setDisplayed(c.moduleLayer);
+        scene.context.setSingleColorMode(c.single);
+        right.drawObject(scene.context);
+        left.drawObject(scene.context);
+        // x = 55 is the shared side; x = 25 and 85 the free ends.
+        EXPECT_EQ(paintedInColumn(scene.target, 55, 20, 50) > 25, c.shared) << c.moduleLayer << c.single;
+        EXPECT_GT(paintedInColumn(scene.target, 25, 20, 50), 25) << c.moduleLayer << c.single;
+        EXPECT_GT(paintedInColumn(scene.target, 85, 20, 50), 25) << c.moduleLayer << c.single;
+    }
+}
+
+TEST(CabinetPlanSymbol, ANeighbourOfAnotherHeightLeavesTheSharedSideDrawn)
+{
+    PlanDrawFloor f;
+    cabinet& right = f.make(70.0);
+    cabinet& left = f.make(40.0);
+    left.setTopHeight(planSixteenths(30.0));
+    PlanDrawFloor::join(right, left);
+    draw_test::Scene scene(200, 120);
+    scene.layers.layer(LayerID(-7))->setDisplayed(false);
+    right.drawObject(scene.context);
+    EXPECT_GT(paintedInColumn(scene.target, 55, 20, 50), 25);
+}
+
+TEST(CabinetPlanSymbol, SingleColourDrawingHasNoFillAndAFaceIndicatorForEveryKind)
+{
+    struct Case {
+        uint8_t kind;
+        bool single;
+        bool indicator;
+    };
+    for (const Case c : {Case{cabinet::kBase, false, true}, Case{cabinet::kSoffit, false, false},
+                         Case{cabinet::kSoffit, true, true}, Case{cabinet::kPartition, true, true}}) {
+        PlanDrawFloor f;
+        cabinet& box = f.make(50.0, 30.0, 40.0, c.kind);
+        box.setFill(solidFill(rgbColor(0, 0, 255)));
+        draw_test::Scene scene(200, 120);
+        scene.context.setSingleColorMode(c.single);
+        box.drawObject(scene.context);
+        // The fill shows inside the box unless drawing in one colour.
+        EXPECT_EQ(scene.target.at(45, 10) == draw_test::rgb(0, 0, 255), !c.single) << int(c.kind) << c.single;
+        // The chevron's arms meet on the middle of the front (y = 40) and
+        // reach 4 inches behind it.
+        int lines = 0;
+        for (const auto& [x, y] : scene.target.painted()) {
+            const bool nearArm = x > 45 && x < 55 && y > 35 && y < 39;
+            lines += nearArm && scene.target.at(x, y) != draw_test::rgb(0, 0, 255) ? 1 : 0;
+        }
+        EXPECT_EQ(lines > 3, c.indicator)
+            << int(c.kind) << c.single;
+    }
+}
+
+TEST(CabinetPlanSymbol, TheChevronIsNoWiderThanANarrowCabinet)
+{
+    struct Case {
+        double width;
+        int halfSpan;
+    };
+    for (const Case c : {Case{3.0, 3}, Case{30.0, 4}, Case{4.0, 4}}) {
+        PlanDrawFloor f;
+        cabinet& box = f.make(50.0, c.width, 40.0);
+        draw_test::Scene scene(200, 120);
+        box.drawFaceIndicatorChevron(scene.context, pvector(Location2(30.0, 60.0), Location2(70.0, 60.0)));
+        int low = 1000;
+        int high = -1;
+        for (const auto& [x, y] : scene.target.painted()) {
+            low = std::min(low, x);
+            high = std::max(high, x);
+        }
+        ASSERT_GE(high, low) << c.width;
+        EXPECT_EQ(high - low, 2 * c.halfSpan) << c.width;
+        EXPECT_NEAR(low + high, 100, 1) << c.width;
+    }
+}
+
+TEST(CabinetPlanSymbol, ABackAgainstAWallIsDrawnOnlyPastTheEndsOfTheWallSurface)
+{
+    CabinetWallFloor f;
+    Wall* wall = f.wall(Location2(40.0, 0.0), Location2(80.0, 0.0));
+    ASSERT_NE(wall, nullptr);
+    auto* box = new cabinet(Location2(60.0, 3.0), planSixteenths(60.0), planSixteenths(-24.0),
+                            planSixteenths(36.0), 0, f.floor);
+    box->setDepthLine(pvector(Location2(60.0, 3.0), Vector2(0.0, 1.0, 24.0)));
+    box->setLabelHidden(true);
+    box->setNearWall(2, wall);
+    box->setFacingSide(1, 2);
+    draw_test::Scene scene(200, 120);
+    box->drawObject(scene.context);
+    // The back runs along y = 3 from x = 30 to 90; the wall's surface
+    // covers 40 to 80 of it.
+    int covered = 0;
+    for (int x = 43; x <= 77; ++x) {
+        covered += paintedAt(scene.target, x, 3) ? 1 : 0;
+    }
+    EXPECT_EQ(covered, 0);
+    EXPECT_TRUE(paintedAt(scene.target, 33, 3));
+    EXPECT_TRUE(paintedAt(scene.target, 87, 3));
+    box->setNearWall(2, nullptr);
+    delete box;
+}
+
+TEST(CabinetPlanPass, MatchingCountertopsMergeAndOthersStayApart)
+{
+    PlanDrawFloor f;
+    cabinet& a = f.make(70.0);
+    cabinet& b = f.make(40.0);
+    PlanDrawFloor::join(a, b);
+    std::vector<std::unique_ptr<CounterTop>> tops;
+    cabinet::makeCountertopSlabs({&a}, tops);
+    cabinet::makeCountertopSlabs({&b}, tops);
+    ASSERT_EQ(tops.size(), 2U);
+    EXPECT_DOUBLE_EQ(tops[0]->getElevation(), 36.0);
+    EXPECT_DOUBLE_EQ(tops[0]->getThickness(), 1.5);
+    std::vector<std::unique_ptr<CounterTop>> same;
+    same.push_back(std::make_unique<CounterTop>(*tops[0]));
+    same.push_back(std::make_unique<CounterTop>(*tops[1]));
+    mergeCountertops(same);
+    ASSERT_EQ(same.size(), 1U);
+    EXPECT_NEAR(std::fabs(same[0]->getArea()), 60.0 * 60.0, 1e-6);
+    // A different fill colour, or another thickness, keeps them apart.
+    for (int change = 0; change < 2; ++change) {
+        std::vector<std::unique_ptr<CounterTop>> apart;
+        apart.push_back(std::make_unique<CounterTop>(*tops[0]));
+        apart.push_back(std::make_unique<CounterTop>(*tops[1]));
+        apart[0]->setFill(solidFill(rgbColor(255, 0, 0)));
+        apart[1]->setFill(solidFill(change == 0 ? rgbColor(0, 255, 0) : rgbColor(255, 0, 0)));
+        if (change == 1) {
+            apart[1]->setThickness(2.0);
+        }
+        EXPECT_FALSE(countertopsMatch(*apart[0], *apart[1])) << change;
+        mergeCountertops(apart);
+        EXPECT_EQ(apart.size(), 2U) << change;
+    }
+    // A group gives one slab for the two.
+    std::vector<std::unique_ptr<CounterTop>> grouped;
+    cabinet::makeCountertopSlabs({&a, &b}, grouped);
+    ASSERT_EQ(grouped.size(), 1U);
+    EXPECT_NEAR(std::fabs(grouped[0]->getArea()), 60.0 * 60.0, 1e-6);
+}
+
+TEST(CabinetPlanPass, TwoMatchingCountertopsShowOneOutlineAndDifferentFillsTwo)
+{
+    struct Case {
+        bool sameFill;
+        bool lineBetween;
+    };
+    const rgbColor red(255, 0, 0);
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        PlanDrawFloor f;
+        cabinet& right = f.make(70.0);
+        cabinet& left = f.make(40.0);
+        PlanDrawFloor::join(right, left);
+        right.setFill(solidFill(red));
+        left.setFill(solidFill(c.sameFill ? red : rgbColor(255, 0, 255)));
+        draw_test::Scene scene(200, 120);
+        scene.layers.layer(LayerID(-7))->setDisplayed(false);
+        drawPlanCabinets(scene.context, {&right, &left});
+        int line = 0;
+        for (int y = 20; y <= 50; ++y) {
+            const uint32_t at = scene.target.at(55, y);
+            line += at != draw_test::rgb(255, 0, 0) && at != draw_test::rgb(255, 0, 255) ? 1 : 0;
+        }
+        EXPECT_EQ(line > 25, c.lineBetween) << c.sameFill;
+        EXPECT_EQ(scene.target.at(40, 30), draw_test::rgb(left.getFill().getStoredColor().colour.red, 0,
+                                                          left.getFill().getStoredColor().colour.blue));
+    }
+}
+
+TEST(CabinetPlanPass, AHiddenCountertopLayerLeavesTheCabinetsAndTheirEditStateAlone)
+{
+    for (const bool countertops : {true, false}) {
+        PlanDrawFloor f;
+        cabinet& box = f.make(50.0, 30.0, 40.0);
+        box.setCountertopOverhang(planSixteenths(8.0));
+        box.setEditDimensionState(2);
+        draw_test::Scene scene(200, 120);
+        scene.layers.layer(LayerID(7))->setDisplayed(countertops);
+        drawPlanCabinets(scene.context, {&box});
+        // The countertop's front lies 8 in front of the box's, at y = 48.
+        EXPECT_EQ(paintedAt(scene.target, 50, 48), countertops);
+        EXPECT_TRUE(paintedAt(scene.target, 40, 40));
+        EXPECT_EQ(box.getEditDimensionState(), 2);
+    }
+}
+
+TEST(CabinetPlanPass, ACountertopGroupJoinsMatchingNeighboursAndIsLedByTheLowestIndex)
+{
+    struct Case {
+        int change; // 0 none, 1 another countertop material, 2 a custom countertop, 3 its own group
+        size_t members;
+    };
+    for (const Case c : {Case{0, 3}, Case{1, 2}, Case{2, 2}, Case{3, 2}}) {
+        PlanDrawFloor f;
+        cabinet& a = f.make(100.0);
+        cabinet& b = f.make(70.0);
+        cabinet& d = f.make(40.0);
+        a.setSequenceNumber(5);
+        b.setSequenceNumber(3);
+        d.setSequenceNumber(1);
+        PlanDrawFloor::join(a, b);
+        PlanDrawFloor::join(b, d);
+        if (c.change == 1) {
+            d.setMaterialNumber(0, 3);
+        } else if (c.change == 2) {
+            d.setCabinetFlags(d.getCabinetFlags() | cabinet::kCustomCounterTop);
+        } else if (c.change == 3) {
+            d.setCabinetFlags(d.getCabinetFlags() | 0x20000);
+        }
+        const cabinet* lowest = c.members == 3 ? &d : &b;
+        std::vector<const cabinet*> group;
+        EXPECT_EQ(a.collectCountertopGroup(group, false, nullptr), lowest) << c.change;
+        EXPECT_EQ(group.size(), c.members) << c.change;
+        // Stopping at a lower index: a (5) stops at b (3); b goes on to d (1)
+        // when d belongs to the group.
+        EXPECT_EQ(a.collectCountertopGroup(group, true, nullptr), &b) << c.change;
+        EXPECT_EQ(b.collectCountertopGroup(group, true, nullptr), lowest) << c.change;
+        std::vector<std::unique_ptr<CounterTop>> slabs;
+        a.buildCountertopPieces(slabs, false);
+        ASSERT_EQ(slabs.size(), 1U) << c.change;
+        EXPECT_NEAR(std::fabs(slabs[0]->getArea()), 30.0 * 60.0 * double(c.members), 1e-6) << c.change;
+    }
+    // A neighbour that does not name this cabinet back is no member.
+    {
+        PlanDrawFloor f;
+        cabinet& a = f.make(70.0);
+        cabinet& b = f.make(40.0);
+        a.setContact(0, &b, 1);
+        std::vector<const cabinet*> group;
+        a.collectCountertopGroup(group, false, nullptr);
+        EXPECT_EQ(group.size(), 1U);
+    }
+    // A cabinet with a custom countertop is alone in its group.
+    PlanDrawFloor f;
+    cabinet& a = f.make(70.0);
+    cabinet& b = f.make(40.0);
+    PlanDrawFloor::join(a, b);
+    a.setCabinetFlags(a.getCabinetFlags() | cabinet::kCustomCounterTop);
+    std::vector<const cabinet*> group;
+    EXPECT_EQ(a.collectCountertopGroup(group, false, nullptr), &a);
+    EXPECT_EQ(group.size(), 1U);
+}
