@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,10 @@
 #include "platform/frameBox.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
+#include "wall/WallIntersections.h"
+#include "wall/WallVertex.h"
+#include "shell/WindowShell.h"
+#include "foundation/Vector2.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/wallFrameSpec.h"
 
@@ -40,7 +45,8 @@ struct FramingFloor : ::testing::Test {
     }
     ~FramingFloor() override
     {
-        for (plan* each : {document.getFloorPlan(0), document.getFloorPlan(1)}) {
+        for (int32_t f = 0; f < document.getFloorCount(); ++f) {
+            plan* each = document.getFloorPlan(f);
             if (each == nullptr) {
                 continue;
             }
@@ -1228,4 +1234,329 @@ TEST_F(FramingFloor, WithTheWallTypeOptionTheMembersTakeTheFramingMaterialOfTheW
             EXPECT_EQ(m->getStoredMaterialNumber(), c.expected) << c.option << " " << c.material << " " << c.foundation;
         }
     }
+}
+
+// --- Junctions, the framing pass and the detail's link ---------------------------------------
+
+namespace {
+
+std::vector<std::string> gStatusTexts;
+
+void keepStatusText(const std::string& text)
+{
+    gStatusTexts.push_back(text);
+}
+
+// The floor's walls joined at shared vertices, for the junction search.
+struct FramingJunctions : FramingFloor {
+    FramingJunctions()
+    {
+        gStatusTexts.clear();
+        WindowShellHooks hooks = getWindowShellHooks();
+        hooks.setMainStatusText = &keepStatusText;
+        previousHooks = setWindowShellHooks(hooks);
+    }
+    ~FramingJunctions() override { setWindowShellHooks(previousHooks); }
+
+    WallVertexPtr vertexAt(Location2 p) { return std::make_shared<WallVertex>(p); }
+    // A wall between two vertices (shared with the walls that hold them).
+    Wall* joinWall(const WallVertexPtr& a, const WallVertexPtr& b, double height = 96.0, double thickness = 3.5,
+                   plan* on = nullptr)
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a->getLocation(), b->getLocation()), a, b, thickness, on != nullptr ? on : floor, 8);
+        wall->setDocument(document);
+        const double length = wall->getLength();
+        addSegment(*wall, WallHeightSegment::kBase, 0, length, 0, 0);
+        addSegment(*wall, WallHeightSegment::kTop, 0, length, height, height);
+        return wall;
+    }
+    // A vertex along the wall that another wall can end at.
+    WallVertexPtr splitAt(Wall& wall, Location2 p)
+    {
+        WallVertexPtr v = vertexAt(p);
+        wall.insertVertexOrdered(v);
+        return v;
+    }
+    FloorWallIntersections search(int floorIndex = 1)
+    {
+        FloorWallIntersections junctions;
+        calculateWallIntersections(document, floorIndex, junctions, spec());
+        return junctions;
+    }
+    size_t detailCount() const
+    {
+        size_t n = 0;
+        auto all = floor->getCadDetails().objects();
+        while (all.next() != nullptr) {
+            ++n;
+        }
+        return n;
+    }
+
+    WindowShellHooks previousHooks;
+};
+
+std::vector<WallIntersection*> ringOf(WallIntersection* record)
+{
+    return record != nullptr && record->next != nullptr ? FloorWallIntersections::ringOf(*record)
+                                                         : std::vector<WallIntersection*>{};
+}
+
+} // namespace
+
+TEST_F(FramingJunctions, TwoWallsAtACornerMakeOneRingOfTwoWhoseAnglesDifferByTheCornerAngle)
+{
+    double y = 0.0;
+    for (const double degrees : {90.0, 60.0, 135.0}) {
+        // Each case far from the others on the same floor.
+        y += 1000.0;
+        const double rad = degrees * Vector2::kPi / 180.0;
+        WallVertexPtr a = vertexAt({0, y});
+        WallVertexPtr corner = vertexAt({120, y});
+        WallVertexPtr c = vertexAt({120 - 120 * std::cos(rad), y + 120 * std::sin(rad)});
+        Wall* first = joinWall(a, corner);
+        Wall* second = joinWall(corner, c);
+        FloorWallIntersections junctions = search();
+        WallIntersection* atEnd = junctions.recordOf(*first, 1);
+        WallIntersection* atStart = junctions.recordOf(*second, 0);
+        ASSERT_NE(atEnd, nullptr);
+        const auto ring = ringOf(atEnd);
+        ASSERT_EQ(ring.size(), 2u) << degrees;
+        EXPECT_TRUE(std::find(ring.begin(), ring.end(), atStart) != ring.end());
+        EXPECT_EQ(atEnd->wall, first);
+        EXPECT_EQ(atStart->wall, second);
+        EXPECT_EQ(atEnd->end, 1);
+        EXPECT_EQ(atStart->end, 0);
+        // The two directions leaving the corner differ by the corner angle.
+        double between = std::fabs(atEnd->angle - atStart->angle);
+        between = std::min(between, 360.0 - between);
+        EXPECT_NEAR(between, degrees, 1e-6) << degrees;
+        // The free ends meet nothing.
+        EXPECT_EQ(junctions.recordOf(*first, 0)->next, junctions.recordOf(*first, 0));
+        EXPECT_TRUE(junctions.recordOf(*first, 0)->has(WallIntersection::kTaken));
+    }
+    EXPECT_EQ(search().poolUsed, 0u);
+}
+
+TEST_F(FramingJunctions, AWallEndingOnTheMiddleOfAnotherMakesThreeRecordsInOneRingUnlessNearItsEnd)
+{
+    struct Case {
+        double x;  // where the branch meets the passing wall (core 3.5)
+        size_t halves;
+    };
+    int floorIndex = 1;
+    for (const Case c : {Case{120, 2}, Case{60, 2}, Case{4, 2}, Case{3, 0}}) {
+        // Each case on a floor of its own.
+        ++floorIndex;
+        document.setFloorPlan(floorIndex, std::make_unique<plan>(&document));
+        plan* on = document.getFloorPlan(floorIndex);
+        WallVertexPtr a = vertexAt({0, 0});
+        WallVertexPtr b = vertexAt({240, 0});
+        Wall* passing = joinWall(a, b, 96.0, 3.5, on);
+        WallVertexPtr mid = splitAt(*passing, {c.x, 0});
+        Wall* branch = joinWall(mid, vertexAt({c.x, 120}), 96.0, 3.5, on);
+        FloorWallIntersections junctions = search(floorIndex);
+        EXPECT_EQ(junctions.poolUsed, c.halves) << c.x;
+        WallIntersection* own = junctions.recordOf(*branch, 0);
+        const auto ring = ringOf(own);
+        if (c.halves == 0) {
+            // The junction takes the passing wall's end instead: a corner.
+            ASSERT_EQ(ring.size(), 2u) << c.x;
+            EXPECT_TRUE(std::find(ring.begin(), ring.end(), junctions.recordOf(*passing, 0)) != ring.end());
+                continue;
+        }
+        ASSERT_EQ(ring.size(), 3u) << c.x;
+        int starting = 0;
+        int ending = 0;
+        for (const WallIntersection* r : ring) {
+            if (r->wall == passing) {
+                starting += r->has(WallIntersection::kStartingHalf) && r->end == 0 ? 1 : 0;
+                ending += r->has(WallIntersection::kEndingHalf) && r->end == 1 ? 1 : 0;
+                EXPECT_EQ(r->vertexIndex, 1);
+            }
+        }
+        EXPECT_EQ(starting, 1) << c.x;
+        EXPECT_EQ(ending, 1) << c.x;
+        // The ring runs by ascending angle from its smallest.
+        for (const WallIntersection* r : ring) {
+            EXPECT_TRUE(r->next->angle >= r->angle || r->next == *std::min_element(ring.begin(), ring.end(), [](auto* p, auto* q) {
+                            return p->angle < q->angle;
+                        }));
+        }
+    }
+}
+
+TEST_F(FramingJunctions, ThreeWallEndsAtOneVertexSplitIntoAMainGroupOfTwoAndATGroupOfThree)
+{
+    WallVertexPtr v = vertexAt({120, 0});
+    Wall* left = joinWall(vertexAt({0, 0}), v);
+    Wall* right = joinWall(v, vertexAt({240, 0}));
+    Wall* branch = joinWall(v, vertexAt({120, 120}));
+    FloorWallIntersections junctions = search();
+    ASSERT_EQ(junctions.poolUsed, 2u);
+    const auto tGroup = ringOf(&junctions.pool[0]);
+    ASSERT_EQ(tGroup.size(), 3u);
+    int ends[2] = {0, 0};
+    Wall* through = junctions.pool[0].wall;
+    EXPECT_EQ(junctions.pool[1].wall, through);
+    EXPECT_TRUE(through == left || through == right || through == branch);
+    for (const WallIntersection* r : tGroup) {
+        if (r->wall == through) {
+            ++ends[r->end];
+        }
+    }
+    EXPECT_EQ(ends[0], 1);
+    EXPECT_EQ(ends[1], 1);
+    // The main group keeps the through wall's record and the remaining one.
+    std::vector<WallIntersection*> own;
+    for (Wall* w : {left, right, branch}) {
+        for (int e = 0; e < 2; ++e) {
+            WallIntersection* r = junctions.recordOf(*w, e);
+            if (r->next != nullptr && r->next != r && std::find(tGroup.begin(), tGroup.end(), r) == tGroup.end()) {
+                own.push_back(r);
+            }
+        }
+    }
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(ringOf(own[0]).size(), 2u);
+}
+
+TEST_F(FramingJunctions, AFloorNeedingMoreRecordsThanItsPoolStopsWithItsReport)
+{
+    // A long wall crossed at n of its vertices: each crossing makes two
+    // halves and, split, two copies; the pool holds 2 x n + 201.
+    int floorIndex = 1;
+    for (const int n : {60, 120}) {
+        framingReports().clear();
+        ++floorIndex;
+        document.setFloorPlan(floorIndex, std::make_unique<plan>(&document));
+        plan* on = document.getFloorPlan(floorIndex);
+        Wall* spine = joinWall(vertexAt({0, 0}), vertexAt({48.0 * (n + 1), 0}), 96.0, 3.5, on);
+        for (int i = 1; i <= n; ++i) {
+            WallVertexPtr v = splitAt(*spine, {48.0 * i, 0});
+            joinWall(vertexAt({48.0 * i, -48}), v, 96.0, 3.5, on);
+            joinWall(v, vertexAt({48.0 * i, 48}), 96.0, 3.5, on);
+        }
+        FloorWallIntersections junctions = search(floorIndex);
+        EXPECT_EQ(junctions.poolCapacity, static_cast<size_t>(2 * n + 201));
+        const bool reported = std::count(framingReports().begin(), framingReports().end(), "314001118") > 0;
+        EXPECT_EQ(reported, n == 120) << n;
+        EXPECT_EQ(junctions.abandoned, n == 120) << n;
+        EXPECT_LE(junctions.poolUsed, static_cast<size_t>(2 * n + 198));
+    }
+}
+
+TEST_F(FramingJunctions, EachFloorWithAPlanShowsItsStartAndDoneTextsAndWithoutPlatformsNoLevelIsActive)
+{
+    WallVertexPtr corner = vertexAt({120, 0});
+    Wall* first = joinWall(vertexAt({0, 0}), corner);
+    joinWall(corner, vertexAt({120, 120}));
+    spec().buildRequested = true;
+    document.buildWallFraming();
+    // Floor 0 has no plan: no text of its own.
+    EXPECT_EQ(gStatusTexts, (std::vector<std::string>{"Floor: 1 - start", "Floor: 1 - done"}));
+    FloorWallIntersections junctions = search();
+    const WallIntersection* r = junctions.recordOf(*first, 1);
+    for (int i = 0; i < WallIntersection::kLevels; ++i) {
+        EXPECT_EQ(r->levelActive[static_cast<size_t>(i)], 0);
+        EXPECT_EQ(r->reach[static_cast<size_t>(i)][0], -32766.0);
+        EXPECT_EQ(r->reach[static_cast<size_t>(i)][1], -32766.0);
+    }
+    EXPECT_EQ(r->platformCount(), 0);
+}
+
+TEST_F(FramingJunctions, AWallEndingAgainstAnotherGetsTwoStudsFlankingItsCoreAndABackerAsWideAsTheCore)
+{
+    double y = 0.0;
+    for (const double core : {3.5, 5.5}) {
+        y += 1000.0;
+        WallVertexPtr a = vertexAt({0, y});
+        WallVertexPtr b = vertexAt({240, y});
+        Wall* passing = joinWall(a, b);
+        // Clear of the grid studs at 96 and 112.
+        WallVertexPtr mid = splitAt(*passing, {104, y});
+        Wall* branch = joinWall(mid, vertexAt({104, y + 120}), 96.0, core);
+        (void)branch;
+        FloorWallIntersections junctions = search();
+        WallFramingInfo info;
+        bool framed = false;
+        passing->buildFraming(spec(), info, junctions, framed);
+        ASSERT_TRUE(framed);
+        const auto members = membersOf(floor->getLinkedCadDetail(*passing));
+        const auto face = where(members, [](const frameBox& m) {
+            return isVertical(m) && (has(m, FramingRole::onFirstFace) || has(m, FramingRole::onSecondFace));
+        });
+        ASSERT_EQ(face.size(), 3u) << core;
+        const double w = 1.5;
+        // The branch's core centre line lies at x = 104 along the passing wall.
+        const double x0 = info.detailX(104.0 - (core + w) / 2.0);
+        const double x1 = info.detailX(104.0 + (core + w) / 2.0);
+        std::vector<double> xs{xOf(*face[0]), xOf(*face[1]), xOf(*face[2])};
+        std::sort(xs.begin(), xs.end());
+        EXPECT_NEAR(xs[0], std::min(x0, x1), 1e-6) << core;
+        EXPECT_NEAR(xs[1], (x0 + x1) / 2.0, 1e-6) << core;
+        EXPECT_NEAR(xs[2], std::max(x0, x1), 1e-6) << core;
+        const frameBox* backer = *std::find_if(face.begin(), face.end(), [&xs](const frameBox* m) {
+            return std::fabs(xOf(*m) - xs[1]) < 1e-6;
+        });
+        EXPECT_NEAR(backer->getWidth(), core, 1e-9);
+        // All on the face the branch stands against (its side 1 here: the
+        // branch leaves to the left of the passing wall).
+        for (const frameBox* m : face) {
+            EXPECT_EQ(has(*m, FramingRole::onSecondFace) ? 1 : 0, has(*face[0], FramingRole::onSecondFace) ? 1 : 0);
+        }
+        for (cadDetail* d : {floor->getLinkedCadDetail(*passing)}) {
+            floor->removeCadDetail(d);
+            delete d;
+        }
+    }
+}
+
+TEST_F(FramingJunctions, TheDetailIsFoundByTheKeyItWasLinkedWithSoASecondPassReusesIt)
+{
+    // Walls of another floor take ids first, so that the framed walls'
+    // slots and ids differ.
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    addWall({0, 500}, {120, 500}, 96.0, 3.5, document.getFloorPlan(2));
+    addWall({0, 600}, {120, 600}, 96.0, 3.5, document.getFloorPlan(2));
+    Wall* first = addWall({0, 0}, {120, 0});
+    Wall* second = addWall({0, 200}, {120, 200});
+    ASSERT_NE(cadDetail::linkKeyOf(*first), -first->getPlanIndex());
+    spec().buildRequested = true;
+    document.buildWallFraming();
+    cadDetail* detail = floor->getLinkedCadDetail(*first);
+    ASSERT_NE(detail, nullptr);
+    ASSERT_NE(floor->getLinkedCadDetail(*second), nullptr);
+    EXPECT_NE(floor->getLinkedCadDetail(*second), detail);
+    EXPECT_EQ(detail->getLink(), cadDetail::linkKeyOf(*first));
+    EXPECT_EQ(detailCount(), 2u);
+    const size_t members = membersOf(detail).size();
+    // The next pass finds the same details, empties and refills them, and
+    // makes no second ones.
+    document.buildWallFraming();
+    EXPECT_EQ(detailCount(), 2u);
+    EXPECT_EQ(floor->getLinkedCadDetail(*first), detail);
+    EXPECT_EQ(membersOf(detail).size(), members);
+}
+
+TEST_F(FramingJunctions, AKeptWallsDetailStaysUntouchedAndAWallNoLongerFramedLosesItsDetail)
+{
+    Wall* kept = addWall({0, 0}, {120, 0});
+    Wall* hidden = addWall({0, 200}, {120, 200});
+    spec().buildRequested = true;
+    document.buildWallFraming();
+    cadDetail* keptDetail = floor->getLinkedCadDetail(*kept);
+    ASSERT_NE(keptDetail, nullptr);
+    ASSERT_NE(floor->getLinkedCadDetail(*hidden), nullptr);
+    const auto before = membersOf(keptDetail);
+    kept->setWallOption15(1);
+    // Made longer: a rebuild would add studs.
+    kept->setReferenceLine(pvector(Location2(0, 0), Location2(240, 0)));
+    hidden->setInvisible(true);
+    document.buildWallFraming();
+    EXPECT_EQ(floor->getLinkedCadDetail(*kept), keptDetail);
+    EXPECT_EQ(membersOf(keptDetail), before);
+    EXPECT_EQ(floor->getLinkedCadDetail(*hidden), nullptr);
+    EXPECT_EQ(detailCount(), 1u);
 }
