@@ -23,6 +23,7 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "platform/frameBox.h"
+#include "platform/platForm.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallIntersections.h"
@@ -1559,4 +1560,115 @@ TEST_F(FramingJunctions, AKeptWallsDetailStaysUntouchedAndAWallNoLongerFramedLos
     EXPECT_EQ(membersOf(keptDetail), before);
     EXPECT_EQ(floor->getLinkedCadDetail(*hidden), nullptr);
     EXPECT_EQ(detailCount(), 1u);
+}
+
+TEST_F(FramingJunctions, AtASquareCornerBetweenAFloorAndACeilingTheButtingWallGetsOneCornerStudPerLevel)
+{
+    // A floor platform at 0 and a ceiling whose underside is the walls' top.
+    auto addPlatform = [this](int kind, double elevation, int16_t steps) {
+        auto* platform = new platForm();
+        const std::vector<Location2> c{{-200, -200}, {-200, 300}, {300, 300}, {300, -200}};
+        for (size_t i = 0; i < c.size(); ++i) {
+            platform->appendEdge(new Line(pvector(c[i], c[(i + 1) % c.size()])));
+        }
+        platform->recalculate();
+        platform->setPlatKind(kind);
+        platform->setElevation(elevation);
+        platform->setThicknessSteps(steps);
+        platform->setFloorNo(1);
+        floor->addPlatform(platform, -1);
+    };
+    for (const bool withPlatforms : {false, true}) {
+        if (withPlatforms) {
+            addPlatform(2, 0.0, 16);
+            addPlatform(3, 96.0 + 12.0, 192);
+        }
+        const double y = withPlatforms ? 0.0 : 1000.0;
+        WallVertexPtr corner = vertexAt({120, y});
+        Wall* through = joinWall(vertexAt({0, y}), corner);
+        Wall* butting = joinWall(corner, vertexAt({120, y + 120}));
+        FloorWallIntersections junctions = search();
+        const WallIntersection* atThrough = junctions.recordOf(*through, 1);
+        const WallIntersection* atButting = junctions.recordOf(*butting, 0);
+        EXPECT_EQ(atThrough->platformCount(), withPlatforms ? 2 : 0);
+        if (withPlatforms) {
+            // The through wall's plates run on to the far face of the other
+            // wall; the butting wall's stop at the through wall's near face.
+            EXPECT_TRUE(atThrough->has(WallIntersection::kInCorner));
+            EXPECT_TRUE(atButting->has(WallIntersection::kInCorner));
+            EXPECT_NEAR(levelReach(*atThrough, 5), -1.75, 1e-3);
+            EXPECT_NEAR(levelReach(*atButting, 5), 1.75, 1e-3);
+            EXPECT_EQ(atThrough->getLevelBottom(0), 0.0);
+            EXPECT_EQ(atThrough->getLevelBottom(1), 96.0);
+        }
+        std::vector<size_t> corners;
+        std::vector<double> at;
+        for (Wall* w : {through, butting}) {
+            WallFramingInfo info;
+            bool framed = false;
+            w->buildFraming(spec(), info, junctions, framed);
+            const auto face = where(membersOf(floor->getLinkedCadDetail(*w)), [](const frameBox& m) {
+                return has(m, FramingRole::onFirstFace) || has(m, FramingRole::onSecondFace);
+            });
+            corners.push_back(face.size());
+            for (const frameBox* m : face) {
+                at.push_back(info.alongX(xOf(*m)));
+                EXPECT_NEAR(m->getAxis().getStart().y, 1.5, 1e-9);
+                EXPECT_NEAR(m->getAxis().getEndPoint(ENDV).y, 93.0, 1e-9);
+            }
+        }
+        if (!withPlatforms) {
+            EXPECT_EQ(corners, (std::vector<size_t>{0, 0}));
+            continue;
+        }
+        // One level: one stud, its reach plus half the other core plus a
+        // stud width from the butting wall's start.
+        EXPECT_EQ(corners, (std::vector<size_t>{0, 1}));
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_NEAR(at[0], 1.75 + 1.75 + 1.5, 1e-6);
+    }
+}
+
+TEST_F(FramingJunctions, AtSixtyDegreesTheWallsJoinTheCornerInTheWiderPassAndEqualReachesTakeTheLarger)
+{
+    auto* platform = new platForm();
+    const std::vector<Location2> c{{-200, -200}, {-200, 300}, {300, 300}, {300, -200}};
+    for (size_t i = 0; i < c.size(); ++i) {
+        platform->appendEdge(new Line(pvector(c[i], c[(i + 1) % c.size()])));
+    }
+    platform->recalculate();
+    platform->setPlatKind(2);
+    platform->setFloorNo(1);
+    platform->setThicknessSteps(16);
+    floor->addPlatform(platform, -1);
+    const double rad = 60.0 * Vector2::kPi / 180.0;
+    WallVertexPtr corner = vertexAt({120, 0});
+    Wall* a = joinWall(vertexAt({0, 0}), corner);
+    Wall* b = joinWall(corner, vertexAt({120 - 120 * std::cos(rad), 120 * std::sin(rad)}));
+    for (const bool equal : {false, true}) {
+        spec().equalSideReaches = equal;
+        FloorWallIntersections junctions = search();
+        for (const WallIntersection* r : {junctions.recordOf(*a, 1), junctions.recordOf(*b, 0)}) {
+            // 60 degrees is far from square: only the second pass (0.7072)
+            // takes both into the corner.
+            EXPECT_TRUE(r->has(WallIntersection::kInCorner)) << equal;
+            // One platform below and none above: level 0 matches any top.
+            EXPECT_TRUE(r->has(WallIntersection::kAnyTop));
+            EXPECT_EQ(r->levelActive[0], 1);
+            const auto& reach = r->reach[0];
+            EXPECT_EQ(r->has(WallIntersection::kEqualReaches), equal);
+            if (equal) {
+                EXPECT_EQ(reach[0], reach[1]);
+            } else {
+                EXPECT_GT(std::fabs(reach[0] - reach[1]), 1.0);
+            }
+            // The half difference in divisions, whatever the setting.
+            EXPECT_EQ(std::abs(r->levelAdjust[0]), 16);
+        }
+        if (equal) {
+            // Each side takes the larger of the two.
+            EXPECT_NEAR(junctions.recordOf(*a, 1)->reach[0][0], -1.01036, 1e-4);
+            EXPECT_NEAR(junctions.recordOf(*b, 0)->reach[0][0], 3.03109, 1e-4);
+        }
+    }
 }
