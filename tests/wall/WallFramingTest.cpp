@@ -1672,3 +1672,72 @@ TEST_F(FramingJunctions, AtSixtyDegreesTheWallsJoinTheCornerInTheWiderPassAndEqu
         }
     }
 }
+
+TEST_F(FramingJunctions, ACapPlateOpensOverTheCoreOfAWallEndingAgainstItWhoseTopIsFlatThere)
+{
+    auto addPlatform = [this](int kind, double elevation, int16_t steps) {
+        auto* platform = new platForm();
+        const std::vector<Location2> c{{-200, -200}, {-200, 300}, {300, 300}, {300, -200}};
+        for (size_t i = 0; i < c.size(); ++i) {
+            platform->appendEdge(new Line(pvector(c[i], c[(i + 1) % c.size()])));
+        }
+        platform->recalculate();
+        platform->setPlatKind(kind);
+        platform->setElevation(elevation);
+        platform->setThicknessSteps(steps);
+        platform->setFloorNo(1);
+        floor->addPlatform(platform, -1);
+    };
+    addPlatform(2, 0.0, 16);
+    addPlatform(3, 96.0 + 12.0, 192);
+    for (const bool sloped : {false, true}) {
+        const double y = sloped ? 100.0 : 0.0;
+        WallVertexPtr a = vertexAt({0, y});
+        WallVertexPtr b = vertexAt({240, y});
+        Wall* passing = joinWall(a, b);
+        WallVertexPtr mid = splitAt(*passing, {104, y});
+        Wall* branch = joinWall(mid, vertexAt({104, y + 60}));
+        if (sloped) {
+            // A shed top rising away from the T.
+            branch->getHeightSegments().clear();
+            addSegment(*branch, WallHeightSegment::kBase, 0, 60, 0, 0);
+            addSegment(*branch, WallHeightSegment::kTop, 0, 60, 96, 126);
+        }
+        FloorWallIntersections junctions = search();
+        WallFramingInfo info;
+        bool framed = false;
+        passing->buildFraming(spec(), info, junctions, framed);
+        const auto caps = where(membersOf(floor->getLinkedCadDetail(*passing)),
+                                [](const frameBox& m) { return has(m, FramingRole::outerPlate); });
+        if (sloped) {
+            ASSERT_EQ(caps.size(), 1u);
+            EXPECT_NEAR(caps[0]->getAxis().getLength(), 240.0, 1e-6);
+            continue;
+        }
+        ASSERT_EQ(caps.size(), 2u);
+        // The gap spans the branch's core across the passing wall's faces.
+        const double left = std::max(caps[0]->getAxis().getStart().x, caps[0]->getAxis().getEndPoint(ENDV).x);
+        const double right = std::min(caps[1]->getAxis().getStart().x, caps[1]->getAxis().getEndPoint(ENDV).x);
+        EXPECT_NEAR(info.alongX(left), 104.0 - 1.75, 1e-6);
+        EXPECT_NEAR(info.alongX(right), 104.0 + 1.75, 1e-6);
+        EXPECT_NEAR(caps[0]->getAxis().getStart().y, 95.25, 1e-9);
+        EXPECT_NEAR(caps[1]->getAxis().getStart().y, 95.25, 1e-9);
+    }
+}
+
+TEST_F(FramingJunctions, TheRebuildAfterAnEditFramesTheWallsOnlyWhenFramingIsDue)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    spec().buildRequested = false;
+    spec().buildForFramedTypes = false;
+    document.rebuildIfNeeded(nullptr);
+    EXPECT_EQ(floor->getLinkedCadDetail(*wall), nullptr);
+    EXPECT_TRUE(gStatusTexts.empty());
+    spec().buildRequested = true;
+    document.rebuildIfNeeded(nullptr);
+    EXPECT_NE(floor->getLinkedCadDetail(*wall), nullptr);
+    // The request is used up by the pass.
+    EXPECT_FALSE(spec().buildRequested);
+    ASSERT_FALSE(gStatusTexts.empty());
+    EXPECT_EQ(gStatusTexts.back(), "Floor: 1 - done");
+}
