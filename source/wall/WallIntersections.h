@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/Location2.h"
+
 class Document;
 class Wall;
 class platForm;
@@ -100,6 +102,11 @@ void findJunctionPlatforms(std::vector<WallIntersection*>& ring, std::vector<pla
 void computeLevelReaches(std::vector<WallIntersection*>& ring, std::vector<platForm*>& platforms);
 void matchCornerLevels(std::vector<WallIntersection*>& ring, std::vector<platForm*>& platforms,
                        const wallFrameSpec& spec);
+
+// Of the records of one corner (one level shared by two or more records),
+// the one whose wall runs through the corner is put first, the order kept
+// around it; false when none does.
+bool chooseThroughWall(std::vector<WallIntersection*>& records, const Location2& junction, const wallFrameSpec& spec);
 
 // The reach of the level just under the record's top platform on a side (0
 // or 1; 5 the mean of both moved 0.0001 away from zero); 0 without two

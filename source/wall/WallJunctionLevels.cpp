@@ -310,121 +310,6 @@ void sortCornerRecords(std::vector<WallIntersection*>& records, const wallFrameS
     }
 }
 
-// Chooses the record whose wall runs through the corner and puts it first.
-bool chooseThroughWall(std::vector<WallIntersection*>& records, const Location2& junction, const wallFrameSpec& spec)
-{
-    sortCornerRecords(records, spec);
-    const size_t n = records.size();
-    WallIntersection* firstHalf = nullptr;
-    WallIntersection* lastHalf = nullptr;
-    WallIntersection* best = nullptr;
-    bool haveLine = false;
-    Vector2 lineDirection;
-    size_t linePosition = 0;
-    Location2 lastMeeting(0, 0);
-    bool haveLastMeeting = false;
-    double h = 0.0001;
-    auto examine = [&](int pass) {
-        for (size_t i = 0; i < n; ++i) {
-            WallIntersection* R = records[i];
-            WallIntersection* N = records[(i + 1) % n];
-            WallIntersection* P = records[(i + n - 1) % n];
-            R->flags &= static_cast<uint16_t>(~WallIntersection::kInCorner);
-            if (takesNoPart(*R->wall)) {
-                return false;
-            }
-            if (pass == 1 && R->isThroughHalf()) {
-                (firstHalf == nullptr ? firstHalf : lastHalf) = R;
-            }
-            Location2 M;
-            const double allowance = 0.1 * framingTolerance();
-            bool met = crossingWithin(coreCentreLine(*R->wall), coreCentreLine(*N->wall), allowance, M);
-            if (!met) {
-                met = crossingWithin(R->wall->getReferenceLine(), P->wall->getReferenceLine(), allowance, M) &&
-                      nearJunction(M, junction);
-            }
-            if (!met) {
-                return false;
-            }
-            lastMeeting = M;
-            haveLastMeeting = true;
-            const Vector2 d = leavingDirection(*R);
-            if ((!haveLine && std::fabs(d.dot(leavingDirection(*N))) < h) ||
-                (haveLine && (std::fabs(d.dot(lineDirection)) < h || std::fabs(d.cross(lineDirection)) < 0.01))) {
-                R->flags |= WallIntersection::kInCorner;
-                if (!haveLine) {
-                    haveLine = true;
-                    lineDirection = d;
-                    linePosition = i;
-                }
-                const int lv = R->level;
-                const bool candidate = R->levelActive[static_cast<size_t>(lv)] == 0 ||
-                                       R->meanReach(lv) < fromRecordEnd(*R, M);
-                if (candidate) {
-                    bool replace = best == nullptr;
-                    if (!replace) {
-                        const bool outR = R->has(WallIntersection::kOutside);
-                        const bool outB = best->has(WallIntersection::kOutside);
-                        if (outR != outB) {
-                            replace = outR;
-                        } else if (best->wall->isRailing() && !R->wall->isRailing()) {
-                            replace = true;
-                        } else if ((best->wall->getWallOption12() != 0 && R->wall->getWallOption12() == 0) ||
-                                   R->wall->getThickness() > best->wall->getThickness() ||
-                                   ((best->wall->getWallFlags() & 0x800) == 0 && (R->wall->getWallFlags() & 0x800) != 0) ||
-                                   ((best->wall->getWallFlags() & 0x2) != 0 && (R->wall->getWallFlags() & 0x2) == 0)) {
-                            replace = true;
-                        }
-                    }
-                    if (replace) {
-                        best = R;
-                    }
-                }
-            }
-            // The third pass ends once it reached the record before the one
-            // that set the corner line.
-            if (pass == 3 && haveLine && i + 1 >= linePosition) {
-                return true;
-            }
-        }
-        return true;
-    };
-    const bool whole = examine(1);
-    if (whole && !haveLine) {
-        h = n == 2 ? 0.7072 : 0.2;
-        if (n == 3 && firstHalf != nullptr && haveLastMeeting) {
-            int16_t nearEnd = 0;
-            if (firstHalf->wall->getNearestEndDistance(lastMeeting, nearEnd) < -0.3 * firstHalf->wall->getThickness()) {
-                h = 0.7072;
-            }
-        }
-        if (examine(2)) {
-            examine(3);
-        }
-    } else if (whole) {
-        examine(3);
-    }
-    std::stable_sort(records.begin(), records.end(),
-                     [](const WallIntersection* a, const WallIntersection* b) { return a->angle < b->angle; });
-    WallIntersection* through = nullptr;
-    if (firstHalf != nullptr && lastHalf != nullptr) {
-        through = lastHalf;
-        const int lv = lastHalf->level;
-        if (lastHalf->levelActive[static_cast<size_t>(lv)] == 0 ||
-            lastHalf->meanReach(lv) < (haveLastMeeting ? fromRecordEnd(*lastHalf, lastMeeting) : 0.0)) {
-            through = firstHalf;
-        }
-    } else {
-        through = best;
-    }
-    if (through == nullptr) {
-        return false;
-    }
-    const auto at = std::find(records.begin(), records.end(), through);
-    std::rotate(records.begin(), at, records.end());
-    return true;
-}
-
 // The reach of R's plates at the meeting point with its neighbour M, on
 // both sides of R's core.
 void computeRecordReach(const Location2& meeting, WallIntersection& R, const WallIntersection& M, int sign,
@@ -554,6 +439,120 @@ void computeCornerReaches(std::vector<WallIntersection*>& records, const Locatio
 }
 
 } // namespace
+
+bool chooseThroughWall(std::vector<WallIntersection*>& records, const Location2& junction, const wallFrameSpec& spec)
+{
+    sortCornerRecords(records, spec);
+    const size_t n = records.size();
+    WallIntersection* firstHalf = nullptr;
+    WallIntersection* lastHalf = nullptr;
+    WallIntersection* best = nullptr;
+    bool haveLine = false;
+    Vector2 lineDirection;
+    size_t linePosition = 0;
+    Location2 lastMeeting(0, 0);
+    bool haveLastMeeting = false;
+    double h = 0.0001;
+    auto examine = [&](int pass) {
+        for (size_t i = 0; i < n; ++i) {
+            WallIntersection* R = records[i];
+            WallIntersection* N = records[(i + 1) % n];
+            WallIntersection* P = records[(i + n - 1) % n];
+            R->flags &= static_cast<uint16_t>(~WallIntersection::kInCorner);
+            if (takesNoPart(*R->wall)) {
+                return false;
+            }
+            if (pass == 1 && R->isThroughHalf()) {
+                (firstHalf == nullptr ? firstHalf : lastHalf) = R;
+            }
+            Location2 M;
+            const double allowance = 0.1 * framingTolerance();
+            bool met = crossingWithin(coreCentreLine(*R->wall), coreCentreLine(*N->wall), allowance, M);
+            if (!met) {
+                met = crossingWithin(R->wall->getReferenceLine(), P->wall->getReferenceLine(), allowance, M) &&
+                      nearJunction(M, junction);
+            }
+            if (!met) {
+                return false;
+            }
+            lastMeeting = M;
+            haveLastMeeting = true;
+            const Vector2 d = leavingDirection(*R);
+            if ((!haveLine && std::fabs(d.dot(leavingDirection(*N))) < h) ||
+                (haveLine && (std::fabs(d.dot(lineDirection)) < h || std::fabs(d.cross(lineDirection)) < 0.01))) {
+                R->flags |= WallIntersection::kInCorner;
+                if (!haveLine) {
+                    haveLine = true;
+                    lineDirection = d;
+                    linePosition = i;
+                }
+                const int lv = R->level;
+                const bool candidate = R->levelActive[static_cast<size_t>(lv)] == 0 ||
+                                       R->meanReach(lv) < fromRecordEnd(*R, M);
+                if (candidate) {
+                    bool replace = best == nullptr;
+                    if (!replace) {
+                        const bool outR = R->has(WallIntersection::kOutside);
+                        const bool outB = best->has(WallIntersection::kOutside);
+                        if (outR != outB) {
+                            replace = outR;
+                        } else if (best->wall->isRailing() && !R->wall->isRailing()) {
+                            replace = true;
+                        } else if ((best->wall->getWallOption12() != 0 && R->wall->getWallOption12() == 0) ||
+                                   R->wall->getThickness() > best->wall->getThickness() ||
+                                   ((best->wall->getWallFlags() & 0x800) == 0 && (R->wall->getWallFlags() & 0x800) != 0) ||
+                                   ((best->wall->getWallFlags() & 0x2) != 0 && (R->wall->getWallFlags() & 0x2) == 0)) {
+                            replace = true;
+                        }
+                    }
+                    if (replace) {
+                        best = R;
+                    }
+                }
+            }
+            // The third pass ends once it reached the record before the one
+            // that set the corner line.
+            if (pass == 3 && haveLine && i + 1 >= linePosition) {
+                return true;
+            }
+        }
+        return true;
+    };
+    const bool whole = examine(1);
+    if (whole && !haveLine) {
+        h = n == 2 ? 0.7072 : 0.2;
+        if (n == 3 && firstHalf != nullptr && haveLastMeeting) {
+            int16_t nearEnd = 0;
+            if (firstHalf->wall->getNearestEndDistance(lastMeeting, nearEnd) < -0.3 * firstHalf->wall->getThickness()) {
+                h = 0.7072;
+            }
+        }
+        if (examine(2)) {
+            examine(3);
+        }
+    } else if (whole) {
+        examine(3);
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const WallIntersection* a, const WallIntersection* b) { return a->angle < b->angle; });
+    WallIntersection* through = nullptr;
+    if (firstHalf != nullptr && lastHalf != nullptr) {
+        through = lastHalf;
+        const int lv = lastHalf->level;
+        if (lastHalf->levelActive[static_cast<size_t>(lv)] == 0 ||
+            lastHalf->meanReach(lv) < (haveLastMeeting ? fromRecordEnd(*lastHalf, lastMeeting) : 0.0)) {
+            through = firstHalf;
+        }
+    } else {
+        through = best;
+    }
+    if (through == nullptr) {
+        return false;
+    }
+    const auto at = std::find(records.begin(), records.end(), through);
+    std::rotate(records.begin(), at, records.end());
+    return true;
+}
 
 // --- Record queries ------------------------------------------------------------------------
 

@@ -1741,3 +1741,37 @@ TEST_F(FramingJunctions, TheRebuildAfterAnEditFramesTheWallsOnlyWhenFramingIsDue
     ASSERT_FALSE(gStatusTexts.empty());
     EXPECT_EQ(gStatusTexts.back(), "Floor: 1 - done");
 }
+
+TEST_F(FramingJunctions, AtATTheWallRunningThroughIsOneOfThePassingWallsHalves)
+{
+    auto* platform = new platForm();
+    const std::vector<Location2> c{{-200, -200}, {-200, 300}, {300, 300}, {300, -200}};
+    for (size_t i = 0; i < c.size(); ++i) {
+        platform->appendEdge(new Line(pvector(c[i], c[(i + 1) % c.size()])));
+    }
+    platform->recalculate();
+    platform->setPlatKind(2);
+    platform->setFloorNo(1);
+    platform->setThicknessSteps(16);
+    floor->addPlatform(platform, -1);
+    for (const double angle : {90.0, 0.0}) {
+        // The passing wall along x, then along y (a wall in the band of
+        // directions that the corner order puts first).
+        const double rad = angle * Vector2::kPi / 180.0;
+        const Vector2 u(std::cos(rad), std::sin(rad));
+        const Vector2 n(-u.dy, u.dx);
+        const Location2 o = angle == 0.0 ? Location2(0, 0) : Location2(150, -100);
+        WallVertexPtr a = vertexAt(o);
+        WallVertexPtr b = vertexAt({o.x + 200 * u.dx, o.y + 200 * u.dy});
+        Wall* passing = joinWall(a, b);
+        const Location2 at(o.x + 100 * u.dx, o.y + 100 * u.dy);
+        WallVertexPtr mid = splitAt(*passing, at);
+        Wall* branch = joinWall(mid, vertexAt({at.x + 60 * n.dx, at.y + 60 * n.dy}));
+        FloorWallIntersections junctions = search();
+        std::vector<WallIntersection*> corner = ringOf(junctions.recordOf(*branch, 0));
+        ASSERT_EQ(corner.size(), 3u);
+        ASSERT_TRUE(chooseThroughWall(corner, at, spec()));
+        EXPECT_EQ(corner.front()->wall, passing) << angle;
+        EXPECT_TRUE(corner.front()->isThroughHalf()) << angle;
+    }
+}
