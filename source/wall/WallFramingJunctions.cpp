@@ -25,7 +25,7 @@ Vector2 leaving(const Wall& wall, int end)
     return end == 1 ? Vector2(-u.dx, -u.dy, 1.0) : Vector2(u.dx, u.dy, 1.0);
 }
 
-Vector2 rightNormalOf(const Vector2& d)
+Vector2 junctionRightNormal(const Vector2& d)
 {
     return Vector2(d.dy, -d.dx, 1.0);
 }
@@ -48,7 +48,7 @@ double coreOf(const Wall& wall)
 
 // The distance along the wall from the end (0 start, 1 end) as a distance
 // from the start.
-double alongFromEnd(const Wall& wall, int end, double distance)
+double junctionAlongFromEnd(const Wall& wall, int end, double distance)
 {
     return end == 0 ? distance : wall.getLength() - distance;
 }
@@ -182,7 +182,7 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
         double qK = 0.0;
         const double rK = levelReach(*K, 5, &qK);
         double thL = L->wall->getThickness();
-        if (rightNormalOf(tL).dot(tK) < 0.0) {
+        if (junctionRightNormal(tL).dot(tK) < 0.0) {
             thL = -thL;
         }
         double qL = 0.0;
@@ -190,7 +190,7 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
         const double cL = coreOf(*L->wall);
         double thK = wall.getThickness();
         int16_t s = 1;
-        if (rightNormalOf(tK).dot(tL) < 0.0) {
+        if (junctionRightNormal(tK).dot(tL) < 0.0) {
             thK = -thK;
             s = 0;
         }
@@ -206,7 +206,7 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
             if (r < rK) {
                 x += w * dot / cross + w / cross - w;
             }
-            const double detailX = info.detailX(alongFromEnd(wall, e, x));
+            const double detailX = info.detailX(junctionAlongFromEnd(wall, e, x));
             for (int S = 0; S + 1 < n; ++S) {
                 placeFaceStud(zone, info, spec, detailX, K->getLevelBottom(S), K->getLevelBottom(S + 1), w, where, s,
                               kJunctionMember);
@@ -243,7 +243,7 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
         if (isSlopedTopAt(*L->wall, m) || spec.topPlateCount < 2 || !f1) {
             continue;
         }
-        const double x = info.detailX(alongFromEnd(wall, e, rK));
+        const double x = info.detailX(junctionAlongFromEnd(wall, e, rK));
         int plateEnd = 0;
         frameBox* plate = findCapPlateAt(where, x, qK, plateEnd);
         if (plateEnd == 1) {

@@ -27,7 +27,7 @@ bool isFloorPlatform(const platForm& p)
     return p.getPlatKind() == 1 || p.getPlatKind() == 2;
 }
 
-bool isExcluded(const platForm& p)
+bool isExcludedPlatform(const platForm& p)
 {
     return (p.getPlatFlags() & platForm::kExcludedFromList) != 0;
 }
@@ -60,7 +60,7 @@ double coreWidth(const Wall& wall)
 }
 
 // The wall's direction leaving the junction at the record's end.
-Vector2 leavingDirection(const WallIntersection& record)
+Vector2 recordLeavingDirection(const WallIntersection& record)
 {
     const Vector2 u = record.wall->getUnitDirection();
     return record.end == 1 ? Vector2(-u.dx, -u.dy, 1.0) : Vector2(u.dx, u.dy, 1.0);
@@ -74,7 +74,7 @@ double fromRecordEnd(const WallIntersection& record, const Location2& point)
 
 // The point at a distance from the record's end along the wall, on the line
 // offset by the amount.
-Location2 pointFromEnd(const WallIntersection& record, double distance, double offset)
+Location2 recordPointFromEnd(const WallIntersection& record, double distance, double offset)
 {
     const Wall& wall = *record.wall;
     const double along = record.end == 0 ? distance : wall.getLength() - distance;
@@ -126,10 +126,10 @@ std::vector<platForm*> findPlatformsBeside(plan* floor, const Location2& a, cons
     }
     platForm* low = first->getElevation() <= second->getElevation() ? first : second;
     platForm* high = low == first ? second : first;
-    if (ceiling && isExcluded(*low)) {
+    if (ceiling && isExcludedPlatform(*low)) {
         return {high};
     }
-    if (!ceiling && isExcluded(*high)) {
+    if (!ceiling && isExcludedPlatform(*high)) {
         return {low};
     }
     return {ceiling ? low : high};
@@ -189,7 +189,7 @@ bool findRoomPlatformExtent(const WallIntersection& record, const platForm& plat
         return false;
     }
     const Location2 origin = vertex->getLocation();
-    const Vector2 out = leavingDirection(record);
+    const Vector2 out = recordLeavingDirection(record);
     const double reachLimit = 10.0 * framingModule();
     auto nearestCrossing = [&](double offset, int& count) {
         Location2 s = origin;
@@ -320,7 +320,7 @@ void computeRecordReach(const Location2& meeting, WallIntersection& R, const Wal
     for (int s = 0; s < 2; ++s) {
         int t = R.end == M.end ? 1 - s : s;
         if (!spec.plainCornerReaches && (M.isThroughHalf() || R.has(WallIntersection::kInCorner))) {
-            const Location2 probe = pointFromEnd(R, framingModule(), 0.0);
+            const Location2 probe = recordPointFromEnd(R, framingModule(), 0.0);
             t = M.wall->getSignedDistance(probe) < 0.0 ? 0 : 1;
             if (sign < 0) {
                 t = 1 - t;
@@ -379,7 +379,7 @@ void computeCornerReaches(std::vector<WallIntersection*>& records, const Locatio
     WallIntersection* T = records.front();
     if (haveThrough && !T->isThroughHalf() && T->levelActive[static_cast<size_t>(T->level)] != 0) {
         for (int s = 0; s < 2; ++s) {
-            plateEnds.push_back(pointFromEnd(*T, T->reach[static_cast<size_t>(T->level)][static_cast<size_t>(s)],
+            plateEnds.push_back(recordPointFromEnd(*T, T->reach[static_cast<size_t>(T->level)][static_cast<size_t>(s)],
                                              T->wall->getLayerLineOffset(static_cast<int16_t>(s), 0, 0)));
         }
     }
@@ -477,8 +477,8 @@ bool chooseThroughWall(std::vector<WallIntersection*>& records, const Location2&
             }
             lastMeeting = M;
             haveLastMeeting = true;
-            const Vector2 d = leavingDirection(*R);
-            if ((!haveLine && std::fabs(d.dot(leavingDirection(*N))) < h) ||
+            const Vector2 d = recordLeavingDirection(*R);
+            if ((!haveLine && std::fabs(d.dot(recordLeavingDirection(*N))) < h) ||
                 (haveLine && (std::fabs(d.dot(lineDirection)) < h || std::fabs(d.cross(lineDirection)) < 0.01))) {
                 R->flags |= WallIntersection::kInCorner;
                 if (!haveLine) {
@@ -625,7 +625,7 @@ void findJunctionPlatforms(std::vector<WallIntersection*>& ring, std::vector<pla
     for (WallIntersection* record : ring) {
         const Wall& wall = *record->wall;
         const double distance = (record->isThroughHalf() ? fromRecordEnd(*record, junction) : 0.0) + R;
-        const Location2 P = pointFromEnd(*record, distance, coreCentreOffset(wall));
+        const Location2 P = recordPointFromEnd(*record, distance, coreCentreOffset(wall));
         const Vector2 left = wall.getLeftNormal();
         const Location2 a(P.x + left.dx * R, P.y + left.dy * R);
         const Location2 b(P.x - left.dx * R, P.y - left.dy * R);
@@ -718,7 +718,7 @@ void computeLevelReaches(std::vector<WallIntersection*>& ring, std::vector<platF
             std::array<double, 2> best{-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
             bool counted = false;
             for (platForm* candidate : candidates) {
-                if (isExcluded(*candidate)) {
+                if (isExcludedPlatform(*candidate)) {
                     continue;
                 }
                 std::array<double, 2> r{};
