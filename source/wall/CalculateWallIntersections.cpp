@@ -77,14 +77,7 @@ int32_t vertexIndexIn(const Wall& wall, const WallVertex* vertex)
 // junction for an end record.
 pvector coreLineOf(const WallIntersection& record)
 {
-    const Wall& wall = *record.wall;
-    const Vector2 u = wall.getUnitDirection();
-    const double offset = wall.getMainLayerCenterOffset(0);
-    Location2 a = wall.getEndPoint(0);
-    Location2 b = wall.getEndPoint(1);
-    a.offsetBy(u.dy * offset, -u.dx * offset);
-    b.offsetBy(u.dy * offset, -u.dx * offset);
-    pvector line(a, b);
+    pvector line = wallLineAtOffset(*record.wall, record.wall->getMainLayerCenterOffset(0));
     if (record.end == 1) {
         line.reverse();
     }
@@ -290,13 +283,7 @@ bool sameWallTypeCheck(std::vector<WallIntersection*>& records, Split& split)
             const Wall& wall = *record.wall;
             const Vector2 left = wall.getLeftNormal();
             const int16_t side = left.dot(dx) > 0.0 ? 0 : 1;
-            const double offset = wall.getLayerLineOffset(side, 0, 0);
-            const Vector2 u = wall.getUnitDirection();
-            Location2 s = wall.getEndPoint(0);
-            Location2 e = wall.getEndPoint(1);
-            s.offsetBy(u.dy * offset, -u.dx * offset);
-            e.offsetBy(u.dy * offset, -u.dx * offset);
-            return pvector(s, e);
+            return wallLineAtOffset(wall, wall.getLayerLineOffset(side, 0, 0));
         };
         bool parallel = false;
         const Location2 K = faceLine(*a).intersect(faceLine(*b), parallel, 0.01);
@@ -479,6 +466,16 @@ void groupJunctionRecords(std::vector<WallIntersection*>& records, HalfPool& poo
 }
 
 } // namespace
+
+pvector wallLineAtOffset(const Wall& wall, double offset)
+{
+    const Vector2 u = wall.getUnitDirection();
+    Location2 a = wall.getEndPoint(0);
+    Location2 b = wall.getEndPoint(1);
+    a.offsetBy(u.dy * offset, -u.dx * offset);
+    b.offsetBy(u.dy * offset, -u.dx * offset);
+    return pvector(a, b);
+}
 
 // --- Records --------------------------------------------------------------------------------
 

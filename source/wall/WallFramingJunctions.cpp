@@ -32,13 +32,7 @@ Vector2 junctionRightNormal(const Vector2& d)
 
 pvector faceLine(const Wall& wall, int16_t side)
 {
-    const double offset = wall.getLayerLineOffset(side, 0, 0);
-    const Vector2 u = wall.getUnitDirection();
-    Location2 a = wall.getEndPoint(0);
-    Location2 b = wall.getEndPoint(1);
-    a.offsetBy(u.dy * offset, -u.dx * offset);
-    b.offsetBy(u.dy * offset, -u.dx * offset);
-    return pvector(a, b);
+    return wallLineAtOffset(wall, wall.getLayerLineOffset(side, 0, 0));
 }
 
 double coreOf(const Wall& wall)
@@ -290,13 +284,9 @@ void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& z
         const double cM = coreOf(other);
         bool parallel = false;
         // The other wall's core centre line meets this wall's face at J.
-        const double centreOffset = other.getMainLayerCenterOffset(0);
         const Vector2 u = other.getUnitDirection();
-        Location2 c0 = other.getEndPoint(0);
-        Location2 c1 = other.getEndPoint(1);
-        c0.offsetBy(u.dy * centreOffset, -u.dx * centreOffset);
-        c1.offsetBy(u.dy * centreOffset, -u.dx * centreOffset);
-        const Location2 Jc = faceLine(wall, face).intersect(pvector(c0, c1), parallel, 0.01);
+        const Location2 Jc =
+            faceLine(wall, face).intersect(wallLineAtOffset(other, other.getMainLayerCenterOffset(0)), parallel, 0.01);
         if (parallel) {
             continue;
         }

@@ -13,6 +13,7 @@
 
 class Document;
 class Wall;
+class pvector;
 class platForm;
 class wallFrameSpec;
 
@@ -88,6 +89,10 @@ struct FloorWallIntersections {
     // The records of one ring, starting at the record.
     static std::vector<WallIntersection*> ringOf(WallIntersection& record);
 };
+
+// The wall's reference line moved along its right normal by the offset (a
+// layer line at the offset of that layer).
+pvector wallLineAtOffset(const Wall& wall, double offset);
 
 // Builds the records of a floor; shows "Floor: n - start". Nothing for a
 // floor without a plan.

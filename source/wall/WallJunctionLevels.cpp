@@ -38,17 +38,6 @@ int floorOf(const WallIntersection& record)
     return floor != nullptr ? floor->getFloorNumber() : -1;
 }
 
-// A line of the wall moved along its right normal by the offset.
-pvector offsetLine(const Wall& wall, double offset)
-{
-    const Vector2 u = wall.getUnitDirection();
-    Location2 a = wall.getEndPoint(0);
-    Location2 b = wall.getEndPoint(1);
-    a.offsetBy(u.dy * offset, -u.dx * offset);
-    b.offsetBy(u.dy * offset, -u.dx * offset);
-    return pvector(a, b);
-}
-
 double coreCentreOffset(const Wall& wall)
 {
     return wall.getMainLayerCenterOffset(0);
@@ -266,7 +255,7 @@ bool nearJunction(const Location2& p, const Location2& junction)
 
 pvector coreCentreLine(const Wall& wall)
 {
-    return offsetLine(wall, coreCentreOffset(wall));
+    return wallLineAtOffset(wall, coreCentreOffset(wall));
 }
 
 bool inBand(double degrees)
@@ -326,8 +315,8 @@ void computeRecordReach(const Location2& meeting, WallIntersection& R, const Wal
                 t = 1 - t;
             }
         }
-        const pvector rLine = offsetLine(*R.wall, R.wall->getLayerLineOffset(static_cast<int16_t>(s), 0, 0));
-        const pvector mLine = offsetLine(*M.wall, M.wall->getLayerLineOffset(static_cast<int16_t>(t), 0, 0));
+        const pvector rLine = wallLineAtOffset(*R.wall, R.wall->getLayerLineOffset(static_cast<int16_t>(s), 0, 0));
+        const pvector mLine = wallLineAtOffset(*M.wall, M.wall->getLayerLineOffset(static_cast<int16_t>(t), 0, 0));
         bool parallel = false;
         const Location2 c = rLine.intersect(mLine, parallel, 0.01);
         if (parallel) {

@@ -1272,6 +1272,21 @@ struct FramingJunctions : FramingFloor {
         addSegment(*wall, WallHeightSegment::kTop, 0, length, height, height);
         return wall;
     }
+    // A platform of the floor over a square round the walls of the tests.
+    void addPlatform(int kind, double elevation, int16_t steps)
+    {
+        auto* platform = new platForm();
+        const std::vector<Location2> c{{-200, -200}, {-200, 300}, {300, 300}, {300, -200}};
+        for (size_t i = 0; i < c.size(); ++i) {
+            platform->appendEdge(new Line(pvector(c[i], c[(i + 1) % c.size()])));
+        }
+        platform->recalculate();
+        platform->setPlatKind(kind);
+        platform->setElevation(elevation);
+        platform->setThicknessSteps(steps);
+        platform->setFloorNo(1);
+        floor->addPlatform(platform, -1);
+    }
     // A vertex along the wall that another wall can end at.
     WallVertexPtr splitAt(Wall& wall, Location2 p)
     {
@@ -1565,19 +1580,6 @@ TEST_F(FramingJunctions, AKeptWallsDetailStaysUntouchedAndAWallNoLongerFramedLos
 TEST_F(FramingJunctions, AtASquareCornerBetweenAFloorAndACeilingTheButtingWallGetsOneCornerStudPerLevel)
 {
     // A floor platform at 0 and a ceiling whose underside is the walls' top.
-    auto addPlatform = [this](int kind, double elevation, int16_t steps) {
-        auto* platform = new platForm();
-        const std::vector<Location2> c{{-200, -200}, {-200, 300}, {300, 300}, {300, -200}};
-        for (size_t i = 0; i < c.size(); ++i) {
-            platform->appendEdge(new Line(pvector(c[i], c[(i + 1) % c.size()])));
-        }
-        platform->recalculate();
-        platform->setPlatKind(kind);
-        platform->setElevation(elevation);
-        platform->setThicknessSteps(steps);
-        platform->setFloorNo(1);
-        floor->addPlatform(platform, -1);
-    };
     for (const bool withPlatforms : {false, true}) {
         if (withPlatforms) {
             addPlatform(2, 0.0, 16);
@@ -1631,16 +1633,7 @@ TEST_F(FramingJunctions, AtASquareCornerBetweenAFloorAndACeilingTheButtingWallGe
 
 TEST_F(FramingJunctions, AtSixtyDegreesTheWallsJoinTheCornerInTheWiderPassAndEqualReachesTakeTheLarger)
 {
-    auto* platform = new platForm();
-    const std::vector<Location2> c{{-200, -200}, {-200, 300}, {300, 300}, {300, -200}};
-    for (size_t i = 0; i < c.size(); ++i) {
-        platform->appendEdge(new Line(pvector(c[i], c[(i + 1) % c.size()])));
-    }
-    platform->recalculate();
-    platform->setPlatKind(2);
-    platform->setFloorNo(1);
-    platform->setThicknessSteps(16);
-    floor->addPlatform(platform, -1);
+    addPlatform(2, 0.0, 16);
     const double rad = 60.0 * Vector2::kPi / 180.0;
     WallVertexPtr corner = vertexAt({120, 0});
     Wall* a = joinWall(vertexAt({0, 0}), corner);
@@ -1675,19 +1668,6 @@ TEST_F(FramingJunctions, AtSixtyDegreesTheWallsJoinTheCornerInTheWiderPassAndEqu
 
 TEST_F(FramingJunctions, ACapPlateOpensOverTheCoreOfAWallEndingAgainstItWhoseTopIsFlatThere)
 {
-    auto addPlatform = [this](int kind, double elevation, int16_t steps) {
-        auto* platform = new platForm();
-        const std::vector<Location2> c{{-200, -200}, {-200, 300}, {300, 300}, {300, -200}};
-        for (size_t i = 0; i < c.size(); ++i) {
-            platform->appendEdge(new Line(pvector(c[i], c[(i + 1) % c.size()])));
-        }
-        platform->recalculate();
-        platform->setPlatKind(kind);
-        platform->setElevation(elevation);
-        platform->setThicknessSteps(steps);
-        platform->setFloorNo(1);
-        floor->addPlatform(platform, -1);
-    };
     addPlatform(2, 0.0, 16);
     addPlatform(3, 96.0 + 12.0, 192);
     for (const bool sloped : {false, true}) {
@@ -1744,16 +1724,7 @@ TEST_F(FramingJunctions, TheRebuildAfterAnEditFramesTheWallsOnlyWhenFramingIsDue
 
 TEST_F(FramingJunctions, AtATTheWallRunningThroughIsOneOfThePassingWallsHalves)
 {
-    auto* platform = new platForm();
-    const std::vector<Location2> c{{-200, -200}, {-200, 300}, {300, 300}, {300, -200}};
-    for (size_t i = 0; i < c.size(); ++i) {
-        platform->appendEdge(new Line(pvector(c[i], c[(i + 1) % c.size()])));
-    }
-    platform->recalculate();
-    platform->setPlatKind(2);
-    platform->setFloorNo(1);
-    platform->setThicknessSteps(16);
-    floor->addPlatform(platform, -1);
+    addPlatform(2, 0.0, 16);
     for (const double angle : {90.0, 0.0}) {
         // The passing wall along x, then along y (a wall in the band of
         // directions that the corner order puts first).
