@@ -1746,3 +1746,59 @@ TEST_F(FramingJunctions, AtATTheWallRunningThroughIsOneOfThePassingWallsHalves)
         EXPECT_TRUE(corner.front()->isThroughHalf()) << angle;
     }
 }
+
+TEST_F(FramingJunctions, APonyWallIsFramedAsOneWhenItsLowerCoreIsFlushWithTheMainCoreElseInTwoParts)
+{
+    genPlanInfo& defaults = *document.getGenInfo();
+    // A wall type whose lines from `from` on lie further out by `thicker`.
+    auto addType = [&defaults](int32_t from, double thicker) {
+        auto type = std::make_shared<WallType>("pony");
+        type->setDefault();
+        for (int32_t i = std::max<int32_t>(from, 0); i < type->getLineCount(); ++i) {
+            type->setOffset(i, type->getOffset(i) + thicker);
+        }
+        defaults.addWallType(type);
+        return static_cast<int16_t>(defaults.getWallTypeCount() - 1);
+    };
+    // Index 0 stands for no wall type.
+    while (defaults.getWallTypeCount() < 1) {
+        addType(0, 0.0);
+    }
+    const int16_t plain = addType(0, 0.0);
+    ASSERT_GT(plain, 0);
+    const int32_t main = defaults.getWallType(plain)->getMain();
+    struct Case {
+        int16_t lower;
+        bool asOne;
+    };
+    // The same type; the core moved out (its side-0 line elsewhere); a
+    // thicker core (centred, so its side-0 line moves too).
+    const std::vector<Case> cases{{plain, true}, {addType(0, 2.0), false}, {addType(main + 1, 2.0), false}};
+    double y = 0.0;
+    for (const Case& c : cases) {
+        y += 500.0;
+        Wall* wall = addWall({0, y}, {120, y});
+        wall->getMainPart().setWallTypeIndex(plain);
+        wall->getLowerPart().setWallTypeIndex(c.lower);
+        ASSERT_TRUE(wall->isPonyWall());
+        WallHeightSegment split;
+        split.init(WallHeightSegment::kPonySplit, 40.0, 0, 0.0, 120.0);
+        wall->getHeightSegments().push_back(split);
+        FloorWallIntersections junctions = search();
+        WallFramingInfo info;
+        bool framed = false;
+        wall->buildFraming(spec(), info, junctions, framed);
+        ASSERT_TRUE(framed);
+        const auto members = membersOf(floor->getLinkedCadDetail(*wall));
+        auto platesAt = [&members](double low, double high) {
+            return where(members, [low, high](const frameBox& m) {
+                const double at = m.getAxis().getStart().y;
+                return has(m, FramingRole::plate) && at > low && at < high;
+            }).size();
+        };
+        // Two parts meet at the split: the lower part's top plates under
+        // it, the upper part's bottom plate over it.
+        EXPECT_EQ(platesAt(36.0, 40.0) > 0, !c.asOne) << c.lower;
+        EXPECT_EQ(platesAt(40.0, 44.0) > 0, !c.asOne) << c.lower;
+    }
+}
