@@ -92,6 +92,10 @@ void Wall::buildFraming(const wallFrameSpec& spec, WallFramingInfo& info, FloorW
     if (isPonyWall() && !framesPonyAsOne(*this)) {
         part = 1;
     }
+    // The context is shared by every wall of the pass; the members of the
+    // walls framed before stay out of this wall's overlap searches.
+    info.verticalMembers.clear();
+    info.widestVertical = 0.0;
     info.junctions = &junctions;
     while (getFloor() != nullptr) {
         if (!frameWallPartInto(*this, part, spec, info, detail)) {

@@ -1548,6 +1548,9 @@ TEST_F(FramingJunctions, TheDetailIsFoundByTheKeyItWasLinkedWithSoASecondPassReu
     EXPECT_EQ(detail->getLink(), cadDetail::linkKeyOf(*first));
     EXPECT_EQ(detailCount(), 2u);
     const size_t members = membersOf(detail).size();
+    // The two walls are alike, and the context the pass shares between
+    // them keeps nothing of one for the other.
+    EXPECT_EQ(membersOf(floor->getLinkedCadDetail(*second)).size(), members);
     // The next pass finds the same details, empties and refills them, and
     // makes no second ones.
     document.buildWallFraming();
