@@ -1,6 +1,7 @@
 #pragma once
 // CAD details: sheets of 2D drawing placed in the model, such as the framing
 // of a wall.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "document/basePlan.h"
 #include "foundation/transform3.h"
 #include "model/PendingObject.h"
+#include "model/managedObject.h"
 
 class cadDetail : public PendingObject<cadDetail, "cadDetail", 79, 79, subDocument> {
 public:
@@ -31,9 +33,20 @@ public:
     const transform3& getPlacement() const { return mPlacement; }
     void setPlacement(const transform3& placement) { mPlacement = placement; }
 
-    // The object the detail draws the framing of (a wall), or null; not owned.
-    lobject* getLinkedObject() const { return mLinkedObject; }
-    void setLinkedObject(lobject* object) { mLinkedObject = object; }
+    // The detail's link to the object whose framing it draws (a wall): the
+    // negated id of that object, 0 for none. The framing code writes it and
+    // the plan finds a wall's detail by it, both through linkKeyOf, so that
+    // the two never disagree.
+    int32_t getLink() const { return mLink; }
+    void setLink(int32_t link) { mLink = link; }
+    // The link that names the object (0 when it has no id).
+    static int32_t linkKeyOf(const ManagedObject& object);
+    void linkTo(const ManagedObject& object) { mLink = linkKeyOf(object); }
+    bool isLinkedTo(const ManagedObject& object) const
+    {
+        const int32_t key = linkKeyOf(object);
+        return key != 0 && key == mLink;
+    }
 
     // The detail's drawing: the objects it shows (a wall's framing members,
     // panels and the user's notes), and apart from them the objects the
@@ -47,7 +60,7 @@ private:
     picture mPicture;
     std::vector<std::unique_ptr<lobject>> mOwnedObjects;
     transform3 mPlacement;
-    lobject* mLinkedObject = nullptr;
+    int32_t mLink = 0;
     plan* mOwnerPlan = nullptr;
     int32_t mNumber = -1;
     int32_t mKind = 0;

@@ -612,6 +612,13 @@ public:
     void applyDefaults(TovelView* view);
     // After floors were inserted or deleted.
     void refreshFloors(TovelView* view, bool rebuild);
+    // The framing command after the rebuild: each framing step that is due
+    // runs (here the wall step, "Build Wall Framing").
+    void runFramingCommand();
+    // "Build Wall Framing": the junctions of every floor, then every wall of
+    // every floor framed in slot order; the details of walls no longer
+    // framed go.
+    void buildWallFraming();
     void rebuildRoomsAndPlatforms(bool reportNone, TovelView* view);
     void runPendingRebuild(TovelView* view);
     // The steps that the platform, roof and fascia code carry out.

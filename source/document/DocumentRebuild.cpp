@@ -137,6 +137,7 @@ int Document::BuildRoofFloorsCeilings(uint16_t flags, bool onlyIfNeeded)
 void Document::rebuildIfNeeded(TovelView* view)
 {
     rebuildWhatIsFlagged(*this);
+    runFramingCommand();
     if (view != nullptr) {
         view->refresh();
     }

@@ -80,7 +80,7 @@ cadDetail* plan::getLinkedCadDetail(const Wall& wall) const
 {
     auto details = mCadDetails.objects();
     while (cadDetail* detail = details.next()) {
-        if (detail->getLinkedObject() == &wall) {
+        if (detail->isLinkedTo(wall)) {
             return detail;
         }
     }

@@ -34,6 +34,9 @@
 #include "wall/Wallcovering.h"
 
 class Document;
+struct FloorWallIntersections;
+struct WallFramingInfo;
+class wallFrameSpec;
 class Geom_Surface;
 namespace opencascade {
 template <class T>
@@ -855,6 +858,12 @@ public:
     void setWallOption12(uint8_t value) { mWallOption12 = value; }
     uint8_t getWallOption29() const { return mWallOption29; }
     void setWallOption29(uint8_t value) { mWallOption29 = value; }
+    // Option 15 keeps the wall's framing detail as it stands; option 17
+    // frames the wall through its corners; option 28 turns the corner order.
+    uint8_t getWallOption15() const { return mWallOption15; }
+    void setWallOption15(uint8_t value) { mWallOption15 = value; }
+    uint8_t getWallOption17() const { return mWallOption17; }
+    uint8_t getWallOption28() const { return mWallOption28; }
 
     // --- Vertices ----------------------------------------------------------------------
     // The vertex at the index, the last one for an index beyond the list;
@@ -1254,6 +1263,10 @@ public:
     // False for an attic wall and for a wall with a room of type group 0 (or
     // a room flagged 0x4) on either side; true otherwise.
     bool noRoomOfGroupZero() const;
+    // Frames the wall into its framing detail with the floor's junction
+    // records; framed tells whether the wall now has (or keeps) a detail.
+    void buildFraming(const wallFrameSpec& spec, WallFramingInfo& info, FloorWallIntersections& junctions,
+                      bool& framed);
 
     // --- 3D faces (WallFaces3D.cpp) ---------------------------------------------
     // The floor's 3D model asks the wall for its faces.

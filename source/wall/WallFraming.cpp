@@ -230,7 +230,7 @@ cadDetail* createWallFramingDetail(Wall& wall)
     auto* detail = new cadDetail(wall.getDocument());
     detail->setKind(8);
     detail->setOwnerPlan(pln);
-    detail->setLinkedObject(&wall);
+    detail->linkTo(wall);
     pln->addCadDetail(detail);
     return detail;
 }
@@ -450,35 +450,6 @@ cadDetail* frameWallPart(Wall& wall, const wallFrameSpec& spec, int16_t part)
         return detail;
     }
     WallFramingInfo info;
-    FramingLoop outline = buildFramingOutline(wall, part, info);
-    std::vector<FramingPanel> panels;
-    if (!outline.empty()) {
-        prepareFramingPanels(info, std::move(outline), panels);
-        cutRoughOpenings(wall, panels, info, spec);
-    }
-    if (!panels.empty()) {
-        if (detail == nullptr) {
-            detail = createWallFramingDetail(wall);
-        }
-        if (detail == nullptr) {
-            return nullptr;
-        }
-        picture& drawing = detail->getPicture();
-        std::vector<FramingPanel> framed;
-        for (size_t i = 0; i < panels.size(); ++i) {
-            std::unique_ptr<polyLineS2> shown = makePanelPolyLine(panels[i]);
-            polyLineS2* kept = shown.get();
-            drawing.addObject(shown.release(), drawing.getObjectList().size(), 1);
-            if (frameFramingPanel(panels[i], drawing, spec, info, i + 1 == panels.size())) {
-                framed.push_back(panels[i]);
-            } else {
-                drawing.removeObject(kept, 1);
-                delete kept;
-            }
-        }
-        clearOpeningRecords(info);
-        addMidHeightBlocking(spec, info, wall, framed);
-        markMembersFinished(*detail);
-    }
+    frameWallPartInto(wall, part, spec, info, detail);
     return detail;
 }

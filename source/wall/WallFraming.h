@@ -16,6 +16,7 @@
 class Document;
 class Wall;
 class cadDetail;
+struct FloorWallIntersections;
 class frameBox;
 class lobject;
 class opening;
@@ -208,6 +209,9 @@ struct WallFramingInfo {
     double topAtStart = 0.0;
     double topRise = 0.0;
     FramingCollector* collector = nullptr;
+    // The junction records of the wall's floor, when the framing pass has
+    // them: the panels then get the studs and plate laps of the junctions.
+    FloorWallIntersections* junctions = nullptr;
     // The stud layout origin along the wall line (model units), from the
     // framing reference marker that applies to the wall.
     double layoutOrigin = 0.0;
@@ -318,7 +322,29 @@ frameBox* copyFramingMember(const frameBox& member, const pvector& axis, picture
 // The member made last in the picture order that is a frameBox, or null.
 std::vector<frameBox*> framingMembersOf(picture& where);
 
+// --- Junctions ---------------------------------------------------------------------
+// Corner studs and cap plate laps at the wall's two ends, backing studs and
+// cap plate gaps where other walls end against it; w is the stud width.
+void frameWallJunctions(FloorWallIntersections& junctions, const FramingPanel& zone, const wallFrameSpec& spec,
+                        double w, picture& where, WallFramingInfo& info);
+// The cap (outermost top) plate whose upper face lies at topY nearest to x;
+// end is the end near x, or 2 when x lies more than a tolerance inside it.
+// Null when none reaches within a tolerance of x.
+frameBox* findCapPlateAt(picture& where, double x, double topY, int& end);
+// Whether the wall's top slopes on both sides of the point (half a module
+// before and after it); false where a height comes from the room.
+bool isSlopedTopAt(const Wall& wall, const Location2& point);
+// The detail x of the middle of the other wall's two face lines across this
+// wall's faces, ascending, and the mitre of the first (divisions). True when
+// some pair does not cross.
+bool crossingsWithWallFaces(const WallFramingInfo& info, const Wall& other, const Location2& point,
+                            std::array<double, 2>& xs, int32_t& mitre);
+
 // --- The driver ---------------------------------------------------------------------
+// Frames one part of the wall into the detail (made when null): outline,
+// panels, rough openings, each panel, blocking, members finished. False when
+// the part gives no panel or no detail could be made.
+bool frameWallPartInto(Wall& wall, int16_t part, const wallFrameSpec& spec, WallFramingInfo& info, cadDetail*& detail);
 // Frames one wall in the order the framing pass gives: clears its detail,
 // builds the panels of the part, cuts the rough openings, frames each panel,
 // adds the blocking and finishes the members. Answers the detail (null when

@@ -581,6 +581,9 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
         placeVerticalMember(zone, info, spec, x, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
                             w, where, base, 0.0, 0, kPlainMember, false);
     }
+    if (info.junctions != nullptr) {
+        frameWallJunctions(*info.junctions, zone, spec, w, where, info);
+    }
     // The openings this panel borders (or all that are left, from the last
     // panel).
     for (OpeningFramingRecord& record : info.openings) {

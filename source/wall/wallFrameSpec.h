@@ -28,6 +28,11 @@ public:
     bool buildRequested = false;
     // The rebuild frames walls whenever some wall part has changed layers.
     bool buildForFramedTypes = false;
+    // Corner reaches: with plainCornerReaches the plates of a wall reach to
+    // where its core faces cross the neighbour's, nothing more; with
+    // equalSideReaches both faces of a wall reach equally far.
+    bool plainCornerReaches = false;
+    bool equalSideReaches = false;
     // Bit 2 mirrors the framing elevation, bit 4 turns corner directions
     // before they are ordered, bit 64 asks for mid-height blocking in walls
     // that are not interior, bit 128 in interior walls, bit 256 gives the

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,8 +23,13 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "platform/frameBox.h"
+#include "platform/platForm.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
+#include "wall/WallIntersections.h"
+#include "wall/WallVertex.h"
+#include "shell/WindowShell.h"
+#include "foundation/Vector2.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/wallFrameSpec.h"
 
@@ -40,7 +46,8 @@ struct FramingFloor : ::testing::Test {
     }
     ~FramingFloor() override
     {
-        for (plan* each : {document.getFloorPlan(0), document.getFloorPlan(1)}) {
+        for (int32_t f = 0; f < document.getFloorCount(); ++f) {
+            plan* each = document.getFloorPlan(f);
             if (each == nullptr) {
                 continue;
             }
@@ -1227,5 +1234,574 @@ TEST_F(FramingFloor, WithTheWallTypeOptionTheMembersTakeTheFramingMaterialOfTheW
         for (const frameBox* m : members) {
             EXPECT_EQ(m->getStoredMaterialNumber(), c.expected) << c.option << " " << c.material << " " << c.foundation;
         }
+    }
+}
+
+// --- Junctions, the framing pass and the detail's link ---------------------------------------
+
+namespace {
+
+std::vector<std::string> gStatusTexts;
+
+void keepStatusText(const std::string& text)
+{
+    gStatusTexts.push_back(text);
+}
+
+// The floor's walls joined at shared vertices, for the junction search.
+struct FramingJunctions : FramingFloor {
+    FramingJunctions()
+    {
+        gStatusTexts.clear();
+        WindowShellHooks hooks = getWindowShellHooks();
+        hooks.setMainStatusText = &keepStatusText;
+        previousHooks = setWindowShellHooks(hooks);
+    }
+    ~FramingJunctions() override { setWindowShellHooks(previousHooks); }
+
+    WallVertexPtr vertexAt(Location2 p) { return std::make_shared<WallVertex>(p); }
+    // A wall between two vertices (shared with the walls that hold them).
+    Wall* joinWall(const WallVertexPtr& a, const WallVertexPtr& b, double height = 96.0, double thickness = 3.5,
+                   plan* on = nullptr)
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a->getLocation(), b->getLocation()), a, b, thickness, on != nullptr ? on : floor, 8);
+        wall->setDocument(document);
+        const double length = wall->getLength();
+        addSegment(*wall, WallHeightSegment::kBase, 0, length, 0, 0);
+        addSegment(*wall, WallHeightSegment::kTop, 0, length, height, height);
+        return wall;
+    }
+    // A platform of the floor over a square round the walls of the tests.
+    void addPlatform(int kind, double elevation, int16_t steps)
+    {
+        auto* platform = new platForm();
+        const std::vector<Location2> c{{-200, -200}, {-200, 300}, {300, 300}, {300, -200}};
+        for (size_t i = 0; i < c.size(); ++i) {
+            platform->appendEdge(new Line(pvector(c[i], c[(i + 1) % c.size()])));
+        }
+        platform->recalculate();
+        platform->setPlatKind(kind);
+        platform->setElevation(elevation);
+        platform->setThicknessSteps(steps);
+        platform->setFloorNo(1);
+        floor->addPlatform(platform, -1);
+    }
+    // A vertex along the wall that another wall can end at.
+    WallVertexPtr splitAt(Wall& wall, Location2 p)
+    {
+        WallVertexPtr v = vertexAt(p);
+        wall.insertVertexOrdered(v);
+        return v;
+    }
+    FloorWallIntersections search(int floorIndex = 1)
+    {
+        FloorWallIntersections junctions;
+        calculateWallIntersections(document, floorIndex, junctions, spec());
+        return junctions;
+    }
+    size_t detailCount() const
+    {
+        size_t n = 0;
+        auto all = floor->getCadDetails().objects();
+        while (all.next() != nullptr) {
+            ++n;
+        }
+        return n;
+    }
+
+    WindowShellHooks previousHooks;
+};
+
+std::vector<WallIntersection*> ringOf(WallIntersection* record)
+{
+    return record != nullptr && record->next != nullptr ? FloorWallIntersections::ringOf(*record)
+                                                         : std::vector<WallIntersection*>{};
+}
+
+} // namespace
+
+TEST_F(FramingJunctions, TwoWallsAtACornerMakeOneRingOfTwoWhoseAnglesDifferByTheCornerAngle)
+{
+    double y = 0.0;
+    for (const double degrees : {90.0, 60.0, 135.0}) {
+        // Each case far from the others on the same floor.
+        y += 1000.0;
+        const double rad = degrees * Vector2::kPi / 180.0;
+        WallVertexPtr a = vertexAt({0, y});
+        WallVertexPtr corner = vertexAt({120, y});
+        WallVertexPtr c = vertexAt({120 - 120 * std::cos(rad), y + 120 * std::sin(rad)});
+        Wall* first = joinWall(a, corner);
+        Wall* second = joinWall(corner, c);
+        FloorWallIntersections junctions = search();
+        WallIntersection* atEnd = junctions.recordOf(*first, 1);
+        WallIntersection* atStart = junctions.recordOf(*second, 0);
+        ASSERT_NE(atEnd, nullptr);
+        const auto ring = ringOf(atEnd);
+        ASSERT_EQ(ring.size(), 2u) << degrees;
+        EXPECT_TRUE(std::find(ring.begin(), ring.end(), atStart) != ring.end());
+        EXPECT_EQ(atEnd->wall, first);
+        EXPECT_EQ(atStart->wall, second);
+        EXPECT_EQ(atEnd->end, 1);
+        EXPECT_EQ(atStart->end, 0);
+        // The two directions leaving the corner differ by the corner angle.
+        double between = std::fabs(atEnd->angle - atStart->angle);
+        between = std::min(between, 360.0 - between);
+        EXPECT_NEAR(between, degrees, 1e-6) << degrees;
+        // The free ends meet nothing.
+        EXPECT_EQ(junctions.recordOf(*first, 0)->next, junctions.recordOf(*first, 0));
+        EXPECT_TRUE(junctions.recordOf(*first, 0)->has(WallIntersection::kTaken));
+    }
+    EXPECT_EQ(search().poolUsed, 0u);
+}
+
+TEST_F(FramingJunctions, AWallEndingOnTheMiddleOfAnotherMakesThreeRecordsInOneRingUnlessNearItsEnd)
+{
+    struct Case {
+        double x;  // where the branch meets the passing wall (core 3.5)
+        size_t halves;
+    };
+    int floorIndex = 1;
+    for (const Case c : {Case{120, 2}, Case{60, 2}, Case{4, 2}, Case{3, 0}}) {
+        // Each case on a floor of its own.
+        ++floorIndex;
+        document.setFloorPlan(floorIndex, std::make_unique<plan>(&document));
+        plan* on = document.getFloorPlan(floorIndex);
+        WallVertexPtr a = vertexAt({0, 0});
+        WallVertexPtr b = vertexAt({240, 0});
+        Wall* passing = joinWall(a, b, 96.0, 3.5, on);
+        WallVertexPtr mid = splitAt(*passing, {c.x, 0});
+        Wall* branch = joinWall(mid, vertexAt({c.x, 120}), 96.0, 3.5, on);
+        FloorWallIntersections junctions = search(floorIndex);
+        EXPECT_EQ(junctions.poolUsed, c.halves) << c.x;
+        WallIntersection* own = junctions.recordOf(*branch, 0);
+        const auto ring = ringOf(own);
+        if (c.halves == 0) {
+            // The junction takes the passing wall's end instead: a corner.
+            ASSERT_EQ(ring.size(), 2u) << c.x;
+            EXPECT_TRUE(std::find(ring.begin(), ring.end(), junctions.recordOf(*passing, 0)) != ring.end());
+                continue;
+        }
+        ASSERT_EQ(ring.size(), 3u) << c.x;
+        int starting = 0;
+        int ending = 0;
+        for (const WallIntersection* r : ring) {
+            if (r->wall == passing) {
+                starting += r->has(WallIntersection::kStartingHalf) && r->end == 0 ? 1 : 0;
+                ending += r->has(WallIntersection::kEndingHalf) && r->end == 1 ? 1 : 0;
+                EXPECT_EQ(r->vertexIndex, 1);
+            }
+        }
+        EXPECT_EQ(starting, 1) << c.x;
+        EXPECT_EQ(ending, 1) << c.x;
+        // The ring runs by ascending angle from its smallest.
+        for (const WallIntersection* r : ring) {
+            EXPECT_TRUE(r->next->angle >= r->angle || r->next == *std::min_element(ring.begin(), ring.end(), [](auto* p, auto* q) {
+                            return p->angle < q->angle;
+                        }));
+        }
+    }
+}
+
+TEST_F(FramingJunctions, ThreeWallEndsAtOneVertexSplitIntoAMainGroupOfTwoAndATGroupOfThree)
+{
+    WallVertexPtr v = vertexAt({120, 0});
+    Wall* left = joinWall(vertexAt({0, 0}), v);
+    Wall* right = joinWall(v, vertexAt({240, 0}));
+    Wall* branch = joinWall(v, vertexAt({120, 120}));
+    FloorWallIntersections junctions = search();
+    ASSERT_EQ(junctions.poolUsed, 2u);
+    const auto tGroup = ringOf(&junctions.pool[0]);
+    ASSERT_EQ(tGroup.size(), 3u);
+    int ends[2] = {0, 0};
+    Wall* through = junctions.pool[0].wall;
+    EXPECT_EQ(junctions.pool[1].wall, through);
+    EXPECT_TRUE(through == left || through == right || through == branch);
+    for (const WallIntersection* r : tGroup) {
+        if (r->wall == through) {
+            ++ends[r->end];
+        }
+    }
+    EXPECT_EQ(ends[0], 1);
+    EXPECT_EQ(ends[1], 1);
+    // The main group keeps the through wall's record and the remaining one.
+    std::vector<WallIntersection*> own;
+    for (Wall* w : {left, right, branch}) {
+        for (int e = 0; e < 2; ++e) {
+            WallIntersection* r = junctions.recordOf(*w, e);
+            if (r->next != nullptr && r->next != r && std::find(tGroup.begin(), tGroup.end(), r) == tGroup.end()) {
+                own.push_back(r);
+            }
+        }
+    }
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(ringOf(own[0]).size(), 2u);
+}
+
+TEST_F(FramingJunctions, AFloorNeedingMoreRecordsThanItsPoolStopsWithItsReport)
+{
+    // A long wall crossed at n of its vertices: each crossing makes two
+    // halves and, split, two copies; the pool holds 2 x n + 201.
+    int floorIndex = 1;
+    for (const int n : {60, 120}) {
+        framingReports().clear();
+        ++floorIndex;
+        document.setFloorPlan(floorIndex, std::make_unique<plan>(&document));
+        plan* on = document.getFloorPlan(floorIndex);
+        Wall* spine = joinWall(vertexAt({0, 0}), vertexAt({48.0 * (n + 1), 0}), 96.0, 3.5, on);
+        for (int i = 1; i <= n; ++i) {
+            WallVertexPtr v = splitAt(*spine, {48.0 * i, 0});
+            joinWall(vertexAt({48.0 * i, -48}), v, 96.0, 3.5, on);
+            joinWall(v, vertexAt({48.0 * i, 48}), 96.0, 3.5, on);
+        }
+        FloorWallIntersections junctions = search(floorIndex);
+        EXPECT_EQ(junctions.poolCapacity, static_cast<size_t>(2 * n + 201));
+        const bool reported = std::count(framingReports().begin(), framingReports().end(), "314001118") > 0;
+        EXPECT_EQ(reported, n == 120) << n;
+        EXPECT_EQ(junctions.abandoned, n == 120) << n;
+        EXPECT_LE(junctions.poolUsed, static_cast<size_t>(2 * n + 198));
+    }
+}
+
+TEST_F(FramingJunctions, EachFloorWithAPlanShowsItsStartAndDoneTextsAndWithoutPlatformsNoLevelIsActive)
+{
+    WallVertexPtr corner = vertexAt({120, 0});
+    Wall* first = joinWall(vertexAt({0, 0}), corner);
+    joinWall(corner, vertexAt({120, 120}));
+    spec().buildRequested = true;
+    document.buildWallFraming();
+    // Floor 0 has no plan: no text of its own.
+    EXPECT_EQ(gStatusTexts, (std::vector<std::string>{"Floor: 1 - start", "Floor: 1 - done"}));
+    FloorWallIntersections junctions = search();
+    const WallIntersection* r = junctions.recordOf(*first, 1);
+    for (int i = 0; i < WallIntersection::kLevels; ++i) {
+        EXPECT_EQ(r->levelActive[static_cast<size_t>(i)], 0);
+        EXPECT_EQ(r->reach[static_cast<size_t>(i)][0], -32766.0);
+        EXPECT_EQ(r->reach[static_cast<size_t>(i)][1], -32766.0);
+    }
+    EXPECT_EQ(r->platformCount(), 0);
+}
+
+TEST_F(FramingJunctions, AWallEndingAgainstAnotherGetsTwoStudsFlankingItsCoreAndABackerAsWideAsTheCore)
+{
+    double y = 0.0;
+    for (const double core : {3.5, 5.5}) {
+        y += 1000.0;
+        WallVertexPtr a = vertexAt({0, y});
+        WallVertexPtr b = vertexAt({240, y});
+        Wall* passing = joinWall(a, b);
+        // Clear of the grid studs at 96 and 112.
+        WallVertexPtr mid = splitAt(*passing, {104, y});
+        Wall* branch = joinWall(mid, vertexAt({104, y + 120}), 96.0, core);
+        (void)branch;
+        FloorWallIntersections junctions = search();
+        WallFramingInfo info;
+        bool framed = false;
+        passing->buildFraming(spec(), info, junctions, framed);
+        ASSERT_TRUE(framed);
+        const auto members = membersOf(floor->getLinkedCadDetail(*passing));
+        const auto face = where(members, [](const frameBox& m) {
+            return isVertical(m) && (has(m, FramingRole::onFirstFace) || has(m, FramingRole::onSecondFace));
+        });
+        ASSERT_EQ(face.size(), 3u) << core;
+        const double w = 1.5;
+        // The branch's core centre line lies at x = 104 along the passing wall.
+        const double x0 = info.detailX(104.0 - (core + w) / 2.0);
+        const double x1 = info.detailX(104.0 + (core + w) / 2.0);
+        std::vector<double> xs{xOf(*face[0]), xOf(*face[1]), xOf(*face[2])};
+        std::sort(xs.begin(), xs.end());
+        EXPECT_NEAR(xs[0], std::min(x0, x1), 1e-6) << core;
+        EXPECT_NEAR(xs[1], (x0 + x1) / 2.0, 1e-6) << core;
+        EXPECT_NEAR(xs[2], std::max(x0, x1), 1e-6) << core;
+        const frameBox* backer = *std::find_if(face.begin(), face.end(), [&xs](const frameBox* m) {
+            return std::fabs(xOf(*m) - xs[1]) < 1e-6;
+        });
+        EXPECT_NEAR(backer->getWidth(), core, 1e-9);
+        // All on the face the branch stands against (its side 1 here: the
+        // branch leaves to the left of the passing wall).
+        for (const frameBox* m : face) {
+            EXPECT_EQ(has(*m, FramingRole::onSecondFace) ? 1 : 0, has(*face[0], FramingRole::onSecondFace) ? 1 : 0);
+        }
+        for (cadDetail* d : {floor->getLinkedCadDetail(*passing)}) {
+            floor->removeCadDetail(d);
+            delete d;
+        }
+    }
+}
+
+TEST_F(FramingJunctions, TheDetailIsFoundByTheKeyItWasLinkedWithSoASecondPassReusesIt)
+{
+    // Walls of another floor take ids first, so that the framed walls'
+    // slots and ids differ.
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    addWall({0, 500}, {120, 500}, 96.0, 3.5, document.getFloorPlan(2));
+    addWall({0, 600}, {120, 600}, 96.0, 3.5, document.getFloorPlan(2));
+    Wall* first = addWall({0, 0}, {120, 0});
+    Wall* second = addWall({0, 200}, {120, 200});
+    ASSERT_NE(cadDetail::linkKeyOf(*first), -first->getPlanIndex());
+    spec().buildRequested = true;
+    document.buildWallFraming();
+    cadDetail* detail = floor->getLinkedCadDetail(*first);
+    ASSERT_NE(detail, nullptr);
+    ASSERT_NE(floor->getLinkedCadDetail(*second), nullptr);
+    EXPECT_NE(floor->getLinkedCadDetail(*second), detail);
+    EXPECT_EQ(detail->getLink(), cadDetail::linkKeyOf(*first));
+    EXPECT_EQ(detailCount(), 2u);
+    const size_t members = membersOf(detail).size();
+    // The two walls are alike, and the context the pass shares between
+    // them keeps nothing of one for the other.
+    EXPECT_EQ(membersOf(floor->getLinkedCadDetail(*second)).size(), members);
+    // The next pass finds the same details, empties and refills them, and
+    // makes no second ones.
+    document.buildWallFraming();
+    EXPECT_EQ(detailCount(), 2u);
+    EXPECT_EQ(floor->getLinkedCadDetail(*first), detail);
+    EXPECT_EQ(membersOf(detail).size(), members);
+}
+
+TEST_F(FramingJunctions, AKeptWallsDetailStaysUntouchedAndAWallNoLongerFramedLosesItsDetail)
+{
+    Wall* kept = addWall({0, 0}, {120, 0});
+    Wall* hidden = addWall({0, 200}, {120, 200});
+    spec().buildRequested = true;
+    document.buildWallFraming();
+    cadDetail* keptDetail = floor->getLinkedCadDetail(*kept);
+    ASSERT_NE(keptDetail, nullptr);
+    ASSERT_NE(floor->getLinkedCadDetail(*hidden), nullptr);
+    const auto before = membersOf(keptDetail);
+    kept->setWallOption15(1);
+    // Made longer: a rebuild would add studs.
+    kept->setReferenceLine(pvector(Location2(0, 0), Location2(240, 0)));
+    hidden->setInvisible(true);
+    document.buildWallFraming();
+    EXPECT_EQ(floor->getLinkedCadDetail(*kept), keptDetail);
+    EXPECT_EQ(membersOf(keptDetail), before);
+    EXPECT_EQ(floor->getLinkedCadDetail(*hidden), nullptr);
+    EXPECT_EQ(detailCount(), 1u);
+}
+
+TEST_F(FramingJunctions, AtASquareCornerBetweenAFloorAndACeilingTheButtingWallGetsOneCornerStudPerLevel)
+{
+    // A floor platform at 0 and a ceiling whose underside is the walls' top.
+    for (const bool withPlatforms : {false, true}) {
+        if (withPlatforms) {
+            addPlatform(2, 0.0, 16);
+            addPlatform(3, 96.0 + 12.0, 192);
+        }
+        const double y = withPlatforms ? 0.0 : 1000.0;
+        WallVertexPtr corner = vertexAt({120, y});
+        Wall* through = joinWall(vertexAt({0, y}), corner);
+        Wall* butting = joinWall(corner, vertexAt({120, y + 120}));
+        FloorWallIntersections junctions = search();
+        const WallIntersection* atThrough = junctions.recordOf(*through, 1);
+        const WallIntersection* atButting = junctions.recordOf(*butting, 0);
+        EXPECT_EQ(atThrough->platformCount(), withPlatforms ? 2 : 0);
+        if (withPlatforms) {
+            // The through wall's plates run on to the far face of the other
+            // wall; the butting wall's stop at the through wall's near face.
+            EXPECT_TRUE(atThrough->has(WallIntersection::kInCorner));
+            EXPECT_TRUE(atButting->has(WallIntersection::kInCorner));
+            EXPECT_NEAR(levelReach(*atThrough, 5), -1.75, 1e-3);
+            EXPECT_NEAR(levelReach(*atButting, 5), 1.75, 1e-3);
+            EXPECT_EQ(atThrough->getLevelBottom(0), 0.0);
+            EXPECT_EQ(atThrough->getLevelBottom(1), 96.0);
+        }
+        std::vector<size_t> corners;
+        std::vector<double> at;
+        for (Wall* w : {through, butting}) {
+            WallFramingInfo info;
+            bool framed = false;
+            w->buildFraming(spec(), info, junctions, framed);
+            const auto face = where(membersOf(floor->getLinkedCadDetail(*w)), [](const frameBox& m) {
+                return has(m, FramingRole::onFirstFace) || has(m, FramingRole::onSecondFace);
+            });
+            corners.push_back(face.size());
+            for (const frameBox* m : face) {
+                at.push_back(info.alongX(xOf(*m)));
+                EXPECT_NEAR(m->getAxis().getStart().y, 1.5, 1e-9);
+                EXPECT_NEAR(m->getAxis().getEndPoint(ENDV).y, 93.0, 1e-9);
+            }
+        }
+        if (!withPlatforms) {
+            EXPECT_EQ(corners, (std::vector<size_t>{0, 0}));
+            continue;
+        }
+        // One level: one stud, its reach plus half the other core plus a
+        // stud width from the butting wall's start.
+        EXPECT_EQ(corners, (std::vector<size_t>{0, 1}));
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_NEAR(at[0], 1.75 + 1.75 + 1.5, 1e-6);
+    }
+}
+
+TEST_F(FramingJunctions, AtSixtyDegreesTheWallsJoinTheCornerInTheWiderPassAndEqualReachesTakeTheLarger)
+{
+    addPlatform(2, 0.0, 16);
+    const double rad = 60.0 * Vector2::kPi / 180.0;
+    WallVertexPtr corner = vertexAt({120, 0});
+    Wall* a = joinWall(vertexAt({0, 0}), corner);
+    Wall* b = joinWall(corner, vertexAt({120 - 120 * std::cos(rad), 120 * std::sin(rad)}));
+    for (const bool equal : {false, true}) {
+        spec().equalSideReaches = equal;
+        FloorWallIntersections junctions = search();
+        for (const WallIntersection* r : {junctions.recordOf(*a, 1), junctions.recordOf(*b, 0)}) {
+            // 60 degrees is far from square: only the second pass (0.7072)
+            // takes both into the corner.
+            EXPECT_TRUE(r->has(WallIntersection::kInCorner)) << equal;
+            // One platform below and none above: level 0 matches any top.
+            EXPECT_TRUE(r->has(WallIntersection::kAnyTop));
+            EXPECT_EQ(r->levelActive[0], 1);
+            const auto& reach = r->reach[0];
+            EXPECT_EQ(r->has(WallIntersection::kEqualReaches), equal);
+            if (equal) {
+                EXPECT_EQ(reach[0], reach[1]);
+            } else {
+                EXPECT_GT(std::fabs(reach[0] - reach[1]), 1.0);
+            }
+            // The half difference in divisions, whatever the setting.
+            EXPECT_EQ(std::abs(r->levelAdjust[0]), 16);
+        }
+        if (equal) {
+            // Each side takes the larger of the two.
+            EXPECT_NEAR(junctions.recordOf(*a, 1)->reach[0][0], -1.01036, 1e-4);
+            EXPECT_NEAR(junctions.recordOf(*b, 0)->reach[0][0], 3.03109, 1e-4);
+        }
+    }
+}
+
+TEST_F(FramingJunctions, ACapPlateOpensOverTheCoreOfAWallEndingAgainstItWhoseTopIsFlatThere)
+{
+    addPlatform(2, 0.0, 16);
+    addPlatform(3, 96.0 + 12.0, 192);
+    for (const bool sloped : {false, true}) {
+        const double y = sloped ? 100.0 : 0.0;
+        WallVertexPtr a = vertexAt({0, y});
+        WallVertexPtr b = vertexAt({240, y});
+        Wall* passing = joinWall(a, b);
+        WallVertexPtr mid = splitAt(*passing, {104, y});
+        Wall* branch = joinWall(mid, vertexAt({104, y + 60}));
+        if (sloped) {
+            // A shed top rising away from the T.
+            branch->getHeightSegments().clear();
+            addSegment(*branch, WallHeightSegment::kBase, 0, 60, 0, 0);
+            addSegment(*branch, WallHeightSegment::kTop, 0, 60, 96, 126);
+        }
+        FloorWallIntersections junctions = search();
+        WallFramingInfo info;
+        bool framed = false;
+        passing->buildFraming(spec(), info, junctions, framed);
+        const auto caps = where(membersOf(floor->getLinkedCadDetail(*passing)),
+                                [](const frameBox& m) { return has(m, FramingRole::outerPlate); });
+        if (sloped) {
+            ASSERT_EQ(caps.size(), 1u);
+            EXPECT_NEAR(caps[0]->getAxis().getLength(), 240.0, 1e-6);
+            continue;
+        }
+        ASSERT_EQ(caps.size(), 2u);
+        // The gap spans the branch's core across the passing wall's faces.
+        const double left = std::max(caps[0]->getAxis().getStart().x, caps[0]->getAxis().getEndPoint(ENDV).x);
+        const double right = std::min(caps[1]->getAxis().getStart().x, caps[1]->getAxis().getEndPoint(ENDV).x);
+        EXPECT_NEAR(info.alongX(left), 104.0 - 1.75, 1e-6);
+        EXPECT_NEAR(info.alongX(right), 104.0 + 1.75, 1e-6);
+        EXPECT_NEAR(caps[0]->getAxis().getStart().y, 95.25, 1e-9);
+        EXPECT_NEAR(caps[1]->getAxis().getStart().y, 95.25, 1e-9);
+    }
+}
+
+TEST_F(FramingJunctions, TheRebuildAfterAnEditFramesTheWallsOnlyWhenFramingIsDue)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    spec().buildRequested = false;
+    spec().buildForFramedTypes = false;
+    document.rebuildIfNeeded(nullptr);
+    EXPECT_EQ(floor->getLinkedCadDetail(*wall), nullptr);
+    EXPECT_TRUE(gStatusTexts.empty());
+    spec().buildRequested = true;
+    document.rebuildIfNeeded(nullptr);
+    EXPECT_NE(floor->getLinkedCadDetail(*wall), nullptr);
+    // The request is used up by the pass.
+    EXPECT_FALSE(spec().buildRequested);
+    ASSERT_FALSE(gStatusTexts.empty());
+    EXPECT_EQ(gStatusTexts.back(), "Floor: 1 - done");
+}
+
+TEST_F(FramingJunctions, AtATTheWallRunningThroughIsOneOfThePassingWallsHalves)
+{
+    addPlatform(2, 0.0, 16);
+    for (const double angle : {90.0, 0.0}) {
+        // The passing wall along x, then along y (a wall in the band of
+        // directions that the corner order puts first).
+        const double rad = angle * Vector2::kPi / 180.0;
+        const Vector2 u(std::cos(rad), std::sin(rad));
+        const Vector2 n(-u.dy, u.dx);
+        const Location2 o = angle == 0.0 ? Location2(0, 0) : Location2(150, -100);
+        WallVertexPtr a = vertexAt(o);
+        WallVertexPtr b = vertexAt({o.x + 200 * u.dx, o.y + 200 * u.dy});
+        Wall* passing = joinWall(a, b);
+        const Location2 at(o.x + 100 * u.dx, o.y + 100 * u.dy);
+        WallVertexPtr mid = splitAt(*passing, at);
+        Wall* branch = joinWall(mid, vertexAt({at.x + 60 * n.dx, at.y + 60 * n.dy}));
+        FloorWallIntersections junctions = search();
+        std::vector<WallIntersection*> corner = ringOf(junctions.recordOf(*branch, 0));
+        ASSERT_EQ(corner.size(), 3u);
+        ASSERT_TRUE(chooseThroughWall(corner, at, spec()));
+        EXPECT_EQ(corner.front()->wall, passing) << angle;
+        EXPECT_TRUE(corner.front()->isThroughHalf()) << angle;
+    }
+}
+
+TEST_F(FramingJunctions, APonyWallIsFramedAsOneWhenItsLowerCoreIsFlushWithTheMainCoreElseInTwoParts)
+{
+    genPlanInfo& defaults = *document.getGenInfo();
+    // A wall type whose lines from `from` on lie further out by `thicker`.
+    auto addType = [&defaults](int32_t from, double thicker) {
+        auto type = std::make_shared<WallType>("pony");
+        type->setDefault();
+        for (int32_t i = std::max<int32_t>(from, 0); i < type->getLineCount(); ++i) {
+            type->setOffset(i, type->getOffset(i) + thicker);
+        }
+        defaults.addWallType(type);
+        return static_cast<int16_t>(defaults.getWallTypeCount() - 1);
+    };
+    // Index 0 stands for no wall type.
+    while (defaults.getWallTypeCount() < 1) {
+        addType(0, 0.0);
+    }
+    const int16_t plain = addType(0, 0.0);
+    ASSERT_GT(plain, 0);
+    const int32_t main = defaults.getWallType(plain)->getMain();
+    struct Case {
+        int16_t lower;
+        bool asOne;
+    };
+    // The same type; the core moved out (its side-0 line elsewhere); a
+    // thicker core (centred, so its side-0 line moves too).
+    const std::vector<Case> cases{{plain, true}, {addType(0, 2.0), false}, {addType(main + 1, 2.0), false}};
+    double y = 0.0;
+    for (const Case& c : cases) {
+        y += 500.0;
+        Wall* wall = addWall({0, y}, {120, y});
+        wall->getMainPart().setWallTypeIndex(plain);
+        wall->getLowerPart().setWallTypeIndex(c.lower);
+        ASSERT_TRUE(wall->isPonyWall());
+        WallHeightSegment split;
+        split.init(WallHeightSegment::kPonySplit, 40.0, 0, 0.0, 120.0);
+        wall->getHeightSegments().push_back(split);
+        FloorWallIntersections junctions = search();
+        WallFramingInfo info;
+        bool framed = false;
+        wall->buildFraming(spec(), info, junctions, framed);
+        ASSERT_TRUE(framed);
+        const auto members = membersOf(floor->getLinkedCadDetail(*wall));
+        auto platesAt = [&members](double low, double high) {
+            return where(members, [low, high](const frameBox& m) {
+                const double at = m.getAxis().getStart().y;
+                return has(m, FramingRole::plate) && at > low && at < high;
+            }).size();
+        };
+        // Two parts meet at the split: the lower part's top plates under
+        // it, the upper part's bottom plate over it.
+        EXPECT_EQ(platesAt(36.0, 40.0) > 0, !c.asOne) << c.lower;
+        EXPECT_EQ(platesAt(40.0, 44.0) > 0, !c.asOne) << c.lower;
     }
 }

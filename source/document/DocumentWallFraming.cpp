@@ -1,0 +1,80 @@
+// The document's framing command after the rebuild, and its wall step:
+// "Build Wall Framing" frames every wall of every floor in one pass from the
+// junctions of each floor's walls.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cad/cadDetail.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "shell/WindowShell.h"
+#include "wall/Wall.h"
+#include "wall/WallFraming.h"
+#include "wall/WallIntersections.h"
+#include "wall/wallFrameSpec.h"
+
+void Document::buildWallFraming()
+{
+    genPlanInfo* defaults = getGenInfo();
+    wallFrameSpec* spec = defaults != nullptr ? defaults->getWallFrameSpec() : nullptr;
+    if (spec == nullptr) {
+        return;
+    }
+    const int32_t floors = getFloorCount();
+    std::vector<FloorWallIntersections> junctions(static_cast<size_t>(floors));
+    for (int32_t i = 0; i < floors; ++i) {
+        calculateWallIntersections(*this, i, junctions[static_cast<size_t>(i)], *spec);
+    }
+    WallFramingInfo info;
+    for (int32_t i = 0; i < floors; ++i) {
+        plan* floor = getFloorPlan(i);
+        if (floor == nullptr) {
+            continue;
+        }
+        if (i == 1) {
+            floor->markDocumentChanged();
+        }
+        // Walls are framed in slot order; the set only answers which were.
+        std::set<const Wall*> framed;
+        SparsePtrArray<Wall*>& walls = floor->getWalls();
+        for (int32_t slot = 0; slot < walls.size(); ++slot) {
+            Wall* wall = walls.getAt(slot);
+            if (wall == nullptr) {
+                continue;
+            }
+            bool isFramed = false;
+            wall->buildFraming(*spec, info, junctions[static_cast<size_t>(i)], isFramed);
+            if (isFramed) {
+                if (cadDetail* detail = floor->getLinkedCadDetail(*wall)) {
+                    markMembersFinished(*detail);
+                }
+                framed.insert(wall);
+            }
+        }
+        for (int32_t slot = 0; slot < walls.size(); ++slot) {
+            Wall* wall = walls.getAt(slot);
+            if (wall == nullptr || framed.count(wall) != 0) {
+                continue;
+            }
+            if (cadDetail* detail = floor->getLinkedCadDetail(*wall)) {
+                floor->removeCadDetail(detail);
+                delete detail;
+            }
+        }
+        showMainStatusText("Floor: " + std::to_string(i) + " - done");
+    }
+    refreshWallFramingDetails(*this);
+}
+
+void Document::runFramingCommand()
+{
+    if (isLayout()) {
+        return;
+    }
+    if (isWallFramingDue(*this)) {
+        buildWallFraming();
+        finishWallFramingPass(*this);
+    }
+}
