@@ -198,27 +198,30 @@ TEST_F(AtticFloors, EveryOpeningOfEveryAtticWallComesBackHoweverMany)
 TEST_F(AtticFloors, ANewWallTakesTheOldNumberOnlyWhenItOverlapsMoreThanFourFifths)
 {
     addWall(floor(2), {0, 500}, {100, 500});       // number 0, kept
-    addAtticWall(floor(2), {0, 0}, {80, 0});       // number 1, goes
-    addWall(floor(2), {0, 600}, {100, 600});       // number 2, kept
+    addAtticWall(floor(2), {0, 900}, {50, 900});   // number 1, goes
+    addAtticWall(floor(2), {0, 0}, {80, 0});       // number 2, goes
+    addWall(floor(2), {0, 600}, {100, 600});       // number 3, kept
     struct Case {
         double length;
         int32_t number;
     };
     // Overlap 80: 0.8 of 100 is not enough, of 99 it is. Otherwise the wall
-    // takes the lowest number free before the rebuild (3), never 1.
-    for (const Case c : {Case{100, 3}, Case{99, 1}}) {
+    // takes the lowest number free before the rebuild (4), never 1 or 2.
+    for (const Case c : {Case{100, 4}, Case{99, 2}}) {
         document.rememberAtticWalls();
         Wall* fresh = addAtticWall(floor(2), {0, 0}, {c.length, 0});
         EXPECT_EQ(fresh->getPlanIndex(), 1) << "the first free slot";
         document.getAtticWallMemory()->assignWallNumber(*fresh);
         EXPECT_EQ(fresh->getPlanIndex(), c.number) << c.length;
         EXPECT_EQ(floor(2).getWalls().getAt(c.number), fresh);
+        EXPECT_EQ(floor(2).getWalls().getAt(1), nullptr);
         document.restoreAtticWallMemory();
-        // The next round starts from the old wall again.
+        // The next round starts from the old walls again.
         floor(2).getWalls().setAt(fresh->getPlanIndex(), nullptr);
         delete fresh;
+        addAtticWall(floor(2), {0, 900}, {50, 900});
         addAtticWall(floor(2), {0, 0}, {80, 0});
-        ASSERT_NE(floor(2).getWalls().getAt(1), nullptr);
+        ASSERT_NE(floor(2).getWalls().getAt(2), nullptr);
     }
 }
 
@@ -385,7 +388,7 @@ TEST_F(EdgeSpans, OneEdgeGivesAtMostSixteenSegments)
         roofAlong(10.0 * i + 5.0, 10.0 * i + 10.0, 90);
     }
     const std::vector<pvector> segments = atticEdgeSegments(*ceiling, *edge, floor(2));
-    ASSERT_EQ(segments.size(), kAtticWallsPerEdge);
+    ASSERT_EQ(segments.size(), 16u);
     EXPECT_NEAR(segments[0].getLength(), 5.0, 1e-9);
     EXPECT_NEAR(segments[15].getStart().x, 200.0 - 150.0, 1e-9);
 }
