@@ -27,6 +27,12 @@ std::vector<std::pair<double, double>> lineRunsInside(const polyLineS& shape, co
 // wall that touched it.
 Wall* trimAlongExistingWalls(plan& floor, pvector& segment, double distance);
 
+// A generated attic wall along the line on the floor (attic, generated and
+// no-room-definition flags), fitted to the walls it meets, with its number
+// from the attic-wall memory when there is one. With the creation marker
+// the wall is not merged with an in-line neighbour.
+Wall* makeGeneratedAtticWall(const pvector& line, double halfThickness, int16_t type, bool creationMarker, plan& floor);
+
 // A generated attic wall along the segment on the floor: trimmed against the
 // walls there first (nothing under 6 in is made), its type from the template
 // or from the old attic wall it replaces, its number from the attic-wall
