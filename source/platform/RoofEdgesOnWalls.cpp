@@ -2,9 +2,11 @@
 // the plane's edge and the wall's face agree in plan and in 3D.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
 #include "document/plan.h"
@@ -96,7 +98,8 @@ bool roofEdgeBearsOnWall(const Roof& roof, const Location2& point, const Wall& w
 
 void Document::moveRoofEdgesToWalls(int32_t mode)
 {
-    std::vector<polyLineS*> collapsed;
+    // Loops left without area, each with its plane.
+    std::vector<std::pair<Roof*, polyLineS*>> collapsed;
     std::vector<Roof*> planes;
     {
         RoofPlaneIterator iterator(*this, -1);
@@ -174,7 +177,7 @@ void Document::moveRoofEdgesToWalls(int32_t mode)
                 loop->removeZeroLengthEdges();
                 if (loop->numEdges() < 3 || std::fabs(loop->getArea()) < 1e-6) {
                     if (collapsed.size() < kMostCollapsedLoops) {
-                        collapsed.push_back(loop);
+                        collapsed.emplace_back(roof, loop);
                     }
                     gone = true;
                 }
@@ -184,15 +187,20 @@ void Document::moveRoofEdgesToWalls(int32_t mode)
             }
         }
     }
-    for (polyLineS* loop : collapsed) {
-        auto* roof = dynamic_cast<Roof*>(loop);
-        if (roof != nullptr && roof->getContainer() == nullptr) {
-            if (basePlan* owner = roof->getBasePlanPtr()) {
-                owner->removeObject(roof);
+    for (const auto& [roof, loop] : collapsed) {
+        if (loop == roof) {
+            // The plane leaves the floor drawing that holds it.
+            bool removed = false;
+            for (int32_t f = 0; f < getFloorCount() && !removed; ++f) {
+                if (plan* floor = getFloorPlan(f)) {
+                    removed = floor->getPicture().removeObject(roof, 0) >= 0;
+                }
             }
-            delete roof;
-        } else if (polyLineS* outline = loop->getFirstLoop()) {
-            outline->deleteLoop(loop);
+            if (removed) {
+                delete roof;
+            }
+        } else {
+            roof->deleteLoop(loop);
         }
     }
 }

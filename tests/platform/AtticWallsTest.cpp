@@ -673,6 +673,33 @@ TEST_F(AtticFloors, ARoofEdgeRestingOnAWallMovesOntoItsFace)
     }
 }
 
+TEST_F(AtticFloors, ARoofPlaneThatAnEdgeMoveLeavesWithoutAreaIsDeleted)
+{
+    // A wall along y = 0 whose side-0 face is y = 3, 96 high, and a strip of
+    // a flat plane from y = 2.8 to 3 over it (interior on the right of its
+    // edges): its edge at 2.8 moves out onto the face, and nothing is left.
+    Wall* wall = addWall(floor(1), {0, 0}, {200, 0});
+    ASSERT_DOUBLE_EQ(wall->getSurfaceOffset(0, 1), -3.0);
+    WallHeightSegment top(WallHeightSegment::kTop, 96, 96);
+    top.setPosition(0, 0);
+    top.setPosition(1, 200);
+    top.setLayers(0, 100);
+    WallHeightSegment base(WallHeightSegment::kBase, 0, 0);
+    base.setPosition(0, 0);
+    base.setPosition(1, 200);
+    base.setLayers(0, 100);
+    wall->getHeightSegments() = {top, base};
+    Roof* strip = addPolygon<Roof>(floor(1), {{0, 3.0}, {200, 3.0}, {200, 2.8}, {0, 2.8}});
+    strip->setElevation(96.0);
+    Roof* wide = addPolygon<Roof>(floor(1), {{0, 100}, {200, 100}, {200, 2.8}, {0, 2.8}});
+    wide->setElevation(96.0);
+    ASSERT_EQ(floor(1).getPicture().getObjectList().countObjects(), 2);
+    document.moveRoofEdgesToWalls(0);
+    EXPECT_EQ(floor(1).getPicture().getObjectList().countObjects(), 1);
+    EXPECT_EQ(floor(1).getPicture().getObjectList().getAt(floor(1).getPicture().getObjectList().indexOf(wide)), wide);
+    EXPECT_NEAR(wide->getLine(2).getEndPoint(STARTV).y, 3.0, 1e-9) << "the plane with area keeps its moved edge";
+}
+
 // --- The whole rebuild ---------------------------------------------------------------------
 
 // The step labels of the rebuild's timer report, in order.
