@@ -30,6 +30,7 @@ class BoundingBox;
 class basePlan;
 class PlatformWallIndex;
 class TovelView;
+class Wall;
 class WallType;
 class WallTypeLayer;
 class layerGroup;
@@ -49,6 +50,7 @@ class platForm;
 class dormerBox;
 class ProgressShow;
 class roofParms;
+class AtticWallMemory;
 class schedule;
 class room;
 
@@ -640,6 +642,20 @@ public:
     // never deleted; in the results list, when given, a split platform is
     // replaced by its two parts.
     void splitPlatformsByJoistLines(platForm* excluded, std::vector<platForm*>* results);
+    // The attic-wall memory of a rebuild (source/platform/AtticWallMemory.h):
+    // taken before the generated attic walls go, restored once they are made
+    // again. Both do nothing while option 84 keeps the attic walls.
+    void rememberAtticWalls();
+    void restoreAtticWallMemory();
+    AtticWallMemory* getAtticWallMemory() const { return mAtticWallMemory.get(); }
+    // The attic floor over the top floor (made once, then kept) and the
+    // attic walls under the roof planes.
+    void makeAttic();
+    // Roof-plane edges resting on walls move onto the wall faces: mode 0 for
+    // the walls that are not attic walls, else the attic walls.
+    void moveRoofEdgesToWalls(int32_t mode);
+    // The wall's top segments from the roof planes over it.
+    void setWallHeightsFromRoofs(Wall& wall);
 
     // --- Undo and redo --------------------------------------------------------------
     // Counts a change of the document (no snapshot).
@@ -749,6 +765,8 @@ private:
     int32_t mRoomInvalidations = 0;
     int32_t mFasciaInvalidations = 0;
     std::unique_ptr<roofParms> mRoofParms;
+    // Shared so that the document need not see the memory's type.
+    std::shared_ptr<AtticWallMemory> mAtticWallMemory;
 
     // The holds that keep the windows from drawing, and whether the views
     // were asked to draw again meanwhile.

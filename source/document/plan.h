@@ -186,8 +186,14 @@ public:
     static constexpr int16_t kAtticFloorFlag = 0x1;
     static constexpr int16_t kFoundationFloorFlag = 0x2;
     int16_t getFloorFlags() const { return mFloorFlags; }
-    bool isAtticFloor() const { return (mFloorFlags & kAtticFloorFlag) != 0; }
-    void setAtticFloor(bool attic) { setFloorFlag(kAtticFloorFlag, attic); }
+    // The attic is also marked by bit 0 of the stored plan flags, so that it
+    // is known again when the plan is read.
+    bool isAtticFloor() const { return (mFloorFlags & kAtticFloorFlag) != 0 || (mPlanFlags & 0x1) != 0; }
+    void setAtticFloor(bool attic)
+    {
+        setFloorFlag(kAtticFloorFlag, attic);
+        mPlanFlags = static_cast<int16_t>(attic ? (mPlanFlags | 0x1) : (mPlanFlags & ~0x1));
+    }
     bool isFoundationFloor() const { return (mFloorFlags & kFoundationFloorFlag) != 0; }
     void setFoundationFloor(bool foundation) { setFloorFlag(kFoundationFloorFlag, foundation); }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "document/Document.h"
@@ -11,6 +13,8 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Timers.h"
 #include "foundation/Units.h"
+#include "model/simpleID.h"
+#include "platform/AtticWallMemory.h"
 #include "platform/AutomaticPlatforms.h"
 #include "platform/CeilingSplit.h"
 #include "platform/DocumentPlatforms.h"
@@ -19,11 +23,13 @@
 #include "platform/PlatformJogs.h"
 #include "platform/platForm.h"
 #include "roof/RoofWalls.h"
+#include "roof/roofParms.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallOverlapResolver.h"
 
 namespace {
 
@@ -31,6 +37,7 @@ constexpr const char* kDocumentPlatformsSource = "DocumentPlatforms";
 constexpr int32_t kFloorMissingBetweenFloors = 272009020;
 constexpr int32_t kPlatformProblemPoints = 272011619;
 constexpr long long kHoleAlsoListed = 314004987;
+constexpr int32_t kRoomFileVersion = 1537;
 // Room types of the garage separation.
 constexpr int16_t kGarageType = 26;
 constexpr int16_t kCourtType = 2;
@@ -123,8 +130,12 @@ bool Document::updateFloorElevations()
             missing = true;
             continue;
         }
-        // Without per-floor roof settings: 6 in under the attic, else 12 in.
-        const int32_t depth = floor->isAtticFloor() ? 96 : 192;
+        // From the framing entry of the floor below: word 9 under the attic,
+        // else words 12 and 14; without one 6 in under the attic, else 12 in.
+        int32_t depth = floor->isAtticFloor() ? 96 : 192;
+        if (const roofParms::FloorParms* words = getRoofParms().getFloorParms(i - 1)) {
+            depth = floor->isAtticFloor() ? (*words)[9] : (*words)[12] + (*words)[14];
+        }
         setDefaultFloorHeight(*floor, top + depth);
         top = defaultFloorHeight(*floor) + defaultCeilingHeight(*floor);
         if (missing) {
@@ -319,13 +330,13 @@ void Document::makeAllPlats()
     }
     SelfLoggingDebugTimer timer("Document::makeAllPlats");
 
-    // The rooms of every floor, then the super rooms by floor height and by
-    // ceiling height, which the platform passes read.
+    // The generated attic walls go, remembered, before anything is rebuilt;
+    // then the super rooms by floor height and by ceiling height, which the
+    // platform passes read.
+    rememberAtticWalls();
     clearSuperRooms();
     rebuildAllFloorRooms(201);
     rebuildAllFloorRooms(200);
-    timer.mark("updateRooms");
-
     // The room floor heights the rebuild works with while it keeps floor-1
     // rooms of different kinds apart; the rooms keep their own.
     std::map<const room*, double> floorHeights;
@@ -376,6 +387,7 @@ void Document::makeAllPlats()
     timer.mark("attachCabs");
 
     if (lastHandled < 0) {
+        restoreAtticWallMemory();
         return;
     }
     if (plan* top = getFloorPlan(lastHandled)) {
@@ -394,22 +406,12 @@ void Document::makeAllPlats()
     forEachFloor([](plan& floor) { closeFloorPlatformJogs(floor); });
     timer.mark("splitPlats");
 
-    // The wall heights settle against the platforms: first those of the
-    // attic floors, then those of every floor, whose tops then rise to the
-    // roof planes running along them. Each step's own timer reports the
-    // step when it has finished.
-    {
-        SelfLoggingDebugTimer step("makeAttic");
-        computeWallHeights(*this, kWallHeightsAtticOnly, nullptr);
-    }
-    {
-        SelfLoggingDebugTimer step("computeWallHeights");
-        computeWallHeights(*this, 0, nullptr);
-    }
-    {
-        SelfLoggingDebugTimer step("raiseTopsToParallelRoofs");
-        raiseTopsToParallelRoofs(*this, nullptr);
-    }
+    // The wall heights from the platforms and the cut of the platforms by
+    // the roofs belong to the wall subsystem's passes, which this tree does
+    // not have yet.
+    timer.mark("doAllTruncate");
+    timer.mark("doAllRimToRoof");
+
     // Platform edges on wall faces learn the rooms beyond those walls.
     for (int32_t f = 1; f < getFloorCount(); ++f) {
         plan* floor = getFloorPlan(f);
@@ -431,13 +433,75 @@ void Document::makeAllPlats()
         }
     }
     timer.mark("doAllLineElim");
+    timer.mark("stairWallTruncate");
+
+    // The attic floor and its walls, which end the attic-wall memory.
+    {
+        SelfLoggingDebugTimer step("Document::makeAttic");
+        makeAttic();
+    }
+    restoreAtticWallMemory();
+    timer.mark("makeAttic");
+
+    // Attic walls that meet others overlap no more; the rooms of their
+    // floors follow; then the roof edges resting on them move onto them.
+    forEachFloor([](plan& floor) {
+        std::vector<std::pair<Wall*, simpleID>> attic;
+        SparsePtrArray<Wall*>& walls = floor.getWalls();
+        for (int32_t i = 0; i < walls.size(); ++i) {
+            Wall* wall = walls.getAt(i);
+            if (wall != nullptr && wall->isAtticWall() && wall->isAutoGenerated()) {
+                attic.emplace_back(wall, wall->getID());
+            }
+        }
+        if (attic.empty()) {
+            return;
+        }
+        // A resolution may delete other walls of the list: they are known by id.
+        std::set<simpleID> gone;
+        for (const auto& [wall, id] : attic) {
+            if (!walls.contains(wall) || (!id.isNone() && gone.count(id) != 0)) {
+                continue;
+            }
+            {
+                const WallOverlapResolver resolve(*wall);
+                gone.insert(resolve.getDeletedWalls().begin(), resolve.getDeletedWalls().end());
+            }
+            // Its own update in the resolution is no edit of the user's.
+            if (walls.contains(wall)) {
+                wall->setAutoGenerated(true);
+            }
+        }
+        floor.rebuildRooms(1, kRoomFileVersion);
+    });
+    moveRoofEdgesToWalls(1);
+    timer.mark("roofEdgeMove");
+    timer.mark("overlapPlatforms");
+    timer.mark("doAllMergeWallHi");
+    timer.mark("lowerFoundWalls");
+    timer.mark("fixWallCornerHeights");
+
     cutDrawnPlatformHoles(*this);
     timer.mark("clipForTiltAndMoveIn");
-    // The roof planes learn the walls whose heights they now set, and the
-    // loops the wall passes left unusable go.
+
+    // The wall heights settle on every floor, their tops then rising to the
+    // roof planes running along them; the roof planes learn the walls whose
+    // heights they now set, and the loops the wall passes left unusable go.
+    {
+        SelfLoggingDebugTimer step("computeWallHeights");
+        computeWallHeights(*this, 0, nullptr);
+    }
+    {
+        SelfLoggingDebugTimer step("raiseTopsToParallelRoofs");
+        raiseTopsToParallelRoofs(*this, nullptr);
+    }
     relinkRoofWalls(*this);
     validatePlatforms(*this, false);
     timer.mark("elimThinPlat");
+    timer.mark("marriageRejoin");
+
+    forEachFloor([](plan& floor) { floor.rebuildRooms(0, kRoomFileVersion); });
+    timer.mark("updateRooms");
 }
 
 void Document::prepareRoofPlatforms()

@@ -2,6 +2,7 @@
 // The roof settings of a document.
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "document/StepTrace.h"
@@ -56,6 +57,28 @@ public:
     // One record per floor slot of the document.
     int32_t getFloorEntryCount() const { return mFloorEntryCount; }
     void setFloorEntryCount(int32_t count) { mFloorEntryCount = count < 0 ? 0 : count; }
+    // The framing entry of a floor slot: 18 16-bit words (word 9 the floor
+    // structure under an attic, 12 and 14 the floor structure otherwise, in
+    // sixteenths). Null for a slot without one. Not part of the stored form
+    // yet.
+    static constexpr size_t kFloorParmWords = 18;
+    using FloorParms = std::array<int16_t, kFloorParmWords>;
+    const FloorParms* getFloorParms(int32_t floor) const
+    {
+        return floor >= 0 && static_cast<size_t>(floor) < mFloorParms.size() && mFloorParms[size_t(floor)].second
+                   ? &mFloorParms[size_t(floor)].first
+                   : nullptr;
+    }
+    void setFloorParms(int32_t floor, const FloorParms& words)
+    {
+        if (floor < 0) {
+            return;
+        }
+        if (static_cast<size_t>(floor) >= mFloorParms.size()) {
+            mFloorParms.resize(static_cast<size_t>(floor) + 1);
+        }
+        mFloorParms[size_t(floor)] = {words, true};
+    }
 
     // --- Materials ------------------------------------------------------------------
     // Material numbers by index: 0 to 3 the framing kinds, 4 to 11 the roof
@@ -163,6 +186,7 @@ private:
     uint8_t mSwitchByte = 0;
     MaterialListValues mListValues;
     int32_t mFloorEntryCount = 0;
+    std::vector<std::pair<FloorParms, bool>> mFloorParms;
     std::array<double, kEdgeLengthCount> mEdgeLengths{};
     std::array<int16_t, kMaterialCount> mMaterials;
     DeckPostSettings mDeckPosts;

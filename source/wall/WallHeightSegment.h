@@ -44,6 +44,9 @@ public:
     static constexpr uint8_t kKeepPendingBottom = 0x02;
     static constexpr uint8_t kRaisedToRoof = 0x04;
     static constexpr uint8_t kCarriesFloorAbove = 0x08;
+    // A roof-made segment paired with another roof plane's over the same
+    // stretch (the top and bottom of the wall part between two planes).
+    static constexpr uint8_t kPairedRoof = 0x20;
     // Flag bit: the heights are measured from the plan's default foundation.
     static constexpr uint8_t kFoundationRelative = 0x10;
     // The flag bits that are stored; the others live only in memory.

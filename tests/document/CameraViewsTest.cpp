@@ -66,6 +66,10 @@ struct Fixture {
     {
         document.setGenInfo(std::make_unique<genPlanInfo>(&document));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
+        // The attic floor over it, as every platform rebuild leaves it, so
+        // that a rebuild while a view opens adds no floor of its own.
+        document.setFloorPlan(2, std::make_unique<plan>(&document));
+        document.getFloorPlan(2)->setAtticFloor(true);
         floor = document.getFloorPlan(1);
         planView = &table.openPlan(0, &document, floor, planWindow);
         planView->setWindow(&planWindow);

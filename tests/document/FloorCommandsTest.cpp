@@ -107,9 +107,12 @@ TEST_F(FloorCommands, IntoASingleSlotTheNewFloorIsAppended)
 {
     plan* only = addFloor(0);
     document.insertFloor(nullptr, 2, false, Document::kChooseFloorSlot);
-    ASSERT_EQ(document.getFloorCount(), 2);
+    // The rebuild after the insertion adds the attic floor over the new one.
+    ASSERT_EQ(document.getFloorCount(), 3);
     EXPECT_EQ(document.getFloorPlan(0), only);
     EXPECT_NE(document.getFloorPlan(1), nullptr);
+    EXPECT_FALSE(document.getFloorPlan(1)->isAtticFloor());
+    EXPECT_TRUE(document.getFloorPlan(2)->isAtticFloor());
 }
 
 TEST_F(FloorCommands, TheNewFloorDialogDecidesHowTheFloorIsMade)
@@ -129,7 +132,9 @@ TEST_F(FloorCommands, TheNewFloorDialogDecidesHowTheFloorIsMade)
 
     answer({kNewFloorFromBelow | kNewFloorTakeRoof});
     document.insertFloor(nullptr, 0, false, Document::kChooseFloorSlot);
-    ASSERT_EQ(document.getFloorCount(), 3);
+    // The new floor, and the attic floor the rebuild adds over it.
+    ASSERT_EQ(document.getFloorCount(), 4);
+    EXPECT_TRUE(document.getFloorPlan(3)->isAtticFloor());
     plan* made = document.getFloorPlan(2);
     ASSERT_NE(made, nullptr);
     ASSERT_EQ(made->getWalls().countObjects(), 1);
@@ -150,9 +155,11 @@ TEST_F(FloorCommands, DeletingAFloorLowersTheStoreysAbove)
     Wall* pony = addPonyWall(*second, 150.0);
 
     document.deleteFloor(nullptr, 1);
-    EXPECT_EQ(document.getFloorCount(), 3);
+    // The two storeys left, and the attic floor the rebuild adds over them.
+    EXPECT_EQ(document.getFloorCount(), 4);
     EXPECT_EQ(document.getFloorPlan(1), second);
     EXPECT_EQ(document.getFloorPlan(2), third);
+    EXPECT_TRUE(document.getFloorPlan(3)->isAtticFloor());
     EXPECT_EQ(second->getFloorNumber(), 1);
     EXPECT_DOUBLE_EQ(roof->getElevation(), 300.0 - kStorey);
     EXPECT_DOUBLE_EQ(split(*pony), 150.0 - kStorey);
