@@ -35,3 +35,17 @@ void ArchitecturalBlock::forEachMember(const std::function<void(lobject&)>& fn) 
         }
     }
 }
+
+void ArchitecturalBlock::collectComponentsDeep(std::vector<lobject*>& out) const
+{
+    for (cabinet* member : mMembers) {
+        if (const auto* nested = dynamic_cast<const ArchitecturalBlock*>(member)) {
+            nested->collectComponentsDeep(out);
+        }
+    }
+    for (lobject* component : mComponents) {
+        if (component != nullptr) {
+            out.push_back(component);
+        }
+    }
+}

@@ -28,6 +28,10 @@ public:
     // The members in order, each nested block's members right after it; then
     // the components; then the further contents.
     void forEachMember(const std::function<void(lobject&)>& fn) const;
+    // The members that are no cabinets: those of the nested blocks first
+    // (each nested block's own nested blocks before it), then the block's
+    // own, in order.
+    void collectComponentsDeep(std::vector<lobject*>& out) const;
 
 private:
     std::vector<cabinet*> mMembers;

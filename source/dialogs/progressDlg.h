@@ -66,8 +66,9 @@ public:
     // Hides Cancel and stops accepting it.
     void disableCancel();
     // Lets the waiting events through once, with every window but this
-    // dialog (when shown) disabled.
-    void pumpMessage();
+    // dialog (when shown) disabled; the point where a Cancel click (or any
+    // other pending event) reaches the running operation.
+    virtual void pumpMessage();
 
     // The progress dialog on screen, null when none is.
     static progressDlg* getShownProgress();
