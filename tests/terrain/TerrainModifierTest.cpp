@@ -92,10 +92,11 @@ TEST_F(Modifiers, AFlatRegionWinsOverAHillAndTheLaterOfTwoFlatRegionsWins)
     // A hill of height 10 round (50, 50), on flat ground, and a flat region
     // over its top: the region samples the hill along its outline and holds
     // that level all over, the hill's top included.
+    // The region comes first in the plan's list.
     addCornerPoints(0, 0, 0, 0);
+    FlatRegion* top = addFlat(40, 40, 60, 60);
     Hill* hill = addHill(10, false);
     makeRound(*hill, 50, 50, 30);
-    FlatRegion* top = addFlat(40, 40, 60, 60);
     build();
     ASSERT_GT(top->getLevel(), 1.0);
     ASSERT_LT(top->getLevel(), 9.0);
@@ -164,6 +165,7 @@ TEST_F(Modifiers, BuildingFootprintsMakePadsOrOnlySetTheTerrainElevation)
     settings.flattenPad = true;
     list.collect(false);
     ASSERT_EQ(list.getPads().size(), 1u);
+    ASSERT_EQ(list.getActive().size(), 1u);
     EXPECT_EQ(list.getActive().back(), list.getPads()[0].get());
     EXPECT_NEAR(groundAt(22, 38), 30.0, 1e-9);
     EXPECT_EQ(groundAt(22, 38), list.getPads()[0]->getLevel());
