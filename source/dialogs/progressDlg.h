@@ -25,8 +25,9 @@ public:
     static constexpr int32_t kSecondBarItem = 103;
     static constexpr int32_t kBarPage = 10;
 
-    // The title is string stringId, the message stringId + 1; a negative id
-    // gives a single space for both.
+    // The title is string stringId, the message stringId + 1 (a single space
+    // when the table has no such string); a negative id gives a single space
+    // for both.
     progressDlg(coreWindow* owner, int16_t stringId, int16_t helpTopic, int16_t templateId = kOneBarTemplate);
     ~progressDlg() override;
 
