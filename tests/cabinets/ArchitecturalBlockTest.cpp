@@ -107,6 +107,10 @@ TEST(ArchitecturalBlock, JoinedMembersKeepTheirJoinAcrossWriteAndReadAndLoseJoin
     EXPECT_EQ(a2->getSideNeighbour(0), b2);
     EXPECT_EQ(b2->getSideNeighbour(1), a2);
     EXPECT_EQ(a2->getNearWall(2), nullptr);
+    // A stored link the other member does not return is not made.
+    b2->setAgainstSeq(1, -1);
+    back->linkAgainstObjects();
+    EXPECT_EQ(a2->getNearWall(0), nullptr);
 
     // A member joined to a cabinet outside the block loses that join when
     // the block is updated; the join inside stays.
