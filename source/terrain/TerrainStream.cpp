@@ -11,6 +11,7 @@
 #include "error/MessagingSystem.h"
 #include "terrain/Interpolator.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainModifier.h"
 #include "terrain/TerrainObject.h"
 #include "terrain/TerrainPolygon.h"
 #include "terrain/TerrainSurface.h"
@@ -126,6 +127,10 @@ baseIOStream& Terrain::write(baseIOStream& stream)
 void Terrain::afterDocumentRead(int32_t version)
 {
     (void)version;
+    // The modifiers of the plan and the stored pads apply again, as they
+    // were when the terrain was stored; they are prepared by the next
+    // rebuild of the surface.
+    mModifiers->collect(true);
     mReading = false;
 }
 

@@ -11,6 +11,10 @@
 #include <string>
 #include <utility>
 
+#include <wx/app.h>
+#include <wx/event.h>
+#include <wx/window.h>
+
 #include "common/ReportWatch.h"
 #include "terrain/TerrainModifier.h"
 
@@ -230,6 +234,39 @@ TEST_F(Rebuild, TheAutomaticRebuildWaitsForStaleStagesAndKeepsOutWhenTheDocument
     EXPECT_EQ(flags(), Terrain::kDirtyContours);
     // Build Terrain rebuilds all the same.
     EXPECT_TRUE(terrain.rebuild());
+    EXPECT_EQ(flags(), 0u);
+}
+
+TEST_F(Rebuild, BuildTerrainRunsUnderItsShownDialogWhoseCancelButtonCancels)
+{
+    // What the first update of the rebuild lets through: the dialog on
+    // screen, and a click on its Cancel button.
+    std::string title;
+    bool shown = false;
+    wxTheApp->CallAfter([&] {
+        progressDlg* dialog = progressDlg::getShownProgress();
+        if (dialog == nullptr) {
+            return;
+        }
+        title = dialog->getTitle();
+        shown = dialog->IsShown();
+        wxWindow* cancel = dialog->FindWindow(IDCANCEL);
+        if (cancel != nullptr) {
+            wxCommandEvent click(wxEVT_BUTTON, cancel->GetId());
+            click.SetEventObject(cancel);
+            cancel->GetEventHandler()->ProcessEvent(click);
+        }
+    });
+    EXPECT_TRUE(terrain.rebuild());
+    EXPECT_EQ(title, "Building Terrain");
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(terrain.wasCancelled()) << "the Cancel click did not reach the rebuild";
+    EXPECT_EQ(flags(), Terrain::kAllStagesWait);
+    EXPECT_EQ(progressDlg::getShownProgress(), nullptr) << "the dialog went with the rebuild";
+
+    // Left alone, it runs to its end.
+    EXPECT_TRUE(terrain.rebuild());
+    EXPECT_FALSE(terrain.wasCancelled());
     EXPECT_EQ(flags(), 0u);
 }
 
