@@ -1,5 +1,37 @@
 #include "cabinets/ArchitecturalBlock.h"
 
+#include <algorithm>
+#include <cfloat>
+
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/basePlan.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Units.h"
+#include "foundation/VixUtil.h"
+#include "model/TaggedObjectStream.h"
+
+namespace {
+
+// The block link of an object that can be a member (the mixin it carries),
+// null for any other object.
+ArchitecturalBlockComponent* blockLinkOf(lobject* object)
+{
+    if (auto* link = dynamic_cast<ArchitecturalBlockComponent*>(object)) {
+        return link;
+    }
+    return object != nullptr ? object->getOwnerLink2() : nullptr;
+}
+
+} // namespace
+
+ArchitecturalBlock::ArchitecturalBlock()
+{
+    setKind(kBlockKind);
+}
+
 ArchitecturalBlock::~ArchitecturalBlock()
 {
     for (cabinet* member : mMembers) {
@@ -11,6 +43,28 @@ ArchitecturalBlock::~ArchitecturalBlock()
     for (lobject* content : mContents) {
         delete content;
     }
+}
+
+void ArchitecturalBlock::addMember(cabinet* member)
+{
+    if (member == nullptr) {
+        return;
+    }
+    member->getBlockComponent()->setOwner(this);
+    member->setInBlock(true);
+    member->setSequenceNumber(getSequenceNumber());
+    mMembers.push_back(member);
+}
+
+void ArchitecturalBlock::addComponent(lobject* component)
+{
+    if (component == nullptr) {
+        return;
+    }
+    if (ArchitecturalBlockComponent* link = blockLinkOf(component)) {
+        link->setOwner(this);
+    }
+    mComponents.push_back(component);
 }
 
 void ArchitecturalBlock::forEachMember(const std::function<void(lobject&)>& fn) const
@@ -33,5 +87,395 @@ void ArchitecturalBlock::forEachMember(const std::function<void(lobject&)>& fn) 
         if (content != nullptr) {
             fn(*content);
         }
+    }
+}
+
+void ArchitecturalBlock::collectComponentsDeep(std::vector<lobject*>& out) const
+{
+    for (cabinet* member : mMembers) {
+        if (const auto* nested = dynamic_cast<const ArchitecturalBlock*>(member)) {
+            nested->collectComponentsDeep(out);
+        }
+    }
+    for (lobject* component : mComponents) {
+        if (component != nullptr) {
+            out.push_back(component);
+        }
+    }
+}
+
+void ArchitecturalBlock::collectMemberCabinets(std::vector<cabinet*>& out) const
+{
+    for (cabinet* member : mMembers) {
+        if (const auto* nested = dynamic_cast<const ArchitecturalBlock*>(member)) {
+            nested->collectMemberCabinets(out);
+        }
+    }
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            out.push_back(member);
+        }
+    }
+}
+
+bool ArchitecturalBlock::isLooseBlock() const
+{
+    const ArchitecturalBlockComponent* link = getBlockComponent();
+    if (link->getOwner() != nullptr) {
+        return false;
+    }
+    for (const cabinet* member : mMembers) {
+        if (member != nullptr && !member->isManagedObject()) {
+            return false;
+        }
+    }
+    for (const lobject* component : mComponents) {
+        if (component != nullptr && !component->isManagedObject()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ArchitecturalBlock::hasMembers() const
+{
+    // Other members answer no for themselves: only member cabinets count.
+    return std::any_of(mMembers.begin(), mMembers.end(), [](const cabinet* m) { return m != nullptr; });
+}
+
+void ArchitecturalBlock::collectByKindMask(int32_t mask, std::vector<cabinet*>& list)
+{
+    if (actsAsSingleObject()) {
+        if (mScheduleAs == kScheduleAsCabinet && (mask & 0x40) != 0) {
+            list.push_back(this);
+        } else {
+            setScheduleId(-1);
+        }
+        return;
+    }
+    for (cabinet* member : mMembers) {
+        if (member == nullptr) {
+            continue;
+        }
+        if (auto* nested = dynamic_cast<ArchitecturalBlock*>(member)) {
+            nested->collectByKindMask(mask, list);
+        } else if (member->isSelectedByKindMask(mask)) {
+            list.push_back(member);
+        }
+    }
+}
+
+void ArchitecturalBlock::move(const Location3& offset)
+{
+    cabinet::move(offset);
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->move(offset);
+        }
+    }
+    for (lobject* component : mComponents) {
+        if (component != nullptr) {
+            component->move(offset);
+        }
+    }
+}
+
+void ArchitecturalBlock::update()
+{
+    cabinet::update();
+    BoundingBox box(BoundingBox::kAllAxes);
+    bool any = false;
+    const auto takeCabinet = [&](const cabinet& member) {
+        const double floor = member.getFloorElevation();
+        const double top = floor + member.getTopHeight() * gFineIncrement;
+        const double bottom = floor + member.getBottomHeight() * gFineIncrement;
+        for (int16_t side = 0; side < ALLSIDES; ++side) {
+            const pvector line = member.getSide(side);
+            for (const Location2& at : {line.getStart(), line.getEndPoint(ENDV)}) {
+                box.extendPoint(Location3(at.x, at.y, top));
+                box.extendPoint(Location3(at.x, at.y, bottom));
+            }
+        }
+        any = true;
+    };
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->update();
+            takeCabinet(*member);
+        }
+    }
+    for (lobject* component : mComponents) {
+        if (component == nullptr) {
+            continue;
+        }
+        component->update();
+        BoundingBox flat(BoundingBox::kAllAxes);
+        component->growBounds(nullptr, flat);
+        if (flat.isValid()) {
+            const double z = any ? box.minZ : getFloorElevation();
+            box.extendPoint(Location3(flat.minX, flat.minY, z));
+            box.extendPoint(Location3(flat.maxX, flat.maxY, z));
+            any = true;
+        }
+    }
+    if (any && getBasePlanPtr() != nullptr) {
+        basePlan* sheet = getBasePlanPtr();
+        sheet->invalidateObject(this, 0, false);
+        setBoxFromBounds(box.minX, box.maxX, box.minY, box.maxY, box.minZ, box.maxZ);
+        sheet->invalidateObject(this, 0, false);
+    }
+    storeMemberLinks();
+}
+
+void ArchitecturalBlock::setBoxFromBounds(double minX, double maxX, double minY, double maxY, double minZ,
+                                          double maxZ)
+{
+    const double iuPerMu = 1.0 / gFineIncrement;
+    const double depth = maxY - minY;
+    if (depth >= 0.0) {
+        setDepthLine(pvector(Location2((minX + maxX) / 2.0, maxY), Vector2(0.0, -1.0, depth)));
+    } else {
+        setDepthLine(pvector(Location2((minX + maxX) / 2.0, maxY), Vector2(0.0, 1.0, -depth)));
+    }
+    setWidth(toInt((maxX - minX) * iuPerMu));
+    updateRoomIndex();
+    const double floor = getFloorElevation();
+    setTopHeight(toInt((maxZ - floor) * iuPerMu));
+    setBottomHeight(toInt((minZ - floor) * iuPerMu));
+}
+
+void ArchitecturalBlock::storeLinksOf(cabinet& member)
+{
+    const auto indexOf = [this](const lobject* object) -> int32_t {
+        const auto at = std::find(mMembers.begin(), mMembers.end(), object);
+        return at != mMembers.end() ? int32_t(at - mMembers.begin()) : -1;
+    };
+    for (int16_t side = 0; side < ALLSIDES; ++side) {
+        lobject* against = member.getNearWall(side);
+        const auto* other = dynamic_cast<const cabinet*>(against);
+        const int32_t index = other != nullptr && dynamic_cast<const ArchitecturalBlock*>(other) == nullptr
+                                  ? indexOf(other)
+                                  : -1;
+        if (index >= 0) {
+            member.setAgainstSeq(side, kMemberLinkBase + index);
+        } else {
+            if (against != nullptr) {
+                member.setNearWall(side, nullptr);
+            }
+            member.setAgainstSeq(side, -1);
+        }
+    }
+    for (int16_t side = 0; side < SIDES; ++side) {
+        cabinet* neighbour = member.getSideNeighbour(side);
+        const int32_t index = neighbour != nullptr && dynamic_cast<const ArchitecturalBlock*>(neighbour) == nullptr
+                                  ? indexOf(neighbour)
+                                  : -1;
+        if (index < 0 && neighbour != nullptr) {
+            // A join to anything outside the block is cut on both sides.
+            for (int16_t back = 0; back < SIDES; ++back) {
+                if (neighbour->getSideNeighbour(back) == &member) {
+                    neighbour->setSideNeighbour(back, nullptr);
+                }
+            }
+            member.setSideNeighbour(side, nullptr);
+        }
+        member.setSideNeighbourSeq(side, index);
+    }
+}
+
+void ArchitecturalBlock::storeMemberLinks()
+{
+    for (cabinet* member : mMembers) {
+        if (member == nullptr) {
+            continue;
+        }
+        if (dynamic_cast<ArchitecturalBlock*>(member) != nullptr) {
+            member->clearAgainstSeq();
+            continue;
+        }
+        storeLinksOf(*member);
+    }
+}
+
+void ArchitecturalBlock::linkAgainstObjects()
+{
+    cabinet::linkAgainstObjects();
+    const int32_t count = int32_t(mMembers.size());
+    for (int32_t i = 0; i < count; ++i) {
+        cabinet* member = mMembers[size_t(i)];
+        if (member == nullptr) {
+            continue;
+        }
+        if (auto* nested = dynamic_cast<ArchitecturalBlock*>(member)) {
+            nested->linkAgainstObjects();
+            continue;
+        }
+        for (int16_t side = 0; side < ALLSIDES; ++side) {
+            const int32_t seq = member->getAgainstSeq(side);
+            if (seq < kMemberLinkBase) {
+                continue;
+            }
+            const int32_t index = seq - kMemberLinkBase;
+            cabinet* other = index < count ? mMembers[size_t(index)] : nullptr;
+            const int16_t facing = member->getFacingSide(side);
+            const bool pointsBack = other != nullptr && facing >= 0 && facing < ALLSIDES &&
+                                    other->getAgainstSeq(facing) == kMemberLinkBase + i;
+            member->setNearWall(side, pointsBack ? other : nullptr);
+        }
+        for (int16_t side = 0; side < SIDES; ++side) {
+            const int32_t index = member->getSideNeighbourSeq(side);
+            if (index < 0 || index >= count || mMembers[size_t(index)] == nullptr) {
+                continue;
+            }
+            cabinet* neighbour = mMembers[size_t(index)];
+            member->setSideNeighbour(side, neighbour);
+            neighbour->setSideNeighbour(int16_t(1 - side), member);
+        }
+    }
+}
+
+std::vector<lobject*> ArchitecturalBlock::explode()
+{
+    std::vector<lobject*> former;
+    basePlan* sheet = getBasePlanPtr();
+    auto* floor = sheet != nullptr ? sheet->getPlanPtr() : nullptr;
+    if (floor == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "cPlan != NULL");
+        return former;
+    }
+    detach();
+    sheet->invalidateObject(this, 0, true);
+    for (cabinet* member : mMembers) {
+        if (member == nullptr) {
+            continue;
+        }
+        member->getBlockComponent()->setOwner(nullptr);
+        member->setInBlock(false);
+        // Out of the block, the plan takes it into its cabinet list.
+        member->setSequenceNumber(-1);
+        member->initForPlan(sheet, sheet);
+        member->clearAgainstSeq();
+        former.push_back(member);
+    }
+    for (lobject* component : mComponents) {
+        if (component == nullptr) {
+            continue;
+        }
+        if (ArchitecturalBlockComponent* link = blockLinkOf(component)) {
+            link->setOwner(nullptr);
+        }
+        component->initForPlan(sheet, sheet);
+        if (!sheet->holdsObject(component)) {
+            sheet->addObject(component);
+        }
+        former.push_back(component);
+    }
+    SparsePtrArray<cabinet*>& cabinets = floor->getCabinets();
+    for (int32_t i = 0; i < cabinets.size(); ++i) {
+        if (cabinet* item = cabinets.getAt(i)) {
+            item->reconnect();
+        }
+    }
+    mMembers.clear();
+    mComponents.clear();
+    return former;
+}
+
+baseIOStream& ArchitecturalBlock::write(baseIOStream& stream)
+{
+    cabinet::write(stream);
+    storeMemberLinks();
+    int32_t members = 0;
+    for (cabinet* member : mMembers) {
+        members += member != nullptr ? 1 : 0;
+    }
+    stream.writeInt32(members);
+    for (cabinet* member : mMembers) {
+        if (member != nullptr) {
+            member->writeObject(stream);
+        }
+    }
+    stream.writeInt32(int32_t(mComponents.size()));
+    for (lobject* component : mComponents) {
+        stream.writeUInt8(component != nullptr ? 1 : 0);
+        if (component != nullptr) {
+            component->writeObject(stream);
+        }
+    }
+    stream.writeUInt8(mUseBlockLayer);
+    stream.writeUInt8(mActsAsSingleObject);
+    stream.writeUInt8(mShowsOwnOutline);
+    stream.writeInt32(mScheduleAs);
+    return stream;
+}
+
+baseIOStream& ArchitecturalBlock::read(baseIOStream& stream)
+{
+    cabinet::read(stream);
+    readOwnPart(stream, stream.getVersion());
+    return stream;
+}
+
+void ArchitecturalBlock::readOwnPart(baseIOStream& stream, int32_t version)
+{
+    basePlan* sheet = getBasePlanPtr();
+    for (cabinet* member : mMembers) {
+        delete member;
+    }
+    mMembers.clear();
+    for (lobject* component : mComponents) {
+        delete component;
+    }
+    mComponents.clear();
+
+    const int32_t members = stream.readInt32();
+    if (members > kMostStoredMembers) {
+        throw baseIOStream::exception(baseIOStream::kBadData, "an architectural block with too many members");
+    }
+    stream.checkCount(members, sizeof(int16_t));
+    for (int32_t i = 0; i < members; ++i) {
+        // A damaged entry (no object, or no cabinet) is not kept.
+        cabinet* member = readTypedObject<cabinet>(stream);
+        if (member == nullptr) {
+            continue;
+        }
+        addMember(member);
+        member->joinPlan(sheet);
+    }
+    if (version >= kVersionBlockComponents) {
+        const int32_t components = stream.readInt32();
+        if (components > kMostStoredMembers) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "an architectural block with too many members");
+        }
+        stream.checkCount(components, 1);
+        for (int32_t i = 0; i < components; ++i) {
+            if (stream.readUInt8() != 1) {
+                continue;
+            }
+            lobject* object = readObject(stream);
+            if (object == nullptr || isNullObject(object)) {
+                continue;
+            }
+            if (blockLinkOf(object) == nullptr) {
+                // Only objects that can be members are kept.
+                delete object;
+                continue;
+            }
+            addComponent(object);
+        }
+    }
+    mUseBlockLayer = 0;
+    mActsAsSingleObject = 0;
+    mShowsOwnOutline = 1;
+    mScheduleAs = 0;
+    if (version >= kVersionBlockLayerFlag) {
+        mUseBlockLayer = stream.readUInt8();
+        if (version >= kVersionBlockSingleObject) {
+            mActsAsSingleObject = stream.readUInt8();
+        }
+        mShowsOwnOutline = stream.readUInt8();
+    }
+    if (version >= kVersionBlockScheduleAs) {
+        mScheduleAs = stream.readInt32();
     }
 }

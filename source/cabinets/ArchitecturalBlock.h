@@ -1,18 +1,40 @@
 #pragma once
-// Architectural blocks: cabinets that group other objects.
+// Architectural blocks: a group of plan objects kept, moved, stored,
+// scheduled and exploded as one. The block is a cabinet whose box encloses
+// its members; the members keep their own data and live inside the block
+// instead of in the plan's lists.
 #include <functional>
 #include <vector>
 
 #include "cabinets/cabinet.h"
-#include "model/PendingObject.h"
 
-class ArchitecturalBlock : public PendingObject<ArchitecturalBlock, "ArchitecturalBlock", 15, 16, cabinet> {
+class ArchitecturalBlock : public cabinet {
 public:
-    ArchitecturalBlock() = default;
+    VISITABLE_AS(ArchitecturalBlock, cabinet)
+
+    // The cabinet kind of blocks.
+    static constexpr uint8_t kBlockKind = 6;
+    // How a single-object block takes part in schedules: not at all, as a
+    // cabinet, as a fixture, as furniture.
+    static constexpr int32_t kScheduleAsCabinet = 1;
+    static constexpr int32_t kScheduleAsFixture = 2;
+    static constexpr int32_t kScheduleAsFurniture = 3;
+    // A stored link to a fellow member: 10000 plus its index.
+    static constexpr int32_t kMemberLinkBase = 10000;
+    // The most members one stored block may hold.
+    static constexpr int32_t kMostStoredMembers = 100000;
+
+    ArchitecturalBlock();
     ArchitecturalBlock(const ArchitecturalBlock&) = delete;
     ArchitecturalBlock& operator=(const ArchitecturalBlock&) = delete;
     // Deletes its members, components and further contents.
     ~ArchitecturalBlock() override;
+
+    // Kind 15 as every cabinet, stored as record 16.
+    int16_t which() const override { return 15; }
+    int16_t getRecordType() const override { return 16; }
+    // "Architectural Block"
+    int32_t getTypeNameStringId() const override { return 6016; }
 
     bool acceptsSideLinks() const override { return false; }
     bool isPlainCabinet() const override { return false; }
@@ -24,13 +46,77 @@ public:
     std::vector<cabinet*>& getMembers() { return mMembers; }
     std::vector<lobject*>& getComponents() { return mComponents; }
     std::vector<lobject*>& getContents() { return mContents; }
+    // Takes a cabinet or any other object as a member: it names the block
+    // as its owner, and a cabinet is marked as in the block with the block's
+    // sequence number.
+    void addMember(cabinet* member);
+    void addComponent(lobject* component);
 
     // The members in order, each nested block's members right after it; then
     // the components; then the further contents.
     void forEachMember(const std::function<void(lobject&)>& fn) const;
+    // The members that are no cabinets: those of the nested blocks first
+    // (each nested block's own nested blocks before it), then the block's
+    // own, in order.
+    void collectComponentsDeep(std::vector<lobject*>& out) const;
+    // Every member cabinet, those of nested blocks before the block's own.
+    void collectMemberCabinets(std::vector<cabinet*>& out) const;
+
+    // Member cabinets report the block's layer as their own.
+    bool getUseBlockLayer() const { return mUseBlockLayer != 0; }
+    void setUseBlockLayer(bool use) { mUseBlockLayer = use ? 1 : 0; }
+    // Drawn, collected, scheduled and counted as one object.
+    bool actsAsSingleObject() const { return mActsAsSingleObject != 0; }
+    void setActsAsSingleObject(bool single) { mActsAsSingleObject = single ? 1 : 0; }
+    bool showsOwnOutline() const { return mShowsOwnOutline != 0; }
+    void setShowsOwnOutline(bool shows) { mShowsOwnOutline = shows ? 1 : 0; }
+    int32_t getScheduleAs() const { return mScheduleAs; }
+    void setScheduleAs(int32_t scheduleAs) { mScheduleAs = scheduleAs; }
+
+    // A block of managed members standing free: false inside another block.
+    bool isLooseBlock() const;
+    bool hasMembers() const;
+    // The cabinets a schedule of the kind mask lists: a single-object block
+    // scheduled as a cabinet lists itself for bit 0x40 (otherwise it loses
+    // its schedule number and lists nothing); any other block asks its
+    // member cabinets.
+    void collectByKindMask(int32_t mask, std::vector<cabinet*>& list);
+
+    // The block moves with its members.
+    void move(const Location3& offset) override;
+    // The cabinet's update, the members', then the box refitted to the
+    // members' bounds (axis-aligned) and the member links stored.
+    void update() override;
+    // Sets the box from bounds: the depth line from (centre x, max y)
+    // towards -y, the width and heights in integer steps over the floor.
+    void setBoxFromBounds(double minX, double maxX, double minY, double maxY, double minZ, double maxZ);
+    // The joins between member cabinets as numbers within the block; a link
+    // to anything outside it is cut.
+    void storeMemberLinks();
+    // The joins again from the stored numbers, after reading.
+    void linkAgainstObjects() override;
+
+    // Puts the members back into the block's plan and answers them; the
+    // block no longer holds them. Outside a plan nothing happens.
+    std::vector<lobject*> explode();
+
+    // The cabinet data, then the member cabinets, the other members, the
+    // flags and the schedule mode, each by the stream's version. A member
+    // entry that reads as no object or as no cabinet is not kept.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // What follows the cabinet data in a stream of the version.
+    void readOwnPart(baseIOStream& stream, int32_t version);
 
 private:
+    // The member links to fellow members as they stand now, for one member.
+    void storeLinksOf(cabinet& member);
+
     std::vector<cabinet*> mMembers;
     std::vector<lobject*> mComponents;
     std::vector<lobject*> mContents;
+    uint8_t mUseBlockLayer = 0;
+    uint8_t mActsAsSingleObject = 0;
+    uint8_t mShowsOwnOutline = 1;
+    int32_t mScheduleAs = 0;
 };

@@ -417,6 +417,14 @@ public:
     cabinet* getSideNeighbour(int16_t side) const;
     void setSideNeighbour(int16_t side, cabinet* neighbour);
     int32_t getSideNeighbourSeq(int16_t side) const;
+    // Sets the stored number of the cabinet joined at side 0 or 1 (block
+    // members store a fellow member's index); other sides are ignored.
+    void setSideNeighbourSeq(int16_t side, int32_t value)
+    {
+        if (side >= 0 && side < SIDES) {
+            mSideNeighbourSeq[size_t(side)] = value;
+        }
+    }
     // Appends the outline at a height (integer length steps) as consecutive
     // point pairs, one side each, clockwise from the right side; answers how
     // many points were added (at most 12).

@@ -49,7 +49,9 @@ const bool gElapsedTimeProgressInstalled = (setProgressShowMaker(&makeElapsedTim
 progressDlg::progressDlg(coreWindow* owner, int16_t stringId, int16_t helpTopic, int16_t templateId)
     : modalDialog(nullptr, owner, templateId, kModelessDialog), mHelpTopic(helpTopic),
       mTitle(stringId < 0 ? std::string(" ") : loadResourceString(stringId)),
-      mMessage(stringId < 0 ? std::string(" ") : loadResourceString(stringId + 1))
+      // A title without a message of its own (the operation sets it) starts
+      // with a blank message.
+      mMessage(stringId < 0 || !hasResourceString(stringId + 1) ? std::string(" ") : loadResourceString(stringId + 1))
 {
 }
 

@@ -25,8 +25,9 @@ public:
     static constexpr int32_t kSecondBarItem = 103;
     static constexpr int32_t kBarPage = 10;
 
-    // The title is string stringId, the message stringId + 1; a negative id
-    // gives a single space for both.
+    // The title is string stringId, the message stringId + 1 (a single space
+    // when the table has no such string); a negative id gives a single space
+    // for both.
     progressDlg(coreWindow* owner, int16_t stringId, int16_t helpTopic, int16_t templateId = kOneBarTemplate);
     ~progressDlg() override;
 
@@ -66,8 +67,9 @@ public:
     // Hides Cancel and stops accepting it.
     void disableCancel();
     // Lets the waiting events through once, with every window but this
-    // dialog (when shown) disabled.
-    void pumpMessage();
+    // dialog (when shown) disabled; the point where a Cancel click (or any
+    // other pending event) reaches the running operation.
+    virtual void pumpMessage();
 
     // The progress dialog on screen, null when none is.
     static progressDlg* getShownProgress();

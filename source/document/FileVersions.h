@@ -872,12 +872,19 @@ constexpr int32_t kVersionTerrainSettingsCountMode = 334;    // terrain settings
 constexpr int32_t kVersionTerrainDirtyFlags = 402;           // the terrain stores its stale-stage flags
 constexpr int32_t kVersionTerrainSkirtMaterial = 466;        // terrain settings store the skirt material
 constexpr int32_t kVersionTerrainSettingsFast = 671;         // terrain settings store the fast-interpolation switch
+constexpr int32_t kVersionHillRegionFlag = 801;              // hills store whether they are raised or lowered regions
 constexpr int32_t kVersionTerrainSettingsAutoElevation = 805; // terrain settings store the automatic pad elevation
 constexpr int32_t kVersionTerrainPads = 807;                 // terrain settings store pad flattening; the terrain stores its pads
 constexpr int32_t kVersionTerrainSettingsIntCount = 900;     // terrain settings store the triangle count as an integer, not a double
 constexpr int32_t kVersionTerrainContourLayerIds = 910;      // contour lines store a full layer id, not one byte
 constexpr int32_t kVersionTerrainSettingsLabelFont = 1084;   // terrain settings store the contour label font and height
 constexpr int32_t kVersionBreakDistance = 1092;              // break lines store their break distance
+
+// Architectural blocks.
+constexpr int32_t kVersionBlockLayerFlag = 607;          // architectural blocks store whether members take the block's layer, and the outline switch
+constexpr int32_t kVersionBlockComponents = 1018;        // architectural blocks store their members that are no cabinets
+constexpr int32_t kVersionBlockSingleObject = 1034;      // architectural blocks store whether they act as one object
+constexpr int32_t kVersionBlockScheduleAs = 1035;        // architectural blocks store how they take part in schedules
 
 // Roads, their edges and curbs.
 constexpr int32_t kVersionRoadFeaturePart = 406;         // old road layouts store the terrain feature part after the centre line

@@ -7,6 +7,7 @@
 #include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "edit/AlternateEditSurfaceVisitor.h"
+#include "cabinets/ArchitecturalBlockExplode.h"
 #include "cad/CadCommands.h"
 #include "dimensions/RotateWithDimensionArcBehavior.h"
 #include "edit/ArcEditBehavior.h"
@@ -174,6 +175,7 @@ constexpr std::array kRows{
     FactoryRow{228, &makeBillboard<20216>},
     FactoryRow{229, &makeBillboard<20077>},
     FactoryRow{252, &make<EditActiveCameraCommand>},
+    FactoryRow{253, &make<ExplodeArchitecturalBlockBehavior>},
     FactoryRow{274, &make<EditDefaultBehavior>},
     FactoryRow{RenderingTechniqueCommand::kBehaviorCode, &make<RenderingTechniqueCommand>},
 };

@@ -149,13 +149,13 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
     case 861:
         return new TerrainFeature(1);
     case 20001:
-        return new Hill(1, 0);
+        return new Hill(true, true);
     case 20002:
-        return new Hill(0, 0);
+        return new Hill(false, true);
     case 20003:
-        return new Hill(1, 1);
+        return new Hill(true, false);
     case 20004:
-        return new Hill(0, 1);
+        return new Hill(false, false);
     case 20005:
         return new FlatRegion();
     case 20006:

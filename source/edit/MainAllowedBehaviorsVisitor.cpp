@@ -537,6 +537,8 @@ bool MainAllowedBehaviorsVisitor::visit(SymbolObject& object)
 bool MainAllowedBehaviorsVisitor::visit(ArchitecturalBlock& object)
 {
     cabinetRules(object);
+    // Explode Architectural Block.
+    allow(253);
     disallow(126);
     disallow(28);
     disallow(17);

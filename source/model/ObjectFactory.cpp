@@ -383,7 +383,7 @@ lobject* createObject(int16_t type, Document* document)
     case 258:
         return build<Group>();
     case 260:
-        return build<TerrainSpace::Hill>(1, 0);
+        return build<TerrainSpace::Hill>();
     case 261:
         return build<TerrainSpace::FlatRegion>();
     case 262:

@@ -11,6 +11,7 @@
 #include "terrain/ElevationLine.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainElevationSource.h"
+#include "terrain/TerrainModifier.h"
 #include "terrain/TerrainSurface.h"
 #include "terrain/TreeCursor.h"
 
@@ -65,6 +66,13 @@ void Interpolator::collectElevationRegions(TerrainElevationSource& data)
         if (line != nullptr && line->isRegion()) {
             mElevationRegions.push_back(line->getOutline());
         }
+    }
+}
+
+void Interpolator::applyModifiers(Location3& point) const
+{
+    if (mTerrain != nullptr) {
+        mTerrain->getModifiers().applyModifiers(point);
     }
 }
 
@@ -425,7 +433,9 @@ double MasterInterpolator::getHeight(Location3& point, bool interpolate)
     if (!current.getFixedElevation(point) && interpolate) {
         current.interpolate(point);
     }
-    // The terrain's modifiers adjust the height here once they exist.
+    if (mTerrain != nullptr) {
+        mTerrain->getModifiers().applyModifiers(point);
+    }
     return point.z;
 }
 

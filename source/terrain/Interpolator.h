@@ -66,8 +66,8 @@ public:
     std::vector<TerrainPolygon>& getElevationRegions() { return mElevationRegions; }
 
 protected:
-    // The terrain's modifiers adjust a height, in list order (none yet).
-    void applyModifiers(Location3&) const {}
+    // The terrain's modifiers adjust a height, in list order.
+    void applyModifiers(Location3& point) const;
     // The terrain's interpolation stage waits again (data read from older
     // streams cannot answer as stored).
     void markTerrainRebuild() const;

@@ -16,6 +16,7 @@ namespace TerrainSpace {
 
 class ElevationPoint;
 class MasterInterpolator;
+class TerrainModifierList;
 class TerrainElevationSource;
 class TerrainObject;
 class TerrainSurface;
@@ -96,14 +97,14 @@ public:
     uint32_t getRebuildFlags() const { return mRebuildFlags; }
     void clearRebuildFlags() { mRebuildFlags = 0; }
 
-    // Progress and cancellation of a terrain build: four stages, each a
-    // quarter of the progress bar, reported through the build's progress
-    // dialog (not owned; null outside a build).
+    // Progress and cancellation of a rebuild: four phases, each a quarter of
+    // the overall gauge, reported through the rebuild's progress dialog (not
+    // owned; null outside a rebuild).
     void setProgressDialog(progressDlg* dialog) { mProgress = dialog; }
     progressDlg* getProgressDialog() const { return mProgress; }
     void setStage(int32_t stage) { mStage = stage; }
     int32_t getStage() const { return mStage; }
-    // Shows overall progress (stage × 25 + percent / 4) and the stage
+    // Shows overall progress (phase × 25 + percent / 4) and the phase
     // percent, then throws TerrainCancelled when there is no dialog or it
     // was cancelled.
     void reportProgress(int32_t percent);
@@ -142,15 +143,47 @@ public:
     bool hasBuiltHeights() const { return mInterpolator != nullptr && (mStageFlags & kInterpolationWaits) == 0; }
     MasterInterpolator& getMasterInterpolator();
     TerrainElevationSource& getElevationSource();
-    // Builds the waiting stages under a progress dialog (title string 2822
-    // "Interpolating" for the interpolation stage); false when cancelled.
-    bool build();
-    // Builds the waiting stages reporting to the given dialog (not owned;
-    // null makes the build end as cancelled).
-    bool buildWith(progressDlg* dialog);
+
+    // --- Rebuild (TerrainBuild.cpp) ------------------------------------------
+    // Rebuilds every stale stage in order (interpolation, surface, contours,
+    // sun shadows) under the "Building Terrain" progress dialog. False,
+    // doing nothing, when the settings are not valid (reported), when the
+    // terrain has no plan, or while another rebuild runs; true otherwise,
+    // also after a cancel or a failure, which throw away the stage in
+    // progress and every stage after it (see wasCancelled).
+    bool rebuild();
+    // The same, reporting to the given dialog (not owned; null makes the
+    // rebuild end as cancelled at its first check).
+    bool rebuildWith(progressDlg* dialog);
+    // Rebuilds when a stage is stale, no rebuild runs and the document has
+    // not switched the automatic rebuild off; false when it did not start.
+    bool rebuildIfNeeded();
+    // The last rebuild was cancelled or failed.
+    bool wasCancelled() const { return mCancelled; }
+    bool isRebuilding() const { return mRebuilding; }
+    // A rebuild with the dialog that ran to its end.
+    bool buildWith(progressDlg* dialog) { return rebuildWith(dialog) && !mCancelled; }
     // Drops the collected elevation data and everything built from it; every
-    // stage waits again.
-    void clearBuilt();
+    // stage is stale again.
+    void invalidateAll();
+    // Empties the surface, the modifier list (releasing the pads) and the
+    // building footprints; the surface is stale.
+    void clearSurfaceAndLists();
+    // Drops the contour lines; the contours are stale.
+    void clearContours();
+    // The phase texts and title of the rebuild's dialog.
+    static constexpr int16_t kBuildingTerrainTitle = 2792;
+    static constexpr int16_t kPhaseTexts[4] = {2822, 2823, 2825, 2797};
+    // Option 72 of the document's plan information turns the automatic
+    // rebuild off.
+    static constexpr int kOptionNoAutomaticRebuild = 72;
+
+    // The modifiers in the order they apply.
+    TerrainModifierList& getModifiers() { return *mModifiers; }
+    const TerrainModifierList& getModifiers() const { return *mModifiers; }
+    // The outer outlines of the buildings on the terrain's floor, each
+    // closed and turning positively; the pads are made from them.
+    std::vector<std::shared_ptr<polyLineS2>>& getBuildingFootprints() { return mBuildingFootprints; }
 
     // --- Shadows (TerrainShadow.cpp) -----------------------------------------------
     // The shadow of a caster (its outline points, in 3D) in the light's
@@ -202,10 +235,21 @@ public:
     void setReading(bool reading) { mReading = reading; }
 
 private:
-    void buildInterpolation();
-    // The surface stage: the perimeter, the elevation data and lines, then
-    // the triangulation and its refinement.
+    // The phases and their parts, in the order the rebuild runs them.
+    void runPhases();
+    void beginPhase(int32_t phase);
+    void collectElevationData();
+    void buildInterpolator();
+    // The surface: the perimeter, the elevation data and lines, the
+    // modifier outlines and the footprints, then the triangulation and its
+    // refinement.
     void generateSurface();
+    void collectBuildingFootprints();
+    void buildContours();
+    void rebuildSunShadows();
+    // The end of a phase: throws TerrainCancelled without a dialog or when
+    // it was cancelled.
+    void endPhase() const;
 
     uint32_t mStageFlags = kAllDirty;
     std::unique_ptr<MasterInterpolator> mInterpolator;
@@ -218,7 +262,11 @@ private:
     std::vector<ElevationPoint*> mElevationPoints;
     std::vector<TerrainObject*> mTerrainObjects;
     std::unique_ptr<TerrainSurface> mSurface;
+    std::unique_ptr<TerrainModifierList> mModifiers;
+    std::vector<std::shared_ptr<polyLineS2>> mBuildingFootprints;
     bool mReading = false;
+    bool mRebuilding = false;
+    bool mCancelled = false;
 };
 
 } // namespace TerrainSpace

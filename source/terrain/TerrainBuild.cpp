@@ -1,37 +1,62 @@
-// Building a terrain's heights from its elevation data, and clearing them.
+// The staged rebuild of a terrain: the stale stages in order under a
+// cancellable progress dialog, rolled back on cancel or failure.
 #include <memory>
+#include <new>
 
+#include "cabinets/cabinet.h"
 #include "dialogs/progressDlg.h"
+#include "document/Document.h"
+#include "document/DocumentHold.h"
+#include "document/basePlan.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "cad/sunShadow.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "shell/StringTable.h"
+#include "terrain/ElevationLine.h"
 #include "terrain/Interpolator.h"
 #include "terrain/RetainingWall.h"
 #include "terrain/Terrain.h"
-#include "terrain/ElevationLine.h"
 #include "terrain/TerrainCancelled.h"
 #include "terrain/TerrainElevationSource.h"
+#include "terrain/TerrainModifier.h"
 #include "terrain/TerrainSurface.h"
 
 namespace TerrainSpace {
 
 namespace {
 
-// The title of the interpolation stage's progress dialog ("Interpolating").
-constexpr int16_t kInterpolatingTitle = 2822;
-// ... and of the surface stage ("Generating surface").
-constexpr int16_t kGeneratingSurfaceTitle = 2823;
 // The settings' triangle size asks for more triangles than a surface holds.
 constexpr int kTooManyTriangles = 272032020;
+// A phase ran out of memory; a phase failed otherwise.
+constexpr int kRebuildOutOfMemory = 272032023;
+constexpr int kRebuildFailed = 272032024;
+
+// Clears a flag when the scope ends, however it ends.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : mFlag(flag) { mFlag = true; }
+    ~FlagScope() { mFlag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& mFlag;
+};
 
 } // namespace
 
-Terrain::Terrain() : mSurface(std::make_unique<TerrainSurface>(this)) {}
+Terrain::Terrain()
+    : mSurface(std::make_unique<TerrainSurface>(this)), mModifiers(std::make_unique<TerrainModifierList>(this))
+{
+}
 
 // A copy keeps the settings; its surface and everything built start empty,
 // and every stage is stale.
 Terrain::Terrain(const Terrain& other)
-    : PendingObject(other), mProperties(other.mProperties), mSurface(std::make_unique<TerrainSurface>(this))
+    : PendingObject(other), mProperties(other.mProperties), mSurface(std::make_unique<TerrainSurface>(this)),
+      mModifiers(std::make_unique<TerrainModifierList>(this))
 {
 }
 
@@ -51,68 +76,173 @@ TerrainElevationSource& Terrain::getElevationSource()
     return *mElevationSource;
 }
 
-bool Terrain::build()
+bool Terrain::rebuild()
 {
-    progressDlg dialog(nullptr, -1, 0);
-    dialog.show();
-    return buildWith(&dialog);
-}
-
-bool Terrain::buildWith(progressDlg* dialog)
-{
-    progressDlg* previous = mProgress;
-    mProgress = dialog;
-    try {
-        if ((mStageFlags & kInterpolationWaits) != 0) {
-            mStage = 0;
-            if (mProgress != nullptr) {
-                mProgress->setMessage(loadResourceString(kInterpolatingTitle));
-            }
-            buildInterpolation();
-            mStageFlags &= ~kInterpolationWaits;
-            // The retaining walls take their tops and bases from the new
-            // heights.
-            RetainingWall::updateAllHeightProfiles(*this);
-        }
-        if ((mStageFlags & kDirtySurface) != 0) {
-            mStage = 1;
-            if (mProgress != nullptr) {
-                mProgress->setMessage(loadResourceString(kGeneratingSurfaceTitle));
-            }
-            generateSurface();
-            mStageFlags &= ~kDirtySurface;
-            mStageFlags |= kDirtyFaces;
-        }
-        // The later stages (contours, shadows) have nothing to build yet.
-        mStageFlags &= ~kAllStagesWait;
-    } catch (const TerrainCancelled&) {
-        // The stage in progress is thrown away.
-        if ((mStageFlags & kDirtySurface) != 0) {
-            mSurface->clear();
-        }
-        mProgress = previous;
+    // A rebuild that is running (its dialog lets events through) is not
+    // started again.
+    if (mRebuilding) {
         return false;
     }
+    progressDlg2 dialog(nullptr, kBuildingTerrainTitle, 0);
+    dialog.show();
+    return rebuildWith(&dialog);
+}
+
+bool Terrain::rebuildWith(progressDlg* dialog)
+{
+    if (mRebuilding) {
+        return false;
+    }
+    basePlan* sheet = getBasePlanPtr();
+    if (!mProperties.isValid() || sheet == nullptr) {
+        return false;
+    }
+    sheet->invalidateObject(this, 0, true);
+    FlagScope running(mRebuilding);
+    progressDlg* previous = mProgress;
+    mProgress = dialog;
+    mCancelled = false;
+    try {
+        runPhases();
+    } catch (const TerrainCancelled&) {
+        mCancelled = true;
+    } catch (const std::bad_alloc&) {
+        mCancelled = true;
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kRebuildOutOfMemory);
+    } catch (const std::exception&) {
+        mCancelled = true;
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kRebuildFailed);
+    }
     mProgress = previous;
+    if (mCancelled) {
+        // The stage being built is thrown away with every stage after it; a
+        // cancelled sun-shadow stage stays stale and keeps what it rebuilt.
+        if ((mStageFlags & kDirtyInterpolation) != 0) {
+            invalidateAll();
+        } else if ((mStageFlags & kDirtySurface) != 0) {
+            clearSurfaceAndLists();
+            clearContours();
+        } else if ((mStageFlags & kDirtyContours) != 0) {
+            clearContours();
+        }
+        return true;
+    }
+    Document* document = sheet->getDocument();
+    if (genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr) {
+        info->setBuildFlags(uint8_t(info->getBuildFlags() & ~genPlanInfo::kDecksBuilt));
+    }
     return true;
 }
 
-void Terrain::buildInterpolation()
+bool Terrain::rebuildIfNeeded()
 {
+    if (mRebuilding || (mStageFlags & kAllStagesWait) == 0) {
+        return false;
+    }
+    basePlan* sheet = getBasePlanPtr();
+    Document* document = sheet != nullptr ? sheet->getDocument() : nullptr;
+    if (const genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+        info != nullptr && dynamic_cast<plan*>(sheet) != nullptr && info->hasDisplayOption(kOptionNoAutomaticRebuild)) {
+        return false;
+    }
+    return rebuild();
+}
+
+void Terrain::runPhases()
+{
+    // Edit feedback waits while the phases run; the views are drawn once at
+    // the end.
+    basePlan* sheet = getBasePlanPtr();
+    std::unique_ptr<DocumentHold> hold;
+    if (Document* document = sheet != nullptr ? sheet->getDocument() : nullptr) {
+        hold = std::make_unique<DocumentHold>(*document);
+    }
+    collectElevationData();
+    buildInterpolator();
     checkCancelled();
-    MasterInterpolator& interpolator = getMasterInterpolator();
+    generateSurface();
+    checkCancelled();
+    buildContours();
+    checkCancelled();
+    rebuildSunShadows();
+}
+
+void Terrain::beginPhase(int32_t phase)
+{
+    mStage = phase;
+    if (mProgress != nullptr) {
+        mProgress->setMessage(loadResourceString(kPhaseTexts[phase]));
+        mProgress->setBothProgress(phase * 25, 0);
+    }
+}
+
+void Terrain::endPhase() const
+{
+    if (mProgress == nullptr || mProgress->isCancelled()) {
+        throw TerrainCancelled();
+    }
+}
+
+void Terrain::collectElevationData()
+{
+    if ((mStageFlags & (kDirtyInterpolation | kDirtySurface)) == 0) {
+        return;
+    }
+    beginPhase((mStageFlags & kDirtyInterpolation) != 0 ? 0 : 1);
     TerrainElevationSource& data = getElevationSource();
-    interpolator.clearAll();
     data.clearCollected();
     data.setOutline();
     data.collectAll();
-    interpolator.build(data);
+}
+
+void Terrain::buildInterpolator()
+{
+    if ((mStageFlags & kDirtyInterpolation) == 0) {
+        return;
+    }
+    beginPhase(0);
+    MasterInterpolator& interpolator = getMasterInterpolator();
+    interpolator.clearAll();
+    mStageFlags |= kDirtyInterpolation;
+    mProperties.updateTriangleSettings(*this);
+    interpolator.build(getElevationSource());
     interpolator.solve();
+    mStageFlags |= kDirtySurface;
+    endPhase();
+    mStageFlags &= ~kDirtyInterpolation;
+}
+
+void Terrain::clearSurfaceAndLists()
+{
+    mSurface->clear();
+    mModifiers->clear();
+    mBuildingFootprints.clear();
+    mStageFlags |= kDirtySurface;
+}
+
+void Terrain::clearContours()
+{
+    // The contour lines come with the contour set; there are none to drop.
+    mStageFlags |= kDirtyContours;
+}
+
+void Terrain::collectBuildingFootprints()
+{
+    // The outer outlines of the floor's buildings come with the foundation
+    // outlines of the walls; until those exist a floor gives none, and the
+    // footprints stay as the surface's clearing left them (empty).
 }
 
 void Terrain::generateSurface()
 {
-    checkCancelled();
+    if ((mStageFlags & kDirtySurface) == 0) {
+        return;
+    }
+    beginPhase(1);
+    clearSurfaceAndLists();
+    collectBuildingFootprints();
+    mModifiers->collect(false);
+    mProperties.updateTriangleSettings(*this);
     TerrainSurface& surface = *mSurface;
     const double step = mProperties.surfaceTriangleSize / 3.0;
     TerrainPolygon perimeter;
@@ -128,15 +258,78 @@ void Terrain::generateSurface()
     for (const ElevationLine* line : data.getElevationLines()) {
         surface.addPolygon(line->getOutline(), TerrainSurface::kOutlineElevationLine);
     }
+    for (const TerrainModifier* modifier : mModifiers->getActive()) {
+        if (modifier->getSamplePolygon().size() >= 3) {
+            surface.addPolygon(modifier->getSamplePolygon(), TerrainSurface::kOutlinePlain);
+        }
+    }
+    for (const std::shared_ptr<polyLineS2>& footprint : mBuildingFootprints) {
+        TerrainPolygon outline;
+        outline.buildFrom(*footprint, 7.5, 0.0, step);
+        outline.setClosed(true);
+        if (outline.size() >= 3) {
+            surface.addPolygon(outline, mProperties.cutBuildingFootprints ? TerrainSurface::kOutlineHole
+                                                                           : TerrainSurface::kOutlinePlain);
+        }
+    }
     surface.triangulate(false);
     if (surface.wasCapped()) {
         // The settings ask for more triangles than the surface makes: the
         // coarser surface stands, and the user is told.
         getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kTooManyTriangles);
     }
+    // What stands on the ground follows it.
+    RetainingWall::updateAllHeightProfiles(*this);
+    if (auto* floor = dynamic_cast<plan*>(getBasePlanPtr())) {
+        SparsePtrArray<cabinet*>& cabinets = floor->getCabinets();
+        for (int32_t i = 0; i < cabinets.size(); ++i) {
+            if (cabinet* item = cabinets.getAt(i)) {
+                item->checkFloorChanged();
+            }
+        }
+    }
+    mStageFlags |= kDirtyContours | kDirtySunShadows | kDirtyFaces;
+    endPhase();
+    mStageFlags &= ~kDirtySurface;
 }
 
-void Terrain::clearBuilt()
+void Terrain::buildContours()
+{
+    if ((mStageFlags & kDirtyContours) == 0) {
+        return;
+    }
+    beginPhase(2);
+    clearContours();
+    endPhase();
+    mStageFlags &= ~kDirtyContours;
+}
+
+void Terrain::rebuildSunShadows()
+{
+    if ((mStageFlags & kDirtySunShadows) == 0) {
+        return;
+    }
+    beginPhase(3);
+    std::vector<sunShadow*> shadows;
+    if (basePlan* sheet = getBasePlanPtr()) {
+        for (lobject* object : sheet->getAnnotationList()) {
+            if (auto* shadow = dynamic_cast<sunShadow*>(object)) {
+                shadows.push_back(shadow);
+            }
+        }
+    }
+    const size_t count = shadows.size();
+    for (size_t i = 0; i < count; ++i) {
+        reportProgress(int32_t(100 * i / count));
+    }
+    if (mProgress != nullptr) {
+        mProgress->setBothProgress(100, 100);
+    }
+    checkCancelled();
+    mStageFlags &= ~kDirtySunShadows;
+}
+
+void Terrain::invalidateAll()
 {
     if (mElevationSource) {
         mElevationSource->clearCollected();
@@ -144,7 +337,8 @@ void Terrain::clearBuilt()
     if (mInterpolator) {
         mInterpolator->clearAll();
     }
-    mSurface->clear();
+    clearSurfaceAndLists();
+    clearContours();
     mStageFlags |= kAllStagesWait;
 }
 

@@ -111,9 +111,9 @@ bool BuildTerrainCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
         if (answer != kAnswerYes) {
             return false;
         }
-        terrain->clearBuilt();
+        terrain->invalidateAll();
     }
-    terrain->build();
+    terrain->rebuild();
     return true;
 }
 
@@ -127,7 +127,7 @@ bool ClearTerrainCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
         return false;
     }
     getEdit().setObject(terrain);
-    terrain->clearBuilt();
+    terrain->invalidateAll();
     return true;
 }
 

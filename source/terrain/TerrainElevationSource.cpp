@@ -1,5 +1,6 @@
 // Gathering the terrain's elevation data from its plan.
 #include "terrain/TerrainElevationSource.h"
+#include "terrain/TerrainModifier.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -214,6 +215,14 @@ void TerrainElevationSource::release()
         }
         deleteAll(planObjectsOf<ElevationLine>(sheet));
         deleteAll(planObjectsOf<Break>(sheet));
+        // The terrain's modifiers go with it; those inside architectural
+        // blocks stay with their blocks, linked to no terrain.
+        for (TerrainModifier* modifier : collectPlanModifiers(sheet)) {
+            if (modifier->isInBlock()) {
+                modifier->setTerrain(nullptr);
+            }
+        }
+        deleteAll(planObjectsOf<TerrainModifier>(sheet));
     }
     mLineSamples.clear();
     mLineSamples.shrink_to_fit();

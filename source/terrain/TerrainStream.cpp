@@ -11,6 +11,7 @@
 #include "error/MessagingSystem.h"
 #include "terrain/Interpolator.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainModifier.h"
 #include "terrain/TerrainObject.h"
 #include "terrain/TerrainPolygon.h"
 #include "terrain/TerrainSurface.h"
@@ -101,23 +102,11 @@ void Terrain::readOwnPart(baseIOStream& stream)
             mStageFlags |= kDirtyContours;
         }
     }
+    // The pads under the buildings; older files have none (the next rebuild
+    // makes them when the settings ask for them).
+    mModifiers->clear();
     if (version >= kVersionTerrainPads) {
-        const int32_t pads = stream.readInt32();
-        if (pads < 0) {
-            throw baseIOStream::exception(baseIOStream::kBadData, "a terrain with a negative pad count");
-        }
-        if (pads > 0) {
-            // The pads under the building are made again by the next
-            // rebuild; they are the last of the terrain's data, so a record
-            // with a length is stepped over to its end.
-            const uint64_t rest = stream.bytesLeftInRecord();
-            if (rest == 0) {
-                throw baseIOStream::exception(baseIOStream::kBadData,
-                                              "terrain pads in a stream without record lengths");
-            }
-            stream.skip(size_t(rest));
-            mStageFlags |= kDirtySurface;
-        }
+        mModifiers->read(stream);
     }
 }
 
@@ -131,13 +120,17 @@ baseIOStream& Terrain::write(baseIOStream& stream)
     mProperties.write(stream);
     getMasterInterpolator().write(stream);
     stream.writeInt32(0); // contour lines
-    stream.writeInt32(0); // pads
+    mModifiers->write(stream);
     return stream;
 }
 
 void Terrain::afterDocumentRead(int32_t version)
 {
     (void)version;
+    // The modifiers of the plan and the stored pads apply again, as they
+    // were when the terrain was stored; they are prepared by the next
+    // rebuild of the surface.
+    mModifiers->collect(true);
     mReading = false;
 }
 

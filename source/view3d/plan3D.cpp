@@ -947,6 +947,9 @@ void plan3D::mergeFaces()
     }
     addStairFaces();
     if (mPlan != nullptr && mPlan->getOwnTerrain() != nullptr) {
+        // A 3D view shows the terrain as it stands now: its stale stages are
+        // rebuilt first (unless the document turned that off).
+        mPlan->getOwnTerrain()->rebuildIfNeeded();
         mPlan->getOwnTerrain()->buildFaces(*this);
     }
     // The solids of the floor's picture and the other boxes, among

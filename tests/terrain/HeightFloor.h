@@ -65,6 +65,8 @@ struct HeightFloor : ::testing::Test {
         floor = document.getFloorPlan(1);
         terrain.setFromPoints({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, false, true);
         terrain.joinPlan(floor);
+        // The triangle size decides (the rebuild derives the count from it).
+        terrain.getProperties().triangleCountMode = TerrainSpace::TerrainProperties::kSizeDecides;
         terrain.getProperties().surfaceTriangleSize = 30.0;
     }
     // A fresh plan with a square site of the size: the small systems are
@@ -103,7 +105,7 @@ struct HeightFloor : ::testing::Test {
     }
     void build()
     {
-        terrain.clearBuilt();
+        terrain.invalidateAll();
         ASSERT_TRUE(terrain.buildWith(&dialog));
     }
     double heightAt(double x, double y)

@@ -411,12 +411,12 @@ TEST_F(HeightFloor, BuildClearAndRebuildMarks)
     addPoint(20, 80, 3);
     addPoint(20.0005, 80, 9); // the same place as a point before it
     EXPECT_TRUE(terrain.buildWith(&dialog));
-    // The surface stage comes after the interpolation.
-    EXPECT_EQ(dialog.getMessage(), "Generating surface");
+    // The sun shadows are the last phase.
+    EXPECT_EQ(dialog.getMessage(), "Rebuilding sun shadows");
     EXPECT_FALSE(terrain.needsRebuild());
     EXPECT_EQ(radial().getPointCount(), 3);
     EXPECT_GT(terrain.getTerrainSurface().getTriangleCount(), 0);
-    terrain.clearBuilt();
+    terrain.invalidateAll();
     EXPECT_EQ(terrain.getTerrainSurface().getTriangleCount(), 0);
     EXPECT_TRUE(terrain.needsRebuild());
     EXPECT_EQ(terrain.getStageFlags() & Terrain::kAllStagesWait, Terrain::kAllStagesWait);
@@ -465,7 +465,7 @@ TEST_F(HeightFloor, TheTerrainAnswersTheBuiltHeightClampedAndFromItsBase)
     terrain.setBaseElevation(2.5);
     EXPECT_EQ(terrain.getHeightAt(Location2(200, 200)), surface.maxPointHeight() - 2.5);
     EXPECT_EQ(Terrain(terrain).getBaseElevation(), 2.5) << "a copy keeps its base";
-    terrain.clearBuilt();
+    terrain.invalidateAll();
     EXPECT_EQ(terrain.getHeightAt(Location2(50, 50)), 3.0) << "flat again once cleared";
 }
 

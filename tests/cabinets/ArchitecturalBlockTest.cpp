@@ -1,0 +1,300 @@
+// Architectural blocks: members stored with their joins, the flags of older
+// files, schedules of single-object blocks, loose and nested blocks,
+// exploding, and the box refitted to the members.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "CabinetFloor.h"
+#include "cabinets/ArchitecturalBlock.h"
+#include "cad/polyLine.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "error/MessagingTestSupport.h"
+#include "foundation/Units.h"
+#include "model/TaggedObjectStream.h"
+
+namespace {
+
+struct BlockFloor : CabinetFloor {
+    // A base cabinet 24 wide and deep, 36 high, its back centre at the
+    // point, facing +y.
+    static cabinet* makeCabinet(double x, double y)
+    {
+        auto* made = new cabinet(Location2(x, y), 24 * 16, 24 * 16, 36 * 16, 0, nullptr);
+        made->setKind(cabinet::kBase);
+        made->setDepthLine(pvector(Location2(x, y), Vector2(0, 1, 24)));
+        return made;
+    }
+    // A block of the floor's list.
+    ArchitecturalBlock* addBlock()
+    {
+        auto* block = new ArchitecturalBlock;
+        block->joinPlan(floor);
+        block->setSequenceNumber(floor->addCabinet(block));
+        return block;
+    }
+    cabinet* addMemberTo(ArchitecturalBlock& block, double x, double y)
+    {
+        cabinet* member = makeCabinet(x, y);
+        member->joinPlan(floor);
+        block.addMember(member);
+        return member;
+    }
+    static std::vector<uint8_t> bytesOf(lobject& object)
+    {
+        memoryBufferIOStream out;
+        object.writeObject(out);
+        return out.bytes();
+    }
+    lobject* readBack(const std::vector<uint8_t>& bytes)
+    {
+        memoryBufferIOStream in(bytes);
+        in.setVersion(kVersionNewest);
+        in.setCurrentPlan(floor);
+        lobject* read = readObject(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        return read;
+    }
+    // Joins b to the right side (0) of a: side by side and standing against
+    // each other.
+    static void join(cabinet& a, cabinet& b)
+    {
+        a.setNearWall(0, &b);
+        a.setFacingSide(1, 0);
+        b.setNearWall(1, &a);
+        b.setFacingSide(0, 1);
+        a.setSideNeighbour(0, &b);
+        b.setSideNeighbour(1, &a);
+    }
+};
+
+TEST(ArchitecturalBlock, JoinedMembersKeepTheirJoinAcrossWriteAndReadAndLoseJoinsOutsideTheBlock)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    cabinet* a = doc.addMemberTo(*block, 0, 0);
+    cabinet* b = doc.addMemberTo(*block, -24, 0);
+    BlockFloor::join(*a, *b);
+    auto* line = new polyLineS2;
+    line->setFromPoints({{0, 40}, {30, 40}, {30, 60}}, false, false);
+    block->addComponent(line);
+    block->setActsAsSingleObject(true);
+    block->setScheduleAs(ArchitecturalBlock::kScheduleAsCabinet);
+    block->setShowsOwnOutline(false);
+    block->update();
+
+    std::unique_ptr<lobject> read(doc.readBack(BlockFloor::bytesOf(*block)));
+    auto* back = dynamic_cast<ArchitecturalBlock*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getRecordType(), 16);
+    ASSERT_EQ(back->getMembers().size(), 2u);
+    ASSERT_EQ(back->getComponents().size(), 1u);
+    EXPECT_TRUE(back->actsAsSingleObject());
+    EXPECT_EQ(back->getScheduleAs(), 1);
+    EXPECT_FALSE(back->showsOwnOutline());
+    cabinet* a2 = back->getMembers()[0];
+    cabinet* b2 = back->getMembers()[1];
+    EXPECT_TRUE(a2->isInBlock());
+    EXPECT_EQ(a2->getBlockComponent()->getOwner(), back);
+    EXPECT_EQ(back->getComponents()[0]->getOwner(), back);
+    EXPECT_EQ(a2->getAgainstSeq(0), ArchitecturalBlock::kMemberLinkBase + 1);
+    EXPECT_EQ(a2->getSideNeighbourSeq(0), 1);
+    back->linkAgainstObjects();
+    EXPECT_EQ(a2->getNearWall(0), b2);
+    EXPECT_EQ(b2->getNearWall(1), a2);
+    EXPECT_EQ(a2->getSideNeighbour(0), b2);
+    EXPECT_EQ(b2->getSideNeighbour(1), a2);
+    EXPECT_EQ(a2->getNearWall(2), nullptr);
+    // A stored link the other member does not return is not made.
+    b2->setAgainstSeq(1, -1);
+    back->linkAgainstObjects();
+    EXPECT_EQ(a2->getNearWall(0), nullptr);
+
+    // A member joined to a cabinet outside the block loses that join when
+    // the block is updated; the join inside stays.
+    cabinet* outside = BlockFloor::makeCabinet(24, 0);
+    outside->joinPlan(doc.floor);
+    outside->setSequenceNumber(doc.floor->addCabinet(outside));
+    a->setNearWall(1, outside);
+    outside->setSideNeighbour(0, a);
+    a->setSideNeighbour(1, outside);
+    block->update();
+    EXPECT_EQ(a->getNearWall(1), nullptr);
+    EXPECT_EQ(a->getAgainstSeq(1), -1);
+    EXPECT_EQ(a->getSideNeighbour(1), nullptr);
+    EXPECT_EQ(outside->getSideNeighbour(0), nullptr) << "cut on both sides";
+    EXPECT_EQ(a->getNearWall(0), b);
+}
+
+TEST(ArchitecturalBlock, ADamagedMemberEntryIsNotKept)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    doc.addMemberTo(*block, 0, 0);
+    // A polyline where a member cabinet belongs.
+    polyLineS2 stray;
+    stray.setFromPoints({{0, 0}, {10, 0}}, false, false);
+    memoryBufferIOStream own;
+    own.writeInt32(2);
+    block->getMembers()[0]->writeObject(own);
+    stray.writeObject(own);
+    own.writeInt32(1);
+    own.writeUInt8(1);
+    own.writeInt16(kTaggedObjectMarker);
+    own.writeInt16(kNullObjectType);
+    own.writeUInt8(0);
+    own.writeUInt8(0);
+    own.writeUInt8(1);
+    own.writeInt32(0);
+    ScriptedAnswers answers;
+    ArchitecturalBlock back;
+    memoryBufferIOStream in(own.bytes());
+    in.setVersion(kVersionNewest);
+    in.setCurrentPlan(doc.floor);
+    back.readOwnPart(in, kVersionNewest);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(back.getMembers().size(), 1u) << "the polyline is no member cabinet";
+    EXPECT_TRUE(back.getComponents().empty()) << "no object, no member";
+}
+
+TEST(ArchitecturalBlock, BlocksOfOlderFilesActAsTheirMembersAndScheduleAsNothing)
+{
+    struct Case {
+        int32_t version;
+        size_t flagBytes;
+        bool hasComponents;
+        bool layer;
+    };
+    for (const Case c : {Case{1020, 2, true, true}, Case{1010, 2, false, true}, Case{600, 0, false, false}}) {
+        SCOPED_TRACE(c.version);
+        memoryBufferIOStream own;
+        own.writeInt32(0);
+        if (c.hasComponents) {
+            own.writeInt32(0);
+        }
+        if (c.layer) {
+            own.writeUInt8(1); // use the block's layer
+            own.writeUInt8(0); // no own outline
+        }
+        ArchitecturalBlock back;
+        back.setActsAsSingleObject(true);
+        back.setScheduleAs(3);
+        memoryBufferIOStream in(own.bytes());
+        in.setVersion(c.version);
+        back.readOwnPart(in, c.version);
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_FALSE(back.actsAsSingleObject());
+        EXPECT_EQ(back.getScheduleAs(), 0);
+        EXPECT_EQ(back.getUseBlockLayer(), c.layer);
+        EXPECT_EQ(back.showsOwnOutline(), !c.layer);
+    }
+}
+
+TEST(ArchitecturalBlock, ASingleObjectBlockIsScheduledOnceAsACabinetOrNotAtAll)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    cabinet* a = doc.addMemberTo(*block, 0, 0);
+    cabinet* b = doc.addMemberTo(*block, -24, 0);
+    std::vector<cabinet*> listed;
+    block->collectByKindMask(0x41, listed);
+    EXPECT_EQ(listed, (std::vector<cabinet*>{a, b})) << "the members, the block acting as them";
+
+    block->setActsAsSingleObject(true);
+    block->setScheduleAs(ArchitecturalBlock::kScheduleAsCabinet);
+    listed.clear();
+    block->collectByKindMask(0x41, listed);
+    EXPECT_EQ(listed, (std::vector<cabinet*>{block}));
+    listed.clear();
+    block->setScheduleId(7);
+    block->collectByKindMask(0x01, listed);
+    EXPECT_TRUE(listed.empty()) << "no bit 0x40";
+    EXPECT_EQ(block->getScheduleId(), -1);
+
+    block->setScheduleAs(0);
+    block->setScheduleId(7);
+    block->collectByKindMask(0x41, listed);
+    EXPECT_TRUE(listed.empty());
+    EXPECT_EQ(block->getScheduleId(), -1);
+}
+
+TEST(ArchitecturalBlock, ANestedBlockIsNoLooseBlock)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* outer = doc.addBlock();
+    doc.addMemberTo(*outer, 0, 0);
+    auto* inner = new ArchitecturalBlock;
+    inner->joinPlan(doc.floor);
+    outer->addMember(inner);
+    doc.addMemberTo(*inner, 50, 0);
+    EXPECT_TRUE(outer->isLooseBlock()) << "its members, the nested block among them, are managed";
+    EXPECT_FALSE(inner->isLooseBlock());
+    EXPECT_TRUE(inner->hasMembers());
+    EXPECT_FALSE(ArchitecturalBlock().hasMembers());
+    std::vector<cabinet*> all;
+    outer->collectMemberCabinets(all);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], inner->getMembers()[0]) << "nested members first";
+}
+
+TEST(ArchitecturalBlock, ExplodingGivesTheMembersBackToThePlan)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    cabinet* a = doc.addMemberTo(*block, 0, 0);
+    cabinet* b = doc.addMemberTo(*block, -24, 0);
+    cabinet* c = doc.addMemberTo(*block, -48, 0);
+    auto* line = new polyLineS2;
+    line->setFromPoints({{0, 40}, {30, 40}}, false, false);
+    block->addComponent(line);
+    const std::vector<lobject*> former = block->explode();
+    EXPECT_EQ(former, (std::vector<lobject*>{a, b, c, line}));
+    EXPECT_TRUE(block->getMembers().empty());
+    EXPECT_TRUE(block->getComponents().empty());
+    EXPECT_EQ(block->getSequenceNumber(), -1) << "the block left the plan's list";
+    for (cabinet* member : {a, b, c}) {
+        EXPECT_FALSE(member->isInBlock());
+        EXPECT_EQ(member->getBlockComponent()->getOwner(), nullptr);
+        ASSERT_GE(member->getSequenceNumber(), 0);
+        EXPECT_EQ(doc.floor->getCabinets().getAt(member->getSequenceNumber()), member);
+    }
+    EXPECT_TRUE(doc.floor->holdsObject(line));
+    EXPECT_EQ(line->getOwner(), nullptr);
+    delete block;
+
+    // Outside a plan nothing happens.
+    ArchitecturalBlock loose;
+    cabinet* kept = BlockFloor::makeCabinet(0, 0);
+    loose.addMember(kept);
+    ScriptedAnswers answers;
+    EXPECT_TRUE(loose.explode().empty());
+    EXPECT_EQ(loose.getMembers().size(), 1u);
+}
+
+TEST(ArchitecturalBlock, AnUpdateRefitsTheBoxToTheMembers)
+{
+    BlockFloor doc;
+    ArchitecturalBlock* block = doc.addBlock();
+    doc.addMemberTo(*block, 0, 0);
+    cabinet* b = doc.addMemberTo(*block, -24, 0);
+    block->update();
+    // Two cabinets of 24 x 24 from x -36 to 12, y 0 to 24, 0 to 36 high.
+    EXPECT_EQ(block->getWidth(), 48 * 16);
+    EXPECT_EQ(block->getDepthLine().getStart(), Location2(-12, 24));
+    EXPECT_DOUBLE_EQ(block->getDepthLine().getLength(), 24.0);
+    EXPECT_EQ(block->getTopHeight(), 36 * 16);
+    EXPECT_EQ(block->getBottomHeight(), 0);
+
+    b->move(Location3(-10, 30, 0));
+    block->update();
+    EXPECT_EQ(block->getWidth(), 58 * 16);
+    EXPECT_EQ(block->getDepthLine().getStart(), Location2(-17, 54));
+    EXPECT_DOUBLE_EQ(block->getDepthLine().getLength(), 54.0);
+    // The block moves with its members.
+    block->move(Location3(5, 0, 0));
+    EXPECT_EQ(b->getDepthLine().getStart(), Location2(-29, 30));
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The terrain built as a person builds it, in the real program: in a new
+// plan Terrain > Create Terrain Perimeter, Elevation Points at the four
+// corners and in the middle, a Hill from Terrain > Modifier, and Terrain >
+// Build Terrain. Saved and opened again, the
+// terrain comes back with its points and its surface, up to date (Build
+// Terrain asks), and 3D > Create Camera View > Full Overview shows its faces.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "document/plan.h"
+#include "road/OverviewPicture.h"
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
+#include "terrain/Terrain.h"
+#include "terrain/TerrainSurface.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The names of the shown windows other than the main frame.
+std::string otherWindowsOf(road::RoadSession& session)
+{
+    std::string names;
+    for (const std::string& name : session.visibleWindowNames()) {
+        if (name.rfind("Olvaro 9.0", 0) != 0 && !name.empty()) {
+            names += " '" + name + "'";
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
+{
+    road::RoadSession session("road-terrain-rebuild");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const std::optional<std::string> frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+
+    // Terrain > Create Terrain Perimeter: 600 wide round the view's middle.
+    session.chooseMenu({"alt+r", "t"});
+    session.settle(1500ms);
+    const auto site = session.screenshot();
+    ASSERT_TRUE(site.has_value());
+    const int row = site->height / 2;
+    int left = -1;
+    int right = -1;
+    for (int x = 5; x < site->width - 60; ++x) {
+        const uint32_t p = site->at(x, row);
+        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    }
+    ASSERT_GT(right - left, 100) << "the terrain's sides were not found across the view";
+    const int cx = (left + right) / 2;
+    const int dx = (right - left) * 2 / 5;
+    const int dy = std::min(dx * 2, row - 120);
+
+    // Elevation points at the four corners and in the middle.
+    const int spots[5][2] = {{cx - dx, row - dy}, {cx + dx, row - dy}, {cx + dx, row + dy}, {cx - dx, row + dy},
+                             {cx, row}};
+    for (const auto& spot : spots) {
+        session.chooseMenu({"alt+r", "e", "p"});
+        session.settle(1000ms);
+        session.click(spot[0], spot[1]);
+        const auto dialog = session.waitForWindow("^Object Specification$", 15s);
+        ASSERT_TRUE(dialog.has_value()) << "no dialog of the point at " << spot[0] << ", " << spot[1];
+        session.settle(500ms);
+        session.keys({"Return"});
+        EXPECT_TRUE(session.waitForName(*dialog, "", 5s)) << "Return left the point's dialog open";
+        session.keys({"Escape"});
+        session.settle();
+    }
+
+    // Terrain > Modifier > Hill, clicked between the middle and a corner.
+    session.chooseMenu({"alt+r", "m", "h"});
+    session.settle(1000ms);
+    session.click(cx + dx / 2, row - dy / 2);
+    session.settle();
+    session.keys({"Escape"});
+    session.settle();
+
+    // Terrain > Build Terrain: the build runs under its progress dialog
+    // (shown too briefly for the screen to catch at this size; the terrain
+    // tests see it) and leaves no window behind.
+    session.chooseMenu({"alt+r", "b"});
+    EXPECT_FALSE(session.waitForWindow("^Question$", 2s).has_value()) << "the first build asked";
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (!otherWindowsOf(session).empty() && std::chrono::steady_clock::now() < end) {
+        session.settle(500ms);
+    }
+    EXPECT_EQ(otherWindowsOf(session), "") << "the build left a window open";
+
+    const std::filesystem::path saved = session.folder() / "plans" / "terrain-hill.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << "the plan was not saved";
+    int points = 0;
+    int hills = 0;
+    int32_t triangles = 0;
+    uint32_t stale = 0xFFFFFFFF;
+    const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
+        for (lobject* object : floor.getAnnotationList()) {
+            points += object->which() == 201 ? 1 : 0;
+            hills += object->which() == 260 ? 1 : 0;
+            if (auto* terrain = dynamic_cast<TerrainSpace::Terrain*>(object)) {
+                triangles = terrain->getTerrainSurface().getTriangleCount();
+                stale = terrain->getStageFlags() & TerrainSpace::Terrain::kAllStagesWait;
+            }
+        }
+    });
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(points, 5);
+    EXPECT_EQ(hills, 1) << "the hill was not drawn";
+    EXPECT_GT(triangles, 10) << "the saved terrain has no surface";
+    EXPECT_EQ(stale, 0u) << "the saved terrain is not up to date";
+
+    // Opened again: Build Terrain finds it up to date and asks; Escape
+    // leaves it.
+    session.stopProgram();
+    std::string reopenedFrame;
+    const auto reopened = road::openPlanInSelectObjects(session, saved, reopenedFrame, failure);
+    ASSERT_TRUE(reopened.has_value()) << failure;
+    session.chooseMenu({"alt+r", "b"});
+    const auto question = session.waitForWindow("^Question$", 15s);
+    ASSERT_TRUE(question.has_value()) << "the reopened terrain was not up to date; shown:" << otherWindowsOf(session);
+    session.settle(500ms);
+    session.keys({"Escape"});
+    EXPECT_TRUE(session.waitForName(*question, "", 5s)) << "Escape left the question open";
+    session.settle();
+
+    // 3D > Create Camera View > Full Overview: the middle of the picture is
+    // ground, not sky.
+    const auto planShot = session.screenshot();
+    ASSERT_TRUE(planShot.has_value());
+    const road::Box canvas = road::planCanvas(*planShot);
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "terrain-hill: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(reopenedFrame, overview, 20s).find(overview), std::string::npos)
+        << session.windowName(reopenedFrame);
+    session.moveOffWindow();
+    const auto shown = session.screenshotWhen([&](const road::Screenshot& s) {
+        if (!road::tabShows(s, canvas, overview)) {
+            return false;
+        }
+        const road::Box picture = road::skyBox(s);
+        return !picture.empty() && !road::nonSkyBox(s, picture).empty();
+    });
+    const auto seen = shown.has_value() ? shown : session.screenshot();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->savePng(road::artifactFolder() / "terrain-overview.png"));
+    ASSERT_TRUE(shown.has_value()) << "the overview shows nothing but sky";
+    const road::Box picture = road::skyBox(*shown);
+    const int mx = (picture.left + picture.right) / 2;
+    const int my = (picture.top + picture.bottom) / 2;
+    int ground = 0;
+    for (int y = my - 10; y <= my + 10; ++y) {
+        for (int x = mx - 10; x <= mx + 10; ++x) {
+            ground += road::isSky(shown->at(x, y)) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(ground, 21 * 21 * 9 / 10) << "the picture's middle is sky, not terrain";
+    EXPECT_TRUE(session.programRunning());
+}
