@@ -11,7 +11,9 @@
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
 
+#include "app/AcceleratorTables.h"
 #include "app/applicationManager.h"
+#include "app/frameWindow.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/ExpressionFailed.h"
@@ -543,6 +545,12 @@ void LibraryTreeControl::onLeftDown(wxMouseEvent& event)
 
 void LibraryTreeControl::onSetFocus(wxFocusEvent& event)
 {
+    // The tree's own keys (Delete, the letters with Control) reach it, not
+    // the plan window's commands; a plan window puts its keys back when it
+    // takes the focus again.
+    if (gFrameWindow != nullptr) {
+        gFrameWindow->setAcceleratorTable(AcceleratorTable());
+    }
     event.Skip();
 }
 

@@ -141,11 +141,10 @@ void LibraryTreeControl::onEndLabelEdit(wxTreeEvent& event)
     }
     const wxTreeItemId node = event.GetItem();
     requireNode(node, "item.IsOk()", __LINE__);
-    // The label is taken as typed; the toolkit would keep the old one after
-    // this handler, so the edit is vetoed once the new label is in place.
+    // The label is taken as typed (the toolkit sets the same text again once
+    // the edit is accepted; a veto would keep its editor open).
     const wxCharBuffer bytes = event.GetLabel().mb_str(wxConvISO8859_1);
     const std::string text(bytes.data() == nullptr ? "" : bytes.data());
-    event.Veto();
     SetItemText(node, labelOf(text));
     SortChildren(GetItemParent(node));
     if (const LibraryItemNodeData* item = getItemData(node)) {
