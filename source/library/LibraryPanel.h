@@ -285,6 +285,10 @@ private:
     void onObjectAdded(const LibraryPanelEvent& event);
     void storeView(const std::string& path);
     bool isEditable(const wxTreeItemId& node) const;
+    std::shared_ptr<libObjectElement> getItemMenuElement(const wxTreeItemId& node) const;
+    // The database of the node's valid data (its path in path), null for
+    // data that is not valid.
+    LibraryDatabase* getNodeDatabase(const wxTreeItemId& node, std::string& path) const;
 
     LibrarySelectionControl* mSelectionControl;
     std::vector<wxTreeItemId> mSelectedItems;

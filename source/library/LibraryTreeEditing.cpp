@@ -36,7 +36,7 @@
 namespace {
 
 constexpr const char* kEditingSource = "LibraryTreeEditing.cpp";
-constexpr int kUntitledString = 8028;
+constexpr int kUntitledFolderString = 8028;
 constexpr int kDeleteQuestion = 272032288;
 constexpr int kMissingImage = 272001022;
 constexpr int16_t kDeleteTitleString = 10294;
@@ -95,6 +95,19 @@ std::vector<lobject*> LibraryTreeControl::collectSelectedObjects()
 bool LibraryTreeControl::isEditable(const wxTreeItemId& node) const
 {
     return node.IsOk() && node != mRootItem && !isCategory(node) && !isItemLocked(node);
+}
+
+LibraryDatabase* LibraryTreeControl::getNodeDatabase(const wxTreeItemId& node, std::string& path) const
+{
+    const LibraryTreeData* data = getTreeData(node);
+    if (data == nullptr) {
+        throwExpressionFailed("libraryTreeData", kEditingSource, __LINE__);
+    }
+    if (!data->isValid()) {
+        return nullptr;
+    }
+    path = data->getDatabasePath();
+    return LibraryDatabaseManager::getInstance().getDatabase(path);
 }
 
 void LibraryTreeControl::storeView(const std::string& path)
@@ -172,7 +185,7 @@ void LibraryTreeControl::newFolder(const LibraryTreeData& parentData, const wxTr
 {
     const std::string path = parentData.getDatabasePath();
     const wxTreeItemId node =
-        InsertItem(parent, 0, labelOf(loadResourceString(kUntitledString)), kFolderImage, -1, new LibraryFolderData(path));
+        InsertItem(parent, 0, labelOf(loadResourceString(kUntitledFolderString)), kFolderImage, -1, new LibraryFolderData(path));
     SortChildren(parent);
     requireNode(node, "newItem.IsOk()", __LINE__);
     storeView(path);
@@ -185,15 +198,8 @@ void LibraryTreeControl::addNewElement(libObjectElement& element)
 {
     const wxTreeItemId selection = GetSelection();
     requireNode(selection, "selectedItem.IsOk()", __LINE__);
-    const LibraryTreeData* data = getTreeData(selection);
-    if (data == nullptr) {
-        throwExpressionFailed("libraryTreeData", kEditingSource, __LINE__);
-    }
-    if (!data->isValid()) {
-        return;
-    }
-    const std::string path = data->getDatabasePath();
-    LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(path);
+    std::string path;
+    LibraryDatabase* database = getNodeDatabase(selection, path);
     if (database == nullptr) {
         return;
     }
@@ -336,15 +342,8 @@ void LibraryTreeControl::deleteNode(const wxTreeItemId& node)
     if (!isEditable(node)) {
         return;
     }
-    const LibraryTreeData* data = getTreeData(node);
-    if (data == nullptr) {
-        throwExpressionFailed("libraryTreeData", kEditingSource, __LINE__);
-    }
-    if (!data->isValid()) {
-        return;
-    }
-    const std::string path = data->getDatabasePath();
-    LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(path);
+    std::string path;
+    LibraryDatabase* database = getNodeDatabase(node, path);
     if (database == nullptr) {
         return;
     }

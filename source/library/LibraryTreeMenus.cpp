@@ -146,12 +146,19 @@ std::unique_ptr<wxMenu> LibraryTreeControl::createEditMenu()
     return menu;
 }
 
-std::unique_ptr<wxMenu> LibraryTreeControl::createLockedItemMenu(const wxTreeItemId& node)
+// The element an item's menu is for: the panel's current element, none
+// when the panel has none (and the item then shows no menu).
+std::shared_ptr<libObjectElement> LibraryTreeControl::getItemMenuElement(const wxTreeItemId& node) const
 {
     if (!isItem(node)) {
         throwExpressionFailed("isItem(item)", kMenuSource, __LINE__);
     }
-    const std::shared_ptr<libObjectElement> element = getPanelElement();
+    return getPanelElement();
+}
+
+std::unique_ptr<wxMenu> LibraryTreeControl::createLockedItemMenu(const wxTreeItemId& node)
+{
+    const std::shared_ptr<libObjectElement> element = getItemMenuElement(node);
     if (!element) {
         return nullptr;
     }
@@ -168,10 +175,7 @@ std::unique_ptr<wxMenu> LibraryTreeControl::createLockedItemMenu(const wxTreeIte
 
 std::unique_ptr<wxMenu> LibraryTreeControl::createItemMenu(const wxTreeItemId& node)
 {
-    if (!isItem(node)) {
-        throwExpressionFailed("isItem(item)", kMenuSource, __LINE__);
-    }
-    const std::shared_ptr<libObjectElement> element = getPanelElement();
+    const std::shared_ptr<libObjectElement> element = getItemMenuElement(node);
     if (!element) {
         return nullptr;
     }

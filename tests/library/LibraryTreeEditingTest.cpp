@@ -19,6 +19,7 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
+#include "library/LibraryTreeHome.h"
 #include "error/MessagingTestSupport.h"
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
@@ -34,37 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<libObjectElement> editingMaterial(const std::string& name)
-{
-    auto object = std::make_shared<matDesc>();
-    object->setName(name);
-    auto element = std::make_shared<libObjectElement>(object, true);
-    element->setName(name);
-    element->setKind(8);
-    return element;
-}
-
-// Stores materials each under its folders in view 1 of a new database.
-void fillEditedLibrary(const fs::path& path, int category,
-                  const std::vector<std::pair<std::string, std::vector<std::string>>>& entries, bool locked = false)
-{
-    fs::create_directories(path.parent_path());
-    LibraryDatabase database(path.string());
-    database.getConnection()->set_synchronous_flag(0);
-    database.setCategoryId(category);
-    auto view = database.loadLibraryView(1);
-    {
-        LibraryDatabaseTransaction transaction(database);
-        for (const auto& [name, folders] : entries) {
-            view->addItem(database.storeLibraryObject(*editingMaterial(name)), folders);
-        }
-        transaction.commit();
-    }
-    database.storeLibraryView(1, std::move(view));
-    if (locked) {
-        database.setLocked(true);
-    }
-}
+using library_test::fillLibraryFile;
 
 std::vector<std::string> menuEntryLabels(const wxMenu& menu)
 {
@@ -75,50 +46,15 @@ std::vector<std::string> menuEntryLabels(const wxMenu& menu)
     return labels;
 }
 
-class LibraryTreeEditing : public testing::Test {
+class LibraryTreeEditing : public library_test::LibraryTreeHome {
 protected:
-    LibraryTreeEditing()
-        : mRoot(testing_support::makeTempFolder("library_editing")), mData("XDG_DATA_HOME", (mRoot / "data").string())
-    {
-        testing_support::ensureGui();
-        LibraryDatabaseManager::terminate();
-        getPrefMgr().setText(kPrefUserSettingsFolder, (mRoot / "settings").string() + "/");
-        getPrefMgr().setText(kPrefLibraryPath, (mRoot / "referenced").string() + "/");
-    }
-    ~LibraryTreeEditing() override
-    {
-        if (mFrame != nullptr) {
-            mFrame->Destroy();
-            testing_support::pumpEventsUntil([] { return false; }, 50);
-        }
-        LibraryDatabaseManager::terminate();
-    }
     LibraryTreeControl& makeTree(int mode = LibraryPanel::kBrowserMode)
     {
-        mFrame = new wxFrame(nullptr, wxID_ANY, "library editing", wxDefaultPosition, wxSize(600, 500));
-        mPanel = new LibraryPanel(mFrame, mode, LibrarySearchCriteria());
-        mFrame->Show();
-        testing_support::pumpEventsUntil([this] { return mPanel->isLayoutDone(); }, 3000);
-        return *mPanel->getTreeControl();
+        return *makePanel(mode, wxSize(600, 500)).getTreeControl();
     }
     wxTreeItemId child(LibraryTreeControl& tree, const wxTreeItemId& node, const std::string& label)
     {
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree.GetFirstChild(node, cookie); c.IsOk(); c = tree.GetNextChild(node, cookie)) {
-            if (tree.getLabel(c) == label) {
-                return c;
-            }
-        }
-        return {};
-    }
-    std::vector<std::string> childLabels(LibraryTreeControl& tree, const wxTreeItemId& node)
-    {
-        std::vector<std::string> labels;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree.GetFirstChild(node, cookie); c.IsOk(); c = tree.GetNextChild(node, cookie)) {
-            labels.push_back(tree.getLabel(c));
-        }
-        return labels;
+        return childNamed(tree, node, label);
     }
     // The menu as the user sees it: separators tidied.
     std::vector<std::string> shownMenu(LibraryTreeControl& tree, const wxTreeItemId& node)
@@ -143,20 +79,15 @@ protected:
         return getViewLevels(*database.loadLibraryView(1));
     }
 
-    fs::path mRoot;
-    testing_support::PreferencesGuard mPrefs;
-    testing_support::EnvironmentGuard mData;
-    wxFrame* mFrame = nullptr;
-    LibraryPanel* mPanel = nullptr;
 };
 
 // --- Menus ------------------------------------------------------------------------------
 
 TEST_F(LibraryTreeEditing, EachKindOfNodeHasItsMenuInTheBrowser)
 {
-    fillEditedLibrary(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
-    fillEditedLibrary(fs::path(getCoreLibrariesFolder()) / "Core.brolt", CoreCategory, {{"Brick", {"Walls"}}}, true);
-    fillEditedLibrary(fs::path(getManufacturerLibrariesFolder()) / "Maker.brolt", ManufacturerCategory,
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
+    fillLibraryFile(fs::path(getCoreLibrariesFolder()) / "Core.brolt", CoreCategory, {{"Brick", {"Walls"}}}, true);
+    fillLibraryFile(fs::path(getManufacturerLibrariesFolder()) / "Maker.brolt", ManufacturerCategory,
                  {{"Slate", {"Roofs", "Dark"}}}, true);
     LibraryTreeControl& tree = makeTree();
     using Labels = std::vector<std::string>;
@@ -209,7 +140,7 @@ TEST_F(LibraryTreeEditing, EachKindOfNodeHasItsMenuInTheBrowser)
 
 TEST_F(LibraryTreeEditing, AChooserOffersOnlyExpandingAndCollapsing)
 {
-    fillEditedLibrary(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
     LibraryTreeControl& tree = makeTree(LibraryPanel::kChooserMode);
     const wxTreeItemId floors = child(tree, tree.findCategory(UserCategory), "Floors");
     ASSERT_TRUE(floors.IsOk());
@@ -231,7 +162,7 @@ void drawEditingBox(polyLine& outline, double x)
 
 TEST_F(LibraryTreeEditing, TheAddSubmenuNamesTheSelectionAndAddStoresEachObject)
 {
-    fillEditedLibrary(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
     LibraryTreeControl& tree = makeTree();
     std::vector<std::unique_ptr<polyLine>> outlines;
     for (int i = 0; i < 3; ++i) {
@@ -270,8 +201,8 @@ TEST_F(LibraryTreeEditing, TheAddSubmenuNamesTheSelectionAndAddStoresEachObject)
 
 TEST_F(LibraryTreeEditing, RenamesStoreTheTextAsTypedAndLockedOnesAreVetoed)
 {
-    fillEditedLibrary(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
-    fillEditedLibrary(fs::path(getManufacturerLibrariesFolder()) / "Maker.brolt", ManufacturerCategory,
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
+    fillLibraryFile(fs::path(getManufacturerLibrariesFolder()) / "Maker.brolt", ManufacturerCategory,
                  {{"Slate", {"Roofs"}}}, true);
     LibraryTreeControl& tree = makeTree();
     const wxTreeItemId floors = child(tree, tree.findCategory(UserCategory), "Floors");
@@ -320,7 +251,7 @@ TEST_F(LibraryTreeEditing, RenamesStoreTheTextAsTypedAndLockedOnesAreVetoed)
 
 TEST_F(LibraryTreeEditing, ANewFolderComesFirstThenTakesItsSortedPlace)
 {
-    fillEditedLibrary(user(), UserCategory, {{"Oak Floor", {"Floors"}}, {"Tile", {}}});
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Floors"}}, {"Tile", {}}});
     LibraryTreeControl& tree = makeTree();
     const wxTreeItemId category = tree.findCategory(UserCategory);
     tree.SelectItem(category);
@@ -345,7 +276,7 @@ TEST_F(LibraryTreeEditing, DeletingAFolderDeletesEveryLibraryObjectInIt)
         entries.push_back({"Item " + std::to_string(i), {"Many"}});
     }
     entries.push_back({"Kept", {}});
-    fillEditedLibrary(user(), UserCategory, entries);
+    fillLibraryFile(user(), UserCategory, entries);
     LibraryTreeControl& tree = makeTree();
     const wxTreeItemId many = child(tree, tree.findCategory(UserCategory), "Many");
     ASSERT_TRUE(many.IsOk());
@@ -370,7 +301,7 @@ TEST_F(LibraryTreeEditing, DeletingAFolderDeletesEveryLibraryObjectInIt)
 
 TEST_F(LibraryTreeEditing, AChooserAsksAndDeletesNothing)
 {
-    fillEditedLibrary(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
     LibraryTreeControl& tree = makeTree(LibraryPanel::kChooserMode);
     ScriptedAnswers answers;
     MessageModeGuard asking(kModeDialog);
@@ -386,7 +317,7 @@ TEST_F(LibraryTreeEditing, AChooserAsksAndDeletesNothing)
 TEST_F(LibraryTreeEditing, ADeclinedLibraryRemovalShowsTheLockAgain)
 {
     const fs::path maker = fs::path(getManufacturerLibrariesFolder()) / "Maker.brolt";
-    fillEditedLibrary(maker, ManufacturerCategory, {{"Slate", {"Roofs"}}}, true);
+    fillLibraryFile(maker, ManufacturerCategory, {{"Slate", {"Roofs"}}}, true);
     LibraryTreeControl& tree = makeTree();
     const wxTreeItemId roofs = child(tree, tree.findCategory(ManufacturerCategory), "Roofs");
     ASSERT_EQ(tree.GetItemImage(roofs), LibraryTreeControl::kLockedFolderImage);
@@ -404,7 +335,7 @@ TEST_F(LibraryTreeEditing, ADeclinedLibraryRemovalShowsTheLockAgain)
 
 TEST_F(LibraryTreeEditing, ANewMaterialIsStoredUnderTheSelection)
 {
-    fillEditedLibrary(LibraryDatabaseManager::getImportLibraryPath(), ImportCategory, {});
+    fillLibraryFile(LibraryDatabaseManager::getImportLibraryPath(), ImportCategory, {});
     LibraryTreeControl& tree = makeTree();
     const wxTreeItemId import = tree.findCategory(ImportCategory);
     tree.SelectItem(import);

@@ -173,11 +173,7 @@ TEST(LibraryEditingRoad, AMaterialMadeInTheImportLibraryIsRenamedAndDeleted)
     EXPECT_FALSE(road::findText(*after, "Oak Floor", road::Rect{after->width / 2, 0, after->width, after->height}))
         << "the item is still shown";
 
-    session.xdotool({"windowactivate", "--sync", *frame});
-    session.keys({"alt+f"});
-    session.settle(1000ms);
-    session.keys({"x"});
-    const auto status = session.waitForProgramExit(20s);
+    const auto status = road::exitWithFileMenu(session, *frame);
     ASSERT_TRUE(status.has_value()) << "the program did not end after File > Exit";
     EXPECT_EQ(*status, 0);
     const auto library = findImportLibrary(session.folder() / "home");
