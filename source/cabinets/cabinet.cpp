@@ -131,6 +131,8 @@ cabinet::cabinet(const cabinet& other)
     mPanelSeparation = other.mPanelSeparation;
     mOptionFlags = other.mOptionFlags;
     mMoreFlags = other.mMoreFlags;
+    mLibraryFront = other.mLibraryFront;
+    mSecondLibraryKind = other.mSecondLibraryKind;
     for (int side = 0; side < ALLSIDES; ++side) {
         if (const cabFaceSpec* face = other.mFaceSpecs[size_t(side)].get()) {
             setCabFace(side, new cabFaceSpec(*face));

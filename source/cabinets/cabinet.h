@@ -150,6 +150,16 @@ public:
     void convertAfterRead(pictIO& file) override;
 
     bool canAddToLibrary() const override { return true; }
+    // The door or drawer front the cabinet carries from the library (null
+    // without one); with one the cabinet may be stored in the library as a
+    // front as well as a module.
+    const lobject* getLibraryFront() const { return mLibraryFront.get(); }
+    void setLibraryFront(std::shared_ptr<const lobject> front)
+    {
+        mLibraryFront = std::move(front);
+        mSecondLibraryKind = mLibraryFront != nullptr;
+    }
+    bool hasSecondLibraryKind() const { return mSecondLibraryKind; }
     bool isSolid() const override { return true; }
     // Cabinets push cabinets and walls and are pushed by them.
     bool isSameType(const lobject& other) const override;
@@ -515,6 +525,8 @@ private:
     // symbol of derived classes drawn by one, the block link.
     int32_t mScheduleNumber = -1;
     baseSymbol* mLibrarySymbol = nullptr;
+    std::shared_ptr<const lobject> mLibraryFront;
+    bool mSecondLibraryKind = false;
     mutable ArchitecturalBlockComponent mBlockComponent;
 
     // What the read of a record of an old record file found for its

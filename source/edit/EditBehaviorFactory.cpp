@@ -50,6 +50,8 @@
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
+#include "library/AddToLibraryBehavior.h"
+#include "library/LibraryObjectReplace.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "model/lobject.h"
@@ -153,6 +155,9 @@ constexpr std::array kRows{
     FactoryRow{126, &make<OpenObjectBehavior>},
     FactoryRow{130, &make<DeleteObjectBehavior>},
     FactoryRow{135, &make<AccurateMoveBehavior>},
+    FactoryRow{149, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<AddToLibraryBehavior>(c, kAddToLibraryCommand); }},
+    FactoryRow{150, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<AddToLibraryBehavior>(c, kAddToLibraryAsCommand); }},
+    FactoryRow{151, &make<ReplaceFromLibraryBehavior>},
     FactoryRow{152, &make<CenterOnWallCommand>},
     FactoryRow{156, &make<MoveToFrontBehavior>},
     FactoryRow{157, &make<BreakObjectBehavior>},

@@ -1,9 +1,20 @@
 #include "library/FloatingLibraryDialog.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "draw/lineStyle.h"
+#include "edit/WaitCursorManager.h"
+#include "error/VixException.h"
+#include "images/Backdrop.h"
 #include "library/LibMgr.h"
+#include "library/LibraryDatabase.h"
 #include "materials/matDesc.h"
+#include "shape/moldingObject.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/plantImage.h"
+#include "symbols/sprinklerObject.h"
 
 namespace {
 
@@ -15,9 +26,214 @@ FloatingLibraryDialog::MaterialAnswerer& materialAnswerer()
 
 } // namespace
 
-FindObjectInLibraryVisitor::FindObjectInLibraryVisitor(const lobject&)
+// --- Finding the item an object came from -------------------------------------------
+
+namespace {
+
+constexpr uint32_t kAllCategories = 0x1ffffff;
+constexpr uint32_t kMaterialsMask = 0x100;
+constexpr uint32_t kBackdropsMask = 0x400;
+constexpr uint32_t kMoldingsMask = 0x800;
+constexpr uint32_t kPlantsMask = 0x200000;
+constexpr uint32_t kSprinklersMask = 0x400000;
+constexpr uint32_t kLineStylesMask = 0x800000;
+
+} // namespace
+
+FindObjectInLibraryVisitor::FindObjectInLibraryVisitor()
 {
-    // No library database holds items yet: nothing equal can be found.
+    mCriteria.filterTypes = true;
+    mCriteria.searchKeywords = false;
+}
+
+FindObjectInLibraryVisitor::FindObjectInLibraryVisitor(const lobject& object) : FindObjectInLibraryVisitor()
+{
+    object.accept(*this);
+}
+
+std::optional<LibraryItemData> FindObjectInLibraryVisitor::getRecord() const
+{
+    if (mFoundItem.id < 0 || mFoundItem.databasePath.empty()) {
+        return std::nullopt;
+    }
+    return mFoundItem;
+}
+
+uint32_t FindObjectInLibraryVisitor::categoryMask(int32_t category)
+{
+    return 1u << (static_cast<uint32_t>(category) & 31u);
+}
+
+void FindObjectInLibraryVisitor::search(uint32_t mask, const std::string* word,
+                                        const std::function<bool(const lobject& candidate)>& equal)
+{
+    mTypeMask = mask;
+    mCriteria.types.push_back(primaryLibraryCategory(mask));
+    if (word != nullptr) {
+        mCriteria.words.push_back(*word);
+    }
+    findEqual(equal);
+}
+
+void FindObjectInLibraryVisitor::findEqual(const std::function<bool(const lobject& candidate)>& equal)
+{
+    const std::vector<std::string>& words = mCriteria.words;
+    if (!words.empty() && std::all_of(words.begin(), words.end(), [](const std::string& w) { return w.empty(); })) {
+        return;
+    }
+    LibraryDatabaseManager& manager = LibraryDatabaseManager::getInstance();
+    std::vector<ElementQueryRow> rows;
+    manager.search(mCriteria, rows);
+    for (const ElementQueryRow& row : rows) {
+        std::shared_ptr<libObjectElement> element;
+        try {
+            if (LibraryDatabase* database = manager.getDatabase(row.databasePath)) {
+                element = database->loadLibraryElement(row.id);
+            }
+        } catch (const std::exception&) {
+            // A candidate that cannot be read is passed over.
+            continue;
+        }
+        if (!element || !element->getObject()) {
+            continue;
+        }
+        if (equal(*element->getObject())) {
+            mFoundItem = LibraryItemData{row.id, row.databasePath, {}};
+            return;
+        }
+    }
+}
+
+bool FindObjectInLibraryVisitor::visit(const lobject&)
+{
+    mTypeMask = kAllCategories;
+    mFoundItem = LibraryItemData();
+    return true;
+}
+
+bool FindObjectInLibraryVisitor::visit(const baseSymbol& symbol)
+{
+    const std::string name = symbol.getTypeName();
+    search(categoryMask(symbol.getSymbolKind()), &name, [&](const lobject& candidate) {
+        const auto* found = dynamic_cast<const baseSymbol*>(&candidate);
+        return found != nullptr && *found == symbol;
+    });
+    return true;
+}
+
+bool FindObjectInLibraryVisitor::visit(const matDesc& material)
+{
+    const std::string name = material.getName();
+    search(kMaterialsMask, &name, [&](const lobject& candidate) {
+        auto* found = const_cast<matDesc*>(dynamic_cast<const matDesc*>(&candidate));
+        if (found == nullptr) {
+            return false;
+        }
+        found->reloadImage();
+        return found->isEqual(material);
+    });
+    return true;
+}
+
+bool FindObjectInLibraryVisitor::visit(const Backdrop&)
+{
+    // Backdrops compare by their own test, which they do not have yet: the
+    // chooser opens on the category with nothing selected.
+    search(kBackdropsMask, nullptr, [](const lobject&) { return false; });
+    return true;
+}
+
+bool FindObjectInLibraryVisitor::visit(const moldingObject& molding)
+{
+    const std::string name = molding.getTypeName();
+    search(kMoldingsMask, &name, [](const lobject&) { return false; });
+    return true;
+}
+
+bool FindObjectInLibraryVisitor::visit(const plantImage& plant)
+{
+    search(kPlantsMask, nullptr, [&](const lobject& candidate) {
+        const auto* found = dynamic_cast<const plantImage*>(&candidate);
+        return found != nullptr && *found == plant;
+    });
+    return true;
+}
+
+bool FindObjectInLibraryVisitor::visit(const sprinklerObject&)
+{
+    search(kSprinklersMask, nullptr, [](const lobject&) { return false; });
+    return true;
+}
+
+bool FindObjectInLibraryVisitor::visit(const lineStyle& style)
+{
+    search(kLineStylesMask, nullptr, [&](const lobject& candidate) {
+        const auto* found = dynamic_cast<const lineStyle*>(&candidate);
+        return found != nullptr && *found == style;
+    });
+    return true;
+}
+
+bool FindObjectInLibraryVisitor::visit(const libElement& element)
+{
+    mCriteria.words.push_back(element.getName());
+    if (const auto* objectElement = dynamic_cast<const libObjectElement*>(&element);
+        objectElement != nullptr && objectElement->getObject()) {
+        objectElement->getObject()->accept(*this);
+    }
+    mTypeMask = kAllCategories;
+    return true;
+}
+
+// --- Choosing -----------------------------------------------------------------------
+
+namespace {
+
+FloatingLibraryDialog::ChooserAnswerer& chooserAnswerer()
+{
+    static FloatingLibraryDialog::ChooserAnswerer answerer;
+    return answerer;
+}
+
+} // namespace
+
+FloatingLibraryDialog::ChooserAnswerer FloatingLibraryDialog::setChooserAnswerer(ChooserAnswerer answerer)
+{
+    return std::exchange(chooserAnswerer(), std::move(answerer));
+}
+
+bool FloatingLibraryDialog::runChooser(coreWindow* owner, uint32_t typeMask, const LibraryItemData& startItem)
+{
+    if (chooserAnswerer()) {
+        return chooserAnswerer()(typeMask, startItem);
+    }
+    return runLibraryChooser(owner, typeMask, startItem);
+}
+
+bool libraryManager::chooseFromLibrary(coreWindow* owner, uint32_t typeMask)
+{
+    if (owner == nullptr) {
+        VIX_THROW(kVixNullPointer, "owner");
+    }
+    if (!FloatingLibraryDialog::runChooser(owner, typeMask, LibraryItemData())) {
+        return false;
+    }
+    std::shared_ptr<libObjectElement> element;
+    getCurrentElement(element);
+    return element != nullptr;
+}
+
+bool libraryManager::chooseLibraryItem(coreWindow* owner, const lobject& object)
+{
+    const ScopedWaitCursorDisable noWaitCursor(WaitCursorManager::getInstance());
+    FindObjectInLibraryVisitor visitor;
+    object.accept(visitor);
+    if (!FloatingLibraryDialog::runChooser(owner, visitor.getTypeMask(), visitor.getFoundItem())) {
+        return false;
+    }
+    std::shared_ptr<libObjectElement> element;
+    getCurrentElement(element);
+    return element != nullptr;
 }
 
 FloatingLibraryDialog::MaterialAnswerer FloatingLibraryDialog::setMaterialAnswerer(MaterialAnswerer answerer)

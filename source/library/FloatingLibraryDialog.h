@@ -14,19 +14,69 @@
 
 #include "library/libraryManager.h"
 
+#include "library/LibrarySearch.h"
+#include "model/Visitor.h"
+
 class coreWindow;
 class lobject;
 class matDesc;
 class libObjectElement;
+class libElement;
+class baseSymbol;
+class Backdrop;
+class moldingObject;
+class plantImage;
+class sprinklerObject;
+class lineStyle;
 
-// Finds the library item that holds an object equal to the one visited.
-class FindObjectInLibraryVisitor {
+// Finds the library item that holds an object equal to the one visited, and
+// the library categories that fit the object (a type mask). Classes that are
+// named in the library search by their name; the others take every item of
+// their category as a candidate. The first equal candidate is the found item.
+class FindObjectInLibraryVisitor : public BaseVisitor,
+                                   public Visitor<const lobject>,
+                                   public Visitor<const baseSymbol>,
+                                   public Visitor<const matDesc>,
+                                   public Visitor<const Backdrop>,
+                                   public Visitor<const moldingObject>,
+                                   public Visitor<const plantImage>,
+                                   public Visitor<const sprinklerObject>,
+                                   public Visitor<const lineStyle>,
+                                   public Visitor<const libElement> {
 public:
+    FindObjectInLibraryVisitor();
+    // Visits the object at once.
     explicit FindObjectInLibraryVisitor(const lobject& object);
-    const std::optional<LibraryItemData>& getRecord() const { return mRecord; }
+
+    bool visit(const lobject& object) override;
+    bool visit(const baseSymbol& object) override;
+    bool visit(const matDesc& object) override;
+    bool visit(const Backdrop& object) override;
+    bool visit(const moldingObject& object) override;
+    bool visit(const plantImage& object) override;
+    bool visit(const sprinklerObject& object) override;
+    bool visit(const lineStyle& object) override;
+    bool visit(const libElement& element) override;
+
+    uint32_t getTypeMask() const { return mTypeMask; }
+    LibraryItemData getFoundItem() const { return mFoundItem; }
+    // The found item, none when nothing equal was found.
+    std::optional<LibraryItemData> getRecord() const;
+    const LibrarySearchCriteria& getCriteria() const { return mCriteria; }
+
+    // The mask of one library category: its bit, the category taken modulo
+    // 32 as the processor shifts (255 gives 0x80000000, no category).
+    static uint32_t categoryMask(int32_t category);
 
 private:
-    std::optional<LibraryItemData> mRecord;
+    // Searches with the criteria and takes the first candidate the test finds
+    // equal.
+    void findEqual(const std::function<bool(const lobject& candidate)>& equal);
+    void search(uint32_t mask, const std::string* word, const std::function<bool(const lobject& candidate)>& equal);
+
+    LibrarySearchCriteria mCriteria;
+    LibraryItemData mFoundItem;
+    uint32_t mTypeMask = 0;
 };
 
 class FloatingLibraryDialog {
@@ -52,6 +102,13 @@ public:
     // The choice is left alone on Cancel.
     static bool runMaterialSelection(coreWindow* owner, const MaterialRequest& request, MaterialChoice& choice);
 
+    // Answers for the chooser on a type mask (tests, scripted runs): true for
+    // OK; the answerer makes its choice the library manager's current element.
+    using ChooserAnswerer = std::function<bool(uint32_t typeMask, const LibraryItemData& startItem)>;
+    static ChooserAnswerer setChooserAnswerer(ChooserAnswerer answerer);
+    // Runs the chooser (or the answerer); true after OK.
+    static bool runChooser(coreWindow* owner, uint32_t typeMask, const LibraryItemData& startItem);
+
     // --- The chooser's material code ---------------------------------------------
     // What the chooser in material mode holds: the material and its 16-bit
     // code (0x8003 a library material, 0x8000 the default material, 0x8002 or
@@ -70,6 +127,11 @@ public:
         void takeDefaultMaterial(int32_t number, std::shared_ptr<matDesc> material);
     };
 };
+
+// The chooser window run modally on the categories of the mask, starting on
+// the item (FloatingLibraryWindow.cpp); false without the running program's
+// main window or after Cancel.
+bool runLibraryChooser(coreWindow* owner, uint32_t typeMask, const LibraryItemData& startItem);
 
 // The chooser window run modally in material mode (FloatingLibraryWindow.cpp);
 // false without the running program's main window or after Cancel.

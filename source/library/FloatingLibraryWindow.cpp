@@ -214,3 +214,13 @@ bool runMaterialChooser(coreWindow* owner, const FloatingLibraryDialog::Material
     choice.material = chooser.getMaterialState().material;
     return true;
 }
+
+bool runLibraryChooser(coreWindow* owner, uint32_t typeMask, const LibraryItemData& startItem)
+{
+    if (gFrameWindow == nullptr || wxTheApp == nullptr || !wxTheApp->IsMainLoopRunning()) {
+        return false;
+    }
+    wxWindow* parent = owner != nullptr && owner->getWxWindow() != nullptr ? owner->getWxWindow() : gFrameWindow;
+    FloatingLibraryWindow chooser(parent, typeMask, startItem);
+    return chooser.ShowModal() == wxID_OK;
+}

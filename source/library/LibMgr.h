@@ -54,6 +54,9 @@ public:
     // (Select Objects where the object is not placed in that view); false
     // without a plan window.
     bool activate() override;
+    // A copy of the element's object moved to the point and added to the
+    // view's plan.
+    lobject* createInstance(TovelView& view, const Location2& point) override;
 
     // --- Keywords, type and the calls passed on to the object ---------------------
     // Adds the keywords to the element's own and, when the object has library

@@ -4,6 +4,8 @@
 // splitters, and the event that carries a library item between them and
 // their hosts (the docked browser, the chooser, the search window).
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,10 @@ class libObjectElement;
 class LibraryPanel;
 class LibraryView;
 class LibraryDatabase;
+class ElapsedTimeProgressDlg;
+class lobject;
+class wxMenu;
+class wxContextMenuEvent;
 
 // --- The browser's event ---------------------------------------------------------
 class LibraryPanelEvent : public wxCommandEvent {
@@ -197,6 +203,68 @@ public:
     // A thumbnail of the pane was picked: an item is reported, a folder opened.
     void onThumbnailSelected(wxThumbnailEvent& event);
 
+    // --- Editing (LibraryTreeEditing.cpp) ------------------------------------------------
+    // Opens the label editor on the node unless it is locked or a category.
+    void startRename(const wxTreeItemId& node);
+    // A new folder "Untitled" first under the parent, then sorted, stored in
+    // the view and opened for its name.
+    void newFolder(const LibraryTreeData& parentData, const wxTreeItemId& parent);
+    // Stores the element in the selection's database, under the selection.
+    void addNewElement(libObjectElement& element);
+    // Stores the selected plan objects under the selection (445 or 23487).
+    void addSelectedObjects(int32_t commandId);
+    // Asks before deleting; false for locked nodes, categories and any answer
+    // but Yes.
+    bool confirmAndDelete(const wxTreeItemId& node);
+    // Deletes the node with its subtree and their library objects.
+    void deleteNode(const wxTreeItemId& node);
+    void removeLibrary();
+    void newMaterial();
+    void newImage(bool plant);
+    void openSelected();
+    void editSelectedItem();
+    // Whether node removals delete library objects (the docked browser).
+    bool deletesFromDatabase() const { return mDeleteFromDatabase; }
+    void setDeleteFromDatabase(bool on) { mDeleteFromDatabase = on; }
+    // The bar position the last deletion reached (advanced by 5 per item,
+    // modulo 100).
+    int getDeleteProgress() const { return mDeleteProgress; }
+
+    // The plan objects the "Add" commands store: the front plan window's
+    // selection, unless a source is installed (tests, scripted runs).
+    using SelectedObjectsSource = std::function<std::vector<lobject*>()>;
+    static SelectedObjectsSource setSelectedObjectsSource(SelectedObjectsSource source);
+    static std::vector<lobject*> collectSelectedObjects();
+
+    // --- Menus and keys (LibraryTreeMenus.cpp) ----------------------------------------------
+    std::unique_ptr<wxMenu> createContextMenu(const wxTreeItemId& node);
+    std::unique_ptr<wxMenu> createEditMenu();
+    std::unique_ptr<wxMenu> createLockedItemMenu(const wxTreeItemId& node);
+    std::unique_ptr<wxMenu> createItemMenu(const wxTreeItemId& node);
+    std::unique_ptr<wxMenu> createLockedFolderMenu(const wxTreeItemId& node);
+    std::unique_ptr<wxMenu> createCategoryMenu(const wxTreeItemId& node);
+    std::unique_ptr<wxMenu> createFolderMenu(const wxTreeItemId& node);
+    std::unique_ptr<wxMenu> createBrowseMenu(const wxTreeItemId& node);
+    void appendNewMenu(wxMenu& menu);
+    void appendAddMenu(wxMenu& menu, const wxTreeItemId& node);
+    bool canAddSelectedObjects(const wxTreeItemId& node) const;
+    bool canAddSelectedObjectsAs(const wxTreeItemId& node) const;
+    static std::pair<std::string, std::string> getAddMenuLabels();
+    // Library content waiting to be pasted (none until transfers exist).
+    bool canPaste() const { return false; }
+    bool canInsertInto(const wxTreeItemId& node) const;
+    void switchToSelectMode();
+    // The context menu for a click at the screen point: true when a menu was
+    // shown.
+    bool showContextMenuAt(const wxPoint& screenPoint);
+    // Shows a context menu (tests install their own presenter).
+    using MenuPresenter = std::function<void(wxMenu& menu)>;
+    static MenuPresenter setMenuPresenter(MenuPresenter presenter);
+    // The key handling of the tree; true when the key started an action.
+    bool handleKey(int keyCode, int modifiers);
+    // The panel's current element (empty without an owner).
+    std::shared_ptr<libObjectElement> getPanelElement() const;
+
 protected:
     int OnCompareItems(const wxTreeItemId& first, const wxTreeItemId& second) override;
 
@@ -208,6 +276,19 @@ private:
     void onSetFocus(wxFocusEvent& event);
     void onPanelEvent(LibraryPanelEvent& event);
     void makeImages();
+    void onBeginLabelEdit(wxTreeEvent& event);
+    void onEndLabelEdit(wxTreeEvent& event);
+    void onDeleteItem(wxTreeEvent& event);
+    void onContextMenu(wxContextMenuEvent& event);
+    void onKeyDown(wxKeyEvent& event);
+    void onMenuCommand(wxCommandEvent& event);
+    void onObjectAdded(const LibraryPanelEvent& event);
+    void storeView(const std::string& path);
+    bool isEditable(const wxTreeItemId& node) const;
+    std::shared_ptr<libObjectElement> getItemMenuElement(const wxTreeItemId& node) const;
+    // The database of the node's valid data (its path in path), null for
+    // data that is not valid.
+    LibraryDatabase* getNodeDatabase(const wxTreeItemId& node, std::string& path) const;
 
     LibrarySelectionControl* mSelectionControl;
     std::vector<wxTreeItemId> mSelectedItems;
@@ -216,6 +297,9 @@ private:
     wxTreeItemId mExportCategory;
     std::vector<wxTreeItemId> mCategoryItems;
     bool mDeleteFromDatabase = false;
+    ElapsedTimeProgressDlg* mProgressDialog = nullptr;
+    int mDeleteProgress = 0;
+    wxTreeItemId mEditedNode;
     LibraryPanel* mPanelOwner;
     LibrarySearchCriteria mSearchCriteria;
     std::vector<std::string> mLoadedDatabases;
@@ -240,6 +324,7 @@ public:
     bool isLayoutDone() const { return mLayoutDone; }
     void setSearchWindow(wxWindow* searchWindow);
     bool isSearchWindowShown() const;
+    wxWindow* getSearchWindow() const { return mSearchWindow.get(); }
 
     LibraryTreeControl* getTreeControl() const { return mTreeControl; }
     LibrarySelectionControl* getSelectionControl() const { return mLibrarySelectionControl; }

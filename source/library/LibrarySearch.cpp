@@ -6,6 +6,16 @@
 
 const int32_t libraryCategoryOrder[25] = {20, 19, 10, 5, 6, 12, 7, 4, 2, 16, 0, 17, 1, 18, 14, 9, 23, 8, 15, 11, 21, 22, 13, 3, 24};
 
+int32_t primaryLibraryCategory(uint32_t mask)
+{
+    for (const int32_t category : libraryCategoryOrder) {
+        if ((mask & (1u << category)) != 0) {
+            return category;
+        }
+    }
+    return 255;
+}
+
 namespace {
 
 constexpr uint32_t kAllLibraryKinds = 0x1FFFFFF;

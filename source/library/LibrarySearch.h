@@ -13,6 +13,9 @@ class plantObject;
 
 // The display order of the library kinds.
 extern const int32_t libraryCategoryOrder[25];
+// The first category of the display order whose bit the mask holds; 255
+// when it holds none.
+int32_t primaryLibraryCategory(uint32_t mask);
 
 struct LibrarySearchCriteria {
     // The search text: a search uses the first entry, a keyword path all.

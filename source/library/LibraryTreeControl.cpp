@@ -11,7 +11,9 @@
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
 
+#include "app/AcceleratorTables.h"
 #include "app/applicationManager.h"
+#include "app/frameWindow.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/ExpressionFailed.h"
@@ -120,18 +122,30 @@ LibraryTreeControl::LibraryTreeControl(wxWindow* parent, LibraryPanel* owner, Li
     if (mPanelOwner == nullptr) {
         throw VixException(kTreeSource, __LINE__, kVixNullPointer, "mPanelOwner");
     }
-    // Removing nodes never deletes library objects here: deleting from the
-    // database is the tree editor's own command, not a side effect of nodes
-    // going away (the toolkit deletes every node when the tree is destroyed).
-    mDeleteFromDatabase = false;
+    // In the docked browser a node that goes away takes its library object
+    // with it; a chooser only shows the libraries. Reloading a database and
+    // destroying the tree clear the flag first.
+    mDeleteFromDatabase = mPanelOwner->getBrowserMode() != LibraryPanel::kChooserMode;
 
     Bind(wxEVT_TREE_SEL_CHANGED, &LibraryTreeControl::onSelectionChanged, this);
     Bind(wxEVT_LEFT_DOWN, &LibraryTreeControl::onLeftDown, this);
     Bind(wxEVT_SET_FOCUS, &LibraryTreeControl::onSetFocus, this);
     Bind(wxEVT_LIBRARY_PANEL, &LibraryTreeControl::onPanelEvent, this);
+    Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &LibraryTreeControl::onBeginLabelEdit, this);
+    Bind(wxEVT_TREE_END_LABEL_EDIT, &LibraryTreeControl::onEndLabelEdit, this);
+    Bind(wxEVT_TREE_DELETE_ITEM, &LibraryTreeControl::onDeleteItem, this);
+    Bind(wxEVT_CONTEXT_MENU, &LibraryTreeControl::onContextMenu, this);
+    Bind(wxEVT_KEY_DOWN, &LibraryTreeControl::onKeyDown, this);
+    Bind(wxEVT_MENU, &LibraryTreeControl::onMenuCommand, this);
 }
 
-LibraryTreeControl::~LibraryTreeControl() = default;
+LibraryTreeControl::~LibraryTreeControl()
+{
+    // The toolkit removes every node now: none of them takes its library
+    // object along.
+    mDeleteFromDatabase = false;
+    DeleteAllItems();
+}
 
 void LibraryTreeControl::makeImages()
 {
@@ -531,6 +545,12 @@ void LibraryTreeControl::onLeftDown(wxMouseEvent& event)
 
 void LibraryTreeControl::onSetFocus(wxFocusEvent& event)
 {
+    // The tree's own keys (Delete, the letters with Control) reach it, not
+    // the plan window's commands; a plan window puts its keys back when it
+    // takes the focus again.
+    if (gFrameWindow != nullptr) {
+        gFrameWindow->setAcceleratorTable(AcceleratorTable());
+    }
     event.Skip();
 }
 
@@ -538,7 +558,8 @@ void LibraryTreeControl::onPanelEvent(LibraryPanelEvent& event)
 {
     switch (event.getKind()) {
     case LibraryPanelEvent::SelectItem: selectObject(event.id, event.databasePath); break;
-    case LibraryPanelEvent::ItemAdded: reloadDatabase(event.databasePath); selectObject(event.id, event.databasePath); break;
+    case LibraryPanelEvent::ItemAdded: onObjectAdded(event); break;
+    case LibraryPanelEvent::ViewItem: openSelected(); break;
     default: break;
     }
 }

@@ -12,6 +12,7 @@
 #include "model/lobject.h"
 
 class SymbolSet;
+class TovelView;
 class pictIO;
 
 class libElement;
@@ -74,6 +75,9 @@ public:
     // Starts the command that places the element in the front plan window;
     // false when the element places nothing or no plan window is open.
     virtual bool activate() { return false; }
+    // A new object of the element placed at the point in the view's plan;
+    // null when the element makes none (folders, elements without an object).
+    virtual lobject* createInstance(TovelView& view, const Location2& point);
 
     // --- Paths in the tree ----------------------------------------------------------
     // The ancestors' names from the top down, each followed by "/"; empty at

@@ -6,6 +6,7 @@
 #include "app/basePlanWindow.h"
 #include "app/mdiWindow.h"
 #include "cad/cadBlock.h"
+#include "document/basePlan.h"
 #include "draw/lineStyle.h"
 #include "edit/PainterSettings.h"
 #include "error/MessagingSystem.h"
@@ -143,4 +144,25 @@ bool libSymbolElement::activate()
         window->postCommand(command);
     }
     return true;
+}
+
+// --- Instances for a plan ----------------------------------------------------------
+
+lobject* libElement::createInstance(TovelView&, const Location2&)
+{
+    return nullptr;
+}
+
+lobject* libObjectElement::createInstance(TovelView& view, const Location2& point)
+{
+    basePlan* plan = view.getBasePlanPtr();
+    if (plan == nullptr || !isItem() || !getObject()) {
+        return nullptr;
+    }
+    std::unique_ptr<lobject> instance(getObject()->clone());
+    if (!instance) {
+        return nullptr;
+    }
+    instance->offsetFrom(point, nullptr);
+    return plan->addObject(instance.release());
 }

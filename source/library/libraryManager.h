@@ -11,6 +11,7 @@
 #include <vector>
 
 class libElement;
+class coreWindow;
 class libModuleSet;
 class libSearchDlg;
 class LibraryPanel;
@@ -244,6 +245,14 @@ public:
     LibraryItemData addToUserLibrary(libObjectElement& element);
     void addObjectsToLibrary(const std::vector<const lobject*>& objects, int32_t kind);
     void addObjectToLibrary(const lobject* object, int32_t kind);
+
+    // --- Choosing in the library chooser ----------------------------------------
+    // The chooser on the categories of the mask over the owner; true after OK
+    // with a current element.
+    bool chooseFromLibrary(coreWindow* owner, uint32_t typeMask);
+    // The chooser on the categories that fit the object, on the library item
+    // it came from when one is found; true after OK with a current element.
+    bool chooseLibraryItem(coreWindow* owner, const lobject& object);
 
 private:
     libSearchDlg* mSearchDialog = nullptr;

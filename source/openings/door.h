@@ -2,6 +2,7 @@
 // Doors.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/Location2.h"
@@ -99,6 +100,14 @@ public:
     static constexpr int32_t kPartInteriorTrim = 3;
     static constexpr int32_t kPartExteriorTrim = 4;
 
+    // --- A leaf taken from the library ----------------------------------------------
+    // The door leaf the door carries from the library (null without one). A
+    // door with one may be stored in the library as a door as well as a
+    // doorway.
+    const lobject* getLibraryDoor() const { return mLibraryDoor.get(); }
+    void setLibraryDoor(std::shared_ptr<const lobject> leaf) { mLibraryDoor = std::move(leaf); }
+    bool hasSecondLibraryKind() const { return mLibraryDoor != nullptr; }
+
     // Brings its geometry up to date with its wall.
     void refreshGeometry() { ++mRefreshes; }
     int getRefreshes() const { return mRefreshes; }
@@ -134,6 +143,7 @@ public:
     baseIOStream& write(baseIOStream& stream) override;
 
 private:
+    std::shared_ptr<const lobject> mLibraryDoor;
     int32_t mPlacingCommand = 0;
     int16_t mThresholdSide = 4;
 

@@ -110,6 +110,19 @@ std::unique_ptr<polyLine> makeProfilePolyLine(const lobject* source)
 
 bool canMakeProfilePolyLine(const lobject* source) { return makeProfilePolyLine(source) != nullptr; }
 
+bool canMakeMoldingProfile(const polyLine& line)
+{
+    if (!line.isClosed() || line.numEdges() < 3) {
+        return false;
+    }
+    polyLine copy(line, true);
+    copy.recalculate();
+    if (!(copy.getSignedArea() > 0.0)) {
+        return false;
+    }
+    return canMakeProfilePolyLine(&copy);
+}
+
 void Extrusion::setSymbolSize(const double size[2], double offset, bool fromTop)
 {
     symbolWidth = size[0];

@@ -16,6 +16,9 @@ constexpr int32_t kStandardProfileCapacity = 16;
 // at the origin, a closed one without gives none.
 std::unique_ptr<polyLine> makeProfilePolyLine(const lobject* source);
 bool canMakeProfilePolyLine(const lobject* source);
+// Whether a molding profile can be made from the polyline: a closed outline
+// of positive signed area with a back edge.
+bool canMakeMoldingProfile(const polyLine& line);
 // The upper end of the profile's back edge: for a closed polyline its
 // longest edge within 7.5 degrees of straight up, for an open one the edge
 // pointing straight up that lies furthest left. False without one.

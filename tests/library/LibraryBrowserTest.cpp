@@ -15,6 +15,7 @@
 #include <wx/toolbar.h>
 
 #include "common/ReportWatch.h"
+#include "library/LibraryTreeHome.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "draw/windContext.h"
@@ -225,91 +226,10 @@ TEST_F(LibraryThumbnails, GeneratedBitmapsAreGreyBehindTheirElement)
 
 // --- The tree on a home of its own (under Xvfb) ------------------------------------
 
-std::shared_ptr<libObjectElement> material(const std::string& name)
-{
-    auto object = std::make_shared<matDesc>();
-    object->setName(name);
-    auto element = std::make_shared<libObjectElement>(object, true);
-    element->setName(name);
-    element->setKind(8);
-    return element;
-}
+using library_test::fillLibraryFile;
+using library_test::libraryMaterial;
 
-// Stores the materials and files each under its folders in view 1.
-void fillLibrary(const fs::path& path, int category,
-                 const std::vector<std::pair<std::string, std::vector<std::string>>>& entries)
-{
-    fs::create_directories(path.parent_path());
-    LibraryDatabase database(path.string());
-    database.getConnection()->set_synchronous_flag(0);
-    database.setCategoryId(category);
-    auto view = database.loadLibraryView(1);
-    ASSERT_NE(view, nullptr);
-    {
-        LibraryDatabaseTransaction transaction(database);
-        for (const auto& [name, folders] : entries) {
-            view->addItem(database.storeLibraryObject(*material(name)), folders);
-        }
-        transaction.commit();
-    }
-    database.storeLibraryView(1, std::move(view));
-}
-
-class LibraryTree : public testing::Test {
-protected:
-    LibraryTree()
-        : mRoot(testing_support::makeTempFolder("library_tree")), mData("XDG_DATA_HOME", (mRoot / "data").string())
-    {
-        testing_support::ensureGui();
-        LibraryDatabaseManager::terminate();
-        getPrefMgr().setText(kPrefUserSettingsFolder, (mRoot / "settings").string() + "/");
-        getPrefMgr().setText(kPrefLibraryPath, (mRoot / "referenced").string() + "/");
-        getPrefMgr().setInt(kAttributesPreference, 0);
-    }
-    ~LibraryTree() override
-    {
-        if (mFrame != nullptr) {
-            mFrame->Destroy();
-            testing_support::pumpEventsUntil([] { return false; }, 50);
-        }
-        LibraryDatabaseManager::terminate();
-    }
-    LibraryPanel& makePanel(int mode = LibraryPanel::kBrowserMode)
-    {
-        mFrame = new wxFrame(nullptr, wxID_ANY, "library tree", wxDefaultPosition, wxSize(600, 400));
-        mPanel = new LibraryPanel(mFrame, mode, LibrarySearchCriteria());
-        mFrame->Show();
-        testing_support::pumpEventsUntil([this] { return mPanel->isLayoutDone(); }, 3000);
-        return *mPanel;
-    }
-    std::vector<std::string> childLabels(LibraryTreeControl& tree, const wxTreeItemId& node)
-    {
-        std::vector<std::string> labels;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = tree.GetFirstChild(node, cookie); child.IsOk();
-             child = tree.GetNextChild(node, cookie)) {
-            labels.push_back(tree.getLabel(child));
-        }
-        return labels;
-    }
-    wxTreeItemId childNamed(LibraryTreeControl& tree, const wxTreeItemId& node, const std::string& label)
-    {
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = tree.GetFirstChild(node, cookie); child.IsOk();
-             child = tree.GetNextChild(node, cookie)) {
-            if (tree.getLabel(child) == label) {
-                return child;
-            }
-        }
-        return {};
-    }
-
-    fs::path mRoot;
-    testing_support::PreferencesGuard mPrefs;
-    testing_support::EnvironmentGuard mData;
-    wxFrame* mFrame = nullptr;
-    LibraryPanel* mPanel = nullptr;
-};
+class LibraryTree : public library_test::LibraryTreeHome {};
 
 TEST_F(LibraryTree, ANewHomeShowsTheFiveCategoriesInOrder)
 {
@@ -337,8 +257,8 @@ TEST_F(LibraryTree, ANewHomeShowsTheFiveCategoriesInOrder)
 TEST_F(LibraryTree, ManufacturerLibrariesShareTheirNodeSortedFoldersFirst)
 {
     const fs::path folder = getManufacturerLibrariesFolder();
-    fillLibrary(folder / "A.brolt", ManufacturerCategory, {{"zinc", {}}, {"Brick", {"walls"}}});
-    fillLibrary(folder / "B.brolt", ManufacturerCategory, {{"Apple", {}}, {"oak", {"Floors"}}, {"Caf\xC3\xA9", {}}});
+    fillLibraryFile(folder / "A.brolt", ManufacturerCategory, {{"zinc", {}}, {"Brick", {"walls"}}});
+    fillLibraryFile(folder / "B.brolt", ManufacturerCategory, {{"Apple", {}}, {"oak", {"Floors"}}, {"Caf\xC3\xA9", {}}});
     LibraryPanel& panel = makePanel();
     LibraryTreeControl& tree = *panel.getTreeControl();
     const wxTreeItemId manufacturers = tree.findCategory(ManufacturerCategory);
@@ -357,7 +277,7 @@ TEST_F(LibraryTree, ManufacturerLibrariesShareTheirNodeSortedFoldersFirst)
 TEST_F(LibraryTree, ReadOnlyLibrariesShowLockedPictures)
 {
     const fs::path path = fs::path(getManufacturerLibrariesFolder()) / "Locked.brolt";
-    fillLibrary(path, ManufacturerCategory, {{"Slate", {"Roofs"}}});
+    fillLibraryFile(path, ManufacturerCategory, {{"Slate", {"Roofs"}}});
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     LibraryPanel& panel = makePanel();
     LibraryTreeControl& tree = *panel.getTreeControl();
@@ -373,7 +293,7 @@ TEST_F(LibraryTree, ReadOnlyLibrariesShowLockedPictures)
 
 TEST_F(LibraryTree, SelectionsReachThePanelAndTheThumbnails)
 {
-    fillLibrary(LibraryDatabaseManager::getUserLibraryPath(), UserCategory,
+    fillLibraryFile(LibraryDatabaseManager::getUserLibraryPath(), UserCategory,
                 {{"Oak Floor", {"Floors"}}, {"Ash Floor", {"Floors"}}, {"Tile", {"Floors", "Empty first"}}});
     // A folder whose first child is an empty folder has no representative.
     {
@@ -457,7 +377,7 @@ TEST_F(LibraryTree, SelectionsReachThePanelAndTheThumbnails)
 TEST_F(LibraryTree, NodesGoingAwayDeleteNoLibraryObject)
 {
     const std::string user = LibraryDatabaseManager::getUserLibraryPath();
-    fillLibrary(user, UserCategory, {{"Oak Floor", {"Floors"}}, {"Tile", {}}});
+    fillLibraryFile(user, UserCategory, {{"Oak Floor", {"Floors"}}, {"Tile", {}}});
     const auto countRows = [&] {
         LibraryDatabase database(user);
         return database.getElementCount();
@@ -558,8 +478,8 @@ TEST_F(LibraryTree, ChoosersShowTheKindsOfTheirMaskAndKeepTheBrowsersPanes)
             *LibraryDatabaseManager::getInstance().getDatabase(LibraryDatabaseManager::getUserLibraryPath());
         auto view = database.loadLibraryView(1);
         LibraryDatabaseTransaction transaction(database);
-        view->addItem(database.storeLibraryObject(*material("Oak Floor")), {"Floors"});
-        auto notMaterial = material("Lamp");
+        view->addItem(database.storeLibraryObject(*libraryMaterial("Oak Floor")), {"Floors"});
+        auto notMaterial = libraryMaterial("Lamp");
         notMaterial->setKind(2);
         view->addItem(database.storeLibraryObject(*notMaterial), {"Floors"});
         transaction.commit();
@@ -595,7 +515,7 @@ TEST_F(LibraryTree, ChoosersShowTheKindsOfTheirMaskAndKeepTheBrowsersPanes)
         EXPECT_TRUE(materials->getDefaultMaterialBox()->GetValue());
         EXPECT_EQ(materials->getMaterialState().code, 0x8000);
         EXPECT_EQ(materials->getMaterialState().material, nullptr);
-        auto browsers = material("Chosen in the browser");
+        auto browsers = libraryMaterial("Chosen in the browser");
         libraryManager::getInstance().setCurrentElement(browsers);
         LibraryTreeControl& tree = *materials->getLibraryPanel()->getTreeControl();
         tree.SelectItem(childNamed(tree, childNamed(tree, tree.findCategory(UserCategory), "Floors"), "Oak Floor"));
@@ -642,7 +562,7 @@ TEST_F(LibraryTree, AddingWithoutTheDockedBrowserLeavesTheImportLibraryEmpty)
 {
     libraryManager& manager = libraryManager::getInstance();
     ASSERT_EQ(manager.getDockedLibraryPanel(), nullptr);
-    auto element = material("Walnut");
+    auto element = libraryMaterial("Walnut");
     EXPECT_THROW(manager.addToUserLibrary(*element), VixException);
     LibraryDatabase import(LibraryDatabaseManager::getImportLibraryPath());
     EXPECT_EQ(import.getElementCount(), 0) << "the transaction ends without commit";

@@ -30,6 +30,18 @@ inline void menu(RoadSession& session, const std::string& menuKey, const std::st
 // Starts the program and opens File > New Plan, as a plan's road begins:
 // the main frame's window once it shows "Untitled 1: Floor Plan", with the
 // picture of the empty plan in empty; nullopt with the reason in failure.
+// File > Exit with the menu's mnemonics; the program's exit status, none when
+// it did not end.
+inline std::optional<int> exitWithFileMenu(RoadSession& session, const std::string& frame)
+{
+    using namespace std::chrono_literals;
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.keys({"alt+f"});
+    session.settle(1000ms);
+    session.keys({"x"});
+    return session.waitForProgramExit(20s);
+}
+
 inline std::optional<std::string> startWithNewPlan(RoadSession& session, std::optional<Screenshot>& empty,
                                                    std::string& failure)
 {

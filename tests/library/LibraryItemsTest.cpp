@@ -1,0 +1,379 @@
+// Working with library items: finding the item a plan object came from, the
+// categories an object is added under, and which library objects may
+// replace a placed object.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cabinets/ArchitecturalBlock.h"
+#include "cad/Line.h"
+#include "cad/cadBlockInst.h"
+#include "cad/polyLine.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "common/WhenShown.h"
+#include "draw/lineStyle.h"
+#include "electrical/Electrical.h"
+#include "images/BillBoard.h"
+#include "library/AddToLibraryAsDialog.h"
+#include "library/AddToLibraryBehavior.h"
+#include "library/FloatingLibraryDialog.h"
+#include "library/LibMgr.h"
+#include "library/LibraryDatabase.h"
+#include "library/LibraryObjectReplace.h"
+#include "library/LibraryView.h"
+#include "library/libraryManager.h"
+#include "materials/matDesc.h"
+#include "openings/door.h"
+#include "openings/mullOpening.h"
+#include "openings/nwindow.h"
+#include "shape/ExtrusionProfile.h"
+#include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
+#include "symbols/openSymbol.h"
+#include "symbols/plantImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// --- Replacing -----------------------------------------------------------------------
+
+TEST(LibraryReplace, EachKindOfObjectHasItsReplaceMask)
+{
+    door aDoor(nullptr);
+    nwindow aWindow(nullptr);
+    mullOpening aUnit(nullptr);
+    BillBoard aBillboard(nullptr);
+    plantImage aPlant(nullptr);
+    ArchitecturalBlock aBlock;
+    Electrical anOutlet(nullptr);
+    cadBlockInst aCadBlock(nullptr);
+    struct Row {
+        const lobject* object;
+        uint32_t mask;
+    };
+    const Row rows[] = {{&aBillboard, 0x200200}, {&aPlant, 0x200000}, {&aDoor, 0x10},     {&aWindow, 0x8},
+                        {&aUnit, 0x8},           {&aBlock, 0x4fc063}, {&anOutlet, 0x4},   {&aCadBlock, 0x1000}};
+    for (const Row& row : rows) {
+        testing_support::ReportWatch watch(true);
+        EXPECT_EQ(library_replace::replaceMaskOf(*row.object), row.mask) << "type " << row.object->which();
+        EXPECT_EQ(watch.count("314007754"), 0);
+    }
+    lineStyle style;
+    testing_support::ReportWatch watch(true);
+    EXPECT_EQ(library_replace::replaceMaskOf(style), 0u);
+    EXPECT_EQ(watch.count("314007754"), 1) << "an object no library item replaces is an internal error";
+}
+
+TEST(LibraryReplace, OnlySuitableCategoriesAreAccepted)
+{
+    BillBoard billboard(nullptr);
+    openSymbol symbol(nullptr);
+    matDesc material;
+    struct Row {
+        uint32_t mask;
+        int32_t category;
+        const lobject* object;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {0x10, 4, nullptr, true},        {0x10, 7, nullptr, true},         {0x10, 3, nullptr, false},
+        {0x8, 3, nullptr, true},         {0x8, 4, nullptr, false},         {0x8, 7, nullptr, false},
+        {0x200000, 21, &symbol, true},   {0x200000, 21, &billboard, true}, {0x200000, 21, &material, false},
+        {0x200000, 9, &billboard, false}, {0x200200, 9, &billboard, true},  {0x200200, 21, &billboard, true},
+        {0x4fc063, 6, nullptr, true},    {0x4fc063, 22, nullptr, true},    {0x4, 2, nullptr, true},
+        {0x1000, 12, nullptr, true},     {0x1000, 2, nullptr, false},      {0x4fc063, 13, nullptr, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(library_replace::isCompatible(row.mask, row.category, row.object), row.accepted)
+            << "mask " << std::hex << row.mask << std::dec << " category " << row.category;
+    }
+    for (const uint32_t mask : {0x1ffffffu, 0x100u, 0x4fc063u}) {
+        EXPECT_FALSE(library_replace::isCompatible(mask, 8, &material)) << "materials never replace an object";
+    }
+    testing_support::ReportWatch watch(true);
+    EXPECT_FALSE(library_replace::isCompatible(0x1ffffff, 20, nullptr));
+    EXPECT_FALSE(library_replace::isCompatible(0x1ffffff, 255, nullptr));
+    EXPECT_EQ(watch.count("314007758"), 2);
+}
+
+// --- Adding: categories by class ------------------------------------------------------
+
+void drawRectangle(polyLine& outline, bool clockwise)
+{
+    std::vector<Location2> corners = {{0, 0}, {0, 10}, {4, 10}, {4, 0}};
+    if (clockwise) {
+        std::reverse(corners.begin(), corners.end());
+    }
+    for (size_t k = 0; k < corners.size(); ++k) {
+        outline.appendEdge(new Line(pvector(corners[k], corners[(k + 1) % corners.size()])));
+    }
+    outline.setClosed(true);
+    outline.recalculate();
+}
+
+std::vector<int32_t> categoriesOf(const lobject& object, int32_t command)
+{
+    AddToLibraryBehavior::CategoriesVisitor visitor(command);
+    object.accept(visitor);
+    return visitor.getCategories();
+}
+
+TEST(AddToLibraryCategories, EachClassOffersItsCategories)
+{
+    lineStyle text;
+    door plainDoor(nullptr);
+    door leafDoor(nullptr);
+    leafDoor.setLibraryDoor(std::make_shared<BillBoard>(nullptr));
+    nwindow window(nullptr);
+    door part(nullptr);
+    mullOpening unitWithDoor(nullptr);
+    unitWithDoor.getParts().push_back(&part);
+    mullOpening unitOfWindows(nullptr);
+    unitOfWindows.getParts().push_back(&window);
+    BillBoard billboard(nullptr);
+    plantImage plant(nullptr);
+    Electrical outlet(nullptr);
+    cadBlockInst cadBlock(nullptr);
+    using Kinds = std::vector<int32_t>;
+    EXPECT_EQ(categoriesOf(text, kAddToLibraryCommand), Kinds{255});
+    EXPECT_EQ(categoriesOf(plainDoor, kAddToLibraryAsCommand), Kinds{4});
+    EXPECT_EQ(categoriesOf(leafDoor, kAddToLibraryAsCommand), (Kinds{4, 7}));
+    EXPECT_EQ(categoriesOf(leafDoor, kAddToLibraryCommand), Kinds{4}) << "Add to Library always makes a doorway";
+    EXPECT_EQ(categoriesOf(window, kAddToLibraryCommand), Kinds{3});
+    EXPECT_EQ(categoriesOf(unitWithDoor, kAddToLibraryCommand), Kinds{4});
+    EXPECT_EQ(categoriesOf(unitOfWindows, kAddToLibraryCommand), Kinds{3});
+    EXPECT_EQ(categoriesOf(billboard, kAddToLibraryCommand), Kinds{9});
+    EXPECT_EQ(categoriesOf(plant, kAddToLibraryCommand), Kinds{9});
+    EXPECT_EQ(categoriesOf(outlet, kAddToLibraryCommand), Kinds{2});
+    EXPECT_EQ(categoriesOf(cadBlock, kAddToLibraryCommand), Kinds{12});
+}
+
+TEST(AddToLibraryCategories, OutlinesAreProfilesOnlyOfTheirTypeCodes)
+{
+    polyLine turned;
+    drawRectangle(turned, false);
+    polyLine other;
+    drawRectangle(other, true);
+    ASSERT_EQ(turned.which(), 36);
+    ASSERT_LT(turned.getSignedArea() * other.getSignedArea(), 0.0) << "the two run opposite ways";
+    polyLine& negative = turned.getSignedArea() < 0.0 ? turned : other;
+    polyLine& positive = turned.getSignedArea() < 0.0 ? other : turned;
+    EXPECT_EQ(categoriesOf(negative, kAddToLibraryCommand), std::vector<int32_t>{11})
+        << "a closed outline of negative area is turned before it is asked";
+    EXPECT_EQ(categoriesOf(positive, kAddToLibraryCommand), std::vector<int32_t>{11});
+    EXPECT_FALSE(canMakeMoldingProfile(negative)) << "the profile test itself wants the profile's own way";
+    polyLine open;
+    open.appendEdge(new Line(pvector(Location2(0, 0), Location2(0, 10))));
+    open.recalculate();
+    EXPECT_EQ(categoriesOf(open, kAddToLibraryCommand), std::vector<int32_t>{255});
+    polyLineS2 regionLike;
+    drawRectangle(regionLike, false);
+    ASSERT_NE(regionLike.which(), 36);
+    if (regionLike.which() != 48 && regionLike.which() != 49) {
+        EXPECT_EQ(categoriesOf(regionLike, kAddToLibraryCommand), std::vector<int32_t>{255});
+    }
+}
+
+// --- Adding: the question ----------------------------------------------------------------
+
+class AddToLibraryQuestion : public testing::Test {
+protected:
+    std::vector<std::vector<int32_t>> asked;
+    std::optional<int32_t> answer;
+    testing_support::HookGuard<AddToLibraryBehavior::CategoryQuestion> mQuestion{
+        AddToLibraryBehavior::setCategoryQuestion, [this](const std::vector<int32_t>& allowed) {
+            asked.push_back(allowed);
+            return answer;
+        }};
+};
+
+TEST_F(AddToLibraryQuestion, AddToLibraryNeverAsksAndSkipsWhatTheLibraryCannotHold)
+{
+    lineStyle text;
+    std::vector<int32_t> chosen;
+    EXPECT_EQ(AddToLibraryBehavior::chooseCategory(text, kAddToLibraryCommand, chosen), std::nullopt);
+    door leafDoor(nullptr);
+    leafDoor.setLibraryDoor(std::make_shared<BillBoard>(nullptr));
+    EXPECT_EQ(AddToLibraryBehavior::chooseCategory(leafDoor, kAddToLibraryCommand, chosen), 4);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(chosen.empty());
+}
+
+TEST_F(AddToLibraryQuestion, AddAsAsksOncePerRunForTheSameCategories)
+{
+    door first(nullptr);
+    door second(nullptr);
+    first.setLibraryDoor(std::make_shared<BillBoard>(nullptr));
+    second.setLibraryDoor(std::make_shared<BillBoard>(nullptr));
+    std::vector<int32_t> chosen;
+    answer = 7;
+    EXPECT_EQ(AddToLibraryBehavior::chooseCategory(first, kAddToLibraryAsCommand, chosen), 7);
+    EXPECT_EQ(AddToLibraryBehavior::chooseCategory(second, kAddToLibraryAsCommand, chosen), 7);
+    ASSERT_EQ(asked.size(), 1u) << "the second door takes the category chosen for the first";
+    EXPECT_EQ(asked[0], (std::vector<int32_t>{4, 7}));
+
+    door plain(nullptr);
+    std::vector<int32_t> fresh;
+    answer = 4;
+    EXPECT_EQ(AddToLibraryBehavior::chooseCategory(plain, kAddToLibraryAsCommand, fresh), 4);
+    ASSERT_EQ(asked.size(), 2u) << "a single category is asked too";
+    EXPECT_EQ(asked[1], std::vector<int32_t>{4});
+
+    // Cancel skips only that object.
+    nwindow window(nullptr);
+    answer.reset();
+    EXPECT_EQ(AddToLibraryBehavior::chooseCategory(window, kAddToLibraryAsCommand, fresh), std::nullopt);
+    EXPECT_EQ(fresh, std::vector<int32_t>{4});
+    door another(nullptr);
+    EXPECT_EQ(AddToLibraryBehavior::chooseCategory(another, kAddToLibraryAsCommand, fresh), 4);
+    EXPECT_EQ(asked.size(), 3u);
+}
+
+TEST(AddToLibraryAsDialogWindow, OpensWhereTheLastOneClosedAndOffersTheNamedCategories)
+{
+    testing_support::ensureGui();
+    AddToLibraryAsDialog::setRememberedPosition(wxPoint(150, 150));
+    wxPoint openedAt;
+    std::vector<std::string> entries;
+    {
+        testing_support::WhenShown<AddToLibraryAsDialog> cancel([&](AddToLibraryAsDialog& dialog) {
+            openedAt = dialog.GetPosition();
+            for (int32_t i = 0; i < dialog.getListCount(AddToLibraryAsDialog::kCategoryCombo, false); ++i) {
+                entries.push_back(dialog.getListEntryText(AddToLibraryAsDialog::kCategoryCombo, i));
+            }
+            dialog.Move(wxPoint(310, 220));
+            testing_support::clickControl(dialog, IDCANCEL);
+        });
+        AddToLibraryAsDialog dialog({4});
+        EXPECT_EQ(dialog.doModal(), 0);
+        EXPECT_EQ(dialog.getCategory(), 255) << "Cancel chooses nothing";
+    }
+    EXPECT_EQ(openedAt, wxPoint(150, 150));
+    EXPECT_EQ(entries, std::vector<std::string>{"Doorways"});
+    EXPECT_EQ(AddToLibraryAsDialog::getRememberedPosition(), wxPoint(310, 220));
+    {
+        testing_support::WhenShown<AddToLibraryAsDialog> ok([&](AddToLibraryAsDialog& dialog) {
+            openedAt = dialog.GetPosition();
+            dialog.selectItemData(AddToLibraryAsDialog::kCategoryCombo, 7);
+            testing_support::clickControl(dialog, IDOK);
+        });
+        AddToLibraryAsDialog dialog({4, 7});
+        EXPECT_GT(dialog.doModal(), 0);
+        EXPECT_EQ(dialog.getCategory(), 7);
+    }
+    EXPECT_EQ(openedAt, wxPoint(310, 220)) << "the second dialog opens where the first one closed";
+}
+
+// --- Finding ---------------------------------------------------------------------------
+
+class LibraryFinding : public testing::Test {
+protected:
+    LibraryFinding()
+        : mRoot(testing_support::makeTempFolder("library_finding")), mData("XDG_DATA_HOME", (mRoot / "data").string())
+    {
+        LibraryDatabaseManager::terminate();
+        getPrefMgr().setText(kPrefUserSettingsFolder, (mRoot / "settings").string() + "/");
+        getPrefMgr().setText(kPrefLibraryPath, (mRoot / "referenced").string() + "/");
+    }
+    ~LibraryFinding() override { LibraryDatabaseManager::terminate(); }
+
+    int64_t store(const std::string& path, const lobject& object, const std::string& name, int32_t kind)
+    {
+        LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(path);
+        EXPECT_NE(database, nullptr);
+        auto element = libObjectElement::makeLibraryCopy(object);
+        element->setName(name);
+        element->setKind(kind);
+        LibraryDatabaseTransaction transaction(*database);
+        const int64_t id = database->storeLibraryObject(*element);
+        transaction.commit();
+        return id;
+    }
+
+    fs::path mRoot;
+    testing_support::PreferencesGuard mPrefs;
+    testing_support::EnvironmentGuard mData;
+};
+
+TEST_F(LibraryFinding, ASymbolOfNoCategoryGetsTheTopBitAndFindsNothing)
+{
+    openSymbol symbol(nullptr);
+    symbol.setSymbolKind(255);
+    store(LibraryDatabaseManager::getUserLibraryPath(), symbol, symbol.getTypeName(), 0);
+    FindObjectInLibraryVisitor visitor(symbol);
+    EXPECT_EQ(visitor.getTypeMask(), 0x80000000u);
+    EXPECT_EQ(visitor.getCriteria().types, std::vector<int32_t>{255});
+    EXPECT_FALSE(visitor.getRecord().has_value());
+}
+
+TEST_F(LibraryFinding, MaterialsAreFoundByNameAndValueNotByTheirNumber)
+{
+    const std::string user = LibraryDatabaseManager::getUserLibraryPath();
+    matDesc oak;
+    oak.setName("Oak Floor");
+    oak.setColour(rgbColor(150, 100, 50));
+    matDesc other;
+    other.setName("Oak Floor");
+    other.setColour(rgbColor(10, 10, 10));
+    store(user, other, "Oak Floor", 8);
+    const int64_t id = store(user, oak, "Oak Floor", 8);
+    matDesc placed(oak);
+    placed.setNumber(42);
+    FindObjectInLibraryVisitor found(placed);
+    EXPECT_EQ(found.getTypeMask(), 0x100u);
+    ASSERT_TRUE(found.getRecord().has_value());
+    EXPECT_EQ(found.getRecord()->id, id) << "the equal one, not the first of the name";
+    EXPECT_EQ(found.getRecord()->databasePath, user);
+
+    matDesc renamed(oak);
+    renamed.setName("Ash Floor");
+    EXPECT_FALSE(FindObjectInLibraryVisitor(renamed).getRecord().has_value()) << "no item of that name";
+    matDesc unnamed(oak);
+    unnamed.setName("");
+    FindObjectInLibraryVisitor empty(unnamed);
+    EXPECT_FALSE(empty.getRecord().has_value()) << "an empty name finds nothing";
+    EXPECT_EQ(empty.getTypeMask(), 0x100u);
+}
+
+TEST_F(LibraryFinding, OfEqualLineStylesTheFirstTheSearchReturnsIsFound)
+{
+    lineStyle dashed;
+    dashed.addElement(lineStyleElement{2.0});
+    dashed.addElement(lineStyleElement{-1.0});
+    const std::string import = LibraryDatabaseManager::getImportLibraryPath();
+    const std::string user = LibraryDatabaseManager::getUserLibraryPath();
+    const int64_t inUser = store(user, dashed, "Dashes", 23);
+    const int64_t inImport = store(import, dashed, "Dashes too", 23);
+    std::vector<ElementQueryRow> rows;
+    LibrarySearchCriteria criteria;
+    criteria.filterTypes = true;
+    criteria.types = {23};
+    LibraryDatabaseManager::getInstance().search(criteria, rows);
+    ASSERT_EQ(rows.size(), 2u);
+    FindObjectInLibraryVisitor visitor(dashed);
+    EXPECT_EQ(visitor.getTypeMask(), 0x800000u);
+    ASSERT_TRUE(visitor.getRecord().has_value());
+    EXPECT_EQ(visitor.getRecord()->databasePath, rows.front().databasePath);
+    EXPECT_EQ(visitor.getRecord()->id, rows.front().databasePath == user ? inUser : inImport);
+    lineStyle dotted;
+    dotted.addElement(lineStyleElement{0.0});
+    EXPECT_FALSE(FindObjectInLibraryVisitor(dotted).getRecord().has_value());
+}
+
+TEST_F(LibraryFinding, AnObjectOfNoListedClassOpensEveryCategory)
+{
+    door aDoor(nullptr);
+    FindObjectInLibraryVisitor visitor(aDoor);
+    EXPECT_EQ(visitor.getTypeMask(), 0x1ffffffu);
+    EXPECT_FALSE(visitor.getRecord().has_value());
+    EXPECT_TRUE(visitor.getCriteria().types.empty());
+}
+
+} // namespace

@@ -1,0 +1,354 @@
+// Editing libraries in the browser's tree (under Xvfb): renames, new folders,
+// stored plan objects, deletions with their library objects, the context
+// menus of each kind of node in both panel modes, and the keys.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "common/WhenShown.h"
+#include "library/LibraryTreeHome.h"
+#include "error/MessagingTestSupport.h"
+#include "library/LibMgr.h"
+#include "library/LibraryDatabase.h"
+#include "library/LibraryPanel.h"
+#include "library/LibraryView.h"
+#include "library/libraryManager.h"
+#include "materials/matDesc.h"
+#include "materials/materialEditDialog.h"
+#include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using library_test::fillLibraryFile;
+
+std::vector<std::string> menuEntryLabels(const wxMenu& menu)
+{
+    std::vector<std::string> labels;
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        labels.push_back(item->IsSeparator() ? "-" : item->GetItemLabel().utf8_string());
+    }
+    return labels;
+}
+
+class LibraryTreeEditing : public library_test::LibraryTreeHome {
+protected:
+    LibraryTreeControl& makeTree(int mode = LibraryPanel::kBrowserMode)
+    {
+        return *makePanel(mode, wxSize(600, 500)).getTreeControl();
+    }
+    wxTreeItemId child(LibraryTreeControl& tree, const wxTreeItemId& node, const std::string& label)
+    {
+        return childNamed(tree, node, label);
+    }
+    // The menu as the user sees it: separators tidied.
+    std::vector<std::string> shownMenu(LibraryTreeControl& tree, const wxTreeItemId& node)
+    {
+        std::vector<std::string> labels;
+        testing_support::HookGuard<LibraryTreeControl::MenuPresenter> presenter(
+            LibraryTreeControl::setMenuPresenter, [&](wxMenu& menu) { labels = menuEntryLabels(menu); });
+        tree.EnsureVisible(node);
+        wxRect box;
+        EXPECT_TRUE(tree.GetBoundingRect(node, box, true));
+        const bool shown = tree.showContextMenuAt(tree.ClientToScreen(box.GetPosition() + wxPoint(3, box.height / 2)));
+        return shown ? labels : std::vector<std::string>{"(none)"};
+    }
+    std::string user() const { return LibraryDatabaseManager::getUserLibraryPath(); }
+    int elementCount(const std::string& path)
+    {
+        return LibraryDatabaseManager::getInstance().getDatabase(path)->getElementCount();
+    }
+    LibraryViewLevel storedView(const std::string& path)
+    {
+        LibraryDatabase database(path);
+        return getViewLevels(*database.loadLibraryView(1));
+    }
+
+};
+
+// --- Menus ------------------------------------------------------------------------------
+
+TEST_F(LibraryTreeEditing, EachKindOfNodeHasItsMenuInTheBrowser)
+{
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
+    fillLibraryFile(fs::path(getCoreLibrariesFolder()) / "Core.brolt", CoreCategory, {{"Brick", {"Walls"}}}, true);
+    fillLibraryFile(fs::path(getManufacturerLibrariesFolder()) / "Maker.brolt", ManufacturerCategory,
+                 {{"Slate", {"Roofs", "Dark"}}}, true);
+    LibraryTreeControl& tree = makeTree();
+    using Labels = std::vector<std::string>;
+    EXPECT_EQ(shownMenu(tree, tree.findCategory(ImportCategory)),
+              (Labels{"New", "-", "&Import Library (.brolt, .broltz)...", "&Export Library...", "Delete Import Items"}));
+    EXPECT_EQ(shownMenu(tree, tree.findCategory(ExportCategory)),
+              (Labels{"New", "-", "&Export Library...", "Delete Export Items"}));
+    EXPECT_EQ(shownMenu(tree, tree.findCategory(CoreCategory)), (Labels{"Expand All", "Collapse All"}))
+        << "the leading separator is removed";
+    const wxTreeItemId roofs = child(tree, tree.findCategory(ManufacturerCategory), "Roofs");
+    ASSERT_TRUE(roofs.IsOk());
+    const Labels top = shownMenu(tree, roofs);
+    EXPECT_EQ(top, (Labels{"Copy\tCtrl-C", "-", "&Remove Library", "-", "Expand All", "Collapse All", "-",
+                           "Copy to Export"}));
+    const wxTreeItemId dark = child(tree, roofs, "Dark");
+    ASSERT_TRUE(dark.IsOk());
+    EXPECT_EQ(shownMenu(tree, dark), (Labels{"Copy\tCtrl-C", "-", "Expand All", "Collapse All", "-", "Copy to Export"}))
+        << "a folder below the library's top offers no removal";
+    const wxTreeItemId floors = child(tree, tree.findCategory(UserCategory), "Floors");
+    EXPECT_EQ(shownMenu(tree, floors), (Labels{"Cut\tCtrl-X", "Copy\tCtrl-C", "-", "New", "Delete", "Rename", "-",
+                                               "Expand All", "Collapse All", "-", "Copy to Export"}));
+
+    // An item: nothing without the panel's element, its commands with one.
+    const wxTreeItemId oak = child(tree, floors, "Oak Floor");
+    tree.SelectItem(oak);
+    testing_support::pumpEventsUntil([&] { return mPanel->getCurrentElement() != nullptr; }, 2000);
+    mPanel->clearCurrentElement();
+    EXPECT_EQ(tree.createItemMenu(oak), nullptr) << "an item menu is empty without a current element";
+    tree.SelectItem(floors);
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+    EXPECT_EQ(shownMenu(tree, oak), (Labels{"Cut\tCtrl-X", "Copy\tCtrl-C", "-", "Delete", "Rename", "Copy to Export",
+                                            "-", "&Open..."}))
+        << "right-click on an unselected node selects it first";
+    EXPECT_EQ(tree.GetSelection(), oak);
+    const wxTreeItemId slate = child(tree, dark, "Slate");
+    EXPECT_EQ(shownMenu(tree, slate), (Labels{"Copy\tCtrl-C", "-", "Copy to Export"}))
+        << "a locked material opens nothing";
+
+    // Empty space shows nothing.
+    int shown = 0;
+    testing_support::HookGuard<LibraryTreeControl::MenuPresenter> presenter(LibraryTreeControl::setMenuPresenter,
+                                                                            [&](wxMenu&) { ++shown; });
+    const wxSize size = tree.GetClientSize();
+    wxRect last;
+    ASSERT_TRUE(tree.GetBoundingRect(slate, last, false));
+    ASSERT_LT(last.GetBottom() + 20, size.y) << "room below the last node";
+    EXPECT_FALSE(tree.showContextMenuAt(tree.ClientToScreen(wxPoint(10, size.y - 5))));
+    EXPECT_EQ(shown, 0);
+}
+
+TEST_F(LibraryTreeEditing, AChooserOffersOnlyExpandingAndCollapsing)
+{
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
+    LibraryTreeControl& tree = makeTree(LibraryPanel::kChooserMode);
+    const wxTreeItemId floors = child(tree, tree.findCategory(UserCategory), "Floors");
+    ASSERT_TRUE(floors.IsOk());
+    EXPECT_EQ(shownMenu(tree, floors), (std::vector<std::string>{"Expand All", "Collapse All"}));
+    EXPECT_EQ(shownMenu(tree, child(tree, floors, "Oak Floor")), std::vector<std::string>{"(none)"});
+    EXPECT_EQ(shownMenu(tree, tree.findCategory(ImportCategory)), std::vector<std::string>{"(none)"})
+        << "a node without children has no menu in a chooser";
+}
+
+void drawEditingBox(polyLine& outline, double x)
+{
+    const Location2 corners[] = {{x, 0}, {x, 10}, {x + 4, 10}, {x + 4, 0}};
+    for (int k = 0; k < 4; ++k) {
+        outline.appendEdge(new Line(pvector(corners[k], corners[(k + 1) % 4])));
+    }
+    outline.setClosed(true);
+    outline.recalculate();
+}
+
+TEST_F(LibraryTreeEditing, TheAddSubmenuNamesTheSelectionAndAddStoresEachObject)
+{
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
+    LibraryTreeControl& tree = makeTree();
+    std::vector<std::unique_ptr<polyLine>> outlines;
+    for (int i = 0; i < 3; ++i) {
+        outlines.push_back(std::make_unique<polyLine>());
+        drawEditingBox(*outlines.back(), 10.0 * i);
+    }
+    std::vector<lobject*> selected;
+    testing_support::HookGuard<LibraryTreeControl::SelectedObjectsSource> source(
+        LibraryTreeControl::setSelectedObjectsSource, [&] { return selected; });
+    const wxTreeItemId floors = child(tree, tree.findCategory(UserCategory), "Floors");
+    const auto addSubmenu = [&](const wxTreeItemId& node) -> std::vector<std::string> {
+        std::unique_ptr<wxMenu> menu = tree.createContextMenu(node);
+        for (const wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->GetItemLabel() == "Add" && item->GetSubMenu() != nullptr) {
+                return menuEntryLabels(*item->GetSubMenu());
+            }
+        }
+        return {"(no Add)"};
+    };
+    EXPECT_EQ(addSubmenu(floors), std::vector<std::string>{"(no Add)"}) << "nothing selected";
+    selected = {outlines[0].get()};
+    EXPECT_EQ(addSubmenu(floors), std::vector<std::string>{"Selected Object"});
+    selected = {outlines[0].get(), outlines[1].get()};
+    EXPECT_EQ(addSubmenu(floors), std::vector<std::string>{"Selected Objects"});
+
+    selected = {outlines[0].get(), outlines[1].get(), outlines[2].get()};
+    tree.SelectItem(floors);
+    testing_support::sendMenuCommand(tree, 445);
+    EXPECT_EQ(elementCount(user()), 4);
+    EXPECT_EQ(tree.GetChildrenCount(floors, false), 4u) << "three new items under the folder";
+    ASSERT_EQ(storedView(user()).folders.size(), 1u);
+    EXPECT_EQ(storedView(user()).folders[0].items.size(), 4u) << "the stored view follows the tree";
+}
+
+// --- Rename, new folder ------------------------------------------------------------------
+
+TEST_F(LibraryTreeEditing, RenamesStoreTheTextAsTypedAndLockedOnesAreVetoed)
+{
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
+    fillLibraryFile(fs::path(getManufacturerLibrariesFolder()) / "Maker.brolt", ManufacturerCategory,
+                 {{"Slate", {"Roofs"}}}, true);
+    LibraryTreeControl& tree = makeTree();
+    const wxTreeItemId floors = child(tree, tree.findCategory(UserCategory), "Floors");
+    const wxTreeItemId oak = child(tree, floors, "Oak Floor");
+    const auto endEdit = [&](const wxTreeItemId& node, const std::string& label) {
+        wxTreeEvent event(wxEVT_TREE_END_LABEL_EDIT, &tree, node);
+        event.SetLabel(wxString::FromUTF8(label));
+        tree.GetEventHandler()->ProcessEvent(event);
+    };
+    const int64_t id = tree.getItemData(oak)->item.id;
+    endEdit(oak, "");
+    EXPECT_EQ(LibraryDatabaseManager::getInstance().getDatabase(user())->getElementName(id), "")
+        << "an empty label is stored as an empty name";
+    EXPECT_EQ(tree.getLabel(oak), "");
+    endEdit(floors, "Flooring");
+    EXPECT_EQ(storedView(user()).folders.at(0).name, "Flooring") << "a folder rename stores the view";
+
+    const auto mayEdit = [&](const wxTreeItemId& node) {
+        wxTreeEvent event(wxEVT_TREE_BEGIN_LABEL_EDIT, &tree, node);
+        tree.GetEventHandler()->ProcessEvent(event);
+        return event.IsAllowed();
+    };
+    const wxTreeItemId roofs = child(tree, tree.findCategory(ManufacturerCategory), "Roofs");
+    EXPECT_TRUE(mayEdit(floors));
+    EXPECT_FALSE(mayEdit(roofs)) << "a locked library is not renamed";
+    EXPECT_FALSE(mayEdit(child(tree, roofs, "Slate")));
+    EXPECT_FALSE(mayEdit(tree.findCategory(UserCategory)));
+
+    // F2 on a category opens no editor; on a folder it does, and the edit
+    // menu's Delete empties the label.
+    tree.SelectItem(tree.findCategory(UserCategory));
+    EXPECT_TRUE(tree.handleKey(WXK_F2, wxMOD_NONE));
+    EXPECT_EQ(tree.GetEditControl(), nullptr);
+    tree.SelectItem(floors);
+    tree.handleKey(WXK_F2, wxMOD_NONE);
+    testing_support::pumpEventsUntil([&] { return tree.GetEditControl() != nullptr; }, 2000);
+    ASSERT_NE(tree.GetEditControl(), nullptr);
+    tree.GetEditControl()->SetValue("Flooring");
+    tree.GetEditControl()->SetSelection(0, 2);
+    const std::unique_ptr<wxMenu> editMenu = tree.createContextMenu(floors);
+    ASSERT_NE(editMenu->FindItem(5038), nullptr) << "the label editor's own menu";
+    testing_support::sendMenuCommand(tree, 5038);
+    EXPECT_EQ(tree.GetEditControl()->GetValue(), "") << "Delete empties the whole label";
+    tree.EndEditLabel(floors, true);
+}
+
+TEST_F(LibraryTreeEditing, ANewFolderComesFirstThenTakesItsSortedPlace)
+{
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Floors"}}, {"Tile", {}}});
+    LibraryTreeControl& tree = makeTree();
+    const wxTreeItemId category = tree.findCategory(UserCategory);
+    tree.SelectItem(category);
+    testing_support::sendMenuCommand(tree, 532);
+    EXPECT_EQ(childLabels(tree, category), (std::vector<std::string>{"Floors", "Untitled", "Tile"}))
+        << "folders before items";
+    EXPECT_EQ(tree.getLabel(tree.GetSelection()), "Untitled");
+    testing_support::pumpEventsUntil([&] { return tree.GetEditControl() != nullptr; }, 2000);
+    EXPECT_NE(tree.GetEditControl(), nullptr) << "the label editor is open on it";
+    const LibraryViewLevel stored = storedView(user());
+    ASSERT_EQ(stored.folders.size(), 2u);
+    EXPECT_EQ(stored.folders[1].name, "Untitled");
+    tree.EndEditLabel(tree.GetSelection(), true);
+}
+
+// --- Delete ------------------------------------------------------------------------------
+
+TEST_F(LibraryTreeEditing, DeletingAFolderDeletesEveryLibraryObjectInIt)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> entries;
+    for (int i = 0; i < 30; ++i) {
+        entries.push_back({"Item " + std::to_string(i), {"Many"}});
+    }
+    entries.push_back({"Kept", {}});
+    fillLibraryFile(user(), UserCategory, entries);
+    LibraryTreeControl& tree = makeTree();
+    const wxTreeItemId many = child(tree, tree.findCategory(UserCategory), "Many");
+    ASSERT_TRUE(many.IsOk());
+    ScriptedAnswers answers;
+    MessageModeGuard asking(kModeDialog);
+    answers.dialogAnswer = kAnswerNo;
+    EXPECT_FALSE(tree.confirmAndDelete(many));
+    ASSERT_EQ(answers.dialogs.size(), 1u);
+    EXPECT_EQ(answers.dialogs[0].code, 272032288);
+    EXPECT_EQ(elementCount(user()), 31) << "a declined question changes nothing";
+
+    answers.dialogAnswer = kAnswerYes;
+    EXPECT_TRUE(tree.confirmAndDelete(many));
+    EXPECT_EQ(elementCount(user()), 1);
+    EXPECT_EQ(childLabels(tree, tree.findCategory(UserCategory)), std::vector<std::string>{"Kept"});
+    EXPECT_TRUE(storedView(user()).folders.empty());
+    EXPECT_EQ(storedView(user()).items.size(), 1u);
+    EXPECT_EQ(tree.getDeleteProgress(), 50) << "5 per item, wrapping at 100";
+    EXPECT_FALSE(tree.confirmAndDelete(tree.findCategory(UserCategory))) << "categories are never deleted";
+    EXPECT_EQ(answers.dialogs.size(), 2u) << "and nothing is asked for them";
+}
+
+TEST_F(LibraryTreeEditing, AChooserAsksAndDeletesNothing)
+{
+    fillLibraryFile(user(), UserCategory, {{"Oak Floor", {"Floors"}}});
+    LibraryTreeControl& tree = makeTree(LibraryPanel::kChooserMode);
+    ScriptedAnswers answers;
+    MessageModeGuard asking(kModeDialog);
+    answers.dialogAnswer = kAnswerYes;
+    const wxTreeItemId floors = child(tree, tree.findCategory(UserCategory), "Floors");
+    tree.SelectItem(floors);
+    EXPECT_TRUE(tree.handleKey(WXK_DELETE, wxMOD_NONE));
+    EXPECT_EQ(answers.dialogs.size(), 1u);
+    EXPECT_EQ(elementCount(user()), 1);
+    EXPECT_TRUE(child(tree, tree.findCategory(UserCategory), "Floors").IsOk());
+}
+
+TEST_F(LibraryTreeEditing, ADeclinedLibraryRemovalShowsTheLockAgain)
+{
+    const fs::path maker = fs::path(getManufacturerLibrariesFolder()) / "Maker.brolt";
+    fillLibraryFile(maker, ManufacturerCategory, {{"Slate", {"Roofs"}}}, true);
+    LibraryTreeControl& tree = makeTree();
+    const wxTreeItemId roofs = child(tree, tree.findCategory(ManufacturerCategory), "Roofs");
+    ASSERT_EQ(tree.GetItemImage(roofs), LibraryTreeControl::kLockedFolderImage);
+    ScriptedAnswers answers;
+    MessageModeGuard asking(kModeDialog);
+    answers.dialogAnswer = kAnswerNo;
+    tree.SelectItem(roofs);
+    testing_support::sendMenuCommand(tree, 583);
+    EXPECT_EQ(answers.dialogs.size(), 1u);
+    EXPECT_EQ(tree.GetItemImage(roofs), LibraryTreeControl::kLockedFolderImage);
+    EXPECT_TRUE(fs::exists(maker));
+}
+
+// --- New material ---------------------------------------------------------------------------
+
+TEST_F(LibraryTreeEditing, ANewMaterialIsStoredUnderTheSelection)
+{
+    fillLibraryFile(LibraryDatabaseManager::getImportLibraryPath(), ImportCategory, {});
+    LibraryTreeControl& tree = makeTree();
+    const wxTreeItemId import = tree.findCategory(ImportCategory);
+    tree.SelectItem(import);
+    {
+        testing_support::WhenShown<materialEditDialog> ok([](materialEditDialog& dialog) {
+            dialog.setItemString(materialEditDialog::kNameEdit, "Walnut");
+            testing_support::clickControl(dialog, 1);
+        });
+        testing_support::sendMenuCommand(tree, 20058);
+    }
+    EXPECT_EQ(childLabels(tree, import), std::vector<std::string>{"Walnut"});
+    EXPECT_EQ(elementCount(LibraryDatabaseManager::getImportLibraryPath()), 1);
+    EXPECT_EQ(storedView(LibraryDatabaseManager::getImportLibraryPath()).items.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// Editing the import library in the real program's library browser: a
+// right-click on "Import", New > Material... and the material dialog's OK add
+// an item; F2 renames it on screen; Delete asks and Yes removes it; after
+// File > Exit the import library holds no element and its view no item.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "library/LibraryDatabase.h"
+#include "library/LibraryView.h"
+#include "road/PlanSteps.h"
+#include "road/RoadSession.h"
+#include "road/ScreenChecks.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<fs::path> findImportLibrary(const fs::path& folder)
+{
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename() == "Import.brolt") {
+            return it->path();
+        }
+    }
+    return std::nullopt;
+}
+
+// The label in the right half of the screen (the docked browser), or, with
+// the pop-up windows drawn in, anywhere on it.
+std::optional<road::TextMatch> waitForLabel(road::RoadSession& session, const std::string& text, bool withMenus,
+                                            double tolerance = 0.03)
+{
+    std::optional<road::TextMatch> found;
+    session.screenshotWhen([&](const road::Screenshot& plain) {
+        std::optional<road::Screenshot> shot;
+        if (withMenus) {
+            shot = session.screenshotWithMenus();
+        }
+        const road::Screenshot& seen = shot ? *shot : plain;
+        found = road::findText(seen, text, road::Rect{withMenus ? 0 : seen.width / 2, 0, seen.width, seen.height},
+                               tolerance);
+        return found.has_value();
+    });
+    return found;
+}
+
+// What the screen showed when a step failed, kept beside the other road
+// tests' pictures.
+void keepScreen(road::RoadSession& session, const std::string& name)
+{
+    if (const auto shot = session.screenshotWithMenus()) {
+        std::error_code error;
+        fs::create_directories(OLVARO_ROAD_ARTIFACTS, error);
+        shot->savePng(fs::path(OLVARO_ROAD_ARTIFACTS) / name);
+    }
+}
+
+void clickOn(road::RoadSession& session, const road::TextMatch& match, int button = 1)
+{
+    session.click(match.x + match.width / 2, match.y + match.height / 2, button);
+}
+
+} // namespace
+
+TEST(LibraryEditingRoad, AMaterialMadeInTheImportLibraryIsRenamedAndDeleted)
+{
+    road::RoadSession session("road-library-editing");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    road::menu(session, "l", "l");
+    session.settle();
+    const auto import = waitForLabel(session, "Import", false);
+    ASSERT_TRUE(import.has_value()) << "no docked library browser";
+
+    // Right-click "Import", New, Material...
+    clickOn(session, *import, 3);
+    const auto newEntry = waitForLabel(session, "New", true);
+    ASSERT_TRUE(newEntry.has_value()) << "no context menu on \"Import\"";
+    // The pointer on "New" and the arrow key open its submenu.
+    session.moveMouse(newEntry->x + newEntry->width / 2, newEntry->y + newEntry->height / 2);
+    session.settle(500ms);
+    session.keys({"Right"});
+    const auto material = waitForLabel(session, "Material...", true);
+    if (!material) {
+        keepScreen(session, "library-editing-menu.png");
+    }
+    ASSERT_TRUE(material.has_value()) << "no \"New\" submenu";
+    clickOn(session, *material);
+    const auto dialog = session.waitForWindow("^Define Material$", 10s);
+    ASSERT_TRUE(dialog.has_value()) << "no material dialog";
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    // The name field: typed into once it has the focus.
+    bool named = false;
+    for (int tabs = 0; tabs < 4 && !named; ++tabs) {
+        session.typeText("Walnut");
+        session.settle(500ms);
+        const auto shot = session.screenshotWithMenus();
+        named = shot && road::findText(*shot, "Walnut", road::Rect{0, 0, shot->width, shot->height}).has_value();
+        if (!named) {
+            session.keys({"ctrl+z", "Tab"});
+        }
+    }
+    ASSERT_TRUE(named) << "the material's name could not be typed";
+    const auto ok = waitForLabel(session, "OK", true, 0.1);
+    ASSERT_TRUE(ok.has_value()) << "no OK button in the material dialog";
+    clickOn(session, *ok);
+    session.settle();
+    const auto walnut = waitForLabel(session, "Walnut", false);
+    if (!walnut) {
+        keepScreen(session, "library-editing-added.png");
+    }
+    ASSERT_TRUE(walnut.has_value()) << "the new material is not shown under \"Import\"";
+    EXPECT_GT(walnut->y, import->y);
+    EXPECT_GT(walnut->x, import->x) << "inside the category";
+
+    // F2, "Oak Floor", Return.
+    clickOn(session, *walnut);
+    session.settle(500ms);
+    session.keys({"F2"});
+    session.settle(500ms);
+    session.keys({"ctrl+a"});
+    session.typeText("Oak Floor");
+    session.keys({"Return"});
+    session.settle();
+    // Read off the highlight: the category is selected instead.
+    clickOn(session, *import);
+    session.settle(500ms);
+    const auto oak = waitForLabel(session, "Oak Floor", false);
+    if (!oak) {
+        keepScreen(session, "library-editing-renamed.png");
+    }
+    ASSERT_TRUE(oak.has_value()) << "the rename does not show";
+
+    // Delete asks; Yes removes it.
+    clickOn(session, *oak);
+    session.settle(500ms);
+    session.keys({"Delete"});
+    const std::string question = "Do you want to delete Oak Floor from the library?";
+    std::optional<road::TextMatch> yes;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        const auto shot = session.screenshotWithMenus();
+        if (!shot) {
+            return false;
+        }
+        const auto asked = road::findText(*shot, question, road::Rect{0, 0, shot->width, shot->height});
+        if (!asked) {
+            return false;
+        }
+        yes = road::findText(*shot, "Yes", road::Rect{asked->x - 100, asked->y + asked->height,
+                                                      asked->x + asked->width + 100, asked->y + 150}, 0.1);
+        return yes.has_value();
+    });
+    if (!yes) {
+        keepScreen(session, "library-editing-question.png");
+    }
+    ASSERT_TRUE(yes.has_value()) << "no question before the deletion";
+    clickOn(session, *yes);
+    session.settle();
+    const auto after = session.screenshotWhen([&](const road::Screenshot& shot) {
+        return !road::findText(shot, "Oak Floor", road::Rect{shot.width / 2, 0, shot.width, shot.height});
+    });
+    ASSERT_TRUE(after.has_value());
+    EXPECT_FALSE(road::findText(*after, "Oak Floor", road::Rect{after->width / 2, 0, after->width, after->height}))
+        << "the item is still shown";
+
+    const auto status = road::exitWithFileMenu(session, *frame);
+    ASSERT_TRUE(status.has_value()) << "the program did not end after File > Exit";
+    EXPECT_EQ(*status, 0);
+    const auto library = findImportLibrary(session.folder() / "home");
+    ASSERT_TRUE(library.has_value());
+    LibraryDatabase database(library->string());
+    EXPECT_EQ(database.getElementCount(), 0);
+    const auto view = database.loadLibraryView(1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->getItemIds().empty());
+}
