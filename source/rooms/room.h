@@ -104,7 +104,9 @@ public:
     bool isInheritPending() const { return mInheritPending != 0; }
     void setInheritPending(bool on) { mInheritPending = on ? 1 : 0; }
     void setValid(bool on) { mValid = on; }
+    // Set on a deck whose planks lie at the floor's level: it lists no floor layers.
     uint8_t getDeckLevelFlag() const { return mDeckLevelFlag; }
+    void setDeckLevelFlag(uint8_t flag) { mDeckLevelFlag = flag; }
     uint8_t getRailingBound() const { return mRailingBound; }
     int32_t getLivingArea() const { return mLivingArea; }
     const int32_t* getRoundedDimensions() const { return mRoundedDimensions; }
@@ -306,8 +308,15 @@ public:
     // three other wall sides); else a new room of the other wall sides,
     // which the caller owns.
     std::unique_ptr<room> outlineWithoutRailings() const;
-    // Adds the rows of the surfaces of the room's walls.
+    // Adds the room's rows: wallboard sheets for its walls (and a garage's
+    // shared walls), trim by running length, and its ceiling and floor
+    // layers by area.
     void addMaterialListItems(matList& list) override;
+    // The materials (defaults applied) of the floor layers (0 covering, 1-3
+    // underlayments, 4 subfloor) and ceiling layers (0 covering, 1-2
+    // underlayments); -32768 without a plan.
+    int16_t getFloorMaterialNumber(int32_t index) const;
+    int16_t getCeilingMaterialNumber(int32_t index) const;
 
     // --- Outlines, containment, texts and drawing ---------------------------------
     // The room's outline pieces at a height (integer units, absolute) for a
@@ -608,6 +617,9 @@ public:
     // handed to pieces; with neither, only their area is answered.
     double buildSurfacePieces(const room& owning, plan3D* model, int16_t kind, double stepDown, int32_t faceKind,
                               std::vector<SurfacePiece>* pieces) const;
+    // The area (square model units) of the room's outlines at the height of
+    // its floor (kind 2) or ceiling (other kinds).
+    double getSurfaceOutlineArea(int16_t kind) const;
     // Whether a platform counts for the room's surface of the kind.
     bool acceptsPlatform(const platForm& platform, int16_t kind) const;
 
