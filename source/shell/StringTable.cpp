@@ -553,6 +553,8 @@ const std::map<int, const char*>& table()
         {2522, "Exterior Wall Surface,Interior Wall Surface"},
         {2620, "Rail,Newel,Baluster,Platform Edge"},
         {2618, "Walls,Floor Covering,Ceiling Covering,Moldings"},
+        {8999, "Deck"},
+        {8358, "Wall Hatch Specification"},
         {2632, "Exterior Walls"},
         {2643, "Base Molding,Chair Rail,Crown Molding"},
         {2650, "Room Type (Living - Dining - etc),Floor Height,Floor Platform Thickness,Subfloor Thickness,"
