@@ -502,6 +502,29 @@ void PropertyControlBase<T>::validate()
 }
 
 template <typename T>
+bool PropertyControlBase<T>::check()
+{
+    if (!mAttached || isNoChangeShown()) {
+        return true;
+    }
+    if constexpr (kIsInteger<T>) {
+        if (holdsDefaultMarker(getText())) {
+            return true;
+        }
+    }
+    const T kept = mValue;
+    const bool keptInvalid = mInvalid;
+    bool good = true;
+    if constexpr (kIsClamped<T>) {
+        const T read = readValue();
+        good = !mInvalid && !(read < mMinimum) && !(mMaximum < read);
+    }
+    mValue = kept;
+    mInvalid = keptInvalid;
+    return good;
+}
+
+template <typename T>
 void PropertyControlBase<T>::setAttached(bool attached)
 {
     mAttached = attached;

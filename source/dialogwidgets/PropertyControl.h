@@ -95,6 +95,10 @@ public:
     // not be read is reported, numbers are brought into the range and
     // rewritten in their canonical form.
     void validate();
+    // Whether the entry is acceptable as it stands: "No Change", a control
+    // without a window, or text that reads as a value within the range.
+    // Nothing is changed or reported.
+    bool check();
 
 protected:
     // Binds or unbinds the display; binding shows the pending state.

@@ -1,5 +1,5 @@
 // The rows gathered from walls and rooms: the objects set into and placed
-// against a wall, and the wall surfaces around a room.
+// against a wall; a room adds its own rows.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -18,36 +18,13 @@
 
 namespace {
 
-constexpr int32_t kWallSheathingCategory = 7;
 // Openings that are no doors or windows: piers, hatch-only openings and the
 // opening a platform cuts.
 constexpr int16_t kUncountedOpeningTypes[] = {14, 28, 54};
-constexpr int16_t kNoWallMaterial = static_cast<int16_t>(-32768);
 
 bool isInRange(double position, const std::optional<std::pair<double, double>>& range)
 {
     return !range || (position >= range->first && position <= range->second);
-}
-
-// The square base units of one full sheet of 4 x 8 feet.
-double fullSheetArea()
-{
-    return 48.0 * 96.0 * gRoundUnitsPerInch * gRoundUnitsPerInch;
-}
-
-// The floor plan a room's rows belong to: the one being collected, else
-// the floor of its walls.
-const basePlan* homeOf(const room& counted, const basePlan* collected)
-{
-    if (collected != nullptr) {
-        return collected;
-    }
-    for (const auto& link : counted.getWallSides()) {
-        if (link->wall != nullptr && link->wall->getFloor() != nullptr) {
-            return link->wall->getFloor();
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -102,42 +79,5 @@ void matList::addWallOpenings(Wall& wall, std::optional<std::pair<double, double
 
 void matList::addRoomRows(room& counted)
 {
-    counted.refreshArea();
-    const std::unique_ptr<room> without = counted.outlineWithoutRailings();
-    const room& outline = without ? *without : counted;
-    double wallArea = 0.0;
-    double atticArea = 0.0;
-    std::vector<std::pair<double, double>> pieces;
-    for (const auto& link : outline.getWallSides()) {
-        roomWallSidePieces(mAreaPolyline, *link, pieces);
-        Wall* wall = link->wall;
-        for (const auto& [from, to] : pieces) {
-            if (wall == nullptr || wall->isInvisible() || wall->hasNoRoomDefinition()) {
-                continue;
-            }
-            if (wall->getWallTypeIndex() == 0) {
-                wallArea += wall->getSideAreaBetween(link->side, 0, from, to);
-            }
-            Wall* above = nullptr;
-            const double attic = atticWallAreaAbove(*link, from, to, above);
-            if (above != nullptr && above->getWallTypeIndex() == 0) {
-                atticArea += attic;
-            }
-        }
-    }
-    const double total = atticArea + wallArea;
-    const basePlan* home = homeOf(counted, getCollectedPlan());
-    if (home == nullptr || home->getFloorNumber() != 0) {
-        addGatheredRow(*this, kWallSheathingCategory, 10, 0, roundAmount(total / fullSheetArea()));
-    }
-    if (counted.getWallMaterial() == kNoWallMaterial) {
-        matEntryTexts texts = readGatheredEntry(kWallSheathingCategory, 40);
-        texts.pattern.clear();
-        addGatheredRow(*this, kWallSheathingCategory, 40, texts, 5, static_cast<int32_t>(std::trunc(total / gAreaFactor)),
-                       {});
-        return;
-    }
-    const genPlanInfo* gen = home != nullptr ? home->getGenInfo() : nullptr;
-    addSurfaceRow(kWallSheathingCategory, 40, gen != nullptr ? gen->getDefaultMatDesc(counted.getWallMaterial()) : nullptr,
-                  total, 0.0, gRoundUnitsPerInch * 0.5, "");
+    counted.addMaterialListItems(*this);
 }

@@ -14,6 +14,11 @@
 #include "materials/matList.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "shape/moldingObject.h"
+#include "wall/Wallcovering.h"
+#include "document/genPlanInfo.h"
+#include "error/MessagingSystem.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -58,9 +63,183 @@ std::unique_ptr<room> room::outlineWithoutRailings() const
     return without;
 }
 
+namespace {
+
+constexpr int32_t kWallboardCategory = 12;
+constexpr int32_t kFloorCategory = 11;
+constexpr int32_t kDeckCategory = 25;
+constexpr int32_t kTrimCategory = 16;
+constexpr int8_t kLengthUnit = 11;
+constexpr int32_t kWallboardItem = 10;
+constexpr int32_t kGarageWallboardItem = 30;
+constexpr int32_t kCabinetWallboardItem = 50;
+constexpr int32_t kTrimItem = 110;
+
+// Pieces of two and of four feet a length is cut into, a part piece
+// counting as one.
+int32_t twoFootPieces(double length)
+{
+    return static_cast<int32_t>(std::floor((length + 23.0 * gRoundUnitsPerInch) / (24.0 * gRoundUnitsPerInch)));
+}
+
+int32_t fourFootPieces(double length)
+{
+    return static_cast<int32_t>(std::floor((length + 43.0 * gRoundUnitsPerInch) / (48.0 * gRoundUnitsPerInch)));
+}
+
+// The surface row of a layer's material over an area; layers that stand for
+// the one under them, or have no material, add nothing.
+void addLayerRow(matList& list, const plan& floor, int32_t category, int16_t number, double area)
+{
+    if (number == roomParam::kUnsetMaterial || number == roomParam::kNextLayerMaterial || !(area > 0.0)) {
+        return;
+    }
+    const genPlanInfo* info = floor.getGenInfo();
+    list.addSurfaceRow(category, number, info != nullptr ? info->getDefaultMatDesc(number) : nullptr, area, 0.0, 0.0,
+                       "");
+}
+
+} // namespace
+
+int16_t room::getFloorMaterialNumber(int32_t index) const
+{
+    static constexpr int32_t kParts[] = {1, 4, 5, 6, 7};
+    if (mPlan == nullptr) {
+        getMessagingSystem().assertionFailed("Room", __LINE__, -1, "getFloorPlanPtr() != NULL");
+        return roomParam::kUnsetMaterial;
+    }
+    return index >= 0 && index < 5 ? getMaterialNumber(mPlan->getGenInfo(), kParts[index], true) : roomParam::kUnsetMaterial;
+}
+
+int16_t room::getCeilingMaterialNumber(int32_t index) const
+{
+    static constexpr int32_t kParts[] = {2, 8, 9};
+    if (mPlan == nullptr) {
+        getMessagingSystem().assertionFailed("Room", __LINE__, -1, "getFloorPlanPtr() != NULL");
+        return roomParam::kUnsetMaterial;
+    }
+    return index >= 0 && index < 3 ? getMaterialNumber(mPlan->getGenInfo(), kParts[index], true) : roomParam::kUnsetMaterial;
+}
+
 void room::addMaterialListItems(matList& list)
 {
-    list.addRoomRows(*this);
+    if (mPlan == nullptr) {
+        getMessagingSystem().assertionFailed("Room", __LINE__, -1, "getFloorPlanPtr() != NULL");
+        return;
+    }
+    refreshArea();
+    const int16_t group = getRoomTypeGroup(true);
+    const int16_t floorNumber = mPlan->getFloorNumber();
+    const bool lowLevel = floorNumber == 0 && (mRoomType == RoomType::kUnspecified || group == 7);
+    if ((group == 0 || group == 1 || group == 9) && floorNumber > 0 && mRoomType == RoomType::kExterior) {
+        return;
+    }
+    if (group == 9) {
+        return;
+    }
+    const bool garage = group == 1;
+    // The wall height less a sixteenth, in whole model units, and the
+    // courses of two-foot sheets it takes.
+    const int32_t heightUnits = getCeilingHeight(0) - getFloorHeight(false);
+    const double c = std::round(heightUnits / double(gLengthSubdivisions) - 1.0);
+    const int32_t courses = static_cast<int32_t>(std::floor((c - 1.0) / (24.0 * gRoundUnitsPerInch) + 1.0));
+    int32_t behindCabinets = 0;
+    int32_t sheetPieces = 0;
+    int32_t garagePieces = 0;
+    double all = 0.0;
+    double walls = 0.0;
+    std::vector<std::pair<double, double>> pieces;
+    for (const auto& link : mWallSides) {
+        Wall* wall = link->wall;
+        if (wall == nullptr || (lowLevel && wall->isFoundationWall() && wall->getWallTypeIndex() <= 0)) {
+            continue;
+        }
+        roomWallSidePieces(list.getAreaPolyline(), *link, pieces);
+        const bool typed = wall->getWallTypeIndex() > 0;
+        const bool rail = wall->isRailing();
+        const bool railSub = rail && (wall->getStateFlags() & 0x4) != 0;
+        for (const auto& [from, to] : pieces) {
+            double l = std::round(to - from);
+            if (garage) {
+                const double o = std::min(std::round(link->getOppositeOverlap()), l);
+                if (!typed) {
+                    garagePieces += fourFootPieces(l - o);
+                }
+                l = o;
+            }
+            if (wall->isInvisible() || (rail && !railSub)) {
+                continue;
+            }
+            all += l;
+            if (!rail) {
+                walls += l;
+            }
+            const int32_t r = twoFootPieces(l);
+            const int32_t n = rail ? r + (r - 1) / 2 : r * courses;
+            if (!typed) {
+                sheetPieces += (n + 1) / 2;
+            }
+            Wallcovering::addRoomSideRows(list, *link, l);
+        }
+    }
+    behindCabinets = std::max(behindCabinets, 0);
+    sheetPieces = std::max(sheetPieces, 0);
+    garagePieces = std::max(garagePieces, 0);
+
+    if (group != 0 && group != 1 && group != 2 && group != 9) {
+        for (int kind = 0; kind < 3; ++kind) {
+            int32_t h = getMoldingHeight(kind);
+            if (h <= 0) {
+                continue;
+            }
+            if (gUseMetric == 0) {
+                h = (h + 9) / 16;
+                if (h == 5) {
+                    h = 6;
+                }
+            }
+            const int32_t item = kTrimItem + 10 * kind;
+            matEntryTexts texts = readGatheredEntry(kTrimCategory, item);
+            const moldingObject* molding = getMolding(kind);
+            if (molding != nullptr && !molding->getProfileName().empty()) {
+                texts.description += ": " + molding->getProfileName();
+            }
+            addGatheredRow(list, kTrimCategory, item, texts, kLengthUnit,
+                           static_cast<int32_t>(std::lround(kind == 0 ? all : walls)), {FormatArgument(static_cast<long long>(h))});
+        }
+    }
+    addGatheredRow(list, kWallboardCategory, kCabinetWallboardItem, 0, (behindCabinets + 3) / 4);
+    if (group != 0) {
+        addGatheredRow(list, kWallboardCategory, kWallboardItem, 0, (sheetPieces + 3) / 4);
+        if (!(lowLevel && heightUnits < 72 * gStepsPerInch)) {
+            const double area = getSurfaceOutlineArea(1);
+            for (int32_t i = 0; i < 3; ++i) {
+                addLayerRow(list, *mPlan, kWallboardCategory, getCeilingMaterialNumber(i), area);
+            }
+        }
+    }
+    if (garage && garagePieces > 0) {
+        addGatheredRow(list, kWallboardCategory, kGarageWallboardItem, 0, (garagePieces * courses + 3) / 4);
+    }
+    bool platformsOnFloor = false;
+    for (int32_t i = 0; i < mPlan->getPlatforms().size(); ++i) {
+        platformsOnFloor = platformsOnFloor || mPlan->getPlatforms().getAt(i) != nullptr;
+    }
+    const bool deck = mRoomType == RoomType::kDeck;
+    if ((deck && mDeckLevelFlag != 0) || mRoomType == RoomType::kExterior || group == 2 ||
+        (garage && platformsOnFloor)) {
+        return;
+    }
+    bool lowered = false;
+    if (getSurfaceBuildMode(lowered) == 0) {
+        return;
+    }
+    const double floorArea = getSurfaceOutlineArea(2);
+    if (floorArea > 0.0) {
+        for (int32_t i = 0; i < 4; ++i) {
+            addLayerRow(list, *mPlan, deck ? kDeckCategory : kFloorCategory, getFloorMaterialNumber(i), floorArea);
+        }
+    }
 }
 
 int32_t roomWallSidePieces(const polyLineS* area, const RoomWallSide& side,

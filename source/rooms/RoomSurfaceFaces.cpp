@@ -158,10 +158,12 @@ double room::buildSurfacePieces(const room& owning, plan3D* model, int16_t kind,
         return 0.0;
     }
     const bool ceiling = kind == kSurfaceCeiling;
-    const double height =
-        ceiling ? getRoomCeilingHeight(this, mPlan, 1) : getRoomFloorHeight(this, mPlan, true);
+    // The surface's elevation in model units; the outline is cut at it in
+    // integer height units.
+    const int32_t heightUnits = ceiling ? getRoomCeilingHeight(this, mPlan, 1) : getRoomFloorHeight(this, mPlan, true);
+    const double height = heightUnits / double(gLengthSubdivisions);
     std::vector<std::unique_ptr<polyLineS>> loops;
-    buildOutline(static_cast<int32_t>(std::llround(height * gLengthSubdivisions)), loops,
+    buildOutline(heightUnits, loops,
                  ceiling ? kCeilingOutlineOptions : kFloorOutlineOptions, nullptr, 0);
     const bool piecesWanted = model != nullptr || pieces != nullptr;
     double area = 0.0;
@@ -186,6 +188,22 @@ double room::buildSurfacePieces(const room& owning, plan3D* model, int16_t kind,
                 pieces->push_back(std::move(piece));
             }
         }
+    }
+    return area;
+}
+
+double room::getSurfaceOutlineArea(int16_t kind) const
+{
+    if (mPlan == nullptr) {
+        return 0.0;
+    }
+    const bool ceiling = kind != kSurfaceFloor;
+    const int32_t heightUnits = ceiling ? getRoomCeilingHeight(this, mPlan, 1) : getRoomFloorHeight(this, mPlan, true);
+    std::vector<std::unique_ptr<polyLineS>> loops;
+    buildOutline(heightUnits, loops, ceiling ? kCeilingOutlineOptions : kFloorOutlineOptions, nullptr, 0);
+    double area = 0.0;
+    for (const std::unique_ptr<polyLineS>& loop : loops) {
+        area += std::fabs(loop->getSignedArea());
     }
     return area;
 }

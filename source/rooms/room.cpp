@@ -48,7 +48,7 @@ room::room(const room& other)
       mStoredArea(other.mStoredArea), mKindBits(other.mKindBits), mRoomFlags(other.mRoomFlags),
       mFlagByte2(other.mFlagByte2), mFloorKind(other.mFloorKind), mTypeDefaultName(other.mTypeDefaultName),
       mUsesDefaultName(other.mUsesDefaultName), mOwnName(other.mOwnName), mOutline(other.mOutline),
-      mSkipped(other.mSkipped), mMaterials(other.mMaterials), mRoomTypeGroup(other.mRoomTypeGroup),
+      mSkipped(other.mSkipped), mRoomTypeGroup(other.mRoomTypeGroup),
       mHasFill(other.mHasFill), mRoomType(other.mRoomType), mValid(other.mValid), mSequence(other.mSequence),
       mFloorStructureDepth(other.mFloorStructureDepth), mHasFloorStructure(other.mHasFloorStructure)
 {

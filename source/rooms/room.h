@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ class plan3D;
 struct SurfacePiece;
 class basePlan;
 class genPlanInfo;
+class moldingObject;
+class GenProp;
+class GenPropList;
 
 // Room types with a meaning of their own.
 namespace RoomType {
@@ -100,7 +104,9 @@ public:
     bool isInheritPending() const { return mInheritPending != 0; }
     void setInheritPending(bool on) { mInheritPending = on ? 1 : 0; }
     void setValid(bool on) { mValid = on; }
+    // Set on a deck whose planks lie at the floor's level: it lists no floor layers.
     uint8_t getDeckLevelFlag() const { return mDeckLevelFlag; }
+    void setDeckLevelFlag(uint8_t flag) { mDeckLevelFlag = flag; }
     uint8_t getRailingBound() const { return mRailingBound; }
     int32_t getLivingArea() const { return mLivingArea; }
     const int32_t* getRoundedDimensions() const { return mRoundedDimensions; }
@@ -184,13 +190,12 @@ public:
     void setUsesDefaultName(bool on) { mUsesDefaultName = on; }
     const std::string& getOwnName() const { return mOwnName; }
     void setOwnName(const std::string& name) { mOwnName = name; }
-    // The room's own material of a part; 0x8000 when it has none.
-    int16_t getMaterialNumber(int32_t part) const override
-    {
-        const auto found = mMaterials.find(part);
-        return found != mMaterials.end() ? found->second : static_cast<int16_t>(0x8000);
-    }
-    void setMaterialNumber(int32_t part, int16_t number) override { mMaterials[part] = number; }
+    // The room's own material of a part (0..9, kept in its parameters:
+    // wall covering, floor covering, ceiling covering, molding material,
+    // three floor underlayments, subfloor, two ceiling underlayments);
+    // 0x8000 when it has none. Other parts are not kept.
+    int16_t getMaterialNumber(int32_t part) const override;
+    void setMaterialNumber(int32_t part, int16_t number) override;
     // The group of the room's type; group 0 holds the outdoor types. A group
     // set here stands for the type's group.
     int16_t getRoomTypeGroup() const { return mRoomTypeGroup >= 0 ? mRoomTypeGroup : getRoomTypeGroup(false); }
@@ -303,8 +308,15 @@ public:
     // three other wall sides); else a new room of the other wall sides,
     // which the caller owns.
     std::unique_ptr<room> outlineWithoutRailings() const;
-    // Adds the rows of the surfaces of the room's walls.
+    // Adds the room's rows: wallboard sheets for its walls (and a garage's
+    // shared walls), trim by running length, and its ceiling and floor
+    // layers by area.
     void addMaterialListItems(matList& list) override;
+    // The materials (defaults applied) of the floor layers (0 covering, 1-3
+    // underlayments, 4 subfloor) and ceiling layers (0 covering, 1-2
+    // underlayments); -32768 without a plan.
+    int16_t getFloorMaterialNumber(int32_t index) const;
+    int16_t getCeilingMaterialNumber(int32_t index) const;
 
     // --- Outlines, containment, texts and drawing ---------------------------------
     // The room's outline pieces at a height (integer units, absolute) for a
@@ -426,7 +438,6 @@ private:
     std::string mOwnName;
     std::vector<Location2> mOutline;
     bool mSkipped = false;
-    std::map<int32_t, int16_t> mMaterials;
     int16_t mRoomTypeGroup = -1;
     bool mHasFill = false;
     int32_t mRoomType = RoomType::kUnspecified;
@@ -504,6 +515,39 @@ public:
     int16_t getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t part) const;
     using lobject::getDefaultMaterialNumber;
 
+    // --- Material parts, properties and label fields (RoomProperties.cpp) ------------
+    // Four public parts ("Walls", "Floor Covering", "Ceiling Covering",
+    // "Moldings"); the exterior room has one, "Exterior Walls".
+    int32_t numMaterialParts() const override;
+    std::string getMaterialPartName(int32_t part) const override;
+    // The public parts' materials with their defaults.
+    void collectMaterialIds(std::set<int16_t>& ids) const override;
+    // The name of the part's material (with defaults) in the plan's table;
+    // empty when the table has none. Throws without a plan.
+    std::string getMaterialName(int32_t part) const;
+    // The molding of a kind (0 base, 1 chair rail, 2 crown): its height and
+    // distance above the floor (integer units; the floor's defaults for
+    // unset values, never below 0, the distance at most the room's height),
+    // and the room's molding when it has a profile, else the floor's.
+    int32_t getMoldingHeight(int kind) const;
+    int32_t getMoldingElevation(int kind) const;
+    moldingObject* getMolding(int kind) const;
+    // 38 properties; the value's tag is 1 for a room of negative area. Sets
+    // change nothing on the exterior room.
+    GenPropList* getGenericPropertyList(edit& controller) override;
+    void getGenericPropertyValue(int32_t index, GenProp& value) const override;
+    void setGenericPropertyValue(int32_t index, const GenProp& value) override;
+    // Sets each checked property whose value differs on the source room;
+    // ceiling height and floor-from-below take the point given (else the
+    // label point). False when the source is no room.
+    bool applyGenericProperties(const GenPropList& changes, const lobject* source, const Location2* contextPoint);
+    // The plan's floor number as text; empty without a plan.
+    std::string getFloorNumberText() const;
+    // The text of one label field; the area fields (29, 30) add their
+    // number to the running total of their code (times 100 in metric).
+    // Codes the room does not answer give an empty text.
+    std::string getLabelFieldText(uint8_t code, std::map<int16_t, double>* totals);
+
     // --- How the floor surface is built (RoomSurfaceBuildMode.cpp) ------------------
     // 0: the room builds no floor surface; 1: it builds one; -1: it builds
     // one a hair lower, under the floor of the room of the floor above that
@@ -573,6 +617,9 @@ public:
     // handed to pieces; with neither, only their area is answered.
     double buildSurfacePieces(const room& owning, plan3D* model, int16_t kind, double stepDown, int32_t faceKind,
                               std::vector<SurfacePiece>* pieces) const;
+    // The area (square model units) of the room's outlines at the height of
+    // its floor (kind 2) or ceiling (other kinds).
+    double getSurfaceOutlineArea(int16_t kind) const;
     // Whether a platform counts for the room's surface of the kind.
     bool acceptsPlatform(const platForm& platform, int16_t kind) const;
 

@@ -67,6 +67,7 @@ public:
     static constexpr uint32_t kCeilingPresent = 0x2;
     static constexpr uint32_t kSuppressRoof = 0x4;
     static constexpr uint32_t kFloorSupplied = 0x20;
+    static constexpr uint32_t kMonolithicSlab = 0x200;
     static constexpr uint32_t kLoweredCeilingFraming = 0x400;
     static constexpr uint32_t kNoBorderAgainstWalls = 0x20000;
     static constexpr uint32_t kHerringbone = 0x40000;

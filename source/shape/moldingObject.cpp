@@ -1,5 +1,7 @@
 #include "shape/moldingObject.h"
 
+#include "shape/MoldingProfile.h"
+
 moldingObject::moldingObject(const moldingObject& other)
     : PendingObject(other), mIndex(other.mIndex), mProjection(other.mProjection), mHeight(other.mHeight),
       mElevation(other.mElevation), mElevationReference(other.mElevationReference), mSideFlag(other.mSideFlag),
@@ -18,4 +20,10 @@ void moldingObject::setProfileSource(lobject* source)
         delete mProfileSource;
         mProfileSource = source;
     }
+}
+
+std::string moldingObject::getProfileName() const
+{
+    const auto* profile = dynamic_cast<const MoldingProfile*>(mProfileSource);
+    return profile != nullptr ? profile->getProfileName() : std::string();
 }

@@ -2,6 +2,7 @@
 // Moldings placed along objects.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "model/PendingObject.h"
 
@@ -62,6 +63,11 @@ public:
     // molding symbol), owned; null for none. Setting one deletes the old.
     lobject* getProfileSource() const { return mProfileSource; }
     void setProfileSource(lobject* source);
+    // The name of the profile the molding takes (a named profile source's
+    // name), and that of the profile it takes by default (none: the
+    // built-in profile of its kind has no name).
+    std::string getProfileName() const;
+    std::string getDefaultProfileName() const { return std::string(); }
 
 private:
     int16_t mIndex = -1;

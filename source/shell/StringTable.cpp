@@ -631,6 +631,22 @@ const std::map<int, const char*>& table()
         {2032, "Representative 1.5m section shown."},
         {2522, "Exterior Wall Surface,Interior Wall Surface"},
         {2620, "Rail,Newel,Baluster,Platform Edge"},
+        {2618, "Walls,Floor Covering,Ceiling Covering,Moldings"},
+        {8999, "Deck"},
+        {8358, "Wall Hatch Specification"},
+        {2632, "Exterior Walls"},
+        {2643, "Base Molding,Chair Rail,Crown Molding"},
+        {2650, "Room Type (Living - Dining - etc),Floor Height,Floor Platform Thickness,Subfloor Thickness,"
+               "Ceiling Height,Lowered Ceiling Height,Ceiling Platform Thickness,Stem Wall Height"},
+        {2651, "Ceiling Present,Suppress Automatic Roof,Floor Supplied by Room Below This Room,"
+               "Monolithic Slab Foundation Under This Room,Floor Covering,Floor Underlayment 1,"
+               "Floor Underlayment 2,Floor Underlayment 3"},
+        {2652, "Subfloor Material,Floor Structure Type,Ceiling Covering,Ceiling Underlayment 1,"
+               "Ceiling Underlayment 2,Ceiling Structure Type,Wall Covering,First Molding Material"},
+        {2653, "Plan Fill Type,Fill Color,Fill Spacing or Size,Fill Angle,Base Molding Height,"
+               "Base Molding Dist. Above Floor,Chair Rail Height,Chair Rail Dist. Above Floor"},
+        {2654, "Crown Molding Height,Crown Molding Dist. Above Floor,Base Molding,Chair Rail,Crown Molding,"
+               "Roof Group"},
         {2645, "Baluster,Newel,Panel,Post,Fence"},
         {6269, "Representative 5' section shown."},
         {8794, "Wall Covering"},

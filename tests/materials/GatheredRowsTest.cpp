@@ -77,7 +77,9 @@ constexpr const char* kEntries = "\n"
                                  "120 Roof Sheathing,4'x8',1220x2440\n190 Ridge,%dx%d,%d by %d\n"
                                  "200 Valley,%dx%d,%d by %d\n201 Valley Flashing,24 ga\n"
                                  "ITEM\nC\n6\n150 Edge\n154 Kitchen Edge\n160 Splash\n164 Kitchen Splash\n"
-                                 "151 Bath Edge\n161 Bath Splash\n";
+                                 "151 Bath Edge\n161 Bath Splash\n"
+                                 "ITEM\nWB\n3\n10 Sheets,4'x8'\n30 Garage Sheets,4'x8'\n50 Cabinet Sheets,4'x8'\n"
+                                 "ITEM\nT\n3\n110 Base,%d in,%d mm\n120 Chair,%d in,%d mm\n130 Crown,%d in,%d mm\n";
 
 // The program's own named lists (the size formats of the surface rows)
 // followed by the entries above.
@@ -405,6 +407,7 @@ struct WalledRoom {
             walls.push_back(wall);
         }
         counted = new room;
+        counted->joinPlan(&floor);
         counted->setOutline(corners);
         for (size_t i = 0; i < 4; ++i) {
             counted->addWallSide(walls[i], 0, points[i].get(), points[(i + 1) % 4].get());
@@ -416,53 +419,6 @@ struct WalledRoom {
     room* counted = nullptr;
 };
 
-// The walls' surface is (12 + 16 + 12 + 16) x 8 feet: 64,512 square inches,
-// 448 square feet, 14 sheets of 32 square feet.
-constexpr int32_t kRoomWallSquareFeet = 448;
-
-TEST_F(Gathered, ARoomOnTheGroundFloorAddsNoSheetsButItsWallMaterial)
-{
-    WalledRoom walled(floor(0));
-    matList list;
-    list.addRoomRows(*walled.counted);
-    EXPECT_EQ(findItemInGatheredRows(list, kWallCategory, 10), nullptr);
-    const matRecord* drywall = findItemInGatheredRows(list, kWallCategory, 40);
-    ASSERT_NE(drywall, nullptr);
-    EXPECT_EQ(drywall->getCount(), kRoomWallSquareFeet);
-    EXPECT_EQ(drywall->getUnitType(), 5);
-    EXPECT_EQ(drywall->getDescription(), "Drywall");
-    EXPECT_EQ(drywall->getSize(), "");
-}
-
-TEST_F(Gathered, ARoomUpstairsAddsSheetsAndItsOwnWallMaterial)
-{
-    WalledRoom walled(floor(1));
-    walled.counted->setWallMaterial(addMaterial("Plaster", matDesc::kTypeArea));
-    matList list;
-    list.addRoomRows(*walled.counted);
-    EXPECT_EQ(countOf(list, kWallCategory, 10), 14);
-    const matRecord* plaster = findItemInGatheredRows(list, kWallCategory, 40);
-    ASSERT_NE(plaster, nullptr);
-    EXPECT_EQ(plaster->getDescription(), "Plaster");
-    EXPECT_EQ(plaster->getCount(), kRoomWallSquareFeet);
-}
-
-// The counted wall surface (square feet) of a walled room on the ground floor
-// of a document of its own, after a change to its first wall, within an area
-// (or without one).
-int32_t groundFloorRoomWallArea(void (*change)(Wall&), polyLineS* area)
-{
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(0, std::make_unique<plan>(&document));
-    WalledRoom walled(*document.getFloorPlan(0));
-    change(*walled.walls[0]);
-    matList list;
-    list.setAreaPolyline(area);
-    list.addRoomRows(*walled.counted);
-    return countOf(list, kWallCategory, 40);
-}
-
 std::unique_ptr<polyLineS> areaOf(const std::vector<Location2>& corners)
 {
     auto area = std::make_unique<polyLineS>();
@@ -470,29 +426,157 @@ std::unique_ptr<polyLineS> areaOf(const std::vector<Location2>& corners)
     return area;
 }
 
+constexpr int32_t kWallboard = 12;
+constexpr int32_t kFloorLayers = 11;
+constexpr int32_t kDeckLayers = 25;
+// The floor's default ceiling (97 1/8 in) less the floor, less a sixteenth,
+// rounded: 96 in, four courses of two-foot sheets. A 12-ft wall is 6 two-foot
+// pieces (24 pieces over four courses: 12 sheets' halves), a 16-ft wall 8 (16).
+constexpr int32_t kRoomSheetHalves = 12 + 16 + 12 + 16;
+
+TEST_F(Gathered, TenFeetOfWallInARoomEightFeetOneInchHighTakeThreeSheets)
+{
+    WalledRoom walled(floor(1));
+    walled.counted->getRoomPar()->setCeilingHeight(97 * 16);
+    // Only the bottom wall from 12 to 132 lies in the area.
+    polyLineS area;
+    area.setFromPoints(rectangle(12, -10, 132, 10), false, true);
+    matList list;
+    list.setAreaPolyline(&area);
+    list.addRoomRows(*walled.counted);
+    EXPECT_EQ(countOf(list, kWallboard, 10), 3);
+    EXPECT_EQ(sizeOf(list, kWallboard, 10), "4'x8'");
+    // The base molding (5 1/2 in by default) runs the 120 inches.
+    EXPECT_EQ(countOf(list, kInterior, 110), 120);
+    EXPECT_EQ(sizeOf(list, kInterior, 110), "6 in");
+    EXPECT_EQ(findItemInGatheredRows(list, kInterior, 120), nullptr);
+}
+
+TEST_F(Gathered, AWalledRoomsWallboardAndTrim)
+{
+    WalledRoom walled(floor(1));
+    matList list;
+    list.addRoomRows(*walled.counted);
+    EXPECT_EQ(countOf(list, kWallboard, 10), (kRoomSheetHalves + 3) / 4);
+    EXPECT_EQ(countOf(list, kInterior, 110), 2 * (144 + 192));
+    EXPECT_EQ(countOf(list, kWallboard, 50), 0);
+    // No sheathing rows of the walls' own come from the room.
+    EXPECT_EQ(findItemInGatheredRows(list, kWallCategory, 10), nullptr);
+}
+
+// Molding heights in sixteenths are listed in whole inches, rounded up from
+// 7/16, and 5 in is listed as 6.
+TEST_F(Gathered, MoldingHeightsAreListedInWholeInches)
+{
+    struct Case {
+        int16_t sixteenths;
+        const char* size;
+    };
+    for (const Case& c : {Case{7, "1 in"}, Case{5, "0 in"}, Case{80, "6 in"}, Case{96, "6 in"}, Case{112, "7 in"}}) {
+        WalledRoom walled(floor(1));
+        walled.counted->getRoomPar()->setMoldingHeight(0, c.sixteenths);
+        walled.counted->getRoomPar()->setMoldingHeight(2, c.sixteenths);
+        matList list;
+        list.addRoomRows(*walled.counted);
+        EXPECT_EQ(sizeOf(list, kInterior, 110), c.size) << c.sixteenths;
+        EXPECT_EQ(sizeOf(list, kInterior, 130), c.size) << c.sixteenths;
+        floor(1).getRooms().setAt(walled.counted->getSequence() >= 0 ? walled.counted->getSequence() : 0, nullptr);
+    }
+}
+
+// The wallboard count of a walled room on a floor of a document of its own
+// after a change to its first wall (12 feet: 12 halves of sheets).
+int32_t roomWallboardAfter(int16_t floorNumber, void (*change)(Wall&))
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(floorNumber, std::make_unique<plan>(&document));
+    WalledRoom walled(*document.getFloorPlan(floorNumber));
+    change(*walled.walls[0]);
+    matList list;
+    list.addRoomRows(*walled.counted);
+    return countOf(list, kWallboard, 10);
+}
+
 TEST_F(Gathered, RoomWallsThatAreNotCounted)
 {
     struct Case {
         const char* what;
+        int16_t floor;
         void (*change)(Wall&);
-        int32_t squareFeet;
+        int32_t halves;
     };
-    // Each case changes the first wall (12 feet long, 96 square feet).
     const std::vector<Case> cases = {
-        {"plain", [](Wall&) {}, kRoomWallSquareFeet},
-        {"invisible", [](Wall& wall) { wall.setInvisible(true); }, kRoomWallSquareFeet - 96},
-        {"no room definition", [](Wall& wall) { wall.setNoRoomDefinition(true); }, kRoomWallSquareFeet - 96},
-        {"wall type", [](Wall& wall) { wall.setWallTypeIndexes(3, 0, 0); }, kRoomWallSquareFeet - 96},
-        // Three walls are left without the railing.
-        {"railing", [](Wall& wall) { wall.setRailing(true); }, kRoomWallSquareFeet - 96},
+        {"plain", 1, [](Wall&) {}, kRoomSheetHalves},
+        {"invisible", 1, [](Wall& wall) { wall.setInvisible(true); }, kRoomSheetHalves - 12},
+        {"wall type", 1, [](Wall& wall) { wall.setWallTypeIndexes(3, 0, 0); }, kRoomSheetHalves - 12},
+        {"railing", 1, [](Wall& wall) { wall.setRailing(true); }, kRoomSheetHalves - 12},
+        // A railing with a wall under it counts its pieces and half again
+        // (6 + 2 = 8 pieces, 4 halves), without courses.
+        {"railing on a wall", 1,
+         [](Wall& wall) {
+             wall.setRailing(true);
+             wall.setStateFlags(0x4);
+         },
+         kRoomSheetHalves - 12 + 4},
+        // An untyped room's foundation walls on the lowest floor are not lined.
+        {"foundation on the ground", 0, [](Wall& wall) { wall.setFoundationWall(true); }, kRoomSheetHalves - 12},
+        {"foundation upstairs", 1, [](Wall& wall) { wall.setFoundationWall(true); }, kRoomSheetHalves},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(groundFloorRoomWallArea(c.change, nullptr), c.squareFeet);
+        EXPECT_EQ(roomWallboardAfter(c.floor, c.change), (c.halves + 3) / 4);
     }
 }
 
-TEST_F(Gathered, AnAtticWallAboveARoomAddsItsSurface)
+TEST_F(Gathered, FloorAndCeilingLayersByArea)
+{
+    WalledRoom walled(floor(1));
+    room& counted = *walled.counted;
+    const int16_t oak = addMaterial("Oak", matDesc::kTypeArea);
+    const int16_t ply = addMaterial("Plywood", matDesc::kTypeArea);
+    const int16_t board = addMaterial("Board", matDesc::kTypeArea);
+    const int16_t joists = addMaterial("Subfloor", matDesc::kTypeArea);
+    counted.setMaterialNumber(1, oak);
+    counted.setMaterialNumber(4, ply);
+    // The subfloor is the floor structure's, not a layer of the room.
+    counted.setMaterialNumber(7, joists);
+    counted.setMaterialNumber(2, board);
+    struct Case {
+        const char* what;
+        int16_t type;
+        uint8_t deckLevel;
+        int32_t floorCategory;
+        bool floorRows;
+    };
+    for (const Case& c : {Case{"room", 11, 0, kFloorLayers, true}, Case{"deck", 4, 0, kDeckLayers, true},
+                          Case{"deck at floor level", 4, 1, kDeckLayers, false}}) {
+        SCOPED_TRACE(c.what);
+        counted.setRoomType(c.type);
+        counted.setDeckLevelFlag(c.deckLevel);
+        matList list;
+        list.addRoomRows(counted);
+        EXPECT_EQ(findItemInGatheredRows(list, c.floorCategory, oak) != nullptr, c.floorRows);
+        EXPECT_EQ(findItemInGatheredRows(list, c.floorCategory, ply) != nullptr, c.floorRows);
+        // Layers that stand for the next one (underlayments 2 and 3) add nothing.
+        EXPECT_EQ(rowsOf(list, c.floorCategory).size(), c.floorRows ? 2u : 0u);
+        EXPECT_EQ(findItemInGatheredRows(list, c.floorCategory, joists), nullptr);
+        if (c.floorRows) {
+            EXPECT_GT(findItemInGatheredRows(list, c.floorCategory, oak)->getCount(), 0);
+        }
+    }
+    counted.setRoomType(11);
+    matList list;
+    list.addRoomRows(counted);
+    const matRecord* ceiling = findItemInGatheredRows(list, kWallboard, board);
+    ASSERT_NE(ceiling, nullptr);
+    EXPECT_EQ(ceiling->getDescription(), "Board");
+    // The room's 12 x 16 feet.
+    EXPECT_EQ(ceiling->getCount(), 192);
+    EXPECT_EQ(findItemInGatheredRows(list, kFloorLayers, oak)->getCount(), 192);
+}
+
+TEST_F(Gathered, AnAtticWallAboveARoomGivesItsSurface)
 {
     WalledRoom walled(floor(0));
     // Over the first wall an attic wall 4 feet high on its whole length.
@@ -503,34 +587,36 @@ TEST_F(Gathered, AnAtticWallAboveARoomAddsItsSurface)
     attic->setAtticWall(true);
     attic->setFloor(&floor(1));
     floor(1).getWalls().setAt(0, attic);
-    matList list;
-    list.addRoomRows(*walled.counted);
-    EXPECT_EQ(countOf(list, kWallCategory, 40), kRoomWallSquareFeet + 48);
+    Wall* above = nullptr;
+    EXPECT_NEAR(atticWallAreaAbove(*walled.counted->getWallSides()[0], 0.0, 144.0, above), 48.0 * 144.0, 1e-6);
+    EXPECT_EQ(above, attic);
+    attic->setAtticWall(false);
+    EXPECT_EQ(atticWallAreaAbove(*walled.counted->getWallSides()[0], 0.0, 144.0, above), 0.0);
 }
 
-// With an area, only the pieces of the wall sides inside it count; pieces
-// under two inches are left out.
+// With an area, only the pieces of the wall sides inside it count.
 TEST_F(Gathered, RoomWallsCountTheirPiecesInsideTheArea)
 {
     struct Case {
         const char* what;
         std::vector<Location2> area;
-        int32_t squareFeet;
+        int32_t halves;
     };
     const std::vector<Case> cases = {
-        // The left half: 6 feet of the bottom and the top walls and the
-        // whole left wall, (6 + 6 + 16) x 8 square feet.
-        {"left half", rectangle(-10, -10, 72, 300), 224},
-        // One inch of the bottom and top walls is too short to count: only
-        // the left wall's 128 square feet (not 129).
-        {"one inch in", rectangle(-10, -10, 1, 300), 128},
+        // The left half: 6 feet of the bottom and the top walls (3 pieces,
+        // 6 halves each) and the whole left wall (16).
+        {"left half", rectangle(-10, -10, 72, 300), 6 + 6 + 16},
         {"outside", rectangle(500, 0, 600, 100), 0},
-        {"around it", rectangle(-10, -10, 200, 300), kRoomWallSquareFeet},
+        {"around it", rectangle(-10, -10, 200, 300), kRoomSheetHalves},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        WalledRoom walled(floor(1));
         const auto area = areaOf(c.area);
-        EXPECT_EQ(groundFloorRoomWallArea([](Wall&) {}, area.get()), c.squareFeet);
+        matList list;
+        list.setAreaPolyline(area.get());
+        list.addRoomRows(*walled.counted);
+        EXPECT_EQ(countOf(list, kWallboard, 10), (c.halves + 3) / 4);
     }
 }
 
@@ -1193,10 +1279,10 @@ TEST_F(Gathered, ASmallPlanCalculatesToItsRows)
     const std::vector<std::vector<std::string>> expected = {
         {"FO1", "1", "192 sq ft", "Slab", "2.370000", "CY"},
         {"F1", "1", "96 high Wall", "Adjustable Thickness (wood frame)", "56", "EA"},
-        {"S1", "1", "4'x8'", "Wall Sheathing", "14", "EA"},
-        {"S2", "1", "", "Drywall", "448.000000", "SF"},
+        {"WB1", "1", "4'x8'", "Sheets", "14", "EA"},
         {"W1", "1", "", "Picture Window", "1", "EA"},
         {"D1", "1", "", "Entry Door", "1", "EA"},
+        {"T1", "1", "6 in", "Base", "56", "EA"},
     };
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -1211,8 +1297,8 @@ TEST_F(Gathered, ASmallPlanCalculatesToItsRows)
         int32_t count;
         int8_t unitType;
     };
-    for (const Counted& c : {Counted{kFoundation, 80, 237, 8}, Counted{kWallCategory, 10, 14, 0},
-                             Counted{kWallCategory, 40, kRoomWallSquareFeet, 5}, Counted{13, 1, 1, 0},
+    for (const Counted& c : {Counted{kFoundation, 80, 237, 8}, Counted{kWallboard, 10, 14, 0},
+                             Counted{kInterior, 110, 672, 11}, Counted{13, 1, 1, 0},
                              Counted{14, 1, 1, 0}}) {
         const matRecord* row = findItemInGatheredRows(list, c.category, c.item);
         ASSERT_NE(row, nullptr) << c.category << " " << c.item;

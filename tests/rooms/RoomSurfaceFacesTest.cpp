@@ -130,4 +130,20 @@ TEST_F(SurfaceFloor, APlatformAtAnotherHeightCountsOnlyWithFlag0x80AndARoomWitho
     EXPECT_FALSE(theRoom->acceptsPlatform(*higher, kSurfaceFloor));
 }
 
+TEST_F(SurfaceFloor, ARaisedFloorLiesAtItsHeightInModelUnits)
+{
+    ASSERT_NE(theRoom, nullptr);
+    theRoom->setFloorHeightRaw(8 * 16);
+    ASSERT_DOUBLE_EQ(theRoom->getFloorElevation(), 8.0);
+    platformAt(-3, -3, 195, 147, 8.0);
+    plan3D model(floor, document.getGenInfo());
+    theRoom->addSurfaceFaces(model, false);
+    const std::vector<Face*> floors = surfaceFaces(model, kFloorSurfaceFaceKind);
+    ASSERT_EQ(floors.size(), 1u);
+    for (int32_t i = 0; i < floors[0]->getVertexCount(); ++i) {
+        EXPECT_NEAR(floors[0]->getVertex(i).z, 8.0, 1e-9);
+    }
+    EXPECT_NEAR(theRoom->getSurfaceOutlineArea(kSurfaceFloor), 186.0 * 138.0, 1e-6);
+}
+
 } // namespace

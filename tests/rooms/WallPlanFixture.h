@@ -10,6 +10,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "rooms/roomParam.h"
 #include "rooms/RoomTrace.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
@@ -161,6 +162,42 @@ struct WallPlan {
     Document document;
     plan* floor = nullptr;
     std::vector<std::pair<Location2, WallVertexPtr>> vertices;
+};
+
+// Floor 1 holds a room 120 x 96; floor 2 above it is added on demand.
+struct TwoFloors : ::testing::Test, WallPlan {
+    void SetUp() override
+    {
+        lowerWalls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+        lower = floor->findRoomAt({60, 48}, -1, nullptr);
+        ASSERT_NE(lower, nullptr);
+        lowerPlan = floor;
+    }
+    // Walls of a loop on the floor above; the floor above is made first.
+    void drawAbove(const std::vector<Location2>& corners)
+    {
+        if (upperPlan == nullptr) {
+            document.setFloorPlan(2, std::make_unique<plan>(&document));
+            upperPlan = document.getFloorPlan(2);
+            const roomParam& below = *lowerPlan->getRoomParam();
+            upperPlan->getRoomParam()->setFloorElevation(below.getFloorElevation() + below.getCeilingHeight());
+        }
+        std::swap(floor, upperPlan);
+        std::swap(vertices, upperVertices);
+        loop(corners);
+        std::swap(floor, upperPlan);
+        std::swap(vertices, upperVertices);
+    }
+    room* roomAbove(Location2 at) { return upperPlan->findRoomAt(at, -1, nullptr); }
+    int32_t defaultCeiling() const { return lowerPlan->getRoomParam()->getCeilingHeight(); }
+    int32_t upperBase() const { return upperPlan->getRoomParam()->getFloorElevation(); }
+    int32_t lowerBase() const { return lowerPlan->getRoomParam()->getFloorElevation(); }
+
+    std::vector<Wall*> lowerWalls;
+    room* lower = nullptr;
+    plan* lowerPlan = nullptr;
+    plan* upperPlan = nullptr;
+    std::vector<std::pair<Location2, WallVertexPtr>> upperVertices;
 };
 
 } // namespace rooms_test

@@ -1,0 +1,188 @@
+// The room dialog's "Deck" page and the wall hatch dialog, driven under Xvfb
+// as the user meets them: values of several rooms, the "Default" box of the
+// plank direction, a bad entry refused on OK, non-deck rooms, and the page a
+// wall hatch dialog opens on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/checkbox.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "cad/polyLine.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "dialogs/DeckPanel.h"
+#include "dialogs/DialogDriving.h"
+#include "dialogs/DialogRunner.h"
+#include "dialogs/RoomDialog.h"
+#include "dialogs/wallHatchDialog.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+
+namespace {
+
+using dialog_driving::clickOn;
+using dialog_driving::settle;
+using testing_support::HookGuard;
+
+constexpr int32_t kPlankOverhang = 301;
+constexpr int32_t kPlankWidth = 302;
+constexpr int32_t kPlankDirection = 304;
+constexpr int32_t kPlankGap = 305;
+constexpr int32_t kSupportSpacing = 309;
+constexpr int32_t kPlankDirectionDefault = 1167;
+
+class RoomDialogTest : public testing::Test {
+protected:
+    void SetUp() override { testing_support::ensureGui(); }
+
+    room& deck(int32_t plankWidth)
+    {
+        auto made = std::make_unique<room>();
+        made->setRoomType(RoomType::kDeck);
+        made->getRoomPar()->ensureDeck().plankWidth = plankWidth;
+        rooms.push_back(std::move(made));
+        return *rooms.back();
+    }
+    std::vector<lobject*> objects()
+    {
+        std::vector<lobject*> all;
+        for (auto& r : rooms) {
+            all.push_back(r.get());
+        }
+        return all;
+    }
+    wxTextCtrl* edit(modalDialog& dialog, int32_t id) { return dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(id, 0)); }
+    void typeInto(modalDialog& dialog, int32_t id, const std::string& text)
+    {
+        dialog_driving::typeInto(user, edit(dialog, id), text);
+    }
+    void pressOK(modalDialog& dialog) { clickOn(user, dialog.FindWindow(wxID_OK)); }
+
+    std::vector<std::unique_ptr<room>> rooms;
+    wxUIActionSimulator user;
+    HookGuard<DialogRunner> mNoRunner{setDialogRunner, {}};
+    dialog_driving::InchLengths mInches;
+};
+
+} // namespace
+
+TEST_F(RoomDialogTest, DifferingPlankWidthsShowNoChangeAndOKKeepsEachRoomsWidth)
+{
+    room& first = deck(88);
+    deck(96);
+    polyLine notARoom;
+    std::vector<lobject*> selected = objects();
+    selected.push_back(&notARoom);
+    RoomDialog dialog(first, selected, nullptr, nullptr, Location2(0, 0));
+    EXPECT_EQ(dialog.getDeckPanel().getRooms().size(), 2u);
+    std::string shown;
+    const int result = dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+        shown = d.getItemText(kPlankWidth, 0);
+        typeInto(d, kPlankOverhang, "2");
+        pressOK(d);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(shown, "No Change");
+    EXPECT_EQ(rooms[0]->getRoomPar()->getDeck()->plankWidth, 88);
+    EXPECT_EQ(rooms[1]->getRoomPar()->getDeck()->plankWidth, 96);
+    // Two inches in sixteenths reached both rooms.
+    EXPECT_EQ(rooms[0]->getRoomPar()->getDeck()->plankOverhang, 32);
+    EXPECT_EQ(rooms[1]->getRoomPar()->getDeck()->plankOverhang, 32);
+}
+
+TEST_F(RoomDialogTest, TheDefaultBoxSwitchesThePlankDirectionEdit)
+{
+    room& only = deck(88);
+    RoomDialog dialog(only, objects(), nullptr, nullptr, Location2(0, 0));
+    std::vector<bool> enabled;
+    dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+        // A new deck part goes by the default direction.
+        enabled.push_back(d.isItemEnabled(kPlankDirection, 0));
+        clickOn(user, d.getItemHandle(kPlankDirectionDefault, 0));
+        enabled.push_back(d.isItemEnabled(kPlankDirection, 0));
+        clickOn(user, d.getItemHandle(kPlankDirectionDefault, 0));
+        enabled.push_back(d.isItemEnabled(kPlankDirection, 0));
+        d.dismissDialog(0);
+    });
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(RoomDialogTest, ABadEntryIsRefusedEvenWhenTheLastOneIsGood)
+{
+    room& only = deck(88);
+    RoomDialog dialog(only, objects(), nullptr, nullptr, Location2(0, 0));
+    bool pageAccepted = true;
+    bool stayedOpen = false;
+    const int result = dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+        // The controls checked after it hold good entries (the framing
+        // values, last of all 309, have no window and keep theirs); the
+        // plank overhang, not yet checked by leaving it, lies below its
+        // least (0).
+        typeInto(d, kPlankGap, "1/4");
+        EXPECT_TRUE(d.getDeckPanel().longControl(kSupportSpacing)->check());
+        edit(d, kPlankOverhang)->ChangeValue("-5");
+        pageAccepted = d.getDeckPanel().validate();
+        pressOK(d);
+        stayedOpen = d.IsModal();
+        typeInto(d, kPlankOverhang, "1");
+        pressOK(d);
+    });
+    EXPECT_FALSE(pageAccepted);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(rooms[0]->getRoomPar()->getDeck()->plankOverhang, 16);
+    EXPECT_EQ(rooms[0]->getRoomPar()->getDeck()->plankGap, 4);
+    // The framing value passed through the page unchanged.
+    EXPECT_EQ(rooms[0]->getRoomPar()->getDeck()->deckSupportSpacing, 96 * 16);
+}
+
+TEST_F(RoomDialogTest, ARoomThatIsNoDeckCannotEditThePage)
+{
+    room& only = deck(88);
+    only.setRoomType(11);
+    RoomDialog dialog(only, objects(), nullptr, nullptr, Location2(0, 0));
+    std::vector<bool> enabled;
+    dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+        for (int32_t id : {kPlankOverhang, kPlankWidth, kPlankDirection, kPlankDirectionDefault}) {
+            enabled.push_back(d.isItemEnabled(id, 0));
+        }
+        d.dismissDialog(0);
+    });
+    EXPECT_EQ(enabled, (std::vector<bool>(4, false)));
+}
+
+TEST_F(RoomDialogTest, TheWallHatchDialogOpensOnThePageLastShownAlsoAfterCancel)
+{
+    wallHatchDialog::setLastPage(0);
+    polyLine hatch;
+    std::string title;
+    int pages = 0;
+    {
+        wallHatchDialog dialog({&hatch}, false, nullptr, nullptr);
+        dialog_driving::runWhenShown<wallHatchDialog>(dialog, [&](wallHatchDialog& d) {
+            title = d.GetTitle().utf8_string();
+            wxNotebook* book = d.getSheetBook();
+            ASSERT_NE(book, nullptr);
+            pages = static_cast<int>(book->GetPageCount());
+            book->SetSelection(1);
+            settle(60);
+            d.dismissDialog(0);
+        });
+    }
+    EXPECT_EQ(title, "Wall Hatch Specification");
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(wallHatchDialog::getLastPage(), 1);
+    int startedOn = -1;
+    wallHatchDialog again({&hatch}, false, nullptr, nullptr);
+    dialog_driving::runWhenShown<wallHatchDialog>(again, [&](wallHatchDialog& d) {
+        startedOn = d.getSheetBook()->GetSelection();
+        d.dismissDialog(0);
+    });
+    EXPECT_EQ(startedOn, 1);
+}
