@@ -370,8 +370,8 @@ public:
     void resetTextures();
     // "Toggle Textures": the preview settings' textures flag flips.
     void toggleTextures();
-    // Billboard pictures are shown in grey: "Always Display Images In Color"
-    // is set and the view draws without colour.
+    // Billboard pictures and the backdrop are shown in grey: the view draws
+    // without colour and "Always Display Images In Color" is off.
     bool imagesInGrey() const;
     // The texture coordinates of a face's vertices with the material's
     // angle, offsets and repeat size.

@@ -2270,3 +2270,41 @@ TEST_F(Render3DWindows, WithTexturesOffATexturedFloorGetsNoRecordAndDrawsInItsCo
         window->windowProc(wm::kCommand, 23459, 0);
     }
 }
+
+TEST_F(Render3DWindows, PicturesTurnGreyInAColourlessViewOnlyWhileImagesInColourIsOff)
+{
+    wxInitAllImageHandlers();
+    const std::filesystem::path folder = testing_support::makeTempFolder("render-grey-backdrop");
+    const std::string path = (folder / "sky.png").string();
+    wxImage sky(64, 48);
+    sky.SetRGB(wxRect(0, 0, 64, 48), 30, 160, 60);
+    ASSERT_TRUE(sky.SaveFile(path, wxBITMAP_TYPE_PNG));
+    mDocument->getGenInfo()->getBackdrop().setImagePath(path);
+    Render3DWindow* window = openCameraWindow(0);
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    struct Case {
+        bool imagesInColour;
+        bool colourOff;
+        bool grey;
+    };
+    for (const Case c : {Case{false, true, true}, Case{true, true, false}, Case{false, false, false},
+                         Case{true, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "images in colour " << c.imagesInColour << ", colour off " << c.colourOff);
+        testing_support::FlagPreferenceGuard inColour(kPrefAlwaysDisplayImagesInColor, c.imagesInColour);
+        view->setColorOff(c.colourOff);
+        EXPECT_EQ(window->imagesInGrey(), c.grey);
+        const wxImage drawn = drawnPicture(*window);
+        ASSERT_TRUE(drawn.IsOk());
+        const int r = drawn.GetRed(3, 3);
+        const int g = drawn.GetGreen(3, 3);
+        const int b = drawn.GetBlue(3, 3);
+        if (c.grey) {
+            EXPECT_TRUE(r == g && g == b) << r << " " << g << " " << b;
+        } else {
+            EXPECT_EQ(r, 30);
+            EXPECT_EQ(g, 160);
+        }
+    }
+    view->setColorOff(false);
+}
