@@ -121,8 +121,14 @@ const NativeMenuItem* findNativeItem(const NativeMenu& menu, int32_t id)
 
 std::string getCommandMenuText(int32_t command)
 {
+    // The toolbar's list of commands first, then the main menu (commands of
+    // the 3D menu that have no button).
     static const std::unique_ptr<NativeMenu> names = loadMenuResource(resourceName(kMenuToolbar));
+    static const std::unique_ptr<NativeMenu> main = loadMenuResource(resourceName(kMenuMain));
     const NativeMenuItem* item = names ? findNativeItem(*names, command) : nullptr;
+    if (item == nullptr && main) {
+        item = findNativeItem(*main, command);
+    }
     return item != nullptr ? item->text : std::string();
 }
 

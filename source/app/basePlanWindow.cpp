@@ -623,6 +623,13 @@ bool isContextMenuShowing()
     return contextMenuShowing();
 }
 
+void basePlanWindow::popUpContextMenu(wxMenu& menu, int32_t x, int32_t y)
+{
+    if (wxWindow* canvas = getCanvas(); canvas != nullptr) {
+        popUp(*canvas, menu, x, y);
+    }
+}
+
 void basePlanWindow::showEditContextMenu(int32_t x, int32_t y)
 {
     edit* current = mEditInfo->getEdit();

@@ -386,7 +386,12 @@ protected:
     void retireEdit(edit* controller, bool refreshMenus, bool force);
     void discardActiveEdit();
     bool onOtherButtonUp(const mouseEvent& event);
-    void showEditContextMenu(int32_t x, int32_t y);
+    // The context menu at a client point: the edit's items, or the plan
+    // window's menu when nothing is selected.
+    virtual void showEditContextMenu(int32_t x, int32_t y);
+    // Shows a context menu over the canvas (through the test hook when one
+    // is set).
+    void popUpContextMenu(wxMenu& menu, int32_t x, int32_t y);
     void updateHover(const mouseEvent& event);
     void updateCrossHair();
     // Shows the program's current window cursor over the canvas.

@@ -252,6 +252,16 @@ void Face::insertVertex(int32_t index, const Location3& point, int32_t adjacency
     if (c > count) {
         return;
     }
+    if (mTexCoords && count > 0) {
+        // The new vertex's coordinates continue those of the edge it splits.
+        const int32_t previous = c > 0 ? c - 1 : count - 1;
+        const int32_t next = c < count ? c : 0;
+        const Location3& from = mVertices[size_t(previous)];
+        const Location3 edge = mVertices[size_t(next)].difference(from);
+        const double length = edge.magnitude();
+        const double along = length > 0.0 ? point.difference(from).dot(edge) / length : 0.0;
+        mTexCoords->insertVertexCoords(previous, next, along);
+    }
     mVertices.insert(mVertices.begin() + c, point);
     mProjected.insert(mProjected.begin() + std::min<size_t>(size_t(c), mProjected.size()), Location3());
     mAdjacent.insert(mAdjacent.begin() + std::min<size_t>(size_t(c), mAdjacent.size()), adjacency);
@@ -299,7 +309,7 @@ void Face::removeVertex(int32_t i)
         setNeighbour(joined, keptAdjacency);
     }
     mAdjacency.reset();
-    setFlag(kTextureValid, 0);
+    dropTexCoords();
     updateBounds();
 }
 
@@ -326,7 +336,7 @@ void Face::reverse()
     mAdjacency.reset();
     setFlag(kTextureSet, 0);
     setFlag(kPatternSet, 0);
-    setFlag(kTextureValid, 0);
+    dropTexCoords();
     updateBounds();
 }
 
@@ -343,7 +353,7 @@ void Face::clearVertices()
     mProjected.clear();
     mAdjacent.clear();
     mAdjacency.reset();
-    setFlag(kTextureValid, 0);
+    dropTexCoords();
     updateBounds();
 }
 

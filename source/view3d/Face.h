@@ -19,6 +19,7 @@ struct PlaneCrossing;
 struct FacePlane;
 class viewScene;
 class Draw3DContext;
+class pvector3;
 
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
@@ -26,6 +27,7 @@ class Draw3DContext;
 #include "foundation/Vector3.h"
 #include "foundation/rgbColor.h"
 #include "foundation/transform3.h"
+#include "view3d/FaceTexCoords.h"
 
 // How a face's material pattern is laid out: the two coordinates that serve
 // as u and v (0 x, 1 y, 2 z), the rotation that lays an oblique face flat
@@ -136,6 +138,8 @@ protected:
     std::vector<int32_t> mAdjacent;
     std::vector<Location3> mProjected;
     std::optional<AdjacencyMaterialInfo> mAdjacency;
+    // Texture and pattern coordinates, made on demand.
+    std::optional<FaceTexCoords> mTexCoords;
     BoundingBox mBounds;
     double mWorldBounds[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     Vector3 mNormal;
@@ -268,6 +272,41 @@ public:
     // The pattern space, made empty when the face has none yet.
     AdjacencyMaterialInfo& createAdjacencyMaterialInformation();
     bool getPatternCalculated() const { return mPatternCalculated; }
+
+    // --- Texture coordinates (FaceTexCoords.cpp) ---------------------------------------
+    // Reported when a coordinate list does not have one pair per vertex.
+    static constexpr int kTexCoordsMismatchMessage = 272032047;
+    static constexpr int kPatternCoordsMismatchMessage = 272032048;
+    const FaceTexCoords* getTexCoords() const { return mTexCoords ? &*mTexCoords : nullptr; }
+    FaceTexCoords* getTexCoords() { return mTexCoords ? &*mTexCoords : nullptr; }
+    // Makes the record for the vertex count when the face has none.
+    FaceTexCoords& ensureTexCoords();
+    // Drops the record; the coordinates are no longer valid.
+    void dropTexCoords();
+    // Stores one pair per vertex and the mapping size; an empty list does
+    // nothing, a list of another length is reported and stores nothing.
+    void setTexCoords(const std::vector<TexCoordPair>& pairs, double width, double height);
+    // Stores the pattern pairs and works out the pattern's projection from
+    // the normal; empty or mismatched lists as above.
+    void setPatternCoords(const std::vector<TexCoordPair>& pairs);
+    // The pairs as pattern coordinates, and turned by the material's texture
+    // rotation as texture coordinates.
+    void setTexCoordsRotated(const std::vector<TexCoordPair>& pairs, const genPlanInfo* settings, double width,
+                             double height);
+    // The distances of the vertices along the axis across the frame's
+    // direction (direction x normal) and along the direction, both from the
+    // frame's start, appended to the output.
+    void planarCoords(const pvector3& frame, std::vector<TexCoordPair>& output) const;
+    // A planar texture mapping along the frame's direction turned about the
+    // normal by the material's texture rotation.
+    void mapPlanar(const pvector3& frame, uint8_t mappingKind, const genPlanInfo* settings);
+    void mapPlanarPattern(const pvector3& frame);
+    void mapPlanarBoth(const pvector3& frame, const genPlanInfo* settings);
+    // Rescales u and/or v of the texture coordinates to 0..1 over their
+    // range; a coordinate without a range stays as it is.
+    void normalizeTexCoords(bool inU, bool inV);
+    // The material's texture rotation in radians; 0 without a material.
+    double materialTextureAngle(const genPlanInfo* settings) const;
 
     // --- Geometry ----------------------------------------------------------------
     // The unit normal of the vertices: seen from the side it points to, they

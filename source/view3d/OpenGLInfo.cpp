@@ -236,8 +236,10 @@ int32_t bestMultisampleFormat(const std::vector<host::FrameBufferConfig>& config
 int32_t bestClassicFormat(const std::vector<host::FrameBufferConfig>& configs, bool doubleBuffer)
 {
     // The nearest to 24 colour, 32 accumulation, 32 depth and 8 stencil bits
-    // without samples: deeper depth first, then an accumulation buffer, then
-    // stencil; the first of equals wins.
+    // without samples: the 8 stencil bits asked for first (the shadows need
+    // them, and these drivers offer their deepest depth buffer only without
+    // stencil), then deeper depth, then an accumulation buffer, then stencil;
+    // the first of equals wins.
     int32_t best = -1;
     long bestScore = -1;
     for (size_t i = 0; i < configs.size(); ++i) {
@@ -246,8 +248,8 @@ int32_t bestClassicFormat(const std::vector<host::FrameBufferConfig>& configs, b
             config.depthBits < 16 || config.sampleBuffers != 0) {
             continue;
         }
-        const long score = std::min(config.depthBits, 32) * 10000L + std::min(config.accumBits, 32) * 100L +
-                           std::min(config.stencilBits, 8);
+        const long score = (config.stencilBits >= 8 ? 1000000L : 0L) + std::min(config.depthBits, 32) * 10000L +
+                           std::min(config.accumBits, 32) * 100L + std::min(config.stencilBits, 8);
         if (score > bestScore) {
             bestScore = score;
             best = static_cast<int32_t>(i);

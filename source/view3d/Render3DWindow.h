@@ -31,6 +31,8 @@ class BillBoard;
 class TextureManager;
 class BackdropScreenOverlay;
 struct RenderRoomScope;
+class ShadowManager;
+class wxMenu;
 
 class Render3DWindow : public Base3DWindow {
 public:
@@ -370,8 +372,8 @@ public:
     void resetTextures();
     // "Toggle Textures": the preview settings' textures flag flips.
     void toggleTextures();
-    // Billboard pictures are shown in grey: "Always Display Images In Color"
-    // is set and the view draws without colour.
+    // Billboard pictures and the backdrop are shown in grey: the view draws
+    // without colour and "Always Display Images In Color" is off.
     bool imagesInGrey() const;
     // The texture coordinates of a face's vertices with the material's
     // angle, offsets and repeat size.
@@ -387,6 +389,47 @@ public:
     void invalidateCADOverlays();
     // With the context current.
     void releaseOverlayTextures();
+
+    // --- Commands, their states and the context menu (RenderWindowCommands.cpp) ----------
+    // Delete Surface: while its mode is on, the surfaces deleted in this view
+    // come back; otherwise the mode starts.
+    void onDeleteSurfaceCommand();
+    // Undo brings back surfaces deleted in this view first; only when there
+    // are none does the document's step go back.
+    void onUndoCommand();
+    void onRedoCommand();
+    // Whether any surface deleted in this view came back.
+    bool restoreDeletedSurfaces();
+    // Color Off: the base's switch, then lists and textures made again.
+    void toggleRenderedColor();
+    // Some Shadows / All Shadows, and the linked shadow debug switch.
+    void flipAllFacesCastShadows();
+    void flipLinkedShadowDebug();
+    // The window's context menu (null in the vector view, which shows the
+    // plan window's); the shadow items only with Shift held.
+    std::unique_ptr<wxMenu> buildContextMenu(bool shiftDown) const;
+    void showEditContextMenu(int32_t x, int32_t y) override;
+    // Enabled and checked commands while the window is active.
+    void updateCommandStates(wxMenuBar* menuBar);
+
+    // --- Shadows (RenderShadows.cpp) -----------------------------------------------------
+    ShadowManager* getShadowManager() const;
+    bool areShadowCastersReady() const;
+    // The shadowed frame instead of a plain scene pass; false when cancelled.
+    bool drawShadowedFrame();
+    void createShadowManager();
+    // The faces that may cast shadows, from the four face lists; whether
+    // any was found.
+    bool collectShadowOccluders();
+    // The occluders again after a change of which faces cast shadows.
+    void recollectShadowCasters();
+    bool castsShadow(const Face& face, bool translucent) const;
+    float faceMaterialAlpha(const Face& face) const;
+    // The frame's lights into the manager; whether any throws shadows.
+    bool setShadowLights();
+    // Faces are sent with or without their materials' emission.
+    void setEmissionPass(bool on);
+    void setAccumulationPass(int32_t pass);
 
 protected:
     void collectCommandTables(std::vector<const CommandTable*>& tables) const override;

@@ -266,7 +266,13 @@ bool Render3DWindow::drawStandardFrame()
         state.lights.disableAll();
     }
     loadTextures();
-    drawScenePass();
+    if (state.options.shadows && isLightingOn()) {
+        if (!drawShadowedFrame()) {
+            return false;
+        }
+    } else {
+        drawScenePass();
+    }
     if (mMode == 8) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }

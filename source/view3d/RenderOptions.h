@@ -26,6 +26,15 @@ struct RenderOptions {
     float fogStart = 120.0f;
     float fogEnd = 2400.0f;
     bool linkedShadowDebug = false;
+    // Debug displays of the shadow passes: the rays from the lights, the
+    // shadow volumes, the stencil masks.
+    bool showShadowLines = false;
+    bool showShadowVolumes = false;
+    bool showShadowBuffers = false;
+    // Every face casts a shadow, whatever its kind.
+    bool allFacesCastShadows = false;
+    // Shadow volumes are cut and capped at the camera's near plane.
+    bool clipShadowVolumes = false;
     bool smoothFaces = false;
     // A paint may draw only its damaged rectangle: on the old systems only,
     // so never here (set from the system's version class).

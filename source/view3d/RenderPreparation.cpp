@@ -158,6 +158,9 @@ void Render3DWindow::classifyAllFaces()
     }
     state.lists.clear();
     state.listsChanged = true;
+    // The occluders point into the lists: collected again for the next
+    // shadowed frame.
+    state.shadowCastersReady = false;
     TovelView* view = getViewPtr();
     viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
     if (scene == nullptr) {

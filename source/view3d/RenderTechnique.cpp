@@ -12,12 +12,6 @@
 #include "view3d/camera.h"
 #include "view3d/viewScene.h"
 
-namespace {
-
-constexpr int32_t kToggleTexturesMenuCommand = 23459;
-
-} // namespace
-
 void Render3DWindow::setRenderingTechnique(int32_t technique)
 {
     if (technique == mMode) {
@@ -25,6 +19,20 @@ void Render3DWindow::setRenderingTechnique(int32_t technique)
     }
     if ((technique == 7 || technique == 8) && !offersOcclusionQueries()) {
         getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kNoOcclusionQueriesMessage);
+    }
+    if (mMode == 6) {
+        // Leaving the vector view: colour comes back.
+        if (TovelView* view = getViewPtr(); view != nullptr) {
+            view->setColorOff(false);
+        }
+    }
+    if (technique == 6) {
+        // The vector view shows no cross section.
+        if (mState->crossSectionAxis != 6) {
+            dropDisplayLists();
+            refreshWindow();
+        }
+        mState->crossSectionAxis = 6;
     }
     const bool glassHouseChanged = (mMode == 1) != (technique == 1);
     {
@@ -53,8 +61,6 @@ bool Render3DWindow::updateMenus(wxMenuBar* menuBar)
     if (menuBar == nullptr) {
         return false;
     }
-    if (wxMenuItem* item = menuBar->FindItem(kToggleTexturesMenuCommand); item != nullptr && item->IsCheckable()) {
-        item->Check(readRenderPreferenceRecord(false).textures);
-    }
+    updateCommandStates(menuBar);
     return false;
 }

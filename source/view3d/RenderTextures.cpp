@@ -23,7 +23,9 @@
 #include "document/Document.h"
 #include "images/Backdrop.h"
 #include "shell/fileString.h"
+#include "view3d/TextureContinuation.h"
 #include "view3d/TextureTransform.h"
+#include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
 #ifndef GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT
@@ -57,7 +59,9 @@ bool Render3DWindow::areTexturesLoaded() const
 bool Render3DWindow::imagesInGrey() const
 {
     const TovelView* view = getViewPtr();
-    return getPrefMgr().getFlag(kPrefAlwaysDisplayImagesInColor) && view != nullptr && view->isColorOff();
+    // "Always Display Images In Color" keeps pictures in colour even in a
+    // view drawn without colour.
+    return !getPrefMgr().getFlag(kPrefAlwaysDisplayImagesInColor) && view != nullptr && view->isColorOff();
 }
 
 void Render3DWindow::rebuildTextureList()
@@ -111,8 +115,7 @@ void Render3DWindow::collectMaterialTextures(const std::vector<Face*>& faces)
 void Render3DWindow::collectBillboardTextures(const std::vector<Face*>& faces)
 {
     TextureManager& textures = *mState->textman;
-    const TovelView* view = getViewPtr();
-    const bool grey = getPrefMgr().getFlag(kPrefAlwaysDisplayImagesInColor) && view != nullptr && view->isColorOff();
+    const bool grey = imagesInGrey();
     for (const Face* face : faces) {
         const auto* billboard = isBillboardPictureFace(*face) ? dynamic_cast<const BillBoard*>(face->getOwnerObject()) : nullptr;
         if (billboard == nullptr || billboard->getImagePath().empty()) {
@@ -224,8 +227,45 @@ void Render3DWindow::toggleTextures()
 bool Render3DWindow::faceTextureCoordinates(const Face& face, int32_t material,
                                             std::vector<std::array<float, 2>>& coordinates) const
 {
+    const State& state = *mState;
     const TovelView* view = getViewPtr();
     const genPlanInfo* defaults = view != nullptr ? view->getGenInfo() : nullptr;
+    double width = kSubstituteTile;
+    double height = kSubstituteTile;
+    if (material >= 0) {
+        const TextureRecord& record = state.textman->findById(material);
+        width = static_cast<float>(record.tileWidth);
+        height = static_cast<float>(record.tileHeight);
+    }
+    const size_t n = static_cast<size_t>(face.getVertexCount());
+    coordinates.assign(n, {0.0f, 0.0f});
+    // A face of its floor's model continues the texture of the faces it
+    // touches, and keeps its coordinates for later frames.
+    plan3D* model = face.mFloor >= 0 && static_cast<size_t>(face.mFloor) < state.floorModels.size()
+                        ? state.floorModels[static_cast<size_t>(face.mFloor)]
+                        : nullptr;
+    std::vector<std::unique_ptr<Face>>* faces = model != nullptr ? &model->getFaces() : nullptr;
+    Face* own = faces != nullptr && face.mListIndex >= 0 && static_cast<size_t>(face.mListIndex) < faces->size()
+                    ? (*faces)[static_cast<size_t>(face.mListIndex)].get()
+                    : nullptr;
+    if (own == &face) {
+        std::vector<RenderVertex> records(n);
+        mapFaceTextureContinued(*faces, true, defaults, *own, records.data(), width, height, nullptr, 0.0, 0.0,
+                                own->hasFlag(Face::kTextureTurned), 0);
+        const FaceTexCoords* stored = own->getTexCoords();
+        if (own->hasFlag(Face::kTextureSet) && stored != nullptr && stored->coords.size() == n) {
+            for (size_t i = 0; i < n; ++i) {
+                coordinates[i] = {static_cast<float>(stored->coords[i].first),
+                                  static_cast<float>(stored->coords[i].second)};
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                coordinates[i] = {records[i].uv[0], records[i].uv[1]};
+            }
+        }
+        return true;
+    }
+    // A face of no model (a clipped piece) is mapped on its own.
     const matDesc* description = face.getMaterial(defaults);
     TextureTransform transform;
     const double turn = face.hasFlag(Face::kTextureTurned) ? 270.0 : 0.0;
@@ -235,11 +275,8 @@ bool Render3DWindow::faceTextureCoordinates(const Face& face, int32_t material,
     } else {
         transform.setup(&face, turn, 0.0, 0.0);
     }
-    const TextureRecord& record = mState->textman->findById(material);
-    const double width = record.tileWidth < kSmallestTile ? kSubstituteTile : record.tileWidth;
-    const double height = record.tileHeight < kSmallestTile ? kSubstituteTile : record.tileHeight;
-    transform.setRanges(width, height);
-    coordinates.resize(static_cast<size_t>(face.getVertexCount()));
+    transform.setRanges(width < kSmallestTile ? kSubstituteTile : width,
+                        height < kSmallestTile ? kSubstituteTile : height);
     for (int32_t i = 0; i < face.getVertexCount(); ++i) {
         coordinates[static_cast<size_t>(i)] = {static_cast<float>(transform.u(i)), static_cast<float>(transform.v(i))};
     }

@@ -49,6 +49,12 @@ const Face* getNeighbourAcross(const std::vector<std::unique_ptr<Face>>& model, 
     return model[static_cast<size_t>(across)].get();
 }
 
+Face* getNeighbourAcross(std::vector<std::unique_ptr<Face>>& model, int32_t edge, const Face& face)
+{
+    const auto& faces = model;
+    return const_cast<Face*>(getNeighbourAcross(faces, edge, face));
+}
+
 std::array<float, 3> computeVertexNormal(const Face& face, bool flip, int32_t vertex,
                                          const std::vector<std::unique_ptr<Face>>& model)
 {

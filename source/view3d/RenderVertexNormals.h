@@ -11,6 +11,7 @@ class Face;
 // The face of the model across the face's edge: null without neighbours,
 // for an edge the face does not have, or an entry outside the model.
 const Face* getNeighbourAcross(const std::vector<std::unique_ptr<Face>>& model, int32_t edge, const Face& face);
+Face* getNeighbourAcross(std::vector<std::unique_ptr<Face>>& model, int32_t edge, const Face& face);
 
 // The face's unit normal at the vertex, averaged with the faces met walking
 // round the vertex both ways across shared edges (at most 20: a vertex with

@@ -1,4 +1,16 @@
-// The render window's own menu commands.
+// The render window's own menu commands, their states and its context menu.
+#include <memory>
+#include <string>
+
+#include <wx/menu.h>
+
+#include "app/MenuBarWrapper.h"
+#include "app/MenuMgr.h"
+#include "edit/EditInfo.h"
+#include "host/KeyState.h"
+#include "shell/CommandIds.h"
+#include "shell/CommandLabel.h"
+#include "shell/TovelView.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderOptions.h"
 #include "view3d/RenderWindowState.h"
@@ -11,9 +23,54 @@ constexpr int32_t kToggleSmoothFacesCommand = 325;
 constexpr int32_t kToggleTexturesCommand = 23459;
 constexpr int32_t kRepaintCommand = 400;
 constexpr int32_t kToggleTrianglesCommand = 306;
+constexpr int32_t kToggleWireframeCommand = 307;
 constexpr int32_t kToggleSunlightCommand = 308;
 constexpr int32_t kToggleFogCommand = 309;
 constexpr int32_t kToggleShadowsCommand = 310;
+constexpr int32_t kAllShadowsCommand = 314;
+constexpr int32_t kShadowLinesCommand = 315;
+constexpr int32_t kShadowVolumesCommand = 316;
+constexpr int32_t kClipShadowVolumesCommand = 317;
+constexpr int32_t kShadowBuffersCommand = 318;
+constexpr int32_t kLinkedShadowDebugCommand = 324;
+constexpr int32_t kDeleteSurfaceCommand = 481;
+constexpr int32_t kColorOffCommand = 427;
+constexpr int32_t kPrintCommand = 109;
+constexpr int32_t kCrossSectionSliderCommand = 20065;
+constexpr int32_t kGlassHouseCommand = 818;
+constexpr int32_t kTechniqueOptionsCommand = 816;
+
+// A command of the context menu under its menu text (else its name);
+// left out when it has neither.
+void appendContextCommand(wxMenu& menu, int32_t id, bool checkable)
+{
+    std::string label = getCommandMenuText(id);
+    if (label.empty()) {
+        label = getCommandLabel(id, true);
+    }
+    if (label.empty() || gMenuMgr == nullptr) {
+        return;
+    }
+    if (checkable) {
+        gMenuMgr->appendCheckItem(&menu, id, label, {});
+    } else {
+        gMenuMgr->appendItem(&menu, id, label, {}, nullptr, kMenuItemNormal);
+    }
+}
+
+Render3DWindow& renderWindow(mdiWindow& w)
+{
+    return static_cast<Render3DWindow&>(w);
+}
+
+// A shadow display switch of the debug items: flipped, then drawn again.
+template <bool RenderOptions::*Option>
+void flipShadowOption(mdiWindow& w, int32_t)
+{
+    Render3DWindow& window = renderWindow(w);
+    window.getOptions().*Option = !(window.getOptions().*Option);
+    window.refreshWindow();
+}
 
 } // namespace
 
@@ -29,48 +86,197 @@ void Render3DWindow::enterFinalView(bool withShadows)
     refreshWindow();
 }
 
+bool Render3DWindow::restoreDeletedSurfaces()
+{
+    // Surfaces deleted from a rendered view come back here once the view
+    // scene keeps a history of them; until then nothing is deleted, so
+    // nothing comes back.
+    return false;
+}
+
+void Render3DWindow::onDeleteSurfaceCommand()
+{
+    EditInfo* edits = getEditInfo();
+    if (edits != nullptr && edits->getMode() == kDeleteSurfaceCommand) {
+        if (restoreDeletedSurfaces()) {
+            markForRebuild();
+        }
+    } else {
+        onModeCommand(kDeleteSurfaceCommand);
+    }
+    refreshWindow();
+}
+
+void Render3DWindow::onUndoCommand()
+{
+    if (restoreDeletedSurfaces()) {
+        mState->rebuildNeeded = true;
+        refreshWindow();
+        return;
+    }
+    onUndo();
+    markForRebuild();
+    refreshWindow();
+}
+
+void Render3DWindow::onRedoCommand()
+{
+    onRedo();
+    markForRebuild();
+    refreshWindow();
+}
+
+void Render3DWindow::toggleRenderedColor()
+{
+    toggleColor();
+    dropDisplayLists();
+    resetTextures();
+}
+
+void Render3DWindow::flipAllFacesCastShadows()
+{
+    getOptions().allFacesCastShadows = !getOptions().allFacesCastShadows;
+    recollectShadowCasters();
+    refreshWindow();
+}
+
+void Render3DWindow::flipLinkedShadowDebug()
+{
+    RenderOptions& options = getOptions();
+    options.linkedShadowDebug = !options.linkedShadowDebug;
+    options.allFacesCastShadows = options.linkedShadowDebug;
+    options.clipShadowVolumes = options.linkedShadowDebug;
+    dropDisplayLists();
+    collectLights();
+    if (options.shadows) {
+        recollectShadowCasters();
+    }
+    refreshWindow();
+}
+
+std::unique_ptr<wxMenu> Render3DWindow::buildContextMenu(bool shiftDown) const
+{
+    if (drawsVectorView()) {
+        return nullptr;
+    }
+    auto menu = std::make_unique<wxMenuWrapper>();
+    appendContextCommand(*menu, kFinalViewCommand, false);
+    appendContextCommand(*menu, kFinalViewWithShadowsCommand, false);
+    if (!isInteriorView()) {
+        appendContextCommand(*menu, kToggleSunlightCommand, true);
+    }
+    appendContextCommand(*menu, kGlassHouseCommand, false);
+    appendContextCommand(*menu, kTechniqueOptionsCommand, false);
+    appendContextCommand(*menu, kCrossSectionSliderCommand, false);
+    if (shiftDown) {
+        menu->AppendSeparator();
+        appendContextCommand(*menu, kToggleShadowsCommand, false);
+        const RenderOptions& options = mState->options;
+        if (options.shadows) {
+            menu->AppendSeparator();
+            const auto item = [&menu](int32_t id, const char* text) { menu->Append(id, wxString::FromUTF8(text), ""); };
+            item(kAllShadowsCommand, options.allFacesCastShadows ? "Some Shadows" : "All Shadows");
+            item(kShadowLinesCommand, options.showShadowLines ? "Hide Lines" : "Show Lines");
+            item(kShadowVolumesCommand, options.showShadowVolumes ? "Hide Volumes" : "Show Volumes");
+            item(kShadowBuffersCommand, options.showShadowBuffers ? "Hide Buffers" : "Show Buffers");
+            item(kClipShadowVolumesCommand, options.clipShadowVolumes ? "Don't Clip Volumes" : "Clip Volumes");
+        }
+    }
+    return menu;
+}
+
+void Render3DWindow::showEditContextMenu(int32_t x, int32_t y)
+{
+    if (drawsVectorView()) {
+        Base3DWindow::showEditContextMenu(x, y);
+        return;
+    }
+    const std::unique_ptr<wxMenu> menu = buildContextMenu(host::isKeyDown(host::Key::Shift));
+    if (menu != nullptr) {
+        popUpContextMenu(*menu, x, y);
+    }
+}
+
+void Render3DWindow::updateCommandStates(wxMenuBar* menuBar)
+{
+    if (menuBar == nullptr) {
+        return;
+    }
+    const auto enable = [menuBar](int32_t id, bool on) {
+        if (gMenuMgr != nullptr) {
+            gMenuMgr->enableCommand(menuBar, id, on);
+        } else if (menuBar->FindItem(id) != nullptr) {
+            menuBar->Enable(id, on);
+        }
+    };
+    const bool vector = drawsVectorView();
+    enable(kColorOffCommand, vector);
+    for (const int32_t id : {kFinalViewCommand, kFinalViewWithShadowsCommand, kToggleTexturesCommand,
+                             kCrossSectionSliderCommand}) {
+        enable(id, !vector);
+    }
+    enable(kPrintCommand, vector);
+    if (wxMenuItem* item = menuBar->FindItem(kToggleTexturesCommand); item != nullptr && item->IsCheckable()) {
+        item->Check(readRenderPreferenceRecord(false).textures);
+    }
+}
+
 void Render3DWindow::collectCommandTables(std::vector<const CommandTable*>& tables) const
 {
     static const CommandTable table = [] {
         CommandTable t;
-        t[kFinalViewCommand] = [](mdiWindow& w, int32_t) { static_cast<Render3DWindow&>(w).enterFinalView(false); };
-        t[kFinalViewWithShadowsCommand] = [](mdiWindow& w, int32_t) {
-            static_cast<Render3DWindow&>(w).enterFinalView(true);
-        };
+        t[kFinalViewCommand] = [](mdiWindow& w, int32_t) { renderWindow(w).enterFinalView(false); };
+        t[kFinalViewWithShadowsCommand] = [](mdiWindow& w, int32_t) { renderWindow(w).enterFinalView(true); };
         t[kToggleSmoothFacesCommand] = [](mdiWindow& w, int32_t) {
-            auto& window = static_cast<Render3DWindow&>(w);
+            auto& window = renderWindow(w);
             window.getOptions().smoothFaces = !window.getOptions().smoothFaces;
             window.dropDisplayLists();
             window.refreshWindow();
         };
         t[kToggleTrianglesCommand] = [](mdiWindow& w, int32_t) {
-            auto& window = static_cast<Render3DWindow&>(w);
+            auto& window = renderWindow(w);
             window.getOptions().useTriangles = !window.getOptions().useTriangles;
             window.refreshWindow();
         };
+        t[kToggleWireframeCommand] = [](mdiWindow& w, int32_t) {
+            auto& window = renderWindow(w);
+            window.getOptions().wireframe = !window.getOptions().wireframe;
+            window.dropDisplayLists();
+            window.refreshWindow();
+        };
         t[kToggleSunlightCommand] = [](mdiWindow& w, int32_t) {
-            auto& window = static_cast<Render3DWindow&>(w);
+            auto& window = renderWindow(w);
             window.getOptions().sunlight = !window.getOptions().sunlight;
             window.dropDisplayLists();
             window.collectLights();
             window.refreshWindow();
         };
         t[kToggleFogCommand] = [](mdiWindow& w, int32_t) {
-            auto& window = static_cast<Render3DWindow&>(w);
+            auto& window = renderWindow(w);
             window.getOptions().fog = !window.getOptions().fog;
             window.refreshWindow();
         };
         t[kToggleShadowsCommand] = [](mdiWindow& w, int32_t) {
-            auto& window = static_cast<Render3DWindow&>(w);
+            auto& window = renderWindow(w);
             window.getOptions().shadows = !window.getOptions().shadows;
             window.refreshWindow();
         };
+        t[kAllShadowsCommand] = [](mdiWindow& w, int32_t) { renderWindow(w).flipAllFacesCastShadows(); };
+        t[kShadowLinesCommand] = flipShadowOption<&RenderOptions::showShadowLines>;
+        t[kShadowVolumesCommand] = flipShadowOption<&RenderOptions::showShadowVolumes>;
+        t[kShadowBuffersCommand] = flipShadowOption<&RenderOptions::showShadowBuffers>;
+        t[kClipShadowVolumesCommand] = flipShadowOption<&RenderOptions::clipShadowVolumes>;
+        t[kLinkedShadowDebugCommand] = [](mdiWindow& w, int32_t) { renderWindow(w).flipLinkedShadowDebug(); };
         t[kRepaintCommand] = [](mdiWindow& w, int32_t) {
-            auto& window = static_cast<Render3DWindow&>(w);
+            auto& window = renderWindow(w);
             window.invalidateCADOverlays();
             window.refreshWindow();
         };
-        t[kToggleTexturesCommand] = [](mdiWindow& w, int32_t) { static_cast<Render3DWindow&>(w).toggleTextures(); };
+        t[kToggleTexturesCommand] = [](mdiWindow& w, int32_t) { renderWindow(w).toggleTextures(); };
+        t[kDeleteSurfaceCommand] = [](mdiWindow& w, int32_t) { renderWindow(w).onDeleteSurfaceCommand(); };
+        t[kCommandUndo] = [](mdiWindow& w, int32_t) { renderWindow(w).onUndoCommand(); };
+        t[kCommandRedo] = [](mdiWindow& w, int32_t) { renderWindow(w).onRedoCommand(); };
+        t[kColorOffCommand] = [](mdiWindow& w, int32_t) { renderWindow(w).toggleRenderedColor(); };
         return t;
     }();
     tables.push_back(&table);

@@ -16,6 +16,7 @@
 #include "view3d/OpenglLight.h"
 #include "view3d/RenderRooms.h"
 #include "view3d/RenderScene.h"
+#include "view3d/RenderShadows.h"
 
 class plan3D;
 class TextureManager;
@@ -103,6 +104,10 @@ struct Render3DWindow::State {
     std::unique_ptr<BackdropScreenOverlay> backdropOverlay;
     std::unique_ptr<CADScreenOverlay> cadOverlayBehind;
     std::unique_ptr<CADScreenOverlay> cadOverlayFront;
+
+    // --- Shadows ---
+    std::unique_ptr<ShadowManager> shadows;
+    bool shadowCastersReady = false;
 
     // --- Cross section ---
     int32_t crossSectionAxis = 6;

@@ -163,7 +163,7 @@ void BackdropScreenOverlay::setImage(const std::string& path, int32_t width, int
 {
     const auto rounded = [](int32_t side) { return (side + 7) / 8 * 8; };
     if (mImage != nullptr && path == mPath && mImage->width == rounded(width) && mImage->height == rounded(height) &&
-        std::fabs(brightness - mBrightness) < 0.01) {
+        std::fabs(brightness - mBrightness) < 0.01 && grey == mGrey) {
         return;
     }
     mDirty = 1;
@@ -172,6 +172,7 @@ void BackdropScreenOverlay::setImage(const std::string& path, int32_t width, int
         scaleImageColours(*mImage, brightness);
     }
     mBrightness = brightness;
+    mGrey = grey;
     mPath = path;
 }
 

@@ -59,8 +59,8 @@ class BackdropScreenOverlay : public ScreenOverlay {
 public:
     void releaseTextures() override;
     // Loads the picture at the size (each side rounded up to a multiple of
-    // 8) unless the one loaded has the same path, size and a brightness
-    // within 0.01; a file that does not load leaves no picture.
+    // 8) unless the one loaded has the same path, size, grey setting and a
+    // brightness within 0.01; a file that does not load leaves no picture.
     void setImage(const std::string& path, int32_t width, int32_t height, float brightness, bool grey);
     double getBrightness() const { return mBrightness; }
     const std::string& getPath() const { return mPath; }
@@ -68,6 +68,7 @@ public:
 private:
     uint8_t mSphereTextureMade = 0;
     double mBrightness = 0.0;
+    bool mGrey = false;
     std::string mPath;
 };
 

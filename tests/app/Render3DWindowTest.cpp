@@ -30,6 +30,8 @@
 
 #include "PlanWindowSupport.h"
 #include "app/Base3DWindow.h"
+#include "app/basePlanWindow.h"
+#include "edit/EditInfo.h"
 #include "app/FloorPlanWindowClass.h"
 #include "common/PrintoutRun.h"
 #include "common/StateGuards.h"
@@ -75,6 +77,7 @@
 #include "view3d/RenderOptions.h"
 #include "view3d/RenderUtil.h"
 #include "view3d/RenderScene.h"
+#include "view3d/RenderShadows.h"
 #include "view3d/RenderJitter.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
@@ -2269,4 +2272,226 @@ TEST_F(Render3DWindows, WithTexturesOffATexturedFloorGetsNoRecordAndDrawsInItsCo
     if (!before) {
         window->windowProc(wm::kCommand, 23459, 0);
     }
+}
+
+TEST_F(Render3DWindows, PicturesTurnGreyInAColourlessViewOnlyWhileImagesInColourIsOff)
+{
+    wxInitAllImageHandlers();
+    const std::filesystem::path folder = testing_support::makeTempFolder("render-grey-backdrop");
+    const std::string path = (folder / "sky.png").string();
+    wxImage sky(64, 48);
+    sky.SetRGB(wxRect(0, 0, 64, 48), 30, 160, 60);
+    ASSERT_TRUE(sky.SaveFile(path, wxBITMAP_TYPE_PNG));
+    mDocument->getGenInfo()->getBackdrop().setImagePath(path);
+    Render3DWindow* window = openCameraWindow(0);
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    struct Case {
+        bool imagesInColour;
+        bool colourOff;
+        bool grey;
+    };
+    for (const Case c : {Case{false, true, true}, Case{true, true, false}, Case{false, false, false},
+                         Case{true, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "images in colour " << c.imagesInColour << ", colour off " << c.colourOff);
+        testing_support::FlagPreferenceGuard inColour(kPrefAlwaysDisplayImagesInColor, c.imagesInColour);
+        view->setColorOff(c.colourOff);
+        EXPECT_EQ(window->imagesInGrey(), c.grey);
+        const wxImage drawn = drawnPicture(*window);
+        ASSERT_TRUE(drawn.IsOk());
+        const int r = drawn.GetRed(3, 3);
+        const int g = drawn.GetGreen(3, 3);
+        const int b = drawn.GetBlue(3, 3);
+        if (c.grey) {
+            EXPECT_TRUE(r == g && g == b) << r << " " << g << " " << b;
+        } else {
+            EXPECT_EQ(r, 30);
+            EXPECT_EQ(g, 160);
+        }
+    }
+    view->setColorOff(false);
+}
+
+TEST_F(Render3DWindows, ABoxOverAFloorThrowsAStencilShadowWhenShadowsAreOn)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    viewScene& scene = *view->getViewScene();
+    ASSERT_NE(showFace(scene, floorRectangle(-400, -400, 400, 400, 0, 0)), nullptr);
+    for (std::unique_ptr<Face>& face : boxFaces(Location3(0, 0, 60), 30)) {
+        ASSERT_NE(showFace(scene, std::move(face)), nullptr);
+    }
+    window->fillWindow();
+    ASSERT_FALSE(window->getOptions().shadows);
+    drawnPicture(*window);
+    const wxImage plain = drawnPicture(*window);
+    ASSERT_TRUE(plain.IsOk());
+    EXPECT_EQ(window->windowProc(wm::kCommand, 310, 0), 1);
+    ASSERT_TRUE(window->getOptions().shadows);
+    // As after a rebuild, the first capture is not the frame (see above).
+    drawnPicture(*window);
+    const wxImage shadowed = drawnPicture(*window);
+    ASSERT_TRUE(shadowed.IsOk());
+    ASSERT_NE(window->getShadowManager(), nullptr);
+    EXPECT_TRUE(window->areShadowCastersReady());
+    EXPECT_EQ(window->getShadowManager()->getOccluderCount(), 7) << "the floor and the box's six faces";
+    EXPECT_EQ(window->getShadowManager()->countShadowLights(), 1) << "the sun";
+    int darker = 0;
+    int lighter = 0;
+    for (int y = 0; y < plain.GetHeight(); ++y) {
+        for (int x = 0; x < plain.GetWidth(); ++x) {
+            const int before = plain.GetRed(x, y) + plain.GetGreen(x, y) + plain.GetBlue(x, y);
+            const int after = shadowed.GetRed(x, y) + shadowed.GetGreen(x, y) + shadowed.GetBlue(x, y);
+            darker += after + 30 < before ? 1 : 0;
+            lighter += after > before + 30 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(darker, 200) << "the box's shadow darkens part of the floor";
+    EXPECT_EQ(lighter, 0);
+    EXPECT_LT(darker, plain.GetWidth() * plain.GetHeight() / 4) << "only the shadow, not the whole floor";
+
+    // Faces of kind 25 cast no shadow unless every face does.
+    Face marker(*window->getFaceLists().opaqueFaces.front());
+    marker.mKind = 25;
+    EXPECT_FALSE(window->castsShadow(marker, false));
+    EXPECT_EQ(window->windowProc(wm::kCommand, 314, 0), 1);
+    EXPECT_TRUE(window->getOptions().allFacesCastShadows);
+    EXPECT_TRUE(window->castsShadow(marker, false));
+    EXPECT_TRUE(window->castsShadow(marker, true));
+    window->windowProc(wm::kCommand, 314, 0);
+    window->windowProc(wm::kCommand, 310, 0);
+    hideFaces(scene);
+}
+
+TEST_F(Render3DWindows, TheContextMenuOffersTheShadowItemsOnlyWithShiftHeldAndShadowsOn)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    const auto labelOf = [](wxMenu& menu, int id) {
+        wxMenuItem* item = menu.FindItem(id);
+        return item != nullptr ? item->GetItemLabelText().ToStdString() : std::string("(none)");
+    };
+    window->getOptions().shadows = false;
+    std::unique_ptr<wxMenu> plain = window->buildContextMenu(false);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->FindItem(310), nullptr);
+    EXPECT_EQ(plain->FindItem(314), nullptr);
+    std::unique_ptr<wxMenu> shifted = window->buildContextMenu(true);
+    EXPECT_NE(shifted->FindItem(310), nullptr) << "Toggle Shadows with Shift";
+    EXPECT_EQ(shifted->FindItem(314), nullptr) << "no debug items while shadows are off";
+    window->getOptions().shadows = true;
+    std::unique_ptr<wxMenu> debug = window->buildContextMenu(true);
+    EXPECT_EQ(labelOf(*debug, 314), "All Shadows");
+    EXPECT_EQ(labelOf(*debug, 315), "Show Lines");
+    EXPECT_EQ(labelOf(*debug, 316), "Show Volumes");
+    EXPECT_EQ(labelOf(*debug, 318), "Show Buffers");
+    EXPECT_EQ(labelOf(*debug, 317), "Clip Volumes");
+    EXPECT_EQ(window->buildContextMenu(false)->FindItem(314), nullptr) << "not without Shift";
+    // Each debug item flips the option its text names.
+    struct Flip {
+        int32_t id;
+        bool RenderOptions::*option;
+        const char* after;
+    };
+    for (const Flip& f : {Flip{315, &RenderOptions::showShadowLines, "Hide Lines"},
+                          Flip{316, &RenderOptions::showShadowVolumes, "Hide Volumes"},
+                          Flip{318, &RenderOptions::showShadowBuffers, "Hide Buffers"},
+                          Flip{317, &RenderOptions::clipShadowVolumes, "Don't Clip Volumes"},
+                          Flip{314, &RenderOptions::allFacesCastShadows, "Some Shadows"}}) {
+        SCOPED_TRACE(f.id);
+        EXPECT_EQ(window->windowProc(wm::kCommand, static_cast<uint32_t>(f.id), 0), 1);
+        EXPECT_TRUE(window->getOptions().*f.option);
+        EXPECT_EQ(labelOf(*window->buildContextMenu(true), f.id), f.after);
+        window->windowProc(wm::kCommand, static_cast<uint32_t>(f.id), 0);
+        EXPECT_FALSE(window->getOptions().*f.option);
+    }
+    // The linked debug switch sets all faces casting and clipped volumes.
+    window->windowProc(wm::kCommand, 324, 0);
+    EXPECT_TRUE(window->getOptions().allFacesCastShadows);
+    EXPECT_TRUE(window->getOptions().clipShadowVolumes);
+    window->windowProc(wm::kCommand, 324, 0);
+    EXPECT_FALSE(window->getOptions().clipShadowVolumes);
+    window->getOptions().shadows = false;
+
+    // A right click shows the menu: the sunlight switch outdoors.
+    wxMenu* shown = nullptr;
+    std::vector<int32_t> ids;
+    ContextMenuHook previous = setContextMenuHook([&](wxMenu& menu, int32_t, int32_t) {
+        shown = &menu;
+        for (const wxMenuItem* item : menu.GetMenuItems()) {
+            ids.push_back(item->GetId());
+        }
+    });
+    window->showEditContextMenu(10, 10);
+    setContextMenuHook(std::move(previous));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 308), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 320), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 313), ids.end());
+}
+
+TEST_F(Render3DWindows, TheVectorViewDisablesTheRenderedCommandsAndDropsTheCrossSection)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    auto bar = std::make_unique<wxMenuBar>();
+    auto* menu = new wxMenu;
+    for (const int id : {320, 313, 20065, 427, 109}) {
+        menu->Append(id, wxString::Format("Item %d", id));
+    }
+    menu->AppendCheckItem(23459, "Toggle Textures");
+    bar->Append(menu, "3D");
+    window->updateMenus(bar.get());
+    for (const int id : {320, 313, 23459, 20065}) {
+        EXPECT_TRUE(bar->IsEnabled(id)) << id;
+    }
+    EXPECT_FALSE(bar->IsEnabled(427));
+    EXPECT_EQ(bar->IsChecked(23459), readRenderPreferenceRecord(false).textures);
+
+    window->setCrossSectionAxis(2);
+    window->setRenderingTechnique(6);
+    EXPECT_EQ(window->getCrossSectionAxis(), 6) << "no cross section in the vector view";
+    window->updateMenus(bar.get());
+    for (const int id : {320, 313, 23459, 20065}) {
+        EXPECT_FALSE(bar->IsEnabled(id)) << id;
+    }
+    EXPECT_TRUE(bar->IsEnabled(427));
+    EXPECT_TRUE(bar->IsEnabled(109));
+    EXPECT_EQ(window->buildContextMenu(true), nullptr) << "the plan window's menu instead";
+    window->getViewPtr()->setColorOff(true);
+    window->setRenderingTechnique(0);
+    EXPECT_FALSE(window->getViewPtr()->isColorOff()) << "colour comes back with the rendered view";
+    window->updateMenus(bar.get());
+    EXPECT_TRUE(bar->IsEnabled(320));
+}
+
+TEST_F(Render3DWindows, ToggleTexturesInOneWindowReachesASecondWhenItLoadsThePreviewSettings)
+{
+    Render3DWindow* first = openOverviewWindow();
+    ASSERT_NE(first, nullptr);
+    Render3DWindow* second = openCameraWindow(0);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    const bool before = readRenderPreferenceRecord(false).textures;
+    ASSERT_EQ(second->getOptions().textures, before);
+    EXPECT_EQ(first->windowProc(wm::kCommand, 23459, 0), 1);
+    EXPECT_EQ(second->getOptions().textures, before) << "not before it loads the settings";
+    ASSERT_TRUE(second->dispatchCommand(320));
+    second->leaveFinalView();
+    EXPECT_EQ(second->getOptions().textures, !before);
+    first->windowProc(wm::kCommand, 23459, 0);
+}
+
+TEST_F(Render3DWindows, DeleteSurfaceStartsItsModeAndChosenAgainKeepsIt)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->getEditInfo(), nullptr);
+    ASSERT_NE(window->getEditInfo()->getMode(), 481);
+    EXPECT_EQ(window->windowProc(wm::kCommand, 481, 0), 1);
+    EXPECT_EQ(window->getEditInfo()->getMode(), 481);
+    EXPECT_FALSE(window->restoreDeletedSurfaces()) << "nothing was deleted in the view";
+    EXPECT_EQ(window->windowProc(wm::kCommand, 481, 0), 1);
+    EXPECT_EQ(window->getEditInfo()->getMode(), 481) << "chosen again while on: a restore, not a new start";
 }

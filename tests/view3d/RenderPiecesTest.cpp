@@ -240,6 +240,12 @@ TEST(PixelFormatRanks, TheRankTableAndTheBestCandidate)
     EXPECT_EQ(info.doubleBuffered.found, 1);
     EXPECT_EQ(info.singleBuffered.pixelFormat, 0) << "no single-buffered format was offered";
     EXPECT_EQ(info.accelerationName(2), "No hardware acceleration");
+    // A classic format with the 8 stencil bits the shadows need comes before
+    // a deeper depth buffer without stencil.
+    host::FrameBufferConfig deepWithoutStencil = candidate(11, 16, 32, 0);
+    deepWithoutStencil.stencilBits = 0;
+    info.chooseFormats({deepWithoutStencil, candidate(12, 16, 24, 0), candidate(13, 0, 24, 0)}, true);
+    EXPECT_EQ(info.doubleBuffered.pixelFormat, 12);
     info.chooseFormats({candidate(5, 32, 24, 8), candidate(9, 32, 32, 2)}, false);
     EXPECT_EQ(info.multisample.pixelFormat, 9);
     EXPECT_EQ(info.multisample.found, 1) << "it has an accumulation buffer";
