@@ -34,7 +34,9 @@ public:
 
     void writeTo(baseIOStream& stream)
     {
-        if (!stream.transfersByteWise()) {
+        if (stream.writeBytesIntoWindow(mBytes, mUsed)) {
+            // In the stream's own buffer: no call to the stream.
+        } else if (!stream.transfersByteWise()) {
             stream.writeBytes(mBytes, mUsed);
         } else {
             std::size_t at = 0;

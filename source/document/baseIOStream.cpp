@@ -247,9 +247,16 @@ Dyn_BuffIOStream::Dyn_BuffIOStream(std::vector<uint8_t>& bytes, int32_t version,
 void Dyn_BuffIOStream::openWindow()
 {
     // A class derived further may have its own read or write (to fail on
-    // purpose, to count): its values then all go through them.
-    const std::type_info& type = typeid(*this);
-    if (mBytes.empty() || (type != typeid(memoryBufferIOStream) && type != typeid(Dyn_BuffIOStream))) {
+    // purpose, to count): its values then all go through them. The answer
+    // is kept once it is no: the class of an object that is further derived
+    // than these two stays so (while a base is being built, its class is
+    // one of the two), and asking again would cost more than each value's
+    // copy.
+    if (!mOwnTransfers) {
+        const std::type_info& type = typeid(*this);
+        mOwnTransfers = type != typeid(memoryBufferIOStream) && type != typeid(Dyn_BuffIOStream);
+    }
+    if (mBytes.empty() || mOwnTransfers) {
         closeWindow();
         return;
     }

@@ -176,6 +176,17 @@ public:
         }
         writeBytesSlow(buffer, count);
     }
+    // Copies the run into the window when it fits there (the same bytes as
+    // any other way of writing it), without asking the stream anything;
+    // false, and nothing written, otherwise.
+    bool writeBytesIntoWindow(const void* buffer, size_t count)
+    {
+        if (!fitsWrite(count)) {
+            return false;
+        }
+        putIntoWindow(buffer, count);
+        return true;
+    }
 
     // Typed values.
     uint8_t readUInt8() { return readValue<uint8_t>(); }
@@ -378,6 +389,8 @@ private:
 
     std::vector<uint8_t>& mBytes;
     size_t mPosition = 0;
+    // The stream's class is derived further and may move bytes its own way.
+    bool mOwnTransfers = false;
 };
 
 namespace stream_detail {
@@ -398,6 +411,10 @@ public:
     memoryBufferIOStream(int32_t version, int32_t access, size_t initialCapacity);
 
     void seek(uint64_t position) override;
+    bool isFileStream() const override { return mFileLike; }
+    // The bytes are read and written as a file's are (tagged objects carry
+    // their lengths): copies of a file's records read as the file.
+    void setFileLike(bool fileLike) { mFileLike = fileLike; }
 
     const std::vector<uint8_t>& bytes() const { return mOwnedBytes; }
 
@@ -405,5 +422,8 @@ public:
     void assign(const void* bytes, size_t count);
     // Copies all size() bytes into the caller's buffer; the position stays.
     void copyTo(void* buffer);
+
+private:
+    bool mFileLike = false;
 };
 

@@ -28,23 +28,17 @@ public:
     bool suppresses(int) const override { return true; }
 };
 
-// The copy of a record, read as the file it came from.
-class ScratchRecord : public memoryBufferIOStream {
-public:
-    ScratchRecord(std::vector<uint8_t> bytes, const baseIOStream& source) : memoryBufferIOStream(std::move(bytes))
-    {
-        setVersion(source.getVersion());
-        setReadUnitsMetric(source.getReadUnitsMetric());
-    }
-    bool isFileStream() const override { return true; }
-};
-
 // The scratch copy reads in the layout without failing and ends exactly at
 // the record's end.
 bool readsExactly(const std::vector<uint8_t>& record, const baseIOStream& source, bool withPageSetup,
                   const subDocInfo::ScratchReader& readScratch)
 {
-    ScratchRecord scratch(record, source);
+    // The copy of the record, read as the file it came from; a stream of
+    // the memory stream's own class reads its values straight from its bytes.
+    memoryBufferIOStream scratch(record);
+    scratch.setVersion(source.getVersion());
+    scratch.setReadUnitsMetric(source.getReadUnitsMetric());
+    scratch.setFileLike(true);
     scratch.pushRecordEnd(record.size());
     // Objects that belong to a document read into one of their own.
     Document document;

@@ -21,7 +21,10 @@ class TerrainElevationSource;
 class TerrainObject;
 class TerrainSurface;
 
-class Terrain : public PendingObject<Terrain, "TerrainSpace::Terrain", 95, 95, polyLineS2> {
+// The kind (which()) and record type of a terrain.
+constexpr int16_t kTerrainKind = 95;
+
+class Terrain : public PendingObject<Terrain, "TerrainSpace::Terrain", kTerrainKind, kTerrainKind, polyLineS2> {
 public:
     Terrain();
     // A copy shapes its ground by no elevation point: the points belong to

@@ -140,11 +140,17 @@ void Terrain::convertDocumentTerrain(Document& document, int32_t version)
     genPlanInfo* info = document.getGenInfo();
     if (info != nullptr && info->getTerrain() == nullptr) {
         // A terrain read with a floor becomes the document's terrain (the
-        // first, should a damaged file hold more).
+        // first, should a damaged file hold more). The object's kind picks
+        // the candidates: a cast of every object of a plan of many lines
+        // would cost more than all the rest of this pass.
         document.forEachFloor([info](plan& floor) {
             for (lobject* object : floor.getAnnotationList()) {
-                auto* found = dynamic_cast<Terrain*>(object);
-                if (found != nullptr && info->getTerrain() == nullptr) {
+                if (info->getTerrain() != nullptr) {
+                    return;
+                }
+                auto* found = object != nullptr && object->which() == kTerrainKind ? dynamic_cast<Terrain*>(object)
+                                                                                   : nullptr;
+                if (found != nullptr) {
                     info->setTerrain(found);
                     found->joinPlan(&floor);
                 }
