@@ -120,7 +120,7 @@ void AtticWallMemory::collect()
             }
             mWalls.push_back({wall->getReferenceLine(), i, static_cast<int16_t>(f), wall->getWallTypeIndex()});
             if (cadDetail* detail = floor->getLinkedCadDetail(*wall)) {
-                detail->setLinkedObject(nullptr);
+                detail->setLink(0);
                 mDetails.push_back({detail, static_cast<int16_t>(f), i});
             }
             walls.setAt(i, nullptr);
@@ -211,7 +211,7 @@ void AtticWallMemory::relinkDetails()
             continue;
         }
         if (Wall* wall = floor->getWalls().getAt(marked.number)) {
-            marked.detail->setLinkedObject(wall);
+            marked.detail->linkTo(*wall);
         } else {
             floor->removeCadDetail(marked.detail);
             delete marked.detail;

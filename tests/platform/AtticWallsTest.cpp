@@ -231,10 +231,10 @@ TEST_F(AtticFloors, ADetailOfARemovedAtticWallFollowsItsNumberOrIsDeleted)
         Wall* old = addAtticWall(floor(2), {0, 0}, {100, 0});
         const int32_t number = old->getPlanIndex();
         auto* detail = new cadDetail(&document);
-        detail->setLinkedObject(old);
+        detail->linkTo(*old);
         floor(2).addCadDetail(detail);
         document.rememberAtticWalls();
-        EXPECT_EQ(detail->getLinkedObject(), nullptr) << "no link to a deleted wall";
+        EXPECT_EQ(detail->getLink(), 0) << "no link to a deleted wall";
         Wall* fresh = nullptr;
         if (wallAgain) {
             fresh = addAtticWall(floor(2), {0, 0}, {100, 0});
@@ -244,7 +244,7 @@ TEST_F(AtticFloors, ADetailOfARemovedAtticWallFollowsItsNumberOrIsDeleted)
         document.restoreAtticWallMemory();
         if (wallAgain) {
             ASSERT_TRUE(floor(2).getCadDetails().contains(detail));
-            EXPECT_EQ(detail->getLinkedObject(), fresh);
+            EXPECT_TRUE(detail->isLinkedTo(*fresh));
             floor(2).removeCadDetail(detail);
             delete detail;
             floor(2).getWalls().setAt(fresh->getPlanIndex(), nullptr);
@@ -723,6 +723,23 @@ std::vector<std::string> rebuildSteps(const std::string& report)
         }
     }
     return steps;
+}
+
+// Nothing fills the roof heights along the platform edges that attic walls
+// are made from yet: the rebuild keeps the attic walls a plan has, with
+// their doors, instead of removing them for good.
+TEST_F(AtticFloors, TheRebuildKeepsTheAtticWallsItCannotMakeAgain)
+{
+    Wall* wall = addAtticWall(floor(2), {0, 0}, {100, 0});
+    opening* door = addDoor(wall, 50, 30);
+    const int32_t number = wall->getPlanIndex();
+    testing::internal::CaptureStderr();
+    document.makeAllPlats();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(floor(2).getWalls().getAt(number), wall);
+    ASSERT_EQ(wall->getOpeningList().size(), 1u);
+    EXPECT_EQ(wall->getOpeningList().front(), door);
+    EXPECT_EQ(door->getWall(), wall);
 }
 
 TEST_F(AtticFloors, TheRebuildRunsItsStepsInOrderAndKeepsOneAtticFloor)
