@@ -18,6 +18,8 @@
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
 #include "document/Document.h"
+#include "edit/EditBehaviorFactory.h"
+#include "edit/edit.h"
 #include "document/plan.h"
 #include "error/MessagingTestSupport.h"
 #include "library/LibraryObjectReplaceDialog.h"
@@ -107,6 +109,25 @@ TEST(LibraryReplace, OnlySuitableCategoriesAreAccepted)
     EXPECT_FALSE(library_replace::isCompatible(0x1ffffff, 20, nullptr));
     EXPECT_FALSE(library_replace::isCompatible(0x1ffffff, 255, nullptr));
     EXPECT_EQ(watch.count("314007758"), 2);
+}
+
+TEST(LibraryCommands, TheBehaviourFactoryMakesTheLibraryCommands)
+{
+    Document document;
+    TovelView view;
+    view.setDocument(&document);
+    edit controller(view);
+    const struct {
+        int32_t behavior;
+        int32_t command;
+    } rows[] = {{149, kAddToLibraryCommand}, {150, kAddToLibraryAsCommand}, {151, kReplaceFromLibraryCommand}};
+    for (const auto& row : rows) {
+        std::unique_ptr<EditBehavior> made = EditBehaviorFactory::create(row.behavior, controller);
+        auto* command = dynamic_cast<EditCommandBehavior*>(made.get());
+        ASSERT_NE(command, nullptr) << row.behavior;
+        EXPECT_EQ(command->getCommandId(), row.command) << row.behavior;
+        EXPECT_EQ(dynamic_cast<AddToLibraryBehavior*>(made.get()) != nullptr, row.behavior != 151);
+    }
 }
 
 TEST(LibraryReplace, AnElementThatMakesNoInstanceLeavesTheOldObjectInItsPlan)
