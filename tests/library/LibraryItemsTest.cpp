@@ -20,6 +20,7 @@
 #include "document/Document.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/edit.h"
+#include "error/VixException.h"
 #include "document/plan.h"
 #include "error/MessagingTestSupport.h"
 #include "library/LibraryObjectReplaceDialog.h"
@@ -475,6 +476,28 @@ TEST_F(LibraryFinding, OfEqualLineStylesTheFirstTheSearchReturnsIsFound)
     lineStyle dotted;
     dotted.addElement(lineStyleElement{0.0});
     EXPECT_FALSE(FindObjectInLibraryVisitor(dotted).getRecord().has_value());
+}
+
+TEST_F(LibraryFinding, TheChooserOpensOnTheItemAnObjectCameFrom)
+{
+    matDesc oak;
+    oak.setName("Oak Floor");
+    const int64_t id = store(LibraryDatabaseManager::getUserLibraryPath(), oak, "Oak Floor", 8);
+    std::vector<std::pair<uint32_t, LibraryItemData>> opened;
+    testing_support::HookGuard<FloatingLibraryDialog::ChooserAnswerer> chooser(
+        FloatingLibraryDialog::setChooserAnswerer, [&](uint32_t mask, const LibraryItemData& start) {
+            opened.emplace_back(mask, start);
+            return true;
+        });
+    libraryManager& manager = libraryManager::getInstance();
+    manager.setCurrentElement(nullptr);
+    coreWindow* noOwner = nullptr;
+    EXPECT_FALSE(manager.chooseLibraryItem(noOwner, oak)) << "OK without a current element chooses nothing";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, 0x100u);
+    EXPECT_EQ(opened[0].second.id, id);
+    EXPECT_EQ(opened[0].second.databasePath, LibraryDatabaseManager::getUserLibraryPath());
+    EXPECT_THROW(manager.chooseFromLibrary(noOwner, 0x8), VixException) << "the plain chooser needs its owner";
 }
 
 TEST_F(LibraryFinding, AnObjectOfNoListedClassOpensEveryCategory)
