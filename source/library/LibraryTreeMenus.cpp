@@ -66,6 +66,12 @@ void appendEntry(wxMenu& menu, int id, int stringId)
     menu.Append(id, menuText(stringId));
 }
 
+void appendExpandEntries(wxMenu& menu)
+{
+    appendEntry(menu, kExpandAll, 8877);
+    appendEntry(menu, kCollapseAll, 8876);
+}
+
 // The element's object can be opened for editing from the library: the
 // kinds the tree's item editor handles (materials, images, plant images,
 // moldings).
@@ -206,8 +212,7 @@ std::unique_ptr<wxMenu> LibraryTreeControl::createLockedFolderMenu(const wxTreeI
     }
     if (ItemHasChildren(node)) {
         menu->AppendSeparator();
-        appendEntry(*menu, kExpandAll, 8877);
-        appendEntry(*menu, kCollapseAll, 8876);
+        appendExpandEntries(*menu);
         menu->AppendSeparator();
     }
     appendEntry(*menu, kCopyToExport, 10252);
@@ -240,8 +245,7 @@ std::unique_ptr<wxMenu> LibraryTreeControl::createCategoryMenu(const wxTreeItemI
     }
     if (ItemHasChildren(node)) {
         menu->AppendSeparator();
-        appendEntry(*menu, kExpandAll, 8877);
-        appendEntry(*menu, kCollapseAll, 8876);
+        appendExpandEntries(*menu);
     }
     return menu;
 }
@@ -264,8 +268,7 @@ std::unique_ptr<wxMenu> LibraryTreeControl::createFolderMenu(const wxTreeItemId&
     appendEntry(*menu, kRename, 10250);
     if (ItemHasChildren(node)) {
         menu->AppendSeparator();
-        appendEntry(*menu, kExpandAll, 8877);
-        appendEntry(*menu, kCollapseAll, 8876);
+        appendExpandEntries(*menu);
     }
     menu->AppendSeparator();
     appendEntry(*menu, kCopyToExport, 10252);
@@ -278,8 +281,7 @@ std::unique_ptr<wxMenu> LibraryTreeControl::createBrowseMenu(const wxTreeItemId&
         return nullptr;
     }
     auto menu = std::make_unique<wxMenu>();
-    appendEntry(*menu, kExpandAll, 8877);
-    appendEntry(*menu, kCollapseAll, 8876);
+    appendExpandEntries(*menu);
     return menu;
 }
 

@@ -17,6 +17,15 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
+#include "document/Document.h"
+#include "edit/EditBehaviorFactory.h"
+#include "edit/edit.h"
+#include "error/VixException.h"
+#include "document/plan.h"
+#include "error/MessagingTestSupport.h"
+#include "library/LibraryObjectReplaceDialog.h"
+#include "shell/StringTable.h"
+#include "shell/TovelView.h"
 #include "draw/lineStyle.h"
 #include "electrical/Electrical.h"
 #include "images/BillBoard.h"
@@ -101,6 +110,108 @@ TEST(LibraryReplace, OnlySuitableCategoriesAreAccepted)
     EXPECT_FALSE(library_replace::isCompatible(0x1ffffff, 20, nullptr));
     EXPECT_FALSE(library_replace::isCompatible(0x1ffffff, 255, nullptr));
     EXPECT_EQ(watch.count("314007758"), 2);
+}
+
+TEST(LibraryCommands, TheBehaviourFactoryMakesTheLibraryCommands)
+{
+    Document document;
+    TovelView view;
+    view.setDocument(&document);
+    edit controller(view);
+    const struct {
+        int32_t behavior;
+        int32_t command;
+    } rows[] = {{149, kAddToLibraryCommand}, {150, kAddToLibraryAsCommand}, {151, kReplaceFromLibraryCommand}};
+    for (const auto& row : rows) {
+        std::unique_ptr<EditBehavior> made = EditBehaviorFactory::create(row.behavior, controller);
+        auto* command = dynamic_cast<EditCommandBehavior*>(made.get());
+        ASSERT_NE(command, nullptr) << row.behavior;
+        EXPECT_EQ(command->getCommandId(), row.command) << row.behavior;
+        EXPECT_EQ(dynamic_cast<AddToLibraryBehavior*>(made.get()) != nullptr, row.behavior != 151);
+    }
+}
+
+TEST(LibraryReplace, AnElementThatMakesNoInstanceLeavesTheOldObjectInItsPlan)
+{
+    Document document;
+    plan floor(&document);
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(&floor);
+    auto* old = new door(nullptr);
+    floor.addObject(old);
+
+    libObjectElement empty(nullptr, true);
+    LibraryObjectReplaceHandler keep(old, empty, view, 0);
+    EXPECT_FALSE(keep.replaced());
+    EXPECT_TRUE(floor.holdsObject(old)) << "nothing takes its place";
+
+    libObjectElement doorway(std::make_shared<door>(nullptr), true);
+    doorway.setKind(4);
+    LibraryObjectReplaceHandler swap(old, doorway, view, 0);
+    EXPECT_TRUE(swap.replaced());
+    ASSERT_EQ(floor.getAnnotationList().size(), 1u);
+    EXPECT_NE(floor.getAnnotationList().front(), old);
+    EXPECT_EQ(floor.getAnnotationList().front()->which(), 9);
+}
+
+TEST(LibraryReplace, TheDialogKeepsDoorsOutOfTheRoomModeAndTakesOnlyItems)
+{
+    testing_support::ensureGui();
+    const int32_t remembered = library_replace::getRememberedMode();
+    library_replace::setRememberedMode(1);
+    std::shared_ptr<libObjectElement> offered;
+    testing_support::HookGuard<FloatingLibraryDialog::ChooserAnswerer> chooser(
+        FloatingLibraryDialog::setChooserAnswerer, [&](uint32_t mask, const LibraryItemData&) {
+            EXPECT_EQ(mask, 0x10u) << "the chooser shows the door's categories";
+            libraryManager::getInstance().setCurrentElement(offered);
+            return true;
+        });
+    ScriptedAnswers answers;
+    door aDoor(nullptr);
+    bool roomEnabled = true;
+    int32_t shownMode = -1;
+    bool okAtFirst = true;
+    bool okWithItem = false;
+    std::string shownName;
+    bool stayedForMaterial = false;
+    {
+        testing_support::WhenShown<LibraryObjectReplaceDialog> drive([&](LibraryObjectReplaceDialog& dialog) {
+            roomEnabled = dialog.isItemEnabled(LibraryObjectReplaceDialog::kReplaceInRoom);
+            shownMode = dialog.getMode();
+            okAtFirst = dialog.isItemEnabled(IDOK);
+            // A Materials item is chosen: OK refuses it.
+            offered = std::make_shared<libObjectElement>(std::make_shared<matDesc>(), true);
+            offered->setName("Walnut");
+            offered->setKind(8);
+            dialog.chooseLibraryItem();
+            testing_support::clickControl(dialog, IDOK);
+            stayedForMaterial = dialog.IsShown();
+            // A Doors item is taken.
+            offered = std::make_shared<libObjectElement>(std::make_shared<door>(nullptr), true);
+            offered->setName("Panel Door");
+            offered->setKind(7);
+            dialog.chooseLibraryItem();
+            okWithItem = dialog.isItemEnabled(IDOK);
+            shownName = dialog.getItemText(LibraryObjectReplaceDialog::kSelectedText);
+            testing_support::clickControl(dialog, IDOK);
+        });
+        LibraryObjectReplaceDialog dialog(nullptr, nullptr, aDoor);
+        EXPECT_GT(dialog.doModal(), 0);
+        ASSERT_NE(dialog.getChosenElement(), nullptr);
+        EXPECT_EQ(dialog.getChosenElement()->getName(), "Panel Door");
+    }
+    EXPECT_FALSE(roomEnabled) << "doors are not replaced room by room";
+    EXPECT_EQ(shownMode, 0) << "a remembered room mode becomes the selected object";
+    EXPECT_FALSE(okAtFirst);
+    EXPECT_TRUE(stayedForMaterial);
+    ASSERT_FALSE(answers.boxes.empty());
+    EXPECT_EQ(answers.boxes.front().text, loadResourceString(2800));
+    EXPECT_TRUE(okWithItem);
+    EXPECT_EQ(shownName, "Panel Door");
+    EXPECT_EQ(library_replace::getRememberedMode(), 0);
+    library_replace::setRememberedMode(remembered);
+    libraryManager::getInstance().setCurrentElement(nullptr);
 }
 
 // --- Adding: categories by class ------------------------------------------------------
@@ -365,6 +476,28 @@ TEST_F(LibraryFinding, OfEqualLineStylesTheFirstTheSearchReturnsIsFound)
     lineStyle dotted;
     dotted.addElement(lineStyleElement{0.0});
     EXPECT_FALSE(FindObjectInLibraryVisitor(dotted).getRecord().has_value());
+}
+
+TEST_F(LibraryFinding, TheChooserOpensOnTheItemAnObjectCameFrom)
+{
+    matDesc oak;
+    oak.setName("Oak Floor");
+    const int64_t id = store(LibraryDatabaseManager::getUserLibraryPath(), oak, "Oak Floor", 8);
+    std::vector<std::pair<uint32_t, LibraryItemData>> opened;
+    testing_support::HookGuard<FloatingLibraryDialog::ChooserAnswerer> chooser(
+        FloatingLibraryDialog::setChooserAnswerer, [&](uint32_t mask, const LibraryItemData& start) {
+            opened.emplace_back(mask, start);
+            return true;
+        });
+    libraryManager& manager = libraryManager::getInstance();
+    manager.setCurrentElement(nullptr);
+    coreWindow* noOwner = nullptr;
+    EXPECT_FALSE(manager.chooseLibraryItem(noOwner, oak)) << "OK without a current element chooses nothing";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, 0x100u);
+    EXPECT_EQ(opened[0].second.id, id);
+    EXPECT_EQ(opened[0].second.databasePath, LibraryDatabaseManager::getUserLibraryPath());
+    EXPECT_THROW(manager.chooseFromLibrary(noOwner, 0x8), VixException) << "the plain chooser needs its owner";
 }
 
 TEST_F(LibraryFinding, AnObjectOfNoListedClassOpensEveryCategory)

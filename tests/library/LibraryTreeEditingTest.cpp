@@ -331,6 +331,29 @@ TEST_F(LibraryTreeEditing, ADeclinedLibraryRemovalShowsTheLockAgain)
     EXPECT_TRUE(fs::exists(maker));
 }
 
+TEST_F(LibraryTreeEditing, AnObjectAddedElsewhereJoinsItsCategoryAndTheStoredView)
+{
+    const std::string import = LibraryDatabaseManager::getImportLibraryPath();
+    fillLibraryFile(import, ImportCategory, {{"Ash", {}}});
+    LibraryTreeControl& tree = makeTree();
+    LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(import);
+    int64_t id = -1;
+    {
+        LibraryDatabaseTransaction transaction(*database);
+        id = database->storeLibraryObject(*library_test::libraryMaterial("Caf\xC3\xA9"));
+        transaction.commit();
+    }
+    LibraryPanelEvent added(LibraryPanelEvent::ItemAdded);
+    added.id = id;
+    added.databasePath = import;
+    tree.GetEventHandler()->ProcessEvent(added);
+    const wxTreeItemId category = tree.findCategory(ImportCategory);
+    EXPECT_EQ(childLabels(tree, category), (std::vector<std::string>{"Ash", "Caf\xC3\xA9"}))
+        << "the stored name as it stands, sorted in";
+    EXPECT_EQ(tree.getItemData(tree.GetSelection())->item.id, id) << "the new node is selected";
+    EXPECT_EQ(storedView(import).items.size(), 2u) << "the browser stores its view";
+}
+
 // --- New material ---------------------------------------------------------------------------
 
 TEST_F(LibraryTreeEditing, ANewMaterialIsStoredUnderTheSelection)
