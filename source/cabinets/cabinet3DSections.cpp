@@ -261,25 +261,23 @@ void cabinet::buildSection(const BuildTarget& target, const pvector& line, doubl
     }
 }
 
-int32_t cabinet::countStyledSections() const
+namespace {
+
+template <class Wanted>
+int32_t countFrontSections(const cabFaceSpec* front, Wanted wanted)
 {
-    const cabFaceSpec* front = getCabFace(kSectionFront);
     int32_t count = 0;
     for (int32_t i = 0; front != nullptr && i < front->numSections(); ++i) {
-        count += hasStyledKind(front->getSectionKind(i)) ? 1 : 0;
+        count += wanted(front->getSectionKind(i)) ? 1 : 0;
     }
     return count;
 }
 
-int32_t cabinet::countDoorRows() const
-{
-    const cabFaceSpec* front = getCabFace(kSectionFront);
-    int32_t count = 0;
-    for (int32_t i = 0; front != nullptr && i < front->numSections(); ++i) {
-        count += isDoorRowKind(front->getSectionKind(i)) ? 1 : 0;
-    }
-    return count;
-}
+} // namespace
+
+int32_t cabinet::countStyledSections() const { return countFrontSections(getCabFace(kSectionFront), hasStyledKind); }
+
+int32_t cabinet::countDoorRows() const { return countFrontSections(getCabFace(kSectionFront), isDoorRowKind); }
 
 void cabinet::buildPaneledSide(const BuildTarget& target, const polyLine& run)
 {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "cabinets/CabinetFaces.h"
 #include "cabinets/CabinetFloor.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
@@ -61,16 +62,7 @@ void setFront(cabinet& box, std::initializer_list<std::pair<int16_t, int32_t>> s
     }
 }
 
-std::vector<Face*> sectionFacesOfKind(plan3D& model, int32_t kind)
-{
-    std::vector<Face*> found;
-    for (const std::unique_ptr<Face>& face : model.getFaces()) {
-        if (face != nullptr && face->mKind == kind) {
-            found.push_back(face.get());
-        }
-    }
-    return found;
-}
+using cabinet_test::facesOfKind;
 
 struct Span {
     double low = 1e9;
@@ -161,7 +153,7 @@ TEST(CabinetSections, ADoubleDoorSplitsIntoTwoLeavesByTheGapOrTheCentreStile)
         const pvector line(Location2(0.0, 24.0), Vector2(1.0, 0.0, 30.0));
         box.buildDoubleLeaf(cabinet::BuildTarget{&model, nullptr}, line, 30.0, 4.0, c.kind, 3);
         const int32_t surface = c.kind == 6 ? cabinet::kSurfaceDrawerFront : cabinet::kSurfaceDoor;
-        const std::vector<Face*> faces = sectionFacesOfKind(model, surface);
+        const std::vector<Face*> faces = facesOfKind(model, surface);
         ASSERT_EQ(faces.size(), 12U) << c.kind;
         const Span a = spanOf(faces, 0, 6, 0);
         const Span b = spanOf(faces, 6, 12, 0);
@@ -215,7 +207,7 @@ TEST(CabinetSections, LeavesReachPastTheirOpeningByTheOverlapAndInsetLeavesStayI
         plan3D model(f.floor, f.info);
         const pvector line(Location2(15.0, 24.0), Vector2(-1.0, 0.0, 30.0));
         box.buildFaceSections(cabinet::BuildTarget{&model, nullptr}, line, 0, 3);
-        const std::vector<Face*> faces = sectionFacesOfKind(model, cabinet::kSurfaceDrawerFront);
+        const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceDrawerFront);
         ASSERT_FALSE(faces.empty()) << c.kind << c.inset;
         const Span z = spanOf(faces, 0, faces.size(), 2);
         EXPECT_NEAR(z.low, c.z.low, 1e-9) << c.kind << c.inset;
@@ -251,7 +243,7 @@ TEST(CabinetSections, APaneledSideFollowsTheDoorRowsOfTheFront)
         plan3D model(f.floor, f.info);
         const pvector line(Location2(15.0, 0.0), Vector2(0.0, 1.0, 24.0));
         box.buildPanels(cabinet::BuildTarget{&model, nullptr}, line, 1);
-        const std::vector<Face*> faces = sectionFacesOfKind(model, cabinet::kSurfaceFrontItem);
+        const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceFrontItem);
         ASSERT_EQ(faces.size(), 6 * c.panels.size()) << n;
         for (size_t p = 0; p < c.panels.size(); ++p) {
             const Span z = spanOf(faces, 6 * p, 6 * p + 6, 2);
@@ -390,22 +382,22 @@ TEST(CabinetBuild3D, ABaseCabinetStandsOnItsToeKickUnderItsCountertop)
     setFront(box, {{5, 96}, {16, 100}});
     plan3D model(f.floor, f.info);
     box.build3D(model);
-    const std::vector<Face*> body = sectionFacesOfKind(model, cabinet::kSurfaceBox);
+    const std::vector<Face*> body = facesOfKind(model, cabinet::kSurfaceBox);
     ASSERT_FALSE(body.empty());
     const Span bodyZ = spanOf(body, 0, body.size(), 2);
     EXPECT_NEAR(bodyZ.low, 4.0, 1e-9);
     EXPECT_NEAR(bodyZ.high, 34.5, 1e-9);
-    const std::vector<Face*> top = sectionFacesOfKind(model, cabinet::kSurfaceCountertop);
+    const std::vector<Face*> top = facesOfKind(model, cabinet::kSurfaceCountertop);
     ASSERT_FALSE(top.empty());
     const Span topZ = spanOf(top, 0, top.size(), 2);
     EXPECT_NEAR(topZ.low, 34.5, 1e-9);
     EXPECT_NEAR(topZ.high, 36.0, 1e-9);
-    const std::vector<Face*> toe = sectionFacesOfKind(model, cabinet::kSurfaceToeKick);
+    const std::vector<Face*> toe = facesOfKind(model, cabinet::kSurfaceToeKick);
     ASSERT_FALSE(toe.empty());
     EXPECT_NEAR(spanOf(toe, 0, toe.size(), 2).high, 4.0, 1e-9);
     // The drawer and the door stand in the front, out past its line.
-    const std::vector<Face*> drawer = sectionFacesOfKind(model, cabinet::kSurfaceDrawerFront);
-    const std::vector<Face*> door = sectionFacesOfKind(model, cabinet::kSurfaceDoor);
+    const std::vector<Face*> drawer = facesOfKind(model, cabinet::kSurfaceDrawerFront);
+    const std::vector<Face*> door = facesOfKind(model, cabinet::kSurfaceDoor);
     ASSERT_FALSE(drawer.empty());
     ASSERT_FALSE(door.empty());
     EXPECT_NEAR(spanOf(drawer, 0, drawer.size(), 2).low, 34.5 - 6.0, 1e-9);
@@ -428,8 +420,8 @@ TEST(CabinetBuild3D, ShelvesPartitionsAndSoffitsAreOnePrism)
         plan3D model(f.floor, f.info);
         box.build3D(model);
         ASSERT_FALSE(model.getFaces().empty()) << int(c.kind);
-        EXPECT_EQ(sectionFacesOfKind(model, c.surface).size(), model.getFaces().size()) << int(c.kind);
-        const Span z = spanOf(sectionFacesOfKind(model, c.surface), 0, model.getFaces().size(), 2);
+        EXPECT_EQ(facesOfKind(model, c.surface).size(), model.getFaces().size()) << int(c.kind);
+        const Span z = spanOf(facesOfKind(model, c.surface), 0, model.getFaces().size(), 2);
         EXPECT_NEAR(z.low, 80.0, 1e-9) << int(c.kind);
         EXPECT_NEAR(z.high, 96.0, 1e-9) << int(c.kind);
     }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,29 @@ std::optional<int> firstCabinetPixelAbove(const road::Screenshot& shot, int x, i
         }
     }
     return std::nullopt;
+}
+
+// Draws a wall of ten feet across the middle (a new plan shows 3.2 pixels
+// to the inch) and answers the screen with it and the row of the wall's
+// upper surface: the first drawn row above its middle.
+std::optional<std::pair<road::Screenshot, int>> drawMiddleWall(road::RoadSession& session, int cx, int cy)
+{
+    road::drawStraightWalls(session, {{cx - 192, cy, cx + 192, cy}});
+    session.moveOffWindow();
+    session.settle();
+    auto shot = session.screenshot();
+    if (!shot.has_value()) {
+        return std::nullopt;
+    }
+    const auto surface = firstCabinetPixelAbove(*shot, cx + 100, cy, 40);
+    if (!surface.has_value()) {
+        return std::nullopt;
+    }
+    int top = *surface;
+    while (isCabinetToolPixel(*shot, cx + 100, top - 1)) {
+        --top;
+    }
+    return std::make_pair(std::move(*shot), top);
 }
 
 struct SavedToolCabinet {
@@ -102,22 +126,12 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
 
-    // A wall of ten feet across the middle: a new plan shows 3.2 pixels to
-    // the inch.
-    road::drawStraightWalls(session, {{cx - 192, cy, cx + 192, cy}});
-    session.moveOffWindow();
-    session.settle();
-    const auto withWall = session.screenshot();
-    ASSERT_TRUE(withWall.has_value());
-    // The wall's upper surface: the first drawn row above its middle.
-    const auto surface = firstCabinetPixelAbove(*withWall, cx + 100, cy, 40);
-    ASSERT_TRUE(surface.has_value()) << "no wall drawn";
-    int top = *surface;
-    while (isCabinetToolPixel(*withWall, cx + 100, top - 1)) {
-        --top;
-    }
+    const auto wall = drawMiddleWall(session, cx, cy);
+    ASSERT_TRUE(wall.has_value()) << "no wall drawn";
+    const road::Screenshot& withWall = wall->first;
+    const int top = wall->second;
     // Nothing above the wall yet.
-    EXPECT_FALSE(firstCabinetPixelAbove(*withWall, cx, top - 3, 120).has_value());
+    EXPECT_FALSE(firstCabinetPixelAbove(withWall, cx, top - 3, 120).has_value());
 
     // Build > Cabinet > Base Cabinet, a click 6 inches above the wall.
     session.chooseMenu({"alt+b", "c", "b"});
@@ -162,7 +176,7 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     }
     EXPECT_GT(labelPixels, 20);
     // Outside the box the screen is as it was.
-    EXPECT_EQ(road::differingPixels(*withWall, *placed, cx - 150, top - 150, cx - 45, top - 3), 0);
+    EXPECT_EQ(road::differingPixels(withWall, *placed, cx - 150, top - 150, cx - 45, top - 3), 0);
 
     const fs::path saved = session.folder() / "plans" / "cabinet.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
@@ -231,18 +245,9 @@ TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithT
     ASSERT_TRUE(frame.has_value()) << failure;
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
-    // A wall of ten feet across the middle (3.2 pixels to the inch).
-    road::drawStraightWalls(session, {{cx - 192, cy, cx + 192, cy}});
-    session.moveOffWindow();
-    session.settle();
-    const auto withWalls = session.screenshot();
-    ASSERT_TRUE(withWalls.has_value());
-    const auto surface = firstCabinetPixelAbove(*withWalls, cx + 100, cy, 40);
-    ASSERT_TRUE(surface.has_value()) << "no wall drawn";
-    int top = *surface;
-    while (isCabinetToolPixel(*withWalls, cx + 100, top - 1)) {
-        --top;
-    }
+    const auto wall = drawMiddleWall(session, cx, cy);
+    ASSERT_TRUE(wall.has_value()) << "no wall drawn";
+    const int top = wall->second;
 
     // Build > Cabinet > Base Cabinet twice: 6 inches above the wall,
     // the second 24 inches to the right of the first.
