@@ -232,7 +232,7 @@ namespace {
 constexpr int32_t kModuleLineLayer = -7;
 constexpr int32_t kFaceIndicatorLayer = -76;
 constexpr int32_t kCountertopLayer = 7;
-constexpr int16_t kArcEdgeType = 40;
+constexpr int16_t kPlanArcEdgeType = 40;
 
 void drawPieces(drawingContext& context, const std::vector<Location2>& points)
 {
@@ -242,7 +242,7 @@ void drawPieces(drawingContext& context, const std::vector<Location2>& points)
 }
 
 // The corner points of a closed outline, in order.
-std::vector<Location2> cornersOf(const polyLine& outline)
+std::vector<Location2> outlineCorners(const polyLine& outline)
 {
     std::vector<Location2> points;
     for (int32_t i = 0; i < outline.numEdges(); ++i) {
@@ -287,7 +287,7 @@ void cabinet::drawPlanFill(drawingContext& context, const polyLine* outline)
     if (context.isSingleColorMode() || context.suppressFills() || outline == nullptr || mFill.getPattern() == 0) {
         return;
     }
-    fillPolygonVectorWithStyle(context, cornersOf(*outline), mFill);
+    fillPolygonVectorWithStyle(context, outlineCorners(*outline), mFill);
     if (context.isReferencedPlanMode()) {
         return;
     }
@@ -311,7 +311,7 @@ void cabinet::drawOutlineEdges(drawingContext& context, const polyLine* outline,
             }
             const Line& edge = outline->getLine(i);
             edges.emplace_back(edge.getBox(), size_t(i) < codes.size() ? codes[size_t(i)] : int16_t(4));
-            arcs.push_back(edge.which() == kArcEdgeType);
+            arcs.push_back(edge.which() == kPlanArcEdgeType);
         }
     } else {
         const int32_t count = !isCorner() ? 4 : (hasDiagonalCornerFace() || mKind >= kShelf ? 5 : 6);
@@ -467,7 +467,7 @@ void drawPlanCabinets(drawingContext& context, const std::vector<cabinet*>& cabi
         for (const std::unique_ptr<CounterTop>& top : tops) {
             drawPieces(context, [&] {
                 std::vector<Location2> points;
-                const std::vector<Location2> corners = cornersOf(*top);
+                const std::vector<Location2> corners = outlineCorners(*top);
                 for (size_t i = 0; i < corners.size(); ++i) {
                     points.push_back(corners[i]);
                     points.push_back(corners[(i + 1) % corners.size()]);
@@ -491,5 +491,5 @@ void drawCountertopFill(drawingContext& context, const CounterTop& top)
     if (top.getFill().getPattern() >= 2) {
         select.emplace(context, top.getEffectiveLayerId());
     }
-    fillPolygonVectorWithStyle(context, cornersOf(top), top.getFill());
+    fillPolygonVectorWithStyle(context, outlineCorners(top), top.getFill());
 }

@@ -444,6 +444,23 @@ std::string namedDescription(const matEntryTexts& texts, const baseSymbol& symbo
     return fillGatheredPattern(texts.description, {FormatArgument(labelledName(symbol))});
 }
 
+// The entry of a piece of hardware and its texts: a library style with its
+// symbol takes the library entry, which names the symbol; else the built-in
+// entry.
+struct HardwareTexts {
+    int32_t entry = 0;
+    std::string description;
+    std::string pattern;
+};
+
+HardwareTexts hardwareTexts(int32_t builtIn, int32_t library, bool libraryStyle, const baseSymbol* symbol)
+{
+    const bool named = libraryStyle && symbol != nullptr;
+    const int32_t entry = named ? library : builtIn;
+    const matEntryTexts texts = readGatheredEntry(kCabinetRowCategory, entry);
+    return {entry, named ? namedDescription(texts, *symbol) : texts.description, texts.pattern};
+}
+
 } // namespace
 
 void cabinet::addSectionRows(std::vector<matRecord>& rows, const pvector& leaf, double upper, double lower,
@@ -501,17 +518,12 @@ std::optional<matRecord> cabinet::makeHandleRow(int16_t kind) const
         return std::nullopt;
     }
     const baseSymbol* symbol = getPullSymbol(slot);
-    int32_t entry = style == 1 ? kKnobEntry : kPullEntry;
-    if (style == kLibraryHandleStyle && symbol != nullptr) {
-        entry = kLibraryHandleEntry;
-    }
-    const matEntryTexts texts = readGatheredEntry(kCabinetRowCategory, entry);
-    const std::string description =
-        entry == kLibraryHandleEntry ? namedDescription(texts, *symbol) : texts.description;
+    const HardwareTexts texts = hardwareTexts(style == 1 ? kKnobEntry : kPullEntry, kLibraryHandleEntry,
+                                              style == kLibraryHandleStyle, symbol);
     const double length = symbol != nullptr ? std::max(placedWidth(*symbol), placedDepth(*symbol))
                                             : (style == 1 ? 1.0 : 4.0) * gRoundUnitsPerInch;
     const std::string size = fillGatheredPattern(texts.pattern, {FormatArgument(truncatedListLength(length))});
-    return hardwareRow(entry, 0, description, size, quantity);
+    return hardwareRow(texts.entry, 0, texts.description, size, quantity);
 }
 
 std::optional<matRecord> cabinet::makeHingeRow(int16_t kind, double height) const
@@ -520,16 +532,10 @@ std::optional<matRecord> cabinet::makeHingeRow(int16_t kind, double height) cons
         return std::nullopt;
     }
     const int16_t style = getResolvedPullKind(kHingeSlot, true);
-    const baseSymbol* symbol = getPullSymbol(kHingeSlot);
-    int32_t entry = style == 0 ? kPlainHingeEntry : kHingeEntry;
-    if (style == kLibraryHingeStyle && symbol != nullptr) {
-        entry = kLibraryHingeEntry;
-    }
-    const matEntryTexts texts = readGatheredEntry(kCabinetRowCategory, entry);
-    const std::string description =
-        entry == kLibraryHingeEntry ? namedDescription(texts, *symbol) : texts.description;
+    const HardwareTexts texts = hardwareTexts(style == 0 ? kPlainHingeEntry : kHingeEntry, kLibraryHingeEntry,
+                                              style == kLibraryHingeStyle, getPullSymbol(kHingeSlot));
     const int32_t quantity = height > kTwoHingeHeight * gRoundUnitsPerInch ? 3 : 2;
-    return hardwareRow(entry, style, description, fillGatheredPattern(texts.pattern, {}), quantity);
+    return hardwareRow(texts.entry, style, texts.description, fillGatheredPattern(texts.pattern, {}), quantity);
 }
 
 std::optional<matRecord> cabinet::makePilasterRow(int hardware, bool wide) const

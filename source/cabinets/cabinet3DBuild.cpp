@@ -23,14 +23,13 @@
 
 namespace {
 
-constexpr int kLegSlot = 5;
 constexpr int16_t kPaneledFace = 4;
 // The walk keeps the inner copies of this many runs for the box panels.
 constexpr size_t kMostInnerCopies = 10;
 constexpr int16_t kSlabTop = 1;
 constexpr int16_t kSlabBottom = 2;
 constexpr int16_t kSlabSides = 8;
-constexpr int32_t kCabinetRowCategory = 15;
+constexpr int32_t kFrontRowCategory = 15;
 
 } // namespace
 
@@ -308,6 +307,6 @@ void cabinet::addFrontRows(matList& list)
     buildAlongOutline(BuildTarget{nullptr, &rows});
     for (const matRecord& row : rows) {
         int32_t ioCount = 0;
-        list.addRecord(row, kCabinetRowCategory, ioCount, row.getCount(), false, false, false);
+        list.addRecord(row, kFrontRowCategory, ioCount, row.getCount(), false, false, false);
     }
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kFrontSide = 3;
+constexpr int kSectionFront = 3;
 constexpr int kRightSide = 1;
 constexpr int32_t kCornerFrontCode = 21;
 constexpr int16_t kCuttingBoardKind = 3;
@@ -30,8 +30,8 @@ constexpr uint32_t kThreeModules = 0x80000;
 constexpr uint32_t kEndPanelsToFloor = 0x400000;
 // The side flag bit that makes a paneled side one full-height panel.
 constexpr int kFullPanelBit = 7;
-constexpr int kFrontPilasterSlot = 3;
-constexpr int kCornerPilasterSlot = 4;
+constexpr int kSectionFrontPilasterSlot = 3;
+constexpr int kSectionCornerPilasterSlot = 4;
 // The gap between the two leaves of a double door without a centre stile.
 constexpr double kDoubleLeafGap = 0.015;
 constexpr double kShortestLeaf = 0.01;
@@ -80,11 +80,11 @@ int16_t cabinet::getLeafHingeSide(int16_t kind, bool secondLeaf)
 
 void cabinet::getSectionLeafSpan(int32_t index, double& upper, double& lower) const
 {
-    int32_t u = getFaceItemTop(index, kFrontSide);
-    int32_t l = getFaceItemTop(index + 1, kFrontSide);
-    const cabFaceSpec* front = getCabFace(kFrontSide);
+    int32_t u = getFaceItemTop(index, kSectionFront);
+    int32_t l = getFaceItemTop(index + 1, kSectionFront);
+    const cabFaceSpec* front = getCabFace(kSectionFront);
     if (front != nullptr && hasStyledKind(front->getSectionKind(index))) {
-        const int32_t overlap = getVerticalOverlay(kFrontSide);
+        const int32_t overlap = getVerticalOverlay(kSectionFront);
         u += overlap;
         l -= overlap;
     }
@@ -98,13 +98,13 @@ void cabinet::buildFrontFaces(const BuildTarget& target, const polyLine& front, 
 {
     (void)after;
     const double td = getDoorThickness(true) * gFineIncrement;
-    const double fs = getSeparation(1, kFrontSide, nullptr) * gFineIncrement;
-    const double ff = getSeparation(0, kFrontSide, nullptr) * gFineIncrement;
-    const double stile = getSeparation(4, kFrontSide, nullptr) * gFineIncrement;
+    const double fs = getSeparation(1, kSectionFront, nullptr) * gFineIncrement;
+    const double ff = getSeparation(0, kSectionFront, nullptr) * gFineIncrement;
+    const double stile = getSeparation(4, kSectionFront, nullptr) * gFineIncrement;
     static constexpr int32_t kSideOfEdge[3] = {1, 2, 0};
-    int32_t sideCode = edgeIndex >= 0 && edgeIndex < 3 ? kSideOfEdge[edgeIndex] : kFrontSide;
+    int32_t sideCode = edgeIndex >= 0 && edgeIndex < 3 ? kSideOfEdge[edgeIndex] : kSectionFront;
     if (edgeIndex >= frontStart) {
-        sideCode = isCorner() ? kCornerFrontCode : kFrontSide;
+        sideCode = isCorner() ? kCornerFrontCode : kSectionFront;
     }
     if (polylineLength(front) < halfFoot()) {
         return;
@@ -115,7 +115,7 @@ void cabinet::buildFrontFaces(const BuildTarget& target, const polyLine& front, 
     const bool plainCorner = isCorner() && !hasDiagonalCornerFace();
     const bool two = hasOption(kTwoModules);
     const bool three = hasOption(kThreeModules);
-    const double setOut = getDoorOverlay(2, kFrontSide) * gFineIncrement;
+    const double setOut = getDoorOverlay(2, kSectionFront) * gFineIncrement;
     const int32_t k = front.numEdges();
     for (int32_t j = 0; j < k; ++j) {
         if (front.isEdgeSlotEmpty(j) || !isFrontFaceEdge(front.getLine(j))) {
@@ -127,7 +127,7 @@ void cabinet::buildFrontFaces(const BuildTarget& target, const polyLine& front, 
         double R = 0.0;
         const int32_t status = 0;
         const int32_t d = edgeIndex - frontStart;
-        const double so = getSidewaysOverlay(kFrontSide) * gFineIncrement;
+        const double so = getSidewaysOverlay(kSectionFront) * gFineIncrement;
         double os = so;
         double of = so;
         if (radiusEnd) {
@@ -181,7 +181,7 @@ void cabinet::buildFrontFaces(const BuildTarget& target, const polyLine& front, 
             const pvector layout(Location2(R, 0.0), Vector2(1.0, 0.0, arc->getLength() - A - R));
             MapToCurved mapping;
             mapping.beginAlongArc(target.model, static_cast<const cirArc*>(arc.get()));
-            buildFaceSections(target, layout, 0, kFrontSide);
+            buildFaceSections(target, layout, 0, kSectionFront);
             mapping.finish(target.model);
         } else {
             pvector line = straightSegment(sub);
@@ -202,7 +202,7 @@ void cabinet::buildFrontFaces(const BuildTarget& target, const polyLine& front, 
 
 void cabinet::buildFaceSections(const BuildTarget& target, const pvector& line, int32_t status, int32_t sideCode)
 {
-    const cabFaceSpec* front = getCabFace(kFrontSide);
+    const cabFaceSpec* front = getCabFace(kSectionFront);
     if (front == nullptr) {
         return;
     }
@@ -232,8 +232,8 @@ void cabinet::buildDoubleLeaf(const BuildTarget& target, const pvector& line, do
     double gap = kDoubleLeafGap;
     double overlap = 0.0;
     if (kind == 6 || hasOption(kStileOrGroundCover)) {
-        overlap = getSidewaysOverlay(kFrontSide) * gFineIncrement;
-        gap = getSeparation(4, kFrontSide, nullptr) * gFineIncrement;
+        overlap = getSidewaysOverlay(kSectionFront) * gFineIncrement;
+        gap = getSeparation(4, kSectionFront, nullptr) * gFineIncrement;
     }
     const Vector2 d = line.getDirection(STARTV);
     const double m = (line.getLength() - gap) / 2.0 + overlap;
@@ -261,25 +261,23 @@ void cabinet::buildSection(const BuildTarget& target, const pvector& line, doubl
     }
 }
 
-int32_t cabinet::countStyledSections() const
+namespace {
+
+template <class Wanted>
+int32_t countFrontSections(const cabFaceSpec* front, Wanted wanted)
 {
-    const cabFaceSpec* front = getCabFace(kFrontSide);
     int32_t count = 0;
     for (int32_t i = 0; front != nullptr && i < front->numSections(); ++i) {
-        count += hasStyledKind(front->getSectionKind(i)) ? 1 : 0;
+        count += wanted(front->getSectionKind(i)) ? 1 : 0;
     }
     return count;
 }
 
-int32_t cabinet::countDoorRows() const
-{
-    const cabFaceSpec* front = getCabFace(kFrontSide);
-    int32_t count = 0;
-    for (int32_t i = 0; front != nullptr && i < front->numSections(); ++i) {
-        count += isDoorRowKind(front->getSectionKind(i)) ? 1 : 0;
-    }
-    return count;
-}
+} // namespace
+
+int32_t cabinet::countStyledSections() const { return countFrontSections(getCabFace(kSectionFront), hasStyledKind); }
+
+int32_t cabinet::countDoorRows() const { return countFrontSections(getCabFace(kSectionFront), isDoorRowKind); }
 
 void cabinet::buildPaneledSide(const BuildTarget& target, const polyLine& run)
 {
@@ -288,7 +286,7 @@ void cabinet::buildPaneledSide(const BuildTarget& target, const polyLine& run)
     }
     double inset = 0.0;
     if (!getMoreFlag(kFullPanelBit)) {
-        inset = (getSeparation(4, kFrontSide, nullptr) - getSidewaysOverlay(kFrontSide)) * gFineIncrement;
+        inset = (getSeparation(4, kSectionFront, nullptr) - getSidewaysOverlay(kSectionFront)) * gFineIncrement;
     }
     for (int32_t j = 0; j < run.numEdges(); ++j) {
         if (run.isEdgeSlotEmpty(j)) {
@@ -333,8 +331,8 @@ void cabinet::buildFullPanel(const BuildTarget& target, const pvector& line, int
     double top = 0.0;
     double bottom = 0.0;
     getBoxExtent(top, bottom);
-    const bool pilasters = getResolvedPullKind(kFrontPilasterSlot, true) != 0 ||
-                           getResolvedPullKind(kCornerPilasterSlot, true) != 0;
+    const bool pilasters = getResolvedPullKind(kSectionFrontPilasterSlot, true) != 0 ||
+                           getResolvedPullKind(kSectionCornerPilasterSlot, true) != 0;
     const bool endToFloor = (sideCode == 0 || sideCode == 1) && hasOption(kEndPanelsToFloor) &&
                             hasOption(kFlatSides) && !pilasters;
     const bool backToFloor = sideCode == 2 && hasOption(kFlatSides) && hasOption(kBackToeArea);
@@ -351,7 +349,7 @@ void cabinet::buildSinglePanel(const BuildTarget& target, const pvector& line, i
     getBoxExtent(boxTop, boxBottom);
     double low = boxTop;
     double high = boxBottom;
-    const cabFaceSpec* front = getCabFace(kFrontSide);
+    const cabFaceSpec* front = getCabFace(kSectionFront);
     for (int32_t i = 0; front != nullptr && i < front->numSections(); ++i) {
         if (!hasStyledKind(front->getSectionKind(i))) {
             continue;
@@ -370,7 +368,7 @@ void cabinet::buildSinglePanel(const BuildTarget& target, const pvector& line, i
 
 void cabinet::buildPanelPerDoorRow(const BuildTarget& target, const pvector& line, int32_t sideCode)
 {
-    const cabFaceSpec* front = getCabFace(kFrontSide);
+    const cabFaceSpec* front = getCabFace(kSectionFront);
     for (int32_t i = 0; front != nullptr && i < front->numSections(); ++i) {
         if (!isDoorRowKind(front->getSectionKind(i))) {
             continue;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "cabinets/CabinetFaces.h"
 #include "cabinets/CabinetFloor.h"
 #include "cabinets/CabinetWallFloor.h"
 #include "cabinets/CounterTop.h"
@@ -64,16 +65,7 @@ void makeFrameless(cabinet& box)
     box.setSeparation(1, 4, 3);
 }
 
-std::vector<Face*> facesOfKind(plan3D& model, int32_t kind)
-{
-    std::vector<Face*> found;
-    for (const std::unique_ptr<Face>& face : model.getFaces()) {
-        if (face != nullptr && face->mKind == kind) {
-            found.push_back(face.get());
-        }
-    }
-    return found;
-}
+using cabinet_test::facesOfKind;
 
 double highestZ(const std::vector<Face*>& faces)
 {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "cabinets/CabinetFaces.h"
 #include "cabinets/CabinetFloor.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
@@ -61,16 +62,7 @@ void setFront(cabinet& box, std::initializer_list<std::pair<int16_t, int32_t>> s
     }
 }
 
-std::vector<Face*> facesOfKind(plan3D& model, int32_t kind)
-{
-    std::vector<Face*> found;
-    for (const std::unique_ptr<Face>& face : model.getFaces()) {
-        if (face != nullptr && face->mKind == kind) {
-            found.push_back(face.get());
-        }
-    }
-    return found;
-}
+using cabinet_test::facesOfKind;
 
 struct Span {
     double low = 1e9;
@@ -452,4 +444,36 @@ TEST(CabinetBuild3D, TheListWalkGivesTheRowsOfTheFrontsInsideTheFrame)
     EXPECT_EQ(countRows(rows, 120), 2U);
     EXPECT_EQ(countRows(rows, 211), 3U);
     EXPECT_EQ(countRows(rows, 230), 2U);
+}
+
+TEST(CabinetBuild3D, TheCalculatedMaterialsListCountsTheFrontsAndTheirHardware)
+{
+    UnitSystemGuard units(false);
+    CabinetFloor f;
+    testing_support::ReportWatch watch{true};
+    auto* box = new cabinet(cabinet::kBase, f.info);
+    box->setWidth(inSixteenths(30.0));
+    box->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 24.0)));
+    box->setTopHeight(inSixteenths(36.0));
+    box->setBottomHeight(0);
+    box->setPlan(f.floor);
+    f.floor->addCabinet(box);
+    for (int slot = 0; slot < cabinet::cPullCount; ++slot) {
+        box->setPullKind(slot, 0);
+    }
+    box->setPullKind(0, 2);
+    setFront(*box, {{5, 96}, {18, 100}});
+    matList list(matColumnSet::reportDefaults(), &f.document, false);
+    list.calculate(nullptr, f.floor, nullptr, false);
+    int32_t drawers = 0;
+    int32_t doors = 0;
+    int32_t pulls = 0;
+    for (const matRecord& row : list.rows(15)) {
+        drawers += row.getItemNumber() == 100 ? row.getCount() : 0;
+        doors += row.getItemNumber() == 120 ? row.getCount() : 0;
+        pulls += row.getItemNumber() == 211 ? row.getCount() : 0;
+    }
+    EXPECT_EQ(drawers, 1);
+    EXPECT_EQ(doors, 2);
+    EXPECT_EQ(pulls, 2);
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,29 @@ std::optional<int> firstCabinetPixelAbove(const road::Screenshot& shot, int x, i
         }
     }
     return std::nullopt;
+}
+
+// Draws a wall of ten feet across the middle (a new plan shows 3.2 pixels
+// to the inch) and answers the screen with it and the row of the wall's
+// upper surface: the first drawn row above its middle.
+std::optional<std::pair<road::Screenshot, int>> drawMiddleWall(road::RoadSession& session, int cx, int cy)
+{
+    road::drawStraightWalls(session, {{cx - 192, cy, cx + 192, cy}});
+    session.moveOffWindow();
+    session.settle();
+    auto shot = session.screenshot();
+    if (!shot.has_value()) {
+        return std::nullopt;
+    }
+    const auto surface = firstCabinetPixelAbove(*shot, cx + 100, cy, 40);
+    if (!surface.has_value()) {
+        return std::nullopt;
+    }
+    int top = *surface;
+    while (isCabinetToolPixel(*shot, cx + 100, top - 1)) {
+        --top;
+    }
+    return std::make_pair(std::move(*shot), top);
 }
 
 struct SavedToolCabinet {
@@ -102,22 +126,12 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
 
-    // A wall of ten feet across the middle: a new plan shows 3.2 pixels to
-    // the inch.
-    road::drawStraightWalls(session, {{cx - 192, cy, cx + 192, cy}});
-    session.moveOffWindow();
-    session.settle();
-    const auto withWall = session.screenshot();
-    ASSERT_TRUE(withWall.has_value());
-    // The wall's upper surface: the first drawn row above its middle.
-    const auto surface = firstCabinetPixelAbove(*withWall, cx + 100, cy, 40);
-    ASSERT_TRUE(surface.has_value()) << "no wall drawn";
-    int top = *surface;
-    while (isCabinetToolPixel(*withWall, cx + 100, top - 1)) {
-        --top;
-    }
+    const auto wall = drawMiddleWall(session, cx, cy);
+    ASSERT_TRUE(wall.has_value()) << "no wall drawn";
+    const road::Screenshot& withWall = wall->first;
+    const int top = wall->second;
     // Nothing above the wall yet.
-    EXPECT_FALSE(firstCabinetPixelAbove(*withWall, cx, top - 3, 120).has_value());
+    EXPECT_FALSE(firstCabinetPixelAbove(withWall, cx, top - 3, 120).has_value());
 
     // Build > Cabinet > Base Cabinet, a click 6 inches above the wall.
     session.chooseMenu({"alt+b", "c", "b"});
@@ -137,14 +151,15 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     const auto front = firstCabinetPixelAbove(*placed, cx + 30, top - 3, 120);
     ASSERT_TRUE(front.has_value()) << "no cabinet drawn above the wall";
     EXPECT_NEAR(*front, top - 77, 3);
+    // Found from outside in: the face indicator and the label stand inside.
     const int middle = *front + 3;
-    int left = cx;
-    while (left > cx - 80 && !isCabinetToolPixel(*placed, left, middle)) {
-        --left;
+    int left = cx - 80;
+    while (left < cx && !isCabinetToolPixel(*placed, left, middle)) {
+        ++left;
     }
-    int right = cx;
-    while (right < cx + 80 && !isCabinetToolPixel(*placed, right, middle)) {
-        ++right;
+    int right = cx + 80;
+    while (right > cx && !isCabinetToolPixel(*placed, right, middle)) {
+        --right;
     }
     EXPECT_NEAR(left, cx - 38, 3);
     EXPECT_NEAR(right, cx + 38, 3);
@@ -161,7 +176,7 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     }
     EXPECT_GT(labelPixels, 20);
     // Outside the box the screen is as it was.
-    EXPECT_EQ(road::differingPixels(*withWall, *placed, cx - 150, top - 150, cx - 45, top - 3), 0);
+    EXPECT_EQ(road::differingPixels(withWall, *placed, cx - 150, top - 150, cx - 45, top - 3), 0);
 
     const fs::path saved = session.folder() / "plans" / "cabinet.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
@@ -218,9 +233,8 @@ int paintedRows(const road::Screenshot& shot, int x, int from, int to)
 
 } // namespace
 
-// Two base cabinets side by side in a room show as one run: their shared
-// side and the countertop between them are not drawn, their outer sides
-// are; the plan saved holds both with their sizes.
+// Two base cabinets side by side against a wall show as one run under one
+// countertop outline; the plan saved holds both with their sizes.
 TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithTheirSizes)
 {
     road::RoadSession session("road-cabinetpair");
@@ -231,21 +245,11 @@ TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithT
     ASSERT_TRUE(frame.has_value()) << failure;
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
-    // A room of ten by seven and a half feet (3.2 pixels to the inch).
-    road::drawStraightWalls(session, road::wallsRound({{cx - 192, cy - 144}, {cx + 192, cy - 144},
-                                                       {cx + 192, cy + 144}, {cx - 192, cy + 144}}));
-    session.moveOffWindow();
-    session.settle();
-    const auto withWalls = session.screenshot();
-    ASSERT_TRUE(withWalls.has_value());
-    const auto surface = firstCabinetPixelAbove(*withWalls, cx + 100, cy + 144, 40);
-    ASSERT_TRUE(surface.has_value()) << "no wall drawn";
-    int top = *surface;
-    while (isCabinetToolPixel(*withWalls, cx + 100, top - 1)) {
-        --top;
-    }
+    const auto wall = drawMiddleWall(session, cx, cy);
+    ASSERT_TRUE(wall.has_value()) << "no wall drawn";
+    const int top = wall->second;
 
-    // Build > Cabinet > Base Cabinet twice: 6 inches above the lower wall,
+    // Build > Cabinet > Base Cabinet twice: 6 inches above the wall,
     // the second 24 inches to the right of the first.
     for (const int x : {cx, cx + 77}) {
         session.chooseMenu({"alt+b", "c", "b"});
@@ -258,22 +262,40 @@ TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithT
     const auto placed = session.screenshot();
     ASSERT_TRUE(placed.has_value());
     EXPECT_TRUE(placed->savePng(road::artifactFolder() / "cabinet-pair.png"));
-    const auto front = firstCabinetPixelAbove(*placed, cx + 20, top - 3, 120);
-    ASSERT_TRUE(front.has_value()) << "no cabinet drawn above the wall";
-    // Rows of the boxes away from their fronts, their backs and labels.
-    const int from = *front + 8;
-    const int to = top - 8;
-    const int rows = to - from + 1;
-    ASSERT_GT(rows, 30);
-    // The outer sides are drawn; the shared side (near cx + 38) is not.
-    EXPECT_GT(paintedRows(*placed, cx - 38, from, to) + paintedRows(*placed, cx - 37, from, to) +
-                  paintedRows(*placed, cx - 39, from, to),
-              rows * 2 / 3);
-    int shared = 0;
-    for (int x = cx + 36; x <= cx + 41; ++x) {
-        shared = std::max(shared, paintedRows(*placed, x, from, to));
+    // Going up beside the labels: the boxes' front, a gap as deep as the
+    // countertop's overhang, then the countertop's front.
+    const auto boxFront = firstCabinetPixelAbove(*placed, cx - 30, top - 3, 120);
+    ASSERT_TRUE(boxFront.has_value()) << "no cabinet drawn above the wall";
+    int gap = *boxFront;
+    while (isCabinetToolPixel(*placed, cx - 30, gap - 1)) {
+        --gap;
     }
-    EXPECT_LT(shared, rows / 3);
+    const auto counterFront = firstCabinetPixelAbove(*placed, cx - 30, gap - 1, 10);
+    ASSERT_TRUE(counterFront.has_value()) << "no countertop drawn in front of the boxes";
+    // Both outer ends are drawn down to the wall, 48 inches (154 pixels)
+    // apart give or take the overhang; found from outside in.
+    const int middle = (*boxFront + top) / 2;
+    int left = cx - 80;
+    while (left < cx && !isCabinetToolPixel(*placed, left, middle)) {
+        ++left;
+    }
+    int right = cx + 200;
+    while (right > cx + 77 && !isCabinetToolPixel(*placed, right, middle)) {
+        --right;
+    }
+    EXPECT_NEAR(right - left, 154, 10);
+    EXPECT_GT(paintedRows(*placed, left, *boxFront, top - 2), (top - *boxFront) * 2 / 3);
+    EXPECT_GT(paintedRows(*placed, right, *boxFront, top - 2), (top - *boxFront) * 2 / 3);
+    // One countertop: no outline between the two in front of the boxes.
+    int seam = 0;
+    for (int x = cx + 35; x <= cx + 42; ++x) {
+        seam += paintedRows(*placed, x, *counterFront + 1, gap - 1);
+    }
+    EXPECT_EQ(seam, 0);
+    // Its front runs on across the seam.
+    EXPECT_TRUE(isCabinetToolPixel(*placed, cx + 38, *counterFront) ||
+                isCabinetToolPixel(*placed, cx + 38, *counterFront + 1) ||
+                isCabinetToolPixel(*placed, cx + 38, *counterFront - 1));
 
     const fs::path saved = session.folder() / "plans" / "cabinets.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
