@@ -7,6 +7,17 @@
 
 cadDetail::~cadDetail() = default;
 
+void cadDetail::setLink(int32_t link)
+{
+    if (link == mLink) {
+        return;
+    }
+    mLink = link;
+    if (mOwnerPlan != nullptr) {
+        mOwnerPlan->dropDetailLinkIndex();
+    }
+}
+
 int32_t cadDetail::linkKeyOf(const ManagedObject& object)
 {
     const simpleID id = object.getID();

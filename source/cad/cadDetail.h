@@ -38,10 +38,11 @@ public:
     // the plan finds a wall's detail by it, both through linkKeyOf, so that
     // the two never disagree.
     int32_t getLink() const { return mLink; }
-    void setLink(int32_t link) { mLink = link; }
+    // A changed link drops its plan's index of details by link.
+    void setLink(int32_t link);
     // The link that names the object (0 when it has no id).
     static int32_t linkKeyOf(const ManagedObject& object);
-    void linkTo(const ManagedObject& object) { mLink = linkKeyOf(object); }
+    void linkTo(const ManagedObject& object) { setLink(linkKeyOf(object)); }
     bool isLinkedTo(const ManagedObject& object) const
     {
         const int32_t key = linkKeyOf(object);

@@ -78,13 +78,24 @@ void visitSheetContents(basePlan& sheet, const std::function<void(lobject&)>& vi
 
 cadDetail* plan::getLinkedCadDetail(const Wall& wall) const
 {
-    auto details = mCadDetails.objects();
-    while (cadDetail* detail = details.next()) {
-        if (detail->isLinkedTo(wall)) {
-            return detail;
-        }
+    const int32_t key = cadDetail::linkKeyOf(wall);
+    if (key == 0) {
+        return nullptr;
     }
-    return nullptr;
+    if (!mDetailLinkIndexValid) {
+        // The first detail of the list with a link wins, as a walk of the
+        // list would find it.
+        mDetailsByLink.clear();
+        auto details = mCadDetails.objects();
+        while (cadDetail* detail = details.next()) {
+            if (detail->getLink() != 0) {
+                mDetailsByLink.emplace(detail->getLink(), detail);
+            }
+        }
+        mDetailLinkIndexValid = true;
+    }
+    const auto found = mDetailsByLink.find(key);
+    return found != mDetailsByLink.end() && found->second->isLinkedTo(wall) ? found->second : nullptr;
 }
 
 void plan::gatherMountedObjects(std::vector<lobject*>& objects, bool withBlockParts) const

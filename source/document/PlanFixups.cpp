@@ -121,6 +121,7 @@ void plan::checkDetailNumbers()
     }
     for (const int32_t slot : misfiled) {
         cadDetail* detail = mCadDetails.getAt(slot);
+        dropDetailLinkIndex();
         mCadDetails.setAt(slot, nullptr);
         delete detail;
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kMisfiledDetail);

@@ -618,6 +618,7 @@ void plan::readCadPlansAndDetails(baseIOStream& stream)
             if (auto* kept = dynamic_cast<cadPlan*>(object)) {
                 adoptCadPlan(std::unique_ptr<cadPlan>(kept), false);
             } else if (auto* detail = dynamic_cast<cadDetail*>(object)) {
+                dropDetailLinkIndex();
                 mCadDetails.setAt(mCadDetails.getFirstFree(), detail);
             } else {
                 tagged::rejectUnexpectedClass(object);
@@ -636,6 +637,7 @@ void plan::readCadPlansAndDetails(baseIOStream& stream)
                 adoptCadPlan(std::unique_ptr<cadPlan>(kept), false);
             }
         }
+        dropDetailLinkIndex();
         mCadDetails.read(stream);
     }
 

@@ -74,22 +74,35 @@ int32_t plan::addCadDetail(cadDetail* detail)
     const int32_t index = mCadDetails.setAt(mCadDetails.getFirstFree(), detail);
     if (detail != nullptr) {
         detail->setNumber(index);
+        if (mDetailLinkIndexValid && detail->getLink() != 0) {
+            mDetailsByLink.emplace(detail->getLink(), detail);
+        }
     }
     return index;
 }
 
 void plan::setCadDetailAt(int32_t index, cadDetail* detail)
 {
+    dropDetailLinkIndex();
     mCadDetails.setAt(index, detail);
 }
 
 int32_t plan::removeCadDetail(cadDetail* detail)
 {
+    if (mDetailLinkIndexValid && detail != nullptr) {
+        const auto found = mDetailsByLink.find(detail->getLink());
+        if (found != mDetailsByLink.end() && found->second == detail) {
+            // Another detail with the same link may stand behind it.
+            dropDetailLinkIndex();
+        }
+    }
     return mCadDetails.remove(detail);
 }
 
 void plan::moveCadDetailsTo(plan& target, bool onlyKinds2To4)
 {
+    dropDetailLinkIndex();
+    target.dropDetailLinkIndex();
     std::vector<cadDetail*> moving;
     auto details = mCadDetails.objects();
     while (cadDetail* detail = details.next()) {
@@ -112,6 +125,8 @@ void plan::takeDetailsOfKind2(plan& source)
         if (detail == nullptr || detail->getKind() != 2) {
             continue;
         }
+        dropDetailLinkIndex();
+        source.dropDetailLinkIndex();
         mCadDetails.setAt(mCadDetails.getFirstFree(), detail);
         detail->setOwnerPlan(this);
         source.mCadDetails.setAt(i, nullptr);

@@ -312,6 +312,7 @@ void plan::clearAll()
     mReleasedFreeObjects.clear();
     deleteListed(mDimensions);
     deleteCadPlans();
+    dropDetailLinkIndex();
     mCadDetails.deleteAll();
     mPlatforms.deleteAll();
     mWallCorners.deleteAll();

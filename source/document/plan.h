@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/function.hpp>
@@ -123,7 +124,13 @@ public:
     SparsePtrArray<room*>& getRooms() { return mRooms; }
     SparsePtrArray<Wall*>& getWalls() { return mWalls; }
     SparsePtrArray<cabinet*>& getCabinets() { return mCabinets; }
-    SparsePtrArray<cadDetail*>& getCadDetails() { return mCadDetails; }
+    // Whoever may change the list through this drops the index of details
+    // by link.
+    SparsePtrArray<cadDetail*>& getCadDetails()
+    {
+        dropDetailLinkIndex();
+        return mCadDetails;
+    }
     SparsePtrArray<platForm*>& getPlatforms() { return mPlatforms; }
     SparsePtrArray<wallCorner*>& getWallCorners() { return mWallCorners; }
     std::vector<Electrical*>& getElectricals() { return mElectricals; }
@@ -454,6 +461,10 @@ public:
     cadDetail* getCadDetail(int32_t index);
     // The CAD detail that draws the wall's framing; null for none.
     cadDetail* getLinkedCadDetail(const Wall& wall) const;
+    // The details are found by their link through an index, made again
+    // after any change that does not keep it (a detail's link changed, the
+    // list changed other than by adding or removing one detail).
+    void dropDetailLinkIndex() const { mDetailLinkIndexValid = false; }
 
     // The floor's CAD objects.
     picture& getPicture() { return *mPicture; }
@@ -629,6 +640,8 @@ private:
     int32_t mRoomsDirty = 1;
     std::vector<camera*> mCameras;
     SparsePtrArray<cadDetail*> mCadDetails;
+    mutable std::unordered_map<int32_t, cadDetail*> mDetailsByLink;
+    mutable bool mDetailLinkIndexValid = false;
     SparsePtrArray<platForm*> mPlatforms;
     int16_t mPlanFlags = 0;
     std::vector<BillBoard*> mBillboards;

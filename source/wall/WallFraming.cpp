@@ -229,8 +229,9 @@ cadDetail* createWallFramingDetail(Wall& wall)
     }
     auto* detail = new cadDetail(wall.getDocument());
     detail->setKind(8);
-    detail->setOwnerPlan(pln);
+    // Linked before it has a plan: adding it then keeps the plan's index.
     detail->linkTo(wall);
+    detail->setOwnerPlan(pln);
     pln->addCadDetail(detail);
     return detail;
 }

@@ -1805,3 +1805,28 @@ TEST_F(FramingJunctions, APonyWallIsFramedAsOneWhenItsLowerCoreIsFlushWithTheMai
         EXPECT_EQ(platesAt(40.0, 44.0) > 0, !c.asOne) << c.lower;
     }
 }
+
+TEST_F(FramingJunctions, AWallsDetailIsFoundAfterEveryChangeOfTheDetailsAndTheirLinks)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    Wall* other = addWall({0, 200}, {120, 200});
+    EXPECT_EQ(floor->getLinkedCadDetail(*wall), nullptr);
+    cadDetail* detail = createWallFramingDetail(*wall);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(floor->getLinkedCadDetail(*wall), detail);
+    EXPECT_EQ(floor->getLinkedCadDetail(*other), nullptr);
+    // Linked to the other wall once it is listed.
+    detail->linkTo(*other);
+    EXPECT_EQ(floor->getLinkedCadDetail(*wall), nullptr);
+    EXPECT_EQ(floor->getLinkedCadDetail(*other), detail);
+    floor->removeCadDetail(detail);
+    EXPECT_EQ(floor->getLinkedCadDetail(*other), nullptr);
+    // Put back into a slot of its own.
+    floor->setCadDetailAt(3, detail);
+    EXPECT_EQ(floor->getLinkedCadDetail(*other), detail);
+    floor->removeCadDetail(detail);
+    delete detail;
+    // A detail made anew replaces none and is found.
+    cadDetail* again = createWallFramingDetail(*wall);
+    EXPECT_EQ(floor->getLinkedCadDetail(*wall), again);
+}
