@@ -747,6 +747,25 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
                 ceilingRows.push_back(fields);
             }
         }
+        // The rooms' wallboard sheets stand beside the wall rows.
+        {
+            std::istringstream listedRows(testing_support::readFile(exported));
+            std::vector<std::vector<std::string>> wallboard;
+            while (std::getline(listedRows, line)) {
+                std::vector<std::string> fields;
+                std::string field;
+                std::istringstream cells(line);
+                while (std::getline(cells, field, '\t')) {
+                    fields.push_back(field);
+                }
+                const std::string id = fields.empty() ? "" : fields[0].substr(fields[0].starts_with('"') ? 1 : 0);
+                if (fields.size() > 4 && id.rfind("WB", 0) == 0 && fields[3] == "Wallboard") {
+                    wallboard.push_back(fields);
+                }
+            }
+            ASSERT_EQ(wallboard.size(), 1u) << testing_support::readFile(exported);
+            EXPECT_GT(std::stoi(wallboard.front()[4]), 0) << wallboard.front()[4];
+        }
         ASSERT_EQ(floorRows.size(), 1u) << "the rooms' floors are one row of the floor material";
         ASSERT_EQ(ceilingRows.size(), 1u) << "the rooms' ceilings are one row of the ceiling material:\n"
                                           << testing_support::readFile(exported);
