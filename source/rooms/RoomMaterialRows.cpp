@@ -69,7 +69,7 @@ constexpr int32_t kWallboardCategory = 12;
 constexpr int32_t kFloorCategory = 11;
 constexpr int32_t kDeckCategory = 25;
 constexpr int32_t kTrimCategory = 16;
-constexpr int8_t kLengthUnit = 11;
+constexpr int8_t kTrimLengthUnit = 11;
 constexpr int32_t kWallboardItem = 10;
 constexpr int32_t kGarageWallboardItem = 30;
 constexpr int32_t kCabinetWallboardItem = 50;
@@ -204,7 +204,7 @@ void room::addMaterialListItems(matList& list)
             if (molding != nullptr && !molding->getProfileName().empty()) {
                 texts.description += ": " + molding->getProfileName();
             }
-            addGatheredRow(list, kTrimCategory, item, texts, kLengthUnit,
+            addGatheredRow(list, kTrimCategory, item, texts, kTrimLengthUnit,
                            static_cast<int32_t>(std::lround(kind == 0 ? all : walls)), {FormatArgument(static_cast<long long>(h))});
         }
     }
