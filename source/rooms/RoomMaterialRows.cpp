@@ -69,7 +69,7 @@ constexpr int32_t kWallboardCategory = 12;
 constexpr int32_t kFloorCategory = 11;
 constexpr int32_t kDeckCategory = 25;
 constexpr int32_t kTrimCategory = 16;
-constexpr int8_t kLengthUnit = 11;
+constexpr int8_t kTrimLengthUnit = 11;
 constexpr int32_t kWallboardItem = 10;
 constexpr int32_t kGarageWallboardItem = 30;
 constexpr int32_t kCabinetWallboardItem = 50;
@@ -204,14 +204,21 @@ void room::addMaterialListItems(matList& list)
             if (molding != nullptr && !molding->getProfileName().empty()) {
                 texts.description += ": " + molding->getProfileName();
             }
-            addGatheredRow(list, kTrimCategory, item, texts, kLengthUnit,
+            addGatheredRow(list, kTrimCategory, item, texts, kTrimLengthUnit,
                            static_cast<int32_t>(std::lround(kind == 0 ? all : walls)), {FormatArgument(static_cast<long long>(h))});
         }
+    }
+    // The floor's platforms list the surfaces of the rooms they carry and
+    // cover: with any of them the room lists no floor or ceiling layer of
+    // its own, or they would count twice.
+    bool platformsOnFloor = false;
+    for (int32_t i = 0; i < mPlan->getPlatforms().size(); ++i) {
+        platformsOnFloor = platformsOnFloor || mPlan->getPlatforms().getAt(i) != nullptr;
     }
     addGatheredRow(list, kWallboardCategory, kCabinetWallboardItem, 0, (behindCabinets + 3) / 4);
     if (group != 0) {
         addGatheredRow(list, kWallboardCategory, kWallboardItem, 0, (sheetPieces + 3) / 4);
-        if (!(lowLevel && heightUnits < 72 * gStepsPerInch)) {
+        if (!platformsOnFloor && !(lowLevel && heightUnits < 72 * gStepsPerInch)) {
             const double area = getSurfaceOutlineArea(1);
             for (int32_t i = 0; i < 3; ++i) {
                 addLayerRow(list, *mPlan, kWallboardCategory, getCeilingMaterialNumber(i), area);
@@ -221,13 +228,8 @@ void room::addMaterialListItems(matList& list)
     if (garage && garagePieces > 0) {
         addGatheredRow(list, kWallboardCategory, kGarageWallboardItem, 0, (garagePieces * courses + 3) / 4);
     }
-    bool platformsOnFloor = false;
-    for (int32_t i = 0; i < mPlan->getPlatforms().size(); ++i) {
-        platformsOnFloor = platformsOnFloor || mPlan->getPlatforms().getAt(i) != nullptr;
-    }
     const bool deck = mRoomType == RoomType::kDeck;
-    if ((deck && mDeckLevelFlag != 0) || mRoomType == RoomType::kExterior || group == 2 ||
-        (garage && platformsOnFloor)) {
+    if ((deck && mDeckLevelFlag != 0) || mRoomType == RoomType::kExterior || group == 2 || platformsOnFloor) {
         return;
     }
     bool lowered = false;

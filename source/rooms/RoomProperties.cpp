@@ -16,6 +16,7 @@
 #include "error/VixException.h"
 #include "foundation/AreaFormat.h"
 #include "foundation/GenProp.h"
+#include "foundation/NameLists.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
 #include "materials/materialTable.h"
@@ -81,18 +82,6 @@ std::string materialNameOf(const plan& floor, int16_t number)
 {
     const matDesc* material = floor.getGenInfo()->getMaterialTable().getPtr(number);
     return material != nullptr ? material->getName() : std::string();
-}
-
-std::string joinNames(const std::set<std::string>& names)
-{
-    std::string text;
-    for (const std::string& name : names) {
-        if (!text.empty()) {
-            text += ", ";
-        }
-        text += name;
-    }
-    return text;
 }
 
 // The plan-level room record's int16 value of a structure thickness: the
@@ -650,7 +639,7 @@ std::string room::getLabelFieldText(uint8_t code, std::map<int16_t, double>* tot
         }
         std::set<std::string> names;
         addMoldingMaterialNames(*this, floor, *molding, ownProfile, names);
-        return joinNames(names);
+        return joinSortedNames(names);
     }
     case 58:
         return getHeightText();

@@ -9,6 +9,7 @@
 #include "model/lobject.h"
 #include "document/baseIOStream.h"
 #include "foundation/LengthFormatting.h"
+#include "foundation/NameLists.h"
 #include "shell/StringTable.h"
 #include "text/schedule.h"
 
@@ -269,14 +270,7 @@ std::string plantObject::setBitNames(AttributeSet set) const
             names.insert(attributeName(set, bit));
         }
     }
-    std::string text;
-    for (const std::string& name : names) {
-        if (!text.empty()) {
-            text += ", ";
-        }
-        text += name;
-    }
-    return text;
+    return joinSortedNames(names);
 }
 
 const std::vector<std::string>& plantObject::heightRangeNames()

@@ -35,6 +35,7 @@
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "openings/opening.h"
+#include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
 #include "rooms/RoomMaterialRows.h"
@@ -574,6 +575,13 @@ TEST_F(Gathered, FloorAndCeilingLayersByArea)
     // The room's 12 x 16 feet.
     EXPECT_EQ(ceiling->getCount(), 192);
     EXPECT_EQ(findItemInGatheredRows(list, kFloorLayers, oak)->getCount(), 192);
+    // A floor with platforms lists the surfaces through them.
+    floor(1).addPlatform(new platForm(), -1);
+    matList withPlatforms;
+    withPlatforms.addRoomRows(counted);
+    EXPECT_TRUE(rowsOf(withPlatforms, kFloorLayers).empty());
+    EXPECT_EQ(findItemInGatheredRows(withPlatforms, kWallboard, board), nullptr);
+    EXPECT_EQ(countOf(withPlatforms, kWallboard, 10), (kRoomSheetHalves + 3) / 4);
 }
 
 TEST_F(Gathered, AnAtticWallAboveARoomGivesItsSurface)

@@ -283,6 +283,18 @@ protected:
     }
 };
 
+// The tab-separated fields of one line of an exported list.
+std::vector<std::string> tabFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream cells(line);
+    while (std::getline(cells, field, '\t')) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
 } // namespace
 
 TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFindsItAgain)
@@ -716,12 +728,7 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
         std::string line;
         std::vector<std::vector<std::string>> wallRows;
         while (std::getline(lines, line)) {
-            std::vector<std::string> fields;
-            std::string field;
-            std::istringstream cells(line);
-            while (std::getline(cells, field, '\t')) {
-                fields.push_back(field);
-            }
+            const std::vector<std::string> fields = tabFields(line);
             if (fields.size() > 4 && fields[2].find("high Wall") != std::string::npos) {
                 wallRows.push_back(fields);
             }
@@ -734,18 +741,27 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
         std::vector<std::vector<std::string>> ceilingRows;
         while (std::getline(all, line)) {
             EXPECT_EQ(line.find("Unknown Material"), std::string::npos) << line;
-            std::vector<std::string> fields;
-            std::string field;
-            std::istringstream cells(line);
-            while (std::getline(cells, field, '\t')) {
-                fields.push_back(field);
-            }
+            const std::vector<std::string> fields = tabFields(line);
             if (fields.size() > 4 && fields[3].ends_with("' Floor")) {
                 floorRows.push_back(fields);
             }
             if (fields.size() > 4 && fields[3].find("' Ceiling") != std::string::npos) {
                 ceilingRows.push_back(fields);
             }
+        }
+        // The rooms' wallboard sheets stand beside the wall rows.
+        {
+            std::istringstream listedRows(testing_support::readFile(exported));
+            std::vector<std::vector<std::string>> wallboard;
+            while (std::getline(listedRows, line)) {
+                const std::vector<std::string> fields = tabFields(line);
+                const std::string id = fields.empty() ? "" : fields[0].substr(fields[0].starts_with('"') ? 1 : 0);
+                if (fields.size() > 4 && id.rfind("WB", 0) == 0 && fields[3] == "Wallboard") {
+                    wallboard.push_back(fields);
+                }
+            }
+            ASSERT_EQ(wallboard.size(), 1u) << testing_support::readFile(exported);
+            EXPECT_GT(std::stoi(wallboard.front()[4]), 0) << wallboard.front()[4];
         }
         ASSERT_EQ(floorRows.size(), 1u) << "the rooms' floors are one row of the floor material";
         ASSERT_EQ(ceilingRows.size(), 1u) << "the rooms' ceilings are one row of the ceiling material:\n"
