@@ -2495,3 +2495,48 @@ TEST_F(Render3DWindows, DeleteSurfaceStartsItsModeAndChosenAgainKeepsIt)
     EXPECT_EQ(window->windowProc(wm::kCommand, 481, 0), 1);
     EXPECT_EQ(window->getEditInfo()->getMode(), 481) << "chosen again while on: a restore, not a new start";
 }
+
+TEST_F(Render3DWindows, ASphericalBackdropIsABandRoundTheEyeAndReplacesTheFlatTiles)
+{
+    wxInitAllImageHandlers();
+    const std::filesystem::path folder = testing_support::makeTempFolder("render-sky-dome");
+    const std::string path = (folder / "sky.png").string();
+    wxImage sky(64, 32);
+    sky.SetRGB(wxRect(0, 0, 64, 32), 40, 90, 200);
+    ASSERT_TRUE(sky.SaveFile(path, wxBITMAP_TYPE_PNG));
+    Backdrop& backdrop = mDocument->getGenInfo()->getBackdrop();
+    backdrop.setImagePath(path);
+    Render3DWindow* window = openCameraWindow(0);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->showsBackdrop());
+    window->getOptions().textureBackdrop = true;
+    drawnPicture(*window);
+    drawnPicture(*window);
+    ASSERT_TRUE(window->getBackdropOverlay().areTilesMade()) << "the flat picture's tiles";
+    // A band over the whole sphere (360 degrees up and round): every pixel
+    // shows the picture.
+    backdrop.setFlag(1);
+    backdrop.setFromLegacy(path, 360, 360);
+    const wxImage dome = drawnPicture(*window);
+    ASSERT_TRUE(dome.IsOk());
+    EXPECT_FALSE(window->getBackdropOverlay().areTilesMade()) << "the dome releases the flat tiles";
+    ASSERT_TRUE(window->getBackdropOverlay().hasDomeTexture());
+    EXPECT_EQ(window->getBackdropOverlay().getImage()->width, 2048) << "the largest side the driver takes";
+    int covered = 0;
+    int samples = 0;
+    for (int y = 2; y < dome.GetHeight(); y += 23) {
+        for (int x = 2; x < dome.GetWidth(); x += 23) {
+            ++samples;
+            covered += dome.GetRed(x, y) == 40 && dome.GetGreen(x, y) == 90 && dome.GetBlue(x, y) == 200 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(covered, samples);
+    // A narrow band of 20 degrees: above and below it the frame is black.
+    backdrop.setFromLegacy(path, 360, 20);
+    const wxImage band = drawnPicture(*window);
+    const int cx = band.GetWidth() / 2;
+    EXPECT_EQ(band.GetRed(cx, 2), 0);
+    EXPECT_EQ(band.GetBlue(cx, 2), 0);
+    EXPECT_EQ(band.GetBlue(cx, band.GetHeight() - 3), 0);
+    backdrop.setFlag(0);
+}
