@@ -1966,6 +1966,18 @@ std::string writeCheckerPicture(const std::filesystem::path& folder)
     return picture.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
 }
 
+// A picture of one colour saved as "sky.png" in a new temporary folder;
+// empty when it could not be written.
+std::string writeSkyPicture(const std::string& folderName, int width, int height, int red, int green, int blue)
+{
+    wxInitAllImageHandlers();
+    const std::filesystem::path folder = testing_support::makeTempFolder(folderName);
+    const std::string path = (folder / "sky.png").string();
+    wxImage sky(width, height);
+    sky.SetRGB(wxRect(0, 0, width, height), red, green, blue);
+    return sky.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
+}
+
 // A floor rectangle in plan units, its vertices clockwise seen from above.
 std::unique_ptr<Face> floorRectangle(double x0, double y0, double x1, double y1, double z, int16_t material)
 {
@@ -2163,12 +2175,9 @@ TEST_F(Render3DWindows, ToggleTexturesFlipsThePreviewSettingAndItsCheckAndDropsT
 
 TEST_F(Render3DWindows, ABackdropPictureFillsTheViewportBehindTheModel)
 {
-    wxInitAllImageHandlers();
-    const std::filesystem::path folder = testing_support::makeTempFolder("render-backdrop");
-    const std::string path = (folder / "sky.png").string();
-    wxImage sky(64, 48);
-    sky.SetRGB(wxRect(0, 0, 64, 48), 30, 160, 60);
-    ASSERT_TRUE(sky.SaveFile(path, wxBITMAP_TYPE_PNG));
+    const std::string path = writeSkyPicture("render-backdrop", 64, 48, 30, 160, 60);
+    ASSERT_FALSE(path.empty());
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     mDocument->getGenInfo()->getBackdrop().setImagePath(path);
     Render3DWindow* window = openCameraWindow(0);
     ASSERT_NE(window, nullptr);
@@ -2276,12 +2285,8 @@ TEST_F(Render3DWindows, WithTexturesOffATexturedFloorGetsNoRecordAndDrawsInItsCo
 
 TEST_F(Render3DWindows, PicturesTurnGreyInAColourlessViewOnlyWhileImagesInColourIsOff)
 {
-    wxInitAllImageHandlers();
-    const std::filesystem::path folder = testing_support::makeTempFolder("render-grey-backdrop");
-    const std::string path = (folder / "sky.png").string();
-    wxImage sky(64, 48);
-    sky.SetRGB(wxRect(0, 0, 64, 48), 30, 160, 60);
-    ASSERT_TRUE(sky.SaveFile(path, wxBITMAP_TYPE_PNG));
+    const std::string path = writeSkyPicture("render-grey-backdrop", 64, 48, 30, 160, 60);
+    ASSERT_FALSE(path.empty());
     mDocument->getGenInfo()->getBackdrop().setImagePath(path);
     Render3DWindow* window = openCameraWindow(0);
     ASSERT_NE(window, nullptr);
@@ -2498,12 +2503,8 @@ TEST_F(Render3DWindows, DeleteSurfaceStartsItsModeAndChosenAgainKeepsIt)
 
 TEST_F(Render3DWindows, ASphericalBackdropIsABandRoundTheEyeAndReplacesTheFlatTiles)
 {
-    wxInitAllImageHandlers();
-    const std::filesystem::path folder = testing_support::makeTempFolder("render-sky-dome");
-    const std::string path = (folder / "sky.png").string();
-    wxImage sky(64, 32);
-    sky.SetRGB(wxRect(0, 0, 64, 32), 40, 90, 200);
-    ASSERT_TRUE(sky.SaveFile(path, wxBITMAP_TYPE_PNG));
+    const std::string path = writeSkyPicture("render-sky-dome", 64, 32, 40, 90, 200);
+    ASSERT_FALSE(path.empty());
     Backdrop& backdrop = mDocument->getGenInfo()->getBackdrop();
     backdrop.setImagePath(path);
     Render3DWindow* window = openCameraWindow(0);
