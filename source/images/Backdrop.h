@@ -31,6 +31,12 @@ public:
         mFlag = other.mFlag;
     }
     int32_t getValue(int n) const { return mValues[n == 0 ? 0 : 1]; }
+    // A spherical panorama: the picture wraps round the eye as a band of
+    // the horizontal and vertical angles (whole degrees) the two values
+    // hold, when the flag byte is set.
+    bool isSphericalPanorama() const { return mFlag != 0; }
+    int32_t getHorizontalAngle() const { return mValues[0]; }
+    int32_t getVerticalAngle() const { return mValues[1]; }
     uint8_t getFlag() const { return mFlag; }
     void setFlag(uint8_t flag) { mFlag = flag; }
 

@@ -35,13 +35,13 @@ TexCoordPair pairTowards(const TexCoordPair& from, const TexCoordPair& to, doubl
     return {from.first + du / length * distance, from.second + dv / length * distance};
 }
 
-Location3 unitOf(const Vector3& v)
+Location3 texCoordUnitOf(const Vector3& v)
 {
     return Location3(v.dx, v.dy, v.dz).normalized();
 }
 
 // The direction turned about the unit axis by the angle (right-handed).
-Location3 turnedAbout(const Location3& direction, const Location3& axis, double radians)
+Location3 texCoordTurnedAbout(const Location3& direction, const Location3& axis, double radians)
 {
     const double c = std::cos(radians);
     const double s = std::sin(radians);
@@ -207,8 +207,8 @@ void Face::setTexCoordsRotated(const std::vector<TexCoordPair>& pairs, const gen
 
 void Face::planarCoords(const pvector3& frame, std::vector<TexCoordPair>& output) const
 {
-    const Location3 along = unitOf(frame.getVector());
-    const Location3 normal = unitOf(mNormal);
+    const Location3 along = texCoordUnitOf(frame.getVector());
+    const Location3 normal = texCoordUnitOf(mNormal);
     const Location3 across = along.cross(normal).normalized();
     const Location3& origin = frame.getStart();
     for (const Location3& p : mVertices) {
@@ -220,7 +220,7 @@ void Face::planarCoords(const pvector3& frame, std::vector<TexCoordPair>& output
 void Face::mapPlanar(const pvector3& frame, uint8_t mappingKind, const genPlanInfo* settings)
 {
     const Location3 direction =
-        turnedAbout(unitOf(frame.getVector()), unitOf(mNormal), materialTextureAngle(settings));
+        texCoordTurnedAbout(texCoordUnitOf(frame.getVector()), texCoordUnitOf(mNormal), materialTextureAngle(settings));
     std::vector<TexCoordPair> pairs;
     planarCoords(pvector3(frame.getStart(), Vector3::fromLocation3(direction)), pairs);
     setTexCoords(pairs, 1.0, 1.0);

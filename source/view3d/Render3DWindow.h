@@ -33,6 +33,7 @@ class BackdropScreenOverlay;
 struct RenderRoomScope;
 class ShadowManager;
 class wxMenu;
+class Backdrop;
 
 class Render3DWindow : public Base3DWindow {
 public:
@@ -385,6 +386,11 @@ public:
     // the view shows it and the viewport is at least 10 by 10 pixels.
     void drawBackdrop();
     BackdropScreenOverlay& getBackdropOverlay();
+    // A spherical panoramic backdrop as a textured band round the eye
+    // (RenderSkyDome.cpp); false when nothing was drawn.
+    bool drawSkyDome(const Backdrop& backdrop);
+    // 1 by day; at night the plan's night ambient level.
+    float backdropBrightness() const;
     // The CAD overlays are made again at the next paint.
     void invalidateCADOverlays();
     // With the context current.

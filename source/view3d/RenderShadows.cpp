@@ -508,11 +508,7 @@ bool ShadowManager::buildStencilForLight(ShadowLight& light, uint32_t bit)
         // volumes cannot flip them back: a light's shadow is the union of
         // its occluders' shadows.
         glDepthMask(GL_TRUE);
-        glStencilFunc(GL_LESS, 0, bit);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        glDepthFunc(GL_ALWAYS);
-        drawNearQuad();
-        glDepthFunc(GL_LESS);
+        coverShadowedPixels(bit);
     }
     glEnable(GL_CULL_FACE);
     if (light.m_buffer) {
@@ -714,6 +710,16 @@ bool ShadowManager::drawNearQuad()
     return true;
 }
 
+void ShadowManager::coverShadowedPixels(uint32_t bit)
+{
+    // Where the light's bit is set, whatever lies there.
+    glStencilFunc(GL_LESS, 0, bit);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDepthFunc(GL_ALWAYS);
+    drawNearQuad();
+    glDepthFunc(GL_LESS);
+}
+
 bool ShadowManager::restoreMask(const std::vector<uint8_t>& mask)
 {
     if (mask.empty() || bufferWidth <= 0 || bufferHeight <= 0 ||
@@ -904,10 +910,7 @@ bool ShadowManager::drawShadowBuffers()
         }
         glDisable(GL_LIGHTING);
         glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_LESS, 0, bit);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        glDepthFunc(GL_ALWAYS);
-        drawNearQuad();
+        coverShadowedPixels(bit);
         glEnable(GL_LIGHTING);
         glDisable(GL_STENCIL_TEST);
         glDepthFunc(GL_LESS);

@@ -94,6 +94,8 @@ private:
     bool drawClippedQuad(const std::array<std::array<float, 3>, 4>& corners, const std::array<bool, 4>& behind);
     void drawNearCap(const std::vector<std::array<float, 3>>& points, const std::vector<uint8_t>& flags, uint8_t mask);
     bool drawNearQuad();
+    // The near-plane quad over the pixels whose stencil bit is set.
+    void coverShadowedPixels(uint32_t bit);
     bool restoreMask(const std::vector<uint8_t>& mask);
     void baseLightsOnly();
     void lightOn(const ShadowLight& light);

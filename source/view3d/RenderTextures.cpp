@@ -301,12 +301,20 @@ void Render3DWindow::drawBackdrop()
     if (settings == nullptr) {
         return;
     }
-    const std::string& path = settings->getBackdrop().getImagePath();
+    const Backdrop& backdrop = settings->getBackdrop();
+    if (backdrop.isSphericalPanorama()) {
+        drawSkyDome(backdrop);
+        return;
+    }
+    const std::string& path = backdrop.getImagePath();
     const fileString file(path);
     if (!file.exists() && file.getArchivePath().empty()) {
         return;
     }
-    state.backdropOverlay->setImage(path, width, height, 1.0f, imagesInGrey());
+    if (state.backdropOverlay->hasDomeTexture()) {
+        state.backdropOverlay->releaseDomeTextures();
+    }
+    state.backdropOverlay->setImage(path, width, height, backdropBrightness(), imagesInGrey());
     state.backdropOverlay->draw(width, height, state.options.textureBackdrop);
 }
 

@@ -155,6 +155,21 @@ void scaleImageColours(ImageBuffer& image, double factor)
 void BackdropScreenOverlay::releaseTextures()
 {
     ScreenOverlay::releaseTextures();
+    releaseDomeTextures();
+}
+
+void BackdropScreenOverlay::setDomeTexture(uint32_t name)
+{
+    mDomeTextures.push_back(name);
+    mSphereTextureMade = 1;
+}
+
+void BackdropScreenOverlay::releaseDomeTextures()
+{
+    for (const uint32_t name : mDomeTextures) {
+        deleteGLTexture(name);
+    }
+    mDomeTextures.clear();
     mSphereTextureMade = 0;
 }
 

@@ -64,8 +64,18 @@ public:
     void setImage(const std::string& path, int32_t width, int32_t height, float brightness, bool grey);
     double getBrightness() const { return mBrightness; }
     const std::string& getPath() const { return mPath; }
+    // The sky dome's texture (the flat tiles and the dome exclude each
+    // other): made once per loaded picture.
+    bool hasDomeTexture() const { return mSphereTextureMade != 0; }
+    const std::vector<uint32_t>& getDomeTextures() const { return mDomeTextures; }
+    void setDomeTexture(uint32_t name);
+    void releaseDomeTextures();
+    // A picture was loaded since the dome's texture was made.
+    bool hasNewImage() const { return mDirty != 0; }
+    void clearNewImage() { mDirty = 0; }
 
 private:
+    std::vector<uint32_t> mDomeTextures;
     uint8_t mSphereTextureMade = 0;
     double mBrightness = 0.0;
     bool mGrey = false;

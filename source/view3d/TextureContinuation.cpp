@@ -22,7 +22,7 @@ constexpr float kContinuationMatch = 0.001f;
 // A range of the single-precision epsilon or less is not stretched.
 constexpr double kContinuationRange = 1.1920928955078125e-07;
 
-bool isPictureFaceKind(int16_t kind)
+bool isContinuedPictureKind(int16_t kind)
 {
     return kind == 90 || kind == 113;
 }
@@ -70,7 +70,7 @@ void storeTransformCoords(Face& face, const TextureTransform& transform)
     }
 }
 
-double topOf(const Face& face)
+double continuationFaceTop(const Face& face)
 {
     double top = face.getVertices().empty() ? 0.0 : face.getVertices().front().z;
     for (const Location3& p : face.getVertices()) {
@@ -79,7 +79,7 @@ double topOf(const Face& face)
     return top;
 }
 
-double bottomOf(const Face& face)
+double continuationFaceBottom(const Face& face)
 {
     double bottom = face.getVertices().empty() ? 0.0 : face.getVertices().front().z;
     for (const Location3& p : face.getVertices()) {
@@ -108,10 +108,10 @@ bool findContinuationShift(const Face& face, const Face& reference, const Textur
             }
         }
     }
-    const double faceTop = topOf(face);
-    const double faceBottom = bottomOf(face);
-    const double referenceTop = topOf(reference);
-    const double referenceBottom = bottomOf(reference);
+    const double faceTop = continuationFaceTop(face);
+    const double faceBottom = continuationFaceBottom(face);
+    const double referenceTop = continuationFaceTop(reference);
+    const double referenceBottom = continuationFaceBottom(reference);
     for (const Location3& e : ev) {
         for (const Location3& f : fv) {
             if (!nearInSingle(e.x, f.x) || !nearInSingle(e.y, f.y)) {
@@ -216,7 +216,7 @@ bool mapFaceTextureContinued(std::vector<std::unique_ptr<Face>>& model, bool sto
         if (!store && face.getVertexCount() <= 4) {
             return true;
         }
-        const double angle = baseAngle + (isPictureFaceKind(face.mKind) ? 0.0 : rotation);
+        const double angle = baseAngle + (isContinuedPictureKind(face.mKind) ? 0.0 : rotation);
         setupForMaterial(transform, face, material, angle);
         bool defaultedU = false;
         bool defaultedV = false;

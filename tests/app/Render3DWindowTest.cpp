@@ -1966,6 +1966,18 @@ std::string writeCheckerPicture(const std::filesystem::path& folder)
     return picture.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
 }
 
+// A picture of one colour saved as "sky.png" in a new temporary folder;
+// empty when it could not be written.
+std::string writeSkyPicture(const std::string& folderName, int width, int height, int red, int green, int blue)
+{
+    wxInitAllImageHandlers();
+    const std::filesystem::path folder = testing_support::makeTempFolder(folderName);
+    const std::string path = (folder / "sky.png").string();
+    wxImage sky(width, height);
+    sky.SetRGB(wxRect(0, 0, width, height), red, green, blue);
+    return sky.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
+}
+
 // A floor rectangle in plan units, its vertices clockwise seen from above.
 std::unique_ptr<Face> floorRectangle(double x0, double y0, double x1, double y1, double z, int16_t material)
 {
@@ -2163,12 +2175,9 @@ TEST_F(Render3DWindows, ToggleTexturesFlipsThePreviewSettingAndItsCheckAndDropsT
 
 TEST_F(Render3DWindows, ABackdropPictureFillsTheViewportBehindTheModel)
 {
-    wxInitAllImageHandlers();
-    const std::filesystem::path folder = testing_support::makeTempFolder("render-backdrop");
-    const std::string path = (folder / "sky.png").string();
-    wxImage sky(64, 48);
-    sky.SetRGB(wxRect(0, 0, 64, 48), 30, 160, 60);
-    ASSERT_TRUE(sky.SaveFile(path, wxBITMAP_TYPE_PNG));
+    const std::string path = writeSkyPicture("render-backdrop", 64, 48, 30, 160, 60);
+    ASSERT_FALSE(path.empty());
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     mDocument->getGenInfo()->getBackdrop().setImagePath(path);
     Render3DWindow* window = openCameraWindow(0);
     ASSERT_NE(window, nullptr);
@@ -2276,12 +2285,8 @@ TEST_F(Render3DWindows, WithTexturesOffATexturedFloorGetsNoRecordAndDrawsInItsCo
 
 TEST_F(Render3DWindows, PicturesTurnGreyInAColourlessViewOnlyWhileImagesInColourIsOff)
 {
-    wxInitAllImageHandlers();
-    const std::filesystem::path folder = testing_support::makeTempFolder("render-grey-backdrop");
-    const std::string path = (folder / "sky.png").string();
-    wxImage sky(64, 48);
-    sky.SetRGB(wxRect(0, 0, 64, 48), 30, 160, 60);
-    ASSERT_TRUE(sky.SaveFile(path, wxBITMAP_TYPE_PNG));
+    const std::string path = writeSkyPicture("render-grey-backdrop", 64, 48, 30, 160, 60);
+    ASSERT_FALSE(path.empty());
     mDocument->getGenInfo()->getBackdrop().setImagePath(path);
     Render3DWindow* window = openCameraWindow(0);
     ASSERT_NE(window, nullptr);
@@ -2494,4 +2499,45 @@ TEST_F(Render3DWindows, DeleteSurfaceStartsItsModeAndChosenAgainKeepsIt)
     EXPECT_FALSE(window->restoreDeletedSurfaces()) << "nothing was deleted in the view";
     EXPECT_EQ(window->windowProc(wm::kCommand, 481, 0), 1);
     EXPECT_EQ(window->getEditInfo()->getMode(), 481) << "chosen again while on: a restore, not a new start";
+}
+
+TEST_F(Render3DWindows, ASphericalBackdropIsABandRoundTheEyeAndReplacesTheFlatTiles)
+{
+    const std::string path = writeSkyPicture("render-sky-dome", 64, 32, 40, 90, 200);
+    ASSERT_FALSE(path.empty());
+    Backdrop& backdrop = mDocument->getGenInfo()->getBackdrop();
+    backdrop.setImagePath(path);
+    Render3DWindow* window = openCameraWindow(0);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->showsBackdrop());
+    window->getOptions().textureBackdrop = true;
+    drawnPicture(*window);
+    drawnPicture(*window);
+    ASSERT_TRUE(window->getBackdropOverlay().areTilesMade()) << "the flat picture's tiles";
+    // A band over the whole sphere (360 degrees up and round): every pixel
+    // shows the picture.
+    backdrop.setFlag(1);
+    backdrop.setFromLegacy(path, 360, 360);
+    const wxImage dome = drawnPicture(*window);
+    ASSERT_TRUE(dome.IsOk());
+    EXPECT_FALSE(window->getBackdropOverlay().areTilesMade()) << "the dome releases the flat tiles";
+    ASSERT_TRUE(window->getBackdropOverlay().hasDomeTexture());
+    EXPECT_EQ(window->getBackdropOverlay().getImage()->width, 2048) << "the largest side the driver takes";
+    int covered = 0;
+    int samples = 0;
+    for (int y = 2; y < dome.GetHeight(); y += 23) {
+        for (int x = 2; x < dome.GetWidth(); x += 23) {
+            ++samples;
+            covered += dome.GetRed(x, y) == 40 && dome.GetGreen(x, y) == 90 && dome.GetBlue(x, y) == 200 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(covered, samples);
+    // A narrow band of 20 degrees: above and below it the frame is black.
+    backdrop.setFromLegacy(path, 360, 20);
+    const wxImage band = drawnPicture(*window);
+    const int cx = band.GetWidth() / 2;
+    EXPECT_EQ(band.GetRed(cx, 2), 0);
+    EXPECT_EQ(band.GetBlue(cx, 2), 0);
+    EXPECT_EQ(band.GetBlue(cx, band.GetHeight() - 3), 0);
+    backdrop.setFlag(0);
 }

@@ -58,28 +58,7 @@ Centre drawnCentre(const road::Screenshot& empty, const road::Screenshot& shown,
 // when an item is not found, else "".
 std::string chooseCameraMenuPath(road::RoadSession& session, const std::vector<std::string>& items)
 {
-    using namespace std::chrono_literals;
-    session.keys({"alt+3"});
-    session.settle();
-    for (size_t i = 0; i < items.size(); ++i) {
-        const auto menus = session.screenshotWithMenus();
-        if (!menus.has_value()) {
-            return "no screenshot";
-        }
-        const auto found = road::findText(*menus, items[i], road::Rect{0, 0, menus->width, menus->height});
-        if (!found.has_value()) {
-            menus->savePng(road::artifactFolder() / "camera-road-menu.png");
-            return "no menu item " + items[i];
-        }
-        if (i + 1 < items.size()) {
-            session.moveMouse(found->x + found->width / 2, found->y + found->height / 2);
-            session.settle(1000ms);
-        } else {
-            session.click(found->x + found->width / 2, found->y + found->height / 2);
-            session.settle();
-        }
-    }
-    return {};
+    return road::choose3DMenuPath(session, items);
 }
 
 // File > New, then 3D > Create Camera View > Camera and the drag across

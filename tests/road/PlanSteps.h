@@ -76,6 +76,35 @@ inline void chooseCreateCameraView(RoadSession& session, const std::string& item
     session.chooseMenu({"alt+3", "Home", "Right", itemKey});
 }
 
+// The 3D menu opened with Alt+3, then each item found by its text and
+// pointed at (a submenu) or clicked (the last); the reason it failed, or
+// empty.
+inline std::string choose3DMenuPath(RoadSession& session, const std::vector<std::string>& items)
+{
+    using namespace std::chrono_literals;
+    session.keys({"alt+3"});
+    session.settle();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto menus = session.screenshotWithMenus();
+        if (!menus.has_value()) {
+            return "no screenshot";
+        }
+        const auto found = findText(*menus, items[i], Rect{0, 0, menus->width, menus->height});
+        if (!found.has_value()) {
+            menus->savePng(artifactFolder() / "menu-3d.png");
+            return "no menu item " + items[i];
+        }
+        if (i + 1 < items.size()) {
+            session.moveMouse(found->x + found->width / 2, found->y + found->height / 2);
+            session.settle(1000ms);
+        } else {
+            session.click(found->x + found->width / 2, found->y + found->height / 2);
+            session.settle();
+        }
+    }
+    return {};
+}
+
 // One wall drawn by a drag from one plan pixel to another.
 struct WallDrag {
     int fromX;

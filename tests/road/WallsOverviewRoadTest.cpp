@@ -98,6 +98,16 @@ int changedSamples(const road::Screenshot& a, const road::Screenshot& b, const r
     return changed;
 }
 
+// Build > Wall > Straight Wall, four drags round a rectangle about the
+// middle of the empty plan.
+void drawRectangleOfWalls(road::RoadSession& session, const road::Screenshot& empty)
+{
+    const int cx = empty.width / 2;
+    const int cy = empty.height / 2;
+    road::drawStraightWalls(session,
+                            road::wallsRound({{cx - 200, cy - 120}, {cx + 200, cy - 120}, {cx + 200, cy + 120}, {cx - 200, cy + 120}}));
+}
+
 } // namespace
 
 // The overview looks at the house from the side the walls were drawn
@@ -114,12 +124,7 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
     std::string failure;
     const auto frame = road::startWithNewPlan(session, empty, failure);
     ASSERT_TRUE(frame.has_value()) << failure;
-    const int cx = empty->width / 2;
-    const int cy = empty->height / 2;
-
-    // Build > Wall > Straight Wall, four drags round a rectangle.
-    road::drawStraightWalls(session,
-                            road::wallsRound({{cx - 200, cy - 120}, {cx + 200, cy - 120}, {cx + 200, cy + 120}, {cx - 200, cy + 120}}));
+    drawRectangleOfWalls(session, *empty);
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);
     const fs::path saved = folder / "walls.plan";
@@ -283,4 +288,83 @@ TEST(WallsOverviewRoad, OneWallStandsInTheMiddleOfTheOverviewAndOrbitingLeftTurn
     EXPECT_GT(changedSamples(*shown, *turned, canvas), samples / 200) << "Orbit Camera Left did not change the picture";
     std::set<uint32_t> colours;
     EXPECT_GT(colouredSamples(*turned, canvas, colours), 0) << "the turned view lost the wall";
+}
+
+// The lighting commands as a person meets them in the same overview: 3D >
+// Lighting > Toggle Sunlight changes the picture (and back again), and 3D >
+// Final View with Shadows darkens parts of the picture that 3D > Final View
+// shows lit: the walls' shadows.
+TEST(WallsOverviewRoad, ToggleSunlightAndFinalViewWithShadowsChangeTheOverview)
+{
+    road::RoadSession session("road-walls-lighting");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    drawRectangleOfWalls(session, *empty);
+    const auto plan = session.screenshot();
+    ASSERT_TRUE(plan.has_value());
+    const road::Box canvas = road::planCanvas(*plan);
+    ASSERT_FALSE(canvas.empty());
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos)
+        << session.windowName(*frame);
+    session.moveOffWindow();
+    session.settle();
+    const auto lit = session.screenshot();
+    ASSERT_TRUE(lit.has_value());
+    const int samples = ((canvas.bottom - canvas.top - 10) / 5 + 1) * ((canvas.right - canvas.left - 30) / 5 + 1);
+
+    ASSERT_EQ(road::choose3DMenuPath(session, {"&Lighting", "Toggle &Sunlight"}), "");
+    session.moveOffWindow();
+    const auto dark = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return changedSamples(*lit, s, canvas) > samples / 100; });
+    const auto darkSeen = dark.has_value() ? dark : session.screenshot();
+    ASSERT_TRUE(darkSeen.has_value());
+    EXPECT_TRUE(darkSeen->savePng(road::artifactFolder() / "walls-overview-no-sun.png"));
+    EXPECT_GT(changedSamples(*lit, *darkSeen, canvas), samples / 100) << "Toggle Sunlight did not change the picture";
+    ASSERT_EQ(road::choose3DMenuPath(session, {"&Lighting", "Toggle &Sunlight"}), "");
+    session.moveOffWindow();
+    session.settle();
+
+    // Final View, then Final View with Shadows: only darker, in places.
+    // A final view is drawn in passes under a message; the status bar
+    // reads "Done:" once the frame is complete.
+    const auto done = [](const road::Screenshot& s) {
+        return road::findText(s, "Done:", road::Rect{0, s.height - 40, s.width / 2, s.height}).has_value();
+    };
+    ASSERT_EQ(road::choose3DMenuPath(session, {"&Final View"}), "");
+    session.moveOffWindow();
+    session.settle(3000ms);
+    const auto final = session.screenshotWhen(done);
+    ASSERT_TRUE(final.has_value());
+    ASSERT_TRUE(done(*final)) << "the final view did not finish";
+    EXPECT_TRUE(final->savePng(road::artifactFolder() / "walls-overview-final.png"));
+    ASSERT_EQ(road::choose3DMenuPath(session, {"Final View with S&hadows"}), "");
+    session.moveOffWindow();
+    const auto darker = [&](const road::Screenshot& s) {
+        int count = 0;
+        for (int y = canvas.top + 5; y <= canvas.bottom - 5; y += 5) {
+            for (int x = canvas.left + 5; x <= canvas.right - 25; x += 5) {
+                const uint32_t a = final->at(x, y);
+                const uint32_t b = s.at(x, y);
+                const int before = int(a >> 16 & 255) + int(a >> 8 & 255) + int(a & 255);
+                const int after = int(b >> 16 & 255) + int(b >> 8 & 255) + int(b & 255);
+                count += after + 30 < before ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    session.settle(3000ms);
+    const auto shadowed =
+        session.screenshotWhen([&](const road::Screenshot& s) { return done(s) && darker(s) > 10; });
+    const auto shadowedSeen = shadowed.has_value() ? shadowed : session.screenshot();
+    ASSERT_TRUE(shadowedSeen.has_value());
+    EXPECT_TRUE(shadowedSeen->savePng(road::artifactFolder() / "walls-overview-shadows.png"));
+    EXPECT_TRUE(done(*shadowedSeen)) << "the final view with shadows did not finish";
+    EXPECT_GT(darker(*shadowedSeen), 10) << "Final View with Shadows darkened nothing";
+    EXPECT_LT(darker(*shadowedSeen), samples / 2) << "darkened everywhere, not only in the shadows";
+    EXPECT_TRUE(session.programRunning());
 }

@@ -48,6 +48,7 @@ TEST(ShadowLights, OnlyBrightOnEnabledCastingLightsInRangeThrowShadows)
         {"as made", [](OpenglLight&) {}, true},
         {"intensity 0.05", [](OpenglLight& l) { l.intensity = 0.05f; }, true},
         {"intensity 0.04", [](OpenglLight& l) { l.intensity = 0.04f; }, false},
+        {"intensity 0.049", [](OpenglLight& l) { l.intensity = 0.049f; }, false},
         {"no shadows", [](OpenglLight& l) { l.castsShadows = false; }, false},
         {"off", [](OpenglLight& l) { l.on = false; }, false},
         {"disabled", [](OpenglLight& l) { l.enabled = false; }, false},

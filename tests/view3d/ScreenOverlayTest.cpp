@@ -13,6 +13,7 @@
 
 #include "common/TestSupport.h"
 #include "view3d/ScreenOverlay.h"
+#include "view3d/RenderSkyDome.h"
 #include "view3d/TextureManager.h"
 
 namespace {
@@ -218,4 +219,43 @@ TEST(ScreenOverlays, TheSameBackdropSizeAndBrightnessReuseThePicture)
     // A file that does not load leaves no picture.
     overlay.setImage((folder / "none.png").string(), 256, 200, 1.0f, false);
     EXPECT_EQ(overlay.getImage(), nullptr);
+}
+
+TEST(SkyDome, TheBandSpansHalfTheVerticalAngleCentredOnTheHorizon)
+{
+    struct Case {
+        int32_t vertical;
+        float start, end;
+    };
+    for (const Case c : {Case{90, 67.0f, 112.0f}, Case{360, 0.0f, 180.0f}, Case{0, 90.0f, 90.0f},
+                         Case{45, 79.0f, 101.0f}, Case{720, 0.0f, 180.0f}}) {
+        const std::array<float, 2> band = skyBandPolarRange(c.vertical);
+        EXPECT_EQ(band[0], c.start) << c.vertical;
+        EXPECT_EQ(band[1], c.end) << c.vertical;
+    }
+}
+
+TEST(SkyDome, TheTextureSideHalvesUntilTheDriverTakesIt)
+{
+    std::vector<int32_t> asked;
+    EXPECT_EQ(largestSquareTextureSize([&](int32_t side) {
+                  asked.push_back(side);
+                  return true;
+              }),
+              2048);
+    EXPECT_EQ(asked, (std::vector<int32_t>{2048})) << "no second query";
+    asked.clear();
+    EXPECT_EQ(largestSquareTextureSize([&](int32_t side) {
+                  asked.push_back(side);
+                  return side <= 512;
+              }),
+              512);
+    EXPECT_EQ(asked, (std::vector<int32_t>{2048, 1024, 512}));
+    asked.clear();
+    EXPECT_EQ(largestSquareTextureSize([&](int32_t side) {
+                  asked.push_back(side);
+                  return false;
+              }),
+              0);
+    EXPECT_EQ(asked.back(), 8) << "8 is the smallest side asked for";
 }
