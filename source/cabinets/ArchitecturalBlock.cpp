@@ -313,6 +313,11 @@ void ArchitecturalBlock::linkAgainstObjects()
         for (int16_t side = 0; side < ALLSIDES; ++side) {
             const int32_t seq = member->getAgainstSeq(side);
             if (seq < kMemberLinkBase) {
+                // No fellow member named: the side stands against nothing
+                // (links outside the block are cut).
+                if (member->getNearWall(side) != nullptr) {
+                    member->setNearWall(side, nullptr);
+                }
                 continue;
             }
             const int32_t index = seq - kMemberLinkBase;

@@ -73,12 +73,14 @@ void Hill::applyEnteredHeight(const std::vector<Hill*>& hills, double height)
 
 void Hill::modifyHeight(Location3& point)
 {
+    // A point the outline does not cover stays; the distance to the outline
+    // is measured only for those it does (on the outline it is 0).
     const Location2 at(point.x, point.y);
-    const double d = outlineDistance(at);
-    if (!(d > 0.0)) {
+    if (!coversPoint(at)) {
         return;
     }
-    if (!coversPoint(at)) {
+    const double d = outlineDistance(at);
+    if (!(d > 0.0)) {
         return;
     }
     const double h = getHillHeight();

@@ -9,6 +9,7 @@
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/plan.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "terrain/FlatRegion.h"
 #include "terrain/Terrain.h"
@@ -101,6 +102,14 @@ void TerrainModifier::prepare(Terrain& terrain)
 bool TerrainModifier::coversPoint(const Location2& point) const
 {
     const polyLine& outline = answeringOutline(*this);
+    // Most terrain points lie far from a modifier: its box (kept by the
+    // outline) answers for them at once.
+    BoundingBox box(BoundingBox::kAllAxes);
+    outline.addToBounds(nullptr, box);
+    if (!box.isValid() || point.x < box.minX - kOnOutline || point.x > box.maxX + kOnOutline ||
+        point.y < box.minY - kOnOutline || point.y > box.maxY + kOnOutline) {
+        return false;
+    }
     return outline.isInside(point) || outline.isPointOnOutline(point, kOnOutline);
 }
 

@@ -111,6 +111,7 @@ TEST(ArchitecturalBlock, JoinedMembersKeepTheirJoinAcrossWriteAndReadAndLoseJoin
     b2->setAgainstSeq(1, -1);
     back->linkAgainstObjects();
     EXPECT_EQ(a2->getNearWall(0), nullptr);
+    EXPECT_EQ(b2->getNearWall(1), nullptr) << "a side whose number names no member stands against nothing";
 
     // A member joined to a cabinet outside the block loses that join when
     // the block is updated; the join inside stays.

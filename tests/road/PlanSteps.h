@@ -18,6 +18,60 @@
 
 namespace road {
 
+// The names of the shown windows other than the main frame, each quoted.
+inline std::string otherWindows(RoadSession& session)
+{
+    std::string names;
+    for (const std::string& name : session.visibleWindowNames()) {
+        if (name.rfind("Olvaro 9.0", 0) != 0 && !name.empty()) {
+            names += " '" + name + "'";
+        }
+    }
+    return names;
+}
+
+// The first and last dark pixels across the row of the plan's canvas (which
+// ends before the vertical scroll bar): the two sides of an outline drawn
+// across it, such as a terrain's. Both -1 when the row has none.
+inline std::pair<int, int> darkEndsAcross(const Screenshot& shot, int row)
+{
+    int left = -1;
+    int right = -1;
+    for (int x = 5; x < shot.width - 60; ++x) {
+        const uint32_t p = shot.at(x, row);
+        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    }
+    return {left, right};
+}
+
+// Terrain > Elevation Data > Elevation Point clicked at the pixel, its
+// dialog confirmed with Return and the tool left with Escape; false, with
+// the reason in failure, when the dialog did not come or stayed.
+inline bool placeElevationPoint(RoadSession& session, int x, int y, std::string& failure)
+{
+    using namespace std::chrono_literals;
+    session.chooseMenu({"alt+r", "e", "p"});
+    session.settle(1000ms);
+    session.click(x, y);
+    const auto dialog = session.waitForWindow("^Object Specification$", 15s);
+    if (!dialog.has_value()) {
+        failure = "no dialog of the point at " + std::to_string(x) + ", " + std::to_string(y);
+        return false;
+    }
+    session.settle(1000ms);
+    session.keys({"Return"});
+    if (!session.waitForName(*dialog, "", 5s)) {
+        failure = "Return left the point's dialog open";
+        return false;
+    }
+    session.keys({"Escape"});
+    session.settle();
+    return true;
+}
+
 // Alt + the menu's letter, then the item's letter, as a person does.
 inline void menu(RoadSession& session, const std::string& menuKey, const std::string& itemKey)
 {

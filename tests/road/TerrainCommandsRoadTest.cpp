@@ -18,21 +18,7 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-// The names of the program's shown windows other than the frame.
-std::string otherWindows(road::RoadSession& session)
-{
-    std::string names;
-    for (const std::string& name : session.visibleWindowNames()) {
-        if (name.rfind("Olvaro 9.0", 0) != 0 && !name.empty()) {
-            names += " '" + name + "'";
-        }
-    }
-    return names;
-}
-
-} // namespace
+using road::otherWindows;
 
 TEST(TerrainCommandsRoad, ThePerimeterIsDrawnOnceAndTheBuildAsksWhenUpToDate)
 {
@@ -104,15 +90,7 @@ TEST(TerrainCommandsRoad, ThePerimeterIsDrawnOnceAndTheBuildAsksWhenUpToDate)
     // are the first and last dark pixels across the middle of the canvas
     // (which ends before the vertical scroll bar).
     const int middleRow = 600;
-    int left = -1;
-    int right = -1;
-    for (int x = 5; x < beforeRoad->width - 60; ++x) {
-        const uint32_t p = beforeRoad->at(x, middleRow);
-        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300) {
-            left = left < 0 ? x : left;
-            right = x;
-        }
-    }
+    const auto [left, right] = road::darkEndsAcross(*beforeRoad, middleRow);
     ASSERT_GT(right - left, 100) << "the terrain's sides were not found across the view";
     const double pixelsPerInch = (right - left) / 600.0;
     const int centre = (left + right) / 2;

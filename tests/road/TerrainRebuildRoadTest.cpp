@@ -23,21 +23,6 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-// The names of the shown windows other than the main frame.
-std::string otherWindowsOf(road::RoadSession& session)
-{
-    std::string names;
-    for (const std::string& name : session.visibleWindowNames()) {
-        if (name.rfind("Olvaro 9.0", 0) != 0 && !name.empty()) {
-            names += " '" + name + "'";
-        }
-    }
-    return names;
-}
-
-} // namespace
 
 TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
 {
@@ -54,15 +39,7 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     const auto site = session.screenshot();
     ASSERT_TRUE(site.has_value());
     const int row = site->height / 2;
-    int left = -1;
-    int right = -1;
-    for (int x = 5; x < site->width - 60; ++x) {
-        const uint32_t p = site->at(x, row);
-        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300) {
-            left = left < 0 ? x : left;
-            right = x;
-        }
-    }
+    const auto [left, right] = road::darkEndsAcross(*site, row);
     ASSERT_GT(right - left, 100) << "the terrain's sides were not found across the view";
     const int cx = (left + right) / 2;
     const int dx = (right - left) * 2 / 5;
@@ -72,16 +49,7 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     const int spots[5][2] = {{cx - dx, row - dy}, {cx + dx, row - dy}, {cx + dx, row + dy}, {cx - dx, row + dy},
                              {cx, row}};
     for (const auto& spot : spots) {
-        session.chooseMenu({"alt+r", "e", "p"});
-        session.settle(1000ms);
-        session.click(spot[0], spot[1]);
-        const auto dialog = session.waitForWindow("^Object Specification$", 15s);
-        ASSERT_TRUE(dialog.has_value()) << "no dialog of the point at " << spot[0] << ", " << spot[1];
-        session.settle(500ms);
-        session.keys({"Return"});
-        EXPECT_TRUE(session.waitForName(*dialog, "", 5s)) << "Return left the point's dialog open";
-        session.keys({"Escape"});
-        session.settle();
+        ASSERT_TRUE(road::placeElevationPoint(session, spot[0], spot[1], failure)) << failure;
     }
 
     // Terrain > Modifier > Hill, clicked between the middle and a corner.
@@ -98,10 +66,10 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     session.chooseMenu({"alt+r", "b"});
     EXPECT_FALSE(session.waitForWindow("^Question$", 2s).has_value()) << "the first build asked";
     const auto end = std::chrono::steady_clock::now() + 30s;
-    while (!otherWindowsOf(session).empty() && std::chrono::steady_clock::now() < end) {
+    while (!road::otherWindows(session).empty() && std::chrono::steady_clock::now() < end) {
         session.settle(500ms);
     }
-    EXPECT_EQ(otherWindowsOf(session), "") << "the build left a window open";
+    EXPECT_EQ(road::otherWindows(session), "") << "the build left a window open";
 
     const std::filesystem::path saved = session.folder() / "plans" / "terrain-hill.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << "the plan was not saved";
@@ -133,7 +101,7 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     ASSERT_TRUE(reopened.has_value()) << failure;
     session.chooseMenu({"alt+r", "b"});
     const auto question = session.waitForWindow("^Question$", 15s);
-    ASSERT_TRUE(question.has_value()) << "the reopened terrain was not up to date; shown:" << otherWindowsOf(session);
+    ASSERT_TRUE(question.has_value()) << "the reopened terrain was not up to date; shown:" << road::otherWindows(session);
     session.settle(500ms);
     session.keys({"Escape"});
     EXPECT_TRUE(session.waitForName(*question, "", 5s)) << "Escape left the question open";

@@ -9,6 +9,7 @@
 #include "common/ReportWatch.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "terrain/TerrainModifier.h"
 
 namespace {
 
@@ -222,6 +223,15 @@ TEST_F(TerrainStream, AnOldTerrainWithASurfaceKeepsItsSurfaceStagesBuilt)
         SCOPED_TRACE(c.triangles);
         Terrain back;
         back.setMaterialNumber(33);
+        // A pad under a building before the read: files older than 807
+        // store none, and the read keeps none.
+        auto footprint = std::make_shared<polyLineS2>();
+        footprint->setFromPoints({{20, 20}, {40, 20}, {40, 40}}, false, true);
+        back.getBuildingFootprints().push_back(footprint);
+        back.getProperties().autoElevation = false;
+        back.getProperties().flattenPad = true;
+        back.getModifiers().collect(false);
+        ASSERT_EQ(back.getModifiers().getPads().size(), 1u);
         memoryBufferIOStream in(ownPartOf401(c.triangles));
         in.setVersion(401);
         back.readOwnPart(in);
@@ -229,6 +239,8 @@ TEST_F(TerrainStream, AnOldTerrainWithASurfaceKeepsItsSurfaceStagesBuilt)
         EXPECT_EQ(back.getStageFlags(), c.flags);
         EXPECT_EQ(back.getProperties().skirtMaterial, 33) << "before 466 the skirt is the terrain's material";
         EXPECT_FALSE(back.getProperties().autoElevation);
+        EXPECT_TRUE(back.getModifiers().getPads().empty());
+        EXPECT_TRUE(back.getModifiers().getActive().empty());
     }
 }
 
