@@ -224,6 +224,29 @@ public:
     // Throws kBadData unless count items of itemSize bytes can still be read.
     void checkCount(int64_t count, size_t itemSize) const;
 
+    // A place in the window, for a writer that comes back to patch a value
+    // there (a record's length) without seeking back and forth.
+    struct WindowMark {
+        uint8_t* at = nullptr;
+        uint64_t generation = 0;
+    };
+    WindowMark markWindow() const { return {mCursor, mWindowGeneration}; }
+    // The bytes written since the mark when all of them went into the same
+    // window, which still holds them; -1 otherwise (the window was moved,
+    // flushed or closed since, or the stream has none).
+    int64_t windowBytesSince(const WindowMark& mark) const
+    {
+        if (mark.at == nullptr || mark.generation != mWindowGeneration || mCursor == nullptr || mCursor < mark.at ||
+            mCursor > mWriteEnd) {
+            return -1;
+        }
+        return mCursor - mark.at;
+    }
+    // Writes the value over the four bytes at the mark, as a seek there and
+    // a write would, and leaves the position; only where
+    // windowBytesSince(mark) is at least 4.
+    void rewriteUInt32AtMark(const WindowMark& mark, uint32_t value) { std::memcpy(mark.at, &value, sizeof value); }
+
 protected:
     // Tells the progress dialog where a read stands, at most every 100 ms.
     void reportProgress();
@@ -237,8 +260,11 @@ protected:
     uint8_t* mCursor = nullptr;
     uint8_t* mReadEnd = nullptr;
     uint8_t* mWriteEnd = nullptr;
+    // Counts the windows set: a mark of an earlier one is stale.
+    uint64_t mWindowGeneration = 0;
     void setWindow(uint8_t* cursor, uint8_t* readEnd, uint8_t* writeEnd)
     {
+        ++mWindowGeneration;
         mCursor = cursor;
         mReadEnd = readEnd;
         mWriteEnd = writeEnd;

@@ -114,20 +114,29 @@ void lobject::writeObject(baseIOStream& stream, bool framed)
 
     const bool withLength = framed && stream.isFileStream();
     uint64_t start = 0;
+    baseIOStream::WindowMark mark;
     if (withLength) {
         start = stream.tell();
+        mark = stream.markWindow();
         stream.writeInt32(0);
     }
     write(stream);
     if (withLength) {
-        const uint64_t end = stream.tell();
+        // A record that went whole into the stream's window has its length
+        // patched there; otherwise the stream goes back for it.
+        const int64_t inWindow = stream.windowBytesSince(mark);
+        const uint64_t end = inWindow >= 4 ? start + static_cast<uint64_t>(inWindow) : stream.tell();
         const uint64_t length = end - start;
         if (length > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
             throw baseIOStream::exception(baseIOStream::kWriteFailed, "An object is too large to be stored.");
         }
-        stream.seek(start);
-        stream.writeInt32(static_cast<int32_t>(length));
-        stream.seek(end);
+        if (inWindow >= 4) {
+            stream.rewriteUInt32AtMark(mark, static_cast<uint32_t>(length));
+        } else {
+            stream.seek(start);
+            stream.writeInt32(static_cast<int32_t>(length));
+            stream.seek(end);
+        }
     }
     afterWrite(stream);
 }

@@ -2,10 +2,12 @@
 // carries, and where the dimension font comes from.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
 #include "common/ByteBuilder.h"
 #include "dimensions/DimensionDefaults.h"
 #include "document/baseIOStream.h"
@@ -13,6 +15,7 @@
 #include "document/subDocInfo.h"
 #include "images/printerSetupInfo.h"
 #include "images/sheetSetup.h"
+#include "model/TaggedObjectStream.h"
 #include "text/DefaultTextObject.h"
 #include "text/fontObj.h"
 #include "StreamTestSupport.h"
@@ -286,4 +289,60 @@ TEST(SubDocumentHeader, AnEarlierVersionsRecordIsNotTriedInTheEarlierBuildsLayou
     SetUpShapedOwner back;
     EXPECT_NE(stream_test::errorCodeOf([&] { back.read(in); }), -1);
     EXPECT_EQ(back.getSheetSetup().getPaperWidth(), 17.0) << "the tail was taken for the header's set-up";
+}
+
+namespace {
+
+// An owner whose record holds a tagged object after its header, as the plan
+// defaults hold their default objects: in a file record the object carries
+// its length, so the scratch copies must be read as the file is.
+class ObjectAfterHeaderOwner : public subDocInfo {
+public:
+    void read(baseIOStream& stream)
+    {
+        chooseHeaderLayout(stream, [](baseIOStream& scratch, bool) {
+            ObjectAfterHeaderOwner copy;
+            copy.read(scratch);
+        });
+        subDocInfo::read(stream);
+        line.reset(readTypedObject<Line>(stream, true));
+    }
+    std::unique_ptr<Line> line;
+};
+
+std::vector<uint8_t> recordWithObject(bool withSetUp)
+{
+    stream_test::FileBytesStream out({});
+    out.setVersion(1537);
+    subDocInfo header;
+    header.getSheetSetup().setPaperWidth(8.5);
+    if (withSetUp) {
+        header.write(out);
+    } else {
+        // The earlier builds' layout: the text and dimension defaults alone.
+        header.getTextDefaults().write(out);
+        header.getDimensionDefaults().write(out);
+    }
+    Line line(pvector(Location2(3, 4), Location2(30, 40)));
+    line.writeObject(out, true);
+    return out.bytes();
+}
+
+} // namespace
+
+TEST(SubDocumentHeader, ARecordWithObjectsIsTriedAsTheFileItCameFrom)
+{
+    for (const bool withSetUp : {true, false}) {
+        std::vector<uint8_t> bytes = recordWithObject(withSetUp);
+        stream_test::FileBytesStream in(bytes);
+        in.setVersion(1537);
+        in.pushRecordEnd(bytes.size());
+        ObjectAfterHeaderOwner back;
+        back.read(in);
+        EXPECT_EQ(in.tell(), bytes.size()) << withSetUp;
+        EXPECT_EQ(back.getSheetSetup().getPaperWidth(), withSetUp ? 8.5 : 0.0) << withSetUp;
+        ASSERT_NE(back.line, nullptr) << withSetUp;
+        EXPECT_EQ(back.line->getStart(), Location2(3, 4)) << withSetUp;
+        EXPECT_EQ(back.line->getEndPoint(1), Location2(30, 40)) << withSetUp;
+    }
 }
