@@ -74,10 +74,12 @@ struct SavedToolCabinet {
     int32_t backLink = -2;
     int16_t backSide = -1;
     int32_t wallIndex = -1;
+    int walls = 0;
     double width = 0.0;
     double depth = 0.0;
     double backY = 0.0;
     double wallY = 0.0;
+    double wallDirectionY = 1.0;
     double wallThickness = 0.0;
     double directionY = 0.0;
 };
@@ -88,10 +90,9 @@ SavedToolCabinet readToolCabinet(const fs::path& path)
     saved.why = road::visitSavedPlan(path, [&saved](Document& document, plan& floor) {
         saved.metric = document.isMetric();
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
-            if (const Wall* wall = floor.getWalls().getAt(i)) {
+            if (floor.getWalls().getAt(i) != nullptr) {
                 saved.wallIndex = i;
-                saved.wallY = wall->getPVector().getStart().y;
-                saved.wallThickness = wall->getThickness();
+                ++saved.walls;
             }
         }
         for (int32_t i = 0; i < floor.getCabinets().size(); ++i) {
@@ -108,6 +109,13 @@ SavedToolCabinet readToolCabinet(const fs::path& path)
             saved.depth = cab->getDepthLine().getLength();
             saved.backY = cab->getDepthLine().getStart().y;
             saved.directionY = cab->getFrontDirection().dy;
+        }
+        // The wall the back names, or the last one when it names none.
+        const int32_t against = saved.backLink >= 0 && saved.backLink < 10000 ? saved.backLink : saved.wallIndex;
+        if (const Wall* wall = against >= 0 ? floor.getWalls().getAt(against) : nullptr) {
+            saved.wallY = wall->getPVector().getStart().y;
+            saved.wallDirectionY = wall->getPVector().getVector().dy;
+            saved.wallThickness = wall->getThickness();
         }
     });
     return saved;
@@ -192,6 +200,71 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     EXPECT_NEAR(cab.depth, 24.0 * inch, 0.01 * inch) << "metric " << cab.metric;
     EXPECT_NEAR(std::fabs(cab.backY - cab.wallY), cab.wallThickness / 2.0, 1e-6);
     // It faces away from the wall, up the screen.
+    EXPECT_NEAR(std::fabs(cab.directionY), 1.0, 1e-9);
+    EXPECT_TRUE(session.programRunning());
+}
+
+// Inside a closed room the click belongs to the cabinet tool, not to the
+// room around it: Build > Cabinet > Base Cabinet and a click 6 inches in
+// from the room's lower wall place a cabinet against that wall.
+TEST(CabinetToolRoad, ABaseCabinetClickedInsideARoomBesideAWallIsPlacedAgainstIt)
+{
+    road::RoadSession session("road-cabinetroom");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+
+    // Ten feet by eight, the lower wall along the middle.
+    road::drawStraightWalls(
+        session, road::wallsRound({{cx - 192, cy - 307}, {cx + 192, cy - 307}, {cx + 192, cy}, {cx - 192, cy}}));
+    session.moveOffWindow();
+    session.settle();
+    const auto shot = session.screenshot();
+    ASSERT_TRUE(shot.has_value());
+    const road::Screenshot& withRoom = *shot;
+    // The lower wall's inner surface: the first drawn row going down from
+    // the room's middle.
+    int top = cy - 150;
+    while (top < cy + 20 && !isCabinetToolPixel(withRoom, cx + 100, top)) {
+        ++top;
+    }
+    ASSERT_LT(top, cy + 20) << "no lower wall drawn";
+    EXPECT_FALSE(firstCabinetPixelAbove(withRoom, cx + 30, top - 3, 100).has_value());
+
+    session.chooseMenu({"alt+b", "c", "b"});
+    session.settle();
+    session.click(cx, top - 19);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto placed = session.screenshot();
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_TRUE(placed->savePng(road::artifactFolder() / "cabinet-tool-room.png"));
+    // The box's front 24 inches (77 pixels) above the wall's surface.
+    const auto front = firstCabinetPixelAbove(*placed, cx + 30, top - 3, 100);
+    ASSERT_TRUE(front.has_value()) << "no cabinet drawn inside the room";
+    EXPECT_NEAR(*front, top - 77, 3);
+    // The room is not selected: its far wall's surface looks as it did.
+    EXPECT_EQ(road::differingPixels(withRoom, *placed, cx - 150, cy - 300, cx + 150, cy - 150), 0);
+
+    const fs::path saved = session.folder() / "plans" / "cabinet-room.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedToolCabinet cab = readToolCabinet(saved);
+    EXPECT_EQ(cab.why, "");
+    EXPECT_EQ(cab.walls, 4);
+    ASSERT_EQ(cab.cabinets, 1);
+    EXPECT_EQ(cab.type, 15);
+    EXPECT_EQ(cab.kind, 0);
+    // Its back stands on the lower wall's surface, facing into the room.
+    ASSERT_GE(cab.backLink, 0);
+    EXPECT_NEAR(cab.wallDirectionY, 0.0, 1e-9) << "the back names a side wall, not one across";
+    const double inch = cab.metric ? 2.5 : 1.0;
+    EXPECT_NEAR(cab.depth, 24.0 * inch, 0.01 * inch);
+    EXPECT_NEAR(std::fabs(cab.backY - cab.wallY), cab.wallThickness / 2.0, 1e-6);
     EXPECT_NEAR(std::fabs(cab.directionY), 1.0, 1e-9);
     EXPECT_TRUE(session.programRunning());
 }
