@@ -3,6 +3,8 @@
 // click 6 inches from the wall. The cabinet's box stands with its back on
 // the wall's surface, and the plan saved and read back through the
 // program's own reader holds a base cabinet whose back names the wall.
+// Inside a room of four walls the click places a cabinet as well, and two
+// side by side there share one countertop.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -61,6 +63,30 @@ std::optional<std::pair<road::Screenshot, int>> drawMiddleWall(road::RoadSession
     int top = *surface;
     while (isCabinetToolPixel(*shot, cx + 100, top - 1)) {
         --top;
+    }
+    return std::make_pair(std::move(*shot), top);
+}
+
+// Draws four walls round a room of ten feet by eight whose lower wall runs
+// along the middle, and answers the screen with them and the row of the
+// lower wall's inner surface: the first drawn row going down from the
+// room's middle.
+std::optional<std::pair<road::Screenshot, int>> drawRoom(road::RoadSession& session, int cx, int cy)
+{
+    road::drawStraightWalls(
+        session, road::wallsRound({{cx - 192, cy - 307}, {cx + 192, cy - 307}, {cx + 192, cy}, {cx - 192, cy}}));
+    session.moveOffWindow();
+    session.settle();
+    auto shot = session.screenshot();
+    if (!shot.has_value()) {
+        return std::nullopt;
+    }
+    int top = cy - 150;
+    while (top < cy + 20 && !isCabinetToolPixel(*shot, cx + 100, top)) {
+        ++top;
+    }
+    if (top >= cy + 20) {
+        return std::nullopt;
     }
     return std::make_pair(std::move(*shot), top);
 }
@@ -218,21 +244,10 @@ TEST(CabinetToolRoad, ABaseCabinetClickedInsideARoomBesideAWallIsPlacedAgainstIt
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
 
-    // Ten feet by eight, the lower wall along the middle.
-    road::drawStraightWalls(
-        session, road::wallsRound({{cx - 192, cy - 307}, {cx + 192, cy - 307}, {cx + 192, cy}, {cx - 192, cy}}));
-    session.moveOffWindow();
-    session.settle();
-    const auto shot = session.screenshot();
-    ASSERT_TRUE(shot.has_value());
-    const road::Screenshot& withRoom = *shot;
-    // The lower wall's inner surface: the first drawn row going down from
-    // the room's middle.
-    int top = cy - 150;
-    while (top < cy + 20 && !isCabinetToolPixel(withRoom, cx + 100, top)) {
-        ++top;
-    }
-    ASSERT_LT(top, cy + 20) << "no lower wall drawn";
+    const auto room = drawRoom(session, cx, cy);
+    ASSERT_TRUE(room.has_value()) << "no room drawn";
+    const road::Screenshot& withRoom = room->first;
+    const int top = room->second;
     EXPECT_FALSE(firstCabinetPixelAbove(withRoom, cx + 30, top - 3, 100).has_value());
 
     session.chooseMenu({"alt+b", "c", "b"});
@@ -274,6 +289,7 @@ namespace {
 struct SavedPair {
     std::string why;
     bool metric = false;
+    int walls = 0;
     std::vector<double> widths;
     std::vector<double> depths;
     std::vector<double> backX;
@@ -284,6 +300,9 @@ SavedPair readCabinetPair(const fs::path& path)
     SavedPair saved;
     saved.why = road::visitSavedPlan(path, [&saved](Document& document, plan& floor) {
         saved.metric = document.isMetric();
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            saved.walls += floor.getWalls().getAt(i) != nullptr ? 1 : 0;
+        }
         for (int32_t i = 0; i < floor.getCabinets().size(); ++i) {
             if (const cabinet* cab = floor.getCabinets().getAt(i)) {
                 saved.widths.push_back(cab->getWidth() * (saved.metric ? 0.1 : 0.0625));
@@ -306,8 +325,8 @@ int paintedRows(const road::Screenshot& shot, int x, int from, int to)
 
 } // namespace
 
-// Two base cabinets side by side against a wall show as one run under one
-// countertop outline; the plan saved holds both with their sizes.
+// Two base cabinets side by side against a room's wall show as one run
+// under one countertop outline; the plan saved holds both with their sizes.
 TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithTheirSizes)
 {
     road::RoadSession session("road-cabinetpair");
@@ -318,9 +337,9 @@ TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithT
     ASSERT_TRUE(frame.has_value()) << failure;
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
-    const auto wall = drawMiddleWall(session, cx, cy);
-    ASSERT_TRUE(wall.has_value()) << "no wall drawn";
-    const int top = wall->second;
+    const auto room = drawRoom(session, cx, cy);
+    ASSERT_TRUE(room.has_value()) << "no room drawn";
+    const int top = room->second;
 
     // Build > Cabinet > Base Cabinet twice: 6 inches above the wall,
     // the second 24 inches to the right of the first.
@@ -352,7 +371,8 @@ TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithT
     while (left < cx && !isCabinetToolPixel(*placed, left, middle)) {
         ++left;
     }
-    int right = cx + 200;
+    // (Inside the room's right wall, 60 inches from the middle.)
+    int right = cx + 150;
     while (right > cx + 77 && !isCabinetToolPixel(*placed, right, middle)) {
         --right;
     }
@@ -374,6 +394,7 @@ TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithT
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     const SavedPair pair = readCabinetPair(saved);
     EXPECT_EQ(pair.why, "");
+    EXPECT_EQ(pair.walls, 4);
     ASSERT_EQ(pair.widths.size(), 2U);
     const double inch = pair.metric ? 2.5 : 1.0;
     for (size_t i = 0; i < 2; ++i) {
