@@ -9,6 +9,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/ArrowInterface.h"
 #include "dimensions/dimenLine.h"
+#include "edit/EditCreateObject.h"
 #include "edit/EditInfo.h"
 #include "electrical/Electrical.h"
 #include "images/BillBoard.h"
@@ -171,7 +172,9 @@ ObjectFilter filterByFamily(int32_t mode)
     if (isLibraryItemMode(mode) || mode == 526) {
         return isDynamicObject<SymbolObject>();
     }
-    if (mode == 597) {
+    // The cabinet tools pick only cabinets: a click on one selects it, and
+    // a click elsewhere, inside a room or near a wall, places a new one.
+    if (mode == 597 || isCabinetToolMode(mode)) {
         return isDynamicObject<cabinet>();
     }
     if (inRangeInModeObjectFilter(mode, 462, 465) || mode == 470) {

@@ -270,11 +270,6 @@ lobject* placeOpeningInWall(edit& controller, int mode, const Location2& point, 
     return made;
 }
 
-bool isCabinetToolMode(int mode)
-{
-    return mode == kCommandBaseCabinet || mode == kCommandWallCabinet || mode == kCommandFullHeightCabinet;
-}
-
 // A cabinet of the tool's kind with the sizes of new cabinets of the kind,
 // placed at the point; none when it does not fit there.
 lobject* placeCabinetAt(edit& controller, int mode, const Location2& point)
@@ -319,6 +314,11 @@ lobject* placeSelectedLibrarySymbol(edit& controller, const Location2& point)
         return nullptr;
     }
     return placeLibrarySymbol(&view, view.getPlanPtr(), point, kNoClickHeight, *symbol);
+}
+
+bool isCabinetToolMode(int mode)
+{
+    return mode == kCommandBaseCabinet || mode == kCommandWallCabinet || mode == kCommandFullHeightCabinet;
 }
 
 bool isPlacementMode(int mode)

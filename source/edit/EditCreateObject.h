@@ -18,6 +18,10 @@ void EditCreateObject(edit& controller, const Location2& point, bool preview, st
 // Whether the mode places its objects into something (a wall, the plan).
 bool isPlacementMode(int mode);
 
+// Whether the mode is one of the cabinet tools (base, wall, full height),
+// which place a new cabinet where the click is.
+bool isCabinetToolMode(int mode);
+
 // The library symbol of the library browser's selection placed at the
 // point of the controller's floor (into the cabinet under it, or as an
 // object of its own); null when none was placed or the selection holds no

@@ -25,6 +25,8 @@
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "shell/CommandLabel.h"
+#include "shell/CommandIds.h"
+#include "rooms/room.h"
 #include "app/MenuMgr.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
@@ -1597,7 +1599,9 @@ TEST_F(PlanWindowFixture, EachModePicksOnlyTheObjectsItWorksOn)
     textObj text(document.get());
     TerrainSpace::Road aRoad(nullptr, false, false, false);
     TerrainSpace::TerrainFeature aFeature(0);
-    lobject* const all[] = {&aDoor, &aWall, &aCabinet, &aSymbol, &anOutlet, &plain, &arrow, &text, &aRoad, &aFeature};
+    room aRoom;
+    lobject* const all[] = {&aDoor, &aWall, &aCabinet, &aSymbol, &anOutlet, &plain, &arrow, &text, &aRoad, &aFeature,
+                            &aRoom};
     const auto accepted = [&](int32_t mode) {
         // A filter set before stays when the mode has none.
         basePlanWindow::ObjectFilter filter = [](lobject* object) { return dynamic_cast<Line*>(object) != nullptr; };
@@ -1621,6 +1625,10 @@ TEST_F(PlanWindowFixture, EachModePicksOnlyTheObjectsItWorksOn)
         {360, {&aWall}},                    // Straight Wall
         {20222, {&aWall}},                  // a wall-drawing mode by its family
         {597, {&aCabinet, &aSymbol}},       // architectural blocks: cabinets and what derives from them
+        // The cabinet tools: a click inside a room or near a wall is theirs.
+        {kCommandBaseCabinet, {&aCabinet, &aSymbol}},
+        {kCommandWallCabinet, {&aCabinet, &aSymbol}},
+        {kCommandFullHeightCabinet, {&aCabinet, &aSymbol}},
         {458, {&aSymbol}},                  // a library object
         {526, {&aSymbol}},                  // Place Door from the library
         {463, {&anOutlet}},                 // 220V Outlet

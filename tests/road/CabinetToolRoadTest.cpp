@@ -3,6 +3,8 @@
 // click 6 inches from the wall. The cabinet's box stands with its back on
 // the wall's surface, and the plan saved and read back through the
 // program's own reader holds a base cabinet whose back names the wall.
+// Inside a room of four walls the click places a cabinet as well, and two
+// side by side there share one countertop.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -65,6 +67,30 @@ std::optional<std::pair<road::Screenshot, int>> drawMiddleWall(road::RoadSession
     return std::make_pair(std::move(*shot), top);
 }
 
+// Draws four walls round a room of ten feet by eight whose lower wall runs
+// along the middle, and answers the screen with them and the row of the
+// lower wall's inner surface: the first drawn row going down from the
+// room's middle.
+std::optional<std::pair<road::Screenshot, int>> drawRoom(road::RoadSession& session, int cx, int cy)
+{
+    road::drawStraightWalls(
+        session, road::wallsRound({{cx - 192, cy - 307}, {cx + 192, cy - 307}, {cx + 192, cy}, {cx - 192, cy}}));
+    session.moveOffWindow();
+    session.settle();
+    auto shot = session.screenshot();
+    if (!shot.has_value()) {
+        return std::nullopt;
+    }
+    int top = cy - 150;
+    while (top < cy + 20 && !isCabinetToolPixel(*shot, cx + 100, top)) {
+        ++top;
+    }
+    if (top >= cy + 20) {
+        return std::nullopt;
+    }
+    return std::make_pair(std::move(*shot), top);
+}
+
 struct SavedToolCabinet {
     std::string why;
     bool metric = false;
@@ -74,10 +100,12 @@ struct SavedToolCabinet {
     int32_t backLink = -2;
     int16_t backSide = -1;
     int32_t wallIndex = -1;
+    int walls = 0;
     double width = 0.0;
     double depth = 0.0;
     double backY = 0.0;
     double wallY = 0.0;
+    double wallDirectionY = 1.0;
     double wallThickness = 0.0;
     double directionY = 0.0;
 };
@@ -88,10 +116,9 @@ SavedToolCabinet readToolCabinet(const fs::path& path)
     saved.why = road::visitSavedPlan(path, [&saved](Document& document, plan& floor) {
         saved.metric = document.isMetric();
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
-            if (const Wall* wall = floor.getWalls().getAt(i)) {
+            if (floor.getWalls().getAt(i) != nullptr) {
                 saved.wallIndex = i;
-                saved.wallY = wall->getPVector().getStart().y;
-                saved.wallThickness = wall->getThickness();
+                ++saved.walls;
             }
         }
         for (int32_t i = 0; i < floor.getCabinets().size(); ++i) {
@@ -108,6 +135,13 @@ SavedToolCabinet readToolCabinet(const fs::path& path)
             saved.depth = cab->getDepthLine().getLength();
             saved.backY = cab->getDepthLine().getStart().y;
             saved.directionY = cab->getFrontDirection().dy;
+        }
+        // The wall the back names, or the last one when it names none.
+        const int32_t against = saved.backLink >= 0 && saved.backLink < 10000 ? saved.backLink : saved.wallIndex;
+        if (const Wall* wall = against >= 0 ? floor.getWalls().getAt(against) : nullptr) {
+            saved.wallY = wall->getPVector().getStart().y;
+            saved.wallDirectionY = wall->getPVector().getVector().dy;
+            saved.wallThickness = wall->getThickness();
         }
     });
     return saved;
@@ -196,11 +230,66 @@ TEST(CabinetToolRoad, ABaseCabinetClickedBesideAWallStandsAgainstItAndIsSavedWit
     EXPECT_TRUE(session.programRunning());
 }
 
+// Inside a closed room the click belongs to the cabinet tool, not to the
+// room around it: Build > Cabinet > Base Cabinet and a click 6 inches in
+// from the room's lower wall place a cabinet against that wall.
+TEST(CabinetToolRoad, ABaseCabinetClickedInsideARoomBesideAWallIsPlacedAgainstIt)
+{
+    road::RoadSession session("road-cabinetroom");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+
+    const auto room = drawRoom(session, cx, cy);
+    ASSERT_TRUE(room.has_value()) << "no room drawn";
+    const road::Screenshot& withRoom = room->first;
+    const int top = room->second;
+    EXPECT_FALSE(firstCabinetPixelAbove(withRoom, cx + 30, top - 3, 100).has_value());
+
+    session.chooseMenu({"alt+b", "c", "b"});
+    session.settle();
+    session.click(cx, top - 19);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto placed = session.screenshot();
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_TRUE(placed->savePng(road::artifactFolder() / "cabinet-tool-room.png"));
+    // The box's front 24 inches (77 pixels) above the wall's surface.
+    const auto front = firstCabinetPixelAbove(*placed, cx + 30, top - 3, 100);
+    ASSERT_TRUE(front.has_value()) << "no cabinet drawn inside the room";
+    EXPECT_NEAR(*front, top - 77, 3);
+    // The room is not selected: its far wall's surface looks as it did.
+    EXPECT_EQ(road::differingPixels(withRoom, *placed, cx - 150, cy - 300, cx + 150, cy - 150), 0);
+
+    const fs::path saved = session.folder() / "plans" / "cabinet-room.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedToolCabinet cab = readToolCabinet(saved);
+    EXPECT_EQ(cab.why, "");
+    EXPECT_EQ(cab.walls, 4);
+    ASSERT_EQ(cab.cabinets, 1);
+    EXPECT_EQ(cab.type, 15);
+    EXPECT_EQ(cab.kind, 0);
+    // Its back stands on the lower wall's surface, facing into the room.
+    ASSERT_GE(cab.backLink, 0);
+    EXPECT_NEAR(cab.wallDirectionY, 0.0, 1e-9) << "the back names a side wall, not one across";
+    const double inch = cab.metric ? 2.5 : 1.0;
+    EXPECT_NEAR(cab.depth, 24.0 * inch, 0.01 * inch);
+    EXPECT_NEAR(std::fabs(cab.backY - cab.wallY), cab.wallThickness / 2.0, 1e-6);
+    EXPECT_NEAR(std::fabs(cab.directionY), 1.0, 1e-9);
+    EXPECT_TRUE(session.programRunning());
+}
+
 namespace {
 
 struct SavedPair {
     std::string why;
     bool metric = false;
+    int walls = 0;
     std::vector<double> widths;
     std::vector<double> depths;
     std::vector<double> backX;
@@ -211,6 +300,9 @@ SavedPair readCabinetPair(const fs::path& path)
     SavedPair saved;
     saved.why = road::visitSavedPlan(path, [&saved](Document& document, plan& floor) {
         saved.metric = document.isMetric();
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            saved.walls += floor.getWalls().getAt(i) != nullptr ? 1 : 0;
+        }
         for (int32_t i = 0; i < floor.getCabinets().size(); ++i) {
             if (const cabinet* cab = floor.getCabinets().getAt(i)) {
                 saved.widths.push_back(cab->getWidth() * (saved.metric ? 0.1 : 0.0625));
@@ -233,8 +325,8 @@ int paintedRows(const road::Screenshot& shot, int x, int from, int to)
 
 } // namespace
 
-// Two base cabinets side by side against a wall show as one run under one
-// countertop outline; the plan saved holds both with their sizes.
+// Two base cabinets side by side against a room's wall show as one run
+// under one countertop outline; the plan saved holds both with their sizes.
 TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithTheirSizes)
 {
     road::RoadSession session("road-cabinetpair");
@@ -245,9 +337,9 @@ TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithT
     ASSERT_TRUE(frame.has_value()) << failure;
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
-    const auto wall = drawMiddleWall(session, cx, cy);
-    ASSERT_TRUE(wall.has_value()) << "no wall drawn";
-    const int top = wall->second;
+    const auto room = drawRoom(session, cx, cy);
+    ASSERT_TRUE(room.has_value()) << "no room drawn";
+    const int top = room->second;
 
     // Build > Cabinet > Base Cabinet twice: 6 inches above the wall,
     // the second 24 inches to the right of the first.
@@ -279,7 +371,8 @@ TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithT
     while (left < cx && !isCabinetToolPixel(*placed, left, middle)) {
         ++left;
     }
-    int right = cx + 200;
+    // (Inside the room's right wall, 60 inches from the middle.)
+    int right = cx + 150;
     while (right > cx + 77 && !isCabinetToolPixel(*placed, right, middle)) {
         --right;
     }
@@ -301,6 +394,7 @@ TEST(CabinetToolRoad, TwoBaseCabinetsSideBySideShowOneCountertopAndAreSavedWithT
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     const SavedPair pair = readCabinetPair(saved);
     EXPECT_EQ(pair.why, "");
+    EXPECT_EQ(pair.walls, 4);
     ASSERT_EQ(pair.widths.size(), 2U);
     const double inch = pair.metric ? 2.5 : 1.0;
     for (size_t i = 0; i < 2; ++i) {
