@@ -35,7 +35,6 @@ constexpr int32_t kShadowBuffersCommand = 318;
 constexpr int32_t kLinkedShadowDebugCommand = 324;
 constexpr int32_t kDeleteSurfaceCommand = 481;
 constexpr int32_t kColorOffCommand = 427;
-constexpr int32_t kPrintCommand = 109;
 constexpr int32_t kCrossSectionSliderCommand = 20065;
 constexpr int32_t kGlassHouseCommand = 818;
 constexpr int32_t kTechniqueOptionsCommand = 816;
@@ -215,7 +214,8 @@ void Render3DWindow::updateCommandStates(wxMenuBar* menuBar)
                              kCrossSectionSliderCommand}) {
         enable(id, !vector);
     }
-    enable(kPrintCommand, vector);
+    // Print stays as the frame has it: a rendered view prints its picture
+    // as well as a vector view prints its lines.
     if (wxMenuItem* item = menuBar->FindItem(kToggleTexturesCommand); item != nullptr && item->IsCheckable()) {
         item->Check(readRenderPreferenceRecord(false).textures);
     }

@@ -641,7 +641,10 @@ TEST_F(PlanCommands, DeletingAFloorOrTheFoundationIsRefusedOrAskedFirst)
             EXPECT_EQ(watch.countCode(c.refusal), 1);
         }
         EXPECT_EQ(questions, c.question != nullptr ? std::vector<std::string>{c.question} : std::vector<std::string>{});
-        EXPECT_EQ(document->getFloorPlan(2) != nullptr, c.goneFloor != 2);
+        // A deleted top floor leaves the attic floor the rebuild makes over
+        // the floor below in its place.
+        const plan* second = document->getFloorPlan(2);
+        EXPECT_EQ(second != nullptr && !second->isAtticFloor(), c.goneFloor != 2);
         EXPECT_EQ(document->getFloorPlan(0) != nullptr, hadFoundation && c.goneFloor != 0);
         ASSERT_NE(document->getFloorPlan(1), nullptr);
         if (c.goneFloor == 2) {

@@ -249,6 +249,12 @@ protected:
 
 TEST_F(Render3DWindows, AnOverviewIsAnOpenGLWindowThatDrawsItsWholeClientArea)
 {
+    // The attic floor over the top floor, as every platform rebuild leaves
+    // it, so that the rebuild the view runs adds no floor of its own.
+    if (mDocument->getFloorPlan(2) == nullptr) {
+        mDocument->setFloorPlan(2, std::make_unique<plan>(mDocument.get()));
+        mDocument->getFloorPlan(2)->setAtticFloor(true);
+    }
     const size_t before = identities();
     mDocument->getFloorPlan(1)->openOverview(395, true, planView(), 0);
     auto* window = dynamic_cast<Render3DWindow*>(newWindow());
@@ -2452,6 +2458,7 @@ TEST_F(Render3DWindows, TheVectorViewDisablesTheRenderedCommandsAndDropsTheCross
         EXPECT_TRUE(bar->IsEnabled(id)) << id;
     }
     EXPECT_FALSE(bar->IsEnabled(427));
+    EXPECT_TRUE(bar->IsEnabled(109)) << "a rendered view prints its picture";
     EXPECT_EQ(bar->IsChecked(23459), readRenderPreferenceRecord(false).textures);
 
     window->setCrossSectionAxis(2);

@@ -1722,7 +1722,11 @@ TEST_F(FramingJunctions, TheRebuildAfterAnEditFramesTheWallsOnlyWhenFramingIsDue
     // The request is used up by the pass.
     EXPECT_FALSE(spec().buildRequested);
     ASSERT_FALSE(gStatusTexts.empty());
-    EXPECT_EQ(gStatusTexts.back(), "Floor: 1 - done");
+    // Every floor is framed, up to the attic floor the rebuild made over
+    // the top one.
+    EXPECT_NE(std::find(gStatusTexts.begin(), gStatusTexts.end(), "Floor: 1 - done"), gStatusTexts.end());
+    ASSERT_TRUE(document.getFloorPlan(2) != nullptr && document.getFloorPlan(2)->isAtticFloor());
+    EXPECT_EQ(gStatusTexts.back(), "Floor: 2 - done");
 }
 
 TEST_F(FramingJunctions, AtATTheWallRunningThroughIsOneOfThePassingWallsHalves)
