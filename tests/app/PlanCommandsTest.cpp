@@ -632,6 +632,9 @@ TEST_F(PlanCommands, DeletingAFloorOrTheFoundationIsRefusedOrAskedFirst)
         ASSERT_EQ(view.getBasePlanPtr(), document->getFloorPlan(c.shownFloor));
         document->getFloorPlan(c.shownFloor)->setPlanFlags(c.flags);
         const bool hadFoundation = document->getFloorPlan(0) != nullptr;
+        // The floor by its identity: a floor made in its place may take the
+        // deleted one's memory.
+        const simpleID secondFloor = document->getFloorPlan(2)->getID();
         const ReportWatch watch;
         view.setViewType(c.viewType);
 
@@ -642,9 +645,9 @@ TEST_F(PlanCommands, DeletingAFloorOrTheFoundationIsRefusedOrAskedFirst)
         }
         EXPECT_EQ(questions, c.question != nullptr ? std::vector<std::string>{c.question} : std::vector<std::string>{});
         // A deleted top floor leaves the attic floor the rebuild makes over
-        // the floor below in its place.
+        // the floor below in its place: a floor of its own.
         const plan* second = document->getFloorPlan(2);
-        EXPECT_EQ(second != nullptr && !second->isAtticFloor(), c.goneFloor != 2);
+        EXPECT_EQ(second != nullptr && second->getID() == secondFloor, c.goneFloor != 2);
         EXPECT_EQ(document->getFloorPlan(0) != nullptr, hadFoundation && c.goneFloor != 0);
         ASSERT_NE(document->getFloorPlan(1), nullptr);
         if (c.goneFloor == 2) {
