@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "TerrainSite.h"
+
 #include "dialogs/progressDlg.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -33,26 +35,7 @@ namespace {
 
 using TerrainSpace::Terrain;
 
-constexpr double kSide = 10000.0;
-
-std::vector<Location3> makePoints(int64_t count)
-{
-    std::mt19937_64 random(4711);
-    std::uniform_real_distribution<double> coordinate(1.0, kSide - 1.0);
-    std::uniform_real_distribution<double> height(0.0, 300.0);
-    std::vector<Location3> points;
-    points.reserve(size_t(count));
-    for (int64_t i = 0; i < count; ++i) {
-        points.emplace_back(coordinate(random), coordinate(random), height(random));
-    }
-    return points;
-}
-
-// A side about 1.5 times the mean spacing of the points.
-double triangleSize(int64_t count)
-{
-    return 1.5 * kSide / std::sqrt(double(count));
-}
+constexpr double kSide = bench::kTerrainSiteSide;
 
 // A progress dialog that notes when each phase begins and lets nothing
 // else through.
@@ -97,13 +80,13 @@ struct Site {
         terrain.joinPlan(floor);
         TerrainSpace::TerrainProperties& settings = terrain.getProperties();
         settings.triangleCountMode = TerrainSpace::TerrainProperties::kSizeDecides;
-        settings.surfaceTriangleSize = triangleSize(count);
+        settings.surfaceTriangleSize = bench::terrainSiteTriangleSize(count);
         settings.autoElevation = false;
         settings.flattenPad = false;
         // Large data sets use the surface interpolator (the radial basis
         // asks the user above 2000 points).
         terrain.setUseSurfaceInterpolation(true);
-        for (const Location3& p : makePoints(count)) {
+        for (const Location3& p : bench::terrainSitePoints(count)) {
             auto* point = new TerrainSpace::ElevationPoint(&document, 0);
             point->setAnchorPoint(Location2(p.x, p.y));
             point->setElevation(p.z);
@@ -160,15 +143,15 @@ void BM_Rebuild(benchmark::State& state)
 void BM_SurfaceAlone(benchmark::State& state)
 {
     const int64_t count = state.range(0);
-    const std::vector<Location3> points = makePoints(count);
+    const std::vector<Location3> points = bench::terrainSitePoints(count);
     TerrainSpace::TerrainPolygon site;
     site.getVertices() = {{0, 0, 0}, {kSide, 0, 0}, {kSide, kSide, 0}, {0, kSide, 0}};
     site.setClosed(true);
-    site.densify(triangleSize(count) / 3.0);
+    site.densify(bench::terrainSiteTriangleSize(count) / 3.0);
     int32_t triangles = 0;
     for (auto _ : state) {
         TerrainSpace::TerrainSurface surface(nullptr);
-        surface.setTriangleSize(triangleSize(count));
+        surface.setTriangleSize(bench::terrainSiteTriangleSize(count));
         surface.setPerimeter(site, true);
         for (const Location3& p : points) {
             surface.addSamplePoint(p);

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "TerrainSite.h"
+
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Delaunay_mesh_face_base_2.h>
 #include <CGAL/Delaunay_mesh_size_criteria_2.h>
@@ -32,26 +34,7 @@ using Store = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
 using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Store, CGAL::Exact_predicates_tag>;
 using Criteria = CGAL::Delaunay_mesh_size_criteria_2<Cdt>;
 
-constexpr double kSide = 10000.0;
-
-std::vector<Location3> makePoints(int64_t count)
-{
-    std::mt19937_64 random(4711);
-    std::uniform_real_distribution<double> coordinate(1.0, kSide - 1.0);
-    std::uniform_real_distribution<double> height(0.0, 300.0);
-    std::vector<Location3> points;
-    points.reserve(size_t(count));
-    for (int64_t i = 0; i < count; ++i) {
-        points.emplace_back(coordinate(random), coordinate(random), height(random));
-    }
-    return points;
-}
-
-// A side about 1.5 times the mean spacing of the points.
-double triangleSize(int64_t count)
-{
-    return 1.5 * kSide / std::sqrt(double(count));
-}
+constexpr double kSide = bench::kTerrainSiteSide;
 
 const std::vector<std::vector<Location3>>& outlines()
 {
@@ -72,8 +55,8 @@ TerrainSpace::TerrainPolygon site()
 
 void BM_Surface(benchmark::State& state)
 {
-    const std::vector<Location3> points = makePoints(state.range(0));
-    const double size = triangleSize(state.range(0));
+    const std::vector<Location3> points = bench::terrainSitePoints(state.range(0));
+    const double size = bench::terrainSiteTriangleSize(state.range(0));
     int32_t triangles = 0;
     for (auto _ : state) {
         TerrainSpace::TerrainSurface surface(nullptr);
@@ -97,8 +80,8 @@ void BM_Surface(benchmark::State& state)
 
 void BM_CgalSurface(benchmark::State& state)
 {
-    const std::vector<Location3> points = makePoints(state.range(0));
-    const double size = triangleSize(state.range(0));
+    const std::vector<Location3> points = bench::terrainSitePoints(state.range(0));
+    const double size = bench::terrainSiteTriangleSize(state.range(0));
     int64_t triangles = 0;
     for (auto _ : state) {
         Cdt cdt;
