@@ -948,10 +948,15 @@ bool polyLine::isInside(const Location2& p) const
         return crossingCountInside(*this, p);
     }
     // A ray through a vertex is ambiguous: the test runs on a turned copy,
-    // first by 19 degrees, then by 41.
+    // first by 19 degrees, then by 41. An outline with vertices every half
+    // degree (a finely divided circle) still has one on the ray after both:
+    // further turns by steps of the golden angle, which no such outline
+    // repeats, find a clean ray before the count is taken.
     std::unique_ptr<polyLine> copy;
     Location2 turnedPoint = p;
-    for (const double degrees : {19.0, 41.0}) {
+    constexpr double kGoldenAngle = 137.50776405003785;
+    for (const double degrees : {19.0, 41.0, kGoldenAngle, 2.0 * kGoldenAngle, 3.0 * kGoldenAngle,
+                                 4.0 * kGoldenAngle}) {
         ::transform turn;
         const double radians = degrees * M_PI / 180.0;
         turn.setRotationAbout(Location2(0.0, 0.0), std::cos(radians), std::sin(radians));

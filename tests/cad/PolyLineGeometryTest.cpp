@@ -1,6 +1,8 @@
 // Area, orientation, lengths, points along, inside tests and the cleaning of
 // redundant edges.
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,24 @@ TEST(PolyLineInside, VerticesOnTheRayCountOnceWhereTheOutlineCrosses)
     EXPECT_TRUE(diamond->isInside({0.5, 0.0}));
     EXPECT_FALSE(diamond->isInside({1.5, 0.0}));
     EXPECT_TRUE(diamond->isInside({-0.99, 0.0}));
+}
+
+TEST(PolyLineInside, AFinelyDividedCircleHoldsItsCentre)
+{
+    // Vertices every half degree keep one on the ray after turns by 19 and by
+    // 41 degrees; with 719 sides they do not.
+    for (const int sides : {719, 720, 1440}) {
+        std::vector<Location2> points;
+        for (int i = 0; i < sides; ++i) {
+            const double a = 2.0 * M_PI * i / sides;
+            points.emplace_back(50.0 * std::cos(a), 50.0 * std::sin(a));
+        }
+        auto circle = chain(points, true);
+        EXPECT_TRUE(circle->isInside({0, 0})) << sides;
+        EXPECT_TRUE(circle->isInside({0, 49})) << sides;
+        EXPECT_FALSE(circle->isInside({0, 51})) << sides;
+        EXPECT_FALSE(circle->isInside({0, -51})) << sides;
+    }
 }
 
 TEST(PolyLineInside, HolesAreOutsideTheRegion)

@@ -26,10 +26,9 @@ inline Line* arc(Location2 s, Location2 e, Location2 c, int16_t turning)
 
 // A chain of lines through the points, closed back to the first when asked.
 template <class Poly = polyLine>
-std::unique_ptr<Poly> chain(std::initializer_list<Location2> points, bool close)
+std::unique_ptr<Poly> chain(const std::vector<Location2>& p, bool close)
 {
     auto poly = std::make_unique<Poly>();
-    const std::vector<Location2> p(points);
     for (size_t i = 0; i + 1 < p.size(); ++i) {
         poly->appendEdge(segment(p[i], p[i + 1]));
     }
@@ -39,6 +38,12 @@ std::unique_ptr<Poly> chain(std::initializer_list<Location2> points, bool close)
     poly->setClosed(close);
     poly->recalculate();
     return poly;
+}
+
+template <class Poly = polyLine>
+std::unique_ptr<Poly> chain(std::initializer_list<Location2> points, bool close)
+{
+    return chain<Poly>(std::vector<Location2>(points), close);
 }
 
 // A clockwise square (y up) of the given size from its lower left corner.
