@@ -193,12 +193,19 @@ cabinet::~cabinet()
     // It leaves its plan's list; the walls and cabinets it stood against
     // forget it; they stay.
     detach();
+    // Every side of a neighbour that names this cabinet forgets it, not only
+    // the side its facing number gives: contacts found at different times
+    // need not point at each other, and any one left would dangle.
     for (int16_t side = 0; side < ALLSIDES; ++side) {
         auto* other = dynamic_cast<cabinet*>(mAgainstObject[size_t(side)]);
-        const int16_t facing = mAgainstSide[size_t(side)];
-        if (other != nullptr && facing >= 0 && facing < ALLSIDES && other->mAgainstObject[size_t(facing)] == this) {
-            other->mAgainstObject[size_t(facing)] = nullptr;
-            other->invalidateOutline();
+        if (other == nullptr) {
+            continue;
+        }
+        for (lobject*& back : other->mAgainstObject) {
+            if (back == this) {
+                back = nullptr;
+                other->invalidateOutline();
+            }
         }
     }
     for (int16_t side = 0; side < ALLSIDES; ++side) {

@@ -216,6 +216,22 @@ TEST(Cabinet, DeletingACabinetDeletesWhatItOwnsButNotWhatItStandsAgainst)
     EXPECT_EQ(wall->which(), Wall::kTypeNumber);
 }
 
+TEST(Cabinet, ADeletedCabinetIsForgottenOnEverySideOfItsNeighbour)
+{
+    // The neighbour's contact names the deleted cabinet on a side other than
+    // the one the deleted cabinet's facing number gives.
+    auto neighbour = std::make_unique<cabinet>();
+    {
+        auto box = std::make_unique<cabinet>();
+        box->setContact(0, neighbour.get(), 1);
+        neighbour->setContact(3, box.get(), 0);
+        neighbour->setContact(1, box.get(), 0);
+    }
+    for (int16_t side = 0; side < cabinet::ALLSIDES; ++side) {
+        EXPECT_EQ(neighbour->getNearWall(side), nullptr) << side;
+    }
+}
+
 TEST(Cabinet, AccessorsOutOfRangeReportTheirConditionAndChangeNothing)
 {
     testing_support::ReportWatch watch;
