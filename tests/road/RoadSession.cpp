@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ipc.h>
 #include <sys/prctl.h>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 // Last: its macros (None, Status, Bool) would upset the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 extern char** environ;
 
@@ -825,14 +828,101 @@ int lowestBit(unsigned long mask)
     return shift;
 }
 
+// The pixels of an image as 0xRRGGBB values.
+Screenshot toScreenshot(XImage* image, int width, int height);
+
+// The whole screen's picture through memory shared with the server: the
+// settle loops take several a second, and five megabytes through the socket
+// each time cost the server and the test more than the program they watch.
+// The segment is made once and kept for the test's process (marked for
+// removal at once, so it goes with the process however that ends); each
+// connection attaches it for its one picture. False when the server offers
+// no shared memory or it cannot be set up: the picture is then asked for
+// the usual way.
+struct SharedSegment {
+    int id = -1;
+    char* address = nullptr;
+    size_t size = 0;
+};
+
+SharedSegment& sharedSegment(size_t size)
+{
+    static SharedSegment segment;
+    if (segment.address != nullptr && segment.size >= size) {
+        return segment;
+    }
+    if (segment.address != nullptr) {
+        shmdt(segment.address);
+        segment = SharedSegment{};
+    }
+    const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+    if (id < 0) {
+        return segment;
+    }
+    void* address = shmat(id, nullptr, 0);
+    shmctl(id, IPC_RMID, nullptr);
+    if (address != reinterpret_cast<void*>(-1)) {
+        segment.id = id;
+        segment.address = static_cast<char*>(address);
+        segment.size = size;
+    }
+    return segment;
+}
+
+std::optional<Screenshot> grabShared(Display* x, Window root, int width, int height)
+{
+    if (!XShmQueryExtension(x)) {
+        return std::nullopt;
+    }
+    const int screen = DefaultScreen(x);
+    XShmSegmentInfo info{};
+    XImage* image = XShmCreateImage(x, DefaultVisual(x, screen), static_cast<unsigned>(DefaultDepth(x, screen)),
+                                    ZPixmap, nullptr, &info, static_cast<unsigned>(width),
+                                    static_cast<unsigned>(height));
+    if (image == nullptr) {
+        return std::nullopt;
+    }
+    const SharedSegment& segment = sharedSegment(static_cast<size_t>(image->bytes_per_line) * height);
+    std::optional<Screenshot> shot;
+    if (segment.address != nullptr) {
+        info.shmid = segment.id;
+        info.shmaddr = segment.address;
+        info.readOnly = False;
+        image->data = segment.address;
+        if (XShmAttach(x, &info)) {
+            if (XShmGetImage(x, root, image, 0, 0, AllPlanes)) {
+                shot = toScreenshot(image, width, height);
+            }
+            XShmDetach(x, &info);
+            XSync(x, False);
+        }
+    }
+    // The data is the shared segment's, not the image's to free.
+    image->data = nullptr;
+    XDestroyImage(image);
+    return shot;
+}
+
 // The window's picture; nullopt when the server cannot give it.
 std::optional<Screenshot> grab(Display* x, Window window, int width, int height)
 {
+    if (window == DefaultRootWindow(x)) {
+        if (std::optional<Screenshot> shot = grabShared(x, window, width, height)) {
+            return shot;
+        }
+    }
     XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
                               ZPixmap);
     if (image == nullptr) {
         return std::nullopt;
     }
+    Screenshot shot = toScreenshot(image, width, height);
+    XDestroyImage(image);
+    return shot;
+}
+
+Screenshot toScreenshot(XImage* image, int width, int height)
+{
     const unsigned long masks[3] = {image->red_mask, image->green_mask, image->blue_mask};
     int shifts[3];
     unsigned long maxima[3];
@@ -844,6 +934,21 @@ std::optional<Screenshot> grab(Display* x, Window window, int width, int height)
     shot.width = width;
     shot.height = height;
     shot.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    // The usual true-colour screen: 32-bit pixels in this machine's byte
+    // order with eight bits a colour are copied a row at a time; the settle
+    // loops grab the whole screen several times a second.
+    const bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    if (image->bits_per_pixel == 32 && masks[0] == 0xff0000 && masks[1] == 0xff00 && masks[2] == 0xff &&
+        image->byte_order == (littleEndian ? LSBFirst : MSBFirst)) {
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line);
+            uint32_t* out = shot.pixels.data() + static_cast<size_t>(y) * width;
+            for (int xx = 0; xx < width; ++xx) {
+                out[xx] = row[xx] & 0xffffffu;
+            }
+        }
+        return shot;
+    }
     for (int y = 0; y < height; ++y) {
         for (int xx = 0; xx < width; ++xx) {
             const unsigned long pixel = XGetPixel(image, xx, y);
@@ -855,7 +960,6 @@ std::optional<Screenshot> grab(Display* x, Window window, int width, int height)
             shot.pixels[static_cast<size_t>(y) * width + xx] = rgb;
         }
     }
-    XDestroyImage(image);
     return shot;
 }
 
