@@ -24,6 +24,9 @@ public:
     int32_t getTypeNameStringId2() const override { return 6261; }
     bool isWrittenAsRecord() const override { return isNotContained(); }
     lobject* clone() const override { return new FlatRegion(*this, false); }
+    // The flat region dialog (defined beside it, so that the terrain needs
+    // no window).
+    int32_t openDialog(edit& controller) override;
     FlatRegion* copyWithLoops() const { return new FlatRegion(*this, true); }
 
     // The level the region holds (the polyline's elevation).

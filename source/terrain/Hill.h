@@ -29,6 +29,9 @@ public:
     bool isWrittenAsRecord() const override { return isNotContained(); }
     lobject* clone() const override { return new Hill(*this, false); }
     Hill* copyWithLoops() const { return new Hill(*this, true); }
+    // The hill dialog with its height page (defined beside it, so that the
+    // terrain needs no window).
+    int32_t openDialog(edit& controller) override;
 
     bool isRegion() const { return mRegion; }
     void setRegion(bool region) { mRegion = region; }

@@ -21,6 +21,7 @@
 #include "dialogs/ArcPanel.h"
 #include "cad/Line.h"
 #include "dialogs/LinePanels.h"
+#include "dialogs/TerrainModifierDialogs.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
@@ -37,7 +38,10 @@
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "terrain/FlatRegion.h"
+#include "terrain/Hill.h"
 #include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
 #include "shell/TovelView.h"
 
 namespace {
@@ -538,3 +542,103 @@ TEST_F(LineDialogTest, TheArcAngleOfAClockwiseArcShortensItAboutItsStartAndCentr
 }
 
 } // namespace
+
+// --- The dialogs of hills and flat regions ------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kHillHeight = 1031;
+
+template <class Modifier>
+std::unique_ptr<Modifier> squareModifier(double x, double side)
+{
+    auto modifier = std::make_unique<Modifier>();
+    modifier->setFromPoints({Location2(x, 0), Location2(x, side), Location2(x + side, side), Location2(x + side, 0)},
+                            false, true);
+    modifier->setClosed(true);
+    return modifier;
+}
+
+} // namespace
+
+TEST_F(LineDialogTest, TheHillDialogShowsItsTitlesAndATypedHeightGoesToEveryHill)
+{
+    using TerrainSpace::Hill;
+    const double defaultHeight = Hill::getDefaultHeight();
+    struct Case {
+        bool firstRegion, secondRegion;
+        double firstHeight, secondHeight;
+        std::string caption, page, shown;
+    };
+    const std::vector<Case> cases = {
+        {false, false, 10, 4, "Hill / Valley Specification", "Hill / Valley", "No Change"},
+        {true, true, 24, 24, "Raised / Lowered Region Specification", "Region", "24\""},
+        {true, false, 24, 24, "Hill / Valley Specification", "Hill / Valley", "24\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption + " " + c.shown);
+        auto first = squareModifier<Hill>(0, 120);
+        auto second = squareModifier<Hill>(200, 120);
+        first->setRegion(c.firstRegion);
+        second->setRegion(c.secondRegion);
+        first->setHillHeight(c.firstHeight);
+        second->setHillHeight(c.secondHeight);
+        std::string page, shown;
+        EXPECT_GT(open(*first, {first.get(), second.get()},
+                       [&](attributesDlg& dialog) {
+                           page = dialog.getPageTitle(1);
+                           shown = text(dialog, kHillHeight);
+                           enter(dialog, kHillHeight, "-5", kHillHeight);
+                           press(dialog, wxID_OK);
+                       }),
+                  0);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(page, c.page);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(first->getHillHeight(), -5.0);
+        EXPECT_EQ(second->getHillHeight(), -5.0);
+        // A hill given a negative height is a valley; the next new hill
+        // starts at the magnitude entered.
+        EXPECT_EQ(loadResourceString(second->getTypeNameStringId()), c.secondRegion ? "Lowered Region" : "Valley");
+        EXPECT_EQ(Hill::getDefaultHeight(), 5.0);
+        Hill::setDefaultHeight(defaultHeight);
+    }
+}
+
+TEST_F(LineDialogTest, CancelLeavesTheHillsAndEachModifierDialogKeepsItsOwnLastPage)
+{
+    using TerrainSpace::FlatRegion;
+    using TerrainSpace::Hill;
+    using TerrainSpace::TerrainFlatRegionDialog;
+    using TerrainSpace::TerrainHillDialog;
+    auto hill = squareModifier<Hill>(0, 120);
+    hill->setHillHeight(10);
+    EXPECT_EQ(open(*hill, {hill.get()},
+                   [&](attributesDlg& dialog) {
+                       typeInto(user, field(dialog, kHillHeight), "30");
+                       press(dialog, wxID_CANCEL);
+                   }),
+              0);
+    EXPECT_EQ(hill->getHillHeight(), 10.0);
+
+    auto flat = squareModifier<FlatRegion>(0, 120);
+    std::vector<std::string> titles;
+    EXPECT_GT(open(*flat, {flat.get()},
+                   [&](attributesDlg& dialog) {
+                       for (int page = 0; page < dialog.getPageCount(); ++page) {
+                           titles.push_back(dialog.getPageTitle(page + 1));
+                       }
+                       dialog.getSheetBook()->SetSelection(1);
+                       settle(100);
+                       press(dialog, wxID_OK);
+                   }),
+              0);
+    EXPECT_EQ(caption, "Flat Region Specification");
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "Polyline");
+    // The page shown last is the flat region dialog's own.
+    EXPECT_EQ(TerrainFlatRegionDialog::getLastPage(), 1);
+    EXPECT_EQ(TerrainHillDialog::getLastPage(), 0);
+    EXPECT_EQ(PolyLineDialog::getLastPage(), 0);
+    TerrainFlatRegionDialog::setLastPage(0);
+}
