@@ -1,0 +1,486 @@
+// Framing geometry, rim classification and joist runs of the platform
+// framing.
+#include "platform/PlatformFraming.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "cad/Line.h"
+#include "cad/PolylineCrossings.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "platform/PlatformSplit.h"
+#include "platform/PlatformSupports.h"
+#include "platform/frameBox.h"
+#include "platform/platEd.h"
+#include "platform/platForm.h"
+#include "wall/Wall.h"
+
+namespace {
+
+constexpr int16_t kFramingMemberType = 68;
+constexpr int32_t kMaxJoistCrossings = 12;
+
+double crossOf(const Vector2& a, const Vector2& b)
+{
+    return a.dx * b.dy - a.dy * b.dx;
+}
+
+Location2 movedBy(const Location2& p, const Vector2& direction, double distance)
+{
+    return Location2(p.x + direction.dx * distance, p.y + direction.dy * distance);
+}
+
+// Every loop of a platform: the outline, then its holes.
+std::vector<platForm*> platformLoops(platForm& platform)
+{
+    std::vector<platForm*> loops{&platform};
+    for (platForm* hole = platform.nextHole(); hole != nullptr; hole = hole->nextHole()) {
+        loops.push_back(hole);
+    }
+    return loops;
+}
+
+// A support's pieces: an outline's edges, any other object's own line.
+void supportPieces(const CADObject& object, std::vector<pvector>& pieces)
+{
+    if (const polyLine* outline = supportOutlineOf(object)) {
+        for (const Line* edge : outline->getEdges()) {
+            if (edge != nullptr) {
+                pieces.push_back(edge->getPvector());
+            }
+        }
+        return;
+    }
+    pieces.push_back(object.getBox());
+}
+
+// How far a joist end stops short of the edge it crosses, measured along
+// the edge's normal.
+double pullBackWidth(const platForm& platform, const Line& edge, const joistRunSettings& settings)
+{
+    const uint8_t rim = getRimFlags(edge);
+    const auto* owner = dynamic_cast<const platForm*>(edge.getOwnerPolyLine());
+    if (owner == nullptr || owner == &platform) {
+        if ((rim & platEd::kRim) != 0) {
+            return (rim & platEd::kDoubleRim) != 0 ? 2.0 * settings.width : settings.width;
+        }
+        return settings.edgePullBack ? settings.width : 0.0;
+    }
+    if (owner->hasPlatFlag(platForm::kDepthModeZero)) {
+        return settings.width;
+    }
+    return (rim & platEd::kDoubleRim) != 0 ? 2.0 * settings.width : 0.0;
+}
+
+// Along a joist line: distance of a point from the layout line.
+double alongJoists(const Location2& p, const Location2& origin, const Vector2& direction)
+{
+    return (p.x - origin.x) * direction.dx + (p.y - origin.y) * direction.dy;
+}
+
+} // namespace
+
+// --- Framing geometry ----------------------------------------------------------------------
+
+std::vector<double> collectSupportStations(const std::vector<CADObject*>& objects, const pvector& joistLine,
+                                           double joistTop)
+{
+    std::vector<double> stations;
+    const double inch = gRoundUnitsPerInch;
+    std::vector<pvector> pieces;
+    for (const CADObject* object : objects) {
+        if (int32_t(stations.size()) >= kMaxSupportStations) {
+            break;
+        }
+        if (object == nullptr) {
+            continue;
+        }
+        pieces.clear();
+        supportPieces(*object, pieces);
+        const auto* member = object->which() == kFramingMemberType ? dynamic_cast<const frameBox*>(object) : nullptr;
+        for (const pvector& piece : pieces) {
+            if (int32_t(stations.size()) >= kMaxSupportStations) {
+                break;
+            }
+            if (std::fabs(crossOf(piece.getVector(), joistLine.getVector())) < 0.05) {
+                continue;
+            }
+            bool parallel = false;
+            const Location2 at = piece.intersect(joistLine, parallel, 0.01);
+            if (parallel) {
+                continue;
+            }
+            // A member at the joists' own level carries nothing.
+            if (member != nullptr && std::fabs(member->heightAt(at) - joistTop) <= 4.0 * inch) {
+                continue;
+            }
+            if (!piece.isWithinSpan(at)) {
+                continue;
+            }
+            const double distance = joistLine.distanceAlong(STARTV, at);
+            stations.insert(std::upper_bound(stations.begin(), stations.end(), distance), distance);
+        }
+    }
+    return stations;
+}
+
+Location2 offsetCornerPoint(double inset, double cornerInset, bool atEnd, const pvector& edge,
+                            const pvector& nextEdge)
+{
+    pvector moved = edge;
+    moved.offsetSideways(inset);
+    pvector next = nextEdge;
+    next.offsetSideways(cornerInset);
+    bool parallel = false;
+    const Location2 at = moved.intersect(next, parallel, 0.01);
+    if (!parallel) {
+        return at;
+    }
+    return moved.getEndPoint(atEnd ? ENDV : STARTV);
+}
+
+frameBox* findMergeMember(picture& objects, const pvector& line, const platForm& platform, bool floorKind,
+                          bool deckOnly, double& distance)
+{
+    using Kind = frameBox::Kind;
+    const bool bounded =
+        platform.getPlatKind() == platForm::kFloor || platform.hasPlatFlag(platForm::kCeilingFraming);
+    const double top = platform.getElevation() - platform.getExtraThickness() * gFineIncrement;
+    const double bottom = top - platform.getThickness();
+    const Line probe(line);
+    frameBox* best = nullptr;
+    double bestDistance = 32766.0;
+    const SparsePtrArray<lobject*>& list = objects.getObjectList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        auto* member = dynamic_cast<frameBox*>(list.getAt(i));
+        if (member == nullptr || member->getKind(Kind::isSillPlate) || member->getKind(Kind::isPlank) ||
+            !member->getAxis().getVector().isParallelTo(line.getVector(), 0.0001) ||
+            !member->getKind(floorKind ? Kind::isFloor : Kind::isCeiling) ||
+            (deckOnly && !member->getKind(Kind::isDeck))) {
+            continue;
+        }
+        if (bounded) {
+            const double memberTop = member->getEndHeight(0);
+            if (memberTop < bottom + 0.1 || memberTop - member->getDepth() > top - 0.1) {
+                continue;
+            }
+        }
+        const double d = probe.sideOf(member->getAxis().getStart());
+        if (std::fabs(d) < std::fabs(bestDistance) &&
+            line.signedOverlapLength(member->getAxis()) > line.getLength() / 5.0) {
+            best = member;
+            bestDistance = d;
+        }
+    }
+    distance = bestDistance;
+    return best;
+}
+
+bool dropJoistOverBearingWall(frameBox* joist, const std::vector<bearingWallRecord>& records,
+                              const Vector2& joistDirection)
+{
+    if (joist == nullptr) {
+        return false;
+    }
+    const Vector2 across = layoutDirection(joistDirection);
+    const Location2 origin(0.0, 0.0);
+    const Location2 position = joist->getAxis().getMidPoint();
+    const double c = alongJoists(position, origin, across);
+    const double a = alongJoists(joist->getAxis().getStart(), origin, joistDirection);
+    const double b = alongJoists(joist->getAxis().getEndPoint(ENDV), origin, joistDirection);
+    const double half = joist->getWidth() / 2.0;
+    for (const bearingWallRecord& record : records) {
+        const double overlap = std::min(std::max(a, b), record.alongEnd) - std::max(std::min(a, b), record.alongStart);
+        if (c >= record.faceLow - half && c <= record.faceHigh + half && overlap > double(gUnitsPerFoot)) {
+            if (picture* owner = joist->getPicture()) {
+                owner->removeObject(joist, 1);
+            }
+            delete joist;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Rims ------------------------------------------------------------------------------------
+
+uint8_t getRimFlags(const Line& edge)
+{
+    const platEd* record = platEd::of(edge);
+    return record != nullptr ? record->rimFlags : 0;
+}
+
+void setRimFlags(Line& edge, uint8_t flags)
+{
+    if (platEd* record = platEd::of(edge)) {
+        record->rimFlags = flags;
+    }
+}
+
+void classifyRimEdges(platForm& platform, Document& document, plan* ownPlan, plan* targetPlan)
+{
+    const double inch = gRoundUnitsPerInch;
+    const double foot = double(gUnitsPerFoot);
+    for (platForm* loop : platformLoops(platform)) {
+        const bool outer = loop == &platform;
+        for (Line* edge : loop->getEdges()) {
+            const platEd* record = edge != nullptr ? platEd::of(*edge) : nullptr;
+            if (record == nullptr) {
+                continue;
+            }
+            setRimFlags(*edge, 0);
+            const pvector& segment = edge->getPvector();
+            const Location2 middle = edge->pointAtDistance2(edge->getLength() * 0.5, STARTV);
+            if (targetPlan != nullptr) {
+                if (Wall* wall = targetPlan->findNearestParallelWall(middle, &segment, 10.0 * inch, 0.1,
+                                                                     plan::WallFilter())) {
+                    const Location2 nearest = wall->getPVector().projectPoint(middle);
+                    if (inch - wall->getThickness() / 2.0 < edge->sideOf(nearest)) {
+                        continue;
+                    }
+                }
+            }
+            if (outer && record->rimHeight <= 0) {
+                setRimFlags(*edge, platEd::kRim | platEd::kDoubleRim);
+                if (ownPlan == nullptr) {
+                    continue;
+                }
+                SparsePtrArray<platForm*>& platforms = ownPlan->getPlatforms();
+                for (int32_t k = 0; k < platforms.size(); ++k) {
+                    platForm* other = platforms.getAt(k);
+                    if (other == nullptr || other == &platform) {
+                        continue;
+                    }
+                    const double h1 = platform.getThicknessSteps() * gFineIncrement / 2.0;
+                    const double h2 = other->getThicknessSteps() * gFineIncrement / 2.0;
+                    const double overlap =
+                        h1 + h2 - std::fabs((platform.getElevation() - h1) - (other->getElevation() - h2));
+                    if (overlap < 5.9 * inch) {
+                        continue;
+                    }
+                    double lengthSum = 0.0;
+                    pvector shared;
+                    const Line* along = findOverlappingEdge(*edge, *other, lengthSum, shared);
+                    const bool decks = platform.hasPlatFlag(platForm::kDeck) && other->hasPlatFlag(platForm::kDeck);
+                    if (along == nullptr || !(shared.getLength() > (decks ? 0.5 : 2.0) * foot) ||
+                        !shared.isWithinSpan(middle)) {
+                        continue;
+                    }
+                    classifySharedRimEdge(platform, document, *edge, *along);
+                    break;
+                }
+            } else if (!outer && record->rimHeight <= 0) {
+                setRimFlags(*edge, platEd::kRim);
+            }
+        }
+    }
+}
+
+void classifySharedRimEdge(platForm& platform, Document& document, Line& edge, const Line& otherEdge)
+{
+    auto* owner = dynamic_cast<platForm*>(otherEdge.getOwnerPolyLine());
+    if (owner == nullptr) {
+        return;
+    }
+    // The platform that owns the edge's loop.
+    platForm* other = owner;
+    if (auto* outline = dynamic_cast<platForm*>(owner->getFirstLoop())) {
+        other = outline;
+    }
+    uint8_t flags = getRimFlags(edge);
+    if (platform.getPlatKind() == platForm::kCeilingBelow && other->getPlatKind() == platForm::kFloor) {
+        setRimFlags(edge, uint8_t(flags & ~(platEd::kRim | platEd::kDoubleRim)));
+        return;
+    }
+    if (platform.getPlatKind() != other->getPlatKind()) {
+        return;
+    }
+    flags |= platEd::kSharedRim;
+    const auto loseDouble = [&] { setRimFlags(edge, uint8_t(flags & ~platEd::kDoubleRim)); };
+    setRimFlags(edge, flags);
+    if (other->getAuxVector().length < 0.1) {
+        std::vector<CADObject*> supports;
+        collectPlatformSupports(*other, document, supports, kMaxSupportStations);
+        other->setAuxVector(other->computeJoistDirection(supports));
+    }
+    const Vector2 own = platform.getAuxVector();
+    const Vector2 theirs = other->getAuxVector();
+    const double shared = std::max(0.0, edge.getPvector().signedOverlapLength(otherEdge.getPvector()));
+    if ((shared > 0.8 * edge.getLength() && shared > 0.8 * otherEdge.getLength()) ||
+        edge.getDirection(STARTV).isParallelTo(own, 0.0001)) {
+        loseDouble();
+        return;
+    }
+    if (edge.getDirection(STARTV).isParallelTo(theirs, 0.0001)) {
+        return;
+    }
+    bool markA = false;
+    bool markB = false;
+    for (int16_t b = 0; b < 2; ++b) {
+        const Line* mine = edge.next(b);
+        const Line* facing = otherEdge.next(int16_t(1 - b));
+        if (mine == nullptr || facing == nullptr) {
+            continue;
+        }
+        const Vector2 m = mine->getDirection(STARTV);
+        const Vector2 f = facing->getDirection(STARTV);
+        if (!m.isParallelTo(f, 0.0001) || !(std::fabs(mine->sideOf(facing->getPvector().getStart())) < 0.1) ||
+            !(std::fabs(mine->getPvector().signedOverlapLength(facing->getPvector())) > 0.5 * mine->getLength())) {
+            continue;
+        }
+        markA = markA || m.isParallelTo(own, 0.0001);
+        markB = markB || f.isParallelTo(theirs, 0.0001);
+    }
+    if (markA != markB) {
+        if (markA) {
+            loseDouble();
+        }
+        return;
+    }
+    if (platform.getListIndex() < other->getListIndex()) {
+        loseDouble();
+    }
+}
+
+// --- Joist runs -------------------------------------------------------------------------------
+
+Location2 layoutStart(const platForm& platform)
+{
+    const Line* first = platform.getFirstLine();
+    return first != nullptr ? first->getPvector().getStart() : Location2(0.0, 0.0);
+}
+
+Vector2 layoutDirection(const Vector2& joistDirection)
+{
+    return Vector2(-joistDirection.dy, joistDirection.dx, 1.0);
+}
+
+frameBox* placeJoistRun(platForm& platform, const joistRunSettings& settings, double station, int32_t openingIndex,
+                        const joistGuideLine* guide)
+{
+    using Kind = frameBox::Kind;
+    if (settings.target == nullptr) {
+        return nullptr;
+    }
+    const double inch = gRoundUnitsPerInch;
+    const Vector2 direction(settings.direction.dx, settings.direction.dy, 1.0);
+    const Vector2 across = layoutDirection(direction);
+    const Location2 base = movedBy(layoutStart(platform), across, station);
+    const bool trimmer = openingIndex >= 0;
+    const bool ordinary = !trimmer && guide == nullptr;
+    const bool floorKind = platform.getPlatKind() == platForm::kFloor;
+
+    // The joist line reaches past the platform both ways; distances along
+    // it are measured from the layout line.
+    // Any two points of the outline lie within its perimeter of each other.
+    const double reach = platform.getPerimeter() + 2.0 * double(gUnitsPerFoot);
+    const auto joistLineAt = [&](double sideways) {
+        const Location2 from = movedBy(movedBy(base, across, sideways), direction, -reach);
+        Vector2 length = direction;
+        length.length = 2.0 * reach;
+        return pvector(from, length);
+    };
+
+    const std::vector<double> splits =
+        settings.supports != nullptr
+            ? collectSupportStations(*settings.supports, joistLineAt(0.0), platform.getElevation())
+            : std::vector<double>();
+    int32_t lap = settings.lapSteps;
+    if (!ordinary && lap == 0) {
+        lap = 4;
+    }
+    const double lapLength = lap / 16.0 * inch;
+    const platformOpening* opening =
+        trimmer && settings.openings != nullptr && openingIndex < int32_t(settings.openings->size())
+            ? &(*settings.openings)[size_t(openingIndex)]
+            : nullptr;
+
+    int32_t made = 0;
+    frameBox* madeMember = nullptr;
+    std::vector<mergePoint> hits;
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i <= splits.size(); ++i) {
+        double sideways = 0.0;
+        if (ordinary) {
+            sideways = (i % 2 == 0 || lap == 0) ? settings.width / 2.0 : -settings.width / 2.0;
+        }
+        const pvector line = joistLineAt(sideways);
+        const double low = i == 0 ? -infinity : splits[i - 1] - reach - lapLength;
+        const double high = i == splits.size() ? infinity : splits[i] - reach + lapLength;
+        intersectSegmentWithPolyLine(platform, line, hits, kMaxJoistCrossings, 0.0);
+        for (size_t k = 0; k + 1 < hits.size(); k += 2) {
+            double ends[2] = {hits[k].position - reach, hits[k + 1].position - reach};
+            for (size_t e = 0; e < 2; ++e) {
+                const Line* edge = hits[k + e].plin[1];
+                if (edge == nullptr || edge->isArc()) {
+                    continue;
+                }
+                const double sine = std::fabs(crossOf(edge->getDirection(STARTV), direction));
+                if (!(sine > 0.1)) {
+                    continue;
+                }
+                const double pull = pullBackWidth(platform, *edge, settings) / sine;
+                ends[e] += e == 0 ? pull : -pull;
+            }
+            const double start = std::max(ends[0], low);
+            const double end = std::min(ends[1], high);
+            if (end - start < 6.0 * inch) {
+                continue;
+            }
+            if (opening != nullptr) {
+                const double middle = (opening->leastAlong + opening->greatestAlong) / 2.0;
+                if (middle < start || middle > end) {
+                    continue;
+                }
+            }
+            const Location2 lineBase = movedBy(base, across, sideways);
+            pvector piece(movedBy(lineBase, direction, start), movedBy(lineBase, direction, end));
+            if (guide != nullptr) {
+                const double overlap = guide->line.signedOverlapLength(piece);
+                const bool shortAllowed = (guide->flags & joistGuideLine::kShortPiecesAllowed) != 0;
+                if (overlap < 3.0 * inch || (!shortAllowed && overlap < 4.0 * double(gUnitsPerFoot))) {
+                    continue;
+                }
+            }
+            if (ordinary) {
+                double distance = 0.0;
+                frameBox* along =
+                    findMergeMember(*settings.target, piece, platform, floorKind, settings.deck, distance);
+                if (along != nullptr && std::fabs(distance) < settings.width && !along->getKind(Kind::isRimJoist)) {
+                    if (piece.getVector().dot(along->getAxis().getVector()) < 0.0) {
+                        piece.reverse();
+                    }
+                    const pvector axis = along->getAxis();
+                    if (piece.distanceAlong(STARTV, axis.getStart()) > 0.0) {
+                        along->setCorner(STARTV, piece.getStart());
+                    }
+                    if (piece.distanceAlong(STARTV, axis.getEndPoint(ENDV)) < piece.getLength()) {
+                        along->setCorner(ENDV, piece.getEndPoint(ENDV));
+                    }
+                    continue;
+                }
+            }
+            if (!(piece.getLength() > 10.0 * inch)) {
+                continue;
+            }
+            frameBox* member = createPlatformMember(piece, settings.width, *settings.target, platform);
+            member->setMemberType(settings.memberType);
+            member->setKind(Kind::isDeck, settings.deck && floorKind);
+            member->setKind(Kind::fromJoistRun, !trimmer);
+            member->setKind(Kind::alongGuideLine, guide != nullptr);
+            member->setKind(Kind::isTrimmer, trimmer);
+            if (settings.bearingWalls != nullptr &&
+                dropJoistOverBearingWall(member, *settings.bearingWalls, direction)) {
+                continue;
+            }
+            ++made;
+            madeMember = member;
+        }
+    }
+    return made == 1 ? madeMember : nullptr;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The pieces of the framing of one platform: where supports cross a joist
+// line, where inset edges meet at a corner, which member a new joist joins,
+// which edges carry rims, and the joist runs laid across the platform.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/Location2.h"
+#include "foundation/Vector2.h"
+#include "foundation/pvector.h"
+
+class CADObject;
+class Document;
+class Line;
+class frameBox;
+class picture;
+class plan;
+class platForm;
+
+// At most this many support crossings split a joist line.
+constexpr int32_t kMaxSupportStations = 200;
+// At most this many openings of a platform are framed.
+constexpr int32_t kMaxPlatformOpenings = 48;
+
+// A hole of a platform framed as an opening, in joist coordinates: stations
+// along the layout line and distances along the joists from it.
+struct platformOpening {
+    static constexpr uint8_t kFramed = 0x01;
+    static constexpr uint8_t kSingleFraming = 0x02;
+    double leastStation = 32766.0;
+    double greatestStation = -32766.0;
+    double leastAlong = 32766.0;
+    double greatestAlong = -32766.0;
+    uint8_t kind = 2;
+    uint8_t flags = 0;
+};
+
+// A wall under a ceiling that runs with the joists: its two faces across the
+// joists (least first) and its stretch along them, measured from the model
+// origin in the joist coordinates.
+struct bearingWallRecord {
+    double faceLow = 0.0;
+    double faceHigh = 0.0;
+    double alongStart = 0.0;
+    double alongEnd = 0.0;
+};
+
+// A line a joist run must follow: the run keeps only the pieces that overlap
+// it by 4 ft (3 in when short pieces are allowed).
+struct joistGuideLine {
+    static constexpr int16_t kShortPiecesAllowed = 0x01;
+    pvector line;
+    int16_t word = 0;
+    int16_t flags = 0;
+};
+
+// What every joist run of one platform shares.
+struct joistRunSettings {
+    picture* target = nullptr;
+    Vector2 direction;
+    double width = 1.5;
+    const std::vector<platformOpening>* openings = nullptr;
+    const std::vector<CADObject*>* supports = nullptr;
+    const std::vector<bearingWallRecord>* bearingWalls = nullptr;
+    int16_t memberType = 0;
+    bool edgePullBack = false;
+    bool deck = false;
+    // The lap of pieces over a support, sixteenths of an inch.
+    int32_t lapSteps = 48;
+};
+
+// --- Framing geometry ----------------------------------------------------------------------
+
+// The distances along the joist line at which the supports cross it,
+// ascending, at most 200: outlines by each of their edges, other objects by
+// their own line; pieces parallel to the line, and framing members whose top
+// at the crossing lies within 4 in of joistTop, carry nothing.
+std::vector<double> collectSupportStations(const std::vector<CADObject*>& objects, const pvector& joistLine,
+                                           double joistTop);
+
+// Where the edge moved right by inset meets the next edge moved right by
+// cornerInset; without a crossing, the edge's start (its end when atEnd)
+// moved right by inset.
+Location2 offsetCornerPoint(double inset, double cornerInset, bool atEnd, const pvector& edge,
+                            const pvector& nextEdge);
+
+// The nearest member of the picture a new joist along the line joins:
+// parallel, of the floor (floorKind) or ceiling sort, no sill plate or plank,
+// a deck member when deckOnly, inside the platform's structure for floors
+// and room ceilings, overlapping the line by more than a fifth of its length.
+// distance takes its signed distance from the line. Null for none.
+frameBox* findMergeMember(picture& objects, const pvector& line, const platForm& platform, bool floorKind,
+                          bool deckOnly, double& distance);
+
+// A joist over a bearing wall record (its centre within the wall's faces
+// widened by half its width, along the wall for more than 1 ft) is deleted;
+// answers whether it was.
+bool dropJoistOverBearingWall(frameBox* joist, const std::vector<bearingWallRecord>& records,
+                              const Vector2& joistDirection);
+
+// --- Rims ------------------------------------------------------------------------------------
+
+// The rim flags of an edge (none without an edge record).
+uint8_t getRimFlags(const Line& edge);
+void setRimFlags(Line& edge, uint8_t flags);
+
+// Decides for every edge of every loop of the platform whether it carries a
+// rim and whether the rim is double: edges on a wall of the target plan carry
+// none, free outer edges a double rim, hole edges a single one; outer edges
+// along another platform of the own plan are settled with it.
+void classifyRimEdges(platForm& platform, Document& document, plan* ownPlan, plan* targetPlan);
+// Settles an outer edge of the platform that lies along another platform's
+// edge.
+void classifySharedRimEdge(platForm& platform, Document& document, Line& edge, const Line& otherEdge);
+
+// --- Joist runs -------------------------------------------------------------------------------
+
+// The start of the layout line (the start of the platform's first edge) and
+// its direction (the joist direction turned a quarter left).
+Location2 layoutStart(const platForm& platform);
+Vector2 layoutDirection(const Vector2& joistDirection);
+
+// Lays the members of one joist line through the station across the
+// platform: split where supports cross it, each piece clipped to the
+// outline and pulled back behind the rims, merged into a member along it or
+// made when long enough. An opening index of 0 or more makes trimmers of
+// that opening; a guide line keeps the pieces along it. Answers the member
+// made when exactly one was.
+frameBox* placeJoistRun(platForm& platform, const joistRunSettings& settings, double station, int32_t openingIndex,
+                        const joistGuideLine* guide);

@@ -1,0 +1,379 @@
+// Framing geometry, rim classification and joist runs across platforms.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/Slab.h"
+#include "cad/cirArc.h"
+#include "cad/picture.h"
+#include "document/plan.h"
+#include "platform/PlatformFraming.h"
+#include "platform/frameBox.h"
+#include "platform/platEd.h"
+#include "platform/platForm.h"
+#include "wall/Wall.h"
+
+#include "JoinedWalls.h"
+#include "PlatformShapes.h"
+
+namespace {
+
+using Kind = frameBox::Kind;
+
+// A member of the picture along the segment, its top at the height.
+frameBox* framedMemberOn(picture& where, pvector axis, double top, std::vector<Kind> kinds = {Kind::isFloor})
+{
+    auto* member = new frameBox();
+    member->place(axis, 1.5, where);
+    member->setEndHeights(top, top);
+    for (Kind kind : kinds) {
+        member->setKind(kind, true);
+    }
+    return member;
+}
+
+std::vector<frameBox*> framedMembersOf(plan& where)
+{
+    std::vector<frameBox*> found;
+    const SparsePtrArray<lobject*>& list = where.getPicture().getObjectList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        if (auto* member = dynamic_cast<frameBox*>(list.getAt(i))) {
+            found.push_back(member);
+        }
+    }
+    return found;
+}
+
+void setEveryRim(platForm& platform, uint8_t flags)
+{
+    for (Line* edge : platform.getEdges()) {
+        setRimFlags(*edge, flags);
+    }
+}
+
+TEST(SupportStations, CrossingsComeAscendingAtMostTwoHundredAndParallelPiecesCarryNothing)
+{
+    std::vector<std::unique_ptr<Line>> lines;
+    std::vector<CADObject*> supports;
+    // Listed from the far end back, so that the list must be sorted.
+    for (int i = 249; i >= 0; --i) {
+        lines.push_back(std::make_unique<Line>(pvector(Location2(2.0 * i, -10.0), Location2(2.0 * i, 10.0))));
+        supports.push_back(lines.back().get());
+    }
+    const pvector joistLine(Location2(-10.0, 0.0), Location2(600.0, 0.0));
+    std::vector<double> stations = collectSupportStations(supports, joistLine, 0.0);
+    ASSERT_EQ(stations.size(), 200u);
+    EXPECT_TRUE(std::is_sorted(stations.begin(), stations.end()));
+    // The first 200 visited are the highest x.
+    EXPECT_DOUBLE_EQ(stations.front(), 2.0 * 50 + 10.0);
+    EXPECT_DOUBLE_EQ(stations.back(), 2.0 * 249 + 10.0);
+
+    // An outline counts each edge: a slab box gives its two crossing edges;
+    // a line along the joists and one that stops short give nothing.
+    Slab slab;
+    const std::vector<Location2> corners = box(100, -20, 140, 20);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        slab.appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    Line along(pvector(Location2(0.0, 0.0), Location2(50.0, 0.0)));
+    Line shortOne(pvector(Location2(300.0, 5.0), Location2(300.0, 10.0)));
+    stations = collectSupportStations({&slab, &along, &shortOne}, joistLine, 0.0);
+    EXPECT_EQ(stations, (std::vector<double>{110.0, 150.0}));
+}
+
+TEST(SupportStations, ABeamCarriesOnlyWhenItsTopIsMoreThanFourInchesBelowTheJoists)
+{
+    FacedFloors floors({1});
+    picture& objects = floors.floor(1).getPicture();
+    frameBox* high = framedMemberOn(objects, pvector(Location2(50, -20), Location2(50, 20)), -3.0, {Kind::isBeam});
+    frameBox* low = framedMemberOn(objects, pvector(Location2(80, -20), Location2(80, 20)), -5.0, {Kind::isBeam});
+    const pvector joistLine(Location2(0.0, 0.0), Location2(200.0, 0.0));
+    EXPECT_EQ(collectSupportStations({high, low}, joistLine, 0.0), (std::vector<double>{80.0}));
+}
+
+TEST(FramingGeometry, InsetEdgesMeetAtTheCornerOrFallBackToTheEdgeEnd)
+{
+    const pvector west(Location2(0, 0), Location2(0, 100));
+    const pvector north(Location2(0, 100), Location2(100, 100));
+    const Location2 corner = offsetCornerPoint(0.75, 2.25, true, west, north);
+    EXPECT_NEAR(corner.x, 0.75, 1e-9);
+    EXPECT_NEAR(corner.y, 100 - 2.25, 1e-9);
+    const pvector onward(Location2(0, 100), Location2(0, 200));
+    const Location2 straight = offsetCornerPoint(0.75, 0.75, true, west, onward);
+    EXPECT_NEAR(straight.x, 0.75, 1e-9);
+    EXPECT_NEAR(straight.y, 100, 1e-9);
+}
+
+TEST(FramingGeometry, ANewJoistJoinsAParallelMemberOverlappingItByMoreThanAFifth)
+{
+    FacedFloors floors({1});
+    platForm* platform = floors.add(1, facedPlatform(box(0, 0, 200, 100), platForm::kFloor, 0.0));
+    picture& objects = floors.floor(1).getPicture();
+    const pvector line(Location2(0, 50), Location2(100, 50));
+    frameBox* fifth = framedMemberOn(objects, pvector(Location2(80, 51), Location2(100, 51)), -1.0);
+    double distance = 0.0;
+    EXPECT_EQ(findMergeMember(objects, line, *platform, true, false, distance), nullptr);
+    frameBox* more = framedMemberOn(objects, pvector(Location2(79, 52), Location2(100, 52)), -1.0);
+    EXPECT_EQ(findMergeMember(objects, line, *platform, true, false, distance), more);
+    EXPECT_NEAR(std::fabs(distance), 2.0, 1e-9);
+    // The ceiling sort, deck members only, or a member above the structure
+    // layer: none.
+    EXPECT_EQ(findMergeMember(objects, line, *platform, false, false, distance), nullptr);
+    EXPECT_EQ(findMergeMember(objects, line, *platform, true, true, distance), nullptr);
+    more->setEndHeights(20.0, 20.0);
+    EXPECT_EQ(findMergeMember(objects, line, *platform, true, false, distance), nullptr);
+    (void)fifth;
+}
+
+// --- Rims ----------------------------------------------------------------------------------
+
+TEST(RimClassification, AFreeFloorHasDoubleRimsOutsideAndSingleRimsAroundItsHoles)
+{
+    FacedFloors floors({0, 1});
+    platForm* platform = floors.add(1, facedPlatform(box(0, 0, 240, 240), platForm::kFloor, 0.0));
+    auto hole = facedPlatform(box(60, 60, 120, 120), platForm::kFloor, 0.0);
+    hole->reverse();
+    hole->setHole(true);
+    platForm* holeLoop = hole.get();
+    platform->addContained(hole.release(), true);
+    classifyRimEdges(*platform, floors.document, &floors.floor(1), &floors.floor(0));
+    for (const Line* edge : platform->getEdges()) {
+        EXPECT_EQ(getRimFlags(*edge), platEd::kRim | platEd::kDoubleRim);
+    }
+    for (const Line* edge : holeLoop->getEdges()) {
+        EXPECT_EQ(getRimFlags(*edge), platEd::kRim);
+    }
+    // A positive rim height takes the rim off an outer edge.
+    platEd::of(platform->getLine(0))->rimHeight = 16;
+    classifyRimEdges(*platform, floors.document, &floors.floor(1), &floors.floor(0));
+    EXPECT_EQ(getRimFlags(platform->getLine(0)), 0);
+}
+
+TEST(RimClassification, AnEdgeOverAWallCarriesNoRim)
+{
+    FacedFloors floors({0, 1});
+    platForm* platform = floors.add(1, facedPlatform(box(0, 0, 240, 240), platForm::kFloor, 0.0));
+    JoinedVertices vertices;
+    // Under the west edge, the edge on its outer face: the platform bears
+    // on it.
+    Wall* wall = drawJoinedWall(floors.floor(0), vertices, {3, 0}, {3, 240}, false);
+    classifyRimEdges(*platform, floors.document, &floors.floor(1), &floors.floor(0));
+    EXPECT_EQ(getRimFlags(platform->getLine(0)), 0);
+    EXPECT_EQ(getRimFlags(platform->getLine(1)), platEd::kRim | platEd::kDoubleRim);
+    // A wall whose inner face lies on the edge carries nothing of it.
+    wall->setReferenceLine(pvector(Location2(-3, 0), Location2(-3, 240)));
+    classifyRimEdges(*platform, floors.document, &floors.floor(1), &floors.floor(0));
+    EXPECT_EQ(getRimFlags(platform->getLine(0)), platEd::kRim | platEd::kDoubleRim);
+    wall->setReferenceLine(pvector(Location2(3, 0), Location2(3, 240)));
+    // Without a target plan the wall is not looked for.
+    classifyRimEdges(*platform, floors.document, &floors.floor(1), nullptr);
+    EXPECT_EQ(getRimFlags(platform->getLine(0)), platEd::kRim | platEd::kDoubleRim);
+}
+
+TEST(RimClassification, NeighboursSharingAnEdgeSettleWhoKeepsTheDoubleRim)
+{
+    FacedFloors floors({0, 1});
+    platForm* a = floors.add(1, facedPlatform(box(0, 0, 100, 100), platForm::kFloor, 0.0));
+    platForm* b = floors.add(1, facedPlatform(box(100, 0, 200, 100), platForm::kFloor, 0.0));
+    for (platForm* p : {a, b}) {
+        p->setAuxVector(Vector2(1.0, 0.0, 1.0));
+    }
+    classifyRimEdges(*a, floors.document, &floors.floor(1), nullptr);
+    classifyRimEdges(*b, floors.document, &floors.floor(1), nullptr);
+    // a's east edge is its fourth; b's west edge its first.
+    EXPECT_EQ(getRimFlags(a->getLine(2)), platEd::kRim | platEd::kSharedRim);
+    EXPECT_EQ(getRimFlags(b->getLine(0)), platEd::kRim | platEd::kSharedRim);
+    EXPECT_EQ(getRimFlags(a->getLine(0)), platEd::kRim | platEd::kDoubleRim);
+}
+
+TEST(RimClassification, EqualNeighboursSharingPartOfAnEdgeLeaveTheDoubleRimToTheLaterOne)
+{
+    FacedFloors floors({0, 1});
+    platForm* a = floors.add(1, facedPlatform(box(0, 0, 100, 100), platForm::kFloor, 0.0));
+    platForm* b = floors.add(1, facedPlatform(box(100, 30, 200, 130), platForm::kFloor, 0.0));
+    for (platForm* p : {a, b}) {
+        p->setAuxVector(Vector2(1.0, 0.0, 1.0));
+    }
+    ASSERT_LT(a->getListIndex(), b->getListIndex());
+    classifyRimEdges(*a, floors.document, &floors.floor(1), nullptr);
+    classifyRimEdges(*b, floors.document, &floors.floor(1), nullptr);
+    EXPECT_EQ(getRimFlags(a->getLine(2)), platEd::kRim | platEd::kSharedRim);
+    EXPECT_EQ(getRimFlags(b->getLine(0)), platEd::kRim | platEd::kDoubleRim | platEd::kSharedRim);
+}
+
+TEST(RimClassification, ACeilingEdgeAlongAFloorPlatformCarriesNoRimAndFarLayersAreNoNeighbours)
+{
+    FacedFloors floors({0, 1});
+    platForm* ceiling = floors.add(1, facedPlatform(box(0, 0, 100, 100), platForm::kCeilingBelow, 0.0));
+    platForm* floorPlatform = floors.add(1, facedPlatform(box(100, 0, 200, 100), platForm::kFloor, 0.0));
+    classifyRimEdges(*ceiling, floors.document, &floors.floor(1), nullptr);
+    EXPECT_EQ(getRimFlags(ceiling->getLine(2)), 0);
+    // Structure layers overlapping by less than 5.9 in are not neighbours.
+    floorPlatform->setElevation(6.2);
+    classifyRimEdges(*ceiling, floors.document, &floors.floor(1), nullptr);
+    EXPECT_EQ(getRimFlags(ceiling->getLine(2)), platEd::kRim | platEd::kDoubleRim);
+}
+
+// --- Joist runs ------------------------------------------------------------------------------
+
+struct JoistRun : ::testing::Test {
+    FacedFloors floors{{0, 1}};
+    platForm* platform = nullptr;
+    joistRunSettings settings;
+    std::vector<std::unique_ptr<Line>> supportLines;
+    std::vector<CADObject*> supports;
+
+    void SetUp() override { useOutline(box(0, 0, 120, 96)); }
+    void useOutline(const std::vector<Location2>& corners)
+    {
+        platform = floors.add(1, facedPlatform(corners, platForm::kFloor, 0.0));
+        settings.target = &floors.floor(0).getPicture();
+        settings.direction = Vector2(1.0, 0.0, 1.0);
+        settings.width = 1.5;
+        settings.supports = &supports;
+        settings.lapSteps = 48;
+    }
+    void supportAt(double x)
+    {
+        supportLines.push_back(std::make_unique<Line>(pvector(Location2(x, -50.0), Location2(x, 150.0))));
+        supports.push_back(supportLines.back().get());
+    }
+};
+
+TEST_F(JoistRun, WithoutSupportsOnePieceLiesHalfAWidthToThePlusSide)
+{
+    frameBox* made = placeJoistRun(*platform, settings, 48.0, -1, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->getAxis().getStart().x, 0.0, 1e-9);
+    EXPECT_NEAR(made->getAxis().getEndPoint(ENDV).x, 120.0, 1e-9);
+    EXPECT_NEAR(made->getAxis().getStart().y, 48.75, 1e-9);
+    EXPECT_TRUE(made->getKind(Kind::fromJoistRun));
+    EXPECT_TRUE(made->getKind(Kind::isFloor));
+    EXPECT_FALSE(made->getKind(Kind::isTrimmer));
+    EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), 1u);
+}
+
+TEST_F(JoistRun, RimsPullTheEndsBackByOneOrTwoWidthsOverTheSine)
+{
+    setEveryRim(*platform, platEd::kRim);
+    setRimFlags(platform->getLine(2), platEd::kRim | platEd::kDoubleRim);
+    frameBox* made = placeJoistRun(*platform, settings, 48.0, -1, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->getAxis().getStart().x, 1.5, 1e-9);
+    EXPECT_NEAR(made->getAxis().getEndPoint(ENDV).x, 117.0, 1e-9);
+}
+
+TEST_F(JoistRun, ALapOverASupportOverlapsThePiecesOnOppositeSides)
+{
+    supportAt(60.0);
+    // Two members: none is answered.
+    EXPECT_EQ(placeJoistRun(*platform, settings, 48.0, -1, nullptr), nullptr);
+    std::vector<frameBox*> made = framedMembersOf(floors.floor(0));
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_NEAR(made[0]->getAxis().getStart().x, 0.0, 1e-9);
+    EXPECT_NEAR(made[0]->getAxis().getEndPoint(ENDV).x, 63.0, 1e-9);
+    EXPECT_NEAR(made[0]->getAxis().getStart().y, 48.75, 1e-9);
+    EXPECT_NEAR(made[1]->getAxis().getStart().x, 57.0, 1e-9);
+    EXPECT_NEAR(made[1]->getAxis().getEndPoint(ENDV).x, 120.0, 1e-9);
+    EXPECT_NEAR(made[1]->getAxis().getStart().y, 47.25, 1e-9);
+}
+
+TEST_F(JoistRun, WithoutALapEveryPieceKeepsThePlusSideAndAnEightInchPieceIsNotMade)
+{
+    settings.lapSteps = 0;
+    supportAt(56.0);
+    supportAt(64.0);
+    EXPECT_EQ(placeJoistRun(*platform, settings, 48.0, -1, nullptr), nullptr);
+    std::vector<frameBox*> made = framedMembersOf(floors.floor(0));
+    ASSERT_EQ(made.size(), 2u);
+    for (frameBox* member : made) {
+        EXPECT_NEAR(member->getAxis().getStart().y, 48.75, 1e-9);
+    }
+    EXPECT_NEAR(made[0]->getAxis().getEndPoint(ENDV).x, 56.0, 1e-9);
+    EXPECT_NEAR(made[1]->getAxis().getStart().x, 64.0, 1e-9);
+}
+
+TEST_F(JoistRun, AnEdgeAlmostAlongTheJoistsOrAnArcPullsNothingBack)
+{
+    // The long edge from (0, 96) to (960, 0) has a sine of 0.0995.
+    useOutline({{0, 0}, {0, 96}, {960, 0}});
+    setEveryRim(*platform, platEd::kRim | platEd::kDoubleRim);
+    frameBox* made = placeJoistRun(*platform, settings, 48.0, -1, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->getAxis().getStart().x, 3.0, 1e-9);
+    EXPECT_NEAR(made->getAxis().getEndPoint(ENDV).x, 960.0 - 48.75 * 10.0, 1e-6);
+
+    // A half circle bay on the east: its arc pulls nothing back.
+    auto bay = std::make_unique<platForm>();
+    bay->appendEdge(new Line(pvector(Location2(0, 0), Location2(0, 96))));
+    bay->appendEdge(new Line(pvector(Location2(0, 96), Location2(100, 96))));
+    bay->appendEdge(new cirArc(Location2(100, 48), 48.0, M_PI / 2.0, -M_PI / 2.0, true));
+    bay->appendEdge(new Line(pvector(Location2(100, 0), Location2(0, 0))));
+    bay->recalculate();
+    bay->setPlatKind(platForm::kFloor);
+    bay->setThicknessSteps(192);
+    platform = floors.add(1, std::move(bay));
+    setEveryRim(*platform, platEd::kRim | platEd::kDoubleRim);
+    // Off the first joist's line, so that it is not lengthened instead.
+    made = placeJoistRun(*platform, settings, 40.0, -1, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->getAxis().getStart().x, 3.0, 1e-9);
+    EXPECT_NEAR(made->getAxis().getEndPoint(ENDV).x, 100.0 + std::sqrt(48.0 * 48.0 - 7.25 * 7.25), 1e-6);
+}
+
+TEST_F(JoistRun, AJoistAlongAnExistingMemberLengthensItInstead)
+{
+    frameBox* existing = framedMemberOn(*settings.target, pvector(Location2(30, 49), Location2(80, 49)), -1.0);
+    EXPECT_EQ(placeJoistRun(*platform, settings, 48.0, -1, nullptr), nullptr);
+    EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), 1u);
+    EXPECT_NEAR(existing->getAxis().getStart().x, 0.0, 1e-9);
+    EXPECT_NEAR(existing->getAxis().getEndPoint(ENDV).x, 120.0, 1e-9);
+    // A rim joist there is not lengthened: the joist is made beside it.
+    existing->setKind(Kind::isRimJoist, true);
+    EXPECT_NE(placeJoistRun(*platform, settings, 48.0, -1, nullptr), nullptr);
+}
+
+TEST_F(JoistRun, ATrimmerKeepsThePieceAcrossItsOpeningAndAGuideKeepsThePiecesAlongIt)
+{
+    supportAt(60.0);
+    std::vector<platformOpening> openings(1);
+    openings[0].leastAlong = 80.0;
+    openings[0].greatestAlong = 100.0;
+    settings.openings = &openings;
+    frameBox* trimmer = placeJoistRun(*platform, settings, 48.0, 0, nullptr);
+    ASSERT_NE(trimmer, nullptr);
+    EXPECT_TRUE(trimmer->getKind(Kind::isTrimmer));
+    EXPECT_FALSE(trimmer->getKind(Kind::fromJoistRun));
+    // Not shifted; it laps 3 in over the support.
+    EXPECT_NEAR(trimmer->getAxis().getStart().y, 48.0, 1e-9);
+    EXPECT_NEAR(trimmer->getAxis().getStart().x, 57.0, 1e-9);
+
+    joistGuideLine guide;
+    guide.line = pvector(Location2(0, 20), Location2(50, 20));
+    frameBox* guided = placeJoistRun(*platform, settings, 20.0, -1, &guide);
+    ASSERT_NE(guided, nullptr);
+    EXPECT_TRUE(guided->getKind(Kind::alongGuideLine));
+    EXPECT_NEAR(guided->getAxis().getEndPoint(ENDV).x, 63.0, 1e-9);
+    // Under 4 ft of overlap only short-piece guides keep a piece.
+    guide.line = pvector(Location2(0, 30), Location2(40, 30));
+    EXPECT_EQ(placeJoistRun(*platform, settings, 30.0, -1, &guide), nullptr);
+    guide.flags = joistGuideLine::kShortPiecesAllowed;
+    EXPECT_NE(placeJoistRun(*platform, settings, 30.0, -1, &guide), nullptr);
+}
+
+TEST_F(JoistRun, AJoistOverABearingWallIsDeletedAtOnce)
+{
+    std::vector<bearingWallRecord> walls(1);
+    // Across the joists (along y) 45 to 51, along them (x) 10 to 110.
+    walls[0] = {45.0, 51.0, 10.0, 110.0};
+    settings.bearingWalls = &walls;
+    EXPECT_EQ(placeJoistRun(*platform, settings, 48.0, -1, nullptr), nullptr);
+    EXPECT_TRUE(framedMembersOf(floors.floor(0)).empty());
+    walls[0] = {45.0, 51.0, 100.0, 111.0};
+    EXPECT_NE(placeJoistRun(*platform, settings, 48.0, -1, nullptr), nullptr);
+}
+
+} // namespace
