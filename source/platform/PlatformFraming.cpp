@@ -484,3 +484,116 @@ frameBox* placeJoistRun(platForm& platform, const joistRunSettings& settings, do
     }
     return made == 1 ? madeMember : nullptr;
 }
+
+// --- Openings ----------------------------------------------------------------------------------
+
+std::vector<platformOpening> collectPlatformOpenings(platForm& platform, const Vector2& joistDirection,
+                                                     int32_t capacity)
+{
+    std::vector<platformOpening> openings;
+    const Vector2 direction(joistDirection.dx, joistDirection.dy, 1.0);
+    const Vector2 across = layoutDirection(direction);
+    const Location2 origin = layoutStart(platform);
+    const double inch = gRoundUnitsPerInch;
+    const double squareFoot = double(gUnitsPerFoot) * double(gUnitsPerFoot);
+    for (platForm* hole = platform.nextHole(); hole != nullptr && int32_t(openings.size()) < capacity;
+         hole = hole->nextHole()) {
+        platformOpening record;
+        int32_t rimless = 0;
+        for (const Line* edge : hole->getEdges()) {
+            if (edge == nullptr) {
+                continue;
+            }
+            const Location2& p = edge->getPvector().getStart();
+            const double station = alongJoists(p, origin, across);
+            const double along = alongJoists(p, origin, direction);
+            record.leastStation = std::min(record.leastStation, station);
+            record.greatestStation = std::max(record.greatestStation, station);
+            record.leastAlong = std::min(record.leastAlong, along);
+            record.greatestAlong = std::max(record.greatestAlong, along);
+            if ((getRimFlags(*edge) & platEd::kRim) == 0) {
+                ++rimless;
+            }
+        }
+        bool inside = true;
+        for (double station : {record.leastStation, record.greatestStation}) {
+            for (double along : {record.leastAlong, record.greatestAlong}) {
+                inside = inside && platform.isInside(movedBy(movedBy(origin, across, station), direction, along));
+            }
+        }
+        const double area = std::fabs(hole->getSignedArea());
+        if (!inside || area > 200.0 * squareFoot || (area > 100.0 * squareFoot && rimless > 2)) {
+            continue;
+        }
+        // The edges along the opening's box carry a double rim, so that the
+        // joists that end there stop behind the headers and trimmers.
+        for (Line* edge : hole->getEdges()) {
+            if (edge == nullptr) {
+                continue;
+            }
+            const Location2 middle = edge->pointAtDistance2(edge->getLength() * 0.5, STARTV);
+            const Vector2 d = edge->getDirection(STARTV);
+            double value = 0.0;
+            double least = 0.0;
+            double greatest = 0.0;
+            if (std::fabs(d.dot(across)) < 0.05) {
+                value = alongJoists(middle, origin, across);
+                least = record.leastStation;
+                greatest = record.greatestStation;
+            } else if (std::fabs(crossOf(d, across)) < 0.05) {
+                value = alongJoists(middle, origin, direction);
+                least = record.leastAlong;
+                greatest = record.greatestAlong;
+            } else {
+                continue;
+            }
+            if (std::fabs(value - least) <= 4.0 * inch || std::fabs(value - greatest) <= 4.0 * inch) {
+                setRimFlags(*edge, uint8_t(getRimFlags(*edge) | platEd::kDoubleRim));
+            }
+        }
+        record.kind = 2;
+        record.flags = platform.hasPlatFlag(platForm::kDepthModeZero) ? platformOpening::kSingleFraming : 0;
+        openings.push_back(record);
+    }
+    return openings;
+}
+
+void frameOpening(platForm& platform, const joistRunSettings& settings, std::vector<platformOpening>& openings,
+                  int32_t index)
+{
+    using Kind = frameBox::Kind;
+    if (index < 0 || index >= int32_t(openings.size()) || settings.target == nullptr) {
+        return;
+    }
+    const double w = settings.width;
+    const bool single = (openings[size_t(index)].flags & platformOpening::kSingleFraming) != 0;
+    const platformOpening r = openings[size_t(index)];
+    const std::vector<double> stations =
+        single ? std::vector<double>{r.leastStation - 0.5 * w, r.greatestStation + 0.5 * w}
+               : std::vector<double>{r.leastStation - 1.5 * w, r.leastStation - 0.5 * w,
+                                     r.greatestStation + 0.5 * w, r.greatestStation + 1.5 * w};
+    joistRunSettings trimmers = settings;
+    trimmers.openings = &openings;
+    trimmers.bearingWalls = nullptr;
+    for (double station : stations) {
+        placeJoistRun(platform, trimmers, station, index, nullptr);
+    }
+    const Vector2 direction(settings.direction.dx, settings.direction.dy, 1.0);
+    const Vector2 across = layoutDirection(direction);
+    const Location2 origin = layoutStart(platform);
+    const std::vector<double> distances =
+        single ? std::vector<double>{r.leastAlong - 0.5 * w, r.greatestAlong + 0.5 * w}
+               : std::vector<double>{r.leastAlong - 1.5 * w, r.leastAlong - 0.5 * w, r.greatestAlong + 0.5 * w,
+                                     r.greatestAlong + 1.5 * w};
+    for (size_t i = 0; i < distances.size(); ++i) {
+        const Location2 start = movedBy(movedBy(origin, across, r.leastStation), direction, distances[i]);
+        const pvector axis(start, movedBy(start, across, r.greatestStation - r.leastStation));
+        frameBox* header = createPlatformMember(axis, w, *settings.target, platform);
+        header->setMemberType(settings.memberType);
+        header->setKind(Kind::isHeader, true);
+        header->setKind(Kind::isDeck, settings.deck && platform.getPlatKind() == platForm::kFloor);
+        header->setKind(Kind::isHeaderLowSide, !single && i == 0);
+        header->setKind(Kind::isHeaderHighSide, !single && i == 3);
+    }
+    openings[size_t(index)].flags |= platformOpening::kFramed;
+}

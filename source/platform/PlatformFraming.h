@@ -128,3 +128,18 @@ Vector2 layoutDirection(const Vector2& joistDirection);
 // made when exactly one was.
 frameBox* placeJoistRun(platForm& platform, const joistRunSettings& settings, double station, int32_t openingIndex,
                         const joistGuideLine* guide);
+
+// --- Openings ----------------------------------------------------------------------------------
+
+// The holes of the platform that are framed as openings, in loop order, at
+// most capacity: a hole whose box in joist coordinates lies inside the
+// outline, of at most 200 sq ft (100 sq ft with more than two rimless
+// edges). The hole edges that bound an opening get a double rim.
+std::vector<platformOpening> collectPlatformOpenings(platForm& platform, const Vector2& joistDirection,
+                                                     int32_t capacity);
+
+// Lines the opening with trimmer joists beside it and headers across its
+// ends, doubled outside the first unless the opening asks for single
+// framing; the opening is marked framed.
+void frameOpening(platForm& platform, const joistRunSettings& settings, std::vector<platformOpening>& openings,
+                  int32_t index);

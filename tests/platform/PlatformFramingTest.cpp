@@ -377,3 +377,106 @@ TEST_F(JoistRun, AJoistOverABearingWallIsDeletedAtOnce)
 }
 
 } // namespace
+
+// --- Openings ----------------------------------------------------------------------------------
+
+namespace {
+
+// A hole of the corners (clockwise given, reversed here) in the platform.
+platForm* cutHole(platForm& platform, const std::vector<Location2>& corners)
+{
+    auto hole = facedPlatform(corners, platForm::kFloor, platform.getElevation());
+    hole->reverse();
+    hole->setHole(true);
+    platForm* loop = hole.get();
+    platform.addContained(hole.release(), true);
+    return loop;
+}
+
+int countKind(plan& where, Kind kind)
+{
+    int n = 0;
+    for (frameBox* member : framedMembersOf(where)) {
+        n += member->getKind(kind) ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST_F(JoistRun, AStairwellGetsTwoTrimmersEachSideAndTwoHeadersEachEnd)
+{
+    useOutline(box(0, 0, 240, 240));
+    // Ten feet along the joists, three across them.
+    platForm* hole = cutHole(*platform, box(60, 60, 180, 96));
+    std::vector<platformOpening> openings = collectPlatformOpenings(*platform, settings.direction, 48);
+    ASSERT_EQ(openings.size(), 1u);
+    EXPECT_DOUBLE_EQ(openings[0].leastStation, 60.0);
+    EXPECT_DOUBLE_EQ(openings[0].greatestStation, 96.0);
+    EXPECT_DOUBLE_EQ(openings[0].leastAlong, 60.0);
+    EXPECT_DOUBLE_EQ(openings[0].greatestAlong, 180.0);
+    for (const Line* edge : hole->getEdges()) {
+        EXPECT_NE(getRimFlags(*edge) & platEd::kDoubleRim, 0);
+    }
+    frameOpening(*platform, settings, openings, 0);
+    EXPECT_NE(openings[0].flags & platformOpening::kFramed, 0);
+    plan& target = floors.floor(0);
+    EXPECT_EQ(countKind(target, Kind::isTrimmer), 4);
+    EXPECT_EQ(countKind(target, Kind::isHeader), 4);
+    std::vector<double> headerAt;
+    for (frameBox* member : framedMembersOf(target)) {
+        if (member->getKind(Kind::isHeader)) {
+            EXPECT_NEAR(member->getLength(), 36.0, 1e-9);
+            headerAt.push_back(member->getAxis().getStart().x);
+            EXPECT_EQ(member->getKind(Kind::isHeaderLowSide), headerAt.size() == 1);
+            EXPECT_EQ(member->getKind(Kind::isHeaderHighSide), headerAt.size() == 4);
+        }
+    }
+    EXPECT_EQ(headerAt, (std::vector<double>{57.75, 59.25, 180.75, 182.25}));
+}
+
+TEST_F(JoistRun, SingleFramingHalvesTheOpeningsMembers)
+{
+    useOutline(box(0, 0, 240, 240));
+    platform->setPlatFlags(platForm::kDepthModeZero);
+    cutHole(*platform, box(60, 60, 180, 96));
+    std::vector<platformOpening> openings = collectPlatformOpenings(*platform, settings.direction, 48);
+    ASSERT_EQ(openings.size(), 1u);
+    EXPECT_NE(openings[0].flags & platformOpening::kSingleFraming, 0);
+    frameOpening(*platform, settings, openings, 0);
+    EXPECT_EQ(countKind(floors.floor(0), Kind::isTrimmer), 2);
+    EXPECT_EQ(countKind(floors.floor(0), Kind::isHeader), 2);
+}
+
+TEST_F(JoistRun, LargeHolesRimlessHolesAndHolesReachingOutsideAreNoOpenings)
+{
+    useOutline(box(0, 0, 600, 600));
+    // 250 sq ft.
+    cutHole(*platform, box(100, 100, 250, 340));
+    EXPECT_TRUE(collectPlatformOpenings(*platform, settings.direction, 48).empty());
+
+    // 150 sq ft: with three rimless edges none, with two one.
+    useOutline(box(0, 0, 600, 600));
+    platForm* hole = cutHole(*platform, box(100, 100, 220, 280));
+    setEveryRim(*hole, 0);
+    setRimFlags(hole->getLine(0), platEd::kRim);
+    EXPECT_TRUE(collectPlatformOpenings(*platform, settings.direction, 48).empty());
+    setRimFlags(hole->getLine(1), platEd::kRim);
+    EXPECT_EQ(collectPlatformOpenings(*platform, settings.direction, 48).size(), 1u);
+
+    // A triangle hole whose box crosses the long edge of a triangle.
+    useOutline({{0, 0}, {0, 240}, {240, 0}});
+    cutHole(*platform, {{100, 100}, {100, 130}, {130, 100}});
+    EXPECT_TRUE(collectPlatformOpenings(*platform, settings.direction, 48).empty());
+}
+
+TEST_F(JoistRun, OnlyTheFirstFortyEightHolesAreLookedAt)
+{
+    useOutline(box(0, 0, 1200, 1200));
+    for (int i = 0; i < 49; ++i) {
+        const double x = 20.0 + 24.0 * (i % 7) * 7.0;
+        const double y = 20.0 + 24.0 * (i / 7) * 7.0;
+        cutHole(*platform, box(x, y, x + 12, y + 12));
+    }
+    EXPECT_EQ(collectPlatformOpenings(*platform, settings.direction, kMaxPlatformOpenings).size(), 48u);
+}
