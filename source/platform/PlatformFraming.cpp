@@ -12,6 +12,7 @@
 #include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/Angles.h"
 #include "foundation/Units.h"
 #include "platform/PlatformSplit.h"
 #include "platform/PlatformSupports.h"
@@ -596,4 +597,160 @@ void frameOpening(platForm& platform, const joistRunSettings& settings, std::vec
         header->setKind(Kind::isHeaderHighSide, !single && i == 3);
     }
     openings[size_t(index)].flags |= platformOpening::kFramed;
+}
+
+// --- Rims along a loop ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int16_t kIJoistMemberType = 1;
+constexpr int16_t kLvlMemberType = 4;
+
+// The plan whose walls stand under the platform's rims.
+plan* rimSupportPlan(const platForm& platform)
+{
+    plan* own = platform.getPlatformPlan();
+    if (own == nullptr) {
+        return nullptr;
+    }
+    const int32_t kind = platform.getPlatKind();
+    if (kind != platForm::kCeilingBelow && kind != platForm::kFloor) {
+        return own;
+    }
+    const Document* document = own->getDocument();
+    return document != nullptr ? document->getFloorPlan(platform.getFloorNo() - 1) : nullptr;
+}
+
+// The finish every rim member gets.
+void finishRim(frameBox& rim, const joistRunSettings& settings, int16_t memberType)
+{
+    rim.setKind(frameBox::Kind::isDeck, settings.deck);
+    rim.setMemberType(memberType);
+    rim.setKind(frameBox::Kind::isRimJoist, true);
+    Vector2 snapped(1.0, 0.0, 1.0);
+    snapped.setAngleDegrees(snappedAngleDegrees(rim.getAxis().getVector(), 0.0001));
+    pvector axis = rim.getAxis();
+    const double length = axis.getLength();
+    rim.setAxis(pvector(axis.getStart(), Location2(axis.getStart().x + snapped.dx * length,
+                                                   axis.getStart().y + snapped.dy * length)));
+}
+
+} // namespace
+
+void frameLoopRims(platForm& platform, platForm& loop, const joistRunSettings& settings)
+{
+    if (settings.target == nullptr) {
+        return;
+    }
+    const double w = settings.width;
+    const bool hole = &loop != &platform;
+    const int16_t memberType = settings.memberType == kIJoistMemberType ? kLvlMemberType : settings.memberType;
+    const Vector2 direction(settings.direction.dx, settings.direction.dy, 1.0);
+    const Vector2 across = layoutDirection(direction);
+    const Location2 origin = layoutStart(platform);
+    plan* supportPlan = rimSupportPlan(platform);
+    const double inch = gRoundUnitsPerInch;
+    const std::vector<Line*> edges = loop.getEdges();
+    for (size_t index = 0; index < edges.size(); ++index) {
+        Line* edge = edges[index];
+        const platEd* record = edge != nullptr ? platEd::of(*edge) : nullptr;
+        if (record == nullptr || edge->isArc()) {
+            continue;
+        }
+        const uint8_t rim = getRimFlags(*edge);
+        const bool carries = (rim & platEd::kRim) != 0;
+        const bool isDouble = (rim & platEd::kDoubleRim) != 0;
+        if ((!carries && !settings.edgePullBack) || record->rimHeight > 0 || (hole && isDouble)) {
+            continue;
+        }
+        const Line* neighbours[2] = {edge->next(STARTV), edge->next(ENDV)};
+        if (neighbours[0] == nullptr || neighbours[1] == nullptr) {
+            continue;
+        }
+        const pvector& segment = edge->getPvector();
+        const Vector2 d = segment.getDirection(STARTV);
+        // How the outline travels into the edge's start and out of its end.
+        const Vector2 endOfPrevious = neighbours[0]->getDirection(ENDV);
+        const Vector2 into(-endOfPrevious.dx, -endOfPrevious.dy, 1.0);
+        const Vector2 outOf = neighbours[1]->getDirection(STARTV);
+        bool straight[2];
+        straight[0] = std::fabs(signedAngleBetween(into, d)) < 7.3;
+        straight[1] = std::fabs(signedAngleBetween(d, outOf)) < 7.3;
+        const Location2 vertex[2] = {segment.getStart(), segment.getEndPoint(ENDV)};
+        const int passes = (!hole && isDouble) ? 2 : 1;
+        double inset = w / 2.0;
+        double cornerInset[2] = {w / 2.0, w / 2.0};
+        for (int pass = 0; pass < passes; ++pass) {
+            if (pass > 0) {
+                inset += w;
+                for (int end = 0; end < 2; ++end) {
+                    cornerInset[end] += w;
+                    if ((getRimFlags(*neighbours[end]) & platEd::kDoubleRim) != 0) {
+                        cornerInset[end] += w;
+                    }
+                }
+            }
+            const Location2 p[2] = {
+                offsetCornerPoint(inset, cornerInset[0], false, segment, neighbours[0]->getPvector()),
+                offsetCornerPoint(inset, cornerInset[1], true, segment, neighbours[1]->getPvector())};
+            frameBox* made = nullptr;
+            if (isDouble && d.isParallelTo(direction, 0.0001)) {
+                // Along the joists the rim is laid as a joist run that stops
+                // behind the rims it meets where the outline turns.
+                bool turns[2];
+                turns[0] = crossOf(into, d) < 0.0;
+                turns[1] = crossOf(d, outOf) > 0.0;
+                bool wall[2] = {false, false};
+                for (int end = 0; end < 2 && supportPlan != nullptr; ++end) {
+                    const Line& neighbour = *neighbours[end];
+                    if ((getRimFlags(neighbour) & platEd::kDoubleRim) == 0) {
+                        const Location2 middle = neighbour.pointAtDistance2(neighbour.getLength() * 0.5, STARTV);
+                        wall[end] = supportPlan->findNearestParallelWall(middle, &neighbour.getPvector(), 10.0 * inch,
+                                                                         0.05, plan::WallFilter()) != nullptr;
+                    }
+                }
+                if ((turns[0] || turns[1]) && !(wall[0] && wall[1])) {
+                    joistGuideLine guide;
+                    guide.line = segment;
+                    guide.flags = joistGuideLine::kShortPiecesAllowed;
+                    joistRunSettings run = settings;
+                    run.bearingWalls = nullptr;
+                    made = placeJoistRun(platform, run, alongJoists(p[0], origin, across), -1, &guide);
+                    if (made == nullptr) {
+                        continue;
+                    }
+                    if (made->getAxis().getVector().dot(d) < 0.0) {
+                        pvector axis = made->getAxis();
+                        axis.reverse();
+                        made->setAxis(axis);
+                    }
+                    for (int16_t end = 0; end < 2; ++end) {
+                        const bool other = turns[1 - end];
+                        if (turns[end] && !(wall[end] && other)) {
+                            continue;
+                        }
+                        made->setCorner(end, p[end]);
+                        if (!straight[end]) {
+                            made->setEndCutToSegment(end, 5, pvector(vertex[end], p[end]));
+                        }
+                    }
+                }
+            }
+            if (made == nullptr) {
+                made = createPlatformMember(pvector(p[0], p[1]), w, *settings.target, platform);
+                for (int16_t end = 0; end < 2; ++end) {
+                    if (!straight[end]) {
+                        made->setEndCutToSegment(end, 5, pvector(vertex[end], p[end]));
+                    }
+                }
+            }
+            finishRim(*made, settings, memberType);
+            if (pass == 0 && settings.deck) {
+                const Wall* wall = platform.getEdgeWall(int32_t(index));
+                if (!hole && wall != nullptr && wall->isRailing()) {
+                    made->setStoredMaterialNumber(wall->getMaterialNumber(nullptr, 0, false));
+                }
+            }
+        }
+    }
 }

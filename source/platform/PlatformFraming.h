@@ -143,3 +143,11 @@ std::vector<platformOpening> collectPlatformOpenings(platForm& platform, const V
 // framing; the opening is marked framed.
 void frameOpening(platForm& platform, const joistRunSettings& settings, std::vector<platformOpening>& openings,
                   int32_t index);
+
+// --- Rims along a loop ---------------------------------------------------------------------------
+
+// Lays the rim joists of one loop of the platform (the outline or a hole)
+// along the edges that carry a rim (or every straight edge with the edge
+// pull-back on): one member per edge, two side by side along an outer edge
+// with a double rim. I-joist rims are made of LVL.
+void frameLoopRims(platForm& platform, platForm& loop, const joistRunSettings& settings);

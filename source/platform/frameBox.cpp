@@ -10,6 +10,7 @@
 #include "document/basePlan.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Angles.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
@@ -192,6 +193,25 @@ int16_t frameBox::getEndCutAngle(int16_t end) const
 void frameBox::setEndCutAngle(int16_t end, int16_t minutes)
 {
     mEndCutAngle[endIndex(end)] = minutes;
+}
+
+void frameBox::setEndCutToSegment(int16_t end, int16_t mode, const pvector& line)
+{
+    const Vector2 normal = getRightNormal();
+    double degrees = signedAngleBetween(normal, line.getVector());
+    while (degrees > 90.0) {
+        degrees -= 180.0;
+    }
+    while (degrees <= -90.0) {
+        degrees += 180.0;
+    }
+    const auto minutes = static_cast<int16_t>(std::lround(degrees * 60.0));
+    if (mode == 0 || mode == 5) {
+        setEndCutAngle(end, minutes);
+    }
+    if (mode == 1 || mode == 5) {
+        setSecondCutAngle(end, minutes);
+    }
 }
 
 int16_t frameBox::getSecondCutAngle(int16_t end) const

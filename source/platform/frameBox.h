@@ -219,6 +219,11 @@ public:
     }
     int16_t getEndCutAngle(int16_t end) const;
     void setEndCutAngle(int16_t end, int16_t minutes);
+    // The cut angles of one end from a line the end is cut along: the angle
+    // from the member's right normal to the line, folded into -90..90
+    // degrees, in minutes; mode 0 sets the end cut, mode 1 the second cut,
+    // mode 5 both.
+    void setEndCutToSegment(int16_t end, int16_t mode, const pvector& line);
     int16_t getSecondCutAngle(int16_t end) const;
     void setSecondCutAngle(int16_t end, int16_t minutes);
     double getEndCutOffset(int16_t end) const;

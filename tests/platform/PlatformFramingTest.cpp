@@ -480,3 +480,74 @@ TEST_F(JoistRun, OnlyTheFirstFortyEightHolesAreLookedAt)
     }
     EXPECT_EQ(collectPlatformOpenings(*platform, settings.direction, kMaxPlatformOpenings).size(), 48u);
 }
+
+// --- Rims along loops --------------------------------------------------------------------------
+
+namespace {
+
+std::vector<frameBox*> rimsOf(plan& where)
+{
+    std::vector<frameBox*> rims;
+    for (frameBox* member : framedMembersOf(where)) {
+        if (member->getKind(Kind::isRimJoist)) {
+            rims.push_back(member);
+        }
+    }
+    return rims;
+}
+
+} // namespace
+
+TEST_F(JoistRun, DoubleRimsOfAFreeRectangleGiveEightRimsTheInnerOneAWidthFurtherIn)
+{
+    useOutline(box(0, 0, 240, 240));
+    classifyRimEdges(*platform, floors.document, &floors.floor(1), &floors.floor(0));
+    settings.memberType = 1;
+    frameLoopRims(*platform, *platform, settings);
+    std::vector<frameBox*> rims = rimsOf(floors.floor(0));
+    ASSERT_EQ(rims.size(), 8u);
+    for (frameBox* rim : rims) {
+        // An I-joist floor gets LVL rims.
+        EXPECT_EQ(rim->getMemberType(), 4);
+    }
+    // The west edge first: its outer rim meets the outer rims of the south
+    // and north edges, its inner one lies a width further in and stops at
+    // their inner rims.
+    EXPECT_NEAR(rims[0]->getAxis().getStart().x, 0.75, 1e-9);
+    EXPECT_NEAR(rims[0]->getAxis().getStart().y, 0.75, 1e-9);
+    EXPECT_NEAR(rims[0]->getAxis().getEndPoint(ENDV).y, 239.25, 1e-9);
+    EXPECT_NEAR(rims[1]->getAxis().getStart().x, 2.25, 1e-9);
+    EXPECT_NEAR(rims[1]->getAxis().getStart().y, 3.75, 1e-9);
+    EXPECT_NEAR(rims[1]->getAxis().getEndPoint(ENDV).y, 236.25, 1e-9);
+    EXPECT_EQ(rims[0]->getEndCutAngle(STARTV), 45 * 60);
+    // The north edge runs with the joists: laid as a joist run, it stops two
+    // widths short of the west edge and meets the east edge's outer rim.
+    EXPECT_NEAR(rims[2]->getAxis().getStart().y, 239.25, 1e-9);
+    EXPECT_NEAR(rims[2]->getAxis().getStart().x, 3.0, 1e-9);
+    EXPECT_NEAR(rims[2]->getAxis().getEndPoint(ENDV).x, 239.25, 1e-9);
+    EXPECT_TRUE(rims[2]->getKind(Kind::alongGuideLine));
+    EXPECT_NEAR(rims[3]->getAxis().getStart().y, 237.75, 1e-9);
+}
+
+TEST_F(JoistRun, HoleRimsStraightCornersAndRaisedEdges)
+{
+    useOutline({{0, 0}, {0, 120}, {0, 240}, {240, 240}, {240, 0}});
+    platForm* hole = cutHole(*platform, box(60, 60, 100, 100));
+    classifyRimEdges(*platform, floors.document, &floors.floor(1), &floors.floor(0));
+    platEd::of(platform->getLine(3))->rimHeight = 16;
+    setRimFlags(hole->getLine(0), platEd::kRim | platEd::kDoubleRim);
+    frameLoopRims(*platform, *hole, settings);
+    // Three single rims around the hole; its double-rimmed edge gets none.
+    EXPECT_EQ(rimsOf(floors.floor(0)).size(), 3u);
+    for (frameBox* rim : rimsOf(floors.floor(0))) {
+        rim->setKind(Kind::isRimJoist, false);
+    }
+    frameLoopRims(*platform, *platform, settings);
+    std::vector<frameBox*> rims = rimsOf(floors.floor(0));
+    // Five outer edges, the raised east edge without: four doubled.
+    ASSERT_EQ(rims.size(), 8u);
+    // The two halves of the west edge meet without end cuts.
+    EXPECT_EQ(rims[0]->getEndCutAngle(ENDV), 0);
+    EXPECT_EQ(rims[2]->getEndCutAngle(STARTV), 0);
+    EXPECT_NEAR(rims[0]->getAxis().getEndPoint(ENDV).y, 120.0, 1e-9);
+}
