@@ -754,3 +754,250 @@ void frameLoopRims(platForm& platform, platForm& loop, const joistRunSettings& s
         }
     }
 }
+
+// --- Joists along parallel edges and walls -------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kMaxExtraLines = 100;
+constexpr int32_t kMaxOverlapPairs = 100;
+// Flags of a line record beside the guide flag of the joist run (edge lines
+// allow short pieces).
+constexpr int16_t kEdgeLineRecord = joistGuideLine::kShortPiecesAllowed;
+constexpr int16_t kDroppedRecord = 0x02;
+constexpr int16_t kMemberNearRecord = 0x04;
+
+// The line turned to run in the direction.
+pvector runningWith(const pvector& line, const Vector2& direction)
+{
+    return line.getVector().dot(direction) < 0.0 ? line.getReversed() : line;
+}
+
+double signedAcross(const pvector& line, const Location2& p)
+{
+    return Line(line).sideOf(p);
+}
+
+} // namespace
+
+std::vector<frameBox*> collectPlatformMembers(const platForm& platform, picture& objects,
+                                              const Vector2* direction)
+{
+    using Kind = frameBox::Kind;
+    std::vector<frameBox*> found;
+    const Kind sort = platform.getPlatKind() == platForm::kFloor ? Kind::isFloor : Kind::isCeiling;
+    const auto identity = static_cast<int32_t>(platform.getID().value());
+    const SparsePtrArray<lobject*>& list = objects.getObjectList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        auto* member = dynamic_cast<frameBox*>(list.getAt(i));
+        if (member == nullptr || !member->getKind(sort) || member->getKind(Kind::isRafter) ||
+            member->getMemberSubNumber() != identity || member->getMemberNumber() != platform.getFloorNo()) {
+            continue;
+        }
+        if (direction != nullptr && !member->getAxis().getVector().isParallelTo(*direction, 0.0001)) {
+            continue;
+        }
+        found.push_back(member);
+    }
+    return found;
+}
+
+pvector wallCentreLineBetweenFaces(const Wall& wall)
+{
+    pvector line = wall.getPVector();
+    line.offsetSideways((wall.getSurfaceOffset(0, 0) + wall.getSurfaceOffset(1, 0)) / 2.0);
+    return line;
+}
+
+void frameFloorPlatformExtras(platForm& platform, const joistRunSettings& settings, const joistRunExtent& extent)
+{
+    if (settings.target == nullptr) {
+        return;
+    }
+    const double w = settings.width;
+    const double inch = gRoundUnitsPerInch;
+    const double foot = double(gUnitsPerFoot);
+    const Vector2 direction(settings.direction.dx, settings.direction.dy, 1.0);
+    const Vector2 across = layoutDirection(direction);
+    const Location2 origin = layoutStart(platform);
+    std::vector<joistGuideLine> records;
+
+    // 1. Edge lines, half a width inside the edges that run with the joists.
+    for (const Line* edge : platform.getEdges()) {
+        if (int32_t(records.size()) >= kMaxExtraLines) {
+            break;
+        }
+        if (edge == nullptr || edge->isArc() || !edge->getDirection(STARTV).isParallelTo(direction, 0.0001)) {
+            continue;
+        }
+        pvector line = edge->getPvector();
+        line.offsetSideways(w / 2.0);
+        const Line* previous = edge->next(STARTV);
+        const Line* next = edge->next(ENDV);
+        const Vector2 d = line.getDirection(STARTV);
+        if (previous != nullptr && crossOf(previous->getDirection(STARTV), d) > 0.0) {
+            line.extendBy(STARTV, 6.0 * inch);
+        }
+        if (next != nullptr && crossOf(d, next->getDirection(STARTV)) > 0.0) {
+            line.extendBy(ENDV, 6.0 * inch);
+        }
+        joistGuideLine record;
+        record.line = runningWith(line, direction);
+        record.flags = kEdgeLineRecord;
+        records.push_back(record);
+    }
+
+    // 2. Wall lines: partitions of the platform's own floor that run with
+    // the joists over the platform.
+    if (plan* floor = platform.getPlatformPlan()) {
+        SparsePtrArray<Wall*>& walls = floor->getWalls();
+        for (int32_t i = 0; i < walls.size() && int32_t(records.size()) < kMaxExtraLines; ++i) {
+            const Wall* wall = walls.getAt(i);
+            if (wall == nullptr || wall->isInvisible() || wall->isRailing() || wall->isCurved() ||
+                wall->getLength() < 3.5 * foot || !wall->isParallelTo(direction, 0.0001)) {
+                continue;
+            }
+            const pvector line = runningWith(wallCentreLineBetweenFaces(*wall), direction);
+            const double station = alongJoists(line.getStart(), origin, across);
+            const double a = alongJoists(line.getStart(), origin, direction);
+            const double b = alongJoists(line.getEndPoint(ENDV), origin, direction);
+            if (station < extent.leastStation || station > extent.greatestStation ||
+                std::min(b, extent.greatestAlong) - std::max(a, extent.leastAlong) <= 0.0) {
+                continue;
+            }
+            joistGuideLine record;
+            record.line = line;
+            records.push_back(record);
+        }
+    }
+
+    // 3. Lines that lie on each other become one; an edge line wins.
+    for (size_t i = 0; i < records.size(); ++i) {
+        for (size_t j = i + 1; j < records.size() && (records[i].flags & kDroppedRecord) == 0; ++j) {
+            if ((records[j].flags & kDroppedRecord) != 0) {
+                continue;
+            }
+            const double d = signedAcross(records[i].line, records[j].line.getStart());
+            const double v = records[i].line.signedOverlapLength(records[j].line);
+            const bool jWall = (records[j].flags & kEdgeLineRecord) == 0;
+            const bool onLine = std::fabs(d) < 0.1 * inch || (std::fabs(d) < 4.0 && jWall);
+            if (onLine && v > -6.0 * inch) {
+                records[i].line.extendToCover(records[j].line);
+                if ((records[i].flags & kEdgeLineRecord) != 0) {
+                    records[j].flags |= kDroppedRecord;
+                } else if (!jWall) {
+                    records[i].flags |= kDroppedRecord;
+                } else {
+                    records[i].line.offsetSideways(d / 2.0);
+                    records[j].flags |= kDroppedRecord;
+                }
+            } else if (std::fabs(d) < 6.0 && v > 4.0 * foot) {
+                records[i].flags |= kMemberNearRecord;
+                records[j].flags |= kMemberNearRecord;
+            }
+        }
+    }
+
+    // 4. What existing members already cover is taken off the lines.
+    const std::vector<frameBox*> members = collectPlatformMembers(platform, *settings.target, &direction);
+    for (size_t r = 0; r < records.size(); ++r) {
+        for (const frameBox* member : members) {
+            if ((records[r].flags & kDroppedRecord) != 0) {
+                break;
+            }
+            const double d = signedAcross(records[r].line, member->getAxis().getStart());
+            const bool edgeLine = (records[r].flags & kEdgeLineRecord) != 0;
+            if (std::fabs(d) < w && edgeLine) {
+                bool none = false;
+                const pvector covered = records[r].line.overlapWith(member->getAxis(), none);
+                if (!none && covered.getLength() > 6.0 * inch) {
+                    const pvector line = records[r].line;
+                    const double low = line.distanceAlong(STARTV, covered.getStart());
+                    const double high = line.distanceAlong(STARTV, covered.getEndPoint(ENDV));
+                    const double a = std::min(low, high);
+                    const double b = line.getLength() - std::max(low, high);
+                    const double limit = 3.5 * foot;
+                    if (a <= limit && b <= limit) {
+                        records[r].flags |= kDroppedRecord;
+                    } else if (a <= limit) {
+                        records[r].line = pvector(line.getPointAlong(std::max(low, high), STARTV), line.getEndPoint(ENDV));
+                    } else if (b <= limit) {
+                        records[r].line = pvector(line.getStart(), line.getPointAlong(std::min(low, high), STARTV));
+                    } else {
+                        records[r].line = pvector(line.getStart(), line.getPointAlong(std::min(low, high), STARTV));
+                        if (int32_t(records.size()) < kMaxExtraLines) {
+                            joistGuideLine rest = records[r];
+                            rest.line = pvector(line.getPointAlong(std::max(low, high), STARTV), line.getEndPoint(ENDV));
+                            records.push_back(rest);
+                        }
+                    }
+                }
+            } else if (std::fabs(d) < w) {
+                records[r].line.offsetSideways(d >= 0.0 ? d - w : d + w);
+            }
+            if (std::fabs(d) < 6.0 * inch) {
+                records[r].flags |= kMemberNearRecord;
+            }
+        }
+    }
+
+    // 5. The joists: a doubled joist under a free wall line, one joist on
+    // every other line.
+    joistRunSettings run = settings;
+    run.openings = nullptr;
+    run.bearingWalls = nullptr;
+    run.deck = false;
+    for (const joistGuideLine& record : records) {
+        if ((record.flags & kDroppedRecord) != 0 || !(record.line.getLength() > 3.5 * foot)) {
+            continue;
+        }
+        const bool edgeLine = (record.flags & kEdgeLineRecord) != 0;
+        run.memberType =
+            edgeLine && settings.memberType == kIJoistMemberType ? kLvlMemberType : settings.memberType;
+        std::vector<double> offsets{0.0};
+        if (!edgeLine && (record.flags & kMemberNearRecord) == 0) {
+            offsets = {-w / 2.0, w / 2.0};
+        }
+        for (double offset : offsets) {
+            joistGuideLine guide = record;
+            guide.line.offsetSideways(offset);
+            placeJoistRun(platform, run, alongJoists(guide.line.getStart(), origin, across), -1, &guide);
+        }
+    }
+
+    // 6. Short overlaps with the neighbours.
+    meetShortOverlaps(platform, *settings.target, direction, w);
+}
+
+void meetShortOverlaps(const platForm& platform, picture& objects, const Vector2& direction, double width)
+{
+    using Kind = frameBox::Kind;
+    const std::vector<frameBox*> members = collectPlatformMembers(platform, objects, &direction);
+    const double foot = double(gUnitsPerFoot);
+    int32_t pairs = 0;
+    for (size_t i = 0; i < members.size() && pairs < kMaxOverlapPairs; ++i) {
+        frameBox* first = members[i];
+        if (!first->getKind(Kind::alongGuideLine) && !first->getKind(Kind::isTrimmer)) {
+            continue;
+        }
+        for (size_t j = i + 1; j < members.size() && pairs < kMaxOverlapPairs; ++j) {
+            frameBox* second = members[j];
+            if (!(std::fabs(signedAcross(first->getAxis(), second->getAxis().getStart())) < 0.7 * width)) {
+                continue;
+            }
+            bool none = false;
+            const pvector overlap = first->getAxis().overlapWith(second->getAxis(), none);
+            if (none || !(overlap.getLength() > 0.1) || !(overlap.getLength() < 3.0 * foot)) {
+                continue;
+            }
+            const Location2 middle = overlap.getMidPoint();
+            for (frameBox* member : {first, second}) {
+                const pvector& axis = member->getAxis();
+                const int16_t nearer =
+                    axis.getStart().distanceTo(middle) <= axis.getEndPoint(ENDV).distanceTo(middle) ? STARTV : ENDV;
+                member->setCorner(nearer, middle);
+            }
+            ++pairs;
+        }
+    }
+}

@@ -151,3 +151,35 @@ void frameOpening(platForm& platform, const joistRunSettings& settings, std::vec
 // pull-back on): one member per edge, two side by side along an outer edge
 // with a double rim. I-joist rims are made of LVL.
 void frameLoopRims(platForm& platform, platForm& loop, const joistRunSettings& settings);
+
+// --- Joists along parallel edges and walls -------------------------------------------------------
+
+// The platform's members of its sort (floor members of a floor platform,
+// ceiling members of others; no rafters), parallel to the direction when one
+// is given, in picture order.
+std::vector<frameBox*> collectPlatformMembers(const platForm& platform, picture& objects,
+                                              const Vector2* direction);
+
+// The extent of a floor platform the regular joists were laid over:
+// stations along the layout line and distances along the joists.
+struct joistRunExtent {
+    double leastStation = 0.0;
+    double greatestStation = 0.0;
+    double leastAlong = 0.0;
+    double greatestAlong = 0.0;
+};
+
+// After the regular joists of a floor platform: a joist along every outline
+// edge that runs with the joists (unless a member already lies there), a
+// doubled joist under every wall of the platform's floor that runs with
+// them, then short overlaps of such joists with their neighbours taken out.
+void frameFloorPlatformExtras(platForm& platform, const joistRunSettings& settings, const joistRunExtent& extent);
+
+// Members along a guide line or trimmers that overlap a parallel member of
+// the platform lying within 0.7 widths of them by more than 0.1 and less than
+// 3 ft are cut back to meet at the middle of the overlap.
+void meetShortOverlaps(const platForm& platform, picture& objects, const Vector2& direction, double width);
+
+// The wall's line moved halfway between its two faces.
+class Wall;
+pvector wallCentreLineBetweenFaces(const Wall& wall);

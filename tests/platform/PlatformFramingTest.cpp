@@ -1,4 +1,5 @@
 // Framing geometry, rim classification and joist runs across platforms.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -550,4 +551,85 @@ TEST_F(JoistRun, HoleRimsStraightCornersAndRaisedEdges)
     EXPECT_EQ(rims[0]->getEndCutAngle(ENDV), 0);
     EXPECT_EQ(rims[2]->getEndCutAngle(STARTV), 0);
     EXPECT_NEAR(rims[0]->getAxis().getEndPoint(ENDV).y, 120.0, 1e-9);
+}
+
+// --- Joists along parallel edges and walls -----------------------------------------------------
+
+namespace {
+
+std::vector<double> joistLinesAcross(plan& where)
+{
+    std::vector<double> at;
+    for (frameBox* member : framedMembersOf(where)) {
+        at.push_back(member->getAxis().getStart().y);
+    }
+    std::sort(at.begin(), at.end());
+    return at;
+}
+
+} // namespace
+
+struct ParallelJoists : JoistRun {
+    joistRunExtent extent{0.0, 96.0, 0.0, 240.0};
+    JoinedVertices vertices;
+    void SetUp() override
+    {
+        JoistRun::SetUp();
+        useOutline(box(0, 0, 240, 96));
+    }
+};
+
+TEST_F(ParallelJoists, EdgesAlongTheJoistsGetAJoistUnlessAMemberCoversThem)
+{
+    settings.memberType = 1;
+    frameFloorPlatformExtras(*platform, settings, extent);
+    EXPECT_EQ(joistLinesAcross(floors.floor(0)), (std::vector<double>{0.75, 95.25}));
+    for (frameBox* member : framedMembersOf(floors.floor(0))) {
+        EXPECT_TRUE(member->getKind(Kind::alongGuideLine));
+        EXPECT_EQ(member->getMemberType(), 4);
+        EXPECT_NEAR(member->getLength(), 240.0, 1e-9);
+    }
+}
+
+TEST_F(ParallelJoists, ARimAlongAnEdgeTakesItsJoist)
+{
+    frameBox* rim = createPlatformMember(pvector(Location2(0, 95.25), Location2(240, 95.25)), 1.5,
+                                         *settings.target, *platform);
+    rim->setKind(Kind::isRimJoist, true);
+    frameFloorPlatformExtras(*platform, settings, extent);
+    EXPECT_EQ(joistLinesAcross(floors.floor(0)), (std::vector<double>{0.75, 95.25}));
+    EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), 2u);
+}
+
+TEST_F(ParallelJoists, APartitionOnTheFloorGetsADoubledJoistShortWallsAndRailingsNone)
+{
+    Wall* partition = drawJoinedWall(floors.floor(1), vertices, {60, 48}, {180, 48}, false);
+    Wall* shortWall = drawJoinedWall(floors.floor(1), vertices, {60, 24}, {100, 24}, false);
+    Wall* railing = drawJoinedWall(floors.floor(1), vertices, {60, 72}, {180, 72}, false);
+    railing->setRailing(true);
+    Wall* invisible = drawJoinedWall(floors.floor(1), vertices, {60, 84}, {180, 84}, false);
+    invisible->setInvisible(true);
+    (void)partition;
+    (void)shortWall;
+    frameFloorPlatformExtras(*platform, settings, extent);
+    EXPECT_EQ(joistLinesAcross(floors.floor(0)), (std::vector<double>{0.75, 47.25, 48.75, 95.25}));
+}
+
+TEST_F(ParallelJoists, NeighboursOverlappingByLessThanThreeFeetMeetAtTheMiddle)
+{
+    frameBox* guided = createPlatformMember(pvector(Location2(0, 10), Location2(100, 10)), 1.5, *settings.target,
+                                            *platform);
+    guided->setKind(Kind::alongGuideLine, true);
+    frameBox* beside = createPlatformMember(pvector(Location2(76, 11), Location2(200, 11)), 1.5, *settings.target,
+                                            *platform);
+    frameBox* far = createPlatformMember(pvector(Location2(0, 40), Location2(100, 40)), 1.5, *settings.target,
+                                         *platform);
+    far->setKind(Kind::alongGuideLine, true);
+    frameBox* longOverlap = createPlatformMember(pvector(Location2(60, 41), Location2(200, 41)), 1.5,
+                                                 *settings.target, *platform);
+    meetShortOverlaps(*platform, *settings.target, settings.direction, 1.5);
+    EXPECT_NEAR(guided->getAxis().getEndPoint(ENDV).x, 88.0, 1e-9);
+    EXPECT_NEAR(beside->getAxis().getStart().x, 88.0, 1e-9);
+    EXPECT_NEAR(far->getAxis().getEndPoint(ENDV).x, 100.0, 1e-9);
+    EXPECT_NEAR(longOverlap->getAxis().getStart().x, 60.0, 1e-9);
 }
