@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "cad/Line.h"
+#include "cad/CadIntersection.h"
 #include "cad/PolylineCrossings.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
@@ -19,6 +21,7 @@
 #include "platform/frameBox.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
+#include "wall/IntervalList.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -998,6 +1001,239 @@ void meetShortOverlaps(const platForm& platform, picture& objects, const Vector2
                 member->setCorner(nearer, middle);
             }
             ++pairs;
+        }
+    }
+}
+
+// --- Rims along curved edges ---------------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kMaxArcCrossings = 200;
+
+struct arcCrossing {
+    double along = 0.0;
+    frameBox* member = nullptr;
+    Location2 at;
+};
+
+// The member lying across the point: its centre line within its width of
+// the point, the point inside its extent.
+const frameBox* memberAcross(const std::vector<frameBox*>& members, const Location2& point)
+{
+    for (const frameBox* member : members) {
+        if (member->isBeam() || member->isPost()) {
+            continue;
+        }
+        const pvector& axis = member->getAxis();
+        if (std::fabs(signedAcross(axis, point)) < member->getWidth() && axis.isWithinSpan(point)) {
+            return member;
+        }
+    }
+    return nullptr;
+}
+
+// Where a member's side line meets the arc, the crossing nearest the point.
+bool sideMeetsArc(const Line& arc, const pvector& side, const Location2& near, Location2& at)
+{
+    Location2 points[10];
+    const int16_t count = cadObjectIntersection(arc, Line(side), points, 10);
+    bool found = false;
+    for (int16_t i = 0; i < count && i < 10; ++i) {
+        if (!found || points[i].distanceTo(near) < at.distanceTo(near)) {
+            at = points[i];
+            found = true;
+        }
+    }
+    return found;
+}
+
+frameBox* makeArcRim(const pvector& chord, const joistRunSettings& settings, platForm& platform)
+{
+    frameBox* rim = createPlatformMember(chord, settings.width, *settings.target, platform);
+    rim->setKind(frameBox::Kind::isDeck, settings.deck);
+    rim->setKind(frameBox::Kind::isRimJoist, true);
+    rim->setMemberType(settings.memberType);
+    return rim;
+}
+
+} // namespace
+
+bool admitChord(pvector& chord, const std::vector<frameBox*>& members, int16_t end, frameBox*& nearest)
+{
+    nearest = nullptr;
+    const frameBox* across = memberAcross(members, chord.getMidPoint());
+    if (end == STARTV || end == ENDV) {
+        const Location2 point = chord.getEndPoint(end);
+        double best = 0.0;
+        for (frameBox* member : members) {
+            if (member->isBeam() || member->isPost()) {
+                continue;
+            }
+            const double d = std::fabs(signedAcross(member->getAxis(), point));
+            if (d <= 2.0 * member->getWidth() && (nearest == nullptr || d < best)) {
+                nearest = member;
+                best = d;
+            }
+        }
+    }
+    if (nearest != nullptr) {
+        bool parallel = false;
+        const Location2 at = chord.intersect(nearest->getAxis(), parallel, 0.01);
+        if (!parallel) {
+            chord.moveEndTo(end, at);
+            return memberAcross(members, chord.getMidPoint()) == nullptr;
+        }
+    }
+    return across == nullptr;
+}
+
+void frameArcRims(platForm& platform, const joistRunSettings& settings)
+{
+    if (settings.target == nullptr) {
+        return;
+    }
+    const double w = settings.width;
+    const double inch = gRoundUnitsPerInch;
+    const Vector2 direction(settings.direction.dx, settings.direction.dy, 1.0);
+    for (Line* edge : platform.getEdges()) {
+        auto* arc = dynamic_cast<cirArc*>(edge);
+        if (arc == nullptr) {
+            continue;
+        }
+        const std::vector<frameBox*> joists = collectPlatformMembers(platform, *settings.target, &direction);
+        // 1. Where the joists cross the arc, in order along it.
+        std::vector<arcCrossing> records;
+        for (frameBox* joist : joists) {
+            Location2 points[10];
+            const int16_t count = cadObjectIntersection(*arc, Line(joist->getAxis()), points, 10);
+            if (count < 2) {
+                continue;
+            }
+            for (int16_t i = 0; i < count && i < 10 && int32_t(records.size()) < kMaxArcCrossings; ++i) {
+                int16_t nearEnd = 0;
+                const double beyond = joist->signedEndDistance(points[i], nearEnd);
+                const double along = arc->projectionParameter(points[i]);
+                if (beyond <= 4.0 * inch && along >= -8.0 * inch && along <= arc->getLength() + 8.0 * inch) {
+                    records.push_back({along, joist, points[i]});
+                }
+            }
+        }
+        std::stable_sort(records.begin(), records.end(),
+                         [](const arcCrossing& a, const arcCrossing& b) { return a.along < b.along; });
+        // 2. Joists that meet at the arc's ends stand for a corner.
+        const auto count = int32_t(records.size());
+        int32_t n = -1;
+        int32_t c = -1;
+        if (count > 2) {
+            if (std::fabs(signedAcross(records[0].member->getAxis(), records[1].at)) <= 1.01 * w &&
+                records[0].member != records[1].member) {
+                n = 1;
+            }
+            if (std::fabs(signedAcross(records[size_t(count - 2)].member->getAxis(), records[size_t(count - 1)].at)) <=
+                    1.01 * w &&
+                records[size_t(count - 2)].member != records[size_t(count - 1)].member) {
+                c = count - 2;
+            }
+        }
+        // 3. The arc half a width inside: its stretches are covered by the
+        // chords made.
+        cirArc inside(*arc);
+        ArcGeometry geometry = arc->getArcGeometry();
+        geometry.radius += arc->isClockwise() ? -w / 2.0 : w / 2.0;
+        inside.setArcGeometry(geometry);
+        IntervalList covered(0.0, inside.getLength(), 0.1);
+
+        // 4. A chord from joist to joist.
+        frameBox* firstChord = nullptr;
+        frameBox* lastChord = nullptr;
+        for (int32_t k = 1; k < count; ++k) {
+            if (k == n || k == c) {
+                continue;
+            }
+            int32_t before = k - 1;
+            if (before == n) {
+                before = 0;
+            } else if (before == c) {
+                before = c - 1;
+            }
+            const arcCrossing& from = records[size_t(before)];
+            const arcCrossing& to = records[size_t(k)];
+            if (from.member == to.member || !(to.along - from.along > 5.0 * inch)) {
+                continue;
+            }
+            pvector sideFrom = from.member->getAxis();
+            sideFrom.offsetSideways(signedAcross(sideFrom, to.at) >= 0.0 ? w / 2.0 : -w / 2.0);
+            pvector sideTo = to.member->getAxis();
+            sideTo.offsetSideways(signedAcross(sideTo, from.at) >= 0.0 ? w / 2.0 : -w / 2.0);
+            Location2 a;
+            Location2 b;
+            if (!sideMeetsArc(*arc, sideFrom, from.at, a) || !sideMeetsArc(*arc, sideTo, to.at, b)) {
+                continue;
+            }
+            pvector chord(a, b);
+            chord.offsetSideways(w / 2.0);
+            bool parallel = false;
+            const Location2 start = chord.intersect(sideFrom, parallel, 0.01);
+            if (!parallel) {
+                chord.moveEndTo(STARTV, start);
+            }
+            const Location2 end = chord.intersect(sideTo, parallel, 0.01);
+            if (!parallel) {
+                chord.moveEndTo(ENDV, end);
+            }
+            frameBox* rim = makeArcRim(chord, settings, platform);
+            rim->setEndCutToSegment(STARTV, 5, sideFrom);
+            rim->setEndCutToSegment(ENDV, 5, sideTo);
+            firstChord = firstChord != nullptr ? firstChord : rim;
+            lastChord = rim;
+            const double p = inside.projectionParameter(chord.getStart());
+            const double q = inside.projectionParameter(chord.getEndPoint(ENDV));
+            covered.addTaken(std::min(p, q) - w, std::max(p, q) + w);
+        }
+
+        // 5. The joists end at the arc, or at the chords at its corners.
+        for (int32_t j = 0; j < count; ++j) {
+            frameBox* joist = records[size_t(j)].member;
+            const Location2& at = records[size_t(j)].at;
+            int16_t nearEnd = 0;
+            joist->signedEndDistance(at, nearEnd);
+            if (j == n || j == c) {
+                if (frameBox* chord = j == n ? firstChord : lastChord) {
+                    joist->moveEndToLine(nearEnd, *chord);
+                }
+                continue;
+            }
+            if (joist->getAxis().getEndPoint(nearEnd).distanceTo(at) <= 4.0 * inch) {
+                joist->setCorner(nearEnd, at);
+                // Cut along the arc's tangent there.
+                const Vector2 normal = arc->getRightNormal(at);
+                joist->setEndCutToSegment(nearEnd, 5, pvector(at, Location2(at.x - normal.dy, at.y + normal.dx)));
+            }
+        }
+
+        // 6. Chords of at most 16 in along the stretches still free.
+        for (const IntervalList::Interval& stretch : covered.getFree()) {
+            const double length = stretch.high - stretch.low;
+            if (!(length > 6.0 * inch)) {
+                continue;
+            }
+            const auto parts = static_cast<int32_t>(length / (16.0 * inch) + 1.0);
+            const double step = length / parts;
+            for (int32_t i = 0; i < parts; ++i) {
+                pvector chord(inside.pointAtDistance2(stretch.low + i * step, STARTV),
+                              inside.pointAtDistance2(stretch.low + (i + 1) * step, STARTV));
+                const std::vector<frameBox*> members = collectPlatformMembers(platform, *settings.target, nullptr);
+                const int16_t end = i == 0 ? STARTV : (i == parts - 1 ? ENDV : int16_t(-1));
+                frameBox* nearest = nullptr;
+                if (!admitChord(chord, members, end, nearest)) {
+                    continue;
+                }
+                frameBox* rim = makeArcRim(chord, settings, platform);
+                if (nearest != nullptr) {
+                    rim->moveEndToLine(end, *nearest);
+                }
+            }
         }
     }
 }

@@ -183,3 +183,17 @@ void meetShortOverlaps(const platForm& platform, picture& objects, const Vector2
 // The wall's line moved halfway between its two faces.
 class Wall;
 pvector wallCentreLineBetweenFaces(const Wall& wall);
+
+// --- Rims along curved edges ---------------------------------------------------------------------
+
+// Whether a rim chord may be laid: false when a member (no beam or post)
+// lies across its middle, unless moving the chord's end (0 or 1; -1 none)
+// onto the member nearest that end (within twice its width, given back in
+// nearest) takes the middle off it.
+bool admitChord(pvector& chord, const std::vector<frameBox*>& members, int16_t end, frameBox*& nearest);
+
+// Lines every arc edge of the outline with straight rims: a chord from joist
+// to joist between neighbouring joists that meet the arc, half a width
+// inside it, and chords of at most 16 in along the stretches no such chord
+// covers; the joists that meet the arc are fitted to it or to the chords.
+void frameArcRims(platForm& platform, const joistRunSettings& settings);

@@ -633,3 +633,126 @@ TEST_F(ParallelJoists, NeighboursOverlappingByLessThanThreeFeetMeetAtTheMiddle)
     EXPECT_NEAR(far->getAxis().getEndPoint(ENDV).x, 100.0, 1e-9);
     EXPECT_NEAR(longOverlap->getAxis().getStart().x, 60.0, 1e-9);
 }
+
+// --- Rims along curved edges -------------------------------------------------------------------
+
+namespace {
+
+// A floor 144 deep with a half-circle bay of radius 72 on its east side.
+std::unique_ptr<platForm> bayPlatform(double radius)
+{
+    auto bay = std::make_unique<platForm>();
+    const double top = 2.0 * radius;
+    bay->appendEdge(new Line(pvector(Location2(0, 0), Location2(0, top))));
+    bay->appendEdge(new Line(pvector(Location2(0, top), Location2(100, top))));
+    bay->appendEdge(new cirArc(Location2(100, radius), radius, M_PI / 2.0, -M_PI / 2.0, true));
+    bay->appendEdge(new Line(pvector(Location2(100, 0), Location2(0, 0))));
+    bay->recalculate();
+    bay->setPlatKind(platForm::kFloor);
+    bay->setThicknessSteps(192);
+    return bay;
+}
+
+// Joists along y from x = 0 to where they meet the half circle.
+void joistsAcrossBay(picture& where, platForm& platform, const std::vector<double>& ys, double radius)
+{
+    for (double y : ys) {
+        const double x = 100.0 + std::sqrt(radius * radius - (y - radius) * (y - radius));
+        createPlatformMember(pvector(Location2(0, y), Location2(x, y)), 1.5, where, platform);
+    }
+}
+
+// Whether both ends of a rim lie on the sides of joists at the rows.
+bool endsOnJoistSides(const frameBox& rim, const std::vector<double>& ys)
+{
+    bool on[2] = {false, false};
+    for (int16_t end : {STARTV, ENDV}) {
+        const double y = rim.getAxis().getEndPoint(end).y;
+        for (double row : ys) {
+            on[end] = on[end] || std::fabs(std::fabs(y - row) - 0.75) < 1e-6;
+        }
+    }
+    return on[0] && on[1];
+}
+
+int chordsBetweenJoists(plan& where, const std::vector<double>& ys)
+{
+    int n = 0;
+    for (frameBox* rim : rimsOf(where)) {
+        n += endsOnJoistSides(*rim, ys) ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST_F(JoistRun, ABayGetsAChordBetweenNeighbouringJoistsHalfAWidthInsideTheArc)
+{
+    platform = floors.add(1, bayPlatform(72.0));
+    std::vector<double> ys;
+    for (double y = 8.0; y < 144.0; y += 16.0) {
+        ys.push_back(y);
+    }
+    joistsAcrossBay(*settings.target, *platform, ys, 72.0);
+    frameArcRims(*platform, settings);
+    EXPECT_EQ(chordsBetweenJoists(floors.floor(0), ys), int(ys.size()) - 1);
+    // Each chord lies half a width inside the chord of the arc between the
+    // points where the joists' facing sides meet it.
+    const Location2 centre(100, 72);
+    int fillers = 0;
+    for (frameBox* rim : rimsOf(floors.floor(0))) {
+        const pvector& axis = rim->getAxis();
+        const double half = axis.getLength() / 2.0;
+        if (endsOnJoistSides(*rim, ys)) {
+            const double outerChordDistance = std::sqrt(72.0 * 72.0 - half * half);
+            EXPECT_NEAR(std::fabs(Line(axis).sideOf(centre)), outerChordDistance - 0.75, 0.05);
+        } else {
+            // The stretches past the last joists: chords of the arc half a
+            // width inside, an end beside a joist fitted to its side.
+            ++fillers;
+            for (int16_t end : {STARTV, ENDV}) {
+                const Location2 p = axis.getEndPoint(end);
+                bool onSide = false;
+                for (double row : ys) {
+                    onSide = onSide || std::fabs(std::fabs(p.y - row) - 0.75) < 1e-6;
+                }
+                EXPECT_TRUE(onSide || std::fabs(p.distanceTo(centre) - 71.25) < 1e-6) << p.x << ", " << p.y;
+            }
+        }
+    }
+    EXPECT_GT(fillers, 0);
+    // The joists end on the arc.
+    for (frameBox* member : framedMembersOf(floors.floor(0))) {
+        if (!member->getKind(Kind::isRimJoist)) {
+            EXPECT_NEAR(member->getAxis().getEndPoint(ENDV).distanceTo(centre), 72.0, 1e-6);
+        }
+    }
+}
+
+TEST_F(JoistRun, AnArcNoJoistMeetsGetsChordsOfAtMostSixteenInchesAndATinyOneNone)
+{
+    platform = floors.add(1, bayPlatform(24.0));
+    frameArcRims(*platform, settings);
+    std::vector<frameBox*> rims = rimsOf(floors.floor(0));
+    // Half a circle of radius 23.25 inside: 73 in in five chords.
+    ASSERT_EQ(rims.size(), 5u);
+    for (frameBox* rim : rims) {
+        EXPECT_LE(rim->getLength(), 16.0);
+    }
+    for (frameBox* rim : rims) {
+        rim->setKind(Kind::isRimJoist, false);
+    }
+    platform = floors.add(1, bayPlatform(2.5));
+    frameArcRims(*platform, settings);
+    EXPECT_TRUE(rimsOf(floors.floor(0)).empty());
+}
+
+TEST_F(JoistRun, CrossingsFiveInchesApartOrLessGetNoChordBetweenThem)
+{
+    platform = floors.add(1, bayPlatform(72.0));
+    const std::vector<double> ys{70.0, 74.5};
+    joistsAcrossBay(*settings.target, *platform, ys, 72.0);
+    frameArcRims(*platform, settings);
+    EXPECT_EQ(chordsBetweenJoists(floors.floor(0), ys), 0);
+    EXPECT_FALSE(rimsOf(floors.floor(0)).empty());
+}
