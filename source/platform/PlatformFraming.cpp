@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr int16_t kFramingMemberType = 68;
+constexpr int16_t kSupportFramingMemberType = 68;
 constexpr int32_t kMaxJoistCrossings = 12;
 
-double crossOf(const Vector2& a, const Vector2& b)
+double framingCross(const Vector2& a, const Vector2& b)
 {
     return a.dx * b.dy - a.dy * b.dx;
 }
@@ -106,12 +106,12 @@ std::vector<double> collectSupportStations(const std::vector<CADObject*>& object
         }
         pieces.clear();
         supportPieces(*object, pieces);
-        const auto* member = object->which() == kFramingMemberType ? dynamic_cast<const frameBox*>(object) : nullptr;
+        const auto* member = object->which() == kSupportFramingMemberType ? dynamic_cast<const frameBox*>(object) : nullptr;
         for (const pvector& piece : pieces) {
             if (int32_t(stations.size()) >= kMaxSupportStations) {
                 break;
             }
-            if (std::fabs(crossOf(piece.getVector(), joistLine.getVector())) < 0.05) {
+            if (std::fabs(framingCross(piece.getVector(), joistLine.getVector())) < 0.05) {
                 continue;
             }
             bool parallel = false;
@@ -406,17 +406,24 @@ frameBox* placeJoistRun(platForm& platform, const joistRunSettings& settings, do
 
     int32_t made = 0;
     frameBox* madeMember = nullptr;
-    std::vector<mergePoint> hits;
+    // The outline crossings of the (at most two) shifted joist lines, found
+    // once each.
+    std::vector<mergePoint> crossings[2];
+    bool crossed[2] = {false, false};
     const double infinity = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i <= splits.size(); ++i) {
         double sideways = 0.0;
         if (ordinary) {
             sideways = (i % 2 == 0 || lap == 0) ? settings.width / 2.0 : -settings.width / 2.0;
         }
-        const pvector line = joistLineAt(sideways);
+        const size_t shift = sideways < 0.0 ? 1 : 0;
+        if (!crossed[shift]) {
+            intersectSegmentWithPolyLine(platform, joistLineAt(sideways), crossings[shift], kMaxJoistCrossings, 0.0);
+            crossed[shift] = true;
+        }
+        const std::vector<mergePoint>& hits = crossings[shift];
         const double low = i == 0 ? -infinity : splits[i - 1] - reach - lapLength;
         const double high = i == splits.size() ? infinity : splits[i] - reach + lapLength;
-        intersectSegmentWithPolyLine(platform, line, hits, kMaxJoistCrossings, 0.0);
         for (size_t k = 0; k + 1 < hits.size(); k += 2) {
             double ends[2] = {hits[k].position - reach, hits[k + 1].position - reach};
             for (size_t e = 0; e < 2; ++e) {
@@ -424,7 +431,7 @@ frameBox* placeJoistRun(platForm& platform, const joistRunSettings& settings, do
                 if (edge == nullptr || edge->isArc()) {
                     continue;
                 }
-                const double sine = std::fabs(crossOf(edge->getDirection(STARTV), direction));
+                const double sine = std::fabs(framingCross(edge->getDirection(STARTV), direction));
                 if (!(sine > 0.1)) {
                     continue;
                 }
@@ -544,7 +551,7 @@ std::vector<platformOpening> collectPlatformOpenings(platForm& platform, const V
                 value = alongJoists(middle, origin, across);
                 least = record.leastStation;
                 greatest = record.greatestStation;
-            } else if (std::fabs(crossOf(d, across)) < 0.05) {
+            } else if (std::fabs(framingCross(d, across)) < 0.05) {
                 value = alongJoists(middle, origin, direction);
                 least = record.leastAlong;
                 greatest = record.greatestAlong;
@@ -654,13 +661,20 @@ void frameLoopRims(platForm& platform, platForm& loop, const joistRunSettings& s
     plan* supportPlan = rimSupportPlan(platform);
     const double inch = gRoundUnitsPerInch;
     const std::vector<Line*> edges = loop.getEdges();
+    // Every edge's record looked up once: neighbours ask for it again.
+    std::vector<const platEd*> records(edges.size(), nullptr);
     for (size_t index = 0; index < edges.size(); ++index) {
+        records[index] = edges[index] != nullptr ? platEd::of(*edges[index]) : nullptr;
+    }
+    const auto rimFlagsAt = [&](size_t index) { return records[index] != nullptr ? records[index]->rimFlags : 0; };
+    const size_t count = edges.size();
+    for (size_t index = 0; index < count; ++index) {
         Line* edge = edges[index];
-        const platEd* record = edge != nullptr ? platEd::of(*edge) : nullptr;
+        const platEd* record = records[index];
         if (record == nullptr || edge->isArc()) {
             continue;
         }
-        const uint8_t rim = getRimFlags(*edge);
+        const uint8_t rim = record->rimFlags;
         const bool carries = (rim & platEd::kRim) != 0;
         const bool isDouble = (rim & platEd::kDoubleRim) != 0;
         if ((!carries && !settings.edgePullBack) || record->rimHeight > 0 || (hole && isDouble)) {
@@ -680,6 +694,13 @@ void frameLoopRims(platForm& platform, platForm& loop, const joistRunSettings& s
         straight[0] = std::fabs(signedAngleBetween(into, d)) < 7.3;
         straight[1] = std::fabs(signedAngleBetween(d, outOf)) < 7.3;
         const Location2 vertex[2] = {segment.getStart(), segment.getEndPoint(ENDV)};
+        // Edges of a loop are its neighbours in list order.
+        const size_t before = (index + count - 1) % count;
+        const size_t after = (index + 1) % count;
+        const bool inOrder = edges[before] == neighbours[0] && edges[after] == neighbours[1];
+        const bool neighbourDouble[2] = {
+            ((inOrder ? rimFlagsAt(before) : getRimFlags(*neighbours[0])) & platEd::kDoubleRim) != 0,
+            ((inOrder ? rimFlagsAt(after) : getRimFlags(*neighbours[1])) & platEd::kDoubleRim) != 0};
         const int passes = (!hole && isDouble) ? 2 : 1;
         double inset = w / 2.0;
         double cornerInset[2] = {w / 2.0, w / 2.0};
@@ -687,10 +708,7 @@ void frameLoopRims(platForm& platform, platForm& loop, const joistRunSettings& s
             if (pass > 0) {
                 inset += w;
                 for (int end = 0; end < 2; ++end) {
-                    cornerInset[end] += w;
-                    if ((getRimFlags(*neighbours[end]) & platEd::kDoubleRim) != 0) {
-                        cornerInset[end] += w;
-                    }
+                    cornerInset[end] += neighbourDouble[end] ? 2.0 * w : w;
                 }
             }
             const Location2 p[2] = {
@@ -701,12 +719,12 @@ void frameLoopRims(platForm& platform, platForm& loop, const joistRunSettings& s
                 // Along the joists the rim is laid as a joist run that stops
                 // behind the rims it meets where the outline turns.
                 bool turns[2];
-                turns[0] = crossOf(into, d) < 0.0;
-                turns[1] = crossOf(d, outOf) > 0.0;
+                turns[0] = framingCross(into, d) < 0.0;
+                turns[1] = framingCross(d, outOf) > 0.0;
                 bool wall[2] = {false, false};
                 for (int end = 0; end < 2 && supportPlan != nullptr; ++end) {
                     const Line& neighbour = *neighbours[end];
-                    if ((getRimFlags(neighbour) & platEd::kDoubleRim) == 0) {
+                    if (!neighbourDouble[end]) {
                         const Location2 middle = neighbour.pointAtDistance2(neighbour.getLength() * 0.5, STARTV);
                         wall[end] = supportPlan->findNearestParallelWall(middle, &neighbour.getPvector(), 10.0 * inch,
                                                                          0.05, plan::WallFilter()) != nullptr;
@@ -838,10 +856,10 @@ void frameFloorPlatformExtras(platForm& platform, const joistRunSettings& settin
         const Line* previous = edge->next(STARTV);
         const Line* next = edge->next(ENDV);
         const Vector2 d = line.getDirection(STARTV);
-        if (previous != nullptr && crossOf(previous->getDirection(STARTV), d) > 0.0) {
+        if (previous != nullptr && framingCross(previous->getDirection(STARTV), d) > 0.0) {
             line.extendBy(STARTV, 6.0 * inch);
         }
-        if (next != nullptr && crossOf(d, next->getDirection(STARTV)) > 0.0) {
+        if (next != nullptr && framingCross(d, next->getDirection(STARTV)) > 0.0) {
             line.extendBy(ENDV, 6.0 * inch);
         }
         joistGuideLine record;

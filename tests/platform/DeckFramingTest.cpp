@@ -26,7 +26,7 @@
 
 namespace {
 
-using Kind = frameBox::Kind;
+using DeckMemberKind = frameBox::Kind;
 
 // Floor 1 and floor 2 of a document, rooms drawn on either by their walls.
 struct DeckFloors : ::testing::Test, rooms_test::WallPlan {
@@ -174,12 +174,12 @@ TEST(StatusTextSaver, TheKeptTextIsBackWhenAnExceptionLeavesTheStep)
 }
 
 // A deck member in the plan's picture at a height, along x from a point.
-frameBox* placedDeckMember(plan& where, Location2 from, double length, double height, std::vector<Kind> kinds)
+frameBox* placedDeckMember(plan& where, Location2 from, double length, double height, std::vector<DeckMemberKind> kinds)
 {
     auto* member = new frameBox();
     member->place(pvector(from, Location2(from.x + length, from.y)), 1.5, where.getPicture());
     member->setEndHeights(height, height);
-    for (Kind kind : kinds) {
+    for (DeckMemberKind kind : kinds) {
         member->setKind(kind, true);
     }
     return member;
@@ -203,16 +203,16 @@ TEST_F(DeckFloors, DeckMembersUnderTheDeckGoAndOthersStay)
     const double e = deck->getFloorElevation();
     auto platform = facedPlatform(box(0, 0, 120, 120), platForm::kFloor, e);
 
-    frameBox* joist = placedDeckMember(*lower, {20, 40}, 60, e - 1.5, {Kind::isFloor, Kind::isDeck});
-    frameBox* farOff = placedDeckMember(*lower, {20, 50}, 60, e - 1.5 + 71.0, {Kind::isFloor, Kind::isDeck});
-    frameBox* tooFar = placedDeckMember(*lower, {20, 60}, 60, e - 1.5 + 73.0, {Kind::isFloor, Kind::isDeck});
-    frameBox* plain = placedDeckMember(*lower, {20, 70}, 60, e - 1.5, {Kind::isFloor});
-    frameBox* kept = placedDeckMember(*lower, {20, 80}, 60, e - 1.5, {Kind::isFloor, Kind::isDeck, Kind::keepOnRebuild});
-    frameBox* beam = placedDeckMember(*lower, {20, 90}, 60, e - 9.0, {Kind::isFloor, Kind::isDeck, Kind::isBeam});
-    frameBox* post = placedDeckMember(*lower, {20, 100}, 6, e - 19.0, {Kind::isPost, Kind::isDeck});
+    frameBox* joist = placedDeckMember(*lower, {20, 40}, 60, e - 1.5, {DeckMemberKind::isFloor, DeckMemberKind::isDeck});
+    frameBox* farOff = placedDeckMember(*lower, {20, 50}, 60, e - 1.5 + 71.0, {DeckMemberKind::isFloor, DeckMemberKind::isDeck});
+    frameBox* tooFar = placedDeckMember(*lower, {20, 60}, 60, e - 1.5 + 73.0, {DeckMemberKind::isFloor, DeckMemberKind::isDeck});
+    frameBox* plain = placedDeckMember(*lower, {20, 70}, 60, e - 1.5, {DeckMemberKind::isFloor});
+    frameBox* kept = placedDeckMember(*lower, {20, 80}, 60, e - 1.5, {DeckMemberKind::isFloor, DeckMemberKind::isDeck, DeckMemberKind::keepOnRebuild});
+    frameBox* beam = placedDeckMember(*lower, {20, 90}, 60, e - 9.0, {DeckMemberKind::isFloor, DeckMemberKind::isDeck, DeckMemberKind::isBeam});
+    frameBox* post = placedDeckMember(*lower, {20, 100}, 6, e - 19.0, {DeckMemberKind::isPost, DeckMemberKind::isDeck});
     // Centre half an inch outside the platform, one long side inside.
-    frameBox* edgeRim = placedDeckMember(*lower, {20, -0.5}, 60, e - 1.5, {Kind::isFloor, Kind::isDeck});
-    frameBox* outside = placedDeckMember(*lower, {20, -3.0}, 60, e - 1.5, {Kind::isFloor, Kind::isDeck});
+    frameBox* edgeRim = placedDeckMember(*lower, {20, -0.5}, 60, e - 1.5, {DeckMemberKind::isFloor, DeckMemberKind::isDeck});
+    frameBox* outside = placedDeckMember(*lower, {20, -3.0}, 60, e - 1.5, {DeckMemberKind::isFloor, DeckMemberKind::isDeck});
     auto* slab = new Slab();
     const std::vector<Location2> slabCorners = box(30, 30, 50, 50);
     for (size_t i = 0; i < slabCorners.size(); ++i) {
@@ -252,10 +252,10 @@ TEST_F(DeckFloors, AMemberInsideASecondDeckAtItsHeightStaysAndPlanksOnlyTakesPla
     const double e = deck->getFloorElevation();
     // The platform reaches over both decks.
     auto platform = facedPlatform(box(0, 0, 240, 120), platForm::kFloor, e);
-    frameBox* inFirst = placedDeckMember(*lower, {20, 40}, 60, e - 1.5, {Kind::isFloor, Kind::isDeck});
-    frameBox* inSecond = placedDeckMember(*lower, {150, 40}, 60, e - 1.5, {Kind::isFloor, Kind::isDeck});
-    frameBox* joist = placedDeckMember(*upper, {20, 60}, 60, e - 1.5, {Kind::isFloor, Kind::isDeck});
-    frameBox* plank = placedDeckMember(*upper, {20, 70}, 60, e - 1.5, {Kind::isFloor, Kind::isPlank});
+    frameBox* inFirst = placedDeckMember(*lower, {20, 40}, 60, e - 1.5, {DeckMemberKind::isFloor, DeckMemberKind::isDeck});
+    frameBox* inSecond = placedDeckMember(*lower, {150, 40}, 60, e - 1.5, {DeckMemberKind::isFloor, DeckMemberKind::isDeck});
+    frameBox* joist = placedDeckMember(*upper, {20, 60}, 60, e - 1.5, {DeckMemberKind::isFloor, DeckMemberKind::isDeck});
+    frameBox* plank = placedDeckMember(*upper, {20, 70}, 60, e - 1.5, {DeckMemberKind::isFloor, DeckMemberKind::isPlank});
     EXPECT_TRUE(isCoveredByOtherDeck(*deck, {180, 60}, e - 1.5, 1.5));
     EXPECT_FALSE(isCoveredByOtherDeck(*deck, {180, 60}, e - 100.0, 1.5));
     EXPECT_TRUE(isCoveredByOtherDeck(*deck, {180, 60}, e - 100.0, -1.0));
@@ -277,9 +277,9 @@ TEST_F(DeckFloors, RemovingADecksFramingCleansTheFloorBelowAndClearsTheMarks)
     ASSERT_NE(platform, nullptr);
     markDecksOnPlatform(*upper, *platform, true);
     EXPECT_TRUE(deck->isDeckFramed());
-    frameBox* below = placedDeckMember(*lower, {20, 40}, 60, e - 1.5, {Kind::isFloor, Kind::isDeck});
-    frameBox* own = placedDeckMember(*upper, {20, 40}, 60, e - 1.5, {Kind::isFloor, Kind::isDeck});
-    frameBox* plank = placedDeckMember(*upper, {20, 70}, 60, e - 1.5, {Kind::isFloor, Kind::isPlank});
+    frameBox* below = placedDeckMember(*lower, {20, 40}, 60, e - 1.5, {DeckMemberKind::isFloor, DeckMemberKind::isDeck});
+    frameBox* own = placedDeckMember(*upper, {20, 40}, 60, e - 1.5, {DeckMemberKind::isFloor, DeckMemberKind::isDeck});
+    frameBox* plank = placedDeckMember(*upper, {20, 70}, 60, e - 1.5, {DeckMemberKind::isFloor, DeckMemberKind::isPlank});
     // No platform at the point: nothing happens.
     deck->removeDeckFraming({500, 500});
     EXPECT_TRUE(pictureHolds(*lower, below));
@@ -302,8 +302,8 @@ TEST_F(DeckFloors, OnFloorOneBothFloorsAreCleaned)
     platForm* platform = lower->getPlatforms().getAt(lower->addPlatform(
         facedPlatform(box(0, 0, 120, 120), platForm::kFloor, e).release(), -1));
     ASSERT_NE(platform, nullptr);
-    frameBox* onFoundation = placedDeckMember(*foundation, {20, 40}, 60, e - 1.5, {Kind::isFloor, Kind::isDeck});
-    frameBox* own = placedDeckMember(*lower, {20, 40}, 60, e - 1.5, {Kind::isFloor, Kind::isDeck});
+    frameBox* onFoundation = placedDeckMember(*foundation, {20, 40}, 60, e - 1.5, {DeckMemberKind::isFloor, DeckMemberKind::isDeck});
+    frameBox* own = placedDeckMember(*lower, {20, 40}, 60, e - 1.5, {DeckMemberKind::isFloor, DeckMemberKind::isDeck});
     deck->removeDeckFraming({60, 60});
     EXPECT_FALSE(pictureHolds(*foundation, onFoundation));
     EXPECT_FALSE(pictureHolds(*lower, own));
