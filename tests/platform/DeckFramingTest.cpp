@@ -323,3 +323,19 @@ TEST_F(DeckFloors, EdgesUnderAFootMarkNoDeck)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DeckMembers, OnlyDeckMembersAreRedrawnAndUpdated)
+{
+    FacedFloors floors({1});
+    plan& floor = floors.floor(1);
+    placedDeckMember(floor, {0, 0}, 60, 0.0, {DeckMemberKind::isFloor});
+    floor.invalidateDeckMembers(floor);
+    EXPECT_FALSE(floors.document.are3DScenesDue());
+    placedDeckMember(floor, {0, 20}, 60, 0.0, {DeckMemberKind::isFloor, DeckMemberKind::isDeck});
+    floor.invalidateDeckMembers(floor);
+    EXPECT_TRUE(floors.document.are3DScenesDue());
+}
+
+} // namespace
