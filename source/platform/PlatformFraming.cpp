@@ -1223,10 +1223,7 @@ void frameArcRims(platForm& platform, const joistRunSettings& settings)
                 continue;
             }
             if (joist->getAxis().getEndPoint(nearEnd).distanceTo(at) <= 4.0 * inch) {
-                joist->setCorner(nearEnd, at);
-                // Cut along the arc's tangent there.
-                const Vector2 normal = arc->getRightNormal(at);
-                joist->setEndCutToSegment(nearEnd, 5, pvector(at, Location2(at.x - normal.dy, at.y + normal.dx)));
+                joist->fitEndToEdge(nearEnd, *arc, 0);
             }
         }
 

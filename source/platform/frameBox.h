@@ -12,6 +12,7 @@
 #include "model/SmartID.h"
 
 class CrossBox;
+class Line;
 class Roof;
 class platForm;
 class moldingObject;
@@ -330,6 +331,12 @@ public:
     // offset by half its width toward this member); false when the lines do
     // not cross.
     bool moveEndToLine(int16_t end, const frameBox& edge);
+    // Fits an end to an outline edge: the end moves to where the centre line
+    // crosses the edge and is cut along the edge there; an end on an arc
+    // whose two long sides both meet the arc (or any end with mode bit 2)
+    // is marked as cut twice. Mode bit 1 leaves the sides of an end on an
+    // arc alone. Answers 0 when the centre line misses the edge, else 1.
+    int16_t fitEndToEdge(int16_t end, const Line& edge, int16_t mode);
     // The top's height at the point's projection.
     double heightAt(const Location2& point) const;
     // A side of the box: 0 left, 1 right (reversed), 2 start, 3 end, 4 the

@@ -725,6 +725,7 @@ TEST_F(JoistRun, ABayGetsAChordBetweenNeighbouringJoistsHalfAWidthInsideTheArc)
     for (frameBox* member : framedMembersOf(floors.floor(0))) {
         if (!member->getKind(Kind::isRimJoist)) {
             EXPECT_NEAR(member->getAxis().getEndPoint(ENDV).distanceTo(centre), 72.0, 1e-6);
+            EXPECT_TRUE(member->getKind(Kind::hasDoubleEndCut));
         }
     }
 }
@@ -755,4 +756,43 @@ TEST_F(JoistRun, CrossingsFiveInchesApartOrLessGetNoChordBetweenThem)
     frameArcRims(*platform, settings);
     EXPECT_EQ(chordsBetweenJoists(floors.floor(0), ys), 0);
     EXPECT_FALSE(rimsOf(floors.floor(0)).empty());
+}
+
+TEST(FramingGeometry, AMemberEndFitsToAnEdgeItsCentreLineCrosses)
+{
+    FacedFloors floors({1});
+    picture& objects = floors.floor(1).getPicture();
+    frameBox* member = framedMemberOn(objects, pvector(Location2(0, 10), Location2(50, 10)), 0.0);
+    // An edge at 45 degrees beyond the end.
+    const Line skewed(pvector(Location2(50, 0), Location2(70, 20)));
+    EXPECT_EQ(member->fitEndToEdge(ENDV, skewed, 0), 1);
+    EXPECT_NEAR(member->getAxis().getEndPoint(ENDV).x, 60.0, 1e-9);
+    EXPECT_EQ(std::abs(member->getEndCutAngle(ENDV)), 45 * 60);
+    EXPECT_EQ(member->getSecondCutAngle(ENDV), member->getEndCutAngle(ENDV));
+    EXPECT_FALSE(member->getKind(Kind::hasDoubleEndCut));
+    const Line along(pvector(Location2(0, 20), Location2(50, 20)));
+    EXPECT_EQ(member->fitEndToEdge(ENDV, along, 0), 0);
+    EXPECT_NEAR(member->getAxis().getEndPoint(ENDV).x, 60.0, 1e-9);
+}
+
+TEST(FramingGeometry, AChordIsRefusedAcrossAMemberUnlessItsEndMovesOff)
+{
+    FacedFloors floors({1});
+    picture& objects = floors.floor(1).getPicture();
+    frameBox* joist = framedMemberOn(objects, pvector(Location2(0, 10), Location2(100, 10)), 0.0);
+    std::vector<frameBox*> members{joist};
+    frameBox* nearest = nullptr;
+    // Its middle on the joist.
+    pvector chord(Location2(95, 5), Location2(105, 15));
+    EXPECT_FALSE(admitChord(chord, members, -1, nearest));
+    EXPECT_EQ(nearest, nullptr);
+    // Moving its start onto the joist takes the middle off it.
+    pvector moved(Location2(99, 9), Location2(109, 19));
+    EXPECT_TRUE(admitChord(moved, members, STARTV, nearest));
+    EXPECT_EQ(nearest, joist);
+    EXPECT_NEAR(moved.getStart().y, 10.0, 1e-9);
+    // A beam carries no chord.
+    joist->setKind(Kind::isBeam, true);
+    pvector again(Location2(95, 5), Location2(105, 15));
+    EXPECT_TRUE(admitChord(again, members, -1, nearest));
 }
