@@ -24,3 +24,16 @@ void setStatusFieldText(int field, const std::string& text);
 // Receives every text written to a field other than the main one.
 using StatusFieldSink = std::function<void(int field, const std::string&)>;
 StatusFieldSink setStatusFieldSink(StatusFieldSink sink);
+
+// Keeps the main status bar's text while a long step writes its own, and
+// puts the kept text back when it goes out of scope, however the step ends.
+class StatusTextSaver {
+public:
+    StatusTextSaver() : mKept(getMainStatusText()) {}
+    ~StatusTextSaver() { setMainStatusText(mKept); }
+    StatusTextSaver(const StatusTextSaver&) = delete;
+    StatusTextSaver& operator=(const StatusTextSaver&) = delete;
+
+private:
+    std::string mKept;
+};

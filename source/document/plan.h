@@ -573,6 +573,9 @@ public:
     // return with their walls) or deleted. force traces every loop; version is
     // the file version the floor's data comes from.
     void rebuildRooms(int16_t force, int32_t version);
+    // Asks the other plan's views to redraw every deck member of this plan's
+    // picture.
+    void invalidateDeckMembers(basePlan& other);
     // Traces the loop of wall sides from a wall side's point (see
     // RoomTraceRequest); the new room, or null with the error set.
     room* traceRoom(RoomTraceRequest& request);

@@ -521,10 +521,3 @@ int32_t makeAutomaticPlatforms(plan&)
 {
     return 0;
 }
-
-void Document::autoFrameDecks()
-{
-    // Every room of every floor has been looked at (none carries a deck to
-    // frame): the decks count as built.
-    setDecksBuilt();
-}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/CadIntersection.h"
+#include "cad/Line.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
@@ -10,6 +12,7 @@
 #include "document/basePlan.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Angles.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
@@ -192,6 +195,81 @@ int16_t frameBox::getEndCutAngle(int16_t end) const
 void frameBox::setEndCutAngle(int16_t end, int16_t minutes)
 {
     mEndCutAngle[endIndex(end)] = minutes;
+}
+
+namespace {
+
+// The crossing of the line with the edge nearest the point; false for none.
+bool crossingNearest(const pvector& line, const Line& edge, const Location2& near, Location2& at)
+{
+    Location2 points[10];
+    const int16_t count = cadObjectIntersection(Line(line), edge, points, 10);
+    bool found = false;
+    for (int16_t i = 0; i < count && i < 10; ++i) {
+        if (!found || points[i].distanceTo(near) < at.distanceTo(near)) {
+            at = points[i];
+            found = true;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+int16_t frameBox::fitEndToEdge(int16_t end, const Line& edge, int16_t mode)
+{
+    const Location2 endPoint = mAxis.getEndPoint(end);
+    Location2 centre;
+    if (!crossingNearest(mAxis, edge, endPoint, centre)) {
+        return 0;
+    }
+    setCorner(end, centre);
+    if ((edge.isArc() && (mode & 1) == 0) || (mode & 2) != 0) {
+        bool lastFound = false;
+        const double inch = gRoundUnitsPerInch;
+        for (double side : {-0.5, 0.5}) {
+            pvector line = mAxis;
+            line.offsetSideways(side * mWidth);
+            Location2 at;
+            lastFound = crossingNearest(line, edge, centre, at);
+            if (!lastFound) {
+                if (std::fabs(edge.sideOf(line.getEndPoint(end))) > 0.1 * inch) {
+                    break;
+                }
+                continue;
+            }
+            // On an arc the side point stays within a third of the length.
+            if (edge.isArc() && at.distanceTo(centre) > getLength() / 3.0) {
+                lastFound = false;
+            }
+        }
+        if (lastFound && edge.isArc()) {
+            setKind(Kind::hasDoubleEndCut, true);
+        }
+    }
+    // The cut follows the edge where the centre line meets it.
+    const Vector2 normal = edge.getRightNormal(centre);
+    setEndCutToSegment(end, 5, pvector(centre, Location2(centre.x - normal.dy, centre.y + normal.dx)));
+    return 1;
+}
+
+void frameBox::setEndCutToSegment(int16_t end, int16_t mode, const pvector& line)
+{
+    const Vector2 normal = getRightNormal();
+    double degrees = signedAngleBetween(normal, line.getVector());
+    while (degrees > 90.0) {
+        degrees -= 180.0;
+    }
+    while (degrees <= -90.0) {
+        degrees += 180.0;
+    }
+    const auto minutes = static_cast<int16_t>(std::lround(degrees * 60.0));
+    if (mode == 0 || mode == 5) {
+        setEndCutAngle(end, minutes);
+    }
+    if (mode == 1 || mode == 5) {
+        setSecondCutAngle(end, minutes);
+    }
 }
 
 int16_t frameBox::getSecondCutAngle(int16_t end) const

@@ -12,6 +12,7 @@
 #include "model/SmartID.h"
 
 class CrossBox;
+class Line;
 class Roof;
 class platForm;
 class moldingObject;
@@ -219,6 +220,11 @@ public:
     }
     int16_t getEndCutAngle(int16_t end) const;
     void setEndCutAngle(int16_t end, int16_t minutes);
+    // The cut angles of one end from a line the end is cut along: the angle
+    // from the member's right normal to the line, folded into -90..90
+    // degrees, in minutes; mode 0 sets the end cut, mode 1 the second cut,
+    // mode 5 both.
+    void setEndCutToSegment(int16_t end, int16_t mode, const pvector& line);
     int16_t getSecondCutAngle(int16_t end) const;
     void setSecondCutAngle(int16_t end, int16_t minutes);
     double getEndCutOffset(int16_t end) const;
@@ -325,6 +331,12 @@ public:
     // offset by half its width toward this member); false when the lines do
     // not cross.
     bool moveEndToLine(int16_t end, const frameBox& edge);
+    // Fits an end to an outline edge: the end moves to where the centre line
+    // crosses the edge and is cut along the edge there; an end on an arc
+    // whose two long sides both meet the arc (or any end with mode bit 2)
+    // is marked as cut twice. Mode bit 1 leaves the sides of an end on an
+    // arc alone. Answers 0 when the centre line misses the edge, else 1.
+    int16_t fitEndToEdge(int16_t end, const Line& edge, int16_t mode);
     // The top's height at the point's projection.
     double heightAt(const Location2& point) const;
     // A side of the box: 0 left, 1 right (reversed), 2 start, 3 end, 4 the

@@ -70,4 +70,11 @@ public:
     double edgeReal = 0.0;
     // Not stored.
     int32_t faceTag = -1;
+    // What the platform framing decided for the edge (not stored): it
+    // carries a rim, the rim is double, it meets an edge of another
+    // platform of the same kind.
+    static constexpr uint8_t kRim = 0x01;
+    static constexpr uint8_t kDoubleRim = 0x02;
+    static constexpr uint8_t kSharedRim = 0x04;
+    uint8_t rimFlags = 0;
 };

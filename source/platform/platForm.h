@@ -134,6 +134,11 @@ public:
     // a top-storey ceiling lies over its own floor and under the next, the
     // others under their own floor and over the one below. Null for none.
     plan* getAdjacentFloorPlan(const Document& document, int32_t side) const;
+    // What the floor below the given floor plan holds a foot inside the
+    // middle of the platform's edges longer than 16 in, inside the platform:
+    // 0 nothing typed, 1 a deck, 4 a room of another type; the first typed
+    // room found decides.
+    int16_t classifyFloorBelow(const plan& floor) const;
     // The largest rim height (model units) over the outline and its holes of
     // the edges that carry a rim; false when none does.
     bool getMaxRimHeight(double& height) const;

@@ -104,7 +104,8 @@ public:
     bool isInheritPending() const { return mInheritPending != 0; }
     void setInheritPending(bool on) { mInheritPending = on ? 1 : 0; }
     void setValid(bool on) { mValid = on; }
-    // Set on a deck whose planks lie at the floor's level: it lists no floor layers.
+    // Set on a deck that the deck framing has framed: its planks and joists
+    // stand for its floor, which lists no floor layers.
     uint8_t getDeckLevelFlag() const { return mDeckLevelFlag; }
     void setDeckLevelFlag(uint8_t flag) { mDeckLevelFlag = flag; }
     uint8_t getRailingBound() const { return mRailingBound; }
@@ -266,6 +267,28 @@ public:
 
     // The room around the point, found from the walls; null for none.
     static room* findAt(plan& floor, const Location2& point);
+
+    // --- Decks (source/platform/DeckFraming.cpp) ---
+    // A deck (type 4) of a floor above the foundation that stands over
+    // nothing typed or over a deck of the floor below: its framing is made
+    // by the deck framing.
+    bool isFramedDeck() const;
+    // What the floor below holds a foot inside the middle of the room's
+    // sides longer than 16 in, the first typed room found deciding: 0
+    // nothing typed, 1 a deck, 4 a room of another type (also for a room
+    // outside a floor plan or without sides).
+    int16_t classifyFloorBelow() const;
+    // A framed deck is framed at a point inside it (none: nothing happens).
+    void autoFrameDeck();
+    // Frames the deck around the point.
+    void frameDeckAt(const Location2& point);
+    // Deletes the automatic framing of the deck whose floor platform lies
+    // at the point, on the floor below (and on floor 1 its own floor), and
+    // clears the deck-framed marks of the deck rooms over that platform.
+    void removeDeckFraming(const Location2& point);
+    // The deck framing's mark on a deck it has framed.
+    bool isDeckFramed() const { return mDeckLevelFlag != 0; }
+    void setDeckFramed(bool on) { mDeckLevelFlag = on ? 1 : 0; }
 
     // A room stays valid until its walls change under it; lookups along
     // walls pass over invalid rooms.

@@ -318,6 +318,7 @@ const std::map<int, const char*>& table()
         {8087, "Floor: "},
         {8090, "(vert)"},
         {8113, "Build Fascia and Gutters"},
+        {8114, "Build Decks"},
         {8381, "Cross Section"},
         {8516, "Default Set"},
         {8518, "Camera View Set"},

@@ -1,0 +1,798 @@
+// Framing geometry, rim classification and joist runs across platforms.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/Slab.h"
+#include "cad/cirArc.h"
+#include "cad/picture.h"
+#include "document/plan.h"
+#include "platform/PlatformFraming.h"
+#include "platform/frameBox.h"
+#include "platform/platEd.h"
+#include "platform/platForm.h"
+#include "wall/Wall.h"
+
+#include "JoinedWalls.h"
+#include "PlatformShapes.h"
+
+namespace {
+
+using Kind = frameBox::Kind;
+
+// A member of the picture along the segment, its top at the height.
+frameBox* framedMemberOn(picture& where, pvector axis, double top, std::vector<Kind> kinds = {Kind::isFloor})
+{
+    auto* member = new frameBox();
+    member->place(axis, 1.5, where);
+    member->setEndHeights(top, top);
+    for (Kind kind : kinds) {
+        member->setKind(kind, true);
+    }
+    return member;
+}
+
+std::vector<frameBox*> framedMembersOf(plan& where)
+{
+    std::vector<frameBox*> found;
+    const SparsePtrArray<lobject*>& list = where.getPicture().getObjectList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        if (auto* member = dynamic_cast<frameBox*>(list.getAt(i))) {
+            found.push_back(member);
+        }
+    }
+    return found;
+}
+
+void setEveryRim(platForm& platform, uint8_t flags)
+{
+    for (Line* edge : platform.getEdges()) {
+        setRimFlags(*edge, flags);
+    }
+}
+
+TEST(SupportStations, CrossingsComeAscendingAtMostTwoHundredAndParallelPiecesCarryNothing)
+{
+    std::vector<std::unique_ptr<Line>> lines;
+    std::vector<CADObject*> supports;
+    // Listed from the far end back, so that the list must be sorted.
+    for (int i = 249; i >= 0; --i) {
+        lines.push_back(std::make_unique<Line>(pvector(Location2(2.0 * i, -10.0), Location2(2.0 * i, 10.0))));
+        supports.push_back(lines.back().get());
+    }
+    const pvector joistLine(Location2(-10.0, 0.0), Location2(600.0, 0.0));
+    std::vector<double> stations = collectSupportStations(supports, joistLine, 0.0);
+    ASSERT_EQ(stations.size(), 200u);
+    EXPECT_TRUE(std::is_sorted(stations.begin(), stations.end()));
+    // The first 200 visited are the highest x.
+    EXPECT_DOUBLE_EQ(stations.front(), 2.0 * 50 + 10.0);
+    EXPECT_DOUBLE_EQ(stations.back(), 2.0 * 249 + 10.0);
+
+    // An outline counts each edge: a slab box gives its two crossing edges;
+    // a line along the joists and one that stops short give nothing.
+    Slab slab;
+    const std::vector<Location2> corners = box(100, -20, 140, 20);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        slab.appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    Line along(pvector(Location2(0.0, 0.0), Location2(50.0, 0.0)));
+    Line shortOne(pvector(Location2(300.0, 5.0), Location2(300.0, 10.0)));
+    stations = collectSupportStations({&slab, &along, &shortOne}, joistLine, 0.0);
+    EXPECT_EQ(stations, (std::vector<double>{110.0, 150.0}));
+}
+
+TEST(SupportStations, ABeamCarriesOnlyWhenItsTopIsMoreThanFourInchesBelowTheJoists)
+{
+    FacedFloors floors({1});
+    picture& objects = floors.floor(1).getPicture();
+    frameBox* high = framedMemberOn(objects, pvector(Location2(50, -20), Location2(50, 20)), -3.0, {Kind::isBeam});
+    frameBox* low = framedMemberOn(objects, pvector(Location2(80, -20), Location2(80, 20)), -5.0, {Kind::isBeam});
+    const pvector joistLine(Location2(0.0, 0.0), Location2(200.0, 0.0));
+    EXPECT_EQ(collectSupportStations({high, low}, joistLine, 0.0), (std::vector<double>{80.0}));
+}
+
+TEST(FramingGeometry, InsetEdgesMeetAtTheCornerOrFallBackToTheEdgeEnd)
+{
+    const pvector west(Location2(0, 0), Location2(0, 100));
+    const pvector north(Location2(0, 100), Location2(100, 100));
+    const Location2 corner = offsetCornerPoint(0.75, 2.25, true, west, north);
+    EXPECT_NEAR(corner.x, 0.75, 1e-9);
+    EXPECT_NEAR(corner.y, 100 - 2.25, 1e-9);
+    const pvector onward(Location2(0, 100), Location2(0, 200));
+    const Location2 straight = offsetCornerPoint(0.75, 0.75, true, west, onward);
+    EXPECT_NEAR(straight.x, 0.75, 1e-9);
+    EXPECT_NEAR(straight.y, 100, 1e-9);
+}
+
+TEST(FramingGeometry, ANewJoistJoinsAParallelMemberOverlappingItByMoreThanAFifth)
+{
+    FacedFloors floors({1});
+    platForm* platform = floors.add(1, facedPlatform(box(0, 0, 200, 100), platForm::kFloor, 0.0));
+    picture& objects = floors.floor(1).getPicture();
+    const pvector line(Location2(0, 50), Location2(100, 50));
+    frameBox* fifth = framedMemberOn(objects, pvector(Location2(80, 51), Location2(100, 51)), -1.0);
+    double distance = 0.0;
+    EXPECT_EQ(findMergeMember(objects, line, *platform, true, false, distance), nullptr);
+    frameBox* more = framedMemberOn(objects, pvector(Location2(79, 52), Location2(100, 52)), -1.0);
+    EXPECT_EQ(findMergeMember(objects, line, *platform, true, false, distance), more);
+    EXPECT_NEAR(std::fabs(distance), 2.0, 1e-9);
+    // The ceiling sort, deck members only, or a member above the structure
+    // layer: none.
+    EXPECT_EQ(findMergeMember(objects, line, *platform, false, false, distance), nullptr);
+    EXPECT_EQ(findMergeMember(objects, line, *platform, true, true, distance), nullptr);
+    more->setEndHeights(20.0, 20.0);
+    EXPECT_EQ(findMergeMember(objects, line, *platform, true, false, distance), nullptr);
+    (void)fifth;
+}
+
+// --- Rims ----------------------------------------------------------------------------------
+
+TEST(RimClassification, AFreeFloorHasDoubleRimsOutsideAndSingleRimsAroundItsHoles)
+{
+    FacedFloors floors({0, 1});
+    platForm* platform = floors.add(1, facedPlatform(box(0, 0, 240, 240), platForm::kFloor, 0.0));
+    auto hole = facedPlatform(box(60, 60, 120, 120), platForm::kFloor, 0.0);
+    hole->reverse();
+    hole->setHole(true);
+    platForm* holeLoop = hole.get();
+    platform->addContained(hole.release(), true);
+    classifyRimEdges(*platform, floors.document, &floors.floor(1), &floors.floor(0));
+    for (const Line* edge : platform->getEdges()) {
+        EXPECT_EQ(getRimFlags(*edge), platEd::kRim | platEd::kDoubleRim);
+    }
+    for (const Line* edge : holeLoop->getEdges()) {
+        EXPECT_EQ(getRimFlags(*edge), platEd::kRim);
+    }
+    // A positive rim height takes the rim off an outer edge.
+    platEd::of(platform->getLine(0))->rimHeight = 16;
+    classifyRimEdges(*platform, floors.document, &floors.floor(1), &floors.floor(0));
+    EXPECT_EQ(getRimFlags(platform->getLine(0)), 0);
+}
+
+TEST(RimClassification, AnEdgeOverAWallCarriesNoRim)
+{
+    FacedFloors floors({0, 1});
+    platForm* platform = floors.add(1, facedPlatform(box(0, 0, 240, 240), platForm::kFloor, 0.0));
+    JoinedVertices vertices;
+    // Under the west edge, the edge on its outer face: the platform bears
+    // on it.
+    Wall* wall = drawJoinedWall(floors.floor(0), vertices, {3, 0}, {3, 240}, false);
+    classifyRimEdges(*platform, floors.document, &floors.floor(1), &floors.floor(0));
+    EXPECT_EQ(getRimFlags(platform->getLine(0)), 0);
+    EXPECT_EQ(getRimFlags(platform->getLine(1)), platEd::kRim | platEd::kDoubleRim);
+    // A wall whose inner face lies on the edge carries nothing of it.
+    wall->setReferenceLine(pvector(Location2(-3, 0), Location2(-3, 240)));
+    classifyRimEdges(*platform, floors.document, &floors.floor(1), &floors.floor(0));
+    EXPECT_EQ(getRimFlags(platform->getLine(0)), platEd::kRim | platEd::kDoubleRim);
+    wall->setReferenceLine(pvector(Location2(3, 0), Location2(3, 240)));
+    // Without a target plan the wall is not looked for.
+    classifyRimEdges(*platform, floors.document, &floors.floor(1), nullptr);
+    EXPECT_EQ(getRimFlags(platform->getLine(0)), platEd::kRim | platEd::kDoubleRim);
+}
+
+TEST(RimClassification, NeighboursSharingAnEdgeSettleWhoKeepsTheDoubleRim)
+{
+    FacedFloors floors({0, 1});
+    platForm* a = floors.add(1, facedPlatform(box(0, 0, 100, 100), platForm::kFloor, 0.0));
+    platForm* b = floors.add(1, facedPlatform(box(100, 0, 200, 100), platForm::kFloor, 0.0));
+    for (platForm* p : {a, b}) {
+        p->setAuxVector(Vector2(1.0, 0.0, 1.0));
+    }
+    classifyRimEdges(*a, floors.document, &floors.floor(1), nullptr);
+    classifyRimEdges(*b, floors.document, &floors.floor(1), nullptr);
+    // a's east edge is its fourth; b's west edge its first.
+    EXPECT_EQ(getRimFlags(a->getLine(2)), platEd::kRim | platEd::kSharedRim);
+    EXPECT_EQ(getRimFlags(b->getLine(0)), platEd::kRim | platEd::kSharedRim);
+    EXPECT_EQ(getRimFlags(a->getLine(0)), platEd::kRim | platEd::kDoubleRim);
+}
+
+TEST(RimClassification, EqualNeighboursSharingPartOfAnEdgeLeaveTheDoubleRimToTheLaterOne)
+{
+    FacedFloors floors({0, 1});
+    platForm* a = floors.add(1, facedPlatform(box(0, 0, 100, 100), platForm::kFloor, 0.0));
+    platForm* b = floors.add(1, facedPlatform(box(100, 30, 200, 130), platForm::kFloor, 0.0));
+    for (platForm* p : {a, b}) {
+        p->setAuxVector(Vector2(1.0, 0.0, 1.0));
+    }
+    ASSERT_LT(a->getListIndex(), b->getListIndex());
+    classifyRimEdges(*a, floors.document, &floors.floor(1), nullptr);
+    classifyRimEdges(*b, floors.document, &floors.floor(1), nullptr);
+    EXPECT_EQ(getRimFlags(a->getLine(2)), platEd::kRim | platEd::kSharedRim);
+    EXPECT_EQ(getRimFlags(b->getLine(0)), platEd::kRim | platEd::kDoubleRim | platEd::kSharedRim);
+}
+
+TEST(RimClassification, ACeilingEdgeAlongAFloorPlatformCarriesNoRimAndFarLayersAreNoNeighbours)
+{
+    FacedFloors floors({0, 1});
+    platForm* ceiling = floors.add(1, facedPlatform(box(0, 0, 100, 100), platForm::kCeilingBelow, 0.0));
+    platForm* floorPlatform = floors.add(1, facedPlatform(box(100, 0, 200, 100), platForm::kFloor, 0.0));
+    classifyRimEdges(*ceiling, floors.document, &floors.floor(1), nullptr);
+    EXPECT_EQ(getRimFlags(ceiling->getLine(2)), 0);
+    // Structure layers overlapping by less than 5.9 in are not neighbours.
+    floorPlatform->setElevation(6.2);
+    classifyRimEdges(*ceiling, floors.document, &floors.floor(1), nullptr);
+    EXPECT_EQ(getRimFlags(ceiling->getLine(2)), platEd::kRim | platEd::kDoubleRim);
+}
+
+// --- Joist runs ------------------------------------------------------------------------------
+
+struct JoistRun : ::testing::Test {
+    FacedFloors floors{{0, 1}};
+    platForm* platform = nullptr;
+    joistRunSettings settings;
+    std::vector<std::unique_ptr<Line>> supportLines;
+    std::vector<CADObject*> supports;
+
+    void SetUp() override { useOutline(box(0, 0, 120, 96)); }
+    void useOutline(const std::vector<Location2>& corners)
+    {
+        platform = floors.add(1, facedPlatform(corners, platForm::kFloor, 0.0));
+        settings.target = &floors.floor(0).getPicture();
+        settings.direction = Vector2(1.0, 0.0, 1.0);
+        settings.width = 1.5;
+        settings.supports = &supports;
+        settings.lapSteps = 48;
+    }
+    void supportAt(double x)
+    {
+        supportLines.push_back(std::make_unique<Line>(pvector(Location2(x, -50.0), Location2(x, 150.0))));
+        supports.push_back(supportLines.back().get());
+    }
+};
+
+TEST_F(JoistRun, WithoutSupportsOnePieceLiesHalfAWidthToThePlusSide)
+{
+    frameBox* made = placeJoistRun(*platform, settings, 48.0, -1, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->getAxis().getStart().x, 0.0, 1e-9);
+    EXPECT_NEAR(made->getAxis().getEndPoint(ENDV).x, 120.0, 1e-9);
+    EXPECT_NEAR(made->getAxis().getStart().y, 48.75, 1e-9);
+    EXPECT_TRUE(made->getKind(Kind::fromJoistRun));
+    EXPECT_TRUE(made->getKind(Kind::isFloor));
+    EXPECT_FALSE(made->getKind(Kind::isTrimmer));
+    EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), 1u);
+}
+
+TEST_F(JoistRun, RimsPullTheEndsBackByOneOrTwoWidthsOverTheSine)
+{
+    setEveryRim(*platform, platEd::kRim);
+    setRimFlags(platform->getLine(2), platEd::kRim | platEd::kDoubleRim);
+    frameBox* made = placeJoistRun(*platform, settings, 48.0, -1, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->getAxis().getStart().x, 1.5, 1e-9);
+    EXPECT_NEAR(made->getAxis().getEndPoint(ENDV).x, 117.0, 1e-9);
+}
+
+TEST_F(JoistRun, ALapOverASupportOverlapsThePiecesOnOppositeSides)
+{
+    supportAt(60.0);
+    // Two members: none is answered.
+    EXPECT_EQ(placeJoistRun(*platform, settings, 48.0, -1, nullptr), nullptr);
+    std::vector<frameBox*> made = framedMembersOf(floors.floor(0));
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_NEAR(made[0]->getAxis().getStart().x, 0.0, 1e-9);
+    EXPECT_NEAR(made[0]->getAxis().getEndPoint(ENDV).x, 63.0, 1e-9);
+    EXPECT_NEAR(made[0]->getAxis().getStart().y, 48.75, 1e-9);
+    EXPECT_NEAR(made[1]->getAxis().getStart().x, 57.0, 1e-9);
+    EXPECT_NEAR(made[1]->getAxis().getEndPoint(ENDV).x, 120.0, 1e-9);
+    EXPECT_NEAR(made[1]->getAxis().getStart().y, 47.25, 1e-9);
+}
+
+TEST_F(JoistRun, WithoutALapEveryPieceKeepsThePlusSideAndAnEightInchPieceIsNotMade)
+{
+    settings.lapSteps = 0;
+    supportAt(56.0);
+    supportAt(64.0);
+    EXPECT_EQ(placeJoistRun(*platform, settings, 48.0, -1, nullptr), nullptr);
+    std::vector<frameBox*> made = framedMembersOf(floors.floor(0));
+    ASSERT_EQ(made.size(), 2u);
+    for (frameBox* member : made) {
+        EXPECT_NEAR(member->getAxis().getStart().y, 48.75, 1e-9);
+    }
+    EXPECT_NEAR(made[0]->getAxis().getEndPoint(ENDV).x, 56.0, 1e-9);
+    EXPECT_NEAR(made[1]->getAxis().getStart().x, 64.0, 1e-9);
+}
+
+TEST_F(JoistRun, AnEdgeAlmostAlongTheJoistsOrAnArcPullsNothingBack)
+{
+    // The long edge from (0, 96) to (960, 0) has a sine of 0.0995.
+    useOutline({{0, 0}, {0, 96}, {960, 0}});
+    setEveryRim(*platform, platEd::kRim | platEd::kDoubleRim);
+    frameBox* made = placeJoistRun(*platform, settings, 48.0, -1, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->getAxis().getStart().x, 3.0, 1e-9);
+    EXPECT_NEAR(made->getAxis().getEndPoint(ENDV).x, 960.0 - 48.75 * 10.0, 1e-6);
+
+    // A half circle bay on the east: its arc pulls nothing back.
+    auto bay = std::make_unique<platForm>();
+    bay->appendEdge(new Line(pvector(Location2(0, 0), Location2(0, 96))));
+    bay->appendEdge(new Line(pvector(Location2(0, 96), Location2(100, 96))));
+    bay->appendEdge(new cirArc(Location2(100, 48), 48.0, M_PI / 2.0, -M_PI / 2.0, true));
+    bay->appendEdge(new Line(pvector(Location2(100, 0), Location2(0, 0))));
+    bay->recalculate();
+    bay->setPlatKind(platForm::kFloor);
+    bay->setThicknessSteps(192);
+    platform = floors.add(1, std::move(bay));
+    setEveryRim(*platform, platEd::kRim | platEd::kDoubleRim);
+    // Off the first joist's line, so that it is not lengthened instead.
+    made = placeJoistRun(*platform, settings, 40.0, -1, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->getAxis().getStart().x, 3.0, 1e-9);
+    EXPECT_NEAR(made->getAxis().getEndPoint(ENDV).x, 100.0 + std::sqrt(48.0 * 48.0 - 7.25 * 7.25), 1e-6);
+}
+
+TEST_F(JoistRun, AJoistAlongAnExistingMemberLengthensItInstead)
+{
+    frameBox* existing = framedMemberOn(*settings.target, pvector(Location2(30, 49), Location2(80, 49)), -1.0);
+    EXPECT_EQ(placeJoistRun(*platform, settings, 48.0, -1, nullptr), nullptr);
+    EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), 1u);
+    EXPECT_NEAR(existing->getAxis().getStart().x, 0.0, 1e-9);
+    EXPECT_NEAR(existing->getAxis().getEndPoint(ENDV).x, 120.0, 1e-9);
+    // A rim joist there is not lengthened: the joist is made beside it.
+    existing->setKind(Kind::isRimJoist, true);
+    EXPECT_NE(placeJoistRun(*platform, settings, 48.0, -1, nullptr), nullptr);
+}
+
+TEST_F(JoistRun, ATrimmerKeepsThePieceAcrossItsOpeningAndAGuideKeepsThePiecesAlongIt)
+{
+    supportAt(60.0);
+    std::vector<platformOpening> openings(1);
+    openings[0].leastAlong = 80.0;
+    openings[0].greatestAlong = 100.0;
+    settings.openings = &openings;
+    frameBox* trimmer = placeJoistRun(*platform, settings, 48.0, 0, nullptr);
+    ASSERT_NE(trimmer, nullptr);
+    EXPECT_TRUE(trimmer->getKind(Kind::isTrimmer));
+    EXPECT_FALSE(trimmer->getKind(Kind::fromJoistRun));
+    // Not shifted; it laps 3 in over the support.
+    EXPECT_NEAR(trimmer->getAxis().getStart().y, 48.0, 1e-9);
+    EXPECT_NEAR(trimmer->getAxis().getStart().x, 57.0, 1e-9);
+
+    joistGuideLine guide;
+    guide.line = pvector(Location2(0, 20), Location2(50, 20));
+    frameBox* guided = placeJoistRun(*platform, settings, 20.0, -1, &guide);
+    ASSERT_NE(guided, nullptr);
+    EXPECT_TRUE(guided->getKind(Kind::alongGuideLine));
+    EXPECT_NEAR(guided->getAxis().getEndPoint(ENDV).x, 63.0, 1e-9);
+    // Under 4 ft of overlap only short-piece guides keep a piece.
+    guide.line = pvector(Location2(0, 30), Location2(40, 30));
+    EXPECT_EQ(placeJoistRun(*platform, settings, 30.0, -1, &guide), nullptr);
+    guide.flags = joistGuideLine::kShortPiecesAllowed;
+    EXPECT_NE(placeJoistRun(*platform, settings, 30.0, -1, &guide), nullptr);
+}
+
+TEST_F(JoistRun, AJoistOverABearingWallIsDeletedAtOnce)
+{
+    std::vector<bearingWallRecord> walls(1);
+    // Across the joists (along y) 45 to 51, along them (x) 10 to 110.
+    walls[0] = {45.0, 51.0, 10.0, 110.0};
+    settings.bearingWalls = &walls;
+    EXPECT_EQ(placeJoistRun(*platform, settings, 48.0, -1, nullptr), nullptr);
+    EXPECT_TRUE(framedMembersOf(floors.floor(0)).empty());
+    walls[0] = {45.0, 51.0, 100.0, 111.0};
+    EXPECT_NE(placeJoistRun(*platform, settings, 48.0, -1, nullptr), nullptr);
+}
+
+} // namespace
+
+// --- Openings ----------------------------------------------------------------------------------
+
+namespace {
+
+// A hole of the corners (clockwise given, reversed here) in the platform.
+platForm* cutHole(platForm& platform, const std::vector<Location2>& corners)
+{
+    auto hole = facedPlatform(corners, platForm::kFloor, platform.getElevation());
+    hole->reverse();
+    hole->setHole(true);
+    platForm* loop = hole.get();
+    platform.addContained(hole.release(), true);
+    return loop;
+}
+
+int countKind(plan& where, Kind kind)
+{
+    int n = 0;
+    for (frameBox* member : framedMembersOf(where)) {
+        n += member->getKind(kind) ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST_F(JoistRun, AStairwellGetsTwoTrimmersEachSideAndTwoHeadersEachEnd)
+{
+    useOutline(box(0, 0, 240, 240));
+    // Ten feet along the joists, three across them.
+    platForm* hole = cutHole(*platform, box(60, 60, 180, 96));
+    std::vector<platformOpening> openings = collectPlatformOpenings(*platform, settings.direction, 48);
+    ASSERT_EQ(openings.size(), 1u);
+    EXPECT_DOUBLE_EQ(openings[0].leastStation, 60.0);
+    EXPECT_DOUBLE_EQ(openings[0].greatestStation, 96.0);
+    EXPECT_DOUBLE_EQ(openings[0].leastAlong, 60.0);
+    EXPECT_DOUBLE_EQ(openings[0].greatestAlong, 180.0);
+    for (const Line* edge : hole->getEdges()) {
+        EXPECT_NE(getRimFlags(*edge) & platEd::kDoubleRim, 0);
+    }
+    frameOpening(*platform, settings, openings, 0);
+    EXPECT_NE(openings[0].flags & platformOpening::kFramed, 0);
+    plan& target = floors.floor(0);
+    EXPECT_EQ(countKind(target, Kind::isTrimmer), 4);
+    EXPECT_EQ(countKind(target, Kind::isHeader), 4);
+    std::vector<double> headerAt;
+    for (frameBox* member : framedMembersOf(target)) {
+        if (member->getKind(Kind::isHeader)) {
+            EXPECT_NEAR(member->getLength(), 36.0, 1e-9);
+            headerAt.push_back(member->getAxis().getStart().x);
+            EXPECT_EQ(member->getKind(Kind::isHeaderLowSide), headerAt.size() == 1);
+            EXPECT_EQ(member->getKind(Kind::isHeaderHighSide), headerAt.size() == 4);
+        }
+    }
+    EXPECT_EQ(headerAt, (std::vector<double>{57.75, 59.25, 180.75, 182.25}));
+}
+
+TEST_F(JoistRun, SingleFramingHalvesTheOpeningsMembers)
+{
+    useOutline(box(0, 0, 240, 240));
+    platform->setPlatFlags(platForm::kDepthModeZero);
+    cutHole(*platform, box(60, 60, 180, 96));
+    std::vector<platformOpening> openings = collectPlatformOpenings(*platform, settings.direction, 48);
+    ASSERT_EQ(openings.size(), 1u);
+    EXPECT_NE(openings[0].flags & platformOpening::kSingleFraming, 0);
+    frameOpening(*platform, settings, openings, 0);
+    EXPECT_EQ(countKind(floors.floor(0), Kind::isTrimmer), 2);
+    EXPECT_EQ(countKind(floors.floor(0), Kind::isHeader), 2);
+}
+
+TEST_F(JoistRun, LargeHolesRimlessHolesAndHolesReachingOutsideAreNoOpenings)
+{
+    useOutline(box(0, 0, 600, 600));
+    // 250 sq ft.
+    cutHole(*platform, box(100, 100, 250, 340));
+    EXPECT_TRUE(collectPlatformOpenings(*platform, settings.direction, 48).empty());
+
+    // 150 sq ft: with three rimless edges none, with two one.
+    useOutline(box(0, 0, 600, 600));
+    platForm* hole = cutHole(*platform, box(100, 100, 220, 280));
+    setEveryRim(*hole, 0);
+    setRimFlags(hole->getLine(0), platEd::kRim);
+    EXPECT_TRUE(collectPlatformOpenings(*platform, settings.direction, 48).empty());
+    setRimFlags(hole->getLine(1), platEd::kRim);
+    EXPECT_EQ(collectPlatformOpenings(*platform, settings.direction, 48).size(), 1u);
+
+    // A triangle hole whose box crosses the long edge of a triangle.
+    useOutline({{0, 0}, {0, 240}, {240, 0}});
+    cutHole(*platform, {{100, 100}, {100, 130}, {130, 100}});
+    EXPECT_TRUE(collectPlatformOpenings(*platform, settings.direction, 48).empty());
+}
+
+TEST_F(JoistRun, OnlyTheFirstFortyEightHolesAreLookedAt)
+{
+    useOutline(box(0, 0, 1200, 1200));
+    for (int i = 0; i < 49; ++i) {
+        const double x = 20.0 + 24.0 * (i % 7) * 7.0;
+        const double y = 20.0 + 24.0 * (i / 7) * 7.0;
+        cutHole(*platform, box(x, y, x + 12, y + 12));
+    }
+    EXPECT_EQ(collectPlatformOpenings(*platform, settings.direction, kMaxPlatformOpenings).size(), 48u);
+}
+
+// --- Rims along loops --------------------------------------------------------------------------
+
+namespace {
+
+std::vector<frameBox*> rimsOf(plan& where)
+{
+    std::vector<frameBox*> rims;
+    for (frameBox* member : framedMembersOf(where)) {
+        if (member->getKind(Kind::isRimJoist)) {
+            rims.push_back(member);
+        }
+    }
+    return rims;
+}
+
+} // namespace
+
+TEST_F(JoistRun, DoubleRimsOfAFreeRectangleGiveEightRimsTheInnerOneAWidthFurtherIn)
+{
+    useOutline(box(0, 0, 240, 240));
+    classifyRimEdges(*platform, floors.document, &floors.floor(1), &floors.floor(0));
+    settings.memberType = 1;
+    frameLoopRims(*platform, *platform, settings);
+    std::vector<frameBox*> rims = rimsOf(floors.floor(0));
+    ASSERT_EQ(rims.size(), 8u);
+    for (frameBox* rim : rims) {
+        // An I-joist floor gets LVL rims.
+        EXPECT_EQ(rim->getMemberType(), 4);
+    }
+    // The west edge first: its outer rim meets the outer rims of the south
+    // and north edges, its inner one lies a width further in and stops at
+    // their inner rims.
+    EXPECT_NEAR(rims[0]->getAxis().getStart().x, 0.75, 1e-9);
+    EXPECT_NEAR(rims[0]->getAxis().getStart().y, 0.75, 1e-9);
+    EXPECT_NEAR(rims[0]->getAxis().getEndPoint(ENDV).y, 239.25, 1e-9);
+    EXPECT_NEAR(rims[1]->getAxis().getStart().x, 2.25, 1e-9);
+    EXPECT_NEAR(rims[1]->getAxis().getStart().y, 3.75, 1e-9);
+    EXPECT_NEAR(rims[1]->getAxis().getEndPoint(ENDV).y, 236.25, 1e-9);
+    EXPECT_EQ(rims[0]->getEndCutAngle(STARTV), 45 * 60);
+    // The north edge runs with the joists: laid as a joist run, it stops two
+    // widths short of the west edge and meets the east edge's outer rim.
+    EXPECT_NEAR(rims[2]->getAxis().getStart().y, 239.25, 1e-9);
+    EXPECT_NEAR(rims[2]->getAxis().getStart().x, 3.0, 1e-9);
+    EXPECT_NEAR(rims[2]->getAxis().getEndPoint(ENDV).x, 239.25, 1e-9);
+    EXPECT_TRUE(rims[2]->getKind(Kind::alongGuideLine));
+    EXPECT_NEAR(rims[3]->getAxis().getStart().y, 237.75, 1e-9);
+}
+
+TEST_F(JoistRun, HoleRimsStraightCornersAndRaisedEdges)
+{
+    useOutline({{0, 0}, {0, 120}, {0, 240}, {240, 240}, {240, 0}});
+    platForm* hole = cutHole(*platform, box(60, 60, 100, 100));
+    classifyRimEdges(*platform, floors.document, &floors.floor(1), &floors.floor(0));
+    platEd::of(platform->getLine(3))->rimHeight = 16;
+    setRimFlags(hole->getLine(0), platEd::kRim | platEd::kDoubleRim);
+    frameLoopRims(*platform, *hole, settings);
+    // Three single rims around the hole; its double-rimmed edge gets none.
+    EXPECT_EQ(rimsOf(floors.floor(0)).size(), 3u);
+    for (frameBox* rim : rimsOf(floors.floor(0))) {
+        rim->setKind(Kind::isRimJoist, false);
+    }
+    frameLoopRims(*platform, *platform, settings);
+    std::vector<frameBox*> rims = rimsOf(floors.floor(0));
+    // Five outer edges, the raised east edge without: four doubled.
+    ASSERT_EQ(rims.size(), 8u);
+    // The two halves of the west edge meet without end cuts.
+    EXPECT_EQ(rims[0]->getEndCutAngle(ENDV), 0);
+    EXPECT_EQ(rims[2]->getEndCutAngle(STARTV), 0);
+    EXPECT_NEAR(rims[0]->getAxis().getEndPoint(ENDV).y, 120.0, 1e-9);
+}
+
+// --- Joists along parallel edges and walls -----------------------------------------------------
+
+namespace {
+
+std::vector<double> joistLinesAcross(plan& where)
+{
+    std::vector<double> at;
+    for (frameBox* member : framedMembersOf(where)) {
+        at.push_back(member->getAxis().getStart().y);
+    }
+    std::sort(at.begin(), at.end());
+    return at;
+}
+
+} // namespace
+
+struct ParallelJoists : JoistRun {
+    joistRunExtent extent{0.0, 96.0, 0.0, 240.0};
+    JoinedVertices vertices;
+    void SetUp() override
+    {
+        JoistRun::SetUp();
+        useOutline(box(0, 0, 240, 96));
+    }
+};
+
+TEST_F(ParallelJoists, EdgesAlongTheJoistsGetAJoistUnlessAMemberCoversThem)
+{
+    settings.memberType = 1;
+    frameFloorPlatformExtras(*platform, settings, extent);
+    EXPECT_EQ(joistLinesAcross(floors.floor(0)), (std::vector<double>{0.75, 95.25}));
+    for (frameBox* member : framedMembersOf(floors.floor(0))) {
+        EXPECT_TRUE(member->getKind(Kind::alongGuideLine));
+        EXPECT_EQ(member->getMemberType(), 4);
+        EXPECT_NEAR(member->getLength(), 240.0, 1e-9);
+    }
+}
+
+TEST_F(ParallelJoists, ARimAlongAnEdgeTakesItsJoist)
+{
+    frameBox* rim = createPlatformMember(pvector(Location2(0, 95.25), Location2(240, 95.25)), 1.5,
+                                         *settings.target, *platform);
+    rim->setKind(Kind::isRimJoist, true);
+    frameFloorPlatformExtras(*platform, settings, extent);
+    EXPECT_EQ(joistLinesAcross(floors.floor(0)), (std::vector<double>{0.75, 95.25}));
+    EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), 2u);
+}
+
+TEST_F(ParallelJoists, APartitionOnTheFloorGetsADoubledJoistShortWallsAndRailingsNone)
+{
+    Wall* partition = drawJoinedWall(floors.floor(1), vertices, {60, 48}, {180, 48}, false);
+    Wall* shortWall = drawJoinedWall(floors.floor(1), vertices, {60, 24}, {100, 24}, false);
+    Wall* railing = drawJoinedWall(floors.floor(1), vertices, {60, 72}, {180, 72}, false);
+    railing->setRailing(true);
+    Wall* invisible = drawJoinedWall(floors.floor(1), vertices, {60, 84}, {180, 84}, false);
+    invisible->setInvisible(true);
+    (void)partition;
+    (void)shortWall;
+    frameFloorPlatformExtras(*platform, settings, extent);
+    EXPECT_EQ(joistLinesAcross(floors.floor(0)), (std::vector<double>{0.75, 47.25, 48.75, 95.25}));
+}
+
+TEST_F(ParallelJoists, NeighboursOverlappingByLessThanThreeFeetMeetAtTheMiddle)
+{
+    frameBox* guided = createPlatformMember(pvector(Location2(0, 10), Location2(100, 10)), 1.5, *settings.target,
+                                            *platform);
+    guided->setKind(Kind::alongGuideLine, true);
+    frameBox* beside = createPlatformMember(pvector(Location2(76, 11), Location2(200, 11)), 1.5, *settings.target,
+                                            *platform);
+    frameBox* far = createPlatformMember(pvector(Location2(0, 40), Location2(100, 40)), 1.5, *settings.target,
+                                         *platform);
+    far->setKind(Kind::alongGuideLine, true);
+    frameBox* longOverlap = createPlatformMember(pvector(Location2(60, 41), Location2(200, 41)), 1.5,
+                                                 *settings.target, *platform);
+    meetShortOverlaps(*platform, *settings.target, settings.direction, 1.5);
+    EXPECT_NEAR(guided->getAxis().getEndPoint(ENDV).x, 88.0, 1e-9);
+    EXPECT_NEAR(beside->getAxis().getStart().x, 88.0, 1e-9);
+    EXPECT_NEAR(far->getAxis().getEndPoint(ENDV).x, 100.0, 1e-9);
+    EXPECT_NEAR(longOverlap->getAxis().getStart().x, 60.0, 1e-9);
+}
+
+// --- Rims along curved edges -------------------------------------------------------------------
+
+namespace {
+
+// A floor 144 deep with a half-circle bay of radius 72 on its east side.
+std::unique_ptr<platForm> bayPlatform(double radius)
+{
+    auto bay = std::make_unique<platForm>();
+    const double top = 2.0 * radius;
+    bay->appendEdge(new Line(pvector(Location2(0, 0), Location2(0, top))));
+    bay->appendEdge(new Line(pvector(Location2(0, top), Location2(100, top))));
+    bay->appendEdge(new cirArc(Location2(100, radius), radius, M_PI / 2.0, -M_PI / 2.0, true));
+    bay->appendEdge(new Line(pvector(Location2(100, 0), Location2(0, 0))));
+    bay->recalculate();
+    bay->setPlatKind(platForm::kFloor);
+    bay->setThicknessSteps(192);
+    return bay;
+}
+
+// Joists along y from x = 0 to where they meet the half circle.
+void joistsAcrossBay(picture& where, platForm& platform, const std::vector<double>& ys, double radius)
+{
+    for (double y : ys) {
+        const double x = 100.0 + std::sqrt(radius * radius - (y - radius) * (y - radius));
+        createPlatformMember(pvector(Location2(0, y), Location2(x, y)), 1.5, where, platform);
+    }
+}
+
+// Whether both ends of a rim lie on the sides of joists at the rows.
+bool endsOnJoistSides(const frameBox& rim, const std::vector<double>& ys)
+{
+    bool on[2] = {false, false};
+    for (int16_t end : {STARTV, ENDV}) {
+        const double y = rim.getAxis().getEndPoint(end).y;
+        for (double row : ys) {
+            on[end] = on[end] || std::fabs(std::fabs(y - row) - 0.75) < 1e-6;
+        }
+    }
+    return on[0] && on[1];
+}
+
+int chordsBetweenJoists(plan& where, const std::vector<double>& ys)
+{
+    int n = 0;
+    for (frameBox* rim : rimsOf(where)) {
+        n += endsOnJoistSides(*rim, ys) ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST_F(JoistRun, ABayGetsAChordBetweenNeighbouringJoistsHalfAWidthInsideTheArc)
+{
+    platform = floors.add(1, bayPlatform(72.0));
+    std::vector<double> ys;
+    for (double y = 8.0; y < 144.0; y += 16.0) {
+        ys.push_back(y);
+    }
+    joistsAcrossBay(*settings.target, *platform, ys, 72.0);
+    frameArcRims(*platform, settings);
+    EXPECT_EQ(chordsBetweenJoists(floors.floor(0), ys), int(ys.size()) - 1);
+    // Each chord lies half a width inside the chord of the arc between the
+    // points where the joists' facing sides meet it.
+    const Location2 centre(100, 72);
+    int fillers = 0;
+    for (frameBox* rim : rimsOf(floors.floor(0))) {
+        const pvector& axis = rim->getAxis();
+        const double half = axis.getLength() / 2.0;
+        if (endsOnJoistSides(*rim, ys)) {
+            const double outerChordDistance = std::sqrt(72.0 * 72.0 - half * half);
+            EXPECT_NEAR(std::fabs(Line(axis).sideOf(centre)), outerChordDistance - 0.75, 0.05);
+        } else {
+            // The stretches past the last joists: chords of the arc half a
+            // width inside, an end beside a joist fitted to its side.
+            ++fillers;
+            for (int16_t end : {STARTV, ENDV}) {
+                const Location2 p = axis.getEndPoint(end);
+                bool onSide = false;
+                for (double row : ys) {
+                    onSide = onSide || std::fabs(std::fabs(p.y - row) - 0.75) < 1e-6;
+                }
+                EXPECT_TRUE(onSide || std::fabs(p.distanceTo(centre) - 71.25) < 1e-6) << p.x << ", " << p.y;
+            }
+        }
+    }
+    EXPECT_GT(fillers, 0);
+    // The joists end on the arc.
+    for (frameBox* member : framedMembersOf(floors.floor(0))) {
+        if (!member->getKind(Kind::isRimJoist)) {
+            EXPECT_NEAR(member->getAxis().getEndPoint(ENDV).distanceTo(centre), 72.0, 1e-6);
+            EXPECT_TRUE(member->getKind(Kind::hasDoubleEndCut));
+        }
+    }
+}
+
+TEST_F(JoistRun, AnArcNoJoistMeetsGetsChordsOfAtMostSixteenInchesAndATinyOneNone)
+{
+    platform = floors.add(1, bayPlatform(24.0));
+    frameArcRims(*platform, settings);
+    std::vector<frameBox*> rims = rimsOf(floors.floor(0));
+    // Half a circle of radius 23.25 inside: 73 in in five chords.
+    ASSERT_EQ(rims.size(), 5u);
+    for (frameBox* rim : rims) {
+        EXPECT_LE(rim->getLength(), 16.0);
+    }
+    for (frameBox* rim : rims) {
+        rim->setKind(Kind::isRimJoist, false);
+    }
+    platform = floors.add(1, bayPlatform(2.5));
+    frameArcRims(*platform, settings);
+    EXPECT_TRUE(rimsOf(floors.floor(0)).empty());
+}
+
+TEST_F(JoistRun, CrossingsFiveInchesApartOrLessGetNoChordBetweenThem)
+{
+    platform = floors.add(1, bayPlatform(72.0));
+    const std::vector<double> ys{70.0, 74.5};
+    joistsAcrossBay(*settings.target, *platform, ys, 72.0);
+    frameArcRims(*platform, settings);
+    EXPECT_EQ(chordsBetweenJoists(floors.floor(0), ys), 0);
+    EXPECT_FALSE(rimsOf(floors.floor(0)).empty());
+}
+
+TEST(FramingGeometry, AMemberEndFitsToAnEdgeItsCentreLineCrosses)
+{
+    FacedFloors floors({1});
+    picture& objects = floors.floor(1).getPicture();
+    frameBox* member = framedMemberOn(objects, pvector(Location2(0, 10), Location2(50, 10)), 0.0);
+    // An edge at 45 degrees beyond the end.
+    const Line skewed(pvector(Location2(50, 0), Location2(70, 20)));
+    EXPECT_EQ(member->fitEndToEdge(ENDV, skewed, 0), 1);
+    EXPECT_NEAR(member->getAxis().getEndPoint(ENDV).x, 60.0, 1e-9);
+    EXPECT_EQ(std::abs(member->getEndCutAngle(ENDV)), 45 * 60);
+    EXPECT_EQ(member->getSecondCutAngle(ENDV), member->getEndCutAngle(ENDV));
+    EXPECT_FALSE(member->getKind(Kind::hasDoubleEndCut));
+    const Line along(pvector(Location2(0, 20), Location2(50, 20)));
+    EXPECT_EQ(member->fitEndToEdge(ENDV, along, 0), 0);
+    EXPECT_NEAR(member->getAxis().getEndPoint(ENDV).x, 60.0, 1e-9);
+}
+
+TEST(FramingGeometry, AChordIsRefusedAcrossAMemberUnlessItsEndMovesOff)
+{
+    FacedFloors floors({1});
+    picture& objects = floors.floor(1).getPicture();
+    frameBox* joist = framedMemberOn(objects, pvector(Location2(0, 10), Location2(100, 10)), 0.0);
+    std::vector<frameBox*> members{joist};
+    frameBox* nearest = nullptr;
+    // Its middle on the joist.
+    pvector chord(Location2(95, 5), Location2(105, 15));
+    EXPECT_FALSE(admitChord(chord, members, -1, nearest));
+    EXPECT_EQ(nearest, nullptr);
+    // Moving its start onto the joist takes the middle off it.
+    pvector moved(Location2(99, 9), Location2(109, 19));
+    EXPECT_TRUE(admitChord(moved, members, STARTV, nearest));
+    EXPECT_EQ(nearest, joist);
+    EXPECT_NEAR(moved.getStart().y, 10.0, 1e-9);
+    // A beam carries no chord.
+    joist->setKind(Kind::isBeam, true);
+    pvector again(Location2(95, 5), Location2(105, 15));
+    EXPECT_TRUE(admitChord(again, members, -1, nearest));
+}
