@@ -236,6 +236,7 @@ LibraryDatabase::LibraryDatabase(const std::string& path) : mPath(path)
     try {
         if (!fileWasNew && mDatabase->get_user_version() > kLibrarySchemaCurrent) {
             mDatabase = SQL::Connection::createMemoryConnection();
+            mNewerLayout = true;
             getMessagingSystem().ask(kLibraryDatabaseSource, __LINE__, kWarning, kLibraryNewerFileMessage, kButtonsOK,
                                      {MessageValue(path)});
             create = true;

@@ -180,6 +180,29 @@ std::vector<int64_t> LibraryView::getItemIds() const
 
 namespace {
 
+void visitLevel(DirectoryType::Item_sequence& items, DirectoryType::Directory_sequence& directories,
+                const std::function<void(int64_t&)>& visit)
+{
+    for (ItemType& item : items) {
+        int64_t id = item.Id();
+        visit(id);
+        item.Id(id);
+    }
+    for (DirectoryType& directory : directories) {
+        visitLevel(directory.Item(), directory.Directory(), visit);
+    }
+}
+
+} // namespace
+
+void LibraryView::visitItemIds(const std::function<void(int64_t& id)>& visit)
+{
+    checkNotNull(mTreeView.get(), "mTreeView.get() != NULL", __FILE_NAME__, __LINE__);
+    visitLevel(mTreeView->Item(), mTreeView->Directory(), visit);
+}
+
+namespace {
+
 void readLevel(const DirectoryType::Item_sequence& items, const DirectoryType::Directory_sequence& directories,
                LibraryViewLevel& level)
 {
