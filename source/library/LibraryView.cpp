@@ -115,6 +115,11 @@ void LibraryView::setDatabase(const std::string& path)
     mTreeView->Database().push_back(DatabaseType(makeDatabaseId(native), native));
 }
 
+bool LibraryView::hasDatabase() const
+{
+    return !mTreeView->Database().empty();
+}
+
 std::string LibraryView::getDatabasePath() const
 {
     if (mTreeView->Database().empty()) {

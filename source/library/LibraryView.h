@@ -30,6 +30,7 @@ public:
     // Makes the database at the path the view's only database.
     void setDatabase(const std::string& path);
     static std::string makeDatabaseId(const std::string& path);
+    bool hasDatabase() const;
     // Path of the first database; asserts there is one.
     std::string getDatabasePath() const;
 
