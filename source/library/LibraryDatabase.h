@@ -215,6 +215,10 @@ public:
     // sorted, each once. With a progress window, its bars run to 50 and 100.
     std::vector<std::string> collectExternalFiles(progressDlg* progress);
 
+    // Forgets the cached views (a rolled-back transaction may have changed
+    // them); the next load reads the file.
+    void dropViewCache();
+
 private:
     std::map<int64_t, std::unique_ptr<LibraryView>> mViewCache;
 
@@ -259,6 +263,8 @@ public:
 
 private:
     std::unique_ptr<SQL::Transaction> mTransaction;
+    LibraryDatabase& mDatabase;
+    bool mCommitted = false;
 };
 
 // The text between the first '<' and the last '>' with each doubled single

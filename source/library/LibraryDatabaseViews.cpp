@@ -93,6 +93,11 @@ void LibraryDatabase::modifyLibraryView(const LibraryView& change, const std::st
     storeLibraryView(1, std::move(existingView));
 }
 
+void LibraryDatabase::dropViewCache()
+{
+    mViewCache.clear();
+}
+
 bool LibraryDatabase::isEmpty()
 {
     {

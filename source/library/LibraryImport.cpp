@@ -321,8 +321,6 @@ std::optional<std::string> LibraryImporter::mergeDatabase(LibraryDatabase& sourc
         return destination.getPath();
     } catch (...) {
         writing.rollback();
-        // The cached view held what was rolled back.
-        destination.storeLibraryView(1, nullptr);
     }
     return std::nullopt;
 }

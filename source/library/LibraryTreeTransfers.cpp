@@ -193,12 +193,10 @@ void LibraryTreeControl::insertLibraryView(LibraryView& view, const wxTreeItemId
     if (failed) {
         // The nodes appended for the copies name ids that the rollback gave
         // back: the tree shows the libraries as they are stored again.
-        database->storeLibraryView(1, nullptr);
         reloadDatabase(targetPath);
         // A move may have taken its source away already.
         if (mTransferMode == wxDragMove && !sourcePath.empty() && sourcePath != targetPath &&
             manager.isOpen(sourcePath)) {
-            manager.getDatabase(sourcePath)->storeLibraryView(1, nullptr);
             reloadDatabase(sourcePath);
         }
     }
