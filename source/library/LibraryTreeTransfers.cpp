@@ -266,8 +266,8 @@ void LibraryTreeControl::importLibraries()
         return;
     }
     if (importer.importedCount != 0) {
-        getMessagingSystem().report(kTransfersSource, __LINE__, kInformation, kImportedItemsMessage, nullptr, {},
-                                    {static_cast<unsigned>(importer.importedCount)});
+        getMessagingSystem().ask(kTransfersSource, __LINE__, kInformation, kImportedItemsMessage, kButtonsOK,
+                                 {static_cast<unsigned>(importer.importedCount)});
     } else {
         getMessagingSystem().ask(kTransfersSource, __LINE__, kInformation, kNothingImportedMessage, kButtonsOK);
     }
