@@ -26,17 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<fs::path> transferLibraryBelow(const fs::path& folder, const std::string& name)
-{
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename() == name) {
-            return it->path();
-        }
-    }
-    return std::nullopt;
-}
-
 // Every place the text shows, top to bottom, in the docked browser (the
 // right half) or, with menus and boxes drawn in, anywhere.
 std::vector<road::TextMatch> transferLabels(road::RoadSession& session, const std::string& text, bool anywhere,
@@ -119,7 +108,7 @@ TEST(LibraryTransferRoad, AnItemCopiedToExportIsExportedZippedAndImportedAgain)
         session.keys({"x"});
         ASSERT_TRUE(session.waitForProgramExit(20s).has_value());
     }
-    const auto userLibrary = transferLibraryBelow(session.folder() / "home", "User_Library.brolt");
+    const auto userLibrary = road::findFileBelow(session.folder() / "home", "User_Library.brolt");
     ASSERT_TRUE(userLibrary.has_value());
     {
         LibraryDatabase database(userLibrary->string());
