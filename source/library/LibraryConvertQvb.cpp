@@ -40,30 +40,30 @@ bool isConvertibleKind(int32_t kind)
     return (kind >= 0 && kind <= 19) || (kind >= 21 && kind <= 23);
 }
 
-std::string lowerCase(std::string text)
+std::string legacyLowerCase(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
-bool isFile(const std::string& path)
+bool isLegacyFile(const std::string& path)
 {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
 }
 
-bool isFolder(const std::string& path)
+bool isLegacyFolder(const std::string& path)
 {
     std::error_code ec;
     return fs::is_directory(path, ec);
 }
 
-std::string fileTitle(const std::string& path)
+std::string legacyFileTitle(const std::string& path)
 {
     return fs::path(path).stem().string();
 }
 
-int16_t recordType(const uint8_t* record)
+int16_t legacyRecordType(const uint8_t* record)
 {
     return static_cast<int16_t>(record[2] | (record[3] << 8));
 }
@@ -156,18 +156,18 @@ std::string LibraryConvert_qvb_to_db::getExtension(const std::string& path)
 
 void LibraryConvert_qvb_to_db::collectFromFolder(const std::string& path)
 {
-    if (isFile(path)) {
+    if (isLegacyFile(path)) {
         if (getExtension(path).find("qvb") != std::string::npos) {
             selected.push_back(path);
         }
         return;
     }
-    if (!isFolder(path)) {
+    if (!isLegacyFolder(path)) {
         return;
     }
     for (const fs::path& entry : sortedEntries(path)) {
         const std::string text = entry.string();
-        if ((isFile(text) && getExtension(text).find("qvb") != std::string::npos) || isFolder(text)) {
+        if ((isLegacyFile(text) && getExtension(text).find("qvb") != std::string::npos) || isLegacyFolder(text)) {
             selected.push_back(text);
         }
     }
@@ -175,10 +175,10 @@ void LibraryConvert_qvb_to_db::collectFromFolder(const std::string& path)
 
 bool LibraryConvert_qvb_to_db::containsLegacyFiles(const std::string& path) const
 {
-    if (isFile(path)) {
+    if (isLegacyFile(path)) {
         return getExtension(path).find("qvb") != std::string::npos;
     }
-    if (!isFolder(path)) {
+    if (!isLegacyFolder(path)) {
         return false;
     }
     std::error_code ec;
@@ -220,15 +220,15 @@ void LibraryConvert_qvb_to_db::convertIntoTarget()
     }
     for (const std::string& path : selected) {
         if (progress) {
-            progress->setStatus(fileTitle(path), true);
+            progress->setStatus(legacyFileTitle(path), true);
         }
-        convertPath(*target, path, isFolder(path) ? fileTitle(path) : std::string());
+        convertPath(*target, path, isLegacyFolder(path) ? legacyFileTitle(path) : std::string());
     }
 }
 
 void LibraryConvert_qvb_to_db::convertToSeparateDatabases()
 {
-    if (!isFolder(rememberedFolder())) {
+    if (!isLegacyFolder(rememberedFolder())) {
         return;
     }
     // Each direct entry that holds a legacy file somewhere becomes one
@@ -248,13 +248,13 @@ void LibraryConvert_qvb_to_db::convertToSeparateDatabases()
     }
     const std::string folder = LibraryDatabaseManager::getFolderForCategory(category);
     for (const std::string& path : paths) {
-        const std::string databasePath = makeUniquePath(folder + fileTitle(path) + kLibraryFileExtension);
+        const std::string databasePath = makeUniquePath(folder + legacyFileTitle(path) + kLibraryFileExtension);
         LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(databasePath);
         database->setCategoryId(category);
         if (progress) {
-            progress->setStatus(fileTitle(path), true);
+            progress->setStatus(legacyFileTitle(path), true);
         }
-        convertPath(*database, path, isFolder(path) ? fileTitle(path) : std::string());
+        convertPath(*database, path, isLegacyFolder(path) ? legacyFileTitle(path) : std::string());
         if (libraryManager::exists()) {
             libraryManager::getInstance().reloadDatabaseInBrowser(databasePath);
         }
@@ -285,22 +285,22 @@ void LibraryConvert_qvb_to_db::convertPath(LibraryDatabase& database, const std:
 
 void LibraryConvert_qvb_to_db::collectLegacyFiles(const std::string& path, std::vector<std::string>& folderNames)
 {
-    if (isFile(path)) {
-        if (lowerCase(getExtension(path)).find("qvb") != std::string::npos) {
+    if (isLegacyFile(path)) {
+        if (legacyLowerCase(getExtension(path)).find("qvb") != std::string::npos) {
             files[path] = folderNames;
         }
         return;
     }
-    if (!isFolder(path)) {
+    if (!isLegacyFolder(path)) {
         return;
     }
     for (const fs::path& entry : sortedEntries(path)) {
         const std::string text = entry.string();
-        if (isFolder(text)) {
+        if (isLegacyFolder(text)) {
             folderNames.push_back(entry.filename().string());
             collectLegacyFiles(text, folderNames);
             folderNames.pop_back();
-        } else if (lowerCase(getExtension(text)).find("qvb") != std::string::npos) {
+        } else if (legacyLowerCase(getExtension(text)).find("qvb") != std::string::npos) {
             files[text] = folderNames;
         }
     }
@@ -309,7 +309,7 @@ void LibraryConvert_qvb_to_db::collectLegacyFiles(const std::string& path, std::
 void LibraryConvert_qvb_to_db::readLegacyQvbLibrary(const std::string& file, std::vector<std::string> folderNames,
                                                     LibraryView& view, LibraryDatabase& database)
 {
-    if (lowerCase(getExtension(file)) != ".qvb") {
+    if (legacyLowerCase(getExtension(file)) != ".qvb") {
         return;
     }
     pictIO records;
@@ -318,7 +318,7 @@ void LibraryConvert_qvb_to_db::readLegacyQvbLibrary(const std::string& file, std
     }
     try {
         if (readModuleStart(records)) {
-            folderNames.push_back(fileTitle(file));
+            folderNames.push_back(legacyFileTitle(file));
             readLegacyElements(records, kWholeModule, folderNames, view, database);
         }
     } catch (const VixException& failure) {
@@ -342,7 +342,7 @@ bool LibraryConvert_qvb_to_db::readModuleStart(pictIO& file)
     if (first == nullptr) {
         return false;
     }
-    const int16_t type = recordType(first);
+    const int16_t type = legacyRecordType(first);
     if (type != kVersionRecord && type != libModuleHeader::kOldTypeCode && type != libModuleHeader::kTypeCode) {
         return false;
     }
@@ -364,7 +364,7 @@ void LibraryConvert_qvb_to_db::readLegacyElements(pictIO& file, int32_t count, s
         if (record == nullptr) {
             return;
         }
-        const int16_t type = recordType(record);
+        const int16_t type = legacyRecordType(record);
         if (type == kFolderRecord || type == kSymbolFolderRecord) {
             std::string name;
             int32_t children = 0;
