@@ -245,8 +245,9 @@ TEST_F(LibraryTreeTransfers, AnInsertionFailingHalfwayLeavesTheTreeAsStored)
     {
         SQL::ConnectionPtr connection =
             SQL::Connection::createConnection(LibraryDatabaseManager::getExportLibraryPath());
-        SQL::Query(connection, "CREATE TRIGGER Full AFTER INSERT ON LibraryObjects WHEN "
-                               "(SELECT COUNT(*) FROM LibraryObjects) > 3 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        // The copies go in; storing the view they are filed in fails.
+        SQL::Query(connection, "CREATE TRIGGER Full BEFORE UPDATE ON LibraryViews BEGIN "
+                               "SELECT RAISE(ABORT, 'disk full'); END");
     }
     LibraryTreeControl& tree = makeTree();
     HistoryMark mark;
