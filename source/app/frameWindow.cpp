@@ -51,6 +51,8 @@
 #include "document/basePlan.h"
 #include "foundation/devTrans.h"
 #include "app/UndoRedoMessage.h"
+#include "library/LibraryConvertQvb.h"
+#include "library/LibraryPanel.h"
 #include "library/libraryManager.h"
 #include "error/MessageKind.h"
 #include "error/MessageLog.h"
@@ -957,6 +959,26 @@ bool frameWindow::onCommand(int32_t id, const std::string& text)
         }
         return true;
     case kCommandLibraryBrowser: libraryManager::getInstance().showLibraryBrowserFirstPage(); return true;
+    case 414: runLegacyLibraryConversion(); return true;
+    case 103:
+    case 679:
+    case 707:
+    case 708: {
+        // The library commands of the menu work through the docked browser's
+        // tree, which shows what they change.
+        libraryManager::getInstance().showLibraryBrowserFirstPage();
+        LibraryTreeControl* tree = libraryManager::getInstance().getLibraryTree();
+        if (tree == nullptr) {
+            return true;
+        }
+        switch (id) {
+        case 103: tree->importLibraries(); break;
+        case 679: tree->exportLibrary(LibraryDatabaseManager::getExportLibraryPath()); break;
+        case 707: tree->emptyImportLibrary(); break;
+        default: tree->emptyExportLibrary(); break;
+        }
+        return true;
+    }
     case kCommandLibrarySearch:
         libraryManager::getInstance().showLibraryBrowserFirstPage();
         libraryManager::getInstance().openSearchFromBrowser(false);

@@ -236,6 +236,7 @@ LibraryDatabase::LibraryDatabase(const std::string& path) : mPath(path)
     try {
         if (!fileWasNew && mDatabase->get_user_version() > kLibrarySchemaCurrent) {
             mDatabase = SQL::Connection::createMemoryConnection();
+            mNewerLayout = true;
             getMessagingSystem().ask(kLibraryDatabaseSource, __LINE__, kWarning, kLibraryNewerFileMessage, kButtonsOK,
                                      {MessageValue(path)});
             create = true;
@@ -1354,16 +1355,23 @@ std::string LibraryDatabase::loadLibraryViewText(int64_t viewId)
 // ---------------------------------------------------------------------------
 
 LibraryDatabaseTransaction::LibraryDatabaseTransaction(LibraryDatabase& database)
-    : mTransaction(std::make_unique<SQL::Transaction>(database.getConnection()))
+    : mTransaction(std::make_unique<SQL::Transaction>(database.getConnection())), mDatabase(database)
 {
 }
 
-LibraryDatabaseTransaction::~LibraryDatabaseTransaction() = default;
+LibraryDatabaseTransaction::~LibraryDatabaseTransaction()
+{
+    if (!mCommitted) {
+        // The views cached while it ran may hold what is given back.
+        mDatabase.dropViewCache();
+    }
+}
 
 void LibraryDatabaseTransaction::commit()
 {
     if (mTransaction) {
         mTransaction->commit();
+        mCommitted = true;
     }
 }
 
@@ -1372,6 +1380,7 @@ void LibraryDatabaseTransaction::rollback()
     if (mTransaction) {
         mTransaction->rollback();
     }
+    mDatabase.dropViewCache();
 }
 
 std::string unquoteStoredText(const std::string& stored)

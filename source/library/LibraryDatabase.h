@@ -16,6 +16,7 @@ class lobject;
 class libObjectElement;
 class libSymbolElement;
 class LibraryView;
+class progressDlg;
 struct LibraryQuery;
 struct ElementQueryRow;
 struct PlantQueryRow;
@@ -34,6 +35,10 @@ constexpr long kLibrarySchemaGlobalData = 12;     // the database keeps its sett
 constexpr long kLibrarySchemaGlobalLock = 13;     // the settings row holds the database's lock
 constexpr long kLibrarySchemaConvertedQvbs = 14;  // the settings row holds the converted-legacy mark
 constexpr long kLibrarySchemaCurrent = 15;        // the layout this program writes
+
+// The extensions of library database files and zipped libraries.
+constexpr const char* kLibraryFileExtension = ".brolt";
+constexpr const char* kZippedLibraryFileExtension = ".broltz";
 
 // Message codes of the library databases.
 constexpr int kLibraryErrorMessage = 272032175;
@@ -102,6 +107,9 @@ public:
     const SQL::ConnectionPtr& getConnection() const;
     std::string getPath() const { return mPath; }
     bool isWritable() const;
+    // The file is of a newer layout than this program writes: the handle
+    // works on an empty database in memory and never reaches the file.
+    bool isNewerLayout() const { return mNewerLayout; }
 
     void createTables();
     void upgradeIfOlder();
@@ -185,6 +193,7 @@ private:
 
     SQL::ConnectionPtr mDatabase;
     std::string mPath;
+    bool mNewerLayout = false;
 
 public:
     // --- Library views and queries -------------------------------------------
@@ -202,6 +211,13 @@ public:
     // failure is reported and keeps the rows found so far.
     void runElementQuery(const LibraryQuery& query, std::vector<ElementQueryRow>& rows);
     void runPlantQuery(const LibraryQuery& query, std::vector<PlantQueryRow>& rows);
+    // The picture files the elements' materials use, where they are now:
+    // sorted, each once. With a progress window, its bars run to 50 and 100.
+    std::vector<std::string> collectExternalFiles(progressDlg* progress);
+
+    // Forgets the cached views (a rolled-back transaction may have changed
+    // them); the next load reads the file.
+    void dropViewCache();
 
 private:
     std::map<int64_t, std::unique_ptr<LibraryView>> mViewCache;
@@ -226,6 +242,10 @@ using LibraryDatabasePtr = std::shared_ptr<LibraryDatabase>;
 // Reports a library database problem (272032175 with the text).
 void reportLibraryDatabaseError(const std::string& text);
 
+// What makes an opened file unusable as a library: a damaged page, or a
+// table its layout must have. Empty when it is sound. Only reads.
+std::string findLibraryDamage(LibraryDatabase& database);
+
 // Opens a library database (see LibraryDatabase's constructor).
 LibraryDatabasePtr openLibraryDatabase(const std::string& path);
 
@@ -243,6 +263,8 @@ public:
 
 private:
     std::unique_ptr<SQL::Transaction> mTransaction;
+    LibraryDatabase& mDatabase;
+    bool mCommitted = false;
 };
 
 // The text between the first '<' and the last '>' with each doubled single

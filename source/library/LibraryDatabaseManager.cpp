@@ -49,36 +49,6 @@ bool mayWriteFile(const std::string& path)
     return !ec && (status.permissions() & writeBits) != fs::perms::none && ::access(path.c_str(), W_OK) == 0;
 }
 
-// What makes an opened file unusable as a library: a damaged page, or a
-// table its layout must have. Empty when it is sound. Only reads.
-std::string findLibraryDamage(LibraryDatabase& database)
-{
-    const SQL::ConnectionPtr& connection = database.getConnection();
-    {
-        SQL::Query check(connection, "PRAGMA quick_check(1);");
-        const std::string verdict = check.has_row() ? check.get_string(0) : std::string("no answer");
-        if (verdict != "ok") {
-            return verdict;
-        }
-    }
-    static const char* const kTables[] = {"LibraryObjects", "Keywords",      "Keywords4LibraryObjects",
-                                          "Copyrights",     "LibrarySymbolData", "PlantData",
-                                          "ProductFilter",  "Styles",        "Styles4LibraryObjects",
-                                          "LibraryViews",   "GlobalData"};
-    // An older layout gains its later tables when it is upgraded; it must at
-    // least hold its elements.
-    const bool current = connection->get_user_version() >= kLibrarySchemaCurrent;
-    for (const char* table : kTables) {
-        if (!connection->table_exists(table)) {
-            return std::string("no such table: ") + table;
-        }
-        if (!current) {
-            break;
-        }
-    }
-    return {};
-}
-
 // One background read of a database: its own connection runs one search
 // query and keeps nothing, so the pages a search reads are in memory when
 // the user first searches.

@@ -1,10 +1,15 @@
 // The library views a database keeps, and the search queries it runs.
+#include <algorithm>
 #include <exception>
 
 #include "error/VixException.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibrarySearch.h"
 #include "library/LibraryView.h"
+#include "library/LibMgr.h"
+#include "dialogs/progressDlg.h"
+#include "images/imageFiles.h"
+#include "shell/StringTable.h"
 
 namespace {
 
@@ -88,6 +93,11 @@ void LibraryDatabase::modifyLibraryView(const LibraryView& change, const std::st
     storeLibraryView(1, std::move(existingView));
 }
 
+void LibraryDatabase::dropViewCache()
+{
+    mViewCache.clear();
+}
+
 bool LibraryDatabase::isEmpty()
 {
     {
@@ -129,4 +139,62 @@ void LibraryDatabase::runPlantQuery(const LibraryQuery& query, std::vector<Plant
     runLibraryQuery(getConnection(), query, [&](const SQL::Query& row) {
         rows.push_back({row.get_string(1), row.get_string(2), getPath(), row.get_int64(0)});
     });
+}
+
+std::string findLibraryDamage(LibraryDatabase& database)
+{
+    const SQL::ConnectionPtr& connection = database.getConnection();
+    {
+        SQL::Query check(connection, "PRAGMA quick_check(1);");
+        const std::string verdict = check.has_row() ? check.get_string(0) : std::string("no answer");
+        if (verdict != "ok") {
+            return verdict;
+        }
+    }
+    static const char* const kTables[] = {"LibraryObjects", "Keywords",      "Keywords4LibraryObjects",
+                                          "Copyrights",     "LibrarySymbolData", "PlantData",
+                                          "ProductFilter",  "Styles",        "Styles4LibraryObjects",
+                                          "LibraryViews",   "GlobalData"};
+    // An older layout gains its later tables when it is upgraded; it must at
+    // least hold its elements.
+    const bool current = connection->get_user_version() >= kLibrarySchemaCurrent;
+    for (const char* table : kTables) {
+        if (!connection->table_exists(table)) {
+            return std::string("no such table: ") + table;
+        }
+        if (!current) {
+            break;
+        }
+    }
+    return {};
+}
+
+
+std::vector<std::string> LibraryDatabase::collectExternalFiles(progressDlg* progress)
+{
+    if (progress != nullptr) {
+        progress->setMessage(loadResourceString(2385));
+    }
+    std::vector<std::string> files;
+    const std::vector<int64_t> ids = getElementIds();
+    const int64_t count = static_cast<int64_t>(ids.size());
+    for (int64_t i = 0; i < count; ++i) {
+        const std::shared_ptr<libObjectElement> element = loadLibraryElement(ids[static_cast<size_t>(i)]);
+        if (!element || !element->getObject()) {
+            continue;
+        }
+        if (progress != nullptr) {
+            const int32_t percent = static_cast<int32_t>((50 * i + 50) / count);
+            progress->setStatusText(element->getName());
+            progress->setBothProgress(percent, 2 * percent);
+        }
+        std::vector<std::string> names;
+        element->getObject()->getMaterialImageFiles(names);
+        for (const std::string& name : names) {
+            files.push_back(locateTextureFile(name));
+        }
+    }
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
 }

@@ -25,6 +25,7 @@ class wxSplitterEvent;
 class libObjectElement;
 class LibraryPanel;
 class LibraryView;
+struct LibraryViewLevel;
 class LibraryDatabase;
 class ElapsedTimeProgressDlg;
 class lobject;
@@ -250,9 +251,35 @@ public:
     bool canAddSelectedObjects(const wxTreeItemId& node) const;
     bool canAddSelectedObjectsAs(const wxTreeItemId& node) const;
     static std::pair<std::string, std::string> getAddMenuLabels();
-    // Library content waiting to be pasted (none until transfers exist).
-    bool canPaste() const { return false; }
     bool canInsertInto(const wxTreeItemId& node) const;
+
+    // --- Transfers (LibraryTreeTransfers.cpp) ------------------------------------------------
+    // The node as a library view of its database: the node itself (a folder
+    // with everything below it, or one item) at the top level.
+    LibraryView buildLibraryViewForItem(const wxTreeItemId& node) const;
+    // Cut (wxDragMove) or copy (wxDragCopy) of the node to the clipboard.
+    void setTransfer(const wxTreeItemId& node, int mode);
+    bool canPaste(const wxTreeItemId& node) const;
+    void pasteInto(const wxTreeItemId& node);
+    // Copies every object the view names into the target's database under
+    // new ids, shows the view under the target and stores the target's
+    // view; a pending move then deletes the moved node. All in one
+    // transaction: a failure is told and the target shown as stored.
+    void insertLibraryView(LibraryView& view, const wxTreeItemId& target, const LibraryTreeData* targetData);
+    bool canDropOn(const wxTreeItemId& node) const;
+    void setDragResult(int result) { mTransferMode = result; }
+    // The selection copied into the export library.
+    void copyToExport();
+    void exportLibrary(const std::string& path);
+    void importLibraries();
+    void clearExportLibrary();
+    // Asks, then empties the import or export library.
+    void emptyImportLibrary();
+    void emptyExportLibrary();
+    const wxTreeItemId& getTransferItem() const { return mTransferItem; }
+    int getTransferMode() const { return mTransferMode; }
+    wxTreeItemId getImportCategory() const { return mImportCategory; }
+    wxTreeItemId getExportCategory() const { return mExportCategory; }
     void switchToSelectMode();
     // The context menu for a click at the screen point: true when a menu was
     // shown.
@@ -285,6 +312,10 @@ private:
     void onObjectAdded(const LibraryPanelEvent& event);
     void storeView(const std::string& path);
     bool isEditable(const wxTreeItemId& node) const;
+    // Appends the node (an item, or a folder with all below it) to the level.
+    void buildViewNodes(const wxTreeItemId& node, LibraryViewLevel& level) const;
+    bool isAtOrBelow(const wxTreeItemId& node, const wxTreeItemId& ancestor) const;
+    void onBeginDrag(wxTreeEvent& event);
     std::shared_ptr<libObjectElement> getItemMenuElement(const wxTreeItemId& node) const;
     // The database of the node's valid data (its path in path), null for
     // data that is not valid.
@@ -303,6 +334,10 @@ private:
     LibraryPanel* mPanelOwner;
     LibrarySearchCriteria mSearchCriteria;
     std::vector<std::string> mLoadedDatabases;
+    // The node last cut or copied, or being dragged, and its drag result
+    // (wxDragNone, wxDragCopy, wxDragMove).
+    wxTreeItemId mTransferItem;
+    int mTransferMode = 1;
 };
 
 // --- Panel -------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "library/LibraryDatabase.h"
 #include "library/LibraryPanel.h"
 #include "library/LibraryView.h"
+#include "library/LibraryViewDataObject.h"
 #include "library/SQL.h"
 #include "shell/StringTable.h"
 
@@ -137,6 +138,8 @@ LibraryTreeControl::LibraryTreeControl(wxWindow* parent, LibraryPanel* owner, Li
     Bind(wxEVT_CONTEXT_MENU, &LibraryTreeControl::onContextMenu, this);
     Bind(wxEVT_KEY_DOWN, &LibraryTreeControl::onKeyDown, this);
     Bind(wxEVT_MENU, &LibraryTreeControl::onMenuCommand, this);
+    Bind(wxEVT_TREE_BEGIN_DRAG, &LibraryTreeControl::onBeginDrag, this);
+    SetDropTarget(new LibraryViewDropTarget(this, new LibraryViewDataObject));
 }
 
 LibraryTreeControl::~LibraryTreeControl()
@@ -350,25 +353,26 @@ void LibraryTreeControl::appendLibraryView(const wxTreeItemId& parent, const Lib
     appender.append(parent, getViewLevels(view));
 }
 
+void LibraryTreeControl::buildViewNodes(const wxTreeItemId& node, LibraryViewLevel& level) const
+{
+    if (const LibraryItemNodeData* data = getItemData(node)) {
+        if (ItemHasChildren(node)) {
+            throwExpressionFailed("!ItemHasChildren(item)", __FILE_NAME__, __LINE__);
+        }
+        level.items.push_back(data->item.id);
+        return;
+    }
+    LibraryViewLevel folder;
+    folder.name = library_browser::encodeLibraryText(getLabel(node));
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(node, cookie); child.IsOk(); child = GetNextChild(node, cookie)) {
+        buildViewNodes(child, folder);
+    }
+    level.folders.push_back(std::move(folder));
+}
+
 std::unique_ptr<LibraryView> LibraryTreeControl::buildLibraryView(const std::string& path) const
 {
-    std::function<void(const wxTreeItemId&, LibraryViewLevel&)> build = [&](const wxTreeItemId& node,
-                                                                            LibraryViewLevel& level) {
-        if (const LibraryItemNodeData* data = getItemData(node)) {
-            if (ItemHasChildren(node)) {
-                throwExpressionFailed("!ItemHasChildren(item)", __FILE_NAME__, __LINE__);
-            }
-            level.items.push_back(data->item.id);
-            return;
-        }
-        LibraryViewLevel folder;
-        folder.name = library_browser::encodeLibraryText(getLabel(node));
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = GetFirstChild(node, cookie); child.IsOk(); child = GetNextChild(node, cookie)) {
-            build(child, folder);
-        }
-        level.folders.push_back(std::move(folder));
-    };
     LibraryViewLevel top;
     for (const wxTreeItemId& category : mCategoryItems) {
         wxTreeItemIdValue cookie;
@@ -376,7 +380,7 @@ std::unique_ptr<LibraryView> LibraryTreeControl::buildLibraryView(const std::str
              child = GetNextChild(category, cookie)) {
             const LibraryTreeData* data = getTreeData(child);
             if (data != nullptr && data->getDatabasePath() == path) {
-                build(child, top);
+                buildViewNodes(child, top);
             }
         }
     }

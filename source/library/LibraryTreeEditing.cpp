@@ -373,6 +373,10 @@ void LibraryTreeControl::deleteNode(const wxTreeItemId& node)
 
 void LibraryTreeControl::onDeleteItem(wxTreeEvent& event)
 {
+    // A pending transfer never names a node that is gone.
+    if (event.GetItem() == mTransferItem) {
+        mTransferItem = wxTreeItemId();
+    }
     if (!mDeleteFromDatabase) {
         return;
     }

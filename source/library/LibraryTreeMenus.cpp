@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
@@ -225,7 +226,7 @@ std::unique_ptr<wxMenu> LibraryTreeControl::createCategoryMenu(const wxTreeItemI
         throwExpressionFailed("!isItem(item)", kMenuSource, __LINE__);
     }
     auto menu = std::make_unique<wxMenu>();
-    if (canPaste()) {
+    if (canPaste(node)) {
         appendEntry(*menu, kPaste, 10283);
     }
     if (canInsertInto(node)) {
@@ -258,7 +259,7 @@ std::unique_ptr<wxMenu> LibraryTreeControl::createFolderMenu(const wxTreeItemId&
     auto menu = std::make_unique<wxMenu>();
     appendEntry(*menu, kCut, 10281);
     appendEntry(*menu, kCopy, 10282);
-    if (canPaste()) {
+    if (canPaste(node)) {
         appendEntry(*menu, kPaste, 10283);
     }
     menu->AppendSeparator();
@@ -434,9 +435,19 @@ bool LibraryTreeControl::handleKey(int keyCode, int modifiers)
         return true;
     case 'C':
     case 'X':
+        if (!control) {
+            return false;
+        }
+        setTransfer(selection, keyCode == 'C' ? wxDragCopy : wxDragMove);
+        return true;
     case 'V':
-        // Copying and moving library content is the transfers' work.
-        return control;
+        if (!control) {
+            return false;
+        }
+        if (selection.IsOk()) {
+            pasteInto(selection);
+        }
+        return true;
     default:
         return false;
     }
@@ -500,6 +511,37 @@ void LibraryTreeControl::onMenuCommand(wxCommandEvent& event)
         return;
     case kOpen:
         openSelected();
+        return;
+    case kCut:
+    case kCopy:
+        setTransfer(selection, event.GetId() == kCopy ? wxDragCopy : wxDragMove);
+        return;
+    case kPaste:
+        if (selection.IsOk()) {
+            pasteInto(selection);
+        }
+        return;
+    case kCopyToExport:
+        copyToExport();
+        return;
+    case kExportLibrary: {
+        const LibraryTreeData* data = selection.IsOk() ? getTreeData(selection) : nullptr;
+        if (data == nullptr) {
+            throwExpressionFailed("libraryTreeData", kMenuSource, __LINE__);
+        }
+        if (data->isValid()) {
+            exportLibrary(data->getDatabasePath());
+        }
+        return;
+    }
+    case kImport:
+        importLibraries();
+        return;
+    case kDeleteImportItems:
+        emptyImportLibrary();
+        return;
+    case kDeleteExportItems:
+        emptyExportLibrary();
         return;
     case kEditUndo:
     case kEditCut:

@@ -115,6 +115,11 @@ void LibraryView::setDatabase(const std::string& path)
     mTreeView->Database().push_back(DatabaseType(makeDatabaseId(native), native));
 }
 
+bool LibraryView::hasDatabase() const
+{
+    return !mTreeView->Database().empty();
+}
+
 std::string LibraryView::getDatabasePath() const
 {
     if (mTreeView->Database().empty()) {
@@ -176,6 +181,29 @@ std::vector<int64_t> LibraryView::getItemIds() const
     std::vector<int64_t> ids;
     collectItemIds(mTreeView->Item(), mTreeView->Directory(), ids);
     return ids;
+}
+
+namespace {
+
+void visitLevel(DirectoryType::Item_sequence& items, DirectoryType::Directory_sequence& directories,
+                const std::function<void(int64_t&)>& visit)
+{
+    for (ItemType& item : items) {
+        int64_t id = item.Id();
+        visit(id);
+        item.Id(id);
+    }
+    for (DirectoryType& directory : directories) {
+        visitLevel(directory.Item(), directory.Directory(), visit);
+    }
+}
+
+} // namespace
+
+void LibraryView::visitItemIds(const std::function<void(int64_t& id)>& visit)
+{
+    checkNotNull(mTreeView.get(), "mTreeView.get() != NULL", __FILE_NAME__, __LINE__);
+    visitLevel(mTreeView->Item(), mTreeView->Directory(), visit);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // program's schema "LibraryDatabaseTreeView.xsd"). Its lasting form is XML
 // text, validated against the installed schema whenever it is read.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ public:
     // Makes the database at the path the view's only database.
     void setDatabase(const std::string& path);
     static std::string makeDatabaseId(const std::string& path);
+    bool hasDatabase() const;
     // Path of the first database; asserts there is one.
     std::string getDatabasePath() const;
 
@@ -42,6 +44,24 @@ public:
     void addItem(int64_t id, const std::vector<std::string>& folders);
     // The ids of every item, top level first, then each folder depth first.
     std::vector<int64_t> getItemIds() const;
+    // Hands the id of every item, in the order of getItemIds, to the functor,
+    // which may change it; answers the functor after the walk.
+    template <typename Functor>
+    Functor forEachItem(Functor functor)
+    {
+        visitItemIds([&functor](int64_t& id) { functor(id); });
+        return functor;
+    }
+    void visitItemIds(const std::function<void(int64_t& id)>& visit);
+    // Drops every item whose id names no element of the view's database;
+    // true when items remain. False when the view names no database or its
+    // file does not exist.
+    bool removeInvalidItems();
+    // The view's XML on the system clipboard in the library-view format.
+    bool toClipboard() const;
+    // Reads the view from the clipboard when it offers the library-view
+    // format and the text is a valid view.
+    bool fromClipboard();
 
     const TreeViewType& getTreeView() const;
     TreeViewType& getTreeView();

@@ -3,6 +3,8 @@
 // and damaged files.
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <functional>
 #include <string>
 #include <vector>
@@ -299,4 +301,230 @@ TEST(LegacyModule, CadBlockElementsSkipTheirGapFrom1220)
         EXPECT_NE(dynamic_cast<cadBlock*>(element->getObject().get()), nullptr) << version;
         EXPECT_EQ(nextRecordType(file), 106) << version << ": the records after the block are in place";
     }
+}
+
+// --- Converting modules into library databases ------------------------------------------------
+
+#include "dialogs/FileChooser.h"
+#include "dialogs/progressDlg.h"
+#include "common/StateGuards.h"
+#include "error/VixException.h"
+#include "library/LibraryConvertQvb.h"
+#include "library/LibraryTreeHome.h"
+#include "library/LibraryView.h"
+#include "library/libraryManager.h"
+#include "materials/matDesc.h"
+#include "shape/moldingObject.h"
+
+namespace {
+
+std::shared_ptr<libObjectElement> convertibleMaterial(const std::string& name, int kind)
+{
+    auto object = std::make_shared<matDesc>();
+    object->setName(name);
+    auto element = std::make_shared<libObjectElement>(object, false);
+    element->setName(name);
+    element->setKind(kind);
+    return element;
+}
+
+// A module of today's layout: the version record, the enciphered header of
+// the kind, the flag character, then the element records in tree order (a
+// folder entry is written with its children; an entry of type 0 names a raw
+// record of an unknown type).
+struct ModuleEntry {
+    std::string folder;
+    std::vector<std::shared_ptr<libObjectElement>> items;
+    int16_t rawType = 0;
+};
+void writeConvertibleModule(const fs::path& path, int kind, const std::vector<ModuleEntry>& entries)
+{
+    fs::create_directories(path.parent_path());
+    pictIO file;
+    ASSERT_GE(file.open(path.string(), 4), 0);
+    fileVersion version(static_cast<int16_t>(kVersionNewest));
+    file.writeObject(version);
+    libModuleHeader header;
+    header.mKind = static_cast<int16_t>(kind);
+    file.setKey(kTestKey);
+    file.writeObject(header);
+    file.setKey({});
+    file.writeBytes("1", 1);
+    for (const ModuleEntry& entry : entries) {
+        if (entry.rawType != 0) {
+            RawRecord unknown(entry.rawType, "xxxx");
+            file.writeObject(unknown);
+            continue;
+        }
+        if (entry.folder.empty()) {
+            for (const auto& item : entry.items) {
+                file.writeObject(*item);
+            }
+            continue;
+        }
+        libFolder folder;
+        folder.setName(entry.folder);
+        for (const auto& item : entry.items) {
+            folder.addChild(item.get(), false);
+        }
+        folder.writeTree(file);
+    }
+    file.close();
+}
+
+class LegacyConversion : public library_test::LibraryTreeHome {
+protected:
+    LegacyConversion() : mKey(kTestKey) { fs::create_directories(getDatabaseLibrariesFolder()); }
+    fs::path legacy(const std::string& name) const { return mRoot / "legacy" / name; }
+    LibraryDatabase& importLibrary()
+    {
+        return *LibraryDatabaseManager::getInstance().getDatabase(LibraryDatabaseManager::getImportLibraryPath());
+    }
+    // Runs the converter with the files chosen.
+    void convertChosen(const std::vector<fs::path>& chosen)
+    {
+        testing_support::HookGuard<FilesChooserHook> choose(
+            setFilesChooserHook, [&](const FileChoice&, std::vector<std::string>& paths) {
+                for (const fs::path& path : chosen) {
+                    paths.push_back(path.string());
+                }
+                return true;
+            });
+        LibraryConvert_qvb_to_db converter;
+        converter.run(LibraryDatabaseManager::getImportLibraryPath());
+    }
+    KeyGuard mKey;
+};
+
+const LibraryViewLevel* levelNamed(const LibraryViewLevel& level, const std::string& name)
+{
+    for (const LibraryViewLevel& folder : level.folders) {
+        if (folder.name == name) {
+            return &folder;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(LegacyConversion, TwoChosenModulesAreFiledUnderTheirTitlesAndTheirFolders)
+{
+    writeConvertibleModule(legacy("Floors.qvb"), 8,
+                           {{"Woods", {convertibleMaterial("Oak", 8), convertibleMaterial("Pine", 8)}},
+                            {"", {convertibleMaterial("Plain", 8)}}});
+    writeConvertibleModule(legacy("Walls.qvb"), 8, {{"", {convertibleMaterial("Brick", 8)}}});
+    testing_support::ReportWatch watch;
+    convertChosen({legacy("Floors.qvb"), legacy("Walls.qvb")});
+
+    EXPECT_EQ(importLibrary().getElementCount(), 4);
+    const LibraryViewLevel top = getViewLevels(*importLibrary().loadLibraryView(1));
+    const LibraryViewLevel* floors = levelNamed(top, "Floors");
+    ASSERT_NE(floors, nullptr);
+    ASSERT_NE(levelNamed(*floors, "Woods"), nullptr);
+    ASSERT_EQ(levelNamed(*floors, "Woods")->items.size(), 2u);
+    const int64_t oak = levelNamed(*floors, "Woods")->items.front();
+    EXPECT_EQ(importLibrary().getElementName(oak), "Oak");
+    EXPECT_EQ(importLibrary().getElementKeywords(oak), (std::set<std::string>{"Floors", "Woods"}));
+    ASSERT_EQ(floors->items.size(), 1u);
+    EXPECT_EQ(importLibrary().getElementName(floors->items.front()), "Plain");
+    ASSERT_NE(levelNamed(top, "Walls"), nullptr);
+    EXPECT_EQ(importLibrary().getElementName(levelNamed(top, "Walls")->items.front()), "Brick");
+    bool done = false;
+    for (const MessageRecord& record : watch.added()) {
+        done = done || record.code == 272032287;
+    }
+    EXPECT_TRUE(done) << "the finished conversion is told";
+}
+
+TEST_F(LegacyConversion, AnUpperCaseExtensionIsConvertedWhenChosenButNotCollectedFromAFolder)
+{
+    writeConvertibleModule(legacy("ABC.QVB"), 8, {{"", {convertibleMaterial("Loud", 8)}}});
+    writeConvertibleModule(legacy("quiet.qvb"), 8, {{"", {convertibleMaterial("Quiet", 8)}}});
+    LibraryConvert_qvb_to_db collector;
+    collector.collectFromFolder((mRoot / "legacy").string());
+    EXPECT_EQ(collector.selected, std::vector<std::string>{legacy("quiet.qvb").string()});
+    convertChosen({legacy("ABC.QVB")});
+    EXPECT_EQ(importLibrary().getElementNames().begin()->second, "Loud");
+}
+
+TEST_F(LegacyConversion, AnUnknownRecordEndsTheModule)
+{
+    ModuleEntry unknown;
+    unknown.rawType = 500;
+    writeConvertibleModule(legacy("Short.qvb"), 8,
+                           {{"", {convertibleMaterial("First", 8)}}, unknown, {"", {convertibleMaterial("Never", 8)}}});
+    convertChosen({legacy("Short.qvb")});
+    ASSERT_EQ(importLibrary().getElementCount(), 1);
+    EXPECT_EQ(importLibrary().getElementNames().begin()->second, "First");
+}
+
+TEST_F(LegacyConversion, ItemsWithoutAUsableKindTakeTheModulesOrTheMoldingKind)
+{
+    struct Case {
+        int moduleKind;
+        int elementKind;
+        bool molding;
+        int expected;
+    };
+    for (const Case& c : {Case{5, 20, false, 5}, Case{24, 24, true, 11}, Case{24, 24, false, 24}, Case{5, 3, false, 3}}) {
+        LibraryConvert_qvb_to_db converter;
+        converter.moduleKind = static_cast<int16_t>(c.moduleKind);
+        std::shared_ptr<libObjectElement> element =
+            c.molding ? libObjectElement::makeLibraryCopy(moldingObject(nullptr)) : convertibleMaterial("Any", 0);
+        element->setKind(c.elementKind);
+        converter.fixConvertedKind(*element);
+        EXPECT_EQ(element->getKind(), c.expected) << c.moduleKind << " " << c.elementKind;
+    }
+}
+
+TEST_F(LegacyConversion, AKindTwentyItemInAKindFiveModuleIsStoredAsKindFive)
+{
+    writeConvertibleModule(legacy("Doors.qvb"), 5, {{"", {convertibleMaterial("Odd", 20)}}});
+    convertChosen({legacy("Doors.qvb")});
+    const int64_t id = importLibrary().getElementIds().front();
+    EXPECT_EQ(importLibrary().getElementType(id), 5);
+}
+
+TEST_F(LegacyConversion, UniquePathsCountOnFromTheLastCandidate)
+{
+    const fs::path folder = mRoot / "unique";
+    fs::create_directories(folder);
+    EXPECT_EQ(LibraryConvert_qvb_to_db::makeUniquePath((folder / "X.brolt").string()), (folder / "X.brolt").string());
+    std::ofstream((folder / "X.brolt").string()) << "x";
+    EXPECT_EQ(LibraryConvert_qvb_to_db::makeUniquePath((folder / "X.brolt").string()), (folder / "X_0.brolt").string());
+    std::ofstream((folder / "X_0.brolt").string()) << "x";
+    EXPECT_EQ(LibraryConvert_qvb_to_db::makeUniquePath((folder / "X.brolt").string()),
+              (folder / "X_0_1.brolt").string());
+    EXPECT_EQ(LibraryConvert_qvb_to_db::getExtension("a.b/c"), ".b/c");
+    EXPECT_EQ(LibraryConvert_qvb_to_db::getExtension("plain"), "");
+}
+
+TEST_F(LegacyConversion, ACancelRollsTheConversionBackWithoutAMessage)
+{
+    writeConvertibleModule(legacy("One.qvb"), 8, {{"", {convertibleMaterial("One", 8)}}});
+    writeConvertibleModule(legacy("Two.qvb"), 8, {{"", {convertibleMaterial("Two", 8)}}});
+    // The user's Cancel, as the dialog's next update sees it.
+    struct CancellingProgress : progressDlg {
+        CancellingProgress() : progressDlg(nullptr, 8396, 0) {}
+        void pumpMessage() override
+        {
+            if (++pumps > 2) {
+                throw VixException("test", __LINE__, kVixCancelled, "");
+            }
+        }
+        int pumps = 0;
+    };
+    testing_support::HookGuard<FilesChooserHook> choose(
+        setFilesChooserHook, [&](const FileChoice&, std::vector<std::string>& paths) {
+            paths = {legacy("One.qvb").string(), legacy("Two.qvb").string()};
+            return true;
+        });
+    testing_support::ReportWatch watch;
+    LibraryConvert_qvb_to_db converter;
+    converter.progress = std::make_unique<CancellingProgress>();
+    converter.run(LibraryDatabaseManager::getImportLibraryPath());
+    EXPECT_EQ(importLibrary().getElementCount(), 0);
+    EXPECT_TRUE(importLibrary().loadLibraryView(1)->getItemIds().empty());
+    EXPECT_TRUE(watch.added().empty());
 }

@@ -28,17 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<fs::path> findLibraryBelow(const fs::path& folder, const std::string& name)
-{
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename() == name) {
-            return it->path();
-        }
-    }
-    return std::nullopt;
-}
-
 // The names and data of every element, in id order.
 std::vector<std::string> libraryRows(const fs::path& path)
 {
@@ -134,7 +123,7 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
         exitProgram(session, *frame);
         ASSERT_TRUE(session.waitForProgramExit(20s).has_value());
     }
-    const auto userLibrary = findLibraryBelow(session.folder() / "home", "User_Library.brolt");
+    const auto userLibrary = road::findFileBelow(session.folder() / "home", "User_Library.brolt");
     ASSERT_TRUE(userLibrary.has_value());
     {
         LibraryDatabase database(userLibrary->string());

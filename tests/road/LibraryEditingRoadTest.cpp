@@ -20,17 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<fs::path> findImportLibrary(const fs::path& folder)
-{
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename() == "Import.brolt") {
-            return it->path();
-        }
-    }
-    return std::nullopt;
-}
-
 // The label in the right half of the screen (the docked browser), or, with
 // the pop-up windows drawn in, anywhere on it.
 std::optional<road::TextMatch> waitForLabel(road::RoadSession& session, const std::string& text, bool withMenus,
@@ -176,7 +165,7 @@ TEST(LibraryEditingRoad, AMaterialMadeInTheImportLibraryIsRenamedAndDeleted)
     const auto status = road::exitWithFileMenu(session, *frame);
     ASSERT_TRUE(status.has_value()) << "the program did not end after File > Exit";
     EXPECT_EQ(*status, 0);
-    const auto library = findImportLibrary(session.folder() / "home");
+    const auto library = road::findFileBelow(session.folder() / "home", "Import.brolt");
     ASSERT_TRUE(library.has_value());
     LibraryDatabase database(library->string());
     EXPECT_EQ(database.getElementCount(), 0);

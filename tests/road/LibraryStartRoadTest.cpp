@@ -12,25 +12,11 @@
 
 #include "common/TestSupport.h"
 #include "library/SQL.h"
+#include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-namespace {
-
-std::optional<fs::path> findFileBelow(const fs::path& folder, const std::string& name)
-{
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename() == name) {
-            return it->path();
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 TEST(LibraryStartRoad, AFreshHomeGetsItsLibrariesAndADamagedLibraryStopsNothing)
 {
@@ -60,7 +46,7 @@ TEST(LibraryStartRoad, AFreshHomeGetsItsLibrariesAndADamagedLibraryStopsNothing)
         session.settle(1500ms);
     }
     EXPECT_EQ(answered, std::vector<std::string>{"Error"}) << "one report, of the damaged library";
-    const auto log = findFileBelow(home, "Message Log.txt");
+    const auto log = road::findFileBelow(home, "Message Log.txt");
     ASSERT_TRUE(log.has_value()) << "the program keeps no message log";
     std::string logged = testing_support::readFile(*log);
     std::replace(logged.begin(), logged.end(), '\n', ' ');
@@ -72,7 +58,7 @@ TEST(LibraryStartRoad, AFreshHomeGetsItsLibrariesAndADamagedLibraryStopsNothing)
 
     const std::pair<const char*, int> fixed[] = {{"User_Library.brolt", 0}, {"Import.brolt", 1}, {"Export.brolt", 2}};
     for (const auto& [name, category] : fixed) {
-        const auto path = findFileBelow(home, name);
+        const auto path = road::findFileBelow(home, name);
         ASSERT_TRUE(path.has_value()) << name << " was not made";
         auto connection = SQL::Connection::createConnection(path->string());
         EXPECT_EQ(connection->get_user_version(), 15) << name;

@@ -18,6 +18,19 @@
 
 namespace road {
 
+// The first file of the name in the folder or below it (a program's home
+// keeps its libraries some folders down).
+inline std::optional<std::filesystem::path> findFileBelow(const std::filesystem::path& folder, const std::string& name)
+{
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename() == name) {
+            return it->path();
+        }
+    }
+    return std::nullopt;
+}
+
 // The names of the shown windows other than the main frame, each quoted.
 inline std::string otherWindows(RoadSession& session)
 {
