@@ -749,6 +749,9 @@ const std::map<int, const char*>& table()
         {6022, ""},
         {6120, "Plant Image"},
         {6121, "Plant"},
+        {6122, "Sprinkler line"},
+        {8781, "Sprinkler Line"},
+        {8785, "Sprinkler Head"},
         {8799, "Plant"},
         // Plant attributes and the texts of plant schedules.
         {2414, "Blue/Violet/Lavender"},

@@ -434,6 +434,22 @@ void SymbolObject::drawObject(drawingContext& context)
     drawLabel(context);
 }
 
+void SymbolObject::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    cabinet::addToBounds(view, box);
+    if (const baseSymbol* symbol = getLinkedSymbol()) {
+        symbol->addToBounds(view, box);
+    }
+}
+
+void SymbolObject::findHit(FindInfo& info, FindInfoResult& result)
+{
+    cabinet::findHit(info, result);
+    if (baseSymbol* symbol = getLinkedSymbol()) {
+        symbol->findHit(info, result);
+    }
+}
+
 transform3 SymbolObject::getMeshPlacement() const
 {
     const pvector& line = getDepthLine();
