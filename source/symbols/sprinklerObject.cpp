@@ -34,27 +34,27 @@ constexpr int32_t kSprinklerRowCategory = 26;
 constexpr int8_t kLengthRowType = 11;
 constexpr int kSprinklerHeadText = 8785;
 constexpr int kSprinklerLineText = 8781;
-constexpr double kPi = 3.141592653589793;
+constexpr double kSprayPi = 3.141592653589793;
 
-Location2 turned(const Location2& d, double degrees)
+Location2 sprayTurned(const Location2& d, double degrees)
 {
-    const double a = degrees * kPi / 180.0;
+    const double a = degrees * kSprayPi / 180.0;
     const double c = std::cos(a);
     const double s = std::sin(a);
     return Location2(d.x * c - d.y * s, d.x * s + d.y * c);
 }
 
-Location2 along(const Location2& from, const Location2& direction, double length)
+Location2 stepAlong(const Location2& from, const Location2& direction, double length)
 {
     return Location2(from.x + direction.x * length, from.y + direction.y * length);
 }
 
-double distanceBetween(const Location2& a, const Location2& b)
+double sprayPointDistance(const Location2& a, const Location2& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-Location2 nearestOnSegment(const Location2& a, const Location2& b, const Location2& p)
+Location2 nearestOnSprayLine(const Location2& a, const Location2& b, const Location2& p)
 {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
@@ -67,7 +67,7 @@ Location2 nearestOnSegment(const Location2& a, const Location2& b, const Locatio
 }
 
 // The shortest decimal text that reads back as the value ("90", "22.5").
-std::string decimalText(double value)
+std::string sprayDecimalText(double value)
 {
     std::array<char, 32> text{};
     const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
@@ -75,7 +75,7 @@ std::string decimalText(double value)
 }
 
 // Whether the arc outline is a full circle.
-bool isFullCircle(double arc)
+bool isFullSprayCircle(double arc)
 {
     return arc == 0.0 || arc == 360.0;
 }
@@ -154,18 +154,18 @@ std::unique_ptr<polyLineS2> sprinklerObject::buildSprayOutline() const
         d = Location2(-d.x, -d.y);
     }
     std::unique_ptr<polyLineS2> outline;
-    if (isFullCircle(mSprayArc)) {
-        const circle round(pvector(along(c, d, -r), Vector2(d.x, d.y, 2.0 * r)), 2.0 * r);
+    if (isFullSprayCircle(mSprayArc)) {
+        const circle round(pvector(stepAlong(c, d, -r), Vector2(d.x, d.y, 2.0 * r)), 2.0 * r);
         outline.reset(round.toPolyLine());
         if (outline == nullptr) {
             return nullptr;
         }
     } else {
         outline = std::make_unique<polyLineS2>();
-        const Location2 first = along(c, turned(d, 180.0 - mSprayArc / 2.0), r);
-        const Location2 second = along(c, turned(d, 180.0 + mSprayArc / 2.0), r);
+        const Location2 first = stepAlong(c, sprayTurned(d, 180.0 - mSprayArc / 2.0), r);
+        const Location2 second = stepAlong(c, sprayTurned(d, 180.0 + mSprayArc / 2.0), r);
         const double start = std::atan2(first.y - c.y, first.x - c.x);
-        const double end = start + mSprayArc * kPi / 180.0;
+        const double end = start + mSprayArc * kSprayPi / 180.0;
         outline->appendEdge(new Line(pvector(c, first)));
         outline->appendEdge(new cirArc(c, r, start, end, false));
         outline->appendEdge(new Line(pvector(second, c)));
@@ -208,17 +208,17 @@ void sprinklerObject::addToBounds(TovelView* view, BoundingBox& box) const
     }
     // The outline's own extent: the whole arc, not only its chord.
     const double r = std::fabs(mSprayRadius);
-    if (isFullCircle(mSprayArc)) {
+    if (isFullSprayCircle(mSprayArc)) {
         box.extendCircle(c, r);
         return;
     }
     if (mSprayRadius < 0.0) {
         d = Location2(-d.x, -d.y);
     }
-    const Location2 first = turned(d, 180.0 - mSprayArc / 2.0);
+    const Location2 first = sprayTurned(d, 180.0 - mSprayArc / 2.0);
     const double start = std::atan2(first.y, first.x);
     box.extendXY(c);
-    box.extendArc(start, start + mSprayArc * kPi / 180.0, c, r);
+    box.extendArc(start, start + mSprayArc * kSprayPi / 180.0, c, r);
 }
 
 void sprinklerObject::findHit(FindInfo& info, FindInfoResult& result)
@@ -236,27 +236,27 @@ Location2 sprinklerObject::nearestOutlinePoint(const Location2& c, const Locatio
 {
     const double r = std::fabs(mSprayRadius);
     const Location2 d = mSprayRadius < 0.0 ? Location2(-facing.x, -facing.y) : facing;
-    const double away = distanceBetween(p, c);
-    if (isFullCircle(mSprayArc)) {
+    const double away = sprayPointDistance(p, c);
+    if (isFullSprayCircle(mSprayArc)) {
         if (away == 0.0) {
-            return along(c, d, r);
+            return stepAlong(c, d, r);
         }
         return Location2(c.x + (p.x - c.x) * r / away, c.y + (p.y - c.y) * r / away);
     }
-    const Location2 first = along(c, turned(d, 180.0 - mSprayArc / 2.0), r);
-    const Location2 second = along(c, turned(d, 180.0 + mSprayArc / 2.0), r);
-    Location2 best = nearestOnSegment(c, first, p);
-    const Location2 other = nearestOnSegment(second, c, p);
-    if (distanceBetween(other, p) < distanceBetween(best, p)) {
+    const Location2 first = stepAlong(c, sprayTurned(d, 180.0 - mSprayArc / 2.0), r);
+    const Location2 second = stepAlong(c, sprayTurned(d, 180.0 + mSprayArc / 2.0), r);
+    Location2 best = nearestOnSprayLine(c, first, p);
+    const Location2 other = nearestOnSprayLine(second, c, p);
+    if (sprayPointDistance(other, p) < sprayPointDistance(best, p)) {
         best = other;
     }
     // The arc runs counter-clockwise from the first line's end through the arc.
     const double start = std::atan2(first.y - c.y, first.x - c.x);
     double turn = std::atan2(p.y - c.y, p.x - c.x) - start;
-    turn -= 2.0 * kPi * std::floor(turn / (2.0 * kPi));
-    if (away > 0.0 && turn <= mSprayArc * kPi / 180.0) {
+    turn -= 2.0 * kSprayPi * std::floor(turn / (2.0 * kSprayPi));
+    if (away > 0.0 && turn <= mSprayArc * kSprayPi / 180.0) {
         const Location2 onArc(c.x + (p.x - c.x) * r / away, c.y + (p.y - c.y) * r / away);
-        if (distanceBetween(onArc, p) < distanceBetween(best, p)) {
+        if (sprayPointDistance(onArc, p) < sprayPointDistance(best, p)) {
             best = onArc;
         }
     }
@@ -270,11 +270,11 @@ double sprinklerObject::sprayDistance(const Location2& point) const
     if (!getPlacement(c, d)) {
         return std::numeric_limits<double>::max();
     }
-    const double centre = distanceBetween(point, c);
-    if (isFullCircle(mSprayArc)) {
+    const double centre = sprayPointDistance(point, c);
+    if (isFullSprayCircle(mSprayArc)) {
         return std::min(std::fabs(centre - std::fabs(mSprayRadius)), centre);
     }
-    return std::min(distanceBetween(point, nearestOutlinePoint(c, d, point)), centre);
+    return std::min(sprayPointDistance(point, nearestOutlinePoint(c, d, point)), centre);
 }
 
 Vector2 sprinklerObject::sprayDistanceXY(const Location2& point, double scaleX, double scaleY) const
@@ -309,7 +309,7 @@ std::string sprinklerObject::getListDescription() const
     const double radius = std::round(std::fabs(mSprayRadius));
     // Display lengths: inches, or millimetres of a centimetre plan.
     const double shown = gUseMetric != 0 ? radius * 10.0 : radius;
-    return loadResourceString(kSprinklerHeadText) + " " + decimalText(mSprayArc) + "d " + decimalText(shown) + " " + currentDisplayUnitName();
+    return loadResourceString(kSprinklerHeadText) + " " + sprayDecimalText(mSprayArc) + "d " + sprayDecimalText(shown) + " " + currentDisplayUnitName();
 }
 
 void sprinklerObject::addMaterialListItems(matList& list)

@@ -25,23 +25,13 @@
 #include "cad/cirArc.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/sprinklerObject.h"
+#include "symbols/ZeroBytes.h"
 
 using testing_support::ByteBuilder;
 
 namespace {
 
 constexpr uint32_t kSprayBlue = draw_test::rgb(0, 0, 255);
-
-// The bytes of a symbol part with empty fields at a version: zeros are the
-// empty form of every field the symbol reads.
-size_t emptySymbolBytesAt(int32_t version)
-{
-    memoryBufferIOStream in(std::vector<uint8_t>(4096, 0));
-    in.setVersion(version);
-    baseSymbol symbol(nullptr);
-    symbol.read(in);
-    return 4096 - size_t(in.remaining());
-}
 
 fillStyle blueSolidFill()
 {
