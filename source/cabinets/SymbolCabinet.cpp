@@ -12,6 +12,7 @@
 #include "foundation/pvector.h"
 #include "foundation/transform3.h"
 #include "model/TaggedObjectStream.h"
+#include "symbols/OwnedSymbol.h"
 #include "symbols/SymbolFaceSettings.h"
 #include "symbols/baseSymbol.h"
 #include "view3d/plan3D.h"
@@ -153,15 +154,8 @@ void SymbolCabinet::setBodySymbol(baseSymbol* symbol)
     if (symbol == getBodySymbol()) {
         return;
     }
-    if (baseSymbol* old = getBodySymbol()) {
-        old->setOwner(nullptr);
-    }
     // Cabinets made through the cabinet's own constructors link here first.
-    mBody.setOwner(this);
-    mBody.setTarget(symbol);
-    if (symbol != nullptr) {
-        symbol->setOwner(this);
-    }
+    delete replaceOwnedSymbol(mBody, symbol, this);
 }
 
 const baseSymbol& SymbolCabinet::querySymbol() const

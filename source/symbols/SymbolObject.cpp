@@ -15,6 +15,7 @@
 #include "materials/MaterialObject.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
+#include "symbols/OwnedSymbol.h"
 #include "symbols/SymbolFaceSettings.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantObject.h"
@@ -102,13 +103,8 @@ baseSymbol* SymbolObject::getLinkedSymbol() const
 
 void SymbolObject::setSymbol(baseSymbol* symbol)
 {
-    if (baseSymbol* old = static_cast<baseSymbol*>(mSymbol.releaseTarget())) {
-        old->setOwner(nullptr);
-    }
-    mSymbol.setTarget(symbol);
-    if (symbol != nullptr) {
-        symbol->setOwner(this);
-    }
+    // The previous symbol is the caller's.
+    replaceOwnedSymbol(mSymbol, symbol, this);
 }
 
 const baseSymbol& SymbolObject::querySymbol() const
