@@ -439,6 +439,16 @@ public:
     // point pairs, one side each, clockwise from the right side; answers how
     // many points were added (at most 12).
     int32_t getCrossSection(int32_t height, std::vector<Location2>& points, std::span<lobject* const> planObjects) const;
+    // The pieces of the plan outline exposed at a height (integer length
+    // steps above the floor), as point pairs: mode 1 for the room finder
+    // (walls count as nothing, sides shared with a cabinet that spans the
+    // height are cut back), mode 0 for module-line ticks on a context that
+    // shows them. Answers the number of points added (always even).
+    int16_t getOutlineAtHeight(int32_t mode, int32_t height, std::vector<Location2>& points,
+                               drawingContext* context) const;
+    // Whether the height (integer length steps) lies within the cabinet's
+    // range above the floor.
+    bool spansHeight(int32_t height) const;
 
 protected:
     // The legacy front of files before version 196: items from packed values

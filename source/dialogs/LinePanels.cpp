@@ -25,6 +25,7 @@
 #include "roof/Roof.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
+#include "symbols/sprinklerObject.h"
 
 namespace {
 
@@ -501,6 +502,14 @@ int32_t polyLine::openDialog(edit& controller)
         return 0;
     }
     PolyLineDialog dialog(controller, nullptr, kPolyLineDialogMask);
+    return dialog.doModal();
+}
+
+// Sprinkler lines open the polyline dialog in their own variant.
+int32_t SprinklerLine::openDialog(edit& controller)
+{
+    constexpr int32_t kSprinklerLineDialogMask = 34;
+    PolyLineDialog dialog(controller, nullptr, kSprinklerLineDialogMask);
     return dialog.doModal();
 }
 

@@ -460,6 +460,9 @@ constexpr int32_t kVersionSymbolIdentity = 1062;        // symbols store their i
 constexpr int32_t kVersionSymbolManufacturer = 1223;    // symbols store their manufacturer
 constexpr int32_t kVersionSymbolObjectTagged = 1244;    // symbol objects store their symbol as a tagged object
 constexpr int32_t kVersionSymbolObjectTerrain = 1400;   // symbol objects keep the terrain flag of symbols that follow the terrain
+constexpr int32_t kVersionSprinklerFill = 1052;         // sprinkler heads store the fill of their spray
+constexpr int32_t kVersionSymbolCabinetOpenings = 1271; // symbol cabinets store their front openings
+constexpr int32_t kVersionSymbolCabinetToeKick = 1279;  // symbol cabinets store their toe-kick outline
 
 // Plant data.
 constexpr int32_t kVersionPlantMatureAge = 1038;        // plants store their mature age

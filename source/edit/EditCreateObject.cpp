@@ -38,6 +38,8 @@
 #include "view3d/camera.h"
 #include "symbols/SymbolPlacing.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/sprinklerObject.h"
+#include "cad/Line.h"
 #include "images/BillBoard.h"
 
 namespace {
@@ -178,9 +180,12 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
     case 20092:
         return newCadLine(controller, point);
     case 20124:
-    case 20128:
-        // Sprinkler lines come with the symbols subsystem.
-        return nullptr;
+    case 20128: {
+        // A pipe of one edge from the click, which the drag stretches.
+        auto* pipe = new SprinklerLine();
+        pipe->appendEdge(new Line(pvector(point, Vector2(0.0, 0.0))));
+        return pipe;
+    }
     case 20205: {
         Road* stream = newRoad(18.0, 45.0);
         stream->setColor(rgbColor(0, 0, 255));

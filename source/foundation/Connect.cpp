@@ -330,13 +330,10 @@ int32_t connectCabinetOutlines(std::span<lobject* const> planObjects, int32_t he
         if (box == nullptr || box->getKind() != kind) {
             continue;
         }
-        const double floor = box->getFloorElevation() * gLengthSubdivisions;
-        const double bottom = floor + box->getBottomHeight();
-        const double top = floor + box->getTopHeight();
-        if (height < bottom || height > top || points.size() + 12 > pointRoom) {
+        if (!box->spansHeight(height) || points.size() + 12 > pointRoom) {
             continue;
         }
-        const int32_t added = box->getCrossSection(height, points, planObjects);
+        const int32_t added = box->getOutlineAtHeight(1, height, points, nullptr);
         owners.insert(owners.end(), static_cast<std::size_t>(std::max(added, 0)), box->getSequenceNumber());
     }
 

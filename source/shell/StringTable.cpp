@@ -773,6 +773,10 @@ const std::map<int, const char*>& table()
         {6022, ""},
         {6120, "Plant Image"},
         {6121, "Plant"},
+        {6122, "Sprinkler line"},
+        {2602, "Glass,Sash (Interior),Trim (Interior),Lites (Interior),Sash (Exterior),Trim (Exterior),Lites (Exterior),Hardware,Wall (Interior),Wall (Exterior)"},
+        {8781, "Sprinkler Line"},
+        {8785, "Sprinkler Head"},
         {8799, "Plant"},
         // Plant attributes and the texts of plant schedules.
         {2414, "Blue/Violet/Lavender"},

@@ -1,6 +1,8 @@
 #include "symbols/SymbolLink.h"
 
 #include "model/lobject.h"
+#include "symbols/OwnedSymbol.h"
+#include "symbols/baseSymbol.h"
 
 SymbolLink::~SymbolLink()
 {
@@ -38,4 +40,18 @@ void SymbolLink::cloneFrom(const SymbolLink& other)
     if (other.mTarget != nullptr) {
         setTarget(other.mTarget->clone());
     }
+}
+
+baseSymbol* replaceOwnedSymbol(SymbolLink& link, baseSymbol* symbol, lobject* owner)
+{
+    auto* old = static_cast<baseSymbol*>(link.releaseTarget());
+    if (old != nullptr) {
+        old->setOwner(nullptr);
+    }
+    link.setOwner(owner);
+    link.setTarget(symbol);
+    if (symbol != nullptr) {
+        symbol->setOwner(owner);
+    }
+    return old;
 }

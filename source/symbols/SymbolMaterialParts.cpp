@@ -15,6 +15,7 @@
 #include "foundation/Units.h"
 #include "shell/StringTable.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/openSymbol.h"
 #include "symbols/sym3DDxf.h"
 
 namespace {
@@ -303,4 +304,127 @@ double baseSymbol::getListSize(int axis) const
 {
     const double size = getDimension(axis) * getScale(axis);
     return gUseMetric != 0 ? size * 10.0 : size;
+}
+
+// --- Opening symbols ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kOpeningPartNames = 2602;
+constexpr int32_t kExteriorLites = 4;
+constexpr int32_t kInteriorLites = 14;
+
+// The element code of a window or door face: its material name when that
+// is a decimal number (counted from 1; an empty name counts as the index
+// itself), else its material index; below 0 it is 0, above 16 its low four
+// bits.
+int32_t openingElementCode(const sym3DDxf& mesh, const sym3DFace& face)
+{
+    const std::string name = mesh.getMaterialName(face.mMaterialIndex);
+    const bool digits = name.size() < 10 && std::all_of(name.begin(), name.end(), [](char c) {
+                            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+                        });
+    int32_t code = face.mMaterialIndex;
+    if (digits) {
+        code = (name.empty() ? face.mMaterialIndex : std::stoi(name)) - 1;
+    }
+    if (code < 0) {
+        return 0;
+    }
+    return code > 16 ? (code & 15) : code;
+}
+
+// The element kind of a code (codes of one kind share it), its part name
+// (an index into the ten names, -1 for none) and default material; kind
+// -1 takes the material of the part made just before.
+struct OpeningElement {
+    int32_t kind;
+    int32_t name;
+    int32_t material;
+};
+
+OpeningElement openingElementOf(int32_t code)
+{
+    switch (code) {
+    case 0:
+        return {0, 5, -25};
+    case 1:
+        return {1, 4, -4};
+    case 2:
+    case 12:
+        return {2, 7, -6};
+    case 3:
+    case 13:
+        return {3, 0, -22};
+    case 4:
+        return {4, 6, -4};
+    case 5:
+        return {5, 9, -32};
+    case 6:
+    case 16:
+        return {6, -1, 0};
+    case 10:
+        return {10, 2, -3};
+    case 11:
+        return {11, 1, -4};
+    case 14:
+        return {14, 3, -4};
+    case 15:
+        return {15, 8, -32766};
+    default:
+        // 7, 8 and 9: parts without a name or material.
+        return {code, -1, -32768};
+    }
+}
+
+} // namespace
+
+void openSymbol::buildMaterialPartsFromMesh(genPlanInfo* info, const sym3DDxf& mesh)
+{
+    auto copy = std::make_unique<sym3DDxf>(mesh);
+    // Exterior lites are seen from both sides: each gets a reversed twin a
+    // tenth of a unit behind it, of the interior lites.
+    const size_t faceCount = copy->mFaces.size();
+    for (size_t i = 0; i < faceCount; ++i) {
+        int32_t index = copy->mFaces[i].mMaterialIndex;
+        if (index > 16) {
+            index &= 15;
+        }
+        if (index != kExteriorLites) {
+            continue;
+        }
+        copy->mFaces[i].mFaceFlags &= uint8_t(~1u);
+        sym3DFace twin = copy->mFaces[i];
+        twin.reverse();
+        for (uint16_t v = 0; v < twin.vertCount && v < twin.mVertices.size(); ++v) {
+            twin.mVertices[v].y += 0.1;
+        }
+        twin.mMaterialIndex = kInteriorLites;
+        copy->mFaces.push_back(twin);
+    }
+    const std::vector<std::string> names = loadCommaFields(kOpeningPartNames, 10);
+    if (getMaterials().size() < 4) {
+        VIX_ASSERT(getMaterials().size() >= 4);
+    }
+    std::vector<int32_t> materials;
+    std::vector<std::string> partNames;
+    std::map<int32_t, int32_t> partOfKind;
+    for (sym3DFace& face : copy->mFaces) {
+        const OpeningElement element = openingElementOf(openingElementCode(*copy, face));
+        if (const auto known = partOfKind.find(element.kind); known != partOfKind.end()) {
+            face.mMaterialIndex = known->second;
+            continue;
+        }
+        const int32_t number = element.kind == 6 ? (materials.empty() ? kPartNone : materials.back())
+                                                 : element.material;
+        materials.push_back(number);
+        partNames.push_back(element.name >= 0 && size_t(element.name) < names.size() ? names[size_t(element.name)]
+                                                                                      : std::string());
+        const int32_t part = int32_t(materials.size()) - 1;
+        partOfKind[element.kind] = part;
+        face.mMaterialIndex = part;
+    }
+    setMaterials(materials);
+    setPartNames(partNames);
+    setMeshFromLibrary(info, std::move(copy));
 }

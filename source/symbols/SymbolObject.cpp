@@ -15,6 +15,7 @@
 #include "materials/MaterialObject.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
+#include "symbols/OwnedSymbol.h"
 #include "symbols/SymbolFaceSettings.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantObject.h"
@@ -102,13 +103,8 @@ baseSymbol* SymbolObject::getLinkedSymbol() const
 
 void SymbolObject::setSymbol(baseSymbol* symbol)
 {
-    if (baseSymbol* old = static_cast<baseSymbol*>(mSymbol.releaseTarget())) {
-        old->setOwner(nullptr);
-    }
-    mSymbol.setTarget(symbol);
-    if (symbol != nullptr) {
-        symbol->setOwner(this);
-    }
+    // The previous symbol is the caller's.
+    replaceOwnedSymbol(mSymbol, symbol, this);
 }
 
 const baseSymbol& SymbolObject::querySymbol() const
@@ -432,6 +428,22 @@ void SymbolObject::drawObject(drawingContext& context)
                               getLayerNumber());
     }
     drawLabel(context);
+}
+
+void SymbolObject::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    cabinet::addToBounds(view, box);
+    if (const baseSymbol* symbol = getLinkedSymbol()) {
+        symbol->addToBounds(view, box);
+    }
+}
+
+void SymbolObject::findHit(FindInfo& info, FindInfoResult& result)
+{
+    cabinet::findHit(info, result);
+    if (baseSymbol* symbol = getLinkedSymbol()) {
+        symbol->findHit(info, result);
+    }
 }
 
 transform3 SymbolObject::getMeshPlacement() const

@@ -108,6 +108,10 @@ public:
 
     // --- Drawing and 3D ------------------------------------------------------------------
     void drawObject(drawingContext& context) override;
+    // The symbol adds what it draws beyond the box (a sprinkler's spray),
+    // and answers for it in hit searches.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    void findHit(FindInfo& info, FindInfoResult& result) override;
     // The placement of the symbol's mesh: its front (local minus y) turned
     // to the object's direction, at the insertion point.
     transform3 getMeshPlacement() const;

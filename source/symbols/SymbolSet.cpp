@@ -3,6 +3,7 @@
 #include "cad/cadBlock.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/legacy_objList.h"
 #include "symbols/sym3DDxf.h"
 
 SymbolSet::SymbolSet(const SymbolSet& other)
@@ -45,14 +46,48 @@ bool SymbolSet::isEmpty() const
     return true;
 }
 
-int32_t SymbolSet::addMesh(sym3DDxf* mesh)
+namespace {
+
+template <class T>
+int32_t firstFreeSlot(const SparsePtrArray<T*>& array)
 {
-    return mMeshes.setAt(mMeshes.size(), mesh);
+    int32_t index = 0;
+    while (index < array.size() && array.getAt(index) != nullptr) {
+        ++index;
+    }
+    return index;
+}
+
+// Moves the objects of an old indexed list into the array at their slots.
+template <class T>
+void takeLegacyList(baseIOStream& stream, SparsePtrArray<T*>& array)
+{
+    legacy_objList<T> list;
+    list.read(stream);
+    for (int32_t i = 0; i < list.getFilledSlotRange(); ++i) {
+        if (T* object = list.takeAt(i)) {
+            array.setAt(i, object);
+        }
+    }
+}
+
+} // namespace
+
+int32_t SymbolSet::addMesh(sym3DDxf* mesh, bool& added)
+{
+    added = false;
+    for (int32_t i = 0; i < mMeshes.size(); ++i) {
+        if (const sym3DDxf* held = mMeshes.getAt(i); held != nullptr && mesh != nullptr && held->isSameAs(*mesh)) {
+            return i;
+        }
+    }
+    added = true;
+    return mMeshes.setAt(firstFreeSlot(mMeshes), mesh);
 }
 
 int32_t SymbolSet::addBlock(cadBlock* block)
 {
-    return mBlocks.setAt(mBlocks.size(), block);
+    return mBlocks.setAt(firstFreeSlot(mBlocks), block);
 }
 
 void SymbolSet::write(baseIOStream& stream) const
@@ -65,7 +100,9 @@ void SymbolSet::read(baseIOStream& stream)
 {
     clear();
     if (stream.getVersion() < kVersionSymbolSetSparse) {
-        throw baseIOStream::exception(baseIOStream::kBadData, "symbol sets of this version are not read");
+        takeLegacyList(stream, mBlocks);
+        takeLegacyList(stream, mMeshes);
+        return;
     }
     mBlocks.read(stream);
     mMeshes.read(stream);

@@ -18,8 +18,16 @@ public:
     ~SymbolSet();
 
     bool isEmpty() const;
-    // Takes the mesh; answers its index.
-    int32_t addMesh(sym3DDxf* mesh);
+    // The index of the first mesh equal to it (added false; the caller
+    // keeps the mesh), else the mesh is taken into the first free slot
+    // (added true).
+    int32_t addMesh(sym3DDxf* mesh, bool& added);
+    int32_t addMesh(sym3DDxf* mesh)
+    {
+        bool added = false;
+        return addMesh(mesh, added);
+    }
+    // Takes the block into the first free slot.
     int32_t addBlock(cadBlock* block);
     const SparsePtrArray<cadBlock*>& getBlocks() const { return mBlocks; }
     const SparsePtrArray<sym3DDxf*>& getMeshes() const { return mMeshes; }
@@ -27,7 +35,8 @@ public:
     // The block array, then the mesh array, each slot by slot.
     void write(baseIOStream& stream) const;
     // Replaces both arrays; throws the stream's error for data it cannot
-    // read (the sets of streams before the sparse form are refused).
+    // read. Streams before the sparse form hold each array as an old
+    // indexed list, whose objects keep their slots.
     void read(baseIOStream& stream);
 
 private:

@@ -268,10 +268,19 @@ public:
     static constexpr uint32_t kCornerSink = 0x800000;
     static constexpr uint32_t kAnchorAtTop = 0x2000000;
 
+    // Places a coordinate (plan units along the axis of the symbol's own
+    // geometry) on the stretched symbol, with the zones and factor that
+    // getStretchZones gave for that axis.
+    double stretchCoordinate(double value, int axis, const std::array<double, 4>& zones, double factor) const;
+
 protected:
     // The settings, block and geometry of clone(detach, target) into a new
     // symbol of the target.
     void copyInto(baseSymbol& copy, bool detach, Document* target) const;
+    // Stored integer lengths (sixteenths of a base unit) to and from the
+    // caller's fine units.
+    static int32_t fineToCaller(int32_t stored);
+    static int32_t callerToFine(int32_t value);
 
 private:
     // The fields of the stored form that the reader fills before they are
@@ -304,8 +313,6 @@ private:
     // The old stored name: the metric or imperial half around "!", cut at
     // the first character of code 1.
     static std::string cleanOldName(const std::string& name);
-    static int32_t fineToCaller(int32_t stored);
-    static int32_t callerToFine(int32_t value);
     genPlanInfo* findPlanInfo() const;
 
     std::array<float, 3> mDimensions{40.0f, 4.0f, 40.0f};

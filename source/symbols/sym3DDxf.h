@@ -65,6 +65,7 @@ public:
 
 class sym3DDxf : public PendingObject<sym3DDxf, "sym3DDxf", 116> {
 public:
+    static constexpr int16_t kType = 116;
     // Stored form: the version the faces are stored at, the source name, the
     // table index, the faces and the material names. Faces of more than four
     // vertices are reported and left out, as are faces with vertices that are

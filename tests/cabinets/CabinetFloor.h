@@ -1,6 +1,8 @@
 #pragma once
 // A document with one floor plan for cabinet tests; the default objects
 // (default cabinets, the cabinet defaults record) are made on demand.
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "cabinets/cabinet.h"
@@ -8,6 +10,9 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+
+// Inches as integer length steps of an imperial plan.
+inline int32_t inSixteenths(double inches) { return static_cast<int32_t>(std::lround(inches * 16.0)); }
 
 struct CabinetFloor {
     // New plan defaults set the pick distance of their unit system.

@@ -26,8 +26,6 @@
 
 namespace {
 
-int32_t inSixteenths(double inches) { return static_cast<int32_t>(std::lround(inches * 16.0)); }
-
 // Cabinets facing +y with the middle of their back at (x, 0), their front
 // line at y = depth.
 struct SectionFloor : CabinetFloor {

@@ -20,22 +20,13 @@
 #include "model/privilegedObject.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
+#include "symbols/ZeroBytes.h"
 
 using testing_support::ByteBuilder;
 
 namespace {
 
 constexpr int kMeshIdMissing = 314007850;
-
-// How many bytes a reader takes at a version from a stream of zero bytes:
-// zeros are the empty form of every base part (no texts, no entries).
-size_t zeroBytesReadAt(int32_t version, const std::function<void(baseIOStream&)>& read)
-{
-    memoryBufferIOStream in(std::vector<uint8_t>(4096, 0));
-    in.setVersion(version);
-    read(in);
-    return 4096 - size_t(in.remaining());
-}
 
 // The stored form of a symbol at an older version, with empty base parts.
 struct OldSymbol {

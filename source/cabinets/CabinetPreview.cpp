@@ -1,0 +1,105 @@
+#include "cabinets/CabinetPreview.h"
+
+#include "cabinets/cabinet.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "symbols/baseSymbol.h"
+
+namespace {
+
+constexpr int kPreviewFrontSide = 3;
+constexpr long long kUnknownPreviewComponent = 314007827;
+
+// Puts the countertop thickness back and lays the front out again when the
+// plot-line build ends, however it ends.
+class CountertopRestorer {
+public:
+    explicit CountertopRestorer(cabinet& box) : mBox(box), mThickness(box.getCounterTopThickness()) {}
+    ~CountertopRestorer()
+    {
+        mBox.setCounterTopThickness(mThickness);
+        mBox.updateFaces(kPreviewFrontSide);
+    }
+    CountertopRestorer(const CountertopRestorer&) = delete;
+    CountertopRestorer& operator=(const CountertopRestorer&) = delete;
+
+private:
+    cabinet& mBox;
+    int32_t mThickness;
+};
+
+} // namespace
+
+double previewHighlightMargin()
+{
+    return gLengthSubdivisions == 16 ? 0.5 : 1.0;
+}
+
+PreviewBand componentHighlightBand(const cabinet& box, int32_t component)
+{
+    PreviewBand band;
+    if (component == kPreviewNoComponent) {
+        return band;
+    }
+    const double m = previewHighlightMargin();
+    const double f = gFineIncrement;
+    const double width = box.getWidth() * f;
+    if (component >= 0) {
+        band.left = box.getSeparation(0, kPreviewFrontSide, nullptr) * f - m;
+        band.right = width - box.getSeparation(1, kPreviewFrontSide, nullptr) * f + m;
+    } else {
+        band.left = -m;
+        band.right = width + m;
+    }
+    int32_t bottom = 0;
+    int32_t top = 0;
+    const int32_t boxTop = box.getTopHeight();
+    switch (component) {
+    case kPreviewToeKick:
+        bottom = box.getBottomHeight();
+        top = bottom + box.getToeKickHeight(true);
+        break;
+    case kPreviewCountertop:
+        bottom = boxTop - box.getCountertopThickness(true);
+        top = boxTop;
+        break;
+    case kPreviewFixtureTop:
+        bottom = boxTop;
+        top = boxTop;
+        if (box.getFixtureSymbol() == nullptr) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "getFixtureTopSymbol() != NULL");
+        } else {
+            top = boxTop + box.getFixtureSymbol()->getDimensionSteps(2);
+        }
+        break;
+    case kPreviewBacksplash:
+        bottom = boxTop;
+        top = boxTop + box.getBacksplashHeight(true);
+        break;
+    default:
+        if (component >= 0) {
+            bottom = box.getFaceItemTop(component + 1, kPreviewFrontSide);
+            top = box.getFaceItemTop(component, kPreviewFrontSide);
+        } else {
+            reportInternalError(__FILE_NAME__, __LINE__, kUnknownPreviewComponent);
+            return band;
+        }
+        break;
+    }
+    band.bottom = bottom * f - m;
+    band.top = top * f + m;
+    band.empty = false;
+    return band;
+}
+
+void buildForPlotLines(cabinet& box, bool keepCountertop, const std::function<void(cabinet&)>& build)
+{
+    if (keepCountertop) {
+        build(box);
+        return;
+    }
+    const CountertopRestorer restore(box);
+    box.setCounterTopThickness(0);
+    box.updateFaces(kPreviewFrontSide);
+    build(box);
+}

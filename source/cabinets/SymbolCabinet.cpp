@@ -1,0 +1,322 @@
+// Symbol cabinets: their stored form, the body symbol that follows every
+// resize, and the 3D build of the body and the front openings.
+#include "cabinets/SymbolCabinet.h"
+
+#include <cmath>
+
+#include "cad/polyLine.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "foundation/Angles.h"
+#include "foundation/Units.h"
+#include "foundation/pvector.h"
+#include "foundation/transform3.h"
+#include "model/TaggedObjectStream.h"
+#include "symbols/OwnedSymbol.h"
+#include "symbols/SymbolFaceSettings.h"
+#include "symbols/baseSymbol.h"
+#include "view3d/plan3D.h"
+
+namespace {
+
+// The face kind of a symbol cabinet's body.
+constexpr int32_t kSymbolCabinetBodyKind = 31;
+// The side code of the front.
+constexpr int32_t kSymbolCabinetFront = 3;
+constexpr int16_t kSymbolCabinetAppliance = 15;
+// An opening record: two points of three doubles, a double and a 16-bit kind.
+constexpr uint64_t kSymbolCabinetOpeningBytes = 7 * 8 + 2;
+constexpr double kSymbolCabinetPi = 3.141592653589793;
+
+// The empty symbol the stream writes for a cabinet without a body; never
+// owned by a cabinet.
+baseSymbol& sharedEmptyBodySymbol()
+{
+    static auto* symbol = new baseSymbol(nullptr);
+    return *symbol;
+}
+
+bool isOpeningLeafKind(int16_t kind)
+{
+    // Door kinds 8 to 11 and 16 to 18, drawer kinds 5 and 6.
+    return kind == 5 || kind == 6 || (kind >= 8 && kind <= 11) || (kind >= 16 && kind <= 18);
+}
+
+void readOpeningPoint(baseIOStream& stream, Location3& point)
+{
+    point.x = stream.readDouble();
+    point.y = stream.readDouble();
+    point.z = stream.readDouble();
+}
+
+void writeOpeningPoint(baseIOStream& stream, const Location3& point)
+{
+    stream.writeDouble(point.x);
+    stream.writeDouble(point.y);
+    stream.writeDouble(point.z);
+}
+
+} // namespace
+
+SymbolCabinet::SymbolCabinet()
+{
+    mBody.setOwner(this);
+}
+
+SymbolCabinet::SymbolCabinet(const SymbolCabinet& other) : cabinet(other), mOpenings(other.mOpenings)
+{
+    mBody.setOwner(this);
+    if (other.mToeKickOutline != nullptr) {
+        mToeKickOutline = std::make_unique<polyLineS2>(*other.mToeKickOutline);
+    }
+    if (const baseSymbol* body = other.getBodySymbol()) {
+        setBodySymbol(static_cast<baseSymbol*>(body->clone()));
+    }
+}
+
+SymbolCabinet::~SymbolCabinet()
+{
+    setBodySymbol(nullptr);
+}
+
+// --- Stored form ------------------------------------------------------------------------------
+
+baseIOStream& SymbolCabinet::write(baseIOStream& stream)
+{
+    cabinet::write(stream);
+    writeSymbolPart(stream);
+    return stream;
+}
+
+baseIOStream& SymbolCabinet::read(baseIOStream& stream)
+{
+    cabinet::read(stream);
+    readSymbolPart(stream);
+    return stream;
+}
+
+void SymbolCabinet::writeSymbolPart(baseIOStream& stream)
+{
+    baseSymbol* body = getBodySymbol();
+    (body != nullptr ? *body : sharedEmptyBodySymbol()).writeObject(stream);
+    stream.writeInt32(static_cast<int32_t>(mOpenings.size()));
+    for (const Opening& opening : mOpenings) {
+        writeOpeningPoint(stream, opening.offset);
+        writeOpeningPoint(stream, opening.start);
+        stream.writeDouble(opening.height);
+        stream.writeInt16(opening.kind);
+    }
+    stream.writeUInt8(mToeKickOutline != nullptr ? 1 : 0);
+    if (mToeKickOutline != nullptr) {
+        mToeKickOutline->write(stream);
+    }
+}
+
+void SymbolCabinet::readSymbolPart(baseIOStream& stream)
+{
+    // Another class where the body is expected is reported; the cabinet
+    // stays without a body and the file reads on.
+    setBodySymbol(readTypedObject<baseSymbol>(stream));
+    const int32_t v = stream.getVersion();
+    if (v >= kVersionSymbolCabinetOpenings) {
+        const int32_t count = stream.readInt32();
+        if (count < 0 || uint64_t(count) * kSymbolCabinetOpeningBytes > stream.remaining()) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "A symbol cabinet's opening count is damaged.");
+        }
+        std::vector<Opening> openings(static_cast<size_t>(count));
+        for (Opening& opening : openings) {
+            readOpeningPoint(stream, opening.offset);
+            readOpeningPoint(stream, opening.start);
+            opening.height = stream.readDouble();
+            opening.kind = stream.readInt16();
+        }
+        mOpenings = std::move(openings);
+    }
+    if (v >= kVersionSymbolCabinetToeKick) {
+        std::unique_ptr<polyLineS2> outline;
+        if (stream.readUInt8() != 0) {
+            outline = std::make_unique<polyLineS2>();
+            outline->read(stream);
+        }
+        mToeKickOutline = std::move(outline);
+    }
+}
+
+// --- The body symbol ----------------------------------------------------------------------------
+
+baseSymbol* SymbolCabinet::getBodySymbol() const
+{
+    return static_cast<baseSymbol*>(mBody.getTarget());
+}
+
+void SymbolCabinet::setBodySymbol(baseSymbol* symbol)
+{
+    if (symbol == getBodySymbol()) {
+        return;
+    }
+    // Cabinets made through the cabinet's own constructors link here first.
+    delete replaceOwnedSymbol(mBody, symbol, this);
+}
+
+const baseSymbol& SymbolCabinet::querySymbol() const
+{
+    const baseSymbol* body = getBodySymbol();
+    return body != nullptr ? *body : sharedEmptyBodySymbol();
+}
+
+// --- Sizes ------------------------------------------------------------------------------------------
+
+void SymbolCabinet::resizeWidth(int32_t width)
+{
+    if (!canResize()) {
+        return;
+    }
+    setWidth(width);
+    if (baseSymbol* body = getBodySymbol(); body != nullptr && body->getDimension(0) != 0.0) {
+        body->setScale(0, width * gFineIncrement / body->getDimension(0));
+    }
+    invalidateOutline();
+}
+
+void SymbolCabinet::resizeDepth(double depth)
+{
+    if (!canResize()) {
+        return;
+    }
+    setRawDepth(depth);
+    if (baseSymbol* body = getBodySymbol(); body != nullptr && body->getDimension(1) != 0.0) {
+        body->setScale(1, depth / body->getDimension(1));
+    }
+    invalidateOutline();
+}
+
+void SymbolCabinet::setTopAndBottom(int32_t top, int32_t bottom)
+{
+    setTopHeight(top);
+    setBottomHeight(bottom);
+    if (baseSymbol* body = getBodySymbol(); body != nullptr && body->getDimension(2) != 0.0) {
+        body->setScale(2, (top - bottom) * gFineIncrement / body->getDimension(2));
+    }
+}
+
+double SymbolCabinet::getReportedTop() const
+{
+    return (getTopHeight() + getCountertopThickness(true)) * gFineIncrement;
+}
+
+// --- Symbols and members ----------------------------------------------------------------------------
+
+int32_t SymbolCabinet::numSymbols() const
+{
+    return cabinet::numSymbols() + 1;
+}
+
+baseSymbol* SymbolCabinet::getSymbol(int32_t index) const
+{
+    const int32_t own = cabinet::numSymbols();
+    if (index >= 0 && index < own) {
+        return cabinet::getSymbol(index);
+    }
+    return index == own ? getBodySymbol() : nullptr;
+}
+
+void SymbolCabinet::collectMembers(std::vector<lobject*>& members)
+{
+    if (baseSymbol* body = getBodySymbol()) {
+        members.push_back(body);
+    }
+    cabinet::collectMembers(members);
+}
+
+void SymbolCabinet::transferToPlan(basePlan& from, basePlan& to)
+{
+    cabinet::transferToPlan(from, to);
+    if (&from == &to) {
+        return;
+    }
+    if (baseSymbol* body = getBodySymbol(); body != nullptr && to.getDocument() != nullptr) {
+        body->transferToDocument(*to.getDocument());
+    }
+}
+
+bool SymbolCabinet::isSameAs(const lobject* other) const
+{
+    const auto* cabinetOther = dynamic_cast<const SymbolCabinet*>(other);
+    if (cabinetOther == nullptr || !querySymbol().isSameAs(&cabinetOther->querySymbol())) {
+        return false;
+    }
+    return cabinet::isSameAs(other);
+}
+
+// --- 3D --------------------------------------------------------------------------------------------------
+
+void SymbolCabinet::build3DFaces(plan3D& model)
+{
+    placeBodySymbol(model);
+    buildOpenings(model);
+    buildCountertop(model);
+}
+
+void SymbolCabinet::placeBodySymbol(plan3D& model)
+{
+    baseSymbol* body = getBodySymbol();
+    if (body == nullptr) {
+        return;
+    }
+    const pvector& line = getDepthLine();
+    const Vector2 d = line.getDirection(STARTV);
+    const double a = angleCodeToRadians(-2);
+    const double rx = std::cos(a);
+    const double ry = std::sin(a);
+    // Turns the symbol's own front direction onto the cabinet's.
+    const double c = rx * d.dx + ry * d.dy;
+    const double s = rx * d.dy - ry * d.dx;
+    const Location2& p = line.getStart();
+    transform3 placement;
+    placement.setMatrix({c, -s, 0.0, p.x, s, c, 0.0, p.y, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0});
+    SymbolFaceSettings settings;
+    settings.words = {body->getSubtype(), -1, 0, 0, 0, 0, 0, 0};
+    const double z = getFloorElevation() + getBottomHeight() * gFineIncrement;
+    body->buildMeshFaces(&model, getSequenceNumber(), kSymbolCabinetBodyKind, placement, z,
+                         (body->getSymbolFlags() & baseSymbol::kMirrored) != 0, &settings, body->getMesh(true), false,
+                         true, nullptr);
+}
+
+int32_t SymbolCabinet::buildOpenings(plan3D& model)
+{
+    const pvector& line = getDepthLine();
+    const Vector2 d = line.getDirection(STARTV);
+    const double turn = std::atan2(d.dy, d.dx) - 270.0 * kSymbolCabinetPi / 180.0;
+    const double c = std::cos(turn);
+    const double s = std::sin(turn);
+    const Location2& origin = line.getStart();
+    const double sideOverlap = getSidewaysOverlay(kSymbolCabinetFront) * gFineIncrement;
+    const double endOverlap = getVerticalOverlay(kSymbolCabinetFront) * gFineIncrement;
+    const double base = getFloorElevation() + getBottomHeight() * gFineIncrement;
+    int32_t built = 0;
+    for (const Opening& opening : mOpenings) {
+        const double ox = opening.offset.x * c - opening.offset.y * s;
+        const double oy = opening.offset.x * s + opening.offset.y * c;
+        const double length = std::hypot(ox, oy);
+        const Vector2 along = length > 0.0 ? Vector2(ox / length, oy / length, 1.0) : Vector2(0.0, 1.0, 1.0);
+        const Location2 start(origin.x + opening.start.x * c - opening.start.y * s,
+                              origin.y + opening.start.x * s + opening.start.y * c);
+        // The leaf runs past the opening by the front's overlaps.
+        const Location2 from(start.x - along.dx * sideOverlap, start.y - along.dy * sideOverlap);
+        const pvector layout(from, Vector2(along.dx, along.dy, length + 2.0 * sideOverlap));
+        double lower = base + opening.start.z;
+        double upper = lower + opening.height;
+        lower -= endOverlap;
+        upper += endOverlap;
+        if (isOpeningLeafKind(opening.kind)) {
+            built += buildFront(model, layout, upper, lower, getLeafHingeSide(opening.kind, false), kSymbolCabinetFront,
+                                opening.kind);
+        } else if (opening.kind == kSymbolCabinetAppliance) {
+            if (baseSymbol* symbol = getItemStyleAndSymbol(opening.kind).second) {
+                symbol->drawFitted(&model, nullptr, layout.getStart(), Location2(along.dx, along.dy),
+                                   layout.getLength(), upper, lower, getSequenceNumber(), kSymbolCabinetBodyKind, 0);
+            }
+        }
+    }
+    return built;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Connection splines: the lines that join objects of a plan, such as
+// sprinkler pipes between sprinkler heads. The geometry, its stored form and
+// its editing are those of the closed-capable polyline; a connection may be
+// open.
+#include "cad/polyLine.h"
+#include "model/Visitor.h"
+
+class ConnectionObject : public polyLineS2 {
+public:
+    static constexpr const char* kClassName = "ConnectionObject";
+
+    // An open connection without edges.
+    ConnectionObject() { setClosed(false); }
+    // The polyline's edges taken over, open or closed as it is.
+    explicit ConnectionObject(polyLineS& source);
+    ConnectionObject(const ConnectionObject& other) : polyLineS2(other) {}
+    ConnectionObject& operator=(const ConnectionObject&) = delete;
+
+    VISITABLE_AS(ConnectionObject, polyLineS2)
+    lobject* clone() const override { return new ConnectionObject(*this); }
+
+    // The polyline's stored form. A record that holds more than that (the
+    // end links of a connection another program attached) is stepped over
+    // to its end: the links are made again when the plan is connected.
+    baseIOStream& read(baseIOStream& stream) override;
+};

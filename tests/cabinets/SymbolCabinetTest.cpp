@@ -1,0 +1,246 @@
+// Symbol cabinets: the stored form of the body symbol, the openings and the
+// toe-kick outline at the versions where they came, the body symbol that
+// follows every resize, comparison, and the leaves built into the openings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "cabinets/CabinetFloor.h"
+#include "cabinets/SymbolCabinet.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "common/ByteBuilder.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "foundation/Units.h"
+#include "model/TaggedObjectStream.h"
+#include "symbols/baseSymbol.h"
+#include "view3d/plan3D.h"
+
+using testing_support::ByteBuilder;
+
+namespace {
+
+baseSymbol* bodyOfWidth(double width, const std::string& name = "Vanity")
+{
+    auto* symbol = new baseSymbol(nullptr);
+    symbol->setDimension(0, width);
+    symbol->setDimension(1, 21.0);
+    symbol->setDimension(2, 34.5);
+    symbol->setSymbolName(name);
+    return symbol;
+}
+
+std::vector<SymbolCabinet::Opening> twoOpenings()
+{
+    return {{Location3(24.0, 0.0, 0.0), Location3(-12.0, 0.0, 4.0), 6.0, 5},
+            {Location3(24.0, 0.0, 0.0), Location3(-12.0, 0.0, 11.0), 22.0, 16}};
+}
+
+std::vector<uint8_t> symbolPartBytes(SymbolCabinet& box)
+{
+    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    box.writeSymbolPart(out);
+    return out.bytes();
+}
+
+std::vector<uint8_t> taggedBytes(lobject& object)
+{
+    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    object.writeObject(out);
+    return out.bytes();
+}
+
+} // namespace
+
+TEST(SymbolCabinet, ACabinetWithoutABodyWritesAnEmptySymbolAndReadsItBack)
+{
+    UnitSystemGuard imperial(false);
+    SymbolCabinet box;
+    EXPECT_EQ(box.which(), 125);
+    EXPECT_EQ(box.getBodySymbol(), nullptr);
+    const std::vector<uint8_t> bytes = taggedBytes(box);
+    memoryBufferIOStream in(bytes);
+    std::unique_ptr<SymbolCabinet> read(readTypedObject<SymbolCabinet>(in));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(in.remaining(), 0u);
+    ASSERT_NE(read->getBodySymbol(), nullptr) << "the empty symbol becomes the body";
+    EXPECT_EQ(read->getBodySymbol()->getOwner(), read.get());
+    EXPECT_TRUE(read->getOpenings().empty());
+    EXPECT_EQ(read->getToeKickOutline(), nullptr);
+}
+
+TEST(SymbolCabinet, BodyOpeningsAndToeKickAreKeptAndCopied)
+{
+    UnitSystemGuard imperial(false);
+    SymbolCabinet box;
+    box.setBodySymbol(bodyOfWidth(24.0));
+    box.setOpenings(twoOpenings());
+    auto toeKick = std::make_unique<polyLineS2>();
+    toeKick->appendEdge(new Line(pvector(Location2(0, 0), Location2(20, 0))));
+    toeKick->appendEdge(new Line(pvector(Location2(20, 0), Location2(20, 3))));
+    toeKick->appendEdge(new Line(pvector(Location2(20, 3), Location2(0, 0))));
+    box.setToeKickOutline(std::move(toeKick));
+
+    memoryBufferIOStream in(taggedBytes(box));
+    std::unique_ptr<SymbolCabinet> read(readTypedObject<SymbolCabinet>(in));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(read->getOpenings(), twoOpenings());
+    ASSERT_NE(read->getToeKickOutline(), nullptr);
+    EXPECT_EQ(read->getToeKickOutline()->numEdges(), 3);
+    ASSERT_NE(read->getBodySymbol(), nullptr);
+    EXPECT_EQ(read->getBodySymbol()->getSymbolName(), "Vanity");
+
+    const SymbolCabinet copy(box);
+    ASSERT_NE(copy.getBodySymbol(), nullptr);
+    EXPECT_NE(copy.getBodySymbol(), box.getBodySymbol()) << "a clone of its own";
+    EXPECT_EQ(copy.getBodySymbol()->getOwner(), &copy);
+    EXPECT_NE(copy.getToeKickOutline(), box.getToeKickOutline());
+    EXPECT_EQ(copy.getOpenings(), twoOpenings());
+    EXPECT_EQ(copy.numSymbols(), box.numSymbols());
+    EXPECT_EQ(copy.getSymbol(copy.numSymbols() - 1), copy.getBodySymbol());
+    EXPECT_EQ(copy.getSymbol(copy.numSymbols()), nullptr);
+}
+
+TEST(SymbolCabinet, OlderStreamsLackTheOpeningsAndThenTheToeKick)
+{
+    UnitSystemGuard imperial(false);
+    // The null object where the body goes: the body's own layout changed
+    // after these versions, and the tail is what is looked at here.
+    const std::vector<uint8_t> symbolBytes = taggedBytes(getNullObject());
+
+    struct Case {
+        int32_t version;
+        bool openings;
+        bool toeKick;
+    };
+    for (const Case& c : {Case{1270, false, false}, Case{1271, true, false}, Case{1278, true, false},
+                          Case{1279, true, true}}) {
+        ByteBuilder b;
+        for (uint8_t byte : symbolBytes) {
+            b.u8(byte);
+        }
+        if (c.openings) {
+            b.i32(1).f64(24.0).f64(0.0).f64(0.0).f64(-12.0).f64(0.0).f64(4.0).f64(6.0).i16(6);
+        }
+        if (c.toeKick) {
+            b.u8(0);
+        }
+        SymbolCabinet box;
+        box.setBodySymbol(bodyOfWidth(24.0));
+        box.setOpenings(twoOpenings());
+        box.setToeKickOutline(std::make_unique<polyLineS2>());
+        memoryBufferIOStream in(b.data);
+        in.setVersion(c.version);
+        box.readSymbolPart(in);
+        EXPECT_EQ(in.remaining(), 0u) << c.version;
+        EXPECT_EQ(box.getBodySymbol(), nullptr) << c.version;
+        ASSERT_EQ(box.getOpenings().size(), c.openings ? 1u : 2u) << c.version;
+        if (c.openings) {
+            EXPECT_EQ(box.getOpenings()[0].kind, 6);
+            EXPECT_EQ(box.getOpenings()[0].start.x, -12.0);
+            EXPECT_EQ(box.getOpenings()[0].start.z, 4.0);
+        }
+        EXPECT_EQ(box.getToeKickOutline() != nullptr, !c.toeKick) << "a presence byte of 0 takes the outline away";
+    }
+}
+
+TEST(SymbolCabinet, DamagedAndTruncatedStreamsAreRefused)
+{
+    UnitSystemGuard imperial(false);
+    SymbolCabinet source;
+    source.setOpenings(twoOpenings());
+    const std::vector<uint8_t> bytes = symbolPartBytes(source);
+    // The tail after the body: the count, two records and the presence byte.
+    const size_t tail = 4 + 2 * 58 + 1;
+    ASSERT_GT(bytes.size(), tail);
+    for (size_t cut = bytes.size() - tail; cut < bytes.size(); ++cut) {
+        SymbolCabinet box;
+        memoryBufferIOStream in(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)));
+        in.setVersion(kVersionNewest);
+        EXPECT_THROW(box.readSymbolPart(in), baseIOStream::exception) << cut;
+    }
+    // An opening count beyond what the stream holds, and a negative one.
+    for (const int32_t count : {3, 1000000000, -1}) {
+        std::vector<uint8_t> damaged = bytes;
+        const size_t at = bytes.size() - tail;
+        for (int i = 0; i < 4; ++i) {
+            damaged[at + size_t(i)] = uint8_t(uint32_t(count) >> (8 * i));
+        }
+        SymbolCabinet box;
+        memoryBufferIOStream in(damaged);
+        in.setVersion(kVersionNewest);
+        EXPECT_THROW(box.readSymbolPart(in), baseIOStream::exception) << count;
+        EXPECT_TRUE(box.getOpenings().empty()) << count;
+    }
+}
+
+TEST(SymbolCabinet, ResizingScalesTheBodyIntoTheBox)
+{
+    UnitSystemGuard imperial(false);
+    CabinetFloor f;
+    SymbolCabinet box(Location2(0.0, 0.0), inSixteenths(24.0), inSixteenths(-21.0), inSixteenths(34.5), 0, f.floor);
+    box.setBodySymbol(bodyOfWidth(24.0));
+    box.resizeWidth(inSixteenths(30.0));
+    EXPECT_EQ(box.getWidth(), inSixteenths(30.0));
+    EXPECT_DOUBLE_EQ(box.getBodySymbol()->getScale(0), 1.25);
+    box.resizeDepth(42.0);
+    EXPECT_DOUBLE_EQ(box.getBodySymbol()->getScale(1), 2.0);
+    box.setTopAndBottom(inSixteenths(69.0), 0);
+    EXPECT_DOUBLE_EQ(box.getBodySymbol()->getScale(2), 2.0);
+    EXPECT_EQ(box.getTopHeight(), inSixteenths(69.0));
+
+    // A base cabinet with a 1.5-inch countertop reports its top plus 1.5.
+    box.setKind(cabinet::kBase);
+    box.setCounterTopThickness(inSixteenths(1.5));
+    EXPECT_DOUBLE_EQ(box.getReportedTop(), 70.5);
+}
+
+TEST(SymbolCabinet, CabinetsWithDifferentBodiesAreNotTheSame)
+{
+    UnitSystemGuard imperial(false);
+    SymbolCabinet a;
+    a.setBodySymbol(bodyOfWidth(24.0, "Vanity"));
+    SymbolCabinet b(a);
+    EXPECT_TRUE(a.isSameAs(&b));
+    b.setBodySymbol(bodyOfWidth(24.0, "Hutch"));
+    b.getBodySymbol()->setSymbolFlags(baseSymbol::kMirrored);
+    EXPECT_FALSE(a.isSameAs(&b));
+    const cabinet plain;
+    EXPECT_FALSE(a.isSameAs(&plain));
+}
+
+TEST(SymbolCabinet, ADoubleDrawerOpeningBuildsOneLeaf)
+{
+    UnitSystemGuard imperial(false);
+    CabinetFloor f;
+    SymbolCabinet box(Location2(0.0, 0.0), inSixteenths(24.0), inSixteenths(-21.0), inSixteenths(34.5), 0, f.floor);
+    box.setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 21.0)));
+    for (int slot = 0; slot < cabinet::cPullCount; ++slot) {
+        box.setPullKind(slot, 0);
+    }
+    box.setOpenings({{Location3(24.0, 0.0, 0.0), Location3(-12.0, 0.0, 4.0), 6.0, 6}});
+    plan3D openings(f.floor, f.info);
+    const int32_t built = box.buildOpenings(openings);
+    ASSERT_GT(built, 0);
+
+    // The same leaf built alone: the opening's edge turned onto the front,
+    // past it by the overlaps.
+    const double side = box.getSidewaysOverlay(3) * gFineIncrement;
+    const double end = box.getVerticalOverlay(3) * gFineIncrement;
+    const double base = box.getFloorElevation() + 4.0;
+    plan3D single(f.floor, f.info);
+    const int32_t alone = box.buildFront(single, pvector(Location2(12.0 + side, 0.0), Vector2(-1.0, 0.0, 24.0 + 2 * side)),
+                                         base + 6.0 + end, base - end, cabinet::getLeafHingeSide(6, false), 3, 6);
+    EXPECT_EQ(built, alone) << "one leaf, not the two of a double drawer";
+    EXPECT_EQ(openings.getFaces().size(), single.getFaces().size());
+
+    // Kinds without a leaf build nothing.
+    box.setOpenings({{Location3(24.0, 0.0, 0.0), Location3(-12.0, 0.0, 4.0), 6.0, 2}});
+    plan3D blank(f.floor, f.info);
+    EXPECT_EQ(box.buildOpenings(blank), 0);
+    EXPECT_TRUE(blank.getFaces().empty());
+}
