@@ -1077,6 +1077,22 @@ void basePlanWindow::onCommandEdit(int32_t id)
     mEditInfo->setModeEdit(*this, id, mEditInfo->getMode());
     if (edit* current = mEditInfo->getEdit()) {
         current->doCommand(id);
+        // A command that left its command mode hands over what it selected:
+        // the window goes on editing that selection in its default mode.
+        if (mEditInfo->getEdit() == current && !current->isCommandMode() && getViewPtr() != nullptr) {
+            const std::vector<lobject*> selection = current->getSelection();
+            const int32_t mode = getDefaultMode();
+            mEditInfo->clearEdit();
+            edit::destroy(current);
+            if (!selection.empty()) {
+                edit* made = newEditForList(*getViewPtr(), mode, selection, true);
+                made->setMode(mode);
+                mEditInfo->setEdit(made);
+                mEditInfo->setMode(mode);
+                pressModeButton(mode);
+                refreshFeedback();
+            }
+        }
     }
     const bool restoredPosted = restoreModeIfIdle();
     refreshAfterChange();

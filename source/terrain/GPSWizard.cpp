@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/frameWindow.h"
 #include "cad/northPoint.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
@@ -143,8 +144,8 @@ void GPSUnitListBox::sortBy(int column)
 
 // --- The wizard ----------------------------------------------------------------------------
 
-GPSWizard::GPSWizard(TovelView* view, edit* controller)
-    : wizardDlg(view, nullptr, kFirstTemplate), mController(controller)
+GPSWizard::GPSWizard(TovelView* view, edit* controller, coreWindow* owner)
+    : wizardDlg(view, owner, kFirstTemplate), mController(controller)
 {
     mRouteTable.routes.assign(1, wizardRoute());
     for (int16_t page = kWelcomePage; page <= kCompletePage; ++page) {
@@ -625,6 +626,12 @@ void GPSWizard::initPage(int page)
 void GPSWizard::setCurrentPage(int page)
 {
     wizardDlg::setCurrentPage(page);
+    // The page's field or list takes the keys.
+    if (page == kFilePage) {
+        setItemFocus(kPathItem, page);
+    } else if (page == kImportAsPage) {
+        setItemFocus(kListItem, page);
+    }
     if (page == kImportAsPage && rowsNeedRebuild && mListControl != nullptr) {
         rebuildRows();
         refreshList();
@@ -764,6 +771,11 @@ bool ImportGPSBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     if (controller.getView().getPlanPtr() == nullptr) {
         return false;
     }
-    GPSWizard wizard(&controller.getView(), &controller);
-    return wizard.doModal() >= 1;
+    GPSWizard wizard(&controller.getView(), &controller, gFrameWindow);
+    if (wizard.doModal() < 1) {
+        return false;
+    }
+    // The new objects stay selected after the command.
+    controller.setCommandMode(false);
+    return true;
 }

@@ -61,9 +61,9 @@ public:
     // The page indices of the route.
     enum Page : int { kWelcomePage = 0, kFilePage = 1, kImportAsPage = 2, kTransformPage = 3, kCompletePage = 4 };
 
-    // The wizard of the view's plan; the controller (may be null) takes the
-    // new objects as its selection.
-    GPSWizard(TovelView* view, edit* controller);
+    // The wizard of the view's plan over the owner; the controller (may be
+    // null) takes the new objects as its selection.
+    GPSWizard(TovelView* view, edit* controller, coreWindow* owner = nullptr);
     ~GPSWizard() override;
 
     // Reads the GPX file into the unit list, telling the user what went

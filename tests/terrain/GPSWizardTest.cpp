@@ -27,6 +27,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/edit.h"
 #include "error/MessagingTestSupport.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
@@ -223,9 +224,10 @@ TEST(GPSPathField, AGPXFileIsOneThatOpensWithTheExtensionInAnyCase)
 
 using GPSWizardFinish = GPSWizardFixture;
 
-TEST_F(GPSWizardFinish, ElevationPointsAndTheBoxRoundAllTheDataGoIntoThePlan)
+TEST_F(GPSWizardFinish, ElevationPointsAndTheBoxRoundAllTheDataGoIntoThePlanAsTheSelection)
 {
-    GPSWizard wizard(&view, nullptr);
+    edit controller(view);
+    GPSWizard wizard(&view, &controller);
     ASSERT_TRUE(wizard.loadFile(fixture("yard.gpx")));
     wizard.rebuildRows();
     wizard.setTransformDefaults();
@@ -256,6 +258,7 @@ TEST_F(GPSWizardFinish, ElevationPointsAndTheBoxRoundAllTheDataGoIntoThePlan)
                                                {box.maxX, box.minY}}));
     EXPECT_NEAR(box.minY, -11.12 / 0.0254, 2.0) << "the track's south side, south of the way points";
     EXPECT_EQ(placed.size(), 4u);
+    EXPECT_EQ(controller.getSelection(), placed);
     EXPECT_TRUE(inPlan<polyLine>().size() == 1u) << "only the terrain's outline";
 }
 
