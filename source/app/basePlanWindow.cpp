@@ -35,6 +35,7 @@
 #include "edit/ToolRegistry.h"
 #include "edit/UndoSnapshot.h"
 #include "edit/edit.h"
+#include "terrain/TerrainCommands.h"
 #include "edit/editEntry.h"
 #include "edit/editHandle.h"
 #include "error/MessageKind.h"
@@ -1467,6 +1468,19 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
             t[id] = editCommand;
         }
         t[kCommandDelete] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDelete(); };
+        t[TerrainSpace::kImportTerrainCommand] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<basePlanWindow&>(w);
+            window.resetEdit();
+            TovelView* view = window.getViewPtr();
+            if (TerrainSpace::importTerrainWizard(view, gFrameWindow) && view != nullptr &&
+                view->getBasePlanPtr() != nullptr) {
+                view->getBasePlanPtr()->markDocumentChanged();
+                if (Document* document = view->getDocument()) {
+                    takeUndoSnapshot(*document);
+                }
+                window.refreshAfterChange();
+            }
+        };
         t[20194] = [](mdiWindow& w, int32_t) { copySelection(static_cast<basePlanWindow&>(w), true); };
         t[20195] = [](mdiWindow& w, int32_t) { copySelection(static_cast<basePlanWindow&>(w), false); };
         t[kCommandPasteMode] = [](mdiWindow& w, int32_t) { pasteCommand(static_cast<basePlanWindow&>(w)); };

@@ -35,8 +35,8 @@ namespace {
 constexpr int kPrefGPSImportPath = 118;
 constexpr int kWizardTitle = 8753;
 constexpr int kFirstSubtitle = 10227;
-constexpr int kBrowseTitle = 8758;
-constexpr int kBrowseFilter = 8759;
+constexpr int kGPSBrowseTitle = 8758;
+constexpr int kGPSBrowseFilter = 8759;
 constexpr int kNotGPXText = 3061;
 constexpr int kNotGPXCaption = 3062;
 constexpr int kUnreadableText = 3076;
@@ -47,12 +47,12 @@ constexpr int kOldVersionText = 10237;
 constexpr int kOldVersionCaption = 10238;
 constexpr int kNoElevationText = 8746;
 constexpr int kNoElevationCaption = 8745;
-constexpr int kNameColumnText = 10225;
-constexpr int kKindColumnText = 10226;
+constexpr int kGPSNameColumn = 10225;
+constexpr int kGPSKindColumn = 10226;
 constexpr int kWayPointsName = 10236;
 // The default marker object of a plan.
 constexpr int kDefaultMarkerObject = 29;
-constexpr double kDegreesToRadians = M_PI / 180.0;
+constexpr double kRadiansPerDegree = M_PI / 180.0;
 constexpr double kSecondsPerRadian = 180.0 * 3600.0 / M_PI;
 
 bool isWayPointsUnit(const GPSUnit& unit)
@@ -60,41 +60,12 @@ bool isWayPointsUnit(const GPSUnit& unit)
     return dynamic_cast<const WayPoint*>(&unit) != nullptr && unit.getName() == loadResourceString(kWayPointsName);
 }
 
-// The title and the subtitle over an inner page.
-void addPageHeading(wxWindow* window, wxSizer* column, const std::string& title, const std::string& subtitle)
-{
-    auto* heading = new wxStaticText(window, wxID_ANY, wxString::FromUTF8(title));
-    wxFont bold = heading->GetFont();
-    bold.SetWeight(wxFONTWEIGHT_BOLD);
-    heading->SetFont(bold);
-    column->Add(heading, 0, wxLEFT | wxTOP | wxRIGHT, 8);
-    column->Add(new wxStaticText(window, wxID_ANY, wxString::FromUTF8(subtitle)), 0, wxLEFT | wxBOTTOM | wxRIGHT, 8);
-}
-
-// The side picture and the title of the first and the last page.
-wxSizer* addExteriorPage(wizardDlg& wizard, wxWindow* window, const std::vector<std::string>& texts)
-{
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxWindow(window, wizardDlg::kSidePictureItemId, wxDefaultPosition, wxSize(164, 314)), 0, wxALL, 0);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(new wxStaticText(window, wizardDlg::kTitleItemId, " "), 0, wxALL, 8);
-    for (const std::string& text : texts) {
-        auto* label = new wxStaticText(window, wxID_ANY, wxString::FromUTF8(text));
-        label->Wrap(300);
-        column->Add(label, 0, wxALL, 8);
-    }
-    row->Add(column, 1, wxEXPAND);
-    window->SetSizer(row);
-    (void)wizard;
-    return row;
-}
-
 } // namespace
 
 // --- The path field ------------------------------------------------------------------------
 
 GPSPathEditControl::GPSPathEditControl()
-    : PathEditControl(kChooseFile, loadResourceString(kBrowseTitle), loadResourceString(kBrowseFilter), 0, 0, 0,
+    : PathEditControl(kChooseFile, loadResourceString(kGPSBrowseTitle), loadResourceString(kGPSBrowseFilter), 0, 0, 0,
                       false)
 {
 }
@@ -339,7 +310,7 @@ std::vector<lobject*> GPSWizard::createObjects()
     if (northRotation != 0.0) {
         const BoundingBox box = dataBounds();
         const double d = 0.05 * std::hypot(box.maxX - box.minX, box.maxY - box.minY);
-        const double direction = (northRotation + 90.0) * kDegreesToRadians;
+        const double direction = (northRotation + 90.0) * kRadiansPerDegree;
         auto* pointer = new northPoint();
         pointer->setPvector(pvector(Location2(-d, 0.0), Vector2(d * std::cos(direction), d * std::sin(direction))));
         pointer->setAngle(direction);
@@ -517,7 +488,7 @@ void GPSWizard::buildPage(int page, wxWindow* window)
     const auto subtitle = [](int index) { return loadResourceString(kFirstSubtitle + index); };
     switch (page) {
     case kWelcomePage:
-        addExteriorPage(*this, window,
+        buildExteriorPage(window,
                         {"This wizard will import data from a GPX file as elevation data and/or as a terrain "
                          "perimeter.\n\nTo continue, click Next.",
                          "**Warning: Due to the lack of accuracy in some GPS systems, exact distances from this tool "
@@ -573,7 +544,7 @@ void GPSWizard::buildPage(int page, wxWindow* window)
         break;
     }
     case kCompletePage:
-        addExteriorPage(*this, window,
+        buildExteriorPage(window,
                         {"You have set up all the options for importing your GPS data.  Click finish now to have the "
                          "data imported."});
         break;
@@ -596,8 +567,8 @@ void GPSWizard::initPage(int page)
     if (mListControl == nullptr || mImportAs == nullptr) {
         return;
     }
-    mListControl->InsertColumn(0, wxString::FromUTF8(loadResourceString(kNameColumnText)), wxLIST_FORMAT_LEFT, 315);
-    mListControl->InsertColumn(1, wxString::FromUTF8(loadResourceString(kKindColumnText)), wxLIST_FORMAT_LEFT, 100);
+    mListControl->InsertColumn(0, wxString::FromUTF8(loadResourceString(kGPSNameColumn)), wxLIST_FORMAT_LEFT, 315);
+    mListControl->InsertColumn(1, wxString::FromUTF8(loadResourceString(kGPSKindColumn)), wxLIST_FORMAT_LEFT, 100);
     mListControl->EnableCheckBoxes(true);
     const auto checkedChanged = [this](wxListEvent& event) {
         if (!mRefreshing && event.GetIndex() >= 0) {

@@ -6,6 +6,9 @@
 
 #include "edit/EditCommandBehavior.h"
 
+class TovelView;
+class coreWindow;
+
 namespace TerrainSpace {
 
 constexpr int32_t kBuildTerrainCommand = 830;
@@ -13,6 +16,10 @@ constexpr int32_t kCreateTerrainCommand = 831;
 constexpr int32_t kClearTerrainCommand = 833;
 constexpr int32_t kImportGPSCommand = 23464;
 constexpr int32_t kImportTerrainCommand = 842;
+
+// Runs the "Import Terrain Wizard" over the view's plan; true when it
+// finished. Without a plan the user is told and nothing runs.
+bool importTerrainWizard(TovelView* view, coreWindow* owner);
 
 // A terrain for a plan that has none: a rectangle around the plan's content
 // (at least 50 × 100 of the shared length unit), or around the middle of the
