@@ -432,5 +432,28 @@ TEST_F(GPSWizardOnScreen, APathThatIsNoGPXFileIsToldTwiceAndTheWizardStaysOnItsP
     EXPECT_TRUE(floor->getAnnotationList().empty());
 }
 
+TEST_F(GPSWizardOnScreen, ElevationPointsWithoutHeightsAreToldOfAndTheWizardGoesOn)
+{
+    getPrefMgr().setText(kPrefGPSImportPath, fixture("tracks.gpx"));
+    GPSWizard wizard(&view, nullptr);
+    std::vector<int> pages;
+    testing_support::WhenShown<wxWizard> drive([&](wxWizard& shown) {
+        dialog_driving::settle(80);
+        wxUIActionSimulator user;
+        for (int click = 0; click < 3; ++click) {
+            dialog_driving::clickOn(user, shown.FindWindow(wxID_FORWARD));
+            pages.push_back(shown.GetCurrentPage() != nullptr ? shown.GetCurrentPage()->GetId() : -1);
+        }
+        shown.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(wizard.doModal(), 0);
+    EXPECT_EQ(pages, (std::vector<int>{1325, 1326, 1328}));
+    EXPECT_EQ(captions(answers),
+              std::vector<std::string>{"No Elevation Data: Some of the elevation points you are importing do not have "
+                                       "elevation data.  Their elevations will be set to 0.  This will likely cause "
+                                       "the terrain to generate in an undesirable way."});
+    EXPECT_TRUE(floor->getAnnotationList().empty()) << "cancelled: nothing made";
+}
+
 } // namespace
 } // namespace gps_wizard_tests
