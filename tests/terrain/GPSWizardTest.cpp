@@ -27,6 +27,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "PlanObjects.h"
 #include "edit/edit.h"
 #include "error/MessagingTestSupport.h"
 #include "shell/PrefMgr.h"
@@ -55,17 +56,10 @@ struct GPSWizardFixture : ::testing::Test {
         floor = document.getFloorPlan(0);
     }
 
-    // The objects of the plan of one type, in plan order.
     template <class T>
     std::vector<T*> inPlan()
     {
-        std::vector<T*> found;
-        for (lobject* object : floor->getAnnotationList()) {
-            if (auto* one = dynamic_cast<T*>(object)) {
-                found.push_back(one);
-            }
-        }
-        return found;
+        return terrain_tests::objectsOfType<T>(*floor);
     }
 
     testing_support::PreferencesGuard preferences;

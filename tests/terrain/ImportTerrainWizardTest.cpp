@@ -25,6 +25,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "PlanObjects.h"
 #include "error/MessagingTestSupport.h"
 #include "foundation/Units.h"
 #include "shell/PrefMgr.h"
@@ -64,13 +65,7 @@ struct ImportTerrainWizardFixture : ::testing::Test {
     template <class T>
     std::vector<T*> inPlan()
     {
-        std::vector<T*> found;
-        for (lobject* object : floor->getAnnotationList()) {
-            if (auto* one = dynamic_cast<T*>(object)) {
-                found.push_back(one);
-            }
-        }
-        return found;
+        return terrain_tests::objectsOfType<T>(*floor);
     }
 
     // Runs the wizard; once it is on screen the steps drive it, and what they
