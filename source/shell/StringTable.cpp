@@ -260,6 +260,7 @@ const std::map<int, const char*>& table()
         {6685, "Not closed"},
         {6686, "Selected Line"},
         {6687, "Selected Arc"},
+        {2772, "Terrain Specification"},
         {6394, "Elevation Line Specification"},
         {6395, "Elevation"},
         {8350, "Flat Region Specification"},

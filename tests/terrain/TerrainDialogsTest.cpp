@@ -1,6 +1,8 @@
-// The elevation line dialog on screen (under Xvfb): its caption tells lines,
-// regions and flat regions apart, lines of different elevations show "No
-// Change" and keep theirs, and a typed elevation reaches every line.
+// The terrain dialogs on screen (under Xvfb). The elevation line dialog: its
+// caption tells lines, regions and flat regions apart, lines of different
+// elevations show "No Change" and keep theirs, and a typed elevation reaches
+// every line. The terrain dialog: the building pad page, the stages its
+// changes make stale, and Cancel putting the materials back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +26,9 @@
 #include "foundation/Units.h"
 #include "shell/TovelView.h"
 #include "terrain/ElevationLine.h"
+#include "terrain/Terrain.h"
 #include "terrain/TerrainElevationLineDlg.h"
+#include "terrain/TerrainPropertiesDialog.h"
 
 namespace terrain_dialog_tests {
 namespace {
@@ -60,7 +64,7 @@ protected:
 
     // Opens the first line's dialog with the lines selected and acts on it
     // once it is on screen; the dialog's answer.
-    int open(ElevationLine& first, const std::vector<lobject*>& selection,
+    int open(lobject& first, const std::vector<lobject*>& selection,
              const std::function<void(attributesDlg&)>& act)
     {
         edit controller(view);
@@ -135,6 +139,69 @@ TEST_F(TerrainDialogs, LinesOfTwoElevationsShowNoChangeKeepThemOnOKAndTakeATyped
               }),
               0);
     EXPECT_EQ(a->getElevation(), 30.0);
+}
+
+TEST_F(TerrainDialogs, FlattenPadAloneMakesTheSurfaceStaleAndAGivenElevationTheFaces)
+{
+    using TerrainSpace::SurfacePanel;
+    Terrain terrain;
+    terrain.setFromPoints({{0, 0}, {400, 0}, {400, 300}, {0, 300}}, false, true);
+    terrain.setStageFlags(0);
+    const bool flatten = terrain.getProperties().flattenPad;
+    bool elevationEnabled = true;
+    std::string pageTitle;
+    EXPECT_EQ(open(terrain, {&terrain}, [&](attributesDlg& dialog) {
+                  pageTitle = dialog.getPageTitle(1);
+                  elevationEnabled = dialog.isItemEnabled(SurfacePanel::kElevationItem, 0);
+                  dialog_driving::clickOn(user, dialog.getItemHandle(SurfacePanel::kFlattenPadItem, 0));
+                  dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+              }),
+              1);
+    EXPECT_EQ(caption, "Terrain Specification");
+    EXPECT_EQ(pageTitle, "General");
+    EXPECT_FALSE(elevationEnabled) << "the pad's elevation is calculated";
+    EXPECT_EQ(terrain.getProperties().flattenPad, !flatten);
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtySurface);
+
+    // A given elevation: the field opens once the box is cleared.
+    terrain.setStageFlags(0);
+    bool enabledAfter = false;
+    EXPECT_EQ(open(terrain, {&terrain}, [&](attributesDlg& dialog) {
+                  dialog_driving::clickOn(user, dialog.getItemHandle(SurfacePanel::kAutoElevationItem, 0));
+                  enabledAfter = dialog.isItemEnabled(SurfacePanel::kElevationItem, 0) &&
+                                 dialog.isItemEnabled(SurfacePanel::kElevationLabelItem, 0);
+                  dialog_driving::typeInto(
+                      user, dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(SurfacePanel::kElevationItem, 0)), "24");
+                  dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+              }),
+              1);
+    EXPECT_TRUE(enabledAfter);
+    EXPECT_FALSE(terrain.getProperties().autoElevation);
+    EXPECT_EQ(terrain.getProperties().terrainElevation, 24.0);
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtySurface | Terrain::kDirtyFaces);
+}
+
+TEST_F(TerrainDialogs, CancelPutsTheTerrainsMaterialsBackAndOKWithNewOnesMakesTheFacesStale)
+{
+    Terrain terrain;
+    terrain.setFromPoints({{0, 0}, {400, 0}, {400, 300}}, false, true);
+    terrain.setStageFlags(0);
+    terrain.setMaterialNumber(3);
+    terrain.getProperties().skirtMaterial = 4;
+    // The materials page changes the parts while the dialog is open.
+    const auto changeMaterials = [&](attributesDlg& dialog, int button) {
+        terrain.setMaterialNumber(8);
+        terrain.getProperties().skirtMaterial = 9;
+        dialog_driving::clickOn(user, dialog.FindWindow(button));
+    };
+    EXPECT_EQ(open(terrain, {&terrain}, [&](attributesDlg& dialog) { changeMaterials(dialog, wxID_CANCEL); }), 0);
+    EXPECT_EQ(terrain.getMaterialNumber(), 3);
+    EXPECT_EQ(terrain.getProperties().skirtMaterial, 4);
+    EXPECT_EQ(terrain.getStageFlags(), 0u);
+    EXPECT_EQ(open(terrain, {&terrain}, [&](attributesDlg& dialog) { changeMaterials(dialog, wxID_OK); }), 1);
+    EXPECT_EQ(terrain.getMaterialNumber(), 8);
+    EXPECT_EQ(terrain.getProperties().skirtMaterial, 9);
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtyFaces);
 }
 
 } // namespace
