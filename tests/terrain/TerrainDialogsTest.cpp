@@ -67,14 +67,10 @@ protected:
     int open(lobject& first, const std::vector<lobject*>& selection,
              const std::function<void(attributesDlg&)>& act)
     {
-        edit controller(view);
-        controller.selectObjects(selection);
-        testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& shown) {
-            dialog_driving::settle(60);
+        return dialog_driving::openObjectDialog(view, first, selection, [&](attributesDlg& shown) {
             caption = shown.getTitle();
             act(shown);
         });
-        return first.openDialog(controller);
     }
 
     Document document;
