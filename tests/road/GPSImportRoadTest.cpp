@@ -1,7 +1,8 @@
 // GPS data in the real program: File > Import > GPS Data..., the path of a
 // GPX file with three way points and a closed track typed on the file page,
 // the track chosen as the terrain perimeter, Finish: the perimeter and the
-// three elevation points are drawn, and they come back from the saved plan.
+// three elevation points are drawn, and they come back from the saved plan;
+// File > Import > Terrain Data... opens the terrain wizard.
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -101,6 +102,15 @@ TEST(GPSImportRoad, TheWizardMakesThePerimeterAndThePointsWhichComeBackFromTheSa
     EXPECT_EQ(imported.terrains, 1) << "the saved plan does not hold one terrain";
     EXPECT_EQ(imported.points, 3) << "the saved plan does not hold the three points";
     EXPECT_EQ(imported.perimeterEdges, 4u) << "the perimeter is not the track's four points";
+
+    // File > Import > Terrain Data... opens the terrain wizard; Escape
+    // leaves it.
+    session.chooseMenu({"alt+f", "i", "t"});
+    const auto terrainWizard = session.waitForWindow("^Import Terrain Wizard$", 15s);
+    ASSERT_TRUE(terrainWizard.has_value()) << "no terrain wizard: " << road::otherWindows(session);
+    session.settle(800ms);
+    session.keys({"Escape"});
+    EXPECT_TRUE(session.waitForName(*terrainWizard, "", 10s)) << "Escape left the terrain wizard open";
 
     session.stopProgram();
     std::string reopenedFrame;
