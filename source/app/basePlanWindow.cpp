@@ -35,6 +35,7 @@
 #include "edit/ToolRegistry.h"
 #include "edit/UndoSnapshot.h"
 #include "edit/edit.h"
+#include "terrain/TerrainCommands.h"
 #include "edit/editEntry.h"
 #include "edit/editHandle.h"
 #include "error/MessageKind.h"
@@ -1077,6 +1078,22 @@ void basePlanWindow::onCommandEdit(int32_t id)
     mEditInfo->setModeEdit(*this, id, mEditInfo->getMode());
     if (edit* current = mEditInfo->getEdit()) {
         current->doCommand(id);
+        // A command that left its command mode hands over what it selected:
+        // the window goes on editing that selection in its default mode.
+        if (mEditInfo->getEdit() == current && !current->isCommandMode() && getViewPtr() != nullptr) {
+            const std::vector<lobject*> selection = current->getSelection();
+            const int32_t mode = getDefaultMode();
+            mEditInfo->clearEdit();
+            edit::destroy(current);
+            if (!selection.empty()) {
+                edit* made = newEditForList(*getViewPtr(), mode, selection, true);
+                made->setMode(mode);
+                mEditInfo->setEdit(made);
+                mEditInfo->setMode(mode);
+                pressModeButton(mode);
+                refreshFeedback();
+            }
+        }
     }
     const bool restoredPosted = restoreModeIfIdle();
     refreshAfterChange();
@@ -1451,6 +1468,19 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
             t[id] = editCommand;
         }
         t[kCommandDelete] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDelete(); };
+        t[TerrainSpace::kImportTerrainCommand] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<basePlanWindow&>(w);
+            window.resetEdit();
+            TovelView* view = window.getViewPtr();
+            if (TerrainSpace::importTerrainWizard(view, gFrameWindow) && view != nullptr &&
+                view->getBasePlanPtr() != nullptr) {
+                view->getBasePlanPtr()->markDocumentChanged();
+                if (Document* document = view->getDocument()) {
+                    takeUndoSnapshot(*document);
+                }
+                window.refreshAfterChange();
+            }
+        };
         t[20194] = [](mdiWindow& w, int32_t) { copySelection(static_cast<basePlanWindow&>(w), true); };
         t[20195] = [](mdiWindow& w, int32_t) { copySelection(static_cast<basePlanWindow&>(w), false); };
         t[kCommandPasteMode] = [](mdiWindow& w, int32_t) { pasteCommand(static_cast<basePlanWindow&>(w)); };

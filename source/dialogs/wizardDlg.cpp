@@ -8,6 +8,8 @@
 #include <wx/font.h>
 #include <wx/image.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/window.h>
 
 #include "app/applicationManager.h"
@@ -139,4 +141,29 @@ void wizardDlg::initPage(int page)
     if (wxWindow* parent = title->GetParent(); parent != nullptr && parent->GetSizer() != nullptr) {
         parent->Layout();
     }
+}
+
+void wizardDlg::buildExteriorPage(wxWindow* page, const std::vector<std::string>& texts)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxWindow(page, kSidePictureItemId, wxDefaultPosition, wxSize(164, 314)));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(new wxStaticText(page, kTitleItemId, " "), 0, wxALL, 8);
+    for (const std::string& text : texts) {
+        auto* label = new wxStaticText(page, wxID_ANY, wxString::FromUTF8(text));
+        label->Wrap(300);
+        column->Add(label, 0, wxALL, 8);
+    }
+    row->Add(column, 1, wxEXPAND);
+    page->SetSizer(row);
+}
+
+void wizardDlg::addPageHeading(wxWindow* page, wxSizer* column, const std::string& title, const std::string& subtitle)
+{
+    auto* heading = new wxStaticText(page, wxID_ANY, wxString::FromUTF8(title));
+    wxFont bold = heading->GetFont();
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    heading->SetFont(bold);
+    column->Add(heading, 0, wxLEFT | wxTOP | wxRIGHT, 8);
+    column->Add(new wxStaticText(page, wxID_ANY, wxString::FromUTF8(subtitle)), 0, wxLEFT | wxBOTTOM | wxRIGHT, 8);
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "dialogs/modalDialog.h"
 #include "dialogs/wizardRoutes.h"
@@ -15,6 +17,7 @@ class wxDC;
 class wxFont;
 class wxImage;
 class wxSize;
+class wxSizer;
 class wxWindow;
 
 class wizardDlg : public modalDialog {
@@ -57,6 +60,12 @@ public:
     int onWizardMove(int page, bool forward) override;
     bool onWizardFinish(int page) override { return canFinish(page); }
     void initPage(int page) override;
+
+    // The page layouts the wizards share: the side picture and the title item
+    // over the texts of the first and the last page; the bold title and the
+    // subtitle over an inner page, added to its column.
+    static void buildExteriorPage(wxWindow* page, const std::vector<std::string>& texts);
+    static void addPageHeading(wxWindow* page, wxSizer* column, const std::string& title, const std::string& subtitle);
 
     // The font of the titles of the first and the last page, made when the
     // wizard runs.

@@ -169,6 +169,7 @@ constexpr std::array kRows{
     FactoryRow{204, &make<TerrainSpace::CreateTerrainBehavior>},
     FactoryRow{205, &make<TerrainSpace::BuildTerrainCommand>},
     FactoryRow{206, &make<TerrainSpace::ClearTerrainCommand>},
+    FactoryRow{207, &make<ImportGPSBehavior>},
     FactoryRow{213, &make<MaterialPainterCommand>},
     FactoryRow{215, &makeScope<0>},
     FactoryRow{216, &makeScope<1>},

@@ -61,7 +61,7 @@ const std::array kOneShotCommands{
     ToolRegistration{23442, 217, kCross}, ToolRegistration{23443, 218, kCross},
     ToolRegistration{23444, 219, kCross}, ToolRegistration{23479, 220, kCross},
     ToolRegistration{831, 204, kCross},   ToolRegistration{830, 205, kCross},
-    ToolRegistration{833, 206, kCross},
+    ToolRegistration{833, 206, kCross},   ToolRegistration{23464, 207, kCross},
     ToolRegistration{511, kCommandEditDefaults, kCross},   ToolRegistration{513, kCommandEditDefaults, kCross},
     ToolRegistration{446, kCommandEditDefaults, kCross},   ToolRegistration{579, kCommandEditDefaults, kCross},
     ToolRegistration{512, kCommandEditDefaults, kCross},   ToolRegistration{515, kCommandEditDefaults, kCross},

@@ -56,6 +56,9 @@ public:
     void joinPlan(basePlan* plan) override;
     void detach() override;
 
+    // The elevation line dialog over the controller's lines.
+    int32_t openDialog(edit& controller) override;
+
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
     // What follows the polyline part in the stream, by the stream's version

@@ -217,6 +217,8 @@ public:
     // lists are written empty.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // The terrain dialog over the controller's terrain.
+    int32_t openDialog(edit& controller) override;
     // What follows the polyline part, by the stream's version.
     void readOwnPart(baseIOStream& stream);
 

@@ -220,6 +220,23 @@ TerrainImporter::Bounds TerrainImporter::getBounds() const
     return bounds;
 }
 
+void joinTerrainData(plan& target, Terrain* madeTerrain, const std::vector<ElevationPoint*>& points)
+{
+    Terrain* terrain = target.getOwnTerrain();
+    if (terrain == nullptr && madeTerrain != nullptr) {
+        if (genPlanInfo* info = target.getGenInfo()) {
+            info->setTerrain(madeTerrain);
+        }
+        terrain = madeTerrain;
+    }
+    if (terrain == nullptr) {
+        return;
+    }
+    for (ElevationPoint* point : points) {
+        terrain->addElevationPoint(*point);
+    }
+}
+
 size_t TerrainImporter::importInto(plan& target, bool makePerimeter) const
 {
     std::vector<ElevationPoint*> placed;
@@ -232,29 +249,21 @@ size_t TerrainImporter::importInto(plan& target, bool makePerimeter) const
         point->setAnchorPoint(Location2(record.x, record.y));
         point->setElevation(record.z);
         target.addObject(point);
-        if (Terrain* terrain = target.getOwnTerrain()) {
-            terrain->addElevationPoint(*point);
-        }
         placed.push_back(point);
     }
     // A plan has one terrain: the points join the one it has.
-    if (placed.empty() || !makePerimeter || target.getOwnTerrain() != nullptr) {
-        return placed.size();
+    Terrain* made = nullptr;
+    if (!placed.empty() && makePerimeter && target.getOwnTerrain() == nullptr) {
+        const Bounds box = getBounds();
+        auto terrain = std::make_unique<Terrain>();
+        terrain->setFromPoints({{box.xMin, box.yMin}, {box.xMin, box.yMax}, {box.xMax, box.yMax}, {box.xMax, box.yMin}},
+                               false, true);
+        terrain->setClosed(true);
+        made = terrain.release();
+        made->initForPlan(&target, &target);
+        target.addObject(made);
     }
-    const Bounds box = getBounds();
-    auto terrain = std::make_unique<Terrain>();
-    terrain->setFromPoints({{box.xMin, box.yMin}, {box.xMin, box.yMax}, {box.xMax, box.yMax}, {box.xMax, box.yMin}},
-                           false, true);
-    terrain->setClosed(true);
-    Terrain* made = terrain.release();
-    made->initForPlan(&target, &target);
-    target.addObject(made);
-    if (genPlanInfo* info = target.getGenInfo()) {
-        info->setTerrain(made);
-    }
-    for (ElevationPoint* point : placed) {
-        made->addElevationPoint(*point);
-    }
+    joinTerrainData(target, made, placed);
     return placed.size();
 }
 

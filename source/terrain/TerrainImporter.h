@@ -13,6 +13,14 @@ class plan;
 
 namespace TerrainSpace {
 
+class ElevationPoint;
+class Terrain;
+
+// After new elevation points (and perhaps a new terrain) were added to the
+// plan: a new terrain becomes the plan's when it has none yet, and every
+// point joins the plan's terrain.
+void joinTerrainData(plan& target, Terrain* madeTerrain, const std::vector<ElevationPoint*>& points);
+
 struct ImportedPoint {
     int32_t number = 0;
     double x = 0.0;

@@ -23,9 +23,11 @@
 #include "app/coreWindowDeprecated.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
+#include "dialogs/attributesDlg.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/edit.h"
 #include "foundation/DisplayStyles.h"
 #include "foundation/LengthFormatting.h"
 #include "shell/TovelView.h"
@@ -238,6 +240,20 @@ inline void showFirstFloor(Document& document, TovelView& view)
     document.setFloorPlan(0, std::make_unique<plan>(&document));
     view.setDocument(&document);
     view.setBasePlanPtr(document.getFloorPlan(0));
+}
+
+// Opens the first object's dialog with the objects selected in an edit of
+// the view and acts on the sheet once it is on screen; the dialog's answer.
+inline int openObjectDialog(TovelView& view, lobject& first, const std::vector<lobject*>& selection,
+                            const std::function<void(attributesDlg&)>& act)
+{
+    edit controller(view);
+    controller.selectObjects(selection);
+    testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& shown) {
+        settle(60);
+        act(shown);
+    });
+    return first.openDialog(controller);
 }
 
 // Lengths are shown and read in whole inches while the guard lives.

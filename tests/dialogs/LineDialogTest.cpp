@@ -123,14 +123,10 @@ protected:
     // it is on screen; the dialog's answer.
     int open(lobject& first, const std::vector<lobject*>& selection, const std::function<void(attributesDlg&)>& act)
     {
-        edit controller(view);
-        controller.selectObjects(selection);
-        testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& shown) {
-            settle(60);
+        return dialog_driving::openObjectDialog(view, first, selection, [&](attributesDlg& shown) {
             caption = shown.getTitle();
             act(shown);
         });
-        return first.openDialog(controller);
     }
 
     Document document;
