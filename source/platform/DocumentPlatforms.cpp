@@ -414,10 +414,12 @@ void Document::makeAllPlats()
     forEachFloor([](plan& floor) { closeFloorPlatformJogs(floor); });
     timer.mark("splitPlats");
 
-    // The wall heights from the platforms and the cut of the platforms by
-    // the roofs belong to the wall subsystem's passes, which this tree does
-    // not have yet.
+    // The wall heights from the platforms belong to the wall subsystem's
+    // pass, which this tree does not have yet. The platforms are cut where
+    // roof planes come down into them, and their edges learn the roof
+    // heights along them.
     timer.mark("doAllTruncate");
+    cutAllPlatformsByRoofs();
     timer.mark("doAllRimToRoof");
 
     // Platform edges on wall faces learn the rooms beyond those walls.
@@ -490,6 +492,7 @@ void Document::makeAllPlats()
     timer.mark("fixWallCornerHeights");
 
     cutDrawnPlatformHoles(*this);
+    applyPlatformEdgeOffsets();
     timer.mark("clipForTiltAndMoveIn");
 
     // The wall heights settle on every floor, their tops then rising to the

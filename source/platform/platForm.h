@@ -126,6 +126,24 @@ public:
     // The next hole (of an outline: the first), null at the end.
     platForm* nextHole() const;
 
+    // The loop before this one as a platform; null for the first loop (and,
+    // after the assertion, for a loop before it of another class).
+    platForm* getPreviousLoop() const;
+    // Whether the zero-length edge at index between two edges running the
+    // same way, one with a roof below and one without, points outward
+    // against the side that setbacks move it to (PlatformRoofCuts.cpp).
+    bool isEdgeFacingOut(int32_t index) const;
+
+    // --- Roofs (PlatformsAgainstRoofs.cpp) ----------------------------------------------------
+    // Every edge of this loop takes the roof heights along it.
+    void setEdgeRoofHeights(Document& document, int32_t mode);
+    // Splits the platform where its edges, moved by their setbacks and then
+    // by their offsets, would make its outline cross itself; the pieces
+    // (with the outlines unchanged) larger than a quarter square foot go to
+    // out, the smaller ones are deleted; this platform stays undeleted, in
+    // out when it is one of those pieces (the caller deletes it otherwise).
+    void applyEdgeOffsets(std::vector<platForm*>& out);
+
     // --- Queries ------------------------------------------------------------------------------
     // The wall that forms edge i: on the platform's floor, or the floor
     // below for kind 1 above floor 0; null when there is none.

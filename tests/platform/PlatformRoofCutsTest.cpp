@@ -1,0 +1,363 @@
+// Platforms against the roof planes that come down into them: the cut
+// distances and lines, the cut of the platforms and what drops, the roof
+// heights and offsets their edges take, and the split where offsets make an
+// outline cross itself.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "cad/picture.h"
+#include "common/ReportWatch.h"
+#include "foundation/Units.h"
+#include "platform/PlatformRoofCuts.h"
+#include "platform/PlatformShapes.h"
+#include "platform/platEd.h"
+#include "platform/platForm.h"
+#include "roof/Roof.h"
+#include "wall/WallHeightSegment.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A roof plane whose first corner-to-corner edge is its baseline.
+Roof* rc_addRoof(plan& floor, const std::vector<Location2>& corners, double elevation, double pitchDegrees)
+{
+    auto roof = std::make_unique<Roof>();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        roof->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    roof->setClosed(true);
+    roof->recalculate();
+    roof->setElevation(elevation);
+    roof->setPitch(pitchDegrees * kPi / 180.0);
+    Roof* placed = roof.release();
+    floor.getPicture().addObject(placed);
+    placed->setDocument(*floor.getDocument());
+    return placed;
+}
+
+// The eave of a plane along y = -12 (running west), rising northward.
+std::vector<Location2> rc_eaveRoof(double x0, double x1)
+{
+    return {{x1, -12}, {x0, -12}, {x0, 72}, {x1, 72}};
+}
+
+struct RoofCutBounds {
+    double left, top, right, bottom;
+};
+
+RoofCutBounds rc_boundsOf(const polyLine& outline)
+{
+    RoofCutBounds b{};
+    outline.getBox2D(b.left, b.top, b.right, b.bottom);
+    return b;
+}
+
+std::vector<platForm*> rc_platformsOf(plan& floor)
+{
+    std::vector<platForm*> found;
+    SparsePtrArray<platForm*>& list = floor.getPlatforms();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        if (platForm* p = list.getAt(i)) {
+            found.push_back(p);
+        }
+    }
+    return found;
+}
+
+std::vector<const WallHeightSegment*> rc_roofSegmentsOf(const Line& edge)
+{
+    std::vector<const WallHeightSegment*> found;
+    if (const platEd* record = platEd::of(edge)) {
+        for (const WallHeightSegment& s : record->heightSegments) {
+            if (s.getKind() == WallHeightSegment::kRoofHeight) {
+                found.push_back(&s);
+            }
+        }
+    }
+    return found;
+}
+
+// The edge of the platform lying along y at its lowest.
+Line* rc_lowestEdge(const platForm& platform)
+{
+    Line* best = nullptr;
+    for (Line* edge : platform.getEdges()) {
+        const double y = std::max(edge->getStart().y, edge->getEndPoint(ENDV).y);
+        if (edge->getLength() > 1.0 && std::fabs(edge->getPvector().getVector().dy) < 1e-9 &&
+            (best == nullptr || y < best->getStart().y)) {
+            best = edge;
+        }
+    }
+    return best;
+}
+
+struct RoofCuts : ::testing::Test {
+    UnitSystemGuard units{false};
+    FacedFloors floors{{0, 1}};
+    Document& document = floors.document;
+
+    // A floor platform of floor 1 at 120, 12 in thick.
+    platForm* addPlatform(double y1, double x1 = 240.0)
+    {
+        std::unique_ptr<platForm> made = facedPlatform(box(0, 0, x1, y1), platForm::kFloor, 120.0);
+        made->setRoomNo2(0);
+        return floors.add(1, std::move(made));
+    }
+};
+
+TEST_F(RoofCuts, ThePlaneStandsHalfAnInchAboveTheTopAndTheUndersideAtTheCutDistances)
+{
+    platForm* platform = addPlatform(144);
+    struct Case {
+        double pitch;
+        uint32_t flags;
+        double dUnder;
+        double dTop;
+    };
+    const Case cases[] = {{45.0, 0u, 8.5, 20.5}, {90.0, 0u, 0.0, 0.0}, {45.0, 1u, 0.0, 0.0}, {0.5, 0u, 0.0, 0.0}};
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1});
+        Roof* roof = rc_addRoof(fresh.floor(1), rc_eaveRoof(-12, 252), 100.0, c.pitch);
+        roof->setRoofFlags(c.flags);
+        double dUnder = -1.0;
+        double dTop = -1.0;
+        getRoofCutDistances(*roof, dUnder, dTop, *platform);
+        EXPECT_NEAR(dUnder, c.dUnder, 1e-9) << c.pitch << " " << c.flags;
+        EXPECT_NEAR(dTop, c.dTop, 1e-9) << c.pitch << " " << c.flags;
+    }
+}
+
+TEST_F(RoofCuts, TheCutLineLiesDUnderFromTheBaselineUnlessThePlaneStandsAboveThePlatform)
+{
+    platForm* platform = addPlatform(144);
+    // Eave at 90: the plane reaches the underside (108) + 0.5 at 18.5 in.
+    Roof* low = rc_addRoof(floors.floor(1), rc_eaveRoof(-12, 252), 90.0, 45.0);
+    std::vector<pvector> lines;
+    bool ok = false;
+    ASSERT_EQ(roofCutLines(*low, *platform, lines, ok), 1);
+    EXPECT_TRUE(ok);
+    const Line cut(lines[0]);
+    EXPECT_NEAR(cut.sideOf(Location2(100, 6.5)), 0.0, 1e-9);
+    EXPECT_LT(cut.sideOf(Location2(100, -12)), 0.0) << "the baseline lies on the negative side";
+    // An eave at 115 stands above the underside's level everywhere.
+    Roof* high = rc_addRoof(floors.floor(1), rc_eaveRoof(-12, 252), 115.0, 45.0);
+    EXPECT_EQ(roofCutLines(*high, *platform, lines, ok), 0);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnderItGoes)
+{
+    struct Case {
+        double depth;     // the platform's extent northward
+        bool remains;
+    };
+    // The cut line lies at y = 6.5: 144 keeps 6.5..144, 7 leaves a half-inch
+    // sliver, 5 lies wholly under the cut.
+    const Case cases[] = {{144.0, true}, {7.0, false}, {5.0, false}};
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1});
+        std::unique_ptr<platForm> made = facedPlatform(box(0, 0, 240, c.depth), platForm::kFloor, 120.0);
+        made->setRoomNo2(0);
+        fresh.add(1, std::move(made));
+        rc_addRoof(fresh.floor(1), rc_eaveRoof(-12, 252), 90.0, 45.0);
+        fresh.document.cutAllPlatformsByRoofs();
+        const std::vector<platForm*> left = rc_platformsOf(fresh.floor(1));
+        ASSERT_EQ(left.size(), c.remains ? 1u : 0u) << c.depth;
+        if (!c.remains) {
+            continue;
+        }
+        const RoofCutBounds b = rc_boundsOf(*left[0]);
+        EXPECT_NEAR(std::min(b.top, b.bottom), 6.5, 1e-6);
+        EXPECT_NEAR(std::max(b.top, b.bottom), 144.0, 1e-6);
+        EXPECT_NEAR(std::fabs(left[0]->getArea()), 240.0 * 137.5, 1e-4);
+        // The new edge along the cut: the plane under it at 108.5 over its
+        // whole length, a record the cut made; an old edge keeps its mark.
+        Line* cutEdge = rc_lowestEdge(*left[0]);
+        ASSERT_NE(cutEdge, nullptr);
+        const auto segments = rc_roofSegmentsOf(*cutEdge);
+        ASSERT_EQ(segments.size(), 1u);
+        EXPECT_NEAR(segments[0]->getHeight(0), 108.5, 1e-6);
+        EXPECT_NEAR(segments[0]->getHeight(1), 108.5, 1e-6);
+        EXPECT_NEAR(segments[0]->getLength(), 240.0, 1e-6);
+        EXPECT_EQ(segments[0]->getSourceType(), WallHeightSegment::kSourceRoof);
+        const platEd* record = platEd::of(*cutEdge);
+        EXPECT_NE(record->edgeByte & kEdgeResetByCut, 0);
+        EXPECT_EQ(record->edgeByte & kEdgeAlongOutline, 0);
+        for (Line* edge : left[0]->getEdges()) {
+            const double y = std::max(edge->getStart().y, edge->getEndPoint(ENDV).y);
+            if (std::fabs(y - 144.0) < 1e-6 && std::fabs(edge->getPvector().getVector().dy) < 1e-9) {
+                EXPECT_NE(platEd::of(*edge)->edgeByte & kEdgeAlongOutline, 0) << "the far edge was there before";
+            }
+        }
+    }
+}
+
+TEST_F(RoofCuts, AFloorPlatformWithoutItsSecondRoomIsCutOnlyNearTheGround)
+{
+    for (const int32_t secondRoom : {-1, 0}) {
+        FacedFloors fresh({0, 1});
+        std::unique_ptr<platForm> made = facedPlatform(box(0, 0, 240, 144), platForm::kFloor, 120.0);
+        made->setRoomNo2(secondRoom);
+        platForm* platform = fresh.add(1, std::move(made));
+        rc_addRoof(fresh.floor(1), rc_eaveRoof(-12, 252), 90.0, 45.0);
+        fresh.document.cutAllPlatformsByRoofs();
+        const std::vector<platForm*> left = rc_platformsOf(fresh.floor(1));
+        ASSERT_EQ(left.size(), 1u);
+        const RoofCutBounds b = rc_boundsOf(*left[0]);
+        // Without a terrain the ground stands at -10000, far below.
+        EXPECT_NEAR(std::min(b.top, b.bottom), secondRoom < 0 ? 0.0 : 6.5, 1e-6) << secondRoom;
+        EXPECT_EQ(left[0] == platform, secondRoom < 0);
+    }
+}
+
+TEST_F(RoofCuts, AnEdgeUnderAPlaneItDoesNotReachStandsBackByItsOffset)
+{
+    // Eaves at 100 (west half) and 104 (east half) 12 in outside the
+    // platform: the cut lines stay outside, the edges must stand back by
+    // 8.5 and 4.5 in, and a connector joins the two collinear edges.
+    std::unique_ptr<platForm> made = std::make_unique<platForm>();
+    const std::vector<Location2> corners{{0, 0}, {0, 144}, {240, 144}, {240, 0}, {120, 0}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        made->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    made->recalculate();
+    made->setPlatKind(platForm::kFloor);
+    made->setElevation(120.0);
+    made->setThicknessSteps(192);
+    made->setRoomNo2(0);
+    floors.add(1, std::move(made));
+    rc_addRoof(floors.floor(1), rc_eaveRoof(-12, 120), 100.0, 45.0);
+    rc_addRoof(floors.floor(1), rc_eaveRoof(120, 252), 104.0, 45.0);
+    document.cutAllPlatformsByRoofs();
+    std::vector<platForm*> left = rc_platformsOf(floors.floor(1));
+    ASSERT_EQ(left.size(), 1u);
+    int16_t west = -1;
+    int16_t east = -1;
+    int connectors = 0;
+    for (Line* edge : left[0]->getEdges()) {
+        const platEd* record = platEd::of(*edge);
+        ASSERT_NE(record, nullptr);
+        if (edge->getLength() < 1e-9) {
+            ++connectors;
+            EXPECT_NE(edge->getLineFlags() & 0x02, 0);
+            EXPECT_NEAR(edge->getStart().x, 120.0, 1e-9);
+            continue;
+        }
+        if (std::fabs(edge->getStart().y) < 1e-9 && std::fabs(edge->getEndPoint(ENDV).y) < 1e-9) {
+            (edge->getPosition().x < 120.0 ? west : east) = record->edgeOffset;
+            EXPECT_EQ(record->roofThickness, 192);
+        }
+    }
+    EXPECT_EQ(west, 136);
+    EXPECT_EQ(east, 72);
+    EXPECT_EQ(connectors, 1);
+
+    // Moved by those offsets the outline stays simple: one platform, its
+    // outline as it was, marked as offset.
+    const double area = left[0]->getArea();
+    document.applyPlatformEdgeOffsets();
+    left = rc_platformsOf(floors.floor(1));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(left[0]->getArea(), area, 1e-6);
+    EXPECT_TRUE(left[0]->hasPlatFlag(0x100));
+}
+
+TEST_F(RoofCuts, OffsetsThatMakeAnOutlineCrossItselfSplitIt)
+{
+    // Two squares joined by a neck 8 in wide whose edges stand back by 6 in.
+    const std::vector<Location2> corners{{0, 0},    {0, 48},   {48, 48},  {48, 28}, {96, 28}, {96, 48},
+                                         {144, 48}, {144, 0},  {96, 0},   {96, 20}, {48, 20}, {48, 0}};
+    std::unique_ptr<platForm> made = facedPlatform(corners, platForm::kFloor, 120.0);
+    for (Line* edge : made->getEdges()) {
+        const bool neck = std::fabs(edge->getPvector().getVector().dy) < 1e-9 &&
+                          (std::fabs(edge->getStart().y - 28) < 1e-9 || std::fabs(edge->getStart().y - 20) < 1e-9);
+        platEd* record = platEd::of(*edge);
+        ASSERT_NE(record, nullptr);
+        record->edgeOffset = int16_t(neck ? 6 * 16 : 0);
+    }
+    const double area = made->getArea();
+    platForm* platform = floors.add(1, std::move(made));
+    document.applyPlatformEdgeOffsets();
+    const std::vector<platForm*> left = rc_platformsOf(floors.floor(1));
+    // The neck gives out: the two squares stay, their outlines where they
+    // were.
+    ASSERT_EQ(left.size(), 2u);
+    for (platForm* piece : left) {
+        EXPECT_TRUE(piece->hasPlatFlag(0x100));
+        EXPECT_NEAR(std::fabs(piece->getArea()), 48.0 * 48.0, 1e-6);
+        const RoofCutBounds b = rc_boundsOf(*piece);
+        EXPECT_NEAR(std::fabs(b.right - b.left), 48.0, 1e-6);
+        EXPECT_NEAR(std::fabs(b.top - b.bottom), 48.0, 1e-6);
+    }
+    EXPECT_NEAR(std::fabs(area), 2.0 * 48.0 * 48.0 + 48.0 * 8.0, 1e-6);
+    (void)platform;
+}
+
+TEST_F(RoofCuts, APieceOfAQuarterSquareFootOrLessIsDeleted)
+{
+    for (const double side : {6.0, 6.1}) {
+        FacedFloors fresh({0, 1});
+        fresh.add(1, facedPlatform(box(0, 0, 6.0, side), platForm::kFloor, 120.0));
+        fresh.document.applyPlatformEdgeOffsets();
+        EXPECT_EQ(rc_platformsOf(fresh.floor(1)).size(), side > 6.0 ? 1u : 0u) << side;
+    }
+}
+
+TEST_F(RoofCuts, ShortFlatArcsBecomeLinesThatKeepTheirRecords)
+{
+    for (const double radius : {200.0, 50.0}) {
+        // An arc of chord 10 between (0, 0) and (10, 0).
+        const double half = std::asin(5.0 / radius);
+        const Location2 centre(5.0, -radius * std::cos(half));
+        auto* arc = new cirArc(centre, radius, kPi / 2 + half, kPi / 2 - half, true);
+        std::unique_ptr<platForm> made = std::make_unique<platForm>();
+        made->appendEdge(arc);
+        made->appendEdge(new Line(pvector(arc->getEndPoint(ENDV), Location2(5, -40))));
+        made->appendEdge(new Line(pvector(Location2(5, -40), arc->getEndPoint(STARTV))));
+        made->recalculate();
+        platEd* record = platEd::of(*arc);
+        ASSERT_NE(record, nullptr);
+        record->edgeOffset = 7;
+        EXPECT_NEAR(std::hypot(arc->getEndPoint(ENDV).x - arc->getStart().x, arc->getEndPoint(ENDV).y - arc->getStart().y),
+                    10.0, 1e-6);
+        EXPECT_FALSE(straightenShortArc(*arc));
+        EXPECT_EQ(countArcEdges(*made), radius > 100.0 ? 0 : 1) << radius;
+        const Line& first = made->getLine(0);
+        ASSERT_NE(platEd::of(first), nullptr);
+        EXPECT_EQ(platEd::of(first)->edgeOffset, 7);
+    }
+}
+
+TEST_F(RoofCuts, AnEdgeWithoutItsRecordIsReportedAndAPreviousLoopOfAnotherClassIsNull)
+{
+    testing_support::ReportWatch watch(true);
+    Line bare(pvector(Location2(0, 0), Location2(10, 0)));
+    EXPECT_EQ(requirePlatformEdgeRecord(bare), nullptr);
+    EXPECT_EQ(watch.count("314008118"), 1);
+
+    std::unique_ptr<platForm> made = facedPlatform(box(0, 0, 100, 100), platForm::kFloor, 120.0);
+    std::unique_ptr<platForm> hole = facedPlatform(box(20, 20, 40, 40), platForm::kFloor, 120.0);
+    hole->setHole(true);
+    platForm* inner = hole.get();
+    made->addContained(hole.release(), true);
+    EXPECT_EQ(inner->getPreviousLoop(), made.get());
+    EXPECT_EQ(made->getPreviousLoop(), nullptr);
+
+    // A platform hole in an outline of another class.
+    polyLineS plain;
+    plain.setFromPoints(box(200, 0, 300, 100), false, true);
+    platForm* odd = facedPlatform(box(220, 20, 240, 40), platForm::kFloor, 120.0).release();
+    odd->setHole(true);
+    plain.addContained(odd, true);
+    EXPECT_EQ(odd->getPreviousLoop(), nullptr);
+    EXPECT_EQ(watch.count("NULL != tempPrev"), 1);
+}
+
+} // namespace
