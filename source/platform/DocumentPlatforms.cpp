@@ -33,9 +33,9 @@
 
 namespace {
 
-// Whether the rebuild can make the generated attic walls again (see the
-// start of makeAllPlats).
-constexpr bool kAtticWallsAreMadeAgain = false;
+// Whether the rebuild makes the generated attic walls again (see the start
+// of makeAllPlats).
+constexpr bool kAtticWallsAreMadeAgain = true;
 constexpr const char* kDocumentPlatformsSource = "DocumentPlatforms";
 constexpr int32_t kFloorMissingBetweenFloors = 272009020;
 constexpr int32_t kPlatformProblemPoints = 272011619;
@@ -333,12 +333,11 @@ void Document::makeAllPlats()
     }
     SelfLoggingDebugTimer timer("Document::makeAllPlats");
 
-    // The generated attic walls go, remembered, before anything is rebuilt;
-    // then the super rooms by floor height and by ceiling height, which the
-    // platform passes read. Attic walls are made from the roof heights along
-    // the platform edges, which no pass of the rebuild fills yet: until one
-    // does, the attic walls a plan has (those of older files among them)
-    // stay, with their doors and windows, rather than go for good.
+    // The generated attic walls go, remembered, before anything is rebuilt
+    // (they are made again from the roof heights the roof cut gives the
+    // platform edges, and take back their numbers, doors and windows); then
+    // the super rooms by floor height and by ceiling height, which the
+    // platform passes read.
     if (kAtticWallsAreMadeAgain) {
         rememberAtticWalls();
     }
