@@ -35,6 +35,7 @@ class WallType;
 class WallTypeLayer;
 class layerGroup;
 struct ViewState;
+struct IntRect;
 
 // The layer group of a CAD plan gets the 3D counterpart of the set it uses
 // ("Section View Set" for "Default Set", else the name with " 3D"), made
@@ -656,6 +657,16 @@ public:
     void moveRoofEdgesToWalls(int32_t mode);
     // The wall's top segments from the roof planes over it.
     void setWallHeightsFromRoofs(Wall& wall);
+    // The wall heights from the platforms (PlatformWallHeights.cpp): every
+    // platform, its loops cleaned, gives the walls under it their tops and
+    // the walls standing on it their bottoms.
+    void setWallHeightsFromPlatforms();
+    // Per floor, the whole-unit bounds of each wall and platform by its slot.
+    void collectObjectBounds(std::vector<std::vector<IntRect>>& wallBounds,
+                             std::vector<std::vector<IntRect>>& platformBounds);
+    // Every platform edge but those of floor platforms forgets its roof
+    // heights, thickness and offset, before the platforms are cut again.
+    void clearPlatformEdgeWallLinks();
     // The platforms against the roof planes (PlatformsAgainstRoofs.cpp):
     // every platform above the foundation is cut where planes come down
     // into it, and its edges take the roof heights along them and their

@@ -413,10 +413,10 @@ void Document::makeAllPlats()
     forEachFloor([](plan& floor) { closeFloorPlatformJogs(floor); });
     timer.mark("splitPlats");
 
-    // The wall heights from the platforms belong to the wall subsystem's
-    // pass, which this tree does not have yet. The platforms are cut where
-    // roof planes come down into them, and their edges learn the roof
-    // heights along them.
+    // The walls take their tops and bottoms from the platforms over and
+    // under them; then the platforms are cut where roof planes come down
+    // into them, and their edges learn the roof heights along them.
+    setWallHeightsFromPlatforms();
     timer.mark("doAllTruncate");
     cutAllPlatformsByRoofs();
     timer.mark("doAllRimToRoof");

@@ -282,6 +282,28 @@ void platForm::setEdgeRoofHeights(Document& document, int32_t mode)
     }
 }
 
+void Document::clearPlatformEdgeWallLinks()
+{
+    forEachFloor([](plan& floor) {
+        SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
+        for (int32_t i = 0; i < platforms.size(); ++i) {
+            platForm* platform = platforms.getAt(i);
+            if (platform == nullptr || platform->getPlatKind() == platForm::kFloor) {
+                continue;
+            }
+            for (polyLineS* loop = platform; loop != nullptr; loop = loop->getNextLoop()) {
+                for (Line* edge : loop->getEdges()) {
+                    if (platEd* record = platEd::of(*edge)) {
+                        record->heightSegments.clear();
+                        record->roofThickness = 0;
+                        record->edgeOffset = 0;
+                    }
+                }
+            }
+        }
+    });
+}
+
 // --- Cutting by the roofs -----------------------------------------------------------------------
 
 platForm* Document::cutPlatformByRoofs(platForm* platform, plan& floor, std::vector<platForm*>& out)
@@ -401,8 +423,22 @@ platForm* Document::fitPlatformEdgesToRoofs(platForm* platform)
             }
             for (Line* edge : loopEdges(*loop)) {
                 resetPlatformEdgeRecord(*edge, *this);
+                platEd::of(*edge)->setRoofHeights(*this, 1);
+            }
+            // Edges split where the depth of the planes cutting in along them
+            // steps; the parts take the heights of their own stretches.
+            if (loop == platform) {
+                splitPlatformEdgesAtRoofSteps(*platform, *this);
+            }
+            for (Line* edge : loopEdges(*loop)) {
                 platEd* record = platEd::of(*edge);
-                record->setRoofHeights(*this, 1);
+                if (record == nullptr) {
+                    resetPlatformEdgeRecord(*edge, *this);
+                    record = platEd::of(*edge);
+                }
+                if (record->heightSegments.empty()) {
+                    record->setRoofHeights(*this, 1);
+                }
                 double setback = 0.0;
                 if (getEdgeRoofSetback(*edge, setback)) {
                     record->roofThickness = platform->getThicknessSteps();
@@ -528,8 +564,10 @@ void Document::cutAllPlatformsByRoofs()
             }
             std::vector<platForm*> pieces;
             floor->cutPlatformUnderRoofs(platform, pieces);
+            // New pieces go to the end of the list, where this walk meets
+            // them later.
             for (platForm* piece : pieces) {
-                floor->addPlatform(piece, -1);
+                floor->addPlatform(piece, platforms.size());
             }
         }
     }

@@ -19,6 +19,7 @@ class plan3D;
 class platEd;
 class plan;
 class room;
+struct IntRect;
 
 class platForm : public polyLineS {
 public:
@@ -133,6 +134,24 @@ public:
     // same way, one with a roof below and one without, points outward
     // against the side that setbacks move it to (PlatformRoofCuts.cpp).
     bool isEdgeFacingOut(int32_t index) const;
+
+    // --- Wall heights (PlatformWallHeights.cpp) ----------------------------------------------
+    // The floor whose walls meet the platform: which 1 the walls under it
+    // (that take its underside as their top), 2 those standing on it. A
+    // floor structure carries its own floor's walls and ends those of the
+    // floor below, a top ceiling ends its own floor's and carries the floor
+    // above's. Null for none.
+    plan* getPlanFor(const Document& document, int32_t which) const;
+    // The segments of this loop's platform for the wall's layers: tops
+    // (kind 1) at the underside, bottoms (kind 2) at the top (the underside
+    // for a platform without faces, and for the attic walls on a ceiling),
+    // over the stretches of the wall that lie on the platform.
+    void addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, int16_t lastLayer);
+    // Tops (which 1) or bottoms (which 2) for the walls of the plan whose
+    // bounds meet the platform's; a beam under a floor structure hangs from
+    // it by its depth.
+    void setWallHeights(plan& walls, int32_t which, const std::vector<IntRect>& wallBounds,
+                        const IntRect& platformBounds);
 
     // --- Roofs (PlatformsAgainstRoofs.cpp) ----------------------------------------------------
     // Every edge of this loop takes the roof heights along it.

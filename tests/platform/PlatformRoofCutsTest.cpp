@@ -269,6 +269,58 @@ TEST_F(RoofCuts, AnEdgeUnderAPlaneItDoesNotReachStandsBackByItsOffset)
     EXPECT_TRUE(left[0]->hasPlatFlag(0x100));
 }
 
+TEST_F(RoofCuts, AnEdgeIsSplitWhereThePlanesAlongItStepInDepth)
+{
+    // One edge along y = 0 under eaves at 100 (west) and 104 (east): the
+    // planes cut in 4 in apart, so the edge splits at x = 120 and each part
+    // stands back by its own offset.
+    floors.add(1, facedPlatform(box(0, 0, 240, 144), platForm::kFloor, 120.0))->setRoomNo2(0);
+    rc_addRoof(floors.floor(1), rc_eaveRoof(-12, 120), 100.0, 45.0);
+    rc_addRoof(floors.floor(1), rc_eaveRoof(120, 252), 104.0, 45.0);
+    document.cutAllPlatformsByRoofs();
+    const std::vector<platForm*> left = rc_platformsOf(floors.floor(1));
+    ASSERT_EQ(left.size(), 1u);
+    std::vector<int16_t> offsets;
+    int marks = 0;
+    for (Line* edge : left[0]->getEdges()) {
+        if (edge->getLength() < 1e-9) {
+            ++marks;
+            EXPECT_NEAR(edge->getStart().x, 120.0, 1e-6);
+            EXPECT_NEAR(edge->getStart().y, 0.0, 1e-6);
+        } else if (std::fabs(edge->getStart().y) < 1e-9 && std::fabs(edge->getEndPoint(ENDV).y) < 1e-9) {
+            offsets.push_back(platEd::of(*edge)->edgeOffset);
+        }
+    }
+    std::sort(offsets.begin(), offsets.end());
+    EXPECT_EQ(offsets, (std::vector<int16_t>{72, 136}));
+    EXPECT_GE(marks, 1);
+}
+
+TEST_F(RoofCuts, AWalkThatPassesTwiceAndTwoHundredMoreThanItsPlatformsIsReportedAndLeavesTheFloor)
+{
+    // 205 flat planes under a platform, each a strip across it, cut it into
+    // 206 pieces: the walk over them passes 2m and m + 200 for m = 1.
+    floors.add(1, facedPlatform(box(0, 0, 620, 100), platForm::kFloor, 120.0))->setRoomNo2(0);
+    for (int i = 0; i < 205; ++i) {
+        const double x = 2.0 + 3.0 * i;
+        rc_addRoof(floors.floor(1), {{x + 1, -10}, {x, -10}, {x, 110}, {x + 1, 110}}, 50.0, 0.0);
+    }
+    testing_support::ReportWatch watch;
+    document.cutAllPlatformsByRoofs();
+    EXPECT_EQ(watch.countCode(272008799), 1);
+    const std::vector<platForm*> left = rc_platformsOf(floors.floor(1));
+    EXPECT_EQ(left.size(), 206u);
+    // The pieces the walk never reached have no roof heights on their edges.
+    int without = 0;
+    for (platForm* piece : left) {
+        const std::vector<Line*> edges = piece->getEdges();
+        const bool any =
+            std::any_of(edges.begin(), edges.end(), [](Line* e) { return !rc_roofSegmentsOf(*e).empty(); });
+        without += any ? 0 : 1;
+    }
+    EXPECT_GE(without, 1);
+}
+
 TEST_F(RoofCuts, OffsetsThatMakeAnOutlineCrossItselfSplitIt)
 {
     // Two squares joined by a neck 8 in wide whose edges stand back by 6 in.
