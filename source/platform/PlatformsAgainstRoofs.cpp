@@ -18,6 +18,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "platform/DocumentPlatforms.h"
 #include "platform/PlatformRoofCuts.h"
 #include "platform/PlatformRoofEdges.h"
 #include "platform/PlatformSplit.h"
@@ -26,6 +27,7 @@
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
 #include "terrain/TerrainHeightQuery.h"
+#include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 
 namespace {
@@ -515,6 +517,28 @@ void plan::cutPlatformUnderRoofs(platForm* platform, std::vector<platForm*>& out
         addPlatform(remaining, index);
     }
     if (remaining != platform) {
+        // The walls' heights from the platform now come from what remains of
+        // it (they go with it when nothing does).
+        if (remaining != nullptr) {
+            document->forEachFloor([platform, remaining](plan& floor) {
+                SparsePtrArray<Wall*>& walls = floor.getWalls();
+                for (int32_t i = 0; i < walls.size(); ++i) {
+                    Wall* wall = walls.getAt(i);
+                    if (wall == nullptr) {
+                        continue;
+                    }
+                    for (WallHeightSegment& segment : wall->getHeightSegments()) {
+                        if (segment.getSource().getCachedObject() == platform) {
+                            const int16_t type = segment.getSourceType();
+                            segment.setSourceObject(remaining);
+                            segment.setSourceType(type);
+                        }
+                    }
+                }
+            });
+        } else {
+            detachPlatformWallHeights(*document, *platform);
+        }
         delete platform;
     }
 }

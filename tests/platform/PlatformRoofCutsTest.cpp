@@ -19,6 +19,7 @@
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
+#include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 
 namespace {
@@ -165,12 +166,24 @@ TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnde
         FacedFloors fresh({0, 1});
         std::unique_ptr<platForm> made = facedPlatform(box(0, 0, 240, c.depth), platForm::kFloor, 120.0);
         made->setRoomNo2(0);
-        fresh.add(1, std::move(made));
+        platForm* before = fresh.add(1, std::move(made));
+        // A wall standing on the platform with its bottom from it.
+        auto standing = std::make_unique<Wall>();
+        standing->setReferenceLine(pvector(Location2(20, 3), Location2(200, 3)));
+        standing->createEndVertices(false);
+        Wall* wallOn = standing.release();
+        wallOn->moveToPlan(&fresh.floor(1), nullptr);
+        WallHeightSegment bottom(WallHeightSegment::kBase, 120.0, 120.0);
+        bottom.setPosition(1, 180.0);
+        bottom.setSourceObject(before);
+        bottom.setSourceType(WallHeightSegment::kSourcePlatform);
+        wallOn->getHeightSegments() = {bottom};
         rc_addRoof(fresh.floor(1), rc_eaveRoof(-12, 252), 90.0, 45.0);
         fresh.document.cutAllPlatformsByRoofs();
         const std::vector<platForm*> left = rc_platformsOf(fresh.floor(1));
         ASSERT_EQ(left.size(), c.remains ? 1u : 0u) << c.depth;
         if (!c.remains) {
+            EXPECT_TRUE(wallOn->getHeightSegments().empty()) << "the bottom goes with the platform";
             continue;
         }
         const RoofCutBounds b = rc_boundsOf(*left[0]);
@@ -179,6 +192,8 @@ TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnde
         EXPECT_NEAR(std::fabs(left[0]->getArea()), 240.0 * 137.5, 1e-4);
         // The new edge along the cut: the plane under it at 108.5 over its
         // whole length, a record the cut made; an old edge keeps its mark.
+        EXPECT_EQ(wallOn->getHeightSegments().front().getSource().getCachedObject(), left[0])
+            << "the wall's bottom now comes from what remains";
         Line* cutEdge = rc_lowestEdge(*left[0]);
         ASSERT_NE(cutEdge, nullptr);
         const auto segments = rc_roofSegmentsOf(*cutEdge);
@@ -197,6 +212,42 @@ TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnde
             }
         }
     }
+}
+
+TEST_F(RoofCuts, TheRoofStepCutsThePlatformsThatStayAfterTheirEdgesForgetTheOldPlanes)
+{
+    platForm* floorPlatform = addPlatform(144);
+    platForm* ceiling = floors.add(1, facedPlatform(box(0, 300, 240, 444), platForm::kTopCeiling, 120.0));
+    for (platForm* p : {floorPlatform, ceiling}) {
+        for (Line* edge : p->getEdges()) {
+            platEd* record = platEd::of(*edge);
+            record->heightSegments.emplace_back(WallHeightSegment::kRoofHeight, 1.0, 1.0);
+            record->edgeOffset = 5;
+            record->roofThickness = 7;
+        }
+    }
+    // Only the ceiling's edges forget.
+    document.clearPlatformEdgeWallLinks();
+    for (Line* edge : floorPlatform->getEdges()) {
+        EXPECT_EQ(platEd::of(*edge)->heightSegments.size(), 1u);
+        EXPECT_EQ(platEd::of(*edge)->edgeOffset, 5);
+    }
+    for (Line* edge : ceiling->getEdges()) {
+        EXPECT_TRUE(platEd::of(*edge)->heightSegments.empty());
+        EXPECT_EQ(platEd::of(*edge)->edgeOffset, 0);
+        EXPECT_EQ(platEd::of(*edge)->roofThickness, 0);
+    }
+    // A roof-only rebuild cuts the floor platform under the new eave.
+    rc_addRoof(floors.floor(1), rc_eaveRoof(-12, 252), 90.0, 45.0);
+    testing::internal::CaptureStderr();
+    document.BuildRoofFloorsCeilings(Document::kRebuildRoofs, false);
+    testing::internal::GetCapturedStderr();
+    bool cut = false;
+    for (platForm* p : rc_platformsOf(floors.floor(1))) {
+        const RoofCutBounds b = rc_boundsOf(*p);
+        cut = cut || std::fabs(std::min(b.top, b.bottom) - 6.5) < 1e-6;
+    }
+    EXPECT_TRUE(cut);
 }
 
 TEST_F(RoofCuts, AFloorPlatformWithoutItsSecondRoomIsCutOnlyNearTheGround)
