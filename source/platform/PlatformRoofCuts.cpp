@@ -21,9 +21,9 @@ namespace {
 
 constexpr const char* kRoofCutsSource = "PlatformRoofCuts";
 constexpr long long kEdgeWithoutRecord = 314008118;
-constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+constexpr double kRoofCutDegrees = 180.0 / 3.14159265358979323846;
 
-double inch()
+double roofCutInch()
 {
     return gRoundUnitsPerInch;
 }
@@ -75,10 +75,10 @@ void getRoofCutDistances(const Roof& roof, double& dUnder, double& dTop, const p
     dUnder = 0.0;
     dTop = 0.0;
     const double slope = roofTangent(roof);
-    if ((roof.getRoofFlags() & 0x1) != 0 || roof.getPitch() * kDegrees > 89.0 || slope < 0.02) {
+    if ((roof.getRoofFlags() & 0x1) != 0 || roof.getPitch() * kRoofCutDegrees > 89.0 || slope < 0.02) {
         return;
     }
-    const double r = platform.getElevation() - roof.getElevation() + 0.5 * inch();
+    const double r = platform.getElevation() - roof.getElevation() + 0.5 * roofCutInch();
     dTop = r / slope;
     dUnder = (r - platform.getThicknessSteps() * gFineIncrement) / slope;
 }
@@ -91,7 +91,7 @@ int32_t roofCutLines(const Roof& roof, const platForm& platform, std::vector<pve
     if (baseline == nullptr) {
         return 0;
     }
-    const double level = platform.getUnderside() + inch();
+    const double level = platform.getUnderside() + roofCutInch();
     double nearest = 0.0;
     double farthest = 0.0;
     extentAcross(roof, *baseline, nearest, farthest);
@@ -102,7 +102,7 @@ int32_t roofCutLines(const Roof& roof, const platForm& platform, std::vector<pve
         ok = false;
         return 0;
     }
-    if (level + inch() > atFarthest || slope < 0.001) {
+    if (level + roofCutInch() > atFarthest || slope < 0.001) {
         return 0;
     }
     double dUnder = 0.0;
@@ -321,7 +321,7 @@ bool straightenShortArc(Line& edge)
     const Location2 a = arc->getEndPoint(STARTV);
     const Location2 b = arc->getEndPoint(ENDV);
     const double chord = std::hypot(b.x - a.x, b.y - a.y);
-    if (!(chord < 18.0 * inch()) || !(arc->getRadius() > 0.0) || !(chord / arc->getRadius() < 0.1)) {
+    if (!(chord < 18.0 * roofCutInch()) || !(arc->getRadius() > 0.0) || !(chord / arc->getRadius() < 0.1)) {
         return false;
     }
     // The line takes over the arc's record.
@@ -363,7 +363,7 @@ void markEdgesAlong(platForm& loops, const platForm& otherLoops)
                         continue;
                     }
                     double distance = 0.0;
-                    if (!candidate->isNear(edge->getStart(), 0.01 * inch(), distance)) {
+                    if (!candidate->isNear(edge->getStart(), 0.01 * roofCutInch(), distance)) {
                         continue;
                     }
                     // The overlap of the two along the edge.
@@ -431,4 +431,38 @@ platEd* requirePlatformEdgeRecord(const Line& edge)
         reportInternalError(kRoofCutsSource, __LINE__, kEdgeWithoutRecord);
     }
     return record;
+}
+
+std::vector<std::pair<double, double>> stretchesOverOutline(const Line& edge, const polyLineS& outline,
+                                                            const std::function<bool(const Location2&)>& inside,
+                                                            double minLength)
+{
+    std::vector<double> cuts{0.0, edge.getLength()};
+    std::vector<Location2> points;
+    for (const polyLineS* loop = &outline; loop != nullptr; loop = loop->getNextLoop()) {
+        for (const Line* side : loop->getEdges()) {
+            edge.appendIntersections(*side, points);
+        }
+    }
+    for (const Location2& p : points) {
+        const double t = edge.distanceAlong(STARTV, p);
+        if (t > 0.0 && t < edge.getLength()) {
+            cuts.push_back(t);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<std::pair<double, double>> stretches;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const double a = cuts[i];
+        const double b = cuts[i + 1];
+        if (!(b - a > minLength) || !inside(edge.pointAtDistance2((a + b) / 2.0, STARTV))) {
+            continue;
+        }
+        if (!stretches.empty() && std::fabs(stretches.back().second - a) < 1e-9) {
+            stretches.back().second = b;
+        } else {
+            stretches.emplace_back(a, b);
+        }
+    }
+    return stretches;
 }

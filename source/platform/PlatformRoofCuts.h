@@ -3,11 +3,14 @@
 // a plane reaches a platform's level, how far an edge must stand back from
 // it, and the clean-up of the jogs, short arcs and notches a cut leaves.
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "foundation/pvector.h"
 
 class Document;
+class Location2;
 class Line;
 class Roof;
 class platEd;
@@ -71,6 +74,13 @@ platEd* requirePlatformEdgeRecord(const Line& edge);
 // kind of record goes), marks a record without the outline mark as reset by
 // the cut, and empties its height segments.
 void resetPlatformEdgeRecord(Line& edge, Document& document);
+
+// The stretches of the edge (distances from its start, each longer than
+// minLength) where it runs over the outline's loops, by the inside test at
+// each stretch's middle; touching stretches join.
+std::vector<std::pair<double, double>> stretchesOverOutline(const Line& edge, const polyLineS& outline,
+                                                            const std::function<bool(const Location2&)>& inside,
+                                                            double minLength);
 
 // Sort order of outlines: the larger signed area first.
 bool greaterSignedArea(polyLine* a, polyLine* b);

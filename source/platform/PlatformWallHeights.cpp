@@ -86,41 +86,6 @@ bool holdsPoint(const platForm& platform, const Location2& point)
     return true;
 }
 
-// The stretches of the line (distances from its start) that lie on the
-// platform.
-std::vector<std::pair<double, double>> stretchesOnPlatform(const platForm& platform, const pvector& line)
-{
-    const Line along(line);
-    std::vector<double> cuts{0.0, line.getLength()};
-    std::vector<Location2> points;
-    for (const polyLineS* loop = &platform; loop != nullptr; loop = loop->getNextLoop()) {
-        for (const Line* edge : loop->getEdges()) {
-            along.appendIntersections(*edge, points);
-        }
-    }
-    for (const Location2& p : points) {
-        const double t = along.distanceAlong(STARTV, p);
-        if (t > 0.0 && t < line.getLength()) {
-            cuts.push_back(t);
-        }
-    }
-    std::sort(cuts.begin(), cuts.end());
-    std::vector<std::pair<double, double>> stretches;
-    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-        const double a = cuts[i];
-        const double b = cuts[i + 1];
-        if (!(b > a) || !holdsPoint(platform, line.getPointAlong((a + b) / 2.0, STARTV))) {
-            continue;
-        }
-        if (!stretches.empty() && std::fabs(stretches.back().second - a) < 1e-9) {
-            stretches.back().second = b;
-        } else {
-            stretches.emplace_back(a, b);
-        }
-    }
-    return stretches;
-}
-
 // The floor index of a plan of the document; -1 for none.
 int32_t floorIndexOf(const Document& document, const plan* floor)
 {
@@ -173,7 +138,8 @@ void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, in
         ((values->getPlatKind() == kCeilingBelow || values->getPlatKind() == kTopCeiling) && wall.isAtticWall())) {
         height = values->getUnderside();
     }
-    for (const auto& [from, to] : stretchesOnPlatform(*this, line)) {
+    const auto onPlatform = [this](const Location2& p) { return holdsPoint(*this, p); };
+    for (const auto& [from, to] : stretchesOverOutline(Line(line), *this, onPlatform, 0.0)) {
         if (to - from < pw_inch()) {
             continue;
         }

@@ -44,12 +44,12 @@ constexpr uint8_t kConnectorEdge = 0x02;
 // The terrain height query's mode for the ground under a platform.
 constexpr int32_t kTerrainGroundMode = 17;
 
-double inch()
+double againstRoofsInch()
 {
     return gRoundUnitsPerInch;
 }
 
-BoundingBox boxOf(const polyLine& outline)
+BoundingBox outlineBoxOf(const polyLine& outline)
 {
     double left = 0.0;
     double top = 0.0;
@@ -101,48 +101,15 @@ bool reachesBeyond(const polyLine& piece, const pvector& line)
     for (const Line* edge : piece.getEdges()) {
         smallest = std::min(smallest, cut.sideOf(edge->getStart()));
     }
-    return smallest < -0.1 * inch();
+    return smallest < -0.1 * againstRoofsInch();
 }
 
 bool isThinOrTiny(polyLineS& piece)
 {
     const double area = std::fabs(piece.getArea());
     const double perimeter = piece.getPerimeter();
-    const bool thin = perimeter > 1.0 && 2.0 * area / perimeter < inch();
-    return thin || area < 10.0 * inch() * inch();
-}
-
-// The spans of the edge (distances from its start) over the plane's outline.
-std::vector<std::pair<double, double>> spansOverRoof(const Line& edge, const Roof& roof)
-{
-    std::vector<double> cuts{0.0, edge.getLength()};
-    std::vector<Location2> points;
-    for (const polyLineS* loop = &roof; loop != nullptr; loop = loop->getNextLoop()) {
-        for (const Line* side : loop->getEdges()) {
-            edge.appendIntersections(*side, points);
-        }
-    }
-    for (const Location2& p : points) {
-        const double t = edge.distanceAlong(STARTV, p);
-        if (t > 0.0 && t < edge.getLength()) {
-            cuts.push_back(t);
-        }
-    }
-    std::sort(cuts.begin(), cuts.end());
-    std::vector<std::pair<double, double>> spans;
-    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-        const double a = cuts[i];
-        const double b = cuts[i + 1];
-        if (b - a < 0.01 * inch() || !roof.isInsideRegion(edge.pointAtDistance2((a + b) / 2.0, STARTV))) {
-            continue;
-        }
-        if (!spans.empty() && std::fabs(spans.back().second - a) < 1e-9) {
-            spans.back().second = b;
-        } else {
-            spans.emplace_back(a, b);
-        }
-    }
-    return spans;
+    const bool thin = perimeter > 1.0 && 2.0 * area / perimeter < againstRoofsInch();
+    return thin || area < 10.0 * againstRoofsInch() * againstRoofsInch();
 }
 
 WallHeightSegment roofSegment(const Roof& roof, double from, double to, double h0, double h1)
@@ -207,11 +174,12 @@ void platEd::addRoofHeightsAlongEdge(Document&, const Roof& roof, int32_t)
     if (values == nullptr) {
         values = platform;
     }
-    const double floorLevel = values->getUnderside() - 4.0 * inch();
+    const double floorLevel = values->getUnderside() - 4.0 * againstRoofsInch();
     // A straight edge over a plane follows it exactly from end to end; an
     // arc is followed in sixteen chords.
     const int32_t pieces = edge->isArc() ? 16 : 1;
-    for (const auto& [from, to] : spansOverRoof(*edge, roof)) {
+    const auto overRoof = [&roof](const Location2& p) { return roof.isInsideRegion(p); };
+    for (const auto& [from, to] : stretchesOverOutline(*edge, roof, overRoof, 0.01 * againstRoofsInch())) {
         const double step = (to - from) / pieces;
         for (int32_t k = 0; k < pieces; ++k) {
             const double a = from + step * k;
@@ -241,7 +209,7 @@ void platEd::setRoofHeights(Document& document, int32_t mode)
     RoofPlaneIterator planes(document, -1);
     while (Roof* roof = planes.next()) {
         if (roof->numEdges() == 0 || (roof->getRoofFlags() & (0x1 | (1u << 15))) != 0 ||
-            !boxesMeet(boxOf(*roof), edgeBox)) {
+            !boxesMeet(outlineBoxOf(*roof), edgeBox)) {
             continue;
         }
         addRoofHeightsAlongEdge(document, *roof, mode);
@@ -257,7 +225,7 @@ void platEd::clipHeightSegmentsToEdge(const pvector& line)
     const Line along(line);
     const double a = along.distanceAlongUnclamped(STARTV, edge->getEndPoint(STARTV), 0.0);
     const double b = along.distanceAlongUnclamped(STARTV, edge->getEndPoint(ENDV), 0.0);
-    const double tolerance = 0.1 * inch();
+    const double tolerance = 0.1 * againstRoofsInch();
     std::vector<WallHeightSegment> kept;
     for (const WallHeightSegment& s : heightSegments) {
         if (s.getPosition(1) < a + tolerance || s.getPosition(0) > b - tolerance) {
@@ -316,12 +284,12 @@ platForm* Document::cutPlatformByRoofs(platForm* platform, plan& floor, std::vec
         return nullptr;
     }
     (void)floor;
-    const BoundingBox box = boxOf(*platform);
+    const BoundingBox box = outlineBoxOf(*platform);
     std::vector<std::shared_ptr<polyLineS>> pieces;
     RoofPlaneIterator planes(*this, -1);
     while (Roof* roof = planes.next()) {
         if (roof->numEdges() == 0 || (roof->getRoofFlags() & kRoofCutsNothing) != 0 ||
-            !boxesMeet(boxOf(*roof), box) || isPlatformAboveRoof(*this, *platform, *roof)) {
+            !boxesMeet(outlineBoxOf(*roof), box) || isPlatformAboveRoof(*this, *platform, *roof)) {
             continue;
         }
         std::vector<pvector> lines;
@@ -340,7 +308,7 @@ platForm* Document::cutPlatformByRoofs(platForm* platform, plan& floor, std::vec
             PolyLineSPtrList next;
             for (const std::shared_ptr<polyLineS>& part : parts) {
                 PolyLineSPtrList inside;
-                if (intersectPolyLines({part, halfPlaneBehind(line, boxOf(*part))}, inside)) {
+                if (intersectPolyLines({part, halfPlaneBehind(line, outlineBoxOf(*part))}, inside)) {
                     for (const std::shared_ptr<polyLineS>& piece : inside) {
                         if (piece != nullptr && reachesBeyond(*piece, line)) {
                             next.push_back(piece);
@@ -391,7 +359,7 @@ platForm* Document::cutPlatformByRoofs(platForm* platform, plan& floor, std::vec
             return nullptr;
         }
         // A cut that left the outline as it was keeps the platform itself.
-        if (kept.size() == 1 && kept.front()->coincidesWith(*current, 0.001 * inch())) {
+        if (kept.size() == 1 && kept.front()->coincidesWith(*current, 0.001 * againstRoofsInch())) {
             delete kept.front();
             continue;
         }
@@ -399,7 +367,7 @@ platForm* Document::cutPlatformByRoofs(platForm* platform, plan& floor, std::vec
         current = kept.front();
         out.insert(out.end(), kept.begin() + 1, kept.end());
     }
-    if (current != platform && current->removeRedundantEdges(1.1 * inch(), 0.0001, 0.0)) {
+    if (current != platform && current->removeRedundantEdges(1.1 * againstRoofsInch(), 0.0001, 0.0)) {
         const int32_t edges = current->numEdges();
         if (edges < 2 || (edges < 3 && countArcEdges(*current) == 0)) {
             dropCurrent();
@@ -416,10 +384,10 @@ platForm* Document::fitPlatformEdgesToRoofs(platForm* platform)
     }
     polyLineS* loop = platform;
     while (loop != nullptr) {
-        loop->removeShortEdges(inch(), 3.0 * inch(), 3.0 * inch(), true);
+        loop->removeShortEdges(againstRoofsInch(), 3.0 * againstRoofsInch(), 3.0 * againstRoofsInch(), true);
         if (loop->numEdges() > 0) {
             for (Line* edge : loopEdges(*loop)) {
-                if (edge->getLength() < 6.0 * inch()) {
+                if (edge->getLength() < 6.0 * againstRoofsInch()) {
                     straightenShortArc(*edge);
                 }
             }
@@ -573,6 +541,7 @@ void Document::cutAllPlatformsByRoofs()
                 continue;
             }
             if (platform->numEdges() < 3 && countArcEdges(*platform) == 0) {
+                detachPlatformWallHeights(*this, *platform);
                 floor->removePlatform(platform);
                 delete platform;
                 continue;
