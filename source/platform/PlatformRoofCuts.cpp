@@ -15,6 +15,7 @@
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
+#include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 
 namespace {
@@ -465,4 +466,145 @@ std::vector<std::pair<double, double>> stretchesOverOutline(const Line& edge, co
         }
     }
     return stretches;
+}
+
+namespace {
+
+double crossOf(const Vector2& a, const Vector2& b)
+{
+    return a.dx * b.dy - a.dy * b.dx;
+}
+
+// The crossing of the lines through the two segments; false when parallel.
+bool lineCrossing(const pvector& a, const pvector& b, Location2& at)
+{
+    const Vector2 u = a.getVector();
+    const Vector2 v = b.getVector();
+    const double d = crossOf(u, v);
+    if (std::fabs(d) < 1e-12) {
+        return false;
+    }
+    const Location2 p = a.getStart();
+    const Location2 q = b.getStart();
+    const double t = ((q.x - p.x) * v.dy - (q.y - p.y) * v.dx) / d;
+    at = Location2(p.x + u.dx * t, p.y + u.dy * t);
+    return true;
+}
+
+// The wall of the floor nearest the point within a foot that runs along the
+// direction (the same way, 0.001).
+const Wall* wallAlong(plan& floor, const Location2& point, const Vector2& direction)
+{
+    const Wall* best = nullptr;
+    double bestDistance = 0.0;
+    SparsePtrArray<Wall*>& walls = floor.getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        const Wall* wall = walls.getAt(i);
+        if (wall == nullptr) {
+            continue;
+        }
+        const Vector2 w = wall->getDirection();
+        if (std::fabs(crossOf(w, direction)) > 0.001 || w.dx * direction.dx + w.dy * direction.dy <= 0.0) {
+            continue;
+        }
+        const pvector& line = wall->getReferenceLine();
+        const double along = (point.x - line.getStart().x) * w.dx + (point.y - line.getStart().y) * w.dy;
+        const double distance = std::fabs(crossOf(w, Vector2(point.x - line.getStart().x, point.y - line.getStart().y, 1.0)));
+        if (along < 0.0 || along > wall->getLength() || distance > gUnitsPerFoot) {
+            continue;
+        }
+        if (best == nullptr || distance < bestDistance) {
+            best = wall;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// The offset of the point from the wall's line along its right normal.
+double offsetFromWall(const Wall& wall, const Location2& point)
+{
+    const pvector& line = wall.getReferenceLine();
+    const Vector2 n = wall.getRightNormal();
+    return (point.x - line.getStart().x) * n.dx + (point.y - line.getStart().y) * n.dy;
+}
+
+} // namespace
+
+int32_t removeWallNotches(Document& document, platForm& platform)
+{
+    const int32_t floorNo = platform.getFloorNo() - (platform.getPlatKind() == platForm::kTopCeiling ? 0 : 1);
+    plan* floor = document.getFloorPlan(floorNo);
+    if (!platform.isClosed() || platform.numEdges() <= 3 || platform.getFloorNo() < 1 || floor == nullptr) {
+        return 0;
+    }
+    const double inch = roofCutInch();
+    const double foot = gUnitsPerFoot;
+    // The interior lies right of the edges of a clockwise (positive) loop.
+    const double interior = platform.getArea() > 0.0 ? 1.0 : -1.0;
+    int32_t removed = 0;
+    for (bool again = true; again && platform.numEdges() > 3;) {
+        again = false;
+        for (Line* e : platform.getEdges()) {
+            Line* j = e->next(ENDV);
+            Line* c = j != nullptr ? j->next(ENDV) : nullptr;
+            if (j == nullptr || c == nullptr || j == e || c == e || c->isArc() || e->isArc()) {
+                continue;
+            }
+            const Vector2 ue = e->getPvector().getVector();
+            const Vector2 uj = j->getPvector().getVector();
+            const Vector2 uc = c->getPvector().getVector();
+            if (std::fabs(ue.dx * uj.dx + ue.dy * uj.dy) > 0.2 || std::fabs(crossOf(ue, uc)) > 0.0001) {
+                continue;
+            }
+            const double depth = e->sideOf(c->getStart());
+            if (std::fabs(depth) > foot) {
+                continue;
+            }
+            // The edge on the platform's side stays; the one in the wall goes.
+            const bool cInside = depth * interior > 0.0;
+            Line* outer = cInside ? c : e;
+            Line* inner = cInside ? e : c;
+            Line* neighbour = inner == c ? c->next(ENDV) : e->next(STARTV);
+            if (neighbour == nullptr || neighbour->isArc() || neighbour == outer || neighbour == j) {
+                continue;
+            }
+            const Location2 jogEnd = inner == c ? c->getStart() : e->getEndPoint(ENDV);
+            const Location2 farEnd = inner == c ? c->getEndPoint(ENDV) : e->getStart();
+            const double reach = std::min(inner->getLength() / 2.0, foot);
+            const double toward = inner->getLength() > 0.0 ? reach / inner->getLength() : 0.0;
+            const Location2 probe(jogEnd.x + (farEnd.x - jogEnd.x) * toward, jogEnd.y + (farEnd.y - jogEnd.y) * toward);
+            const Wall* wall = wallAlong(*floor, probe, outer->getPvector().getVector());
+            if (wall == nullptr) {
+                continue;
+            }
+            const double first = wall->getSurfaceOffset(0, 1);
+            const double last = wall->getSurfaceOffset(1, 1);
+            const double span = std::fabs(last - first);
+            if (span < 0.1 * inch) {
+                continue;
+            }
+            Location2 at;
+            if (!lineCrossing(outer->getPvector(), neighbour->getPvector(), at) ||
+                std::hypot(at.x - farEnd.x, at.y - farEnd.y) > 3.0 * span) {
+                continue;
+            }
+            const double offset = offsetFromWall(*wall, at);
+            if (offset < std::min(first, last) - 0.1 * inch || offset > std::max(first, last) + 0.1 * inch) {
+                continue;
+            }
+            // The outer edge runs on to the crossing, and the neighbour from it.
+            outer->setEndPoint(outer == e ? 1 : 0, at);
+            neighbour->setEndPoint(inner == c ? 0 : 1, at);
+            for (Line* gone : {j, inner}) {
+                platform.detachEdge(gone, false);
+                delete gone;
+            }
+            platform.recalculate();
+            ++removed;
+            again = true;
+            break;
+        }
+    }
+    return removed;
 }

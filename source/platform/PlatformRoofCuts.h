@@ -66,6 +66,13 @@ void markEdgesAlong(platForm& loops, const platForm& otherLoops);
 void clearEdgeMarks(polyLineS& loops);
 // Applies the operation to each edge of one loop in order; stops at the end.
 void forEachLoopEdge(polyLine& loop, void (*operation)(Line&, int32_t), int32_t argument);
+// Straightens the notches of the platform that lie inside a wall: where
+// the outline jogs (within a foot) from an edge into a wall's layers and
+// runs on parallel there, the jog and the edge in the wall go and the edge
+// outside runs on to the neighbour beyond. Only closed platforms of more
+// than three edges above the foundation. Answers how many went.
+int32_t removeWallNotches(Document& document, platForm& platform);
+
 // The edge's platform edge record; a missing one is reported (314008118)
 // and the answer is null.
 platEd* requirePlatformEdgeRecord(const Line& edge);

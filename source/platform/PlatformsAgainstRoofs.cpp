@@ -384,6 +384,9 @@ platForm* Document::fitPlatformEdgesToRoofs(platForm* platform)
     }
     polyLineS* loop = platform;
     while (loop != nullptr) {
+        if (auto* each = dynamic_cast<platForm*>(loop)) {
+            removeWallNotches(*this, *each);
+        }
         loop->removeShortEdges(againstRoofsInch(), 3.0 * againstRoofsInch(), 3.0 * againstRoofsInch(), true);
         if (loop->numEdges() > 0) {
             for (Line* edge : loopEdges(*loop)) {

@@ -413,6 +413,45 @@ TEST_F(RoofCuts, APieceOfAQuarterSquareFootOrLessIsDeleted)
     }
 }
 
+TEST_F(RoofCuts, ANotchInsideAWallLeavesTheOutlineADeeperOneStays)
+{
+    // A ceiling drawn to the north face (y = 3) of a 6-in wall along y = 0
+    // running west, with a 12-in stretch dropping to the south face: the
+    // notch goes, the outline runs along the face. One 14 in deep, beyond
+    // a foot and the wall, stays; so does one where no wall runs.
+    struct Case {
+        double depth;
+        bool wall;
+        bool removed;
+    };
+    const Case cases[] = {{6.0, true, true}, {14.0, true, false}, {6.0, false, false}};
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1});
+        const double y = 3.0 - c.depth;
+        const std::vector<Location2> corners{{0, 3}, {0, 100}, {200, 100}, {200, 3}, {92, 3}, {92, y}, {80, y}, {80, 3}};
+        platForm* platform = fresh.add(1, facedPlatform(corners, platForm::kTopCeiling, 110.0));
+        if (c.wall) {
+            auto wall = std::make_unique<Wall>();
+            wall->setReferenceLine(pvector(Location2(250, 0), Location2(-50, 0)));
+            wall->createEndVertices(false);
+            wall->setThickness(6.0);
+            wall.release()->moveToPlan(&fresh.floor(1), nullptr);
+        }
+        const double area = std::fabs(platform->getArea());
+        EXPECT_EQ(removeWallNotches(fresh.document, *platform), c.removed ? 1 : 0) << c.depth << " " << c.wall;
+        platform->removeShortEdges(1.0, 3.0, 3.0, true);
+        const RoofCutBounds b = rc_boundsOf(*platform);
+        if (c.removed) {
+            EXPECT_NEAR(std::min(b.top, b.bottom), 3.0, 1e-9);
+            EXPECT_NEAR(std::fabs(platform->getArea()), area - 12.0 * c.depth, 1e-6);
+            EXPECT_EQ(platform->numEdges(), 5) << "the jog, the stretch in the wall and the stub go";
+        } else {
+            EXPECT_NEAR(std::min(b.top, b.bottom), y, 1e-9);
+            EXPECT_NEAR(std::fabs(platform->getArea()), area, 1e-6);
+        }
+    }
+}
+
 TEST_F(RoofCuts, ShortFlatArcsBecomeLinesThatKeepTheirRecords)
 {
     for (const double radius : {200.0, 50.0}) {
