@@ -470,17 +470,17 @@ std::vector<std::pair<double, double>> stretchesOverOutline(const Line& edge, co
 
 namespace {
 
-double crossOf(const Vector2& a, const Vector2& b)
+double notchCross(const Vector2& a, const Vector2& b)
 {
     return a.dx * b.dy - a.dy * b.dx;
 }
 
 // The crossing of the lines through the two segments; false when parallel.
-bool lineCrossing(const pvector& a, const pvector& b, Location2& at)
+bool notchLineCrossing(const pvector& a, const pvector& b, Location2& at)
 {
     const Vector2 u = a.getVector();
     const Vector2 v = b.getVector();
-    const double d = crossOf(u, v);
+    const double d = notchCross(u, v);
     if (std::fabs(d) < 1e-12) {
         return false;
     }
@@ -504,12 +504,12 @@ const Wall* wallAlong(plan& floor, const Location2& point, const Vector2& direct
             continue;
         }
         const Vector2 w = wall->getDirection();
-        if (std::fabs(crossOf(w, direction)) > 0.001 || w.dx * direction.dx + w.dy * direction.dy <= 0.0) {
+        if (std::fabs(notchCross(w, direction)) > 0.001 || w.dx * direction.dx + w.dy * direction.dy <= 0.0) {
             continue;
         }
         const pvector& line = wall->getReferenceLine();
         const double along = (point.x - line.getStart().x) * w.dx + (point.y - line.getStart().y) * w.dy;
-        const double distance = std::fabs(crossOf(w, Vector2(point.x - line.getStart().x, point.y - line.getStart().y, 1.0)));
+        const double distance = std::fabs(notchCross(w, Vector2(point.x - line.getStart().x, point.y - line.getStart().y, 1.0)));
         if (along < 0.0 || along > wall->getLength() || distance > gUnitsPerFoot) {
             continue;
         }
@@ -554,7 +554,7 @@ int32_t removeWallNotches(Document& document, platForm& platform)
             const Vector2 ue = e->getPvector().getVector();
             const Vector2 uj = j->getPvector().getVector();
             const Vector2 uc = c->getPvector().getVector();
-            if (std::fabs(ue.dx * uj.dx + ue.dy * uj.dy) > 0.2 || std::fabs(crossOf(ue, uc)) > 0.0001) {
+            if (std::fabs(ue.dx * uj.dx + ue.dy * uj.dy) > 0.2 || std::fabs(notchCross(ue, uc)) > 0.0001) {
                 continue;
             }
             const double depth = e->sideOf(c->getStart());
@@ -585,7 +585,7 @@ int32_t removeWallNotches(Document& document, platForm& platform)
                 continue;
             }
             Location2 at;
-            if (!lineCrossing(outer->getPvector(), neighbour->getPvector(), at) ||
+            if (!notchLineCrossing(outer->getPvector(), neighbour->getPvector(), at) ||
                 std::hypot(at.x - farEnd.x, at.y - farEnd.y) > 3.0 * span) {
                 continue;
             }
