@@ -60,18 +60,6 @@ RoofCutBounds rc_boundsOf(const polyLine& outline)
     return b;
 }
 
-std::vector<platForm*> rc_platformsOf(plan& floor)
-{
-    std::vector<platForm*> found;
-    SparsePtrArray<platForm*>& list = floor.getPlatforms();
-    for (int32_t i = 0; i < list.size(); ++i) {
-        if (platForm* p = list.getAt(i)) {
-            found.push_back(p);
-        }
-    }
-    return found;
-}
-
 std::vector<const WallHeightSegment*> rc_roofSegmentsOf(const Line& edge)
 {
     std::vector<const WallHeightSegment*> found;
@@ -180,7 +168,7 @@ TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnde
         wallOn->getHeightSegments() = {bottom};
         rc_addRoof(fresh.floor(1), rc_eaveRoof(-12, 252), 90.0, 45.0);
         fresh.document.cutAllPlatformsByRoofs();
-        const std::vector<platForm*> left = rc_platformsOf(fresh.floor(1));
+        const std::vector<platForm*> left = platformsOnFloor(fresh.floor(1));
         ASSERT_EQ(left.size(), c.remains ? 1u : 0u) << c.depth;
         if (!c.remains) {
             EXPECT_TRUE(wallOn->getHeightSegments().empty()) << "the bottom goes with the platform";
@@ -243,7 +231,7 @@ TEST_F(RoofCuts, TheRoofStepCutsThePlatformsThatStayAfterTheirEdgesForgetTheOldP
     document.BuildRoofFloorsCeilings(Document::kRebuildRoofs, false);
     testing::internal::GetCapturedStderr();
     bool cut = false;
-    for (platForm* p : rc_platformsOf(floors.floor(1))) {
+    for (platForm* p : platformsOnFloor(floors.floor(1))) {
         const RoofCutBounds b = rc_boundsOf(*p);
         cut = cut || std::fabs(std::min(b.top, b.bottom) - 6.5) < 1e-6;
     }
@@ -259,7 +247,7 @@ TEST_F(RoofCuts, AFloorPlatformWithoutItsSecondRoomIsCutOnlyNearTheGround)
         platForm* platform = fresh.add(1, std::move(made));
         rc_addRoof(fresh.floor(1), rc_eaveRoof(-12, 252), 90.0, 45.0);
         fresh.document.cutAllPlatformsByRoofs();
-        const std::vector<platForm*> left = rc_platformsOf(fresh.floor(1));
+        const std::vector<platForm*> left = platformsOnFloor(fresh.floor(1));
         ASSERT_EQ(left.size(), 1u);
         const RoofCutBounds b = rc_boundsOf(*left[0]);
         // Without a terrain the ground stands at -10000, far below.
@@ -287,7 +275,7 @@ TEST_F(RoofCuts, AnEdgeUnderAPlaneItDoesNotReachStandsBackByItsOffset)
     rc_addRoof(floors.floor(1), rc_eaveRoof(-12, 120), 100.0, 45.0);
     rc_addRoof(floors.floor(1), rc_eaveRoof(120, 252), 104.0, 45.0);
     document.cutAllPlatformsByRoofs();
-    std::vector<platForm*> left = rc_platformsOf(floors.floor(1));
+    std::vector<platForm*> left = platformsOnFloor(floors.floor(1));
     ASSERT_EQ(left.size(), 1u);
     int16_t west = -1;
     int16_t east = -1;
@@ -314,7 +302,7 @@ TEST_F(RoofCuts, AnEdgeUnderAPlaneItDoesNotReachStandsBackByItsOffset)
     // outline as it was, marked as offset.
     const double area = left[0]->getArea();
     document.applyPlatformEdgeOffsets();
-    left = rc_platformsOf(floors.floor(1));
+    left = platformsOnFloor(floors.floor(1));
     ASSERT_EQ(left.size(), 1u);
     EXPECT_NEAR(left[0]->getArea(), area, 1e-6);
     EXPECT_TRUE(left[0]->hasPlatFlag(0x100));
@@ -329,7 +317,7 @@ TEST_F(RoofCuts, AnEdgeIsSplitWhereThePlanesAlongItStepInDepth)
     rc_addRoof(floors.floor(1), rc_eaveRoof(-12, 120), 100.0, 45.0);
     rc_addRoof(floors.floor(1), rc_eaveRoof(120, 252), 104.0, 45.0);
     document.cutAllPlatformsByRoofs();
-    const std::vector<platForm*> left = rc_platformsOf(floors.floor(1));
+    const std::vector<platForm*> left = platformsOnFloor(floors.floor(1));
     ASSERT_EQ(left.size(), 1u);
     std::vector<int16_t> offsets;
     int marks = 0;
@@ -359,7 +347,7 @@ TEST_F(RoofCuts, AWalkThatPassesTwiceAndTwoHundredMoreThanItsPlatformsIsReported
     testing_support::ReportWatch watch;
     document.cutAllPlatformsByRoofs();
     EXPECT_EQ(watch.countCode(272008799), 1);
-    const std::vector<platForm*> left = rc_platformsOf(floors.floor(1));
+    const std::vector<platForm*> left = platformsOnFloor(floors.floor(1));
     EXPECT_EQ(left.size(), 206u);
     // The pieces the walk never reached have no roof heights on their edges.
     int without = 0;
@@ -388,7 +376,7 @@ TEST_F(RoofCuts, OffsetsThatMakeAnOutlineCrossItselfSplitIt)
     const double area = made->getArea();
     platForm* platform = floors.add(1, std::move(made));
     document.applyPlatformEdgeOffsets();
-    const std::vector<platForm*> left = rc_platformsOf(floors.floor(1));
+    const std::vector<platForm*> left = platformsOnFloor(floors.floor(1));
     // The neck gives out: the two squares stay, their outlines where they
     // were.
     ASSERT_EQ(left.size(), 2u);
@@ -409,7 +397,7 @@ TEST_F(RoofCuts, APieceOfAQuarterSquareFootOrLessIsDeleted)
         FacedFloors fresh({0, 1});
         fresh.add(1, facedPlatform(box(0, 0, 6.0, side), platForm::kFloor, 120.0));
         fresh.document.applyPlatformEdgeOffsets();
-        EXPECT_EQ(rc_platformsOf(fresh.floor(1)).size(), side > 6.0 ? 1u : 0u) << side;
+        EXPECT_EQ(platformsOnFloor(fresh.floor(1)).size(), side > 6.0 ? 1u : 0u) << side;
     }
 }
 

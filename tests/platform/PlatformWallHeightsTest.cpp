@@ -128,13 +128,7 @@ TEST_F(WallHeightsFromPlatforms, ALoopCleanedDownToTwoStraightEdgesGoesOneWithAn
     round->setPlatKind(platForm::kFloor);
     platForm* kept = floors.add(1, std::move(round));
     document.setWallHeightsFromPlatforms();
-    std::vector<platForm*> left;
-    SparsePtrArray<platForm*>& list = floors.floor(1).getPlatforms();
-    for (int32_t i = 0; i < list.size(); ++i) {
-        if (platForm* p = list.getAt(i)) {
-            left.push_back(p);
-        }
-    }
+    const std::vector<platForm*> left = platformsOnFloor(floors.floor(1));
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0], kept);
 }
