@@ -86,6 +86,83 @@ bool holdsPoint(const platForm& platform, const Location2& point)
     return true;
 }
 
+// The walls of a floor by the cells of a square grid their rectangles reach,
+// so that a platform meets only the walls near it.
+class WallCells {
+public:
+    explicit WallCells(const std::vector<IntRect>& rects)
+    {
+        bool any = false;
+        for (const IntRect& r : rects) {
+            if (r.right <= r.left) {
+                continue;
+            }
+            mLeft = any ? std::min(mLeft, r.left) : r.left;
+            mTop = any ? std::min(mTop, r.top) : r.top;
+            mRight = any ? std::max(mRight, r.right) : r.right;
+            mBottom = any ? std::max(mBottom, r.bottom) : r.bottom;
+            any = true;
+        }
+        if (!any) {
+            return;
+        }
+        // About one wall a cell, at most 512 cells a side.
+        const double width = double(mRight - mLeft) + 1.0;
+        const double height = double(mBottom - mTop) + 1.0;
+        const double n = double(std::max<size_t>(rects.size(), 1));
+        mCell = std::max(1.0, std::sqrt(width * height / n));
+        mCell = std::max({mCell, width / 512.0, height / 512.0});
+        mColumns = int32_t(width / mCell) + 1;
+        mRows = int32_t(height / mCell) + 1;
+        mCells.resize(size_t(mColumns) * size_t(mRows));
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const IntRect& r = rects[i];
+            if (r.right <= r.left) {
+                continue;
+            }
+            forCells(r, [&](std::vector<int32_t>& cell) { cell.push_back(int32_t(i)); });
+        }
+    }
+    // The walls whose cells the rectangle reaches, slots ascending.
+    void candidates(const IntRect& rect, std::vector<int32_t>& out)
+    {
+        out.clear();
+        if (mCells.empty()) {
+            return;
+        }
+        forCells(rect, [&out](std::vector<int32_t>& cell) { out.insert(out.end(), cell.begin(), cell.end()); });
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+private:
+    template <class Visit>
+    void forCells(const IntRect& r, Visit&& visit)
+    {
+        const auto column = [this](int32_t x) {
+            return std::clamp(int32_t(double(x - mLeft) / mCell), 0, mColumns - 1);
+        };
+        const auto row = [this](int32_t y) { return std::clamp(int32_t(double(y - mTop) / mCell), 0, mRows - 1); };
+        if (r.right < mLeft || r.left > mRight || r.bottom < mTop || r.top > mBottom) {
+            return;
+        }
+        for (int32_t y = row(r.top); y <= row(r.bottom); ++y) {
+            for (int32_t x = column(r.left); x <= column(r.right); ++x) {
+                visit(mCells[size_t(y) * size_t(mColumns) + size_t(x)]);
+            }
+        }
+    }
+
+    int32_t mLeft = 0;
+    int32_t mTop = 0;
+    int32_t mRight = 0;
+    int32_t mBottom = 0;
+    double mCell = 1.0;
+    int32_t mColumns = 0;
+    int32_t mRows = 0;
+    std::vector<std::vector<int32_t>> mCells;
+};
+
 // The floor index of a plan of the document; -1 for none.
 int32_t floorIndexOf(const Document& document, const plan* floor)
 {
@@ -157,11 +234,13 @@ void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, in
 }
 
 void platForm::setWallHeights(plan& walls, int32_t which, const std::vector<IntRect>& wallBounds,
-                              const IntRect& platformBounds)
+                              const IntRect& platformBounds, const std::vector<int32_t>* candidates)
 {
     Document* document = walls.getDocument();
     SparsePtrArray<Wall*>& list = walls.getWalls();
-    for (int32_t w = 0; w < list.size(); ++w) {
+    const int32_t count = candidates != nullptr ? int32_t(candidates->size()) : list.size();
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t w = candidates != nullptr ? (*candidates)[size_t(k)] : k;
         Wall* wall = list.getAt(w);
         if (wall == nullptr) {
             continue;
@@ -242,10 +321,19 @@ void Document::setWallHeightsFromPlatforms()
     std::vector<std::vector<IntRect>> wallBounds;
     std::vector<std::vector<IntRect>> platformBounds;
     collectObjectBounds(wallBounds, platformBounds);
-    const auto wallsOf = [&wallBounds, this](const plan* floor) -> const std::vector<IntRect>& {
-        static const std::vector<IntRect> none;
-        const int32_t index = floorIndexOf(*this, floor);
-        return index >= 0 ? wallBounds[size_t(index)] : none;
+    std::vector<WallCells> cells;
+    for (const std::vector<IntRect>& rects : wallBounds) {
+        cells.emplace_back(rects);
+    }
+    std::vector<int32_t> near;
+    // The walls of the floor near the platform, by their bounds.
+    const auto heightsFor = [&](platForm& platform, plan& walls, int32_t which, const IntRect& bounds) {
+        const int32_t index = floorIndexOf(*this, &walls);
+        if (index < 0) {
+            return;
+        }
+        cells[size_t(index)].candidates(bounds, near);
+        platform.setWallHeights(walls, which, wallBounds[size_t(index)], bounds, &near);
     };
     for (int32_t i = 0; i < getFloorCount(); ++i) {
         plan* floor = getFloorPlan(i);
@@ -288,12 +376,12 @@ void Document::setWallHeightsFromPlatforms()
             const int32_t kind = platform->getPlatKind();
             if (kind == platForm::kCeilingBelow || kind == platForm::kFloor || (kind == platForm::kTopCeiling && attic)) {
                 if (plan* on = platform->getPlanFor(*this, 2)) {
-                    platform->setWallHeights(*on, 2, wallsOf(on), bounds);
+                    heightsFor(*platform, *on, 2, bounds);
                 }
             }
             if ((i > 0 || kind == platForm::kTopCeiling) && !attic) {
                 if (plan* under = platform->getPlanFor(*this, 1)) {
-                    platform->setWallHeights(*under, 1, wallsOf(under), bounds);
+                    heightsFor(*platform, *under, 1, bounds);
                 }
             }
         }

@@ -148,10 +148,11 @@ public:
     // over the stretches of the wall that lie on the platform.
     void addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, int16_t lastLayer);
     // Tops (which 1) or bottoms (which 2) for the walls of the plan whose
-    // bounds meet the platform's; a beam under a floor structure hangs from
-    // it by its depth.
+    // bounds meet the platform's, in list order (of the candidates, their
+    // slots ascending, when given); a beam under a floor structure hangs
+    // from it by its depth.
     void setWallHeights(plan& walls, int32_t which, const std::vector<IntRect>& wallBounds,
-                        const IntRect& platformBounds);
+                        const IntRect& platformBounds, const std::vector<int32_t>* candidates = nullptr);
 
     // --- Roofs (PlatformsAgainstRoofs.cpp) ----------------------------------------------------
     // Every edge of this loop takes the roof heights along it.
