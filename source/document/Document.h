@@ -35,6 +35,7 @@ class WallType;
 class WallTypeLayer;
 class layerGroup;
 struct ViewState;
+struct IntRect;
 
 // The layer group of a CAD plan gets the 3D counterpart of the set it uses
 // ("Section View Set" for "Default Set", else the name with " 3D"), made
@@ -656,6 +657,33 @@ public:
     void moveRoofEdgesToWalls(int32_t mode);
     // The wall's top segments from the roof planes over it.
     void setWallHeightsFromRoofs(Wall& wall);
+    // The wall heights from the platforms (PlatformWallHeights.cpp): every
+    // platform, its loops cleaned, gives the walls under it their tops and
+    // the walls standing on it their bottoms.
+    void setWallHeightsFromPlatforms();
+    // Per floor, the whole-unit bounds of each wall and platform by its slot.
+    void collectObjectBounds(std::vector<std::vector<IntRect>>& wallBounds,
+                             std::vector<std::vector<IntRect>>& platformBounds);
+    // Every platform edge but those of floor platforms forgets its roof
+    // heights, thickness and offset, before the platforms are cut again.
+    void clearPlatformEdgeWallLinks();
+    // The platforms against the roof planes (PlatformsAgainstRoofs.cpp):
+    // every platform above the foundation is cut where planes come down
+    // into it, and its edges take the roof heights along them and their
+    // offsets from the planes.
+    void cutAllPlatformsByRoofs();
+    // What remains of the platform once the planes over it are cut away
+    // (the platform itself when none cuts it, else a new object; null when
+    // nothing remains); further pieces go to out.
+    platForm* cutPlatformByRoofs(platForm* platform, plan& floor, std::vector<platForm*>& out);
+    // The edges of the platform's loops fitted to the roofs: short edges and
+    // jogs go, edge records are reset and take their roof heights and
+    // offsets, and edges of different offsets are joined by connectors.
+    // Null when the first loop vanished (the caller deletes the platform).
+    platForm* fitPlatformEdgesToRoofs(platForm* platform);
+    // Every platform above the foundation split where its edge setbacks
+    // and offsets would make it cross itself.
+    void applyPlatformEdgeOffsets();
 
     // --- Undo and redo --------------------------------------------------------------
     // Counts a change of the document (no snapshot).

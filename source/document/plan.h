@@ -620,6 +620,10 @@ public:
     // slot holds it) and out of the floor; the caller owns it. Answers the
     // former index, -1 when it was not in the list.
     int32_t removePlatform(platForm* platform);
+    // The platform (in this floor's list) cut by the roof planes over it
+    // (PlatformsAgainstRoofs.cpp): what remains takes its slot, or it goes
+    // when nothing does; further pieces are appended to out, in no list.
+    void cutPlatformUnderRoofs(platForm* platform, std::vector<platForm*>& out);
     // After a read: every platform of the list joins the floor and learns
     // its slot.
     void adoptReadPlatforms();

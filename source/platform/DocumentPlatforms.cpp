@@ -33,9 +33,9 @@
 
 namespace {
 
-// Whether the rebuild can make the generated attic walls again (see the
-// start of makeAllPlats).
-constexpr bool kAtticWallsAreMadeAgain = false;
+// Whether the rebuild makes the generated attic walls again (see the start
+// of makeAllPlats).
+constexpr bool kAtticWallsAreMadeAgain = true;
 constexpr const char* kDocumentPlatformsSource = "DocumentPlatforms";
 constexpr int32_t kFloorMissingBetweenFloors = 272009020;
 constexpr int32_t kPlatformProblemPoints = 272011619;
@@ -333,12 +333,11 @@ void Document::makeAllPlats()
     }
     SelfLoggingDebugTimer timer("Document::makeAllPlats");
 
-    // The generated attic walls go, remembered, before anything is rebuilt;
-    // then the super rooms by floor height and by ceiling height, which the
-    // platform passes read. Attic walls are made from the roof heights along
-    // the platform edges, which no pass of the rebuild fills yet: until one
-    // does, the attic walls a plan has (those of older files among them)
-    // stay, with their doors and windows, rather than go for good.
+    // The generated attic walls go, remembered, before anything is rebuilt
+    // (they are made again from the roof heights the roof cut gives the
+    // platform edges, and take back their numbers, doors and windows); then
+    // the super rooms by floor height and by ceiling height, which the
+    // platform passes read.
     if (kAtticWallsAreMadeAgain) {
         rememberAtticWalls();
     }
@@ -414,10 +413,12 @@ void Document::makeAllPlats()
     forEachFloor([](plan& floor) { closeFloorPlatformJogs(floor); });
     timer.mark("splitPlats");
 
-    // The wall heights from the platforms and the cut of the platforms by
-    // the roofs belong to the wall subsystem's passes, which this tree does
-    // not have yet.
+    // The walls take their tops and bottoms from the platforms over and
+    // under them; then the platforms are cut where roof planes come down
+    // into them, and their edges learn the roof heights along them.
+    setWallHeightsFromPlatforms();
     timer.mark("doAllTruncate");
+    cutAllPlatformsByRoofs();
     timer.mark("doAllRimToRoof");
 
     // Platform edges on wall faces learn the rooms beyond those walls.
@@ -490,6 +491,7 @@ void Document::makeAllPlats()
     timer.mark("fixWallCornerHeights");
 
     cutDrawnPlatformHoles(*this);
+    applyPlatformEdgeOffsets();
     timer.mark("clipForTiltAndMoveIn");
 
     // The wall heights settle on every floor, their tops then rising to the

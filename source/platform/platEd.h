@@ -10,6 +10,8 @@
 class Document;
 class plan;
 class Line;
+class Roof;
+class pvector;
 
 class platEd : public utility {
 public:
@@ -58,6 +60,16 @@ public:
     // Edge flag of the zero-length edges that mark a split.
     static constexpr uint8_t kSplitMark = 0x02;
 
+    // The roof planes along the edge (PlatformsAgainstRoofs.cpp): kind-3
+    // segments of the roof heights under the edge, for every plane of the
+    // document over it that is not flagged out, sampled with the mode.
+    void setRoofHeights(Document& document, int32_t mode);
+    // The heights of one plane along the edge where the edge runs over it.
+    void addRoofHeightsAlongEdge(Document& document, const Roof& roof, int32_t mode);
+    // Keeps the segments that reach more than 0.1 in into the stretch of the
+    // owning edge along the line, clipped to it.
+    void clipHeightSegmentsToEdge(const pvector& line);
+
     std::vector<WallHeightSegment> heightSegments;
     uint8_t edgeByte = 0;
     uint8_t edgeFlags = 0;
@@ -77,4 +89,12 @@ public:
     static constexpr uint8_t kDoubleRim = 0x02;
     static constexpr uint8_t kSharedRim = 0x04;
     uint8_t rimFlags = 0;
+    // The roof fit of the rebuild (not stored; edgeReal is the setback, in
+    // model units, the distance the edge stands back from a curved roof):
+    // the platform's thickness when the edge got its offset, the offset
+    // (length steps) that keeps the edge clear of the plane along it, and 1
+    // when a roof plane lies below the edge.
+    int16_t roofThickness = 0;
+    int16_t edgeOffset = 0;
+    int16_t roofBelow = 0;
 };

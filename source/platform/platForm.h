@@ -19,6 +19,7 @@ class plan3D;
 class platEd;
 class plan;
 class room;
+struct IntRect;
 
 class platForm : public polyLineS {
 public:
@@ -125,6 +126,43 @@ public:
     // --- Loops ------------------------------------------------------------------------------
     // The next hole (of an outline: the first), null at the end.
     platForm* nextHole() const;
+
+    // The loop before this one as a platform; null for the first loop (and,
+    // after the assertion, for a loop before it of another class).
+    platForm* getPreviousLoop() const;
+    // Whether the zero-length edge at index between two edges running the
+    // same way, one with a roof below and one without, points outward
+    // against the side that setbacks move it to (PlatformRoofCuts.cpp).
+    bool isEdgeFacingOut(int32_t index) const;
+
+    // --- Wall heights (PlatformWallHeights.cpp) ----------------------------------------------
+    // The floor whose walls meet the platform: which 1 the walls under it
+    // (that take its underside as their top), 2 those standing on it. A
+    // floor structure carries its own floor's walls and ends those of the
+    // floor below, a top ceiling ends its own floor's and carries the floor
+    // above's. Null for none.
+    plan* getPlanFor(const Document& document, int32_t which) const;
+    // The segments of this loop's platform for the wall's layers: tops
+    // (kind 1) at the underside, bottoms (kind 2) at the top (the underside
+    // for a platform without faces, and for the attic walls on a ceiling),
+    // over the stretches of the wall that lie on the platform.
+    void addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, int16_t lastLayer);
+    // Tops (which 1) or bottoms (which 2) for the walls of the plan whose
+    // bounds meet the platform's, in list order (of the candidates, their
+    // slots ascending, when given); a beam under a floor structure hangs
+    // from it by its depth.
+    void setWallHeights(plan& walls, int32_t which, const std::vector<IntRect>& wallBounds,
+                        const IntRect& platformBounds, const std::vector<int32_t>* candidates = nullptr);
+
+    // --- Roofs (PlatformsAgainstRoofs.cpp) ----------------------------------------------------
+    // Every edge of this loop takes the roof heights along it.
+    void setEdgeRoofHeights(Document& document, int32_t mode);
+    // Splits the platform where its edges, moved by their setbacks and then
+    // by their offsets, would make its outline cross itself; the pieces
+    // (with the outlines unchanged) larger than a quarter square foot go to
+    // out, the smaller ones are deleted; this platform stays undeleted, in
+    // out when it is one of those pieces (the caller deletes it otherwise).
+    void applyEdgeOffsets(std::vector<platForm*>& out);
 
     // --- Queries ------------------------------------------------------------------------------
     // The wall that forms edge i: on the platform's floor, or the floor

@@ -1,6 +1,7 @@
 #include "roof/RoofBuild.h"
 
 #include "document/Document.h"
+#include "wall/WallHeightPass.h"
 
 // Floors hold no roof planes yet, so there is nothing to gather, build or
 // complete; the rebuild still runs its roof step in its place.
@@ -9,6 +10,15 @@ void collectRoofObjects(Document&, std::vector<lobject*>& objects)
     objects.clear();
 }
 
-void buildRoofs(Document&, uint16_t) {}
+void buildRoofs(Document& document, uint16_t)
+{
+    // No roof surfaces are generated here yet; the platforms that stay from
+    // the last rebuild still meet the roof planes as they now stand: their
+    // edges forget the old planes, they are cut by the planes over them,
+    // and the walls settle.
+    document.clearPlatformEdgeWallLinks();
+    document.cutAllPlatformsByRoofs();
+    computeWallHeights(document, 0, nullptr);
+}
 
 void finishRoofObjects(Document&, std::vector<lobject*>&) {}

@@ -1,8 +1,11 @@
 // The height of the ground a terrain answers at a plan point.
 #include <algorithm>
 
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "terrain/Interpolator.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainHeightQuery.h"
 #include "terrain/TerrainSurface.h"
 
 namespace TerrainSpace {
@@ -32,3 +35,16 @@ double Terrain::getHeightAt(const Location2& point) const
 }
 
 } // namespace TerrainSpace
+
+bool terrainHeightAt(const Document& document, const Location2& point, int32_t mode, double& height,
+                     double defaultHeight)
+{
+    height = defaultHeight;
+    const genPlanInfo* info = document.getGenInfo();
+    const TerrainSpace::Terrain* terrain = info != nullptr ? info->getTerrain() : nullptr;
+    if (terrain == nullptr || mode != 17) {
+        return false;
+    }
+    height = terrain->getHeightAt(point);
+    return true;
+}

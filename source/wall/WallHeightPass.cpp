@@ -459,3 +459,21 @@ void Wall::flattenCurvedWallTops(Document& document, int16_t side)
         }
     }
 }
+
+const WallHeightSegment* findHeightSegment(const WallHeightSegment* segments, size_t count, int32_t kind, bool wantLast,
+                                           int32_t side)
+{
+    const WallHeightSegment* found = nullptr;
+    for (size_t i = 0; segments != nullptr && i < count; ++i) {
+        const WallHeightSegment& s = segments[i];
+        const bool applies = side == 0 ? s.getFirstLayer() <= 0 : side == 1 ? s.getLastLayer() != 0 : true;
+        if (s.getKind() != kind || !applies) {
+            continue;
+        }
+        found = &s;
+        if (!wantLast) {
+            break;
+        }
+    }
+    return found;
+}

@@ -2,9 +2,11 @@
 // The document-wide pass that settles every wall's height segments after the
 // platforms and roofs have been rebuilt.
 #include <cstdint>
+#include <cstddef>
 
 class Document;
 class Wall;
+class WallHeightSegment;
 
 // Options bit 0: attic floors only. wall: only that wall, or null for all.
 constexpr int32_t kWallHeightsAtticOnly = 0x1;
@@ -15,3 +17,10 @@ void computeWallHeights(Document& document, int32_t options, Wall* wall);
 // than two feet higher, unless a wall of the floor above stands on the wall.
 // Answers the number of floors less 1.
 int32_t raiseTopsToParallelRoofs(Document& document, Wall* wall);
+
+// The first (or, with wantLast, the last) of the count segments of the kind
+// that apply to the side: side 0 takes those starting at layer 0 (first
+// layer at most 0), side 1 those reaching past it (last layer not 0), any
+// other side every one. Null for none.
+const WallHeightSegment* findHeightSegment(const WallHeightSegment* segments, size_t count, int32_t kind, bool wantLast,
+                                           int32_t side);

@@ -30,6 +30,19 @@ inline std::vector<Location2> box(double x0, double y0, double x1, double y1)
     return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
 }
 
+// The platforms of the floor's list in slot order.
+inline std::vector<platForm*> platformsOnFloor(plan& floor)
+{
+    std::vector<platForm*> out;
+    SparsePtrArray<platForm*>& list = floor.getPlatforms();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        if (platForm* p = list.getAt(i)) {
+            out.push_back(p);
+        }
+    }
+    return out;
+}
+
 // A document with the numbered floors.
 struct FacedFloors {
     Document document;

@@ -75,18 +75,6 @@ frameBox* beam(plan& where, Location2 a, Location2 b, bool flag32 = false)
     return member;
 }
 
-std::vector<platForm*> platformsOf(plan& floor)
-{
-    std::vector<platForm*> out;
-    SparsePtrArray<platForm*>& list = floor.getPlatforms();
-    for (int32_t i = 0; i < list.size(); ++i) {
-        if (platForm* p = list.getAt(i)) {
-            out.push_back(p);
-        }
-    }
-    return out;
-}
-
 // --- Joist direction line lookup ---------------------------------------------------------------------
 
 TEST(JoistLineLookup, SamplesLieMinOfHalfTheLengthAndAFootFromEachEndThenAtTheMiddle)
@@ -312,7 +300,7 @@ TEST(PlatformSplit, DifferentJoistsOnEitherSideOfASupportSplitTheFloor)
             joistLine(s.framing(), {190, 100}, {210, 100}, false, c.depths[1], c.spacings[1]);
         }
         s.floors.document.splitPlatformsByJoistLines(nullptr, nullptr);
-        const std::vector<platForm*> parts = platformsOf(s.floors.floor(1));
+        const std::vector<platForm*> parts = platformsOnFloor(s.floors.floor(1));
         EXPECT_EQ(parts.size(), c.platforms) << c.name;
         double area = 0.0;
         for (const platForm* part : parts) {
@@ -330,7 +318,7 @@ TEST(PlatformSplit, OneJoistLineGivesItsDepthAsThicknessAndCeilingsRise)
         s.platform->setExtraThickness(16);
         joistLine(s.framing(), {50, 100}, {70, 100}, false, 148);
         s.floors.document.splitPlatformsByJoistLines(nullptr, nullptr);
-        ASSERT_EQ(platformsOf(s.floors.floor(1)).size(), 1u);
+        ASSERT_EQ(platformsOnFloor(s.floors.floor(1)).size(), 1u);
         EXPECT_EQ(s.platform->getThicknessSteps(), 164);
         EXPECT_DOUBLE_EQ(s.platform->getElevation(), 100.0);
     }
@@ -359,7 +347,7 @@ TEST(PlatformSplit, AFloorStopsAfterTenSweeps)
         joistLine(floors.floor(0), {20.0 * k + 9, 100}, {20.0 * k + 11, 100}, false, int16_t(100 + 10 * k));
     }
     floors.document.splitPlatformsByJoistLines(nullptr, nullptr);
-    EXPECT_EQ(platformsOf(floors.floor(1)).size(), 11u);
+    EXPECT_EQ(platformsOnFloor(floors.floor(1)).size(), 11u);
 }
 
 TEST(PlatformSplit, TheResultsListTakesBothPartsAndTheExcludedPlatformLives)

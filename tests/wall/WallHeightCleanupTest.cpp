@@ -97,6 +97,30 @@ struct HeightFloor : ::testing::Test {
     plan* floor = nullptr;
 };
 
+TEST(WallHeightLookup, TheFirstOrLastSegmentOfAKindForASide)
+{
+    // Tops of side 0 (layers 0..0), of side 1 (3..3), of every layer (0..3),
+    // and a bottom.
+    const std::vector<WallHeightSegment> list{
+        heightSpan(WallHeightSegment::kTop, 0, 10, 96, 96, 0, 0), heightSpan(WallHeightSegment::kTop, 0, 10, 97, 97, 3, 3),
+        heightSpan(WallHeightSegment::kBase, 0, 10, 0, 0, 0, 3), heightSpan(WallHeightSegment::kTop, 10, 20, 98, 98, 0, 3)};
+    struct Case {
+        int32_t kind;
+        bool last;
+        int32_t side;
+        int expected; // index into list, -1 for none
+    };
+    const Case cases[] = {{WallHeightSegment::kTop, false, 0, 0}, {WallHeightSegment::kTop, true, 0, 3},
+                          {WallHeightSegment::kTop, false, 1, 1}, {WallHeightSegment::kTop, true, 1, 3},
+                          {WallHeightSegment::kTop, true, 2, 3},  {WallHeightSegment::kBase, false, 1, 2},
+                          {WallHeightSegment::kPendingTop, false, 2, -1}};
+    for (const Case& c : cases) {
+        const WallHeightSegment* found = findHeightSegment(list.data(), list.size(), c.kind, c.last, c.side);
+        EXPECT_EQ(found, c.expected < 0 ? nullptr : &list[size_t(c.expected)]) << c.kind << " " << c.last << " " << c.side;
+    }
+    EXPECT_EQ(findHeightSegment(list.data(), 0, WallHeightSegment::kTop, false, 0), nullptr);
+}
+
 } // namespace
 
 TEST_F(HeightFloor, AddClampsLayersAboveNineAndBelowZero)

@@ -1,0 +1,93 @@
+#pragma once
+// Platform outlines against the roof planes that come down into them: where
+// a plane reaches a platform's level, how far an edge must stand back from
+// it, and the clean-up of the jogs, short arcs and notches a cut leaves.
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "foundation/pvector.h"
+
+class Document;
+class Location2;
+class Line;
+class Roof;
+class platEd;
+class platForm;
+class polyLine;
+class polyLineS;
+
+// The edge-byte marks of the roof cut (platEd::edgeByte).
+constexpr uint8_t kEdgeAlongOutline = 0x10; // the edge lay on the outline before the cut
+constexpr uint8_t kEdgeResetByCut = 0x20;   // a record the cut made or reset
+
+// The horizontal distances from the roof's baseline at which its surface
+// stands half an inch above the platform's top (dTop) and above its
+// underside (dUnder); both 0 for a plane flagged out (bit 0), steeper than
+// 89 degrees or flatter than a slope of 0.02.
+void getRoofCutDistances(const Roof& roof, double& dUnder, double& dTop, const platForm& platform);
+
+// The lines where the plane reaches the platform (an inch above its
+// underside): the baseline moved across by dUnder, running the baseline's
+// way, its positive side (Line::sideOf) away from the baseline. ok turns
+// false when the plane stands above that level everywhere over its
+// outline. Answers the number of lines.
+int32_t roofCutLines(const Roof& roof, const platForm& platform, std::vector<pvector>& lines, bool& ok);
+
+// Whether the platform belongs to a floor above the plane's and the floor
+// platform under the plane's far side lies above the plane there.
+bool isPlatformAboveRoof(Document& document, const platForm& platform, const Roof& roof);
+
+// The distance the edge stands back from the plane of its roof segment: the
+// plane's dTop less the edge's distance from the baseline, never negative.
+// False (setback 0) without a roof segment or when the baseline does not run
+// along the edge.
+bool getEdgeRoofSetback(const Line& edge, double& setback);
+
+// Moves every edge of the platform and its holes by its record's setback
+// (kind 1) or integer offset (kind 2) inward, outward with negate; answers
+// whether any edge moved.
+bool offsetPlatformEdges(platForm& firstLoop, int32_t kind, bool negate);
+
+// Removes the edges under a foot that jog back against a neighbour between
+// two opposite turns; answers whether any went.
+bool removeSharpJogs(Document& document, polyLine& outline);
+// An arc with a chord under 18 in and a chord/radius under 0.1 becomes a
+// line on its chord, which takes over its record. Always false.
+bool straightenShortArc(Line& edge);
+// The number of arc edges of the loop.
+int16_t countArcEdges(const polyLine& outline);
+// Marks (edge byte bit 4) each edge of the platform's loops that an edge of
+// the other's loops that is marked covers: the same way, within 0.01 in of
+// its start and over more than 0.9 of its length.
+void markEdgesAlong(platForm& loops, const platForm& otherLoops);
+// Clears the mark of every edge of every loop.
+void clearEdgeMarks(polyLineS& loops);
+// Applies the operation to each edge of one loop in order; stops at the end.
+void forEachLoopEdge(polyLine& loop, void (*operation)(Line&, int32_t), int32_t argument);
+// Straightens the notches of the platform that lie inside a wall: where
+// the outline jogs (within a foot) from an edge into a wall's layers and
+// runs on parallel there, the jog and the edge in the wall go and the edge
+// outside runs on to the neighbour beyond. Only closed platforms of more
+// than three edges above the foundation. Answers how many went.
+int32_t removeWallNotches(Document& document, platForm& platform);
+
+// The edge's platform edge record; a missing one is reported (314008118)
+// and the answer is null.
+platEd* requirePlatformEdgeRecord(const Line& edge);
+
+// Gives the edge a fresh platform edge record unless it has one (another
+// kind of record goes), marks a record without the outline mark as reset by
+// the cut, and empties its height segments.
+void resetPlatformEdgeRecord(Line& edge, Document& document);
+
+// The stretches of the edge (distances from its start, each longer than
+// minLength) where it runs over the outline's loops, by the inside test at
+// each stretch's middle; touching stretches join.
+std::vector<std::pair<double, double>> stretchesOverOutline(const Line& edge, const polyLineS& outline,
+                                                            const std::function<bool(const Location2&)>& inside,
+                                                            double minLength);
+
+// Sort order of outlines: the larger signed area first.
+bool greaterSignedArea(polyLine* a, polyLine* b);

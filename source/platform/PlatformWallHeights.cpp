@@ -1,0 +1,389 @@
+// The platform rebuild's pass of wall heights from the platforms: every
+// platform, its outline cleaned, hands tops to the walls under it and
+// bottoms to the walls standing on it; beams hang under floor platforms.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "cad/Line.h"
+#include "document/Document.h"
+#include "document/SparsePtrArray.h"
+#include "document/plan.h"
+#include "foundation/TransformTypes.h"
+#include "foundation/Units.h"
+#include "platform/AtticWallMemory.h"
+#include "platform/DocumentPlatforms.h"
+#include "platform/PlatformRoofCuts.h"
+#include "platform/platForm.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+
+namespace {
+
+// The depth of a beam without one of its own: 8 in, in length steps.
+constexpr int32_t kDefaultBeamDepthInches = 8;
+
+double pw_inch()
+{
+    return gRoundUnitsPerInch;
+}
+
+// Whole-unit rectangles around the bounds (left, top, right, bottom with y
+// growing downward, as on a plan view at one unit a pixel).
+IntRect wholeRect(double left, double top, double right, double bottom)
+{
+    IntRect rect;
+    rect.left = int32_t(std::floor(std::min(left, right))) - 1;
+    rect.right = int32_t(std::ceil(std::max(left, right))) + 1;
+    rect.top = int32_t(std::floor(-std::max(top, bottom))) - 1;
+    rect.bottom = int32_t(std::ceil(-std::min(top, bottom))) + 1;
+    return rect;
+}
+
+IntRect wallRect(const Wall& wall)
+{
+    const pvector& line = wall.getReferenceLine();
+    const Location2 a = line.getEndPoint(STARTV);
+    const Location2 b = line.getEndPoint(ENDV);
+    const double half = wall.getThickness() / 2.0;
+    return wholeRect(std::min(a.x, b.x) - half, std::max(a.y, b.y) + half, std::max(a.x, b.x) + half,
+                     std::min(a.y, b.y) - half);
+}
+
+IntRect outlineRect(polyLine& outline)
+{
+    outline.recalculate();
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    outline.getBox2D(left, top, right, bottom);
+    return wholeRect(left, top, right, bottom);
+}
+
+bool rectsMeet(const IntRect& a, const IntRect& b)
+{
+    return !(a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top);
+}
+
+const IntRect* rectAt(const std::vector<IntRect>& rects, int32_t index)
+{
+    return index >= 0 && size_t(index) < rects.size() ? &rects[size_t(index)] : nullptr;
+}
+
+// Whether the platform holds the point inside its outline and outside its
+// holes.
+bool holdsPoint(const platForm& platform, const Location2& point)
+{
+    if (!platform.isInside(point)) {
+        return false;
+    }
+    for (const polyLineS* hole = platform.getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+        if (hole->isInside(point)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The walls of a floor by the cells of a square grid their rectangles reach,
+// so that a platform meets only the walls near it.
+class WallCells {
+public:
+    explicit WallCells(const std::vector<IntRect>& rects)
+    {
+        bool any = false;
+        for (const IntRect& r : rects) {
+            if (r.right <= r.left) {
+                continue;
+            }
+            mLeft = any ? std::min(mLeft, r.left) : r.left;
+            mTop = any ? std::min(mTop, r.top) : r.top;
+            mRight = any ? std::max(mRight, r.right) : r.right;
+            mBottom = any ? std::max(mBottom, r.bottom) : r.bottom;
+            any = true;
+        }
+        if (!any) {
+            return;
+        }
+        // About one wall a cell, at most 512 cells a side.
+        const double width = double(mRight - mLeft) + 1.0;
+        const double height = double(mBottom - mTop) + 1.0;
+        const double n = double(std::max<size_t>(rects.size(), 1));
+        mCell = std::max(1.0, std::sqrt(width * height / n));
+        mCell = std::max({mCell, width / 512.0, height / 512.0});
+        mColumns = int32_t(width / mCell) + 1;
+        mRows = int32_t(height / mCell) + 1;
+        mCells.resize(size_t(mColumns) * size_t(mRows));
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const IntRect& r = rects[i];
+            if (r.right <= r.left) {
+                continue;
+            }
+            forCells(r, [&](std::vector<int32_t>& cell) { cell.push_back(int32_t(i)); });
+        }
+    }
+    // The walls whose cells the rectangle reaches, slots ascending.
+    void candidates(const IntRect& rect, std::vector<int32_t>& out)
+    {
+        out.clear();
+        if (mCells.empty()) {
+            return;
+        }
+        forCells(rect, [&out](std::vector<int32_t>& cell) { out.insert(out.end(), cell.begin(), cell.end()); });
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+private:
+    template <class Visit>
+    void forCells(const IntRect& r, Visit&& visit)
+    {
+        const auto column = [this](int32_t x) {
+            return std::clamp(int32_t(double(x - mLeft) / mCell), 0, mColumns - 1);
+        };
+        const auto row = [this](int32_t y) { return std::clamp(int32_t(double(y - mTop) / mCell), 0, mRows - 1); };
+        if (r.right < mLeft || r.left > mRight || r.bottom < mTop || r.top > mBottom) {
+            return;
+        }
+        for (int32_t y = row(r.top); y <= row(r.bottom); ++y) {
+            for (int32_t x = column(r.left); x <= column(r.right); ++x) {
+                visit(mCells[size_t(y) * size_t(mColumns) + size_t(x)]);
+            }
+        }
+    }
+
+    int32_t mLeft = 0;
+    int32_t mTop = 0;
+    int32_t mRight = 0;
+    int32_t mBottom = 0;
+    double mCell = 1.0;
+    int32_t mColumns = 0;
+    int32_t mRows = 0;
+    std::vector<std::vector<int32_t>> mCells;
+};
+
+// The floor index of a plan of the document; -1 for none.
+int32_t floorIndexOf(const Document& document, const plan* floor)
+{
+    for (int32_t i = 0; i < document.getFloorCount(); ++i) {
+        if (floor != nullptr && document.getFloorPlan(i) == floor) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+plan* platForm::getPlanFor(const Document& document, int32_t which) const
+{
+    const int32_t own = floorIndexOf(document, mPlatformPlan);
+    if (own < 0) {
+        return nullptr;
+    }
+    // A floor structure carries the walls of its own floor and ends those of
+    // the floor below; a top ceiling ends its own floor's walls and carries
+    // the floor above.
+    const bool ceiling = mPlatKind == kTopCeiling;
+    const int32_t index = which == 1 ? (ceiling ? own : own - 1) : (ceiling ? own + 1 : own);
+    return index >= 0 ? document.getFloorPlan(index) : nullptr;
+}
+
+void platForm::addHeightsToWall(Wall& wall, int32_t kind, int16_t firstLayer, int16_t lastLayer)
+{
+    if (wall.getLength() <= 0.0) {
+        return;
+    }
+    // The line runs halfway out to the face of the side the layers lie on,
+    // along the middle for the whole wall.
+    pvector line = wall.getReferenceLine();
+    const int32_t wallLast = int32_t(wall.getLayerCount(0)) - 2;
+    if (firstLayer == lastLayer && wallLast > 0) {
+        const int16_t side = lastLayer == 0 ? 0 : 1;
+        const double offset = wall.getSurfaceOffset(side, 1) / 2.0;
+        const Vector2 normal = wall.getRightNormal();
+        line = pvector(Location2(line.getStart().x + normal.dx * offset, line.getStart().y + normal.dy * offset),
+                       line.getVector());
+    }
+    const platForm* values = isContained() ? dynamic_cast<const platForm*>(getFirstLoop()) : this;
+    if (values == nullptr) {
+        values = this;
+    }
+    double height = values->getElevation();
+    if (kind == WallHeightSegment::kTop || values->hasPlatFlag(kExcludedFromList) ||
+        ((values->getPlatKind() == kCeilingBelow || values->getPlatKind() == kTopCeiling) && wall.isAtticWall())) {
+        height = values->getUnderside();
+    }
+    const auto onPlatform = [this](const Location2& p) { return holdsPoint(*this, p); };
+    for (const auto& [from, to] : stretchesOverOutline(Line(line), *this, onPlatform, 0.0)) {
+        if (to - from < pw_inch()) {
+            continue;
+        }
+        WallHeightSegment segment(kind, height, height);
+        segment.setPosition(0, from);
+        segment.setPosition(1, to);
+        segment.setLayers(firstLayer, lastLayer);
+        segment.setSourceObject(const_cast<platForm*>(values));
+        segment.setSourceType(WallHeightSegment::kSourcePlatform);
+        if (kind == WallHeightSegment::kTop && values->hasPlatFlag(kNoFaces)) {
+            segment.setFlags(uint8_t(segment.getFlags() | WallHeightSegment::kCarriesFloorAbove));
+        }
+        wall.addHeightSegment(segment);
+    }
+}
+
+void platForm::setWallHeights(plan& walls, int32_t which, const std::vector<IntRect>& wallBounds,
+                              const IntRect& platformBounds, const std::vector<int32_t>* candidates)
+{
+    Document* document = walls.getDocument();
+    SparsePtrArray<Wall*>& list = walls.getWalls();
+    const int32_t count = candidates != nullptr ? int32_t(candidates->size()) : list.size();
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t w = candidates != nullptr ? (*candidates)[size_t(k)] : k;
+        Wall* wall = list.getAt(w);
+        if (wall == nullptr) {
+            continue;
+        }
+        const IntRect* bounds = rectAt(wallBounds, w);
+        if (bounds != nullptr ? !rectsMeet(*bounds, platformBounds) : !rectsMeet(wallRect(*wall), platformBounds)) {
+            continue;
+        }
+        if (wall->hasRoofBottom() && which == 2) {
+            continue;
+        }
+        if (wall->isAtticWall() && which == 2 && mPlatKind == kTopCeiling && document != nullptr &&
+            !keepsAtticWalls(*document)) {
+            continue;
+        }
+        const int16_t last = int16_t(int32_t(wall->getLayerCount(0)) - 2);
+        if (wall->isBeam()) {
+            if (which == 1 && holdsPoint(*this, wall->getReferenceLine().getMidPoint())) {
+                // A beam hangs under the floor structure by its depth.
+                const double depth = kDefaultBeamDepthInches * gStepsPerInch;
+                const double height = getElevation() - (getThicknessSteps() + depth) * gFineIncrement;
+                WallHeightSegment bottom(WallHeightSegment::kBase, height, height);
+                bottom.setPosition(0, 0.0);
+                bottom.setPosition(1, wall->getLength());
+                bottom.setLayers(0, std::max<int16_t>(last, 0));
+                bottom.setSourceObject(this);
+                bottom.setSourceType(WallHeightSegment::kSourcePlatform);
+                wall->addHeightSegment(bottom);
+            }
+            continue;
+        }
+        const int32_t kind = which == 1 ? WallHeightSegment::kTop : WallHeightSegment::kBase;
+        if (last > 0 && !(wall->isFoundationWall() && which == 2)) {
+            addHeightsToWall(*wall, kind, last, last);
+            addHeightsToWall(*wall, kind, 0, 0);
+        } else {
+            addHeightsToWall(*wall, kind, 0, std::max<int16_t>(last, 0));
+        }
+        if (wall->hasRoofBottom()) {
+            for (WallHeightSegment& segment : wall->getHeightSegments()) {
+                if (segment.getKind() == WallHeightSegment::kTop) {
+                    segment.setKind(WallHeightSegment::kPlatformTop);
+                }
+            }
+        }
+    }
+}
+
+void Document::collectObjectBounds(std::vector<std::vector<IntRect>>& wallBounds,
+                                   std::vector<std::vector<IntRect>>& platformBounds)
+{
+    wallBounds.assign(size_t(std::max(getFloorCount(), 0)), {});
+    platformBounds.assign(size_t(std::max(getFloorCount(), 0)), {});
+    for (int32_t i = 0; i < getFloorCount(); ++i) {
+        plan* floor = getFloorPlan(i);
+        if (floor == nullptr) {
+            continue;
+        }
+        SparsePtrArray<Wall*>& walls = floor->getWalls();
+        wallBounds[size_t(i)].resize(size_t(walls.size()));
+        for (int32_t w = 0; w < walls.size(); ++w) {
+            if (const Wall* wall = walls.getAt(w)) {
+                wallBounds[size_t(i)][size_t(w)] = wallRect(*wall);
+            }
+        }
+        SparsePtrArray<platForm*>& platforms = floor->getPlatforms();
+        platformBounds[size_t(i)].resize(size_t(platforms.size()));
+        for (int32_t p = 0; p < platforms.size(); ++p) {
+            if (platForm* platform = platforms.getAt(p)) {
+                platformBounds[size_t(i)][size_t(p)] = outlineRect(*platform);
+            }
+        }
+    }
+}
+
+void Document::setWallHeightsFromPlatforms()
+{
+    std::vector<std::vector<IntRect>> wallBounds;
+    std::vector<std::vector<IntRect>> platformBounds;
+    collectObjectBounds(wallBounds, platformBounds);
+    std::vector<WallCells> cells;
+    for (const std::vector<IntRect>& rects : wallBounds) {
+        cells.emplace_back(rects);
+    }
+    std::vector<int32_t> near;
+    // The walls of the floor near the platform, by their bounds.
+    const auto heightsFor = [&](platForm& platform, plan& walls, int32_t which, const IntRect& bounds) {
+        const int32_t index = floorIndexOf(*this, &walls);
+        if (index < 0) {
+            return;
+        }
+        cells[size_t(index)].candidates(bounds, near);
+        platform.setWallHeights(walls, which, wallBounds[size_t(index)], bounds, &near);
+    };
+    for (int32_t i = 0; i < getFloorCount(); ++i) {
+        plan* floor = getFloorPlan(i);
+        if (floor == nullptr) {
+            continue;
+        }
+        const bool attic = floor->isAtticFloor();
+        plan* source = attic ? getFloorPlan(i - 1) : floor;
+        if (source == nullptr) {
+            continue;
+        }
+        SparsePtrArray<platForm*>& platforms = source->getPlatforms();
+        for (int32_t p = 0; p < platforms.size(); ++p) {
+            platForm* platform = platforms.getAt(p);
+            if (platform == nullptr || (attic && platform->getPlatKind() != platForm::kTopCeiling)) {
+                continue;
+            }
+            // Loops cleaned down to fewer than three straight edges go; the
+            // platform with its outline.
+            bool gone = false;
+            for (polyLineS* loop = platform; loop != nullptr;) {
+                polyLineS* after = loop->getNextLoop();
+                loop->removeRedundantEdges(0.1 * pw_inch(), 0.0001, 0.0);
+                if (loop->numEdges() < 3 && countArcEdges(*loop) == 0) {
+                    if (loop == platform) {
+                        detachPlatformWallHeights(*this, *platform);
+                        source->removePlatform(platform);
+                        delete platform;
+                        gone = true;
+                        break;
+                    }
+                    platform->deleteLoop(loop);
+                }
+                loop = after;
+            }
+            if (gone) {
+                continue;
+            }
+            const IntRect bounds = outlineRect(*platform);
+            const int32_t kind = platform->getPlatKind();
+            if (kind == platForm::kCeilingBelow || kind == platForm::kFloor || (kind == platForm::kTopCeiling && attic)) {
+                if (plan* on = platform->getPlanFor(*this, 2)) {
+                    heightsFor(*platform, *on, 2, bounds);
+                }
+            }
+            if ((i > 0 || kind == platForm::kTopCeiling) && !attic) {
+                if (plan* under = platform->getPlanFor(*this, 1)) {
+                    heightsFor(*platform, *under, 1, bounds);
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,656 @@
+// The platforms against the roof planes: each platform above the foundation
+// is cut where planes come down into it, its edges take the roof heights
+// along them and the offsets that keep them clear of the planes, and the
+// platforms split where those offsets would make an outline cross itself.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "cad/Line.h"
+#include "cad/PolygonBoolean.h"
+#include "cad/polyLine.h"
+#include "cad/polyLineValidate.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Units.h"
+#include "platform/DocumentPlatforms.h"
+#include "platform/PlatformRoofCuts.h"
+#include "platform/PlatformRoofEdges.h"
+#include "platform/PlatformSplit.h"
+#include "platform/platEd.h"
+#include "platform/platForm.h"
+#include "roof/Roof.h"
+#include "roof/RoofAreas.h"
+#include "terrain/TerrainHeightQuery.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+
+namespace {
+
+constexpr const char* kAgainstRoofsSource = "PlatformsAgainstRoofs";
+// The visits of one floor's platforms ran away.
+constexpr int32_t kRunawayPlatformVisits = 272008799;
+// Flag bits of roof planes that cut no platform.
+constexpr uint32_t kRoofCutsNothing = 0x1 | (1u << 14) | (1u << 15);
+// The flag bit of a platform whose edges moved by their offsets.
+constexpr uint32_t kEdgesOffset = 0x100;
+// Edge flag of the connectors between edges of different offsets.
+constexpr uint8_t kConnectorEdge = 0x02;
+// The terrain height query's mode for the ground under a platform.
+constexpr int32_t kTerrainGroundMode = 17;
+
+double againstRoofsInch()
+{
+    return gRoundUnitsPerInch;
+}
+
+BoundingBox outlineBoxOf(const polyLine& outline)
+{
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    outline.getBox2D(left, top, right, bottom);
+    BoundingBox box(0);
+    box.extendXY(Location2(left, top));
+    box.extendXY(Location2(right, bottom));
+    return box;
+}
+
+bool boxesMeet(const BoundingBox& a, const BoundingBox& b)
+{
+    return a.overlapsXY(b);
+}
+
+// A polyline operation's input that is not owned by the list.
+std::shared_ptr<polyLineS> borrowed(polyLineS& outline)
+{
+    return std::shared_ptr<polyLineS>(std::shared_ptr<void>(), &outline);
+}
+
+// The half plane on the negative side of the line as a closed outline
+// reaching far beyond the box.
+std::shared_ptr<polyLineS> halfPlaneBehind(const pvector& line, const BoundingBox& box)
+{
+    const double reach = 4.0 * (std::fabs(box.maxX - box.minX) + std::fabs(box.maxY - box.minY)) + 1000.0;
+    const Vector2 d = line.getVector();
+    // Negative sideOf lies on the left.
+    const Vector2 left(-d.dy, d.dx, 1.0);
+    const Location2 s = line.getStart();
+    const Location2 a(s.x - d.dx * reach, s.y - d.dy * reach);
+    const Location2 b(s.x + d.dx * reach, s.y + d.dy * reach);
+    const Location2 c(b.x + left.dx * reach, b.y + left.dy * reach);
+    const Location2 e(a.x + left.dx * reach, a.y + left.dy * reach);
+    auto outline = std::make_shared<polyLineS>();
+    outline->setFromPoints({a, e, c, b}, false, true);
+    outline->recalculate();
+    return outline;
+}
+
+// Whether the outline reaches more than 0.1 in beyond the line on its
+// negative side.
+bool reachesBeyond(const polyLine& piece, const pvector& line)
+{
+    const Line cut(line);
+    double smallest = 0.0;
+    for (const Line* edge : piece.getEdges()) {
+        smallest = std::min(smallest, cut.sideOf(edge->getStart()));
+    }
+    return smallest < -0.1 * againstRoofsInch();
+}
+
+bool isThinOrTiny(polyLineS& piece)
+{
+    const double area = std::fabs(piece.getArea());
+    const double perimeter = piece.getPerimeter();
+    const bool thin = perimeter > 1.0 && 2.0 * area / perimeter < againstRoofsInch();
+    return thin || area < 10.0 * againstRoofsInch() * againstRoofsInch();
+}
+
+WallHeightSegment roofSegment(const Roof& roof, double from, double to, double h0, double h1)
+{
+    WallHeightSegment segment(WallHeightSegment::kRoofHeight, h0, h1);
+    segment.setPosition(0, from);
+    segment.setPosition(1, to);
+    segment.setLayers(0, 100);
+    segment.setSourceType(WallHeightSegment::kSourceRoof);
+    segment.setSourceObject(const_cast<Roof*>(&roof));
+    return segment;
+}
+
+// Edges, holes included, of the platform in loop order.
+std::vector<Line*> loopEdges(polyLineS& loop)
+{
+    return loop.getEdges();
+}
+
+// Whether the ground under one of the platform's edge middles lies within
+// the platform's thickness below its top.
+bool standsNearTheGround(Document& document, const platForm& platform)
+{
+    for (const Line* edge : platform.getEdges()) {
+        double ground = -10000.0;
+        terrainHeightAt(document, edge->getPosition(), kTerrainGroundMode, ground, -10000.0);
+        const double above = platform.getElevation() - ground;
+        if (above > 0.0 && above < platform.getThicknessSteps() * gFineIncrement) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// --- Edge records -------------------------------------------------------------------------------
+
+void resetPlatformEdgeRecord(Line& edge, Document&)
+{
+    if (edge.getUtility() != nullptr && platEd::of(edge) == nullptr) {
+        delete edge.setUtility(nullptr);
+    }
+    platEd* record = platEd::of(edge);
+    if (record == nullptr) {
+        record = platEd::attachNew(edge);
+    }
+    if ((record->edgeByte & kEdgeAlongOutline) == 0) {
+        record->edgeByte = uint8_t(record->edgeByte | kEdgeResetByCut);
+    }
+    record->heightSegments.clear();
+}
+
+void platEd::addRoofHeightsAlongEdge(Document&, const Roof& roof, int32_t)
+{
+    auto* edge = dynamic_cast<Line*>(getOwnerObject());
+    const platForm* platform = edge != nullptr ? dynamic_cast<const platForm*>(edge->getOwnerPolyLine()) : nullptr;
+    if (edge == nullptr || platform == nullptr || roof.numEdges() == 0) {
+        return;
+    }
+    const platForm* values = platform->isContained() ? dynamic_cast<const platForm*>(platform->getFirstLoop()) : platform;
+    if (values == nullptr) {
+        values = platform;
+    }
+    const double floorLevel = values->getUnderside() - 4.0 * againstRoofsInch();
+    // A straight edge over a plane follows it exactly from end to end; an
+    // arc is followed in sixteen chords.
+    const int32_t pieces = edge->isArc() ? 16 : 1;
+    const auto overRoof = [&roof](const Location2& p) { return roof.isInsideRegion(p); };
+    for (const auto& [from, to] : stretchesOverOutline(*edge, roof, overRoof, 0.01 * againstRoofsInch())) {
+        const double step = (to - from) / pieces;
+        for (int32_t k = 0; k < pieces; ++k) {
+            const double a = from + step * k;
+            const double b = k + 1 == pieces ? to : a + step;
+            const double h0 = roof.getSurfaceHeightAt(edge->pointAtDistance2(a, STARTV), 2, -1);
+            const double h1 = roof.getSurfaceHeightAt(edge->pointAtDistance2(b, STARTV), 2, -1);
+            WallHeightSegment segment = roofSegment(roof, a, b, h0, h1);
+            if (floorLevel > h0 && floorLevel > h1) {
+                segment.setKind(WallHeightSegment::kPendingTop);
+            }
+            insertHeightSegment(segment, heightSegments, 0, false, false);
+            if (values->getElevation() > std::max(h0, h1) && roofBelow == 0) {
+                roofBelow = 1;
+            }
+        }
+    }
+}
+
+void platEd::setRoofHeights(Document& document, int32_t mode)
+{
+    auto* edge = dynamic_cast<Line*>(getOwnerObject());
+    if (edge == nullptr) {
+        return;
+    }
+    BoundingBox edgeBox(0);
+    edge->getBounds2D(edgeBox);
+    RoofPlaneIterator planes(document, -1);
+    while (Roof* roof = planes.next()) {
+        if (roof->numEdges() == 0 || (roof->getRoofFlags() & (0x1 | (1u << 15))) != 0 ||
+            !boxesMeet(outlineBoxOf(*roof), edgeBox)) {
+            continue;
+        }
+        addRoofHeightsAlongEdge(document, *roof, mode);
+    }
+}
+
+void platEd::clipHeightSegmentsToEdge(const pvector& line)
+{
+    const auto* edge = dynamic_cast<const Line*>(getOwnerObject());
+    if (edge == nullptr) {
+        return;
+    }
+    const Line along(line);
+    const double a = along.distanceAlongUnclamped(STARTV, edge->getEndPoint(STARTV), 0.0);
+    const double b = along.distanceAlongUnclamped(STARTV, edge->getEndPoint(ENDV), 0.0);
+    const double tolerance = 0.1 * againstRoofsInch();
+    std::vector<WallHeightSegment> kept;
+    for (const WallHeightSegment& s : heightSegments) {
+        if (s.getPosition(1) < a + tolerance || s.getPosition(0) > b - tolerance) {
+            continue;
+        }
+        WallHeightSegment copy = s;
+        if (copy.getPosition(0) < a) {
+            copy.moveEnd(0, a);
+        }
+        if (copy.getPosition(1) > b) {
+            copy.moveEnd(1, b);
+        }
+        kept.push_back(copy);
+    }
+    heightSegments = std::move(kept);
+}
+
+void platForm::setEdgeRoofHeights(Document& document, int32_t mode)
+{
+    for (Line* edge : getEdges()) {
+        if (platEd* record = requirePlatformEdgeRecord(*edge)) {
+            record->setRoofHeights(document, mode);
+        }
+    }
+}
+
+void Document::clearPlatformEdgeWallLinks()
+{
+    forEachFloor([](plan& floor) {
+        SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
+        for (int32_t i = 0; i < platforms.size(); ++i) {
+            platForm* platform = platforms.getAt(i);
+            if (platform == nullptr || platform->getPlatKind() == platForm::kFloor) {
+                continue;
+            }
+            for (polyLineS* loop = platform; loop != nullptr; loop = loop->getNextLoop()) {
+                for (Line* edge : loop->getEdges()) {
+                    if (platEd* record = platEd::of(*edge)) {
+                        record->heightSegments.clear();
+                        record->roofThickness = 0;
+                        record->edgeOffset = 0;
+                    }
+                }
+            }
+        }
+    });
+}
+
+// --- Cutting by the roofs -----------------------------------------------------------------------
+
+platForm* Document::cutPlatformByRoofs(platForm* platform, plan& floor, std::vector<platForm*>& out)
+{
+    out.clear();
+    if (platform == nullptr) {
+        getMessagingSystem().assertionFailed(kAgainstRoofsSource, __LINE__, -1, "plat != NULL");
+        return nullptr;
+    }
+    (void)floor;
+    const BoundingBox box = outlineBoxOf(*platform);
+    std::vector<std::shared_ptr<polyLineS>> pieces;
+    RoofPlaneIterator planes(*this, -1);
+    while (Roof* roof = planes.next()) {
+        if (roof->numEdges() == 0 || (roof->getRoofFlags() & kRoofCutsNothing) != 0 ||
+            !boxesMeet(outlineBoxOf(*roof), box) || isPlatformAboveRoof(*this, *platform, *roof)) {
+            continue;
+        }
+        std::vector<pvector> lines;
+        bool ok = true;
+        // A plane that stands over the platform everywhere leaves it whole.
+        if (roofCutLines(*roof, *platform, lines, ok) == 0 && !ok) {
+            continue;
+        }
+        // The plane's outline, without the marks of its edges, cut by each
+        // line: the part between the baseline and the line comes off the
+        // platform; without a line the whole plane lies under it.
+        auto outline = std::make_shared<polyLineS>(*roof, true, true);
+        outline->dropEdgeRecords();
+        PolyLineSPtrList parts{outline};
+        for (const pvector& line : lines) {
+            PolyLineSPtrList next;
+            for (const std::shared_ptr<polyLineS>& part : parts) {
+                PolyLineSPtrList inside;
+                if (intersectPolyLines({part, halfPlaneBehind(line, outlineBoxOf(*part))}, inside)) {
+                    for (const std::shared_ptr<polyLineS>& piece : inside) {
+                        if (piece != nullptr && reachesBeyond(*piece, line)) {
+                            next.push_back(piece);
+                        }
+                    }
+                }
+            }
+            parts = std::move(next);
+        }
+        pieces.insert(pieces.end(), parts.begin(), parts.end());
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const std::shared_ptr<polyLineS>& a, const std::shared_ptr<polyLineS>& b) {
+                         return greaterSignedArea(a.get(), b.get());
+                     });
+    // The platform less each piece in turn; the input object stays.
+    platForm* current = platform;
+    const auto dropCurrent = [&current, platform]() {
+        if (current != platform) {
+            delete current;
+        }
+        current = nullptr;
+    };
+    for (const std::shared_ptr<polyLineS>& piece : pieces) {
+        PolyLineSPtrList results;
+        if (!subtractPolyLines(borrowed(*current), {piece}, results)) {
+            continue;
+        }
+        std::vector<platForm*> kept;
+        for (const std::shared_ptr<polyLineS>& result : results) {
+            if (result != nullptr && !isThinOrTiny(*result)) {
+                // The pieces run round the way the platform does, so that
+                // their edges run the way of the roof baselines along them.
+                platForm* piece = platformFromResult(*result, *platform);
+                if ((piece->getArea() > 0.0) != (platform->getArea() > 0.0)) {
+                    piece->reverse();
+                    piece->recalculate();
+                }
+                kept.push_back(piece);
+            }
+        }
+        if (kept.empty()) {
+            dropCurrent();
+            for (platForm* extra : out) {
+                delete extra;
+            }
+            out.clear();
+            return nullptr;
+        }
+        // A cut that left the outline as it was keeps the platform itself.
+        if (kept.size() == 1 && kept.front()->coincidesWith(*current, 0.001 * againstRoofsInch())) {
+            delete kept.front();
+            continue;
+        }
+        dropCurrent();
+        current = kept.front();
+        out.insert(out.end(), kept.begin() + 1, kept.end());
+    }
+    if (current != platform && current->removeRedundantEdges(1.1 * againstRoofsInch(), 0.0001, 0.0)) {
+        const int32_t edges = current->numEdges();
+        if (edges < 2 || (edges < 3 && countArcEdges(*current) == 0)) {
+            dropCurrent();
+            return nullptr;
+        }
+    }
+    return current;
+}
+
+platForm* Document::fitPlatformEdgesToRoofs(platForm* platform)
+{
+    if (platform == nullptr) {
+        return nullptr;
+    }
+    polyLineS* loop = platform;
+    while (loop != nullptr) {
+        if (auto* each = dynamic_cast<platForm*>(loop)) {
+            removeWallNotches(*this, *each);
+        }
+        loop->removeShortEdges(againstRoofsInch(), 3.0 * againstRoofsInch(), 3.0 * againstRoofsInch(), true);
+        if (loop->numEdges() > 0) {
+            for (Line* edge : loopEdges(*loop)) {
+                if (edge->getLength() < 6.0 * againstRoofsInch()) {
+                    straightenShortArc(*edge);
+                }
+            }
+            for (Line* edge : loopEdges(*loop)) {
+                resetPlatformEdgeRecord(*edge, *this);
+                platEd::of(*edge)->setRoofHeights(*this, 1);
+            }
+            // Edges split where the depth of the planes cutting in along them
+            // steps; the parts take the heights of their own stretches.
+            if (loop == platform) {
+                splitPlatformEdgesAtRoofSteps(*platform, *this);
+            }
+            for (Line* edge : loopEdges(*loop)) {
+                platEd* record = platEd::of(*edge);
+                if (record == nullptr) {
+                    resetPlatformEdgeRecord(*edge, *this);
+                    record = platEd::of(*edge);
+                }
+                if (record->heightSegments.empty()) {
+                    record->setRoofHeights(*this, 1);
+                }
+                double setback = 0.0;
+                if (getEdgeRoofSetback(*edge, setback)) {
+                    record->roofThickness = platform->getThicknessSteps();
+                    const double steps = std::round(setback * gLengthSubdivisions);
+                    record->edgeOffset = int16_t(std::clamp(steps, -32768.0, 32767.0));
+                }
+            }
+            removeSharpJogs(*this, *loop);
+            // Neighbours of different offsets that run on together get a
+            // zero-length connector, so that each moves on its own.
+            const std::vector<Line*> edges = loopEdges(*loop);
+            for (size_t i = 0; i < edges.size() && edges.size() > 1; ++i) {
+                Line* first = edges[i];
+                Line* second = edges[(i + 1) % edges.size()];
+                const platEd* a = platEd::of(*first);
+                const platEd* b = platEd::of(*second);
+                if (a == nullptr || b == nullptr || a->edgeOffset == b->edgeOffset) {
+                    continue;
+                }
+                const Vector2 u = first->getPvector().getVector();
+                const Vector2 v = second->getPvector().getVector();
+                const double cross = u.dx * v.dy - u.dy * v.dx;
+                const double difference = (a->edgeOffset - b->edgeOffset) * gFineIncrement;
+                const double shorter = std::min(first->getLength(), second->getLength());
+                const bool parallel = std::fabs(cross) < 0.00001;
+                if (!parallel && !(std::fabs(cross) < 0.2 && std::fabs(difference / cross) > shorter / 2.0)) {
+                    continue;
+                }
+                const Location2 at = first->getEndPoint(ENDV);
+                const Vector2 normal = b->edgeOffset < a->edgeOffset ? first->getLeftNormal(at) : first->getRightNormal(at);
+                auto* connector = new Line(pvector(at, Vector2(normal.dx, normal.dy, 0.0)));
+                platEd* copy = platEd::attachNew(*connector);
+                copy->copyFrom(b->edgeOffset < a->edgeOffset ? *a : *b);
+                connector->setLineFlags(uint8_t(connector->getLineFlags() | kConnectorEdge));
+                loop->insertEdge(connector, second->getListIndex());
+            }
+        }
+        polyLineS* after = loop->getNextLoop();
+        if (loop->numEdges() == 0) {
+            if (loop == platform) {
+                return nullptr;
+            }
+            platform->deleteLoop(loop);
+        }
+        loop = after;
+    }
+    return platform;
+}
+
+void plan::cutPlatformUnderRoofs(platForm* platform, std::vector<platForm*>& out)
+{
+    Document* document = getDocument();
+    if (document == nullptr || platform == nullptr || platform->numEdges() == 0) {
+        return;
+    }
+    const int32_t index = removePlatform(platform);
+    platForm* remaining = document->cutPlatformByRoofs(platform, *this, out);
+    if (remaining != nullptr) {
+        if (remaining != platform) {
+            markEdgesAlong(*remaining, *platform);
+        }
+        remaining = document->fitPlatformEdgesToRoofs(remaining);
+        if (remaining != nullptr) {
+            remaining->recalculate();
+        }
+    }
+    for (platForm* piece : out) {
+        markEdgesAlong(*piece, *platform);
+        for (Line* edge : piece->getEdges()) {
+            resetPlatformEdgeRecord(*edge, *document);
+        }
+    }
+    if (remaining != nullptr) {
+        addPlatform(remaining, index);
+    }
+    if (remaining != platform) {
+        // The walls' heights from the platform now come from what remains of
+        // it (they go with it when nothing does).
+        if (remaining != nullptr) {
+            document->forEachFloor([platform, remaining](plan& floor) {
+                SparsePtrArray<Wall*>& walls = floor.getWalls();
+                for (int32_t i = 0; i < walls.size(); ++i) {
+                    Wall* wall = walls.getAt(i);
+                    if (wall == nullptr) {
+                        continue;
+                    }
+                    for (WallHeightSegment& segment : wall->getHeightSegments()) {
+                        if (segment.getSource().getCachedObject() == platform) {
+                            const int16_t type = segment.getSourceType();
+                            segment.setSourceObject(remaining);
+                            segment.setSourceType(type);
+                        }
+                    }
+                }
+            });
+        } else {
+            detachPlatformWallHeights(*document, *platform);
+        }
+        delete platform;
+    }
+}
+
+void Document::cutAllPlatformsByRoofs()
+{
+    for (int32_t f = 1; f < getFloorCount(); ++f) {
+        plan* floor = getFloorPlan(f);
+        if (floor == nullptr) {
+            continue;
+        }
+        SparsePtrArray<platForm*>& platforms = floor->getPlatforms();
+        for (int32_t i = 0; i < platforms.size(); ++i) {
+            if (platForm* platform = platforms.getAt(i)) {
+                for (polyLineS* loop = platform; loop != nullptr; loop = loop->getNextLoop()) {
+                    for (Line* edge : loop->getEdges()) {
+                        if (platEd* record = platEd::of(*edge)) {
+                            record->edgeByte = uint8_t(record->edgeByte | kEdgeAlongOutline);
+                        }
+                    }
+                }
+            }
+        }
+        const int32_t m = platforms.size();
+        for (int32_t b = 0; b < platforms.size(); ++b) {
+            if (b > 2 * m && b > m + 200) {
+                getMessagingSystem().report(kAgainstRoofsSource, __LINE__, kWarning, kRunawayPlatformVisits);
+                break;
+            }
+            platForm* platform = platforms.getAt(b);
+            if (platform == nullptr) {
+                continue;
+            }
+            if (platform->numEdges() < 3 && countArcEdges(*platform) == 0) {
+                detachPlatformWallHeights(*this, *platform);
+                floor->removePlatform(platform);
+                delete platform;
+                continue;
+            }
+            if (platform->getPlatKind() == platForm::kFloor && platform->getRoomNo2() < 0 &&
+                !standsNearTheGround(*this, *platform)) {
+                continue;
+            }
+            for (polyLineS* loop = platform; loop != nullptr; loop = loop->getNextLoop()) {
+                if (auto* each = dynamic_cast<platForm*>(loop)) {
+                    each->setEdgeRoofHeights(*this, 1);
+                }
+            }
+            std::vector<platForm*> pieces;
+            floor->cutPlatformUnderRoofs(platform, pieces);
+            // New pieces go to the end of the list, where this walk meets
+            // them later.
+            for (platForm* piece : pieces) {
+                floor->addPlatform(piece, platforms.size());
+            }
+        }
+    }
+}
+
+// --- Edge offsets -------------------------------------------------------------------------------
+
+namespace {
+
+// The outline split into pieces that do not cross themselves; the outline
+// stays the first piece.
+std::vector<platForm*> simplePieces(platForm& outline)
+{
+    std::vector<platForm*> pieces{&outline};
+    if (!outline.hasSelfIntersection()) {
+        return pieces;
+    }
+    std::vector<polyLine*> list{&outline};
+    resolveSelfIntersections(list, 0, true, false);
+    pieces.clear();
+    for (polyLine* each : list) {
+        if (auto* piece = dynamic_cast<platForm*>(each)) {
+            pieces.push_back(piece);
+        } else {
+            delete each;
+        }
+    }
+    return pieces;
+}
+
+} // namespace
+
+void platForm::applyEdgeOffsets(std::vector<platForm*>& out)
+{
+    std::vector<platForm*> pieces{this};
+    if (offsetPlatformEdges(*this, 1, false)) {
+        pieces = simplePieces(*this);
+        for (platForm* piece : pieces) {
+            offsetPlatformEdges(*piece, 1, true);
+        }
+    }
+    std::vector<platForm*> results;
+    for (platForm* piece : pieces) {
+        if (!offsetPlatformEdges(*piece, 2, false)) {
+            results.push_back(piece);
+            continue;
+        }
+        piece->setPlatFlags(piece->getPlatFlags() | kEdgesOffset);
+        for (platForm* part : simplePieces(*piece)) {
+            offsetPlatformEdges(*part, 2, true);
+            results.push_back(part);
+        }
+    }
+    const double quarter = 0.25 * double(gUnitsPerFoot) * double(gUnitsPerFoot);
+    for (platForm* piece : results) {
+        if (piece->getArea() > quarter || -piece->getArea() > quarter) {
+            out.push_back(piece);
+        } else if (piece != this) {
+            delete piece;
+        }
+    }
+}
+
+void Document::applyPlatformEdgeOffsets()
+{
+    for (int32_t f = 1; f < getFloorCount(); ++f) {
+        plan* floor = getFloorPlan(f);
+        if (floor == nullptr) {
+            continue;
+        }
+        SparsePtrArray<platForm*>& platforms = floor->getPlatforms();
+        std::vector<platForm*> taken;
+        for (int32_t i = 0; i < platforms.size(); ++i) {
+            if (platForm* platform = platforms.getAt(i)) {
+                taken.push_back(platform);
+            }
+        }
+        for (platForm* platform : taken) {
+            floor->removePlatform(platform);
+            std::vector<platForm*> pieces;
+            platform->applyEdgeOffsets(pieces);
+            if (std::find(pieces.begin(), pieces.end(), platform) == pieces.end()) {
+                delete platform;
+            }
+            for (platForm* piece : pieces) {
+                floor->addPlatform(piece, -1);
+            }
+        }
+    }
+}

@@ -1,0 +1,493 @@
+// Platforms against the roof planes that come down into them: the cut
+// distances and lines, the cut of the platforms and what drops, the roof
+// heights and offsets their edges take, and the split where offsets make an
+// outline cross itself.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "cad/picture.h"
+#include "common/ReportWatch.h"
+#include "foundation/Units.h"
+#include "platform/PlatformRoofCuts.h"
+#include "platform/PlatformShapes.h"
+#include "platform/platEd.h"
+#include "platform/platForm.h"
+#include "roof/Roof.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A roof plane whose first corner-to-corner edge is its baseline.
+Roof* rc_addRoof(plan& floor, const std::vector<Location2>& corners, double elevation, double pitchDegrees)
+{
+    auto roof = std::make_unique<Roof>();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        roof->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    roof->setClosed(true);
+    roof->recalculate();
+    roof->setElevation(elevation);
+    roof->setPitch(pitchDegrees * kPi / 180.0);
+    Roof* placed = roof.release();
+    floor.getPicture().addObject(placed);
+    placed->setDocument(*floor.getDocument());
+    return placed;
+}
+
+// The eave of a plane along y = -12 (running west), rising northward.
+std::vector<Location2> rc_eaveRoof(double x0, double x1)
+{
+    return {{x1, -12}, {x0, -12}, {x0, 72}, {x1, 72}};
+}
+
+struct RoofCutBounds {
+    double left, top, right, bottom;
+};
+
+RoofCutBounds rc_boundsOf(const polyLine& outline)
+{
+    RoofCutBounds b{};
+    outline.getBox2D(b.left, b.top, b.right, b.bottom);
+    return b;
+}
+
+std::vector<const WallHeightSegment*> rc_roofSegmentsOf(const Line& edge)
+{
+    std::vector<const WallHeightSegment*> found;
+    if (const platEd* record = platEd::of(edge)) {
+        for (const WallHeightSegment& s : record->heightSegments) {
+            if (s.getKind() == WallHeightSegment::kRoofHeight) {
+                found.push_back(&s);
+            }
+        }
+    }
+    return found;
+}
+
+// The edge of the platform lying along y at its lowest.
+Line* rc_lowestEdge(const platForm& platform)
+{
+    Line* best = nullptr;
+    for (Line* edge : platform.getEdges()) {
+        const double y = std::max(edge->getStart().y, edge->getEndPoint(ENDV).y);
+        if (edge->getLength() > 1.0 && std::fabs(edge->getPvector().getVector().dy) < 1e-9 &&
+            (best == nullptr || y < best->getStart().y)) {
+            best = edge;
+        }
+    }
+    return best;
+}
+
+struct RoofCuts : ::testing::Test {
+    UnitSystemGuard units{false};
+    FacedFloors floors{{0, 1}};
+    Document& document = floors.document;
+
+    // A floor platform of floor 1 at 120, 12 in thick.
+    platForm* addPlatform(double y1, double x1 = 240.0)
+    {
+        std::unique_ptr<platForm> made = facedPlatform(box(0, 0, x1, y1), platForm::kFloor, 120.0);
+        made->setRoomNo2(0);
+        return floors.add(1, std::move(made));
+    }
+};
+
+TEST_F(RoofCuts, ThePlaneStandsHalfAnInchAboveTheTopAndTheUndersideAtTheCutDistances)
+{
+    platForm* platform = addPlatform(144);
+    struct Case {
+        double pitch;
+        uint32_t flags;
+        double dUnder;
+        double dTop;
+    };
+    const Case cases[] = {{45.0, 0u, 8.5, 20.5}, {90.0, 0u, 0.0, 0.0}, {45.0, 1u, 0.0, 0.0}, {0.5, 0u, 0.0, 0.0}};
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1});
+        Roof* roof = rc_addRoof(fresh.floor(1), rc_eaveRoof(-12, 252), 100.0, c.pitch);
+        roof->setRoofFlags(c.flags);
+        double dUnder = -1.0;
+        double dTop = -1.0;
+        getRoofCutDistances(*roof, dUnder, dTop, *platform);
+        EXPECT_NEAR(dUnder, c.dUnder, 1e-9) << c.pitch << " " << c.flags;
+        EXPECT_NEAR(dTop, c.dTop, 1e-9) << c.pitch << " " << c.flags;
+    }
+}
+
+TEST_F(RoofCuts, TheCutLineLiesDUnderFromTheBaselineUnlessThePlaneStandsAboveThePlatform)
+{
+    platForm* platform = addPlatform(144);
+    // Eave at 90: the plane reaches the underside (108) + 0.5 at 18.5 in.
+    Roof* low = rc_addRoof(floors.floor(1), rc_eaveRoof(-12, 252), 90.0, 45.0);
+    std::vector<pvector> lines;
+    bool ok = false;
+    ASSERT_EQ(roofCutLines(*low, *platform, lines, ok), 1);
+    EXPECT_TRUE(ok);
+    const Line cut(lines[0]);
+    EXPECT_NEAR(cut.sideOf(Location2(100, 6.5)), 0.0, 1e-9);
+    EXPECT_LT(cut.sideOf(Location2(100, -12)), 0.0) << "the baseline lies on the negative side";
+    // An eave at 115 stands above the underside's level everywhere.
+    Roof* high = rc_addRoof(floors.floor(1), rc_eaveRoof(-12, 252), 115.0, 45.0);
+    EXPECT_EQ(roofCutLines(*high, *platform, lines, ok), 0);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(RoofCuts, AnEaveThroughAPlatformCutsItAtTheCutLineAndWhatIsLeftThinOrUnderItGoes)
+{
+    struct Case {
+        double depth;     // the platform's extent northward
+        bool remains;
+    };
+    // The cut line lies at y = 6.5: 144 keeps 6.5..144, 7 leaves a half-inch
+    // sliver, 5 lies wholly under the cut.
+    const Case cases[] = {{144.0, true}, {7.0, false}, {5.0, false}};
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1});
+        std::unique_ptr<platForm> made = facedPlatform(box(0, 0, 240, c.depth), platForm::kFloor, 120.0);
+        made->setRoomNo2(0);
+        platForm* before = fresh.add(1, std::move(made));
+        // A wall standing on the platform with its bottom from it.
+        auto standing = std::make_unique<Wall>();
+        standing->setReferenceLine(pvector(Location2(20, 3), Location2(200, 3)));
+        standing->createEndVertices(false);
+        Wall* wallOn = standing.release();
+        wallOn->moveToPlan(&fresh.floor(1), nullptr);
+        WallHeightSegment bottom(WallHeightSegment::kBase, 120.0, 120.0);
+        bottom.setPosition(1, 180.0);
+        bottom.setSourceObject(before);
+        bottom.setSourceType(WallHeightSegment::kSourcePlatform);
+        wallOn->getHeightSegments() = {bottom};
+        rc_addRoof(fresh.floor(1), rc_eaveRoof(-12, 252), 90.0, 45.0);
+        fresh.document.cutAllPlatformsByRoofs();
+        const std::vector<platForm*> left = platformsOnFloor(fresh.floor(1));
+        ASSERT_EQ(left.size(), c.remains ? 1u : 0u) << c.depth;
+        if (!c.remains) {
+            EXPECT_TRUE(wallOn->getHeightSegments().empty()) << "the bottom goes with the platform";
+            continue;
+        }
+        const RoofCutBounds b = rc_boundsOf(*left[0]);
+        EXPECT_NEAR(std::min(b.top, b.bottom), 6.5, 1e-6);
+        EXPECT_NEAR(std::max(b.top, b.bottom), 144.0, 1e-6);
+        EXPECT_NEAR(std::fabs(left[0]->getArea()), 240.0 * 137.5, 1e-4);
+        // The new edge along the cut: the plane under it at 108.5 over its
+        // whole length, a record the cut made; an old edge keeps its mark.
+        EXPECT_EQ(wallOn->getHeightSegments().front().getSource().getCachedObject(), left[0])
+            << "the wall's bottom now comes from what remains";
+        Line* cutEdge = rc_lowestEdge(*left[0]);
+        ASSERT_NE(cutEdge, nullptr);
+        const auto segments = rc_roofSegmentsOf(*cutEdge);
+        ASSERT_EQ(segments.size(), 1u);
+        EXPECT_NEAR(segments[0]->getHeight(0), 108.5, 1e-6);
+        EXPECT_NEAR(segments[0]->getHeight(1), 108.5, 1e-6);
+        EXPECT_NEAR(segments[0]->getLength(), 240.0, 1e-6);
+        EXPECT_EQ(segments[0]->getSourceType(), WallHeightSegment::kSourceRoof);
+        const platEd* record = platEd::of(*cutEdge);
+        EXPECT_NE(record->edgeByte & kEdgeResetByCut, 0);
+        EXPECT_EQ(record->edgeByte & kEdgeAlongOutline, 0);
+        for (Line* edge : left[0]->getEdges()) {
+            const double y = std::max(edge->getStart().y, edge->getEndPoint(ENDV).y);
+            if (std::fabs(y - 144.0) < 1e-6 && std::fabs(edge->getPvector().getVector().dy) < 1e-9) {
+                EXPECT_NE(platEd::of(*edge)->edgeByte & kEdgeAlongOutline, 0) << "the far edge was there before";
+            }
+        }
+    }
+}
+
+TEST_F(RoofCuts, TheRoofStepCutsThePlatformsThatStayAfterTheirEdgesForgetTheOldPlanes)
+{
+    platForm* floorPlatform = addPlatform(144);
+    platForm* ceiling = floors.add(1, facedPlatform(box(0, 300, 240, 444), platForm::kTopCeiling, 120.0));
+    for (platForm* p : {floorPlatform, ceiling}) {
+        for (Line* edge : p->getEdges()) {
+            platEd* record = platEd::of(*edge);
+            record->heightSegments.emplace_back(WallHeightSegment::kRoofHeight, 1.0, 1.0);
+            record->edgeOffset = 5;
+            record->roofThickness = 7;
+        }
+    }
+    // Only the ceiling's edges forget.
+    document.clearPlatformEdgeWallLinks();
+    for (Line* edge : floorPlatform->getEdges()) {
+        EXPECT_EQ(platEd::of(*edge)->heightSegments.size(), 1u);
+        EXPECT_EQ(platEd::of(*edge)->edgeOffset, 5);
+    }
+    for (Line* edge : ceiling->getEdges()) {
+        EXPECT_TRUE(platEd::of(*edge)->heightSegments.empty());
+        EXPECT_EQ(platEd::of(*edge)->edgeOffset, 0);
+        EXPECT_EQ(platEd::of(*edge)->roofThickness, 0);
+    }
+    // A roof-only rebuild cuts the floor platform under the new eave.
+    rc_addRoof(floors.floor(1), rc_eaveRoof(-12, 252), 90.0, 45.0);
+    testing::internal::CaptureStderr();
+    document.BuildRoofFloorsCeilings(Document::kRebuildRoofs, false);
+    testing::internal::GetCapturedStderr();
+    bool cut = false;
+    for (platForm* p : platformsOnFloor(floors.floor(1))) {
+        const RoofCutBounds b = rc_boundsOf(*p);
+        cut = cut || std::fabs(std::min(b.top, b.bottom) - 6.5) < 1e-6;
+    }
+    EXPECT_TRUE(cut);
+}
+
+TEST_F(RoofCuts, AFloorPlatformWithoutItsSecondRoomIsCutOnlyNearTheGround)
+{
+    for (const int32_t secondRoom : {-1, 0}) {
+        FacedFloors fresh({0, 1});
+        std::unique_ptr<platForm> made = facedPlatform(box(0, 0, 240, 144), platForm::kFloor, 120.0);
+        made->setRoomNo2(secondRoom);
+        platForm* platform = fresh.add(1, std::move(made));
+        rc_addRoof(fresh.floor(1), rc_eaveRoof(-12, 252), 90.0, 45.0);
+        fresh.document.cutAllPlatformsByRoofs();
+        const std::vector<platForm*> left = platformsOnFloor(fresh.floor(1));
+        ASSERT_EQ(left.size(), 1u);
+        const RoofCutBounds b = rc_boundsOf(*left[0]);
+        // Without a terrain the ground stands at -10000, far below.
+        EXPECT_NEAR(std::min(b.top, b.bottom), secondRoom < 0 ? 0.0 : 6.5, 1e-6) << secondRoom;
+        EXPECT_EQ(left[0] == platform, secondRoom < 0);
+    }
+}
+
+TEST_F(RoofCuts, AnEdgeUnderAPlaneItDoesNotReachStandsBackByItsOffset)
+{
+    // Eaves at 100 (west half) and 104 (east half) 12 in outside the
+    // platform: the cut lines stay outside, the edges must stand back by
+    // 8.5 and 4.5 in, and a connector joins the two collinear edges.
+    std::unique_ptr<platForm> made = std::make_unique<platForm>();
+    const std::vector<Location2> corners{{0, 0}, {0, 144}, {240, 144}, {240, 0}, {120, 0}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        made->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    made->recalculate();
+    made->setPlatKind(platForm::kFloor);
+    made->setElevation(120.0);
+    made->setThicknessSteps(192);
+    made->setRoomNo2(0);
+    floors.add(1, std::move(made));
+    rc_addRoof(floors.floor(1), rc_eaveRoof(-12, 120), 100.0, 45.0);
+    rc_addRoof(floors.floor(1), rc_eaveRoof(120, 252), 104.0, 45.0);
+    document.cutAllPlatformsByRoofs();
+    std::vector<platForm*> left = platformsOnFloor(floors.floor(1));
+    ASSERT_EQ(left.size(), 1u);
+    int16_t west = -1;
+    int16_t east = -1;
+    int connectors = 0;
+    for (Line* edge : left[0]->getEdges()) {
+        const platEd* record = platEd::of(*edge);
+        ASSERT_NE(record, nullptr);
+        if (edge->getLength() < 1e-9) {
+            ++connectors;
+            EXPECT_NE(edge->getLineFlags() & 0x02, 0);
+            EXPECT_NEAR(edge->getStart().x, 120.0, 1e-9);
+            continue;
+        }
+        if (std::fabs(edge->getStart().y) < 1e-9 && std::fabs(edge->getEndPoint(ENDV).y) < 1e-9) {
+            (edge->getPosition().x < 120.0 ? west : east) = record->edgeOffset;
+            EXPECT_EQ(record->roofThickness, 192);
+        }
+    }
+    EXPECT_EQ(west, 136);
+    EXPECT_EQ(east, 72);
+    EXPECT_EQ(connectors, 1);
+
+    // Moved by those offsets the outline stays simple: one platform, its
+    // outline as it was, marked as offset.
+    const double area = left[0]->getArea();
+    document.applyPlatformEdgeOffsets();
+    left = platformsOnFloor(floors.floor(1));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(left[0]->getArea(), area, 1e-6);
+    EXPECT_TRUE(left[0]->hasPlatFlag(0x100));
+}
+
+TEST_F(RoofCuts, AnEdgeIsSplitWhereThePlanesAlongItStepInDepth)
+{
+    // One edge along y = 0 under eaves at 100 (west) and 104 (east): the
+    // planes cut in 4 in apart, so the edge splits at x = 120 and each part
+    // stands back by its own offset.
+    floors.add(1, facedPlatform(box(0, 0, 240, 144), platForm::kFloor, 120.0))->setRoomNo2(0);
+    rc_addRoof(floors.floor(1), rc_eaveRoof(-12, 120), 100.0, 45.0);
+    rc_addRoof(floors.floor(1), rc_eaveRoof(120, 252), 104.0, 45.0);
+    document.cutAllPlatformsByRoofs();
+    const std::vector<platForm*> left = platformsOnFloor(floors.floor(1));
+    ASSERT_EQ(left.size(), 1u);
+    std::vector<int16_t> offsets;
+    int marks = 0;
+    for (Line* edge : left[0]->getEdges()) {
+        if (edge->getLength() < 1e-9) {
+            ++marks;
+            EXPECT_NEAR(edge->getStart().x, 120.0, 1e-6);
+            EXPECT_NEAR(edge->getStart().y, 0.0, 1e-6);
+        } else if (std::fabs(edge->getStart().y) < 1e-9 && std::fabs(edge->getEndPoint(ENDV).y) < 1e-9) {
+            offsets.push_back(platEd::of(*edge)->edgeOffset);
+        }
+    }
+    std::sort(offsets.begin(), offsets.end());
+    EXPECT_EQ(offsets, (std::vector<int16_t>{72, 136}));
+    EXPECT_GE(marks, 1);
+}
+
+TEST_F(RoofCuts, AWalkThatPassesTwiceAndTwoHundredMoreThanItsPlatformsIsReportedAndLeavesTheFloor)
+{
+    // 205 flat planes under a platform, each a strip across it, cut it into
+    // 206 pieces: the walk over them passes 2m and m + 200 for m = 1.
+    floors.add(1, facedPlatform(box(0, 0, 620, 100), platForm::kFloor, 120.0))->setRoomNo2(0);
+    for (int i = 0; i < 205; ++i) {
+        const double x = 2.0 + 3.0 * i;
+        rc_addRoof(floors.floor(1), {{x + 1, -10}, {x, -10}, {x, 110}, {x + 1, 110}}, 50.0, 0.0);
+    }
+    testing_support::ReportWatch watch;
+    document.cutAllPlatformsByRoofs();
+    EXPECT_EQ(watch.countCode(272008799), 1);
+    const std::vector<platForm*> left = platformsOnFloor(floors.floor(1));
+    EXPECT_EQ(left.size(), 206u);
+    // The pieces the walk never reached have no roof heights on their edges.
+    int without = 0;
+    for (platForm* piece : left) {
+        const std::vector<Line*> edges = piece->getEdges();
+        const bool any =
+            std::any_of(edges.begin(), edges.end(), [](Line* e) { return !rc_roofSegmentsOf(*e).empty(); });
+        without += any ? 0 : 1;
+    }
+    EXPECT_GE(without, 1);
+}
+
+TEST_F(RoofCuts, OffsetsThatMakeAnOutlineCrossItselfSplitIt)
+{
+    // Two squares joined by a neck 8 in wide whose edges stand back by 6 in.
+    const std::vector<Location2> corners{{0, 0},    {0, 48},   {48, 48},  {48, 28}, {96, 28}, {96, 48},
+                                         {144, 48}, {144, 0},  {96, 0},   {96, 20}, {48, 20}, {48, 0}};
+    std::unique_ptr<platForm> made = facedPlatform(corners, platForm::kFloor, 120.0);
+    for (Line* edge : made->getEdges()) {
+        const bool neck = std::fabs(edge->getPvector().getVector().dy) < 1e-9 &&
+                          (std::fabs(edge->getStart().y - 28) < 1e-9 || std::fabs(edge->getStart().y - 20) < 1e-9);
+        platEd* record = platEd::of(*edge);
+        ASSERT_NE(record, nullptr);
+        record->edgeOffset = int16_t(neck ? 6 * 16 : 0);
+    }
+    const double area = made->getArea();
+    platForm* platform = floors.add(1, std::move(made));
+    document.applyPlatformEdgeOffsets();
+    const std::vector<platForm*> left = platformsOnFloor(floors.floor(1));
+    // The neck gives out: the two squares stay, their outlines where they
+    // were.
+    ASSERT_EQ(left.size(), 2u);
+    for (platForm* piece : left) {
+        EXPECT_TRUE(piece->hasPlatFlag(0x100));
+        EXPECT_NEAR(std::fabs(piece->getArea()), 48.0 * 48.0, 1e-6);
+        const RoofCutBounds b = rc_boundsOf(*piece);
+        EXPECT_NEAR(std::fabs(b.right - b.left), 48.0, 1e-6);
+        EXPECT_NEAR(std::fabs(b.top - b.bottom), 48.0, 1e-6);
+    }
+    EXPECT_NEAR(std::fabs(area), 2.0 * 48.0 * 48.0 + 48.0 * 8.0, 1e-6);
+    (void)platform;
+}
+
+TEST_F(RoofCuts, APieceOfAQuarterSquareFootOrLessIsDeleted)
+{
+    for (const double side : {6.0, 6.1}) {
+        FacedFloors fresh({0, 1});
+        fresh.add(1, facedPlatform(box(0, 0, 6.0, side), platForm::kFloor, 120.0));
+        fresh.document.applyPlatformEdgeOffsets();
+        EXPECT_EQ(platformsOnFloor(fresh.floor(1)).size(), side > 6.0 ? 1u : 0u) << side;
+    }
+}
+
+TEST_F(RoofCuts, ANotchInsideAWallLeavesTheOutlineADeeperOneStays)
+{
+    // A ceiling drawn to the north face (y = 3) of a 6-in wall along y = 0
+    // running west, with a 12-in stretch dropping to the south face: the
+    // notch goes, the outline runs along the face. One 14 in deep, beyond
+    // a foot and the wall, stays; so does one where no wall runs.
+    struct Case {
+        double depth;
+        bool wall;
+        bool removed;
+    };
+    const Case cases[] = {{6.0, true, true}, {14.0, true, false}, {6.0, false, false}};
+    for (const Case& c : cases) {
+        FacedFloors fresh({0, 1});
+        const double y = 3.0 - c.depth;
+        const std::vector<Location2> corners{{0, 3}, {0, 100}, {200, 100}, {200, 3}, {92, 3}, {92, y}, {80, y}, {80, 3}};
+        platForm* platform = fresh.add(1, facedPlatform(corners, platForm::kTopCeiling, 110.0));
+        if (c.wall) {
+            auto wall = std::make_unique<Wall>();
+            wall->setReferenceLine(pvector(Location2(250, 0), Location2(-50, 0)));
+            wall->createEndVertices(false);
+            wall->setThickness(6.0);
+            wall.release()->moveToPlan(&fresh.floor(1), nullptr);
+        }
+        const double area = std::fabs(platform->getArea());
+        EXPECT_EQ(removeWallNotches(fresh.document, *platform), c.removed ? 1 : 0) << c.depth << " " << c.wall;
+        platform->removeShortEdges(1.0, 3.0, 3.0, true);
+        const RoofCutBounds b = rc_boundsOf(*platform);
+        if (c.removed) {
+            EXPECT_NEAR(std::min(b.top, b.bottom), 3.0, 1e-9);
+            EXPECT_NEAR(std::fabs(platform->getArea()), area - 12.0 * c.depth, 1e-6);
+            EXPECT_EQ(platform->numEdges(), 5) << "the jog, the stretch in the wall and the stub go";
+        } else {
+            EXPECT_NEAR(std::min(b.top, b.bottom), y, 1e-9);
+            EXPECT_NEAR(std::fabs(platform->getArea()), area, 1e-6);
+        }
+    }
+}
+
+TEST_F(RoofCuts, ShortFlatArcsBecomeLinesThatKeepTheirRecords)
+{
+    for (const double radius : {200.0, 50.0}) {
+        // An arc of chord 10 between (0, 0) and (10, 0).
+        const double half = std::asin(5.0 / radius);
+        const Location2 centre(5.0, -radius * std::cos(half));
+        auto* arc = new cirArc(centre, radius, kPi / 2 + half, kPi / 2 - half, true);
+        std::unique_ptr<platForm> made = std::make_unique<platForm>();
+        made->appendEdge(arc);
+        made->appendEdge(new Line(pvector(arc->getEndPoint(ENDV), Location2(5, -40))));
+        made->appendEdge(new Line(pvector(Location2(5, -40), arc->getEndPoint(STARTV))));
+        made->recalculate();
+        platEd* record = platEd::of(*arc);
+        ASSERT_NE(record, nullptr);
+        record->edgeOffset = 7;
+        EXPECT_NEAR(std::hypot(arc->getEndPoint(ENDV).x - arc->getStart().x, arc->getEndPoint(ENDV).y - arc->getStart().y),
+                    10.0, 1e-6);
+        EXPECT_FALSE(straightenShortArc(*arc));
+        EXPECT_EQ(countArcEdges(*made), radius > 100.0 ? 0 : 1) << radius;
+        const Line& first = made->getLine(0);
+        ASSERT_NE(platEd::of(first), nullptr);
+        EXPECT_EQ(platEd::of(first)->edgeOffset, 7);
+    }
+}
+
+TEST_F(RoofCuts, AnEdgeWithoutItsRecordIsReportedAndAPreviousLoopOfAnotherClassIsNull)
+{
+    testing_support::ReportWatch watch(true);
+    Line bare(pvector(Location2(0, 0), Location2(10, 0)));
+    EXPECT_EQ(requirePlatformEdgeRecord(bare), nullptr);
+    EXPECT_EQ(watch.count("314008118"), 1);
+
+    std::unique_ptr<platForm> made = facedPlatform(box(0, 0, 100, 100), platForm::kFloor, 120.0);
+    std::unique_ptr<platForm> hole = facedPlatform(box(20, 20, 40, 40), platForm::kFloor, 120.0);
+    hole->setHole(true);
+    platForm* inner = hole.get();
+    made->addContained(hole.release(), true);
+    EXPECT_EQ(inner->getPreviousLoop(), made.get());
+    EXPECT_EQ(made->getPreviousLoop(), nullptr);
+
+    // A platform hole in an outline of another class.
+    polyLineS plain;
+    plain.setFromPoints(box(200, 0, 300, 100), false, true);
+    platForm* odd = facedPlatform(box(220, 20, 240, 40), platForm::kFloor, 120.0).release();
+    odd->setHole(true);
+    plain.addContained(odd, true);
+    EXPECT_EQ(odd->getPreviousLoop(), nullptr);
+    EXPECT_EQ(watch.count("NULL != tempPrev"), 1);
+}
+
+} // namespace

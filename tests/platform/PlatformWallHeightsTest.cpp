@@ -1,0 +1,165 @@
+// The wall heights the platforms hand out in the platform rebuild: tops to
+// the walls under a platform, bottoms to those standing on it, beams under
+// floor structures, loops that cleaning leaves unusable, and the attic.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "foundation/Units.h"
+#include "platform/PlatformShapes.h"
+#include "platform/platForm.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+
+namespace {
+
+struct WallHeightsFromPlatforms : ::testing::Test {
+    UnitSystemGuard units{false};
+    FacedFloors floors{{0, 1, 2}};
+    Document& document = floors.document;
+
+    Wall* addWall(int n, Location2 a, Location2 b)
+    {
+        auto wall = std::make_unique<Wall>();
+        wall->setReferenceLine(pvector(a, b));
+        wall->createEndVertices(false);
+        Wall* made = wall.release();
+        made->moveToPlan(&floors.floor(n), nullptr);
+        made->setThickness(6.0);
+        made->getHeightSegments().clear();
+        return made;
+    }
+    platForm* addPlatform(int n, const std::vector<Location2>& corners, int32_t kind, double elevation, int16_t steps)
+    {
+        std::unique_ptr<platForm> made = facedPlatform(corners, kind, elevation);
+        made->setThicknessSteps(steps);
+        return floors.add(n, std::move(made));
+    }
+    // A wall of more than two layer entries takes a segment for the layers
+    // of each side, else one for all of them.
+    static size_t segmentsPerStretch(const Wall& wall) { return int32_t(wall.getLayerCount(0)) - 2 > 0 ? 2u : 1u; }
+    static std::vector<WallHeightSegment> ofKind(const Wall& wall, int32_t kind)
+    {
+        std::vector<WallHeightSegment> found;
+        for (const WallHeightSegment& s : wall.getHeightSegments()) {
+            if (s.getKind() == kind) {
+                found.push_back(s);
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(WallHeightsFromPlatforms, ABeamHangsUnderAFloorStructureByItsDepthAndTakesNothingFromWhatItStandsOn)
+{
+    // The floor structure of floor 2 at 120, 10 steps thick; a beam of no
+    // depth of its own (8 in) under it on floor 1, another standing on it.
+    platForm* structure = addPlatform(2, box(0, 0, 200, 100), platForm::kCeilingBelow, 120.0, 10);
+    Wall* under = addWall(1, {20, 50}, {100, 50});
+    under->setBeam(true);
+    Wall* over = addWall(2, {20, 50}, {100, 50});
+    over->setBeam(true);
+    // A beam beside the structure gets nothing either.
+    Wall* beside = addWall(1, {20, 150}, {100, 150});
+    beside->setBeam(true);
+    document.setWallHeightsFromPlatforms();
+    const std::vector<WallHeightSegment> bottoms = ofKind(*under, WallHeightSegment::kBase);
+    ASSERT_EQ(bottoms.size(), 1u);
+    EXPECT_DOUBLE_EQ(bottoms[0].getHeight(0), 120.0 - (10 + 128) * 0.0625);
+    EXPECT_DOUBLE_EQ(bottoms[0].getHeight(1), 111.375);
+    EXPECT_DOUBLE_EQ(bottoms[0].getPosition(0), 0.0);
+    EXPECT_DOUBLE_EQ(bottoms[0].getPosition(1), 80.0);
+    EXPECT_EQ(bottoms[0].getSourceType(), WallHeightSegment::kSourcePlatform);
+    EXPECT_EQ(bottoms[0].getSource().getCachedObject(), structure);
+    EXPECT_EQ(under->getHeightSegments().size(), 1u);
+    EXPECT_TRUE(over->getHeightSegments().empty());
+    EXPECT_TRUE(beside->getHeightSegments().empty());
+}
+
+TEST_F(WallHeightsFromPlatforms, AWallTakesItsTopFromTheCeilingOverItAndItsBottomFromTheFloorUnderIt)
+{
+    // A ceiling at 109 1/8 in, 10 1/4 in thick, over 10..100 of a wall along
+    // y = 50; the floor of floor 1 at 0 under 40..200 of it.
+    addPlatform(1, box(10, 0, 100, 100), platForm::kTopCeiling, 109.125, 164);
+    addPlatform(1, box(40, 0, 300, 100), platForm::kFloor, 0.0, 192);
+    Wall* wall = addWall(1, {0, 50}, {200, 50});
+    document.setWallHeightsFromPlatforms();
+    const std::vector<WallHeightSegment> tops = ofKind(*wall, WallHeightSegment::kTop);
+    ASSERT_EQ(tops.size(), segmentsPerStretch(*wall));
+    for (const WallHeightSegment& top : tops) {
+        EXPECT_DOUBLE_EQ(top.getHeight(0), 98.875);
+        EXPECT_DOUBLE_EQ(top.getPosition(0), 10.0);
+        EXPECT_DOUBLE_EQ(top.getPosition(1), 100.0);
+    }
+    const std::vector<WallHeightSegment> bottoms = ofKind(*wall, WallHeightSegment::kBase);
+    ASSERT_EQ(bottoms.size(), segmentsPerStretch(*wall));
+    for (const WallHeightSegment& bottom : bottoms) {
+        EXPECT_DOUBLE_EQ(bottom.getHeight(0), 0.0);
+        EXPECT_DOUBLE_EQ(bottom.getPosition(0), 40.0);
+        EXPECT_DOUBLE_EQ(bottom.getPosition(1), 200.0);
+    }
+    // A wall that runs past the platform by less than an inch at either
+    // side gets nothing from the sliver.
+    Wall* edge = addWall(1, {-50, 0.5}, {-0.5, 0.5});
+    document.setWallHeightsFromPlatforms();
+    EXPECT_TRUE(edge->getHeightSegments().empty());
+}
+
+TEST_F(WallHeightsFromPlatforms, ALoopCleanedDownToTwoStraightEdgesGoesOneWithAnArcStays)
+{
+    // Two straight edges there and back, and a half disc of an arc and its
+    // chord.
+    std::unique_ptr<platForm> flat = std::make_unique<platForm>();
+    flat->appendEdge(new Line(pvector(Location2(0, 0), Location2(100, 0))));
+    flat->appendEdge(new Line(pvector(Location2(100, 0), Location2(100, 0.01))));
+    flat->appendEdge(new Line(pvector(Location2(100, 0.01), Location2(0, 0))));
+    flat->recalculate();
+    flat->setPlatKind(platForm::kFloor);
+    floors.add(1, std::move(flat));
+    std::unique_ptr<platForm> round = std::make_unique<platForm>();
+    round->appendEdge(new cirArc(Location2(300, 0), 50.0, 0.0, 3.14159265358979323846, false));
+    round->appendEdge(new Line(pvector(Location2(250, 0), Location2(350, 0))));
+    round->recalculate();
+    round->setPlatKind(platForm::kFloor);
+    platForm* kept = floors.add(1, std::move(round));
+    document.setWallHeightsFromPlatforms();
+    const std::vector<platForm*> left = platformsOnFloor(floors.floor(1));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], kept);
+}
+
+TEST_F(WallHeightsFromPlatforms, OnTheAtticWallsStandOnTheCeilingBelowAndTakeNoTops)
+{
+    floors.floor(2).setAtticFloor(true);
+    // The top ceiling of floor 1 at 110, 1 in thick, and a floor structure
+    // of the attic itself, which the attic's walls never see.
+    addPlatform(1, box(0, 0, 200, 100), platForm::kTopCeiling, 110.0, 16);
+    addPlatform(2, box(0, 0, 200, 100), platForm::kCeilingBelow, 150.0, 16);
+    Wall* plain = addWall(2, {20, 50}, {180, 50});
+    Wall* attic = addWall(2, {20, 20}, {180, 20});
+    attic->setAtticWall(true);
+    Wall* below = addWall(1, {20, 50}, {180, 50});
+    document.setWallHeightsFromPlatforms();
+    const std::vector<WallHeightSegment> bottoms = ofKind(*plain, WallHeightSegment::kBase);
+    ASSERT_EQ(bottoms.size(), segmentsPerStretch(*plain));
+    for (const WallHeightSegment& bottom : bottoms) {
+        EXPECT_DOUBLE_EQ(bottom.getHeight(0), 110.0);
+    }
+    EXPECT_TRUE(ofKind(*plain, WallHeightSegment::kTop).empty());
+    // An attic wall does not stand on the ceiling (unless option 84 keeps
+    // the attic walls).
+    EXPECT_TRUE(attic->getHeightSegments().empty());
+    // The wall under the ceiling takes its top from it.
+    const std::vector<WallHeightSegment> tops = ofKind(*below, WallHeightSegment::kTop);
+    ASSERT_EQ(tops.size(), segmentsPerStretch(*below));
+    for (const WallHeightSegment& top : tops) {
+        EXPECT_DOUBLE_EQ(top.getHeight(0), 109.0);
+    }
+}
+
+} // namespace
