@@ -4,11 +4,13 @@
 
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "draw/drawingContext.h"
 #include "foundation/Location3.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "terrain/ElevationPoint.h"
 #include "terrain/Interpolator.h"
+#include "terrain/TerrainContour.h"
 #include "terrain/TerrainElevationSource.h"
 #include "terrain/TerrainSurface.h"
 #include "terrain/TreeCursor.h"
@@ -36,6 +38,29 @@ Terrain::~Terrain()
     while (!mTerrainObjects.empty()) {
         forgetTerrainObject(*mTerrainObjects.back());
     }
+}
+
+bool Terrain::isDisplayed(const drawingContext& context) const
+{
+    return context.isLayerDisplayed(kPrimaryContourLayer) || context.isLayerDisplayed(kSecondaryContourLayer) ||
+           polyLineS2::isDisplayed(context);
+}
+
+void Terrain::drawObject(drawingContext& context)
+{
+    if (context.isLayerDisplayed(getEffectiveLayerId())) {
+        polyLineS2::drawObject(context);
+    }
+    if ((context.isLayerDisplayed(kPrimaryContourLayer) || context.isLayerDisplayed(kSecondaryContourLayer)) &&
+        !context.isSingleColorMode()) {
+        mContours->draw(context);
+    }
+}
+
+void Terrain::addToLayerList(std::set<LayerID>& layers) const
+{
+    polyLineS2::addToLayerList(layers);
+    mContours->collectLayers(layers);
 }
 
 void Terrain::releaseElevationData()

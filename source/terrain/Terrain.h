@@ -1,6 +1,7 @@
 #pragma once
 // The terrain of a plan.
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "cad/polyLine.h"
@@ -19,6 +20,7 @@ class MasterInterpolator;
 class TerrainModifierList;
 class TerrainElevationSource;
 class TerrainObject;
+class TerrainContour;
 class TerrainSurface;
 
 // The kind (which()) and record type of a terrain.
@@ -82,6 +84,16 @@ public:
     // it. The surface comes with the terrain model; until then there is
     // none to build.
     void buildFaces(plan3D& model);
+
+    // The contour lines (empty until built or read).
+    TerrainContour& getContours() { return *mContours; }
+    const TerrainContour& getContours() const { return *mContours; }
+    // Shown while its own layer or a contour layer is; the outline on its
+    // layer, the contours (not in single-colour drawing) on theirs.
+    bool isDisplayed(const drawingContext& context) const override;
+    void drawObject(drawingContext& context) override;
+    // Its own layer, then the layers of its contour lines.
+    void addToLayerList(std::set<LayerID>& layers) const override;
 
     // The floor plan that owns the terrain, which it joins; null for none.
     basePlan* getBasePlanPtr() const override { return mOwnerPlan; }
@@ -213,8 +225,7 @@ public:
     // interpolators, the contour lines and the pads, each in the layout of
     // the stream's version; reading starts the terrain's reading (see
     // isReading) and damaged input throws a stream error. Writing writes
-    // today's layout: no contour lines and no pads are kept yet, so both
-    // lists are written empty.
+    // today's layout.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
     // What follows the polyline part, by the stream's version.
@@ -266,6 +277,7 @@ private:
     std::vector<TerrainObject*> mTerrainObjects;
     std::unique_ptr<TerrainSurface> mSurface;
     std::unique_ptr<TerrainModifierList> mModifiers;
+    std::unique_ptr<TerrainContour> mContours;
     std::vector<std::shared_ptr<polyLineS2>> mBuildingFootprints;
     bool mReading = false;
     bool mRebuilding = false;

@@ -19,6 +19,7 @@
 #include "terrain/RetainingWall.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainCancelled.h"
+#include "terrain/TerrainContour.h"
 #include "terrain/TerrainElevationSource.h"
 #include "terrain/TerrainModifier.h"
 #include "terrain/TerrainSurface.h"
@@ -48,7 +49,8 @@ private:
 } // namespace
 
 Terrain::Terrain()
-    : mSurface(std::make_unique<TerrainSurface>(this)), mModifiers(std::make_unique<TerrainModifierList>(this))
+    : mSurface(std::make_unique<TerrainSurface>(this)), mModifiers(std::make_unique<TerrainModifierList>(this)),
+      mContours(std::make_unique<TerrainContour>(*this))
 {
 }
 
@@ -56,7 +58,7 @@ Terrain::Terrain()
 // and every stage is stale.
 Terrain::Terrain(const Terrain& other)
     : PendingObject(other), mProperties(other.mProperties), mSurface(std::make_unique<TerrainSurface>(this)),
-      mModifiers(std::make_unique<TerrainModifierList>(this))
+      mModifiers(std::make_unique<TerrainModifierList>(this)), mContours(std::make_unique<TerrainContour>(*this))
 {
 }
 
@@ -222,7 +224,7 @@ void Terrain::clearSurfaceAndLists()
 
 void Terrain::clearContours()
 {
-    // The contour lines come with the contour set; there are none to drop.
+    mContours->clearLines();
     mStageFlags |= kDirtyContours;
 }
 
@@ -300,6 +302,7 @@ void Terrain::buildContours()
     }
     beginPhase(2);
     clearContours();
+    mContours->build(*mSurface);
     endPhase();
     mStageFlags &= ~kDirtyContours;
 }

@@ -196,6 +196,77 @@ double TerrainEdge::heightAt(const Location3& point) const
     return p1->z + (p2->z - p1->z) * (point.x - p1->x) / dx;
 }
 
+void TerrainEdge::pointAtHeight(Location3& point) const
+{
+    const Location3& low = p1->z <= p2->z ? *p1 : *p2;
+    const Location3& high = p1->z <= p2->z ? *p2 : *p1;
+    const double t = (point.z - low.z) / (high.z - low.z);
+    point.x = low.x + t * (high.x - low.x);
+    point.y = low.y + t * (high.y - low.y);
+}
+
+bool TerrainTriangle::contourSegment(double z, Location3& first, Location3& second) const
+{
+    Location3* ends[2] = {&first, &second};
+    int found = 0;
+    int atLevel[3] = {-1, -1, -1};
+    int levelCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (vertices[i]->z == z) {
+            atLevel[levelCount++] = i;
+            if (found < 2) {
+                *ends[found++] = *vertices[i];
+            }
+        }
+    }
+    if (levelCount == 3) {
+        return false;
+    }
+    if (levelCount == 2) {
+        // The side between the two lies at the level: it is the contour once,
+        // seen from the triangle above it, where the ground beyond is not
+        // above the level too (at the outline there is no contour).
+        const int a = atLevel[0];
+        const int b = atLevel[1];
+        const int third = 3 - a - b;
+        const int side = (b == a + 1) ? a : b; // sides run from vertex i to i + 1
+        const TerrainTriangle* beyond = neighbours[side];
+        if (beyond == nullptr || !(vertices[third]->z > z)) {
+            return false;
+        }
+        for (const Location3* v : beyond->vertices) {
+            if (v != vertices[a] && v != vertices[b]) {
+                return !(v->z > z);
+            }
+        }
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        Location3* p = vertices[i];
+        Location3* q = vertices[(i + 1) % 3];
+        if (p->z == z || q->z == z) {
+            continue;
+        }
+        const TerrainEdge edge{p, q};
+        if (edge.spansHeight(z)) {
+            if (found == 2) {
+                // Three sides cannot cross one level.
+                getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "found == 2");
+                return false;
+            }
+            ends[found]->z = z;
+            edge.pointAtHeight(*ends[found]);
+            ++found;
+        }
+    }
+    if (found < 2) {
+        return false;
+    }
+    first.z = z;
+    second.z = z;
+    return !(first.x == second.x && first.y == second.y);
+}
+
 namespace {
 
 constexpr double kEpsilon = 0x1p-52;

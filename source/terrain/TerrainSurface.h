@@ -47,6 +47,15 @@ struct TerrainEdge {
     // not meet, parallel ones and collinear ones (even overlapping). The
     // point is kept inside both segments' boxes.
     bool intersect(const TerrainEdge& other, Location3& out) const;
+    // The height lies strictly between the heights of both ends.
+    bool spansHeight(double z) const
+    {
+        return z > std::min(p1->z, p2->z) && z < std::max(p1->z, p2->z);
+    }
+    // Sets x and y of the point to where the edge reaches its z, measured
+    // from the lower end, so that the two triangles sharing the edge find
+    // the same point to the last bit.
+    void pointAtHeight(Location3& point) const;
 };
 
 struct TerrainTriangle {
@@ -79,6 +88,12 @@ struct TerrainTriangle {
     // degenerate triangle.
     double planeHeightAt(double x, double y) const;
     double heightAt(double x, double y) const { return planeHeightAt(x, y); }
+
+    // The piece of the contour at height z across the triangle, its ends
+    // written into out's two points (both at z); false for none. A side
+    // lying at the height is answered only by the triangle above it, and
+    // only where the ground beyond does not rise as well.
+    bool contourSegment(double z, Location3& first, Location3& second) const;
 
     // Twice the plan area, positive when the vertices run counter-clockwise.
     double signedArea2() const;
