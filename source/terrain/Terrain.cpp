@@ -11,6 +11,7 @@
 #include "terrain/ElevationPoint.h"
 #include "terrain/Interpolator.h"
 #include "terrain/TerrainContour.h"
+#include "terrain/TerrainFeature.h"
 #include "terrain/TerrainElevationSource.h"
 #include "terrain/TerrainSurface.h"
 #include "terrain/TreeCursor.h"
@@ -71,6 +72,7 @@ void Terrain::releaseElevationData()
 void Terrain::deleteFromPlan()
 {
     releaseElevationData();
+    mFeatures->deletePlanFeatures();
     if (mOwnerPlan != nullptr) {
         if (genPlanInfo* info = mOwnerPlan->getGenInfo(); info != nullptr && info->getTerrain() == this) {
             info->setTerrain(nullptr);

@@ -21,6 +21,7 @@ class TerrainModifierList;
 class TerrainElevationSource;
 class TerrainObject;
 class TerrainContour;
+class TerrainFeatureList;
 class TerrainSurface;
 
 // The kind (which()) and record type of a terrain.
@@ -43,7 +44,8 @@ public:
     ~Terrain() override;
 
     // The user deletes the terrain: the plan's elevation points, elevation
-    // lines and breaks go with it (the elevation source's release), the
+    // lines and breaks go with it (the elevation source's release), so do
+    // its loose terrain features (those of blocks stay, unlinked), the
     // document no longer names it, and it leaves its plan and is deleted.
     void deleteFromPlan() override;
     // The elevation source deletes the plan's elevation data now, so that the
@@ -193,6 +195,10 @@ public:
     // rebuild off.
     static constexpr int kOptionNoAutomaticRebuild = 72;
 
+    // The terrain features of its plan, cut out of the surface.
+    TerrainFeatureList& getFeatures() { return *mFeatures; }
+    const TerrainFeatureList& getFeatures() const { return *mFeatures; }
+
     // The modifiers in the order they apply.
     TerrainModifierList& getModifiers() { return *mModifiers; }
     const TerrainModifierList& getModifiers() const { return *mModifiers; }
@@ -278,6 +284,7 @@ private:
     std::unique_ptr<TerrainSurface> mSurface;
     std::unique_ptr<TerrainModifierList> mModifiers;
     std::unique_ptr<TerrainContour> mContours;
+    std::unique_ptr<TerrainFeatureList> mFeatures;
     std::vector<std::shared_ptr<polyLineS2>> mBuildingFootprints;
     bool mReading = false;
     bool mRebuilding = false;

@@ -1,5 +1,6 @@
 // The terrain's surface mesh: its trees, circles and plane heights.
 #include "terrain/TerrainSurface.h"
+#include "terrain/TreeCursor.h"
 
 #include <cmath>
 
@@ -376,6 +377,70 @@ void TerrainSurface::clear()
     mRefineIndex.clear();
     mCapped = false;
     mPerimeterIndex.reset();
+    mOrigin.clear();
+}
+
+void TerrainSurface::cutOut(const TerrainPolygon& region, const std::vector<TerrainPolygon>& holes,
+                            TerrainSurface& target) const
+{
+    std::unordered_map<const TerrainTriangle*, TerrainTriangle*> copies;
+    std::vector<const TerrainTriangle*> sources;
+    TreeCursor<TerrainTriangle> cursor{mTriangles.getRootSlot()};
+    for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
+        if ((t->flags & TerrainTriangle::kHidden) != 0) {
+            continue;
+        }
+        if (t->vertices[0] == nullptr || t->vertices[1] == nullptr || t->vertices[2] == nullptr) {
+            getMessagingSystem().assertionFailed(
+                __FILE_NAME__, __LINE__, -1,
+                "trg->getPointA() != NULL && trg->getPointB() != NULL && trg->getPointC() != NULL");
+            continue;
+        }
+        const Location3 inside = t->interiorPoint();
+        const Location2 at(inside.x, inside.y);
+        if (!region.contains(at) ||
+            std::any_of(holes.begin(), holes.end(), [&at](const TerrainPolygon& hole) { return hole.contains(at); })) {
+            continue;
+        }
+        auto* copy = new TerrainTriangle(*t);
+        copy->flags = 0;
+        copy->marks = 0;
+        copy->work = 0;
+        for (int i = 0; i < 3; ++i) {
+            copy->neighbours[i] = nullptr;
+            const Location3& p = *t->vertices[i];
+            Location3* shared = target.mPoints.findPointExact(p.x, p.y);
+            copy->vertices[i] = shared != nullptr ? shared : target.storePoint(new Location3(p));
+        }
+        target.addTriangle(copy);
+        target.mOrigin[copy] = const_cast<TerrainTriangle*>(t);
+        copies[t] = copy;
+        sources.push_back(t);
+    }
+    for (const TerrainTriangle* t : sources) {
+        TerrainTriangle* copy = copies[t];
+        for (int i = 0; i < 3; ++i) {
+            if (const auto found = copies.find(t->neighbours[i]); found != copies.end()) {
+                copy->neighbours[i] = found->second;
+            }
+        }
+    }
+}
+
+TerrainTriangle* TerrainSurface::getOriginTriangle(const TerrainTriangle* copy) const
+{
+    const auto found = mOrigin.find(copy);
+    return found != mOrigin.end() ? found->second : nullptr;
+}
+
+void TerrainSurface::raiseBy(double height)
+{
+    TreeCursor<Location3> cursor{mPoints.getRootSlot()};
+    for (Location3* p = cursor.first(); p != nullptr; p = cursor.next()) {
+        p->z += height;
+    }
+    mLowest += height;
+    mHighest += height;
 }
 
 void TerrainSurface::start(const TerrainBox& box)

@@ -229,6 +229,19 @@ public:
     TBspTree<TerrainTriangle>& getTriangleTree() { return mTriangles; }
     const TBspTree<TerrainTriangle>& getTriangleTree() const { return mTriangles; }
     Terrain* getTerrain() const { return mTerrain; }
+    void setTerrain(Terrain* terrain) { mTerrain = terrain; }
+
+    // --- Pieces of the surface (terrain features) ------------------------------
+    // Copies into the target (whose trees have their root) every triangle
+    // not hidden whose interior point lies inside the region and inside none
+    // of the holes: flags cleared, points shared where the target holds the
+    // same x and y, neighbours linked where both were copied. The target
+    // remembers where each copy came from.
+    void cutOut(const TerrainPolygon& region, const std::vector<TerrainPolygon>& holes, TerrainSurface& target) const;
+    // The triangle of the surface a copy was made from; null for none.
+    TerrainTriangle* getOriginTriangle(const TerrainTriangle* copy) const;
+    // Every point (and the height range) moves up by the height.
+    void raiseBy(double height);
 
     // The outline the surface covers and the box of its trees.
     const TerrainPolygon& getPerimeter() const { return mPerimeter; }
@@ -289,6 +302,8 @@ private:
     Location3* mSuper[3] = {nullptr, nullptr, nullptr};
     // The triangle being split while it still stands.
     TerrainTriangle* mRefining = nullptr;
+    // Of a piece cut out of another surface: the original of each copy.
+    std::unordered_map<const TerrainTriangle*, TerrainTriangle*> mOrigin;
 };
 
 } // namespace TerrainSpace
