@@ -283,7 +283,7 @@ void Terrain::generateSurface()
     for (const TerrainFeature* feature : mFeatures->getFeatures()) {
         if (feature->getSurfacePerimeter().size() >= 3) {
             surface.addPolygon(feature->getSurfacePerimeter(),
-                               feature->isHole() ? TerrainSurface::kOutlineHole : TerrainSurface::kOutlinePlain);
+                               feature->isTerrainHole() ? TerrainSurface::kOutlineHole : TerrainSurface::kOutlinePlain);
         }
     }
     surface.triangulate(false);

@@ -41,14 +41,14 @@ public:
     int16_t which() const override { return 205; }
     int16_t getRecordType() const override { return 205; }
     // "Terrain Hole" with the hole flag, "Terrain Feature" otherwise.
-    int32_t getTypeNameStringId() const override { return isHole() ? 6364 : 6386; }
+    int32_t getTypeNameStringId() const override { return isTerrainHole() ? 6364 : 6386; }
     int32_t getTypeNameStringId2() const override { return 6287; }
     // A copy with its outline; kinds built on the feature copy themselves.
     lobject* clone() const override;
 
     uint8_t getFeatureFlags() const { return mFeatureFlags; }
     void setFeatureFlags(uint8_t flags) { mFeatureFlags = uint8_t(flags & (kClipOverlapping | kHole)); }
-    bool isHole() const { return (mFeatureFlags & kHole) != 0; }
+    bool isTerrainHole() const { return (mFeatureFlags & kHole) != 0; }
     bool clipsOverlapping() const { return (mFeatureFlags & kClipOverlapping) != 0; }
     // How far its surface lies above the terrain (negative: below) and the
     // slab under it: the polyline's elevation and thickness.

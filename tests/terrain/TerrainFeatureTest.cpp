@@ -130,7 +130,7 @@ TEST_F(Features, AHoleIsNamedSoAndCutsTheTerrainsSurface)
     hole->setFromPoints({{40, 40}, {60, 40}, {60, 60}, {40, 60}}, false, true);
     hole->setClosed(true);
     floor->addObject(hole);
-    EXPECT_TRUE(hole->isHole());
+    EXPECT_TRUE(hole->isTerrainHole());
     EXPECT_EQ(hole->getTypeNameStringId(), 6364);
     EXPECT_EQ(TerrainFeature(0).getTypeNameStringId(), 6386);
     EXPECT_EQ(hole->getElevation(), 1.0);
