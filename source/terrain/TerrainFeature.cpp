@@ -132,12 +132,14 @@ bool TerrainFeature::isOutsidePlan() const
 void TerrainFeature::moveToPlan(basePlan* plan, basePlan* sourcePlan)
 {
     polyLineS2::moveToPlan(plan, sourcePlan);
+    mPlan = plan;
     linkToPlanTerrain(plan);
 }
 
 void TerrainFeature::joinPlan(basePlan* plan)
 {
     polyLineS2::joinPlan(plan);
+    mPlan = plan;
     linkToPlanTerrain(plan);
 }
 
@@ -145,6 +147,7 @@ void TerrainFeature::detach()
 {
     setTerrain(nullptr);
     polyLineS2::detach();
+    mPlan = nullptr;
 }
 
 void TerrainFeature::setTerrain(Terrain* terrain)

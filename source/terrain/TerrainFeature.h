@@ -79,6 +79,8 @@ public:
     void joinPlan(basePlan* plan) override;
     void detach() override;
     void setTerrain(Terrain* terrain) override;
+    // The plan it joined last; null for none.
+    basePlan* getBasePlanPtr() const override { return mPlan; }
     bool isInBlock() const { return ArchitecturalBlockComponent::getOwner() != nullptr; }
 
     // The polyline data, the surface (from version 328), then the flag word
@@ -91,6 +93,7 @@ public:
 private:
     uint8_t mFeatureFlags = 0;
     std::unique_ptr<TerrainSurface> mSurface;
+    basePlan* mPlan = nullptr;
 };
 
 // The terrain's list of the features of its plan (not owned).

@@ -9,7 +9,11 @@
 #include "cabinets/ArchitecturalBlock.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "common/PlainDrawingContext.h"
 #include "terrain/TerrainFeature.h"
+#include "terrain/TerrainGardenFeature.h"
 
 namespace {
 
@@ -253,6 +257,119 @@ TEST_F(Features, AFeatureInANestedBlockIsListedAsItsOuterBlockAndOutlivesTheTerr
     ASSERT_EQ(inner->getComponents().size(), 1u);
     EXPECT_EQ(inner->getComponents()[0], member) << "the block keeps its member";
     EXPECT_EQ(member->getTerrain(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using namespace terrain_tests;
+using TerrainSpace::TerrainFeature;
+
+// A plant stand-in: it counts its drawings and gives one materials row.
+int gPlantsDrawn = 0;
+class Plant : public CADObject {
+public:
+    Plant() = default;
+    Plant(const Plant& other) = default;
+    int16_t which() const override { return 31; }
+    lobject* clone() const override { return new Plant(*this); }
+    void drawObject(drawingContext&) override { ++gPlantsDrawn; }
+    void addMaterialListItems(std::vector<std::string>& items) const override { items.push_back("plant"); }
+    basePlan* getBasePlanPtr() const override { return plan; }
+    void joinPlan(basePlan* target) override { plan = target; }
+    void moveToPlan(basePlan* target, basePlan*) override { plan = target; }
+    basePlan* plan = nullptr;
+};
+
+TerrainGardenFeature* squareBed(double x0, double y0, double x1, double y1)
+{
+    auto* bed = new TerrainGardenFeature;
+    bed->setFromPoints({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, false, true);
+    bed->setClosed(true);
+    return bed;
+}
+
+size_t placesOf(const TerrainGardenFeature& bed)
+{
+    DistributedPlaces places;
+    bed.computePlacements(places);
+    return places.size();
+}
+
+TEST_F(Features, AGardenBedCarriesItsPlantsOnceStoresThemAndBreaksApartIntoAFeature)
+{
+    TerrainGardenFeature* bed = squareBed(0, 0, 100, 100);
+    TerrainGardenFeature* inner = squareBed(35, 35, 65, 65);
+    ASSERT_TRUE(bed->linkAsLoop(inner));
+    bed->setElevation(0.5);
+    bed->setThickness(2.0);
+    floor->addObject(bed);
+    EXPECT_EQ(bed->getTypeNameStringId(), 6365);
+    EXPECT_EQ(bed->which(), 202);
+    ASSERT_NE(bed->asRegionDistribution(), nullptr);
+    EXPECT_EQ(bed->getDistribution()->getPath(), bed);
+    EXPECT_EQ(bed->getDistribution()->getOwner(), bed);
+    bed->asRegionDistribution()->setSpacing(10.0);
+    inner->asRegionDistribution()->setSpacing(10.0);
+    // Stored and read back: the same distribution over the bed.
+    memoryBufferIOStream out;
+    out.setVersion(kVersionNewest);
+    bed->write(out);
+    TerrainGardenFeature back;
+    back.setFromPoints({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, false, true);
+    {
+        memoryBufferIOStream in(out.bytes());
+        in.setVersion(kVersionNewest);
+        back.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+    }
+    ASSERT_NE(back.asRegionDistribution(), nullptr);
+    EXPECT_EQ(back.asRegionDistribution()->getSpacing(), 10.0);
+    EXPECT_EQ(back.getDistribution()->getPath(), &back);
+    EXPECT_EQ(back.getDistribution()->getOwner(), &back);
+    EXPECT_EQ(back.getElevation(), 0.5);
+
+    const Plant plant;
+    bed->setPrototype(&plant);
+    inner->setPrototype(&plant);
+    bed->joinPlan(floor);
+    EXPECT_EQ(placesOf(*bed), 81u - 9u) << "none in the contained loop";
+    // Drawn and counted once, for the outer loop.
+    testing_support::PlainDrawingContext context;
+    gPlantsDrawn = 0;
+    inner->drawObject(context);
+    EXPECT_EQ(gPlantsDrawn, 0);
+    bed->drawObject(context);
+    EXPECT_EQ(gPlantsDrawn, 72);
+    std::vector<std::string> items;
+    inner->addMaterialListItems(items);
+    EXPECT_EQ(std::count(items.begin(), items.end(), "plant"), 0);
+    bed->addMaterialListItems(items);
+    EXPECT_EQ(std::count(items.begin(), items.end(), "plant"), 72);
+
+    // The contained loop breaks into no plants; the bed into its plants and
+    // a plain feature of its outline, height and thickness in the plan.
+    const std::vector<lobject*> fromLoop = inner->breakUp();
+    for (lobject* o : fromLoop) {
+        EXPECT_EQ(dynamic_cast<Plant*>(o), nullptr) << "no plants from the loop";
+    }
+    const std::vector<lobject*> parts = bed->breakUp();
+    size_t plants = 0;
+    TerrainFeature* plain = nullptr;
+    for (lobject* o : parts) {
+        plants += dynamic_cast<Plant*>(o) != nullptr ? 1 : 0;
+        if (o->which() == 205) {
+            plain = dynamic_cast<TerrainFeature*>(o);
+        }
+    }
+    EXPECT_EQ(plants, 72u);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<TerrainGardenFeature*>(plain), nullptr);
+    EXPECT_EQ(plain->getElevation(), 0.5);
+    EXPECT_EQ(plain->getThickness(), 2.0);
+    EXPECT_NEAR(std::fabs(plain->getSignedArea()), 100.0 * 100.0, 1e-9);
+    EXPECT_TRUE(floor->holdsObject(plain));
 }
 
 } // namespace
