@@ -121,6 +121,38 @@ void TerrainFeature::buildFromTerrain(const TerrainFeatureList& features, Terrai
     }
 }
 
+void TerrainFeature::build3DFaces(plan3D& model)
+{
+    const double e = getTerrain() != nullptr ? getTerrain()->getBaseElevation() : 0.0;
+    const int32_t owner = getPictureIndex();
+    mSurface->buildFaces(model, e, getFaceTag(), owner, this);
+    if (getThickness() != 0.0) {
+        mSurface->buildSkirtFaces(model, e, getThickness(), true, getFaceTag(), owner, this);
+    }
+    if (getHeightValue() < 0.0) {
+        mSurface->buildSkirtFaces(model, e, getHeightValue(), true, getFaceTag(), owner, this);
+    }
+}
+
+void TerrainFeature::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    polyLineS2::addToBounds(view, box);
+    if (mSurface->getPointTree().getCount() == 0) {
+        return;
+    }
+    const double e = getTerrain() != nullptr ? getTerrain()->getBaseElevation() : 0.0;
+    double top = mSurface->maxPointHeight() - e;
+    double bottom = mSurface->minPointHeight() - getThickness() - e;
+    const double height = getHeightValue();
+    if (height < 0.0) {
+        top -= height;
+    } else {
+        bottom -= height;
+    }
+    box.minZ = bottom;
+    box.maxZ = top;
+}
+
 bool TerrainFeature::isOutsidePlan() const
 {
     if (isInBlock()) {

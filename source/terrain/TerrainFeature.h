@@ -71,6 +71,16 @@ public:
     // the terrain's originals lowered (height 0 or less) or raised.
     void buildFromTerrain(const TerrainFeatureList& features, TerrainSurface& terrainSurface);
 
+    // The surface's faces (with the feature's face tag), the slab's sides
+    // the thickness deep, and, when it is sunk, the walls rising the
+    // height's magnitude from its edge.
+    void build3DFaces(plan3D& model) override;
+    // The outline's bounds; in height from the surface's lowest point less
+    // the thickness to its highest, measured from the terrain's elevation;
+    // a sunk feature reaches up to the ground around it, a raised one down
+    // by its height.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+
     // It shapes the terrain's surface; joining or moving to a plan links it
     // to that plan's terrain, being taken out unlinks it.
     Feeds getTerrainFeed() const override { return Feeds::Surface; }

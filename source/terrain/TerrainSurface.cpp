@@ -1,6 +1,7 @@
 // The terrain's surface mesh: its trees, circles and plane heights.
 #include "terrain/TerrainSurface.h"
 #include "terrain/TreeCursor.h"
+#include "view3d/plan3D.h"
 
 #include <cmath>
 
@@ -431,6 +432,44 @@ TerrainTriangle* TerrainSurface::getOriginTriangle(const TerrainTriangle* copy) 
 {
     const auto found = mOrigin.find(copy);
     return found != mOrigin.end() ? found->second : nullptr;
+}
+
+void TerrainSurface::buildFaces(plan3D& model, double e, int32_t faceTag, int32_t owner, FaceObject* object) const
+{
+    TreeCursor<TerrainTriangle> cursor{mTriangles.getRootSlot()};
+    for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
+        if ((t->flags & (TerrainTriangle::kHidden | TerrainTriangle::kCopiedLowered)) != 0) {
+            continue;
+        }
+        // Faces run clockwise seen from above.
+        const bool counterClockwise = t->signedArea2() > 0.0;
+        const Location3* a = t->vertices[0];
+        const Location3* b = counterClockwise ? t->vertices[2] : t->vertices[1];
+        const Location3* c = counterClockwise ? t->vertices[1] : t->vertices[2];
+        const Location3 points[3] = {Location3(a->x, a->y, a->z - e), Location3(b->x, b->y, b->z - e),
+                                     Location3(c->x, c->y, c->z - e)};
+        model.addPolygonFace(points, nullptr, 3, false, owner, faceTag, 0, object, true);
+    }
+}
+
+void TerrainSurface::buildSkirtFaces(plan3D& model, double e, double depth, bool followsEdge, int32_t faceTag,
+                                     int32_t owner, FaceObject* object) const
+{
+    std::vector<TerrainLoop> loops;
+    perimeterLoops(loops);
+    const double low = minPointHeight();
+    for (const TerrainLoop& loop : loops) {
+        const size_t n = loop.points.size();
+        for (size_t i = n; i-- > 0;) {
+            const Location3& q = loop.points[(i + 1) % n];
+            const Location3& s = loop.points[i];
+            const double qBottom = followsEdge ? q.z - e - depth : low - e - depth;
+            const double sBottom = followsEdge ? s.z - e - depth : low - e - depth;
+            const Location3 points[4] = {Location3(q.x, q.y, q.z - e), Location3(s.x, s.y, s.z - e),
+                                         Location3(s.x, s.y, sBottom), Location3(q.x, q.y, qBottom)};
+            model.addPolygonFace(points, nullptr, 4, false, owner, faceTag, 1, object, true);
+        }
+    }
 }
 
 void TerrainSurface::raiseBy(double height)

@@ -21,6 +21,8 @@
 #include "terrain/TerrainPolygon.h"
 
 class baseIOStream;
+class FaceObject;
+class plan3D;
 
 namespace TerrainSpace {
 
@@ -242,6 +244,16 @@ public:
     TerrainTriangle* getOriginTriangle(const TerrainTriangle* copy) const;
     // Every point (and the height range) moves up by the height.
     void raiseBy(double height);
+
+    // --- 3D faces --------------------------------------------------------------
+    // A face per triangle that is neither hidden nor lowered, clockwise seen
+    // from above, lowered by the base elevation.
+    void buildFaces(plan3D& model, double baseElevation, int32_t faceTag, int32_t owner, FaceObject* object) const;
+    // Side faces down from every boundary loop (walked backwards, so that
+    // they face outwards), by the depth below each edge point when they
+    // follow the edge, else below the lowest point; a negative depth rises.
+    void buildSkirtFaces(plan3D& model, double baseElevation, double depth, bool followsEdge, int32_t faceTag,
+                         int32_t owner, FaceObject* object) const;
 
     // The outline the surface covers and the box of its trees.
     const TerrainPolygon& getPerimeter() const { return mPerimeter; }

@@ -14,6 +14,8 @@
 #include "common/PlainDrawingContext.h"
 #include "terrain/TerrainFeature.h"
 #include "terrain/TerrainGardenFeature.h"
+#include "view3d/plan3D.h"
+#include "foundation/BoundingBox.h"
 
 namespace {
 
@@ -125,6 +127,53 @@ TEST_F(Features, WithTheClipFlagTheHigherFeatureLeavesOutTheLowerOnesOutline)
             floor->removeObject(f);
             delete f;
         }
+    }
+}
+
+TEST_F(Features, ASunkFeatureHasWallsUpToTheGroundAndARaisedOneASlabBelow)
+{
+    struct Case {
+        double height;
+        double thickness;
+        size_t skirtRounds; // side faces per boundary edge
+        double sideRise;    // from the top edge to the side's other edge
+    };
+    for (const Case c : {Case{-3.0, 0.0, 1, 3.0}, Case{1.0, 2.0, 1, -2.0}, Case{-3.0, 2.0, 2, 0.0}}) {
+        SCOPED_TRACE(c.height);
+        TerrainFeature* feature = addFeature(30, 30, 70, 60, c.height);
+        feature->setThickness(c.thickness);
+        terrain.getProperties().terrainElevation = 0.5;
+        build();
+        const TerrainSurface& piece = feature->getTerrainSurface();
+        std::vector<TerrainSpace::TerrainLoop> loops;
+        piece.perimeterLoops(loops);
+        ASSERT_EQ(loops.size(), 1u);
+        plan3D model(nullptr, nullptr);
+        feature->build3DFaces(model);
+        size_t tops = 0;
+        size_t sides = 0;
+        for (const auto& face : model.getFaces()) {
+            ASSERT_EQ(face->mKind, TerrainFeature::kFaceTag);
+            if (face->getVertices().size() == 3) {
+                ++tops;
+                continue;
+            }
+            ++sides;
+            const auto& v = face->getVertices();
+            if (c.skirtRounds == 1) {
+                EXPECT_NEAR(v[3].z - v[0].z, c.sideRise, 1e-9);
+            }
+        }
+        EXPECT_EQ(tops, trianglesOf(piece).size());
+        EXPECT_EQ(sides, c.skirtRounds * loops[0].points.size());
+        BoundingBox box;
+        feature->addToBounds(nullptr, box);
+        const double top = piece.maxPointHeight() - 0.5;
+        const double bottom = piece.minPointHeight() - c.thickness - 0.5;
+        EXPECT_NEAR(box.maxZ, c.height < 0 ? top - c.height : top, 1e-9);
+        EXPECT_NEAR(box.minZ, c.height < 0 ? bottom : bottom - c.height, 1e-9);
+        floor->removeObject(feature);
+        delete feature;
     }
 }
 
