@@ -249,18 +249,11 @@ void TerrainFeatureList::collect()
         return;
     }
     std::vector<TerrainFeature*> gathered;
-    SparsePtrArray<cabinet*>& cabinets = floor->getCabinets();
-    for (int32_t i = 0; i < cabinets.size(); ++i) {
-        if (auto* block = dynamic_cast<ArchitecturalBlock*>(cabinets.getAt(i))) {
-            std::vector<lobject*> members;
-            block->collectComponentsDeep(members);
-            for (lobject* member : members) {
-                if (auto* feature = dynamic_cast<TerrainFeature*>(member)) {
-                    gathered.push_back(feature);
-                }
-            }
+    forEachBlockComponent(floor, [&gathered](lobject& member) {
+        if (auto* feature = dynamic_cast<TerrainFeature*>(&member)) {
+            gathered.push_back(feature);
         }
-    }
+    });
     for (lobject* object : floor->getAnnotationList()) {
         if (auto* feature = dynamic_cast<TerrainFeature*>(object)) {
             gathered.push_back(feature);
@@ -345,18 +338,11 @@ void TerrainFeatureList::deletePlanFeatures()
         floor->removeObject(feature);
         delete feature;
     }
-    SparsePtrArray<cabinet*>& cabinets = floor->getCabinets();
-    for (int32_t i = 0; i < cabinets.size(); ++i) {
-        if (auto* block = dynamic_cast<ArchitecturalBlock*>(cabinets.getAt(i))) {
-            std::vector<lobject*> members;
-            block->collectComponentsDeep(members);
-            for (lobject* member : members) {
-                if (auto* feature = dynamic_cast<TerrainFeature*>(member)) {
-                    feature->setTerrain(nullptr);
-                }
-            }
+    forEachBlockComponent(floor, [](lobject& member) {
+        if (auto* feature = dynamic_cast<TerrainFeature*>(&member)) {
+            feature->setTerrain(nullptr);
         }
-    }
+    });
 }
 
 } // namespace TerrainSpace
