@@ -32,18 +32,46 @@ constexpr int32_t kMostContourLevels = 1000;
 
 } // namespace
 
+// The neighbours of a graph node: most nodes have two, kept in place; a
+// node with more keeps them all in a list of their own.
+class ContourNeighbours {
+public:
+    using Node = struct ContourGraphNode;
+    Node* const* begin() const { return mSpill.empty() ? mFixed : mSpill.data(); }
+    Node* const* end() const { return begin() + size(); }
+    size_t size() const { return mSpill.empty() ? mCount : mSpill.size(); }
+    bool contains(const Node* node) const { return std::find(begin(), end(), node) != end(); }
+    void add(Node* node)
+    {
+        if (!mSpill.empty()) {
+            mSpill.push_back(node);
+        } else if (mCount < kFixed) {
+            mFixed[mCount++] = node;
+        } else {
+            mSpill.assign(mFixed, mFixed + mCount);
+            mSpill.push_back(node);
+        }
+    }
+
+private:
+    static constexpr size_t kFixed = 4;
+    Node* mFixed[kFixed] = {};
+    size_t mCount = 0;
+    std::vector<Node*> mSpill;
+};
+
 // A point where contour pieces meet. Its component kind: 1 an open chain, 2
 // a closed loop, 3 a component that branches.
 struct ContourGraphNode : Location3 {
     explicit ContourGraphNode(const Location3& point) : Location3(point) {}
-    std::vector<ContourGraphNode*> adjacent;
+    ContourNeighbours adjacent;
     uint8_t kind = 0;
     bool visited = false;
 
     void link(ContourGraphNode* other)
     {
-        if (std::find(adjacent.begin(), adjacent.end(), other) == adjacent.end()) {
-            adjacent.push_back(other);
+        if (!adjacent.contains(other)) {
+            adjacent.add(other);
         }
     }
     ContourGraphNode* firstUnvisited() const
@@ -55,10 +83,7 @@ struct ContourGraphNode : Location3 {
         }
         return nullptr;
     }
-    bool isAdjacentTo(const ContourGraphNode* other) const
-    {
-        return std::find(adjacent.begin(), adjacent.end(), other) != adjacent.end();
-    }
+    bool isAdjacentTo(const ContourGraphNode* other) const { return adjacent.contains(other); }
 };
 
 // The pieces of all levels, joined where their ends are the same point, over
