@@ -882,6 +882,10 @@ constexpr int32_t kVersionTerrainSettingsIntCount = 900;     // terrain settings
 constexpr int32_t kVersionTerrainContourLayerIds = 910;      // contour lines store a full layer id, not one byte
 constexpr int32_t kVersionTerrainSettingsLabelFont = 1084;   // terrain settings store the contour label font and height
 constexpr int32_t kVersionBreakDistance = 1092;              // break lines store their break distance
+constexpr int32_t kVersionFeatureHeightUnits = 338;          // terrain features store their height in model units, not fine units
+constexpr int32_t kVersionFeatureFlags = 404;                // terrain features store a flag word instead of polyline flags 0x02 and 0x80
+constexpr int32_t kVersionFeatureSurfaceRaised = 418;        // terrain features store their surface raised by their height
+constexpr int32_t kVersionFeatureThickness = 1348;           // terrain features store a slab thickness apart from their height
 
 // Architectural blocks.
 constexpr int32_t kVersionBlockLayerFlag = 607;          // architectural blocks store whether members take the block's layer, and the outline switch

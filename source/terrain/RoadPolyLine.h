@@ -53,7 +53,19 @@ public:
     // side back, each side's edges meeting where their lines cross.
     // Each outline edge carries its road edge kind: left side, end cap,
     // right side, start cap.
+    // A closed centre line (a ring road) gives no caps: the outer loop of
+    // left-side edges and a contained loop (a free-outline road of its own)
+    // of right-side edges.
     void rebuildEdges();
+    // The outline becomes the road's own, edited directly: every edge of
+    // every loop becomes an ordinary edge.
+    void makeFreeOutline();
+    // The road edge kind of an outline edge; an edge without a road edge
+    // record is given one (an ordinary edge) first.
+    static int16_t edgeKindOf(Line& edge);
+    // A road of the same kind whose free outline takes the points given,
+    // each edge of the kind (the inner loop of a ring road).
+    virtual RoadPolyLine* makeLoopFrom(const std::vector<Location2>& points, int16_t kind) const;
     // The outline's cap across the start (end 0) or the end (end 1); null,
     // with a trace, when the outline has none.
     Line* getEndEdge(int end) const;

@@ -4,11 +4,14 @@
 
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "draw/drawingContext.h"
 #include "foundation/Location3.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "terrain/ElevationPoint.h"
 #include "terrain/Interpolator.h"
+#include "terrain/TerrainContour.h"
+#include "terrain/TerrainFeature.h"
 #include "terrain/TerrainElevationSource.h"
 #include "terrain/TerrainSurface.h"
 #include "terrain/TreeCursor.h"
@@ -38,6 +41,29 @@ Terrain::~Terrain()
     }
 }
 
+bool Terrain::isDisplayed(const drawingContext& context) const
+{
+    return context.isLayerDisplayed(kPrimaryContourLayer) || context.isLayerDisplayed(kSecondaryContourLayer) ||
+           polyLineS2::isDisplayed(context);
+}
+
+void Terrain::drawObject(drawingContext& context)
+{
+    if (context.isLayerDisplayed(getEffectiveLayerId())) {
+        polyLineS2::drawObject(context);
+    }
+    if ((context.isLayerDisplayed(kPrimaryContourLayer) || context.isLayerDisplayed(kSecondaryContourLayer)) &&
+        !context.isSingleColorMode()) {
+        mContours->draw(context);
+    }
+}
+
+void Terrain::addToLayerList(std::set<LayerID>& layers) const
+{
+    polyLineS2::addToLayerList(layers);
+    mContours->collectLayers(layers);
+}
+
 void Terrain::releaseElevationData()
 {
     getElevationSource().release();
@@ -46,6 +72,7 @@ void Terrain::releaseElevationData()
 void Terrain::deleteFromPlan()
 {
     releaseElevationData();
+    mFeatures->deletePlanFeatures();
     if (mOwnerPlan != nullptr) {
         if (genPlanInfo* info = mOwnerPlan->getGenInfo(); info != nullptr && info->getTerrain() == this) {
             info->setTerrain(nullptr);
@@ -101,41 +128,12 @@ void Terrain::buildFaces(plan3D& model)
 {
     mStageFlags &= ~kDirtyFaces;
     const double e = getBaseElevation();
-    const TerrainSurface& surface = *mSurface;
     const int32_t owner = getPictureIndex();
-    TreeCursor<TerrainTriangle> cursor{surface.getTriangleTree().getRootSlot()};
-    for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
-        if ((t->flags & (TerrainTriangle::kHidden | TerrainTriangle::kCopiedLowered)) != 0) {
-            continue;
-        }
-        // Faces run clockwise seen from above.
-        const bool counterClockwise = t->signedArea2() > 0.0;
-        const Location3* a = t->vertices[0];
-        const Location3* b = counterClockwise ? t->vertices[2] : t->vertices[1];
-        const Location3* c = counterClockwise ? t->vertices[1] : t->vertices[2];
-        const Location3 points[3] = {Location3(a->x, a->y, a->z - e), Location3(b->x, b->y, b->z - e),
-                                     Location3(c->x, c->y, c->z - e)};
-        model.addPolygonFace(points, nullptr, 3, false, owner, kTerrainFaceKind, 0, this, true);
-    }
+    mSurface->buildFaces(model, e, kTerrainFaceKind, owner, this);
     const double depth = mProperties.skirtDepth;
-    if (!(depth > 0.0)) {
-        return;
-    }
-    std::vector<TerrainLoop> loops;
-    surface.perimeterLoops(loops);
-    const double low = surface.minPointHeight();
-    for (const TerrainLoop& loop : loops) {
-        const size_t n = loop.points.size();
-        for (size_t i = n; i-- > 0;) {
-            // Walk the loop backwards: the skirt faces outwards.
-            const Location3& q = loop.points[(i + 1) % n];
-            const Location3& s = loop.points[i];
-            const double qBottom = mProperties.skirtFollowsEdge != 0 ? q.z - e - depth : low - e - depth;
-            const double sBottom = mProperties.skirtFollowsEdge != 0 ? s.z - e - depth : low - e - depth;
-            const Location3 points[4] = {Location3(q.x, q.y, q.z - e), Location3(s.x, s.y, s.z - e),
-                                         Location3(s.x, s.y, sBottom), Location3(q.x, q.y, qBottom)};
-            model.addPolygonFace(points, nullptr, 4, false, owner, kTerrainSkirtFaceKind, 1, this, true);
-        }
+    if (depth > 0.0) {
+        mSurface->buildSkirtFaces(model, e, depth, mProperties.skirtFollowsEdge != 0, kTerrainSkirtFaceKind, owner,
+                                  this);
     }
 }
 

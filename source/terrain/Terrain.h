@@ -1,6 +1,7 @@
 #pragma once
 // The terrain of a plan.
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "cad/polyLine.h"
@@ -19,6 +20,8 @@ class MasterInterpolator;
 class TerrainModifierList;
 class TerrainElevationSource;
 class TerrainObject;
+class TerrainContour;
+class TerrainFeatureList;
 class TerrainSurface;
 
 // The kind (which()) and record type of a terrain.
@@ -41,7 +44,8 @@ public:
     ~Terrain() override;
 
     // The user deletes the terrain: the plan's elevation points, elevation
-    // lines and breaks go with it (the elevation source's release), the
+    // lines and breaks go with it (the elevation source's release), so do
+    // its loose terrain features (those of blocks stay, unlinked), the
     // document no longer names it, and it leaves its plan and is deleted.
     void deleteFromPlan() override;
     // The elevation source deletes the plan's elevation data now, so that the
@@ -82,6 +86,16 @@ public:
     // it. The surface comes with the terrain model; until then there is
     // none to build.
     void buildFaces(plan3D& model);
+
+    // The contour lines (empty until built or read).
+    TerrainContour& getContours() { return *mContours; }
+    const TerrainContour& getContours() const { return *mContours; }
+    // Shown while its own layer or a contour layer is; the outline on its
+    // layer, the contours (not in single-colour drawing) on theirs.
+    bool isDisplayed(const drawingContext& context) const override;
+    void drawObject(drawingContext& context) override;
+    // Its own layer, then the layers of its contour lines.
+    void addToLayerList(std::set<LayerID>& layers) const override;
 
     // The floor plan that owns the terrain, which it joins; null for none.
     basePlan* getBasePlanPtr() const override { return mOwnerPlan; }
@@ -181,6 +195,10 @@ public:
     // rebuild off.
     static constexpr int kOptionNoAutomaticRebuild = 72;
 
+    // The terrain features of its plan, cut out of the surface.
+    TerrainFeatureList& getFeatures() { return *mFeatures; }
+    const TerrainFeatureList& getFeatures() const { return *mFeatures; }
+
     // The modifiers in the order they apply.
     TerrainModifierList& getModifiers() { return *mModifiers; }
     const TerrainModifierList& getModifiers() const { return *mModifiers; }
@@ -213,8 +231,7 @@ public:
     // interpolators, the contour lines and the pads, each in the layout of
     // the stream's version; reading starts the terrain's reading (see
     // isReading) and damaged input throws a stream error. Writing writes
-    // today's layout: no contour lines and no pads are kept yet, so both
-    // lists are written empty.
+    // today's layout.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
     // The terrain dialog over the controller's terrain.
@@ -268,6 +285,8 @@ private:
     std::vector<TerrainObject*> mTerrainObjects;
     std::unique_ptr<TerrainSurface> mSurface;
     std::unique_ptr<TerrainModifierList> mModifiers;
+    std::unique_ptr<TerrainContour> mContours;
+    std::unique_ptr<TerrainFeatureList> mFeatures;
     std::vector<std::shared_ptr<polyLineS2>> mBuildingFootprints;
     bool mReading = false;
     bool mRebuilding = false;

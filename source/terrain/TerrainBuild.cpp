@@ -19,6 +19,8 @@
 #include "terrain/RetainingWall.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainCancelled.h"
+#include "terrain/TerrainContour.h"
+#include "terrain/TerrainFeature.h"
 #include "terrain/TerrainElevationSource.h"
 #include "terrain/TerrainModifier.h"
 #include "terrain/TerrainSurface.h"
@@ -48,7 +50,8 @@ private:
 } // namespace
 
 Terrain::Terrain()
-    : mSurface(std::make_unique<TerrainSurface>(this)), mModifiers(std::make_unique<TerrainModifierList>(this))
+    : mSurface(std::make_unique<TerrainSurface>(this)), mModifiers(std::make_unique<TerrainModifierList>(this)),
+      mContours(std::make_unique<TerrainContour>(*this)), mFeatures(std::make_unique<TerrainFeatureList>(this))
 {
 }
 
@@ -56,7 +59,8 @@ Terrain::Terrain()
 // and every stage is stale.
 Terrain::Terrain(const Terrain& other)
     : PendingObject(other), mProperties(other.mProperties), mSurface(std::make_unique<TerrainSurface>(this)),
-      mModifiers(std::make_unique<TerrainModifierList>(this))
+      mModifiers(std::make_unique<TerrainModifierList>(this)), mContours(std::make_unique<TerrainContour>(*this)),
+      mFeatures(std::make_unique<TerrainFeatureList>(this))
 {
 }
 
@@ -217,12 +221,13 @@ void Terrain::clearSurfaceAndLists()
     mSurface->clear();
     mModifiers->clear();
     mBuildingFootprints.clear();
+    mFeatures->clearSurfaces();
     mStageFlags |= kDirtySurface;
 }
 
 void Terrain::clearContours()
 {
-    // The contour lines come with the contour set; there are none to drop.
+    mContours->clearLines();
     mStageFlags |= kDirtyContours;
 }
 
@@ -242,6 +247,8 @@ void Terrain::generateSurface()
     clearSurfaceAndLists();
     collectBuildingFootprints();
     mModifiers->collect(false);
+    mFeatures->collect();
+    mFeatures->rebuildSurfaces();
     mProperties.updateTriangleSettings(*this);
     TerrainSurface& surface = *mSurface;
     const double step = mProperties.surfaceTriangleSize / 3.0;
@@ -272,7 +279,15 @@ void Terrain::generateSurface()
                                                                            : TerrainSurface::kOutlinePlain);
         }
     }
+    // The features' outlines: holes are cut out, the others become edges.
+    for (const TerrainFeature* feature : mFeatures->getFeatures()) {
+        if (feature->getSurfacePerimeter().size() >= 3) {
+            surface.addPolygon(feature->getSurfacePerimeter(),
+                               feature->isTerrainHole() ? TerrainSurface::kOutlineHole : TerrainSurface::kOutlinePlain);
+        }
+    }
     surface.triangulate(false);
+    mFeatures->buildAll(surface);
     if (surface.wasCapped()) {
         // The settings ask for more triangles than the surface makes: the
         // coarser surface stands, and the user is told.
@@ -300,6 +315,7 @@ void Terrain::buildContours()
     }
     beginPhase(2);
     clearContours();
+    mContours->build(*mSurface);
     endPhase();
     mStageFlags &= ~kDirtyContours;
 }

@@ -132,20 +132,11 @@ std::vector<TerrainModifier*> collectPlanModifiers(basePlan* sheet)
     if (sheet == nullptr) {
         return found;
     }
-    if (auto* floor = dynamic_cast<plan*>(sheet)) {
-        SparsePtrArray<cabinet*>& cabinets = floor->getCabinets();
-        for (int32_t i = 0; i < cabinets.size(); ++i) {
-            if (auto* block = dynamic_cast<ArchitecturalBlock*>(cabinets.getAt(i))) {
-                std::vector<lobject*> members;
-                block->collectComponentsDeep(members);
-                for (lobject* member : members) {
-                    if (auto* modifier = dynamic_cast<TerrainModifier*>(member)) {
-                        found.push_back(modifier);
-                    }
-                }
-            }
+    forEachBlockComponent(sheet, [&found](lobject& member) {
+        if (auto* modifier = dynamic_cast<TerrainModifier*>(&member)) {
+            found.push_back(modifier);
         }
-    }
+    });
     for (lobject* object : sheet->getAnnotationList()) {
         if (auto* modifier = dynamic_cast<TerrainModifier*>(object)) {
             found.push_back(modifier);

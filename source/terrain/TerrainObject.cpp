@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "cabinets/ArchitecturalBlock.h"
 #include "document/basePlan.h"
+#include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "terrain/ElevationPoint.h"
 #include "terrain/Terrain.h"
@@ -108,6 +110,24 @@ void Terrain::terrainObjectChanged(const TerrainObject& object)
     case TerrainObject::Feeds::Nothing:
         reportInternalError(__FILE_NAME__, __LINE__, kUnknownTerrainObject);
         break;
+    }
+}
+
+void forEachBlockComponent(basePlan* sheet, const std::function<void(lobject&)>& visit)
+{
+    auto* floor = dynamic_cast<plan*>(sheet);
+    if (floor == nullptr) {
+        return;
+    }
+    SparsePtrArray<cabinet*>& cabinets = floor->getCabinets();
+    for (int32_t i = 0; i < cabinets.size(); ++i) {
+        if (auto* block = dynamic_cast<ArchitecturalBlock*>(cabinets.getAt(i))) {
+            std::vector<lobject*> members;
+            block->collectComponentsDeep(members);
+            for (lobject* member : members) {
+                visit(*member);
+            }
+        }
     }
 }
 

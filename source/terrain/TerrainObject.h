@@ -3,6 +3,7 @@
 // the object when it joins or leaves, and marks the stage the object feeds
 // stale when it changes.
 #include <cstdint>
+#include <functional>
 
 class basePlan;
 class lobject;
@@ -50,5 +51,11 @@ private:
     friend class Terrain;
     Terrain* mTerrain = nullptr;
 };
+
+// Visits the members of the plan's architectural blocks that are no
+// cabinets (modifiers, features, ...): for each block of the plan's cabinet
+// list in order, those of its nested blocks first. Nothing for a sheet that
+// is no floor plan.
+void forEachBlockComponent(basePlan* sheet, const std::function<void(lobject&)>& visit);
 
 } // namespace TerrainSpace

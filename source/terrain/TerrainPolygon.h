@@ -56,6 +56,12 @@ public:
     void setHeight(double z);
     // Tags the outline and its holes.
     void setTagAll(int32_t tag);
+    // Joins the other open polyline onto this one where an end of each has
+    // the same x and y (exactly): after this one's last point, or before its
+    // first, the other turned as needed; a polyline whose ends meet then is
+    // closed (its repeated point dropped). False, nothing changed, when
+    // either is closed or no ends meet.
+    bool join(const TerrainPolygon& other);
     // On some side within 0.001 (the closing side only when closed).
     bool onBoundary(const Location3& point) const;
     // Inserts the points where the sides of the two polygons cross into

@@ -114,6 +114,46 @@ void TerrainPolygon::setTagAll(int32_t tag)
     }
 }
 
+bool TerrainPolygon::join(const TerrainPolygon& other)
+{
+    if (mClosed || other.mClosed || mVertices.empty() || other.mVertices.empty()) {
+        return false;
+    }
+    auto same = [](const Location3& a, const Location3& b) { return a.x == b.x && a.y == b.y; };
+    const std::vector<Location3>& theirs = other.mVertices;
+    auto closeIfMet = [this, &same](bool met) {
+        if (met && mVertices.size() > 1) {
+            mVertices.pop_back();
+            mClosed = true;
+        }
+    };
+    if (same(mVertices.back(), theirs.front())) {
+        const bool met = same(theirs.back(), mVertices.front());
+        mVertices.insert(mVertices.end(), theirs.begin() + 1, theirs.end());
+        closeIfMet(met);
+        return true;
+    }
+    if (same(mVertices.back(), theirs.back())) {
+        const bool met = same(mVertices.front(), theirs.front());
+        mVertices.insert(mVertices.end(), theirs.rbegin() + 1, theirs.rend());
+        closeIfMet(met);
+        return true;
+    }
+    if (same(mVertices.front(), theirs.front())) {
+        std::vector<Location3> joined(theirs.rbegin(), theirs.rend() - 1);
+        joined.insert(joined.end(), mVertices.begin(), mVertices.end());
+        mVertices = std::move(joined);
+        return true;
+    }
+    if (same(mVertices.front(), theirs.back())) {
+        std::vector<Location3> joined(theirs.begin(), theirs.end() - 1);
+        joined.insert(joined.end(), mVertices.begin(), mVertices.end());
+        mVertices = std::move(joined);
+        return true;
+    }
+    return false;
+}
+
 bool TerrainPolygon::onBoundary(const Location3& point) const
 {
     const size_t n = mVertices.size();

@@ -11,6 +11,7 @@
 #include "error/MessagingSystem.h"
 #include "terrain/Interpolator.h"
 #include "terrain/Terrain.h"
+#include "terrain/TerrainContour.h"
 #include "terrain/TerrainModifier.h"
 #include "terrain/TerrainObject.h"
 #include "terrain/TerrainPolygon.h"
@@ -31,24 +32,6 @@ constexpr int32_t kLastFileWithStrayPerimeters = 1410;
 constexpr int kStrayPerimeterDemoted = 272032022;
 // The stages a stored surface with triangles already answers for.
 constexpr uint32_t kStagesOfAStoredSurface = 0x0F;
-
-// The contour lines of the stream: they are made again from the surface, so
-// they are read and dropped. Each is a polygon, its elevation and its layer.
-// The answer is whether there were any.
-bool skipContourLines(baseIOStream& stream)
-{
-    const int32_t version = stream.getVersion();
-    const size_t layerSize = version >= kVersionTerrainContourLayerIds ? 4 : 1;
-    const int32_t count = stream.readInt32();
-    stream.checkCount(count, TerrainPolygon::leastStoredSize(version) + 8 + layerSize);
-    for (int32_t i = 0; i < count; ++i) {
-        TerrainPolygon line;
-        line.read(stream);
-        (void)stream.readDouble();
-        stream.skip(layerSize);
-    }
-    return count > 0;
-}
 
 } // namespace
 
@@ -98,9 +81,7 @@ void Terrain::readOwnPart(baseIOStream& stream)
     }
     if (version >= kVersionTerrainSurface) {
         getMasterInterpolator().read(stream);
-        if (skipContourLines(stream)) {
-            mStageFlags |= kDirtyContours;
-        }
+        mContours->read(stream);
     }
     // The pads under the buildings; older files have none (the next rebuild
     // makes them when the settings ask for them).
@@ -119,7 +100,7 @@ baseIOStream& Terrain::write(baseIOStream& stream)
     }
     mProperties.write(stream);
     getMasterInterpolator().write(stream);
-    stream.writeInt32(0); // contour lines
+    mContours->write(stream);
     mModifiers->write(stream);
     return stream;
 }

@@ -1,5 +1,7 @@
 // The terrain's surface mesh: its trees, circles and plane heights.
 #include "terrain/TerrainSurface.h"
+#include "terrain/TreeCursor.h"
+#include "view3d/plan3D.h"
 
 #include <cmath>
 
@@ -196,6 +198,77 @@ double TerrainEdge::heightAt(const Location3& point) const
     return p1->z + (p2->z - p1->z) * (point.x - p1->x) / dx;
 }
 
+void TerrainEdge::pointAtHeight(Location3& point) const
+{
+    const Location3& low = p1->z <= p2->z ? *p1 : *p2;
+    const Location3& high = p1->z <= p2->z ? *p2 : *p1;
+    const double t = (point.z - low.z) / (high.z - low.z);
+    point.x = low.x + t * (high.x - low.x);
+    point.y = low.y + t * (high.y - low.y);
+}
+
+bool TerrainTriangle::contourSegment(double z, Location3& first, Location3& second) const
+{
+    Location3* ends[2] = {&first, &second};
+    int found = 0;
+    int atLevel[3] = {-1, -1, -1};
+    int levelCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (vertices[i]->z == z) {
+            atLevel[levelCount++] = i;
+            if (found < 2) {
+                *ends[found++] = *vertices[i];
+            }
+        }
+    }
+    if (levelCount == 3) {
+        return false;
+    }
+    if (levelCount == 2) {
+        // The side between the two lies at the level: it is the contour once,
+        // seen from the triangle above it, where the ground beyond is not
+        // above the level too (at the outline there is no contour).
+        const int a = atLevel[0];
+        const int b = atLevel[1];
+        const int third = 3 - a - b;
+        const int side = (b == a + 1) ? a : b; // sides run from vertex i to i + 1
+        const TerrainTriangle* beyond = neighbours[side];
+        if (beyond == nullptr || !(vertices[third]->z > z)) {
+            return false;
+        }
+        for (const Location3* v : beyond->vertices) {
+            if (v != vertices[a] && v != vertices[b]) {
+                return !(v->z > z);
+            }
+        }
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        Location3* p = vertices[i];
+        Location3* q = vertices[(i + 1) % 3];
+        if (p->z == z || q->z == z) {
+            continue;
+        }
+        const TerrainEdge edge{p, q};
+        if (edge.spansHeight(z)) {
+            if (found == 2) {
+                // Three sides cannot cross one level.
+                getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "found == 2");
+                return false;
+            }
+            ends[found]->z = z;
+            edge.pointAtHeight(*ends[found]);
+            ++found;
+        }
+    }
+    if (found < 2) {
+        return false;
+    }
+    first.z = z;
+    second.z = z;
+    return !(first.x == second.x && first.y == second.y);
+}
+
 namespace {
 
 constexpr double kEpsilon = 0x1p-52;
@@ -305,6 +378,108 @@ void TerrainSurface::clear()
     mRefineIndex.clear();
     mCapped = false;
     mPerimeterIndex.reset();
+    mOrigin.clear();
+}
+
+void TerrainSurface::cutOut(const TerrainPolygon& region, const std::vector<TerrainPolygon>& holes,
+                            TerrainSurface& target) const
+{
+    std::unordered_map<const TerrainTriangle*, TerrainTriangle*> copies;
+    std::vector<const TerrainTriangle*> sources;
+    TreeCursor<TerrainTriangle> cursor{mTriangles.getRootSlot()};
+    for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
+        if ((t->flags & TerrainTriangle::kHidden) != 0) {
+            continue;
+        }
+        if (t->vertices[0] == nullptr || t->vertices[1] == nullptr || t->vertices[2] == nullptr) {
+            getMessagingSystem().assertionFailed(
+                __FILE_NAME__, __LINE__, -1,
+                "trg->getPointA() != NULL && trg->getPointB() != NULL && trg->getPointC() != NULL");
+            continue;
+        }
+        const Location3 inside = t->interiorPoint();
+        const Location2 at(inside.x, inside.y);
+        if (!region.contains(at) ||
+            std::any_of(holes.begin(), holes.end(), [&at](const TerrainPolygon& hole) { return hole.contains(at); })) {
+            continue;
+        }
+        auto* copy = new TerrainTriangle(*t);
+        copy->flags = 0;
+        copy->marks = 0;
+        copy->work = 0;
+        for (int i = 0; i < 3; ++i) {
+            copy->neighbours[i] = nullptr;
+            const Location3& p = *t->vertices[i];
+            Location3* shared = target.mPoints.findPointExact(p.x, p.y);
+            copy->vertices[i] = shared != nullptr ? shared : target.storePoint(new Location3(p));
+        }
+        target.addTriangle(copy);
+        target.mOrigin[copy] = const_cast<TerrainTriangle*>(t);
+        copies[t] = copy;
+        sources.push_back(t);
+    }
+    for (const TerrainTriangle* t : sources) {
+        TerrainTriangle* copy = copies[t];
+        for (int i = 0; i < 3; ++i) {
+            if (const auto found = copies.find(t->neighbours[i]); found != copies.end()) {
+                copy->neighbours[i] = found->second;
+            }
+        }
+    }
+}
+
+TerrainTriangle* TerrainSurface::getOriginTriangle(const TerrainTriangle* copy) const
+{
+    const auto found = mOrigin.find(copy);
+    return found != mOrigin.end() ? found->second : nullptr;
+}
+
+void TerrainSurface::buildFaces(plan3D& model, double e, int32_t faceTag, int32_t owner, FaceObject* object) const
+{
+    TreeCursor<TerrainTriangle> cursor{mTriangles.getRootSlot()};
+    for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
+        if ((t->flags & (TerrainTriangle::kHidden | TerrainTriangle::kCopiedLowered)) != 0) {
+            continue;
+        }
+        // Faces run clockwise seen from above.
+        const bool counterClockwise = t->signedArea2() > 0.0;
+        const Location3* a = t->vertices[0];
+        const Location3* b = counterClockwise ? t->vertices[2] : t->vertices[1];
+        const Location3* c = counterClockwise ? t->vertices[1] : t->vertices[2];
+        const Location3 points[3] = {Location3(a->x, a->y, a->z - e), Location3(b->x, b->y, b->z - e),
+                                     Location3(c->x, c->y, c->z - e)};
+        model.addPolygonFace(points, nullptr, 3, false, owner, faceTag, 0, object, true);
+    }
+}
+
+void TerrainSurface::buildSkirtFaces(plan3D& model, double e, double depth, bool followsEdge, int32_t faceTag,
+                                     int32_t owner, FaceObject* object) const
+{
+    std::vector<TerrainLoop> loops;
+    perimeterLoops(loops);
+    const double low = minPointHeight();
+    for (const TerrainLoop& loop : loops) {
+        const size_t n = loop.points.size();
+        for (size_t i = n; i-- > 0;) {
+            const Location3& q = loop.points[(i + 1) % n];
+            const Location3& s = loop.points[i];
+            const double qBottom = followsEdge ? q.z - e - depth : low - e - depth;
+            const double sBottom = followsEdge ? s.z - e - depth : low - e - depth;
+            const Location3 points[4] = {Location3(q.x, q.y, q.z - e), Location3(s.x, s.y, s.z - e),
+                                         Location3(s.x, s.y, sBottom), Location3(q.x, q.y, qBottom)};
+            model.addPolygonFace(points, nullptr, 4, false, owner, faceTag, 1, object, true);
+        }
+    }
+}
+
+void TerrainSurface::raiseBy(double height)
+{
+    TreeCursor<Location3> cursor{mPoints.getRootSlot()};
+    for (Location3* p = cursor.first(); p != nullptr; p = cursor.next()) {
+        p->z += height;
+    }
+    mLowest += height;
+    mHighest += height;
 }
 
 void TerrainSurface::start(const TerrainBox& box)

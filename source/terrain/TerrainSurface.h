@@ -21,6 +21,8 @@
 #include "terrain/TerrainPolygon.h"
 
 class baseIOStream;
+class FaceObject;
+class plan3D;
 
 namespace TerrainSpace {
 
@@ -47,6 +49,15 @@ struct TerrainEdge {
     // not meet, parallel ones and collinear ones (even overlapping). The
     // point is kept inside both segments' boxes.
     bool intersect(const TerrainEdge& other, Location3& out) const;
+    // The height lies strictly between the heights of both ends.
+    bool spansHeight(double z) const
+    {
+        return z > std::min(p1->z, p2->z) && z < std::max(p1->z, p2->z);
+    }
+    // Sets x and y of the point to where the edge reaches its z, measured
+    // from the lower end, so that the two triangles sharing the edge find
+    // the same point to the last bit.
+    void pointAtHeight(Location3& point) const;
 };
 
 struct TerrainTriangle {
@@ -79,6 +90,12 @@ struct TerrainTriangle {
     // degenerate triangle.
     double planeHeightAt(double x, double y) const;
     double heightAt(double x, double y) const { return planeHeightAt(x, y); }
+
+    // The piece of the contour at height z across the triangle, its ends
+    // written into out's two points (both at z); false for none. A side
+    // lying at the height is answered only by the triangle above it, and
+    // only where the ground beyond does not rise as well.
+    bool contourSegment(double z, Location3& first, Location3& second) const;
 
     // Twice the plan area, positive when the vertices run counter-clockwise.
     double signedArea2() const;
@@ -214,6 +231,29 @@ public:
     TBspTree<TerrainTriangle>& getTriangleTree() { return mTriangles; }
     const TBspTree<TerrainTriangle>& getTriangleTree() const { return mTriangles; }
     Terrain* getTerrain() const { return mTerrain; }
+    void setTerrain(Terrain* terrain) { mTerrain = terrain; }
+
+    // --- Pieces of the surface (terrain features) ------------------------------
+    // Copies into the target (whose trees have their root) every triangle
+    // not hidden whose interior point lies inside the region and inside none
+    // of the holes: flags cleared, points shared where the target holds the
+    // same x and y, neighbours linked where both were copied. The target
+    // remembers where each copy came from.
+    void cutOut(const TerrainPolygon& region, const std::vector<TerrainPolygon>& holes, TerrainSurface& target) const;
+    // The triangle of the surface a copy was made from; null for none.
+    TerrainTriangle* getOriginTriangle(const TerrainTriangle* copy) const;
+    // Every point (and the height range) moves up by the height.
+    void raiseBy(double height);
+
+    // --- 3D faces --------------------------------------------------------------
+    // A face per triangle that is neither hidden nor lowered, clockwise seen
+    // from above, lowered by the base elevation.
+    void buildFaces(plan3D& model, double baseElevation, int32_t faceTag, int32_t owner, FaceObject* object) const;
+    // Side faces down from every boundary loop (walked backwards, so that
+    // they face outwards), by the depth below each edge point when they
+    // follow the edge, else below the lowest point; a negative depth rises.
+    void buildSkirtFaces(plan3D& model, double baseElevation, double depth, bool followsEdge, int32_t faceTag,
+                         int32_t owner, FaceObject* object) const;
 
     // The outline the surface covers and the box of its trees.
     const TerrainPolygon& getPerimeter() const { return mPerimeter; }
@@ -274,6 +314,8 @@ private:
     Location3* mSuper[3] = {nullptr, nullptr, nullptr};
     // The triangle being split while it still stands.
     TerrainTriangle* mRefining = nullptr;
+    // Of a piece cut out of another surface: the original of each copy.
+    std::unordered_map<const TerrainTriangle*, TerrainTriangle*> mOrigin;
 };
 
 } // namespace TerrainSpace

@@ -3,6 +3,8 @@
 // fields in every layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -420,6 +422,60 @@ TEST(RoadOutlines, EdgeKindsCapsAndADrawnRoad)
     }
     EXPECT_EQ(high - low, 144.0);
     EXPECT_EQ(low, 50.0 - 72.0);
+}
+
+TEST(RoadOutlines, AStraightRoadIsItsRectangleARingRoadTwoLoopsAndAFreeOutlineOrdinaryEdges)
+{
+    const auto kindsOf = [](const polyLineS& outline) {
+        std::vector<int16_t> kinds;
+        for (Line* edge : outline.getEdges()) {
+            kinds.push_back(TerrainSpace::RoadPolyLine::edgeKindOf(*edge));
+        }
+        return kinds;
+    };
+    // Length 30, width 6: a 30 × 6 rectangle of four edges.
+    TerrainSpace::RoadPolyLine straight;
+    straight.setWidth(6);
+    straight.getCentreLine().appendEdge(new Line(pvector(Location2(10, 10), Location2(40, 10))));
+    straight.rebuildEdges();
+    std::vector<int16_t> kinds = kindsOf(straight);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<int16_t>{2, 3, 6, 7}));
+    EXPECT_TRUE(straight.isClosed());
+    EXPECT_NEAR(std::fabs(straight.getSignedArea()), 180.0, 1e-9);
+
+    // A closed square centre line 40 on a side, width 4: the outer loop 44
+    // on a side of left-side edges, the inner one 36 of right-side edges,
+    // no caps.
+    TerrainSpace::RoadPolyLine ring;
+    ring.setWidth(4);
+    const Location2 corners[] = {{0, 0}, {0, 40}, {40, 40}, {40, 0}}; // clockwise: the left side is outside
+    for (int i = 0; i < 4; ++i) {
+        ring.getCentreLine().appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    ring.getCentreLine().setClosed(true);
+    ring.rebuildEdges();
+    ASSERT_TRUE(ring.isClosed());
+    EXPECT_EQ(kindsOf(ring), (std::vector<int16_t>{6, 6, 6, 6}));
+    auto* inner = dynamic_cast<polyLineS*>(ring.getNextLoop());
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(kindsOf(*inner), (std::vector<int16_t>{7, 7, 7, 7}));
+    EXPECT_EQ(inner->getNextLoop(), nullptr);
+    EXPECT_NEAR(std::fabs(ring.getSignedArea()), 44.0 * 44.0, 1e-9);
+    EXPECT_NEAR(std::fabs(inner->getSignedArea()), 36.0 * 36.0, 1e-9);
+    ring.rebuildEdges();
+    ASSERT_NE(ring.getNextLoop(), nullptr);
+    EXPECT_EQ(ring.getNextLoop()->getNextLoop(), nullptr) << "a rebuild replaces the inner loop";
+
+    // Free: every edge of every loop ordinary; an edge without a record
+    // reads as ordinary too.
+    ring.makeFreeOutline();
+    EXPECT_TRUE(ring.isEditedByOutline());
+    EXPECT_EQ(kindsOf(ring), (std::vector<int16_t>{4, 4, 4, 4}));
+    EXPECT_EQ(kindsOf(*dynamic_cast<polyLineS*>(ring.getNextLoop())), (std::vector<int16_t>{4, 4, 4, 4}));
+    Line bare(pvector(Location2(0, 0), Location2(1, 0)));
+    EXPECT_EQ(TerrainSpace::RoadPolyLine::edgeKindOf(bare), RoadEdge::kOrdinary);
+    EXPECT_NE(dynamic_cast<RoadEdge*>(bare.getUtility()), nullptr) << "the record is installed";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "common/ReportWatch.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "terrain/TerrainContour.h"
 #include "terrain/TerrainModifier.h"
 
 namespace {
@@ -45,6 +46,8 @@ struct TerrainStream : HeightFloor {
         terrain.getProperties().skirtMaterial = 12;
         terrain.getProperties().terrainElevation = 0.5;
         build();
+        // The hand-made surface below has no contour lines of its own.
+        terrain.getContours().clearLines();
         terrain.setStageFlags(0x80000010);
         TerrainSurface& surface = terrain.getTerrainSurface();
         surface.clear();

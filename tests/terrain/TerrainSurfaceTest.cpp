@@ -451,3 +451,109 @@ TEST(TerrainSurfaceBuild, ARefinementPastTheMostTrianglesStopsThereAndSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+using TerrainSpace::TerrainPolygon;
+
+TerrainPolygon openLine(std::vector<Location3> points)
+{
+    TerrainPolygon p;
+    p.getVertices() = std::move(points);
+    return p;
+}
+
+std::vector<std::pair<double, double>> planPoints(const TerrainPolygon& p)
+{
+    std::vector<std::pair<double, double>> out;
+    for (const Location3& v : p.getVertices()) {
+        out.emplace_back(v.x, v.y);
+    }
+    return out;
+}
+
+using Points = std::vector<std::pair<double, double>>;
+
+TEST(TerrainGeometry, PolylinesJoinWhereAnEndMeetsAnEndTurnedAsNeeded)
+{
+    const Location3 a(0, 0, 0), b(1, 0, 0), c(2, 0, 0), d(3, 0, 0);
+    struct Case {
+        TerrainPolygon self;
+        TerrainPolygon other;
+        Points joined;
+        bool closed;
+    };
+    const Case cases[] = {
+        {openLine({a, b}), openLine({b, c}), {{0, 0}, {1, 0}, {2, 0}}, false}, // last = first
+        {openLine({a, b}), openLine({c, b}), {{0, 0}, {1, 0}, {2, 0}}, false}, // last = last
+        {openLine({b, c}), openLine({b, a}), {{0, 0}, {1, 0}, {2, 0}}, false}, // first = first
+        {openLine({b, c}), openLine({a, b}), {{0, 0}, {1, 0}, {2, 0}}, false}, // first = last
+        {openLine({a, b, c}), openLine({c, d, a}), {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, true},
+        {openLine({a, b, c}), openLine({a, d, c}), {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, true},
+    };
+    for (const Case& c0 : cases) {
+        TerrainPolygon self = c0.self;
+        EXPECT_TRUE(self.join(c0.other));
+        EXPECT_EQ(planPoints(self), c0.joined);
+        EXPECT_EQ(self.isClosed(), c0.closed);
+    }
+    // Closed polylines and polylines without a shared end stay as they are.
+    TerrainPolygon ring = openLine({a, b, c});
+    ring.setClosed(true);
+    TerrainPolygon apart = openLine({a, b});
+    EXPECT_FALSE(ring.join(openLine({c, d})));
+    EXPECT_FALSE(apart.join(openLine({c, d})));
+    EXPECT_FALSE(apart.join(ring));
+    EXPECT_EQ(planPoints(apart), (Points{{0, 0}, {1, 0}}));
+    EXPECT_EQ(planPoints(ring), (Points{{0, 0}, {1, 0}, {2, 0}}));
+}
+
+TEST(TerrainGeometry, AContourPieceCrossesATriangleOnceAndASideAtTheLevelOnlyFromAbove)
+{
+    Location3 p[] = {{0, 0, 0}, {10, 0, 10}, {0, 10, 10}, {10, 10, 0}, {10, 10, 20}, {3, -10, 10}};
+    auto triangle = [&p](int i, int j, int k) {
+        TerrainTriangle t;
+        t.vertices[0] = &p[i];
+        t.vertices[1] = &p[j];
+        t.vertices[2] = &p[k];
+        return t;
+    };
+    Location3 first;
+    Location3 second;
+    // Through two sides, the same point from either triangle of a side.
+    TerrainTriangle lower = triangle(0, 1, 2);
+    ASSERT_TRUE(lower.contourSegment(5.0, first, second));
+    EXPECT_EQ(first.x, 5.0);
+    EXPECT_EQ(first.y, 0.0);
+    EXPECT_EQ(second.x, 0.0);
+    EXPECT_EQ(second.y, 5.0);
+    EXPECT_EQ(first.z, 5.0);
+    const Location3 onSide = first;
+    TerrainTriangle across = triangle(1, 0, 5); // shares the side from (0, 0) to (10, 0), the other way
+    ASSERT_TRUE(across.contourSegment(5.0, first, second));
+    // Bit for bit the point the first triangle found.
+    EXPECT_NE(first.x == onSide.x && first.y == onSide.y, second.x == onSide.x && second.y == onSide.y);
+    // From a corner at the level to the opposite side.
+    TerrainTriangle corner = triangle(0, 1, 3);
+    p[3].z = -10;
+    ASSERT_TRUE(corner.contourSegment(0.0, first, second));
+    EXPECT_EQ(first.x, 0.0);
+    EXPECT_EQ(second.x, 10.0);
+    EXPECT_EQ(second.y, 5.0);
+    // All three corners at the level: nothing.
+    EXPECT_FALSE(triangle(0, 0, 0).contourSegment(0.0, first, second));
+
+    // The side from (10, 0) to (0, 10) at 10: the triangle above it answers
+    // it, when the ground beyond does not rise too; at the outline never.
+    TerrainTriangle above = triangle(1, 4, 2); // (10, 10) at 20
+    TerrainTriangle below = triangle(0, 1, 2);
+    ASSERT_TRUE(above.linkIfAdjacent(below));
+    EXPECT_TRUE(above.contourSegment(10.0, first, second));
+    EXPECT_FALSE(below.contourSegment(10.0, first, second)) << "answered once";
+    p[0].z = 15;
+    EXPECT_FALSE(above.contourSegment(10.0, first, second)) << "both sides rise";
+    TerrainTriangle alone = triangle(1, 4, 2);
+    EXPECT_FALSE(alone.contourSegment(10.0, first, second)) << "at the outline";
+}
+
+} // namespace

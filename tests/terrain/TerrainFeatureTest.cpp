@@ -1,0 +1,424 @@
+// Terrain features: their piece of the built surface, raised or lowered and
+// marking the terrain's triangles under it, clipped by lower features when
+// asked; the stream in today's and older layouts; the terrain's feature
+// list with block members, heights and the terrain's deletion.
+#include "HeightFloor.h"
+
+#include <algorithm>
+
+#include "cabinets/ArchitecturalBlock.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "common/PlainDrawingContext.h"
+#include "terrain/TerrainFeature.h"
+#include "terrain/TerrainGardenFeature.h"
+#include "view3d/plan3D.h"
+#include "foundation/BoundingBox.h"
+
+namespace {
+
+using namespace terrain_tests;
+using TerrainSpace::TerrainFeature;
+using TerrainSpace::TreeCursor;
+
+struct Features : HeightFloor {
+    Features()
+    {
+        terrain.setKernel(0);
+        addCornerPoints(0, 10, 20, 30);
+    }
+    TerrainFeature* addFeature(double x0, double y0, double x1, double y1, double height)
+    {
+        auto* feature = new TerrainFeature(0);
+        feature->setFromPoints({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, false, true);
+        feature->setClosed(true);
+        feature->setElevation(height);
+        floor->addObject(feature);
+        return feature;
+    }
+    static std::vector<const TerrainTriangle*> trianglesOf(const TerrainSurface& surface)
+    {
+        std::vector<const TerrainTriangle*> out;
+        TreeCursor<TerrainTriangle> cursor{surface.getTriangleTree().getRootSlot()};
+        for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
+            out.push_back(t);
+        }
+        return out;
+    }
+    static bool inside(const TerrainTriangle& t, double x0, double y0, double x1, double y1)
+    {
+        const Location3 c = t.interiorPoint();
+        return c.x > x0 && c.x < x1 && c.y > y0 && c.y < y1;
+    }
+};
+
+TEST_F(Features, AFeatureTakesItsPieceOfSurfaceRaisedAndMarksTheTerrainUnderIt)
+{
+    struct Case {
+        double height;
+        uint16_t mark;
+    };
+    for (const Case c : {Case{0.0, TerrainTriangle::kCopiedLowered}, Case{0.5, TerrainTriangle::kCopiedRaised},
+                         Case{-3.0, TerrainTriangle::kCopiedLowered}}) {
+        SCOPED_TRACE(c.height);
+        TerrainFeature* feature = addFeature(30, 30, 70, 60, c.height);
+        build();
+        ASSERT_EQ(terrain.getFeatures().getFeatures(), std::vector<TerrainFeature*>{feature});
+        const TerrainSurface& piece = feature->getTerrainSurface();
+        const auto copies = trianglesOf(piece);
+        ASSERT_GT(copies.size(), 4u);
+        double area = 0.0;
+        for (const TerrainTriangle* copy : copies) {
+            EXPECT_TRUE(inside(*copy, 30, 30, 70, 60));
+            EXPECT_EQ(copy->flags, 0u);
+            const TerrainTriangle* origin = piece.getOriginTriangle(copy);
+            ASSERT_NE(origin, nullptr);
+            EXPECT_EQ(origin->flags & (TerrainTriangle::kCopiedLowered | TerrainTriangle::kCopiedRaised), c.mark);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(copy->vertices[i]->x, origin->vertices[i]->x);
+                EXPECT_EQ(copy->vertices[i]->z, origin->vertices[i]->z + c.height) << "raised by the height";
+            }
+            area += copy->area2D();
+        }
+        EXPECT_NEAR(area, 40.0 * 30.0, 1e-6) << "the piece covers the outline";
+        EXPECT_NEAR(feature->getPlanArea(), 1200.0, 1e-6);
+        // The terrain's triangles outside are not marked.
+        for (const TerrainTriangle* t : trianglesOf(terrain.getTerrainSurface())) {
+            if (!inside(*t, 30, 30, 70, 60)) {
+                EXPECT_EQ(t->flags & (TerrainTriangle::kCopiedLowered | TerrainTriangle::kCopiedRaised), 0u);
+            }
+        }
+        floor->removeObject(feature);
+        delete feature;
+        EXPECT_TRUE(terrain.getFeatures().getFeatures().empty()) << "a feature that goes leaves the list";
+    }
+}
+
+TEST_F(Features, WithTheClipFlagTheHigherFeatureLeavesOutTheLowerOnesOutline)
+{
+    for (const bool clip : {true, false}) {
+        SCOPED_TRACE(clip);
+        TerrainFeature* low = addFeature(20, 20, 60, 60, 2.0);
+        TerrainFeature* high = addFeature(40, 40, 80, 80, 5.0);
+        if (clip) {
+            high->setFeatureFlags(TerrainFeature::kClipOverlapping);
+            low->setFeatureFlags(TerrainFeature::kClipOverlapping); // higher ones are not left out
+        }
+        build();
+        int highInOverlap = 0;
+        for (const TerrainTriangle* t : trianglesOf(high->getTerrainSurface())) {
+            highInOverlap += inside(*t, 40, 40, 60, 60) ? 1 : 0;
+        }
+        int lowInOverlap = 0;
+        for (const TerrainTriangle* t : trianglesOf(low->getTerrainSurface())) {
+            lowInOverlap += inside(*t, 40, 40, 60, 60) ? 1 : 0;
+        }
+        EXPECT_EQ(highInOverlap == 0, clip);
+        EXPECT_GT(lowInOverlap, 0);
+        EXPECT_GT(trianglesOf(high->getTerrainSurface()).size(), 4u);
+        // The heights the list answers: the highest feature over a point.
+        const auto& list = terrain.getFeatures();
+        EXPECT_EQ(list.heightAt(Location2(50, 50)), 5.0);
+        EXPECT_EQ(list.heightAt(Location2(30, 30)), 2.0);
+        EXPECT_EQ(list.heightAt(Location2(90, 10)), 0.0);
+        for (TerrainFeature* f : {low, high}) {
+            floor->removeObject(f);
+            delete f;
+        }
+    }
+}
+
+TEST_F(Features, ASunkFeatureHasWallsUpToTheGroundAndARaisedOneASlabBelow)
+{
+    struct Case {
+        double height;
+        double thickness;
+        size_t skirtRounds; // side faces per boundary edge
+        double sideRise;    // from the top edge to the side's other edge
+    };
+    for (const Case c : {Case{-3.0, 0.0, 1, 3.0}, Case{1.0, 2.0, 1, -2.0}, Case{-3.0, 2.0, 2, 0.0}}) {
+        SCOPED_TRACE(c.height);
+        TerrainFeature* feature = addFeature(30, 30, 70, 60, c.height);
+        feature->setThickness(c.thickness);
+        terrain.getProperties().terrainElevation = 0.5;
+        build();
+        const TerrainSurface& piece = feature->getTerrainSurface();
+        std::vector<TerrainSpace::TerrainLoop> loops;
+        piece.perimeterLoops(loops);
+        ASSERT_EQ(loops.size(), 1u);
+        plan3D model(nullptr, nullptr);
+        feature->build3DFaces(model);
+        size_t tops = 0;
+        size_t sides = 0;
+        for (const auto& face : model.getFaces()) {
+            ASSERT_EQ(face->mKind, TerrainFeature::kFaceTag);
+            if (face->getVertices().size() == 3) {
+                ++tops;
+                continue;
+            }
+            ++sides;
+            const auto& v = face->getVertices();
+            if (c.skirtRounds == 1) {
+                EXPECT_NEAR(v[3].z - v[0].z, c.sideRise, 1e-9);
+            }
+        }
+        EXPECT_EQ(tops, trianglesOf(piece).size());
+        EXPECT_EQ(sides, c.skirtRounds * loops[0].points.size());
+        BoundingBox box;
+        feature->addToBounds(nullptr, box);
+        const double top = piece.maxPointHeight() - 0.5;
+        const double bottom = piece.minPointHeight() - c.thickness - 0.5;
+        EXPECT_NEAR(box.maxZ, c.height < 0 ? top - c.height : top, 1e-9);
+        EXPECT_NEAR(box.minZ, c.height < 0 ? bottom : bottom - c.height, 1e-9);
+        floor->removeObject(feature);
+        delete feature;
+    }
+}
+
+TEST_F(Features, AHoleIsNamedSoAndCutsTheTerrainsSurface)
+{
+    auto* hole = new TerrainFeature(1);
+    hole->setFromPoints({{40, 40}, {60, 40}, {60, 60}, {40, 60}}, false, true);
+    hole->setClosed(true);
+    floor->addObject(hole);
+    EXPECT_TRUE(hole->isTerrainHole());
+    EXPECT_EQ(hole->getTypeNameStringId(), 6364);
+    EXPECT_EQ(TerrainFeature(0).getTypeNameStringId(), 6386);
+    EXPECT_EQ(hole->getElevation(), 1.0);
+    EXPECT_EQ(hole->getThickness(), 1.0);
+    EXPECT_EQ(hole->getPolyType(), TerrainFeature::kFeaturePolyType);
+    build();
+    int hidden = 0;
+    for (const TerrainTriangle* t : trianglesOf(terrain.getTerrainSurface())) {
+        if (inside(*t, 40, 40, 60, 60)) {
+            hidden += (t->flags & TerrainTriangle::kHidden) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(hidden, 0);
+    EXPECT_TRUE(trianglesOf(hole->getTerrainSurface()).empty()) << "a hole takes no hidden triangles";
+}
+
+TEST_F(Features, TheStreamComesBackAndOldLayoutsAreConverted)
+{
+    TerrainFeature* feature = addFeature(30, 30, 70, 60, 2.5);
+    feature->setThickness(4.0);
+    feature->setFeatureFlags(TerrainFeature::kHole | TerrainFeature::kClipOverlapping);
+    build();
+    memoryBufferIOStream out;
+    out.setVersion(kVersionNewest);
+    feature->write(out);
+    const std::vector<uint8_t> bytes = out.bytes();
+    TerrainFeature back(0);
+    {
+        memoryBufferIOStream in(bytes);
+        in.setVersion(kVersionNewest);
+        back.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+    }
+    EXPECT_EQ(back.getFeatureFlags(), TerrainFeature::kHole | TerrainFeature::kClipOverlapping);
+    EXPECT_EQ(back.getElevation(), 2.5);
+    EXPECT_EQ(back.getThickness(), 4.0);
+    EXPECT_EQ(back.getTerrainSurface().getTriangleCount(), feature->getTerrainSurface().getTriangleCount());
+    // The surface point for point.
+    const auto pointsOf = [](const TerrainSurface& surface) {
+        std::vector<Location3> out;
+        TreeCursor<Location3> cursor{surface.getPointTree().getRootSlot()};
+        for (const Location3* p = cursor.first(); p != nullptr; p = cursor.next()) {
+            out.push_back(*p);
+        }
+        return out;
+    };
+    const std::vector<Location3> written = pointsOf(feature->getTerrainSurface());
+    const std::vector<Location3> read = pointsOf(back.getTerrainSurface());
+    ASSERT_EQ(read.size(), written.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_TRUE(read[i].x == written[i].x && read[i].y == written[i].y && read[i].z == written[i].z) << i;
+    }
+    // Cut short: a stream error.
+    for (const size_t keep : {size_t(5), bytes.size() / 2, bytes.size() - 1}) {
+        memoryBufferIOStream in(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(keep)));
+        in.setVersion(kVersionNewest);
+        TerrainFeature cut(0);
+        EXPECT_THROW(cut.read(in), baseIOStream::exception) << keep;
+    }
+
+    // Before 1348 a height that is not positive becomes 1 with thickness
+    // 1, a positive one is the thickness too; higher flag bits are dropped.
+    struct Old {
+        double height;
+        double expectHeight;
+        double expectThickness;
+    };
+    for (const Old c : {Old{-2.0, 1.0, 1.0}, Old{3.0, 3.0, 3.0}}) {
+        // What follows the polyline part: the surface and the flag word.
+        memoryBufferIOStream old;
+        old.setVersion(1300);
+        TerrainFeature(0).getTerrainSurface().write(old);
+        old.writeUInt32(0xF0 | TerrainFeature::kClipOverlapping);
+        memoryBufferIOStream in(old.bytes());
+        in.setVersion(1300);
+        TerrainFeature read(0);
+        read.setElevation(c.height); // as the polyline part read it
+        read.setThickness(9.0);
+        read.readOwnPart(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(read.getElevation(), c.expectHeight) << c.height;
+        EXPECT_EQ(read.getThickness(), c.expectThickness) << c.height;
+        EXPECT_EQ(read.getFeatureFlags(), TerrainFeature::kClipOverlapping);
+    }
+}
+
+TEST_F(Features, AFeatureInANestedBlockIsListedAsItsOuterBlockAndOutlivesTheTerrain)
+{
+    // A heap terrain the user deletes.
+    auto* ground = new Terrain();
+    ground->setFromPoints({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, false, true);
+    ground->joinPlan(floor);
+    floor->addObject(ground);
+    document.getGenInfo()->setTerrain(ground);
+
+    auto* outer = new ArchitecturalBlock;
+    auto* inner = new ArchitecturalBlock;
+    outer->addMember(inner);
+    auto* member = new TerrainFeature(0);
+    member->setFromPoints({{10, 10}, {20, 10}, {20, 20}}, false, true);
+    static_cast<ArchitecturalBlockComponent&>(*member).setOwner(inner);
+    inner->getComponents().push_back(member);
+    outer->setSequenceNumber(floor->addCabinet(outer));
+    TerrainFeature* loose = addFeature(50, 50, 60, 60, 1.0);
+
+    ground->getFeatures().collect();
+    EXPECT_EQ(member->getTerrain(), ground);
+    EXPECT_EQ(ground->getFeatures().getFeatures(), (std::vector<TerrainFeature*>{member, loose}));
+    std::vector<lobject*> dependents;
+    ground->getFeatures().collectDependents(dependents);
+    EXPECT_EQ(dependents, (std::vector<lobject*>{outer, loose}));
+
+    ground->deleteFromPlan();
+    EXPECT_EQ(document.getGenInfo()->getTerrain(), nullptr);
+    const auto& objects = floor->getAnnotationList();
+    EXPECT_EQ(std::count_if(objects.begin(), objects.end(),
+                            [](lobject* o) { return dynamic_cast<TerrainFeature*>(o) != nullptr; }),
+              0)
+        << "the loose feature went with the terrain";
+    ASSERT_EQ(inner->getComponents().size(), 1u);
+    EXPECT_EQ(inner->getComponents()[0], member) << "the block keeps its member";
+    EXPECT_EQ(member->getTerrain(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using namespace terrain_tests;
+using TerrainSpace::TerrainFeature;
+
+// A plant stand-in: it counts its drawings and gives one materials row.
+int gPlantsDrawn = 0;
+class Plant : public CADObject {
+public:
+    Plant() = default;
+    Plant(const Plant& other) = default;
+    int16_t which() const override { return 31; }
+    lobject* clone() const override { return new Plant(*this); }
+    void drawObject(drawingContext&) override { ++gPlantsDrawn; }
+    void addMaterialListItems(std::vector<std::string>& items) const override { items.push_back("plant"); }
+    basePlan* getBasePlanPtr() const override { return plan; }
+    void joinPlan(basePlan* target) override { plan = target; }
+    void moveToPlan(basePlan* target, basePlan*) override { plan = target; }
+    basePlan* plan = nullptr;
+};
+
+TerrainGardenFeature* squareBed(double x0, double y0, double x1, double y1)
+{
+    auto* bed = new TerrainGardenFeature;
+    bed->setFromPoints({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, false, true);
+    bed->setClosed(true);
+    return bed;
+}
+
+size_t placesOf(const TerrainGardenFeature& bed)
+{
+    DistributedPlaces places;
+    bed.computePlacements(places);
+    return places.size();
+}
+
+TEST_F(Features, AGardenBedCarriesItsPlantsOnceStoresThemAndBreaksApartIntoAFeature)
+{
+    TerrainGardenFeature* bed = squareBed(0, 0, 100, 100);
+    TerrainGardenFeature* inner = squareBed(35, 35, 65, 65);
+    ASSERT_TRUE(bed->linkAsLoop(inner));
+    bed->setElevation(0.5);
+    bed->setThickness(2.0);
+    floor->addObject(bed);
+    EXPECT_EQ(bed->getTypeNameStringId(), 6365);
+    EXPECT_EQ(bed->which(), 202);
+    ASSERT_NE(bed->asRegionDistribution(), nullptr);
+    EXPECT_EQ(bed->getDistribution()->getPath(), bed);
+    EXPECT_EQ(bed->getDistribution()->getOwner(), bed);
+    bed->asRegionDistribution()->setSpacing(10.0);
+    inner->asRegionDistribution()->setSpacing(10.0);
+    // Stored and read back: the same distribution over the bed.
+    memoryBufferIOStream out;
+    out.setVersion(kVersionNewest);
+    bed->write(out);
+    TerrainGardenFeature back;
+    back.setFromPoints({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, false, true);
+    {
+        memoryBufferIOStream in(out.bytes());
+        in.setVersion(kVersionNewest);
+        back.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+    }
+    ASSERT_NE(back.asRegionDistribution(), nullptr);
+    EXPECT_EQ(back.asRegionDistribution()->getSpacing(), 10.0);
+    EXPECT_EQ(back.getDistribution()->getPath(), &back);
+    EXPECT_EQ(back.getDistribution()->getOwner(), &back);
+    EXPECT_EQ(back.getElevation(), 0.5);
+
+    const Plant plant;
+    bed->setPrototype(&plant);
+    inner->setPrototype(&plant);
+    bed->joinPlan(floor);
+    EXPECT_EQ(placesOf(*bed), 81u - 9u) << "none in the contained loop";
+    // Drawn and counted once, for the outer loop.
+    testing_support::PlainDrawingContext context;
+    gPlantsDrawn = 0;
+    inner->drawObject(context);
+    EXPECT_EQ(gPlantsDrawn, 0);
+    bed->drawObject(context);
+    EXPECT_EQ(gPlantsDrawn, 72);
+    std::vector<std::string> items;
+    inner->addMaterialListItems(items);
+    EXPECT_EQ(std::count(items.begin(), items.end(), "plant"), 0);
+    bed->addMaterialListItems(items);
+    EXPECT_EQ(std::count(items.begin(), items.end(), "plant"), 72);
+
+    // The contained loop breaks into no plants; the bed into its plants and
+    // a plain feature of its outline, height and thickness in the plan.
+    const std::vector<lobject*> fromLoop = inner->breakUp();
+    for (lobject* o : fromLoop) {
+        EXPECT_EQ(dynamic_cast<Plant*>(o), nullptr) << "no plants from the loop";
+    }
+    const std::vector<lobject*> parts = bed->breakUp();
+    size_t plants = 0;
+    TerrainFeature* plain = nullptr;
+    for (lobject* o : parts) {
+        plants += dynamic_cast<Plant*>(o) != nullptr ? 1 : 0;
+        if (o->which() == 205) {
+            plain = dynamic_cast<TerrainFeature*>(o);
+        }
+    }
+    EXPECT_EQ(plants, 72u);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<TerrainGardenFeature*>(plain), nullptr);
+    EXPECT_EQ(plain->getElevation(), 0.5);
+    EXPECT_EQ(plain->getThickness(), 2.0);
+    EXPECT_NEAR(std::fabs(plain->getSignedArea()), 100.0 * 100.0, 1e-9);
+    EXPECT_TRUE(floor->holdsObject(plain));
+}
+
+} // namespace
