@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/SheetStream.h"
@@ -227,29 +226,8 @@ void cadDetail::readOwnFields(baseIOStream& stream)
 void cadDetail::readLists(baseIOStream& stream)
 {
     const int32_t v = stream.getVersion();
-    const int32_t dimensions = stream.readInt32();
-    stream.checkCount(dimensions, 2);
-    for (int32_t i = 0; i < dimensions; ++i) {
-        lobject* object = readObject(stream);
-        if (object == nullptr || isNullObject(object)) {
-            continue;
-        }
-        if (dynamic_cast<dimenLine*>(object) == nullptr) {
-            tagged::rejectUnexpectedClass(object);
-            continue;
-        }
-        getDimensionList().push_back(object);
-        object->attachToPlan(this);
-    }
-    const int32_t texts = stream.readInt32();
-    stream.checkCount(texts, 2);
-    for (int32_t i = 0; i < texts; ++i) {
-        lobject* object = readObject(stream);
-        if (object == nullptr || isNullObject(object)) {
-            continue;
-        }
-        addAnnotation(object);
-    }
+    sheet_stream::readDimensionLines(stream, *this, false);
+    sheet_stream::readAnnotations(stream, *this);
     if (v >= kVersionCadDetailLayersAlways || stream.readUInt8() == 1) {
         mLayers.read(stream);
     }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dimensions/dimenLine.h"
+#include "document/basePlan.h"
 #include "document/baseIOStream.h"
 #include "model/TaggedObjectStream.h"
 #include "model/lobject.h"
@@ -37,6 +39,38 @@ void writeObjects(baseIOStream& stream, const std::vector<lobject*>& list)
     stream.writeInt32(static_cast<int32_t>(list.size()));
     for (lobject* object : list) {
         (object != nullptr ? *object : static_cast<lobject&>(getNullObject())).writeObject(stream, true);
+    }
+}
+
+void readDimensionLines(baseIOStream& stream, subDocument& sheet, bool toFront)
+{
+    const int32_t count = stream.readInt32();
+    stream.checkCount(count, 2);
+    for (int32_t i = 0; i < count; ++i) {
+        lobject* object = readObject(stream);
+        if (object == nullptr || isNullObject(object)) {
+            continue;
+        }
+        if (dynamic_cast<dimenLine*>(object) == nullptr) {
+            tagged::rejectUnexpectedClass(object);
+            continue;
+        }
+        std::vector<lobject*>& list = sheet.getDimensionList();
+        list.insert(toFront ? list.begin() : list.end(), object);
+        object->attachToPlan(&sheet);
+    }
+}
+
+void readAnnotations(baseIOStream& stream, subDocument& sheet)
+{
+    const int32_t count = stream.readInt32();
+    stream.checkCount(count, 2);
+    for (int32_t i = 0; i < count; ++i) {
+        lobject* object = readObject(stream);
+        if (object == nullptr || isNullObject(object)) {
+            continue;
+        }
+        sheet.addAnnotation(object);
     }
 }
 

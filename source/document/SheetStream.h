@@ -6,6 +6,7 @@
 
 class baseIOStream;
 class lobject;
+class subDocument;
 
 namespace sheet_stream {
 
@@ -16,5 +17,13 @@ std::bitset<128> readOptions(baseIOStream& stream);
 // A count, then every object of the list as a tagged object (a null entry
 // as the null object).
 void writeObjects(baseIOStream& stream, const std::vector<lobject*>& list);
+
+// A count, then that many tagged dimension lines, which join the sheet:
+// each goes to the front of its dimension list (so that a list written in
+// order comes back reversed) or to the back. Objects of another class are
+// refused and null objects skipped.
+void readDimensionLines(baseIOStream& stream, subDocument& sheet, bool toFront);
+// A count, then that many tagged objects for the sheet's annotation list.
+void readAnnotations(baseIOStream& stream, subDocument& sheet);
 
 } // namespace sheet_stream

@@ -413,29 +413,8 @@ baseIOStream& cadPlan::read(baseIOStream& stream)
         return stream;
     }
     // The dimension lines go to the front, so they come back reversed.
-    const int32_t dimensions = stream.readInt32();
-    stream.checkCount(dimensions, 2);
-    for (int32_t i = 0; i < dimensions; ++i) {
-        lobject* object = readObject(stream);
-        if (object == nullptr || isNullObject(object)) {
-            continue;
-        }
-        if (dynamic_cast<dimenLine*>(object) == nullptr) {
-            tagged::rejectUnexpectedClass(object);
-            continue;
-        }
-        getDimensionList().insert(getDimensionList().begin(), object);
-        object->attachToPlan(this);
-    }
-    const int32_t annotations = stream.readInt32();
-    stream.checkCount(annotations, 2);
-    for (int32_t i = 0; i < annotations; ++i) {
-        lobject* object = readObject(stream);
-        if (object == nullptr || isNullObject(object)) {
-            continue;
-        }
-        addAnnotation(object);
-    }
+    sheet_stream::readDimensionLines(stream, *this, true);
+    sheet_stream::readAnnotations(stream, *this);
     if (v >= kVersionCadPlanLayersAlways || stream.readUInt8() == 1) {
         mLayers.read(stream);
     }
