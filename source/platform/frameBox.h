@@ -23,6 +23,7 @@ class polyLineS2;
 // depth below that top. Its kind flags say what it is, its member type what
 // it is made of.
 class plan3D;
+class Wall;
 
 class frameBox : public BoxInterface {
 public:
@@ -300,8 +301,12 @@ public:
     // 109 deck and 95 other floor framing, 96 ceiling, 97 roof framing, 94
     // any other member.
     int32_t getFaceCategory() const;
-    // The angular step its solids are meshed with.
+    // The angular step its solids are meshed with: a curved wall's arc step
+    // for a member of that wall's framing detail, else 7.5 degrees.
     double getMeshAngle() const;
+    // The wall whose framing detail holds the member; null for a member of
+    // any other picture.
+    Wall* getOwnerWall() const;
     // The corners of the member's top with their heights, which follow the
     // slope between the end heights; at most six (more is a failed check,
     // and the first six are kept). Answers the count.

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "cad/cadDetail.h"
 #include "cad/picture.h"
+#include "document/Document.h"
 #include "document/cadPlan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Location3.h"
@@ -15,6 +17,7 @@
 #include "platform/frameBox.h"
 #include "view3d/FaceBuilders.h"
 #include "view3d/plan3D.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -55,8 +58,23 @@ int32_t frameBox::getFaceCategory() const
     return getKind(isRafter) ? kRoofFramingFaces : kOtherFramingFaces;
 }
 
+Wall* frameBox::getOwnerWall() const
+{
+    const picture* owner = getPicture();
+    const auto* detail = owner != nullptr ? dynamic_cast<const cadDetail*>(owner->getOwner()) : nullptr;
+    if (detail == nullptr || detail->getLink() >= 0 || detail->getDocument() == nullptr) {
+        return nullptr;
+    }
+    const simpleID id(static_cast<uint32_t>(-static_cast<int64_t>(detail->getLink())));
+    Wall* wall = detail->getDocument()->getIDManager().findObject<Wall>(id, idManager::untranslated).get();
+    return wall != nullptr && detail->isLinkedTo(*wall) ? wall : nullptr;
+}
+
 double frameBox::getMeshAngle() const
 {
+    if (const Wall* wall = getOwnerWall(); wall != nullptr && wall->isCurved()) {
+        return wall->getArcStep();
+    }
     return kDefaultMeshAngle;
 }
 

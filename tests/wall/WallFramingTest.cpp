@@ -2027,3 +2027,23 @@ TEST_F(FramingFloor, TheHeaderLabelTellsThePliesAndTheRoughWidthWithTheTrimmersA
         EXPECT_NEAR(header->getWidth(), 5.5, 1e-9);
     }
 }
+
+TEST_F(FramingFloor, AMembersOwnerWallIsTheWallOfItsDetailAndACurvedWallsMembersMeshByItsArcStep)
+{
+    Wall* straight = addWall({0, 0}, {120, 0});
+    Wall* curved = addWall({0, 200}, {120, 200});
+    curved->setReferenceLine(cirArc(Location2(0, 200), 120.0, 0.0, 1.0, false));
+    ASSERT_TRUE(curved->isCurved());
+    document.getIDManager().commitNewIDs();
+    for (Wall* wall : {straight, curved}) {
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        ASSERT_FALSE(members.empty());
+        for (const frameBox* member : members) {
+            EXPECT_EQ(member->getOwnerWall(), wall);
+            EXPECT_EQ(member->getMeshAngle(), wall == curved ? curved->getArcStep() : 0.1308996938995747);
+        }
+    }
+    frameBox loose;
+    EXPECT_EQ(loose.getOwnerWall(), nullptr);
+    EXPECT_EQ(loose.getMeshAngle(), 0.1308996938995747);
+}
