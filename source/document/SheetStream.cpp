@@ -42,36 +42,41 @@ void writeObjects(baseIOStream& stream, const std::vector<lobject*>& list)
     }
 }
 
-void readDimensionLines(baseIOStream& stream, subDocument& sheet, bool toFront)
+namespace {
+
+// A count, then that many tagged objects, each read one handed on; null
+// objects (and those whose data was stepped over) are skipped.
+template <class Take>
+void readCountedObjects(baseIOStream& stream, const Take& take)
 {
     const int32_t count = stream.readInt32();
     stream.checkCount(count, 2);
     for (int32_t i = 0; i < count; ++i) {
         lobject* object = readObject(stream);
-        if (object == nullptr || isNullObject(object)) {
-            continue;
+        if (object != nullptr && !isNullObject(object)) {
+            take(object);
         }
+    }
+}
+
+} // namespace
+
+void readDimensionLines(baseIOStream& stream, subDocument& sheet, bool toFront)
+{
+    readCountedObjects(stream, [&sheet, toFront](lobject* object) {
         if (dynamic_cast<dimenLine*>(object) == nullptr) {
             tagged::rejectUnexpectedClass(object);
-            continue;
+            return;
         }
         std::vector<lobject*>& list = sheet.getDimensionList();
         list.insert(toFront ? list.begin() : list.end(), object);
         object->attachToPlan(&sheet);
-    }
+    });
 }
 
 void readAnnotations(baseIOStream& stream, subDocument& sheet)
 {
-    const int32_t count = stream.readInt32();
-    stream.checkCount(count, 2);
-    for (int32_t i = 0; i < count; ++i) {
-        lobject* object = readObject(stream);
-        if (object == nullptr || isNullObject(object)) {
-            continue;
-        }
-        sheet.addAnnotation(object);
-    }
+    readCountedObjects(stream, [&sheet](lobject* object) { sheet.addAnnotation(object); });
 }
 
 } // namespace sheet_stream
