@@ -99,6 +99,17 @@ void opening::getRoughOpeningGaps(int16_t sideIndex, bool noMinimum, int32_t& si
     }
 }
 
+lobject* Wall::getNthBayOrBowWindow(int n) const
+{
+    for (lobject* object : getOpeningList()) {
+        if (object != nullptr && (object->which() == kTrimmerBayType || object->which() == kTrimmerBowType) &&
+            --n == 0) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
 int32_t trimmerCountFor(int32_t width, const wallFrameSpec& spec)
 {
     if (width < spec.trimmerWidthLimits[0]) {

@@ -21,6 +21,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "openings/door.h"
+#include "openings/bayWindow.h"
 #include "openings/nwindow.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
@@ -2046,4 +2047,22 @@ TEST_F(FramingFloor, AMembersOwnerWallIsTheWallOfItsDetailAndACurvedWallsMembers
     frameBox loose;
     EXPECT_EQ(loose.getOwnerWall(), nullptr);
     EXPECT_EQ(loose.getMeshAngle(), 0.1308996938995747);
+}
+
+TEST_F(FramingFloor, TheNthBayOrBowWindowOfAWallCountsOnlyThoseInItsOpeningOrder)
+{
+    Wall* wall = addWall({0, 0}, {240, 0});
+    addOpening<door>(*wall, 30.0, 32.0, 0, 80 * 16);
+    bayWindow bay(&document);
+    bowWindow bow(&document);
+    std::vector<lobject*>& list = wall->getOpeningList();
+    list.push_back(&bay);
+    addOpening<nwindow>(*wall, 120.0, 30.0, 40 * 16, 80 * 16);
+    list.push_back(&bow);
+    EXPECT_EQ(wall->getNthBayOrBowWindow(1), &bay);
+    EXPECT_EQ(wall->getNthBayOrBowWindow(2), &bow);
+    EXPECT_EQ(wall->getNthBayOrBowWindow(3), nullptr);
+    EXPECT_EQ(wall->getNthBayOrBowWindow(0), nullptr);
+    std::erase(list, static_cast<lobject*>(&bay));
+    std::erase(list, static_cast<lobject*>(&bow));
 }
