@@ -1,20 +1,77 @@
 #pragma once
 // CAD details: sheets of 2D drawing placed in the model, such as the framing
 // of a wall.
+#include <bitset>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cad/picture.h"
 #include "document/basePlan.h"
+#include "foundation/transform.h"
 #include "foundation/transform3.h"
 #include "model/PendingObject.h"
+#include "model/layerGroup.h"
 #include "model/managedObject.h"
 
 class cadDetail : public PendingObject<cadDetail, "cadDetail", 79, 79, subDocument> {
 public:
-    explicit cadDetail(Document* document) : PendingObject(document), mPicture(this) {}
+    // The kind of an ordinary detail, and the kind the framing code gives the
+    // detail it keeps for a wall (stored as the wall's link).
+    static constexpr int32_t kOrdinaryKind = 2;
+    static constexpr int32_t kWallFramingKind = 8;
+
+    explicit cadDetail(Document* document) : PendingObject(document), mPicture(this), mLayers(this) {}
     ~cadDetail() override;
+
+    // The sheet part, then the detail's own fields, its dimension lines, its
+    // texts, its layers and its drawing. A wall detail stores its link where
+    // other details store their kind.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // A wall that came in under another number than it was saved with takes
+    // its detail along; a link to a wall that never arrived is let go.
+    void remapIDs() override;
+
+    std::string getTypeName() const override { return mName; }
+    void setName(const std::string& name) { mName = name; }
+    // "Wall Detail - " and the number of the wall the detail is linked to.
+    void makeDefaultName();
+
+    // The floor the detail was made on (-1 none) and the side of its wall it
+    // shows (non-zero: side 1).
+    int16_t getSourceFloor() const { return mSourceFloor; }
+    void setSourceFloor(int16_t floor) { mSourceFloor = floor; }
+    uint8_t getWallSide() const { return mWallSide; }
+    void setWallSide(uint8_t side) { mWallSide = side; }
+
+    // Options 0..127; others throw std::out_of_range.
+    bool hasDisplayOption(int bit) const { return mDisplayOptions.test(optionIndex(bit)); }
+    void setDisplayOption(int bit, bool on) { mDisplayOptions.set(optionIndex(bit), on); }
+
+    // The detail's copies of the plan settings it answers for itself.
+    int16_t getTextSize() const { return mTextSize; }
+    void setTextSize(int16_t size) { mTextSize = size; }
+    double getTextSizeLength() const { return mTextSize * 0.0625; }
+    double getPlanValue() const { return mPlanValue; }
+    void setPlanValue(double value) { mPlanValue = value; }
+    uint8_t getPlanFlag() const { return mPlanFlag; }
+    void setPlanFlag(uint8_t flag) { mPlanFlag = flag; }
+    int32_t getDefaultsValue() const { return mDefaultsValue; }
+    void setDefaultsValue(int16_t value) { mDefaultsValue = value; }
+    uint8_t getDefaultsFlag() const { return mDefaultsFlag; }
+    void setDefaultsFlag(uint8_t flag) { mDefaultsFlag = flag; }
+    int32_t getLayerSetting() const { return mLayerSetting; }
+    void setLayerSetting(int32_t layer) { mLayerSetting = layer; }
+
+    // The plan-to-device transform of the last drawing, kept with the detail.
+    const ::transform& getViewTransform() const { return mViewTransform; }
+    void setViewTransform(const ::transform& viewTransform) { mViewTransform = viewTransform; }
+
+    // The detail's own layer set.
+    const layerGroup& getLayerGroupConst() const override { return mLayers; }
+    layerGroup& getLayerGroup() override { return mLayers; }
 
     // The floor the detail belongs to; without one set, the document's first
     // floor.
@@ -58,11 +115,27 @@ public:
     std::vector<std::unique_ptr<lobject>>& getOwnedObjects() { return mOwnedObjects; }
 
 private:
+    static size_t optionIndex(int bit);
+    void readOwnFields(baseIOStream& stream);
+    void readLists(baseIOStream& stream);
+
     picture mPicture;
     std::vector<std::unique_ptr<lobject>> mOwnedObjects;
     transform3 mPlacement;
     int32_t mLink = 0;
     plan* mOwnerPlan = nullptr;
     int32_t mNumber = -1;
-    int32_t mKind = 0;
+    int32_t mKind = kOrdinaryKind;
+    int16_t mSourceFloor = -1;
+    std::bitset<128> mDisplayOptions;
+    int32_t mLayerSetting = 0;
+    int16_t mTextSize = 0;
+    double mPlanValue = 0.0;
+    uint8_t mPlanFlag = 0;
+    layerGroup mLayers;
+    ::transform mViewTransform;
+    std::string mName;
+    uint8_t mWallSide = 0;
+    int32_t mDefaultsValue = 0;
+    uint8_t mDefaultsFlag = 0;
 };

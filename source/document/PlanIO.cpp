@@ -640,6 +640,11 @@ void plan::readCadPlansAndDetails(baseIOStream& stream)
         dropDetailLinkIndex();
         mCadDetails.read(stream);
     }
+    // Every detail read belongs to this floor.
+    auto details = mCadDetails.objects();
+    while (cadDetail* detail = details.next()) {
+        detail->setOwnerPlan(this);
+    }
 
     // Older files kept the CAD plans of elevations and camera views on their
     // floors; the document holds them now.

@@ -10,6 +10,7 @@
 #include "document/CadPlanOwner.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/SheetStream.h"
 #include "document/StreamContext.h"
 #include "document/baseIOStream.h"
 #include "document/plan.h"
@@ -30,38 +31,6 @@ namespace {
 
 // "Cross Section".
 constexpr int kCadPlanNameString = 8381;
-
-
-void writeOptions(baseIOStream& stream, const std::bitset<128>& options)
-{
-    for (size_t k = 0; k < 16; ++k) {
-        uint8_t byte = 0;
-        for (size_t j = 0; j < 8; ++j) {
-            byte = static_cast<uint8_t>(byte | (options.test(8 * k + j) ? 1u << j : 0u));
-        }
-        stream.writeUInt8(byte);
-    }
-}
-
-std::bitset<128> readOptions(baseIOStream& stream)
-{
-    std::bitset<128> options;
-    for (size_t k = 0; k < 16; ++k) {
-        const uint8_t byte = stream.readUInt8();
-        for (size_t j = 0; j < 8; ++j) {
-            options.set(8 * k + j, ((byte >> j) & 1u) != 0);
-        }
-    }
-    return options;
-}
-
-void writeObjects(baseIOStream& stream, const std::vector<lobject*>& list)
-{
-    stream.writeInt32(static_cast<int32_t>(list.size()));
-    for (lobject* object : list) {
-        (object != nullptr ? *object : static_cast<lobject&>(getNullObject())).writeObject(stream, true);
-    }
-}
 
 } // namespace
 
@@ -278,9 +247,9 @@ baseIOStream& cadPlan::write(baseIOStream& stream)
     stream.writeInt32(mViewKind);
     stream.writeInt32(mCalloutSize);
     stream.writeUInt8(mCalloutFlag);
-    writeOptions(stream, mDisplayOptions);
-    writeObjects(stream, getDimensionList());
-    writeObjects(stream, getAnnotationList());
+    sheet_stream::writeOptions(stream, mDisplayOptions);
+    sheet_stream::writeObjects(stream, getDimensionList());
+    sheet_stream::writeObjects(stream, getAnnotationList());
     mLayers.write(stream);
     stream.writeString(mName);
     mPlanTransform->write(stream);
@@ -342,7 +311,7 @@ void cadPlan::readOwnFields(baseIOStream& stream)
     if (v < kVersionCadPlanOptionBytes) {
         scratch = std::bitset<128>(stream.readUInt32());
     } else if (v < kVersionCadPlanOptionsMerged) {
-        scratch = readOptions(stream);
+        scratch = sheet_stream::readOptions(stream);
     }
     // The old default layer of the text defaults, which keep no layer yet
     if (v < kVersionCadPlanTextLayerGone) {
@@ -415,7 +384,7 @@ void cadPlan::readOwnFields(baseIOStream& stream)
     }
     // The display options, with what older files kept of them elsewhere.
     if (v >= kVersionCadPlanOptionBytes) {
-        mDisplayOptions = readOptions(stream);
+        mDisplayOptions = sheet_stream::readOptions(stream);
     }
     if (v < kVersionCadPlanCameraSectionFlag) {
         mDisplayOptions.set(25, mCamera.sectionFlag != 0);
@@ -444,29 +413,8 @@ baseIOStream& cadPlan::read(baseIOStream& stream)
         return stream;
     }
     // The dimension lines go to the front, so they come back reversed.
-    const int32_t dimensions = stream.readInt32();
-    stream.checkCount(dimensions, 2);
-    for (int32_t i = 0; i < dimensions; ++i) {
-        lobject* object = readObject(stream);
-        if (object == nullptr || isNullObject(object)) {
-            continue;
-        }
-        if (dynamic_cast<dimenLine*>(object) == nullptr) {
-            tagged::rejectUnexpectedClass(object);
-            continue;
-        }
-        getDimensionList().insert(getDimensionList().begin(), object);
-        object->attachToPlan(this);
-    }
-    const int32_t annotations = stream.readInt32();
-    stream.checkCount(annotations, 2);
-    for (int32_t i = 0; i < annotations; ++i) {
-        lobject* object = readObject(stream);
-        if (object == nullptr || isNullObject(object)) {
-            continue;
-        }
-        addAnnotation(object);
-    }
+    sheet_stream::readDimensionLines(stream, *this, true);
+    sheet_stream::readAnnotations(stream, *this);
     if (v >= kVersionCadPlanLayersAlways || stream.readUInt8() == 1) {
         mLayers.read(stream);
     }

@@ -19,6 +19,7 @@ class drawingContext;
 
 class baseSymbol;
 struct FramingOutlineOptions;
+class wallFrameSpec;
 struct OpeningOutlineRecord;
 class plan3D;
 
@@ -274,6 +275,32 @@ public:
     enum RoughOpeningAllowance { kAllowanceShift = 0, kAllowanceWidth = 1, kAllowanceBottom = 2 };
     std::array<int16_t, 3> getRoughOpeningAllowances() const;
     void setRoughOpeningAllowance(RoughOpeningAllowance which, int16_t value);
+    // The same three values as the framing reads them: the rough-opening
+    // gap at each side, above and below the unit (kNoAllowance takes the
+    // value of the plan's default door or window).
+    int16_t getSideGap() const { return mRoughOpening[0]; }
+    int16_t getTopGap() const { return mRoughOpening[1]; }
+    int16_t getBottomGap() const { return mRoughOpening[2]; }
+    void setRoughOpeningGaps(int16_t side, int16_t top, int16_t bottom) { mRoughOpening = {side, top, bottom}; }
+    // Per-side suppression of the rough-opening gaps (bits of the flag
+    // word): on the side the opening faces (its side setting, or for a
+    // recess setting above 1 side 0 when kGapsSideByFlag is set), and on
+    // the other side.
+    static constexpr uint32_t kNoGapsOtherSide = 0x1000000;
+    static constexpr uint32_t kNoGapsOwnSide = 0x2000000;
+    static constexpr uint32_t kGapsSideByFlag = 0x800000;
+    // The gaps the framing leaves around the opening (divisions): both side
+    // gaps together, the top and the bottom one. Defaults stand in for
+    // unset gaps; a bottom gap deeper than the opening's bottom moves the
+    // rest to the top; a side index of 0 or 1 whose suppression bit is set
+    // gives none; unless noMinimum, no top gap or side gaps are 1.
+    void getRoughOpeningGaps(int16_t sideIndex, bool noMinimum, int32_t& sides, int32_t& top, int32_t& bottom) const;
+    // The header of the opening as its label tells it: the depth, the rough
+    // width (the rough opening and the trimmers of both sides) and the ply
+    // thickness, in divisions; answers the ply count, 0 without a wall or
+    // framing settings (the plan's when spec is null).
+    int16_t getHeaderLabelInfo(int32_t& headerDepth, int32_t& roughWidth, int32_t& plyThickness,
+                               const wallFrameSpec* spec, int16_t sideIndex) const;
     // Platform openings and bump-out windows keep their own size in the
     // layers they cut: no allowances.
     bool takesRoughOpeningAllowances() const;

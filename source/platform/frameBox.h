@@ -23,6 +23,9 @@ class polyLineS2;
 // end 1 and its width across) with the height of its top at each end and its
 // depth below that top. Its kind flags say what it is, its member type what
 // it is made of.
+class plan3D;
+class Wall;
+
 class frameBox : public BoxInterface {
 public:
     // The kind flags, in the order they are stored.
@@ -290,6 +293,35 @@ public:
     // member, with a truss's label box unless the bounds are of kind 2.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
 
+    // --- 3D faces (frameBoxFaces.cpp) --------------------------------------------------
+    // The member's faces in a 3D view: its top outline swept down by each
+    // end's depth vector, as one prism or, for I-joists and steel I members,
+    // as two flanges and a web. Nothing for a member shorter than a tenth
+    // of an inch or without depth, for a member drawn in a CAD plan, and (for
+    // now) for wall framing and trusses. Answers the number of faces.
+    // The faces belong to faceOwner (a blocking row building its blocks)
+    // when one is given, else to the member.
+    void build3DFaces(plan3D& model) override;
+    int32_t buildFaces(plan3D& model, frameBox* faceOwner = nullptr);
+    // The category its faces are filed under: 98 wall framing, 112 truss,
+    // 109 deck and 95 other floor framing, 96 ceiling, 97 roof framing, 94
+    // any other member.
+    int32_t getFaceCategory() const;
+    // The angular step its solids are meshed with: a curved wall's arc step
+    // for a member of that wall's framing detail, else 7.5 degrees.
+    double getMeshAngle() const;
+    // The wall whose framing detail holds the member; null for a member of
+    // any other picture.
+    Wall* getOwnerWall() const;
+    // The corners of the member's top with their heights, which follow the
+    // slope between the end heights; at most six (more is a failed check,
+    // and the first six are kept). Answers the count.
+    static constexpr size_t kMaxTopOutline = 6;
+    int getTopOutline(std::array<Location3, kMaxTopOutline>& points) const;
+    // What a top point at the end is moved by to reach the bottom: straight
+    // down, the depth measured square to the slope.
+    Location3 getEndDepthVector(int16_t end) const;
+
     // --- Drawing, labels and editing (frameBoxDrawing.cpp) ---------------------------
     // The outline with its end cuts (4 to 6 points); `segment` in place of
     // the centre line when given; side 1 negates wall framing end shifts.
@@ -449,6 +481,8 @@ public:
     void drawObject(drawingContext& context) override;
     // The blocks as members (copies of the row), in order along the row.
     std::vector<std::unique_ptr<frameBox>> makeBlocks(bool sloped) const;
+    // Each block's faces, owned by the row.
+    void build3DFaces(plan3D& model) override;
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;

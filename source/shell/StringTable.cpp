@@ -719,6 +719,7 @@ const std::map<int, const char*>& table()
         {8068, "No Change"},
         {2074, "None (Transparent),Solid,Horiz. Hatch,Vert. Hatch,Angle Hatch,Angle2 Hatch,Cross Hatch,Angle Cross Hatch"},
         {2903, "Use Default"},
+        {2211, "Wall Detail - "},
         {2215, "Arrow"},
         {2216, "Line Style"},
         {2217, "Fill Style"},

@@ -1033,6 +1033,9 @@ public:
     // The material of the part's main layer (the plan's default wall or
     // foundation wall material without a wall type); null outside a plan.
     matDesc* getMainLayerMaterial(int part) const;
+    // The n-th opening of the wall (from 1, in the wall's opening order)
+    // that is a bay or a bow window; null when there are fewer.
+    lobject* getNthBayOrBowWindow(int n) const;
     // Whether framing leaves the wall out: no main layer material, or an
     // invisible wall, or (any mode but 1) no wall standing on it.
     bool skipsFraming(int mode) const;

@@ -30,12 +30,16 @@ wallFrameSpec::wallFrameSpec()
     if (gUseMetric != 0) {
         studThickness = 38;
         studSpacing = 450;
-        thinJackThickness = 20;
+        fillerThickness = 20;
+        trimmerWidthLimits = {2500, 5000};
+        headerWidthLimits = {550, 1000, 1275, 2400, 32766};
+        headerDepths = {87, 137, 187, 287, 287};
+        headerTableMinSpace = 250;
     }
     topPlateThickness = studThickness;
     bottomPlateThickness = studThickness;
     headerPlyThickness = studThickness;
-    sillMemberThickness = studThickness;
+    sillThickness = studThickness;
 }
 
 double framingTolerance()
@@ -228,9 +232,11 @@ cadDetail* createWallFramingDetail(Wall& wall)
         delete old;
     }
     auto* detail = new cadDetail(wall.getDocument());
-    detail->setKind(8);
+    detail->setKind(cadDetail::kWallFramingKind);
     // Linked before it has a plan: adding it then keeps the plan's index.
     detail->linkTo(wall);
+    detail->makeDefaultName();
+    detail->setSourceFloor(pln->getFloorNumber());
     detail->setOwnerPlan(pln);
     pln->addCadDetail(detail);
     return detail;

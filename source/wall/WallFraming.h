@@ -180,6 +180,11 @@ struct OpeningFramingRecord {
     int32_t memberIndex = -1;
     int32_t groupSize = 1;
     int32_t smallestGap = 0;
+    // The header's depth is headerAllowance and the trimmers' thickness a
+    // side sideAllowance; the rough sill's thickness, and whether the top
+    // is level (its two ends within a division).
+    int32_t sillThickness = 0;
+    bool levelTop = false;
 
     opening* source() const { return outline.source; }
     uint16_t& flags() { return outline.flags; }
@@ -187,6 +192,29 @@ struct OpeningFramingRecord {
     int32_t leftJamb() const { return headX[0]; }
     int32_t rightJamb() const { return headX[static_cast<size_t>(pointCount > 0 ? pointCount - 1 : 0)]; }
 };
+
+// What the header and trimmers of an opening in a side wall of a bay or bow
+// window depend on: the wall's top along the side wall (intercept + slope x
+// position, divisions) and the framing's extent there (divisions).
+struct OpeningFramingContext {
+    bool bumpOutSide = false;
+    double topIntercept = 0.0;
+    double topSlope = 0.0;
+    int32_t framingStart = 0;
+    int32_t framingEnd = 0;
+};
+
+// Fills the record's header depth, trimmer thickness, sill thickness and
+// level flag from the room the wall leaves above the opening and the
+// framing settings: the header table when the room less the top plates is
+// more than its minimum (or the opening reaches into a taller wall above),
+// else a header filling the room; one, two or three trimmers a side by the
+// opening's width; the filler flag (kThinJack) or no trimmer (kNoJacks) in
+// a bump-out side wall without room for one.
+void computeOpeningFraming(OpeningFramingRecord& record, const Wall& wall, const wallFrameSpec& spec,
+                           const OpeningFramingContext& context);
+// The number of trimmers a side of an opening of the width (divisions).
+int32_t trimmerCountFor(int32_t width, const wallFrameSpec& spec);
 
 // --- The framing context of one wall part -------------------------------------------
 struct FramingCollector {

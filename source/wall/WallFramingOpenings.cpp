@@ -433,11 +433,11 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
     // The rough sill and the cripples below it.
     if ((flags & OpeningOutlineRecord::kOnFloor) == 0 && reuse == 0) {
         if (edges.sill != nullptr) {
-            const double t = framingFromDivisions(spec.sillMemberThickness);
+            const double t = framingFromDivisions(spec.sillThickness);
             const double dx = edges.sill->dx();
             FramingRoleFlags roles = base;
             roles.set(FramingRole::roughSill);
-            const int count = std::min<int>(std::max<int>(spec.sillMemberCount, 1), 2);
+            const int count = std::min<int>(std::max<int>(spec.sillCount, 1), 2);
             for (int k = 0; k < count; ++k) {
                 const double lift = (t / 2.0 + k * t) / dx;
                 pvector axis(Location2(edges.sill->a.x, edges.sill->a.y + lift), Location2(edges.sill->b.x, edges.sill->b.y + lift));
@@ -468,7 +468,7 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
         double width = w;
         if ((flags & OpeningOutlineRecord::kThinJack) != 0) {
             count = 1;
-            width = framingFromDivisions(spec.thinJackThickness);
+            width = framingFromDivisions(spec.fillerThickness);
         }
         if ((flags & OpeningOutlineRecord::kNoJacks) != 0) {
             count = 0;

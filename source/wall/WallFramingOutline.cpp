@@ -775,15 +775,21 @@ void makeOpeningFramingRecords(const std::vector<OpeningOutlineRecord>& outlines
 namespace {
 
 // Completes a record with the header and sill data of its opening: the
-// header's depth, the jacks' width, and for an opening on the floor a bottom
-// raised over the bottom plates, which run on under it.
-void finishOpeningRecord(OpeningFramingRecord& record, const wallFrameSpec& spec)
+// header's depth and the trimmers' width from the room above it and the
+// framing settings (unless the opening sets its own), and for an opening on
+// the floor a bottom raised over the bottom plates, which run on under it.
+void finishOpeningRecord(OpeningFramingRecord& record, const Wall& wall, const wallFrameSpec& spec)
 {
+    computeOpeningFraming(record, wall, spec, OpeningFramingContext());
     const opening* source = record.source();
     const int16_t depth = source != nullptr ? source->getFramingHeaderDepth() : -1;
     const int16_t jacks = source != nullptr ? source->getFramingJackAllowance() : -1;
-    record.headerAllowance = depth >= 0 ? depth : (gUseMetric != 0 ? 286 : 180);
-    record.sideAllowance = jacks >= 0 ? jacks : spec.studThickness;
+    if (depth >= 0) {
+        record.headerAllowance = depth;
+    }
+    if (jacks >= 0) {
+        record.sideAllowance = jacks;
+    }
     if ((record.flags() & OpeningOutlineRecord::kOnFloor) != 0) {
         record.bottomCorrection = -spec.bottomPlateCount * spec.bottomPlateThickness;
     }
@@ -1167,7 +1173,7 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
         }
     }
     for (OpeningFramingRecord& record : info.openings) {
-        finishOpeningRecord(record, spec);
+        finishOpeningRecord(record, wall, spec);
         for (const FramingPanel& panel : panels) {
             snapJambsToPanel(info, spec, record, panel);
         }

@@ -19,9 +19,24 @@ public:
     int16_t bottomPlateThickness = 24;
     int16_t headerPlyThickness = 24;
     int16_t headerPlyCount = 2;
-    int16_t sillMemberCount = 1;
-    int16_t sillMemberThickness = 24;
-    int16_t thinJackThickness = 12;
+    int16_t sillCount = 1;
+    int16_t sillThickness = 24;
+    // The thin member that stands for a trimmer where none fits.
+    int16_t fillerThickness = 12;
+    // Openings narrower than the first limit get one trimmer a side, than
+    // the second two, wider ones three.
+    std::array<int16_t, 2> trimmerWidthLimits{1600, 3200};
+    // The header table: the depth of the first entry whose width limit the
+    // opening stays below. It is used when the room above an opening, less
+    // the top plates, is more than headerTableMinSpace; otherwise the header
+    // fills the room.
+    std::array<int16_t, 5> headerWidthLimits{352, 640, 816, 1536, 32766};
+    std::array<int16_t, 5> headerDepths{56, 88, 120, 184, 184};
+    int16_t headerTableMinSpace = 193;
+    // The most trimmers beside a bay or bow window.
+    uint8_t bayTrimmerLimit = 0;
+    // The framing member type, 0 to 9.
+    int16_t memberType = 0;
     // Plate ends are cut square at the panel corners instead of mitred.
     bool plateEndsVertical = false;
     // The next rebuild frames every wall (a one-shot request).

@@ -12,6 +12,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/CadRect.h"
 #include "cad/Line.h"
+#include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
@@ -26,6 +27,7 @@
 #include "document/subDocInfo.h"
 #include "electrical/Electrical.h"
 #include "foundation/devTrans.h"
+#include "foundation/lengthFormat.h"
 #include "model/TaggedObjectStream.h"
 #include "view3d/camera.h"
 #include "wall/Wall.h"
@@ -212,6 +214,33 @@ std::vector<uint8_t> cadPlanData(Document& document, int32_t v, int32_t number, 
     subDocInfo().write(header);
     const size_t modeAt = 4 + header.bytes().size() + 4 + 2 + 8 + 2 + 1 + 8;
     bytes.erase(bytes.begin() + static_cast<long>(modeAt), bytes.begin() + static_cast<long>(modeAt + 6));
+    if (v < 1456) {
+        bytes.insert(bytes.begin() + 4, 34, 0);
+    }
+    return bytes;
+}
+
+// An empty CAD detail's data as versions 1438 to 1537 store it: the current
+// form, with its drawing's version word, before 1520 without the drawing's
+// length format (which comes before the drawing's object count, 0), and
+// before 1456 with the old dimension values of the sheet header.
+std::vector<uint8_t> cadDetailData(Document& document, int32_t v)
+{
+    cadDetail item(&document);
+    memoryBufferIOStream data;
+    item.write(data);
+    std::vector<uint8_t> bytes = data.bytes();
+    memoryBufferIOStream drawing;
+    item.getPicture().write(drawing);
+    const size_t drawingAt = bytes.size() - drawing.bytes().size();
+    bytes[drawingAt] = static_cast<uint8_t>(v & 0xFF);
+    bytes[drawingAt + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+    if (v < 1520) {
+        memoryBufferIOStream format;
+        lengthFormat().write(format);
+        const auto end = bytes.end() - 4;
+        bytes.erase(end - static_cast<long>(format.bytes().size()), end);
+    }
     if (v < 1456) {
         bytes.insert(bytes.begin() + 4, 34, 0);
     }
@@ -411,12 +440,14 @@ TEST(PlanBody, OldCadPlanListsAndTheirOwners)
             cad.append(cadPlanData(document, c.version, 7, c.viewKind));
             cad.u8(1);
             appendTag(cad, 79);
+            cad.append(cadDetailData(document, c.version));
         } else {
             cad.i32(1).u8(1);
             appendTag(cad, 80);
             cad.append(cadPlanData(document, c.version, 7, c.viewKind));
             cad.i32(1).u8(1);
             appendTag(cad, 79);
+            cad.append(cadDetailData(document, c.version));
         }
         ByteBuilder b;
         appendHead(b, c.version, BodyValues());

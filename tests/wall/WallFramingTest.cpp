@@ -21,6 +21,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "openings/door.h"
+#include "openings/bayWindow.h"
 #include "openings/nwindow.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
@@ -875,8 +876,8 @@ TEST_F(FramingFloor, AKingStudReplacesTheGridStudItOverlaps)
 
 TEST_F(FramingFloor, AWindowSillOnADoorHeaderIsTakenIntoTheHeaderWhichGrowsUpToIt)
 {
-    // The door's header is 80 to 91 1/4 (two plies); the window's rough
-    // sill lies on its rough bottom.
+    // The door's header is 80 to 91 1/4 (two plies, its depth set on the
+    // door); the window's rough sill lies on its rough bottom.
     struct Case {
         double centre;
         double width;
@@ -895,7 +896,7 @@ TEST_F(FramingFloor, AWindowSillOnADoorHeaderIsTakenIntoTheHeaderWhichGrowsUpToI
     };
     for (const Case& c : cases) {
         Wall* wall = addWall({0, 0}, {120, 0}, 130.0);
-        addOpening<door>(*wall, 60.0, c.door, 0, 80 * 16);
+        addOpening<door>(*wall, 60.0, c.door, 0, 80 * 16)->setFramingHeaderDepth(180);
         addOpening<nwindow>(*wall, c.centre, c.width, static_cast<int32_t>(c.bottom * 16), 110 * 16);
         const auto members = membersOf(frameWallPart(*wall, spec()));
         const auto sills = where(members, [](const frameBox& m) { return has(m, FramingRole::roughSill); });
@@ -1833,4 +1834,235 @@ TEST_F(FramingJunctions, AWallsDetailIsFoundAfterEveryChangeOfTheDetailsAndTheir
     // A detail made anew replaces none and is found.
     cadDetail* again = createWallFramingDetail(*wall);
     EXPECT_EQ(floor->getLinkedCadDetail(*wall), again);
+}
+
+// --- Opening framing values -------------------------------------------------------------
+
+namespace {
+
+// A framing record over an opening from x0 to x1 along the wall with its
+// head at the height (inches), as the framing of a wall makes it.
+OpeningFramingRecord recordOver(opening* source, double x0, double x1, double head, uint16_t flags = 0)
+{
+    OpeningFramingRecord record;
+    record.outline.source = source;
+    record.outline.flags = static_cast<uint16_t>(OpeningOutlineRecord::kFramingRecord | flags);
+    record.pointCount = 2;
+    record.headX = {static_cast<int32_t>(x0 * 16), static_cast<int32_t>(x1 * 16), 0, 0};
+    record.headY = {static_cast<int32_t>(head * 16), static_cast<int32_t>(head * 16), 0, 0};
+    return record;
+}
+
+} // namespace
+
+TEST_F(FramingFloor, RoughOpeningGapsTakeTheDefaultsMoveABottomGapBelowTheFloorToTheTopAndMeetTheirMinimum)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    auto* window = addOpening<nwindow>(*wall, 60.0, 30.0, 16, 80 * 16);
+    auto* defaults = dynamic_cast<opening*>(floor->getDefaultWindow());
+    ASSERT_NE(defaults, nullptr);
+    struct Case {
+        int16_t side, top, bottom;           // the window's own gaps
+        int16_t defaultSide, defaultBottom;  // its default's
+        bool noMinimum;
+        int32_t sides, topOut, bottomOut;
+    };
+    const int16_t unset = opening::kNoAllowance;
+    const std::vector<Case> cases = {
+        {unset, 8, 8, unset, unset, true, 0, 8, 8},   // no gap anywhere: none
+        {unset, 8, 8, unset, unset, false, 1, 8, 8},  // ... but the minimum
+        {unset, 8, unset, 12, 4, true, 24, 8, 4},     // the default's gaps, the side doubled
+        {6, 10, 32, 12, 4, true, 12, 26, 16},         // 16 above the floor, a gap of 32
+        {6, 0, 0, unset, unset, false, 12, 1, 0},     // no top gap: the minimum
+    };
+    for (const Case& c : cases) {
+        window->setRoughOpeningGaps(c.side, c.top, c.bottom);
+        defaults->setRoughOpeningGaps(c.defaultSide, unset, c.defaultBottom);
+        int32_t sides = -1;
+        int32_t top = -1;
+        int32_t bottom = -1;
+        window->getRoughOpeningGaps(5, c.noMinimum, sides, top, bottom);
+        EXPECT_EQ(sides, c.sides) << c.side << " " << c.defaultSide;
+        EXPECT_EQ(top, c.topOut) << c.top;
+        EXPECT_EQ(bottom, c.bottomOut) << c.bottom;
+    }
+    // The side the window faces has no gaps when its suppression bit is
+    // set; the other side keeps them.
+    window->setRoughOpeningGaps(6, 10, 8);
+    window->setSide(0);
+    window->setStateFlags(opening::kNoGapsOwnSide, true);
+    for (const int16_t sideIndex : {0, 1}) {
+        int32_t sides = -1;
+        int32_t top = -1;
+        int32_t bottom = -1;
+        window->getRoughOpeningGaps(sideIndex, true, sides, top, bottom);
+        EXPECT_EQ(sides, sideIndex == 0 ? 0 : 12) << sideIndex;
+        EXPECT_EQ(top, sideIndex == 0 ? 0 : 10) << sideIndex;
+        EXPECT_EQ(bottom, sideIndex == 0 ? 0 : 8) << sideIndex;
+    }
+    window->setStateFlags(opening::kNoGapsOwnSide, false);
+    window->setStateFlags(opening::kNoGapsOtherSide, true);
+    int32_t sides = -1;
+    int32_t top = -1;
+    int32_t bottom = -1;
+    window->getRoughOpeningGaps(1, true, sides, top, bottom);
+    EXPECT_EQ(sides + top + bottom, 0) << "the other side";
+}
+
+TEST_F(FramingFloor, AHeaderComesFromTheTableWithRoomAboveItElseFillsTheRoomAndTrimmersFollowTheWidth)
+{
+    Wall* wall = addWall({0, 0}, {400, 0}, 96.0);
+    auto* window = addOpening<nwindow>(*wall, 200.0, 30.0, 40 * 16, 76 * 16);
+    struct Case {
+        double width;
+        double head;
+        int32_t header;
+        int32_t trimmers;
+    };
+    const std::vector<Case> cases = {
+        {30.0, 76.0, 88, 24},   // 17 in left under the plates: 5 1/2 in from the table
+        {30.0, 86.0, 112, 24},  // 7 in left: a 7 in header fills it
+        {30.0, 80.9375, 193, 24}, // exactly the table's minimum: still filled
+        {20.0, 76.0, 56, 24},   // narrower than 22 in
+        {96.0, 76.0, 184, 24},  // the last limit
+        {100.0, 76.0, 184, 48}, // two trimmers a side
+        {200.0, 76.0, 184, 72}, // three
+        {30.0, 95.0, 0, 24},    // no room at all: no header
+    };
+    for (const Case& c : cases) {
+        OpeningFramingRecord record = recordOver(window, 200.0 - c.width / 2.0, 200.0 + c.width / 2.0, c.head);
+        computeOpeningFraming(record, *wall, spec(), OpeningFramingContext());
+        EXPECT_EQ(record.headerAllowance, c.header) << c.width << " " << c.head;
+        EXPECT_EQ(record.sideAllowance, c.trimmers) << c.width;
+        EXPECT_EQ(record.sillThickness, 24) << "one sill as thick as a stud";
+        EXPECT_TRUE(record.levelTop);
+    }
+    // A door on the floor has no sill; a sloped head is not level.
+    OpeningFramingRecord onFloor = recordOver(window, 185.0, 215.0, 76.0, OpeningOutlineRecord::kOnFloor);
+    onFloor.headY[1] += 2;
+    computeOpeningFraming(onFloor, *wall, spec(), OpeningFramingContext());
+    EXPECT_EQ(onFloor.sillThickness, 0);
+    EXPECT_FALSE(onFloor.levelTop);
+    // With two sills of 2 in.
+    spec().sillCount = 2;
+    spec().sillThickness = 32;
+    OpeningFramingRecord twoSills = recordOver(window, 185.0, 215.0, 76.0);
+    computeOpeningFraming(twoSills, *wall, spec(), OpeningFramingContext());
+    EXPECT_EQ(twoSills.sillThickness, 64);
+}
+
+TEST_F(FramingFloor, AnOpeningReachingIntoATallerWallAboveTakesItsHeaderFromTheTable)
+{
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan* upper = document.getFloorPlan(2);
+    Wall* wall = addWall({0, 0}, {400, 0}, 96.0);
+    auto* window = addOpening<nwindow>(*wall, 200.0, 30.0, 40 * 16, 99 * 16);
+    OpeningFramingRecord alone = recordOver(window, 185.0, 215.0, 99.0);
+    computeOpeningFraming(alone, *wall, spec(), OpeningFramingContext());
+    EXPECT_EQ(alone.headerAllowance, 0) << "3 in into the top and nothing above";
+    for (const double aboveHeight : {90.0, 120.0}) {
+        Wall* above = addWall({0, 0}, {400, 0}, aboveHeight, 3.5, upper);
+        OpeningFramingRecord record = recordOver(window, 185.0, 215.0, 99.0);
+        computeOpeningFraming(record, *wall, spec(), OpeningFramingContext());
+        EXPECT_EQ(record.headerAllowance, aboveHeight > 99.0 ? 88 : 0) << aboveHeight;
+        above->deleteFromPlan();
+    }
+}
+
+TEST_F(FramingFloor, InABumpOutSideWallWithoutRoomForATrimmerAFillerStandsInOrNoneDoes)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 96.0);
+    auto* window = addOpening<nwindow>(*wall, 60.0, 30.0, 40 * 16, 76 * 16);
+    struct Case {
+        double room; // framing beyond each side of the rough opening
+        int32_t trimmers;
+        uint16_t flag;
+    };
+    // A stud is 1 1/2 in, the filler 3/4 in.
+    const std::vector<Case> cases = {
+        {5.0, 24, 0},                                 // room for one trimmer and a stud
+        {2.5, 12, OpeningOutlineRecord::kThinJack},   // only for the filler
+        {1.75, 0, OpeningOutlineRecord::kNoJacks},    // not even for that
+    };
+    for (const Case& c : cases) {
+        OpeningFramingRecord record = recordOver(window, 45.0, 75.0, 76.0);
+        OpeningFramingContext context;
+        context.bumpOutSide = true;
+        context.topIntercept = 96.0 * 16;
+        context.framingStart = static_cast<int32_t>((45.0 - c.room) * 16);
+        context.framingEnd = static_cast<int32_t>((75.0 + c.room) * 16);
+        computeOpeningFraming(record, *wall, spec(), context);
+        EXPECT_EQ(record.sideAllowance, c.trimmers) << c.room;
+        EXPECT_EQ(record.flags() & (OpeningOutlineRecord::kThinJack | OpeningOutlineRecord::kNoJacks), c.flag)
+            << c.room;
+        EXPECT_EQ(record.headerAllowance, 88) << "the side wall's own top";
+    }
+}
+
+TEST_F(FramingFloor, TheHeaderLabelTellsThePliesAndTheRoughWidthWithTheTrimmersAndAFramedWallBuildsThatHeader)
+{
+    Wall* wall = addWall({0, 0}, {120, 0}, 96.0);
+    auto* window = addOpening<nwindow>(*wall, 60.0, 30.0, 40 * 16, 76 * 16);
+    window->setRoughOpeningGaps(8, 0, 0);
+    int32_t depth = -1;
+    int32_t roughWidth = -1;
+    int32_t ply = -1;
+    EXPECT_EQ(window->getHeaderLabelInfo(depth, roughWidth, ply, nullptr, 5), 2);
+    EXPECT_EQ(depth, 88);
+    EXPECT_EQ(roughWidth, 30 * 16 + 16 + 2 * 24) << "the side gaps and a trimmer each side";
+    EXPECT_EQ(ply, 24);
+    spec().headerPlyCount = 3;
+    spec().headerPlyThickness = 12;
+    EXPECT_EQ(window->getHeaderLabelInfo(depth, roughWidth, ply, &spec(), 5), 3);
+    EXPECT_EQ(ply, 12);
+    nwindow loose(&document);
+    EXPECT_EQ(loose.getHeaderLabelInfo(depth, roughWidth, ply, &spec(), 5), 0) << "no wall";
+
+    // The framing builds the header the label tells.
+    spec().headerPlyCount = 2;
+    spec().headerPlyThickness = 24;
+    const auto members = membersOf(frameWallPart(*wall, spec()));
+    const auto headers = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); });
+    ASSERT_FALSE(headers.empty());
+    for (const frameBox* header : headers) {
+        EXPECT_NEAR(header->getWidth(), 5.5, 1e-9);
+    }
+}
+
+TEST_F(FramingFloor, AMembersOwnerWallIsTheWallOfItsDetailAndACurvedWallsMembersMeshByItsArcStep)
+{
+    Wall* straight = addWall({0, 0}, {120, 0});
+    Wall* curved = addWall({0, 200}, {120, 200});
+    curved->setReferenceLine(cirArc(Location2(0, 200), 120.0, 0.0, 1.0, false));
+    ASSERT_TRUE(curved->isCurved());
+    document.getIDManager().commitNewIDs();
+    for (Wall* wall : {straight, curved}) {
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        ASSERT_FALSE(members.empty());
+        for (const frameBox* member : members) {
+            EXPECT_EQ(member->getOwnerWall(), wall);
+            EXPECT_EQ(member->getMeshAngle(), wall == curved ? curved->getArcStep() : 0.1308996938995747);
+        }
+    }
+    frameBox loose;
+    EXPECT_EQ(loose.getOwnerWall(), nullptr);
+    EXPECT_EQ(loose.getMeshAngle(), 0.1308996938995747);
+}
+
+TEST_F(FramingFloor, TheNthBayOrBowWindowOfAWallCountsOnlyThoseInItsOpeningOrder)
+{
+    Wall* wall = addWall({0, 0}, {240, 0});
+    addOpening<door>(*wall, 30.0, 32.0, 0, 80 * 16);
+    bayWindow bay(&document);
+    bowWindow bow(&document);
+    std::vector<lobject*>& list = wall->getOpeningList();
+    list.push_back(&bay);
+    addOpening<nwindow>(*wall, 120.0, 30.0, 40 * 16, 80 * 16);
+    list.push_back(&bow);
+    EXPECT_EQ(wall->getNthBayOrBowWindow(1), &bay);
+    EXPECT_EQ(wall->getNthBayOrBowWindow(2), &bow);
+    EXPECT_EQ(wall->getNthBayOrBowWindow(3), nullptr);
+    EXPECT_EQ(wall->getNthBayOrBowWindow(0), nullptr);
+    std::erase(list, static_cast<lobject*>(&bay));
+    std::erase(list, static_cast<lobject*>(&bow));
 }

@@ -1,0 +1,182 @@
+// The faces of a framing member in a 3D view: its top outline swept down by
+// the depth at each end, as one prism, or as flanges and a web for I-shaped
+// members.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "cad/cadDetail.h"
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/cadPlan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Location3.h"
+#include "foundation/Units.h"
+#include "foundation/Vector3.h"
+#include "platform/frameBox.h"
+#include "view3d/FaceBuilders.h"
+#include "view3d/plan3D.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// The member types with a flanged section.
+constexpr int16_t kIJoistType = 1;
+constexpr int16_t kSteelIType = 5;
+// Steel members (I, box and concrete) are not outlined by the edge pass.
+constexpr int16_t kFirstSteelType = 5;
+constexpr int16_t kLastSteelType = 7;
+// Face categories of framing members.
+constexpr int32_t kWallFramingFaces = 98;
+constexpr int32_t kTrussFaces = 112;
+constexpr int32_t kDeckFramingFaces = 109;
+constexpr int32_t kFloorFramingFaces = 95;
+constexpr int32_t kCeilingFramingFaces = 96;
+constexpr int32_t kRoofFramingFaces = 97;
+constexpr int32_t kOtherFramingFaces = 94;
+// 7.5 degrees.
+constexpr double kDefaultMeshAngle = 0.1308996938995747;
+
+} // namespace
+
+int32_t frameBox::getFaceCategory() const
+{
+    using enum Kind;
+    if (getKind(isWallFraming)) {
+        return kWallFramingFaces;
+    }
+    if (getKind(isTruss)) {
+        return kTrussFaces;
+    }
+    if (getKind(isFloor)) {
+        return getKind(isDeck) ? kDeckFramingFaces : kFloorFramingFaces;
+    }
+    if (getKind(isCeiling)) {
+        return kCeilingFramingFaces;
+    }
+    return getKind(isRafter) ? kRoofFramingFaces : kOtherFramingFaces;
+}
+
+Wall* frameBox::getOwnerWall() const
+{
+    const picture* owner = getPicture();
+    const auto* detail = owner != nullptr ? dynamic_cast<const cadDetail*>(owner->getOwner()) : nullptr;
+    if (detail == nullptr || detail->getLink() >= 0 || detail->getDocument() == nullptr) {
+        return nullptr;
+    }
+    const simpleID id(static_cast<uint32_t>(-static_cast<int64_t>(detail->getLink())));
+    Wall* wall = detail->getDocument()->getIDManager().findObject<Wall>(id, idManager::untranslated).get();
+    return wall != nullptr && detail->isLinkedTo(*wall) ? wall : nullptr;
+}
+
+double frameBox::getMeshAngle() const
+{
+    if (const Wall* wall = getOwnerWall(); wall != nullptr && wall->isCurved()) {
+        return wall->getArcStep();
+    }
+    return kDefaultMeshAngle;
+}
+
+int frameBox::getTopOutline(std::array<Location3, kMaxTopOutline>& points) const
+{
+    std::vector<Location2> corners;
+    getOutline(corners);
+    if (corners.size() > kMaxTopOutline) {
+        // The outline of a member has at most six corners; the first six
+        // are kept.
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "num <= 6");
+        corners.resize(kMaxTopOutline);
+    }
+    const double length = mAxis.getLength();
+    const double rise = getEndHeight(1) - getEndHeight(0);
+    const Location2 start = mAxis.getStart();
+    const Vector2 d = mAxis.getDirection(STARTV);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const double along = (corners[i].x - start.x) * d.dx + (corners[i].y - start.y) * d.dy;
+        const double height = length > 0.0 ? getEndHeight(0) + along * rise / length : getEndHeight(0);
+        points[i] = Location3(corners[i], height);
+    }
+    return static_cast<int>(corners.size());
+}
+
+Location3 frameBox::getEndDepthVector(int16_t end) const
+{
+    (void)end;
+    // A plumb cut: straight down, through the depth measured square to the
+    // member's slope.
+    const double length = mAxis.getLength();
+    const double g = length > 0.0 ? (getEndHeight(1) - getEndHeight(0)) / length : 0.0;
+    return Location3(0.0, 0.0, -mDepth * std::sqrt(1.0 + g * g));
+}
+
+void frameBox::build3DFaces(plan3D& model)
+{
+    buildFaces(model);
+}
+
+void frameBlocking::build3DFaces(plan3D& model)
+{
+    for (const std::unique_ptr<frameBox>& block : makeBlocks(true)) {
+        block->buildFaces(model, this);
+    }
+}
+
+int32_t frameBox::buildFaces(plan3D& model, frameBox* faceOwner)
+{
+    using enum Kind;
+    // The members of a wall's framing are built with their wall; those of a
+    // CAD plan are drawings only.
+    if (getKind(isWallFraming) || getKind(isTruss)) {
+        return 0;
+    }
+    if (const picture* owner = getPicture(); owner != nullptr && dynamic_cast<cadPlan*>(owner->getOwner()) != nullptr) {
+        return 0;
+    }
+    if (mAxis.getLength() < 0.1 * gRoundUnitsPerInch || mDepth <= 0.0) {
+        return 0;
+    }
+    std::array<Location3, kMaxTopOutline> top{};
+    const int count = getTopOutline(top);
+    if (count < 3) {
+        return 0;
+    }
+    const Location3 startDepth = getEndDepthVector(0);
+    const Location3 endDepth = getEndDepthVector(1);
+    const Vector3 along(Location3(mAxis.getStart(), getEndHeight(0)), Location3(mAxis.getEndPoint(ENDV), getEndHeight(1)));
+    const int32_t category = getFaceCategory();
+    frameBox* owner = faceOwner != nullptr ? faceOwner : this;
+    const int32_t number = static_cast<int32_t>(owner->getID().value());
+    // A prism from the outline's points moved down by the share [from, to]
+    // of each end's depth vector.
+    auto prism = [&](const std::array<Location3, kMaxTopOutline>& outline, int n, double from, double to) {
+        std::array<Location3, kMaxTopOutline> upper{};
+        for (int i = 0; i < n; ++i) {
+            const double x = (outline[size_t(i)].x - top[0].x) * along.dx + (outline[size_t(i)].y - top[0].y) * along.dy;
+            const Location3& depth = x < (along.dx * along.dx + along.dy * along.dy) / 2.0 ? startDepth : endDepth;
+            upper[size_t(i)] = outline[size_t(i)] + depth.scaled(from);
+        }
+        return buildPrismFaces(model, upper.data(), n, along, startDepth.scaled(to - from), endDepth.scaled(to - from),
+                               number, category, nullptr, owner, 0, false);
+    };
+    const bool flanged = (mMemberType == kIJoistType || mMemberType == kSteelIType) && !getKind(isPost);
+    if (!flanged) {
+        return prism(top, count, 0.0, 1.0);
+    }
+    // Flanges at the top and bottom and a thin web between them.
+    const double flange = (mMemberType == kIJoistType ? 1.5 : 0.25) * gRoundUnitsPerInch;
+    const double web = (mMemberType == kIJoistType ? 0.375 : 0.25) * gRoundUnitsPerInch;
+    const double share = std::min(flange / mDepth, 0.5);
+    int32_t built = prism(top, count, 0.0, share);
+    // The web's outline is the member's at the web's width.
+    const double width = getWidth();
+    setWidth(web);
+    std::array<Location3, kMaxTopOutline> webTop{};
+    const int webCount = getTopOutline(webTop);
+    setWidth(width);
+    if (webCount >= 3) {
+        built += prism(webTop, webCount, share, 1.0 - share);
+    }
+    built += prism(top, count, 1.0 - share, 1.0);
+    return built;
+}

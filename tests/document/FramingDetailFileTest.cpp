@@ -1,0 +1,291 @@
+// The framing detail of a wall in files: every field of a detail through the
+// stream, a framed house saved, opened and saved again, and damaged copies
+// of a detail refused.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/cadDetail.h"
+#include "cad/picture.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "dimensions/dimenLine.h"
+#include "document/Document.h"
+#include "document/PlanFileCommands.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "model/TaggedObjectStream.h"
+#include "platform/frameBox.h"
+#include "rooms/WallPlanFixture.h"
+#include "wall/Wall.h"
+#include "wall/WallFraming.h"
+#include "wall/wallFrameSpec.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReportWatch;
+
+// What a member is, as far as a user sees it: where it lies, how big it is
+// and what kind of member it is.
+using MemberShape = std::tuple<double, double, double, double, double, double, bool, bool>;
+
+std::vector<MemberShape> shapesOf(cadDetail& detail)
+{
+    std::vector<MemberShape> shapes;
+    for (const frameBox* member : framingMembersOf(detail.getPicture())) {
+        const pvector& axis = member->getAxis();
+        shapes.emplace_back(axis.getStart().x, axis.getStart().y, axis.getEndPoint(ENDV).x, axis.getEndPoint(ENDV).y, member->getWidth(),
+                            member->getDepth(), member->getKind(frameBox::Kind::isWallFraming),
+                            member->getKind(frameBox::Kind::isBlocking));
+    }
+    return shapes;
+}
+
+// A detail with every field set apart from its default, a dimension line,
+// a text line and a member in its drawing.
+std::unique_ptr<cadDetail> filledDetail(Document& document)
+{
+    auto detail = std::make_unique<cadDetail>(&document);
+    detail->setNumber(4);
+    detail->setKind(3);
+    detail->setSourceFloor(2);
+    detail->setTextSize(-77);
+    detail->setPlanValue(12.25);
+    detail->setPlanFlag(0x81);
+    detail->setWallSide(1);
+    detail->setDefaultsValue(-300);
+    detail->setDefaultsFlag(1);
+    detail->setLayerSetting(23);
+    detail->setName("Stair Detail \xC3\xA9");
+    detail->setDisplayOption(0, true);
+    detail->setDisplayOption(77, true);
+    detail->setDisplayOption(127, true);
+    transform shown;
+    shown.applyOperation(transform::kScale, 2.0, 3.0);
+    shown.applyOperation(transform::kTranslate, -5.0, 7.5);
+    detail->setViewTransform(shown);
+    detail->getDimensionList().push_back(new dimenLine(&document, nullptr));
+    detail->addAnnotation(new Line(pvector(Location2(1, 2), Location2(3, 4))));
+    auto* member = new frameBox();
+    member->place(pvector(Location2(10, 0), Location2(10, 90)), 1.5, detail->getPicture());
+    member->setDepth(3.5);
+    member->setKind(frameBox::Kind::isWallFraming, true);
+    return detail;
+}
+
+std::vector<uint8_t> detailBytes(cadDetail& detail)
+{
+    memoryBufferIOStream out;
+    detail.writeObject(out);
+    return out.bytes();
+}
+
+std::unique_ptr<cadDetail> readDetail(const std::vector<uint8_t>& bytes, Document& document)
+{
+    memoryBufferIOStream in(bytes);
+    in.setDocument(&document);
+    return std::unique_ptr<cadDetail>(readTypedObject<cadDetail>(in));
+}
+
+} // namespace
+
+TEST(FramingDetailStream, EveryFieldOfADetailSurvivesTheStreamAndAWallLinkIsStoredAsItsKind)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    std::unique_ptr<cadDetail> source = filledDetail(document);
+    const std::vector<uint8_t> bytes = detailBytes(*source);
+    Document other;
+    std::unique_ptr<cadDetail> copy = readDetail(bytes, other);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getNumber(), 4);
+    EXPECT_EQ(copy->getKind(), 3);
+    EXPECT_EQ(copy->getLink(), 0);
+    EXPECT_EQ(copy->getSourceFloor(), 2);
+    EXPECT_EQ(copy->getTextSize(), -77);
+    EXPECT_EQ(copy->getPlanValue(), 12.25);
+    EXPECT_EQ(copy->getPlanFlag(), 0x81);
+    EXPECT_EQ(copy->getWallSide(), 1);
+    EXPECT_EQ(copy->getDefaultsValue(), -300);
+    EXPECT_EQ(copy->getDefaultsFlag(), 1);
+    EXPECT_EQ(copy->getLayerSetting(), 23);
+    EXPECT_EQ(copy->getTypeName(), "Stair Detail \xC3\xA9");
+    for (int bit = 0; bit < 128; ++bit) {
+        EXPECT_EQ(copy->hasDisplayOption(bit), bit == 0 || bit == 77 || bit == 127) << "option " << bit;
+    }
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_EQ(copy->getViewTransform().get(row, column), source->getViewTransform().get(row, column));
+        }
+    }
+    EXPECT_EQ(copy->getViewTransform().yscale, 3.0);
+    ASSERT_EQ(copy->getDimensionList().size(), 1u);
+    EXPECT_NE(dynamic_cast<dimenLine*>(copy->getDimensionList()[0]), nullptr);
+    ASSERT_EQ(copy->getAnnotationList().size(), 1u);
+    EXPECT_NE(dynamic_cast<Line*>(copy->getAnnotationList()[0]), nullptr);
+    ASSERT_EQ(shapesOf(*copy), shapesOf(*source));
+    EXPECT_EQ(detailBytes(*copy), bytes) << "written again, the copy writes the same bytes";
+    EXPECT_THROW(copy->hasDisplayOption(128), std::out_of_range);
+
+    // A wall's detail is told from the others by the link in its kind.
+    source->setLink(-12);
+    source->makeDefaultName();
+    EXPECT_EQ(source->getTypeName(), "Wall Detail - 12");
+    std::unique_ptr<cadDetail> linked = readDetail(detailBytes(*source), other);
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->getLink(), -12);
+    EXPECT_EQ(linked->getKind(), cadDetail::kWallFramingKind);
+    EXPECT_EQ(linked->getTypeName(), "Wall Detail - 12");
+}
+
+TEST(FramingDetailStream, ACutOrDamagedDetailIsRefusedWithAStreamCode)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    std::unique_ptr<cadDetail> source = filledDetail(document);
+    const std::vector<uint8_t> bytes = detailBytes(*source);
+    Document other;
+    ReportWatch watch;
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
+        try {
+            std::unique_ptr<cadDetail> read = readDetail(cut, other);
+            ADD_FAILURE() << "a copy cut at " << length << " of " << bytes.size() << " was read";
+        } catch (const baseIOStream::exception& error) {
+            EXPECT_GE(error.getCode(), baseIOStream::kReadPastEnd) << "cut at " << length;
+            EXPECT_LE(error.getCode(), baseIOStream::kBadData) << "cut at " << length;
+        }
+    }
+    // A count of dimension lines beyond what the rest of the data can hold
+    // is refused before anything is made for it.
+    std::unique_ptr<cadDetail> empty = std::make_unique<cadDetail>(&document);
+    std::vector<uint8_t> damaged = detailBytes(*empty);
+    const std::vector<uint8_t> tail = [&] {
+        // The empty detail ends with two counts of 0, its layers and its
+        // drawing; the first count follows the 16 option bytes.
+        memoryBufferIOStream layers;
+        empty->getLayerGroup().write(layers);
+        memoryBufferIOStream drawing;
+        empty->getPicture().write(drawing);
+        std::vector<uint8_t> end = {0, 0, 0, 0, 0, 0, 0, 0};
+        end.insert(end.end(), layers.bytes().begin(), layers.bytes().end());
+        end.insert(end.end(), drawing.bytes().begin(), drawing.bytes().end());
+        return end;
+    }();
+    ASSERT_GE(damaged.size(), tail.size());
+    const size_t countAt = damaged.size() - tail.size();
+    ASSERT_TRUE(std::equal(tail.begin(), tail.end(), damaged.begin() + static_cast<long>(countAt)));
+    damaged[countAt + 3] = 0x40;
+    EXPECT_THROW(readDetail(damaged, other), baseIOStream::exception);
+}
+
+TEST(FramingDetailFile, AFramedHouseIsSavedOpenedWithEveryWallsFramingAndSavedAgainUnchanged)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(false);
+    const fs::path folder = testing_support::makeTempFolder("framing-detail");
+    std::shared_ptr<Document> drawn;
+    newBlankDocument(drawn, false);
+    ASSERT_NE(drawn, nullptr);
+    plan* floor = drawn->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    rooms_test::WallPlan walls;
+    walls.floor = floor;
+    walls.loop({Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)});
+    drawn->rebuildIfNeeded(nullptr);
+    drawn->getGenInfo()->ensureWallFrameSpec();
+    drawn->getGenInfo()->getWallFrameSpec()->buildRequested = true;
+    drawn->runFramingCommand();
+
+    // Each wall's framing, by wall number.
+    std::vector<std::pair<uint32_t, std::vector<MemberShape>>> framed;
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        const Wall* wall = floor->getWalls().getAt(i);
+        cadDetail* detail = wall != nullptr ? floor->getLinkedCadDetail(*wall) : nullptr;
+        if (detail == nullptr) {
+            continue;
+        }
+        framed.emplace_back(wall->getID().value(), shapesOf(*detail));
+        names.push_back(detail->getTypeName());
+        EXPECT_FALSE(framed.back().second.empty());
+    }
+    ASSERT_EQ(framed.size(), 4u) << "every wall of the house is framed";
+
+    const fs::path first = folder / "framed.plan";
+    ASSERT_EQ(drawn->saveToFile(first.string(), true), 0);
+    std::shared_ptr<Document> opened;
+    ASSERT_TRUE(openDocument(first.string(), opened));
+    plan* reopened = opened->getFloorPlan(1);
+    ASSERT_NE(reopened, nullptr);
+    std::vector<std::pair<uint32_t, std::vector<MemberShape>>> read;
+    std::vector<std::string> readNames;
+    for (int32_t i = 0; i < reopened->getWalls().size(); ++i) {
+        const Wall* wall = reopened->getWalls().getAt(i);
+        cadDetail* detail = wall != nullptr ? reopened->getLinkedCadDetail(*wall) : nullptr;
+        if (detail == nullptr) {
+            continue;
+        }
+        EXPECT_EQ(detail->getPlanPtr(), reopened);
+        read.emplace_back(wall->getID().value(), shapesOf(*detail));
+        readNames.push_back(detail->getTypeName());
+    }
+    EXPECT_EQ(read, framed) << "every wall finds its own framing again";
+    EXPECT_EQ(readNames, names);
+
+    // Saved from the opened plan, opened and saved once more, the framing
+    // writes the bytes it was read from.
+    const fs::path again = folder / "again.plan";
+    ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
+    std::shared_ptr<Document> openedAgain;
+    ASSERT_TRUE(openDocument(again.string(), openedAgain));
+    const fs::path third = folder / "third.plan";
+    ASSERT_EQ(openedAgain->saveToFile(third.string(), true), 0);
+    const std::string savedAgain = testing_support::readFile(again);
+    const std::string savedThird = testing_support::readFile(third);
+    size_t same = 0;
+    while (same < savedAgain.size() && same < savedThird.size() && savedAgain[same] == savedThird[same]) {
+        ++same;
+    }
+    EXPECT_TRUE(savedAgain == savedThird) << "sizes " << savedAgain.size() << " and " << savedThird.size()
+                                          << ", first difference at byte " << same;
+}
+
+TEST(FramingDetailStream, AWallReadUnderANewNumberTakesItsDetailAlongAndAMissingWallLetsGoOfIt)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    cadDetail detail(&document);
+    ASSERT_TRUE(detail.hasManager());
+    auto wall = std::make_unique<Wall>();
+    wall->setDocument(document);
+    document.getIDManager().commitNewIDs();
+    const uint32_t current = wall->getID().value();
+    ASSERT_GT(current, 0u);
+    // The wall was saved as number 900 and came in as its current number;
+    // the pass after reading translates every reference.
+    document.getIDManager().addRemap(simpleID(900), simpleID(current));
+    detail.setLink(-900);
+    document.getIDManager().finishRemapAll();
+    EXPECT_EQ(detail.getLink(), -static_cast<int32_t>(current));
+    EXPECT_TRUE(detail.isLinkedTo(*wall));
+    // No wall came in as 901.
+    detail.setLink(-901);
+    document.getIDManager().finishRemapAll();
+    EXPECT_EQ(detail.getLink(), 0);
+    // An ordinary detail has no link to follow.
+    detail.setKind(cadDetail::kOrdinaryKind);
+    document.getIDManager().finishRemapAll();
+    EXPECT_EQ(detail.getLink(), 0);
+}
