@@ -29,7 +29,7 @@ constexpr int32_t kRegionCaption = 8341;
 constexpr int32_t kRegionPageTitle = 8342;
 constexpr int32_t kHillCaption = 8345;
 constexpr int32_t kHillPageTitle = 8346;
-constexpr int32_t kFlatRegionCaption = 8350;
+constexpr int32_t kFlatRegionDialogCaption = 8350;
 
 const std::string& cachedString(int32_t id)
 {
@@ -38,7 +38,7 @@ const std::string& cachedString(int32_t id)
     static const std::string regionPage = loadResourceString(kRegionPageTitle);
     static const std::string hill = loadResourceString(kHillCaption);
     static const std::string hillPage = loadResourceString(kHillPageTitle);
-    static const std::string flat = loadResourceString(kFlatRegionCaption);
+    static const std::string flat = loadResourceString(kFlatRegionDialogCaption);
     switch (id) {
     case kRegionCaption:
         return region;
@@ -150,7 +150,7 @@ void TerrainHillDialog::setCurrentPage(int page)
 TerrainFlatRegionDialog::TerrainFlatRegionDialog(edit& controller, coreWindow* owner)
     : PolyLineDialog(controller, owner, kModifierDialogMask)
 {
-    setTitle(cachedString(kFlatRegionCaption));
+    setTitle(cachedString(kFlatRegionDialogCaption));
 }
 
 TerrainFlatRegionDialog::~TerrainFlatRegionDialog() = default;

@@ -313,7 +313,6 @@ const std::map<int, const char*>& table()
         {8347, "Hill"},
         {8348, "Valley"},
         {8349, "Flat Region"},
-        {8350, "Flat Region Specification"},
         {7259, "Build Time: "},
         {6822, "Building 3D Model"},
         {8007, "Reference"},
