@@ -3,7 +3,9 @@
 // updated, deleted and copied.
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -843,6 +845,85 @@ TEST(LibraryElementCopy, CopiesMergeKeywordsAndKeepBytes)
     EXPECT_EQ(data.commonName, "Common oak");
     EXPECT_EQ(data.scientificName, "Quercus robur");
     EXPECT_EQ(data.matureHeight, 240.0);
+}
+
+// Every row a copy can touch, and the search index, as text.
+std::vector<std::string> copyTargetRows(const SQL::ConnectionPtr& connection)
+{
+    const char* const queries[] = {
+        "SELECT quote(KeywordId) || ',' || quote(Keyword) FROM Keywords ORDER BY KeywordId;",
+        "SELECT quote(LibraryObjectId) || ',' || quote(KeywordId) FROM Keywords4LibraryObjects ORDER BY 1;",
+        "SELECT quote(StyleId) || ',' || quote(Style) FROM Styles ORDER BY StyleId;",
+        "SELECT quote(LibraryObjectId) || ',' || quote(StyleId) FROM Styles4LibraryObjects ORDER BY 1;",
+        "SELECT quote(PlantDataId) || ',' || quote(commonNameId) || ',' || quote(scientificNameId) FROM PlantData "
+        "ORDER BY PlantDataId;",
+        "SELECT quote(LibraryObjectId) || ',' || quote(Name) || ',' || quote(PlantDataId) FROM LibraryObjects ORDER BY "
+        "LibraryObjectId;",
+        "SELECT quote(rowid) || ',' || quote(body) || ',' || quote(name) || ',' || quote(keywords) FROM "
+        "LibrarySearchIndex ORDER BY rowid;",
+    };
+    std::vector<std::string> rows;
+    for (const char* query : queries) {
+        for (SQL::Query row(connection, query); row.has_row(); row.next_row()) {
+            rows.push_back(row.get_string(0));
+        }
+        rows.push_back("--");
+    }
+    return rows;
+}
+
+TEST(LibraryElementCopy, CopiesInOneTransactionLeaveTheRowsOfCopiesMadeOneByOne)
+{
+    // The same copies and changes, each on its own and all in one
+    // transaction (with a nested one given back): keywords and styles that
+    // nothing uses, one left by another writer and one a changed plant left,
+    // go either way.
+    const fs::path folder = freshFolder("copysweep");
+    LibraryDatabase source((folder / "source.brolt").string());
+    std::vector<int64_t> ids;
+    ids.push_back(source.storeLibraryObject(*materialElement("one", {"Oak", "Tree"}, {10003})));
+    ids.push_back(source.storeLibraryObject(*plantElement("p", "Common oak")));
+    ids.push_back(source.storeLibraryObject(*materialElement("two", {"oak", "Elm"}, {10004})));
+    ids.push_back(source.storeLibraryObject(*materialElement("three", {"Ash"}, {10003})));
+
+    std::vector<std::vector<std::string>> outcomes;
+    for (const bool inOne : {false, true}) {
+        LibraryDatabase target((folder / (inOne ? "one.brolt" : "each.brolt")).string());
+        const int64_t plant = target.storeLibraryObject(*plantElement("q", "English oak"));
+        SQL::Command(target.getConnection(), "INSERT INTO Keywords VALUES(NULL, 'Stray');");
+        SQL::Command(target.getConnection(), "INSERT INTO Styles VALUES(NULL, 10009);");
+        std::optional<LibraryDatabaseTransaction> whole;
+        if (inOne) {
+            whole.emplace(target);
+        }
+        ASSERT_TRUE(LibraryDatabase::copyLibraryObject(source, ids[0], target));
+        // The plant's old common name is used by nothing now.
+        target.updateLibraryObject(plant, *plantElement("q", "Pedunculate oak"));
+        ASSERT_TRUE(LibraryDatabase::copyLibraryObject(source, ids[1], target));
+        {
+            LibraryDatabaseTransaction nested(target);
+            ASSERT_TRUE(LibraryDatabase::copyLibraryObject(source, ids[2], target));
+            nested.rollback();
+        }
+        ASSERT_TRUE(LibraryDatabase::copyLibraryObject(source, ids[3], target));
+        if (whole) {
+            whole->commit();
+        }
+        outcomes.push_back(copyTargetRows(target.getConnection()));
+    }
+    EXPECT_EQ(outcomes[1], outcomes[0]);
+    const std::vector<std::string>& rows = outcomes[0];
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& row) {
+                                return row.find("'Stray'") != std::string::npos ||
+                                       row.find("'English oak'") != std::string::npos ||
+                                       row.find("10009") != std::string::npos;
+                            }),
+              0);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& row) { return row.ends_with(",'Ash'") || row.ends_with(",'Elm'"); }),
+              1)
+        << "the copies' keywords are there, the one given back not";
 }
 
 TEST(LibraryElementCopy, EmptyDatabaseHasNoIds)
