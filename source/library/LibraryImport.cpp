@@ -333,7 +333,6 @@ std::optional<std::string> LibraryImporter::importZippedLibrary(const std::strin
     const std::string title = fs::path(path).stem().string();
     const std::string databaseEntry = title + kLibraryFileExtension;
     const std::string package = getUserTexturesFolder() + title + ".zip";
-    const bool packageExisted = fileExists(package);
 
     ZipPackageReader archive(path);
     if (!archive.isOk()) {
