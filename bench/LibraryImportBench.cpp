@@ -37,6 +37,8 @@ LibraryDatabase& sourceLibraryOf(int64_t count)
     if (held) {
         return *held;
     }
+    // The view is written against the program's schema files.
+    setProgramFolder(locateProgramDataFolder());
     const std::filesystem::path path = gImportFolders.root() / ("source-" + std::to_string(count) + ".brolt");
     held = std::make_unique<LibraryDatabase>(path.string());
     held->getConnection()->set_synchronous_flag(0);
@@ -72,7 +74,6 @@ std::unique_ptr<LibraryDatabase> freshDestination(const std::string& name)
 
 void BM_LibraryImport(benchmark::State& state)
 {
-    setProgramFolder(locateProgramDataFolder());
     LibraryDatabase& source = sourceLibraryOf(state.range(0));
     int64_t copied = 0;
     for (auto _ : state) {

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include <wx/checkbox.h>
+#include <wx/radiobut.h>
 #include <wx/textentry.h>
 #include <wx/window.h>
 
@@ -624,6 +625,12 @@ void PropertyControl<T>::display(const T& value, bool isDefault)
             this->mUpdating = true;
             box->Set3StateValue(value ? wxCHK_CHECKED : wxCHK_UNCHECKED);
             this->mUpdating = updating;
+        } else if (auto* button = dynamic_cast<wxRadioButton*>(getAttachedControl())) {
+            // Checking a radio button unchecks the others of its group.
+            const bool updating = this->mUpdating;
+            this->mUpdating = true;
+            button->SetValue(value);
+            this->mUpdating = updating;
         }
     } else {
         PropertyControlBase<T>::display(value, isDefault);
@@ -634,6 +641,10 @@ template <typename T>
 T PropertyControl<T>::readValue()
 {
     if constexpr (std::is_same_v<T, bool>) {
+        if (auto* button = dynamic_cast<wxRadioButton*>(getAttachedControl())) {
+            this->mValue = button->GetValue();
+            return this->mValue;
+        }
         auto* box = dynamic_cast<wxCheckBox*>(getAttachedControl());
         this->mValue = box != nullptr && box->Get3StateValue() == wxCHK_CHECKED;
         return this->mValue;

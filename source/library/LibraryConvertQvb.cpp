@@ -12,6 +12,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "library/LibMgr.h"
+#include "library/LibraryConvertQvbDialog.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryView.h"
 #include "library/libModule.h"
@@ -20,6 +21,7 @@
 #include "shape/moldingObject.h"
 #include "shell/AppPaths.h"
 #include "shell/StringTable.h"
+#include "shell/TovelView.h"
 
 namespace fs = std::filesystem;
 
@@ -136,6 +138,17 @@ std::string LibraryConvert_qvb_to_db::getName() const
 bool LibraryConvert_qvb_to_db::selectSources()
 {
     files.clear();
+    if (folderMode) {
+        LibraryConvertQvbDialog dialog(getFrontView(), gFrameWindow, rememberedFolder());
+        if (dialog.doModal() <= 0) {
+            return false;
+        }
+        rememberedFolder() = dialog.getPath();
+        category = LibraryConvertQvbDialog::staticCategory();
+        separateDatabases = LibraryConvertQvbDialog::staticSeparateDatabases();
+        collectFromFolder(rememberedFolder());
+        return true;
+    }
     std::vector<std::string> chosen;
     if (!chooseFiles(gFrameWindow, chosen, rememberedFolder(), -1, loadResourceString(2917),
                      loadResourceString(2399))) {

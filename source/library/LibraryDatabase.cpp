@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
@@ -679,10 +681,32 @@ void LibraryDatabase::addElementStyles(int64_t id, const std::set<int>& styles)
     }
 }
 
+void LibraryDatabase::forgetUnusedSweeps()
+{
+    mKeywordsSwept = false;
+    mStylesSwept = false;
+}
+
+namespace {
+
+// Whether the connection is inside a transaction, where what it removed
+// stays removed until the transaction ends.
+bool inTransaction(const SQL::ConnectionPtr& connection)
+{
+    return sqlite3_get_autocommit(connection->handle()) == 0;
+}
+
+} // namespace
+
 void LibraryDatabase::removeElementKeywords(int64_t id)
 {
     const SQL::ConnectionPtr& connection = getConnection();
     SQL::Command(connection, "DELETE FROM Keywords4LibraryObjects WHERE LibraryObjectId = ?", {SQL::Value(id)});
+    // The removal of unused keywords reads every keyword: once it ran in
+    // this transaction, only removed links can leave a keyword unused again.
+    if (mKeywordsSwept && sqlite3_changes(connection->handle()) == 0) {
+        return;
+    }
     // NOT IN over a list holding NULL never holds, so the plant name columns
     // are read without their NULLs.
     SQL::Command(connection,
@@ -691,14 +715,19 @@ void LibraryDatabase::removeElementKeywords(int64_t id)
                  "scientificNameId FROM PlantData WHERE scientificNameId IS NOT NULL) AND KeywordId NOT IN (SELECT "
                  "DISTINCT commonNameId FROM PlantData WHERE commonNameId IS NOT NULL) AND KeywordId NOT IN (SELECT "
                  "DISTINCT varietyNameId FROM PlantData WHERE varietyNameId IS NOT NULL)");
+    mKeywordsSwept = inTransaction(connection);
 }
 
 void LibraryDatabase::removeElementStyles(int64_t id)
 {
     const SQL::ConnectionPtr& connection = getConnection();
     SQL::Command(connection, "DELETE FROM Styles4LibraryObjects WHERE LibraryObjectId = ?", {SQL::Value(id)});
+    if (mStylesSwept && sqlite3_changes(connection->handle()) == 0) {
+        return;
+    }
     SQL::Command(connection, "DELETE FROM Styles WHERE StyleId NOT IN (SELECT DISTINCT StyleId FROM "
                              "Styles4LibraryObjects WHERE StyleId IS NOT NULL)");
+    mStylesSwept = inTransaction(connection);
 }
 
 void LibraryDatabase::insertElementPlantData(int64_t id, const lobject& object)
@@ -772,6 +801,7 @@ void LibraryDatabase::deleteElementSymbolData(int64_t id)
 
 void LibraryDatabase::deleteElementPlantData(int64_t id)
 {
+    forgetUnusedSweeps();
     if (const auto plantId = getPlantDataId(id)) {
         SQL::Command(getConnection(), "DELETE FROM PlantData WHERE PlantDataId = ?", {SQL::Value(*plantId)});
     }
@@ -815,6 +845,7 @@ void LibraryDatabase::updateLibraryObject(int64_t id, const libObjectElement& el
         SQL::Command(getConnection(), "UPDATE LibraryObjects SET PlantDataId = NULL WHERE LibraryObjectId = " + idText(id));
         insertElementPlantData(id, *element.getObject());
         if (oldPlant) {
+            forgetUnusedSweeps();
             SQL::Command(getConnection(), "DELETE FROM PlantData WHERE PlantDataId = ?", {SQL::Value(*oldPlant)});
         }
         // As with the plant row, the new symbol row comes first.
@@ -1361,6 +1392,7 @@ LibraryDatabaseTransaction::LibraryDatabaseTransaction(LibraryDatabase& database
 
 LibraryDatabaseTransaction::~LibraryDatabaseTransaction()
 {
+    mDatabase.forgetUnusedSweeps();
     if (!mCommitted) {
         // The views cached while it ran may hold what is given back.
         mDatabase.dropViewCache();
@@ -1373,6 +1405,7 @@ void LibraryDatabaseTransaction::commit()
         mTransaction->commit();
         mCommitted = true;
     }
+    mDatabase.forgetUnusedSweeps();
 }
 
 void LibraryDatabaseTransaction::rollback()
@@ -1380,6 +1413,8 @@ void LibraryDatabaseTransaction::rollback()
     if (mTransaction) {
         mTransaction->rollback();
     }
+    // What the rollback gave back may be unused again.
+    mDatabase.forgetUnusedSweeps();
     mDatabase.dropViewCache();
 }
 

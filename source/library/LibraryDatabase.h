@@ -218,9 +218,16 @@ public:
     // Forgets the cached views (a rolled-back transaction may have changed
     // them); the next load reads the file.
     void dropViewCache();
+    // Forgets that the unused keywords and styles were removed in the open
+    // transaction: a transaction ended, or rows that keep them were deleted.
+    void forgetUnusedSweeps();
 
 private:
     std::map<int64_t, std::unique_ptr<LibraryView>> mViewCache;
+    // Set once the open transaction has removed every keyword (style) that
+    // nothing uses; until rows that use them go, there is none left to remove.
+    bool mKeywordsSwept = false;
+    bool mStylesSwept = false;
 
 public:
     // --- Search index --------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "foundation/ZipPackage.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryGenerator.h"
+#include "library/LibrarySearch.h"
 #include "library/LibraryView.h"
 #include "library/libraryManager.h"
 #include "shell/AppPaths.h"
@@ -308,6 +309,7 @@ std::optional<std::string> LibraryImporter::mergeDatabase(LibraryDatabase& sourc
             progress->setStatusText(loadResourceString(2895));
         }
         int32_t copied = 0;
+        LibrarySearchIndexPause indexing(destination.getConnection());
         view->forEachItem([&](int64_t& id) {
             ++copied;
             if (progress) {
@@ -315,6 +317,7 @@ std::optional<std::string> LibraryImporter::mergeDatabase(LibraryDatabase& sourc
             }
             id = LibraryDatabase::copyLibraryObject(source, id, destination).value_or(-1);
         });
+        indexing.resume();
         importedCount += view->getEntryCount();
         destination.modifyLibraryView(*view, "");
         writing.commit();
@@ -330,7 +333,6 @@ std::optional<std::string> LibraryImporter::importZippedLibrary(const std::strin
     const std::string title = fs::path(path).stem().string();
     const std::string databaseEntry = title + kLibraryFileExtension;
     const std::string package = getUserTexturesFolder() + title + ".zip";
-    const bool packageExisted = fileExists(package);
 
     ZipPackageReader archive(path);
     if (!archive.isOk()) {

@@ -80,3 +80,27 @@ std::vector<std::string> splitKeywordPath(const std::string& path);
 // the file holds it whole, and making it anew (in the caller's transaction).
 bool hasLibrarySearchIndex(const SQL::ConnectionPtr& connection);
 void createLibrarySearchIndex(const SQL::ConnectionPtr& connection);
+
+// Storing many elements in one transaction: the index's triggers would
+// rewrite an element's row once for the element and once for each of its
+// keywords. While the pause lives (inside the caller's transaction) they are
+// off; resume brings them back and makes current the rows they would have
+// touched: those of the elements added meanwhile and of the elements linked
+// to keywords added meanwhile. A file without the index is left alone. An
+// end without resume brings the triggers back alone (the caller's rollback
+// gives back everything anyway).
+class LibrarySearchIndexPause {
+public:
+    explicit LibrarySearchIndexPause(const SQL::ConnectionPtr& connection);
+    ~LibrarySearchIndexPause();
+    LibrarySearchIndexPause(const LibrarySearchIndexPause&) = delete;
+    LibrarySearchIndexPause& operator=(const LibrarySearchIndexPause&) = delete;
+
+    void resume();
+
+private:
+    SQL::ConnectionPtr mConnection;
+    bool mPaused = false;
+    int64_t mLastObjectId = 0;
+    int64_t mLastKeywordId = 0;
+};

@@ -65,13 +65,17 @@ bool hasLibrarySearchIndex(const SQL::ConnectionPtr& connection)
     return count.has_row() && count.get_int64(0) == static_cast<int64_t>(std::size(kSearchIndexTriggers)) + 1;
 }
 
-void createLibrarySearchIndex(const SQL::ConnectionPtr& connection)
+namespace {
+
+void dropSearchIndexTriggers(const SQL::ConnectionPtr& connection)
 {
     for (const char* name : kSearchIndexTriggers) {
         SQL::Command(connection, std::string("DROP TRIGGER IF EXISTS ") + name + ";");
     }
-    SQL::Command(connection, std::string("DROP TABLE IF EXISTS ") + kSearchIndexTable + ";");
-    SQL::Command(connection, kCreateSearchIndex);
+}
+
+void createSearchIndexTriggers(const SQL::ConnectionPtr& connection)
+{
     const std::string objectOld = "l.LibraryObjectId = old.LibraryObjectId";
     const std::string objectNew = "l.LibraryObjectId = new.LibraryObjectId";
     const std::string objectsOfNewKeyword =
@@ -98,7 +102,67 @@ void createLibrarySearchIndex(const SQL::ConnectionPtr& connection)
     for (const std::string& statement : triggers) {
         SQL::Command(connection, statement);
     }
+}
+
+int64_t largestId(const SQL::ConnectionPtr& connection, const char* column, const char* table)
+{
+    SQL::Query largest(connection, std::string("SELECT IFNULL(max(") + column + "), 0) FROM " + table + ";");
+    return largest.get_int64(0);
+}
+
+} // namespace
+
+void createLibrarySearchIndex(const SQL::ConnectionPtr& connection)
+{
+    dropSearchIndexTriggers(connection);
+    SQL::Command(connection, std::string("DROP TABLE IF EXISTS ") + kSearchIndexTable + ";");
+    SQL::Command(connection, kCreateSearchIndex);
+    createSearchIndexTriggers(connection);
     SQL::Command(connection, insertRows("l.LibraryObjectId IS NOT NULL"));
+}
+
+LibrarySearchIndexPause::LibrarySearchIndexPause(const SQL::ConnectionPtr& connection) : mConnection(connection)
+{
+    if (!hasLibrarySearchIndex(connection)) {
+        return;
+    }
+    // Elements and keywords added later get larger ids: nothing is deleted
+    // while the pause lasts but keywords that nothing links to.
+    mLastObjectId = largestId(connection, "LibraryObjectId", "LibraryObjects");
+    mLastKeywordId = largestId(connection, "KeywordId", "Keywords");
+    dropSearchIndexTriggers(connection);
+    mPaused = true;
+}
+
+LibrarySearchIndexPause::~LibrarySearchIndexPause()
+{
+    if (!mPaused) {
+        return;
+    }
+    try {
+        createSearchIndexTriggers(mConnection);
+    } catch (const SQL::Exception&) {
+        // Only while the caller's transaction fails: its rollback brings
+        // the triggers back.
+    }
+}
+
+void LibrarySearchIndexPause::resume()
+{
+    if (!mPaused) {
+        return;
+    }
+    createSearchIndexTriggers(mConnection);
+    mPaused = false;
+    // The rows the triggers would have rewritten (also those of links that
+    // name no element): the ids of the new elements and of every link to a
+    // new keyword.
+    const std::string touched = "(SELECT LibraryObjectId FROM LibraryObjects WHERE LibraryObjectId > " +
+                                std::to_string(mLastObjectId) +
+                                " UNION SELECT LibraryObjectId FROM Keywords4LibraryObjects WHERE KeywordId > " +
+                                std::to_string(mLastKeywordId) + ")";
+    SQL::Command(mConnection, "DELETE FROM LibrarySearchIndex WHERE rowid IN " + touched + ";");
+    SQL::Command(mConnection, insertRows("l.LibraryObjectId IN " + touched));
 }
 
 bool LibraryDatabase::hasSearchIndex()

@@ -528,3 +528,215 @@ TEST_F(LegacyConversion, ACancelRollsTheConversionBackWithoutAMessage)
     EXPECT_TRUE(importLibrary().loadLibraryView(1)->getItemIds().empty());
     EXPECT_TRUE(watch.added().empty());
 }
+
+// --- Converting a whole folder, chosen in the converter's own dialog ----------------------------
+
+#include <wx/uiaction.h>
+
+#include "dialogs/DialogDriving.h"
+#include "library/LibraryConvertQvbDialog.h"
+
+namespace {
+
+using dialog_driving::clickOn;
+
+// The converter's remembered folder and the dialog's kept settings, put back
+// after the test.
+class FolderModeSettings {
+public:
+    FolderModeSettings()
+        : mFolder(LibraryConvert_qvb_to_db::rememberedFolder()),
+          mCategory(LibraryConvertQvbDialog::staticCategory()),
+          mSeparate(LibraryConvertQvbDialog::staticSeparateDatabases())
+    {
+    }
+    ~FolderModeSettings()
+    {
+        LibraryConvert_qvb_to_db::rememberedFolder() = mFolder;
+        LibraryConvertQvbDialog::staticCategory() = mCategory;
+        LibraryConvertQvbDialog::staticSeparateDatabases() = mSeparate;
+    }
+    FolderModeSettings(const FolderModeSettings&) = delete;
+    FolderModeSettings& operator=(const FolderModeSettings&) = delete;
+
+private:
+    std::string mFolder;
+    int32_t mCategory;
+    bool mSeparate;
+};
+
+// What the user saw of the dialog before acting on it.
+struct DialogSight {
+    std::string path;
+    bool separateChecked = true;
+    std::vector<bool> categoriesEnabled;
+    std::string caption;
+};
+
+std::vector<bool> categoriesEnabled(LibraryConvertQvbDialog& dialog)
+{
+    std::vector<bool> enabled;
+    for (int32_t id : {LibraryConvertQvbDialog::kTovelLibraryButton, LibraryConvertQvbDialog::kManufacturerLibraryButton,
+                       LibraryConvertQvbDialog::kSharedLibraryButton}) {
+        enabled.push_back(dialog.isItemEnabled(id));
+    }
+    return enabled;
+}
+
+class LegacyFolderConversion : public LegacyConversion {
+protected:
+    LegacyFolderConversion()
+    {
+        LibraryConvert_qvb_to_db::rememberedFolder() = (mRoot / "elsewhere").string() + "/";
+        LibraryConvertQvbDialog::staticCategory() = 0;
+        LibraryConvertQvbDialog::staticSeparateDatabases() = false;
+        // A folder of modules: one at the top, one in a sub-folder, a
+        // sub-folder without any and a file of another kind.
+        writeConvertibleModule(legacy("Windows.qvb"), 8, {{"", {convertibleMaterial("Casement", 8)}}});
+        writeConvertibleModule(legacy("Doors/Panel.qvb"), 8, {{"Wood", {convertibleMaterial("Six Panel", 8)}}});
+        fs::create_directories(legacy("Empty"));
+        testing_support::writeFile(legacy("notes.txt").string(), "no module");
+    }
+    // Runs the converter in folder mode with the import library as its
+    // target; the user acts on the dialog once it is on screen.
+    void runFolderMode(const std::function<void(LibraryConvertQvbDialog&, wxUIActionSimulator&)>& act)
+    {
+        testing_support::WhenShown<LibraryConvertQvbDialog> drive([&](LibraryConvertQvbDialog& dialog) {
+            testing_support::pumpEventsUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+            dialog_driving::settle(80);
+            mSight.path = static_cast<wxTextCtrl*>(dialog.getItemHandle(LibraryConvertQvbDialog::kPathEdit))
+                              ->GetValue()
+                              .utf8_string();
+            mSight.separateChecked = dialog.isItemChecked(LibraryConvertQvbDialog::kSeparateDatabasesBox);
+            mSight.categoriesEnabled = categoriesEnabled(dialog);
+            mSight.caption = dialog.GetTitle().utf8_string();
+            wxUIActionSimulator user;
+            act(dialog, user);
+        });
+        LibraryConvert_qvb_to_db converter;
+        converter.folderMode = true;
+        converter.run(LibraryDatabaseManager::getImportLibraryPath());
+    }
+    std::string legacyFolder() const { return (mRoot / "legacy").string(); }
+
+    FolderModeSettings mSettings;
+    // The folder chooser picks the legacy folder.
+    testing_support::HookGuard<FolderChooserHook> mFolders{setFolderChooserHook,
+                                                           [this](const std::string&, std::string& path) {
+                                                               path = legacyFolder();
+                                                               return true;
+                                                           }};
+    DialogSight mSight;
+};
+
+const LibraryViewLevel* levelAt(const LibraryViewLevel& top, const std::vector<std::string>& names)
+{
+    const LibraryViewLevel* level = &top;
+    for (const std::string& name : names) {
+        level = level != nullptr ? levelNamed(*level, name) : nullptr;
+    }
+    return level;
+}
+
+std::vector<std::string> itemNames(LibraryDatabase& database, const LibraryViewLevel* level)
+{
+    std::vector<std::string> names;
+    if (level != nullptr) {
+        for (int64_t id : level->items) {
+            names.push_back(database.getElementName(id));
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+TEST_F(LegacyFolderConversion, EachEntryBecomesADatabaseOfItsOwnInTheChosenCategory)
+{
+    const fs::path manufacturers = getManufacturerLibrariesFolder();
+    library_test::fillLibraryFile(manufacturers / "Doors.brolt", 4, {{"Kept", {"Old"}}});
+    std::vector<std::string> chooserTitles, chooserStarts;
+    testing_support::HookGuard<FolderChooserHook> folders(setFolderChooserHook, [&](const std::string& title,
+                                                                                      std::string& path) {
+        chooserTitles.push_back(title);
+        chooserStarts.push_back(path);
+        path = legacyFolder();
+        return true;
+    });
+    std::vector<bool> enabledAfterTheBox;
+    bool switchSetAtOnce = false;
+    runFolderMode([&](LibraryConvertQvbDialog& dialog, wxUIActionSimulator& user) {
+        clickOn(user, dialog.getItemHandle(LibraryConvertQvbDialog::kBrowseButton));
+        clickOn(user, dialog.getItemHandle(LibraryConvertQvbDialog::kSeparateDatabasesBox));
+        enabledAfterTheBox = categoriesEnabled(dialog);
+        switchSetAtOnce = LibraryConvertQvbDialog::staticSeparateDatabases();
+        clickOn(user, dialog.getItemHandle(LibraryConvertQvbDialog::kManufacturerLibraryButton));
+        clickOn(user, dialog.getItemHandle(IDOK));
+    });
+
+    EXPECT_EQ(mSight.caption, "Convert Legacy (.qvb) Files (Internal)");
+    EXPECT_EQ(mSight.path, (mRoot / "elsewhere").string() + "/") << "the dialog starts at the remembered folder";
+    EXPECT_FALSE(mSight.separateChecked);
+    EXPECT_EQ(mSight.categoriesEnabled, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(enabledAfterTheBox, (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(switchSetAtOnce);
+    EXPECT_EQ(chooserTitles, std::vector<std::string>{"Export Library Data"});
+    EXPECT_EQ(chooserStarts, std::vector<std::string>{(mRoot / "elsewhere").string() + "/"});
+    EXPECT_EQ(LibraryConvertQvbDialog::staticCategory(), 4);
+    EXPECT_EQ(LibraryConvert_qvb_to_db::rememberedFolder(), legacyFolder() + "/");
+
+    // The existing Doors library keeps its own; the folder's goes beside it.
+    LibraryDatabase& kept = *LibraryDatabaseManager::getInstance().getDatabase((manufacturers / "Doors.brolt").string());
+    EXPECT_EQ(itemNames(kept, levelAt(getViewLevels(*kept.loadLibraryView(1)), {"Old"})),
+              std::vector<std::string>{"Kept"});
+    EXPECT_EQ(kept.getElementCount(), 1);
+    LibraryDatabase& doors = *LibraryDatabaseManager::getInstance().getDatabase((manufacturers / "Doors_0.brolt").string());
+    EXPECT_EQ(doors.getCategoryId(), 4);
+    EXPECT_EQ(itemNames(doors, levelAt(getViewLevels(*doors.loadLibraryView(1)), {"Doors", "Panel", "Wood"})),
+              std::vector<std::string>{"Six Panel"});
+    LibraryDatabase& windows = *LibraryDatabaseManager::getInstance().getDatabase((manufacturers / "Windows.brolt").string());
+    EXPECT_EQ(windows.getCategoryId(), 4);
+    EXPECT_EQ(itemNames(windows, levelAt(getViewLevels(*windows.loadLibraryView(1)), {"Windows"})),
+              std::vector<std::string>{"Casement"});
+    EXPECT_FALSE(fs::exists(manufacturers / "Empty.brolt")) << "a folder without modules makes no database";
+    EXPECT_FALSE(fs::exists(manufacturers / "notes.brolt"));
+    EXPECT_EQ(importLibrary().getElementCount(), 0) << "the target gets nothing in this mode";
+}
+
+TEST_F(LegacyFolderConversion, WithoutSeparateDatabasesTheFolderGoesIntoTheTarget)
+{
+    runFolderMode([&](LibraryConvertQvbDialog& dialog, wxUIActionSimulator& user) {
+        clickOn(user, dialog.getItemHandle(LibraryConvertQvbDialog::kBrowseButton));
+        clickOn(user, dialog.getItemHandle(IDOK));
+    });
+    EXPECT_EQ(LibraryConvert_qvb_to_db::rememberedFolder(), legacyFolder() + "/");
+    EXPECT_FALSE(LibraryConvertQvbDialog::staticSeparateDatabases());
+    const LibraryViewLevel top = getViewLevels(*importLibrary().loadLibraryView(1));
+    EXPECT_EQ(itemNames(importLibrary(), levelAt(top, {"Windows"})), std::vector<std::string>{"Casement"});
+    // A sub-folder's modules are filed under the sub-folder's name.
+    EXPECT_EQ(itemNames(importLibrary(), levelAt(top, {"Doors", "Panel", "Wood"})),
+              std::vector<std::string>{"Six Panel"});
+    EXPECT_EQ(importLibrary().getElementCount(), 2);
+    EXPECT_FALSE(fs::exists(fs::path(getManufacturerLibrariesFolder()) / "Windows.brolt"));
+}
+
+TEST_F(LegacyFolderConversion, CancelConvertsNothingAndKeepsTheFolderAndTheCategory)
+{
+    LibraryConvertQvbDialog::staticCategory() = 3;
+    LibraryConvertQvbDialog::staticSeparateDatabases() = true;
+    int32_t shownCategory = -1;
+    runFolderMode([&](LibraryConvertQvbDialog& dialog, wxUIActionSimulator& user) {
+        shownCategory = dialog.isButtonChecked(LibraryConvertQvbDialog::kTovelLibraryButton) ? 3 : -1;
+        clickOn(user, dialog.getItemHandle(LibraryConvertQvbDialog::kBrowseButton));
+        clickOn(user, dialog.getItemHandle(LibraryConvertQvbDialog::kSharedLibraryButton));
+        clickOn(user, dialog.getItemHandle(IDCANCEL));
+    });
+    EXPECT_TRUE(mSight.separateChecked);
+    EXPECT_EQ(mSight.categoriesEnabled, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(shownCategory, 3) << "the kept category is shown";
+    EXPECT_EQ(LibraryConvertQvbDialog::staticCategory(), 3);
+    EXPECT_EQ(LibraryConvert_qvb_to_db::rememberedFolder(), (mRoot / "elsewhere").string() + "/");
+    EXPECT_EQ(importLibrary().getElementCount(), 0);
+    EXPECT_FALSE(fs::exists(fs::path(getCoreLibrariesFolder()) / "Windows.brolt"));
+    EXPECT_FALSE(fs::exists(fs::path(getLibraryFolder()) / "Windows.brolt"));
+}

@@ -3,7 +3,9 @@
 // updated, deleted and copied.
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -18,6 +20,8 @@
 #include "error/VixException.h"
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
+#include "library/LibraryImport.h"
+#include "library/LibrarySearch.h"
 #include "library/LibraryView.h"
 #include "library/SQL.h"
 #include "library/libraryManager.h"
@@ -843,6 +847,167 @@ TEST(LibraryElementCopy, CopiesMergeKeywordsAndKeepBytes)
     EXPECT_EQ(data.commonName, "Common oak");
     EXPECT_EQ(data.scientificName, "Quercus robur");
     EXPECT_EQ(data.matureHeight, 240.0);
+}
+
+// Every row a copy can touch, and the search index, as text.
+std::vector<std::string> copyTargetRows(const SQL::ConnectionPtr& connection)
+{
+    const char* const queries[] = {
+        "SELECT quote(KeywordId) || ',' || quote(Keyword) FROM Keywords ORDER BY KeywordId;",
+        "SELECT quote(LibraryObjectId) || ',' || quote(KeywordId) FROM Keywords4LibraryObjects ORDER BY 1;",
+        "SELECT quote(StyleId) || ',' || quote(Style) FROM Styles ORDER BY StyleId;",
+        "SELECT quote(LibraryObjectId) || ',' || quote(StyleId) FROM Styles4LibraryObjects ORDER BY 1;",
+        "SELECT quote(PlantDataId) || ',' || quote(commonNameId) || ',' || quote(scientificNameId) FROM PlantData "
+        "ORDER BY PlantDataId;",
+        "SELECT quote(LibraryObjectId) || ',' || quote(Name) || ',' || quote(PlantDataId) FROM LibraryObjects ORDER BY "
+        "LibraryObjectId;",
+        "SELECT quote(rowid) || ',' || quote(body) || ',' || quote(name) || ',' || quote(keywords) FROM "
+        "LibrarySearchIndex ORDER BY rowid;",
+    };
+    std::vector<std::string> rows;
+    for (const char* query : queries) {
+        for (SQL::Query row(connection, query); row.has_row(); row.next_row()) {
+            rows.push_back(row.get_string(0));
+        }
+        rows.push_back("--");
+    }
+    return rows;
+}
+
+TEST(LibraryElementCopy, CopiesInOneTransactionLeaveTheRowsOfCopiesMadeOneByOne)
+{
+    // The same copies and changes, each on its own and all in one
+    // transaction (with a nested one given back): keywords and styles that
+    // nothing uses, one left by another writer and one a changed plant left,
+    // go either way.
+    const fs::path folder = freshFolder("copysweep");
+    LibraryDatabase source((folder / "source.brolt").string());
+    std::vector<int64_t> ids;
+    ids.push_back(source.storeLibraryObject(*materialElement("one", {"Oak", "Tree"}, {10003})));
+    ids.push_back(source.storeLibraryObject(*plantElement("p", "Common oak")));
+    ids.push_back(source.storeLibraryObject(*materialElement("two", {"oak", "Elm"}, {10004})));
+    ids.push_back(source.storeLibraryObject(*materialElement("three", {"Ash"}, {10003})));
+
+    std::vector<std::vector<std::string>> outcomes;
+    for (const bool inOne : {false, true}) {
+        LibraryDatabase target((folder / (inOne ? "one.brolt" : "each.brolt")).string());
+        const int64_t plant = target.storeLibraryObject(*plantElement("q", "English oak"));
+        SQL::Command(target.getConnection(), "INSERT INTO Keywords VALUES(NULL, 'Stray');");
+        SQL::Command(target.getConnection(), "INSERT INTO Styles VALUES(NULL, 10009);");
+        std::optional<LibraryDatabaseTransaction> whole;
+        if (inOne) {
+            whole.emplace(target);
+        }
+        ASSERT_TRUE(LibraryDatabase::copyLibraryObject(source, ids[0], target));
+        // The plant's old common name is used by nothing now.
+        target.updateLibraryObject(plant, *plantElement("q", "Pedunculate oak"));
+        ASSERT_TRUE(LibraryDatabase::copyLibraryObject(source, ids[1], target));
+        {
+            LibraryDatabaseTransaction nested(target);
+            ASSERT_TRUE(LibraryDatabase::copyLibraryObject(source, ids[2], target));
+            nested.rollback();
+        }
+        ASSERT_TRUE(LibraryDatabase::copyLibraryObject(source, ids[3], target));
+        if (whole) {
+            whole->commit();
+        }
+        outcomes.push_back(copyTargetRows(target.getConnection()));
+    }
+    EXPECT_EQ(outcomes[1], outcomes[0]);
+    const std::vector<std::string>& rows = outcomes[0];
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& row) {
+                                return row.find("'Stray'") != std::string::npos ||
+                                       row.find("'English oak'") != std::string::npos ||
+                                       row.find("10009") != std::string::npos;
+                            }),
+              0);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& row) { return row.ends_with(",'Ash'") || row.ends_with(",'Elm'"); }),
+              1)
+        << "the copies' keywords are there, the one given back not";
+}
+
+TEST(LibraryElementCopy, AnImportLeavesTheRowsAndTheSearchIndexOfCopiesMadeOneByOne)
+{
+    // The import stores its copies with the index's triggers paused; the
+    // rows it leaves, index rows included, are those of copies made with the
+    // triggers on, also where the index and the links were damaged.
+    const fs::path folder = freshFolder("importindex");
+    LibraryDatabase source((folder / "source.brolt").string());
+    {
+        auto view = source.loadLibraryView(1);
+        view->addItem(source.storeLibraryObject(*materialElement("one", {"Oak", "Tree"}, {10003})), {"Woods"});
+        view->addItem(source.storeLibraryObject(*plantElement("p", "Common oak")), {});
+        view->addItem(source.storeLibraryObject(*materialElement("two", {"Birch"})), {"Woods"});
+        source.storeLibraryView(1, std::move(view));
+    }
+    std::vector<std::vector<std::string>> outcomes;
+    for (const bool imported : {false, true}) {
+        LibraryDatabase target((folder / (imported ? "imported.brolt" : "copied.brolt")).string());
+        const int64_t kept = target.storeLibraryObject(*materialElement("kept", {"tree"}));
+        const auto& connection = target.getConnection();
+        // A row of an element that is gone, with the id the first copy takes,
+        // and links of the kept element and of a missing one to the keyword
+        // id the copies add next.
+        SQL::Command(connection, "INSERT INTO LibrarySearchIndex(rowid, body, name, keywords) VALUES(" +
+                                     std::to_string(kept + 1) + ", 'stale', 'stale', '[]');");
+        for (const int64_t linked : {kept, int64_t(999)}) {
+            SQL::Command(connection, "INSERT INTO Keywords4LibraryObjects VALUES(" + std::to_string(linked) +
+                                         ", (SELECT max(KeywordId) + 1 FROM Keywords));");
+        }
+        if (imported) {
+            LibraryImporter importer;
+            ASSERT_TRUE(importer.mergeDatabase(source, target));
+        } else {
+            LibraryDatabaseTransaction writing(target);
+            auto view = source.loadLibraryView(1);
+            view->forEachItem([&](int64_t& id) { id = LibraryDatabase::copyLibraryObject(source, id, target).value_or(-1); });
+            target.modifyLibraryView(*view, "");
+            writing.commit();
+        }
+        EXPECT_TRUE(hasLibrarySearchIndex(connection)) << "the triggers are back";
+        // They keep the index current afterwards.
+        target.renameLibraryObject(target.storeLibraryObject(*materialElement("later", {"Oak", "Later"})), "renamed");
+        outcomes.push_back(copyTargetRows(connection));
+        // The view's entries (its head names the file).
+        const std::string viewText = target.loadLibraryViewText(1);
+        outcomes.back().push_back(viewText.substr(viewText.find("/>", viewText.find("<Database"))));
+    }
+    ASSERT_EQ(outcomes[1].size(), outcomes[0].size());
+    for (size_t row = 0; row < outcomes[0].size(); ++row) {
+        EXPECT_EQ(outcomes[1][row], outcomes[0][row]) << row;
+    }
+    const auto holds = [&](const std::string& text) {
+        return std::any_of(outcomes[1].begin(), outcomes[1].end(),
+                           [&](const std::string& row) { return row.find(text) != std::string::npos; });
+    };
+    EXPECT_FALSE(holds("'stale'"));
+    EXPECT_TRUE(holds("'Birch'"));
+    EXPECT_TRUE(holds("'renamed'"));
+    EXPECT_TRUE(holds("'kept\ntree\n")) << "the kept element's row has the keyword its link names now";
+}
+
+TEST(LibraryElementCopy, AFailedImportLeavesTheIndexAndItsTriggers)
+{
+    const fs::path folder = freshFolder("importfail");
+    LibraryDatabase source((folder / "source.brolt").string());
+    {
+        auto view = source.loadLibraryView(1);
+        view->addItem(source.storeLibraryObject(*materialElement("one", {"Oak"})), {});
+        view->addItem(source.storeLibraryObject(*materialElement("two", {"Elm"})), {});
+        source.storeLibraryView(1, std::move(view));
+    }
+    LibraryDatabase target((folder / "target.brolt").string());
+    target.storeLibraryObject(*materialElement("kept", {"Tree"}));
+    // The second copy is refused, as by a full disk.
+    SQL::Command(target.getConnection(), "CREATE TRIGGER Refuse BEFORE INSERT ON LibraryObjects WHEN new.Name = 'two' "
+                                         "BEGIN SELECT RAISE(ABORT, 'full'); END;");
+    const std::vector<std::string> before = copyTargetRows(target.getConnection());
+    LibraryImporter importer;
+    EXPECT_FALSE(importer.mergeDatabase(source, target));
+    EXPECT_EQ(copyTargetRows(target.getConnection()), before);
+    EXPECT_TRUE(hasLibrarySearchIndex(target.getConnection()));
 }
 
 TEST(LibraryElementCopy, EmptyDatabaseHasNoIds)
