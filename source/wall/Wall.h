@@ -1512,6 +1512,9 @@ public:
     // wall, and a wall without height, add nothing; a railing that is not
     // solid nothing more.
     void addMaterialListRows(matList& list);
+    // The corner boards and quoins of the plan on this wall follow it
+    // (wallCorner.cpp).
+    void updateCorners();
     // A railing's rows: one run between each two openings (and the wall's
     // ends), each with the end codes of its two ends, then its counts of
     // balusters, newels and end posts.

@@ -44,8 +44,8 @@ constexpr int32_t kBottomHeight = 2;
 constexpr int32_t kLowerFace = 2;
 
 // Categories of the layer and framing rows.
-constexpr int32_t kFoundationCategory = 3;
-constexpr int32_t kFramingCategory = 6;
+constexpr int32_t kLayerFoundationCategory = 3;
+constexpr int32_t kLayerFramingCategory = 6;
 constexpr int32_t kSidingCategory = 7;
 constexpr int32_t kWallBoardCategory = 12;
 // The wall-area kind of the list's area fastening rows.
@@ -54,8 +54,8 @@ constexpr int32_t kWallAreaKind = 7;
 constexpr int kFoundationWallMaterial = 7;
 constexpr int16_t kNoLayerMaterial = static_cast<int16_t>(0x8000);
 // Openings that do not break a railing: hatch areas and platform openings.
-constexpr int16_t kHatchOpening = 28;
-constexpr int16_t kPlatformOpening = 54;
+constexpr int16_t kRailingHatchOpening = 28;
+constexpr int16_t kRailingPlatformOpening = 54;
 constexpr int16_t kDoorOpening = 9;
 // The end code of a run that ends at an opening, and of an end against a
 // wall or a higher railing: a run that would start or end at an end post
@@ -185,7 +185,7 @@ void Wall::addLayerRows(matList& list, plan& floorPlan)
             if (layer < mainLayer) {
                 category = noSiding ? kWallBoardCategory : kSidingCategory;
             } else if (layer == mainLayer) {
-                category = kFramingCategory;
+                category = kLayerFramingCategory;
             }
             int16_t number = type.getLayerMaterial(layer);
             if (untypedFoundation && defaults != nullptr) {
@@ -214,7 +214,7 @@ void Wall::addLayerRows(matList& list, plan& floorPlan)
                 list.addAreaSpecRows(floorPlan, kWallAreaKind, area);
             }
             if (isFoundationWall() && isFoundationKind(kind)) {
-                category = kFoundationCategory;
+                category = kLayerFoundationCategory;
             }
             if (th == 0) {
                 th = material->getUnitThickness();
@@ -313,14 +313,14 @@ void Wall::addFramingMemberRow(matList& list, double& carried, const frameBox& m
     } else {
         size.emplace_back(lengthText);
     }
-    const matEntryTexts texts = readGatheredEntry(kFramingCategory, entry);
+    const matEntryTexts texts = readGatheredEntry(kLayerFramingCategory, entry);
     matRecord row;
     row.setItemNumber(entry);
     row.setItemVariant(0);
     row.setDescription(texts.description);
     row.setSizeText(fillGatheredPattern(texts.pattern, size));
     int32_t ioCount = 0;
-    list.addRecord(row, kFramingCategory, ioCount, amount, false, false, false);
+    list.addRecord(row, kLayerFramingCategory, ioCount, amount, false, false, false);
     if (floorPlan != nullptr) {
         list.addWallRecords(member, *floorPlan);
     }
@@ -364,7 +364,7 @@ void Wall::addFoundationRows(matList& list)
     if (gUseMetric != 0) {
         size *= 10;
     }
-    addGatheredRow(list, kFoundationCategory, kGradeBeamEntry, 0, static_cast<int32_t>(std::trunc(length)), {size});
+    addGatheredRow(list, kLayerFoundationCategory, kGradeBeamEntry, 0, static_cast<int32_t>(std::trunc(length)), {size});
 }
 
 // --- Railings -------------------------------------------------------------------------------------
@@ -381,7 +381,7 @@ void Wall::addRailingRows(matList& list)
     int16_t startCode = ends[0].code;
     for (const lobject* object : getOpeningList()) {
         const auto* hole = dynamic_cast<const opening*>(object);
-        if (hole == nullptr || hole->getRecordType() == kHatchOpening || hole->getRecordType() == kPlatformOpening) {
+        if (hole == nullptr || hole->getRecordType() == kRailingHatchOpening || hole->getRecordType() == kRailingPlatformOpening) {
             continue;
         }
         const double start = hole->getPositionAlong() - hole->getWidth() / 2.0;
