@@ -676,6 +676,76 @@ void wallCorner::update()
     replaceAt(mFaces[0].getStart());
 }
 
+// --- Courses ------------------------------------------------------------------------------------
+
+std::vector<wallCorner::Course> wallCorner::getCourses() const
+{
+    std::vector<Course> courses;
+    if (mStyle == kBoard) {
+        courses.push_back({mBottom, mTop, {1.0, 1.0}});
+        return courses;
+    }
+    const double divisions = gLengthSubdivisions;
+    const double gap = mGap / divisions;
+    const double block = mBlockHeight / divisions;
+    // Courses that take no height would never reach the top.
+    if (!(block + gap > 0.0)) {
+        return courses;
+    }
+    int longFace = 1;
+    if (mStyle == kStaggeredQuoins) {
+        const Vector2& v = mFaces[0].getVector();
+        double angle = std::atan2(v.dy, v.dx) * 180.0 / M_PI;
+        if (angle < -0.1) {
+            angle += 360.0;
+        }
+        const bool alongX = (angle >= -0.1 && angle <= 45.1) || angle > 315.1 || (angle > 135.1 && angle <= 225.1);
+        longFace = alongX ? 0 : 1;
+    }
+    if ((mFlags & kOtherFaceFirst) != 0) {
+        longFace = 1 - longFace;
+    }
+    double c = mBottom;
+    if (mStyle == kUniformQuoins) {
+        // The grid of courses from elevation 0, in divisions.
+        const double step = double(mBlockHeight) + double(mGap);
+        const double b = std::round(mBottom * divisions) + gap + gRoundUnitsPerInch;
+        c = std::floor(b / step) * step / divisions;
+    }
+    while (c < mTop - gap - gRoundUnitsPerInch) {
+        Course course;
+        course.bottom = std::max(c, mBottom);
+        course.top = std::min(c + block, mTop);
+        switch (mStyle) {
+        case kStaggeredQuoins:
+            course.weights[static_cast<size_t>(longFace)] = 1.0;
+            course.weights[static_cast<size_t>(1 - longFace)] = 0.5;
+            break;
+        case kUniformQuoins:
+            course.weights = {1.0, 1.0};
+            break;
+        default:
+            course.weights = longFace == 0 ? std::array<double, 2>{0.5, 0.5} : std::array<double, 2>{1.0, 1.0};
+            break;
+        }
+        courses.push_back(course);
+        c = course.top + gap;
+        longFace = 1 - longFace;
+    }
+    return courses;
+}
+
+void wallCorner::moveHeightEdge(int mode, double distance)
+{
+    if (mode == 1) {
+        mTop += distance;
+        mFlags |= kTopSet;
+    } else {
+        mBottom += distance;
+        mFlags |= kBottomSet;
+    }
+}
+
 // --- Drawing and bounds ---------------------------------------------------------------------------
 
 bool wallCorner::boardOutline(std::array<std::array<Location2, 4>, 2>& outline) const

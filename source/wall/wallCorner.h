@@ -145,6 +145,23 @@ public:
     // its width; nothing when the walls no longer meet.
     void followWalls();
 
+    // --- Courses and height edges -------------------------------------------------
+    // One block of the trim between a course bottom and top, with the share
+    // (1.0 or 0.5) of each face's length it covers.
+    struct Course {
+        double bottom = 0.0;
+        double top = 0.0;
+        std::array<double, 2> weights{1.0, 1.0};
+    };
+    // The courses up the corner: a corner board is one course; quoins run
+    // in courses of the block height with gaps between, staggered ones
+    // with the long block on alternate faces, uniform ones on a grid from
+    // elevation 0. None when the top lies within a gap of the first start.
+    std::vector<Course> getCourses() const;
+    // Moves the top (mode 1) or the bottom (any other mode) by the distance;
+    // the edge then counts as set by the user.
+    void moveHeightEdge(int mode, double distance);
+
     // Makes a corner board (kCreateBoard) or quoins at the corner nearest
     // the point in the view's plan, with the tool's defaults; none when no
     // corner lies within the pick distance.

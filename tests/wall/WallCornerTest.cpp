@@ -445,3 +445,74 @@ TEST_F(WallCorners, AnEmptyRecordOfAnEarlierBuildReadsAsACornerTheRebuildRemoves
     EXPECT_EQ(floor->getWallCorners().indexOf(kept), 1) << "the corner with its walls stays where it was";
     EXPECT_DOUBLE_EQ(kept->getTop(), 96.0);
 }
+
+// Courses up the corner: one for a board; quoins in blocks and gaps, the
+// long block of staggered quoins on alternate faces from the face that runs
+// along x (the other with flag bit 2), uniform ones on the grid from 0.
+TEST_F(WallCorners, QuoinsRunInCoursesWithTheLongBlockAlternating)
+{
+    wallCorner corner(&document);
+    corner.setFace(0, pvector(Location2(0, 0), Vector2(1.0, 0.0, 24.0)));
+    corner.setFace(1, pvector(Location2(0, 0), Vector2(0.0, 1.0, 24.0)));
+    corner.setBlockHeight(192);
+    corner.setGap(24);
+    corner.setHeights(0.0, 40.0);
+
+    corner.setStyle(wallCorner::kBoard);
+    ASSERT_EQ(corner.getCourses().size(), 1u);
+    EXPECT_DOUBLE_EQ(corner.getCourses()[0].top, 40.0);
+
+    // Courses of 12 with gaps of 1 1/2 up to 40: starts at 0, 13.5, 27;
+    // the last one cut at the top.
+    corner.setStyle(wallCorner::kStaggeredQuoins);
+    std::vector<wallCorner::Course> courses = corner.getCourses();
+    ASSERT_EQ(courses.size(), 3u);
+    EXPECT_DOUBLE_EQ(courses[1].bottom, 13.5);
+    EXPECT_DOUBLE_EQ(courses[2].top, 39.0);
+    EXPECT_EQ(courses[0].weights, (std::array<double, 2>{1.0, 0.5})) << "face 0 runs due east: its block is long";
+    EXPECT_EQ(courses[1].weights, (std::array<double, 2>{0.5, 1.0}));
+    corner.setFlags(wallCorner::kOtherFaceFirst);
+    EXPECT_EQ(corner.getCourses()[0].weights, (std::array<double, 2>{0.5, 1.0}));
+    corner.setFlags(0);
+
+    // Mirrored quoins: half blocks on both faces first, then whole ones.
+    corner.setStyle(wallCorner::kMirroredQuoins);
+    courses = corner.getCourses();
+    EXPECT_EQ(courses[0].weights, (std::array<double, 2>{1.0, 1.0}));
+    EXPECT_EQ(courses[1].weights, (std::array<double, 2>{0.5, 0.5}));
+
+    // Uniform quoins from a bottom off the grid: the first course is cut at
+    // the bottom.
+    corner.setStyle(wallCorner::kUniformQuoins);
+    corner.setHeights(5.0, 40.0);
+    courses = corner.getCourses();
+    ASSERT_FALSE(courses.empty());
+    EXPECT_DOUBLE_EQ(courses[0].bottom, 5.0);
+    EXPECT_DOUBLE_EQ(courses[0].top, 12.0);
+    EXPECT_DOUBLE_EQ(courses[1].bottom, 13.5);
+
+    // A top within a gap and a tolerance of the first start: no courses.
+    corner.setStyle(wallCorner::kStaggeredQuoins);
+    corner.setHeights(10.0, 12.4);
+    EXPECT_TRUE(corner.getCourses().empty());
+    corner.setHeights(10.0, 12.6);
+    EXPECT_EQ(corner.getCourses().size(), 1u);
+}
+
+// Moving the top edge marks the top as set: height updates leave it.
+TEST_F(WallCorners, AMovedTopStaysThroughHeightUpdates)
+{
+    wallCorner* corner = placeNear({130, -10});
+    ASSERT_NE(corner, nullptr);
+    ASSERT_EQ(corner->updateHeights(), 1);
+    corner->moveHeightEdge(1, 6.0);
+    EXPECT_EQ(corner->getFlags() & wallCorner::kTopSet, wallCorner::kTopSet);
+    EXPECT_EQ(corner->getFlags() & wallCorner::kBottomSet, 0);
+    standWall(*east, 120, 0);
+    standWall(*north, 120, 0);
+    EXPECT_EQ(corner->updateHeights(), 1);
+    EXPECT_DOUBLE_EQ(corner->getTop(), 102.0);
+    corner->moveHeightEdge(0, 2.0);
+    EXPECT_DOUBLE_EQ(corner->getBottom(), 2.0);
+    EXPECT_EQ(corner->getFlags() & wallCorner::kBottomSet, wallCorner::kBottomSet);
+}
