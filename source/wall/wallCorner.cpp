@@ -27,6 +27,7 @@
 #include "materials/matRecord.h"
 #include "materials/materialListAPI.h"
 #include "materials/upgradeMaterialIndex.h"
+#include "model/FindInfo.h"
 #include "model/Visitor.h"
 #include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
@@ -767,6 +768,32 @@ bool wallCorner::boardOutline(std::array<std::array<Location2, 4>, 2>& outline) 
         outline[i] = {outside, outers[i]->getEndPoint(1), mFaces[i].getEndPoint(1), mFaces[i].getStart()};
     }
     return true;
+}
+
+void wallCorner::findHit(FindInfo& info, FindInfoResult& result)
+{
+    const double half = mThickness / double(gLengthSubdivisions) / 2.0;
+    double best = std::numeric_limits<double>::max();
+    int32_t face = -1;
+    for (int32_t i = 0; i < 2; ++i) {
+        pvector centre = mFaces[static_cast<size_t>(i)];
+        centre.offsetSideways(i == 0 ? half : -half);
+        // The distance from the segment: across it within its span, else
+        // from its nearer end.
+        const double along = centre.distanceAlong(STARTV, info.mPoint);
+        const double clamped = std::clamp(along, 0.0, centre.getLength());
+        const double distance = centre.getPointAlong(clamped, STARTV).distanceTo(info.mPoint);
+        if (distance < best) {
+            best = distance;
+            face = i;
+        }
+    }
+    if (face < 0) {
+        result.mObject = nullptr;
+        return;
+    }
+    result.mDistance = std::max(best - half, 0.0);
+    result.mIndex = face;
 }
 
 void wallCorner::drawObject(drawingContext& context)

@@ -86,6 +86,10 @@ public:
     void move(const Location3& offset) override;
     void update() override;
     void drawObject(drawingContext& context) override;
+    // A pick on either board: the distance from its centre line (each face
+    // moved outward by half the thickness) less half the thickness, the
+    // face's index as the edge hit.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // One row of the exterior trim: the thickness and width in the row's
     // description, the material's name, the height as its quantity. Only

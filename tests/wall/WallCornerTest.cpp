@@ -20,6 +20,7 @@
 #include "document/baseIOStream.h"
 #include "error/VixException.h"
 #include "foundation/BoundingBox.h"
+#include "model/FindInfo.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
 #include "materials/matList.h"
@@ -515,4 +516,42 @@ TEST_F(WallCorners, AMovedTopStaysThroughHeightUpdates)
     corner->moveHeightEdge(0, 2.0);
     EXPECT_DOUBLE_EQ(corner->getBottom(), 2.0);
     EXPECT_EQ(corner->getFlags() & wallCorner::kBottomSet, wallCorner::kBottomSet);
+}
+
+// A click on a board or within the pick distance of it finds the corner and
+// its face; a click farther off does not.
+TEST_F(WallCorners, APickOnABoardFindsTheCornerAndItsFace)
+{
+    wallCorner* corner = placeNear({130, -10});
+    ASSERT_NE(corner, nullptr);
+    corner->setThickness(16);
+    corner->setWidth(16 * 4 + 16);
+    const int eastFace = corner->getWall(0) == east ? 0 : 1;
+    struct Case {
+        const char* what;
+        Location2 point;
+        bool hit;
+        int face;
+        double distance;
+    };
+    // The boards lie 1 thick outside the corner at (123, -3): along the east
+    // wall's outer surface (y from -3 to -4, x from 119 to 123) and up the
+    // north wall's (x from 123 to 124).
+    const std::vector<Case> cases = {
+        {"on the east board", {121, -3.5}, true, eastFace, 0.0},
+        {"beside the north board", {126.5, 0}, true, 1 - eastFace, 2.5},
+        {"far off", {160, 40}, false, -1, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FindInfo info(3.0);
+        info.mPoint = c.point;
+        FindInfoResult result(corner);
+        corner->findHit(info, result);
+        EXPECT_EQ(result.mObject != nullptr && result.mDistance <= 3.0, c.hit);
+        if (c.hit) {
+            EXPECT_EQ(result.mIndex, c.face);
+            EXPECT_NEAR(result.mDistance, c.distance, 1e-9);
+        }
+    }
 }
