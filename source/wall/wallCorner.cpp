@@ -839,7 +839,8 @@ void wallCorner::addToBounds(TovelView*, BoundingBox& box) const
 
 void wallCorner::addMaterialListItems(matList& list)
 {
-    if (!hasManager() || mFloorPlanPtr == nullptr) {
+    // A corner whose walls are gone (the next rebuild removes it) is no trim.
+    if (!hasManager() || mFloorPlanPtr == nullptr || !hasBothWalls()) {
         return;
     }
     if (const polyLineS* area = list.getAreaPolyline(); area != nullptr && !area->isInsideRegion(mFaces[0].getStart())) {

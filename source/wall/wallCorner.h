@@ -93,8 +93,8 @@ public:
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // One row of the exterior trim: the thickness and width in the row's
     // description, the material's name, the height as its quantity. Only
-    // for a corner of a document; in a list restricted to an area, only
-    // when the area holds the corner point.
+    // for a corner of a document that has both its walls; in a list
+    // restricted to an area, only when the area holds the corner point.
     void addMaterialListItems(matList& list) override;
     using lobject::addMaterialListItems;
 

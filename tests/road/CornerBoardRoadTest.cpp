@@ -96,12 +96,7 @@ TEST(CornerBoardRoad, BoardsClickedOutsideACornerShowListAndAreSavedWithTheirWal
     ASSERT_NE(listed.find("Material List"), std::string::npos) << listed;
     session.settle();
     const fs::path exported = session.folder() / "corner.TXT";
-    session.chooseMenu({"alt+f", "e"});
-    road::answerFileDialog(session, "^Write Materials Export File$", exported.string(), false);
-    for (int i = 0; i < 50 && !fs::exists(exported); ++i) {
-        std::this_thread::sleep_for(200ms);
-    }
-    ASSERT_TRUE(fs::exists(exported)) << "the list was not exported";
+    ASSERT_TRUE(road::exportMaterialsList(session, exported)) << "the list was not exported";
     session.settle();
     const std::string text = testing_support::readFile(exported);
     bool wallRow = false;

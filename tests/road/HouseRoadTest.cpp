@@ -705,12 +705,7 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     }
     expectOnlyTheProgramsWindows("when the materials list opened");
     const fs::path exported = session.folder() / "house.TXT";
-    session.chooseMenu({"alt+f", "e"});
-    road::answerFileDialog(session, "^Write Materials Export File$", exported.string(), false);
-    for (int i = 0; i < 50 && !fs::exists(exported); ++i) {
-        std::this_thread::sleep_for(200ms);
-    }
-    ASSERT_TRUE(fs::exists(exported)) << "the list was not exported";
+    ASSERT_TRUE(road::exportMaterialsList(session, exported)) << "the list was not exported";
     session.settle();
     {
         std::istringstream lines(testing_support::readFile(exported));

@@ -424,6 +424,11 @@ TEST_F(WallCorners, ACornerListsOneTrimRowOfItsHeight)
     matList none;
     loose.addMaterialListItems(none);
     EXPECT_EQ(none.rowCount(), 0u) << "a corner of no document adds nothing";
+    auto* bare = new wallCorner(&document);
+    floor->addWallCorner(bare);
+    bare->joinPlan(floor);
+    bare->addMaterialListItems(none);
+    EXPECT_EQ(none.rowCount(), 0u) << "a corner without its walls adds nothing";
 }
 
 // Earlier builds wrote corners as empty records: such a record reads as a
