@@ -626,6 +626,9 @@ public:
     void runPendingRebuild(TovelView* view);
     // The steps that the platform, roof and fascia code carry out.
     void makeAllPlats();
+    // Every floor's corner boards and quoins take their heights from their
+    // walls; a corner no longer at the ends of both its walls goes.
+    void fixWallCornerHeights();
     void prepareRoofPlatforms();
     void autoFrameDecks();
 

@@ -930,3 +930,12 @@ constexpr int32_t kVersionRoadEdgeKindOnly = 687;        // road edges store the
 constexpr int32_t kVersionCurbProfileObject = 1280;      // curbs store their profile as a tagged object
 constexpr int32_t kVersionAreaRoadEdges = 1369;          // area roads store their edges' kinds (older ones are made area roads again)
 constexpr int32_t kVersionCurbRunDoubles = 1414;         // curb run points are doubles, not floats
+
+// Corner boards and quoins.
+constexpr int32_t kVersionCornerWithoutCourses = 192;   // up to here corners store no course height or gap
+constexpr int32_t kVersionCornerMaterialNumber = 198;   // corners store a material number, not a colour and an old number
+constexpr int32_t kVersionCornerListComponent = 504;    // after this corners store their materials-list part
+constexpr int32_t kVersionCornerWideFields = 900;       // corners store slots in 4 bytes and heights as doubles
+constexpr int32_t kVersionCornerLayer = 953;            // corners store their layer
+constexpr int32_t kVersionCornerIdentity = 1062;        // corners store their identity
+constexpr int32_t kVersionCornerWallReferences = 1325;  // corners name their walls by identity, not by slot

@@ -757,6 +757,11 @@ void plan::readLists(baseIOStream& stream)
     mPlatforms.read(stream);
     adoptReadPlatforms();
     mWallCorners.read(stream);
+    for (int32_t i = 0; i < mWallCorners.size(); ++i) {
+        if (wallCorner* corner = mWallCorners.getAt(i)) {
+            corner->joinPlan(this);
+        }
+    }
 
     // The CAD plans and details.
     readCadPlansAndDetails(stream);

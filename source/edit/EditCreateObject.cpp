@@ -41,6 +41,7 @@
 #include "symbols/sprinklerObject.h"
 #include "cad/Line.h"
 #include "images/BillBoard.h"
+#include "wall/wallCorner.h"
 
 namespace {
 
@@ -88,6 +89,9 @@ TerrainFeature* newFeature(const rgbColor& colour, double elevation)
     return feature;
 }
 
+// The corner board and quoin tools.
+constexpr int kPlaceCornerBoards = 356;
+constexpr int kPlaceQuoins = 357;
 // The library object placement mode.
 constexpr int kPlaceLibraryObject = 874;
 constexpr int kEditCreateObjectPaintWithMaterial = 23478;
@@ -346,6 +350,17 @@ void EditCreateObject(edit& controller, const Location2& point, bool preview, st
         if (isWallOpeningMode(mode)) {
             if (lobject* placed = placeOpeningInWall(controller, mode, point, preview)) {
                 objects.push_back(placed);
+            }
+            return;
+        }
+        if (mode == kPlaceCornerBoards || mode == kPlaceQuoins) {
+            // The corner joins the plan's corners as it is placed.
+            if (!preview) {
+                if (lobject* placed = wallCorner::create(controller.getView(), point,
+                                                         mode == kPlaceCornerBoards ? wallCorner::kCreateBoard
+                                                                                    : wallCorner::kCreateQuoins)) {
+                    objects.push_back(placed);
+                }
             }
             return;
         }

@@ -37,6 +37,7 @@
 #include "rooms/room.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
+#include "wall/wallCorner.h"
 
 namespace {
 
@@ -175,6 +176,11 @@ void matList::collectPlan()
         if (isInsideArea(object->getPosition())) {
             object->addMaterials(*this);
         }
+    }
+    // Corner boards and quoins (each tells whether the area holds it).
+    auto corners = floorPlan->getWallCorners().objects();
+    while (wallCorner* corner = corners.next()) {
+        corner->addMaterials(*this);
     }
     // The solids of the floor's picture (slabs among them), then its stair
     // sections and landings that stand inside.

@@ -179,6 +179,16 @@ public:
     // a footing.
     void addFootingLengthRow(double length);
     void addFootingRow(const foundation& footing, double length, double width, double depth);
+    // The row of a layer of a surface material over an area (count layers
+    // of it), its thickness in length steps and in base units; without a
+    // material an unknown-material row. The result is addRecord's.
+    int addMaterialRow(int32_t category, int32_t count, const matDesc* material, double area, int32_t thicknessSteps,
+                       double thickness);
+    // The concrete of a foundation wall of a length and side area: its
+    // footing (width and height) and its forms on both sides, a thin wall
+    // (kind 1) or a thick one (2) by its own entry.
+    void addFoundationWallRows(const foundation& footing, double length, double area, const basePlan& floorPlan,
+                               double footingWidth, double footingHeight, int32_t thickness);
     // Area fastening rows (kind 5 floors, 7 walls, 9 roofs), the slab
     // volume row and one row of the roof parameters.
     void addAreaSpecRows(const basePlan& floorPlan, int32_t kind, double area);
@@ -282,6 +292,12 @@ public:
     // The rows of a railing: a posts, b rails of the first and c of the
     // second kind.
     void addRailingRows(const railingSpec& spec, int32_t posts, int32_t firstRails, int32_t secondRails);
+    // The rails of one run of a railing wall between two places along it
+    // (base units): a handrail, and a bottom rail unless the railing is solid.
+    void addRailingRun(double start, double end, const railingSpec& spec);
+    // The baluster and post rows of a railing wall (newels and end posts
+    // are both posts).
+    void addRailingCounts(const railingSpec& spec, int32_t balusters, int32_t newels, int32_t endPosts);
     // The rows of a stair run of the length (in treads); the stop flag ends
     // the tread parts at the first shallow one.
     void addStairRunRows(const stairSpec& spec, double run, bool stop);

@@ -488,6 +488,7 @@ void Document::makeAllPlats()
     timer.mark("overlapPlatforms");
     timer.mark("doAllMergeWallHi");
     timer.mark("lowerFoundWalls");
+    fixWallCornerHeights();
     timer.mark("fixWallCornerHeights");
 
     cutDrawnPlatformHoles(*this);

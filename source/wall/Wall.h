@@ -65,6 +65,7 @@ class RoomWallSide;
 struct RoomHeightKey;
 class WallPolyLine;
 class matDesc;
+class frameBox;
 class plan;
 class baseSymbol;
 class cirArc;
@@ -735,9 +736,9 @@ public:
     double getFootingHeight() const { return mFootingHeight; }
     void setFootingHeight(double height) { mFootingHeight = height; }
     bool hasFooting() const;
-    // The wall's own rows: its row by height and length
-    // (addMaterialListRows), then the forms and the concrete of its footing
-    // over the stretch of the wall the list gathers.
+    // The wall's own rows (addMaterialListRows): its row by height and
+    // length, its layers and framing, the forms and the concrete of its
+    // footing over the stretch of the wall the list gathers.
     void addMaterialListItems(matList& list) override;
 
     // === Queries, object behaviour and footings ======================================
@@ -1506,12 +1507,47 @@ public:
                                int32_t& flagBits) const;
     // The link covering that stretch (the same choice); null for none.
     RoomWallSide* findRoomWallSideByPoint(int16_t side, int32_t pointIndex, int16_t startsHere) const;
-    // === The wall's own row in the materials list (WallMaterialRows.cpp) ==============
+    // === The wall's rows in the materials list (WallMaterialRows.cpp) ==============
     // One row named after the wall's height at the middle of its run
     // ("<height> high Wall"), counting the run's length: the list's range
-    // along the wall, all of the wall without one. An invisible wall, a
-    // railing that is not solid and a wall without height add nothing.
+    // along the wall, all of the wall without one; then its layer and
+    // foundation rows. A railing adds its railing rows first. An invisible
+    // wall, and a wall without height, add nothing; a railing that is not
+    // solid nothing more.
     void addMaterialListRows(matList& list);
+    // The corner boards and quoins of the plan on this wall follow it
+    // (wallCorner.cpp).
+    void updateCorners();
+    // A railing's rows: one run between each two openings (and the wall's
+    // ends), each with the end codes of its two ends, then its counts of
+    // balusters, newels and end posts.
+    void addRailingRows(matList& list);
+    // The rows of the layers of each part's wall type over the part's side
+    // areas (less its openings), in the list's range along the wall: siding
+    // before the main layer, framing for it, wall board after it; a layer
+    // counted by framing members lists the members of the wall's framing.
+    void addLayerRows(matList& list, plan& floorPlan);
+    // The rows of the members of the wall's framing detail (none without
+    // one) that the list takes, within its range; the first plate, rough
+    // sill or curved member carries the widths of the wall's doors.
+    void addFramingRows(matList& list, const matDesc* material);
+    // One member's row by its role; carried is added to a plate's running
+    // length (and used up). A length override of 0 or less takes the
+    // member's own length.
+    void addFramingMemberRow(matList& list, double& carried, const frameBox& member, double lengthOverride) const;
+    // The concrete of a foundation wall or grade beam along the list's
+    // range (all of the wall without one).
+    void addFoundationRows(matList& list);
+    // Data file entries of the framing rows (group "F") and of the grade
+    // beam (group "FO").
+    static constexpr int32_t kStudEntry = 1;
+    static constexpr int32_t kCrippleEntry = 2;
+    static constexpr int32_t kPlateEntry = 3;
+    static constexpr int32_t kCurvedPlateEntry = 4;
+    static constexpr int32_t kBlockingEntry = 5;
+    static constexpr int32_t kHeaderPieceEntry = 10;
+    static constexpr int32_t kHeaderRunEntry = 11;
+    static constexpr int32_t kGradeBeamEntry = 30;
     // The list's category of that row: foundation walls with the
     // foundation, the others with the framing.
     static constexpr int32_t kWallRowCategory = 6;

@@ -91,19 +91,6 @@ bool Wall::hasFooting() const
 void Wall::addMaterialListItems(matList& list)
 {
     addMaterialListRows(list);
-    if (!hasFooting()) {
-        return;
-    }
-    // The stretch of the wall being gathered (all of it without a range).
-    double length = getLength();
-    if (const auto range = list.getReferenceRange()) {
-        length = std::max(0.0, std::min(range->second, length) - std::max(range->first, 0.0));
-    }
-    if (!(length > 0.0)) {
-        return;
-    }
-    list.addFootingLengthRow(length);
-    list.addFootingRow(*findDefaultFoundation(getFloor()), length, getFootingThickness(), mFootingHeight);
 }
 
 // --- Joins ----------------------------------------------------------------------------

@@ -132,6 +132,7 @@ int32_t Wall::update(int32_t flags)
     for (Wall* other : connected) {
         other->updateOwnCaches();
     }
+    updateCorners();
     // The pass that refreshes generated walls from the floor's walls-changed
     // mark is not kept by the floors yet.
     // Stair sections fitted to this wall fit their ends again.

@@ -15,6 +15,7 @@
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabinet.h"
 #include "cad/PolyLineSolid.h"
+#include "cad/cadDetail.h"
 #include "cad/Slab.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
@@ -24,6 +25,7 @@
 #include "materials/NamedRows.h"
 #include "document/Document.h"
 #include "document/WallAreaClip.h"
+#include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
@@ -35,6 +37,7 @@
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "openings/opening.h"
+#include "platform/frameBox.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
@@ -43,6 +46,7 @@
 #include "rooms/room.h"
 #include "shell/AppPaths.h"
 #include "wall/Wall.h"
+#include "wall/WallFraming.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallVertex.h"
 #include "wall/foundation.h"
@@ -67,7 +71,8 @@ constexpr double kFoot = 12.0;
 // The entries the gatherers read, with texts that tell them apart.
 constexpr const char* kEntries = "\n"
                                  "ITEM\nGN\n3\n540 Floor Area\n640 Living Area\n740 Ceiling Area\n"
-                                 "ITEM\nFO\n7\n40 Footing,%s x %s,%s by %s\n70 Forms\n80 Slab,%s sq ft,%s sq m\n"
+                                 "ITEM\nFO\n10\n11 Thin Wall Forms\n12 Wall Forms\n30 Grade Beam,%d wide,%d mm\n"
+                                 "40 Footing,%s x %s,%s by %s\n70 Forms\n80 Slab,%s sq ft,%s sq m\n"
                                  "150 Pad\n180 Slab Surface\n190 Solid Surface\n230 Rebar,%s bar,%s mm bar\n"
                                  "ITEM\nIN\n3\n140 Floor Batts,%s/%s/%s\n160 Attic Batts,%s/%s/%s\n"
                                  "180 Under Batts,%s/%s/%s\n"
@@ -80,7 +85,11 @@ constexpr const char* kEntries = "\n"
                                  "ITEM\nC\n6\n150 Edge\n154 Kitchen Edge\n160 Splash\n164 Kitchen Splash\n"
                                  "151 Bath Edge\n161 Bath Splash\n"
                                  "ITEM\nWB\n3\n10 Sheets,4'x8'\n30 Garage Sheets,4'x8'\n50 Cabinet Sheets,4'x8'\n"
-                                 "ITEM\nT\n3\n110 Base,%d in,%d mm\n120 Chair,%d in,%d mm\n130 Crown,%d in,%d mm\n";
+                                 "ITEM\nT\n7\n110 Base,%d in,%d mm\n120 Chair,%d in,%d mm\n130 Crown,%d in,%d mm\n"
+                                 "121 Handrail,%s high\n151 Bottom Rail,%s high\n181 Posts,%s long\n"
+                                 "182 Balusters,%s long\n"
+                                 "ITEM\nF\n7\n1 Stud,%dx%d x %s\n2 Short Stud,%dx%d\n3 Plate,%dx%d\n"
+                                 "4 Curved Plate,%dx%d\n5 Blocking,%dx%d\n10 Header,%dx%d x %s\n11 Header Run,%dx%d\n";
 
 // The program's own named lists (the size formats of the surface rows)
 // followed by the entries above.
@@ -1486,3 +1495,318 @@ TEST(WallAreaClip, CrossingsAndRangesAlongTheWall)
 }
 
 } // namespace
+
+// --- A wall's layers, framing, foundation and railing rows -----------------------
+
+namespace {
+
+constexpr int32_t kFramingRows = 6;
+constexpr int32_t kWallBoard = 12;
+
+// An opening of a size of its own: its width along the wall and its height
+// in length steps.
+class SizedOpening : public opening {
+public:
+    SizedOpening(int16_t type, double along, double width, int32_t heightSteps) : mType(type)
+    {
+        setPositionAlong(along);
+        setWidth(width);
+        setBottomHeight(0);
+        setTopHeight(heightSteps);
+    }
+    int16_t getRecordType() const override { return mType; }
+    int16_t which() const override { return mType; }
+    void addMaterialListItems(matList&) override {}
+    lobject* clone() const override { return new SizedOpening(*this); }
+
+private:
+    int16_t mType;
+};
+
+// Sets the wall's top and bottom along all of its length.
+void setWallHeights(Wall& wall, double top, double bottom)
+{
+    wall.getHeightSegments() = {WallHeightSegment(WallHeightSegment::kTop, top, top),
+                                WallHeightSegment(WallHeightSegment::kBase, bottom, bottom)};
+    for (WallHeightSegment& segment : wall.getHeightSegments()) {
+        segment.setPosition(0, 0.0);
+        segment.setPosition(1, wall.getLength());
+    }
+}
+
+// Adds the wall type to the plan defaults; its index (index 0 stands for
+// no wall type and is filled first).
+int16_t addWallTypeOf(genPlanInfo& defaults, std::shared_ptr<WallType> type)
+{
+    if (defaults.getWallTypeCount() == 0) {
+        defaults.addWallType(std::make_shared<WallType>());
+    }
+    defaults.addWallType(std::move(type));
+    return static_cast<int16_t>(defaults.getWallTypeCount() - 1);
+}
+
+} // namespace
+
+// The layers of a wall type are listed by where they lie: before the main
+// layer as siding (as wall board when no outdoor room touches the wall),
+// the main layer with the framing, after it as wall board; each over its
+// side's area less the openings its material's kind subtracts.
+TEST_F(Gathered, AWallListsItsLayersByWhereTheyLieAroundTheMainLayer)
+{
+    // Units of 1 x 1 inch (kinds 8) and quarter sheets of 2 x 2 inches
+    // (kind 3): each counts one per square inch.
+    const auto unitMaterial = [this](const std::string& name, uint8_t kind, int16_t steps) {
+        const int16_t number = addMaterial(name, kind);
+        matDesc* material = defaults().getDefaultMatDesc(number);
+        material->setUnitLength(steps);
+        material->setUnitHeight(steps);
+        material->setJoint(0);
+        material->setUnitThickness(8);
+        return number;
+    };
+    const int16_t siding = unitMaterial("Lap", 8, 16);
+    const int16_t sheathing = unitMaterial("Board", 8, 16);
+    const int16_t studs = addMaterial("Studs", 0);
+    const int16_t drywall = unitMaterial("Gypsum", 3, 32);
+    auto type = std::make_shared<WallType>("Frame");
+    type->clearLines();
+    const std::vector<std::pair<double, int16_t>> lines = {
+        {0.0, siding}, {0.5, sheathing}, {1.0, studs}, {4.5, drywall}, {5.0, static_cast<int16_t>(0x8000)}};
+    for (const auto& [offset, material] : lines) {
+        WallTypeLayer line;
+        line.wloOffset = offset;
+        line.wloMaterialID = material;
+        type->addLine(line);
+    }
+    type->setMain(2);
+    const int16_t typeIndex = addWallTypeOf(defaults(), type);
+
+    room outdoor;
+    outdoor.setRoomTypeGroup(0);
+    room inside;
+    room across;
+    struct Case {
+        const char* what;
+        room* side0;
+        room* side1;
+        int32_t sidingCategory;
+    };
+    const std::vector<Case> cases = {
+        {"an outer wall", &outdoor, &inside, kWallCategory},
+        {"rooms on both sides", &across, &inside, kWallBoard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoomWallSide links[2];
+        links[0].roomPtr = c.side0;
+        links[1].roomPtr = c.side1;
+        Wall wall;
+        wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+        wall.setFloor(&floor(1));
+        wall.setWallTypeIndexes(typeIndex, 0, 0);
+        setWallHeights(wall, 96, 0);
+        for (int16_t side = 0; side < 2; ++side) {
+            links[side].side = side;
+            *wall.getRoomSideHead(side) = &links[side];
+        }
+        // 30 wide and 50 high: 1,500 of openings on a side of 9,600.
+        wall.getOpeningList().push_back(new SizedOpening(15, 50.0, 30.0, 50 * 16));
+        matList list;
+        wall.addMaterialListRows(list);
+        // The units (kind 8) less all openings, the sheets (kind 3) less
+        // platform openings only; studs counted by members list nothing
+        // without framing.
+        EXPECT_EQ(countOf(list, c.sidingCategory, siding), 8100);
+        EXPECT_EQ(countOf(list, c.sidingCategory, sheathing), 8100);
+        EXPECT_EQ(countOf(list, kWallBoard, drywall), 9600);
+        EXPECT_EQ(findItemInGatheredRows(list, kFramingRows, studs), nullptr);
+        EXPECT_EQ(countOf(list, kFramingRows, Wall::kWallRowItem), 100) << "the wall's own row first";
+        EXPECT_EQ(list.rows(c.sidingCategory == kWallCategory ? kWallBoard : kWallCategory).size(),
+                  c.sidingCategory == kWallCategory ? 1u : 0u);
+    }
+}
+
+namespace {
+
+// A member of a wall's framing detail on the axis (in the detail's
+// elevation: x along the wall, y up), of the section given, with roles.
+frameBox* addMember(picture& drawing, Location2 a, Location2 b, double width, double depth,
+                    std::initializer_list<FramingRole> roles)
+{
+    FramingRoleFlags flags;
+    for (const FramingRole role : roles) {
+        flags.set(role);
+    }
+    WallFramingInfo info;
+    frameBox* member = makeWallFramingMember(pvector(a, b), width, drawing, flags, false, info);
+    member->setDepth(depth);
+    return member;
+}
+
+} // namespace
+
+// A framed wall whose main layer is counted by framing members lists each
+// member of its framing by its role: studs one by one with their length,
+// plates, headers and short studs by running length; the doors' widths go
+// once onto the first plate.
+TEST_F(Gathered, AFramedWallListsItsMembersByTheirRoles)
+{
+    defaults().ensureWallFrameSpec();
+    const int16_t studs = addMaterial("Studs", 0);
+    auto type = std::make_shared<WallType>("Studs");
+    type->clearLines();
+    for (const auto& [offset, material] : std::vector<std::pair<double, int16_t>>{{0.0, studs}, {3.5, studs}}) {
+        WallTypeLayer line;
+        line.wloOffset = offset;
+        line.wloMaterialID = material;
+        type->addLine(line);
+    }
+    type->setMain(0);
+    const int16_t typeIndex = addWallTypeOf(defaults(), type);
+    auto* wall = new Wall();
+    wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 3.5, &floor(1), 8);
+    wall->setDocument(mDocument);
+    wall->setWallTypeIndexes(typeIndex, 0, 0);
+    setWallHeights(*wall, 96, 0);
+    for (const double width : {36.0, 32.0}) {
+        wall->getOpeningList().push_back(new SizedOpening(9, 60.0, width, 80 * 16));
+    }
+
+    // Without framing the layer lists nothing.
+    {
+        matList list;
+        wall->addMaterialListRows(list);
+        EXPECT_EQ(list.rows(kFramingRows).size(), 1u) << "the wall's own row only";
+    }
+
+    cadDetail* detail = createWallFramingDetail(*wall);
+    ASSERT_NE(detail, nullptr);
+    picture& drawing = detail->getPicture();
+    addMember(drawing, {0, 0.75}, {120, 0.75}, 1.5, 3.5, {FramingRole::plate});
+    addMember(drawing, {0, 95.25}, {120, 95.25}, 1.5, 3.5, {FramingRole::plate});
+    addMember(drawing, {10, 1.5}, {10, 1.5 + 92.625}, 1.5, 3.5, {});
+    addMember(drawing, {30, 1.5}, {30, 1.5 + 80}, 1.5, 3.5, {FramingRole::jackStud});
+    frameBox* header = addMember(drawing, {30, 84}, {69, 84}, 5.5, 1.5, {});
+    header->setKind(frameBox::Kind::isHeader, true);
+
+    matList list;
+    wall->addMaterialListRows(list);
+    struct Row {
+        int32_t item;
+        const char* description;
+        const char* size;
+        int32_t count;
+    };
+    // Two plates of 120, the first carrying the 68 of the doors; a stud of
+    // 1 1/2 x 3 1/2 named 2x4 (rounded up to whole inches) with its length.
+    const std::vector<Row> expected = {{Wall::kPlateEntry, "Plate", "2x4", 120 + 68 + 120},
+                                       {Wall::kStudEntry, "Stud", "2x4 x 92 5/8", 1},
+                                       {Wall::kCrippleEntry, "Short Stud", "2x4", 80},
+                                       {Wall::kHeaderRunEntry, "Header Run", "2x6", 39}};
+    for (const Row& row : expected) {
+        SCOPED_TRACE(row.description);
+        const matRecord* got = findItemInGatheredRows(list, kFramingRows, row.item);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->getDescription(), row.description);
+        EXPECT_EQ(got->getSize(), row.size);
+        EXPECT_EQ(got->getCount(), row.count);
+    }
+    EXPECT_EQ(list.rows(kFramingRows).size(), expected.size() + 1);
+
+    // A range along the wall takes the members that reach into it, and the
+    // plates over their part inside it.
+    matList part;
+    part.setReferenceRange(0.0, 20.0);
+    wall->addMaterialListRows(part);
+    EXPECT_EQ(countOf(part, kFramingRows, Wall::kPlateEntry), 20 + 68 + 20);
+    EXPECT_EQ(countOf(part, kFramingRows, Wall::kStudEntry), 1);
+    EXPECT_EQ(findItemInGatheredRows(part, kFramingRows, Wall::kHeaderRunEntry), nullptr);
+}
+
+// Foundation walls add their footing, the concrete of their layers and their
+// forms; a grade beam its own row sized by its thickness.
+TEST_F(Gathered, FoundationWallsAndGradeBeamsAddTheirConcrete)
+{
+    const int16_t concrete = addMaterial("Concrete", 7);
+    defaults().setDefaultMaterialNumber(7, concrete);
+    auto* settings = dynamic_cast<foundation*>(defaults().getDefault(26));
+    ASSERT_NE(settings, nullptr);
+    settings->setKind(0);
+
+    Wall beam;
+    beam.setReferenceLine(pvector(Location2(0, 0), Location2(120.4, 0)));
+    beam.setFloor(&floor(0));
+    beam.setBeam(true);
+    beam.getMainPart().setOwnThickness(8.0);
+    setWallHeights(beam, 8, 0);
+    matList beamList;
+    beam.addMaterialListRows(beamList);
+    EXPECT_EQ(sizeOf(beamList, kFoundation, Wall::kGradeBeamEntry), "8 wide");
+    EXPECT_EQ(countOf(beamList, kFoundation, Wall::kGradeBeamEntry), 120) << "its length, the fraction cut off";
+
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(20 * kFoot, 0)));
+    wall.setFloor(&floor(0));
+    wall.setFoundationWall(true);
+    wall.getMainPart().setOwnThickness(8.0);
+    wall.setFootingThickness(16.0);
+    wall.setFootingHeight(8.0);
+    setWallHeights(wall, 96, 0);
+    matList list;
+    wall.addMaterialListRows(list);
+    const matRecord* own = findItemInGatheredRows(list, kFoundation, Wall::kWallRowItem);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getDescription(), "Adjustable Thickness (concrete)");
+    // The layer in the plan's concrete: 240 x 96 x 8 / 466.56 hundredths
+    // of a cubic yard.
+    EXPECT_EQ(countOf(list, kFoundation, concrete), 395);
+    EXPECT_EQ(sizeOf(list, kFoundation, concrete), "8\" thick");
+    EXPECT_EQ(countOf(list, kFoundation, 12), 320) << "forms on both faces, in square feet";
+    EXPECT_EQ(findItemInGatheredRows(list, kFoundation, 11), nullptr) << "a wall over 6 thick is no thin wall";
+    EXPECT_EQ(countOf(list, kFoundation, 70), 5);
+    EXPECT_EQ(countOf(list, kFoundation, 40), 66);
+
+    // A wall without height adds nothing at all.
+    setWallHeights(wall, 40, 40);
+    matList none;
+    wall.addMaterialListRows(none);
+    EXPECT_EQ(none.rowCount(), 0u);
+}
+
+// A railing lists its rails run by run between its openings, then its
+// balusters and posts; a solid railing its wall row and a handrail only.
+TEST_F(Gathered, ARailingListsItsRunsBetweenItsOpenings)
+{
+    constexpr int32_t kTrim = 16;
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        bool door;
+        int32_t rails;
+        bool bottomRail;
+        bool wallRow;
+    };
+    const std::vector<Case> cases = {
+        {"open railing", 0x1, false, 120, true, false},
+        {"a door in the middle", 0x1, true, 90, true, false},
+        {"solid railing", 0x4, true, 90, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 3.5, &floor(1), 8);
+        wall->setDocument(mDocument);
+        wall->setRailing(true);
+        wall->setRailingFlags(c.flags);
+        setWallHeights(*wall, 36, 0);
+        if (c.door) {
+            wall->getOpeningList().push_back(new SizedOpening(9, 60.0, 30.0, 80 * 16));
+        }
+        matList list;
+        wall->addMaterialListRows(list);
+        EXPECT_EQ(countOf(list, kTrim, 121), c.rails) << "the runs 0 to 45 and 75 to 120 with the door";
+        EXPECT_EQ(findItemInGatheredRows(list, kTrim, 151) != nullptr, c.bottomRail);
+        EXPECT_EQ(findItemInGatheredRows(list, kTrim, 182) != nullptr, c.bottomRail) << "balusters of open railings";
+        EXPECT_EQ(findItemInGatheredRows(list, kFramingRows, Wall::kWallRowItem) != nullptr, c.wallRow);
+    }
+}

@@ -27,6 +27,7 @@
 #include "document/plan.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
+#include "road/ExportedList.h"
 #include "road/FileDialogs.h"
 #include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
@@ -282,18 +283,6 @@ protected:
         }
     }
 };
-
-// The tab-separated fields of one line of an exported list.
-std::vector<std::string> tabFields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream cells(line);
-    while (std::getline(cells, field, '\t')) {
-        fields.push_back(field);
-    }
-    return fields;
-}
 
 } // namespace
 
@@ -716,19 +705,14 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     }
     expectOnlyTheProgramsWindows("when the materials list opened");
     const fs::path exported = session.folder() / "house.TXT";
-    session.chooseMenu({"alt+f", "e"});
-    road::answerFileDialog(session, "^Write Materials Export File$", exported.string(), false);
-    for (int i = 0; i < 50 && !fs::exists(exported); ++i) {
-        std::this_thread::sleep_for(200ms);
-    }
-    ASSERT_TRUE(fs::exists(exported)) << "the list was not exported";
+    ASSERT_TRUE(road::exportMaterialsList(session, exported)) << "the list was not exported";
     session.settle();
     {
         std::istringstream lines(testing_support::readFile(exported));
         std::string line;
         std::vector<std::vector<std::string>> wallRows;
         while (std::getline(lines, line)) {
-            const std::vector<std::string> fields = tabFields(line);
+            const std::vector<std::string> fields = road::tabFields(line);
             if (fields.size() > 4 && fields[2].find("high Wall") != std::string::npos) {
                 wallRows.push_back(fields);
             }
@@ -741,7 +725,7 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
         std::vector<std::vector<std::string>> ceilingRows;
         while (std::getline(all, line)) {
             EXPECT_EQ(line.find("Unknown Material"), std::string::npos) << line;
-            const std::vector<std::string> fields = tabFields(line);
+            const std::vector<std::string> fields = road::tabFields(line);
             if (fields.size() > 4 && fields[3].ends_with("' Floor")) {
                 floorRows.push_back(fields);
             }
@@ -754,7 +738,7 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
             std::istringstream listedRows(testing_support::readFile(exported));
             std::vector<std::vector<std::string>> wallboard;
             while (std::getline(listedRows, line)) {
-                const std::vector<std::string> fields = tabFields(line);
+                const std::vector<std::string> fields = road::tabFields(line);
                 const std::string id = fields.empty() ? "" : fields[0].substr(fields[0].starts_with('"') ? 1 : 0);
                 if (fields.size() > 4 && id.rfind("WB", 0) == 0 && fields[3] == "Wallboard") {
                     wallboard.push_back(fields);
