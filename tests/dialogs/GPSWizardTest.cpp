@@ -27,7 +27,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
-#include "PlanObjects.h"
+#include "terrain/PlanObjects.h"
 #include "edit/edit.h"
 #include "error/MessagingTestSupport.h"
 #include "shell/PrefMgr.h"

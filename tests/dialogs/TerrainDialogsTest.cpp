@@ -35,6 +35,7 @@ namespace {
 
 using TerrainSpace::ElevationLine;
 using TerrainSpace::TerrainElevationLineDlg;
+using TerrainSpace::Terrain;
 
 class TerrainDialogs : public testing::Test {
 protected:

@@ -25,7 +25,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
-#include "PlanObjects.h"
+#include "terrain/PlanObjects.h"
 #include "error/MessagingTestSupport.h"
 #include "foundation/Units.h"
 #include "shell/PrefMgr.h"
