@@ -15,6 +15,7 @@
 #include "platform/frameBox.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
+#include "roof/roofParms.h"
 #include "wall/Wall.h"
 
 #include "JoinedWalls.h"
@@ -795,4 +796,198 @@ TEST(FramingGeometry, AChordIsRefusedAcrossAMemberUnlessItsEndMovesOff)
     joist->setKind(Kind::isBeam, true);
     pvector again(Location2(95, 5), Location2(105, 15));
     EXPECT_TRUE(admitChord(again, members, -1, nearest));
+}
+
+// --- Framing a platform ------------------------------------------------------------------------
+
+namespace {
+
+// The joists of the regular layout (no rims, no joists along edges or
+// walls), ordered across the platform by their middle.
+std::vector<frameBox*> regularJoistsOf(plan& where)
+{
+    std::vector<frameBox*> found;
+    for (frameBox* member : framedMembersOf(where)) {
+        if (member->getKind(Kind::fromJoistRun) && !member->getKind(Kind::alongGuideLine) &&
+            !member->getKind(Kind::isRimJoist)) {
+            found.push_back(member);
+        }
+    }
+    std::sort(found.begin(), found.end(), [](frameBox* a, frameBox* b) {
+        return a->getAxis().getMidPoint().x < b->getAxis().getMidPoint().x;
+    });
+    return found;
+}
+
+std::vector<double> joistXs(plan& where)
+{
+    std::vector<double> xs;
+    for (frameBox* member : regularJoistsOf(where)) {
+        xs.push_back(member->getAxis().getMidPoint().x);
+    }
+    return xs;
+}
+
+} // namespace
+
+TEST(FramePlatform, AFloorOnTheFoundationIsFramedIntoItsOwnPlanOnTheGrid)
+{
+    FacedFloors floors({0});
+    platForm* platform = floors.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    EXPECT_EQ(framePlatform(*platform, floors.document, false), 0);
+    // The joists span the short way; the grid point at the outline's start
+    // lies within half a width of it and gives way to the next.
+    EXPECT_NEAR(platform->getAuxVector().length, 1.0, 1e-12);
+    EXPECT_NEAR(std::fabs(platform->getAuxVector().dy), 1.0, 1e-12);
+    const std::vector<double> xs = joistXs(floors.floor(0));
+    ASSERT_EQ(xs.size(), 7u);
+    for (size_t i = 0; i < xs.size(); ++i) {
+        EXPECT_NEAR(xs[i], 16.0 * double(i + 1) + 0.75, 1e-9);
+    }
+    for (frameBox* member : framedMembersOf(floors.floor(0))) {
+        EXPECT_TRUE(member->getKind(Kind::isFloor));
+        EXPECT_EQ(member->getMemberNumber(), 0);
+        EXPECT_EQ(member->getMemberSubNumber(), int32_t(platform->getID().value()));
+    }
+    bool rims = false;
+    for (frameBox* member : framedMembersOf(floors.floor(0))) {
+        rims = rims || member->getKind(Kind::isRimJoist);
+    }
+    EXPECT_TRUE(rims);
+}
+
+TEST(FramePlatform, SettingsComeFromTheFloorWordsAndALapOfZeroStartsHalfAWidthEarlier)
+{
+    // Word 13 spacing, 11 width, 16 type, 6 lap (floors); 10, 8, 15, 7
+    // (ceilings); sixteenths of an inch but the laps, in whole inches.
+    roofParms::FloorParms words{};
+    words[13] = 24 * 16;
+    words[11] = 2 * 16;
+    words[16] = 2;
+    words[6] = 3;
+    words[10] = 12 * 16;
+    words[8] = 28;
+    words[15] = 3;
+    words[7] = 0;
+    words[17] = 8 | 4;
+    FacedFloors floors({0, 1});
+    floors.document.getRoofParms().setFloorParms(0, words);
+    platForm* floor = floors.add(1, facedPlatform(box(10, 0, 130, 96), platForm::kFloor, 0.0));
+    platformFramingParameters p = getPlatformFramingParameters(*floor, floors.document, 0);
+    EXPECT_DOUBLE_EQ(p.spacing, 24.0);
+    EXPECT_DOUBLE_EQ(p.width, 2.0);
+    EXPECT_EQ(p.memberType, 2);
+    EXPECT_EQ(p.lapSteps, 48);
+    EXPECT_TRUE(p.edgePullBack);
+    floor->setFloorType(5);
+    EXPECT_EQ(getPlatformFramingParameters(*floor, floors.document, 0).memberType, 5);
+    platForm* ceiling = floors.add(1, facedPlatform(box(10, 0, 130, 96), platForm::kCeilingBelow, 0.0));
+    p = getPlatformFramingParameters(*ceiling, floors.document, 0);
+    EXPECT_DOUBLE_EQ(p.spacing, 12.0);
+    EXPECT_DOUBLE_EQ(p.width, 1.75);
+    EXPECT_EQ(p.memberType, 3);
+    EXPECT_EQ(p.lapSteps, 0);
+    EXPECT_FALSE(p.edgePullBack);
+    EXPECT_FALSE(p.alignedStart);
+    // Without an entry: 16 in, 1.5 in, lumber, 3 in.
+    p = getPlatformFramingParameters(*ceiling, floors.document, 1);
+    EXPECT_DOUBLE_EQ(p.spacing, 16.0);
+    EXPECT_DOUBLE_EQ(p.width, 1.5);
+    EXPECT_EQ(p.lapSteps, 48);
+
+    // The grid runs through the model origin: from the outline's start at
+    // x = 10, stations -10 + 16 n; a lap of 0 moves them back half a width.
+    FacedFloors lapped({0});
+    roofParms::FloorParms plain{};
+    plain[13] = 16 * 16;
+    plain[11] = 24;
+    plain[6] = 3;
+    lapped.document.getRoofParms().setFloorParms(0, plain);
+    platForm* a = lapped.add(0, facedPlatform(box(10, 0, 130, 96), platForm::kFloor, 0.0));
+    ASSERT_EQ(framePlatform(*a, lapped.document, false), 0);
+    std::vector<double> xs = joistXs(lapped.floor(0));
+    ASSERT_FALSE(xs.empty());
+    EXPECT_NEAR(xs.front(), 16.0 + 0.75, 1e-9);
+
+    FacedFloors unlapped({0});
+    plain[6] = 0;
+    unlapped.document.getRoofParms().setFloorParms(0, plain);
+    platForm* b = unlapped.add(0, facedPlatform(box(10, 0, 130, 96), platForm::kFloor, 0.0));
+    ASSERT_EQ(framePlatform(*b, unlapped.document, false), 0);
+    xs = joistXs(unlapped.floor(0));
+    ASSERT_FALSE(xs.empty());
+    EXPECT_NEAR(xs.front(), 16.0, 1e-9);
+}
+
+TEST(FramePlatform, ASpacingThatIsNotPositiveCountsAsUnset)
+{
+    for (int16_t spacing : {int16_t(0), int16_t(-16)}) {
+        FacedFloors floors({0});
+        roofParms::FloorParms words{};
+        words[13] = spacing;
+        words[11] = 0;
+        floors.document.getRoofParms().setFloorParms(0, words);
+        platForm* platform = floors.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+        const platformFramingParameters p = getPlatformFramingParameters(*platform, floors.document, 0);
+        EXPECT_DOUBLE_EQ(p.spacing, 16.0);
+        EXPECT_DOUBLE_EQ(p.width, 1.5);
+        ASSERT_EQ(framePlatform(*platform, floors.document, false), 0);
+        EXPECT_EQ(joistXs(floors.floor(0)).size(), 7u);
+    }
+}
+
+TEST(FramePlatform, PlatformsNotBuiltAndOutlinesOfTooFewEdgesMakeNothing)
+{
+    for (uint32_t flags : {platForm::kNoFaces, platForm::kNoFacesShared, platForm::kMonolithicSlab}) {
+        FacedFloors floors({0});
+        platForm* platform = floors.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+        platform->setPlatFlags(flags);
+        EXPECT_EQ(framePlatform(*platform, floors.document, false), -1);
+        EXPECT_TRUE(framedMembersOf(floors.floor(0)).empty());
+    }
+    FacedFloors floors({0});
+    platForm* two = floors.add(0, facedPlatform({{0, 0}, {100, 0}}, platForm::kFloor, 0.0));
+    EXPECT_EQ(framePlatform(*two, floors.document, false), -1);
+    // Not a deck: nothing in deck mode. A ceiling of the room below on
+    // floor 2 without a plan of floor 1: not framed.
+    platForm* plain = floors.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    EXPECT_EQ(framePlatform(*plain, floors.document, true), -1);
+    EXPECT_TRUE(framedMembersOf(floors.floor(0)).empty());
+    FacedFloors gap({0, 2});
+    platForm* ceiling = gap.add(2, facedPlatform(box(0, 0, 120, 96), platForm::kCeilingBelow, 96.0));
+    EXPECT_EQ(framePlatform(*ceiling, gap.document, false), -1);
+    // A top-storey ceiling is framed into its own floor.
+    platForm* top = gap.add(2, facedPlatform(box(0, 0, 120, 96), platForm::kTopCeiling, 96.0));
+    EXPECT_EQ(framePlatform(*top, gap.document, false), 2);
+    ASSERT_FALSE(framedMembersOf(gap.floor(2)).empty());
+    for (frameBox* member : framedMembersOf(gap.floor(2))) {
+        EXPECT_TRUE(member->getKind(Kind::isCeiling));
+        EXPECT_FALSE(member->getKind(Kind::isFloor));
+    }
+}
+
+TEST(FramePlatform, WithoutUsableEdgesTheZeroDirectionIsStoredUnlessTheDirectionIsKept)
+{
+    // Edges of no length give the direction nothing.
+    const std::vector<Location2> point{{10, 10}, {10, 10}, {10, 10}};
+    FacedFloors floors({0});
+    platForm* platform = floors.add(0, facedPlatform(point, platForm::kFloor, 0.0));
+    platform->setAuxVector(Vector2(1.0, 0.0, 1.0));
+    framePlatform(*platform, floors.document, false);
+    EXPECT_EQ(platform->getAuxVector().length, 0.0);
+    EXPECT_EQ(platform->getAuxVector().dx, 0.0);
+
+    platForm* kept = floors.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    kept->setPlatFlags(platForm::kKeepJoistDirection);
+    kept->setAuxVector(Vector2(1.0, 0.0, 0.1));
+    ASSERT_EQ(framePlatform(*kept, floors.document, false), 0);
+    EXPECT_EQ(kept->getAuxVector().dx, 1.0);
+    EXPECT_EQ(kept->getAuxVector().length, 0.1);
+    // A kept direction shorter than 0.1 is replaced.
+    FacedFloors again({0});
+    platForm* shortKept = again.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    shortKept->setPlatFlags(platForm::kKeepJoistDirection);
+    shortKept->setAuxVector(Vector2(1.0, 0.0, 0.05));
+    ASSERT_EQ(framePlatform(*shortKept, again.document, false), 0);
+    EXPECT_EQ(shortKept->getAuxVector().length, 1.0);
 }
