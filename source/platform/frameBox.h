@@ -13,6 +13,7 @@
 
 class CrossBox;
 class Line;
+class cirArc;
 class Roof;
 class platForm;
 class moldingObject;
@@ -337,6 +338,19 @@ public:
     // is marked as cut twice. Mode bit 1 leaves the sides of an end on an
     // arc alone. Answers 0 when the centre line misses the edge, else 1.
     int16_t fitEndToEdge(int16_t end, const Line& edge, int16_t mode);
+    // --- Cut ends (MemberEnds.cpp) ------------------------------------------------------
+    // A unit segment from the end point along the end's cut (which 1 the
+    // second cut of a double-cut end).
+    pvector getEndCutLine(int16_t end, int16_t which) const;
+    // Moves the member x to its right, keeping both ends on their cut lines.
+    void shiftSideways(double x);
+    // Narrows the member to the strip its two end cuts leave when they cross
+    // inside its width; false when they do not (or by at most 0.001).
+    bool narrowToEndCuts();
+    // Splits the member where its centre line crosses the segment strictly
+    // between its ends: this member ends at the segment, the new piece (a
+    // copy, in the member's picture) starts there. Null for no crossing.
+    frameBox* splitAtLine(const pvector& segment);
     // The top's height at the point's projection.
     double heightAt(const Location2& point) const;
     // A side of the box: 0 left, 1 right (reversed), 2 start, 3 end, 4 the
@@ -464,6 +478,19 @@ void validatePlanBlocking(picture& framing);
 // New members placed in a picture (frameBox::place, placeOnPlatform).
 frameBox* createFramingMember(const pvector& axis, double width, picture& where);
 frameBox* createPlatformMember(const pvector& axis, double width, picture& where, const platForm& platform);
+
+// Fits an end of a plank onto an outline edge (the edge's corners taken
+// along) and narrows the plank when the fitting turned it round. Answers the
+// fitting's result.
+int16_t trimPlankEnds(frameBox& member, int16_t end, const Line& edge);
+// Where a member ends close to tangent on a circle (centre, radius), it is
+// split there and both pieces are cut to the circle. Answers the second
+// piece, or null.
+frameBox* fitMemberToArc(const cirArc& arc, frameBox& member);
+// Copies the cut of the source's end onto the target's end; between ends
+// that face opposite ways the first and second cuts swap and the offset
+// changes sign.
+void copyEndCut(frameBox& target, int16_t targetEnd, const frameBox& source, int16_t sourceEnd);
 
 // The name of a member type ("Lumber", "I-Joist" ...); "unknown" for
 // numbers past the last.

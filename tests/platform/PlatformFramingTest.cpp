@@ -991,3 +991,143 @@ TEST(FramePlatform, WithoutUsableEdgesTheZeroDirectionIsStoredUnlessTheDirection
     ASSERT_EQ(framePlatform(*shortKept, again.document, false), 0);
     EXPECT_EQ(shortKept->getAuxVector().length, 1.0);
 }
+
+// --- Cut ends of members ---------------------------------------------------------------------
+
+TEST(MemberEnds, ShiftingKeepsTheEndsOnTheirCuts)
+{
+    frameBox square;
+    square.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
+    square.setWidth(2.0);
+    square.shiftSideways(3.0);
+    EXPECT_NEAR(square.getLength(), 100.0, 1e-12);
+    EXPECT_NEAR(square.getAxis().getDirection(STARTV).dx, 1.0, 1e-12);
+    // The right of a member running east is south.
+    EXPECT_NEAR(square.getAxis().getStart().y, -3.0, 1e-12);
+    EXPECT_NEAR(square.getAxis().getStart().x, 0.0, 1e-12);
+
+    frameBox cut;
+    cut.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
+    cut.setEndCutAngle(ENDV, 2700);
+    cut.shiftSideways(3.0);
+    EXPECT_NEAR(cut.getLength(), 103.0, 1e-9);
+    EXPECT_NEAR(cut.getAxis().getStart().x, 0.0, 1e-12);
+    // Both ends cut: end 0 moves by the tangent of its own cut.
+    cut.setEndCutAngle(STARTV, 2700);
+    cut.shiftSideways(-1.0);
+    EXPECT_NEAR(cut.getLength(), 103.0, 1e-9);
+    EXPECT_NEAR(cut.getAxis().getStart().x, -1.0, 1e-9);
+}
+
+TEST(MemberEnds, NarrowingOnlyWhereTheCutsCrossInsideTheWidth)
+{
+    // Cuts of +45 and -45 degrees meet half the length to the right.
+    const auto wedge = [](double length) {
+        auto member = std::make_unique<frameBox>();
+        member->setAxis(pvector(Location2(0, 0), Location2(length, 0)));
+        member->setWidth(4.0);
+        member->setEndCutAngle(STARTV, 2700);
+        member->setEndCutAngle(ENDV, -2700);
+        return member;
+    };
+    frameBox square;
+    square.setAxis(pvector(Location2(0, 0), Location2(10, 0)));
+    square.setWidth(4.0);
+    EXPECT_FALSE(square.narrowToEndCuts());
+    EXPECT_FALSE(wedge(10.0)->narrowToEndCuts());
+    // 0.0005 inside counts as none; 0.005 does not.
+    auto barely = wedge(3.999);
+    EXPECT_FALSE(barely->narrowToEndCuts());
+    EXPECT_DOUBLE_EQ(barely->getWidth(), 4.0);
+    auto inside = wedge(2.0);
+    ASSERT_TRUE(inside->narrowToEndCuts());
+    EXPECT_NEAR(inside->getWidth(), 3.0, 1e-9);
+    // The strip on the right went: the centre moved half of it left.
+    EXPECT_NEAR(inside->getAxis().getStart().y, 0.5, 1e-9);
+}
+
+TEST(MemberEnds, SplittingAtALineThroughAnEndGivesNothing)
+{
+    FacedFloors floors({0});
+    picture& objects = floors.floor(0).getPicture();
+    frameBox* member = framedMemberOn(objects, pvector(Location2(0, 0), Location2(100, 0)), 0.0);
+    EXPECT_EQ(member->splitAtLine(pvector(Location2(100, -10), Location2(100, 10))), nullptr);
+    EXPECT_EQ(member->splitAtLine(pvector(Location2(0, -10), Location2(0, 10))), nullptr);
+    EXPECT_EQ(member->splitAtLine(pvector(Location2(0, 5), Location2(100, 5))), nullptr);
+    frameBox* piece = member->splitAtLine(pvector(Location2(30, -10), Location2(50, 10)));
+    ASSERT_NE(piece, nullptr);
+    EXPECT_NEAR(member->getLength(), 40.0, 1e-9);
+    EXPECT_NEAR(piece->getAxis().getStart().x, 40.0, 1e-9);
+    EXPECT_NEAR(piece->getAxis().getEndPoint(ENDV).x, 100.0, 1e-9);
+    // Both cut along the line, at 45 degrees.
+    EXPECT_EQ(std::abs(member->getEndCutAngle(ENDV)), 2700);
+    EXPECT_EQ(piece->getEndCutAngle(STARTV), member->getEndCutAngle(ENDV));
+    EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), 2u);
+}
+
+TEST(MemberEnds, AMemberIsFittedToACircleOnlyNearlyTangentToItsBand)
+{
+    const auto fitted = [](double centreY, double radius, double length, frameBox*& piece, size_t& count) {
+        FacedFloors floors({0});
+        picture& objects = floors.floor(0).getPicture();
+        frameBox* member = framedMemberOn(objects, pvector(Location2(0, 0), Location2(length, 0)), 0.0);
+        member->setWidth(2.0);
+        const cirArc arc(Location2(length / 2.0, centreY), radius, 0.0, M_PI, true);
+        piece = fitMemberToArc(arc, *member);
+        count = framedMembersOf(floors.floor(0)).size();
+        if (piece != nullptr) {
+            EXPECT_TRUE(member->getKind(Kind::hasDoubleEndCut));
+            EXPECT_TRUE(piece->getKind(Kind::hasDoubleEndCut));
+            // Both meet at the circle's nearest point, cut square along the
+            // radius there and along the chord to the band's near side.
+            EXPECT_NEAR(member->getAxis().getEndPoint(ENDV).x, length / 2.0, 1e-9);
+            EXPECT_NEAR(piece->getAxis().getStart().x, length / 2.0, 1e-9);
+            EXPECT_EQ(member->getEndCutAngle(ENDV), 0);
+            EXPECT_NE(member->getSecondCutAngle(ENDV), 0);
+            EXPECT_EQ(piece->getSecondCutAngle(STARTV), -member->getSecondCutAngle(ENDV));
+            EXPECT_NEAR(member->getEndCutOffset(ENDV), 0.5, 1e-9);
+        }
+        return piece != nullptr;
+    };
+    frameBox* piece = nullptr;
+    size_t count = 0;
+    // The circle dips 0.5 into the band south of the member.
+    EXPECT_TRUE(fitted(-20.5, 20.0, 100.0, piece, count));
+    EXPECT_EQ(count, 2u);
+    // Missing the band's far side by half a width, or crossing the middle
+    // line well off tangent: none.
+    EXPECT_FALSE(fitted(-21.0, 20.0, 100.0, piece, count));
+    EXPECT_FALSE(fitted(-10.0, 20.0, 100.0, piece, count));
+    EXPECT_EQ(count, 1u);
+    // A chord longer than the member: none.
+    EXPECT_FALSE(fitted(-20.5, 20.0, 6.0, piece, count));
+}
+
+TEST(MemberEnds, ACopiedCutSwapsItsHalvesBetweenEndsThatFaceOppositeWays)
+{
+    frameBox source;
+    source.setKind(Kind::hasDoubleEndCut, true);
+    source.setEndCutAngle(STARTV, 600);
+    source.setSecondCutAngle(STARTV, -300);
+    source.setEndCutOffset(STARTV, 0.25);
+    frameBox opposite;
+    opposite.setEndCutAngle(STARTV, 120);
+    copyEndCut(opposite, ENDV, source, STARTV);
+    EXPECT_TRUE(opposite.getKind(Kind::hasDoubleEndCut));
+    EXPECT_EQ(opposite.getEndCutAngle(ENDV), -300);
+    EXPECT_EQ(opposite.getSecondCutAngle(ENDV), 600);
+    EXPECT_DOUBLE_EQ(opposite.getEndCutOffset(ENDV), -0.25);
+    // The other end becomes a double cut along its own.
+    EXPECT_EQ(opposite.getSecondCutAngle(STARTV), -120);
+    frameBox same;
+    copyEndCut(same, STARTV, source, STARTV);
+    EXPECT_EQ(same.getEndCutAngle(STARTV), 600);
+    EXPECT_EQ(same.getSecondCutAngle(STARTV), -300);
+    EXPECT_DOUBLE_EQ(same.getEndCutOffset(STARTV), 0.25);
+    frameBox single;
+    frameBox plain;
+    plain.setEndCutAngle(ENDV, 450);
+    copyEndCut(single, STARTV, plain, ENDV);
+    EXPECT_EQ(single.getEndCutAngle(STARTV), 450);
+    EXPECT_FALSE(single.getKind(Kind::hasDoubleEndCut));
+}
