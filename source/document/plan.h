@@ -576,6 +576,11 @@ public:
     // Asks the other plan's views to redraw every deck member of this plan's
     // picture.
     void invalidateDeckMembers(basePlan& other);
+    // Cleans the automatic floor and ceiling framing of the plan: members
+    // shorter than 0.9 in go (deck planks and beams are left alone), then the
+    // floor rims of different pieces are joined and the floor joists trimmed
+    // at the joins (source/platform/TidyFraming.cpp).
+    void tidyAutoFraming();
     // Traces the loop of wall sides from a wall side's point (see
     // RoomTraceRequest); the new room, or null with the error set.
     room* traceRoom(RoomTraceRequest& request);

@@ -505,3 +505,28 @@ double lumberSizeStep(double value);
 // their width and onto which the point projects count; the first of equal
 // distances wins. Null when none counts.
 frameBox* findNearestFramingMember(const Location2& point, double maxDistance, picture& frames, bool postKind);
+
+// --- Joining members of a deck (DeckMemberJoins.cpp) -------------------------------------------
+
+// Lists of new members the callers own; a deleted member leaves a null slot.
+using frameBoxList = std::vector<frameBox*>;
+// Members of different platform pieces that continue each other (parallel,
+// on one line, at one height and depth, at most 3.1 widths apart) are
+// joined into the first; members of the second list that ran into the gap
+// are pulled back to the joined member's face. Then every member of the
+// first list cuts back the first member of the second list lying side by
+// side over it.
+void joinCollinearMembers(frameBoxList& members, frameBoxList& crossing);
+// The members of the list that end square against the joined member near
+// the point, reaching past its near face, are fitted to that face.
+void trimMembersAtJoin(frameBoxList members, const Location2& point, const frameBox& joined);
+// The first member of the list lying side by side over the member is cut
+// back to where the overlap begins; one left shorter than 6 in is deleted.
+void cutBackOverlappingMember(const frameBox& member, frameBoxList& list);
+// The corner members of two rows, matched by index, are fitted to each
+// other's sides with the gap between them, until a pair that meets at less
+// than about 45 degrees.
+void joinCornerRows(double gap, frameBoxList& rowA, frameBoxList& rowB);
+// The edge of one outline that lies between the two edges (one edge apart
+// either way round); null otherwise.
+Line* edgeBetween(const Line* first, const Line* second);

@@ -1131,3 +1131,144 @@ TEST(MemberEnds, ACopiedCutSwapsItsHalvesBetweenEndsThatFaceOppositeWays)
     EXPECT_EQ(single.getEndCutAngle(STARTV), 450);
     EXPECT_FALSE(single.getKind(Kind::hasDoubleEndCut));
 }
+
+// --- Joining deck members ----------------------------------------------------------------------
+
+namespace {
+
+frameBox* pieceMember(picture& where, Location2 from, Location2 to, int32_t piece, double top = 0.0)
+{
+    frameBox* member = framedMemberOn(where, pvector(from, to), top);
+    member->setMemberSubNumber(piece);
+    return member;
+}
+
+} // namespace
+
+TEST(DeckMemberJoins, CollinearMembersOfTwoPiecesJoinAcrossAtMostThreeWidths)
+{
+    struct Case {
+        double gap;
+        int32_t secondPiece;
+        double secondTop;
+        bool joined;
+    };
+    const Case cases[] = {
+        {4.5, 2, 0.0, true},   // 3 widths
+        {4.8, 2, 0.0, false},  // 3.2 widths
+        {4.5, 1, 0.0, false},  // one piece
+        {4.5, 2, 0.15, false}, // tops apart
+        {0.0, 2, 0.0, true},
+    };
+    for (const Case& c : cases) {
+        FacedFloors floors({0});
+        picture& objects = floors.floor(0).getPicture();
+        frameBoxList members{pieceMember(objects, {0, 0}, {50, 0}, 1),
+                             pieceMember(objects, {50 + c.gap, 0}, {100, 0}, c.secondPiece, c.secondTop)};
+        frameBoxList none;
+        joinCollinearMembers(members, none);
+        EXPECT_EQ(members[1] == nullptr, c.joined) << c.gap;
+        EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), c.joined ? 1u : 2u) << c.gap;
+        EXPECT_NEAR(members[0]->getLength(), c.joined ? 100.0 : 50.0, 1e-9) << c.gap;
+    }
+}
+
+TEST(DeckMemberJoins, ACrossingMemberEndingInsideTheJoinIsPulledBackToItsFace)
+{
+    FacedFloors floors({0});
+    picture& objects = floors.floor(0).getPicture();
+    frameBoxList members{pieceMember(objects, {0, 0}, {50, 0}, 1), pieceMember(objects, {54.5, 0}, {100, 0}, 2)};
+    frameBox* into = pieceMember(objects, {52, 30}, {52, 0}, 3);
+    frameBox* far = pieceMember(objects, {20, 30}, {20, 0}, 3);
+    frameBoxList crossing{into, far};
+    joinCollinearMembers(members, crossing);
+    EXPECT_NEAR(into->getAxis().getEndPoint(ENDV).y, 0.75, 1e-9);
+    // Far from the join: left as it was.
+    EXPECT_NEAR(far->getAxis().getEndPoint(ENDV).y, 0.0, 1e-9);
+}
+
+TEST(DeckMemberJoins, ASideBySideOverlapIsCutBackAndAShortRestDeleted)
+{
+    for (double start : {95.0, 94.0}) {
+        FacedFloors floors({0});
+        picture& objects = floors.floor(0).getPicture();
+        frameBox* member = pieceMember(objects, {0, 0}, {100, 0}, 1);
+        frameBoxList list{pieceMember(objects, {start, 1}, {start == 95.0 ? 105.0 : 106.0, 1}, 2)};
+        cutBackOverlappingMember(*member, list);
+        if (start == 95.0) {
+            EXPECT_EQ(list[0], nullptr);
+            EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), 1u);
+        } else {
+            ASSERT_NE(list[0], nullptr);
+            EXPECT_NEAR(list[0]->getAxis().getStart().x, 100.0, 1e-9);
+            EXPECT_NEAR(list[0]->getLength(), 6.0, 1e-9);
+        }
+    }
+}
+
+TEST(DeckMemberJoins, CornerRowsMeetOnEachOthersSidesUntilAPairMeetsAtAShallowAngle)
+{
+    FacedFloors floors({0});
+    picture& objects = floors.floor(0).getPicture();
+    // Row A runs east from the corner, row B north into it.
+    frameBox* a = pieceMember(objects, {0, 0}, {100, 0}, 1);
+    frameBox* b = pieceMember(objects, {0, -100}, {0, 10}, 2);
+    frameBox* a2 = pieceMember(objects, {0, 20}, {100, 20}, 1);
+    frameBox* b2 = pieceMember(objects, {0, 30}, {100, 31}, 2);
+    frameBoxList rowA{a, a2};
+    frameBoxList rowB{b, b2};
+    joinCornerRows(0.25, rowA, rowB);
+    // B runs on to A's far side; A starts the gap past B's side.
+    EXPECT_NEAR(b->getAxis().getEndPoint(ENDV).y, 0.75, 1e-9);
+    EXPECT_NEAR(a->getAxis().getStart().x, 1.0, 1e-9);
+    // The second pair runs side by side: left alone.
+    EXPECT_NEAR(a2->getAxis().getStart().x, 0.0, 1e-9);
+    EXPECT_NEAR(b2->getAxis().getStart().x, 0.0, 1e-9);
+}
+
+TEST(DeckMemberJoins, TheEdgeBetweenTwoEdgesOneApart)
+{
+    auto quad = facedPlatform(box(0, 0, 10, 10), platForm::kFloor, 0.0);
+    const std::vector<Line*> q = quad->getEdges();
+    EXPECT_EQ(edgeBetween(q[0], q[2]), q[1]);
+    EXPECT_EQ(edgeBetween(q[3], q[1]), q[2]);
+    EXPECT_EQ(edgeBetween(q[0], q[3]), nullptr);
+    EXPECT_EQ(edgeBetween(q[0], nullptr), nullptr);
+    auto pentagon = facedPlatform({{0, 0}, {0, 10}, {5, 15}, {10, 10}, {10, 0}}, platForm::kFloor, 0.0);
+    const std::vector<Line*> p = pentagon->getEdges();
+    EXPECT_EQ(edgeBetween(p[0], p[3]), p[4]);
+    EXPECT_EQ(edgeBetween(p[0], q[2]), nullptr);
+}
+
+TEST(TidyAutoFraming, SliversGoOnlyFloorRimsAreJoinedAndSillPlatesStayOut)
+{
+    FacedFloors floors({0});
+    plan& floor = floors.floor(0);
+    picture& objects = floor.getPicture();
+    frameBox* sliver = pieceMember(objects, {0, 50}, {0.8, 50}, 1);
+    frameBox* kept = pieceMember(objects, {0, 60}, {0.9, 60}, 1);
+    frameBox* ceilingSliver = framedMemberOn(objects, pvector(Location2(0, 70), Location2(0.5, 70)), 0.0, {Kind::isCeiling});
+    frameBox* plank = framedMemberOn(objects, pvector(Location2(0, 80), Location2(0.5, 80)), 0.0, {Kind::isFloor, Kind::isPlank});
+    // Collinear pieces: floor rims join; joists, ceiling members and sill
+    // plates do not.
+    frameBox* rim = pieceMember(objects, {0, 0}, {50, 0}, 1);
+    rim->setKind(Kind::isRimJoist, true);
+    pieceMember(objects, {51, 0}, {100, 0}, 2)->setKind(Kind::isRimJoist, true);
+    frameBox* joist = pieceMember(objects, {0, 30}, {50, 30}, 1);
+    pieceMember(objects, {51, 30}, {100, 30}, 2);
+    framedMemberOn(objects, pvector(Location2(0, 10), Location2(50, 10)), 0.0, {Kind::isCeiling})->setMemberSubNumber(1);
+    framedMemberOn(objects, pvector(Location2(51, 10), Location2(100, 10)), 0.0, {Kind::isCeiling})->setMemberSubNumber(2);
+    framedMemberOn(objects, pvector(Location2(0, 20), Location2(50, 20)), 0.0, {Kind::isFloor, Kind::isSillPlate})
+        ->setMemberSubNumber(1);
+    framedMemberOn(objects, pvector(Location2(51, 20), Location2(100, 20)), 0.0, {Kind::isFloor, Kind::isSillPlate})
+        ->setMemberSubNumber(2);
+    (void)sliver;
+    (void)ceilingSliver;
+    floor.tidyAutoFraming();
+    const std::vector<frameBox*> left = framedMembersOf(floor);
+    EXPECT_EQ(std::count(left.begin(), left.end(), kept), 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), plank), 1);
+    EXPECT_EQ(left.size(), 9u);
+    EXPECT_NEAR(rim->getLength(), 100.0, 1e-9);
+    EXPECT_NEAR(joist->getLength(), 50.0, 1e-9);
+}
