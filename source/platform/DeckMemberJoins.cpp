@@ -8,16 +8,14 @@
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "foundation/Units.h"
+#include "platform/FramingRoutines.h"
 #include "platform/frameBox.h"
 
 namespace {
 
-void deleteMember(frameBox*& member)
+void deleteListedMember(frameBox*& member)
 {
-    if (picture* owner = member->getPicture()) {
-        owner->removeObject(member, 1);
-    }
-    delete member;
+    deleteFramingMember(member);
     member = nullptr;
 }
 
@@ -70,7 +68,7 @@ void joinCollinearMembers(frameBoxList& members, frameBoxList& crossing)
             g->setCorner(eg, f->getAxis().getEndPoint(far));
             copyEndCut(*g, eg, *f, far);
             const Location2 reference = f->getAxis().getPointAlong(-f->getWidth(), ef);
-            deleteMember(members[j]);
+            deleteListedMember(members[j]);
             trimMembersAtJoin(crossing, reference, *g);
             trimMembersAtJoin(members, reference, *g);
             // Further members may now continue the joined one.
@@ -129,7 +127,7 @@ void cutBackOverlappingMember(const frameBox& member, frameBoxList& list)
         const Location2 at = b->getAxis().distanceAlong(e, c0) > b->getAxis().distanceAlong(e, c1) ? c0 : c1;
         b->setCorner(e, at);
         if (b->getLength() < 6.0 * inch) {
-            deleteMember(b);
+            deleteListedMember(b);
         }
         return;
     }

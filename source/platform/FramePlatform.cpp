@@ -50,17 +50,17 @@ double lengthSetting(int16_t steps, double fallback)
     return steps > 0 && steps != kUnsetSetting ? steps * gFineIncrement : fallback;
 }
 
-struct extentAlong {
+struct platformExtent {
     double leastStation = 0.0;
     double greatestStation = 0.0;
     double leastAlong = 0.0;
     double greatestAlong = 0.0;
 };
 
-extentAlong measureExtent(const platForm& platform, const Location2& origin, const Vector2& direction,
+platformExtent measureExtent(const platForm& platform, const Location2& origin, const Vector2& direction,
                           const Vector2& across)
 {
-    extentAlong extent;
+    platformExtent extent;
     bool first = true;
     const auto take = [&](const Location2& p) {
         const double s = stationOf(p, origin, across);
@@ -379,7 +379,7 @@ int16_t framePlatform(platForm& platform, Document& document, bool deckMode)
         frameOpening(platform, settings, openings, i);
     }
 
-    const extentAlong extent = measureExtent(platform, origin, direction, across);
+    const platformExtent extent = measureExtent(platform, origin, direction, across);
     const double w = parameters.width;
     double first = 0.0;
     if (kind != platForm::kFloor && parameters.alignedStart) {

@@ -16,6 +16,7 @@
 #include "document/plan.h"
 #include "foundation/Angles.h"
 #include "foundation/Units.h"
+#include "platform/FramingRoutines.h"
 #include "platform/PlatformSplit.h"
 #include "platform/PlatformSupports.h"
 #include "platform/frameBox.h"
@@ -201,10 +202,7 @@ bool dropJoistOverBearingWall(frameBox* joist, const std::vector<bearingWallReco
     for (const bearingWallRecord& record : records) {
         const double overlap = std::min(std::max(a, b), record.alongEnd) - std::max(std::min(a, b), record.alongStart);
         if (c >= record.faceLow - half && c <= record.faceHigh + half && overlap > double(gUnitsPerFoot)) {
-            if (picture* owner = joist->getPicture()) {
-                owner->removeObject(joist, 1);
-            }
-            delete joist;
+            deleteFramingMember(joist);
             return true;
         }
     }

@@ -241,3 +241,10 @@ double alignedCeilingJoistStart(const platForm& platform, Document& document, do
 // only decks, otherwise only platforms that count as no deck. Answers the
 // floor whose plan received the members, or -1 when nothing was framed.
 int16_t framePlatform(platForm& platform, Document& document, bool deckMode);
+
+// Rebuilds one kind of framing of a floor (2 the floors, from the floor
+// platforms of the floor above; 1 the ceilings, from its ceiling platforms
+// and the floor's own top-storey ceilings): the automatic members of that
+// kind go, the platforms are framed, the plan is tidied. Every floor that
+// received members is marked 1 in marks.
+void framePlatformsOfFloor(Document& document, int32_t floor, int32_t kind, std::vector<int16_t>& marks);

@@ -1272,3 +1272,93 @@ TEST(TidyAutoFraming, SliversGoOnlyFloorRimsAreJoinedAndSillPlatesStayOut)
     EXPECT_NEAR(rim->getLength(), 100.0, 1e-9);
     EXPECT_NEAR(joist->getLength(), 50.0, 1e-9);
 }
+
+// --- The floor and ceiling framing step ----------------------------------------------------------
+
+TEST(FloorCeilingFraming, OneFloorFramesNothing)
+{
+    FacedFloors floors({0});
+    floors.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    floors.floor(0).setFloorFramingStale(true);
+    EXPECT_TRUE(floors.document.needsFloorCeilingFraming());
+    floors.document.buildFloorCeilingFraming();
+    EXPECT_TRUE(framedMembersOf(floors.floor(0)).empty());
+}
+
+TEST(FloorCeilingFraming, RebuildAllFramesEveryFloorButTheTopAndClearsTheMarks)
+{
+    FacedFloors floors({0, 1, 2});
+    floors.add(1, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    floors.add(2, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 108.0));
+    floors.add(2, facedPlatform(box(0, 0, 120, 96), platForm::kCeilingBelow, 96.0));
+    platForm* top = floors.add(2, facedPlatform(box(0, 0, 120, 96), platForm::kTopCeiling, 204.0));
+    EXPECT_FALSE(floors.document.needsFloorCeilingFraming());
+    floors.document.getRoofParms().setRebuildAllFraming(1);
+    EXPECT_TRUE(floors.floor(1).hasUnframedPlatforms());
+    EXPECT_TRUE(floors.document.needsFloorCeilingFraming());
+    for (int f : {0, 1, 2}) {
+        floors.floor(f).setFloorFramingStale(true);
+        floors.floor(f).setCeilingFramingStale(true);
+    }
+    floors.document.buildFloorCeilingFraming();
+    for (int f : {0, 1}) {
+        EXPECT_FALSE(floors.floor(f).isFloorFramingStale()) << f;
+        EXPECT_FALSE(floors.floor(f).isCeilingFramingStale()) << f;
+        EXPECT_GT(countKind(floors.floor(f), Kind::isFloor), 0) << f;
+    }
+    // Floor 1 carries the ceiling of the room below floor 2; the top floor
+    // is never a source, so its own ceiling waits.
+    EXPECT_GT(countKind(floors.floor(1), Kind::isCeiling), 0);
+    EXPECT_EQ(countKind(floors.floor(2), Kind::isCeiling), 0);
+    EXPECT_EQ(top->getTagByte(), 0);
+    EXPECT_TRUE(floors.floor(2).isFloorFramingStale());
+    // Framed twice, the members are replaced, not doubled.
+    const size_t once = framedMembersOf(floors.floor(0)).size();
+    floors.document.buildFloorCeilingFraming();
+    EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), once);
+}
+
+TEST(FloorCeilingFraming, ASolidConcreteFloorLosesItsFramingAndKeptMembersSurvive)
+{
+    FacedFloors floors({0, 1});
+    platForm* slab = floors.add(1, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    slab->setFloorType(platForm::kSlabFloorType);
+    picture& objects = floors.floor(0).getPicture();
+    frameBox* automatic = framedMemberOn(objects, pvector(Location2(0, 10), Location2(50, 10)), 0.0);
+    frameBox* kept = framedMemberOn(objects, pvector(Location2(0, 20), Location2(50, 20)), 0.0,
+                                    {Kind::isFloor, Kind::keepOnRebuild});
+    frameBox* rafter = framedMemberOn(objects, pvector(Location2(0, 30), Location2(50, 30)), 0.0,
+                                      {Kind::isFloor, Kind::isRafter});
+    frameBox* deck = framedMemberOn(objects, pvector(Location2(0, 40), Location2(50, 40)), 0.0,
+                                    {Kind::isFloor, Kind::isDeck});
+    frameBox* ceiling = framedMemberOn(objects, pvector(Location2(0, 50), Location2(50, 50)), 0.0, {Kind::isCeiling});
+    floors.floor(0).setFloorFramingStale(true);
+    floors.document.runFramingCommand();
+    const std::vector<frameBox*> left = framedMembersOf(floors.floor(0));
+    EXPECT_EQ(std::count(left.begin(), left.end(), automatic), 0);
+    EXPECT_EQ(left, (std::vector<frameBox*>{kept, rafter, deck, ceiling}));
+    EXPECT_EQ(slab->getTagByte(), 1);
+}
+
+TEST(FloorCeilingFraming, AFloorAndItsLinkedCeilingAreFramedAsOneUnionThatDoesNotStay)
+{
+    FacedFloors floors({0, 1});
+    platForm* floor = floors.add(1, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    platForm* linked = floors.add(1, facedPlatform(box(120, 0, 240, 96), platForm::kCeilingBelow, 0.0));
+    linked->setLinkedPlatNo(floor->getListIndex() + 1);
+    const int32_t platforms = floors.floor(1).getPlatforms().size();
+    floors.floor(0).setFloorFramingStale(true);
+    floors.floor(0).setCeilingFramingStale(true);
+    floors.document.buildFloorCeilingFraming();
+    EXPECT_EQ(floors.floor(1).getPlatforms().size(), platforms);
+    // The joists of the union run across both outlines' width, every one
+    // from the floor pass; the linked ceiling makes no ceiling members.
+    double reach = 0.0;
+    for (frameBox* member : regularJoistsOf(floors.floor(0))) {
+        reach = std::max(reach, member->getAxis().getMidPoint().x);
+        EXPECT_TRUE(member->getKind(Kind::isFloor));
+    }
+    EXPECT_GT(reach, 200.0);
+    EXPECT_EQ(countKind(floors.floor(0), Kind::isCeiling), 0);
+    EXPECT_EQ(linked->getTagByte(), 1);
+}
