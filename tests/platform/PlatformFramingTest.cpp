@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/StatusText.h"
 #include "cad/Line.h"
 #include "cad/Slab.h"
 #include "cad/cirArc.h"
@@ -1361,4 +1363,22 @@ TEST(FloorCeilingFraming, AFloorAndItsLinkedCeilingAreFramedAsOneUnionThatDoesNo
     EXPECT_GT(reach, 200.0);
     EXPECT_EQ(countKind(floors.floor(0), Kind::isCeiling), 0);
     EXPECT_EQ(linked->getTagByte(), 1);
+}
+
+TEST(FloorCeilingFraming, TheFramingCommandShowsTheStepsTextOnlyWhenAFloorNeedsIt)
+{
+    FacedFloors floors({0, 1});
+    floors.add(1, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    std::vector<std::string> shown;
+    StatusTextSink before = setStatusTextSink([&](const std::string& text) { shown.push_back(text); });
+    floors.document.runFramingCommand();
+    EXPECT_TRUE(shown.empty());
+    floors.floor(0).setFloorFramingStale(true);
+    floors.document.runFramingCommand();
+    setStatusTextSink(before);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Build Floor/Ceiling Framing");
+    EXPECT_EQ(shown[1], getMainStatusText());
+    EXPECT_GT(countKind(floors.floor(0), Kind::isFloor), 0);
+    EXPECT_FALSE(floors.document.needsFloorCeilingFraming());
 }
