@@ -1052,16 +1052,7 @@ const frameBox* memberAcross(const std::vector<frameBox*>& members, const Locati
 // Where a member's side line meets the arc, the crossing nearest the point.
 bool sideMeetsArc(const Line& arc, const pvector& side, const Location2& near, Location2& at)
 {
-    Location2 points[10];
-    const int16_t count = cadObjectIntersection(arc, Line(side), points, 10);
-    bool found = false;
-    for (int16_t i = 0; i < count && i < 10; ++i) {
-        if (!found || points[i].distanceTo(near) < at.distanceTo(near)) {
-            at = points[i];
-            found = true;
-        }
-    }
-    return found;
+    return nearestCrossing(arc, Line(side), near, at);
 }
 
 frameBox* makeArcRim(const pvector& chord, const joistRunSettings& settings, platForm& platform)

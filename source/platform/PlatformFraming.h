@@ -71,6 +71,10 @@ struct joistRunSettings {
 
 // --- Framing geometry ----------------------------------------------------------------------
 
+// Of the points where the two lines (or arcs) cross, the one nearest the
+// point; false when they do not cross.
+bool nearestCrossing(const Line& first, const Line& second, const Location2& near, Location2& at);
+
 // The distances along the joist line at which the supports cross it,
 // ascending, at most 200: outlines by each of their edges, other objects by
 // their own line; pieces parallel to the line, and framing members whose top
