@@ -618,6 +618,13 @@ public:
     // The framing command after the rebuild: each framing step that is due
     // runs (here the wall step, "Build Wall Framing").
     void runFramingCommand();
+    // The floor and ceiling step of the framing command: whether a floor's
+    // floor or ceiling framing is stale (or, with the rebuild-all switch, a
+    // platform waits for framing), and the rebuild of those floors under
+    // the status text "Build Floor/Ceiling Framing"
+    // (source/platform/FloorCeilingFraming.cpp).
+    bool needsFloorCeilingFraming();
+    void buildFloorCeilingFraming();
     // "Build Wall Framing": the junctions of every floor, then every wall of
     // every floor framed in slot order; the details of walls no longer
     // framed go.

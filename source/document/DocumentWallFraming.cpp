@@ -73,6 +73,9 @@ void Document::runFramingCommand()
     if (isLayout()) {
         return;
     }
+    if (needsFloorCeilingFraming()) {
+        buildFloorCeilingFraming();
+    }
     if (isWallFramingDue(*this)) {
         buildWallFraming();
         finishWallFramingPass(*this);

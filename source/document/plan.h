@@ -153,6 +153,17 @@ public:
     // 1 while the rooms must be rebuilt.
     int32_t getRoomsDirty() const { return mRoomsDirty; }
     void setRoomsDirty(int32_t dirty) { mRoomsDirty = dirty; }
+    // Set when the floor's automatic floor or ceiling framing no longer fits
+    // its platforms; the floor and ceiling framing step clears them. Not
+    // stored.
+    bool isFloorFramingStale() const { return mFloorFramingStale != 0; }
+    void setFloorFramingStale(bool stale) { mFloorFramingStale = stale ? 1 : 0; }
+    bool isCeilingFramingStale() const { return mCeilingFramingStale != 0; }
+    void setCeilingFramingStale(bool stale) { mCeilingFramingStale = stale ? 1 : 0; }
+    // Whether a platform of the floor still waits for its framing: a floor
+    // or ceiling of the room below with a floor below, a top-storey
+    // ceiling with a floor above (source/platform/FloorCeilingFraming.cpp).
+    bool hasUnframedPlatforms();
     bool areCounterTopsDirty() const { return mCounterTopsDirty; }
     void setCounterTopsDirty(bool dirty) { mCounterTopsDirty = dirty; }
     // Bit 0: room rebuilding is suppressed; bit 1: the floor keeps its own
@@ -576,6 +587,11 @@ public:
     // Asks the other plan's views to redraw every deck member of this plan's
     // picture.
     void invalidateDeckMembers(basePlan& other);
+    // Cleans the automatic floor and ceiling framing of the plan: members
+    // shorter than 0.9 in go (deck planks and beams are left alone), then the
+    // floor rims of different pieces are joined and the floor joists trimmed
+    // at the joins (source/platform/TidyFraming.cpp).
+    void tidyAutoFraming();
     // Traces the loop of wall sides from a wall side's point (see
     // RoomTraceRequest); the new room, or null with the error set.
     room* traceRoom(RoomTraceRequest& request);
@@ -645,6 +661,8 @@ private:
     int32_t mWallVertexCount = 0;
     std::unique_ptr<roomParam> mRoomPar;
     int32_t mRoomsDirty = 1;
+    uint8_t mFloorFramingStale = 0;
+    uint8_t mCeilingFramingStale = 0;
     std::vector<camera*> mCameras;
     SparsePtrArray<cadDetail*> mCadDetails;
     mutable std::unordered_map<int32_t, cadDetail*> mDetailsByLink;

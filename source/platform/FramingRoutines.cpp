@@ -24,15 +24,6 @@ frameBox* framingMemberOf(lobject* object)
     return object != nullptr && object->which() == kRoutinesMemberWhich ? dynamic_cast<frameBox*>(object) : nullptr;
 }
 
-// Takes the member out of its picture and deletes it.
-void deleteMember(frameBox* member)
-{
-    if (picture* owner = member->getPicture()) {
-        owner->removeObject(member, 1);
-    }
-    delete member;
-}
-
 frameBox* addCopy(const frameBox& member)
 {
     auto* copy = static_cast<frameBox*>(member.clone());
@@ -62,6 +53,14 @@ void collectMarkers(plan& where)
 }
 
 } // namespace
+
+void deleteFramingMember(frameBox* member)
+{
+    if (picture* owner = member->getPicture()) {
+        owner->removeObject(member, 1);
+    }
+    delete member;
+}
 
 lobject* ListScan::next()
 {
@@ -110,12 +109,12 @@ frameBox* cutMemberAtMember(frameBox* member, const frameBox& cutter, int mode)
     frameBox* piece = addCopy(*member);
     piece->moveEndToLine(memberEnd == STARTV ? ENDV : STARTV, cutter);
     if (piece->getLength() < 2.0 * s) {
-        deleteMember(piece);
+        deleteFramingMember(piece);
         piece = nullptr;
     }
     member->moveEndToLine(memberEnd, cutter);
     if (member->getLength() < 2.0 * s) {
-        deleteMember(member);
+        deleteFramingMember(member);
         member = nullptr;
     }
     if (piece != nullptr && member != nullptr) {
@@ -177,7 +176,7 @@ void fitFramingToTrusses(Document& document, int mode)
                     const double b = std::fabs(v->sideOf(g->getAxis().getStart()));
                     if (b < 2.0 * s || (b < 14.0 * s && !g->getKind(Kind::isRimJoist))) {
                         if (v->getKind(Kind::isFloor) || v->getKind(Kind::isCeiling)) {
-                            deleteMember(g);
+                            deleteFramingMember(g);
                             gone = true;
                             break;
                         }
@@ -222,7 +221,7 @@ void fitFramingToTrusses(Document& document, int mode)
             } else if (endLong) {
                 g->setCorner(STARTV, hiPoint);
             } else {
-                deleteMember(g);
+                deleteFramingMember(g);
             }
         }
     }

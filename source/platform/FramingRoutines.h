@@ -37,6 +37,9 @@ private:
 // deleted.
 frameBox* cutMemberAtMember(frameBox* member, const frameBox& cutter, int mode);
 
+// Takes the member out of its picture and deletes it.
+void deleteFramingMember(frameBox* member);
+
 // Mode 2: the floor and ceiling members of every floor are cut back where
 // they run into the trusses: a part of more than 1.7 ft on a side stays,
 // the part across the trusses goes. Other modes change nothing yet.

@@ -16,6 +16,7 @@
 #include "document/plan.h"
 #include "foundation/Angles.h"
 #include "foundation/Units.h"
+#include "platform/FramingRoutines.h"
 #include "platform/PlatformSplit.h"
 #include "platform/PlatformSupports.h"
 #include "platform/frameBox.h"
@@ -201,10 +202,7 @@ bool dropJoistOverBearingWall(frameBox* joist, const std::vector<bearingWallReco
     for (const bearingWallRecord& record : records) {
         const double overlap = std::min(std::max(a, b), record.alongEnd) - std::max(std::min(a, b), record.alongStart);
         if (c >= record.faceLow - half && c <= record.faceHigh + half && overlap > double(gUnitsPerFoot)) {
-            if (picture* owner = joist->getPicture()) {
-                owner->removeObject(joist, 1);
-            }
-            delete joist;
+            deleteFramingMember(joist);
             return true;
         }
     }
@@ -1054,16 +1052,7 @@ const frameBox* memberAcross(const std::vector<frameBox*>& members, const Locati
 // Where a member's side line meets the arc, the crossing nearest the point.
 bool sideMeetsArc(const Line& arc, const pvector& side, const Location2& near, Location2& at)
 {
-    Location2 points[10];
-    const int16_t count = cadObjectIntersection(arc, Line(side), points, 10);
-    bool found = false;
-    for (int16_t i = 0; i < count && i < 10; ++i) {
-        if (!found || points[i].distanceTo(near) < at.distanceTo(near)) {
-            at = points[i];
-            found = true;
-        }
-    }
-    return found;
+    return nearestCrossing(arc, Line(side), near, at);
 }
 
 frameBox* makeArcRim(const pvector& chord, const joistRunSettings& settings, platForm& platform)

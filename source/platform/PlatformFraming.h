@@ -71,6 +71,10 @@ struct joistRunSettings {
 
 // --- Framing geometry ----------------------------------------------------------------------
 
+// Of the points where the two lines (or arcs) cross, the one nearest the
+// point; false when they do not cross.
+bool nearestCrossing(const Line& first, const Line& second, const Location2& near, Location2& at);
+
 // The distances along the joist line at which the supports cross it,
 // ascending, at most 200: outlines by each of their edges, other objects by
 // their own line; pieces parallel to the line, and framing members whose top
@@ -197,3 +201,54 @@ bool admitChord(pvector& chord, const std::vector<frameBox*>& members, int16_t e
 // inside it, and chords of at most 16 in along the stretches no such chord
 // covers; the joists that meet the arc are fitted to it or to the chords.
 void frameArcRims(platForm& platform, const joistRunSettings& settings);
+
+// --- Framing a platform ----------------------------------------------------------------------
+
+// The framing settings of one platform: spacing and member width in model
+// units, the member type, the lap in sixteenths of an inch, the edge
+// pull-back and whether ceiling joists start beside the rafters above.
+struct platformFramingParameters {
+    double spacing = 0.0;
+    double width = 0.0;
+    int16_t memberType = 0;
+    int32_t lapSteps = 48;
+    bool edgePullBack = false;
+    bool alignedStart = false;
+};
+
+// The settings of the platform framed into the target floor: from that
+// floor's framing entry (floor or ceiling words by the platform's kind),
+// the defaults (16 in, 1.5 in, lumber, 3 in) where there is none. A spacing
+// or width that is not positive counts as unset.
+platformFramingParameters getPlatformFramingParameters(const platForm& platform, Document& document,
+                                                       int32_t targetFloor);
+
+// The floor whose plan receives the platform's framing: the floor below for
+// floors and ceilings of the room below (floor 0 stays 0), the platform's
+// own floor for a top-storey ceiling, floor 0 for any other kind.
+int32_t platformTargetFloor(const platForm& platform);
+
+// The walls under a ceiling platform that run with the joists, one record
+// per edge parallel to them that lies on a wall (the wall the edge names,
+// else the nearest within 8 in) for more than 1 ft. Curved walls carry
+// nothing.
+void collectParallelBearingWalls(const platForm& platform, Document& document, const Vector2& direction,
+                                 std::vector<bearingWallRecord>& out);
+
+// The first station of the ceiling joists beside the rafters of the roof
+// above: the nearest rafter running with the joists over the platform, on
+// the platform's floor or the floor below; least + spacing without one.
+double alignedCeilingJoistStart(const platForm& platform, Document& document, double leastStation,
+                                double greatestStation, double spacing, const Vector2& direction);
+
+// Frames the platform with joists, rims, trimmers and headers, in deck mode
+// only decks, otherwise only platforms that count as no deck. Answers the
+// floor whose plan received the members, or -1 when nothing was framed.
+int16_t framePlatform(platForm& platform, Document& document, bool deckMode);
+
+// Rebuilds one kind of framing of a floor (2 the floors, from the floor
+// platforms of the floor above; 1 the ceilings, from its ceiling platforms
+// and the floor's own top-storey ceilings): the automatic members of that
+// kind go, the platforms are framed, the plan is tidied. Every floor that
+// received members is marked 1 in marks.
+void framePlatformsOfFloor(Document& document, int32_t floor, int32_t kind, std::vector<int16_t>& marks);

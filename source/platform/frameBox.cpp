@@ -19,6 +19,7 @@
 #include "model/TaggedObjectStream.h"
 #include "model/utility.h"
 #include "platform/CrossBox.h"
+#include "platform/PlatformFraming.h"
 #include "roof/Roof.h"
 #include "shape/moldingObject.h"
 #include "shell/StringTable.h"
@@ -197,13 +198,10 @@ void frameBox::setEndCutAngle(int16_t end, int16_t minutes)
     mEndCutAngle[endIndex(end)] = minutes;
 }
 
-namespace {
-
-// The crossing of the line with the edge nearest the point; false for none.
-bool crossingNearest(const pvector& line, const Line& edge, const Location2& near, Location2& at)
+bool nearestCrossing(const Line& first, const Line& second, const Location2& near, Location2& at)
 {
     Location2 points[10];
-    const int16_t count = cadObjectIntersection(Line(line), edge, points, 10);
+    const int16_t count = cadObjectIntersection(first, second, points, 10);
     bool found = false;
     for (int16_t i = 0; i < count && i < 10; ++i) {
         if (!found || points[i].distanceTo(near) < at.distanceTo(near)) {
@@ -214,13 +212,11 @@ bool crossingNearest(const pvector& line, const Line& edge, const Location2& nea
     return found;
 }
 
-} // namespace
-
 int16_t frameBox::fitEndToEdge(int16_t end, const Line& edge, int16_t mode)
 {
     const Location2 endPoint = mAxis.getEndPoint(end);
     Location2 centre;
-    if (!crossingNearest(mAxis, edge, endPoint, centre)) {
+    if (!nearestCrossing(Line(mAxis), edge, endPoint, centre)) {
         return 0;
     }
     setCorner(end, centre);
@@ -231,7 +227,7 @@ int16_t frameBox::fitEndToEdge(int16_t end, const Line& edge, int16_t mode)
             pvector line = mAxis;
             line.offsetSideways(side * mWidth);
             Location2 at;
-            lastFound = crossingNearest(line, edge, centre, at);
+            lastFound = nearestCrossing(Line(line), edge, centre, at);
             if (!lastFound) {
                 if (std::fabs(edge.sideOf(line.getEndPoint(end))) > 0.1 * inch) {
                     break;

@@ -13,6 +13,7 @@
 
 class CrossBox;
 class Line;
+class cirArc;
 class Roof;
 class platForm;
 class moldingObject;
@@ -369,6 +370,19 @@ public:
     // is marked as cut twice. Mode bit 1 leaves the sides of an end on an
     // arc alone. Answers 0 when the centre line misses the edge, else 1.
     int16_t fitEndToEdge(int16_t end, const Line& edge, int16_t mode);
+    // --- Cut ends (MemberEnds.cpp) ------------------------------------------------------
+    // A unit segment from the end point along the end's cut (which 1 the
+    // second cut of a double-cut end).
+    pvector getEndCutLine(int16_t end, int16_t which) const;
+    // Moves the member x to its right, keeping both ends on their cut lines.
+    void shiftSideways(double x);
+    // Narrows the member to the strip its two end cuts leave when they cross
+    // inside its width; false when they do not (or by at most 0.001).
+    bool narrowToEndCuts();
+    // Splits the member where its centre line crosses the segment strictly
+    // between its ends: this member ends at the segment, the new piece (a
+    // copy, in the member's picture) starts there. Null for no crossing.
+    frameBox* splitAtLine(const pvector& segment);
     // The top's height at the point's projection.
     double heightAt(const Location2& point) const;
     // A side of the box: 0 left, 1 right (reversed), 2 start, 3 end, 4 the
@@ -499,6 +513,19 @@ void validatePlanBlocking(picture& framing);
 frameBox* createFramingMember(const pvector& axis, double width, picture& where);
 frameBox* createPlatformMember(const pvector& axis, double width, picture& where, const platForm& platform);
 
+// Fits an end of a plank onto an outline edge (the edge's corners taken
+// along) and narrows the plank when the fitting turned it round. Answers the
+// fitting's result.
+int16_t trimPlankEnds(frameBox& member, int16_t end, const Line& edge);
+// Where a member ends close to tangent on a circle (centre, radius), it is
+// split there and both pieces are cut to the circle. Answers the second
+// piece, or null.
+frameBox* fitMemberToArc(const cirArc& arc, frameBox& member);
+// Copies the cut of the source's end onto the target's end; between ends
+// that face opposite ways the first and second cuts swap and the offset
+// changes sign.
+void copyEndCut(frameBox& target, int16_t targetEnd, const frameBox& source, int16_t sourceEnd);
+
 // The name of a member type ("Lumber", "I-Joist" ...); "unknown" for
 // numbers past the last.
 std::string getMemberTypeName(int16_t type);
@@ -512,3 +539,28 @@ double lumberSizeStep(double value);
 // their width and onto which the point projects count; the first of equal
 // distances wins. Null when none counts.
 frameBox* findNearestFramingMember(const Location2& point, double maxDistance, picture& frames, bool postKind);
+
+// --- Joining members of a deck (DeckMemberJoins.cpp) -------------------------------------------
+
+// Lists of new members the callers own; a deleted member leaves a null slot.
+using frameBoxList = std::vector<frameBox*>;
+// Members of different platform pieces that continue each other (parallel,
+// on one line, at one height and depth, at most 3.1 widths apart) are
+// joined into the first; members of the second list that ran into the gap
+// are pulled back to the joined member's face. Then every member of the
+// first list cuts back the first member of the second list lying side by
+// side over it.
+void joinCollinearMembers(frameBoxList& members, frameBoxList& crossing);
+// The members of the list that end square against the joined member near
+// the point, reaching past its near face, are fitted to that face.
+void trimMembersAtJoin(frameBoxList members, const Location2& point, const frameBox& joined);
+// The first member of the list lying side by side over the member is cut
+// back to where the overlap begins; one left shorter than 6 in is deleted.
+void cutBackOverlappingMember(const frameBox& member, frameBoxList& list);
+// The corner members of two rows, matched by index, are fitted to each
+// other's sides with the gap between them, until a pair that meets at less
+// than about 45 degrees.
+void joinCornerRows(double gap, frameBoxList& rowA, frameBoxList& rowB);
+// The edge of one outline that lies between the two edges (one edge apart
+// either way round); null otherwise.
+Line* edgeBetween(const Line* first, const Line* second);

@@ -54,6 +54,10 @@ public:
     // Set: bearing and joist direction lines shape the rooms.
     uint8_t getSwitchByte() const { return mSwitchByte; }
     void setSwitchByte(uint8_t value) { mSwitchByte = value; }
+    // Set: the framing command rebuilds the floor and ceiling framing of
+    // every floor, stale or not. Not part of the stored form yet.
+    uint8_t getRebuildAllFraming() const { return mRebuildAllFraming; }
+    void setRebuildAllFraming(uint8_t value) { mRebuildAllFraming = value; }
     // One record per floor slot of the document.
     int32_t getFloorEntryCount() const { return mFloorEntryCount; }
     void setFloorEntryCount(int32_t count) { mFloorEntryCount = count < 0 ? 0 : count; }
@@ -184,6 +188,7 @@ private:
     double mStructureDepth = 0.0;
     uint32_t mFlagWord = 0;
     uint8_t mSwitchByte = 0;
+    uint8_t mRebuildAllFraming = 0;
     MaterialListValues mListValues;
     int32_t mFloorEntryCount = 0;
     std::vector<std::pair<FloorParms, bool>> mFloorParms;

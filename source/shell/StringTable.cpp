@@ -356,6 +356,7 @@ const std::map<int, const char*>& table()
         {8087, "Floor: "},
         {8090, "(vert)"},
         {8113, "Build Fascia and Gutters"},
+        {8110, "Build Floor/Ceiling Framing"},
         {8114, "Build Decks"},
         {8381, "Cross Section"},
         {8516, "Default Set"},

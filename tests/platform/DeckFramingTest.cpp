@@ -15,6 +15,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "platform/DeckFraming.h"
+#include "platform/PlatformFraming.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
 #include "rooms/RoomWallSide.h"
@@ -339,3 +340,62 @@ TEST(DeckMembers, OnlyDeckMembersAreRedrawnAndUpdated)
 }
 
 } // namespace
+
+namespace {
+
+int32_t roomIndexOf(plan& where, const room* wanted)
+{
+    SparsePtrArray<room*>& rooms = where.getRooms();
+    for (int32_t k = 0; k < rooms.size(); ++k) {
+        if (rooms.getAt(k) == wanted) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+size_t membersOn(plan& where, bool deckOnly)
+{
+    size_t n = 0;
+    const SparsePtrArray<lobject*>& list = where.getPicture().getObjectList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        auto* member = dynamic_cast<frameBox*>(list.getAt(i));
+        n += member != nullptr && (!deckOnly || member->getKind(DeckMemberKind::isDeck)) ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST_F(DeckFloors, ADeckIsFramedAsAFloorUntilTheDeckFramingHasFramedItAndDeckModeFramesOnlyDecks)
+{
+    room* deck = roomOn(upper, squareCorners(0, 0, 120), RoomType::kDeck);
+    ASSERT_NE(deck, nullptr);
+    auto made = facedPlatform(box(0, 0, 120, 120), platForm::kFloor, 0.0);
+    made->setFloorNo(2);
+    made->setRoomNo(roomIndexOf(*upper, deck));
+    platForm* platform = made.get();
+    upper->addPlatform(made.release(), -1);
+
+    deck->setDeckFramed(true);
+    EXPECT_EQ(framePlatform(*platform, document, false), -1);
+    EXPECT_EQ(membersOn(*lower, false), 0u);
+
+    deck->setDeckFramed(false);
+    EXPECT_EQ(framePlatform(*platform, document, false), 1);
+    EXPECT_GT(membersOn(*lower, false), 0u);
+    EXPECT_EQ(membersOn(*lower, true), 0u);
+
+    const size_t before = membersOn(*lower, false);
+    EXPECT_EQ(framePlatform(*platform, document, true), 1);
+    EXPECT_GT(membersOn(*lower, true), 0u);
+    EXPECT_GT(membersOn(*lower, false), before);
+
+    // No deck: deck mode leaves it alone; a garage is never framed.
+    deck->setRoomType(0);
+    EXPECT_EQ(framePlatform(*platform, document, true), -1);
+    EXPECT_EQ(framePlatform(*platform, document, false), 1);
+    // Type 26 is a garage.
+    deck->setRoomType(26);
+    EXPECT_EQ(framePlatform(*platform, document, false), -1);
+}

@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/StatusText.h"
 #include "cad/Line.h"
 #include "cad/Slab.h"
 #include "cad/cirArc.h"
@@ -15,6 +17,7 @@
 #include "platform/frameBox.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
+#include "roof/roofParms.h"
 #include "wall/Wall.h"
 
 #include "JoinedWalls.h"
@@ -795,4 +798,587 @@ TEST(FramingGeometry, AChordIsRefusedAcrossAMemberUnlessItsEndMovesOff)
     joist->setKind(Kind::isBeam, true);
     pvector again(Location2(95, 5), Location2(105, 15));
     EXPECT_TRUE(admitChord(again, members, -1, nearest));
+}
+
+// --- Framing a platform ------------------------------------------------------------------------
+
+namespace {
+
+// The joists of the regular layout (no rims, no joists along edges or
+// walls), ordered across the platform by their middle.
+std::vector<frameBox*> regularJoistsOf(plan& where)
+{
+    std::vector<frameBox*> found;
+    for (frameBox* member : framedMembersOf(where)) {
+        if (member->getKind(Kind::fromJoistRun) && !member->getKind(Kind::alongGuideLine) &&
+            !member->getKind(Kind::isRimJoist)) {
+            found.push_back(member);
+        }
+    }
+    std::sort(found.begin(), found.end(), [](frameBox* a, frameBox* b) {
+        return a->getAxis().getMidPoint().x < b->getAxis().getMidPoint().x;
+    });
+    return found;
+}
+
+std::vector<double> joistXs(plan& where)
+{
+    std::vector<double> xs;
+    for (frameBox* member : regularJoistsOf(where)) {
+        xs.push_back(member->getAxis().getMidPoint().x);
+    }
+    return xs;
+}
+
+} // namespace
+
+TEST(FramePlatform, AFloorOnTheFoundationIsFramedIntoItsOwnPlanOnTheGrid)
+{
+    FacedFloors floors({0});
+    platForm* platform = floors.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    EXPECT_EQ(framePlatform(*platform, floors.document, false), 0);
+    // The joists span the short way; the grid point at the outline's start
+    // lies within half a width of it and gives way to the next.
+    EXPECT_NEAR(platform->getAuxVector().length, 1.0, 1e-12);
+    EXPECT_NEAR(std::fabs(platform->getAuxVector().dy), 1.0, 1e-12);
+    const std::vector<double> xs = joistXs(floors.floor(0));
+    ASSERT_EQ(xs.size(), 7u);
+    for (size_t i = 0; i < xs.size(); ++i) {
+        EXPECT_NEAR(xs[i], 16.0 * double(i + 1) + 0.75, 1e-9);
+    }
+    for (frameBox* member : framedMembersOf(floors.floor(0))) {
+        EXPECT_TRUE(member->getKind(Kind::isFloor));
+        EXPECT_EQ(member->getMemberNumber(), 0);
+        EXPECT_EQ(member->getMemberSubNumber(), int32_t(platform->getID().value()));
+    }
+    bool rims = false;
+    for (frameBox* member : framedMembersOf(floors.floor(0))) {
+        rims = rims || member->getKind(Kind::isRimJoist);
+    }
+    EXPECT_TRUE(rims);
+}
+
+TEST(FramePlatform, SettingsComeFromTheFloorWordsAndALapOfZeroStartsHalfAWidthEarlier)
+{
+    // Word 13 spacing, 11 width, 16 type, 6 lap (floors); 10, 8, 15, 7
+    // (ceilings); sixteenths of an inch but the laps, in whole inches.
+    roofParms::FloorParms words{};
+    words[13] = 24 * 16;
+    words[11] = 2 * 16;
+    words[16] = 2;
+    words[6] = 3;
+    words[10] = 12 * 16;
+    words[8] = 28;
+    words[15] = 3;
+    words[7] = 0;
+    words[17] = 8 | 4;
+    FacedFloors floors({0, 1});
+    floors.document.getRoofParms().setFloorParms(0, words);
+    platForm* floor = floors.add(1, facedPlatform(box(10, 0, 130, 96), platForm::kFloor, 0.0));
+    platformFramingParameters p = getPlatformFramingParameters(*floor, floors.document, 0);
+    EXPECT_DOUBLE_EQ(p.spacing, 24.0);
+    EXPECT_DOUBLE_EQ(p.width, 2.0);
+    EXPECT_EQ(p.memberType, 2);
+    EXPECT_EQ(p.lapSteps, 48);
+    EXPECT_TRUE(p.edgePullBack);
+    floor->setFloorType(5);
+    EXPECT_EQ(getPlatformFramingParameters(*floor, floors.document, 0).memberType, 5);
+    platForm* ceiling = floors.add(1, facedPlatform(box(10, 0, 130, 96), platForm::kCeilingBelow, 0.0));
+    p = getPlatformFramingParameters(*ceiling, floors.document, 0);
+    EXPECT_DOUBLE_EQ(p.spacing, 12.0);
+    EXPECT_DOUBLE_EQ(p.width, 1.75);
+    EXPECT_EQ(p.memberType, 3);
+    EXPECT_EQ(p.lapSteps, 0);
+    EXPECT_FALSE(p.edgePullBack);
+    EXPECT_FALSE(p.alignedStart);
+    // Without an entry: 16 in, 1.5 in, lumber, 3 in.
+    p = getPlatformFramingParameters(*ceiling, floors.document, 1);
+    EXPECT_DOUBLE_EQ(p.spacing, 16.0);
+    EXPECT_DOUBLE_EQ(p.width, 1.5);
+    EXPECT_EQ(p.lapSteps, 48);
+
+    // The grid runs through the model origin: from the outline's start at
+    // x = 10, stations -10 + 16 n; a lap of 0 moves them back half a width.
+    FacedFloors lapped({0});
+    roofParms::FloorParms plain{};
+    plain[13] = 16 * 16;
+    plain[11] = 24;
+    plain[6] = 3;
+    lapped.document.getRoofParms().setFloorParms(0, plain);
+    platForm* a = lapped.add(0, facedPlatform(box(10, 0, 130, 96), platForm::kFloor, 0.0));
+    ASSERT_EQ(framePlatform(*a, lapped.document, false), 0);
+    std::vector<double> xs = joistXs(lapped.floor(0));
+    ASSERT_FALSE(xs.empty());
+    EXPECT_NEAR(xs.front(), 16.0 + 0.75, 1e-9);
+
+    FacedFloors unlapped({0});
+    plain[6] = 0;
+    unlapped.document.getRoofParms().setFloorParms(0, plain);
+    platForm* b = unlapped.add(0, facedPlatform(box(10, 0, 130, 96), platForm::kFloor, 0.0));
+    ASSERT_EQ(framePlatform(*b, unlapped.document, false), 0);
+    xs = joistXs(unlapped.floor(0));
+    ASSERT_FALSE(xs.empty());
+    EXPECT_NEAR(xs.front(), 16.0, 1e-9);
+}
+
+TEST(FramePlatform, ASpacingThatIsNotPositiveCountsAsUnset)
+{
+    for (int16_t spacing : {int16_t(0), int16_t(-16)}) {
+        FacedFloors floors({0});
+        roofParms::FloorParms words{};
+        words[13] = spacing;
+        words[11] = 0;
+        floors.document.getRoofParms().setFloorParms(0, words);
+        platForm* platform = floors.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+        const platformFramingParameters p = getPlatformFramingParameters(*platform, floors.document, 0);
+        EXPECT_DOUBLE_EQ(p.spacing, 16.0);
+        EXPECT_DOUBLE_EQ(p.width, 1.5);
+        ASSERT_EQ(framePlatform(*platform, floors.document, false), 0);
+        EXPECT_EQ(joistXs(floors.floor(0)).size(), 7u);
+    }
+}
+
+TEST(FramePlatform, PlatformsNotBuiltAndOutlinesOfTooFewEdgesMakeNothing)
+{
+    for (uint32_t flags : {platForm::kNoFaces, platForm::kNoFacesShared, platForm::kMonolithicSlab}) {
+        FacedFloors floors({0});
+        platForm* platform = floors.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+        platform->setPlatFlags(flags);
+        EXPECT_EQ(framePlatform(*platform, floors.document, false), -1);
+        EXPECT_TRUE(framedMembersOf(floors.floor(0)).empty());
+    }
+    FacedFloors floors({0});
+    platForm* two = floors.add(0, facedPlatform({{0, 0}, {100, 0}}, platForm::kFloor, 0.0));
+    EXPECT_EQ(framePlatform(*two, floors.document, false), -1);
+    // Not a deck: nothing in deck mode. A ceiling of the room below on
+    // floor 2 without a plan of floor 1: not framed.
+    platForm* plain = floors.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    EXPECT_EQ(framePlatform(*plain, floors.document, true), -1);
+    EXPECT_TRUE(framedMembersOf(floors.floor(0)).empty());
+    FacedFloors gap({0, 2});
+    platForm* ceiling = gap.add(2, facedPlatform(box(0, 0, 120, 96), platForm::kCeilingBelow, 96.0));
+    EXPECT_EQ(framePlatform(*ceiling, gap.document, false), -1);
+    // A top-storey ceiling is framed into its own floor.
+    platForm* top = gap.add(2, facedPlatform(box(0, 0, 120, 96), platForm::kTopCeiling, 96.0));
+    EXPECT_EQ(framePlatform(*top, gap.document, false), 2);
+    ASSERT_FALSE(framedMembersOf(gap.floor(2)).empty());
+    for (frameBox* member : framedMembersOf(gap.floor(2))) {
+        EXPECT_TRUE(member->getKind(Kind::isCeiling));
+        EXPECT_FALSE(member->getKind(Kind::isFloor));
+    }
+}
+
+TEST(FramePlatform, WithoutUsableEdgesTheZeroDirectionIsStoredUnlessTheDirectionIsKept)
+{
+    // Edges of no length give the direction nothing.
+    const std::vector<Location2> point{{10, 10}, {10, 10}, {10, 10}};
+    FacedFloors floors({0});
+    platForm* platform = floors.add(0, facedPlatform(point, platForm::kFloor, 0.0));
+    platform->setAuxVector(Vector2(1.0, 0.0, 1.0));
+    framePlatform(*platform, floors.document, false);
+    EXPECT_EQ(platform->getAuxVector().length, 0.0);
+    EXPECT_EQ(platform->getAuxVector().dx, 0.0);
+
+    platForm* kept = floors.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    kept->setPlatFlags(platForm::kKeepJoistDirection);
+    kept->setAuxVector(Vector2(1.0, 0.0, 0.1));
+    ASSERT_EQ(framePlatform(*kept, floors.document, false), 0);
+    EXPECT_EQ(kept->getAuxVector().dx, 1.0);
+    EXPECT_EQ(kept->getAuxVector().length, 0.1);
+    // A kept direction shorter than 0.1 is replaced.
+    FacedFloors again({0});
+    platForm* shortKept = again.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    shortKept->setPlatFlags(platForm::kKeepJoistDirection);
+    shortKept->setAuxVector(Vector2(1.0, 0.0, 0.05));
+    ASSERT_EQ(framePlatform(*shortKept, again.document, false), 0);
+    EXPECT_EQ(shortKept->getAuxVector().length, 1.0);
+}
+
+// --- Cut ends of members ---------------------------------------------------------------------
+
+TEST(MemberEnds, ShiftingKeepsTheEndsOnTheirCuts)
+{
+    frameBox square;
+    square.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
+    square.setWidth(2.0);
+    square.shiftSideways(3.0);
+    EXPECT_NEAR(square.getLength(), 100.0, 1e-12);
+    EXPECT_NEAR(square.getAxis().getDirection(STARTV).dx, 1.0, 1e-12);
+    // The right of a member running east is south.
+    EXPECT_NEAR(square.getAxis().getStart().y, -3.0, 1e-12);
+    EXPECT_NEAR(square.getAxis().getStart().x, 0.0, 1e-12);
+
+    frameBox cut;
+    cut.setAxis(pvector(Location2(0, 0), Location2(100, 0)));
+    cut.setEndCutAngle(ENDV, 2700);
+    cut.shiftSideways(3.0);
+    EXPECT_NEAR(cut.getLength(), 103.0, 1e-9);
+    EXPECT_NEAR(cut.getAxis().getStart().x, 0.0, 1e-12);
+    // Both ends cut: end 0 moves by the tangent of its own cut.
+    cut.setEndCutAngle(STARTV, 2700);
+    cut.shiftSideways(-1.0);
+    EXPECT_NEAR(cut.getLength(), 103.0, 1e-9);
+    EXPECT_NEAR(cut.getAxis().getStart().x, -1.0, 1e-9);
+}
+
+TEST(MemberEnds, NarrowingOnlyWhereTheCutsCrossInsideTheWidth)
+{
+    // Cuts of +45 and -45 degrees meet half the length to the right.
+    const auto wedge = [](double length) {
+        auto member = std::make_unique<frameBox>();
+        member->setAxis(pvector(Location2(0, 0), Location2(length, 0)));
+        member->setWidth(4.0);
+        member->setEndCutAngle(STARTV, 2700);
+        member->setEndCutAngle(ENDV, -2700);
+        return member;
+    };
+    frameBox square;
+    square.setAxis(pvector(Location2(0, 0), Location2(10, 0)));
+    square.setWidth(4.0);
+    EXPECT_FALSE(square.narrowToEndCuts());
+    EXPECT_FALSE(wedge(10.0)->narrowToEndCuts());
+    // 0.0005 inside counts as none; 0.005 does not.
+    auto barely = wedge(3.999);
+    EXPECT_FALSE(barely->narrowToEndCuts());
+    EXPECT_DOUBLE_EQ(barely->getWidth(), 4.0);
+    auto inside = wedge(2.0);
+    ASSERT_TRUE(inside->narrowToEndCuts());
+    EXPECT_NEAR(inside->getWidth(), 3.0, 1e-9);
+    // The strip on the right went: the centre moved half of it left.
+    EXPECT_NEAR(inside->getAxis().getStart().y, 0.5, 1e-9);
+}
+
+TEST(MemberEnds, SplittingAtALineThroughAnEndGivesNothing)
+{
+    FacedFloors floors({0});
+    picture& objects = floors.floor(0).getPicture();
+    frameBox* member = framedMemberOn(objects, pvector(Location2(0, 0), Location2(100, 0)), 0.0);
+    EXPECT_EQ(member->splitAtLine(pvector(Location2(100, -10), Location2(100, 10))), nullptr);
+    EXPECT_EQ(member->splitAtLine(pvector(Location2(0, -10), Location2(0, 10))), nullptr);
+    EXPECT_EQ(member->splitAtLine(pvector(Location2(0, 5), Location2(100, 5))), nullptr);
+    frameBox* piece = member->splitAtLine(pvector(Location2(30, -10), Location2(50, 10)));
+    ASSERT_NE(piece, nullptr);
+    EXPECT_NEAR(member->getLength(), 40.0, 1e-9);
+    EXPECT_NEAR(piece->getAxis().getStart().x, 40.0, 1e-9);
+    EXPECT_NEAR(piece->getAxis().getEndPoint(ENDV).x, 100.0, 1e-9);
+    // Both cut along the line, at 45 degrees.
+    EXPECT_EQ(std::abs(member->getEndCutAngle(ENDV)), 2700);
+    EXPECT_EQ(piece->getEndCutAngle(STARTV), member->getEndCutAngle(ENDV));
+    EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), 2u);
+}
+
+TEST(MemberEnds, AMemberIsFittedToACircleOnlyNearlyTangentToItsBand)
+{
+    const auto fitted = [](double centreY, double radius, double length, frameBox*& piece, size_t& count) {
+        FacedFloors floors({0});
+        picture& objects = floors.floor(0).getPicture();
+        frameBox* member = framedMemberOn(objects, pvector(Location2(0, 0), Location2(length, 0)), 0.0);
+        member->setWidth(2.0);
+        const cirArc arc(Location2(length / 2.0, centreY), radius, 0.0, M_PI, true);
+        piece = fitMemberToArc(arc, *member);
+        count = framedMembersOf(floors.floor(0)).size();
+        if (piece != nullptr) {
+            EXPECT_TRUE(member->getKind(Kind::hasDoubleEndCut));
+            EXPECT_TRUE(piece->getKind(Kind::hasDoubleEndCut));
+            // Both meet at the circle's nearest point, cut square along the
+            // radius there and along the chord to the band's near side.
+            EXPECT_NEAR(member->getAxis().getEndPoint(ENDV).x, length / 2.0, 1e-9);
+            EXPECT_NEAR(piece->getAxis().getStart().x, length / 2.0, 1e-9);
+            EXPECT_EQ(member->getEndCutAngle(ENDV), 0);
+            EXPECT_NE(member->getSecondCutAngle(ENDV), 0);
+            EXPECT_EQ(piece->getSecondCutAngle(STARTV), -member->getSecondCutAngle(ENDV));
+            EXPECT_NEAR(member->getEndCutOffset(ENDV), 0.5, 1e-9);
+        }
+        return piece != nullptr;
+    };
+    frameBox* piece = nullptr;
+    size_t count = 0;
+    // The circle dips 0.5 into the band south of the member.
+    EXPECT_TRUE(fitted(-20.5, 20.0, 100.0, piece, count));
+    EXPECT_EQ(count, 2u);
+    // Missing the band's far side by half a width, or crossing the middle
+    // line well off tangent: none.
+    EXPECT_FALSE(fitted(-21.0, 20.0, 100.0, piece, count));
+    EXPECT_FALSE(fitted(-10.0, 20.0, 100.0, piece, count));
+    EXPECT_EQ(count, 1u);
+    // A chord longer than the member: none.
+    EXPECT_FALSE(fitted(-20.5, 20.0, 6.0, piece, count));
+}
+
+TEST(MemberEnds, ACopiedCutSwapsItsHalvesBetweenEndsThatFaceOppositeWays)
+{
+    frameBox source;
+    source.setKind(Kind::hasDoubleEndCut, true);
+    source.setEndCutAngle(STARTV, 600);
+    source.setSecondCutAngle(STARTV, -300);
+    source.setEndCutOffset(STARTV, 0.25);
+    frameBox opposite;
+    opposite.setEndCutAngle(STARTV, 120);
+    copyEndCut(opposite, ENDV, source, STARTV);
+    EXPECT_TRUE(opposite.getKind(Kind::hasDoubleEndCut));
+    EXPECT_EQ(opposite.getEndCutAngle(ENDV), -300);
+    EXPECT_EQ(opposite.getSecondCutAngle(ENDV), 600);
+    EXPECT_DOUBLE_EQ(opposite.getEndCutOffset(ENDV), -0.25);
+    // The other end becomes a double cut along its own.
+    EXPECT_EQ(opposite.getSecondCutAngle(STARTV), -120);
+    frameBox same;
+    copyEndCut(same, STARTV, source, STARTV);
+    EXPECT_EQ(same.getEndCutAngle(STARTV), 600);
+    EXPECT_EQ(same.getSecondCutAngle(STARTV), -300);
+    EXPECT_DOUBLE_EQ(same.getEndCutOffset(STARTV), 0.25);
+    frameBox single;
+    frameBox plain;
+    plain.setEndCutAngle(ENDV, 450);
+    copyEndCut(single, STARTV, plain, ENDV);
+    EXPECT_EQ(single.getEndCutAngle(STARTV), 450);
+    EXPECT_FALSE(single.getKind(Kind::hasDoubleEndCut));
+}
+
+// --- Joining deck members ----------------------------------------------------------------------
+
+namespace {
+
+frameBox* pieceMember(picture& where, Location2 from, Location2 to, int32_t piece, double top = 0.0)
+{
+    frameBox* member = framedMemberOn(where, pvector(from, to), top);
+    member->setMemberSubNumber(piece);
+    return member;
+}
+
+} // namespace
+
+TEST(DeckMemberJoins, CollinearMembersOfTwoPiecesJoinAcrossAtMostThreeWidths)
+{
+    struct Case {
+        double gap;
+        int32_t secondPiece;
+        double secondTop;
+        bool joined;
+    };
+    const Case cases[] = {
+        {4.5, 2, 0.0, true},   // 3 widths
+        {4.8, 2, 0.0, false},  // 3.2 widths
+        {4.5, 1, 0.0, false},  // one piece
+        {4.5, 2, 0.15, false}, // tops apart
+        {0.0, 2, 0.0, true},
+    };
+    for (const Case& c : cases) {
+        FacedFloors floors({0});
+        picture& objects = floors.floor(0).getPicture();
+        frameBoxList members{pieceMember(objects, {0, 0}, {50, 0}, 1),
+                             pieceMember(objects, {50 + c.gap, 0}, {100, 0}, c.secondPiece, c.secondTop)};
+        frameBoxList none;
+        joinCollinearMembers(members, none);
+        EXPECT_EQ(members[1] == nullptr, c.joined) << c.gap;
+        EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), c.joined ? 1u : 2u) << c.gap;
+        EXPECT_NEAR(members[0]->getLength(), c.joined ? 100.0 : 50.0, 1e-9) << c.gap;
+    }
+}
+
+TEST(DeckMemberJoins, ACrossingMemberEndingInsideTheJoinIsPulledBackToItsFace)
+{
+    FacedFloors floors({0});
+    picture& objects = floors.floor(0).getPicture();
+    frameBoxList members{pieceMember(objects, {0, 0}, {50, 0}, 1), pieceMember(objects, {54.5, 0}, {100, 0}, 2)};
+    frameBox* into = pieceMember(objects, {52, 30}, {52, 0}, 3);
+    frameBox* far = pieceMember(objects, {20, 30}, {20, 0}, 3);
+    frameBoxList crossing{into, far};
+    joinCollinearMembers(members, crossing);
+    EXPECT_NEAR(into->getAxis().getEndPoint(ENDV).y, 0.75, 1e-9);
+    // Far from the join: left as it was.
+    EXPECT_NEAR(far->getAxis().getEndPoint(ENDV).y, 0.0, 1e-9);
+}
+
+TEST(DeckMemberJoins, ASideBySideOverlapIsCutBackAndAShortRestDeleted)
+{
+    for (double start : {95.0, 94.0}) {
+        FacedFloors floors({0});
+        picture& objects = floors.floor(0).getPicture();
+        frameBox* member = pieceMember(objects, {0, 0}, {100, 0}, 1);
+        frameBoxList list{pieceMember(objects, {start, 1}, {start == 95.0 ? 105.0 : 106.0, 1}, 2)};
+        cutBackOverlappingMember(*member, list);
+        if (start == 95.0) {
+            EXPECT_EQ(list[0], nullptr);
+            EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), 1u);
+        } else {
+            ASSERT_NE(list[0], nullptr);
+            EXPECT_NEAR(list[0]->getAxis().getStart().x, 100.0, 1e-9);
+            EXPECT_NEAR(list[0]->getLength(), 6.0, 1e-9);
+        }
+    }
+}
+
+TEST(DeckMemberJoins, CornerRowsMeetOnEachOthersSidesUntilAPairMeetsAtAShallowAngle)
+{
+    FacedFloors floors({0});
+    picture& objects = floors.floor(0).getPicture();
+    // Row A runs east from the corner, row B north into it.
+    frameBox* a = pieceMember(objects, {0, 0}, {100, 0}, 1);
+    frameBox* b = pieceMember(objects, {0, -100}, {0, 10}, 2);
+    frameBox* a2 = pieceMember(objects, {0, 20}, {100, 20}, 1);
+    frameBox* b2 = pieceMember(objects, {0, 30}, {100, 31}, 2);
+    frameBoxList rowA{a, a2};
+    frameBoxList rowB{b, b2};
+    joinCornerRows(0.25, rowA, rowB);
+    // B runs on to A's far side; A starts the gap past B's side.
+    EXPECT_NEAR(b->getAxis().getEndPoint(ENDV).y, 0.75, 1e-9);
+    EXPECT_NEAR(a->getAxis().getStart().x, 1.0, 1e-9);
+    // The second pair runs side by side: left alone.
+    EXPECT_NEAR(a2->getAxis().getStart().x, 0.0, 1e-9);
+    EXPECT_NEAR(b2->getAxis().getStart().x, 0.0, 1e-9);
+}
+
+TEST(DeckMemberJoins, TheEdgeBetweenTwoEdgesOneApart)
+{
+    auto quad = facedPlatform(box(0, 0, 10, 10), platForm::kFloor, 0.0);
+    const std::vector<Line*> q = quad->getEdges();
+    EXPECT_EQ(edgeBetween(q[0], q[2]), q[1]);
+    EXPECT_EQ(edgeBetween(q[3], q[1]), q[2]);
+    EXPECT_EQ(edgeBetween(q[0], q[3]), nullptr);
+    EXPECT_EQ(edgeBetween(q[0], nullptr), nullptr);
+    auto pentagon = facedPlatform({{0, 0}, {0, 10}, {5, 15}, {10, 10}, {10, 0}}, platForm::kFloor, 0.0);
+    const std::vector<Line*> p = pentagon->getEdges();
+    EXPECT_EQ(edgeBetween(p[0], p[3]), p[4]);
+    EXPECT_EQ(edgeBetween(p[0], q[2]), nullptr);
+}
+
+TEST(TidyAutoFraming, SliversGoOnlyFloorRimsAreJoinedAndSillPlatesStayOut)
+{
+    FacedFloors floors({0});
+    plan& floor = floors.floor(0);
+    picture& objects = floor.getPicture();
+    frameBox* sliver = pieceMember(objects, {0, 50}, {0.8, 50}, 1);
+    frameBox* kept = pieceMember(objects, {0, 60}, {0.9, 60}, 1);
+    frameBox* ceilingSliver = framedMemberOn(objects, pvector(Location2(0, 70), Location2(0.5, 70)), 0.0, {Kind::isCeiling});
+    frameBox* plank = framedMemberOn(objects, pvector(Location2(0, 80), Location2(0.5, 80)), 0.0, {Kind::isFloor, Kind::isPlank});
+    // Collinear pieces: floor rims join; joists, ceiling members and sill
+    // plates do not.
+    frameBox* rim = pieceMember(objects, {0, 0}, {50, 0}, 1);
+    rim->setKind(Kind::isRimJoist, true);
+    pieceMember(objects, {51, 0}, {100, 0}, 2)->setKind(Kind::isRimJoist, true);
+    frameBox* joist = pieceMember(objects, {0, 30}, {50, 30}, 1);
+    pieceMember(objects, {51, 30}, {100, 30}, 2);
+    framedMemberOn(objects, pvector(Location2(0, 10), Location2(50, 10)), 0.0, {Kind::isCeiling})->setMemberSubNumber(1);
+    framedMemberOn(objects, pvector(Location2(51, 10), Location2(100, 10)), 0.0, {Kind::isCeiling})->setMemberSubNumber(2);
+    framedMemberOn(objects, pvector(Location2(0, 20), Location2(50, 20)), 0.0, {Kind::isFloor, Kind::isSillPlate})
+        ->setMemberSubNumber(1);
+    framedMemberOn(objects, pvector(Location2(51, 20), Location2(100, 20)), 0.0, {Kind::isFloor, Kind::isSillPlate})
+        ->setMemberSubNumber(2);
+    (void)sliver;
+    (void)ceilingSliver;
+    floor.tidyAutoFraming();
+    const std::vector<frameBox*> left = framedMembersOf(floor);
+    EXPECT_EQ(std::count(left.begin(), left.end(), kept), 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), plank), 1);
+    EXPECT_EQ(left.size(), 9u);
+    EXPECT_NEAR(rim->getLength(), 100.0, 1e-9);
+    EXPECT_NEAR(joist->getLength(), 50.0, 1e-9);
+}
+
+// --- The floor and ceiling framing step ----------------------------------------------------------
+
+TEST(FloorCeilingFraming, OneFloorFramesNothing)
+{
+    FacedFloors floors({0});
+    floors.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    floors.floor(0).setFloorFramingStale(true);
+    EXPECT_TRUE(floors.document.needsFloorCeilingFraming());
+    floors.document.buildFloorCeilingFraming();
+    EXPECT_TRUE(framedMembersOf(floors.floor(0)).empty());
+}
+
+TEST(FloorCeilingFraming, RebuildAllFramesEveryFloorButTheTopAndClearsTheMarks)
+{
+    FacedFloors floors({0, 1, 2});
+    floors.add(1, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    floors.add(2, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 108.0));
+    floors.add(2, facedPlatform(box(0, 0, 120, 96), platForm::kCeilingBelow, 96.0));
+    platForm* top = floors.add(2, facedPlatform(box(0, 0, 120, 96), platForm::kTopCeiling, 204.0));
+    EXPECT_FALSE(floors.document.needsFloorCeilingFraming());
+    floors.document.getRoofParms().setRebuildAllFraming(1);
+    EXPECT_TRUE(floors.floor(1).hasUnframedPlatforms());
+    EXPECT_TRUE(floors.document.needsFloorCeilingFraming());
+    for (int f : {0, 1, 2}) {
+        floors.floor(f).setFloorFramingStale(true);
+        floors.floor(f).setCeilingFramingStale(true);
+    }
+    floors.document.buildFloorCeilingFraming();
+    for (int f : {0, 1}) {
+        EXPECT_FALSE(floors.floor(f).isFloorFramingStale()) << f;
+        EXPECT_FALSE(floors.floor(f).isCeilingFramingStale()) << f;
+        EXPECT_GT(countKind(floors.floor(f), Kind::isFloor), 0) << f;
+    }
+    // Floor 1 carries the ceiling of the room below floor 2; the top floor
+    // is never a source, so its own ceiling waits.
+    EXPECT_GT(countKind(floors.floor(1), Kind::isCeiling), 0);
+    EXPECT_EQ(countKind(floors.floor(2), Kind::isCeiling), 0);
+    EXPECT_EQ(top->getTagByte(), 0);
+    EXPECT_TRUE(floors.floor(2).isFloorFramingStale());
+    // Framed twice, the members are replaced, not doubled.
+    const size_t once = framedMembersOf(floors.floor(0)).size();
+    floors.document.buildFloorCeilingFraming();
+    EXPECT_EQ(framedMembersOf(floors.floor(0)).size(), once);
+}
+
+TEST(FloorCeilingFraming, ASolidConcreteFloorLosesItsFramingAndKeptMembersSurvive)
+{
+    FacedFloors floors({0, 1});
+    platForm* slab = floors.add(1, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    slab->setFloorType(platForm::kSlabFloorType);
+    picture& objects = floors.floor(0).getPicture();
+    frameBox* automatic = framedMemberOn(objects, pvector(Location2(0, 10), Location2(50, 10)), 0.0);
+    frameBox* kept = framedMemberOn(objects, pvector(Location2(0, 20), Location2(50, 20)), 0.0,
+                                    {Kind::isFloor, Kind::keepOnRebuild});
+    frameBox* rafter = framedMemberOn(objects, pvector(Location2(0, 30), Location2(50, 30)), 0.0,
+                                      {Kind::isFloor, Kind::isRafter});
+    frameBox* deck = framedMemberOn(objects, pvector(Location2(0, 40), Location2(50, 40)), 0.0,
+                                    {Kind::isFloor, Kind::isDeck});
+    frameBox* ceiling = framedMemberOn(objects, pvector(Location2(0, 50), Location2(50, 50)), 0.0, {Kind::isCeiling});
+    floors.floor(0).setFloorFramingStale(true);
+    floors.document.runFramingCommand();
+    const std::vector<frameBox*> left = framedMembersOf(floors.floor(0));
+    EXPECT_EQ(std::count(left.begin(), left.end(), automatic), 0);
+    EXPECT_EQ(left, (std::vector<frameBox*>{kept, rafter, deck, ceiling}));
+    EXPECT_EQ(slab->getTagByte(), 1);
+}
+
+TEST(FloorCeilingFraming, AFloorAndItsLinkedCeilingAreFramedAsOneUnionThatDoesNotStay)
+{
+    FacedFloors floors({0, 1});
+    platForm* floor = floors.add(1, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    platForm* linked = floors.add(1, facedPlatform(box(120, 0, 240, 96), platForm::kCeilingBelow, 0.0));
+    linked->setLinkedPlatNo(floor->getListIndex() + 1);
+    const int32_t platforms = floors.floor(1).getPlatforms().size();
+    floors.floor(0).setFloorFramingStale(true);
+    floors.floor(0).setCeilingFramingStale(true);
+    floors.document.buildFloorCeilingFraming();
+    EXPECT_EQ(floors.floor(1).getPlatforms().size(), platforms);
+    // The joists of the union run across both outlines' width, every one
+    // from the floor pass; the linked ceiling makes no ceiling members.
+    double reach = 0.0;
+    for (frameBox* member : regularJoistsOf(floors.floor(0))) {
+        reach = std::max(reach, member->getAxis().getMidPoint().x);
+        EXPECT_TRUE(member->getKind(Kind::isFloor));
+    }
+    EXPECT_GT(reach, 200.0);
+    EXPECT_EQ(countKind(floors.floor(0), Kind::isCeiling), 0);
+    EXPECT_EQ(linked->getTagByte(), 1);
+}
+
+TEST(FloorCeilingFraming, TheFramingCommandShowsTheStepsTextOnlyWhenAFloorNeedsIt)
+{
+    FacedFloors floors({0, 1});
+    floors.add(1, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
+    std::vector<std::string> shown;
+    StatusTextSink before = setStatusTextSink([&](const std::string& text) { shown.push_back(text); });
+    floors.document.runFramingCommand();
+    EXPECT_TRUE(shown.empty());
+    floors.floor(0).setFloorFramingStale(true);
+    floors.document.runFramingCommand();
+    setStatusTextSink(before);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Build Floor/Ceiling Framing");
+    EXPECT_EQ(shown[1], getMainStatusText());
+    EXPECT_GT(countKind(floors.floor(0), Kind::isFloor), 0);
+    EXPECT_FALSE(floors.document.needsFloorCeilingFraming());
 }
