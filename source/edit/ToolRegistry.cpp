@@ -148,6 +148,9 @@ edit* newEditForObject(TovelView& view, const Location2& planPoint, const FindIn
 {
     MadeEdit made(new edit(view, picked));
     made->setPlanPoint(planPoint);
+    // The edit of a selection offers what the selection allows (moving,
+    // deleting, its marks), as one made by selecting it would.
+    addSelectionBehaviors(*made.mEdit);
     made->initialize();
     if (basePlanWindow* window = view.getWindow()) {
         made->setReturnMode(window->getDefaultMode());
@@ -167,6 +170,7 @@ edit* newEditForList(TovelView& view, int32_t returnMode, const std::vector<lobj
     }
     made->updateEntryCount();
     made->setReturnMode(returnMode);
+    addSelectionBehaviors(*made.mEdit);
     if (initialise) {
         made->initialize();
     }

@@ -593,7 +593,11 @@ bool edit::deleteSelection(bool keepForUndo, bool askVetoes)
     const auto take = [&](lobject* object) {
         invalidateInView(*object);
         if (keepForUndo) {
-            if (basePlan* home = object->getBasePlanPtr() ? object->getBasePlanPtr() : plan) {
+            // Out of the plan as a deletion takes it (its links to the plan
+            // undone), kept alive for whoever still refers to it.
+            basePlan* home = object->getBasePlanPtr() ? object->getBasePlanPtr() : plan;
+            object->detach();
+            if (home != nullptr) {
                 home->removeObject(object);
             }
         } else {

@@ -73,12 +73,20 @@ void Terrain::deleteFromPlan()
 {
     releaseElevationData();
     mFeatures->deletePlanFeatures();
+    polyLineS2::deleteFromPlan();
+}
+
+void Terrain::detach()
+{
+    // Out of its plan the terrain is no longer the document's, and it names
+    // no plan that may go before it does.
     if (mOwnerPlan != nullptr) {
         if (genPlanInfo* info = mOwnerPlan->getGenInfo(); info != nullptr && info->getTerrain() == this) {
             info->setTerrain(nullptr);
         }
     }
-    polyLineS2::deleteFromPlan();
+    polyLineS2::detach();
+    mOwnerPlan = nullptr;
 }
 
 void Terrain::addElevationPoint(ElevationPoint& point)

@@ -48,6 +48,8 @@ public:
     // its loose terrain features (those of blocks stay, unlinked), the
     // document no longer names it, and it leaves its plan and is deleted.
     void deleteFromPlan() override;
+    // Leaving its plan: the document no longer names it as its terrain.
+    void detach() override;
     // The elevation source deletes the plan's elevation data now, so that the
     // terrain's later deletion by its owner takes it along; a delete by kind
     // calls it before it deletes the terrain.

@@ -25,9 +25,13 @@
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
 #include "document/Document.h"
+#include "document/SaveUndoTestSupport.h"
+#include "document/UndoRedo.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "terrain/PlanObjects.h"
+#include "edit/ToolRegistry.h"
+#include "edit/UndoSnapshot.h"
 #include "edit/edit.h"
 #include "error/MessagingTestSupport.h"
 #include "shell/PrefMgr.h"
@@ -322,6 +326,48 @@ TEST_F(GPSWizardFinish, NothingCheckedMakesNothingAndAPlanWithATerrainGetsNoSeco
         point->detach();
     }
     document.getGenInfo()->setTerrain(nullptr);
+}
+
+TEST_F(GPSWizardFinish, TheImportedSelectionDeletedIsBroughtBackByUndo)
+{
+    testing_support::FileSettings settings("gps-delete-undo");
+    testing_support::HookGuard<UndoRedoPoster> poster{setUndoRedoPoster, [] {}};
+    testing_support::HookGuard<UndoSnapshotHook> snapshots{setUndoSnapshotHook, nullptr};
+    view.setOpen(true);
+    view.setViewType(1);
+    testing_support::ViewSlotGuard slot(0, &view);
+    document.deferSnapshot(true);
+    processPostedUndoRedo();
+
+    auto* controller = new edit(view);
+    GPSWizard wizard(&view, controller);
+    ASSERT_TRUE(wizard.loadFile(fixture("yard.gpx")));
+    wizard.rebuildRows();
+    wizard.setTransformDefaults();
+    wizard.getRows()[1].checked = false;
+    ASSERT_EQ(wizard.finishImport().size(), 4u);
+    document.takeUndoSnapshot(false);
+    ASSERT_EQ(inPlan<ElevationPoint>().size(), 3u);
+    ASSERT_EQ(inPlan<Terrain>().size(), 1u);
+
+    // The window goes on editing the imported selection in a list edit of
+    // its own, which Delete is given to.
+    edit* selection = newEditForList(view, 0, controller->getSelection(), true);
+    edit::destroy(controller);
+    selection->doCommand(kCommandDelete);
+    edit::destroy(selection);
+    EXPECT_TRUE(inPlan<ElevationPoint>().empty());
+    EXPECT_TRUE(inPlan<Terrain>().empty());
+    EXPECT_EQ(document.getGenInfo()->getTerrain(), nullptr);
+
+    document.postUndo(&view);
+    processPostedUndoRedo();
+    floor = document.getFloorPlan(0);
+    EXPECT_EQ(inPlan<ElevationPoint>().size(), 3u);
+    const auto terrains = inPlan<Terrain>();
+    ASSERT_EQ(terrains.size(), 1u);
+    EXPECT_EQ(document.getGenInfo()->getTerrain(), terrains[0]);
+    EXPECT_EQ(terrains[0]->getElevationPoints().size(), 3u);
 }
 
 using GPSWizardOnScreen = GPSWizardFixture;

@@ -1,7 +1,8 @@
 // GPS data in the real program: File > Import > GPS Data..., the path of a
 // GPX file with three way points and a closed track typed on the file page,
 // the track chosen as the terrain perimeter, Finish: the perimeter and the
-// three elevation points are drawn, and they come back from the saved plan;
+// three elevation points are drawn; Delete takes them from the plan and the
+// window and Undo brings them back; they come back from the saved plan;
 // File > Import > Terrain Data... opens the terrain wizard.
 #include <chrono>
 #include <filesystem>
@@ -96,10 +97,27 @@ TEST(GPSImportRoad, TheWizardMakesThePerimeterAndThePointsWhichComeBackFromTheSa
         EXPECT_EQ(why, "") << path;
         return found;
     };
+    // Delete takes the imported selection away, from the plan and from the
+    // window; Undo brings all of it back.
+    session.keys({"Delete"});
+    session.settle(1500ms);
+    const auto afterDelete = session.screenshot();
+    ASSERT_TRUE(afterDelete.has_value());
+    EXPECT_TRUE(afterDelete->savePng(road::artifactFolder() / "gps-deleted.png"));
+    const road::Box left = road::drawnBox(*afterDelete);
+    EXPECT_LT(left.right - left.left, 100) << "the deleted perimeter is still drawn";
+    const std::filesystem::path deleted = session.folder() / "plans" / "gps-deleted.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, deleted)) << "the plan was not saved";
+    const Held gone = held(deleted);
+    EXPECT_EQ(gone.terrains, 0) << "Delete left the terrain in the plan";
+    EXPECT_EQ(gone.points, 0) << "Delete left elevation points in the plan";
+    session.keys({"ctrl+z"});
+    session.settle(1500ms);
+
     const std::filesystem::path saved = session.folder() / "plans" / "gps.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << "the plan was not saved";
     const Held imported = held(saved);
-    EXPECT_EQ(imported.terrains, 1) << "the saved plan does not hold one terrain";
+    EXPECT_EQ(imported.terrains, 1) << "the saved plan does not hold one terrain (undone delete)";
     EXPECT_EQ(imported.points, 3) << "the saved plan does not hold the three points";
     EXPECT_EQ(imported.perimeterEdges, 4u) << "the perimeter is not the track's four points";
 
