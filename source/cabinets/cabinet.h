@@ -1127,10 +1127,12 @@ public:
     static constexpr int16_t kTagArcRunStart = 10;
     static constexpr int16_t kTagArcRunEnd = 11;
     // An outline edge carries its side tag in the low 16 bits of its line
-    // tag, and beside it whether it carries a front and whether it is hidden.
+    // tag, and beside it whether it carries a front. A side that is not
+    // exposed is marked hidden with the edge's locked flag, so that the
+    // outline's offset (the countertop overhang, the toe-kick inset) leaves
+    // it on the side line: a countertop stops at the wall behind it.
     static constexpr int32_t kEdgeTagMask = 0xFFFF;
     static constexpr int32_t kEdgeFrontFace = 0x10000;
-    static constexpr int32_t kEdgeHidden = 0x20000;
     static int16_t getEdgeTag(const Line& edge);
     static void setEdgeTag(Line& edge, int16_t tag);
     static bool isFrontFaceEdge(const Line& edge);
