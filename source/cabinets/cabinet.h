@@ -1457,7 +1457,14 @@ public:
     // always shows one and no wall is behind it, and sides beside taller
     // neighbours with backsplash at sides.
     void buildBaseCabinetBacksplash(plan3D& model);
-    // The backsplash of a base cabinet that does not follow countertop edges.
+    // A wall cabinet's backsplash height: down to the top of the base
+    // cabinet's backsplash under it, the base cabinet against the same wall
+    // that overlaps its back most (by more than an inch).
+    void updateWallBacksplashHeight();
+    // The backsplash hanging below a wall cabinet against a wall.
+    void buildWallCabinetBacksplash(plan3D& model);
+    // The backsplash of a base or wall cabinet that does not follow
+    // countertop edges.
     void buildBacksplash(plan3D& model);
     // The rows of the fronts, panels and their hardware.
     void addFrontRows(matList& list);

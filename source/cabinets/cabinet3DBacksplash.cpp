@@ -11,6 +11,8 @@
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "document/SparsePtrArray.h"
+#include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
 #include "openings/opening.h"
@@ -361,9 +363,89 @@ void cabinet::buildBaseCabinetBacksplash(plan3D& model)
     }
 }
 
+void cabinet::updateWallBacksplashHeight()
+{
+    if (getKind() != kWall || getBacksplashHeight(true) <= 0) {
+        return;
+    }
+    const lobject* wall = dynamic_cast<const Wall*>(getNearWall(kBacksplashBack));
+    auto* floorPlan = dynamic_cast<plan*>(getBasePlanPtr());
+    if (wall == nullptr || floorPlan == nullptr) {
+        return;
+    }
+    const pvector mine = getSide(kBacksplashBack);
+    double best = kBacksplashReach * gRoundUnitsPerInch;
+    SparsePtrArray<cabinet*>& cabinets = floorPlan->getCabinets();
+    for (int32_t i = 0; i < cabinets.size(); ++i) {
+        const cabinet* below = cabinets.getAt(i);
+        if (below == nullptr || below == this || below->getKind() != kBase) {
+            continue;
+        }
+        for (int16_t side = 0; side <= kBacksplashBack; ++side) {
+            if (below->getNearWall(side) != wall) {
+                continue;
+            }
+            const double overlap = mine.signedOverlapLength(below->getSide(side));
+            if (overlap > best) {
+                best = overlap;
+                setBacksplashHeight(getBottomHeight() - below->getTopHeight() - below->getBacksplashHeight(true));
+            }
+            break;
+        }
+    }
+}
+
+void cabinet::buildWallCabinetBacksplash(plan3D& model)
+{
+    if (getKind() != kWall || getBacksplashHeight(true) <= 0) {
+        return;
+    }
+    updateWallBacksplashHeight();
+    if (dynamic_cast<const Wall*>(getNearWall(kBacksplashBack)) == nullptr) {
+        return;
+    }
+    auto splashBeside = [&](int16_t side) {
+        const auto* neighbour = dynamic_cast<const cabinet*>(getNearWall(side));
+        return neighbour != nullptr && neighbour->getKind() == kWall && neighbour->getBacksplashHeight(true) > 0;
+    };
+    const double z = getFloorElevation() + getBottomHeight() * gFineIncrement;
+    const double lower = z - getBacksplashHeight(true) * gFineIncrement;
+    const Vector2 forward = getDepthLine().getDirection(STARTV);
+    const double t = getBacksplashThickness(true) * gFineIncrement;
+    const pvector backSide = getSide(kBacksplashBack);
+    const Location2 backRight = backSide.getStart();
+    const Location2 backLeft = backSide.getEndPoint(ENDV);
+    auto ahead = [&](const Location2& p) { return Location2(p.x + forward.dx * t, p.y + forward.dy * t); };
+    const int32_t planIndex = getSequenceNumber() >= 0 ? getSequenceNumber() : -100;
+    auto quad = [&](const Location2& a, const Location2& b, const uint8_t* flags) {
+        const Location3 points[4] = {Location3(a.x, a.y, lower), Location3(b.x, b.y, lower), Location3(b.x, b.y, z),
+                                     Location3(a.x, a.y, z)};
+        model.addPolygonFace(points, flags, 4, false, planIndex, kSurfaceBacksplash, 0, this, true);
+    };
+    // The back face, its end edges hidden where a neighbour's backsplash
+    // runs on.
+    const bool right = splashBeside(kBacksplashRight);
+    const bool left = splashBeside(kBacksplashLeft);
+    const uint8_t flags[4] = {1, uint8_t(left ? 0 : 1), 1, uint8_t(right ? 0 : 1)};
+    quad(ahead(backRight), ahead(backLeft), flags);
+    if (getNearWall(kBacksplashRight) == nullptr) {
+        quad(backRight, ahead(backRight), nullptr);
+    }
+    if (getNearWall(kBacksplashLeft) == nullptr) {
+        quad(ahead(backLeft), backLeft, nullptr);
+    }
+}
+
 void cabinet::buildBacksplash(plan3D& model)
 {
-    if (getBacksplashHeight(true) <= 0 || getKind() != kBase || !hasAutomaticCountertop()) {
+    if (getBacksplashHeight(true) <= 0) {
+        return;
+    }
+    if (getKind() == kWall) {
+        buildWallCabinetBacksplash(model);
+        return;
+    }
+    if (getKind() != kBase || !hasAutomaticCountertop()) {
         return;
     }
     const bool always = getMoreFlag(2);

@@ -243,3 +243,40 @@ TEST(CabinetBacksplash, ABaseCabinetAlwaysShowingOneStandsItFreeWithoutAWall)
         EXPECT_NEAR(e.highZ, 40.0, 1e-6);
     }
 }
+
+// A wall cabinet over a base cabinet against the same wall: its backsplash
+// hangs from its bottom down to the top of the base cabinet's backsplash.
+TEST(CabinetBacksplash, AWallCabinetsBacksplashReachesDownToTheBaseCabinetsBacksplash)
+{
+    struct Case {
+        double baseWidth;
+        double expected;
+    };
+    // Overlapping by 24 inches: 54 - 36 - 4 = 14; by an inch only: the
+    // height stays as set.
+    for (const Case c : {Case{24.0, 14.0}, Case{1.0, 1.0}}) {
+        CabinetWallFloor f;
+        Wall* back = f.wall(Location2(-50, -3), Location2(50, -3));
+        cabinet* base = f.place(cabinet::kBase, Location2(c.baseWidth == 24.0 ? 0.0 : -11.5, 12), c.baseWidth);
+        cabinet* upper = f.place(cabinet::kWall, Location2(0, 6), 24, 12, 84, 54);
+        ASSERT_NE(base, nullptr);
+        ASSERT_NE(upper, nullptr);
+        ASSERT_EQ(base->getNearWall(2), back);
+        ASSERT_EQ(upper->getNearWall(2), back);
+        base->setBacksplashHeight(bs16(4));
+        upper->setBacksplashHeight(bs16(1));
+        upper->setBacksplashThickness(12);
+        plan3D model(f.floor, f.info);
+        upper->build3D(model);
+        EXPECT_EQ(upper->getBacksplashHeight(), bs16(c.expected)) << c.baseWidth;
+        const std::vector<Face*> faces = facesOfKind(model, cabinet::kSurfaceBacksplash);
+        ASSERT_FALSE(faces.empty());
+        const Extent e = extentOf(faces);
+        EXPECT_NEAR(e.lowZ, 54.0 - c.expected, 1e-6);
+        EXPECT_NEAR(e.highZ, 54.0, 1e-6);
+        EXPECT_NEAR(e.lowY, 0.0, 1e-6);
+        EXPECT_NEAR(e.highY, 0.75, 1e-6);
+        EXPECT_NEAR(e.lowX, -12.0, 1e-6);
+        EXPECT_NEAR(e.highX, 12.0, 1e-6);
+    }
+}
