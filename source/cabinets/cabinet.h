@@ -1127,10 +1127,12 @@ public:
     static constexpr int16_t kTagArcRunStart = 10;
     static constexpr int16_t kTagArcRunEnd = 11;
     // An outline edge carries its side tag in the low 16 bits of its line
-    // tag, and beside it whether it carries a front and whether it is hidden.
+    // tag, and beside it whether it carries a front. A side that is not
+    // exposed is marked hidden with the edge's locked flag, so that the
+    // outline's offset (the countertop overhang, the toe-kick inset) leaves
+    // it on the side line: a countertop stops at the wall behind it.
     static constexpr int32_t kEdgeTagMask = 0xFFFF;
     static constexpr int32_t kEdgeFrontFace = 0x10000;
-    static constexpr int32_t kEdgeHidden = 0x20000;
     static int16_t getEdgeTag(const Line& edge);
     static void setEdgeTag(Line& edge, int16_t tag);
     static bool isFrontFaceEdge(const Line& edge);
@@ -1423,8 +1425,47 @@ public:
     // The walk over the body outline: face frames, fronts and panels into
     // the target's model, or the rows of fronts into its list.
     void buildAlongOutline(const BuildTarget& target);
-    // The countertop slab of this cabinet alone.
+    // The countertop slab of this cabinet alone, with the backsplash along
+    // its edges against walls.
     void buildCountertop(plan3D& model);
+
+    // --- Backsplashes (cabinet3DBacksplash.cpp) ----------------------------------------------------
+    // End-cap bits of a backsplash run: close its start, close its end.
+    static constexpr uint8_t kBacksplashStartCap = 4;
+    static constexpr uint8_t kBacksplashEndCap = 8;
+    // One piece of a backsplash run: where it starts along the run (model
+    // units) and its height (fine units); it ends where the next one starts.
+    struct BacksplashSpan {
+        double start = 0.0;
+        int32_t height = 0;
+    };
+    // The pieces of a run from s to e at elevation z, height fine units
+    // high, cut down where the openings of the wall behind it reach into it
+    // (at most ten); none when nothing is left.
+    std::vector<BacksplashSpan> getBacksplashSpans(const Wall* wall, const Location2& s, const Location2& e, double z,
+                                                   int32_t height) const;
+    // One backsplash run from s to e (their elevation its base), its pieces
+    // extruded with the profile thickness wide towards the end directions
+    // (the side the backsplash stands on, mitred where runs meet), capped
+    // by the cap bits; surface kind 68, this cabinet's plan index.
+    void buildBacksplashRun(const Wall* wall, plan3D& model, int32_t height, int32_t thickness, const Location3& s,
+                            const Location3& e, const Location2 directions[2], uint8_t caps);
+    // The backsplash along the edges of a countertop slab that lie against
+    // walls (its sides only with backsplash at sides).
+    void buildCountertopBacksplash(plan3D& model, const polyLineS& countertop);
+    // What a base cabinet adds by itself: a free-standing back when it
+    // always shows one and no wall is behind it, and sides beside taller
+    // neighbours with backsplash at sides.
+    void buildBaseCabinetBacksplash(plan3D& model);
+    // A wall cabinet's backsplash height: down to the top of the base
+    // cabinet's backsplash under it, the base cabinet against the same wall
+    // that overlaps its back most (by more than an inch).
+    void updateWallBacksplashHeight();
+    // The backsplash hanging below a wall cabinet against a wall.
+    void buildWallCabinetBacksplash(plan3D& model);
+    // The backsplash of a base or wall cabinet that does not follow
+    // countertop edges.
+    void buildBacksplash(plan3D& model);
     // The rows of the fronts, panels and their hardware.
     void addFrontRows(matList& list);
 

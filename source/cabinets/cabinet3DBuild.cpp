@@ -56,6 +56,7 @@ void cabinet::build3D(plan3D& model)
         }
     }
     buildCountertop(model);
+    buildBacksplash(model);
 }
 
 void cabinet::makeCountertopSlabs(const std::vector<const cabinet*>& group,
@@ -202,6 +203,7 @@ void cabinet::buildCountertop(plan3D& model)
     for (const std::unique_ptr<CounterTop>& slab : slabs) {
         addSlab(model, *slab, kSurfaceCountertop, slab->getElevation(), slab->getThickness(),
                 kSlabTop | kSlabBottom | kSlabSides);
+        buildCountertopBacksplash(model, *slab);
     }
 }
 

@@ -69,11 +69,11 @@ void cabinet::setFrontFaceEdge(Line& edge, bool on)
     edge.setTag(on ? (edge.getTag() | kEdgeFrontFace) : (edge.getTag() & ~kEdgeFrontFace));
 }
 
-bool cabinet::isHiddenEdge(const Line& edge) { return (edge.getTag() & kEdgeHidden) != 0; }
+bool cabinet::isHiddenEdge(const Line& edge) { return (edge.getFlags() & CADObject::kFlagA5) != 0; }
 
 void cabinet::setHiddenEdge(Line& edge, bool on)
 {
-    edge.setTag(on ? (edge.getTag() | kEdgeHidden) : (edge.getTag() & ~kEdgeHidden));
+    edge.setFlags(on ? uint8_t(edge.getFlags() | CADObject::kFlagA5) : uint8_t(edge.getFlags() & ~CADObject::kFlagA5));
 }
 
 bool cabinet::getSideSwitch(int16_t side) const

@@ -686,6 +686,92 @@ TEST(CabinetOutlinePolygon, ABackAgainstAWallIsMarkedAndAShapedEndSetsItsFrontSt
     box->setContact(2, nullptr, 0);
 }
 
+// The countertop overhang leaves every side that is not exposed on its side
+// line: the back against a wall stays on the wall's surface line instead of
+// running the overhang into the wall, and so does a flat back or flat side.
+TEST(CabinetOutlinePolygon, TheCountertopOverhangStopsAtTheWallBehindAndAtFlatSides)
+{
+    struct Case {
+        bool wallBehind;
+        bool flatBack;
+        bool flatSides;
+        double back;
+        double halfWidth;
+    };
+    for (const Case c : {Case{false, false, false, -1.0, 13.0}, Case{true, false, false, 0.0, 13.0},
+                         Case{false, true, false, 0.0, 13.0}, Case{false, false, true, -1.0, 12.0}}) {
+        CabinetWallFloor f;
+        // A wall 6 thick whose surface line towards the cabinet is y = 0.
+        Wall* wall = f.wall(Location2(-50, -3), Location2(50, -3));
+        auto box = std::make_unique<cabinet>(Location2(0, 0), sixteenths(24), sixteenths(-24), sixteenths(36), 0,
+                                             f.floor);
+        box->setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 24.0)));
+        box->setCountertopOverhang(16);
+        if (c.wallBehind) {
+            box->setContact(2, wall, 0);
+        }
+        box->setMoreFlag(1, c.flatBack);
+        box->setMoreFlag(0, c.flatSides);
+        int32_t frontStart = 0;
+        int32_t frontCount = 0;
+        const std::unique_ptr<CounterTop> top =
+            box->getOutline(cabinet::kSurfaceCountertop, frontStart, frontCount, nullptr);
+        ASSERT_NE(top, nullptr);
+        double left = 0.0;
+        double low = 0.0;
+        double right = 0.0;
+        double high = 0.0;
+        top->getBox2D(left, low, right, high);
+        EXPECT_NEAR(std::min(low, high), c.back, 1e-9) << c.wallBehind << c.flatBack;
+        EXPECT_NEAR(std::max(low, high), 25.0, 1e-9);
+        EXPECT_NEAR(-left, c.halfWidth, 1e-9) << c.flatSides;
+        EXPECT_NEAR(right, c.halfWidth, 1e-9) << c.flatSides;
+        // The marks do not outlive the offset: the builders see plain edges.
+        for (const Line* edge : top->getEdges()) {
+            EXPECT_FALSE(cabinet::isHiddenEdge(*edge));
+        }
+        box->setContact(2, nullptr, 0);
+    }
+}
+
+// Two base cabinets side by side against a wall: their countertops meet on
+// the shared side line, and the one top of both lies on the wall's surface.
+TEST(CabinetOutlinePolygon, TwoBaseCabinetsAgainstAWallShareOneTopOffTheWall)
+{
+    CabinetWallFloor f;
+    Wall* wall = f.wall(Location2(-50, -3), Location2(50, -3));
+    std::vector<std::unique_ptr<cabinet>> boxes;
+    for (const double x : {12.0, -12.0}) {
+        boxes.push_back(std::make_unique<cabinet>(Location2(x, 0), sixteenths(24), sixteenths(-24), sixteenths(36), 0,
+                                                  f.floor));
+        cabinet& box = *boxes.back();
+        box.setDepthLine(pvector(Location2(x, 0.0), Vector2(0.0, 1.0, 24.0)));
+        box.setCounterTopThickness(sixteenths(1.5));
+        box.setCountertopOverhang(16);
+        box.setContact(2, wall, 0);
+    }
+    BodyFloor::join(*boxes[0], *boxes[1]);
+    std::vector<std::unique_ptr<CounterTop>> slabs;
+    boxes[0]->buildCountertopPieces(slabs, false);
+    ASSERT_EQ(slabs.size(), 1U);
+    double left = 0.0;
+    double low = 0.0;
+    double right = 0.0;
+    double high = 0.0;
+    slabs[0]->getBox2D(left, low, right, high);
+    EXPECT_NEAR(std::min(low, high), 0.0, 1e-9);
+    EXPECT_NEAR(std::max(low, high), 25.0, 1e-9);
+    EXPECT_NEAR(left, -25.0, 1e-9);
+    EXPECT_NEAR(right, 25.0, 1e-9);
+    // The one top of both: the area of 50 by 25, no seam left inside.
+    EXPECT_NEAR(std::fabs(slabs[0]->getSignedArea()), 50.0 * 25.0, 1e-6);
+    for (std::unique_ptr<cabinet>& box : boxes) {
+        box->setContact(0, nullptr, 0);
+        box->setContact(1, nullptr, 0);
+        box->setContact(2, nullptr, 0);
+    }
+}
+
 namespace {
 
 // The corners of every face of a kind, in the model's order.

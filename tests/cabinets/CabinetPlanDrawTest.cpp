@@ -324,3 +324,42 @@ TEST(CabinetPlanPass, ACountertopGroupJoinsMatchingNeighboursAndIsLedByTheLowest
     EXPECT_EQ(a.collectCountertopGroup(group, false, nullptr), &a);
     EXPECT_EQ(group.size(), 1U);
 }
+
+// Two base cabinets against a wall, their countertop overhanging an inch:
+// the one top outline stops on the wall's surface line instead of running
+// the overhang into the wall.
+TEST(CabinetPlanPass, TheCountertopOfCabinetsAgainstAWallStaysOffTheWall)
+{
+    CabinetWallFloor f;
+    // Its surface towards the cabinets is y = 10.
+    Wall* wall = f.wall(Location2(20.0, 7.0), Location2(120.0, 7.0));
+    std::vector<std::unique_ptr<cabinet>> boxes;
+    for (const double x : {82.0, 58.0}) {
+        boxes.push_back(std::make_unique<cabinet>(Location2(x, 10.0), planSixteenths(24.0), planSixteenths(-24.0),
+                                                  planSixteenths(36.0), 0, f.floor));
+        cabinet& box = *boxes.back();
+        box.setDepthLine(pvector(Location2(x, 10.0), Vector2(0.0, 1.0, 24.0)));
+        box.setCounterTopThickness(planSixteenths(1.5));
+        box.setCountertopOverhang(16);
+        box.setLabelHidden(true);
+        box.setContact(2, wall, 0);
+    }
+    PlanDrawFloor::join(*boxes[0], *boxes[1]);
+    draw_test::Scene scene(200, 120);
+    drawPlanCabinets(scene.context, {boxes[0].get(), boxes[1].get()});
+    // Nothing inside the wall over the width of the top (45 to 95), and
+    // the top's front edge an inch before the cabinets' fronts.
+    int inWall = 0;
+    for (int y = 5; y <= 9; ++y) {
+        for (int x = 45; x <= 95; ++x) {
+            inWall += paintedAt(scene.target, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(inWall, 0);
+    EXPECT_GE(paintedInColumn(scene.target, 70, 34, 36), 1);
+    for (std::unique_ptr<cabinet>& box : boxes) {
+        box->setContact(0, nullptr, 0);
+        box->setContact(1, nullptr, 0);
+        box->setContact(2, nullptr, 0);
+    }
+}
