@@ -80,6 +80,11 @@ if(NOT EXISTS "${tests_file}" OR "${exe}" IS_NEWER_THAN "${tests_file}"
         if(NOT name STREQUAL prefix)
           string(APPEND body "set_tests_properties(\"${name}\" PROPERTIES COST 100 "
             "ENVIRONMENT \"GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}\")\n")
+        else()
+          # One process for many suites is among the longest entries too:
+          # started after the shards and before the single suites, it does
+          # not end alone after them.
+          string(APPEND body "set_tests_properties(\"${name}\" PROPERTIES COST 90)\n")
         endif()
         math(EXPR index "${index} + 1")
       endforeach()

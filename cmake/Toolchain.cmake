@@ -43,6 +43,11 @@ endif()
 # source, so that a change recompiles one file, unless asked otherwise.
 option(OLVARO_UNITY_BUILD "Compile the core library and the tests in unity batches" OFF)
 set(OLVARO_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+# The tests compile without optimisation, so that a batch's time is mostly
+# the headers and templates its sources share: larger batches pay for them
+# fewer times (three batches of a test folder took a fifth longer than one
+# batch of the same sources).
+set(OLVARO_TEST_UNITY_BATCH_SIZE 48 CACHE STRING "Sources per unity batch of a test executable")
 option(OLVARO_PRECOMPILE_TOOLKIT "Precompile the toolkit's and the standard headers for every target"
        ${OLVARO_UNITY_BUILD})
 
@@ -54,12 +59,18 @@ option(OLVARO_PRECOMPILE_TOOLKIT "Precompile the toolkit's and the standard head
 # rare source that cannot join a batch sets the source property
 # SKIP_UNITY_BUILD_INCLUSION, next to a comment that says why (sources with
 # their own compile definitions or include folders stay out by themselves).
+# An optional second argument gives the batch size (else
+# OLVARO_UNITY_BATCH_SIZE).
 function(olvaro_unity_build target)
+  set(batch ${OLVARO_UNITY_BATCH_SIZE})
+  if(ARGC GREATER 1)
+    set(batch ${ARGV1})
+  endif()
   if(OLVARO_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON
       UNITY_BUILD_MODE BATCH
-      UNITY_BUILD_BATCH_SIZE ${OLVARO_UNITY_BATCH_SIZE})
+      UNITY_BUILD_BATCH_SIZE ${batch})
     # A source included into a batch counts as a header to GCC, which then
     # warns about every class (a test fixture) that uses a file-local type.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)

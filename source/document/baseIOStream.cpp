@@ -254,7 +254,8 @@ void Dyn_BuffIOStream::openWindow()
     // copy.
     if (!mOwnTransfers) {
         const std::type_info& type = typeid(*this);
-        mOwnTransfers = type != typeid(memoryBufferIOStream) && type != typeid(Dyn_BuffIOStream);
+        mOwnTransfers = type != typeid(memoryBufferIOStream) && type != typeid(Dyn_BuffIOStream) &&
+                        (mWindowedType == nullptr || type != *mWindowedType);
     }
     if (mBytes.empty() || mOwnTransfers) {
         closeWindow();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "document/FileVersions.h"
@@ -406,6 +407,13 @@ protected:
     // reads or writes it: the stream's window points into its bytes.
     std::vector<uint8_t>& vector() const { return mBytes; }
     void setPosition(size_t position);
+    // Called by the constructor of a class derived further that moves no
+    // bytes its own way (it changes what the stream reports, not how it
+    // reads and writes): its values are then copied in place, as the base's
+    // are, rather than each through read() and write(). A class derived
+    // from it again is taken to have transfers of its own unless it calls
+    // this too.
+    void keepWindowedTransfers() { mWindowedType = &typeid(*this); }
 
 private:
     size_t position() const { return mCursor != nullptr ? static_cast<size_t>(mCursor - mBytes.data()) : mPosition; }
@@ -417,6 +425,8 @@ private:
     size_t mPosition = 0;
     // The stream's class is derived further and may move bytes its own way.
     bool mOwnTransfers = false;
+    // The class derived further that moves no bytes of its own, if any.
+    const std::type_info* mWindowedType = nullptr;
 };
 
 namespace stream_detail {

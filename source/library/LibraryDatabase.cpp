@@ -200,6 +200,7 @@ public:
     StoredBytesStream(SQL::Blob& bytes, int version) : Dyn_BuffIOStream(bytes, version, baseIOStream::kAccessRead)
     {
         setLibraryStream(true);
+        keepWindowedTransfers();
     }
 };
 

@@ -281,6 +281,35 @@ TEST(BaseIOStream, RunsMoveByteWiseOnStreamsThatAskForIt)
     EXPECT_EQ(in.reads, 1 + 5);
 }
 
+TEST(BaseIOStream, AStreamThatKeepsTheWindowReadsInPlaceAndOneDerivedAgainKeepsItsOwnReads)
+{
+    // Counts what goes through read(); the class below it asked for values
+    // to be copied in place, this one did not, so its reads still count.
+    class CountingFileBytes : public stream_test::FileBytesStream {
+    public:
+        using stream_test::FileBytesStream::FileBytesStream;
+        int reads = 0;
+        void read(void* buffer, size_t count) override
+        {
+            ++reads;
+            stream_test::FileBytesStream::read(buffer, count);
+        }
+    };
+    memoryBufferIOStream out;
+    out.writeString("abcd");
+    out.writeInt32(-7);
+    stream_test::FileBytesStream plain(out.bytes());
+    EXPECT_TRUE(plain.isFileStream());
+    EXPECT_EQ(plain.readString(), "abcd");
+    EXPECT_EQ(plain.readInt32(), -7);
+    EXPECT_THROW(plain.readInt8(), baseIOStream::exception);
+    CountingFileBytes counted(out.bytes());
+    EXPECT_EQ(counted.readString(), "abcd");
+    EXPECT_EQ(counted.readInt32(), -7);
+    EXPECT_EQ(counted.reads, 1 + 5 + 1);
+    EXPECT_THROW(counted.readInt8(), baseIOStream::exception);
+}
+
 TEST(BaseIOStream, ARunOfValuesWritesTheBytesOfEachValueInTurn)
 {
     // The same values written one by one and as one run give the same bytes

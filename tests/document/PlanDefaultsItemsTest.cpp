@@ -76,8 +76,11 @@ private:
 
 class PlanDefaultsItemsFileBytesStream : public memoryBufferIOStream {
 public:
-    PlanDefaultsItemsFileBytesStream() = default;
-    explicit PlanDefaultsItemsFileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
+    PlanDefaultsItemsFileBytesStream() { keepWindowedTransfers(); }
+    explicit PlanDefaultsItemsFileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes))
+    {
+        keepWindowedTransfers();
+    }
     bool isFileStream() const override { return true; }
 };
 

@@ -22,8 +22,11 @@ namespace {
 
 class PlanDefaultsStreamFileBytesStream : public memoryBufferIOStream {
 public:
-    PlanDefaultsStreamFileBytesStream() = default;
-    explicit PlanDefaultsStreamFileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
+    PlanDefaultsStreamFileBytesStream() { keepWindowedTransfers(); }
+    explicit PlanDefaultsStreamFileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes))
+    {
+        keepWindowedTransfers();
+    }
     bool isFileStream() const override { return true; }
 };
 

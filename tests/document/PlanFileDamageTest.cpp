@@ -119,7 +119,10 @@ std::vector<uint8_t> bytesOfInPlanFileDamage(Document& document)
 // A stream over the bytes that counts as a file, as plan files are read.
 class PlanFileDamageFileBytesStream : public memoryBufferIOStream {
 public:
-    explicit PlanFileDamageFileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
+    explicit PlanFileDamageFileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes))
+    {
+        keepWindowedTransfers();
+    }
     bool isFileStream() const override { return true; }
 };
 

@@ -32,7 +32,10 @@ inline std::filesystem::path fileWith(const std::string& name, const std::string
 // A stream over bytes that counts as a file, as plan files are read.
 class FileBytesStream : public memoryBufferIOStream {
 public:
-    explicit FileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
+    explicit FileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes))
+    {
+        keepWindowedTransfers();
+    }
     bool isFileStream() const override { return true; }
 };
 

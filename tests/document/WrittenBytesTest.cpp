@@ -185,7 +185,10 @@ std::vector<uint8_t> savedBytesInWrittenBytes(Document& document, const fs::path
 // A stream over bytes in memory that counts as a file, as plan files are read.
 class WrittenBytesFileBytesStream : public memoryBufferIOStream {
 public:
-    explicit WrittenBytesFileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
+    explicit WrittenBytesFileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes))
+    {
+        keepWindowedTransfers();
+    }
     bool isFileStream() const override { return true; }
 };
 

@@ -33,7 +33,7 @@ namespace {
 
 using testing_support::embeddedSvgImage;
 
-constexpr uint32_t kWhite = 0x00FFFFFF;
+constexpr uint32_t kWhitePaper = 0x00FFFFFF;
 constexpr int kPictureNotMade = 272029329;
 constexpr double kPixelsPerUnit = 2.0;
 
@@ -74,7 +74,7 @@ protected:
         std::vector<int32_t> rows;
         for (int32_t y = 0; y < picture.getHeight(); ++y) {
             for (int32_t x = 0; x < picture.getWidth(); ++x) {
-                if (picture.pixelAt(x, y) != kWhite) {
+                if (picture.pixelAt(x, y) != kWhitePaper) {
                     rows.push_back(y);
                     break;
                 }
@@ -87,7 +87,7 @@ protected:
         int32_t count = 0;
         for (int32_t x = 0; x < picture.getWidth(); ++x) {
             for (int32_t y = 0; y < picture.getHeight(); ++y) {
-                if (picture.pixelAt(x, y) != kWhite) {
+                if (picture.pixelAt(x, y) != kWhitePaper) {
                     ++count;
                     break;
                 }
@@ -148,8 +148,8 @@ TEST_F(AreaPicture, TheBoxedAreaIsDrawnAtTheAskedSizeWithItsLinesWhereTheWindowS
     const int32_t columns = inkedColumnCount(*picture);
     EXPECT_GE(columns, 148);
     EXPECT_LE(columns, 151);
-    EXPECT_EQ(picture->pixelAt(10, 50), kWhite);
-    EXPECT_NE(picture->pixelAt(150, rows.front()), kWhite);
+    EXPECT_EQ(picture->pixelAt(10, 50), kWhitePaper);
+    EXPECT_NE(picture->pixelAt(150, rows.front()), kWhitePaper);
 
     // Twice the resolution doubles the picture and where the line lies in it.
     mDotsPerInch = 200;
@@ -227,7 +227,7 @@ TEST_F(AreaPicture, ACopiedBoxPutsBothFormatsOnTheClipboardTheSameWhicheverWayIt
     {
         std::unique_ptr<host::Device> device = host::getWindowDevice(mEditWindow.getBufferKey());
         ASSERT_NE(device, nullptr);
-        std::fill(device->target().pixels.begin(), device->target().pixels.end(), kWhite);
+        std::fill(device->target().pixels.begin(), device->target().pixels.end(), kWhitePaper);
         device->target().pixels[130 * 400 + 120] = 0x00FF0000;
     }
     const testing_support::ReportWatch watch;
@@ -245,7 +245,7 @@ TEST_F(AreaPicture, ACopiedBoxPutsBothFormatsOnTheClipboardTheSameWhicheverWayIt
         EXPECT_EQ(copied.bitmapWidth, 200);
         EXPECT_EQ(copied.bitmapHeight, 100);
         EXPECT_EQ(copied.bitmapPixels[30 * 200 + 70], 0x00FF0000u);
-        EXPECT_EQ(std::count(copied.bitmapPixels.begin(), copied.bitmapPixels.end(), kWhite), 200 * 100 - 1);
+        EXPECT_EQ(std::count(copied.bitmapPixels.begin(), copied.bitmapPixels.end(), kWhitePaper), 200 * 100 - 1);
     }
     EXPECT_FALSE(embeddedSvgImage(mClipboard[0].svg).empty());
     EXPECT_EQ(embeddedSvgImage(mClipboard[0].svg), embeddedSvgImage(mClipboard[1].svg));

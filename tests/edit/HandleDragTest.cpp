@@ -493,10 +493,10 @@ TEST_F(HandleDragTest, TheEdgeDragPutsObjectSnapsBeforeAngleSnaps)
 }
 
 // A four-sided outline that records the offsets of its edges.
-class FourSided : public Line {
+class FourSidedLine : public Line {
 public:
     using Line::Line;
-    lobject* clone() const override { return new FourSided(*this); }
+    lobject* clone() const override { return new FourSidedLine(*this); }
     int32_t numEdges() const override { return 4; }
     pvector getEdgeBox(int32_t edge) const override
     {
@@ -515,7 +515,7 @@ public:
 
 TEST_F(HandleDragTest, TheSymmetricEdgeDragMovesTheOppositeEdgeExceptUprightSidesOffThePlan)
 {
-    FourSided outline(pvector(Location2(0, 0), Location2(4, 0)));
+    FourSidedLine outline(pvector(Location2(0, 0), Location2(4, 0)));
     auto& edge = editWith(outline, [](edit& e) { return std::make_unique<EdgeEditBehavior>(&e, true); });
     ASSERT_EQ(edge.getHandles().size(), 4u);
     EXPECT_EQ(edge.getHandles()[0].shape, kHandleSmallSquare);

@@ -66,7 +66,7 @@ Location3 xDirectionOf(const Surface& surface)
     return Location3(b.x - a.x, b.y - a.y, b.z - a.z);
 }
 
-void expectNear(const Location3& actual, const Location3& expected)
+void expectNearOnSurface(const Location3& actual, const Location3& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-12);
     EXPECT_NEAR(actual.y, expected.y, 1e-12);
@@ -79,9 +79,9 @@ void expectPlane(const std::shared_ptr<const Surface>& surface, const Location3&
 {
     ASSERT_NE(surface, nullptr);
     const Location2 at = surface->toParameterPoint(point);
-    expectNear(surface->getPoint(at), point);
-    expectNear(surface->getNormal(), normal);
-    expectNear(xDirectionOf(*surface), xDirection);
+    expectNearOnSurface(surface->getPoint(at), point);
+    expectNearOnSurface(surface->getNormal(), normal);
+    expectNearOnSurface(xDirectionOf(*surface), xDirection);
 }
 
 void expectHorizontalAt(const std::shared_ptr<const Surface>& surface, double z)
@@ -113,7 +113,7 @@ TEST(MakeEditSurface, BoxFacesOfASolid)
         if (c.kind <= 3) {
             const auto surface = makeEditSurface(box, params);
             const Location3 top(c.point.x, c.point.y, 30.0);
-            expectNear(surface->getPoint(surface->toParameterPoint(top)), top);
+            expectNearOnSurface(surface->getPoint(surface->toParameterPoint(top)), top);
         }
     }
     // The default parameters and any other data: the plane of the top.
@@ -202,7 +202,7 @@ TEST(MakeEditSurface, PolylinesEditOnTheirTopBottomAndSides)
     // The side over edge 1, from (40,0) to (40,30), starting at the bottom.
     const auto side = makeEditSurface(slab, std::make_shared<PolylineEditSurfaceData>(1));
     expectPlane(side, Location3(40.0, 0.0, 6.0), Location3(1.0, 0.0, 0.0), Location3(0.0, 1.0, 0.0));
-    expectNear(side->getPoint(Location2(0.0, 0.0)), Location3(40.0, 0.0, 6.0));
+    expectNearOnSurface(side->getPoint(Location2(0.0, 0.0)), Location3(40.0, 0.0, 6.0));
     // An edge line answers with its polyline's surface.
     expectHorizontalAt(makeEditSurface(slab.getLine(2), getBoxEditSurfaceDataOfKind(8)), 6.0);
 }

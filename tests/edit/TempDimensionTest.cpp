@@ -273,7 +273,7 @@ TEST_F(TempDimensions, ExactlyOneMouseButtonDownCountsAllFiveButtons)
 }
 
 // A line on the document's floor.
-class FloorLine : public Line {
+class DimensionedFloorLine : public Line {
 public:
     using Line::Line;
     basePlan* getBasePlanPtr() const override { return placedOn; }
@@ -291,7 +291,7 @@ protected:
     }
     // A line with arrows from (5, 8) down to the target's point (5, 0), its
     // end tied to the target there.
-    void attach(FloorLine& holder)
+    void attach(DimensionedFloorLine& holder)
     {
         holder.setDocument(mDocument);
         holder.placedOn = mDocument.getFloorPlan(0);
@@ -299,7 +299,7 @@ protected:
         holder.getEndRecord()->getEnd().attach(mTarget, holder, Location2(5, 0), false);
     }
 
-    FloorLine mTarget{pvector(Location2(0, 0), Location2(10, 0))};
+    DimensionedFloorLine mTarget{pvector(Location2(0, 0), Location2(10, 0))};
 };
 
 TEST_F(ArrowEnds, AnEndThatDriftedByRoundingIsPutBackOntoItsTargetAndAFartherOneIsLeftAlone)
@@ -318,7 +318,7 @@ TEST_F(ArrowEnds, AnEndThatDriftedByRoundingIsPutBackOntoItsTargetAndAFartherOne
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FloorLine holder(pvector(Location2(5, 8), Location2(5, 0)));
+        DimensionedFloorLine holder(pvector(Location2(5, 8), Location2(5, 0)));
         attach(holder);
         const Location2 target = holder.getEndRecord()->getEnd().getPosition();
         ASSERT_NEAR(target.x, 5.0, 1e-12);
@@ -340,20 +340,20 @@ TEST_F(ArrowEnds, AnEndThatDriftedByRoundingIsPutBackOntoItsTargetAndAFartherOne
 
 TEST_F(ArrowEnds, LinesWithoutArrowsAndEndsWithoutTargetsAreLeftAlone)
 {
-    FloorLine plain(pvector(Location2(5, 8), Location2(5, 0)));
+    DimensionedFloorLine plain(pvector(Location2(5, 8), Location2(5, 0)));
     plain.setDocument(mDocument);
     const pvector before = plain.getPvector();
     mEdit->updateArrowAttachments(plain, mDocument, true);
     EXPECT_EQ(plain.getPvector().getEndPoint(ENDV), before.getEndPoint(ENDV));
 
-    FloorLine loose(pvector(Location2(5, 8), Location2(5, 0)));
+    DimensionedFloorLine loose(pvector(Location2(5, 8), Location2(5, 0)));
     loose.setDocument(mDocument);
     loose.setHasArrows(true, mDocument.getFloorPlan(0));
     mEdit->updateArrowAttachments(loose, mDocument, true);
     EXPECT_EQ(loose.getPvector().getEndPoint(ENDV), Location2(5, 0));
 
     // Detached ends point at nothing any more.
-    FloorLine tied(pvector(Location2(5, 8), Location2(5, 0)));
+    DimensionedFloorLine tied(pvector(Location2(5, 8), Location2(5, 0)));
     attach(tied);
     ASSERT_TRUE(tied.getEndAttachment().isAttached());
     detachArrowEnds(tied);

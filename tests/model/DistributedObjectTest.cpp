@@ -102,7 +102,7 @@ public:
     lobject* clone() const override { return new NotAChild(*this); }
 };
 
-std::unique_ptr<PathObjectPolyline> path(std::initializer_list<Location2> points)
+std::unique_ptr<PathObjectPolyline> pathThrough(std::initializer_list<Location2> points)
 {
     return poly_test::chain<PathObjectPolyline>(points, false);
 }
@@ -153,7 +153,7 @@ class PathFixedCount : public DistributedObjectTest, public ::testing::WithParam
 
 TEST_P(PathFixedCount, SpreadsTheCountFromEndToEnd)
 {
-    auto line = path({{0, 0}, {100, 0}});
+    auto line = pathThrough({{0, 0}, {100, 0}});
     PathDistributedObject& spread = *line->getPathDistribution();
     spread.setFixedCount(true);
     spread.setCount(GetParam().count);
@@ -171,18 +171,18 @@ INSTANTIATE_TEST_SUITE_P(Counts, PathFixedCount,
 
 TEST_F(DistributedObjectTest, PathOfNoLengthHasNoPlacesAndATinyPathOneAtItsStart)
 {
-    auto empty = path({{3, 4}, {3, 4}});
+    auto empty = pathThrough({{3, 4}, {3, 4}});
     EXPECT_TRUE(placesOf(*empty).empty());
     EXPECT_EQ(empty->getCount(), 0);
 
-    auto tiny = path({{3, 4}, {3.0005, 4}});
+    auto tiny = pathThrough({{3, 4}, {3.0005, 4}});
     const DistributedPlaces places = placesOf(*tiny);
     ASSERT_EQ(places.size(), 1u);
     EXPECT_EQ(places[0].x, 3.0);
     EXPECT_EQ(places[0].y, 4.0);
 
     // Three places on 0.0015 units are 0.00075 apart: too close for any.
-    auto shortPath = path({{0, 0}, {0.0015, 0}});
+    auto shortPath = pathThrough({{0, 0}, {0.0015, 0}});
     shortPath->getPathDistribution()->setFixedCount(true);
     shortPath->getPathDistribution()->setCount(3);
     EXPECT_TRUE(placesOf(*shortPath).empty());
@@ -190,7 +190,7 @@ TEST_F(DistributedObjectTest, PathOfNoLengthHasNoPlacesAndATinyPathOneAtItsStart
 
 TEST_F(DistributedObjectTest, StartOffsetIsBroughtOntoThePathByWholeSpacings)
 {
-    auto line = path({{0, 0}, {20, 0}});
+    auto line = pathThrough({{0, 0}, {20, 0}});
     PathDistributedObject& spread = *line->getPathDistribution();
     spread.setSpacing(10.0);
     spread.setStartOffset(25.0);
@@ -204,7 +204,7 @@ TEST_F(DistributedObjectTest, StartOffsetIsBroughtOntoThePathByWholeSpacings)
 
 TEST_F(DistributedObjectTest, AStartOffsetFarBeyondThePathDoesNotStall)
 {
-    auto line = path({{0, 0}, {20, 0}});
+    auto line = pathThrough({{0, 0}, {20, 0}});
     PathDistributedObject& spread = *line->getPathDistribution();
     spread.setSpacing(10.0);
     spread.setStartOffset(1.0e300);
@@ -357,7 +357,7 @@ TEST_F(DistributedObjectTest, PlacesBeyondTheMostAreCountedFirstCutAndReportedOn
             owner = region.get();
             object = std::move(region);
         } else {
-            auto line = path({{0, 0}, {c.size, 0}});
+            auto line = pathThrough({{0, 0}, {c.size, 0}});
             PathDistributedObject& spread = *line->getPathDistribution();
             spread.setSpacing(c.spacing);
             spread.setFixedCount(c.fixedCount);
@@ -383,7 +383,7 @@ TEST_F(DistributedObjectTest, PlacesBeyondTheMostAreCountedFirstCutAndReportedOn
 
 TEST_F(DistributedObjectTest, SideOffsetAlternatesSidesAndMarksEverySecondPlaceInRelativeMode)
 {
-    auto line = path({{0, 0}, {30, 0}});
+    auto line = pathThrough({{0, 0}, {30, 0}});
     PathDistributedObject& spread = *line->getPathDistribution();
     spread.setSpacing(10.0);
     spread.setSideOffset(5.0);
@@ -409,7 +409,7 @@ TEST_F(DistributedObjectTest, SideOffsetAlternatesSidesAndMarksEverySecondPlaceI
 
 TEST_F(DistributedObjectTest, SideOffsetIsToTheLeftOfTheWayThePathRuns)
 {
-    auto line = path({{0, 0}, {0, 20}});
+    auto line = pathThrough({{0, 0}, {0, 20}});
     PathDistributedObject& spread = *line->getPathDistribution();
     spread.setSpacing(10.0);
     spread.setSideOffset(2.0);
@@ -423,7 +423,7 @@ TEST_F(DistributedObjectTest, SideOffsetIsToTheLeftOfTheWayThePathRuns)
 
 TEST_F(DistributedObjectTest, RelativeAngleFollowsEachEdgeOfThePath)
 {
-    auto line = path({{0, 0}, {10, 0}, {10, 20}});
+    auto line = pathThrough({{0, 0}, {10, 0}, {10, 20}});
     PathDistributedObject& spread = *line->getPathDistribution();
     spread.setSpacing(5.0);
     spread.setRotation(0.25);
@@ -453,7 +453,7 @@ TEST_F(DistributedObjectTest, RandomAngleDependsOnlyOnTheRoundedPoint)
     EXPECT_DOUBLE_EQ(spread.getRandomAngle({-1.0, 0.0}), 0.3 - 2.0 * kPi / 19.0);
     EXPECT_EQ(spread.getRandomAngle({1.4, 0.2}), spread.getRandomAngle({0.6, -0.4}));
 
-    auto line = path({{19, 23}, {39, 23}});
+    auto line = pathThrough({{19, 23}, {39, 23}});
     PathDistributedObject& onPath = *line->getPathDistribution();
     onPath.setRotation(0.3);
     onPath.setSpacing(1.0);
@@ -688,7 +688,7 @@ TEST_F(DistributedObjectTest, RegionCopyTakesItsLoopsOnlyWhenAsked)
 
 TEST_F(DistributedObjectTest, EmptyCopiesKeepTheDistributionWithoutGeometry)
 {
-    auto line = path({{0, 0}, {100, 0}});
+    auto line = pathThrough({{0, 0}, {100, 0}});
     line->getPathDistribution()->setSpacing(7.0);
     std::unique_ptr<polyLine> emptyPath(line->cloneEmpty());
     auto* pathCopy = dynamic_cast<PathObjectPolyline*>(emptyPath.get());
@@ -728,7 +728,7 @@ TEST_F(DistributedObjectTest, PlacingMovesRotatesAboutThePositionAndSetsTheBoxWh
 
 TEST_F(DistributedObjectTest, OnlyADistributedObjectChildBecomesThePrototype)
 {
-    auto line = path({{0, 0}, {100, 0}});
+    auto line = pathThrough({{0, 0}, {100, 0}});
     Piece piece;
     line->setPrototype(&piece);
     lobject* prototype = line->getPrototypeObject();
@@ -751,7 +751,7 @@ TEST_F(DistributedObjectTest, OnlyADistributedObjectChildBecomesThePrototype)
 
 TEST_F(DistributedObjectTest, CopiesOfTheOwnerCarryTheirOwnPrototype)
 {
-    auto line = path({{0, 0}, {100, 0}});
+    auto line = pathThrough({{0, 0}, {100, 0}});
     Piece piece;
     line->setPrototype(&piece);
     PathObjectPolyline copy(*line);
@@ -764,7 +764,7 @@ TEST_F(DistributedObjectTest, CopiesOfTheOwnerCarryTheirOwnPrototype)
 
 TEST_F(DistributedObjectTest, DrawingDrawsAPlacedCopyAtEveryPlaceUnlessInSingleColourMode)
 {
-    auto line = path({{0, 0}, {100, 0}});
+    auto line = pathThrough({{0, 0}, {100, 0}});
     PathDistributedObject& spread = *line->getPathDistribution();
     spread.setFixedCount(true);
     spread.setCount(3);
@@ -790,7 +790,7 @@ TEST_F(DistributedObjectTest, DrawingDrawsAPlacedCopyAtEveryPlaceUnlessInSingleC
 
 TEST_F(DistributedObjectTest, BoundsHoldThePathAndEveryPlacedCopy)
 {
-    auto line = path({{0, 0}, {100, 0}});
+    auto line = pathThrough({{0, 0}, {100, 0}});
     PathDistributedObject& spread = *line->getPathDistribution();
     spread.setFixedCount(true);
     spread.setCount(3);
@@ -812,7 +812,7 @@ TEST_F(DistributedObjectTest, BoundsHoldThePathAndEveryPlacedCopy)
 
 TEST_F(DistributedObjectTest, FacesAreBuiltByThePrototypeAtEachPlaceAndItComesBack)
 {
-    auto line = path({{0, 0}, {0, 20}});
+    auto line = pathThrough({{0, 0}, {0, 20}});
     PathDistributedObject& spread = *line->getPathDistribution();
     spread.setSpacing(10.0);
     spread.setSideOffset(1.0);
@@ -836,7 +836,7 @@ TEST_F(DistributedObjectTest, FacesAreBuiltByThePrototypeAtEachPlaceAndItComesBa
 
 TEST_F(DistributedObjectTest, BreakUpGivesPlacedCopiesInThePrototypesPlan)
 {
-    auto line = path({{0, 0}, {100, 0}});
+    auto line = pathThrough({{0, 0}, {100, 0}});
     PathDistributedObject& spread = *line->getPathDistribution();
     spread.setFixedCount(true);
     spread.setCount(2);
@@ -861,7 +861,7 @@ TEST_F(DistributedObjectTest, BreakUpGivesPlacedCopiesInThePrototypesPlan)
 
 TEST_F(DistributedObjectTest, BreakUpOfAPrototypeInNoPlanReportsAndGivesNothing)
 {
-    auto line = path({{0, 0}, {100, 0}});
+    auto line = pathThrough({{0, 0}, {100, 0}});
     line->getPathDistribution()->setShowPath(false);
     Piece piece;
     line->setPrototype(&piece);
@@ -876,7 +876,7 @@ TEST_F(DistributedObjectTest, BreakUpOfAPrototypeInNoPlanReportsAndGivesNothing)
 
 TEST_F(DistributedObjectTest, MaterialsComeOncePerPlace)
 {
-    auto line = path({{0, 0}, {100, 0}});
+    auto line = pathThrough({{0, 0}, {100, 0}});
     line->getPathDistribution()->setSpacing(25.0);
     std::vector<std::string> items;
     line->addMaterialListItems(items);
@@ -977,7 +977,7 @@ TEST_F(DistributedObjectTest, RegionDistributionAppendsOriginFields)
 
 TEST_F(DistributedObjectTest, PathObjectRoundTripsThroughTheTaggedStreamWithItsPrototype)
 {
-    auto line = path({{0, 0}, {40, 0}, {40, 30}});
+    auto line = pathThrough({{0, 0}, {40, 0}, {40, 30}});
     PathDistributedObject& spread = *line->getPathDistribution();
     spread.setSpacing(10.0);
     spread.setSideOffset(2.0);

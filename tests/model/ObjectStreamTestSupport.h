@@ -14,8 +14,11 @@ namespace object_test {
 
 class FileLikeStream : public memoryBufferIOStream {
 public:
-    FileLikeStream() = default;
-    explicit FileLikeStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
+    FileLikeStream() { keepWindowedTransfers(); }
+    explicit FileLikeStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes))
+    {
+        keepWindowedTransfers();
+    }
     bool isFileStream() const override { return true; }
 };
 

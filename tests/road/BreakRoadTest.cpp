@@ -52,7 +52,7 @@ SavedShapes readSavedShapes(const fs::path& path, std::string& why)
     return shapes;
 }
 
-void menu(road::RoadSession& session, const std::vector<std::string>& keys)
+void menuByKeys(road::RoadSession& session, const std::vector<std::string>& keys)
 {
     for (const std::string& key : keys) {
         session.keys({key});
@@ -73,8 +73,8 @@ TEST(BreakRoad, ADoubleClickWithBreakLineChosenBreaksTheLineIntoTwoSeparateLines
     session.xdotool({"windowactivate", "--sync", *frame});
 
     // File > New Plan, CAD > Text > Text Line with Arrow, one drag.
-    menu(session, {"alt+f", "n"});
-    menu(session, {"alt+c", "t", "a"});
+    menuByKeys(session, {"alt+f", "n"});
+    menuByKeys(session, {"alt+c", "t", "a"});
     const auto empty = session.screenshot();
     ASSERT_TRUE(empty.has_value());
     const int cx = empty->width / 2;
@@ -98,7 +98,7 @@ TEST(BreakRoad, ADoubleClickWithBreakLineChosenBreaksTheLineIntoTwoSeparateLines
             session.keys({"Escape"});
             session.settle();
         }
-        menu(session, {"alt+e", "s", "Return"});
+        menuByKeys(session, {"alt+e", "s", "Return"});
         session.settle();
         const auto unselected = session.screenshot();
         ASSERT_TRUE(unselected.has_value());
@@ -140,7 +140,7 @@ TEST(BreakRoad, ADoubleClickWithBreakLineChosenBreaksTheLineIntoTwoSeparateLines
     const fs::path path = session.folder() / "plans" / "broken.plan";
     fs::create_directories(path.parent_path());
     session.xdotool({"windowactivate", "--sync", *frame});
-    menu(session, {"alt+f", "a"});
+    menuByKeys(session, {"alt+f", "a"});
     const auto chooser = session.waitForWindow("^Save Plan File$", 10s);
     ASSERT_TRUE(chooser.has_value()) << "no Save As chooser";
     // The typing goes to the chooser once it holds the focus.

@@ -19,19 +19,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The plan window's canvas, below the menus and tabs and above the status bar.
-struct Box {
-    int left, top, right, bottom;
-};
+using road::Box;
+using road::differingPixels;
 
+// The plan window's canvas, below the menus and tabs and above the status bar.
 Box canvasOfInSelectRoad(const road::Screenshot& shot)
 {
     return Box{10, 100, shot.width - 10, shot.height - 60};
-}
-
-int differingPixels(const road::Screenshot& a, const road::Screenshot& b, const Box& box)
-{
-    return road::differingPixels(a, b, box.left, box.top, box.right, box.bottom);
 }
 
 struct Pixel {

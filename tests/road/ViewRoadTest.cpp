@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Point {
+struct CanvasPoint {
     int x = 0;
     int y = 0;
 };
@@ -50,14 +50,14 @@ bool changedNear(const road::Screenshot& empty, const road::Screenshot& now, dou
 
 // Whether there is a changed pixel within the radius of the point at the
 // fraction t along the segment.
-bool changedAt(const road::Screenshot& empty, const road::Screenshot& now, Point a, Point b, double t, int radius)
+bool changedAt(const road::Screenshot& empty, const road::Screenshot& now, CanvasPoint a, CanvasPoint b, double t, int radius)
 {
     return changedNear(empty, now, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, radius);
 }
 
 // Of the points at tenths along the segment from the first tenth given (the
 // end left out), how many have a changed pixel within the radius.
-int changedAlong(const road::Screenshot& empty, const road::Screenshot& now, Point a, Point b, int radius,
+int changedAlong(const road::Screenshot& empty, const road::Screenshot& now, CanvasPoint a, CanvasPoint b, int radius,
                  int firstTenth = 1)
 {
     int count = 0;
@@ -74,8 +74,8 @@ struct Changes {
     int right = -1;
 };
 
-Changes changesInCanvas(const road::Screenshot& empty, const road::Screenshot& now, const ViewRoadCanvas& canvas, Point a,
-                        Point b, double distance)
+Changes changesInCanvas(const road::Screenshot& empty, const road::Screenshot& now, const ViewRoadCanvas& canvas, CanvasPoint a,
+                        CanvasPoint b, double distance)
 {
     Changes result;
     const double vx = b.x - a.x;
@@ -113,9 +113,9 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
     ViewRoadCanvas canvas;
     canvas.right = empty->width - 20;
     canvas.bottom = empty->height - 60;
-    const Point a{empty->width / 2 - 100, empty->height / 2};
-    const Point c{empty->width / 2 - 90, empty->height / 2 + 160};
-    const Point b{empty->width / 2 + 100, empty->height / 2 + 60};
+    const CanvasPoint a{empty->width / 2 - 100, empty->height / 2};
+    const CanvasPoint c{empty->width / 2 - 90, empty->height / 2 + 160};
+    const CanvasPoint b{empty->width / 2 + 100, empty->height / 2 + 60};
 
     // Press, move over c to b, look while the button is held.
     session.press(a.x, a.y);
@@ -145,7 +145,7 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
 
     // Three notches towards the user about the middle of the line: the line
     // still passes under the pointer and its ends come closer to it.
-    const Point middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    const CanvasPoint middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
     session.wheel(middle.x, middle.y, false, 3);
     session.moveOffWindow();
     session.settle();
