@@ -973,6 +973,15 @@ void polyLine::addToBounds(TovelView*, BoundingBox& box) const
 {
     if (!mEdgeBounds.isValid()) {
         computeEdgeBounds(mEdgeBounds);
+        // An arc's chord can leave most of the arc outside: the bounds take
+        // in what the arc edges cover.
+        for (const Line* edge : mEdges) {
+            if (edge != nullptr && edge->isArc() && mEdgeBounds.isValid()) {
+                BoundingBox arc(0, 1, 0);
+                edge->getBounds2D(arc);
+                mEdgeBounds.extendBox(arc);
+            }
+        }
     }
     // The box may already hold other objects: it grows, it is not replaced.
     // A polyline lies in the plane z = 0.

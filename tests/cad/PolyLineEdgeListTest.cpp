@@ -1,9 +1,11 @@
 // The edge list of polylines: slots, indices, ownership and copies.
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "PolyLineTestSupport.h"
 
@@ -249,6 +251,21 @@ TEST(PolyLineEdgeList, BoundsGrowABoxThatHoldsOtherObjects)
     EXPECT_DOUBLE_EQ(box.maxX, 31);
     EXPECT_DOUBLE_EQ(box.minY, -5);
     EXPECT_DOUBLE_EQ(box.maxY, 20);
+}
+
+TEST(PolyLineEdgeList, BoundsTakeInTheBulgeOfArcEdges)
+{
+    // A half circle of radius 5 over the chord from (0, 0) to (10, 0),
+    // bulging down to y = -5, closed by the straight edge back.
+    auto poly = std::make_unique<polyLine>();
+    poly->appendEdge(new cirArc(Location2(5, 0), 5.0, M_PI, 2.0 * M_PI, false));
+    poly->appendEdge(segment({10, 0}, {0, 0}));
+    BoundingBox box;
+    poly->addToBounds(nullptr, box);
+    EXPECT_NEAR(box.minX, 0, 1e-9);
+    EXPECT_NEAR(box.maxX, 10, 1e-9);
+    EXPECT_NEAR(box.minY, -5, 1e-9);
+    EXPECT_NEAR(box.maxY, 0, 1e-9);
 }
 
 TEST(PolyLineEdgeList, EdgesAreNoReferenceOwners)
