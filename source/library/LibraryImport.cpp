@@ -322,8 +322,15 @@ std::optional<std::string> LibraryImporter::mergeDatabase(LibraryDatabase& sourc
         destination.modifyLibraryView(*view, "");
         writing.commit();
         return destination.getPath();
+    } catch (const std::exception& failure) {
+        // Nothing was taken: the user is told why, not left to find the
+        // items missing.
+        writing.rollback();
+        reportLibraryDatabaseError("The library " + destination.getPath() +
+                                   " could not take the imported items: " + failure.what());
     } catch (...) {
         writing.rollback();
+        reportLibraryDatabaseError("The library " + destination.getPath() + " could not take the imported items.");
     }
     return std::nullopt;
 }

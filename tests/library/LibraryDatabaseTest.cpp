@@ -1005,7 +1005,10 @@ TEST(LibraryElementCopy, AFailedImportLeavesTheIndexAndItsTriggers)
                                          "BEGIN SELECT RAISE(ABORT, 'full'); END;");
     const std::vector<std::string> before = copyTargetRows(target.getConnection());
     LibraryImporter importer;
+    ReportWatch watch;
     EXPECT_FALSE(importer.mergeDatabase(source, target));
+    EXPECT_EQ(countText(watch, "could not take the imported items"), 1) << "the failure was not told";
+    EXPECT_EQ(countText(watch, "full"), 1) << "the cause was not told";
     EXPECT_EQ(copyTargetRows(target.getConnection()), before);
     EXPECT_TRUE(hasLibrarySearchIndex(target.getConnection()));
 }
