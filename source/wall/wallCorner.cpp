@@ -35,6 +35,7 @@
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 #include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
 #include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
@@ -971,6 +972,17 @@ int32_t wallCorner::buildFaces(plan3D& model)
         made += buildCourse(model, course);
     }
     return made;
+}
+
+bool wallCorner::isFaceShownIn(const Face&, const viewScene& scene)
+{
+    if (!scene.isLimited()) {
+        return true;
+    }
+    const Wall* first = getWall(0);
+    const Wall* second = getWall(1);
+    return first != nullptr && second != nullptr && scene.showsWall(first->getPlanIndex()) &&
+           scene.showsWall(second->getPlanIndex());
 }
 
 int32_t wallCorner::buildCourse(plan3D& model, const Course& course)

@@ -19,6 +19,8 @@ class Document;
 class Wall;
 class plan;
 class plan3D;
+class Face;
+class viewScene;
 class transform;
 class TovelView;
 
@@ -123,6 +125,9 @@ public:
     void build3DFaces(plan3D& model) override;
     // Answers the number of faces made.
     int32_t buildFaces(plan3D& model);
+    // A 3D view limited to chosen walls shows the corner when it shows both
+    // of its walls.
+    bool isFaceShownIn(const Face& face, const viewScene& scene) override;
     // The surface material (unset: the plan default of trim).
     int16_t getMaterialNumber(int32_t) const override { return static_cast<int16_t>(mMaterial); }
     void setMaterialNumber(int32_t, int16_t material) override { mMaterial = static_cast<uint16_t>(material); }

@@ -32,6 +32,7 @@
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
 #include "materials/matDesc.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
@@ -822,4 +823,53 @@ TEST_F(WallCorners, TheBoardsAndCoursesBecomeBlocksIn3D)
         plan3D model(floor, document.getGenInfo());
         EXPECT_EQ(corner.buildFaces(model), 0);
     }
+}
+
+// Selected, the board of the chosen face is outlined along its line (both
+// faces with none chosen); a 3D view limited to walls shows the corner only
+// with both its walls.
+TEST_F(WallCorners, TheSelectedOutlineFollowsTheChosenFaceAndLimitedViewsNeedBothWalls)
+{
+    wallCorner* corner = placeNear({130, -10});
+    ASSERT_NE(corner, nullptr);
+    corner->setThickness(12);
+    corner->setWidth(56);
+    for (const int16_t handle : {int16_t(-1), int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(handle);
+        Drawn drawn;
+        corner->drawSelected(drawn, handle);
+        ASSERT_FALSE(drawn.lines.empty());
+        std::set<int> faces;
+        for (const auto& [a, b] : drawn.lines) {
+            for (const Location2& p : {a, b}) {
+                for (int i = 0; i < 2; ++i) {
+                    const pvector& face = corner->getFace(i);
+                    const double along = face.distanceAlong(STARTV, p);
+                    const Location2 on = face.getPointAlong(along, STARTV);
+                    if (on.distanceTo(p) < 1e-9 && along > 1e-9 && along <= face.getLength() + 1e-9) {
+                        faces.insert(i);
+                    }
+                }
+                // Every point lies on a face line between its ends.
+                bool onAFace = false;
+                for (int i = 0; i < 2; ++i) {
+                    const pvector& face = corner->getFace(i);
+                    const double along = face.distanceAlong(STARTV, p);
+                    onAFace = onAFace || (face.getPointAlong(along, STARTV).distanceTo(p) < 1e-9 && along > -1e-9 &&
+                                          along <= face.getLength() + 1e-9);
+                }
+                EXPECT_TRUE(onAFace);
+            }
+        }
+        const std::set<int> expected = handle < 0 ? std::set<int>{0, 1} : std::set<int>{handle};
+        EXPECT_EQ(faces, expected);
+    }
+
+    viewScene scene(&document, floor);
+    Face face(4);
+    EXPECT_TRUE(corner->isFaceShownIn(face, scene));
+    scene.setLimitedTo({east->getPlanIndex()}, {});
+    EXPECT_FALSE(corner->isFaceShownIn(face, scene));
+    scene.setLimitedTo({east->getPlanIndex(), north->getPlanIndex()}, {});
+    EXPECT_TRUE(corner->isFaceShownIn(face, scene));
 }
