@@ -189,3 +189,23 @@ TEST_F(CornerDialog, ABoardAmongQuoinsShowsTheWidthAloneAndLeavesTheKinds)
     EXPECT_EQ(quoins->getStyle(), wallCorner::kStaggeredQuoins);
     EXPECT_EQ(quoins->getBlockHeight(), 192);
 }
+
+// Trim sizes have no default: a width or height entered with the default
+// marker becomes the smallest size when the field is left.
+TEST_F(CornerDialog, ASizeEnteredAsTheDefaultBecomesTheSmallest)
+{
+    auto quoins = corner(wallCorner::kStaggeredQuoins, 384);
+    std::string shownWidth, shownHeight;
+    EXPECT_EQ(run(*quoins, {quoins.get()}, [&](cornerDlg& dialog) {
+                  enter(dialog, cornerDlg::kWidthItem, "D");
+                  shownWidth = text(dialog, cornerDlg::kWidthItem);
+                  enter(dialog, cornerDlg::kHeightItem, "4 d");
+                  shownHeight = text(dialog, cornerDlg::kHeightItem);
+                  clickOn(user, dialog.FindWindow(wxID_OK));
+              }),
+              1);
+    EXPECT_EQ(shownWidth, "1/16\"");
+    EXPECT_EQ(shownHeight, "1/16\"");
+    EXPECT_EQ(quoins->getWidth(), 1);
+    EXPECT_EQ(quoins->getBlockHeight(), 1);
+}
