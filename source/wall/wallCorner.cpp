@@ -20,6 +20,7 @@
 #include "foundation/Clr2Matl.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/Location3.h"
+#include "foundation/devTrans3.h"
 #include "foundation/transform.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
@@ -934,6 +935,12 @@ int32_t wallCorner::closestPoint(const Location2& point) const
     const double across0 = std::fabs(cornerCross(mFaces[0].getVector(), offset));
     const double across1 = std::fabs(cornerCross(mFaces[1].getVector(), offset));
     return across1 < across0 ? 1 : 0;
+}
+
+int32_t wallCorner::closestPoint(const TovelView& view, const Location3& picked) const
+{
+    const Location3 inPlan = view.getDevTrans3().deviceToPlan3(picked);
+    return closestPoint(Location2(inPlan.x, inPlan.y));
 }
 
 pvector wallCorner::getEdgeBox(int32_t edge, int16_t mode) const

@@ -116,6 +116,9 @@ public:
     // The face (edge 0 or 1) a point in plan lies towards: the one whose
     // line it lies nearer across, edge 0 on a tie.
     int32_t closestPoint(const Location2& point) const;
+    // The same for a point picked in the view (device coordinates with
+    // depth), taken into the plan through the view's 3D transform.
+    int32_t closestPoint(const TovelView& view, const Location3& picked) const;
     // A height edge of the face in the face's own elevation (x along the
     // face, y up from the bottom): mode 1 the top, mode 0 the bottom; an
     // all-zero segment for any other mode.

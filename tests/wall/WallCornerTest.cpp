@@ -26,6 +26,7 @@
 #include "foundation/BoundingBox.h"
 #include "model/FindInfo.h"
 #include "foundation/Units.h"
+#include "foundation/devTrans3.h"
 #include "foundation/transform.h"
 #include "model/Object3DBounds.h"
 #include "roof/Roof.h"
@@ -651,6 +652,24 @@ TEST_F(WallCorners, EdgesAndBoundsComeFromTheFacesAndTheHeights)
     EXPECT_EQ(corner->closestPoint({110, -8}), eastFace) << "beside the east face";
     EXPECT_EQ(corner->closestPoint({126, 10}), 1 - eastFace) << "beside the north face";
     EXPECT_EQ(corner->closestPoint({133, 7}), 0) << "as near to both: edge 0";
+    // Picked in a view: through the view's transform into the plan.
+    TovelView turned;
+    turned.getDevTrans3().placeCamera(Location3(120, 0, 48), 300.0, 30.0, 60.0);
+    for (const Location2& p : {Location2(110, -8), Location2(126, 10)}) {
+        const Location3 picked = turned.getDevTrans3().planToDevice3(Location3(p, 0.0));
+        EXPECT_EQ(corner->closestPoint(turned, picked), corner->closestPoint(p));
+    }
+    EXPECT_NE(corner->closestPoint(turned, turned.getDevTrans3().planToDevice3(Location3(110, -8, 0.0))),
+              corner->closestPoint(turned, turned.getDevTrans3().planToDevice3(Location3(126, 10, 0.0))));
+
+    Location3 origin, x, y, z;
+    corner->getAxes(origin, x, y, z);
+    BoundingBox box;
+    corner->addToBounds(nullptr, box);
+    EXPECT_DOUBLE_EQ(origin.x, box.minX);
+    EXPECT_DOUBLE_EQ(origin.z, 2.0);
+    EXPECT_DOUBLE_EQ(x.x, box.maxX - box.minX);
+    EXPECT_DOUBLE_EQ(z.z, 88.0);
 
     const double length = corner->getFace(1).getLength();
     const pvector top = corner->getEdgeBox(1, 1);
