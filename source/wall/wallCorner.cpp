@@ -442,6 +442,7 @@ void wallCorner::setWidth(int32_t divisions)
         v.setLength(length);
         face = pvector(face.getStart(), v);
     }
+    setFacesValid(false);
 }
 
 void wallCorner::setThickness(int16_t thickness)
@@ -509,6 +510,8 @@ void wallCorner::placeAt(const WallCornerCandidate& candidate)
             face = pvector(start, face.getVector());
         }
     }
+    // Its blocks in 3D are built again.
+    setFacesValid(false);
 }
 
 bool wallCorner::replaceAt(const Location2& point)
@@ -539,6 +542,7 @@ bool wallCorner::replaceAt(const Location2& point)
         mFaces[i] = pvector(placed.mFaces[i].getStart(), direction);
     }
     mWallSlots = {-1, -1};
+    setFacesValid(false);
     return true;
 }
 
@@ -638,11 +642,15 @@ int wallCorner::updateHeights()
     if (top == 0.0) {
         top = 96.0 * gRoundUnitsPerInch;
     }
+    const double before[2] = {mBottom, mTop};
     if ((mFlags & kBottomSet) == 0) {
         mBottom = bottom;
     }
     if ((mFlags & kTopSet) == 0) {
         mTop = top;
+    }
+    if (mBottom != before[0] || mTop != before[1]) {
+        setFacesValid(false);
     }
     return 1;
 }
@@ -709,6 +717,7 @@ void wallCorner::move(const Location3& offset)
         mTop += offset.z;
         mFlags |= kBottomSet | kTopSet;
     }
+    setFacesValid(false);
     replaceAt(mFaces[0].getStart());
 }
 
@@ -785,6 +794,7 @@ void wallCorner::moveHeightEdge(int mode, double distance)
         mBottom += distance;
         mFlags |= kBottomSet;
     }
+    setFacesValid(false);
 }
 
 // --- Drawing and bounds ---------------------------------------------------------------------------
@@ -1054,6 +1064,7 @@ void wallCorner::transform(const ::transform& matrix)
     for (pvector& face : mFaces) {
         face.transformBy(matrix);
     }
+    setFacesValid(false);
 }
 
 void wallCorner::mirror(const pvector& axis)
@@ -1077,6 +1088,7 @@ void wallCorner::mirror(const pvector& axis)
     for (int16_t& end : mWallEnds) {
         end = end == 0 ? int16_t(1) : end == 1 ? int16_t(0) : end;
     }
+    setFacesValid(false);
 }
 
 // --- Materials list -----------------------------------------------------------------------------

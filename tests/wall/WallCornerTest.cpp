@@ -892,3 +892,25 @@ TEST_F(WallCorners, TheSelectedOutlineFollowsTheChosenFaceAndLimitedViewsNeedBot
     scene.setLimitedTo({east->getPlanIndex(), north->getPlanIndex()}, {});
     EXPECT_TRUE(corner->isFaceShownIn(face, scene));
 }
+
+// The corner's 3D blocks are built again when it follows its walls or its
+// heights change, not when a rebuild finds it as it was.
+TEST_F(WallCorners, FollowingTheWallsOrNewHeightsMakeTheBlocksStale)
+{
+    wallCorner* corner = placeNear({130, -10});
+    ASSERT_NE(corner, nullptr);
+    ASSERT_EQ(corner->updateHeights(), 1);
+    corner->setFacesValid(true);
+    ASSERT_EQ(corner->updateHeights(), 1);
+    EXPECT_TRUE(corner->areFacesValid()) << "the same heights";
+    standWall(*east, 110, 0);
+    standWall(*north, 110, 0);
+    ASSERT_EQ(corner->updateHeights(), 1);
+    EXPECT_FALSE(corner->areFacesValid());
+    corner->setFacesValid(true);
+    corner->followWalls();
+    EXPECT_FALSE(corner->areFacesValid());
+    corner->setFacesValid(true);
+    corner->moveHeightEdge(1, 2.0);
+    EXPECT_FALSE(corner->areFacesValid());
+}
