@@ -64,6 +64,8 @@ const std::map<int, const char*>& table()
         {5002, "2\",4\",6\",8\",10\",12\""},
         {5003, "50mm,100mm,150mm,200mm,250mm,300mm"},
         {2208, "Metafile Box Specification"},
+        {2229, "Corner Board Specification,General,no change,Quoin Specification"},
+        {2627, "Wall Corner Board"},
         {2773, "General"},
         {2031, "No message available for this error number. There is either a missing ERROR.INT entry "
                "or the file ERROR.INT cannot be opened from the installation folder."},

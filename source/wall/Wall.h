@@ -1518,6 +1518,11 @@ public:
     // The corner boards and quoins of the plan on this wall follow it
     // (wallCorner.cpp).
     void updateCorners();
+    // When the wall is split: the corners at this wall's end (end code 1)
+    // name the new wall instead, or no wall when there is none.
+    void relinkCornersAtEnd(Wall* fresh);
+    // Every reference of the plan's corners to this wall names the other.
+    void replaceInCorners(Wall* replacement);
     // A railing's rows: one run between each two openings (and the wall's
     // ends), each with the end codes of its two ends, then its counts of
     // balusters, newels and end posts.

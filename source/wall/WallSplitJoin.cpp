@@ -114,6 +114,11 @@ Wall* Wall::splitAtPoint(const Location2& point)
     fresh->mPlanIndex = floor->getWalls().getFirstFree();
     floor->getWalls().setAt(fresh->mPlanIndex, fresh);
     fresh->setFloor(floor);
+    // The new half has an identity of its own in the document, so that what
+    // names it (corner boards, details) keeps it through a save.
+    if (Document* document = floor->getDocument()) {
+        fresh->setDocument(*document);
+    }
     fresh->mVertices.assign(mVertices.begin() + static_cast<std::ptrdiff_t>(splitIndex), mVertices.end());
     for (const WallVertexPtr& moved : fresh->mVertices) {
         // The split vertex stays with both walls; the others move over.
@@ -175,8 +180,10 @@ Wall* Wall::splitAtPoint(const Location2& point)
         fresh->mHeightSegments.push_back(beyond);
     }
     mHeightSegments = std::move(staying);
-    // So do the cabinets standing beyond it.
+    // So do the cabinets standing beyond it, and the corner boards at the
+    // old end.
     fresh->takeCabinetsAfterSplit(*this);
+    relinkCornersAtEnd(fresh);
 
     // Dimension marks on the part beyond the point follow it.
     for (lobject* object : floor->getDimensionList()) {
@@ -329,8 +336,10 @@ void Wall::absorb(Wall* other, WallVertex* sharedVertex)
             }
         }
         floor->invalidateObject(this, 0, true);
-        // No dimension may keep measuring to the wall that goes.
+        // No dimension or corner board may keep measuring to the wall that
+        // goes.
         takeOverDimensions(other, nullptr);
+        other->replaceInCorners(this);
     }
     delete other;
 }

@@ -20,6 +20,8 @@
 #include "foundation/Clr2Matl.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/Location3.h"
+#include "foundation/devTrans3.h"
+#include "foundation/transform.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
 #include "materials/matGatheredRow.h"
@@ -28,7 +30,13 @@
 #include "materials/materialListAPI.h"
 #include "materials/upgradeMaterialIndex.h"
 #include "model/FindInfo.h"
+#include "model/Object3DBounds.h"
 #include "model/Visitor.h"
+#include "roof/RoofPlanes.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
+#include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
 #include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
@@ -41,22 +49,17 @@ constexpr double kCornerLineTolerance = 0.01;
 constexpr int kCornerDefaultMaterial = 25;
 constexpr int kQuoinDefaultMaterial = 0;
 constexpr int32_t kDetachFailed = 272000004;
+// "Wall Corner Board".
+constexpr int kMaterialPartName = 2627;
+
+} // namespace
 
 // The tool's defaults, shared by every plan of the process: corner boards
 // 3 1/2 x 3/4 inches, quoins 24 wide in courses of 12 with gaps of 1 1/2
-// (in divisions of an inch).
-struct CornerDefaults {
-    int32_t boardWidth = 0;
-    int32_t boardThickness = 0;
-    int32_t quoinWidth = 0;
-    int32_t courseHeight = 0;
-    int32_t gap = 0;
-    int32_t quoinThickness = 0;
-};
-
-CornerDefaults& cornerDefaults()
+// (in divisions of an inch). Each group is set while its first value is 0.
+wallCorner::ToolDefaults& wallCorner::toolDefaults()
 {
-    static CornerDefaults defaults;
+    static ToolDefaults defaults;
     if (defaults.boardWidth == 0) {
         defaults.boardWidth = static_cast<int32_t>(3.5 * gStepsPerInch);
         defaults.boardThickness = static_cast<int32_t>(0.75 * gStepsPerInch);
@@ -69,6 +72,8 @@ CornerDefaults& cornerDefaults()
     }
     return defaults;
 }
+
+namespace {
 
 // The surface line of a wall's main part on side 0 (the first boundary) or
 // side 1 (the last).
@@ -289,6 +294,21 @@ Wall* wallCorner::getWall(int i) const
     return nullptr;
 }
 
+void wallCorner::setWall(int i, Wall* wall)
+{
+    if (i != 0 && i != 1) {
+        return;
+    }
+    // Walls named by their place in an old file are named by identity now.
+    for (size_t j = 0; j < 2; ++j) {
+        if (mWallSlots[j] >= 0) {
+            mWalls[j].setObject(getWall(static_cast<int>(j)));
+        }
+    }
+    mWallSlots = {-1, -1};
+    mWalls[static_cast<size_t>(i)].setObject(wall);
+}
+
 // --- Record -------------------------------------------------------------------------------
 
 baseIOStream& wallCorner::read(baseIOStream& stream)
@@ -422,6 +442,7 @@ void wallCorner::setWidth(int32_t divisions)
         v.setLength(length);
         face = pvector(face.getStart(), v);
     }
+    setFacesValid(false);
 }
 
 void wallCorner::setThickness(int16_t thickness)
@@ -489,6 +510,8 @@ void wallCorner::placeAt(const WallCornerCandidate& candidate)
             face = pvector(start, face.getVector());
         }
     }
+    // Its blocks in 3D are built again.
+    setFacesValid(false);
 }
 
 bool wallCorner::replaceAt(const Location2& point)
@@ -519,6 +542,7 @@ bool wallCorner::replaceAt(const Location2& point)
         mFaces[i] = pvector(placed.mFaces[i].getStart(), direction);
     }
     mWallSlots = {-1, -1};
+    setFacesValid(false);
     return true;
 }
 
@@ -544,6 +568,21 @@ void wallCorner::followWalls()
     mFloorPlanPtr->invalidateObject(this, -1, true);
     placeAt(candidate);
     setWidth(width);
+}
+
+double wallCorner::topUnderRoof(double top, double end, const Location2& higherEnd) const
+{
+    Document* document = mFloorPlanPtr != nullptr ? mFloorPlanPtr->getDocument() : nullptr;
+    if (document == nullptr) {
+        return top;
+    }
+    const double module = gUnitsPerFoot;
+    double roof = 0.0;
+    if (findRoofPlaneAbove(*document, higherEnd, roof, top - 3.0 * module, true) == nullptr ||
+        !(roof > std::min(top, end) - module)) {
+        return top;
+    }
+    return std::min(roof - gRoundUnitsPerInch / 2.0, std::max(top, end));
 }
 
 int wallCorner::updateHeights()
@@ -574,6 +613,11 @@ int wallCorner::updateHeights()
         tops[i] = wall->getHeightAt(wall->getReferenceLine().projectPoint(near), WallHeightSegment::kTop, side, failed);
         const double end =
             wall->getHeightAt(wall->getReferenceLine().projectPoint(far), WallHeightSegment::kTop, side, failed);
+        if (std::fabs(tops[i] - end) > gRoundUnitsPerInch) {
+            // The wall's top slopes along the face (a gable wall): the trim
+            // stops under the roof over its higher end.
+            tops[i] = topUnderRoof(tops[i], end, end > tops[i] ? face.getStart() : face.getEndPoint(1));
+        }
         slopes[i] = tops[i] - std::min(tops[i], end);
         present[i] = true;
         optioned[i] = wall->getWallOption12() != 0;
@@ -598,11 +642,15 @@ int wallCorner::updateHeights()
     if (top == 0.0) {
         top = 96.0 * gRoundUnitsPerInch;
     }
+    const double before[2] = {mBottom, mTop};
     if ((mFlags & kBottomSet) == 0) {
         mBottom = bottom;
     }
     if ((mFlags & kTopSet) == 0) {
         mTop = top;
+    }
+    if (mBottom != before[0] || mTop != before[1]) {
+        setFacesValid(false);
     }
     return 1;
 }
@@ -617,7 +665,7 @@ wallCorner* wallCorner::create(TovelView& view, const Location2& point, int kind
     if (!findCornerCandidate(*floor, point, candidate) || candidate.distance > floor->getPickDistance()) {
         return nullptr;
     }
-    const CornerDefaults& defaults = cornerDefaults();
+    const ToolDefaults& defaults = toolDefaults();
     auto* corner = new wallCorner(floor->getDocument());
     corner->mPlanSlot = floor->addWallCorner(corner);
     corner->joinPlan(floor);
@@ -669,6 +717,7 @@ void wallCorner::move(const Location3& offset)
         mTop += offset.z;
         mFlags |= kBottomSet | kTopSet;
     }
+    setFacesValid(false);
     replaceAt(mFaces[0].getStart());
 }
 
@@ -745,6 +794,7 @@ void wallCorner::moveHeightEdge(int mode, double distance)
         mBottom += distance;
         mFlags |= kBottomSet;
     }
+    setFacesValid(false);
 }
 
 // --- Drawing and bounds ---------------------------------------------------------------------------
@@ -835,6 +885,212 @@ void wallCorner::addToBounds(TovelView*, BoundingBox& box) const
     }
 }
 
+std::array<Location3, 4> wallCorner::faceOutline(int i) const
+{
+    const pvector& face = mFaces[i == 0 ? 0 : 1];
+    const Location2 start = face.getStart();
+    const Location2 end = face.getEndPoint(1);
+    return {Location3(start, mBottom), Location3(start, mTop), Location3(end, mTop), Location3(end, mBottom)};
+}
+
+void wallCorner::drawSelected(drawingContext& context, int16_t handle)
+{
+    std::vector<Location2> points;
+    for (int i = 0; i < 2; ++i) {
+        if ((handle == 0 || handle == 1) && handle != i) {
+            continue;
+        }
+        // The face's outline seen from above: back and forth along its line,
+        // joined to the other face's at the corner point.
+        const std::array<Location3, 4> outline = faceOutline(i);
+        const std::array<size_t, 5> order = i == 0 ? std::array<size_t, 5>{3, 2, 1, 0, 0}
+                                                   : std::array<size_t, 5>{0, 1, 2, 3, 0};
+        for (const size_t k : order) {
+            points.emplace_back(outline[k].x, outline[k].y);
+        }
+    }
+    drawingContext::penSelector pen(context, host::PenStyle::Solid, 0,
+                                    getPrefMgr().getColor(kPrefSelectionHighlightColor));
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        context.drawLine(points[k], points[k + 1]);
+    }
+}
+
+void wallCorner::getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const
+{
+    BoundingBox box;
+    addToBounds(nullptr, box);
+    origin = Location3(box.minX, box.minY, box.minZ);
+    xAxis = Location3(box.maxX - box.minX, 0.0, 0.0);
+    yAxis = Location3(0.0, box.maxY - box.minY, 0.0);
+    zAxis = Location3(0.0, 0.0, box.maxZ - box.minZ);
+}
+
+void wallCorner::get3DBoundsIn(TovelView&, Object3DBounds& result, bool withCentre) const
+{
+    if (withCentre) {
+        result.centre = Location3(getPosition(), (mBottom + mTop) / 2.0);
+    }
+    for (int i = 0; i < 2; ++i) {
+        for (const Location3& point : faceOutline(i)) {
+            result.points.push_back(point);
+        }
+    }
+}
+
+int32_t wallCorner::closestPoint(const Location2& point) const
+{
+    const Location2 corner = mFaces[0].getStart();
+    const Vector2 offset(point.x - corner.x, point.y - corner.y);
+    const double across0 = std::fabs(cornerCross(mFaces[0].getVector(), offset));
+    const double across1 = std::fabs(cornerCross(mFaces[1].getVector(), offset));
+    return across1 < across0 ? 1 : 0;
+}
+
+int32_t wallCorner::closestPoint(const TovelView& view, const Location3& picked) const
+{
+    const Location3 inPlan = view.getDevTrans3().deviceToPlan3(picked);
+    return closestPoint(Location2(inPlan.x, inPlan.y));
+}
+
+pvector wallCorner::getEdgeBox(int32_t edge, int16_t mode) const
+{
+    const double length = mFaces[edge == 1 ? 1 : 0].getLength();
+    const double height = mode == 1 ? mTop - mBottom : 0.0;
+    if (mode != 0 && mode != 1) {
+        return pvector();
+    }
+    return pvector(Location2(0.0, height), Location2(length, height));
+}
+
+int16_t wallCorner::getDefaultMaterialNumber(int32_t) const
+{
+    const genPlanInfo* info = mFloorPlanPtr != nullptr ? mFloorPlanPtr->getGenInfo() : nullptr;
+    return info != nullptr ? static_cast<int16_t>(info->getDefaultMaterialNumber(kCornerDefaultMaterial))
+                           : static_cast<int16_t>(kUnsetMaterial);
+}
+
+std::string wallCorner::getMaterialPartName(int32_t) const
+{
+    return loadResourceString(kMaterialPartName);
+}
+
+// --- 3D -------------------------------------------------------------------------------------------
+
+void wallCorner::build3DFaces(plan3D& model)
+{
+    buildFaces(model);
+}
+
+int32_t wallCorner::buildFaces(plan3D& model)
+{
+    int32_t made = 0;
+    for (const Course& course : getCourses()) {
+        made += buildCourse(model, course);
+    }
+    return made;
+}
+
+bool wallCorner::isFaceShownIn(const Face&, const viewScene& scene)
+{
+    if (!scene.isLimited()) {
+        return true;
+    }
+    const Wall* first = getWall(0);
+    const Wall* second = getWall(1);
+    return first != nullptr && second != nullptr && scene.showsWall(first->getPlanIndex()) &&
+           scene.showsWall(second->getPlanIndex());
+}
+
+int32_t wallCorner::buildCourse(plan3D& model, const Course& course)
+{
+    // Kind of the faces of exterior trim.
+    static constexpr int32_t kTrimFaceKind = 86;
+    const double thickness = mThickness / double(gLengthSubdivisions);
+    const double inset = gRoundUnitsPerInch / 10.0;
+    std::array<pvector, 2> outer;
+    std::array<pvector, 2> inner;
+    for (size_t i = 0; i < 2; ++i) {
+        // The board's share of the face, a negative length running back.
+        Vector2 v = mFaces[i].getVector();
+        v.setLength(v.length * course.weights[i]);
+        const pvector line(mFaces[i].getStart(), v);
+        const double outward = i == 0 ? 1.0 : -1.0;
+        outer[i] = line;
+        outer[i].offsetSideways(outward * thickness);
+        inner[i] = line;
+        inner[i].offsetSideways(outward * inset);
+    }
+    bool parallel = false;
+    const Location2 outerCorner = outer[0].intersect(outer[1], parallel, kCornerLineTolerance);
+    if (parallel) {
+        return 0;
+    }
+    const Location2 innerCorner = inner[0].intersect(inner[1], parallel, kCornerLineTolerance);
+    if (parallel) {
+        return 0;
+    }
+    const double zb = course.bottom;
+    const double zt = course.top;
+    int32_t made = 0;
+    auto add = [&](const std::array<Location3, 4>& points, const uint8_t* flags, bool reversed) {
+        if (model.addPolygonFace(points.data(), flags, 4, reversed, mPlanSlot, kTrimFaceKind, 0, this, true) !=
+            nullptr) {
+            ++made;
+        }
+    };
+    // No face lies against the wall or along the mitre: the edge from the
+    // outer to the inner crossing is left undrawn on the caps.
+    static constexpr uint8_t kCapEdges[4] = {0, 1, 1, 1};
+    for (size_t i = 0; i < 2; ++i) {
+        const Location2 outerEnd = outer[i].getEndPoint(1);
+        const Location2 innerEnd = inner[i].getEndPoint(1);
+        add({Location3(outerCorner, zb), Location3(outerCorner, zt), Location3(outerEnd, zt), Location3(outerEnd, zb)},
+            nullptr, i == 1);
+        add({Location3(innerEnd, zb), Location3(innerEnd, zt), Location3(outerEnd, zt), Location3(outerEnd, zb)},
+            nullptr, i == 0);
+        add({Location3(outerCorner, zb), Location3(innerCorner, zb), Location3(innerEnd, zb), Location3(outerEnd, zb)},
+            kCapEdges, i == 0);
+        add({Location3(outerCorner, zt), Location3(innerCorner, zt), Location3(innerEnd, zt), Location3(outerEnd, zt)},
+            kCapEdges, i == 1);
+    }
+    return made;
+}
+
+// --- Moving with walls and plans ------------------------------------------------------------------
+
+void wallCorner::transform(const ::transform& matrix)
+{
+    for (pvector& face : mFaces) {
+        face.transformBy(matrix);
+    }
+    setFacesValid(false);
+}
+
+void wallCorner::mirror(const pvector& axis)
+{
+    std::array<pvector, 2> reflected;
+    for (size_t i = 0; i < 2; ++i) {
+        Location2 start = mFaces[i].getStart();
+        start.mirrorAcross(axis);
+        Vector2 direction = mFaces[i].getVector();
+        direction.mirrorAbout(axis.getVector());
+        reflected[i] = pvector(start, direction);
+    }
+    std::array<Wall*, 2> walls = {getWall(0), getWall(1)};
+    mFaces = {reflected[1], reflected[0]};
+    for (size_t i = 0; i < 2; ++i) {
+        mWalls[i].setObject(walls[1 - i]);
+    }
+    mWallSlots = {-1, -1};
+    std::swap(mWallSides[0], mWallSides[1]);
+    std::swap(mWallEnds[0], mWallEnds[1]);
+    for (int16_t& end : mWallEnds) {
+        end = end == 0 ? int16_t(1) : end == 1 ? int16_t(0) : end;
+    }
+    setFacesValid(false);
+}
+
 // --- Materials list -----------------------------------------------------------------------------
 
 void wallCorner::addMaterialListItems(matList& list)
@@ -878,6 +1134,43 @@ void Wall::updateCorners()
     while (wallCorner* corner = corners.next()) {
         if (corner->getWall(0) == this || corner->getWall(1) == this) {
             corner->followWalls();
+        }
+    }
+}
+
+void Wall::relinkCornersAtEnd(Wall* fresh)
+{
+    auto* floor = dynamic_cast<plan*>(getBasePlanPtr());
+    if (floor == nullptr) {
+        return;
+    }
+    auto corners = floor->getWallCorners().objects();
+    while (wallCorner* corner = corners.next()) {
+        for (int i = 0; i < 2; ++i) {
+            if (corner->getWall(i) == this && corner->getWallEnd(i) == 1) {
+                corner->setWall(i, fresh);
+            }
+        }
+    }
+}
+
+void Wall::replaceInCorners(Wall* replacement)
+{
+    // A wall being absorbed may already be out of its floor's list; its
+    // replacement's floor holds the corners then.
+    auto* floor = dynamic_cast<plan*>(getBasePlanPtr());
+    if (floor == nullptr && replacement != nullptr) {
+        floor = dynamic_cast<plan*>(replacement->getBasePlanPtr());
+    }
+    if (floor == nullptr) {
+        return;
+    }
+    auto corners = floor->getWallCorners().objects();
+    while (wallCorner* corner = corners.next()) {
+        for (int i = 0; i < 2; ++i) {
+            if (corner->getWall(i) == this) {
+                corner->setWall(i, replacement);
+            }
         }
     }
 }

@@ -4,9 +4,11 @@
 // their top. The corner follows its two walls by their identities.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/Location2.h"
+#include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include "model/LayerID.h"
 #include "model/SmartID.h"
@@ -16,6 +18,10 @@
 class Document;
 class Wall;
 class plan;
+class plan3D;
+class Face;
+class viewScene;
+class transform;
 class TovelView;
 
 // A corner found near a point while placing: the two walls, the crossing of
@@ -84,13 +90,57 @@ public:
     // bottom and the top (which then count as set); the corner is placed
     // again at its first face's start.
     void move(const Location3& offset) override;
+    // Both faces go through the transform.
+    void transform(const ::transform& matrix) override;
+    // Reflected across the axis: the faces' lines are reflected and the two
+    // faces, walls, ends and sides change places (a mirrored wall runs the
+    // other way, so an end code 0 becomes 1 and 1 becomes 0).
+    void mirror(const pvector& axis);
     void update() override;
     void drawObject(drawingContext& context) override;
+    // The outline of the selected face's board (of both with no face
+    // selected, handle -1) in the selection colour.
+    void drawSelected(drawingContext& context, int16_t handle) override;
+    using lobject::drawSelected;
     // A pick on either board: the distance from its centre line (each face
     // moved outward by half the thickness) less half the thickness, the
     // face's index as the edge hit.
     void findHit(FindInfo& info, FindInfoResult& result) override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Axes along the corner's box, from its lowest corner.
+    void getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const override;
+    // The corner's position at mid height as the centre, then the points of
+    // both faces' outlines.
+    void get3DBoundsIn(TovelView& view, Object3DBounds& result, bool withCentre) const override;
+    const pvector& getBox() const override { return mFaces[0]; }
+    // The face (edge 0 or 1) a point in plan lies towards: the one whose
+    // line it lies nearer across, edge 0 on a tie.
+    int32_t closestPoint(const Location2& point) const;
+    // The same for a point picked in the view (device coordinates with
+    // depth), taken into the plan through the view's 3D transform.
+    int32_t closestPoint(const TovelView& view, const Location3& picked) const;
+    // A height edge of the face in the face's own elevation (x along the
+    // face, y up from the bottom): mode 1 the top, mode 0 the bottom; an
+    // all-zero segment for any other mode.
+    pvector getEdgeBox(int32_t edge, int16_t mode) const override;
+    using lobject::getEdgeBox;
+    // The blocks of the trim, course by course, into the floor's 3D model.
+    void build3DFaces(plan3D& model) override;
+    // Answers the number of faces made.
+    int32_t buildFaces(plan3D& model);
+    // A 3D view limited to chosen walls shows the corner when it shows both
+    // of its walls.
+    bool isFaceShownIn(const Face& face, const viewScene& scene) override;
+    // The surface material (unset: the plan default of trim).
+    int16_t getMaterialNumber(int32_t) const override { return static_cast<int16_t>(mMaterial); }
+    void setMaterialNumber(int32_t, int16_t material) override { mMaterial = static_cast<uint16_t>(material); }
+    int16_t getDefaultMaterialNumber(int32_t part) const override;
+    // One material part, the board.
+    int32_t numMaterialParts() const override { return 1; }
+    std::string getMaterialPartName(int32_t part) const override;
+    // The corner board or quoin dialog, modally; 0 when the program shows
+    // no dialogs.
+    int32_t openDialog(edit& context) override;
     // One row of the exterior trim: the thickness and width in the row's
     // description, the material's name, the height as its quantity. Only
     // for a corner of a document that has both its walls; in a list
@@ -133,6 +183,8 @@ public:
     // --- Walls ---------------------------------------------------------------------
     // Wall i (0 or 1); null for another i or a wall that is gone.
     Wall* getWall(int i) const;
+    // Names wall i (0 or 1); null names none.
+    void setWall(int i, Wall* wall);
     bool hasBothWalls() const { return getWall(0) != nullptr && getWall(1) != nullptr; }
     // Places the corner at a candidate: walls, faces, sides and ends from
     // it. Nothing when a wall is missing.
@@ -171,11 +223,33 @@ public:
     // corner lies within the pick distance.
     static wallCorner* create(TovelView& view, const Location2& point, int kind);
 
+    // The sizes new corners take, shared by the tools and the dialog for
+    // the whole program run (in divisions of an inch).
+    struct ToolDefaults {
+        int32_t boardWidth = 0;
+        int32_t boardThickness = 0;
+        int32_t quoinWidth = 0;
+        int32_t courseHeight = 0;
+        int32_t gap = 0;
+        int32_t quoinThickness = 0;
+    };
+    static ToolDefaults& toolDefaults();
+
 private:
     // The outline of the two boards in plan: for each face, the outer
     // corner, the end of its outer edge, the end on the wall surface, the
     // corner point. False when the boards' outer lines are in line.
+    // The top over a face whose wall top slopes from top to end along it:
+    // held under the roof plane over the face's higher end, when there is
+    // one just above the wall.
+    double topUnderRoof(double top, double end, const Location2& higherEnd) const;
     bool boardOutline(std::array<std::array<Location2, 4>, 2>& outline) const;
+    // A face's outline over its line from the bottom to the top: its start
+    // at the bottom and top, its end at the top and bottom.
+    std::array<Location3, 4> faceOutline(int i) const;
+    // The faces of one course: each face's board at its share of the face's
+    // length, mitred where the two meet.
+    int32_t buildCourse(plan3D& model, const Course& course);
 
     int16_t mGap = 0;
     int16_t mBlockHeight = 0;

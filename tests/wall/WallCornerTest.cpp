@@ -1,6 +1,8 @@
 // Corner boards and quoins: finding the corner of two walls near a click,
 // placing the faces on the walls' outer surfaces, heights from the walls,
 // the stored record, the plan outline and the materials-list row.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -14,6 +16,8 @@
 #include "common/MatDataFolder.h"
 #include "common/PlainDrawingContext.h"
 #include "common/TestSupport.h"
+#include "cad/Line.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/FileVersions.h"
 #include "document/WallType.h"
@@ -22,6 +26,14 @@
 #include "foundation/BoundingBox.h"
 #include "model/FindInfo.h"
 #include "foundation/Units.h"
+#include "foundation/devTrans3.h"
+#include "foundation/transform.h"
+#include "model/Object3DBounds.h"
+#include "roof/Roof.h"
+#include "shell/TovelView.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
 #include "materials/matDesc.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
@@ -559,4 +571,346 @@ TEST_F(WallCorners, APickOnABoardFindsTheCornerAndItsFace)
             EXPECT_NEAR(result.mDistance, c.distance, 1e-9);
         }
     }
+}
+
+// Mirrored, the faces are reflected and change places with their walls,
+// ends and sides; a mirrored wall runs the other way, so the end codes turn.
+TEST_F(WallCorners, MirroringReflectsTheFacesAndSwapsTheirWallsEndsAndSides)
+{
+    wallCorner* corner = placeNear({130, -10});
+    ASSERT_NE(corner, nullptr);
+    corner->setThickness(12);
+    corner->setWidth(56);
+    const std::array<pvector, 2> faces = {corner->getFace(0), corner->getFace(1)};
+    const std::array<Wall*, 2> walls = {corner->getWall(0), corner->getWall(1)};
+    const std::array<int16_t, 2> ends = {corner->getWallEnd(0), corner->getWallEnd(1)};
+    const std::array<int16_t, 2> sides = {corner->getWallSide(0), corner->getWallSide(1)};
+    ASSERT_NE(ends[0], ends[1]);
+    // Across the line y = 50.
+    corner->mirror(pvector(Location2(-40, 50), Vector2(1.0, 0.0, 10.0)));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const pvector& before = faces[size_t(1 - i)];
+        const pvector& now = corner->getFace(i);
+        expectCornerPoint(now.getStart(), {before.getStart().x, 100.0 - before.getStart().y});
+        expectCornerPoint(now.getEndPoint(1), {before.getEndPoint(1).x, 100.0 - before.getEndPoint(1).y});
+        EXPECT_EQ(corner->getWall(i), walls[size_t(1 - i)]);
+        EXPECT_EQ(corner->getWallEnd(i), 1 - ends[size_t(1 - i)]);
+        EXPECT_EQ(corner->getWallSide(i), sides[size_t(1 - i)]);
+    }
+    // A quarter turn about the corner point turns both faces with it.
+    const Location2 point = corner->getFace(0).getStart();
+    const pvector first = corner->getFace(0);
+    transform turn;
+    turn.setRotationAbout(point, 0.0, 1.0);
+    corner->transform(turn);
+    expectCornerPoint(corner->getFace(0).getStart(), point);
+    const Location2 end = corner->getFace(0).getEndPoint(1);
+    const Location2 was = first.getEndPoint(1);
+    expectCornerPoint(end, {point.x - (was.y - point.y), point.y + (was.x - point.x)});
+    EXPECT_NEAR(corner->getFace(0).getLength(), first.getLength(), 1e-9);
+}
+
+// A split wall hands the corner at its old end to the new wall; a wall
+// joined into another hands its corners to the wall that stays.
+TEST_F(WallCorners, CornersFollowWhenTheirWallIsSplitOrJoinedIntoAnother)
+{
+    wallCorner* corner = placeNear({130, -10});
+    ASSERT_NE(corner, nullptr);
+    const int eastSlot = corner->getWall(0) == east ? 0 : 1;
+    ASSERT_EQ(corner->getWallEnd(eastSlot), 1) << "the corner lies at the east wall's end";
+    // A corner at the start of the west half stays with it.
+    Wall* west = addWall({-120, 0}, {0, 0});
+    west->getVertices().back() = east->getVertices().front();
+    east->getVertices().front()->addWall(west, false);
+    WallCornerCandidate candidate;
+    ASSERT_TRUE(findCornerCandidate(*floor, {-2, -10}, candidate));
+
+    Wall* fresh = east->splitAtPoint({60, 0});
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(corner->getWall(eastSlot), fresh);
+    EXPECT_EQ(corner->getWall(1 - eastSlot), north);
+
+    // The half beyond the split joins the first half again: the corner names
+    // the wall that stays.
+    WallVertex* shared = east->getVertices().back().get();
+    east->absorb(fresh, shared);
+    EXPECT_EQ(corner->getWall(eastSlot), east);
+    EXPECT_TRUE(corner->hasBothWalls());
+}
+
+// The corner's edges: the face toward which a point lies, the height edges
+// in the face's own elevation, the 3D bounds about the corner's middle.
+TEST_F(WallCorners, EdgesAndBoundsComeFromTheFacesAndTheHeights)
+{
+    wallCorner* corner = placeNear({130, -10});
+    ASSERT_NE(corner, nullptr);
+    corner->setThickness(12);
+    corner->setWidth(56);
+    corner->setHeights(2.0, 90.0);
+    const int eastFace = corner->getWall(0) == east ? 0 : 1;
+    EXPECT_EQ(corner->closestPoint({110, -8}), eastFace) << "beside the east face";
+    EXPECT_EQ(corner->closestPoint({126, 10}), 1 - eastFace) << "beside the north face";
+    EXPECT_EQ(corner->closestPoint({133, 7}), 0) << "as near to both: edge 0";
+    // Picked in a view: through the view's transform into the plan.
+    TovelView turned;
+    turned.getDevTrans3().placeCamera(Location3(120, 0, 48), 300.0, 30.0, 60.0);
+    for (const Location2& p : {Location2(110, -8), Location2(126, 10)}) {
+        const Location3 picked = turned.getDevTrans3().planToDevice3(Location3(p, 0.0));
+        EXPECT_EQ(corner->closestPoint(turned, picked), corner->closestPoint(p));
+    }
+    EXPECT_NE(corner->closestPoint(turned, turned.getDevTrans3().planToDevice3(Location3(110, -8, 0.0))),
+              corner->closestPoint(turned, turned.getDevTrans3().planToDevice3(Location3(126, 10, 0.0))));
+
+    Location3 origin, x, y, z;
+    corner->getAxes(origin, x, y, z);
+    BoundingBox box;
+    corner->addToBounds(nullptr, box);
+    EXPECT_DOUBLE_EQ(origin.x, box.minX);
+    EXPECT_DOUBLE_EQ(origin.z, 2.0);
+    EXPECT_DOUBLE_EQ(x.x, box.maxX - box.minX);
+    EXPECT_DOUBLE_EQ(z.z, 88.0);
+
+    const double length = corner->getFace(1).getLength();
+    const pvector top = corner->getEdgeBox(1, 1);
+    expectCornerPoint(top.getStart(), {0, 88});
+    expectCornerPoint(top.getEndPoint(1), {length, 88});
+    const pvector bottom = corner->getEdgeBox(1, 0);
+    expectCornerPoint(bottom.getStart(), {0, 0});
+    expectCornerPoint(bottom.getEndPoint(1), {length, 0});
+    EXPECT_DOUBLE_EQ(corner->getEdgeBox(1, 2).getLength(), 0.0);
+
+    TovelView view;
+    Object3DBounds bounds;
+    corner->get3DBoundsIn(view, bounds, true);
+    const Location2 middle = corner->getPosition();
+    EXPECT_NEAR(bounds.centre.x, middle.x, 1e-9);
+    EXPECT_NEAR(bounds.centre.y, middle.y, 1e-9);
+    EXPECT_DOUBLE_EQ(bounds.centre.z, 46.0);
+    ASSERT_EQ(bounds.points.size(), 8u);
+    EXPECT_DOUBLE_EQ(bounds.points[0].z, 2.0);
+    EXPECT_DOUBLE_EQ(bounds.points[1].z, 90.0);
+}
+
+// A wall top that falls away from the corner lets the trim run up the slope,
+// but not above a roof just over the corner.
+TEST_F(WallCorners, ASlopedWallTopStopsUnderTheRoofOverTheCorner)
+{
+    wallCorner* corner = placeNear({130, -10});
+    ASSERT_NE(corner, nullptr);
+    corner->setThickness(12);
+    corner->setWidth(384);
+    // The north wall's top falls from 150 at its start to 30 at its end.
+    north->getHeightSegments() = {WallHeightSegment(WallHeightSegment::kTop, 150, 30),
+                                  WallHeightSegment(WallHeightSegment::kBase, 0, 0)};
+    for (WallHeightSegment& segment : north->getHeightSegments()) {
+        segment.setPosition(0, 0.0);
+        segment.setPosition(1, north->getLength());
+    }
+    const int northFace = corner->getWall(0) == north ? 0 : 1;
+    const double length = corner->getFace(northFace).getLength();
+    ASSERT_GT(length, 18.0);
+    // Probes 4.5 from each end of the face, which starts 3 before the wall.
+    ASSERT_EQ(corner->updateHeights(), 1);
+    EXPECT_NEAR(corner->getTop(), 96.0 + (148.5 - (157.5 - length)), 1e-9) << "no roof: up the whole slope";
+
+    auto* roof = new Roof();
+    const Location2 p[] = {{60, -60}, {200, -60}, {200, 60}, {60, 60}};
+    for (int i = 0; i < 4; ++i) {
+        roof->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+    }
+    roof->setClosed(true);
+    roof->recalculate();
+    roof->setElevation(140.0);
+    floor->getPicture().addObject(roof);
+    ASSERT_EQ(corner->updateHeights(), 1);
+    EXPECT_NEAR(corner->getTop(), 96.0 + (139.5 - (157.5 - length)), 1e-9) << "half an inch under the roof";
+
+    // A roof far above the wall top is no limit.
+    roof->setElevation(400.0);
+    ASSERT_EQ(corner->updateHeights(), 1);
+    EXPECT_NEAR(corner->getTop(), 96.0 + (148.5 - (157.5 - length)), 1e-9);
+}
+
+namespace {
+
+std::vector<Face*> cornerFaces(plan3D& model, wallCorner& corner)
+{
+    std::vector<Face*> faces;
+    for (const auto& face : model.getFaces()) {
+        if (face != nullptr && face->getOwner() == &corner) {
+            faces.push_back(face.get());
+        }
+    }
+    return faces;
+}
+
+double lowest(const std::vector<Face*>& faces, int axis)
+{
+    double least = 1e300;
+    for (const Face* face : faces) {
+        for (const Location3& v : face->getVertices()) {
+            least = std::min(least, axis == 0 ? v.x : axis == 1 ? v.y : v.z);
+        }
+    }
+    return least;
+}
+
+double highest(const std::vector<Face*>& faces, int axis)
+{
+    double most = -1e300;
+    for (const Face* face : faces) {
+        for (const Location3& v : face->getVertices()) {
+            most = std::max(most, axis == 0 ? v.x : axis == 1 ? v.y : v.z);
+        }
+    }
+    return most;
+}
+
+} // namespace
+
+// In 3D a corner board is one block per face from the bottom to the top
+// (outer side, end cap, bottom and top each); quoins are their courses, the
+// long block of a staggered course on the face due east first.
+TEST_F(WallCorners, TheBoardsAndCoursesBecomeBlocksIn3D)
+{
+    wallCorner corner(&document);
+    // Face 0 runs due east, face 1 due north, from the corner at the origin;
+    // face 0's board lies to its right (south), face 1's to its left (west).
+    corner.setFace(0, pvector(Location2(0, 0), Vector2(1.0, 0.0, 24.0)));
+    corner.setFace(1, pvector(Location2(0, 0), Vector2(0.0, 1.0, 24.0)));
+    corner.setThickness(16);
+    corner.setHeights(0.0, 40.0);
+    corner.setStyle(wallCorner::kBoard);
+    {
+        plan3D model(floor, document.getGenInfo());
+        EXPECT_EQ(corner.buildFaces(model), 8);
+        const std::vector<Face*> faces = cornerFaces(model, corner);
+        ASSERT_EQ(faces.size(), 8u);
+        EXPECT_DOUBLE_EQ(lowest(faces, 2), 0.0);
+        EXPECT_DOUBLE_EQ(highest(faces, 2), 40.0);
+        EXPECT_DOUBLE_EQ(lowest(faces, 1), -1.0) << "one inch outside face 0";
+        EXPECT_DOUBLE_EQ(lowest(faces, 0), -1.0) << "one inch outside face 1";
+        EXPECT_DOUBLE_EQ(highest(faces, 0), 24.0);
+        EXPECT_DOUBLE_EQ(highest(faces, 1), 24.0);
+        for (const Face* face : faces) {
+            EXPECT_EQ(face->getVertices().size(), 4u);
+        }
+    }
+
+    // Staggered quoins, courses of 12 with gaps of 1 1/2 up to 40: three
+    // courses, the first long on face 0 (east) and short on face 1.
+    corner.setStyle(wallCorner::kStaggeredQuoins);
+    corner.setBlockHeight(192);
+    corner.setGap(24);
+    {
+        plan3D model(floor, document.getGenInfo());
+        EXPECT_EQ(corner.buildFaces(model), 24);
+        std::vector<Face*> first;
+        for (Face* face : cornerFaces(model, corner)) {
+            if (highest({face}, 2) <= 12.0) {
+                first.push_back(face);
+            }
+        }
+        ASSERT_EQ(first.size(), 8u);
+        EXPECT_DOUBLE_EQ(highest(first, 0), 24.0) << "whole on the east face";
+        EXPECT_DOUBLE_EQ(highest(first, 1), 12.0) << "half on the north face";
+    }
+    corner.setFlags(wallCorner::kOtherFaceFirst);
+    {
+        plan3D model(floor, document.getGenInfo());
+        corner.buildFaces(model);
+        std::vector<Face*> first;
+        for (Face* face : cornerFaces(model, corner)) {
+            if (highest({face}, 2) <= 12.0) {
+                first.push_back(face);
+            }
+        }
+        EXPECT_DOUBLE_EQ(highest(first, 0), 12.0);
+        EXPECT_DOUBLE_EQ(highest(first, 1), 24.0);
+    }
+    // A top within a gap and a tolerance of the bottom: nothing.
+    corner.setHeights(10.0, 12.4);
+    {
+        plan3D model(floor, document.getGenInfo());
+        EXPECT_EQ(corner.buildFaces(model), 0);
+    }
+    // Faces in line have no mitre: nothing.
+    corner.setStyle(wallCorner::kBoard);
+    corner.setFace(1, pvector(Location2(0, 0), Vector2(-1.0, 0.0, 24.0)));
+    {
+        plan3D model(floor, document.getGenInfo());
+        EXPECT_EQ(corner.buildFaces(model), 0);
+    }
+}
+
+// Selected, the board of the chosen face is outlined along its line (both
+// faces with none chosen); a 3D view limited to walls shows the corner only
+// with both its walls.
+TEST_F(WallCorners, TheSelectedOutlineFollowsTheChosenFaceAndLimitedViewsNeedBothWalls)
+{
+    wallCorner* corner = placeNear({130, -10});
+    ASSERT_NE(corner, nullptr);
+    corner->setThickness(12);
+    corner->setWidth(56);
+    for (const int16_t handle : {int16_t(-1), int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(handle);
+        Drawn drawn;
+        corner->drawSelected(drawn, handle);
+        ASSERT_FALSE(drawn.lines.empty());
+        std::set<int> faces;
+        for (const auto& [a, b] : drawn.lines) {
+            for (const Location2& p : {a, b}) {
+                for (int i = 0; i < 2; ++i) {
+                    const pvector& face = corner->getFace(i);
+                    const double along = face.distanceAlong(STARTV, p);
+                    const Location2 on = face.getPointAlong(along, STARTV);
+                    if (on.distanceTo(p) < 1e-9 && along > 1e-9 && along <= face.getLength() + 1e-9) {
+                        faces.insert(i);
+                    }
+                }
+                // Every point lies on a face line between its ends.
+                bool onAFace = false;
+                for (int i = 0; i < 2; ++i) {
+                    const pvector& face = corner->getFace(i);
+                    const double along = face.distanceAlong(STARTV, p);
+                    onAFace = onAFace || (face.getPointAlong(along, STARTV).distanceTo(p) < 1e-9 && along > -1e-9 &&
+                                          along <= face.getLength() + 1e-9);
+                }
+                EXPECT_TRUE(onAFace);
+            }
+        }
+        const std::set<int> expected = handle < 0 ? std::set<int>{0, 1} : std::set<int>{handle};
+        EXPECT_EQ(faces, expected);
+    }
+
+    viewScene scene(&document, floor);
+    Face face(4);
+    EXPECT_TRUE(corner->isFaceShownIn(face, scene));
+    scene.setLimitedTo({east->getPlanIndex()}, {});
+    EXPECT_FALSE(corner->isFaceShownIn(face, scene));
+    scene.setLimitedTo({east->getPlanIndex(), north->getPlanIndex()}, {});
+    EXPECT_TRUE(corner->isFaceShownIn(face, scene));
+}
+
+// The corner's 3D blocks are built again when it follows its walls or its
+// heights change, not when a rebuild finds it as it was.
+TEST_F(WallCorners, FollowingTheWallsOrNewHeightsMakeTheBlocksStale)
+{
+    wallCorner* corner = placeNear({130, -10});
+    ASSERT_NE(corner, nullptr);
+    ASSERT_EQ(corner->updateHeights(), 1);
+    corner->setFacesValid(true);
+    ASSERT_EQ(corner->updateHeights(), 1);
+    EXPECT_TRUE(corner->areFacesValid()) << "the same heights";
+    standWall(*east, 110, 0);
+    standWall(*north, 110, 0);
+    ASSERT_EQ(corner->updateHeights(), 1);
+    EXPECT_FALSE(corner->areFacesValid());
+    corner->setFacesValid(true);
+    corner->followWalls();
+    EXPECT_FALSE(corner->areFacesValid());
+    corner->setFacesValid(true);
+    corner->moveHeightEdge(1, 2.0);
+    EXPECT_FALSE(corner->areFacesValid());
 }
