@@ -159,8 +159,11 @@ plan* platformFramingPlan(const platForm& platform, const Document& document, bo
 {
     ceilingSortOnly = false;
     const int32_t kind = platform.getPlatKind();
-    const int32_t floor =
-        platform.getFloorNo() - (kind == platForm::kCeilingBelow || kind == platForm::kFloor ? 1 : 0);
+    // A floor or the ceiling below it belongs to the floor underneath; on the
+    // foundation floor there is none, and the framing stays on floor 0.
+    const int32_t floor = kind == platForm::kCeilingBelow || kind == platForm::kFloor
+                              ? std::max(0, platform.getFloorNo() - 1)
+                              : int32_t(platform.getFloorNo());
     if (plan* found = document.getFloorPlan(floor)) {
         return found;
     }

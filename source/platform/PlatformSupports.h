@@ -13,10 +13,11 @@ class plan;
 class platForm;
 
 // The plan that receives the platform's framing: the floor below for floors
-// and ceilings of the room below, the platform's own floor for a top-storey
-// ceiling. Without that plan, a platform framed on floor 0 falls back to
-// floor 1, where only ceiling-sort objects count (ceilingSortOnly); any
-// other missing floor gives null.
+// and ceilings of the room below (floor 0 itself for those of the foundation
+// floor), the platform's own floor for a top-storey ceiling. Without that
+// plan, a platform framed on floor 0 falls back to floor 1, where only
+// ceiling-sort objects count (ceilingSortOnly); any other missing floor
+// gives null.
 plan* platformFramingPlan(const platForm& platform, const Document& document, bool& ceilingSortOnly);
 
 // Whether the object counts as of the ceiling sort: a line by its ceiling
