@@ -238,6 +238,23 @@ bool trimMembersAtBeams(Document& document, int32_t floorNumber)
     return handed;
 }
 
+void fitMemberEndsOfFloor(Document& document, MemberFilter filter, int32_t floorNumber)
+{
+    plan* floor = document.getFloorPlan(floorNumber);
+    if (floor == nullptr) {
+        return;
+    }
+    using Kind = frameBox::Kind;
+    for (lobject* object : pictureObjects(*floor)) {
+        auto* member = dynamic_cast<frameBox*>(object);
+        if (member == nullptr || !filter(*member) || (member->getKind(Kind::isFloor) && member->getKind(Kind::isPlank))) {
+            continue;
+        }
+        fitEndToMembers(*member, STARTV, filter, 5, floor->getPicture());
+        fitEndToMembers(*member, ENDV, filter, 5, floor->getPicture());
+    }
+}
+
 int32_t collectPlatformSupports(const platForm& platform, Document& document, std::vector<CADObject*>& out,
                                 int32_t capacity)
 {
