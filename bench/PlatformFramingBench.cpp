@@ -14,6 +14,11 @@
 // BM_BoostLoopCorners/N: boost::geometry::intersection of every pair of
 //   neighbouring edges of the same N-gon moved in by the same insets, both
 //   passes (the corner points the rims end at).
+// BM_FramePlatform/N: framePlatform on a free floor platform 16 N in long
+//   and 96 in deep, so that the grid lays N joists at the default 16 in
+//   spacing with their rims; the members are deleted outside the timing.
+// BM_PlainMembers/N: createFramingMember making N members of the same size
+//   in a plain loop into the same picture (the anchor).
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -29,6 +34,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "platform/PlatformFraming.h"
+#include "platform/frameBox.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 
@@ -215,8 +221,43 @@ void BM_BoostLoopCorners(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+constexpr double kJoistSpacing = 16.0;
+
+void BM_FramePlatform(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    Framing framing(rectangle(kJoistSpacing * double(n)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(framePlatform(*framing.platform, framing.document, false));
+        state.PauseTiming();
+        framing.clearTarget();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_PlainMembers(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    Framing framing(rectangle(kJoistSpacing * double(n)));
+    picture& target = framing.target->getPicture();
+    for (auto _ : state) {
+        for (int64_t i = 0; i < n; ++i) {
+            const double x = kJoistSpacing * double(i) + kWidth / 2.0;
+            benchmark::DoNotOptimize(
+                createFramingMember(pvector(Location2(x, 0.0), Location2(x, kDepth)), kWidth, target));
+        }
+        state.PauseTiming();
+        framing.clearTarget();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 } // namespace
 
+BENCHMARK(BM_FramePlatform)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainMembers)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaceJoistRun)->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(BM_BoostJoistCrossings)->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(BM_FrameLoopRims)->RangeMultiplier(10)->Range(100, 10000);
