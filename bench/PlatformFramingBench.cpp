@@ -69,6 +69,13 @@ struct Framing {
         floor->addPlatform(made, -1);
         platform = made;
     }
+    // A new empty plan in place of the target, so that every round starts
+    // from an empty picture (deleting leaves the slots behind).
+    void renewTarget()
+    {
+        document.setFloorPlan(0, std::make_unique<plan>(&document));
+        target = document.getFloorPlan(0);
+    }
     void clearTarget()
     {
         SparsePtrArray<lobject*>& list = target->getPicture().getObjectList();
@@ -230,7 +237,7 @@ void BM_FramePlatform(benchmark::State& state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(framePlatform(*framing.platform, framing.document, false));
         state.PauseTiming();
-        framing.clearTarget();
+        framing.renewTarget();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -240,15 +247,15 @@ void BM_PlainMembers(benchmark::State& state)
 {
     const int64_t n = state.range(0);
     Framing framing(rectangle(kJoistSpacing * double(n)));
-    picture& target = framing.target->getPicture();
     for (auto _ : state) {
+        picture& target = framing.target->getPicture();
         for (int64_t i = 0; i < n; ++i) {
             const double x = kJoistSpacing * double(i) + kWidth / 2.0;
             benchmark::DoNotOptimize(
                 createFramingMember(pvector(Location2(x, 0.0), Location2(x, kDepth)), kWidth, target));
         }
         state.PauseTiming();
-        framing.clearTarget();
+        framing.renewTarget();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
