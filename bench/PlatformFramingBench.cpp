@@ -14,6 +14,11 @@
 // BM_BoostLoopCorners/N: boost::geometry::intersection of every pair of
 //   neighbouring edges of the same N-gon moved in by the same insets, both
 //   passes (the corner points the rims end at).
+// BM_FramePlatform/N: framePlatform on a free floor platform 16 N in long
+//   and 96 in deep, so that the grid lays N joists at the default 16 in
+//   spacing with their rims; the members are deleted outside the timing.
+// BM_PlainMembers/N: createFramingMember making N members of the same size
+//   in a plain loop into the same picture (the anchor).
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -29,6 +34,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "platform/PlatformFraming.h"
+#include "platform/frameBox.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 
@@ -62,6 +68,13 @@ struct Framing {
         made->setFloorNo(1);
         floor->addPlatform(made, -1);
         platform = made;
+    }
+    // A new empty plan in place of the target, so that every round starts
+    // from an empty picture (deleting leaves the slots behind).
+    void renewTarget()
+    {
+        document.setFloorPlan(0, std::make_unique<plan>(&document));
+        target = document.getFloorPlan(0);
     }
     void clearTarget()
     {
@@ -215,8 +228,43 @@ void BM_BoostLoopCorners(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+constexpr double kJoistSpacing = 16.0;
+
+void BM_FramePlatform(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    Framing framing(rectangle(kJoistSpacing * double(n)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(framePlatform(*framing.platform, framing.document, false));
+        state.PauseTiming();
+        framing.renewTarget();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_PlainMembers(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    Framing framing(rectangle(kJoistSpacing * double(n)));
+    for (auto _ : state) {
+        picture& target = framing.target->getPicture();
+        for (int64_t i = 0; i < n; ++i) {
+            const double x = kJoistSpacing * double(i) + kWidth / 2.0;
+            benchmark::DoNotOptimize(
+                createFramingMember(pvector(Location2(x, 0.0), Location2(x, kDepth)), kWidth, target));
+        }
+        state.PauseTiming();
+        framing.renewTarget();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 } // namespace
 
+BENCHMARK(BM_FramePlatform)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainMembers)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaceJoistRun)->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(BM_BoostJoistCrossings)->RangeMultiplier(10)->Range(10, 1000);
 BENCHMARK(BM_FrameLoopRims)->RangeMultiplier(10)->Range(100, 10000);

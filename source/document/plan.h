@@ -592,6 +592,14 @@ public:
     // floor rims of different pieces are joined and the floor joists trimmed
     // at the joins (source/platform/TidyFraming.cpp).
     void tidyAutoFraming();
+    // Lays treated sill plates on the foundation walls of the floor that
+    // carry framed walls, replacing the automatic ones laid before
+    // (source/platform/SillPlates.cpp).
+    void buildSillPlates();
+    // Frames the ceilings of the rooms of the floor that no ceiling platform
+    // carries, each through a temporary top-storey ceiling platform
+    // (source/rooms/RoomCeilingFraming.cpp).
+    void frameRoomCeilings();
     // Traces the loop of wall sides from a wall side's point (see
     // RoomTraceRequest); the new room, or null with the error set.
     room* traceRoom(RoomTraceRequest& request);

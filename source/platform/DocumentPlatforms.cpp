@@ -73,23 +73,6 @@ void setDefaultFloorHeight(plan& floor, int32_t height)
     }
 }
 
-// The rooms that stand for the room outlines spanning floors: every valid
-// room with an outline of its own (no exterior, no super room).
-std::vector<room*> roomOversOf(plan& floor)
-{
-    std::vector<room*> overs;
-    SparsePtrArray<room*>& rooms = floor.getRooms();
-    for (int32_t i = 0; i < rooms.size(); ++i) {
-        room* r = rooms.getAt(i);
-        if (r == nullptr || !r->isValid() || r->isSuperRoom() || r->getRoomType() == RoomType::kExterior ||
-            !(r->getSignedArea() > 0.0) || r->getWallSides().size() < 2) {
-            continue;
-        }
-        overs.push_back(r);
-    }
-    return overs;
-}
-
 // The class of a floor-1 room in the garage separation; -1 for none.
 int32_t garageClassOf(const room& r)
 {
@@ -114,6 +97,21 @@ int32_t garageClassOf(const room& r)
 }
 
 } // namespace
+
+std::vector<room*> roomOversOf(plan& floor)
+{
+    std::vector<room*> overs;
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        room* r = rooms.getAt(i);
+        if (r == nullptr || !r->isValid() || r->isSuperRoom() || r->getRoomType() == RoomType::kExterior ||
+            !(r->getSignedArea() > 0.0) || r->getWallSides().size() < 2) {
+            continue;
+        }
+        overs.push_back(r);
+    }
+    return overs;
+}
 
 // --- Floor elevations ----------------------------------------------------------------------
 

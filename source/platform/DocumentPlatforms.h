@@ -1,6 +1,7 @@
 #pragma once
 // The passes of the platform rebuild that work floor by floor.
 #include <map>
+#include <vector>
 
 class Document;
 class plan;
@@ -23,3 +24,6 @@ void detachPlatformWallHeights(Document& document, const platForm& platform);
 // floor-1 rooms of the garage, deck, porch, slab and monolithic-slab kinds
 // apart from the other rooms while their platforms are made.
 void separateGarages(plan& floor, std::map<const room*, double>& heights);
+// The rooms that stand for the room outlines spanning floors: every valid
+// room with an outline of its own (no exterior, no super room).
+std::vector<room*> roomOversOf(plan& floor);

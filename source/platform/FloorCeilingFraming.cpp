@@ -159,6 +159,7 @@ void framePlatformsOfFloor(Document& document, int32_t f, int32_t kind, std::vec
         return;
     }
     deleteAutomaticMembers(*p, kind);
+    p->buildSillPlates();
     if (plan* a = document.getFloorPlan(f + 1)) {
         SparsePtrArray<platForm*>& platforms = a->getPlatforms();
         for (int32_t k = 0; k < platforms.size(); ++k) {
@@ -197,6 +198,7 @@ void framePlatformsOfFloor(Document& document, int32_t f, int32_t kind, std::vec
             c->setTagByte(1);
             noteFramed(framePlatform(*c, document, false), marks);
         }
+        p->frameRoomCeilings();
     }
     if (plan* again = document.getFloorPlan(f)) {
         again->tidyAutoFraming();
@@ -229,17 +231,24 @@ void Document::buildFloorCeilingFraming()
             framePlatformsOfFloor(*this, f, kCeilingFramingKind, marks);
         }
     }
+    using Kind = frameBox::Kind;
     bool any = false;
     for (int32_t f = 0; f < n; ++f) {
         any = any || floorsRebuilt[size_t(f)] || ceilingsRebuilt[size_t(f)];
-        if (marks[size_t(f)] != 0) {
-            trimMembersAtBeams(*this, f);
+        if (marks[size_t(f)] == 0) {
+            continue;
         }
+        if (ceilingsRebuilt[size_t(f)]) {
+            fitMemberEndsOfFloor(*this, [](const frameBox& member) { return member.getKind(Kind::isCeiling); }, f);
+        }
+        if (floorsRebuilt[size_t(f)]) {
+            fitMemberEndsOfFloor(*this, [](const frameBox& member) { return member.getKind(Kind::isFloor); }, f);
+        }
+        trimMembersAtBeams(*this, f);
     }
     if (!any) {
         return;
     }
-    using Kind = frameBox::Kind;
     for (int32_t f = 0; f < n; ++f) {
         plan* floor = getFloorPlan(f);
         if (floor == nullptr) {

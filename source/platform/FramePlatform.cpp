@@ -404,8 +404,15 @@ int16_t framePlatform(platForm& platform, Document& document, bool deckMode)
         settings.bearingWalls = &bearingWalls;
     }
     double s = first;
-    for (; s < extent.greatestStation - w; s += spacing) {
-        placeJoistRun(platform, settings, s, -1, nullptr);
+    {
+        // Every joist of the grid looks for a member to join among those
+        // near it only.
+        MergeMemberIndex nearby(*settings.target, settings.direction, w);
+        settings.mergeIndex = &nearby;
+        for (; s < extent.greatestStation - w; s += spacing) {
+            placeJoistRun(platform, settings, s, -1, nullptr);
+        }
+        settings.mergeIndex = nullptr;
     }
     settings.bearingWalls = nullptr;
     if (kind == platForm::kFloor) {

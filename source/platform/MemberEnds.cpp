@@ -1,14 +1,20 @@
 // The cut ends of framing members: moving a member sideways along its end
 // cuts, narrowing it where the cuts meet, splitting it at a line, fitting it
-// to a circle and copying a cut from one member to another.
+// to a circle, copying a cut from one member to another and fitting an end
+// to the members it runs into.
 #include <cmath>
 #include <cstdlib>
 
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "cad/picture.h"
+#include "platform/PlatformSupports.h"
 #include "platform/frameBox.h"
 
 namespace {
+
+// Members meet only when their heights overlap by more than this.
+constexpr double kHeightOverlap = 0.01;
 
 double minutesToRadians(int16_t minutes)
 {
@@ -213,3 +219,54 @@ void copyEndCut(frameBox& target, int16_t targetEnd, const frameBox& source, int
         target.setEndCutOffset(targetEnd, -source.getEndCutOffset(sourceEnd));
     }
 }
+
+bool fitEndToMembers(frameBox& member, int16_t end, const MemberFilter& filter, int16_t mode, picture& where)
+{
+    const int16_t which = end == ENDV ? ENDV : STARTV;
+    const pvector axis = member.getAxis();
+    const Location2 endPoint = axis.getEndPoint(which);
+    const frameBox* nearest = nullptr;
+    double nearestDistance = 0.0;
+    const SparsePtrArray<lobject*>& list = where.getObjectList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        const auto* other = dynamic_cast<const frameBox*>(list.getAt(i));
+        if (other == nullptr || other == &member || !filter(*other) || other->getLength() <= 0.0) {
+            continue;
+        }
+        const pvector& line = other->getAxis();
+        if (std::fabs(axis.getDirection(STARTV).dot(line.getDirection(STARTV))) > 0.2) {
+            continue;
+        }
+        bool parallel = false;
+        const Location2 crossing = axis.intersect(line, parallel, 0.01);
+        if (parallel || !line.isWithinSpan(crossing)) {
+            continue;
+        }
+        const double distance = std::hypot(crossing.x - endPoint.x, crossing.y - endPoint.y);
+        // The crossing must lie beyond the member's middle on this end's side.
+        const double along = axis.distanceAlong(STARTV, crossing);
+        const bool onThisHalf = which == STARTV ? along < axis.getLength() / 2.0 : along > axis.getLength() / 2.0;
+        if (!onThisHalf || distance > other->getWidth()) {
+            continue;
+        }
+        // Only members side by side in height meet: one resting on the
+        // other does not stop it.
+        const double top = member.heightAt(crossing);
+        const double otherTop = other->heightAt(crossing);
+        if (std::min(top, otherTop) - std::max(top - member.getDepth(), otherTop - other->getDepth()) <= kHeightOverlap) {
+            continue;
+        }
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = other;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest == nullptr || !member.moveEndToLine(which, *nearest)) {
+        return false;
+    }
+    if (mode == 5) {
+        member.setEndCutToSegment(which == ENDV ? 1 : 0, 5, nearest->getAxis());
+    }
+    return true;
+}
+

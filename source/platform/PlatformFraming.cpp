@@ -149,38 +149,140 @@ Location2 offsetCornerPoint(double inset, double cornerInset, bool atEnd, const 
     return moved.getEndPoint(atEnd ? ENDV : STARTV);
 }
 
+namespace {
+
+// Whether the member is one a new joist along the line may join, and its
+// signed distance from the line.
+struct mergeBounds {
+    bool bounded = false;
+    double top = 0.0;
+    double bottom = 0.0;
+};
+
+mergeBounds mergeBoundsOf(const platForm& platform)
+{
+    mergeBounds bounds;
+    bounds.bounded = platform.getPlatKind() == platForm::kFloor || platform.hasPlatFlag(platForm::kCeilingFraming);
+    bounds.top = platform.getElevation() - platform.getExtraThickness() * gFineIncrement;
+    bounds.bottom = bounds.top - platform.getThickness();
+    return bounds;
+}
+
+bool isMergeCandidate(const frameBox& member, const pvector& line, const mergeBounds& bounds, bool floorKind,
+                      bool deckOnly)
+{
+    using Kind = frameBox::Kind;
+    if (member.getKind(Kind::isSillPlate) || member.getKind(Kind::isPlank) ||
+        !member.getAxis().getVector().isParallelTo(line.getVector(), 0.0001) ||
+        !member.getKind(floorKind ? Kind::isFloor : Kind::isCeiling) || (deckOnly && !member.getKind(Kind::isDeck))) {
+        return false;
+    }
+    if (bounds.bounded) {
+        const double memberTop = member.getEndHeight(0);
+        if (memberTop < bounds.bottom + 0.1 || memberTop - member.getDepth() > bounds.top - 0.1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The nearer of the best so far and the member (the earlier on a tie).
+void takeNearer(frameBox* member, const pvector& line, const Line& probe, frameBox*& best, double& bestDistance)
+{
+    const double d = probe.sideOf(member->getAxis().getStart());
+    if (std::fabs(d) < std::fabs(bestDistance) && line.signedOverlapLength(member->getAxis()) > line.getLength() / 5.0) {
+        best = member;
+        bestDistance = d;
+    }
+}
+
+} // namespace
+
 frameBox* findMergeMember(picture& objects, const pvector& line, const platForm& platform, bool floorKind,
                           bool deckOnly, double& distance)
 {
-    using Kind = frameBox::Kind;
-    const bool bounded =
-        platform.getPlatKind() == platForm::kFloor || platform.hasPlatFlag(platForm::kCeilingFraming);
-    const double top = platform.getElevation() - platform.getExtraThickness() * gFineIncrement;
-    const double bottom = top - platform.getThickness();
+    const mergeBounds bounds = mergeBoundsOf(platform);
     const Line probe(line);
     frameBox* best = nullptr;
     double bestDistance = 32766.0;
     const SparsePtrArray<lobject*>& list = objects.getObjectList();
     for (int32_t i = 0; i < list.size(); ++i) {
         auto* member = dynamic_cast<frameBox*>(list.getAt(i));
-        if (member == nullptr || member->getKind(Kind::isSillPlate) || member->getKind(Kind::isPlank) ||
-            !member->getAxis().getVector().isParallelTo(line.getVector(), 0.0001) ||
-            !member->getKind(floorKind ? Kind::isFloor : Kind::isCeiling) ||
-            (deckOnly && !member->getKind(Kind::isDeck))) {
+        if (member != nullptr && isMergeCandidate(*member, line, bounds, floorKind, deckOnly)) {
+            takeNearer(member, line, probe, best, bestDistance);
+        }
+    }
+    distance = bestDistance;
+    return best;
+}
+
+MergeMemberIndex::MergeMemberIndex(picture& objects, const Vector2& direction, double reach)
+    : mObjects(objects), mDirection(direction.dx, direction.dy, 1.0), mReach(std::max(reach, 0.001))
+{
+    const SparsePtrArray<lobject*>& list = objects.getObjectList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        auto* member = dynamic_cast<frameBox*>(list.getAt(i));
+        if (member != nullptr && member->getAxis().getVector().isParallelTo(mDirection, 0.0001)) {
+            mBuckets[bucketOf(acrossOf(member->getAxis().getStart()))].emplace_back(i, member);
+        }
+    }
+}
+
+double MergeMemberIndex::acrossOf(const Location2& point) const
+{
+    return point.x * mDirection.dy - point.y * mDirection.dx;
+}
+
+int64_t MergeMemberIndex::bucketOf(double across) const
+{
+    return int64_t(std::floor(across / mReach));
+}
+
+void MergeMemberIndex::add(frameBox* member)
+{
+    const SparsePtrArray<lobject*>& list = mObjects.getObjectList();
+    int32_t slot = list.size() - 1;
+    while (slot >= 0 && list.getAt(slot) != member) {
+        --slot;
+    }
+    if (slot >= 0) {
+        mBuckets[bucketOf(acrossOf(member->getAxis().getStart()))].emplace_back(slot, member);
+    }
+}
+
+frameBox* MergeMemberIndex::findNear(const pvector& line, const platForm& platform, bool floorKind, bool deckOnly,
+                                     double& distance) const
+{
+    const mergeBounds bounds = mergeBoundsOf(platform);
+    const double across = acrossOf(line.getStart());
+    // Members whose place lies within reach of the line, still where they
+    // were found, in picture order as the full walk takes them.
+    std::vector<std::pair<int32_t, frameBox*>> near;
+    const SparsePtrArray<lobject*>& list = mObjects.getObjectList();
+    for (int64_t b = bucketOf(across - mReach) - 1; b <= bucketOf(across + mReach) + 1; ++b) {
+        const auto found = mBuckets.find(b);
+        if (found == mBuckets.end()) {
             continue;
         }
-        if (bounded) {
-            const double memberTop = member->getEndHeight(0);
-            if (memberTop < bottom + 0.1 || memberTop - member->getDepth() > top - 0.1) {
-                continue;
+        for (const auto& [slot, member] : found->second) {
+            if (list.getAt(slot) == member) {
+                near.emplace_back(slot, member);
             }
         }
-        const double d = probe.sideOf(member->getAxis().getStart());
-        if (std::fabs(d) < std::fabs(bestDistance) &&
-            line.signedOverlapLength(member->getAxis()) > line.getLength() / 5.0) {
-            best = member;
-            bestDistance = d;
+    }
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    const Line probe(line);
+    frameBox* best = nullptr;
+    double bestDistance = 32766.0;
+    for (const auto& [slot, member] : near) {
+        if (isMergeCandidate(*member, line, bounds, floorKind, deckOnly)) {
+            takeNearer(member, line, probe, best, bestDistance);
         }
+    }
+    if (best != nullptr && std::fabs(bestDistance) >= mReach) {
+        best = nullptr;
+        bestDistance = 32766.0;
     }
     distance = bestDistance;
     return best;
@@ -459,7 +561,9 @@ frameBox* placeJoistRun(platForm& platform, const joistRunSettings& settings, do
             if (ordinary) {
                 double distance = 0.0;
                 frameBox* along =
-                    findMergeMember(*settings.target, piece, platform, floorKind, settings.deck, distance);
+                    settings.mergeIndex != nullptr
+                        ? settings.mergeIndex->findNear(piece, platform, floorKind, settings.deck, distance)
+                        : findMergeMember(*settings.target, piece, platform, floorKind, settings.deck, distance);
                 if (along != nullptr && std::fabs(distance) < settings.width && !along->getKind(Kind::isRimJoist)) {
                     if (piece.getVector().dot(along->getAxis().getVector()) < 0.0) {
                         piece.reverse();
@@ -486,6 +590,9 @@ frameBox* placeJoistRun(platForm& platform, const joistRunSettings& settings, do
             if (settings.bearingWalls != nullptr &&
                 dropJoistOverBearingWall(member, *settings.bearingWalls, direction)) {
                 continue;
+            }
+            if (settings.mergeIndex != nullptr) {
+                settings.mergeIndex->add(member);
             }
             ++made;
             madeMember = member;

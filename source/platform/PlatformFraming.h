@@ -3,6 +3,8 @@
 // line, where inset edges meet at a corner, which member a new joist joins,
 // which edges carry rims, and the joist runs laid across the platform.
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/Location2.h"
@@ -55,8 +57,13 @@ struct joistGuideLine {
 };
 
 // What every joist run of one platform shares.
+class MergeMemberIndex;
+
 struct joistRunSettings {
     picture* target = nullptr;
+    // When given, the joist runs look for the member to join here and add
+    // the members they make (the grid of one platform).
+    MergeMemberIndex* mergeIndex = nullptr;
     Vector2 direction;
     double width = 1.5;
     const std::vector<platformOpening>* openings = nullptr;
@@ -95,6 +102,29 @@ Location2 offsetCornerPoint(double inset, double cornerInset, bool atEnd, const 
 // distance takes its signed distance from the line. Null for none.
 frameBox* findMergeMember(picture& objects, const pvector& line, const platForm& platform, bool floorKind,
                           bool deckOnly, double& distance);
+
+// The members of a picture that run with the joists, kept by their place
+// across the joists, so that laying a grid finds a new joist's neighbours
+// without walking the whole picture for every joist. findNear answers as
+// findMergeMember does whenever that answer lies within reach of the line
+// (the only answers a joist run takes), and null (distance 32766) otherwise.
+class MergeMemberIndex {
+public:
+    MergeMemberIndex(picture& objects, const Vector2& direction, double reach);
+    void add(frameBox* member);
+    frameBox* findNear(const pvector& line, const platForm& platform, bool floorKind, bool deckOnly,
+                       double& distance) const;
+
+private:
+    int64_t bucketOf(double across) const;
+    double acrossOf(const Location2& point) const;
+
+    picture& mObjects;
+    Vector2 mDirection;
+    double mReach;
+    // Members by bucket, each with the picture slot it was found in.
+    std::unordered_map<int64_t, std::vector<std::pair<int32_t, frameBox*>>> mBuckets;
+};
 
 // A joist over a bearing wall record (its centre within the wall's faces
 // widened by half its width, along the wall for more than 1 ft) is deleted;

@@ -159,8 +159,11 @@ plan* platformFramingPlan(const platForm& platform, const Document& document, bo
 {
     ceilingSortOnly = false;
     const int32_t kind = platform.getPlatKind();
-    const int32_t floor =
-        platform.getFloorNo() - (kind == platForm::kCeilingBelow || kind == platForm::kFloor ? 1 : 0);
+    // A floor or the ceiling below it belongs to the floor underneath; on the
+    // foundation floor there is none, and the framing stays on floor 0.
+    const int32_t floor = kind == platForm::kCeilingBelow || kind == platForm::kFloor
+                              ? std::max(0, platform.getFloorNo() - 1)
+                              : int32_t(platform.getFloorNo());
     if (plan* found = document.getFloorPlan(floor)) {
         return found;
     }
@@ -233,6 +236,23 @@ bool trimMembersAtBeams(Document& document, int32_t floorNumber)
         }
     }
     return handed;
+}
+
+void fitMemberEndsOfFloor(Document& document, MemberFilter filter, int32_t floorNumber)
+{
+    plan* floor = document.getFloorPlan(floorNumber);
+    if (floor == nullptr) {
+        return;
+    }
+    using Kind = frameBox::Kind;
+    for (lobject* object : pictureObjects(*floor)) {
+        auto* member = dynamic_cast<frameBox*>(object);
+        if (member == nullptr || !filter(*member) || (member->getKind(Kind::isFloor) && member->getKind(Kind::isPlank))) {
+            continue;
+        }
+        fitEndToMembers(*member, STARTV, filter, 5, floor->getPicture());
+        fitEndToMembers(*member, ENDV, filter, 5, floor->getPicture());
+    }
 }
 
 int32_t collectPlatformSupports(const platForm& platform, Document& document, std::vector<CADObject*>& out,

@@ -282,6 +282,10 @@ public:
     void autoFrameDeck();
     // Frames the deck around the point.
     void frameDeckAt(const Location2& point);
+    // Frames the room's ceiling through a temporary top-storey ceiling
+    // platform of its outline whose edges the framing pulls back; the
+    // floor number the members went to, or -1 (source/rooms/RoomCeilingFraming.cpp).
+    int32_t frameCeiling();
     // Deletes the automatic framing of the deck whose floor platform lies
     // at the point, on the floor below (and on floor 1 its own floor), and
     // clears the deck-framed marks of the deck rooms over that platform.

@@ -1205,6 +1205,11 @@ public:
     int16_t getBoundarySide(int32_t boundary, int partCode) const;
     // The wall that continues this one in line at the end; null for none.
     Wall* findInlineContinuation(int16_t end) const;
+    // The wall that continues this one in line at the end that lies at the
+    // point (measured along the wall, within half its thickness or a tenth
+    // of an inch); null when the point is at neither end or nothing
+    // continues there.
+    Wall* findContinuationAt(const Location2& point) const;
 
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/Units.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -72,6 +73,19 @@ Wall* Wall::findInlineContinuation(int16_t end) const
         }
     }
     return found;
+}
+
+Wall* Wall::findContinuationAt(const Location2& point) const
+{
+    const double reach = std::max(0.5 * getThickness(), 0.1 * gRoundUnitsPerInch);
+    const double along = getDistanceAlong(point);
+    if (std::fabs(along) <= reach) {
+        return findInlineContinuation(0);
+    }
+    if (std::fabs(getLength() - along) <= reach) {
+        return findInlineContinuation(1);
+    }
+    return nullptr;
 }
 
 void Wall::refreshLineLists(int partCode)

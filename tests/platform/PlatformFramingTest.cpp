@@ -1,5 +1,6 @@
 // Framing geometry, rim classification and joist runs across platforms.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,13 +13,20 @@
 #include "cad/Slab.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "materials/matDesc.h"
+#include "openings/door.h"
+#include "openings/platOpen.h"
 #include "platform/PlatformFraming.h"
+#include "platform/PlatformSupports.h"
 #include "platform/frameBox.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/roofParms.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+#include "wall/foundation.h"
 
 #include "JoinedWalls.h"
 #include "PlatformShapes.h"
@@ -1381,4 +1389,327 @@ TEST(FloorCeilingFraming, TheFramingCommandShowsTheStepsTextOnlyWhenAFloorNeedsI
     EXPECT_EQ(shown[1], getMainStatusText());
     EXPECT_GT(countKind(floors.floor(0), Kind::isFloor), 0);
     EXPECT_FALSE(floors.document.needsFloorCeilingFraming());
+}
+
+// --- Treated sill plates ----------------------------------------------------------------------------
+
+namespace {
+
+// Floor 0's foundation walls (8 in, concrete) under floor 1's framed walls.
+struct SillFloors {
+    FacedFloors floors{{0, 1}};
+    JoinedVertices below;
+    JoinedVertices above;
+    SillFloors()
+    {
+        // Foundation walls take default material kind 7, other walls kind 8.
+        genPlanInfo& info = *floors.document.getGenInfo();
+        // The foundation settings, as every new document makes them.
+        info.getDefault(26);
+        mConcrete = std::make_shared<matDesc>();
+        mLumber = std::make_shared<matDesc>();
+        mLumber->setName("Lumber");
+        info.setDefaultMaterialNumber(7, info.addMatDesc(mConcrete));
+        info.setDefaultMaterialNumber(8, info.addMatDesc(mLumber));
+        concrete(true);
+        framedOnTop(true);
+    }
+    void concrete(bool solid) { mConcrete->setMaterialType(solid ? matDesc::kTypeArea : matDesc::kTypeFraming); }
+    void framedOnTop(bool framed) { mLumber->setMaterialType(framed ? matDesc::kTypeFraming : matDesc::kTypeArea); }
+    std::shared_ptr<matDesc> mConcrete;
+    std::shared_ptr<matDesc> mLumber;
+    foundation& settings() { return *findDefaultFoundation(&floors.floor(0)); }
+    // A foundation wall whose top lies at the heights over the stretches
+    // (start, end, height).
+    Wall* foundationWall(Location2 a, Location2 b, std::vector<std::array<double, 3>> tops = {})
+    {
+        Wall* wall = drawJoinedWall(floors.floor(0), below, a, b, false);
+        wall->setThickness(8.0);
+        wall->setFoundationWall(true);
+        if (tops.empty()) {
+            tops.push_back({0.0, wall->getLength(), 24.0});
+        }
+        for (const auto& [from, to, height] : tops) {
+            WallHeightSegment top;
+            top.init(WallHeightSegment::kTop, height, 0, from, to);
+            wall->getHeightSegments().push_back(top);
+        }
+        return wall;
+    }
+    Wall* wallOnTop(Location2 a, Location2 b) { return drawJoinedWall(floors.floor(1), above, a, b, false); }
+    std::vector<frameBox*> plates()
+    {
+        std::vector<frameBox*> found;
+        for (frameBox* member : framedMembersOf(floors.floor(0))) {
+            if (member->getKind(Kind::isSillPlate)) {
+                found.push_back(member);
+            }
+        }
+        return found;
+    }
+    // The stretches the plates cover along x, in order.
+    std::vector<std::pair<double, double>> spansAlongX()
+    {
+        std::vector<std::pair<double, double>> spans;
+        for (frameBox* plate : plates()) {
+            const pvector& axis = plate->getAxis();
+            const double a = axis.getStart().x;
+            const double b = axis.getEndPoint(ENDV).x;
+            spans.emplace_back(std::min(a, b), std::max(a, b));
+        }
+        std::sort(spans.begin(), spans.end());
+        return spans;
+    }
+};
+
+opening* placeOpening(Wall& wall, std::unique_ptr<opening> made, double along, double width)
+{
+    made->setPositionAlong(along);
+    made->setWidth(width);
+    made->setWall(&wall);
+    wall.getOpeningList().push_back(made.get());
+    return made.release();
+}
+
+} // namespace
+
+TEST(SillPlates, AFramedWallOnAConcreteWallGetsOnePlateSizedByTheFoundation)
+{
+    UnitSystemGuard units(false);
+    SillFloors sill;
+    sill.foundationWall({0, 0}, {240, 0});
+    sill.wallOnTop({0, 0}, {240, 0});
+    sill.floors.floor(0).buildSillPlates();
+    const std::vector<frameBox*> plates = sill.plates();
+    ASSERT_EQ(plates.size(), 1u);
+    const frameBox& plate = *plates.front();
+    // 1.5 in by 5.5 in, on the wall's top, under the middle of the wall on top.
+    EXPECT_NEAR(plate.getWidth(), 5.5, 1e-12);
+    EXPECT_NEAR(plate.getDepth(), 1.5, 1e-12);
+    EXPECT_NEAR(plate.getEndHeight(0), 25.5, 1e-12);
+    EXPECT_NEAR(plate.getEndHeight(1), 25.5, 1e-12);
+    EXPECT_TRUE(plate.getKind(Kind::isFloor));
+    EXPECT_EQ(sill.spansAlongX(), (std::vector<std::pair<double, double>>{{0.0, 240.0}}));
+    EXPECT_NEAR(plate.getAxis().getStart().y, 0.0, 1e-9);
+    // Laid again, the plates are replaced.
+    sill.floors.floor(0).buildSillPlates();
+    EXPECT_EQ(sill.plates().size(), 1u);
+}
+
+TEST(SillPlates, NoneWithoutASizeUnderASolidWallOrOnAFramedFoundation)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* what;
+        int16_t thickness, width;
+        bool concrete, framedOnTop;
+        size_t plates;
+    } cases[] = {
+        {"as built", 24, 88, true, true, 1},          {"no width", 24, 0, true, true, 0},
+        {"no thickness", 0, 88, true, true, 0},       {"solid wall on top", 24, 88, true, false, 0},
+        {"framed foundation wall", 24, 88, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SillFloors sill;
+        sill.settings().setSillAllowance(c.thickness);
+        sill.settings().setReservedLength(c.width);
+        sill.concrete(c.concrete);
+        sill.framedOnTop(c.framedOnTop);
+        sill.foundationWall({0, 0}, {240, 0});
+        sill.wallOnTop({0, 0}, {240, 0});
+        sill.floors.floor(0).buildSillPlates();
+        EXPECT_EQ(sill.plates().size(), c.plates) << c.what;
+    }
+}
+
+TEST(SillPlates, WithoutAWallOnTopThePlateLiesAgainstTheFirstFace)
+{
+    UnitSystemGuard units(false);
+    SillFloors sill;
+    Wall* wall = sill.foundationWall({0, 0}, {240, 0});
+    placeOpening(*wall, std::make_unique<door>(&sill.floors.document), 120.0, 36.0);
+    sill.floors.floor(0).buildSillPlates();
+    // Openings break the plate only under a wall on top.
+    ASSERT_EQ(sill.plates().size(), 1u);
+    const double face = wall->getLayerLineOffset(0, 0, 1);
+    const double other = wall->getLayerLineOffset(1, 0, 1);
+    EXPECT_NEAR(std::fabs(face - other), 8.0, 1e-9);
+    EXPECT_NEAR(wall->getSignedDistance(sill.plates().front()->getAxis().getMidPoint()),
+                face + (other > face ? 2.75 : -2.75), 1e-9);
+}
+
+TEST(SillPlates, ADoorBreaksThePlateHalfItsWidthAndMarginFromItsCentre)
+{
+    UnitSystemGuard units(false);
+    SillFloors sill;
+    Wall* wall = sill.foundationWall({0, 0}, {240, 0});
+    Wall* top = sill.wallOnTop({0, 0}, {240, 0});
+    opening* doorway = placeOpening(*top, std::make_unique<door>(&sill.floors.document), 120.0, 36.0);
+    doorway->setFramingSetting(opening::kSideAllowanceSetting, 16);
+    // A platform opening marked to keep the sill breaks nothing.
+    auto kept = std::make_unique<platOpen>(&sill.floors.document);
+    kept->setFlagByte(0, 0x20);
+    placeOpening(*wall, std::move(kept), 40.0, 20.0);
+    sill.floors.floor(0).buildSillPlates();
+    const std::vector<std::pair<double, double>> spans = sill.spansAlongX();
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_NEAR(spans[0].first, 0.0, 1e-9);
+    EXPECT_NEAR(spans[0].second, 120.0 - 18.5, 1e-9);
+    EXPECT_NEAR(spans[1].first, 120.0 + 18.5, 1e-9);
+    EXPECT_NEAR(spans[1].second, 240.0, 1e-9);
+    // Without the mark it breaks the plate too.
+    auto gap = std::make_unique<platOpen>(&sill.floors.document);
+    gap->setFlagByte(0, 0x01);
+    placeOpening(*wall, std::move(gap), 40.0, 20.0);
+    sill.floors.floor(0).buildSillPlates();
+    EXPECT_EQ(sill.plates().size(), 3u);
+}
+
+TEST(SillPlates, ATopSteppingDownGivesAPlateAtEachHeight)
+{
+    UnitSystemGuard units(false);
+    SillFloors sill;
+    sill.foundationWall({0, 0}, {240, 0}, {{0.0, 120.0, 24.0}, {120.0, 240.0, 12.0}});
+    sill.wallOnTop({0, 0}, {240, 0});
+    sill.floors.floor(0).buildSillPlates();
+    std::vector<frameBox*> plates = sill.plates();
+    ASSERT_EQ(plates.size(), 2u);
+    std::sort(plates.begin(), plates.end(), [](frameBox* a, frameBox* b) {
+        return a->getAxis().getMidPoint().x < b->getAxis().getMidPoint().x;
+    });
+    EXPECT_NEAR(plates[0]->getEndHeight(0), 25.5, 1e-12);
+    EXPECT_NEAR(plates[1]->getEndHeight(1), 13.5, 1e-12);
+    EXPECT_EQ(sill.spansAlongX(), (std::vector<std::pair<double, double>>{{0.0, 120.0}, {120.0, 240.0}}));
+}
+
+TEST(SillPlates, AQuarterCircleWallGetsSixChordsOfFifteenDegrees)
+{
+    UnitSystemGuard units(false);
+    SillFloors sill;
+    Wall* wall = sill.foundationWall({120, 0}, {0, 120});
+    wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, M_PI / 2.0, false));
+    ASSERT_TRUE(wall->isCurved());
+    wall->getHeightSegments().front().setPosition(1, wall->getLength());
+    sill.floors.floor(0).buildSillPlates();
+    const std::vector<frameBox*> plates = sill.plates();
+    ASSERT_EQ(plates.size(), 6u);
+    for (frameBox* plate : plates) {
+        const Location2 a = plate->getAxis().getStart();
+        const Location2 b = plate->getAxis().getEndPoint(ENDV);
+        const double radius = std::hypot(a.x, a.y);
+        EXPECT_NEAR(std::hypot(b.x, b.y), radius, 1e-9);
+        const double turn = std::fabs(std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y));
+        EXPECT_NEAR(turn, M_PI / 12.0, 1e-9);
+    }
+}
+
+TEST(SillPlates, PlatesAtARightCornerMeetWithoutOverlapping)
+{
+    UnitSystemGuard units(false);
+    SillFloors sill;
+    Wall* first = sill.foundationWall({0, 0}, {240, 0});
+    Wall* second = sill.foundationWall({240, 0}, {240, -180});
+    sill.floors.floor(0).buildSillPlates();
+    std::vector<frameBox*> plates = sill.plates();
+    ASSERT_EQ(plates.size(), 2u);
+    frameBox* along = plates[0]->getAxis().getMidPoint().y > -20 ? plates[0] : plates[1];
+    frameBox* across = along == plates[0] ? plates[1] : plates[0];
+    // The first plate stops at the second's face; the second runs on.
+    const double acrossX = across->getAxis().getStart().x;
+    double reach = std::max(along->getAxis().getStart().x, along->getAxis().getEndPoint(ENDV).x);
+    EXPECT_NEAR(std::fabs(acrossX - reach), 2.75, 1e-9);
+    EXPECT_LT(reach, acrossX);
+    EXPECT_NEAR(across->getLength(), 180.0, 1e-9);
+    (void)first;
+    (void)second;
+    // The second plate's end at the corner stays clear of the first plate's
+    // band across the corner's inside.
+    const double alongY = along->getAxis().getStart().y;
+    const double cornerEnd = std::max(across->getAxis().getStart().y, across->getAxis().getEndPoint(ENDV).y);
+    EXPECT_NEAR(cornerEnd, 0.0, 1e-9);
+    EXPECT_NEAR(std::fabs(alongY), 1.25, 1e-9);
+}
+
+TEST(FloorCeilingFraming, SillPlatesAreLaidOnceWhenBothKindsAreRebuilt)
+{
+    UnitSystemGuard units(false);
+    SillFloors sill;
+    sill.foundationWall({0, 0}, {240, 0});
+    sill.wallOnTop({0, 0}, {240, 0});
+    sill.floors.floor(0).setFloorFramingStale(true);
+    sill.floors.floor(0).setCeilingFramingStale(true);
+    sill.floors.document.buildFloorCeilingFraming();
+    EXPECT_EQ(sill.plates().size(), 1u);
+}
+
+TEST(MemberEnds, APlankEndIsTrimmedAlongTheEdgeItCrossesAndLeftWhenItMissesIt)
+{
+    FacedFloors floors({0});
+    picture& objects = floors.floor(0).getPicture();
+    frameBox* plank = framedMemberOn(objects, pvector(Location2(0, 0), Location2(100, 0)), 0.0,
+                                     {Kind::isFloor, Kind::isPlank});
+    const Line slanted(pvector(Location2(80, -20), Location2(100, 20)));
+    EXPECT_EQ(trimPlankEnds(*plank, ENDV, slanted), 1);
+    EXPECT_NEAR(plank->getAxis().getEndPoint(ENDV).x, 90.0, 1e-9);
+    EXPECT_NEAR(plank->getAxis().getStart().x, 0.0, 1e-9);
+    const pvector cut = plank->getEndCutLine(ENDV, 0);
+    EXPECT_NEAR(cut.getDirection(STARTV).cross(slanted.getPvector().getDirection(STARTV)), 0.0, 1e-3);
+    EXPECT_NEAR(plank->getWidth(), 1.5, 1e-12);
+    const Line apart(pvector(Location2(0, 10), Location2(100, 10)));
+    EXPECT_EQ(trimPlankEnds(*plank, STARTV, apart), 0);
+    EXPECT_NEAR(plank->getAxis().getStart().x, 0.0, 1e-9);
+}
+
+TEST(MemberEnds, AnEndStopsAtTheFaceOfAMemberItRunsIntoAtItsHeight)
+{
+    FacedFloors floors({0});
+    picture& objects = floors.floor(0).getPicture();
+    auto deep = [&](Location2 a, Location2 b, double top, std::vector<Kind> kinds) {
+        frameBox* member = framedMemberOn(objects, pvector(a, b), top, kinds);
+        member->setDepth(9.25);
+        return member;
+    };
+    frameBox* joist = deep({0, 50}, {99, 50}, 10.0, {Kind::isFloor});
+    frameBox* header = deep({100, 0}, {100, 100}, 10.0, {Kind::isFloor});
+    const MemberFilter floorsOnly = [](const frameBox& member) { return member.getKind(Kind::isFloor); };
+    ASSERT_TRUE(fitEndToMembers(*joist, ENDV, floorsOnly, 5, objects));
+    EXPECT_NEAR(joist->getAxis().getEndPoint(ENDV).x, 100.0 - header->getWidth() / 2.0, 1e-9);
+    EXPECT_EQ(joist->getEndCutAngle(ENDV), 0);
+    // At its start a member under it, one the filter refuses and a
+    // parallel one stop nothing.
+    deep({-0.5, 0}, {-0.5, 100}, 0.75, {Kind::isFloor});
+    deep({0, 40}, {100, 40}, 10.0, {Kind::isFloor});
+    deep({0.5, 0}, {0.5, 100}, 10.0, {Kind::isCeiling});
+    EXPECT_FALSE(fitEndToMembers(*joist, STARTV, floorsOnly, 5, objects));
+    EXPECT_NEAR(joist->getAxis().getStart().x, 0.0, 1e-9);
+    // The floor's clean-up fits every accepted member but the planks.
+    frameBox* plank = deep({0, 70}, {99, 70}, 10.0, {Kind::isFloor, Kind::isPlank});
+    frameBox* other = deep({0, 30}, {99, 30}, 10.0, {Kind::isFloor});
+    fitMemberEndsOfFloor(floors.document, floorsOnly, 0);
+    EXPECT_NEAR(plank->getAxis().getEndPoint(ENDV).x, 99.0, 1e-9);
+    EXPECT_NEAR(other->getAxis().getEndPoint(ENDV).x, 100.0 - header->getWidth() / 2.0, 1e-9);
+}
+
+TEST(FloorCeilingFraming, ARoomCeilingNoCeilingPlatformCarriesIsFramedThroughATemporaryOne)
+{
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1});
+    JoinedVertices vertices;
+    const std::vector<Location2> corners = {{0, 0}, {0, 144}, {192, 144}, {192, 0}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        drawJoinedWall(floors.floor(1), vertices, corners[i], corners[(i + 1) % corners.size()], i + 1 == corners.size());
+    }
+    const int32_t platforms = floors.floor(1).getPlatforms().size();
+    floors.floor(1).frameRoomCeilings();
+    EXPECT_GT(countKind(floors.floor(1), Kind::isCeiling), 0);
+    EXPECT_EQ(countKind(floors.floor(1), Kind::isFloor), 0);
+    EXPECT_EQ(floors.floor(1).getPlatforms().size(), platforms);
+    // A room whose ceiling has its platform is framed with that platform.
+    for (frameBox* member : framedMembersOf(floors.floor(1))) {
+        floors.floor(1).getPicture().removeObject(member, 1);
+        delete member;
+    }
+    floors.add(1, facedPlatform(box(0, 0, 192, 144), platForm::kTopCeiling, 96.0));
+    floors.floor(1).frameRoomCeilings();
+    EXPECT_EQ(countKind(floors.floor(1), Kind::isCeiling), 0);
 }

@@ -147,6 +147,24 @@ TEST(JoistLineLookup, OnFloorZeroWithoutAPlanOnlyCeilingLinesOfFloorOneCount)
     EXPECT_EQ(findJoistDirectionLine(upper.document, *high), nullptr);
 }
 
+TEST(JoistLineLookup, AFloorOfTheFoundationFloorFindsItsLinesAndSupportsOnItsOwnFloor)
+{
+    // Its framing goes into floor 0 itself: there is no floor below.
+    UnitSystemGuard units(false);
+    FacedFloors floors({0, 1});
+    platForm* platform = floors.add(0, facedPlatform(box(0, 0, 240, 240), platForm::kFloor, 0.0));
+    Line* line = joistLine(floors.floor(0), {10, 50}, {90, 50});
+    joistLine(floors.floor(1), {10, 60}, {90, 60}, true);
+    bool ceilingSort = true;
+    EXPECT_EQ(platformFramingPlan(*platform, floors.document, ceilingSort), &floors.floor(0));
+    EXPECT_FALSE(ceilingSort);
+    EXPECT_EQ(findJoistDirectionLine(floors.document, *platform), line);
+    frameBox* carrying = beam(floors.floor(0), {120, 0}, {120, 240});
+    std::vector<CADObject*> supports;
+    ASSERT_EQ(collectPlatformSupports(*platform, floors.document, supports, 200), 1);
+    EXPECT_EQ(supports[0], carrying);
+}
+
 TEST(JoistLineLookup, MembersKeptOnRebuildAreNeverSplitAtABeam)
 {
     UnitSystemGuard units(false);
