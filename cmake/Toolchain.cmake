@@ -42,7 +42,9 @@ endif()
 # the headers they share once. A developer's build keeps one object per
 # source, so that a change recompiles one file, unless asked otherwise.
 option(OLVARO_UNITY_BUILD "Compile the core library and the tests in unity batches" OFF)
-set(OLVARO_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+# Two batches of the core library compiled as one took a twelfth less time
+# than apart.
+set(OLVARO_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per unity batch")
 # The tests compile without optimisation, so that a batch's time is mostly
 # the headers and templates its sources share: larger batches pay for them
 # fewer times (three batches of a test folder took a fifth longer than one

@@ -32,7 +32,7 @@ double along(const Location2& start, const Vector2& direction, const Location2& 
     return (p.x - start.x) * direction.dx + (p.y - start.y) * direction.dy;
 }
 
-Location2 pointAlong(const Location2& start, const Vector2& direction, double distance)
+Location2 pointAlongRay(const Location2& start, const Vector2& direction, double distance)
 {
     return Location2(start.x + direction.dx * distance, start.y + direction.dy * distance);
 }
@@ -42,7 +42,7 @@ std::vector<Location2> lineCircleCrossings(const Location2& start, const Vector2
                                            double radius)
 {
     const double t0 = along(start, direction, centre);
-    const Location2 foot = pointAlong(start, direction, t0);
+    const Location2 foot = pointAlongRay(start, direction, t0);
     const double h2 = radius * radius - std::pow(foot.distanceTo(centre), 2);
     if (h2 < 0.0) {
         return {};
@@ -51,7 +51,7 @@ std::vector<Location2> lineCircleCrossings(const Location2& start, const Vector2
     if (h == 0.0) {
         return {foot};
     }
-    return {pointAlong(start, direction, t0 - h), pointAlong(start, direction, t0 + h)};
+    return {pointAlongRay(start, direction, t0 - h), pointAlongRay(start, direction, t0 + h)};
 }
 
 // How far apart two directions (degrees) lie, around the circle.
@@ -235,7 +235,7 @@ bool snappingExtensionLine::snap(const SnapQuery& query, SnapSettings& result)
                 }
                 w = chosen;
             }
-            const Location2 p = pointAlong(anchor, ray.direction, std::fmax(w, 0.0));
+            const Location2 p = pointAlongRay(anchor, ray.direction, std::fmax(w, 0.0));
             const double d = p.distanceTo(g);
             if ((mUnlimited || d < query.mTolerance) && best.offer(p, d)) {
                 bestKind = ray.kind;
@@ -358,7 +358,7 @@ bool snappingExtensionCircle::snap(const SnapQuery& query, SnapSettings& result)
             if (!mAngles.empty()) {
                 direction = unitAt(nearestListedAngle(mAngles, direction.getAngleDegrees()));
             }
-            snapped = pointAlong(centre, direction, mRadius);
+            snapped = pointAlongRay(centre, direction, mRadius);
         }
         if (best.offer(snapped, e)) {
             bestCandidate = &candidate;
@@ -421,7 +421,7 @@ bool snappingExtensionCircle::intersectWithCircle(const SnapCandidate& candidate
     const double a = (mRadius * mRadius - circle.mRadius * circle.mRadius + d * d) / (2.0 * d);
     const double h = std::sqrt(std::fmax(mRadius * mRadius - a * a, 0.0));
     const Vector2 toOther(c1.x - c0.x, c1.y - c0.y);
-    const Location2 base = pointAlong(c0, toOther, a);
+    const Location2 base = pointAlongRay(c0, toOther, a);
     const Location2 crossings[2] = {Location2(base.x - toOther.dy * h, base.y + toOther.dx * h),
                                     Location2(base.x + toOther.dy * h, base.y - toOther.dx * h)};
     const Location2& nearest = crossings[0].distanceTo(g) <= crossings[1].distanceTo(g) ? crossings[0] : crossings[1];
