@@ -65,6 +65,8 @@ const std::map<int, const char*>& table()
         {5003, "50mm,100mm,150mm,200mm,250mm,300mm"},
         {2208, "Metafile Box Specification"},
         {2773, "General"},
+        {2784, "Terrain Feature Specification"},
+        {2906, "Garden Bed Specification"},
         {2031, "No message available for this error number. There is either a missing ERROR.INT entry "
                "or the file ERROR.INT cannot be opened from the installation folder."},
         {2036, "Foundation,Attic,st,nd,rd,th,Floor"},

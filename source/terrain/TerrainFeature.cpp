@@ -66,6 +66,14 @@ lobject* TerrainFeature::clone() const
     return typeid(*this) == typeid(TerrainFeature) ? new TerrainFeature(*this) : nullptr;
 }
 
+void TerrainFeature::collectDependents(std::vector<lobject*>& dependents) const
+{
+    polyLineS2::collectDependents(dependents);
+    if (Terrain* terrain = getTerrain(); terrain != nullptr && terrain->needsRebuild()) {
+        dependents.push_back(terrain);
+    }
+}
+
 const TerrainPolygon& TerrainFeature::getSurfacePerimeter() const
 {
     return mSurface->getPerimeter();

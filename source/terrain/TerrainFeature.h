@@ -45,6 +45,11 @@ public:
     int32_t getTypeNameStringId2() const override { return 6287; }
     // A copy with its outline; kinds built on the feature copy themselves.
     lobject* clone() const override;
+    // The terrain feature dialog, modal; its answer (0 without the toolkit).
+    int32_t openDialog(edit& controller) override;
+    // The polyline's dependents, then its terrain while that waits for a
+    // rebuild.
+    void collectDependents(std::vector<lobject*>& dependents) const override;
 
     uint8_t getFeatureFlags() const { return mFeatureFlags; }
     void setFeatureFlags(uint8_t flags) { mFeatureFlags = uint8_t(flags & (kClipOverlapping | kHole)); }

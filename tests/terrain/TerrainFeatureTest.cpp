@@ -200,6 +200,23 @@ TEST_F(Features, AHoleIsNamedSoAndCutsTheTerrainsSurface)
     EXPECT_TRUE(trianglesOf(hole->getTerrainSurface()).empty()) << "a hole takes no hidden triangles";
 }
 
+TEST_F(Features, ATerrainWaitingForItsRebuildIsADependentOfItsFeatures)
+{
+    TerrainFeature* feature = addFeature(30, 30, 70, 60, 1.0);
+    build();
+    ASSERT_EQ(feature->getTerrain(), &terrain);
+    std::vector<lobject*> dependents;
+    feature->collectDependents(dependents);
+    EXPECT_TRUE(dependents.empty()) << "a built terrain waits for nothing";
+    terrain.setStageFlags(Terrain::kDirtySurface);
+    feature->collectDependents(dependents);
+    EXPECT_EQ(dependents, (std::vector<lobject*>{&terrain}));
+    dependents.clear();
+    terrain.setStageFlags(Terrain::kDirtyFaces);
+    feature->collectDependents(dependents);
+    EXPECT_TRUE(dependents.empty()) << "stale faces alone need no rebuild";
+}
+
 TEST_F(Features, TheStreamComesBackAndOldLayoutsAreConverted)
 {
     TerrainFeature* feature = addFeature(30, 30, 70, 60, 2.5);
