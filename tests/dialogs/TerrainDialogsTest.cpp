@@ -31,6 +31,8 @@
 #include "shell/TovelView.h"
 #include "cabinets/ArchitecturalBlock.h"
 #include "terrain/ElevationLine.h"
+#include "terrain/ElevationPoint.h"
+#include "terrain/TerrainElevationPointDlg.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainElevationLineDlg.h"
 #include "terrain/TerrainFeature.h"
@@ -434,6 +436,74 @@ TEST_F(TerrainDialogs, GardenBedsAloneAreNamedSoAndCancelPutsTheFirstMaterialBac
     EXPECT_EQ(plain->getMaterialNumber(), 5);
     EXPECT_EQ(open(*plain, {plain.get()}, [&](attributesDlg& dialog) { changeMaterial(dialog, wxID_OK); }), 1);
     EXPECT_EQ(plain->getMaterialNumber(), 9);
+}
+
+TEST_F(TerrainDialogs, ElevationPointsOfTwoElevationsKeepThemAndATypedXMovesEveryPoint)
+{
+    using TerrainSpace::ElevationPoint;
+    using TerrainSpace::TerrainElevationPointDlg;
+    Terrain terrain;
+    joinSite(terrain);
+    plan* floor = document.getFloorPlan(0);
+    auto* a = new ElevationPoint(&document, 0);
+    a->setAnchorPoint(Location2(10, 20));
+    a->setElevation(10);
+    auto* b = new ElevationPoint(&document, 0);
+    b->setAnchorPoint(Location2(30, 20));
+    b->setElevation(12);
+    floor->addObject(a);
+    floor->addObject(b);
+    ASSERT_EQ(a->getTerrain(), &terrain);
+    terrain.setStageFlags(0);
+
+    const auto openPoints = [&](const std::function<void(modalDialog&)>& act) {
+        edit controller(view);
+        controller.selectObjects({a, b});
+        testing_support::WhenShown<TerrainElevationPointDlg> drive([&](TerrainElevationPointDlg& shown) {
+            dialog_driving::settle(60);
+            caption = shown.GetTitle().utf8_string();
+            act(shown);
+        });
+        return a->openDialog(controller);
+    };
+    std::string elevation, y;
+    EXPECT_EQ(openPoints([&](modalDialog& dialog) {
+                  elevation = dialog.getItemText(TerrainElevationPointDlg::kElevationItem);
+                  y = dialog.getItemText(TerrainElevationPointDlg::kYItem);
+                  dialog_driving::clickOn(user, dialog.FindWindow(IDOK));
+              }),
+              1);
+    EXPECT_EQ(caption, "Elevation Point Specification");
+    EXPECT_EQ(elevation, "No Change");
+    EXPECT_NE(y, "No Change");
+    EXPECT_EQ(a->getElevation(), 10.0);
+    EXPECT_EQ(b->getElevation(), 12.0);
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtyInterpolation) << "the points told their terrain";
+
+    terrain.setStageFlags(0);
+    EXPECT_EQ(openPoints([&](modalDialog& dialog) {
+                  dialog_driving::typeInto(
+                      user, dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(TerrainElevationPointDlg::kXItem)), "50");
+                  dialog_driving::clickOn(user, dialog.FindWindow(IDOK));
+              }),
+              1);
+    EXPECT_EQ(a->getAnchorPoint(), Location2(50, 20));
+    EXPECT_EQ(b->getAnchorPoint(), Location2(50, 20));
+    EXPECT_EQ(a->getElevation(), 10.0);
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtyInterpolation);
+
+    // Cancel keeps the points where they are.
+    terrain.setStageFlags(0);
+    EXPECT_EQ(openPoints([&](modalDialog& dialog) {
+                  dialog_driving::typeInto(
+                      user, dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(TerrainElevationPointDlg::kElevationItem)),
+                      "40");
+                  dialog_driving::clickOn(user, dialog.FindWindow(IDCANCEL));
+              }),
+              0);
+    EXPECT_EQ(a->getElevation(), 10.0);
+    EXPECT_EQ(b->getElevation(), 12.0);
+    EXPECT_EQ(terrain.getStageFlags(), 0u);
 }
 
 } // namespace
