@@ -3,11 +3,13 @@
 
 #include <limits>
 
+#include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "dialogs/DialogRunner.h"
 #include "dialogs/DialogUtilities.h"
 #include "dialogs/LinePanels.h"
 #include "edit/edit.h"
@@ -73,6 +75,18 @@ void TerrainElevationPointDlg::setCurrentPage(int page)
     modalDialog::setCurrentPage(page);
 }
 
+int TerrainElevationPointDlg::doModal()
+{
+    if (hasDialogRunner()) {
+        DialogRequest request;
+        request.resourceId = kTemplate;
+        request.title = getPageTitle(0);
+        request.objects.assign(mPoints.begin(), mPoints.end());
+        return runDialog(request, 0);
+    }
+    return modalDialog::doModal();
+}
+
 void TerrainElevationPointDlg::buildPage(int, wxWindow* pageWindow)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -87,6 +101,10 @@ void TerrainElevationPointDlg::buildPage(int, wxWindow* pageWindow)
     location->Add(grid, 0, wxALL, 4);
     column->Add(location, 0, wxEXPAND | wxALL, 8);
     addButtonRow(pageWindow, column, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {kDialogHelpButtonId, "Help"}});
+    // Return in a field confirms the dialog.
+    if (auto* ok = dynamic_cast<wxButton*>(pageWindow->FindWindow(IDOK))) {
+        ok->SetDefault();
+    }
     pageWindow->SetSizer(column);
 }
 

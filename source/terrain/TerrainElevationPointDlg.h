@@ -37,6 +37,9 @@ public:
     // of its own.
     bool ownerlessOK() const override { return true; }
 
+    // Runs the dialog; an installed dialog runner answers in place of the
+    // user.
+    int doModal() override;
     void buildPage(int page, wxWindow* pageWindow) override;
     void initDialog(long param) override;
     bool validateDialog(int page) override;
