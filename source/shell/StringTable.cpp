@@ -67,6 +67,10 @@ const std::map<int, const char*>& table()
         {2229, "Corner Board Specification,General,no change,Quoin Specification"},
         {2627, "Wall Corner Board"},
         {2773, "General"},
+        {2784, "Terrain Feature Specification"},
+        {2786, "Elevation Point Specification"},
+        {2788, "Attributes"},
+        {2906, "Garden Bed Specification"},
         {2031, "No message available for this error number. There is either a missing ERROR.INT entry "
                "or the file ERROR.INT cannot be opened from the installation folder."},
         {2036, "Foundation,Attic,st,nd,rd,th,Floor"},

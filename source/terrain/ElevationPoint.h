@@ -46,6 +46,8 @@ public:
 
     // "Elevation Point".
     int32_t getTypeNameStringId() const override { return 6384; }
+    // The elevation point dialog, modal; its answer.
+    int32_t openDialog(edit& controller) override;
     // The sample's height: the callout's value.
     double getElevation() const { return getValue(); }
     void setElevation(double elevation) { setValue(elevation); }

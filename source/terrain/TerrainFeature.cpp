@@ -2,14 +2,22 @@
 #include "terrain/TerrainFeature.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <typeinfo>
 
 #include "cabinets/ArchitecturalBlock.h"
+#include "cad/PolygonBoolean.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "materials/matDesc.h"
+#include "materials/matGatheredRow.h"
+#include "materials/matList.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainPolygon.h"
 #include "terrain/TerrainSurface.h"
@@ -24,6 +32,25 @@ constexpr uint16_t kOldHoleFlag = 0x80;
 constexpr uint16_t kOldClipFlag = 0x02;
 // The angle step (degrees) arcs of an outline are cut at.
 constexpr double kFeatureArcStep = 7.5;
+// The materials list: the landscaping category, the feature's entry in it,
+// and the internal error of a feature without a material.
+constexpr int32_t kFeatureListCategory = 26;
+constexpr int32_t kFeatureListEntry = 100;
+constexpr long long kFeatureWithoutMaterial = 314007815;
+constexpr size_t kFeatureListTextLimit = 100;
+
+// Fine length units per plan unit.
+double fineUnitsPerUnit()
+{
+    return gUseMetric != 0 ? 10.0 : 16.0;
+}
+
+// Materials laid over the ground count by the surface's area.
+bool countsBySurface(const matDesc& material)
+{
+    const int type = material.getMaterialType();
+    return type == 6 || type == 7 || type == 17;
+}
 
 // The outermost architectural block that holds the object, or null.
 lobject* outermostBlockOf(const polyLineS2& member)
@@ -64,6 +91,14 @@ TerrainFeature::~TerrainFeature()
 lobject* TerrainFeature::clone() const
 {
     return typeid(*this) == typeid(TerrainFeature) ? new TerrainFeature(*this) : nullptr;
+}
+
+void TerrainFeature::collectDependents(std::vector<lobject*>& dependents) const
+{
+    polyLineS2::collectDependents(dependents);
+    if (Terrain* terrain = getTerrain(); terrain != nullptr && terrain->needsRebuild()) {
+        dependents.push_back(terrain);
+    }
 }
 
 const TerrainPolygon& TerrainFeature::getSurfacePerimeter() const
@@ -153,6 +188,48 @@ void TerrainFeature::addToBounds(TovelView* view, BoundingBox& box) const
     box.maxZ = top;
 }
 
+void TerrainFeature::addMaterialListItems(matList& list)
+{
+    if (list.getCollectedPlan() == nullptr) {
+        return;
+    }
+    if (polyLineS* area = list.getAreaPolyline()) {
+        std::unique_ptr<polyLine> outline(new polyLine(*this));
+        if (outline->getSignedArea() < 0.0) {
+            outline->reverse();
+        }
+        std::vector<polyLine*> pieces;
+        mergePolyLines(outline.get(), area, pieces, 1);
+        const bool inside = !pieces.empty();
+        for (polyLine* piece : pieces) {
+            delete piece;
+        }
+        if (!inside) {
+            return;
+        }
+    }
+    const basePlan* home = getBasePlanPtr();
+    const genPlanInfo* defaults = home != nullptr ? home->getGenInfo() : nullptr;
+    const matDesc* material = defaults != nullptr ? defaults->getDefaultMatDesc(int16_t(getMaterialNumber())) : nullptr;
+    if (material == nullptr) {
+        reportInternalError(__FILE_NAME__, __LINE__, kFeatureWithoutMaterial);
+        return;
+    }
+    // The data file's text of the entry; without one the material names
+    // the row.
+    std::string label = readGatheredEntry(kFeatureListCategory, kFeatureListEntry).description;
+    if (label.rfind("Cannot find", 0) == 0) {
+        label.clear();
+    }
+    if (label.size() > kFeatureListTextLimit) {
+        label.resize(kFeatureListTextLimit);
+    }
+    const double thickness = getThickness();
+    const double counted = countsBySurface(*material) ? getSurfaceArea() : getPlanArea();
+    list.addSurfaceRow(kFeatureListCategory, kFeatureListEntry, material, counted,
+                       double(std::lround(thickness * fineUnitsPerUnit())), thickness, label);
+}
+
 bool TerrainFeature::isOutsidePlan() const
 {
     if (isInBlock()) {
@@ -207,7 +284,7 @@ void TerrainFeature::readOwnPart(baseIOStream& stream)
         mSurface->read(stream);
     }
     if (version < kVersionFeatureHeightUnits) {
-        setElevation(getElevation() * (gUseMetric != 0 ? 10.0 : 16.0));
+        setElevation(getElevation() * fineUnitsPerUnit());
     }
     if (version >= kVersionFeatureFlags) {
         mFeatureFlags = uint8_t(stream.readUInt32() & (kClipOverlapping | kHole));

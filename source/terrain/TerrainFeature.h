@@ -12,6 +12,8 @@
 #include "model/Visitor.h"
 #include "terrain/TerrainObject.h"
 
+class matList;
+
 namespace TerrainSpace {
 
 class TerrainFeatureList;
@@ -45,6 +47,11 @@ public:
     int32_t getTypeNameStringId2() const override { return 6287; }
     // A copy with its outline; kinds built on the feature copy themselves.
     lobject* clone() const override;
+    // The terrain feature dialog, modal; its answer (0 without the toolkit).
+    int32_t openDialog(edit& controller) override;
+    // The polyline's dependents, then its terrain while that waits for a
+    // rebuild.
+    void collectDependents(std::vector<lobject*>& dependents) const override;
 
     uint8_t getFeatureFlags() const { return mFeatureFlags; }
     void setFeatureFlags(uint8_t flags) { mFeatureFlags = uint8_t(flags & (kClipOverlapping | kHole)); }
@@ -70,6 +77,13 @@ public:
     // not inside a lower listed feature's outline), raises them, and marks
     // the terrain's originals lowered (height 0 or less) or raised.
     void buildFromTerrain(const TerrainFeatureList& features, TerrainSurface& terrainSurface);
+
+    // Its row in a plan's materials list: the material over the surface
+    // area (the plan area for materials not laid over the ground), the
+    // thickness; nothing when the list's area leaves none of it. Without a
+    // material an internal error and no row.
+    using lobject::addMaterialListItems;
+    void addMaterialListItems(matList& list) override;
 
     // The surface's faces (with the feature's face tag), the slab's sides
     // the thickness deep, and, when it is sunk, the walls rising the

@@ -2,7 +2,10 @@
 // caption tells lines, regions and flat regions apart, lines of different
 // elevations show "No Change" and keep theirs, and a typed elevation reaches
 // every line. The terrain dialog: the building pad page, the stages its
-// changes make stale, and Cancel putting the materials back.
+// changes make stale, Cancel putting the materials back, and a terrain in a
+// plan drawn again when OK left its faces stale. The terrain feature dialog:
+// height, thickness and clipping over several features, block members and
+// holes, garden beds, and Cancel putting the material back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/checkbox.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -25,9 +29,15 @@
 #include "edit/edit.h"
 #include "foundation/Units.h"
 #include "shell/TovelView.h"
+#include "cabinets/ArchitecturalBlock.h"
 #include "terrain/ElevationLine.h"
+#include "terrain/ElevationPoint.h"
+#include "terrain/TerrainElevationPointDlg.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainElevationLineDlg.h"
+#include "terrain/TerrainFeature.h"
+#include "terrain/TerrainFeatureDialog.h"
+#include "terrain/TerrainGardenFeature.h"
 #include "terrain/TerrainPropertiesDialog.h"
 
 namespace terrain_dialog_tests {
@@ -36,6 +46,8 @@ namespace {
 using TerrainSpace::ElevationLine;
 using TerrainSpace::TerrainElevationLineDlg;
 using TerrainSpace::Terrain;
+using TerrainSpace::TerrainFeature;
+using TerrainSpace::TerrainFeatureDialog;
 
 class TerrainDialogs : public testing::Test {
 protected:
@@ -73,6 +85,34 @@ protected:
             act(shown);
         });
     }
+
+    // A square outline at an offset along x.
+    template <class Feature = TerrainFeature>
+    std::unique_ptr<Feature> outlined(std::unique_ptr<Feature> made, double offset = 0.0)
+    {
+        made->setFromPoints({{offset, 0}, {offset + 50, 0}, {offset + 50, 50}, {offset, 50}}, false, true);
+        made->setClosed(true);
+        return made;
+    }
+    // A feature of a height and thickness, clipping or not.
+    std::unique_ptr<TerrainFeature> feature(double height, double thickness, bool clip, double offset = 0.0)
+    {
+        auto made = outlined(std::make_unique<TerrainFeature>(0), offset);
+        made->setElevation(height);
+        made->setThickness(thickness);
+        made->setFeatureFlags(clip ? TerrainFeature::kClipOverlapping : 0);
+        return made;
+    }
+    // The terrain of the shown floor, over the site.
+    void joinSite(Terrain& terrain)
+    {
+        terrain.setFromPoints({{-100, -100}, {600, -100}, {600, 400}, {-100, 400}}, false, true);
+        terrain.joinPlan(document.getFloorPlan(0));
+        document.getGenInfo()->setTerrain(&terrain);
+        terrain.setStageFlags(0);
+    }
+    // The plan forgets a test's terrain, which goes with the test.
+    void TearDown() override { document.getGenInfo()->setTerrain(nullptr); }
 
     Document document;
     TovelView view;
@@ -199,6 +239,271 @@ TEST_F(TerrainDialogs, CancelPutsTheTerrainsMaterialsBackAndOKWithNewOnesMakesTh
     EXPECT_EQ(terrain.getMaterialNumber(), 8);
     EXPECT_EQ(terrain.getProperties().skirtMaterial, 9);
     EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtyFaces);
+}
+
+// A terrain that counts the updates an invalidation asks of it.
+class CountingTerrain : public Terrain {
+public:
+    using Terrain::update;
+    void update() override
+    {
+        ++updates;
+        Terrain::update();
+    }
+    int updates = 0;
+};
+
+TEST_F(TerrainDialogs, AnOKThatLeavesTheFacesStaleDrawsATerrainInAPlanAgainAndUnbuildsTheDecks)
+{
+    CountingTerrain terrain;
+    joinSite(terrain);
+    terrain.setMaterialNumber(3);
+    struct Case {
+        const char* what;
+        int button;
+        int16_t material;
+        bool redrawn;
+    };
+    for (const Case& c : {Case{"OK, nothing changed", wxID_OK, 3, false}, Case{"Cancel", wxID_CANCEL, 8, false},
+                          Case{"OK, a new material", wxID_OK, 8, true}}) {
+        SCOPED_TRACE(c.what);
+        document.setDecksBuilt();
+        terrain.setStageFlags(0);
+        terrain.updates = 0;
+        open(terrain, {&terrain}, [&](attributesDlg& dialog) {
+            terrain.setMaterialNumber(uint16_t(c.material));
+            dialog_driving::clickOn(user, dialog.FindWindow(c.button));
+        });
+        EXPECT_EQ(terrain.updates, c.redrawn ? 1 : 0) << "the terrain is invalidated with its update";
+        EXPECT_EQ((document.getGenInfo()->getBuildFlags() & genPlanInfo::kDecksBuilt) == 0, c.redrawn);
+        terrain.setMaterialNumber(3);
+    }
+    // Not in a plan: nothing to draw again, the decks stay.
+    CountingTerrain loose;
+    loose.setFromPoints({{0, 0}, {400, 0}, {400, 300}}, false, true);
+    loose.setStageFlags(0);
+    document.setDecksBuilt();
+    open(loose, {&loose}, [&](attributesDlg& dialog) {
+        loose.setMaterialNumber(8);
+        dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(loose.getStageFlags(), Terrain::kDirtyFaces);
+    EXPECT_EQ(loose.updates, 0);
+    EXPECT_NE(document.getGenInfo()->getBuildFlags() & genPlanInfo::kDecksBuilt, 0);
+}
+
+TEST_F(TerrainDialogs, FeaturesOfTwoHeightsShowNoChangeKeepThemAndTakeATypedThickness)
+{
+    Terrain terrain;
+    joinSite(terrain);
+    plan* floor = document.getFloorPlan(0);
+    TerrainFeature* a = feature(2, 1, true).release();
+    TerrainFeature* b = feature(3, 1, false, 200).release();
+    floor->addObject(a);
+    floor->addObject(b);
+    ASSERT_EQ(a->getTerrain(), &terrain);
+    terrain.setStageFlags(0);
+
+    std::string height, thickness, pageTitle;
+    wxCheckBoxState clip = wxCHK_CHECKED;
+    bool holeShown = true, heightEnabled = false;
+    EXPECT_EQ(open(*a, {a, b}, [&](attributesDlg& dialog) {
+                  pageTitle = dialog.getPageTitle(1);
+                  height = dialog.getItemText(TerrainFeatureDialog::kHeightItem, 0);
+                  thickness = dialog.getItemText(TerrainFeatureDialog::kThicknessItem, 0);
+                  clip = dynamic_cast<wxCheckBox*>(dialog.getItemHandle(TerrainFeatureDialog::kClipItem, 0))
+                             ->Get3StateValue();
+                  holeShown = dialog.isItemVisible(TerrainFeatureDialog::kHoleItem, 0);
+                  heightEnabled = dialog.isItemEnabled(TerrainFeatureDialog::kHeightItem, 0);
+                  dialog_driving::typeInto(
+                      user, dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(TerrainFeatureDialog::kThicknessItem, 0)),
+                      "4");
+                  dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+              }),
+              1);
+    EXPECT_EQ(caption, "Terrain Feature Specification");
+    EXPECT_EQ(pageTitle, "General");
+    EXPECT_EQ(height, "No Change");
+    EXPECT_NE(thickness, "No Change");
+    EXPECT_EQ(clip, wxCHK_UNDETERMINED);
+    EXPECT_FALSE(holeShown);
+    EXPECT_TRUE(heightEnabled);
+    EXPECT_EQ(a->getHeightValue(), 2.0);
+    EXPECT_EQ(b->getHeightValue(), 3.0);
+    EXPECT_EQ(a->getThickness(), 4.0);
+    EXPECT_EQ(b->getThickness(), 4.0);
+    EXPECT_TRUE(a->clipsOverlapping());
+    EXPECT_FALSE(b->clipsOverlapping());
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtySurface) << "the features told their terrain";
+
+    // One feature: a lowered height and clipping turned off; Cancel then
+    // keeps what it holds.
+    EXPECT_EQ(open(*a, {a}, [&](attributesDlg& dialog) {
+                  dialog_driving::typeInto(
+                      user, dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(TerrainFeatureDialog::kHeightItem, 0)),
+                      "-3");
+                  dialog_driving::clickOn(user, dialog.getItemHandle(TerrainFeatureDialog::kClipItem, 0));
+                  dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+              }),
+              1);
+    EXPECT_EQ(a->getHeightValue(), -3.0);
+    EXPECT_EQ(a->getThickness(), 4.0);
+    EXPECT_FALSE(a->clipsOverlapping());
+    EXPECT_FALSE(a->isTerrainHole());
+    EXPECT_EQ(open(*a, {a}, [&](attributesDlg& dialog) {
+                  dialog_driving::typeInto(
+                      user, dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(TerrainFeatureDialog::kThicknessItem, 0)),
+                      "9");
+                  dialog_driving::clickOn(user, dialog.FindWindow(wxID_CANCEL));
+              }),
+              0);
+    EXPECT_EQ(a->getThickness(), 4.0);
+}
+
+TEST_F(TerrainDialogs, ABlockMembersHeightIsFixedAndHolesAloneHaveNoPageOfTheirOwn)
+{
+    ArchitecturalBlock block;
+    auto member = feature(2, 1, false);
+    static_cast<ArchitecturalBlockComponent&>(*member).setOwner(&block);
+    auto loose = feature(2, 1, false, 200);
+    struct Case {
+        TerrainFeature* feature;
+        bool sizesEnabled;
+    };
+    for (const Case& c : {Case{member.get(), false}, Case{loose.get(), true}}) {
+        bool height = !c.sizesEnabled, thickness = !c.sizesEnabled, hole = !c.sizesEnabled, clip = false;
+        open(*c.feature, {c.feature}, [&](attributesDlg& dialog) {
+            height = dialog.isItemEnabled(TerrainFeatureDialog::kHeightItem, 0);
+            thickness = dialog.isItemEnabled(TerrainFeatureDialog::kThicknessItem, 0);
+            hole = dialog.isItemEnabled(TerrainFeatureDialog::kHoleItem, 0);
+            clip = dialog.isItemEnabled(TerrainFeatureDialog::kClipItem, 0);
+            dialog_driving::clickOn(user, dialog.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_EQ(height, c.sizesEnabled);
+        EXPECT_EQ(thickness, c.sizesEnabled);
+        EXPECT_EQ(hole, c.sizesEnabled);
+        EXPECT_TRUE(clip);
+    }
+    static_cast<ArchitecturalBlockComponent&>(*member).setOwner(nullptr);
+
+    // Holes alone: the polyline dialog's pages, without the materials.
+    auto hole1 = outlined(std::make_unique<TerrainFeature>(1));
+    auto hole2 = outlined(std::make_unique<TerrainFeature>(1), 200);
+    {
+        edit controller(view);
+        controller.selectObjects({hole1.get(), hole2.get()});
+        TerrainFeatureDialog holes(controller, nullptr);
+        EXPECT_TRUE(holes.isAllHoles());
+        controller.selectObjects({hole1.get(), loose.get()});
+        TerrainFeatureDialog mixed(controller, nullptr);
+        EXPECT_FALSE(mixed.isAllHoles());
+    }
+    std::string firstTitle;
+    uint16_t panels = 0xFFFF;
+    open(*hole1, {hole1.get(), hole2.get()}, [&](attributesDlg& dialog) {
+        firstTitle = dialog.getPageTitle(1);
+        panels = dialog.getPanelsPresent();
+        dialog_driving::clickOn(user, dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(caption, "Terrain Feature Specification");
+    EXPECT_NE(firstTitle, "General");
+    EXPECT_EQ(panels & kHasMaterialPanel, 0);
+    EXPECT_NE(panels & kHasLineStylePanel, 0);
+}
+
+TEST_F(TerrainDialogs, GardenBedsAloneAreNamedSoAndCancelPutsTheFirstMaterialBack)
+{
+    auto bed1 = outlined(std::make_unique<TerrainGardenFeature>());
+    auto bed2 = outlined(std::make_unique<TerrainGardenFeature>(), 200);
+    auto plain = feature(1, 1, false, 400);
+    const auto titleOf = [&](const std::vector<lobject*>& selection) {
+        edit controller(view);
+        controller.selectObjects(selection);
+        TerrainFeatureDialog dialog(controller, nullptr);
+        return dialog.getTitle();
+    };
+    EXPECT_EQ(titleOf({bed1.get(), bed2.get()}), "Garden Bed Specification");
+    EXPECT_EQ(titleOf({bed1.get(), plain.get()}), "Terrain Feature Specification");
+    EXPECT_EQ(titleOf({plain.get()}), "Terrain Feature Specification");
+
+    plain->setMaterialNumber(5);
+    // The materials page changes the feature while the dialog is open.
+    const auto changeMaterial = [&](attributesDlg& dialog, int button) {
+        plain->setMaterialNumber(9);
+        dialog_driving::clickOn(user, dialog.FindWindow(button));
+    };
+    EXPECT_EQ(open(*plain, {plain.get()}, [&](attributesDlg& dialog) { changeMaterial(dialog, wxID_CANCEL); }), 0);
+    EXPECT_EQ(plain->getMaterialNumber(), 5);
+    EXPECT_EQ(open(*plain, {plain.get()}, [&](attributesDlg& dialog) { changeMaterial(dialog, wxID_OK); }), 1);
+    EXPECT_EQ(plain->getMaterialNumber(), 9);
+}
+
+TEST_F(TerrainDialogs, ElevationPointsOfTwoElevationsKeepThemAndATypedXMovesEveryPoint)
+{
+    using TerrainSpace::ElevationPoint;
+    using TerrainSpace::TerrainElevationPointDlg;
+    Terrain terrain;
+    joinSite(terrain);
+    plan* floor = document.getFloorPlan(0);
+    auto* a = new ElevationPoint(&document, 0);
+    a->setAnchorPoint(Location2(10, 20));
+    a->setElevation(10);
+    auto* b = new ElevationPoint(&document, 0);
+    b->setAnchorPoint(Location2(30, 20));
+    b->setElevation(12);
+    floor->addObject(a);
+    floor->addObject(b);
+    ASSERT_EQ(a->getTerrain(), &terrain);
+    terrain.setStageFlags(0);
+
+    const auto openPoints = [&](const std::function<void(modalDialog&)>& act) {
+        edit controller(view);
+        controller.selectObjects({a, b});
+        testing_support::WhenShown<TerrainElevationPointDlg> drive([&](TerrainElevationPointDlg& shown) {
+            dialog_driving::settle(60);
+            caption = shown.GetTitle().utf8_string();
+            act(shown);
+        });
+        return a->openDialog(controller);
+    };
+    std::string elevation, y;
+    EXPECT_EQ(openPoints([&](modalDialog& dialog) {
+                  elevation = dialog.getItemText(TerrainElevationPointDlg::kElevationItem);
+                  y = dialog.getItemText(TerrainElevationPointDlg::kYItem);
+                  dialog_driving::clickOn(user, dialog.FindWindow(IDOK));
+              }),
+              1);
+    EXPECT_EQ(caption, "Elevation Point Specification");
+    EXPECT_EQ(elevation, "No Change");
+    EXPECT_NE(y, "No Change");
+    EXPECT_EQ(a->getElevation(), 10.0);
+    EXPECT_EQ(b->getElevation(), 12.0);
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtyInterpolation) << "the points told their terrain";
+
+    terrain.setStageFlags(0);
+    EXPECT_EQ(openPoints([&](modalDialog& dialog) {
+                  dialog_driving::typeInto(
+                      user, dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(TerrainElevationPointDlg::kXItem)), "50");
+                  dialog_driving::clickOn(user, dialog.FindWindow(IDOK));
+              }),
+              1);
+    EXPECT_EQ(a->getAnchorPoint(), Location2(50, 20));
+    EXPECT_EQ(b->getAnchorPoint(), Location2(50, 20));
+    EXPECT_EQ(a->getElevation(), 10.0);
+    EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtyInterpolation);
+
+    // Cancel keeps the points where they are.
+    terrain.setStageFlags(0);
+    EXPECT_EQ(openPoints([&](modalDialog& dialog) {
+                  dialog_driving::typeInto(
+                      user, dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(TerrainElevationPointDlg::kElevationItem)),
+                      "40");
+                  dialog_driving::clickOn(user, dialog.FindWindow(IDCANCEL));
+              }),
+              0);
+    EXPECT_EQ(a->getElevation(), 10.0);
+    EXPECT_EQ(b->getElevation(), 12.0);
+    EXPECT_EQ(terrain.getStageFlags(), 0u);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ TEST(ElevationDataRoad, APointIsPlacedWithANoticeAndADrawnLineIsSavedWithItsFlag
     session.settle(1000ms);
     session.click(500, 400);
     // The point's own dialog first: confirmed as it stands.
-    const auto dialog = session.waitForWindow("^Object Specification$", 15s);
+    const auto dialog = session.waitForWindow("^Elevation Point Specification$", 15s);
     ASSERT_TRUE(dialog.has_value()) << "no dialog of the point";
     session.settle(1000ms);
     // Return presses its default button, OK.

@@ -35,7 +35,7 @@ TEST(TerrainFileRoad, TheTerrainAndItsPointsComeBackFromTheSavedPlan)
         session.chooseMenu({"alt+r", "e", "p"});
         session.settle(1000ms);
         session.click(spot[0], spot[1]);
-        const auto dialog = session.waitForWindow("^Object Specification$", 15s);
+        const auto dialog = session.waitForWindow("^Elevation Point Specification$", 15s);
         ASSERT_TRUE(dialog.has_value()) << "no dialog of the point at " << spot[0] << ", " << spot[1];
         session.settle(1000ms);
         session.keys({"Return"});

@@ -16,6 +16,9 @@
 #include "terrain/TerrainGardenFeature.h"
 #include "view3d/plan3D.h"
 #include "foundation/BoundingBox.h"
+#include "materials/matDesc.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
 
 namespace {
 
@@ -198,6 +201,75 @@ TEST_F(Features, AHoleIsNamedSoAndCutsTheTerrainsSurface)
     }
     EXPECT_GT(hidden, 0);
     EXPECT_TRUE(trianglesOf(hole->getTerrainSurface()).empty()) << "a hole takes no hidden triangles";
+}
+
+TEST_F(Features, ATerrainWaitingForItsRebuildIsADependentOfItsFeatures)
+{
+    TerrainFeature* feature = addFeature(30, 30, 70, 60, 1.0);
+    build();
+    ASSERT_EQ(feature->getTerrain(), &terrain);
+    std::vector<lobject*> dependents;
+    feature->collectDependents(dependents);
+    EXPECT_TRUE(dependents.empty()) << "a built terrain waits for nothing";
+    terrain.setStageFlags(Terrain::kDirtySurface);
+    feature->collectDependents(dependents);
+    EXPECT_EQ(dependents, (std::vector<lobject*>{&terrain}));
+    dependents.clear();
+    terrain.setStageFlags(Terrain::kDirtyFaces);
+    feature->collectDependents(dependents);
+    EXPECT_TRUE(dependents.empty()) << "stale faces alone need no rebuild";
+}
+
+TEST_F(Features, TheMaterialsListCountsTheSurfaceOrThePlanAreaWithinTheListsArea)
+{
+    TerrainFeature* feature = addFeature(10, 10, 90, 90, 1.0);
+    feature->setThickness(200.0);
+    build();
+    const double surface = feature->getSurfaceArea();
+    const double flat = feature->getPlanArea();
+    const auto materialOf = [&](const char* name, uint8_t type) {
+        auto material = std::make_shared<matDesc>();
+        material->setName(name);
+        material->setMaterialType(type);
+        return uint16_t(document.getGenInfo()->addMatDesc(material));
+    };
+    const auto rowsOf = [&](polyLineS* area) {
+        matList list(matColumnSet::reportDefaults(), &document, false);
+        list.setCollectedPlan(floor);
+        list.setAreaPolyline(area);
+        feature->addMaterialListItems(list);
+        return list.rows(26);
+    };
+    // Sand is laid over the ground: by the surface's area and the
+    // thickness; sod by the plan area.
+    feature->setMaterialNumber(materialOf("Sand", 7));
+    std::vector<matRecord> rows = rowsOf(nullptr);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].getDescription(), "Sand");
+    ASSERT_NE(std::lround(surface * 200.0 / gAreaDivisor), std::lround(flat * 200.0 / gAreaDivisor))
+        << "the sloped surface is larger than the plan";
+    EXPECT_EQ(rows[0].getCount(), std::lround(surface * 200.0 / gAreaDivisor));
+    feature->setMaterialNumber(materialOf("Sod", matDesc::kTypeArea));
+    rows = rowsOf(nullptr);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].getCount(), std::lround(flat / gAreaFactor));
+
+    // A list's area that misses the outline leaves it out; one that
+    // touches it counts it.
+    polyLineS beside;
+    beside.setFromPoints({{200, 200}, {300, 200}, {300, 300}, {200, 300}}, false, true);
+    beside.setClosed(true);
+    EXPECT_TRUE(rowsOf(&beside).empty());
+    polyLineS across;
+    across.setFromPoints({{50, 50}, {300, 50}, {300, 300}, {50, 300}}, false, true);
+    across.setClosed(true);
+    EXPECT_EQ(rowsOf(&across).size(), 1u);
+
+    // No material: an internal error and no row.
+    feature->setMaterialNumber(0x7FF0);
+    testing_support::ReportWatch watch(true);
+    EXPECT_TRUE(rowsOf(nullptr).empty());
+    EXPECT_EQ(watch.count("314007815"), 1);
 }
 
 TEST_F(Features, TheStreamComesBackAndOldLayoutsAreConverted)
