@@ -333,3 +333,200 @@ TEST_F(DeckWalls, ASpanAlongAHouseWallGoesWithTheWidth)
         EXPECT_NEAR(records[0].line.getStart().x, w == 6.0 ? 50.0 : 2.0, 1e-9);
     }
 }
+
+TEST_F(DeckWalls, EdgeBeamLinesLieInsideTheFreeEdgesAlongTheBeams)
+{
+    wall(Location2(-3, 0), Location2(-3, 240));
+    platForm* platform = deck(box(0, 0, 120, 240));
+    beamLineRecord records[kMostBeamLines];
+    int32_t count = 0;
+    addEdgeBeamLines(document, *platform, pvector(Location2(0, 0), Vector2(0, 1, 1)), records, count, kMostBeamLines);
+    // The wall side and the short sides get none; the far side one 16 in in.
+    ASSERT_EQ(count, 1);
+    EXPECT_NEAR(records[0].line.getStart().x, 104.0, 1e-9);
+    EXPECT_NEAR(records[0].line.getEndPoint(ENDV).x, 104.0, 1e-9);
+    EXPECT_NEAR(records[0].line.getLength(), 240.0, 1e-9);
+    EXPECT_EQ(records[0].outer, 1);
+    // A full array takes no more.
+    count = 1;
+    addEdgeBeamLines(document, *platform, pvector(Location2(0, 0), Vector2(0, 1, 1)), records, count, 1);
+    EXPECT_EQ(count, 1);
+    // Edges of 2 ft or less get none.
+    platForm* narrow = deck(box(200, 0, 320, 24));
+    count = 0;
+    addEdgeBeamLines(document, *narrow, pvector(Location2(0, 0), Vector2(0, 1, 1)), records, count, kMostBeamLines);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(DeckBeams, BeamsOfAFootAndMoreGetPostsAtMostEightFeetApart)
+{
+    struct Case {
+        double length;
+        size_t beams;
+        std::vector<double> posts;
+    };
+    const Case cases[] = {
+        {312.0, 1, {12, 84, 156, 228, 300}},
+        {24.0, 1, {12}},
+        {12.0, 1, {6}},
+        {11.88, 0, {}},
+    };
+    for (const Case& c : cases) {
+        DeckFloor floors;
+        platForm* platform = floors.deck(box(-1000, -1000, 1000, 1000));
+        beamLineRecord record;
+        record.line = pvector(Location2(0, 0), Vector2(1, 0, c.length));
+        record.outer = 1;
+        buildDeckBeamsAndPosts(*platform, floors.floor(0), &record, 1, 3.5, 116, 0);
+        const std::vector<frameBox*> beams = deckMembersOfKind(floors.floor(0), DeckKind::isBeam);
+        ASSERT_EQ(beams.size(), c.beams) << c.length;
+        std::vector<double> at;
+        for (frameBox* post : deckMembersOfKind(floors.floor(0), DeckKind::isPost)) {
+            EXPECT_TRUE(post->getKind(DeckKind::isDeck));
+            at.push_back(std::round(post->getAxis().getStart().x * 1000.0) / 1000.0);
+        }
+        std::sort(at.begin(), at.end());
+        EXPECT_EQ(at, c.posts) << c.length;
+        if (c.beams == 1) {
+            const frameBox& beam = *beams.front();
+            EXPECT_TRUE(beam.getKind(DeckKind::isFloor));
+            EXPECT_TRUE(beam.getKind(DeckKind::isDeck));
+            EXPECT_TRUE(beam.getKind(DeckKind::floorFlag32));
+            EXPECT_DOUBLE_EQ(beam.getDepth(), 7.25);
+            EXPECT_DOUBLE_EQ(beam.getWidth(), 3.5);
+            EXPECT_DOUBLE_EQ(beam.getEndHeight(0), 100.0 - 12.0);
+        }
+    }
+}
+
+TEST(DeckBeams, ANarrowDeckWithoutLedgerGetsOneBeamLineSixteenInchesIn)
+{
+    DeckFloor floors;
+    platForm* platform = floors.deck(box(0, 0, 24, 30));
+    placeDeckBeamLines(*platform, floors.floor(0), pvector(Location2(0, 0), Vector2(1, 0, 1)), false, 3.5, 116, 96.0,
+                       0);
+    const std::vector<frameBox*> beams = deckMembersOfKind(floors.floor(0), DeckKind::isBeam);
+    ASSERT_EQ(beams.size(), 1u);
+    EXPECT_NEAR(beams[0]->getAxis().getStart().y, 14.0, 1e-9);
+    EXPECT_NEAR(beams[0]->getLength(), 24.0, 1e-9);
+    EXPECT_TRUE(beams[0]->getKind(DeckKind::floorFlag32));
+    EXPECT_EQ(deckMembersOfKind(floors.floor(0), DeckKind::isPost).size(), 1u);
+}
+
+TEST(DeckBeams, APostOverATypedRoomBelowIsLeftOut)
+{
+    rooms_test::WallPlan below;
+    below.document.setFloorPlan(2, std::make_unique<plan>(&below.document));
+    below.loop({{0, 0}, {0, 120}, {120, 120}, {120, 0}});
+    room* typed = below.floor->findRoomAt(Location2(60, 60), -1, nullptr);
+    ASSERT_NE(typed, nullptr);
+    plan& upper = *below.document.getFloorPlan(2);
+    auto made = facedPlatform(box(-1000, -1000, 1000, 1000), platForm::kFloor, 200.0);
+    made->setFloorNo(2);
+    platForm* platform = made.release();
+    upper.addPlatform(platform, -1);
+    for (const int16_t type : {int16_t(0), int16_t(3)}) {
+        typed->setRoomType(type);
+        beamLineRecord record;
+        record.line = pvector(Location2(60, 10 + type * 10.0), Vector2(0, 1, 24.0));
+        buildDeckBeamsAndPosts(*platform, *below.floor, &record, 1, 3.5, 116, 0);
+    }
+    // Two beams, one post: the one over the room of type 0.
+    EXPECT_EQ(deckMembersOfKind(*below.floor, DeckKind::isBeam).size(), 2u);
+    const std::vector<frameBox*> posts = deckMembersOfKind(*below.floor, DeckKind::isPost);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_NEAR(posts[0]->getAxis().getStart().y, 22.0, 1e-9);
+}
+
+// --- Planks ---------------------------------------------------------------------------------
+
+TEST(DeckPlanks, RowsFollowThePitchFromTheReferenceLineAndTheLastIsRipped)
+{
+    DeckFloor floors;
+    platForm* platform = floors.deck(box(0, 0, 120, 240));
+    plan& own = floors.floor(1);
+    layPlankRows(*platform, own, 5.5, 0.1875, nullptr, nullptr, nullptr, pvector(Location2(0, 0), Location2(0, 240)));
+    std::vector<frameBox*> planks = deckMembersIn(own);
+    // trunc((120 - 0.01) / 5.6875 + 1) rows.
+    ASSERT_EQ(planks.size(), 22u);
+    std::sort(planks.begin(), planks.end(),
+              [](frameBox* a, frameBox* b) { return a->getPosition().x < b->getPosition().x; });
+    for (size_t i = 0; i + 1 < planks.size(); ++i) {
+        EXPECT_NEAR(planks[i]->getWidth(), 5.5, 1e-9);
+        EXPECT_NEAR(planks[i]->getAxis().getStart().x, 2.75 + 5.6875 * double(i), 1e-9);
+        EXPECT_NEAR(planks[i]->getLength(), 240.0, 1e-6);
+        EXPECT_TRUE(planks[i]->isDeckPlank());
+    }
+    // The last row reaches past the far edge: ripped to what lies inside and
+    // widened by the gap, from the edge inward.
+    EXPECT_NEAR(planks.back()->getWidth(), 0.75, 1e-9);
+    EXPECT_NEAR(planks.back()->getAxis().getStart().x, 120.0 - 0.375, 1e-9);
+}
+
+TEST(DeckPlanks, ShortRowSegmentsAreNotBuilt)
+{
+    for (const double across : {1.9, 2.1}) {
+        DeckFloor floors;
+        platForm* platform = floors.deck(box(0, 0, across, 100));
+        layPlankRows(*platform, floors.floor(1), 5.5, 0.1875, nullptr, nullptr, nullptr,
+                     pvector(Location2(0, 100), Location2(across, 100)));
+        EXPECT_EQ(deckMembersIn(floors.floor(1)).empty(), across < 2.0) << across;
+    }
+}
+
+TEST(DeckPlanks, TheOverhangGrowsEveryEdgeAndDefaultRunsAlongTheLongestEdge)
+{
+    for (const double overhang : {0.0, 0.5}) {
+        DeckFloor floors;
+        platForm* platform = floors.deck(box(0, 0, 144, 240));
+        platform->getLine(0).setFlags(kDeckAlongWallFlag);
+        pvector reference(Location2(0, 0), Vector2(1, 0, 0));
+        deckRegionList regions;
+        int32_t border = 0;
+        ASSERT_TRUE(layDeckPlanking(*platform, reference, regions, 5.5, 0.1875, overhang, border, false, false));
+        ASSERT_EQ(regions.size(), 5u);
+        EXPECT_NEAR(regions[0].outline->getSignedArea(), (144 + 2 * overhang) * (240 + 2 * overhang), 1e-6)
+            << regions[0].outline->getArea() << " " << overhang;
+        // "Default": the longest edge (20 ft) became the reference line.
+        EXPECT_NEAR(reference.getLength(), 240.0 + 2 * overhang, 1e-9);
+        const std::vector<frameBox*> planks = deckMembersIn(floors.floor(1));
+        ASSERT_FALSE(planks.empty());
+        for (frameBox* plank : planks) {
+            EXPECT_NEAR(std::fabs(plank->getAxis().getDirection(STARTV).dy), 1.0, 1e-9);
+        }
+        for (size_t i = 1; i < regions.size(); ++i) {
+            EXPECT_EQ(regions[i].outline, nullptr);
+        }
+    }
+}
+
+TEST(DeckPlanks, OneBorderPlankStripsEveryStraightEdgeButThoseAlongWallsWhenAsked)
+{
+    for (const bool noBorderAgainstWalls : {false, true}) {
+        DeckFloor floors;
+        platForm* platform = floors.deck(box(0, 0, 144, 240));
+        platform->getLine(0).setFlags(kDeckAlongWallFlag);
+        pvector reference(Location2(0, 0), Vector2(0, 1, 1));
+        deckRegionList regions;
+        int32_t border = 1;
+        ASSERT_TRUE(
+            layDeckPlanking(*platform, reference, regions, 5.5, 0.1875, 0.0, border, noBorderAgainstWalls, false));
+        ASSERT_EQ(regions.size(), 5u);
+        EXPECT_EQ(border, 1);
+        // The field is the outline less one pitch on every edge with a strip.
+        const double wallSide = noBorderAgainstWalls ? 0.0 : 5.6875;
+        EXPECT_NEAR(regions[0].outline->getSignedArea(), (144 - 5.6875 - wallSide) * (240 - 2 * 5.6875), 1e-6);
+        EXPECT_EQ(regions[1].outline == nullptr, noBorderAgainstWalls);
+        for (size_t i = 2; i < regions.size(); ++i) {
+            ASSERT_NE(regions[i].outline, nullptr);
+            EXPECT_EQ(regions[i].outline->numEdges(), 4);
+        }
+        // Field planks run up the reference line; the border planks of the
+        // top and bottom strips across it.
+        size_t across = 0;
+        for (frameBox* plank : deckMembersIn(floors.floor(1))) {
+            across += std::fabs(plank->getAxis().getDirection(STARTV).dy) < 1e-9 ? 1 : 0;
+        }
+        EXPECT_EQ(across, 2u);
+    }
+}
