@@ -263,7 +263,7 @@ polyLine* buildEdgeChain(plan& where, bool ceilingSort, const deckRegionList& re
     }
     auto* chain = new polyLine();
     chain->setFlags(uint8_t(CADObject::kBearingLine | (ceilingSort ? CADObject::kFlagA4 : 0)));
-    where.getPicture().addObject(chain, -1);
+    where.getPicture().addObject(chain, -1, 1);
     Location2 xl;
     Location2 xf;
     const int16_t eLast = classifyEndJoin(regions, k, last, 1, direction, xl);
@@ -311,7 +311,7 @@ Line* makeGuideLine(plan& where, const Location2& centre, double length, const V
     line->setFlags(uint8_t(line->getFlags() | CADObject::kJoistDirectionLine));
     line->setJoistSpacing(kUnsetGuideValue);
     line->setJoistSize(kUnsetGuideValue);
-    where.getPicture().addObject(line, -1);
+    where.getPicture().addObject(line, -1, 1);
     return line;
 }
 

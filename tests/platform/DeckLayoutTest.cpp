@@ -530,3 +530,163 @@ TEST(DeckPlanks, OneBorderPlankStripsEveryStraightEdgeButThoseAlongWallsWhenAske
         EXPECT_EQ(across, 2u);
     }
 }
+
+// --- The joist direction --------------------------------------------------------------------
+
+namespace {
+
+size_t countCode(uint64_t since, int code)
+{
+    size_t n = 0;
+    for (const MessageRecord& record : getMessagingSystem().historySince(since)) {
+        n += record.code == code ? 1 : 0;
+    }
+    return n;
+}
+
+deckRegionList fieldOnly(double x0, double y0, double x1, double y1)
+{
+    deckRegionList regions;
+    regions.push_back(deckRegion{deckRectangle(x0, y0, x1, y1), 0, 0});
+    return regions;
+}
+
+} // namespace
+
+TEST_F(DeckWalls, TheJoistsRunSquareToTheLedgerUnlessThatRunsAlongThePlanks)
+{
+    wall(Location2(-3, 0), Location2(-3, 240));
+    platForm* platform = deck(box(0, 0, 120, 240));
+    struct Case {
+        Vector2 planks;
+        Vector2 expected;
+    };
+    // Planks along the ledger: joists square to it; planks square to the
+    // ledger: the joists run along it.
+    for (const Case& c : {Case{Vector2(0, 1, 1), Vector2(1, 0, 1)}, Case{Vector2(1, 0, 1), Vector2(0, 1, 1)}}) {
+        deckRegionList regions = fieldOnly(0, 0, 120, 240);
+        Vector2 direction(0, 0, 0);
+        Line* existing = nullptr;
+        ASSERT_TRUE(chooseDeckJoistDirection(*platform, pvector(Location2(0, 0), c.planks), regions, direction, false,
+                                             existing));
+        EXPECT_EQ(existing, nullptr);
+        EXPECT_NEAR(std::fabs(direction.cross(c.expected)), 0.0, 1e-9);
+        EXPECT_EQ(regions[0].mark, std::fabs(c.expected.dy) > 0.5 ? 1 : 0);
+    }
+}
+
+TEST_F(DeckWalls, AGivenDirectionOrAnExistingLineWinsWithAWarningAlongThePlanks)
+{
+    platForm* platform = deck(box(0, 0, 120, 240));
+    const pvector planks(Location2(0, 0), Vector2(0, 1, 1));
+    deckRegionList regions = fieldOnly(0, 0, 120, 240);
+    Vector2 direction(0, 1, 1);
+    Line* existing = nullptr;
+    uint64_t since = getMessagingSystem().recordCount();
+    ASSERT_TRUE(chooseDeckJoistDirection(*platform, planks, regions, direction, true, existing));
+    EXPECT_NEAR(direction.dy, 1.0, 1e-12);
+    EXPECT_EQ(countCode(since, 272005535), 1u);
+    EXPECT_EQ(countCode(since, 272005534), 0u);
+
+    // A joist direction line drawn over the deck on the floor below.
+    plan& below = *document.getFloorPlan(0);
+    auto* line = new Line(pvector(Location2(60, 20), Location2(60, 80)));
+    line->setFlags(CADObject::kJoistDirectionLine);
+    below.getPicture().addObject(line, -1);
+    since = getMessagingSystem().recordCount();
+    direction = Vector2(1, 0, 1);
+    ASSERT_TRUE(chooseDeckJoistDirection(*platform, planks, regions, direction, true, existing));
+    EXPECT_EQ(existing, line);
+    EXPECT_NEAR(direction.dy, 1.0, 1e-12);
+    EXPECT_EQ(countCode(since, 272005534), 1u);
+    EXPECT_EQ(countCode(since, 272005535), 0u);
+}
+
+TEST_F(DeckWalls, RegionsUnder256SquareInchesChooseNoDirection)
+{
+    platForm* platform = deck(box(0, 0, 15, 15));
+    deckRegionList regions = fieldOnly(0, 0, 15, 15);
+    Vector2 direction(0, 0, 0);
+    Line* existing = nullptr;
+    EXPECT_FALSE(
+        chooseDeckJoistDirection(*platform, pvector(Location2(0, 0), Vector2(0, 1, 1)), regions, direction, false, existing));
+    EXPECT_EQ(direction.length, 0.0);
+    regions = fieldOnly(0, 0, 16, 16.01);
+    EXPECT_TRUE(
+        chooseDeckJoistDirection(*platform, pvector(Location2(0, 0), Vector2(0, 1, 1)), regions, direction, false, existing));
+}
+
+TEST(DeckJoistLines, AFieldLineOfTheBandWidthOnTheFloorBelowOrCeilingSortOnFloorOne)
+{
+    for (const double band : {0.0, 20.0}) {
+        FacedFloors floors({1});
+        platForm* platform = floors.add(1, facedPlatform(box(0, 0, 120, 240), platForm::kFloor, 100.0));
+        deckRegionList regions = fieldOnly(0, 0, 120, 240);
+        roomParam parameters(false);
+        deckPolyLineList chains;
+        deckLineList lines;
+        deckLineList guides;
+        Vector2 direction(0, 0, 0);
+        ASSERT_TRUE(makeDeckJoistGuides(regions, *platform, parameters, pvector(Location2(0, 0), Vector2(0, 1, 1)),
+                                        band, 0.0, chains, lines, guides, direction));
+        ASSERT_EQ(lines.size(), 1u);
+        const Line& line = *lines.front();
+        EXPECT_NEAR(line.getLength(), band > 0.0 ? 20.0 : 12.0, 1e-9);
+        EXPECT_TRUE(line.isJoistDirectionLine());
+        EXPECT_NE(line.getLineFlags() & Line::kCeilingJoists, 0);
+        EXPECT_EQ(line.getJoistSize(), 120);
+        EXPECT_EQ(line.getJoistSpacing(), 256);
+        EXPECT_EQ(line.getPicture(), &floors.floor(1).getPicture());
+        EXPECT_NEAR(std::fabs(line.getDirection(STARTV).cross(direction)), 0.0, 1e-12);
+    }
+    // On floor 2 without floor 1 nothing is made.
+    FacedFloors floors({2});
+    platForm* platform = floors.add(2, facedPlatform(box(0, 0, 120, 240), platForm::kFloor, 100.0));
+    deckRegionList regions = fieldOnly(0, 0, 120, 240);
+    roomParam parameters(false);
+    deckPolyLineList chains;
+    deckLineList lines;
+    deckLineList guides;
+    Vector2 direction(0, 0, 0);
+    EXPECT_FALSE(makeDeckJoistGuides(regions, *platform, parameters, pvector(Location2(0, 0), Vector2(0, 1, 1)), 0.0,
+                                     0.0, chains, lines, guides, direction));
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST(DeckJoistLines, HerringboneCornerGuidesMoveByHalfTheDiagonalOfAPlank)
+{
+    DeckFloor floors;
+    platForm* platform = floors.deck(box(0, 0, 144, 144));
+    pvector reference(Location2(0, 0), Vector2(0, 1, 1));
+    deckRegionList regions;
+    int32_t border = 1;
+    ASSERT_TRUE(layDeckPlanking(*platform, reference, regions, 5.5, 0.1875, 0.0, border, false, true));
+    roomParam parameters(false);
+    deckPolyLineList chains;
+    deckLineList lines;
+    deckLineList guides;
+    Vector2 direction(0, 0, 0);
+    ASSERT_TRUE(makeDeckJoistGuides(regions, *platform, parameters, reference, 0.0, 5.5, chains, lines, guides,
+                                    direction));
+    const double e = std::cos(std::asin(1.0) / 2.0) * 5.5 / 2.0;
+    size_t corners = 0;
+    for (const Line* guide : guides) {
+        const Vector2 d = guide->getDirection(STARTV);
+        if (std::fabs(std::fabs(d.dx) - std::fabs(d.dy)) > 1e-6) {
+            continue;
+        }
+        ++corners;
+        EXPECT_EQ(guide->getJoistSize(), int16_t(std::rint(16.0 * e + 1.0)));
+        // The corner line runs through an outline corner; the guide lies e off it.
+        double nearest = 1e30;
+        for (const Location2& corner : box(0, 0, 144, 144)) {
+            const Location2& s = guide->getStart();
+            nearest = std::min(nearest, std::fabs((corner.x - s.x) * d.dy - (corner.y - s.y) * d.dx));
+        }
+        EXPECT_NEAR(nearest, e, 1e-9);
+    }
+    EXPECT_EQ(corners, 4u);
+    for (Line* guide : guides) {
+        delete guide;
+    }
+}
