@@ -12,6 +12,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "platform/DeckLayout.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
 #include "rooms/RoomWallSide.h"
@@ -185,9 +186,35 @@ void room::autoFrameDeck()
     }
 }
 
-void room::frameDeckAt(const Location2&)
+void room::frameDeckAt(const Location2& point)
 {
-    // Planks, joists, beams and posts come with the deck framing itself.
+    if (mRoomType != RoomType::kDeck || mPlan == nullptr) {
+        return;
+    }
+    const int16_t f = mPlan->getFloorNumber();
+    if (f < 1) {
+        return;
+    }
+    plan* target = floorBelow(*mPlan);
+    if (target == nullptr) {
+        // A deck on the first floor without a foundation plan is framed
+        // into its own plan.
+        if (f != 1) {
+            return;
+        }
+        target = mPlan;
+    }
+    platForm* platform = findPlatformAt(mPlan, point, 2, false, false);
+    if (platform == nullptr) {
+        return;
+    }
+    removeDeckMembers(*this, *target, *platform, false);
+    if (plan* holder = platform->getPlatformPlan()) {
+        removeDeckMembers(*this, *holder, *platform, true);
+    }
+    frameDeckPlatform(*platform, *target);
+    validatePlanBlocking(target->getPicture());
+    target->invalidateDeckMembers(*mPlan);
 }
 
 // --- Removing a deck's framing --------------------------------------------------------

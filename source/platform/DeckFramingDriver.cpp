@@ -438,14 +438,15 @@ void buildDeckBeamsAndPosts(const platForm& platform, plan& where, const beamLin
     const double inch = gRoundUnitsPerInch;
     const double foot = gUnitsPerFoot;
     plan* below = platform.getFloorNo() > 0 ? document->getFloorPlan(platform.getFloorNo() - 1) : nullptr;
-    const plan::WallFilter anyWall = [](Wall*) { return true; };
+    // A beam line along a wall is carried by it; railings carry nothing.
+    const plan::WallFilter bearing = plan::ExcludeInvisibleBeamRail();
     for (int32_t k = 0; k < count; ++k) {
         const beamLineRecord& r = records[k];
         if (r.line.getLength() < foot) {
             continue;
         }
         const pvector line = r.line;
-        if (where.findNearestWallToSegment(line.getMidPoint(), &line, 1.5 * foot, 0.1, anyWall) != nullptr) {
+        if (where.findNearestWallToSegment(line.getMidPoint(), &line, 1.5 * foot, 0.1, bearing) != nullptr) {
             continue;
         }
         frameBox* beam = createPlatformMember(line, beamWidth, where.getPicture(), platform);

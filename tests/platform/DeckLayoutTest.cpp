@@ -690,3 +690,110 @@ TEST(DeckJoistLines, HerringboneCornerGuidesMoveByHalfTheDiagonalOfAPlank)
         delete guide;
     }
 }
+
+// --- The per-deck driver ----------------------------------------------------------------------
+
+namespace {
+
+struct FramedDeck : ::testing::Test, rooms_test::WallPlan {
+    room* deckRoom = nullptr;
+    platForm* platform = nullptr;
+    // A deck room of railings 120 in square on the plan, with its platform.
+    void makeDeck(int32_t borderPlanks, bool joistsAlongX = false)
+    {
+        for (Wall* each : loop({{0, 0}, {0, 120}, {120, 120}, {120, 0}})) {
+            each->setRailing(true);
+        }
+        deckRoom = floor->findRoomAt(Location2(60, 60), -1, nullptr);
+        ASSERT_NE(deckRoom, nullptr);
+        deckRoom->setRoomType(RoomType::kDeck);
+        deckParam& values = deckRoom->getRoomPar()->ensureDeck();
+        values.borderPlankCount = borderPlanks;
+        if (joistsAlongX) {
+            values.deckFrameDirectionDefault = 0;
+            values.deckFrameDirection = 0.0;
+        }
+        auto made = facedPlatform(box(3, 3, 117, 117), platForm::kFloor, deckRoom->getFloorElevation());
+        made->setFloorNo(floor->getFloorNumber());
+        made->setRoomNo(floor->getRooms().indexOf(deckRoom));
+        platform = made.release();
+        floor->addPlatform(platform, -1);
+    }
+    size_t leftOverGuides(plan& where)
+    {
+        size_t n = 0;
+        SparsePtrArray<lobject*>& list = where.getPicture().getObjectList();
+        for (int32_t i = 0; i < list.size(); ++i) {
+            const auto* cad = dynamic_cast<const CADObject*>(list.getAt(i));
+            if (cad != nullptr && dynamic_cast<const frameBox*>(cad) == nullptr &&
+                (cad->getFlags() & (CADObject::kJoistDirectionLine | CADObject::kBearingLine)) != 0) {
+                ++n;
+            }
+        }
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(FramedDeck, ADeckOnFloorOneWithoutAFoundationIsFramedIntoItsOwnPlan)
+{
+    makeDeck(0);
+    deckRoom->frameDeckAt(Location2(60, 60));
+    const std::vector<frameBox*> members = deckMembersIn(*floor);
+    size_t planks = 0;
+    size_t joists = 0;
+    size_t rims = 0;
+    size_t beams = 0;
+    for (const frameBox* m : members) {
+        EXPECT_TRUE(m->getKind(DeckKind::isDeck));
+        planks += m->isDeckPlank() ? 1 : 0;
+        rims += m->getKind(DeckKind::isRimJoist) ? 1 : 0;
+        beams += m->isBeam() ? 1 : 0;
+        joists += m->getKind(DeckKind::isFloor) && !m->isDeckPlank() && !m->isBeam() &&
+                          !m->getKind(DeckKind::isRimJoist) && m->getRecordType() != 249
+                      ? 1
+                      : 0;
+    }
+    // 114 in plus the overhang on both sides at a pitch of 5.6875 in.
+    EXPECT_EQ(planks, 21u);
+    EXPECT_GT(joists, 0u);
+    EXPECT_GT(rims, 0u);
+    EXPECT_GT(beams, 0u);
+    EXPECT_TRUE(deckRoom->isDeckFramed());
+    // The temporary lines are gone.
+    EXPECT_EQ(leftOverGuides(*floor), 0u);
+    // A second run replaces the first.
+    deckRoom->frameDeckAt(Location2(60, 60));
+    EXPECT_EQ(deckMembersIn(*floor).size(), members.size());
+}
+
+TEST_F(FramedDeck, TwoBorderPlanksLayEdgeBlockingAndThreeDoNot)
+{
+    for (const int32_t border : {2, 3}) {
+        makeDeck(border, true);
+        deckRoom->frameDeckAt(Location2(60, 60));
+        const double band = border * 5.6875;
+        size_t edgeBlocks = 0;
+        for (const frameBox* m : deckMembersIn(*floor)) {
+            edgeBlocks += m->getRecordType() == 249 && std::fabs(m->getLength() - (4.0 + band)) < 1e-6 ? 1 : 0;
+        }
+        EXPECT_EQ(edgeBlocks > 0, border == 2) << border;
+        EXPECT_EQ(leftOverGuides(*floor), 0u);
+        // The next deck goes on a fresh floor.
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        vertices.clear();
+    }
+}
+
+TEST_F(FramedDeck, ADeckOnFloorTwoWithoutFloorOneIsNotFramed)
+{
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    floor = document.getFloorPlan(2);
+    makeDeck(0);
+    document.setFloorPlan(1, nullptr);
+    deckRoom->frameDeckAt(Location2(60, 60));
+    EXPECT_TRUE(deckMembersIn(*floor).empty());
+    EXPECT_FALSE(deckRoom->isDeckFramed());
+}
