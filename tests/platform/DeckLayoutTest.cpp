@@ -797,3 +797,27 @@ TEST_F(FramedDeck, ADeckOnFloorTwoWithoutFloorOneIsNotFramed)
     EXPECT_TRUE(deckMembersIn(*floor).empty());
     EXPECT_FALSE(deckRoom->isDeckFramed());
 }
+
+TEST_F(FramedDeck, TheRebuildFramesADeckRoomAndDefaultPlanksIgnoreTheStoredAngle)
+{
+    for (Wall* each : loop({{0, 0}, {0, 240}, {144, 240}, {144, 0}})) {
+        each->setRailing(true);
+    }
+    deckRoom = floor->findRoomAt(Location2(60, 60), -1, nullptr);
+    ASSERT_NE(deckRoom, nullptr);
+    deckRoom->setRoomType(RoomType::kDeck);
+    deckParam& values = deckRoom->getRoomPar()->ensureDeck();
+    values.plankDirection = 30.0;
+    values.plankDirectionDefault = 1;
+    document.makeAllPlats();
+    document.autoFrameDecks();
+    const std::vector<frameBox*> planks = deckMembersOfKind(*floor, DeckKind::isPlank);
+    ASSERT_FALSE(planks.empty());
+    // "Default": the planks run along the long sides, whatever angle is kept.
+    for (const frameBox* plank : planks) {
+        EXPECT_NEAR(std::fabs(plank->getAxis().getDirection(STARTV).dy), 1.0, 1e-9);
+        EXPECT_TRUE(plank->getKind(DeckKind::isDeck));
+    }
+    EXPECT_FALSE(deckMembersOfKind(*floor, DeckKind::isBeam).empty());
+    EXPECT_TRUE(deckRoom->isDeckFramed());
+}
