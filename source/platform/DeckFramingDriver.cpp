@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kDeckFramingSource = "BuildDeckFraming";
 constexpr int kJoistLineAlongPlanks = 272005534;
 constexpr int kGivenJoistsAlongPlanks = 272005535;
-constexpr double kPi = 3.141592653589793;
+constexpr double kDeckPi = 3.141592653589793;
 constexpr int kMostJoistCandidates = 5;
 
 struct plankDirectionRecord {
@@ -241,7 +241,7 @@ bool chooseDeckJoistDirection(platForm& platform, const pvector& plankLine, deck
                      [](const plankDirectionRecord& a, const plankDirectionRecord& b) { return a.area > b.area; });
     const Vector2& top = records.front().direction;
     const Vector2 square = deckUnit(top.dy, -top.dx);
-    for (const Vector2& more : {square, deckTurned(square, -kPi / 4.0), deckTurned(square, kPi / 4.0)}) {
+    for (const Vector2& more : {square, deckTurned(square, -kDeckPi / 4.0), deckTurned(square, kDeckPi / 4.0)}) {
         if (int32_t(candidates.size()) >= kMostJoistCandidates) {
             break;
         }
@@ -310,7 +310,7 @@ bool makeDeckJoistGuides(deckRegionList& regions, platForm& platform, const room
     Vector2 direction = joistDirection;
     const bool given = !parameters.isDeckFrameDirectionDefault();
     if (given) {
-        const double a = parameters.getDeckFrameDirection() * kPi / 180.0;
+        const double a = parameters.getDeckFrameDirection() * kDeckPi / 180.0;
         direction = deckUnit(std::cos(a), std::sin(a));
         joistDirection = direction;
     }
@@ -528,7 +528,7 @@ void frameDeckPlatform(platForm& platform, plan& where)
     const bool herringbone = (flags & roomParam::kHerringbone) != 0;
     const Line* firstEdge = platform.getFirstLine();
     const Location2 origin = firstEdge != nullptr ? firstEdge->getStart() : Location2(0.0, 0.0);
-    const double angle = parameters->isPlankDirectionDefault() ? 0.0 : parameters->getPlankDirection() * kPi / 180.0;
+    const double angle = parameters->isPlankDirectionDefault() ? 0.0 : parameters->getPlankDirection() * kDeckPi / 180.0;
     pvector plankLine(origin, Vector2(std::cos(angle), std::sin(angle), parameters->isPlankDirectionDefault() ? 0.0 : 1.0));
 
     deckRegionList regions;

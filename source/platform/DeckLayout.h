@@ -54,6 +54,15 @@ using deckRegionList = std::vector<deckRegion>;
 using deckLineList = std::vector<Line*>;
 using deckPolyLineList = std::vector<polyLine*>;
 
+// The signed distance of the point from the segment's line, positive to
+// its right (the inside of an outline).
+inline double deckRightOf(const pvector& line, const Location2& point)
+{
+    const Vector2& v = line.getVector();
+    const Location2& s = line.getStart();
+    return (point.x - s.x) * v.dy - (point.y - s.y) * v.dx;
+}
+
 // --- Members and guides (DeckMembers.cpp) ---------------------------------------------------
 
 // Takes the object out of its picture (when in one) and deletes it.

@@ -22,15 +22,6 @@ constexpr size_t kDeckJoistWidthWord = 11;
 constexpr size_t kDeckJoistSpacingWord = 13;
 constexpr int16_t kUnsetGuideValue = 32766;
 
-// The signed distance of the point from the segment's line, positive to
-// its right.
-double rightOf(const pvector& line, const Location2& point)
-{
-    const Vector2& v = line.getVector();
-    const Location2& s = line.getStart();
-    return (point.x - s.x) * v.dy - (point.y - s.y) * v.dx;
-}
-
 Location2 movedRight(const Location2& point, const Vector2& direction, double distance)
 {
     return Location2(point.x + direction.dy * distance, point.y - direction.dx * distance);
@@ -132,7 +123,7 @@ void addEdgeBlocking(const platForm& platform, plan& where, const deckRegionList
                 }
                 const pvector& axis = joist->getAxis();
                 if (!axis.getDirection(STARTV).isParallelTo(direction, 0.0001) ||
-                    !(std::fabs(rightOf(axis, m)) < 0.4 * bandWidth)) {
+                    !(std::fabs(deckRightOf(axis, m)) < 0.4 * bandWidth)) {
                     continue;
                 }
                 const double overlap = e.signedOverlapLength(axis);
@@ -165,7 +156,7 @@ Line* findEdgeAlongMember(const polyLine& outline, const pvector& member, double
         }
         const double o = e->getPvector().signedOverlapLength(member);
         if (o > 0.75 * e->getLength() || o > 0.75 * member.getLength()) {
-            const double c = std::fabs(rightOf(e->getPvector(), member.getStart()));
+            const double c = std::fabs(deckRightOf(e->getPvector(), member.getStart()));
             if (c < best) {
                 best = c;
                 result = e;
@@ -188,7 +179,7 @@ void dropLinesAlongEdges(deckLineList& lines, const deckPolyLineList& outlines)
             for (auto it = lines.begin(); it != lines.end(); ++it) {
                 Line* g = *it;
                 const double v = g->getJoistSize() * gFineIncrement;
-                const double d = rightOf(e->getPvector(), g->getPosition());
+                const double d = deckRightOf(e->getPvector(), g->getPosition());
                 bool none = false;
                 const pvector overlap = e->getPvector().overlapWith(g->getPvector(), none);
                 if (e->getDirection(STARTV).isParallelTo(g->getDirection(STARTV), 0.01) &&
@@ -215,7 +206,7 @@ int16_t classifyEndJoin(const deckRegionList& regions, int32_t k, int32_t& edge,
         return 0;
     }
     const double inch = gRoundUnitsPerInch;
-    const double t = rightOf(firstEdge->getPvector(), e->getStart()) / 0.707 + 4.5 * inch;
+    const double t = deckRightOf(firstEdge->getPvector(), e->getStart()) / 0.707 + 4.5 * inch;
     const int32_t count = int32_t(regions.size());
     int32_t n = k + step;
     if (n < 1) {

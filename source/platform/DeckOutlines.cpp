@@ -24,14 +24,7 @@ constexpr int32_t kMostOutlineHits = 12;
 constexpr double kOutlineHitReach = 1000.0;
 constexpr int32_t kMostEdgeBeamCandidates = 48;
 
-double sideOfLine(const pvector& line, const Location2& point)
-{
-    const Vector2& v = line.getVector();
-    const Location2& s = line.getStart();
-    return (point.x - s.x) * v.dy - (point.y - s.y) * v.dx;
-}
-
-bool isArcEdge(const Line& edge)
+bool isDeckArcEdge(const Line& edge)
 {
     return edge.which() == 40;
 }
@@ -144,7 +137,7 @@ void outlineExtentAcross(const polyLine& outline, const pvector& reference, doub
             continue;
         }
         take(edge->getStart());
-        if (isArcEdge(*edge)) {
+        if (isDeckArcEdge(*edge)) {
             // The arc's extreme points across the line lie on the diameter
             // square to it.
             const auto* arc = static_cast<const cirArc*>(edge);
@@ -193,7 +186,7 @@ void limitBandCount(const polyLine& outline, int32_t& count, double bandWidth)
         bool parallel = false;
         const Location2 meet = endLine.intersect(startLine, parallel, 0.0001);
         if (!parallel) {
-            const double f = sideOfLine(e.getPvector(), meet);
+            const double f = deckRightOf(e.getPvector(), meet);
             if (0.0 < f && f < w) {
                 w = f;
             }
@@ -206,7 +199,7 @@ void limitBandCount(const polyLine& outline, int32_t& count, double bandWidth)
             const Vector2 a = e.getDirection(STARTV);
             const Vector2 b = other.getDirection(STARTV);
             if (a.isParallelTo(b, 0.0001) && a.dot(b) < 0.0) {
-                const double v = sideOfLine(e.getPvector(), other.getPosition());
+                const double v = deckRightOf(e.getPvector(), other.getPosition());
                 if (0.0 < v && v < w) {
                     w = v;
                 }
@@ -270,7 +263,7 @@ void dropSpansAlongWalls(beamLineRecord* records, const platForm& platform, int3
         bool removed = false;
         for (const Line* edge : platform.getEdges()) {
             if (edge == nullptr || !edge->getDirection(STARTV).isParallelTo(span.getDirection(STARTV), 0.01) ||
-                !(std::fabs(sideOfLine(edge->getPvector(), m)) < limit)) {
+                !(std::fabs(deckRightOf(edge->getPvector(), m)) < limit)) {
                 continue;
             }
             const platEd* record = platEd::of(*edge);
@@ -310,7 +303,7 @@ void addEdgeBeamLines(Document& document, const platForm& platform, const pvecto
 
     // Phase 1: a candidate inside each free edge that runs with the beams.
     for (const Line* edge : platform.getEdges()) {
-        if (edge == nullptr || isArcEdge(*edge)) {
+        if (edge == nullptr || isDeckArcEdge(*edge)) {
             continue;
         }
         const double c = edge->getDirection(STARTV).dot(u);
@@ -390,8 +383,8 @@ void addEdgeBeamLines(Document& document, const platForm& platform, const pvecto
                 if (none || o.getLength() < 6.0 * inch) {
                     continue;
                 }
-                const double uo = sideOfLine(rl, o.getStart());
-                const double vo = sideOfLine(rl, o.getEndPoint(ENDV));
+                const double uo = deckRightOf(rl, o.getStart());
+                const double vo = deckRightOf(rl, o.getEndPoint(ENDV));
                 const double d = std::min(std::fabs(uo), std::fabs(vo));
                 if ((d < 16.0 * inch && d < best) || ((uo < 0.0) != (vo < 0.0))) {
                     match = ri;

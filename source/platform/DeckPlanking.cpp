@@ -21,13 +21,6 @@ namespace {
 
 constexpr int32_t kMostRowCrossings = 12;
 
-double rightOfRow(const pvector& line, const Location2& point)
-{
-    const Vector2& v = line.getVector();
-    const Location2& s = line.getStart();
-    return (point.x - s.x) * v.dy - (point.y - s.y) * v.dx;
-}
-
 // The loops of a region: the outline and its holes.
 std::vector<const polyLine*> regionLoops(const polyLine& region)
 {
@@ -90,7 +83,7 @@ bool ripAlongEdge(frameBox& piece, const Line& edge, double gap)
     if (!axis.getDirection(STARTV).isParallelTo(e.getDirection(STARTV), 0.01)) {
         return true;
     }
-    const double c = rightOfRow(e, axis.getMidPoint());
+    const double c = deckRightOf(e, axis.getMidPoint());
     if (!(std::fabs(c) < w / 2.0 - gFineIncrement)) {
         return true;
     }
@@ -191,7 +184,7 @@ void clipPlankRow(const platForm& platform, plan& where, double width, const pol
             std::vector<Location2> local;
             for (const Location2& p : corners) {
                 const double x = axis.distanceAlong(STARTV, p);
-                const double y = -rightOfRow(axis, p);
+                const double y = -deckRightOf(axis, p);
                 local.emplace_back(x, y);
             }
             polyLineS2 own;
@@ -269,7 +262,7 @@ void layPlankRows(const platForm& platform, plan& where, double width, double ga
             for (size_t j = 1; j + 1 < used.size();) {
                 const Line* between = edgeBetween(used[j].plin[1], used[j + 1].plin[1]);
                 if (between != nullptr && between->getDirection(STARTV).isParallelTo(u, 0.01) &&
-                    std::fabs(rightOfRow(centre, between->getStart())) < width / 2.0 - 0.2 * inch) {
+                    std::fabs(deckRightOf(centre, between->getStart())) < width / 2.0 - 0.2 * inch) {
                     used.erase(used.begin() + std::ptrdiff_t(j), used.begin() + std::ptrdiff_t(j + 2));
                     continue;
                 }
@@ -301,7 +294,7 @@ void layPlankRows(const platForm& platform, plan& where, double width, double ga
                 continue;
             }
             // The segment moved onto the row's centre line.
-            const double shift = rightOfRow(usedLine, centre.getStart());
+            const double shift = deckRightOf(usedLine, centre.getStart());
             (void)shift;
             const pvector axis(centre.getPointAlong(a, STARTV), Vector2(u.dx, u.dy, b - a));
             frameBox* plank = createDeckPlank(axis, width, platform.getExtraThickness(), where, platform);
