@@ -20,6 +20,8 @@
 #include <benchmark/benchmark.h>
 #include <clipper.hpp>
 
+#include "ClipperPath.h"
+
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -129,25 +131,16 @@ void BM_LayPlankRows(benchmark::State& state)
     checkArea(state, area, rows);
 }
 
-ClipperLib::Path clipperPath(const std::vector<Location2>& points)
-{
-    ClipperLib::Path path;
-    for (const Location2& p : points) {
-        path.emplace_back(ClipperLib::cInt(std::llround(p.x * kClipperScale)),
-                          ClipperLib::cInt(std::llround(p.y * kClipperScale)));
-    }
-    return path;
-}
-
 void BM_ClipperPlankRows(benchmark::State& state)
 {
     const int rows = rowsFor(int(state.range(0)));
-    const ClipperLib::Path outline = clipperPath(combCorners(rows));
+    const ClipperLib::Path outline = clipperPath(combCorners(rows), kClipperScale);
     std::vector<ClipperLib::Path> strips;
     for (int k = 0; k < rows; ++k) {
         const double y0 = k * kPitch;
         const double y1 = y0 + kPlankWidth;
-        strips.push_back(clipperPath({{-10, y0}, {-10, y1}, {kDeckWidth + 10, y1}, {kDeckWidth + 10, y0}}));
+        const std::vector<Location2> strip{{-10, y0}, {-10, y1}, {kDeckWidth + 10, y1}, {kDeckWidth + 10, y0}};
+        strips.push_back(clipperPath(strip, kClipperScale));
     }
     double area = 0.0;
     double planks = 0.0;

@@ -92,6 +92,20 @@ bool deckCandidate(lobject& object, bool planksOnly, double& h, double& d, Locat
     return true;
 }
 
+// The plan a deck's members go to: the floor below, or on the first floor
+// without a foundation plan the deck's own; null on the foundation or with
+// the floor below missing higher up.
+plan* deckTargetPlan(plan* floor)
+{
+    if (floor == nullptr || floor->getFloorNumber() < 1) {
+        return nullptr;
+    }
+    if (plan* below = floorBelow(*floor)) {
+        return below;
+    }
+    return floor->getFloorNumber() == 1 ? floor : nullptr;
+}
+
 bool atDeckHeight(double expected, double h, double d)
 {
     return (d < 0.0 && h < expected) || std::fabs(expected - d - h) < kDeckElevationTolerance;
@@ -188,23 +202,11 @@ void room::autoFrameDeck()
 
 void room::frameDeckAt(const Location2& point)
 {
-    if (mRoomType != RoomType::kDeck || mPlan == nullptr) {
+    if (mRoomType != RoomType::kDeck) {
         return;
     }
-    const int16_t f = mPlan->getFloorNumber();
-    if (f < 1) {
-        return;
-    }
-    plan* target = floorBelow(*mPlan);
-    if (target == nullptr) {
-        // A deck on the first floor without a foundation plan is framed
-        // into its own plan.
-        if (f != 1) {
-            return;
-        }
-        target = mPlan;
-    }
-    platForm* platform = findPlatformAt(mPlan, point, 2, false, false);
+    plan* target = deckTargetPlan(mPlan);
+    platForm* platform = target != nullptr ? findPlatformAt(mPlan, point, 2, false, false) : nullptr;
     if (platform == nullptr) {
         return;
     }
@@ -221,21 +223,12 @@ void room::frameDeckAt(const Location2& point)
 
 void room::removeDeckFraming(const Location2& point)
 {
-    if (mPlan == nullptr || mPlan->getFloorNumber() < 1) {
-        return;
-    }
-    const int16_t f = mPlan->getFloorNumber();
-    plan* below = floorBelow(*mPlan);
-    if (below == nullptr) {
-        if (f != 1) {
-            return;
-        }
-        below = mPlan;
-    }
-    platForm* platform = findPlatformAt(mPlan, point, 2, false, false);
+    plan* below = deckTargetPlan(mPlan);
+    platForm* platform = below != nullptr ? findPlatformAt(mPlan, point, 2, false, false) : nullptr;
     if (platform == nullptr) {
         return;
     }
+    const int16_t f = mPlan->getFloorNumber();
     removeDeckMembers(*this, *below, *platform, false);
     if (f == 1 && below != mPlan) {
         removeDeckMembers(*this, *mPlan, *platform, false);

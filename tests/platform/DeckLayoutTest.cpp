@@ -616,41 +616,47 @@ TEST_F(DeckWalls, RegionsUnder256SquareInchesChooseNoDirection)
         chooseDeckJoistDirection(*platform, pvector(Location2(0, 0), Vector2(0, 1, 1)), regions, direction, false, existing));
 }
 
+namespace {
+
+// The joist guides of a 120 x 240 deck alone on its floor.
+struct LoneDeckGuides {
+    FacedFloors floors;
+    deckPolyLineList chains;
+    deckLineList lines;
+    deckLineList guides;
+    Vector2 direction{0, 0, 0};
+    bool made = false;
+    LoneDeckGuides(int n, double band) : floors({n})
+    {
+        platForm* platform = floors.add(n, facedPlatform(box(0, 0, 120, 240), platForm::kFloor, 100.0));
+        deckRegionList regions = fieldOnly(0, 0, 120, 240);
+        roomParam parameters(false);
+        made = makeDeckJoistGuides(regions, *platform, parameters, pvector(Location2(0, 0), Vector2(0, 1, 1)), band,
+                                   0.0, chains, lines, guides, direction);
+    }
+};
+
+} // namespace
+
 TEST(DeckJoistLines, AFieldLineOfTheBandWidthOnTheFloorBelowOrCeilingSortOnFloorOne)
 {
     for (const double band : {0.0, 20.0}) {
-        FacedFloors floors({1});
-        platForm* platform = floors.add(1, facedPlatform(box(0, 0, 120, 240), platForm::kFloor, 100.0));
-        deckRegionList regions = fieldOnly(0, 0, 120, 240);
-        roomParam parameters(false);
-        deckPolyLineList chains;
-        deckLineList lines;
-        deckLineList guides;
-        Vector2 direction(0, 0, 0);
-        ASSERT_TRUE(makeDeckJoistGuides(regions, *platform, parameters, pvector(Location2(0, 0), Vector2(0, 1, 1)),
-                                        band, 0.0, chains, lines, guides, direction));
-        ASSERT_EQ(lines.size(), 1u);
-        const Line& line = *lines.front();
+        LoneDeckGuides made(1, band);
+        ASSERT_TRUE(made.made);
+        ASSERT_EQ(made.lines.size(), 1u);
+        const Line& line = *made.lines.front();
         EXPECT_NEAR(line.getLength(), band > 0.0 ? 20.0 : 12.0, 1e-9);
         EXPECT_TRUE(line.isJoistDirectionLine());
         EXPECT_NE(line.getLineFlags() & Line::kCeilingJoists, 0);
         EXPECT_EQ(line.getJoistSize(), 120);
         EXPECT_EQ(line.getJoistSpacing(), 256);
-        EXPECT_EQ(line.getPicture(), &floors.floor(1).getPicture());
-        EXPECT_NEAR(std::fabs(line.getDirection(STARTV).cross(direction)), 0.0, 1e-12);
+        EXPECT_EQ(line.getPicture(), &made.floors.floor(1).getPicture());
+        EXPECT_NEAR(std::fabs(line.getDirection(STARTV).cross(made.direction)), 0.0, 1e-12);
     }
     // On floor 2 without floor 1 nothing is made.
-    FacedFloors floors({2});
-    platForm* platform = floors.add(2, facedPlatform(box(0, 0, 120, 240), platForm::kFloor, 100.0));
-    deckRegionList regions = fieldOnly(0, 0, 120, 240);
-    roomParam parameters(false);
-    deckPolyLineList chains;
-    deckLineList lines;
-    deckLineList guides;
-    Vector2 direction(0, 0, 0);
-    EXPECT_FALSE(makeDeckJoistGuides(regions, *platform, parameters, pvector(Location2(0, 0), Vector2(0, 1, 1)), 0.0,
-                                     0.0, chains, lines, guides, direction));
-    EXPECT_TRUE(lines.empty());
+    LoneDeckGuides none(2, 0.0);
+    EXPECT_FALSE(none.made);
+    EXPECT_TRUE(none.lines.empty());
 }
 
 TEST(DeckJoistLines, HerringboneCornerGuidesMoveByHalfTheDiagonalOfAPlank)
