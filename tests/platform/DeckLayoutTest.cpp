@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
@@ -826,4 +827,69 @@ TEST_F(FramedDeck, TheRebuildFramesADeckRoomAndDefaultPlanksIgnoreTheStoredAngle
     }
     EXPECT_FALSE(deckMembersOfKind(*floor, DeckKind::isBeam).empty());
     EXPECT_TRUE(deckRoom->isDeckFramed());
+}
+
+TEST_F(FramedDeck, ALedgerAlongTheJoistsIsTurnedAndCountsAsNone)
+{
+    for (const double joists : {0.0, 90.0}) {
+        makeDeck(0, true);
+        deckRoom->getRoomPar()->getDeck()->deckFrameDirection = joists;
+        // The house wall on the left carries the ledger.
+        floor->getWalls().getAt(0)->setRailing(false);
+        deckRoom->frameDeckAt(Location2(60, 60));
+        const std::vector<frameBox*> beams = deckMembersOfKind(*floor, DeckKind::isBeam);
+        ASSERT_FALSE(beams.empty()) << joists;
+        for (const frameBox* beam : beams) {
+            const Vector2 d = beam->getAxis().getDirection(STARTV);
+            // Beams run along the ledger line, square to the joists.
+            EXPECT_NEAR(std::fabs(joists == 0.0 ? d.dy : d.dx), 1.0, 1e-9) << joists;
+        }
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        vertices.clear();
+    }
+}
+
+TEST_F(DeckWalls, ACurvedWallNeitherMarksNorCountsForTheLedger)
+{
+    Wall* curved = wall(Location2(-3, 0), Location2(-3, 120));
+    // An arc of radius 1000 whose middle passes (-3, 60), along the edge.
+    curved->setReferenceLine(cirArc(Location2(-1003, 60), 1000.0, -0.06, 0.06, false));
+    ASSERT_TRUE(curved->isCurved());
+    platForm* platform = deck(box(0, 0, 120, 120));
+    pvector segment;
+    uint8_t flag = 1;
+    findLedgerEdge(*platform, *floor, segment, flag, nullptr);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(platform->getLine(0).getFlags() & kDeckAlongWallFlag, 0);
+}
+
+TEST(DeckBeams, OnlyTwelveCrossingsCountAndAHundredSpansAtMost)
+{
+    // A comb of 60 teeth: a line across the teeth crosses 120 times.
+    std::vector<Location2> corners{{0, 0}, {0, 200}};
+    for (int t = 0; t < 60; ++t) {
+        const double x = t * 20.0;
+        if (t > 0) {
+            corners.push_back({x, 20});
+            corners.push_back({x, 200});
+        }
+        corners.push_back({x + 14.0, 200});
+        if (t < 59) {
+            corners.push_back({x + 14.0, 20});
+        }
+    }
+    corners.push_back({1194, 0});
+    DeckFloor floors;
+    platForm* platform = floors.deck(corners);
+    beamLineRecord records[kMostBeamLines];
+    EXPECT_EQ(spansAcrossOutline(*platform, pvector(Location2(-10, 100), Location2(1200, 100)), 0, records,
+                                 kMostBeamLines),
+              6);
+    // Beam lines every foot across the teeth would make far more spans.
+    placeDeckBeamLines(*platform, floors.floor(0), pvector(Location2(0, 0), Vector2(1, 0, 1194)), false, 3.5, 116,
+                       12.0, 0);
+    const size_t beams = deckMembersOfKind(floors.floor(0), DeckKind::isBeam).size();
+    EXPECT_GT(beams, 0u);
+    EXPECT_LE(beams, size_t(kMostBeamLines));
 }
