@@ -105,31 +105,64 @@ bool ripAlongEdge(frameBox& piece, const Line& edge, double gap)
     return true;
 }
 
-// Fits a new plank to the region: ripped along edges inside its width and
-// fitted to arcs. The first and last pieces come back (null when none is
-// left).
+// Where a straight edge along the piece, inside its width, ends more than
+// 1 in inside the piece, the outline turns inside the plank: the piece is
+// split along the neighbouring edge there. Answers the split-off part.
+frameBox* splitAtTurn(frameBox& piece, const Line& edge)
+{
+    const pvector& axis = piece.getAxis();
+    const pvector& e = edge.getPvector();
+    if (!axis.getDirection(STARTV).isParallelTo(e.getDirection(STARTV), 0.01) ||
+        !(std::fabs(deckRightOf(e, axis.getMidPoint())) < piece.getWidth() / 2.0 - gFineIncrement)) {
+        return nullptr;
+    }
+    const double inch = gRoundUnitsPerInch;
+    const double length = axis.getLength();
+    for (int16_t end = 0; end < 2; ++end) {
+        const double t = axis.distanceAlong(STARTV, e.getEndPoint(end));
+        const Line* neighbour = edge.next(end);
+        if (t > inch && t < length - inch && neighbour != nullptr && !neighbour->isArc()) {
+            if (frameBox* split = piece.splitAtLine(neighbour->getPvector())) {
+                return split;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Fits a new plank to the region: split where the outline turns inside it,
+// ripped along edges inside its width and fitted to arcs. The first and
+// last pieces come back (null when none is left).
 std::pair<frameBox*, frameBox*> fitPlankToOutline(frameBox* plank, const polyLine& region, double gap)
 {
     std::vector<frameBox*> pieces{plank};
     const double inch = gRoundUnitsPerInch;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        for (const polyLine* loop : regionLoops(region)) {
-            for (const Line* edge : loop->getEdges()) {
-                frameBox* piece = pieces[i];
-                if (piece == nullptr || edge == nullptr) {
-                    break;
-                }
-                if (piece->getAxis().signedOverlapLength(edge->getPvector()) < inch && !edge->isArc()) {
-                    continue;
-                }
-                if (edge->isArc()) {
-                    if (frameBox* split = fitMemberToArc(*static_cast<const cirArc*>(edge), *piece)) {
-                        pieces.insert(pieces.begin() + std::ptrdiff_t(i + 1), split);
+        for (bool again = true; again;) {
+            again = false;
+            for (const polyLine* loop : regionLoops(region)) {
+                for (const Line* edge : loop->getEdges()) {
+                    frameBox* piece = pieces[i];
+                    if (piece == nullptr || edge == nullptr || again) {
+                        break;
                     }
-                    continue;
-                }
-                if (!ripAlongEdge(*piece, *edge, gap)) {
-                    discardPlank(pieces[i]);
+                    if (edge->isArc()) {
+                        if (frameBox* split = fitMemberToArc(*static_cast<const cirArc*>(edge), *piece)) {
+                            pieces.insert(pieces.begin() + std::ptrdiff_t(i + 1), split);
+                        }
+                        continue;
+                    }
+                    if (piece->getAxis().signedOverlapLength(edge->getPvector()) < inch) {
+                        continue;
+                    }
+                    if (frameBox* split = splitAtTurn(*piece, *edge)) {
+                        pieces.insert(pieces.begin() + std::ptrdiff_t(i + 1), split);
+                        again = true;
+                        break;
+                    }
+                    if (!ripAlongEdge(*piece, *edge, gap)) {
+                        discardPlank(pieces[i]);
+                    }
                 }
             }
         }

@@ -893,3 +893,28 @@ TEST(DeckBeams, OnlyTwelveCrossingsCountAndAHundredSpansAtMost)
     EXPECT_GT(beams, 0u);
     EXPECT_LE(beams, size_t(kMostBeamLines));
 }
+
+TEST(DeckPlanks, APlankOverAnInnerCornerIsSplitThereAndOnlyThePartBesideTheEdgeIsRipped)
+{
+    DeckFloor floors;
+    const std::vector<Location2> corners{{0, 0}, {0, 120}, {60, 120}, {60, 60}, {120, 60}, {120, 0}};
+    platForm* platform = floors.deck(corners);
+    layPlankRows(*platform, floors.floor(1), 5.5, 0.1875, nullptr, nullptr, nullptr,
+                 pvector(Location2(0, 0), Location2(0, 120)));
+    // Every plank lies on the deck, and the row over the corner keeps its
+    // full width where the deck goes on under it.
+    double fullWidthOverCorner = 0.0;
+    for (const frameBox* plank : deckMembersIn(floors.floor(1))) {
+        const pvector& axis = plank->getAxis();
+        const double h = plank->getWidth() / 2.0 - 0.01;
+        for (const double along : {0.01, axis.getLength() - 0.01}) {
+            const Location2 p = axis.getPointAlong(along, STARTV);
+            EXPECT_TRUE(platform->isInside(Location2(p.x + h, p.y)));
+            EXPECT_TRUE(platform->isInside(Location2(p.x - h, p.y)));
+        }
+        if (plank->getWidth() == 5.5 && axis.getStart().x > 57.0 && axis.getStart().x < 60.0) {
+            fullWidthOverCorner += axis.getLength();
+        }
+    }
+    EXPECT_NEAR(fullWidthOverCorner, 60.0, 1e-6);
+}
