@@ -197,14 +197,29 @@ void giveDeckJoistValues(Line& line, const roomParam& parameters, bool ceilingSo
     line.setJoistSpacing(int16_t(std::clamp(parameters.getDeckFrameSpacing(), 0, 32765)));
 }
 
-template <typename T>
-void discardAll(std::vector<T*>& objects)
-{
-    for (T* object : objects) {
-        discardDeckObject(object);
+// The lists of one run of the deck framing: whatever way the run ends, the
+// chains and joist lines leave their picture and every object is deleted.
+struct deckRunLists {
+    deckRegionList regions;
+    deckPolyLineList chains;
+    deckLineList joistLines;
+    deckLineList blockingGuides;
+    deckRunLists() = default;
+    deckRunLists(const deckRunLists&) = delete;
+    deckRunLists& operator=(const deckRunLists&) = delete;
+    ~deckRunLists()
+    {
+        for (polyLine* chain : chains) {
+            discardDeckObject(chain);
+        }
+        for (Line* line : joistLines) {
+            discardDeckObject(line);
+        }
+        for (Line* guide : blockingGuides) {
+            delete guide;
+        }
     }
-    objects.clear();
-}
+};
 
 } // namespace
 
@@ -519,7 +534,6 @@ void frameDeckPlatform(platForm& platform, plan& where)
         return;
     }
     const double step = gFineIncrement;
-    const double inch = gRoundUnitsPerInch;
     const double plankWidth = parameters->getPlankWidth() * step;
     const double plankGap = parameters->getPlankGap() * step;
     const double overhang = parameters->getPlankOverhang() * step;
@@ -531,10 +545,11 @@ void frameDeckPlatform(platForm& platform, plan& where)
     const double angle = parameters->isPlankDirectionDefault() ? 0.0 : parameters->getPlankDirection() * kDeckPi / 180.0;
     pvector plankLine(origin, Vector2(std::cos(angle), std::sin(angle), parameters->isPlankDirectionDefault() ? 0.0 : 1.0));
 
-    deckRegionList regions;
-    deckPolyLineList chains;
-    deckLineList joistLines;
-    deckLineList blockingGuides;
+    deckRunLists lists;
+    deckRegionList& regions = lists.regions;
+    deckPolyLineList& chains = lists.chains;
+    deckLineList& joistLines = lists.joistLines;
+    deckLineList& blockingGuides = lists.blockingGuides;
     markEdgesAlongWalls(platform, *own, 1);
     layDeckPlanking(platform, plankLine, regions, plankWidth, plankGap, overhang, borderCount,
                     (flags & roomParam::kNoBorderAgainstWalls) != 0, herringbone);
@@ -582,12 +597,4 @@ void frameDeckPlatform(platForm& platform, plan& where)
     placeDeckBeamLines(platform, where, beamLine, ledgerFound != 0, parameters->getDeckSupportWidth() * step,
                        parameters->getDeckSupportDepth(), parameters->getDeckSupportSpacing() * step,
                        parameters->getDeckSupportStyle());
-    (void)inch;
-    discardAll(chains);
-    discardAll(joistLines);
-    for (Line* guide : blockingGuides) {
-        delete guide;
-    }
-    blockingGuides.clear();
-    regions.clear();
 }
