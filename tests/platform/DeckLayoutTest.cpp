@@ -918,3 +918,38 @@ TEST(DeckPlanks, APlankOverAnInnerCornerIsSplitThereAndOnlyThePartBesideTheEdgeI
     }
     EXPECT_NEAR(fullWidthOverCorner, 60.0, 1e-6);
 }
+
+TEST_F(FramedDeck, OverAFoundationTheFramingGoesBelowAndPlanksStayOnTheDeck)
+{
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    plan& below = *document.getFloorPlan(0);
+    makeDeck(0);
+    // The deck stands 100 in over the ground.
+    platform->setElevation(100.0);
+    deckRoom->frameDeckAt(Location2(60, 60));
+    EXPECT_FALSE(deckMembersOfKind(*floor, DeckKind::isPlank).empty());
+    EXPECT_TRUE(deckMembersOfKind(below, DeckKind::isPlank).empty());
+    const std::vector<frameBox*> beams = deckMembersOfKind(below, DeckKind::isBeam);
+    const std::vector<frameBox*> posts = deckMembersOfKind(below, DeckKind::isPost);
+    ASSERT_FALSE(beams.empty());
+    ASSERT_FALSE(posts.empty());
+    EXPECT_FALSE(deckMembersOfKind(below, DeckKind::isRimJoist).empty());
+    // Posts under each beam, at most 8 ft apart.
+    for (const frameBox* beam : beams) {
+        std::vector<double> at;
+        for (const frameBox* post : posts) {
+            EXPECT_TRUE(post->getKind(DeckKind::isDeck));
+            const Location2 p = post->getAxis().getStart();
+            if (std::fabs(deckRightOf(beam->getAxis(), p)) < 1e-6) {
+                at.push_back(beam->getAxis().distanceAlong(STARTV, p));
+            }
+        }
+        std::sort(at.begin(), at.end());
+        ASSERT_FALSE(at.empty());
+        for (size_t i = 1; i < at.size(); ++i) {
+            EXPECT_LE(at[i] - at[i - 1], 96.0 + 1e-9);
+        }
+    }
+    EXPECT_EQ(leftOverGuides(below), 0u);
+    EXPECT_EQ(leftOverGuides(*floor), 0u);
+}
