@@ -18,6 +18,8 @@
 #include <benchmark/benchmark.h>
 #include <clipper.hpp>
 
+#include "ClipperPath.h"
+
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -87,24 +89,14 @@ void BM_SplitCeilingPlatform(benchmark::State& state)
     }
 }
 
-ClipperLib::Path clipperPath(const std::vector<Location2>& points)
-{
-    ClipperLib::Path path;
-    for (const Location2& p : points) {
-        path.emplace_back(ClipperLib::cInt(std::llround(p.x * kClipperScale)),
-                          ClipperLib::cInt(std::llround(p.y * kClipperScale)));
-    }
-    return path;
-}
-
 void BM_ClipperCutCeiling(benchmark::State& state)
 {
     const int n = int(state.range(0));
     std::vector<ClipperLib::Path> floors;
     for (int i = 0; i < n; ++i) {
-        floors.push_back(clipperPath(cell(i)));
+        floors.push_back(clipperPath(cell(i), kClipperScale));
     }
-    const ClipperLib::Path ceiling = clipperPath(ceilingCorners(n));
+    const ClipperLib::Path ceiling = clipperPath(ceilingCorners(n), kClipperScale);
     double area = 0.0;
     for (auto _ : state) {
         std::vector<ClipperLib::Paths> pieces{{ceiling}};

@@ -12,6 +12,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "platform/DeckLayout.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
 #include "rooms/RoomWallSide.h"
@@ -89,6 +90,20 @@ bool deckCandidate(lobject& object, bool planksOnly, double& h, double& d, Locat
     d = -1.0;
     position = slab->getPosition();
     return true;
+}
+
+// The plan a deck's members go to: the floor below, or on the first floor
+// without a foundation plan the deck's own; null on the foundation or with
+// the floor below missing higher up.
+plan* deckTargetPlan(plan* floor)
+{
+    if (floor == nullptr || floor->getFloorNumber() < 1) {
+        return nullptr;
+    }
+    if (plan* below = floorBelow(*floor)) {
+        return below;
+    }
+    return floor->getFloorNumber() == 1 ? floor : nullptr;
 }
 
 bool atDeckHeight(double expected, double h, double d)
@@ -185,30 +200,35 @@ void room::autoFrameDeck()
     }
 }
 
-void room::frameDeckAt(const Location2&)
+void room::frameDeckAt(const Location2& point)
 {
-    // Planks, joists, beams and posts come with the deck framing itself.
+    if (mRoomType != RoomType::kDeck) {
+        return;
+    }
+    plan* target = deckTargetPlan(mPlan);
+    platForm* platform = target != nullptr ? findPlatformAt(mPlan, point, 2, false, false) : nullptr;
+    if (platform == nullptr) {
+        return;
+    }
+    removeDeckMembers(*this, *target, *platform, false);
+    if (plan* holder = platform->getPlatformPlan()) {
+        removeDeckMembers(*this, *holder, *platform, true);
+    }
+    frameDeckPlatform(*platform, *target);
+    validatePlanBlocking(target->getPicture());
+    target->invalidateDeckMembers(*mPlan);
 }
 
 // --- Removing a deck's framing --------------------------------------------------------
 
 void room::removeDeckFraming(const Location2& point)
 {
-    if (mPlan == nullptr || mPlan->getFloorNumber() < 1) {
-        return;
-    }
-    const int16_t f = mPlan->getFloorNumber();
-    plan* below = floorBelow(*mPlan);
-    if (below == nullptr) {
-        if (f != 1) {
-            return;
-        }
-        below = mPlan;
-    }
-    platForm* platform = findPlatformAt(mPlan, point, 2, false, false);
+    plan* below = deckTargetPlan(mPlan);
+    platForm* platform = below != nullptr ? findPlatformAt(mPlan, point, 2, false, false) : nullptr;
     if (platform == nullptr) {
         return;
     }
+    const int16_t f = mPlan->getFloorNumber();
     removeDeckMembers(*this, *below, *platform, false);
     if (f == 1 && below != mPlan) {
         removeDeckMembers(*this, *mPlan, *platform, false);
