@@ -21,7 +21,7 @@ std::array<uint8_t, ScreenOverlay::kTileSize * ScreenOverlay::kTileSize * 4> gOv
 // The smallest viewport side the CAD overlays draw in.
 constexpr int32_t kSmallestOverlaySide = 10;
 
-uint8_t toUnsignedChar(double value)
+uint8_t clampToByte(double value)
 {
     return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
@@ -147,7 +147,7 @@ void scaleImageColours(ImageBuffer& image, double factor)
     for (int64_t i = 0; i < count; ++i) {
         uint8_t* p = pixels + i * bytes;
         for (int k = 0; k < 3; ++k) {
-            p[k] = toUnsignedChar(p[k] * factor);
+            p[k] = clampToByte(p[k] * factor);
         }
     }
 }
