@@ -52,7 +52,9 @@ std::optional<std::pair<road::Screenshot, int>> drawMiddleWall(road::RoadSession
     road::drawStraightWalls(session, {{cx - 192, cy, cx + 192, cy}});
     session.moveOffWindow();
     session.settle();
-    auto shot = session.screenshot();
+    // A busy machine can paint the wall after the screen first looked quiet.
+    auto shot = session.screenshotWhen(
+        [&](const road::Screenshot& now) { return firstCabinetPixelAbove(now, cx + 100, cy, 40).has_value(); });
     if (!shot.has_value()) {
         return std::nullopt;
     }
@@ -77,7 +79,14 @@ std::optional<std::pair<road::Screenshot, int>> drawRoom(road::RoadSession& sess
         session, road::wallsRound({{cx - 192, cy - 307}, {cx + 192, cy - 307}, {cx + 192, cy}, {cx - 192, cy}}));
     session.moveOffWindow();
     session.settle();
-    auto shot = session.screenshot();
+    auto shot = session.screenshotWhen([&](const road::Screenshot& now) {
+        for (int y = cy - 150; y < cy + 20; ++y) {
+            if (isCabinetToolPixel(now, cx + 100, y)) {
+                return true;
+            }
+        }
+        return false;
+    });
     if (!shot.has_value()) {
         return std::nullopt;
     }
