@@ -1,0 +1,213 @@
+// Piers along the walls of a pier foundation: the free stretches of a room's
+// wall sides between openings and wall vertices, and piers spaced over them.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "document/plan.h"
+#include "openings/pierO.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "wall/FoundationBuilder.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+#include "wall/foundation.h"
+
+namespace {
+
+// What stands for "none beyond" in the walk along a side.
+constexpr double kNoneBeyond = 32766.0;
+// A vertex closes a piece only when it lies this far beyond the piece's start.
+constexpr double kVertexStep = 0.1;
+// Object kinds of the bay and bow windows and of fireplace openings.
+constexpr int16_t kBayWindowKind = 11;
+constexpr int16_t kBowWindowKind = 12;
+constexpr int16_t kFireplaceOpeningKind = 13;
+
+bool isBumpOut(const opening& o) { return o.which() == kBayWindowKind || o.which() == kBowWindowKind; }
+bool isFireplace(const opening& o) { return o.which() == kFireplaceOpeningKind; }
+
+// A distance along a wall measured from the side's own end.
+double fromSideEnd(const Wall& wall, int16_t side, double along) { return side == 1 ? wall.getLength() - along : along; }
+
+} // namespace
+
+pierO::pierO(Document*, double along, double width, int16_t kind, Wall& wall) : mPierKind(kind)
+{
+    setPositionAlong(along);
+    setWidth(width);
+    setPosition(wall.getPointAlong(along));
+}
+
+FreePieceGenerator::FreePieceGenerator(const RoomWallSide* first, const RoomWallSide* last, double pierWidth)
+    : mFirst(first), mLast(last), mPierWidth(pierWidth)
+{
+}
+
+void FreePieceGenerator::collectSide(const RoomWallSide& side)
+{
+    mPieces.clear();
+    mRead = 0;
+    Wall* wall = side.wall;
+    if (wall == nullptr || side.startVertex == nullptr || side.endVertex == nullptr) {
+        return;
+    }
+    const int16_t k = side.side;
+    const double a = fromSideEnd(*wall, k, wall->getDistanceAlong(side.startVertex->getLocation()));
+    const double b = fromSideEnd(*wall, k, wall->getDistanceAlong(side.endVertex->getLocation()));
+    struct Gap {
+        double at;
+        double half;
+        opening* owner;
+    };
+    std::vector<Gap> gaps;
+    for (lobject* object : wall->getOpeningList()) {
+        auto* o = dynamic_cast<opening*>(object);
+        if (o == nullptr) {
+            continue;
+        }
+        const double g = isBumpOut(*o) ? o->getWidth() : o->getWidth() + mPierWidth;
+        gaps.push_back({fromSideEnd(*wall, k, o->getPositionAlong()), g * 0.5, o});
+    }
+    // Ties keep the wall's own order of its openings.
+    std::stable_sort(gaps.begin(), gaps.end(), [](const Gap& x, const Gap& y) { return x.at < y.at; });
+    std::vector<double> vertices;
+    WallVertexIterator walk(*wall, k == 1, -1);
+    while (WallVertex* vertex = walk.next()) {
+        vertices.push_back(fromSideEnd(*wall, k, wall->getDistanceAlong(vertex->getLocation())));
+    }
+    std::sort(vertices.begin(), vertices.end());
+
+    double start = a;
+    for (;;) {
+        double openingAt = kNoneBeyond;
+        const Gap* gap = nullptr;
+        for (const Gap& each : gaps) {
+            if (each.at > start) {
+                openingAt = each.at;
+                gap = &each;
+                break;
+            }
+        }
+        double vertexAt = kNoneBeyond;
+        for (double v : vertices) {
+            if (v > start + kVertexStep) {
+                vertexAt = v;
+                break;
+            }
+        }
+        if (openingAt > b + kVertexStep && vertexAt > b + kVertexStep) {
+            break;
+        }
+        FreePiece piece;
+        piece.wall = wall;
+        piece.side = &side;
+        piece.start = start;
+        if (vertexAt <= openingAt) {
+            piece.end = vertexAt;
+            start = vertexAt;
+        } else {
+            piece.end = gap->at - gap->half;
+            piece.endingOpening = gap->owner;
+            start = gap->at + gap->half;
+        }
+        mPieces.push_back(piece);
+    }
+}
+
+bool FreePieceGenerator::next(FreePiece& piece)
+{
+    if (mDone || mFirst == nullptr) {
+        return false;
+    }
+    if (!mStarted) {
+        mStarted = true;
+        mCurrent = mFirst;
+        collectSide(*mCurrent);
+    }
+    // Sides whose walk closes no piece pass on to the next side; the run is
+    // over after the last side (or once round the room).
+    while (mRead >= mPieces.size()) {
+        if (mCurrent == mLast) {
+            mDone = true;
+            return false;
+        }
+        const RoomWallSide* following = mCurrent->nextInRoom();
+        if (following == mCurrent || following == mFirst) {
+            mDone = true;
+            return false;
+        }
+        mCurrent = following;
+        collectSide(*mCurrent);
+    }
+    piece = mPieces[mRead++];
+    return true;
+}
+
+int32_t placePiersAlongSides(room& r, plan& floor, const foundation& settings, bool closed, const RoomWallSide* first,
+                             const RoomWallSide* last)
+{
+    (void)r;
+    const double stored = floor.getFineIncrement();
+    const double w = settings.getPierWidth() * stored;
+    const double s = settings.getPierSpacing() * stored;
+    if (!(s > 0.0)) {
+        return 0;
+    }
+    const int16_t kind = closed ? pierO::kRoomRun : pierO::kOpenRun;
+    bool skipStart = !closed;
+    pierO* firstPier = nullptr;
+    int32_t placed = 0;
+    auto place = [&](Wall& wall, double along, double width) {
+        auto* pier = new pierO(floor.getDocument(), along, width, kind, wall);
+        pier->setBuilderMade(true);
+        wall.addOpening(pier, 0, true);
+        if (firstPier == nullptr) {
+            firstPier = pier;
+        }
+        ++placed;
+    };
+    FreePieceGenerator pieces(first, last, w);
+    FreePiece piece;
+    while (pieces.next(piece)) {
+        const double d = piece.end - piece.start;
+        if (d < 0.0) {
+            // Gaps of neighbouring openings overlap: nothing stands between.
+            continue;
+        }
+        int32_t i = static_cast<int32_t>(std::floor(d / s + 1.0));
+        const double f = d / i;
+        double at = piece.start;
+        int32_t count = 0;
+        bool middle = false;
+        if (skipStart) {
+            at = piece.start + f;
+            count = 1;
+        } else if (d < 3.0 * w) {
+            at = piece.start + d * 0.5;
+            middle = true;
+        }
+        if (piece.endingOpening != nullptr && !middle) {
+            ++i;
+        }
+        Wall& wall = *piece.wall;
+        for (int32_t c = count; c < i; ++c) {
+            const double rounded = std::round(at + (c - count) * f);
+            place(wall, piece.side->side == 1 ? wall.getLength() - rounded : rounded, w);
+        }
+        if (const opening* e = piece.endingOpening) {
+            if ((isBumpOut(*e) && e->getWidth() > s) || isFireplace(*e)) {
+                place(wall, e->getPositionAlong(), w);
+            }
+        }
+        skipStart = middle && piece.endingOpening == nullptr;
+    }
+    if (closed && skipStart && firstPier != nullptr) {
+        Wall* wall = firstPier->getWall();
+        if (wall != nullptr && wall->detachOpening(firstPier)) {
+            delete firstPier;
+            --placed;
+        }
+    }
+    return placed;
+}
