@@ -784,6 +784,10 @@ plan* buildFoundationFloor(plan& source, TovelView* view, const foundation* sett
         }
     }
     newFloor.rebuildRooms(1, kVersionNewest);
+    if (build.foundationFloor) {
+        carryDownBumpOutsAndFireplaces(newFloor, &source);
+        carryDownFreestandingFireplaces(newFloor, source);
+    }
 
     SparsePtrArray<room*>& rooms = newFloor.getRooms();
     if (build.slab) {

@@ -14,6 +14,8 @@
 class Document;
 class TovelView;
 class Wall;
+class firePlaceC;
+class firePlaceO;
 class foundation;
 class lobject;
 class opening;
@@ -86,7 +88,20 @@ int32_t placePiersAlongChains(FoundationBuild& build);
 // floor; null without one.
 room* makeRoomBelow(FoundationBuild& build, room& above);
 
-// --- Piers ----------------------------------------------------------------------
+// --- Openings, fireplaces and piers carried to the foundation --------------------
+
+// The fireplaces of the first floor's walls go into the foundation walls
+// under them; a fireplace with no wall under it stands free.
+void carryDownBumpOutsAndFireplaces(plan& newFloor, plan* firstFloor);
+// Copies of the first floor's free-standing fireplaces, solid and without
+// hearth, as high as the foundation room they stand in.
+void carryDownFreestandingFireplaces(plan& newFloor, plan& firstFloor);
+// A solid fireplace without hearth in the wall at the place of the given one
+// (its face where that one's is); null for an object that is no fireplace
+// in a wall.
+firePlaceO* makeWallFireplace(lobject& fireplace, Wall& wall);
+void placeFireplaceCopy(plan* newFloor, firePlaceC* fireplace);
+
 
 // One stretch of a room's wall side between openings and wall vertices:
 // distances from the side's own end of the wall (its start for side 0, its

@@ -10,6 +10,8 @@
 #include "document/FileVersions.h"
 #include "openings/door.h"
 #include "openings/pierO.h"
+#include "shape/firePlaceC.h"
+#include "shape/firePlaceO.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/WallPlanFixture.h"
 #include "wall/FoundationBuilder.h"
@@ -372,6 +374,99 @@ TEST_F(PierSpacing, PlacesOnSideOneAreRoundedFromTheWallsFarEnd)
     wall->addOpening(opening, 0, true);
     EXPECT_EQ(placePiersAlongSides(*outside, *p.floor, settings, true, side, side), 1);
     EXPECT_EQ(pierPlaces(*wall), (std::vector<double>{wall->getLength() - 40.0}));
+}
+
+} // namespace
+
+namespace {
+
+// A first-floor wall with a fireplace at 60 along it, and a foundation floor
+// under it.
+struct FoundationFireplaces : ::testing::Test {
+    FoundationFireplaces()
+    {
+        p.document.getGenInfo()->makeDefault(26);
+        foundationFloor = p.document.createFloor(0);
+        above = p.wall({0, 0}, {120, 0}, false);
+        fireplace = new firePlaceO(&p.document, *above, 60.0, 40.0, 1);
+        fireplace->setDepth(2.0);
+        fireplace->getFirePlace().bodyDepth = 22;
+        above->addOpening(fireplace, 0, true);
+    }
+    Wall* foundationWall(double x0, double x1, double y)
+    {
+        auto* wall = new Wall;
+        wall->setReferenceLine(seg(x0, y, x1, y));
+        wall->setThickness(8.0);
+        wall->setFoundationWall(true);
+        wall->createEndVertices(false);
+        wall->moveToPlan(foundationFloor, nullptr);
+        return wall;
+    }
+    std::vector<firePlaceC*> freeStanding() const
+    {
+        std::vector<firePlaceC*> found;
+        for (int32_t i = 0; i < foundationFloor->getCabinets().size(); ++i) {
+            if (auto* f = dynamic_cast<firePlaceC*>(foundationFloor->getCabinets().getAt(i))) {
+                found.push_back(f);
+            }
+        }
+        return found;
+    }
+    WallPlan p;
+    plan* foundationFloor = nullptr;
+    Wall* above = nullptr;
+    firePlaceO* fireplace = nullptr;
+};
+
+TEST_F(FoundationFireplaces, AFireplaceWithoutAWallUnderItStandsFreeSolidAndWithoutHearth)
+{
+    // A parallel wall 9 away is too far; one whose end lies 5 from the
+    // fireplace's place is too short.
+    foundationWall(0, 120, 9.0);
+    foundationWall(-100, 55, 2.0);
+    carryDownBumpOutsAndFireplaces(*foundationFloor, p.floor);
+    const std::vector<firePlaceC*> standing = freeStanding();
+    ASSERT_EQ(standing.size(), 1u);
+    EXPECT_EQ(standing[0]->getFirePlace().solid, 1);
+    EXPECT_EQ(standing[0]->getFirePlace().hearthDepth, 0);
+    EXPECT_EQ(standing[0]->getFirePlace().bodyDepth, 22);
+    EXPECT_EQ(standing[0]->getWidth(), 40 * 16);
+    EXPECT_EQ(foundationFloor->getCabinets().getAt(standing[0]->getSequenceNumber()), standing[0]);
+    for (Wall* wall : wallsOf(*foundationFloor)) {
+        EXPECT_TRUE(wall->getOpeningList().empty());
+    }
+}
+
+TEST_F(FoundationFireplaces, AFireplaceOverAParallelWallGoesIntoItFacingTheSameWay)
+{
+    // The wall under runs the other way, 6 from its end: the fireplace's side
+    // turns with it.
+    Wall* under = foundationWall(120, 54, 2.0);
+    carryDownBumpOutsAndFireplaces(*foundationFloor, p.floor);
+    EXPECT_TRUE(freeStanding().empty());
+    ASSERT_EQ(under->getOpeningList().size(), 1u);
+    auto* made = dynamic_cast<firePlaceO*>(under->getOpeningList()[0]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, fireplace);
+    EXPECT_EQ(made->getSide(), 0);
+    EXPECT_DOUBLE_EQ(made->getPositionAlong(), 60.0);
+    EXPECT_DOUBLE_EQ(made->getWidth(), 40.0);
+    EXPECT_EQ(made->getFirePlace().solid, 1);
+    EXPECT_EQ(made->getFirePlace().hearthDepth, 0);
+    EXPECT_EQ(made->getFirePlace().bodyDepth, 22);
+    // The face stays in plan where the fireplace above has it: 3 out to the
+    // surface above and 2 deep puts it at y = -5; the surface of side 0 of
+    // the wall under lies at y = 2 - 4, 3 short of it.
+    EXPECT_NEAR(made->getDepth(), 3.0, 1e-9);
+    EXPECT_EQ(above->getOpeningList().size(), 1u);
+}
+
+TEST_F(FoundationFireplaces, MakingAWallFireplaceOfAnotherObjectFails)
+{
+    Wall* under = foundationWall(0, 120, 2.0);
+    door notAFireplace(&p.document);
+    EXPECT_EQ(makeWallFireplace(notAFireplace, *under), nullptr);
 }
 
 } // namespace
