@@ -470,3 +470,46 @@ TEST_F(FoundationFireplaces, MakingAWallFireplaceOfAnotherObjectFails)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PierSpacingLong, APieceOf100EndingAtADoorGetsPiersAtItsStartMiddleAndEnd)
+{
+    WallPlan p;
+    const std::vector<Wall*> walls = p.loop({{0, 0}, {200, 0}, {200, 100}, {0, 100}});
+    p.floor->rebuildRooms(kVersionNewest);
+    room* inside = firstTypedRoom(*p.floor);
+    ASSERT_NE(inside, nullptr);
+    const RoomWallSide* side = sideOn(*inside, walls[0]);
+    ASSERT_NE(side, nullptr);
+    ASSERT_EQ(side->side, 0);
+    // A door 24 wide: its gap of 36 runs from 100 to 136.
+    auto* opening = new door(&p.document);
+    opening->setWidth(24.0);
+    opening->setPositionAlong(118.0);
+    walls[0]->addOpening(opening, 0, true);
+    foundation settings;
+    placePiersAlongSides(*inside, *p.floor, settings, true, side, side);
+    // Then 64 to the corner: one pier at the start of that piece.
+    EXPECT_EQ(pierPlaces(*walls[0]), (std::vector<double>{0.0, 50.0, 100.0, 136.0}));
+}
+
+TEST_F(FoundationFireplaces, AFreeStandingFireplaceStandsAsHighAsTheFoundationRoomUnderIt)
+{
+    auto* standing = new firePlaceC;
+    standing->setDepthLine(seg(40, 40, 40, 60));
+    standing->getFirePlace().hearthDepth = 20;
+    p.floor->addCabinet(standing);
+    foundationFloor->getRoomPar().setCeilingHeight(700);
+    carryDownFreestandingFireplaces(*foundationFloor, *p.floor);
+    const std::vector<firePlaceC*> copies = freeStanding();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(copies[0], standing);
+    EXPECT_EQ(copies[0]->getFirePlace().solid, 1);
+    EXPECT_EQ(copies[0]->getFirePlace().hearthDepth, 0);
+    EXPECT_EQ(standing->getFirePlace().hearthDepth, 20);
+    // No room stands there: the floor's own ceiling height.
+    EXPECT_EQ(copies[0]->getTopHeight(), 700);
+}
+
+} // namespace
