@@ -1,0 +1,169 @@
+// Regular polygons: their vertices from the settings, their stored record,
+// and the rings of walls or railings built round them.
+#include "cad/PolygonInfo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "document/Document.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "wall/Wall.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int32_t kVersionPolygonCentreOnly = 300;
+// Messages: the polygon could not be made (walls, or a plain polygon), and
+// fewer walls were made than it has sides.
+constexpr int32_t kNoMemoryForWalls = 272032157;
+constexpr int32_t kNoMemoryForPolygon = 272032160;
+constexpr int32_t kWallsMissing = 272032158;
+// The per-plan default of deck railings.
+constexpr int kDefaultDeckRailing = 23;
+
+} // namespace
+
+PolygonInfo::PolygonInfo(int32_t kind) : mEndAngle(2.0 * kPi), mKind(kind)
+{
+    if (kind == kRegularPolygon) {
+        mSideCount = 12;
+        mRadius = 12.0;
+        mSideLength = 12.0;
+    } else if (kind == kRoom || kind == kDeck) {
+        mSideCount = 8;
+        mRadius = 60.0;
+        mSideLength = 60.0;
+    } else {
+        mSideCount = 6;
+        mRadius = 0.0;
+        mSideLength = 1.0;
+    }
+}
+
+void PolygonInfo::setRadius(double value)
+{
+    if (value >= 0.0) {
+        mRadius = value;
+    }
+}
+
+void PolygonInfo::setSideLength(double value)
+{
+    if (value >= 0.0) {
+        mSideLength = value;
+    }
+}
+
+void PolygonInfo::buildPoints(std::vector<Location2>& points) const
+{
+    points.clear();
+    const int32_t n = mSideCount;
+    const double size = mMode == kSideLength ? mSideLength : mRadius;
+    if (n <= 0 || !(size > 0.0)) {
+        return;
+    }
+    const double step = std::fabs(mEndAngle - mStartAngle) / n;
+    const double half = step / 2.0;
+    double radius = size;
+    if (mMode == kRadiusToSide) {
+        radius = size / std::cos(half);
+    } else if (mMode == kSideLength) {
+        radius = (size / 2.0) / std::sin(half);
+    }
+    double first = std::min(mStartAngle, mEndAngle);
+    if (mStandardOrientation) {
+        first = n % 2 == 0 ? half : kPi / 2.0 - step;
+    }
+    try {
+        points.reserve(static_cast<size_t>(n) + 1);
+        for (int32_t i = 0; i <= n; ++i) {
+            const double angle = first + i * step;
+            points.emplace_back(mCentre.x + radius * std::cos(angle), mCentre.y + radius * std::sin(angle));
+        }
+    } catch (const std::bad_alloc&) {
+        points.clear();
+        points.shrink_to_fit();
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning,
+                                    isWallKind() ? kNoMemoryForWalls : kNoMemoryForPolygon);
+        return;
+    }
+    if (mStartAngle > mEndAngle) {
+        std::reverse(points.begin(), points.end());
+    }
+}
+
+int32_t PolygonInfo::buildWalls(plan& floor, TovelView* view)
+{
+    (void)view;
+    Document* document = floor.getDocument();
+    genPlanInfo* info = floor.getGenInfo();
+    if (info == nullptr || document == nullptr) {
+        return 0;
+    }
+    const bool deck = mKind == kDeck;
+    const Wall* model = deck ? dynamic_cast<const Wall*>(info->getDefaultObject(kDefaultDeckRailing)) : nullptr;
+    std::vector<Location2> points;
+    buildPoints(points);
+    const int32_t n = points.empty() ? 0 : static_cast<int32_t>(points.size()) - 1;
+    int32_t made = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        auto* wall = model != nullptr ? new Wall(*model) : new Wall;
+        wall->setReferenceLine(pvector(points[static_cast<size_t>(i) + 1], points[static_cast<size_t>(i)]));
+        wall->resetVertices();
+        if (deck) {
+            wall->setRailing(true);
+            wall->setInvisible(!mIncludeRailing);
+        }
+        wall->setWallTypeIndex(0);
+        wall->moveToPlan(&floor, nullptr);
+        wall->resolveOverlaps();
+        ++made;
+    }
+    document->invalidateRooms();
+    document->BuildRoofFloorsCeilings(document->getRebuildFlags(), false);
+    if (made < mSideCount) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kWallsMissing);
+    }
+    return made;
+}
+
+void PolygonInfo::read(baseIOStream& stream)
+{
+    // Read whole before anything is kept: a record cut short leaves the
+    // settings as they were.
+    PolygonInfo read(mKind);
+    read.mMode = stream.readInt32();
+    read.mRadius = stream.readDouble();
+    read.mSideLength = stream.readDouble();
+    read.mSideCount = stream.readInt32();
+    if (stream.getVersion() < kVersionPolygonCentreOnly) {
+        stream.skip(4);
+    }
+    read.mCentre.x = stream.readDouble();
+    read.mCentre.y = stream.readDouble();
+    read.mStartAngle = stream.readDouble();
+    read.mEndAngle = stream.readDouble();
+    read.mStandardOrientation = stream.readUInt8() != 0;
+    read.mKind = stream.readInt32();
+    read.mIncludeRailing = stream.readUInt8() != 0;
+    *this = read;
+}
+
+void PolygonInfo::write(baseIOStream& stream) const
+{
+    stream.writeInt32(mMode);
+    stream.writeDouble(mRadius);
+    stream.writeDouble(mSideLength);
+    stream.writeInt32(mSideCount);
+    stream.writeDouble(mCentre.x);
+    stream.writeDouble(mCentre.y);
+    stream.writeDouble(mStartAngle);
+    stream.writeDouble(mEndAngle);
+    stream.writeUInt8(mStandardOrientation ? 1 : 0);
+    stream.writeInt32(mKind);
+    stream.writeUInt8(mIncludeRailing ? 1 : 0);
+}
