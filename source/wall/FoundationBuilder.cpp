@@ -517,6 +517,80 @@ int32_t buildWallChain(FoundationBuild& build, std::vector<pvector> pieces)
     return count;
 }
 
+namespace {
+
+// The straight edges of a platform, in order.
+std::vector<pvector> platformEdges(const platForm& platform)
+{
+    std::vector<pvector> edges;
+    for (int32_t e = 0; e < platform.numEdges(); ++e) {
+        if (!platform.isEdgeSlotEmpty(e)) {
+            const Line& edge = platform.getLine(e);
+            edges.emplace_back(edge.getEndPoint(STARTV), edge.getEndPoint(ENDV));
+        }
+    }
+    return edges;
+}
+
+bool isFloorPlatformOf(const platForm* platform, int32_t kind)
+{
+    return platform != nullptr && platform->getPlatKind() == kind && !platform->hasPlatFlag(platForm::kNoFaces);
+}
+
+} // namespace
+
+pvector trimAgainstNeighbourPlatforms(const pvector& piece, const platForm& own, plan& source, double thickness,
+                                      double inch, bool& stop)
+{
+    stop = true;
+    const double length = piece.getLength();
+    if (!(length > 0.0)) {
+        return piece;
+    }
+    const Vector2& u = piece.getVector();
+    SparsePtrArray<platForm*>& platforms = source.getPlatforms();
+    for (int32_t p = 0; p < platforms.size(); ++p) {
+        const platForm* other = platforms.getAt(p);
+        if (other == &own || !isFloorPlatformOf(other, own.getPlatKind())) {
+            continue;
+        }
+        for (const pvector& edge : platformEdges(*other)) {
+            const Vector2& v = edge.getVector();
+            // Back to back: the edge runs the other way along the piece.
+            if (!parallel(piece, edge) || u.dx * v.dx + u.dy * v.dy > 0.0) {
+                continue;
+            }
+            // The signed distance of the edge from the piece, along the
+            // piece's right-hand normal.
+            const Location2 at = edge.getStart();
+            const double d = (at.x - piece.getStart().x) * u.dy - (at.y - piece.getStart().y) * u.dx;
+            if (!(std::fabs(d - 2.0 * inch) <= 6.0 * inch || std::fabs(d) <= thickness)) {
+                continue;
+            }
+            double s0 = piece.distanceAlong(STARTV, edge.getStart());
+            double s1 = piece.distanceAlong(STARTV, edge.getEndPoint(ENDV));
+            if (s0 > s1) {
+                std::swap(s0, s1);
+            }
+            s0 = std::max(s0, 0.0);
+            s1 = std::min(s1, length);
+            const double overlap = s1 - s0;
+            if (overlap <= thickness && overlap <= 0.9 * length) {
+                continue;
+            }
+            // Midway between the two edges (half the wall's thickness in
+            // from an edge whose platform makes no faces of its own).
+            const double move = other->hasPlatFlag(platForm::kNoFaces) ? thickness / 2.0 : d / 2.0;
+            pvector result = overlap > 0.9 * length
+                                 ? piece
+                                 : pvector(piece.getPointAlong(s0, STARTV), piece.getPointAlong(s1, STARTV));
+            stop = false;
+            return offsetLine(result, move);
+        }
+    }
+    return piece;
+}
+
 void buildPlatformEdgeWalls(FoundationBuild& build)
 {
     plan& source = *build.firstFloor;
@@ -530,13 +604,7 @@ void buildPlatformEdgeWalls(FoundationBuild& build)
         if (platform == nullptr || platform->getPlatKind() != wanted || platform->hasPlatFlag(platForm::kNoFaces)) {
             continue;
         }
-        std::vector<pvector> edges;
-        for (int32_t e = 0; e < platform->numEdges(); ++e) {
-            if (!platform->isEdgeSlotEmpty(e)) {
-                const Line& edge = platform->getLine(e);
-                edges.emplace_back(edge.getEndPoint(STARTV), edge.getEndPoint(ENDV));
-            }
-        }
+        const std::vector<pvector> edges = platformEdges(*platform);
         const int32_t n = static_cast<int32_t>(edges.size());
         if (n == 0) {
             continue;
@@ -558,22 +626,39 @@ void buildPlatformEdgeWalls(FoundationBuild& build)
                 ++j;
                 continue;
             }
-            std::vector<pvector> chain{piece};
-            int32_t k = j + 1;
-            bool endedByCover = code == 2;
-            while (!endedByCover && k < start + n) {
+            // The chain runs on while edges stay uncovered and meet another
+            // platform back to back; the first piece counts as whole.
+            std::vector<pvector> chain;
+            int32_t k = j;
+            bool first = true;
+            while (k < start + n) {
                 const pvector& edge = edges[k % n];
-                if (edge.getLength() < build.inch) {
+                if (!first && edge.getLength() < build.inch) {
                     ++k;
                     continue;
                 }
-                pvector next = uncoveredEdgePiece(edge, false, floor, 0, least, build.inch, code);
-                if (code == 0) {
+                if (!first) {
+                    piece = uncoveredEdgePiece(edge, false, floor, 0, least, build.inch, code);
+                    if (code == 0) {
+                        break;
+                    }
+                } else {
+                    code = 1;
+                }
+                bool stop = false;
+                const pvector trimmed = trimAgainstNeighbourPlatforms(piece, *platform, source, least, build.inch, stop);
+                first = false;
+                if (stop) {
+                    // The piece goes; the walk goes on after its edge.
+                    ++k;
                     break;
                 }
-                chain.push_back(next);
+                chain.push_back(trimmed);
+                if (code != 1) {
+                    // A partly covered edge is looked at again.
+                    break;
+                }
                 ++k;
-                endedByCover = code == 2;
             }
             buildWallChain(build, chain);
             j = std::max(j + 1, k);

@@ -78,6 +78,11 @@ pvector uncoveredEdgePiece(const pvector& edge, bool onWall, plan& floor, int16_
 // no wall makes none. Answers how many walls were made; on the foundation a
 // chain record is kept for the walls made.
 int32_t buildWallChain(FoundationBuild& build, std::vector<pvector> pieces);
+// A piece of a platform's edge moved midway to the edge of another floor
+// platform of the source floor that meets it back to back (cut to their
+// overlap when that is under 90 % of the piece); stop when none does.
+pvector trimAgainstNeighbourPlatforms(const pvector& piece, const platForm& own, plan& source, double thickness,
+                                      double inch, bool& stop);
 // Walls under the edges where floor platforms of the source floor meet back
 // to back and no wall stands yet.
 void buildPlatformEdgeWalls(FoundationBuild& build);

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
 #include "document/FileVersions.h"
 #include "openings/door.h"
 #include "openings/pierO.h"
+#include "platform/platForm.h"
 #include "shape/firePlaceC.h"
 #include "shape/firePlaceO.h"
 #include "rooms/RoomWallSide.h"
@@ -510,6 +512,74 @@ TEST_F(FoundationFireplaces, AFreeStandingFireplaceStandsAsHighAsTheFoundationRo
     EXPECT_EQ(standing->getFirePlace().hearthDepth, 20);
     // No room stands there: the floor's own ceiling height.
     EXPECT_EQ(copies[0]->getTopHeight(), 700);
+}
+
+} // namespace
+
+namespace {
+
+// Floor platforms of the first floor, and the foundation floor under them.
+struct FoundationPlatformWalls : ::testing::Test {
+    FoundationPlatformWalls()
+    {
+        p.document.getGenInfo()->makeDefault(26);
+        build.document = &p.document;
+        build.firstFloor = p.floor;
+        build.newFloor = p.document.createFloor(0);
+        build.settings = &settings;
+        build.foundationFloor = true;
+    }
+    platForm* addPlatform(const std::vector<Location2>& corners)
+    {
+        auto* made = new platForm;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            made->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+        }
+        made->setClosed(true);
+        made->recalculate();
+        made->setPlatKind(platForm::kFloor);
+        p.floor->addPlatform(made, -1);
+        return made;
+    }
+    WallPlan p;
+    foundation settings;
+    FoundationBuild build;
+};
+
+TEST_F(FoundationPlatformWalls, APlatformWithNoNeighbourGetsNoWall)
+{
+    addPlatform({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
+    buildPlatformEdgeWalls(build);
+    EXPECT_TRUE(wallsOf(*build.newFloor).empty());
+}
+
+TEST_F(FoundationPlatformWalls, TwoPlatformsBackToBackGetAWallMidwayBetweenThem)
+{
+    // Two platforms 2 apart along x = 100 and 102; the foundation walls round
+    // the outside already stand, so only the shared edge is uncovered.
+    addPlatform({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
+    addPlatform({{102, 0}, {102, 100}, {200, 100}, {200, 0}});
+    for (const auto& [a, b] : {std::pair{Location2(0, -4), Location2(200, -4)},
+                               std::pair{Location2(200, -4), Location2(200, 104)},
+                               std::pair{Location2(200, 104), Location2(0, 104)},
+                               std::pair{Location2(0, 104), Location2(0, -4)}}) {
+        auto* wall = new Wall;
+        wall->setReferenceLine(pvector(a, b));
+        wall->setThickness(8.0);
+        wall->createEndVertices(false);
+        wall->moveToPlan(build.newFloor, nullptr);
+    }
+    buildPlatformEdgeWalls(build);
+    int32_t between = 0;
+    for (Wall* wall : wallsOf(*build.newFloor)) {
+        const pvector& line = wall->getReferenceLine();
+        if (std::fabs(line.getStart().x - 101.0) < 1e-6 && std::fabs(line.getEndPoint(ENDV).x - 101.0) < 1e-6) {
+            ++between;
+            EXPECT_TRUE(wall->isFoundationWall());
+        }
+    }
+    EXPECT_EQ(between, 1);
+    EXPECT_EQ(build.chains.size(), 1u);
 }
 
 } // namespace
