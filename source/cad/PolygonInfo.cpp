@@ -11,11 +11,11 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Vector2.h"
 #include "wall/Wall.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kVersionPolygonCentreOnly = 300;
 // Messages: the polygon could not be made (walls, or a plain polygon), and
 // fewer walls were made than it has sides.
@@ -27,7 +27,7 @@ constexpr int kDefaultDeckRailing = 23;
 
 } // namespace
 
-PolygonInfo::PolygonInfo(int32_t kind) : mEndAngle(2.0 * kPi), mKind(kind)
+PolygonInfo::PolygonInfo(int32_t kind) : mEndAngle(2.0 * Vector2::kPi), mKind(kind)
 {
     if (kind == kRegularPolygon) {
         mSideCount = 12;
@@ -76,7 +76,7 @@ void PolygonInfo::buildPoints(std::vector<Location2>& points) const
     }
     double first = std::min(mStartAngle, mEndAngle);
     if (mStandardOrientation) {
-        first = n % 2 == 0 ? half : kPi / 2.0 - step;
+        first = n % 2 == 0 ? half : Vector2::kPi / 2.0 - step;
     }
     try {
         points.reserve(static_cast<size_t>(n) + 1);

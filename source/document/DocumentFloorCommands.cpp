@@ -41,7 +41,7 @@ constexpr int kDefaultFoundationKind = 26;
 // The built-in layers of foundation walls and of footings, shown once a
 // foundation is built.
 constexpr int32_t kFoundationWallsLayer = -28;
-constexpr int32_t kFootingsLayer = -33;
+constexpr int32_t kFoundationFootingsLayer = -33;
 
 // The height a storey adds, in integer units: its room defaults' height.
 int32_t storeyUnits(const plan& floor)
@@ -246,7 +246,7 @@ void Document::buildFoundation(TovelView* view)
             createFloor(0);
         }
         if (const std::shared_ptr<layerSet> set = getLayerGroup().getLayerSet()) {
-            for (const int32_t id : {kFoundationWallsLayer, kFootingsLayer}) {
+            for (const int32_t id : {kFoundationWallsLayer, kFoundationFootingsLayer}) {
                 if (const std::shared_ptr<layerSpec> layer = set->getLayer(LayerID(id))) {
                     layer->setDisplayed(true);
                 }

@@ -37,7 +37,7 @@ constexpr int16_t kSlabRoomGroup = 1;
 constexpr uint32_t kRoomNoOwnFloor = 0x01;
 constexpr uint32_t kRoomSuppliesFloorAbove = 0x02;
 constexpr uint32_t kRoomWantsSlab = 0x08;
-constexpr uint32_t kRoomMonolithicSlab = 0x10;
+constexpr uint32_t kFoundationRoomSlab = 0x10;
 constexpr uint32_t kRoomFloorFromBelow = 0x20;
 constexpr uint32_t kRoomLowBelow = 0x40;
 constexpr uint32_t kRoomStemWallSlab = 0x100;
@@ -49,7 +49,7 @@ constexpr uint32_t kPlanFloorCarried = 0x20;
 constexpr int16_t kReplaceablePlan = 0x1;
 
 constexpr double kAngleTolerance = 0.0001;
-constexpr double kCrossTolerance = 0.01;
+constexpr double kFoundationCrossTolerance = 0.01;
 
 int32_t toStoredHeight(double value)
 {
@@ -90,11 +90,24 @@ pvector offsetLine(const pvector& line, double offset)
     return pvector(start, v);
 }
 
-bool parallel(const pvector& a, const pvector& b)
+bool edgesParallel(const pvector& a, const pvector& b)
 {
     const Vector2& u = a.getVector();
     const Vector2& v = b.getVector();
     return std::fabs(u.dx * v.dy - u.dy * v.dx) < kAngleTolerance;
+}
+
+// The stretch of the line that the other segment's projection covers, as
+// distances from the line's start (s0 <= s1 when they overlap).
+void overlapAlong(const pvector& line, const pvector& other, double& s0, double& s1)
+{
+    s0 = line.distanceAlong(STARTV, other.getStart());
+    s1 = line.distanceAlong(STARTV, other.getEndPoint(ENDV));
+    if (s0 > s1) {
+        std::swap(s0, s1);
+    }
+    s0 = std::max(s0, 0.0);
+    s1 = std::min(s1, line.getLength());
 }
 
 // A straight new wall on the floor along the line, joined at the two given
@@ -179,7 +192,7 @@ void buildWallsAlongLoop(FoundationBuild& build, const std::vector<const RoomWal
         const pvector& here = lines[i];
         const pvector& next = lines[(i + 1) % n];
         bool isParallel = false;
-        const Location2 p = here.intersect(next, isParallel, kCrossTolerance);
+        const Location2 p = here.intersect(next, isParallel, kFoundationCrossTolerance);
         corners[i] = isParallel ? Location2((here.getEndPoint(ENDV).x + next.getStart().x) * 0.5,
                                             (here.getEndPoint(ENDV).y + next.getStart().y) * 0.5)
                                 : p;
@@ -214,7 +227,7 @@ void buildWallsAlongLoop(FoundationBuild& build, const std::vector<const RoomWal
             const pvector& here = made[i]->getReferenceLine();
             const pvector& next = made[(i + 1) % n]->getReferenceLine();
             bool isParallel = false;
-            const Location2 p = here.intersect(next, isParallel, kCrossTolerance);
+            const Location2 p = here.intersect(next, isParallel, kFoundationCrossTolerance);
             if (!isParallel) {
                 vertices[i]->setLocation(p);
             }
@@ -308,11 +321,11 @@ int32_t removeShortJogs(plan& floor, double inch)
         }
         const pvector a = neighbours[0]->getReferenceLine();
         const pvector b = neighbours[1]->getReferenceLine();
-        bool isParallel = parallel(a, b);
+        bool isParallel = edgesParallel(a, b);
         if (isParallel) {
             continue;
         }
-        const Location2 corner = a.intersect(b, isParallel, kCrossTolerance);
+        const Location2 corner = a.intersect(b, isParallel, kFoundationCrossTolerance);
         if (isParallel) {
             continue;
         }
@@ -374,21 +387,16 @@ pvector uncoveredEdgePiece(const pvector& edge, bool onWall, plan& floor, int16_
             continue;
         }
         Wall* wall = found[0];
-        if (count > 1 && !parallel(wall->getReferenceLine(), edge)) {
+        if (count > 1 && !edgesParallel(wall->getReferenceLine(), edge)) {
             wall = found[1];
         }
-        if (wall == nullptr || !parallel(wall->getReferenceLine(), edge)) {
+        if (wall == nullptr || !edgesParallel(wall->getReferenceLine(), edge)) {
             continue;
         }
         // The stretch of the edge the wall covers, running the edge's way.
-        const pvector& line = wall->getReferenceLine();
-        double s0 = edge.distanceAlong(STARTV, line.getStart());
-        double s1 = edge.distanceAlong(STARTV, line.getEndPoint(ENDV));
-        if (s0 > s1) {
-            std::swap(s0, s1);
-        }
-        s0 = std::max(s0, 0.0);
-        s1 = std::min(s1, length);
+        double s0 = 0.0;
+        double s1 = 0.0;
+        overlapAlong(edge, wall->getReferenceLine(), s0, s1);
         if (s1 - s0 < leastOverlap) {
             continue;
         }
@@ -433,7 +441,7 @@ int32_t buildWallChain(FoundationBuild& build, std::vector<pvector> pieces)
         if (wall == nullptr) {
             if (closed && pieces.size() >= 3) {
                 bool isParallel = false;
-                const Location2 p = pieces.back().intersect(pieces.front(), isParallel, kCrossTolerance);
+                const Location2 p = pieces.back().intersect(pieces.front(), isParallel, kFoundationCrossTolerance);
                 if (!isParallel) {
                     pieces.back().setEndPoint(ENDV, p);
                     pieces.front().setEndPoint(STARTV, p);
@@ -443,7 +451,7 @@ int32_t buildWallChain(FoundationBuild& build, std::vector<pvector> pieces)
             return 0;
         }
         bool isParallel = false;
-        Location2 p = piece.intersect(wall->getReferenceLine(), isParallel, kCrossTolerance);
+        Location2 p = piece.intersect(wall->getReferenceLine(), isParallel, kFoundationCrossTolerance);
         if (isParallel) {
             const Location2 s = wall->getReferenceLine().getStart();
             const Location2 e = wall->getReferenceLine().getEndPoint(ENDV);
@@ -455,13 +463,13 @@ int32_t buildWallChain(FoundationBuild& build, std::vector<pvector> pieces)
     // before it.
     std::vector<pvector> joined;
     for (const pvector& piece : pieces) {
-        if (!joined.empty() && parallel(joined.back(), piece)) {
+        if (!joined.empty() && edgesParallel(joined.back(), piece)) {
             joined.back().setEndPoint(ENDV, piece.getEndPoint(ENDV));
             continue;
         }
         if (!joined.empty()) {
             bool isParallel = false;
-            const Location2 p = joined.back().intersect(piece, isParallel, kCrossTolerance);
+            const Location2 p = joined.back().intersect(piece, isParallel, kFoundationCrossTolerance);
             pvector next = piece;
             if (!isParallel) {
                 joined.back().setEndPoint(ENDV, p);
@@ -557,7 +565,7 @@ pvector trimAgainstNeighbourPlatforms(const pvector& piece, const platForm& own,
         for (const pvector& edge : platformEdges(*other)) {
             const Vector2& v = edge.getVector();
             // Back to back: the edge runs the other way along the piece.
-            if (!parallel(piece, edge) || u.dx * v.dx + u.dy * v.dy > 0.0) {
+            if (!edgesParallel(piece, edge) || u.dx * v.dx + u.dy * v.dy > 0.0) {
                 continue;
             }
             // The signed distance of the edge from the piece, along the
@@ -567,13 +575,9 @@ pvector trimAgainstNeighbourPlatforms(const pvector& piece, const platForm& own,
             if (!(std::fabs(d - 2.0 * inch) <= 6.0 * inch || std::fabs(d) <= thickness)) {
                 continue;
             }
-            double s0 = piece.distanceAlong(STARTV, edge.getStart());
-            double s1 = piece.distanceAlong(STARTV, edge.getEndPoint(ENDV));
-            if (s0 > s1) {
-                std::swap(s0, s1);
-            }
-            s0 = std::max(s0, 0.0);
-            s1 = std::min(s1, length);
+            double s0 = 0.0;
+            double s1 = 0.0;
+            overlapAlong(piece, edge, s0, s1);
             const double overlap = s1 - s0;
             if (overlap <= thickness && overlap <= 0.9 * length) {
                 continue;
@@ -690,14 +694,14 @@ room* makeRoomBelow(FoundationBuild& build, room& above)
     const int32_t aboveFloor = toStoredHeight(above.getFloorElevation() / stored);
     if ((above.getRoomFlags() & kRoomWantsSlab) != 0) {
         above.setRoomFlags(above.getRoomFlags() & ~(kRoomNoOwnFloor | kRoomFloorFromBelow));
-        d->setRoomFlags(d->getRoomFlags() | kRoomNoOwnFloor | kRoomMonolithicSlab);
+        d->setRoomFlags(d->getRoomFlags() | kRoomNoOwnFloor | kFoundationRoomSlab);
         const int32_t height = aboveFloor - (settings != nullptr ? settings->getSlabThickness() : 0) - base;
         d->setCeilingHeightRaw(height);
         d->setFloorHeightRaw(height);
         return d;
     }
     above.setRoomFlags(above.getRoomFlags() | kRoomNoOwnFloor | kRoomFloorFromBelow | (stem ? kRoomStemWallSlab : 0));
-    d->setRoomFlags((d->getRoomFlags() & ~(kRoomNoOwnFloor | kRoomMonolithicSlab)) | kRoomSuppliesFloorAbove);
+    d->setRoomFlags((d->getRoomFlags() & ~(kRoomNoOwnFloor | kFoundationRoomSlab)) | kRoomSuppliesFloorAbove);
     const int32_t oldOffset = above.getFloorHeightRaw();
     const bool unset = oldOffset == roomParam::kUnset;
     if (!stem) {
@@ -878,10 +882,10 @@ plan* buildFoundationFloor(plan& source, TovelView* view, const foundation* sett
     if (build.slab) {
         for (int32_t i = 0; i < rooms.size(); ++i) {
             room* r = rooms.getAt(i);
-            if (r == nullptr || r->getRoomType() == RoomType::kExterior || (r->getRoomFlags() & kRoomMonolithicSlab) != 0) {
+            if (r == nullptr || r->getRoomType() == RoomType::kExterior || (r->getRoomFlags() & kFoundationRoomSlab) != 0) {
                 continue;
             }
-            r->setRoomFlags(r->getRoomFlags() | kRoomNoOwnFloor | kRoomMonolithicSlab);
+            r->setRoomFlags(r->getRoomFlags() | kRoomNoOwnFloor | kFoundationRoomSlab);
             // The slab's top is the floor of the room it carries (the
             // foundation's base where none stands over it).
             int32_t upper = nPar.getFloorHeight();

@@ -7,10 +7,9 @@
 
 #include "cad/PolygonInfo.h"
 #include "document/baseIOStream.h"
+#include "foundation/Vector2.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST(PolygonInfo, FourSidesOfTenMakeASquareAlongTheAxesClosedOnItsFirstPoint)
 {
@@ -72,9 +71,9 @@ TEST(PolygonInfo, AnAngleRangeRunningBackwardsGivesThePointsInReverse)
 {
     PolygonInfo forward;
     forward.setStandardOrientation(false);
-    forward.setAngles(0.0, kPi);
+    forward.setAngles(0.0, Vector2::kPi);
     PolygonInfo backward = forward;
-    backward.setAngles(kPi, 0.0);
+    backward.setAngles(Vector2::kPi, 0.0);
     std::vector<Location2> a;
     std::vector<Location2> b;
     forward.buildPoints(a);
