@@ -110,6 +110,13 @@ void overlapAlong(const pvector& line, const pvector& other, double& s0, double&
     s1 = std::min(s1, line.getLength());
 }
 
+// Whether the slot of the floor's wall list still holds the wall (joins may
+// have merged it into another and deleted it); the wall is not touched.
+bool isStillOnFloor(plan& floor, int32_t slot, const Wall* wall)
+{
+    return slot >= 0 && slot < floor.getWalls().size() && floor.getWalls().getAt(slot) == wall;
+}
+
 // A straight new wall on the floor along the line, joined at the two given
 // vertices (made when null) and put into the floor's wall list.
 Wall* addWall(plan& floor, const pvector& line, WallVertexPtr a, WallVertexPtr b)
@@ -237,8 +244,16 @@ void buildWallsAlongLoop(FoundationBuild& build, const std::vector<const RoomWal
                 pvector(wall->getVertices().front()->getLocation(), wall->getVertices().back()->getLocation()));
         }
     }
+    // Each join may merge or delete walls made before: a wall is joined only
+    // while its slot still holds it.
+    std::vector<int32_t> slots;
     for (Wall* wall : made) {
-        wall->resolveOverlaps();
+        slots.push_back(wall->getPlanIndex());
+    }
+    for (size_t i = 0; i < made.size(); ++i) {
+        if (isStillOnFloor(floor, slots[i], made[i])) {
+            made[i]->resolveOverlaps();
+        }
     }
 }
 
@@ -483,6 +498,8 @@ int32_t buildWallChain(FoundationBuild& build, std::vector<pvector> pieces)
     // 4. A wall on each piece no wall covers yet.
     Wall* first = nullptr;
     Wall* last = nullptr;
+    int32_t firstSlot = -1;
+    int32_t lastSlot = -1;
     pvector firstPiece;
     pvector lastPiece;
     int32_t count = 0;
@@ -500,18 +517,29 @@ int32_t buildWallChain(FoundationBuild& build, std::vector<pvector> pieces)
                 wall->setThickness(above->getThickness());
             }
         }
-        wall->resolveOverlaps();
+        const int32_t slot = wall->getPlanIndex();
         if (first == nullptr) {
             first = wall;
+            firstSlot = slot;
             firstPiece = piece;
         }
         last = wall;
+        lastSlot = slot;
         lastPiece = piece;
         ++count;
+        wall->resolveOverlaps();
+    }
+    // The joins may have merged the chain's end walls into others: the walls
+    // that stand on the end pieces then.
+    if (first != nullptr && !isStillOnFloor(floor, firstSlot, first)) {
+        first = floor.findNearestWallToSegment(firstPiece.getMidPoint(), &firstPiece, 0.001, kAngleTolerance, {});
+    }
+    if (last != nullptr && !isStillOnFloor(floor, lastSlot, last)) {
+        last = floor.findNearestWallToSegment(lastPiece.getMidPoint(), &lastPiece, 0.001, kAngleTolerance, {});
     }
     // 5. The foundation remembers the chain for its piers; the records grow
     // with the chains, so no chain goes without.
-    if (build.foundationFloor && first != nullptr) {
+    if (build.foundationFloor && first != nullptr && last != nullptr) {
         FoundationChainRecord record;
         record.firstWall = first;
         record.lastWall = last;
