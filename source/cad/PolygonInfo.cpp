@@ -3,8 +3,10 @@
 #include "cad/PolygonInfo.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -13,6 +15,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Vector2.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 namespace {
 
@@ -91,6 +94,11 @@ void PolygonInfo::buildPoints(std::vector<Location2>& points) const
                                     isWallKind() ? kNoMemoryForWalls : kNoMemoryForPolygon);
         return;
     }
+    // Round a whole turn the last point is the first again exactly, so that
+    // the walls along the polygon close on one point.
+    if (std::fabs(std::fabs(mEndAngle - mStartAngle) - 2.0 * Vector2::kPi) < 1e-12) {
+        points.back() = points.front();
+    }
     if (mStartAngle > mEndAngle) {
         std::reverse(points.begin(), points.end());
     }
@@ -109,19 +117,38 @@ int32_t PolygonInfo::buildWalls(plan& floor, TovelView* view)
     std::vector<Location2> points;
     buildPoints(points);
     const int32_t n = points.empty() ? 0 : static_cast<int32_t>(points.size()) - 1;
+    // The walls meet on the polygon's corners: one point for each, shared
+    // by the two walls there.
+    std::vector<WallVertexPtr> corners;
+    for (int32_t i = 0; i < n; ++i) {
+        corners.push_back(std::make_shared<WallVertex>(points[static_cast<size_t>(i)]));
+    }
     int32_t made = 0;
+    std::vector<std::pair<int32_t, Wall*>> ring;
     for (int32_t i = 0; i < n; ++i) {
         auto* wall = model != nullptr ? new Wall(*model) : new Wall;
         wall->setReferenceLine(pvector(points[static_cast<size_t>(i) + 1], points[static_cast<size_t>(i)]));
-        wall->resetVertices();
+        // It leaves the template's points for the corners'.
+        wall->releaseVertices();
+        wall->getVertices() = {corners[static_cast<size_t>((i + 1) % n)], corners[static_cast<size_t>(i)]};
+        for (const WallVertexPtr& corner : wall->getVertices()) {
+            corner->addWall(wall, false);
+        }
         if (deck) {
             wall->setRailing(true);
             wall->setInvisible(!mIncludeRailing);
         }
         wall->setWallTypeIndex(0);
         wall->moveToPlan(&floor, nullptr);
-        wall->resolveOverlaps();
+        ring.push_back({wall->getPlanIndex(), wall});
         ++made;
+    }
+    // The ring joins the walls around it once it is whole (a join may merge
+    // or delete a wall: only those still in their slots are joined).
+    for (const auto& [slot, wall] : ring) {
+        if (floor.getWalls().getAt(slot) == wall) {
+            wall->resolveOverlaps();
+        }
     }
     document->invalidateRooms();
     document->BuildRoofFloorsCeilings(document->getRebuildFlags(), false);

@@ -99,7 +99,7 @@ bool edgesParallel(const pvector& a, const pvector& b)
 
 // The stretch of the line that the other segment's projection covers, as
 // distances from the line's start (s0 <= s1 when they overlap).
-void overlapAlong(const pvector& line, const pvector& other, double& s0, double& s1)
+void coveredStretch(const pvector& line, const pvector& other, double& s0, double& s1)
 {
     s0 = line.distanceAlong(STARTV, other.getStart());
     s1 = line.distanceAlong(STARTV, other.getEndPoint(ENDV));
@@ -411,7 +411,7 @@ pvector uncoveredEdgePiece(const pvector& edge, bool onWall, plan& floor, int16_
         // The stretch of the edge the wall covers, running the edge's way.
         double s0 = 0.0;
         double s1 = 0.0;
-        overlapAlong(edge, wall->getReferenceLine(), s0, s1);
+        coveredStretch(edge, wall->getReferenceLine(), s0, s1);
         if (s1 - s0 < leastOverlap) {
             continue;
         }
@@ -605,7 +605,7 @@ pvector trimAgainstNeighbourPlatforms(const pvector& piece, const platForm& own,
             }
             double s0 = 0.0;
             double s1 = 0.0;
-            overlapAlong(piece, edge, s0, s1);
+            coveredStretch(piece, edge, s0, s1);
             const double overlap = s1 - s0;
             if (overlap <= thickness && overlap <= 0.9 * length) {
                 continue;

@@ -3,11 +3,18 @@
 #include <cmath>
 #include <vector>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "cad/PolygonInfo.h"
+#include "document/Document.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "foundation/Vector2.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 namespace {
 
@@ -21,8 +28,8 @@ TEST(PolygonInfo, FourSidesOfTenMakeASquareAlongTheAxesClosedOnItsFirstPoint)
     std::vector<Location2> points;
     square.buildPoints(points);
     ASSERT_EQ(points.size(), 5u);
-    EXPECT_NEAR(points[4].x, points[0].x, 1e-9);
-    EXPECT_NEAR(points[4].y, points[0].y, 1e-9);
+    EXPECT_EQ(points[4].x, points[0].x);
+    EXPECT_EQ(points[4].y, points[0].y);
     double sumX = 0.0;
     double sumY = 0.0;
     for (size_t i = 0; i < 4; ++i) {
@@ -144,6 +151,45 @@ TEST(PolygonInfo, TheRecordReadsBackAndACutRecordIsRefused)
     EXPECT_THROW(target.read(shortIn), baseIOStream::exception);
     EXPECT_EQ(target.getSideCount(), 12);
     EXPECT_EQ(target.getMode(), PolygonInfo::kSideLength);
+}
+
+TEST(PolygonInfo, ADeckPolygonBuildsARingOfJoinedRailingsRoundTheCentre)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    PolygonInfo deck(PolygonInfo::kDeck);
+    deck.setSideCount(6);
+    deck.setSideLength(60.0);
+    deck.setCentre(Location2(100, 50));
+    EXPECT_EQ(deck.buildWalls(floor, nullptr), 6);
+    std::vector<Wall*> railings;
+    for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+        if (Wall* wall = floor.getWalls().getAt(i)) {
+            railings.push_back(wall);
+        }
+    }
+    ASSERT_EQ(railings.size(), 6u);
+    for (Wall* railing : railings) {
+        EXPECT_TRUE(railing->isRailing());
+        EXPECT_FALSE(railing->isInvisible());
+        EXPECT_NEAR(railing->getLength(), 60.0, 1e-6);
+        // Each end lies on an end of another railing round the deck.
+        for (int16_t end = 0; end < 2; ++end) {
+            const Location2 at = railing->getEndPoint(end);
+            int32_t meeting = 0;
+            for (Wall* other : railings) {
+                if (other != railing && (other->getEndPoint(0).distanceTo(at) < 1e-9 ||
+                                         other->getEndPoint(1).distanceTo(at) < 1e-9)) {
+                    ++meeting;
+                }
+            }
+            EXPECT_EQ(meeting, 1) << railing->getPlanIndex() << " end " << end;
+        }
+        const Location2 middle = railing->getReferenceLine().getMidPoint();
+        EXPECT_NEAR(std::hypot(middle.x - 100.0, middle.y - 50.0), 30.0 * std::sqrt(3.0), 1e-6);
+    }
 }
 
 } // namespace
