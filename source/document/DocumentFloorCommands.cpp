@@ -1,6 +1,5 @@
 // The document's floor commands: inserting and deleting a storey, with the
 // roof planes and pony walls above it, and building the foundation.
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,13 +14,16 @@
 #include "document/plan.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "model/layerGroup.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "shell/TovelView.h"
+#include "wall/FoundationBuilder.h"
 #include "wall/Wall.h"
-#include "wall/WallVertex.h"
 #include "wall/foundation.h"
 
 namespace {
@@ -36,6 +38,10 @@ constexpr int16_t kNoFloorKind = 0;
 constexpr int16_t kOpenFloorKind = 4;
 // The default object that holds the foundation settings.
 constexpr int kDefaultFoundationKind = 26;
+// The built-in layers of foundation walls and of footings, shown once a
+// foundation is built.
+constexpr int32_t kFoundationWallsLayer = -28;
+constexpr int32_t kFoundationFootingsLayer = -33;
 
 // The height a storey adds, in integer units: its room defaults' height.
 int32_t storeyUnits(const plan& floor)
@@ -64,49 +70,9 @@ void raiseRoofPlanes(Document& document, int32_t firstFloor, double dz)
 
 plan* Document::buildFloorFrom(int32_t from, int32_t to)
 {
+    // The new floor takes the outer walls of the floor it is built from.
     plan* source = getFloorPlan(from);
-    plan* made = createFloor(to);
-    if (source == nullptr || made == nullptr) {
-        return made;
-    }
-    SparsePtrArray<Wall*>& walls = source->getWalls();
-    // The copies meet where the walls below meet: each point shared below
-    // is shared by the copies, so the new floor's walls are joined and
-    // bound rooms as the walls below do.
-    std::map<const WallVertex*, WallVertexPtr> copiedPoints;
-    for (int32_t i = 0; i < walls.size(); ++i) {
-        const Wall* wall = walls.getAt(i);
-        if (wall == nullptr) {
-            continue;
-        }
-        auto* copy = new Wall;
-        copy->setReferenceLine(wall->getReferenceLine());
-        copy->setThickness(wall->getThickness());
-        copy->setRailing(wall->isRailing());
-        copy->setInvisible(wall->isInvisible());
-        copy->setBeam(wall->isBeam());
-        copy->setFloor(made);
-        if (wall->getVertices().size() >= 2) {
-            std::vector<WallVertexPtr> points;
-            for (const WallVertexPtr& point : wall->getVertices()) {
-                WallVertexPtr& shared = copiedPoints[point.get()];
-                if (shared == nullptr) {
-                    shared = std::make_shared<WallVertex>(point->getLocation());
-                }
-                points.push_back(shared);
-            }
-            copy->getVertices() = points;
-            for (const WallVertexPtr& point : points) {
-                point->addWall(copy, false);
-            }
-        } else {
-            copy->createEndVertices(false);
-        }
-        copy->setPlanIndex(i);
-        made->getWalls().setAt(i, copy);
-    }
-    made->setRoomsDirty(1);
-    return made;
+    return source != nullptr ? buildFoundationFloor(*source, nullptr, nullptr, to) : createFloor(to);
 }
 
 void Document::insertFloor(TovelView* view, int32_t mode, bool showNew, int32_t index)
@@ -248,19 +214,16 @@ void Document::buildFoundation(TovelView* view)
     if (defaults == nullptr) {
         return;
     }
-    // The dialog edits a copy: cancelling leaves the defaults alone.
-    foundation settings;
-    settings.setWallHeight(defaults->getWallHeight());
-    settings.setSlabThickness(defaults->getSlabThickness());
-    settings.setKind(defaults->getKind());
+    defaults->setSillAllowance(0);
+    // The dialog edits a copy of the whole settings: cancelling leaves the
+    // defaults alone.
+    foundation settings(*defaults);
     if (!editFoundation(view, &settings, 0)) {
         return;
     }
-    defaults->setWallHeight(settings.getWallHeight());
-    defaults->setSlabThickness(settings.getSlabThickness());
-    defaults->setKind(settings.getKind());
 
     if (settings.getKind() == foundation::kSlab) {
+        getGenInfo()->setDefaultObject(kDefaultFoundationKind, new foundation(settings));
         first->rebuildRooms(kVersionNewest);
         SparsePtrArray<room*>& rooms = first->getRooms();
         for (int32_t i = 0; i < rooms.size(); ++i) {
@@ -277,9 +240,17 @@ void Document::buildFoundation(TovelView* view)
             return;
         }
         if (answer == kNewFloorFromBelow) {
-            buildFloorFrom(1, 0);
+            buildFoundationFloor(*first, view, &settings, 0);
         } else {
+            getGenInfo()->setDefaultObject(kDefaultFoundationKind, new foundation(settings));
             createFloor(0);
+        }
+        if (const std::shared_ptr<layerSet> set = getLayerGroup().getLayerSet()) {
+            for (const int32_t id : {kFoundationWallsLayer, kFoundationFootingsLayer}) {
+                if (const std::shared_ptr<layerSpec> layer = set->getLayer(LayerID(id))) {
+                    layer->setDisplayed(true);
+                }
+            }
         }
     }
     if (view != nullptr) {

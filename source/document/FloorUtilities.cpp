@@ -129,8 +129,8 @@ void plan::runWallPolygonInfo(TovelView* view, const Location2& point, bool deck
     if (info == nullptr) {
         return;
     }
-    info->point = point;
-    info->run(*this, view);
+    info->setCentre(point);
+    info->buildWalls(*this, view);
 }
 
 void plan::resolveWallOverlaps()

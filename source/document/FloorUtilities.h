@@ -4,6 +4,7 @@
 // the crossings of a line with a polygon.
 #include <vector>
 
+#include "cad/PolygonInfo.h"
 #include "foundation/Location2.h"
 
 class Document;
@@ -27,14 +28,6 @@ bool trimWallStretches(std::vector<double>& positions, double wallLength, bool& 
 bool findWallStretchesInPolygon(const Wall& wall, const polyLine& polygon, std::vector<double>& positions,
                                 bool& startTrimmed);
 
-// The object that makes a regular polygon at a clicked point: walls or a deck.
-class PolygonInfo {
-public:
-    virtual ~PolygonInfo() = default;
-    Location2 point;
-    // Makes the polygon on the floor for the view; the polygon tools' own.
-    virtual void run(plan&, TovelView*) {}
-};
 // The wall one, process-wide; the deck one is held by preference 192.
 PolygonInfo*& wallPolygonInfo();
 PolygonInfo*& deckPolygonInfo();

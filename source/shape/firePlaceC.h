@@ -2,9 +2,19 @@
 // Free-standing fireplaces.
 #include "cabinets/cabinet.h"
 #include "model/PendingObject.h"
+#include "shape/firePlace.h"
+
+class firePlaceO;
 
 class firePlaceC : public PendingObject<firePlaceC, "firePlaceC", 17, 17, cabinet> {
 public:
+    firePlaceC() = default;
+    // A free-standing fireplace in the box of a wall fireplace, with its
+    // width (stored units) and its fireplace sizes.
+    firePlaceC(const firePlaceO& inWall, int32_t width);
+    firePlace& getFirePlace() { return mFirePlace; }
+    const firePlace& getFirePlace() const { return mFirePlace; }
+
     // A fireplace is one material and has no front, no side links and no
     // ends that join.
     bool acceptsSideLinks() const override { return false; }
@@ -16,4 +26,7 @@ public:
 
 protected:
     void buildFrontFromPackedItems(const int16_t*, int) override {}
+
+private:
+    firePlace mFirePlace;
 };

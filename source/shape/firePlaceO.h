@@ -4,10 +4,17 @@
 
 #include "model/PendingObject.h"
 #include "openings/opening.h"
+#include "shape/firePlace.h"
 
 class firePlaceO : public PendingObject<firePlaceO, "firePlaceO", 13, 13, opening> {
 public:
     explicit firePlaceO(Document*) {}
+    // A fireplace of the width on the side of the wall, at a distance along
+    // it from its start.
+    firePlaceO(Document* document, Wall& wall, double along, double width, int16_t side);
+
+    firePlace& getFirePlace() { return mFirePlace; }
+    const firePlace& getFirePlace() const { return mFirePlace; }
 
     // The two objects the fireplace refers to; null while one is not
     // linked. Not owned.
@@ -29,4 +36,5 @@ public:
 private:
     const lobject* mReferences[kReferenceCount] = {nullptr, nullptr};
     uint8_t mOpeningOptions = 0;
+    firePlace mFirePlace;
 };

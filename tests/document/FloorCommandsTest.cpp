@@ -20,7 +20,9 @@
 #include "roof/Roof.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
+#include "document/FileVersions.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 #include "wall/foundation.h"
 
 namespace {
@@ -59,6 +61,27 @@ struct FloorCommands : ::testing::Test {
         return wall;
     }
     static double split(const Wall& wall) { return wall.getHeightSegments()[0].getHeight(0); }
+    // Four walls round a square of the side, joined at its corners, with
+    // the floor's rooms traced.
+    static void addSquare(plan& floor, double side)
+    {
+        const Location2 corners[4] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
+        std::vector<WallVertexPtr> points;
+        for (const Location2& corner : corners) {
+            points.push_back(std::make_shared<WallVertex>(corner));
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            auto* wall = new Wall;
+            wall->setReferenceLine(pvector(corners[i], corners[(i + 1) % 4]));
+            wall->setThickness(6.0);
+            wall->getVertices() = {points[i], points[(i + 1) % 4]};
+            for (const WallVertexPtr& point : wall->getVertices()) {
+                point->addWall(wall, false);
+            }
+            wall->moveToPlan(&floor, nullptr);
+        }
+        floor.rebuildRooms(kVersionNewest);
+    }
 
     Document document;
     std::vector<DialogRequest> asked;
@@ -118,10 +141,7 @@ TEST_F(FloorCommands, IntoASingleSlotTheNewFloorIsAppended)
 TEST_F(FloorCommands, TheNewFloorDialogDecidesHowTheFloorIsMade)
 {
     plan* first = addFloor(1);
-    auto* wall = new Wall;
-    wall->setReferenceLine(pvector(Location2(0, 0), Location2(30, 0)));
-    wall->setThickness(6.0);
-    first->getWalls().setAt(0, wall);
+    addSquare(*first, 30.0);
     Roof* roof = addRoof(*first, 100.0);
 
     answer({0});
@@ -137,8 +157,14 @@ TEST_F(FloorCommands, TheNewFloorDialogDecidesHowTheFloorIsMade)
     EXPECT_TRUE(document.getFloorPlan(3)->isAtticFloor());
     plan* made = document.getFloorPlan(2);
     ASSERT_NE(made, nullptr);
-    ASSERT_EQ(made->getWalls().countObjects(), 1);
-    EXPECT_DOUBLE_EQ(made->getWalls().getAt(0)->getLength(), 30.0);
+    // The new floor stands on the outer walls of the floor below.
+    ASSERT_EQ(made->getWalls().countObjects(), 4);
+    for (int32_t i = 0; i < made->getWalls().size(); ++i) {
+        if (const Wall* copy = made->getWalls().getAt(i)) {
+            EXPECT_NEAR(copy->getLength(), 30.0, 1e-9);
+            EXPECT_FALSE(copy->isFoundationWall());
+        }
+    }
     EXPECT_EQ(made->getPicture().getObjectList().countObjects(), 1);
     EXPECT_EQ(made->getPicture().getObjectList().getAt(0), roof);
     EXPECT_EQ(first->getPicture().getObjectList().countObjects(), 0);
@@ -237,7 +263,8 @@ TEST_F(FloorCommands, TheFoundationIsASlabOrAFloorBuiltFromTheFirst)
     document.buildFoundation(nullptr);
     ASSERT_NE(document.getFloorPlan(0), nullptr);
     EXPECT_TRUE(document.getFloorPlan(0)->isFoundationFloor());
-    EXPECT_EQ(document.getFloorPlan(0)->getWalls().countObjects(), 1);
+    // A lone wall bounds no outside of a building: no foundation wall.
+    EXPECT_EQ(document.getFloorPlan(0)->getWalls().countObjects(), 0);
     EXPECT_EQ(onSlab->getRoomFlags(), 0u);
 
     document.deleteFloor(nullptr, 0);

@@ -95,10 +95,11 @@ TEST(FloorUtilities, PolygonMakersTakeThePointAndAMissingOneIsReported)
     struct Recording : PolygonInfo {
         int runs = 0;
         plan* floor = nullptr;
-        void run(plan& target, TovelView*) override
+        int32_t buildWalls(plan& target, TovelView*) override
         {
             ++runs;
             floor = &target;
+            return 0;
         }
     };
     VariableGuard<PolygonInfo*> walls(wallPolygonInfo());
@@ -112,8 +113,8 @@ TEST(FloorUtilities, PolygonMakersTakeThePointAndAMissingOneIsReported)
     floor.runWallPolygonInfo(nullptr, Location2(3, 4), false);
     EXPECT_EQ(wallMaker.runs, 1);
     EXPECT_EQ(wallMaker.floor, &floor);
-    EXPECT_EQ(wallMaker.point.x, 3.0);
-    EXPECT_EQ(wallMaker.point.y, 4.0);
+    EXPECT_EQ(wallMaker.getCentre().x, 3.0);
+    EXPECT_EQ(wallMaker.getCentre().y, 4.0);
 
     ReportWatch watch(true);
     EXPECT_EQ(getWallPolygonInfo(true), nullptr);
