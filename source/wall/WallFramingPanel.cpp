@@ -474,6 +474,44 @@ void trimOverlappingPlates(picture& where, WallFramingInfo& info)
     }
 }
 
+void snapStudsToRaisedHeaders(picture& where)
+{
+    const double T = framingTolerance();
+    const std::vector<frameBox*> members = framingMembersOf(where);
+    for (frameBox* header : members) {
+        if (!header->getKind(frameBox::Kind::isHeader) || !header->isRaisedHeader()) {
+            continue;
+        }
+        const Location2 h0 = header->getAxis().getStart();
+        const Location2 h1 = header->getAxis().getEndPoint(ENDV);
+        if (std::fabs(header->getAxis().getDirection(STARTV).dy) > 0.1) {
+            continue;
+        }
+        header->setRaisedHeader(false);
+        // The header's upper face, and how far below it a member's foot
+        // may lie to be taken up to it.
+        const double hy = h0.y + header->getWidth() / 2.0;
+        const double reach = 16.0 * T - header->getWidth();
+        const double left = std::min(h0.x, h1.x);
+        const double right = std::max(h0.x, h1.x);
+        for (frameBox* member : members) {
+            if (member == header || std::fabs(member->getAxis().getDirection(STARTV).dx) > 0.1) {
+                continue;
+            }
+            Location2 a = member->getAxis().getStart();
+            Location2 b = member->getAxis().getEndPoint(ENDV);
+            Location2& foot = b.y < a.y ? b : a;
+            // Only members standing over the header: a foot beside it rests
+            // on something else.
+            if (foot.y > hy || hy - foot.y >= reach || foot.x < left || foot.x > right) {
+                continue;
+            }
+            foot.y = hy;
+            member->setAxis(pvector(a, b));
+        }
+    }
+}
+
 bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec& spec, WallFramingInfo& info,
                        bool isLastPanel)
 {
@@ -601,6 +639,7 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
             record.flags() |= frameOpening(where, record, zone, spec, info);
         }
     }
+    snapStudsToRaisedHeaders(where);
     for (FramingLoop& loop : panel.loops) {
         for (FramingEdge& edge : loop) {
             edge.openingMark = 0;

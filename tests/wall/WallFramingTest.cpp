@@ -910,13 +910,54 @@ TEST_F(FramingFloor, AWindowSillOnADoorHeaderIsTakenIntoTheHeaderWhichGrowsUpToI
         // The door's header plies: both grown, from the door's head up.
         const auto headers = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader) && xOf(m) < 65.0 && m.getAxis().getStart().y < 100.0; });
         ASSERT_EQ(headers.size(), 2u) << c.bottom;
-        const bool joined = c.headerWidth > 11.25;
-        EXPECT_EQ(headers[0]->isRaisedHeader() || headers[1]->isRaisedHeader(), joined) << c.bottom;
+        // The joined header's mark is used up when the studs on it are
+        // fitted to its grown face; what shows the join is its width.
+        EXPECT_FALSE(headers[0]->isRaisedHeader() || headers[1]->isRaisedHeader()) << c.bottom;
         for (const frameBox* header : headers) {
             EXPECT_NEAR(header->getWidth(), c.headerWidth, 1e-9) << c.bottom;
             EXPECT_NEAR(header->getAxis().getStart().y - header->getWidth() / 2.0, 80.0, 1e-9) << c.bottom;
             EXPECT_NEAR(header->getAxis().getLength(), c.door + 3.0, 1e-9);
         }
+    }
+}
+
+TEST_F(FramingFloor, StudsEndingInsideARaisedHeaderAreMovedToItsUpperFace)
+{
+    // A narrower window whose rough sill lies on a wide door's header: the
+    // header grows up to the sill's upper face, 93 1/2, and the window's
+    // jacks and kings, which stood on the old header, start on the grown
+    // one. The same window a little higher stays apart from the header.
+    for (const double bottom : {92.0, 93.5}) {
+        Wall* wall = addWall({0, 0}, {120, 0}, 130.0);
+        addOpening<door>(*wall, 60.0, 48.0, 0, 80 * 16)->setFramingHeaderDepth(180);
+        addOpening<nwindow>(*wall, 60.0, 32.0, static_cast<int32_t>(bottom * 16), 110 * 16);
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        const auto headers = where(members, [](const frameBox& m) {
+            return m.getKind(frameBox::Kind::isHeader) && m.getAxis().getStart().y < 100.0;
+        });
+        ASSERT_FALSE(headers.empty());
+        const double top = headers.front()->getAxis().getStart().y + headers.front()->getWidth() / 2.0;
+        EXPECT_NEAR(top, bottom == 92.0 ? 93.5 : 91.25, 1e-9);
+        for (const frameBox* header : headers) {
+            EXPECT_FALSE(header->isRaisedHeader()) << "the mark is used up";
+        }
+        const double x0 = std::min(headers.front()->getAxis().getStart().x, headers.front()->getAxis().getEndPoint(ENDV).x);
+        const double x1 = std::max(headers.front()->getAxis().getStart().x, headers.front()->getAxis().getEndPoint(ENDV).x);
+        size_t onHeader = 0;
+        for (const frameBox* m : where(members, isVertical)) {
+            const double low = std::min(m->getAxis().getStart().y, m->getAxis().getEndPoint(ENDV).y);
+            if (xOf(*m) < x0 || xOf(*m) > x1 || low > 100.0) {
+                continue;
+            }
+            if (low < 80.0) {
+                // The door's own studs stand on the bottom plate.
+                EXPECT_NEAR(low, 1.5, 1e-9) << xOf(*m);
+                continue;
+            }
+            onHeader += std::fabs(low - top) < 1e-9 ? 1 : 0;
+            EXPECT_FALSE(low < top - 1e-9) << "a member at " << xOf(*m) << " starts inside the header, at " << low;
+        }
+        EXPECT_GT(onHeader, 0u) << bottom;
     }
 }
 
