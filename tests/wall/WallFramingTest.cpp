@@ -1571,6 +1571,53 @@ TEST_F(FramingJunctions, AWallEndingAgainstAnotherGetsTwoStudsFlankingItsCoreAnd
     }
 }
 
+TEST_F(FramingJunctions, AGridStudACornerStudWouldOverlapMovesBesideItWhenItNeedNotGoFar)
+{
+    // The corner of the square-corner test moved up the plan: the butting
+    // wall's corner stud stands 5 from its start, and the plan's stud grid
+    // puts a stud at 16 - (the start's y) from it. At 10 the grid stud, at
+    // 6, moves beside the corner stud, to 6 1/2, away from the nearer wall
+    // end; at 10.6 its place beside is 1.1 away, further than half its
+    // width: the two become a pair of face members.
+    addPlatform(2, 0.0, 16);
+    addPlatform(3, 96.0 + 12.0, 192);
+    struct Case {
+        double x;
+        double y;
+        bool shifted;
+    };
+    for (const Case c : {Case{120.0, 10.0, true}, Case{260.0, 10.6, false}}) {
+        SCOPED_TRACE(c.y);
+        WallVertexPtr corner = vertexAt({c.x, c.y});
+        joinWall(vertexAt({c.x - 120, c.y}), corner);
+        Wall* butting = joinWall(corner, vertexAt({c.x, c.y + 120}));
+        FloorWallIntersections junctions = search();
+        WallFramingInfo info;
+        bool framed = false;
+        butting->buildFraming(spec(), info, junctions, framed);
+        ASSERT_TRUE(framed);
+        const auto members = membersOf(floor->getLinkedCadDetail(*butting));
+        const auto face = where(members, [](const frameBox& m) {
+            return isVertical(m) && (has(m, FramingRole::onFirstFace) || has(m, FramingRole::onSecondFace));
+        });
+        std::vector<double> plain;
+        for (const frameBox* m : where(members, isRegularStud)) {
+            if (!has(*m, FramingRole::onFirstFace) && !has(*m, FramingRole::onSecondFace) && info.alongX(xOf(*m)) < 12.0) {
+                plain.push_back(info.alongX(xOf(*m)));
+            }
+        }
+        if (c.shifted) {
+            ASSERT_EQ(face.size(), 1u);
+            EXPECT_NEAR(info.alongX(xOf(*face[0])), 5.0, 1e-6);
+            ASSERT_EQ(plain.size(), 1u);
+            EXPECT_NEAR(plain[0], 6.5, 1e-6) << "side by side with the corner stud";
+        } else {
+            EXPECT_EQ(face.size(), 2u) << "the grid stud is the corner stud's partner on the other face";
+            EXPECT_TRUE(plain.empty());
+        }
+    }
+}
+
 TEST_F(FramingJunctions, TheDetailIsFoundByTheKeyItWasLinkedWithSoASecondPassReusesIt)
 {
     // Walls of another floor take ids first, so that the framed walls'
