@@ -961,6 +961,47 @@ TEST_F(FramingFloor, StudsEndingInsideARaisedHeaderAreMovedToItsUpperFace)
     }
 }
 
+TEST_F(FramingFloor, AWindowReachingPastAWallEndHasItsHeaderAndSillEndAtTheWallEnd)
+{
+    // A 36 window with 1 1/2 side allowances: its header plies would run
+    // from 5 1/2 beyond the wall's start (or end); they stop at the wall's
+    // end, as does its sill, whose other end keeps its allowance. A window
+    // inside the wall keeps both header ends over its kings' places.
+    struct Case {
+        double centre;
+        double headerFrom;
+        double headerTo;
+        double sillFrom;
+        double sillTo;
+    };
+    for (const Case c : {Case{14.0, 0.0, 33.5, 0.0, 32.0}, Case{106.0, 86.5, 120.0, 88.0, 120.0},
+                         Case{60.0, 40.5, 79.5, 42.0, 78.0}}) {
+        SCOPED_TRACE(c.centre);
+        Wall* wall = addWall({0, 0}, {120, 0});
+        addOpening<nwindow>(*wall, c.centre, 36.0, 36 * 16, 80 * 16);
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        const auto headers = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); });
+        ASSERT_EQ(headers.size(), 2u) << "two plies";
+        for (const frameBox* header : headers) {
+            const pvector& axis = header->getAxis();
+            EXPECT_NEAR(std::min(axis.getStart().x, axis.getEndPoint(ENDV).x), c.headerFrom, 1e-9);
+            EXPECT_NEAR(std::max(axis.getStart().x, axis.getEndPoint(ENDV).x), c.headerTo, 1e-9);
+            EXPECT_EQ(header->getWallEndShift(0), 0) << "a square end needs no mitre";
+            EXPECT_EQ(header->getWallEndShift(1), 0);
+        }
+        const auto sills = where(members, [](const frameBox& m) { return has(m, FramingRole::roughSill); });
+        ASSERT_EQ(sills.size(), 1u);
+        const pvector& sill = sills[0]->getAxis();
+        EXPECT_NEAR(std::min(sill.getStart().x, sill.getEndPoint(ENDV).x), c.sillFrom, 1e-9);
+        EXPECT_NEAR(std::max(sill.getStart().x, sill.getEndPoint(ENDV).x), c.sillTo, 1e-9);
+        for (const frameBox* m : members) {
+            const pvector& axis = m->getAxis();
+            EXPECT_GE(std::min(axis.getStart().x, axis.getEndPoint(ENDV).x), -1e-9) << "nothing stands out of the wall";
+            EXPECT_LE(std::max(axis.getStart().x, axis.getEndPoint(ENDV).x), 120.0 + 1e-9);
+        }
+    }
+}
+
 // A rectangular panel from x0 to x1 and y0 to y1, counter-clockwise.
 FramingPanel rectanglePanel(double x0, double x1, double y0, double y1)
 {
