@@ -208,6 +208,40 @@ TEST_F(FramingFloor, ACornerWindowsOutlineRunsOnTowardsTheCornerItReaches)
     }
 }
 
+TEST_F(FramingFloor, AGateInARailingHasItsHeadJustAboveTheRailingTop)
+{
+    // A 36 railing: a gate up to 4 above its top heads at 40, with no header
+    // allowance; a taller door, or the same gate in a plain wall, keeps its
+    // head and rises by the allowance.
+    struct Case {
+        bool railing;
+        double top;
+        bool raised;
+        double head;
+    };
+    for (const Case c : {Case{true, 30.0, false, 40.0}, Case{true, 39.5, false, 40.0}, Case{true, 80.0, true, 80.0},
+                         Case{false, 30.0, true, 30.0}}) {
+        SCOPED_TRACE(c.top);
+        Wall* wall = addWall({0, 0}, {120, 0});
+        wall->setRailing(c.railing);
+        auto* gate = addOpening<door>(*wall, 60.0, 36.0, 0, static_cast<int32_t>(c.top * 16));
+        // A 5 1/2 header allowance.
+        gate->setFramingSetting(0, 88);
+        double header = 0.0;
+        double bottom = 0.0;
+        double side = 0.0;
+        bool onFloor = false;
+        FramingOutlineOptions options;
+        gate->getFramingAllowances(0, header, bottom, side, onFloor, options);
+        ASSERT_GT(header, 0.0);
+        std::vector<OpeningOutlineRecord> records;
+        ASSERT_EQ(gate->addFramingOutline(records, 0, 0.0, 0.0, 0, options, nullptr), 0);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_DOUBLE_EQ(records[0].headHeights[0], c.head + (c.raised ? header : 0.0));
+        EXPECT_DOUBLE_EQ(records[0].headHeights[1], records[0].headHeights[0]);
+    }
+}
+
 TEST_F(FramingFloor, InACurvedWallTheHalfWidthIsTakenAsAnArcOfTheFramingLine)
 {
     Wall* wall = addWall({0, 0}, {120, 0});
