@@ -163,6 +163,14 @@ int16_t opening::addFramingOutline(std::vector<OpeningOutlineRecord>& records, i
                 record.headHeights[static_cast<size_t>(i)] += headerAllowance;
             }
         }
+        // Openings that scale with a curved wall take their head points
+        // from the wall's line to the framing line about their centre.
+        if (scale != 1.0 && (type == kPlatformOpeningType || (getStateFlags() & kScaledWithWallFlag) != 0)) {
+            for (int16_t i = 0; i < record.pointCount; ++i) {
+                double& position = record.headPositions[static_cast<size_t>(i)];
+                position = centre + (position - centre) * scale;
+            }
+        }
     } else {
         record.pointCount = 2;
         record.headPositions[0] = left;

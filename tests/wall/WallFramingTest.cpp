@@ -257,6 +257,32 @@ TEST_F(FramingFloor, InACurvedWallTheHalfWidthIsTakenAsAnArcOfTheFramingLine)
     EXPECT_NEAR((records[0].rightEdge() + records[0].leftEdge()) / 2.0, 60.0 * 114.0 / 120.0, 1e-9);
 }
 
+TEST_F(FramingFloor, APolygonalHeadThatScalesWithACurvedWallIsScaledAboutItsCentre)
+{
+    // On a framing line of radius 114 in a wall of radius 120, an opening
+    // that scales with the wall has its head points 114/120 as far from its
+    // centre as those of one that does not.
+    Wall* wall = addWall({0, 0}, {120, 0});
+    wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, 1.5, false));
+    ASSERT_TRUE(wall->isCurved());
+    std::vector<std::vector<double>> positions;
+    for (const bool scaled : {false, true}) {
+        auto* window = addOpening<nwindow>(*wall, 60.0, 36.0, 36 * 16, 80 * 16);
+        window->setHeadPoints({{0, 0}, {12 * 16, 8 * 16}, {36 * 16, 0}});
+        window->setStateFlags(0x4000, scaled);
+        std::vector<OpeningOutlineRecord> records;
+        window->addFramingOutline(records, 0, 0.0, 114.0, 0, FramingOutlineOptions{}, nullptr);
+        ASSERT_EQ(records.size(), 1u);
+        ASSERT_EQ(records[0].pointCount, 3);
+        positions.emplace_back(records[0].headPositions.begin(), records[0].headPositions.begin() + 3);
+    }
+    const double centre = 60.0 * 114.0 / 120.0;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(positions[1][i] - centre, (positions[0][i] - centre) * 114.0 / 120.0, 1e-9) << i;
+    }
+    EXPECT_GT(std::fabs(positions[0][0] - centre), 10.0);
+}
+
 TEST_F(FramingFloor, AnOpeningWithinATolerenceOfTheFloorStandsOnIt)
 {
     Wall* wall = addWall({0, 0}, {120, 0});
