@@ -29,7 +29,7 @@ namespace {
 constexpr int16_t kFramedBayWindowType = 11;
 constexpr int16_t kFramedBowWindowType = 12;
 constexpr int16_t kPlatformOpeningType = 54;
-constexpr int16_t kDoorType = 9;
+constexpr int16_t kFramedDoorType = 9;
 constexpr uint32_t kScaledWithWallFlag = 0x4000;
 constexpr uint32_t kNoOutlineFlag = 0x20;
 
@@ -180,7 +180,7 @@ int16_t opening::addFramingOutline(std::vector<OpeningOutlineRecord>& records, i
         // top: the head goes a little above the railing, so that the
         // railing's top plates run over it, but never above the ceiling.
         const double railingTop = base + getBottomHeight() * gFineIncrement + wall->getRailingHeightLength();
-        if (type == kDoorType && wall->isRailing() && head < railingTop + 4.0 * T && head < lowestCeiling) {
+        if (type == kFramedDoorType && wall->isRailing() && head < railingTop + 4.0 * T && head < lowestCeiling) {
             head = std::min(railingTop + 4.0 * T, lowestCeiling);
         } else if (!headOnCeiling && !options.finishedSize) {
             head += headerAllowance;
