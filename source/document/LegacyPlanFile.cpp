@@ -22,6 +22,7 @@
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "wall/WallVertex.h"
+#include "wall/wallFrameSpec.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ constexpr int16_t kFilePatternRecord = 224;
 constexpr int16_t kWallTypesRecord = 215;
 // The labels of the default door and window schedules.
 constexpr int16_t kObjectLabelsRecord = 235;
+// The wall framing settings of the document defaults.
+constexpr int16_t kWallFrameSpecRecord = 227;
 
 // The bytes of the floor record before its header.
 constexpr size_t kHeaderOffset = 12;
@@ -162,6 +165,17 @@ bool readLegacyObjectRecord(pictIO& file, LegacyPass& pass)
     case kWallTypesRecord: {
         if (genPlanInfo* defaults = documentDefaults(file)) {
             defaults->appendWallTypesFromRecord(file);
+        } else {
+            reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoDocumentDefaults);
+        }
+        return true;
+    }
+    case kWallFrameSpecRecord: {
+        // A damaged record is reported by the record reader and keeps the
+        // settings as they were.
+        if (genPlanInfo* defaults = documentDefaults(file)) {
+            defaults->ensureWallFrameSpec();
+            file.readObject(*defaults->getWallFrameSpec());
         } else {
             reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoDocumentDefaults);
         }

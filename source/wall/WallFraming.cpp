@@ -25,23 +25,6 @@
 #include "wall/WallPart.h"
 #include "wall/wallFrameSpec.h"
 
-wallFrameSpec::wallFrameSpec()
-{
-    if (gUseMetric != 0) {
-        studThickness = 38;
-        studSpacing = 450;
-        fillerThickness = 20;
-        trimmerWidthLimits = {2500, 5000};
-        headerWidthLimits = {550, 1000, 1275, 2400, 32766};
-        headerDepths = {87, 137, 187, 287, 287};
-        headerTableMinSpace = 250;
-    }
-    topPlateThickness = studThickness;
-    bottomPlateThickness = studThickness;
-    headerPlyThickness = studThickness;
-    sillThickness = studThickness;
-}
-
 double framingTolerance()
 {
     return gRoundUnitsPerInch;

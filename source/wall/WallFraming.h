@@ -327,6 +327,10 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
 // longer piece when both ends do; shorter than a tolerance it goes. Plates
 // of parts framed before (finished) stay as they are.
 void trimOverlappingPlates(picture& where, WallFramingInfo& info);
+// Members whose foot lies a little inside a header that grew up to a sill
+// above it (marked raised when it grew) start on the header's upper face;
+// the mark is then cleared.
+void snapStudsToRaisedHeaders(picture& where);
 // Placing modes of vertical members.
 constexpr int kPlainMember = 0;
 constexpr int kOpeningMember = 1;

@@ -2,6 +2,7 @@
 // cripples below it, jack studs under the header's ends and king studs
 // beside them.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -46,7 +47,13 @@ struct PanelEdgesAtOpening {
     FramingEdge* sill = nullptr;
     bool sillExact = false;
     FramingEdge* head = nullptr;
+    // The loop of the exact sill edge and its place there.
+    const FramingLoop* sillLoop = nullptr;
+    size_t sillIndex = 0;
 };
+
+// "The sill edge runs against the head."
+constexpr long long kSillAgainstHead = 314005149;
 
 double sillOverlapAlong(const FramingEdge& edge, double x0, double x1)
 {
@@ -71,7 +78,8 @@ PanelEdgesAtOpening findPanelEdgesAtOpening(double x0, double x1, double headY, 
     double bestFallback = 0.0;
     FramingEdge* fallback = nullptr;
     for (FramingLoop& loop : panel.loops) {
-        for (FramingEdge& edge : loop) {
+        for (size_t index = 0; index < loop.size(); ++index) {
+            FramingEdge& edge = loop[index];
             const double dx = edge.dx();
             const double dy = edge.dy();
             if (dy > 0.95 && edge.a.y < headY && edge.b.y > m && x0 - edge.a.x + 2.0 * T >= 0.0) {
@@ -102,6 +110,8 @@ PanelEdgesAtOpening findPanelEdgesAtOpening(double x0, double x1, double headY, 
                     bestExact = overlap;
                     found.sill = &edge;
                     found.sillExact = true;
+                    found.sillLoop = &loop;
+                    found.sillIndex = index;
                 }
             } else if (std::fabs(edge.a.y - headY) < T && dx < 0.0) {
                 if (overlap > bestHead) {
@@ -387,12 +397,38 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
         reuse = (flags & (OpeningOutlineRecord::kFromFloorAbove | OpeningOutlineRecord::kFromFloorBelow)) != 0 ? 2 : 1;
     }
     PanelEdgesAtOpening edges = findPanelEdgesAtOpening(x0, x1, firstHead, zone, studs.bottomLeft, studs.bottomRight);
+    const double core = info.hostWall != nullptr ? info.hostWall->getMainLayerThickness(1) : wall->getThickness();
+
+    // A side without a side edge of its own, where the sill edge turns
+    // straight up (at its start) or down (at its end) into the panel's end:
+    // the opening reaches past that end, and its header and sill run to the
+    // end and are mitred to it instead of standing out of the wall.
+    struct PanelEnd {
+        bool reached = false;
+        Location2 point;
+        double offset = 0.0;
+    };
+    std::array<PanelEnd, 2> panelEnds{};
+    if (edges.sillExact && edges.sillLoop != nullptr && header.head.size() == 2) {
+        const FramingLoop& loop = *edges.sillLoop;
+        const size_t n = loop.size();
+        if ((edges.sill->dx() > 0.0) != (header.head.back().x > header.head.front().x)) {
+            reportInternalErrorCode(__FILE_NAME__, __LINE__, kSillAgainstHead);
+        }
+        const FramingEdge& before = loop[(edges.sillIndex + n - 1) % n];
+        const FramingEdge& after = loop[(edges.sillIndex + 1) % n];
+        if (edges.left == nullptr && before.dy() > 0.9) {
+            panelEnds[0] = {true, edges.sill->a, before.endOffset};
+        }
+        if (edges.right == nullptr && after.dy() < -0.9) {
+            panelEnds[1] = {true, edges.sill->b, after.endOffset};
+        }
+    }
 
     // Headers, one member or plies across the wall over each head segment.
     frameBox* first = nullptr;
     frameBox* firstSill = nullptr;
     if (wantHeader && record.headerAllowance > framingDivisionsPerInch()) {
-        const double core = info.hostWall != nullptr ? info.hostWall->getMainLayerThickness(1) : wall->getThickness();
         const auto tc = static_cast<int32_t>(std::lround(core * framingDivisions()));
         const int32_t ply = std::max<int32_t>(spec.headerPlyThickness, 1);
         for (size_t i = 0; i + 1 < header.head.size(); ++i) {
@@ -400,11 +436,40 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
             const int16_t startCut = cuts[i];
             const int16_t endCut = static_cast<int16_t>(-cuts[i + 1]);
             auto make = [&](const FramingRoleFlags& roles, double depth) {
-                frameBox* member = makeWallFramingMember(axis, H, where, roles, useWallTypeMaterial, info);
+                pvector placed = axis;
+                const Location2 h0 = axis.getStart();
+                const Location2 h1 = axis.getEndPoint(ENDV);
+                std::array<int16_t, 2> mitres{};
+                for (int end = 0; end < 2; ++end) {
+                    const PanelEnd& reached = panelEnds[static_cast<size_t>(end)];
+                    if (!reached.reached || std::fabs(h1.x - h0.x) < 1e-9) {
+                        continue;
+                    }
+                    // The end moves along the header to the panel's end; a
+                    // ply on a face of an angled end moves on by its share
+                    // of the slope across the wall.
+                    const double f = (reached.point.x - h0.x) / (h1.x - h0.x);
+                    Location2 moved(h0.x + (h1.x - h0.x) * f, h0.y + (h1.y - h0.y) * f);
+                    const double slope = core > 0.0 ? 2.0 * reached.offset / core * info.direction : 0.0;
+                    const double ply = framingFromDivisions(spec.headerPlyThickness);
+                    if (roles.has(FramingRole::onFirstFace) || roles.has(FramingRole::onSecondFace)) {
+                        const double side = roles.has(FramingRole::onFirstFace) ? 1.0 : -1.0;
+                        moved.x += side * (core - ply) / 2.0 * slope;
+                    }
+                    placed = end == 0 ? pvector(moved, placed.getEndPoint(ENDV)) : pvector(placed.getStart(), moved);
+                    mitres[static_cast<size_t>(end)] = static_cast<int16_t>(
+                        std::lround(reached.offset * framingDivisions() * info.direction * (core > 0.0 ? ply / core : 0.0)));
+                }
+                frameBox* member = makeWallFramingMember(placed, H, where, roles, useWallTypeMaterial, info);
                 member->setKind(frameBox::Kind::isHeader, true);
                 member->setDepth(depth);
                 member->setEndCutAngle(0, startCut);
                 member->setEndCutAngle(1, endCut);
+                for (int end = 0; end < 2; ++end) {
+                    if (panelEnds[static_cast<size_t>(end)].reached) {
+                        member->setWallEndShift(static_cast<int16_t>(end), mitres[static_cast<size_t>(end)]);
+                    }
+                }
                 if (first == nullptr) {
                     first = member;
                 }
@@ -441,9 +506,21 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
             for (int k = 0; k < count; ++k) {
                 const double lift = (t / 2.0 + k * t) / dx;
                 pvector axis(Location2(edges.sill->a.x, edges.sill->a.y + lift), Location2(edges.sill->b.x, edges.sill->b.y + lift));
-                axis.extendBy(STARTV, -S / dx);
-                axis.extendBy(ENDV, -S / dx);
+                // A sill reaching the panel's end runs to it.
+                if (!panelEnds[0].reached) {
+                    axis.extendBy(STARTV, -S / dx);
+                }
+                if (!panelEnds[1].reached) {
+                    axis.extendBy(ENDV, -S / dx);
+                }
                 frameBox* sill = makeWallFramingMember(axis, t, where, roles, useWallTypeMaterial, info);
+                for (int end = 0; end < 2; ++end) {
+                    if (panelEnds[static_cast<size_t>(end)].reached) {
+                        sill->setWallEndShift(static_cast<int16_t>(end),
+                                              static_cast<int16_t>(std::lround(panelEnds[static_cast<size_t>(end)].offset *
+                                                                               framingDivisions() * info.direction)));
+                    }
+                }
                 if (firstSill == nullptr) {
                     firstSill = sill;
                 }

@@ -29,6 +29,7 @@ namespace {
 constexpr int16_t kFramedBayWindowType = 11;
 constexpr int16_t kFramedBowWindowType = 12;
 constexpr int16_t kPlatformOpeningType = 54;
+constexpr int16_t kFramedDoorType = 9;
 constexpr uint32_t kScaledWithWallFlag = 0x4000;
 constexpr uint32_t kNoOutlineFlag = 0x20;
 
@@ -162,12 +163,26 @@ int16_t opening::addFramingOutline(std::vector<OpeningOutlineRecord>& records, i
                 record.headHeights[static_cast<size_t>(i)] += headerAllowance;
             }
         }
+        // Openings that scale with a curved wall take their head points
+        // from the wall's line to the framing line about their centre.
+        if (scale != 1.0 && (type == kPlatformOpeningType || (getStateFlags() & kScaledWithWallFlag) != 0)) {
+            for (int16_t i = 0; i < record.pointCount; ++i) {
+                double& position = record.headPositions[static_cast<size_t>(i)];
+                position = centre + (position - centre) * scale;
+            }
+        }
     } else {
         record.pointCount = 2;
         record.headPositions[0] = left;
         record.headPositions[1] = right;
         double head = record.top;
-        if (!headOnCeiling && !options.finishedSize) {
+        // A gate in a railing whose head lies at or just above the railing's
+        // top: the head goes a little above the railing, so that the
+        // railing's top plates run over it, but never above the ceiling.
+        const double railingTop = base + getBottomHeight() * gFineIncrement + wall->getRailingHeightLength();
+        if (type == kFramedDoorType && wall->isRailing() && head < railingTop + 4.0 * T && head < lowestCeiling) {
+            head = std::min(railingTop + 4.0 * T, lowestCeiling);
+        } else if (!headOnCeiling && !options.finishedSize) {
             head += headerAllowance;
         }
         record.headHeights[0] = head;

@@ -172,6 +172,29 @@ bool pairFaceMembers(pvector& axis, frameBox& existing, FramingRoleFlags& flags,
     return true;
 }
 
+// A member a junction stud would overlap moves beside it, away from the
+// nearer end of the panel, when it has no further to go than half its
+// width; both end studs must be known.
+bool shiftBesideNewMember(double x, double width, const frameBox* leftEnd, const frameBox* rightEnd,
+                          frameBox& member, WallFramingInfo& info)
+{
+    if (leftEnd == nullptr || rightEnd == nullptr) {
+        return false;
+    }
+    const double apart = (width + member.getWidth()) / 2.0;
+    const bool nearerRight = std::fabs(x - memberX(*rightEnd)) < std::fabs(x - memberX(*leftEnd));
+    const double target = nearerRight ? x - apart : x + apart;
+    if (std::fabs(target - memberX(member)) > member.getWidth() / 2.0) {
+        return false;
+    }
+    pvector moved = member.getAxis();
+    moved.setEnds(Location2(target, moved.getStart().y), Location2(target, moved.getEndPoint(ENDV).y));
+    info.unindexVertical(&member);
+    member.setAxis(moved);
+    info.indexVertical(&member);
+    return true;
+}
+
 // The cut angle of a member end on an edge: from the direction into the
 // member at that end to the edge's normal toward the member.
 int16_t endCutOn(const FramingEdge& edge, double intoX, double intoY)
@@ -226,6 +249,8 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
         double memberWidth = width;
         bool conflict = false;
         bool paired = false;
+        frameBox* conflicting = nullptr;
+        int conflicts = 0;
         for (auto it = collected.begin(); it != collected.end();) {
             frameBox* m = *it;
             const double mLow = std::min(m->getAxis().getStart().y, m->getAxis().getEndPoint(ENDV).y);
@@ -258,10 +283,15 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
                 continue;
             }
             conflict = true;
+            conflicting = m;
+            ++conflicts;
             ++it;
         }
         if (conflict && !paired) {
-            if (axis.getLength() > T && collected.size() == 1 &&
+            if (mode == kJunctionMember && conflicts == 1 &&
+                shiftBesideNewMember(x, width, leftEnd, rightEnd, *conflicting, info)) {
+                conflict = false;
+            } else if (axis.getLength() > T && collected.size() == 1 &&
                 pairFaceMembers(axis, *collected.front(), memberFlags, memberWidth, depth / double(framingDivisions()), info)) {
                 conflict = false;
             } else if (mode != kOpeningMember) {
@@ -474,6 +504,44 @@ void trimOverlappingPlates(picture& where, WallFramingInfo& info)
     }
 }
 
+void snapStudsToRaisedHeaders(picture& where)
+{
+    const double T = framingTolerance();
+    const std::vector<frameBox*> members = framingMembersOf(where);
+    for (frameBox* header : members) {
+        if (!header->getKind(frameBox::Kind::isHeader) || !header->isRaisedHeader()) {
+            continue;
+        }
+        const Location2 h0 = header->getAxis().getStart();
+        const Location2 h1 = header->getAxis().getEndPoint(ENDV);
+        if (std::fabs(header->getAxis().getDirection(STARTV).dy) > 0.1) {
+            continue;
+        }
+        header->setRaisedHeader(false);
+        // The header's upper face, and how far below it a member's foot
+        // may lie to be taken up to it.
+        const double hy = h0.y + header->getWidth() / 2.0;
+        const double reach = 16.0 * T - header->getWidth();
+        const double left = std::min(h0.x, h1.x);
+        const double right = std::max(h0.x, h1.x);
+        for (frameBox* member : members) {
+            if (member == header || std::fabs(member->getAxis().getDirection(STARTV).dx) > 0.1) {
+                continue;
+            }
+            Location2 a = member->getAxis().getStart();
+            Location2 b = member->getAxis().getEndPoint(ENDV);
+            Location2& foot = b.y < a.y ? b : a;
+            // Only members standing over the header: a foot beside it rests
+            // on something else.
+            if (foot.y > hy || hy - foot.y >= reach || foot.x < left || foot.x > right) {
+                continue;
+            }
+            foot.y = hy;
+            member->setAxis(pvector(a, b));
+        }
+    }
+}
+
 bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec& spec, WallFramingInfo& info,
                        bool isLastPanel)
 {
@@ -601,6 +669,7 @@ bool frameFramingPanel(FramingPanel& panel, picture& where, const wallFrameSpec&
             record.flags() |= frameOpening(where, record, zone, spec, info);
         }
     }
+    snapStudsToRaisedHeaders(where);
     for (FramingLoop& loop : panel.loops) {
         for (FramingEdge& edge : loop) {
             edge.openingMark = 0;

@@ -10,6 +10,13 @@ public:
     // New settings take the defaults of the current unit system.
     wallFrameSpec();
 
+    // Stored form: the newest layout is written (187 bytes); every older
+    // layout is read. A record without data (written before the settings
+    // were stored) keeps the defaults.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    lobject* clone() const override { return new wallFrameSpec(*this); }
+
     // --- Wall framing (lengths in divisions) -------------------------------------
     int16_t studThickness = 24;
     int16_t studSpacing = 256;
@@ -37,17 +44,18 @@ public:
     uint8_t bayTrimmerLimit = 0;
     // The framing member type, 0 to 9.
     int16_t memberType = 0;
-    // Plate ends are cut square at the panel corners instead of mitred.
-    bool plateEndsVertical = false;
-    // The next rebuild frames every wall (a one-shot request).
+    // Plate ends are cut square at the panel corners instead of mitred
+    // (any value but 0; the byte is kept as stored).
+    uint8_t plateEndsVertical = 0;
+    // The next rebuild frames every wall (a one-shot request, never stored).
     bool buildRequested = false;
     // The rebuild frames walls whenever some wall part has changed layers.
-    bool buildForFramedTypes = false;
+    uint8_t buildForFramedTypes = 0;
     // Corner reaches: with plainCornerReaches the plates of a wall reach to
     // where its core faces cross the neighbour's, nothing more; with
     // equalSideReaches both faces of a wall reach equally far.
-    bool plainCornerReaches = false;
-    bool equalSideReaches = false;
+    uint8_t plainCornerReaches = 0;
+    uint8_t equalSideReaches = 0;
     // Bit 2 mirrors the framing elevation, bit 4 turns corner directions
     // before they are ordered, bit 64 asks for mid-height blocking in walls
     // that are not interior, bit 128 in interior walls, bit 256 gives the
@@ -60,19 +68,22 @@ public:
     uint16_t options = 16;
 
     // The three framing values (in integer units) that the door and window
-    // defaults take over.
+    // defaults of older files take over; files since the old rough-opening
+    // gaps went no longer store them.
     static constexpr int kOpeningValueCount = 3;
     int16_t getOpeningValue(int n) const { return mOpeningValues.at(static_cast<size_t>(n)); }
     void setOpeningValue(int n, int16_t value) { mOpeningValues.at(static_cast<size_t>(n)) = value; }
 
-    // The framing hardware table of the materials list: from byte 78 of the
-    // settings on, one 8-byte entry per class (0 floor, 1 ceiling, 2 roof
+    // The 16 level records of 8 bytes, stored as they stand. The first
+    // 13 are the framing hardware table of the materials list: from byte 78
+    // of the settings on, one 8-byte entry per class (0 floor, 1 ceiling, 2 roof
     // framing, 3 to 5 the three kinds of wall framing, 6 blocking, 8
     // blocking runs, 9 floor, 10 wall and 12 roof sheathing). In an entry,
     // bytes 0 and 1 are the fixed amounts of the class's first and second
     // hardware item, bytes 2 and 3 their amounts per 16 feet of length, and
     // byte 6 adds a third item.
     static constexpr int kHardwareClassCount = 13;
+    static constexpr int kLevelRecordCount = 16;
     using HardwareEntry = std::array<uint8_t, 8>;
     HardwareEntry getHardwareEntry(int hardwareClass) const
     {
@@ -87,7 +98,20 @@ public:
         }
     }
 
+    // Any of the 16 level records; a number outside them reads as zeros
+    // and changes nothing.
+    HardwareEntry getLevelRecord(int n) const
+    {
+        return n >= 0 && n < kLevelRecordCount ? mHardware[static_cast<size_t>(n)] : HardwareEntry{};
+    }
+    void setLevelRecord(int n, const HardwareEntry& record)
+    {
+        if (n >= 0 && n < kLevelRecordCount) {
+            mHardware[static_cast<size_t>(n)] = record;
+        }
+    }
+
 private:
-    std::array<int16_t, kOpeningValueCount> mOpeningValues{};
-    std::array<HardwareEntry, kHardwareClassCount> mHardware{};
+    std::array<int16_t, kOpeningValueCount> mOpeningValues{8, 16, 8};
+    std::array<HardwareEntry, kLevelRecordCount> mHardware{};
 };

@@ -263,7 +263,7 @@ TEST(Line, EdgeRecordsOfVersion1000)
     EXPECT_EQ(watch.count("272011607"), 0);
 
     // Another object where the record should be.
-    memoryBufferIOStream stream(Bytes().append(cadPart(1000, part)).append(middleTail(1, 0)).append(recordBytes(227)).get());
+    memoryBufferIOStream stream(Bytes().append(cadPart(1000, part)).append(middleTail(1, 0)).append(recordBytes(288)).get());
     stream.setVersion(1000);
     stream.setDocument(&document);
     Line line;

@@ -1,6 +1,6 @@
-// The framing detail of a wall in files: every field of a detail through the
-// stream, a framed house saved, opened and saved again, and damaged copies
-// of a detail refused.
+// The framing detail of a wall and the wall framing settings in files: every
+// field through the stream, a framed house saved, opened and saved again,
+// older layouts of the settings, and damaged copies refused.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -27,6 +27,8 @@
 #include "model/TaggedObjectStream.h"
 #include "platform/frameBox.h"
 #include "rooms/WallPlanFixture.h"
+#include "StreamTestSupport.h"
+#include "WallFramingSettingsBytes.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/wallFrameSpec.h"
@@ -288,4 +290,209 @@ TEST(FramingDetailStream, AWallReadUnderANewNumberTakesItsDetailAlongAndAMissing
     detail.setKind(cadDetail::kOrdinaryKind);
     document.getIDManager().finishRemapAll();
     EXPECT_EQ(detail.getLink(), 0);
+}
+
+// --- The wall framing settings -------------------------------------------------
+
+namespace {
+
+// Settings with every stored field set apart from its default.
+wallFrameSpec changedSettings()
+{
+    wallFrameSpec spec;
+    spec.studThickness = 22;
+    spec.studSpacing = 384;
+    spec.trimmerWidthLimits = {1000, 2000};
+    spec.headerWidthLimits = {300, 600, 900, 1200, 1500};
+    spec.headerDepths = {40, 80, 100, 160, 200};
+    spec.headerTableMinSpace = 150;
+    spec.headerPlyThickness = 23;
+    spec.headerPlyCount = 3;
+    spec.memberType = 8;
+    spec.topPlateCount = 1;
+    spec.topPlateThickness = 25;
+    spec.bottomPlateCount = 2;
+    spec.bottomPlateThickness = 26;
+    spec.sillCount = 2;
+    spec.sillThickness = 27;
+    spec.plateEndsVertical = 3;
+    spec.bayTrimmerLimit = 4;
+    spec.fillerThickness = 10;
+    spec.plainCornerReaches = 1;
+    spec.equalSideReaches = 2;
+    for (int n = 0; n < wallFrameSpec::kLevelRecordCount; ++n) {
+        const auto b = static_cast<uint8_t>(n * 8);
+        spec.setLevelRecord(n, {b, uint8_t(b + 1), uint8_t(b + 2), uint8_t(b + 3), uint8_t(b + 4), uint8_t(b + 5),
+                                  uint8_t(b + 6), uint8_t(b + 7)});
+    }
+    spec.options = 0x1F5;
+    spec.buildForFramedTypes = 1;
+    return spec;
+}
+
+// Every stored field, as one comparable list.
+std::vector<int> storedFields(const wallFrameSpec& spec)
+{
+    std::vector<int> fields = {spec.studThickness,        spec.studSpacing,        spec.headerTableMinSpace,
+                               spec.headerPlyThickness,   spec.headerPlyCount,     spec.memberType,
+                               spec.topPlateCount,        spec.topPlateThickness,  spec.bottomPlateCount,
+                               spec.bottomPlateThickness, spec.sillCount,          spec.sillThickness,
+                               spec.plateEndsVertical,    spec.bayTrimmerLimit,    spec.fillerThickness,
+                               spec.plainCornerReaches,   spec.equalSideReaches,   spec.options,
+                               spec.buildForFramedTypes};
+    fields.insert(fields.end(), spec.trimmerWidthLimits.begin(), spec.trimmerWidthLimits.end());
+    fields.insert(fields.end(), spec.headerWidthLimits.begin(), spec.headerWidthLimits.end());
+    fields.insert(fields.end(), spec.headerDepths.begin(), spec.headerDepths.end());
+    for (int n = 0; n < wallFrameSpec::kOpeningValueCount; ++n) {
+        fields.push_back(spec.getOpeningValue(n));
+    }
+    return fields;
+}
+
+// The settings' own bytes (no tag, no length).
+std::vector<uint8_t> settingsBytes(wallFrameSpec& spec)
+{
+    memoryBufferIOStream out;
+    spec.write(out);
+    return out.bytes();
+}
+
+} // namespace
+
+TEST(WallFramingSettingsStream, EveryFieldSurvivesTheStreamInTheNewestLayout)
+{
+    UnitSystemGuard units(false);
+    wallFrameSpec source = changedSettings();
+    ASSERT_NE(storedFields(source), storedFields(wallFrameSpec()));
+    const std::vector<uint8_t> bytes = settingsBytes(source);
+    EXPECT_EQ(bytes.size(), 187u);
+    memoryBufferIOStream in(bytes);
+    wallFrameSpec copy;
+    copy.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(storedFields(copy), storedFields(source));
+    for (int n = 0; n < wallFrameSpec::kLevelRecordCount; ++n) {
+        EXPECT_EQ(copy.getLevelRecord(n), source.getLevelRecord(n)) << "level record " << n;
+    }
+    EXPECT_FALSE(copy.buildRequested) << "the one-shot request is never stored";
+    EXPECT_EQ(settingsBytes(copy), bytes);
+
+    // Read and written as the tagged object the defaults store.
+    Document document;
+    stream_test::FileBytesStream out({});
+    source.buildRequested = true;
+    source.writeObject(out);
+    stream_test::FileBytesStream tagged(out.bytes());
+    tagged.setDocument(&document);
+    std::unique_ptr<wallFrameSpec> read(readTypedObject<wallFrameSpec>(tagged));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(tagged.remaining(), 0u);
+    EXPECT_EQ(settingsBytes(*read), bytes);
+    EXPECT_FALSE(read->buildRequested);
+}
+
+TEST(WallFramingSettingsStream, OlderLayoutsReadWhatTheyHoldAndOutOfRangeValuesAreMended)
+{
+    UnitSystemGuard units(false);
+    wallFrameSpec stored = changedSettings();
+    stored.setOpeningValue(0, 5);
+    stored.setOpeningValue(1, -3);
+    stored.setOpeningValue(2, 300);
+    const wallFrameSpec defaults;
+    struct Case {
+        int32_t version;
+        int16_t studThickness;
+        int16_t memberType;
+        uint32_t options;
+    };
+    const Case cases[] = {
+        {150, 24, 8, 0x7}, {299, 0, -1, 0x7}, {300, -5, 10, 0x1F5}, {902, 24, 9, 0x70001F5},
+        {903, 24, 8, 0x1F5}, {1461, 24, 8, 0x1F5}, {1470, 24, 8, 0x1F5}, {1485, 24, 8, 0x1F5},
+        {1486, 24, 8, 0x1F5}, {1537, 24, 8, 0xFFFF0010},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        wallFrameSpec input = stored;
+        input.studThickness = c.studThickness;
+        input.memberType = c.memberType;
+        memoryBufferIOStream in(wall_framing_test::oldSettingsBytes(input, c.version, c.options));
+        in.setVersion(c.version);
+        wallFrameSpec read;
+        read.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(read.studThickness, std::max<int16_t>(c.studThickness, 1));
+        EXPECT_EQ(read.memberType, c.memberType >= 0 && c.memberType <= 9 ? c.memberType : 0);
+        EXPECT_EQ(read.options, c.version >= 181 ? (c.options & 0xFFFF) : defaults.options);
+        if (c.version >= 1471) {
+            EXPECT_EQ(read.bottomPlateCount, 2);
+            EXPECT_EQ(read.bottomPlateThickness, 26);
+        } else {
+            EXPECT_EQ(read.bottomPlateCount, 1) << "older files have one bottom plate as thick as a top plate";
+            EXPECT_EQ(read.bottomPlateThickness, 25);
+        }
+        for (int n = 0; n < wallFrameSpec::kOpeningValueCount; ++n) {
+            EXPECT_EQ(read.getOpeningValue(n),
+                      c.version < 1486 ? stored.getOpeningValue(n) : defaults.getOpeningValue(n))
+                << n;
+        }
+        EXPECT_EQ(read.buildForFramedTypes, c.version >= 1462 ? 1 : 0);
+        EXPECT_EQ(read.sillThickness, 27);
+        EXPECT_EQ(read.fillerThickness, 10);
+        EXPECT_EQ(read.equalSideReaches, 2);
+        EXPECT_EQ(read.getLevelRecord(15), stored.getLevelRecord(15));
+        EXPECT_EQ(read.headerDepths, stored.headerDepths);
+    }
+}
+
+TEST(WallFramingSettingsStream, CutOrDamagedSettingsAreRefusedWithAStreamCodeAndChangeNothing)
+{
+    UnitSystemGuard units(false);
+    wallFrameSpec source = changedSettings();
+    Document document;
+    stream_test::FileBytesStream out({});
+    source.writeObject(out);
+    const std::vector<uint8_t> tagged = out.bytes();
+    const std::vector<uint8_t> plain = settingsBytes(source);
+    const std::vector<int> fresh = storedFields(wallFrameSpec());
+    ReportWatch watch;
+    for (size_t length = 0; length < plain.size(); ++length) {
+        // The bare settings of an old version, without a record length.
+        for (const int32_t version : {1300, 1537}) {
+            std::vector<uint8_t> cut = version >= 1486 ? plain : wall_framing_test::oldSettingsBytes(source, version, source.options);
+            cut.resize(std::min(cut.size() - 1, length));
+            memoryBufferIOStream in(cut);
+            in.setVersion(version);
+            wallFrameSpec read;
+            EXPECT_EQ(stream_test::errorCodeOf([&] { read.read(in); }), baseIOStream::kReadPastEnd)
+                << "cut at " << length << ", version " << version;
+            EXPECT_EQ(storedFields(read), fresh) << "cut at " << length;
+        }
+    }
+    for (size_t length = 0; length < tagged.size(); ++length) {
+        std::vector<uint8_t> cut(tagged.begin(), tagged.begin() + static_cast<long>(length));
+        stream_test::FileBytesStream in(cut);
+        in.setDocument(&document);
+        const int code = stream_test::errorCodeOf([&] { delete readTypedObject<wallFrameSpec>(in); });
+        EXPECT_TRUE(code == baseIOStream::kReadPastEnd || code == baseIOStream::kBadData)
+            << "cut at " << length << " gave " << code;
+    }
+}
+
+TEST(WallFramingSettingsStream, AnEmptyRecordOfAnEarlierWriteKeepsTheDefaults)
+{
+    UnitSystemGuard units(false);
+    // Before the settings were stored this program wrote their record with
+    // nothing in it.
+    testing_support::ByteBuilder bytes;
+    stream_test::FileBytesStream probe({});
+    wallFrameSpec().writeObject(probe);
+    bytes.append(std::vector<uint8_t>(probe.bytes().begin(), probe.bytes().begin() + 4)).i32(4);
+    Document document;
+    stream_test::FileBytesStream in(bytes.get());
+    in.setDocument(&document);
+    ReportWatch watch;
+    std::unique_ptr<wallFrameSpec> read(readTypedObject<wallFrameSpec>(in));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(storedFields(*read), storedFields(wallFrameSpec()));
+    EXPECT_TRUE(watch.added().empty());
 }

@@ -30,6 +30,8 @@
 #include "text/objectLabel.h"
 #include "text/schedule.h"
 #include "wall/WallVertex.h"
+#include "wall/wallFrameSpec.h"
+#include "WallFramingSettingsBytes.h"
 
 using testing_support::ByteBuilder;
 using testing_support::ReportWatch;
@@ -877,6 +879,41 @@ TEST(LegacyPlanFile, DamagedWallTypeAndLabelRecordsKeepTheFloorAndWhatWasRead)
         EXPECT_EQ(f.document.getFloorPlan(1), floor) << at;
     }
     readFlipped(bytes, 0, false);
+}
+
+TEST(LegacyPlanFile, TheWallFramingRecordFillsTheDocumentsSettings)
+{
+    // A 938 file with the settings' record between the floor and a wall
+    // record; whole, then cut inside the record.
+    wallFrameSpec stored;
+    stored.studSpacing = 384;
+    stored.sillCount = 3;
+    stored.fillerThickness = 10;
+    stored.setOpeningValue(2, 40);
+    const std::vector<uint8_t> payload = wall_framing_test::oldSettingsBytes(stored, 938, 0x50);
+    const int bareReports = damageReportsOfTheBareFixture();
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut);
+        LegacyPlanFileLegacyFixture f;
+        f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
+        ByteBuilder file;
+        addRecord(file, 30, floorRecord(938));
+        addRecord(file, 227, cut ? std::vector<uint8_t>(payload.begin(), payload.end() - 30) : payload);
+        addRecord(file, 6, {});
+        ReportWatch watch(true);
+        ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
+        EXPECT_EQ(leftOutReports(watch, 227), 0);
+        EXPECT_EQ(leftOutReports(watch, 6), 1) << "the pass goes on after the record";
+        EXPECT_EQ(watch.countCode(272030113), bareReports + (cut ? 1 : 0));
+        const wallFrameSpec* spec = f.document.getGenInfo()->getWallFrameSpec();
+        ASSERT_NE(spec, nullptr);
+        const wallFrameSpec defaults;
+        EXPECT_EQ(spec->studSpacing, cut ? defaults.studSpacing : 384);
+        EXPECT_EQ(spec->sillCount, cut ? defaults.sillCount : 3);
+        EXPECT_EQ(spec->fillerThickness, cut ? defaults.fillerThickness : 10);
+        EXPECT_EQ(spec->getOpeningValue(2), cut ? defaults.getOpeningValue(2) : 40);
+        EXPECT_EQ(spec->options, cut ? defaults.options : 0x50);
+    }
 }
 
 namespace {

@@ -50,6 +50,7 @@
 #include "view3d/plight.h"
 #include "wall/Wall.h"
 #include "wall/wallFrameSpec.h"
+#include "WallFramingSettingsBytes.h"
 
 using stream_test::errorCodeOf;
 using testing_support::ReportWatch;
@@ -377,6 +378,27 @@ const std::vector<Item>& items()
              g.ensureTrussFrameSpecs();
          },
          [](genPlanInfo& g) { return std::to_string(g.getTrussFrameSpecs() != nullptr); }},
+        {"wall framing settings",
+         [](genPlanInfo& g) {
+             g.ensureWallFrameSpec();
+             wallFrameSpec& spec = *g.getWallFrameSpec();
+             spec.studSpacing = 384;
+             spec.sillCount = 2;
+             spec.sillThickness = 20;
+             spec.fillerThickness = 10;
+             spec.buildForFramedTypes = 1;
+             spec.setHardwareEntry(12, {1, 2, 3, 4, 5, 6, 7, 8});
+         },
+         [](genPlanInfo& g) {
+             const wallFrameSpec* spec = g.getWallFrameSpec();
+             if (spec == nullptr) {
+                 return std::string("none");
+             }
+             const wallFrameSpec::HardwareEntry entry = spec->getHardwareEntry(12);
+             return join({double(spec->studSpacing), double(spec->sillCount), double(spec->sillThickness),
+                          double(spec->fillerThickness), double(spec->buildForFramedTypes), double(entry[0]),
+                          double(entry[7])});
+         }},
         {"roof defaults",
          [](genPlanInfo& g) {
              g.getRoofDefaults().setFlagWord(0x25);
@@ -755,6 +777,10 @@ std::vector<uint8_t> oldDefaults(const OldLayout& old)
             }
             if (type == 6) {
                 writeOldWall(out);
+            }
+            if (type == 227) {
+                const std::vector<uint8_t> settings = wall_framing_test::oldSettingsBytes(wallFrameSpec(), v, 16);
+                out.writeBytes(settings.data(), settings.size());
             }
         }
     }

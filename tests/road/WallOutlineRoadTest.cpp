@@ -2,8 +2,10 @@
 // writer and opened in the real program with File > Open Plan...: the plan
 // window shows each wall's two outlines, and the corners are clean (the two
 // outlines of one wall run on into those of the next, with no line across a
-// wall at a corner).
+// wall at a corner); and the walls' framing kept in the saved plan.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,13 +16,19 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "cad/cadDetail.h"
+#include "cad/picture.h"
+#include "platform/frameBox.h"
 #include "road/FileDialogs.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/SavedPlans.h"
 #include "road/WallPlans.h"
 #include "wall/Wall.h"
+#include "wall/WallFraming.h"
 #include "wall/WallVertex.h"
+#include "wall/wallFrameSpec.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -108,4 +116,103 @@ TEST(WallOutlineRoad, FourJoinedWallsShowTwoOutlinesWithCleanCorners)
     EXPECT_EQ(road::drawnRuns(*shot, drawn.right, drawn.top, -1, 1, reach), 2);
     EXPECT_EQ(road::drawnRuns(*shot, drawn.left, drawn.bottom, 1, -1, reach), 2);
     EXPECT_EQ(road::drawnRuns(*shot, drawn.right, drawn.bottom, -1, -1, reach), 2);
+}
+
+// A plan of four joined walls whose framing settings ask for framed wall
+// types to be framed by every rebuild, opened in the real program: a wall
+// drawn beside them shows, and the plan saved with File > Save As... holds a
+// framing detail for every wall, with studs 16 apart on the grid, and the
+// settings as they were written.
+TEST(WallOutlineRoad, WallsOfAPlanFramedByEveryRebuildAreSavedWithTheirFramingAndTheSettings)
+{
+    road::RoadSession session("road-wall-framing");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const std::string path = (folder / "framed.plan").string();
+    ASSERT_TRUE(road::writeFourJoinedWallsPlan(path, 6.0, [](genPlanInfo& defaults) {
+        defaults.ensureWallFrameSpec();
+        wallFrameSpec& spec = *defaults.getWallFrameSpec();
+        spec.buildForFramedTypes = 1;
+        spec.sillCount = 2;
+        spec.fillerThickness = 10;
+        spec.setHardwareEntry(3, {4, 0, 2, 0, 0, 0, 0, 0});
+    }));
+
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, path, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    const road::Box drawn = road::drawnBox(*opened);
+    road::Box canvas = road::planCanvas(*opened);
+    canvas.right -= 30;
+    canvas.bottom -= 20;
+    ASSERT_FALSE(drawn.empty()) << "the plan shows no walls";
+    const int y = (drawn.bottom + canvas.bottom) / 2;
+    ASSERT_GT(y - drawn.bottom, 20) << "no room below the walls";
+    const int width = drawn.right - drawn.left;
+    const int fromX = drawn.left + width / 4;
+    const int toX = drawn.right - width / 4;
+
+    // Build > Wall > Straight Wall, one wall dragged below the others.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.drag(fromX, y, toX, y);
+    session.settle();
+    session.keys({"Escape"});
+    session.moveOffWindow();
+    session.settle();
+    const auto after = session.screenshot();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->savePng(road::artifactFolder() / "wall-framing-drawn.png"));
+    EXPECT_GT(road::differingPixels(*opened, *after, road::Box{fromX, y - 10, toX, y + 10}), (toX - fromX) / 2)
+        << "the drawn wall does not show";
+    EXPECT_EQ(road::differingPixels(*opened, *after, road::Box{drawn.left, drawn.top, drawn.right, drawn.bottom}), 0)
+        << "the framed walls changed on the screen";
+
+    const fs::path saved = folder / "saved.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    size_t walls = 0;
+    size_t framed = 0;
+    const std::string why = road::visitSavedPlan(saved, [&](Document& document, plan& floor) {
+        const wallFrameSpec* spec = document.getGenInfo()->getWallFrameSpec();
+        ASSERT_NE(spec, nullptr);
+        EXPECT_EQ(spec->buildForFramedTypes, 1);
+        EXPECT_EQ(spec->sillCount, 2);
+        EXPECT_EQ(spec->fillerThickness, 10);
+        EXPECT_EQ(spec->getHardwareEntry(3), (wallFrameSpec::HardwareEntry{4, 0, 2, 0, 0, 0, 0, 0}));
+        auto all = floor.getWalls().objects();
+        while (Wall* wall = all.next()) {
+            ++walls;
+            cadDetail* detail = floor.getLinkedCadDetail(*wall);
+            if (detail == nullptr) {
+                continue;
+            }
+            ++framed;
+            // Studs: vertical members a stud wide; plates: level members
+            // as long as most of the wall.
+            std::vector<double> studs;
+            size_t plates = 0;
+            for (const frameBox* member : framingMembersOf(detail->getPicture())) {
+                const pvector& axis = member->getAxis();
+                const Location2 a = axis.getStart();
+                const Location2 b = axis.getEndPoint(ENDV);
+                if (std::fabs(a.x - b.x) < 1e-6 && std::fabs(member->getWidth() - 1.5) < 1e-6) {
+                    studs.push_back(a.x);
+                } else if (std::fabs(a.y - b.y) < 1e-6 && std::fabs(a.x - b.x) > wall->getLength() / 2) {
+                    ++plates;
+                }
+            }
+            std::sort(studs.begin(), studs.end());
+            size_t onCentre = 0;
+            for (size_t i = 1; i < studs.size(); ++i) {
+                onCentre += std::fabs(studs[i] - studs[i - 1] - 16.0) < 1e-6 ? 1 : 0;
+            }
+            EXPECT_GE(plates, 3u) << "two top plates and a bottom plate, wall " << walls;
+            EXPECT_GE(onCentre + 4, wall->getLength() / 16.0) << "studs 16 apart along wall " << walls;
+        }
+    });
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(walls, 5u);
+    EXPECT_EQ(framed, walls) << "every wall has its framing in the saved plan";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Plans of walls that road tests open in the real program, written by the
 // program's own writer.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +16,9 @@ namespace road {
 
 // A plan whose first floor holds four walls of the thickness round a 240 by
 // 160 rectangle of centre lines, joined at the corners; whether it was
-// written.
-inline bool writeFourJoinedWallsPlan(const std::string& path, double thickness)
+// written. The document's defaults can be changed before it is written.
+inline bool writeFourJoinedWallsPlan(const std::string& path, double thickness,
+                                     const std::function<void(genPlanInfo&)>& changeDefaults = {})
 {
     auto document = std::make_unique<Document>();
     document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
@@ -34,6 +36,9 @@ inline bool writeFourJoinedWallsPlan(const std::string& path, double thickness)
     }
     for (Wall* wall : walls) {
         wall->update(Wall::kUpdateInPlan);
+    }
+    if (changeDefaults) {
+        changeDefaults(*document->getGenInfo());
     }
     return document->saveToFile(path, true) == 0;
 }

@@ -208,6 +208,40 @@ TEST_F(FramingFloor, ACornerWindowsOutlineRunsOnTowardsTheCornerItReaches)
     }
 }
 
+TEST_F(FramingFloor, AGateInARailingHasItsHeadJustAboveTheRailingTop)
+{
+    // A 36 railing: a gate up to 4 above its top heads at 40, with no header
+    // allowance; a taller door, or the same gate in a plain wall, keeps its
+    // head and rises by the allowance.
+    struct Case {
+        bool railing;
+        double top;
+        bool raised;
+        double head;
+    };
+    for (const Case c : {Case{true, 30.0, false, 40.0}, Case{true, 39.5, false, 40.0}, Case{true, 80.0, true, 80.0},
+                         Case{false, 30.0, true, 30.0}}) {
+        SCOPED_TRACE(c.top);
+        Wall* wall = addWall({0, 0}, {120, 0});
+        wall->setRailing(c.railing);
+        auto* gate = addOpening<door>(*wall, 60.0, 36.0, 0, static_cast<int32_t>(c.top * 16));
+        // A 5 1/2 header allowance.
+        gate->setFramingSetting(0, 88);
+        double header = 0.0;
+        double bottom = 0.0;
+        double side = 0.0;
+        bool onFloor = false;
+        FramingOutlineOptions options;
+        gate->getFramingAllowances(0, header, bottom, side, onFloor, options);
+        ASSERT_GT(header, 0.0);
+        std::vector<OpeningOutlineRecord> records;
+        ASSERT_EQ(gate->addFramingOutline(records, 0, 0.0, 0.0, 0, options, nullptr), 0);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_DOUBLE_EQ(records[0].headHeights[0], c.head + (c.raised ? header : 0.0));
+        EXPECT_DOUBLE_EQ(records[0].headHeights[1], records[0].headHeights[0]);
+    }
+}
+
 TEST_F(FramingFloor, InACurvedWallTheHalfWidthIsTakenAsAnArcOfTheFramingLine)
 {
     Wall* wall = addWall({0, 0}, {120, 0});
@@ -221,6 +255,32 @@ TEST_F(FramingFloor, InACurvedWallTheHalfWidthIsTakenAsAnArcOfTheFramingLine)
     const double half = 114.0 * std::asin(18.0 / 114.0);
     EXPECT_NEAR(records[0].rightEdge() - records[0].leftEdge(), 2.0 * half, 1e-9);
     EXPECT_NEAR((records[0].rightEdge() + records[0].leftEdge()) / 2.0, 60.0 * 114.0 / 120.0, 1e-9);
+}
+
+TEST_F(FramingFloor, APolygonalHeadThatScalesWithACurvedWallIsScaledAboutItsCentre)
+{
+    // On a framing line of radius 114 in a wall of radius 120, an opening
+    // that scales with the wall has its head points 114/120 as far from its
+    // centre as those of one that does not.
+    Wall* wall = addWall({0, 0}, {120, 0});
+    wall->setReferenceLine(cirArc(Location2(0, 0), 120.0, 0.0, 1.5, false));
+    ASSERT_TRUE(wall->isCurved());
+    std::vector<std::vector<double>> positions;
+    for (const bool scaled : {false, true}) {
+        auto* window = addOpening<nwindow>(*wall, 60.0, 36.0, 36 * 16, 80 * 16);
+        window->setHeadPoints({{0, 0}, {12 * 16, 8 * 16}, {36 * 16, 0}});
+        window->setStateFlags(0x4000, scaled);
+        std::vector<OpeningOutlineRecord> records;
+        window->addFramingOutline(records, 0, 0.0, 114.0, 0, FramingOutlineOptions{}, nullptr);
+        ASSERT_EQ(records.size(), 1u);
+        ASSERT_EQ(records[0].pointCount, 3);
+        positions.emplace_back(records[0].headPositions.begin(), records[0].headPositions.begin() + 3);
+    }
+    const double centre = 60.0 * 114.0 / 120.0;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(positions[1][i] - centre, (positions[0][i] - centre) * 114.0 / 120.0, 1e-9) << i;
+    }
+    EXPECT_GT(std::fabs(positions[0][0] - centre), 10.0);
 }
 
 TEST_F(FramingFloor, AnOpeningWithinATolerenceOfTheFloorStandsOnIt)
@@ -910,12 +970,94 @@ TEST_F(FramingFloor, AWindowSillOnADoorHeaderIsTakenIntoTheHeaderWhichGrowsUpToI
         // The door's header plies: both grown, from the door's head up.
         const auto headers = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader) && xOf(m) < 65.0 && m.getAxis().getStart().y < 100.0; });
         ASSERT_EQ(headers.size(), 2u) << c.bottom;
-        const bool joined = c.headerWidth > 11.25;
-        EXPECT_EQ(headers[0]->isRaisedHeader() || headers[1]->isRaisedHeader(), joined) << c.bottom;
+        // The joined header's mark is used up when the studs on it are
+        // fitted to its grown face; what shows the join is its width.
+        EXPECT_FALSE(headers[0]->isRaisedHeader() || headers[1]->isRaisedHeader()) << c.bottom;
         for (const frameBox* header : headers) {
             EXPECT_NEAR(header->getWidth(), c.headerWidth, 1e-9) << c.bottom;
             EXPECT_NEAR(header->getAxis().getStart().y - header->getWidth() / 2.0, 80.0, 1e-9) << c.bottom;
             EXPECT_NEAR(header->getAxis().getLength(), c.door + 3.0, 1e-9);
+        }
+    }
+}
+
+TEST_F(FramingFloor, StudsEndingInsideARaisedHeaderAreMovedToItsUpperFace)
+{
+    // A narrower window whose rough sill lies on a wide door's header: the
+    // header grows up to the sill's upper face, 93 1/2, and the window's
+    // jacks and kings, which stood on the old header, start on the grown
+    // one. The same window a little higher stays apart from the header.
+    for (const double bottom : {92.0, 93.5}) {
+        Wall* wall = addWall({0, 0}, {120, 0}, 130.0);
+        addOpening<door>(*wall, 60.0, 48.0, 0, 80 * 16)->setFramingHeaderDepth(180);
+        addOpening<nwindow>(*wall, 60.0, 32.0, static_cast<int32_t>(bottom * 16), 110 * 16);
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        const auto headers = where(members, [](const frameBox& m) {
+            return m.getKind(frameBox::Kind::isHeader) && m.getAxis().getStart().y < 100.0;
+        });
+        ASSERT_FALSE(headers.empty());
+        const double top = headers.front()->getAxis().getStart().y + headers.front()->getWidth() / 2.0;
+        EXPECT_NEAR(top, bottom == 92.0 ? 93.5 : 91.25, 1e-9);
+        for (const frameBox* header : headers) {
+            EXPECT_FALSE(header->isRaisedHeader()) << "the mark is used up";
+        }
+        const double x0 = std::min(headers.front()->getAxis().getStart().x, headers.front()->getAxis().getEndPoint(ENDV).x);
+        const double x1 = std::max(headers.front()->getAxis().getStart().x, headers.front()->getAxis().getEndPoint(ENDV).x);
+        size_t onHeader = 0;
+        for (const frameBox* m : where(members, isVertical)) {
+            const double low = std::min(m->getAxis().getStart().y, m->getAxis().getEndPoint(ENDV).y);
+            if (xOf(*m) < x0 || xOf(*m) > x1 || low > 100.0) {
+                continue;
+            }
+            if (low < 80.0) {
+                // The door's own studs stand on the bottom plate.
+                EXPECT_NEAR(low, 1.5, 1e-9) << xOf(*m);
+                continue;
+            }
+            onHeader += std::fabs(low - top) < 1e-9 ? 1 : 0;
+            EXPECT_FALSE(low < top - 1e-9) << "a member at " << xOf(*m) << " starts inside the header, at " << low;
+        }
+        EXPECT_GT(onHeader, 0u) << bottom;
+    }
+}
+
+TEST_F(FramingFloor, AWindowReachingPastAWallEndHasItsHeaderAndSillEndAtTheWallEnd)
+{
+    // A 36 window with 1 1/2 side allowances: its header plies would run
+    // from 5 1/2 beyond the wall's start (or end); they stop at the wall's
+    // end, as does its sill, whose other end keeps its allowance. A window
+    // inside the wall keeps both header ends over its kings' places.
+    struct Case {
+        double centre;
+        double headerFrom;
+        double headerTo;
+        double sillFrom;
+        double sillTo;
+    };
+    for (const Case c : {Case{14.0, 0.0, 33.5, 0.0, 32.0}, Case{106.0, 86.5, 120.0, 88.0, 120.0},
+                         Case{60.0, 40.5, 79.5, 42.0, 78.0}}) {
+        SCOPED_TRACE(c.centre);
+        Wall* wall = addWall({0, 0}, {120, 0});
+        addOpening<nwindow>(*wall, c.centre, 36.0, 36 * 16, 80 * 16);
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        const auto headers = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); });
+        ASSERT_EQ(headers.size(), 2u) << "two plies";
+        for (const frameBox* header : headers) {
+            const pvector& axis = header->getAxis();
+            EXPECT_NEAR(std::min(axis.getStart().x, axis.getEndPoint(ENDV).x), c.headerFrom, 1e-9);
+            EXPECT_NEAR(std::max(axis.getStart().x, axis.getEndPoint(ENDV).x), c.headerTo, 1e-9);
+            EXPECT_EQ(header->getWallEndShift(0), 0) << "a square end needs no mitre";
+            EXPECT_EQ(header->getWallEndShift(1), 0);
+        }
+        const auto sills = where(members, [](const frameBox& m) { return has(m, FramingRole::roughSill); });
+        ASSERT_EQ(sills.size(), 1u);
+        const pvector& sill = sills[0]->getAxis();
+        EXPECT_NEAR(std::min(sill.getStart().x, sill.getEndPoint(ENDV).x), c.sillFrom, 1e-9);
+        EXPECT_NEAR(std::max(sill.getStart().x, sill.getEndPoint(ENDV).x), c.sillTo, 1e-9);
+        for (const frameBox* m : members) {
+            const pvector& axis = m->getAxis();
+            EXPECT_GE(std::min(axis.getStart().x, axis.getEndPoint(ENDV).x), -1e-9) << "nothing stands out of the wall";
+            EXPECT_LE(std::max(axis.getStart().x, axis.getEndPoint(ENDV).x), 120.0 + 1e-9);
         }
     }
 }
@@ -1526,6 +1668,53 @@ TEST_F(FramingJunctions, AWallEndingAgainstAnotherGetsTwoStudsFlankingItsCoreAnd
         for (cadDetail* d : {floor->getLinkedCadDetail(*passing)}) {
             floor->removeCadDetail(d);
             delete d;
+        }
+    }
+}
+
+TEST_F(FramingJunctions, AGridStudACornerStudWouldOverlapMovesBesideItWhenItNeedNotGoFar)
+{
+    // The corner of the square-corner test moved up the plan: the butting
+    // wall's corner stud stands 5 from its start, and the plan's stud grid
+    // puts a stud at 16 - (the start's y) from it. At 10 the grid stud, at
+    // 6, moves beside the corner stud, to 6 1/2, away from the nearer wall
+    // end; at 10.6 its place beside is 1.1 away, further than half its
+    // width: the two become a pair of face members.
+    addPlatform(2, 0.0, 16);
+    addPlatform(3, 96.0 + 12.0, 192);
+    struct Case {
+        double x;
+        double y;
+        bool shifted;
+    };
+    for (const Case c : {Case{120.0, 10.0, true}, Case{260.0, 10.6, false}}) {
+        SCOPED_TRACE(c.y);
+        WallVertexPtr corner = vertexAt({c.x, c.y});
+        joinWall(vertexAt({c.x - 120, c.y}), corner);
+        Wall* butting = joinWall(corner, vertexAt({c.x, c.y + 120}));
+        FloorWallIntersections junctions = search();
+        WallFramingInfo info;
+        bool framed = false;
+        butting->buildFraming(spec(), info, junctions, framed);
+        ASSERT_TRUE(framed);
+        const auto members = membersOf(floor->getLinkedCadDetail(*butting));
+        const auto face = where(members, [](const frameBox& m) {
+            return isVertical(m) && (has(m, FramingRole::onFirstFace) || has(m, FramingRole::onSecondFace));
+        });
+        std::vector<double> plain;
+        for (const frameBox* m : where(members, isRegularStud)) {
+            if (!has(*m, FramingRole::onFirstFace) && !has(*m, FramingRole::onSecondFace) && info.alongX(xOf(*m)) < 12.0) {
+                plain.push_back(info.alongX(xOf(*m)));
+            }
+        }
+        if (c.shifted) {
+            ASSERT_EQ(face.size(), 1u);
+            EXPECT_NEAR(info.alongX(xOf(*face[0])), 5.0, 1e-6);
+            ASSERT_EQ(plain.size(), 1u);
+            EXPECT_NEAR(plain[0], 6.5, 1e-6) << "side by side with the corner stud";
+        } else {
+            EXPECT_EQ(face.size(), 2u) << "the grid stud is the corner stud's partner on the other face";
+            EXPECT_TRUE(plain.empty());
         }
     }
 }
