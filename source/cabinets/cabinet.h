@@ -255,6 +255,9 @@ public:
 
     // A cabinet drawn before the others of its floor (under them).
     virtual bool drawsFirst() const { return false; }
+    // Takes the height of the document's plant age; only placed plant
+    // symbols have one.
+    virtual void growPlant() {}
     // A cabinet that clicks on the floor never pick.
     virtual bool isExcludedFromHitTest() const { return false; }
     // The library symbol the cabinet is drawn by; null for a cabinet.
