@@ -702,6 +702,7 @@ const std::map<int, const char*>& table()
         {3173, "Plant Description"},
         {8633, "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"},
         {8806, "Plant Chooser"},
+        {8127, "Library"},
         {8048, " (D)"},
         {2014, "square,round,solid,frame,none"},
         {2032, "Representative 1.5m section shown."},
