@@ -14,10 +14,13 @@
 #include <wx/textctrl.h>
 
 #include "app/frameWindow.h"
+#include "dialogs/attributesDlg.h"
+#include "edit/edit.h"
 #include "dialogwidgets/PictureToggleButton.h"
 #include "host/SystemMessageBox.h"
 #include "model/lobject.h"
 #include "shell/StringTable.h"
+#include "symbols/plantImage.h"
 #include "symbols/plantObject.h"
 #include "symbols/zoneMapDlg.h"
 
@@ -663,4 +666,26 @@ void showPlantData(plantObject* plant, drawingContext* context, coreWindow* pare
 {
     PlantDataDialog dialog(context, parent, plant);
     dialog.doModal();
+}
+
+// --- The plant image's dialog --------------------------------------------------------
+
+int32_t plantImage::openDialog(edit& context)
+{
+    constexpr int32_t kSharedObjectDialogValue = 262;
+    const std::vector<lobject*> selection = getDialogSelection(context);
+    std::vector<plantObject*> plants;
+    for (lobject* object : selection) {
+        if (auto* plant = dynamic_cast<plantObject*>(object)) {
+            plants.push_back(plant);
+        }
+    }
+    if (plants.empty()) {
+        plants.push_back(this);
+    }
+    attributesDlg dialog(selection, false, &context.getView(), nullptr, kSharedObjectDialogValue, -1, -1);
+    // Pages added later come first: the plant's information, then its texts.
+    dialog.addPanel(std::make_shared<PlantDescriptionPanel>(&dialog, plants));
+    dialog.addPanel(std::make_shared<PlantAttributesPanel>(&dialog, plants));
+    return dialog.doModal();
 }

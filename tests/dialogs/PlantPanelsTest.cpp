@@ -4,6 +4,7 @@
 // zones stay ordered, a locked plant cannot be edited, the plant's web link
 // opens only as a confirmed web address, and the plant data viewer edits
 // nothing.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,12 @@
 #include "dialogs/DialogRunner.h"
 #include "dialogs/attributesDlg.h"
 #include "dialogwidgets/PictureToggleButton.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
 #include "host/SystemMessageBox.h"
 #include "shape/ManufacturerTable.h"
+#include "shell/TovelView.h"
 #include "symbols/PlantPanels.h"
 #include "symbols/plantImage.h"
 
@@ -371,4 +376,40 @@ TEST_F(PlantPages, TheViewerChangesNothingOfAnUnlockedPlant)
     EXPECT_TRUE(editable.empty()) << "first editable: " << (editable.empty() ? 0 : editable.front());
     EXPECT_EQ(plant.getPlantText(7), "White bark.");
     EXPECT_EQ(plant.getCommonName(), "Birch");
+}
+
+TEST_F(PlantPages, ThePlantImageDialogOpensOnThePlantPagesForEverySelectedPlant)
+{
+    readUnitsFile(std::filesystem::path(OLVARO_SOURCE_DATA_DIR) / "units.dat");
+    dialog_driving::InchLengths inches;
+    Document document;
+    TovelView view;
+    dialog_driving::showFirstFloor(document, view);
+    plan& floor = *document.getFloorPlan(0);
+    auto* maple = new plantImage(&document);
+    auto* birch = new plantImage(&document);
+    floor.addBillboard(maple);
+    floor.addBillboard(birch);
+    maple->setCommonName("Maple");
+    birch->setCommonName("Birch");
+    std::vector<std::string> titles;
+    const int answer = dialog_driving::openObjectDialog(view, *maple, {maple, birch}, [&](attributesDlg& dialog) {
+        titles = {dialog.getPageTitle(1), dialog.getPageTitle(2)};
+        auto* height = dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(PlantAttributesPanel::kMatureHeight, 0));
+        auto* age = dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(PlantAttributesPanel::kMatureAge, 0));
+        ASSERT_NE(height, nullptr);
+        ASSERT_NE(age, nullptr);
+        EXPECT_EQ(dialog.getItemText(PlantAttributesPanel::kCommonName, 0), "No Change");
+        height->ChangeValue("96");
+        age->ChangeValue("60");
+        press(dialog, wxID_OK);
+    });
+    EXPECT_GT(answer, 0);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Plant Information", "Plant Description"}));
+    for (const plantImage* plant : {maple, birch}) {
+        EXPECT_DOUBLE_EQ(plant->getMatureHeight(), 96.0);
+        EXPECT_EQ(plant->getMatureAge(), 60);
+    }
+    EXPECT_EQ(maple->getCommonName(), "Maple");
+    EXPECT_EQ(birch->getCommonName(), "Birch");
 }
