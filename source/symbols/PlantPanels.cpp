@@ -322,6 +322,9 @@ int PlantAttributesPanel::initPage(int page)
 
 void PlantAttributesPanel::showPlants()
 {
+    if (mPlants.empty()) {
+        return;
+    }
     for (const plantObject* plant : mPlants) {
         for (size_t i = 0; i < std::size(kAttributeTexts); ++i) {
             mTexts[i]->mergeValue(plant->getPlantText(kAttributeTexts[i].second));
@@ -618,8 +621,8 @@ void PlantDescriptionPanel::itemClicked(int32_t itemId, wxWindow* /*control*/)
 
 // --- The plant data viewer ----------------------------------------------------------
 
-PlantDataDialog::PlantDataDialog(drawingContext* /*context*/, coreWindow* parent, plantObject* plant)
-    : modalDialog(nullptr, parent, PlantAttributesPanel::kTemplateId, kPropertySheet), mPlant(plant),
+PlantDataDialog::PlantDataDialog(drawingContext* context, coreWindow* parent, plantObject* plant)
+    : modalDialog(nullptr, parent, PlantAttributesPanel::kTemplateId, kPropertySheet), mContext(context), mPlant(plant),
       mAttributes(std::make_unique<PlantAttributesPanel>(this, plant)),
       mDescription(std::make_unique<PlantDescriptionPanel>(this, plant))
 {
@@ -660,6 +663,23 @@ void PlantDataDialog::initPage(int page)
         mDescription->initPage(page);
         mDescription->setReadOnly();
     }
+}
+
+void PlantDataDialog::setCurrentPage(int page)
+{
+    modalDialog::setCurrentPage(page);
+    createDisplay(this, page);
+}
+
+void PlantDataDialog::drawObjectPreview(int)
+{
+    // The plant image or plant symbol that carries the plant draws itself.
+    lobject* owner = mPlant != nullptr ? mPlant->getPlantOwner() : nullptr;
+    coreWindow* window = getDisplayWindow();
+    if (owner == nullptr || window == nullptr || mContext == nullptr) {
+        return;
+    }
+    owner->drawSymbol(*window, *mContext, isColorShown());
 }
 
 void showPlantData(plantObject* plant, drawingContext* context, coreWindow* parent)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ObjectDisplayControl.h"
 #include "dialogs/dialogPanel.h"
 #include "dialogs/modalDialog.h"
 #include "dialogwidgets/PropertyControl.h"
@@ -142,8 +143,9 @@ private:
 bool isOpenableWebLink(const std::string& link);
 
 // The read-only viewer of one plant's data: the two plant pages, nothing
-// editable, OK stores nothing.
-class PlantDataDialog : public modalDialog {
+// editable, OK stores nothing; beside them a preview of the object that
+// carries the plant.
+class PlantDataDialog : public modalDialog, public ObjectDisplayInterface {
 public:
     PlantDataDialog(drawingContext* context, coreWindow* parent, plantObject* plant);
     ~PlantDataDialog() override;
@@ -152,6 +154,9 @@ public:
     int getPageTemplateId(int page) const override;
     std::string getPageTitle(int page) const override;
     void initPage(int page) override;
+    void setCurrentPage(int page) override;
+    void drawObjectPreview(int page) override;
+    coreWindow* getObjectDisplayWindow() override { return getDisplayWindow(); }
     PlantAttributesPanel& attributes() { return *mAttributes; }
     PlantDescriptionPanel& description() { return *mDescription; }
 
@@ -159,6 +164,7 @@ protected:
     void buildPage(int page, wxWindow* pageWindow) override;
 
 private:
+    drawingContext* mContext;
     plantObject* mPlant;
     std::unique_ptr<PlantAttributesPanel> mAttributes;
     std::unique_ptr<PlantDescriptionPanel> mDescription;

@@ -178,7 +178,7 @@ void dlgPartLib::applyTo(lobject& other) const
 namespace {
 
 constexpr const char* kPartLibSource = "dlgPartLib";
-constexpr int kNoChangeText = 8068;
+constexpr int kPartNoChangeText = 8068;
 constexpr int kLibraryText = 8127;
 constexpr int kNoUsableSymbol = 272032116;
 
@@ -277,7 +277,7 @@ void dlgPartLib::fillBox()
     }
     box->Clear();
     if (mVaries != 0) {
-        box->Append(wxString::FromUTF8(loadResourceString(kNoChangeText)));
+        box->Append(wxString::FromUTF8(loadResourceString(kPartNoChangeText)));
     }
     for (int32_t i = mFirstChoice; i < mChoiceCount; ++i) {
         const auto index = static_cast<size_t>(i);

@@ -76,7 +76,7 @@ std::shared_ptr<libObjectElement> elementOf(int32_t kind, const std::string& nam
     return std::make_shared<libObjectElement>(std::shared_ptr<lobject>(symbolOf(kind, name, 20.0).release()), true);
 }
 
-std::vector<std::string> entries(PartDialog& dialog)
+std::vector<std::string> boxEntries(PartDialog& dialog)
 {
     std::vector<std::string> texts;
     if (auto* box = dynamic_cast<wxChoice*>(dialog.FindWindow(kCombo))) {
@@ -131,7 +131,7 @@ TEST_F(PartChooser, CabinetsOfDifferentDoorStylesStartAtNoChangeAndKeepTheirOwn)
                            true);
         EXPECT_TRUE(chooser.varies());
         EXPECT_EQ(chooser.getCurrent(), -1);
-        EXPECT_EQ(entries(dialog), (std::vector<std::string>{"No Change", "Default", "Slab", "Raised Panel", "Library"}));
+        EXPECT_EQ(boxEntries(dialog), (std::vector<std::string>{"No Change", "Default", "Slab", "Raised Panel", "Library"}));
         EXPECT_EQ(selection(dialog), 0);
         EXPECT_EQ(chooser.applyTo(&second), -1);
         chooser.commit();
@@ -162,7 +162,7 @@ TEST_F(PartChooser, TheBoxStartsAtTheFirstChoiceShownAndItsLastEntryAsksForTheLi
     int commands = -1;
     run([&](PartDialog& dialog) {
         dlgPartLib chooser(&box, kDoor, {&box}, &dialog, kCombo, kLibraryButton, false, kDoorTexts, 1, true);
-        EXPECT_EQ(entries(dialog), (std::vector<std::string>{"Slab", "Raised Panel", "Library"}));
+        EXPECT_EQ(boxEntries(dialog), (std::vector<std::string>{"Slab", "Raised Panel", "Library"}));
         EXPECT_EQ(chooser.libraryPosition(), 2);
         EXPECT_EQ(selection(dialog), 1) << "choice 2 sits at position 1";
         pick(dialog, 2);
@@ -206,13 +206,13 @@ TEST_F(PartChooser, LibrarySymbolsOfTheWrongKindChangeNothingAndCancelBringsBack
         ASSERT_NE(box.getSymbol(kDoor), nullptr);
         EXPECT_EQ(box.getSymbol(kDoor)->getSymbolName(), "Cathedral");
         EXPECT_TRUE(box.getSymbol(kDoor)->hasInsertOffset());
-        EXPECT_EQ(entries(dialog).back(), "Cathedral");
+        EXPECT_EQ(boxEntries(dialog).back(), "Cathedral");
         EXPECT_EQ(selection(dialog), 3);
         // Then a built-in style, and Cancel.
         pick(dialog, 2);
         EXPECT_EQ(chooser.onSelectionChanged(), 1);
         EXPECT_EQ(box.getSymbol(kDoor), nullptr);
-        EXPECT_EQ(entries(dialog).back(), "Library");
+        EXPECT_EQ(boxEntries(dialog).back(), "Library");
         chooser.cancel();
     });
     // Doors and drawers come from the category of cabinet doors and drawers.

@@ -25,8 +25,10 @@
 #include "dialogs/attributesDlg.h"
 #include "dialogwidgets/PictureToggleButton.h"
 #include "document/Document.h"
+#include "draw/windContext.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "host/DrawDevice.h"
 #include "host/SystemMessageBox.h"
 #include "shape/ManufacturerTable.h"
 #include "shell/TovelView.h"
@@ -52,7 +54,20 @@ private:
     ManufacturerRef mMaker{kLockingMaker};
 };
 
-void press(wxWindow& dialog, int id)
+// A plant image that counts how often it is drawn as a preview.
+class DrawnPlant : public plantImage {
+public:
+    DrawnPlant() : plantImage(nullptr) {}
+    void drawSymbol(coreWindow& window, drawingContext&, bool) override
+    {
+        ++draws;
+        where = &window;
+    }
+    int draws = 0;
+    coreWindow* where = nullptr;
+};
+
+void pressControl(wxWindow& dialog, int id)
 {
     wxUIActionSimulator user;
     clickOn(user, dialog.FindWindow(id));
@@ -107,7 +122,7 @@ TEST_F(PlantPages, DifferingValuesShowNoChangeAndStayEachPlantsOwn)
         EXPECT_EQ(page.text(PlantAttributesPanel::kScientificName).getText(), "No Change");
         EXPECT_TRUE(page.pictureButton(kSpring).isMixed());
         EXPECT_FALSE(page.pictureButton(kSpring).getWindow()->GetValue()) << "mixed shows not pressed";
-        press(dialog, wxID_OK);
+        pressControl(dialog, wxID_OK);
     });
     EXPECT_EQ(first.getScientificName(), "Acer rubrum");
     EXPECT_EQ(second.getScientificName(), "Acer saccharum");
@@ -116,10 +131,10 @@ TEST_F(PlantPages, DifferingValuesShowNoChangeAndStayEachPlantsOwn)
 
     // Pressing the mixed button sets the bit on both.
     run<PlantAttributesPanel>({&first, &second}, [&](attributesDlg& dialog, PlantAttributesPanel& page) {
-        press(dialog, kSpring);
+        pressControl(dialog, kSpring);
         EXPECT_FALSE(page.pictureButton(kSpring).isMixed());
         EXPECT_TRUE(page.pictureButton(kSpring).isPressed());
-        press(dialog, wxID_OK);
+        pressControl(dialog, wxID_OK);
     });
     EXPECT_TRUE(first.hasAttribute(plantObject::kBloomTime, 0));
     EXPECT_TRUE(second.hasAttribute(plantObject::kBloomTime, 0));
@@ -152,7 +167,7 @@ TEST_F(PlantPages, ZonesShowWithinTheMapAndReachTheRecordOnlyOnOk)
         run<PlantAttributesPanel>({&plant}, [&](attributesDlg& dialog, PlantAttributesPanel& page) {
             shownMin = page.combo(PlantAttributesPanel::kZoneFrom).getValue();
             shownMax = page.combo(PlantAttributesPanel::kZoneTo).getValue();
-            press(dialog, c.button);
+            pressControl(dialog, c.button);
         });
         EXPECT_EQ(shownMin, c.shownMin);
         EXPECT_EQ(shownMax, c.shownMax);
@@ -186,7 +201,7 @@ TEST_F(PlantPages, RangesStayOrderedAndAgesWithinTwentyYears)
         acceptedTooOld = page.validate();
         age->ChangeValue("240");
         EXPECT_TRUE(page.validate());
-        press(dialog, wxID_OK);
+        pressControl(dialog, wxID_OK);
     });
     EXPECT_FALSE(acceptedTooOld) << "300 months lie outside 0 to 240";
     EXPECT_EQ(plant.getHeightRangeMin(), 2);
@@ -218,8 +233,8 @@ TEST_F(PlantPages, ALockedPlantCanBeNeitherEditedNorMapped)
                 enabled.push_back(id);
             }
         }
-        press(dialog, PlantAttributesPanel::kViewMap);
-        press(dialog, wxID_CANCEL);
+        pressControl(dialog, PlantAttributesPanel::kViewMap);
+        pressControl(dialog, wxID_CANCEL);
     });
     // 4 names, 4 lists, 3 numbers, the map button, 24 pictures, 30 boxes.
     EXPECT_EQ(controls, 66);
@@ -229,8 +244,8 @@ TEST_F(PlantPages, ALockedPlantCanBeNeitherEditedNorMapped)
     // Unlocked, "View Map..." opens the map over the page's dialog.
     run<PlantAttributesPanel>({&open}, [&](attributesDlg& dialog, PlantAttributesPanel& page) {
         EXPECT_FALSE(page.isLocked());
-        press(dialog, PlantAttributesPanel::kViewMap);
-        press(dialog, wxID_CANCEL);
+        pressControl(dialog, PlantAttributesPanel::kViewMap);
+        pressControl(dialog, wxID_CANCEL);
     });
     EXPECT_EQ(mapsOpened, 1);
 }
@@ -271,9 +286,9 @@ TEST_F(PlantPages, MoreInfoOpensOnlyConfirmedWebAddresses)
             wxWindow* button = dialog.FindWindow(PlantDescriptionPanel::kMoreInfo);
             shown = button != nullptr && button->IsShown();
             if (shown) {
-                press(dialog, PlantDescriptionPanel::kMoreInfo);
+                pressControl(dialog, PlantDescriptionPanel::kMoreInfo);
             }
-            press(dialog, wxID_CANCEL);
+            pressControl(dialog, wxID_CANCEL);
         });
         EXPECT_EQ(shown, c.buttonShown);
         EXPECT_EQ(opened, c.opened);
@@ -325,7 +340,7 @@ TEST_F(PlantPages, DescriptionsThatDifferStayEachPlantsOwn)
         ASSERT_NE(lighting, nullptr);
         EXPECT_TRUE(lighting->IsEditable());
         lighting->SetValue("Part shade.");
-        press(dialog, wxID_OK);
+        pressControl(dialog, wxID_OK);
     });
     EXPECT_EQ(first.getPlantText(7), "Red in autumn.");
     EXPECT_EQ(second.getPlantText(7), "Sweet sap.");
@@ -336,11 +351,13 @@ TEST_F(PlantPages, DescriptionsThatDifferStayEachPlantsOwn)
 TEST_F(PlantPages, TheViewerChangesNothingOfAnUnlockedPlant)
 {
     dialog_driving::OwnerFrame owner;
-    plantImage plant(nullptr);
+    DrawnPlant plant;
+    auto device = std::make_shared<host::DCHolder>(std::make_unique<host::Device>(std::make_shared<host::Bitmap>(40, 40)));
+    windContext context(nullptr, device);
     plant.setCommonName("Birch");
     plant.setPlantText(7, "White bark.");
     plant.setPlantText(9, "https://plants.example.org/birch");
-    PlantDataDialog viewer(nullptr, owner.get(), &plant);
+    PlantDataDialog viewer(&context, owner.get(), &plant);
     EXPECT_EQ(viewer.getPageTitle(0), "Plant Information");
     EXPECT_EQ(viewer.getPageTitle(2), "Plant Description");
     std::vector<int32_t> editable;
@@ -354,6 +371,11 @@ TEST_F(PlantPages, TheViewerChangesNothingOfAnUnlockedPlant)
                 editable.push_back(id);
             }
         }
+        // The preview beside the pages draws the plant's image.
+        ASSERT_NE(shown.getObjectDisplayWindow(), nullptr);
+        shown.drawObjectPreview(0);
+        EXPECT_GE(plant.draws, 1);
+        EXPECT_EQ(plant.where, shown.getObjectDisplayWindow());
         ASSERT_NE(shown.getSheetBook(), nullptr);
         shown.getSheetBook()->SetSelection(1);
         settle(100);
@@ -370,7 +392,7 @@ TEST_F(PlantPages, TheViewerChangesNothingOfAnUnlockedPlant)
         if (auto* text = dynamic_cast<wxTextCtrl*>(shown.FindWindow(3019))) {
             text->SetValue("Changed.");
         }
-        press(shown, wxID_OK);
+        pressControl(shown, wxID_OK);
     });
     EXPECT_EQ(controls, 66);
     EXPECT_TRUE(editable.empty()) << "first editable: " << (editable.empty() ? 0 : editable.front());
@@ -402,7 +424,7 @@ TEST_F(PlantPages, ThePlantImageDialogOpensOnThePlantPagesForEverySelectedPlant)
         EXPECT_EQ(dialog.getItemText(PlantAttributesPanel::kCommonName, 0), "No Change");
         height->ChangeValue("96");
         age->ChangeValue("60");
-        press(dialog, wxID_OK);
+        pressControl(dialog, wxID_OK);
     });
     EXPECT_GT(answer, 0);
     EXPECT_EQ(titles, (std::vector<std::string>{"Plant Information", "Plant Description"}));
