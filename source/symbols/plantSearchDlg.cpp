@@ -143,9 +143,5 @@ void plantSearchDlg::pickResult(size_t index)
     if (index >= mResults.size()) {
         return;
     }
-    LibraryPanelEvent event(LibraryPanelEvent::SelectItem);
-    event.id = mResults[index].id;
-    event.databasePath = mResults[index].databasePath;
-    event.SetEventObject(this);
-    GetEventHandler()->ProcessEvent(event);
+    sendPickedLibraryItem(*GetEventHandler(), this, mResults[index].id, mResults[index].databasePath);
 }

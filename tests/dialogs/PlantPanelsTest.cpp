@@ -21,6 +21,7 @@
 #include "app/frameWindow.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "common/WhenShown.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/attributesDlg.h"
 #include "dialogwidgets/PictureToggleButton.h"
@@ -76,13 +77,7 @@ void pressControl(wxWindow& dialog, int id)
 
 void choose(wxWindow& dialog, int32_t id, int entry)
 {
-    auto* box = dynamic_cast<wxChoice*>(dialog.FindWindow(id));
-    ASSERT_NE(box, nullptr) << id;
-    box->SetSelection(entry);
-    wxCommandEvent picked(wxEVT_CHOICE, id);
-    picked.SetEventObject(box);
-    picked.SetInt(entry);
-    box->GetEventHandler()->ProcessEvent(picked);
+    ASSERT_TRUE(testing_support::chooseEntry(dialog, id, entry)) << id;
 }
 
 class PlantPages : public ::testing::Test {

@@ -609,16 +609,6 @@ std::shared_ptr<libObjectElement> zonedPlant(const std::string& name, int32_t zo
     return element;
 }
 
-void chooseEntry(wxWindow& dialog, int32_t id, int entry)
-{
-    auto* box = dynamic_cast<wxChoice*>(dialog.FindWindow(id));
-    ASSERT_NE(box, nullptr) << id;
-    box->SetSelection(entry);
-    wxCommandEvent picked(wxEVT_CHOICE, id);
-    picked.SetEventObject(box);
-    picked.SetInt(entry);
-    box->GetEventHandler()->ProcessEvent(picked);
-}
 
 } // namespace
 
@@ -647,8 +637,8 @@ TEST_F(LibraryTree, ThePlantChooserOpensOnceSearchesByZoneAndGivesBackTheSearchS
     EXPECT_EQ(manager.getPlantSearchDialog(), chooser) << "a shown chooser is kept";
 
     // Zones 5 to 7: entries 4 and 6 of the lists "1" to "15".
-    chooseEntry(*chooser, PlantAttributesPanel::kZoneFrom, 4);
-    chooseEntry(*chooser, PlantAttributesPanel::kZoneTo, 6);
+    ASSERT_TRUE(testing_support::chooseEntry(*chooser, PlantAttributesPanel::kZoneFrom, 4));
+    ASSERT_TRUE(testing_support::chooseEntry(*chooser, PlantAttributesPanel::kZoneTo, 6));
     testing_support::clickControl(*chooser, plantSearchDlg::kSearchId);
     std::vector<std::string> listed;
     if (auto* list = dynamic_cast<wxListBox*>(chooser->FindWindow(plantSearchDlg::kResultsId))) {
