@@ -14,6 +14,7 @@
 #include <wx/cursor.h>
 
 #include "shell/CommandIds.h"
+#include "library/libraryManager.h"
 #include "symbols/PlantGrowthDlg.h"
 #include "symbols/zoneMapDlg.h"
 #include "shell/PrefMgr.h"
@@ -1529,6 +1530,7 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[450] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPlayWalkthrough(); };
         t[20036] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onImportBackdrop(); };
         t[20125] = [](mdiWindow&, int32_t) { showZoneMapDialog(gFrameWindow); };
+        t[20134] = [](mdiWindow&, int32_t) { libraryManager::getInstance().openPlantChooser(gFrameWindow); };
         t[20123] = [](mdiWindow& w, int32_t) {
             TovelView* view = w.getViewPtr();
             growAllPlants(view != nullptr ? view->getDocument() : nullptr, gFrameWindow);

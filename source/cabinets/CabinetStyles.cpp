@@ -327,3 +327,64 @@ int32_t cabinet::getSymbolQuantity(const baseSymbol* symbol) const
     reportInternalError(__FILE_NAME__, __LINE__, kStyleUnknownSymbol);
     return 1;
 }
+
+// --- The parts as the dialogs choose them ------------------------------------------------
+
+namespace {
+
+bool isPart(int32_t part) { return part >= 0 && part <= 9; }
+
+} // namespace
+
+int32_t cabinet::getPartChoiceCount(int32_t part) const
+{
+    return isPart(part) ? kStyleKinds[size_t(part)].lastChoice : 0;
+}
+
+int32_t cabinet::getPartLibraryCategories(int32_t part) const
+{
+    return isPart(part) ? kStyleKinds[size_t(part)].filterMask : 0;
+}
+
+int32_t cabinet::getPartSymbolKind(int32_t part) const
+{
+    return isPart(part) ? kStyleKinds[size_t(part)].symbolKind : 255;
+}
+
+int32_t cabinet::getPartStyle(int32_t part) const
+{
+    return isPart(part) ? getSymbolStyle(part) : 0;
+}
+
+void cabinet::setPartStyle(int32_t part, int32_t style)
+{
+    // The fixture has no style of its own.
+    if (isPart(part) && part != 0) {
+        setSymbolStyle(part, style);
+    }
+}
+
+int32_t cabinet::getPartChoice(int32_t part) const
+{
+    return isPart(part) ? choiceFromStyle(part) : 0;
+}
+
+void cabinet::setPartChoice(int32_t part, int32_t choice)
+{
+    if (isPart(part) && part != 0) {
+        setStyleFromChoice(part, choice);
+    }
+}
+
+void cabinet::setPartToDefault(int32_t part)
+{
+    if (isPart(part) && part != 0) {
+        useDefaultStyle(part);
+    }
+}
+
+bool cabinet::partUsesBuiltInChoice(int32_t part) const
+{
+    // The fixture is always a library symbol.
+    return isPart(part) && part != 0 && usesBuiltInStyle(part);
+}

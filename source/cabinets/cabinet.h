@@ -255,6 +255,9 @@ public:
 
     // A cabinet drawn before the others of its floor (under them).
     virtual bool drawsFirst() const { return false; }
+    // Takes the height of the document's plant age; only placed plant
+    // symbols have one.
+    virtual void growPlant() {}
     // A cabinet that clicks on the floor never pick.
     virtual bool isExcludedFromHitTest() const { return false; }
     // The library symbol the cabinet is drawn by; null for a cabinet.
@@ -751,7 +754,18 @@ public:
     // Links the symbol into slot 0..9; the old one is deleted unless keep
     // is set (the caller then owns it).
     void setSymbol(int32_t index, baseSymbol* symbol) override { setSymbol(index, symbol, false); }
-    void setSymbol(int32_t index, baseSymbol* symbol, bool keep);
+    void setSymbol(int32_t index, baseSymbol* symbol, bool keep) override;
+    // The parts 0 (fixture), 1 to 3 (door, drawer, end panel) and 4 to 9
+    // (hardware) as the dialogs choose them.
+    int32_t getPartChoiceCount(int32_t part) const override;
+    int32_t getPartLibraryCategories(int32_t part) const override;
+    int32_t getPartSymbolKind(int32_t part) const override;
+    int32_t getPartStyle(int32_t part) const override;
+    void setPartStyle(int32_t part, int32_t style) override;
+    int32_t getPartChoice(int32_t part) const override;
+    void setPartChoice(int32_t part, int32_t choice) override;
+    void setPartToDefault(int32_t part) override;
+    bool partUsesBuiltInChoice(int32_t part) const override;
     // The style and symbol a front item of the kind is drawn with.
     std::pair<int32_t, baseSymbol*> getItemStyleAndSymbol(int16_t itemKind) const;
     baseSymbol* getFrontItemSymbol(int32_t item, int side) const;

@@ -276,11 +276,16 @@ void libSearchDlg::pickResult(size_t index)
     if (index >= mResults.size()) {
         return;
     }
+    sendPickedLibraryItem(*GetEventHandler(), this, mResults[index].id, mResults[index].databasePath);
+}
+
+void sendPickedLibraryItem(wxEvtHandler& searchWindow, wxObject* source, int64_t id, const std::string& databasePath)
+{
     LibraryPanelEvent event(LibraryPanelEvent::SelectItem);
-    event.id = mResults[index].id;
-    event.databasePath = mResults[index].databasePath;
-    event.SetEventObject(this);
-    GetEventHandler()->ProcessEvent(event);
+    event.id = id;
+    event.databasePath = databasePath;
+    event.SetEventObject(source);
+    searchWindow.ProcessEvent(event);
 }
 
 void libSearchDlg::onPick(wxCommandEvent& event)

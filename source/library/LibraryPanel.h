@@ -47,6 +47,9 @@ public:
     LibrarySearchCriteria criteria;
 };
 wxDECLARE_EVENT(wxEVT_LIBRARY_PANEL, LibraryPanelEvent);
+// A search window tells the library panel bound to it which item the user
+// picked: the panel selects it.
+void sendPickedLibraryItem(wxEvtHandler& searchWindow, wxObject* source, int64_t id, const std::string& databasePath);
 
 // --- Node data of the tree ---------------------------------------------------------
 class LibraryTreeData : public wxTreeItemData {

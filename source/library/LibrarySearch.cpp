@@ -226,20 +226,26 @@ LibraryQuery LibraryQueryBuilder::buildPlantQuery() const
         {"plantType", &plantObject::getPlantType},       {"plantSubType", &plantObject::getPlantSubType},
         {"plantSpecial", &plantObject::getPlantSpecial},
     };
+    // The values are bound, never written into the statement's text.
     for (const auto& [column, getter] : masks) {
         const uint32_t mask = static_cast<uint32_t>((p.*getter)());
         if (mask != 0) {
-            addCondition(where, std::string(column) + " & " + std::to_string(mask));
+            addCondition(where, std::string(column) + " & ?");
+            attributes.values.emplace_back(static_cast<int64_t>(mask));
         }
     }
+    // A plant is found when its zones overlap the chosen ones: a plant of
+    // zones 1 to 9 grows in zones 5 to 7 as well.
     const int32_t zoneMin = p.getZoneMin();
     const int32_t zoneMax = p.getZoneMax();
     if (zoneMax >= zoneMin) {
-        const std::string range = " BETWEEN " + std::to_string(zoneMin) + " AND " + std::to_string(zoneMax);
-        addCondition(where, "(zoneMin" + range + " OR zoneMax" + range + ")");
+        addCondition(where, "(zoneMin <= ? AND zoneMax >= ?)");
+        attributes.values.emplace_back(static_cast<int64_t>(zoneMax));
+        attributes.values.emplace_back(static_cast<int64_t>(zoneMin));
     }
-    addCondition(where, "(heightRangeMin >= " + std::to_string(p.getHeightRangeMin()) +
-                            " AND heightRangeMax <= " + std::to_string(p.getHeightRangeMax()) + ")");
+    addCondition(where, "(heightRangeMin >= ? AND heightRangeMax <= ?)");
+    attributes.values.emplace_back(static_cast<int64_t>(p.getHeightRangeMin()));
+    attributes.values.emplace_back(static_cast<int64_t>(p.getHeightRangeMax()));
     if (p.getMatureHeight() != 0.0) {
         // Bound as the double itself: a height written as decimal text would
         // lose digits and no longer equal the stored value.

@@ -10,10 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "library/LibrarySearch.h"
+
 class libElement;
 class coreWindow;
 class libModuleSet;
 class libSearchDlg;
+class plantSearchDlg;
 class LibraryPanel;
 class LibraryTreeControl;
 class wxEvent;
@@ -239,6 +242,15 @@ public:
     libSearchDlg* getSearchDialog() const { return mSearchDialog; }
     // The search window going away (with its parent window, say).
     void forgetSearchDialog(const libSearchDlg* dialog);
+    // The Plant Chooser over the parent: a shown one comes to the front,
+    // else it replaces any library search.
+    void openPlantChooser(coreWindow* parent);
+    plantSearchDlg* getPlantSearchDialog() const { return mPlantSearchDialog; }
+    void forgetPlantSearchDialog(const plantSearchDlg* dialog);
+    // What the library search asks; the Plant Chooser keeps its own while
+    // it lives.
+    const LibrarySearchCriteria& getSearchSettings() const { return mSearchSettings; }
+    void setSearchSettings(const LibrarySearchCriteria& settings) { mSearchSettings = settings; }
     // Stores the element in the import library in one transaction and shows
     // it in the docked browser; throws (and stores nothing) without one.
     LibraryItemData storeInImportLibrary(const std::string& name, libObjectElement& element);
@@ -256,4 +268,6 @@ public:
 
 private:
     libSearchDlg* mSearchDialog = nullptr;
+    plantSearchDlg* mPlantSearchDialog = nullptr;
+    LibrarySearchCriteria mSearchSettings;
 };

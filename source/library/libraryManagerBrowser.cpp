@@ -11,6 +11,7 @@
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
 #include "library/libraryManager.h"
+#include "symbols/plantSearchDlg.h"
 
 namespace {
 
@@ -91,6 +92,9 @@ bool libraryManager::openLibrarySearch(uint64_t typeMask, LibraryPanel* panel, b
         }
         closeSearchDialog();
     }
+    // One search window at a time: the library search replaces the Plant
+    // Chooser.
+    closeSearchDialog();
     loadKindNames();
     wxWindow* parent = gFrameWindow;
     mSearchDialog = new libSearchDlg(parent, mask, panel);
@@ -103,7 +107,10 @@ bool libraryManager::openLibrarySearch(uint64_t typeMask, LibraryPanel* panel, b
 
 void libraryManager::openSearchFromBrowser(bool plants)
 {
-    (void)plants; // the plant search window is not built: the library search serves both
+    if (plants) {
+        openPlantChooser(gFrameWindow);
+        return;
+    }
     LibraryPanel* panel = getDockedLibraryPanel();
     if (panel == nullptr) {
         return;
@@ -117,6 +124,32 @@ void libraryManager::closeSearchDialog()
         libSearchDlg* dialog = mSearchDialog;
         mSearchDialog = nullptr;
         dialog->Destroy();
+    }
+    if (mPlantSearchDialog != nullptr) {
+        // Gone at once: its destruction gives the library back its search
+        // settings before anything else searches.
+        plantSearchDlg* dialog = mPlantSearchDialog;
+        mPlantSearchDialog = nullptr;
+        delete dialog;
+    }
+}
+
+void libraryManager::openPlantChooser(coreWindow* parent)
+{
+    if (mPlantSearchDialog != nullptr && mPlantSearchDialog->IsShown() && !mPlantSearchDialog->isFinished()) {
+        mPlantSearchDialog->Raise();
+        return;
+    }
+    closeSearchDialog();
+    loadKindNames();
+    mPlantSearchDialog = new plantSearchDlg(parent, getDockedLibraryPanel());
+    mPlantSearchDialog->doModal();
+}
+
+void libraryManager::forgetPlantSearchDialog(const plantSearchDlg* dialog)
+{
+    if (mPlantSearchDialog == dialog) {
+        mPlantSearchDialog = nullptr;
     }
 }
 

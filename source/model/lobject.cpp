@@ -604,6 +604,11 @@ baseSymbol* lobject::getSymbol(int32_t) const
 
 void lobject::setSymbol(int32_t, baseSymbol*) {}
 
+void lobject::setSymbol(int32_t index, baseSymbol* symbol, bool /*keepOld*/)
+{
+    setSymbol(index, symbol);
+}
+
 void lobject::applyPlanDefaults(const genPlanInfo&) {}
 
 pvector lobject::getSymbolBox() const

@@ -352,6 +352,24 @@ public:
     virtual int32_t numSymbols() const;
     virtual baseSymbol* getSymbol(int32_t index) const;
     virtual void setSymbol(int32_t index, baseSymbol* symbol);
+    // The same, where the replaced symbol only leaves the object when
+    // keepOld is set (the caller still holds it).
+    virtual void setSymbol(int32_t index, baseSymbol* symbol, bool keepOld);
+
+    // --- Parts chosen in dialogs (a cabinet's fixture, fronts, hardware) ----------
+    // By part number: the built-in choices, the library categories (bit mask)
+    // and symbol kind of a library symbol for the part, the stored style, the
+    // current choice (the choice count stands for the library symbol), and
+    // going back to the plan's default object.
+    virtual int32_t getPartChoiceCount(int32_t /*part*/) const { return 0; }
+    virtual int32_t getPartLibraryCategories(int32_t /*part*/) const { return 0; }
+    virtual int32_t getPartSymbolKind(int32_t /*part*/) const { return 255; }
+    virtual int32_t getPartStyle(int32_t /*part*/) const { return 0; }
+    virtual void setPartStyle(int32_t /*part*/, int32_t /*style*/) {}
+    virtual int32_t getPartChoice(int32_t /*part*/) const { return 0; }
+    virtual void setPartChoice(int32_t /*part*/, int32_t /*choice*/) {}
+    virtual void setPartToDefault(int32_t /*part*/) {}
+    virtual bool partUsesBuiltInChoice(int32_t /*part*/) const { return true; }
     virtual void applyPlanDefaults(const genPlanInfo& defaults);
     virtual pvector getSymbolBox() const;
 

@@ -13,6 +13,7 @@
 #include "dialogs/DialogUtilities.h"
 #include "dialogs/sliderEditControl.h"
 #include "document/Document.h"
+#include "cabinets/cabinet.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
@@ -119,9 +120,16 @@ void growAllPlants(Document* document, coreWindow* owner)
         return;
     }
     document->setPlantAge(months);
-    // Only the first floor keeps plant images.
-    if (plan* floor = document->getFloorPlan(1)) {
-        const std::vector<BillBoard*> billboards = floor->getBillboards();
+    // Every floor: placed plant symbols size themselves, plant images are
+    // sized here.
+    document->forEachFloor([months, document](plan& floor) {
+        SparsePtrArray<cabinet*>& cabinets = floor.getCabinets();
+        for (int32_t i = 0; i < cabinets.size(); ++i) {
+            if (cabinet* object = cabinets.getAt(i)) {
+                object->growPlant();
+            }
+        }
+        const std::vector<BillBoard*> billboards = floor.getBillboards();
         for (BillBoard* billboard : billboards) {
             basePlan* holder = billboard != nullptr ? billboard->getBasePlanPtr() : nullptr;
             auto* plant = dynamic_cast<plantImage*>(billboard);
@@ -137,7 +145,7 @@ void growAllPlants(Document* document, coreWindow* owner)
             plant->setHeight(divisions * static_cast<int32_t>(height));
             plant->setWidth(static_cast<int32_t>(height * plant->getWidthToHeightRatio() * divisions));
         }
-    }
+    });
     TovelView* primary = document->getPrimaryView();
     if (primary == nullptr) {
         throw VixException(kPlantGrowthDlgSource, 85, kPlantGrowthDlgRequiredObjectMissing, "doc->getPrimaryView()");

@@ -1,7 +1,7 @@
 #pragma once
 // Grow all Plants: the user picks one age in months, the document keeps it as
-// its plant age, and the plant images of the first floor take the height
-// their plant data give for that age.
+// its plant age, and the plant images and placed plant symbols of every floor
+// take the height their plant data give for that age.
 #include <cstdint>
 #include <memory>
 #include <string>

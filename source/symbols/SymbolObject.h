@@ -129,7 +129,7 @@ public:
     void collectMembers(std::vector<lobject*>& members) override;
 
     // A plant symbol takes its height at the document's plant age.
-    void growPlant();
+    void growPlant() override;
 
     // The single-material box query answers of a symbol object.
     bool acceptsSideLinks() const override { return false; }

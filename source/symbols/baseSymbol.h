@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Location3.h"
 #include "foundation/Vector2.h"
 #include "foundation/rgbColor.h"
 #include "materials/materialListAPI.h"
@@ -156,6 +157,13 @@ public:
     // and that point (zero without a mesh).
     void getAnchorCodes(int& x, int& y, int& z) const;
     Location3 getAnchorPoint() const;
+    // The offset at which the symbol is inserted, once it has one.
+    bool hasInsertOffset() const { return mHasInsertOffset; }
+    void setInsertOffset(const Location3& offset)
+    {
+        mInsertOffset = {offset.x, offset.y, offset.z};
+        mHasInsertOffset = true;
+    }
 
     // Bit 0 of the flags: the symbol is drawn mirrored. Symbols of kinds 14
     // and 19 are never mirrored by their cabinets.

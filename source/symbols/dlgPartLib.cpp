@@ -1,11 +1,24 @@
 #include "symbols/dlgPartLib.h"
 
+#include <utility>
+
+#include <wx/ctrlsub.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 
 #include "dialogs/DialogUtilities.h"
+#include "dialogs/attributesDlg.h"
 #include "dialogs/modalDialog.h"
+#include "document/Document.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "library/LibrarySearch.h"
+#include "library/LibMgr.h"
+#include "library/libraryManager.h"
+#include "materials/MaterialObject.h"
 #include "model/lobject.h"
+#include "shell/StringTable.h"
 #include "symbols/SymbolLink.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
@@ -88,7 +101,7 @@ int32_t runPartChoiceDialog(modalDialog* owner, const std::string& title, const 
 
 dlgPartLib::dlgPartLib(lobject& object, int32_t kind, std::vector<lobject*> selection, modalDialog* dialog,
                        int32_t previewId, int32_t buttonId, std::vector<std::string> extraChoices)
-    : mObject(object), mKind(kind), mSelection(std::move(selection)), mDialog(dialog), mPreviewId(previewId),
+    : mObject(&object), mKind(kind), mSelection(std::move(selection)), mDialog(dialog), mPreviewId(previewId),
       mButtonId(buttonId), mExtras(std::move(extraChoices)), mOriginalMode(partMode(object, kind))
 {
 }
@@ -111,7 +124,7 @@ bool dlgPartLib::choose()
     if (picked < 0 || picked >= static_cast<int32_t>(mExtras.size())) {
         return false;
     }
-    SymbolLink* link = partLink(mObject, mKind);
+    SymbolLink* link = partLink(*mObject, mKind);
     if (!mTaken) {
         // What the object had is kept aside until the dialog decides.
         mTaken = true;
@@ -121,7 +134,7 @@ bool dlgPartLib::choose()
     } else if (link != nullptr) {
         link->setTarget(nullptr);
     }
-    setPartMode(mObject, mKind, static_cast<int16_t>(picked));
+    setPartMode(*mObject, mKind, static_cast<int16_t>(picked));
     mChoice = picked;
     return true;
 }
@@ -131,11 +144,11 @@ void dlgPartLib::restore()
     if (!mTaken) {
         return;
     }
-    if (SymbolLink* link = partLink(mObject, mKind)) {
+    if (SymbolLink* link = partLink(*mObject, mKind)) {
         link->setTarget(mReplaced.release());
     }
     mReplaced.reset();
-    setPartMode(mObject, mKind, mOriginalMode);
+    setPartMode(*mObject, mKind, mOriginalMode);
     mTaken = false;
     mChoice = -1;
 }
@@ -144,18 +157,335 @@ void dlgPartLib::keep()
 {
     mReplaced.reset();
     mTaken = false;
-    mOriginalMode = partMode(mObject, mKind);
+    mOriginalMode = partMode(*mObject, mKind);
 }
 
 void dlgPartLib::applyTo(lobject& other) const
 {
-    if (&other == &mObject || mChoice < 0) {
+    if (&other == mObject || mChoice < 0) {
         return;
     }
-    SymbolLink* from = partLink(mObject, mKind);
+    SymbolLink* from = partLink(*mObject, mKind);
     SymbolLink* to = partLink(other, mKind);
     if (to != nullptr) {
         to->setTarget(from != nullptr && from->getTarget() != nullptr ? from->getTarget()->clone() : nullptr);
     }
-    setPartMode(other, mKind, partMode(mObject, mKind));
+    setPartMode(other, mKind, partMode(*mObject, mKind));
+}
+
+// --- The combo form ------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kPartLibSource = "dlgPartLib";
+constexpr int kPartNoChangeText = 8068;
+constexpr int kLibraryText = 8127;
+constexpr int kNoUsableSymbol = 272032116;
+
+dlgPartLib::LibraryPick& libraryPick()
+{
+    static dlgPartLib::LibraryPick pick;
+    return pick;
+}
+
+// The library browser on the probe; the element the user took, null after
+// Cancel.
+std::shared_ptr<libObjectElement> pickFromLibraryBrowser(coreWindow* owner, const baseSymbol& probe)
+{
+    libraryManager& manager = libraryManager::getInstance();
+    if (!manager.chooseLibraryItem(owner, probe)) {
+        return nullptr;
+    }
+    std::shared_ptr<libObjectElement> element;
+    manager.getCurrentElement(element);
+    return element;
+}
+
+} // namespace
+
+dlgPartLib::LibraryPick dlgPartLib::setLibraryPick(LibraryPick pick)
+{
+    return std::exchange(libraryPick(), std::move(pick));
+}
+
+dlgPartLib::dlgPartLib(lobject* owner, int32_t part, std::vector<lobject*> selection, modalDialog* dialog,
+                       int32_t combo, int32_t libraryButton, bool allowDefault, std::vector<std::string> choiceTexts,
+                       int32_t firstChoice, bool hasLibraryEntry)
+    : mObject(owner), mKind(part), mSelection(std::move(selection)), mDialog(dialog), mPreviewId(-1),
+      mButtonId(libraryButton), mOwner(owner), mPart(part), mCombo(combo), mLibraryButton(libraryButton),
+      mAllowDefault(allowDefault), mFirstChoice(firstChoice), mHasLibraryEntry(hasLibraryEntry),
+      mChoiceTexts(std::move(choiceTexts))
+{
+    if (owner == nullptr) {
+        getMessagingSystem().assertionFailed(kPartLibSource, __LINE__, -1, "obj != NULL");
+        return;
+    }
+    if (dialog == nullptr) {
+        getMessagingSystem().assertionFailed(kPartLibSource, __LINE__, -1, "ownerArg != NULL");
+    }
+    mCurrent = owner->getPartChoice(part);
+    mSavedStyle = owner->getPartStyle(part);
+    mChoiceCount = owner->getPartChoiceCount(part);
+    mCategories = owner->getPartLibraryCategories(part);
+    mRequiredKind = owner->getPartSymbolKind(part);
+    mInitialSymbol = owner->getSymbol(part);
+    if (mSelection.size() >= 2) {
+        bool choicesDiffer = false;
+        for (const lobject* other : mSelection) {
+            if (other != nullptr && other->getPartChoice(part) != mCurrent) {
+                choicesDiffer = true;
+            }
+        }
+        bool symbolsDiffer = false;
+        const baseSymbol* previous = nullptr;
+        bool first = true;
+        for (const lobject* other : mSelection) {
+            if (other == nullptr) {
+                continue;
+            }
+            const baseSymbol* symbol = other->getSymbol(part);
+            if (!first) {
+                const bool same = (symbol == nullptr && previous == nullptr) ||
+                                  (symbol != nullptr && previous != nullptr && *symbol == *previous);
+                symbolsDiffer = symbolsDiffer || !same;
+            }
+            previous = symbol;
+            first = false;
+        }
+        if (choicesDiffer) {
+            mCurrent = -1;
+            mVaries = 1;
+        } else if (!symbolsDiffer) {
+            // The owner shows the symbol they share, as its own copy; the
+            // one it had waits in the initial symbol.
+            auto* common = previous != nullptr ? static_cast<baseSymbol*>(previous->clone()) : nullptr;
+            owner->setSymbol(part, common, true);
+        } else {
+            owner->setSymbol(part, nullptr, true);
+            mCurrent = -1;
+            mVaries = 1;
+        }
+    }
+    fillBox();
+}
+
+void dlgPartLib::fillBox()
+{
+    auto* box = mDialog != nullptr ? dynamic_cast<wxItemContainer*>(mDialog->getItemHandle(mCombo)) : nullptr;
+    if (box == nullptr) {
+        return;
+    }
+    box->Clear();
+    if (mVaries != 0) {
+        box->Append(wxString::FromUTF8(loadResourceString(kPartNoChangeText)));
+    }
+    for (int32_t i = mFirstChoice; i < mChoiceCount; ++i) {
+        const auto index = static_cast<size_t>(i);
+        box->Append(wxString::FromUTF8(index < mChoiceTexts.size() ? mChoiceTexts[index] : std::string()));
+    }
+    if (mHasLibraryEntry) {
+        const bool libraryCurrent = mInitialSymbol != nullptr && mCurrent == mChoiceCount;
+        box->Append(wxString::FromUTF8(libraryCurrent ? mInitialSymbol->getSymbolName() : loadResourceString(kLibraryText)));
+    } else if (mLibraryButton >= 0) {
+        mDialog->hideItem(mLibraryButton);
+    }
+    selectPosition(mCurrent < 0 ? 0 : positionOf(mCurrent));
+}
+
+void dlgPartLib::selectPosition(int32_t position)
+{
+    if (auto* box = mDialog != nullptr ? dynamic_cast<wxItemContainer*>(mDialog->getItemHandle(mCombo)) : nullptr) {
+        if (position >= 0 && position < static_cast<int32_t>(box->GetCount())) {
+            box->SetSelection(position);
+        }
+    }
+}
+
+int32_t dlgPartLib::selectedPosition() const
+{
+    auto* box = mDialog != nullptr ? dynamic_cast<wxItemContainer*>(mDialog->getItemHandle(mCombo)) : nullptr;
+    return box != nullptr ? box->GetSelection() : -1;
+}
+
+void dlgPartLib::showLibraryEntry(const baseSymbol* symbol)
+{
+    if (!mHasLibraryEntry) {
+        return;
+    }
+    auto* box = mDialog != nullptr ? dynamic_cast<wxItemContainer*>(mDialog->getItemHandle(mCombo)) : nullptr;
+    if (box == nullptr) {
+        return;
+    }
+    const wxString text = wxString::FromUTF8(symbol != nullptr ? symbol->getSymbolName() : loadResourceString(kLibraryText));
+    const auto position = static_cast<unsigned>(libraryPosition());
+    if (position < box->GetCount()) {
+        box->SetString(position, text);
+    } else {
+        box->Append(text);
+    }
+}
+
+void dlgPartLib::markMaterialsChanged()
+{
+    if (auto* sheet = dynamic_cast<attributesDlg*>(mDialog)) {
+        sheet->setMaterialsChanged();
+    }
+}
+
+int dlgPartLib::onSelectionChanged()
+{
+    if (mDialog == nullptr) {
+        getMessagingSystem().assertionFailed(kPartLibSource, __LINE__, -1, "dlgOwner != NULL");
+        return 0;
+    }
+    if (mOwner == nullptr) {
+        return 0;
+    }
+    const int32_t choice = selectedPosition() - mVaries + mFirstChoice;
+    markMaterialsChanged();
+    if (mHasLibraryEntry && choice == mChoiceCount) {
+        // The library entry only opens the library; the box shows the
+        // current choice until a symbol is taken.
+        selectPosition(mCurrent < 0 ? 0 : positionOf(mCurrent));
+        if (wxWindow* button = mDialog->getItemHandle(mLibraryButton)) {
+            wxCommandEvent click(wxEVT_BUTTON, mLibraryButton);
+            click.SetEventObject(button);
+            wxPostEvent(button, click);
+        }
+        return 2;
+    }
+    if (choice < 0 || choice > mChoiceCount) {
+        // "No Change" again.
+        return 0;
+    }
+    if (choice == 0 && mAllowDefault) {
+        if (mOwner->getSymbol(mPart) == mInitialSymbol) {
+            mOwner->setSymbol(mPart, nullptr, true);
+        }
+        mOwner->setPartToDefault(mPart);
+        mCurrent = mOwner->getPartChoice(mPart);
+        if (mCurrent == mChoiceCount) {
+            if (const baseSymbol* symbol = mOwner->getSymbol(mPart)) {
+                showLibraryEntry(symbol);
+            } else if (auto* box = dynamic_cast<wxItemContainer*>(mDialog->getItemHandle(mCombo));
+                       box != nullptr && static_cast<unsigned>(libraryPosition()) < box->GetCount()) {
+                box->Delete(static_cast<unsigned>(libraryPosition()));
+            }
+        } else {
+            showLibraryEntry(nullptr);
+        }
+        return 1;
+    }
+    const baseSymbol* symbol = mOwner->getSymbol(mPart);
+    mOwner->setPartChoice(mPart, choice);
+    mOwner->setSymbol(mPart, nullptr, symbol == mInitialSymbol);
+    const int32_t old = mCurrent;
+    mCurrent = choice;
+    showLibraryEntry(nullptr);
+    return choice != old ? 1 : 0;
+}
+
+int dlgPartLib::chooseFromLibrary()
+{
+    if (!mHasLibraryEntry || mOwner == nullptr) {
+        return 0;
+    }
+    if (mDialog == nullptr) {
+        getMessagingSystem().assertionFailed(kPartLibSource, __LINE__, -1, "dlgOwner != NULL");
+        return 0;
+    }
+    markMaterialsChanged();
+    // A dialog may edit objects outside any document (the library's own).
+    Document* document = mDialog->getDocPtr();
+    const baseSymbol* present = mOwner->getSymbol(mPart);
+    std::unique_ptr<baseSymbol> probe(present != nullptr ? present->clone(true, document) : new baseSymbol(document));
+    probe->setSymbolKind(primaryLibraryCategory(static_cast<uint32_t>(mCategories)));
+    if (mDialog->GetHandle() == nullptr && !mDialog->IsShown()) {
+        throw VixException(kPartLibSource, __LINE__, 272000004, "thisWindow");
+    }
+    const LibraryPick& pick = libraryPick();
+    const std::shared_ptr<libObjectElement> element = pick ? pick(mDialog, *probe) : pickFromLibraryBrowser(mDialog, *probe);
+    if (element == nullptr) {
+        return 0;
+    }
+    const auto* chosen = dynamic_cast<const baseSymbol*>(element->getObject().get());
+    if (chosen == nullptr) {
+        getMessagingSystem().report(kPartLibSource, __LINE__, kInformation, kNoUsableSymbol);
+        return 0;
+    }
+    std::unique_ptr<baseSymbol> symbol(chosen->clone(true, document));
+    if (document != nullptr && document->getGenInfo() != nullptr) {
+        if (MaterialObject* materials = symbol->getMaterialObject()) {
+            materials->registerMaterials(*document->getGenInfo());
+        }
+    }
+    if (!symbol->hasInsertOffset()) {
+        symbol->setInsertOffset(symbol->getAnchorPoint());
+    }
+    if (symbol->getSymbolKind() != mRequiredKind) {
+        return 1;
+    }
+    const bool keep = mOwner->getSymbol(mPart) == mInitialSymbol;
+    baseSymbol* taken = symbol.release();
+    mOwner->setSymbol(mPart, taken, keep);
+    mOwner->setPartChoice(mPart, mChoiceCount);
+    mCurrent = mChoiceCount;
+    showLibraryEntry(taken);
+    selectPosition(libraryPosition());
+    return 2;
+}
+
+int32_t dlgPartLib::applyTo(lobject* object)
+{
+    if (mOwner == nullptr) {
+        return mCurrent;
+    }
+    if (mInitialSymbol != nullptr && mOwner->getSymbol(mPart) != mInitialSymbol) {
+        delete mInitialSymbol;
+        mInitialSymbol = nullptr;
+    }
+    if (mCurrent >= 0) {
+        if (object == nullptr) {
+            getMessagingSystem().assertionFailed(kPartLibSource, __LINE__, -1, "scanItem != NULL");
+            return mCurrent;
+        }
+        object->setPartChoice(mPart, mCurrent);
+        const baseSymbol* own = mOwner->getSymbol(mPart);
+        const baseSymbol* theirs = object->getSymbol(mPart);
+        const bool same = (own == nullptr && theirs == nullptr) || (own != nullptr && theirs != nullptr && *own == *theirs);
+        if (!same) {
+            object->setSymbol(mPart, nullptr);
+            if (own != nullptr) {
+                object->setSymbol(mPart, static_cast<baseSymbol*>(own->clone()));
+            }
+        }
+    }
+    return mCurrent;
+}
+
+void dlgPartLib::cancel()
+{
+    if (mOwner == nullptr) {
+        return;
+    }
+    mOwner->setPartStyle(mPart, mSavedStyle);
+    if (mOwner->getSymbol(mPart) != mInitialSymbol) {
+        mOwner->setSymbol(mPart, mInitialSymbol, false);
+    }
+    mInitialSymbol = mOwner->getSymbol(mPart);
+}
+
+void dlgPartLib::commit()
+{
+    if (mOwner == nullptr) {
+        return;
+    }
+    if (mInitialSymbol != nullptr && mOwner->getSymbol(mPart) != mInitialSymbol) {
+        delete mInitialSymbol;
+    }
+    mInitialSymbol = mOwner->getSymbol(mPart);
+    if (mOwner->partUsesBuiltInChoice(mPart) && mOwner->getSymbol(mPart) != nullptr) {
+        mOwner->setSymbol(mPart, nullptr);
+        mInitialSymbol = nullptr;
+    }
 }

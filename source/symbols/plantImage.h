@@ -30,6 +30,8 @@ public:
     int16_t getRecordType() const override { return kType; }
     lobject* clone() const override { return new plantImage(*this); }
     lobject* getPlantOwner() const override { return const_cast<plantImage*>(this); }
+    // The object dialog with the plant pages in front of the shared ones.
+    int32_t openDialog(edit& context) override;
 
     // Plant data, billboard, label settings and label offset.
     baseIOStream& read(baseIOStream& stream) override;

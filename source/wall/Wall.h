@@ -1608,7 +1608,7 @@ public:
     lobject* getMaterialChild(int32_t index) override;
     // Links the symbol (0 baluster, 1 newel, 2 panel); the old one is deleted
     // unless keepOld, when it only leaves the wall.
-    void setSymbol(int32_t kind, baseSymbol* symbol, bool keepOld);
+    void setSymbol(int32_t kind, baseSymbol* symbol, bool keepOld) override;
     // A copy of the reference line (an arc for a curved wall) at the signed
     // offset from it, positive toward side 1.
     std::unique_ptr<Line> makeOffsetLine(double offset) const;

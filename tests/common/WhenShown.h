@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include <wx/choice.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
@@ -31,6 +32,22 @@ inline void clickControl(wxWindow& window, int id)
     wxCommandEvent press(wxEVT_BUTTON, id);
     press.SetEventObject(control);
     control->GetEventHandler()->ProcessEvent(press);
+}
+
+// Picks the entry of the window's choice control of the id and tells the
+// window, as the toolkit does when the user picks it; false without one.
+inline bool chooseEntry(wxWindow& window, int id, int entry)
+{
+    auto* box = dynamic_cast<wxChoice*>(window.FindWindow(id));
+    if (box == nullptr) {
+        return false;
+    }
+    box->SetSelection(entry);
+    wxCommandEvent picked(wxEVT_CHOICE, id);
+    picked.SetEventObject(box);
+    picked.SetInt(entry);
+    box->GetEventHandler()->ProcessEvent(picked);
+    return true;
 }
 
 // Sends the window a menu command, as its menus do.

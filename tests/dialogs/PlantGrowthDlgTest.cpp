@@ -1,7 +1,7 @@
 // Grow all Plants on screen: the age the user types shows as years and months
 // and holds within 240 months, OK keeps it as the document's plant age and
-// every plant image of the first floor takes the height of its plant at that
-// age, Cancel changes nothing.
+// every plant image and placed plant symbol of every floor takes the height
+// of its plant at that age, Cancel changes nothing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +23,8 @@
 #include "document/plan.h"
 #include "error/VixException.h"
 #include "symbols/PlantGrowthDlg.h"
+#include "symbols/SymbolObject.h"
+#include "symbols/plantSymbol.h"
 #include "symbols/plantImage.h"
 
 using dialog_driving::settle;
@@ -60,6 +62,23 @@ plantImage* addPlant(plan& floor, double matureHeight, int32_t matureAge, int32_
     floor.addBillboard(plant);
     plant->setHeight(160);
     return plant;
+}
+
+// A placed plant symbol 50 inches high.
+SymbolObject* addPlantSymbol(plan& floor, double matureHeight)
+{
+    plantSymbol plant(floor.getDocument());
+    plant.setMatureHeight(matureHeight);
+    plant.setMatureAge(60);
+    plant.setDimension(2, 50.0);
+    auto* object = new SymbolObject(plant, &floor);
+    floor.addCabinet(object);
+    return object;
+}
+
+double symbolHeight(SymbolObject& object)
+{
+    return object.getLinkedSymbol() != nullptr ? object.getLinkedSymbol()->getDimension(2) : -1.0;
 }
 
 class PlantGrowth : public ::testing::Test {
@@ -134,7 +153,7 @@ TEST_F(PlantGrowth, TheAgeShowsAsYearsAndMonthsAndStaysWithinTwentyYears)
     }
 }
 
-TEST_F(PlantGrowth, OkGrowsThePlantImagesOfTheFirstFloorAndCancelChangesNothing)
+TEST_F(PlantGrowth, OkGrowsThePlantsOfEveryFloorAndCancelChangesNothing)
 {
     Document document;
     document.setFloorPlan(1, std::make_unique<plan>(&document));
@@ -146,6 +165,9 @@ TEST_F(PlantGrowth, OkGrowsThePlantImagesOfTheFirstFloorAndCancelChangesNothing)
     plantImage* noHeight = addPlant(first, 0.0, 60, 0, 1.0);
     plantImage* uneven = addPlant(first, 60.9, 0, 0, 1.0);
     plantImage* upstairs = addPlant(*document.getFloorPlan(2), 120.0, 60, 0, 0.5);
+    SymbolObject* tree = addPlantSymbol(first, 120.0);
+    SymbolObject* upstairsTree = addPlantSymbol(*document.getFloorPlan(2), 240.0);
+    SymbolObject* unknownHeight = addPlantSymbol(*document.getFloorPlan(2), 0.0);
 
     // Cancel: the age and every plant stay.
     {
@@ -156,6 +178,9 @@ TEST_F(PlantGrowth, OkGrowsThePlantImagesOfTheFirstFloorAndCancelChangesNothing)
     EXPECT_EQ(document.getPlantAge(), 0);
     for (const plantImage* plant : {halfGrown, noHeight, uneven, upstairs}) {
         EXPECT_EQ(plant->getHeight(), 160);
+    }
+    for (SymbolObject* object : {tree, upstairsTree, unknownHeight}) {
+        EXPECT_DOUBLE_EQ(symbolHeight(*object), 50.0);
     }
 
     // OK at 30 months: without an open plan view the end of the command
@@ -175,12 +200,15 @@ TEST_F(PlantGrowth, OkGrowsThePlantImagesOfTheFirstFloorAndCancelChangesNothing)
         {halfGrown, 960, 480.0},
         {noHeight, 160, 160.0},
         {uneven, 960, 974.0},
-        {upstairs, 160, 80.0},
+        {upstairs, 960, 480.0},
     };
     for (const Expected& e : expected) {
         EXPECT_EQ(e.plant->getHeight(), e.height);
         EXPECT_DOUBLE_EQ(e.plant->getHalfWidth() * 2.0 * 16.0, e.width);
     }
+    EXPECT_DOUBLE_EQ(symbolHeight(*tree), 60.0);
+    EXPECT_DOUBLE_EQ(symbolHeight(*upstairsTree), 120.0);
+    EXPECT_DOUBLE_EQ(symbolHeight(*unknownHeight), 50.0) << "a plant without a mature height keeps its size";
 
     // The dialog opens at the age the document keeps.
     std::string shown;

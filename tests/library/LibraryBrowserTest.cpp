@@ -12,6 +12,8 @@
 #include <wx/frame.h>
 #include <wx/splitter.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
 #include <wx/toolbar.h>
 
 #include "common/ReportWatch.h"
@@ -34,6 +36,10 @@
 #include "materials/matDesc.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
+#include "common/WhenShown.h"
+#include "symbols/PlantPanels.h"
+#include "symbols/plantImage.h"
+#include "symbols/plantSearchDlg.h"
 
 namespace fs = std::filesystem;
 using namespace library_browser;
@@ -588,3 +594,75 @@ TEST_F(LibraryTree, SearchesOpenWithoutTheKindsNobodySearches)
 }
 
 } // namespace
+
+namespace {
+
+std::shared_ptr<libObjectElement> zonedPlant(const std::string& name, int32_t zoneMin, int32_t zoneMax)
+{
+    auto plant = std::make_shared<plantImage>(nullptr);
+    plant->setCommonName(name);
+    plant->setScientificName("Acer " + name);
+    plant->setZoneRange(zoneMin, zoneMax);
+    auto element = std::make_shared<libObjectElement>(plant, true);
+    element->setName(name);
+    element->setKind(21);
+    return element;
+}
+
+
+} // namespace
+
+TEST_F(LibraryTree, ThePlantChooserOpensOnceSearchesByZoneAndGivesBackTheSearchSettings)
+{
+    libraryManager& manager = libraryManager::getInstance();
+    LibraryDatabaseManager& databases = LibraryDatabaseManager::getInstance();
+    LibraryDatabase* user = databases.getDatabase(databases.getUserLibraryPath());
+    ASSERT_NE(user, nullptr);
+    user->storeLibraryObject(*zonedPlant("Low", 3, 5));
+    user->storeLibraryObject(*zonedPlant("Cold", 8, 10));
+    user->storeLibraryObject(*zonedPlant("Wide", 1, 9));
+
+    LibrarySearchCriteria before;
+    before.words = {"oak"};
+    before.wholeWords = true;
+    manager.setSearchSettings(before);
+
+    manager.openPlantChooser(nullptr);
+    plantSearchDlg* chooser = manager.getPlantSearchDialog();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->IsShown());
+    EXPECT_EQ(chooser->GetTitle().utf8_string(), "Plant Chooser");
+    EXPECT_TRUE(manager.getSearchSettings().words.empty()) << "the chooser's own settings while it lives";
+    manager.openPlantChooser(nullptr);
+    EXPECT_EQ(manager.getPlantSearchDialog(), chooser) << "a shown chooser is kept";
+
+    // Zones 5 to 7: entries 4 and 6 of the lists "1" to "15".
+    ASSERT_TRUE(testing_support::chooseEntry(*chooser, PlantAttributesPanel::kZoneFrom, 4));
+    ASSERT_TRUE(testing_support::chooseEntry(*chooser, PlantAttributesPanel::kZoneTo, 6));
+    testing_support::clickControl(*chooser, plantSearchDlg::kSearchId);
+    std::vector<std::string> listed;
+    if (auto* list = dynamic_cast<wxListBox*>(chooser->FindWindow(plantSearchDlg::kResultsId))) {
+        for (unsigned i = 0; i < list->GetCount(); ++i) {
+            listed.push_back(list->GetString(i).utf8_string());
+        }
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Low (Acer Low)", "Wide (Acer Wide)"}));
+    EXPECT_EQ(chooser->getCriteria().getZoneMin(), 5);
+    EXPECT_EQ(chooser->getCriteria().getZoneMax(), 7);
+
+    // Close.
+    testing_support::clickControl(*chooser, IDCANCEL);
+    EXPECT_FALSE(chooser->IsShown());
+    EXPECT_EQ(manager.getSearchSettings().words, before.words);
+    EXPECT_TRUE(manager.getSearchSettings().wholeWords);
+
+    // Opened again, a closed chooser makes way for a new one.
+    manager.openPlantChooser(nullptr);
+    ASSERT_NE(manager.getPlantSearchDialog(), nullptr);
+    EXPECT_TRUE(manager.getPlantSearchDialog()->IsShown());
+    manager.closeSearchDialog();
+    EXPECT_EQ(manager.getPlantSearchDialog(), nullptr);
+    EXPECT_EQ(manager.getSearchSettings().words, before.words);
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+}
