@@ -42,6 +42,9 @@ bmpBox* BackdropFromImageStrategy::create(const imageObj& picture)
     auto element = std::make_shared<libObjectElement>(backdrop, true);
     element->setName(fs::path(path).stem().string());
     element->setCategory(kLibraryCategory);
-    libraryManager::getInstance().addUserElement(std::move(element), loadResourceString(kMyBackdropsFolder));
+    if (!libraryManager::getInstance().addUserElement(std::move(element), loadResourceString(kMyBackdropsFolder))) {
+        // Reported by the library; a picture no element names is not kept.
+        fs::remove(path, error);
+    }
     return nullptr;
 }

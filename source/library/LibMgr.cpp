@@ -5,6 +5,9 @@
 
 #include "document/baseIOStream.h"
 #include "foundation/Location2.h"
+#include "library/LibraryDatabase.h"
+#include "library/LibraryView.h"
+#include "library/libraryManager.h"
 #include "model/TaggedObjectStream.h"
 #include "model/lobject.h"
 #include "model/privilegedObject.h"
@@ -96,24 +99,33 @@ LibMgr& LibMgr::getInstance()
     return manager;
 }
 
-void LibMgr::addToUserFolder(std::shared_ptr<libObjectElement> element, const std::string& folderName)
+bool LibMgr::addToUserFolder(std::shared_ptr<libObjectElement> element, const std::string& folderName)
 {
-    if (!element) {
-        return;
-    }
-    if (std::find(mFolderOrder.begin(), mFolderOrder.end(), folderName) == mFolderOrder.end()) {
-        mFolderOrder.push_back(folderName);
-    }
-    mUserFolders[folderName].push_back(std::move(element));
+    return libraryManager::getInstance().addUserElement(std::move(element), folderName);
 }
 
 std::vector<std::shared_ptr<libObjectElement>> LibMgr::getUserFolder(const std::string& folderName) const
 {
-    const auto found = mUserFolders.find(folderName);
-    return found != mUserFolders.end() ? found->second : std::vector<std::shared_ptr<libObjectElement>>{};
-}
-
-std::vector<std::string> LibMgr::getUserFolderNames() const
-{
-    return mFolderOrder;
+    std::vector<std::shared_ptr<libObjectElement>> elements;
+    try {
+        LibraryDatabase* database = LibraryDatabaseManager::getInstance().openImportLibrary();
+        const std::unique_ptr<LibraryView> view = database != nullptr ? database->loadLibraryView(1) : nullptr;
+        if (!view) {
+            return elements;
+        }
+        for (const LibraryViewLevel& folder : getViewLevels(*view).folders) {
+            if (folder.name != folderName) {
+                continue;
+            }
+            for (const int64_t id : folder.items) {
+                if (std::shared_ptr<libObjectElement> element = database->loadLibraryElement(id)) {
+                    elements.push_back(std::move(element));
+                }
+            }
+        }
+    } catch (const std::exception& failure) {
+        reportLibraryDatabaseError(failure.what());
+        elements.clear();
+    }
+    return elements;
 }

@@ -1,9 +1,7 @@
 #pragma once
-// The user's library as the program adds to it during a run: elements placed
-// under named top folders of the user library ("-My Materials" for
-// materials). The library databases are not kept here.
+// Library elements over plan objects, and the user's own top folders of the
+// import library ("-My Materials" for materials) that the program adds to.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -87,16 +85,14 @@ class LibMgr {
 public:
     static LibMgr& getInstance();
 
-    // Adds the element under the user library's top folder of that name,
-    // making the folder when the user library has none of the name.
-    void addToUserFolder(std::shared_ptr<libObjectElement> element, const std::string& folderName);
-    // The elements of a top folder of the user library, in the order added;
-    // none for a folder that does not exist.
+    // Stores the element in the import library, filed under the top folder of
+    // that name (made when missing), so that it is there in later runs; a
+    // failure is reported and answers false.
+    bool addToUserFolder(std::shared_ptr<libObjectElement> element, const std::string& folderName);
+    // The stored elements of a top folder of the import library, in the
+    // folder's order; none for a folder that does not exist.
     std::vector<std::shared_ptr<libObjectElement>> getUserFolder(const std::string& folderName) const;
-    std::vector<std::string> getUserFolderNames() const;
 
 private:
     LibMgr() = default;
-    std::vector<std::string> mFolderOrder;
-    std::map<std::string, std::vector<std::shared_ptr<libObjectElement>>> mUserFolders;
 };

@@ -1371,6 +1371,12 @@ int64_t LibraryDatabase::insertLibraryObjectRecord(const LibraryObjectRecord& re
 
 std::optional<int64_t> LibraryDatabase::copyLibraryObject(LibraryDatabase& source, int64_t id, LibraryDatabase& target)
 {
+    // A view may name an element its database no longer holds: there is
+    // nothing to copy, and no blank element is made in its place.
+    if (!SQL::Query(source.getConnection(), "SELECT 1 FROM LibraryObjects WHERE LibraryObjectId = " + idText(id) + ";")
+             .has_row()) {
+        return std::nullopt;
+    }
     const LibraryObjectRecord record = source.loadLibraryObjectRecord(id);
     const LibrarySymbolDataRecord symbol = source.loadLibrarySymbolDataRecord(id);
     const PlantDataRecord plant = source.loadPlantDataRecord(id);

@@ -175,6 +175,8 @@ public:
                                       const PlantDataRecord& plant);
     int64_t insertLibrarySymbolDataRecord(const LibrarySymbolDataRecord& record);
     int64_t insertPlantDataRecord(const PlantDataRecord& record);
+    // The element's rows copied into the target unchanged; none when the
+    // source holds no element of that id.
     static std::optional<int64_t> copyLibraryObject(LibraryDatabase& source, int64_t id, LibraryDatabase& target);
 
     // --- Library views ------------------------------------------------------

@@ -317,6 +317,8 @@ std::optional<std::string> LibraryImporter::mergeDatabase(LibraryDatabase& sourc
             }
             id = LibraryDatabase::copyLibraryObject(source, id, destination).value_or(-1);
         });
+        // Items whose element the source lacks were not copied: they leave.
+        view->removeItems([](int64_t id) { return id < 0; });
         indexing.resume();
         importedCount += view->getEntryCount();
         destination.modifyLibraryView(*view, "");

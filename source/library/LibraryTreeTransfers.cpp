@@ -174,6 +174,8 @@ void LibraryTreeControl::insertLibraryView(LibraryView& view, const wxTreeItemId
         LibraryDatabaseTransaction transaction(*database);
         sourcePath = view.getDatabasePath();
         view.forEachItem(LibraryCopyProgress(sourcePath, targetPath, view.getEntryCount()));
+        // An item whose element its library no longer holds was not copied.
+        view.removeItems([](int64_t id) { return id < 0; });
         wxTreeItemId first;
         appendLibraryView(target, view, targetPath, first);
         SortChildren(target);

@@ -208,6 +208,34 @@ void LibraryView::visitItemIds(const std::function<void(int64_t& id)>& visit)
 
 namespace {
 
+int removeFromLevel(DirectoryType::Item_sequence& items, DirectoryType::Directory_sequence& directories,
+                    const std::function<bool(int64_t)>& drop)
+{
+    int removed = 0;
+    for (auto item = items.begin(); item != items.end();) {
+        if (drop(item->Id())) {
+            item = items.erase(item);
+            ++removed;
+        } else {
+            ++item;
+        }
+    }
+    for (DirectoryType& directory : directories) {
+        removed += removeFromLevel(directory.Item(), directory.Directory(), drop);
+    }
+    return removed;
+}
+
+} // namespace
+
+int LibraryView::removeItems(const std::function<bool(int64_t id)>& drop)
+{
+    checkNotNull(mTreeView.get(), "mTreeView.get() != NULL", __FILE_NAME__, __LINE__);
+    return removeFromLevel(mTreeView->Item(), mTreeView->Directory(), drop);
+}
+
+namespace {
+
 void readLevel(const DirectoryType::Item_sequence& items, const DirectoryType::Directory_sequence& directories,
                LibraryViewLevel& level)
 {

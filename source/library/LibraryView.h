@@ -53,6 +53,9 @@ public:
         return functor;
     }
     void visitItemIds(const std::function<void(int64_t& id)>& visit);
+    // Removes every item, at every level, whose id the predicate picks;
+    // answers how many went. Folders stay, also when emptied.
+    int removeItems(const std::function<bool(int64_t id)>& drop);
     // Drops every item whose id names no element of the view's database;
     // true when items remain. False when the view names no database or its
     // file does not exist.

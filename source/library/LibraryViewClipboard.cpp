@@ -102,24 +102,8 @@ bool LibraryView::removeInvalidItems()
         LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(path);
         const std::vector<int64_t> known = database->getElementIds();
         const std::set<int64_t> ids(known.begin(), known.end());
-        std::function<bool(LibraryViewLevel&)> keep = [&](LibraryViewLevel& level) {
-            std::vector<int64_t> kept;
-            for (const int64_t id : level.items) {
-                if (ids.count(id) != 0) {
-                    kept.push_back(id);
-                }
-            }
-            level.items = std::move(kept);
-            bool any = !level.items.empty();
-            for (LibraryViewLevel& folder : level.folders) {
-                any = keep(folder) || any;
-            }
-            return any;
-        };
-        LibraryViewLevel top = getViewLevels(*this);
-        const bool remaining = keep(top);
-        setViewLevels(*this, top);
-        return remaining;
+        removeItems([&ids](int64_t id) { return ids.count(id) == 0; });
+        return !getItemIds().empty();
     } catch (const std::exception&) {
         return false;
     }

@@ -96,7 +96,3 @@ void libraryManager::setAttribute(int32_t bit, bool on)
     getPrefMgr().setInt(kPrefLibraryBrowserAttributes, on ? (value | bit) : (value & ~bit));
 }
 
-void libraryManager::addUserElement(std::shared_ptr<libObjectElement> element, const std::string& folderName)
-{
-    LibMgr::getInstance().addToUserFolder(std::move(element), folderName);
-}

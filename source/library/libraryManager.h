@@ -152,9 +152,12 @@ public:
     void getCurrentElement(std::shared_ptr<libObjectElement>& element) const { element = mCurrentElement; }
     void setCurrentElement(std::shared_ptr<libObjectElement> element) { mCurrentElement = std::move(element); }
 
-    // Adds an element the program made (an imported picture) to the user's
-    // library, under the user library's top folder of that name.
-    void addUserElement(std::shared_ptr<libObjectElement> element, const std::string& folderName);
+    // Stores an element the program made for the user (a custom colour's
+    // material, an imported picture) in the import library in one
+    // transaction, filed under the top folder of that name of its view 1, and
+    // shows it in the browser when the browser is there. A failure is
+    // reported (272032175) and answers false, nothing stored.
+    bool addUserElement(std::shared_ptr<libObjectElement> element, const std::string& folderName);
 
     // Set when the user asks for the browser's default position and size:
     // the browser takes its default layout the next time it is shown.

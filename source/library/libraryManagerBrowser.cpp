@@ -10,6 +10,7 @@
 #include "library/DockedLibraryPanel.h"
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
+#include "library/LibraryView.h"
 #include "library/libraryManager.h"
 #include "symbols/plantSearchDlg.h"
 
@@ -175,6 +176,43 @@ LibraryItemData libraryManager::storeInImportLibrary(const std::string& name, li
     libraryPanel->GetEventHandler()->ProcessEvent(event);
     transaction.commit();
     return added;
+}
+
+bool libraryManager::addUserElement(std::shared_ptr<libObjectElement> element, const std::string& folderName)
+{
+    if (element == nullptr) {
+        getMessagingSystem().assertionFailed(kBrowserSource, __LINE__, -1, "element != NULL");
+        return false;
+    }
+    std::string path;
+    try {
+        loadKindNames();
+        LibraryDatabase* database = LibraryDatabaseManager::getInstance().openImportLibrary();
+        if (database == nullptr) {
+            throw VixException(kBrowserSource, __LINE__, kVixNullPointer, "database");
+        }
+        path = database->getPath();
+        LibraryDatabaseTransaction transaction(*database);
+        int64_t id = 0;
+        try {
+            id = database->storeLibraryObject(*element);
+        } catch (const std::exception&) {
+            return false; // the store reported why; the transaction rolls back
+        }
+        std::unique_ptr<LibraryView> view = database->loadLibraryView(1);
+        if (!view) {
+            throw VixException(kBrowserSource, __LINE__, kVixNullPointer, "view");
+        }
+        view->addItem(id, {folderName});
+        database->storeLibraryView(1, std::move(view));
+        transaction.commit();
+    } catch (const std::exception& failure) {
+        reportLibraryDatabaseError(failure.what());
+        return false;
+    }
+    // The tree reads the stored view again, the new item under its folder.
+    reloadDatabaseInBrowser(path);
+    return true;
 }
 
 LibraryItemData libraryManager::addToUserLibrary(libObjectElement& element)

@@ -31,6 +31,7 @@
 #include "library/LibraryDatabase.h"
 #include "library/LibraryPanel.h"
 #include "library/LibraryView.h"
+#include "library/SQL.h"
 #include "library/libElement.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
@@ -574,6 +575,105 @@ TEST_F(LibraryTree, AddingWithoutTheDockedBrowserLeavesTheImportLibraryEmpty)
     EXPECT_EQ(import.getElementCount(), 0) << "the transaction ends without commit";
     EXPECT_FALSE(manager.isLibraryBrowserShown());
     EXPECT_EQ(manager.getLibraryTree(), nullptr);
+}
+
+// The names of the elements the view files under its top folder of that name.
+std::vector<std::string> namesInTopFolder(LibraryDatabase& database, const std::string& folder)
+{
+    std::vector<std::string> names;
+    const std::unique_ptr<LibraryView> view = database.loadLibraryView(1);
+    if (!view) {
+        return names;
+    }
+    for (const LibraryViewLevel& level : getViewLevels(*view).folders) {
+        if (level.name == folder) {
+            for (const int64_t id : level.items) {
+                names.push_back(database.getElementName(id));
+            }
+        }
+    }
+    return names;
+}
+
+TEST_F(LibraryTree, WhatTheUserMakesIsInTheImportLibraryAfterARestart)
+{
+    LibMgr& folders = LibMgr::getInstance();
+    auto colour = libraryMaterial("Custom Color (R:255 G:128 B:0)");
+    dynamic_cast<matDesc&>(*colour->getObject()).setColour(rgbColor(255, 128, 0));
+    EXPECT_TRUE(folders.addToUserFolder(colour, "-My Materials"));
+    EXPECT_TRUE(folders.addToUserFolder(libraryMaterial("New BackDrop"), "-My Backdrops"));
+    EXPECT_TRUE(folders.addToUserFolder(libraryMaterial("Custom Color (R:1 G:2 B:3)"), "-My Materials"));
+    EXPECT_TRUE(folders.getUserFolder("-Nobody's").empty());
+
+    // A new run: the databases are closed and opened again from their files.
+    LibraryDatabaseManager::terminate();
+    {
+        LibraryDatabase import(LibraryDatabaseManager::getImportLibraryPath());
+        EXPECT_EQ(import.getElementCount(), 3);
+        EXPECT_EQ(namesInTopFolder(import, "-My Materials"),
+                  (std::vector<std::string>{"Custom Color (R:255 G:128 B:0)", "Custom Color (R:1 G:2 B:3)"}));
+        EXPECT_EQ(namesInTopFolder(import, "-My Backdrops"), (std::vector<std::string>{"New BackDrop"}));
+        const std::unique_ptr<LibraryView> view = import.loadLibraryView(1);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(getViewLevels(*view).items.empty()) << "nothing lands at the top level";
+    }
+    LibraryDatabaseManager::terminate();
+    const auto materials = folders.getUserFolder("-My Materials");
+    ASSERT_EQ(materials.size(), 2u);
+    EXPECT_EQ(materials[0]->getName(), "Custom Color (R:255 G:128 B:0)");
+    const auto* material = dynamic_cast<const matDesc*>(materials[0]->getObject().get());
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->getColour(), rgbColor(255, 128, 0));
+
+    // The browser shows the stored folder with its items under Import.
+    LibraryPanel& panel = makePanel();
+    LibraryTreeControl& tree = *panel.getTreeControl();
+    const wxTreeItemId myMaterials = childNamed(tree, tree.findCategory(ImportCategory), "-My Materials");
+    ASSERT_TRUE(myMaterials.IsOk());
+    EXPECT_EQ(childLabels(tree, myMaterials),
+              (std::vector<std::string>{"Custom Color (R:1 G:2 B:3)", "Custom Color (R:255 G:128 B:0)"}));
+}
+
+TEST_F(LibraryTree, AUserElementThatCannotBeStoredIsReportedAndLeavesNothing)
+{
+    // Each failure is made by the import library itself refusing a write.
+    struct Case {
+        const char* what;
+        const char* trigger;
+    };
+    for (const Case& c :
+         {Case{"the element's row", "CREATE TRIGGER refuse BEFORE INSERT ON LibraryObjects "
+                                    "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"},
+          Case{"the view's row", "CREATE TRIGGER refuse BEFORE UPDATE ON LibraryViews "
+                                 "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"}}) {
+        SCOPED_TRACE(c.what);
+        LibraryDatabaseManager::terminate();
+        fs::remove(LibraryDatabaseManager::getImportLibraryPath());
+        fs::create_directories(fs::path(LibraryDatabaseManager::getImportLibraryPath()).parent_path());
+        {
+            LibraryDatabase import(LibraryDatabaseManager::getImportLibraryPath());
+            SQL::Command(import.getConnection(), c.trigger);
+        }
+        testing_support::ReportWatch watch;
+        EXPECT_FALSE(LibMgr::getInstance().addToUserFolder(libraryMaterial("Lost"), "-My Materials"));
+        EXPECT_EQ(watch.countCode(272032175), 1);
+        EXPECT_EQ(watch.count("the disk is full"), 1);
+        LibraryDatabaseManager::terminate();
+        LibraryDatabase import(LibraryDatabaseManager::getImportLibraryPath());
+        EXPECT_EQ(import.getElementCount(), 0) << "nothing half stored";
+        EXPECT_TRUE(namesInTopFolder(import, "-My Materials").empty());
+    }
+
+    // No import library can be opened where a folder takes its name.
+    LibraryDatabaseManager::terminate();
+    fs::remove(LibraryDatabaseManager::getImportLibraryPath());
+    fs::create_directories(LibraryDatabaseManager::getImportLibraryPath());
+    testing_support::ReportWatch watch;
+    EXPECT_FALSE(LibMgr::getInstance().addToUserFolder(libraryMaterial("Lost"), "-My Materials"));
+    EXPECT_GE(watch.countCode(272032175), 1);
+    EXPECT_TRUE(LibMgr::getInstance().getUserFolder("-My Materials").empty());
+    LibraryDatabaseManager::terminate();
+    fs::remove(LibraryDatabaseManager::getImportLibraryPath());
 }
 
 TEST_F(LibraryTree, SearchesOpenWithoutTheKindsNobodySearches)

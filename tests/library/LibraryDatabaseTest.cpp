@@ -988,6 +988,46 @@ TEST(LibraryElementCopy, AnImportLeavesTheRowsAndTheSearchIndexOfCopiesMadeOneBy
     EXPECT_TRUE(holds("'kept\ntree\n")) << "the kept element's row has the keyword its link names now";
 }
 
+TEST(LibraryElementCopy, AViewItemWhoseElementIsMissingIsNeitherCopiedNorKept)
+{
+    // A library whose view names elements it does not hold (999 at the top,
+    // 998 in a folder), beside two it holds.
+    const fs::path folder = freshFolder("importmissing");
+    LibraryDatabase source((folder / "source.brolt").string());
+    {
+        auto view = source.loadLibraryView(1);
+        view->addItem(source.storeLibraryObject(*materialElement("one", {"Oak"})), {});
+        view->addItem(999, {});
+        view->addItem(998, {"Woods"});
+        view->addItem(source.storeLibraryObject(*materialElement("two", {"Elm"})), {"Woods"});
+        source.storeLibraryView(1, std::move(view));
+    }
+    LibraryDatabase target((folder / "target.brolt").string());
+    EXPECT_FALSE(LibraryDatabase::copyLibraryObject(source, 999, target));
+    EXPECT_EQ(target.getElementCount(), 0) << "no blank element for a missing one";
+
+    LibraryImporter importer;
+    ASSERT_TRUE(importer.mergeDatabase(source, target));
+    std::vector<std::string> names;
+    for (const auto& [id, name] : target.getElementNames()) {
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"one", "two"}));
+    const auto view = target.loadLibraryView(1);
+    ASSERT_NE(view, nullptr);
+    const LibraryViewLevel top = getViewLevels(*view);
+    const std::vector<int64_t> held = target.getElementIds();
+    ASSERT_EQ(top.items.size(), 1u);
+    EXPECT_EQ(target.getElementName(top.items[0]), "one");
+    ASSERT_EQ(top.folders.size(), 1u);
+    EXPECT_EQ(top.folders[0].name, "Woods");
+    ASSERT_EQ(top.folders[0].items.size(), 1u);
+    EXPECT_EQ(target.getElementName(top.folders[0].items[0]), "two");
+    for (const int64_t id : view->getItemIds()) {
+        EXPECT_NE(std::find(held.begin(), held.end(), id), held.end()) << "the merged view names only copies: " << id;
+    }
+}
+
 TEST(LibraryElementCopy, AFailedImportLeavesTheIndexAndItsTriggers)
 {
     const fs::path folder = freshFolder("importfail");

@@ -265,6 +265,27 @@ TEST_F(LibraryTreeTransfers, AnInsertionFailingHalfwayLeavesTheTreeAsStored)
     EXPECT_EQ(stored(exportFile).items.size(), 1u);
 }
 
+TEST_F(LibraryTreeTransfers, AnItemWhoseElementIsMissingIsNotCopiedToExport)
+{
+    fillLibraryFile(userPath(), UserCategory, numbered("Tile ", 2, {"Tiles"}));
+    {
+        LibraryDatabase user(userPath().string());
+        auto view = user.loadLibraryView(1);
+        view->addItem(999, {"Tiles"});
+        user.storeLibraryView(1, std::move(view));
+    }
+    LibraryTreeControl& tree = makeTree();
+    tree.SelectItem(path(tree, UserCategory, {"Tiles"}));
+    tree.copyToExport();
+    const fs::path exportFile = LibraryDatabaseManager::getExportLibraryPath();
+    EXPECT_EQ(database(exportFile).getElementCount(), 2) << "no blank element for the missing one";
+    const LibraryViewLevel top = stored(exportFile);
+    const LibraryViewLevel* tiles = folder(top, "Tiles");
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(names(exportFile, tiles->items), (std::vector<std::string>{"Tile 0", "Tile 1"}));
+    EXPECT_EQ(childLabels(tree, path(tree, ExportCategory, {"Tiles"})), (std::vector<std::string>{"Tile 0", "Tile 1"}));
+}
+
 TEST_F(LibraryTreeTransfers, DeleteImportItemsEmptiesTheImportLibraryAlone)
 {
     fillLibraryFile(LibraryDatabaseManager::getImportLibraryPath(), ImportCategory, TransferEntries{{"Imported", {}}});

@@ -12,14 +12,17 @@
 #include <wx/uiaction.h>
 
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/FileChooser.h"
 #include "host/ColorDialogControls.h"
 #include "library/LibMgr.h"
+#include "library/libraryManager.h"
 #include "materials/CustomColorChooserDlg.h"
 #include "materials/matDesc.h"
+#include "shell/PrefMgr.h"
 
 namespace {
 
@@ -62,6 +65,10 @@ bool chooseWith(rgbColor& colour, CustomColours& custom, bool option,
 TEST(ColorChooserRun, CreateMaterialStoresTheTypedColourInMyMaterialsAndOkReturnsIt)
 {
     testing_support::ensureGui();
+    // The user's libraries in a home of the test's own.
+    const testing_support::PreferencesGuard preferences;
+    getPrefMgr().setText(kPrefUserSettingsFolder, testing_support::makeTempFolder("color-library").string() + "/");
+    LibraryDatabaseManager::terminate();
     const size_t before = LibMgr::getInstance().getUserFolder("-My Materials").size();
     rgbColor colour(10, 20, 30);
     CustomColours custom{};
@@ -96,6 +103,8 @@ TEST(ColorChooserRun, CreateMaterialStoresTheTypedColourInMyMaterialsAndOkReturn
     EXPECT_EQ(colour, rgbColor(255, 128, 0));
     EXPECT_EQ(custom[3], rgbColor(1, 2, 3));
 
+    // Stored, not only held: the material is read back from the file.
+    LibraryDatabaseManager::terminate();
     const auto folder = LibMgr::getInstance().getUserFolder("-My Materials");
     ASSERT_EQ(afterCreate, before + 1);
     ASSERT_EQ(folder.size(), before + 1);
@@ -105,6 +114,7 @@ TEST(ColorChooserRun, CreateMaterialStoresTheTypedColourInMyMaterialsAndOkReturn
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->getDescription(), "Custom Color (R:255 G:128 B:0)");
     EXPECT_EQ(material->getColour(), rgbColor(255, 128, 0));
+    LibraryDatabaseManager::terminate();
 }
 
 TEST(ColorChooserRun, WithoutTheOptionCreateMaterialIsHiddenAndCancelKeepsEverything)
