@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "cad/Line.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "model/FindInfo.h"
 #include "terrain/RoadEdge.h"
 
 namespace TerrainSpace {
@@ -90,17 +94,33 @@ void setRing(polyLineS2& outline, const std::vector<Location2>& points, int16_t 
 
 } // namespace
 
-RoadPolyLine::RoadPolyLine() : TerrainFeature(0), mCentre(std::make_unique<polyLine>()) {}
+RoadPolyLine::RoadPolyLine() : TerrainFeature(0), mCentre(std::make_unique<RoadCenterLine>(this))
+{
+    // Drawing the road gives the centre line its first edge.
+    mCentre->deleteAllEdges();
+}
 
 RoadPolyLine::RoadPolyLine(const RoadPolyLine& other)
-    : TerrainFeature(other), mCentre(std::make_unique<polyLine>()), mRoadData(other.mRoadData)
+    : TerrainFeature(other), mCentre(std::make_unique<RoadCenterLine>(this)), mRoadData(other.mRoadData)
 {
+    mCentre->deleteAllEdges();
     mCentre->copyEdgesFrom(*other.mCentre);
-    mCentre->setClosed(false);
+    mCentre->setClosed(other.mCentre->isClosed());
     mRoadData.roadFlags &= ~kDefaultsTemplateFlag;
 }
 
-RoadPolyLine::~RoadPolyLine() = default;
+RoadPolyLine::~RoadPolyLine()
+{
+    mCentre->setOwnerRoad(nullptr);
+}
+
+polyLine& RoadPolyLine::getGeometryPolyLine()
+{
+    if (isEditedByOutline()) {
+        return *this;
+    }
+    return *mCentre;
+}
 
 void RoadPolyLine::setWidth(double width)
 {
@@ -143,16 +163,19 @@ void RoadPolyLine::rebuildEdges()
     const std::vector<Location2> right = sidePoints(edges, -mRoadData.width / 2.0);
     ring.insert(ring.end(), right.rbegin(), right.rend());
     if (ring.size() >= 3) {
-        // The left side's edges, the cap at the end, the right side's edges
-        // back, and the cap at the start that closes the outline.
-        const size_t sideEdges = ring.size() / 2 - 1;
-        for (size_t i = 0; i < ring.size(); ++i) {
-            auto* edge = new Line(pvector(ring[i], ring[(i + 1) % ring.size()]));
+        // The cap across the start (from the right side to the left), the
+        // left side's edges, the cap across the end, and the right side's
+        // edges back to where the outline began.
+        const size_t count = ring.size();
+        const size_t sideEdges = count / 2 - 1;
+        for (size_t n = 0; n < count; ++n) {
+            const size_t i = (n + count - 1) % count;
+            auto* edge = new Line(pvector(ring[i], ring[(i + 1) % count]));
             int16_t kind = RoadEdge::kLeftSide;
-            if (i == sideEdges) {
-                kind = RoadEdge::kEndCapAtEnd;
-            } else if (i + 1 == ring.size()) {
+            if (n == 0) {
                 kind = RoadEdge::kEndCapAtStart;
+            } else if (i == sideEdges) {
+                kind = RoadEdge::kEndCapAtEnd;
             } else if (i > sideEdges) {
                 kind = RoadEdge::kRightSide;
             }
@@ -203,6 +226,209 @@ Line* RoadPolyLine::getEndEdge(int end) const
     }
     reportInternalError(__FILE_NAME__, __LINE__, kNoEndEdge);
     return nullptr;
+}
+
+// --- Edits ---------------------------------------------------------------------------
+
+void RoadPolyLine::move(const Location3& offset)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::move(offset);
+        return;
+    }
+    mCentre->move(offset);
+    rebuildEdges();
+}
+
+void RoadPolyLine::moveBy(const Vector2& offset)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::moveBy(offset);
+        return;
+    }
+    mCentre->moveBy(offset);
+    rebuildEdges();
+}
+
+void RoadPolyLine::transform(const ::transform& matrix)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::transform(matrix);
+        return;
+    }
+    mCentre->transform(matrix);
+    rebuildEdges();
+}
+
+void RoadPolyLine::scale(const Location2& centre, double sx, double sy)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::scale(centre, sx, sy);
+        return;
+    }
+    mCentre->scale(centre, sx, sy);
+    rebuildEdges();
+}
+
+void RoadPolyLine::mirror(const pvector& axis)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::mirror(axis);
+        return;
+    }
+    mCentre->mirror(axis);
+    rebuildEdges();
+}
+
+// --- Picking ---------------------------------------------------------------------------
+
+bool RoadPolyLine::isFreeOrOuter() const
+{
+    if (isNotContained()) {
+        return true;
+    }
+    const auto* container = dynamic_cast<const RoadPolyLine*>(getContainer());
+    return container != nullptr && container->isEditedByOutline();
+}
+
+namespace {
+
+// The centre-line edge nearest the search point within its tolerance, and
+// its index; -1 for none.
+int32_t centreEdgeAt(RoadCenterLine& centre, FindInfo& info, Line*& edge)
+{
+    edge = nullptr;
+    FindInfoResult hit(&centre);
+    centre.polyLine::findHit(info, hit);
+    if (hit.mSubObject == nullptr || std::fabs(hit.mDistance) > info.mTolerance) {
+        return -1;
+    }
+    const std::vector<Line*> edges = centre.getEdges();
+    const auto found = std::find(edges.begin(), edges.end(), static_cast<Line*>(hit.mSubObject));
+    if (found == edges.end()) {
+        return -1;
+    }
+    edge = *found;
+    return int32_t(found - edges.begin());
+}
+
+} // namespace
+
+void RoadPolyLine::findHit(FindInfo& info, FindInfoResult& result)
+{
+    const bool drawn = !isEditedByOutline();
+    if (info.mMode == 2 && !isFreeOrOuter()) {
+        result.mDistance = std::numeric_limits<double>::max();
+        result.mSubObject = nullptr;
+        return;
+    }
+    if (info.mMode == 1 && drawn) {
+        if (isNotContained() && isClosed() && isInside(info.mPoint)) {
+            Line* edge = nullptr;
+            result.mIndex = centreEdgeAt(*mCentre, info, edge);
+            result.mObject = mCentre.get();
+            result.mSubObject = edge;
+            result.mDistance = 0.0;
+            return;
+        }
+        TerrainFeature::findHit(info, result);
+        return;
+    }
+    TerrainFeature::findHit(info, result);
+    if (info.mMode == 3) {
+        return;
+    }
+    if (isNotContained() && isClosed() && isInside(info.mPoint)) {
+        result.mDistance = std::min(std::fabs(result.mDistance), info.getToleranceBelow(2));
+    }
+    if ((info.mMode == 2 || info.mMode == kFindSnapObjectsMode) && drawn) {
+        Line* edge = nullptr;
+        const int32_t index = centreEdgeAt(*mCentre, info, edge);
+        if (index >= 0) {
+            result.mIndex = index;
+            result.mSubObject = nullptr;
+        }
+    }
+}
+
+// --- Stream ---------------------------------------------------------------------------
+
+namespace {
+
+// The least bytes of one stored joint: two slots, an end and an edge.
+constexpr size_t kStoredJointBytes = 14;
+
+} // namespace
+
+void RoadPolyLine::readCentreAndFeature(baseIOStream& stream, bool withFeature)
+{
+    mCentre->read(stream);
+    mCentre->setOwnerRoad(this);
+    if (withFeature) {
+        TerrainFeature::read(stream);
+    }
+}
+
+void RoadPolyLine::readJoints(baseIOStream& stream)
+{
+    mStoredJoints.clear();
+    mLegacyJoined[0] = mLegacyJoined[1] = -1;
+    if (stream.getVersion() < kVersionRoadJointRecords) {
+        mLegacyJoined[0] = stream.readInt32();
+        mLegacyJoined[1] = stream.readInt32();
+        return;
+    }
+    const int32_t count = stream.readInt32();
+    stream.checkCount(count, kStoredJointBytes);
+    for (int32_t i = 0; i < count; ++i) {
+        StoredJoint joint;
+        joint.joined = stream.readInt32();
+        joint.end = stream.readInt16();
+        joint.target = stream.readInt32();
+        joint.edge = stream.readInt32();
+        if (joint.end != 0 && joint.end != 1) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "A road stores a joint at an end it does not have.");
+        }
+        mStoredJoints.push_back(joint);
+    }
+}
+
+void RoadPolyLine::writeJoints(baseIOStream& stream) const
+{
+    stream.writeInt32(int32_t(mStoredJoints.size()));
+    for (const StoredJoint& joint : mStoredJoints) {
+        stream.writeInt32(joint.joined);
+        stream.writeInt16(joint.end);
+        stream.writeInt32(joint.target);
+        stream.writeInt32(joint.edge);
+    }
+}
+
+void RoadPolyLine::convertAreaRoad(int32_t version)
+{
+    if (version < kVersionAreaRoadEdges && isEditedByOutline()) {
+        makeFreeOutline();
+    }
+}
+
+baseIOStream& RoadPolyLine::read(baseIOStream& stream)
+{
+    readCentreAndFeature(stream, true);
+    setWidth(stream.readDouble());
+    setRoadFlags(stream.readUInt32());
+    convertAreaRoad(stream.getVersion());
+    readJoints(stream);
+    return stream;
+}
+
+baseIOStream& RoadPolyLine::write(baseIOStream& stream)
+{
+    mCentre->write(stream);
+    TerrainFeature::write(stream);
+    stream.writeDouble(mRoadData.width);
+    stream.writeUInt32(mRoadData.roadFlags);
+    writeJoints(stream);
+    return stream;
 }
 
 } // namespace TerrainSpace

@@ -4,9 +4,11 @@
 // ends; or, for an area road, the outline itself.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cad/polyLine.h"
 #include "model/Visitor.h"
+#include "terrain/RoadCenterLine.h"
 #include "terrain/TerrainFeature.h"
 
 namespace TerrainSpace {
@@ -35,9 +37,13 @@ public:
     ~RoadPolyLine() override;
     lobject* clone() const override { return new RoadPolyLine(*this); }
 
-    // The open polyline along the road's middle.
-    polyLine& getCentreLine() { return *mCentre; }
-    const polyLine& getCentreLine() const { return *mCentre; }
+    // The polyline along the road's middle (open, or closed for a ring
+    // road); empty until the road is drawn.
+    RoadCenterLine& getCentreLine() { return *mCentre; }
+    const RoadCenterLine& getCentreLine() const { return *mCentre; }
+    // What geometric edits act on: the outline itself when it is edited
+    // directly, else the centre line (the outline is rebuilt after).
+    polyLine& getGeometryPolyLine();
     RoadData& getRoadData() { return mRoadData; }
     const RoadData& getRoadData() const { return mRoadData; }
     // The width across the road; a width of 0 or less becomes 1, so that a
@@ -72,9 +78,63 @@ public:
     // A drawn road's ends are its centre line's: the outline follows.
     void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
 
+    // Moving, turning, scaling and mirroring a road act on its centre line
+    // and rebuild the outline; a road edited by its outline moves that.
+    void move(const Location3& offset) override;
+    void moveBy(const Vector2& offset) override;
+    void transform(const ::transform& matrix) override;
+    void scale(const Location2& centre, double sx, double sy) override;
+    void mirror(const pvector& axis) override;
+
+    // Whether this loop stands alone: it lies in no other loop, or the
+    // road it lies in is edited by its outline.
+    bool isFreeOrOuter() const;
+    // Picks by the search mode: an inner loop of a drawn road is never
+    // found by a mode-2 search; a mode-1 search inside a drawn outer road
+    // finds its centre line at distance 0 (with the centre-line edge under
+    // the point); mode 3 tests the outline alone; otherwise the outline,
+    // counted as just within the tolerance anywhere inside an outer road,
+    // and in modes 2 and 5 the index of the centre-line edge under the
+    // point.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+
+    // A joint as it is stored: the road whose end is joined, that end, the
+    // road it is joined into and the edge of that road's outline, the roads
+    // by their slots in the picture.
+    struct StoredJoint {
+        int32_t joined = -1;
+        int16_t end = 0;
+        int32_t target = -1;
+        int32_t edge = -1;
+    };
+    const std::vector<StoredJoint>& getStoredJoints() const { return mStoredJoints; }
+    // The roads old files name as joined at the start (end 0) and the end.
+    int32_t getLegacyJoinedId(int end) const { return mLegacyJoined[end == 0 ? 0 : 1]; }
+    void setLegacyJoinedIds(int32_t start, int32_t end)
+    {
+        mLegacyJoined[0] = start;
+        mLegacyJoined[1] = end;
+    }
+
+    // The centre line, the terrain feature part, the width, the flag word
+    // and the joints (files older than 508: the two joined-road ids). Files
+    // older than 1369 make an area road's outline free again. Damaged input
+    // throws a stream error.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // The parts of that stream for the road's older layouts.
+    void readCentreAndFeature(baseIOStream& stream, bool withFeature);
+    void readJoints(baseIOStream& stream);
+    void writeJoints(baseIOStream& stream) const;
+    // After the flag word is read: files older than 1369 make the outline
+    // of an area road free again.
+    void convertAreaRoad(int32_t version);
+
 private:
-    std::unique_ptr<polyLine> mCentre;
+    std::unique_ptr<RoadCenterLine> mCentre;
     RoadData mRoadData;
+    std::vector<StoredJoint> mStoredJoints;
+    int32_t mLegacyJoined[2] = {-1, -1};
 };
 
 } // namespace TerrainSpace
