@@ -54,6 +54,8 @@ public:
     int32_t getTypeNameStringId() const override;
     // Paths match paths, driveways driveways, roads and medians each other.
     bool isSameRoadKind(const lobject& other) const;
+    // A road takes roads of its own kind.
+    bool canJoinWith(const RoadPolyLine& other) const override { return isSameRoadKind(other); }
 
     Curb& getCurb() { return *mCurb; }
     const Curb& getCurb() const { return *mCurb; }

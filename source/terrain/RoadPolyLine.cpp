@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 #include <vector>
 
 #include "cad/Line.h"
@@ -10,7 +11,9 @@
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "model/FindInfo.h"
+#include "cad/picture.h"
 #include "terrain/RoadEdge.h"
+#include "terrain/RoadJoint.h"
 
 namespace TerrainSpace {
 
@@ -111,7 +114,24 @@ RoadPolyLine::RoadPolyLine(const RoadPolyLine& other)
 
 RoadPolyLine::~RoadPolyLine()
 {
+    while (!mJoints.empty()) {
+        RoadJoint* joint = mJoints.back();
+        joint->mJoinedGoing = joint->mJoinedGoing || joint->mJoined == this;
+        joint->mTargetGoing = joint->mTargetGoing || joint->mTarget == this;
+        joint->mQuiet = true;
+        delete joint;
+    }
     mCentre->setOwnerRoad(nullptr);
+}
+
+bool RoadPolyLine::canJoinWith(const RoadPolyLine& other) const
+{
+    return typeid(*this) == typeid(other);
+}
+
+bool RoadPolyLine::hasSameWidth(const RoadPolyLine& other) const
+{
+    return isEditedByOutline() || other.isEditedByOutline() || getWidth() == other.getWidth();
 }
 
 polyLine& RoadPolyLine::getGeometryPolyLine()
@@ -148,6 +168,8 @@ void RoadPolyLine::setEndEdge(int32_t value, const Location2& start, const Locat
 
 void RoadPolyLine::rebuildEdges()
 {
+    // The pieces of this outline that joints lie on go with it.
+    forgetJointEdges(*this);
     deleteAllEdges();
     // The inner loop of an earlier ring goes with the outline.
     deleteContainedChain();
@@ -157,6 +179,7 @@ void RoadPolyLine::rebuildEdges()
         std::vector<Location2> inner = ringPoints(edges, -mRoadData.width / 2.0);
         std::reverse(inner.begin(), inner.end());
         linkAsLoop(makeLoopFrom(inner, RoadEdge::kRightSide));
+        revalidateJoints(*this, false);
         return;
     }
     std::vector<Location2> ring = sidePoints(edges, mRoadData.width / 2.0);
@@ -184,6 +207,7 @@ void RoadPolyLine::rebuildEdges()
         }
     }
     setClosed(true);
+    revalidateJoints(*this, false);
 }
 
 RoadPolyLine* RoadPolyLine::makeLoopFrom(const std::vector<Location2>& points, int16_t kind) const
@@ -395,13 +419,113 @@ void RoadPolyLine::readJoints(baseIOStream& stream)
 
 void RoadPolyLine::writeJoints(baseIOStream& stream) const
 {
-    stream.writeInt32(int32_t(mStoredJoints.size()));
-    for (const StoredJoint& joint : mStoredJoints) {
-        stream.writeInt32(joint.joined);
-        stream.writeInt16(joint.end);
-        stream.writeInt32(joint.target);
-        stream.writeInt32(joint.edge);
+    stream.writeInt32(int32_t(mJoints.size()));
+    for (const RoadJoint* joint : mJoints) {
+        const RoadPolyLine& target = *joint->getTargetRoad();
+        const std::vector<Line*> edges = target.getEdges();
+        const auto found = std::find(edges.begin(), edges.end(), joint->getTargetEdge());
+        stream.writeInt32(joint->getJoinedRoad()->getPictureIndex());
+        stream.writeInt16(joint->getEnd());
+        stream.writeInt32(target.getPictureIndex());
+        stream.writeInt32(found == edges.end() ? -1 : int32_t(found - edges.begin()));
     }
+}
+
+namespace {
+
+// A stored joint names a road or an edge that is not there.
+constexpr long long kJointNotFound = 314010014;
+constexpr long long kJointEdgeOutside = 314010054;
+
+RoadPolyLine* roadAt(picture& owner, int32_t slot)
+{
+    if (slot < 0 || slot >= owner.getObjectList().size()) {
+        return nullptr;
+    }
+    return dynamic_cast<RoadPolyLine*>(owner.getObjectList().getAt(slot));
+}
+
+} // namespace
+
+void RoadPolyLine::attachToOwner(picture* owner, int16_t flag)
+{
+    TerrainFeature::attachToOwner(owner, flag);
+    if (owner == nullptr) {
+        return;
+    }
+    std::vector<StoredJoint> stored;
+    stored.swap(mStoredJoints);
+    const int32_t own = getPictureIndex();
+    if (mLegacyJoined[0] >= 0 || mLegacyJoined[1] >= 0) {
+        // Old files: the roads joined at the ends, and the roads whose end
+        // was joined onto an edge, which its edge record names.
+        for (int16_t end = 0; end < 2; ++end) {
+            if (mLegacyJoined[end] >= 0) {
+                stored.push_back({own, end, mLegacyJoined[end], -1});
+            }
+        }
+    }
+    const std::vector<Line*> edges = getEdges();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const auto* record = dynamic_cast<const RoadEdge*>(edges[i]->getUtility());
+        if (record != nullptr && record->getLegacyIndex() != -1 && record->getEdgeKind() != RoadEdge::kEndCapAtEnd &&
+            record->getEdgeKind() != RoadEdge::kEndCapAtStart) {
+            stored.push_back({record->getLegacyIndex(), 2, own, int32_t(i)});
+        }
+    }
+    for (const StoredJoint& joint : stored) {
+        restoreJoint(*owner, joint);
+    }
+}
+
+void RoadPolyLine::restoreJoint(picture& owner, const StoredJoint& stored)
+{
+    const int32_t own = getPictureIndex();
+    RoadPolyLine* joined = nullptr;
+    RoadPolyLine* target = nullptr;
+    int16_t end = stored.end;
+    int32_t edge = stored.edge;
+    if (stored.joined == own && stored.target != own) {
+        joined = this;
+        target = roadAt(owner, stored.target);
+        if (target == nullptr) {
+            return;
+        }
+        if (edge == -1) {
+            const std::vector<Line*> edges = target->getEdges();
+            for (size_t i = 0; i < edges.size() && edge == -1; ++i) {
+                const auto* record = dynamic_cast<const RoadEdge*>(edges[i]->getUtility());
+                if (record != nullptr && record->getLegacyIndex() == own) {
+                    edge = int32_t(i);
+                }
+            }
+            if (edge == -1) {
+                reportInternalError(__FILE_NAME__, __LINE__, kJointNotFound);
+                return;
+            }
+        }
+    } else if (stored.target == own && stored.joined != own) {
+        target = this;
+        joined = roadAt(owner, stored.joined);
+        if (joined == nullptr) {
+            return;
+        }
+        if (end == 2) {
+            end = joined->getLegacyJoinedId(0) == own ? 0 : (joined->getLegacyJoinedId(1) == own ? 1 : -1);
+            if (end == -1) {
+                reportInternalError(__FILE_NAME__, __LINE__, kJointNotFound);
+                return;
+            }
+        }
+    } else {
+        return;
+    }
+    const std::vector<Line*> edges = target->getEdges();
+    if (edge < 0 || edge >= int32_t(edges.size())) {
+        reportInternalError(__FILE_NAME__, __LINE__, kJointEdgeOutside);
+        return;
+    }
+    makeRoadJoint(*joined, end, *target, edges[size_t(edge)], true);
 }
 
 void RoadPolyLine::convertAreaRoad(int32_t version)

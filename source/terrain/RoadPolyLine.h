@@ -13,6 +13,8 @@
 
 namespace TerrainSpace {
 
+class RoadJoint;
+
 // The settings that make a road: its width across (plan units) and its
 // flag word; bit 1 and bit 4 mark two kinds of road that old files kept
 // defaults for apart from the plain one.
@@ -29,11 +31,15 @@ public:
     static constexpr uint32_t kAreaRoadFlag = 0x01;
     // Bit 5: the plan's defaults template; no copy keeps it.
     static constexpr uint32_t kDefaultsTemplateFlag = 0x20;
+    // Bit 8: set while the road is split; its joints are not refitted.
+    static constexpr uint32_t kJointsSuspendedFlag = 0x100;
 
     RoadPolyLine();
-    // A copy owns a copy of the centre line; it is no defaults template.
+    // A copy owns a copy of the centre line; it is no defaults template and
+    // takes part in no joint.
     RoadPolyLine(const RoadPolyLine& other);
     RoadPolyLine& operator=(const RoadPolyLine&) = delete;
+    // Deletes every joint it takes part in first.
     ~RoadPolyLine() override;
     lobject* clone() const override { return new RoadPolyLine(*this); }
 
@@ -77,6 +83,22 @@ public:
     Line* getEndEdge(int end) const;
     // A drawn road's ends are its centre line's: the outline follows.
     void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
+
+    // Every joint this road takes part in, as the joined road or the road
+    // joined into.
+    const std::vector<RoadJoint*>& getJoints() const { return mJoints; }
+    // Whether this road takes the other as joined onto it: roads of one
+    // class.
+    virtual bool canJoinWith(const RoadPolyLine& other) const;
+    // Either road edited by its outline, or both exactly as wide.
+    bool hasSameWidth(const RoadPolyLine& other) const;
+    // Called after the cap of the end was fitted to a joint, and after a
+    // joint at the end went.
+    virtual void onCapFitted(int16_t, Line&) {}
+    virtual void onJointRemoved(int16_t) {}
+    // Joining its picture (a read road is placed) makes the stored joints
+    // whose other road is placed already.
+    void attachToOwner(picture* owner, int16_t flag) override;
 
     // Moving, turning, scaling and mirroring a road act on its centre line
     // and rebuild the outline; a road edited by its outline moves that.
@@ -133,8 +155,14 @@ public:
 private:
     std::unique_ptr<RoadCenterLine> mCentre;
     RoadData mRoadData;
+    // Makes one stored joint, the other road found in the picture.
+    void restoreJoint(picture& owner, const StoredJoint& stored);
+
     std::vector<StoredJoint> mStoredJoints;
     int32_t mLegacyJoined[2] = {-1, -1};
+    std::vector<RoadJoint*> mJoints;
+
+    friend class RoadJoint;
 };
 
 } // namespace TerrainSpace

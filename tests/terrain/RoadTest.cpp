@@ -15,11 +15,13 @@
 #include "foundation/Units.h"
 #include "model/FindInfo.h"
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "shape/MoldingProfile.h"
 #include "terrain/Curb.h"
 #include "terrain/Road.h"
 #include "terrain/RoadCenterLine.h"
 #include "terrain/RoadEdge.h"
+#include "terrain/RoadJoint.h"
 #include "terrain/RoadPolyLine.h"
 
 namespace {
@@ -580,7 +582,6 @@ TEST(RoadStreams, StoredJointsAndTheJoinedIdsOfOldFiles)
     EXPECT_EQ(road.getStoredJoints()[0].end, 1);
     EXPECT_EQ(road.getStoredJoints()[1].target, 12);
     EXPECT_EQ(road.getStoredJoints()[1].edge, 3);
-    EXPECT_EQ(bytesOf([&](baseIOStream& out) { road.writeJoints(out); }), joints);
 
     const auto refusal = [&](const std::vector<uint8_t>& bytes) {
         TerrainSpace::RoadPolyLine other;
@@ -672,4 +673,137 @@ TEST(RoadEdits, PicksByMode)
     for (const int32_t mode : {1, 2, 3, 5}) {
         EXPECT_GT(std::fabs(pick(mode, Location2(100, 100)).mDistance), 0.5) << mode;
     }
+}
+
+namespace {
+
+// A straight road along the centre line from one point to another.
+TerrainSpace::RoadPolyLine* straightRoad(const Location2& from, const Location2& to, double width)
+{
+    auto* road = new TerrainSpace::RoadPolyLine();
+    road->setWidth(width);
+    road->getCentreLine().appendEdge(new Line(pvector(from, to)));
+    road->rebuildEdges();
+    return road;
+}
+
+void expectSegment(const Line& edge, const Location2& from, const Location2& to)
+{
+    EXPECT_NEAR(edge.getStart().x, from.x, 1e-9);
+    EXPECT_NEAR(edge.getStart().y, from.y, 1e-9);
+    EXPECT_NEAR(edge.getEndPoint(ENDV).x, to.x, 1e-9);
+    EXPECT_NEAR(edge.getEndPoint(ENDV).y, to.y, 1e-9);
+}
+
+constexpr uint8_t kJointBits = TerrainSpace::RoadJoint::kOnJoint | TerrainSpace::RoadJoint::kAccepted;
+
+} // namespace
+
+TEST(RoadJoints, AnEndOnASideSplitsItIntoThreeFollowsItsRebuildsAndLeavesItWhole)
+{
+    using namespace TerrainSpace;
+    picture plan;
+    // B along x, 10 wide; A coming down onto it, 6 wide, its end inside B.
+    RoadPolyLine* b = straightRoad(Location2(0, 0), Location2(100, 0), 10);
+    RoadPolyLine* a = straightRoad(Location2(50, 30), Location2(50, 2), 6);
+    plan.addObject(b, -1, 1);
+    plan.addObject(a, -1, 1);
+    ASSERT_TRUE(snapEndToSide(*a, 1, *b));
+    expectSegment(*a->getCentreLine().getEdges()[0], Location2(50, 30), Location2(50, 5));
+    ASSERT_EQ(b->getEdges().size(), 6u);
+    EXPECT_EQ(edgeKindsOf(*b), (std::vector<int16_t>{3, 6, 6, 6, 2, 7}));
+    const Line* middle = b->getEdges()[2];
+    expectSegment(*middle, Location2(47, 5), Location2(53, 5));
+    EXPECT_EQ(middle->getLength(), 6.0) << "exactly the joined road's width";
+    EXPECT_EQ(middle->getLineFlags() & kJointBits, kJointBits);
+    EXPECT_EQ(b->getEdges()[1]->getLineFlags() & kJointBits, 0);
+    const Line* cap = a->getEndEdge(1);
+    ASSERT_NE(cap, nullptr);
+    expectSegment(*cap, Location2(53, 5), Location2(47, 5));
+    EXPECT_EQ(cap->getLineFlags() & kJointBits, kJointBits);
+    EXPECT_EQ(findJointAtEnd(*a, 1), b);
+    EXPECT_EQ(findJointAtEnd(*a, 0), nullptr);
+    EXPECT_EQ(findJointOnEdge(*b, middle), a);
+
+    // A second road onto the same piece is left where it was dropped.
+    RoadPolyLine* c = straightRoad(Location2(50, -30), Location2(50, 4.5), 6);
+    plan.addObject(c, -1, 1);
+    EXPECT_EQ(makeRoadJoint(*c, 1, *b, b->getEdges()[2], false), nullptr);
+    EXPECT_EQ(makeRoadJoint(*a, 1, *b, b->getEdges()[4], false), nullptr) << "one joint per end";
+
+    // B moved a little: the joint follows its rebuilt outline.
+    b->moveBy(Vector2(0, -2));
+    ASSERT_EQ(a->getJoints().size(), 1u);
+    ASSERT_EQ(b->getEdges().size(), 6u);
+    expectSegment(*b->getEdges()[2], Location2(47, 3), Location2(53, 3));
+    expectSegment(*a->getEndEdge(1), Location2(53, 3), Location2(47, 3));
+    // A rebuilt: its cap is fitted again, B's pieces stay three.
+    a->rebuildEdges();
+    ASSERT_EQ(b->getEdges().size(), 6u);
+    expectSegment(*a->getEndEdge(1), Location2(53, 3), Location2(47, 3));
+    EXPECT_EQ(a->getEndEdge(1)->getLineFlags() & kJointBits, kJointBits);
+
+    // Deleting A merges B's pieces back into one edge.
+    plan.deleteObjectAt(a->getPictureIndex());
+    EXPECT_TRUE(b->getJoints().empty());
+    ASSERT_EQ(b->getEdges().size(), 4u);
+    expectSegment(*b->getEdges()[1], Location2(0, 3), Location2(100, 3));
+    EXPECT_EQ(b->getEdges()[1]->getLineFlags() & kJointBits, 0);
+
+    // C joined, then B moved so far that C's end edge no longer meets it:
+    // the next rebuild deletes the joint.
+    ASSERT_TRUE(snapEndToSide(*c, 1, *b));
+    EXPECT_EQ(findJointAtEnd(*c, 1), b);
+    ASSERT_EQ(b->getEdges().size(), 6u);
+    b->moveBy(Vector2(0, -100));
+    EXPECT_TRUE(c->getJoints().empty());
+    EXPECT_TRUE(b->getJoints().empty());
+    EXPECT_EQ(b->getEdges().size(), 4u);
+    EXPECT_EQ(c->getEndEdge(1)->getLineFlags() & kJointBits, 0);
+}
+
+TEST(RoadJoints, AJointStoredWithItsRoadsIsMadeWhenTheSecondIsRead)
+{
+    using namespace TerrainSpace;
+    std::vector<uint8_t> joinedBytes;
+    std::vector<uint8_t> targetBytes;
+    {
+        picture plan;
+        RoadPolyLine* b = straightRoad(Location2(0, 0), Location2(100, 0), 10);
+        RoadPolyLine* a = straightRoad(Location2(50, 30), Location2(50, 2), 6);
+        plan.addObject(b, 4, 1);
+        plan.addObject(a, 7, 1);
+        ASSERT_TRUE(snapEndToSide(*a, 1, *b));
+        joinedBytes = bytesOf([&](baseIOStream& out) { a->write(out); });
+        targetBytes = bytesOf([&](baseIOStream& out) { b->write(out); });
+    }
+    // The joined road first, then the road it is joined into.
+    picture plan;
+    auto* a = new RoadPolyLine();
+    EXPECT_EQ(readAt(joinedBytes, kVersionNewest, [&](baseIOStream& in) { a->read(in); }), 0u);
+    ASSERT_EQ(a->getStoredJoints().size(), 1u);
+    plan.addObject(a, 7, 1);
+    EXPECT_TRUE(a->getJoints().empty()) << "its other road is not read yet";
+    auto* b = new RoadPolyLine();
+    EXPECT_EQ(readAt(targetBytes, kVersionNewest, [&](baseIOStream& in) { b->read(in); }), 0u);
+    plan.addObject(b, 4, 1);
+    ASSERT_EQ(a->getJoints().size(), 1u);
+    ASSERT_EQ(b->getJoints().size(), 1u);
+    EXPECT_EQ(findJointAtEnd(*a, 1), b);
+    ASSERT_EQ(b->getEdges().size(), 6u);
+    EXPECT_EQ(findJointOnEdge(*b, b->getEdges()[2]), a);
+    expectSegment(*b->getEdges()[2], Location2(47, 5), Location2(53, 5));
+
+    // A stored edge beyond the target's outline makes no joint.
+    std::vector<uint8_t> outside = joinedBytes;
+    // The joint record is the last 14 bytes; its edge index the last 4.
+    outside[outside.size() - 4] = 40;
+    picture other;
+    auto* target = new RoadPolyLine();
+    readAt(targetBytes, kVersionNewest, [&](baseIOStream& in) { target->read(in); });
+    other.addObject(target, 4, 1);
+    auto* joined = new RoadPolyLine();
+    readAt(outside, kVersionNewest, [&](baseIOStream& in) { joined->read(in); });
+    other.addObject(joined, 7, 1);
+    EXPECT_TRUE(joined->getJoints().empty());
 }
