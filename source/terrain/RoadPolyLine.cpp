@@ -254,6 +254,23 @@ Line* RoadPolyLine::getEndEdge(int end) const
 
 // --- Edits ---------------------------------------------------------------------------
 
+void RoadPolyLine::setEndPoint(int16_t which, const Location2& point, int16_t flags)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::setEndPoint(which, point, flags);
+        return;
+    }
+    const int16_t end = which == STARTV ? 0 : 1;
+    const std::vector<RoadJoint*> joints = mJoints;
+    for (RoadJoint* joint : joints) {
+        if (joint->getJoinedRoad() == this && joint->getEnd() == end) {
+            delete joint;
+        }
+    }
+    mCentre->setEndPoint(which, point, flags);
+    rebuildEdges();
+}
+
 void RoadPolyLine::move(const Location3& offset)
 {
     if (isEditedByOutline()) {

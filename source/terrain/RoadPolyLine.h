@@ -100,6 +100,10 @@ public:
     // whose other road is placed already.
     void attachToOwner(picture* owner, int16_t flag) override;
 
+    // An end of a drawn road is its centre line's: the joint at that end
+    // goes, the centre line's end moves and the outline follows.
+    void setEndPoint(int16_t which, const Location2& point, int16_t flags) override;
+
     // Moving, turning, scaling and mirroring a road act on its centre line
     // and rebuild the outline; a road edited by its outline moves that.
     void move(const Location3& offset) override;

@@ -743,6 +743,14 @@ TEST(RoadJoints, AnEndOnASideSplitsItIntoThreeFollowsItsRebuildsAndLeavesItWhole
     expectSegment(*a->getEndEdge(1), Location2(53, 3), Location2(47, 3));
     EXPECT_EQ(a->getEndEdge(1)->getLineFlags() & kJointBits, kJointBits);
 
+    // The end moved off: the joint goes; joined again.
+    a->setEndPoint(ENDV, Location2(50, 10), 0);
+    EXPECT_TRUE(a->getJoints().empty());
+    EXPECT_EQ(b->getEdges().size(), 4u);
+    expectSegment(*a->getCentreLine().getEdges()[0], Location2(50, 30), Location2(50, 10));
+    ASSERT_TRUE(snapEndToSide(*a, 1, *b));
+    ASSERT_EQ(b->getEdges().size(), 6u);
+
     // Deleting A merges B's pieces back into one edge.
     plan.deleteObjectAt(a->getPictureIndex());
     EXPECT_TRUE(b->getJoints().empty());
