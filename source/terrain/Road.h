@@ -54,6 +54,8 @@ public:
     int32_t getTypeNameStringId() const override;
     // Paths match paths, driveways driveways, roads and medians each other.
     bool isSameRoadKind(const lobject& other) const;
+    // The inner loop of a ring road: a road of the same kind.
+    RoadPolyLine* newLoopObject() const override { return new Road(mInfo, isPath(), isDriveway(), false); }
     // A road takes roads of its own kind.
     bool canJoinWith(const RoadPolyLine& other) const override { return isSameRoadKind(other); }
 

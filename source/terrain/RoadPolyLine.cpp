@@ -212,7 +212,7 @@ void RoadPolyLine::rebuildEdges()
 
 RoadPolyLine* RoadPolyLine::makeLoopFrom(const std::vector<Location2>& points, int16_t kind) const
 {
-    auto* loop = new RoadPolyLine();
+    RoadPolyLine* loop = newLoopObject();
     loop->setWidth(getWidth());
     loop->setEditedByOutline(true);
     setRing(*loop, points, kind);

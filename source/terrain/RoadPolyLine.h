@@ -77,7 +77,10 @@ public:
     static int16_t edgeKindOf(Line& edge);
     // A road of the same kind whose free outline takes the points given,
     // each edge of the kind (the inner loop of a ring road).
-    virtual RoadPolyLine* makeLoopFrom(const std::vector<Location2>& points, int16_t kind) const;
+    RoadPolyLine* makeLoopFrom(const std::vector<Location2>& points, int16_t kind) const;
+    // A new road of the same class and kind, empty (the loops of a road are
+    // of its own class, as its stream keeps them).
+    virtual RoadPolyLine* newLoopObject() const { return new RoadPolyLine(); }
     // The outline's cap across the start (end 0) or the end (end 1); null,
     // with a trace, when the outline has none.
     Line* getEndEdge(int end) const;

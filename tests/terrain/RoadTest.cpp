@@ -815,3 +815,28 @@ TEST(RoadJoints, AJointStoredWithItsRoadsIsMadeWhenTheSecondIsRead)
     other.addObject(joined, 7, 1);
     EXPECT_TRUE(joined->getJoints().empty());
 }
+
+TEST(RoadStreams, ARingRoadKeepsItsInnerLoopAsARoadOfItsKind)
+{
+    UnitsInUse units(false);
+    Road ring(nullptr, true, false, false);
+    ring.setWidth(4);
+    const Location2 corners[] = {{0, 0}, {0, 40}, {40, 40}, {40, 0}};
+    for (int i = 0; i < 4; ++i) {
+        ring.getCentreLine().appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    ring.getCentreLine().setClosed(true);
+    ring.rebuildEdges();
+    const auto* inner = dynamic_cast<const Road*>(ring.getNextLoop());
+    ASSERT_NE(inner, nullptr) << "the inner loop is a road";
+    EXPECT_TRUE(inner->isPath());
+    const std::vector<uint8_t> bytes = bytesOf([&](baseIOStream& out) { ring.write(out); });
+    Road back(nullptr, false, false, false);
+    EXPECT_EQ(readAt(bytes, kVersionNewest, [&](baseIOStream& in) { back.read(in); }), 0u);
+    EXPECT_TRUE(back.getCentreLine().isClosed());
+    EXPECT_EQ(edgeKindsOf(back), (std::vector<int16_t>{6, 6, 6, 6}));
+    const auto* readInner = dynamic_cast<const Road*>(back.getNextLoop());
+    ASSERT_NE(readInner, nullptr);
+    EXPECT_EQ(edgeKindsOf(*readInner), (std::vector<int16_t>{7, 7, 7, 7}));
+    EXPECT_TRUE(readInner->isEditedByOutline());
+}
