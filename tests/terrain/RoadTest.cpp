@@ -547,6 +547,12 @@ TEST(RoadStreams, ARoadComesBackWholeAndDamagedOrShortInputIsRefused)
     EXPECT_TRUE(back.getCurb().isEnabled());
     EXPECT_EQ(back.getElevation(), 3.0);
     EXPECT_TRUE(back.getStoredJoints().empty());
+    // A new road, and a drawn one, write the same bytes every time.
+    Road fresh(nullptr, false, false, true);
+    const std::vector<uint8_t> first = bytesOf([&](baseIOStream& o) { fresh.write(o); });
+    EXPECT_EQ(bytesOf([&](baseIOStream& o) { fresh.write(o); }), first);
+    EXPECT_EQ(bytesOf([&](baseIOStream& o) { road.write(o); }), bytes);
+
     // Written again and read once more: the same bytes.
     const std::vector<uint8_t> again = bytesOf([&](baseIOStream& out2) { back.write(out2); });
     Road third(nullptr, false, false, false);
