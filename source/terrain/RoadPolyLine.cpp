@@ -564,6 +564,9 @@ baseIOStream& RoadPolyLine::read(baseIOStream& stream)
 
 baseIOStream& RoadPolyLine::write(baseIOStream& stream)
 {
+    // The outline's area goes with it once worked out; worked out first, so
+    // that a road writes the same bytes before and after anything asked.
+    getSignedArea();
     mCentre->write(stream);
     TerrainFeature::write(stream);
     stream.writeDouble(mRoadData.width);
