@@ -23,14 +23,6 @@ constexpr double kSamePoint = 0.001;
 // The type number of a straight edge.
 constexpr int16_t kStraightLine = 31;
 
-Vector2 unitDirection(const Location2& from, const Location2& to)
-{
-    const double dx = to.x - from.x;
-    const double dy = to.y - from.y;
-    const double length = std::hypot(dx, dy);
-    return length > 0.0 ? Vector2(dx / length, dy / length) : Vector2(0.0, 0.0);
-}
-
 double crossOf(const Vector2& a, const Vector2& b)
 {
     return a.dx * b.dy - a.dy * b.dx;
@@ -41,24 +33,6 @@ int32_t indexOfEdge(const polyLine& outline, const Line* edge)
     const std::vector<Line*> edges = outline.getEdges();
     const auto found = std::find(edges.begin(), edges.end(), edge);
     return found == edges.end() ? -1 : int32_t(found - edges.begin());
-}
-
-// The crossing of a and b (lines count as their infinite lines) nearest the
-// reference point; the fallback when they do not cross.
-Location2 crossingNearest(const Line& a, const Line& b, const Location2& reference, const Location2& fallback)
-{
-    Location2 points[2];
-    const int16_t count = cadObjectIntersection(a, b, points, 2);
-    if (count <= 0) {
-        return fallback;
-    }
-    Location2 best = points[0];
-    for (int16_t i = 1; i < count; ++i) {
-        if (points[i].distanceTo(reference) < best.distanceTo(reference)) {
-            best = points[i];
-        }
-    }
-    return best;
 }
 
 // Splits the outline's edge at the point: the edge keeps the part before
@@ -91,8 +65,8 @@ bool mergesInto(Line& edge, Line& neighbour)
     if (RoadPolyLine::edgeKindOf(edge) != RoadPolyLine::edgeKindOf(neighbour)) {
         return false;
     }
-    const Vector2 a = unitDirection(edge.getStart(), edge.getEndPoint(ENDV));
-    const Vector2 b = unitDirection(neighbour.getStart(), neighbour.getEndPoint(ENDV));
+    const Vector2 a = Vector2(edge.getStart(), edge.getEndPoint(ENDV));
+    const Vector2 b = Vector2(neighbour.getStart(), neighbour.getEndPoint(ENDV));
     return std::fabs(crossOf(a, b)) < 1e-9 && a.dx * b.dx + a.dy * b.dy > 0.0;
 }
 
@@ -191,8 +165,10 @@ void RoadJoint::fitCapToEdge()
     Line* after = edges[size_t(mJoined->nextIndex(index))];
     const Location2 capStart = cap->getStart();
     const Location2 capEnd = cap->getEndPoint(ENDV);
-    const Location2 first = crossingNearest(*before, *mTargetEdge, capStart, capStart);
-    const Location2 last = crossingNearest(*after, *mTargetEdge, capEnd, capEnd);
+    // Lines count as their infinite lines: the sides run on to the edge.
+    bool none = false;
+    const Location2 first = nearestIntersectionPoint(*before, *mTargetEdge, capStart, none);
+    const Location2 last = nearestIntersectionPoint(*after, *mTargetEdge, capEnd, none);
     before->setFromPoints(before->getStart(), first);
     after->setFromPoints(last, after->getEndPoint(ENDV));
     // The cap lies on the target's edge, from one side to the other; a
@@ -252,7 +228,7 @@ bool RoadJoint::findTargetEdge()
     // Measured from the end that is not joined towards the joined one.
     const Location2 far = mEnd == 1 ? centre->getStart() : centre->getEndPoint(ENDV);
     const Location2 near = mEnd == 1 ? centre->getEndPoint(ENDV) : centre->getStart();
-    const Vector2 along = unitDirection(far, near);
+    const Vector2 along = Vector2(far, near);
     double best = std::numeric_limits<double>::max();
     Line* bestEdge = nullptr;
     Location2 bestPoint;
@@ -260,7 +236,7 @@ bool RoadJoint::findTargetEdge()
         Location2 points[2];
         const int16_t count = cadObjectIntersection(*centre, *edge, points, 2);
         const double length = edge->getLength();
-        const Vector2 tangent = unitDirection(edge->getStart(), edge->getEndPoint(ENDV));
+        const Vector2 tangent = Vector2(edge->getStart(), edge->getEndPoint(ENDV));
         for (int16_t i = 0; i < count; ++i) {
             const Location2& p = points[i];
             const double a = (p.x - far.x) * along.dx + (p.y - far.y) * along.dy;
@@ -369,14 +345,14 @@ bool snapEndToSide(RoadPolyLine& joined, int16_t end, RoadPolyLine& target)
     // The crossings of the end edge with the target's outline that it
     // enters through at that end; of those the one nearest its other end.
     const Location2 far = end == 1 ? centre->getStart() : centre->getEndPoint(ENDV);
-    const Vector2 direction = unitDirection(centre->getStart(), centre->getEndPoint(ENDV));
+    const Vector2 direction = Vector2(centre->getStart(), centre->getEndPoint(ENDV));
     double best = std::numeric_limits<double>::max();
     Line* crossed = nullptr;
     Location2 at;
     for (Line* edge : target.getEdges()) {
         Location2 points[2];
         const int16_t count = cadObjectIntersection(*centre, *edge, points, 2);
-        const Vector2 tangent = unitDirection(edge->getStart(), edge->getEndPoint(ENDV));
+        const Vector2 tangent = Vector2(edge->getStart(), edge->getEndPoint(ENDV));
         const double sign = crossOf(direction, tangent);
         if ((end == 0 && sign > 0.0) || (end == 1 && sign < 0.0)) {
             continue;
