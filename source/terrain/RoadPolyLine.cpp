@@ -99,8 +99,11 @@ void setRing(polyLineS2& outline, const std::vector<Location2>& points, int16_t 
 
 RoadPolyLine::RoadPolyLine() : TerrainFeature(0), mCentre(std::make_unique<RoadCenterLine>(this))
 {
-    // Drawing the road gives the centre line its first edge.
+    // Drawing the road gives the centre line its first edge; the empty
+    // lines' boxes are the ones they read back with.
     mCentre->deleteAllEdges();
+    mCentre->recalculate();
+    polyLine::recalculate();
 }
 
 RoadPolyLine::RoadPolyLine(const RoadPolyLine& other)
@@ -122,6 +125,26 @@ RoadPolyLine::~RoadPolyLine()
         delete joint;
     }
     mCentre->setOwnerRoad(nullptr);
+}
+
+bool RoadPolyLine::isNearEnd(int16_t end, const Location2& point, Line** edge) const
+{
+    const std::vector<Line*> edges = mCentre->getEdges();
+    if (isEditedByOutline() || edges.empty()) {
+        return false;
+    }
+    Line* at = end == 0 ? edges.front() : edges.back();
+    const double d = point.distanceTo(end == 0 ? at->getStart() : at->getEndPoint(ENDV));
+    const double half = getWidth() / 2.0;
+    // Equal within a thousand rounding steps of the smaller.
+    const double tolerance = std::min(d, half) * 1000.0 * std::numeric_limits<double>::epsilon();
+    if (d < half || std::fabs(d - half) <= tolerance) {
+        if (edge != nullptr) {
+            *edge = at;
+        }
+        return true;
+    }
+    return false;
 }
 
 bool RoadPolyLine::canJoinWith(const RoadPolyLine& other) const

@@ -87,6 +87,14 @@ public:
     // A drawn road's ends are its centre line's: the outline follows.
     void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
 
+    // Whether the point lies within half the width of the centre line's
+    // first (last) point, exactly half a width counting as within; never
+    // for a road edited by its outline. The centre-line edge at that end
+    // comes back with it.
+    bool isNearStart(const Location2& point, Line** edge = nullptr) const { return isNearEnd(0, point, edge); }
+    bool isNearEnd(const Location2& point, Line** edge = nullptr) const { return isNearEnd(1, point, edge); }
+    bool isNearEnd(int16_t end, const Location2& point, Line** edge) const;
+
     // Every joint this road takes part in, as the joined road or the road
     // joined into.
     const std::vector<RoadJoint*>& getJoints() const { return mJoints; }

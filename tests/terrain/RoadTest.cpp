@@ -551,7 +551,9 @@ TEST(RoadStreams, ARoadComesBackWholeAndDamagedOrShortInputIsRefused)
     Road fresh(nullptr, false, false, true);
     const std::vector<uint8_t> first = bytesOf([&](baseIOStream& o) { fresh.write(o); });
     EXPECT_EQ(bytesOf([&](baseIOStream& o) { fresh.write(o); }), first);
-    EXPECT_EQ(bytesOf([&](baseIOStream& o) { road.write(o); }), bytes);
+    Road freshBack(nullptr, false, false, false);
+    EXPECT_EQ(readAt(first, kVersionNewest, [&](baseIOStream& in) { freshBack.read(in); }), 0u);
+    EXPECT_EQ(bytesOf([&](baseIOStream& o) { freshBack.write(o); }), first) << "a new road read back";
 
     // Written again and read once more: the same bytes.
     const std::vector<uint8_t> again = bytesOf([&](baseIOStream& out2) { back.write(out2); });
@@ -643,6 +645,32 @@ TEST(RoadEdits, ADrawnRoadMovesByItsCentreLineAnAreaRoadByItsOutline)
     expectAt(road.getCentreLine().getEdges()[0]->getStart(), 5, -2); // the centre line stays
     expectAt(road.getEdges()[0]->getStart(), 6, -5);
     EXPECT_EQ(&road.getGeometryPolyLine(), static_cast<polyLine*>(&road));
+}
+
+TEST(RoadEdits, NearAnEndIsWithinHalfTheWidthOfItExactlyHalfIncluded)
+{
+    TerrainSpace::RoadPolyLine road;
+    drawBend(road); // 6 wide: half a width is 3
+    struct Case {
+        Location2 point;
+        bool nearStart;
+        bool nearEnd;
+    };
+    // Half a width away along a slant: 3 give or take the rounding.
+    const Location2 slant(3.0 * std::cos(1.0), 3.0 * std::sin(1.0));
+    const Case cases[] = {
+        {{0, 2.9}, true, false},   {{0, 3}, true, false},   {slant, true, false},
+        {{-3.001, 0}, false, false}, {{30, 23}, false, true}, {{30, 23.01}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+        Line* edge = nullptr;
+        EXPECT_EQ(road.isNearStart(c.point, &edge), c.nearStart);
+        EXPECT_EQ(edge, c.nearStart ? road.getCentreLine().getEdges().front() : nullptr);
+        EXPECT_EQ(road.isNearEnd(c.point), c.nearEnd);
+    }
+    road.makeFreeOutline();
+    EXPECT_FALSE(road.isNearStart(Location2(0, 0))) << "an outline road has no ends";
 }
 
 TEST(RoadEdits, PicksByMode)
