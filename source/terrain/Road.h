@@ -54,6 +54,10 @@ public:
     int32_t getTypeNameStringId() const override;
     // Paths match paths, driveways driveways, roads and medians each other.
     bool isSameRoadKind(const lobject& other) const;
+    // The inner loop of a ring road: a road of the same kind.
+    RoadPolyLine* newLoopObject() const override { return new Road(mInfo, isPath(), isDriveway(), false); }
+    // A road takes roads of its own kind.
+    bool canJoinWith(const RoadPolyLine& other) const override { return isSameRoadKind(other); }
 
     Curb& getCurb() { return *mCurb; }
     const Curb& getCurb() const { return *mCurb; }
@@ -76,14 +80,20 @@ public:
     std::string getMaterialPartName(int32_t part) const override;
     void setPlanInfo(genPlanInfo* info) { mInfo = info; }
 
-    // The road's own fields in a stream: width, flags, curb and corner
-    // radii (older layouts: the curb, width, radii, flags and joined ids in
-    // their order). The centre line and the terrain feature part come with
-    // the road polyline's stream.
+    // The road polyline part, then the curb and the two corner radii;
+    // files older than 494 hold the centre line, the terrain feature part
+    // (from 406), the curb (410), the width (422), the radii (472) and the
+    // flag word with the two joined-road ids (428). Damaged input throws a
+    // stream error.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // The road's own fields: the curb and the corner radii after the road
+    // polyline part; in older layouts everything after the terrain feature
+    // part, in its order.
     void readRoadFields(baseIOStream& stream);
     void writeRoadFields(baseIOStream& stream) const;
     // The features joined at the start and the end, as old files name them.
-    int32_t getStoredJoin(int end) const { return mStoredJoins[end == 0 ? 0 : 1]; }
+    int32_t getStoredJoin(int end) const { return getLegacyJoinedId(end); }
 
     // The outline, then the centre line of a road or median (area roads,
     // paths and driveways show none).
@@ -94,7 +104,6 @@ private:
     double mCornerRadius[2];
     int16_t mSurfaceMaterial = Curb::kMaterialNotSet;
     genPlanInfo* mInfo = nullptr;
-    int32_t mStoredJoins[2] = {-1, -1};
 };
 
 // A painted line on a road.

@@ -32,6 +32,11 @@ public:
     // The owner, or the line itself without one.
     lobject* getRootOwner() { return mOwner != nullptr ? mOwner : this; }
 
+    // Replaces the line by the stored one: a full polyline (older files: a
+    // plain one and 28 bytes of its own that are dropped).
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override { return polyLineS2::write(stream); }
+
 private:
     lobject* mOwner;
 };

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <typeinfo>
 #include <vector>
 
 #include "cad/Line.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "model/FindInfo.h"
+#include "cad/picture.h"
 #include "terrain/RoadEdge.h"
+#include "terrain/RoadJoint.h"
 
 namespace TerrainSpace {
 
@@ -90,17 +97,73 @@ void setRing(polyLineS2& outline, const std::vector<Location2>& points, int16_t 
 
 } // namespace
 
-RoadPolyLine::RoadPolyLine() : TerrainFeature(0), mCentre(std::make_unique<polyLine>()) {}
+RoadPolyLine::RoadPolyLine() : TerrainFeature(0), mCentre(std::make_unique<RoadCenterLine>(this))
+{
+    // Drawing the road gives the centre line its first edge; the empty
+    // lines' boxes are the ones they read back with.
+    mCentre->deleteAllEdges();
+    mCentre->recalculate();
+    polyLine::recalculate();
+}
 
 RoadPolyLine::RoadPolyLine(const RoadPolyLine& other)
-    : TerrainFeature(other), mCentre(std::make_unique<polyLine>()), mRoadData(other.mRoadData)
+    : TerrainFeature(other), mCentre(std::make_unique<RoadCenterLine>(this)), mRoadData(other.mRoadData)
 {
+    mCentre->deleteAllEdges();
     mCentre->copyEdgesFrom(*other.mCentre);
-    mCentre->setClosed(false);
+    mCentre->setClosed(other.mCentre->isClosed());
     mRoadData.roadFlags &= ~kDefaultsTemplateFlag;
 }
 
-RoadPolyLine::~RoadPolyLine() = default;
+RoadPolyLine::~RoadPolyLine()
+{
+    while (!mJoints.empty()) {
+        RoadJoint* joint = mJoints.back();
+        joint->mJoinedGoing = joint->mJoinedGoing || joint->mJoined == this;
+        joint->mTargetGoing = joint->mTargetGoing || joint->mTarget == this;
+        joint->mQuiet = true;
+        delete joint;
+    }
+    mCentre->setOwnerRoad(nullptr);
+}
+
+bool RoadPolyLine::isNearEnd(int16_t end, const Location2& point, Line** edge) const
+{
+    const std::vector<Line*> edges = mCentre->getEdges();
+    if (isEditedByOutline() || edges.empty()) {
+        return false;
+    }
+    Line* at = end == 0 ? edges.front() : edges.back();
+    const double d = point.distanceTo(end == 0 ? at->getStart() : at->getEndPoint(ENDV));
+    const double half = getWidth() / 2.0;
+    // Equal within a thousand rounding steps of the smaller.
+    const double tolerance = std::min(d, half) * 1000.0 * std::numeric_limits<double>::epsilon();
+    if (d < half || std::fabs(d - half) <= tolerance) {
+        if (edge != nullptr) {
+            *edge = at;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool RoadPolyLine::canJoinWith(const RoadPolyLine& other) const
+{
+    return typeid(*this) == typeid(other);
+}
+
+bool RoadPolyLine::hasSameWidth(const RoadPolyLine& other) const
+{
+    return isEditedByOutline() || other.isEditedByOutline() || getWidth() == other.getWidth();
+}
+
+polyLine& RoadPolyLine::getGeometryPolyLine()
+{
+    if (isEditedByOutline()) {
+        return *this;
+    }
+    return *mCentre;
+}
 
 void RoadPolyLine::setWidth(double width)
 {
@@ -128,6 +191,8 @@ void RoadPolyLine::setEndEdge(int32_t value, const Location2& start, const Locat
 
 void RoadPolyLine::rebuildEdges()
 {
+    // The pieces of this outline that joints lie on go with it.
+    forgetJointEdges(*this);
     deleteAllEdges();
     // The inner loop of an earlier ring goes with the outline.
     deleteContainedChain();
@@ -137,22 +202,26 @@ void RoadPolyLine::rebuildEdges()
         std::vector<Location2> inner = ringPoints(edges, -mRoadData.width / 2.0);
         std::reverse(inner.begin(), inner.end());
         linkAsLoop(makeLoopFrom(inner, RoadEdge::kRightSide));
+        revalidateJoints(*this, false);
         return;
     }
     std::vector<Location2> ring = sidePoints(edges, mRoadData.width / 2.0);
     const std::vector<Location2> right = sidePoints(edges, -mRoadData.width / 2.0);
     ring.insert(ring.end(), right.rbegin(), right.rend());
     if (ring.size() >= 3) {
-        // The left side's edges, the cap at the end, the right side's edges
-        // back, and the cap at the start that closes the outline.
-        const size_t sideEdges = ring.size() / 2 - 1;
-        for (size_t i = 0; i < ring.size(); ++i) {
-            auto* edge = new Line(pvector(ring[i], ring[(i + 1) % ring.size()]));
+        // The cap across the start (from the right side to the left), the
+        // left side's edges, the cap across the end, and the right side's
+        // edges back to where the outline began.
+        const size_t count = ring.size();
+        const size_t sideEdges = count / 2 - 1;
+        for (size_t n = 0; n < count; ++n) {
+            const size_t i = (n + count - 1) % count;
+            auto* edge = new Line(pvector(ring[i], ring[(i + 1) % count]));
             int16_t kind = RoadEdge::kLeftSide;
-            if (i == sideEdges) {
-                kind = RoadEdge::kEndCapAtEnd;
-            } else if (i + 1 == ring.size()) {
+            if (n == 0) {
                 kind = RoadEdge::kEndCapAtStart;
+            } else if (i == sideEdges) {
+                kind = RoadEdge::kEndCapAtEnd;
             } else if (i > sideEdges) {
                 kind = RoadEdge::kRightSide;
             }
@@ -161,11 +230,12 @@ void RoadPolyLine::rebuildEdges()
         }
     }
     setClosed(true);
+    revalidateJoints(*this, false);
 }
 
 RoadPolyLine* RoadPolyLine::makeLoopFrom(const std::vector<Location2>& points, int16_t kind) const
 {
-    auto* loop = new RoadPolyLine();
+    RoadPolyLine* loop = newLoopObject();
     loop->setWidth(getWidth());
     loop->setEditedByOutline(true);
     setRing(*loop, points, kind);
@@ -203,6 +273,329 @@ Line* RoadPolyLine::getEndEdge(int end) const
     }
     reportInternalError(__FILE_NAME__, __LINE__, kNoEndEdge);
     return nullptr;
+}
+
+// --- Edits ---------------------------------------------------------------------------
+
+void RoadPolyLine::setEndPoint(int16_t which, const Location2& point, int16_t flags)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::setEndPoint(which, point, flags);
+        return;
+    }
+    const int16_t end = which == STARTV ? 0 : 1;
+    const std::vector<RoadJoint*> joints = mJoints;
+    for (RoadJoint* joint : joints) {
+        if (joint->getJoinedRoad() == this && joint->getEnd() == end) {
+            delete joint;
+        }
+    }
+    mCentre->setEndPoint(which, point, flags);
+    rebuildEdges();
+}
+
+void RoadPolyLine::move(const Location3& offset)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::move(offset);
+        return;
+    }
+    mCentre->move(offset);
+    rebuildEdges();
+}
+
+void RoadPolyLine::moveBy(const Vector2& offset)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::moveBy(offset);
+        return;
+    }
+    mCentre->moveBy(offset);
+    rebuildEdges();
+}
+
+void RoadPolyLine::transform(const ::transform& matrix)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::transform(matrix);
+        return;
+    }
+    mCentre->transform(matrix);
+    rebuildEdges();
+}
+
+void RoadPolyLine::scale(const Location2& centre, double sx, double sy)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::scale(centre, sx, sy);
+        return;
+    }
+    mCentre->scale(centre, sx, sy);
+    rebuildEdges();
+}
+
+void RoadPolyLine::mirror(const pvector& axis)
+{
+    if (isEditedByOutline()) {
+        TerrainFeature::mirror(axis);
+        return;
+    }
+    mCentre->mirror(axis);
+    rebuildEdges();
+}
+
+// --- Picking ---------------------------------------------------------------------------
+
+bool RoadPolyLine::isFreeOrOuter() const
+{
+    if (isNotContained()) {
+        return true;
+    }
+    const auto* container = dynamic_cast<const RoadPolyLine*>(getContainer());
+    return container != nullptr && container->isEditedByOutline();
+}
+
+namespace {
+
+// The centre-line edge nearest the search point within its tolerance, and
+// its index; -1 for none.
+int32_t centreEdgeAt(RoadCenterLine& centre, FindInfo& info, Line*& edge)
+{
+    edge = nullptr;
+    FindInfoResult hit(&centre);
+    centre.polyLine::findHit(info, hit);
+    if (hit.mSubObject == nullptr || std::fabs(hit.mDistance) > info.mTolerance) {
+        return -1;
+    }
+    const std::vector<Line*> edges = centre.getEdges();
+    const auto found = std::find(edges.begin(), edges.end(), static_cast<Line*>(hit.mSubObject));
+    if (found == edges.end()) {
+        return -1;
+    }
+    edge = *found;
+    return int32_t(found - edges.begin());
+}
+
+} // namespace
+
+void RoadPolyLine::findHit(FindInfo& info, FindInfoResult& result)
+{
+    const bool drawn = !isEditedByOutline();
+    if (info.mMode == 2 && !isFreeOrOuter()) {
+        result.mDistance = std::numeric_limits<double>::max();
+        result.mSubObject = nullptr;
+        return;
+    }
+    if (info.mMode == 1 && drawn) {
+        if (isNotContained() && isClosed() && isInside(info.mPoint)) {
+            Line* edge = nullptr;
+            result.mIndex = centreEdgeAt(*mCentre, info, edge);
+            result.mObject = mCentre.get();
+            result.mSubObject = edge;
+            result.mDistance = 0.0;
+            return;
+        }
+        TerrainFeature::findHit(info, result);
+        return;
+    }
+    TerrainFeature::findHit(info, result);
+    if (info.mMode == 3) {
+        return;
+    }
+    if (isNotContained() && isClosed() && isInside(info.mPoint)) {
+        result.mDistance = std::min(std::fabs(result.mDistance), info.getToleranceBelow(2));
+    }
+    if ((info.mMode == 2 || info.mMode == kFindSnapObjectsMode) && drawn) {
+        Line* edge = nullptr;
+        const int32_t index = centreEdgeAt(*mCentre, info, edge);
+        if (index >= 0) {
+            result.mIndex = index;
+            result.mSubObject = nullptr;
+        }
+    }
+}
+
+// --- Stream ---------------------------------------------------------------------------
+
+namespace {
+
+// The least bytes of one stored joint: two slots, an end and an edge.
+constexpr size_t kStoredJointBytes = 14;
+
+} // namespace
+
+void RoadPolyLine::readCentreAndFeature(baseIOStream& stream, bool withFeature)
+{
+    mCentre->read(stream);
+    mCentre->setOwnerRoad(this);
+    if (withFeature) {
+        TerrainFeature::read(stream);
+    }
+}
+
+void RoadPolyLine::readJoints(baseIOStream& stream)
+{
+    mStoredJoints.clear();
+    mLegacyJoined[0] = mLegacyJoined[1] = -1;
+    if (stream.getVersion() < kVersionRoadJointRecords) {
+        mLegacyJoined[0] = stream.readInt32();
+        mLegacyJoined[1] = stream.readInt32();
+        return;
+    }
+    const int32_t count = stream.readInt32();
+    stream.checkCount(count, kStoredJointBytes);
+    for (int32_t i = 0; i < count; ++i) {
+        StoredJoint joint;
+        joint.joined = stream.readInt32();
+        joint.end = stream.readInt16();
+        joint.target = stream.readInt32();
+        joint.edge = stream.readInt32();
+        if (joint.end != 0 && joint.end != 1) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "A road stores a joint at an end it does not have.");
+        }
+        mStoredJoints.push_back(joint);
+    }
+}
+
+void RoadPolyLine::writeJoints(baseIOStream& stream) const
+{
+    stream.writeInt32(int32_t(mJoints.size()));
+    for (const RoadJoint* joint : mJoints) {
+        const RoadPolyLine& target = *joint->getTargetRoad();
+        const std::vector<Line*> edges = target.getEdges();
+        const auto found = std::find(edges.begin(), edges.end(), joint->getTargetEdge());
+        stream.writeInt32(joint->getJoinedRoad()->getPictureIndex());
+        stream.writeInt16(joint->getEnd());
+        stream.writeInt32(target.getPictureIndex());
+        stream.writeInt32(found == edges.end() ? -1 : int32_t(found - edges.begin()));
+    }
+}
+
+namespace {
+
+// A stored joint names a road or an edge that is not there.
+constexpr long long kJointNotFound = 314010014;
+constexpr long long kJointEdgeOutside = 314010054;
+
+RoadPolyLine* roadAt(picture& owner, int32_t slot)
+{
+    if (slot < 0 || slot >= owner.getObjectList().size()) {
+        return nullptr;
+    }
+    return dynamic_cast<RoadPolyLine*>(owner.getObjectList().getAt(slot));
+}
+
+} // namespace
+
+void RoadPolyLine::attachToOwner(picture* owner, int16_t flag)
+{
+    TerrainFeature::attachToOwner(owner, flag);
+    if (owner == nullptr) {
+        return;
+    }
+    std::vector<StoredJoint> stored;
+    stored.swap(mStoredJoints);
+    const int32_t own = getPictureIndex();
+    if (mLegacyJoined[0] >= 0 || mLegacyJoined[1] >= 0) {
+        // Old files: the roads joined at the ends, and the roads whose end
+        // was joined onto an edge, which its edge record names.
+        for (int16_t end = 0; end < 2; ++end) {
+            if (mLegacyJoined[end] >= 0) {
+                stored.push_back({own, end, mLegacyJoined[end], -1});
+            }
+        }
+    }
+    const std::vector<Line*> edges = getEdges();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const auto* record = dynamic_cast<const RoadEdge*>(edges[i]->getUtility());
+        if (record != nullptr && record->getLegacyIndex() != -1 && record->getEdgeKind() != RoadEdge::kEndCapAtEnd &&
+            record->getEdgeKind() != RoadEdge::kEndCapAtStart) {
+            stored.push_back({record->getLegacyIndex(), 2, own, int32_t(i)});
+        }
+    }
+    for (const StoredJoint& joint : stored) {
+        restoreJoint(*owner, joint);
+    }
+}
+
+void RoadPolyLine::restoreJoint(picture& owner, const StoredJoint& stored)
+{
+    const int32_t own = getPictureIndex();
+    RoadPolyLine* joined = nullptr;
+    RoadPolyLine* target = nullptr;
+    int16_t end = stored.end;
+    int32_t edge = stored.edge;
+    if (stored.joined == own && stored.target != own) {
+        joined = this;
+        target = roadAt(owner, stored.target);
+        if (target == nullptr) {
+            return;
+        }
+        if (edge == -1) {
+            const std::vector<Line*> edges = target->getEdges();
+            for (size_t i = 0; i < edges.size() && edge == -1; ++i) {
+                const auto* record = dynamic_cast<const RoadEdge*>(edges[i]->getUtility());
+                if (record != nullptr && record->getLegacyIndex() == own) {
+                    edge = int32_t(i);
+                }
+            }
+            if (edge == -1) {
+                reportInternalError(__FILE_NAME__, __LINE__, kJointNotFound);
+                return;
+            }
+        }
+    } else if (stored.target == own && stored.joined != own) {
+        target = this;
+        joined = roadAt(owner, stored.joined);
+        if (joined == nullptr) {
+            return;
+        }
+        if (end == 2) {
+            end = joined->getLegacyJoinedId(0) == own ? 0 : (joined->getLegacyJoinedId(1) == own ? 1 : -1);
+            if (end == -1) {
+                reportInternalError(__FILE_NAME__, __LINE__, kJointNotFound);
+                return;
+            }
+        }
+    } else {
+        return;
+    }
+    const std::vector<Line*> edges = target->getEdges();
+    if (edge < 0 || edge >= int32_t(edges.size())) {
+        reportInternalError(__FILE_NAME__, __LINE__, kJointEdgeOutside);
+        return;
+    }
+    makeRoadJoint(*joined, end, *target, edges[size_t(edge)], true);
+}
+
+void RoadPolyLine::convertAreaRoad(int32_t version)
+{
+    if (version < kVersionAreaRoadEdges && isEditedByOutline()) {
+        makeFreeOutline();
+    }
+}
+
+baseIOStream& RoadPolyLine::read(baseIOStream& stream)
+{
+    readCentreAndFeature(stream, true);
+    setWidth(stream.readDouble());
+    setRoadFlags(stream.readUInt32());
+    convertAreaRoad(stream.getVersion());
+    readJoints(stream);
+    return stream;
+}
+
+baseIOStream& RoadPolyLine::write(baseIOStream& stream)
+{
+    // The outline's area goes with it once worked out; worked out first, so
+    // that a road writes the same bytes before and after anything asked.
+    getSignedArea();
+    mCentre->write(stream);
+    TerrainFeature::write(stream);
+    stream.writeDouble(mRoadData.width);
+    stream.writeUInt32(mRoadData.roadFlags);
+    writeJoints(stream);
+    return stream;
 }
 
 } // namespace TerrainSpace

@@ -4,12 +4,16 @@
 // ends; or, for an area road, the outline itself.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cad/polyLine.h"
 #include "model/Visitor.h"
+#include "terrain/RoadCenterLine.h"
 #include "terrain/TerrainFeature.h"
 
 namespace TerrainSpace {
+
+class RoadJoint;
 
 // The settings that make a road: its width across (plan units) and its
 // flag word; bit 1 and bit 4 mark two kinds of road that old files kept
@@ -27,17 +31,25 @@ public:
     static constexpr uint32_t kAreaRoadFlag = 0x01;
     // Bit 5: the plan's defaults template; no copy keeps it.
     static constexpr uint32_t kDefaultsTemplateFlag = 0x20;
+    // Bit 8: set while the road is split; its joints are not refitted.
+    static constexpr uint32_t kJointsSuspendedFlag = 0x100;
 
     RoadPolyLine();
-    // A copy owns a copy of the centre line; it is no defaults template.
+    // A copy owns a copy of the centre line; it is no defaults template and
+    // takes part in no joint.
     RoadPolyLine(const RoadPolyLine& other);
     RoadPolyLine& operator=(const RoadPolyLine&) = delete;
+    // Deletes every joint it takes part in first.
     ~RoadPolyLine() override;
     lobject* clone() const override { return new RoadPolyLine(*this); }
 
-    // The open polyline along the road's middle.
-    polyLine& getCentreLine() { return *mCentre; }
-    const polyLine& getCentreLine() const { return *mCentre; }
+    // The polyline along the road's middle (open, or closed for a ring
+    // road); empty until the road is drawn.
+    RoadCenterLine& getCentreLine() { return *mCentre; }
+    const RoadCenterLine& getCentreLine() const { return *mCentre; }
+    // What geometric edits act on: the outline itself when it is edited
+    // directly, else the centre line (the outline is rebuilt after).
+    polyLine& getGeometryPolyLine();
     RoadData& getRoadData() { return mRoadData; }
     const RoadData& getRoadData() const { return mRoadData; }
     // The width across the road; a width of 0 or less becomes 1, so that a
@@ -65,16 +77,107 @@ public:
     static int16_t edgeKindOf(Line& edge);
     // A road of the same kind whose free outline takes the points given,
     // each edge of the kind (the inner loop of a ring road).
-    virtual RoadPolyLine* makeLoopFrom(const std::vector<Location2>& points, int16_t kind) const;
+    RoadPolyLine* makeLoopFrom(const std::vector<Location2>& points, int16_t kind) const;
+    // A new road of the same class and kind, empty (the loops of a road are
+    // of its own class, as its stream keeps them).
+    virtual RoadPolyLine* newLoopObject() const { return new RoadPolyLine(); }
     // The outline's cap across the start (end 0) or the end (end 1); null,
     // with a trace, when the outline has none.
     Line* getEndEdge(int end) const;
     // A drawn road's ends are its centre line's: the outline follows.
     void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
 
+    // Whether the point lies within half the width of the centre line's
+    // first (last) point, exactly half a width counting as within; never
+    // for a road edited by its outline. The centre-line edge at that end
+    // comes back with it.
+    bool isNearStart(const Location2& point, Line** edge = nullptr) const { return isNearEnd(0, point, edge); }
+    bool isNearEnd(const Location2& point, Line** edge = nullptr) const { return isNearEnd(1, point, edge); }
+    bool isNearEnd(int16_t end, const Location2& point, Line** edge) const;
+
+    // Every joint this road takes part in, as the joined road or the road
+    // joined into.
+    const std::vector<RoadJoint*>& getJoints() const { return mJoints; }
+    // Whether this road takes the other as joined onto it: roads of one
+    // class.
+    virtual bool canJoinWith(const RoadPolyLine& other) const;
+    // Either road edited by its outline, or both exactly as wide.
+    bool hasSameWidth(const RoadPolyLine& other) const;
+    // Called after the cap of the end was fitted to a joint, and after a
+    // joint at the end went.
+    virtual void onCapFitted(int16_t, Line&) {}
+    virtual void onJointRemoved(int16_t) {}
+    // Joining its picture (a read road is placed) makes the stored joints
+    // whose other road is placed already.
+    void attachToOwner(picture* owner, int16_t flag) override;
+
+    // An end of a drawn road is its centre line's: the joint at that end
+    // goes, the centre line's end moves and the outline follows.
+    void setEndPoint(int16_t which, const Location2& point, int16_t flags) override;
+
+    // Moving, turning, scaling and mirroring a road act on its centre line
+    // and rebuild the outline; a road edited by its outline moves that.
+    void move(const Location3& offset) override;
+    void moveBy(const Vector2& offset) override;
+    void transform(const ::transform& matrix) override;
+    void scale(const Location2& centre, double sx, double sy) override;
+    void mirror(const pvector& axis) override;
+
+    // Whether this loop stands alone: it lies in no other loop, or the
+    // road it lies in is edited by its outline.
+    bool isFreeOrOuter() const;
+    // Picks by the search mode: an inner loop of a drawn road is never
+    // found by a mode-2 search; a mode-1 search inside a drawn outer road
+    // finds its centre line at distance 0 (with the centre-line edge under
+    // the point); mode 3 tests the outline alone; otherwise the outline,
+    // counted as just within the tolerance anywhere inside an outer road,
+    // and in modes 2 and 5 the index of the centre-line edge under the
+    // point.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+
+    // A joint as it is stored: the road whose end is joined, that end, the
+    // road it is joined into and the edge of that road's outline, the roads
+    // by their slots in the picture.
+    struct StoredJoint {
+        int32_t joined = -1;
+        int16_t end = 0;
+        int32_t target = -1;
+        int32_t edge = -1;
+    };
+    const std::vector<StoredJoint>& getStoredJoints() const { return mStoredJoints; }
+    // The roads old files name as joined at the start (end 0) and the end.
+    int32_t getLegacyJoinedId(int end) const { return mLegacyJoined[end == 0 ? 0 : 1]; }
+    void setLegacyJoinedIds(int32_t start, int32_t end)
+    {
+        mLegacyJoined[0] = start;
+        mLegacyJoined[1] = end;
+    }
+
+    // The centre line, the terrain feature part, the width, the flag word
+    // and the joints (files older than 508: the two joined-road ids). Files
+    // older than 1369 make an area road's outline free again. Damaged input
+    // throws a stream error.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // The parts of that stream for the road's older layouts.
+    void readCentreAndFeature(baseIOStream& stream, bool withFeature);
+    void readJoints(baseIOStream& stream);
+    void writeJoints(baseIOStream& stream) const;
+    // After the flag word is read: files older than 1369 make the outline
+    // of an area road free again.
+    void convertAreaRoad(int32_t version);
+
 private:
-    std::unique_ptr<polyLine> mCentre;
+    std::unique_ptr<RoadCenterLine> mCentre;
     RoadData mRoadData;
+    // Makes one stored joint, the other road found in the picture.
+    void restoreJoint(picture& owner, const StoredJoint& stored);
+
+    std::vector<StoredJoint> mStoredJoints;
+    int32_t mLegacyJoined[2] = {-1, -1};
+    std::vector<RoadJoint*> mJoints;
+
+    friend class RoadJoint;
 };
 
 } // namespace TerrainSpace

@@ -152,12 +152,29 @@ void Road::drawObject(drawingContext& context)
     }
 }
 
+baseIOStream& Road::read(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+    if (version >= kVersionRoadLayout) {
+        RoadPolyLine::read(stream);
+    } else {
+        readCentreAndFeature(stream, version >= kVersionRoadFeaturePart);
+    }
+    readRoadFields(stream);
+    return stream;
+}
+
+baseIOStream& Road::write(baseIOStream& stream)
+{
+    RoadPolyLine::write(stream);
+    writeRoadFields(stream);
+    return stream;
+}
+
 void Road::readRoadFields(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();
     if (version >= kVersionRoadLayout) {
-        setWidth(stream.readDouble());
-        setRoadFlags(stream.readUInt32());
         mCurb->read(stream);
         mCornerRadius[0] = stream.readDouble();
         mCornerRadius[1] = stream.readDouble();
@@ -175,15 +192,14 @@ void Road::readRoadFields(baseIOStream& stream)
     }
     if (version >= kVersionRoadFlagsAndJoins) {
         setRoadFlags(stream.readUInt32());
-        mStoredJoins[0] = stream.readInt32();
-        mStoredJoins[1] = stream.readInt32();
+        const int32_t start = stream.readInt32();
+        setLegacyJoinedIds(start, stream.readInt32());
     }
+    convertAreaRoad(version);
 }
 
 void Road::writeRoadFields(baseIOStream& stream) const
 {
-    stream.writeDouble(getWidth());
-    stream.writeUInt32(getRoadFlags());
     mCurb->write(stream);
     stream.writeDouble(mCornerRadius[0]);
     stream.writeDouble(mCornerRadius[1]);

@@ -239,10 +239,10 @@ TEST_F(GenericEditTest, ARoadsWidthIsTwiceThePointersDistanceFromTheGrabbedEdgeA
     dragTo(road, 31, 0, Location2(5.0, 3.0));
     const std::vector<Line*> outline = road.getEdges();
     ASSERT_EQ(outline.size(), 4u);
-    EXPECT_EQ(outline[0]->getEndPoint(STARTV), Location2(0.0, 3.0));
-    EXPECT_EQ(outline[1]->getEndPoint(STARTV), Location2(20.0, 3.0));
-    EXPECT_EQ(outline[2]->getEndPoint(STARTV), Location2(20.0, -3.0));
-    EXPECT_EQ(outline[3]->getEndPoint(STARTV), Location2(0.0, -3.0));
+    EXPECT_EQ(outline[0]->getEndPoint(STARTV), Location2(0.0, -3.0));
+    EXPECT_EQ(outline[1]->getEndPoint(STARTV), Location2(0.0, 3.0));
+    EXPECT_EQ(outline[2]->getEndPoint(STARTV), Location2(20.0, 3.0));
+    EXPECT_EQ(outline[3]->getEndPoint(STARTV), Location2(20.0, -3.0));
 }
 
 TEST_F(GenericEditTest, ASplinesControlHandlesFollowThePointerTwoToAnEdge)

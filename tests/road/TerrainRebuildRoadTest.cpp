@@ -1,7 +1,9 @@
 // The terrain built as a person builds it, in the real program: in a new
 // plan Terrain > Create Terrain Perimeter, Elevation Points at the four
-// corners and in the middle, a Hill from Terrain > Modifier, and Terrain >
-// Build Terrain. Saved and opened again, the
+// corners and in the middle, a Hill from Terrain > Modifier, a Rectangular
+// Feature and a Straight Road (its outline drawn) dragged out, and Terrain >
+// Build Terrain. Saved (the feature, the road and its centre line kept) and
+// opened again, the
 // terrain comes back with its points and its surface, up to date (Build
 // Terrain asks), and 3D > Create Camera View > Full Overview shows its faces.
 #include <chrono>
@@ -18,6 +20,7 @@
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "terrain/Road.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainSurface.h"
 
@@ -60,6 +63,28 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     session.keys({"Escape"});
     session.settle();
 
+    // Terrain > Feature > Rectangular Feature, dragged in the lower left;
+    // Terrain > Road and Sidewalk > Straight Road, dragged across the top.
+    session.chooseMenu({"alt+r", "f", "r"});
+    session.settle(1000ms);
+    session.drag(cx - dx * 3 / 4, row + dy / 4, cx - dx / 4, row + dy * 3 / 4);
+    session.settle();
+    session.keys({"Escape"});
+    session.chooseMenu({"alt+r", "r", "r"});
+    session.settle(1000ms);
+    const auto beforeRoad = session.screenshot();
+    const int roadY = row - dy * 3 / 4;
+    session.drag(cx - dx * 3 / 4, roadY, cx + dx / 4, roadY);
+    session.moveMouse(cx, 5);
+    session.settle();
+    session.keys({"Escape"});
+    session.settle();
+    const auto withRoad = session.screenshot();
+    ASSERT_TRUE(beforeRoad.has_value() && withRoad.has_value());
+    // The outline runs along the drag and across its ends, off its line.
+    const int roadSides = road::differingPixels(*beforeRoad, *withRoad, cx - dx, roadY + 8, cx + dx / 2, row);
+    EXPECT_GT(roadSides, 100) << "the road's outline is not drawn";
+
     // Terrain > Build Terrain: the build runs under its progress dialog
     // (shown too briefly for the screen to catch at this size; the terrain
     // tests see it) and leaves no window behind.
@@ -75,12 +100,22 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << "the plan was not saved";
     int points = 0;
     int hills = 0;
+    int features = 0;
+    int roads = 0;
+    size_t centreEdges = 0;
+    size_t outlineEdges = 0;
     int32_t triangles = 0;
     uint32_t stale = 0xFFFFFFFF;
     const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
         for (lobject* object : floor.getAnnotationList()) {
             points += object->which() == 201 ? 1 : 0;
             hills += object->which() == 260 ? 1 : 0;
+            features += object->which() == 205 ? 1 : 0;
+            if (auto* paving = dynamic_cast<TerrainSpace::Road*>(object)) {
+                ++roads;
+                centreEdges = paving->getCentreLine().getEdges().size();
+                outlineEdges = paving->getEdges().size();
+            }
             if (auto* terrain = dynamic_cast<TerrainSpace::Terrain*>(object)) {
                 triangles = terrain->getTerrainSurface().getTriangleCount();
                 stale = terrain->getStageFlags() & TerrainSpace::Terrain::kAllStagesWait;
@@ -90,6 +125,10 @@ TEST(TerrainRebuildRoad, ABuiltTerrainWithAHillComesBackUpToDateAndShowsIn3D)
     EXPECT_EQ(why, "");
     EXPECT_EQ(points, 5);
     EXPECT_EQ(hills, 1) << "the hill was not drawn";
+    EXPECT_EQ(features, 1) << "the feature was not kept";
+    EXPECT_EQ(roads, 1) << "the road was not kept";
+    EXPECT_EQ(centreEdges, 1u) << "the road's centre line was not kept";
+    EXPECT_EQ(outlineEdges, 4u) << "the road's outline was not kept";
     EXPECT_GT(triangles, 10) << "the saved terrain has no surface";
     EXPECT_EQ(stale, 0u) << "the saved terrain is not up to date";
 

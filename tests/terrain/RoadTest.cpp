@@ -13,12 +13,15 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "foundation/Units.h"
+#include "model/FindInfo.h"
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "shape/MoldingProfile.h"
 #include "terrain/Curb.h"
 #include "terrain/Road.h"
 #include "terrain/RoadCenterLine.h"
 #include "terrain/RoadEdge.h"
+#include "terrain/RoadJoint.h"
 #include "terrain/RoadPolyLine.h"
 
 namespace {
@@ -335,9 +338,9 @@ TEST(Roads, OwnFieldsOfTheNewestAndTheVersion480Layout)
     road.setCornerRadius(0, 11);
     road.getCurb().setEnabled(true);
     road.getCurb().setWidth(3);
-    const std::vector<uint8_t> newest = bytesOf([&](baseIOStream& out) { road.writeRoadFields(out); });
+    const std::vector<uint8_t> newest = bytesOf([&](baseIOStream& out) { road.write(out); });
     Road back(nullptr, false, false, false);
-    EXPECT_EQ(readAt(newest, kVersionNewest, [&](baseIOStream& in) { back.readRoadFields(in); }), 0u);
+    EXPECT_EQ(readAt(newest, kVersionNewest, [&](baseIOStream& in) { back.read(in); }), 0u);
     EXPECT_EQ(back.getWidth(), 77.0);
     EXPECT_TRUE(back.isDriveway());
     EXPECT_TRUE(back.getRoundCorners(1));
@@ -396,7 +399,7 @@ TEST(RoadOutlines, EdgeKindsCapsAndADrawnRoad)
     bend.getCentreLine().appendEdge(new Line(pvector(Location2(0, 0), Location2(20, 0))));
     bend.getCentreLine().appendEdge(new Line(pvector(Location2(20, 0), Location2(20, 20))));
     bend.rebuildEdges();
-    EXPECT_EQ(kindsOf(bend), (std::vector<int16_t>{6, 6, 2, 7, 7, 3}));
+    EXPECT_EQ(kindsOf(bend), (std::vector<int16_t>{3, 6, 6, 2, 7, 7}));
     const Line* start = bend.getEndEdge(0);
     const Line* end = bend.getEndEdge(1);
     ASSERT_NE(start, nullptr);
@@ -412,7 +415,7 @@ TEST(RoadOutlines, EdgeKindsCapsAndADrawnRoad)
     road.setEndEdge(0, Location2(10, 50), Location2(250, 50));
     ASSERT_EQ(road.getCentreLine().getEdges().size(), 1u);
     EXPECT_EQ(road.getCentreLine().getEdges()[0]->getEndPoint(ENDV).x, 250.0);
-    EXPECT_EQ(kindsOf(road), (std::vector<int16_t>{6, 2, 7, 3}));
+    EXPECT_EQ(kindsOf(road), (std::vector<int16_t>{3, 6, 2, 7}));
     EXPECT_TRUE(road.isClosed());
     double low = 1e9;
     double high = -1e9;
@@ -479,3 +482,395 @@ TEST(RoadOutlines, AStraightRoadIsItsRectangleARingRoadTwoLoopsAndAFreeOutlineOr
 }
 
 } // namespace
+
+namespace {
+
+std::vector<int16_t> edgeKindsOf(const polyLineS& outline)
+{
+    std::vector<int16_t> kinds;
+    for (Line* edge : outline.getEdges()) {
+        kinds.push_back(TerrainSpace::RoadPolyLine::edgeKindOf(*edge));
+    }
+    return kinds;
+}
+
+bool sameEdges(const polyLine& a, const polyLine& b)
+{
+    const std::vector<Line*> ea = a.getEdges();
+    const std::vector<Line*> eb = b.getEdges();
+    if (ea.size() != eb.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < ea.size(); ++i) {
+        if (ea[i]->getStart() != eb[i]->getStart() || ea[i]->getEndPoint(ENDV) != eb[i]->getEndPoint(ENDV)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A bent road 6 wide: (0,0) to (30,0) to (30,20).
+void drawBend(TerrainSpace::RoadPolyLine& road)
+{
+    road.setWidth(6);
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(0, 0), Location2(30, 0))));
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(30, 0), Location2(30, 20))));
+    road.rebuildEdges();
+}
+
+} // namespace
+
+TEST(RoadStreams, ARoadComesBackWholeAndDamagedOrShortInputIsRefused)
+{
+    UnitsInUse units(false);
+    Road road(nullptr, false, false, false);
+    drawBend(road);
+    road.setRoadFlag(Road::kRoundEnd, true);
+    road.setCornerRadius(1, 17);
+    road.getCurb().setEnabled(true);
+    road.setElevation(3);
+    memoryBufferIOStream out;
+    road.write(out);
+    const std::vector<uint8_t> bytes = out.bytes();
+
+    Road back(nullptr, true, false, false);
+    EXPECT_EQ(readAt(bytes, kVersionNewest, [&](baseIOStream& in) { back.read(in); }), 0u);
+    EXPECT_TRUE(sameEdges(back.getCentreLine(), road.getCentreLine())) << "the centre line";
+    EXPECT_FALSE(back.getCentreLine().isClosed());
+    EXPECT_EQ(back.getCentreLine().getOwnerRoad(), &back);
+    EXPECT_TRUE(sameEdges(back, road)) << "the outline";
+    EXPECT_EQ(edgeKindsOf(back), (std::vector<int16_t>{3, 6, 6, 2, 7, 7}));
+    EXPECT_EQ(back.getWidth(), 6.0);
+    EXPECT_EQ(back.getRoadFlags(), road.getRoadFlags());
+    EXPECT_FALSE(back.isPath());
+    EXPECT_EQ(back.getCornerRadius(1), 17.0);
+    EXPECT_TRUE(back.getCurb().isEnabled());
+    EXPECT_EQ(back.getElevation(), 3.0);
+    EXPECT_TRUE(back.getStoredJoints().empty());
+    // A new road, and a drawn one, write the same bytes every time.
+    Road fresh(nullptr, false, false, true);
+    const std::vector<uint8_t> first = bytesOf([&](baseIOStream& o) { fresh.write(o); });
+    EXPECT_EQ(bytesOf([&](baseIOStream& o) { fresh.write(o); }), first);
+    Road freshBack(nullptr, false, false, false);
+    EXPECT_EQ(readAt(first, kVersionNewest, [&](baseIOStream& in) { freshBack.read(in); }), 0u);
+    EXPECT_EQ(bytesOf([&](baseIOStream& o) { freshBack.write(o); }), first) << "a new road read back";
+
+    // Written again and read once more: the same bytes.
+    const std::vector<uint8_t> again = bytesOf([&](baseIOStream& out2) { back.write(out2); });
+    Road third(nullptr, false, false, false);
+    EXPECT_EQ(readAt(again, kVersionNewest, [&](baseIOStream& in) { third.read(in); }), 0u);
+    EXPECT_EQ(bytesOf([&](baseIOStream& out3) { third.write(out3); }), again);
+
+    // Cut anywhere: a stream error.
+    for (size_t keep = 0; keep < bytes.size(); keep += 7) {
+        Road cut(nullptr, false, false, false);
+        EXPECT_THROW(readAt(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(keep)),
+                            kVersionNewest, [&](baseIOStream& in) { cut.read(in); }),
+                     baseIOStream::exception)
+            << "cut at " << keep;
+    }
+}
+
+TEST(RoadStreams, StoredJointsAndTheJoinedIdsOfOldFiles)
+{
+    TerrainSpace::RoadPolyLine road;
+    // Two joints; then a count beyond the bytes and a joint at end 2.
+    const std::vector<uint8_t> joints = bytesOf([](baseIOStream& out) {
+        out.writeInt32(2);
+        for (const int32_t slot : {4, 9}) {
+            out.writeInt32(slot);
+            out.writeInt16(int16_t(slot == 4 ? 1 : 0));
+            out.writeInt32(12);
+            out.writeInt32(3);
+        }
+    });
+    EXPECT_EQ(readAt(joints, kVersionNewest, [&](baseIOStream& in) { road.readJoints(in); }), 0u);
+    ASSERT_EQ(road.getStoredJoints().size(), 2u);
+    EXPECT_EQ(road.getStoredJoints()[0].joined, 4);
+    EXPECT_EQ(road.getStoredJoints()[0].end, 1);
+    EXPECT_EQ(road.getStoredJoints()[1].target, 12);
+    EXPECT_EQ(road.getStoredJoints()[1].edge, 3);
+
+    const auto refusal = [&](const std::vector<uint8_t>& bytes) {
+        TerrainSpace::RoadPolyLine other;
+        try {
+            readAt(bytes, kVersionNewest, [&](baseIOStream& in) { other.readJoints(in); });
+        } catch (const baseIOStream::exception& e) {
+            return e.getCode();
+        }
+        return -1;
+    };
+    std::vector<uint8_t> huge = joints;
+    huge[3] = 0x10;
+    EXPECT_EQ(refusal(huge), baseIOStream::kBadData);
+    std::vector<uint8_t> noEnd = joints;
+    noEnd[8] = 2;
+    EXPECT_EQ(refusal(noEnd), baseIOStream::kBadData);
+
+    // Before 508: the roads joined at the start and at the end.
+    const std::vector<uint8_t> ids = bytesOf([](baseIOStream& out) {
+        out.writeInt32(21);
+        out.writeInt32(-1);
+    });
+    EXPECT_EQ(readAt(ids, 500, [&](baseIOStream& in) { road.readJoints(in); }), 0u);
+    EXPECT_TRUE(road.getStoredJoints().empty());
+    EXPECT_EQ(road.getLegacyJoinedId(0), 21);
+    EXPECT_EQ(road.getLegacyJoinedId(1), -1);
+
+    // An area road of a file before 1369 has its outline made free again.
+    TerrainSpace::RoadPolyLine area;
+    drawBend(area);
+    area.setEditedByOutline(true);
+    area.convertAreaRoad(kVersionAreaRoadEdges);
+    EXPECT_EQ(edgeKindsOf(area), (std::vector<int16_t>{3, 6, 6, 2, 7, 7})) << "stored kinds stay";
+    area.convertAreaRoad(kVersionAreaRoadEdges - 1);
+    EXPECT_EQ(edgeKindsOf(area), (std::vector<int16_t>(6, RoadEdge::kOrdinary)));
+}
+
+TEST(RoadEdits, ADrawnRoadMovesByItsCentreLineAnAreaRoadByItsOutline)
+{
+    TerrainSpace::RoadPolyLine road;
+    drawBend(road);
+    const auto expectAt = [](const Location2& point, double x, double y) {
+        EXPECT_NEAR(point.x, x, 1e-6);
+        EXPECT_NEAR(point.y, y, 1e-6);
+    };
+    road.moveBy(Vector2(5, -2));
+    expectAt(road.getCentreLine().getEdges()[0]->getStart(), 5, -2);
+    expectAt(road.getEdges()[0]->getStart(), 5, -5); // the outline rebuilt round it
+    EXPECT_EQ(edgeKindsOf(road), (std::vector<int16_t>{3, 6, 6, 2, 7, 7}));
+
+    road.makeFreeOutline();
+    road.moveBy(Vector2(1, 0));
+    expectAt(road.getCentreLine().getEdges()[0]->getStart(), 5, -2); // the centre line stays
+    expectAt(road.getEdges()[0]->getStart(), 6, -5);
+    EXPECT_EQ(&road.getGeometryPolyLine(), static_cast<polyLine*>(&road));
+}
+
+TEST(RoadEdits, NearAnEndIsWithinHalfTheWidthOfItExactlyHalfIncluded)
+{
+    TerrainSpace::RoadPolyLine road;
+    drawBend(road); // 6 wide: half a width is 3
+    struct Case {
+        Location2 point;
+        bool nearStart;
+        bool nearEnd;
+    };
+    // Half a width away along a slant: 3 give or take the rounding.
+    const Location2 slant(3.0 * std::cos(1.0), 3.0 * std::sin(1.0));
+    const Case cases[] = {
+        {{0, 2.9}, true, false},   {{0, 3}, true, false},   {slant, true, false},
+        {{-3.001, 0}, false, false}, {{30, 23}, false, true}, {{30, 23.01}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+        Line* edge = nullptr;
+        EXPECT_EQ(road.isNearStart(c.point, &edge), c.nearStart);
+        EXPECT_EQ(edge, c.nearStart ? road.getCentreLine().getEdges().front() : nullptr);
+        EXPECT_EQ(road.isNearEnd(c.point), c.nearEnd);
+    }
+    road.makeFreeOutline();
+    EXPECT_FALSE(road.isNearStart(Location2(0, 0))) << "an outline road has no ends";
+}
+
+TEST(RoadEdits, PicksByMode)
+{
+    TerrainSpace::RoadPolyLine road;
+    drawBend(road);
+    // Inside, near the first centre-line edge.
+    const auto pick = [&](int32_t mode, const Location2& at) {
+        FindInfo info(0.5);
+        info.mMode = mode;
+        info.mPoint = at;
+        FindInfoResult result(&road);
+        road.findHit(info, result);
+        return result;
+    };
+    const FindInfoResult byCentre = pick(1, Location2(10, 0.2));
+    EXPECT_EQ(byCentre.mObject, static_cast<lobject*>(&road.getCentreLine()));
+    EXPECT_EQ(byCentre.mDistance, 0.0);
+    EXPECT_EQ(byCentre.mIndex, 0);
+    EXPECT_EQ(pick(1, Location2(30.1, 10)).mIndex, 1);
+
+    const FindInfoResult inside = pick(2, Location2(29.8, 10));
+    EXPECT_EQ(inside.mObject, static_cast<lobject*>(&road));
+    EXPECT_LT(inside.mDistance, 0.5) << "anywhere inside: just within the tolerance";
+    EXPECT_EQ(inside.mIndex, 1) << "the centre-line edge under the point";
+    EXPECT_EQ(inside.mSubObject, nullptr);
+
+    const FindInfoResult outline = pick(3, Location2(10, 2.8));
+    EXPECT_NEAR(std::fabs(outline.mDistance), 0.2, 1e-9);
+    EXPECT_EQ(outline.mSubObject, static_cast<void*>(road.getEdges()[1])) << "the left side";
+    EXPECT_GT(std::fabs(pick(3, Location2(10, 0)).mDistance), 0.5) << "mode 3: the outline alone";
+
+    // A road outside, picked from afar: no hit in any mode.
+    for (const int32_t mode : {1, 2, 3, 5}) {
+        EXPECT_GT(std::fabs(pick(mode, Location2(100, 100)).mDistance), 0.5) << mode;
+    }
+}
+
+namespace {
+
+// A straight road along the centre line from one point to another.
+TerrainSpace::RoadPolyLine* straightRoad(const Location2& from, const Location2& to, double width)
+{
+    auto* road = new TerrainSpace::RoadPolyLine();
+    road->setWidth(width);
+    road->getCentreLine().appendEdge(new Line(pvector(from, to)));
+    road->rebuildEdges();
+    return road;
+}
+
+void expectSegment(const Line& edge, const Location2& from, const Location2& to)
+{
+    EXPECT_NEAR(edge.getStart().x, from.x, 1e-9);
+    EXPECT_NEAR(edge.getStart().y, from.y, 1e-9);
+    EXPECT_NEAR(edge.getEndPoint(ENDV).x, to.x, 1e-9);
+    EXPECT_NEAR(edge.getEndPoint(ENDV).y, to.y, 1e-9);
+}
+
+constexpr uint8_t kJointBits = TerrainSpace::RoadJoint::kOnJoint | TerrainSpace::RoadJoint::kAccepted;
+
+} // namespace
+
+TEST(RoadJoints, AnEndOnASideSplitsItIntoThreeFollowsItsRebuildsAndLeavesItWhole)
+{
+    using namespace TerrainSpace;
+    picture plan;
+    // B along x, 10 wide; A coming down onto it, 6 wide, its end inside B.
+    RoadPolyLine* b = straightRoad(Location2(0, 0), Location2(100, 0), 10);
+    RoadPolyLine* a = straightRoad(Location2(50, 30), Location2(50, 2), 6);
+    plan.addObject(b, -1, 1);
+    plan.addObject(a, -1, 1);
+    ASSERT_TRUE(snapEndToSide(*a, 1, *b));
+    expectSegment(*a->getCentreLine().getEdges()[0], Location2(50, 30), Location2(50, 5));
+    ASSERT_EQ(b->getEdges().size(), 6u);
+    EXPECT_EQ(edgeKindsOf(*b), (std::vector<int16_t>{3, 6, 6, 6, 2, 7}));
+    const Line* middle = b->getEdges()[2];
+    expectSegment(*middle, Location2(47, 5), Location2(53, 5));
+    EXPECT_EQ(middle->getLength(), 6.0) << "exactly the joined road's width";
+    EXPECT_EQ(middle->getLineFlags() & kJointBits, kJointBits);
+    EXPECT_EQ(b->getEdges()[1]->getLineFlags() & kJointBits, 0);
+    const Line* cap = a->getEndEdge(1);
+    ASSERT_NE(cap, nullptr);
+    expectSegment(*cap, Location2(53, 5), Location2(47, 5));
+    EXPECT_EQ(cap->getLineFlags() & kJointBits, kJointBits);
+    EXPECT_EQ(findJointAtEnd(*a, 1), b);
+    EXPECT_EQ(findJointAtEnd(*a, 0), nullptr);
+    EXPECT_EQ(findJointOnEdge(*b, middle), a);
+
+    // A second road onto the same piece is left where it was dropped.
+    RoadPolyLine* c = straightRoad(Location2(50, -30), Location2(50, 4.5), 6);
+    plan.addObject(c, -1, 1);
+    EXPECT_EQ(makeRoadJoint(*c, 1, *b, b->getEdges()[2], false), nullptr);
+    EXPECT_EQ(makeRoadJoint(*a, 1, *b, b->getEdges()[4], false), nullptr) << "one joint per end";
+
+    // B moved a little: the joint follows its rebuilt outline.
+    b->moveBy(Vector2(0, -2));
+    ASSERT_EQ(a->getJoints().size(), 1u);
+    ASSERT_EQ(b->getEdges().size(), 6u);
+    expectSegment(*b->getEdges()[2], Location2(47, 3), Location2(53, 3));
+    expectSegment(*a->getEndEdge(1), Location2(53, 3), Location2(47, 3));
+    // A rebuilt: its cap is fitted again, B's pieces stay three.
+    a->rebuildEdges();
+    ASSERT_EQ(b->getEdges().size(), 6u);
+    expectSegment(*a->getEndEdge(1), Location2(53, 3), Location2(47, 3));
+    EXPECT_EQ(a->getEndEdge(1)->getLineFlags() & kJointBits, kJointBits);
+
+    // The end moved off: the joint goes; joined again.
+    a->setEndPoint(ENDV, Location2(50, 10), 0);
+    EXPECT_TRUE(a->getJoints().empty());
+    EXPECT_EQ(b->getEdges().size(), 4u);
+    expectSegment(*a->getCentreLine().getEdges()[0], Location2(50, 30), Location2(50, 10));
+    ASSERT_TRUE(snapEndToSide(*a, 1, *b));
+    ASSERT_EQ(b->getEdges().size(), 6u);
+
+    // Deleting A merges B's pieces back into one edge.
+    plan.deleteObjectAt(a->getPictureIndex());
+    EXPECT_TRUE(b->getJoints().empty());
+    ASSERT_EQ(b->getEdges().size(), 4u);
+    expectSegment(*b->getEdges()[1], Location2(0, 3), Location2(100, 3));
+    EXPECT_EQ(b->getEdges()[1]->getLineFlags() & kJointBits, 0);
+
+    // C joined, then B moved so far that C's end edge no longer meets it:
+    // the next rebuild deletes the joint.
+    ASSERT_TRUE(snapEndToSide(*c, 1, *b));
+    EXPECT_EQ(findJointAtEnd(*c, 1), b);
+    ASSERT_EQ(b->getEdges().size(), 6u);
+    b->moveBy(Vector2(0, -100));
+    EXPECT_TRUE(c->getJoints().empty());
+    EXPECT_TRUE(b->getJoints().empty());
+    EXPECT_EQ(b->getEdges().size(), 4u);
+    EXPECT_EQ(c->getEndEdge(1)->getLineFlags() & kJointBits, 0);
+}
+
+TEST(RoadJoints, AJointStoredWithItsRoadsIsMadeWhenTheSecondIsRead)
+{
+    using namespace TerrainSpace;
+    std::vector<uint8_t> joinedBytes;
+    std::vector<uint8_t> targetBytes;
+    {
+        picture plan;
+        RoadPolyLine* b = straightRoad(Location2(0, 0), Location2(100, 0), 10);
+        RoadPolyLine* a = straightRoad(Location2(50, 30), Location2(50, 2), 6);
+        plan.addObject(b, 4, 1);
+        plan.addObject(a, 7, 1);
+        ASSERT_TRUE(snapEndToSide(*a, 1, *b));
+        joinedBytes = bytesOf([&](baseIOStream& out) { a->write(out); });
+        targetBytes = bytesOf([&](baseIOStream& out) { b->write(out); });
+    }
+    // The joined road first, then the road it is joined into.
+    picture plan;
+    auto* a = new RoadPolyLine();
+    EXPECT_EQ(readAt(joinedBytes, kVersionNewest, [&](baseIOStream& in) { a->read(in); }), 0u);
+    ASSERT_EQ(a->getStoredJoints().size(), 1u);
+    plan.addObject(a, 7, 1);
+    EXPECT_TRUE(a->getJoints().empty()) << "its other road is not read yet";
+    auto* b = new RoadPolyLine();
+    EXPECT_EQ(readAt(targetBytes, kVersionNewest, [&](baseIOStream& in) { b->read(in); }), 0u);
+    plan.addObject(b, 4, 1);
+    ASSERT_EQ(a->getJoints().size(), 1u);
+    ASSERT_EQ(b->getJoints().size(), 1u);
+    EXPECT_EQ(findJointAtEnd(*a, 1), b);
+    ASSERT_EQ(b->getEdges().size(), 6u);
+    EXPECT_EQ(findJointOnEdge(*b, b->getEdges()[2]), a);
+    expectSegment(*b->getEdges()[2], Location2(47, 5), Location2(53, 5));
+
+    // A stored edge beyond the target's outline makes no joint.
+    std::vector<uint8_t> outside = joinedBytes;
+    // The joint record is the last 14 bytes; its edge index the last 4.
+    outside[outside.size() - 4] = 40;
+    picture other;
+    auto* target = new RoadPolyLine();
+    readAt(targetBytes, kVersionNewest, [&](baseIOStream& in) { target->read(in); });
+    other.addObject(target, 4, 1);
+    auto* joined = new RoadPolyLine();
+    readAt(outside, kVersionNewest, [&](baseIOStream& in) { joined->read(in); });
+    other.addObject(joined, 7, 1);
+    EXPECT_TRUE(joined->getJoints().empty());
+}
+
+TEST(RoadStreams, ARingRoadKeepsItsInnerLoopAsARoadOfItsKind)
+{
+    UnitsInUse units(false);
+    Road ring(nullptr, true, false, false);
+    ring.setWidth(4);
+    const Location2 corners[] = {{0, 0}, {0, 40}, {40, 40}, {40, 0}};
+    for (int i = 0; i < 4; ++i) {
+        ring.getCentreLine().appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    ring.getCentreLine().setClosed(true);
+    ring.rebuildEdges();
+    const auto* inner = dynamic_cast<const Road*>(ring.getNextLoop());
+    ASSERT_NE(inner, nullptr) << "the inner loop is a road";
+    EXPECT_TRUE(inner->isPath());
+    const std::vector<uint8_t> bytes = bytesOf([&](baseIOStream& out) { ring.write(out); });
+    Road back(nullptr, false, false, false);
+    EXPECT_EQ(readAt(bytes, kVersionNewest, [&](baseIOStream& in) { back.read(in); }), 0u);
+    EXPECT_TRUE(back.getCentreLine().isClosed());
+    EXPECT_EQ(edgeKindsOf(back), (std::vector<int16_t>{6, 6, 6, 6}));
+    const auto* readInner = dynamic_cast<const Road*>(back.getNextLoop());
+    ASSERT_NE(readInner, nullptr);
+    EXPECT_EQ(edgeKindsOf(*readInner), (std::vector<int16_t>{7, 7, 7, 7}));
+    EXPECT_TRUE(readInner->isEditedByOutline());
+}

@@ -11,7 +11,14 @@
 #include "document/baseIOStream.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "common/MatDataFolder.h"
 #include "common/PlainDrawingContext.h"
+#include "common/ReportWatch.h"
+#include "materials/MatMgr.h"
+#include "materials/matDesc.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
+#include "shell/AppPaths.h"
 #include "terrain/TerrainFeature.h"
 #include "terrain/TerrainGardenFeature.h"
 #include "view3d/plan3D.h"
@@ -340,6 +347,52 @@ TEST_F(Features, TheStreamComesBackAndOldLayoutsAreConverted)
         EXPECT_EQ(read.getThickness(), c.expectThickness) << c.height;
         EXPECT_EQ(read.getFeatureFlags(), TerrainFeature::kClipOverlapping);
     }
+}
+
+TEST_F(Features, AFeatureListsItsMaterialOverItsSurfaceInsideTheCollectedArea)
+{
+    // The program's named lists with an entry of the landscaping group.
+    const std::string program = testing_support::readFile(getProgramDataFolder() + "/material.dat");
+    const testing_support::DataFolderGuard data(program.substr(0, program.find("\nITEM\n")) +
+                                                "\nITEM\nLS\n1\n100 Terrain Slab\n");
+    auto pavers = std::make_shared<matDesc>();
+    pavers->setName("Pavers");
+    pavers->setMaterialType(matDesc::kTypeArea);
+    const int16_t number = document.getGenInfo()->addMatDesc(pavers);
+    TerrainFeature* patio = addFeature(20, 20, 80, 50, 2.0);
+    patio->setThickness(4);
+    patio->setMaterialNumber(uint16_t(number));
+    build();
+    ASSERT_NEAR(patio->getPlanArea(), 1800.0, 1e-6);
+    const auto rowsOf = [&](polyLineS* area) {
+        matList list(matColumnSet::reportDefaults(), &document, false);
+        list.setCollectedPlan(floor);
+        list.setAreaPolyline(area);
+        list.addTerrainFeatureRows(*patio);
+        std::vector<matRecord> rows(list.rows(26).begin(), list.rows(26).end());
+        return rows;
+    };
+    const std::vector<matRecord> whole = rowsOf(nullptr);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].getItemNumber(), 100);
+    EXPECT_EQ(whole[0].getItemVariant(), number);
+    EXPECT_EQ(whole[0].getDescription(), "Terrain Slab - pavers") << "the entry's label and the material";
+    EXPECT_GT(whole[0].getCount(), 0);
+
+    // Limited to an area: counted when the area takes part of it, not when
+    // it lies apart.
+    polyLineS apart;
+    apart.setFromPoints({{85, 0}, {100, 0}, {100, 100}, {85, 100}}, false, true);
+    polyLineS across;
+    across.setFromPoints({{50, 40}, {100, 40}, {100, 100}, {50, 100}}, false, true);
+    EXPECT_TRUE(rowsOf(&apart).empty());
+    EXPECT_EQ(rowsOf(&across).size(), 1u);
+
+    // No such material: reported, no row.
+    testing_support::ReportWatch watch;
+    patio->setMaterialNumber(uint16_t(number + 50));
+    EXPECT_TRUE(rowsOf(nullptr).empty());
+    EXPECT_EQ(watch.countCode(314007815), 1);
 }
 
 TEST_F(Features, AFeatureInANestedBlockIsListedAsItsOuterBlockAndOutlivesTheTerrain)
