@@ -6,7 +6,6 @@
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabinet.h"
 #include "cad/PolyLineSolid.h"
-#include "cad/PolygonBoolean.h"
 #include "cad/Slab.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -18,7 +17,6 @@
 #include "materials/matList.h"
 #include "roof/roofParms.h"
 #include "rooms/room.h"
-#include "terrain/TerrainFeature.h"
 #include "wall/foundation.h"
 
 namespace {
@@ -30,9 +28,6 @@ constexpr int32_t kMatGatherSlabsFoundationCategory = 3;
 constexpr int32_t kCabinetCategory = 15;
 constexpr int32_t kInteriorCategory = 16;
 constexpr int32_t kExteriorCategory = 8;
-// The landscaping category and its entry for terrain features.
-constexpr int32_t kTerrainFeatureCategory = 26;
-constexpr int32_t kTerrainFeatureItem = 100;
 constexpr int kCountertopMaterialKind = 9;
 constexpr int kSlabMaterialKind = 7;
 constexpr int16_t kPolyLineSolidType = 119;
@@ -85,52 +80,6 @@ std::string lengthTextInMatGatherSlabs(double steps)
 void Slab::addMaterialListItems(matList& list)
 {
     list.addSlabRows(*this);
-}
-
-void TerrainSpace::TerrainFeature::addMaterialListItems(matList& list)
-{
-    list.addTerrainFeatureRows(*this);
-}
-
-void matList::addTerrainFeatureRows(const TerrainSpace::TerrainFeature& feature)
-{
-    plan* floor = findCollectedFloor();
-    if (floor == nullptr) {
-        return;
-    }
-    if (mAreaPolyline != nullptr) {
-        // Counted whole when any of it lies in the area.
-        polyLineS outline;
-        outline.copyEdgesFrom(feature);
-        outline.setClosed(true);
-        if (outline.getSignedArea() < 0.0) {
-            outline.reverse();
-        }
-        polyLineS area;
-        area.copyEdgesFrom(*mAreaPolyline);
-        area.setClosed(true);
-        std::vector<polyLine*> inside;
-        mergePolyLines(&outline, &area, inside, 1);
-        const bool any = !inside.empty();
-        for (polyLine* piece : inside) {
-            delete piece;
-        }
-        if (!any) {
-            return;
-        }
-    }
-    const genPlanInfo* gen = floor->getGenInfo();
-    const matDesc* material = gen != nullptr ? gen->getDefaultMatDesc(int16_t(feature.getMaterialNumber())) : nullptr;
-    if (material == nullptr) {
-        getMessagingSystem().report(kMatGatherSlabsSourceFile, __LINE__, kError, kNoMaterialDescriptor);
-        return;
-    }
-    const uint8_t kind = material->getMaterialType();
-    const double area = kind == 6 || kind == 7 || kind == 17 ? feature.getSurfaceArea() : feature.getPlanArea();
-    const double thickness = feature.getThickness();
-    addSurfaceRow(kTerrainFeatureCategory, kTerrainFeatureItem, material, area,
-                  std::round(thickness * (gUseMetric != 0 ? 10.0 : 16.0)), thickness,
-                  readGatheredEntry(kTerrainFeatureCategory, kTerrainFeatureItem).description.substr(0, 100));
 }
 
 void matList::addCountertopRows(const CounterTop& top)

@@ -16,9 +16,6 @@
 
 class CounterTop;
 class Document;
-namespace TerrainSpace {
-class TerrainFeature;
-}
 class Slab;
 class Wall;
 class foundation;
@@ -166,10 +163,6 @@ public:
     int addCountertopPieceRow(int32_t itemNumber, int16_t materialNumber, double amount, int8_t unitType);
     // The concrete or surface rows of a slab, its footing and its pieces.
     void addSlabRows(const Slab& slab);
-    // The row of a terrain feature: its material over its surface area
-    // (sloped for area materials of kinds 6, 7 and 17, in plan otherwise),
-    // the thickness as the size; nothing outside the area being collected.
-    void addTerrainFeatureRows(const TerrainSpace::TerrainFeature& feature);
     // The rows of a wall and of what is set into it and placed against it,
     // within a range of places along the wall (or all of it), on side 0, 1
     // or both (4, which also counts the wall itself).

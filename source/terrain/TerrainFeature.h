@@ -95,10 +95,6 @@ public:
     // by its height.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
 
-    // Its row of the materials list: its material over its surface.
-    using polyLineS2::addMaterialListItems;
-    void addMaterialListItems(matList& list) override;
-
     // It shapes the terrain's surface; joining or moving to a plan links it
     // to that plan's terrain, being taken out unlinks it.
     Feeds getTerrainFeed() const override { return Feeds::Surface; }

@@ -368,7 +368,7 @@ TEST_F(Features, AFeatureListsItsMaterialOverItsSurfaceInsideTheCollectedArea)
         matList list(matColumnSet::reportDefaults(), &document, false);
         list.setCollectedPlan(floor);
         list.setAreaPolyline(area);
-        list.addTerrainFeatureRows(*patio);
+        patio->addMaterialListItems(list);
         std::vector<matRecord> rows(list.rows(26).begin(), list.rows(26).end());
         return rows;
     };
@@ -388,11 +388,11 @@ TEST_F(Features, AFeatureListsItsMaterialOverItsSurfaceInsideTheCollectedArea)
     EXPECT_TRUE(rowsOf(&apart).empty());
     EXPECT_EQ(rowsOf(&across).size(), 1u);
 
-    // No such material: reported, no row.
-    testing_support::ReportWatch watch;
+    // No such material: reported as an internal error, no row.
+    testing_support::ReportWatch watch(true);
     patio->setMaterialNumber(uint16_t(number + 50));
     EXPECT_TRUE(rowsOf(nullptr).empty());
-    EXPECT_EQ(watch.countCode(314007815), 1);
+    EXPECT_EQ(watch.count("314007815"), 1);
 }
 
 TEST_F(Features, AFeatureInANestedBlockIsListedAsItsOuterBlockAndOutlivesTheTerrain)
