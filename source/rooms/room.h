@@ -15,6 +15,7 @@
 #include "model/fillStyle.h"
 #include "model/lobject.h"
 #include "model/managedObject.h"
+#include "rooms/RoomSurfaceObjects.h"
 #include "wall/Wallcovering.h"
 
 class RoomWallSide;
@@ -63,7 +64,7 @@ constexpr int32_t kInteriorArea = -29;
 constexpr int32_t kDimensions = -14;
 } // namespace RoomTextLayer
 
-class room : public lobject, public ManagedObject, public FillInterface {
+class room : public lobject, public ManagedObject, public FillInterface, public FloorSurfaceObjectOwner {
 public:
     room();
     // A copy: wall sides, values, parameters, outline corners and coverings;
@@ -439,6 +440,8 @@ private:
     uint8_t mDeckLevelFlag = 0;
     uint8_t mRailingBound = 0;
     std::unique_ptr<roomParam> mRoomPar;
+    FloorSurfaceObject mFloorSurface{this};
+    CeilingSurfaceObject mCeilingSurface{this};
     int32_t mLivingArea = 0;
     int32_t mRoundedDimensions[2] = {0, 0};
     double mDimensions[2] = {0.0, 0.0};
@@ -634,11 +637,21 @@ public:
     // --- Floor and ceiling surfaces in 3D (RoomSurfaceFaces.cpp) -------------------
     // Adds the room's floor (ceiling false) or ceiling faces to the model:
     // pieces of its outline cut by the platforms under or over it.
-    void addSurfaceFaces(plan3D& model, bool ceiling) const;
+    // The faces belong to owner, or to the room when none is given.
+    void addSurfaceFaces(plan3D& model, bool ceiling, FaceObject* owner = nullptr) const;
+    // The floor and ceiling surface objects; their faces are dropped with
+    // the room's own.
+    FloorSurfaceObject& getFloorSurface() { return mFloorSurface; }
+    CeilingSurfaceObject& getCeilingSurface() { return mCeilingSurface; }
+    void setFacesValid(bool valid) override;
+    // The surface owner: the room itself; a garage or slab room (or any room
+    // of a floor marked for slabs) whose floor is a slab on grade.
+    lobject* getOwnerObject() const override { return const_cast<room*>(this); }
+    bool hasSlabFloor() const override;
     // The surface of the kind (1 ceiling, 2 floor) of this room's outline,
     // with owning's faces: added to the model (lowered by stepDown), or
     // handed to pieces; with neither, only their area is answered.
-    double buildSurfacePieces(const room& owning, plan3D* model, int16_t kind, double stepDown, int32_t faceKind,
+    double buildSurfacePieces(const FaceObject& owning, plan3D* model, int16_t kind, double stepDown, int32_t faceKind,
                               std::vector<SurfacePiece>* pieces) const;
     // The area (square model units) of the room's outlines at the height of
     // its floor (kind 2) or ceiling (other kinds).

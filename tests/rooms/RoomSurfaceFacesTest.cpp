@@ -146,4 +146,34 @@ TEST_F(SurfaceFloor, ARaisedFloorLiesAtItsHeightInModelUnits)
     EXPECT_NEAR(theRoom->getSurfaceOutlineArea(kSurfaceFloor), 186.0 * 138.0, 1e-6);
 }
 
+TEST_F(SurfaceFloor, TheSurfaceObjectsOwnTheFacesTheyBuildAndLoseThemWithTheRooms)
+{
+    ASSERT_NE(theRoom, nullptr);
+    platformAt(-3, -3, 195, 147, theRoom->getFloorElevation());
+    plan3D model(floor, document.getGenInfo());
+    FloorSurfaceObject& floorSurface = theRoom->getFloorSurface();
+    floorSurface.build3DFaces(model);
+    const std::vector<Face*> floors = surfaceFaces(model, kFloorSurfaceFaceKind);
+    ASSERT_EQ(floors.size(), 1u);
+    EXPECT_EQ(floors[0]->getOwner(), &floorSurface);
+    EXPECT_EQ(floorSurface.getFaces().size(), 1u);
+    EXPECT_TRUE(theRoom->getFaces().empty());
+
+    // The ceiling surface builds what the room builds for its ceiling.
+    plan3D roomsModel(floor, document.getGenInfo());
+    theRoom->addSurfaceFaces(roomsModel, true);
+    const size_t roomsCeilings = surfaceFaces(roomsModel, kCeilingSurfaceFaceKind).size();
+    theRoom->getCeilingSurface().build3DFaces(model);
+    EXPECT_EQ(theRoom->getCeilingSurface().getFaces().size(), roomsCeilings);
+    for (Face* face : surfaceFaces(model, kCeilingSurfaceFaceKind)) {
+        EXPECT_EQ(face->getOwner(), &theRoom->getCeilingSurface());
+    }
+
+    // The room's faces going stale takes the surfaces' with them.
+    theRoom->setFacesValid(false);
+    EXPECT_TRUE(floorSurface.getFaces().empty());
+    EXPECT_TRUE(theRoom->getCeilingSurface().getFaces().empty());
+    EXPECT_EQ(floors[0]->getOwner(), nullptr);
+}
+
 } // namespace
