@@ -163,11 +163,11 @@ bool room::hasSlabFloor() const
     return slabKind && getFloorStructureType() == platForm::kSlabFloorType;
 }
 
-void room::setFacesValid(bool valid)
+void room::collectMembers(std::vector<lobject*>& members)
 {
-    lobject::setFacesValid(valid);
-    if (!valid) {
-        mFloorSurface.setFacesValid(false);
-        mCeilingSurface.setFacesValid(false);
+    members.push_back(&mFloorSurface);
+    members.push_back(&mCeilingSurface);
+    for (Wallcovering& covering : mWallCoverings) {
+        members.push_back(&covering);
     }
 }

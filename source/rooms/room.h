@@ -639,11 +639,20 @@ public:
     // pieces of its outline cut by the platforms under or over it.
     // The faces belong to owner, or to the room when none is given.
     void addSurfaceFaces(plan3D& model, bool ceiling, FaceObject* owner = nullptr) const;
-    // The floor and ceiling surface objects; their faces are dropped with
-    // the room's own.
+    // One edge of the rectangle a wall side spans in elevation, along its
+    // wall from the side's start to its end and from the room's floor F to
+    // its ceiling C: which 0 the start edge (start, F)-(start, C), 1 the top,
+    // 2 the end edge (end, C)-(end, F), 3 the bottom (end, F)-(start, F);
+    // x is the position along the wall, y the elevation. All zero for a side
+    // or a which it does not have.
+    pvector getEdgeBox(int32_t edge, int16_t which) const override;
+    using lobject::getEdgeBox;
+    // The floor and ceiling surface objects.
     FloorSurfaceObject& getFloorSurface() { return mFloorSurface; }
     CeilingSurfaceObject& getCeilingSurface() { return mCeilingSurface; }
-    void setFacesValid(bool valid) override;
+    // The member objects: the floor and ceiling surfaces, then the wall
+    // coverings in order. Their faces are dropped with the room's own.
+    void collectMembers(std::vector<lobject*>& members) override;
     // The surface owner: the room itself; a garage or slab room (or any room
     // of a floor marked for slabs) whose floor is a slab on grade.
     lobject* getOwnerObject() const override { return const_cast<room*>(this); }
