@@ -167,3 +167,18 @@ int32_t room::offsetEdge(int32_t edge, double distance, edit*)
     }
     return 0;
 }
+
+pvector room::getEdgeBox(int32_t edge, int16_t which) const
+{
+    if (edge < 0 || static_cast<size_t>(edge) >= mWallSides.size() || which < 0 || which > 3) {
+        return {};
+    }
+    double span[2] = {0.0, 0.0};
+    if (mWallSides[static_cast<size_t>(edge)]->getSpan(span)) {
+        return {};
+    }
+    const double bottom = getFloorElevation();
+    const double top = getCeilingElevation();
+    const Location2 corners[4] = {{span[0], bottom}, {span[0], top}, {span[1], top}, {span[1], bottom}};
+    return pvector(corners[which], corners[(which + 1) % 4]);
+}

@@ -151,7 +151,7 @@ bool room::acceptsPlatform(const platForm& platform, int16_t kind) const
     return std::fabs(platform.getElevation() - getFloorElevation()) <= gFineIncrement;
 }
 
-double room::buildSurfacePieces(const room& owning, plan3D* model, int16_t kind, double stepDown, int32_t faceKind,
+double room::buildSurfacePieces(const FaceObject& owning, plan3D* model, int16_t kind, double stepDown, int32_t faceKind,
                                 std::vector<SurfacePiece>* pieces) const
 {
     if (mPlan == nullptr) {
@@ -183,7 +183,7 @@ double room::buildSurfacePieces(const room& owning, plan3D* model, int16_t kind,
                 const std::vector<Location2> corners = surfaceCorners(*piece.outline);
                 model->addSlopedPolygon(corners.data(), static_cast<int32_t>(corners.size()),
                                         piece.elevation - stepDown, nullptr, 0.0, faceKind,
-                                        const_cast<room*>(&owning), 0);
+                                        const_cast<FaceObject*>(&owning), 0);
             } else if (pieces != nullptr) {
                 pieces->push_back(std::move(piece));
             }
@@ -208,7 +208,7 @@ double room::getSurfaceOutlineArea(int16_t kind) const
     return area;
 }
 
-void room::addSurfaceFaces(plan3D& model, bool ceiling) const
+void room::addSurfaceFaces(plan3D& model, bool ceiling, FaceObject* owner) const
 {
     if (getWallSides().empty() || getRoomType() < 0) {
         return;
@@ -224,6 +224,7 @@ void room::addSurfaceFaces(plan3D& model, bool ceiling) const
             stepDown = 0.2501 * gRoundUnitsPerInch;
         }
     }
-    buildSurfacePieces(*this, &model, ceiling ? kSurfaceCeiling : kSurfaceFloor, stepDown,
+    const FaceObject& owning = owner != nullptr ? *owner : static_cast<const FaceObject&>(*this);
+    buildSurfacePieces(owning, &model, ceiling ? kSurfaceCeiling : kSurfaceFloor, stepDown,
                        ceiling ? kCeilingSurfaceFaceKind : kFloorSurfaceFaceKind, nullptr);
 }

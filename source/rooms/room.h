@@ -15,6 +15,7 @@
 #include "model/fillStyle.h"
 #include "model/lobject.h"
 #include "model/managedObject.h"
+#include "rooms/RoomSurfaceObjects.h"
 #include "wall/Wallcovering.h"
 
 class RoomWallSide;
@@ -63,7 +64,7 @@ constexpr int32_t kInteriorArea = -29;
 constexpr int32_t kDimensions = -14;
 } // namespace RoomTextLayer
 
-class room : public lobject, public ManagedObject, public FillInterface {
+class room : public lobject, public ManagedObject, public FillInterface, public FloorSurfaceObjectOwner {
 public:
     room();
     // A copy: wall sides, values, parameters, outline corners and coverings;
@@ -443,6 +444,8 @@ private:
     uint8_t mDeckLevelFlag = 0;
     uint8_t mRailingBound = 0;
     std::unique_ptr<roomParam> mRoomPar;
+    FloorSurfaceObject mFloorSurface{this};
+    CeilingSurfaceObject mCeilingSurface{this};
     int32_t mLivingArea = 0;
     int32_t mRoundedDimensions[2] = {0, 0};
     double mDimensions[2] = {0.0, 0.0};
@@ -638,11 +641,30 @@ public:
     // --- Floor and ceiling surfaces in 3D (RoomSurfaceFaces.cpp) -------------------
     // Adds the room's floor (ceiling false) or ceiling faces to the model:
     // pieces of its outline cut by the platforms under or over it.
-    void addSurfaceFaces(plan3D& model, bool ceiling) const;
+    // The faces belong to owner, or to the room when none is given.
+    void addSurfaceFaces(plan3D& model, bool ceiling, FaceObject* owner = nullptr) const;
+    // One edge of the rectangle a wall side spans in elevation, along its
+    // wall from the side's start to its end and from the room's floor F to
+    // its ceiling C: which 0 the start edge (start, F)-(start, C), 1 the top,
+    // 2 the end edge (end, C)-(end, F), 3 the bottom (end, F)-(start, F);
+    // x is the position along the wall, y the elevation. All zero for a side
+    // or a which it does not have.
+    pvector getEdgeBox(int32_t edge, int16_t which) const override;
+    using lobject::getEdgeBox;
+    // The floor and ceiling surface objects.
+    FloorSurfaceObject& getFloorSurface() { return mFloorSurface; }
+    CeilingSurfaceObject& getCeilingSurface() { return mCeilingSurface; }
+    // The member objects: the floor and ceiling surfaces, then the wall
+    // coverings in order. Their faces are dropped with the room's own.
+    void collectMembers(std::vector<lobject*>& members) override;
+    // The surface owner: the room itself; a garage or slab room (or any room
+    // of a floor marked for slabs) whose floor is a slab on grade.
+    lobject* getOwnerObject() const override { return const_cast<room*>(this); }
+    bool hasSlabFloor() const override;
     // The surface of the kind (1 ceiling, 2 floor) of this room's outline,
     // with owning's faces: added to the model (lowered by stepDown), or
     // handed to pieces; with neither, only their area is answered.
-    double buildSurfacePieces(const room& owning, plan3D* model, int16_t kind, double stepDown, int32_t faceKind,
+    double buildSurfacePieces(const FaceObject& owning, plan3D* model, int16_t kind, double stepDown, int32_t faceKind,
                               std::vector<SurfacePiece>* pieces) const;
     // The area (square model units) of the room's outlines at the height of
     // its floor (kind 2) or ceiling (other kinds).

@@ -834,6 +834,8 @@ const std::map<int, const char*>& table()
         {6120, "Plant Image"},
         {6121, "Plant"},
         {6122, "Sprinkler line"},
+        {6123, "Floor"},
+        {6124, "Ceiling"},
         {2602, "Glass,Sash (Interior),Trim (Interior),Lites (Interior),Sash (Exterior),Trim (Exterior),Lites (Exterior),Hardware,Wall (Interior),Wall (Exterior)"},
         {8781, "Sprinkler Line"},
         {8785, "Sprinkler Head"},

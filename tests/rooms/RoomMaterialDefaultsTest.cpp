@@ -11,6 +11,8 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/VixException.h"
+#include "platform/platForm.h"
+#include "rooms/RoomSurfaceObjects.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 
@@ -144,4 +146,122 @@ TEST(RoomMaterialDefaults, AsTheNextLayerFollowsTheLayersDownToThePlansFloorOrCe
     // A plan whose floor default is itself "as the next" leaves the marker.
     on.defaults()->setDefaultMaterialNumber(1, kNextLayer);
     EXPECT_EQ(on.inside.getMaterialNumber(on.defaults(), 1, true, true), kNextLayer);
+}
+
+namespace {
+
+// An owner whose object is no room.
+struct NotARoomOwner : FloorSurfaceObjectOwner {
+    lobject* getOwnerObject() const override { return const_cast<CeilingSurfaceObject*>(&other); }
+    bool hasSlabFloor() const override { return false; }
+    CeilingSurfaceObject other{nullptr};
+};
+
+} // namespace
+
+TEST(RoomSurfaceObjects, TheSurfacesStandForTheRoomsCoveringsAndTakeItsDefaults)
+{
+    RoomOnAFloor on;
+    on.defaults()->setDefaultMaterialNumber(1, 11);
+    on.defaults()->setDefaultMaterialNumber(2, 12);
+    on.inside.setSequence(3);
+    FloorSurfaceObject& floorSurface = on.inside.getFloorSurface();
+    CeilingSurfaceObject& ceilingSurface = on.inside.getCeilingSurface();
+    EXPECT_EQ(floorSurface.getTypeName(), "Floor");
+    EXPECT_EQ(ceilingSurface.getTypeName(), "Ceiling");
+    EXPECT_EQ(floorSurface.getOwner(), &on.inside);
+    EXPECT_EQ(floorSurface.getBasePlanPtr(), on.inside.getBasePlanPtr());
+    EXPECT_NE(floorSurface.getBasePlanPtr(), nullptr);
+    EXPECT_EQ(floorSurface.findRoom(nullptr), 3);
+    EXPECT_FALSE(floorSurface.isWrittenAsRecord());
+
+    // A set of any part lands on the covering the surface stands for.
+    floorSurface.setMaterialNumber(5, 44);
+    ceilingSurface.setMaterialNumber(0, 45);
+    EXPECT_EQ(on.inside.getMaterialNumber(1), 44);
+    EXPECT_EQ(on.inside.getMaterialNumber(2), 45);
+    EXPECT_EQ(on.inside.getMaterialNumber(0), kUnset);
+    EXPECT_EQ(floorSurface.getMaterialNumber(7), 44);
+    EXPECT_EQ(ceilingSurface.getMaterialNumber(on.defaults(), 3, true, false), 45);
+
+    // "As the next layer" and unset coverings take the room's defaults only
+    // when defaults are asked for.
+    ceilingSurface.setMaterialNumber(2, kNextLayer);
+    floorSurface.setMaterialNumber(1, kUnset);
+    EXPECT_EQ(ceilingSurface.getMaterialNumber(on.defaults(), 2, true, false), on.inside.getDefaultMaterialNumber(on.defaults(), 2));
+    EXPECT_EQ(ceilingSurface.getMaterialNumber(on.defaults(), 2, true, false), 12);
+    EXPECT_EQ(ceilingSurface.getMaterialNumber(on.defaults(), 2, false, false), kNextLayer);
+    EXPECT_EQ(floorSurface.getMaterialNumber(on.defaults(), 1, true, false), 11);
+    EXPECT_EQ(floorSurface.getMaterialNumber(on.defaults(), 1, false, false), kUnset);
+
+    // A copied room's surfaces belong to the copy.
+    room copy(on.inside);
+    EXPECT_EQ(copy.getFloorSurface().getOwner(), &copy);
+    EXPECT_EQ(copy.getCeilingSurface().getRoom(), &copy);
+    EXPECT_EQ(copy.getFloorSurface().getMaterialNumber(1), kUnset);
+    copy.getCeilingSurface().setMaterialNumber(2, 46);
+    EXPECT_EQ(copy.getMaterialNumber(2), 46);
+    EXPECT_EQ(on.inside.getMaterialNumber(2), kNextLayer);
+}
+
+TEST(RoomSurfaceObjects, ASurfaceWithoutARoomAnswersItsDefaultsAndIgnoresSets)
+{
+    RoomOnAFloor on;
+    NotARoomOwner owner;
+    FloorSurfaceObject orphan(&owner);
+    FloorSurfaceObject ownerless(nullptr);
+    CeilingSurfaceObject ceiling(nullptr);
+    for (FloorSurfaceObject* surface : {&orphan, &ownerless}) {
+        surface->setMaterialNumber(1, 44);
+        EXPECT_EQ(surface->getMaterialNumber(1), kUnset);
+        EXPECT_EQ(surface->getMaterialNumber(on.defaults(), 1, true, true), kUnset);
+        EXPECT_EQ(surface->findRoom(nullptr), -1);
+        EXPECT_EQ(surface->getBasePlanPtr(), nullptr);
+        EXPECT_EQ(surface->getRoom(), nullptr);
+    }
+    EXPECT_EQ(orphan.getOwner(), &owner.other);
+    EXPECT_EQ(ownerless.getOwner(), nullptr);
+    ceiling.setMaterialNumber(2, 44);
+    EXPECT_EQ(ceiling.getMaterialNumber(on.defaults(), 2, true, true), kUnset);
+}
+
+TEST(RoomSurfaceObjects, LayersFollowTheRoomAndASlabFloorLiesOnTheSlabsLayer)
+{
+    RoomOnAFloor on;
+    plan& floor = *on.document.getFloorPlan(1);
+    auto layerOf = [](const LayerObject& object) { return static_cast<int32_t>(object.getEffectiveLayerId()); };
+    struct Case {
+        const char* what;
+        int32_t roomType;
+        int16_t structureType;
+        int16_t planFlags;
+        int32_t floorLayer;
+    };
+    const Case cases[] = {
+        {"a kitchen", 11, 0, 0, -58},
+        {"a garage on a slab", 26, platForm::kSlabFloorType, 0, 0},
+        {"a framed garage floor", 26, 0, 0, -58},
+        {"a slab room", 27, platForm::kSlabFloorType, 0, 0},
+        {"a kitchen on a slab of a floor of slabs", 11, platForm::kSlabFloorType, 0x2, 0},
+        {"a kitchen on a slab of an ordinary floor", 11, platForm::kSlabFloorType, 0, -58},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        on.inside.setRoomType(c.roomType);
+        on.inside.getRoomPar()->getFloorMaterials()[0][5] = c.structureType;
+        floor.setPlanFlags(c.planFlags);
+        EXPECT_EQ(layerOf(on.inside.getFloorSurface()), c.floorLayer);
+        EXPECT_EQ(layerOf(on.inside.getCeilingSurface()), -59);
+    }
+
+    // A change of layer is refused and reported, by either way in.
+    floor.setPlanFlags(0);
+    on.inside.setRoomType(11);
+    testing_support::ReportWatch watch;
+    on.inside.getFloorSurface().setLayerId(12);
+    on.inside.getFloorSurface().assignLayerId(13);
+    on.inside.getCeilingSurface().setLayerId(14);
+    EXPECT_EQ(watch.countCode(272032119), 3);
+    EXPECT_EQ(layerOf(on.inside.getFloorSurface()), -58);
+    EXPECT_EQ(layerOf(on.inside.getCeilingSurface()), -59);
 }

@@ -13,6 +13,7 @@
 #include "rooms/RoomSurfaceFaces.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -144,6 +145,81 @@ TEST_F(SurfaceFloor, ARaisedFloorLiesAtItsHeightInModelUnits)
         EXPECT_NEAR(floors[0]->getVertex(i).z, 8.0, 1e-9);
     }
     EXPECT_NEAR(theRoom->getSurfaceOutlineArea(kSurfaceFloor), 186.0 * 138.0, 1e-6);
+}
+
+TEST_F(SurfaceFloor, TheSurfaceObjectsOwnTheFacesTheyBuildAndLoseThemWithTheRooms)
+{
+    ASSERT_NE(theRoom, nullptr);
+    platformAt(-3, -3, 195, 147, theRoom->getFloorElevation());
+    plan3D model(floor, document.getGenInfo());
+    FloorSurfaceObject& floorSurface = theRoom->getFloorSurface();
+    floorSurface.build3DFaces(model);
+    const std::vector<Face*> floors = surfaceFaces(model, kFloorSurfaceFaceKind);
+    ASSERT_EQ(floors.size(), 1u);
+    EXPECT_EQ(floors[0]->getOwner(), &floorSurface);
+    EXPECT_EQ(floorSurface.getFaces().size(), 1u);
+    EXPECT_TRUE(theRoom->getFaces().empty());
+
+    // The ceiling surface builds what the room builds for its ceiling.
+    plan3D roomsModel(floor, document.getGenInfo());
+    theRoom->addSurfaceFaces(roomsModel, true);
+    const size_t roomsCeilings = surfaceFaces(roomsModel, kCeilingSurfaceFaceKind).size();
+    theRoom->getCeilingSurface().build3DFaces(model);
+    EXPECT_EQ(theRoom->getCeilingSurface().getFaces().size(), roomsCeilings);
+    for (Face* face : surfaceFaces(model, kCeilingSurfaceFaceKind)) {
+        EXPECT_EQ(face->getOwner(), &theRoom->getCeilingSurface());
+    }
+
+    std::vector<lobject*> members;
+    theRoom->collectMembers(members);
+    ASSERT_GE(members.size(), 2u);
+    EXPECT_EQ(members[0], &floorSurface);
+    EXPECT_EQ(members[1], &theRoom->getCeilingSurface());
+    EXPECT_EQ(members.size(), 2 + theRoom->getWallCoverings().size());
+
+    // The room's faces going stale takes the surfaces' with them.
+    theRoom->setFacesValid(false);
+    EXPECT_TRUE(floorSurface.getFaces().empty());
+    EXPECT_TRUE(theRoom->getCeilingSurface().getFaces().empty());
+    EXPECT_EQ(floors[0]->getOwner(), nullptr);
+}
+
+TEST_F(SurfaceFloor, EachWallSideSpansARectangleFromTheFloorToTheCeilingAlongItsWall)
+{
+    ASSERT_NE(theRoom, nullptr);
+    const double f = theRoom->getFloorElevation();
+    const double c = theRoom->getCeilingElevation();
+    ASSERT_LT(f, c);
+    const auto& sides = theRoom->getWallSides();
+    ASSERT_EQ(sides.size(), 4u);
+    for (size_t i = 0; i < sides.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int32_t edge = static_cast<int32_t>(i);
+        // The corners of the loop, walked round: each edge starts where the
+        // one before ended.
+        for (int16_t which = 0; which < 4; ++which) {
+            const pvector line = theRoom->getEdgeBox(edge, which);
+            const pvector next = theRoom->getEdgeBox(edge, static_cast<int16_t>((which + 1) % 4));
+            EXPECT_NEAR(line.getEndPoint(ENDV).x, next.getStart().x, 1e-9);
+            EXPECT_NEAR(line.getEndPoint(ENDV).y, next.getStart().y, 1e-9);
+        }
+        const pvector start = theRoom->getEdgeBox(edge, 0);
+        const pvector top = theRoom->getEdgeBox(edge, 1);
+        EXPECT_DOUBLE_EQ(start.getStart().y, f);
+        EXPECT_DOUBLE_EQ(start.getEndPoint(ENDV).y, c);
+        EXPECT_DOUBLE_EQ(top.getEndPoint(ENDV).y, c);
+        // The span runs up the wall, as long as the wall between its ends.
+        const double length = top.getEndPoint(ENDV).x - top.getStart().x;
+        const double wallLength = sides[i]->wall->getLength();
+        EXPECT_GT(length, 0.0);
+        EXPECT_NEAR(length, wallLength, 1e-6);
+    }
+    // Past the last side or a fifth edge: all zero.
+    for (const pvector& none : {theRoom->getEdgeBox(4, 0), theRoom->getEdgeBox(-1, 1), theRoom->getEdgeBox(0, 4)}) {
+        EXPECT_EQ(none.getStart().x, 0.0);
+        EXPECT_EQ(none.getStart().y, 0.0);
+        EXPECT_EQ(none.getVector().length, 0.0);
+    }
 }
 
 } // namespace
