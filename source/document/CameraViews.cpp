@@ -237,9 +237,7 @@ camera* basePlan::createCamera(const CameraViewPlacement& placement, int32_t kin
     plan* floor = getPlanPtr();
     double base = floor != nullptr ? getRoomFloorLevel(around, floor, true) : 0.0;
     if (around == nullptr) {
-        if (const TerrainSpace::Terrain* terrain = getTerrain()) {
-            base += terrain->getHeightAt(Location2(placement.eyeX, placement.eyeY));
-        }
+        base += getTerrainElevation(Location2(placement.eyeX, placement.eyeY));
     }
     made->setBaseElevation(base);
     made->setCameraFloor(getFloorNumber());

@@ -107,6 +107,9 @@ public:
     void setRoofDefaults(std::unique_ptr<roofParms> parms);
     // The document's terrain; null without defaults or terrain.
     TerrainSpace::Terrain* getTerrain() const;
+    // The height of the document's terrain at a plan point; 0 (and found
+    // false) without defaults or terrain.
+    double getTerrainElevation(const Location2& point, bool* found = nullptr) const;
     // The terrain when this sheet is the floor that owns it, else null.
     TerrainSpace::Terrain* getOwnTerrain() const;
     // The floor number of the floor that owns the terrain; 1 without

@@ -108,6 +108,15 @@ TerrainSpace::Terrain* basePlan::getTerrain() const
     return info != nullptr ? info->getTerrain() : nullptr;
 }
 
+double basePlan::getTerrainElevation(const Location2& point, bool* found) const
+{
+    const TerrainSpace::Terrain* terrain = getTerrain();
+    if (found != nullptr) {
+        *found = terrain != nullptr;
+    }
+    return terrain != nullptr ? terrain->getHeightAt(point) : 0.0;
+}
+
 TerrainSpace::Terrain* basePlan::getOwnTerrain() const
 {
     TerrainSpace::Terrain* terrain = getTerrain();

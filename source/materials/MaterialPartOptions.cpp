@@ -2,6 +2,7 @@
 
 #include "model/lobject.h"
 #include "symbols/baseSymbol.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -60,6 +61,11 @@ std::string getMaterialChildLabel(const lobject& owner, int32_t child)
     std::string label = object != nullptr ? object->getTypeName() : std::string();
     if (const MaterialPartOptions* options = optionsOf(owner)) {
         options->completeChildLabel(child, label);
+    }
+    // A wall names its railing symbols by the part they stand for and
+    // numbers its coverings.
+    if (const auto* wall = dynamic_cast<const Wall*>(&owner)) {
+        wall->getPartLabel(label, child);
     }
     return label;
 }

@@ -15,7 +15,6 @@
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "stairs/stairWalking.h"
-#include "terrain/Terrain.h"
 #include "view3d/camera.h"
 #include "view3d/cameraWalk.h"
 #include "wall/Wall.h"
@@ -403,11 +402,10 @@ void camera::walk(TovelView* view, double distance)
         }
         if (around == nullptr) {
             // On the ground: the terrain under the eye and ahead of it.
-            const TerrainSpace::Terrain* terrain = floor->getTerrain();
-            const double ground = terrain != nullptr ? terrain->getHeightAt(p) : 0.0;
+            const double ground = floor->getTerrainElevation(p);
             const double reach = sizedLength(kTerrainLookAhead);
             const Location2 ahead(p.x + mWalkDirection.dx * reach, p.y + mWalkDirection.dy * reach);
-            const double groundAhead = terrain != nullptr ? terrain->getHeightAt(ahead) : 0.0;
+            const double groundAhead = floor->getTerrainElevation(ahead);
             h = ground + mFloorElevation;
             slope = (groundAhead + mFloorElevation - h) / reach * kSlopeFactor;
             mEyeElevation = getHeightAboveFloor() + h;

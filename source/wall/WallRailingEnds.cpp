@@ -3,9 +3,11 @@
 // balusters, newels and end posts of the railing's runs. Computed on demand
 // and kept nowhere.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
+#include "document/basePlan.h"
 #include "foundation/Units.h"
 #include "openings/opening.h"
 #include "openings/platOpen.h"
@@ -84,6 +86,48 @@ bool isVisibleOpenRailing(const Wall& wall)
     return wall.isRailing() && !wall.isInvisible() && (wall.getRailingFlags() & kSolidRailing) == 0;
 }
 
+// A railing stopping against a wall's face where the face is met past the
+// wall's end, and another wall turns the corner there, ends at its own end
+// line when one of its corners stands out past the wall's surface layers.
+void stopAtOwnEndPastCorner(const Wall& railing, const Wall& met, int16_t end, bool faceSide,
+                            const Vector2& direction, RailingEnd& record)
+{
+    int16_t metEnd = 0;
+    if (met.getNearestEndDistance(record.point, metEnd) <= 0.0) {
+        return;
+    }
+    const WallVertex* corner = met.getEndVertex(metEnd);
+    if (corner == nullptr || met.findOtherWallAtVertex(corner) == nullptr) {
+        return;
+    }
+    // Out from the face, away from the way the railing runs into it.
+    Vector2 out = record.endNormal;
+    if (railingDirectionDot(out, direction) > 0.0) {
+        out = Vector2(-out.dx, -out.dy, out.length);
+    }
+    // The railing's own end corners; the line lists are a cache of the
+    // wall's shape, rebuilt on demand.
+    auto& self = const_cast<Wall&>(railing);
+    std::array<Location2, 2> first{}, last{};
+    if (self.getLayerEndPoints(first, 0, 1) != 0 || self.getLayerEndPoints(last, 100, 1) != 0) {
+        return;
+    }
+    const Location2 c0 = first[size_t(end)];
+    const Location2 c100 = last[size_t(end)];
+    const int16_t side = faceSide ? 1 : 0;
+    const WallPart& part = met.getMainPart();
+    const double layers =
+        std::fabs(part.getOffsetFromType(side, 100) - part.getOffsetFromType(side, 0)) + 0.1 * unitTolerance();
+    const auto outward = [&](const Location2& p) {
+        return (p.x - record.point.x) * out.dx + (p.y - record.point.y) * out.dy;
+    };
+    if (outward(c0) > layers || outward(c100) > layers) {
+        record.point = Location2((c0.x + c100.x) / 2.0, (c0.y + c100.y) / 2.0);
+        const Vector2 across(c100.x - c0.x, c100.y - c0.y);
+        record.endNormal = Vector2(across.dy, -across.dx, 1.0);
+    }
+}
+
 } // namespace
 
 double Wall::getRailingTopAt(const Location2& point) const
@@ -156,16 +200,22 @@ void Wall::classifyRailingEnd(int16_t end, std::vector<Wall*>& met, Wall*& stop,
     }
     const Location2 at = vertex->getLocation();
     double slack = tolerance;
-    // Terrain samples of stepped fences; the plan keeps no terrain heights
-    // here, so every sample is 0.
+    // Stepped fences sample the ground at the vertex and one newel spacing
+    // in along each fence, so a fence climbing a slope does not count as
+    // level with the one below it. A sample not taken stays 0.
     double terrainAtVertex = 0.0, terrainThis = 0.0, terrainOther = 0.0;
     int sampledRailings = 0;
+    const auto groundAt = [this](const Location2& point) {
+        return mPlan != nullptr ? mPlan->getTerrainElevation(point) : 0.0;
+    };
     for (Wall* wall : vertex->getWalls()) {
         if (wall == nullptr) {
             continue;
         }
         if (wall == this) {
             if ((mRailingFlags & kSteppedFence) != 0) {
+                terrainAtVertex = groundAt(at);
+                terrainThis = groundAt(pointFromEnd(*this, end, mNewelSpacing * gFineIncrement));
                 ++sampledRailings;
             }
             met.push_back(wall);
@@ -198,6 +248,8 @@ void Wall::classifyRailingEnd(int16_t end, std::vector<Wall*>& met, Wall*& stop,
                 slack = 0.0;
             }
             if ((wall->getRailingFlags() & kSteppedFence) != 0) {
+                const int16_t theirEnd = wall->getVertexEnd(vertex);
+                terrainOther = groundAt(pointFromEnd(*wall, theirEnd, wall->getNewelSpacing() * gFineIncrement));
                 ++sampledRailings;
             }
         } else {
@@ -325,6 +377,7 @@ void Wall::computeRailingEnds(RailingEnd* ends) const
                     record.point = crossing;
                     const Vector2 normal = best->getRightNormalAt(crossing);
                     record.endNormal = Vector2(normal.dx * face, normal.dy * face);
+                    stopAtOwnEndPastCorner(*this, *best, end, faceSide, direction, record);
                 }
             }
         } else if (record.wall != nullptr) {

@@ -5,6 +5,9 @@
 #include "cad/Line.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "wall/RailingEnd.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 extern "C" {
 void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv, double* b, const int* ldb,
@@ -467,6 +470,59 @@ TEST_F(HeightFloor, TheTerrainAnswersTheBuiltHeightClampedAndFromItsBase)
     EXPECT_EQ(Terrain(terrain).getBaseElevation(), 2.5) << "a copy keeps its base";
     terrain.invalidateAll();
     EXPECT_EQ(terrain.getHeightAt(Location2(50, 50)), 3.0) << "flat again once cleared";
+}
+
+TEST_F(HeightFloor, TheFloorAnswersTheGroundOfTheDocumentsTerrainAndZeroWithoutOne)
+{
+    terrain.setKernel(0);
+    addCornerPoints(1.5, 5.5, 9.5, 13.5);
+    build();
+    bool found = true;
+    EXPECT_EQ(floor->getTerrainElevation(Location2(40, 60), &found), 0.0);
+    EXPECT_FALSE(found) << "the document names no terrain";
+    document.getGenInfo()->setTerrain(&terrain);
+    EXPECT_EQ(floor->getTerrainElevation(Location2(40, 60), &found), terrain.getHeightAt(Location2(40, 60)));
+    EXPECT_TRUE(found);
+    EXPECT_NEAR(floor->getTerrainElevation(Location2(40, 60)), heightAt(40, 60), 1e-9);
+    document.getGenInfo()->setTerrain(nullptr);
+}
+
+TEST_F(HeightFloor, SteppedFencesMeetingOnASlopeStepAtTheirSharedVertex)
+{
+    // Two stepped fences of one height end to end, along the ground's rise
+    // of 0.05 per unit in x, newels every 10 inches.
+    const auto addFence = [this](Location2 a, Location2 b, const WallVertexPtr& start) {
+        auto* fence = new Wall();
+        fence->initFromLine(pvector(a, b), start, {}, 2, floor, 0);
+        fence->makeRailing();
+        fence->setRailingFlags(0x4001);
+        fence->setRailingSizes(10 * 16, 5 * 16, 24, 2 * 16, 36 * 16);
+        return fence;
+    };
+    Wall* below = addFence({20, 50}, {50, 50}, {});
+    Wall* above = addFence({50, 50}, {80, 50}, below->getVertices().back());
+    ASSERT_EQ(below->getEndVertex(1), above->getEndVertex(0));
+    const auto codes = [&] {
+        std::array<RailingEnd, 2> a{}, b{};
+        below->computeRailingEnds(a.data());
+        above->computeRailingEnds(b.data());
+        return std::pair<int16_t, int16_t>(a[1].code, b[0].code);
+    };
+    terrain.setKernel(0);
+    addCornerPoints(1.5, 5.5, 9.5, 13.5);
+    build();
+    // Without the document's terrain the ground reads 0 everywhere: the
+    // two are level and share one newel.
+    EXPECT_EQ(codes(), std::make_pair(RailingEnd::kSharedNewel, RailingEnd::kNewelOfOther));
+    document.getGenInfo()->setTerrain(&terrain);
+    ASSERT_LT(terrain.getHeightAt(Location2(40, 50)), terrain.getHeightAt(Location2(60, 50)));
+    // On the slope the lower fence stops at the higher one's post and the
+    // higher one keeps a newel of its own.
+    EXPECT_EQ(codes(), std::make_pair(RailingEnd::kEndPost, RailingEnd::kFreeEnd));
+    // Only two stepped fences step: one plain fence leaves them level.
+    above->setRailingFlags(0x2001);
+    EXPECT_EQ(codes(), std::make_pair(RailingEnd::kSharedNewel, RailingEnd::kNewelOfOther));
+    document.getGenInfo()->setTerrain(nullptr);
 }
 
 } // namespace

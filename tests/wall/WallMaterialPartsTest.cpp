@@ -11,6 +11,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "materials/MaterialPartOptions.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 
@@ -117,6 +118,22 @@ TEST_F(WallMaterialParts, ChildLabelsNameTheSymbolAndTheCovering)
     EXPECT_EQ(label, "Cedar");
     solid.getPartLabel(label, -1);
     EXPECT_EQ(label, "Cedar");
+}
+
+TEST_F(WallMaterialParts, TheMaterialsTreeLabelsAWallsChildrenByTheirParts)
+{
+    // The labels the Materials page lists a wall's children under.
+    std::unique_ptr<Wall> fence = railing(0x2001);
+    auto* post = new baseSymbol(&document);
+    fence->setSymbol(1, post);
+    ASSERT_EQ(fence->getMaterialChild(1), post);
+    EXPECT_EQ(getMaterialChildLabel(*fence, 1), "Post (" + post->getTypeName() + ")");
+
+    Wall solid;
+    solid.getCoverings().resize(2);
+    ASSERT_NE(solid.getMaterialChild(4), nullptr);
+    EXPECT_EQ(getMaterialChildLabel(solid, 3), "Wall Covering 1");
+    EXPECT_EQ(getMaterialChildLabel(solid, 4), "Wall Covering 2");
 }
 
 TEST_F(WallMaterialParts, ASymbolNamingAPartTheWallLacksIsDroppedOnlyWhenTheRailingAsks)

@@ -1,6 +1,7 @@
 // Where railings end and what stands there: free ends, railings running on
 // into each other, railings stopping against walls, and the balusters,
 // newels and end posts counted over a railing's runs.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <ostream>
@@ -235,4 +236,46 @@ TEST_F(RailingEnds, ARailingEndingAtAnInvisibleWallOrABeamKeepsItsOwnNewel)
     }
 }
 
+TEST_F(RailingEnds, ARailingMeetingAFacePastAWallsCornerEndsAtItsOwnEndLine)
+{
+    // Two 6-thick walls turn a corner at the railing's end vertex; the
+    // railing comes in from below the one running up, whose face x = 3 it
+    // meets below the corner. At a shallow angle the wall running left
+    // cuts its corner 0.76 past that face, so it ends at its own end line.
+    struct Case {
+        double rise;
+        bool ownEndLine;
+    };
+    double y = 0;
+    for (const Case& c : {Case{30, true}, Case{60, false}}) {
+        y += 500;
+        Wall* railing = addRailing({60, y - c.rise}, {0, y}, 0x1);
+        Wall* up = addWall({0, y}, {0, y + 120}, 6, railing->getVertices().back());
+        addWall({0, y}, {-120, y}, 6, railing->getVertices().back());
+        const RailingEnd end = endsOf(*railing)[1];
+        EXPECT_EQ(end.code, RailingEnd::kEndPost) << c.rise;
+        EXPECT_EQ(end.flags, RailingEnd::kSteepStop) << c.rise;
+        EXPECT_EQ(end.wall, up) << c.rise;
+        std::array<Location2, 2> first{}, last{};
+        ASSERT_EQ(railing->getLayerEndPoints(first, 0, 1), 0);
+        ASSERT_EQ(railing->getLayerEndPoints(last, 100, 1), 0);
+        if (c.ownEndLine) {
+            ASSERT_GT(std::max(first[1].x, last[1].x), 3.1) << "a corner stands out past the face";
+            EXPECT_NEAR(end.point.x, (first[1].x + last[1].x) / 2, 1e-9);
+            EXPECT_NEAR(end.point.y, (first[1].y + last[1].y) / 2, 1e-9);
+            EXPECT_GT(end.point.x, 3.0);
+            // Across the end line, of length 1.
+            EXPECT_NEAR(end.endNormal.length, 1.0, 1e-12);
+            EXPECT_NEAR(end.endNormal.dx * (last[1].x - first[1].x) + end.endNormal.dy * (last[1].y - first[1].y), 0.0,
+                        1e-9);
+        } else {
+            // At 45 degrees it meets the face right at the corner.
+            EXPECT_NEAR(end.point.x, 3.0, 1e-9) << c.rise;
+            EXPECT_NEAR(end.point.y, y - 3.0, 1e-9) << c.rise;
+            EXPECT_NEAR(end.endNormal.length, 3.0, 1e-9) << c.rise;
+        }
+    }
+}
+
 } // namespace
+
