@@ -953,3 +953,48 @@ TEST_F(FramedDeck, OverAFoundationTheFramingGoesBelowAndPlanksStayOnTheDeck)
     EXPECT_EQ(leftOverGuides(below), 0u);
     EXPECT_EQ(leftOverGuides(*floor), 0u);
 }
+
+TEST_F(FramedDeck, ARebuildLeavesTheMembersOfTheFirstRun)
+{
+    // A thick house wall reaches over the deck's left edge, which so gets no
+    // rim: with the joists along it a joist is laid along that edge instead.
+    const auto deckAgainstTheHouse = [&](double joists) {
+        makeDeck(0, true);
+        deckRoom->getRoomPar()->getDeck()->deckFrameDirection = joists;
+        Wall* house = floor->getWalls().getAt(0);
+        house->setRailing(false);
+        house->setThickness(12.0);
+    };
+    const auto nextFloor = [&] {
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        vertices.clear();
+    };
+    size_t across = 0;
+    for (const double joists : {0.0, 90.0}) {
+        deckAgainstTheHouse(joists);
+        deckRoom->frameDeckAt(Location2(60, 60));
+        const std::vector<frameBox*> first = deckMembersIn(*floor);
+        for (const frameBox* m : first) {
+            // Everything the deck framing lays is known as the deck's again.
+            EXPECT_TRUE(m->getKind(DeckKind::isDeck)) << joists;
+        }
+        deckRoom->frameDeckAt(Location2(60, 60));
+        EXPECT_EQ(deckMembersIn(*floor).size(), first.size()) << joists;
+        // The document rebuild makes the platform again and frames it each time.
+        document.makeAllPlats();
+        document.autoFrameDecks();
+        const size_t rebuilt = deckMembersIn(*floor).size();
+        document.makeAllPlats();
+        document.autoFrameDecks();
+        EXPECT_EQ(deckMembersIn(*floor).size(), rebuilt) << joists;
+        across = joists == 0.0 ? first.size() : across;
+        nextFloor();
+    }
+    // Turned square to the wall, the joists along it go with the others.
+    deckAgainstTheHouse(90.0);
+    deckRoom->frameDeckAt(Location2(60, 60));
+    deckRoom->getRoomPar()->getDeck()->deckFrameDirection = 0.0;
+    deckRoom->frameDeckAt(Location2(60, 60));
+    EXPECT_EQ(deckMembersIn(*floor).size(), across);
+}
