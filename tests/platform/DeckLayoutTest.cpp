@@ -775,6 +775,23 @@ TEST_F(FramedDeck, ADeckOnFloorOneWithoutAFoundationIsFramedIntoItsOwnPlan)
     EXPECT_EQ(deckMembersIn(*floor).size(), members.size());
 }
 
+TEST_F(FramedDeck, ADeckHighOnFloorOneWithoutAFoundationStandsOnPostsDownToTheFloor)
+{
+    makeDeck(0);
+    platform->setElevation(100.0);
+    deckRoom->frameDeckAt(Location2(60, 60));
+    const std::vector<frameBox*> beams = deckMembersOfKind(*floor, DeckKind::isBeam);
+    const std::vector<frameBox*> posts = deckMembersOfKind(*floor, DeckKind::isPost);
+    ASSERT_FALSE(beams.empty());
+    ASSERT_FALSE(posts.empty());
+    const double underside = beams.front()->getEndHeight(STARTV) - beams.front()->getDepth();
+    for (const frameBox* post : posts) {
+        // From the beam's underside down to the floor, not up to the deck.
+        EXPECT_NEAR(post->getEndHeight(STARTV), underside, 1e-9);
+        EXPECT_NEAR(post->getDepth(), underside, 1e-9);
+    }
+}
+
 TEST_F(FramedDeck, TwoBorderPlanksLayEdgeBlockingAndThreeDoNot)
 {
     for (const int32_t border : {2, 3}) {
