@@ -1015,3 +1015,48 @@ TEST_F(FramedDeck, ARebuildLeavesTheMembersOfTheFirstRun)
     deckRoom->frameDeckAt(Location2(60, 60));
     EXPECT_EQ(deckMembersIn(*floor).size(), across);
 }
+
+TEST(DeckPlanks, APlankAlongAnEdgeIsSplitAlongTheChordIntoTheArcThatFollows)
+{
+    // The lower edge turns up into a quarter circle of radius 20 at (20, 0).
+    auto outline = std::make_unique<platForm>();
+    outline->appendEdge(new Line(pvector(Location2(100, 0), Location2(20, 0))));
+    outline->appendEdge(new cirArc(Location2(20, 20), 20.0, -M_PI / 2.0, -M_PI, true));
+    outline->appendEdge(new Line(pvector(Location2(0, 20), Location2(0, 40))));
+    outline->appendEdge(new Line(pvector(Location2(0, 40), Location2(100, 40))));
+    outline->appendEdge(new Line(pvector(Location2(100, 40), Location2(100, 0))));
+    outline->recalculate();
+    outline->setPlatKind(platForm::kFloor);
+    DeckFloor floors;
+    platForm* platform = floors.add(1, std::move(outline));
+    // The first row lies from -1 to 4.5, over the lower edge.
+    layPlankRows(*platform, floors.floor(1), 5.5, 0.1875, nullptr, nullptr, nullptr,
+                 pvector(Location2(100, -1), Location2(0, -1)));
+    std::vector<frameBox*> firstRow;
+    for (frameBox* plank : deckMembersIn(floors.floor(1))) {
+        if (plank->getAxis().getStart().y < 5.5) {
+            firstRow.push_back(plank);
+        }
+    }
+    // The chord runs from (20, 0) to where the arc lies 2.75 in deep; the
+    // pieces on either side meet along it.
+    const double halfChord = std::sqrt(20.0 * 20.0 - 17.25 * 17.25);
+    const pvector chord(Location2(20, 0), Location2(20.0 - halfChord, 2.75));
+    bool alongTheEdge = false;
+    for (const frameBox* piece : firstRow) {
+        const pvector& axis = piece->getAxis();
+        const bool startsLow = axis.getStart().x < axis.getEndPoint(ENDV).x;
+        const Location2 low = startsLow ? axis.getStart() : axis.getEndPoint(ENDV);
+        const Location2 high = startsLow ? axis.getEndPoint(ENDV) : axis.getStart();
+        if (std::fabs(high.x - 100.0) < 1e-6) {
+            alongTheEdge = true;
+            EXPECT_NEAR(deckRightOf(chord, low), 0.0, 1e-4);
+            // Ripped along the edge: what lies over the deck.
+            EXPECT_NEAR(piece->getWidth(), 4.5, 1e-9);
+        } else {
+            EXPECT_NEAR(deckRightOf(chord, high), 0.0, 1e-4);
+        }
+    }
+    EXPECT_TRUE(alongTheEdge);
+    EXPECT_GE(firstRow.size(), 2u);
+}
