@@ -720,7 +720,12 @@ struct FramedDeck : ::testing::Test, rooms_test::WallPlan {
             values.deckFrameDirectionDefault = 0;
             values.deckFrameDirection = 0.0;
         }
-        auto made = facedPlatform(box(3, 3, 117, 117), platForm::kFloor, deckRoom->getFloorElevation());
+        placePlatform(box(3, 3, 117, 117));
+    }
+    // The deck room's floor platform.
+    void placePlatform(const std::vector<Location2>& corners)
+    {
+        auto made = facedPlatform(corners, platForm::kFloor, deckRoom->getFloorElevation());
         made->setFloorNo(floor->getFloorNumber());
         made->setRoomNo(floor->getRooms().indexOf(deckRoom));
         platform = made.release();
@@ -1059,4 +1064,28 @@ TEST(DeckPlanks, APlankAlongAnEdgeIsSplitAlongTheChordIntoTheArcThatFollows)
     }
     EXPECT_TRUE(alongTheEdge);
     EXPECT_GE(firstRow.size(), 2u);
+}
+
+TEST_F(FramedDeck, SmallPlankRegionsLeaveNoJoistDirectionAndTheLedgerTurned)
+{
+    // A deck of 14 x 18 in (252 sq in) against a house wall on the left.
+    std::vector<Wall*> sides = loop({{0, 0}, {0, 24}, {20, 24}, {20, 0}});
+    for (size_t i = 1; i < sides.size(); ++i) {
+        sides[i]->setRailing(true);
+    }
+    deckRoom = floor->findRoomAt(Location2(10, 12), -1, nullptr);
+    ASSERT_NE(deckRoom, nullptr);
+    deckRoom->setRoomType(RoomType::kDeck);
+    deckRoom->getRoomPar()->ensureDeck().plankOverhang = 0;
+    placePlatform(box(3, 3, 17, 21));
+    deckRoom->frameDeckAt(Location2(10, 12));
+    EXPECT_FALSE(deckMembersOfKind(*floor, DeckKind::isPlank).empty());
+    // No joist direction: the house wall's ledger line is turned a quarter
+    // turn, and the beams run across the wall, not along it.
+    const std::vector<frameBox*> beams = deckMembersOfKind(*floor, DeckKind::isBeam);
+    ASSERT_FALSE(beams.empty());
+    for (const frameBox* beam : beams) {
+        EXPECT_NEAR(std::fabs(beam->getAxis().getDirection(STARTV).dx), 1.0, 1e-9);
+    }
+    EXPECT_EQ(leftOverGuides(*floor), 0u);
 }
