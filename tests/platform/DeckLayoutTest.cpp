@@ -708,12 +708,8 @@ struct FramedDeck : ::testing::Test, rooms_test::WallPlan {
     // A deck room of railings 120 in square on the plan, with its platform.
     void makeDeck(int32_t borderPlanks, bool joistsAlongX = false)
     {
-        for (Wall* each : loop({{0, 0}, {0, 120}, {120, 120}, {120, 0}})) {
-            each->setRailing(true);
-        }
-        deckRoom = floor->findRoomAt(Location2(60, 60), -1, nullptr);
+        makeDeckRoom({{0, 0}, {0, 120}, {120, 120}, {120, 0}}, Location2(60, 60));
         ASSERT_NE(deckRoom, nullptr);
-        deckRoom->setRoomType(RoomType::kDeck);
         deckParam& values = deckRoom->getRoomPar()->ensureDeck();
         values.borderPlankCount = borderPlanks;
         if (joistsAlongX) {
@@ -721,6 +717,17 @@ struct FramedDeck : ::testing::Test, rooms_test::WallPlan {
             values.deckFrameDirection = 0.0;
         }
         placePlatform(box(3, 3, 117, 117));
+    }
+    // A deck room inside railings along the corners, found at a point.
+    void makeDeckRoom(const std::vector<Location2>& corners, const Location2& at)
+    {
+        for (Wall* each : loop(corners)) {
+            each->setRailing(true);
+        }
+        deckRoom = floor->findRoomAt(at, -1, nullptr);
+        if (deckRoom != nullptr) {
+            deckRoom->setRoomType(RoomType::kDeck);
+        }
     }
     // The deck room's floor platform.
     void placePlatform(const std::vector<Location2>& corners)
@@ -829,12 +836,8 @@ TEST_F(FramedDeck, ADeckOnFloorTwoWithoutFloorOneIsNotFramed)
 
 TEST_F(FramedDeck, TheRebuildFramesADeckRoomAndDefaultPlanksIgnoreTheStoredAngle)
 {
-    for (Wall* each : loop({{0, 0}, {0, 240}, {144, 240}, {144, 0}})) {
-        each->setRailing(true);
-    }
-    deckRoom = floor->findRoomAt(Location2(60, 60), -1, nullptr);
+    makeDeckRoom({{0, 0}, {0, 240}, {144, 240}, {144, 0}}, Location2(60, 60));
     ASSERT_NE(deckRoom, nullptr);
-    deckRoom->setRoomType(RoomType::kDeck);
     deckParam& values = deckRoom->getRoomPar()->ensureDeck();
     values.plankDirection = 30.0;
     values.plankDirectionDefault = 1;
@@ -1069,13 +1072,9 @@ TEST(DeckPlanks, APlankAlongAnEdgeIsSplitAlongTheChordIntoTheArcThatFollows)
 TEST_F(FramedDeck, SmallPlankRegionsLeaveNoJoistDirectionAndTheLedgerTurned)
 {
     // A deck of 14 x 18 in (252 sq in) against a house wall on the left.
-    std::vector<Wall*> sides = loop({{0, 0}, {0, 24}, {20, 24}, {20, 0}});
-    for (size_t i = 1; i < sides.size(); ++i) {
-        sides[i]->setRailing(true);
-    }
-    deckRoom = floor->findRoomAt(Location2(10, 12), -1, nullptr);
+    makeDeckRoom({{0, 0}, {0, 24}, {20, 24}, {20, 0}}, Location2(10, 12));
     ASSERT_NE(deckRoom, nullptr);
-    deckRoom->setRoomType(RoomType::kDeck);
+    floor->getWalls().getAt(0)->setRailing(false);
     deckRoom->getRoomPar()->ensureDeck().plankOverhang = 0;
     placePlatform(box(3, 3, 17, 21));
     deckRoom->frameDeckAt(Location2(10, 12));
