@@ -153,9 +153,6 @@ frameBox* plan::placeDeckPost(const Location2& where, Slab*& footing, double rea
     const double size = settings.postSize * gFineIncrement;
     Location2 point = where;
 
-    const platForm* under = findPlatformAt(this, point, 2, false, false);
-    const double base = under != nullptr ? under->getElevation() : floorHeightOfInDeckPosts(*this) * gFineIncrement;
-
     frameBox* beam = findNearestFramingMember(point, reach, *mPicture, false);
     if (beam != nullptr && beam->getAxis().getLength() <= 4.0 * gRoundUnitsPerInch) {
         beam = nullptr;
@@ -192,6 +189,14 @@ frameBox* plan::placeDeckPost(const Location2& where, Slab*& footing, double rea
     } else {
         top = ceilingHeightOf(*this) * gFineIncrement;
     }
+
+    // The post stands on the platform under it, unless that platform lies at
+    // or over the post's top: then it is the deck the post carries (a deck
+    // framed into its own floor's plan), and the post goes down to the floor.
+    const platForm* under = findPlatformAt(this, where, 2, false, false);
+    const double base = under != nullptr && under->getElevation() < top
+                            ? under->getElevation()
+                            : floorHeightOfInDeckPosts(*this) * gFineIncrement;
 
     // A post stands square to the beam it carries.
     auto* post = new frameBox();

@@ -105,6 +105,32 @@ bool ripAlongEdge(frameBox& piece, const Line& edge, double gap)
     return true;
 }
 
+// Where the outline goes on from a straight edge along the plank into an arc
+// that runs along the plank too, the plank is split along the arc's chord
+// from the turning point to where the arc lies half a plank width deep.
+// False when the arc turns off across the plank or is too tight for a chord.
+bool chordIntoArc(const cirArc& arc, const Location2& turn, const Vector2& onward, double halfWidth, pvector& chord)
+{
+    const Location2& centre = arc.getCenter();
+    const double r = arc.getRadius();
+    const double dx = centre.x - turn.x;
+    const double dy = centre.y - turn.y;
+    const double toCentre = std::hypot(dx, dy);
+    // Running along the plank: the radius at the turn stands square to it.
+    if (!(toCentre > 0.0) || std::fabs(dx * onward.dx + dy * onward.dy) / toCentre > 0.05) {
+        return false;
+    }
+    const double halfChord2 = r * r - (r - halfWidth) * (r - halfWidth);
+    if (!(halfChord2 > 0.0)) {
+        return false;
+    }
+    const double h = std::sqrt(halfChord2);
+    const Location2 deep(turn.x + onward.dx * h + dx / toCentre * halfWidth,
+                         turn.y + onward.dy * h + dy / toCentre * halfWidth);
+    chord = pvector(turn, deep);
+    return true;
+}
+
 // Where a straight edge along the piece, inside its width, ends more than
 // 1 in inside the piece, the outline turns inside the plank: the piece is
 // split along the neighbouring edge there. Answers the split-off part.
@@ -121,10 +147,20 @@ frameBox* splitAtTurn(frameBox& piece, const Line& edge)
     for (int16_t end = 0; end < 2; ++end) {
         const double t = axis.distanceAlong(STARTV, e.getEndPoint(end));
         const Line* neighbour = edge.next(end);
-        if (t > inch && t < length - inch && neighbour != nullptr && !neighbour->isArc()) {
-            if (frameBox* split = piece.splitAtLine(neighbour->getPvector())) {
-                return split;
+        if (!(t > inch && t < length - inch) || neighbour == nullptr) {
+            continue;
+        }
+        pvector cut = neighbour->getPvector();
+        if (neighbour->isArc()) {
+            const Vector2 d = e.getDirection(STARTV);
+            const Vector2 onward = end == ENDV ? d : Vector2(-d.dx, -d.dy, 1.0);
+            if (!chordIntoArc(*static_cast<const cirArc*>(neighbour), e.getEndPoint(end), onward,
+                              piece.getWidth() / 2.0, cut)) {
+                continue;
             }
+        }
+        if (frameBox* split = piece.splitAtLine(cut)) {
+            return split;
         }
     }
     return nullptr;

@@ -1072,7 +1072,9 @@ void frameFloorPlatformExtras(platForm& platform, const joistRunSettings& settin
     joistRunSettings run = settings;
     run.openings = nullptr;
     run.bearingWalls = nullptr;
-    run.deck = false;
+    // The run keeps the deck flag: the next framing of a deck finds its old
+    // members by that flag alone, so joists laid here without it would stay
+    // behind and pile up on every rebuild.
     for (const joistGuideLine& record : records) {
         if ((record.flags & kDroppedRecord) != 0 || !(record.line.getLength() > 3.5 * foot)) {
             continue;

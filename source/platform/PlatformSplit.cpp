@@ -354,9 +354,17 @@ int32_t platForm::findJoistLines(const Document& document, std::vector<Line*>& o
 void Document::splitPlatformsByJoistLines(platForm* excluded, std::vector<platForm*>* results)
 {
     const double smallest = kSmallestPartSquareInches * gRoundUnitsPerInch * gRoundUnitsPerInch;
+    // A run for one platform (a deck being framed) splits only that platform
+    // and its pieces: the rebuild has split the others, and the caller takes
+    // every piece in the results list off the platform's floor again. Its
+    // floor is taken now, as a split detaches the platform.
+    plan* const only = excluded != nullptr ? excluded->getPlatformPlan() : nullptr;
     for (int32_t f = 0; f < getFloorCount(); ++f) {
         plan* floor = getFloorPlan(f);
         if (floor == nullptr || floor->isAtticFloor()) {
+            continue;
+        }
+        if (only != nullptr && floor != only) {
             continue;
         }
         std::set<const platForm*> processed;
@@ -372,6 +380,10 @@ void Document::splitPlatformsByJoistLines(platForm* excluded, std::vector<platFo
                 }
                 if (results != nullptr && excluded != nullptr && !results->empty() &&
                     results->front() == platform && platform != excluded) {
+                    continue;
+                }
+                if (results != nullptr && excluded != nullptr &&
+                    std::find(results->begin(), results->end(), platform) == results->end()) {
                     continue;
                 }
                 std::vector<Line*> lines;

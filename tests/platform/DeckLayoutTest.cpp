@@ -708,19 +708,31 @@ struct FramedDeck : ::testing::Test, rooms_test::WallPlan {
     // A deck room of railings 120 in square on the plan, with its platform.
     void makeDeck(int32_t borderPlanks, bool joistsAlongX = false)
     {
-        for (Wall* each : loop({{0, 0}, {0, 120}, {120, 120}, {120, 0}})) {
-            each->setRailing(true);
-        }
-        deckRoom = floor->findRoomAt(Location2(60, 60), -1, nullptr);
+        makeDeckRoom({{0, 0}, {0, 120}, {120, 120}, {120, 0}}, Location2(60, 60));
         ASSERT_NE(deckRoom, nullptr);
-        deckRoom->setRoomType(RoomType::kDeck);
         deckParam& values = deckRoom->getRoomPar()->ensureDeck();
         values.borderPlankCount = borderPlanks;
         if (joistsAlongX) {
             values.deckFrameDirectionDefault = 0;
             values.deckFrameDirection = 0.0;
         }
-        auto made = facedPlatform(box(3, 3, 117, 117), platForm::kFloor, deckRoom->getFloorElevation());
+        placePlatform(box(3, 3, 117, 117));
+    }
+    // A deck room inside railings along the corners, found at a point.
+    void makeDeckRoom(const std::vector<Location2>& corners, const Location2& at)
+    {
+        for (Wall* each : loop(corners)) {
+            each->setRailing(true);
+        }
+        deckRoom = floor->findRoomAt(at, -1, nullptr);
+        if (deckRoom != nullptr) {
+            deckRoom->setRoomType(RoomType::kDeck);
+        }
+    }
+    // The deck room's floor platform.
+    void placePlatform(const std::vector<Location2>& corners)
+    {
+        auto made = facedPlatform(corners, platForm::kFloor, deckRoom->getFloorElevation());
         made->setFloorNo(floor->getFloorNumber());
         made->setRoomNo(floor->getRooms().indexOf(deckRoom));
         platform = made.release();
@@ -775,6 +787,23 @@ TEST_F(FramedDeck, ADeckOnFloorOneWithoutAFoundationIsFramedIntoItsOwnPlan)
     EXPECT_EQ(deckMembersIn(*floor).size(), members.size());
 }
 
+TEST_F(FramedDeck, ADeckHighOnFloorOneWithoutAFoundationStandsOnPostsDownToTheFloor)
+{
+    makeDeck(0);
+    platform->setElevation(100.0);
+    deckRoom->frameDeckAt(Location2(60, 60));
+    const std::vector<frameBox*> beams = deckMembersOfKind(*floor, DeckKind::isBeam);
+    const std::vector<frameBox*> posts = deckMembersOfKind(*floor, DeckKind::isPost);
+    ASSERT_FALSE(beams.empty());
+    ASSERT_FALSE(posts.empty());
+    const double underside = beams.front()->getEndHeight(STARTV) - beams.front()->getDepth();
+    for (const frameBox* post : posts) {
+        // From the beam's underside down to the floor, not up to the deck.
+        EXPECT_NEAR(post->getEndHeight(STARTV), underside, 1e-9);
+        EXPECT_NEAR(post->getDepth(), underside, 1e-9);
+    }
+}
+
 TEST_F(FramedDeck, TwoBorderPlanksLayEdgeBlockingAndThreeDoNot)
 {
     for (const int32_t border : {2, 3}) {
@@ -807,12 +836,8 @@ TEST_F(FramedDeck, ADeckOnFloorTwoWithoutFloorOneIsNotFramed)
 
 TEST_F(FramedDeck, TheRebuildFramesADeckRoomAndDefaultPlanksIgnoreTheStoredAngle)
 {
-    for (Wall* each : loop({{0, 0}, {0, 240}, {144, 240}, {144, 0}})) {
-        each->setRailing(true);
-    }
-    deckRoom = floor->findRoomAt(Location2(60, 60), -1, nullptr);
+    makeDeckRoom({{0, 0}, {0, 240}, {144, 240}, {144, 0}}, Location2(60, 60));
     ASSERT_NE(deckRoom, nullptr);
-    deckRoom->setRoomType(RoomType::kDeck);
     deckParam& values = deckRoom->getRoomPar()->ensureDeck();
     values.plankDirection = 30.0;
     values.plankDirectionDefault = 1;
@@ -951,5 +976,115 @@ TEST_F(FramedDeck, OverAFoundationTheFramingGoesBelowAndPlanksStayOnTheDeck)
         }
     }
     EXPECT_EQ(leftOverGuides(below), 0u);
+    EXPECT_EQ(leftOverGuides(*floor), 0u);
+}
+
+TEST_F(FramedDeck, ARebuildLeavesTheMembersOfTheFirstRun)
+{
+    // A thick house wall reaches over the deck's left edge, which so gets no
+    // rim: with the joists along it a joist is laid along that edge instead.
+    const auto deckAgainstTheHouse = [&](double joists) {
+        makeDeck(0, true);
+        deckRoom->getRoomPar()->getDeck()->deckFrameDirection = joists;
+        Wall* house = floor->getWalls().getAt(0);
+        house->setRailing(false);
+        house->setThickness(12.0);
+    };
+    const auto nextFloor = [&] {
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        vertices.clear();
+    };
+    size_t across = 0;
+    for (const double joists : {0.0, 90.0}) {
+        deckAgainstTheHouse(joists);
+        deckRoom->frameDeckAt(Location2(60, 60));
+        const std::vector<frameBox*> first = deckMembersIn(*floor);
+        for (const frameBox* m : first) {
+            // Everything the deck framing lays is known as the deck's again.
+            EXPECT_TRUE(m->getKind(DeckKind::isDeck)) << joists;
+        }
+        deckRoom->frameDeckAt(Location2(60, 60));
+        EXPECT_EQ(deckMembersIn(*floor).size(), first.size()) << joists;
+        // The document rebuild makes the platform again and frames it each time.
+        document.makeAllPlats();
+        document.autoFrameDecks();
+        const size_t rebuilt = deckMembersIn(*floor).size();
+        document.makeAllPlats();
+        document.autoFrameDecks();
+        EXPECT_EQ(deckMembersIn(*floor).size(), rebuilt) << joists;
+        across = joists == 0.0 ? first.size() : across;
+        nextFloor();
+    }
+    // Turned square to the wall, the joists along it go with the others.
+    deckAgainstTheHouse(90.0);
+    deckRoom->frameDeckAt(Location2(60, 60));
+    deckRoom->getRoomPar()->getDeck()->deckFrameDirection = 0.0;
+    deckRoom->frameDeckAt(Location2(60, 60));
+    EXPECT_EQ(deckMembersIn(*floor).size(), across);
+}
+
+TEST(DeckPlanks, APlankAlongAnEdgeIsSplitAlongTheChordIntoTheArcThatFollows)
+{
+    // The lower edge turns up into a quarter circle of radius 20 at (20, 0).
+    auto outline = std::make_unique<platForm>();
+    outline->appendEdge(new Line(pvector(Location2(100, 0), Location2(20, 0))));
+    outline->appendEdge(new cirArc(Location2(20, 20), 20.0, -M_PI / 2.0, -M_PI, true));
+    outline->appendEdge(new Line(pvector(Location2(0, 20), Location2(0, 40))));
+    outline->appendEdge(new Line(pvector(Location2(0, 40), Location2(100, 40))));
+    outline->appendEdge(new Line(pvector(Location2(100, 40), Location2(100, 0))));
+    outline->recalculate();
+    outline->setPlatKind(platForm::kFloor);
+    DeckFloor floors;
+    platForm* platform = floors.add(1, std::move(outline));
+    // The first row lies from -1 to 4.5, over the lower edge.
+    layPlankRows(*platform, floors.floor(1), 5.5, 0.1875, nullptr, nullptr, nullptr,
+                 pvector(Location2(100, -1), Location2(0, -1)));
+    std::vector<frameBox*> firstRow;
+    for (frameBox* plank : deckMembersIn(floors.floor(1))) {
+        if (plank->getAxis().getStart().y < 5.5) {
+            firstRow.push_back(plank);
+        }
+    }
+    // The chord runs from (20, 0) to where the arc lies 2.75 in deep; the
+    // pieces on either side meet along it.
+    const double halfChord = std::sqrt(20.0 * 20.0 - 17.25 * 17.25);
+    const pvector chord(Location2(20, 0), Location2(20.0 - halfChord, 2.75));
+    bool alongTheEdge = false;
+    for (const frameBox* piece : firstRow) {
+        const pvector& axis = piece->getAxis();
+        const bool startsLow = axis.getStart().x < axis.getEndPoint(ENDV).x;
+        const Location2 low = startsLow ? axis.getStart() : axis.getEndPoint(ENDV);
+        const Location2 high = startsLow ? axis.getEndPoint(ENDV) : axis.getStart();
+        if (std::fabs(high.x - 100.0) < 1e-6) {
+            alongTheEdge = true;
+            EXPECT_NEAR(deckRightOf(chord, low), 0.0, 1e-4);
+            // Ripped along the edge: what lies over the deck.
+            EXPECT_NEAR(piece->getWidth(), 4.5, 1e-9);
+        } else {
+            EXPECT_NEAR(deckRightOf(chord, high), 0.0, 1e-4);
+        }
+    }
+    EXPECT_TRUE(alongTheEdge);
+    EXPECT_GE(firstRow.size(), 2u);
+}
+
+TEST_F(FramedDeck, SmallPlankRegionsLeaveNoJoistDirectionAndTheLedgerTurned)
+{
+    // A deck of 14 x 18 in (252 sq in) against a house wall on the left.
+    makeDeckRoom({{0, 0}, {0, 24}, {20, 24}, {20, 0}}, Location2(10, 12));
+    ASSERT_NE(deckRoom, nullptr);
+    floor->getWalls().getAt(0)->setRailing(false);
+    deckRoom->getRoomPar()->ensureDeck().plankOverhang = 0;
+    placePlatform(box(3, 3, 17, 21));
+    deckRoom->frameDeckAt(Location2(10, 12));
+    EXPECT_FALSE(deckMembersOfKind(*floor, DeckKind::isPlank).empty());
+    // No joist direction: the house wall's ledger line is turned a quarter
+    // turn, and the beams run across the wall, not along it.
+    const std::vector<frameBox*> beams = deckMembersOfKind(*floor, DeckKind::isBeam);
+    ASSERT_FALSE(beams.empty());
+    for (const frameBox* beam : beams) {
+        EXPECT_NEAR(std::fabs(beam->getAxis().getDirection(STARTV).dx), 1.0, 1e-9);
+    }
     EXPECT_EQ(leftOverGuides(*floor), 0u);
 }

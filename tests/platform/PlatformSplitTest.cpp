@@ -383,6 +383,36 @@ TEST(PlatformSplit, TheResultsListTakesBothPartsAndTheExcludedPlatformLives)
     EXPECT_EQ(kept->getListIndex(), -1);
 }
 
+TEST(PlatformSplit, ARunForOnePlatformSplitsOnlyThatPlatform)
+{
+    UnitSystemGuard units(false);
+    // The same split waits on the deck, on a floor beside it and on the floor
+    // above, each framed on the floor below.
+    FacedFloors floors{{0, 1, 2}};
+    platForm* deck = floors.add(1, facedPlatform(box(0, 0, 240, 240), platForm::kFloor, 100.0));
+    floors.add(1, facedPlatform(box(300, 0, 540, 240), platForm::kFloor, 100.0));
+    floors.add(2, facedPlatform(box(0, 0, 240, 240), platForm::kFloor, 200.0));
+    for (int f = 0; f < 2; ++f) {
+        for (const double x : {0.0, 300.0}) {
+            supportLine(floors.floor(f), {x + 120, -10}, {x + 120, 250});
+            joistLine(floors.floor(f), {x + 50, 100}, {x + 70, 100}, false, 148);
+            joistLine(floors.floor(f), {x + 170, 100}, {x + 190, 100}, false, 180);
+        }
+    }
+    std::vector<platForm*> results{deck};
+    std::unique_ptr<platForm> kept(deck);
+    floors.document.splitPlatformsByJoistLines(deck, &results);
+    // Only the deck's pieces: the caller takes them off its floor again.
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_NEAR(results[0]->getArea() + results[1]->getArea(), 240.0 * 240.0, 1e-6);
+    EXPECT_EQ(platformsOnFloor(floors.floor(1)).size(), 3u);
+    EXPECT_EQ(platformsOnFloor(floors.floor(2)).size(), 1u);
+    // The rebuild's run takes every platform of every floor.
+    floors.document.splitPlatformsByJoistLines(nullptr, nullptr);
+    EXPECT_EQ(platformsOnFloor(floors.floor(1)).size(), 4u);
+    EXPECT_EQ(platformsOnFloor(floors.floor(2)).size(), 2u);
+}
+
 TEST(PlatformSplit, AShapeClipKeepsTheRequestedSideOrNothing)
 {
     UnitSystemGuard units(false);
