@@ -69,7 +69,7 @@ inline bool placeElevationPoint(RoadSession& session, int x, int y, std::string&
     session.chooseMenu({"alt+r", "e", "p"});
     session.settle(1000ms);
     session.click(x, y);
-    const auto dialog = session.waitForWindow("^Object Specification$", 15s);
+    const auto dialog = session.waitForWindow("^Elevation Point Specification$", 15s);
     if (!dialog.has_value()) {
         failure = "no dialog of the point at " + std::to_string(x) + ", " + std::to_string(y);
         return false;
