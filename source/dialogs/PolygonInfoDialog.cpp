@@ -20,9 +20,9 @@ using namespace polygon_dialog;
 namespace {
 
 // Titles by what is built.
-constexpr int kDeckTitle = 8836;
+constexpr int kPolygonDeckTitle = 8836;
 constexpr int kRegularPolygonTitle = 8865;
-constexpr int kRoomTitle = 8866;
+constexpr int kPolygonRoomTitle = 8866;
 // "A polygon with %1% sides may take a long time to draw ..."
 constexpr int kManySidesMessage = 272031923;
 // None of the three ways of giving the size is selected.
@@ -45,8 +45,8 @@ std::string PolygonInfoDialog::getPageTitle(int page) const
         return " ";
     }
     switch (mInfo.getKind()) {
-    case PolygonInfo::kDeck: return loadResourceString(kDeckTitle);
-    case PolygonInfo::kRoom: return loadResourceString(kRoomTitle);
+    case PolygonInfo::kDeck: return loadResourceString(kPolygonDeckTitle);
+    case PolygonInfo::kRoom: return loadResourceString(kPolygonRoomTitle);
     default: return loadResourceString(kRegularPolygonTitle);
     }
 }
