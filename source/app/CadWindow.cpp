@@ -707,6 +707,7 @@ void CadWindow::collectCommandTables(std::vector<const CommandTable*>& tables) c
         t[241] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onChangeFloor(1); };
         t[680] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onAddFloor(); };
         t[683] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onAddFoundation(); };
+        t[kPolygonDeckCommand] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onPolygonShapedDeck(); };
         t[682] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onDeleteFloor(false); };
         t[684] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onDeleteFloor(true); };
         t[685] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onSelectFloors(); };

@@ -14,7 +14,9 @@
 #include <wx/menu.h>
 
 #include "app/MenuMgr.h"
+#include "cad/PolygonInfo.h"
 #include "dialogs/FileChooser.h"
+#include "dialogs/PolygonInfoDialog.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/StringMessageDialog.h"
 #include "dialogs/arrowDefaultsDlg.h"
@@ -386,6 +388,18 @@ void basePlanWindow::onAddFoundation()
     document->countChange();
     afterFloorChange();
     snapshotAndRestore();
+}
+
+void basePlanWindow::onPolygonShapedDeck()
+{
+    auto* settings = getPrefMgr().getObjectValue<PolygonInfo>(kPrefPolygonInfoForDecks);
+    if (settings == nullptr || getViewPtr() == nullptr) {
+        return;
+    }
+    if (!runPolygonInfoDialog(getViewPtr(), gFrameWindow, *settings)) {
+        return;
+    }
+    onModeCommand(kPolygonDeckCommand);
 }
 
 void basePlanWindow::onSelectFloors()

@@ -336,6 +336,9 @@ public:
     void buildCommand();
     void onAddFloor();
     void onAddFoundation();
+    // Polygon Shaped Deck: the deck settings in their dialog, then the tool
+    // whose click builds the deck there.
+    void onPolygonShapedDeck();
     // Change Floor/Reference: the floor the view shows and the reference
     // floor behind it, chosen in their dialog.
     void onSelectFloors();

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "shell/CommandIds.h"
+#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "cad/PolygonInfo.h"
 #include "app/basePlanWindow.h"
 #include "cabinets/cabinet.h"
 #include "cad/CadRect.h"
@@ -325,6 +327,21 @@ lobject* placeSelectedLibrarySymbol(edit& controller, const Location2& point)
     return placeLibrarySymbol(&view, view.getPlanPtr(), point, kNoClickHeight, *symbol);
 }
 
+namespace {
+
+// The deck settings of the preferences, centred on the click.
+void placePolygonDeck(TovelView& view, plan& floor, const Location2& point)
+{
+    PolygonInfo* settings = getPrefMgr().getObjectValue<PolygonInfo>(kPrefPolygonInfoForDecks);
+    if (settings == nullptr) {
+        return;
+    }
+    settings->setCentre(point);
+    settings->buildWalls(floor, &view);
+}
+
+} // namespace
+
 bool isCabinetToolMode(int mode)
 {
     return mode == kCommandBaseCabinet || mode == kCommandWallCabinet || mode == kCommandFullHeightCabinet;
@@ -371,6 +388,14 @@ void EditCreateObject(edit& controller, const Location2& point, bool preview, st
                 if (lobject* placed = placeCabinetAt(controller, mode, point)) {
                     objects.push_back(placed);
                 }
+            }
+            return;
+        }
+        if (mode == kPolygonDeckCommand) {
+            // The deck's railings go into the plan as the click builds them.
+            plan* floor = controller.getView().getPlanPtr();
+            if (!preview && floor != nullptr) {
+                placePolygonDeck(controller.getView(), *floor, point);
             }
             return;
         }

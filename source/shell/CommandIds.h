@@ -63,6 +63,10 @@ constexpr int32_t kCommandBaseCabinet = 24501;
 constexpr int32_t kCommandWallCabinet = 24502;
 constexpr int32_t kCommandFullHeightCabinet = 24503;
 
+// Polygon Shaped Deck: the deck settings' dialog, then the tool whose click
+// builds the deck's railings round the clicked centre.
+constexpr int32_t kPolygonDeckCommand = 20222;
+
 // Help menu.
 constexpr int32_t kCommandHelpContents = 801;
 // Help on the current mode (the page of the context).

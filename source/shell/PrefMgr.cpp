@@ -6,6 +6,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "cad/PolygonInfo.h"
 #include "document/FileVersions.h"
 #include "shell/AppPaths.h"
 #include "shell/LocaleSettings.h"
@@ -405,6 +406,9 @@ void PrefMgr::applyDefault(int number)
         case PrefStream::exportOptions: object = std::make_unique<PrefValueObject<DxfExportOptions>>(); break;
         case PrefStream::copyIntervals:
             object = std::make_unique<PrefValueObject<MultipleCopyIntervals>>(MultipleCopyIntervals::preferenceDefaults());
+            break;
+        case PrefStream::polygonDeck:
+            object = std::make_unique<PrefValueObject<PolygonInfo>>(PolygonInfo(PolygonInfo::kDeck));
             break;
         case PrefStream::stored:
         case PrefStream::none: mRecords[slot].clear(); break;

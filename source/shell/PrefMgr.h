@@ -27,6 +27,8 @@ constexpr int kPrefAutosave = 5;
 constexpr int kPrefMetric = 6;
 constexpr int kPrefWindowPlacement = 7;
 constexpr int kPrefBackgroundColor = 8;
+// The settings of the polygon-shaped deck tool.
+constexpr int kPrefPolygonInfoForDecks = 192;
 constexpr int kPrefFloatError = 9;
 constexpr int kPrefMaterialCategories = 19;
 constexpr int kPrefMasterCategories = 21;
@@ -120,7 +122,7 @@ enum class PrefForm : uint8_t {
 
 // The class of a streamed preference. Kinds without a class of their own
 // here keep the bytes they were stored with and write them back unchanged.
-enum class PrefStream : uint8_t { none, colour, barLayout, time, exportOptions, copyIntervals, stored };
+enum class PrefStream : uint8_t { none, colour, barLayout, time, exportOptions, copyIntervals, polygonDeck, stored };
 
 struct PrefRow {
     int number;

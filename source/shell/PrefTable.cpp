@@ -200,7 +200,7 @@ const PrefRow kPrefTableRows[PrefMgr::kCount] = {
     {189, "Draw Wall geometry", PrefForm::flag, 0, 0, PrefStream::none},
     {190, "Output Wall 3D status", PrefForm::integer, 0, 0, PrefStream::none},
     {191, "Check Wall 3D", PrefForm::integer, 0, 0, PrefStream::none},
-    {192, "Polygon Info for Decks", PrefForm::streamed, 0, 0, PrefStream::stored},
+    {192, "Polygon Info for Decks", PrefForm::streamed, 0, 0, PrefStream::polygonDeck},
     {193, "Snap Objects On Paste", PrefForm::flag, 0, 1, PrefStream::none},
     {194, "Check for Updates Frequency", PrefForm::integer, 0, 1, PrefStream::none},
     {195, "Last Check for Updates Date", PrefForm::streamed, 0, 0, PrefStream::time},

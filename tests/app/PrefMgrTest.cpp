@@ -19,6 +19,7 @@
 #include "document/baseIOStream.h"
 #include "edit/DxfExportOptions.h"
 #include "edit/MultipleCopyIntervals.h"
+#include "cad/PolygonInfo.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/rgbColor.h"
 #include "host/SettingsStore.h"
@@ -101,6 +102,10 @@ TEST_F(Preferences, FreshStoreAnswersTheDefaults)
     EXPECT_EQ(intervals->getCount(false), 1);
     EXPECT_EQ(intervals->getCount(true), 1);
     EXPECT_FALSE(intervals->getFlag());
+    const PolygonInfo* deck = prefs.getObjectValue<PolygonInfo>(kPrefPolygonInfoForDecks);
+    ASSERT_NE(deck, nullptr);
+    EXPECT_EQ(deck->getKind(), PolygonInfo::kDeck);
+    EXPECT_EQ(deck->getSideCount(), 8);
     // "Get" of -1 reads false and touches no entry.
     EXPECT_EQ(prefs.getBool(-1), 0);
     EXPECT_THROW(prefs.getInt(232), std::out_of_range);
@@ -142,7 +147,7 @@ TEST_F(Preferences, SaveWritesEveryValueInItsStoredForm)
             expected.insert(row.name);
         }
     }
-    EXPECT_EQ(expected.size(), 232u - 2u - 12u);
+    EXPECT_EQ(expected.size(), 232u - 2u - 11u);
     // The recent-file slots of the default count, empty.
     for (int slot = 0; slot < 8; ++slot) {
         expected.insert("Recent Files " + std::to_string(slot));
@@ -184,6 +189,16 @@ MultipleCopyIntervals unusualIntervals()
     intervals.setCount(9, true);
     intervals.setFlag(true);
     return intervals;
+}
+
+PolygonInfo hexagonalDeck()
+{
+    PolygonInfo deck(PolygonInfo::kDeck);
+    deck.setSideCount(6);
+    deck.setMode(PolygonInfo::kRadiusToVertex);
+    deck.setRadius(30.0);
+    deck.setIncludeRailing(false);
+    return deck;
 }
 
 struct StoredCase {
@@ -272,6 +287,30 @@ const StoredCase kStoredCases[] = {
          prefs.saveAll();
          EXPECT_EQ(stored("Multiple Copy intervals")->bytes, before);
          EXPECT_EQ(before.size(), 4u + 177u);
+     }},
+    {"PolygonDeckSettingsReadAndWrittenBack",
+     [] { storeBinary("Polygon Info for Decks", streamBytes(1537, [](baseIOStream& s) { hexagonalDeck().write(s); })); },
+     [](PrefMgr& prefs, const testing_support::ReportWatch&) {
+         const PolygonInfo* deck = prefs.getObjectValue<PolygonInfo>(kPrefPolygonInfoForDecks);
+         ASSERT_NE(deck, nullptr);
+         EXPECT_EQ(deck->getSideCount(), 6);
+         EXPECT_EQ(deck->getMode(), PolygonInfo::kRadiusToVertex);
+         EXPECT_DOUBLE_EQ(deck->getRadius(), 30.0);
+         EXPECT_FALSE(deck->getIncludeRailing());
+         const std::vector<uint8_t> before = stored("Polygon Info for Decks")->bytes;
+         prefs.saveAll();
+         EXPECT_EQ(stored("Polygon Info for Decks")->bytes, before);
+         EXPECT_EQ(before.size(), 4u + 62u);
+     }},
+    {"ShortPolygonDeckSettingsGiveTheDefaults",
+     [] {
+         std::vector<uint8_t> bytes = streamBytes(1537, [](baseIOStream& s) { hexagonalDeck().write(s); });
+         bytes.resize(bytes.size() - 1);
+         storeBinary("Polygon Info for Decks", bytes);
+     },
+     [](PrefMgr& prefs, const testing_support::ReportWatch& watch) {
+         EXPECT_EQ(prefs.getObjectValue<PolygonInfo>(kPrefPolygonInfoForDecks)->getSideCount(), 8);
+         EXPECT_EQ(watch.count("314002350"), 1);
      }},
     {"ShortCopyIntervalsGiveTheDefaults",
      [] {

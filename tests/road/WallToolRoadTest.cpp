@@ -291,3 +291,63 @@ TEST(WallToolRoad, AWallDrawnInLineWithAnotherAndLetGoBesideItsStartLinesUpWithI
     }
     EXPECT_TRUE(session.programRunning());
 }
+
+// Build > Deck > Polygon Shaped Deck: the settings dialog questions 300
+// sides, takes 6, and a click in the plan builds six railings joined at
+// their corners round it.
+TEST(WallToolRoad, APolygonShapedDeckOfSixSidesBuildsSixJoinedRailingsWhereTheClickIs)
+{
+    road::RoadSession session("road-polygon-deck");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+
+    const char* const kManySides = "A polygon with 300 sides may take a long time to draw and use much memory.";
+    session.chooseMenu({"alt+b", "d", "Right", "p"});
+    ASSERT_TRUE(session.waitForWindow("^New Polygon Shaped Deck$", 10s).has_value()) << "no polygon deck dialog";
+    const auto typeSides = [&session](const std::string& sides) {
+        std::optional<road::Screenshot> shot;
+        session.screenshotWhen([&](const road::Screenshot&) {
+            shot = session.screenshotWithMenus();
+            return shot && road::findText(*shot, "Number of Sides:", {0, 0, shot->width, shot->height}, 0.1);
+        });
+        ASSERT_TRUE(shot.has_value());
+        const auto label = road::findText(*shot, "Number of Sides:", {0, 0, shot->width, shot->height}, 0.1);
+        ASSERT_TRUE(label.has_value()) << "the dialog shows no number of sides";
+        session.click(label->x + label->width + 40, label->y + label->height / 2);
+        session.settle(500ms);
+        session.keys({"ctrl+a"});
+        session.typeText(sides);
+        session.settle(500ms);
+        const auto ok = road::findText(*shot, "OK", {label->x - 20, label->y, shot->width, shot->height}, 0.1);
+        ASSERT_TRUE(ok.has_value()) << "the dialog shows no OK";
+        session.click(ok->x + ok->width / 2, ok->y + ok->height / 2);
+    };
+    typeSides("300");
+    std::optional<road::Screenshot> warned;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        warned = session.screenshotWithMenus();
+        return warned && road::findText(*warned, kManySides, {0, 0, warned->width, warned->height}, 0.1);
+    });
+    ASSERT_TRUE(warned && road::findText(*warned, kManySides, {0, 0, warned->width, warned->height}, 0.1))
+        << "300 sides were not questioned";
+    session.keys({"Escape"});
+    session.settle();
+    ASSERT_TRUE(session.waitForWindow("^New Polygon Shaped Deck$", 2s).has_value()) << "Cancel closed the dialog";
+    typeSides("6");
+    session.settle();
+
+    session.click(empty->width / 2, empty->height / 2);
+    session.settle();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path deck = folder / "deck.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, deck)) << session.windowName(*frame);
+    const SavedWalls saved = readSavedWalls(deck);
+    EXPECT_EQ(saved.why, "");
+    EXPECT_EQ(saved.walls, 6u);
+    EXPECT_EQ(saved.wallsPerVertex, (std::vector<size_t>(6, 2)));
+    EXPECT_TRUE(session.programRunning());
+}
