@@ -61,7 +61,7 @@ public:
     // that are not interior, bit 128 in interior walls, bit 256 gives the
     // members the framing material of their wall type.
     static constexpr uint16_t kMirrorElevation = 2;
-    static constexpr uint16_t kTurnCornerDirections = 16;
+    static constexpr uint16_t kTurnCornerDirections = 4;
     static constexpr uint16_t kBlockOtherWalls = 64;
     static constexpr uint16_t kBlockInteriorWalls = 128;
     static constexpr uint16_t kWallTypeMaterial = 256;

@@ -1679,7 +1679,9 @@ TEST_F(FramingJunctions, AGridStudACornerStudWouldOverlapMovesBesideItWhenItNeed
     // puts a stud at 16 - (the start's y) from it. At 10 the grid stud, at
     // 6, moves beside the corner stud, to 6 1/2, away from the nearer wall
     // end; at 10.6 its place beside is 1.1 away, further than half its
-    // width: the two become a pair of face members.
+    // width: the two become a pair of face members. The turned corner
+    // directions make the wall along x the one that runs through.
+    spec().options |= wallFrameSpec::kTurnCornerDirections;
     addPlatform(2, 0.0, 16);
     addPlatform(3, 96.0 + 12.0, 192);
     struct Case {
@@ -1772,7 +1774,9 @@ TEST_F(FramingJunctions, AKeptWallsDetailStaysUntouchedAndAWallNoLongerFramedLos
 
 TEST_F(FramingJunctions, AtASquareCornerBetweenAFloorAndACeilingTheButtingWallGetsOneCornerStudPerLevel)
 {
-    // A floor platform at 0 and a ceiling whose underside is the walls' top.
+    // A floor platform at 0 and a ceiling whose underside is the walls' top;
+    // the turned corner directions make the wall along x run through.
+    spec().options |= wallFrameSpec::kTurnCornerDirections;
     for (const bool withPlatforms : {false, true}) {
         if (withPlatforms) {
             addPlatform(2, 0.0, 16);
@@ -1941,6 +1945,31 @@ TEST_F(FramingJunctions, AtATTheWallRunningThroughIsOneOfThePassingWallsHalves)
         ASSERT_TRUE(chooseThroughWall(corner, at, spec()));
         EXPECT_EQ(corner.front()->wall, passing) << angle;
         EXPECT_TRUE(corner.front()->isThroughHalf()) << angle;
+    }
+}
+
+TEST_F(FramingJunctions, AtAPlainCornerTheDirectionTurnIsAnOptionOfItsOwnOffByDefault)
+{
+    addPlatform(2, 0.0, 16);
+    // Two equal walls leaving a corner along x and along y: neither decides
+    // the order, so the wall whose direction lies in the band goes through;
+    // turned by 10 degrees, the wall along x comes into the band and the one
+    // along y leaves it.
+    WallVertexPtr corner = vertexAt({0, 0});
+    Wall* alongX = joinWall(corner, vertexAt({120, 0}));
+    Wall* alongY = joinWall(corner, vertexAt({0, 120}));
+    const uint16_t defaults = wallFrameSpec().options;
+    struct Case {
+        uint16_t options;
+        const Wall* through;
+    };
+    for (const Case& c : {Case{defaults, alongY}, Case{uint16_t(defaults | 4), alongX}}) {
+        spec().options = c.options;
+        FloorWallIntersections junctions = search();
+        std::vector<WallIntersection*> ring = ringOf(junctions.recordOf(*alongX, 0));
+        ASSERT_EQ(ring.size(), 2u);
+        ASSERT_TRUE(chooseThroughWall(ring, Location2(0, 0), spec()));
+        EXPECT_EQ(ring.front()->wall, c.through) << c.options;
     }
 }
 
