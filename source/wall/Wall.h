@@ -1546,7 +1546,8 @@ public:
     // member's own length.
     void addFramingMemberRow(matList& list, double& carried, const frameBox& member, double lengthOverride) const;
     // The concrete of a foundation wall or grade beam along the list's
-    // range (all of the wall without one).
+    // range (all of the wall without one), of the piers and fireplaces set
+    // in it, and the closing row of the pier or pad concrete.
     void addFoundationRows(matList& list);
     // Data file entries of the framing rows (group "F") and of the grade
     // beam (group "FO").
@@ -1558,6 +1559,10 @@ public:
     static constexpr int32_t kHeaderPieceEntry = 10;
     static constexpr int32_t kHeaderRunEntry = 11;
     static constexpr int32_t kGradeBeamEntry = 30;
+    static constexpr int32_t kRoundPierEntry = 120;
+    static constexpr int32_t kPierConcreteEntry = 140;
+    static constexpr int32_t kPadConcreteEntry = 150;
+    static constexpr int32_t kFireplaceFootingEntry = 170;
     // The list's category of that row: foundation walls with the
     // foundation, the others with the framing.
     static constexpr int32_t kWallRowCategory = 6;

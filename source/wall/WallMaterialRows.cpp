@@ -23,7 +23,9 @@
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "openings/opening.h"
+#include "openings/pierO.h"
 #include "platform/frameBox.h"
+#include "shape/firePlaceO.h"
 #include "shell/StringTable.h"
 #include "stairs/stairSpec.h"
 #include "wall/RailingEnd.h"
@@ -77,6 +79,60 @@ bool subtractsAllOpenings(int kind)
 bool isFoundationKind(int kind)
 {
     return kind == 1 || kind == 6 || kind == 7 || kind == 8;
+}
+
+// Size values of the foundation rows: whole model units, in millimetres in
+// metric documents.
+long long foundationSize(double value)
+{
+    const long long whole = std::llround(value);
+    return gUseMetric != 0 ? whole * 10 : whole;
+}
+
+// The concrete under the piers and fireplaces set in a foundation wall or
+// grade beam within the range: a row for each round pier and fireplace
+// footing, then one row of the pier (or pad) concrete they sum to.
+void addPierAndFireplaceRows(matList& list, const Wall& wall, const foundation& settings,
+                             const std::optional<std::pair<double, double>>& range)
+{
+    constexpr int16_t kRoundPier = 1;
+    constexpr int16_t kSquarePier = 2;
+    // The depth piers go down to, in model units.
+    const double depth = settings.getPierDepth() * gFineIncrement;
+    const double inch = gRoundUnitsPerInch;
+    double concrete = 0.0;
+    for (const lobject* object : wall.getOpeningList()) {
+        const auto* hole = dynamic_cast<const opening*>(object);
+        if (hole == nullptr) {
+            continue;
+        }
+        const double along = hole->getPositionAlong();
+        if (range && (along < range->first || along > range->second)) {
+            continue;
+        }
+        const double width = hole->getWidth();
+        if (const auto* pier = dynamic_cast<const pierO*>(hole)) {
+            if (pier->getPierKind() == kSquarePier) {
+                concrete += width * width;
+            } else if (pier->getPierKind() == kRoundPier) {
+                concrete += width * width * M_PI / 4.0 * depth;
+                addGatheredRow(list, kLayerFoundationCategory, Wall::kRoundPierEntry, 0, 1,
+                               {foundationSize(width), foundationSize(depth)});
+            }
+        } else if (const auto* fireplace = dynamic_cast<const firePlaceO*>(hole)) {
+            const double deep = hole->getDepth() + fireplace->getFirePlace().hearthDepth;
+            const long long across = std::llround(width + 24.0 * inch);
+            const long long out = std::llround(deep + 24.0 * inch);
+            const long long thick = std::llround(12.0 * inch);
+            const long long factor = gUseMetric != 0 ? 10 : 1;
+            addGatheredRow(list, kLayerFoundationCategory, Wall::kFireplaceFootingEntry, 0,
+                           roundAmount(static_cast<double>(across * out * thick) / gAreaFactor),
+                           {across * factor, out * factor, thick * factor});
+        }
+    }
+    const int32_t entry =
+        settings.getKind() == foundation::kPiers ? Wall::kPierConcreteEntry : Wall::kPadConcreteEntry;
+    addGatheredRow(list, kLayerFoundationCategory, entry, 0, roundAmount(concrete / gAreaFactor));
 }
 
 // The extent of a framing member along the wall: the smallest and largest
@@ -345,8 +401,8 @@ void Wall::addFoundationRows(matList& list)
     if (range) {
         length = std::max(0.0, std::min(range->second, length) - std::max(range->first, 0.0));
     }
+    const foundation* settings = findDefaultFoundation(floorPlan);
     if (isFoundationWall()) {
-        const foundation* settings = findDefaultFoundation(floorPlan);
         if (settings == nullptr || !(length > 0.0)) {
             return;
         }
@@ -358,13 +414,18 @@ void Wall::addFoundationRows(matList& list)
         }
         list.addFoundationWallRows(*settings, length, area, *floorPlan, getFootingThickness(), mFootingHeight,
                                    getMainPart().getThickness() <= 6.0 ? 1 : 2);
+    } else {
+        long long size = static_cast<long long>(std::trunc(getMainPart().getThickness() + 0.5));
+        if (gUseMetric != 0) {
+            size *= 10;
+        }
+        addGatheredRow(list, kLayerFoundationCategory, kGradeBeamEntry, 0, static_cast<int32_t>(std::trunc(length)),
+                       {size});
+    }
+    if (settings == nullptr) {
         return;
     }
-    long long size = static_cast<long long>(std::trunc(getMainPart().getThickness() + 0.5));
-    if (gUseMetric != 0) {
-        size *= 10;
-    }
-    addGatheredRow(list, kLayerFoundationCategory, kGradeBeamEntry, 0, static_cast<int32_t>(std::trunc(length)), {size});
+    addPierAndFireplaceRows(list, *this, *settings, range);
 }
 
 // --- Railings -------------------------------------------------------------------------------------

@@ -33,10 +33,12 @@
 #include "foundation/Units.h"
 #include "materials/MatMgr.h"
 #include "materials/matDesc.h"
+#include "materials/matGatheredRow.h"
 #include "materials/matLumberSize.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "openings/opening.h"
+#include "openings/pierO.h"
 #include "platform/frameBox.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
@@ -44,6 +46,7 @@
 #include "rooms/RoomMaterialRows.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "shape/firePlaceO.h"
 #include "shell/AppPaths.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
@@ -71,9 +74,10 @@ constexpr double kFoot = 12.0;
 // The entries the gatherers read, with texts that tell them apart.
 constexpr const char* kEntries = "\n"
                                  "ITEM\nGN\n3\n540 Floor Area\n640 Living Area\n740 Ceiling Area\n"
-                                 "ITEM\nFO\n10\n11 Thin Wall Forms\n12 Wall Forms\n30 Grade Beam,%d wide,%d mm\n"
+                                 "ITEM\nFO\n13\n11 Thin Wall Forms\n12 Wall Forms\n30 Grade Beam,%d wide,%d mm\n"
                                  "40 Footing,%s x %s,%s by %s\n70 Forms\n80 Slab,%s sq ft,%s sq m\n"
-                                 "150 Pad\n180 Slab Surface\n190 Solid Surface\n230 Rebar,%s bar,%s mm bar\n"
+                                 "120 Pier,%d x %d deep,%d x %d mm deep\n140 Pier Concrete\n"
+                                 "170 Hearth Pad,%d x %d x %d,%d x %d x %d mm\n150 Pad\n180 Slab Surface\n190 Solid Surface\n230 Rebar,%s bar,%s mm bar\n"
                                  "ITEM\nIN\n3\n140 Floor Batts,%s/%s/%s\n160 Attic Batts,%s/%s/%s\n"
                                  "180 Under Batts,%s/%s/%s\n"
                                  "ITEM\nS\n5\n10 Wall Sheathing,4'x8'\n25 Wall Nails\n26 Wall Screws\n27 Wall Wrap\n"
@@ -1771,6 +1775,80 @@ TEST_F(Gathered, FoundationWallsAndGradeBeamsAddTheirConcrete)
     matList none;
     wall.addMaterialListRows(none);
     EXPECT_EQ(none.rowCount(), 0u);
+}
+
+// The piers and fireplaces set in a grade beam add their concrete: a row
+// for each round pier and fireplace footing, and the closing row of all the
+// pier concrete (square piers add to it without a row of their own).
+TEST_F(Gathered, PiersAndFireplacesInAFoundationAddTheirConcrete)
+{
+    auto* settings = dynamic_cast<foundation*>(defaults().getDefault(26));
+    ASSERT_NE(settings, nullptr);
+    struct Case {
+        const char* what;
+        bool metric;
+        int16_t kind;
+        double pierWidth;
+        int16_t pierDepth;
+        double fireplaceWidth;
+        double fireplaceDepth;
+        int16_t hearth;
+        const char* pierSize;
+        const char* fireplaceSize;
+        int32_t fireplaceCount;
+        int32_t closingEntry;
+        int32_t closing;
+    };
+    // Imperial: the round pier 12 x 12 x pi / 4 x 96 and the square one
+    // 16 x 16 make 11,113.3 / 144; the footing is (60 + 24) x (18 + 20 + 24)
+    // x 12 / 144. Metric: 30 x 30 x pi / 4 x 100 and 40 x 40 over 100; the
+    // footing (150 + 60) x (45 + 50 + 60) x 30 / 100, its sizes in mm.
+    const std::vector<Case> cases = {
+        {"piers", false, foundation::kPiers, 12, 96 * 16, 60, 18, 20, "12 x 96 deep", "84 x 62 x 12", 434,
+         Wall::kPierConcreteEntry, 77},
+        {"walls with footings", false, foundation::kWallsWithFootings, 12, 96 * 16, 60, 18, 20, "12 x 96 deep",
+         "84 x 62 x 12", 434, Wall::kPadConcreteEntry, 77},
+        {"metric", true, foundation::kPiers, 30, 1000, 150, 45, 50, "300 x 1000 mm deep", "2100 x 1550 x 300 mm", 9765,
+         Wall::kPierConcreteEntry, 723},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitSystemGuard units(c.metric);
+        settings->setKind(c.kind);
+        settings->setPierDepth(c.pierDepth);
+        Wall beam;
+        beam.setReferenceLine(pvector(Location2(0, 0), Location2(400, 0)));
+        beam.setFloor(&floor(0));
+        beam.setBeam(true);
+        beam.getMainPart().setOwnThickness(8.0);
+        setWallHeights(beam, 8, 0);
+        beam.getOpeningList().push_back(new pierO(nullptr, 50, c.pierWidth, 1, beam));
+        beam.getOpeningList().push_back(new pierO(nullptr, 120, c.pierWidth + 4 * gRoundUnitsPerInch, 2, beam));
+        beam.getOpeningList().push_back(new pierO(nullptr, 180, 30, pierO::kOpenRun, beam));
+        auto* fireplace = new firePlaceO(nullptr, beam, 300, c.fireplaceWidth, 0);
+        fireplace->setDepth(c.fireplaceDepth);
+        fireplace->getFirePlace().hearthDepth = c.hearth;
+        beam.getOpeningList().push_back(fireplace);
+        matList list;
+        beam.addMaterialListRows(list);
+        EXPECT_EQ(sizeOf(list, kFoundation, Wall::kRoundPierEntry), c.pierSize);
+        EXPECT_EQ(countOf(list, kFoundation, Wall::kRoundPierEntry), 1) << "one round pier; the others add no row";
+        EXPECT_EQ(sizeOf(list, kFoundation, Wall::kFireplaceFootingEntry), c.fireplaceSize);
+        EXPECT_EQ(countOf(list, kFoundation, Wall::kFireplaceFootingEntry), c.fireplaceCount);
+        EXPECT_EQ(countOf(list, kFoundation, c.closingEntry), c.closing);
+        const int32_t other =
+            c.closingEntry == Wall::kPierConcreteEntry ? Wall::kPadConcreteEntry : Wall::kPierConcreteEntry;
+        EXPECT_EQ(findItemInGatheredRows(list, kFoundation, other), nullptr);
+
+        // Only what stands within the list's range counts.
+        matList part;
+        part.setReferenceRange(100, 200);
+        beam.addMaterialListRows(part);
+        EXPECT_EQ(findItemInGatheredRows(part, kFoundation, Wall::kRoundPierEntry), nullptr);
+        EXPECT_EQ(findItemInGatheredRows(part, kFoundation, Wall::kFireplaceFootingEntry), nullptr);
+        const double square = (c.pierWidth + 4 * gRoundUnitsPerInch) * (c.pierWidth + 4 * gRoundUnitsPerInch);
+        EXPECT_EQ(countOf(part, kFoundation, c.closingEntry), roundAmount(square / gAreaFactor));
+    }
 }
 
 // A railing lists its rails run by run between its openings, then its

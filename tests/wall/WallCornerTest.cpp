@@ -443,6 +443,31 @@ TEST_F(WallCorners, ACornerListsOneTrimRowOfItsHeight)
     EXPECT_EQ(none.rowCount(), 0u) << "a corner without its walls adds nothing";
 }
 
+// In a metric document a division is a millimetre (25 to the nominal
+// inch of 2.5): the row names the board's sizes in millimetres and the
+// boards stand that thick outside the walls.
+TEST_F(WallCorners, AMetricCornerReadsItsSizesInMillimetres)
+{
+    testing_support::DataFolderGuard data("ITEM\nEX\n1\n260 Trim,%s x %s Board,%s x %s mm Board\n");
+    UnitSystemGuard metric(true);
+    wallCorner* corner = placeNear({130, -10});
+    ASSERT_NE(corner, nullptr);
+    corner->setThickness(25);
+    corner->setWidth(87);
+    EXPECT_EQ(corner->getWidth(), 87);
+    corner->setHeights(0.0, 240.0);
+    matList list;
+    corner->addMaterialListItems(list);
+    ASSERT_EQ(list.rows(wallCorner::kRowCategory).size(), 1u);
+    EXPECT_EQ(list.rows(wallCorner::kRowCategory).front().getDescription().substr(0, 16), "25 x 87 mm Board");
+    // The outer corner lies a board thickness of 2.5 outside the walls'
+    // corner at (123, -3).
+    Drawn drawn;
+    corner->drawObject(drawn);
+    ASSERT_EQ(drawn.lines.size(), 6u);
+    expectCornerPoint(drawn.lines[0].first, {125.5, -5.5});
+}
+
 // Earlier builds wrote corners as empty records: such a record reads as a
 // corner without walls, which the next rebuild removes.
 TEST_F(WallCorners, AnEmptyRecordOfAnEarlierBuildReadsAsACornerTheRebuildRemoves)
