@@ -316,7 +316,6 @@ void layPlankRows(const platForm& platform, plan& where, double width, double ga
         const int32_t nu = intersectSegmentWithPolyLine(outline, upperLine, upper, kMostRowCrossings, 0.0);
         const bool useUpper = nl < nu;
         std::vector<mergePoint> used = useUpper ? upper : lower;
-        const pvector& usedLine = useUpper ? upperLine : lowerLine;
         if (used.empty()) {
             if (firsts != nullptr) {
                 firsts->push_back(nullptr);
@@ -362,9 +361,6 @@ void layPlankRows(const platForm& platform, plan& where, double width, double ga
             if (b - a < 2.0 * inch) {
                 continue;
             }
-            // The segment moved onto the row's centre line.
-            const double shift = deckRightOf(usedLine, centre.getStart());
-            (void)shift;
             const pvector axis(centre.getPointAlong(a, STARTV), Vector2(u.dx, u.dy, b - a));
             frameBox* plank = createDeckPlank(axis, width, platform.getExtraThickness(), where, platform);
             if (plank->getLength() < 0.2 * inch) {
@@ -375,29 +371,46 @@ void layPlankRows(const platForm& platform, plan& where, double width, double ga
             if (first == nullptr) {
                 continue;
             }
+            // Each end is fitted to the outline edge it crosses; an end cut
+            // at an outline corner is then cut along the outline there,
+            // unless narrowing to the end cuts has already shaped the row.
             bool narrowed = false;
+            int16_t firstFit = 0;
+            int16_t lastFit = 0;
             if (entry != nullptr) {
-                trimPlankEnds(*first, STARTV, *entry);
+                firstFit = trimPlankEnds(*first, STARTV, *entry);
                 if (first != last && first->narrowToEndCuts()) {
                     narrowed = true;
                 }
                 if (first != last && first->getLength() < inch) {
                     discardPlank(first);
+                    first = nullptr;
+                    firstFit = 0;
                 }
             }
             if (exit != nullptr && last != nullptr) {
-                trimPlankEnds(*last, ENDV, *exit);
+                lastFit = trimPlankEnds(*last, ENDV, *exit);
                 if (last->narrowToEndCuts()) {
                     narrowed = true;
                 }
                 if (last->getLength() < inch) {
                     if (first == last) {
                         first = nullptr;
+                        firstFit = 0;
                     }
                     discardPlank(last);
+                    last = nullptr;
+                    lastFit = 0;
                 }
             }
-            (void)narrowed;
+            if (!narrowed) {
+                if (firstFit == 2 && first != nullptr) {
+                    first->cutEndAlongEdge(STARTV, *entry);
+                }
+                if (lastFit == 2 && last != nullptr) {
+                    last->cutEndAlongEdge(ENDV, *exit);
+                }
+            }
             if (rowFirst == nullptr) {
                 rowFirst = first;
             }

@@ -222,11 +222,13 @@ int16_t frameBox::fitEndToEdge(int16_t end, const Line& edge, int16_t mode)
     setCorner(end, centre);
     if ((edge.isArc() && (mode & 1) == 0) || (mode & 2) != 0) {
         bool lastFound = false;
+        bool atCorner = false;
+        Location2 sidePoint[2];
         const double inch = gRoundUnitsPerInch;
-        for (double side : {-0.5, 0.5}) {
+        for (int16_t k = 0; k < 2; ++k) {
             pvector line = mAxis;
-            line.offsetSideways(side * mWidth);
-            Location2 at;
+            line.offsetSideways((k == 0 ? -0.5 : 0.5) * mWidth);
+            Location2& at = sidePoint[k];
             lastFound = nearestCrossing(Line(line), edge, centre, at);
             if (!lastFound) {
                 if (std::fabs(edge.sideOf(line.getEndPoint(end))) > 0.1 * inch) {
@@ -238,6 +240,28 @@ int16_t frameBox::fitEndToEdge(int16_t end, const Line& edge, int16_t mode)
             if (edge.isArc() && at.distanceTo(centre) > getLength() / 3.0) {
                 lastFound = false;
             }
+            // A side that passes the edge's end meets the outline on the
+            // neighbouring edge when that one crosses it within its extent.
+            int16_t past = STARTV;
+            if ((mode & 2) != 0 && !edge.isArc() && edge.getPvector().offsetBeyondNearestEnd(at, past) > 0.0) {
+                const Line* neighbour = edge.next(past);
+                Location2 onNeighbour;
+                int16_t unused = STARTV;
+                if (neighbour != nullptr && !neighbour->isArc() &&
+                    nearestCrossing(Line(line), *neighbour, at, onNeighbour) &&
+                    neighbour->getPvector().offsetBeyondNearestEnd(onNeighbour, unused) <= 0.0) {
+                    at = onNeighbour;
+                    atCorner = true;
+                }
+            }
+        }
+        if (lastFound && atCorner) {
+            // The two sides' cuts run from the centre crossing to each side's
+            // own crossing.
+            setKind(Kind::hasDoubleEndCut, true);
+            setEndCutToSegment(end, 0, pvector(centre, sidePoint[0]));
+            setEndCutToSegment(end, 1, pvector(centre, sidePoint[1]));
+            return 2;
         }
         if (lastFound && edge.isArc()) {
             setKind(Kind::hasDoubleEndCut, true);
@@ -247,6 +271,40 @@ int16_t frameBox::fitEndToEdge(int16_t end, const Line& edge, int16_t mode)
     const Vector2 normal = edge.getRightNormal(centre);
     setEndCutToSegment(end, 5, pvector(centre, Location2(centre.x - normal.dy, centre.y + normal.dx)));
     return 1;
+}
+
+void frameBox::cutEndAlongEdge(int16_t end, const Line& edge)
+{
+    // The corner of the outline the end reaches past: the end of the edge
+    // nearer to the member's end point.
+    const pvector& along = edge.getPvector();
+    const Location2 endPoint = mAxis.getEndPoint(end);
+    const int16_t near =
+        along.getStart().distanceTo(endPoint) <= along.getEndPoint(ENDV).distanceTo(endPoint) ? STARTV : ENDV;
+    const Line* neighbour = edge.next(near);
+    if (neighbour == nullptr || neighbour->isArc() || edge.isArc()) {
+        return;
+    }
+    const Location2 corner = along.getEndPoint(near);
+    const double offset = Line(mAxis).sideOf(corner);
+    if (std::fabs(offset) >= mWidth / 2.0) {
+        return;
+    }
+    // The end moves to the corner's place along the member, whose pivot is
+    // the corner; each side is cut along the outline edge that it meets.
+    pvector moved = mAxis;
+    moved.extendBy(end, -moved.distanceAlong(end, corner));
+    setAxis(moved);
+    pvector left = moved;
+    left.offsetSideways(-mWidth / 2.0);
+    Location2 leftCrossing;
+    int16_t unused = STARTV;
+    const bool edgeOnLeft = nearestCrossing(Line(left), edge, corner, leftCrossing) &&
+                            along.offsetBeyondNearestEnd(leftCrossing, unused) <= 0.0;
+    setKind(Kind::hasDoubleEndCut, true);
+    setEndCutToSegment(end, 0, edgeOnLeft ? along : neighbour->getPvector());
+    setEndCutToSegment(end, 1, edgeOnLeft ? neighbour->getPvector() : along);
+    setEndCutOffset(end, offset);
 }
 
 void frameBox::setEndCutToSegment(int16_t end, int16_t mode, const pvector& line)

@@ -368,8 +368,16 @@ public:
     // crosses the edge and is cut along the edge there; an end on an arc
     // whose two long sides both meet the arc (or any end with mode bit 2)
     // is marked as cut twice. Mode bit 1 leaves the sides of an end on an
-    // arc alone. Answers 0 when the centre line misses the edge, else 1.
+    // arc alone. With mode bit 2 a side that passes the end of a straight
+    // edge and meets its straight neighbour there makes a corner cut: each
+    // side's cut runs from the centre crossing to that side's crossing and
+    // the answer is 2. Answers 0 when the centre line misses the edge, else 1.
     int16_t fitEndToEdge(int16_t end, const Line& edge, int16_t mode);
+    // Cuts an end that reaches past the corner where a straight edge meets
+    // its straight neighbour along both: the end's pivot is the corner, each
+    // side cut follows the edge that side meets. Nothing changes when the
+    // corner lies outside the member's width or an edge is an arc.
+    void cutEndAlongEdge(int16_t end, const Line& edge);
     // --- Cut ends (MemberEnds.cpp) ------------------------------------------------------
     // A unit segment from the end point along the end's cut (which 1 the
     // second cut of a double-cut end).

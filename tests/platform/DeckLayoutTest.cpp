@@ -1088,3 +1088,30 @@ TEST_F(FramedDeck, SmallPlankRegionsLeaveNoJoistDirectionAndTheLedgerTurned)
     }
     EXPECT_EQ(leftOverGuides(*floor), 0u);
 }
+
+TEST(DeckPlanks, ARowOverASlantedCornerIsCutAlongBothOutlineEdges)
+{
+    // A square with its corner cut at 45 degrees from (0, 80) to (20, 100);
+    // the row of 79.625 to 85.125 meets the upright edge with its lower side
+    // and the slant with its upper side.
+    DeckFloor floors;
+    const std::vector<Location2> corners{{0, 0}, {0, 80}, {20, 100}, {100, 100}, {100, 0}};
+    platForm* platform = floors.deck(corners);
+    layPlankRows(*platform, floors.floor(1), 5.5, 0.1875, nullptr, nullptr, nullptr,
+                 pvector(Location2(100, 0), Location2(0, 0)));
+    const std::vector<Line*> edges = platform->getEdges();
+    size_t throughCorner = 0;
+    for (const frameBox* plank : deckMembersIn(floors.floor(1))) {
+        std::vector<Location2> outline;
+        plank->getOutline(outline);
+        for (const Location2& p : outline) {
+            // Every corner of every plank lies on the deck.
+            for (const Line* edge : edges) {
+                EXPECT_GE(edge->sideOf(p), -1e-6) << p.x << ", " << p.y << " at y " << plank->getAxis().getStart().y;
+            }
+            throughCorner += p.distanceTo(Location2(0, 80)) < 1e-6 ? 1 : 0;
+        }
+    }
+    // The row over the corner follows the outline round it.
+    EXPECT_EQ(throughCorner, 1u);
+}

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -73,6 +75,58 @@ SavedWalls readSavedWalls(const fs::path& path)
         std::sort(saved.wallsPerVertex.begin(), saved.wallsPerVertex.end());
     });
     return saved;
+}
+
+// Build > Deck > Polygon Shaped Deck...: true when its settings dialog opened.
+bool openPolygonDeckDialog(road::RoadSession& session)
+{
+    session.chooseMenu({"alt+b", "d", "Right", "p"});
+    return session.waitForWindow("^New Polygon Shaped Deck$", 10s).has_value();
+}
+
+// Types each value into the field right of its label in the open polygon
+// deck dialog, then presses OK; answers "" or what could not be found.
+std::string enterPolygonDeckValues(road::RoadSession& session,
+                                   const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    const std::string first = fields.front().first;
+    std::optional<road::Screenshot> shot;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        shot = session.screenshotWithMenus();
+        return shot && road::findText(*shot, first, {0, 0, shot->width, shot->height}, 0.1);
+    });
+    if (!shot) {
+        return "no screenshot of the dialog";
+    }
+    // The fields stand in one column right of the widest label.
+    std::vector<road::TextMatch> labels;
+    int fieldX = 0;
+    for (const auto& field : fields) {
+        const auto label = road::findText(*shot, field.first, {0, 0, shot->width, shot->height}, 0.1);
+        if (!label) {
+            return "the dialog shows no " + field.first;
+        }
+        labels.push_back(*label);
+        fieldX = std::max(fieldX, label->x + label->width + 40);
+    }
+    const road::TextMatch* lowest = &labels.front();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const road::TextMatch& label = labels[i];
+        if (label.y > lowest->y) {
+            lowest = &label;
+        }
+        session.click(fieldX, label.y + label.height / 2);
+        session.settle(500ms);
+        session.keys({"ctrl+a"});
+        session.typeText(fields[i].second);
+        session.settle(500ms);
+    }
+    const auto ok = road::findText(*shot, "OK", {lowest->x - 20, lowest->y, shot->width, shot->height}, 0.1);
+    if (!ok) {
+        return "the dialog shows no OK";
+    }
+    session.click(ok->x + ok->width / 2, ok->y + ok->height / 2);
+    return "";
 }
 
 } // namespace
@@ -305,27 +359,8 @@ TEST(WallToolRoad, APolygonShapedDeckOfSixSidesBuildsSixJoinedRailingsWhereTheCl
     ASSERT_TRUE(frame.has_value()) << failure;
 
     const char* const kManySides = "A polygon with 300 sides may take a long time to draw and use much memory.";
-    session.chooseMenu({"alt+b", "d", "Right", "p"});
-    ASSERT_TRUE(session.waitForWindow("^New Polygon Shaped Deck$", 10s).has_value()) << "no polygon deck dialog";
-    const auto typeSides = [&session](const std::string& sides) {
-        std::optional<road::Screenshot> shot;
-        session.screenshotWhen([&](const road::Screenshot&) {
-            shot = session.screenshotWithMenus();
-            return shot && road::findText(*shot, "Number of Sides:", {0, 0, shot->width, shot->height}, 0.1);
-        });
-        ASSERT_TRUE(shot.has_value());
-        const auto label = road::findText(*shot, "Number of Sides:", {0, 0, shot->width, shot->height}, 0.1);
-        ASSERT_TRUE(label.has_value()) << "the dialog shows no number of sides";
-        session.click(label->x + label->width + 40, label->y + label->height / 2);
-        session.settle(500ms);
-        session.keys({"ctrl+a"});
-        session.typeText(sides);
-        session.settle(500ms);
-        const auto ok = road::findText(*shot, "OK", {label->x - 20, label->y, shot->width, shot->height}, 0.1);
-        ASSERT_TRUE(ok.has_value()) << "the dialog shows no OK";
-        session.click(ok->x + ok->width / 2, ok->y + ok->height / 2);
-    };
-    typeSides("300");
+    ASSERT_TRUE(openPolygonDeckDialog(session)) << "no polygon deck dialog";
+    ASSERT_EQ(enterPolygonDeckValues(session, {{"Number of Sides:", "300"}}), "");
     std::optional<road::Screenshot> warned;
     session.screenshotWhen([&](const road::Screenshot&) {
         warned = session.screenshotWithMenus();
@@ -336,7 +371,7 @@ TEST(WallToolRoad, APolygonShapedDeckOfSixSidesBuildsSixJoinedRailingsWhereTheCl
     session.keys({"Escape"});
     session.settle();
     ASSERT_TRUE(session.waitForWindow("^New Polygon Shaped Deck$", 2s).has_value()) << "Cancel closed the dialog";
-    typeSides("6");
+    ASSERT_EQ(enterPolygonDeckValues(session, {{"Number of Sides:", "6"}}), "");
     session.settle();
 
     session.click(empty->width / 2, empty->height / 2);
@@ -351,3 +386,4 @@ TEST(WallToolRoad, APolygonShapedDeckOfSixSidesBuildsSixJoinedRailingsWhereTheCl
     EXPECT_EQ(saved.wallsPerVertex, (std::vector<size_t>(6, 2)));
     EXPECT_TRUE(session.programRunning());
 }
+
