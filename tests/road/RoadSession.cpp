@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -1116,23 +1117,77 @@ std::optional<Screenshot> RoadSession::screenshotWithMenus()
     return screen;
 }
 
+namespace {
+
+// What the kernel says of a process: the processor time it has used (user
+// and system, in clock ticks, summed over its threads) and whether its main
+// thread is running or waiting to run.
+struct ProcessActivity {
+    long long ticks = 0;
+    bool runnable = false;
+};
+
+std::optional<ProcessActivity> processActivity(pid_t pid)
+{
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return std::nullopt;
+    }
+    // The command name in brackets may hold spaces: the fields follow its
+    // closing bracket (state, then ten more, then user and system time).
+    const size_t named = line.rfind(')');
+    if (named == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(line.substr(named + 1));
+    std::string state;
+    std::string skipped;
+    long long user = 0;
+    long long system = 0;
+    fields >> state;
+    for (int i = 0; i < 10; ++i) {
+        fields >> skipped;
+    }
+    fields >> user >> system;
+    if (!fields || state.empty()) {
+        return std::nullopt;
+    }
+    return ProcessActivity{user + system, state == "R"};
+}
+
+} // namespace
+
 void RoadSession::settle(std::chrono::milliseconds atMost)
 {
-    // The program takes a while to receive what was sent and to paint it:
-    // the screen must stay the same for a good part of a second.
-    constexpr auto quiet = std::chrono::milliseconds(600);
+    // The program takes a while to receive what was sent and to paint it.
+    // While it runs, its processor time grows: the program has settled once
+    // the screen has stayed the same and the program has used no processor
+    // time for a while, and is not waiting to run. Without a program to
+    // watch (not started, or gone) only the screen tells, and it must stay
+    // the same for a good part of a second, long enough to cover a busy
+    // machine that holds the program back.
+    constexpr auto watchedQuiet = std::chrono::milliseconds(300);
+    constexpr auto screenQuiet = std::chrono::milliseconds(600);
     const auto end = Clock::now() + atMost;
     std::optional<Screenshot> previous = screenshot();
+    std::optional<ProcessActivity> activity = processActivity(mProgram);
     auto sameSince = Clock::now();
     while (Clock::now() < end) {
         pause(100);
         std::optional<Screenshot> current = screenshot();
-        if (!previous || !current || previous->pixels != current->pixels) {
+        const std::optional<ProcessActivity> now = processActivity(mProgram);
+        const bool programRan = now.has_value() != activity.has_value() || (now && now->ticks != activity->ticks);
+        if (!previous || !current || previous->pixels != current->pixels || programRan) {
             sameSince = Clock::now();
-        } else if (Clock::now() - sameSince >= quiet) {
+        } else if (Clock::now() - sameSince >= (now ? watchedQuiet : screenQuiet) && !(now && now->runnable)) {
             return;
         }
         previous = std::move(current);
+        activity = now;
     }
 }
 

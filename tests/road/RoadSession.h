@@ -155,8 +155,8 @@ public:
     // mostly takes it).
     void waitPastDoubleClick();
 
-    // Lets the program settle: waits until the screen has not changed for a
-    // while (or the time is up).
+    // Lets the program settle: waits until the screen has not changed and
+    // the program has used no processor time for a while (or the time is up).
     void settle(std::chrono::milliseconds atMost = std::chrono::milliseconds(3000));
     std::optional<Screenshot> screenshot();
     // Takes screenshots until one passes the check (a busy machine can
