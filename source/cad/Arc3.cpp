@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/cirArc.h"
 #include "document/baseIOStream.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/segment3.h"
 #include "foundation/transform3.h"
 
 namespace {
@@ -189,6 +191,97 @@ void arc3::setEnd(const Location3& p)
 {
     moveEndKeeping(start, end, p);
     end = p;
+}
+
+bool arc3::fromArcEdge(const cirArc& edge, double startElevation, double endElevation, const transform3& t)
+{
+    if ((edge.getFlags() & CADObject::kFlagA5) != 0) {
+        return false;
+    }
+    const Location2 from = edge.getEndPoint(STARTV);
+    const Line* following = edge.next(ENDV);
+    const Location2 to = following != nullptr ? following->getEndPoint(STARTV) : edge.getEndPoint(ENDV);
+    start = t.transformPoint(Location3(from, startElevation));
+    end = t.transformPoint(Location3(to, startElevation));
+    centre = t.transformPoint(Location3(edge.getPosition(), startElevation));
+    const Location3 up = edge.getArcGeometry().direction == 1 ? Location3{0, 0, 1} : Location3{0, 0, -1};
+    normal = t.transformVector(up).normalized();
+    setEnd(t.transformPoint(Location3(to, endElevation)));
+    return true;
+}
+
+void arc3::toCirArc(cirArc& out, const transform3& t) const
+{
+    const Location3 s = t.transformPoint(start);
+    const Location3 e = t.transformPoint(end);
+    const Location3 c = t.transformPoint(centre);
+    const Location3 n = t.transformVector(normal).normalized();
+    out.setFromChord(pvector(Location2(s.x, s.y), Location2(e.x, e.y)), Location2(c.x, c.y), n.z >= 0.0 ? 1 : 0);
+    uint8_t flags = uint8_t(out.getFlags() & ~CADObject::kFlagA5);
+    if (std::fabs(n.z) != 1.0) {
+        flags = uint8_t(flags | CADObject::kFlagA5);
+    }
+    out.setFlags(flags);
+}
+
+Location3 arc3::closestPointInView(const transform3& view, const Location2& q) const
+{
+    const transform3 back = view.makeInverse();
+    const Location3 eye = back.transformPoint({q.x, q.y, 0.0});
+    const Location3 sight = back.transformVector({0.0, 0.0, 1.0});
+    Location3 u;
+    Location3 v;
+    double a = 0.0;
+    double b = 0.0;
+    getPlaneAxes(u, v, a, b);
+    const double r = getRadius();
+    auto angleOfOffset = [&](const Location3& w) {
+        double angle = std::atan2(w.dot(v), w.dot(u));
+        return angle < 0.0 ? angle + kArcTwoPi : angle;
+    };
+    bool parallel = false;
+    const Location3 hit = intersectLineWithPlane(segment3(centre, normal), segment3(eye, sight), parallel);
+    if (!parallel) {
+        const Location3 w = hit.difference(centre);
+        const double angle = angleOfOffset(w);
+        if (angleInRange(angle, a, b)) {
+            return centre + w.normalized().scaled(r);
+        }
+        const double mid = (a + b) / 2.0;
+        return angleInRange(angle, mid, mid + M_PI) ? end : start;
+    }
+    // Seen edge-on the ray lies in the arc plane: the points where it meets
+    // the circle, the first along the ray that lies on the arc.
+    // The ray taken into the plane first: a view point beside the plane
+    // still finds the arc across from it.
+    const Location3 d = sight.normalized();
+    const Location3 n = normal.normalized();
+    Location3 f = eye.difference(centre);
+    f = f.difference(n.scaled(f.dot(n)));
+    const double along = f.dot(d);
+    const double discriminant = along * along - (f.dot(f) - r * r);
+    if (discriminant >= 0.0) {
+        const double root = std::sqrt(discriminant);
+        for (const double s : {-along - root, -along + root}) {
+            const Location3 w = f + d.scaled(s);
+            if (angleInRange(angleOfOffset(w), a, b)) {
+                return centre + w.normalized().scaled(r);
+            }
+        }
+    }
+    const Location3 startSeen = view.transformPoint(start);
+    const Location3 endSeen = view.transformPoint(end);
+    const double toStart = std::hypot(startSeen.x - q.x, startSeen.y - q.y);
+    const double toEnd = std::hypot(endSeen.x - q.x, endSeen.y - q.y);
+    return toEnd < toStart ? end : start;
+}
+
+arc3 arc3::splitAt(const transform3& view, const Location2& q)
+{
+    const Location3 p = closestPointInView(view, q);
+    const arc3 second(p, end, centre, normal);
+    end = p;
+    return second;
 }
 
 void arc3::tessellate(std::vector<Location3>& points) const

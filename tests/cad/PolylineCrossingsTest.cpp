@@ -115,3 +115,56 @@ TEST(PolylineLineHits, SegmentInsideHitsAtTheExtendedEnds)
     EXPECT_EQ(intersectSegmentWithPolyLine(*box, miss, hits, 10, 0.5), 0);
     EXPECT_TRUE(hits.empty());
 }
+
+TEST(PolylineCrossings, CutLoopRemovesTheTwistBetweenTheTwoEdges)
+{
+    // A clockwise square whose bottom side makes a counter-clockwise ear
+    // below itself: the edge leftwards along the bottom is crossed at
+    // (5.5, 0) by the edge coming back up out of the ear. With the bottom
+    // side in two pieces, the piece the crossing lies in is left 0.00005
+    // long by the cut and goes.
+    struct Case {
+        double splitAt; // where the bottom side is divided (10: it is not)
+        size_t edgesLeft;
+        bool swapEdges;
+    };
+    const Case cases[] = {{10.0, 6, false}, {10.0, 6, true}, {5.50005, 6, false}};
+    for (const Case& c : cases) {
+        std::vector<Location2> points{{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+        if (c.splitAt != 10.0) {
+            points.push_back({c.splitAt, 0});
+        }
+        const size_t bottom = points.size() - 1;
+        for (const Location2 p : {Location2(4, 0), Location2(4, -2), Location2(6, -2), Location2(5, 2)}) {
+            points.push_back(p);
+        }
+        polyLineS poly;
+        poly.setFromPoints(points, false, true);
+        Line* along = &poly.getLine(int32_t(bottom));
+        Line* back = &poly.getLine(int32_t(bottom + 3));
+        mergePoint crossing;
+        crossing.x = 5.5;
+        crossing.y = 0.0;
+        crossing.plin[0] = c.swapEdges ? back : along;
+        crossing.plin[1] = c.swapEdges ? along : back;
+        ASSERT_TRUE(crossing.cutLoop()) << c.splitAt;
+        EXPECT_EQ(size_t(poly.numEdges()), c.edgesLeft) << c.splitAt;
+        EXPECT_NEAR(poly.getSignedArea(), 100.0 - 5.5, 1e-6) << c.splitAt;
+        EXPECT_NEAR(back->getEndPoint(STARTV).distanceTo({5.5, 0}), 0.0, 1e-12);
+        for (int32_t i = 0; i < poly.numEdges(); ++i) {
+            EXPECT_GE(poly.getLine(i).getEndPoint(STARTV).y, 0.0) << c.splitAt << " edge " << i;
+        }
+    }
+}
+
+TEST(PolylineCrossings, CutLoopLeavesEdgesOfTwoPolylines)
+{
+    auto a = square(0, 0, 2);
+    auto b = square(1, 1, 2);
+    std::vector<mergePoint> crossings;
+    findPolyLineCrossings(*a, b.get(), crossings);
+    ASSERT_FALSE(crossings.empty());
+    EXPECT_FALSE(crossings[0].cutLoop());
+    EXPECT_EQ(a->numEdges(), 4);
+    EXPECT_EQ(b->numEdges(), 4);
+}
