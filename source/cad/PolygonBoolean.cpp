@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 
 #include "cad/DCELException.h"
 #include "cad/DoublyConnectedEdgeList.h"
@@ -459,6 +460,20 @@ bool objectsOverlap(const lobject* a, const lobject* b)
     return !scratch.empty();
 }
 
+namespace {
+
+constexpr double kShortestMergedEdge = 1e-8;
+
+// A closed polyline with holes and an edge shorter than the merge accepts:
+// its cleaned copy (the caller owns it); null when it needs none.
+polyLineS* cleanedCopyOf(const polyLine& poly)
+{
+    const auto* loops = dynamic_cast<const polyLineS*>(&poly);
+    return loops != nullptr ? loops->withoutShortEdges(kShortestMergedEdge) : nullptr;
+}
+
+} // namespace
+
 bool mergePolyLines(polyLine* first, polyLine* second, std::vector<polyLine*>& results, int16_t kind)
 {
     if (second == nullptr) {
@@ -466,6 +481,17 @@ bool mergePolyLines(polyLine* first, polyLine* second, std::vector<polyLine*>& r
     }
     if (first == nullptr || !first->isClosed() || !second->isClosed()) {
         reportInternalError(__FILE__, __LINE__, 314007265);
+    }
+    // Edges shorter than 1e-8 upset the crossing searches and the edge
+    // list alike: such an input takes part as a copy without them (and with
+    // its redundant edges merged), deleted when the combination is done.
+    std::unique_ptr<polyLineS> cleanFirst(first != nullptr ? cleanedCopyOf(*first) : nullptr);
+    std::unique_ptr<polyLineS> cleanSecond(cleanedCopyOf(*second));
+    if (cleanFirst != nullptr) {
+        first = cleanFirst.get();
+    }
+    if (cleanSecond != nullptr) {
+        second = cleanSecond.get();
     }
     if (usesOldPolylineBooleans()) {
         const size_t before = results.size();
