@@ -1,10 +1,12 @@
 // Crossings of two polylines and the hits of a line on a polyline.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/PolylineCrossings.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
@@ -167,4 +169,90 @@ TEST(PolylineCrossings, CutLoopLeavesEdgesOfTwoPolylines)
     EXPECT_FALSE(crossings[0].cutLoop());
     EXPECT_EQ(a->numEdges(), 4);
     EXPECT_EQ(b->numEdges(), 4);
+}
+
+TEST(PolylineLineHits, AnArcEntersAndLeavesAlongItsCircle)
+{
+    auto box = square(0, 0, 10);
+    std::vector<mergePoint> hits;
+    // Radius 8 about (5, -5) from 30 to 150 degrees: in through the right
+    // side, out through the left.
+    const cirArc across({5, -5}, 8.0, M_PI / 6.0, 5.0 * M_PI / 6.0, false);
+    const double side = std::acos(5.0 / 8.0);
+    ASSERT_EQ(intersectLineWithPolyLine(*box, across, hits, 10, 0.5), 2);
+    EXPECT_EQ(hits[0].mark, kCrossingEnters);
+    EXPECT_EQ(hits[1].mark, kCrossingLeaves);
+    EXPECT_NEAR(hits[0].position, 8.0 * (side - M_PI / 6.0), 1e-9);
+    EXPECT_NEAR(hits[1].position, 8.0 * (5.0 * M_PI / 6.0 - side), 1e-9);
+    EXPECT_NEAR(hits[0].x, 10.0, 1e-9);
+    EXPECT_NEAR(hits[1].x, 0.0, 1e-9);
+    EXPECT_EQ(hits[0].plin[0], &across);
+
+    // Radius 3 about (9, 5) from 90 to 340 degrees: it starts inside and
+    // its circle behind the start enters through the right side (at 70.5
+    // degrees); it leaves there at 289.5 degrees. The entry is held at
+    // -tolerance.
+    const cirArc out({9, 5}, 3.0, M_PI / 2.0, 340.0 * M_PI / 180.0, false);
+    const double crossing = std::acos(1.0 / 3.0);
+    ASSERT_EQ(intersectLineWithPolyLine(*box, out, hits, 10, 0.5), 2);
+    EXPECT_DOUBLE_EQ(hits[0].position, -0.5);
+    EXPECT_NEAR(hits[1].position, 3.0 * (2.0 * M_PI - crossing - M_PI / 2.0), 1e-9);
+    EXPECT_NEAR(hits[1].x, 10.0, 1e-9);
+    EXPECT_NEAR(Location2(hits[0].x, hits[0].y).distanceTo({9, 5}), 3.0, 1e-9) << "on the circle";
+}
+
+TEST(PolylineLineHits, AnArcEndingInsideIsSearchedFurtherAlongItsCircle)
+{
+    auto box = square(0, 0, 10);
+    std::vector<mergePoint> hits;
+    // Half circles of radius 3 from 90 to 270 degrees. The second search
+    // reaches round the circle by 2/3 of a radius (2.07 of its 3 with the
+    // two reaches held to 0.66 of the rest of the circle).
+    const double reach = 3.0 * (0.66 * 3.0 * M_PI / 9.0);
+    const double length = 3.0 * M_PI;
+    // About (8.5, 5) the circle leaves the box at 60 and 300 degrees, which
+    // the first search (half a radius round) does not reach and the second
+    // does: the hits are there, 30 degrees of the circle beyond each end.
+    const cirArc reaching({8.5, 5}, 3.0, M_PI / 2.0, 3.0 * M_PI / 2.0, false);
+    ASSERT_EQ(intersectLineWithPolyLine(*box, reaching, hits, 10, 5.0), 2);
+    EXPECT_NEAR(hits[0].position, -M_PI / 2.0, 1e-9);
+    EXPECT_NEAR(hits[1].position, length + M_PI / 2.0, 1e-9);
+    EXPECT_NEAR(hits[0].x, 10.0, 1e-9);
+    EXPECT_NE(hits[0].plin[1], nullptr);
+    // About (5, 5) the circle stays inside: an entry and an exit are put in
+    // half the reach beyond the ends, on the circle, with no edge of the box.
+    const cirArc inside({5, 5}, 3.0, M_PI / 2.0, 3.0 * M_PI / 2.0, false);
+    ASSERT_EQ(intersectLineWithPolyLine(*box, inside, hits, 10, 5.0), 2);
+    EXPECT_EQ(hits[0].mark, kCrossingEnters);
+    EXPECT_EQ(hits[1].mark, kCrossingLeaves);
+    EXPECT_NEAR(hits[0].position, -reach / 2.0, 1e-9);
+    EXPECT_NEAR(hits[1].position, length + reach / 2.0, 1e-9);
+    for (const mergePoint& hit : hits) {
+        EXPECT_NEAR(Location2(hit.x, hit.y).distanceTo({5, 5}), 3.0, 1e-9);
+        EXPECT_EQ(hit.plin[0], &inside);
+        EXPECT_EQ(hit.plin[1], nullptr);
+    }
+    // Clockwise from 270 to 90 degrees the arc runs the same way round: its
+    // entry lies behind its start at 270 degrees, right of and below it.
+    const cirArc turned({5, 5}, 3.0, 3.0 * M_PI / 2.0, M_PI / 2.0, true);
+    ASSERT_EQ(intersectLineWithPolyLine(*box, turned, hits, 10, 5.0), 2);
+    EXPECT_NEAR(hits[0].position, -reach / 2.0, 1e-9);
+    EXPECT_GT(hits[0].x, 5.0);
+    EXPECT_LT(hits[0].y, 2.5);
+    // Held to the tolerance like a line's.
+    ASSERT_EQ(intersectLineWithPolyLine(*box, inside, hits, 10, 0.5), 2);
+    EXPECT_DOUBLE_EQ(hits[0].position, -0.5);
+    EXPECT_DOUBLE_EQ(hits[1].position, length + 0.5);
+}
+
+TEST(PolylineLineHits, SegmentHitsNameNoEdgeOfTheSearchLine)
+{
+    auto box = square(0, 0, 10);
+    std::vector<mergePoint> hits;
+    ASSERT_EQ(intersectSegmentWithPolyLine(*box, pvector(Location2(-4, 5), Location2(14, 5)), hits, 10, 0.5), 2);
+    for (const mergePoint& hit : hits) {
+        EXPECT_EQ(hit.plin[0], nullptr);
+        ASSERT_NE(hit.plin[1], nullptr);
+        EXPECT_EQ(hit.plin[1]->getOwnerPolyLine(), box.get());
+    }
 }
