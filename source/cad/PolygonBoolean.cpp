@@ -5,6 +5,7 @@
 #include "cad/PolygonBoolean.h"
 #include "cad/PolygonMergeWalk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -464,12 +465,23 @@ namespace {
 
 constexpr double kShortestMergedEdge = 1e-8;
 
-// A closed polyline with holes and an edge shorter than the merge accepts:
-// its cleaned copy (the caller owns it); null when it needs none.
-polyLineS* cleanedCopyOf(const polyLine& poly)
+// A polyline with an edge shorter than the merge accepts: its cleaned copy
+// (the caller owns it); null when it needs none.
+polyLine* cleanedCopyOf(const polyLine& poly)
 {
-    const auto* loops = dynamic_cast<const polyLineS*>(&poly);
-    return loops != nullptr ? loops->withoutShortEdges(kShortestMergedEdge) : nullptr;
+    if (const auto* loops = dynamic_cast<const polyLineS*>(&poly)) {
+        return loops->withoutShortEdges(kShortestMergedEdge);
+    }
+    const std::vector<Line*> edges = poly.getEdges();
+    if (std::none_of(edges.begin(), edges.end(),
+                     [](const Line* edge) { return edge->getLength() < kShortestMergedEdge; })) {
+        return nullptr;
+    }
+    auto* copy = dynamic_cast<polyLine*>(poly.clone());
+    if (copy != nullptr) {
+        copy->removeRedundantEdges(kShortestMergedEdge, 0.0001, 0.0);
+    }
+    return copy;
 }
 
 } // namespace
@@ -485,8 +497,8 @@ bool mergePolyLines(polyLine* first, polyLine* second, std::vector<polyLine*>& r
     // Edges shorter than 1e-8 upset the crossing searches and the edge
     // list alike: such an input takes part as a copy without them (and with
     // its redundant edges merged), deleted when the combination is done.
-    std::unique_ptr<polyLineS> cleanFirst(first != nullptr ? cleanedCopyOf(*first) : nullptr);
-    std::unique_ptr<polyLineS> cleanSecond(cleanedCopyOf(*second));
+    std::unique_ptr<polyLine> cleanFirst(first != nullptr ? cleanedCopyOf(*first) : nullptr);
+    std::unique_ptr<polyLine> cleanSecond(cleanedCopyOf(*second));
     if (cleanFirst != nullptr) {
         first = cleanFirst.get();
     }

@@ -265,6 +265,19 @@ TEST_F(PolygonMergeWalk, EdgesTooShortToMergeAreCleanedFromCopies)
         }
         EXPECT_EQ(stepped->numEdges(), 6);
     }
+    // A plain closed polyline is cleaned the same way.
+    polyLine plain;
+    plain.setFromPoints({{0, 0}, {0, 5}, {0, 5 + 5e-9}, {0, 10}, {10, 10}, {10, 0}}, false, true);
+    auto other = box(5, 5, 15, 15);
+    std::vector<polyLine*> results;
+    mergePolyLines(&plain, other.get(), results, 0);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_NEAR(results[0]->getArea(), 175.0, 1e-6);
+    for (const Line* edge : results[0]->getEdges()) {
+        EXPECT_GE(edge->getLength(), 1e-8);
+    }
+    release(results);
+    EXPECT_EQ(plain.numEdges(), 6);
 }
 
 namespace {
