@@ -195,7 +195,7 @@ void arc3::setEnd(const Location3& p)
 
 bool arc3::fromArcEdge(const cirArc& edge, double startElevation, double endElevation, const transform3& t)
 {
-    if ((edge.getFlags() & CADObject::kFlagA5) != 0) {
+    if (edge.getFlag58b5()) {
         return false;
     }
     const Location2 from = edge.getEndPoint(STARTV);
