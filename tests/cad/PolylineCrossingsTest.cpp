@@ -256,3 +256,20 @@ TEST(PolylineLineHits, SegmentHitsNameNoEdgeOfTheSearchLine)
         EXPECT_EQ(hit.plin[1]->getOwnerPolyLine(), box.get());
     }
 }
+
+TEST(PolylineCrossings, OneCrossingStaysOnlyForASingleArc)
+{
+    auto box = square(0, 0, 10);
+    std::vector<mergePoint> crossings;
+    // From inside across the right side, once.
+    polyLine arcOnly;
+    arcOnly.appendEdge(new cirArc({11, 5}, 2.0, M_PI / 2.0, 200.0 * M_PI / 180.0, false));
+    findPolyLineCrossings(arcOnly, box.get(), crossings);
+    ASSERT_EQ(crossings.size(), 1u);
+    EXPECT_NEAR(crossings[0].x, 10.0, 1e-9);
+    EXPECT_NEAR(crossings[0].y, 5.0 + 2.0 * std::sin(2.0 * M_PI / 3.0), 1e-9);
+    polyLine lineOnly;
+    lineOnly.appendEdge(new Line(pvector(Location2(9, 5), Location2(12, 5))));
+    findPolyLineCrossings(lineOnly, box.get(), crossings);
+    EXPECT_TRUE(crossings.empty());
+}
