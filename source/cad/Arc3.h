@@ -36,6 +36,13 @@ public:
     double getRadius() const { return start.distanceTo(centre); }
     double getLength() const;
     // The in-plane axes and the angles of start and end, end >= start.
+    struct PlaneAxes {
+        Location3 u;
+        Location3 v;
+        double startAngle = 0.0;
+        double endAngle = 0.0;
+    };
+    PlaneAxes getPlaneAxes() const;
     void getPlaneAxes(Location3& u, Location3& v, double& startAngle, double& endAngle) const;
     // Start, end and the extremes along the plane axes that lie on the arc.
     void addToBounds(BoundingBox& box) const;
@@ -84,7 +91,9 @@ public:
     Location3 normal;
 
 private:
-    double angleOf(const Location3& p, const Location3& u, const Location3& v) const;
+    // The angle of an offset from the centre about the plane axes, in
+    // [0, 2 pi).
+    static double angleOfOffset(const Location3& w, const Location3& u, const Location3& v);
 };
 
 // Whether angle x, shifted by whole turns, lies in [a, b].

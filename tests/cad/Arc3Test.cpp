@@ -15,31 +15,26 @@ namespace {
 
 constexpr double kDeg = M_PI / 180.0;
 
+// The point at an angle and a distance from the centre along plane axes.
+Location3 onAxes(const arc3::PlaneAxes& axes, double degrees, double radius)
+{
+    return axes.u.scaled(radius * std::cos(degrees * kDeg)) + axes.v.scaled(radius * std::sin(degrees * kDeg));
+}
+
 arc3 flatArc(double fromDegrees, double toDegrees, double radius = 2.0)
 {
     // About +z the plane axes are u = (-1, 0, 0)... take them from the arc
     // itself so that the angles below are the arc's own.
     arc3 probe({1, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, 1});
-    Location3 u;
-    Location3 v;
-    double a = 0.0;
-    double b = 0.0;
-    probe.getPlaneAxes(u, v, a, b);
-    auto at = [&](double degrees) {
-        return u.scaled(radius * std::cos(degrees * kDeg)) + v.scaled(radius * std::sin(degrees * kDeg));
-    };
-    return arc3(at(fromDegrees), at(toDegrees), {0, 0, 0}, {0, 0, 1});
+    const arc3::PlaneAxes axes = probe.getPlaneAxes();
+    return arc3(onAxes(axes, fromDegrees, radius), onAxes(axes, toDegrees, radius), {0, 0, 0}, {0, 0, 1});
 }
 
 double angleOfPoint(const arc3& arc, const Location3& p)
 {
-    Location3 u;
-    Location3 v;
-    double a = 0.0;
-    double b = 0.0;
-    arc.getPlaneAxes(u, v, a, b);
+    const arc3::PlaneAxes axes = arc.getPlaneAxes();
     const Location3 w = p.difference(arc.centre);
-    double angle = std::atan2(w.dot(v), w.dot(u)) / kDeg;
+    double angle = std::atan2(w.dot(axes.v), w.dot(axes.u)) / kDeg;
     return angle < 0.0 ? angle + 360.0 : angle;
 }
 
@@ -127,17 +122,13 @@ TEST(Arc3Edits, ReverseTwiceMoveToSameEndAndSetEnd)
 TEST(Arc3Edits, DistanceAndStreamForm)
 {
     const arc3 arc = flatArc(0.0, 90.0);
-    Location3 u;
-    Location3 v;
-    double a = 0.0;
-    double b = 0.0;
-    arc.getPlaneAxes(u, v, a, b);
+    const arc3::PlaneAxes axes = arc.getPlaneAxes();
     // On the arc's side, above its plane: radius difference and height.
-    const Location3 inside = u.scaled(std::cos(45 * kDeg) * 3.0) + v.scaled(std::sin(45 * kDeg) * 3.0) +
+    const Location3 inside = axes.u.scaled(std::cos(45 * kDeg) * 3.0) + axes.v.scaled(std::sin(45 * kDeg) * 3.0) +
                              Location3{0, 0, 1};
     EXPECT_NEAR(arc.distanceTo(inside), std::sqrt(2.0), 1e-12);
     // Outside the angle range: the nearer end.
-    const Location3 behind = u.scaled(-3.0);
+    const Location3 behind = axes.u.scaled(-3.0);
     EXPECT_NEAR(arc.distanceTo(behind), std::min(behind.distanceTo(arc.start), behind.distanceTo(arc.end)), 1e-12);
 
     memoryBufferIOStream out;
@@ -211,12 +202,8 @@ TEST(Arc3PlanArcs, ARisingEdgeKeepsItsStartAndMeetsItsRaisedEnd)
     // Still an arc: both ends at one distance from the centre, the half
     // turn kept.
     EXPECT_NEAR(arc.end.distanceTo(arc.centre), arc.getRadius(), 1e-9);
-    Location3 u;
-    Location3 v;
-    double a = 0.0;
-    double b = 0.0;
-    arc.getPlaneAxes(u, v, a, b);
-    EXPECT_NEAR(b - a, M_PI, 1e-9);
+    const arc3::PlaneAxes axes = arc.getPlaneAxes();
+    EXPECT_NEAR(axes.endAngle - axes.startAngle, M_PI, 1e-9);
 }
 
 TEST(Arc3PlanArcs, AnEdgeEndsWhereTheNextEdgeStarts)
@@ -236,14 +223,10 @@ TEST(Arc3View, ClosestPointAndSplitFromAbove)
 {
     // Seen from above (the view maps model x and y to the screen).
     const arc3 arc = flatArc(0.0, 90.0);
-    Location3 u;
-    Location3 v;
-    double a = 0.0;
-    double b = 0.0;
-    arc.getPlaneAxes(u, v, a, b);
+    const arc3::PlaneAxes axes = arc.getPlaneAxes();
     const transform3 view;
     auto screen = [&](double degrees, double radius) {
-        const Location3 p = u.scaled(radius * std::cos(degrees * kDeg)) + v.scaled(radius * std::sin(degrees * kDeg));
+        const Location3 p = onAxes(axes, degrees, radius);
         return Location2(p.x, p.y);
     };
     struct Case {
@@ -285,11 +268,6 @@ TEST(Arc3View, AnArcSeenEdgeOn)
     // A half circle standing in the plane y = 0, seen along z: the screen
     // shows it as the segment from x = -2 to 2.
     const arc3 standing({2, 0, 0}, {-2, 0, 0}, {0, 0, 0}, {0, -1, 0});
-    Location3 u;
-    Location3 v;
-    double a = 0.0;
-    double b = 0.0;
-    standing.getPlaneAxes(u, v, a, b);
     const Location3 top = standing.closestPointInView(transform3(), {1.0, 0.0});
     EXPECT_NEAR(top.x, 1.0, 1e-12);
     EXPECT_NEAR(top.distanceTo(standing.centre), 2.0, 1e-12);
