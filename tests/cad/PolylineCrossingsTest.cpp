@@ -273,3 +273,34 @@ TEST(PolylineCrossings, OneCrossingStaysOnlyForASingleArc)
     findPolyLineCrossings(lineOnly, box.get(), crossings);
     EXPECT_TRUE(crossings.empty());
 }
+
+TEST(PolylineLineHits, AnExitPutInAfterAnArcLiesBeyondItsEnd)
+{
+    // Radius 3 about the origin, the arc leaving a gap of 3 radians at the
+    // bottom of its circle (so 0.66 of the rest is 5.94). The box's bottom
+    // side crosses the circle 0.45 radians after the arc's end and 0.6
+    // radians before its start. The first search (half a radius, 0.5
+    // radians, each way) finds only the exit, so an entry is put in and the
+    // second search reaches 0.792 radians back and 0.396 on: it finds the
+    // entry but not the exit, which is put in a unit after the arc's end,
+    // measured like every position from the search arc's longer start.
+    const double startAngle = -M_PI / 2.0 + 1.5;
+    const double endAngle = startAngle + 2.0 * M_PI - 3.0;
+    const cirArc arc({0, 0}, 3.0, startAngle, endAngle, false);
+    const Location2 exit(3.0 * std::cos(endAngle + 0.45), 3.0 * std::sin(endAngle + 0.45));
+    const Location2 entry(3.0 * std::cos(startAngle - 0.6), 3.0 * std::sin(startAngle - 0.6));
+    const double slope = (entry.y - exit.y) / (entry.x - exit.x);
+    auto bottomAt = [&](double x) { return exit.y + slope * (x - exit.x); };
+    polyLineS box;
+    box.setFromPoints({{-10, bottomAt(-10)}, {-10, 10}, {10, 10}, {10, bottomAt(10)}}, false, true);
+    std::vector<mergePoint> hits;
+    ASSERT_EQ(intersectLineWithPolyLine(box, arc, hits, 10, 5.0), 2);
+    EXPECT_EQ(hits[0].mark, kCrossingEnters);
+    EXPECT_NEAR(hits[0].position, -1.8, 1e-9);
+    EXPECT_NEAR(Location2(hits[0].x, hits[0].y).distanceTo(entry), 0.0, 1e-9);
+    EXPECT_EQ(hits[1].mark, kCrossingLeaves);
+    EXPECT_NEAR(hits[1].position, arc.getLength() + 1.0, 1e-9);
+    EXPECT_EQ(hits[1].plin[1], nullptr);
+    const Location2 putIn(3.0 * std::cos(endAngle + 1.0 / 3.0), 3.0 * std::sin(endAngle + 1.0 / 3.0));
+    EXPECT_NEAR(Location2(hits[1].x, hits[1].y).distanceTo(putIn), 0.0, 1e-9);
+}
