@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/cirArc.h"
 #include "document/baseIOStream.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/segment3.h"
 #include "foundation/transform3.h"
 
 namespace {
@@ -48,9 +50,8 @@ void arc3::reverse()
     normal = normal.negated();
 }
 
-double arc3::angleOf(const Location3& p, const Location3& u, const Location3& v) const
+double arc3::angleOfOffset(const Location3& w, const Location3& u, const Location3& v)
 {
-    const Location3 w = p.difference(centre);
     double angle = std::atan2(w.dot(v), w.dot(u));
     if (angle < 0.0) {
         angle += kArcTwoPi;
@@ -61,42 +62,45 @@ double arc3::angleOf(const Location3& p, const Location3& u, const Location3& v)
     return angle;
 }
 
+arc3::PlaneAxes arc3::getPlaneAxes() const
+{
+    PlaneAxes axes;
+    const Location3 seed = std::fabs(normal.z) >= 0.7071067811865476 ? Location3{0, 1, 0} : Location3{0, 0, 1};
+    axes.u = seed.cross(normal).normalized();
+    axes.v = normal.cross(axes.u).normalized();
+    axes.startAngle = angleOfOffset(start.difference(centre), axes.u, axes.v);
+    axes.endAngle = angleOfOffset(end.difference(centre), axes.u, axes.v);
+    if (axes.endAngle < axes.startAngle) {
+        axes.endAngle += kArcTwoPi;
+    }
+    return axes;
+}
+
 void arc3::getPlaneAxes(Location3& u, Location3& v, double& startAngle, double& endAngle) const
 {
-    const Location3 seed = std::fabs(normal.z) >= 0.7071067811865476 ? Location3{0, 1, 0} : Location3{0, 0, 1};
-    u = seed.cross(normal).normalized();
-    v = normal.cross(u).normalized();
-    startAngle = angleOf(start, u, v);
-    endAngle = angleOf(end, u, v);
-    if (endAngle < startAngle) {
-        endAngle += kArcTwoPi;
-    }
+    const PlaneAxes axes = getPlaneAxes();
+    u = axes.u;
+    v = axes.v;
+    startAngle = axes.startAngle;
+    endAngle = axes.endAngle;
 }
 
 double arc3::getLength() const
 {
-    Location3 u;
-    Location3 v;
-    double a = 0.0;
-    double b = 0.0;
-    getPlaneAxes(u, v, a, b);
-    return getRadius() * (b - a);
+    const PlaneAxes axes = getPlaneAxes();
+    return getRadius() * (axes.endAngle - axes.startAngle);
 }
 
 void arc3::addToBounds(BoundingBox& box) const
 {
     box.extendPoint(start);
     box.extendPoint(end);
-    Location3 u;
-    Location3 v;
-    double a = 0.0;
-    double b = 0.0;
-    getPlaneAxes(u, v, a, b);
+    const PlaneAxes axes = getPlaneAxes();
     const double r = getRadius();
-    const Location3 extremes[4] = {centre + v.scaled(r), centre + u.scaled(-r), centre + v.scaled(-r),
-                                   centre + u.scaled(r)};
+    const Location3 extremes[4] = {centre + axes.v.scaled(r), centre + axes.u.scaled(-r), centre + axes.v.scaled(-r),
+                                   centre + axes.u.scaled(r)};
     for (int i = 0; i < 4; ++i) {
-        if (angleInRange(double(i + 1) * M_PI / 2.0, a, b)) {
+        if (angleInRange(double(i + 1) * M_PI / 2.0, axes.startAngle, axes.endAngle)) {
             box.extendPoint(extremes[i]);
         }
     }
@@ -138,19 +142,11 @@ void arc3::mirror(const Location3& planeNormal, const Location3& planePoint)
 
 double arc3::distanceTo(const Location3& p) const
 {
-    Location3 u;
-    Location3 v;
-    double a = 0.0;
-    double b = 0.0;
-    getPlaneAxes(u, v, a, b);
+    const PlaneAxes axes = getPlaneAxes();
     const Location3 n = normal.normalized();
     Location3 w = p.difference(centre);
     w = w.difference(n.scaled(w.dot(n)));
-    double angle = std::atan2(w.dot(v), w.dot(u));
-    if (angle < 0.0) {
-        angle += kArcTwoPi;
-    }
-    if (angleInRange(angle, a, b)) {
+    if (angleInRange(angleOfOffset(w, axes.u, axes.v), axes.startAngle, axes.endAngle)) {
         return p.distanceTo(centre + w.normalized().scaled(getRadius()));
     }
     return std::min(p.distanceTo(start), p.distanceTo(end));
@@ -191,22 +187,101 @@ void arc3::setEnd(const Location3& p)
     end = p;
 }
 
+bool arc3::fromArcEdge(const cirArc& edge, double startElevation, double endElevation, const transform3& t)
+{
+    if (edge.getFlag58b5()) {
+        return false;
+    }
+    const Location2 from = edge.getEndPoint(STARTV);
+    const Line* following = edge.next(ENDV);
+    const Location2 to = following != nullptr ? following->getEndPoint(STARTV) : edge.getEndPoint(ENDV);
+    start = t.transformPoint(Location3(from, startElevation));
+    end = t.transformPoint(Location3(to, startElevation));
+    centre = t.transformPoint(Location3(edge.getPosition(), startElevation));
+    const Location3 up = edge.getArcGeometry().direction == 1 ? Location3{0, 0, 1} : Location3{0, 0, -1};
+    normal = t.transformVector(up).normalized();
+    setEnd(t.transformPoint(Location3(to, endElevation)));
+    return true;
+}
+
+void arc3::toCirArc(cirArc& out, const transform3& t) const
+{
+    const Location3 s = t.transformPoint(start);
+    const Location3 e = t.transformPoint(end);
+    const Location3 c = t.transformPoint(centre);
+    const Location3 n = t.transformVector(normal).normalized();
+    out.setFromChord(pvector(Location2(s.x, s.y), Location2(e.x, e.y)), Location2(c.x, c.y), n.z >= 0.0 ? 1 : 0);
+    uint8_t flags = uint8_t(out.getFlags() & ~CADObject::kFlagA5);
+    if (std::fabs(n.z) != 1.0) {
+        flags = uint8_t(flags | CADObject::kFlagA5);
+    }
+    out.setFlags(flags);
+}
+
+Location3 arc3::closestPointInView(const transform3& view, const Location2& q) const
+{
+    const transform3 back = view.makeInverse();
+    const Location3 eye = back.transformPoint({q.x, q.y, 0.0});
+    const Location3 sight = back.transformVector({0.0, 0.0, 1.0});
+    const PlaneAxes axes = getPlaneAxes();
+    const double r = getRadius();
+    bool parallel = false;
+    const Location3 hit = intersectLineWithPlane(segment3(centre, normal), segment3(eye, sight), parallel);
+    if (!parallel) {
+        const Location3 w = hit.difference(centre);
+        const double angle = angleOfOffset(w, axes.u, axes.v);
+        if (angleInRange(angle, axes.startAngle, axes.endAngle)) {
+            return centre + w.normalized().scaled(r);
+        }
+        const double mid = (axes.startAngle + axes.endAngle) / 2.0;
+        return angleInRange(angle, mid, mid + M_PI) ? end : start;
+    }
+    // Seen edge-on the ray lies in the arc plane: the points where it meets
+    // the circle, the first along the ray that lies on the arc. The ray is
+    // taken into the plane first, so that a view point beside the plane
+    // still finds the arc across from it.
+    const Location3 d = sight.normalized();
+    const Location3 n = normal.normalized();
+    Location3 f = eye.difference(centre);
+    f = f.difference(n.scaled(f.dot(n)));
+    const double along = f.dot(d);
+    const double discriminant = along * along - (f.dot(f) - r * r);
+    if (discriminant >= 0.0) {
+        const double root = std::sqrt(discriminant);
+        for (const double s : {-along - root, -along + root}) {
+            const Location3 w = f + d.scaled(s);
+            if (angleInRange(angleOfOffset(w, axes.u, axes.v), axes.startAngle, axes.endAngle)) {
+                return centre + w.normalized().scaled(r);
+            }
+        }
+    }
+    const Location3 startSeen = view.transformPoint(start);
+    const Location3 endSeen = view.transformPoint(end);
+    const double toStart = std::hypot(startSeen.x - q.x, startSeen.y - q.y);
+    const double toEnd = std::hypot(endSeen.x - q.x, endSeen.y - q.y);
+    return toEnd < toStart ? end : start;
+}
+
+arc3 arc3::splitAt(const transform3& view, const Location2& q)
+{
+    const Location3 p = closestPointInView(view, q);
+    const arc3 second(p, end, centre, normal);
+    end = p;
+    return second;
+}
+
 void arc3::tessellate(std::vector<Location3>& points) const
 {
     points.push_back(start);
-    Location3 u;
-    Location3 v;
-    double a = 0.0;
-    double b = 0.0;
-    getPlaneAxes(u, v, a, b);
-    const double startDegrees = a / kArcDegree;
-    const double endDegrees = b / kArcDegree;
+    const PlaneAxes axes = getPlaneAxes();
+    const double startDegrees = axes.startAngle / kArcDegree;
+    const double endDegrees = axes.endAngle / kArcDegree;
     if (endDegrees - startDegrees >= 0.01) {
         const double r = getRadius();
         constexpr double kStep = 7.5;
         for (double k = std::ceil((startDegrees + 1.0) / kStep); k * kStep <= endDegrees - 0.1; k += 1.0) {
             const double alpha = k * kStep * kArcDegree;
-            points.push_back(centre + u.scaled(r * std::cos(alpha)) + v.scaled(r * std::sin(alpha)));
+            points.push_back(centre + axes.u.scaled(r * std::cos(alpha)) + axes.v.scaled(r * std::sin(alpha)));
         }
     }
     points.push_back(end);

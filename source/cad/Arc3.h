@@ -7,7 +7,9 @@
 #include "foundation/Location3.h"
 
 class BoundingBox;
+class Location2;
 class baseIOStream;
+class cirArc;
 class transform3;
 
 class arc3 {
@@ -34,6 +36,13 @@ public:
     double getRadius() const { return start.distanceTo(centre); }
     double getLength() const;
     // The in-plane axes and the angles of start and end, end >= start.
+    struct PlaneAxes {
+        Location3 u;
+        Location3 v;
+        double startAngle = 0.0;
+        double endAngle = 0.0;
+    };
+    PlaneAxes getPlaneAxes() const;
     void getPlaneAxes(Location3& u, Location3& v, double& startAngle, double& endAngle) const;
     // Start, end and the extremes along the plane axes that lie on the arc.
     void addToBounds(BoundingBox& box) const;
@@ -53,6 +62,25 @@ public:
     void setStart(const Location3& p);
     void setEnd(const Location3& p);
 
+    // From a plan arc edge: its start, end (where the next edge starts, when
+    // there is one) and centre lifted to the start elevation, the normal up
+    // for a counter-clockwise edge, all mapped through the transform; then
+    // the end is moved to the edge's end at the end elevation, so that a
+    // rising arc keeps its start. False, and the arc unchanged, for an edge
+    // that is a projection of an arc in space (CAD flag A5).
+    bool fromArcEdge(const cirArc& edge, double startElevation, double endElevation, const transform3& t);
+    // The plan arc of the mapped arc: counter-clockwise when the mapped
+    // normal points up; marked with CAD flag A5 when it is not seen face-on.
+    void toCirArc(cirArc& out, const transform3& t) const;
+    // The point of the arc under the view point q: the view ray through q
+    // met with the arc plane; beyond the arc's range the nearer end by angle.
+    // An arc seen edge-on gives the point of it the ray passes, or, when the
+    // ray passes none, the end whose image lies nearer q.
+    Location3 closestPointInView(const transform3& view, const Location2& q) const;
+    // Splits the arc at closestPointInView: this arc ends there, the part
+    // after it is answered.
+    arc3 splitAt(const transform3& view, const Location2& q);
+
     // Appends start, the points at the whole multiples of 7.5 degrees at
     // least 1 degree after the start and 0.1 degree before the end, and end.
     void tessellate(std::vector<Location3>& points) const;
@@ -63,7 +91,9 @@ public:
     Location3 normal;
 
 private:
-    double angleOf(const Location3& p, const Location3& u, const Location3& v) const;
+    // The angle of an offset from the centre about the plane axes, in
+    // [0, 2 pi).
+    static double angleOfOffset(const Location3& w, const Location3& u, const Location3& v);
 };
 
 // Whether angle x, shifted by whole turns, lies in [a, b].

@@ -5,8 +5,10 @@
 #include "cad/PolygonBoolean.h"
 #include "cad/PolygonMergeWalk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 
 #include "cad/DCELException.h"
 #include "cad/DoublyConnectedEdgeList.h"
@@ -459,6 +461,31 @@ bool objectsOverlap(const lobject* a, const lobject* b)
     return !scratch.empty();
 }
 
+namespace {
+
+constexpr double kShortestMergedEdge = 1e-8;
+
+// A polyline with an edge shorter than the merge accepts: its cleaned copy
+// (the caller owns it); null when it needs none.
+polyLine* cleanedCopyOf(const polyLine& poly)
+{
+    if (const auto* loops = dynamic_cast<const polyLineS*>(&poly)) {
+        return loops->withoutShortEdges(kShortestMergedEdge);
+    }
+    const std::vector<Line*> edges = poly.getEdges();
+    if (std::none_of(edges.begin(), edges.end(),
+                     [](const Line* edge) { return edge->getLength() < kShortestMergedEdge; })) {
+        return nullptr;
+    }
+    auto* copy = dynamic_cast<polyLine*>(poly.clone());
+    if (copy != nullptr) {
+        copy->removeRedundantEdges(kShortestMergedEdge, 0.0001, 0.0);
+    }
+    return copy;
+}
+
+} // namespace
+
 bool mergePolyLines(polyLine* first, polyLine* second, std::vector<polyLine*>& results, int16_t kind)
 {
     if (second == nullptr) {
@@ -466,6 +493,17 @@ bool mergePolyLines(polyLine* first, polyLine* second, std::vector<polyLine*>& r
     }
     if (first == nullptr || !first->isClosed() || !second->isClosed()) {
         reportInternalError(__FILE__, __LINE__, 314007265);
+    }
+    // Edges shorter than 1e-8 upset the crossing searches and the edge
+    // list alike: such an input takes part as a copy without them (and with
+    // its redundant edges merged), deleted when the combination is done.
+    std::unique_ptr<polyLine> cleanFirst(first != nullptr ? cleanedCopyOf(*first) : nullptr);
+    std::unique_ptr<polyLine> cleanSecond(cleanedCopyOf(*second));
+    if (cleanFirst != nullptr) {
+        first = cleanFirst.get();
+    }
+    if (cleanSecond != nullptr) {
+        second = cleanSecond.get();
     }
     if (usesOldPolylineBooleans()) {
         const size_t before = results.size();

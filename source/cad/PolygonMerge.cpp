@@ -51,6 +51,47 @@ bool sameSign(int16_t a, int16_t b)
 
 } // namespace
 
+bool mergePoint::cutLoop()
+{
+    Line* a = plin[0];
+    Line* b = plin[1];
+    polyLine* owner = a != nullptr ? a->getOwnerPolyLine() : nullptr;
+    if (owner == nullptr || b == nullptr || a == b || b->getOwnerPolyLine() != owner) {
+        return false;
+    }
+    const Location2 point = pointOf(*this);
+    const double turn = a->getPointAt(STARTV, point).cross(b->getPointAt(STARTV, point));
+    if (turn == 0.0) {
+        return false;
+    }
+    // The loop cut away leaves the point along the first edge's forward
+    // part and comes back along the other's: it turns from the other edge
+    // onto the first, counter-clockwise when that turn is to the left.
+    Line* leaving = turn < 0.0 ? a : b;
+    Line* arriving = leaving == a ? b : a;
+    const int32_t count = owner->numEdges();
+    std::vector<Line*> cut;
+    for (int32_t i = owner->nextIndex(leaving->getListIndex()), steps = 0;
+         i >= 0 && i != arriving->getListIndex() && steps < count; i = owner->nextIndex(i), ++steps) {
+        if (!owner->isEdgeSlotEmpty(i)) {
+            cut.push_back(&owner->getLine(i));
+        }
+    }
+    leaving->moveEndTo(ENDV, point);
+    arriving->moveEndTo(STARTV, point);
+    for (Line* edge : cut) {
+        owner->deleteEdge(edge);
+    }
+    for (Line* edge : {leaving, arriving}) {
+        if (edge->getLength() < 0.0001) {
+            owner->deleteEdge(edge);
+        }
+    }
+    owner->clearCache();
+    owner->recalculate();
+    return true;
+}
+
 bool edgeEndsMeet(const Line* a, int16_t ea, const Line* b, int16_t eb)
 {
     if (a == b && ea == eb) {

@@ -24,6 +24,15 @@ struct mergePoint {
     // 1 or -1 while no walk has passed the crossing, its sign choosing the
     // edge a walk leaves along; a walk doubles it when it passes.
     int16_t mark = 1;
+
+    // For a record whose two edges belong to one polyline: cuts out the loop
+    // between them. The edge whose forward run from the point turns the loop
+    // counter-clockwise (the twist of a clockwise outline) ends at the point,
+    // the edges after it up to the other edge are deleted, and the other edge
+    // starts at the point; either edge left shorter than 0.0001 goes too.
+    // False, and nothing changed, for edges of different polylines or edges
+    // that only touch.
+    bool cutLoop();
 };
 
 // The end code of a point inside an edge.

@@ -9,6 +9,7 @@
 #include "cad/PolygonMerge.h"
 #include "cad/PolylineCrossings.h"
 #include "cad/polyLine.h"
+#include "cad/polyLineValidate.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "roof/polylineGaps.h"
@@ -382,6 +383,31 @@ bool subtractPolyLine(polyLine& self, const polyLine* other, std::vector<polyLin
     }
     results.resize(kept);
     return false;
+}
+
+bool subtractPolyLineAndTidy(polyLine& self, const polyLine* other, std::vector<polyLine*>& results,
+                             double splitValue, double edgeTolerance, double minimumArea)
+{
+    const bool replaced = subtractPolyLine(self, other, results, minimumArea);
+    tidyPolyLineList(results, splitValue, edgeTolerance);
+    return replaced;
+}
+
+void tidyPolyLineList(std::vector<polyLine*>& list, double splitValue, double edgeTolerance)
+{
+    const size_t entries = list.size();
+    for (size_t i = 0; i < entries && i < list.size(); ++i) {
+        if (list[i] != nullptr) {
+            list[i]->removeRedundantEdges(edgeTolerance, 0.0001, 0.0);
+            polyLineS::splitListEntryAtNecks(list, int32_t(i), splitValue, edgeTolerance, false);
+        }
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] != nullptr && list[i]->hasSelfIntersection()) {
+            resolveSelfIntersections(list, int32_t(i), false, false);
+        }
+    }
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
 }
 
 void unitePolyLineList(std::vector<polyLine*>& list)

@@ -23,6 +23,16 @@ void mergeByCrossingWalk(polyLine* first, polyLine* second, std::vector<polyLine
 // at most minimumArea are dropped. True only when the guard replaced an
 // implausibly small result by a copy of self.
 bool subtractPolyLine(polyLine& self, const polyLine* other, std::vector<polyLine*>& results, double minimumArea);
+// subtractPolyLine, then tidyPolyLineList of the results with the split
+// value and the edge tolerance; answers what the subtraction answered.
+bool subtractPolyLineAndTidy(polyLine& self, const polyLine* other, std::vector<polyLine*>& results,
+                             double splitValue, double edgeTolerance, double minimumArea);
+// Each entry has its redundant edges merged (edges under the edge tolerance
+// go) and is split at its necks (the split value the least length of a
+// neck, the edge tolerance its width): the entry becomes the first piece,
+// the others are appended. Then every entry that crosses itself is split
+// into simple pieces, and entries left empty are removed.
+void tidyPolyLineList(std::vector<polyLine*>& list, double splitValue, double edgeTolerance);
 // When the results hold less than half the area first minus second leaves
 // (outlines and net areas both), they are replaced by one copy of first and
 // the answer is true.

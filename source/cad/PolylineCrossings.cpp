@@ -761,22 +761,54 @@ void findLoopCrossings(const polyLine& first, const polyLine& second, std::vecto
     }
 }
 
-int32_t intersectLineWithPolyLine(const polyLine& polyline, const Line& line, std::vector<mergePoint>& hits,
-                                  int32_t maximumCount, double tolerance)
+namespace {
+
+// The search edge of a line hit: the line extended at both ends far enough
+// to cross the whole polyline, or an arc extended along its circle by half
+// its radius times each end's factor (less when the two extensions would
+// come round the circle to meet). before and after are the extensions.
+Line* makeSearchEdge(const Line& line, double startFactor, double endFactor, double& before, double& after)
 {
-    hits.clear();
     const double unit = gRoundUnitsPerInch;
     const double length = line.getLength();
-    const double extension = std::max(1000.0 * unit, (30000.0 * unit - length) / 2.0);
-    const Vector2 direction = line.getDirection(STARTV);
-    const Location2 start = line.getEndPoint(STARTV);
-    const Location2 searchStart(start.x - direction.dx * extension, start.y - direction.dy * extension);
-    Vector2 searchVector = direction;
-    searchVector.length = length + 2.0 * extension;
-    polyLine searchPoly;
-    Line* searchEdge = new Line(pvector(searchStart, searchVector));
-    searchPoly.appendEdge(searchEdge);
+    const auto* arc = line.isArc() ? dynamic_cast<const cirArc*>(&line) : nullptr;
+    if (arc == nullptr) {
+        const double extension = std::max(1000.0 * unit, (30000.0 * unit - length) / 2.0);
+        before = extension;
+        after = extension;
+        const Vector2 direction = line.getDirection(STARTV);
+        const Location2 start = line.getEndPoint(STARTV);
+        Vector2 vector = direction;
+        vector.length = length + 2.0 * extension;
+        return new Line(pvector(Location2(start.x - direction.dx * extension, start.y - direction.dy * extension),
+                                vector));
+    }
+    ArcGeometry geometry = arc->getArcGeometry();
+    const double radius = geometry.radius;
+    before = radius / 2.0 * startFactor;
+    after = radius / 2.0 * endFactor;
+    const double rest = std::max(0.0, 2.0 * M_PI * radius - length);
+    const double reach = std::min(before, after) + 2.0 * std::max(before, after);
+    if (reach > 0.66 * rest) {
+        const double factor = reach > 0.0 ? 0.66 * rest / reach : 0.0;
+        before *= factor;
+        after *= factor;
+    }
+    if (radius > 0.0) {
+        const double turning = geometry.direction == 1 ? 1.0 : -1.0;
+        geometry.angle[STARTV] -= turning * before / radius;
+        geometry.angle[ENDV] += turning * after / radius;
+    }
+    auto* search = new cirArc();
+    search->setArcGeometry(geometry);
+    return search;
+}
 
+// The crossings of the search edge with the outline and then the holes; a
+// hole's hit goes before the first hit further along, or is dropped when
+// there is none.
+std::vector<mergePoint> findSearchHits(const polyLine& searchPoly, const polyLine& polyline)
+{
     std::vector<mergePoint> found;
     findPolyLineCrossings(searchPoly, &polyline, found);
     std::vector<mergePoint> scratch;
@@ -790,8 +822,86 @@ int32_t intersectLineWithPolyLine(const polyLine& polyline, const Line& line, st
             }
         }
     }
-    if (found.empty() && !polyline.isInside(start)) {
-        return 0;
+    return found;
+}
+
+// An arc's ends may lie inside the polyline with its search arc not
+// reaching out of it: hits beyond the arc that leave before it or enter
+// after it go, and the missing entry before the start or exit after the end
+// is put in on the search arc. True when an end had to be put in (its
+// factor is then 2, for a longer search).
+bool completeArcHits(std::vector<mergePoint>& found, const Line& arc, const Line& searchEdge, double before,
+                     double after, double tolerance, double& startFactor, double& endFactor)
+{
+    const double unit = gRoundUnitsPerInch;
+    const double length = arc.getLength();
+    const double w = tolerance - 0.1 * unit;
+    if (found.size() > 2 && found.front().mark == kCrossingLeaves && found.front().position < before - w) {
+        found.erase(found.begin());
+    }
+    if (found.size() > 2 && found.back().mark == kCrossingEnters && found.back().position > before + length + w) {
+        found.pop_back();
+    }
+    bool both = false;
+    if (found.size() == 2 && found[0].mark == kCrossingEnters && found[1].position < found[0].position) {
+        std::swap(found[0], found[1]);
+        both = true;
+    }
+    auto endHit = [&](double position, int16_t kind) {
+        mergePoint hit;
+        const Location2 point = searchEdge.pointAtDistance2(position, STARTV);
+        hit.x = point.x;
+        hit.y = point.y;
+        hit.position = position;
+        hit.plin[0] = const_cast<Line*>(&arc);
+        hit.plin[1] = nullptr;
+        hit.mark = kind;
+        return hit;
+    };
+    bool extended = false;
+    if (both || found.empty() || (found.size() % 2 == 1 && found.front().mark == kCrossingLeaves)) {
+        found.insert(found.begin(), endHit(before - std::max(before / 2.0, unit), kCrossingEnters));
+        startFactor = 2.0;
+        extended = true;
+    }
+    if (both || (found.size() % 2 == 1 && found.back().mark == kCrossingEnters)) {
+        // Measured, like every position here, from the search arc's start:
+        // the arc's own end lies before + length along it.
+        found.push_back(endHit(before + length + std::max(after / 2.0, unit), kCrossingLeaves));
+        endFactor = 2.0;
+        extended = true;
+    }
+    return extended;
+}
+
+} // namespace
+
+int32_t intersectLineWithPolyLine(const polyLine& polyline, const Line& line, std::vector<mergePoint>& hits,
+                                  int32_t maximumCount, double tolerance)
+{
+    hits.clear();
+    const double unit = gRoundUnitsPerInch;
+    const double length = line.getLength();
+    const Location2 start = line.getEndPoint(STARTV);
+    const bool arc = line.isArc();
+    double startFactor = 1.0;
+    double endFactor = 1.0;
+    double before = 0.0;
+    double after = 0.0;
+    polyLine searchPoly;
+    Line* searchEdge = nullptr;
+    std::vector<mergePoint> found;
+    for (int pass = 0; pass < 2; ++pass) {
+        searchPoly.deleteAllEdges();
+        searchEdge = makeSearchEdge(line, startFactor, endFactor, before, after);
+        searchPoly.appendEdge(searchEdge);
+        found = findSearchHits(searchPoly, polyline);
+        if (found.empty() && !polyline.isInside(start)) {
+            return 0;
+        }
+        if (!arc || !completeArcHits(found, line, *searchEdge, before, after, tolerance, startFactor, endFactor)) {
+            break;
+        }
     }
     if (found.size() % 2 == 1) {
         if (found.size() == 1) {
@@ -804,15 +914,15 @@ int32_t intersectLineWithPolyLine(const polyLine& polyline, const Line& line, st
         }
     }
     const double w = tolerance - 0.1 * unit;
-    while (found.size() >= 2 && found[1].position - extension <= -w) {
+    while (found.size() >= 2 && found[1].position - before <= -w) {
         found.erase(found.begin(), found.begin() + 2);
     }
     std::vector<mergePoint> kept;
     for (size_t i = 0; i + 1 < found.size(); i += 2) {
         mergePoint enter = found[i];
         mergePoint leave = found[i + 1];
-        enter.position -= extension;
-        leave.position -= extension;
+        enter.position -= before;
+        leave.position -= before;
         if (enter.position > length + w) {
             break;
         }
@@ -826,8 +936,9 @@ int32_t intersectLineWithPolyLine(const polyLine& polyline, const Line& line, st
     }
     auto placeAt = [&](mergePoint& hit, double distance) {
         hit.position = distance;
-        hit.x = start.x + direction.dx * distance;
-        hit.y = start.y + direction.dy * distance;
+        const Location2 point = line.pointAtDistance2(distance, STARTV);
+        hit.x = point.x;
+        hit.y = point.y;
     };
     if (!kept.empty() && kept.front().position < -tolerance) {
         placeAt(kept.front(), -tolerance);
@@ -846,5 +957,13 @@ int32_t intersectSegmentWithPolyLine(const polyLine& polyline, const pvector& se
                                      int32_t maximumCount, double tolerance)
 {
     const Line line(segment);
-    return intersectLineWithPolyLine(polyline, line, hits, maximumCount, tolerance);
+    const int32_t count = intersectLineWithPolyLine(polyline, line, hits, maximumCount, tolerance);
+    // The line made here is gone once this returns: its hits name no edge of
+    // their own.
+    for (mergePoint& hit : hits) {
+        if (hit.plin[0] == &line) {
+            hit.plin[0] = nullptr;
+        }
+    }
+    return count;
 }

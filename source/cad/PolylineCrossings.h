@@ -30,10 +30,14 @@ void orderCrossingsAlongEdges(std::vector<mergePoint>& list);
 // (+1 left of the way the edges run, -1 right, 0 within 0.1 of it).
 int16_t vertexSide(const Location2& probe, const Line& cornerEdge, int16_t end);
 
-// The (enter, leave) hits of a straight line with a closed polyline and its
-// holes, positions measured along the line from its start; at most
-// maximumCount, copied into hits. Answers their number.
+// The (enter, leave) hits of a straight line or an arc with a closed
+// polyline and its holes, positions measured along the line (the arc) from
+// its start; at most maximumCount, copied into hits. Answers their number.
+// An arc whose ends lie inside the polyline gets an entry before its start
+// and an exit after its end, on its circle.
 int32_t intersectLineWithPolyLine(const polyLine& polyline, const Line& line, std::vector<mergePoint>& hits,
                                   int32_t maximumCount, double tolerance);
+// The same for a segment; the hits name no edge of the line (it is made for
+// the search only).
 int32_t intersectSegmentWithPolyLine(const polyLine& polyline, const pvector& segment, std::vector<mergePoint>& hits,
                                      int32_t maximumCount, double tolerance);

@@ -234,3 +234,110 @@ TEST_F(PolygonMergeWalk, GapsBetweenEdgesAreJoined)
     EXPECT_EQ(poly->getLine(0).getEndPoint(ENDV).y, 10.0);
     EXPECT_FALSE(joinEdgeGaps(*poly)) << "nothing left to join";
 }
+
+TEST_F(PolygonMergeWalk, EdgesTooShortToMergeAreCleanedFromCopies)
+{
+    // The left side of the first square has a step of 5e-9 in it; the
+    // results of either algorithm have no edge that short, and the caller's
+    // square keeps its edges.
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "crossing walk" : "ring operations");
+        testing_support::FlagPreferenceGuard guard(kPrefOldBooleans, old);
+        auto stepped = std::make_unique<polyLineS>();
+        stepped->setFromPoints({{0, 0}, {0, 5}, {0, 5 + 5e-9}, {0, 10}, {10, 10}, {10, 0}}, false, true);
+        auto other = box(5, 5, 15, 15);
+        // The walk's difference through subtractPolyLine, which hands it the
+        // second outline turned round.
+        for (const int16_t kind : {0, 1, 2}) {
+            std::vector<polyLine*> results;
+            if (kind == 2 && old) {
+                subtractPolyLine(*stepped, other.get(), results, 0.0);
+            } else {
+                mergePolyLines(stepped.get(), other.get(), results, kind);
+            }
+            ASSERT_EQ(results.size(), 1u) << kind;
+            const double expected[] = {175.0, 25.0, 75.0};
+            EXPECT_NEAR(results[0]->getArea(), expected[kind], 1e-6) << kind;
+            for (const Line* edge : results[0]->getEdges()) {
+                EXPECT_GE(edge->getLength(), 1e-8) << kind;
+            }
+            release(results);
+        }
+        EXPECT_EQ(stepped->numEdges(), 6);
+    }
+    // A plain closed polyline is cleaned the same way.
+    polyLine plain;
+    plain.setFromPoints({{0, 0}, {0, 5}, {0, 5 + 5e-9}, {0, 10}, {10, 10}, {10, 0}}, false, true);
+    auto other = box(5, 5, 15, 15);
+    std::vector<polyLine*> results;
+    mergePolyLines(&plain, other.get(), results, 0);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_NEAR(results[0]->getArea(), 175.0, 1e-6);
+    for (const Line* edge : results[0]->getEdges()) {
+        EXPECT_GE(edge->getLength(), 1e-8);
+    }
+    release(results);
+    EXPECT_EQ(plain.numEdges(), 6);
+}
+
+namespace {
+
+std::unique_ptr<polyLineS> through(std::initializer_list<Location2> points)
+{
+    auto poly = std::make_unique<polyLineS>();
+    poly->setFromPoints(std::vector<Location2>(points), false, true);
+    return poly;
+}
+
+} // namespace
+
+TEST_F(PolygonMergeWalk, TidyingMergesEdgesSplitsNecksAndUncrossesEntries)
+{
+    // A square with a side in two pieces, an empty entry, two squares joined
+    // by a corridor 1 wide and 10 long, and a bow tie.
+    std::vector<polyLine*> list{
+        through({{0, 0}, {0, 4}, {0, 10}, {10, 10}, {10, 0}}).release(),
+        nullptr,
+        through({{0, 0}, {0, 10}, {10, 10}, {10, 5.5}, {20, 5.5}, {20, 10}, {30, 10}, {30, 0}, {20, 0}, {20, 4.5},
+                 {10, 4.5}, {10, 0}})
+            .release(),
+        through({{0, 0}, {0, 100}, {100, 40}, {100, 60}}).release(),
+    };
+    tidyPolyLineList(list, 1.0, 2.0);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0]->numEdges(), 4) << "the two pieces of the side are one edge";
+    EXPECT_NEAR(list[0]->getArea(), 100.0, 1e-9);
+    // The dumbbell's squares: one in its place, one appended.
+    EXPECT_NEAR(list[1]->getArea(), 100.0, 1e-9);
+    EXPECT_EQ(list[1]->numEdges(), 4);
+    EXPECT_NEAR(list[3]->getArea(), 100.0, 1e-9);
+    // The bow tie keeps its outline lobe, the triangle left of its crossing.
+    EXPECT_NEAR(list[2]->getArea(), 12500.0 / 3.0, 1e-6);
+    EXPECT_EQ(list[2]->numEdges(), 3);
+    for (const polyLine* entry : list) {
+        EXPECT_FALSE(entry->hasSelfIntersection());
+    }
+    release(list);
+}
+
+TEST_F(PolygonMergeWalk, SubtractAndTidyCutsTheCorridorLeftByTheDifference)
+{
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "crossing walk" : "ring operations");
+        testing_support::FlagPreferenceGuard guard(kPrefOldBooleans, old);
+        // A strip notched from below; the difference notches it from above
+        // too, leaving two squares joined by a corridor 1 wide.
+        auto notched = through({{0, 0}, {0, 10}, {30, 10}, {30, 0}, {20, 0}, {20, 4.5}, {10, 4.5}, {10, 0}});
+        auto cut = box(10, 5.5, 20, 12);
+        std::vector<polyLine*> results;
+        EXPECT_FALSE(subtractPolyLineAndTidy(*notched, cut.get(), results, 1.0, 2.0, 0.0));
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_NEAR(areaOf(results), 200.0, 1e-6);
+        release(results);
+        // Without the neck search the difference is one piece.
+        EXPECT_FALSE(subtractPolyLine(*notched, cut.get(), results, 0.0));
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_NEAR(areaOf(results), 210.0, 1e-6);
+        release(results);
+    }
+}

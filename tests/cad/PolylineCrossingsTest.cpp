@@ -1,10 +1,12 @@
 // Crossings of two polylines and the hits of a line on a polyline.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/PolylineCrossings.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
@@ -114,4 +116,191 @@ TEST(PolylineLineHits, SegmentInsideHitsAtTheExtendedEnds)
     const pvector miss(Location2(-4, 15), Location2(14, 15));
     EXPECT_EQ(intersectSegmentWithPolyLine(*box, miss, hits, 10, 0.5), 0);
     EXPECT_TRUE(hits.empty());
+}
+
+TEST(PolylineCrossings, CutLoopRemovesTheTwistBetweenTheTwoEdges)
+{
+    // A clockwise square whose bottom side makes a counter-clockwise ear
+    // below itself: the edge leftwards along the bottom is crossed at
+    // (5.5, 0) by the edge coming back up out of the ear. With the bottom
+    // side in two pieces, the piece the crossing lies in is left 0.00005
+    // long by the cut and goes.
+    struct Case {
+        double splitAt; // where the bottom side is divided (10: it is not)
+        size_t edgesLeft;
+        bool swapEdges;
+    };
+    const Case cases[] = {{10.0, 6, false}, {10.0, 6, true}, {5.50005, 6, false}};
+    for (const Case& c : cases) {
+        std::vector<Location2> points{{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+        if (c.splitAt != 10.0) {
+            points.push_back({c.splitAt, 0});
+        }
+        const size_t bottom = points.size() - 1;
+        for (const Location2 p : {Location2(4, 0), Location2(4, -2), Location2(6, -2), Location2(5, 2)}) {
+            points.push_back(p);
+        }
+        polyLineS poly;
+        poly.setFromPoints(points, false, true);
+        Line* along = &poly.getLine(int32_t(bottom));
+        Line* back = &poly.getLine(int32_t(bottom + 3));
+        mergePoint crossing;
+        crossing.x = 5.5;
+        crossing.y = 0.0;
+        crossing.plin[0] = c.swapEdges ? back : along;
+        crossing.plin[1] = c.swapEdges ? along : back;
+        ASSERT_TRUE(crossing.cutLoop()) << c.splitAt;
+        EXPECT_EQ(size_t(poly.numEdges()), c.edgesLeft) << c.splitAt;
+        EXPECT_NEAR(poly.getSignedArea(), 100.0 - 5.5, 1e-6) << c.splitAt;
+        EXPECT_NEAR(back->getEndPoint(STARTV).distanceTo({5.5, 0}), 0.0, 1e-12);
+        for (int32_t i = 0; i < poly.numEdges(); ++i) {
+            EXPECT_GE(poly.getLine(i).getEndPoint(STARTV).y, 0.0) << c.splitAt << " edge " << i;
+        }
+    }
+}
+
+TEST(PolylineCrossings, CutLoopLeavesEdgesOfTwoPolylines)
+{
+    auto a = square(0, 0, 2);
+    auto b = square(1, 1, 2);
+    std::vector<mergePoint> crossings;
+    findPolyLineCrossings(*a, b.get(), crossings);
+    ASSERT_FALSE(crossings.empty());
+    EXPECT_FALSE(crossings[0].cutLoop());
+    EXPECT_EQ(a->numEdges(), 4);
+    EXPECT_EQ(b->numEdges(), 4);
+}
+
+TEST(PolylineLineHits, AnArcEntersAndLeavesAlongItsCircle)
+{
+    auto box = square(0, 0, 10);
+    std::vector<mergePoint> hits;
+    // Radius 8 about (5, -5) from 30 to 150 degrees: in through the right
+    // side, out through the left.
+    const cirArc across({5, -5}, 8.0, M_PI / 6.0, 5.0 * M_PI / 6.0, false);
+    const double side = std::acos(5.0 / 8.0);
+    ASSERT_EQ(intersectLineWithPolyLine(*box, across, hits, 10, 0.5), 2);
+    EXPECT_EQ(hits[0].mark, kCrossingEnters);
+    EXPECT_EQ(hits[1].mark, kCrossingLeaves);
+    EXPECT_NEAR(hits[0].position, 8.0 * (side - M_PI / 6.0), 1e-9);
+    EXPECT_NEAR(hits[1].position, 8.0 * (5.0 * M_PI / 6.0 - side), 1e-9);
+    EXPECT_NEAR(hits[0].x, 10.0, 1e-9);
+    EXPECT_NEAR(hits[1].x, 0.0, 1e-9);
+    EXPECT_EQ(hits[0].plin[0], &across);
+
+    // Radius 3 about (9, 5) from 90 to 340 degrees: it starts inside and
+    // its circle behind the start enters through the right side (at 70.5
+    // degrees); it leaves there at 289.5 degrees. The entry is held at
+    // -tolerance.
+    const cirArc out({9, 5}, 3.0, M_PI / 2.0, 340.0 * M_PI / 180.0, false);
+    const double crossing = std::acos(1.0 / 3.0);
+    ASSERT_EQ(intersectLineWithPolyLine(*box, out, hits, 10, 0.5), 2);
+    EXPECT_DOUBLE_EQ(hits[0].position, -0.5);
+    EXPECT_NEAR(hits[1].position, 3.0 * (2.0 * M_PI - crossing - M_PI / 2.0), 1e-9);
+    EXPECT_NEAR(hits[1].x, 10.0, 1e-9);
+    EXPECT_NEAR(Location2(hits[0].x, hits[0].y).distanceTo({9, 5}), 3.0, 1e-9) << "on the circle";
+}
+
+TEST(PolylineLineHits, AnArcEndingInsideIsSearchedFurtherAlongItsCircle)
+{
+    auto box = square(0, 0, 10);
+    std::vector<mergePoint> hits;
+    // Half circles of radius 3 from 90 to 270 degrees. The second search
+    // reaches round the circle by 2/3 of a radius (2.07 of its 3 with the
+    // two reaches held to 0.66 of the rest of the circle).
+    const double reach = 3.0 * (0.66 * 3.0 * M_PI / 9.0);
+    const double length = 3.0 * M_PI;
+    // About (8.5, 5) the circle leaves the box at 60 and 300 degrees, which
+    // the first search (half a radius round) does not reach and the second
+    // does: the hits are there, 30 degrees of the circle beyond each end.
+    const cirArc reaching({8.5, 5}, 3.0, M_PI / 2.0, 3.0 * M_PI / 2.0, false);
+    ASSERT_EQ(intersectLineWithPolyLine(*box, reaching, hits, 10, 5.0), 2);
+    EXPECT_NEAR(hits[0].position, -M_PI / 2.0, 1e-9);
+    EXPECT_NEAR(hits[1].position, length + M_PI / 2.0, 1e-9);
+    EXPECT_NEAR(hits[0].x, 10.0, 1e-9);
+    EXPECT_NE(hits[0].plin[1], nullptr);
+    // About (5, 5) the circle stays inside: an entry and an exit are put in
+    // half the reach beyond the ends, on the circle, with no edge of the box.
+    const cirArc inside({5, 5}, 3.0, M_PI / 2.0, 3.0 * M_PI / 2.0, false);
+    ASSERT_EQ(intersectLineWithPolyLine(*box, inside, hits, 10, 5.0), 2);
+    EXPECT_EQ(hits[0].mark, kCrossingEnters);
+    EXPECT_EQ(hits[1].mark, kCrossingLeaves);
+    EXPECT_NEAR(hits[0].position, -reach / 2.0, 1e-9);
+    EXPECT_NEAR(hits[1].position, length + reach / 2.0, 1e-9);
+    for (const mergePoint& hit : hits) {
+        EXPECT_NEAR(Location2(hit.x, hit.y).distanceTo({5, 5}), 3.0, 1e-9);
+        EXPECT_EQ(hit.plin[0], &inside);
+        EXPECT_EQ(hit.plin[1], nullptr);
+    }
+    // Clockwise from 270 to 90 degrees the arc runs the same way round: its
+    // entry lies behind its start at 270 degrees, right of and below it.
+    const cirArc turned({5, 5}, 3.0, 3.0 * M_PI / 2.0, M_PI / 2.0, true);
+    ASSERT_EQ(intersectLineWithPolyLine(*box, turned, hits, 10, 5.0), 2);
+    EXPECT_NEAR(hits[0].position, -reach / 2.0, 1e-9);
+    EXPECT_GT(hits[0].x, 5.0);
+    EXPECT_LT(hits[0].y, 2.5);
+    // Held to the tolerance like a line's.
+    ASSERT_EQ(intersectLineWithPolyLine(*box, inside, hits, 10, 0.5), 2);
+    EXPECT_DOUBLE_EQ(hits[0].position, -0.5);
+    EXPECT_DOUBLE_EQ(hits[1].position, length + 0.5);
+}
+
+TEST(PolylineLineHits, SegmentHitsNameNoEdgeOfTheSearchLine)
+{
+    auto box = square(0, 0, 10);
+    std::vector<mergePoint> hits;
+    ASSERT_EQ(intersectSegmentWithPolyLine(*box, pvector(Location2(-4, 5), Location2(14, 5)), hits, 10, 0.5), 2);
+    for (const mergePoint& hit : hits) {
+        EXPECT_EQ(hit.plin[0], nullptr);
+        ASSERT_NE(hit.plin[1], nullptr);
+        EXPECT_EQ(hit.plin[1]->getOwnerPolyLine(), box.get());
+    }
+}
+
+TEST(PolylineCrossings, OneCrossingStaysOnlyForASingleArc)
+{
+    auto box = square(0, 0, 10);
+    std::vector<mergePoint> crossings;
+    // From inside across the right side, once.
+    polyLine arcOnly;
+    arcOnly.appendEdge(new cirArc({11, 5}, 2.0, M_PI / 2.0, 200.0 * M_PI / 180.0, false));
+    findPolyLineCrossings(arcOnly, box.get(), crossings);
+    ASSERT_EQ(crossings.size(), 1u);
+    EXPECT_NEAR(crossings[0].x, 10.0, 1e-9);
+    EXPECT_NEAR(crossings[0].y, 5.0 + 2.0 * std::sin(2.0 * M_PI / 3.0), 1e-9);
+    polyLine lineOnly;
+    lineOnly.appendEdge(new Line(pvector(Location2(9, 5), Location2(12, 5))));
+    findPolyLineCrossings(lineOnly, box.get(), crossings);
+    EXPECT_TRUE(crossings.empty());
+}
+
+TEST(PolylineLineHits, AnExitPutInAfterAnArcLiesBeyondItsEnd)
+{
+    // Radius 3 about the origin, the arc leaving a gap of 3 radians at the
+    // bottom of its circle (so 0.66 of the rest is 5.94). The box's bottom
+    // side crosses the circle 0.45 radians after the arc's end and 0.6
+    // radians before its start. The first search (half a radius, 0.5
+    // radians, each way) finds only the exit, so an entry is put in and the
+    // second search reaches 0.792 radians back and 0.396 on: it finds the
+    // entry but not the exit, which is put in a unit after the arc's end,
+    // measured like every position from the search arc's longer start.
+    const double startAngle = -M_PI / 2.0 + 1.5;
+    const double endAngle = startAngle + 2.0 * M_PI - 3.0;
+    const cirArc arc({0, 0}, 3.0, startAngle, endAngle, false);
+    const Location2 exit(3.0 * std::cos(endAngle + 0.45), 3.0 * std::sin(endAngle + 0.45));
+    const Location2 entry(3.0 * std::cos(startAngle - 0.6), 3.0 * std::sin(startAngle - 0.6));
+    const double slope = (entry.y - exit.y) / (entry.x - exit.x);
+    auto bottomAt = [&](double x) { return exit.y + slope * (x - exit.x); };
+    polyLineS box;
+    box.setFromPoints({{-10, bottomAt(-10)}, {-10, 10}, {10, 10}, {10, bottomAt(10)}}, false, true);
+    std::vector<mergePoint> hits;
+    ASSERT_EQ(intersectLineWithPolyLine(box, arc, hits, 10, 5.0), 2);
+    EXPECT_EQ(hits[0].mark, kCrossingEnters);
+    EXPECT_NEAR(hits[0].position, -1.8, 1e-9);
+    EXPECT_NEAR(Location2(hits[0].x, hits[0].y).distanceTo(entry), 0.0, 1e-9);
+    EXPECT_EQ(hits[1].mark, kCrossingLeaves);
+    EXPECT_NEAR(hits[1].position, arc.getLength() + 1.0, 1e-9);
+    EXPECT_EQ(hits[1].plin[1], nullptr);
+    const Location2 putIn(3.0 * std::cos(endAngle + 1.0 / 3.0), 3.0 * std::sin(endAngle + 1.0 / 3.0));
+    EXPECT_NEAR(Location2(hits[1].x, hits[1].y).distanceTo(putIn), 0.0, 1e-9);
 }
