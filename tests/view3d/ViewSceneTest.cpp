@@ -848,7 +848,7 @@ Wall* addCurvedWall(plan& floorPlan, const Location2& centre, double radius, dou
     return wall;
 }
 
-Face faceOf(int16_t kind, int32_t objectNumber, int16_t floor)
+Face filterFaceOf(int16_t kind, int32_t objectNumber, int16_t floor)
 {
     Face face(3);
     face.getVertices() = {Location3(0, 10, 0), Location3(1, 10, 0), Location3(0, 10, 1)};
@@ -888,13 +888,13 @@ TEST(ViewSceneTest, CurvedWallsRightInFrontOfAPerspectiveEyeAndTheirCabinetsAreL
 
     const int slot = floorPlan.getPlan3D()->indexOfView(&scene);
     ASSERT_GE(slot, 0);
-    Face nearFace = faceOf(51, 0, 1);
+    Face nearFace = filterFaceOf(51, 0, 1);
     EXPECT_TRUE(scene.isFaceOfWallNextToCamera(nearFace));
     EXPECT_TRUE(nearFace.isHiddenInView(slot));
-    Face straightFace = faceOf(51, 1, 1);
+    Face straightFace = filterFaceOf(51, 1, 1);
     EXPECT_FALSE(scene.isFaceOfWallNextToCamera(straightFace));
     EXPECT_FALSE(straightFace.isHiddenInView(slot));
-    Face otherKind = faceOf(25, 0, 1);
+    Face otherKind = filterFaceOf(25, 0, 1);
     EXPECT_FALSE(scene.isFaceOfWallNextToCamera(otherKind));
 
     // A cabinet standing against the wall goes with it; one against nothing
@@ -904,11 +904,11 @@ TEST(ViewSceneTest, CurvedWallsRightInFrontOfAPerspectiveEyeAndTheirCabinetsAreL
     against->setNearWall(2, near);
     auto* free = new cabinet(Location2(50, 50), 24 * 16, 24 * 16, 36 * 16, 0, &floorPlan);
     const int32_t freeSlot = floorPlan.addCabinet(free);
-    Face cabinetFace = faceOf(1, againstSlot, 1);
+    Face cabinetFace = filterFaceOf(1, againstSlot, 1);
     EXPECT_TRUE(scene.isFaceOfWallNextToCamera(cabinetFace));
-    Face freeFace = faceOf(31, freeSlot, 1);
+    Face freeFace = filterFaceOf(31, freeSlot, 1);
     EXPECT_FALSE(scene.isFaceOfWallNextToCamera(freeFace));
-    Face goneFace = faceOf(1, 40, 1);
+    Face goneFace = filterFaceOf(1, 40, 1);
     EXPECT_FALSE(scene.isFaceOfWallNextToCamera(goneFace));
     against->setNearWall(2, nullptr);
 
@@ -956,7 +956,7 @@ TEST(ViewSceneTest, PlatformFacesOfAMonolithicSlabShowOnceInTheAllFloorViews)
     for (const Case& c : {Case{true, true, true, false}, Case{false, true, true, true}, Case{true, false, true, true},
                           Case{true, true, false, true}}) {
         slab->setPlatFlags(c.slabFlag ? platForm::kMonolithicSlab : 0);
-        Face face = faceOf(75, 0, 0);
+        Face face = filterFaceOf(75, 0, 0);
         face.setFlag(Face::kUpperFloor, c.fromAbove ? 1 : 0);
         viewScene& scene = c.allFloors ? full : floorOnly;
         EXPECT_EQ(scene.acceptsFaceKind(face, 0, nullptr, false), c.shown)
@@ -964,7 +964,7 @@ TEST(ViewSceneTest, PlatformFacesOfAMonolithicSlabShowOnceInTheAllFloorViews)
     }
     // The floor above the top floor is missing: the check fails loudly.
     viewScene top(document.get(), document->getFloorPlan(1), 3, false, false);
-    Face fromAboveTop = faceOf(75, 0, 1);
+    Face fromAboveTop = filterFaceOf(75, 0, 1);
     fromAboveTop.setFlag(Face::kUpperFloor, 1);
     EXPECT_THROW(top.acceptsFaceKind(fromAboveTop, 0, nullptr, false), std::runtime_error);
 }
@@ -991,7 +991,7 @@ TEST(ViewSceneTest, ThePlatformSlabOfAPlotPlanShowsOnlyWhenThePlotPlanAsks)
     Slab slab;
     slab.setPolyType(4);
     StandIn part(&slab);
-    Face face = faceOf(66, 0, 0);
+    Face face = filterFaceOf(66, 0, 0);
     face.mSubIndex = 101;
     face.setOwner(&part);
     EXPECT_FALSE(full.acceptsFaceKind(face, 0, nullptr, false));
