@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "cabinets/MaterialClass.h"
 #include "cabinets/cabinet.h"
 #include "cad/Slab.h"
 #include "cad/cirArc.h"
@@ -297,23 +298,6 @@ bool isWallFaceKind(int32_t kind)
     return (kind >= 40 && kind <= 48) || kind == 50 || kind == 51 || kind == 52 || (kind >= 114 && kind <= 117);
 }
 
-bool isCabinetFaceKind(int32_t kind)
-{
-    switch (kind) {
-    case 1:
-    case 4:
-    case 9:
-    case 17:
-    case 39:
-    case 65:
-    case 67:
-    case 68:
-        return true;
-    default:
-        return kind >= 29 && kind <= 37;
-    }
-}
-
 } // namespace
 
 int16_t viewScene::findWallsNextToCamera()
@@ -398,7 +382,8 @@ bool viewScene::isFaceOfWallNextToCamera(Face& face)
     if (isWallFaceKind(face.mKind)) {
         const Wall* wall = floorPlan->getWalls().getAt(source);
         next = wall != nullptr && wall->getPlanIndex() == source && isTaken(wall);
-    } else if (isCabinetFaceKind(face.mKind)) {
+    } else if (isMaterialClassCategory(face.mKind)) {
+        // The kinds of the faces of cabinets and other box objects.
         const cabinet* box = floorPlan->getCabinets().getAt(source);
         if (box == nullptr) {
             reportInternalError(__FILE_NAME__, __LINE__, 314000555);
