@@ -114,6 +114,14 @@ int viewScene::collectFaces(TovelView* view, std::vector<Face*>& list, const std
         transform.setGeneration(devTrans3::nextGeneration());
     }
     bool wallsFilter = false;
+    if (mHoldsWallsNextToCamera && !transform.isPerspective()) {
+        // The walls found for a perspective view are no focus of the
+        // parallel view it became.
+        for (int k = 0; k < 3; ++k) {
+            mFocusObjects[size_t(k)] = nullptr;
+        }
+        mHoldsWallsNextToCamera = false;
+    }
     if (transform.isCameraClipped()) {
         if (mCamera == nullptr) {
             getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "getCameraPointer()!= NULL");

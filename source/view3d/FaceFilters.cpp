@@ -343,6 +343,7 @@ int16_t viewScene::findWallsNextToCamera()
         }
         hits[size_t(count)] = hit;
         mFocusObjects[size_t(count)] = wall;
+        mHoldsWallsNextToCamera = true;
         ++count;
     }
     if (count == 0 || mCamera->skipsOpeningTest()) {

@@ -446,6 +446,8 @@ private:
     int16_t mTransformStamp = 32766;
     int32_t mNextCopyNumber = 0;
     std::array<lobject*, 20> mFocusObjects{};
+    // The first focus objects hold the walls next to a perspective camera.
+    bool mHoldsWallsNextToCamera = false;
     int16_t mPartSelector = -1;
     uint8_t mFilterFlag = 0;
     bool mPlotPlanView = false;

@@ -1039,6 +1039,16 @@ TEST(ViewSceneTest, ACameraClippedPerspectiveCollectionSkipsTheWallsNextToTheEye
     EXPECT_TRUE(nearWall->isHiddenInView(slot));
     EXPECT_NE(std::find(got.begin(), got.end(), farWall), got.end());
 
+    // The same view made parallel collects every face again, not only the
+    // wall found for the perspective view.
+    devTrans3 parallel = topView();
+    parallel.setCameraClipped(true);
+    scene.setConv3D(parallel);
+    ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), {-1e6, -1e6, 1e6, 2e6}), 1);
+    EXPECT_NE(std::find(got.begin(), got.end(), farWall), got.end());
+    EXPECT_EQ(scene.getFocusObject(0), nullptr);
+    scene.setConv3D(view);
+
     // Once the eye stands back from the wall, its faces are collected again.
     eye.setNearWallDistance(30.0);
     ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), {-1e6, -1e6, 1e6, 1e7}), 1);
