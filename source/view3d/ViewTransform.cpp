@@ -219,6 +219,10 @@ void viewScene::adopt2DTransform(const devTrans& flat)
     transform.matchDevTrans(flat);
     const DoubleRect& window = flat.getDeviceRect();
     transform.setWindow2D({window.x0, window.y0, window.x1, window.y1});
+    if (mCadPlan != nullptr) {
+        // The attached plan is drawn to the same scale.
+        mCadPlan->setPlanTransform(flat);
+    }
     passTransformOn();
 }
 

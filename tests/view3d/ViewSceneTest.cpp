@@ -18,6 +18,7 @@
 #include "cad/Slab.h"
 #include "cad/cirArc.h"
 #include "document/Document.h"
+#include "document/cadPlan.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
 #include "rooms/room.h"
@@ -1140,6 +1141,15 @@ TEST(ViewSceneTest, TheViewTakesAPlanScaleFramesAnElevationAndAnswersItsRotation
     const DoubleRect& window = flat.getDeviceRect();
     EXPECT_EQ(scene.getConv3D()->getWindow2D().x1, window.x1);
     EXPECT_EQ(scene.getConv3D()->getWindow2D().y0, window.y0);
+    // An attached plan takes the 2D transform, and the view's copy.
+    cadPlan attached(nullptr);
+    scene.setCadPlan(&attached);
+    devTrans wider(400.0, 300.0, 1600.0, 1200.0);
+    scene.adopt2DTransform(wider);
+    EXPECT_TRUE(attached.isTransformSet());
+    EXPECT_DOUBLE_EQ(attached.getPlanTransform().getScaleX(), wider.getScaleX());
+    EXPECT_NEAR(attached.getSceneTransform().getScaleX(), wider.getScaleX(), 1e-9 * std::fabs(wider.getScaleX()));
+    scene.setCadPlan(nullptr);
 
     // An elevation along a line: parallel, looking along it, and the plot
     // lines of the attached plan are out of date.
