@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/mdiWindow.h"
+#include "document/PlanObjects.h"
 #include "document/cadPlan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
@@ -272,6 +273,20 @@ bool viewScene::getViewExtent(TovelView& view, DoubleRect& rect, const TwoThreeT
     double mapped[4] = {rect.x0, rect.y0, rect.x1, rect.y1};
     box.toDeviceRect(mapped, mapping);
     rect = {mapped[0], mapped[1], mapped[2], mapped[3]};
+    // The attached plan's lines and notes are part of the picture: its own
+    // 2D transform draws them onto the same device.
+    BoundingBox drawn(0);
+    if (mCadPlan != nullptr && getSheetExtents(*mCadPlan, view, drawn)) {
+        const devTrans& planTransform = mCadPlan->getPlanTransform();
+        for (const Location2& corner : {Location2(drawn.minX, drawn.minY), Location2(drawn.maxX, drawn.minY),
+                                        Location2(drawn.minX, drawn.maxY), Location2(drawn.maxX, drawn.maxY)}) {
+            const Location2 at = planTransform.planToDevice(corner);
+            rect.x0 = std::min(rect.x0, at.x);
+            rect.y0 = std::min(rect.y0, at.y);
+            rect.x1 = std::max(rect.x1, at.x);
+            rect.y1 = std::max(rect.y1, at.y);
+        }
+    }
     return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include "cabinets/cabinet.h"
 #include "cad/Slab.h"
+#include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "document/Document.h"
 #include "document/cadPlan.h"
@@ -1193,6 +1194,19 @@ TEST(ViewSceneTest, TheViewExtentIsTheScenesPictureUnlessTheViewIsOffScreen)
     EXPECT_NEAR(rect.x1, std::max(a.x, b.x), 1e-9);
     EXPECT_NEAR(rect.y0, std::min(a.y, b.y), 1e-9);
     EXPECT_NEAR(rect.y1, std::max(a.y, b.y), 1e-9);
+
+    // An attached plan's lines widen it where its own transform draws them.
+    cadPlan attached(document.get());
+    attached.setPlanTransform(devTrans(400.0, 300.0, 400.0, 300.0));
+    attached.addObject(new Line(pvector(Location2(10, 10), Location2(100000, 10))));
+    scene.setCadPlan(&attached);
+    DoubleRect widened = rect;
+    ASSERT_TRUE(scene.getViewExtent(view, widened, mapping));
+    const Location2 lineEnd = attached.getPlanTransform().planToDevice(Location2(100000, 10));
+    EXPECT_GE(widened.x1, lineEnd.x - 1e-9);
+    EXPECT_GT(widened.x1, rect.x1);
+    EXPECT_EQ(widened.x0, std::min(rect.x0, attached.getPlanTransform().planToDevice(Location2(10, 10)).x));
+    scene.setCadPlan(nullptr);
 
     view.setOffScreen(true);
     DoubleRect untouched{1.0, 2.0, 3.0, 4.0};
