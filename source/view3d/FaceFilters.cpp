@@ -314,6 +314,7 @@ int16_t viewScene::findWallsNextToCamera()
     for (int k = 0; k < kMaxWallsNextToCamera; ++k) {
         mFocusObjects[size_t(k)] = nullptr;
     }
+    mHoldsWallsNextToCamera = false;
     const double flat = std::hypot(forward.x, forward.y);
     if (std::fabs(eye3.z) > kMaxEyeHeight || !(flat > 0.0)) {
         return 0;
