@@ -825,12 +825,12 @@ TEST(ViewSceneTest, TheExtentIsTheShownModelsFacesWhetherCollectedOrNot)
 
 namespace {
 
-// A level perspective view from an eye at the origin, looking along +y.
-devTrans3 eyeLevelView()
+// A level perspective view from an eye above the origin, looking along +y.
+devTrans3 eyeLevelView(double eyeHeight = 0.0)
 {
     devTrans3 view(400.0, 300.0);
     CameraPlacement placed;
-    placed.viewSegment = segment3(Location3(0.0, 0.0, 0.0), Location3(0.0, 100.0, 0.0));
+    placed.viewSegment = segment3(Location3(0.0, 0.0, eyeHeight), Location3(0.0, 100.0, 0.0));
     placed.perspective = true;
     placed.fieldOfView = 1.0;
     placed.nearDist = 1.0;
@@ -926,14 +926,7 @@ TEST(ViewSceneTest, CurvedWallsRightInFrontOfAPerspectiveEyeAndTheirCabinetsAreL
     EXPECT_EQ(scene.findWallsNextToCamera(), 1);
 
     // An eye above the floor's level looks for none, and forgets the last.
-    devTrans3 raised(400.0, 300.0);
-    CameraPlacement placed;
-    placed.viewSegment = segment3(Location3(0.0, 0.0, 5.0), Location3(0.0, 100.0, 0.0));
-    placed.perspective = true;
-    placed.fieldOfView = 1.0;
-    placed.nearDist = 1.0;
-    raised.placeFromCamera(placed);
-    scene.setConv3D(raised);
+    scene.setConv3D(eyeLevelView(5.0));
     EXPECT_EQ(scene.findWallsNextToCamera(), 0);
     EXPECT_EQ(scene.getFocusObject(0), nullptr);
     scene.setCamera(nullptr);
