@@ -12,6 +12,7 @@
 #include "document/PlanObjects.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans.h"
+#include "foundation/devTrans3.h"
 #include "shell/TovelView.h"
 
 namespace {
@@ -31,14 +32,19 @@ struct ScrollDepth {
 
 // The plan's extent along both axes of the view's window. A sheet without
 // objects counts as covering just the window, so that its bars stand in the
-// middle.
-bool viewAxes(TovelView& view, ScrollAxis& horizontal, ScrollAxis& vertical)
+// middle. A 3D window's extent is its scene's picture; only its bars are
+// placed by it (with3D), it does not scroll.
+bool viewAxes(TovelView& view, ScrollAxis& horizontal, ScrollAxis& vertical, bool with3D)
 {
     basePlan* sheet = view.getBasePlanPtr();
-    if (sheet == nullptr || view.getWindow() == nullptr || view.getWindow()->is3DView()) {
+    if (sheet == nullptr || view.getWindow() == nullptr) {
         return false;
     }
-    const devTrans& transform = view.getTransform();
+    const bool in3D = view.getWindow()->is3DView();
+    if (in3D && (!with3D || view.getViewScene() == nullptr)) {
+        return false;
+    }
+    const genTrans& transform = in3D ? static_cast<const genTrans&>(view.getDevTrans3()) : view.getTransform();
     DoubleRect extent{0.0, 0.0, transform.getXDev(), transform.getYDev()};
     getSheetDeviceExtents(*sheet, view, extent);
     horizontal = {extent.x0, extent.x1, transform.getXDev()};
@@ -93,7 +99,7 @@ void placeThumbs(TovelView& view)
 {
     ScrollAxis horizontal;
     ScrollAxis vertical;
-    if (!viewAxes(view, horizontal, vertical)) {
+    if (!viewAxes(view, horizontal, vertical, true)) {
         return;
     }
     auto* canvas = dynamic_cast<MdiCanvas*>(view.getWindow()->getCanvas());
@@ -132,7 +138,7 @@ int32_t WindUtilState::scrollView(basePlanWindow& window, uint32_t message, uint
     const ScrollDepth depth;
     ScrollAxis horizontal;
     ScrollAxis vertical;
-    if (!viewAxes(*view, horizontal, vertical)) {
+    if (!viewAxes(*view, horizontal, vertical, false)) {
         return 0;
     }
     const bool across = message == wm::kHScroll;

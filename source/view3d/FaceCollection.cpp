@@ -10,6 +10,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "foundation/WindUtilState.h"
 #include "foundation/transform3.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
@@ -113,6 +114,14 @@ int viewScene::collectFaces(TovelView* view, std::vector<Face*>& list, const std
         transform.setGeneration(devTrans3::nextGeneration());
     }
     bool wallsFilter = false;
+    if (mHoldsWallsNextToCamera && !transform.isPerspective()) {
+        // The walls found for a perspective view are no focus of the
+        // parallel view it became.
+        for (int k = 0; k < 3; ++k) {
+            mFocusObjects[size_t(k)] = nullptr;
+        }
+        mHoldsWallsNextToCamera = false;
+    }
     if (transform.isCameraClipped()) {
         if (mCamera == nullptr) {
             getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "getCameraPointer()!= NULL");
@@ -136,6 +145,9 @@ int viewScene::collectFaces(TovelView* view, std::vector<Face*>& list, const std
     if (transformChanged || transform.getReferenceWidth() / 2.0 > window.x1 - window.x0) {
         if (view == nullptr || !view->isOffScreen()) {
             fitWindowToFaces(view, list);
+            if (view != nullptr && (mSceneFlags & kSceneNoRefit) == 0) {
+                WindUtilState::updateScrollBars(*view);
+            }
         }
     }
     deleteScratchFaces();
@@ -146,7 +158,6 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
                                  int32_t floor, bool transformChanged, bool wallsNextToCameraFilter)
 {
     (void)transformChanged;
-    (void)wallsNextToCameraFilter;
     devTrans3& transform = conv3D();
     double nearDistance = transform.getNearDist();
     double farDistance = transform.getFarDist();
@@ -199,6 +210,9 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
         }
         if (firstPass && clipped) {
             face->setHiddenInView(slot, false);
+            if (wallsNextToCameraFilter && isFaceOfWallNextToCamera(*face)) {
+                return;
+            }
             if (isPictureFaceKind(face->mKind)) {
                 Face* copy = face->turnTowardsView(0, transform);
                 copy->mListIndex = mNextCopyNumber++;

@@ -11,9 +11,12 @@
 #include "document/plan.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Timers.h"
 #include "shell/ProgressShow.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
+#include "shell/UpdateSuspension.h"
 #include "view3d/Face.h"
 #include "view3d/Render3DWindow.h"
 #include "view3d/camera.h"
@@ -25,6 +28,14 @@ namespace {
 constexpr int kModelOutOfMemory = 272001044;
 constexpr int16_t kBuildingModelTitle = 6822;
 constexpr int kBuildFloorText = 8016;
+constexpr int kBuildTimeText = 7259;
+
+struct RedrawSuspension {
+    RedrawSuspension() { suspendRedraws(false); }
+    ~RedrawSuspension() { suspendRedraws(true); }
+    RedrawSuspension(const RedrawSuspension&) = delete;
+    RedrawSuspension& operator=(const RedrawSuspension&) = delete;
+};
 
 void buildModel(plan3D& model, Plan3DBuildProgress* progress)
 {
@@ -83,6 +94,10 @@ bool rebuildDocument3DModels(Document& document, bool force)
         getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kModelOutOfMemory);
         return false;
     }
+    // Windows are drawn again once, after every model is built; the time
+    // the build took is shown when asked for.
+    const RedrawSuspension suspension;
+    const showDrawTime timer(kBuildTimeText);
     try {
         const int32_t count = document.getFloorCount();
         std::unique_ptr<ProgressShow> dialog = makeProgressShow(kBuildingModelTitle, 100.0, 0);
@@ -150,5 +165,23 @@ void viewScene::rebuildFromCamera()
         registerWithModel(*floorPlan);
     }
     rebuildDocument3DModels(*mDocument, false);
-    mCamera->setCameraFloor(mFloorNumber);
+    if (!mCamera->isLive() && mViewType == 2) {
+        // A floor overview whose camera does not follow its view is framed
+        // on the floor: the camera stands where a view of the whole floor
+        // does, and each window showing it is fitted to the scene.
+        BoundingBox floorBox;
+        devTrans3 framed = conv3D();
+        if (getExtents(floorBox) && framed.fitToExtents(floorBox)) {
+            setConv3D(framed);
+            storeCameraView(framed);
+        }
+        for (int slot = 0; slot < kMaxViews; ++slot) {
+            TovelView* view = ::getViewSlot(slot);
+            if (view != nullptr && view->getViewScene() == this) {
+                fitViewToScene(*view);
+            }
+        }
+    } else {
+        mCamera->setCameraFloor(mFloorNumber);
+    }
 }

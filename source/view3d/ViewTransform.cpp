@@ -2,12 +2,19 @@
 // projected with, passed on to the windows that show the scene and to its
 // attached plan whenever it changes, and the 2D window fitted to the faces.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "app/mdiWindow.h"
+#include "document/PlanObjects.h"
 #include "document/cadPlan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/TransformTypes.h"
+#include "foundation/TwoThreeTrans.h"
+#include "foundation/WindUtilState.h"
+#include "foundation/devTrans.h"
 #include "foundation/transform3.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
@@ -78,6 +85,7 @@ void viewScene::restoreTransform()
     }
     conv3D() = *mSavedTransform;
     passTransformOn();
+    updateWindowScrollBars();
 }
 
 namespace {
@@ -204,4 +212,142 @@ void viewScene::setDeviceSize(double width, double height)
     transform.setDeviceSize(width, height);
     transform.setWindow2D(window);
     passTransformOn();
+}
+
+void viewScene::adopt2DTransform(const devTrans& flat)
+{
+    devTrans3& transform = conv3D();
+    transform.matchDevTrans(flat);
+    const DoubleRect& window = flat.getDeviceRect();
+    transform.setWindow2D({window.x0, window.y0, window.x1, window.y1});
+    if (mCadPlan != nullptr) {
+        // The attached plan is drawn to the same scale.
+        mCadPlan->setPlanTransform(flat);
+    }
+    passTransformOn();
+}
+
+void viewScene::frameElevation(const pvector& line, const std::vector<int32_t>& objects, const ElevationPlanData& plan)
+{
+    conv3D().placeForElevation(line, objects, plan);
+    mSceneFlags |= kScenePlotLinesStale;
+    passTransformOn();
+}
+
+void viewScene::getOrientation(transform3& out) const
+{
+    if (mConv3D == nullptr) {
+        out.setIdentity();
+        return;
+    }
+    const transform3& view = mConv3D->getView();
+    const Location3 shift = view.getTranslation();
+    transform3 rotation = makeTranslation3(Location3(-shift.x, -shift.y, -shift.z)) * view;
+    // Each axis of the view loses its scale.
+    std::array<double, 16> values{};
+    for (int row = 0; row < 4; ++row) {
+        double length = 1.0;
+        if (row < 3) {
+            length = std::sqrt(rotation.get(row, 0) * rotation.get(row, 0) + rotation.get(row, 1) * rotation.get(row, 1) +
+                               rotation.get(row, 2) * rotation.get(row, 2));
+            if (!(length > 0.0)) {
+                length = 1.0;
+            }
+        }
+        for (int column = 0; column < 4; ++column) {
+            values[size_t(row * 4 + column)] = rotation.get(row, column) / length;
+        }
+    }
+    out.setMatrix(values);
+}
+
+bool viewScene::getViewExtent(TovelView& view, DoubleRect& rect, const TwoThreeTrans& mapping) const
+{
+    if (view.isOffScreen()) {
+        return false;
+    }
+    BoundingBox box;
+    if (!getExtents(box)) {
+        return false;
+    }
+    double mapped[4] = {rect.x0, rect.y0, rect.x1, rect.y1};
+    box.toDeviceRect(mapped, mapping);
+    rect = {mapped[0], mapped[1], mapped[2], mapped[3]};
+    // The attached plan's lines and notes are part of the picture: its own
+    // 2D transform draws them onto the same device.
+    BoundingBox drawn(0);
+    if (mCadPlan != nullptr && getSheetExtents(*mCadPlan, view, drawn)) {
+        const devTrans& planTransform = mCadPlan->getPlanTransform();
+        for (const Location2& corner : {Location2(drawn.minX, drawn.minY), Location2(drawn.maxX, drawn.minY),
+                                        Location2(drawn.minX, drawn.maxY), Location2(drawn.maxX, drawn.maxY)}) {
+            const Location2 at = planTransform.planToDevice(corner);
+            rect.x0 = std::min(rect.x0, at.x);
+            rect.y0 = std::min(rect.y0, at.y);
+            rect.x1 = std::max(rect.x1, at.x);
+            rect.y1 = std::max(rect.y1, at.y);
+        }
+    }
+    return true;
+}
+
+void viewScene::fitViewToScene(TovelView& view)
+{
+    if (conv3D().isPerspective()) {
+        return;
+    }
+    TwoThreeTrans mapping;
+    mapping.defTrans = &view.getDevTrans3();
+    mapping.t3d = &view.getDevTrans3();
+    mapping.exactBounds = 1;
+    DoubleRect rect{0.0, 0.0, 1000.0, 1000.0};
+    if (getViewExtent(view, rect, mapping)) {
+        view.zoomToDeviceRect(WindowRect{static_cast<int32_t>(std::floor(rect.x0)),
+                                         static_cast<int32_t>(std::floor(rect.y0)),
+                                         static_cast<int32_t>(std::ceil(rect.x1)),
+                                         static_cast<int32_t>(std::ceil(rect.y1))});
+        // The scene projects its faces with what the view now shows.
+        setConv3D(view.getDevTrans3());
+    }
+    WindUtilState::updateScrollBars(view);
+}
+
+namespace {
+
+// The views whose windows show the scene (off-screen views have none).
+std::vector<TovelView*> viewsShowing(const viewScene& scene)
+{
+    std::vector<TovelView*> views;
+    for (int slot = 0; slot < kMaxViews; ++slot) {
+        TovelView* view = ::getViewSlot(slot);
+        if (view != nullptr && view->getViewScene() == &scene && !view->isOffScreen()) {
+            views.push_back(view);
+        }
+    }
+    return views;
+}
+
+} // namespace
+
+void viewScene::updateWindowScrollBars()
+{
+    for (TovelView* view : viewsShowing(*this)) {
+        WindUtilState::updateScrollBars(*view);
+    }
+}
+
+void viewScene::closeWindows()
+{
+    for (TovelView* view : viewsShowing(*this)) {
+        if (mdiWindow* window = view->getMdiWindow()) {
+            window->closeWindow();
+        }
+    }
+}
+
+void viewScene::refreshWindows()
+{
+    refreshScene();
+    for (TovelView* view : viewsShowing(*this)) {
+        view->invalidateWindow(true);
+    }
 }

@@ -15,6 +15,9 @@
 
 class BoundingBox;
 class Draw3DContext;
+class ElevationPlanData;
+class devTrans;
+struct TwoThreeTrans;
 class LayerOwner;
 class drawingContext;
 class windContext;
@@ -350,9 +353,19 @@ public:
     // (length units; 0 or less shows them all).
     int16_t getFramingViewDepth() const { return mFramingViewDepth; }
     void setFramingViewDepth(int16_t depth) { mFramingViewDepth = depth; }
-    // Curved walls next to the eye that hide the scene; none are looked for
-    // yet, so the filter below stays off.
-    int16_t findWallsNextToCamera() { return 0; }
+    // Curved walls standing right in front of a perspective camera's eye
+    // (at most three, kept in the first three focus objects): their faces,
+    // and those of the cabinets standing against them, would fill the view.
+    // A wall whose hit point lies in a door or window is kept unless the
+    // camera removes walls with openings too. The count found.
+    int16_t findWallsNextToCamera();
+    // Whether the face belongs to one of those walls or to a cabinet
+    // against one; such a face is also hidden in the scene's view slot.
+    bool isFaceOfWallNextToCamera(Face& face);
+    // The number of the object a face was built for; a piece or view copy
+    // answers for the face of its floor's model it came from (-1 when that
+    // face is gone).
+    int32_t getSourceObjectNumber(const Face& face) const;
 
     // --- View volume and depth range ------------------------------------------------------
     void makeViewVolumeFaces(double nearDistance, double farDistance);
@@ -386,6 +399,32 @@ public:
     // A new device size: the 2D window grows with the width; nothing for a
     // zero size.
     void setDeviceSize(double width, double height);
+    // Takes the scale, the placing of the origin and the window of a 2D
+    // device transform (a plan drawn to the same scale as the view).
+    void adopt2DTransform(const devTrans& flat);
+    // A parallel elevation along the line over the listed objects of the
+    // plan (all of them when none are listed); the attached plan's plot
+    // lines are out of date afterwards.
+    void frameElevation(const pvector& line, const std::vector<int32_t>& objects, const ElevationPlanData& plan);
+    // The rotation of the view: its world-to-view matrix without the
+    // translation, each row made unit.
+    void getOrientation(transform3& out) const;
+    // The scene's picture through the mapping (the view's 2D and 3D
+    // transforms) into the rectangle; false, the rectangle untouched, for
+    // an off-screen view or a scene without faces.
+    bool getViewExtent(TovelView& view, DoubleRect& rect, const TwoThreeTrans& mapping) const;
+    // A parallel view shows the whole picture of the scene and its scroll
+    // bars follow; a perspective one is left as it stands.
+    void fitViewToScene(TovelView& view);
+    // The scroll bars of every window showing the scene follow where the
+    // window stands in the scene's picture.
+    void updateWindowScrollBars();
+
+    // --- The windows showing the scene ---------------------------------------------------
+    // Asks each to close (not forced).
+    void closeWindows();
+    // Refreshes the scene, then has each window draw its changed view.
+    void refreshWindows();
 
     // --- The light of the models ---------------------------------------------------------
     // The direction, unless a shown model already has one (the last such
@@ -407,6 +446,8 @@ private:
     int16_t mTransformStamp = 32766;
     int32_t mNextCopyNumber = 0;
     std::array<lobject*, 20> mFocusObjects{};
+    // The first focus objects hold the walls next to a perspective camera.
+    bool mHoldsWallsNextToCamera = false;
     int16_t mPartSelector = -1;
     uint8_t mFilterFlag = 0;
     bool mPlotPlanView = false;

@@ -3,6 +3,8 @@
 // every paint and stops at a key, the wheel, another command or when the
 // window is left; Start Camera Spin alternates its direction; the cancel
 // check of long operations sees Escape, and during a spin only stops it.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -53,6 +55,7 @@
 #include "view3d/AviMovie.h"
 #include "view3d/Face.h"
 #include "view3d/camera.h"
+#include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
 using planwin_test::FrameGuard;
@@ -1065,4 +1068,138 @@ TEST_F(Base3DNavigation, TheBackdropShowsInTheViewKindsItsSettingsNameWhenItsPic
         EXPECT_EQ(watch.count("314007990"), 1);
         mDocument->setGenInfo(std::make_unique<genPlanInfo>(mDocument.get()));
     }
+}
+
+// A parallel scene fits its window to its picture, the window's scroll bars
+// tell where the window stands in that picture, and the scene closes its
+// windows when asked.
+TEST_F(Base3DNavigation, AParallelSceneFitsItsWindowToItsPictureAndPlacesItsScrollBars)
+{
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    ASSERT_NE(view, nullptr);
+    plan& floorPlan = *mDocument->getFloorPlan(1);
+    // The view's own scene: it goes with the window when the window closes.
+    auto* scene = new viewScene(mDocument.get(), &floorPlan, 2, false, false);
+    view->setViewScene(scene);
+    devTrans3 top = view->getDevTrans3();
+    top.placeCamera(Location3(0, 0, 0), 500.0, 0.0, 0.0);
+    ASSERT_FALSE(top.isPerspective());
+    scene->setConv3D(top);
+    const std::array<Location3, 4> corners = {Location3(-50, -20, 0), Location3(70, -20, 0), Location3(70, 30, 0),
+                                              Location3(-50, 30, 0)};
+    floorPlan.getPlan3D()->addPolygonFace(corners.data(), nullptr, 4, false, -1, 51, 0, nullptr, false);
+    floorPlan.getPlan3D()->invalidateViews();
+
+    scene->fitViewToScene(*view);
+    const devTrans3& shown = view->getDevTrans3();
+    const double width = shown.getXDev();
+    const double height = shown.getYDev();
+    double x0 = kLargest, y0 = kLargest, x1 = -kLargest, y1 = -kLargest;
+    for (const Location3& corner : corners) {
+        const Location3 at = shown.planToDevice3(corner);
+        x0 = std::min(x0, at.x);
+        y0 = std::min(y0, at.y);
+        x1 = std::max(x1, at.x);
+        y1 = std::max(y1, at.y);
+        // The scene projects with what the window shows.
+        const Location3 projected = scene->getConv3D()->planToDevice3(corner);
+        EXPECT_NEAR(projected.x, at.x, 1e-6);
+        EXPECT_NEAR(projected.y, at.y, 1e-6);
+    }
+    EXPECT_GE(x0, -1.0);
+    EXPECT_LE(x1, width + 1.0);
+    EXPECT_GE(y0, -1.0);
+    EXPECT_LE(y1, height + 1.0);
+    EXPECT_TRUE(x1 - x0 > width * 0.9 || y1 - y0 > height * 0.9) << "the picture fills the window";
+    wxWindow* canvas = window->getCanvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_NEAR(canvas->GetScrollPos(wxHORIZONTAL), 500, 10) << "the whole picture is in the window";
+
+    // Zoomed into the picture's left part, the thumb stands to the left.
+    view->zoomToDeviceRect(WindowRect{0, 0, static_cast<int32_t>(width / 4), static_cast<int32_t>(height / 4)});
+    scene->setConv3D(view->getDevTrans3());
+    scene->updateWindowScrollBars();
+    EXPECT_LT(canvas->GetScrollPos(wxHORIZONTAL), 400);
+    EXPECT_LT(canvas->GetScrollPos(wxVERTICAL), 400);
+
+    // A perspective scene is left where it stands.
+    devTrans3 eye = view->getDevTrans3();
+    CameraPlacement placed;
+    placed.viewSegment = segment3(Location3(0.0, -300.0, 50.0), Location3(0.0, 300.0, -50.0));
+    placed.perspective = true;
+    placed.fieldOfView = 1.0;
+    placed.nearDist = 1.0;
+    eye.placeFromCamera(placed);
+    scene->setConv3D(eye);
+    const Location3 before = view->getDevTrans3().planToDevice3(corners[0]);
+    scene->fitViewToScene(*view);
+    const Location3 after = view->getDevTrans3().planToDevice3(corners[0]);
+    EXPECT_EQ(before.x, after.x);
+    EXPECT_EQ(before.y, after.y);
+
+    // Refreshed, the scene has its window draw its view anew.
+    testing_support::pumpEventsUntil([&] { return !window->isCacheStale(); }, 2000);
+    ASSERT_FALSE(window->isCacheStale());
+    const int32_t refreshes = scene->getRefreshCount();
+    scene->refreshWindows();
+    EXPECT_TRUE(window->isCacheStale());
+    EXPECT_GT(scene->getRefreshCount(), refreshes);
+
+    scene->closeWindows();
+    EXPECT_TRUE(testing_support::pumpEventsUntil([] { return getChildWindows().empty(); }, 3000));
+}
+
+// After the models are rebuilt for a floor overview whose camera does not
+// follow its view, the window is framed on the floor; a live camera's view
+// stays and the camera learns the floor.
+TEST_F(Base3DNavigation, ARebuildFromAStillFloorOverviewCameraFramesTheFloor)
+{
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    plan& floorPlan = *mDocument->getFloorPlan(1);
+    auto* scene = new viewScene(mDocument.get(), &floorPlan, 2, false, false);
+    view->setViewScene(scene);
+    camera overview(mDocument.get());
+    overview.setViewSlot(window->getViewIndex());
+    ASSERT_TRUE(overview.hasViewDocument());
+    scene->setCamera(&overview);
+    devTrans3 top = view->getDevTrans3();
+    top.placeCamera(Location3(0, 0, 0), 500.0, 0.0, 0.0);
+    const std::array<Location3, 4> corners = {Location3(-50, -20, 0), Location3(70, -20, 0), Location3(70, 30, 0),
+                                              Location3(-50, 30, 0)};
+    // Built (from a floor without objects) before the face goes in, so the
+    // rebuild keeps it.
+    floorPlan.getPlan3D()->build(nullptr);
+    floorPlan.getPlan3D()->addPolygonFace(corners.data(), nullptr, 4, false, -1, 51, 0, nullptr, false);
+    floorPlan.getPlan3D()->invalidateViews();
+    const auto pictureWidth = [&] {
+        const devTrans3& shown = view->getDevTrans3();
+        return std::fabs(shown.planToDevice3(corners[1]).x - shown.planToDevice3(corners[0]).x);
+    };
+
+    struct Case {
+        bool live;
+        bool framed;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        overview.setLive(c.live);
+        overview.setCameraFloor(-1);
+        scene->setConv3D(top);
+        const double before = pictureWidth();
+        scene->rebuildFromCamera();
+        if (c.framed) {
+            // The floor's picture fills the window: it was far larger.
+            ASSERT_GT(before, view->getDevTrans3().getXDev() * 10.0);
+            EXPECT_LE(pictureWidth(), view->getDevTrans3().getXDev() + 1.0);
+            EXPECT_GT(pictureWidth(), view->getDevTrans3().getXDev() * 0.5);
+        } else {
+            EXPECT_EQ(pictureWidth(), before);
+            EXPECT_EQ(overview.getCameraFloor(), 1);
+        }
+    }
+    scene->setCamera(nullptr);
+    overview.detach();
 }

@@ -5,30 +5,48 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <cmath>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cabinets/cabinet.h"
+#include "cad/Slab.h"
+#include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "document/Document.h"
+#include "document/cadPlan.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
 #include "rooms/room.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/TwoThreeTrans.h"
+#include "foundation/devTrans.h"
 #include "foundation/Units.h"
 #include "foundation/TransformTypes.h"
 #include "foundation/pvector.h"
 #include "model/layerSpec.h"
+#include "openings/door.h"
+#include "platform/platForm.h"
 #include "platform/frameBox.h"
+#include "shell/PrefMgr.h"
 #include "shell/ProgressShow.h"
+#include "shell/TovelView.h"
+#include "shell/UpdateSuspension.h"
+#include "shell/WindowShell.h"
+#include "common/StateGuards.h"
 #include "view3d/Face.h"
 #include "view3d/ModelRebuild.h"
 #include "view3d/camera.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
+#include "view3d/FaceObject.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -803,4 +821,389 @@ TEST(ViewSceneTest, TheExtentIsTheShownModelsFacesWhetherCollectedOrNot)
     BoundingBox again;
     ASSERT_TRUE(scene.getExtents(again));
     EXPECT_EQ(again.maxX, 130.0);
+}
+
+namespace {
+
+// A level perspective view from an eye above the origin, looking along +y.
+devTrans3 eyeLevelView(double eyeHeight = 0.0)
+{
+    devTrans3 view(400.0, 300.0);
+    CameraPlacement placed;
+    placed.viewSegment = segment3(Location3(0.0, 0.0, eyeHeight), Location3(0.0, 100.0, 0.0));
+    placed.perspective = true;
+    placed.fieldOfView = 1.0;
+    placed.nearDist = 1.0;
+    view.placeFromCamera(placed);
+    return view;
+}
+
+// A curved wall of the plan along an arc of the circle, 1 radian long and
+// centred on the angle.
+Wall* addCurvedWall(plan& floorPlan, const Location2& centre, double radius, double middleAngle)
+{
+    auto* wall = new Wall;
+    wall->setReferenceLine(cirArc(centre, radius, middleAngle - 0.5, middleAngle + 0.5, false));
+    const int32_t slot = floorPlan.getWalls().size();
+    floorPlan.getWalls().setAt(slot, wall);
+    wall->setPlanIndex(slot);
+    return wall;
+}
+
+Face filterFaceOf(int16_t kind, int32_t objectNumber, int16_t floor)
+{
+    Face face(3);
+    face.getVertices() = {Location3(0, 10, 0), Location3(1, 10, 0), Location3(0, 10, 1)};
+    face.mKind = kind;
+    face.mObjectIndex = objectNumber;
+    face.mFloor = floor;
+    return face;
+}
+
+} // namespace
+
+TEST(ViewSceneTest, CurvedWallsRightInFrontOfAPerspectiveEyeAndTheirCabinetsAreLeftOut)
+{
+    const double kPi = 3.141592653589793;
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 8, false, false);
+    camera eye(document.get());
+    scene.setCamera(&eye);
+    scene.setConv3D(eyeLevelView());
+    ASSERT_GT(eye.getNearWallDistance(), 20.0);
+
+    // Crossed 10 in front of the eye; a straight wall there; a curved wall
+    // crossed beyond the near-wall distance; a curved wall beside the eye
+    // that the view ray does not cross.
+    Wall* near = addCurvedWall(floorPlan, Location2(0, 30), 20.0, -kPi / 2.0);
+    auto* straight = new Wall;
+    straight->setReferenceLine(pvector(Location2(-20, 5), Location2(20, 5)));
+    floorPlan.getWalls().setAt(1, straight);
+    straight->setPlanIndex(1);
+    addCurvedWall(floorPlan, Location2(0, 300), 20.0, -kPi / 2.0);
+    addCurvedWall(floorPlan, Location2(-30, 0), 20.0, 0.0);
+
+    EXPECT_EQ(scene.findWallsNextToCamera(), 1);
+    EXPECT_EQ(scene.getFocusObject(0), near);
+    EXPECT_EQ(scene.getFocusObject(1), nullptr);
+
+    const int slot = floorPlan.getPlan3D()->indexOfView(&scene);
+    ASSERT_GE(slot, 0);
+    Face nearFace = filterFaceOf(51, 0, 1);
+    EXPECT_TRUE(scene.isFaceOfWallNextToCamera(nearFace));
+    EXPECT_TRUE(nearFace.isHiddenInView(slot));
+    Face straightFace = filterFaceOf(51, 1, 1);
+    EXPECT_FALSE(scene.isFaceOfWallNextToCamera(straightFace));
+    EXPECT_FALSE(straightFace.isHiddenInView(slot));
+    Face otherKind = filterFaceOf(25, 0, 1);
+    EXPECT_FALSE(scene.isFaceOfWallNextToCamera(otherKind));
+
+    // A cabinet standing against the wall goes with it; one against nothing
+    // stays, and a face of a cabinet that is gone is not taken for one.
+    auto* against = new cabinet(Location2(0, 12), 24 * 16, 24 * 16, 36 * 16, 0, &floorPlan);
+    const int32_t againstSlot = floorPlan.addCabinet(against);
+    against->setNearWall(2, near);
+    auto* free = new cabinet(Location2(50, 50), 24 * 16, 24 * 16, 36 * 16, 0, &floorPlan);
+    const int32_t freeSlot = floorPlan.addCabinet(free);
+    Face cabinetFace = filterFaceOf(1, againstSlot, 1);
+    EXPECT_TRUE(scene.isFaceOfWallNextToCamera(cabinetFace));
+    Face freeFace = filterFaceOf(31, freeSlot, 1);
+    EXPECT_FALSE(scene.isFaceOfWallNextToCamera(freeFace));
+    Face goneFace = filterFaceOf(1, 40, 1);
+    EXPECT_FALSE(scene.isFaceOfWallNextToCamera(goneFace));
+    against->setNearWall(2, nullptr);
+
+    // A door where the view ray meets the wall lets the wall stay, unless
+    // the camera removes walls with openings too.
+    auto* doorway = new door(document.get());
+    doorway->setWidth(6.0);
+    doorway->setPositionAlong(10.0);
+    near->addOpening(doorway, Wall::kAddQuiet, false);
+    EXPECT_EQ(scene.findWallsNextToCamera(), 0);
+    EXPECT_EQ(scene.getFocusObject(0), nullptr);
+    eye.setSkipsOpeningTest(true);
+    EXPECT_EQ(scene.findWallsNextToCamera(), 1);
+
+    // An eye above the floor's level looks for none, and forgets the last.
+    scene.setConv3D(eyeLevelView(5.0));
+    EXPECT_EQ(scene.findWallsNextToCamera(), 0);
+    EXPECT_EQ(scene.getFocusObject(0), nullptr);
+    scene.setCamera(nullptr);
+}
+
+TEST(ViewSceneTest, PlatformFacesOfAMonolithicSlabShowOnceInTheAllFloorViews)
+{
+    auto document = sceneDocument(2);
+    plan& ground = *document->getFloorPlan(0);
+    viewScene full(document.get(), &ground, 3, false, false);
+    viewScene floorOnly(document.get(), &ground, 2, false, false);
+    auto* slab = new platForm();
+    slab->setPlatFlags(platForm::kMonolithicSlab);
+    document->getFloorPlan(1)->getPlatforms().setAt(0, slab);
+
+    struct Case {
+        bool fromAbove;
+        bool slabFlag;
+        bool allFloors;
+        bool shown;
+    };
+    for (const Case& c : {Case{true, true, true, false}, Case{false, true, true, true}, Case{true, false, true, true},
+                          Case{true, true, false, true}}) {
+        slab->setPlatFlags(c.slabFlag ? platForm::kMonolithicSlab : 0);
+        Face face = filterFaceOf(75, 0, 0);
+        face.setFlag(Face::kUpperFloor, c.fromAbove ? 1 : 0);
+        viewScene& scene = c.allFloors ? full : floorOnly;
+        EXPECT_EQ(scene.acceptsFaceKind(face, 0, nullptr, false), c.shown)
+            << c.fromAbove << c.slabFlag << c.allFloors;
+    }
+    // The floor above the top floor is missing: the check fails loudly.
+    viewScene top(document.get(), document->getFloorPlan(1), 3, false, false);
+    Face fromAboveTop = filterFaceOf(75, 0, 1);
+    fromAboveTop.setFlag(Face::kUpperFloor, 1);
+    EXPECT_THROW(top.acceptsFaceKind(fromAboveTop, 0, nullptr, false), std::runtime_error);
+}
+
+namespace {
+
+// A face part that stands for a plan object it does not derive from.
+struct StandIn : FaceObject {
+    explicit StandIn(lobject* object) : mObject(object) {}
+    lobject* getObject() override { return mObject; }
+    void setFacesValid(bool) override {}
+    lobject* mObject;
+};
+
+} // namespace
+
+TEST(ViewSceneTest, ThePlatformSlabOfAPlotPlanShowsOnlyWhenThePlotPlanAsks)
+{
+    auto document = sceneDocument(2);
+    plan& ground = *document->getFloorPlan(0);
+    viewScene full(document.get(), &ground, 3, false, false);
+    viewScene plot(document.get(), &ground, 3, true, false);
+    viewScene floorOnly(document.get(), &ground, 2, false, false);
+    Slab slab;
+    slab.setPolyType(4);
+    StandIn part(&slab);
+    Face face = filterFaceOf(66, 0, 0);
+    face.mSubIndex = 101;
+    face.setOwner(&part);
+    EXPECT_FALSE(full.acceptsFaceKind(face, 0, nullptr, false));
+    EXPECT_TRUE(plot.acceptsFaceKind(face, 0, nullptr, false));
+    EXPECT_TRUE(floorOnly.acceptsFaceKind(face, 0, nullptr, false));
+    face.mSubIndex = 100;
+    EXPECT_TRUE(full.acceptsFaceKind(face, 0, nullptr, false));
+    face.mSubIndex = 101;
+    slab.setPolyType(0);
+    EXPECT_TRUE(full.acceptsFaceKind(face, 0, nullptr, false));
+    face.setOwner(nullptr);
+}
+
+TEST(ViewSceneTest, ACameraClippedPerspectiveCollectionSkipsTheWallsNextToTheEye)
+{
+    const double kPi = 3.141592653589793;
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 8, false, false);
+    plan3D& model = *floorPlan.getPlan3D();
+    const int slot = model.indexOfView(&scene);
+    camera eye(document.get());
+    eye.setClipping(true);
+    eye.setNearDistance(1.0);
+    scene.setCamera(&eye);
+    devTrans3 view = eyeLevelView();
+    view.setCameraClipped(true);
+    scene.setConv3D(view);
+    // Crossed 40 in front of the eye, within the near-wall distance.
+    ASSERT_GT(eye.getNearWallDistance(), 40.0);
+    addCurvedWall(floorPlan, Location2(0, 60), 20.0, -kPi / 2.0);
+    addCurvedWall(floorPlan, Location2(0, 300), 20.0, -kPi / 2.0);
+    const auto wallFace = [&](double y, int32_t wall) {
+        Face* face = addQuad(model, {Location3(-2, y, -1), Location3(2, y, -1), Location3(2, y, 1), Location3(-2, y, 1)});
+        face->mObjectIndex = wall;
+        face->setFlag(Face::kTwoSided, 1);
+        return face;
+    };
+    Face* nearWall = wallFace(40.0, 0);
+    Face* farWall = wallFace(80.0, 1);
+    const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
+    ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+    const std::vector<Face*>& got = scene.getFaces();
+    EXPECT_EQ(std::find(got.begin(), got.end(), nearWall), got.end());
+    EXPECT_TRUE(nearWall->isHiddenInView(slot));
+    EXPECT_NE(std::find(got.begin(), got.end(), farWall), got.end());
+
+    // The same view made parallel collects every face again, not only the
+    // wall found for the perspective view.
+    devTrans3 parallel = topView();
+    parallel.setCameraClipped(true);
+    scene.setConv3D(parallel);
+    ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), {-1e6, -1e6, 1e6, 2e6}), 1);
+    EXPECT_NE(std::find(got.begin(), got.end(), farWall), got.end());
+    EXPECT_EQ(scene.getFocusObject(0), nullptr);
+    scene.setConv3D(view);
+
+    // Once the eye stands back from the wall, its faces are collected again.
+    eye.setNearWallDistance(30.0);
+    ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), {-1e6, -1e6, 1e6, 1e7}), 1);
+    EXPECT_NE(std::find(got.begin(), got.end(), nearWall), got.end());
+    scene.setCamera(nullptr);
+}
+
+namespace {
+
+int gSuspensionDuringBuild = -1;
+void buildWatchingRedraws(plan3D& model, Plan3DBuildProgress* progress)
+{
+    gSuspensionDuringBuild = getUpdateSuspensionCount();
+    model.build(progress);
+}
+
+std::vector<std::string> gStatusTexts;
+void recordStatusText(const std::string& text)
+{
+    gStatusTexts.push_back(text);
+}
+
+} // namespace
+
+TEST(ViewSceneTest, TheRebuildHoldsBackRedrawsAndTimesItselfWhenAsked)
+{
+    auto document = sceneDocument(2);
+    viewScene full(document.get(), document->getFloorPlan(1), 9, false, false);
+    full.registerWithModels();
+    RebuildHooks hooks(&buildWatchingRedraws);
+    WindowShellHooks shell = getWindowShellHooks();
+    shell.setMainStatusText = &recordStatusText;
+    const WindowShellHooks oldShell = setWindowShellHooks(shell);
+    gStatusTexts.clear();
+    gSuspensionDuringBuild = -1;
+    ASSERT_EQ(getUpdateSuspensionCount(), 0);
+    {
+        testing_support::FlagPreferenceGuard timed(kPrefShowDrawTime, true);
+        EXPECT_TRUE(rebuildDocument3DModels(*document, false));
+    }
+    EXPECT_EQ(gSuspensionDuringBuild, 1);
+    EXPECT_EQ(getUpdateSuspensionCount(), 0);
+    ASSERT_EQ(gStatusTexts.size(), 1u);
+    EXPECT_EQ(gStatusTexts[0].rfind("Build Time: ", 0), 0u) << gStatusTexts[0];
+
+    // Without the preference the time is not shown; a failed rebuild ends
+    // the suspension too.
+    gStatusTexts.clear();
+    for (int floor = 0; floor < 2; ++floor) {
+        document->getFloorPlan(floor)->getPlan3D()->invalidateBuild();
+    }
+    setModelBuildStep(&failingBuild);
+    gBuilt = 1;
+    EXPECT_FALSE(rebuildDocument3DModels(*document, false));
+    EXPECT_EQ(getUpdateSuspensionCount(), 0);
+    EXPECT_TRUE(gStatusTexts.empty());
+    setWindowShellHooks(oldShell);
+}
+
+TEST(ViewSceneTest, TheViewTakesAPlanScaleFramesAnElevationAndAnswersItsRotation)
+{
+    viewScene scene(nullptr, nullptr);
+    devTrans3 view(400.0, 300.0);
+    view.placeCamera(Location3(0, 0, 0), 500.0, 30.0, 60.0);
+    scene.setConv3D(view);
+
+    // The rotation: unit rows, no translation, the viewing direction onto -z
+    // of the view.
+    transform3 turn;
+    scene.getOrientation(turn);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_NEAR(std::hypot(turn.get(row, 0), turn.get(row, 1), turn.get(row, 2)), 1.0, 1e-12) << row;
+        EXPECT_NEAR(turn.get(row, 3), 0.0, 1e-9) << row;
+    }
+    const Location3 ahead = turn.transformVector(scene.getConv3D()->getViewDirection());
+    EXPECT_NEAR(std::fabs(ahead.z), 1.0, 1e-12);
+    EXPECT_NEAR(ahead.x, 0.0, 1e-12);
+
+    // A plan's 2D transform: the view takes its scale and where it puts the
+    // origin, and its window.
+    devTrans flat(400.0, 300.0, 800.0, 600.0);
+    flat.setScale(2.0);
+    scene.adopt2DTransform(flat);
+    EXPECT_NEAR(scene.getConv3D()->getScaleX(), flat.getScaleX(), 1e-9 * std::fabs(flat.getScaleX()));
+    const Location2 origin = flat.planToDevice(Location2(0.0, 0.0));
+    const Location3 seen = scene.getConv3D()->planToDevice3(Location3());
+    EXPECT_NEAR(seen.x, origin.x, 1e-6);
+    EXPECT_NEAR(seen.y, origin.y, 1e-6);
+    const DoubleRect& window = flat.getDeviceRect();
+    EXPECT_EQ(scene.getConv3D()->getWindow2D().x1, window.x1);
+    EXPECT_EQ(scene.getConv3D()->getWindow2D().y0, window.y0);
+    // An attached plan takes the 2D transform, and the view's copy.
+    cadPlan attached(nullptr);
+    scene.setCadPlan(&attached);
+    devTrans wider(400.0, 300.0, 1600.0, 1200.0);
+    scene.adopt2DTransform(wider);
+    EXPECT_TRUE(attached.isTransformSet());
+    EXPECT_DOUBLE_EQ(attached.getPlanTransform().getScaleX(), wider.getScaleX());
+    EXPECT_NEAR(attached.getSceneTransform().getScaleX(), wider.getScaleX(), 1e-9 * std::fabs(wider.getScaleX()));
+    scene.setCadPlan(nullptr);
+
+    // An elevation along a line: parallel, looking along it, and the plot
+    // lines of the attached plan are out of date.
+    struct NoObjects : ElevationPlanData {
+        int32_t objectCount() const override { return 0; }
+        bool hasObject(int32_t) const override { return false; }
+        bool isExcluded(int32_t) const override { return false; }
+        void addObjectPoints(int32_t, std::vector<Location2>&) const override {}
+        void addRoomLevels(int32_t, std::vector<RoomLevels>&) const override {}
+        bool hasFloorAt(int16_t) const override { return false; }
+    } none;
+    scene.clearSceneFlags(viewScene::kScenePlotLinesStale);
+    scene.frameElevation(pvector(Location2(0.0, -50.0), Vector2(0.0, 1.0, 100.0)), {}, none);
+    EXPECT_FALSE(scene.getConv3D()->isPerspective());
+    EXPECT_NEAR(scene.getConv3D()->getViewDirection().y, 1.0, 1e-9);
+    EXPECT_NE(scene.getSceneFlags() & viewScene::kScenePlotLinesStale, 0u);
+}
+
+TEST(ViewSceneTest, TheViewExtentIsTheScenesPictureUnlessTheViewIsOffScreen)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 2, false, false);
+    TovelView view;
+    view.getDevTrans3() = topView();
+    TwoThreeTrans mapping;
+    mapping.defTrans = &view.getDevTrans3();
+    mapping.t3d = &view.getDevTrans3();
+    mapping.exactBounds = 1;
+    DoubleRect rect{0.0, 0.0, 1000.0, 1000.0};
+    EXPECT_FALSE(scene.getViewExtent(view, rect, mapping)) << "no faces";
+    EXPECT_EQ(rect.x1, 1000.0);
+
+    addQuad(*floorPlan.getPlan3D(), {Location3(-50, -20, 0), Location3(70, -20, 0), Location3(70, 30, 0), Location3(-50, 30, 0)});
+    floorPlan.getPlan3D()->invalidateViews();
+    ASSERT_TRUE(scene.getViewExtent(view, rect, mapping));
+    const devTrans3& t = view.getDevTrans3();
+    const Location3 a = t.planToDevice3(Location3(-50, -20, 0));
+    const Location3 b = t.planToDevice3(Location3(70, 30, 0));
+    EXPECT_NEAR(rect.x0, std::min(a.x, b.x), 1e-9);
+    EXPECT_NEAR(rect.x1, std::max(a.x, b.x), 1e-9);
+    EXPECT_NEAR(rect.y0, std::min(a.y, b.y), 1e-9);
+    EXPECT_NEAR(rect.y1, std::max(a.y, b.y), 1e-9);
+
+    // An attached plan's lines widen it where its own transform draws them.
+    cadPlan attached(document.get());
+    attached.setPlanTransform(devTrans(400.0, 300.0, 400.0, 300.0));
+    attached.addObject(new Line(pvector(Location2(10, 10), Location2(100000, 10))));
+    scene.setCadPlan(&attached);
+    DoubleRect widened = rect;
+    ASSERT_TRUE(scene.getViewExtent(view, widened, mapping));
+    const Location2 lineEnd = attached.getPlanTransform().planToDevice(Location2(100000, 10));
+    EXPECT_GE(widened.x1, lineEnd.x - 1e-9);
+    EXPECT_GT(widened.x1, rect.x1);
+    EXPECT_EQ(widened.x0, std::min(rect.x0, attached.getPlanTransform().planToDevice(Location2(10, 10)).x));
+    scene.setCadPlan(nullptr);
+
+    view.setOffScreen(true);
+    DoubleRect untouched{1.0, 2.0, 3.0, 4.0};
+    EXPECT_FALSE(scene.getViewExtent(view, untouched, mapping));
+    EXPECT_EQ(untouched.x0, 1.0);
+    EXPECT_EQ(untouched.y1, 4.0);
 }
