@@ -8,6 +8,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/glcanvas.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -23,6 +24,7 @@
 #include "library/LibraryBrowserLayout.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "view3d/LibraryRender.h"
 
 wxDEFINE_EVENT(wxEVT_LIBRARY_PANEL, LibraryPanelEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(LibraryThumbnailItem, wxThumbnailItem);
@@ -253,6 +255,9 @@ void LibraryPreviewPanel::Refresh(bool eraseBackground, const wxRect* rect)
     (void)eraseBackground;
     if (rect == nullptr) {
         mCachedImage = wxBitmap();
+        if (mCanvas != nullptr && mCanvas->IsShown()) {
+            mCanvas->Refresh(false);
+        }
     }
     wxWindow::Refresh(false, rect);
 }
@@ -267,9 +272,88 @@ void LibraryPreviewPanel::wheelStep(int rotation)
     Refresh();
 }
 
+bool LibraryPreviewPanel::isShowingRender() const
+{
+    return mCanvas != nullptr && mCanvas->IsShown();
+}
+
+void LibraryPreviewPanel::hideCanvas()
+{
+    if (mCanvas != nullptr && mCanvas->IsShown()) {
+        mCanvas->Hide();
+    }
+}
+
+bool LibraryPreviewPanel::renderPicture()
+{
+    const wxSize size = GetClientSize();
+    if (!getPrefMgr().getFlag(library_browser::kRenderPreviewPreference) || mPanelOwner == nullptr ||
+        libraryManager::hasAttribute(library_browser::kPreviewPaneHidden) || size.x < 1 || size.y < 1) {
+        return false;
+    }
+    const std::shared_ptr<libObjectElement> element = mPanelOwner->getCurrentElement();
+    TovelView* front = getFrontView();
+    if (!element || !element->getObject() || front == nullptr || front->getPlanPtr() == nullptr) {
+        return false;
+    }
+    if (mCanvas == nullptr) {
+        wxGLAttributes attributes;
+        attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
+        mCanvas = new wxGLCanvas(this, attributes, wxID_ANY, wxPoint(0, 0), size);
+        mCanvas->Bind(wxEVT_PAINT, &LibraryPreviewPanel::onCanvasPaint, this);
+        mCanvas->Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+        // Clicks on the picture are clicks on the pane.
+        for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOUSEWHEEL}) {
+            mCanvas->Bind(type, [this](wxMouseEvent& event) {
+                wxMouseEvent passed(event);
+                passed.SetEventObject(this);
+                passed.SetId(GetId());
+                GetEventHandler()->ProcessEvent(passed);
+            });
+        }
+        mRender = std::make_shared<LibraryRender>(mCanvas);
+    }
+    if (mCanvas->GetSize() != size) {
+        mCanvas->SetSize(size);
+    }
+    if (!mCanvas->IsShown()) {
+        // Its paint draws the picture once the canvas is on the screen.
+        mCanvas->Show();
+        return true;
+    }
+    if (!mCanvas->IsShownOnScreen()) {
+        return true;
+    }
+    if (element->getObject().get() != mRenderedObject) {
+        mRender->resetTextureCache();
+        mRenderedObject = element->getObject().get();
+    }
+    const library_thumbnails::PictureView view{mSpin, mTilt, mZoom};
+    if (!library_thumbnails::renderObjectPicture(*mRender, *element->getObject(), front->getPlanPtr(),
+                                                 front->getGenInfo(), size.x, size.y, view)) {
+        hideCanvas();
+        return false;
+    }
+    mCachedImage = mRender->getBitmap();
+    return true;
+}
+
+void LibraryPreviewPanel::onCanvasPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(mCanvas);
+    if (!renderPicture()) {
+        // The pane draws the element's 2D picture instead.
+        mCachedImage = wxBitmap();
+        wxWindow::Refresh(false);
+    }
+}
+
 void LibraryPreviewPanel::onPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
+    if (isShowingRender()) {
+        return;
+    }
     if (mCachedImage.IsOk()) {
         dc.DrawBitmap(mCachedImage, 0, 0, false);
         return;
@@ -287,7 +371,9 @@ void LibraryPreviewPanel::onPaint(wxPaintEvent&)
     if (!element || !hasFrontPlan()) {
         return;
     }
-    // The 2D picture of the element stands for the 3D preview.
+    if (renderPicture()) {
+        return;
+    }
     mCachedImage = renderElement(*element, size.x, size.y, GetBackgroundColour(), true);
     dc.DrawBitmap(mCachedImage, 0, 0, false);
 }

@@ -29,6 +29,8 @@ struct LibraryViewLevel;
 class LibraryDatabase;
 class ElapsedTimeProgressDlg;
 class lobject;
+class LibraryRender;
+class wxGLCanvas;
 class wxMenu;
 class wxContextMenuEvent;
 
@@ -121,9 +123,10 @@ private:
 };
 
 // --- Preview ---------------------------------------------------------------------
-// The selected element drawn large. Until the 3D library picture exists the
-// preview draws the element's 2D thumbnail; spin, tilt and zoom are kept for
-// the 3D picture.
+// The selected element drawn large: with the render view of the preview
+// (preference 212) an object that builds 3D faces is rendered on an OpenGL
+// canvas over the pane, turned and zoomed by spin, tilt and zoom; any other
+// element shows its 2D thumbnail.
 class LibraryPreviewPanel : public wxWindow {
 public:
     static constexpr double kMinimumZoom = 0.25;
@@ -139,9 +142,17 @@ public:
     double getSpin() const { return mSpin; }
     double getTilt() const { return mTilt; }
     bool hasCachedImage() const { return mCachedImage.IsOk(); }
+    // The canvas shows the rendered picture of the current element.
+    bool isShowingRender() const;
+    const std::shared_ptr<LibraryRender>& getLibraryRender() const { return mRender; }
 
 private:
     friend class LibraryPanel;
+    // Renders the current element's object on the canvas (made on first
+    // use); false, with the canvas hidden, when it cannot be rendered.
+    bool renderPicture();
+    void hideCanvas();
+    void onCanvasPaint(wxPaintEvent& event);
     void onPaint(wxPaintEvent& event);
     void onLeftDown(wxMouseEvent& event);
     void onLeftUp(wxMouseEvent& event);
@@ -151,6 +162,10 @@ private:
 
     LibraryPanel* mPanelOwner;
     wxBitmap mCachedImage;
+    wxGLCanvas* mCanvas = nullptr;
+    std::shared_ptr<LibraryRender> mRender;
+    // The element the render's texture cache belongs to.
+    const lobject* mRenderedObject = nullptr;
     wxSize mLastSize;
     int mDragX = 0;
     int mDragY = 0;

@@ -341,6 +341,10 @@ void LibraryRender::drawFacePolygon(Face& face, bool reversed, std::vector<std::
 {
     const int32_t n = face.getVertexCount();
     std::vector<RenderVertex> records(static_cast<size_t>(n));
+    // Faces of some builders come without a normal; lighting needs one.
+    if (face.getNormal().length == 0.0 || !face.getNormal().isNormalized()) {
+        face.setNormal(face.computeNormal());
+    }
     const matDesc* material = face.getMaterial(defaults);
     float width = kUntexturedSize;
     float height = kUntexturedSize;

@@ -24,9 +24,12 @@
 #include "foundation/rgbColor.h"
 #include "host/GlxLayer.h"
 #include "images/pictureImage.h"
+#include "library/libElement.h"
+#include "model/lobject.h"
 #include "materials/matDesc.h"
 #include "view3d/Face.h"
 #include "view3d/LibraryRender.h"
+#include "view3d/plan3D.h"
 
 namespace {
 
@@ -72,6 +75,26 @@ std::string writeLibraryPicture(const std::filesystem::path& folder, const std::
     const std::string path = (folder / name).string();
     return image.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
 }
+
+// An object whose 3D faces are one square of the material, or none.
+class PictureProbe : public lobject {
+public:
+    explicit PictureProbe(int16_t material, bool builds = true) : mMaterial(material), mBuilds(builds) {}
+    lobject* clone() const override { return new PictureProbe(mMaterial, mBuilds); }
+    void build3DFaces(plan3D& model) override
+    {
+        if (!mBuilds) {
+            return;
+        }
+        const std::unique_ptr<Face> shape = librarySquare(mMaterial);
+        Face* face = model.addPolygonFace(shape->getVertices().data(), nullptr, 4, false, 0, 0, 0, nullptr, false);
+        face->mMaterial = mMaterial;
+    }
+
+private:
+    int16_t mMaterial;
+    bool mBuilds;
+};
 
 class LibraryRenders : public ::testing::Test {
 protected:
@@ -405,4 +428,27 @@ TEST(LibraryRenderDepth, TheCameraRangeEnclosesTheBoxWithAHundredthToSpare)
     fitCameraDepthRange(camera, invalid);
     EXPECT_EQ(camera.getNearDist(), 0.0);
     EXPECT_EQ(camera.getFarDist(), 1000.0);
+}
+
+TEST_F(LibraryRenders, AnObjectIsPicturedFromItsFaceBuildFittedAndTurnedAsAsked)
+{
+    const int16_t red = addMaterial(rgbColor(255, 0, 0));
+    PictureProbe object(red);
+    using library_thumbnails::PictureView;
+    ASSERT_TRUE(library_thumbnails::renderObjectPicture(*mRender, object, nullptr, &mDefaults, kPictureWidth,
+                                                        kPictureHeight, PictureView{}));
+    const wxImage front = mRender->getBitmap().ConvertToImage();
+    EXPECT_TRUE(isRedAtCentre(front)) << "the square is seen from the front";
+    EXPECT_EQ(front.GetRed(0, 0), 255) << "fitted with a margin";
+    EXPECT_EQ(front.GetGreen(0, 0), 255);
+
+    ASSERT_TRUE(library_thumbnails::renderObjectPicture(*mRender, object, nullptr, &mDefaults, kPictureWidth,
+                                                        kPictureHeight, PictureView{180.0, 0.0, 1.0}));
+    EXPECT_TRUE(isWhiteAtCentre(mRender->getBitmap().ConvertToImage())) << "turned round, its back is not drawn";
+
+    PictureProbe nothing(red, false);
+    EXPECT_FALSE(library_thumbnails::renderObjectPicture(*mRender, nothing, nullptr, &mDefaults, kPictureWidth,
+                                                         kPictureHeight, PictureView{}));
+    EXPECT_FALSE(library_thumbnails::renderObjectPicture(*mRender, object, nullptr, &mDefaults, 0, kPictureHeight,
+                                                         PictureView{}));
 }
