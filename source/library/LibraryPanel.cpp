@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/glcanvas.h>
@@ -96,6 +97,11 @@ bool LibraryThumbnailItem::load(wxThumbnailCtrl* ctrl, bool force)
     }
     mCachedBitmap = renderElement(*element, size.x, size.y, ctrl->GetBackgroundColour(),
                                   libraryManager::hasAttribute(library_browser::kShowItemLabels));
+    if (auto* selection = dynamic_cast<LibrarySelectionControl*>(ctrl);
+        selection != nullptr && element->getObject() && hasFrontPlan() &&
+        getPrefMgr().getFlag(library_browser::kRenderPreviewPreference)) {
+        selection->requestRenderedThumbnail(mItem, element->getObject(), size);
+    }
     return true;
 }
 
@@ -123,12 +129,109 @@ bool LibraryThumbnailItem::drawBackground(wxDC& dc, wxThumbnailCtrl* ctrl, const
     return true;
 }
 
+// --- Rendered thumbnails ---------------------------------------------------------
+
+ThumbnailRenderer::ThumbnailRenderer(wxWindow* parent, Scene scene) : mParent(parent), mScene(std::move(scene)) {}
+
+ThumbnailRenderer::~ThumbnailRenderer()
+{
+    dropCanvas();
+}
+
+void ThumbnailRenderer::request(std::shared_ptr<lobject> object, const wxSize& size, Done done)
+{
+    if (!object || size.x < 1 || size.y < 1 || mParent == nullptr) {
+        return;
+    }
+    mPending.push_back(Request{std::move(object), size, std::move(done)});
+    if (mCanvas == nullptr) {
+        makeCanvas();
+    }
+}
+
+void ThumbnailRenderer::makeCanvas()
+{
+    wxGLAttributes attributes;
+    attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
+    mCanvas = new wxGLCanvas(mParent, attributes, wxID_ANY, wxPoint(0, 0), mPending.front().size);
+    mCanvas->Bind(wxEVT_PAINT, &ThumbnailRenderer::onCanvasPaint, this);
+    mCanvas->Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+}
+
+void ThumbnailRenderer::dropCanvas()
+{
+    if (mCanvas == nullptr) {
+        return;
+    }
+    mCanvas->Unbind(wxEVT_PAINT, &ThumbnailRenderer::onCanvasPaint, this);
+    mCanvas->Hide();
+    // Not inside its own paint: the canvas goes once the event is over.
+    wxWeakRef<wxWindow> canvas(mCanvas);
+    mCanvas = nullptr;
+    if (wxTheApp != nullptr) {
+        wxTheApp->CallAfter([canvas] {
+            if (canvas) {
+                canvas->Destroy();
+            }
+        });
+    }
+}
+
+void ThumbnailRenderer::onCanvasPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(mCanvas);
+    const wxSize size = mCanvas->GetSize();
+    // The canvas is on the screen now: every object of its size is drawn.
+    std::vector<Request> drawn;
+    std::vector<Request> waiting;
+    for (Request& request : mPending) {
+        (request.size == size ? drawn : waiting).push_back(std::move(request));
+    }
+    mPending = std::move(waiting);
+    const std::pair<plan*, genPlanInfo*> scene = mScene ? mScene() : std::pair<plan*, genPlanInfo*>{};
+    if (scene.second != nullptr) {
+        LibraryRender render(mCanvas);
+        for (Request& request : drawn) {
+            render.resetTextureCache();
+            if (library_thumbnails::renderObjectPicture(render, *request.object, scene.first, scene.second, size.x,
+                                                        size.y, library_thumbnails::PictureView{}) &&
+                request.done) {
+                request.done(render.getBitmap());
+            }
+        }
+    }
+    dropCanvas();
+    if (!mPending.empty()) {
+        makeCanvas();
+    }
+}
+
+void LibrarySelectionControl::requestRenderedThumbnail(const LibraryItemData& item,
+                                                       const std::shared_ptr<lobject>& object, const wxSize& size)
+{
+    mThumbnailRenderer->request(object, size, [this, item](const wxBitmap& picture) {
+        for (int i = 0; i < getCount(); ++i) {
+            auto* thumbnail = dynamic_cast<LibraryThumbnailItem*>(getItem(i));
+            if (thumbnail != nullptr && thumbnail->getItem().id == item.id &&
+                thumbnail->getItem().databasePath == item.databasePath) {
+                thumbnail->setCachedBitmap(picture);
+                Refresh(false);
+            }
+        }
+    });
+}
+
 LibrarySelectionControl::LibrarySelectionControl(wxWindow* parent, LibraryPanel* owner)
     : wxThumbnailCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxSUNKEN_BORDER),
       mPanelOwner(owner)
 {
     setSpacingAndMargin(kSpacing, kMargin);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    mThumbnailRenderer = std::make_unique<ThumbnailRenderer>(this, [] {
+        TovelView* front = getFrontView();
+        return front != nullptr ? std::pair<plan*, genPlanInfo*>{front->getPlanPtr(), front->getGenInfo()}
+                                : std::pair<plan*, genPlanInfo*>{};
+    });
     Bind(wxEVT_SIZE, &LibrarySelectionControl::onSize, this);
     Bind(wxEVT_MOTION, &LibrarySelectionControl::onMotion, this);
     Bind(wxEVT_THUMBNAIL_LEFT_DCLICK, &LibrarySelectionControl::onDoubleClick, this);

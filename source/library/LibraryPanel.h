@@ -30,6 +30,8 @@ class LibraryDatabase;
 class ElapsedTimeProgressDlg;
 class lobject;
 class LibraryRender;
+class genPlanInfo;
+class plan;
 class wxGLCanvas;
 class wxMenu;
 class wxContextMenuEvent;
@@ -92,11 +94,49 @@ public:
     bool load(wxThumbnailCtrl* ctrl, bool force) override;
     const LibraryItemData& getItem() const { return mItem; }
     const wxBitmap& getCachedBitmap() const { return mCachedBitmap; }
+    void setCachedBitmap(const wxBitmap& bitmap) { mCachedBitmap = bitmap; }
 
 private:
     LibraryItemData mItem;
     wxBitmap mCachedBitmap;
     wxDECLARE_DYNAMIC_CLASS(LibraryThumbnailItem);
+};
+
+// The 3D pictures of library objects for thumbnails. The first request
+// makes a temporary OpenGL canvas of the thumbnail size in the parent; once
+// the canvas is on the screen (its first paint) every waiting object of
+// that size is rendered on it and handed to its callback, and the canvas
+// goes again. An object that builds no 3D face gets no callback.
+class ThumbnailRenderer {
+public:
+    using Done = std::function<void(const wxBitmap&)>;
+    // Where the faces are built and their materials found when the
+    // pictures are drawn; no plan defaults, no pictures.
+    using Scene = std::function<std::pair<plan*, genPlanInfo*>()>;
+
+    ThumbnailRenderer(wxWindow* parent, Scene scene);
+    ~ThumbnailRenderer();
+    ThumbnailRenderer(const ThumbnailRenderer&) = delete;
+    ThumbnailRenderer& operator=(const ThumbnailRenderer&) = delete;
+
+    void request(std::shared_ptr<lobject> object, const wxSize& size, Done done);
+    size_t getPendingCount() const { return mPending.size(); }
+    bool hasCanvas() const { return mCanvas != nullptr; }
+
+private:
+    struct Request {
+        std::shared_ptr<lobject> object;
+        wxSize size;
+        Done done;
+    };
+    void makeCanvas();
+    void dropCanvas();
+    void onCanvasPaint(wxPaintEvent& event);
+
+    wxWindow* mParent;
+    Scene mScene;
+    wxGLCanvas* mCanvas = nullptr;
+    std::vector<Request> mPending;
 };
 
 class LibrarySelectionControl : public wxThumbnailCtrl {
@@ -111,6 +151,11 @@ public:
     bool canShowThumbnails() const;
     wxSize computeThumbnailSize() const;
     void rebuild();
+    // With the render view of the preview on, the item's thumbnail is
+    // replaced by the object's 3D picture once that is drawn.
+    void requestRenderedThumbnail(const LibraryItemData& item, const std::shared_ptr<lobject>& object,
+                                  const wxSize& size);
+    const ThumbnailRenderer& getThumbnailRenderer() const { return *mThumbnailRenderer; }
 
 private:
     void onSize(wxSizeEvent& event);
@@ -120,6 +165,7 @@ private:
     std::vector<LibraryItemData> mSelectedItems;
     wxSize mLastSize{0, 0};
     LibraryPanel* mPanelOwner = nullptr;
+    std::unique_ptr<ThumbnailRenderer> mThumbnailRenderer;
 };
 
 // --- Preview ---------------------------------------------------------------------

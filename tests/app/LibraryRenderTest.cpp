@@ -24,6 +24,7 @@
 #include "foundation/rgbColor.h"
 #include "host/GlxLayer.h"
 #include "images/pictureImage.h"
+#include "library/LibraryPanel.h"
 #include "library/libElement.h"
 #include "model/lobject.h"
 #include "materials/matDesc.h"
@@ -451,4 +452,40 @@ TEST_F(LibraryRenders, AnObjectIsPicturedFromItsFaceBuildFittedAndTurnedAsAsked)
                                                          kPictureHeight, PictureView{}));
     EXPECT_FALSE(library_thumbnails::renderObjectPicture(*mRender, object, nullptr, &mDefaults, 0, kPictureHeight,
                                                          PictureView{}));
+}
+
+
+TEST_F(LibraryRenders, ThumbnailsAreRenderedOnATemporaryCanvasOnceItIsOnTheScreen)
+{
+    const int16_t red = addMaterial(rgbColor(255, 0, 0));
+    ThumbnailRenderer renderer(mFrame, [this] { return std::pair<plan*, genPlanInfo*>{nullptr, &mDefaults}; });
+    std::vector<wxBitmap> pictures;
+    std::vector<wxBitmap> nothing;
+    renderer.request(std::make_shared<PictureProbe>(red), wxSize(40, 30),
+                     [&](const wxBitmap& picture) { pictures.push_back(picture); });
+    renderer.request(std::make_shared<PictureProbe>(red, false), wxSize(40, 30),
+                     [&](const wxBitmap& picture) { nothing.push_back(picture); });
+    renderer.request(std::make_shared<PictureProbe>(red), wxSize(24, 24),
+                     [&](const wxBitmap& picture) { pictures.push_back(picture); });
+    renderer.request(nullptr, wxSize(24, 24), [&](const wxBitmap& picture) { nothing.push_back(picture); });
+    EXPECT_TRUE(renderer.hasCanvas());
+    EXPECT_EQ(renderer.getPendingCount(), 3u);
+    EXPECT_TRUE(pictures.empty()) << "nothing is drawn before the canvas is on the screen";
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return pictures.size() == 2 && !renderer.hasCanvas(); }));
+    EXPECT_TRUE(nothing.empty()) << "an object without faces keeps its old thumbnail";
+    EXPECT_EQ(renderer.getPendingCount(), 0u);
+    ASSERT_EQ(pictures[0].GetWidth(), 40);
+    ASSERT_EQ(pictures[0].GetHeight(), 30);
+    EXPECT_EQ(pictures[1].GetWidth(), 24) << "a second canvas for the other size";
+    for (const wxBitmap& picture : pictures) {
+        const wxImage image = picture.ConvertToImage();
+        const int x = image.GetWidth() / 2;
+        const int y = image.GetHeight() / 2;
+        EXPECT_GT(image.GetRed(x, y), image.GetGreen(x, y) + 40);
+    }
+    // The temporary canvases are gone from the parent.
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+    for (wxWindow* child : mFrame->GetChildren()) {
+        EXPECT_EQ(child, mCanvas);
+    }
 }
