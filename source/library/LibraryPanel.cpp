@@ -399,6 +399,9 @@ bool LibraryPreviewPanel::renderPicture()
     if (!element || !element->getObject() || front == nullptr || front->getPlanPtr() == nullptr) {
         return false;
     }
+    if (element->getObject() == mUnrenderedObject.lock()) {
+        return false;
+    }
     if (mCanvas == nullptr) {
         wxGLAttributes attributes;
         attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
@@ -427,13 +430,15 @@ bool LibraryPreviewPanel::renderPicture()
     if (!mCanvas->IsShownOnScreen()) {
         return true;
     }
-    if (element->getObject().get() != mRenderedObject) {
+    if (element->getObject() != mRenderedObject.lock()) {
         mRender->resetTextureCache();
-        mRenderedObject = element->getObject().get();
+        mRenderedObject = element->getObject();
     }
     const library_thumbnails::PictureView view{mSpin, mTilt, mZoom};
     if (!library_thumbnails::renderObjectPicture(*mRender, *element->getObject(), front->getPlanPtr(),
                                                  front->getGenInfo(), size.x, size.y, view)) {
+        // The pane shows this object's 2D picture from now on.
+        mUnrenderedObject = element->getObject();
         hideCanvas();
         return false;
     }

@@ -210,8 +210,10 @@ private:
     wxBitmap mCachedImage;
     wxGLCanvas* mCanvas = nullptr;
     std::shared_ptr<LibraryRender> mRender;
-    // The element the render's texture cache belongs to.
-    const lobject* mRenderedObject = nullptr;
+    // The object the render's texture cache belongs to, and the last object
+    // that built no 3D face.
+    std::weak_ptr<lobject> mRenderedObject;
+    std::weak_ptr<lobject> mUnrenderedObject;
     wxSize mLastSize;
     int mDragX = 0;
     int mDragY = 0;
