@@ -59,11 +59,6 @@ bool isImageFace(const Face& face)
     return face.mKind == kImageFaceKind || face.mKind == kTurningImageFaceKind;
 }
 
-int32_t roundUpTo8(int32_t side)
-{
-    return (side + 7) / 8 * 8;
-}
-
 } // namespace
 
 void fitCameraDepthRange(devTrans3& camera, const BoundingBox& box)
@@ -92,7 +87,7 @@ void fitCameraDepthRange(devTrans3& camera, const BoundingBox& box)
 TextureImageSize fitTextureImageSize(int32_t width, int32_t height, int32_t maxTextureSize)
 {
     const int32_t limit = std::max<int32_t>(maxTextureSize, 1);
-    return {roundUpTo8(std::min(width, limit)), roundUpTo8(std::min(height, limit))};
+    return {roundTextureSideUp(std::min(width, limit)), roundTextureSideUp(std::min(height, limit))};
 }
 
 bool isDrawableFace(const Face* face)
