@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/glcanvas.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -23,6 +25,7 @@
 #include "library/LibraryBrowserLayout.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "view3d/LibraryRender.h"
 
 wxDEFINE_EVENT(wxEVT_LIBRARY_PANEL, LibraryPanelEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(LibraryThumbnailItem, wxThumbnailItem);
@@ -94,6 +97,11 @@ bool LibraryThumbnailItem::load(wxThumbnailCtrl* ctrl, bool force)
     }
     mCachedBitmap = renderElement(*element, size.x, size.y, ctrl->GetBackgroundColour(),
                                   libraryManager::hasAttribute(library_browser::kShowItemLabels));
+    if (auto* selection = dynamic_cast<LibrarySelectionControl*>(ctrl);
+        selection != nullptr && element->getObject() && hasFrontPlan() &&
+        getPrefMgr().getFlag(library_browser::kRenderPreviewPreference)) {
+        selection->requestRenderedThumbnail(mItem, element->getObject(), size);
+    }
     return true;
 }
 
@@ -121,12 +129,109 @@ bool LibraryThumbnailItem::drawBackground(wxDC& dc, wxThumbnailCtrl* ctrl, const
     return true;
 }
 
+// --- Rendered thumbnails ---------------------------------------------------------
+
+ThumbnailRenderer::ThumbnailRenderer(wxWindow* parent, Scene scene) : mParent(parent), mScene(std::move(scene)) {}
+
+ThumbnailRenderer::~ThumbnailRenderer()
+{
+    dropCanvas();
+}
+
+void ThumbnailRenderer::request(std::shared_ptr<lobject> object, const wxSize& size, Done done)
+{
+    if (!object || size.x < 1 || size.y < 1 || mParent == nullptr) {
+        return;
+    }
+    mPending.push_back(Request{std::move(object), size, std::move(done)});
+    if (mCanvas == nullptr) {
+        makeCanvas();
+    }
+}
+
+void ThumbnailRenderer::makeCanvas()
+{
+    wxGLAttributes attributes;
+    attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
+    mCanvas = new wxGLCanvas(mParent, attributes, wxID_ANY, wxPoint(0, 0), mPending.front().size);
+    mCanvas->Bind(wxEVT_PAINT, &ThumbnailRenderer::onCanvasPaint, this);
+    mCanvas->Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+}
+
+void ThumbnailRenderer::dropCanvas()
+{
+    if (mCanvas == nullptr) {
+        return;
+    }
+    mCanvas->Unbind(wxEVT_PAINT, &ThumbnailRenderer::onCanvasPaint, this);
+    mCanvas->Hide();
+    // Not inside its own paint: the canvas goes once the event is over.
+    wxWeakRef<wxWindow> canvas(mCanvas);
+    mCanvas = nullptr;
+    if (wxTheApp != nullptr) {
+        wxTheApp->CallAfter([canvas] {
+            if (canvas) {
+                canvas->Destroy();
+            }
+        });
+    }
+}
+
+void ThumbnailRenderer::onCanvasPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(mCanvas);
+    const wxSize size = mCanvas->GetSize();
+    // The canvas is on the screen now: every object of its size is drawn.
+    std::vector<Request> drawn;
+    std::vector<Request> waiting;
+    for (Request& request : mPending) {
+        (request.size == size ? drawn : waiting).push_back(std::move(request));
+    }
+    mPending = std::move(waiting);
+    const std::pair<plan*, genPlanInfo*> scene = mScene ? mScene() : std::pair<plan*, genPlanInfo*>{};
+    if (scene.second != nullptr) {
+        LibraryRender render(mCanvas);
+        for (Request& request : drawn) {
+            render.resetTextureCache();
+            if (library_thumbnails::renderObjectPicture(render, *request.object, scene.first, scene.second, size.x,
+                                                        size.y, library_thumbnails::PictureView{}) &&
+                request.done) {
+                request.done(render.getBitmap());
+            }
+        }
+    }
+    dropCanvas();
+    if (!mPending.empty()) {
+        makeCanvas();
+    }
+}
+
+void LibrarySelectionControl::requestRenderedThumbnail(const LibraryItemData& item,
+                                                       const std::shared_ptr<lobject>& object, const wxSize& size)
+{
+    mThumbnailRenderer->request(object, size, [this, item](const wxBitmap& picture) {
+        for (int i = 0; i < getCount(); ++i) {
+            auto* thumbnail = dynamic_cast<LibraryThumbnailItem*>(getItem(i));
+            if (thumbnail != nullptr && thumbnail->getItem().id == item.id &&
+                thumbnail->getItem().databasePath == item.databasePath) {
+                thumbnail->setCachedBitmap(picture);
+                Refresh(false);
+            }
+        }
+    });
+}
+
 LibrarySelectionControl::LibrarySelectionControl(wxWindow* parent, LibraryPanel* owner)
     : wxThumbnailCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxSUNKEN_BORDER),
       mPanelOwner(owner)
 {
     setSpacingAndMargin(kSpacing, kMargin);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    mThumbnailRenderer = std::make_unique<ThumbnailRenderer>(this, [] {
+        TovelView* front = getFrontView();
+        return front != nullptr ? std::pair<plan*, genPlanInfo*>{front->getPlanPtr(), front->getGenInfo()}
+                                : std::pair<plan*, genPlanInfo*>{};
+    });
     Bind(wxEVT_SIZE, &LibrarySelectionControl::onSize, this);
     Bind(wxEVT_MOTION, &LibrarySelectionControl::onMotion, this);
     Bind(wxEVT_THUMBNAIL_LEFT_DCLICK, &LibrarySelectionControl::onDoubleClick, this);
@@ -253,6 +358,9 @@ void LibraryPreviewPanel::Refresh(bool eraseBackground, const wxRect* rect)
     (void)eraseBackground;
     if (rect == nullptr) {
         mCachedImage = wxBitmap();
+        if (mCanvas != nullptr && mCanvas->IsShown()) {
+            mCanvas->Refresh(false);
+        }
     }
     wxWindow::Refresh(false, rect);
 }
@@ -267,9 +375,93 @@ void LibraryPreviewPanel::wheelStep(int rotation)
     Refresh();
 }
 
+bool LibraryPreviewPanel::isShowingRender() const
+{
+    return mCanvas != nullptr && mCanvas->IsShown();
+}
+
+void LibraryPreviewPanel::hideCanvas()
+{
+    if (mCanvas != nullptr && mCanvas->IsShown()) {
+        mCanvas->Hide();
+    }
+}
+
+bool LibraryPreviewPanel::renderPicture()
+{
+    const wxSize size = GetClientSize();
+    if (!getPrefMgr().getFlag(library_browser::kRenderPreviewPreference) || mPanelOwner == nullptr ||
+        libraryManager::hasAttribute(library_browser::kPreviewPaneHidden) || size.x < 1 || size.y < 1) {
+        return false;
+    }
+    const std::shared_ptr<libObjectElement> element = mPanelOwner->getCurrentElement();
+    TovelView* front = getFrontView();
+    if (!element || !element->getObject() || front == nullptr || front->getPlanPtr() == nullptr) {
+        return false;
+    }
+    if (element->getObject() == mUnrenderedObject.lock()) {
+        return false;
+    }
+    if (mCanvas == nullptr) {
+        wxGLAttributes attributes;
+        attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
+        mCanvas = new wxGLCanvas(this, attributes, wxID_ANY, wxPoint(0, 0), size);
+        mCanvas->Bind(wxEVT_PAINT, &LibraryPreviewPanel::onCanvasPaint, this);
+        mCanvas->Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+        // Clicks on the picture are clicks on the pane.
+        for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOUSEWHEEL}) {
+            mCanvas->Bind(type, [this](wxMouseEvent& event) {
+                wxMouseEvent passed(event);
+                passed.SetEventObject(this);
+                passed.SetId(GetId());
+                GetEventHandler()->ProcessEvent(passed);
+            });
+        }
+        mRender = std::make_shared<LibraryRender>(mCanvas);
+    }
+    if (mCanvas->GetSize() != size) {
+        mCanvas->SetSize(size);
+    }
+    if (!mCanvas->IsShown()) {
+        // Its paint draws the picture once the canvas is on the screen.
+        mCanvas->Show();
+        return true;
+    }
+    if (!mCanvas->IsShownOnScreen()) {
+        return true;
+    }
+    if (element->getObject() != mRenderedObject.lock()) {
+        mRender->resetTextureCache();
+        mRenderedObject = element->getObject();
+    }
+    const library_thumbnails::PictureView view{mSpin, mTilt, mZoom};
+    if (!library_thumbnails::renderObjectPicture(*mRender, *element->getObject(), front->getPlanPtr(),
+                                                 front->getGenInfo(), size.x, size.y, view)) {
+        // The pane shows this object's 2D picture from now on.
+        mUnrenderedObject = element->getObject();
+        hideCanvas();
+        return false;
+    }
+    mCachedImage = mRender->getBitmap();
+    return true;
+}
+
+void LibraryPreviewPanel::onCanvasPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(mCanvas);
+    if (!renderPicture()) {
+        // The pane draws the element's 2D picture instead.
+        mCachedImage = wxBitmap();
+        wxWindow::Refresh(false);
+    }
+}
+
 void LibraryPreviewPanel::onPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
+    if (isShowingRender()) {
+        return;
+    }
     if (mCachedImage.IsOk()) {
         dc.DrawBitmap(mCachedImage, 0, 0, false);
         return;
@@ -287,7 +479,9 @@ void LibraryPreviewPanel::onPaint(wxPaintEvent&)
     if (!element || !hasFrontPlan()) {
         return;
     }
-    // The 2D picture of the element stands for the 3D preview.
+    if (renderPicture()) {
+        return;
+    }
     mCachedImage = renderElement(*element, size.x, size.y, GetBackgroundColour(), true);
     dc.DrawBitmap(mCachedImage, 0, 0, false);
 }

@@ -29,6 +29,10 @@ struct LibraryViewLevel;
 class LibraryDatabase;
 class ElapsedTimeProgressDlg;
 class lobject;
+class LibraryRender;
+class genPlanInfo;
+class plan;
+class wxGLCanvas;
 class wxMenu;
 class wxContextMenuEvent;
 
@@ -90,11 +94,49 @@ public:
     bool load(wxThumbnailCtrl* ctrl, bool force) override;
     const LibraryItemData& getItem() const { return mItem; }
     const wxBitmap& getCachedBitmap() const { return mCachedBitmap; }
+    void setCachedBitmap(const wxBitmap& bitmap) { mCachedBitmap = bitmap; }
 
 private:
     LibraryItemData mItem;
     wxBitmap mCachedBitmap;
     wxDECLARE_DYNAMIC_CLASS(LibraryThumbnailItem);
+};
+
+// The 3D pictures of library objects for thumbnails. The first request
+// makes a temporary OpenGL canvas of the thumbnail size in the parent; once
+// the canvas is on the screen (its first paint) every waiting object of
+// that size is rendered on it and handed to its callback, and the canvas
+// goes again. An object that builds no 3D face gets no callback.
+class ThumbnailRenderer {
+public:
+    using Done = std::function<void(const wxBitmap&)>;
+    // Where the faces are built and their materials found when the
+    // pictures are drawn; no plan defaults, no pictures.
+    using Scene = std::function<std::pair<plan*, genPlanInfo*>()>;
+
+    ThumbnailRenderer(wxWindow* parent, Scene scene);
+    ~ThumbnailRenderer();
+    ThumbnailRenderer(const ThumbnailRenderer&) = delete;
+    ThumbnailRenderer& operator=(const ThumbnailRenderer&) = delete;
+
+    void request(std::shared_ptr<lobject> object, const wxSize& size, Done done);
+    size_t getPendingCount() const { return mPending.size(); }
+    bool hasCanvas() const { return mCanvas != nullptr; }
+
+private:
+    struct Request {
+        std::shared_ptr<lobject> object;
+        wxSize size;
+        Done done;
+    };
+    void makeCanvas();
+    void dropCanvas();
+    void onCanvasPaint(wxPaintEvent& event);
+
+    wxWindow* mParent;
+    Scene mScene;
+    wxGLCanvas* mCanvas = nullptr;
+    std::vector<Request> mPending;
 };
 
 class LibrarySelectionControl : public wxThumbnailCtrl {
@@ -109,6 +151,11 @@ public:
     bool canShowThumbnails() const;
     wxSize computeThumbnailSize() const;
     void rebuild();
+    // With the render view of the preview on, the item's thumbnail is
+    // replaced by the object's 3D picture once that is drawn.
+    void requestRenderedThumbnail(const LibraryItemData& item, const std::shared_ptr<lobject>& object,
+                                  const wxSize& size);
+    const ThumbnailRenderer& getThumbnailRenderer() const { return *mThumbnailRenderer; }
 
 private:
     void onSize(wxSizeEvent& event);
@@ -118,12 +165,14 @@ private:
     std::vector<LibraryItemData> mSelectedItems;
     wxSize mLastSize{0, 0};
     LibraryPanel* mPanelOwner = nullptr;
+    std::unique_ptr<ThumbnailRenderer> mThumbnailRenderer;
 };
 
 // --- Preview ---------------------------------------------------------------------
-// The selected element drawn large. Until the 3D library picture exists the
-// preview draws the element's 2D thumbnail; spin, tilt and zoom are kept for
-// the 3D picture.
+// The selected element drawn large: with the render view of the preview
+// (preference 212) an object that builds 3D faces is rendered on an OpenGL
+// canvas over the pane, turned and zoomed by spin, tilt and zoom; any other
+// element shows its 2D thumbnail.
 class LibraryPreviewPanel : public wxWindow {
 public:
     static constexpr double kMinimumZoom = 0.25;
@@ -139,9 +188,17 @@ public:
     double getSpin() const { return mSpin; }
     double getTilt() const { return mTilt; }
     bool hasCachedImage() const { return mCachedImage.IsOk(); }
+    // The canvas shows the rendered picture of the current element.
+    bool isShowingRender() const;
+    const std::shared_ptr<LibraryRender>& getLibraryRender() const { return mRender; }
 
 private:
     friend class LibraryPanel;
+    // Renders the current element's object on the canvas (made on first
+    // use); false, with the canvas hidden, when it cannot be rendered.
+    bool renderPicture();
+    void hideCanvas();
+    void onCanvasPaint(wxPaintEvent& event);
     void onPaint(wxPaintEvent& event);
     void onLeftDown(wxMouseEvent& event);
     void onLeftUp(wxMouseEvent& event);
@@ -151,6 +208,12 @@ private:
 
     LibraryPanel* mPanelOwner;
     wxBitmap mCachedImage;
+    wxGLCanvas* mCanvas = nullptr;
+    std::shared_ptr<LibraryRender> mRender;
+    // The object the render's texture cache belongs to, and the last object
+    // that built no 3D face.
+    std::weak_ptr<lobject> mRenderedObject;
+    std::weak_ptr<lobject> mUnrenderedObject;
     wxSize mLastSize;
     int mDragX = 0;
     int mDragY = 0;

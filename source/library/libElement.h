@@ -163,6 +163,10 @@ public:
 // What libElement and libObjectElement draw into a thumbnail cell (device
 // pixels of a drawing context).
 class drawingContext;
+class LibraryRender;
+class genPlanInfo;
+class lobject;
+class plan;
 namespace host {
 class Bitmap;
 }
@@ -189,4 +193,18 @@ std::unique_ptr<host::Bitmap> generateBitmap(const libElement& element, int32_t 
 // line after '@'), each line cut to fit and centred; the box bottom moves
 // up to the label's top.
 void drawThumbnailLabel(drawingContext& context, const std::string& text, IntRect& box);
+
+// How the 3D picture of an object is turned and zoomed: degrees round the
+// vertical and up from the usual look, and a factor on the fitted size.
+struct PictureView {
+    double spin = 0.0;
+    double tilt = 0.0;
+    double zoom = 1.0;
+};
+// Builds the object's 3D faces in a model of its own on the floor plan and
+// lets the renderer draw them into a width x height picture, seen from the
+// front left and above, fitted to the picture. False, with nothing drawn,
+// when the object builds no face or its build fails.
+bool renderObjectPicture(LibraryRender& renderer, lobject& object, plan* floorPlan, genPlanInfo* defaults,
+                         int32_t width, int32_t height, const PictureView& view);
 } // namespace library_thumbnails

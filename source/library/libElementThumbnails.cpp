@@ -1,11 +1,15 @@
 // Library elements drawn as thumbnails: the folder picture, an object's
 // preview, the name label, and the 2D bitmap the toolbar buttons show.
 #include <algorithm>
+#include <exception>
 #include <memory>
 
 #include "app/applicationManager.h"
 #include "draw/drawingContext.h"
 #include "draw/windContext.h"
+#include "error/VixException.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/devTrans3.h"
 #include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
 #include "library/LibMgr.h"
@@ -13,6 +17,9 @@
 #include "library/libElement.h"
 #include "library/libraryManager.h"
 #include "shell/TovelView.h"
+#include "view3d/Face.h"
+#include "view3d/LibraryRender.h"
+#include "view3d/plan3D.h"
 
 namespace library_thumbnails {
 
@@ -74,7 +81,54 @@ void stretchSquare(host::Device& device, const host::Bitmap& picture, int32_t x,
     }
 }
 
+// The look of an object's picture: from the front left, a little above.
+constexpr double kPictureAzimuth = -35.0;
+constexpr double kPictureZenith = 65.0;
+
 } // namespace
+
+bool renderObjectPicture(LibraryRender& renderer, lobject& object, plan* floorPlan, genPlanInfo* defaults,
+                         int32_t width, int32_t height, const PictureView& view)
+{
+    if (width < 1 || height < 1) {
+        return false;
+    }
+    plan3D model(floorPlan, defaults);
+    try {
+        object.build3DFaces(model);
+    } catch (const VixException&) {
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::vector<std::unique_ptr<Face>>& faces = model.getFaces();
+    BoundingBox box;
+    for (const std::unique_ptr<Face>& face : faces) {
+        if (face == nullptr) {
+            continue;
+        }
+        for (const Location3& vertex : face->getVertices()) {
+            box.extendPoint(vertex);
+        }
+    }
+    if (!box.isValid()) {
+        return false;
+    }
+    const Location3 centre((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0, (box.minZ + box.maxZ) / 2.0);
+    const double extent = std::max({box.maxX - box.minX, box.maxY - box.minY, box.maxZ - box.minZ, 1.0});
+    devTrans3 camera(width, height);
+    camera.setOrthoSize(extent);
+    const double zenith = std::clamp(kPictureZenith - view.tilt, 0.0, 180.0);
+    camera.placeCamera(centre, 2.0 * extent, kPictureAzimuth + view.spin, zenith);
+    camera.updateMatrices();
+    camera.fitToExtents(box);
+    if (view.zoom > 0.0 && view.zoom != 1.0) {
+        camera.setScale(camera.getScaleX() * view.zoom);
+    }
+    fitCameraDepthRange(camera, box);
+    renderer.render(width, height, camera, faces, defaults);
+    return true;
+}
 
 void drawThumbnailLabel(drawingContext& context, const std::string& text, IntRect& box)
 {

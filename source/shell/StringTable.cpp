@@ -601,6 +601,7 @@ const std::map<int, const char*>& table()
         {10106, "Elapsed Time: %1% seconds"},
         {3010, "Welcome to the "},
         {3011, "Completing the "},
+        {3012, "Generating Preview"},
         {8122, "Verdana Bold"},
         {10301, "_v10"},
         {2392, "Plan Files (*.plan),*.plan"},

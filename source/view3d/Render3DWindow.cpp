@@ -24,6 +24,7 @@
 #include "shell/StringTable.h"
 #include "view3d/OpenGLInfo.h"
 #include "view3d/RenderContextScope.h"
+#include "view3d/RenderUtil.h"
 #include "view3d/RenderWindowState.h"
 #include "view3d/ScreenOverlay.h"
 #include "view3d/TextureManager.h"
@@ -108,19 +109,9 @@ public:
         if (!mOwner->drawForCapture(size.x, size.y)) {
             return wxImage();
         }
-        std::vector<unsigned char> rows(static_cast<size_t>(rect.width) * rect.height * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(rect.x, size.y - rect.y - rect.height, rect.width, rect.height, GL_RGB, GL_UNSIGNED_BYTE,
-                     rows.data());
-        wxImage image(rect.width, rect.height);
-        unsigned char* data = image.GetData();
-        const size_t stride = static_cast<size_t>(rect.width) * 3;
-        // OpenGL rows go bottom up.
-        for (int y = 0; y < rect.height; ++y) {
-            std::memcpy(data + static_cast<size_t>(y) * stride,
-                        rows.data() + static_cast<size_t>(rect.height - 1 - y) * stride, stride);
-        }
+        const std::vector<unsigned char> rows = readFrameBufferRgb(rect.x, rect.y, rect.width, rect.height, size.y);
+        wxImage image(rect.width, rect.height, false);
+        std::memcpy(image.GetData(), rows.data(), rows.size());
         return image;
     }
 

@@ -135,7 +135,7 @@ void Render3DWindow::drawGlassHouseFaces()
 {
     State& state = *mState;
     const uint32_t name = state.mainList != nullptr ? state.mainList->name : 0;
-    state.triangleCounts[name] = 0;
+    state.triangleCounts.reset(name);
     drawFaceLines(state.lists.translucentFaces, false);
     glEnable(GL_BLEND);
     glDepthFunc(GL_LESS);
@@ -165,7 +165,7 @@ void Render3DWindow::drawGlassHouseFaces()
             glPopName();
         }
     }
-    state.triangleCounts[name] += static_cast<int32_t>(state.lists.translucentFaces.size());
+    state.triangleCounts.add(name, static_cast<int32_t>(state.lists.translucentFaces.size()));
     glDisable(GL_POLYGON_OFFSET_LINE);
     glDepthMask(GL_TRUE);
 }

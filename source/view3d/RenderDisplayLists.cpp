@@ -106,3 +106,27 @@ void detachDisplayList(DisplayList& list)
         list.holder->dropDisplayList(&list);
     }
 }
+
+// --- Surface counts -----------------------------------------------------------------------------
+
+void SurfaceCounts::addToCompilingList(int32_t n)
+{
+    GLint list = 0;
+    glGetIntegerv(GL_LIST_INDEX, &list);
+    add(static_cast<uint32_t>(list), n);
+}
+
+int32_t SurfaceCounts::countOf(uint32_t list) const
+{
+    const auto found = mCounts.find(list);
+    return found != mCounts.end() ? found->second : 0;
+}
+
+int32_t SurfaceCounts::total() const
+{
+    int32_t sum = 0;
+    for (const auto& [list, count] : mCounts) {
+        sum += count;
+    }
+    return sum;
+}

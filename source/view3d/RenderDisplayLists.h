@@ -4,8 +4,27 @@
 // again only when the object's faces change.
 #include <cstdint>
 #include <functional>
+#include <map>
 
 struct DisplayList;
+
+// What the faces of a rendered view added up to, per display list: the
+// count of the list being compiled when they were sent, list 0 for what was
+// drawn outside any list.
+class SurfaceCounts {
+public:
+    // Adds n to the count of the list OpenGL is compiling now (0 when none).
+    void addToCompilingList(int32_t n);
+    // Adds n to the list's count.
+    void add(uint32_t list, int32_t n) { mCounts[list] += n; }
+    void reset(uint32_t list) { mCounts[list] = 0; }
+    int32_t countOf(uint32_t list) const;
+    int32_t total() const;
+    void clear() { mCounts.clear(); }
+
+private:
+    std::map<uint32_t, int32_t> mCounts;
+};
 
 // The OpenGL calls the display lists make, replaceable so that tests can
 // make them fail as a driver out of memory does.

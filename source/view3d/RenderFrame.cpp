@@ -72,14 +72,8 @@ Vector3 unitFaceNormal(const Face& face)
 // The frame's totals: what its lists hold and what it drew outside them.
 void countFrameFaces(Render3DWindow::State& state)
 {
-    state.triangles = 0;
-    state.surfaces = 0;
-    for (const auto& [name, count] : state.triangleCounts) {
-        state.triangles += count;
-    }
-    for (const auto& [name, count] : state.surfaceCounts) {
-        state.surfaces += count;
-    }
+    state.triangles = state.triangleCounts.total();
+    state.surfaces = state.surfaceCounts.total();
 }
 
 } // namespace
@@ -301,8 +295,8 @@ void Render3DWindow::drawFaceLists()
     // What the lists hold stays counted under their names; drawing outside
     // them is counted again each pass.
     if (state.options.displayLists) {
-        state.triangleCounts[0] = 0;
-        state.surfaceCounts[0] = 0;
+        state.triangleCounts.reset(0);
+        state.surfaceCounts.reset(0);
     } else {
         state.triangleCounts.clear();
         state.surfaceCounts.clear();
@@ -522,8 +516,8 @@ void Render3DWindow::drawFace(Face& face, int32_t material, int32_t texture, boo
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
     }
-    state.triangleCounts[state.compilingList] += static_cast<int32_t>(count);
+    state.triangleCounts.addToCompilingList(static_cast<int32_t>(count));
     if (sent && !reversed) {
-        ++state.surfaceCounts[state.compilingList];
+        state.surfaceCounts.addToCompilingList(1);
     }
 }

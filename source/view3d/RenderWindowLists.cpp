@@ -44,13 +44,13 @@ void Render3DWindow::deleteDisplayLists()
         std::vector<std::shared_ptr<DisplayList>> held = std::move(group);
         group.clear();
         for (const std::shared_ptr<DisplayList>& list : held) {
-            state.triangleCounts.erase(list->name);
-            state.surfaceCounts.erase(list->name);
+            state.triangleCounts.reset(list->name);
+            state.surfaceCounts.reset(list->name);
             detachDisplayList(*list);
         }
     }
     if (state.mainList != nullptr) {
-        state.triangleCounts.erase(state.mainList->name);
+        state.triangleCounts.reset(state.mainList->name);
         detachDisplayList(*state.mainList);
         state.mainList.reset();
     }
@@ -121,8 +121,8 @@ const std::vector<std::shared_ptr<DisplayList>>& Render3DWindow::getListGroup(in
 void Render3DWindow::beginListCompile(uint32_t name)
 {
     mState->compilingList = name;
-    mState->triangleCounts[name] = 0;
-    mState->surfaceCounts[name] = 0;
+    mState->triangleCounts.reset(name);
+    mState->surfaceCounts.reset(name);
 }
 
 void Render3DWindow::endListCompile()
@@ -172,8 +172,8 @@ void Render3DWindow::drawFaceGroup(const std::vector<Face*>& faces, int32_t inde
             inUse.push_back(list.get());
             group.push_back(list);
             if (list->valid == 0) {
-                state.triangleCounts[list->name] = 0;
-                state.surfaceCounts[list->name] = 0;
+                state.triangleCounts.reset(list->name);
+                state.surfaceCounts.reset(list->name);
                 for (Face* held : owner->getFaces()) {
                     held->setFlag(kGroupMark, 0);
                 }
@@ -182,8 +182,8 @@ void Render3DWindow::drawFaceGroup(const std::vector<Face*>& faces, int32_t inde
         }
         for (const std::shared_ptr<DisplayList>& list : old) {
             if (std::find(inUse.begin(), inUse.end(), list.get()) == inUse.end()) {
-                state.triangleCounts.erase(list->name);
-                state.surfaceCounts.erase(list->name);
+                state.triangleCounts.reset(list->name);
+                state.surfaceCounts.reset(list->name);
                 detachDisplayList(*list);
             }
         }

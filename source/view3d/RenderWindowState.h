@@ -11,6 +11,7 @@
 #include "foundation/rgbColor.h"
 #include "view3d/Render3DWindow.h"
 #include "view3d/FaceObject.h"
+#include "view3d/RenderDisplayLists.h"
 #include "view3d/RenderMaterials.h"
 #include "view3d/RenderOptions.h"
 #include "view3d/OpenglLight.h"
@@ -88,8 +89,8 @@ struct Render3DWindow::State {
     std::array<std::vector<std::shared_ptr<DisplayList>>, Render3DWindow::kListGroupCount> listGroups;
     // Per list name (0: drawing outside any list), the triangles and the
     // faces sent while the list was compiled.
-    std::map<uint32_t, int32_t> triangleCounts;
-    std::map<uint32_t, int32_t> surfaceCounts;
+    SurfaceCounts triangleCounts;
+    SurfaceCounts surfaceCounts;
     uint32_t compilingList = 0;
 
     // --- Lights ---

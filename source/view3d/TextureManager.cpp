@@ -31,11 +31,6 @@ namespace {
 #define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
 #endif
 
-int32_t roundUpTo8(int32_t side)
-{
-    return (side + 7) / 8 * 8;
-}
-
 std::string lowerCase(const std::string& text)
 {
     std::string lower = text;
@@ -104,6 +99,11 @@ void makeGrey(wxImage& image)
 
 } // namespace
 
+int32_t roundTextureSideUp(int32_t side)
+{
+    return (side + 7) / 8 * 8;
+}
+
 std::shared_ptr<ImageBuffer> makeImageBuffer(const imageObj* image, const std::string& path, bool nearest, bool grey,
                                              int32_t width, int32_t height, const ImageConversion* conversion)
 {
@@ -120,8 +120,8 @@ std::shared_ptr<ImageBuffer> makeImageBuffer(const imageObj* image, const std::s
         work.SetMaskColour(0, 0, 0);
     }
     const bool sizeRequested = width > 0 || height > 0;
-    const int32_t wanted = roundUpTo8(width > 0 ? width : work.GetWidth());
-    const int32_t wantedHeight = roundUpTo8(height > 0 ? height : work.GetHeight());
+    const int32_t wanted = roundTextureSideUp(width > 0 ? width : work.GetWidth());
+    const int32_t wantedHeight = roundTextureSideUp(height > 0 ? height : work.GetHeight());
     const bool rounded = wanted != work.GetWidth() || wantedHeight != work.GetHeight();
     if (sizeRequested || (!nearest && rounded)) {
         work.Rescale(wanted, wantedHeight, wxIMAGE_QUALITY_NEAREST);
@@ -145,8 +145,8 @@ std::shared_ptr<ImageBuffer> makeImageBuffer(const imageObj* image, const std::s
         // A side that is not a multiple of 8 is padded with transparent
         // pixels round the centred picture: an odd column goes to the
         // right, an odd row to the bottom.
-        const int32_t outWidth = roundUpTo8(w);
-        const int32_t outHeight = roundUpTo8(h);
+        const int32_t outWidth = roundTextureSideUp(w);
+        const int32_t outHeight = roundTextureSideUp(h);
         const int32_t left = (outWidth - w) / 2;
         const int32_t bottom = (outHeight - h) - (outHeight - h) / 2;
         buffer->format = ImageBuffer::kRGBA;
@@ -179,7 +179,7 @@ std::shared_ptr<ImageBuffer> makeImageBuffer(const imageObj* image, const std::s
         return buffer;
     }
     if (w % 8 != 0 || h % 8 != 0) {
-        work.Rescale(roundUpTo8(w), roundUpTo8(h), wxIMAGE_QUALITY_NEAREST);
+        work.Rescale(roundTextureSideUp(w), roundTextureSideUp(h), wxIMAGE_QUALITY_NEAREST);
         rgb = work.GetData();
     }
     buffer->format = ImageBuffer::kRGB;

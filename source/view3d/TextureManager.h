@@ -46,6 +46,9 @@ struct ImageConversion {
     int32_t keyTolerance = 0;  // the largest sum of R, G, B differences still taken as the key colour
 };
 
+// A texture side rounded up to a multiple of 8.
+int32_t roundTextureSideUp(int32_t side);
+
 // The picture converted for OpenGL; null unless the picture is a valid
 // loaded picture. A requested side (> 0) is used, the missing one taken
 // from the picture; every side is rounded up to a multiple of 8. Without

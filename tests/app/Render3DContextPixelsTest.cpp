@@ -23,6 +23,7 @@
 #include "shell/PrefMgr.h"
 #include "view3d/LineRenderStrategy.h"
 #include "view3d/Render3DContext.h"
+#include "view3d/RenderDisplayLists.h"
 #include "view3d/RenderLineSetups.h"
 #include "view3d/camera.h"
 
@@ -411,4 +412,30 @@ TEST_F(Render3DContextPixels, ASetUpMakesSolidThickLinesOfItsColourThroughItsStr
     // The context's end drew it, blue and two pixels wide.
     EXPECT_EQ(pixel(30, 20), rgbColor(0, 0, 255));
     EXPECT_EQ(paintedInColumn(30), 2);
+}
+
+// The surface counts of display lists take the list OpenGL is compiling.
+TEST_F(Render3DContextPixels, SurfaceCountsGoToTheListBeingCompiled)
+{
+    SurfaceCounts counts;
+    EXPECT_EQ(counts.countOf(0), 0);
+    EXPECT_EQ(counts.total(), 0);
+    counts.addToCompilingList(2);
+    EXPECT_EQ(counts.countOf(0), 2) << "no list being compiled: list 0";
+    const GLuint list = glGenLists(1);
+    ASSERT_NE(list, 0u);
+    glNewList(list, GL_COMPILE);
+    counts.addToCompilingList(3);
+    counts.addToCompilingList(4);
+    glEndList();
+    glDeleteLists(list, 1);
+    EXPECT_EQ(counts.countOf(list), 7);
+    EXPECT_EQ(counts.countOf(0), 2);
+    EXPECT_EQ(counts.countOf(list + 1), 0) << "a list never counted";
+    EXPECT_EQ(counts.total(), 9);
+    counts.reset(list);
+    EXPECT_EQ(counts.countOf(list), 0);
+    EXPECT_EQ(counts.total(), 2);
+    counts.clear();
+    EXPECT_EQ(counts.total(), 0);
 }
