@@ -11,6 +11,7 @@
 
 #include "app/CadWindow.h"
 
+class AviMovie;
 class Face;
 class imageObj;
 class edit;
@@ -132,6 +133,10 @@ public:
     // The picture of the whole client area as the window drew it last (drawn
     // again first when asked); null when the window has no picture.
     virtual std::unique_ptr<imageObj> captureClient(bool update);
+    // The window's walk-through recorder: while it records, each repaint
+    // becomes a frame of its movie.
+    AviMovie& getMovie() { return *mMovie; }
+    const AviMovie& getMovie() const { return *mMovie; }
 
 protected:
     void collectCommandTables(std::vector<const CommandTable*>& tables) const override;
@@ -160,6 +165,7 @@ private:
     int32_t mContentsFitWidth = 0;
     int32_t mContentsFitHeight = 0;
     bool mSpinning = false;
+    std::unique_ptr<AviMovie> mMovie;
     double mDragStartX = 0.0;
     double mDragStartY = 0.0;
     double mDragDx = 0.0;
