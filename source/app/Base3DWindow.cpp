@@ -133,6 +133,17 @@ Base3DWindow::~Base3DWindow()
     }
 }
 
+bool Base3DWindow::canClose()
+{
+    if (!CadWindow::canClose()) {
+        return false;
+    }
+    if (mMovie->isRecording()) {
+        mMovie->stop();
+    }
+    return true;
+}
+
 void Base3DWindow::onCreate()
 {
     TovelView* view = getViewPtr();

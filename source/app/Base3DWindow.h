@@ -49,6 +49,8 @@ public:
     // A window that shows a scene starts as a 3D view of it.
     void onCreate() override;
     bool is3DView() const override { return true; }
+    // A window that closes ends the movie it records with the frames it has.
+    bool canClose() override;
     bool isVectorView() const override { return true; }
     bool usesDrawCache() const override;
     // The view's 3D transform keeps its projection on the new client size;
