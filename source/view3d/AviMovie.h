@@ -51,7 +51,7 @@ public:
     // Starts recording into the file with the options, as start does once
     // they are chosen.
     bool startRecording(const std::string& name, const WalkthroughOptions& options);
-    // Creates the file and its video stream for fileName; a failure is
+    // Creates the file and its video stream for the file name; a failure is
     // reported and leaves the recorder idle.
     bool openFile();
     // The stream the frames go to (no codec here: frames are stored as they

@@ -21,6 +21,7 @@
 #include "shell/TovelView.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderMaterials.h"
+#include "view3d/RenderUtil.h"
 
 namespace {
 
@@ -229,13 +230,7 @@ private:
 
     void setupForDraw()
     {
-        glEnable(GL_DEPTH_TEST);
-        glClearDepth(1.0);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glDisable(GL_POINT_SMOOTH);
-        glDisable(GL_LINE_SMOOTH);
-        glDisable(GL_POLYGON_SMOOTH);
-        glFrontFace(GL_CW);
+        setBaseDrawState();
         glCullFace(GL_BACK);
         glEnable(GL_CULL_FACE);
         glPolygonMode(GL_FRONT, GL_FILL);
