@@ -38,7 +38,6 @@
 #include "host/TickCount.h"
 #include "materials/materialEditDialog.h"
 #include "shell/PrefMgr.h"
-#include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
 #include "view3d/AviMovie.h"
 #include "view3d/RenderingTechniqueCommand.h"
@@ -65,9 +64,6 @@ constexpr int kCameraArrowModePref = 183;
 constexpr int kOpenGLVectorViewPref = 210;
 constexpr int kZoomByFieldOfViewPref = 211;
 // The toolbar set whose walk-through items may record.
-constexpr int16_t kWalkthroughToolbarSet = 3;
-constexpr int32_t kRecordWalkthrough = 451;
-constexpr int32_t kStopRecording = 453;
 
 // The camera commands of the arrow keys (up, down, left, right) for each
 // arrow movement.
@@ -117,17 +113,36 @@ const NavigationStep* navigationStep(int32_t mode)
 } // namespace
 
 Base3DWindow::Base3DWindow(basePlan* plan, std::shared_ptr<Document> document)
-    : CadWindow(plan, std::move(document), nullptr, 0)
+    : CadWindow(plan, std::move(document), nullptr, 0), mMovie(std::make_unique<AviMovie>())
 {
 }
 
 Base3DWindow::Base3DWindow(basePlan* plan, std::shared_ptr<Document> document, const devTrans* transform,
                            uint16_t style)
-    : CadWindow(plan, std::move(document), transform, style)
+    : CadWindow(plan, std::move(document), transform, style), mMovie(std::make_unique<AviMovie>())
 {
 }
 
-Base3DWindow::~Base3DWindow() = default;
+Base3DWindow::~Base3DWindow()
+{
+    // A closing window ends its movie with the frames it has; the window
+    // activated next sets the commands.
+    if (mMovie->isRecording() || mMovie->isFileOpen()) {
+        mMovie->close();
+        mMovie->reportError();
+    }
+}
+
+bool Base3DWindow::canClose()
+{
+    if (!CadWindow::canClose()) {
+        return false;
+    }
+    if (mMovie->isRecording()) {
+        mMovie->stop();
+    }
+    return true;
+}
 
 void Base3DWindow::onCreate()
 {
@@ -495,12 +510,11 @@ bool Base3DWindow::updateMenus(wxMenuBar* menuBar)
     }
     enable(107, isVectorView());
     refreshPainterMenuChecks(*menuBar);
-    // A walk-through is recorded only with the toolbar set that has its
-    // items.
-    const bool walkthroughSet = ToolbarMgr::getInstance().currentSetIndex() == kWalkthroughToolbarSet;
-    const bool recording = AviMovie::getInstance().isRecording();
-    enable(kStopRecording, walkthroughSet && recording);
-    enable(kRecordWalkthrough, walkthroughSet && !recording);
+    // A walk-through is recorded from camera views and overviews.
+    const bool walkthroughKind = view != nullptr && view->getCommandWindowKind3D() == AviMovie::kWalkthroughWindowKind;
+    const bool recording = mMovie->isRecording();
+    enable(AviMovie::kStopRecording, walkthroughKind && recording);
+    enable(AviMovie::kRecordWalkthrough, walkthroughKind && !recording);
     RenderingTechniqueCommand::updateCommandStates(*this, *menuBar);
     return false;
 }
@@ -758,6 +772,18 @@ void Base3DWindow::collectCommandTables(std::vector<const CommandTable*>& tables
             t[id] = [](mdiWindow& w, int32_t key) { static_cast<Base3DWindow&>(w).onArrowKey(key); };
         }
         t[kSaveActiveCamera] = [](mdiWindow& w, int32_t) { static_cast<Base3DWindow&>(w).onSaveActiveCamera(); };
+        t[AviMovie::kRecordWalkthrough] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<Base3DWindow&>(w);
+            if (!window.getMovie().isRecording()) {
+                window.getMovie().start(gFrameWindow);
+            }
+        };
+        t[AviMovie::kStopRecording] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<Base3DWindow&>(w);
+            if (window.getMovie().isRecording()) {
+                window.getMovie().stop();
+            }
+        };
         // Edit Active Camera and the material painter's commands run once
         // as edits; the eyedropper and the painter are modes.
         for (const int32_t id : {498, 321, 23441, 23442, 23443, 23444, 23479, 23454}) {

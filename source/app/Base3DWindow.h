@@ -11,6 +11,7 @@
 
 #include "app/CadWindow.h"
 
+class AviMovie;
 class Face;
 class imageObj;
 class edit;
@@ -48,6 +49,8 @@ public:
     // A window that shows a scene starts as a 3D view of it.
     void onCreate() override;
     bool is3DView() const override { return true; }
+    // A window that closes ends the movie it records with the frames it has.
+    bool canClose() override;
     bool isVectorView() const override { return true; }
     bool usesDrawCache() const override;
     // The view's 3D transform keeps its projection on the new client size;
@@ -132,6 +135,10 @@ public:
     // The picture of the whole client area as the window drew it last (drawn
     // again first when asked); null when the window has no picture.
     virtual std::unique_ptr<imageObj> captureClient(bool update);
+    // The window's walk-through recorder: while it records, each repaint
+    // becomes a frame of its movie.
+    AviMovie& getMovie() { return *mMovie; }
+    const AviMovie& getMovie() const { return *mMovie; }
 
 protected:
     void collectCommandTables(std::vector<const CommandTable*>& tables) const override;
@@ -160,6 +167,7 @@ private:
     int32_t mContentsFitWidth = 0;
     int32_t mContentsFitHeight = 0;
     bool mSpinning = false;
+    std::unique_ptr<AviMovie> mMovie;
     double mDragStartX = 0.0;
     double mDragStartY = 0.0;
     double mDragDx = 0.0;

@@ -25,7 +25,7 @@ constexpr size_t kLeastStoredFace = 2 + 2 + 4 + 1 + 1 + 4;
 
 } // namespace
 
-void sym3DFace::write(baseIOStream& stream)
+baseIOStream& sym3DFace::write(baseIOStream& stream)
 {
     if (vertCount > kMostStoredVertices) {
         reportInternalError(__FILE_NAME__, __LINE__, kTooManyVertices);
@@ -51,9 +51,10 @@ void sym3DFace::write(baseIOStream& stream)
     }
     stream.writeDouble(mTexValueU);
     stream.writeDouble(mTexValueV);
+    return stream;
 }
 
-void sym3DFace::read(baseIOStream& stream)
+baseIOStream& sym3DFace::read(baseIOStream& stream)
 {
     const int32_t v = stream.getVersion();
     if (v < kVersionObjectUnpadded) {
@@ -118,6 +119,7 @@ void sym3DFace::read(baseIOStream& stream)
         mTexValueU = stream.readDouble();
         mTexValueV = stream.readDouble();
     }
+    return stream;
 }
 
 bool sym3DFace::isSameAs(const sym3DFace& other) const

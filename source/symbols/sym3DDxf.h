@@ -15,20 +15,26 @@
 class BoundingBox;
 class transform3;
 
-// One face of a mesh.
-class sym3DFace {
+// One face of a mesh. It is a plan object so that it can travel in a
+// tagged object stream, but it never stands in a plan of its own. Faces are
+// kept by value; a copy holds its own texture coordinates.
+class sym3DFace : public lobject {
 public:
     static constexpr uint16_t kMostStoredVertices = 4;
+    static constexpr int16_t kType = 117;
+
+    int16_t which() const override { return kType; }
 
     // Stored form: the vertex count, edge flags, material index, projection
     // and face flags, the used vertices and their neighbour entries, the
     // texture coordinates and values. A face of more than four vertices is
     // refused as bad data.
-    void read(baseIOStream& stream);
-    void write(baseIOStream& stream);
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
 
     // Equal counts, flags, material, projection, vertex slots, neighbours and
     // texture coordinates.
+    using lobject::isSameAs;
     bool isSameAs(const sym3DFace& other) const;
     // A used vertex has a coordinate that is no number.
     bool hasNaN() const;
@@ -40,6 +46,7 @@ public:
     // along z (the first for a positive component), the axis being the
     // largest of |x| * 10, |y| * 10 and |z| * 6, ties to the earlier axis.
     uint8_t getProjectionCode() const;
+    using lobject::addToBounds;
     void addToBounds(BoundingBox& box) const;
     // Turns the face over: the vertices, neighbours and texture pairs run
     // the other way, the edge bits follow their edges, the neighbour link
@@ -56,6 +63,10 @@ public:
     int32_t mMaterialIndex = 0;
     double mTexValueU = 0.0;
     double mTexValueV = 0.0;
+    // Two values that are neither stored nor used here, only copied with the
+    // face.
+    int32_t mSpareValue = 0;
+    uint8_t mSpareByte = 0;
     uint8_t mFaceFlags = 0;
     uint8_t mProjection = 0;
     std::array<int32_t, 8> mEdgeNeighbours{-1, -1, -1, -1, -1, -1, -1, -1};

@@ -22,6 +22,7 @@
 #include "foundation/Timers.h"
 #include "host/GlxLayer.h"
 #include "shell/StringTable.h"
+#include "view3d/AviMovie.h"
 #include "view3d/OpenGLInfo.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderUtil.h"
@@ -186,6 +187,13 @@ Render3DWindow::Render3DWindow(viewScene* scene, std::shared_ptr<Document> docum
             getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNoOcclusionQueriesMessage);
         }
     }
+    // While the window records a walk-through, each frame it draws is one
+    // of the movie.
+    mState->frameRecorder = [](Render3DWindow& window) {
+        if (window.getMovie().isRecording()) {
+            window.getMovie().recordFrame(&window);
+        }
+    };
 }
 
 bool Render3DWindow::offersOcclusionQueries()

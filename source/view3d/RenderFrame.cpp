@@ -88,13 +88,7 @@ void Render3DWindow::setupGLState()
     State& state = *mState;
     RenderOptions& options = state.options;
     glDisable(GL_DITHER);
-    glEnable(GL_DEPTH_TEST);
-    glClearDepth(1.0);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glDisable(GL_POINT_SMOOTH);
-    glDisable(GL_LINE_SMOOTH);
-    glDisable(GL_POLYGON_SMOOTH);
-    glFrontFace(GL_CW);
+    setBaseDrawState();
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (mMode == 6) {

@@ -36,6 +36,17 @@ OpenGLVersion currentOpenGLVersion()
     return text != nullptr ? OpenGLVersion(std::string(text)) : OpenGLVersion(1, 1);
 }
 
+void setBaseDrawState()
+{
+    glEnable(GL_DEPTH_TEST);
+    glClearDepth(1.0);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glDisable(GL_POINT_SMOOTH);
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_POLYGON_SMOOTH);
+    glFrontFace(GL_CW);
+}
+
 void toGlAxes(float* vector)
 {
     const float y = vector[1];

@@ -32,6 +32,11 @@ OpenGLVersion currentOpenGLVersion();
 // In place: (x, y, z) becomes (x, z, -y).
 void toGlAxes(float* vector);
 
+// What every frame of the renderer and of the material preview starts from:
+// depth test on, a clear depth of 1, black clear colour, no point, line or
+// polygon smoothing, front faces clockwise.
+void setBaseDrawState();
+
 // The model-view matrix: the view transform after the axis matrix that
 // takes OpenGL's axes back to the model's.
 void loadModelView(const transform3& view);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "app/FloorPlanWindowClass.h"
 #include "app/StatusText.h"
 #include "cad/Line.h"
+#include "common/AviReading.h"
 #include "common/ManualClock.h"
 #include "common/InputGuard.h"
 #include "common/StateGuards.h"
@@ -32,6 +34,7 @@
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
+#include "dialogs/FileChooser.h"
 #include "dialogs/attributesDlg.h"
 #include "dialogs/cameraDialog.h"
 #include "document/genPlanInfo.h"
@@ -44,6 +47,9 @@
 #include "edit/UndoSnapshot.h"
 #include "edit/edit.h"
 #include "edit/mouseEvent.h"
+#include "foundation/CommandData.h"
+#include "foundation/FileUtils.h"
+#include "foundation/TransformTypes.h"
 #include "foundation/devTrans3.h"
 #include "images/Backdrop.h"
 #include "platform/BackdropSettings.h"
@@ -699,21 +705,23 @@ TEST_F(Base3DNavigation, TheMenusFollowTheCameraAndTheWalkthroughRecorder)
     }
     bar->Append(menu, "3D");
     struct Case {
-        int16_t toolbarSet;
+        int16_t sceneKind;
         bool recording, perspective;
         int arrowMode;
         bool record, stop, navigation;
         int32_t checked;
     };
-    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
-    const int16_t previousSet = toolbars.currentSetIndex();
-    for (const Case& c : {Case{3, false, true, 0, true, false, true, 20187},
-                          Case{3, true, true, 4, false, true, true, 20190},
-                          Case{2, false, false, 2, false, false, false, 20188},
-                          Case{-1, true, false, 7, false, false, false, 20189}}) {
-        SCOPED_TRACE(testing::Message() << "set " << c.toolbarSet << (c.recording ? " recording" : ""));
-        toolbars.setCurrentSetIndex(c.toolbarSet);
-        AviMovie::getInstance().setRecording(c.recording);
+    const std::filesystem::path folder = testing_support::makeTempFolder("menu-walkthrough");
+    // Camera views and overviews record walk-throughs; elevations do not.
+    for (const Case& c : {Case{9, false, true, 0, true, false, true, 20187},
+                          Case{9, true, true, 4, false, true, true, 20190},
+                          Case{5, false, false, 2, false, false, false, 20188},
+                          Case{5, true, false, 7, false, false, false, 20189}}) {
+        SCOPED_TRACE(testing::Message() << "scene kind " << c.sceneKind << (c.recording ? " recording" : ""));
+        shown.scene().setViewType(c.sceneKind);
+        if (c.recording) {
+            ASSERT_TRUE(window->getMovie().startRecording((folder / "menus.avi").string(), WalkthroughOptions{}));
+        }
         shown.sceneCamera().setPerspective(c.perspective);
         getPrefMgr().setInt(183, c.arrowMode);
         window->updateMenus(bar.get());
@@ -726,9 +734,10 @@ TEST_F(Base3DNavigation, TheMenusFollowTheCameraAndTheWalkthroughRecorder)
         for (const int id : {20187, 20188, 20189, 20190}) {
             EXPECT_EQ(bar->IsChecked(id), id == c.checked) << id;
         }
+        if (c.recording) {
+            window->getMovie().stop();
+        }
     }
-    toolbars.setCurrentSetIndex(previousSet);
-    AviMovie::getInstance().setRecording(false);
 }
 
 TEST_F(Base3DNavigation, AdjustMaterialDefinitionEditsTheMaterialOfTheClickedFace)
@@ -1202,4 +1211,230 @@ TEST_F(Base3DNavigation, ARebuildFromAStillFloorOverviewCameraFramesTheFloor)
     }
     scene->setCamera(nullptr);
     overview.detach();
+}
+
+namespace {
+
+wxImage filledPicture(int width, int height, unsigned char red, unsigned char green, unsigned char blue)
+{
+    wxImage picture(width, height);
+    picture.SetRGB(wxRect(0, 0, width, height), red, green, blue);
+    return picture;
+}
+
+} // namespace
+
+TEST(AviMovieNames, TheEndingIsAddedAndCompressionBecomesQuality)
+{
+    struct Name {
+        const char* chosen;
+        const char* used;
+    };
+    for (const Name& c : {Name{"/tmp/walk", "/tmp/walk.avi"}, Name{"/tmp/X.AVI", "/tmp/X.AVI"},
+                          Name{"/tmp/a.Avi", "/tmp/a.Avi"}, Name{"/tmp/tour.avi.old", "/tmp/tour.avi.old.avi"},
+                          Name{"/tmp/avi", "/tmp/avi.avi"}}) {
+        EXPECT_EQ(AviMovie::movieFileName(c.chosen), c.used);
+    }
+    struct Quality {
+        int32_t compression;
+        uint32_t quality;
+    };
+    for (const Quality& c : {Quality{75, 2500}, Quality{0, 10000}, Quality{100, 0}, Quality{150, 0},
+                             Quality{-20, 10000}}) {
+        EXPECT_EQ(AviMovie::qualityOf(c.compression), c.quality) << c.compression;
+    }
+    struct Field {
+        const char* text;
+        bool valid;
+        int32_t value;
+    };
+    for (const Field& c : {Field{"15", true, 15}, Field{" 30 ", true, 30}, Field{"100", true, 100},
+                           Field{"0", false, 0}, Field{"101", false, 0}, Field{"1.5", false, 0}, Field{"x", false, 0},
+                           Field{"", false, 0}, Field{"-3", false, 0}}) {
+        int32_t value = -7;
+        EXPECT_EQ(aviOptionsDlg::readWholeNumber(c.text, 1, 100, value), c.valid) << c.text;
+        EXPECT_EQ(value, c.valid ? c.value : -7) << c.text;
+    }
+}
+
+TEST_F(Base3DNavigation, AWalkthroughKeepsEveryFrameAndANewSizeEndsItAsStopDoes)
+{
+    auto* window = open();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    ASSERT_NE(gFrameWindow, nullptr);
+    wxMenuBar* bar = gFrameWindow->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->FindItem(AviMovie::kRecordWalkthrough), nullptr);
+    CommandData::enableForWindowKind(AviMovie::kWalkthroughWindowKind);
+    const std::filesystem::path folder = testing_support::makeTempFolder("walkthrough");
+    const std::string path = (folder / "walk.avi").string();
+
+    AviMovie& movie = window->getMovie();
+    // A negative rate is stored as its size; a compression beyond 100 % is
+    // the least quality.
+    ASSERT_TRUE(movie.startRecording(path, WalkthroughOptions{-15, 150}));
+    EXPECT_TRUE(movie.isRecording());
+    EXPECT_FALSE(bar->IsEnabled(AviMovie::kRecordWalkthrough));
+    EXPECT_TRUE(bar->IsEnabled(AviMovie::kStopRecording));
+    for (const unsigned char red : {200, 100, 50}) {
+        EXPECT_TRUE(movie.writeFrame(AviMovie::packedBitmap(filledPicture(6, 4, red, 10, 20)))) << int(red);
+    }
+    EXPECT_EQ(movie.getSamplesWritten(), 3);
+
+    testing_support::ReportWatch watch(true);
+    EXPECT_FALSE(movie.writeFrame(AviMovie::packedBitmap(filledPicture(7, 4, 1, 2, 3))));
+    EXPECT_FALSE(movie.isRecording());
+    EXPECT_FALSE(movie.isFileOpen());
+    EXPECT_TRUE(watch.added().empty()) << "a new size ends the movie without a word";
+    EXPECT_TRUE(bar->IsEnabled(AviMovie::kRecordWalkthrough)) << "Record Walkthrough can be chosen again";
+    EXPECT_FALSE(bar->IsEnabled(AviMovie::kStopRecording)) << "and Stop Recording no longer";
+    EXPECT_FALSE(movie.writeFrame(AviMovie::packedBitmap(filledPicture(6, 4, 1, 2, 3)))) << "nothing more is written";
+    movie.stop();
+    EXPECT_EQ(watch.count(std::to_string(AviMovie::kNotRecordingError)), 1) << "stopping when idle";
+
+    const testing_support::AviMovieRead read = testing_support::readAviMovie(path);
+    ASSERT_EQ(read.failure, "");
+    EXPECT_EQ(read.streamCount, 1u);
+    EXPECT_EQ(read.rate, 15u);
+    EXPECT_EQ(read.quality, 0u);
+    EXPECT_EQ(read.name, AviMovie::kStreamName);
+    ASSERT_EQ(read.frames.size(), 3u);
+    EXPECT_EQ(read.width, 6);
+    EXPECT_EQ(read.height, 4);
+    uint8_t rgb[3];
+    read.pixel(0, 5, 3, rgb);
+    EXPECT_EQ(rgb[0], 200);
+    EXPECT_EQ(rgb[1], 10);
+    EXPECT_EQ(rgb[2], 20);
+    read.pixel(2, 0, 0, rgb);
+    EXPECT_EQ(rgb[0], 50);
+    // The stream's frame is the 3D windows' client area of the frame.
+    IntRect client;
+    ASSERT_TRUE(gFrameWindow->getClientWindow()->getClientRect(&client));
+    EXPECT_EQ(read.frame[2] - read.frame[0], client.right - client.left);
+    EXPECT_EQ(read.suggestedBufferSize, uint32_t((client.right - client.left) * (client.bottom - client.top) * 4));
+
+    // The window's own picture is a frame of the client area's size.
+    ASSERT_TRUE(movie.startRecording((folder / "window.avi").string(), WalkthroughOptions{}));
+    ASSERT_TRUE(movie.recordFrame(window));
+    window->getMovie().stop();
+    const testing_support::AviMovieRead captured = testing_support::readAviMovie((folder / "window.avi").string());
+    ASSERT_EQ(captured.failure, "");
+    int32_t width = 0;
+    int32_t height = 0;
+    window->getClientSize(width, height);
+    EXPECT_EQ(captured.frames.size(), 1u);
+    EXPECT_EQ(captured.width, width);
+    EXPECT_EQ(captured.height, height);
+    EXPECT_EQ(captured.quality, 2500u);
+}
+
+TEST_F(Base3DNavigation, RecordWalkthroughAsksForTheFileAndTheOptions)
+{
+    InputGuard input;
+    auto* window = open();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    const std::filesystem::path folder = testing_support::makeTempFolder("walkthrough-ask");
+    std::string offered;
+    testing_support::HookGuard<FileChooserHook> chooser(setFileChooserHook,
+                                                        [&](const FileChoice& choice, std::string& path) {
+                                                            offered = choice.title + "|" + choice.filter;
+                                                            path = (folder / "clip").string();
+                                                            return true;
+                                                        });
+    struct Case {
+        const char* rate;
+        const char* compression;
+        bool ok;
+        int32_t framesPerSecond;
+        int32_t kept;
+    };
+    for (const Case& c : {Case{"30", "150", true, 30, 75}, Case{"0", "40", true, 15, 40}, Case{"5", "5", false, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.rate << " " << c.compression << (c.ok ? " OK" : " Cancel"));
+        std::string shownRate;
+        std::string shownCompression;
+        std::string title;
+        bool answered = false;
+        const bool hadMovie = std::filesystem::exists(folder / "clip.avi");
+        const std::string before = hadMovie ? testing_support::readFile(folder / "clip.avi") : std::string();
+        testing_support::WhenShown<aviOptionsDlg> drive([&](aviOptionsDlg& dialog) {
+            if (answered) {
+                return;
+            }
+            answered = true;
+            title = dialog.GetTitle().utf8_string();
+            shownRate = dialog.getItemText(aviOptionsDlg::kFrameRateItem);
+            shownCompression = dialog.getItemText(aviOptionsDlg::kCompressionItem);
+            dialog.setItemString(aviOptionsDlg::kFrameRateItem, c.rate);
+            dialog.setItemString(aviOptionsDlg::kCompressionItem, c.compression);
+            testing_support::clickControl(dialog, c.ok ? IDOK : IDCANCEL);
+        });
+        command(*window, AviMovie::kRecordWalkthrough);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(title, "Walkthrough Options");
+        EXPECT_EQ(shownRate, "15");
+        EXPECT_EQ(shownCompression, "75");
+        EXPECT_EQ(offered, "Select Movie File|AVI Files (*.AVI),*.AVI");
+        EXPECT_EQ(window->getMovie().isRecording(), c.ok);
+        if (!c.ok) {
+            ASSERT_TRUE(hadMovie);
+            EXPECT_EQ(testing_support::readFile(folder / "clip.avi"), before) << "Cancel records nothing";
+            continue;
+        }
+        EXPECT_EQ(window->getMovie().getFileName(), (folder / "clip.avi").string());
+        EXPECT_EQ(window->getMovie().getFramesPerSecond(), c.framesPerSecond);
+        EXPECT_EQ(window->getMovie().getCompression(), c.kept);
+        command(*window, AviMovie::kStopRecording);
+        EXPECT_FALSE(window->getMovie().isRecording());
+        const testing_support::AviMovieRead read = testing_support::readAviMovie((folder / "clip.avi").string());
+        ASSERT_EQ(read.failure, "");
+        EXPECT_EQ(read.rate, uint32_t(c.framesPerSecond));
+        EXPECT_EQ(read.quality, AviMovie::qualityOf(c.kept));
+    }
+}
+
+TEST_F(Base3DNavigation, AMovieThatCannotBeCompletedIsReportedAndTheEarlierOneStays)
+{
+    auto* window = open();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    struct Case {
+        const char* what;
+        rlim_t cap;
+        std::optional<FileStep> failing;
+    };
+    for (const Case& c : {Case{"a frame written", 2000, std::nullopt}, Case{"flush", 0, FileStep::sync},
+                          Case{"close", 0, FileStep::close}, Case{"rename", 0, FileStep::rename}}) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path folder = testing_support::makeTempFolder("walkthrough-fails");
+        const std::filesystem::path path = folder / "walk.avi";
+        testing_support::writeFile(path, "an earlier movie");
+        testing_support::HookGuard<FileStepFault> fault(
+            setFileStepFault, [&](FileStep step, const std::string&) { return c.failing == step; });
+        AviMovie& movie = window->getMovie();
+        ASSERT_TRUE(movie.startRecording(path.string(), WalkthroughOptions{}));
+        testing_support::ReportWatch watch;
+        {
+            std::optional<testing_support::FileSizeCap> cap;
+            if (c.cap > 0) {
+                cap.emplace(c.cap);
+            }
+            for (int i = 0; i < 3 && movie.isRecording(); ++i) {
+                movie.writeFrame(AviMovie::packedBitmap(filledPicture(20, 20, 9, 9, 9)));
+            }
+        }
+        if (c.cap > 0) {
+            EXPECT_FALSE(movie.isRecording()) << "the failed frame ends the recording";
+            EXPECT_EQ(movie.getSamplesWritten(), 1);
+        } else {
+            EXPECT_TRUE(movie.isRecording());
+            movie.stop();
+        }
+        EXPECT_EQ(watch.countCode(AviMovie::kRecordingFailedMessage), 1);
+        EXPECT_FALSE(movie.isFileOpen());
+        EXPECT_EQ(testing_support::readFile(path), "an earlier movie");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    }
 }

@@ -33,6 +33,7 @@
 #include "app/basePlanWindow.h"
 #include "edit/EditInfo.h"
 #include "app/FloorPlanWindowClass.h"
+#include "common/AviReading.h"
 #include "common/PrintoutRun.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -45,6 +46,7 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/WindUtilState.h"
 #include "host/GlxLayer.h"
+#include "view3d/AviMovie.h"
 #include "foundation/Location3.h"
 #include "foundation/devTrans3.h"
 #include "images/PlanPrint.h"
@@ -2547,4 +2549,37 @@ TEST_F(Render3DWindows, ASphericalBackdropIsABandRoundTheEyeAndReplacesTheFlatTi
     EXPECT_EQ(band.GetBlue(cx, 2), 0);
     EXPECT_EQ(band.GetBlue(cx, band.GetHeight() - 3), 0);
     backdrop.setFlag(0);
+}
+
+TEST_F(Render3DWindows, WhileAWalkthroughRecordsEveryFrameDrawnIsOneOfItsMovieUntilTheWindowCloses)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    const std::filesystem::path folder = testing_support::makeTempFolder("render-walkthrough");
+    const std::string path = (folder / "overview.avi").string();
+    ASSERT_TRUE(window->getMovie().startRecording(path, WalkthroughOptions{}));
+    const int32_t before = window->getFrameCount();
+    for (int step = 1; step <= 3; ++step) {
+        window->afterCameraChange();
+        ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() >= before + step; }, 5000));
+    }
+    const int32_t recorded = window->getFrameCount() - before;
+    EXPECT_EQ(window->getMovie().getSamplesWritten(), recorded) << "a frame for every one drawn";
+    const wxSize size = window->getRenderCanvas()->GetClientSize();
+    const rgbColor background = window->getBackground();
+    // Closing the window ends the movie with what it has.
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+    const testing_support::AviMovieRead movie = testing_support::readAviMovie(path);
+    ASSERT_EQ(movie.failure, "");
+    EXPECT_EQ(movie.frames.size(), size_t(recorded));
+    EXPECT_EQ(movie.width, size.x);
+    EXPECT_EQ(movie.height, size.y);
+    // What the window drew: its background colour in a corner of the
+    // first frame.
+    uint8_t rgb[3];
+    movie.pixel(0, 1, 1, rgb);
+    EXPECT_EQ(rgb[0], background.red);
+    EXPECT_EQ(rgb[1], background.green);
+    EXPECT_EQ(rgb[2], background.blue);
 }

@@ -2,6 +2,8 @@
 // and the keyboard: a plan material is edited in place and put back by
 // Cancel, names are required, the presets, texture, stretch and angle
 // controls write what they show, and a chosen picture gives its colour.
+#include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "MaterialDialogSupport.h"
@@ -349,9 +352,128 @@ TEST_F(MaterialEditDialogTest, ThePreviewDrawsTheColourAndThenThePicture)
         pressCancel(dialog);
     });
     EXPECT_TRUE(drewSolid);
-    EXPECT_EQ(solid, rgbColor(20, 140, 60));
+    // Lit, the colour keeps its hue.
+    EXPECT_GT(solid.green, solid.red + 40);
+    EXPECT_GT(solid.green, solid.blue + 20);
     EXPECT_TRUE(drewTexture);
-    EXPECT_EQ(textured, rgbColor(0, 0, 200));
+    EXPECT_GT(textured.blue, 60);
+    EXPECT_LT(textured.red + textured.green, 20);
+}
+
+TEST(OpenglPreviewPanel, TheTextureRepeatsByItsSizeAndTurnsWithItsAngle)
+{
+    const auto at = [](const std::vector<openglPreview::SurfaceCorner>& corners, float x, float y) {
+        for (const openglPreview::SurfaceCorner& corner : corners) {
+            if (corner.x == x && corner.y == y) {
+                return corner;
+            }
+        }
+        ADD_FAILURE() << "no corner at " << x << ", " << y;
+        return openglPreview::SurfaceCorner{};
+    };
+    // A texture of no size maps once over the panel, 60 by 96.
+    const auto plain = openglPreview::surfaceCorners(0.0f, 0.0f, 0.0);
+    ASSERT_EQ(plain.size(), 10u * 16u * 4u);
+    EXPECT_EQ(plain.front().x, -30.0f);
+    EXPECT_EQ(plain.front().y, 0.0f);
+    EXPECT_FLOAT_EQ(at(plain, 30.0f, 96.0f).s, 1.0f);
+    EXPECT_FLOAT_EQ(at(plain, 30.0f, 96.0f).t, 1.0f);
+    EXPECT_FLOAT_EQ(at(plain, 0.0f, 48.0f).s, 0.5f);
+    // The second corner of a square lies above the first: clockwise from
+    // the front.
+    EXPECT_EQ(plain[1].x, plain[0].x);
+    EXPECT_EQ(plain[1].y, plain[0].y + 6.0f);
+    EXPECT_EQ(plain[2].x, plain[0].x + 6.0f);
+    // A texture 30 wide and 24 high repeats twice across and four times up.
+    const auto small = openglPreview::surfaceCorners(30.0f, 24.0f, 0.0);
+    EXPECT_FLOAT_EQ(at(small, 30.0f, 96.0f).s, 2.0f);
+    EXPECT_FLOAT_EQ(at(small, 30.0f, 96.0f).t, 4.0f);
+    // Turned a quarter, the steps across and up change roles.
+    const auto turned = openglPreview::surfaceCorners(0.0f, 0.0f, 90.0);
+    EXPECT_NEAR(at(turned, 30.0f, 0.0f).s, 0.0, 1e-6);
+    EXPECT_NEAR(at(turned, 30.0f, 0.0f).t, -1.0, 1e-6);
+    EXPECT_NEAR(at(turned, -30.0f, 96.0f).s, 1.0, 1e-6);
+    EXPECT_NEAR(at(turned, -30.0f, 96.0f).t, 0.0, 1e-6);
+
+    EXPECT_FLOAT_EQ(openglPreview::ambientLevel(nullptr), 0.67f);
+}
+
+TEST_F(MaterialEditDialogTest, ThePreviewLightsThePanelFromItsFixedCameraAndWaitsForAMaterial)
+{
+    info->setLightLevels({100, 72, 37});
+    place(kIndex, makeMaterial("Moss", rgbColor(40, 160, 40)));
+    openglPreview::PaintState solid;
+    openglPreview::PaintState clear;
+    bool redrawnAfterRelease = false;
+    bool noWindowForNoSize = false;
+    std::vector<uint32_t> waiting;
+    bool waitingReady = true;
+    float fieldOfView = 0.0f;
+    double nearest = 0.0;
+    double farthest = 0.0;
+    std::array<float, 9> camera{};
+    edit(kIndex, [&](Dlg& dialog) {
+        openglPreview* preview = dialog.getPreview();
+        ASSERT_NE(preview, nullptr);
+        fieldOfView = preview->getFieldOfView();
+        nearest = preview->getNear();
+        farthest = preview->getFar();
+        camera = preview->getCamera();
+        testing_support::pumpEventsUntil([&] { return preview->getLastPaint().lit; }, 3000);
+        solid = preview->getLastPaint();
+        type(item(dialog, Dlg::kTransparencyEdit), "40");
+        testing_support::pumpEventsUntil([&] { return !preview->getLastPaint().depthWrites; }, 3000);
+        clear = preview->getLastPaint();
+        // Command 16 lets the context go; the next paint makes it again.
+        EXPECT_TRUE(preview->onCommand(openglPreview::kReleaseCommand));
+        EXPECT_FALSE(preview->onCommand(17));
+        EXPECT_FALSE(preview->isReady());
+        preview->refresh();
+        redrawnAfterRelease = testing_support::pumpEventsUntil([&] { return preview->isReady(); }, 3000);
+
+        // A placeholder of no width makes no window; one without a material
+        // shows white.
+        wxWindow* page = item(dialog, Dlg::kNameEdit)->GetParent();
+        new wxStaticText(page, 9001, "", wxPoint(0, 0), wxSize(0, 0));
+        openglPreview none(&view, &dialog, 9001, 9002, 0);
+        noWindowForNoSize = none.getWindow() == nullptr;
+        new wxStaticText(page, 9003, "", wxPoint(4, 4), wxSize(40, 40));
+        openglPreview empty(&view, &dialog, 9003, 9004, 0);
+        ASSERT_NE(empty.getWindow(), nullptr);
+        empty.getWindow()->Refresh();
+        dialog_driving::settle(200);
+        waitingReady = empty.isReady();
+        const wxPoint corner = empty.getWindow()->GetScreenPosition();
+        waiting = testing_support::readScreenPixels(corner.x + 10, corner.y + 10, 20, 20);
+        pressCancel(dialog);
+    });
+    EXPECT_EQ(fieldOfView, 45.0f);
+    EXPECT_EQ(nearest, 12.0);
+    EXPECT_EQ(farthest, 240.0);
+    EXPECT_EQ(camera, (std::array<float, 9>{0, 60, 80, 0, 60, 0, 0, 1, 0}));
+    ASSERT_TRUE(solid.lit);
+    EXPECT_EQ(solid.failure, "");
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(solid.ambient[i], 1.0f) << "an ambient level of 100 % is full light";
+    }
+    EXPECT_TRUE(solid.depthWrites);
+    EXPECT_FALSE(solid.blending);
+    // The eye 80 in front of the panel's middle column at height 60.
+    EXPECT_NEAR(solid.modelView[12], 0.0, 1e-4);
+    EXPECT_NEAR(solid.modelView[13], -60.0, 1e-4);
+    EXPECT_NEAR(solid.modelView[14], -80.0, 1e-4);
+    EXPECT_NEAR(solid.projection[5], 1.0 / std::tan(22.5 * M_PI / 180.0), 1e-5);
+    EXPECT_NEAR(solid.projection[10], -(240.0 + 12.0) / (240.0 - 12.0), 1e-5);
+    EXPECT_NEAR(solid.projection[14], -2.0 * 240.0 * 12.0 / (240.0 - 12.0), 1e-3);
+    EXPECT_FALSE(clear.depthWrites) << "a transparent material hides nothing behind it";
+    EXPECT_TRUE(clear.blending);
+    EXPECT_TRUE(redrawnAfterRelease);
+    EXPECT_TRUE(noWindowForNoSize);
+    EXPECT_FALSE(waitingReady);
+    ASSERT_FALSE(waiting.empty());
+    for (const uint32_t pixel : waiting) {
+        ASSERT_EQ(pixel, 0xFFFFFFu) << "white before a material is set";
+    }
 }
 
 TEST_F(MaterialEditDialogTest, AMaterialOfALockedManufacturerGetsItsPageAndCannotBeChanged)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/AviReading.h"
+#include "road/FileDialogs.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
@@ -469,4 +472,133 @@ TEST(CameraRoad, TheTechniqueItemsAndToggleTexturesCarryTheirCheckMarks)
     ASSERT_GE(inkBefore, 0);
     ASSERT_GE(inkAfter, 0);
     EXPECT_GT(std::abs(inkAfter - inkBefore), 5) << "the mark did not flip";
+}
+
+namespace {
+
+// The darkest pixels of the two walk-through items of 3D > Walkthroughs as
+// the open menu shows them (an item that cannot be chosen is drawn grey):
+// Record Walkthrough, then Stop Recording; the menu is closed again.
+std::optional<std::pair<uint32_t, uint32_t>> walkthroughItemInks(road::RoadSession& session)
+{
+    using namespace std::chrono_literals;
+    session.keys({"alt+3"});
+    session.settle();
+    auto menus = session.screenshotWithMenus();
+    const auto submenu = menus.has_value() ? road::findText(*menus, "&Walkthroughs", road::Rect{0, 0, menus->width, menus->height})
+                                           : std::nullopt;
+    if (!submenu.has_value()) {
+        session.keys({"Escape"});
+        return std::nullopt;
+    }
+    session.moveMouse(submenu->x + submenu->width / 2, submenu->y + submenu->height / 2);
+    session.settle(1000ms);
+    menus = session.screenshotWithMenus();
+    std::optional<std::pair<uint32_t, uint32_t>> inks;
+    if (menus.has_value()) {
+        const road::Rect all{0, 0, menus->width, menus->height};
+        const auto record = road::findText(*menus, "&Record Walkthrough...", all);
+        const auto stop = road::findText(*menus, "&Stop Recording", all);
+        if (record.has_value() && stop.has_value()) {
+            inks = std::pair{record->ink, stop->ink};
+        } else {
+            menus->savePng(road::artifactFolder() / "walkthrough-menu.png");
+        }
+    }
+    session.keys({"Escape"});
+    session.keys({"Escape"});
+    session.settle();
+    return inks;
+}
+
+int brightness(uint32_t colour)
+{
+    return int((colour >> 16) & 0xFF) + int((colour >> 8) & 0xFF) + int(colour & 0xFF);
+}
+
+} // namespace
+
+// A walk-through recorded as a person records one: 3D > Walkthroughs >
+// Record Walkthrough..., a movie name without its ending, the options, three
+// steps of the camera and 3D > Walkthroughs > Stop Recording make a movie of
+// one video stream with a frame for every repaint, all of one size. A new
+// size of the window while it records ends the movie, and the menu offers
+// Record Walkthrough again and Stop Recording no longer.
+TEST(CameraRoad, AWalkthroughIsRecordedUntilStoppedOrUntilTheWindowChangesSize)
+{
+    road::RoadSession session("road-camera-movie");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const CameraViewStart started = openCameraView(session);
+    ASSERT_EQ(started.failure, "");
+    const std::string frame = started.frame;
+    const road::Box canvas = started.canvas;
+    session.settle();
+    const std::filesystem::path movies = session.folder() / "movies";
+    std::filesystem::create_directories(movies);
+
+    const auto startRecording = [&](const std::string& name) {
+        ASSERT_EQ(chooseCameraMenuPath(session, {"&Walkthroughs", "&Record Walkthrough..."}), "");
+        road::answerFileDialog(session, "Select Movie File", (movies / name).string(), false);
+        const auto options = session.waitForWindow("Walkthrough Options", 15s);
+        ASSERT_TRUE(options.has_value()) << "no options dialog";
+        session.xdotool({"windowactivate", "--sync", *options});
+        session.settle(500ms);
+        // The frame rate field has the focus, the compression follows.
+        session.keys({"ctrl+a"});
+        session.typeText("15");
+        session.keys({"Tab", "ctrl+a"});
+        session.typeText("75");
+        session.keys({"Return"});
+        session.settle();
+        ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [Untitled 1: Full Camera]", 10s))
+            << session.windowName(frame);
+    };
+
+    startRecording("walk");
+    session.moveMouse((canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2);
+    for (int i = 0; i < 3; ++i) {
+        session.keys({"Up"});
+        session.settle();
+    }
+    const auto recordingInks = walkthroughItemInks(session);
+    ASSERT_TRUE(recordingInks.has_value()) << "no walk-through items";
+    EXPECT_GT(brightness(recordingInks->first), brightness(recordingInks->second) + 60)
+        << "while recording only Stop Recording can be chosen";
+    ASSERT_EQ(chooseCameraMenuPath(session, {"&Walkthroughs", "&Stop Recording"}), "");
+
+    const testing_support::AviMovieRead movie = testing_support::readAviMovie((movies / "walk.avi").string());
+    ASSERT_EQ(movie.failure, "");
+    EXPECT_EQ(movie.streamCount, 1u);
+    EXPECT_EQ(testing_support::fourCCText(movie.streamType), "vids");
+    EXPECT_EQ(movie.rate, 15u);
+    EXPECT_EQ(movie.quality, 2500u);
+    EXPECT_GE(movie.frames.size(), 3u) << "a frame for each step of the camera";
+    EXPECT_GT(movie.width, 100);
+    for (const testing_support::AviFrame& each : movie.frames) {
+        EXPECT_EQ(each.size, movie.imageSize) << "every frame of the first frame's size";
+    }
+
+    // A second movie, ended by a new size of the window.
+    startRecording("resized");
+    session.keys({"Up"});
+    session.settle();
+    // The frame shows maximized: a double click on its title bar gives it
+    // its own size, which then changes.
+    session.moveMouse(640, 12);
+    session.xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    session.settle();
+    ASSERT_EQ(session.xdotool({"windowsize", frame, "900", "640"}).status, 0);
+    session.settle();
+    session.keys({"Up"});
+    session.settle();
+    const testing_support::AviMovieRead resized = testing_support::readAviMovie((movies / "resized.avi").string());
+    ASSERT_EQ(resized.failure, "") << "the new size completed the movie";
+    EXPECT_GE(resized.frames.size(), 1u);
+    for (const testing_support::AviFrame& each : resized.frames) {
+        EXPECT_EQ(each.size, resized.imageSize);
+    }
+    const auto endedInks = walkthroughItemInks(session);
+    ASSERT_TRUE(endedInks.has_value()) << "no walk-through items";
+    EXPECT_LT(brightness(endedInks->first) + 60, brightness(endedInks->second))
+        << "Record Walkthrough can be chosen again, Stop Recording no longer";
 }

@@ -2,6 +2,7 @@
 // form reads beside the objects around it.
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <cstdint>
 #include <vector>
 #include <gtest/gtest.h>
@@ -218,4 +219,58 @@ TEST(SymbolMesh, FaceOfMoreThanFourCornersRefusesTheMesh)
     EXPECT_EQ(kept.mFaces.size(), 2u);
     EXPECT_EQ(kept.getMaterialName(0), "Kept") << "the mesh keeps what it had";
     EXPECT_EQ(in.getVersion(), kVersionMeshPadGone - 1) << "also when the read fails";
+}
+
+TEST(SymbolMesh, CopiedFaceKeepsEverySlotAndOwnsItsTextureCoordinates)
+{
+    sym3DFace face = triangleOfMesh({1, 2, 3}, {4, 5, 6}, {7, 8, 9});
+    // Slots beyond the used three still hold values a copy must keep.
+    for (size_t i = 3; i < face.mVertices.size(); ++i) {
+        face.mVertices[i] = Location3(10.0 * double(i), -1.0, 0.5);
+    }
+    for (size_t i = 0; i < face.mEdgeNeighbours.size(); ++i) {
+        face.mEdgeNeighbours[i] = int32_t(i) * 3 - 1;
+    }
+    face.mEdgeFlags = 0x1005;
+    face.mMaterialIndex = 6;
+    face.mTexValueU = 48.0;
+    face.mTexValueV = 96.0;
+    face.mSpareValue = 77;
+    face.mSpareByte = 9;
+    face.mFaceFlags = 0x19;
+    face.mProjection = 8;
+    face.mNormal = Vector3(Location3(0, 0, 0), Location3(0, 0, 2));
+    face.mTexUV = {{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}};
+
+    std::vector<sym3DFace> list{face};
+    list.reserve(8); // growing the list copies its faces again
+    const sym3DFace copy = list.front();
+    EXPECT_TRUE(copy.isSameAs(face));
+    for (size_t i = 0; i < face.mVertices.size(); ++i) {
+        EXPECT_EQ(copy.mVertices[i].x, face.mVertices[i].x) << "slot " << i;
+        EXPECT_EQ(copy.mVertices[i].y, face.mVertices[i].y) << "slot " << i;
+        EXPECT_EQ(copy.mVertices[i].z, face.mVertices[i].z) << "slot " << i;
+    }
+    EXPECT_EQ(copy.mEdgeNeighbours, face.mEdgeNeighbours);
+    EXPECT_EQ(copy.mTexValueU, 48.0);
+    EXPECT_EQ(copy.mTexValueV, 96.0);
+    EXPECT_EQ(copy.mSpareValue, 77);
+    EXPECT_EQ(copy.mSpareByte, 9);
+    EXPECT_EQ(copy.mNormal.dz, 2.0);
+
+    list.front().mTexUV[1] = {5.0, 5.0};
+    list.front().mTexUV.push_back({2.0, 2.0});
+    EXPECT_EQ(face.mTexUV.size(), 3u);
+    EXPECT_EQ(copy.mTexUV.size(), 3u);
+    EXPECT_EQ(copy.mTexUV[1].first, 1.0) << "the copy's coordinates are its own";
+
+    // A face is a plan object of record type 117, and goes as one.
+    std::unique_ptr<lobject> held = std::make_unique<sym3DFace>(face);
+    EXPECT_EQ(held->which(), 117);
+    const sym3DFace fresh;
+    EXPECT_EQ(fresh.vertCount, 0);
+    EXPECT_EQ(fresh.mEdgeFlags, 15);
+    EXPECT_EQ(fresh.mSpareValue, 0);
+    EXPECT_EQ(fresh.mEdgeNeighbours[7], -1);
+    EXPECT_TRUE(fresh.mTexUV.empty());
 }
