@@ -284,6 +284,7 @@ RoadSession::RoadSession(const std::string& name)
 
 RoadSession::~RoadSession()
 {
+    mWatch.reset();
     stopProcess(mProgram);
     stopProcess(mWindowManager);
     stopProcess(mServer);
@@ -712,11 +713,11 @@ void RoadSession::chooseMenu(const std::vector<std::string>& keys)
         // menus close): a program still busy after its start (a cold disk, a
         // loaded machine) is given time to show it before the screen counts
         // as settled, so that the next key does not go to the wrong window.
-        const std::optional<Screenshot> before = screenshot();
+        std::vector<unsigned char> before;
+        const bool seen = compareScreen(before) != ScreenSeen::Failed;
         this->keys({keys[i]});
-        if (before) {
-            screenshotWhen([&](const Screenshot& now) { return now.pixels != before->pixels; },
-                           std::chrono::milliseconds(8000));
+        if (seen) {
+            waitForScreenChange(before, std::chrono::milliseconds(8000));
         }
         settle(i + 1 < keys.size() ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(3000));
     }
@@ -1173,21 +1174,124 @@ void RoadSession::settle(std::chrono::milliseconds atMost)
     constexpr auto watchedQuiet = std::chrono::milliseconds(300);
     constexpr auto screenQuiet = std::chrono::milliseconds(600);
     const auto end = Clock::now() + atMost;
-    std::optional<Screenshot> previous = screenshot();
+    std::vector<unsigned char> screen;
+    bool seen = compareScreen(screen) != ScreenSeen::Failed;
     std::optional<ProcessActivity> activity = processActivity(mProgram);
     auto sameSince = Clock::now();
     while (Clock::now() < end) {
         pause(100);
-        std::optional<Screenshot> current = screenshot();
-        const std::optional<ProcessActivity> now = processActivity(mProgram);
-        const bool programRan = now.has_value() != activity.has_value() || (now && now->ticks != activity->ticks);
-        if (!previous || !current || previous->pixels != current->pixels || programRan) {
+        const ScreenSeen now = compareScreen(screen);
+        const std::optional<ProcessActivity> program = processActivity(mProgram);
+        const bool programRan =
+            program.has_value() != activity.has_value() || (program && program->ticks != activity->ticks);
+        if (!seen || now != ScreenSeen::Same || programRan) {
             sameSince = Clock::now();
-        } else if (Clock::now() - sameSince >= (now ? watchedQuiet : screenQuiet) && !(now && now->runnable)) {
+        } else if (Clock::now() - sameSince >= (program ? watchedQuiet : screenQuiet) &&
+                   !(program && program->runnable)) {
             return;
         }
-        previous = std::move(current);
-        activity = now;
+        seen = now != ScreenSeen::Failed;
+        activity = program;
+    }
+}
+
+// The whole screen through a shared memory segment that stays attached to
+// the server: the settle loops look at the screen ten times a second, and a
+// segment attached for each look costs the server the mapping of every page.
+struct RoadSession::ScreenWatch {
+    Display* display = nullptr;
+    XImage* image = nullptr;
+    XShmSegmentInfo segment{};
+    bool attached = false;
+    size_t size = 0;
+
+    explicit ScreenWatch(const std::string& name)
+    {
+        const XErrorHandler previous = XSetErrorHandler(ignoreXError);
+        display = XOpenDisplay(name.c_str());
+        if (display != nullptr && XShmQueryExtension(display)) {
+            const int screen = DefaultScreen(display);
+            image = XShmCreateImage(display, DefaultVisual(display, screen),
+                                    static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, nullptr, &segment,
+                                    static_cast<unsigned>(DisplayWidth(display, screen)),
+                                    static_cast<unsigned>(DisplayHeight(display, screen)));
+        }
+        if (image != nullptr) {
+            size = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(image->height);
+            segment.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+            if (segment.shmid >= 0) {
+                void* address = shmat(segment.shmid, nullptr, 0);
+                if (address != reinterpret_cast<void*>(-1)) {
+                    segment.shmaddr = static_cast<char*>(address);
+                    segment.readOnly = False;
+                    image->data = segment.shmaddr;
+                    attached = XShmAttach(display, &segment) != 0;
+                    XSync(display, False);
+                }
+                // Gone with the last detach, also when the test ends early.
+                shmctl(segment.shmid, IPC_RMID, nullptr);
+            }
+        }
+        XSetErrorHandler(previous);
+    }
+    ~ScreenWatch()
+    {
+        const XErrorHandler previous = XSetErrorHandler(ignoreXError);
+        if (attached) {
+            XShmDetach(display, &segment);
+            XSync(display, False);
+        }
+        if (image != nullptr) {
+            // The data is the segment's, not the image's to free.
+            image->data = nullptr;
+            XDestroyImage(image);
+        }
+        if (segment.shmaddr != nullptr) {
+            shmdt(segment.shmaddr);
+        }
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+        XSetErrorHandler(previous);
+    }
+    ScreenWatch(const ScreenWatch&) = delete;
+    ScreenWatch& operator=(const ScreenWatch&) = delete;
+
+    // The screen's bytes, nullptr when the server gave none.
+    const unsigned char* look()
+    {
+        if (!attached) {
+            return nullptr;
+        }
+        const XErrorHandler previous = XSetErrorHandler(ignoreXError);
+        const bool got = XShmGetImage(display, DefaultRootWindow(display), image, 0, 0, AllPlanes) != 0;
+        XSetErrorHandler(previous);
+        return got ? reinterpret_cast<const unsigned char*>(segment.shmaddr) : nullptr;
+    }
+};
+
+RoadSession::ScreenSeen RoadSession::compareScreen(std::vector<unsigned char>& kept)
+{
+    if (!mWatch && !mDisplay.empty()) {
+        mWatch = std::make_unique<ScreenWatch>(mDisplay);
+    }
+    const unsigned char* bytes = mWatch ? mWatch->look() : nullptr;
+    if (bytes == nullptr) {
+        return ScreenSeen::Failed;
+    }
+    if (kept.size() == mWatch->size && std::memcmp(kept.data(), bytes, kept.size()) == 0) {
+        return ScreenSeen::Same;
+    }
+    kept.assign(bytes, bytes + mWatch->size);
+    return ScreenSeen::Changed;
+}
+
+void RoadSession::waitForScreenChange(const std::vector<unsigned char>& from, std::chrono::milliseconds atMost)
+{
+    const auto end = Clock::now() + atMost;
+    std::vector<unsigned char> now = from;
+    while (compareScreen(now) == ScreenSeen::Same && Clock::now() < end) {
+        pause(100);
     }
 }
 

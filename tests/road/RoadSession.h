@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -185,8 +186,19 @@ private:
     bool registerProgram();
     void stopProcess(pid_t& pid);
 
+    // Whether the screen differs from the bytes kept of it, which then take
+    // the screen's; Failed when the server gave no picture.
+    enum class ScreenSeen { Same, Changed, Failed };
+    ScreenSeen compareScreen(std::vector<unsigned char>& kept);
+    // Waits until the screen differs from the bytes or the time is up.
+    void waitForScreenChange(const std::vector<unsigned char>& from, std::chrono::milliseconds atMost);
+
+    struct ScreenWatch;
     std::filesystem::path mFolder;
     std::string mDisplay;
+    // The connection through which the settle loops watch the screen, made
+    // at the first look and kept until the session ends.
+    std::unique_ptr<ScreenWatch> mWatch;
     pid_t mServer = -1;
     pid_t mWindowManager = -1;
     pid_t mProgram = -1;
