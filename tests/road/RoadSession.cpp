@@ -1012,8 +1012,94 @@ void collectNamedWindows(Display* x, Window root, Window parent, int maxWidth, i
 
 } // namespace
 
+// The whole screen through a shared memory segment that stays attached to
+// the server: the settle loops look at the screen ten times a second, and a
+// segment attached for each look costs the server the mapping of every page.
+struct RoadSession::ScreenWatch {
+    Display* display = nullptr;
+    XImage* image = nullptr;
+    XShmSegmentInfo segment{};
+    bool attached = false;
+    size_t size = 0;
+
+    explicit ScreenWatch(const std::string& name)
+    {
+        const XErrorHandler previous = XSetErrorHandler(ignoreXError);
+        display = XOpenDisplay(name.c_str());
+        if (display != nullptr && XShmQueryExtension(display)) {
+            const int screen = DefaultScreen(display);
+            image = XShmCreateImage(display, DefaultVisual(display, screen),
+                                    static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, nullptr, &segment,
+                                    static_cast<unsigned>(DisplayWidth(display, screen)),
+                                    static_cast<unsigned>(DisplayHeight(display, screen)));
+        }
+        if (image != nullptr) {
+            size = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(image->height);
+            segment.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+            if (segment.shmid >= 0) {
+                void* address = shmat(segment.shmid, nullptr, 0);
+                if (address != reinterpret_cast<void*>(-1)) {
+                    segment.shmaddr = static_cast<char*>(address);
+                    segment.readOnly = False;
+                    image->data = segment.shmaddr;
+                    attached = XShmAttach(display, &segment) != 0;
+                    XSync(display, False);
+                }
+                // Gone with the last detach, also when the test ends early.
+                shmctl(segment.shmid, IPC_RMID, nullptr);
+            }
+        }
+        XSetErrorHandler(previous);
+    }
+    ~ScreenWatch()
+    {
+        const XErrorHandler previous = XSetErrorHandler(ignoreXError);
+        if (attached) {
+            XShmDetach(display, &segment);
+            XSync(display, False);
+        }
+        if (image != nullptr) {
+            // The data is the segment's, not the image's to free.
+            image->data = nullptr;
+            XDestroyImage(image);
+        }
+        if (segment.shmaddr != nullptr) {
+            shmdt(segment.shmaddr);
+        }
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+        XSetErrorHandler(previous);
+    }
+    ScreenWatch(const ScreenWatch&) = delete;
+    ScreenWatch& operator=(const ScreenWatch&) = delete;
+
+    // The screen's bytes, nullptr when the server gave none.
+    const unsigned char* look()
+    {
+        if (!attached) {
+            return nullptr;
+        }
+        const XErrorHandler previous = XSetErrorHandler(ignoreXError);
+        const bool got = XShmGetImage(display, DefaultRootWindow(display), image, 0, 0, AllPlanes) != 0;
+        XSetErrorHandler(previous);
+        return got ? reinterpret_cast<const unsigned char*>(segment.shmaddr) : nullptr;
+    }
+};
+
+RoadSession::ScreenWatch* RoadSession::watch()
+{
+    if (!mWatch && !mDisplay.empty()) {
+        mWatch = std::make_unique<ScreenWatch>(mDisplay);
+    }
+    return mWatch.get();
+}
+
 std::optional<Screenshot> RoadSession::screenshot()
 {
+    if (watch() != nullptr && mWatch->look() != nullptr) {
+        return toScreenshot(mWatch->image, mWatch->image->width, mWatch->image->height);
+    }
     const XConnection connection(mDisplay);
     Display* x = connection.get();
     if (x == nullptr) {
@@ -1195,87 +1281,9 @@ void RoadSession::settle(std::chrono::milliseconds atMost)
     }
 }
 
-// The whole screen through a shared memory segment that stays attached to
-// the server: the settle loops look at the screen ten times a second, and a
-// segment attached for each look costs the server the mapping of every page.
-struct RoadSession::ScreenWatch {
-    Display* display = nullptr;
-    XImage* image = nullptr;
-    XShmSegmentInfo segment{};
-    bool attached = false;
-    size_t size = 0;
-
-    explicit ScreenWatch(const std::string& name)
-    {
-        const XErrorHandler previous = XSetErrorHandler(ignoreXError);
-        display = XOpenDisplay(name.c_str());
-        if (display != nullptr && XShmQueryExtension(display)) {
-            const int screen = DefaultScreen(display);
-            image = XShmCreateImage(display, DefaultVisual(display, screen),
-                                    static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, nullptr, &segment,
-                                    static_cast<unsigned>(DisplayWidth(display, screen)),
-                                    static_cast<unsigned>(DisplayHeight(display, screen)));
-        }
-        if (image != nullptr) {
-            size = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(image->height);
-            segment.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-            if (segment.shmid >= 0) {
-                void* address = shmat(segment.shmid, nullptr, 0);
-                if (address != reinterpret_cast<void*>(-1)) {
-                    segment.shmaddr = static_cast<char*>(address);
-                    segment.readOnly = False;
-                    image->data = segment.shmaddr;
-                    attached = XShmAttach(display, &segment) != 0;
-                    XSync(display, False);
-                }
-                // Gone with the last detach, also when the test ends early.
-                shmctl(segment.shmid, IPC_RMID, nullptr);
-            }
-        }
-        XSetErrorHandler(previous);
-    }
-    ~ScreenWatch()
-    {
-        const XErrorHandler previous = XSetErrorHandler(ignoreXError);
-        if (attached) {
-            XShmDetach(display, &segment);
-            XSync(display, False);
-        }
-        if (image != nullptr) {
-            // The data is the segment's, not the image's to free.
-            image->data = nullptr;
-            XDestroyImage(image);
-        }
-        if (segment.shmaddr != nullptr) {
-            shmdt(segment.shmaddr);
-        }
-        if (display != nullptr) {
-            XCloseDisplay(display);
-        }
-        XSetErrorHandler(previous);
-    }
-    ScreenWatch(const ScreenWatch&) = delete;
-    ScreenWatch& operator=(const ScreenWatch&) = delete;
-
-    // The screen's bytes, nullptr when the server gave none.
-    const unsigned char* look()
-    {
-        if (!attached) {
-            return nullptr;
-        }
-        const XErrorHandler previous = XSetErrorHandler(ignoreXError);
-        const bool got = XShmGetImage(display, DefaultRootWindow(display), image, 0, 0, AllPlanes) != 0;
-        XSetErrorHandler(previous);
-        return got ? reinterpret_cast<const unsigned char*>(segment.shmaddr) : nullptr;
-    }
-};
-
 RoadSession::ScreenSeen RoadSession::compareScreen(std::vector<unsigned char>& kept)
 {
-    if (!mWatch && !mDisplay.empty()) {
-        mWatch = std::make_unique<ScreenWatch>(mDisplay);
-    }
-    const unsigned char* bytes = mWatch ? mWatch->look() : nullptr;
+    const unsigned char* bytes = watch() != nullptr ? mWatch->look() : nullptr;
     if (bytes == nullptr) {
         return ScreenSeen::Failed;
     }

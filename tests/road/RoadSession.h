@@ -194,6 +194,8 @@ private:
     void waitForScreenChange(const std::vector<unsigned char>& from, std::chrono::milliseconds atMost);
 
     struct ScreenWatch;
+    // The screen watch, made at the first look; nullptr without a display.
+    ScreenWatch* watch();
     std::filesystem::path mFolder;
     std::string mDisplay;
     // The connection through which the settle loops watch the screen, made
