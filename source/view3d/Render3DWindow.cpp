@@ -1,9 +1,9 @@
 #include "view3d/Render3DWindow.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
+#include <new>
 #include <optional>
-#include <vector>
 
 #include <wx/dcclient.h>
 #include <wx/glcanvas.h>
@@ -22,6 +22,8 @@
 #include "foundation/Timers.h"
 #include "host/GlxLayer.h"
 #include "shell/StringTable.h"
+#include "error/VixException.h"
+#include "view3d/OpenGLCapturedBuffer.h"
 #include "view3d/OpenGLInfo.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderWindowState.h"
@@ -108,20 +110,21 @@ public:
         if (!mOwner->drawForCapture(size.x, size.y)) {
             return wxImage();
         }
-        std::vector<unsigned char> rows(static_cast<size_t>(rect.width) * rect.height * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(rect.x, size.y - rect.y - rect.height, rect.width, rect.height, GL_RGB, GL_UNSIGNED_BYTE,
-                     rows.data());
-        wxImage image(rect.width, rect.height);
-        unsigned char* data = image.GetData();
-        const size_t stride = static_cast<size_t>(rect.width) * 3;
-        // OpenGL rows go bottom up.
-        for (int y = 0; y < rect.height; ++y) {
-            std::memcpy(data + static_cast<size_t>(y) * stride,
-                        rows.data() + static_cast<size_t>(rect.height - 1 - y) * stride, stride);
+        try {
+            const OpenGLCapturedBuffer captured(rect.x, rect.y, rect.width, rect.height, size.x, size.y,
+                                                OpenGLCapturedBuffer::kBackBuffer);
+            // The image takes the bytes (allocated as it frees them).
+            auto* bytes = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(rect.width) * rect.height * 3));
+            if (bytes == nullptr) {
+                return wxImage();
+            }
+            captured.copyToRGB(bytes);
+            return wxImage(rect.width, rect.height, bytes, false);
+        } catch (const std::bad_alloc&) {
+            return wxImage();
+        } catch (const VixException&) {
+            return wxImage();
         }
-        return image;
     }
 
 private:
