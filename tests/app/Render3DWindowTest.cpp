@@ -57,6 +57,8 @@
 #include "cad/Line.h"
 #include "foundation/pvector.h"
 #include "model/FindInfo.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
 #include "view3d/PlacementPoint3D.h"
 #include "shell/PickSettings.h"
 #include "foundation/Units.h"
@@ -2828,6 +2830,85 @@ TEST_F(Render3DWindows, AnObjectPickInTheWindowAnswersTheOwnerOfTheFaceUnderTheP
     EXPECT_EQ(pickAt(Location2(3.0, 3.0), {}), nullptr) << "no face there";
     face->setOwner(nullptr);
     hideFaces(*view->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, QuoinsClickedNearACornerOfTwoWallsGoRoundToTheSideTheOtherWallLeaves)
+{
+    const PickRadiusGuard radius(1);
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const int32_t cx = size.x / 2;
+    const int32_t cy = size.y / 2;
+    Face* face = squareShown(*window, cx, cy, 20.0, -1.0, 52);
+    ASSERT_NE(face, nullptr);
+    face->mFloor = 1;
+    window->getEditInfo()->setMode(357);
+    double z = 0.0;
+    int16_t failed = 1;
+    EXPECT_EQ((getPlacementPoint3D(view, cx, cy, z, failed, false), failed), 1) << "no wall behind the face";
+    // Where the click lands without the corner rule.
+    const Location2 p = getPlacementPoint3D(view, cx, cy, z, failed, true);
+    ASSERT_EQ(failed, 0);
+    plan& floor = *mDocument->getFloorPlan(1);
+    const auto addWall = [&](const Location2& a, const Location2& b) {
+        auto made = std::make_unique<Wall>();
+        made->setReferenceLine(pvector(a, b));
+        made->createEndVertices(false);
+        Wall* wall = made.release();
+        wall->moveToPlan(&floor, nullptr);
+        wall->setThickness(6.0);
+        return wall;
+    };
+    const auto indexOf = [&](const Wall* wall) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (floor.getWalls().getAt(i) == wall) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    struct Case {
+        const char* what;
+        double endPastClick; // how far the wall's end lies beyond the click along it
+        double otherWallY;   // where the other wall runs from the corner
+        bool moved;
+    };
+    // The clicked wall runs along x with the click 1 to its left; the other
+    // wall leaves the corner to the right (the click's other side) or to the
+    // left (its side).
+    for (const Case& c : {Case{"the other wall on the click's other side", 2.0, -50.0, true},
+                          Case{"the other wall on the click's side", 2.0, 50.0, false},
+                          Case{"8 inches or more from the corner", 20.0, -50.0, false}}) {
+        SCOPED_TRACE(c.what);
+        const Location2 corner(p.x + c.endPastClick, p.y - 1.0);
+        Wall* clicked = addWall(Location2(p.x - 100.0, p.y - 1.0), corner);
+        Wall* other = addWall(corner, Location2(corner.x, corner.y + c.otherWallY));
+        // The other wall starts at the clicked wall's end vertex.
+        WallVertexPtr& start = other->getVertices().front();
+        start = clicked->getVertices().back();
+        start->addWall(other, false);
+        face->mObjectIndex = indexOf(clicked);
+        ASSERT_GE(face->mObjectIndex, 0);
+        const Location2 at = getPlacementPoint3D(view, cx, cy, z, failed, false);
+        ASSERT_EQ(failed, 0);
+        if (c.moved) {
+            // Back along the wall's end by half its thickness, the distance
+            // the click lies before the end and an inch: 3 + 2 + 1.
+            const Vector2 tangent = clicked->getEndTangent(1);
+            EXPECT_NEAR(at.x, p.x - 6.0 * tangent.dx, 1e-9);
+            EXPECT_NEAR(at.y, p.y - 6.0 * tangent.dy, 1e-9);
+            EXPECT_NEAR(std::fabs(tangent.dx), 1.0, 1e-12);
+        } else {
+            EXPECT_NEAR(at.x, p.x, 1e-9);
+            EXPECT_NEAR(at.y, p.y, 1e-9);
+        }
+    }
+    hideFaces(*view->getViewScene());
+    window->getEditInfo()->setMode(359);
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
