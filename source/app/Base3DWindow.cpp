@@ -28,6 +28,9 @@
 #include "foundation/MessagePollers.h"
 #include "foundation/devTrans3.h"
 #include "foundation/segment3.h"
+#include "model/FindInfo.h"
+#include "model/lobject.h"
+#include "shape/Surface.h"
 #include "host/DrawDevice.h"
 #include "host/KeyState.h"
 #include "images/Backdrop.h"
@@ -369,11 +372,54 @@ void Base3DWindow::onSaveActiveCamera()
     }
 }
 
-Face* Base3DWindow::pickFace(const Location2& devicePoint, const std::function<bool(const Face&)>& filter)
+Face* Base3DWindow::pickObject(const Location2& devicePoint, const std::function<bool(const Face&)>& filter)
 {
     TovelView* view = getViewPtr();
     viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
-    return scene != nullptr ? scene->pickFace(*view, devicePoint, filter) : nullptr;
+    return scene != nullptr ? scene->pickFaceAt(*view, devicePoint, filter) : nullptr;
+}
+
+bool Base3DWindow::preparePickQuery(FindInfo& query, const Location2& devicePoint)
+{
+    const bool prepared = CadWindow::preparePickQuery(query, devicePoint);
+    mPreparedPick = prepared ? std::optional<std::pair<Location2, Location2>>({query.mPoint, devicePoint}) : std::nullopt;
+    return prepared;
+}
+
+std::optional<Location2> Base3DWindow::devicePointOfQuery(const FindInfo& info)
+{
+    if (mPreparedPick && mPreparedPick->first.x == info.mPoint.x && mPreparedPick->first.y == info.mPoint.y) {
+        return mPreparedPick->second;
+    }
+    // An edit made the query's point from the pointer through its surface.
+    if (const EditInfo* edits = getEditInfo(); edits != nullptr && edits->getActiveEdit() != nullptr) {
+        return edits->getActiveEdit()->toDevicePoint(info.mPoint);
+    }
+    TovelView* view = getViewPtr();
+    const std::shared_ptr<const Surface> surface = view != nullptr ? view->getDefaultSurface() : nullptr;
+    if (surface == nullptr) {
+        return std::nullopt;
+    }
+    double depth = 0.0;
+    return view->getDevTrans3().planToDevice(surface->getPoint(info.mPoint), depth);
+}
+
+void Base3DWindow::hitTest(FindInfo& info)
+{
+    if (const std::optional<Location2> device = devicePointOfQuery(info)) {
+        const Face* face = pickObject(Location2(std::round(device->x), std::round(device->y)));
+        lobject* owner = face != nullptr ? face->getOwnerObject() : nullptr;
+        if (owner != nullptr && (!info.mFilter || info.mFilter(owner)) &&
+            (info.mExclude == nullptr ||
+             std::find(info.mExclude->begin(), info.mExclude->end(), owner) == info.mExclude->end())) {
+            FindInfoResult hit(owner);
+            hit.mDistance = 0.0;
+            hit.mData = info.mData;
+            info.mResults->insert(info.mResults->begin(), hit);
+            return;
+        }
+    }
+    CadWindow::hitTest(info);
 }
 
 bool Base3DWindow::pointOnFace(const Location2& devicePoint, const Face& face, Location3& point)
@@ -391,7 +437,7 @@ bool Base3DWindow::pointCameraAt(const Location2& devicePoint)
     TovelView* view = getViewPtr();
     viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
     camera* sceneCamera = scene != nullptr ? scene->getCamera() : nullptr;
-    const Face* face = pickFace(devicePoint);
+    const Face* face = pickObject(devicePoint);
     Location3 hit;
     if (sceneCamera == nullptr || face == nullptr || !pointOnFace(devicePoint, *face, hit)) {
         return false;
@@ -412,7 +458,7 @@ bool Base3DWindow::editMaterialAt(const Location2& devicePoint)
     // Faces of these kinds carry no material of their own.
     constexpr int16_t kNoMaterialKinds[] = {90, 113};
     constexpr int16_t kNoMaterial = static_cast<int16_t>(0x8000);
-    const Face* face = pickFace(devicePoint, [&](const Face& candidate) {
+    const Face* face = pickObject(devicePoint, [&](const Face& candidate) {
         return std::find(std::begin(kNoMaterialKinds), std::end(kNoMaterialKinds), candidate.mKind) ==
                std::end(kNoMaterialKinds);
     });

@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/CadWindow.h"
+#include "foundation/Location2.h"
 
 class AviMovie;
 class Face;
+class FindInfo;
 class imageObj;
 class edit;
 class Location2;
@@ -90,9 +94,17 @@ public:
     // cancel). During a spin it only stops the spin.
     bool isCancelRequested();
 
-    // The face of the scene under a device point that the filter (when
-    // given) accepts; null when none.
-    Face* pickFace(const Location2& devicePoint, const std::function<bool(const Face&)>& filter = {});
+    // The face under a device point that the filter (when given) accepts:
+    // the front-most face of the vector view's scene (a rendered window
+    // casts rays); null when none.
+    virtual Face* pickObject(const Location2& devicePoint, const std::function<bool(const Face&)>& filter = {});
+    // The objects under the query's point: the object whose face the view
+    // shows there (the query's point mapped back through the view's
+    // surface); without one, the plan's objects at the point.
+    void hitTest(FindInfo& info) override;
+    // The query's point from the device point, as the plan window makes it;
+    // the window remembers which device point it came from.
+    bool preparePickQuery(FindInfo& query, const Location2& devicePoint) override;
     // The point of the face under a device point; false when the view's ray
     // misses it.
     bool pointOnFace(const Location2& devicePoint, const Face& face, Location3& point);
@@ -144,6 +156,11 @@ protected:
     void collectCommandTables(std::vector<const CommandTable*>& tables) const override;
 
 private:
+    // The device point a query's point came from: the one the window
+    // prepared it from, else through the active edit's surface, else the
+    // view's own surface.
+    std::optional<Location2> devicePointOfQuery(const FindInfo& info);
+    std::optional<std::pair<Location2, Location2>> mPreparedPick;
     static bool isNavigationMode(int32_t mode);
     const edit* activeEdit();
     // An active edit without the sub-behaviour lock: the window's own

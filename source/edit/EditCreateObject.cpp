@@ -37,7 +37,9 @@
 #include "terrain/Road.h"
 #include "terrain/TerrainFeature.h"
 #include "terrain/TerrainGardenFeature.h"
+#include "view3d/PlacementPoint3D.h"
 #include "view3d/camera.h"
+#include "view3d/viewScene.h"
 #include "symbols/SymbolPlacing.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sprinklerObject.h"
@@ -251,9 +253,21 @@ bool isWallOpeningMode(int mode)
 // The opening the wall under the point makes for the mode; a placed one
 // (not a preview) goes into the wall's list. None off every wall, or when
 // the wall has no room for it.
-lobject* placeOpeningInWall(edit& controller, int mode, const Location2& point, bool preview)
+// The floor an object placed in the view goes onto: in a 3D view the floor
+// of the face clicked (the scene's floor once the placement point is found),
+// else the plan the view shows.
+plan* placementFloor(TovelView& view)
 {
-    auto* floor = dynamic_cast<plan*>(controller.getView().getBasePlanPtr());
+    if (const viewScene* scene = view.getViewScene()) {
+        Document* document = view.getDocument();
+        return document != nullptr ? document->getFloorPlan(scene->getFloorNumber()) : nullptr;
+    }
+    return dynamic_cast<plan*>(view.getBasePlanPtr());
+}
+
+lobject* placeOpeningInWall(edit& controller, int mode, const Location2& point, int32_t elevation, bool preview)
+{
+    plan* floor = placementFloor(controller.getView());
     // The pick distance comes from the document's defaults.
     if (floor == nullptr || floor->getDocument() == nullptr || floor->getDocument()->getGenInfo() == nullptr) {
         return nullptr;
@@ -270,7 +284,7 @@ lobject* placeOpeningInWall(edit& controller, int mode, const Location2& point, 
             libraryObject = element->getObject().get();
         }
     }
-    opening* made = wall->createOpening(point, Wall::kNoClickElevation, mode, libraryObject, nullptr, preview);
+    opening* made = wall->createOpening(point, elevation, mode, libraryObject, nullptr, preview);
     if (made == nullptr) {
         return nullptr;
     }
@@ -356,7 +370,7 @@ bool isPlacementMode(int mode)
                        [mode](const std::array<int, 2>& range) { return mode >= range[0] && mode <= range[1]; });
 }
 
-void EditCreateObject(edit& controller, const Location2& point, bool preview, std::vector<lobject*>& objects)
+void EditCreateObject(edit& controller, const Location2& planPoint, bool preview, std::vector<lobject*>& objects)
 {
     objects.clear();
     const int mode = controller.getMode();
@@ -364,8 +378,23 @@ void EditCreateObject(edit& controller, const Location2& point, bool preview, st
         if (controller.getView().getWindow() == nullptr) {
             VIX_THROW(kVixRequiredConditionFailed, "edit.getView().getBasePlanWindow()");
         }
+        // In a 3D view the object lands on the face under the pointer, at
+        // its height; a click on no face the command takes places nothing.
+        Location2 point = planPoint;
+        int32_t elevation = Wall::kNoClickElevation;
+        if (controller.getView().is3DView() && mode != 299 && mode != 837) {
+            const Location2& device = controller.getCurrentDevicePoint();
+            double z = 0.0;
+            int16_t failed = 1;
+            point = getPlacementPoint3D(&controller.getView(), static_cast<int32_t>(std::lround(device.x)),
+                                        static_cast<int32_t>(std::lround(device.y)), z, failed, false);
+            if (failed != 0) {
+                return;
+            }
+            elevation = static_cast<int32_t>(std::lround(z * gLengthSubdivisions));
+        }
         if (isWallOpeningMode(mode)) {
-            if (lobject* placed = placeOpeningInWall(controller, mode, point, preview)) {
+            if (lobject* placed = placeOpeningInWall(controller, mode, point, elevation, preview)) {
                 objects.push_back(placed);
             }
             return;
@@ -427,7 +456,7 @@ void EditCreateObject(edit& controller, const Location2& point, bool preview, st
         return;
     }
     bool known = false;
-    lobject* object = constructFor(controller, mode, point, known);
+    lobject* object = constructFor(controller, mode, planPoint, known);
     if (!known) {
         char text[160];
         std::snprintf(text, sizeof text, "%s(%d) : EditCreateObject(type = %d) : No constructor.\n", __FILE_NAME__,

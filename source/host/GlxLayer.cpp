@@ -10,6 +10,11 @@ bool hasCurrentGLContext()
     return glXGetCurrentContext() != nullptr;
 }
 
+bool hasCurrentGLDrawable()
+{
+    return glXGetCurrentDrawable() != 0;
+}
+
 bool releaseCurrentGLContext()
 {
     Display* display = glXGetCurrentDisplay();

@@ -10,6 +10,8 @@ namespace host {
 
 // Whether this thread has an OpenGL context current.
 bool hasCurrentGLContext();
+// Whether a drawable is current with it.
+bool hasCurrentGLDrawable();
 // Makes no context current on this thread; false when GLX refused.
 bool releaseCurrentGLContext();
 

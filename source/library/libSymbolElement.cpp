@@ -5,6 +5,7 @@
 #include "document/baseIOStream.h"
 #include "foundation/Units.h"
 #include "images/PlotLineArray.h"
+#include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
 #include "view3d/plight.h"
 
@@ -143,4 +144,9 @@ baseIOStream& libSymbolFolder::write(baseIOStream& stream)
     libElement::write(stream);
     stream.writeInt32(folderCountToWrite(*this, mChildCount));
     return stream;
+}
+
+baseSymbol* libSymbolElement::getSymbol() const
+{
+    return dynamic_cast<baseSymbol*>(getObject().get());
 }

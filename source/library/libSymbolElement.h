@@ -10,6 +10,7 @@
 #include "library/LibMgr.h"
 
 class PlotLineArray;
+class baseSymbol;
 class cadBlock;
 class plight;
 class sym3DDxf;
@@ -33,6 +34,9 @@ public:
     // then the part before the first "!" in imperial units, the part after it
     // in metric units (the whole text without "!").
     std::string getName(bool raw = false) const override;
+
+    // The symbol the element places; null when its object is not a symbol.
+    baseSymbol* getSymbol() const;
 
     const libSymbolDrawInfo& getDrawInfo() const { return mDrawInfo; }
     void applyDrawInfo(const libSymbolDrawInfo& info) { mDrawInfo = info; }

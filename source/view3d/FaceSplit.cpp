@@ -14,15 +14,6 @@
 
 namespace {
 
-Face* modelFaceAt(const viewScene& scene, int32_t floor, int32_t index)
-{
-    plan3D* model = scene.getPlan3D(floor);
-    if (model == nullptr || index < 0 || size_t(index) >= model->getFaces().size()) {
-        return nullptr;
-    }
-    return model->getFaces()[size_t(index)].get();
-}
-
 bool isCameraFacingKind(int32_t kind)
 {
     return kind == 90 || kind == 113;
@@ -41,12 +32,21 @@ Location2 toScreen(const transform3& t, const Location3& p)
 
 } // namespace
 
+Face* viewScene::getModelFace(int32_t floor, int32_t index) const
+{
+    plan3D* model = getPlan3D(floor);
+    if (model == nullptr || index < 0 || size_t(index) >= model->getFaces().size()) {
+        return nullptr;
+    }
+    return model->getFaces()[size_t(index)].get();
+}
+
 Face* viewScene::resolveFace(Face* face) const
 {
     if (face == nullptr || !face->hasFlag(Face::kCutPiece)) {
         return face;
     }
-    return modelFaceAt(*this, face->mFloor, face->mObjectIndex);
+    return getModelFace(face->mFloor, face->mObjectIndex);
 }
 
 int viewScene::classifyFace(const Face& face, Face* reference, int& side) const
@@ -166,7 +166,7 @@ bool viewScene::splitFaceByPlane(Face* split, Face* reference, int16_t partnerCu
     if (!alongEdge) {
         Face* ref = reference;
         if (ref->hasFlag(Face::kViewPiece) || ref->hasFlag(Face::kCutPiece)) {
-            ref = modelFaceAt(*this, ref->mFloor, ref->mObjectIndex);
+            ref = getModelFace(ref->mFloor, ref->mObjectIndex);
         }
         if (partnerCut != 0 && ref != nullptr && !isCameraFacingKind(ref->mKind) &&
             !isCameraFacingKind(split->mKind)) {

@@ -2,6 +2,7 @@
 // cache of texture pictures, the grouping of faces by material and
 // transparency, and the drawing of faces and picture faces.
 #include "view3d/LibraryRender.h"
+#include "view3d/OpenGLCapturedBuffer.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -461,9 +462,9 @@ void LibraryRender::render(int32_t width, int32_t height, const devTrans3& camer
     drawFaces(groups.transparent, faces, defaults, slot);
     drawImageFaces(groups.images, slot);
 
-    std::vector<unsigned char> rows = readFrameBufferRgb(0, 0, width, height, height);
+    const OpenGLCapturedBuffer captured(0, 0, width, height, width, height, OpenGLCapturedBuffer::kBackBuffer);
     wxImage picture(width, height, false);
-    std::memcpy(picture.GetData(), rows.data(), rows.size());
+    captured.copyToRGB(picture.GetData());
     mBitmap = wxBitmap(picture);
 
     mCanvas->SwapBuffers();

@@ -1,9 +1,9 @@
 #include "view3d/Render3DWindow.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
+#include <new>
 #include <optional>
-#include <vector>
 
 #include <wx/dcclient.h>
 #include <wx/glcanvas.h>
@@ -22,7 +22,9 @@
 #include "foundation/Timers.h"
 #include "host/GlxLayer.h"
 #include "shell/StringTable.h"
+#include "error/VixException.h"
 #include "view3d/AviMovie.h"
+#include "view3d/OpenGLCapturedBuffer.h"
 #include "view3d/OpenGLInfo.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderUtil.h"
@@ -110,10 +112,21 @@ public:
         if (!mOwner->drawForCapture(size.x, size.y)) {
             return wxImage();
         }
-        const std::vector<unsigned char> rows = readFrameBufferRgb(rect.x, rect.y, rect.width, rect.height, size.y);
-        wxImage image(rect.width, rect.height, false);
-        std::memcpy(image.GetData(), rows.data(), rows.size());
-        return image;
+        try {
+            const OpenGLCapturedBuffer captured(rect.x, rect.y, rect.width, rect.height, size.x, size.y,
+                                                OpenGLCapturedBuffer::kBackBuffer);
+            // The image takes the bytes (allocated as it frees them).
+            auto* bytes = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(rect.width) * rect.height * 3));
+            if (bytes == nullptr) {
+                return wxImage();
+            }
+            captured.copyToRGB(bytes);
+            return wxImage(rect.width, rect.height, bytes, false);
+        } catch (const std::bad_alloc&) {
+            return wxImage();
+        } catch (const VixException&) {
+            return wxImage();
+        }
     }
 
 private:

@@ -15,6 +15,8 @@
 #include "view3d/RenderBitmapText.h"
 
 class Face;
+class Location2;
+class devTrans3;
 struct DisplayList;
 class LightSet;
 struct OpenglLight;
@@ -236,6 +238,19 @@ public:
     int32_t getCrossSectionAxis() const;
     // The cut of the cross section, with the model-view of the frame.
     void applyClipPlanes();
+    double getCrossSectionPosition() const;
+
+    // --- Picking (FacePicker.cpp, RenderPreparation.cpp) ---------------------------------
+    // The face the rays round the point hit first, nearest the point.
+    Face* pickObject(const Location2& devicePoint, const std::function<bool(const Face&)>& filter = {}) override;
+    // The bounds of the scene's faces and the view's near and far distances,
+    // as the last preparation read them.
+    void getSceneBounds(std::array<float, 3>& minimum, std::array<float, 3>& maximum) const;
+    double getNearDistance() const;
+    double getFarDistance() const;
+    // The view's transform, given a new projection generation when it has
+    // none or changed since the last pick (the faces are projected again).
+    devTrans3& pickTransform();
 
     // --- Messages over a frame (RenderBitmapText.cpp) ----------------------------------
     // The text in black, 24 pixels high, centred in a viewport of the size,

@@ -257,6 +257,34 @@ void Render3DWindow::sortTexturedFaces()
     sortFacesByMaterial(mState->lists.texturedFaces);
 }
 
+void Render3DWindow::getSceneBounds(std::array<float, 3>& minimum, std::array<float, 3>& maximum) const
+{
+    minimum = mState->sceneMin;
+    maximum = mState->sceneMax;
+}
+
+double Render3DWindow::getNearDistance() const
+{
+    return mState->nearDistance;
+}
+
+double Render3DWindow::getFarDistance() const
+{
+    return mState->farDistance;
+}
+
+devTrans3& Render3DWindow::pickTransform()
+{
+    State& state = *mState;
+    devTrans3& transform = getViewPtr()->getDevTrans3();
+    if (transform.getGeneration() == 0 || !state.pickStamped || state.pickUpdateStamp != transform.getUpdateStamp()) {
+        transform.setGeneration(devTrans3::nextGeneration());
+        state.pickUpdateStamp = transform.getUpdateStamp();
+        state.pickStamped = true;
+    }
+    return transform;
+}
+
 void Render3DWindow::readSceneBounds()
 {
     State& state = *mState;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include <omp.h>
-
 #include "materials/matDesc.h"
 #include "view3d/Face.h"
+#include "view3d/ParallelFaceSort.h"
 #include "view3d/RenderContextScope.h"
 
 // The glass house keeps only the roof and ceiling faces of kinds 51 and 52
@@ -93,35 +92,12 @@ void classifyRenderFace(Face& face, const FaceSortSettings& settings, RenderFace
 
 namespace {
 
-// Ranges this long or longer are split between two threads.
-constexpr std::ptrdiff_t kParallelSortMinimum = 50;
-
 bool byMaterialIndex(const Face* a, const Face* b)
 {
     const auto ma = static_cast<uint16_t>(a->mMaterial);
     const auto mb = static_cast<uint16_t>(b->mMaterial);
     // Equal materials keep the model's order, so frames repeat exactly.
     return ma != mb ? ma < mb : a->mListIndex < b->mListIndex;
-}
-
-// The range split at its middle element, whose two sides are sorted side
-// by side while threads remain.
-void sortFacesInParallel(Face** first, Face** last, int depth, int maxThreads)
-{
-    const std::ptrdiff_t n = last - first;
-    if (n >= kParallelSortMinimum && depth < maxThreads) {
-        Face** middle = first + n / 2;
-        std::nth_element(first, middle, last, byMaterialIndex);
-#pragma omp parallel sections
-        {
-#pragma omp section
-            sortFacesInParallel(first, middle, 2 * depth, maxThreads);
-#pragma omp section
-            sortFacesInParallel(middle + 1, last, 2 * depth, maxThreads);
-        }
-        return;
-    }
-    std::sort(first, last, byMaterialIndex);
 }
 
 } // namespace
@@ -131,11 +107,6 @@ void sortFacesByMaterial(std::vector<Face*>& faces)
     if (faces.size() < 2) {
         return;
     }
-    static const int maxThreads = omp_get_max_threads();
-    // Nested sections need a second active level; the caller's setting
-    // comes back afterwards.
-    const int levels = omp_get_max_active_levels();
-    omp_set_max_active_levels(std::max(levels, 64));
-    sortFacesInParallel(faces.data(), faces.data() + faces.size(), 1, maxThreads);
-    omp_set_max_active_levels(levels);
+    const NestedParallelScope nested;
+    parallelQuicksort(faces.data(), faces.data() + faces.size(), 1, parallelSortThreads(), byMaterialIndex);
 }

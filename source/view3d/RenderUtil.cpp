@@ -154,22 +154,3 @@ std::vector<std::array<float, 2>> facePlaneCoordinates(const Face& face, const V
     return coordinates;
 }
 
-std::vector<unsigned char> readFrameBufferRgb(int32_t left, int32_t top, int32_t width, int32_t height,
-                                              int32_t surfaceHeight)
-{
-    if (width <= 0 || height <= 0) {
-        return {};
-    }
-    const size_t stride = static_cast<size_t>(width) * 3;
-    std::vector<unsigned char> rows(stride * static_cast<size_t>(height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(left, surfaceHeight - top - height, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    // OpenGL rows go bottom up.
-    std::vector<unsigned char> picture(rows.size());
-    for (int32_t y = 0; y < height; ++y) {
-        std::memcpy(picture.data() + static_cast<size_t>(y) * stride,
-                    rows.data() + static_cast<size_t>(height - 1 - y) * stride, stride);
-    }
-    return picture;
-}

@@ -62,11 +62,6 @@ void loadViewProjection(const devTrans3& transform, int32_t left, int32_t top, i
 // The 16 values OpenGL takes (column after column) for the transform.
 std::array<double, 16> glMatrixOf(const transform3& transform);
 
-// Reads a rectangle of the current back buffer (window pixels, y down, in
-// a surface of that height) as packed RGB rows, the top row first.
-std::vector<unsigned char> readFrameBufferRgb(int32_t left, int32_t top, int32_t width, int32_t height,
-                                              int32_t surfaceHeight);
-
 // The coordinates of a face's vertices in its own plane in tiles of the
 // size; the vertices, clockwise seen from the normal's side, run
 // counter-clockwise in them.

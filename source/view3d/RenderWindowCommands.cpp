@@ -14,6 +14,7 @@
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderOptions.h"
 #include "view3d/RenderWindowState.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -87,10 +88,9 @@ void Render3DWindow::enterFinalView(bool withShadows)
 
 bool Render3DWindow::restoreDeletedSurfaces()
 {
-    // Surfaces deleted from a rendered view come back here once the view
-    // scene keeps a history of them; until then nothing is deleted, so
-    // nothing comes back.
-    return false;
+    TovelView* view = getViewPtr();
+    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    return scene != nullptr && scene->undoFaceDeletion();
 }
 
 void Render3DWindow::onDeleteSurfaceCommand()

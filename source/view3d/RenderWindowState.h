@@ -84,6 +84,10 @@ struct Render3DWindow::State {
     bool sceneBounded = false;
     double nearDistance = 0.0;
     double farDistance = 0.0;
+    // The view transform's change stamp when a pick last gave it its
+    // projection generation.
+    int16_t pickUpdateStamp = 0;
+    bool pickStamped = false;
 
     // --- Display lists ---
     std::array<std::vector<std::shared_ptr<DisplayList>>, Render3DWindow::kListGroupCount> listGroups;

@@ -86,24 +86,6 @@ bool viewScene::buildShownModels() const
     return built;
 }
 
-Face* viewScene::pickFace(TovelView& view, const Location2& devicePoint, const FaceFilter& filter) const
-{
-    const segment3 ray = view.getDevTrans3().getViewRay(Location3(devicePoint.x, devicePoint.y, 0.0));
-    Face* nearest = nullptr;
-    double nearestDistance = 0.0;
-    for (Face* face : mFaces) {
-        if (face == nullptr || (filter && !filter(*face))) {
-            continue;
-        }
-        double distance = 0.0;
-        if (face->intersectRay(ray, &distance, nullptr) && (nearest == nullptr || distance < nearestDistance)) {
-            nearest = face;
-            nearestDistance = distance;
-        }
-    }
-    return nearest;
-}
-
 std::unique_ptr<viewScene> viewScene::createFor(plan& floorPlan, int16_t viewKind)
 {
     Document* document = floorPlan.getDocument();
@@ -161,6 +143,7 @@ std::shared_ptr<const layerSet> viewScene::getLayerSetRef() const
 
 void viewScene::dropDrawingData()
 {
+    clearFaceDeletions();
     mFaces.clear();
 }
 
@@ -194,6 +177,10 @@ void viewScene::forgetSlotModel(const plan3D* model)
 
 viewScene::~viewScene()
 {
+    // The faces deleted from this view are given back to the models.
+    if (mFaceDeletions != nullptr) {
+        clearFaceDeletions();
+    }
     deleteScratchFaces();
     for (Face* copy : std::exchange(mViewCopies, {})) {
         delete copy;

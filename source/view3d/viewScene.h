@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "document/basePlan.h"
@@ -122,10 +123,35 @@ public:
     void rememberView(const devTrans3& view) { mRememberedView = std::make_unique<devTrans3>(view); }
     bool restoreView(devTrans3& view) const;
     bool hasRememberedView() const { return mRememberedView != nullptr; }
-    // The nearest face of the scene that the view's ray through the device
-    // point meets and the filter (when given) accepts; null when none.
+    // --- Picking faces and taking them out of the view (SceneFacePick.cpp) ------------
+    // The front-most face under a device point that the filter (when given)
+    // accepts, as the floor's model holds it; null when none. A point inside
+    // the rectangle of the last collection is served by that collection.
     using FaceFilter = std::function<bool(const Face&)>;
-    Face* pickFace(TovelView& view, const Location2& devicePoint, const FaceFilter& filter = {}) const;
+    Face* pickFaceAt(TovelView& view, const Location2& point, const FaceFilter& filter = {});
+    // The front-most face that covers the centre of the device rectangle
+    // (left, top, right, bottom) or one of whose edges meets it; null when none.
+    Face* pickFaceInRect(TovelView& view, const std::array<double, 4>& rect);
+    // Takes the face (and the model face a piece or copy stands for) out of
+    // the view, as one more face of the last deletion step or as a new step.
+    void markFaceDeleted(Face* face, bool continueGroup);
+    // Gives the faces of the last deletion step back; false when there is
+    // none.
+    bool undoFaceDeletion();
+    // Gives every deleted face back without drawing and forgets the history.
+    void clearFaceDeletions();
+    // The faces deleted from the view (floor, list index), oldest first, and
+    // how many each deletion step added.
+    struct FaceDeletions {
+        std::deque<std::pair<int16_t, int32_t>> entries;
+        std::deque<int32_t> groups;
+    };
+    const FaceDeletions* getFaceDeletions() const { return mFaceDeletions.get(); }
+
+private:
+    std::unique_ptr<FaceDeletions> mFaceDeletions;
+
+public:
     // --- The scene of a 3D window opened from a sheet ---------------------------------
     ~viewScene() override;
     // The number of the view the scene was made for; negative when it has
@@ -510,6 +536,9 @@ public:
     // A piece or copy stands for the face of its floor's model it came from;
     // other faces for themselves. Null when the index is stale.
     Face* resolveFace(Face* face) const;
+    // The face at the list index of the floor's model; null when the scene
+    // shows no model for the floor or the index is outside its list.
+    Face* getModelFace(int32_t floor, int32_t index) const;
     // Where the face lies against the reference's plane: 0 in front, 1
     // behind, 2 spanning, 3 parallel planes; side is the dominant side.
     int classifyFace(const Face& face, Face* reference, int& side) const;

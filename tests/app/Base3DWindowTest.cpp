@@ -395,9 +395,8 @@ namespace {
 class SceneInView {
 public:
     SceneInView(Base3DWindow& window, Document* document, int16_t kind, bool perspective)
-        : mView(window.getViewPtr()), mCamera(document), mScene(document, document->getFloorPlan(1))
+        : mView(window.getViewPtr()), mCamera(document), mScene(document, document->getFloorPlan(1), kind, false, false)
     {
-        mScene.setViewType(kind);
         mScene.setCamera(&mCamera);
         mCamera.setPerspective(perspective);
         mCamera.setPosition(Location2(0.0, 0.0));
@@ -411,6 +410,12 @@ public:
     {
         mView->setViewScene(nullptr);
         mScene.getFaces().clear();
+        // The faces shown go with the scene.
+        if (plan3D* model = mScene.getPlan3D(mScene.getFloorNumber())) {
+            std::erase_if(model->getFaces(), [this](const std::unique_ptr<Face>& face) {
+                return std::find(mShown.begin(), mShown.end(), face.get()) != mShown.end();
+            });
+        }
         // Saving the camera lists it with its floor; the camera is this
         // fixture's own, not the floor's.
         mCamera.detach();
@@ -422,8 +427,33 @@ public:
     viewScene& scene() { return mScene; }
     devTrans3& view3D() { return mView->getDevTrans3(); }
     Location2 centre() { return Location2(view3D().getXDev() / 2.0, view3D().getYDev() / 2.0); }
+    // Puts the faces into the model of the scene's floor (built first, so
+    // that the view's collection does not build it again) in place of those
+    // shown before; answers them as the model holds them.
+    std::vector<Face*> show(const std::vector<Face>& faces)
+    {
+        plan3D* model = mScene.getPlan3D(mScene.getFloorNumber());
+        if (model == nullptr) {
+            return {};
+        }
+        if (!model->isBuilt()) {
+            model->build(nullptr);
+        }
+        std::erase_if(model->getFaces(), [this](const std::unique_ptr<Face>& face) {
+            return std::find(mShown.begin(), mShown.end(), face.get()) != mShown.end();
+        });
+        mShown.clear();
+        for (const Face& face : faces) {
+            const int32_t index = model->appendFace(std::make_unique<Face>(face));
+            mShown.push_back(model->getFaces()[static_cast<size_t>(index)].get());
+        }
+        // The collection is made again from the model.
+        mScene.refreshScene();
+        return mShown;
+    }
 
 private:
+    std::vector<Face*> mShown;
     TovelView* mView;
     camera mCamera;
     viewScene mScene;
@@ -619,6 +649,8 @@ TEST_F(Base3DNavigation, APickFindsTheFrontFaceUnderThePoint)
     ASSERT_NE(window, nullptr);
     SceneInView shown(*window, mDocument.get(), 9, true);
     refreshCameraView(window->getViewPtr(), true);
+    // The vector view draws, and picks, with the scene's transform.
+    shown.scene().setConv3D(shown.view3D());
     const auto square = [](double x, double half) {
         Face face(4);
         face.getVertices() = {{x, -half, 60 - half}, {x, half, 60 - half}, {x, half, 60 + half}, {x, -half, 60 + half}};
@@ -626,21 +658,22 @@ TEST_F(Base3DNavigation, APickFindsTheFrontFaceUnderThePoint)
         return face;
     };
     // A small face in front of a larger one, listed behind it.
-    Face back = square(200, 80);
-    Face front = square(50, 5);
-    shown.scene().getFaces() = {&back, &front};
     const Location2 centre = shown.centre();
-    EXPECT_EQ(window->pickFace(centre), &front);
-    shown.scene().getFaces() = {&front, &back};
-    EXPECT_EQ(window->pickFace(centre), &front) << "whatever the order of the list";
+    std::vector<Face*> faces = shown.show({square(50, 5), square(200, 80)});
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(window->pickObject(centre), faces[0]) << "whatever the order of the list";
+    faces = shown.show({square(200, 80), square(50, 5)});
+    Face& back = *faces[0];
+    Face& front = *faces[1];
+    EXPECT_EQ(window->pickObject(centre), &front);
     // Beside the small face the big one is hit.
     // Whole pixels, as a click gives them.
     const Location2 aside(std::round(centre.x + shown.view3D().getXDev() / 4.0), std::round(centre.y));
-    EXPECT_EQ(window->pickFace(aside), &back);
+    EXPECT_EQ(window->pickObject(aside), &back);
     // A filter passes over the front face.
-    EXPECT_EQ(window->pickFace(centre, [&](const Face& f) { return &f != &front; }), &back);
+    EXPECT_EQ(window->pickObject(centre, [&](const Face& f) { return &f != &front; }), &back);
     // Nothing beyond both.
-    EXPECT_EQ(window->pickFace(Location2(1.0, 1.0)), nullptr);
+    EXPECT_EQ(window->pickObject(Location2(1.0, 1.0)), nullptr);
     Location3 point;
     ASSERT_TRUE(window->pointOnFace(centre, front, point));
     expectNear(point, Location3(50, 0, 60), 1e-6);
@@ -746,6 +779,7 @@ TEST_F(Base3DNavigation, AdjustMaterialDefinitionEditsTheMaterialOfTheClickedFac
     ASSERT_NE(window, nullptr);
     SceneInView shown(*window, mDocument.get(), 9, true);
     refreshCameraView(window->getViewPtr(), true);
+    shown.scene().setConv3D(shown.view3D());
     genPlanInfo* settings = mDocument->getGenInfo();
     ASSERT_NE(settings, nullptr);
     constexpr int16_t kOak = 50;
@@ -785,9 +819,7 @@ TEST_F(Base3DNavigation, AdjustMaterialDefinitionEditsTheMaterialOfTheClickedFac
                           Case{"behind a kind 90 face", kNone, 90, kOak, true, true, 0, 0},
                           Case{"behind a kind 113 face", 400, 113, kOak, true, false, 0, 0}}) {
         SCOPED_TRACE(c.what);
-        Face front = square(50, 5, c.frontMaterial, c.frontKind);
-        Face back = square(200, 80, c.backMaterial, 0);
-        shown.scene().getFaces() = {&back, &front};
+        shown.show({square(200, 80, c.backMaterial, 0), square(50, 5, c.frontMaterial, c.frontKind)});
         testing_support::ReportWatch watch(true);
         bool shownDialog = false;
         testing_support::WhenShown<materialEditDialog> drive([&](materialEditDialog& dialog) {

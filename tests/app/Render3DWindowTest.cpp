@@ -55,6 +55,15 @@
 #include "shell/TovelView.h"
 #include "rooms/room.h"
 #include "view3d/Face.h"
+#include "view3d/FacePicker.h"
+#include "cad/Line.h"
+#include "foundation/pvector.h"
+#include "model/FindInfo.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+#include "view3d/PlacementPoint3D.h"
+#include "shell/PickSettings.h"
+#include "foundation/Units.h"
 #include "view3d/RenderRooms.h"
 #include "view3d/OpenglLight.h"
 #include "view3d/plight.h"
@@ -2582,4 +2591,359 @@ TEST_F(Render3DWindows, WhileAWalkthroughRecordsEveryFrameDrawnIsOneOfItsMovieUn
     EXPECT_EQ(rgb[0], background.red);
     EXPECT_EQ(rgb[1], background.green);
     EXPECT_EQ(rgb[2], background.blue);
+}
+
+// --- Picking faces and the placement point -----------------------------------------------
+
+namespace {
+
+// The pick radius for a test's length.
+struct PickRadiusGuard {
+    int32_t saved = getPickSettings().mPickDistance;
+    explicit PickRadiusGuard(int32_t radius) { getPickSettings().mPickDistance = radius; }
+    ~PickRadiusGuard() { getPickSettings().mPickDistance = saved; }
+};
+
+// A face set of its own for faces of one object.
+class PickedOwner : public FaceObject {
+public:
+    explicit PickedOwner(lobject* object = nullptr) : mObject(object) {}
+    lobject* getObject() override { return mObject; }
+    void setFacesValid(bool) override {}
+
+private:
+    lobject* mObject;
+};
+
+// A square facing the window's eye round a device point, in the scene.
+Face* squareShown(Render3DWindow& window, double x, double y, double half, double depth, int16_t kind = 51)
+{
+    TovelView* view = window.getViewPtr();
+    std::unique_ptr<Face> face = squareAt(view->getDevTrans3(), x, y, half, half, depth);
+    face->mKind = kind;
+    return showFace(*view->getViewScene(), std::move(face));
+}
+
+} // namespace
+
+TEST_F(Render3DWindows, TheSamplesOfAPickFillTheInsideOfItsRadius)
+{
+    const std::vector<Location2> one = FacePicker::sampleOffsets(1);
+    ASSERT_EQ(one.size(), 81u) << "a radius of 1 keeps every sample, all at the cursor";
+    EXPECT_TRUE(std::all_of(one.begin(), one.end(), [](const Location2& p) { return p.x == 0.0 && p.y == 0.0; }));
+    EXPECT_TRUE(FacePicker::sampleOffsets(0).empty());
+    const std::vector<Location2> twelve = FacePicker::sampleOffsets(12);
+    EXPECT_LT(twelve.size(), 81u) << "the grid's corners lie outside the circle";
+    const auto has = [&](double x, double y) {
+        return std::any_of(twelve.begin(), twelve.end(), [&](const Location2& p) { return p.x == x && p.y == y; });
+    };
+    EXPECT_TRUE(has(0.0, 0.0));
+    EXPECT_TRUE(has(11.0, 0.0));
+    EXPECT_TRUE(has(0.0, -11.0));
+    EXPECT_FALSE(has(11.0, 11.0));
+    for (const Location2& p : twelve) {
+        EXPECT_LT(p.x * p.x + p.y * p.y, 144.0);
+        EXPECT_TRUE(has(-p.x, p.y) && has(p.x, -p.y)) << "symmetric about both axes";
+    }
+    // The winding test counts points on an edge as inside.
+    const std::vector<Location2> box{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    struct Case {
+        Location2 point;
+        double sign;
+        bool inside;
+    };
+    for (const Case& c : {Case{{5, 5}, 1, true}, Case{{5, 5}, -1, false}, Case{{10, 5}, 1, true},
+                          Case{{0, 0}, 1, true}, Case{{11, 5}, 1, false}, Case{{5, -1}, 1, false}}) {
+        EXPECT_EQ(FacePicker::windsAround(box, c.point, c.sign), c.inside) << c.point.x << ", " << c.point.y;
+    }
+}
+
+TEST_F(Render3DWindows, ThePickAnswersTheNearestFaceTurnedToTheEyeOncePerObject)
+{
+    const PickRadiusGuard radius(3);
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const double cx = std::round(size.x / 2.0);
+    const double cy = std::round(size.y / 2.0);
+    Face* front = squareShown(*window, cx, cy, 20.0, -0.5);
+    Face* back = squareShown(*window, cx + 30.0, cy, 60.0, -1.5);
+    ASSERT_NE(front, nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(window->pickObject(Location2(cx, cy)), front);
+    EXPECT_EQ(window->pickObject(Location2(cx + 60.0, cy)), back);
+    EXPECT_EQ(window->pickObject(Location2(3.0, 3.0)), nullptr);
+    EXPECT_EQ(window->pickObject(Location2(cx, cy), [&](const Face& f) { return &f != front; }), back);
+
+    // Two faces of one object under the cursor give one ray: the one nearest
+    // the cursor; the other object's face gets a ray of its own.
+    PickedOwner owner;
+    front->setOwner(&owner);
+    // Beside the front square and behind it where they overlap.
+    Face* beside = squareShown(*window, cx + 24.0, cy, 6.0, -0.6);
+    beside->setOwner(&owner);
+    {
+        const FacePicker picked(*window, Location2(cx + 19.0, cy));
+        ASSERT_EQ(picked.getRays().size(), 1u) << "one owner, one ray";
+        EXPECT_EQ(picked.firstFace(), front);
+        EXPECT_EQ(picked.getRays()[0].screenX, cx + 19.0);
+    }
+    // Across the far edge of the beside square: the owner's face and the
+    // ownerless face behind, a ray each.
+    const FacePicker two(*window, Location2(cx + 31.0, cy));
+    ASSERT_EQ(two.getRays().size(), 2u) << "the owner's face and the ownerless face";
+    EXPECT_EQ(two.getRays()[0].hit, back) << "the ray nearest the cursor first";
+    EXPECT_EQ(two.getRays()[1].hit, beside);
+
+    // A picture face of kind 113 is answered by its owner's other face
+    // (the window shows none yet: picture faces carry no image names).
+    EXPECT_EQ(FacePicker::reportedFace(*beside), beside);
+    beside->mKind = 113;
+    EXPECT_EQ(FacePicker::reportedFace(*beside), front);
+    front->setOwner(nullptr);
+    EXPECT_EQ(FacePicker::reportedFace(*beside), beside) << "without another face it stands for itself";
+    beside->setOwner(nullptr);
+    EXPECT_EQ(FacePicker::reportedFace(*beside), beside) << "without an owner it stands for itself";
+    hideFaces(*window->getViewPtr()->getViewScene());
+
+    // A face turned away is picked only when it is drawn from both sides.
+    std::unique_ptr<Face> away = squareAt(window->getViewPtr()->getDevTrans3(), cx, cy, 20.0, 20.0);
+    away->reverse();
+    away->mKind = 51;
+    Face* turned = showFace(*window->getViewPtr()->getViewScene(), std::move(away));
+    EXPECT_EQ(window->pickObject(Location2(cx, cy)), nullptr);
+    turned->setFlag(Face::kTwoSided, 1);
+    EXPECT_EQ(window->pickObject(Location2(cx, cy)), turned);
+    // Faces of kind 90 are never picked.
+    turned->mKind = 90;
+    EXPECT_EQ(window->pickObject(Location2(cx, cy)), nullptr);
+    hideFaces(*window->getViewPtr()->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, ACrossSectionKeepsThePickOffTheSideItCutsAway)
+{
+    const PickRadiusGuard radius(1);
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const double cy = std::round(size.y / 2.0);
+    // Two squares far apart across the picture, and the scene's bounds
+    // round them.
+    Face* left = squareShown(*window, std::round(size.x * 0.25), cy, 10.0, -1.0);
+    Face* right = squareShown(*window, std::round(size.x * 0.75), cy, 10.0, -1.0);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    window->readSceneBounds();
+    const Location2 atLeft(std::round(size.x * 0.25), cy);
+    const Location2 atRight(std::round(size.x * 0.75), cy);
+    const bool leftIsLowX = left->getCentroid().x < right->getCentroid().x;
+    Face* lowX = leftIsLowX ? left : right;
+    Face* highX = leftIsLowX ? right : left;
+    const Location2 atLowX = leftIsLowX ? atLeft : atRight;
+    const Location2 atHighX = leftIsLowX ? atRight : atLeft;
+    // Axis 2 keeps x at or above the cut halfway through the scene.
+    window->setCrossSectionAxis(2);
+    window->setCrossSectionPosition(0.5);
+    EXPECT_EQ(window->pickObject(atLowX), nullptr) << "below the cut x";
+    EXPECT_EQ(window->pickObject(atHighX), highX);
+    window->setCrossSectionAxis(3);
+    EXPECT_EQ(window->pickObject(atLowX), lowX);
+    EXPECT_EQ(window->pickObject(atHighX), nullptr);
+    window->setCrossSectionAxis(6);
+    EXPECT_EQ(window->pickObject(atHighX), highX);
+    hideFaces(*window->getViewPtr()->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, APlacedObjectLandsOnTheFaceItsCommandTakesPushedOffByItsRule)
+{
+    const PickRadiusGuard radius(1);
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    viewScene& scene = *view->getViewScene();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const int32_t cx = size.x / 2;
+    const int32_t cy = size.y / 2;
+    const devTrans3& transform = view->getDevTrans3();
+    // Where the viewing ray through the middle meets a square facing the eye.
+    const Location3 hit = transform.deviceToPlan3(Location3(cx, cy, -1.0));
+    const double inch = gRoundUnitsPerInch;
+    struct Case {
+        const char* what;
+        int32_t mode;
+        int16_t kind;
+        bool placed;
+        double offset; // along the face's normal, in inches
+    };
+    for (const Case& c : {Case{"a window on a wall side", 341, 52, true, -1.0},
+                          Case{"an outlet on a wall side", 462, 52, true, 0.0},
+                          Case{"Select Objects on a wall side", 359, 52, true, 1.0},
+                          Case{"a window on a floor", 341, 1, false, 0.0},
+                          Case{"a door on a door's face", 526, 42, true, -1.0},
+                          Case{"a doorway on a door's face", 525, 42, false, 0.0},
+                          Case{"Select Objects on a vertical face of kind 29", 359, 29, false, 0.0},
+                          Case{"an outlet on a cabinet face", 463, 75, true, 0.0}}) {
+        SCOPED_TRACE(c.what);
+        Face* face = squareShown(*window, cx, cy, 20.0, -1.0, c.kind);
+        ASSERT_NE(face, nullptr);
+        window->getEditInfo()->setMode(c.mode);
+        scene.setFloorNumber(7);
+        double z = -5.0;
+        int16_t failed = 3;
+        const Location2 at = getPlacementPoint3D(view, cx, cy, z, failed, false);
+        if (c.placed) {
+            EXPECT_EQ(failed, 0);
+            const Vector3 n = face->getUnitNormal();
+            const Location3 expected = hit + Location3(n.dx, n.dy, n.dz).scaled(c.offset * inch);
+            EXPECT_NEAR(at.x, expected.x, 1e-6);
+            EXPECT_NEAR(at.y, expected.y, 1e-6);
+            EXPECT_NEAR(z, expected.z, 1e-6);
+            EXPECT_EQ(scene.getFloorNumber(), face->mFloor) << "the scene takes the face's floor";
+        } else {
+            EXPECT_EQ(failed, 1);
+            EXPECT_EQ(at.x, 0.0);
+            EXPECT_EQ(at.y, 0.0);
+            EXPECT_EQ(z, 0.0);
+            EXPECT_EQ(scene.getFloorNumber(), 7) << "a failed placement leaves the floor";
+        }
+        // Without the command's rules every face takes the object.
+        EXPECT_EQ((getPlacementPoint3D(view, cx, cy, z, failed, true), failed), 0);
+        hideFaces(scene);
+    }
+
+    // A face of kind 109 on floor 0 with a floor above: library objects go
+    // onto the floor above.
+    if (mDocument->getFloorPlan(0) == nullptr) {
+        mDocument->setFloorPlan(0, std::make_unique<plan>(mDocument.get()));
+    }
+    Face* ceiling = squareShown(*window, cx, cy, 20.0, -1.0, 109);
+    ceiling->mFloor = 0;
+    window->getEditInfo()->setMode(455);
+    double z = 0.0;
+    int16_t failed = 1;
+    getPlacementPoint3D(view, cx, cy, z, failed, false);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(scene.getFloorNumber(), 1);
+    // A miss: nothing under the point.
+    const Location2 missed = getPlacementPoint3D(view, 2, 2, z, failed, false);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(missed.x, 0.0);
+    EXPECT_EQ(getPlacementPoint3D(nullptr, cx, cy, z, failed, false).y, 0.0);
+    EXPECT_EQ(failed, 1);
+    hideFaces(scene);
+    window->getEditInfo()->setMode(359);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, AnObjectPickInTheWindowAnswersTheOwnerOfTheFaceUnderThePoint)
+{
+    const PickRadiusGuard radius(1);
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const Location2 middle(std::round(size.x / 2.0), std::round(size.y / 2.0));
+    Line object(pvector(Location2(0, 0), Location2(10, 0)));
+    PickedOwner owner(&object);
+    Face* face = squareShown(*window, middle.x, middle.y, 20.0, -1.0);
+    ASSERT_NE(face, nullptr);
+    face->setOwner(&owner);
+    const auto pickAt = [&](const Location2& at, FindInfo::Filter filter) {
+        FindInfo query(*view);
+        query.mFilter = std::move(filter);
+        FindInfoResult result(nullptr);
+        const bool prepared = window->preparePickQuery(query, at);
+        return prepared && window->pickAtPoint(query, result) ? result.mObject : nullptr;
+    };
+    EXPECT_EQ(pickAt(middle, {}), &object) << "the face's object, though its plan point lies elsewhere";
+    EXPECT_EQ(pickAt(middle, [&](lobject* o) { return o != &object; }), nullptr) << "refused by the filter";
+    EXPECT_EQ(pickAt(Location2(3.0, 3.0), {}), nullptr) << "no face there";
+    face->setOwner(nullptr);
+    hideFaces(*view->getViewScene());
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, QuoinsClickedNearACornerOfTwoWallsGoRoundToTheSideTheOtherWallLeaves)
+{
+    const PickRadiusGuard radius(1);
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const int32_t cx = size.x / 2;
+    const int32_t cy = size.y / 2;
+    Face* face = squareShown(*window, cx, cy, 20.0, -1.0, 52);
+    ASSERT_NE(face, nullptr);
+    face->mFloor = 1;
+    window->getEditInfo()->setMode(357);
+    double z = 0.0;
+    int16_t failed = 1;
+    EXPECT_EQ((getPlacementPoint3D(view, cx, cy, z, failed, false), failed), 1) << "no wall behind the face";
+    // Where the click lands without the corner rule.
+    const Location2 p = getPlacementPoint3D(view, cx, cy, z, failed, true);
+    ASSERT_EQ(failed, 0);
+    plan& floor = *mDocument->getFloorPlan(1);
+    const auto addWall = [&](const Location2& a, const Location2& b) {
+        auto made = std::make_unique<Wall>();
+        made->setReferenceLine(pvector(a, b));
+        made->createEndVertices(false);
+        Wall* wall = made.release();
+        wall->moveToPlan(&floor, nullptr);
+        wall->setThickness(6.0);
+        return wall;
+    };
+    const auto indexOf = [&](const Wall* wall) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (floor.getWalls().getAt(i) == wall) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    struct Case {
+        const char* what;
+        double endPastClick; // how far the wall's end lies beyond the click along it
+        double otherWallY;   // where the other wall runs from the corner
+        bool moved;
+    };
+    // The clicked wall runs along x with the click 1 to its left; the other
+    // wall leaves the corner to the right (the click's other side) or to the
+    // left (its side).
+    for (const Case& c : {Case{"the other wall on the click's other side", 2.0, -50.0, true},
+                          Case{"the other wall on the click's side", 2.0, 50.0, false},
+                          Case{"8 inches or more from the corner", 20.0, -50.0, false}}) {
+        SCOPED_TRACE(c.what);
+        const Location2 corner(p.x + c.endPastClick, p.y - 1.0);
+        Wall* clicked = addWall(Location2(p.x - 100.0, p.y - 1.0), corner);
+        Wall* other = addWall(corner, Location2(corner.x, corner.y + c.otherWallY));
+        // The other wall starts at the clicked wall's end vertex.
+        WallVertexPtr& start = other->getVertices().front();
+        start = clicked->getVertices().back();
+        start->addWall(other, false);
+        face->mObjectIndex = indexOf(clicked);
+        ASSERT_GE(face->mObjectIndex, 0);
+        const Location2 at = getPlacementPoint3D(view, cx, cy, z, failed, false);
+        ASSERT_EQ(failed, 0);
+        if (c.moved) {
+            // Back along the wall's end by half its thickness, the distance
+            // the click lies before the end and an inch: 3 + 2 + 1.
+            const Vector2 tangent = clicked->getEndTangent(1);
+            EXPECT_NEAR(at.x, p.x - 6.0 * tangent.dx, 1e-9);
+            EXPECT_NEAR(at.y, p.y - 6.0 * tangent.dy, 1e-9);
+            EXPECT_NEAR(std::fabs(tangent.dx), 1.0, 1e-12);
+        } else {
+            EXPECT_NEAR(at.x, p.x, 1e-9);
+            EXPECT_NEAR(at.y, p.y, 1e-9);
+        }
+    }
+    hideFaces(*view->getViewScene());
+    window->getEditInfo()->setMode(359);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }

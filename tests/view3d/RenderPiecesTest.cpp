@@ -4,6 +4,7 @@
 // polygons into triangles, the renderer's materials and the sorting of faces
 // into the face lists.
 #include <algorithm>
+#include <array>
 #include <cfenv>
 #include <memory>
 #include <cmath>
@@ -14,12 +15,15 @@
 #include <gtest/gtest.h>
 
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "error/VixException.h"
 #include "host/GlxLayer.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
 #include "foundation/devTrans3.h"
 #include "foundation/segment3.h"
 #include "view3d/Face.h"
+#include "view3d/OpenGLCapturedBuffer.h"
 #include "view3d/OpenGLInfo.h"
 #include "view3d/RenderBitmapText.h"
 #include "view3d/RenderContextScope.h"
@@ -760,3 +764,107 @@ TEST(RenderVertexNormals, AVertexAmongCoplanarNeighboursKeepsTheFaceNormalAndABe
 }
 
 } // namespace
+
+// --- Reading the frame buffer back -------------------------------------------------------
+
+namespace {
+
+// A frame buffer of a client area whose pixel at (x, y from the bottom) is
+// (x, y, 10 x + y, 255), and what the capture asked of it.
+struct FakeFrameBuffer {
+    bool context = true;
+    bool drawable = true;
+    bool doubled = true;
+    std::vector<uint32_t> buffersRead;
+    std::vector<std::array<int32_t, 4>> rectsRead;
+    FrameBufferReader reader()
+    {
+        FrameBufferReader r;
+        r.hasContext = [this] { return context; };
+        r.hasDrawable = [this] { return drawable; };
+        r.isDoubleBuffered = [this] { return doubled; };
+        r.readBuffer = [this](uint32_t buffer) { buffersRead.push_back(buffer); };
+        r.readPixels = [this](int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba) {
+            rectsRead.push_back({x, y, w, h});
+            for (int32_t row = 0; row < h; ++row) {
+                for (int32_t col = 0; col < w; ++col) {
+                    uint8_t* p = rgba + (static_cast<size_t>(row) * w + col) * 4;
+                    p[0] = static_cast<uint8_t>(x + col);
+                    p[1] = static_cast<uint8_t>(y + row);
+                    p[2] = static_cast<uint8_t>(10 * (x + col) + y + row);
+                    p[3] = 255;
+                }
+            }
+        };
+        return r;
+    }
+};
+
+} // namespace
+
+TEST(CapturedFrameBuffers, TheBackBufferIsReadOnlyWhereTheFormatHasOne)
+{
+    FakeFrameBuffer fake;
+    const testing_support::HookGuard<FrameBufferReader> guard{setFrameBufferReader, fake.reader()};
+    OpenGLCapturedBuffer back(0, 0, 2, 2, 10, 10, OpenGLCapturedBuffer::kBackBuffer);
+    fake.doubled = false;
+    OpenGLCapturedBuffer single(0, 0, 2, 2, 10, 10, OpenGLCapturedBuffer::kBackBuffer);
+    OpenGLCapturedBuffer front(0, 0, 2, 2, 10, 10, OpenGLCapturedBuffer::kFrontBuffer);
+    EXPECT_EQ(fake.buffersRead, (std::vector<uint32_t>{OpenGLCapturedBuffer::kBackBuffer,
+                                                      OpenGLCapturedBuffer::kFrontBuffer,
+                                                      OpenGLCapturedBuffer::kFrontBuffer}));
+}
+
+TEST(CapturedFrameBuffers, RowsComeOutTopFirstAsTightlyPackedRGB)
+{
+    FakeFrameBuffer fake;
+    const testing_support::HookGuard<FrameBufferReader> guard{setFrameBufferReader, fake.reader()};
+    // A rectangle at the bottom of a 20-pixel-high client area reads from
+    // OpenGL's row 0; one higher up from the rows its top leaves below it.
+    struct Case {
+        int32_t x, y, w, h, glY;
+    };
+    for (const Case& c : {Case{4, 17, 3, 3, 0}, Case{0, 2, 3, 5, 13}, Case{7, 9, 1, 1, 10}}) {
+        fake.rectsRead.clear();
+        const OpenGLCapturedBuffer captured(c.x, c.y, c.w, c.h, 30, 20, OpenGLCapturedBuffer::kBackBuffer);
+        ASSERT_EQ(fake.rectsRead.size(), 1u);
+        EXPECT_EQ(fake.rectsRead[0], (std::array<int32_t, 4>{c.x, c.glY, c.w, c.h}));
+        // One guard byte past the end: the rows carry no padding.
+        std::vector<uint8_t> rgb(static_cast<size_t>(c.w) * c.h * 3 + 1, 0xEE);
+        captured.copyToRGB(rgb.data());
+        EXPECT_EQ(rgb.back(), 0xEE) << "wrote past width x height x 3 bytes";
+        for (int32_t r = 0; r < c.h; ++r) {
+            for (int32_t col = 0; col < c.w; ++col) {
+                const uint8_t* p = rgb.data() + (static_cast<size_t>(r) * c.w + col) * 3;
+                // Output row r is OpenGL row h - 1 - r above the rectangle's bottom.
+                const int32_t glRow = c.glY + c.h - 1 - r;
+                EXPECT_EQ(p[0], c.x + col);
+                EXPECT_EQ(p[1], glRow);
+                EXPECT_EQ(p[2], static_cast<uint8_t>(10 * (c.x + col) + glRow));
+            }
+        }
+    }
+}
+
+TEST(CapturedFrameBuffers, NoContextNoDrawableOrNoDestinationIsRefusedAndAnEmptyRectReadsNothing)
+{
+    FakeFrameBuffer fake;
+    const testing_support::HookGuard<FrameBufferReader> guard{setFrameBufferReader, fake.reader()};
+    const OpenGLCapturedBuffer empty(3, 3, 0, 5, 10, 10, OpenGLCapturedBuffer::kBackBuffer);
+    EXPECT_TRUE(fake.rectsRead.empty());
+    EXPECT_TRUE(empty.pixels.empty());
+    uint8_t untouched = 7;
+    empty.copyToRGB(&untouched);
+    EXPECT_EQ(untouched, 7);
+    const OpenGLCapturedBuffer one(0, 0, 1, 1, 10, 10, OpenGLCapturedBuffer::kBackBuffer);
+    EXPECT_THROW(one.copyToRGB(nullptr), VixException);
+    fake.drawable = false;
+    EXPECT_THROW(OpenGLCapturedBuffer::isDoubleBuffered(), VixException);
+    fake.context = false;
+    try {
+        const OpenGLCapturedBuffer none(0, 0, 1, 1, 10, 10, OpenGLCapturedBuffer::kBackBuffer);
+        ADD_FAILURE() << "read without a context";
+    } catch (const VixException& e) {
+        EXPECT_EQ(e.getCode(), kVixNullPointer);
+    }
+}
