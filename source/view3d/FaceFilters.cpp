@@ -42,11 +42,6 @@ bool hasOtherViewTypeFlag(const Face& face, uint8_t filterFlag)
     return face.hasFlag(filterFlag != 0 ? Face::kHiddenFiltered : Face::kHiddenUnfiltered);
 }
 
-bool isPieceOrCopy(const Face& face)
-{
-    return face.hasFlag(Face::kViewPiece) || face.hasFlag(Face::kCutPiece);
-}
-
 // The face of its floor's model that a piece or copy was made from; null
 // when that list position holds no face.
 const Face* sourceFaceOf(const viewScene& scene, const Face& piece)
@@ -82,7 +77,7 @@ bool viewScene::acceptsFace(TovelView* view, Face& face, bool keepSmallFaces)
         return false;
     }
     int32_t source = face.mObjectIndex;
-    if (isPieceOrCopy(face)) {
+    if (viewScene::isPieceOrCopy(face)) {
         // A piece or copy stands for the face it was made from.
         const Face* original = sourceFaceOf(*this, face);
         if (original == nullptr || original->hasFlag(Face::kDeletedInView) ||
@@ -230,7 +225,7 @@ bool viewScene::acceptsFramingFace(const Face& face)
 
 int32_t viewScene::getSourceObjectNumber(const Face& face) const
 {
-    if (!isPieceOrCopy(face)) {
+    if (!viewScene::isPieceOrCopy(face)) {
         return face.mObjectIndex;
     }
     const Face* source = sourceFaceOf(*this, face);
@@ -399,4 +394,9 @@ bool viewScene::isFaceOfWallNextToCamera(Face& face)
         }
     }
     return next;
+}
+
+bool viewScene::isPieceOrCopy(const Face& face)
+{
+    return face.hasFlag(Face::kViewPiece) || face.hasFlag(Face::kCutPiece);
 }

@@ -26,11 +26,6 @@ struct LocalFaceList {
     ~LocalFaceList() { viewScene::clearFaceList(faces); }
 };
 
-bool isPieceOrCopy(const Face& face)
-{
-    return face.hasFlag(Face::kViewPiece) || face.hasFlag(Face::kCutPiece);
-}
-
 bool boundsMeetRect(const Face& face, const std::array<double, 4>& rect)
 {
     return !(face.getProjectedMaxX() < rect[0] || face.getProjectedMinX() > rect[2] ||
@@ -113,7 +108,7 @@ void viewScene::markFaceDeleted(Face* face, bool continueGroup)
     }
     face->setFlag(Face::kDeletedInView, 1);
     invalidateFaceArea(face);
-    if (isPieceOrCopy(*face)) {
+    if (viewScene::isPieceOrCopy(*face)) {
         // The model face the piece stands for goes with it.
         Face* source = getModelFace(face->mFloor, face->mObjectIndex);
         if (source == nullptr) {
@@ -158,7 +153,7 @@ bool viewScene::undoFaceDeletion()
         // The pieces and copies the view made of it come back with it.
         for (std::vector<Face*>* list : {&mFaces, &mViewCopies}) {
             for (Face* piece : *list) {
-                if (piece != nullptr && piece != face && isPieceOrCopy(*piece) && piece->mFloor == floor &&
+                if (piece != nullptr && piece != face && viewScene::isPieceOrCopy(*piece) && piece->mFloor == floor &&
                     piece->mObjectIndex == index && piece->hasFlag(Face::kDeletedInView)) {
                     piece->setFlag(Face::kDeletedInView, 0);
                     invalidateFaceArea(piece);

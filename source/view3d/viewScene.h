@@ -392,6 +392,9 @@ public:
     // answers for the face of its floor's model it came from (-1 when that
     // face is gone).
     int32_t getSourceObjectNumber(const Face& face) const;
+    // Whether the face is a piece or a copy the view made of a face of a
+    // floor's model.
+    static bool isPieceOrCopy(const Face& face);
 
     // --- View volume and depth range ------------------------------------------------------
     void makeViewVolumeFaces(double nearDistance, double farDistance);
