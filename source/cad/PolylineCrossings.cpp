@@ -14,6 +14,10 @@
 
 namespace {
 
+// A polyline searched with this many edges or fewer tries every box of the
+// other (see EdgeGrid).
+constexpr int32_t kFewGridQueries = 2;
+
 void crossingCheck(bool holds, int line, const char* condition)
 {
     if (!holds && getMessagingSystem().assertionFailed("PolylineCrossings", line, -1, condition)) {
@@ -234,9 +238,11 @@ EdgeBox edgeBoxOf(const Line& edge, double margin)
 
 // The edges of a polyline filed in a uniform grid over their boxes, so that
 // the pairs of edges whose boxes meet are found without trying every pair.
+// Asked only a few times (a search line against an outline), one cell
+// serves: filling the grid would cost more than trying every box.
 class EdgeGrid {
 public:
-    EdgeGrid(const polyLine& polyline, double margin)
+    EdgeGrid(const polyLine& polyline, double margin, int32_t queries)
     {
         for (int32_t j = 0; j < polyline.numEdges(); ++j) {
             if (!polyline.isEdgeSlotEmpty(j)) {
@@ -257,7 +263,7 @@ public:
             maxX = std::max(maxX, b.maxX);
             maxY = std::max(maxY, b.maxY);
         }
-        const double side = std::ceil(std::sqrt(double(mBoxes.size())));
+        const double side = queries <= kFewGridQueries ? 1.0 : std::ceil(std::sqrt(double(mBoxes.size())));
         mColumns = std::max<int64_t>(1, std::min<int64_t>(int64_t(side), 2048));
         mRows = mColumns;
         mCellWidth = std::max((maxX - mMinX) / double(mColumns), 1e-12);
@@ -706,7 +712,7 @@ void findPolyLineCrossings(const polyLine& first, const polyLine* second, std::v
     // Only edges whose boxes meet can meet; the pairs are still taken edge of
     // first by edge of first, each with the edges of second in their order.
     const double margin = 0.1 * gRoundUnitsPerInch + 1e-9;
-    EdgeGrid grid(*second, margin);
+    EdgeGrid grid(*second, margin, first.numEdges());
     std::vector<int32_t> near;
     for (int32_t i = 0; i < first.numEdges(); ++i) {
         if (first.isEdgeSlotEmpty(i)) {
