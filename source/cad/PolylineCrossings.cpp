@@ -333,25 +333,71 @@ private:
 };
 } // namespace
 
-void orderCrossingsAlongEdges(std::vector<mergePoint>& list)
+namespace {
+
+constexpr double kSamePosition = 0.0001;
+
+// Records of one edge in their order along it, by at most so many passes
+// of exchanges of neighbours: within the tolerance an entering record goes
+// before a leaving one. That rule is no plain order, so the exchanges are
+// what decide.
+void exchangeAlongEdge(std::vector<mergePoint>::iterator first, std::vector<mergePoint>::iterator last,
+                       size_t passes)
 {
     auto before = [](const mergePoint& a, const mergePoint& b) {
-        if (std::fabs(a.position - b.position) <= 0.0001 && signOf(a.mark) != signOf(b.mark)) {
+        if (std::fabs(a.position - b.position) <= kSamePosition && signOf(a.mark) != signOf(b.mark)) {
             return signOf(a.mark) > 0;
         }
         return a.position < b.position;
     };
-    for (size_t pass = 0; pass < list.size(); ++pass) {
+    const ptrdiff_t n = last - first;
+    for (size_t pass = 0; pass < passes; ++pass) {
         bool moved = false;
-        for (size_t i = 0; i + 1 < list.size(); ++i) {
-            if (list[i].plin[0] == list[i + 1].plin[0] && before(list[i + 1], list[i])) {
-                std::swap(list[i], list[i + 1]);
+        for (ptrdiff_t i = 0; i + 1 < n; ++i) {
+            if (before(first[i + 1], first[i])) {
+                std::swap(first[i], first[i + 1]);
                 moved = true;
             }
         }
         if (!moved) {
             break;
         }
+    }
+}
+
+// Records of one edge sorted by their positions, stably, when no two of
+// opposite signs lie within the tolerance: then the exchanges would give
+// just this order. False, the records as they were, otherwise.
+bool sortAlongEdge(std::vector<mergePoint>::iterator first, std::vector<mergePoint>::iterator last)
+{
+    std::vector<mergePoint> sorted(first, last);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const mergePoint& a, const mergePoint& b) { return a.position < b.position; });
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        if (sorted[i].position - sorted[i - 1].position <= kSamePosition &&
+            signOf(sorted[i].mark) != signOf(sorted[i - 1].mark)) {
+            return false;
+        }
+    }
+    std::copy(sorted.begin(), sorted.end(), first);
+    return true;
+}
+
+} // namespace
+
+void orderCrossingsAlongEdges(std::vector<mergePoint>& list)
+{
+    // Records only change places with neighbours of the same first edge, so
+    // each run of one edge is ordered on its own.
+    for (auto run = list.begin(); run != list.end();) {
+        auto end = run + 1;
+        while (end != list.end() && end->plin[0] == run->plin[0]) {
+            ++end;
+        }
+        if (end - run > 1 && !sortAlongEdge(run, end)) {
+            exchangeAlongEdge(run, end, list.size());
+        }
+        run = end;
     }
 }
 
