@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "cad/CadIntersection.h"
 #include "cad/cirArc.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-// A polyline searched with this many edges or fewer tries every box of the
-// other (see EdgeGrid).
+// A polyline of this many edges or fewer (a search line) tries every box of
+// the other: filing the other's edges in a grid would cost more.
 constexpr int32_t kFewGridQueries = 2;
 
 void crossingCheck(bool holds, int line, const char* condition)
@@ -236,13 +237,16 @@ EdgeBox edgeBoxOf(const Line& edge, double margin)
     return box;
 }
 
+bool boxesMeet(const EdgeBox& a, const EdgeBox& b)
+{
+    return !(a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY);
+}
+
 // The edges of a polyline filed in a uniform grid over their boxes, so that
 // the pairs of edges whose boxes meet are found without trying every pair.
-// Asked only a few times (a search line against an outline), one cell
-// serves: filling the grid would cost more than trying every box.
 class EdgeGrid {
 public:
-    EdgeGrid(const polyLine& polyline, double margin, int32_t queries)
+    EdgeGrid(const polyLine& polyline, double margin)
     {
         for (int32_t j = 0; j < polyline.numEdges(); ++j) {
             if (!polyline.isEdgeSlotEmpty(j)) {
@@ -263,7 +267,7 @@ public:
             maxX = std::max(maxX, b.maxX);
             maxY = std::max(maxY, b.maxY);
         }
-        const double side = queries <= kFewGridQueries ? 1.0 : std::ceil(std::sqrt(double(mBoxes.size())));
+        const double side = std::ceil(std::sqrt(double(mBoxes.size())));
         mColumns = std::max<int64_t>(1, std::min<int64_t>(int64_t(side), 2048));
         mRows = mColumns;
         mCellWidth = std::max((maxX - mMinX) / double(mColumns), 1e-12);
@@ -289,8 +293,7 @@ public:
                     continue;
                 }
                 mSeen[size_t(k)] = mStamp;
-                const EdgeBox& b = mBoxes[size_t(k)];
-                if (!(b.maxX < box.minX || box.maxX < b.minX || b.maxY < box.minY || box.maxY < b.minY)) {
+                if (boxesMeet(mBoxes[size_t(k)], box)) {
                     out.push_back(mIndices[size_t(k)]);
                 }
             }
@@ -758,14 +761,27 @@ void findPolyLineCrossings(const polyLine& first, const polyLine* second, std::v
     // Only edges whose boxes meet can meet; the pairs are still taken edge of
     // first by edge of first, each with the edges of second in their order.
     const double margin = 0.1 * gRoundUnitsPerInch + 1e-9;
-    EdgeGrid grid(*second, margin, first.numEdges());
+    std::optional<EdgeGrid> grid;
+    if (first.numEdges() > kFewGridQueries) {
+        grid.emplace(*second, margin);
+    }
     std::vector<int32_t> near;
     for (int32_t i = 0; i < first.numEdges(); ++i) {
         if (first.isEdgeSlotEmpty(i)) {
             continue;
         }
         const Line& a = first.getLine(i);
-        grid.candidates(edgeBoxOf(a, margin), near);
+        const EdgeBox box = edgeBoxOf(a, margin);
+        if (grid) {
+            grid->candidates(box, near);
+        } else {
+            near.clear();
+            for (int32_t j = 0; j < second->numEdges(); ++j) {
+                if (!second->isEdgeSlotEmpty(j) && boxesMeet(edgeBoxOf(second->getLine(j), margin), box)) {
+                    near.push_back(j);
+                }
+            }
+        }
         for (const int32_t j : near) {
             const Line& b = second->getLine(j);
             if (self && (&a == &b || reachesThroughShortNeighbours(b, a))) {
