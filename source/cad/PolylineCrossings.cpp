@@ -237,7 +237,7 @@ EdgeBox edgeBoxOf(const Line& edge, double margin)
     return box;
 }
 
-bool boxesMeet(const EdgeBox& a, const EdgeBox& b)
+bool edgeBoxesMeet(const EdgeBox& a, const EdgeBox& b)
 {
     return !(a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY);
 }
@@ -293,7 +293,7 @@ public:
                     continue;
                 }
                 mSeen[size_t(k)] = mStamp;
-                if (boxesMeet(mBoxes[size_t(k)], box)) {
+                if (edgeBoxesMeet(mBoxes[size_t(k)], box)) {
                     out.push_back(mIndices[size_t(k)]);
                 }
             }
@@ -777,7 +777,7 @@ void findPolyLineCrossings(const polyLine& first, const polyLine* second, std::v
         } else {
             near.clear();
             for (int32_t j = 0; j < second->numEdges(); ++j) {
-                if (!second->isEdgeSlotEmpty(j) && boxesMeet(edgeBoxOf(second->getLine(j), margin), box)) {
+                if (!second->isEdgeSlotEmpty(j) && edgeBoxesMeet(edgeBoxOf(second->getLine(j), margin), box)) {
                     near.push_back(j);
                 }
             }
