@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "cad/CadIntersection.h"
 #include "cad/cirArc.h"
@@ -13,6 +14,10 @@
 #include "foundation/pvector.h"
 
 namespace {
+
+// A polyline of this many edges or fewer (a search line) tries every box of
+// the other: filing the other's edges in a grid would cost more.
+constexpr int32_t kFewGridQueries = 2;
 
 void crossingCheck(bool holds, int line, const char* condition)
 {
@@ -232,6 +237,11 @@ EdgeBox edgeBoxOf(const Line& edge, double margin)
     return box;
 }
 
+bool edgeBoxesMeet(const EdgeBox& a, const EdgeBox& b)
+{
+    return !(a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY);
+}
+
 // The edges of a polyline filed in a uniform grid over their boxes, so that
 // the pairs of edges whose boxes meet are found without trying every pair.
 class EdgeGrid {
@@ -283,8 +293,7 @@ public:
                     continue;
                 }
                 mSeen[size_t(k)] = mStamp;
-                const EdgeBox& b = mBoxes[size_t(k)];
-                if (!(b.maxX < box.minX || box.maxX < b.minX || b.maxY < box.minY || box.maxY < b.minY)) {
+                if (edgeBoxesMeet(mBoxes[size_t(k)], box)) {
                     out.push_back(mIndices[size_t(k)]);
                 }
             }
@@ -327,25 +336,71 @@ private:
 };
 } // namespace
 
-void orderCrossingsAlongEdges(std::vector<mergePoint>& list)
+namespace {
+
+constexpr double kSamePosition = 0.0001;
+
+// Records of one edge in their order along it, by at most so many passes
+// of exchanges of neighbours: within the tolerance an entering record goes
+// before a leaving one. That rule is no plain order, so the exchanges are
+// what decide.
+void exchangeAlongEdge(std::vector<mergePoint>::iterator first, std::vector<mergePoint>::iterator last,
+                       size_t passes)
 {
     auto before = [](const mergePoint& a, const mergePoint& b) {
-        if (std::fabs(a.position - b.position) <= 0.0001 && signOf(a.mark) != signOf(b.mark)) {
+        if (std::fabs(a.position - b.position) <= kSamePosition && signOf(a.mark) != signOf(b.mark)) {
             return signOf(a.mark) > 0;
         }
         return a.position < b.position;
     };
-    for (size_t pass = 0; pass < list.size(); ++pass) {
+    const ptrdiff_t n = last - first;
+    for (size_t pass = 0; pass < passes; ++pass) {
         bool moved = false;
-        for (size_t i = 0; i + 1 < list.size(); ++i) {
-            if (list[i].plin[0] == list[i + 1].plin[0] && before(list[i + 1], list[i])) {
-                std::swap(list[i], list[i + 1]);
+        for (ptrdiff_t i = 0; i + 1 < n; ++i) {
+            if (before(first[i + 1], first[i])) {
+                std::swap(first[i], first[i + 1]);
                 moved = true;
             }
         }
         if (!moved) {
             break;
         }
+    }
+}
+
+// Records of one edge sorted by their positions, stably, when no two of
+// opposite signs lie within the tolerance: then the exchanges would give
+// just this order. False, the records as they were, otherwise.
+bool sortAlongEdge(std::vector<mergePoint>::iterator first, std::vector<mergePoint>::iterator last)
+{
+    std::vector<mergePoint> sorted(first, last);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const mergePoint& a, const mergePoint& b) { return a.position < b.position; });
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        if (sorted[i].position - sorted[i - 1].position <= kSamePosition &&
+            signOf(sorted[i].mark) != signOf(sorted[i - 1].mark)) {
+            return false;
+        }
+    }
+    std::copy(sorted.begin(), sorted.end(), first);
+    return true;
+}
+
+} // namespace
+
+void orderCrossingsAlongEdges(std::vector<mergePoint>& list)
+{
+    // Records only change places with neighbours of the same first edge, so
+    // each run of one edge is ordered on its own.
+    for (auto run = list.begin(); run != list.end();) {
+        auto end = run + 1;
+        while (end != list.end() && end->plin[0] == run->plin[0]) {
+            ++end;
+        }
+        if (end - run > 1 && !sortAlongEdge(run, end)) {
+            exchangeAlongEdge(run, end, list.size());
+        }
+        run = end;
     }
 }
 
@@ -706,14 +761,27 @@ void findPolyLineCrossings(const polyLine& first, const polyLine* second, std::v
     // Only edges whose boxes meet can meet; the pairs are still taken edge of
     // first by edge of first, each with the edges of second in their order.
     const double margin = 0.1 * gRoundUnitsPerInch + 1e-9;
-    EdgeGrid grid(*second, margin);
+    std::optional<EdgeGrid> grid;
+    if (first.numEdges() > kFewGridQueries) {
+        grid.emplace(*second, margin);
+    }
     std::vector<int32_t> near;
     for (int32_t i = 0; i < first.numEdges(); ++i) {
         if (first.isEdgeSlotEmpty(i)) {
             continue;
         }
         const Line& a = first.getLine(i);
-        grid.candidates(edgeBoxOf(a, margin), near);
+        const EdgeBox box = edgeBoxOf(a, margin);
+        if (grid) {
+            grid->candidates(box, near);
+        } else {
+            near.clear();
+            for (int32_t j = 0; j < second->numEdges(); ++j) {
+                if (!second->isEdgeSlotEmpty(j) && edgeBoxesMeet(edgeBoxOf(second->getLine(j), margin), box)) {
+                    near.push_back(j);
+                }
+            }
+        }
         for (const int32_t j : near) {
             const Line& b = second->getLine(j);
             if (self && (&a == &b || reachesThroughShortNeighbours(b, a))) {

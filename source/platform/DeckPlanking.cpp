@@ -169,6 +169,28 @@ frameBox* splitAtTurn(frameBox& piece, const Line& edge)
 // Fits a new plank to the region: split where the outline turns inside it,
 // ripped along edges inside its width and fitted to arcs. The first and
 // last pieces come back (null when none is left).
+namespace {
+
+// Whether the edge overlaps the line by at least the reach along it. The
+// projections of the edge's ends settle the edges that fall clearly short
+// (most of an outline's) without building the overlap.
+bool overlapsAlong(const pvector& line, const pvector& edge, double reach)
+{
+    const Location2& s = line.getStart();
+    const Vector2& v = line.getVector();
+    const Location2 e0 = edge.getStart();
+    const Location2 e1 = edge.getEndPoint(ENDV);
+    const double a = (e0.x - s.x) * v.dx + (e0.y - s.y) * v.dy;
+    const double b = (e1.x - s.x) * v.dx + (e1.y - s.y) * v.dy;
+    const double along = std::min(std::max(a, b), v.length) - std::max(std::min(a, b), 0.0);
+    if (along < reach * (1.0 - 1e-9) - 1e-9) {
+        return false;
+    }
+    return line.signedOverlapLength(edge) >= reach;
+}
+
+} // namespace
+
 std::pair<frameBox*, frameBox*> fitPlankToOutline(frameBox* plank, const polyLine& region, double gap)
 {
     std::vector<frameBox*> pieces{plank};
@@ -188,7 +210,7 @@ std::pair<frameBox*, frameBox*> fitPlankToOutline(frameBox* plank, const polyLin
                         }
                         continue;
                     }
-                    if (piece->getAxis().signedOverlapLength(edge->getPvector()) < inch) {
+                    if (!overlapsAlong(piece->getAxis(), edge->getPvector(), inch)) {
                         continue;
                     }
                     if (frameBox* split = splitAtTurn(*piece, *edge)) {

@@ -89,6 +89,27 @@ TEST(PolylineCrossings, CloseRecordsOfOppositeSignsGoPositiveFirstAndTheOrderEnd
     EXPECT_EQ(apart[1].position, 2.00001);
     EXPECT_EQ(apart[2].position, 3.0);
     EXPECT_EQ(apart[3].position, 0.5) << "records of another edge stay where they are";
+    // A record of another edge between two of one edge keeps them apart:
+    // records only change places with neighbours of their own edge.
+    std::vector<mergePoint> split{record(3.0, kCrossingEnters, &edge), record(0.5, kCrossingEnters, &other),
+                                  record(1.0, kCrossingLeaves, &edge)};
+    orderCrossingsAlongEdges(split);
+    EXPECT_EQ(split[0].position, 3.0);
+    EXPECT_EQ(split[1].position, 0.5);
+    EXPECT_EQ(split[2].position, 1.0);
+    // A long run given backwards comes out by position, close opposite
+    // records within it positive first.
+    std::vector<mergePoint> backwards;
+    for (int k = 12; k > 0; --k) {
+        backwards.push_back(record(double(k), k % 2 == 0 ? kCrossingLeaves : kCrossingEnters, &edge));
+    }
+    backwards.push_back(record(6.00005, kCrossingEnters, &edge));
+    orderCrossingsAlongEdges(backwards);
+    for (size_t i = 1; i < backwards.size(); ++i) {
+        EXPECT_LT(backwards[i - 1].position, backwards[i].position + 0.0001) << i;
+    }
+    EXPECT_EQ(backwards[5].position, 6.00005);
+    EXPECT_EQ(backwards[6].position, 6.0);
 }
 
 TEST(PolylineLineHits, SegmentInsideHitsAtTheExtendedEnds)

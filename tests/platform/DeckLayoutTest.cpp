@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/PolygonInfo.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
+#include "document/PlanFileCommands.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 #include "platform/DeckLayout.h"
 #include "platform/frameBox.h"
 #include "platform/platEd.h"
@@ -24,6 +27,7 @@
 #include "rooms/roomParam.h"
 
 #include "PlatformShapes.h"
+#include "common/StateGuards.h"
 
 namespace {
 
@@ -1114,4 +1118,74 @@ TEST(DeckPlanks, ARowOverASlantedCornerIsCutAlongBothOutlineEdges)
     }
     // The row over the corner follows the outline round it.
     EXPECT_EQ(throughCorner, 1u);
+}
+
+// A deck made the way the Polygon Shaped Deck command makes one in a new plan:
+// a blank document in either unit system, four railings built round a click
+// by the polygon settings and the rebuild they start. The deck is framed in
+// the plan's own units: its planks cover it but for their gaps, with joists,
+// rims and beams under them; a deck of 300 typed as a metric length (30 cm)
+// takes only the two or three planks that fit and no joists.
+TEST(ProgramMadeDeck, TheCommandsDeckIsFramedInThePlansOwnUnits)
+{
+    struct Case {
+        bool metric;
+        double side; // in model units
+        bool framed; // joists and beams under the planks
+    };
+    for (const Case& c : {Case{false, 120.0, true}, Case{true, 304.8, true}, Case{true, 30.0, false}}) {
+        testing_support::PreferencesGuard preferences;
+        UnitSystemGuard units(c.metric);
+        const double pickDistance = gPickDistance;
+        std::shared_ptr<Document> document;
+        newBlankDocument(document, false);
+        plan& floor = *document->getFloorPlan(1);
+        PolygonInfo deck(PolygonInfo::kDeck);
+        deck.setSideCount(4);
+        deck.setMode(PolygonInfo::kSideLength);
+        deck.setSideLength(c.side);
+        deck.setCentre(Location2(400, 250));
+        ASSERT_EQ(deck.buildWalls(floor, nullptr), 4);
+        const platForm* platform = nullptr;
+        for (int32_t i = 0; i < floor.getPlatforms().size(); ++i) {
+            const platForm* each = floor.getPlatforms().getAt(i);
+            platform = each != nullptr && each->hasPlatFlag(platForm::kDeck) ? each : platform;
+        }
+        ASSERT_NE(platform, nullptr) << c.metric << " " << c.side;
+        const roomParam defaults(true);
+        const double step = gFineIncrement;
+        const double width = defaults.getPlankWidth() * step;
+        const double gap = defaults.getPlankGap() * step;
+        const double overhang = defaults.getPlankOverhang() * step;
+        size_t planks = 0;
+        size_t joists = 0;
+        size_t rims = 0;
+        size_t beams = 0;
+        double plankArea = 0.0;
+        for (const frameBox* m : deckMembersIn(floor)) {
+            EXPECT_TRUE(m->getKind(DeckKind::isDeck));
+            if (m->isDeckPlank()) {
+                ++planks;
+                EXPECT_LE(m->getWidth(), width + 1e-9);
+                plankArea += m->getWidth() * m->getLength();
+            } else if (m->isBeam()) {
+                ++beams;
+            } else if (m->getKind(DeckKind::isRimJoist)) {
+                ++rims;
+            } else if (m->getRecordType() != 249 && m->getKind(DeckKind::isFloor)) {
+                ++joists;
+            }
+        }
+        // The square platform inside the railings, grown by the overhang.
+        const double across = std::sqrt(const_cast<platForm*>(platform)->getSignedArea()) + 2.0 * overhang;
+        EXPECT_NEAR(plankArea, across * across * width / (width + gap), 0.04 * across * across)
+            << c.metric << " " << c.side << ": " << planks << " planks";
+        EXPECT_EQ(joists > 0, c.framed) << c.metric << " " << c.side;
+        EXPECT_EQ(beams > 0, c.framed) << c.metric << " " << c.side;
+        EXPECT_GT(rims, 0u);
+        if (!c.framed) {
+            EXPECT_LE(planks, 3u);
+        }
+        gPickDistance = pickDistance;
+    }
 }

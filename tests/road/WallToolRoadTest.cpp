@@ -5,6 +5,7 @@
 // read back through the program's own reader.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -23,6 +24,9 @@
 #include "road/ScreenChecks.h"
 #include "cad/Line.h"
 #include "foundation/pvector.h"
+#include "cad/picture.h"
+#include "platform/frameBox.h"
+#include "shell/StringTable.h"
 #include "wall/Wall.h"
 #include "wall/WallEditLine.h"
 #include "wall/WallVertex.h"
@@ -127,6 +131,18 @@ std::string enterPolygonDeckValues(road::RoadSession& session,
     }
     session.click(ok->x + ok->width / 2, ok->y + ok->height / 2);
     return "";
+}
+
+// With the deck tool on after the dialog, a click in the middle of the plan
+// places the deck there, and File > Save As keeps the plan at path.
+bool placePolygonDeckAndSave(road::RoadSession& session, const std::string& frame, const road::Screenshot& empty,
+                             const fs::path& path)
+{
+    session.settle();
+    session.click(empty.width / 2, empty.height / 2);
+    session.settle();
+    fs::create_directories(path.parent_path());
+    return road::saveAs(session, frame, path);
 }
 
 } // namespace
@@ -372,14 +388,8 @@ TEST(WallToolRoad, APolygonShapedDeckOfSixSidesBuildsSixJoinedRailingsWhereTheCl
     session.settle();
     ASSERT_TRUE(session.waitForWindow("^New Polygon Shaped Deck$", 2s).has_value()) << "Cancel closed the dialog";
     ASSERT_EQ(enterPolygonDeckValues(session, {{"Number of Sides:", "6"}}), "");
-    session.settle();
-
-    session.click(empty->width / 2, empty->height / 2);
-    session.settle();
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
-    const fs::path deck = folder / "deck.plan";
-    ASSERT_TRUE(road::saveAs(session, *frame, deck)) << session.windowName(*frame);
+    const fs::path deck = session.folder() / "plans" / "deck.plan";
+    ASSERT_TRUE(placePolygonDeckAndSave(session, *frame, *empty, deck)) << session.windowName(*frame);
     const SavedWalls saved = readSavedWalls(deck);
     EXPECT_EQ(saved.why, "");
     EXPECT_EQ(saved.walls, 6u);
@@ -387,3 +397,111 @@ TEST(WallToolRoad, APolygonShapedDeckOfSixSidesBuildsSixJoinedRailingsWhereTheCl
     EXPECT_TRUE(session.programRunning());
 }
 
+// A square deck of 10 ft sides placed in a new plan (no floor below) is
+// framed in its own plan when the click builds it: planks cover it, joists
+// and rims carry them and beams lie under the joists, all deck members. The
+// road session's plan is metric (its locale), where a bare number is read in
+// millimetres: 10 ft is typed as 3048 mm.
+TEST(WallToolRoad, APolygonShapedDeckOfFourTenFootSidesIsFramedWithPlanksJoistsAndBeams)
+{
+    road::RoadSession session("road-framed-deck");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    ASSERT_TRUE(openPolygonDeckDialog(session)) << "no polygon deck dialog";
+    ASSERT_EQ(enterPolygonDeckValues(session, {{"Number of Sides:", "4"}, {"Side Length:", "3048mm"}}), "");
+    const fs::path deck = session.folder() / "framed.plan";
+    ASSERT_TRUE(placePolygonDeckAndSave(session, *frame, *empty, deck)) << session.windowName(*frame);
+
+    // What the test needs of a member, kept past the read document.
+    struct Member {
+        double width = 0.0;
+        double length = 0.0;
+        double top = 0.0;
+        double underside = 0.0;
+        bool floor = false;
+        std::string name;
+    };
+    std::vector<Member> planks, joists, rims, beams;
+    size_t notDeck = 0;
+    // The plan's inch (as its sizes round it, and exactly) and the railings'
+    // lengths, read while its units hold.
+    double inch = 0.0;
+    double exactInch = 0.0;
+    std::vector<double> railings;
+    const std::string why = road::visitSavedFirstFloor(deck, [&](plan& floor) {
+        inch = gRoundUnitsPerInch;
+        exactInch = gUnitsPerInch;
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i)) {
+                railings.push_back(wall->getEndPoint(STARTV).distanceTo(wall->getEndPoint(ENDV)));
+            }
+        }
+        const auto& list = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < list.size(); ++i) {
+            const auto* member = dynamic_cast<const frameBox*>(list.getAt(i));
+            if (member == nullptr) {
+                continue;
+            }
+            notDeck += member->getKind(frameBox::Kind::isDeck) ? 0 : 1;
+            const Member kept{member->getWidth(), member->getAxis().getLength(), member->getEndHeight(STARTV),
+                              member->getEndHeight(STARTV) - member->getDepth(),
+                              member->getKind(frameBox::Kind::isFloor),
+                              loadResourceString(member->getTypeNameStringId())};
+            if (member->getKind(frameBox::Kind::isPlank)) {
+                planks.push_back(kept);
+            } else if (member->isBeam()) {
+                beams.push_back(kept);
+            } else if (member->getKind(frameBox::Kind::isRimJoist)) {
+                rims.push_back(kept);
+            } else if (!member->getKind(frameBox::Kind::isBlocking) && !member->isPost()) {
+                joists.push_back(kept);
+            }
+        }
+    });
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(railings.size(), 4u);
+    for (const double length : railings) {
+        EXPECT_NEAR(length, 120.0 * exactInch, 1e-6) << "a railing of " << length << ", inch " << exactInch;
+    }
+    EXPECT_EQ(notDeck, 0u) << "framing members without the deck mark";
+    ASSERT_FALSE(planks.empty()) << "the deck was not planked";
+    EXPECT_FALSE(joists.empty()) << "no deck joists";
+    EXPECT_FALSE(rims.empty()) << "no rims";
+    EXPECT_FALSE(beams.empty()) << "no beams";
+
+    // The planks: "Deck plank" floor members 5.5 in wide as the plan's units
+    // round it (a row ripped along an edge is narrower), together covering
+    // the square inside the railings but for their gaps.
+    double plankArea = 0.0;
+    size_t fullWidth = 0;
+    double plankUnderside = 1e300;
+    for (const Member& plank : planks) {
+        EXPECT_TRUE(plank.floor);
+        EXPECT_EQ(plank.name, "Deck plank");
+        EXPECT_LE(plank.width, 5.5 * inch + 0.25 * inch);
+        fullWidth += std::fabs(plank.width - 5.5 * inch) <= 0.25 * inch ? 1 : 0;
+        plankArea += plank.width * plank.length;
+        plankUnderside = std::min(plankUnderside, plank.underside);
+    }
+    EXPECT_GE(fullWidth * 5, planks.size() * 4) << fullWidth << " of " << planks.size() << " planks 5.5 in wide";
+    const double square = 120.0 * exactInch;
+    EXPECT_NEAR(plankArea, square * square * 5.5 / 5.6875, 0.06 * square * square) << planks.size() << " planks";
+
+    // Joists, rims and beams lie under the planks, the beams under the joists.
+    double joistUnderside = 1e300;
+    for (const std::vector<Member>* under : {&joists, &rims, &beams}) {
+        for (const Member& member : *under) {
+            EXPECT_LE(member.top, plankUnderside + 1e-6);
+            if (under != &beams) {
+                joistUnderside = std::min(joistUnderside, member.underside);
+            }
+        }
+    }
+    for (const Member& beam : beams) {
+        EXPECT_LE(beam.top, joistUnderside + 1e-6);
+    }
+    EXPECT_TRUE(session.programRunning());
+}
