@@ -1029,11 +1029,13 @@ Location2 polyLine::getCentroid(bool boxLine) const
     return {x / weight, y / weight};
 }
 
+// An edge marked out of the perimeter (line flag 0: an open side of a room
+// outline) counts as no length.
 double polyLine::getPerimeter() const
 {
     double sum = 0.0;
     for (Line* edge : getEdges()) {
-        sum += edge->getLength();
+        sum += edge->getEffectiveLength();
     }
     return sum;
 }

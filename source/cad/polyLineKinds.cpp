@@ -20,15 +20,20 @@ constexpr uint8_t kRoomSideMark2 = 0x01;
 // The kind of polyline that outlines a room's area.
 constexpr uint8_t kRoomAreaKind = 16;
 
-// The room-side marks of an edge's record; an edge without a room-line
-// record has none.
-uint8_t roomSideMarks(const Line& edge)
+// Bit 5 of a room-line record's first flag byte: no wall surface bounds the
+// room along the edge.
+constexpr uint8_t kOpenSideMark = 0x20;
+
+// The marks of an edge's room-line record that the mask of its first flag
+// byte selects, with the second byte's bit 0 in bit 1; an edge without a
+// room-line record has none.
+uint8_t roomLineMarks(const Line& edge, uint8_t firstByteMask, uint8_t secondByteMask)
 {
     const auto* record = dynamic_cast<const roomLine*>(edge.getUtility());
     if (record == nullptr) {
         return 0;
     }
-    return uint8_t((record->getFlags() & kRoomSideMark) | ((record->getFlags2() & kRoomSideMark2) << 1));
+    return uint8_t((record->getFlags() & firstByteMask) | ((record->getFlags2() & secondByteMask) << 1));
 }
 
 } // namespace
@@ -46,9 +51,12 @@ int16_t polyLine::joinAtEdgeEnd(edit*, Line&, int16_t, Line*, CadChangeList*)
     return 0;
 }
 
-bool polyLine::canMerge(const Line&, const Line&) const
+bool polyLine::canMerge(const Line& a, const Line& b) const
 {
-    return true;
+    // An open stretch of a room outline and a closed one next to it stay two
+    // edges, whatever the polyline: merged, one of them would take the
+    // other's open state and perimeter mark.
+    return roomLineMarks(a, kOpenSideMark, 0) == roomLineMarks(b, kOpenSideMark, 0);
 }
 
 void polyLine::setRoofSurface(Line*)
@@ -104,9 +112,12 @@ void polyLineS::renumberEdgeRecords(polyLineS* first)
 
 bool polyLineS2::canMerge(const Line& a, const Line& b) const
 {
+    if (!polyLineS::canMerge(a, b)) {
+        return false;
+    }
     if (getPolyType() != kRoomAreaKind) {
         return true;
     }
-    return roomSideMarks(a) == roomSideMarks(b) &&
+    return roomLineMarks(a, kRoomSideMark, kRoomSideMark2) == roomLineMarks(b, kRoomSideMark, kRoomSideMark2) &&
            (a.getLineFlags() & kNoMoldingEdge) == (b.getLineFlags() & kNoMoldingEdge);
 }

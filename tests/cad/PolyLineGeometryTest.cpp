@@ -120,6 +120,18 @@ TEST(PolyLineInside, HolesAreOutsideTheRegion)
     EXPECT_TRUE(holePtr->isInsideRegion({5, 5})) << "a hole's own region is its outline";
 }
 
+TEST(PolyLineLength, EdgesMarkedOutOfThePerimeterCountAsNoLength)
+{
+    auto poly = chain({{0, 0}, {3, 0}, {3, 4}, {0, 4}}, true);
+    EXPECT_DOUBLE_EQ(poly->getPerimeter(), 14.0);
+    poly->getLine(1).setLineFlags(Line::kLineFlag0);
+    EXPECT_DOUBLE_EQ(poly->getPerimeter(), 10.0);
+    EXPECT_DOUBLE_EQ(poly->sumEdges(), 14.0) << "the plain sum counts every edge";
+    // Other line marks leave an edge in.
+    poly->getLine(1).setLineFlags(Line::kNoMerge);
+    EXPECT_DOUBLE_EQ(poly->getPerimeter(), 14.0);
+}
+
 TEST(PolyLineRedundantEdges, CollinearNeighboursAreMerged)
 {
     // A square whose bottom side is cut into three pieces.

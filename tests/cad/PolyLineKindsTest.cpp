@@ -173,6 +173,10 @@ TEST(PolyLineEdgeMerge, RoomAreasKeepEdgesWithDifferentMarksApart)
         {"room area, no record against a mark", 16, {0, 0, 0, false}, {0x04, 0, 0, true}, false},
         {"slab, marks differ", 6, {0x04, 0x01, 0x20, true}, {0, 0, 0, true}, true},
         {"kind 0, marks differ", 0, {0x04, 0, 0, true}, {0, 0, 0, true}, true},
+        {"room area, open against closed", 16, {0x20, 0, 0, true}, {0, 0, 0, true}, false},
+        {"room area, both open", 16, {0x20, 0, 0x01, true}, {0x20, 0, 0x01, true}, true},
+        {"room area, open against no record", 16, {0x20, 0, 0, true}, {0, 0, 0, false}, false},
+        {"kind 0, open against closed", 0, {0x20, 0, 0, true}, {0, 0, 0, true}, false},
     };
     for (const Case& c : cases) {
         auto poly = square<polyLineS2>(0, 0, 10);
@@ -192,6 +196,22 @@ TEST(PolyLineEdgeMerge, RoomAreasKeepEdgesWithDifferentMarksApart)
         EXPECT_EQ(a.canMergeWith(b), c.merge) << c.name;
         EXPECT_EQ(b.canMergeWith(a), c.merge) << c.name;
     }
+}
+
+TEST(PolyLineEdgeMerge, PlainOutlinesKeepOpenAndClosedRoomEdgesApartWhenCleaned)
+{
+    // The bottom side in two collinear pieces, the first open.
+    auto outline = chain<polyLineS>({{0, 0}, {0, 4}, {4, 4}, {4, 0}, {2, 0}}, true);
+    ASSERT_EQ(outline->numEdges(), 5);
+    outline->getLine(4).getOrCreateRoomLine().setFlags(0x20);
+    outline->getLine(3).getOrCreateRoomLine();
+    EXPECT_FALSE(outline->getLine(3).canMergeWith(outline->getLine(4)));
+    EXPECT_FALSE(outline->removeRedundantEdges(1e-6, 1e-9, 0.0));
+    EXPECT_EQ(outline->numEdges(), 5);
+    // Closed again, the two become one.
+    outline->getLine(4).getOrCreateRoomLine().setFlags(0x04);
+    EXPECT_TRUE(outline->removeRedundantEdges(1e-6, 1e-9, 0.0));
+    EXPECT_EQ(outline->numEdges(), 4);
 }
 
 TEST(PolyLineEdgeMerge, EdgesMarkedAgainstMergingAreRefusedBeforeThePolylineIsAsked)

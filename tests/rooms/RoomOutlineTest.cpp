@@ -284,6 +284,41 @@ TEST_F(OutlineFloor, AWallLowerThanTheOutlineHeightLeavesTheRoomOpenOverIt)
     EXPECT_FALSE(level[0].isOpen());
 }
 
+TEST_F(OutlineFloor, AWallSteppingBelowTheHeightKeepsItsOpenStretchApartInEveryOutlineAndOutOfThePerimeter)
+{
+    const std::vector<Wall*> walls = rectangle();
+    room* inside = roomAt({96, 72});
+    ASSERT_NE(inside, nullptr);
+    // The bottom wall slopes from 0 at its start to 96 in at its end: at
+    // 48 in the room is open over it up to x = 94.
+    walls[0]->getHeightSegments() = {WallHeightSegment(1, 0.0, 96.0)};
+    walls[0]->getHeightSegments().front().setPosition(0, 0.0);
+    walls[0]->getHeightSegments().front().setPosition(1, 192.0);
+    // Plain outlines (area callers) and room outline polylines alike.
+    for (const uint16_t flags : {uint16_t(0x4), uint16_t(0x104), uint16_t(0x100)}) {
+        SCOPED_TRACE(flags);
+        const auto pieces = outlineOf(*inside, flags, 48 * 16);
+        ASSERT_EQ(pieces.size(), 1u);
+        const BottomStretches bottom = bottomStretchesOf(*pieces.front());
+        ASSERT_EQ(bottom.open.size(), 1u);
+        ASSERT_EQ(bottom.closed.size(), 1u);
+        EXPECT_NEAR(bottom.open.front().first, 3.0, 1e-6);
+        EXPECT_NEAR(bottom.open.front().second, 94.0, 1e-6);
+        EXPECT_NEAR(bottom.closed.front().first, 94.0, 1e-6);
+        EXPECT_NEAR(bottom.closed.front().second, 189.0, 1e-6);
+        // The perimeter counts the closed stretch only.
+        EXPECT_NEAR(pieces.front()->getPerimeter(), 2.0 * 138.0 + 186.0 + 95.0, 1e-6);
+        EXPECT_NEAR(pieces.front()->sumEdges(), 2.0 * 138.0 + 2.0 * 186.0, 1e-6);
+    }
+    // Standing 36 in high all along, the wall leaves the whole edge open at
+    // 48 in: the perimeter has three sides.
+    walls[0]->getHeightSegments().front().setHeight(0, 36.0);
+    walls[0]->getHeightSegments().front().setHeight(1, 36.0);
+    const auto open = outlineOf(*inside, 0x104, 48 * 16);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_NEAR(open.front()->getPerimeter(), 2.0 * 138.0 + 186.0, 1e-6);
+}
+
 TEST_F(OutlineFloor, DoorsMakeRecessesOnlyWhenAskedAndDeepOnlyWithASymbol)
 {
     const std::vector<Wall*> walls = rectangle();
@@ -628,6 +663,28 @@ TEST_F(OutlineFloor, AnInvisibleRailingIsClosedOnlyWhereTheRoomAcrossStandsAbove
     EXPECT_FALSE(railingEdgeOpen(0x104, level));
     EXPECT_TRUE(railingEdgeOpen(0x104, 62 * 16));
     EXPECT_TRUE(railingEdgeOpen(0x100, level));
+    // With only the upper room raised, the built outline keeps both pieces
+    // of the railing edge: open along the lower room, closed along the
+    // upper one.
+    lowRight->setFloorAndCeiling(0.0, 109.0);
+    for (const uint16_t flags : {uint16_t(0x4), uint16_t(0x104)}) {
+        SCOPED_TRACE(flags);
+        const auto pieces = outlineOf(*left, flags, level);
+        ASSERT_EQ(pieces.size(), 1u);
+        std::vector<std::pair<double, bool>> along; // (lower y, open)
+        for (int32_t i = 0; i < pieces.front()->numEdges(); ++i) {
+            const pvector line = pieces.front()->getLine(i).getPvector();
+            if (std::fabs(line.getStart().x - 93.0) < 1e-6 && std::fabs(line.getEndPoint(ENDV).x - 93.0) < 1e-6) {
+                along.emplace_back(std::min(line.getStart().y, line.getEndPoint(ENDV).y),
+                                   (recordOf(*pieces.front(), i).getFlags() & 0x20) != 0);
+            }
+        }
+        std::sort(along.begin(), along.end());
+        ASSERT_EQ(along.size(), 2u);
+        EXPECT_TRUE(along[0].second);
+        EXPECT_FALSE(along[1].second);
+        EXPECT_NEAR(along[1].first, 75.0, 1e-6);
+    }
 }
 
 TEST_F(OutlineFloor, AJointPointIsFittedOntoTheFaceOfItsEdgesWall)
