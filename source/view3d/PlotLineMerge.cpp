@@ -146,19 +146,20 @@ Line* findReplacement(SparsePtrArray<Line*>& lines, const pvector& old)
 
 bool viewScene::plotLinesDue(const TovelView* view) const
 {
+    const edit* controller = view != nullptr ? view->getEdit() : nullptr;
+    return plotLinesDueWith(controller != nullptr ? controller->getSelection() : std::vector<lobject*>{});
+}
+
+bool viewScene::plotLinesDueWith(const std::vector<lobject*>& selection) const
+{
     if (getAttachedPlan() == nullptr || !isElevationKind(mViewType) || (mSceneFlags & kScenePlotLinesStale) == 0 ||
         mCancelled) {
         return false;
     }
-    const edit* controller = view != nullptr ? view->getEdit() : nullptr;
-    if (controller != nullptr) {
-        for (const lobject* selected : controller->getSelection()) {
-            if (selected != nullptr && isPlotLineLayer(*selected)) {
-                return false;
-            }
-        }
-    }
-    return true;
+    // A selected line of the plot-line layer would be replaced under the
+    // user's hands.
+    return std::none_of(selection.begin(), selection.end(),
+                        [](const lobject* selected) { return selected != nullptr && isPlotLineLayer(*selected); });
 }
 
 void viewScene::mergePlotLines(const TovelView*, const std::vector<std::pair<Location3, Location3>>& segments,

@@ -620,6 +620,8 @@ public:
     // Whether the cut lines of an elevation's faces are to be merged into
     // its attached plan in this draw.
     bool plotLinesDue(const TovelView* view) const;
+    // The same with the view's selection given.
+    bool plotLinesDueWith(const std::vector<lobject*>& selection) const;
     // The segments (3D ends) merged into long lines; the first panel (flag
     // 0x40) starts the working lines, the last (0x80) puts them into the
     // attached plan in place of the old layer-9 lines of the drawn area.
