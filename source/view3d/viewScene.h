@@ -361,7 +361,23 @@ public:
     // After a model rebuild: the rooms around the camera and what stands in
     // them are found again (the electrical items, until the rooms
     // themselves are searched).
-    void refreshCameraContext() { collectRoomElectricals(); }
+    void refreshCameraContext()
+    {
+        findCameraRooms();
+        collectRoomCabinets();
+        computeRoomClipPlanes();
+        collectRoomElectricals();
+    }
+    // Wall elevations (4) and the other room view (7): the room the camera
+    // stands in and the rooms open to it (RoomClipPlanes.cpp).
+    void findCameraRooms();
+    // The cabinets standing in those rooms, by their slot in the floor's
+    // cabinet list.
+    void collectRoomCabinets();
+    // The walls of those rooms that face the camera (by their slot in the
+    // floor's wall list), and the left and right side planes (kinds 0 and
+    // 1) at the outermost of them; planes are left alone when none faces.
+    void computeRoomClipPlanes();
 
     // --- Rebuilding the models the scene shows -----------------------------------------
     // Registers with the models again, rebuilds them, and takes the value as
