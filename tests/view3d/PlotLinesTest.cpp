@@ -14,6 +14,7 @@
 #include "draw/DrawFixture.h"
 #include "foundation/devTrans.h"
 #include "images/bmpBox.h"
+#include "view3d/CameraClipPlaneFilter.h"
 #include "HiddenSurfaceFixture.h"
 
 using hidden_test::SceneFixture;
@@ -240,6 +241,29 @@ TEST(PlotLines, ADrawCancelledBeforeItsLastPanelLeavesThemDue)
     s.scene->mergePlotLines(nullptr, along({{5, 6}}), nullptr, 0x40);
     s.scene->mergePlotLines(nullptr, along({{7, 8}}), nullptr, 0x80);
     EXPECT_EQ(s.plotLines().size(), 2u);
+    EXPECT_FALSE(s.scene->plotLinesDueWith({}));
+}
+
+TEST(PlotLines, AFrameOfARenderedElevationGivesItsSectionOutline)
+{
+    AttachedScene s;
+    s.scene->attachPlan(s.sheet);
+    viewScene::ClipPlaneRecord front;
+    front.kind = 3;
+    front.segments.push_back({nullptr, Location3(0, 0, 0), Location3(1, 0, 0)});
+    front.segments.push_back({nullptr, Location3(1, 0, 0), Location3(2, 0, 0)});
+    viewScene::ClipPlaneRecord back;
+    back.kind = 2;
+    back.segments.push_back({nullptr, Location3(5, 0, 0), Location3(6, 0, 0)});
+    s.scene->getClipPlanes() = {back, front};
+    // Not due: nothing happens.
+    mergeSectionOutline(*s.scene, nullptr);
+    EXPECT_TRUE(s.plotLines().empty());
+    s.scene->addSceneFlags(viewScene::kScenePlotLinesStale);
+    mergeSectionOutline(*s.scene, nullptr);
+    // The front plane's two segments became one line; the back plane's
+    // segments are not section lines.
+    ASSERT_EQ(s.plotLines().size(), 1u);
     EXPECT_FALSE(s.scene->plotLinesDueWith({}));
 }
 
