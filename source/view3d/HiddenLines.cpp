@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "draw/drawingContext.h"
@@ -25,7 +27,7 @@ using namespace hidden_lines;
 namespace {
 
 constexpr int kPrefUseEdgeAttributes = 179;
-constexpr int kBothSidesOption = 57;
+constexpr int kHiddenLineBothSidesOption = 57;
 constexpr int16_t kTitleRemovingHiddenLines = 10450;
 constexpr int kTextSurfacesLeft = 10452;
 
@@ -54,7 +56,7 @@ void segmentBounds(const PlotSegment& s, double out[4])
     out[3] = std::max(s.start.y, s.end.y);
 }
 
-Location3 pointAlong(const Location3& a, const Location3& b, double t)
+Location3 pieceAt(const Location3& a, const Location3& b, double t)
 {
     return Location3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
 }
@@ -233,7 +235,8 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
     const Location3 p1 = piece.end;
     const double pdx = p1.x - p0.x;
     const double pdy = p1.y - p0.y;
-    if (std::fabs(c) < kDegenerate || std::hypot(pdx, pdy) < kDegenerate) {
+    const double pieceLength = std::sqrt(pdx * pdx + pdy * pdy);
+    if (std::fabs(c) < kDegenerate || pieceLength < kDegenerate) {
         return;
     }
     const std::vector<Location3>& projected = face.getProjected();
@@ -243,18 +246,25 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
         Location3 a;
         Location3 b;
         int32_t number;
+        double length;
     };
-    std::vector<Edge> edges;
-    edges.reserve(size_t(m));
+    // At most 48 edges: kept on the stack, as this runs for every piece
+    // and every face that may hide it.
+    std::array<Edge, kMaxClipVertices> edgeStore;
+    size_t edgeCount = 0;
     for (int32_t i = 0; i < m; ++i) {
         const int32_t j = i + 1 == m ? 0 : i + 1;
-        Edge e = c < 0.0 ? Edge{projected[size_t(j)], projected[size_t(i)], i}
-                         : Edge{projected[size_t(i)], projected[size_t(j)], i};
-        if (std::hypot(e.b.x - e.a.x, e.b.y - e.a.y) < kShortEdge) {
+        Edge e = c < 0.0 ? Edge{projected[size_t(j)], projected[size_t(i)], i, 0.0}
+                         : Edge{projected[size_t(i)], projected[size_t(j)], i, 0.0};
+        const double ex = e.b.x - e.a.x;
+        const double ey = e.b.y - e.a.y;
+        e.length = std::sqrt(ex * ex + ey * ey);
+        if (e.length < kShortEdge) {
             continue;
         }
-        edges.push_back(e);
+        edgeStore[edgeCount++] = e;
     }
+    const std::span<const Edge> edges(edgeStore.data(), edgeCount);
     bool inside0 = true;
     bool inside1 = true;
     bool onLine0 = false;
@@ -263,7 +273,7 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
     for (const Edge& e : edges) {
         const double ex = e.b.x - e.a.x;
         const double ey = e.b.y - e.a.y;
-        const double length = std::hypot(ex, ey);
+        const double length = e.length;
         const double d0 = (ex * (p0.y - e.a.y) - ey * (p0.x - e.a.x)) / length;
         const double d1 = (ex * (p1.y - e.a.y) - ey * (p1.x - e.a.x)) / length;
         const bool out0 = d0 < -kOnLine;
@@ -314,12 +324,13 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
         }
         return;
     }
-    std::vector<double> crossings;
+    std::array<double, kMaxClipVertices> crossingStore;
+    size_t crossingCount = 0;
     for (const Edge& e : edges) {
         const double ex = e.b.x - e.a.x;
         const double ey = e.b.y - e.a.y;
         const double denominator = pdx * ey - pdy * ex;
-        if (std::fabs(denominator) < kDegenerate * std::hypot(pdx, pdy) * std::hypot(ex, ey)) {
+        if (std::fabs(denominator) < kDegenerate * pieceLength * e.length) {
             continue;
         }
         const double wx = e.a.x - p0.x;
@@ -327,21 +338,29 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
         const double t = (wx * ey - wy * ex) / denominator;
         const double u = (wx * pdy - wy * pdx) / denominator;
         if (t >= -kDegenerate && t <= 1.0 + kDegenerate && u >= -kCrossingSlack && u <= 1.0 + kCrossingSlack) {
-            crossings.push_back(t);
+            crossingStore[crossingCount++] = t;
         }
     }
-    std::sort(crossings.begin(), crossings.end());
-    std::vector<double> merged;
-    for (double t : crossings) {
-        if (merged.empty() || t - merged.back() >= kOnLine) {
-            merged.push_back(t);
+    std::sort(crossingStore.begin(), crossingStore.begin() + std::ptrdiff_t(crossingCount));
+    // Crossings closer than kOnLine are one; of more than two the first and
+    // the last count.
+    std::array<double, 2> merged{};
+    size_t mergedCount = 0;
+    double lastKept = 0.0;
+    for (size_t i = 0; i < crossingCount; ++i) {
+        const double t = crossingStore[i];
+        if (mergedCount > 0 && t - lastKept < kOnLine) {
+            continue;
+        }
+        lastKept = t;
+        if (mergedCount < 2) {
+            merged[mergedCount++] = t;
+        } else {
+            merged[1] = t;
         }
     }
-    if (merged.size() > 2) {
-        merged = {merged.front(), merged.back()};
-    }
-    if (merged.size() == 1) {
-        const Location3 s = pointAlong(p0, p1, merged[0]);
+    if (mergedCount == 1) {
+        const Location3 s = pieceAt(p0, p1, merged[0]);
         if (inside0 && faceNearerBy(face, p0) > G) {
             piece.start = s;
         } else if (inside1 && faceNearerBy(face, p1) > G) {
@@ -351,9 +370,9 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
         } else if (onLine1) {
             piece.end = s;
         }
-    } else if (merged.size() == 2) {
-        const Location3 s0 = pointAlong(p0, p1, merged[0]);
-        const Location3 s1 = pointAlong(p0, p1, merged[1]);
+    } else if (mergedCount == 2) {
+        const Location3 s0 = pieceAt(p0, p1, merged[0]);
+        const Location3 s1 = pieceAt(p0, p1, merged[1]);
         const double g0 = faceNearerBy(face, s0);
         const double g1 = faceNearerBy(face, s1);
         if (std::fabs(g0) <= G && std::fabs(g1) <= G) {
@@ -377,7 +396,7 @@ int clipSegmentByFace(const TovelView* view, const Face* face, std::vector<PlotS
         return 1;
     }
     if (face->hasFlag(Face::kPickBothSides) &&
-        !(hasViewOption(view, kBothSidesOption) && face->mProjectedPlane[2] >= 0.0 &&
+        !(hasViewOption(view, kHiddenLineBothSidesOption) && face->mProjectedPlane[2] >= 0.0 &&
           !face->hasFlag(Face::kSpecialPen))) {
         return 1;
     }

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr double kCollinearDistance = 0.002;
-constexpr double kParallelTolerance = 0.0001;
+constexpr double kPlotParallelTolerance = 0.0001;
 constexpr double kTouchingOverlap = -0.01;
 constexpr double kReplacementRatio = 0.9;
 constexpr int32_t kPlotLineLayer = 9;
@@ -41,11 +41,11 @@ void deleteWorkingLines()
     }
 }
 
-bool isParallel(const pvector& a, const pvector& b)
+bool isPlotLineParallel(const pvector& a, const pvector& b)
 {
     const Vector2 da = a.getDirection(STARTV);
     const Vector2 db = b.getDirection(STARTV);
-    return std::fabs(da.dx * db.dy - da.dy * db.dx) <= kParallelTolerance;
+    return std::fabs(da.dx * db.dy - da.dy * db.dx) <= kPlotParallelTolerance;
 }
 
 // The point's distance from the line's carrier.
@@ -58,21 +58,21 @@ double carrierDistance(const pvector& line, const Location2& p)
 
 // How far the other segment's projection overlaps the line (negative: the
 // gap between them).
-double overlapLength(const pvector& line, const pvector& other)
+double plotLineOverlap(const pvector& line, const pvector& other)
 {
     const double t0 = line.distanceAlong(STARTV, other.getStart());
     const double t1 = line.distanceAlong(STARTV, other.getEndPoint(ENDV));
     return std::min(std::max(t0, t1), line.getLength()) - std::max(std::min(t0, t1), 0.0);
 }
 
-bool sameGeometry(const pvector& a, const pvector& b)
+bool samePlotGeometry(const pvector& a, const pvector& b)
 {
     const Vector2 da = a.getDirection(STARTV);
     const Vector2 db = b.getDirection(STARTV);
-    return std::fabs(a.getStart().x - b.getStart().x) <= kParallelTolerance &&
-           std::fabs(a.getStart().y - b.getStart().y) <= kParallelTolerance &&
-           std::fabs(da.dx - db.dx) <= kParallelTolerance && std::fabs(da.dy - db.dy) <= kParallelTolerance &&
-           std::fabs(a.getLength() - b.getLength()) <= kParallelTolerance;
+    return std::fabs(a.getStart().x - b.getStart().x) <= kPlotParallelTolerance &&
+           std::fabs(a.getStart().y - b.getStart().y) <= kPlotParallelTolerance &&
+           std::fabs(da.dx - db.dx) <= kPlotParallelTolerance && std::fabs(da.dy - db.dy) <= kPlotParallelTolerance &&
+           std::fabs(a.getLength() - b.getLength()) <= kPlotParallelTolerance;
 }
 
 bool isPlotLineLayer(const lobject& object)
@@ -102,8 +102,8 @@ void mergeSegment(SparsePtrArray<Line*>& lines, pvector segment)
             continue;
         }
         const pvector& geometry = line->getPvector();
-        if (!isParallel(geometry, segment) || carrierDistance(geometry, segment.getStart()) > kCollinearDistance ||
-            !(overlapLength(geometry, segment) > kTouchingOverlap)) {
+        if (!isPlotLineParallel(geometry, segment) || carrierDistance(geometry, segment.getStart()) > kCollinearDistance ||
+            !(plotLineOverlap(geometry, segment) > kTouchingOverlap)) {
             continue;
         }
         pvector grown = geometry;
@@ -134,8 +134,8 @@ Line* findReplacement(SparsePtrArray<Line*>& lines, const pvector& old)
             continue;
         }
         const pvector& geometry = line->getPvector();
-        if (isParallel(geometry, old) && carrierDistance(old, geometry.getStart()) <= kCollinearDistance &&
-            overlapLength(old, geometry) > kReplacementRatio * old.getLength()) {
+        if (isPlotLineParallel(geometry, old) && carrierDistance(old, geometry.getStart()) <= kCollinearDistance &&
+            plotLineOverlap(old, geometry) > kReplacementRatio * old.getLength()) {
             return line;
         }
     }
@@ -203,7 +203,7 @@ void viewScene::mergePlotLines(const TovelView*, const std::vector<std::pair<Loc
         }
         const pvector geometry = old->getPvector();
         if (Line* replacement = findReplacement(*lines, geometry)) {
-            if (sameGeometry(geometry, replacement->getPvector())) {
+            if (samePlotGeometry(geometry, replacement->getPvector())) {
                 old->setPvector(replacement->getPvector());
             } else {
                 pvector both = geometry;

@@ -221,6 +221,7 @@ TEST(CameraClipPlanes, ASidePlaneKeepsTheSideItsNormalPointsAwayFrom)
 // --- The side planes of the room around an elevation's camera ---------------------------
 
 #include "common/ReportWatch.h"
+#include "rooms/RoomWallSide.h"
 #include "rooms/WallPlanFixture.h"
 
 namespace {

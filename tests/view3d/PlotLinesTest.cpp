@@ -21,7 +21,7 @@ using hidden_test::SceneFixture;
 
 namespace {
 
-devTrans3 topView(double width)
+devTrans3 attachedTopView(double width)
 {
     devTrans3 view(width, 300.0);
     view.placeCamera(Location3(0, 0, 0), 500.0, 0.0, 0.0);
@@ -116,7 +116,7 @@ TEST(AttachedPlan, APlanWithAViewTransformGivesTheSceneIts2DTransform)
     EXPECT_EQ(fresh.sheet.getSceneTransform().getScaleX(), fresh.scene->getConv3D()->getScaleX());
 
     AttachedScene kept;
-    devTrans3 wider = topView(800.0);
+    devTrans3 wider = attachedTopView(800.0);
     wider.scaleBy(2.0, 2.0);
     kept.sheet.setViewTransform(wider);
     const double wanted = kept.sheet.getPlanTransform().getScaleX();
