@@ -84,7 +84,6 @@ cadPlan* viewScene::ensureAttachedPlan(const devTrans3& transform)
         return nullptr;
     }
     mCadPlan->setDisplayOptions(mDisplayOptions);
-    mCadPlan->setSaved(1);
     markDocumentChanged();
     if (mCamera != nullptr) {
         mCadPlan->setCameraObject(mCamera);

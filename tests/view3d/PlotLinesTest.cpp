@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "document/CadPlanOwner.h"
 #include "document/Document.h"
 #include "document/cadPlan.h"
 #include "document/plan.h"
@@ -140,6 +141,24 @@ TEST(AttachedPlan, PicturesDrawBelowTheFacesAndTheRestAbove)
     std::vector<lobject*> above;
     s.scene->collectAttachedPlanObjects(false, above);
     EXPECT_EQ(above, (std::vector<lobject*>{line, dimension}));
+}
+
+TEST(AttachedPlan, EnsuringAPlanMakesOneForTheViewOnce)
+{
+    SceneFixture f;
+    f.scene->setViewType(5);
+    f.scene->setDisplayOption(9, true);
+    const devTrans3 first = *f.scene->getConv3D();
+    cadPlan* made = f.scene->ensureAttachedPlan(first);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(f.scene->getAttachedPlan(), made);
+    EXPECT_TRUE(made->hasViewTransform());
+    EXPECT_TRUE(made->hasDisplayOption(9));
+    EXPECT_EQ(made->getCadPlanOwner(), static_cast<CadPlanOwner*>(f.document->getFloorPlan(0)));
+    devTrans3 moved = first;
+    moved.placeCamera(Location3(50, 0, 0), 500.0, 0.0, 0.0);
+    EXPECT_EQ(f.scene->ensureAttachedPlan(moved), made);
+    EXPECT_NEAR(made->getEyePoint().x, moved.getEyePoint().x, 1e-9);
 }
 
 TEST(PlotLines, TheyAreDueForAnElevationWithAPlanAndNoPlotLineSelected)
