@@ -56,6 +56,23 @@ void segmentBounds(const PlotSegment& s, double out[4])
     out[3] = std::max(s.start.y, s.end.y);
 }
 
+// The box round every piece.
+void piecesBounds(const std::vector<PlotSegment>& pieces, double out[4])
+{
+    if (pieces.empty()) {
+        return;
+    }
+    segmentBounds(pieces.front(), out);
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        double b[4];
+        segmentBounds(pieces[i], b);
+        out[0] = std::min(out[0], b[0]);
+        out[1] = std::min(out[1], b[1]);
+        out[2] = std::max(out[2], b[2]);
+        out[3] = std::max(out[3], b[3]);
+    }
+}
+
 Location3 pieceAt(const Location3& a, const Location3& b, double t)
 {
     return Location3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
@@ -252,27 +269,25 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
     // and every face that may hide it.
     std::array<Edge, kMaxClipVertices> edgeStore;
     size_t edgeCount = 0;
+    bool inside0 = true;
+    bool inside1 = true;
+    bool onLine0 = false;
+    bool onLine1 = false;
+    bool alongUndrawnEdge = false;
+    // Each edge is made as it is tested: most faces are given up at their
+    // first edges.
     for (int32_t i = 0; i < m; ++i) {
         const int32_t j = i + 1 == m ? 0 : i + 1;
-        Edge e = c < 0.0 ? Edge{projected[size_t(j)], projected[size_t(i)], i, 0.0}
-                         : Edge{projected[size_t(i)], projected[size_t(j)], i, 0.0};
+        Edge& e = edgeStore[edgeCount];
+        e = c < 0.0 ? Edge{projected[size_t(j)], projected[size_t(i)], i, 0.0}
+                    : Edge{projected[size_t(i)], projected[size_t(j)], i, 0.0};
         const double ex = e.b.x - e.a.x;
         const double ey = e.b.y - e.a.y;
         e.length = std::sqrt(ex * ex + ey * ey);
         if (e.length < kShortEdge) {
             continue;
         }
-        edgeStore[edgeCount++] = e;
-    }
-    const std::span<const Edge> edges(edgeStore.data(), edgeCount);
-    bool inside0 = true;
-    bool inside1 = true;
-    bool onLine0 = false;
-    bool onLine1 = false;
-    bool alongUndrawnEdge = false;
-    for (const Edge& e : edges) {
-        const double ex = e.b.x - e.a.x;
-        const double ey = e.b.y - e.a.y;
+        ++edgeCount;
         const double length = e.length;
         const double d0 = (ex * (p0.y - e.a.y) - ey * (p0.x - e.a.x)) / length;
         const double d1 = (ex * (p1.y - e.a.y) - ey * (p1.x - e.a.x)) / length;
@@ -313,6 +328,7 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
             }
         }
     }
+    const std::span<const Edge> edges(edgeStore.data(), edgeCount);
     if (edges.size() < 3) {
         return;
     }
@@ -456,6 +472,7 @@ void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray
     grid.cellRange(box, c0, c1, r0, r1);
     std::vector<PlotSegment>& pieces = hiddenLineState().pieces;
     pieces.assign(1, segment);
+    double live[4] = {box[0], box[1], box[2], box[3]};
     for (int32_t i = c0; i <= c1; ++i) {
         for (int32_t j = r0; j <= r1; ++j) {
             FaceGrid::Cell& cell = grid.cell(i, j);
@@ -464,7 +481,12 @@ void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray
                 continue;
             }
             for (size_t k = 0; k < cell.faces.size(); ++k) {
-                const int result = clipSegmentByFace(view, cell.faces[k], pieces, box, isPoint, G);
+                // The box of what is left of the segment rejects the faces
+                // that can no longer touch it.
+                const int result = clipSegmentByFace(view, cell.faces[k], pieces, live, isPoint, G);
+                if (result == 0 || result == 3) {
+                    piecesBounds(pieces, live);
+                }
                 if (result == 1 || !pieces.empty()) {
                     continue;
                 }
