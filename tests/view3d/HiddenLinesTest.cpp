@@ -254,3 +254,77 @@ TEST(HiddenLines, TheViewDrawsThePlotLinesInPlaceOfTheEdges)
 }
 
 } // namespace
+
+#include "shell/ProgressShow.h"
+
+namespace {
+
+// The progress display the removal opens: its title, its message and a
+// cancel from it.
+struct RecordedProgress : ProgressShow {
+    static inline int16_t title = 0;
+    static inline std::vector<std::string> messages;
+    static inline int valuesBeforeCancel = 1000;
+    bool setValue(double) override { return --valuesBeforeCancel > 0; }
+    void setMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+std::unique_ptr<ProgressShow> makeRecordedProgress(int16_t stringId, double, int32_t)
+{
+    RecordedProgress::title = stringId;
+    return std::make_unique<RecordedProgress>();
+}
+
+TEST(HiddenLines, TheProgressDisplayCountsTheFacesLeftAndCanCancel)
+{
+    uint32_t now = 0;
+    testing_support::HookGuard<host::TickSource> clock{host::setTickSource, [&]() { return now += 101; }};
+    testing_support::HookGuard<ProgressShowMaker> maker{setProgressShowMaker, &makeRecordedProgress};
+    RecordedProgress::messages.clear();
+    RecordedProgress::valuesBeforeCancel = 3;
+    HiddenLineScene s;
+    for (int i = 0; i < 5; ++i) {
+        s.put(square(20.0 * i, 0, 20.0 * i + 10, 10, 0));
+    }
+    const size_t kept = s.run().size();
+    EXPECT_EQ(RecordedProgress::title, 10450);
+    ASSERT_GE(RecordedProgress::messages.size(), 2u);
+    EXPECT_EQ(RecordedProgress::messages[0], "5 surfaces left.");
+    EXPECT_EQ(RecordedProgress::messages[1], "4 surfaces left.");
+    // The third update cancels: two faces were walked.
+    EXPECT_TRUE(s.scene->isCancelled());
+    EXPECT_EQ(kept, 8u);
+}
+
+TEST(HiddenLines, APictureFaceEndsABatch)
+{
+    for (const bool picture : {false, true}) {
+        HiddenLineScene s;
+        s.put(square(2, -4, 4, -2, 0));
+        Face* middle = s.put(square(50, -60, 60, -50, 0));
+        middle->mKind = picture ? 90 : 51;
+        // Seen from its back the nearer square is not filled, but it hides.
+        std::vector<Location3> back = square(0, -10, 10, 0, 1);
+        std::reverse(back.begin(), back.end());
+        s.put(back);
+        s.scene->setRemoveHiddenLines(true);
+        s.scene->drawFaces(nullptr, s.order, s.picture.context, 0);
+        // The small square under the nearer one shows only when the picture
+        // face put them into different batches: its left edge at x = 2,
+        // device y from 2 to 4.
+        EXPECT_EQ(s.picture.target.at(2, 3) != 0x00FFFFFF, picture) << picture;
+    }
+}
+
+TEST(HiddenLines, EveryEdgeOrTheDrawnOnesOrNone)
+{
+    SceneFixture f;
+    Face* face = f.add(square(0, 0, 10, 10, 0));
+    EXPECT_EQ(f.scene->edgeSegmentMode(*face, nullptr, nullptr), 2);
+    face->mKind = 113;
+    EXPECT_EQ(f.scene->edgeSegmentMode(*face, nullptr, nullptr), 0);
+    face->mKind = 90;
+    EXPECT_EQ(f.scene->edgeSegmentMode(*face, nullptr, nullptr), 0);
+}
+
+} // namespace

@@ -263,6 +263,30 @@ TEST(PlotLines, ADrawCancelledBeforeItsLastPanelLeavesThemDue)
     EXPECT_FALSE(s.scene->plotLinesDueWith({}));
 }
 
+TEST(PlotLines, TheCutEdgesOfTheDrawnViewCopiesBecomeLines)
+{
+    draw_test::Scene picture;
+    AttachedScene s;
+    s.scene->attachPlan(s.sheet);
+    s.scene->addSceneFlags(viewScene::kScenePlotLinesStale);
+    // Two pieces cut at the view volume along y = 0, and a face of the
+    // model whose marked edge is no cut.
+    Face* left = s.add(hidden_test::square(0, 0, 1, 1, 0));
+    Face* right = s.add(hidden_test::square(1, 0, 2, 1, 0));
+    Face* model = s.add(hidden_test::square(5, 0, 6, 1, 0));
+    for (Face* face : {left, right, model}) {
+        // Edge 3 runs from (x1, 0) to (x0, 0).
+        face->mSwitchedEdge = 3;
+    }
+    left->setFlag(Face::kViewPiece, 1);
+    right->setFlag(Face::kViewPiece, 1);
+    s.scene->drawFaces(nullptr, {left, right, model}, picture.context, 0x40 | 0x80);
+    EXPECT_EQ(s.plotLines().size(), 1u);
+    EXPECT_FALSE(s.scene->plotLinesDueWith({}));
+    // The marked edges are drawn as before.
+    EXPECT_TRUE(left->isEdgeDrawn(3));
+}
+
 TEST(PlotLines, AFrameOfARenderedElevationGivesItsSectionOutline)
 {
     AttachedScene s;
