@@ -8,7 +8,7 @@
 PlotLine::PlotLine(const PlotSegment& segment)
     : x0(segment.start.x), y0(segment.start.y), x1(segment.end.x), y1(segment.end.y),
       color(rgbColor(segment.red, segment.green, segment.blue), segment.colourByLayer),
-      weight(segment.pen > 0 ? segment.pen : int16_t(-1))
+      weight(segment.pen >= 0 ? segment.pen : int16_t(-1))
 {
     mBits = 0;
     if ((segment.flags & PlotSegment::kSpecialPen) != 0) {

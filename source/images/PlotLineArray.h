@@ -14,7 +14,8 @@ class drawingContext;
 // A visible piece of a 3D edge as the hidden-line removal works on it: two
 // ends in projected coordinates (device x, device y, depth), a colour, flag
 // bits (kSpecialPen drawn broken, kHidden set by the clipping, kPoint the
-// ends are one point), a line style and the line weight (0 for the default).
+// ends are one point), a line style and the line weight (negative for the
+// array's default).
 struct PlotSegment {
     static constexpr uint32_t kPoint = 0x1;
     static constexpr uint32_t kSpecialPen = 0x2;
@@ -50,7 +51,7 @@ struct PlotLine {
 
     PlotLine() = default;
     // The segment's x and y (the depths are dropped); a broken segment
-    // becomes a centre line; a weight of 0 takes the default.
+    // becomes a centre line; a negative weight takes the default.
     explicit PlotLine(const PlotSegment& segment);
 };
 

@@ -328,3 +328,36 @@ TEST(HiddenLines, EveryEdgeOrTheDrawnOnesOrNone)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HiddenLines, APlotLineTakesTheSegmentsWeightColourAndPen)
+{
+    struct Case {
+        int16_t pen;
+        bool colourByLayer;
+        uint32_t flags;
+        int16_t weight;
+        uint32_t bits;
+    } cases[] = {
+        {0, true, 0, 0, PlotLine::kDefaultColor},
+        {3, false, 0, 3, 0},
+        {-1, true, 0, -1, PlotLine::kDefaultColor | PlotLine::kDefaultWeight},
+        {0, false, PlotSegment::kSpecialPen, 0, PlotLine::kCenterLine},
+    };
+    for (const Case& c : cases) {
+        PlotSegment segment = segmentAt(0, 0, 5, 0, 0);
+        segment.pen = c.pen;
+        segment.colourByLayer = c.colourByLayer;
+        segment.red = 200;
+        segment.flags = c.flags;
+        const PlotLine line(segment);
+        EXPECT_EQ(line.weight, c.weight) << c.pen;
+        EXPECT_EQ(line.mBits, c.bits) << c.pen;
+        EXPECT_EQ(line.color.colour.red, 200) << c.pen;
+    }
+    // One point.
+    EXPECT_NE(PlotLine(segmentAt(1, 1, 1, 1, 0)).mBits & PlotLine::kPoint, 0u);
+}
+
+} // namespace
