@@ -167,6 +167,7 @@ void FaceGrid::layout(const double bounds[4], int32_t columns, int32_t rows, int
             c.rect[1] = mBounds[1] + mCellHeight * j;
             c.rect[3] = mBounds[1] + mCellHeight * (j + 1);
             c.faces.reserve(mCellReserve);
+            c.bounds.reserve(mCellReserve);
         }
     }
 }
@@ -205,7 +206,9 @@ void FaceGrid::insert(Face* face)
     cellRange(rect, c0, c1, r0, r1);
     for (int32_t i = c0; i <= c1; ++i) {
         for (int32_t j = r0; j <= r1; ++j) {
-            mCells[size_t(i)][size_t(j)].faces.push_back(face);
+            Cell& c = mCells[size_t(i)][size_t(j)];
+            c.faces.push_back(face);
+            c.bounds.push_back({rect[0], rect[1], rect[2], rect[3]});
         }
     }
 }
@@ -213,11 +216,11 @@ void FaceGrid::insert(Face* face)
 void FaceGrid::promote(Cell& cell, size_t position)
 {
     const size_t w = size_t(cell.promoted);
+    const size_t to = position > w ? w : position / 2;
+    std::swap(cell.faces[position], cell.faces[to]);
+    std::swap(cell.bounds[position], cell.bounds[to]);
     if (position > w) {
-        std::swap(cell.faces[position], cell.faces[w]);
         ++cell.promoted;
-    } else {
-        std::swap(cell.faces[position], cell.faces[position / 2]);
     }
 }
 
@@ -483,6 +486,11 @@ void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray
             for (size_t k = 0; k < cell.faces.size(); ++k) {
                 // The box of what is left of the segment rejects the faces
                 // that can no longer touch it.
+                const std::array<double, 4>& b = cell.bounds[k];
+                if (live[2] + kBoundsSlack < b[0] || live[0] - kBoundsSlack > b[2] || live[3] + kBoundsSlack < b[1] ||
+                    live[1] - kBoundsSlack > b[3]) {
+                    continue;
+                }
                 const int result = clipSegmentByFace(view, cell.faces[k], pieces, live, isPoint, G);
                 if (result == 0 || result == 3) {
                     piecesBounds(pieces, live);

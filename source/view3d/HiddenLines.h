@@ -3,6 +3,7 @@
 // edges become plot lines. A grid over the picture finds the nearer faces
 // that may hide a segment; each such face cuts the segment's pieces at its
 // outline or removes them.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     struct Cell {
         double rect[4] = {0.0, 0.0, 0.0, 0.0};
         std::vector<Face*> faces;
+        // The projected bounds (left, top, right, bottom) of each face,
+        // kept beside it so that the faces a segment misses are passed over
+        // without reading them.
+        std::vector<std::array<double, 4>> bounds;
         int32_t promoted = 0;
     };
 
