@@ -20,6 +20,7 @@
 #include "host/DebugOutput.h"
 #include "shell/PrefMgr.h"
 #include "draw/windContext.h"
+#include "images/PlotLineArray.h"
 #include "host/DrawDevice.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
@@ -131,14 +132,18 @@ void drawOrderedCity(benchmark::State& state, bool hiddenLines)
     TovelView view;
     windContext context(&view, holder);
     city.scene->setRemoveHiddenLines(hiddenLines);
+    PlotLineArray lines;
     for (auto _ : state) {
         if (hiddenLines) {
-            city.scene->removeHiddenLinesInBatch(nullptr, list, 0, list.size(), context);
+            // What removeHiddenLinesInBatch does, with the lines kept here.
+            city.scene->removeHiddenLines(nullptr, list, 0, list.size(), context, lines);
+            lines.draw(context, -1, 1.0, 1.0, 0.0, 0.0);
         } else {
             city.scene->drawFaces(nullptr, list, context, 0);
         }
     }
     state.counters["faces"] = double(list.size());
+    state.counters["lines"] = double(lines.getLineCount());
     state.SetItemsProcessed(state.iterations() * state.range(0));
     viewScene::clearFaceList(list);
     host::setDebugOutputSink(quiet);
