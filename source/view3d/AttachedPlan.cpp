@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "cad/picture.h"
 #include "document/CadPlanOwner.h"
