@@ -10,10 +10,13 @@
 #include "foundation/devTrans3.h"
 #include "foundation/pvector.h"
 #include "foundation/segment3.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/RoomsOpenToEachOther.h"
 #include "rooms/room.h"
 #include "view3d/camera.h"
+#include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 #include "wall/Wall.h"
 
@@ -41,11 +44,24 @@ void viewScene::findCameraRooms()
             standing = Location2(standing.x + ahead.dx * ahead.length, standing.y + ahead.dy * ahead.length);
         }
     }
-    if (mFloorPlan == nullptr || getPlan3D(mFloorNumber) == nullptr) {
+    plan3D* model = getPlan3D(mFloorNumber);
+    if (mFloorPlan == nullptr || model == nullptr) {
         return;
     }
+    // The camera sees across invisible walls, railings and walls whose
+    // layer its model does not show.
+    const layerSet& shown = model->getLayerUnion();
+    const auto opens = [&shown](const Wall& wall) {
+        if (wall.isInvisible() || wall.isRailing()) {
+            return true;
+        }
+        LayerID id;
+        wall.getLayerId(id);
+        const std::shared_ptr<const layerSpec> spec = shown.getLayerConst(id);
+        return spec != nullptr && !shown.displays(id, spec->getDisplayedBit());
+    };
     std::vector<room*> open;
-    openRoomsAt(*mFloorPlan, standing, open);
+    openRoomsAt(*mFloorPlan, standing, open, opens);
     for (room* around : open) {
         if (mCameraRooms.size() >= kMaxCameraRooms) {
             break;

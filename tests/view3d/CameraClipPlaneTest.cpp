@@ -318,3 +318,26 @@ TEST(RoomClipPlanes, OutsideEveryRoomOrWithoutTheRoomThePlanesStay)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RoomClipPlanes, TheCameraSeesIntoTheRoomsBeyondARailing)
+{
+    for (const bool railing : {false, true}) {
+        RoomElevation elevation(4, {30, 48});
+        Wall* bottom = elevation.walls[0];
+        Wall* top = elevation.walls[2];
+        Wall* across = elevation.branch(bottom, {60, 0}, {60, 96}, false);
+        top->insertVertexOrdered(elevation.vertexAt({60, 96}));
+        across->setRailing(railing);
+        across->update();
+        elevation.scene->refreshCameraContext();
+        EXPECT_EQ(elevation.scene->getCameraRooms().size(), railing ? 2u : 1u) << railing;
+        // Across the railing the planes bound both rooms: x from 3 to 117.
+        const viewScene::ClipPlaneRecord* right = elevation.scene->findClipPlane(1);
+        ASSERT_NE(right, nullptr);
+        EXPECT_NEAR(right->point.x, railing ? 117.0 : 57.0, 1e-9) << railing;
+    }
+}
+
+} // namespace
