@@ -2,6 +2,12 @@
 // the depth sort (DepthSortCity/N) and the BSP tree (BspCity/N), N faces of
 // 10^3 to 10^5. The cost per face should grow slowly: at most 15 times the
 // time for 10 times the faces.
+//
+// The ordered city drawn on a 1000 x 800 pixel buffer: painted with hidden
+// surfaces removed (PaintCity/N: fills and edges), and as hidden lines
+// (HiddenLinesCity/N: the visible pieces of the edges found and drawn as
+// plot lines). Hidden lines should stay within 3 times the painting and grow
+// at most 15 times for 10 times the faces.
 #include <memory>
 #include <vector>
 
@@ -13,6 +19,10 @@
 #include "foundation/segment3.h"
 #include "host/DebugOutput.h"
 #include "shell/PrefMgr.h"
+#include "draw/windContext.h"
+#include "images/PlotLineArray.h"
+#include "host/DrawDevice.h"
+#include "shell/TovelView.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
@@ -110,8 +120,49 @@ void BspCity(benchmark::State& state)
     orderCity(state, true);
 }
 
+void drawOrderedCity(benchmark::State& state, bool hiddenLines)
+{
+    host::DebugOutputSink quiet = host::setDebugOutputSink([](const std::string&) {});
+    City city(state.range(0));
+    const double rect[4] = {0.0, 0.0, 1000.0, 800.0};
+    std::vector<Face*> list = city.faces;
+    city.scene->sortFaces(nullptr, list, rect);
+    auto bitmap = std::make_shared<host::Bitmap>(1000, 800);
+    auto holder = std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap));
+    TovelView view;
+    windContext context(&view, holder);
+    city.scene->setRemoveHiddenLines(hiddenLines);
+    PlotLineArray lines;
+    for (auto _ : state) {
+        if (hiddenLines) {
+            // What removeHiddenLinesInBatch does, with the lines kept here.
+            city.scene->removeHiddenLines(nullptr, list, 0, list.size(), context, lines);
+            lines.draw(context, -1, 1.0, 1.0, 0.0, 0.0);
+        } else {
+            city.scene->drawFaces(nullptr, list, context, 0);
+        }
+    }
+    state.counters["faces"] = double(list.size());
+    state.counters["lines"] = double(lines.getLineCount());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    viewScene::clearFaceList(list);
+    host::setDebugOutputSink(quiet);
+}
+
+void PaintCity(benchmark::State& state)
+{
+    drawOrderedCity(state, false);
+}
+
+void HiddenLinesCity(benchmark::State& state)
+{
+    drawOrderedCity(state, true);
+}
+
 } // namespace
 
+BENCHMARK(PaintCity)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HiddenLinesCity)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DepthSortCity)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BspCity)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

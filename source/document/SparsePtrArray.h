@@ -3,6 +3,7 @@
 // be empty, so that an object keeps its index while others come and go. The
 // array does not delete its objects by itself: its destructor frees only the
 // slot storage, and owners delete the objects first (deleteAll).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -150,6 +151,22 @@ public:
         object->setPictureIndex(index);
         return index;
     }
+
+    // Empties the slot at index and tells its object that it has no index
+    // any more; the index, -1 for a negative one or one beyond the slots.
+    int32_t removeAt(int32_t index)
+        requires requires(T* t) { t->setPictureIndex(0); }
+    {
+        if (index < 0 || index >= size()) {
+            return -1;
+        }
+        if (T* object = mSlots[static_cast<size_t>(index)]) {
+            object->setPictureIndex(-1);
+            setAt(index, nullptr);
+        }
+        return index;
+    }
+    void reserve(int32_t count) { mSlots.reserve(static_cast<size_t>(std::max(count, 0))); }
 
     // Empties the first slot holding the object; its index, -1 when the
     // object is not held.

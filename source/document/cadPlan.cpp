@@ -84,6 +84,7 @@ void cadPlan::assign(const cadPlan& other, bool detach)
 
     *mPlanTransform = *other.mPlanTransform;
     *mViewTransform = *other.mViewTransform;
+    mHasViewTransform = other.mHasViewTransform;
     mLayers.copyCurrentSetName(other.mLayers);
     mEyePoint = other.mEyePoint;
     mViewDirection = other.mViewDirection;

@@ -159,6 +159,14 @@ public:
     devTrans3& getSceneTransform() { return *mViewTransform; }
     void setSceneTransform(const devTrans3& transform);
 
+    // Where a model point of the view lies in the drawing: through the
+    // view's 3D transform to the device and back through the 2D transform.
+    Location2 elevationPoint(const Location3& point) const;
+    // The view plan's copy of a scene's 3D transform: the 2D transform is
+    // made from it, and the plan counts as having a view transform.
+    void setViewTransform(const devTrans3& transform);
+    bool hasViewTransform() const { return mHasViewTransform; }
+
     camera* getCameraObject() const { return mCameraObject; }
     void setCameraObject(camera* object) { mCameraObject = object; }
     // Builds the camera that stands for the plan in floor plans from the
@@ -193,6 +201,7 @@ private:
     std::unique_ptr<devTrans> mPlanTransform;
     uint8_t mTransformSet = 0;
     std::unique_ptr<devTrans3> mViewTransform;
+    bool mHasViewTransform = false;
     layerGroup mLayers;
     camera* mCameraObject = nullptr;
     TovelView* mLinkedView = nullptr;

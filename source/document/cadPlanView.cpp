@@ -57,6 +57,7 @@ void cadPlan::initFromView(Document& document, TovelView& view, const devTrans3&
         setDimensionDefaults(info->getDimensionDefaults());
     }
     *mViewTransform = transform;
+    mHasViewTransform = true;
     transform.toDevTrans(*mPlanTransform);
     mEyePoint = transform.getEyePoint();
     mViewDirection = transform.getViewDirection();
@@ -69,6 +70,19 @@ void cadPlan::initFromView(Document& document, TovelView& view, const devTrans3&
         mCalloutSize = defaults->getSizeSetting();
     }
     mTransformSet = 0;
+}
+
+Location2 cadPlan::elevationPoint(const Location3& point) const
+{
+    const Location3 device = mViewTransform->planToDevice3(point);
+    return mPlanTransform->deviceToPlan(Location2(device.x, device.y));
+}
+
+void cadPlan::setViewTransform(const devTrans3& transform)
+{
+    *mViewTransform = transform;
+    transform.toDevTrans(*mPlanTransform);
+    mHasViewTransform = true;
 }
 
 void cadPlan::viewClosed()

@@ -10,6 +10,11 @@
 
 void openRoomsAt(plan& floorPlan, const Location2& point, std::vector<room*>& rooms)
 {
+    openRoomsAt(floorPlan, point, rooms, [](const Wall& wall) { return wall.isInvisible(); });
+}
+
+void openRoomsAt(plan& floorPlan, const Location2& point, std::vector<room*>& rooms, const WallOpensRooms& opens)
+{
     rooms.clear();
     room* start = room::findAt(floorPlan, point);
     if (start == nullptr) {
@@ -19,7 +24,7 @@ void openRoomsAt(plan& floorPlan, const Location2& point, std::vector<room*>& ro
     // Breadth first, so that the order follows the dividers crossed.
     for (size_t next = 0; next < rooms.size(); ++next) {
         for (const std::unique_ptr<RoomWallSide>& link : rooms[next]->getWallSides()) {
-            if (link == nullptr || link->wall == nullptr || !link->wall->isInvisible()) {
+            if (link == nullptr || link->wall == nullptr || !opens(*link->wall)) {
                 continue;
             }
             for (RoomWallSide* across = link->wall->getRoomSides(link->getOtherSide()); across != nullptr;

@@ -139,3 +139,20 @@ CameraClipPlaneFilter::CameraClipPlaneFilter(viewScene* scene, const camera* sce
     filterFaceList(lists.translucentFaces, planes);
     filterFaceList(lists.translucentTexturedFaces, planes);
 }
+
+void mergeSectionOutline(viewScene& scene, const TovelView* view)
+{
+    if (!scene.plotLinesDue(view)) {
+        return;
+    }
+    const viewScene::ClipPlaneRecord* front = scene.findClipPlane(kFrontClipRecord);
+    std::vector<std::pair<Location3, Location3>> segments;
+    if (front != nullptr) {
+        segments.reserve(front->segments.size());
+        for (const viewScene::SectionSegment& segment : front->segments) {
+            segments.emplace_back(segment.start, segment.end);
+        }
+    }
+    constexpr uint32_t kWholeDraw = 0x40 | 0x80;
+    scene.mergePlotLines(view, segments, nullptr, kWholeDraw);
+}

@@ -11,6 +11,7 @@
 
 class Face;
 class camera;
+class TovelView;
 struct RenderFaceLists;
 
 // The camera's front (true) or back clip plane: a point on it and the unit
@@ -27,6 +28,11 @@ void filterFaceList(std::vector<Face*>& faces, std::vector<viewScene::ClipPlaneR
 // The OpenGL clip-plane equation (OpenGL axes) that keeps the side of the
 // record's plane its normal points away from.
 std::array<double, 4> sidePlaneEquation(const viewScene::ClipPlaneRecord& record);
+
+// The front plane's section outline of the frame merged into the scene's
+// attached plan, when its plot lines are due; the whole frame counts as
+// one draw.
+void mergeSectionOutline(viewScene& scene, const TovelView* view);
 
 struct CameraClipPlaneFilter {
     // Runs the step: the scene's camera records are made again (only for

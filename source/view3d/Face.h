@@ -210,6 +210,8 @@ public:
     void copyAttributes(const Face& other);
 
     int32_t getVertexCount() const { return static_cast<int32_t>(mVertices.size()); }
+    // Flat pictures (kinds 90 and 113) draw an image, not a filled outline.
+    bool isPictureFace() const { return mKind == 90 || mKind == 113; }
     // Direct access for builders that fill a fresh face; updateBounds()
     // (or resizeEdgeData()) then gives the per-edge data their count.
     std::vector<Location3>& getVertices() { return mVertices; }

@@ -18,6 +18,7 @@
 #include "view3d/Draw3DContext.h"
 #include "view3d/Face.h"
 #include "view3d/GDI3DContext.h"
+#include "view3d/HiddenLines.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
@@ -31,20 +32,6 @@ constexpr int kBothSidesOption = 57;
 constexpr int16_t kFaceWhiteMaterial = static_cast<int16_t>(0x8000);
 // The three pieces of each edge of a special face.
 constexpr double kDashPieces[3][2] = {{0.0, 0.4}, {0.48, 0.52}, {0.6, 1.0}};
-
-bool isPictureFace(const Face& face)
-{
-    return face.mKind == 90 || face.mKind == 113;
-}
-
-bool hasViewOption(const TovelView* view, int option)
-{
-    if (view == nullptr) {
-        return false;
-    }
-    const std::array<uint32_t, 4> words = view->getDisplayOptions();
-    return (words[size_t(option / 32)] >> (option % 32) & 1u) != 0;
-}
 
 // Screen points are rounded as the face polygons are.
 int32_t roundToDevice(double v)
@@ -135,12 +122,6 @@ void viewScene::prepareFaceEdges(const std::vector<Face*>& faces, TovelView* vie
     }
 }
 
-int viewScene::edgeSegmentMode(const Face&, const TovelView*, const LayerOwner*) const
-{
-    // Without hidden-line removal every face draws the edges it marks.
-    return 2;
-}
-
 void viewScene::drawFaceEdges(Face& face, const TovelView* view, Draw3DContext& context, bool keepPen,
                               bool sharedOnly)
 {
@@ -229,7 +210,7 @@ void viewScene::drawEdgeLine(Face& face, Draw3DContext& context, const Location3
 
 bool viewScene::isFaceFilled(const Face& face, const TovelView* view, bool ignoreFacing) const
 {
-    if (isPictureFace(face) || face.hasFlag(Face::kSpecialPen)) {
+    if (face.isPictureFace() || face.hasFlag(Face::kSpecialPen)) {
         return false;
     }
     if (face.hasFlag(Face::kPickBothSides) && !hasViewOption(view, kBothSidesOption)) {
@@ -281,12 +262,14 @@ void viewScene::drawFace(const TovelView* view, drawingContext& target, Face& fa
     if (isFaceFilled(face, view, false)) {
         fillFace(face, target);
     }
-    GDI3DContext edges(target);
-    drawFaceEdges(face, view, edges, false, true);
+    if (!mRemoveHiddenLines) {
+        GDI3DContext edges(target);
+        drawFaceEdges(face, view, edges, false, true);
+    }
 }
 
 void viewScene::drawFaces(const TovelView* view, const std::vector<Face*>& faces, drawingContext& target,
-                          uint32_t)
+                          uint32_t flags)
 {
     if (mCancelled) {
         return;
@@ -297,8 +280,12 @@ void viewScene::drawFaces(const TovelView* view, const std::vector<Face*>& faces
         white = std::make_unique<drawingContext::penSelector>(target, host::PenStyle::Solid, 0,
                                                               rgbColor(255, 255, 255));
     }
+    // The view copies cut at the view volume: their cut edges are the
+    // section lines of the picture.
+    std::vector<Face*> seamFaces;
+    size_t batchStart = 0;
     uint32_t lastCheck = host::getTickCount();
-    for (Face* face : faces) {
+    for (size_t i = 0; i < faces.size(); ++i) {
         const uint32_t now = host::getTickCount();
         if (int32_t(now - lastCheck) > 100 || now < lastCheck) {
             lastCheck = now;
@@ -307,13 +294,22 @@ void viewScene::drawFaces(const TovelView* view, const std::vector<Face*>& faces
                 return;
             }
         }
+        Face* face = faces[i];
         if (face == nullptr) {
             continue;
+        }
+        if (mRemoveHiddenLines && face->isPictureFace()) {
+            removeHiddenLinesInBatch(view, faces, batchStart, i, target);
+            batchStart = i;
         }
         const uint8_t switched = face->mSwitchedEdge;
         bool switchedDrawn = false;
         if (switched != Face::kNoSwitchedEdge) {
             switchedDrawn = face->isEdgeDrawn(switched);
+            if (face->hasFlag(Face::kViewPiece) && !(face->mKind >= 94 && face->mKind <= 98) && face->mKind != 109 &&
+                face->mKind != 112) {
+                seamFaces.push_back(face);
+            }
             if (switched < Face::kFlaggedEdges) {
                 face->setEdgeDrawn(switched, false);
             }
@@ -322,5 +318,17 @@ void viewScene::drawFaces(const TovelView* view, const std::vector<Face*>& faces
         if (switched != Face::kNoSwitchedEdge && switched < Face::kFlaggedEdges) {
             face->setEdgeDrawn(switched, switchedDrawn);
         }
+    }
+    removeHiddenLinesInBatch(view, faces, batchStart, faces.size(), target);
+    if (plotLinesDue(view)) {
+        std::vector<std::pair<Location3, Location3>> segments;
+        for (const Face* face : seamFaces) {
+            const int32_t n = face->getVertexCount();
+            const int32_t e = face->mSwitchedEdge;
+            if (e < n) {
+                segments.emplace_back(face->getVertex(e), face->getVertex(e + 1 == n ? 0 : e + 1));
+            }
+        }
+        mergePlotLines(view, segments, &target, flags);
     }
 }

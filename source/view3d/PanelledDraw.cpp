@@ -298,7 +298,9 @@ void viewScene::drawPanel(TovelView* view, drawingContext& target, const DeviceR
     const double rect[4] = {panel[0], panel[1], panel[2], panel[3]};
     sortFaces(view, local, rect);
     if (!mCancelled) {
+        drawAttachedPlanObjects(target, true);
         drawFaces(view, local, target, flags);
+        drawAttachedPlanObjects(target, false);
     }
     clearFaceList(local);
 }

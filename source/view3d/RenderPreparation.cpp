@@ -209,6 +209,7 @@ void Render3DWindow::classifyAllFaces()
     showPreparationProgress(counted);
     // Elevations and sections: what lies beyond the camera's planes leaves.
     const CameraClipPlaneFilter cut(scene, scene->getCamera(), state.lists);
+    mergeSectionOutline(*scene, view);
 }
 
 void Render3DWindow::collectFloorModels()

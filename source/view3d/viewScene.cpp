@@ -204,24 +204,6 @@ viewScene::~viewScene()
     }
 }
 
-bool viewScene::hasDisplayOption(int n) const
-{
-    if (n < 0 || n >= 128) {
-        return false;
-    }
-    return (mDisplayOptions[static_cast<size_t>(n / 32)] >> (n % 32) & 1u) != 0;
-}
-
-void viewScene::setDisplayOption(int n, bool on)
-{
-    if (n < 0 || n >= 128) {
-        return;
-    }
-    uint32_t& word = mDisplayOptions[static_cast<size_t>(n / 32)];
-    const uint32_t bit = 1u << (n % 32);
-    word = on ? word | bit : word & ~bit;
-}
-
 void viewScene::CameraDeleter::operator()(camera* owned) const
 {
     delete owned;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,11 +30,16 @@ class TovelView;
 class cadPlan;
 class layerSet;
 class pvector;
+class picture;
+class printerSetupInfo;
+class layerGroup;
 struct DoubleRect;
 class camera;
 class lobject;
 class plan3D;
 class transform3;
+class FaceGrid;
+class PlotLineArray;
 
 class viewScene : public subDocument {
 public:
@@ -55,9 +61,38 @@ public:
     int16_t getFloorNumber() const override { return mFloorNumber; }
     void setFloorNumber(int16_t floor) { mFloorNumber = floor; }
 
-    // The CAD plan that mirrors an elevation or cross-section view; not owned.
+    // The CAD plan that mirrors an elevation or cross-section view; the
+    // document's CAD plan lists hold it.
     cadPlan* getCadPlan() const { return mCadPlan; }
     void setCadPlan(cadPlan* mirror) { mCadPlan = mirror; }
+
+    // --- The attached plan (AttachedPlan.cpp) --------------------------------------------
+    // The mirroring CAD plan keeps the view's 2D drawing: its plot lines,
+    // dimensions and notes. The scene's plan operations go to it.
+    cadPlan* getAttachedPlan() const { return mCadPlan; }
+    // 0 when a plan is attached afterwards, -1 when none (null detaches); a
+    // plan that has a view transform gives the scene its 2D transform.
+    int setAttachedPlan(cadPlan* attached);
+    // True when the plan had no view transform and took the scene's.
+    bool attachPlan(cadPlan& attached);
+    // The attached plan, made for the transform when there is none, with the
+    // scene's display options and camera; null without a document.
+    cadPlan* ensureAttachedPlan(const devTrans3& transform);
+    // The attached plan's objects drawn below the faces (below) or above
+    // them, in drawing-pass order.
+    void collectAttachedPlanObjects(bool below, std::vector<lobject*>& objects) const;
+    void drawAttachedPlanObjects(drawingContext& context, bool below);
+    void setOwnerFlagBit0(bool on) override;
+    void setOwnerFlagBit1(bool on) override;
+    std::vector<lobject*>& getAnnotationList() override;
+    const std::vector<lobject*>& getAnnotationList() const override;
+    std::vector<lobject*>& getDimensionList() override;
+    const std::vector<lobject*>& getDimensionList() const override;
+    picture* getSheetPicture() override;
+    printerSetupInfo* findPrinterSetup() const override;
+    const layerGroup& getLayerGroupConst() const override;
+    layerGroup& getLayerGroup() override;
+    const std::string& getOwnerName() const override;
     // The scene's camera, and the floor plan that camera belongs to; not owned.
     camera* getCamera() const { return mCamera; }
     void setCamera(camera* sceneCamera) { mCamera = sceneCamera; }
@@ -163,9 +198,10 @@ public:
     int32_t getSceneValue() const { return mSceneValue; }
     void setSceneValue(int32_t value) { mSceneValue = value; }
     // The display options of the scene's view, option n in bit n mod 32 of
-    // word n / 32 (0 to 127).
+    // word n / 32 (0 to 127; others throw std::out_of_range). Setting them
+    // sets them in the attached plan too.
     const std::array<uint32_t, 4>& getDisplayOptions() const { return mDisplayOptions; }
-    void setDisplayOptions(const std::array<uint32_t, 4>& words) { mDisplayOptions = words; }
+    void setDisplayOptions(const std::array<uint32_t, 4>& words);
     bool hasDisplayOption(int n) const;
     void setDisplayOption(int n, bool on);
     // Whether the scene is shown (for vector views, by a display option).
@@ -354,7 +390,23 @@ public:
     // After a model rebuild: the rooms around the camera and what stands in
     // them are found again (the electrical items, until the rooms
     // themselves are searched).
-    void refreshCameraContext() { collectRoomElectricals(); }
+    void refreshCameraContext()
+    {
+        findCameraRooms();
+        collectRoomCabinets();
+        computeRoomClipPlanes();
+        collectRoomElectricals();
+    }
+    // Wall elevations (4) and the other room view (7): the room the camera
+    // stands in and the rooms open to it (RoomClipPlanes.cpp).
+    void findCameraRooms();
+    // The cabinets standing in those rooms, by their slot in the floor's
+    // cabinet list.
+    void collectRoomCabinets();
+    // The walls of those rooms that face the camera (by their slot in the
+    // floor's wall list), and the left and right side planes (kinds 0 and
+    // 1) at the outermost of them; planes are left alone when none faces.
+    void computeRoomClipPlanes();
 
     // --- Rebuilding the models the scene shows -----------------------------------------
     // Registers with the models again, rebuilds them, and takes the value as
@@ -630,9 +682,44 @@ public:
     static void collectVisibleFaces(const std::vector<Face*>& list, std::vector<Face*>& out,
                                     const drawingContext& context);
     const DeviceRect& getLastDrawRect() const { return mLastDrawRect; }
+    void setLastDrawRect(const DeviceRect& rect) { mLastDrawRect = rect; }
+
+    // --- Hidden-line removal (HiddenLines.cpp) ---------------------------------------------
+    // With hidden lines removed the faces' edges are not drawn one by one:
+    // each batch of ordered faces (ending at a picture face and at the end
+    // of the list) gives the visible parts of its edges as plot lines.
+    bool removesHiddenLines() const { return mRemoveHiddenLines; }
+    void setRemoveHiddenLines(bool on) { mRemoveHiddenLines = on; }
+    // The faces first .. end - 1 of the ordered list into the array, and the
+    // array drawn into the target; nothing unless hidden lines are removed.
+    void removeHiddenLinesInBatch(const TovelView* view, const std::vector<Face*>& faces, size_t first, size_t end,
+                                  drawingContext& target);
+    // The visible edge pieces of the batch (back to front) as plot lines;
+    // a cancel keeps the lines found so far.
+    void removeHiddenLines(const TovelView* view, const std::vector<Face*>& faces, size_t first, size_t end,
+                           drawingContext& context, PlotLineArray& lines);
+    // The segments of one face's edges clipped by the grid's nearer faces.
+    void addFaceEdges(const TovelView* view, Face& face, drawingContext& context, int mode, FaceGrid& grid,
+                      PlotLineArray& lines, double depthTolerance);
+    // A point nearer than this behind a face's plane lies on it: the view's
+    // depth range divided by 2^16.
+    double hiddenLineDepthTolerance() const;
+
+    // --- Plot lines of the attached plan (PlotLineMerge.cpp) -----------------------------------
+    // Whether the cut lines of an elevation's faces are to be merged into
+    // its attached plan in this draw.
+    bool plotLinesDue(const TovelView* view) const;
+    // The same with the view's selection given.
+    bool plotLinesDueWith(const std::vector<lobject*>& selection) const;
+    // The segments (3D ends) merged into long lines; the first panel (flag
+    // 0x40) starts the working lines, the last (0x80) puts them into the
+    // attached plan in place of the old layer-9 lines of the drawn area.
+    void mergePlotLines(const TovelView* view, const std::vector<std::pair<Location3, Location3>>& segments,
+                        const drawingContext* context, uint32_t panelFlags);
 
 private:
     DeviceRect mLastDrawRect{};
+    bool mRemoveHiddenLines = false;
     friend struct DepthSortRun;
     // The bookkeeping of the depth sort that is running; null between sorts.
     struct DepthSortRun* mSortRun = nullptr;

@@ -217,3 +217,127 @@ TEST(CameraClipPlanes, ASidePlaneKeepsTheSideItsNormalPointsAwayFrom)
 }
 
 } // namespace
+
+// --- The side planes of the room around an elevation's camera ---------------------------
+
+#include "common/ReportWatch.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/WallPlanFixture.h"
+
+namespace {
+
+// A room 120 x 96 (walls 6 thick) with a camera standing at (60, 48)
+// looking north.
+struct RoomElevation : rooms_test::WallPlan {
+    std::vector<Wall*> walls;
+    camera cam{nullptr};
+    std::unique_ptr<viewScene> scene;
+
+    explicit RoomElevation(int16_t kind, Location2 standing = {60, 48}, bool withRoom = true)
+    {
+        if (withRoom) {
+            walls = loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+        }
+        scene = std::make_unique<viewScene>(&document, floor, kind, false, false);
+        devTrans3 view(400.0, 300.0);
+        view.placeCamera(Location3(standing.x, standing.y + 48, 48), 100.0, 0.0, 90.0);
+        scene->setConv3D(view);
+        cam.setPosition(kind == 7 ? Location2(standing.x, standing.y - 20) : standing);
+        cam.setDirection(Vector2(0.0, 1.0, 20.0));
+        scene->setCamera(&cam);
+    }
+    ~RoomElevation() { scene->setCamera(nullptr); }
+    RoomElevation(const RoomElevation&) = delete;
+    RoomElevation& operator=(const RoomElevation&) = delete;
+
+    int32_t keyOf(int i) const { return floor->getWalls().indexOf(walls[size_t(i)]); }
+    std::vector<int16_t> kinds() const
+    {
+        std::vector<int16_t> got;
+        for (const viewScene::ClipPlaneRecord& record : scene->getClipPlanes()) {
+            got.push_back(record.kind);
+        }
+        return got;
+    }
+};
+
+TEST(RoomClipPlanes, AWallElevationKeepsTheSidesAlongItsViewAndBoundsTheRoom)
+{
+    RoomElevation elevation(4);
+    elevation.scene->getClipPlanes().push_back(planeAt(3, {0, 0, 0}, {0, -1, 0}));
+    elevation.scene->refreshCameraContext();
+    ASSERT_EQ(elevation.scene->getCameraRooms().size(), 1u);
+    // Only the bottom wall's side runs across the view the right way; the
+    // sides along the view (facing 0) and the top wall's are dropped.
+    EXPECT_EQ(elevation.scene->getFacingWalls(), std::vector<int32_t>{elevation.keyOf(0)});
+    EXPECT_EQ(elevation.kinds(), (std::vector<int16_t>{3, 0, 1}));
+    const viewScene::ClipPlaneRecord* left = elevation.scene->findClipPlane(0);
+    const viewScene::ClipPlaneRecord* right = elevation.scene->findClipPlane(1);
+    ASSERT_TRUE(left != nullptr && right != nullptr);
+    // The room's inner faces: x from 3 to 117.
+    expectPoint(left->point, {3, 0, 0});
+    expectPoint(right->point, {117, 0, 0});
+    EXPECT_NEAR(left->normal.dx, -1.0, 1e-12);
+    EXPECT_NEAR(right->normal.dx, 1.0, 1e-12);
+    // A second run replaces the two planes.
+    elevation.scene->computeRoomClipPlanes();
+    EXPECT_EQ(elevation.kinds(), (std::vector<int16_t>{3, 0, 1}));
+}
+
+TEST(RoomClipPlanes, TheOtherRoomViewKeepsSidesNearlyAlongItsView)
+{
+    // Kind 7 stands at the end of the camera's plan segment.
+    RoomElevation inside(7);
+    inside.scene->refreshCameraContext();
+    ASSERT_EQ(inside.scene->getCameraRooms().size(), 1u);
+    std::vector<int32_t> facing = inside.scene->getFacingWalls();
+    std::sort(facing.begin(), facing.end());
+    std::vector<int32_t> expected = {inside.keyOf(0), inside.keyOf(1), inside.keyOf(3)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(facing, expected);
+    EXPECT_EQ(inside.kinds(), (std::vector<int16_t>{0, 1}));
+}
+
+TEST(RoomClipPlanes, OutsideEveryRoomOrWithoutTheRoomThePlanesStay)
+{
+    // A floor without walls has no room anywhere.
+    RoomElevation outside(4, {60, 48}, false);
+    outside.scene->getClipPlanes().push_back(planeAt(0, {7, 0, 0}, {-1, 0, 0}));
+    outside.scene->refreshCameraContext();
+    EXPECT_TRUE(outside.scene->getCameraRooms().empty());
+    EXPECT_TRUE(outside.scene->getFacingWalls().empty());
+    ASSERT_EQ(outside.kinds(), std::vector<int16_t>{0});
+    expectPoint(outside.scene->getClipPlanes()[0].point, {7, 0, 0});
+
+    // A room index that no longer resolves is reported and skipped.
+    testing_support::ReportWatch watch(true);
+    outside.scene->getCameraRooms() = {99};
+    outside.scene->computeRoomClipPlanes();
+    EXPECT_EQ(watch.count("314002002"), 1);
+    EXPECT_EQ(outside.kinds(), std::vector<int16_t>{0});
+}
+
+} // namespace
+
+namespace {
+
+TEST(RoomClipPlanes, TheCameraSeesIntoTheRoomsBeyondARailing)
+{
+    for (const bool railing : {false, true}) {
+        RoomElevation elevation(4, {30, 48});
+        Wall* bottom = elevation.walls[0];
+        Wall* top = elevation.walls[2];
+        Wall* across = elevation.branch(bottom, {60, 0}, {60, 96}, false);
+        top->insertVertexOrdered(elevation.vertexAt({60, 96}));
+        across->setRailing(railing);
+        across->update();
+        elevation.scene->refreshCameraContext();
+        EXPECT_EQ(elevation.scene->getCameraRooms().size(), railing ? 2u : 1u) << railing;
+        // Across the railing the planes bound both rooms: x from 3 to 117.
+        const viewScene::ClipPlaneRecord* right = elevation.scene->findClipPlane(1);
+        ASSERT_NE(right, nullptr);
+        EXPECT_NEAR(right->point.x, railing ? 117.0 : 57.0, 1e-9) << railing;
+    }
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#pragma once
+// Hidden-line removal of a vector 3D view: the visible parts of the faces'
+// edges become plot lines. A grid over the picture finds the nearer faces
+// that may hide a segment; each such face cuts the segment's pieces at its
+// outline or removes them.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "images/PlotLineArray.h"
+
+class Face;
+class TovelView;
+
+// The tolerances of the clipping (multiples of the double epsilon 2^-52).
+namespace hidden_lines {
+constexpr double kEpsilon = 2.220446049250313e-16;
+// Slack of a crossing's edge parameter.
+constexpr double kCrossingSlack = kEpsilon;
+// An end closer than this to an edge line lies on it; crossings closer
+// than this are one.
+constexpr double kOnLine = 100.0 * kEpsilon;
+// Degenerate pieces, faces seen edge-on, parallel tests.
+constexpr double kDegenerate = 10000.0 * kEpsilon;
+// Polygon edges shorter than this are ignored.
+constexpr double kShortEdge = 1e8 * kEpsilon;
+constexpr double kBoundsSlack = 1e6 * kEpsilon;
+// At most this many vertices of a face take part in the clipping.
+constexpr int32_t kMaxClipVertices = 48;
+} // namespace hidden_lines
+
+// The faces of a batch by the cells of a regular grid over their projected
+// bounds; the faces that hid a whole segment move to the front of a cell.
+class FaceGrid {
+public:
+    struct Cell {
+        double rect[4] = {0.0, 0.0, 0.0, 0.0};
+        std::vector<Face*> faces;
+        // The projected bounds (left, top, right, bottom) of each face,
+        // kept beside it so that the faces a segment misses are passed over
+        // without reading them.
+        std::vector<std::array<double, 4>> bounds;
+        int32_t promoted = 0;
+    };
+
+    // Bounds are left, top, right, bottom.
+    void layout(const double bounds[4], int32_t columns, int32_t rows, int32_t cellReserve);
+    // The columns and rows a rectangle (left, top, right, bottom) meets,
+    // limited to the grid.
+    void cellRange(const double rect[4], int32_t& firstColumn, int32_t& lastColumn, int32_t& firstRow,
+                   int32_t& lastRow) const;
+    // Into every cell that its projected bounds meet.
+    void insert(Face* face);
+    // The face at position v of the cell moves forward: to the end of the
+    // promoted run, or halfway to the front within it.
+    static void promote(Cell& cell, size_t position);
+
+    int32_t getColumnCount() const { return mColumns; }
+    int32_t getRowCount() const { return mRows; }
+    double getCellWidth() const { return mCellWidth; }
+    double getCellHeight() const { return mCellHeight; }
+    const double* getBounds() const { return mBounds; }
+    Cell& cell(int32_t column, int32_t row) { return mCells[size_t(column)][size_t(row)]; }
+    size_t getCellReserve() const { return mCellReserve; }
+
+private:
+    double mBounds[4] = {0.0, 0.0, 0.0, 0.0};
+    int32_t mColumns = 1;
+    int32_t mRows = 1;
+    double mCellWidth = 1.0;
+    double mCellHeight = 1.0;
+    size_t mCellReserve = 0;
+    std::vector<std::vector<Cell>> mCells;
+};
+
+// The grid's column and row count and the entries each cell reserves for a
+// batch of n faces.
+void faceGridShape(size_t faceCount, int32_t& columns, int32_t& rows, int32_t& cellReserve);
+
+// The visible pieces of the segment against the faces of the grid,
+// appended to the array as plot lines.
+void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray& lines, double depthTolerance,
+                            const PlotSegment& segment);
+// 1 no effect, 2 nothing left, 3 nothing changed, 0 pieces changed.
+int clipSegmentByFace(const TovelView* view, const Face* face, std::vector<PlotSegment>& pieces,
+                      const double segmentBounds[4], bool isPoint, double depthTolerance);
+// Cuts piece index at the face's outline, marks it hidden or adds the part
+// before the face as a new piece.
+void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face& face, double depthTolerance);
+
+// Whether display option n (0 to 127) of the view is on; false without a view.
+bool hasViewOption(const TovelView* view, int option);
