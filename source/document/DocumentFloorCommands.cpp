@@ -96,7 +96,7 @@ void Document::insertFloor(TovelView* view, int32_t mode, bool showNew, int32_t 
     int32_t answer = below != nullptr && mode != 2 ? kNewFloorFromBelow : kNewFloorBlank;
     bool takeRoof = false;
     if (below != nullptr && mode == 0) {
-        answer = newWorkingPlanDlg(view, slot, takeRoof);
+        answer = askNewFloorKind(view, slot, slot - 1, takeRoof, slot < count);
         if (answer == 0) {
             return;
         }
@@ -235,7 +235,7 @@ void Document::buildFoundation(TovelView* view)
         createFloor(0);
     } else {
         bool takeRoof = false;
-        const int32_t answer = newWorkingPlanDlg(view, 0, takeRoof);
+        const int32_t answer = askNewFloorKind(view, 0, 1, takeRoof, false);
         if (answer == 0) {
             return;
         }
