@@ -4,14 +4,8 @@
 // height). It edits the document's foundation settings in place.
 #include <cstdint>
 
+#include "dialogs/FloorDialogs.h"
 #include "dialogs/modalDialog.h"
-
-class TovelView;
-class coreWindow;
-class foundation;
-
-// The dialog's resource id.
-constexpr int32_t kFoundationDialogId = 1110;
 
 // Items of the dialog.
 namespace foundation_dialog {
@@ -62,9 +56,3 @@ private:
     // The plan setting the dialog writes on OK; no control shows it.
     bool mDisplaySwitch = false;
 };
-
-// Runs the dialog for the view on the settings; mode 0 opens it to build a
-// foundation, any other mode for the defaults. False without settings or when
-// the dialog was cancelled. Without an owner the dialog sits over the main
-// frame. With a dialog runner installed the runner answers in its place.
-bool editFoundation(TovelView* view, foundation* settings, int32_t mode, coreWindow* owner = nullptr);

@@ -5,16 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/FloorDialogs.h"
 #include "dialogs/modalDialog.h"
-
-class TovelView;
-class coreWindow;
-
-constexpr int32_t kNewFloorDialogId = 885;
-// Its answers. A dialog runner adds the roof option to its answer.
-constexpr int32_t kNewFloorFromBelow = 1;
-constexpr int32_t kNewFloorBlank = 2;
-constexpr int32_t kNewFloorTakeRoof = 0x100;
 
 // Items of the dialog.
 namespace new_floor_dialog {
@@ -60,8 +52,3 @@ private:
     bool mMoveRoof = true;
     bool mRoofLocked = false;
 };
-
-// Asks how the new floor is made: 0 when cancelled, else kNewFloorFromBelow
-// or kNewFloorBlank; after OK moveRoof holds the roof option, after Cancel
-// it is left as it was. The dialog sits over the main frame.
-int32_t askNewFloorKind(TovelView* view, int32_t newFloor, int32_t referenceFloor, bool& moveRoof, bool insert);
