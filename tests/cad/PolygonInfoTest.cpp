@@ -158,12 +158,21 @@ TEST(PolygonInfo, TheRecordReadsBackAndACutRecordIsRefused)
     EXPECT_EQ(target.getMode(), PolygonInfo::kSideLength);
 }
 
+// A document with plan defaults and a first floor, on which decks are built.
+struct DeckFloor {
+    DeckFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+    }
+    Document document;
+    plan& floor() { return *document.getFloorPlan(1); }
+};
+
 TEST(PolygonInfo, ADeckPolygonBuildsARingOfJoinedRailingsRoundTheCentre)
 {
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan& floor = *document.getFloorPlan(1);
+    DeckFloor deckFloor;
+    plan& floor = deckFloor.floor();
     PolygonInfo deck(PolygonInfo::kDeck);
     deck.setSideCount(6);
     deck.setSideLength(60.0);
@@ -210,15 +219,14 @@ TEST(PolygonInfo, TheRailingsReferenceLinesFollowThePlansWallReferenceSetting)
     for (const Case c : {Case{0, 0.0}, Case{1, 1.0}, Case{4, -1.0}}) {
         for (const int32_t mode : {PolygonInfo::kSideLength, PolygonInfo::kRadiusToVertex, PolygonInfo::kRadiusToSide}) {
             SCOPED_TRACE(testing::Message() << "setting " << c.setting << " mode " << mode);
-            Document document;
-            document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+            DeckFloor deckFloor;
+            Document& document = deckFloor.document;
             document.getGenInfo()->setWallResizeAbout(c.setting);
             // The deck's railings are copies of a template 4 thick.
             auto* railingTemplate = new Wall;
             railingTemplate->setThickness(4.0);
             document.getGenInfo()->setDefaultObject(23, railingTemplate);
-            document.setFloorPlan(1, std::make_unique<plan>(&document));
-            plan& floor = *document.getFloorPlan(1);
+            plan& floor = deckFloor.floor();
             PolygonInfo deck(PolygonInfo::kDeck);
             deck.setSideCount(6);
             deck.setMode(mode);
@@ -247,10 +255,9 @@ TEST(PolygonInfo, TheRailingsReferenceLinesFollowThePlansWallReferenceSetting)
 // A view that refuses the railings' layer (it is locked) gets no deck.
 TEST(PolygonInfo, NoRailingsAreBuiltOnALayerTheViewRefuses)
 {
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan& floor = *document.getFloorPlan(1);
+    DeckFloor deckFloor;
+    Document& document = deckFloor.document;
+    plan& floor = deckFloor.floor();
     TovelView view;
     view.setDocument(&document);
     view.setBasePlanPtr(&floor);
