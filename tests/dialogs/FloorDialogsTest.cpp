@@ -23,6 +23,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 #include "error/MessagingTestSupport.h"
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
@@ -136,6 +137,31 @@ TEST_F(FoundationDialog, LeftFieldsAreClampedToTheirLimitsAndOKStoresThem)
     EXPECT_EQ(mAnswers.dialogs.size(), 1u) << "the entry that is no length is reported once";
     EXPECT_TRUE(document.isModified());
     EXPECT_FALSE(floor->hasDisplayOption(kDisplayOption));
+}
+
+// In a metric document lengths are typed and kept in millimetres, and the
+// limits are 10 to 300 cm for the thickness and up to 2500 cm for the
+// height.
+TEST_F(FoundationDialog, MetricEntriesAreClampedToTheMetricLimits)
+{
+    UnitSystemGuard metric(true);
+    foundation settings;
+    foundationDlg dialog(&view, mOwner.get(), settings, 1);
+    std::vector<std::string> shownTexts;
+    const int answer = runWhenShown<foundationDlg>(dialog, [&](foundationDlg& shown) {
+        shownTexts.push_back(text(shown, kWallThicknessField));
+        typeInto(user, field(shown, kWallThicknessField), "5");
+        clickOn(user, field(shown, kWallHeightField));
+        shownTexts.push_back(text(shown, kWallThicknessField));
+        typeInto(user, field(shown, kWallHeightField), "30000");
+        clickOn(user, field(shown, kWallThicknessField));
+        shownTexts.push_back(text(shown, kWallHeightField));
+        clickOn(user, shown.FindWindow(IDOK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(shownTexts, (std::vector<std::string>{"200 mm", "100 mm", "25000 mm"}));
+    EXPECT_EQ(settings.getWallThickness(), 100);
+    EXPECT_EQ(settings.getWallHeight(), 25000);
 }
 
 TEST_F(FoundationDialog, AMonolithicSlabDisablesTheFieldsAndOKClearsTheStemWallFlag)
