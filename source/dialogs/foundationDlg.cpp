@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -96,6 +97,10 @@ void foundationDlg::buildPage(int, wxWindow* window)
     grid->Add(new wxChoice(window, kWallTypeList, wxDefaultPosition, wxSize(160, -1)));
     column->Add(grid, 0, wxALL, 16);
     addButtonRow(window, column, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {kDialogHelpButtonId, "Help"}});
+    // Return takes the settings as OK does.
+    if (auto* ok = dynamic_cast<wxButton*>(window->FindWindow(IDOK))) {
+        ok->SetDefault();
+    }
     window->SetSizer(column);
 }
 

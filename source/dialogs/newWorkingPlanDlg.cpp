@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -123,6 +124,10 @@ void newWorkingPlanDlg::buildPage(int, wxWindow* window)
     column->Add(roofBox, 0, wxLEFT | wxTOP, 34);
     column->Add(blankButton, 0, wxALL, 10);
     addButtonRow(window, column, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {kDialogHelpButtonId, "Help"}});
+    // Return takes the settings as OK does.
+    if (auto* ok = dynamic_cast<wxButton*>(window->FindWindow(IDOK))) {
+        ok->SetDefault();
+    }
     window->SetSizer(column);
 }
 

@@ -246,19 +246,10 @@ TEST(WallOutlineRoad, BuildFoundationUnderFourJoinedWallsShowsAndSavesFourFounda
     // "&Fencing" comes before "&Floor": the second F reaches the floors.
     session.chooseMenu({"alt+b", "f", "f", "Right", "f"});
     ASSERT_TRUE(session.waitForWindow("^Build Foundation$", 10s).has_value()) << road::otherWindows(session);
-    std::optional<road::Screenshot> dialog;
-    session.screenshotWhen([&](const road::Screenshot&) {
-        dialog = session.screenshotWithMenus();
-        return dialog && road::findText(*dialog, "Wall Height:", {0, 0, dialog->width, dialog->height}, 0.1);
-    });
-    ASSERT_TRUE(dialog.has_value());
-    const auto label = road::findText(*dialog, "Wall Height:", {0, 0, dialog->width, dialog->height}, 0.1);
-    ASSERT_TRUE(label.has_value()) << "the dialog shows no wall height";
-    const auto ok = road::findText(*dialog, "OK", {label->x - 40, label->y, dialog->width, dialog->height}, 0.1);
-    ASSERT_TRUE(ok.has_value()) << "the dialog shows no OK";
-    session.click(ok->x + ok->width / 2, ok->y + ok->height / 2);
-    // The new floor's dialog comes with the focus on OK, the derived plan
-    // chosen.
+    session.settle();
+    // Return takes the settings as they are, and the new floor's plan as
+    // derived from the first floor.
+    session.keys({"Return"});
     ASSERT_TRUE(session.waitForWindow("^New Floor$", 10s).has_value()) << road::otherWindows(session);
     session.settle();
     session.keys({"Return"});
