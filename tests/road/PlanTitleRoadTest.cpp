@@ -145,14 +145,7 @@ TEST(PlanTitleRoad, TheFloorCommandsOfANewPlanWindowStepFromTheFloorItShows)
     // Build > Floor > Build Foundation, Return to the foundation settings and
     // to the new floor derived from the first: a foundation floor below,
     // without the line, which the window shows.
-    session.chooseMenu({"alt+b", "f", "f", "Right", "f"});
-    ASSERT_TRUE(session.waitForWindow("^Build Foundation$", 10s).has_value()) << road::otherWindows(session);
-    session.settle();
-    session.keys({"Return"});
-    ASSERT_TRUE(session.waitForWindow("^New Floor$", 10s).has_value()) << road::otherWindows(session);
-    session.settle();
-    session.keys({"Return"});
-    session.moveOffWindow();
+    ASSERT_EQ(road::buildFoundationWithDefaults(session), "");
 
     // The foundation first; Tools > Reference Floors > Up One Floor shows
     // the line again, Down One Floor the foundation.

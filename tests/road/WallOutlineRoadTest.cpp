@@ -243,17 +243,7 @@ TEST(WallOutlineRoad, BuildFoundationUnderFourJoinedWallsShowsAndSavesFourFounda
     const auto opened = session.screenshot();
     ASSERT_TRUE(opened.has_value());
 
-    // "&Fencing" comes before "&Floor": the second F reaches the floors.
-    session.chooseMenu({"alt+b", "f", "f", "Right", "f"});
-    ASSERT_TRUE(session.waitForWindow("^Build Foundation$", 10s).has_value()) << road::otherWindows(session);
-    session.settle();
-    // Return takes the settings as they are, and the new floor's plan as
-    // derived from the first floor.
-    session.keys({"Return"});
-    ASSERT_TRUE(session.waitForWindow("^New Floor$", 10s).has_value()) << road::otherWindows(session);
-    session.settle();
-    session.keys({"Return"});
-    session.moveOffWindow();
+    ASSERT_EQ(road::buildFoundationWithDefaults(session), "");
     session.settle();
     // Across the middle of the canvas (the scroll bars left out), the
     // first floor showed each wall's two outlines; the foundation floor
