@@ -381,7 +381,10 @@ void basePlanWindow::onAddFoundation()
     if (document == nullptr || document->getFloorPlan(0) != nullptr) {
         return;
     }
-    if (document->createFloor(0) == nullptr) {
+    // The document asks how the foundation is built and builds it; a
+    // cancelled dialog leaves the document without one.
+    document->buildFoundation(view);
+    if (document->getFloorPlan(0) == nullptr) {
         return;
     }
     document->updateFloorFlags();

@@ -9,11 +9,15 @@
 #include <utility>
 
 #include "document/Document.h"
+#include "document/WallType.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Vector2.h"
+#include "shell/CommandIds.h"
+#include "shell/TovelView.h"
+#include "shell/WindowShell.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -27,6 +31,9 @@ constexpr int32_t kNoMemoryForPolygon = 272032160;
 constexpr int32_t kWallsMissing = 272032158;
 // The per-plan default of deck railings.
 constexpr int kDefaultDeckRailing = 23;
+// The layer of walls built without a template.
+constexpr int32_t kLegacyWallLayer = -23;
+
 
 } // namespace
 
@@ -104,9 +111,46 @@ void PolygonInfo::buildPoints(std::vector<Location2>& points) const
     }
 }
 
+double PolygonInfo::referenceLineOffset(genPlanInfo& info, double thickness)
+{
+    const double h = thickness / 2.0;
+    // The main layer of wall type 0, as thick as the walls themselves.
+    const WallType& type = info.getWallTypeAt(0);
+    const double l = type.getLineCount() > 0 ? type.getOffset(type.getMain()) : 0.0;
+    switch (info.getWallResizeAbout()) {
+    case 0: return 0.0;
+    case 1: return h;
+    case 2: return h - l;
+    case 3: return h - l - thickness;
+    case 4: return -h;
+    default: return -1.0;
+    }
+}
+
+void PolygonInfo::moveSizeInward(double offset)
+{
+    if (mMode == kRadiusToSide) {
+        if (mRadius - offset >= 0.0) {
+            mRadius -= offset;
+        }
+        return;
+    }
+    if (mSideCount <= 0) {
+        return;
+    }
+    // Half the angle a side subtends at the centre: the sides move in by
+    // the offset when the vertices move in by offset / cos(a).
+    const double a = Vector2::kPi / mSideCount;
+    const double along = offset / std::cos(a);
+    if (mMode == kRadiusToVertex) {
+        setRadius(mRadius - along);
+    } else if (mMode == kSideLength) {
+        setSideLength(mSideLength - 2.0 * std::sin(a) * along);
+    }
+}
+
 int32_t PolygonInfo::buildWalls(plan& floor, TovelView* view)
 {
-    (void)view;
     Document* document = floor.getDocument();
     genPlanInfo* info = floor.getGenInfo();
     if (info == nullptr || document == nullptr) {
@@ -114,8 +158,32 @@ int32_t PolygonInfo::buildWalls(plan& floor, TovelView* view)
     }
     const bool deck = mKind == kDeck;
     const Wall* model = deck ? dynamic_cast<const Wall*>(info->getDefaultObject(kDefaultDeckRailing)) : nullptr;
+    const int32_t layer = model != nullptr ? model->getEffectiveLayerId().value() : kLegacyWallLayer;
+    if (view != nullptr && !view->ensureLayerUsable(layer)) {
+        return 0;
+    }
+    const auto newWall = [model] {
+        auto* wall = model != nullptr ? new Wall(*model) : new Wall;
+        // It leaves the template's points for its own.
+        wall->releaseVertices();
+        wall->setWallTypeIndex(0);
+        return wall;
+    };
+    double thickness = 0.0;
+    {
+        const std::unique_ptr<Wall> sample(newWall());
+        thickness = sample->getThickness();
+    }
+    // The polygon is where the walls' reference lines run: its size is
+    // taken in by the line's offset for the building, and given back after.
+    const double radius = mRadius;
+    const double sideLength = mSideLength;
+    moveSizeInward(referenceLineOffset(*info, thickness));
     std::vector<Location2> points;
     buildPoints(points);
+    mRadius = radius;
+    mSideLength = sideLength;
+
     const int32_t n = points.empty() ? 0 : static_cast<int32_t>(points.size()) - 1;
     // The walls meet on the polygon's corners: one point for each, shared
     // by the two walls there.
@@ -126,10 +194,8 @@ int32_t PolygonInfo::buildWalls(plan& floor, TovelView* view)
     int32_t made = 0;
     std::vector<std::pair<int32_t, Wall*>> ring;
     for (int32_t i = 0; i < n; ++i) {
-        auto* wall = model != nullptr ? new Wall(*model) : new Wall;
+        Wall* wall = newWall();
         wall->setReferenceLine(pvector(points[static_cast<size_t>(i) + 1], points[static_cast<size_t>(i)]));
-        // It leaves the template's points for the corners'.
-        wall->releaseVertices();
         wall->getVertices() = {corners[static_cast<size_t>((i + 1) % n)], corners[static_cast<size_t>(i)]};
         for (const WallVertexPtr& corner : wall->getVertices()) {
             corner->addWall(wall, false);
@@ -138,7 +204,6 @@ int32_t PolygonInfo::buildWalls(plan& floor, TovelView* view)
             wall->setRailing(true);
             wall->setInvisible(!mIncludeRailing);
         }
-        wall->setWallTypeIndex(0);
         wall->moveToPlan(&floor, nullptr);
         ring.push_back({wall->getPlanIndex(), wall});
         ++made;
@@ -154,6 +219,10 @@ int32_t PolygonInfo::buildWalls(plan& floor, TovelView* view)
     document->BuildRoofFloorsCeilings(document->getRebuildFlags(), false);
     if (made < mSideCount) {
         getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kWallsMissing);
+        if (deck && view != nullptr && view->getWindow() != nullptr) {
+            // The user places the deck again.
+            windowPostCommand(*view->getWindow(), kPolygonDeckCommand);
+        }
     }
     return made;
 }

@@ -10,6 +10,7 @@
 
 class TovelView;
 class baseIOStream;
+class genPlanInfo;
 class plan;
 
 class PolygonInfo {
@@ -60,9 +61,14 @@ public:
     // orientation an even polygon has a side at the bottom and an odd one a
     // vertex straight above the centre.
     void buildPoints(std::vector<Location2>& points) const;
-    // The walls (or the deck's railings) round the polygon on the floor;
-    // answers how many were made.
+    // The walls (or the deck's railings) round the polygon on the floor,
+    // their reference lines on the polygon; answers how many were made.
+    // Nothing is built when the view refuses the walls' layer. A deck of
+    // fewer railings than sides is placed again in the view.
     virtual int32_t buildWalls(plan& floor, TovelView* view);
+    // How far inside the polygon the walls' reference line runs for the
+    // plan's wall reference setting, for walls of the thickness.
+    static double referenceLineOffset(genPlanInfo& info, double thickness);
 
     // The stored record: mode, radius, side length, sides, centre (older
     // streams than 300 have 4 bytes before it), start and end angle, the
@@ -71,6 +77,9 @@ public:
     void write(baseIOStream& stream) const;
 
 private:
+    // The size taken in so that the sides move inward by the offset.
+    void moveSizeInward(double offset);
+
     int32_t mMode = kSideLength;
     double mRadius;
     double mSideLength;

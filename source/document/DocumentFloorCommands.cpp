@@ -6,8 +6,7 @@
 #include "cad/picture.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/ModalState.h"
-#include "dialogs/foundationDlg.h"
-#include "dialogs/newWorkingPlanDlg.h"
+#include "dialogs/FloorDialogs.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/genPlanInfo.h"
@@ -96,7 +95,7 @@ void Document::insertFloor(TovelView* view, int32_t mode, bool showNew, int32_t 
     int32_t answer = below != nullptr && mode != 2 ? kNewFloorFromBelow : kNewFloorBlank;
     bool takeRoof = false;
     if (below != nullptr && mode == 0) {
-        answer = newWorkingPlanDlg(view, slot, takeRoof);
+        answer = askNewFloorKind(view, slot, slot - 1, takeRoof, slot < count);
         if (answer == 0) {
             return;
         }
@@ -235,7 +234,7 @@ void Document::buildFoundation(TovelView* view)
         createFloor(0);
     } else {
         bool takeRoof = false;
-        const int32_t answer = newWorkingPlanDlg(view, 0, takeRoof);
+        const int32_t answer = askNewFloorKind(view, 0, 1, takeRoof, false);
         if (answer == 0) {
             return;
         }

@@ -7,7 +7,7 @@
 #include "shell/TovelView.h"
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
-#include "dialogs/foundationDlg.h"
+#include "dialogs/FloorDialogs.h"
 #include "dialogs/statusBar.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/WindowShell.h"

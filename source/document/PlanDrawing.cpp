@@ -469,6 +469,8 @@ void plan::draw(drawingContext& context, const DoubleRect& clip)
             corner->draw(context);
         }
     }
+    // The foundation walls once more, as their footings' lines.
+    drawFootings(context);
     drawCabinets(context, clip);
     for (lobject* object : sparseObjects(mPicture->getObjectList())) {
         if (object != nullptr && isShownIn(context, *object)) {

@@ -77,6 +77,9 @@ const std::map<int, const char*>& table()
         {2031, "No message available for this error number. There is either a missing ERROR.INT entry "
                "or the file ERROR.INT cannot be opened from the installation folder."},
         {2036, "Foundation,Attic,st,nd,rd,th,Floor"},
+        {2035, "Derive new %s plan from the %s plan,Make new (blank) plan for the %s"},
+        {2081, "Build Foundation,Foundation,Options,Foundation Defaults"},
+        {3050, "Insert Floor"},
         {2603, "Door Glass,Door (Interior),Door (Exterior), Hardware"},
         {2629, "Main color,Trim or second,Accent or hdwr,Glass,Misc 1,Misc 2,Misc 3,Misc 4,Roof,Fascia"},
         {2640, ",Cabinet Door Frame,Cabinet Door Frame,Cabinet Door Panel,,Cabinet Door Panel"},

@@ -2,6 +2,7 @@
 // painting of the background and the plan's objects, the wheel zoom about the
 // pointer, the mouse gestures handed to its edit state, its modes, its
 // commands and its auto-save.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "app/FloorPlanWindowClass.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "shell/WindowShell.h"
 #include "shell/CommandLabel.h"
 #include "shell/CommandIds.h"
 #include "rooms/room.h"
@@ -31,6 +33,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "dialogs/FileChooser.h"
+#include "cad/PolygonInfo.h"
 #include "document/UndoRedo.h"
 #include "document/fileIOStream.h"
 #include "document/genPlanInfo.h"
@@ -494,6 +497,45 @@ TEST_F(PlanWindowFixture, QueuedCommandsLeaveWithTheMovesAndKeepThemFromTheEdit)
     pumpEventsUntil([&] { return posted.size() == 3; }, 2000);
     EXPECT_EQ(posted, (std::vector<int>{30001, 30002, 30003}));
     mFrame.frame()->Unbind(wxEVT_MENU, record, 30001, 30003);
+}
+
+namespace {
+std::vector<int32_t> gPostedToWindows;
+void keepPostedCommand(basePlanWindow&, int32_t id)
+{
+    gPostedToWindows.push_back(id);
+}
+} // namespace
+
+// A polygon deck of fewer railings than sides (here none: it has no size) is
+// reported and its placing command queued again in the view's window; a
+// whole deck queues nothing.
+TEST_F(PlanWindowFixture, APolygonDeckOfMissingRailingsIsPlacedAgain)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    WindowShellHooks hooks = getWindowShellHooks();
+    hooks.postCommand = &keepPostedCommand;
+    const WindowShellHooks previous = setWindowShellHooks(hooks);
+    gPostedToWindows.clear();
+    PolygonInfo deck(PolygonInfo::kDeck);
+    deck.setSideCount(6);
+    deck.setSideLength(0.0);
+    deck.setMode(PolygonInfo::kSideLength);
+    EXPECT_EQ(deck.buildWalls(*document->getFloorPlan(1), window->getViewPtr()), 0);
+    const std::vector<int32_t> afterNone = gPostedToWindows;
+    deck.setSideLength(60.0);
+    EXPECT_EQ(deck.buildWalls(*document->getFloorPlan(1), window->getViewPtr()), 6);
+    setWindowShellHooks(previous);
+    EXPECT_EQ(afterNone, (std::vector<int32_t>{kPolygonDeckCommand}));
+    EXPECT_EQ(gPostedToWindows, (std::vector<int32_t>{kPolygonDeckCommand}));
+    // The report waits in the queue of deferred messages.
+    const auto& waiting = getMessagingSystem().deferred();
+    EXPECT_EQ(std::count_if(waiting.begin(), waiting.end(),
+                            [](const MessageRecord& record) { return record.code == 272032158; }),
+              1);
+    getMessagingSystem().flushDeferredMessages();
 }
 
 TEST_F(PlanWindowFixture, AOneShotCommandSendsOutNoMoreQueuedCommandsThanItsModeSwitchesDo)

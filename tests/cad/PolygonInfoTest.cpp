@@ -7,12 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ReportWatch.h"
+
 #include "cad/PolygonInfo.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Vector2.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
+#include "shell/TovelView.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -153,12 +158,21 @@ TEST(PolygonInfo, TheRecordReadsBackAndACutRecordIsRefused)
     EXPECT_EQ(target.getMode(), PolygonInfo::kSideLength);
 }
 
+// A document with plan defaults and a first floor, on which decks are built.
+struct DeckFloor {
+    DeckFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+    }
+    Document document;
+    plan& floor() { return *document.getFloorPlan(1); }
+};
+
 TEST(PolygonInfo, ADeckPolygonBuildsARingOfJoinedRailingsRoundTheCentre)
 {
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan& floor = *document.getFloorPlan(1);
+    DeckFloor deckFloor;
+    plan& floor = deckFloor.floor();
     PolygonInfo deck(PolygonInfo::kDeck);
     deck.setSideCount(6);
     deck.setSideLength(60.0);
@@ -190,6 +204,79 @@ TEST(PolygonInfo, ADeckPolygonBuildsARingOfJoinedRailingsRoundTheCentre)
         const Location2 middle = railing->getReferenceLine().getMidPoint();
         EXPECT_NEAR(std::hypot(middle.x - 100.0, middle.y - 50.0), 30.0 * std::sqrt(3.0), 1e-6);
     }
+}
+
+// The railings' reference lines lie on the polygon as the plan's wall
+// reference setting says: on it for the wall line, half a railing inside it
+// for the first surface, half outside for the second; the sizes are the
+// user's again afterwards.
+TEST(PolygonInfo, TheRailingsReferenceLinesFollowThePlansWallReferenceSetting)
+{
+    struct Case {
+        int32_t setting;
+        double halves; // the offset inward in half thicknesses
+    };
+    for (const Case c : {Case{0, 0.0}, Case{1, 1.0}, Case{4, -1.0}}) {
+        for (const int32_t mode : {PolygonInfo::kSideLength, PolygonInfo::kRadiusToVertex, PolygonInfo::kRadiusToSide}) {
+            SCOPED_TRACE(testing::Message() << "setting " << c.setting << " mode " << mode);
+            DeckFloor deckFloor;
+            Document& document = deckFloor.document;
+            document.getGenInfo()->setWallResizeAbout(c.setting);
+            // The deck's railings are copies of a template 4 thick.
+            auto* railingTemplate = new Wall;
+            railingTemplate->setThickness(4.0);
+            document.getGenInfo()->setDefaultObject(23, railingTemplate);
+            plan& floor = deckFloor.floor();
+            PolygonInfo deck(PolygonInfo::kDeck);
+            deck.setSideCount(6);
+            deck.setMode(mode);
+            deck.setSideLength(60.0);
+            deck.setRadius(50.0);
+            deck.setCentre(Location2(100, 50));
+            ASSERT_EQ(deck.buildWalls(floor, nullptr), 6);
+            EXPECT_EQ(deck.getSideLength(), 60.0);
+            EXPECT_EQ(deck.getRadius(), 50.0);
+            // The distance of each side from the centre at the user's size.
+            const double apothem = mode == PolygonInfo::kSideLength     ? 30.0 * std::sqrt(3.0)
+                                   : mode == PolygonInfo::kRadiusToSide ? 50.0
+                                                                        : 25.0 * std::sqrt(3.0);
+            for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+                if (const Wall* railing = floor.getWalls().getAt(i)) {
+                    ASSERT_EQ(railing->getThickness(), 4.0);
+                    const Location2 middle = railing->getReferenceLine().getMidPoint();
+                    EXPECT_NEAR(std::hypot(middle.x - 100.0, middle.y - 50.0),
+                                apothem - c.halves * railing->getThickness() / 2.0, 1e-6);
+                }
+            }
+        }
+    }
+}
+
+// A view that refuses the railings' layer (it is locked) gets no deck.
+TEST(PolygonInfo, NoRailingsAreBuiltOnALayerTheViewRefuses)
+{
+    DeckFloor deckFloor;
+    Document& document = deckFloor.document;
+    plan& floor = deckFloor.floor();
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(&floor);
+    const auto* model = dynamic_cast<const Wall*>(document.getGenInfo()->getDefaultObject(23));
+    const LayerID layer = model != nullptr ? model->getEffectiveLayerId() : LayerID(-23);
+    const std::shared_ptr<layerSet> layers = view.getLayerSet();
+    ASSERT_NE(layers, nullptr);
+    const std::shared_ptr<layerSpec> spec = layers->getLayer(layer);
+    ASSERT_NE(spec, nullptr);
+    spec->setLocked(true);
+    testing_support::ReportWatch watch;
+    PolygonInfo deck(PolygonInfo::kDeck);
+    deck.setSideCount(6);
+    EXPECT_EQ(deck.buildWalls(floor, &view), 0);
+    EXPECT_EQ(floor.getWalls().countObjects(), 0);
+    EXPECT_EQ(watch.countCode(272032252), 1);
+
+    spec->setLocked(false);
+    EXPECT_EQ(deck.buildWalls(floor, &view), 6);
 }
 
 } // namespace

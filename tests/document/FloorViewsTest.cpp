@@ -14,7 +14,7 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "dialogs/DialogRunner.h"
-#include "dialogs/foundationDlg.h"
+#include "dialogs/FloorDialogs.h"
 #include "dialogs/statusBar.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"

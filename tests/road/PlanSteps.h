@@ -94,6 +94,25 @@ inline void menu(RoadSession& session, const std::string& menuKey, const std::st
     session.keys({itemKey});
 }
 
+// Build > Floor > Build Foundation ("&Fencing" comes before "&Floor": the
+// second F reaches the floors), Return to the foundation settings as they
+// are and Return to the new floor's plan derived from the first floor, the
+// pointer then off the window; "" or the window that did not come.
+inline std::string buildFoundationWithDefaults(RoadSession& session)
+{
+    using namespace std::chrono_literals;
+    session.chooseMenu({"alt+b", "f", "f", "Right", "f"});
+    for (const char* dialog : {"^Build Foundation$", "^New Floor$"}) {
+        if (!session.waitForWindow(dialog, 10s).has_value()) {
+            return std::string("no ") + dialog + " window; shown: " + otherWindows(session);
+        }
+        session.settle();
+        session.keys({"Return"});
+    }
+    session.moveOffWindow();
+    return "";
+}
+
 // Starts the program and opens File > New Plan, as a plan's road begins:
 // the main frame's window once it shows "Untitled 1: Floor Plan", with the
 // picture of the empty plan in empty; nullopt with the reason in failure.

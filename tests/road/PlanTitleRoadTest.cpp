@@ -142,26 +142,24 @@ TEST(PlanTitleRoad, TheFloorCommandsOfANewPlanWindowStepFromTheFloorItShows)
     ASSERT_FALSE(canvas.empty());
     ASSERT_GT(road::differingPixels(line->before, line->drawn, canvas), 50) << "no line was drawn";
 
-    // Build > Floor > Build Foundation: an empty floor below; the window
-    // stays on the first floor.
-    session.chooseMenu({"alt+b", "f", "f", "Right", "f"});
-    session.moveOffWindow();
-    session.settle();
-    const auto built = session.screenshot();
-    ASSERT_TRUE(built.has_value());
-    EXPECT_GT(road::differingPixels(line->before, *built, canvas), 50) << "the window left the first floor";
+    // Build > Floor > Build Foundation, Return to the foundation settings and
+    // to the new floor derived from the first: a foundation floor below,
+    // without the line, which the window shows.
+    ASSERT_EQ(road::buildFoundationWithDefaults(session), "");
 
-    // Tools > Reference Floors > Down One Floor shows the empty foundation,
-    // Up One Floor the line again.
+    // The foundation first; Tools > Reference Floors > Up One Floor shows
+    // the line again, Down One Floor the foundation.
     const struct {
         const char* key;
         bool lineShown;
-    } steps[] = {{"d", false}, {"u", true}, {"d", false}};
+    } steps[] = {{nullptr, false}, {"u", true}, {"d", false}};
     int index = 0;
     for (const auto& step : steps) {
         SCOPED_TRACE(testing::Message() << "step " << index << (step.lineShown ? ": first floor" : ": foundation"));
-        session.chooseMenu({"alt+t", "r", step.key});
-        session.moveOffWindow();
+        if (step.key != nullptr) {
+            session.chooseMenu({"alt+t", "r", step.key});
+            session.moveOffWindow();
+        }
         const auto expected = [&](const road::Screenshot& shot) {
             const int changed = road::differingPixels(line->before, shot, canvas);
             return step.lineShown ? changed > 50 : changed < 10;

@@ -216,3 +216,71 @@ TEST(WallOutlineRoad, WallsOfAPlanFramedByEveryRebuildAreSavedWithTheirFramingAn
     EXPECT_EQ(walls, 5u);
     EXPECT_EQ(framed, walls) << "every wall has its framing in the saved plan";
 }
+
+// Build > Floor > Build Foundation on a plan of four joined walls: OK to the
+// foundation settings, and the new floor derived from the first floor. The
+// view shows the foundation floor: across its middle each of the two walls
+// crossed shows its two outlines and the two lines of its footing; the plan
+// saved holds four foundation walls with footings on floor 0.
+TEST(WallOutlineRoad, BuildFoundationUnderFourJoinedWallsShowsAndSavesFourFoundationWallsWithFootings)
+{
+    road::RoadSession session("road-foundation");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const std::string path = (folder / "house.plan").string();
+    ASSERT_TRUE(road::writeFourJoinedWallsPlan(path, 6.0));
+    const auto started = session.startAndActivate();
+    ASSERT_TRUE(started.has_value()) << "the main frame did not show";
+    const std::string frame = *started;
+    ASSERT_TRUE(road::openPlan(session, frame, path)) << session.windowName(frame);
+    session.settle();
+    // The opened plan fills its window; Window > Zoom Out leaves room round
+    // it for the footings.
+    road::menu(session, "w", "o");
+    session.moveOffWindow();
+    session.settle();
+    const auto opened = session.screenshot();
+    ASSERT_TRUE(opened.has_value());
+
+    ASSERT_EQ(road::buildFoundationWithDefaults(session), "");
+    session.settle();
+    // Across the middle of the canvas (the scroll bars left out), the
+    // first floor showed each wall's two outlines; the foundation floor
+    // shows the two lines of each footing as well.
+    road::Box canvas = road::planCanvas(*opened);
+    canvas.right -= 30;
+    canvas.bottom -= 20;
+    const int midX = (canvas.left + canvas.right) / 2;
+    const int midY = (canvas.top + canvas.bottom) / 2;
+    const auto across = [&](const road::Screenshot& s) {
+        return road::drawnRuns(s, canvas.left + 5, midY, 1, 0, canvas.right - canvas.left - 10);
+    };
+    const auto down = [&](const road::Screenshot& s) {
+        return road::drawnRuns(s, midX, canvas.top + 5, 0, 1, canvas.bottom - canvas.top - 10);
+    };
+    ASSERT_EQ(across(*opened), 4) << "the first floor's walls are not in view";
+    const auto shown = session.screenshotWhen([&](const road::Screenshot& s) { return across(s) == 8; });
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "foundation.png"));
+    EXPECT_EQ(across(*shown), 8);
+    EXPECT_EQ(down(*shown), 8);
+
+    const fs::path saved = folder / "foundation.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    size_t walls = 0;
+    size_t withFootings = 0;
+    const std::string why = road::visitSavedPlan(saved, [&](Document& document, plan&) {
+        plan* floor = document.getFloorPlan(0);
+        ASSERT_NE(floor, nullptr) << "no foundation floor";
+        auto all = floor->getWalls().objects();
+        while (Wall* wall = all.next()) {
+            ++walls;
+            withFootings += wall->isFoundationWall() && wall->getFootingThickness() > wall->getThickness() ? 1 : 0;
+        }
+    });
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(walls, 4u);
+    EXPECT_EQ(withFootings, 4u);
+    EXPECT_TRUE(session.programRunning());
+}

@@ -8,6 +8,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "foundation/TransformTypes.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "openings/opening.h"
@@ -108,6 +109,23 @@ TEST(WallFootingDraw, NothingIsDrawnOnPiersOrWithTheFootingsLayerHidden)
         scene.floor->drawFootings(scene.context);
         EXPECT_TRUE(scene.target.painted().empty());
     }
+}
+
+// Drawing the floor draws its foundation walls once more as their footings'
+// lines, in the footings layer's colour.
+TEST(WallFootingDraw, TheFloorsOwnDrawingShowsTheFootingsOfItsFoundationWalls)
+{
+    FootingScene scene;
+    scene.addFoundationWall(60.0);
+    scene.floor->draw(scene.context, DoubleRect{0.0, 0.0, 200.0, 120.0});
+    std::set<int32_t> footingRows;
+    for (const auto& [x, y] : scene.target.painted()) {
+        if (scene.target.at(x, y) == rgb(255, 0, 0)) {
+            footingRows.insert(y);
+        }
+    }
+    ASSERT_EQ(footingRows.size(), 2u);
+    EXPECT_EQ(*footingRows.rbegin() - *footingRows.begin(), 16);
 }
 
 TEST(WallFootingDraw, AnOpeningCarriesTheFootingFacesAcrossIt)
