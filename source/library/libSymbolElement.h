@@ -54,6 +54,10 @@ public:
     // window (Select Objects in other views, and with a message for kinds
     // that nothing places); false for a folder or without a front view.
     bool activate() override;
+    // The placed object for the element's kind: fixtures, furnishings,
+    // millwork, shapes, plants and sprinklers through the symbol placing
+    // rules; null, with an internal error, for a kind nothing places.
+    lobject* createInstance(TovelView& view, const Location2& point) override;
 
 private:
     std::unique_ptr<PlotLineArray> mPlotLines;
