@@ -25,6 +25,7 @@
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
+#include "model/ObjectFactory.h"
 #include "model/managedDocument.h"
 #include "symbols/SymbolSet.h"
 #include "symbols/baseSymbol.h"
@@ -233,6 +234,21 @@ TEST(LibraryElementRecord, LibraryCopyLiesAtTheOrigin)
     EXPECT_EQ(insert.x, 0.0);
     EXPECT_EQ(insert.y, 0.0);
     EXPECT_EQ(line.getInsertPoint().y, 4.0) << "the plan's object stays where it was";
+}
+
+TEST(LibraryElementRecord, PlanFilesCannotHoldLibraryElements)
+{
+    // Library elements are read by the modules and databases that hold
+    // them; a tagged object of their type in a plan file is damage.
+    for (const int16_t type : {libSymbolElement::kTypeCode, libElement::kTypeCode, libFolder::kTypeCode,
+                               libSymbolFolder::kTypeCode, libObjectElement::kTypeCode}) {
+        try {
+            std::unique_ptr<lobject> made(createObject(type, nullptr));
+            ADD_FAILURE() << type << " was built";
+        } catch (const baseIOStream::exception& failure) {
+            EXPECT_EQ(failure.getCode(), baseIOStream::kBadData) << type;
+        }
+    }
 }
 
 TEST(LibraryElementTree, PathsNameTheAncestorsFromTheTopDown)
