@@ -14,6 +14,7 @@
 #include "error/VixException.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibrarySearch.h"
+#include "library/LibraryView.h"
 #include "library/libraryManager.h"
 #include "shape/ManufacturerTable.h"
 #include "shell/AppPaths.h"
@@ -392,6 +393,18 @@ void LibraryDatabaseManager::search(const LibrarySearchCriteria& criteria, std::
     }
     for (const auto& entry : mDatabases) {
         entry.second->runElementQuery(query, rows);
+        if (!criteria.searchViews) {
+            continue;
+        }
+        // As with the query, a library that cannot answer is reported and
+        // the others are still searched.
+        try {
+            if (const std::unique_ptr<LibraryView> view = entry.second->loadLibraryView(1)) {
+                view->searchFolders(criteria, rows, *entry.second);
+            }
+        } catch (const std::exception& failure) {
+            reportLibraryDatabaseError(failure.what());
+        }
     }
 }
 
