@@ -42,6 +42,14 @@ public:
     const cadBlock* getBlock() const { return mBlock.get(); }
     void setBlock(std::unique_ptr<cadBlock> block);
     const PlotLineArray* getPlotLines() const { return mPlotLines.get(); }
+    // The held mesh and block, which stay the element's; null when none is
+    // held (an element has no module file to load them from).
+    const sym3DDxf* loadMesh(bool load) const;
+    const cadBlock* loadBlock(bool load) const;
+    // Before its symbol is used in a plan: the symbol takes the element's
+    // kind; a missing mesh, and a missing 2D block of a kind drawn by one
+    // (but for cabinet doors and drawers), is an internal error.
+    void attachSymbolParts();
     void setPlotLines(std::unique_ptr<PlotLineArray> lines);
 
     // The light sources (owned); entries may be null.
