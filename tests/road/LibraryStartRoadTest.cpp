@@ -18,6 +18,38 @@
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
+namespace {
+
+// Answers every message box with Return, up to six; the titles in order.
+std::vector<std::string> answerMessages(road::RoadSession& session)
+{
+    std::vector<std::string> answered;
+    for (auto wait = std::chrono::milliseconds(10s); answered.size() < 6; wait = 1500ms) {
+        const auto message = session.waitForWindow("^(Warning|Error|Information|Olvaro)$", wait);
+        if (!message) {
+            break;
+        }
+        answered.push_back(session.windowName(*message));
+        session.xdotool({"windowactivate", "--sync", *message});
+        session.keys({"Return"});
+        session.settle(1500ms);
+    }
+    return answered;
+}
+
+std::string loggedText(const fs::path& home)
+{
+    const auto log = road::findFileBelow(home, "Message Log.txt");
+    if (!log) {
+        return {};
+    }
+    std::string logged = testing_support::readFile(*log);
+    std::replace(logged.begin(), logged.end(), '\n', ' ');
+    return logged;
+}
+
+} // namespace
+
 TEST(LibraryStartRoad, AFreshHomeGetsItsLibrariesAndADamagedLibraryStopsNothing)
 {
     road::RoadSession session("road-libraries");
@@ -34,22 +66,8 @@ TEST(LibraryStartRoad, AFreshHomeGetsItsLibrariesAndADamagedLibraryStopsNothing)
     ASSERT_TRUE(frame.has_value()) << "the program did not start past its damaged library";
     session.settle();
     // The damaged library is reported; every message is answered with Return.
-    std::vector<std::string> answered;
-    for (auto wait = std::chrono::milliseconds(10s); answered.size() < 6; wait = 1500ms) {
-        const auto message = session.waitForWindow("^(Warning|Error|Information|Olvaro)$", wait);
-        if (!message) {
-            break;
-        }
-        answered.push_back(session.windowName(*message));
-        session.xdotool({"windowactivate", "--sync", *message});
-        session.keys({"Return"});
-        session.settle(1500ms);
-    }
-    EXPECT_EQ(answered, std::vector<std::string>{"Error"}) << "one report, of the damaged library";
-    const auto log = road::findFileBelow(home, "Message Log.txt");
-    ASSERT_TRUE(log.has_value()) << "the program keeps no message log";
-    std::string logged = testing_support::readFile(*log);
-    std::replace(logged.begin(), logged.end(), '\n', ' ');
+    EXPECT_EQ(answerMessages(session), std::vector<std::string>{"Error"}) << "one report, of the damaged library";
+    const std::string logged = loggedText(home);
     EXPECT_NE(logged.find("Damaged.brolt"), std::string::npos) << "the report names the file:\n" << logged;
     const auto shot = session.screenshot();
     ASSERT_TRUE(shot.has_value());
@@ -74,4 +92,36 @@ TEST(LibraryStartRoad, AFreshHomeGetsItsLibrariesAndADamagedLibraryStopsNothing)
     ASSERT_TRUE(status.has_value()) << "the program did not end after File > Exit";
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(testing_support::readFile(damaged), bytes);
+}
+
+TEST(LibraryStartRoad, ADamagedExportLibraryIsReportedKeptAndTheProgramStarts)
+{
+    road::RoadSession session("road-damaged-export");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path home = session.folder() / "home";
+    const fs::path libraries = home / "Olvaro 9.0 Data" / "Database Libraries";
+    fs::create_directories(libraries);
+    const fs::path damaged = libraries / "Export.brolt";
+    const std::string bytes = "SQLite format 3" + std::string(4000, '\x5A');
+    testing_support::writeFile(damaged, bytes);
+
+    ASSERT_TRUE(session.startProgram());
+    const auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
+    ASSERT_TRUE(frame.has_value()) << "the program did not start past its damaged export library";
+    session.settle();
+    EXPECT_EQ(answerMessages(session), std::vector<std::string>{"Error"}) << "one report, of the damaged library";
+    const std::string logged = loggedText(home);
+    EXPECT_NE(logged.find("Export.brolt"), std::string::npos) << "the report names the file:\n" << logged;
+    EXPECT_TRUE(session.programRunning());
+    EXPECT_TRUE(fs::is_regular_file(libraries / "User_Library.brolt"));
+    EXPECT_TRUE(fs::is_regular_file(libraries / "Import.brolt"));
+
+    session.xdotool({"windowactivate", "--sync", *frame});
+    session.keys({"alt+f"});
+    session.settle(1000ms);
+    session.keys({"x"});
+    const auto status = session.waitForProgramExit(20s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end after File > Exit";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(testing_support::readFile(damaged), bytes) << "the damaged library is left as it was";
 }
