@@ -20,23 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers every message box with Return, up to six; the titles in order.
-std::vector<std::string> answerMessages(road::RoadSession& session)
-{
-    std::vector<std::string> answered;
-    for (auto wait = std::chrono::milliseconds(10s); answered.size() < 6; wait = 1500ms) {
-        const auto message = session.waitForWindow("^(Warning|Error|Information|Olvaro)$", wait);
-        if (!message) {
-            break;
-        }
-        answered.push_back(session.windowName(*message));
-        session.xdotool({"windowactivate", "--sync", *message});
-        session.keys({"Return"});
-        session.settle(1500ms);
-    }
-    return answered;
-}
-
 std::string loggedText(const fs::path& home)
 {
     const auto log = road::findFileBelow(home, "Message Log.txt");
@@ -66,7 +49,7 @@ TEST(LibraryStartRoad, AFreshHomeGetsItsLibrariesAndADamagedLibraryStopsNothing)
     ASSERT_TRUE(frame.has_value()) << "the program did not start past its damaged library";
     session.settle();
     // The damaged library is reported; every message is answered with Return.
-    EXPECT_EQ(answerMessages(session), std::vector<std::string>{"Error"}) << "one report, of the damaged library";
+    EXPECT_EQ(road::answerMessages(session, 10s), std::vector<std::string>{"Error"}) << "one report, of the damaged library";
     const std::string logged = loggedText(home);
     EXPECT_NE(logged.find("Damaged.brolt"), std::string::npos) << "the report names the file:\n" << logged;
     const auto shot = session.screenshot();
@@ -109,7 +92,7 @@ TEST(LibraryStartRoad, ADamagedExportLibraryIsReportedKeptAndTheProgramStarts)
     const auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
     ASSERT_TRUE(frame.has_value()) << "the program did not start past its damaged export library";
     session.settle();
-    EXPECT_EQ(answerMessages(session), std::vector<std::string>{"Error"}) << "one report, of the damaged library";
+    EXPECT_EQ(road::answerMessages(session, 10s), std::vector<std::string>{"Error"}) << "one report, of the damaged library";
     const std::string logged = loggedText(home);
     EXPECT_NE(logged.find("Export.brolt"), std::string::npos) << "the report names the file:\n" << logged;
     EXPECT_TRUE(session.programRunning());
