@@ -53,7 +53,8 @@ public:
     // without a plan window.
     bool activate() override;
     // A copy of the element's object moved to the point and added to the
-    // view's plan.
+    // view's plan (the floor plan of a 3D view); null without a plan. An
+    // element without an object throws the null-pointer error.
     lobject* createInstance(TovelView& view, const Location2& point) override;
 
     // --- Keywords, type and the calls passed on to the object ---------------------

@@ -14,6 +14,7 @@
 #include "error/VixException.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibrarySearch.h"
+#include "library/LibraryView.h"
 #include "library/libraryManager.h"
 #include "shape/ManufacturerTable.h"
 #include "shell/AppPaths.h"
@@ -149,21 +150,29 @@ void LibraryDatabaseManager::scanFolder(const std::string& folder)
         }
         // One damaged file neither stops start-up nor hides the libraries
         // after it: it is reported, left as it is, and skipped.
-        try {
-            LibraryDatabasePtr database = openLibraryDatabase(path);
-            const std::string damage = findLibraryDamage(*database);
-            if (!damage.empty()) {
-                reportLibraryDatabaseError("Damaged Library File: " + path + "/n" + damage);
-                continue;
-            }
-            database->getConnection()->set_synchronous_flag(0);
-            mDatabases.emplace(path, std::move(database));
-        } catch (const VixException&) {
-            // The database reported the file it could not open.
-        } catch (const std::exception& failure) {
-            reportLibraryDatabaseError("Damaged Library File: " + path + "/n" + failure.what());
-        }
+        openExistingLibrary(path);
     }
+}
+
+LibraryDatabase* LibraryDatabaseManager::openExistingLibrary(const std::string& path)
+{
+    try {
+        LibraryDatabasePtr database = openLibraryDatabase(path);
+        const std::string damage = findLibraryDamage(*database);
+        if (!damage.empty()) {
+            reportLibraryDatabaseError("Damaged Library File: " + path + "/n" + damage);
+            return nullptr;
+        }
+        database->getConnection()->set_synchronous_flag(0);
+        LibraryDatabase* held = database.get();
+        mDatabases.emplace(path, std::move(database));
+        return held;
+    } catch (const VixException&) {
+        // The database reported the file it could not open.
+    } catch (const std::exception& failure) {
+        reportLibraryDatabaseError("Damaged Library File: " + path + "/n" + failure.what());
+    }
+    return nullptr;
 }
 
 void LibraryDatabaseManager::startIndexLoaders()
@@ -256,7 +265,14 @@ std::shared_ptr<LibraryDatabase> LibraryDatabaseManager::getShared(const std::st
 LibraryDatabase* LibraryDatabaseManager::openFixedLibrary(const std::string& path, int category)
 {
     makeFileWritable(path);
-    LibraryDatabase* database = getDatabase(path);
+    std::error_code ec;
+    // A file of the user's that cannot be read as a library is kept for the
+    // user to look at or replace; the program goes on without it.
+    LibraryDatabase* database =
+        isOpen(path) || !fs::exists(path, ec) ? getDatabase(path) : openExistingLibrary(path);
+    if (database == nullptr) {
+        return nullptr;
+    }
     // Written at every start, so that a replaced file takes its place back.
     database->setCategoryId(category);
     return database;
@@ -377,6 +393,18 @@ void LibraryDatabaseManager::search(const LibrarySearchCriteria& criteria, std::
     }
     for (const auto& entry : mDatabases) {
         entry.second->runElementQuery(query, rows);
+        if (!criteria.searchViews) {
+            continue;
+        }
+        // As with the query, a library that cannot answer is reported and
+        // the others are still searched.
+        try {
+            if (const std::unique_ptr<LibraryView> view = entry.second->loadLibraryView(1)) {
+                view->searchFolders(criteria, rows, *entry.second);
+            }
+        } catch (const std::exception& failure) {
+            reportLibraryDatabaseError(failure.what());
+        }
     }
 }
 

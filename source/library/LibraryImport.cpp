@@ -224,6 +224,9 @@ std::optional<std::string> LibraryImporter::importDatabase(const std::string& pa
         return installLibrary(*source, libraryName);
     }
     LibraryDatabase* importLibrary = LibraryDatabaseManager::getInstance().openImportLibrary();
+    if (importLibrary == nullptr) {
+        return std::nullopt; // the damaged import library was reported
+    }
     return mergeDatabase(*source, *importLibrary);
 }
 

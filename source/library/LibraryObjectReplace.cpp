@@ -17,6 +17,7 @@
 #include "document/plan.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
+#include "error/VixException.h"
 #include "foundation/ExpressionFailed.h"
 #include "images/BillBoard.h"
 #include "library/LibMgr.h"
@@ -179,7 +180,12 @@ void LibraryObjectReplaceHandler::replaceOne(lobject* object, const libElement& 
     const Location2 point = object->getPosition();
     // The new object first: an element that makes none leaves the old one
     // in its plan, untouched.
-    lobject* created = const_cast<libElement&>(element).createInstance(view, point);
+    lobject* created = nullptr;
+    try {
+        created = const_cast<libElement&>(element).createInstance(view, point);
+    } catch (const VixException& failure) {
+        failure.report();
+    }
     if (created == nullptr) {
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "library/LibraryDatabase.h"
+#include "library/LibraryView.h"
 #include "symbols/plantObject.h"
 
 const int32_t libraryCategoryOrder[25] = {20, 19, 10, 5, 6, 12, 7, 4, 2, 16, 0, 17, 1, 18, 14, 9, 23, 8, 15, 11, 21, 22, 13, 3, 24};
@@ -305,4 +307,102 @@ std::vector<std::string> splitKeywordPath(const std::string& path)
         }
     }
     return words;
+}
+
+// --- Folders of a stored view --------------------------------------------------------
+
+namespace {
+
+std::string foldAsciiCase(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+// Whether a folder name holds the word as the name search finds it:
+// anywhere, or as a whole word (the name itself, or the word at its start,
+// its end or between spaces).
+bool folderNameMatches(const std::string& folderName, const std::string& word, bool wholeWords)
+{
+    const std::string name = foldAsciiCase(folderName);
+    const std::string w = foldAsciiCase(word);
+    if (!wholeWords) {
+        return name.find(w) != std::string::npos;
+    }
+    if (name == w || name.rfind(w + " ", 0) == 0 || name.find(" " + w + " ") != std::string::npos) {
+        return true;
+    }
+    const std::string tail = " " + w;
+    return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void collectLevelItems(const LibraryViewLevel& level, std::vector<int64_t>& ids)
+{
+    ids.insert(ids.end(), level.items.begin(), level.items.end());
+    for (const LibraryViewLevel& folder : level.folders) {
+        collectLevelItems(folder, ids);
+    }
+}
+
+void collectMatchingFolders(const LibraryViewLevel& level, const LibrarySearchCriteria& criteria,
+                            std::vector<int64_t>& ids)
+{
+    for (const LibraryViewLevel& folder : level.folders) {
+        if (folderNameMatches(folder.name, criteria.words.front(), criteria.wholeWords)) {
+            collectLevelItems(folder, ids);
+        } else {
+            collectMatchingFolders(folder, criteria, ids);
+        }
+    }
+}
+
+} // namespace
+
+void LibraryView::searchFolders(const LibrarySearchCriteria& criteria, std::vector<ElementQueryRow>& rows,
+                                LibraryDatabase& database) const
+{
+    if (!criteria.searchViews || criteria.words.empty() || criteria.words.front().empty()) {
+        return;
+    }
+    std::vector<int64_t> ids;
+    collectMatchingFolders(getViewLevels(*this), criteria, ids);
+    const std::string& path = database.getPath();
+    std::set<int64_t> listed;
+    for (const ElementQueryRow& row : rows) {
+        if (row.databasePath == path) {
+            listed.insert(row.id);
+        }
+    }
+    for (const int64_t id : ids) {
+        if (!listed.insert(id).second) {
+            continue;
+        }
+        SQL::Query element(database.getConnection(), "SELECT Name, Type, Lock FROM LibraryObjects WHERE "
+                                                     "LibraryObjectId = " +
+                                                         std::to_string(id) + ";");
+        if (!element.has_row()) {
+            continue;
+        }
+        if (criteria.filterTypes && !criteria.types.empty() &&
+            (element.is_null(1) ||
+             std::find(criteria.types.begin(), criteria.types.end(), element.get_int(1)) == criteria.types.end())) {
+            continue;
+        }
+        if (criteria.filterManufacturers && !criteria.manufacturers.empty() &&
+            (element.is_null(2) || criteria.manufacturers.count(element.get_int(2)) == 0)) {
+            continue;
+        }
+        if (criteria.filterStyles && !criteria.styles.empty()) {
+            const std::set<int> styles = database.getElementStyles(id);
+            if (std::none_of(styles.begin(), styles.end(),
+                             [&criteria](int style) { return criteria.styles.count(style) != 0; })) {
+                continue;
+            }
+        }
+        rows.push_back({element.get_string(0), path, id});
+    }
 }

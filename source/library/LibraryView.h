@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+class LibraryDatabase;
 class TreeViewType;
+struct ElementQueryRow;
+struct LibrarySearchCriteria;
 
 class LibraryView {
 public:
@@ -60,6 +63,13 @@ public:
     // true when items remain. False when the view names no database or its
     // file does not exist.
     bool removeInvalidItems();
+    // With the criteria's searchViews flag: appends, once each, the items
+    // filed under the folders whose names the criteria's first word matches
+    // (as the name search matches, ASCII letters in either case), deeper
+    // folders included, that the criteria's type, style and manufacturer
+    // filters keep; items naming no element of the database are left out.
+    void searchFolders(const LibrarySearchCriteria& criteria, std::vector<ElementQueryRow>& rows,
+                       LibraryDatabase& database) const;
     // The view's XML on the system clipboard in the library-view format.
     bool toClipboard() const;
     // Reads the view from the clipboard when it offers the library-view

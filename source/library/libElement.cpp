@@ -7,6 +7,7 @@
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "model/Visitor.h"
 #include "symbols/SymbolSet.h"
 
 namespace {
@@ -139,6 +140,16 @@ baseIOStream& libElement::read(baseIOStream& stream)
         mProductSet = ProductSet(stream.readUInt32()) >> 1;
     }
     return stream;
+}
+
+bool libElement::accept(BaseVisitor& visitor) const
+{
+    return visiting::acceptAs<libElement, lobject>(*this, visitor);
+}
+
+bool libElement::accept(BaseVisitor& visitor)
+{
+    return visiting::acceptAs<libElement, lobject>(*this, visitor);
 }
 
 baseIOStream& libElement::write(baseIOStream& stream)

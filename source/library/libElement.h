@@ -39,6 +39,9 @@ public:
     lobject* clone() const override { return new libElement(*this); }
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // Offered to a visitor of library elements first, else as a plan object.
+    bool accept(BaseVisitor& visitor) const override;
+    bool accept(BaseVisitor& visitor) override;
 
     // The name as shown; the raw flag is for the symbol elements.
     virtual std::string getName(bool raw = false) const;
@@ -76,7 +79,7 @@ public:
     // false when the element places nothing or no plan window is open.
     virtual bool activate() { return false; }
     // A new object of the element placed at the point in the view's plan;
-    // null when the element makes none (folders, elements without an object).
+    // an element of no placing kind reports an internal error and makes none.
     virtual lobject* createInstance(TovelView& view, const Location2& point);
 
     // --- Paths in the tree ----------------------------------------------------------

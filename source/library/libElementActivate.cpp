@@ -7,9 +7,11 @@
 #include "app/mdiWindow.h"
 #include "cad/cadBlock.h"
 #include "document/basePlan.h"
+#include "document/plan.h"
 #include "draw/lineStyle.h"
 #include "edit/PainterSettings.h"
 #include "error/MessagingSystem.h"
+#include "error/VixException.h"
 #include "images/Backdrop.h"
 #include "images/BillBoard.h"
 #include "library/LibMgr.h"
@@ -19,6 +21,9 @@
 #include "shape/moldingObject.h"
 #include "shell/CommandIds.h"
 #include "shell/TovelView.h"
+#include "symbols/SymbolPlacing.h"
+#include "symbols/baseSymbol.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -148,21 +153,74 @@ bool libSymbolElement::activate()
 
 // --- Instances for a plan ----------------------------------------------------------
 
-lobject* libElement::createInstance(TovelView&, const Location2&)
-{
-    return nullptr;
-}
+namespace {
 
-lobject* libObjectElement::createInstance(TovelView& view, const Location2& point)
+// "A library element without a placing kind was asked for an instance."
+constexpr long long kBaseElementInstanceError = 314007753;
+constexpr long long kSymbolKindInstanceError = 314007757;
+
+// A copy of the object at the point in the view's plan (the floor plan of a
+// 3D view); null without a plan or a copy.
+lobject* placeCopyInView(const lobject& object, TovelView& view, const Location2& point)
 {
     basePlan* plan = view.getBasePlanPtr();
-    if (plan == nullptr || !isItem() || !getObject()) {
+    if (dynamic_cast<viewScene*>(plan) != nullptr) {
+        plan = view.getPlanPtr();
+    }
+    if (plan == nullptr) {
         return nullptr;
     }
-    std::unique_ptr<lobject> instance(getObject()->clone());
+    std::unique_ptr<lobject> instance(object.clone());
     if (!instance) {
         return nullptr;
     }
     instance->offsetFrom(point, nullptr);
     return plan->addObject(instance.release());
+}
+
+} // namespace
+
+lobject* libElement::createInstance(TovelView&, const Location2&)
+{
+    reportInternalError(kActivateSource, __LINE__, kBaseElementInstanceError);
+    return nullptr;
+}
+
+lobject* libObjectElement::createInstance(TovelView& view, const Location2& point)
+{
+    if (!getObject()) {
+        throw VixException(kActivateSource, __LINE__, kVixNullPointer, "object");
+    }
+    return placeCopyInView(*getObject(), view, point);
+}
+
+lobject* libSymbolElement::createInstance(TovelView& view, const Location2& point)
+{
+    switch (getKind()) {
+    case 0:
+    case 1:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 21:
+    case 22: {
+        const auto* symbol = dynamic_cast<const baseSymbol*>(getObject().get());
+        if (symbol == nullptr || view.getPlanPtr() == nullptr) {
+            return nullptr;
+        }
+        return placeLibrarySymbol(&view, view.getPlanPtr(), point, kNoClickHeight, *symbol);
+    }
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+    case 19:
+        // Electrical fixtures, openings and architectural blocks are placed
+        // as a copy of the object at the point.
+        return libObjectElement::createInstance(view, point);
+    default:
+        reportInternalError(kActivateSource, __LINE__, kSymbolKindInstanceError);
+        return nullptr;
+    }
 }

@@ -3,6 +3,7 @@
 #include "cad/cadBlock.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "images/PlotLineArray.h"
 #include "symbols/baseSymbol.h"
@@ -13,6 +14,19 @@ namespace {
 
 // The bytes of older records between the element part and the plot data.
 constexpr size_t kSymbolElementLegacyBytes = 8;
+
+constexpr const char* kSymbolElementSource = "libSymbolElement.cpp";
+constexpr long long kSymbolMeshMissing = 314007864;
+constexpr long long kSymbolBlockMissing = 314007865;
+// Cabinet doors and drawers may go without their 2D block.
+constexpr int32_t kCabinetFrontsKind = 5;
+
+// The library kinds whose symbols are drawn in plans by a 2D block.
+bool kindUsesBlock(int32_t kind)
+{
+    return kind == 0 || kind == 1 || kind == 2 || kind == 5 || (kind >= 14 && kind <= 18) || kind == 21 ||
+           kind == 22;
+}
 
 } // namespace
 
@@ -49,6 +63,31 @@ void libSymbolElement::setBlock(std::unique_ptr<cadBlock> block)
 void libSymbolElement::setPlotLines(std::unique_ptr<PlotLineArray> lines)
 {
     mPlotLines = std::move(lines);
+}
+
+const sym3DDxf* libSymbolElement::loadMesh(bool) const
+{
+    return mMesh.get();
+}
+
+const cadBlock* libSymbolElement::loadBlock(bool) const
+{
+    return mBlock.get();
+}
+
+void libSymbolElement::attachSymbolParts()
+{
+    auto* symbol = dynamic_cast<baseSymbol*>(getObject().get());
+    if (symbol == nullptr) {
+        return;
+    }
+    if (loadMesh(true) == nullptr) {
+        reportInternalError(kSymbolElementSource, __LINE__, kSymbolMeshMissing);
+    }
+    symbol->setSymbolKind(getKind());
+    if (kindUsesBlock(getKind()) && loadBlock(true) == nullptr && getKind() != kCabinetFrontsKind) {
+        reportInternalError(kSymbolElementSource, __LINE__, kSymbolBlockMissing);
+    }
 }
 
 void libSymbolElement::setLightSources(std::vector<std::unique_ptr<plight>> lights)

@@ -46,6 +46,14 @@ public:
     const cadBlock* getBlock() const { return mBlock.get(); }
     void setBlock(std::unique_ptr<cadBlock> block);
     const PlotLineArray* getPlotLines() const { return mPlotLines.get(); }
+    // The held mesh and block, which stay the element's; null when none is
+    // held (an element has no module file to load them from).
+    const sym3DDxf* loadMesh(bool load) const;
+    const cadBlock* loadBlock(bool load) const;
+    // Before its symbol is used in a plan: the symbol takes the element's
+    // kind; a missing mesh, and a missing 2D block of a kind drawn by one
+    // (but for cabinet doors and drawers), is an internal error.
+    void attachSymbolParts();
     void setPlotLines(std::unique_ptr<PlotLineArray> lines);
 
     // The light sources (owned); entries may be null.
@@ -58,6 +66,10 @@ public:
     // window (Select Objects in other views, and with a message for kinds
     // that nothing places); false for a folder or without a front view.
     bool activate() override;
+    // The placed object for the element's kind: fixtures, furnishings,
+    // millwork, shapes, plants and sprinklers through the symbol placing
+    // rules; null, with an internal error, for a kind nothing places.
+    lobject* createInstance(TovelView& view, const Location2& point) override;
 
 private:
     std::unique_ptr<PlotLineArray> mPlotLines;

@@ -73,6 +73,9 @@ public:
     // The database of the path as a shared reference (empty when not open).
     std::shared_ptr<LibraryDatabase> getShared(const std::string& path) const;
 
+    // The fixed libraries, stamped with their category; a damaged file is
+    // reported with its path, left unchanged and not opened (null), so that
+    // the program starts without it.
     LibraryDatabase* openUserLibrary();
     LibraryDatabase* openImportLibrary();
     LibraryDatabase* openExportLibrary();
@@ -104,6 +107,10 @@ private:
     // Opens every ".brolt" file of the folder; a damaged file is reported
     // and skipped, and the scan goes on.
     void scanFolder(const std::string& folder);
+    // Opens and registers a library file that exists when it is sound; a
+    // damaged one is reported with its path and not opened (null). Only
+    // reads the file.
+    LibraryDatabase* openExistingLibrary(const std::string& path);
     void startIndexLoaders();
 
     std::map<std::string, std::shared_ptr<LibraryDatabase>, LibraryPathLess> mDatabases;

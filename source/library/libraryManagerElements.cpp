@@ -148,6 +148,10 @@ std::shared_ptr<libObjectElement> libraryManager::makeLibraryElement(const lobje
     }
     if (element) {
         element->setKind(kind);
+        // A library object belongs to no document, and the element is
+        // searched by the keywords its object carries.
+        element->detachFromDocument();
+        element->copyKeywordsFromObject();
     }
     return element;
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/cadBlock.h"
+#include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/FileVersions.h"
@@ -21,6 +22,7 @@
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
 #include "library/libModule.h"
+#include "shape/moldingObject.h"
 
 namespace fs = std::filesystem;
 
@@ -300,6 +302,68 @@ TEST(LegacyModule, CadBlockElementsSkipTheirGapFrom1220)
         EXPECT_EQ(element->getKind(), 12);
         EXPECT_NE(dynamic_cast<cadBlock*>(element->getObject().get()), nullptr) << version;
         EXPECT_EQ(nextRecordType(file), 106) << version << ": the records after the block are in place";
+    }
+}
+
+TEST(LegacyModule, MoldingProfileElementsSkipTheirGapBefore458)
+{
+    // An outline of no edges at a version: zeros, which every field of such
+    // an outline accepts, measured by reading them; before the holes moved
+    // into their outer record, a chain word of 1 makes it an outer outline.
+    const auto outlineBytes = [](int version) {
+        const auto measured = [version](polyLine& line) {
+            memoryBufferIOStream zeros(std::vector<uint8_t>(512, 0));
+            zeros.setVersion(version);
+            line.read(zeros);
+            return 512 - zeros.remaining();
+        };
+        polyLineS outline;
+        std::string bytes(measured(outline), '\0');
+        if (version < kVersionPolySolidChainInRecord) {
+            polyLine plain;
+            bytes[measured(plain) + 4] = 1;
+        }
+        return bytes;
+    };
+    // The element part of those versions: the name in a field of 63 bytes,
+    // the two flags and the copyright.
+    const auto elementPart = [](const std::string& name) {
+        Payload payload;
+        payload.bytes = name;
+        payload.zeros(63 - name.size()).u8(1).u8(0).i32(3).bytes += std::string("Me.") + '\0';
+        return payload;
+    };
+    struct Case {
+        int version;
+        size_t gap;
+        bool reads;
+    };
+    const Case cases[] = {{400, 8, true}, {400, 0, false}, {458, 0, true}};
+    for (const Case& c : cases) {
+        Payload payload = elementPart("Crown");
+        payload.bytes += outlineBytes(c.version);
+        payload.zeros(c.gap);
+        pictIO file;
+        ASSERT_GE(file.open(writeModule("profile.qvb", {versionRecord(c.version), record(104, payload), kMarker}).string(),
+                            0),
+                  0);
+        ASSERT_EQ(nextRecordType(file), 259);
+        fileVersion stored;
+        ASSERT_TRUE(file.readObject(stored));
+        file.setVersion(stored.get());
+        ASSERT_EQ(nextRecordType(file), 104);
+        if (!c.reads) {
+            EXPECT_ANY_THROW(readLegacyMoldingProfile(file)) << c.version << ": the record ends before its gap";
+            continue;
+        }
+        testing_support::ReportWatch watch;
+        const auto element = readLegacyMoldingProfile(file);
+        ASSERT_NE(element, nullptr) << c.version;
+        EXPECT_TRUE(watch.added().empty()) << c.version << ": " << watch.added().front().text;
+        EXPECT_EQ(element->getName(), "Crown") << c.version;
+        EXPECT_EQ(element->getKind(), 11);
+        EXPECT_NE(dynamic_cast<moldingObject*>(element->getObject().get()), nullptr) << c.version;
+        EXPECT_EQ(nextRecordType(file), 106) << c.version << ": the records after the profile are in place";
     }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/cadBlock.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/FileVersions.h"
@@ -25,9 +26,11 @@
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
+#include "model/ObjectFactory.h"
 #include "model/managedDocument.h"
 #include "symbols/SymbolSet.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/sym3DDxf.h"
 #include "view3d/plight.h"
 
 namespace {
@@ -233,6 +236,21 @@ TEST(LibraryElementRecord, LibraryCopyLiesAtTheOrigin)
     EXPECT_EQ(insert.x, 0.0);
     EXPECT_EQ(insert.y, 0.0);
     EXPECT_EQ(line.getInsertPoint().y, 4.0) << "the plan's object stays where it was";
+}
+
+TEST(LibraryElementRecord, PlanFilesCannotHoldLibraryElements)
+{
+    // Library elements are read by the modules and databases that hold
+    // them; a tagged object of their type in a plan file is damage.
+    for (const int16_t type : {libSymbolElement::kTypeCode, libElement::kTypeCode, libFolder::kTypeCode,
+                               libSymbolFolder::kTypeCode, libObjectElement::kTypeCode}) {
+        try {
+            std::unique_ptr<lobject> made(createObject(type, nullptr));
+            ADD_FAILURE() << type << " was built";
+        } catch (const baseIOStream::exception& failure) {
+            EXPECT_EQ(failure.getCode(), baseIOStream::kBadData) << type;
+        }
+    }
 }
 
 TEST(LibraryElementTree, PathsNameTheAncestorsFromTheTopDown)
@@ -509,6 +527,50 @@ TEST(LibrarySymbolElement, FolderRecordHoldsItsChildCountOnly)
     EXPECT_EQ(back.getChildCount(), 2);
     EXPECT_EQ(back.getName(), "Lights");
     EXPECT_EQ(written(back), bytes) << "a folder read without its children writes its count";
+}
+
+TEST(LibrarySymbolElement, AttachingPartsGivesTheSymbolItsKindAndTellsOfMissingParts)
+{
+    struct Case {
+        int32_t kind;
+        bool mesh;
+        bool block;
+        int meshErrors;
+        int blockErrors;
+    };
+    const Case cases[] = {
+        {1, false, false, 1, 1}, // a furnishing needs both
+        {1, true, true, 0, 0},
+        {5, true, false, 0, 0},  // cabinet fronts may go without a block
+        {7, true, false, 0, 0},  // doors are not drawn by a block
+        {16, true, false, 0, 1},
+        {22, false, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        auto symbol = std::make_shared<baseSymbol>(nullptr);
+        symbol->setSymbolKind(-1);
+        libSymbolElement element(symbol);
+        element.setKind(c.kind);
+        if (c.mesh) {
+            element.setMesh(std::make_unique<sym3DDxf>());
+        }
+        if (c.block) {
+            element.setBlock(std::make_unique<cadBlock>());
+        }
+        testing_support::ReportWatch watch(true);
+        element.attachSymbolParts();
+        EXPECT_EQ(watch.count("314007864"), c.meshErrors) << c.kind;
+        EXPECT_EQ(watch.count("314007865"), c.blockErrors) << c.kind;
+        EXPECT_EQ(symbol->getSymbolKind(), c.kind);
+        EXPECT_EQ(element.loadMesh(true) != nullptr, c.mesh);
+        EXPECT_EQ(element.loadBlock(true) != nullptr, c.block);
+    }
+    // An element whose object is no symbol has nothing to attach.
+    libSymbolElement line(std::make_shared<Line>(pvector(Location2(0, 0), Vector2(1, 0))));
+    line.setKind(1);
+    testing_support::ReportWatch watch(true);
+    line.attachSymbolParts();
+    EXPECT_TRUE(watch.added().empty());
 }
 
 TEST(LibrarySymbolElement, StoredPartsComeBackFromTheDatabase)

@@ -37,6 +37,7 @@
 #include "library/LibraryObjectReplace.h"
 #include "library/LibraryView.h"
 #include "library/libraryManager.h"
+#include "library/libSymbolElement.h"
 #include "materials/matDesc.h"
 #include "openings/door.h"
 #include "openings/mullOpening.h"
@@ -46,6 +47,10 @@
 #include "shell/PrefMgr.h"
 #include "symbols/openSymbol.h"
 #include "symbols/plantImage.h"
+#include "symbols/SymbolObject.h"
+#include "symbols/baseSymbol.h"
+#include "foundation/Units.h"
+#include "model/Visitor.h"
 
 namespace fs = std::filesystem;
 
@@ -153,6 +158,99 @@ TEST(LibraryReplace, AnElementThatMakesNoInstanceLeavesTheOldObjectInItsPlan)
     ASSERT_EQ(floor.getAnnotationList().size(), 1u);
     EXPECT_NE(floor.getAnnotationList().front(), old);
     EXPECT_EQ(floor.getAnnotationList().front()->which(), 9);
+}
+
+TEST(LibraryInstances, EachElementPlacesWhatItsKindPlacesOrSaysWhyNot)
+{
+    UnitSystemGuard imperial(false);
+    Document document;
+    plan floor(&document);
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(&floor);
+    testing_support::ReportWatch watch(true);
+
+    // The base element places nothing and says so as an internal error.
+    libElement base(true, 0);
+    EXPECT_EQ(base.createInstance(view, Location2(1, 2)), nullptr);
+    EXPECT_EQ(watch.count("314007753"), 1);
+
+    // An object element without an object is a null-pointer failure.
+    libObjectElement empty(nullptr, true);
+    try {
+        empty.createInstance(view, Location2(1, 2));
+        ADD_FAILURE() << "no failure without an object";
+    } catch (const VixException& failure) {
+        EXPECT_EQ(failure.getCode(), kVixNullPointer);
+        EXPECT_NE(std::string(failure.what()).find("object"), std::string::npos);
+    }
+
+    // An object element places a copy of its object at the point.
+    auto line = std::make_shared<Line>(pvector(Location2(0, 0), Location2(10, 0)));
+    libObjectElement lineElement(line, true);
+    const Location2 libraryPosition = line->getPosition();
+    lobject* placed = lineElement.createInstance(view, Location2(50, 60));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_NE(placed, line.get());
+    EXPECT_TRUE(floor.holdsObject(placed));
+    EXPECT_EQ(placed->getPosition(), Location2(50, 60));
+    EXPECT_EQ(line->getPosition(), libraryPosition) << "the library's object stays where it was";
+
+    // A symbol element of a furnishing kind goes through the symbol
+    // placing rules; a kind that nothing places is an internal error.
+    auto chair = std::make_shared<baseSymbol>(nullptr);
+    chair->setDimension(0, 20);
+    chair->setDimension(1, 20);
+    chair->setDimension(2, 30);
+    chair->setSymbolName("Chair");
+    libSymbolElement furnishing(chair);
+    furnishing.setKind(1);
+    auto* symbolObject = dynamic_cast<SymbolObject*>(furnishing.createInstance(view, Location2(300, 300)));
+    ASSERT_NE(symbolObject, nullptr);
+    EXPECT_EQ(symbolObject->getTopHeight(), 30 * 16);
+    libSymbolElement drawers(chair);
+    drawers.setKind(5);
+    EXPECT_EQ(drawers.createInstance(view, Location2(300, 300)), nullptr);
+    EXPECT_EQ(watch.count("314007757"), 1);
+}
+
+TEST(LibraryInstances, VisitorsOfLibraryElementsMeetEveryElementClass)
+{
+    struct ElementVisitor : BaseVisitor, Visitor<libElement>, Visitor<const libElement> {
+        bool visit(libElement& element) override
+        {
+            seen.push_back(element.which());
+            return true;
+        }
+        bool visit(const libElement& element) override
+        {
+            seen.push_back(-element.which());
+            return true;
+        }
+        std::vector<int> seen;
+    };
+    struct ObjectVisitor : BaseVisitor, Visitor<lobject> {
+        bool visit(lobject& object) override
+        {
+            seen.push_back(object.which());
+            return true;
+        }
+        std::vector<int> seen;
+    };
+    libElement base(true, 0);
+    libFolder folder;
+    libObjectElement item(nullptr, true);
+    libSymbolElement symbol(nullptr);
+    libSymbolFolder symbolFolder;
+    ElementVisitor elements;
+    ObjectVisitor objects;
+    for (lobject* element : std::initializer_list<lobject*>{&base, &folder, &item, &symbol, &symbolFolder}) {
+        EXPECT_TRUE(element->accept(elements));
+        EXPECT_TRUE(static_cast<const lobject*>(element)->accept(elements));
+        EXPECT_TRUE(element->accept(objects)) << "a visitor of plan objects still meets the element";
+    }
+    EXPECT_EQ(elements.seen, (std::vector<int>{105, -105, 106, -106, 257, -257, 100, -100, 107, -107}));
+    EXPECT_EQ(objects.seen, (std::vector<int>{105, 106, 257, 100, 107}));
 }
 
 TEST(LibraryReplace, TheDialogKeepsDoorsOutOfTheRoomModeAndTakesOnlyItems)

@@ -39,29 +39,6 @@ void writeBytes(const fs::path& path, const std::string& bytes)
     out << bytes;
 }
 
-// The program's message windows and questions.
-constexpr const char* kMessagePattern = "^(Warning|Error|Information|Olvaro|Auto Save Recovery)$";
-
-// Answers every message the program shows with Return until none is left;
-// the names of those answered.
-std::vector<std::string> answerMessages(road::RoadSession& session, std::chrono::milliseconds firstWait)
-{
-    std::vector<std::string> answered;
-    auto wait = firstWait;
-    while (answered.size() < 6) {
-        const auto message = session.waitForWindow(kMessagePattern, wait);
-        if (!message) {
-            break;
-        }
-        answered.push_back(session.windowName(*message));
-        session.xdotool({"windowactivate", "--sync", *message});
-        session.keys({"Return"});
-        session.settle(1500ms);
-        wait = 1500ms;
-    }
-    return answered;
-}
-
 // The first file below the folder whose name is the given one.
 std::optional<fs::path> findFile(const fs::path& folder, const std::string& name)
 {
@@ -124,7 +101,7 @@ TEST(DamagedFilesRoad, RecentReopenSaveAsThatFailsACutPlanAndAPictureLeaveThePla
     menu(session, "f", "1");
     EXPECT_FALSE(session.waitForWindow("^Auto Save Recovery$", 5s).has_value())
         << "the recent item asked about an auto-save copy that holds just the plan";
-    answerMessages(session, 500ms);
+    road::answerMessages(session, 500ms);
     ASSERT_TRUE(session.waitForName(*frame, keptTitle, 15s)) << session.windowName(*frame);
     EXPECT_FALSE(fs::exists(autoSave)) << "the copy that holds just the plan was kept";
     session.settle();
@@ -144,7 +121,7 @@ TEST(DamagedFilesRoad, RecentReopenSaveAsThatFailsACutPlanAndAPictureLeaveThePla
     const fs::path denied = root ? fs::path("/proc/olvaro-road-copy.plan") : locked / "copy.plan";
     menu(session, "f", "a");
     road::answerFileDialog(session, "^Save Plan File$", denied.string(), false);
-    const std::vector<std::string> saveMessages = answerMessages(session, 10s);
+    const std::vector<std::string> saveMessages = road::answerMessages(session, 10s);
     EXPECT_FALSE(saveMessages.empty()) << "the failed Save As warned of nothing";
     session.settle();
     EXPECT_EQ(session.windowName(*frame), keptTitle) << "the failed Save As renamed the window";
@@ -157,7 +134,7 @@ TEST(DamagedFilesRoad, RecentReopenSaveAsThatFailsACutPlanAndAPictureLeaveThePla
     writeBytes(cut, keptBytes.substr(0, keptBytes.size() / 2));
     menu(session, "f", "o");
     road::answerFileDialog(session, "^Open Plan File$", cut.string(), true);
-    const std::vector<std::string> cutMessages = answerMessages(session, 10s);
+    const std::vector<std::string> cutMessages = road::answerMessages(session, 10s);
     EXPECT_FALSE(cutMessages.empty()) << "the cut plan was not reported";
     // One fault, one message: the reading's own, not also a failed check of
     // the object that the cut ran through.
@@ -171,7 +148,7 @@ TEST(DamagedFilesRoad, RecentReopenSaveAsThatFailsACutPlanAndAPictureLeaveThePla
     session.xdotool({"windowactivate", "--sync", *frame});
     menu(session, "f", "o");
     road::answerFileDialog(session, "^Open Plan File$", picture.string(), true);
-    const std::vector<std::string> pictureMessages = answerMessages(session, 10s);
+    const std::vector<std::string> pictureMessages = road::answerMessages(session, 10s);
     EXPECT_FALSE(pictureMessages.empty()) << "the picture was not reported";
     ASSERT_TRUE(session.programRunning());
     const auto log = findFile(session.folder() / "home", "Message Log.txt");

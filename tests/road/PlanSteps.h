@@ -31,6 +31,27 @@ inline std::optional<std::filesystem::path> findFileBelow(const std::filesystem:
     return std::nullopt;
 }
 
+// Answers every message the program shows (messages, questions, the auto
+// save recovery) with Return until none comes within the wait (the first
+// wait, then 1.5 s), up to six; the titles of those answered, in order.
+inline std::vector<std::string> answerMessages(RoadSession& session, std::chrono::milliseconds firstWait)
+{
+    using namespace std::chrono_literals;
+    std::vector<std::string> answered;
+    for (auto wait = firstWait; answered.size() < 6; wait = 1500ms) {
+        const auto message =
+            session.waitForWindow("^(Warning|Error|Information|Olvaro|Auto Save Recovery)$", wait);
+        if (!message) {
+            break;
+        }
+        answered.push_back(session.windowName(*message));
+        session.xdotool({"windowactivate", "--sync", *message});
+        session.keys({"Return"});
+        session.settle(1500ms);
+    }
+    return answered;
+}
+
 // The names of the shown windows other than the main frame, each quoted.
 inline std::string otherWindows(RoadSession& session)
 {
