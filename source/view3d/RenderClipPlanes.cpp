@@ -27,6 +27,11 @@ int32_t Render3DWindow::getCrossSectionAxis() const
     return mState->crossSectionAxis;
 }
 
+double Render3DWindow::getCrossSectionPosition() const
+{
+    return mState->crossSectionPosition;
+}
+
 void Render3DWindow::setCrossSectionAxis(int32_t axis)
 {
     State& state = *mState;
