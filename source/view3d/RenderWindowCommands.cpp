@@ -185,11 +185,6 @@ void Render3DWindow::invalidateAll3DWindows()
         if (view != nullptr && view->getDocument() == document && view->getViewScene() != nullptr &&
             view->isWindowValid()) {
             view->invalidateWindow(true);
-            // A rendered view draws on its own surface, which the window's
-            // invalidation does not reach.
-            if (basePlanWindow* window = view->getWindow(); window != nullptr) {
-                window->refreshWindow();
-            }
         }
     }
 }

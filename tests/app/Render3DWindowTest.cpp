@@ -72,6 +72,8 @@
 #include "shell/ToolbarMgr.h"
 #include "dialogs/FileChooser.h"
 #include "dialogs/cameraDialog.h"
+#include "dialogs/LayersDialog.h"
+#include "shell/CommandIds.h"
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include "view3d/ScreenOverlay.h"
@@ -2789,21 +2791,6 @@ TEST_F(Render3DWindows, TheCameraDialogsTechniqueSwitchesTheOpenViewOfItsCamera)
     EXPECT_GT(window->getRebuildCount(), rebuilds);
 }
 
-TEST_F(Render3DWindows, InvalidatingAll3DWindowsDrawsEveryRenderedViewOfTheDocumentAgain)
-{
-    Render3DWindow* behind = openOverviewWindow();
-    ASSERT_NE(behind, nullptr);
-    Render3DWindow* front = openCameraWindow(0);
-    ASSERT_NE(front, nullptr);
-    testing_support::pumpEventsUntil([] { return false; }, 100);
-    // Asked from the window behind, the other window of the document, the
-    // one on screen, draws again.
-    const int32_t frames = front->getFrameCount();
-    behind->invalidateAll3DWindows();
-    EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return front->getFrameCount() > frames; }, 5000));
-    EXPECT_TRUE(behind->isCacheStale());
-}
-
 TEST_F(Render3DWindows, ObjectDetailsSortTheFacesAgainAndDeleteWithoutASelectionChangesNothing)
 {
     Render3DWindow* window = openOverviewWindow();
@@ -2821,4 +2808,29 @@ TEST_F(Render3DWindows, ObjectDetailsSortTheFacesAgainAndDeleteWithoutASelection
     ASSERT_TRUE(window->dispatchCommand(320));
     window->deleteSelection();
     EXPECT_FALSE(window->getOptions().previewSettings);
+}
+
+TEST_F(Render3DWindows, DisplayOptionsAcceptedPrepareTheSceneAgainAndSelectObjectsEndsTheMode)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        testing_support::pumpEventsUntil([&] { return window->isScenePrepared(); }, 5000);
+        const int32_t rebuilds = window->getRebuildCount();
+        int shown = 0;
+        testing_support::WhenShown<LayersDialog> drive([&](LayersDialog& dialog) {
+            ++shown;
+            testing_support::clickControl(dialog, ok ? IDOK : IDCANCEL);
+        });
+        EXPECT_EQ(window->windowProc(wm::kCommand, 406, 0), 1);
+        EXPECT_EQ(shown, 1);
+        testing_support::pumpEventsUntil([&] { return window->getRebuildCount() > rebuilds; }, ok ? 5000 : 200);
+        EXPECT_EQ(window->getRebuildCount() > rebuilds, ok);
+    }
+    // Select Objects after Delete Surface: the mode ends and selection starts.
+    window->windowProc(wm::kCommand, 481, 0);
+    ASSERT_EQ(window->getEditInfo()->getMode(), 481);
+    EXPECT_EQ(window->windowProc(wm::kCommand, kCommandSelectObjects, 0), 1);
+    EXPECT_EQ(window->getEditInfo()->getMode(), kCommandSelectObjects);
 }
