@@ -19,6 +19,7 @@
 #include "error/MessagingSystem.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
+#include "view3d/RenderTechniquesDlg.h"
 #include "view3d/camera.h"
 #include "view3d/cameraLinks.h"
 
@@ -27,8 +28,6 @@ namespace {
 constexpr const char* kCameraDialogSource = "cameraDialog";
 constexpr int kTitleSuffixText = 8929;  // the word after the kind in the title
 constexpr int kBackClipText = 2027;       // "Back clip after"
-constexpr int kStandardText = 10480;      // "Standard"
-constexpr int kGlassHouseText = 10460;    // "Glass House"
 constexpr int32_t kNotListedWarning = 272004239;
 constexpr long long kUnshownCameraError = 314003623;
 constexpr long long kNoSceneToSaveError = 314003624;
@@ -353,10 +352,7 @@ void cameraDialog::dataToControls()
         mName.setValue(mCamera.getNameRef());
     }
     if (hasItem(kTechniqueItem)) {
-        addItemString(kTechniqueItem, loadResourceString(kStandardText));
-        addItemString(kTechniqueItem, loadResourceString(kGlassHouseText));
-        setItemData(kTechniqueItem, 0, 0);
-        setItemData(kTechniqueItem, 1, 1);
+        addTechniqueChoices(*this, kTechniqueItem);
         mTechnique.setValue(mCamera.getTechnique() == 1 ? 1 : 0);
     }
 
@@ -592,6 +588,8 @@ void cameraDialog::applyPage(int)
     }
     if (hasItem(kTechniqueItem) && !mTechnique.isNoChange()) {
         mCamera.setTechnique(static_cast<int32_t>(mTechnique.getValue()));
+        // An open view of the camera draws the technique from now on.
+        showCameraTechniqueInViews(mCamera);
     }
     if (mController != nullptr) {
         mController->reset();

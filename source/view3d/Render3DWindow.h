@@ -236,6 +236,7 @@ public:
     void setCrossSectionAxis(int32_t axis);
     void setCrossSectionPosition(double fraction);
     int32_t getCrossSectionAxis() const;
+    double getCrossSectionPosition() const;
     // The cut of the cross section, with the model-view of the frame.
     void applyClipPlanes();
     double getCrossSectionPosition() const;
@@ -432,6 +433,22 @@ public:
     void showEditContextMenu(int32_t x, int32_t y) override;
     // Enabled and checked commands while the window is active.
     void updateCommandStates(wxMenuBar* menuBar);
+    // A setting of the technique options changed: the glass house's faces
+    // are compiled again and the view drawn.
+    void onOptionsChanged();
+    // Cross Section Slider: back from the "Render Final" settings, then the
+    // slider for this view.
+    void onCrossSectionSlider();
+    // Every open window of the document that shows a 3D view is drawn again.
+    void invalidateAll3DWindows();
+    // The base's delete of the selection, then back to the preview settings
+    // and the scene prepared again; nothing without an edit.
+    void deleteSelection() override;
+    // Display Options: after OK the scene, its lists and textures are made
+    // again; whether the dialog was accepted.
+    bool editDisplayOptions();
+    // Object details on or off: the faces are sorted again into new lists.
+    void toggleObjectDetails(int32_t id);
 
     // --- Shadows (RenderShadows.cpp) -----------------------------------------------------
     ShadowManager* getShadowManager() const;

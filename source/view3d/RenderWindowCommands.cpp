@@ -4,6 +4,7 @@
 
 #include <wx/menu.h>
 
+#include "app/DisplayOptionsCommand.h"
 #include "app/MenuBarWrapper.h"
 #include "app/MenuMgr.h"
 #include "edit/EditInfo.h"
@@ -13,6 +14,7 @@
 #include "shell/TovelView.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/RenderOptions.h"
+#include "view3d/RenderTechniquesDlg.h"
 #include "view3d/RenderWindowState.h"
 #include "view3d/viewScene.h"
 
@@ -39,6 +41,9 @@ constexpr int32_t kColorOffCommand = 427;
 constexpr int32_t kCrossSectionSliderCommand = 20065;
 constexpr int32_t kGlassHouseCommand = 818;
 constexpr int32_t kTechniqueOptionsCommand = 816;
+constexpr int32_t kBackdropCommand = 426;
+constexpr int32_t kDisplayOptionsCommand = 406;
+constexpr int32_t kObjectDetailsCommand = 819;
 
 // A command of the context menu under its menu text (else its name);
 // left out when it has neither.
@@ -150,6 +155,72 @@ void Render3DWindow::flipLinkedShadowDebug()
     if (options.shadows) {
         recollectShadowCasters();
     }
+    refreshWindow();
+}
+
+void Render3DWindow::onOptionsChanged()
+{
+    if (mState->mainList != nullptr) {
+        mState->mainList->valid = 0;
+    }
+    refreshWindow();
+}
+
+void Render3DWindow::onCrossSectionSlider()
+{
+    leaveFinalView();
+    refreshWindow();
+    showCrossSectionSlider(getViewPtr());
+}
+
+void Render3DWindow::invalidateAll3DWindows()
+{
+    TovelView* own = getViewPtr();
+    Document* document = own != nullptr ? own->getDocument() : nullptr;
+    if (document == nullptr) {
+        return;
+    }
+    for (int i = 0; i < kMaxViews; ++i) {
+        TovelView* view = getViewSlot(i);
+        if (view != nullptr && view->getDocument() == document && view->getViewScene() != nullptr &&
+            view->isWindowValid()) {
+            view->invalidateWindow(true);
+        }
+    }
+}
+
+void Render3DWindow::deleteSelection()
+{
+    EditInfo* edits = getEditInfo();
+    if (edits == nullptr || edits->getEdit() == nullptr) {
+        return;
+    }
+    mState->rebuildNeeded = true;
+    Base3DWindow::deleteSelection();
+    leaveFinalView();
+    if (mState->mainList != nullptr) {
+        mState->mainList->valid = 0;
+    }
+    refreshWindow();
+}
+
+bool Render3DWindow::editDisplayOptions()
+{
+    if (!showDisplayOptions(*this)) {
+        return false;
+    }
+    markForRebuild();
+    dropDisplayLists();
+    resetTextures();
+    refreshWindow();
+    return true;
+}
+
+void Render3DWindow::toggleObjectDetails(int32_t id)
+{
+    toggleDetails(id);
+    classifyAllFaces();
+    dropDisplayLists();
     refreshWindow();
 }
 
@@ -277,6 +348,17 @@ void Render3DWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[kCommandUndo] = [](mdiWindow& w, int32_t) { renderWindow(w).onUndoCommand(); };
         t[kCommandRedo] = [](mdiWindow& w, int32_t) { renderWindow(w).onRedoCommand(); };
         t[kColorOffCommand] = [](mdiWindow& w, int32_t) { renderWindow(w).toggleRenderedColor(); };
+        t[kCrossSectionSliderCommand] = [](mdiWindow& w, int32_t) { renderWindow(w).onCrossSectionSlider(); };
+        t[kTechniqueOptionsCommand] = [](mdiWindow& w, int32_t) { showRenderTechniquesDialog(w.getViewPtr()); };
+        // The backdrop shows in every 3D view of the document.
+        t[kBackdropCommand] = [](mdiWindow& w, int32_t id) {
+            auto& window = renderWindow(w);
+            if (window.openDefaultsDialog(id, nullptr) > 0) {
+                window.invalidateAll3DWindows();
+            }
+        };
+        t[kDisplayOptionsCommand] = [](mdiWindow& w, int32_t) { renderWindow(w).editDisplayOptions(); };
+        t[kObjectDetailsCommand] = [](mdiWindow& w, int32_t id) { renderWindow(w).toggleObjectDetails(id); };
         return t;
     }();
     tables.push_back(&table);

@@ -76,6 +76,15 @@
 #include "view3d/Render3DWindow.h"
 #include "view3d/TextureManager.h"
 #include "view3d/RenderingTechniqueCommand.h"
+#include "view3d/RenderTechniquesDlg.h"
+#include "common/WhenShown.h"
+#include "shell/ToolbarMgr.h"
+#include "dialogs/FileChooser.h"
+#include "dialogs/cameraDialog.h"
+#include "dialogs/LayersDialog.h"
+#include "shell/CommandIds.h"
+#include <wx/slider.h>
+#include <wx/textctrl.h>
 #include "view3d/ScreenOverlay.h"
 #include "images/Backdrop.h"
 #include "view3d/RenderContextScope.h"
@@ -2626,6 +2635,29 @@ Face* squareShown(Render3DWindow& window, double x, double y, double half, doubl
 
 } // namespace
 
+namespace {
+
+// A control event of the kind as the toolkit sends it when the user works
+// the control.
+void sendControlEvent(wxWindow& dialog, wxEventType type, int id, int value = 0)
+{
+    wxWindow* control = dialog.FindWindow(id);
+    ASSERT_NE(control, nullptr) << id;
+    wxCommandEvent event(type, id);
+    event.SetEventObject(control);
+    event.SetInt(value);
+    control->GetEventHandler()->ProcessEvent(event);
+}
+
+void typeIntoField(wxWindow& dialog, int id, const char* text)
+{
+    auto* field = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(id));
+    ASSERT_NE(field, nullptr) << id;
+    field->SetValue(text);
+}
+
+} // namespace
+
 TEST_F(Render3DWindows, TheSamplesOfAPickFillTheInsideOfItsRadius)
 {
     const std::vector<Location2> one = FacePicker::sampleOffsets(1);
@@ -2946,4 +2978,223 @@ TEST_F(Render3DWindows, QuoinsClickedNearACornerOfTwoWallsGoRoundToTheSideTheOth
     window->getEditInfo()->setMode(359);
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, GlassHouseOptionsChangeTheCameraLiveAndCancelPutsThemAndTheTechniqueBack)
+{
+    Render3DWindow* window = openCameraWindow(1);
+    ASSERT_NE(window, nullptr);
+    camera* shown = window->getViewPtr()->getViewScene()->getCamera();
+    ASSERT_NE(shown, nullptr);
+    camera::GlassHouseParams& glass = shown->getTechniqueBlocks().glassHouse;
+    glass.opacity = 0.25;
+    glass.second = 3.0;
+    glass.color = {0.0f, 0.0f, 1.0f};
+    int32_t shownTransparency = -1;
+    int32_t shownThickness = -1;
+    int32_t framesBefore = 0;
+    bool redrawn = false;
+    double liveOpacity = 0.0;
+    double liveThickness = 0.0;
+    camera::TechniqueColor liveColour;
+    HookGuard<ColourChooserHook> chooser(setColourChooserHook, [](rgbColor& colour, CustomColours&) {
+        colour = rgbColor(255, 0, 51);
+        return true;
+    });
+    testing_support::WhenShown<RenderTechniquesDlg> drive([&](RenderTechniquesDlg& dialog) {
+        auto* page = dynamic_cast<GlassHousePanel*>(dialog.getCurrentPanel());
+        ASSERT_NE(page, nullptr);
+        shownTransparency = page->getTransparency();
+        shownThickness = page->getLineThickness();
+        framesBefore = window->getFrameCount();
+        typeIntoField(dialog, GlassHousePanel::kTransparencyEdit, "40");
+        typeIntoField(dialog, GlassHousePanel::kLineThicknessEdit, "7");
+        testing_support::clickControl(dialog, GlassHousePanel::kColorItem);
+        liveOpacity = glass.opacity;
+        liveThickness = glass.second;
+        liveColour = glass.color;
+        redrawn = testing_support::pumpEventsUntil([&] { return window->getFrameCount() > framesBefore; }, 5000);
+        // The technique changed while the dialog was up goes back too.
+        window->setRenderingTechnique(0);
+        testing_support::clickControl(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(window->windowProc(wm::kCommand, RenderingTechniqueCommand::kGlassHouseOptionsCommand, 0), 1);
+    EXPECT_EQ(shownTransparency, 75);
+    EXPECT_EQ(shownThickness, 3);
+    EXPECT_NEAR(liveOpacity, 0.6, 1e-9);
+    EXPECT_EQ(liveThickness, 7.0);
+    EXPECT_FLOAT_EQ(liveColour.red, 1.0f);
+    EXPECT_FLOAT_EQ(liveColour.green, 0.0f);
+    EXPECT_FLOAT_EQ(liveColour.blue, 0.2f);
+    EXPECT_TRUE(redrawn) << "each change draws the view again";
+    EXPECT_EQ(glass.opacity, 0.25);
+    EXPECT_EQ(glass.second, 3.0);
+    EXPECT_FLOAT_EQ(glass.color.blue, 1.0f);
+    EXPECT_FLOAT_EQ(glass.color.red, 0.0f);
+    EXPECT_EQ(window->getTechnique(), 1);
+    EXPECT_EQ(shown->getTechnique(), 1);
+}
+
+TEST_F(Render3DWindows, GlassHouseOptionsKeepTheirChangesOnOkAndResetTakesThePlanDefaultCamera)
+{
+    Render3DWindow* window = openCameraWindow(1);
+    ASSERT_NE(window, nullptr);
+    camera* shown = window->getViewPtr()->getViewScene()->getCamera();
+    ASSERT_NE(shown, nullptr);
+    struct Case {
+        const char* what;
+        bool planDefault;
+        int32_t transparency, thickness;
+        double opacity, second;
+        float green;
+    };
+    // The plan's default camera's glass house differs from a new camera's
+    // 0.5, 2.0 and blue; without one a new camera's values come back.
+    for (const Case& c : {Case{"no plan default", false, 50, 2, 0.5, 2.0, 0.0f},
+                          Case{"plan default", true, 19, 4, 0.8, 4.0, 0.25f}}) {
+        SCOPED_TRACE(c.what);
+        if (c.planDefault) {
+            auto* planCamera = new camera(mDocument.get());
+            planCamera->getTechniqueBlocks().glassHouse = {0.8, 4.0, {0.5f, 0.25f, 0.0f}};
+            mDocument->getGenInfo()->setDefaultObject(30, planCamera);
+            ASSERT_EQ(shown->getPlanDefaultCamera(), planCamera);
+        }
+        shown->getTechniqueBlocks().glassHouse = {0.1, 9.0, {0.9f, 0.9f, 0.9f}};
+        int32_t afterReset = -1;
+        int32_t thicknessAfterReset = -1;
+        testing_support::WhenShown<RenderTechniquesDlg> drive([&](RenderTechniquesDlg& dialog) {
+            testing_support::clickControl(dialog, GlassHousePanel::kResetItem);
+            auto* page = dynamic_cast<GlassHousePanel*>(dialog.getCurrentPanel());
+            afterReset = page != nullptr ? page->getTransparency() : -1;
+            thicknessAfterReset = page != nullptr ? page->getLineThickness() : -1;
+            testing_support::clickControl(dialog, IDOK);
+        });
+        EXPECT_EQ(window->windowProc(wm::kCommand, RenderingTechniqueCommand::kGlassHouseOptionsCommand, 0), 1);
+        const camera::GlassHouseParams& glass = shown->getTechniqueBlocks().glassHouse;
+        EXPECT_EQ(afterReset, c.transparency) << "the slider shows the whole part of (1 - opacity) * 100";
+        EXPECT_EQ(thicknessAfterReset, c.thickness);
+        EXPECT_EQ(glass.opacity, c.opacity) << "OK keeps what the page set";
+        EXPECT_EQ(glass.second, c.second);
+        EXPECT_FLOAT_EQ(glass.color.green, c.green);
+    }
+
+    // A view that is no rendered window has no glass house options.
+    EXPECT_FALSE(showRenderTechniquesDialog(planView()));
+}
+
+TEST_F(Render3DWindows, TheCrossSectionSliderCutsTheViewLiveAndNoneDisablesThePosition)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->dispatchCommand(320));
+    ASSERT_FALSE(window->getOptions().previewSettings);
+    struct Seen {
+        bool noneChecked = false;
+        bool positionEnabledAtStart = true;
+        int32_t axisAfterFront = -1;
+        bool positionEnabledAfterFront = false;
+        double positionAfterMove = -1.0;
+        int32_t axisAfterNone = -1;
+        bool positionEnabledAfterNone = true;
+        bool previewWhileUp = false;
+    } seen;
+    testing_support::WhenShown<XSecSliderDlg> drive([&](XSecSliderDlg& dialog) {
+        seen.previewWhileUp = window->getOptions().previewSettings;
+        seen.noneChecked = dialog.isButtonChecked(XSecSliderDlg::kNoneItem);
+        seen.positionEnabledAtStart = dialog.isItemEnabled(XSecSliderDlg::kPositionItem);
+        sendControlEvent(dialog, wxEVT_RADIOBUTTON, 102, 1);
+        seen.axisAfterFront = window->getCrossSectionAxis();
+        seen.positionEnabledAfterFront = dialog.isItemEnabled(XSecSliderDlg::kPositionItem) &&
+                                         dialog.isItemEnabled(XSecSliderDlg::kPositionLabel);
+        auto* slider = dynamic_cast<wxSlider*>(dialog.FindWindow(XSecSliderDlg::kPositionItem));
+        ASSERT_NE(slider, nullptr);
+        slider->SetValue(37);
+        sendControlEvent(dialog, wxEVT_SLIDER, XSecSliderDlg::kPositionItem, 37);
+        seen.positionAfterMove = window->getCrossSectionPosition();
+        sendControlEvent(dialog, wxEVT_RADIOBUTTON, XSecSliderDlg::kNoneItem, 1);
+        seen.axisAfterNone = window->getCrossSectionAxis();
+        seen.positionEnabledAfterNone = dialog.isItemEnabled(XSecSliderDlg::kPositionItem);
+        testing_support::clickControl(dialog, IDOK);
+    });
+    EXPECT_EQ(window->windowProc(wm::kCommand, 20065, 0), 1);
+    EXPECT_TRUE(seen.previewWhileUp) << "the slider leaves the Render Final settings";
+    EXPECT_TRUE(seen.noneChecked);
+    EXPECT_FALSE(seen.positionEnabledAtStart);
+    EXPECT_EQ(seen.axisAfterFront, 1);
+    EXPECT_TRUE(seen.positionEnabledAfterFront);
+    EXPECT_DOUBLE_EQ(seen.positionAfterMove, 0.37);
+    EXPECT_EQ(seen.axisAfterNone, 6);
+    EXPECT_FALSE(seen.positionEnabledAfterNone);
+    EXPECT_FALSE(showCrossSectionSlider(planView()));
+}
+
+TEST_F(Render3DWindows, TheCameraDialogsTechniqueSwitchesTheOpenViewOfItsCamera)
+{
+    Render3DWindow* window = openCameraWindow(0);
+    ASSERT_NE(window, nullptr);
+    camera* shown = window->getViewPtr()->getViewScene()->getCamera();
+    ASSERT_NE(shown, nullptr);
+    // The elevation camera's dialog lists the techniques.
+    shown->setElevationCamera(true);
+    const int32_t rebuilds = window->getRebuildCount();
+    std::vector<std::pair<std::string, int32_t>> choices;
+    testing_support::WhenShown<cameraDialog> drive([&](cameraDialog& dialog) {
+        for (int32_t i = 0; i < dialog.getListCount(cameraDialog::kTechniqueItem, false); ++i) {
+            choices.emplace_back(dialog.getListEntryText(cameraDialog::kTechniqueItem, i),
+                                 dialog.getItemData(cameraDialog::kTechniqueItem, i));
+        }
+        testing_support::chooseEntry(dialog, cameraDialog::kTechniqueItem, 1);
+        testing_support::clickControl(dialog, IDOK);
+    });
+    EXPECT_EQ(window->windowProc(wm::kCommand, 498, 0), 1);
+    testing_support::pumpEventsUntil([] { return false; }, 40);
+    const std::vector<std::pair<std::string, int32_t>> listed{{"Standard", 0}, {"Glass House", 1}};
+    EXPECT_EQ(choices, listed);
+    EXPECT_EQ(shown->getTechnique(), 1);
+    EXPECT_EQ(window->getTechnique(), 1) << "the open view draws the glass house";
+    EXPECT_GT(window->getRebuildCount(), rebuilds);
+}
+
+TEST_F(Render3DWindows, ObjectDetailsSortTheFacesAgainAndDeleteWithoutASelectionChangesNothing)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    const bool pressed = toolbars.isButtonPressed(819);
+    const int32_t frames = window->getFrameCount();
+    EXPECT_EQ(window->windowProc(wm::kCommand, 819, 0), 1);
+    EXPECT_NE(toolbars.isButtonPressed(819), pressed);
+    EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+    window->windowProc(wm::kCommand, 819, 0);
+    EXPECT_EQ(toolbars.isButtonPressed(819), pressed);
+
+    // In the Render Final settings, a delete without an edit keeps them.
+    ASSERT_TRUE(window->dispatchCommand(320));
+    window->deleteSelection();
+    EXPECT_FALSE(window->getOptions().previewSettings);
+}
+
+TEST_F(Render3DWindows, DisplayOptionsAcceptedPrepareTheSceneAgainAndSelectObjectsEndsTheMode)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        testing_support::pumpEventsUntil([&] { return window->isScenePrepared(); }, 5000);
+        const int32_t rebuilds = window->getRebuildCount();
+        int shown = 0;
+        testing_support::WhenShown<LayersDialog> drive([&](LayersDialog& dialog) {
+            ++shown;
+            testing_support::clickControl(dialog, ok ? IDOK : IDCANCEL);
+        });
+        EXPECT_EQ(window->windowProc(wm::kCommand, 406, 0), 1);
+        EXPECT_EQ(shown, 1);
+        testing_support::pumpEventsUntil([&] { return window->getRebuildCount() > rebuilds; }, ok ? 5000 : 200);
+        EXPECT_EQ(window->getRebuildCount() > rebuilds, ok);
+    }
+    // Select Objects after Delete Surface: the mode ends and selection starts.
+    window->windowProc(wm::kCommand, 481, 0);
+    ASSERT_EQ(window->getEditInfo()->getMode(), 481);
+    EXPECT_EQ(window->windowProc(wm::kCommand, kCommandSelectObjects, 0), 1);
+    EXPECT_EQ(window->getEditInfo()->getMode(), kCommandSelectObjects);
 }
