@@ -239,7 +239,6 @@ public:
     double getCrossSectionPosition() const;
     // The cut of the cross section, with the model-view of the frame.
     void applyClipPlanes();
-    double getCrossSectionPosition() const;
 
     // --- Picking (FacePicker.cpp, RenderPreparation.cpp) ---------------------------------
     // The face the rays round the point hit first, nearest the point.
