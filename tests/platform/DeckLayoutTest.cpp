@@ -1124,8 +1124,8 @@ TEST(DeckPlanks, ARowOverASlantedCornerIsCutAlongBothOutlineEdges)
 // a blank document in either unit system, four railings built round a click
 // by the polygon settings and the rebuild they start. The deck is framed in
 // the plan's own units: its planks cover it but for their gaps, with joists,
-// rims and beams under them; a deck of 300 typed as a metric length (30 cm)
-// takes only the two or three planks that fit and no joists.
+// rims and beams under them; a deck of 40 cm takes only the two or three
+// planks that fit inside its railings and no joists.
 TEST(ProgramMadeDeck, TheCommandsDeckIsFramedInThePlansOwnUnits)
 {
     struct Case {
@@ -1133,7 +1133,7 @@ TEST(ProgramMadeDeck, TheCommandsDeckIsFramedInThePlansOwnUnits)
         double side; // in model units
         bool framed; // joists and beams under the planks
     };
-    for (const Case& c : {Case{false, 120.0, true}, Case{true, 304.8, true}, Case{true, 30.0, false}}) {
+    for (const Case& c : {Case{false, 120.0, true}, Case{true, 304.8, true}, Case{true, 40.0, false}}) {
         testing_support::PreferencesGuard preferences;
         UnitSystemGuard units(c.metric);
         const double pickDistance = gPickDistance;

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/PolygonInfo.h"
+
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "road/FileDialogs.h"
@@ -431,12 +433,16 @@ TEST(WallToolRoad, APolygonShapedDeckOfFourTenFootSidesIsFramedWithPlanksJoistsA
     double inch = 0.0;
     double exactInch = 0.0;
     std::vector<double> railings;
+    // How far the plan's wall reference setting puts the railings' reference
+    // lines inside the square typed.
+    double inset = 0.0;
     const std::string why = road::visitSavedFirstFloor(deck, [&](plan& floor) {
         inch = gRoundUnitsPerInch;
         exactInch = gUnitsPerInch;
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
             if (const Wall* wall = floor.getWalls().getAt(i)) {
                 railings.push_back(wall->getEndPoint(STARTV).distanceTo(wall->getEndPoint(ENDV)));
+                inset = PolygonInfo::referenceLineOffset(*floor.getGenInfo(), wall->getThickness());
             }
         }
         const auto& list = floor.getPicture().getObjectList();
@@ -464,7 +470,8 @@ TEST(WallToolRoad, APolygonShapedDeckOfFourTenFootSidesIsFramedWithPlanksJoistsA
     ASSERT_EQ(why, "");
     ASSERT_EQ(railings.size(), 4u);
     for (const double length : railings) {
-        EXPECT_NEAR(length, 120.0 * exactInch, 1e-6) << "a railing of " << length << ", inch " << exactInch;
+        EXPECT_NEAR(length + 2.0 * inset, 120.0 * exactInch, 1e-6)
+            << "a railing of " << length << " inside by " << inset << ", inch " << exactInch;
     }
     EXPECT_EQ(notDeck, 0u) << "framing members without the deck mark";
     ASSERT_FALSE(planks.empty()) << "the deck was not planked";
@@ -487,7 +494,7 @@ TEST(WallToolRoad, APolygonShapedDeckOfFourTenFootSidesIsFramedWithPlanksJoistsA
         plankUnderside = std::min(plankUnderside, plank.underside);
     }
     EXPECT_GE(fullWidth * 5, planks.size() * 4) << fullWidth << " of " << planks.size() << " planks 5.5 in wide";
-    const double square = 120.0 * exactInch;
+    const double square = 120.0 * exactInch - 2.0 * inset;
     EXPECT_NEAR(plankArea, square * square * 5.5 / 5.6875, 0.06 * square * square) << planks.size() << " planks";
 
     // Joists, rims and beams lie under the planks, the beams under the joists.
