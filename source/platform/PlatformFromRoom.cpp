@@ -1,5 +1,6 @@
 #include "platform/PlatformFromRoom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 #include <memory>
@@ -220,6 +221,12 @@ platForm* makePlatformFromRoom(room& r, int32_t kind, const double* floorHeight)
             platform->setPlatFlags(platFlags);
         } else if (source != nullptr && source->getRoomType() == RoomType::kDeck) {
             platform->setPlatFlags(platForm::kDeck);
+            // A deck is as deep as its joists, as the deck framing's joist
+            // lines make it; a rebuild that does not frame the deck again
+            // (the one after opening a plan) must leave it so.
+            if (const roomParam* deck = source->getRoomPar()) {
+                platform->setThicknessSteps(int16_t(std::clamp(deck->getDeckFrameDepth(), 0, 32765)));
+            }
         } else if ((flags & kRoomMonolithicSlab) != 0) {
             platform->setPlatFlags(platForm::kMonolithicSlab);
         }

@@ -13,14 +13,19 @@
 
 #include "SaveUndoTestSupport.h"
 #include "cad/CadRect.h"
+#include "cad/PolygonInfo.h"
 #include "common/ByteBuilder.h"
+#include "common/StateGuards.h"
 #include "dialogs/FileChooser.h"
 #include "document/DocumentFiles.h"
+#include "document/PlanFileCommands.h"
 #include "document/SHA1.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/FileUtils.h"
+#include "foundation/Units.h"
 #include "host/SystemMessageBox.h"
+#include "platform/platForm.h"
 
 namespace {
 
@@ -703,3 +708,50 @@ TEST(DocumentRecovery, TheRecoveryCopiesKeepEveryChangedPlanAndLeaveItUnsaved)
 }
 
 } // namespace
+
+
+// A deck made as the Polygon Shaped Deck command makes one comes back from
+// its file as deep as it was framed, in either unit system: the rebuild that
+// follows the opening keeps the joists' depth.
+TEST(DocumentOpen, ADeckPlatformKeepsItsThicknessThroughSavingAndReopening)
+{
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "imperial");
+        FileSettings settings("open-deck");
+        UnitSystemGuard units(metric);
+        const double pickDistance = gPickDistance;
+        std::shared_ptr<Document> document;
+        newBlankDocument(document, false);
+        PolygonInfo deck(PolygonInfo::kDeck);
+        deck.setSideCount(4);
+        deck.setMode(PolygonInfo::kSideLength);
+        deck.setSideLength(metric ? 304.8 : 120.0);
+        deck.setCentre(Location2(400, 250));
+        ASSERT_EQ(deck.buildWalls(*document->getFloorPlan(1), nullptr), 4);
+        const auto deckPlatform = [](Document& d) -> const platForm* {
+            const platForm* found = nullptr;
+            SparsePtrArray<platForm*>& platforms = d.getFloorPlan(1)->getPlatforms();
+            for (int32_t i = 0; i < platforms.size(); ++i) {
+                const platForm* each = platforms.getAt(i);
+                found = each != nullptr && each->hasPlatFlag(platForm::kDeck) ? each : found;
+            }
+            return found;
+        };
+        const platForm* framed = deckPlatform(*document);
+        ASSERT_NE(framed, nullptr);
+        // 7.5 in joists: 120 sixteenths, or 18.7 cm.
+        EXPECT_EQ(framed->getThicknessSteps(), metric ? 187 : 120);
+        const int16_t thickness = framed->getThicknessSteps();
+        const double elevation = framed->getElevation();
+        document->setFileName(settings.file("deck.plan"));
+        ASSERT_EQ(document->save(false), 0);
+
+        Document reopened;
+        ASSERT_TRUE(reopened.open(settings.file("deck.plan"), true));
+        const platForm* back = deckPlatform(reopened);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->getThicknessSteps(), thickness);
+        EXPECT_EQ(back->getElevation(), elevation);
+        gPickDistance = pickDistance;
+    }
+}
