@@ -2818,7 +2818,7 @@ TEST_F(Render3DWindows, APlacedObjectLandsOnTheFaceItsCommandTakesPushedOffByIts
                           Case{"a door on a door's face", 526, 42, true, -1.0},
                           Case{"a doorway on a door's face", 525, 42, false, 0.0},
                           Case{"Select Objects on a vertical face of kind 29", 359, 29, false, 0.0},
-                          Case{"an outlet on a cabinet face", 463, 75, true, 0.0}}) {
+                          Case{"an outlet on a cabinet face", 463, 78, true, 0.0}}) {
         SCOPED_TRACE(c.what);
         Face* face = squareShown(*window, cx, cy, 20.0, -1.0, c.kind);
         ASSERT_NE(face, nullptr);
