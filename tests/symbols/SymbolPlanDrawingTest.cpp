@@ -5,7 +5,12 @@
 #include <utility>
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
+#include "cad/cadBlock.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
@@ -112,4 +117,54 @@ TEST(SymbolPlanDrawing, FittingASymbolWithoutWidthIsReported)
     EXPECT_FALSE(symbol.drawFitted3D(model, Location2(0, 0), Location2(1, 0), 30.0, 40.0, 0.0, 1, 1, 0, 0, nullptr));
     EXPECT_EQ(watch.count(std::to_string(kFittedWithoutSize)), 2);
     EXPECT_TRUE(model.getFaces().empty());
+}
+
+namespace {
+
+// A document whose block list holds at slot 0 a block of one line from
+// (0, -10) to (0, 0), in a box 10 wide and 10 long.
+struct SymbolBlockDocument {
+    SymbolBlockDocument()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        auto* block = new cadBlock(&document);
+        block->setAxis(pvector(Location2(0.0, -10.0), Vector2(0.0, 1.0, 10.0)));
+        block->setWidth(10.0);
+        block->addContentObject(new Line(pvector(Location2(0.0, -10.0), Location2(0.0, 0.0))));
+        document.getGenInfo()->getCadBlocks().setAt(0, block);
+    }
+    Document document;
+};
+
+} // namespace
+
+TEST(SymbolPlanDrawing, ASymbolWithABlockDrawsTheBlockAtItsPoint)
+{
+    UnitSystemGuard imperial(false);
+    SymbolBlockDocument doc;
+    baseSymbol symbol(&doc.document);
+    symbol.setDimension(0, 10.0);
+    symbol.setDimension(1, 10.0);
+    symbol.setStoreIndices(0, -1);
+    struct Case {
+        double rotation;
+        int32_t fromY; // the line's pixels along x = 40
+        int32_t toY;
+    };
+    // Not turned the block's line ends at the point; turned 180 degrees
+    // about the middle of the block's length (y 20..30) it lies beyond it.
+    for (const Case& c : {Case{180.0, 11, 19}, Case{0.0, 31, 39}}) {
+        SCOPED_TRACE(c.rotation);
+        symbol.setPlanRotation(c.rotation);
+        const auto pixels = outlinePixels(symbol, Location2(40.0, 20.0), Location2(0.0, 1.0));
+        for (int32_t y = c.fromY; y <= c.toY; ++y) {
+            EXPECT_EQ(pixels.count({40, y}), 1u) << y;
+        }
+        EXPECT_EQ(pixels.count({35, 25}), 0u) << "no fallback outline";
+        EXPECT_LT(pixels.size(), 20u);
+    }
+    // Without its block the symbol falls back on the outline.
+    symbol.setStoreIndices(4, -1);
+    const auto outline = outlinePixels(symbol, Location2(40.0, 20.0), Location2(0.0, 1.0));
+    EXPECT_GT(outline.size(), 40u);
 }
