@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "cabinets/CabinetFloor.h"
-#include "cad/Line.h"
-#include "cad/cadBlock.h"
 #include "common/PlainDrawingContext.h"
 #include "common/StateGuards.h"
 #include "draw/DrawFixture.h"
@@ -24,6 +22,7 @@
 #include "foundation/transform3.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
+#include "symbols/SymbolBlockFixture.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantSymbol.h"
@@ -483,13 +482,8 @@ TEST(SymbolObject, ItsFacesStandAtItsPlaceTurnedToItsDirection)
 TEST(SymbolObject, TheBlockBoxNeedsAViewAndShowsWhereTheBlockLies)
 {
     UnitSystemGuard imperial(false);
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    auto* block = new cadBlock(&document);
-    block->setAxis(pvector(Location2(0.0, -10.0), Vector2(0.0, 1.0, 10.0)));
-    block->setWidth(10.0);
-    block->addContentObject(new Line(pvector(Location2(0.0, -10.0), Location2(0.0, 0.0))));
-    document.getGenInfo()->getCadBlocks().setAt(0, block);
+    symbol_test::SymbolBlockDocument doc;
+    Document& document = doc.document;
     baseSymbol symbol(&document);
     symbol.setDimension(0, 10.0);
     symbol.setDimension(1, 10.0);

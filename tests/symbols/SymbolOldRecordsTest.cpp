@@ -338,6 +338,14 @@ struct FixtureFile {
     }
 };
 
+void expectNextRecordType(pictIO& in, int16_t type)
+{
+    int16_t length = 0;
+    const uint8_t* next = in.readRecord(length, false);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(int16_t(next[2] | (next[3] << 8)), type);
+}
+
 // Reads the next fixture record of the file into a symbol of the document.
 std::unique_ptr<baseSymbol> readFixture(pictIO& in, Document& document)
 {
@@ -390,10 +398,7 @@ TEST(SymbolOldRecords, OldFixturesOfOneFileAndNameShareOneBlock)
     ASSERT_NE(first->getOldLibraryRef(), nullptr);
     EXPECT_EQ(first->getOldLibraryRef()->libraryFileName, "BATH");
     // Every attached record was taken; the next object's is left.
-    int16_t length = 0;
-    const uint8_t* next = in.readRecord(length, false);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(int16_t(next[2] | (next[3] << 8)), 57);
+    expectNextRecordType(in, 57);
     in.close();
 }
 
@@ -413,9 +418,6 @@ TEST(SymbolOldRecords, AFixtureWithoutItsDrawingRecordLeavesTheNextRecordAlone)
     const auto symbol = readFixture(in, document);
     EXPECT_EQ(document.getGenInfo()->getCadBlocks().countObjects(), 0) << "no drawing, no block";
     EXPECT_EQ(symbol->getBlockIndex(), 3) << "the block number as read";
-    int16_t length = 0;
-    const uint8_t* next = in.readRecord(length, false);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(int16_t(next[2] | (next[3] << 8)), 57);
+    expectNextRecordType(in, 57);
     in.close();
 }

@@ -5,16 +5,13 @@
 #include <utility>
 #include <gtest/gtest.h>
 
-#include "cad/Line.h"
-#include "cad/cadBlock.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
-#include "document/Document.h"
-#include "document/genPlanInfo.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "common/PlainDrawingContext.h"
+#include "symbols/SymbolBlockFixture.h"
 #include "symbols/baseSymbol.h"
 #include "view3d/plan3D.h"
 
@@ -119,29 +116,11 @@ TEST(SymbolPlanDrawing, FittingASymbolWithoutWidthIsReported)
     EXPECT_TRUE(model.getFaces().empty());
 }
 
-namespace {
-
-// A document whose block list holds at slot 0 a block of one line from
-// (0, -10) to (0, 0), in a box 10 wide and 10 long.
-struct SymbolBlockDocument {
-    SymbolBlockDocument()
-    {
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        auto* block = new cadBlock(&document);
-        block->setAxis(pvector(Location2(0.0, -10.0), Vector2(0.0, 1.0, 10.0)));
-        block->setWidth(10.0);
-        block->addContentObject(new Line(pvector(Location2(0.0, -10.0), Location2(0.0, 0.0))));
-        document.getGenInfo()->getCadBlocks().setAt(0, block);
-    }
-    Document document;
-};
-
-} // namespace
 
 TEST(SymbolPlanDrawing, ASymbolWithABlockDrawsTheBlockAtItsPoint)
 {
     UnitSystemGuard imperial(false);
-    SymbolBlockDocument doc;
+    symbol_test::SymbolBlockDocument doc;
     baseSymbol symbol(&doc.document);
     symbol.setDimension(0, 10.0);
     symbol.setDimension(1, 10.0);
