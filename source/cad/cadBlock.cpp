@@ -1,4 +1,5 @@
 #include "cad/cadBlock.h"
+#include "cad/cadBlockInst.h"
 
 #include <typeinfo>
 #include <vector>
@@ -139,6 +140,9 @@ cadBlock::cadBlock(const cadBlock& other)
                 copy->setPictureIndex(kInNoPicture);
             }
             addContentObject(copy);
+            if (auto* nested = dynamic_cast<cadBlockInst*>(copy)) {
+                nested->setOwnerBlock(this);
+            }
             remembered.push_back(copy);
         }
         cloneList(other.mObjectList, mObjectList, remembered, true);
@@ -399,6 +403,10 @@ void cadBlock::readContents(baseIOStream& stream, int32_t v)
         }
         cad->setPictureIndex(kInNoPicture);
         addContentObject(cad);
+        // A nested instance finds its block through the document of this block.
+        if (auto* nested = dynamic_cast<cadBlockInst*>(cad)) {
+            nested->setOwnerBlock(this);
+        }
     }
     for (std::unique_ptr<lobject>& text : texts) {
         addContentObject(static_cast<textObj*>(text.release()));

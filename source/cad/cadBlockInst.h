@@ -1,9 +1,110 @@
 #pragma once
-// Placed instances of CAD blocks.
-#include "model/CADObject.h"
-#include "model/PendingObject.h"
+// Placed instances of CAD blocks: a box that gives the block's position,
+// direction and size in a plan, and the block's number in the document's
+// block list (or a block given directly). The block's contents are kept once
+// and mapped through the instance's transform whenever it draws.
+#include <cstdint>
 
-class cadBlockInst : public PendingObject<cadBlockInst, "cadBlockInst", 41, 41, CADObject> {
+#include "cad/BoxInterface.h"
+
+class Document;
+class cadBlock;
+class devTrans;
+class libSymbolElement;
+
+class cadBlockInst : public BoxInterface {
 public:
-    explicit cadBlockInst(Document*) {}
+    static constexpr int16_t kType = 41;
+    static constexpr int32_t kTypeNameString = 6041;
+    // The instance flags.
+    static constexpr uint16_t kMirrored = 0x1;
+    static constexpr uint16_t kOwnAttributes = 0x2;
+    static constexpr uint16_t kInstanceFill = 0x8;
+
+    // An instance without a block; with a document it joins its identities.
+    explicit cadBlockInst(Document* document = nullptr);
+    // The instance of block index of the document, its length axis centred
+    // on the point; a missing block leaves the default box at the point.
+    cadBlockInst(Document* document, int32_t index, const Location2& point);
+    cadBlockInst(const cadBlockInst& other);
+    cadBlockInst& operator=(const cadBlockInst&) = delete;
+    ~cadBlockInst() override;
+
+    VISITABLE_AS(cadBlockInst, BoxInterface)
+
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    lobject* clone() const override { return new cadBlockInst(*this); }
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
+    int32_t getTypeNameStringId() const override { return kTypeNameString; }
+    int32_t getTypeNameStringId2() const override { return kTypeNameString; }
+    // The block's name; empty without a block.
+    std::string getTypeName() const override;
+    const ManufacturerRef* getManufacturerRef() const override;
+    privilegedObject* getPrivilegedObject() override;
+    void collectMembers(std::vector<lobject*>& members) override;
+    bool isSameAs(const lobject* other) const override;
+
+    // --- The block --------------------------------------------------------------
+    // Takes entry index of the document's block list: the instance becomes
+    // an exact overlay of the block's box. Answers 1 (nothing changed) when
+    // there is no block there, else 0.
+    int setBlock(Document& document, int32_t index);
+    // A block given directly wins over the block number; with copyBox the
+    // instance takes the block's box.
+    void setCachedBlock(cadBlock* block, bool copyBox);
+    void setOwnerBlock(cadBlock* block) { mOwnerBlock = block; }
+    cadBlock* getOwnerBlock() const { return mOwnerBlock; }
+    cadBlock* getBlock() const;
+    Document* getOwningDocument() const;
+    int32_t getBlockId() const { return mBlockId; }
+    void setBlockId(int32_t id) { mBlockId = id; }
+    uint16_t getInstanceFlags() const { return mFlags; }
+    void setInstanceFlags(uint16_t flags) { mFlags = flags; }
+    bool isMirrored() const { return (mFlags & kMirrored) != 0; }
+    // The library element whose block the instance shows instead of the
+    // document's.
+    void setLibrarySymbolElement(libSymbolElement* element) { mLibrarySymbol = element; }
+    libSymbolElement* getLibrarySymbol() const { return mLibrarySymbol; }
+
+    // --- Placement ----------------------------------------------------------------
+    // The scales of the instance against its block and the mirror bit;
+    // false without a block, else whether the placement is other than a
+    // plain move and turn.
+    bool getScaleFactors(double& widthScale, double& lengthScale, int16_t& mirrored) const;
+    // Composes the mapping from block to plan coordinates into the device
+    // transform.
+    void applyTransform(devTrans& transform) const;
+    Location2 blockToPlan(const Location2& point) const;
+    Location2 planToBlock(const Location2& point, int16_t& nonUniform) const;
+
+    // --- Drawing ----------------------------------------------------------------------
+    // Hands itself to the context, which draws the contents; nothing
+    // without a block.
+    void drawObject(drawingContext& context) override;
+    using BoxInterface::drawSelected;
+    // The box, then the contents.
+    void drawSelected(drawingContext& context, int16_t handle) override;
+    // The block's contents, mapped through the instance when transformed.
+    void drawContents(drawingContext& context, bool transformed);
+    void setThinning(bool on, int32_t level)
+    {
+        mThinDrawing = on;
+        mThinLevel = level;
+    }
+    // Reflecting also mirrors the contents.
+    void mirror(const pvector& axis) override;
+
+private:
+    void copyBoxFrom(const BoxInterface& box);
+    void drawBlockObject(drawingContext& context, CADObject* object);
+
+    bool mThinDrawing = false;
+    int32_t mThinLevel = 0;
+    int32_t mBlockId = -1;
+    uint16_t mFlags = 0;
+    cadBlock* mCachedBlock = nullptr;
+    libSymbolElement* mLibrarySymbol = nullptr;
+    cadBlock* mOwnerBlock = nullptr;
 };

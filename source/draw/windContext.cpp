@@ -328,7 +328,7 @@ void windContext::drawMarkerCircle(const Location2& point)
 
 void windContext::drawBlockInstance(cadBlockInst& instance)
 {
-    instance.draw(*this);
+    instance.drawContents(*this, true);
 }
 
 // --- Polygons -------------------------------------------------------------------------

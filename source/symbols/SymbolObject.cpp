@@ -4,17 +4,20 @@
 #include <cmath>
 #include <memory>
 
+#include "cad/cadBlockInst.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
+#include "error/VixException.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "foundation/transform3.h"
 #include "materials/MaterialObject.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
+#include "shell/TovelView.h"
 #include "symbols/OwnedSymbol.h"
 #include "symbols/SymbolFaceSettings.h"
 #include "symbols/baseSymbol.h"
@@ -428,6 +431,37 @@ void SymbolObject::drawObject(drawingContext& context)
                               getLayerNumber());
     }
     drawLabel(context);
+}
+
+void SymbolObject::drawSelected(drawingContext& context, edit& controller)
+{
+    const TovelView* view = context.getViewPtr();
+    if (view != nullptr && view->is3DView()) {
+        cabinet::drawSelected(context, controller);
+        return;
+    }
+    drawBlockBox(context);
+    drawObject(context);
+}
+
+void SymbolObject::drawBlockBox(drawingContext& context)
+{
+    const LayerID layer = getEffectiveLayerId();
+    if (!context.isLayerDisplayed(layer)) {
+        return;
+    }
+    if (context.getViewPtr() == nullptr) {
+        throw VixException(__FILE_NAME__, __LINE__, kVixNullPointer, "context.getViewPtr()");
+    }
+    cadBlockInst instance(nullptr);
+    instance.assignLayerId(getLayerNumber());
+    const drawingContext::layerSelector selected(context, layer);
+    const pvector& line = getDepthLine();
+    const Vector2 d = line.getDirection(STARTV);
+    if (querySymbol().placeBlockInstance(instance, line.getStart(), Location2(d.dx, d.dy), true)) {
+        instance.drawFill(context);
+        instance.drawOutline(context, false);
+    }
 }
 
 void SymbolObject::addToBounds(TovelView* view, BoundingBox& box) const

@@ -108,6 +108,13 @@ public:
 
     // --- Drawing and 3D ------------------------------------------------------------------
     void drawObject(drawingContext& context) override;
+    // In plan the box of the placed block under the symbol; in 3D the
+    // cabinet's selection.
+    using cabinet::drawSelected;
+    void drawSelected(drawingContext& context, edit& controller) override;
+    // The fill and outline of the box the symbol's plan block takes; a
+    // context without a view is refused.
+    virtual void drawBlockBox(drawingContext& context);
     // The symbol adds what it draws beyond the box (a sprinkler's spray),
     // and answers for it in hit searches.
     void addToBounds(TovelView* view, BoundingBox& box) const override;

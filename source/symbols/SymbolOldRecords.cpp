@@ -9,12 +9,17 @@
 #include <memory>
 #include <string>
 
+#include "cad/cadBlock.h"
+#include "cad/cadBlockContext.h"
 #include "document/Document.h"
 #include "draw/drawingContext.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "host/DebugOutput.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/Units.h"
 #include "materials/upgradeMaterialIndex.h"
@@ -407,4 +412,118 @@ int32_t baseSymbol::drawFixtureData(drawingContext& context, const std::vector<u
         at += size_t(length);
     }
     return drawn;
+}
+
+namespace {
+
+constexpr int16_t kFixtureDataRecord = 208;
+constexpr int16_t kStringRecord = 245;
+constexpr size_t kAttachedHeader = 4;
+constexpr long long kFixtureBlockWithoutPlan = 314003925;
+
+void failedCheckInOldSymbol(int line, const char* expression)
+{
+    if (getMessagingSystem().assertionFailed(__FILE_NAME__, line, -1, expression)) {
+        host::breakIntoDebugger();
+    }
+}
+
+// The payload of the next record attached to an old symbol when it is of
+// the type wanted; a record of another type is reported and left to the
+// reader that comes next, and the answer is false.
+bool readAttachedRecord(pictIO& file, int16_t type, const char* check, std::vector<uint8_t>& payload)
+{
+    int16_t length = 0;
+    uint8_t* record = file.readRecord(length, false);
+    if (record == nullptr || length < int16_t(kAttachedHeader)) {
+        failedCheckInOldSymbol(__LINE__, check);
+        return false;
+    }
+    const int16_t found = int16_t(uint16_t(record[2] | (record[3] << 8)));
+    if (found != type) {
+        failedCheckInOldSymbol(__LINE__, check);
+        file.unreadRecord();
+        return false;
+    }
+    payload.assign(record + kAttachedHeader, record + length);
+    return true;
+}
+
+} // namespace
+
+void baseSymbol::convertAfterRead(pictIO& file)
+{
+    const int32_t v = file.getVersion();
+    if (v >= kVersionSymbolPartsRebuilt) {
+        return;
+    }
+    std::vector<uint8_t> drawing;
+    bool hasDrawing = false;
+    if (mIsFixtureRecord) {
+        hasDrawing = readAttachedRecord(file, kFixtureDataRecord, "header && header->objectType == soFIXTDATA",
+                                        drawing);
+    }
+    if (mOldFixtureInfo && v >= kVersionSymbolLibraryNameRecord && v < kVersionSymbolOwnLayout) {
+        std::vector<uint8_t> text;
+        if (readAttachedRecord(file, kStringRecord, "header->objectType == soSTRING", text)) {
+            const auto end = std::find(text.begin(), text.end(), uint8_t(0));
+            mOldFixtureInfo->libraryFileName = toUtf8FromStored(std::string(text.begin(), end));
+        }
+    }
+    Document* document = file.getDocument() != nullptr ? file.getDocument() : getDocument();
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    if (mIsFixtureRecord && hasDrawing) {
+        buildFixtureBlock(info, drawing);
+    }
+    if (mFindsOldLibraryMesh && mOldFixtureInfo && v < kVersionSymbolOwnLayout) {
+        const OldFixtureInfo fixture = *mOldFixtureInfo;
+        if (getOldLibraryMesh(fixture.libraryFileName, fixture.symbolName, fixture.kindIndex) == nullptr) {
+            mOldLibraryRef = std::make_unique<OldLibraryRef>(
+                OldLibraryRef{fixture.libraryFileName, fixture.symbolName, fixture.kindIndex});
+        }
+    }
+    if (mLibraryElement == nullptr && v >= kVersionSymbolOwnLayout && mPartNames.empty()) {
+        ensureMaterialParts(nullptr, nullptr);
+    }
+}
+
+void baseSymbol::buildFixtureBlock(genPlanInfo* info, const std::vector<uint8_t>& data)
+{
+    if (info == nullptr || data.empty()) {
+        reportInternalError(__FILE_NAME__, __LINE__, kFixtureBlockWithoutPlan);
+        return;
+    }
+    if (!mOldFixtureInfo) {
+        failedCheckInOldSymbol(__LINE__, "oldFixtInfo != NULL");
+        return;
+    }
+    const std::string name = mOldFixtureInfo->libraryFileName + ":" + mOldFixtureInfo->symbolName;
+    SparsePtrArray<cadBlock*>& blocks = info->getCadBlocks();
+    cadBlock* block = nullptr;
+    for (int32_t i = 0; i < blocks.size() && block == nullptr; ++i) {
+        cadBlock* held = blocks.getAt(i);
+        if (held != nullptr && held->getName() == name) {
+            block = held;
+            mBlockId = i;
+        }
+    }
+    if (block == nullptr) {
+        cadBlockContext recorder;
+        drawFixtureData(recorder, data);
+        std::unique_ptr<cadBlock> made = recorder.makeBlock();
+        if (!made) {
+            throw VixException(__FILE_NAME__, __LINE__, 272000004, "pNewBlock.get()");
+        }
+        made->setName(name);
+        if (Document* document = getDocument()) {
+            made->setDocument(*document);
+        }
+        const int32_t slot = blocks.getFirstFree();
+        blocks.setAt(slot, made.get());
+        block = made.release();
+        mBlockId = slot;
+    }
+    const Vector2& reference = block->getInsertOffset();
+    setBlockOffset(Vector2(-reference.dx * reference.length * gRoundUnitsPerInch,
+                           -reference.dy * reference.length * gRoundUnitsPerInch));
 }

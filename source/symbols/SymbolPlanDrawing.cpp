@@ -3,7 +3,11 @@
 // in 3D.
 #include <cmath>
 
+#include "cad/cadBlock.h"
+#include "cad/cadBlockInst.h"
+#include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
+#include "library/libSymbolElement.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "symbols/SymbolFaceSettings.h"
@@ -15,6 +19,8 @@ namespace {
 constexpr long long kFittedWithoutSize = 314007825;
 constexpr uint32_t kKeepsBlockScaleA = 0x20;
 constexpr uint32_t kKeepsBlockScaleB = 0x40;
+constexpr uint32_t kBlockKeepsOwnColours = 0x10000;
+constexpr uint32_t kSymbolBeingDrawn = 0x20000;
 constexpr double kSymbolDegreesPerRadian = 57.29577951308232;
 
 // The transform that turns the symbol's front (0, -1) onto the facing
@@ -48,10 +54,83 @@ Vector2 baseSymbol::getBlockInstanceOffset(const Location2& direction) const
     return Vector2(x * c - y * s, x * s + y * c);
 }
 
-void baseSymbol::drawAt(drawingContext& context, const Location2& position, const Location2& direction, int16_t)
+cadBlock* baseSymbol::findPlanBlock() const
 {
-    // Blocks are placed through block instances, which this build does not
-    // draw yet: every symbol shows its outline at its unscaled size.
+    if (mBlockSource != nullptr) {
+        return const_cast<cadBlock*>(mBlockSource->getBlock());
+    }
+    genPlanInfo* info = findPlanInfo();
+    if (info == nullptr || mBlockId < 0 || mBlockId >= info->getCadBlocks().size()) {
+        return nullptr;
+    }
+    return info->getCadBlocks().getAt(mBlockId);
+}
+
+bool baseSymbol::placeBlockInstance(cadBlockInst& instance, const Location2& position, const Location2& direction,
+                                    bool setId) const
+{
+    if (setId) {
+        instance.setBlockId(mBlockId);
+        // An instance outside every document is handed the block itself.
+        if (!instance.hasManager() && mBlockId >= 0) {
+            if (cadBlock* block = findPlanBlock()) {
+                instance.setCachedBlock(block, false);
+            }
+        }
+    }
+    instance.setLibrarySymbolElement(mBlockSource);
+    const cadBlock* block = instance.getBlock();
+    if (block == nullptr) {
+        return false;
+    }
+    uint16_t flags = 0;
+    if ((mFlags & kMirrored) != 0) {
+        flags |= cadBlockInst::kMirrored;
+    }
+    if ((mFlags & kBlockKeepsOwnColours) != 0) {
+        flags |= cadBlockInst::kOwnAttributes;
+    } else if ((mFlags & kSymbolBeingDrawn) == 0) {
+        const byLayerColor colour(mColor.colour, false);
+        instance.setFillStyleNumber(1);
+        instance.setFillColor(colour);
+        instance.setColor(colour.colour);
+    }
+    instance.setInstanceFlags(flags);
+    const Vector2 v = getBlockInstanceOffset(direction);
+    const bool unscaled = mKind == 2 && (mFlags & (kKeepsBlockScaleA | kKeepsBlockScaleB)) != 0;
+    const double sx = unscaled ? 1.0 : getScale(0);
+    const double sy = unscaled ? 1.0 : getScale(1);
+    const Location2 origin(position.x + v.dx * v.length, position.y + v.dy * v.length);
+    const double side = block->getLength() * sy * gRoundUnitsPerInch;
+    instance.setAxis(pvector(origin, Vector2(direction.x, direction.y, side)));
+    instance.setWidth(block->getWidth() * sx * gRoundUnitsPerInch);
+    double degrees = 0.0;
+    if (!getBlockTurn(degrees)) {
+        return true;
+    }
+    // Turned about the middle of its length axis.
+    const double turn = degrees / kSymbolDegreesPerRadian;
+    const double c = std::cos(turn);
+    const double s = std::sin(turn);
+    const Location2 middle = instance.getAxis().getMidPoint();
+    const double ox = origin.x - middle.x;
+    const double oy = origin.y - middle.y;
+    const Location2 turnedOrigin(middle.x + ox * c - oy * s, middle.y + ox * s + oy * c);
+    instance.setAxis(pvector(turnedOrigin, Vector2(direction.x * c - direction.y * s,
+                                                   direction.x * s + direction.y * c, side)));
+    return true;
+}
+
+void baseSymbol::drawAt(drawingContext& context, const Location2& position, const Location2& direction,
+                        int16_t layer)
+{
+    cadBlockInst instance(nullptr);
+    instance.assignLayerId(layer);
+    if (placeBlockInstance(instance, position, direction, true)) {
+        instance.setInstanceFlags(instance.getInstanceFlags() | cadBlockInst::kInstanceFill);
+        instance.drawObject(context);
+        return;
+    }
     drawFallbackOutline(context, position, direction, double(mDimensions[0]) * gRoundUnitsPerInch,
                         double(mDimensions[1]) * gRoundUnitsPerInch);
 }

@@ -22,6 +22,9 @@
 class Document;
 class FaceObject;
 class genPlanInfo;
+class cadBlock;
+class cadBlockInst;
+class pictIO;
 class libSymbolElement;
 class matRecord;
 class plan3D;
@@ -322,6 +325,9 @@ private:
     // the first character of code 1.
     static std::string cleanOldName(const std::string& name);
     genPlanInfo* findPlanInfo() const;
+    // The symbol's plan block: its library element's, else entry blockId of
+    // its document's block list; null for none.
+    cadBlock* findPlanBlock() const;
 
     std::array<float, 3> mDimensions{40.0f, 4.0f, 40.0f};
     std::array<std::array<int32_t, 6>, 3> mStretchNumbers{};
@@ -472,6 +478,18 @@ public:
     // were drawn. Ellipses (opcode 33) are passed over: the context has no
     // ellipse of its own.
     static int32_t drawFixtureData(drawingContext& context, const std::vector<uint8_t>& data);
+    // After an old file's symbol is read: the drawing data and library file
+    // name of an old fixture from the records attached to it, the block of
+    // its drawing, and its mesh from the old symbol libraries.
+    void convertAfterRead(pictIO& file) override;
+    // The block of an old fixture's drawing, named after its library file
+    // and symbol: a block of that name in the list is shared, else one is
+    // made from the data. The block's reference point becomes the offset.
+    void buildFixtureBlock(genPlanInfo* info, const std::vector<uint8_t>& data);
+    // Places an instance of the symbol's plan block at the point facing the
+    // direction (a unit vector); false when the instance finds no block.
+    bool placeBlockInstance(cadBlockInst& instance, const Location2& position, const Location2& direction,
+                            bool setId) const;
 };
 
 // Links the faces built from mesh faces that named each other as

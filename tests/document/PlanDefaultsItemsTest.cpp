@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/cadBlockInst.h"
+
 #include "StreamTestSupport.h"
 #include "cad/cadBlock.h"
 #include "common/CadBlockBytes.h"
@@ -635,6 +637,23 @@ void writeOldHeader(baseIOStream& out, const OldLayout& old)
     out.writeBytes(options, sizeof options);
 }
 
+// A block instance without a block as the version stored it: its own
+// identity in the versions that have one, the box part, the block number
+// and the flags.
+void writeOldBlockInstance(baseIOStream& out, int32_t v)
+{
+    if (v >= 1062 && v <= 1228) {
+        out.writeUInt32(0);
+    }
+    memoryBufferIOStream probe(std::vector<uint8_t>(4096, 0));
+    probe.setVersion(v);
+    cadBlockInst().BoxInterface::read(probe);
+    const std::vector<uint8_t> zeros(static_cast<size_t>(probe.tell()), 0);
+    out.writeBytes(zeros.data(), zeros.size());
+    out.writeInt32(-1);
+    out.writeInt16(0);
+}
+
 // A plain wall record (no railing flags) of the layout a stream of version
 // 1062 holds: line, sizes and flags in their old forms, no parts.
 void writeOldWall(baseIOStream& out)
@@ -777,6 +796,9 @@ std::vector<uint8_t> oldDefaults(const OldLayout& old)
             }
             if (type == 6) {
                 writeOldWall(out);
+            }
+            if (type == cadBlockInst::kType) {
+                writeOldBlockInstance(out, v);
             }
             if (type == 227) {
                 const std::vector<uint8_t> settings = wall_framing_test::oldSettingsBytes(wallFrameSpec(), v, 16);

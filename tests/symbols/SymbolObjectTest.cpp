@@ -10,6 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "cabinets/CabinetFloor.h"
+#include "common/PlainDrawingContext.h"
+#include "common/StateGuards.h"
+#include "draw/DrawFixture.h"
+#include "error/VixException.h"
+#include "foundation/devTrans.h"
 #include "common/ReportWatch.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -17,6 +22,7 @@
 #include "foundation/transform3.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
+#include "symbols/SymbolBlockFixture.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantSymbol.h"
@@ -471,4 +477,41 @@ TEST(SymbolObject, ItsFacesStandAtItsPlaceTurnedToItsDirection)
     expectAt(0, 100, 50, 10);
     expectAt(1, 100, 54, 10);
     expectAt(2, 98, 50, 11);
+}
+
+TEST(SymbolObject, TheBlockBoxNeedsAViewAndShowsWhereTheBlockLies)
+{
+    UnitSystemGuard imperial(false);
+    symbol_test::SymbolBlockDocument doc;
+    Document& document = doc.document;
+    baseSymbol symbol(&document);
+    symbol.setDimension(0, 10.0);
+    symbol.setDimension(1, 10.0);
+    symbol.setDimension(2, 10.0);
+    symbol.setStoreIndices(0, -1);
+    symbol.setPlanRotation(180.0);
+    SymbolObject object(symbol, nullptr);
+    object.setDepthLine(pvector(Location2(40.0, 30.0), Vector2(0.0, 1.0, 10.0)));
+    // Outside a plan the object's copy of the symbol knows no document, and
+    // so no block.
+    draw_test::Scene lost(120, 80);
+    lost.context.setTransform(devTrans());
+    object.drawBlockBox(lost.context);
+    EXPECT_TRUE(lost.target.painted().empty());
+    ASSERT_NE(object.getLinkedSymbol(), nullptr);
+    object.getLinkedSymbol()->setDocument(document);
+
+    draw_test::Scene scene(120, 80);
+    scene.context.setTransform(devTrans());
+    testing_support::PlainDrawingContext noView(&scene.layers.mGroup);
+    ASSERT_TRUE(noView.isLayerDisplayed(object.getEffectiveLayerId()));
+    EXPECT_THROW(object.drawBlockBox(noView), VixException);
+
+    object.drawBlockBox(scene.context);
+    const auto pixels = scene.target.painted();
+    ASSERT_FALSE(pixels.empty());
+    // The box of the placed block: 10 wide about x = 40, from y 30 to 40.
+    for (const auto& [x, y] : pixels) {
+        EXPECT_TRUE(x >= 34 && x <= 46 && y >= 29 && y <= 41) << x << "," << y;
+    }
 }

@@ -11,10 +11,12 @@
 #include "common/PlainDrawingContext.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "cad/cadBlock.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "foundation/Units.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
@@ -299,4 +301,123 @@ TEST(SymbolOldRecords, FixtureDrawingDataIsNegatedAndEndsWhereItMust)
     }
     CountingContext manyContext;
     EXPECT_EQ(baseSymbol::drawFixtureData(manyContext, many.data), 2048 / 21);
+}
+
+namespace {
+
+// A record file of old fixtures, each followed by its drawing data and, in
+// the versions that have one, its library file name.
+struct FixtureFile {
+    ByteBuilder bytes;
+    void record(int16_t type, const std::vector<uint8_t>& payload)
+    {
+        bytes.i16(int16_t(payload.size() + 4)).i16(type);
+        for (uint8_t b : payload) {
+            bytes.u8(b);
+        }
+    }
+    void fixture(const OldRecord& old, const std::string& library)
+    {
+        record(207, old.bytes());
+        ByteBuilder drawing;
+        fixtureRecord(drawing, 31, {1, 2, 3, 4});
+        drawing.i16(0);
+        record(208, drawing.data);
+        if (!library.empty()) {
+            std::vector<uint8_t> text(library.begin(), library.end());
+            text.push_back(0);
+            record(245, text);
+        }
+    }
+    std::string path(const char* name) const
+    {
+        const auto folder = testing_support::makeTempFolder(name);
+        const auto file = folder / "fixtures.pl1";
+        testing_support::writeFile(file, std::string(bytes.data.begin(), bytes.data.end()));
+        return file.string();
+    }
+};
+
+void expectNextRecordType(pictIO& in, int16_t type)
+{
+    int16_t length = 0;
+    const uint8_t* next = in.readRecord(length, false);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(int16_t(next[2] | (next[3] << 8)), type);
+}
+
+// Reads the next fixture record of the file into a symbol of the document.
+std::unique_ptr<baseSymbol> readFixture(pictIO& in, Document& document)
+{
+    int16_t length = 0;
+    EXPECT_NE(in.readRecord(length, false), nullptr);
+    auto symbol = std::make_unique<baseSymbol>(&document);
+    symbol->setFixtureRecord(true);
+    EXPECT_TRUE(in.readObject(*symbol));
+    return symbol;
+}
+
+} // namespace
+
+TEST(SymbolOldRecords, OldFixturesOfOneFileAndNameShareOneBlock)
+{
+    UnitSystemGuard imperial(false);
+    const std::filesystem::path folder = testing_support::makeTempFolder("old-fixture-blocks");
+    testing_support::ProgramFolderGuard programFolder(folder.string() + "/");
+    OldRecord sink;
+    OldRecord other;
+    other.symbolName = "SINK2";
+    FixtureFile file;
+    file.fixture(sink, "BATH");
+    file.fixture(sink, "BATH");
+    file.fixture(other, "BATH");
+    file.record(57, {1, 2, 3});
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    pictIO in;
+    ASSERT_GE(in.open(file.path("old-fixture-file"), 0), 0);
+    in.setVersion(250);
+    in.setDocument(&document);
+    const auto first = readFixture(in, document);
+    const auto second = readFixture(in, document);
+    const auto third = readFixture(in, document);
+    SparsePtrArray<cadBlock*>& blocks = document.getGenInfo()->getCadBlocks();
+    EXPECT_EQ(blocks.countObjects(), 2);
+    ASSERT_GE(first->getBlockIndex(), 0);
+    EXPECT_EQ(first->getBlockIndex(), second->getBlockIndex());
+    EXPECT_NE(third->getBlockIndex(), first->getBlockIndex());
+    const cadBlock* block = blocks.getAt(first->getBlockIndex());
+    ASSERT_NE(block, nullptr);
+    // The string record after the drawing names the library file.
+    EXPECT_EQ(block->getName(), "BATH:SINK1");
+    ASSERT_EQ(block->getBlockList().countObjects(), 1);
+    const pvector& line = block->getBlockList().getAt(0)->getBox();
+    EXPECT_EQ(line.getStart(), Location2(-1.0, -2.0)) << "drawing coordinates are negated";
+    EXPECT_EQ(line.getEndPoint(ENDV), Location2(-3.0, -4.0));
+    // The library is missing: the reference stays for a later lookup.
+    ASSERT_NE(first->getOldLibraryRef(), nullptr);
+    EXPECT_EQ(first->getOldLibraryRef()->libraryFileName, "BATH");
+    // Every attached record was taken; the next object's is left.
+    expectNextRecordType(in, 57);
+    in.close();
+}
+
+TEST(SymbolOldRecords, AFixtureWithoutItsDrawingRecordLeavesTheNextRecordAlone)
+{
+    OldRecord sink;
+    sink.version = 200;
+    FixtureFile file;
+    file.record(207, sink.bytes());
+    file.record(57, {1, 2, 3});
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    pictIO in;
+    ASSERT_GE(in.open(file.path("old-fixture-missing"), 0), 0);
+    in.setVersion(200);
+    in.setDocument(&document);
+    const auto symbol = readFixture(in, document);
+    EXPECT_EQ(document.getGenInfo()->getCadBlocks().countObjects(), 0) << "no drawing, no block";
+    EXPECT_EQ(symbol->getBlockIndex(), 3) << "the block number as read";
+    expectNextRecordType(in, 57);
+    in.close();
 }

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "common/PlainDrawingContext.h"
+#include "symbols/SymbolBlockFixture.h"
 #include "symbols/baseSymbol.h"
 #include "view3d/plan3D.h"
 
@@ -112,4 +114,36 @@ TEST(SymbolPlanDrawing, FittingASymbolWithoutWidthIsReported)
     EXPECT_FALSE(symbol.drawFitted3D(model, Location2(0, 0), Location2(1, 0), 30.0, 40.0, 0.0, 1, 1, 0, 0, nullptr));
     EXPECT_EQ(watch.count(std::to_string(kFittedWithoutSize)), 2);
     EXPECT_TRUE(model.getFaces().empty());
+}
+
+
+TEST(SymbolPlanDrawing, ASymbolWithABlockDrawsTheBlockAtItsPoint)
+{
+    UnitSystemGuard imperial(false);
+    symbol_test::SymbolBlockDocument doc;
+    baseSymbol symbol(&doc.document);
+    symbol.setDimension(0, 10.0);
+    symbol.setDimension(1, 10.0);
+    symbol.setStoreIndices(0, -1);
+    struct Case {
+        double rotation;
+        int32_t fromY; // the line's pixels along x = 40
+        int32_t toY;
+    };
+    // Not turned the block's line ends at the point; turned 180 degrees
+    // about the middle of the block's length (y 20..30) it lies beyond it.
+    for (const Case& c : {Case{180.0, 11, 19}, Case{0.0, 31, 39}}) {
+        SCOPED_TRACE(c.rotation);
+        symbol.setPlanRotation(c.rotation);
+        const auto pixels = outlinePixels(symbol, Location2(40.0, 20.0), Location2(0.0, 1.0));
+        for (int32_t y = c.fromY; y <= c.toY; ++y) {
+            EXPECT_EQ(pixels.count({40, y}), 1u) << y;
+        }
+        EXPECT_EQ(pixels.count({35, 25}), 0u) << "no fallback outline";
+        EXPECT_LT(pixels.size(), 20u);
+    }
+    // Without its block the symbol falls back on the outline.
+    symbol.setStoreIndices(4, -1);
+    const auto outline = outlinePixels(symbol, Location2(40.0, 20.0), Location2(0.0, 1.0));
+    EXPECT_GT(outline.size(), 40u);
 }

@@ -1,0 +1,434 @@
+#include "cad/cadBlockInst.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "cad/cadBlock.h"
+#include "dimensions/dimenLine.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "draw/drawingContext.h"
+#include "error/MessagingSystem.h"
+#include "foundation/devTrans.h"
+#include "host/DebugOutput.h"
+#include "library/libSymbolElement.h"
+#include "shell/PrefMgr.h"
+
+namespace {
+
+constexpr long long kNoBlockForPoint = 314007806;
+constexpr long long kNoBlockOrSize = 314007807;
+constexpr int kPrefCadBlockFill = 72;
+constexpr int kPrefCadBlockByLayer = 73;
+constexpr size_t kOldSpareBytes = 4;
+// A scale this close to 0 counts as 1, so that a block without size still
+// maps its points somewhere.
+constexpr double kLeastScale = 0.00001;
+constexpr double kUnitTolerance = 0.0001;
+constexpr double kUniformTolerance = 0.001;
+// Blocks with more objects than this are thinned in outline drawing.
+constexpr int32_t kThinningCount = 1000;
+
+// The blocks being drawn, outermost first: a block met again on the way
+// contains itself and is not drawn a second time.
+std::vector<const cadBlock*>& blocksBeingDrawn()
+{
+    static std::vector<const cadBlock*> blocks;
+    return blocks;
+}
+
+class DrawingPath {
+public:
+    explicit DrawingPath(const cadBlock* block) { blocksBeingDrawn().push_back(block); }
+    ~DrawingPath() { blocksBeingDrawn().pop_back(); }
+    DrawingPath(const DrawingPath&) = delete;
+    DrawingPath& operator=(const DrawingPath&) = delete;
+};
+
+double guardedScale(double scale)
+{
+    return std::fabs(scale) <= kLeastScale ? 1.0 : scale;
+}
+
+} // namespace
+
+cadBlockInst::cadBlockInst(Document* document)
+{
+    if (document != nullptr) {
+        setDocument(*document);
+    }
+}
+
+cadBlockInst::cadBlockInst(Document* document, int32_t index, const Location2& point) : cadBlockInst(document)
+{
+    if (index < 0 || document == nullptr) {
+        setAxis(pvector(point, getAxis().getVector()));
+        return;
+    }
+    if (setBlock(*document, index) == 0) {
+        const Vector2& direction = getAxis().getVector();
+        const Location2 origin(point.x - direction.dx * direction.length / 2.0,
+                               point.y - direction.dy * direction.length / 2.0);
+        setAxis(pvector(origin, direction));
+    }
+}
+
+cadBlockInst::cadBlockInst(const cadBlockInst& other)
+    : BoxInterface(other), mBlockId(other.mBlockId), mFlags(other.mFlags), mCachedBlock(other.mCachedBlock),
+      mLibrarySymbol(other.mLibrarySymbol), mOwnerBlock(other.mOwnerBlock)
+{
+}
+
+cadBlockInst::~cadBlockInst() = default;
+
+// --- The block ------------------------------------------------------------------------
+
+int cadBlockInst::setBlock(Document& document, int32_t index)
+{
+    genPlanInfo* info = document.getGenInfo();
+    cadBlock* block = info != nullptr ? info->getCadBlocks().getAt(index) : nullptr;
+    if (block == nullptr) {
+        return 1;
+    }
+    mBlockId = index;
+    copyBoxFrom(*block);
+    mFlags = 0;
+    if (getPrefMgr().getFlag(kPrefCadBlockByLayer)) {
+        mFlags |= kOwnAttributes;
+    }
+    return 0;
+}
+
+void cadBlockInst::copyBoxFrom(const BoxInterface& box)
+{
+    copyAttributesFrom(box);
+    setAxis(box.getAxis());
+    setWidth(box.getWidth());
+    setBoxFlags(box.getBoxFlags());
+    setFill(box.getFill());
+}
+
+void cadBlockInst::setCachedBlock(cadBlock* block, bool copyBox)
+{
+    if (block == nullptr) {
+        if (getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "blk != NULL")) {
+            host::breakIntoDebugger();
+        }
+        return;
+    }
+    mCachedBlock = block;
+    if (copyBox) {
+        setWidth(block->getWidth());
+        setAxis(block->getAxis());
+    }
+}
+
+cadBlock* cadBlockInst::getBlock() const
+{
+    if (mCachedBlock != nullptr) {
+        return mCachedBlock;
+    }
+    if (mBlockId < 0) {
+        return nullptr;
+    }
+    if (mLibrarySymbol != nullptr) {
+        // A library element keeps the one block of its symbol.
+        return const_cast<cadBlock*>(mLibrarySymbol->getBlock());
+    }
+    Document* document = getOwningDocument();
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    if (info == nullptr || mBlockId >= info->getCadBlocks().size()) {
+        return nullptr;
+    }
+    return info->getCadBlocks().getAt(mBlockId);
+}
+
+Document* cadBlockInst::getOwningDocument() const
+{
+    if (mOwnerBlock != nullptr) {
+        return mOwnerBlock->hasManager() ? dynamic_cast<Document*>(&mOwnerBlock->getManager()) : nullptr;
+    }
+    return hasManager() ? dynamic_cast<Document*>(&getManager()) : nullptr;
+}
+
+std::string cadBlockInst::getTypeName() const
+{
+    const cadBlock* block = getBlock();
+    return block != nullptr ? block->getName() : std::string();
+}
+
+const ManufacturerRef* cadBlockInst::getManufacturerRef() const
+{
+    const cadBlock* block = getBlock();
+    return block != nullptr ? block->getManufacturerRef() : nullptr;
+}
+
+privilegedObject* cadBlockInst::getPrivilegedObject()
+{
+    return getBlock();
+}
+
+void cadBlockInst::collectMembers(std::vector<lobject*>& members)
+{
+    cadBlock* block = getBlock();
+    if (block == nullptr) {
+        return;
+    }
+    const SparsePtrArray<CADObject*>& list = block->getBlockList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        if (CADObject* object = list.getAt(i)) {
+            members.push_back(object);
+        }
+    }
+}
+
+bool cadBlockInst::isSameAs(const lobject* other) const
+{
+    if (other == this) {
+        return true;
+    }
+    if (!lobject::isSameAs(other)) {
+        return false;
+    }
+    const auto* instance = dynamic_cast<const cadBlockInst*>(other);
+    return instance != nullptr && instance->getBlock() == getBlock() &&
+           (instance->mFlags & kMirrored) == (mFlags & kMirrored);
+}
+
+void cadBlockInst::mirror(const pvector& axis)
+{
+    BoxInterface::mirror(axis);
+    mFlags ^= kMirrored;
+}
+
+// --- Placement ------------------------------------------------------------------------
+
+bool cadBlockInst::getScaleFactors(double& widthScale, double& lengthScale, int16_t& mirrored) const
+{
+    const cadBlock* block = getBlock();
+    if (block == nullptr) {
+        return false;
+    }
+    if (block->getWidth() == 0.0 || block->getLength() == 0.0) {
+        reportInternalError(__FILE_NAME__, __LINE__, kNoBlockOrSize);
+    }
+    widthScale = getWidth() / block->getWidth();
+    lengthScale = getLength() / block->getLength();
+    mirrored = int16_t(mFlags & kMirrored);
+    return std::fabs(widthScale - 1.0) >= kUnitTolerance || std::fabs(lengthScale - 1.0) >= kUnitTolerance ||
+           mirrored != 0;
+}
+
+void cadBlockInst::applyTransform(devTrans& device) const
+{
+    const cadBlock* block = getBlock();
+    if (block == nullptr) {
+        reportInternalError(__FILE_NAME__, __LINE__, kNoBlockOrSize);
+        return;
+    }
+    ::transform instance;
+    if ((mFlags & kMirrored) != 0) {
+        instance[0][0] = -1.0;
+        instance.xscale = -1.0;
+    }
+    const double widthScale = getWidth() / guardedScale(block->getWidth());
+    const double lengthScale = getLength() / guardedScale(block->getLength());
+    instance.applyOperation(::transform::kScale, widthScale, lengthScale);
+    // The block's length axis (+y) turns onto the instance's direction.
+    const Vector2& direction = getAxis().getVector();
+    instance.applyOperation(::transform::kRotate, direction.dy, -direction.dx);
+    const Location2& origin = getAxis().getStart();
+    instance.applyOperation(::transform::kTranslate, origin.x, origin.y);
+    ::transform composed;
+    composed.makeProduct(device.getTransform(), instance);
+    device.setPlanTransform(composed);
+}
+
+Location2 cadBlockInst::blockToPlan(const Location2& point) const
+{
+    const cadBlock* block = getBlock();
+    if (block == nullptr) {
+        reportInternalError(__FILE_NAME__, __LINE__, kNoBlockForPoint);
+        return Location2(0.0, 0.0);
+    }
+    double x = point.x * (getWidth() / block->getWidth());
+    const double y = point.y * (getLength() / block->getLength());
+    if ((mFlags & kMirrored) != 0) {
+        x = -x;
+    }
+    const Vector2& direction = getAxis().getVector();
+    const double c = direction.dy;
+    const double s = -direction.dx;
+    const Location2& origin = getAxis().getStart();
+    return Location2(origin.x + x * c - y * s, origin.y + x * s + y * c);
+}
+
+Location2 cadBlockInst::planToBlock(const Location2& point, int16_t& nonUniform) const
+{
+    const cadBlock* block = getBlock();
+    if (block == nullptr) {
+        reportInternalError(__FILE_NAME__, __LINE__, kNoBlockOrSize);
+        return Location2(0.0, 0.0);
+    }
+    const double widthScale = guardedScale(getWidth() / guardedScale(block->getWidth()));
+    const double lengthScale = guardedScale(getLength() / guardedScale(block->getLength()));
+    const Vector2& direction = getAxis().getVector();
+    const double c = direction.dy;
+    const double s = -direction.dx;
+    const Location2& origin = getAxis().getStart();
+    const double vx = point.x - origin.x;
+    const double vy = point.y - origin.y;
+    double x = (vx * c + vy * s) / widthScale;
+    const double y = (-vx * s + vy * c) / lengthScale;
+    if ((mFlags & kMirrored) != 0) {
+        x = -x;
+    }
+    nonUniform = std::fabs(widthScale / lengthScale - 1.0) > kUniformTolerance ? 1 : 0;
+    return Location2(x, y);
+}
+
+// --- Drawing ----------------------------------------------------------------------------
+
+void cadBlockInst::drawObject(drawingContext& context)
+{
+    if (getBlock() != nullptr) {
+        context.drawBlockInstance(*this);
+    }
+}
+
+void cadBlockInst::drawSelected(drawingContext& context, int16_t)
+{
+    BoxInterface::drawObject(context);
+    drawContents(context, true);
+}
+
+void cadBlockInst::drawContents(drawingContext& context, bool transformed)
+{
+    cadBlock* block = getBlock();
+    if (block == nullptr) {
+        return;
+    }
+    std::vector<const cadBlock*>& path = blocksBeingDrawn();
+    if (std::find(path.begin(), path.end(), block) != path.end()) {
+        // The block contains itself: the walk ends here.
+        return;
+    }
+    const DrawingPath onPath(block);
+    const bool singleColour = context.isSingleColorMode();
+    devTrans placed = context.getTransform();
+    if (transformed) {
+        applyTransform(placed);
+    }
+    const drawingContext::transformSelector installed(context, placed);
+
+    const SparsePtrArray<CADObject*>& list = block->getBlockList();
+    int32_t step = 0;
+    if (singleColour || mThinDrawing) {
+        step = list.countObjects() / kThinningCount;
+        if (mThinDrawing) {
+            step = mThinLevel <= 16 ? 5 : mThinLevel <= 32 ? 3 : mThinLevel <= 64 ? 1 : 0;
+        }
+    }
+    int32_t skipping = 0;
+    for (int32_t i = 0; i < list.size(); ++i) {
+        CADObject* object = list.getAt(i);
+        if (object == nullptr) {
+            continue;
+        }
+        if (skipping > 0) {
+            --skipping;
+            continue;
+        }
+        skipping = step;
+        drawBlockObject(context, object);
+    }
+    const SparsePtrArray<lobject*>& objects = block->getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (lobject* object = objects.getAt(i)) {
+            object->drawObject(context);
+        }
+    }
+    if (!singleColour) {
+        const SparsePtrArray<dimenLine*>& dimensions = block->getDimensionList();
+        for (int32_t i = 0; i < dimensions.size(); ++i) {
+            if (dimenLine* dimension = dimensions.getAt(i)) {
+                dimension->drawObject(context);
+            }
+        }
+    }
+}
+
+void cadBlockInst::drawBlockObject(drawingContext& context, CADObject* object)
+{
+    if ((mFlags & kOwnAttributes) != 0) {
+        object->draw(context);
+        return;
+    }
+    // Drawing by block: the instance's layer, style, weight and colour, and a
+    // nested instance draws by block too.
+    auto* nested = object->which() == kType ? dynamic_cast<cadBlockInst*>(object) : nullptr;
+    const uint16_t nestedFlags = nested != nullptr ? nested->mFlags : 0;
+    if (nested != nullptr) {
+        nested->mFlags &= uint16_t(~kOwnAttributes);
+    }
+    auto* box = dynamic_cast<BoxInterface*>(object);
+    const bool swapsFill = box != nullptr && box->isClosedBox() && box->getFillStyleNumber() != 0 &&
+                           (!getPrefMgr().getFlag(kPrefCadBlockFill) || (mFlags & kInstanceFill) != 0);
+    const fillStyle savedFill = box != nullptr ? box->getFill() : fillStyle();
+    if (swapsFill) {
+        box->setFill(getFill());
+    }
+    try {
+        const drawingContext::layerSelector selected(context, getEffectiveLayerId(), uint16_t(getLineWeight()),
+                                                     uint16_t(getDrawLineStyle(context)), getDrawColor(context));
+        object->drawObject(context);
+    } catch (...) {
+        if (swapsFill) {
+            box->setFill(savedFill);
+        }
+        if (nested != nullptr) {
+            nested->mFlags = nestedFlags;
+        }
+        throw;
+    }
+    if (swapsFill) {
+        box->setFill(savedFill);
+    }
+    if (nested != nullptr) {
+        nested->mFlags = nestedFlags;
+    }
+}
+
+// --- Stored form ------------------------------------------------------------------------
+
+baseIOStream& cadBlockInst::read(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    const bool current = v == -1;
+    if (!current && v >= kVersionPlanIdentity && v <= kVersionBlockIdentityLast) {
+        ManagedObject::readIdentity(stream);
+    } else if (managedDocument* document = stream.getManagedDocument()) {
+        setDocument(*document);
+    }
+    BoxInterface::read(stream);
+    const int32_t id = current || v >= kVersionBlockInstIdWide ? stream.readInt32() : int32_t(stream.readInt16());
+    const uint16_t flags = uint16_t(stream.readInt16());
+    if (!current && v >= kVersionBlockInstSpareFirst && v < kVersionObjectUnpadded) {
+        stream.skip(kOldSpareBytes);
+    }
+    // Any negative number names no block.
+    mBlockId = id < 0 ? -1 : id;
+    mFlags = flags;
+    return stream;
+}
+
+baseIOStream& cadBlockInst::write(baseIOStream& stream)
+{
+    BoxInterface::write(stream);
+    stream.writeInt32(mBlockId);
+    stream.writeInt16(int16_t(mFlags));
+    return stream;
+}

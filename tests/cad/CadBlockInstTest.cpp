@@ -1,0 +1,338 @@
+// Placed block instances: their stored form of every version, the block
+// they find, the mapping of block points into the plan, and drawing the
+// block through the instance.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/cadBlock.h"
+#include "cad/cadBlockContext.h"
+#include "cad/cadBlockInst.h"
+#include "common/PlainDrawingContext.h"
+#include "common/StateGuards.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "draw/DrawFixture.h"
+#include "foundation/devTrans.h"
+
+namespace {
+
+// A document whose block list holds, at a slot, a block of one line from
+// (0, 0) to (0, 20) in a box 10 wide and 20 long along +y.
+struct BlockDocument {
+    explicit BlockDocument(int32_t slot = 2)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        block = new cadBlock(&document);
+        block->setName("Bench");
+        block->setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 20.0)));
+        block->setWidth(10.0);
+        block->addContentObject(new Line(pvector(Location2(0.0, 0.0), Location2(0.0, 20.0))));
+        document.getGenInfo()->getCadBlocks().setAt(slot, block);
+    }
+    Document document;
+    cadBlock* block = nullptr;
+};
+
+size_t zeroBoxSize(int32_t version)
+{
+    memoryBufferIOStream in(std::vector<uint8_t>(4096, 0));
+    in.setVersion(version);
+    cadBlockInst probe(nullptr);
+    probe.BoxInterface::read(in);
+    return static_cast<size_t>(in.tell());
+}
+
+// Counts the lines that reach it in device coordinates; block instances
+// draw their contents as window contexts do.
+class CountingContext : public testing_support::PlainDrawingContext {
+public:
+    explicit CountingContext(layerGroup* group) : PlainDrawingContext(group) {}
+    void drawLine(const Location2& a, const Location2& b) override
+    {
+        lines.emplace_back(getTransform().planToDevice(a), getTransform().planToDevice(b));
+    }
+    void drawBlockInstance(cadBlockInst& instance) override { instance.drawContents(*this, true); }
+    std::vector<std::pair<Location2, Location2>> lines;
+};
+
+} // namespace
+
+TEST(CadBlockInst, EveryVersionReadsItsOwnLayout)
+{
+    struct Case {
+        int32_t version;
+        int32_t storedId;
+        int32_t expectedId;
+    };
+    const Case cases[] = {
+        {kVersionNewest, 70000, 70000},
+        {1229, 7, 7},   // the CAD part holds the identity
+        {1228, 7, 7},   // an identity of its own before the box
+        {1062, 7, 7},
+        {1061, 7, 7},
+        {442, 40000, 40000}, // four bytes
+        {441, 7, 7},         // two bytes
+        {441, -1, -1},       // sign-extended
+        {300, 7, 7},
+        {299, 7, 7}, // four unused bytes after the flags
+        {215, 7, 7},
+        {214, 7, 7},
+        {kVersionNewest, -5, -1}, // any negative number names no block
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        memoryBufferIOStream out(c.version, baseIOStream::kAccessWrite, 0);
+        if (c.version >= 1062 && c.version <= 1228) {
+            out.writeUInt32(40);
+        }
+        const std::vector<uint8_t> zeros(zeroBoxSize(c.version), 0);
+        out.writeBytes(zeros.data(), zeros.size());
+        if (c.version >= 442) {
+            out.writeInt32(c.storedId);
+        } else {
+            out.writeInt16(int16_t(c.storedId));
+        }
+        out.writeInt16(0x000B);
+        if (c.version >= 215 && c.version < 300) {
+            out.writeInt32(0x77777777);
+        }
+        Document document;
+        cadBlockInst instance(nullptr);
+        memoryBufferIOStream in(out.bytes());
+        in.setVersion(c.version);
+        in.setDocument(&document);
+        instance.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(instance.getBlockId(), c.expectedId);
+        EXPECT_EQ(instance.getInstanceFlags(), 0x000B);
+        EXPECT_TRUE(instance.hasManager());
+    }
+}
+
+TEST(CadBlockInst, WrittenAndReadBackAndCutDataIsRefused)
+{
+    BlockDocument doc;
+    cadBlockInst instance(&doc.document, 2, Location2(50.0, 40.0));
+    instance.setInstanceFlags(cadBlockInst::kMirrored | cadBlockInst::kInstanceFill | 0x100);
+    instance.setWidth(25.0);
+    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    instance.write(out);
+    const std::vector<uint8_t> bytes = out.bytes();
+
+    cadBlockInst back(nullptr);
+    memoryBufferIOStream in(bytes);
+    in.setVersion(kVersionNewest);
+    in.setDocument(&doc.document);
+    back.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(back.getBlockId(), 2);
+    EXPECT_EQ(back.getInstanceFlags(), instance.getInstanceFlags()) << "unknown bits are kept";
+    EXPECT_EQ(back.getWidth(), 25.0);
+    EXPECT_EQ(back.getAxis().getStart(), instance.getAxis().getStart());
+    EXPECT_EQ(back.getBlock(), doc.block);
+
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        cadBlockInst target(nullptr);
+        memoryBufferIOStream cut(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(length)));
+        cut.setVersion(kVersionNewest);
+        int code = -1;
+        try {
+            target.read(cut);
+        } catch (const baseIOStream::exception& error) {
+            code = error.getCode();
+        }
+        EXPECT_TRUE(code == baseIOStream::kReadPastEnd || code == baseIOStream::kBadData) << "cut at " << length;
+    }
+}
+
+TEST(CadBlockInst, AnInstanceTakesItsBlocksBoxCentredOnThePoint)
+{
+    BlockDocument doc;
+    cadBlockInst placed(&doc.document, 2, Location2(50.0, 40.0));
+    EXPECT_EQ(placed.getBlockId(), 2);
+    EXPECT_EQ(placed.getBlock(), doc.block);
+    EXPECT_EQ(placed.getWidth(), 10.0);
+    EXPECT_EQ(placed.getLength(), 20.0);
+    EXPECT_EQ(placed.getAxis().getStart(), Location2(50.0, 30.0));
+    EXPECT_EQ(placed.getTypeName(), "Bench");
+    EXPECT_EQ(placed.getTypeNameStringId(), 6041);
+
+    cadBlockInst missing(&doc.document, 5, Location2(50.0, 40.0));
+    EXPECT_EQ(missing.getBlockId(), -1) << "an empty slot changes nothing";
+    EXPECT_EQ(missing.getBlock(), nullptr);
+    EXPECT_EQ(missing.getTypeName(), "");
+
+    cadBlockInst none(&doc.document, -1, Location2(50.0, 40.0));
+    EXPECT_EQ(none.getAxis().getStart(), Location2(50.0, 40.0)) << "only the position is set";
+    EXPECT_EQ(none.getBlock(), nullptr);
+
+    // A block deleted from the list leaves the instance without one.
+    cadBlockInst orphan(&doc.document, 2, Location2(0.0, 0.0));
+    delete doc.block;
+    EXPECT_EQ(orphan.getBlock(), nullptr);
+    EXPECT_EQ(orphan.getTypeName(), "");
+}
+
+TEST(CadBlockInst, BlockPointsMapIntoThePlanAndBack)
+{
+    BlockDocument doc;
+    cadBlockInst instance(&doc.document, 2, Location2(0.0, 0.0));
+    // Scaled 2 across and 3 along, its length axis along +x from (100, 50).
+    instance.setAxis(pvector(Location2(100.0, 50.0), Vector2(1.0, 0.0, 60.0)));
+    instance.setWidth(20.0);
+    double widthScale = 0.0;
+    double lengthScale = 0.0;
+    int16_t mirrored = -1;
+    EXPECT_TRUE(instance.getScaleFactors(widthScale, lengthScale, mirrored));
+    EXPECT_EQ(widthScale, 2.0);
+    EXPECT_EQ(lengthScale, 3.0);
+    EXPECT_EQ(mirrored, 0);
+
+    struct Case {
+        uint16_t flags;
+        Location2 expected; // of the block point (1, 2)
+    };
+    for (const Case& c : {Case{0, Location2(106.0, 48.0)}, Case{cadBlockInst::kMirrored, Location2(106.0, 52.0)}}) {
+        SCOPED_TRACE(c.flags);
+        instance.setInstanceFlags(c.flags);
+        const Location2 p = instance.blockToPlan(Location2(1.0, 2.0));
+        EXPECT_NEAR(p.x, c.expected.x, 1e-12);
+        EXPECT_NEAR(p.y, c.expected.y, 1e-12);
+        int16_t nonUniform = -1;
+        const Location2 back = instance.planToBlock(p, nonUniform);
+        EXPECT_NEAR(back.x, 1.0, 1e-12);
+        EXPECT_NEAR(back.y, 2.0, 1e-12);
+        EXPECT_EQ(nonUniform, 1);
+        // The device transform maps the block's points the same way.
+        devTrans device;
+        const ::transform before = device.getTransform();
+        instance.applyTransform(device);
+        const Location2 expected = before.mapPoint(p);
+        const Location2 mapped = device.planToDevice(Location2(1.0, 2.0));
+        EXPECT_NEAR(mapped.x, expected.x, 1e-9);
+        EXPECT_NEAR(mapped.y, expected.y, 1e-9);
+    }
+
+    // Without a block the mappings answer the origin.
+    cadBlockInst lone(nullptr);
+    int16_t nonUniform = -1;
+    EXPECT_EQ(lone.blockToPlan(Location2(1.0, 2.0)), Location2(0.0, 0.0));
+    EXPECT_EQ(lone.planToBlock(Location2(1.0, 2.0), nonUniform), Location2(0.0, 0.0));
+    EXPECT_FALSE(lone.getScaleFactors(widthScale, lengthScale, mirrored));
+}
+
+TEST(CadBlockInst, MirroringTogglesTheBitAndTheMirrorBitTellsInstancesApart)
+{
+    BlockDocument doc;
+    cadBlockInst a(&doc.document, 2, Location2(0.0, 0.0));
+    cadBlockInst b(&doc.document, 2, Location2(30.0, 0.0));
+    EXPECT_TRUE(a.isSameAs(&b));
+    const pvector axis(Location2(0.0, 0.0), Vector2(0.0, 1.0, 1.0));
+    b.mirror(axis);
+    EXPECT_TRUE(b.isMirrored());
+    EXPECT_FALSE(a.isSameAs(&b)) << "only the mirror bit differs";
+    b.mirror(axis);
+    EXPECT_FALSE(b.isMirrored());
+    EXPECT_TRUE(a.isSameAs(&b));
+    cadBlockInst none(&doc.document);
+    EXPECT_FALSE(a.isSameAs(&none));
+}
+
+TEST(CadBlockInst, TheBlockIsDrawnWhereTheInstanceShowsIt)
+{
+    BlockDocument doc;
+    cadBlockInst instance(&doc.document, 2, Location2(0.0, 0.0));
+    // The block's line (0, 0)-(0, 20) runs along the instance, twice as long.
+    instance.setAxis(pvector(Location2(20.0, 40.0), Vector2(1.0, 0.0, 40.0)));
+    draw_test::Scene scene(100, 80);
+    scene.context.setTransform(devTrans());
+    {
+        drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
+        instance.drawObject(scene.context);
+    }
+    const auto pixels = scene.target.painted();
+    for (int x = 22; x < 58; ++x) {
+        EXPECT_EQ(pixels.count({x, 40}), 1u) << x;
+    }
+    EXPECT_EQ(pixels.count({0, 10}), 0u) << "not at the block's own place";
+    EXPECT_LT(pixels.size(), 50u);
+
+    // A block without contents of its own draws nothing.
+    draw_test::Scene empty(100, 80);
+    cadBlockInst none(&doc.document);
+    none.drawObject(empty.context);
+    EXPECT_TRUE(empty.target.painted().empty());
+}
+
+TEST(CadBlockInst, ABlockThatHoldsItselfIsDrawnOnce)
+{
+    BlockDocument doc;
+    auto* inner = new cadBlockInst(nullptr);
+    inner->setCachedBlock(doc.block, true);
+    doc.block->addContentObject(inner);
+    cadBlockInst instance(&doc.document, 2, Location2(0.0, 10.0));
+    draw_test::Layers layers;
+    CountingContext context(&layers.mGroup);
+    instance.drawObject(context);
+    EXPECT_EQ(context.lines.size(), 1u);
+}
+
+TEST(CadBlockInst, LargeBlocksAreThinnedInOutlineDrawing)
+{
+    BlockDocument doc;
+    for (int i = 1; i < 2500; ++i) {
+        doc.block->addContentObject(new Line(pvector(Location2(i, 0.0), Location2(i, 20.0))));
+    }
+    struct Case {
+        bool singleColour;
+        bool thin;
+        int32_t level;
+        size_t drawn;
+    };
+    const Case cases[] = {
+        {false, false, 0, 2500}, // normal drawing draws every object
+        {true, false, 0, 834},   // one in three: 2,500 / 1,000 skipped after each
+        {false, true, 20, 625},  // thinned by level: three skipped
+        {false, true, 100, 2500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawn);
+        cadBlockInst instance(&doc.document, 2, Location2(0.0, 10.0));
+        instance.setThinning(c.thin, c.level);
+        draw_test::Layers layers;
+        CountingContext context(&layers.mGroup);
+        context.setSingleColorMode(c.singleColour);
+        instance.drawObject(context);
+        EXPECT_EQ(context.lines.size(), c.drawn);
+    }
+}
+
+TEST(CadBlockContext, DrawingCallsBecomeTheObjectsOfANewBlock)
+{
+    draw_test::Layers layers;
+    cadBlockContext recorder(&layers.mGroup);
+    EXPECT_EQ(recorder.makeBlock(), nullptr) << "nothing recorded";
+    recorder.drawLine(Location2(-5.0, -10.0), Location2(5.0, -10.0));
+    circleRecord circle;
+    circle.centre = Location2(0.0, -4.0);
+    circle.radius = 2.0;
+    recorder.drawCircle(circle);
+    recorder.drawArc(Location2(0.0, 0.0), 3.0, Location2(3.0, 0.0), Location2(0.0, 3.0), false);
+    std::unique_ptr<cadBlock> block = recorder.makeBlock();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->getBlockList().countObjects(), 3);
+    EXPECT_EQ(block->getBlockList().getAt(0)->which(), 31);
+    EXPECT_EQ(block->getBlockList().getAt(1)->which(), 35);
+    EXPECT_EQ(block->getBlockList().getAt(2)->which(), 40);
+    EXPECT_EQ(recorder.recordedCount(), 0u);
+    // The box holds what was drawn, its length axis along +y.
+    EXPECT_NEAR(block->getWidth(), 10.0, 1e-9);
+    EXPECT_EQ(block->getAxis().getVector().dy, 1.0);
+    EXPECT_NEAR(block->getAxis().getStart().y, -10.0, 1e-9);
+}
