@@ -187,9 +187,6 @@ std::string makeArchiveFileName(const std::string& path)
 
 std::string makeBackupFolderName(const std::string& path, bool create)
 {
-    if (getUserSettingsDataFolder().empty()) {
-        return {};
-    }
     const fileString file(path);
     const std::string folder =
         getArchivesFolder() + file.getFileTitle() + "_" + sha1Hex(file.getPathWithoutExtension()) + "/";

@@ -190,10 +190,14 @@ std::string getImageFolder() { return getPrefFolder(kPrefImagePath); }
 
 std::string getUserSettingsDataFolder()
 {
-    const std::string folder = getPrefFolder(kPrefUserSettingsFolder);
-    if (!folder.empty()) {
-        createDirectories(folder);
+    // An empty setting (preferences not read yet, or cleared by hand) stands
+    // for the default folder: the user's folders are never taken relative to
+    // whatever the current folder happens to be.
+    std::string folder = getPrefFolder(kPrefUserSettingsFolder);
+    if (folder.empty()) {
+        folder = withSlashInAppPaths(getDocumentsDataFolder());
     }
+    createDirectories(folder);
     return folder;
 }
 

@@ -2,6 +2,7 @@
 // file lookup through fall-back folders, and path strings.
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "shell/PrefMgr.h"
 #include "shell/fileString.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "error/MessagingSystem.h"
 
@@ -67,6 +69,46 @@ TEST_F(ProgramFolders, FolderPreferencesResolveBelowTheProgramFolder)
     setProgramFolder(installed.string());
     EXPECT_EQ(getTemplatesFolder(), installed.string() + "/Templates/");
     setProgramFolder(programFolder);
+}
+
+// The user's folders never follow the current folder: an empty settings
+// folder is the default one below the documents folder, a relative one lies
+// below the program folder.
+TEST_F(ProgramFolders, UserFoldersAreNeverRelative)
+{
+    using Getter = std::string (*)();
+    const std::pair<Getter, const char*> folders[] = {
+        {getUserTexturesFolder, "Textures/"},       {getUserBackdropsFolder, "Backdrops/"},
+        {getUserImagesFolder, "Images/"},           {getUserTemplatesFolder, "Templates/"},
+        {getUserToolbarsFolder, "Toolbars/"},       {getUserHotkeysFolder, "Hotkeys/"},
+        {getUserLibrariesFolder, "Libraries/"},     {getDatabaseLibrariesFolder, "Database Libraries/"},
+        {getArchivesFolder, "Archives/"},
+    };
+    const fs::path program = testing_support::makeTempFolder("program-folder");
+    testing_support::ProgramFolderGuard programFolder(program.string());
+    const std::string defaultFolder = getDocumentsDataFolder();
+    const struct {
+        const char* setting;
+        std::string settingsFolder;
+    } cases[] = {
+        {"", defaultFolder},
+        {"Settings", program.string() + "/Settings/"},
+        {mSettings.c_str(), mSettings.string() + "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        getPrefMgr().setText(kPrefUserSettingsFolder, c.setting);
+        EXPECT_EQ(getUserSettingsDataFolder(), c.settingsFolder);
+        for (const auto& [getter, name] : folders) {
+            const std::string folder = getter();
+            EXPECT_TRUE(fs::path(folder).is_absolute()) << folder;
+            EXPECT_EQ(folder, c.settingsFolder + name);
+        }
+    }
+    // The default folder is made when it is asked for, as any settings folder.
+    EXPECT_EQ(defaultFolder.front(), '/');
+    EXPECT_TRUE(fs::is_directory(defaultFolder));
+    EXPECT_TRUE(fs::is_directory(program / "Settings"));
 }
 
 TEST_F(ProgramFolders, FreshStartFindsEveryFolderAndWarnsOfNothing)

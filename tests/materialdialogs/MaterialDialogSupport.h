@@ -21,7 +21,9 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "library/libraryManager.h"
 #include "materials/matDesc.h"
+#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 
 namespace material_dialogs {
@@ -64,6 +66,11 @@ protected:
     void SetUp() override
     {
         testing_support::ensureGui();
+        // The user's libraries, which a material or colour chooser may open,
+        // live in a settings folder of the test's own.
+        const std::string settings = testing_support::makeTempFolder("material-dialog-settings").string();
+        getPrefMgr().setText(kPrefUserSettingsFolder, settings);
+        LibraryDatabaseManager::terminate();
         document.setGenInfo(std::make_unique<genPlanInfo>(&document));
         document.setFloorPlan(0, std::make_unique<plan>(&document));
         view.setDocument(&document);
@@ -82,6 +89,7 @@ protected:
         owner.reset();
         frame->Destroy();
         dialog_driving::settle(30);
+        LibraryDatabaseManager::terminate();
     }
 
     // Places the material at the number of the plan's table.
@@ -104,6 +112,7 @@ protected:
         dialog_driving::settle(60);
     }
 
+    testing_support::PreferencesGuard preferences;
     Document document;
     TovelView view;
     genPlanInfo* info = nullptr;
