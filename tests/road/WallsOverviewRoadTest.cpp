@@ -4,7 +4,8 @@
 // where the walls project and the sky round them, the whole house inside
 // the window; a drag and an arrow key turn the view, Window > Fill Window
 // shows the whole house again, and the plan saved afterwards holds the same
-// walls.
+// walls. In the same overview a window is clicked into a wall and another
+// wall selected and deleted.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -109,6 +110,28 @@ void drawRectangleOfWalls(road::RoadSession& session, const road::Screenshot& em
                             road::wallsRound({{cx - 200, cy - 120}, {cx + 200, cy - 120}, {cx + 200, cy + 120}, {cx - 200, cy + 120}}));
 }
 
+// Starts the program with a new plan, draws the rectangle of walls and
+// saves the plan under the name in the session's plans folder: the frame's
+// window and the saved file's path, or nullopt with the reason in failure.
+std::optional<std::pair<std::string, fs::path>> startWithSavedWalls(road::RoadSession& session, const std::string& name,
+                                                                     std::string& failure)
+{
+    std::optional<road::Screenshot> empty;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    if (!frame) {
+        return std::nullopt;
+    }
+    drawRectangleOfWalls(session, *empty);
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path saved = folder / name;
+    if (!road::saveAs(session, *frame, saved)) {
+        failure = "Save As did not save: " + session.windowName(*frame);
+        return std::nullopt;
+    }
+    return std::make_pair(*frame, saved);
+}
+
 } // namespace
 
 // The overview looks at the house from the side the walls were drawn
@@ -121,15 +144,11 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
 {
     road::RoadSession session("road-walls-overview");
     ASSERT_TRUE(session.ready()) << session.failure();
-    std::optional<road::Screenshot> empty;
     std::string failure;
-    const auto frame = road::startWithNewPlan(session, empty, failure);
-    ASSERT_TRUE(frame.has_value()) << failure;
-    drawRectangleOfWalls(session, *empty);
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
-    const fs::path saved = folder / "walls.plan";
-    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const auto started = startWithSavedWalls(session, "walls.plan", failure);
+    ASSERT_TRUE(started.has_value()) << failure;
+    const auto frame = std::optional<std::string>(started->first);
+    const fs::path saved = started->second;
     std::string why;
     const auto before = savedWalls(saved, why);
     ASSERT_EQ(why, "");
@@ -412,19 +431,15 @@ std::optional<std::pair<int, int>> wallFacePoint(const road::Screenshot& shot, c
 // Window clicked on a wall's face puts a window into that wall; Edit >
 // Select Objects and a click on another wall's face selects it, and Edit >
 // Delete removes it from the plan saved afterwards.
-TEST(WallsOverviewRoad, AWindowClickedOnAWallFaceAndAWallSelectedAndDeletedInTheOverview)
+TEST(OverviewEditRoad, AWindowClickedOnAWallFaceAndAWallSelectedAndDeletedInTheOverview)
 {
     road::RoadSession session("road-walls-overview-edit");
     ASSERT_TRUE(session.ready()) << session.failure();
-    std::optional<road::Screenshot> empty;
     std::string failure;
-    const auto frame = road::startWithNewPlan(session, empty, failure);
-    ASSERT_TRUE(frame.has_value()) << failure;
-    drawRectangleOfWalls(session, *empty);
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
-    const fs::path saved = folder / "edited.plan";
-    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const auto started = startWithSavedWalls(session, "edited.plan", failure);
+    ASSERT_TRUE(started.has_value()) << failure;
+    const auto frame = std::optional<std::string>(started->first);
+    const fs::path saved = started->second;
     road::chooseCreateCameraView(session, "o");
     const std::string overview = "Orthographic Full Overview";
     ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos)
