@@ -40,6 +40,7 @@
 #include "platform/BackdropSettings.h"
 #include "host/TickCount.h"
 #include "materials/materialEditDialog.h"
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "view3d/AviMovie.h"
@@ -555,6 +556,9 @@ bool Base3DWindow::updateMenus(wxMenuBar* menuBar)
         enable(id, isRenderedView());
     }
     enable(107, isVectorView());
+    // Objects selected in a camera view are deleted as in every other 3D
+    // view; the window-kind table leaves Delete out of camera views.
+    enable(kCommandDelete, true);
     refreshPainterMenuChecks(*menuBar);
     // A walk-through is recorded from camera views and overviews.
     const bool walkthroughKind = view != nullptr && view->getCommandWindowKind3D() == AviMovie::kWalkthroughWindowKind;

@@ -46,11 +46,6 @@ bool isOpenView(const TovelView& view)
     return view.isWindowValid();
 }
 
-plan* floorPlanOf(const TovelView& view)
-{
-    return dynamic_cast<plan*>(view.getBasePlanPtr());
-}
-
 } // namespace
 
 std::shared_ptr<Document> findOpenDocument(const std::string& path)
@@ -118,7 +113,8 @@ bool savePlanCommand(TovelView* view, int commandId)
             return false;
         }
     }
-    plan* floorPlan = floorPlanOf(*view);
+    // A 3D view saves the plan of the floor it shows.
+    plan* floorPlan = view->getPlanPtr();
     if (floorPlan == nullptr) {
         VIX_THROW(kNullPlanCode, "pPtr");
     }

@@ -181,7 +181,7 @@ bool SelectionEditBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject* c
     TovelView& view = controller.getView();
     basePlanWindow* window = view.getWindow();
     EditInfo* info = window != nullptr ? window->getEditInfo() : nullptr;
-    if (marquee == nullptr || window == nullptr || window->is3DView() || info == nullptr) {
+    if (marquee == nullptr || window == nullptr || info == nullptr) {
         return false;
     }
     const ScopedChange<int32_t> modeDuringCommit([info] { return info->getMode(); },

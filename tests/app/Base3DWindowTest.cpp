@@ -730,7 +730,7 @@ TEST_F(Base3DNavigation, TheMenusFollowTheCameraAndTheWalkthroughRecorder)
     SceneInView shown(*window, mDocument.get(), 9, true);
     auto bar = std::make_unique<wxMenuBar>();
     auto* menu = new wxMenu;
-    for (const int id : {451, 453, 821, 495, 401, 107, 440}) {
+    for (const int id : {451, 453, 821, 495, 401, 107, 440, 654}) {
         menu->Append(id, wxString::Format("item %d", id));
     }
     for (const int id : {20187, 20188, 20189, 20190}) {
@@ -757,7 +757,10 @@ TEST_F(Base3DNavigation, TheMenusFollowTheCameraAndTheWalkthroughRecorder)
         }
         shown.sceneCamera().setPerspective(c.perspective);
         getPrefMgr().setInt(183, c.arrowMode);
+        // The window-kind table leaves Delete off in camera views.
+        bar->Enable(654, false);
         window->updateMenus(bar.get());
+        EXPECT_TRUE(bar->IsEnabled(654)) << "Delete";
         EXPECT_EQ(bar->IsEnabled(451), c.record);
         EXPECT_EQ(bar->IsEnabled(453), c.stop);
         EXPECT_EQ(bar->IsEnabled(821), c.navigation);

@@ -14,6 +14,7 @@
 #include "shell/AppPaths.h"
 #include "document/PlanFileCommands.h"
 #include "error/MessageLog.h"
+#include "error/VixException.h"
 #include "foundation/FileUtils.h"
 #include "dimensions/dimenLine.h"
 #include "document/genPlanInfo.h"
@@ -22,6 +23,7 @@
 #include "foundation/Units.h"
 #include "images/sheetSetup.h"
 #include "shell/CommandIds.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -138,6 +140,24 @@ TEST(PlanFileCommands, ASaveThatFailsIsNotASavedPlan)
     EXPECT_FALSE(savePlanCommand(&view.view(), kCommandSave));
     EXPECT_EQ(reportsOf(watch, kPlanFileCommandsWriteFailedMessage), 1);
     EXPECT_FALSE(savePlanCommand(nullptr, kCommandSave));
+}
+
+TEST(PlanFileCommands, AViewOfA3DSceneSavesThePlanOfItsFloor)
+{
+    FileSettings settings("commands-scene");
+    auto document = sharedPlan();
+    document->setFileName(settings.file("scene.plan"));
+    OpenView view(*document);
+    viewScene scene(document.get(), document->getFloorPlan(1));
+    view.view().setBasePlanPtr(&scene);
+    ReportWatch watch;
+    EXPECT_TRUE(savePlanCommand(&view.view(), kCommandSave));
+    EXPECT_TRUE(watch.added().empty());
+    EXPECT_TRUE(fileExists(settings.file("scene.plan")));
+    // A scene that shows no floor has nothing to save.
+    scene.setFloorPlan(nullptr);
+    EXPECT_THROW(savePlanCommand(&view.view(), kCommandSave), VixException);
+    view.view().setBasePlanPtr(document->getFloorPlan(1));
 }
 
 TEST(PlanFileCommands, AFailedSaveAsKeepsTheNameAndFileThePlanHad)

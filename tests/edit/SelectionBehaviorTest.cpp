@@ -152,6 +152,17 @@ TEST_F(SelectionBehaviorTest, AClickOnEmptySpaceSelectsNothing)
     EXPECT_TRUE(selected().empty());
 }
 
+TEST_F(SelectionBehaviorTest, AClickInA3DWindowSelectsWhatTheWindowPicksThere)
+{
+    // A 3D window answers the pick with the object whose face lies under
+    // the pointer; the selection takes it as a plan window's.
+    mEditWindow.m3D = true;
+    Line& line = addLine(100, 100, 200, 100);
+    startSelection();
+    EXPECT_FALSE(click(150, 101));
+    EXPECT_EQ(selected(), SelectionBehaviorObjects{&line});
+}
+
 TEST_F(SelectionBehaviorTest, AMarqueeSelectsWhatItEnclosesWhicheverWayItIsDragged)
 {
     Line& a = addLine(100, 100, 200, 100);

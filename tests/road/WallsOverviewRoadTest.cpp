@@ -4,10 +4,12 @@
 // where the walls project and the sky round them, the whole house inside
 // the window; a drag and an arrow key turn the view, Window > Fill Window
 // shows the whole house again, and the plan saved afterwards holds the same
-// walls.
+// walls. In the same overview a window is clicked into a wall and another
+// wall selected and deleted.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -108,6 +110,28 @@ void drawRectangleOfWalls(road::RoadSession& session, const road::Screenshot& em
                             road::wallsRound({{cx - 200, cy - 120}, {cx + 200, cy - 120}, {cx + 200, cy + 120}, {cx - 200, cy + 120}}));
 }
 
+// Starts the program with a new plan, draws the rectangle of walls and
+// saves the plan under the name in the session's plans folder: the frame's
+// window and the saved file's path, or nullopt with the reason in failure.
+std::optional<std::pair<std::string, fs::path>> startWithSavedWalls(road::RoadSession& session, const std::string& name,
+                                                                     std::string& failure)
+{
+    std::optional<road::Screenshot> empty;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    if (!frame) {
+        return std::nullopt;
+    }
+    drawRectangleOfWalls(session, *empty);
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path saved = folder / name;
+    if (!road::saveAs(session, *frame, saved)) {
+        failure = "Save As did not save: " + session.windowName(*frame);
+        return std::nullopt;
+    }
+    return std::make_pair(*frame, saved);
+}
+
 } // namespace
 
 // The overview looks at the house from the side the walls were drawn
@@ -120,15 +144,11 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
 {
     road::RoadSession session("road-walls-overview");
     ASSERT_TRUE(session.ready()) << session.failure();
-    std::optional<road::Screenshot> empty;
     std::string failure;
-    const auto frame = road::startWithNewPlan(session, empty, failure);
-    ASSERT_TRUE(frame.has_value()) << failure;
-    drawRectangleOfWalls(session, *empty);
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
-    const fs::path saved = folder / "walls.plan";
-    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const auto started = startWithSavedWalls(session, "walls.plan", failure);
+    ASSERT_TRUE(started.has_value()) << failure;
+    const auto frame = std::optional<std::string>(started->first);
+    const fs::path saved = started->second;
     std::string why;
     const auto before = savedWalls(saved, why);
     ASSERT_EQ(why, "");
@@ -366,5 +386,105 @@ TEST(WallsOverviewRoad, ToggleSunlightAndFinalViewWithShadowsChangeTheOverview)
     EXPECT_TRUE(done(*shadowedSeen)) << "the final view with shadows did not finish";
     EXPECT_GT(darker(*shadowedSeen), 10) << "Final View with Shadows darkened nothing";
     EXPECT_LT(darker(*shadowedSeen), samples / 2) << "darkened everywhere, not only in the shadows";
+    EXPECT_TRUE(session.programRunning());
+}
+
+namespace {
+
+// The walls of a saved plan's first floor and the openings they hold.
+struct WallsAndOpenings {
+    std::string why;
+    size_t walls = 0;
+    size_t openings = 0;
+};
+
+WallsAndOpenings savedWallsAndOpenings(const fs::path& path)
+{
+    WallsAndOpenings saved;
+    saved.why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i)) {
+                ++saved.walls;
+                saved.openings += wall->getOpeningList().size();
+            }
+        }
+    });
+    return saved;
+}
+
+// A point on the front face of a wall in the overview: in column x, a
+// little above the lowest point of the house there (the walls' bottom edge
+// nearest the camera); none when the column shows only sky.
+std::optional<std::pair<int, int>> wallFacePoint(const road::Screenshot& shot, const road::Box& house, int x)
+{
+    for (int y = house.bottom; y >= house.top; --y) {
+        if (!road::isSky(shot.at(x, y))) {
+            return std::make_pair(x, y - (house.bottom - house.top) / 8);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// Objects in the Full Overview as a person edits them: Build > Window >
+// Window clicked on a wall's face puts a window into that wall; Edit >
+// Select Objects and a click on another wall's face selects it, and Edit >
+// Delete removes it from the plan saved afterwards.
+TEST(OverviewEditRoad, AWindowClickedOnAWallFaceAndAWallSelectedAndDeletedInTheOverview)
+{
+    road::RoadSession session("road-walls-overview-edit");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::string failure;
+    const auto started = startWithSavedWalls(session, "edited.plan", failure);
+    ASSERT_TRUE(started.has_value()) << failure;
+    const auto frame = std::optional<std::string>(started->first);
+    const fs::path saved = started->second;
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos)
+        << session.windowName(*frame);
+    session.moveOffWindow();
+    const auto shown = session.screenshotWhen([](const road::Screenshot& s) {
+        const road::Box picture = road::skyBox(s);
+        return !picture.empty() && road::liesInside(road::nonSkyBox(s, picture), picture, 3);
+    });
+    ASSERT_TRUE(shown.has_value()) << "the overview does not show the house";
+    const road::Box house = road::nonSkyBox(*shown, road::skyBox(*shown));
+    // The nearest corner is the house's lowest point; a wall's face rises
+    // on either side of it.
+    int corner = house.left;
+    for (int x = house.left, lowest = house.top; x <= house.right; ++x) {
+        for (int y = house.bottom; y > lowest; --y) {
+            if (!road::isSky(shown->at(x, y))) {
+                lowest = y;
+                corner = x;
+                break;
+            }
+        }
+    }
+    const int reach = (house.right - house.left) / 6;
+    const auto left = wallFacePoint(*shown, house, std::max(house.left + 2, corner - reach));
+    const auto right = wallFacePoint(*shown, house, std::min(house.right - 2, corner + reach));
+    ASSERT_TRUE(left && right);
+
+    // Build > Window > Window, a click on the left wall's face.
+    session.chooseMenu({"alt+b", "n", "w"});
+    session.click(left->first, left->second);
+    session.settle();
+
+    // Edit > Select Objects ("&Select Objects" before "&Snap Settings"), a
+    // click on the right wall's face, then Edit > Delete ("&Delete" before
+    // "&Default Settings..."), and File > Save.
+    session.chooseMenu({"alt+e", "s", "Return"});
+    session.click(right->first, right->second);
+    session.settle();
+    session.chooseMenu({"alt+e", "d", "Return"});
+    road::menu(session, "f", "s");
+    session.settle();
+    const WallsAndOpenings after = savedWallsAndOpenings(saved);
+    EXPECT_EQ(after.why, "");
+    EXPECT_EQ(after.walls, 3u) << "the selected wall was not deleted";
+    EXPECT_EQ(after.openings, 1u) << "no window in the clicked wall";
     EXPECT_TRUE(session.programRunning());
 }
