@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cad/polyLine.h"
+#include "document/basePlan.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/Angles.h"

@@ -15,6 +15,7 @@
 #include "cad/picture.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "materials/matDesc.h"
 #include "openings/door.h"
 #include "openings/platOpen.h"

@@ -10,6 +10,7 @@
 #include "WallPlanFixture.h"
 #include "foundation/Units.h"
 #include "platform/platForm.h"
+#include "rooms/RoomWallSide.h"
 #include "rooms/RoomSurfaceFaces.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"

@@ -22,6 +22,7 @@
 #include "terrain/TerrainFeature.h"
 #include "terrain/TerrainGardenFeature.h"
 #include "view3d/plan3D.h"
+#include "view3d/Face.h"
 #include "foundation/BoundingBox.h"
 #include "materials/matDesc.h"
 #include "materials/matList.h"
