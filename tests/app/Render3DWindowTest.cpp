@@ -2997,7 +2997,7 @@ TEST_F(Render3DWindows, GlassHouseOptionsChangeTheCameraLiveAndCancelPutsThemAnd
     double liveOpacity = 0.0;
     double liveThickness = 0.0;
     camera::TechniqueColor liveColour;
-    HookGuard<ColourChooserHook> chooser(setColourChooserHook, [](rgbColor& colour, CustomColours&) {
+    testing_support::HookGuard<ColourChooserHook> chooser(setColourChooserHook, [](rgbColor& colour, CustomColours&) {
         colour = rgbColor(255, 0, 51);
         return true;
     });
