@@ -49,8 +49,8 @@ genPlanInfo* settingsOf(TovelView* view)
 
 } // namespace
 
-prefs3dDlg::prefs3dDlg(TovelView* view)
-    : modalDialog(view, gFrameWindow, kTemplate, kDialogBox), mInfo(settingsOf(view)),
+prefs3dDlg::prefs3dDlg(TovelView* view, coreWindow* owner)
+    : modalDialog(view, owner != nullptr ? owner : gFrameWindow, kTemplate, kDialogBox), mInfo(settingsOf(view)),
       mBackdrop(std::make_unique<Backdrop>()),
       mSettings(std::make_unique<BackdropSettings>(mInfo->get3DDisplay())), mColor(mSettings->getColor())
 {
@@ -204,8 +204,8 @@ int prefs3dDlg::doModal()
     return result;
 }
 
-bool show3DBackdropDialog(TovelView* view)
+bool show3DBackdropDialog(TovelView* view, coreWindow* owner)
 {
-    prefs3dDlg dialog(view);
+    prefs3dDlg dialog(view, owner);
     return dialog.doModal() >= 1;
 }

@@ -25,8 +25,9 @@ public:
     static constexpr int32_t kPreviewItem = 155;
     static constexpr int kNoSuitableItemMessage = 272032116;
 
-    // Over the view's window; throws without the plan's settings.
-    explicit prefs3dDlg(TovelView* view);
+    // Over the owner (the main frame when none is given); throws without
+    // the plan's settings.
+    explicit prefs3dDlg(TovelView* view, coreWindow* owner = nullptr);
     ~prefs3dDlg() override;
 
     // After OK the document keeps an undo step of the change.
@@ -58,5 +59,6 @@ private:
     bool mAppliedOnce = false;
 };
 
-// The backdrop dialog for the view; whether the user chose OK.
-bool show3DBackdropDialog(TovelView* view);
+// The backdrop dialog for the view over the owner (the main frame when none
+// is given); whether the user chose OK.
+bool show3DBackdropDialog(TovelView* view, coreWindow* owner = nullptr);

@@ -12,6 +12,7 @@
 #include "dialogs/LinePanels.h"
 #include "dialogs/sliderEditControl.h"
 #include "dialogwidgets/OwnerDrawnItems.h"
+#include "document/Document.h"
 #include "edit/edit.h"
 #include "shell/StringTable.h"
 #include "view3d/plight.h"
@@ -154,7 +155,10 @@ void sunlightDialog::applyPage(int)
             settings.intensity = static_cast<float>(mIntensitySlider->getValue());
         }
         if (tilt) {
-            settings.tiltFromNadir = static_cast<float>(mTiltControl.getValue() * kDegreesPerRadian + 90.0);
+            // Angles read back within a turn: a tilt below the horizon
+            // comes back as its turn less than a full one.
+            const double above = std::remainder(mTiltControl.getValue(), 2.0 * std::numbers::pi);
+            settings.tiltFromNadir = static_cast<float>(above * kDegreesPerRadian + 90.0);
         }
         light->setSettings(settings);
         if (direction) {
@@ -165,7 +169,8 @@ void sunlightDialog::applyPage(int)
         }
     }
     // The sun is part of the plan's settings, saved with the plan.
-    if (!mLights.empty() && (intensity || tilt || direction || colour)) {
-        markDocumentChanged();
+    Document* document = getDocPtr();
+    if (document != nullptr && !mLights.empty() && (intensity || tilt || direction || colour)) {
+        document->noteChange();
     }
 }
