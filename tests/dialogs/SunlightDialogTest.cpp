@@ -14,14 +14,19 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
+#include "common/WhenShown.h"
 #include "common/TestSupport.h"
+#include "dialogs/AdjustLights.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/FileChooser.h"
 #include "document/Document.h"
 #include "edit/edit.h"
 #include "electrical/sunlightDialog.h"
+#include "host/SystemMessageBox.h"
 #include "shell/TovelView.h"
+#include "view3d/OpenglLight.h"
 #include "view3d/plight.h"
 
 namespace {
@@ -186,4 +191,51 @@ TEST_F(SunlightDialog, WithoutLightsEveryFieldShowsNoChangeAndOkChangesNothing)
     EXPECT_EQ(tilt, "No Change");
     EXPECT_EQ(direction, "No Change");
     EXPECT_EQ(document.getUnsavedChanges(), 0);
+}
+
+TEST_F(SunlightDialog, TheFirstLightOfAViewOpensTheSunDialogAndOtherLightsAreNotAdjusted)
+{
+    testing_support::ReportWatch reports;
+    std::vector<std::string> warnings;
+    HookGuard<host::MessageBoxAnswerer> boxes(host::setMessageBoxAnswerer, [&](const host::MessageBoxRequest& box) {
+        warnings.push_back(box.caption + ": " + box.text);
+        return host::kIdOk;
+    });
+    int dialogs = 0;
+    testing_support::WhenShown<sunlightDialog> drive([&](sunlightDialog& dialog) {
+        ++dialogs;
+        dialog_driving::settle(60);
+        enter(dialog, sunlightDialog::kDirectionItem, "90");
+        ok(dialog);
+    });
+
+    LightSet lights;
+    EXPECT_FALSE(openAdjustLights(&view, owner.get(), &lights));
+    EXPECT_FALSE(openAdjustLights(&view, owner.get(), nullptr));
+    EXPECT_EQ(reports.countCode(272016014), 2) << "no light to adjust";
+
+    // A room's default light belongs to no object; a light placed in the
+    // plan has no dialog here.
+    OpenglLight roomLight;
+    plight placed(0);
+    OpenglLight placedLight;
+    placedLight.owner = &placed;
+    for (OpenglLight* light : {&roomLight, &placedLight}) {
+        lights.clear();
+        lights.add(light);
+        EXPECT_FALSE(openAdjustLights(&view, owner.get(), &lights));
+    }
+    EXPECT_EQ(warnings, std::vector<std::string>{"Adjust Lights: Can't adjust default lights."});
+    EXPECT_EQ(dialogs, 0);
+
+    auto light = sun(100.0f);
+    OpenglLight sunLight;
+    sunLight.owner = light.get();
+    lights.clear();
+    lights.add(&sunLight);
+    lights.add(&roomLight);
+    EXPECT_TRUE(openAdjustLights(&view, owner.get(), &lights));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_NEAR(light->getAimAngle(), 90.0, 1e-9);
+    EXPECT_EQ(warnings.size(), 1u);
 }
