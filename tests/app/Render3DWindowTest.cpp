@@ -3310,3 +3310,50 @@ TEST_F(Render3DWindows, TheBackdropDialogsSolidColourBecomesTheBackgroundOfTheOp
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(mDocument->getGenInfo()->get3DDisplay().getColor(), rgbColor(30, 60, 200));
 }
+
+TEST_F(Render3DWindows, WhichFacesCastShadowsFollowsTheAllFacesSwitchTheirKindAndTheirOpacity)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->isInteriorView());
+    TovelView* view = window->getViewPtr();
+    const auto materialOf = [this](uint8_t transparency) {
+        auto material = std::make_shared<matDesc>();
+        material->setColour(rgbColor(200, 200, 200));
+        material->setLighting(material->getAmbient(), material->getDiffuse(), material->getSpecular(),
+                              material->getShininess(), material->getEmission(), transparency);
+        return mDocument->getGenInfo()->addMatDesc(material);
+    };
+    const int16_t clear = materialOf(70);
+    const int16_t half = materialOf(50);
+    Face* clearFace = showFace(*view->getViewScene(), floorRectangle(0, 0, 20, 20, 10, clear));
+    Face* halfFace = showFace(*view->getViewScene(), floorRectangle(30, 0, 50, 20, 10, half));
+    auto neverKind = floorRectangle(60, 0, 80, 20, 10, half);
+    neverKind->mKind = 25;
+    Face* kind25 = showFace(*view->getViewScene(), std::move(neverKind));
+    ASSERT_TRUE(clearFace != nullptr && halfFace != nullptr && kind25 != nullptr);
+    window->markForRebuild();
+    drawnPicture(*window);
+    ASSERT_NEAR(window->faceMaterialAlpha(*clearFace), 0.3f, 1e-6);
+    ASSERT_NEAR(window->faceMaterialAlpha(*halfFace), 0.5f, 1e-6);
+    struct Case {
+        const char* what;
+        Face* face;
+        bool translucent;
+        bool allFaces;
+        bool casts;
+    };
+    const Case cases[] = {
+        {"alpha 0.3 outside", clearFace, true, false, false},
+        {"alpha 0.5 outside", halfFace, true, false, true},
+        {"an opaque face", clearFace, false, false, true},
+        {"kind 25", kind25, false, false, false},
+        {"kind 25 with all faces casting", kind25, false, true, true},
+        {"alpha 0.3 with all faces casting", clearFace, true, true, true},
+    };
+    for (const Case& c : cases) {
+        window->getOptions().allFacesCastShadows = c.allFaces;
+        EXPECT_EQ(window->castsShadow(*c.face, c.translucent), c.casts) << c.what;
+    }
+    window->getOptions().allFacesCastShadows = false;
+}
