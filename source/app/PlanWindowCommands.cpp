@@ -484,7 +484,7 @@ constexpr int32_t kTreeDefaultsCommands[] = {446, 512, 20153};
 // "Exterior/Interior Wall Defaults": the default thickness of untyped walls.
 constexpr int32_t kWallDefaultsCommand = 513;
 // "3D Backdrop...": the picture or colour behind 3D views.
-constexpr int32_t kBackdropCommand = 426;
+constexpr int32_t kPlanBackdropCommand = 426;
 
 // The plan's default object of the command in its own dialog, through an
 // edit of that object alone; 0 without a default object.
@@ -522,7 +522,7 @@ int32_t basePlanWindow::openDefaultsDialog(int32_t command, coreWindow* parent)
         parent = gFrameWindow;
     }
     int32_t result = 0;
-    if (command == kBackdropCommand) {
+    if (command == kPlanBackdropCommand) {
         // The backdrop dialog keeps its own undo step.
         result = show3DBackdropDialog(view) ? 1 : 0;
         if (result > 0) {

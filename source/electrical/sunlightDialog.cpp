@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kSunlightNoChangeText = 8068; // "No Change"
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+constexpr double kSunlightDegreesPerRadian = 180.0 / std::numbers::pi;
 
 } // namespace
 
@@ -82,8 +82,8 @@ void sunlightDialog::initDialog(long)
             intensityMixed = intensityMixed || level != intensity;
             mColorNoChange = mColorNoChange || !(light.getColor() == mColor);
         }
-        mTiltControl.mergeValue((light.getSettings().tiltFromNadir - 90.0) / kDegreesPerRadian);
-        mDirectionControl.mergeValue(light.getAimAngle() / kDegreesPerRadian);
+        mTiltControl.mergeValue((light.getSettings().tiltFromNadir - 90.0) / kSunlightDegreesPerRadian);
+        mDirectionControl.mergeValue(light.getAimAngle() / kSunlightDegreesPerRadian);
     }
     if (mLights.empty()) {
         intensityMixed = true;
@@ -158,11 +158,11 @@ void sunlightDialog::applyPage(int)
             // Angles read back within a turn: a tilt below the horizon
             // comes back as its turn less than a full one.
             const double above = std::remainder(mTiltControl.getValue(), 2.0 * std::numbers::pi);
-            settings.tiltFromNadir = static_cast<float>(above * kDegreesPerRadian + 90.0);
+            settings.tiltFromNadir = static_cast<float>(above * kSunlightDegreesPerRadian + 90.0);
         }
         light->setSettings(settings);
         if (direction) {
-            light->setAimAngle(mDirectionControl.getValue() * kDegreesPerRadian);
+            light->setAimAngle(mDirectionControl.getValue() * kSunlightDegreesPerRadian);
         }
         if (colour) {
             light->setColor(mColor);
