@@ -3270,24 +3270,19 @@ TEST_F(Render3DWindows, TheBackdropDialogsSolidColourBecomesTheBackgroundOfTheOp
         colour = rgbColor(30, 60, 200);
         return true;
     });
-    {
-        testing_support::WhenShown<prefs3dDlg> cancel([&](prefs3dDlg& dialog) {
+    // 3D Backdrop: "Solid Color", a colour chosen, then the button.
+    const auto chooseSolidColour = [&](int closing) {
+        testing_support::WhenShown<prefs3dDlg> drive([&](prefs3dDlg& dialog) {
             testing_support::clickControl(dialog, prefs3dDlg::kSolidColorItem);
             testing_support::clickControl(dialog, prefs3dDlg::kSelectItem);
-            testing_support::clickControl(dialog, IDCANCEL);
+            testing_support::clickControl(dialog, closing);
         });
         EXPECT_EQ(window->windowProc(wm::kCommand, 426, 0), 1);
-    }
+    };
+    chooseSolidColour(IDCANCEL);
     EXPECT_EQ(mDocument->getGenInfo()->get3DDisplay().getColor(), rgbColor(192, 255, 255));
     EXPECT_EQ(snapshots, 0);
-    {
-        testing_support::WhenShown<prefs3dDlg> ok([&](prefs3dDlg& dialog) {
-            testing_support::clickControl(dialog, prefs3dDlg::kSolidColorItem);
-            testing_support::clickControl(dialog, prefs3dDlg::kSelectItem);
-            testing_support::clickControl(dialog, IDOK);
-        });
-        EXPECT_EQ(window->windowProc(wm::kCommand, 426, 0), 1);
-    }
+    chooseSolidColour(IDOK);
     EXPECT_EQ(mDocument->getGenInfo()->get3DDisplay().getColor(), rgbColor(30, 60, 200));
     EXPECT_EQ(snapshots, 1);
     const int32_t frames = window->getFrameCount();
