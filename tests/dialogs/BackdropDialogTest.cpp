@@ -114,9 +114,17 @@ protected:
 TEST_F(BackdropDialog, APictureTheViewsDoNotShowOpensOnSolidColor)
 {
     givePicture(false);
-    EXPECT_EQ(run([&](prefs3dDlg& dialog) { click(dialog, IDCANCEL); }), 0);
+    std::string chosenAgain;
+    EXPECT_EQ(run([&](prefs3dDlg& dialog) {
+                  // Nothing was put aside: "Picture" keeps the plan's picture.
+                  click(dialog, prefs3dDlg::kPictureItem);
+                  chosenAgain = dialog.getWorkingBackdrop().getImagePath();
+                  click(dialog, IDCANCEL);
+              }),
+              0);
     EXPECT_EQ(caption, "3D Backdrop");
     EXPECT_FALSE(openedOnPicture);
+    EXPECT_EQ(chosenAgain, picture);
     givePicture(true);
     EXPECT_EQ(run([&](prefs3dDlg& dialog) { click(dialog, IDCANCEL); }), 0);
     EXPECT_TRUE(openedOnPicture);
