@@ -23,6 +23,7 @@
 #include "dialogs/wallDefaultsDlg.h"
 #include "dialogs/defaultsDlg.h"
 #include "dialogs/deleteItemsDlg.h"
+#include "dialogs/prefs3dDlg.h"
 #include "dialogs/setCurrentFlrDlg.h"
 #include "app/basePlanWindow.h"
 #include "app/applicationManager.h"
@@ -482,6 +483,8 @@ namespace {
 constexpr int32_t kTreeDefaultsCommands[] = {446, 512, 20153};
 // "Exterior/Interior Wall Defaults": the default thickness of untyped walls.
 constexpr int32_t kWallDefaultsCommand = 513;
+// "3D Backdrop...": the picture or colour behind 3D views.
+constexpr int32_t kPlanBackdropCommand = 426;
 
 // The plan's default object of the command in its own dialog, through an
 // edit of that object alone; 0 without a default object.
@@ -519,6 +522,14 @@ int32_t basePlanWindow::openDefaultsDialog(int32_t command, coreWindow* parent)
         parent = gFrameWindow;
     }
     int32_t result = 0;
+    if (command == kPlanBackdropCommand) {
+        // The backdrop dialog keeps its own undo step.
+        result = show3DBackdropDialog(view) ? 1 : 0;
+        if (result > 0) {
+            restoreModeIfIdle();
+        }
+        return result;
+    }
     if (command == kWallDefaultsCommand) {
         result = runWallDefaultsDialog(view, parent) ? 1 : 0;
     } else if (std::find(std::begin(kTreeDefaultsCommands), std::end(kTreeDefaultsCommands), command) !=

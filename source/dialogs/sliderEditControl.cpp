@@ -46,6 +46,14 @@ sliderEditControl::~sliderEditControl()
 void sliderEditControl::setValue(int32_t value)
 {
     mValue = std::clamp(value, mMinimum, mMaximum);
+    mNoChange = false;
+    show();
+}
+
+void sliderEditControl::setNoChange(const std::string& text)
+{
+    mNoChange = true;
+    mNoChangeText = text;
     show();
 }
 
@@ -66,7 +74,7 @@ void sliderEditControl::show()
         mSlider->SetValue(mValue);
     }
     if (mEdit != nullptr) {
-        mEdit->ChangeValue(std::to_string(mValue));
+        mEdit->ChangeValue(mNoChange ? wxString::FromUTF8(mNoChangeText) : wxString(std::to_string(mValue)));
     }
     mUpdating = false;
 }
@@ -98,6 +106,7 @@ void sliderEditControl::onText(wxCommandEvent& event)
         return;
     }
     mValue = std::clamp(typed, mMinimum, mMaximum);
+    mNoChange = false;
     if (mSlider != nullptr) {
         mUpdating = true;
         mSlider->SetValue(mValue);

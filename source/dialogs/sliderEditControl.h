@@ -4,6 +4,7 @@
 // trackbar, and either tells the owner through its change callback.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class modalDialog;
 class wxCommandEvent;
@@ -26,6 +27,10 @@ public:
     int32_t getValue() const { return mValue; }
     // Clamped to [minimum, maximum]; the callback is not called.
     void setValue(int32_t value);
+    // The objects edited differ: the edit shows the text (the trackbar stays
+    // where it is) until the user moves the trackbar or types a number.
+    void setNoChange(const std::string& text);
+    bool isNoChange() const { return mNoChange; }
     void setEnabled(bool enabled);
     uint32_t getFlag() const { return mFlag; }
 
@@ -42,5 +47,7 @@ private:
     int32_t mValue;
     uint32_t mFlag;
     bool mUpdating = false;
+    bool mNoChange = false;
+    std::string mNoChangeText;
     Changed mChanged;
 };

@@ -18,6 +18,7 @@
 #include "foundation/VixUtil.h"
 #include "foundation/transform3.h"
 #include "host/DrawDevice.h"
+#include "images/imageFiles.h"
 #include "materials/matDesc.h"
 #include "shell/StringTable.h"
 #include "view3d/Draw3DContext.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr const char* kPatternSwatchSource = "PaintPattern";
 constexpr int kPatternSwatchNoMaterialText = 2827;
+constexpr int kPatternSwatchNoPictureText = 2855;
 constexpr int32_t kNoFill = 65535;
 // The face colour of buttons.
 constexpr rgbColor kButtonFace(240, 240, 240);
@@ -168,25 +170,40 @@ void paintPatternSwatch(drawingContext& dialogContext, const IntRect& itemRect, 
     drawSwatchPattern(item, *fill, corners, &colour, 0.0, 0.0);
 }
 
+void paintPictureSwatch(host::Device& device, const IntRect& rect, const imageObj* picture, const std::string& text)
+{
+    device.fillRect(rect, host::Brush(host::BrushStyle::Solid, toDeviceColor(kButtonFace)));
+    if (picture != nullptr) {
+        drawImageInto(device, *picture, rect);
+    } else if (!text.empty()) {
+        int32_t cx = 0;
+        int32_t cy = 0;
+        device.getTextExtent(text, cx, cy);
+        const host::BackgroundMode mode = device.setBackgroundMode(host::BackgroundMode::Transparent);
+        device.textOut(rect.left + (rect.right - rect.left - cx) / 2, rect.top + (rect.bottom - rect.top - cy) / 2,
+                       text);
+        device.setBackgroundMode(mode);
+    }
+    frameRect(device, rect, *static_cast<host::Brush*>(host::getStockObject(host::StockObject::BlackBrush)));
+}
+
+void drawPictureSwatch(host::Device& device, const IntRect& rect, const std::string& path)
+{
+    const std::shared_ptr<imageObj> picture = path.empty() ? nullptr : loadImageFile(path, nullptr);
+    paintPictureSwatch(device, rect, picture.get(), loadResourceString(kPatternSwatchNoPictureText));
+}
+
 void paintMaterialSwatch(drawingContext& context, const IntRect& rect, const matDesc* material)
 {
     host::Device* device = context.getHDC();
     if (device == nullptr) {
         return;
     }
-    device->fillRect(rect, host::Brush(host::BrushStyle::Solid, toDeviceColor(kButtonFace)));
     if (material == nullptr) {
-        const std::string text = loadResourceString(kPatternSwatchNoMaterialText);
-        int32_t cx = 0;
-        int32_t cy = 0;
-        device->getTextExtent(text, cx, cy);
-        const host::BackgroundMode mode = device->setBackgroundMode(host::BackgroundMode::Transparent);
-        device->textOut(rect.left + (rect.right - rect.left - cx) / 2, rect.top + (rect.bottom - rect.top - cy) / 2,
-                        text);
-        device->setBackgroundMode(mode);
-        frameRect(*device, rect, *static_cast<host::Brush*>(host::getStockObject(host::StockObject::BlackBrush)));
+        paintPictureSwatch(*device, rect, nullptr, loadResourceString(kPatternSwatchNoMaterialText));
         return;
     }
+    device->fillRect(rect, host::Brush(host::BrushStyle::Solid, toDeviceColor(kButtonFace)));
     const drawingContext::clipRectSelector clip(context, toContextRectInPatternSwatch(rect));
     const std::vector<Location3> outline = swatchOutline(rect);
     const std::vector<host::DevPoint> corners = devicePoints(outline);

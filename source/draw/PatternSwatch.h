@@ -3,6 +3,7 @@
 // material swatch (colour, pattern and pattern colour), the checkerboard
 // behind transparent colours, and a face's material pattern in a 3D view.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/TransformTypes.h"
@@ -14,10 +15,14 @@ class Face;
 class FaceContext;
 class drawingContext;
 class genPlanInfo;
+class imageObj;
 class matDesc;
 class rgbColor;
 class transform3;
 struct patternPlotLine;
+namespace host {
+class Device;
+}
 
 // The corners of a swatch's rectangle (left, top) (right - 1, top)
 // (right - 1, bottom - 1) (left, bottom - 1), each as (0, x, -y).
@@ -35,6 +40,13 @@ void paintPatternSwatch(drawingContext& dialogContext, const IntRect& itemRect, 
 // pattern colour; without a material the button face with " No Material"
 // in a black frame.
 void paintMaterialSwatch(drawingContext& context, const IntRect& rect, const matDesc* material);
+
+// A picture swatch: the button face, the picture stretched over the
+// rectangle or without one the text centred, and a black frame.
+void paintPictureSwatch(host::Device& device, const IntRect& rect, const imageObj* picture, const std::string& text);
+// The swatch of a picture file; "No Picture" for an empty path or a file
+// that does not load.
+void drawPictureSwatch(host::Device& device, const IntRect& rect, const std::string& path);
 
 // Fills the rectangle with the checkerboard picture, tiled from the device
 // origin.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class TovelView;
+class coreWindow;
 class lobject;
 class plight;
 
@@ -113,3 +115,9 @@ bool nearestLightIsOn(const std::vector<const OpenglLight*>& lights, const std::
 
 // The renderer's light for a plan light; never null for a light.
 std::unique_ptr<OpenglLight> makeOpenglLight(const plight& source, lobject* owner, int32_t ownerIndex);
+
+// A light of a rendered view adjusted by the user over the parent: a sun
+// light in the sun light dialog, a fixture's light in the fixture's own
+// dialog; any other light only tells the user that it cannot be adjusted.
+// True when the user changed the light.
+bool adjustLight(TovelView* view, coreWindow* parent, const OpenglLight* light);

@@ -423,6 +423,10 @@ public:
     bool restoreDeletedSurfaces();
     // Color Off: the base's switch, then lists and textures made again.
     void toggleRenderedColor();
+    // Adjust Sunlight: the first light of the window's lights (the sun) in
+    // its dialog; after a change the sun, the rooms and the lights are taken
+    // again and the view drawn. Whether the light changed.
+    bool adjustSunlight();
     // Some Shadows / All Shadows, and the linked shadow debug switch.
     void flipAllFacesCastShadows();
     void flipLinkedShadowDebug();

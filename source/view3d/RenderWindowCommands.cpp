@@ -7,6 +7,9 @@
 #include "app/DisplayOptionsCommand.h"
 #include "app/MenuBarWrapper.h"
 #include "app/MenuMgr.h"
+#include "app/frameWindow.h"
+#include "dialogs/AdjustLights.h"
+#include "dialogs/prefs3dDlg.h"
 #include "edit/EditInfo.h"
 #include "host/KeyState.h"
 #include "shell/CommandIds.h"
@@ -30,6 +33,7 @@ constexpr int32_t kToggleWireframeCommand = 307;
 constexpr int32_t kToggleSunlightCommand = 308;
 constexpr int32_t kToggleFogCommand = 309;
 constexpr int32_t kToggleShadowsCommand = 310;
+constexpr int32_t kAdjustSunlightCommand = 311;
 constexpr int32_t kAllShadowsCommand = 314;
 constexpr int32_t kShadowLinesCommand = 315;
 constexpr int32_t kShadowVolumesCommand = 316;
@@ -135,6 +139,19 @@ void Render3DWindow::toggleRenderedColor()
     toggleColor();
     dropDisplayLists();
     resetTextures();
+}
+
+bool Render3DWindow::adjustSunlight()
+{
+    if (!openAdjustLights(getViewPtr(), gFrameWindow, &mState->lights)) {
+        return false;
+    }
+    takeSunLight();
+    collectRoomsAndLights();
+    collectLights();
+    dropDisplayLists();
+    refreshWindow();
+    return true;
 }
 
 void Render3DWindow::flipAllFacesCastShadows()
@@ -332,6 +349,7 @@ void Render3DWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
             window.getOptions().shadows = !window.getOptions().shadows;
             window.refreshWindow();
         };
+        t[kAdjustSunlightCommand] = [](mdiWindow& w, int32_t) { renderWindow(w).adjustSunlight(); };
         t[kAllShadowsCommand] = [](mdiWindow& w, int32_t) { renderWindow(w).flipAllFacesCastShadows(); };
         t[kShadowLinesCommand] = flipShadowOption<&RenderOptions::showShadowLines>;
         t[kShadowVolumesCommand] = flipShadowOption<&RenderOptions::showShadowVolumes>;
@@ -351,9 +369,9 @@ void Render3DWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[kCrossSectionSliderCommand] = [](mdiWindow& w, int32_t) { renderWindow(w).onCrossSectionSlider(); };
         t[kTechniqueOptionsCommand] = [](mdiWindow& w, int32_t) { showRenderTechniquesDialog(w.getViewPtr()); };
         // The backdrop shows in every 3D view of the document.
-        t[kBackdropCommand] = [](mdiWindow& w, int32_t id) {
+        t[kBackdropCommand] = [](mdiWindow& w, int32_t) {
             auto& window = renderWindow(w);
-            if (window.openDefaultsDialog(id, nullptr) > 0) {
+            if (show3DBackdropDialog(window.getViewPtr())) {
                 window.invalidateAll3DWindows();
             }
         };

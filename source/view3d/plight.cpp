@@ -44,6 +44,23 @@ void plight::applySunDefaults()
     mFixture.auxLevel = 2;
 }
 
+double plight::getAimAngle() const
+{
+    return (mFlags & kLightOwnedByObject) != 0 ? mFixture.relativeDirection.getAngleDegrees()
+                                               : mLocation.getVector().getAngleDegrees();
+}
+
+void plight::setAimAngle(double degrees)
+{
+    if ((mFlags & kLightOwnedByObject) != 0) {
+        mFixture.relativeDirection.setAngleDegrees(degrees);
+        return;
+    }
+    Vector2 aim = mLocation.getVector();
+    aim.setAngleDegrees(degrees);
+    mLocation = pvector(mLocation.getStart(), aim);
+}
+
 baseIOStream& plight::write(baseIOStream& stream)
 {
     mLocation.write(stream);

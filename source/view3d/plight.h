@@ -59,6 +59,10 @@ public:
     void setPosition(const Location2& position) { mLocation = pvector(position, mLocation.getVector()); }
     const Vector2& getDirection() const { return mLocation.getVector(); }
     void setDirection(const Vector2& direction) { mLocation = pvector(mLocation.getStart(), direction); }
+    // The horizontal aim in degrees [0, 360): of the plan direction, or for a
+    // light a fixture owns of its direction relative to the fixture.
+    double getAimAngle() const;
+    void setAimAngle(double degrees);
     // The half angle of a spot light's cone, in degrees.
     double getCutOffAngle() const { return mCutOffHalfAngle; }
     void setCutOffAngle(double degrees) { mCutOffHalfAngle = static_cast<float>(degrees); }

@@ -77,6 +77,9 @@
 #include "view3d/TextureManager.h"
 #include "view3d/RenderingTechniqueCommand.h"
 #include "view3d/RenderTechniquesDlg.h"
+#include "electrical/sunlightDialog.h"
+#include "dialogs/prefs3dDlg.h"
+#include "edit/UndoSnapshot.h"
 #include "common/WhenShown.h"
 #include "shell/ToolbarMgr.h"
 #include "dialogs/FileChooser.h"
@@ -2998,7 +3001,7 @@ TEST_F(Render3DWindows, GlassHouseOptionsChangeTheCameraLiveAndCancelPutsThemAnd
     double liveOpacity = 0.0;
     double liveThickness = 0.0;
     camera::TechniqueColor liveColour;
-    HookGuard<ColourChooserHook> chooser(setColourChooserHook, [](rgbColor& colour, CustomColours&) {
+    testing_support::HookGuard<ColourChooserHook> chooser(setColourChooserHook, [](rgbColor& colour, CustomColours&) {
         colour = rgbColor(255, 0, 51);
         return true;
     });
@@ -3198,4 +3201,155 @@ TEST_F(Render3DWindows, DisplayOptionsAcceptedPrepareTheSceneAgainAndSelectObjec
     ASSERT_EQ(window->getEditInfo()->getMode(), 481);
     EXPECT_EQ(window->windowProc(wm::kCommand, kCommandSelectObjects, 0), 1);
     EXPECT_EQ(window->getEditInfo()->getMode(), kCommandSelectObjects);
+}
+
+TEST_F(Render3DWindows, AdjustSunlightAimsTheWindowsSunAnewAfterOkAndCancelLeavesTheViewAlone)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    auto material = std::make_shared<matDesc>();
+    material->setColour(rgbColor(220, 220, 220));
+    const int16_t number = mDocument->getGenInfo()->addMatDesc(material);
+    ASSERT_NE(showFace(*view->getViewScene(), floorRectangle(0, 0, 96, 48, 0, number)), nullptr);
+    EXPECT_EQ(window->windowProc(wm::kCommand, 404, 0), 1);
+    const Location3 middle = view->getDevTrans3().planToDevice3(Location3(48, 24, 0));
+    const int x = static_cast<int>(std::lround(middle.x));
+    const int y = static_cast<int>(std::lround(middle.y));
+    drawnPicture(*window);
+    const wxImage before = drawnPicture(*window);
+    plight& sun = mDocument->getGenInfo()->getDefaultAs<plight>(10);
+    ASSERT_NE(sun.getFlags() & plight::kLightIsSun, 0);
+    ASSERT_GT(window->getLightSet().size(), 0);
+    const OpenglLight* taken = window->getSunLight();
+    ASSERT_EQ(window->getLightSet().get(0), taken) << "the sun is the window's first light";
+
+    // Cancel: the plan's sun and the window's stay as they were.
+    {
+        testing_support::WhenShown<sunlightDialog> cancel([&](sunlightDialog& dialog) {
+            EXPECT_EQ(dialog.getLights(), std::vector<plight*>{&sun});
+            typeIntoField(dialog, sunlightDialog::kTiltItem, "-5");
+            testing_support::clickControl(dialog, IDCANCEL);
+        });
+        EXPECT_EQ(window->windowProc(wm::kCommand, 311, 0), 1);
+    }
+    EXPECT_FLOAT_EQ(sun.getSettings().tiltFromNadir, 35.0f);
+    EXPECT_EQ(window->getSunLight(), taken) << "nothing taken again after Cancel";
+
+    // OK: the sun lies low, the window takes it again and the floor darkens.
+    {
+        testing_support::WhenShown<sunlightDialog> ok([&](sunlightDialog& dialog) {
+            typeIntoField(dialog, sunlightDialog::kTiltItem, "-5");
+            typeIntoField(dialog, sunlightDialog::kDirectionItem, "200");
+            testing_support::clickControl(dialog, IDOK);
+        });
+        EXPECT_EQ(window->windowProc(wm::kCommand, 311, 0), 1);
+    }
+    EXPECT_FLOAT_EQ(sun.getSettings().tiltFromNadir, 85.0f);
+    EXPECT_NEAR(sun.getAimAngle(), 200.0, 1e-9);
+    const OpenglLight* retaken = window->getSunLight();
+    ASSERT_NE(retaken, nullptr);
+    const std::unique_ptr<OpenglLight> expected = makeOpenglLight(sun, &sun, -1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(retaken->direction[i], expected->direction[i], 1e-6) << i;
+    }
+    EXPECT_EQ(window->getLightSet().get(0), retaken);
+    drawnPicture(*window);
+    const wxImage after = drawnPicture(*window);
+    EXPECT_LT(after.GetRed(x, y) + 30, before.GetRed(x, y))
+        << "the floor under a low sun: " << int(before.GetRed(x, y)) << " -> " << int(after.GetRed(x, y));
+}
+
+TEST_F(Render3DWindows, TheBackdropDialogsSolidColourBecomesTheBackgroundOfTheOpenView)
+{
+    Render3DWindow* window = openCameraWindow(0);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->getBackground(), rgbColor(192, 255, 255));
+    int snapshots = 0;
+    testing_support::HookGuard<UndoSnapshotHook> undo(setUndoSnapshotHook, [&](Document&) { ++snapshots; });
+    testing_support::HookGuard<ColourChooserHook> chooser(setColourChooserHook, [](rgbColor& colour, CustomColours&) {
+        colour = rgbColor(30, 60, 200);
+        return true;
+    });
+    // 3D Backdrop: "Solid Color", a colour chosen, then the button.
+    const auto chooseSolidColour = [&](int closing) {
+        testing_support::WhenShown<prefs3dDlg> drive([&](prefs3dDlg& dialog) {
+            testing_support::clickControl(dialog, prefs3dDlg::kSolidColorItem);
+            testing_support::clickControl(dialog, prefs3dDlg::kSelectItem);
+            testing_support::clickControl(dialog, closing);
+        });
+        EXPECT_EQ(window->windowProc(wm::kCommand, 426, 0), 1);
+    };
+    chooseSolidColour(IDCANCEL);
+    EXPECT_EQ(mDocument->getGenInfo()->get3DDisplay().getColor(), rgbColor(192, 255, 255));
+    EXPECT_EQ(snapshots, 0);
+    chooseSolidColour(IDOK);
+    EXPECT_EQ(mDocument->getGenInfo()->get3DDisplay().getColor(), rgbColor(30, 60, 200));
+    EXPECT_EQ(snapshots, 1);
+    const int32_t frames = window->getFrameCount();
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000))
+        << "the view is drawn again";
+    drawnPicture(*window);
+    const wxImage drawn = drawnPicture(*window);
+    EXPECT_EQ(window->getBackground(), rgbColor(30, 60, 200));
+    EXPECT_EQ(wxColour(drawn.GetRed(2, 2), drawn.GetGreen(2, 2), drawn.GetBlue(2, 2)), wxColour(30, 60, 200));
+
+    // The plan window opens the same dialog.
+    int shown = 0;
+    {
+        testing_support::WhenShown<prefs3dDlg> fromPlan([&](prefs3dDlg& dialog) {
+            ++shown;
+            testing_support::clickControl(dialog, IDCANCEL);
+        });
+        mPlanWindow->windowProc(wm::kCommand, 426, 0);
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(mDocument->getGenInfo()->get3DDisplay().getColor(), rgbColor(30, 60, 200));
+}
+
+TEST_F(Render3DWindows, WhichFacesCastShadowsFollowsTheAllFacesSwitchTheirKindAndTheirOpacity)
+{
+    Render3DWindow* window = openOverviewWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->isInteriorView());
+    TovelView* view = window->getViewPtr();
+    const auto materialOf = [this](uint8_t transparency) {
+        auto material = std::make_shared<matDesc>();
+        material->setColour(rgbColor(200, 200, 200));
+        material->setLighting(material->getAmbient(), material->getDiffuse(), material->getSpecular(),
+                              material->getShininess(), material->getEmission(), transparency);
+        return mDocument->getGenInfo()->addMatDesc(material);
+    };
+    const int16_t clear = materialOf(70);
+    const int16_t half = materialOf(50);
+    Face* clearFace = showFace(*view->getViewScene(), floorRectangle(0, 0, 20, 20, 10, clear));
+    Face* halfFace = showFace(*view->getViewScene(), floorRectangle(30, 0, 50, 20, 10, half));
+    auto neverKind = floorRectangle(60, 0, 80, 20, 10, half);
+    neverKind->mKind = 25;
+    Face* kind25 = showFace(*view->getViewScene(), std::move(neverKind));
+    ASSERT_TRUE(clearFace != nullptr && halfFace != nullptr && kind25 != nullptr);
+    window->markForRebuild();
+    drawnPicture(*window);
+    ASSERT_NEAR(window->faceMaterialAlpha(*clearFace), 0.3f, 1e-6);
+    ASSERT_NEAR(window->faceMaterialAlpha(*halfFace), 0.5f, 1e-6);
+    struct Case {
+        const char* what;
+        Face* face;
+        bool translucent;
+        bool allFaces;
+        bool casts;
+    };
+    const Case cases[] = {
+        {"alpha 0.3 outside", clearFace, true, false, false},
+        {"alpha 0.5 outside", halfFace, true, false, true},
+        {"an opaque face", clearFace, false, false, true},
+        {"kind 25", kind25, false, false, false},
+        {"kind 25 with all faces casting", kind25, false, true, true},
+        {"alpha 0.3 with all faces casting", clearFace, true, true, true},
+    };
+    for (const Case& c : cases) {
+        window->getOptions().allFacesCastShadows = c.allFaces;
+        EXPECT_EQ(window->castsShadow(*c.face, c.translucent), c.casts) << c.what;
+    }
+    window->getOptions().allFacesCastShadows = false;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "PatternFixture.h"
 #include "draw/PatternSwatch.h"
 #include "draw/pattern.h"
+#include "common/TestSupport.h"
 #include "error/VixException.h"
+#include "host/DrawDevice.h"
+#include "images/imageFiles.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
 
@@ -193,6 +197,43 @@ TEST(MaterialSwatch, NoMaterialShowsItsTextInABlackFrame)
     const int32_t middle = (rect.left + rect.right) / 2;
     EXPECT_LE(std::abs((left + right) / 2 - middle), 4);
     EXPECT_LE(std::abs((top + bottom) / 2 - (rect.top + rect.bottom) / 2), 3);
+}
+
+TEST(PictureSwatch, APictureFillsItsFrameAndAPathThatDoesNotLoadShowsItsText)
+{
+    const std::filesystem::path folder = testing_support::makeTempFolder("picture-swatch");
+    const std::string orange = (folder / "orange.png").string();
+    ASSERT_TRUE(savePixelsAsImageFile(100, 50, std::vector<uint32_t>(100 * 50, 0x00FF8000), orange));
+    const IntRect rect{4, 4, 55, 55};
+    const auto inkInside = [&rect](const Target& target, uint32_t face) {
+        int ink = 0;
+        for (int32_t y = rect.top + 1; y < rect.bottom - 1; ++y) {
+            for (int32_t x = rect.left + 1; x < rect.right - 1; ++x) {
+                ink += target.at(x, y) != face ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+    for (const std::string& path : {orange, std::string(), (folder / "missing.png").string()}) {
+        SCOPED_TRACE(path);
+        Scene scene(60, 60);
+        drawPictureSwatch(*scene.context.getHDC(), rect, path);
+        for (int32_t x = rect.left; x < rect.right; ++x) {
+            EXPECT_EQ(scene.target.at(x, rect.top), kBlack) << x;
+            EXPECT_EQ(scene.target.at(x, rect.bottom - 1), kBlack) << x;
+        }
+        EXPECT_EQ(scene.target.at(rect.right, 20), kWhite) << "nothing outside the rectangle";
+        if (path == orange) {
+            // Stretched over the whole swatch, not kept at its proportions.
+            EXPECT_EQ(scene.target.at(rect.left + 1, rect.top + 1), rgb(255, 128, 0));
+            EXPECT_EQ(scene.target.at(rect.right - 2, rect.bottom - 2), rgb(255, 128, 0));
+            EXPECT_EQ(inkInside(scene.target, rgb(255, 128, 0)), 0);
+        } else {
+            EXPECT_EQ(scene.target.at(rect.left + 1, rect.top + 1), kButtonFacePixel);
+            EXPECT_GT(inkInside(scene.target, kButtonFacePixel), 20) << "the \"No Picture\" text";
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(MaterialSwatch, ColourPatternAndPatternColour)

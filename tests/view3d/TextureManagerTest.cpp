@@ -176,6 +176,15 @@ TEST(TextureManagerRecords, BillboardsThatDifferOnlyInCaseOrKeyColourFlagShareOn
     EXPECT_TRUE(manager.findByBillboard(keyOf("/plants/elm.png")).path.empty());
 }
 
+TEST(TextureManagerRecords, TheNameHashIsOneAtATimeOverSignedBytes)
+{
+    // Worked out by hand from the one-at-a-time steps; the unsigned reading
+    // of the high byte would give 0x7d4b7a55 and 0x78372f86.
+    EXPECT_EQ(billboardTextureHash(keyOf("abc")), 0xed131f5bu);
+    EXPECT_EQ(billboardTextureHash(keyOf("\xe9")), 0x409848ffu) << "a byte of 128 or more counts as negative";
+    EXPECT_EQ(billboardTextureHash(keyOf("a\xe9" "b")), 0xf4184700u);
+}
+
 TEST(TextureManagerRecords, AMissingTextureIsReportedOncePerRebuildAndAgainAfterTheNext)
 {
     genPlanInfo defaults(nullptr);
