@@ -20,6 +20,7 @@
 #include "cad/cirArc.h"
 #include "document/Document.h"
 #include "document/cadPlan.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
 #include "rooms/room.h"
@@ -532,6 +533,7 @@ TEST(ViewSceneTest, TheFaceFilterRulesTable)
 TEST(ViewSceneTest, FramingMembersFarInFrontOfAnElevationCameraAreLeftOut)
 {
     auto document = sceneDocument(2);
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
     plan& floorPlan = *document->getFloorPlan(1);
     viewScene elevation(document.get(), &floorPlan, 4, false, false);
     camera eye(document.get());
@@ -554,6 +556,18 @@ TEST(ViewSceneTest, FramingMembersFarInFrontOfAnElevationCameraAreLeftOut)
         member.setAxis(pvector(Location2(0, c.start), Location2(0, c.end)));
         elevation.setFramingViewDepth(c.depth);
         EXPECT_EQ(elevation.acceptsFramingFace(face), c.shown) << c.start << " " << c.depth;
+    }
+    // Framing is ruled by the plan settings: without them the filter does
+    // not answer, in any kind of view.
+    document->setGenInfo(nullptr);
+    viewScene overview(document.get(), &floorPlan, 3, false, false);
+    for (viewScene* scene : {&elevation, &overview}) {
+        try {
+            (void)scene->acceptsFramingFace(face);
+            ADD_FAILURE() << "a framing face was filtered without plan settings";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("'gn'"), std::string::npos) << error.what();
+        }
     }
     face.setOwner(nullptr);
     elevation.setCamera(nullptr);
