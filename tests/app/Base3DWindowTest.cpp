@@ -111,6 +111,25 @@ protected:
     {
         return window.windowProc(wm::kCommand, static_cast<uint32_t>(id), 0);
     }
+    // The window shows a floor overview of floor 1 (the scene goes with the
+    // window), seen from above in parallel; the floor's model, built from
+    // the empty floor first so that a later build keeps it, holds one quad
+    // with these corners.
+    static constexpr std::array<Location3, 4> kQuad = {Location3(-50, -20, 0), Location3(70, -20, 0),
+                                                       Location3(70, 30, 0), Location3(-50, 30, 0)};
+    viewScene* showQuadFromAbove(TovelView& view)
+    {
+        plan& floorPlan = *mDocument->getFloorPlan(1);
+        auto* scene = new viewScene(mDocument.get(), &floorPlan, 2, false, false);
+        view.setViewScene(scene);
+        devTrans3 top = view.getDevTrans3();
+        top.placeCamera(Location3(0, 0, 0), 500.0, 0.0, 0.0);
+        scene->setConv3D(top);
+        floorPlan.getPlan3D()->build(nullptr);
+        floorPlan.getPlan3D()->addPolygonFace(kQuad.data(), nullptr, 4, false, -1, 51, 0, nullptr, false);
+        floorPlan.getPlan3D()->invalidateViews();
+        return scene;
+    }
 
     testing_support::PreferencesGuard mPreferences;
     FrameGuard mFrame;
@@ -1123,18 +1142,9 @@ TEST_F(Base3DNavigation, AParallelSceneFitsItsWindowToItsPictureAndPlacesItsScro
     ASSERT_NE(window, nullptr);
     TovelView* view = window->getViewPtr();
     ASSERT_NE(view, nullptr);
-    plan& floorPlan = *mDocument->getFloorPlan(1);
-    // The view's own scene: it goes with the window when the window closes.
-    auto* scene = new viewScene(mDocument.get(), &floorPlan, 2, false, false);
-    view->setViewScene(scene);
-    devTrans3 top = view->getDevTrans3();
-    top.placeCamera(Location3(0, 0, 0), 500.0, 0.0, 0.0);
-    ASSERT_FALSE(top.isPerspective());
-    scene->setConv3D(top);
-    const std::array<Location3, 4> corners = {Location3(-50, -20, 0), Location3(70, -20, 0), Location3(70, 30, 0),
-                                              Location3(-50, 30, 0)};
-    floorPlan.getPlan3D()->addPolygonFace(corners.data(), nullptr, 4, false, -1, 51, 0, nullptr, false);
-    floorPlan.getPlan3D()->invalidateViews();
+    viewScene* scene = showQuadFromAbove(*view);
+    ASSERT_FALSE(scene->getConv3D()->isPerspective());
+    const std::array<Location3, 4>& corners = kQuad;
 
     scene->fitViewToScene(*view);
     const devTrans3& shown = view->getDevTrans3();
@@ -1206,22 +1216,11 @@ TEST_F(Base3DNavigation, TheScrollBarsOfAParallel3DWindowMoveItsPictureAndItsSce
     ASSERT_NE(window, nullptr);
     TovelView* view = window->getViewPtr();
     ASSERT_NE(view, nullptr);
-    plan& floorPlan = *mDocument->getFloorPlan(1);
-    auto* scene = new viewScene(mDocument.get(), &floorPlan, 2, false, false);
-    view->setViewScene(scene);
+    viewScene* scene = showQuadFromAbove(*view);
+    const std::array<Location3, 4>& corners = kQuad;
     // A 3D view: its bars' arrows step by a fiftieth of the window, not by
     // the floor plan's arrow distance.
     view->setViewType(3);
-    devTrans3 top = view->getDevTrans3();
-    top.placeCamera(Location3(0, 0, 0), 500.0, 0.0, 0.0);
-    scene->setConv3D(top);
-    const std::array<Location3, 4> corners = {Location3(-50, -20, 0), Location3(70, -20, 0), Location3(70, 30, 0),
-                                              Location3(-50, 30, 0)};
-    // Built (from a floor without objects) before the face goes in, so that
-    // fitting a new view, which builds the models it shows, keeps it.
-    floorPlan.getPlan3D()->build(nullptr);
-    floorPlan.getPlan3D()->addPolygonFace(corners.data(), nullptr, 4, false, -1, 51, 0, nullptr, false);
-    floorPlan.getPlan3D()->invalidateViews();
     scene->fitViewToScene(*view);
     wxWindow* canvas = window->getCanvas();
     ASSERT_NE(canvas, nullptr);
