@@ -311,6 +311,21 @@ void Base3DWindow::zoomToContents()
     }
 }
 
+void Base3DWindow::scrollBy(int32_t dx, int32_t dy)
+{
+    if (!isLive()) {
+        return;
+    }
+    mContentsFitPending = false;
+    if (isRenderedView()) {
+        // The pixels of an OpenGL picture are never moved.
+        shiftView(dx, dy);
+        refreshWindow();
+        return;
+    }
+    CadWindow::scrollBy(dx, dy);
+}
+
 bool Base3DWindow::isNavigationMode(int32_t mode)
 {
     return mode == kOrbitMode || mode == kPanMode || mode == kDollyMode || mode == kTiltMode;

@@ -135,6 +135,10 @@ public:
     // A new view is zoomed to its contents: an orthographic one as Fill
     // Window does; a perspective camera keeps where it was placed.
     void zoomToContents();
+    // A scroll moves the view's picture and takes the view over from the
+    // fit made at opening. A rendered window draws its whole picture anew;
+    // a vector window moves its pixels and draws the strip uncovered.
+    void scrollBy(int32_t dx, int32_t dy) override;
     // Whether the view shows the document's backdrop picture: the plan
     // settings must show it for the camera's rendering technique and for
     // the view's kind (elevations and sections; orthographic or perspective

@@ -33,6 +33,7 @@
 #include "foundation/Units.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans.h"
+#include "foundation/devTrans3.h"
 #include "model/FindInfo.h"
 #include "model/SpacePartitionManager.h"
 #include "model/layerSet.h"
@@ -468,7 +469,8 @@ void CadWindow::onScroll(uint32_t code, uint32_t position, uint32_t message)
     refreshFeedback();
     // A scroll by less than half the window paints only the strip it
     // uncovers, at once; a longer one the whole window.
-    const devTrans& transform = view->getTransform();
+    const genTrans& transform = is3DView() ? static_cast<const genTrans&>(view->getDevTrans3())
+                                           : static_cast<const genTrans&>(view->getTransform());
     const double extent = message == wm::kHScroll ? transform.getXDev() : transform.getYDev();
     wxWindow* canvas = getCanvas();
     if ((message == wm::kHScroll || message == wm::kVScroll) && 2.0 * std::abs(distance) < extent &&

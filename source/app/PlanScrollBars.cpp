@@ -32,16 +32,16 @@ struct ScrollDepth {
 
 // The plan's extent along both axes of the view's window. A sheet without
 // objects counts as covering just the window, so that its bars stand in the
-// middle. A 3D window's extent is its scene's picture; only its bars are
-// placed by it (with3D), it does not scroll.
-bool viewAxes(TovelView& view, ScrollAxis& horizontal, ScrollAxis& vertical, bool with3D)
+// middle. A 3D window's extent is its scene's picture, measured through the
+// 3D transform it is drawn with.
+bool viewAxes(TovelView& view, ScrollAxis& horizontal, ScrollAxis& vertical)
 {
     basePlan* sheet = view.getBasePlanPtr();
     if (sheet == nullptr || view.getWindow() == nullptr) {
         return false;
     }
     const bool in3D = view.getWindow()->is3DView();
-    if (in3D && (!with3D || view.getViewScene() == nullptr)) {
+    if (in3D && view.getViewScene() == nullptr) {
         return false;
     }
     const genTrans& transform = in3D ? static_cast<const genTrans&>(view.getDevTrans3()) : view.getTransform();
@@ -99,7 +99,7 @@ void placeThumbs(TovelView& view)
 {
     ScrollAxis horizontal;
     ScrollAxis vertical;
-    if (!viewAxes(view, horizontal, vertical, true)) {
+    if (!viewAxes(view, horizontal, vertical)) {
         return;
     }
     auto* canvas = dynamic_cast<MdiCanvas*>(view.getWindow()->getCanvas());
@@ -138,7 +138,7 @@ int32_t WindUtilState::scrollView(basePlanWindow& window, uint32_t message, uint
     const ScrollDepth depth;
     ScrollAxis horizontal;
     ScrollAxis vertical;
-    if (!viewAxes(*view, horizontal, vertical, false)) {
+    if (!viewAxes(*view, horizontal, vertical)) {
         return 0;
     }
     const bool across = message == wm::kHScroll;
@@ -152,9 +152,8 @@ int32_t WindUtilState::scrollView(basePlanWindow& window, uint32_t message, uint
         // The picture moves and only the strip it uncovers is drawn.
         window.scrollBy(across ? -shift : 0, across ? 0 : -shift);
     } else {
-        const devTrans& transform = view->getTransform();
-        const auto width = static_cast<int32_t>(transform.getXDev());
-        const auto height = static_cast<int32_t>(transform.getYDev());
+        const auto width = static_cast<int32_t>(horizontal.size);
+        const auto height = static_cast<int32_t>(vertical.size);
         view->zoomToDeviceRect(across ? WindowRect{shift, 0, shift + width, height}
                                       : WindowRect{0, shift, width, shift + height});
     }

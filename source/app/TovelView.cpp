@@ -385,9 +385,11 @@ void TovelView::zoomToDeviceRect(const WindowRect& rect)
         bottom += half;
     }
     if (viewScene* scene = is3DView() ? mScene : nullptr) {
-        // A 3D view zooms its scene's picture; the scene's camera then
-        // stands where the zoomed view does.
+        // A 3D view zooms its scene's picture: the scene projects its faces
+        // with the zoomed transform and every window showing it follows;
+        // the scene's camera then stands where the zoomed view does.
         mDevTrans3->fitToBox(DoubleRect{left, top, right, bottom});
+        scene->setConv3D(*mDevTrans3);
         if (scene->getCamera() != nullptr) {
             scene->storeCameraView(*mDevTrans3);
         }
@@ -421,6 +423,7 @@ void TovelView::restorePreviousView()
         if (scene->restoreView(previous3D)) {
             previous3D.setDeviceSize(mDevTrans3->getXDev(), mDevTrans3->getYDev());
             *mDevTrans3 = previous3D;
+            scene->setConv3D(previous3D);
             if (scene->getCamera() != nullptr) {
                 scene->storeCameraView(*mDevTrans3);
             }

@@ -30,6 +30,7 @@
 #include "foundation/Units.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans.h"
+#include "foundation/devTrans3.h"
 #include "host/DrawDevice.h"
 #include "host/KeyState.h"
 
@@ -907,7 +908,10 @@ void mdiWindow::shiftView(int32_t dx, int32_t dy)
     if (!mLive || mView == nullptr) {
         return;
     }
-    const devTrans& transform = mView->getTransform();
+    // A 3D view is drawn through its 3D transform, whose device is the
+    // window's client area.
+    const genTrans& transform = mView->is3DView() ? static_cast<const genTrans&>(mView->getDevTrans3())
+                                                  : static_cast<const genTrans&>(mView->getTransform());
     const double w = transform.getXDev();
     const double h = transform.getYDev();
     mView->rememberView();

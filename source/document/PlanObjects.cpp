@@ -8,6 +8,7 @@
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/TwoThreeTrans.h"
 #include "foundation/devTrans.h"
 #include "foundation/devTrans3.h"
 #include "model/lobject.h"
@@ -76,19 +77,22 @@ bool getSheetExtents(basePlan& sheet, TovelView& view, BoundingBox& box)
 
 bool getSheetDeviceExtents(basePlan& sheet, TovelView& view, DoubleRect& extent)
 {
-    // A 3D view's contents are its scene's faces, seen through its 3D
-    // transform.
+    // A 3D view's contents are its scene's picture (its faces and what the
+    // attached plan draws), seen through its 3D transform.
     if (const viewScene* scene = view.is3DView() ? view.getViewScene() : nullptr) {
-        BoundingBox faces;
-        if (!scene->getExtents(faces)) {
+        TwoThreeTrans mapping;
+        mapping.defTrans = &view.getDevTrans3();
+        mapping.t3d = &view.getDevTrans3();
+        mapping.exactBounds = 1;
+        DoubleRect image;
+        if (!scene->getViewExtent(view, image, mapping)) {
             return false;
         }
         // A margin of a fortieth of the picture's width on every side, as
         // a scene's window is fitted to its faces, keeps the outermost
         // faces off the window's edges.
-        const BoundingBox image = mapBox(faces, view.getDevTrans3());
-        const double margin = (image.maxX - image.minX) / 40.0;
-        extent = {image.minX - margin, image.minY - margin, image.maxX + margin, image.maxY + margin};
+        const double margin = (image.x1 - image.x0) / 40.0;
+        extent = {image.x0 - margin, image.y0 - margin, image.x1 + margin, image.y1 + margin};
         return true;
     }
     BoundingBox box(0);

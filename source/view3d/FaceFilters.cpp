@@ -198,6 +198,9 @@ pvector viewScene::getCameraPlaneLine() const
 
 bool viewScene::acceptsFramingFace(const Face& face)
 {
+    // Framing is ruled by the plan settings: a document without them
+    // cannot be drawn.
+    checkNotNull(mDocument != nullptr ? mDocument->getGenInfo() : nullptr, "gn", kFiltersSource, __LINE__);
     if (!isElevationKind(mViewType) || mFramingViewDepth <= 0) {
         return true;
     }

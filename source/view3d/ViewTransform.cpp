@@ -301,12 +301,12 @@ void viewScene::fitViewToScene(TovelView& view)
     mapping.exactBounds = 1;
     DoubleRect rect{0.0, 0.0, 1000.0, 1000.0};
     if (getViewExtent(view, rect, mapping)) {
+        // The scene takes what the view now shows (the view's zoom passes
+        // it on).
         view.zoomToDeviceRect(WindowRect{static_cast<int32_t>(std::floor(rect.x0)),
                                          static_cast<int32_t>(std::floor(rect.y0)),
                                          static_cast<int32_t>(std::ceil(rect.x1)),
                                          static_cast<int32_t>(std::ceil(rect.y1))});
-        // The scene projects its faces with what the view now shows.
-        setConv3D(view.getDevTrans3());
     }
     WindUtilState::updateScrollBars(view);
 }

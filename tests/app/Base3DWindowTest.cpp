@@ -111,6 +111,25 @@ protected:
     {
         return window.windowProc(wm::kCommand, static_cast<uint32_t>(id), 0);
     }
+    // The window shows a floor overview of floor 1 (the scene goes with the
+    // window), seen from above in parallel; the floor's model, built from
+    // the empty floor first so that a later build keeps it, holds one quad
+    // with these corners.
+    static constexpr std::array<Location3, 4> kQuad = {Location3(-50, -20, 0), Location3(70, -20, 0),
+                                                       Location3(70, 30, 0), Location3(-50, 30, 0)};
+    viewScene* showQuadFromAbove(TovelView& view)
+    {
+        plan& floorPlan = *mDocument->getFloorPlan(1);
+        auto* scene = new viewScene(mDocument.get(), &floorPlan, 2, false, false);
+        view.setViewScene(scene);
+        devTrans3 top = view.getDevTrans3();
+        top.placeCamera(Location3(0, 0, 0), 500.0, 0.0, 0.0);
+        scene->setConv3D(top);
+        floorPlan.getPlan3D()->build(nullptr);
+        floorPlan.getPlan3D()->addPolygonFace(kQuad.data(), nullptr, 4, false, -1, 51, 0, nullptr, false);
+        floorPlan.getPlan3D()->invalidateViews();
+        return scene;
+    }
 
     testing_support::PreferencesGuard mPreferences;
     FrameGuard mFrame;
@@ -1123,18 +1142,9 @@ TEST_F(Base3DNavigation, AParallelSceneFitsItsWindowToItsPictureAndPlacesItsScro
     ASSERT_NE(window, nullptr);
     TovelView* view = window->getViewPtr();
     ASSERT_NE(view, nullptr);
-    plan& floorPlan = *mDocument->getFloorPlan(1);
-    // The view's own scene: it goes with the window when the window closes.
-    auto* scene = new viewScene(mDocument.get(), &floorPlan, 2, false, false);
-    view->setViewScene(scene);
-    devTrans3 top = view->getDevTrans3();
-    top.placeCamera(Location3(0, 0, 0), 500.0, 0.0, 0.0);
-    ASSERT_FALSE(top.isPerspective());
-    scene->setConv3D(top);
-    const std::array<Location3, 4> corners = {Location3(-50, -20, 0), Location3(70, -20, 0), Location3(70, 30, 0),
-                                              Location3(-50, 30, 0)};
-    floorPlan.getPlan3D()->addPolygonFace(corners.data(), nullptr, 4, false, -1, 51, 0, nullptr, false);
-    floorPlan.getPlan3D()->invalidateViews();
+    viewScene* scene = showQuadFromAbove(*view);
+    ASSERT_FALSE(scene->getConv3D()->isPerspective());
+    const std::array<Location3, 4>& corners = kQuad;
 
     scene->fitViewToScene(*view);
     const devTrans3& shown = view->getDevTrans3();
@@ -1193,6 +1203,101 @@ TEST_F(Base3DNavigation, AParallelSceneFitsItsWindowToItsPictureAndPlacesItsScro
 
     scene->closeWindows();
     EXPECT_TRUE(testing_support::pumpEventsUntil([] { return getChildWindows().empty(); }, 3000));
+}
+
+// The scroll bars of a parallel 3D window move its picture as a plan
+// window's move its plan: a step of a fiftieth of the window, a page of nine
+// tenths, a thumb let go where the picture's far end stands at the window's
+// start. The scene projects its faces with what the window shows after
+// every scroll, and the thumbs follow.
+TEST_F(Base3DNavigation, TheScrollBarsOfAParallel3DWindowMoveItsPictureAndItsScene)
+{
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    ASSERT_NE(view, nullptr);
+    viewScene* scene = showQuadFromAbove(*view);
+    const std::array<Location3, 4>& corners = kQuad;
+    // A 3D view: its bars' arrows step by a fiftieth of the window, not by
+    // the floor plan's arrow distance.
+    view->setViewType(3);
+    scene->fitViewToScene(*view);
+    wxWindow* canvas = window->getCanvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(canvas->CanScroll(wxHORIZONTAL));
+    const double width = view->getDevTrans3().getXDev();
+    const double height = view->getDevTrans3().getYDev();
+    ASSERT_GT(width, 100.0);
+    ASSERT_GT(height, 100.0);
+    const auto shown = [&](const Location3& p) { return view->getDevTrans3().planToDevice3(p); };
+    const auto scroll = [&](uint32_t message, uint32_t code, uint32_t position = 0) {
+        window->windowProc(message, code | (position << 16), 0);
+    };
+    const auto expectSceneFollows = [&](const char* step) {
+        for (const Location3& corner : corners) {
+            const Location3 projected = scene->getConv3D()->planToDevice3(corner);
+            EXPECT_NEAR(projected.x, shown(corner).x, 1e-6) << step;
+            EXPECT_NEAR(projected.y, shown(corner).y, 1e-6) << step;
+        }
+    };
+
+    // A step right: the picture moves left by a fiftieth of the window.
+    const Location3 before = shown(corners[0]);
+    const int thumbBefore = canvas->GetScrollPos(wxHORIZONTAL);
+    scroll(wm::kHScroll, wm::kLineDown);
+    Location3 after = shown(corners[0]);
+    EXPECT_NEAR(after.x, before.x - std::lround(width / 50.0), 0.5);
+    EXPECT_NEAR(after.y, before.y, 0.5);
+    expectSceneFollows("line");
+    EXPECT_GT(canvas->GetScrollPos(wxHORIZONTAL), thumbBefore) << "the thumb did not follow the step";
+
+    // A page down: nine tenths of the window, more than half of it, so the
+    // view is shown anew rather than its pixels moved.
+    const Location3 beforePage = shown(corners[0]);
+    const int verticalBefore = canvas->GetScrollPos(wxVERTICAL);
+    scroll(wm::kVScroll, wm::kPageDown);
+    after = shown(corners[0]);
+    EXPECT_NEAR(after.y, beforePage.y - std::lround(height * 9.0 / 10.0), 1.0);
+    EXPECT_NEAR(after.x, beforePage.x, 1.0);
+    expectSceneFollows("page");
+    EXPECT_GT(canvas->GetScrollPos(wxVERTICAL), verticalBefore);
+
+    // The horizontal thumb let go at the end of its bar: the picture's far
+    // end stands at the window's start, the whole face left of the window.
+    scroll(wm::kHScroll, wm::kThumbPosition, 900);
+    double right = -kLargest;
+    for (const Location3& corner : corners) {
+        right = std::max(right, shown(corner).x);
+    }
+    EXPECT_LT(right, 1.0) << "the face still shows in the window";
+    EXPECT_GT(right, -width / 10.0) << "the picture went past the window's start";
+    expectSceneFollows("thumb");
+    EXPECT_NEAR(canvas->GetScrollPos(wxHORIZONTAL), 900, 2);
+    // And back: a step left is still possible from there.
+    const Location3 atEnd = shown(corners[1]);
+    scroll(wm::kHScroll, wm::kLineUp);
+    EXPECT_NEAR(shown(corners[1]).x, atEnd.x + std::lround(width / 50.0), 0.5);
+
+    // Undo Zoom goes back to the view before the last scroll, in the scene
+    // too.
+    const Location3 beforeStep = shown(corners[1]);
+    scroll(wm::kHScroll, wm::kLineUp);
+    ASSERT_NE(shown(corners[1]).x, beforeStep.x);
+    view->restorePreviousView();
+    EXPECT_NEAR(shown(corners[1]).x, beforeStep.x, 0.5);
+    expectSceneFollows("undo zoom");
+
+    // A new view is fitted again at each new size until it is navigated:
+    // a scroll takes the view over, and a later size change keeps it.
+    window->zoomToContents();
+    const Location3 fitted = shown(corners[0]);
+    scroll(wm::kHScroll, wm::kLineDown);
+    ASSERT_GT(std::fabs(shown(corners[0]).x - fitted.x), 5.0);
+    devTrans3 resized = view->getDevTrans3();
+    resized.setDeviceSize(width - 40.0, height);
+    window->onSize(static_cast<int32_t>(width) - 40, static_cast<int32_t>(height));
+    EXPECT_NEAR(shown(corners[0]).x, resized.planToDevice3(corners[0]).x, 0.5)
+        << "the size change fitted the scrolled view again";
 }
 
 // After the models are rebuilt for a floor overview whose camera does not

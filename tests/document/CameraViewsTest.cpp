@@ -25,6 +25,7 @@
 #include "shell/PrefMgr.h"
 #include "terrain/Terrain.h"
 #include "view3d/camera.h"
+#include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 
 namespace {
@@ -433,6 +434,28 @@ TEST(CameraViews, AnOverviewLooksDownAtTheExtentFromThirtyAndSixtyDegrees)
         EXPECT_EQ(scene->getRebuildCount(), rebuilds + 1);
         EXPECT_EQ(f.requests[1].scene->getCamera()->getValue(), 0) << "not a camera command";
     }
+}
+
+// A floor's 3D model holds eight scenes: a ninth cannot be made, is
+// reported and left behind; once a slot is free again a scene is made.
+TEST(CameraViews, ANinthSceneOfAFloorIsReportedAndNotMade)
+{
+    Fixture f;
+    std::vector<std::unique_ptr<viewScene>> held;
+    for (int i = 0; i < 8; ++i) {
+        held.emplace_back(f.floor->createViewScene(f.planView, 2, 0));
+        ASSERT_NE(held.back(), nullptr) << i;
+    }
+    const std::vector<viewScene*> before = f.floor->getPlan3D()->collectViews();
+    {
+        ReportWatch watch;
+        EXPECT_EQ(f.floor->createViewScene(f.planView, 2, 0), nullptr);
+        EXPECT_EQ(watch.countCode(272031007), 1);
+    }
+    EXPECT_EQ(f.floor->getPlan3D()->collectViews(), before) << "the refused scene left no registration";
+    held.pop_back();
+    std::unique_ptr<viewScene> again(f.floor->createViewScene(f.planView, 2, 0));
+    EXPECT_NE(again, nullptr);
 }
 
 TEST(CameraViews, ANewSceneShowsOptionSevenAsOptionSix)

@@ -3,8 +3,8 @@
 // Camera View > Full Overview. The 3D window shows the walls' shaded faces
 // where the walls project and the sky round them, the whole house inside
 // the window; a drag and an arrow key turn the view, Window > Fill Window
-// shows the whole house again, and the plan saved afterwards holds the same
-// walls. In the same overview a window is clicked into a wall and another
+// shows the whole house again, a click on the scroll bar moves the picture,
+// and the plan saved afterwards holds the same walls. In the same overview a window is clicked into a wall and another
 // wall selected and deleted.
 #include <algorithm>
 #include <chrono>
@@ -175,7 +175,7 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
     const auto seen = shown.has_value() ? shown : session.screenshot();
     ASSERT_TRUE(seen.has_value());
     EXPECT_TRUE(seen->savePng(road::artifactFolder() / "walls-overview.png"));
-    ASSERT_TRUE(shown.has_value()) << "the house does not lie inside the window";
+    ASSERT_TRUE(shown.has_value() && houseInside(*shown)) << "the house does not lie inside the window";
     const road::Box picture = road::skyBox(*shown);
     const road::Box house = road::nonSkyBox(*shown, picture);
     // The walls' faces: a good part of the canvas is not the background,
@@ -238,7 +238,40 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
     const auto filledSeen = filled.has_value() ? filled : session.screenshot();
     ASSERT_TRUE(filledSeen.has_value());
     EXPECT_TRUE(filledSeen->savePng(road::artifactFolder() / "walls-overview-filled.png"));
-    EXPECT_TRUE(filled.has_value()) << "Fill Window did not show the whole house fitted to the window";
+    // (The last screenshot comes back either way.)
+    EXPECT_TRUE(filled.has_value() && road::showsWholeHouseFitted(*filled))
+        << "Fill Window did not show the whole house fitted to the window";
+
+    // A click on the horizontal scroll bar, right of its thumb, scrolls the
+    // view right: the picture moves left, unchanged.
+    if (filled.has_value()) {
+        const road::Box whole = road::skyBox(*filled);
+        const road::Box fitted = road::nonSkyBox(*filled, whole);
+        session.click(whole.left + (whole.right - whole.left) * 3 / 4, whole.bottom + 7);
+        session.moveOffWindow();
+        const auto movedLeft = [&](const road::Screenshot& s) {
+            const road::Box house = road::nonSkyBox(s, road::skyBox(s));
+            return !house.empty() && house.right < fitted.right - 100;
+        };
+        // The picture is compared once the thumb has come to rest (it moves
+        // towards the click in steps).
+        session.screenshotWhen(movedLeft);
+        session.settle();
+        const auto scrolled = session.screenshot();
+        ASSERT_TRUE(scrolled.has_value());
+        EXPECT_TRUE(scrolled->savePng(road::artifactFolder() / "walls-overview-scrolled.png"));
+        ASSERT_TRUE(movedLeft(*scrolled)) << "the scroll bar did not move the picture";
+        const int dx = fitted.right - road::nonSkyBox(*scrolled, road::skyBox(*scrolled)).right;
+        int compared = 0;
+        int same = 0;
+        for (int y = whole.top + 5; y <= whole.bottom - 5; y += 5) {
+            for (int x = whole.left + 5; x <= whole.right - dx - 5; x += 5) {
+                ++compared;
+                same += scrolled->at(x, y) == filled->at(x + dx, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(same, compared * 97 / 100) << "the picture changed as it moved by " << dx;
+    }
 
     // File > Save from the overview: the plan holds the same four walls.
     road::menu(session, "f", "s");

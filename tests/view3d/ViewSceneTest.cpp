@@ -20,6 +20,7 @@
 #include "cad/cirArc.h"
 #include "document/Document.h"
 #include "document/cadPlan.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
 #include "rooms/room.h"
@@ -418,6 +419,47 @@ TEST(ViewSceneTest, ACameraClippedCollectionCutsAtTheNearPlane)
     scene.setCamera(nullptr);
 }
 
+// A wall-elevation camera clips at the sides of the picture too: a face
+// across the near plane and the left side is cut at the near plane, then
+// at the left side; only the last piece stays.
+TEST(ViewSceneTest, AFaceAcrossTheNearPlaneAndTheLeftSideIsCutAtBoth)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 8, false, false);
+    plan3D& model = *floorPlan.getPlan3D();
+    camera eye(document.get());
+    eye.setKind(4);
+    eye.setClipping(true);
+    eye.setNearDistance(100.0);
+    scene.setCamera(&eye);
+    devTrans3 view = topView();
+    view.setCameraClipped(true);
+    view.setDepthRange(100.0, 900.0);
+    scene.setConv3D(view);
+    // The world x that the left side of the picture shows.
+    const double side = view.deviceToPlan3(Location3(0.0, 150.0, view.planToDevice3(Location3(0, 0, 0)).z)).x;
+    Face* across = addQuad(model, {Location3(side - 10, 5, 450), Location3(side + 10, 5, 450),
+                                   Location3(side + 10, -5, 300), Location3(side - 10, -5, 300)});
+    const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
+    ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+    const std::vector<Face*>& got = scene.getFaces();
+    EXPECT_EQ(std::find(got.begin(), got.end(), across), got.end()) << "replaced by its piece";
+    ASSERT_EQ(scene.getViewCopies().size(), 1u) << "the middle piece was deleted";
+    const Face* piece = scene.getViewCopies()[0];
+    EXPECT_NE(std::find(got.begin(), got.end(), piece), got.end());
+    bool atNear = false;
+    bool atSide = false;
+    for (const Location3& p : piece->getVertices()) {
+        EXPECT_LE(p.z, 400.0 + 1e-6);
+        EXPECT_GE(p.x, side - 1e-6);
+        atNear = atNear || std::fabs(p.z - 400.0) < 1e-6;
+        atSide = atSide || std::fabs(p.x - side) < 1e-6;
+    }
+    EXPECT_TRUE(atNear && atSide) << "cut at both planes";
+    scene.setCamera(nullptr);
+}
+
 TEST(ViewSceneTest, BackFacesAndPictureCopiesFollowTheirFlags)
 {
     auto document = sceneDocument(2);
@@ -532,6 +574,7 @@ TEST(ViewSceneTest, TheFaceFilterRulesTable)
 TEST(ViewSceneTest, FramingMembersFarInFrontOfAnElevationCameraAreLeftOut)
 {
     auto document = sceneDocument(2);
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
     plan& floorPlan = *document->getFloorPlan(1);
     viewScene elevation(document.get(), &floorPlan, 4, false, false);
     camera eye(document.get());
@@ -554,6 +597,18 @@ TEST(ViewSceneTest, FramingMembersFarInFrontOfAnElevationCameraAreLeftOut)
         member.setAxis(pvector(Location2(0, c.start), Location2(0, c.end)));
         elevation.setFramingViewDepth(c.depth);
         EXPECT_EQ(elevation.acceptsFramingFace(face), c.shown) << c.start << " " << c.depth;
+    }
+    // Framing is ruled by the plan settings: without them the filter does
+    // not answer, in any kind of view.
+    document->setGenInfo(nullptr);
+    viewScene overview(document.get(), &floorPlan, 3, false, false);
+    for (viewScene* scene : {&elevation, &overview}) {
+        try {
+            (void)scene->acceptsFramingFace(face);
+            ADD_FAILURE() << "a framing face was filtered without plan settings";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("'gn'"), std::string::npos) << error.what();
+        }
     }
     face.setOwner(nullptr);
     elevation.setCamera(nullptr);
