@@ -491,6 +491,7 @@ void Document::makeAllPlats()
     lowerFoundationWalls(*this, 0);
     lowerFoundationWalls(*this, 1);
     timer.mark("lowerFoundWalls");
+    forEachFloor([](plan& floor) { fixFoundationCornerSteps(floor); });
     fixWallCornerHeights();
     timer.mark("fixWallCornerHeights");
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "document/Document.h"
@@ -14,6 +15,7 @@
 #include "rooms/roomParam.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallVertex.h"
 #include "wall/foundation.h"
 
 namespace {
@@ -60,7 +62,161 @@ bool madeByRebuild(const WallHeightSegment& segment)
     return segment.getSourceType() == WallHeightSegment::kSourcePlatform;
 }
 
+// A corner's walls: at most two ending there and crossing walls near it.
+constexpr size_t kCornerSlots = 4;
+constexpr size_t kFirstCrossingSlot = 2;
+// How near (in inches) a crossing must join a corner wall, and how far from
+// the corner the tops are compared and a step may lie.
+constexpr double kCrossingReachInches = 5.0;
+constexpr double kStepReachInches = 16.0;
+constexpr double kSameTopTolerance = 0.1;
+
+struct CornerSlot {
+    Wall* wall = nullptr;
+    int16_t end = 0;
+};
+
+// The distance along the wall from one of its ends.
+double fromEnd(const Wall& wall, int16_t end, double position)
+{
+    return end == 0 ? position : wall.getLength() - position;
+}
+
+// The step in the odd wall's top near the corner moves onto the furthest
+// face of the other corner walls that crosses its line.
+void moveStepToFace(const CornerSlot& odd, const std::vector<CornerSlot>& slots, double reach)
+{
+    Wall& wall = *odd.wall;
+    std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+    const auto near = [&](double position) {
+        const double d = fromEnd(wall, odd.end, position);
+        return d > 0.0 && d < reach;
+    };
+    size_t p = segments.size();
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (segments[i].getKind() == WallHeightSegment::kTop && near(segments[i].getPosition(1))) {
+            p = i;
+            break;
+        }
+    }
+    size_t q = segments.size();
+    for (size_t i = p + 1; i < segments.size(); ++i) {
+        if (segments[i].getKind() == WallHeightSegment::kTop && near(segments[i].getPosition(0))) {
+            q = i;
+            break;
+        }
+    }
+    if (p == segments.size() || q == segments.size()) {
+        return;
+    }
+    double x = 0.0;
+    for (const CornerSlot& other : slots) {
+        if (other.wall == odd.wall || other.wall->isParallelToWall(wall, 0.0001)) {
+            continue;
+        }
+        for (int16_t side = 0; side < 2; ++side) {
+            pvector face = other.wall->getReferenceLine();
+            face.offsetSideways(other.wall->getLayerLineOffset(side, 0, 0));
+            bool parallel = false;
+            const Location2 crossing = wall.getReferenceLine().intersect(face, parallel, 0.0001);
+            if (!parallel) {
+                x = std::max(x, fromEnd(wall, odd.end, wall.getDistanceAlong(crossing)));
+            }
+        }
+    }
+    const double at = odd.end == 0 ? x : wall.getLength() - x;
+    segments[p].setPosition(1, at);
+    segments[q].setPosition(0, at);
+    wall.invalidatePartSolids();
+}
+
+// The corner at one end vertex of a foundation wall, handled from the first
+// of its walls in the plan's order.
+void fixCornerStep(const Wall& first, const WallVertex& corner, const std::map<const Wall*, int32_t>& order)
+{
+    const double inch = gRoundUnitsPerInch;
+    const auto rank = [&order](const Wall* wall) {
+        const auto found = order.find(wall);
+        return found != order.end() ? found->second : -1;
+    };
+    std::vector<CornerSlot> ends;
+    std::vector<CornerSlot> crossings;
+    for (Wall* x : corner.getWalls()) {
+        if (x == nullptr || !x->isFoundationWall() || !x->isEndVertex(&corner) || rank(x) < rank(&first)) {
+            continue;
+        }
+        ends.push_back({x, x->getVertexEnd(&corner)});
+        const std::vector<WallVertexPtr>& vertices = x->getVertices();
+        for (size_t i = 1; i + 1 < vertices.size(); ++i) {
+            const WallVertex* u = vertices[i].get();
+            if (u == nullptr || u->getLocation().distanceTo(corner.getLocation()) >= kCrossingReachInches * inch) {
+                continue;
+            }
+            if (Wall* across = x->getOtherWallAt(u)) {
+                const Location2& at = u->getLocation();
+                const pvector& line = across->getReferenceLine();
+                const int16_t nearest =
+                    line.getEndPoint(STARTV).distanceTo(at) <= line.getEndPoint(ENDV).distanceTo(at) ? 0 : 1;
+                crossings.push_back({across, nearest});
+            }
+        }
+    }
+    if (ends.size() < 2 || crossings.empty()) {
+        return;
+    }
+    // Slots 0 and 1 the walls ending there; from slot 2 on the crossing
+    // walls, after any third wall ending there.
+    std::vector<CornerSlot> slots(ends.begin(), ends.end());
+    slots.resize(std::max(slots.size(), kFirstCrossingSlot));
+    slots.insert(slots.end(), crossings.begin(), crossings.end());
+    std::erase_if(slots, [](const CornerSlot& slot) { return slot.wall == nullptr; });
+    if (slots.size() > kCornerSlots) {
+        slots.resize(kCornerSlots);
+    }
+    const double reach = kStepReachInches * inch;
+    std::vector<double> tops;
+    for (const CornerSlot& slot : slots) {
+        const Wall& wall = *slot.wall;
+        bool failed = true;
+        const double along = slot.end == 0 ? reach : wall.getLength() - reach;
+        tops.push_back(wall.getHeightAt(wall.getPointAlong(along), WallHeightSegment::kTop, 0, failed));
+        // A top the rooms give is no step of the wall's own.
+        if (failed) {
+            return;
+        }
+    }
+    static constexpr size_t kPairs[3][3] = {{0, 1, 2}, {1, 2, 0}, {0, 2, 1}};
+    for (const auto& pair : kPairs) {
+        if (pair[2] < slots.size() && std::fabs(tops[pair[0]] - tops[pair[1]]) <= kSameTopTolerance) {
+            moveStepToFace(slots[pair[2]], slots, reach);
+            return;
+        }
+    }
+}
+
 } // namespace
+
+void fixFoundationCornerSteps(plan& floor)
+{
+    SparsePtrArray<Wall*>& walls = floor.getWalls();
+    std::map<const Wall*, int32_t> order;
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        if (const Wall* wall = walls.getAt(i)) {
+            order.emplace(wall, i);
+        }
+    }
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        const Wall* wall = walls.getAt(i);
+        if (wall == nullptr || !wall->isFoundationWall()) {
+            continue;
+        }
+        for (int16_t end = 0; end < 2; ++end) {
+            if (const WallVertex* corner = wall->getEndVertex(end)) {
+                fixCornerStep(*wall, *corner, order);
+            }
+        }
+    }
+}
 
 void setBottomFromRooms(Wall& wall)
 {

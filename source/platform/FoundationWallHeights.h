@@ -5,6 +5,7 @@
 
 class Document;
 class Wall;
+class plan;
 
 // The step for one floor of the document; nothing when it has no such floor.
 void lowerFoundationWalls(Document& document, int32_t floorIndex);
@@ -20,3 +21,7 @@ bool lowerWallBottom(Wall& wall);
 // height. Bottoms ending near its ends are moved onto them; bottoms lying
 // off the wall go.
 void setBottomFromRooms(Wall& wall);
+// Where foundation walls meet at a corner with a crossing wall near it and
+// one wall's top differs from the others', the step in that wall's top
+// moves onto the furthest face of the other corner walls crossing it.
+void fixFoundationCornerSteps(plan& floor);

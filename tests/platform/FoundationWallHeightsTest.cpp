@@ -139,4 +139,76 @@ TEST_F(FoundationBottoms, TheRoomsBesideAWallGiveItTheirStemWallBottoms)
     }
 }
 
+// Two foundation walls meeting at the origin, the first along x with a
+// wall joining it 3 in from the corner; the tops are given per wall as
+// (start, end, height) stretches.
+struct CornerSteps : ::testing::Test {
+    struct Top {
+        double start, end, height;
+    };
+    static void setTops(Wall& wall, const std::vector<Top>& tops)
+    {
+        wall.getHeightSegments().clear();
+        for (const Top& t : tops) {
+            WallHeightSegment top(WallHeightSegment::kTop, t.height, t.height);
+            top.setPosition(0, t.start);
+            top.setPosition(1, t.end);
+            wall.getHeightSegments().push_back(top);
+        }
+    }
+    void build(bool crossing)
+    {
+        along = p.wall({0, 0}, {120, 0});
+        up = p.wall({0, 0}, {0, 96});
+        along->setFoundationWall(true);
+        up->setFoundationWall(true);
+        if (crossing) {
+            across = p.branch(along, {3, 0}, {3, -40});
+            setTops(*across, {{0, 40, -20}});
+        }
+        // The wall along x steps up 10 in from the corner; the others stay
+        // low.
+        setTops(*along, {{0, 10, -20}, {10, 120, 0}});
+        setTops(*up, {{0, 96, -20}});
+    }
+    double stepOf() const
+    {
+        const std::vector<WallHeightSegment>& tops = along->getHeightSegments();
+        EXPECT_DOUBLE_EQ(tops[0].getPosition(1), tops[1].getPosition(0));
+        return tops[0].getPosition(1);
+    }
+    WallPlan p;
+    Wall* along = nullptr;
+    Wall* up = nullptr;
+    Wall* across = nullptr;
+};
+
+TEST_F(CornerSteps, TheOddTopStepsAtTheFurthestCrossingFaceOfTheOtherCornerWalls)
+{
+    build(true);
+    ASSERT_EQ(along->getVertices().size(), 3u);
+    fixFoundationCornerSteps(*p.floor);
+    // The corner wall's faces cross at -3 and 3, the joining wall's at 0
+    // and 6.
+    EXPECT_DOUBLE_EQ(stepOf(), 6.0);
+    // Handled once: a second pass finds it there.
+    fixFoundationCornerSteps(*p.floor);
+    EXPECT_DOUBLE_EQ(stepOf(), 6.0);
+}
+
+TEST_F(CornerSteps, WithoutACrossingWallTheStepStays)
+{
+    build(false);
+    fixFoundationCornerSteps(*p.floor);
+    EXPECT_DOUBLE_EQ(stepOf(), 10.0);
+}
+
+TEST_F(CornerSteps, WhenATopComesFromTheRoomsTheStepStays)
+{
+    build(true);
+    across->getHeightSegments().clear();
+    fixFoundationCornerSteps(*p.floor);
+    EXPECT_DOUBLE_EQ(stepOf(), 10.0);
+}
+
 } // namespace
