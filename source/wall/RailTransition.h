@@ -1,0 +1,54 @@
+#pragma once
+// Where a sloped stair rail meets a level railing, or the rails of two
+// stair sections continue across a landing, the rail bends: a railing
+// transition is that bend as a short 3D polyline, kept by the stair section
+// it belongs to, one for each end and side.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/Location3.h"
+#include "foundation/Vector3.h"
+
+class stairSection;
+
+class RailTransition {
+public:
+    // Flag bits: a gooseneck; made across a landing between two stair
+    // sections; made at a landing corner; asked for by the stair itself.
+    static constexpr uint16_t kGooseneck = 0x1;
+    static constexpr uint16_t kAcrossLanding = 0x2;
+    static constexpr uint16_t kLandingCorner = 0x4;
+    static constexpr uint16_t kStairOwn = 0x8;
+
+    // Copies the points and takes the place of the transition the stair
+    // section held for that end and side, which is deleted. Without a stair
+    // section it is reported and kept nowhere.
+    RailTransition(stairSection* section, int16_t end, int16_t side, const Location3* points, int32_t count);
+    // Leaves the stair section's table when it still holds this transition.
+    ~RailTransition();
+    RailTransition(const RailTransition&) = delete;
+    RailTransition& operator=(const RailTransition&) = delete;
+
+    const std::vector<Location3>& getPoints() const { return mPoints; }
+    int16_t getEnd() const { return mEnd; }
+    int16_t getSide() const { return mSide; }
+    stairSection* getStairSection() const { return mSection; }
+    const Vector3& getDirection() const { return mDirection; }
+    void setDirection(const Vector3& direction) { mDirection = direction; }
+    double getHeight() const { return mHeight; }
+    void setHeight(double height) { mHeight = height; }
+    uint16_t getFlags() const { return mFlags; }
+    void setFlags(uint16_t flags) { mFlags = flags; }
+
+    // The slot of an end and side in a stair section's table.
+    static int tableIndex(int16_t end, int16_t side) { return side + 2 * end; }
+
+private:
+    std::vector<Location3> mPoints;
+    int16_t mEnd = 0;
+    int16_t mSide = 0;
+    Vector3 mDirection;
+    double mHeight = 0.0;
+    uint16_t mFlags = 0;
+    stairSection* mSection = nullptr;
+};

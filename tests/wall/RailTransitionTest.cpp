@@ -1,0 +1,124 @@
+// The railing parameter record a railing's style gives, and the railing
+// transitions a stair section keeps for its ends and sides.
+#include <gtest/gtest.h>
+
+#include "common/ReportWatch.h"
+#include "foundation/Units.h"
+#include "stairs/stairSection.h"
+#include "view3d/RailingSections.h"
+#include "wall/RailTransition.h"
+
+namespace {
+
+// Inches in divisions (imperial: 16 a inch).
+int16_t in(double n) { return static_cast<int16_t>(n * 16); }
+
+// The record's rail entries numbered 0 to 11: width, size and height of the
+// top rail, the bottom rail and two more.
+int16_t entry(const RailingSpec& spec, int n)
+{
+    const RailEntry& rail = spec.rails[size_t(n / 3)];
+    return n % 3 == 0 ? rail.width : n % 3 == 1 ? rail.depth : rail.height;
+}
+
+TEST(RailingSpecBuild, EachRailingStyleGivesItsRailsAndFlags)
+{
+    UnitSystemGuard units(false);
+    RailingSpec spec;
+    // Solid: no bottom rail, a 1.5 in top rail.
+    spec.build(0x4, 1.75, 0, 0);
+    EXPECT_EQ(entry(spec, 3), 0);
+    EXPECT_EQ(entry(spec, 1), in(1.5));
+    EXPECT_TRUE(spec.has(0x40));
+    EXPECT_EQ(spec.railWidth, in(3.5));
+    EXPECT_EQ(entry(spec, 2), in(36)) << "no height given: 36 in";
+
+    // Panels alone: no bottom rail at all, the panel flag.
+    spec.build(0x400, 1.75, in(42), 0);
+    for (int n = 3; n <= 5; ++n) {
+        EXPECT_EQ(entry(spec, n), 0) << n;
+    }
+    EXPECT_TRUE(spec.has(0x8000));
+    EXPECT_EQ(entry(spec, 0), in(1));
+    EXPECT_EQ(entry(spec, 1), in(42) - 2);
+
+    // Balusters with a raised shoe: the shoe 1.5 in at 5.5 in; newels every
+    // 8 ft, balusters 4.5 in plus their size apart.
+    spec.build(0x1 | 0x80, 1.75, in(36), 7);
+    EXPECT_TRUE(spec.has(0x100));
+    EXPECT_EQ(entry(spec, 4), in(1.5));
+    EXPECT_EQ(entry(spec, 5), in(5.5));
+    EXPECT_EQ(spec.newelSpacing, in(96));
+    EXPECT_EQ(spec.balusterSize, in(1.75));
+    EXPECT_EQ(spec.balusterSpacing, in(4.5) + in(1.75));
+    EXPECT_EQ(spec.styleValue, 7);
+    EXPECT_TRUE(spec.has(0x1));
+
+    // Open with a middle rail: the old bottom rail moves up to entries 6
+    // to 8 and the middle rail sits halfway up.
+    spec.build(0x2, 1.75, in(36), 0);
+    EXPECT_EQ(entry(spec, 6), in(3.5));
+    EXPECT_EQ(entry(spec, 8), in(1));
+    EXPECT_EQ(entry(spec, 5), (in(36) + in(1)) / 2);
+    EXPECT_EQ(entry(spec, 4), in(2));
+
+    // Posts to a beam: the post record, and no end newels without them.
+    spec.build(0x10 | 0x800, 1.75, in(36), 0);
+    EXPECT_TRUE(spec.has(0x1880));
+    EXPECT_FALSE(spec.has(0x1));
+    EXPECT_EQ(spec.rails[RailingSpec::kOverheadBeamRail].depth, in(8));
+}
+
+TEST(RailingSpecBuild, NewelsAndEndPostsAlongALength)
+{
+    UnitSystemGuard units(false);
+    RailingSpec spec;
+    spec.build(0x1, 1.75, in(36), 0);
+    const int16_t freeEnds[2] = {0, 3};
+    // Shorter than twice the rail width, with one end code 0: one newel.
+    EXPECT_EQ(spec.countNewels(6.0, freeEnds), 1);
+    EXPECT_EQ(spec.countNewels(200.0, freeEnds), 1 + 2);
+    const int16_t posts[2] = {5, 5};
+    EXPECT_EQ(spec.countEndPosts(200.0, posts), 2);
+    EXPECT_EQ(spec.countEndPosts(6.0, posts), 0);
+    EXPECT_EQ(spec.countSpacingDifference(96.0), int32_t(96.0 / 6.25 - 1.0));
+    spec.build(0x4, 1.75, in(36), 0);
+    EXPECT_EQ(spec.countNewels(200.0, freeEnds), 0);
+    EXPECT_EQ(spec.countEndPosts(200.0, posts), 0);
+}
+
+TEST(RailTransitions, ASecondTransitionForOneEndAndSideTakesThePlaceOfTheFirst)
+{
+    stairSection section;
+    const Location3 points[3] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 1}};
+    auto* first = new RailTransition(&section, 1, 0, points, 3);
+    EXPECT_EQ(section.getRailTransitions().get(RailTransition::tableIndex(1, 0)), first);
+    EXPECT_EQ(first->getPoints().size(), 3u);
+    auto* other = new RailTransition(&section, 0, 1, points, 2);
+    auto* second = new RailTransition(&section, 1, 0, points, 2);
+    // The first is gone; the other end and side keep theirs.
+    EXPECT_EQ(section.getRailTransitions().get(RailTransition::tableIndex(1, 0)), second);
+    EXPECT_EQ(section.getRailTransitions().get(RailTransition::tableIndex(0, 1)), other);
+    delete second;
+    EXPECT_EQ(section.getRailTransitions().get(RailTransition::tableIndex(1, 0)), nullptr);
+    EXPECT_EQ(section.getRailTransitions().get(RailTransition::tableIndex(0, 1)), other);
+}
+
+TEST(RailTransitions, ATransitionTheSectionNoLongerHoldsLeavesItsTableAlone)
+{
+    stairSection section;
+    const Location3 points[2] = {{0, 0, 0}, {1, 0, 1}};
+    auto* held = new RailTransition(&section, 0, 0, points, 2);
+    // A transition of another section's table slot, taken out by hand.
+    section.getRailTransitions().release(0, held);
+    auto* again = new RailTransition(&section, 0, 0, points, 2);
+    delete held;
+    EXPECT_EQ(section.getRailTransitions().get(0), again);
+
+    testing_support::ReportWatch watch;
+    RailTransition orphan(nullptr, 0, 0, points, 2);
+    EXPECT_EQ(orphan.getStairSection(), nullptr);
+    EXPECT_GE(watch.count("sec != NULL"), 1);
+}
+
+} // namespace
