@@ -27,7 +27,7 @@ constexpr uint32_t kStyleSquareNewels = 0x1000;
 constexpr uint32_t kStyleFollowsTerrain = 0x2000;
 constexpr uint32_t kStyleOnTerrain = 0x4000;
 // End codes that carry a newel, and the code of an end post.
-constexpr int16_t kEndPostCode = 5;
+constexpr int16_t kRailingEndPostCode = 5;
 
 int16_t inches(double n)
 {
@@ -131,7 +131,7 @@ int32_t RailingSpec::countEndPosts(double length, const int16_t endCodes[2]) con
     if (has(kSolid) || length < 2.0 * railWidth * gFineIncrement) {
         return 0;
     }
-    return int32_t(endCodes[0] == kEndPostCode) + int32_t(endCodes[1] == kEndPostCode);
+    return int32_t(endCodes[0] == kRailingEndPostCode) + int32_t(endCodes[1] == kRailingEndPostCode);
 }
 
 int32_t RailingSpec::countNewels(double length, const int16_t endCodes[2]) const

@@ -17,13 +17,13 @@
 namespace {
 
 // Object type numbers of what a wall holds.
-constexpr int32_t kDoorType = 9;
-constexpr int32_t kWindowType = 10;
-constexpr int32_t kFireplaceType = 13;
-constexpr int32_t kPierType = 14;
-constexpr int32_t kHatchType = 28;
-constexpr int32_t kPlatformOpeningType = 54;
-constexpr int32_t kMulledUnitType = 55;
+constexpr int32_t kRangeDoorType = 9;
+constexpr int32_t kRangeWindowType = 10;
+constexpr int32_t kRangeFireplaceType = 13;
+constexpr int32_t kRangePierType = 14;
+constexpr int32_t kRangeHatchType = 28;
+constexpr int32_t kRangePlatformOpeningType = 54;
+constexpr int32_t kRangeMulledUnitType = 55;
 // Commands that stand for an opening not yet made.
 constexpr int32_t kHingedDoorCommand = 335;
 constexpr int32_t kLastDoorCommand = 339;
@@ -46,7 +46,7 @@ constexpr int32_t kExtraTrim = 4;
 constexpr double kSpanSlackInches = 1.0;
 constexpr double kNoSpan = 32766.0;
 
-int32_t typeOf(const lobject& object)
+int32_t objectTypeOf(const lobject& object)
 {
     return object.which();
 }
@@ -55,18 +55,18 @@ int32_t typeOf(const lobject& object)
 int32_t commandType(int32_t command)
 {
     if (command == kFireplaceCommand) {
-        return kFireplaceType;
+        return kRangeFireplaceType;
     }
-    return command == kHingedDoorCommand ? kDoorType : 0;
+    return command == kHingedDoorCommand ? kRangeDoorType : 0;
 }
 
 // The type whose default trims an opening not yet made takes.
 int32_t commandTrimType(int32_t command)
 {
     if ((command >= kHingedDoorCommand && command <= kLastDoorCommand) || command == kDoorwayCommand) {
-        return kDoorType;
+        return kRangeDoorType;
     }
-    return command == kWindowCommand ? kWindowType : 0;
+    return command == kWindowCommand ? kRangeWindowType : 0;
 }
 
 // Which side of the wall (0 left, 1 right) the other wall's line lies on
@@ -106,7 +106,7 @@ bool overlapsVertically(int32_t bottomA, int32_t topA, int32_t bottomB, int32_t 
 
 double openingTrimSize(int32_t openingType, int32_t index)
 {
-    const bool trimmed = openingType == kDoorType || openingType == kWindowType || openingType == kMulledUnitType;
+    const bool trimmed = openingType == kRangeDoorType || openingType == kRangeWindowType || openingType == kRangeMulledUnitType;
     return trimmed && index >= 0 && index <= 3 ? 3.0 * gRoundUnitsPerInch : 0.0;
 }
 
@@ -149,14 +149,14 @@ opening* getOpeningRange(const Wall& wall, const opening* placed, double x, doub
                          bool skipOpenings)
 {
     (void)noPairing;
-    const int32_t type = placed != nullptr ? typeOf(*placed) : commandType(command);
+    const int32_t type = placed != nullptr ? objectTypeOf(*placed) : commandType(command);
     const double length = wall.getLength();
     min = 0.0;
     max = length;
-    if (type == kHatchType || x < -0.01 || x > length + 0.01) {
+    if (type == kRangeHatchType || x < -0.01 || x > length + 0.01) {
         return nullptr;
     }
-    const NeighbourVertices near = findNeighbourVertices(wall, placed, x, type != kPierType);
+    const NeighbourVertices near = findNeighbourVertices(wall, placed, x, type != kRangePierType);
     double ends[2];
     for (int i = 0; i < 2; ++i) {
         ends[i] = (near.walls[i] != nullptr ? near.walls[i]->getThickness() : wall.getThickness()) / 2.0;
@@ -167,7 +167,7 @@ opening* getOpeningRange(const Wall& wall, const opening* placed, double x, doub
     const double trim = openingTrimSize(trimType, kExtraTrim) + openingTrimSize(trimType, kSideTrim);
     double sides[2] = {trim, trim};
     const plan* floor = wall.getFloor();
-    if (type == kDoorType || type == kWindowType) {
+    if (type == kRangeDoorType || type == kRangeWindowType) {
         const std::vector<WallVertexPtr>& vertices = wall.getVertices();
         for (int i = 0; i < 2; ++i) {
             if (near.walls[i] == nullptr || vertices.empty()) {
@@ -183,7 +183,7 @@ opening* getOpeningRange(const Wall& wall, const opening* placed, double x, doub
             // sides.
             const int16_t group = r->getRoomTypeGroup();
             const double smallArea = std::pow(kSmallRoomSideInches * gRoundUnitsPerInch, 2.0);
-            const bool noDoorTrim = type == kDoorType && (group == kNoDoorTrimGroupA || group == kNoDoorTrimGroupB ||
+            const bool noDoorTrim = type == kRangeDoorType && (group == kNoDoorTrimGroupA || group == kNoDoorTrimGroupB ||
                                                          (r->getRoomType() == RoomType::kUnspecified &&
                                                           std::fabs(r->getSignedArea()) < smallArea));
             if (noDoorTrim) {
@@ -200,7 +200,7 @@ opening* getOpeningRange(const Wall& wall, const opening* placed, double x, doub
         sides[0] = sides[1] = 0.0;
     }
     for (int i = 0; i < 2; ++i) {
-        sides[i] = type == kPierType && placed != nullptr ? -placed->getWidth() / 2.0 : sides[i] + ends[i];
+        sides[i] = type == kRangePierType && placed != nullptr ? -placed->getWidth() / 2.0 : sides[i] + ends[i];
     }
     min = near.distances[0] + sides[0];
     max = near.distances[1] - sides[1];
@@ -220,7 +220,7 @@ opening* limitByOpenings(const Wall& wall, const opening* placed, double x, doub
         spanStart = placed->getPositionAlong() - placed->getWidth() / 2.0;
         spanEnd = placed->getPositionAlong() + placed->getWidth() / 2.0;
     }
-    const int32_t type = placed != nullptr ? typeOf(*placed) : commandType(command);
+    const int32_t type = placed != nullptr ? objectTypeOf(*placed) : commandType(command);
     const plan* floor = wall.getFloor();
     const genPlanInfo* info = floor != nullptr ? floor->getGenInfo() : nullptr;
     const double clearance =
@@ -232,12 +232,12 @@ opening* limitByOpenings(const Wall& wall, const opening* placed, double x, doub
         if (other == nullptr || other == placed) {
             continue;
         }
-        const int32_t otherType = typeOf(*other);
-        if (otherType == kHatchType || otherType == kPlatformOpeningType) {
+        const int32_t otherType = objectTypeOf(*other);
+        if (otherType == kRangeHatchType || otherType == kRangePlatformOpeningType) {
             continue;
         }
         // Piers are weighed only against piers.
-        if ((type == kPierType) != (otherType == kPierType)) {
+        if ((type == kRangePierType) != (otherType == kRangePierType)) {
             continue;
         }
         const double at = other->getPositionAlong();
@@ -256,7 +256,7 @@ opening* limitByOpenings(const Wall& wall, const opening* placed, double x, doub
         if (exclusions != nullptr && std::find(exclusions->begin(), exclusions->end(), object) != exclusions->end()) {
             continue;
         }
-        const bool fireplaces = type == kFireplaceType && otherType == kFireplaceType;
+        const bool fireplaces = type == kRangeFireplaceType && otherType == kRangeFireplaceType;
         const double half = other->getWidth() / 2.0 + (fireplaces ? 0.0 : clearance);
         if (nearest == nullptr || std::fabs(at - x) < nearestDistance) {
             nearest = other;
@@ -299,8 +299,8 @@ opening* moveOutOfOpenings(const Wall& wall, double x, double& newX, double& dep
         if (end < x) {
             continue;
         }
-        const int32_t type = typeOf(*placed);
-        if (type == kDoorType || type == kFireplaceType) {
+        const int32_t type = objectTypeOf(*placed);
+        if (type == kRangeDoorType || type == kRangeFireplaceType) {
             if (x < at) {
                 newX = start - 0.01;
             } else if (x > at) {
@@ -308,7 +308,7 @@ opening* moveOutOfOpenings(const Wall& wall, double x, double& newX, double& dep
             }
             return placed;
         }
-        if (type == kPierType || type == kHatchType || type == kPlatformOpeningType) {
+        if (type == kRangePierType || type == kRangeHatchType || type == kRangePlatformOpeningType) {
             continue;
         }
         return placed;

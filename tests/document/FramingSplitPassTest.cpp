@@ -22,7 +22,7 @@
 
 namespace {
 
-std::vector<Wall*> wallsOf(plan& floor)
+std::vector<Wall*> planWalls(plan& floor)
 {
     std::vector<Wall*> found;
     for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
@@ -64,7 +64,7 @@ TEST(FramingSplitPass, AfterThePassTheSplitCrossingWallIsOneAgainWithItsJoinsAnd
     floor->setRoomsDirty(0);
     document->runFramingCommand();
 
-    const std::vector<Wall*> after = wallsOf(*floor);
+    const std::vector<Wall*> after = planWalls(*floor);
     ASSERT_EQ(after.size(), 3u);
     EXPECT_NE(std::find(after.begin(), after.end(), crossing), after.end());
     EXPECT_DOUBLE_EQ(crossing->getLength(), 192.0);

@@ -18,7 +18,7 @@
 
 namespace {
 
-void square(polyLine& line, double x, double y, double side)
+void addSquareEdges(polyLine& line, double x, double y, double side)
 {
     const Location2 corners[] = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
     for (int i = 0; i < 4; ++i) {
@@ -34,10 +34,10 @@ struct Conversion : ::testing::Test {
         document.setFloorPlan(1, std::make_unique<plan>(&document));
         floor = document.getFloorPlan(1);
         source = new polyLineS2;
-        square(*source, 0, 0, 100);
+        addSquareEdges(*source, 0, 0, 100);
         for (int i = 0; i < 2; ++i) {
             auto* hole = new polyLineS2;
-            square(*hole, 10.0 + 40.0 * i, 10, 20);
+            addSquareEdges(*hole, 10.0 + 40.0 * i, 10, 20);
             EXPECT_TRUE(source->linkAsLoop(hole));
         }
         floor->addObject(source);
@@ -89,7 +89,7 @@ TEST_F(Conversion, WhenNothingIsMadeThePolylineStaysWholeWithItsHoles)
     // Without a plan (a CAD object does not know its own) nothing happens
     // either.
     polyLineS2 loose;
-    square(loose, 0, 0, 10);
+    addSquareEdges(loose, 0, 0, 10);
     EXPECT_EQ(convertPolyLine(&loose, PolyLineConversion::kElevationLine, nullptr), nullptr);
 }
 
@@ -101,7 +101,7 @@ TEST_F(Conversion, AnotherCadObjectIsConvertedThroughAnOutlineThatDoesNotStay)
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(floor->holdsObject(made));
     // The outline made on the way is in no list of the plan, and the line
-    // went: the square and the converted line are all it holds.
+    // went: the addSquareEdges and the converted line are all it holds.
     int32_t objects = 0;
     floor->forEachObject([&](lobject&) { ++objects; }, VisitReach::plain);
     EXPECT_EQ(objects, 2);
