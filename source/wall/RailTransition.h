@@ -9,7 +9,10 @@
 #include "foundation/Location3.h"
 #include "foundation/Vector3.h"
 
+class pvector;
+class pvector3;
 class stairSection;
+struct RailingSpec;
 
 class RailTransition {
 public:
@@ -52,3 +55,16 @@ private:
     uint16_t mFlags = 0;
     stairSection* mSection = nullptr;
 };
+
+// The kinds of stair end: a gooseneck (1), an easing (2), both (3).
+constexpr int16_t kRailEndGooseneck = 1;
+// The points of the bend between a stair rail R (a frame up the stair from
+// its lower end) at one stair end (0 foot, 1 top) and a level railing line
+// whose end lineEnd lies there; baseHeight is the level's height in
+// divisions. Answers the point count (0 for none) and sets the level rail's
+// height and the result code: 2 for a gooseneck, -1 when the bend does not
+// fit. A rail that hardly rises gives no points. Only the gooseneck kind is
+// built: the others give no points.
+int32_t buildStairEndPoints(const RailingSpec& spec, const pvector& railLine, int16_t lineEnd, const pvector3& rail,
+                            int16_t end, int16_t kind, int32_t baseHeight, std::vector<Location3>& points,
+                            double& height, int32_t& resultCode);

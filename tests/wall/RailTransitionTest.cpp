@@ -1,9 +1,14 @@
 // The railing parameter record a railing's style gives, and the railing
 // transitions a stair section keeps for its ends and sides.
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "common/ReportWatch.h"
 #include "foundation/Units.h"
+#include "foundation/pvector.h"
+#include "foundation/pvector3.h"
 #include "stairs/stairSection.h"
 #include "view3d/RailingSections.h"
 #include "wall/RailTransition.h"
@@ -119,6 +124,50 @@ TEST(RailTransitions, ATransitionTheSectionNoLongerHoldsLeavesItsTableAlone)
     RailTransition orphan(nullptr, 0, 0, points, 2);
     EXPECT_EQ(orphan.getStairSection(), nullptr);
     EXPECT_GE(watch.count("sec != NULL"), 1);
+}
+
+// A stair rail rising 70 over a run of 100 to the top of the stair, where
+// a level railing runs on along it; the rail 36 in above a landing at 70.
+struct StairEnd : ::testing::Test {
+    StairEnd()
+    {
+        spec.build(0x1, 1.75, in(36), 0);
+    }
+    int32_t build(double railLength, double rise, int16_t kind = kRailEndGooseneck)
+    {
+        const pvector3 rail(Location3(0, 0, 34), Location3(100, 0, 34 + rise));
+        const pvector line(Location2(100, 0), Location2(100 + railLength, 0));
+        return buildStairEndPoints(spec, line, 0, rail, 1, kind, in(70), points, height, code);
+    }
+    UnitSystemGuard units{false};
+    RailingSpec spec;
+    std::vector<Location3> points;
+    double height = 0.0;
+    int32_t code = 0;
+};
+
+TEST_F(StairEnd, AGooseneckBendsFromTheStairRailToTheLevelRail)
+{
+    ASSERT_EQ(build(100.0, 70.0), 7);
+    EXPECT_EQ(code, 2);
+    // The level rail: the landing, the rail's height less its size.
+    EXPECT_DOUBLE_EQ(height, 70.0 + 36.0 - 2.0);
+    // From the stair rail 4 in short of where it reaches that height to the
+    // level rail 4 in into the railing line.
+    EXPECT_NEAR(points.back().x, 104.0, 1e-9);
+    EXPECT_NEAR(points.back().z, height, 1e-9);
+    EXPECT_NEAR(points.front().z, 104.0 - 4.0 * 70.0 / std::hypot(100.0, 70.0), 1e-9);
+}
+
+TEST_F(StairEnd, ARailThatHardlyRisesOrAGooseneckTooLongForItsLineGivesNoPoints)
+{
+    EXPECT_EQ(build(100.0, 0.005), 0);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(points.empty());
+    // The level point 4 in in lies past 0.49 of an 8 in railing line.
+    EXPECT_EQ(build(8.0, 70.0), 0);
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(build(8.2, 70.0), 7);
 }
 
 } // namespace
