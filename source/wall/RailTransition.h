@@ -58,13 +58,27 @@ private:
 
 // The kinds of stair end: a gooseneck (1), an easing (2), both (3).
 constexpr int16_t kRailEndGooseneck = 1;
+constexpr int16_t kRailEndEasing = 2;
+constexpr int16_t kRailEndRounded = 3;
 // The points of the bend between a stair rail R (a frame up the stair from
 // its lower end) at one stair end (0 foot, 1 top) and a level railing line
 // whose end lineEnd lies there; baseHeight is the level's height in
 // divisions. Answers the point count (0 for none) and sets the level rail's
-// height and the result code: 2 for a gooseneck, -1 when the bend does not
-// fit. A rail that hardly rises gives no points. Only the gooseneck kind is
-// built: the others give no points.
+// height and the result code: 2 for a gooseneck, 1 where the rail steps
+// down to the level one, -1 when a gooseneck does not fit. A rail that
+// hardly rises gives no points.
 int32_t buildStairEndPoints(const RailingSpec& spec, const pvector& railLine, int16_t lineEnd, const pvector3& rail,
                             int16_t end, int16_t kind, int32_t baseHeight, std::vector<Location3>& points,
                             double& height, int32_t& resultCode);
+// The step from the level rail at height y up onto the stair rail at the
+// point P, with the miter term t: 4 points, or 7 rounded; appended.
+int32_t buildStepPoints(const RailingSpec& spec, const pvector3& rail, double y, double miter, bool rounded,
+                        const Location2& point, std::vector<Location3>& points);
+// The easing from the stair rail of slope angle a into the level rail at
+// height y ending at P: 5 points, or 8 rounded; appended.
+int32_t buildEasingPoints(const Location2& point, double y, double slopeAngle, bool rounded, const pvector3& rail,
+                          const RailingSpec& spec, std::vector<Location3>& points);
+// The miter term of the rail's slope and the height the level rail takes
+// over the point where it meets the stair rail.
+void railHeightOffset(const RailingSpec& spec, const pvector3& rail, const Location2& point, double& height,
+                      double& miter);

@@ -170,4 +170,49 @@ TEST_F(StairEnd, ARailThatHardlyRisesOrAGooseneckTooLongForItsLineGivesNoPoints)
     EXPECT_EQ(build(8.2, 70.0), 7);
 }
 
+TEST_F(StairEnd, EachKindOfStairEndGivesItsShapeOfPoints)
+{
+    // The stair rail of StairEnd: up 70 over 100 from a rail 34 above the
+    // foot. The railing line runs on from the top, or back from the foot.
+    const pvector3 rail(Location3(0, 0, 34), Location3(100, 0, 104));
+    struct Case {
+        const char* name;
+        int16_t end;
+        int16_t kind;
+        Location2 from, to;
+        int32_t base;
+        int32_t count, code;
+    };
+    const Case cases[] = {
+        {"top, the level rail starting past the stair: a short bend", 1, kRailEndEasing, {105, 0}, {200, 0}, in(70), 4, 0},
+        {"top, the level rail at the stair: an easing", 1, kRailEndEasing, {100, 0}, {200, 0}, in(70), 5, 0},
+        {"top, rounded easing", 1, kRailEndRounded, {100, 0}, {200, 0}, in(70), 8, 0},
+        {"foot, the stair rail reaching the level past the line's end", 0, kRailEndEasing, {-5, 0}, {-100, 0}, 0, 3, 0},
+        {"foot, rounded, well past the line's end", 0, kRailEndRounded, {-5, 0}, {-100, 0}, 0, 7, 0},
+        {"foot, rounded, the level leg reaching into the line", 0, kRailEndRounded, {-1, 0}, {-100, 0}, 0, 7, 1},
+        {"foot, the rail steps down onto the level one", 0, kRailEndEasing, {0, 0}, {-100, 0}, 0, 7, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pvector line(c.from, c.to);
+        EXPECT_EQ(buildStairEndPoints(spec, line, 0, rail, c.end, c.kind, c.base, points, height, code), c.count);
+        EXPECT_EQ(code, c.code);
+        EXPECT_GE(points.size(), 3u);
+        EXPECT_LE(points.size(), 17u);
+    }
+    // Where the rail steps down, the level rail takes the height over the
+    // foot where it meets the stair rail.
+    const pvector line(Location2(0, 0), Location2(-100, 0));
+    buildStairEndPoints(spec, line, 0, rail, 0, kRailEndEasing, 0, points, height, code);
+    double q = 0.0;
+    double miter = 0.0;
+    railHeightOffset(spec, rail, Location2(0, 0), q, miter);
+    EXPECT_DOUBLE_EQ(height, q);
+    EXPECT_NEAR(miter, std::tan(std::atan(0.7) / 2.0) * 6.0, 1e-12);
+    EXPECT_NEAR(q, (miter + 3.5) * 0.7 + 34.0, 1e-12);
+    // The step ends on the stair rail.
+    const Location3 last = points.back();
+    EXPECT_NEAR(last.z, 34.0 + 0.7 * last.x, 1e-9);
+}
+
 } // namespace
