@@ -573,6 +573,13 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress)
             convertDimensions(*held, version);
         }
     }
+    // The foundation mark is not stored: floor 0 is the foundation, and no
+    // other floor is.
+    for (int32_t i = 0; i < getFloorCount(); ++i) {
+        if (plan* floorPlan = getFloorPlan(i)) {
+            floorPlan->setFoundationFloor(i == 0);
+        }
+    }
     // Each floor finishes its own reading.
     forEachFloor([&](plan& floorPlan) { afterReadFloor(&floorPlan, version); });
     // Walls of files up to 1333 take today's form.

@@ -10,6 +10,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "shell/WindowShell.h"
+#include "wall/FramingWallSplitter.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallIntersections.h"
@@ -70,9 +71,12 @@ void Document::buildWallFraming()
 
 void Document::runFramingCommand()
 {
-    if (isLayout()) {
+    if (isLayout() || (!needsFloorCeilingFraming() && !isWallFramingDue(*this))) {
         return;
     }
+    // Crossing walls that lining walls and their hosts end on are framed in
+    // two pieces, and made whole again after the pass.
+    FramingWallSplitter splits(*this);
     if (needsFloorCeilingFraming()) {
         buildFloorCeilingFraming();
     }
@@ -80,4 +84,5 @@ void Document::runFramingCommand()
         buildWallFraming();
         finishWallFramingPass(*this);
     }
+    splits.restore();
 }

@@ -117,6 +117,10 @@ public:
     // --- Display options ------------------------------------------------------
     // Option n; n of 128 or more (or negative) throws std::out_of_range.
     bool hasDisplayOption(int n) const { return gpiDisplayOptions.test(optionIndex(n)); }
+    // The room openings keep beside each other in a wall, in divisions (not
+    // stored yet: every plan starts without one).
+    int16_t getOpeningClearance() const { return gpiOpeningClearance; }
+    void setOpeningClearance(int16_t clearance) { gpiOpeningClearance = clearance; }
     void setDisplayOption(int n, bool on) { gpiDisplayOptions.set(optionIndex(n), on); }
     // The options as four words, option n in bit n mod 32 of word n / 32.
     std::array<uint32_t, 4> getDisplayOptions() const;
@@ -566,6 +570,7 @@ private:
     void fillDefaultMaterialsForVersion(int32_t version);
     void markUnnamedMaterialKinds();
 
+    int16_t gpiOpeningClearance = 0;
     int16_t gpiDefaultWallType1 = 0;
     int16_t gpiDefaultWallType2 = 0;
     std::array<int16_t, 8> gpiNominalWallThicknesses{32, 64, 96, 128, 50, 100, 150, 200};

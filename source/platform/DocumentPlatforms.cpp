@@ -19,6 +19,7 @@
 #include "platform/CeilingSplit.h"
 #include "platform/DocumentPlatforms.h"
 #include "platform/DrawnPlatformHoles.h"
+#include "platform/FoundationWallHeights.h"
 #include "platform/PlatformFromRoom.h"
 #include "platform/PlatformJogs.h"
 #include "platform/platForm.h"
@@ -485,7 +486,12 @@ void Document::makeAllPlats()
     timer.mark("roofEdgeMove");
     timer.mark("overlapPlatforms");
     timer.mark("doAllMergeWallHi");
+    // Foundation walls go under the floor structure of the rooms beside
+    // them, on the foundation and under the first floor.
+    lowerFoundationWalls(*this, 0);
+    lowerFoundationWalls(*this, 1);
     timer.mark("lowerFoundWalls");
+    forEachFloor([](plan& floor) { fixFoundationCornerSteps(floor); });
     fixWallCornerHeights();
     timer.mark("fixWallCornerHeights");
 

@@ -3,13 +3,19 @@
 #include "platform/FoundationWallHeights.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
 
 #include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "rooms/roomParam.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallVertex.h"
 #include "wall/foundation.h"
 
 namespace {
@@ -19,6 +25,11 @@ constexpr uint32_t kMonolithicSlabRoom = 0x10;
 // The structure kind of a room's floor platform (structure and subfloor).
 constexpr int32_t kFloorPlatformStructure = 2;
 
+// How near (in inches) an end of an existing bottom must lie to an end of a
+// room's bottom to be moved onto it, and how many ends may move there.
+constexpr double kBottomSnapInches = 6.01;
+constexpr int kMovesPerEnd = 2;
+
 // The room on a side of the wall at a distance from its start; none when no
 // room is linked there.
 const room* roomAt(const Wall& wall, int16_t side, double along)
@@ -27,7 +38,244 @@ const room* roomAt(const Wall& wall, int16_t side, double along)
     return link != nullptr ? link->roomPtr : nullptr;
 }
 
+// The absolute bottom a room gives the foundation walls beside it: its own
+// stem wall elevation, else its ceiling less the floor's stem wall height.
+bool roomBottom(const room& r, const plan& floor, double stored, double& bottom)
+{
+    if (const roomParam* own = r.getRoomPar(); own != nullptr && own->getStemWallHeight() != roomParam::kUnset) {
+        bottom = own->getStemWallHeight() * stored;
+        return true;
+    }
+    const roomParam* defaults = floor.getRoomParam();
+    if (defaults == nullptr || defaults->getStemWallHeight() == roomParam::kUnset) {
+        return false;
+    }
+    bottom = r.getCeilingElevation() - defaults->getStemWallHeight() * stored;
+    return true;
+}
+
+// Bottoms made by this rebuild: the platforms' bottoms, remade at every
+// rebuild, and those the rooms give. A bottom stored with the wall drops
+// no more, or it would sink a little further at every rebuild.
+bool madeByRebuild(const WallHeightSegment& segment)
+{
+    return segment.getSourceType() == WallHeightSegment::kSourcePlatform;
+}
+
+// A corner's walls: at most two ending there and crossing walls near it.
+constexpr size_t kCornerSlots = 4;
+constexpr size_t kFirstCrossingSlot = 2;
+// How near (in inches) a crossing must join a corner wall, and how far from
+// the corner the tops are compared and a step may lie.
+constexpr double kCrossingReachInches = 5.0;
+constexpr double kStepReachInches = 16.0;
+constexpr double kSameTopTolerance = 0.1;
+
+struct CornerSlot {
+    Wall* wall = nullptr;
+    int16_t end = 0;
+};
+
+// The distance along the wall from one of its ends.
+double fromEnd(const Wall& wall, int16_t end, double position)
+{
+    return end == 0 ? position : wall.getLength() - position;
+}
+
+// The step in the odd wall's top near the corner moves onto the furthest
+// face of the other corner walls that crosses its line.
+void moveStepToFace(const CornerSlot& odd, const std::vector<CornerSlot>& slots, double reach)
+{
+    Wall& wall = *odd.wall;
+    std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+    const auto near = [&](double position) {
+        const double d = fromEnd(wall, odd.end, position);
+        return d > 0.0 && d < reach;
+    };
+    size_t p = segments.size();
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (segments[i].getKind() == WallHeightSegment::kTop && near(segments[i].getPosition(1))) {
+            p = i;
+            break;
+        }
+    }
+    size_t q = segments.size();
+    for (size_t i = p + 1; i < segments.size(); ++i) {
+        if (segments[i].getKind() == WallHeightSegment::kTop && near(segments[i].getPosition(0))) {
+            q = i;
+            break;
+        }
+    }
+    if (p == segments.size() || q == segments.size()) {
+        return;
+    }
+    double x = 0.0;
+    for (const CornerSlot& other : slots) {
+        if (other.wall == odd.wall || other.wall->isParallelToWall(wall, 0.0001)) {
+            continue;
+        }
+        for (int16_t side = 0; side < 2; ++side) {
+            pvector face = other.wall->getReferenceLine();
+            face.offsetSideways(other.wall->getLayerLineOffset(side, 0, 0));
+            bool parallel = false;
+            const Location2 crossing = wall.getReferenceLine().intersect(face, parallel, 0.0001);
+            if (!parallel) {
+                x = std::max(x, fromEnd(wall, odd.end, wall.getDistanceAlong(crossing)));
+            }
+        }
+    }
+    const double at = odd.end == 0 ? x : wall.getLength() - x;
+    segments[p].setPosition(1, at);
+    segments[q].setPosition(0, at);
+    wall.invalidatePartSolids();
+}
+
+// The corner at one end vertex of a foundation wall, handled from the first
+// of its walls in the plan's order.
+void fixCornerStep(const Wall& first, const WallVertex& corner, const std::map<const Wall*, int32_t>& order)
+{
+    const double inch = gRoundUnitsPerInch;
+    const auto rank = [&order](const Wall* wall) {
+        const auto found = order.find(wall);
+        return found != order.end() ? found->second : -1;
+    };
+    std::vector<CornerSlot> ends;
+    std::vector<CornerSlot> crossings;
+    for (Wall* x : corner.getWalls()) {
+        if (x == nullptr || !x->isFoundationWall() || !x->isEndVertex(&corner) || rank(x) < rank(&first)) {
+            continue;
+        }
+        ends.push_back({x, x->getVertexEnd(&corner)});
+        const std::vector<WallVertexPtr>& vertices = x->getVertices();
+        for (size_t i = 1; i + 1 < vertices.size(); ++i) {
+            const WallVertex* u = vertices[i].get();
+            if (u == nullptr || u->getLocation().distanceTo(corner.getLocation()) >= kCrossingReachInches * inch) {
+                continue;
+            }
+            if (Wall* across = x->getOtherWallAt(u)) {
+                const Location2& at = u->getLocation();
+                const pvector& line = across->getReferenceLine();
+                const int16_t nearest =
+                    line.getEndPoint(STARTV).distanceTo(at) <= line.getEndPoint(ENDV).distanceTo(at) ? 0 : 1;
+                crossings.push_back({across, nearest});
+            }
+        }
+    }
+    if (ends.size() < 2 || crossings.empty()) {
+        return;
+    }
+    // Slots 0 and 1 the walls ending there; from slot 2 on the crossing
+    // walls, after any third wall ending there.
+    std::vector<CornerSlot> slots(ends.begin(), ends.end());
+    slots.resize(std::max(slots.size(), kFirstCrossingSlot));
+    slots.insert(slots.end(), crossings.begin(), crossings.end());
+    std::erase_if(slots, [](const CornerSlot& slot) { return slot.wall == nullptr; });
+    if (slots.size() > kCornerSlots) {
+        slots.resize(kCornerSlots);
+    }
+    const double reach = kStepReachInches * inch;
+    std::vector<double> tops;
+    for (const CornerSlot& slot : slots) {
+        const Wall& wall = *slot.wall;
+        bool failed = true;
+        const double along = slot.end == 0 ? reach : wall.getLength() - reach;
+        tops.push_back(wall.getHeightAt(wall.getPointAlong(along), WallHeightSegment::kTop, 0, failed));
+        // A top the rooms give is no step of the wall's own.
+        if (failed) {
+            return;
+        }
+    }
+    static constexpr size_t kPairs[3][3] = {{0, 1, 2}, {1, 2, 0}, {0, 2, 1}};
+    for (const auto& pair : kPairs) {
+        if (pair[2] < slots.size() && std::fabs(tops[pair[0]] - tops[pair[1]]) <= kSameTopTolerance) {
+            moveStepToFace(slots[pair[2]], slots, reach);
+            return;
+        }
+    }
+}
+
 } // namespace
+
+void fixFoundationCornerSteps(plan& floor)
+{
+    SparsePtrArray<Wall*>& walls = floor.getWalls();
+    std::map<const Wall*, int32_t> order;
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        if (const Wall* wall = walls.getAt(i)) {
+            order.emplace(wall, i);
+        }
+    }
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        const Wall* wall = walls.getAt(i);
+        if (wall == nullptr || !wall->isFoundationWall()) {
+            continue;
+        }
+        for (int16_t end = 0; end < 2; ++end) {
+            if (const WallVertex* corner = wall->getEndVertex(end)) {
+                fixCornerStep(*wall, *corner, order);
+            }
+        }
+    }
+}
+
+void setBottomFromRooms(Wall& wall)
+{
+    plan* floor = wall.getFloor();
+    if (floor == nullptr) {
+        return;
+    }
+    const double stored = floor->getFineIncrement();
+    const double snap = kBottomSnapInches * gRoundUnitsPerInch;
+    std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+    for (int16_t side = 0; side < 2; ++side) {
+        for (const RoomWallSide* link = wall.getRoomSides(side); link != nullptr; link = link->next) {
+            const room* r = link->roomPtr;
+            if (r == nullptr) {
+                continue;
+            }
+            const int32_t type = r->getRoomType();
+            if (type == RoomType::kExterior || type == RoomType::kCeilingGroup || type == RoomType::kFloorGroup) {
+                continue;
+            }
+            double span[2] = {0.0, 0.0};
+            double bottom = 0.0;
+            if (link->getSpan(span) || span[1] <= span[0] || !roomBottom(*r, *floor, stored, bottom)) {
+                continue;
+            }
+            WallHeightSegment made(WallHeightSegment::kBase, bottom, bottom);
+            made.setPosition(0, span[0]);
+            made.setPosition(1, span[1]);
+            made.setLayers(0, wall.getLastHeightLayer());
+            // Made again at every rebuild, as the platforms' bottoms are.
+            made.setSourceType(WallHeightSegment::kSourcePlatform);
+            // Existing bottoms ending near an end of the new one end on it.
+            int moves[2] = {0, 0};
+            for (WallHeightSegment& other : segments) {
+                if (other.getKind() != WallHeightSegment::kBase) {
+                    continue;
+                }
+                for (int end = 0; end < 2; ++end) {
+                    for (int at = 0; at < 2; ++at) {
+                        if (moves[at] < kMovesPerEnd &&
+                            std::fabs(other.getPosition(end) - made.getPosition(at)) < snap &&
+                            other.getPosition(end) != made.getPosition(at)) {
+                            other.moveEnd(end, made.getPosition(at));
+                            ++moves[at];
+                            break;
+                        }
+                    }
+                }
+            }
+            wall.addHeightSegment(made);
+        }
+    }
+    // Bottoms lying wholly off the wall go.
+    const double length = wall.getLength();
+    std::erase_if(segments, [length](const WallHeightSegment& segment) {
+        return segment.getKind() == WallHeightSegment::kBase &&
+               (segment.getPosition(1) < 0.1 || segment.getPosition(0) > length - 0.1);
+    });
+}
 
 bool lowerWallBottom(Wall& wall)
 {
@@ -41,7 +289,7 @@ bool lowerWallBottom(Wall& wall)
     const double length = wall.getLength();
     bool moved = false;
     for (WallHeightSegment& segment : wall.getHeightSegments()) {
-        if (segment.getKind() != WallHeightSegment::kBase) {
+        if (segment.getKind() != WallHeightSegment::kBase || !madeByRebuild(segment)) {
             continue;
         }
         double drop = slab;
@@ -73,9 +321,8 @@ bool lowerWallBottom(Wall& wall)
             moved = true;
         }
     }
-    if (moved) {
-        wall.invalidatePartSolids();
-    }
+    setBottomFromRooms(wall);
+    wall.invalidatePartSolids();
     return moved;
 }
 

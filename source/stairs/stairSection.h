@@ -9,6 +9,26 @@
 #include "stairs/path.h"
 
 class plan;
+class RailTransition;
+
+// The railing transitions a stair section owns, one for each end and side
+// (side + 2 x end). A copy of a section starts without any.
+class RailTransitionTable {
+public:
+    static constexpr int kSlots = 4;
+    RailTransitionTable() = default;
+    RailTransitionTable(const RailTransitionTable&) {}
+    RailTransitionTable& operator=(const RailTransitionTable&) { return *this; }
+    ~RailTransitionTable();
+    // Stores the transition at the slot; the one held there before goes.
+    void hold(int index, RailTransition* transition);
+    // Empties the slot while it holds that transition.
+    void release(int index, const RailTransition* transition);
+    RailTransition* get(int index) const;
+
+private:
+    std::array<RailTransition*, kSlots> mHeld{};
+};
 
 class stairSection : public PendingObject<stairSection, "stairSection", 46, 46, path> {
 public:
@@ -69,6 +89,10 @@ public:
         return fitted;
     }
 
+    // The railing transitions of its ends and sides.
+    RailTransitionTable& getRailTransitions() { return mRailTransitions; }
+    const RailTransitionTable& getRailTransitions() const { return mRailTransitions; }
+
     // --- What walking on the stair asks ------------------------------------------
     // The bottom of the section and its rise to the top, in fine increments.
     int32_t getBottomHeight() const { return mBottomHeight; }
@@ -103,6 +127,7 @@ private:
     int32_t mCount = 1;
     std::array<int32_t, 2> mLinks{-1, -1};
     std::array<uint32_t, 2> mOptions{};
+    RailTransitionTable mRailTransitions;
 };
 
 // Files below 900: the old stair records of the floor become stair sections

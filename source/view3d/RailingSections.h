@@ -62,7 +62,28 @@ struct RailingSpec {
     baseSymbol* panelSymbol = nullptr;
     int32_t materialIndex = 0;
 
+    // The caller's railing option value (0 for stairs).
+    int16_t styleValue = 0;
+    // Whether the stair section the record was made from has its option 24.
+    uint8_t hasOption24 = 0;
+
     bool has(uint32_t bit) const { return (flags & bit) != 0; }
+
+    // --- The record from a railing's style (source/wall/RailingSpecBuild.cpp) ---
+    // Every member zero, the material unset.
+    void clear();
+    // The record a railing's kind word gives (its railing bits), with half
+    // the rail width (length units), the railing height (divisions; 36 in
+    // when not above 0) and the caller's option value. The rails are the
+    // top rail, the bottom rail and two further rails, as width, size and
+    // height above the railing's base; the post record (the fifth) is
+    // used with the posts-to-a-beam style.
+    void build(uint32_t style, double halfThickness, int32_t height, int16_t value);
+    // Posts and newels along a length (length units) with the end codes of
+    // its two ends; the balusters beyond the newels' spacing.
+    int32_t countEndPosts(double length, const int16_t endCodes[2]) const;
+    int32_t countNewels(double length, const int16_t endCodes[2]) const;
+    int32_t countSpacingDifference(double length) const;
 };
 
 // The outline a landing's railing ends against (a stair's edge): bit 0 of

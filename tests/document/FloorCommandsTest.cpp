@@ -1,5 +1,6 @@
 // The document's floor commands: inserting and deleting storeys with what
 // stands above them, and building the foundation.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,17 +11,23 @@
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
+#include "common/TestSupport.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/FloorDialogs.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
+#include "document/PlanFileCommands.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "host/SystemMessageBox.h"
 #include "roof/Roof.h"
+#include "rooms/WallPlanFixture.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "document/FileVersions.h"
+#include "wall/FoundationBuilder.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 #include "wall/WallVertex.h"
 #include "wall/foundation.h"
 
@@ -274,6 +281,81 @@ TEST_F(FloorCommands, TheFoundationIsASlabOrAFloorBuiltFromTheFirst)
     EXPECT_EQ(onSlab->getRoomFlags(), 0x300u);
     EXPECT_EQ(noFloor->getRoomFlags(), 0u);
     EXPECT_EQ(asked.size(), 1u);
+}
+
+// The bottoms of foundation walls after each platform rebuild of a real
+// document, and again after it is saved and opened.
+std::vector<double> foundationBottoms(Document& document)
+{
+    std::vector<double> bottoms;
+    plan* floor = document.getFloorPlan(0);
+    if (floor == nullptr) {
+        return bottoms;
+    }
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        if (const Wall* wall = floor->getWalls().getAt(i)) {
+            EXPECT_TRUE(wall->isFoundationWall());
+            bool failed = true;
+            bottoms.push_back(
+                wall->getHeightAt(wall->getReferenceLine().getMidPoint(), WallHeightSegment::kBase, 0, failed));
+            EXPECT_FALSE(failed) << "the rebuild gave the wall its bottom";
+        }
+    }
+    return bottoms;
+}
+
+TEST(FoundationRebuild, FoundationWallsKeepTheirBottomsAtEveryRebuildAndFloorZeroStaysTheFoundationWhenReopened)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(false);
+    std::shared_ptr<Document> drawn;
+    newBlankDocument(drawn, false);
+    ASSERT_NE(drawn, nullptr);
+    plan* first = drawn->getFloorPlan(1);
+    ASSERT_NE(first, nullptr);
+    rooms_test::WallPlan walls;
+    walls.floor = first;
+    walls.loop({Location2(0, 0), Location2(240, 0), Location2(240, 192), Location2(0, 192)});
+    drawn->rebuildIfNeeded(nullptr);
+    drawn->getGenInfo()->makeDefault(26);
+    foundation settings(*getDefaultFoundation(first));
+    plan* made = buildFoundationFloor(*first, nullptr, &settings, 0);
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(made->isFoundationFloor());
+
+    // The foundation room's stem wall elevation is the walls' bottom, and
+    // a second rebuild leaves it there.
+    drawn->makeAllPlats();
+    const std::vector<double> once = foundationBottoms(*drawn);
+    ASSERT_EQ(once.size(), 4u);
+    // The foundation room's ceiling less the foundation's stem wall height.
+    double stem = 0.0;
+    for (int32_t i = 0; i < made->getRooms().size(); ++i) {
+        const room* r = made->getRooms().getAt(i);
+        if (r != nullptr && r->getRoomType() != RoomType::kExterior) {
+            stem = r->getCeilingElevation() - made->getRoomParam()->getStemWallHeight() * made->getFineIncrement();
+        }
+    }
+    for (const double bottom : once) {
+        EXPECT_DOUBLE_EQ(bottom, stem);
+        EXPECT_DOUBLE_EQ(bottom, -36.0);
+    }
+    drawn->makeAllPlats();
+    EXPECT_EQ(foundationBottoms(*drawn), once);
+
+    // Saved and opened: floor 0 is the foundation again, the first floor
+    // is not, and the rebuild gives the same bottoms.
+    const std::filesystem::path folder = testing_support::makeTempFolder("foundation-rebuild");
+    const std::filesystem::path path = folder / "foundation.plan";
+    ASSERT_EQ(drawn->saveToFile(path.string(), true), 0);
+    std::shared_ptr<Document> opened;
+    ASSERT_TRUE(openDocument(path.string(), opened));
+    ASSERT_NE(opened->getFloorPlan(0), nullptr);
+    EXPECT_TRUE(opened->getFloorPlan(0)->isFoundationFloor());
+    ASSERT_NE(opened->getFloorPlan(1), nullptr);
+    EXPECT_FALSE(opened->getFloorPlan(1)->isFoundationFloor());
+    opened->makeAllPlats();
+    EXPECT_EQ(foundationBottoms(*opened), once);
 }
 
 } // namespace

@@ -1,0 +1,83 @@
+// Converting a closed polyline, or the outline of another CAD object, into
+// an object of another kind.
+#include "terrain/PolyLineConversion.h"
+
+#include <memory>
+
+#include "cad/polyLine.h"
+#include "document/basePlan.h"
+#include "error/MessagingSystem.h"
+#include "model/CADObject.h"
+#include "terrain/ElevationLine.h"
+
+namespace {
+
+// Where the failed check of an unknown code is reported from.
+constexpr int kUnknownCodeLine = 719;
+
+} // namespace
+
+bool PolyLineConversion::keepsHoles(int32_t code)
+{
+    return (code >= 101 && code <= 104) || code == 120 || code == 121;
+}
+
+lobject* convertClosedPolyLine(TovelView* view, basePlan* plan, const polyLineS2& polyline, int32_t code)
+{
+    (void)view;
+    (void)plan;
+    const bool holes = PolyLineConversion::keepsHoles(code);
+    switch (code) {
+    case PolyLineConversion::kElevationLine:
+        return new TerrainSpace::ElevationLine(polyline, holes);
+    case PolyLineConversion::kPlainPolyLine:
+        return new polyLineS2(polyline, holes, true);
+    case PolyLineConversion::kTerrain:
+    case PolyLineConversion::kTerrainFeature:
+    case PolyLineConversion::kSprinklerLine:
+        // Terrains, terrain features and sprinkler lines take no outline
+        // of a polyline yet: nothing is made.
+        return nullptr;
+    default:
+        getMessagingSystem().assertionFailed("ConvertPolyline", kUnknownCodeLine, -1, "false");
+        return nullptr;
+    }
+}
+
+lobject* convertPolyLine(lobject* object, int32_t code, TovelView* view, basePlan* plan)
+{
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if (plan == nullptr) {
+        plan = object->getBasePlanPtr();
+    }
+    if (plan == nullptr) {
+        return nullptr;
+    }
+    // The holes of the source go only with the source, once the result
+    // exists: a conversion that makes nothing leaves the object whole.
+    lobject* result = nullptr;
+    if (const auto* closed = dynamic_cast<const polyLineS2*>(object)) {
+        result = convertClosedPolyLine(view, plan, *closed, code);
+    } else if (const auto* cad = dynamic_cast<const CADObject*>(object)) {
+        const std::unique_ptr<polyLineS2> outline(cad->toPolyLine());
+        if (outline != nullptr) {
+            result = convertClosedPolyLine(view, plan, *outline, code);
+        }
+    }
+    if (result == nullptr) {
+        return nullptr;
+    }
+    plan->removeObject(object);
+    delete object;
+    result->initForPlan(plan, plan);
+    if (auto* line = dynamic_cast<polyLine*>(result)) {
+        line->recalculate();
+        if (line->isNotContained()) {
+            line->fixOrientation();
+        }
+    }
+    plan->addObject(result);
+    return result;
+}

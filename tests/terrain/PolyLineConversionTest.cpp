@@ -1,0 +1,110 @@
+// Converting a CAD object of a plan into an object of another kind built
+// on its outline: what replaces it, what becomes of its holes, and what is
+// left when nothing can be made.
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/ObjectTraversal.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "terrain/ElevationLine.h"
+#include "terrain/PolyLineConversion.h"
+
+namespace {
+
+void addSquareEdges(polyLine& line, double x, double y, double side)
+{
+    const Location2 corners[] = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+    for (int i = 0; i < 4; ++i) {
+        line.appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    line.setClosed(true);
+}
+
+struct Conversion : ::testing::Test {
+    Conversion()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        source = new polyLineS2;
+        addSquareEdges(*source, 0, 0, 100);
+        for (int i = 0; i < 2; ++i) {
+            auto* hole = new polyLineS2;
+            addSquareEdges(*hole, 10.0 + 40.0 * i, 10, 20);
+            EXPECT_TRUE(source->linkAsLoop(hole));
+        }
+        floor->addObject(source);
+    }
+    Document document;
+    plan* floor = nullptr;
+    polyLineS2* source = nullptr;
+};
+
+TEST_F(Conversion, AnElevationLineReplacesThePolylineWithoutItsHoles)
+{
+    lobject* made = convertPolyLine(source, PolyLineConversion::kElevationLine, nullptr, floor);
+    auto* line = dynamic_cast<TerrainSpace::ElevationLine*>(made);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->countHoles(), 0);
+    EXPECT_EQ(line->getNextLoop(), nullptr);
+    EXPECT_TRUE(floor->holdsObject(line));
+    EXPECT_GT(line->getSignedArea(), 0.0);
+    EXPECT_DOUBLE_EQ(std::fabs(line->getSignedArea()), 100.0 * 100.0);
+}
+
+TEST_F(Conversion, APlainCopyKeepsTheHoles)
+{
+    auto* copy = dynamic_cast<polyLineS2*>(convertPolyLine(source, PolyLineConversion::kPlainPolyLine, nullptr, floor));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->countHoles(), 2);
+    EXPECT_TRUE(floor->holdsObject(copy));
+}
+
+TEST_F(Conversion, WhenNothingIsMadeThePolylineStaysWholeWithItsHoles)
+{
+    struct Case {
+        const char* name;
+        int32_t code;
+        int failedChecks;
+    };
+    const Case cases[] = {
+        {"an unknown code", 'z', 1},
+        {"a terrain, which takes no outline yet", PolyLineConversion::kTerrain, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ReportWatch watch;
+        EXPECT_EQ(convertPolyLine(source, c.code, nullptr, floor), nullptr);
+        EXPECT_EQ(watch.count("false"), c.failedChecks);
+        EXPECT_TRUE(floor->holdsObject(source));
+        EXPECT_EQ(source->countHoles(), 2);
+    }
+    // Without a plan (a CAD object does not know its own) nothing happens
+    // either.
+    polyLineS2 loose;
+    addSquareEdges(loose, 0, 0, 10);
+    EXPECT_EQ(convertPolyLine(&loose, PolyLineConversion::kElevationLine, nullptr), nullptr);
+}
+
+TEST_F(Conversion, AnotherCadObjectIsConvertedThroughAnOutlineThatDoesNotStay)
+{
+    auto* edge = new Line(pvector(Location2(0, 0), Location2(50, 0)));
+    floor->addObject(edge);
+    lobject* made = convertPolyLine(edge, PolyLineConversion::kPlainPolyLine, nullptr, floor);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(floor->holdsObject(made));
+    // The outline made on the way is in no list of the plan, and the line
+    // went: the addSquareEdges and the converted line are all it holds.
+    int32_t objects = 0;
+    floor->forEachObject([&](lobject&) { ++objects; }, VisitReach::plain);
+    EXPECT_EQ(objects, 2);
+}
+
+} // namespace
