@@ -600,6 +600,12 @@ void removeClosePairs(std::vector<mergePoint>& list)
         const size_t low = std::min(removeA, removeB);
         list.erase(list.begin() + long(high));
         list.erase(list.begin() + long(low));
+        // Removing the pair across the list's end (its last and its first
+        // record) puts the record that was before the last one at the front,
+        // so that the list still starts with an entry.
+        if (low == 0 && high == n - 1 && !list.empty()) {
+            std::rotate(list.begin(), list.end() - 1, list.end());
+        }
         ++i;
     }
 }

@@ -325,3 +325,28 @@ TEST(PolylineLineHits, AnExitPutInAfterAnArcLiesBeyondItsEnd)
     const Location2 putIn(3.0 * std::cos(endAngle + 1.0 / 3.0), 3.0 * std::sin(endAngle + 1.0 / 3.0));
     EXPECT_NEAR(Location2(hits[1].x, hits[1].y).distanceTo(putIn), 0.0, 1e-9);
 }
+
+TEST(PolylineCrossings, AClosePairAcrossTheFirstCornerLeavesTheListEnteringFirst)
+{
+    // A spike whose tip is the first point, cut 0.15 from the tip (the first
+    // and the last record, 0.009 apart), and a band of the spike further on
+    // covered by a lobe of the same polyline.
+    auto spike = std::make_unique<polyLineS>();
+    spike->setFromPoints({{0, 0}, {100, 3}, {100, -3}}, false, true);
+    const std::vector<Location2> corners{{-10, -10}, {-10, 10},  {60, 10},    {60, -10},
+                                         {50, -10},  {50, 5},    {0.15, 5},   {0.15, -10}};
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "as given");
+        polyLineS other;
+        other.setFromPoints(corners, reversed, true);
+        std::vector<mergePoint> crossings;
+        findPolyLineCrossings(*spike, &other, crossings);
+        // The tip's pair is gone; the band's two entries and two exits stay,
+        // entering first and alternating.
+        ASSERT_EQ(crossings.size(), 4u);
+        for (size_t i = 0; i < crossings.size(); ++i) {
+            EXPECT_EQ(crossings[i].mark, i % 2 == 0 ? kCrossingEnters : kCrossingLeaves) << i;
+            EXPECT_GE(std::fabs(crossings[i].x - 55.0), 5.0 - 1e-9) << i;
+        }
+    }
+}
