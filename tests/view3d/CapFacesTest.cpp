@@ -196,4 +196,19 @@ TEST(CapFaceSplit, ASelfCrossingCapFallsApartAtItsCrossing)
             EXPECT_TRUE(piece->isEdgeDrawn(e)) << "every edge lies on a drawn cap edge";
         }
     }
+
+    // A five-pointed star turns the same way at every corner, but goes round
+    // twice: it is no convex face either.
+    std::vector<Location3> star;
+    for (int k = 0; k < 5; ++k) {
+        const double angle = 2.0 * k * 2.0 * M_PI / 5.0;
+        star.push_back({std::cos(angle), std::sin(angle), 0.0});
+    }
+    plan3D starModel(nullptr, nullptr);
+    Face* starCap = starModel.addPolygonFace(star.data(), nullptr, 5, false, 1, 1, 0, nullptr, false);
+    const std::vector<Face*> starPieces = splitCapFace(starModel, *starCap);
+    EXPECT_GT(starPieces.size(), 1u);
+    for (const Face* piece : starPieces) {
+        EXPECT_TRUE(isConvex(*piece));
+    }
 }
