@@ -350,3 +350,28 @@ TEST(PolylineCrossings, AClosePairAcrossTheFirstCornerLeavesTheListEnteringFirst
         }
     }
 }
+
+TEST(PolylineCrossings, ATouchBetweenTheExitAndTheEntryKeepsTheCrossings)
+{
+    // A strip that touches the square's first side with one corner at
+    // (0, 5), then runs round outside it and covers its upper right part:
+    // along the square the touch comes first, then the two crossings.
+    auto box = square(0, 0, 10);
+    const std::vector<Location2> corners{{0, 5}, {-2, 6}, {-2, 12}, {6, 12}, {6, 6},
+                                         {12, 6}, {12, 14}, {-4, 14}, {-4, 4}};
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "as given");
+        polyLineS other;
+        other.setFromPoints(corners, reversed, true);
+        std::vector<mergePoint> crossings;
+        findPolyLineCrossings(*box, &other, crossings);
+        ASSERT_EQ(crossings.size(), 2u);
+        EXPECT_EQ(crossings[0].mark, kCrossingEnters);
+        EXPECT_EQ(crossings[1].mark, kCrossingLeaves);
+        for (const mergePoint& c : crossings) {
+            const bool top = std::fabs(c.x - 6) < 1e-9 && std::fabs(c.y - 10) < 1e-9;
+            const bool right = std::fabs(c.x - 10) < 1e-9 && std::fabs(c.y - 6) < 1e-9;
+            EXPECT_TRUE(top || right) << c.x << " " << c.y;
+        }
+    }
+}
