@@ -37,13 +37,17 @@ bool findCapPlane(const std::vector<Location3>& points, CapPlane& plane)
         const Location3& b = points[(i + 1) % n];
         return Location3{b.x - a.x, b.y - a.y, b.z - a.z};
     };
-    const Location3 first = edgeOf(0);
-    if (!(first.magnitude() > kCapEdgeLeast)) {
+    // The first edge with a direction of its own (a ring may repeat a point).
+    size_t first = 0;
+    while (first < n && !(edgeOf(first).magnitude() > kCapEdgeLeast)) {
+        ++first;
+    }
+    if (first == n) {
         return false;
     }
     plane.origin = points[0];
-    plane.xAxis = first.normalized();
-    for (size_t i = 1; i < n; ++i) {
+    plane.xAxis = edgeOf(first).normalized();
+    for (size_t i = first + 1; i < n; ++i) {
         const Location3 edge = edgeOf(i);
         if (!(edge.magnitude() > kCapEdgeLeast)) {
             continue;

@@ -197,6 +197,17 @@ TEST(CapFaceSplit, ASelfCrossingCapFallsApartAtItsCrossing)
         }
     }
 
+    // A ring that repeats its first point: the axes come from the first
+    // edge with a direction, and the L still falls apart.
+    std::vector<Location3> repeated = lCorners();
+    repeated.insert(repeated.begin(), repeated.front());
+    plan3D repeatedModel(nullptr, nullptr);
+    Face* repeatedCap = repeatedModel.addPolygonFace(repeated.data(), nullptr, int32_t(repeated.size()), false, 1, 1,
+                                                     0, nullptr, false);
+    const std::vector<Face*> repeatedPieces = splitCapFace(repeatedModel, *repeatedCap);
+    ASSERT_EQ(repeatedPieces.size(), 2u);
+    EXPECT_NEAR(areaOf(*repeatedPieces[0]) + areaOf(*repeatedPieces[1]), 5.0, 1e-9);
+
     // A five-pointed star turns the same way at every corner, but goes round
     // twice: it is no convex face either.
     std::vector<Location3> star;
