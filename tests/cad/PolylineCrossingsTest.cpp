@@ -32,6 +32,18 @@ mergePoint record(double position, int16_t kind, Line* edge)
     return r;
 }
 
+// The crossings of a polyline with the closed outline through the corners
+// (walked the other way round when reversed).
+std::vector<mergePoint> crossingsWithOutline(const polyLine& first, const std::vector<Location2>& corners,
+                                             bool reversed)
+{
+    polyLineS other;
+    other.setFromPoints(corners, reversed, true);
+    std::vector<mergePoint> crossings;
+    findPolyLineCrossings(first, &other, crossings);
+    return crossings;
+}
+
 } // namespace
 
 TEST(PolylineCrossings, OverlappingSquaresGiveAlternatingPair)
@@ -337,10 +349,7 @@ TEST(PolylineCrossings, AClosePairAcrossTheFirstCornerLeavesTheListEnteringFirst
                                          {50, -10},  {50, 5},    {0.15, 5},   {0.15, -10}};
     for (const bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "reversed" : "as given");
-        polyLineS other;
-        other.setFromPoints(corners, reversed, true);
-        std::vector<mergePoint> crossings;
-        findPolyLineCrossings(*spike, &other, crossings);
+        const std::vector<mergePoint> crossings = crossingsWithOutline(*spike, corners, reversed);
         // The tip's pair is gone; the band's two entries and two exits stay,
         // entering first and alternating.
         ASSERT_EQ(crossings.size(), 4u);
@@ -361,10 +370,7 @@ TEST(PolylineCrossings, ATouchBetweenTheExitAndTheEntryKeepsTheCrossings)
                                          {12, 6}, {12, 14}, {-4, 14}, {-4, 4}};
     for (const bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "reversed" : "as given");
-        polyLineS other;
-        other.setFromPoints(corners, reversed, true);
-        std::vector<mergePoint> crossings;
-        findPolyLineCrossings(*box, &other, crossings);
+        const std::vector<mergePoint> crossings = crossingsWithOutline(*box, corners, reversed);
         ASSERT_EQ(crossings.size(), 2u);
         EXPECT_EQ(crossings[0].mark, kCrossingEnters);
         EXPECT_EQ(crossings[1].mark, kCrossingLeaves);
