@@ -406,8 +406,9 @@ void orderCrossingsAlongEdges(std::vector<mergePoint>& list)
 
 namespace {
 
-// Rotates until the list starts with +1 just after a -1 (the last record at
-// the outset counts as passed); false when no such place exists.
+// Rotates until the list starts with +1 once a -1 has gone by (the last
+// record at the outset counts as gone by): touching contacts may stand
+// between the two. False when that takes a whole turn of the list.
 bool rotateToEntry(std::vector<mergePoint>& list)
 {
     const size_t n = list.size();
@@ -416,7 +417,7 @@ bool rotateToEntry(std::vector<mergePoint>& list)
         if (list.front().mark == kCrossingEnters && passed) {
             return true;
         }
-        passed = list.front().mark == kCrossingLeaves;
+        passed = passed || list.front().mark == kCrossingLeaves;
         std::rotate(list.begin(), list.begin() + 1, list.end());
     }
     return false;
@@ -600,6 +601,12 @@ void removeClosePairs(std::vector<mergePoint>& list)
         const size_t low = std::min(removeA, removeB);
         list.erase(list.begin() + long(high));
         list.erase(list.begin() + long(low));
+        // Removing the pair across the list's end (its last and its first
+        // record) puts the record that was before the last one at the front,
+        // so that the list still starts with an entry.
+        if (low == 0 && high == n - 1 && !list.empty()) {
+            std::rotate(list.begin(), list.end() - 1, list.end());
+        }
         ++i;
     }
 }

@@ -1,9 +1,10 @@
 // Closing small gaps between consecutive edges by meeting them.
+#include <algorithm>
 #include <cmath>
 
+#include "cad/CadIntersection.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
-#include "foundation/pvector.h"
 #include "roof/polylineGaps.h"
 
 bool joinEdgeGaps(polyLine& polyline)
@@ -18,14 +19,26 @@ bool joinEdgeGaps(polyLine& polyline)
         const Location2 end = edge->getEndPoint(ENDV);
         const Location2 start = next->getEndPoint(STARTV);
         const double gap = end.distanceTo(start);
-        if (!(gap > 1e-10) || edge->isArc() || next->isArc()) {
+        if (!(gap > 1e-10)) {
             continue;
         }
-        bool parallel = false;
-        const pvector a(edge->getEndPoint(STARTV), end);
-        const pvector b(start, next->getEndPoint(ENDV));
-        const Location2 meet = a.intersect(b, parallel, 0.0);
-        if (parallel || meet.distanceTo(end) > 3.0 * gap || meet.distanceTo(start) > 3.0 * gap) {
+        // Where the two edges' lines or circles cross: the crossing nearest
+        // to both ends, when it lies near enough to each.
+        Location2 crossings[kMostIntersections];
+        uint8_t parallel = 0;
+        const int16_t count = cadObjectIntersection(*edge, *next, crossings, kMostIntersections, &parallel);
+        if (parallel != 0 || count <= 0) {
+            continue;
+        }
+        int16_t best = 0;
+        auto reach = [&](const Location2& p) { return std::max(p.distanceTo(end), p.distanceTo(start)); };
+        for (int16_t k = 1; k < count; ++k) {
+            if (reach(crossings[k]) < reach(crossings[best])) {
+                best = k;
+            }
+        }
+        const Location2 meet = crossings[best];
+        if (meet.distanceTo(end) > 3.0 * gap || meet.distanceTo(start) > 3.0 * gap) {
             continue;
         }
         edge->moveEndTo(ENDV, meet);

@@ -18,7 +18,7 @@ polyLine* splitPolylineAtGaps(Line* gap1, Line* gap2);
 void joinHoleThroughGaps(Line* gap1, Line* gap2);
 
 // Where the end of an edge and the start of the next lie more than 1e-10
-// apart, both straight edges are trimmed or extended to their crossing when
-// it lies near both ends (within three times the gap). Answers whether
-// anything changed.
+// apart, both edges are trimmed or extended to the crossing of their lines
+// or circles (arcs move along their circles) when it lies near both ends
+// (within three times the gap). Answers whether anything changed.
 bool joinEdgeGaps(polyLine& polyline);

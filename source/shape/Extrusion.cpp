@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "error/MessagingSystem.h"
+#include "view3d/CapFaces.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -689,6 +690,9 @@ void Extrusion::addCapFace(plan3D& model, const std::vector<Location3>& ring, bo
         model.addPolygonFace(ring.data(), nullptr, count, reversed, faceId, faceType, faceSubtype, faceOwner, false);
     if (face != nullptr) {
         stampFace(*face);
+        // A concave profile's outline is no proper face: cut into simple
+        // pieces, each stamped as the cap was.
+        splitCapFace(model, *face);
     }
 }
 

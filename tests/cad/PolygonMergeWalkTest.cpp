@@ -10,6 +10,7 @@
 #include "cad/PolygonMerge.h"
 #include "cad/PolygonMergeWalk.h"
 #include "cad/PolylineCrossings.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -233,6 +234,24 @@ TEST_F(PolygonMergeWalk, GapsBetweenEdgesAreJoined)
     EXPECT_TRUE(joinEdgeGaps(*poly));
     EXPECT_EQ(poly->getLine(0).getEndPoint(ENDV).y, 10.0);
     EXPECT_FALSE(joinEdgeGaps(*poly)) << "nothing left to join";
+
+    // An arc side (about (8, 5), from (10, 10) round to (10, 0)) whose start
+    // was pulled back along its circle: it moves back along the circle, the
+    // top side on along its line, to where the two meet.
+    auto curved = box(0, 0, 10, 10);
+    const double radius = std::sqrt(29.0);
+    const double a = std::atan2(5.0, 2.0);
+    curved->curveEdge(2, cirArc(Location2(8, 5), radius, a, -a, true).getArcGeometry());
+    ASSERT_TRUE(curved->getLine(2).isArc());
+    ASSERT_NEAR(curved->getLine(2).getStart().distanceTo(Location2(10, 10)), 0.0, 1e-9);
+    curved->getLine(2).moveEndTo(STARTV, Location2(8 + radius * std::cos(a - 0.001), 5 + radius * std::sin(a - 0.001)));
+    curved->getLine(1).moveEndTo(ENDV, Location2(9.998, 10));
+    ASSERT_GT(curved->getLine(2).getStart().distanceTo(Location2(10, 10)), 1e-4);
+    EXPECT_TRUE(joinEdgeGaps(*curved));
+    EXPECT_NEAR(curved->getLine(1).getEndPoint(ENDV).distanceTo(Location2(10, 10)), 0.0, 1e-9);
+    EXPECT_NEAR(curved->getLine(2).getStart().distanceTo(Location2(10, 10)), 0.0, 1e-9);
+    EXPECT_NEAR(curved->getLine(2).getRadius(), radius, 1e-12) << "the arc stays on its circle";
+    EXPECT_NEAR(curved->getLine(2).getEndPoint(ENDV).distanceTo(Location2(10, 0)), 0.0, 1e-9);
 }
 
 TEST_F(PolygonMergeWalk, EdgesTooShortToMergeAreCleanedFromCopies)

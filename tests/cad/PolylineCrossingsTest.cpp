@@ -32,6 +32,18 @@ mergePoint record(double position, int16_t kind, Line* edge)
     return r;
 }
 
+// The crossings of a polyline with the closed outline through the corners
+// (walked the other way round when reversed).
+std::vector<mergePoint> crossingsWithOutline(const polyLine& first, const std::vector<Location2>& corners,
+                                             bool reversed)
+{
+    polyLineS other;
+    other.setFromPoints(corners, reversed, true);
+    std::vector<mergePoint> crossings;
+    findPolyLineCrossings(first, &other, crossings);
+    return crossings;
+}
+
 } // namespace
 
 TEST(PolylineCrossings, OverlappingSquaresGiveAlternatingPair)
@@ -324,4 +336,48 @@ TEST(PolylineLineHits, AnExitPutInAfterAnArcLiesBeyondItsEnd)
     EXPECT_EQ(hits[1].plin[1], nullptr);
     const Location2 putIn(3.0 * std::cos(endAngle + 1.0 / 3.0), 3.0 * std::sin(endAngle + 1.0 / 3.0));
     EXPECT_NEAR(Location2(hits[1].x, hits[1].y).distanceTo(putIn), 0.0, 1e-9);
+}
+
+TEST(PolylineCrossings, AClosePairAcrossTheFirstCornerLeavesTheListEnteringFirst)
+{
+    // A spike whose tip is the first point, cut 0.15 from the tip (the first
+    // and the last record, 0.009 apart), and a band of the spike further on
+    // covered by a lobe of the same polyline.
+    auto spike = std::make_unique<polyLineS>();
+    spike->setFromPoints({{0, 0}, {100, 3}, {100, -3}}, false, true);
+    const std::vector<Location2> corners{{-10, -10}, {-10, 10},  {60, 10},    {60, -10},
+                                         {50, -10},  {50, 5},    {0.15, 5},   {0.15, -10}};
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "as given");
+        const std::vector<mergePoint> crossings = crossingsWithOutline(*spike, corners, reversed);
+        // The tip's pair is gone; the band's two entries and two exits stay,
+        // entering first and alternating.
+        ASSERT_EQ(crossings.size(), 4u);
+        for (size_t i = 0; i < crossings.size(); ++i) {
+            EXPECT_EQ(crossings[i].mark, i % 2 == 0 ? kCrossingEnters : kCrossingLeaves) << i;
+            EXPECT_GE(std::fabs(crossings[i].x - 55.0), 5.0 - 1e-9) << i;
+        }
+    }
+}
+
+TEST(PolylineCrossings, ATouchBetweenTheExitAndTheEntryKeepsTheCrossings)
+{
+    // A strip that touches the square's first side with one corner at
+    // (0, 5), then runs round outside it and covers its upper right part:
+    // along the square the touch comes first, then the two crossings.
+    auto box = square(0, 0, 10);
+    const std::vector<Location2> corners{{0, 5}, {-2, 6}, {-2, 12}, {6, 12}, {6, 6},
+                                         {12, 6}, {12, 14}, {-4, 14}, {-4, 4}};
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "as given");
+        const std::vector<mergePoint> crossings = crossingsWithOutline(*box, corners, reversed);
+        ASSERT_EQ(crossings.size(), 2u);
+        EXPECT_EQ(crossings[0].mark, kCrossingEnters);
+        EXPECT_EQ(crossings[1].mark, kCrossingLeaves);
+        for (const mergePoint& c : crossings) {
+            const bool top = std::fabs(c.x - 6) < 1e-9 && std::fabs(c.y - 10) < 1e-9;
+            const bool right = std::fabs(c.x - 10) < 1e-9 && std::fabs(c.y - 6) < 1e-9;
+            EXPECT_TRUE(top || right) << c.x << " " << c.y;
+        }
+    }
 }

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "common/MatDataFolder.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/Units.h"
+#include "materials/MatMgr.h"
+#include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "shape/ExtrusionObject.h"
 #include "shape/moldingObject.h"
@@ -92,6 +95,60 @@ TEST(ExtrusionObjectRows, KindsAndSizes)
     {
         UnitSystemGuard metric(true);
         EXPECT_EQ(ExtrusionObject::moldingRowSize(4.5), 45) << "metric sizes stay in divisions";
+    }
+}
+
+TEST(ExtrusionObjectRows, EachMoldingIsARowWhoseSizeTextOnlyTakesItsOneInteger)
+{
+    // The trim items of a data file: an integer pattern, and two patterns
+    // that would read what the row does not give (shown as they stand).
+    testing_support::DataFolderGuard data("UNITTEXT\n"
+                                          "EA,LF,SF,SY,CY,CF,BF,LB,GAL\n"
+                                          "\n"
+                                          "UNITTEXTM\n"
+                                          "EA,M,M2,M2,M3,M3,M3,KG,L\n"
+                                          "\n"
+                                          "ITEM\n"
+                                          "T\n"
+                                          "3\n"
+                                          "100 Molding,%d in\n"
+                                          "110 Crown,%d%n\n"
+                                          "120 Base,%s wide\n");
+    ASSERT_EQ(gUseMetric, 0);
+    RunOf12 object;
+    struct Case {
+        int16_t index;
+        double height;
+        int32_t item;
+        const char* description;
+        const char* size;
+    };
+    const std::vector<Case> cases{
+        {-1, 4.5, 100, "Molding", "6 in"},
+        {0, 3.4, 110, "Crown", "%d%n"},
+        {1, 2.0, 120, "Base", "%s wide"},
+    };
+    for (const Case& c : cases) {
+        moldingObject* m = molding(0.0, c.height, 0, 0, 0.5);
+        m->setIndex(c.index);
+        object.addMolding(m);
+    }
+    matList list;
+    object.addMaterialListItems(list);
+    EXPECT_EQ(MatMgr::getDataFileUses(), 0) << "the data file is closed again";
+    const std::vector<matRecord>& rows = list.rows(16);
+    ASSERT_EQ(rows.size(), cases.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const matRecord* row = nullptr;
+        for (const matRecord& r : rows) {
+            row = r.getItemNumber() == c.item ? &r : row;
+        }
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->getDescription(), c.description);
+        EXPECT_EQ(row->getSize(), c.size);
+        EXPECT_EQ(row->getUnitType(), 11);
+        EXPECT_EQ(row->getCount(), 12) << "the run length, rounded";
     }
 }
 

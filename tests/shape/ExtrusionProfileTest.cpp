@@ -213,6 +213,68 @@ TEST(SymbolSweep, CopiesFillTheSegmentCutAtItsEnds)
     EXPECT_EQ(faceCount(none), 0u);
 }
 
+TEST(SymbolSweep, AClosedPathIsMitredAtItsFirstCornerAnOpenOneCutSquare)
+{
+    // A symbol whose one face stands 1 in front of its axis: the copies of
+    // the square's first side lie on a line 1 off the path, where a mitre
+    // plane through the first corner cuts them 1 before or after it, and a
+    // square plane cuts them at it.
+    auto symbol = std::make_unique<baseSymbol>(nullptr);
+    auto mesh = std::make_unique<sym3DDxf>();
+    sym3DFace front;
+    front.vertCount = 4;
+    front.mVertices[0] = {-1, -1, 0};
+    front.mVertices[1] = {1, -1, 0};
+    front.mVertices[2] = {1, -1, 1};
+    front.mVertices[3] = {-1, -1, 1};
+    mesh->mFaces.push_back(front);
+    symbol->setGeometry3D(std::move(mesh));
+    symbol->setDimension(0, 2.0);
+    symbol->setDimension(1, 2.0);
+    symbol->setDimension(2, 1.0);
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        std::vector<Location3> path{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+        if (closed) {
+            path.push_back({0, 0, 0});
+        }
+        Extrusion e;
+        e.l3 = path.data();
+        e.pathCount = int32_t(path.size());
+        e.symbol = symbol.get();
+        e.symbolWidth = 0.0;
+        e.symbolFit = 1;
+        plan3D model(nullptr, nullptr);
+        e.build(&model);
+        // The faces along the first side: all corners at one y near 0.
+        double low = 1e9;
+        int along = 0;
+        for (const std::unique_ptr<Face>& face : model.getFaces()) {
+            if (!face || face->getVertices().empty()) {
+                continue;
+            }
+            const double y = face->getVertices().front().y;
+            bool flat = std::fabs(y) < 2.0 && std::fabs(y) > 0.5;
+            for (const Location3& v : face->getVertices()) {
+                flat = flat && std::fabs(v.y - y) < 1e-9;
+            }
+            if (!flat) {
+                continue;
+            }
+            ++along;
+            for (const Location3& v : face->getVertices()) {
+                low = std::min(low, v.x);
+            }
+        }
+        ASSERT_GT(along, 0);
+        if (closed) {
+            EXPECT_NEAR(std::fabs(low), 1.0, 1e-9) << "the mitre with the last side";
+        } else {
+            EXPECT_NEAR(low, 0.0, 1e-9) << "square at the open start";
+        }
+    }
+}
+
 TEST(SymbolSweep, ScaleAndTransformPlaceEachCopy)
 {
     std::unique_ptr<baseSymbol> symbol = squareSymbol(2.0);

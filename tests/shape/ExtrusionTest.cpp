@@ -2,6 +2,8 @@
 // trims and lead points.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -157,6 +159,84 @@ TEST(ExtrusionFaces, CoincidentRingPointsDropAndTwoLeftMakeNoFace)
     e.build(nullptr);
     ASSERT_EQ(e.edges.size(), 4u);
     EXPECT_NEAR(e.edges[1].getEndPoint(ENDV).distanceTo({10, 0, 1}), 0.0, 1e-12);
+}
+
+TEST(ExtrusionFaces, AConcaveProfileIsCappedByConvexPiecesWithTheCutHidden)
+{
+    // An L of six corners (area 5) and its closing point: a box pass and a
+    // profile pass, both capped at both ends.
+    const std::vector<double> lProfile{0, 0, 3, 0, 3, 1, 1, 1, 1, 3, 0, 3, 0, 0};
+    StraightSweep sweep({{0, 0, 0}, {10, 0, 0}});
+    sweep.extrusion.setProfile(lProfile.data(), 14, 14, false);
+    sweep.extrusion.startCap = true;
+    sweep.extrusion.endCap = true;
+    sweep.extrusion.faceMaterial = 17;
+    plan3D model(nullptr, nullptr);
+    {
+        // The caller's scope leaves the model's clean-up to it, so the edge
+        // flags seen are the sweep's own.
+        ScopedPlan3DFaceList outer(model);
+        sweep.extrusion.build(&model);
+        model.clearBuildList();
+    }
+    // The L's corners as (y, z) in the end planes: out is -y, up is z.
+    const std::vector<std::array<double, 2>> lSides{{0, 0}, {-3, 0}, {-3, 1}, {-1, 1}, {-1, 3}, {0, 3}};
+    auto onSegment = [](const Location3& p, const Location3& a, const Location3& b) {
+        const double length = a.distanceTo(b);
+        return std::fabs(p.distanceTo(a) + p.distanceTo(b) - length) < 1e-9;
+    };
+    // The faces lying in an end plane of the profile pass.
+    for (const double x : {0.0, 10.0}) {
+        SCOPED_TRACE(x);
+        double area = 0.0;
+        int pieces = 0;
+        for (const Face* face : facesOf(model)) {
+            bool inPlane = face->mProfilePass;
+            for (const Location3& v : face->getVertices()) {
+                inPlane = inPlane && std::fabs(v.x - x) < 1e-9;
+            }
+            if (!inPlane) {
+                continue;
+            }
+            ++pieces;
+            EXPECT_EQ(face->mMaterial, 17);
+            const std::vector<Location3>& v = face->getVertices();
+            double twice = 0.0;
+            int hidden = 0;
+            for (size_t i = 0; i < v.size(); ++i) {
+                const Location3& p = v[i];
+                const Location3& q = v[(i + 1) % v.size()];
+                twice += p.y * q.z - q.y * p.z;
+                bool onOutline = false;
+                for (size_t k = 0; k < lSides.size(); ++k) {
+                    const Location3 s0{x, lSides[k][0], lSides[k][1]};
+                    const Location3 s1{x, lSides[(k + 1) % lSides.size()][0], lSides[(k + 1) % lSides.size()][1]};
+                    onOutline = onOutline || (onSegment(p, s0, s1) && onSegment(q, s0, s1));
+                }
+                EXPECT_EQ(face->isEdgeHidden(int32_t(i)), !onOutline) << "edge " << i;
+                hidden += face->isEdgeHidden(int32_t(i)) ? 1 : 0;
+            }
+            EXPECT_EQ(hidden, 1) << "one cut between the two pieces";
+            area += 0.5 * std::fabs(twice);
+        }
+        EXPECT_EQ(pieces, 2);
+        EXPECT_NEAR(area, 5.0, 1e-9);
+    }
+    // The model's own clean-up keeps the pieces.
+    StraightSweep again({{0, 0, 0}, {10, 0, 0}});
+    again.extrusion.setProfile(lProfile.data(), 14, 14, false);
+    again.extrusion.startCap = true;
+    plan3D cleaned(nullptr, nullptr);
+    again.extrusion.build(&cleaned);
+    int capFaces = 0;
+    for (const Face* face : facesOf(cleaned)) {
+        bool inPlane = face->mProfilePass;
+        for (const Location3& v : face->getVertices()) {
+            inPlane = inPlane && std::fabs(v.x) < 1e-9;
+        }
+        capFaces += inPlane ? 1 : 0;
+    }
+    EXPECT_EQ(capFaces, 2);
 }
 
 TEST(ExtrusionFaces, PerPointFramesMakeTwoTrianglesWithAHiddenDiagonal)
