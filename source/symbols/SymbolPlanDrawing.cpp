@@ -56,6 +56,9 @@ Vector2 baseSymbol::getBlockInstanceOffset(const Location2& direction) const
 
 cadBlock* baseSymbol::findPlanBlock() const
 {
+    if (mLibraryElement != nullptr && mLibraryElement->getBlock() != nullptr) {
+        return const_cast<cadBlock*>(mLibraryElement->getBlock());
+    }
     if (mBlockSource != nullptr) {
         return const_cast<cadBlock*>(mBlockSource->getBlock());
     }

@@ -13,7 +13,9 @@
 #include "cad/cadBlock.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
+#include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/genPlanInfo.h"
 #include "document/baseIOStream.h"
 #include "document/pictIO.h"
 #include "foundation/Group.h"
@@ -356,6 +358,163 @@ TEST(LibraryElementTree, AnObjectLeavesItsDocumentAndIsToldItIsALibraryElements)
     libObjectElement element(group, false);
     element.detachFromDocument();
     EXPECT_FALSE(group->hasManager());
+}
+
+namespace {
+
+// A document whose block list holds one block (a line) and whose mesh table
+// one triangle, with the objects whose symbols show them.
+struct SymbolPartsDocument {
+    SymbolPartsDocument()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        block = new cadBlock(&document);
+        block->setAxis(pvector(Location2(0.0, -10.0), Vector2(0.0, 1.0, 10.0)));
+        block->setWidth(10.0);
+        block->addContentObject(new Line(pvector(Location2(0.0, -10.0), Location2(0.0, 0.0))));
+        document.getGenInfo()->getCadBlocks().setAt(0, block);
+        mesh.mFaces.push_back(triangle(1.0));
+        meshId = document.getGenInfo()->addSymbolDxf(mesh);
+    }
+    static sym3DFace triangle(double size)
+    {
+        sym3DFace face;
+        face.vertCount = 3;
+        face.mVertices[1] = Location3(size, 0, 0);
+        face.mVertices[2] = Location3(0, size, 0);
+        return face;
+    }
+    // A symbol of the document showing its block and its mesh.
+    std::shared_ptr<baseSymbol> makeSymbol()
+    {
+        auto symbol = std::make_shared<baseSymbol>(&document);
+        symbol->setStoreIndices(0, meshId);
+        return symbol;
+    }
+    Document document;
+    cadBlock* block = nullptr;
+    sym3DDxf mesh;
+    int32_t meshId = -1;
+};
+
+// An object of several symbols, as cabinets hold their fronts and appliances.
+class SymbolHolder : public Line {
+public:
+    SymbolHolder() : Line(pvector(Location2(0, 0), Vector2(1, 0))) {}
+    int32_t numSymbols() const override { return int32_t(symbols.size()); }
+    baseSymbol* getSymbol(int32_t index) const override { return symbols[size_t(index)].get(); }
+    lobject* clone() const override { return new SymbolHolder(*this); }
+    std::vector<std::shared_ptr<baseSymbol>> symbols;
+};
+
+int32_t filledSlots(const SparsePtrArray<sym3DDxf*>& array)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < array.size(); ++i) {
+        n += array.getAt(i) != nullptr ? 1 : 0;
+    }
+    return n;
+}
+
+std::unique_ptr<SymbolSet> staleSymbolData()
+{
+    auto stale = std::make_unique<SymbolSet>();
+    auto* old = new sym3DDxf;
+    old->mFaces.push_back(SymbolPartsDocument::triangle(9.0));
+    stale->addMesh(old);
+    return stale;
+}
+
+} // namespace
+
+TEST(LibraryElementTree, TheSymbolDataIsMadeAgainFromTheSymbolsOfTheObject)
+{
+    SymbolPartsDocument parts;
+    auto symbol = parts.makeSymbol();
+    libSymbolElement element(symbol);
+    element.setSymbolData(staleSymbolData());
+    element.rebuildSymbolData();
+
+    const SymbolSet* data = element.getSymbolData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->getBlocks().size(), 1);
+    const cadBlock* copied = data->getBlocks().getAt(0);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, parts.block) << "the set holds a copy; the document keeps its block";
+    EXPECT_EQ(copied->getBlockList().countObjects(), 1);
+    EXPECT_EQ(copied->getWidth(), 10.0);
+    EXPECT_FALSE(copied->hasManager()) << "a library block belongs to no document";
+    EXPECT_EQ(parts.document.getGenInfo()->getCadBlocks().getAt(0), parts.block);
+    ASSERT_EQ(filledSlots(data->getMeshes()), 1) << "the stale mesh went with the old set";
+    EXPECT_TRUE(data->getMeshes().getAt(0)->isSameAs(parts.mesh));
+    EXPECT_EQ(symbol->getBlockIndex(), 0);
+    EXPECT_EQ(symbol->getGeometryIndex(), 0);
+    EXPECT_FALSE(symbol->hasManager()) << "the symbol leaves its document";
+    EXPECT_TRUE(symbol->hasLibrarySymbol());
+    EXPECT_EQ(symbol->getLibraryElement(), &element) << "the element's own symbol shows the element's parts";
+
+    // Symbols of one object that show equal meshes share one entry; a symbol
+    // without parts takes none.
+    auto holder = std::make_shared<SymbolHolder>();
+    holder->symbols = {parts.makeSymbol(), parts.makeSymbol(), std::make_shared<baseSymbol>(nullptr)};
+    libObjectElement holding(holder, false);
+    holding.rebuildSymbolData();
+    ASSERT_NE(holding.getSymbolData(), nullptr);
+    EXPECT_EQ(filledSlots(holding.getSymbolData()->getMeshes()), 1);
+    EXPECT_EQ(holder->symbols[0]->getGeometryIndex(), 0);
+    EXPECT_EQ(holder->symbols[1]->getGeometryIndex(), 0);
+    EXPECT_EQ(holder->symbols[2]->getGeometryIndex(), -1);
+    EXPECT_EQ(holder->symbols[2]->getBlockIndex(), -1);
+    EXPECT_NE(holder->symbols[0]->getBlockIndex(), holder->symbols[1]->getBlockIndex())
+        << "each block copy has a slot of its own";
+    EXPECT_EQ(holder->symbols[0]->getLibraryElement(), nullptr)
+        << "the symbols of an object keep their own parts, not one element's";
+    EXPECT_TRUE(holder->symbols[2]->hasLibrarySymbol());
+
+    // Without symbol parts, or without an object, no set is kept, and the
+    // old one is gone.
+    libObjectElement plain(std::make_shared<Line>(pvector(Location2(0, 0), Vector2(1, 0))), false);
+    plain.setSymbolData(staleSymbolData());
+    plain.rebuildSymbolData();
+    EXPECT_EQ(plain.getSymbolData(), nullptr);
+    libObjectElement empty(nullptr, false);
+    empty.setSymbolData(staleSymbolData());
+    empty.rebuildSymbolData();
+    EXPECT_EQ(empty.getSymbolData(), nullptr);
+}
+
+TEST(LibraryElementTree, ASymbolsMeshJoinsTheSymbolDataOnceAndTheBlocksLeaveTheDocument)
+{
+    SymbolPartsDocument parts;
+    libObjectElement element(std::make_shared<Group>(), false);
+    auto first = parts.makeSymbol();
+    auto second = parts.makeSymbol();
+    element.buildSymbolData(&parts.mesh, *first);
+    const sym3DDxf equal(parts.mesh);
+    element.buildSymbolData(&equal, *second);
+    ASSERT_NE(element.getSymbolData(), nullptr);
+    EXPECT_EQ(filledSlots(element.getSymbolData()->getMeshes()), 1);
+    EXPECT_NE(element.getSymbolData()->getMeshes().getAt(0), &parts.mesh) << "the set keeps its own copy";
+    EXPECT_EQ(first->getGeometryIndex(), 0);
+    EXPECT_EQ(second->getGeometryIndex(), 0);
+    EXPECT_FALSE(first->hasManager());
+    EXPECT_TRUE(second->hasLibrarySymbol());
+
+    // A symbol without a mesh leaves an element without symbol data so.
+    libObjectElement bare(std::make_shared<Group>(), false);
+    baseSymbol meshless(nullptr);
+    bare.buildSymbolData(nullptr, meshless);
+    EXPECT_EQ(bare.getSymbolData(), nullptr);
+    EXPECT_TRUE(meshless.hasLibrarySymbol());
+
+    // Leaving the document, the element's blocks give up their identity too.
+    auto data = std::make_unique<SymbolSet>();
+    auto* joined = new cadBlock(&parts.document);
+    ASSERT_TRUE(joined->hasManager());
+    data->addBlock(joined);
+    element.setSymbolData(std::move(data));
+    element.detachFromDocument();
+    EXPECT_FALSE(joined->hasManager());
 }
 
 TEST(LibraryElementTree, ATreeIsWrittenFolderFirstThenEachChildsSubtreeInOrder)

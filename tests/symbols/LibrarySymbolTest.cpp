@@ -8,6 +8,8 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "cad/cadBlock.h"
+#include "cad/cadBlockInst.h"
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -20,6 +22,7 @@
 #include "model/privilegedObject.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
+#include "symbols/SymbolBlockFixture.h"
 #include "symbols/ZeroBytes.h"
 
 using testing_support::ByteBuilder;
@@ -480,4 +483,62 @@ TEST(LibrarySymbol, MeshLookupKeepsItsIdWithoutATable)
     const sym3DDxf* there = moved->getMesh(false);
     ASSERT_NE(there, nullptr);
     EXPECT_TRUE(there->isSameAs(mesh));
+}
+
+TEST(LibrarySymbol, ThePlanBlockFollowsTheSymbolIntoAnotherDocument)
+{
+    // The documents outlive the symbols that move into them.
+    symbol_test::SymbolBlockDocument source;
+    Document target;
+    target.setGenInfo(std::make_unique<genPlanInfo>(&target));
+    Document third;
+    third.setGenInfo(std::make_unique<genPlanInfo>(&third));
+    genPlanInfo& sourceInfo = *source.document.getGenInfo();
+    cadBlock* block = sourceInfo.getCadBlocks().getAt(0);
+    sym3DDxf mesh;
+    sym3DFace face;
+    face.vertCount = 3;
+    face.mVertices[1] = Location3(1, 0, 0);
+    face.mVertices[2] = Location3(0, 1, 0);
+    mesh.mFaces.push_back(face);
+    const int32_t meshId = sourceInfo.addSymbolDxf(mesh);
+    baseSymbol symbol(&source.document);
+    symbol.setStoreIndices(0, meshId);
+
+    // Into its own document the block it shows serves.
+    std::unique_ptr<baseSymbol> same(symbol.clone(true, &source.document));
+    EXPECT_EQ(same->getBlockIndex(), 0);
+    EXPECT_EQ(sourceInfo.getCadBlocks().countObjects(), 1);
+
+    // Another document gets a copy of the block at a free slot of its list.
+    auto* held = new cadBlock(&target);
+    held->setName("held");
+    target.getGenInfo()->getCadBlocks().setAt(0, held);
+    std::unique_ptr<baseSymbol> moved(symbol.clone(true, &target));
+    ASSERT_EQ(moved->getBlockIndex(), 1);
+    const cadBlock* copied = target.getGenInfo()->getCadBlocks().getAt(1);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, block);
+    EXPECT_EQ(copied->getBlockList().countObjects(), 1);
+    EXPECT_EQ(moved->getDocument(), &target);
+    cadBlockInst instance(nullptr);
+    EXPECT_TRUE(moved->placeBlockInstance(instance, Location2(0, 0), Location2(0, 1), true))
+        << "the copy finds its block in its own document";
+    EXPECT_EQ(instance.getBlock(), copied);
+    EXPECT_EQ(sourceInfo.getCadBlocks().getAt(0), block) << "the source keeps its block";
+
+    // Moving the symbol itself takes its block and mesh along the same way.
+    symbol.transferToDocument(third);
+    EXPECT_EQ(symbol.getDocument(), &third);
+    EXPECT_EQ(symbol.getBlockIndex(), 0);
+    ASSERT_NE(third.getGenInfo()->getCadBlocks().getAt(0), nullptr);
+    EXPECT_NE(third.getGenInfo()->getCadBlocks().getAt(0), block);
+    ASSERT_NE(symbol.getMesh(false), nullptr);
+    EXPECT_TRUE(symbol.getMesh(false)->isSameAs(mesh));
+    // A symbol without a block keeps its id, and no block is made for it.
+    baseSymbol blockless(&source.document);
+    blockless.setStoreIndices(-1, meshId);
+    blockless.transferToDocument(third);
+    EXPECT_EQ(blockless.getBlockIndex(), -1);
+    EXPECT_EQ(third.getGenInfo()->getCadBlocks().countObjects(), 1);
 }
