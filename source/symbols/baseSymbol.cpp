@@ -616,6 +616,21 @@ std::vector<int32_t> getLoadedSymbolGeometryIndices()
 
 // --- Block and mesh lookup ----------------------------------------------------------------
 
+bool baseSymbol::acceptsMaterial() const
+{
+    return mOwner != nullptr ? mOwner->acceptsMaterial() : true;
+}
+
+int32_t baseSymbol::findRoom(basePlan* plan) const
+{
+    return mOwner != nullptr ? mOwner->findRoom(plan) : -1;
+}
+
+LayerID baseSymbol::getLabelLayer() const
+{
+    return LayerID(getKindLabelLayer(mKind));
+}
+
 Document* baseSymbol::getDocument() const
 {
     return hasManager() ? dynamic_cast<Document*>(&getManager()) : nullptr;

@@ -201,6 +201,12 @@ public:
     void setBlockSource(libSymbolElement* element) { mBlockSource = element; }
     lobject* getOwner() const override { return mOwner; }
     void setOwner(lobject* owner) { mOwner = owner; }
+    // The owner answers for the symbol: whether it takes a material and the
+    // room it stands in (true and -1 without an owner). Labels go on the
+    // label layer of the symbol's kind.
+    bool acceptsMaterial() const override;
+    int32_t findRoom(basePlan* plan) const override;
+    LayerID getLabelLayer() const override;
 
     // The symbol's name, which starts the texts of rows made of it.
     const std::string& getSymbolName() const { return getName(); }
@@ -486,6 +492,20 @@ public:
     // and symbol: a block of that name in the list is shared, else one is
     // made from the data. The block's reference point becomes the offset.
     void buildFixtureBlock(genPlanInfo* info, const std::vector<uint8_t>& data);
+    // The symbol's own frame without an owner: it spans x from -W/2 to W/2,
+    // y from -D to 0 and z from 0 to H at its placed sizes; the axes are
+    // the frame's sides. An owned symbol is placed by its owner, which
+    // answers for it.
+    void getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const override;
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // A symbol read from the current record of a record file into a new
+    // symbol of the file's document, with the library element and flags
+    // given; a record of type 207 is an old fixture record. A record of any
+    // other type than a symbol's or an old fixture's is refused with a
+    // stream error and left for the next reader; a read that throws deletes
+    // the symbol and passes the error on.
+    static std::unique_ptr<baseSymbol> readBaseSymbol(pictIO& reader, libSymbolElement* element, bool isFixture,
+                                                      bool findsMesh);
     // Places an instance of the symbol's plan block at the point facing the
     // direction (a unit vector); false when the instance finds no block.
     bool placeBlockInstance(cadBlockInst& instance, const Location2& position, const Location2& direction,
