@@ -237,6 +237,10 @@ public:
     // Null when there is none; an id the table lacks is an internal error.
     // A mesh handed out from a table or element is not the caller's to delete.
     const sym3DDxf* getMesh(bool load) const;
+    // The plan block: the library element's, else the block source's, else
+    // entry blockId of the document's block list; null for none. A block
+    // handed out so stays its holder's.
+    const cadBlock* getPlanBlock() const { return findPlanBlock(); }
     // Registers an equal mesh's id, else adds a copy to the table and takes
     // its id; true when the table grew. Nothing for a null mesh.
     bool registerMesh(const sym3DDxf* mesh, genPlanInfo& info);

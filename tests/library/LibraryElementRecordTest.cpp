@@ -779,3 +779,81 @@ TEST(LibrarySymbolElement, StoredPartsComeBackFromTheDatabase)
     EXPECT_EQ(database.loadLibraryElement(lampId), nullptr);
     EXPECT_EQ(libraryManager::getInstance().getDatabaseError(), 2);
 }
+
+TEST(LibrarySymbolElement, TheElementKeepsCopiesOfItsSymbolsPartsWhichTheSymbolThenShows)
+{
+    SymbolPartsDocument parts;
+    auto symbol = parts.makeSymbol();
+    libSymbolElement element(symbol);
+    element.setName("Chair!Stuhl");
+    EXPECT_EQ(symbol->getName(), "Chair!Stuhl") << "the symbol's name follows the element's";
+
+    element.syncWithSymbol();
+    ASSERT_NE(element.getMesh(), nullptr);
+    EXPECT_TRUE(element.getMesh()->isSameAs(parts.mesh));
+    EXPECT_NE(element.getMesh(), parts.document.getGenInfo()->getSymbolDxfMap().at(parts.meshId).get());
+    ASSERT_NE(element.getBlock(), nullptr);
+    EXPECT_NE(element.getBlock(), parts.block);
+    EXPECT_EQ(element.getBlock()->getBlockList().countObjects(), 1);
+    EXPECT_EQ(symbol->getLibraryElement(), &element);
+    EXPECT_EQ(symbol->getMesh(false), element.getMesh()) << "the symbol shows the element's parts";
+    EXPECT_EQ(symbol->getPlanBlock(), element.getBlock());
+
+    // Stored and loaded again, the element's symbol shows the stored parts.
+    {
+        const auto folder = testing_support::makeTempFolder("library_symbol_parts");
+        LibraryDatabase database((folder / "lib.brolt").string());
+        libSymbolElement stored(parts.makeSymbol());
+        stored.setKind(1);
+        stored.syncWithSymbol();
+        const int64_t id = database.storeLibraryObject(stored);
+        const auto loaded = std::dynamic_pointer_cast<libSymbolElement>(database.loadLibraryElement(id));
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_NE(loaded->getSymbol(), nullptr);
+        ASSERT_NE(loaded->getMesh(), nullptr);
+        EXPECT_EQ(loaded->getSymbol()->getLibraryElement(), loaded.get());
+        EXPECT_EQ(loaded->getSymbol()->getMesh(false), loaded->getMesh());
+        EXPECT_TRUE(loaded->getMesh()->isSameAs(parts.mesh));
+    }
+
+    // Parts handed out stay the element's; the block carries its name.
+    const sym3DDxf* handed = element.loadMesh(true);
+    ASSERT_NE(handed, nullptr);
+    EXPECT_FALSE(handed->mOwnedCopy);
+    ASSERT_NE(element.loadBlock(true), nullptr);
+    EXPECT_EQ(element.loadBlock(true)->getName(), element.getQualifiedName());
+    EXPECT_EQ(element.loadBlock(true)->getName(), gUseMetric != 0 ? "Stuhl" : "Chair");
+
+    // A copy's symbol shows the copy's parts; deleting the copy leaves the
+    // source's.
+    {
+        libSymbolElement copy(element);
+        ASSERT_NE(copy.getSymbol(), nullptr);
+        EXPECT_EQ(copy.getSymbol()->getLibraryElement(), &copy);
+        EXPECT_NE(copy.getMesh(), element.getMesh());
+        EXPECT_EQ(copy.getSymbol()->getMesh(false), copy.getMesh());
+    }
+    EXPECT_TRUE(element.getMesh()->isSameAs(parts.mesh));
+    element.releaseSymbolParts();
+    EXPECT_EQ(element.getMesh(), nullptr);
+    EXPECT_EQ(element.getBlock(), nullptr);
+
+    // An element of an object alone holds a copy for no document.
+    const auto made = libSymbolElement::createFromObject(*parts.makeSymbol());
+    ASSERT_NE(made->getSymbol(), nullptr);
+    EXPECT_EQ(made->getSymbol()->getDocument(), nullptr);
+    EXPECT_EQ(made->getSymbol()->getLibraryElement(), made.get());
+    EXPECT_EQ(made->getKind(), -1);
+    EXPECT_TRUE(made->isItem());
+    const auto line = libSymbolElement::createFromObject(Line(pvector(Location2(0, 0), Vector2(1, 0))));
+    EXPECT_EQ(line->getSymbol(), nullptr);
+    ASSERT_NE(line->getObject(), nullptr);
+
+    // Light sources are taken as copies, gaps left out.
+    plight lamp(0);
+    element.copyLightSources({&lamp, nullptr});
+    ASSERT_EQ(element.getLightSources().size(), 1u);
+    EXPECT_NE(element.getLightSources()[0].get(), &lamp);
+    element.clearLightSources();
+    EXPECT_FALSE(element.hasLightSources());
+}
