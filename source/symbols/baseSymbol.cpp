@@ -7,6 +7,7 @@
 
 #include "cad/cadBlock.h"
 #include "document/Document.h"
+#include "document/basePlan.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -616,6 +617,11 @@ std::vector<int32_t> getLoadedSymbolGeometryIndices()
 
 // --- Block and mesh lookup ----------------------------------------------------------------
 
+std::string baseSymbol::getLabel() const
+{
+    return mOwner != nullptr ? mOwner->getLabel() : getRowName();
+}
+
 bool baseSymbol::acceptsMaterial() const
 {
     return mOwner != nullptr ? mOwner->acceptsMaterial() : true;
@@ -725,6 +731,21 @@ void baseSymbol::transferToDocument(Document& target)
         }
     }
     setDocument(target);
+}
+
+void baseSymbol::copyGeometryToPlan(basePlan& plan)
+{
+    if (genPlanInfo* info = plan.getGenInfo(); info != nullptr) {
+        // The table keeps its own copy of the mesh.
+        registerMesh(getMesh(true), *info);
+        if (const cadBlock* block = findPlanBlock(); block != nullptr) {
+            mBlockId = addBlockCopy(*info, *block);
+        }
+    }
+    if (Document* document = plan.getDocument(); document != nullptr && getDocument() != document) {
+        setDocument(*document);
+    }
+    mBlockSource = nullptr;
 }
 
 // --- Untagged storage ----------------------------------------------------------------------

@@ -207,6 +207,11 @@ public:
     bool acceptsMaterial() const override;
     int32_t findRoom(basePlan* plan) const override;
     LayerID getLabelLayer() const override;
+    // The owner's label; without an owner the name of the symbol's
+    // materials-list row.
+    std::string getLabel() const override;
+    // The placed object the symbol stands for: its owner, else itself.
+    lobject* getSymbolMaster() override { return mOwner != nullptr ? mOwner : this; }
 
     // The symbol's name, which starts the texts of rows made of it.
     const std::string& getSymbolName() const { return getName(); }
@@ -248,6 +253,10 @@ public:
     // Moves the symbol's block and mesh into the target document's tables
     // and its identity into the target.
     void transferToDocument(Document& target);
+    // Registers the symbol's mesh and a copy of its block with the plan's
+    // defaults, moves the identity into the plan's document when it is
+    // managed elsewhere (or nowhere), and drops the block source.
+    void copyGeometryToPlan(basePlan& plan);
     // The document the symbol is managed in; null when unmanaged.
     Document* getDocument() const;
 

@@ -16,6 +16,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/rgbColor.h"
 #include "materials/materialListAPI.h"
@@ -535,6 +536,18 @@ TEST(LibrarySymbol, ThePlanBlockFollowsTheSymbolIntoAnotherDocument)
     EXPECT_NE(third.getGenInfo()->getCadBlocks().getAt(0), block);
     ASSERT_NE(symbol.getMesh(false), nullptr);
     EXPECT_TRUE(symbol.getMesh(false)->isSameAs(mesh));
+    // Copied into a plan, the symbol registers its parts there and joins
+    // the plan's document; an equal mesh there serves.
+    plan floor(&target);
+    baseSymbol placed(&source.document);
+    placed.setStoreIndices(0, meshId);
+    placed.copyGeometryToPlan(floor);
+    EXPECT_EQ(placed.getDocument(), &target);
+    ASSERT_GE(placed.getBlockIndex(), 0);
+    EXPECT_NE(target.getGenInfo()->getCadBlocks().getAt(placed.getBlockIndex()), block);
+    EXPECT_EQ(target.getGenInfo()->getSymbolDxfMap().size(), 1u);
+    ASSERT_NE(placed.getMesh(false), nullptr);
+    EXPECT_TRUE(placed.getMesh(false)->isSameAs(mesh));
     // A symbol without a block keeps its id, and no block is made for it.
     baseSymbol blockless(&source.document);
     blockless.setStoreIndices(-1, meshId);

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 #include <gtest/gtest.h>
 
@@ -160,6 +161,7 @@ public:
     PickyOwner() : Line(pvector(Location2(0, 0), Vector2(1, 0))) {}
     bool acceptsMaterial() const override { return false; }
     int32_t findRoom(basePlan*) const override { return 7; }
+    std::string getLabel() const override { return "Owner's label"; }
 };
 
 } // namespace
@@ -197,12 +199,18 @@ TEST(SymbolPlanDrawing, ALooseSymbolsAxesAndBoundsAreItsOwnFrameAtItsPlacedSize)
     EXPECT_EQ(plan.maxZ, -DBL_MAX) << "a plan box keeps its height untouched";
 
     // The owner answers for an owned symbol.
+    symbol.setName("Sink-@Double");
     EXPECT_TRUE(symbol.acceptsMaterial());
     EXPECT_EQ(symbol.findRoom(nullptr), -1);
+    EXPECT_EQ(symbol.getSymbolMaster(), &symbol);
+    EXPECT_EQ(symbol.getLabel(), symbol.getRowName());
+    EXPECT_EQ(symbol.getLabel().rfind("SinkDouble", 0), 0u) << symbol.getLabel();
     PickyOwner owner;
     symbol.setOwner(&owner);
     EXPECT_FALSE(symbol.acceptsMaterial());
     EXPECT_EQ(symbol.findRoom(nullptr), 7);
+    EXPECT_EQ(symbol.getSymbolMaster(), &owner);
+    EXPECT_EQ(symbol.getLabel(), "Owner's label");
     BoundingBox owned;
     symbol.addToBounds(nullptr, owned);
     EXPECT_FALSE(owned.isValid()) << "the owner places an owned symbol";
