@@ -64,6 +64,7 @@
 using planwin_test::FrameGuard;
 using planwin_test::bufferPixel;
 using planwin_test::makeDocument;
+using planwin_test::makeDocumentWithSettings;
 using planwin_test::repaint;
 using testing_support::HookGuard;
 using testing_support::KeyStateGuard;

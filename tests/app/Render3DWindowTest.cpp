@@ -104,6 +104,7 @@
 
 using planwin_test::FrameGuard;
 using planwin_test::makeDocumentWithSettings;
+using testing_support::HookGuard;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/ArchitecturalBlockExplode.h"
 #include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "document/plan.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditCommandBehavior.h"

@@ -46,6 +46,7 @@
 #include "rooms/RoomMaterialRows.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "rooms/roomParam.h"
 #include "shape/firePlaceO.h"
 #include "shell/AppPaths.h"
 #include "wall/Wall.h"

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"

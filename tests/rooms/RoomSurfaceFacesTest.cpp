@@ -11,6 +11,7 @@
 #include "foundation/Units.h"
 #include "platform/platForm.h"
 #include "rooms/RoomSurfaceFaces.h"
+#include "rooms/RoomWallSide.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
