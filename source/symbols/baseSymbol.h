@@ -213,6 +213,8 @@ public:
     // The placed object the symbol stands for: its owner, else itself.
     lobject* getSymbolMaster() override { return mOwner != nullptr ? mOwner : this; }
 
+    // The plain name, without the size text of the full name.
+    std::string getTypeName() const override { return getName(); }
     // The symbol's name, which starts the texts of rows made of it.
     const std::string& getSymbolName() const { return getName(); }
     void setSymbolName(const std::string& name) { setName(name); }

@@ -153,6 +153,18 @@ baseSymbol stretchedSymbol(int axis, uint8_t count, std::array<int32_t, 2> numbe
     return symbol;
 }
 
+// A mesh of one triangle.
+sym3DDxf oneTriangleMesh()
+{
+    sym3DDxf mesh;
+    sym3DFace face;
+    face.vertCount = 3;
+    face.mVertices[1] = Location3(1, 0, 0);
+    face.mVertices[2] = Location3(0, 1, 0);
+    mesh.mFaces.push_back(face);
+    return mesh;
+}
+
 } // namespace
 
 TEST(LibrarySymbol, NewSymbolAndItsUnits)
@@ -448,12 +460,7 @@ TEST(LibrarySymbol, MeshLookupKeepsItsIdWithoutATable)
 
     Document document;
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    sym3DDxf mesh;
-    sym3DFace face;
-    face.vertCount = 3;
-    face.mVertices[1] = Location3(1, 0, 0);
-    face.mVertices[2] = Location3(0, 1, 0);
-    mesh.mFaces.push_back(face);
+    sym3DDxf mesh = oneTriangleMesh();
     mesh.mOwnedCopy = true;
     const int32_t id = document.getGenInfo()->addSymbolDxf(mesh);
     document.getGenInfo()->getSymbolDxfEntry(id).mOwnedCopy = true;
@@ -496,12 +503,7 @@ TEST(LibrarySymbol, ThePlanBlockFollowsTheSymbolIntoAnotherDocument)
     third.setGenInfo(std::make_unique<genPlanInfo>(&third));
     genPlanInfo& sourceInfo = *source.document.getGenInfo();
     cadBlock* block = sourceInfo.getCadBlocks().getAt(0);
-    sym3DDxf mesh;
-    sym3DFace face;
-    face.vertCount = 3;
-    face.mVertices[1] = Location3(1, 0, 0);
-    face.mVertices[2] = Location3(0, 1, 0);
-    mesh.mFaces.push_back(face);
+    sym3DDxf mesh = oneTriangleMesh();
     const int32_t meshId = sourceInfo.addSymbolDxf(mesh);
     baseSymbol symbol(&source.document);
     symbol.setStoreIndices(0, meshId);

@@ -203,6 +203,7 @@ TEST(SymbolPlanDrawing, ALooseSymbolsAxesAndBoundsAreItsOwnFrameAtItsPlacedSize)
     EXPECT_TRUE(symbol.acceptsMaterial());
     EXPECT_EQ(symbol.findRoom(nullptr), -1);
     EXPECT_EQ(symbol.getSymbolMaster(), &symbol);
+    EXPECT_EQ(symbol.getTypeName(), "Sink-@Double");
     EXPECT_EQ(symbol.getLabel(), symbol.getRowName());
     EXPECT_EQ(symbol.getLabel().rfind("SinkDouble", 0), 0u) << symbol.getLabel();
     PickyOwner owner;
