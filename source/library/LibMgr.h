@@ -9,6 +9,9 @@
 
 #include "library/libElement.h"
 
+class baseSymbol;
+class sym3DDxf;
+
 // A library element built over a library object (a material, an image, a
 // plant ...): the item of the library tree that holds one plan object.
 class libObjectElement : public libElement {
@@ -74,10 +77,22 @@ public:
     privilegedObject* getPrivilegedObject() override;
     // Tells the object that it is a library element's (after loading).
     void bindObject();
-    // The object gives up its identity in the document it came from.
+    // The object and the blocks of the symbol data give up their identity
+    // in the document they came from.
     void detachFromDocument();
+    // The symbol data made again from the object's symbols: copies of their
+    // blocks and meshes, each symbol taking the indices of its own and the
+    // library mark. None is kept when the object has no symbol part.
+    void rebuildSymbolData();
+    // Adds a copy of the mesh to the symbol data (an equal mesh there
+    // serves), the symbol taking its index and the library mark.
+    void buildSymbolData(const sym3DDxf* mesh, baseSymbol& symbol);
 
 private:
+    // The symbol joins the element: the library mark, and for the element's
+    // own symbol the element's block and mesh; it leaves its document.
+    void linkSymbolToElement(baseSymbol& symbol);
+
     std::shared_ptr<lobject> mObject;
     bool mNew = false;
 };

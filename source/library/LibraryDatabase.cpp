@@ -1140,6 +1140,8 @@ std::shared_ptr<libObjectElement> LibraryDatabase::loadLibraryElement(int64_t id
                 manager.setDatabaseError(2);
                 return nullptr;
             }
+            // The element's symbol shows the parts stored with it.
+            symbol->bindSymbol();
             element = symbol;
         } else {
             element = std::make_shared<libObjectElement>(shared, false);

@@ -47,6 +47,11 @@ bool libElement::setName(const std::string& name)
     return true;
 }
 
+std::unique_ptr<SymbolSet> libElement::takeSymbolData()
+{
+    return std::move(mSymbolData);
+}
+
 void libElement::setSymbolData(std::unique_ptr<SymbolSet> data)
 {
     if (data != nullptr && data->isEmpty()) {

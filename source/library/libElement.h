@@ -65,6 +65,8 @@ public:
 
     // Owned; null when the element has none (an empty set is never kept).
     const SymbolSet* getSymbolData() const { return mSymbolData.get(); }
+    // Hands the symbol data over to the caller; the element keeps none.
+    std::unique_ptr<SymbolSet> takeSymbolData();
     void setSymbolData(std::unique_ptr<SymbolSet> data);
 
     libElement* getParent() const { return mParent; }

@@ -12,6 +12,11 @@
 #include "foundation/Units.h"
 #include "library/LibMgr.h"
 #include "library/libElement.h"
+#include "library/libSymbolElement.h"
+#include "cad/cadBlock.h"
+#include "symbols/SymbolSet.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/sym3DDxf.h"
 #include "model/lobject.h"
 #include "model/managedObject.h"
 #include "model/privilegedObject.h"
@@ -161,9 +166,78 @@ void libObjectElement::bindObject()
 
 void libObjectElement::detachFromDocument()
 {
-    // Library objects belong to no document. The 2D blocks of the symbol data
-    // carry no identity of their own here.
+    // Library objects belong to no document, and neither do the blocks of
+    // the symbol data.
     if (auto* managed = dynamic_cast<ManagedObject*>(mObject.get()); managed != nullptr && managed->hasManager()) {
         managed->releaseIdentity();
     }
+    if (const SymbolSet* data = getSymbolData()) {
+        for (int32_t i = 0; i < data->getBlocks().size(); ++i) {
+            if (cadBlock* block = data->getBlocks().getAt(i); block != nullptr && block->hasManager()) {
+                block->releaseIdentity();
+            }
+        }
+    }
+}
+
+void libObjectElement::linkSymbolToElement(baseSymbol& symbol)
+{
+    symbol.setLibrarySymbol(true);
+    // Only the element's own symbol shows the element's block and mesh: the
+    // element holds one of each, which would stand in for every other
+    // symbol's own.
+    if (auto* symbolElement = dynamic_cast<libSymbolElement*>(this);
+        symbolElement != nullptr && symbolElement->getSymbol() == &symbol) {
+        symbol.setLibraryElement(symbolElement);
+        symbol.setBlockSource(symbolElement);
+    }
+    if (symbol.hasManager()) {
+        symbol.releaseIdentity();
+    }
+}
+
+void libObjectElement::buildSymbolData(const sym3DDxf* mesh, baseSymbol& symbol)
+{
+    std::unique_ptr<SymbolSet> data = takeSymbolData();
+    if (data == nullptr) {
+        data = std::make_unique<SymbolSet>();
+    }
+    if (mesh != nullptr) {
+        auto copy = std::make_unique<sym3DDxf>(*mesh);
+        bool added = false;
+        const int32_t index = data->addMesh(copy.get(), added);
+        if (added) {
+            copy.release();
+        }
+        symbol.setStoreIndices(symbol.getBlockIndex(), index);
+    }
+    linkSymbolToElement(symbol);
+    // An empty set is not kept.
+    setSymbolData(std::move(data));
+}
+
+void libObjectElement::rebuildSymbolData()
+{
+    setSymbolData(nullptr);
+    auto data = std::make_unique<SymbolSet>();
+    if (mObject != nullptr) {
+        SymbolSetStore store(*data);
+        std::vector<baseSymbol*> symbols;
+        // A symbol held as the object itself is its own only symbol.
+        if (auto* symbol = dynamic_cast<baseSymbol*>(mObject.get())) {
+            offerSymbolParts(*symbol, store, true);
+            symbols.push_back(symbol);
+        } else {
+            mObject->makeBlocksFromSymbols(store, true);
+            for (int32_t i = 0; i < mObject->numSymbols(); ++i) {
+                if (baseSymbol* member = mObject->getSymbol(i)) {
+                    symbols.push_back(member);
+                }
+            }
+        }
+        for (baseSymbol* symbol : symbols) {
+            linkSymbolToElement(*symbol);
+        }
+    }
+    setSymbolData(std::move(data));
 }

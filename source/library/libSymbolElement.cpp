@@ -46,6 +46,11 @@ libSymbolElement::libSymbolElement(const libSymbolElement& other)
             }
         }
     }
+    // A copied symbol shows the copy's own parts, never the source's.
+    if (baseSymbol* symbol = getSymbol(); symbol != nullptr && other.getSymbol() != nullptr &&
+                                          other.getSymbol()->getLibraryElement() == &other) {
+        symbol->setLibraryElement(this);
+    }
 }
 
 libSymbolElement::~libSymbolElement() = default;
@@ -67,12 +72,94 @@ void libSymbolElement::setPlotLines(std::unique_ptr<PlotLineArray> lines)
 
 const sym3DDxf* libSymbolElement::loadMesh(bool) const
 {
+    // The receiver must not take the mesh over.
+    if (mMesh != nullptr) {
+        mMesh->mOwnedCopy = false;
+    }
     return mMesh.get();
 }
 
 const cadBlock* libSymbolElement::loadBlock(bool) const
 {
+    if (mBlock != nullptr) {
+        if (const std::string name = getQualifiedName(); !name.empty()) {
+            mBlock->setName(name);
+        }
+    }
     return mBlock.get();
+}
+
+std::shared_ptr<libSymbolElement> libSymbolElement::createFromObject(const lobject& object)
+{
+    std::shared_ptr<lobject> copy;
+    if (const auto* symbol = dynamic_cast<const baseSymbol*>(&object)) {
+        copy.reset(symbol->clone(false, nullptr));
+    } else {
+        copy.reset(object.clone());
+    }
+    auto element = std::make_shared<libSymbolElement>(std::move(copy));
+    if (baseSymbol* symbol = element->getSymbol()) {
+        symbol->setLibraryElement(element.get());
+    }
+    return element;
+}
+
+bool libSymbolElement::setName(const std::string& name)
+{
+    if (baseSymbol* symbol = getSymbol()) {
+        symbol->setName(name);
+    }
+    libElement::setName(name);
+    return true;
+}
+
+void libSymbolElement::adoptSymbolParts()
+{
+    const baseSymbol* symbol = getSymbol();
+    if (symbol == nullptr) {
+        return;
+    }
+    // The parts stay their holders': the element keeps copies.
+    if (const sym3DDxf* mesh = symbol->getMesh(true); mesh != nullptr && mesh != mMesh.get()) {
+        mMesh = std::make_unique<sym3DDxf>(*mesh);
+    }
+    if (const cadBlock* block = symbol->getPlanBlock(); block != nullptr && block != mBlock.get()) {
+        mBlock = std::make_unique<cadBlock>(*block);
+    }
+}
+
+void libSymbolElement::bindSymbol()
+{
+    if (baseSymbol* symbol = getSymbol()) {
+        symbol->setLibraryElement(this);
+    }
+}
+
+void libSymbolElement::syncWithSymbol()
+{
+    adoptSymbolParts();
+    bindSymbol();
+}
+
+void libSymbolElement::releaseSymbolParts()
+{
+    mMesh.reset();
+    mBlock.reset();
+}
+
+void libSymbolElement::clearLightSources()
+{
+    mLights.clear();
+}
+
+void libSymbolElement::copyLightSources(const std::vector<plight*>& lights)
+{
+    mLights.clear();
+    for (const plight* light : lights) {
+        if (light != nullptr) {
+            mLights.push_back(std::unique_ptr<plight>(static_cast<plight*>(light->clone())));
+        }
+    }
 }
 
 void libSymbolElement::attachSymbolParts()

@@ -35,8 +35,24 @@ public:
     // in metric units (the whole text without "!").
     std::string getName(bool raw = false) const override;
 
+    // The element of an object alone (no owner, an item, kind -1) over a
+    // copy of it: a symbol's own copy for no document, else a clone; a
+    // symbol copied so shows the new element's parts.
+    static std::shared_ptr<libSymbolElement> createFromObject(const lobject& object);
+
     // The symbol the element places; null when its object is not a symbol.
     baseSymbol* getSymbol() const;
+    // The symbol's name follows the element's.
+    bool setName(const std::string& name) override;
+    // Copies of the mesh and plan block the symbol shows become the
+    // element's own (nothing for an object that is no symbol).
+    void adoptSymbolParts();
+    // The symbol shows the element's parts from then on.
+    void bindSymbol();
+    // adoptSymbolParts, then bindSymbol.
+    void syncWithSymbol();
+    // Deletes the held mesh and block.
+    void releaseSymbolParts();
 
     const libSymbolDrawInfo& getDrawInfo() const { return mDrawInfo; }
     void applyDrawInfo(const libSymbolDrawInfo& info) { mDrawInfo = info; }
@@ -46,8 +62,10 @@ public:
     const cadBlock* getBlock() const { return mBlock.get(); }
     void setBlock(std::unique_ptr<cadBlock> block);
     const PlotLineArray* getPlotLines() const { return mPlotLines.get(); }
-    // The held mesh and block, which stay the element's; null when none is
-    // held (an element has no module file to load them from).
+    // The held mesh and block, which stay the element's (the mesh handed
+    // out is marked so, the block is named after the element's qualified
+    // name); null when none is held (an element has no module file to load
+    // them from).
     const sym3DDxf* loadMesh(bool load) const;
     const cadBlock* loadBlock(bool load) const;
     // Before its symbol is used in a plan: the symbol takes the element's
@@ -60,6 +78,9 @@ public:
     const std::vector<std::unique_ptr<plight>>& getLightSources() const { return mLights; }
     void setLightSources(std::vector<std::unique_ptr<plight>> lights);
     bool hasLightSources() const { return !mLights.empty(); }
+    // The lights become copies of the given ones; null entries are skipped.
+    void copyLightSources(const std::vector<plight*>& lights);
+    void clearLightSources();
 
     // --- Choosing the element in the browser -------------------------------------
     // Starts the placing command of the element's kind in the front plan

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "shell/TovelView.h"
+#include "cad/cadBlock.h"
 #include "cad/cadDetail.h"
 #include "dialogs/StringMessageDialog.h"
 #include "document/Document.h"
@@ -45,6 +46,8 @@
 #include "shape/ManufacturerTable.h"
 #include "symbols/SymbolStore.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/sym3DDxf.h"
+#include "library/libSymbolElement.h"
 #include "text/fontObj.h"
 #include "text/objectLabel.h"
 #include "text/schedule.h"
@@ -857,39 +860,75 @@ std::string lobject::getScheduleColumnText(const schedule& table, int32_t column
 
 // --- Library symbols -------------------------------------------------------------------------------------------
 
+namespace {
+
+void releaseSymbolStoreIdentity(lobject& object)
+{
+    if (auto* identity = dynamic_cast<ManagedObject*>(&object); identity != nullptr && identity->hasManager()) {
+        identity->releaseIdentity();
+    }
+}
+
+// The block a symbol shows: its private copy, else its block source's, else
+// entry blockId of its document's block list.
+const lobject* symbolBlockToOffer(const baseSymbol& symbol)
+{
+    if (const lobject* own = symbol.getCadBlock()) {
+        return own;
+    }
+    if (const libSymbolElement* source = symbol.getBlockSource()) {
+        return source->getBlock();
+    }
+    Document* document = symbol.getDocument();
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    const int32_t id = symbol.getBlockIndex();
+    if (info == nullptr || id < 0 || id >= info->getCadBlocks().size()) {
+        return nullptr;
+    }
+    return info->getCadBlocks().getAt(id);
+}
+
+const lobject* symbolGeometryToOffer(const baseSymbol& symbol)
+{
+    if (const lobject* own = symbol.getGeometry3D()) {
+        return own;
+    }
+    return symbol.getMesh(false);
+}
+
+} // namespace
+
+void offerSymbolParts(baseSymbol& symbol, SymbolStore& store, bool librarySymbol)
+{
+    // A copy the store does not keep is deleted here.
+    const auto offerCopy = [&](const lobject* original, bool isBlock) {
+        lobject* copy = original != nullptr ? original->clone() : nullptr;
+        if (copy == nullptr) {
+            return int32_t(-1);
+        }
+        if (isBlock) {
+            releaseSymbolStoreIdentity(*copy);
+        }
+        bool kept = false;
+        const int32_t index = isBlock ? store.offerBlock(copy, kept) : store.offerGeometry(copy, kept);
+        if (!kept) {
+            delete copy;
+        }
+        return index;
+    };
+    const int32_t blockIndex = offerCopy(symbolBlockToOffer(symbol), true);
+    const int32_t geometryIndex = offerCopy(symbolGeometryToOffer(symbol), false);
+    symbol.setStoreIndices(blockIndex, geometryIndex);
+    symbol.setLibrarySymbol(librarySymbol);
+    releaseSymbolStoreIdentity(symbol);
+}
+
 void lobject::makeBlocksFromSymbols(SymbolStore& store, bool librarySymbol)
 {
-    const auto releaseIdentity = [](lobject& object) {
-        if (auto* identity = dynamic_cast<ManagedObject*>(&object); identity != nullptr && identity->hasManager()) {
-            identity->releaseIdentity();
-        }
-    };
     for (int32_t i = 0; i < numSymbols(); ++i) {
-        baseSymbol* symbol = getSymbol(i);
-        if (symbol == nullptr) {
-            continue;
+        if (baseSymbol* symbol = getSymbol(i)) {
+            offerSymbolParts(*symbol, store, librarySymbol);
         }
-        // A copy the store does not keep is deleted here.
-        const auto offerCopy = [&](const lobject* original, bool isBlock) {
-            lobject* copy = original != nullptr ? original->clone() : nullptr;
-            if (copy == nullptr) {
-                return int32_t(-1);
-            }
-            if (isBlock) {
-                releaseIdentity(*copy);
-            }
-            bool kept = false;
-            const int32_t index = isBlock ? store.offerBlock(copy, kept) : store.offerGeometry(copy, kept);
-            if (!kept) {
-                delete copy;
-            }
-            return index;
-        };
-        const int32_t blockIndex = offerCopy(symbol->getCadBlock(), true);
-        const int32_t geometryIndex = offerCopy(symbol->getGeometry3D(), false);
-        symbol->setStoreIndices(blockIndex, geometryIndex);
-        symbol->setLibrarySymbol(librarySymbol);
-        releaseIdentity(*symbol);
     }
 }
 

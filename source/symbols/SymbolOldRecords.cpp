@@ -416,6 +416,7 @@ int32_t baseSymbol::drawFixtureData(drawingContext& context, const std::vector<u
 
 namespace {
 
+constexpr int16_t kOldFixtureRecord = 207;
 constexpr int16_t kFixtureDataRecord = 208;
 constexpr int16_t kStringRecord = 245;
 constexpr size_t kAttachedHeader = 4;
@@ -450,6 +451,26 @@ bool readAttachedRecord(pictIO& file, int16_t type, const char* check, std::vect
 }
 
 } // namespace
+
+std::unique_ptr<baseSymbol> baseSymbol::readBaseSymbol(pictIO& reader, libSymbolElement* element, bool isFixture,
+                                                       bool findsMesh)
+{
+    const uint8_t* record = reader.getBuffer();
+    const int16_t type = int16_t(uint16_t(record[2] | (record[3] << 8)));
+    if (type != kType && type != kOldFixtureRecord) {
+        // Another object's record is never taken for a symbol.
+        reader.unreadRecord();
+        throw baseIOStream::exception(baseIOStream::kBadData, "A library symbol was expected in the record file.");
+    }
+    auto symbol = std::make_unique<baseSymbol>(reader.getDocument());
+    symbol->mLibraryElement = element;
+    symbol->mIsFixtureRecord = isFixture || type == kOldFixtureRecord;
+    symbol->mFindsOldLibraryMesh = findsMesh;
+    // Stream errors are reported there and reading goes on with what was
+    // read; a cancel passes on and the symbol goes with it.
+    reader.readObject(*symbol);
+    return symbol;
+}
 
 void baseSymbol::convertAfterRead(pictIO& file)
 {

@@ -1,12 +1,14 @@
 // Library symbols in plan: the turn and offset of their block, the outline
 // of a symbol without a block, and the symbol fitted into a box in plan and
 // in 3D.
+#include <algorithm>
 #include <cmath>
 
 #include "cad/cadBlock.h"
 #include "cad/cadBlockInst.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
+#include "foundation/BoundingBox.h"
 #include "library/libSymbolElement.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -56,6 +58,9 @@ Vector2 baseSymbol::getBlockInstanceOffset(const Location2& direction) const
 
 cadBlock* baseSymbol::findPlanBlock() const
 {
+    if (mLibraryElement != nullptr && mLibraryElement->getBlock() != nullptr) {
+        return const_cast<cadBlock*>(mLibraryElement->getBlock());
+    }
     if (mBlockSource != nullptr) {
         return const_cast<cadBlock*>(mBlockSource->getBlock());
     }
@@ -133,6 +138,40 @@ void baseSymbol::drawAt(drawingContext& context, const Location2& position, cons
     }
     drawFallbackOutline(context, position, direction, double(mDimensions[0]) * gRoundUnitsPerInch,
                         double(mDimensions[1]) * gRoundUnitsPerInch);
+}
+
+void baseSymbol::getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const
+{
+    if (mOwner != nullptr) {
+        lobject::getAxes(origin, xAxis, yAxis, zAxis);
+        return;
+    }
+    const double w = getDimension(0) * getScale(0);
+    const double d = getDimension(1) * getScale(1);
+    const double h = getDimension(2) * getScale(2);
+    origin = Location3(-w / 2.0, -d, 0.0);
+    xAxis = Location3(w, 0.0, 0.0);
+    yAxis = Location3(0.0, d, 0.0);
+    zAxis = Location3(0.0, 0.0, h);
+}
+
+void baseSymbol::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    if (mOwner != nullptr) {
+        lobject::addToBounds(view, box);
+        return;
+    }
+    const double halfWidth = getDimension(0) * getScale(0) / 2.0;
+    const double depth = getDimension(1) * getScale(1);
+    box.extendXY(Location2(-halfWidth, -depth));
+    box.extendXY(Location2(halfWidth, 0.0));
+    // Boxes that track x and y only leave the height alone.
+    constexpr int32_t kPlanOnlyBounds = 1;
+    if (box.kind != kPlanOnlyBounds) {
+        const double height = getDimension(2) * getScale(2);
+        box.minZ = std::min(box.minZ, 0.0);
+        box.maxZ = std::max(box.maxZ, height);
+    }
 }
 
 void baseSymbol::drawFallbackOutline(drawingContext& context, const Location2& p, const Location2& u, double width,

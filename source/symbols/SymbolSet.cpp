@@ -107,3 +107,17 @@ void SymbolSet::read(baseIOStream& stream)
     mBlocks.read(stream);
     mMeshes.read(stream);
 }
+
+int32_t SymbolSetStore::offerBlock(lobject* block, bool& kept)
+{
+    auto* asBlock = dynamic_cast<cadBlock*>(block);
+    kept = asBlock != nullptr;
+    return asBlock != nullptr ? mSet.addBlock(asBlock) : -1;
+}
+
+int32_t SymbolSetStore::offerGeometry(lobject* geometry, bool& kept)
+{
+    auto* mesh = dynamic_cast<sym3DDxf*>(geometry);
+    kept = false;
+    return mesh != nullptr ? mSet.addMesh(mesh, kept) : -1;
+}

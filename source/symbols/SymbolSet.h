@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "document/SparsePtrArray.h"
+#include "symbols/SymbolStore.h"
 
 class baseIOStream;
 class cadBlock;
@@ -44,4 +45,17 @@ private:
 
     SparsePtrArray<cadBlock*> mBlocks;
     SparsePtrArray<sym3DDxf*> mMeshes;
+};
+
+// A symbol set as the store the objects' symbols offer their blocks and
+// meshes to: every block is taken into a slot of its own; a mesh equal to
+// one held answers that one's index and is not taken.
+class SymbolSetStore : public SymbolStore {
+public:
+    explicit SymbolSetStore(SymbolSet& set) : mSet(set) {}
+    int32_t offerBlock(lobject* block, bool& kept) override;
+    int32_t offerGeometry(lobject* geometry, bool& kept) override;
+
+private:
+    SymbolSet& mSet;
 };

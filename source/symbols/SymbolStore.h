@@ -4,6 +4,7 @@
 // whether it took the copy (an equal one may already be there).
 #include <cstdint>
 
+class baseSymbol;
 class lobject;
 
 class SymbolStore {
@@ -13,3 +14,9 @@ public:
     virtual int32_t offerBlock(lobject* block, bool& kept) = 0;
     virtual int32_t offerGeometry(lobject* geometry, bool& kept) = 0;
 };
+
+// Offers copies of the symbol's block and mesh (its private copies, else
+// those it shows from its document or block source) to the store; the symbol
+// takes the indices the store answers (-1 for a part it lacks), the library
+// mark, and gives up its identity in its document.
+void offerSymbolParts(baseSymbol& symbol, SymbolStore& store, bool librarySymbol);

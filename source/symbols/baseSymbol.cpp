@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "cad/cadBlock.h"
 #include "document/Document.h"
+#include "document/basePlan.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -47,6 +49,24 @@ constexpr size_t kStoredMaterialBytes = 4;
 constexpr size_t kStoredPartNameBytes = 5;
 
 // A failed check of an index, reported with its condition.
+// A copy of the block joins the block list; the block itself, or an equal
+// one, already there serves instead and the copy goes. Answers the block's
+// number in the list.
+int32_t addBlockCopy(genPlanInfo& info, const cadBlock& block)
+{
+    SparsePtrArray<cadBlock*>& blocks = info.getCadBlocks();
+    for (int32_t i = 0; i < blocks.size(); ++i) {
+        if (blocks.getAt(i) == &block) {
+            return i;
+        }
+    }
+    auto copy = std::make_unique<cadBlock>(block);
+    if (info.addCadBlock(copy.get(), true)) {
+        return copy.release()->getPictureIndex();
+    }
+    return copy->getPictureIndex();
+}
+
 bool symbolIndexChecked(bool inRange, int line, const char* condition)
 {
     if (!inRange && getMessagingSystem().assertionFailed(__FILE_NAME__, line, -1, condition)) {
@@ -195,7 +215,11 @@ void baseSymbol::copyInto(baseSymbol& made, bool detach, Document* target) const
     copy->mPartNames = mPartNames;
     if (detach && target != nullptr) {
         if (genPlanInfo* info = target->getGenInfo(); info != nullptr) {
-            // The mesh joins the target's table; an equal one there serves.
+            // The block joins the target's block list, and the mesh its
+            // table; an equal one there serves for either.
+            if (const cadBlock* block = findPlanBlock(); block != nullptr) {
+                copy->mBlockId = addBlockCopy(*info, *block);
+            }
             if (const sym3DDxf* mesh = getMesh(true); mesh != nullptr) {
                 copy->mMeshId = -1;
                 copy->registerMesh(mesh, *info);
@@ -593,6 +617,26 @@ std::vector<int32_t> getLoadedSymbolGeometryIndices()
 
 // --- Block and mesh lookup ----------------------------------------------------------------
 
+std::string baseSymbol::getLabel() const
+{
+    return mOwner != nullptr ? mOwner->getLabel() : getRowName();
+}
+
+bool baseSymbol::acceptsMaterial() const
+{
+    return mOwner != nullptr ? mOwner->acceptsMaterial() : true;
+}
+
+int32_t baseSymbol::findRoom(basePlan* plan) const
+{
+    return mOwner != nullptr ? mOwner->findRoom(plan) : -1;
+}
+
+LayerID baseSymbol::getLabelLayer() const
+{
+    return LayerID(getKindLabelLayer(mKind));
+}
+
 Document* baseSymbol::getDocument() const
 {
     return hasManager() ? dynamic_cast<Document*>(&getManager()) : nullptr;
@@ -677,6 +721,9 @@ bool baseSymbol::isMeshRegistered(const genPlanInfo& info) const
 void baseSymbol::transferToDocument(Document& target)
 {
     if (genPlanInfo* info = target.getGenInfo(); info != nullptr) {
+        if (const cadBlock* block = findPlanBlock(); block != nullptr) {
+            mBlockId = addBlockCopy(*info, *block);
+        }
         if (const sym3DDxf* mesh = getMesh(true); mesh != nullptr) {
             // The table keeps its own copy; the source table keeps its entry.
             const sym3DDxf copy(*mesh);
@@ -684,6 +731,21 @@ void baseSymbol::transferToDocument(Document& target)
         }
     }
     setDocument(target);
+}
+
+void baseSymbol::copyGeometryToPlan(basePlan& plan)
+{
+    if (genPlanInfo* info = plan.getGenInfo(); info != nullptr) {
+        // The table keeps its own copy of the mesh.
+        registerMesh(getMesh(true), *info);
+        if (const cadBlock* block = findPlanBlock(); block != nullptr) {
+            mBlockId = addBlockCopy(*info, *block);
+        }
+    }
+    if (Document* document = plan.getDocument(); document != nullptr && getDocument() != document) {
+        setDocument(*document);
+    }
+    mBlockSource = nullptr;
 }
 
 // --- Untagged storage ----------------------------------------------------------------------

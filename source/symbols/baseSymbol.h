@@ -201,7 +201,20 @@ public:
     void setBlockSource(libSymbolElement* element) { mBlockSource = element; }
     lobject* getOwner() const override { return mOwner; }
     void setOwner(lobject* owner) { mOwner = owner; }
+    // The owner answers for the symbol: whether it takes a material and the
+    // room it stands in (true and -1 without an owner). Labels go on the
+    // label layer of the symbol's kind.
+    bool acceptsMaterial() const override;
+    int32_t findRoom(basePlan* plan) const override;
+    LayerID getLabelLayer() const override;
+    // The owner's label; without an owner the name of the symbol's
+    // materials-list row.
+    std::string getLabel() const override;
+    // The placed object the symbol stands for: its owner, else itself.
+    lobject* getSymbolMaster() override { return mOwner != nullptr ? mOwner : this; }
 
+    // The plain name, without the size text of the full name.
+    std::string getTypeName() const override { return getName(); }
     // The symbol's name, which starts the texts of rows made of it.
     const std::string& getSymbolName() const { return getName(); }
     void setSymbolName(const std::string& name) { setName(name); }
@@ -231,6 +244,10 @@ public:
     // Null when there is none; an id the table lacks is an internal error.
     // A mesh handed out from a table or element is not the caller's to delete.
     const sym3DDxf* getMesh(bool load) const;
+    // The plan block: the library element's, else the block source's, else
+    // entry blockId of the document's block list; null for none. A block
+    // handed out so stays its holder's.
+    const cadBlock* getPlanBlock() const { return findPlanBlock(); }
     // Registers an equal mesh's id, else adds a copy to the table and takes
     // its id; true when the table grew. Nothing for a null mesh.
     bool registerMesh(const sym3DDxf* mesh, genPlanInfo& info);
@@ -238,6 +255,10 @@ public:
     // Moves the symbol's block and mesh into the target document's tables
     // and its identity into the target.
     void transferToDocument(Document& target);
+    // Registers the symbol's mesh and a copy of its block with the plan's
+    // defaults, moves the identity into the plan's document when it is
+    // managed elsewhere (or nowhere), and drops the block source.
+    void copyGeometryToPlan(basePlan& plan);
     // The document the symbol is managed in; null when unmanaged.
     Document* getDocument() const;
 
@@ -486,6 +507,20 @@ public:
     // and symbol: a block of that name in the list is shared, else one is
     // made from the data. The block's reference point becomes the offset.
     void buildFixtureBlock(genPlanInfo* info, const std::vector<uint8_t>& data);
+    // The symbol's own frame without an owner: it spans x from -W/2 to W/2,
+    // y from -D to 0 and z from 0 to H at its placed sizes; the axes are
+    // the frame's sides. An owned symbol is placed by its owner, which
+    // answers for it.
+    void getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const override;
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // A symbol read from the current record of a record file into a new
+    // symbol of the file's document, with the library element and flags
+    // given; a record of type 207 is an old fixture record. A record of any
+    // other type than a symbol's or an old fixture's is refused with a
+    // stream error and left for the next reader; a read that throws deletes
+    // the symbol and passes the error on.
+    static std::unique_ptr<baseSymbol> readBaseSymbol(pictIO& reader, libSymbolElement* element, bool isFixture,
+                                                      bool findsMesh);
     // Places an instance of the symbol's plan block at the point facing the
     // direction (a unit vector); false when the instance finds no block.
     bool placeBlockInstance(cadBlockInst& instance, const Location2& position, const Location2& direction,

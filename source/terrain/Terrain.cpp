@@ -10,6 +10,7 @@
 #include "error/MessagingSystem.h"
 #include "terrain/ElevationPoint.h"
 #include "terrain/Interpolator.h"
+#include "terrain/TerrainModifier.h"
 #include "terrain/TerrainContour.h"
 #include "terrain/TerrainFeature.h"
 #include "terrain/TerrainModifier.h"

@@ -13,7 +13,9 @@
 #include "cad/cadBlock.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
+#include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/genPlanInfo.h"
 #include "document/baseIOStream.h"
 #include "document/pictIO.h"
 #include "foundation/Group.h"
@@ -358,6 +360,163 @@ TEST(LibraryElementTree, AnObjectLeavesItsDocumentAndIsToldItIsALibraryElements)
     EXPECT_FALSE(group->hasManager());
 }
 
+namespace {
+
+// A document whose block list holds one block (a line) and whose mesh table
+// one triangle, with the objects whose symbols show them.
+struct SymbolPartsDocument {
+    SymbolPartsDocument()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        block = new cadBlock(&document);
+        block->setAxis(pvector(Location2(0.0, -10.0), Vector2(0.0, 1.0, 10.0)));
+        block->setWidth(10.0);
+        block->addContentObject(new Line(pvector(Location2(0.0, -10.0), Location2(0.0, 0.0))));
+        document.getGenInfo()->getCadBlocks().setAt(0, block);
+        mesh.mFaces.push_back(triangle(1.0));
+        meshId = document.getGenInfo()->addSymbolDxf(mesh);
+    }
+    static sym3DFace triangle(double size)
+    {
+        sym3DFace face;
+        face.vertCount = 3;
+        face.mVertices[1] = Location3(size, 0, 0);
+        face.mVertices[2] = Location3(0, size, 0);
+        return face;
+    }
+    // A symbol of the document showing its block and its mesh.
+    std::shared_ptr<baseSymbol> makeSymbol()
+    {
+        auto symbol = std::make_shared<baseSymbol>(&document);
+        symbol->setStoreIndices(0, meshId);
+        return symbol;
+    }
+    Document document;
+    cadBlock* block = nullptr;
+    sym3DDxf mesh;
+    int32_t meshId = -1;
+};
+
+// An object of several symbols, as cabinets hold their fronts and appliances.
+class SymbolHolder : public Line {
+public:
+    SymbolHolder() : Line(pvector(Location2(0, 0), Vector2(1, 0))) {}
+    int32_t numSymbols() const override { return int32_t(symbols.size()); }
+    baseSymbol* getSymbol(int32_t index) const override { return symbols[size_t(index)].get(); }
+    lobject* clone() const override { return new SymbolHolder(*this); }
+    std::vector<std::shared_ptr<baseSymbol>> symbols;
+};
+
+int32_t filledSlots(const SparsePtrArray<sym3DDxf*>& array)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < array.size(); ++i) {
+        n += array.getAt(i) != nullptr ? 1 : 0;
+    }
+    return n;
+}
+
+std::unique_ptr<SymbolSet> staleSymbolData()
+{
+    auto stale = std::make_unique<SymbolSet>();
+    auto* old = new sym3DDxf;
+    old->mFaces.push_back(SymbolPartsDocument::triangle(9.0));
+    stale->addMesh(old);
+    return stale;
+}
+
+} // namespace
+
+TEST(LibraryElementTree, TheSymbolDataIsMadeAgainFromTheSymbolsOfTheObject)
+{
+    SymbolPartsDocument parts;
+    auto symbol = parts.makeSymbol();
+    libSymbolElement element(symbol);
+    element.setSymbolData(staleSymbolData());
+    element.rebuildSymbolData();
+
+    const SymbolSet* data = element.getSymbolData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->getBlocks().size(), 1);
+    const cadBlock* copied = data->getBlocks().getAt(0);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, parts.block) << "the set holds a copy; the document keeps its block";
+    EXPECT_EQ(copied->getBlockList().countObjects(), 1);
+    EXPECT_EQ(copied->getWidth(), 10.0);
+    EXPECT_FALSE(copied->hasManager()) << "a library block belongs to no document";
+    EXPECT_EQ(parts.document.getGenInfo()->getCadBlocks().getAt(0), parts.block);
+    ASSERT_EQ(filledSlots(data->getMeshes()), 1) << "the stale mesh went with the old set";
+    EXPECT_TRUE(data->getMeshes().getAt(0)->isSameAs(parts.mesh));
+    EXPECT_EQ(symbol->getBlockIndex(), 0);
+    EXPECT_EQ(symbol->getGeometryIndex(), 0);
+    EXPECT_FALSE(symbol->hasManager()) << "the symbol leaves its document";
+    EXPECT_TRUE(symbol->hasLibrarySymbol());
+    EXPECT_EQ(symbol->getLibraryElement(), &element) << "the element's own symbol shows the element's parts";
+
+    // Symbols of one object that show equal meshes share one entry; a symbol
+    // without parts takes none.
+    auto holder = std::make_shared<SymbolHolder>();
+    holder->symbols = {parts.makeSymbol(), parts.makeSymbol(), std::make_shared<baseSymbol>(nullptr)};
+    libObjectElement holding(holder, false);
+    holding.rebuildSymbolData();
+    ASSERT_NE(holding.getSymbolData(), nullptr);
+    EXPECT_EQ(filledSlots(holding.getSymbolData()->getMeshes()), 1);
+    EXPECT_EQ(holder->symbols[0]->getGeometryIndex(), 0);
+    EXPECT_EQ(holder->symbols[1]->getGeometryIndex(), 0);
+    EXPECT_EQ(holder->symbols[2]->getGeometryIndex(), -1);
+    EXPECT_EQ(holder->symbols[2]->getBlockIndex(), -1);
+    EXPECT_NE(holder->symbols[0]->getBlockIndex(), holder->symbols[1]->getBlockIndex())
+        << "each block copy has a slot of its own";
+    EXPECT_EQ(holder->symbols[0]->getLibraryElement(), nullptr)
+        << "the symbols of an object keep their own parts, not one element's";
+    EXPECT_TRUE(holder->symbols[2]->hasLibrarySymbol());
+
+    // Without symbol parts, or without an object, no set is kept, and the
+    // old one is gone.
+    libObjectElement plain(std::make_shared<Line>(pvector(Location2(0, 0), Vector2(1, 0))), false);
+    plain.setSymbolData(staleSymbolData());
+    plain.rebuildSymbolData();
+    EXPECT_EQ(plain.getSymbolData(), nullptr);
+    libObjectElement empty(nullptr, false);
+    empty.setSymbolData(staleSymbolData());
+    empty.rebuildSymbolData();
+    EXPECT_EQ(empty.getSymbolData(), nullptr);
+}
+
+TEST(LibraryElementTree, ASymbolsMeshJoinsTheSymbolDataOnceAndTheBlocksLeaveTheDocument)
+{
+    SymbolPartsDocument parts;
+    libObjectElement element(std::make_shared<Group>(), false);
+    auto first = parts.makeSymbol();
+    auto second = parts.makeSymbol();
+    element.buildSymbolData(&parts.mesh, *first);
+    const sym3DDxf equal(parts.mesh);
+    element.buildSymbolData(&equal, *second);
+    ASSERT_NE(element.getSymbolData(), nullptr);
+    EXPECT_EQ(filledSlots(element.getSymbolData()->getMeshes()), 1);
+    EXPECT_NE(element.getSymbolData()->getMeshes().getAt(0), &parts.mesh) << "the set keeps its own copy";
+    EXPECT_EQ(first->getGeometryIndex(), 0);
+    EXPECT_EQ(second->getGeometryIndex(), 0);
+    EXPECT_FALSE(first->hasManager());
+    EXPECT_TRUE(second->hasLibrarySymbol());
+
+    // A symbol without a mesh leaves an element without symbol data so.
+    libObjectElement bare(std::make_shared<Group>(), false);
+    baseSymbol meshless(nullptr);
+    bare.buildSymbolData(nullptr, meshless);
+    EXPECT_EQ(bare.getSymbolData(), nullptr);
+    EXPECT_TRUE(meshless.hasLibrarySymbol());
+
+    // Leaving the document, the element's blocks give up their identity too.
+    auto data = std::make_unique<SymbolSet>();
+    auto* joined = new cadBlock(&parts.document);
+    ASSERT_TRUE(joined->hasManager());
+    data->addBlock(joined);
+    element.setSymbolData(std::move(data));
+    element.detachFromDocument();
+    EXPECT_FALSE(joined->hasManager());
+}
+
 TEST(LibraryElementTree, ATreeIsWrittenFolderFirstThenEachChildsSubtreeInOrder)
 {
     libFolder top;
@@ -619,4 +778,82 @@ TEST(LibrarySymbolElement, StoredPartsComeBackFromTheDatabase)
     SQL::Command(database.getConnection(), "UPDATE LibrarySymbolData SET lightData = x'FFFFFF7F01';");
     EXPECT_EQ(database.loadLibraryElement(lampId), nullptr);
     EXPECT_EQ(libraryManager::getInstance().getDatabaseError(), 2);
+}
+
+TEST(LibrarySymbolElement, TheElementKeepsCopiesOfItsSymbolsPartsWhichTheSymbolThenShows)
+{
+    SymbolPartsDocument parts;
+    auto symbol = parts.makeSymbol();
+    libSymbolElement element(symbol);
+    element.setName("Chair!Stuhl");
+    EXPECT_EQ(symbol->getName(), "Chair!Stuhl") << "the symbol's name follows the element's";
+
+    element.syncWithSymbol();
+    ASSERT_NE(element.getMesh(), nullptr);
+    EXPECT_TRUE(element.getMesh()->isSameAs(parts.mesh));
+    EXPECT_NE(element.getMesh(), parts.document.getGenInfo()->getSymbolDxfMap().at(parts.meshId).get());
+    ASSERT_NE(element.getBlock(), nullptr);
+    EXPECT_NE(element.getBlock(), parts.block);
+    EXPECT_EQ(element.getBlock()->getBlockList().countObjects(), 1);
+    EXPECT_EQ(symbol->getLibraryElement(), &element);
+    EXPECT_EQ(symbol->getMesh(false), element.getMesh()) << "the symbol shows the element's parts";
+    EXPECT_EQ(symbol->getPlanBlock(), element.getBlock());
+
+    // Stored and loaded again, the element's symbol shows the stored parts.
+    {
+        const auto folder = testing_support::makeTempFolder("library_symbol_parts");
+        LibraryDatabase database((folder / "lib.brolt").string());
+        libSymbolElement stored(parts.makeSymbol());
+        stored.setKind(1);
+        stored.syncWithSymbol();
+        const int64_t id = database.storeLibraryObject(stored);
+        const auto loaded = std::dynamic_pointer_cast<libSymbolElement>(database.loadLibraryElement(id));
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_NE(loaded->getSymbol(), nullptr);
+        ASSERT_NE(loaded->getMesh(), nullptr);
+        EXPECT_EQ(loaded->getSymbol()->getLibraryElement(), loaded.get());
+        EXPECT_EQ(loaded->getSymbol()->getMesh(false), loaded->getMesh());
+        EXPECT_TRUE(loaded->getMesh()->isSameAs(parts.mesh));
+    }
+
+    // Parts handed out stay the element's; the block carries its name.
+    const sym3DDxf* handed = element.loadMesh(true);
+    ASSERT_NE(handed, nullptr);
+    EXPECT_FALSE(handed->mOwnedCopy);
+    ASSERT_NE(element.loadBlock(true), nullptr);
+    EXPECT_EQ(element.loadBlock(true)->getName(), element.getQualifiedName());
+    EXPECT_EQ(element.loadBlock(true)->getName(), gUseMetric != 0 ? "Stuhl" : "Chair");
+
+    // A copy's symbol shows the copy's parts; deleting the copy leaves the
+    // source's.
+    {
+        libSymbolElement copy(element);
+        ASSERT_NE(copy.getSymbol(), nullptr);
+        EXPECT_EQ(copy.getSymbol()->getLibraryElement(), &copy);
+        EXPECT_NE(copy.getMesh(), element.getMesh());
+        EXPECT_EQ(copy.getSymbol()->getMesh(false), copy.getMesh());
+    }
+    EXPECT_TRUE(element.getMesh()->isSameAs(parts.mesh));
+    element.releaseSymbolParts();
+    EXPECT_EQ(element.getMesh(), nullptr);
+    EXPECT_EQ(element.getBlock(), nullptr);
+
+    // An element of an object alone holds a copy for no document.
+    const auto made = libSymbolElement::createFromObject(*parts.makeSymbol());
+    ASSERT_NE(made->getSymbol(), nullptr);
+    EXPECT_EQ(made->getSymbol()->getDocument(), nullptr);
+    EXPECT_EQ(made->getSymbol()->getLibraryElement(), made.get());
+    EXPECT_EQ(made->getKind(), -1);
+    EXPECT_TRUE(made->isItem());
+    const auto line = libSymbolElement::createFromObject(Line(pvector(Location2(0, 0), Vector2(1, 0))));
+    EXPECT_EQ(line->getSymbol(), nullptr);
+    ASSERT_NE(line->getObject(), nullptr);
+
+    // Light sources are taken as copies, gaps left out.
+    plight lamp(0);
+    element.copyLightSources({&lamp, nullptr});
+    ASSERT_EQ(element.getLightSources().size(), 1u);
+    EXPECT_NE(element.getLightSources()[0].get(), &lamp);
+    element.clearLightSources();
+    EXPECT_FALSE(element.hasLightSources());
 }

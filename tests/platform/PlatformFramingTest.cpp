@@ -13,6 +13,7 @@
 #include "cad/Slab.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"
+#include "common/StateGuards.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"

@@ -8,18 +8,22 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "cad/cadBlock.h"
+#include "cad/cadBlockInst.h"
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/rgbColor.h"
 #include "materials/materialListAPI.h"
 #include "model/privilegedObject.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
+#include "symbols/SymbolBlockFixture.h"
 #include "symbols/ZeroBytes.h"
 
 using testing_support::ByteBuilder;
@@ -147,6 +151,18 @@ baseSymbol stretchedSymbol(int axis, uint8_t count, std::array<int32_t, 2> numbe
     symbol.setStretchNumber(axis, 0, numbers[0]);
     symbol.setStretchNumber(axis, 1, numbers[1]);
     return symbol;
+}
+
+// A mesh of one triangle.
+sym3DDxf oneTriangleMesh()
+{
+    sym3DDxf mesh;
+    sym3DFace face;
+    face.vertCount = 3;
+    face.mVertices[1] = Location3(1, 0, 0);
+    face.mVertices[2] = Location3(0, 1, 0);
+    mesh.mFaces.push_back(face);
+    return mesh;
 }
 
 } // namespace
@@ -444,12 +460,7 @@ TEST(LibrarySymbol, MeshLookupKeepsItsIdWithoutATable)
 
     Document document;
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    sym3DDxf mesh;
-    sym3DFace face;
-    face.vertCount = 3;
-    face.mVertices[1] = Location3(1, 0, 0);
-    face.mVertices[2] = Location3(0, 1, 0);
-    mesh.mFaces.push_back(face);
+    sym3DDxf mesh = oneTriangleMesh();
     mesh.mOwnedCopy = true;
     const int32_t id = document.getGenInfo()->addSymbolDxf(mesh);
     document.getGenInfo()->getSymbolDxfEntry(id).mOwnedCopy = true;
@@ -480,4 +491,69 @@ TEST(LibrarySymbol, MeshLookupKeepsItsIdWithoutATable)
     const sym3DDxf* there = moved->getMesh(false);
     ASSERT_NE(there, nullptr);
     EXPECT_TRUE(there->isSameAs(mesh));
+}
+
+TEST(LibrarySymbol, ThePlanBlockFollowsTheSymbolIntoAnotherDocument)
+{
+    // The documents outlive the symbols that move into them.
+    symbol_test::SymbolBlockDocument source;
+    Document target;
+    target.setGenInfo(std::make_unique<genPlanInfo>(&target));
+    Document third;
+    third.setGenInfo(std::make_unique<genPlanInfo>(&third));
+    genPlanInfo& sourceInfo = *source.document.getGenInfo();
+    cadBlock* block = sourceInfo.getCadBlocks().getAt(0);
+    sym3DDxf mesh = oneTriangleMesh();
+    const int32_t meshId = sourceInfo.addSymbolDxf(mesh);
+    baseSymbol symbol(&source.document);
+    symbol.setStoreIndices(0, meshId);
+
+    // Into its own document the block it shows serves.
+    std::unique_ptr<baseSymbol> same(symbol.clone(true, &source.document));
+    EXPECT_EQ(same->getBlockIndex(), 0);
+    EXPECT_EQ(sourceInfo.getCadBlocks().countObjects(), 1);
+
+    // Another document gets a copy of the block at a free slot of its list.
+    auto* held = new cadBlock(&target);
+    held->setName("held");
+    target.getGenInfo()->getCadBlocks().setAt(0, held);
+    std::unique_ptr<baseSymbol> moved(symbol.clone(true, &target));
+    ASSERT_EQ(moved->getBlockIndex(), 1);
+    const cadBlock* copied = target.getGenInfo()->getCadBlocks().getAt(1);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, block);
+    EXPECT_EQ(copied->getBlockList().countObjects(), 1);
+    EXPECT_EQ(moved->getDocument(), &target);
+    cadBlockInst instance(nullptr);
+    EXPECT_TRUE(moved->placeBlockInstance(instance, Location2(0, 0), Location2(0, 1), true))
+        << "the copy finds its block in its own document";
+    EXPECT_EQ(instance.getBlock(), copied);
+    EXPECT_EQ(sourceInfo.getCadBlocks().getAt(0), block) << "the source keeps its block";
+
+    // Moving the symbol itself takes its block and mesh along the same way.
+    symbol.transferToDocument(third);
+    EXPECT_EQ(symbol.getDocument(), &third);
+    EXPECT_EQ(symbol.getBlockIndex(), 0);
+    ASSERT_NE(third.getGenInfo()->getCadBlocks().getAt(0), nullptr);
+    EXPECT_NE(third.getGenInfo()->getCadBlocks().getAt(0), block);
+    ASSERT_NE(symbol.getMesh(false), nullptr);
+    EXPECT_TRUE(symbol.getMesh(false)->isSameAs(mesh));
+    // Copied into a plan, the symbol registers its parts there and joins
+    // the plan's document; an equal mesh there serves.
+    plan floor(&target);
+    baseSymbol placed(&source.document);
+    placed.setStoreIndices(0, meshId);
+    placed.copyGeometryToPlan(floor);
+    EXPECT_EQ(placed.getDocument(), &target);
+    ASSERT_GE(placed.getBlockIndex(), 0);
+    EXPECT_NE(target.getGenInfo()->getCadBlocks().getAt(placed.getBlockIndex()), block);
+    EXPECT_EQ(target.getGenInfo()->getSymbolDxfMap().size(), 1u);
+    ASSERT_NE(placed.getMesh(false), nullptr);
+    EXPECT_TRUE(placed.getMesh(false)->isSameAs(mesh));
+    // A symbol without a block keeps its id, and no block is made for it.
+    baseSymbol blockless(&source.document);
+    blockless.setStoreIndices(-1, meshId);
+    blockless.transferToDocument(third);
+    EXPECT_EQ(blockless.getBlockIndex(), -1);
+    EXPECT_EQ(third.getGenInfo()->getCadBlocks().countObjects(), 1);
 }

@@ -351,9 +351,10 @@ std::unique_ptr<baseSymbol> readFixture(pictIO& in, Document& document)
 {
     int16_t length = 0;
     EXPECT_NE(in.readRecord(length, false), nullptr);
-    auto symbol = std::make_unique<baseSymbol>(&document);
-    symbol->setFixtureRecord(true);
-    EXPECT_TRUE(in.readObject(*symbol));
+    // A record of type 207 makes the symbol an old fixture's.
+    auto symbol = baseSymbol::readBaseSymbol(in, nullptr, false, true);
+    EXPECT_TRUE(symbol->isFixtureRecord());
+    EXPECT_EQ(symbol->getDocument(), &document);
     return symbol;
 }
 
@@ -420,4 +421,75 @@ TEST(SymbolOldRecords, AFixtureWithoutItsDrawingRecordLeavesTheNextRecordAlone)
     EXPECT_EQ(symbol->getBlockIndex(), 3) << "the block number as read";
     expectNextRecordType(in, 57);
     in.close();
+}
+
+TEST(SymbolOldRecords, OnlyASymbolsOrAnOldFixturesRecordIsReadAsASymbol)
+{
+    UnitSystemGuard imperial(false);
+    const auto folder = testing_support::makeTempFolder("symbol-records");
+    const std::string path = (folder / "symbols.pl1").string();
+    Document source;
+    baseSymbol written(&source);
+    written.setName("Stool");
+    written.setDimension(0, 18.0);
+    written.setSymbolKind(1);
+    written.setSubtype(120);
+    {
+        pictIO out;
+        ASSERT_GE(out.open(path, 4), 0);
+        out.setVersion(kVersionNewest);
+        out.writeObject(written);
+        out.close();
+    }
+    FixtureFile other;
+    other.record(57, {1, 2, 3});
+    other.record(114, {});
+
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    pictIO in;
+    ASSERT_GE(in.open(path, 0), 0);
+    in.setVersion(kVersionNewest);
+    in.setDocument(&document);
+    int16_t length = 0;
+    ASSERT_NE(in.readRecord(length, false), nullptr);
+    const auto symbol = baseSymbol::readBaseSymbol(in, nullptr, false, false);
+    EXPECT_TRUE(*symbol == written);
+    EXPECT_FALSE(symbol->isFixtureRecord());
+    EXPECT_EQ(symbol->getDocument(), &document);
+    in.close();
+
+    // Another object's record is refused and left for the reader after.
+    pictIO wrong;
+    ASSERT_GE(wrong.open(other.path("symbol-wrong-record"), 0), 0);
+    wrong.setVersion(kVersionNewest);
+    wrong.setDocument(&document);
+    ASSERT_NE(wrong.readRecord(length, false), nullptr);
+    int code = 0;
+    try {
+        baseSymbol::readBaseSymbol(wrong, nullptr, false, false);
+    } catch (const baseIOStream::exception& error) {
+        code = error.getCode();
+    }
+    EXPECT_EQ(code, baseIOStream::kBadData);
+    expectNextRecordType(wrong, 57);
+    wrong.close();
+}
+
+TEST(SymbolOldRecords, OldRecordsCutShortAreRefused)
+{
+    UnitSystemGuard imperial(false);
+    for (const bool fixture : {true, false}) {
+        OldRecord old;
+        old.fixture = fixture;
+        const std::vector<uint8_t> bytes = old.bytes();
+        ASSERT_NO_THROW(readOld(old));
+        for (size_t cut = 0; cut < bytes.size(); ++cut) {
+            baseSymbol symbol(nullptr);
+            symbol.setFixtureRecord(fixture);
+            memoryBufferIOStream in(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)));
+            in.setVersion(old.version);
+            EXPECT_THROW(symbol.read(in), baseIOStream::exception) << fixture << " " << cut;
+        }
+    }
 }

@@ -1,13 +1,18 @@
 // Library symbols drawn in plan: the outline of a symbol without a block,
 // the turn and offset of its block, and fitting into a box.
+#include <array>
+#include <cfloat>
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 #include <gtest/gtest.h>
 
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "draw/DrawFixture.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "common/PlainDrawingContext.h"
@@ -146,4 +151,72 @@ TEST(SymbolPlanDrawing, ASymbolWithABlockDrawsTheBlockAtItsPoint)
     symbol.setStoreIndices(4, -1);
     const auto outline = outlinePixels(symbol, Location2(40.0, 20.0), Location2(0.0, 1.0));
     EXPECT_GT(outline.size(), 40u);
+}
+
+namespace {
+
+// An owner that takes no material and stands in room 7.
+class PickyOwner : public Line {
+public:
+    PickyOwner() : Line(pvector(Location2(0, 0), Vector2(1, 0))) {}
+    bool acceptsMaterial() const override { return false; }
+    int32_t findRoom(basePlan*) const override { return 7; }
+    std::string getLabel() const override { return "Owner's label"; }
+};
+
+} // namespace
+
+TEST(SymbolPlanDrawing, ALooseSymbolsAxesAndBoundsAreItsOwnFrameAtItsPlacedSize)
+{
+    UnitSystemGuard imperial(false);
+    baseSymbol symbol(nullptr);
+    symbol.setDimension(0, 20.0);
+    symbol.setDimension(1, 10.0);
+    symbol.setDimension(2, 30.0);
+    symbol.setScale(0, 1.5);
+    Location3 origin(9, 9, 9);
+    Location3 x;
+    Location3 y;
+    Location3 z;
+    symbol.getAxes(origin, x, y, z);
+    auto coordinates = [](const Location3& p) { return std::array<double, 3>{p.x, p.y, p.z}; };
+    EXPECT_EQ(coordinates(origin), (std::array<double, 3>{-15.0, -10.0, 0.0}));
+    EXPECT_EQ(coordinates(x), (std::array<double, 3>{30.0, 0.0, 0.0}));
+    EXPECT_EQ(coordinates(y), (std::array<double, 3>{0.0, 10.0, 0.0}));
+    EXPECT_EQ(coordinates(z), (std::array<double, 3>{0.0, 0.0, 30.0}));
+
+    BoundingBox all;
+    symbol.addToBounds(nullptr, all);
+    EXPECT_EQ(all.minX, -15.0);
+    EXPECT_EQ(all.maxX, 15.0);
+    EXPECT_EQ(all.minY, -10.0);
+    EXPECT_EQ(all.maxY, 0.0);
+    EXPECT_EQ(all.minZ, 0.0);
+    EXPECT_EQ(all.maxZ, 30.0);
+    BoundingBox plan(1);
+    symbol.addToBounds(nullptr, plan);
+    EXPECT_EQ(plan.maxX, 15.0);
+    EXPECT_EQ(plan.maxZ, -DBL_MAX) << "a plan box keeps its height untouched";
+
+    // The owner answers for an owned symbol.
+    symbol.setName("Sink-@Double");
+    EXPECT_TRUE(symbol.acceptsMaterial());
+    EXPECT_EQ(symbol.findRoom(nullptr), -1);
+    EXPECT_EQ(symbol.getSymbolMaster(), &symbol);
+    EXPECT_EQ(symbol.getTypeName(), "Sink-@Double");
+    EXPECT_EQ(symbol.getLabel(), symbol.getRowName());
+    EXPECT_EQ(symbol.getLabel().rfind("SinkDouble", 0), 0u) << symbol.getLabel();
+    PickyOwner owner;
+    symbol.setOwner(&owner);
+    EXPECT_FALSE(symbol.acceptsMaterial());
+    EXPECT_EQ(symbol.findRoom(nullptr), 7);
+    EXPECT_EQ(symbol.getSymbolMaster(), &owner);
+    EXPECT_EQ(symbol.getLabel(), "Owner's label");
+    BoundingBox owned;
+    symbol.addToBounds(nullptr, owned);
+    EXPECT_FALSE(owned.isValid()) << "the owner places an owned symbol";
+    symbol.setSymbolKind(21);
+    EXPECT_EQ(symbol.getLabelLayer().value(), -84);
+    symbol.setSymbolKind(0);
+    EXPECT_EQ(symbol.getLabelLayer().value(), -77);
 }

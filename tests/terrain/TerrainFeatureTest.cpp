@@ -21,6 +21,7 @@
 #include "shell/AppPaths.h"
 #include "terrain/TerrainFeature.h"
 #include "terrain/TerrainGardenFeature.h"
+#include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "view3d/Face.h"
 #include "foundation/BoundingBox.h"
