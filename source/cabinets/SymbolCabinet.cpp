@@ -7,7 +7,6 @@
 #include "cad/polyLine.h"
 #include "document/basePlan.h"
 #include "document/FileVersions.h"
-#include "document/basePlan.h"
 #include "document/baseIOStream.h"
 #include "foundation/Angles.h"
 #include "foundation/Units.h"

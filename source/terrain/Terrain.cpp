@@ -13,7 +13,6 @@
 #include "terrain/TerrainModifier.h"
 #include "terrain/TerrainContour.h"
 #include "terrain/TerrainFeature.h"
-#include "terrain/TerrainModifier.h"
 #include "terrain/TerrainElevationSource.h"
 #include "terrain/TerrainSurface.h"
 #include "terrain/TreeCursor.h"

@@ -12,7 +12,6 @@
 #include "platform/platForm.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/RoomSurfaceFaces.h"
-#include "rooms/RoomWallSide.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"

@@ -23,7 +23,6 @@
 #include "terrain/TerrainGardenFeature.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
-#include "view3d/Face.h"
 #include "foundation/BoundingBox.h"
 #include "materials/matDesc.h"
 #include "materials/matList.h"
