@@ -120,6 +120,31 @@ double unitDot3(const Location3& a0, const Location3& a1, const Location3& b0, c
     return (ax * bx + ay * by + az * bz) / (la * lb);
 }
 
+// Whether every vertex of the face lies clearly on one side of the line
+// through the segment: then neither the segment nor any piece of it can
+// touch the face, and clipping by it would change nothing.
+bool lineMissesFace(const PlotSegment& segment, const Face& face)
+{
+    const double dx = segment.end.x - segment.start.x;
+    const double dy = segment.end.y - segment.start.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > kDegenerate)) {
+        return false;
+    }
+    // Far wider than any tolerance of the clipping.
+    const double margin = 1e-7 * length;
+    const std::vector<Location3>& projected = face.getProjected();
+    const size_t m = std::min(projected.size(), size_t(kMaxClipVertices));
+    bool above = true;
+    bool below = true;
+    for (size_t i = 0; i < m && (above || below); ++i) {
+        const double side = dx * (projected[i].y - segment.start.y) - dy * (projected[i].x - segment.start.x);
+        above = above && side > margin;
+        below = below && side < -margin;
+    }
+    return m > 0 && (above || below);
+}
+
 // The program-wide state of the removal, reused by every batch.
 struct HiddenLineState {
     FaceGrid grid;
@@ -489,6 +514,9 @@ void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray
                 const std::array<double, 4>& b = cell.bounds[k];
                 if (live[2] + kBoundsSlack < b[0] || live[0] - kBoundsSlack > b[2] || live[3] + kBoundsSlack < b[1] ||
                     live[1] - kBoundsSlack > b[3]) {
+                    continue;
+                }
+                if (!isPoint && lineMissesFace(segment, *cell.faces[k])) {
                     continue;
                 }
                 const int result = clipSegmentByFace(view, cell.faces[k], pieces, live, isPoint, G);
