@@ -120,30 +120,52 @@ double unitDot3(const Location3& a0, const Location3& a1, const Location3& b0, c
     return (ax * bx + ay * by + az * bz) / (la * lb);
 }
 
-// Whether every vertex of the face lies clearly on one side of the line
-// through the segment: then neither the segment nor any piece of it can
-// touch the face, and clipping by it would change nothing.
-bool lineMissesFace(const PlotSegment& segment, const Face& face)
+void widen(std::array<double, 4>& box, const std::array<double, 4>& b)
 {
-    const double dx = segment.end.x - segment.start.x;
-    const double dy = segment.end.y - segment.start.y;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    if (!(length > kDegenerate)) {
-        return false;
-    }
-    // Far wider than any tolerance of the clipping.
-    const double margin = 1e-7 * length;
-    const std::vector<Location3>& projected = face.getProjected();
-    const size_t m = std::min(projected.size(), size_t(kMaxClipVertices));
-    bool above = true;
-    bool below = true;
-    for (size_t i = 0; i < m && (above || below); ++i) {
-        const double side = dx * (projected[i].y - segment.start.y) - dy * (projected[i].x - segment.start.x);
-        above = above && side > margin;
-        below = below && side < -margin;
-    }
-    return m > 0 && (above || below);
+    box[0] = std::min(box[0], b[0]);
+    box[1] = std::min(box[1], b[1]);
+    box[2] = std::max(box[2], b[2]);
+    box[3] = std::max(box[3], b[3]);
 }
+
+// The line through a segment, for telling which faces lie wholly on one
+// side of it.
+struct SegmentLine {
+    double x = 0.0;
+    double y = 0.0;
+    double dx = 0.0;
+    double dy = 0.0;
+    double margin = 0.0;
+    bool usable = false;
+
+    explicit SegmentLine(const PlotSegment& segment)
+        : x(segment.start.x), y(segment.start.y), dx(segment.end.x - segment.start.x),
+          dy(segment.end.y - segment.start.y)
+    {
+        const double length = std::sqrt(dx * dx + dy * dy);
+        usable = length > kDegenerate;
+        // Far wider than any tolerance of the clipping.
+        margin = 1e-7 * length;
+    }
+
+    // Whether every vertex of the outline lies clearly on one side: then
+    // neither the segment nor any piece of it can touch the face, and
+    // clipping by it would change nothing.
+    bool misses(std::span<const std::array<double, 2>> outline) const
+    {
+        if (!usable || outline.empty()) {
+            return false;
+        }
+        bool above = true;
+        bool below = true;
+        for (size_t i = 0; i < outline.size() && (above || below); ++i) {
+            const double side = dx * (outline[i][1] - y) - dy * (outline[i][0] - x);
+            above = above && side > margin;
+            below = below && side < -margin;
+        }
+        return above || below;
+    }
+};
 
 // The program-wide state of the removal, reused by every batch.
 struct HiddenLineState {
@@ -184,6 +206,8 @@ void FaceGrid::layout(const double bounds[4], int32_t columns, int32_t rows, int
     mCellHeight = (mBounds[3] - mBounds[1]) / mRows;
     mCellReserve = size_t(std::max(cellReserve, 0));
     mCells.assign(size_t(mColumns), std::vector<Cell>(size_t(mRows)));
+    mOutlinePoints.clear();
+    mOutlineStarts.assign(1, 0);
     for (int32_t i = 0; i < mColumns; ++i) {
         for (int32_t j = 0; j < mRows; ++j) {
             Cell& c = mCells[size_t(i)][size_t(j)];
@@ -195,6 +219,20 @@ void FaceGrid::layout(const double bounds[4], int32_t columns, int32_t rows, int
             c.bounds.reserve(mCellReserve);
         }
     }
+}
+
+void FaceGrid::Cell::remakeBlock(size_t n)
+{
+    const size_t first = n * kBlock;
+    const size_t last = std::min(bounds.size(), first + kBlock);
+    if (first >= last || n >= blockBounds.size()) {
+        return;
+    }
+    std::array<double, 4> box = bounds[first];
+    for (size_t k = first + 1; k < last; ++k) {
+        widen(box, bounds[k]);
+    }
+    blockBounds[n] = box;
 }
 
 void FaceGrid::cellRange(const double rect[4], int32_t& firstColumn, int32_t& lastColumn, int32_t& firstRow,
@@ -229,11 +267,24 @@ void FaceGrid::insert(Face* face)
     int32_t r0 = 0;
     int32_t r1 = 0;
     cellRange(rect, c0, c1, r0, r1);
+    const uint32_t record = uint32_t(mOutlineStarts.size() - 1);
+    const std::vector<Location3>& projected = face->getProjected();
+    const size_t m = std::min(projected.size(), size_t(kMaxClipVertices));
+    for (size_t k = 0; k < m; ++k) {
+        mOutlinePoints.push_back({projected[k].x, projected[k].y});
+    }
+    mOutlineStarts.push_back(mOutlinePoints.size());
     for (int32_t i = c0; i <= c1; ++i) {
         for (int32_t j = r0; j <= r1; ++j) {
             Cell& c = mCells[size_t(i)][size_t(j)];
             c.faces.push_back(face);
             c.bounds.push_back({rect[0], rect[1], rect[2], rect[3]});
+            c.outlines.push_back(record);
+            if ((c.bounds.size() - 1) % kBlock == 0) {
+                c.blockBounds.push_back(c.bounds.back());
+            } else {
+                widen(c.blockBounds.back(), c.bounds.back());
+            }
         }
     }
 }
@@ -244,6 +295,11 @@ void FaceGrid::promote(Cell& cell, size_t position)
     const size_t to = position > w ? w : position / 2;
     std::swap(cell.faces[position], cell.faces[to]);
     std::swap(cell.bounds[position], cell.bounds[to]);
+    std::swap(cell.outlines[position], cell.outlines[to]);
+    if (position / kBlock != to / kBlock) {
+        cell.remakeBlock(position / kBlock);
+        cell.remakeBlock(to / kBlock);
+    }
     if (position > w) {
         ++cell.promoted;
     }
@@ -287,11 +343,15 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
     const std::vector<Location3>& projected = face.getProjected();
     const int32_t m = std::min<int32_t>(int32_t(projected.size()), kMaxClipVertices);
     // The polygon's edges walked with the inside on the left.
+    // The ends point into the face's outline: the store below is then
+    // left unfilled until each edge is made.
     struct Edge {
-        Location3 a;
-        Location3 b;
+        const Location3* from;
+        const Location3* to;
         int32_t number;
         double length;
+        const Location3& a() const { return *from; }
+        const Location3& b() const { return *to; }
     };
     // At most 48 edges: kept on the stack, as this runs for every piece
     // and every face that may hide it.
@@ -307,18 +367,18 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
     for (int32_t i = 0; i < m; ++i) {
         const int32_t j = i + 1 == m ? 0 : i + 1;
         Edge& e = edgeStore[edgeCount];
-        e = c < 0.0 ? Edge{projected[size_t(j)], projected[size_t(i)], i, 0.0}
-                    : Edge{projected[size_t(i)], projected[size_t(j)], i, 0.0};
-        const double ex = e.b.x - e.a.x;
-        const double ey = e.b.y - e.a.y;
+        e = c < 0.0 ? Edge{&projected[size_t(j)], &projected[size_t(i)], i, 0.0}
+                    : Edge{&projected[size_t(i)], &projected[size_t(j)], i, 0.0};
+        const double ex = e.b().x - e.a().x;
+        const double ey = e.b().y - e.a().y;
         e.length = std::sqrt(ex * ex + ey * ey);
         if (e.length < kShortEdge) {
             continue;
         }
         ++edgeCount;
         const double length = e.length;
-        const double d0 = (ex * (p0.y - e.a.y) - ey * (p0.x - e.a.x)) / length;
-        const double d1 = (ex * (p1.y - e.a.y) - ey * (p1.x - e.a.x)) / length;
+        const double d0 = (ex * (p0.y - e.a().y) - ey * (p0.x - e.a().x)) / length;
+        const double d1 = (ex * (p1.y - e.a().y) - ey * (p1.x - e.a().x)) / length;
         const bool out0 = d0 < -kOnLine;
         const bool out1 = d1 < -kOnLine;
         const bool on0 = std::fabs(d0) <= kOnLine;
@@ -334,8 +394,8 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
             alongUndrawnEdge = true;
             continue;
         }
-        if (on0 && on1 && std::fabs(std::fabs(unitDot3(p0, p1, e.a, e.b)) - 1.0) <= kDegenerate &&
-            distanceFromLine(e.a, p0, p1) <= G) {
+        if (on0 && on1 && std::fabs(std::fabs(unitDot3(p0, p1, e.a(), e.b())) - 1.0) <= kDegenerate &&
+            distanceFromLine(e.a(), p0, p1) <= G) {
             // The piece runs along the face's drawn outline in the same
             // place: the face does not hide it.
             return;
@@ -345,8 +405,8 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
         }
         if (on0 && on1) {
             const bool alongX = std::fabs(ex) > std::fabs(ey);
-            const double lo = alongX ? std::min(e.a.x, e.b.x) : std::min(e.a.y, e.b.y);
-            const double hi = alongX ? std::max(e.a.x, e.b.x) : std::max(e.a.y, e.b.y);
+            const double lo = alongX ? std::min(e.a().x, e.b().x) : std::min(e.a().y, e.b().y);
+            const double hi = alongX ? std::max(e.a().x, e.b().x) : std::max(e.a().y, e.b().y);
             const double q0 = alongX ? p0.x : p0.y;
             const double q1 = alongX ? p1.x : p1.y;
             if (std::min(q0, q1) >= lo - kOnLine && std::max(q0, q1) <= hi + kOnLine) {
@@ -371,14 +431,14 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
     std::array<double, kMaxClipVertices> crossingStore;
     size_t crossingCount = 0;
     for (const Edge& e : edges) {
-        const double ex = e.b.x - e.a.x;
-        const double ey = e.b.y - e.a.y;
+        const double ex = e.b().x - e.a().x;
+        const double ey = e.b().y - e.a().y;
         const double denominator = pdx * ey - pdy * ex;
         if (std::fabs(denominator) < kDegenerate * pieceLength * e.length) {
             continue;
         }
-        const double wx = e.a.x - p0.x;
-        const double wy = e.a.y - p0.y;
+        const double wx = e.a().x - p0.x;
+        const double wy = e.a().y - p0.y;
         const double t = (wx * ey - wy * ex) / denominator;
         const double u = (wx * pdy - wy * pdx) / denominator;
         if (t >= -kDegenerate && t <= 1.0 + kDegenerate && u >= -kCrossingSlack && u <= 1.0 + kCrossingSlack) {
@@ -501,6 +561,7 @@ void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray
     std::vector<PlotSegment>& pieces = hiddenLineState().pieces;
     pieces.assign(1, segment);
     double live[4] = {box[0], box[1], box[2], box[3]};
+    const SegmentLine line(segment);
     for (int32_t i = c0; i <= c1; ++i) {
         for (int32_t j = r0; j <= r1; ++j) {
             FaceGrid::Cell& cell = grid.cell(i, j);
@@ -508,20 +569,32 @@ void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray
                  outCode(segment.end.x, segment.end.y, cell.rect)) != 0) {
                 continue;
             }
-            for (size_t k = 0; k < cell.faces.size(); ++k) {
-                // The box of what is left of the segment rejects the faces
-                // that can no longer touch it.
-                const std::array<double, 4>& b = cell.bounds[k];
-                if (live[2] + kBoundsSlack < b[0] || live[0] - kBoundsSlack > b[2] || live[3] + kBoundsSlack < b[1] ||
-                    live[1] - kBoundsSlack > b[3]) {
+            const size_t count = cell.faces.size();
+            // The box of what is left of the segment, widened by the slack:
+            // it rejects the faces that can no longer touch the segment, a
+            // whole run at once where it misses the run's box.
+            double left = live[0] - kBoundsSlack;
+            double top = live[1] - kBoundsSlack;
+            double right = live[2] + kBoundsSlack;
+            double bottom = live[3] + kBoundsSlack;
+            auto misses = [&](const std::array<double, 4>& b) {
+                return right < b[0] || left > b[2] || bottom < b[1] || top > b[3];
+            };
+            for (size_t k = 0; k < count; ++k) {
+                if (k % FaceGrid::kBlock == 0 && misses(cell.blockBounds[k / FaceGrid::kBlock])) {
+                    k += FaceGrid::kBlock - 1;
                     continue;
                 }
-                if (!isPoint && lineMissesFace(segment, *cell.faces[k])) {
+                if (misses(cell.bounds[k]) || (!isPoint && line.misses(grid.outline(cell.outlines[k])))) {
                     continue;
                 }
                 const int result = clipSegmentByFace(view, cell.faces[k], pieces, live, isPoint, G);
                 if (result == 0 || result == 3) {
                     piecesBounds(pieces, live);
+                    left = live[0] - kBoundsSlack;
+                    top = live[1] - kBoundsSlack;
+                    right = live[2] + kBoundsSlack;
+                    bottom = live[3] + kBoundsSlack;
                 }
                 if (result == 1 || !pieces.empty()) {
                     continue;

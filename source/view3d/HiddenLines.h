@@ -5,6 +5,7 @@
 // outline or removes them.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "images/PlotLineArray.h"
@@ -40,8 +41,18 @@ public:
         // kept beside it so that the faces a segment misses are passed over
         // without reading them.
         std::vector<std::array<double, 4>> bounds;
+        // The box round each run of kBlock consecutive faces: a segment
+        // missing it passes over the whole run, in the cell's own order.
+        std::vector<std::array<double, 4>> blockBounds;
+        // Each face's outline in the grid's own store, for tests that
+        // should not reach into the face itself.
+        std::vector<uint32_t> outlines;
         int32_t promoted = 0;
+
+        // The box of run n made again from its faces.
+        void remakeBlock(size_t n);
     };
+    static constexpr size_t kBlock = 8;
 
     // Bounds are left, top, right, bottom.
     void layout(const double bounds[4], int32_t columns, int32_t rows, int32_t cellReserve);
@@ -62,6 +73,12 @@ public:
     const double* getBounds() const { return mBounds; }
     Cell& cell(int32_t column, int32_t row) { return mCells[size_t(column)][size_t(row)]; }
     size_t getCellReserve() const { return mCellReserve; }
+    // The projected outline (x, y) of the face entered n-th, as far as the
+    // clipping takes part of it.
+    std::span<const std::array<double, 2>> outline(uint32_t n) const
+    {
+        return {mOutlinePoints.data() + mOutlineStarts[n], mOutlineStarts[n + 1] - mOutlineStarts[n]};
+    }
 
 private:
     double mBounds[4] = {0.0, 0.0, 0.0, 0.0};
@@ -71,6 +88,10 @@ private:
     double mCellHeight = 1.0;
     size_t mCellReserve = 0;
     std::vector<std::vector<Cell>> mCells;
+    // The outlines of the faces in the order they were entered: the faces
+    // of one cell lie close together.
+    std::vector<std::array<double, 2>> mOutlinePoints;
+    std::vector<size_t> mOutlineStarts{0};
 };
 
 // The grid's column and row count and the entries each cell reserves for a
