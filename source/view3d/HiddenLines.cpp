@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <array>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -80,7 +81,7 @@ Location3 pieceAt(const Location3& a, const Location3& b, double t)
 
 // How much nearer the face's plane is than the point (depth grows towards
 // the viewer).
-double faceNearerBy(const Face& face, const Location3& p)
+double faceNearerBy(const FaceOutline& face, const Location3& p)
 {
     return face.depthAt(p.x, p.y) - p.z;
 }
@@ -151,15 +152,15 @@ struct SegmentLine {
     // Whether every vertex of the outline lies clearly on one side: then
     // neither the segment nor any piece of it can touch the face, and
     // clipping by it would change nothing.
-    bool misses(std::span<const std::array<double, 2>> outline) const
+    bool misses(const FaceOutline& outline) const
     {
-        if (!usable || outline.empty()) {
+        if (!usable || outline.count == 0) {
             return false;
         }
         bool above = true;
         bool below = true;
-        for (size_t i = 0; i < outline.size() && (above || below); ++i) {
-            const double side = dx * (outline[i][1] - y) - dy * (outline[i][0] - x);
+        for (size_t i = 0; i < outline.count && (above || below); ++i) {
+            const double side = dx * (outline.points[i].y - y) - dy * (outline.points[i].x - x);
             above = above && side > margin;
             below = below && side < -margin;
         }
@@ -207,7 +208,9 @@ void FaceGrid::layout(const double bounds[4], int32_t columns, int32_t rows, int
     mCellReserve = size_t(std::max(cellReserve, 0));
     mCells.assign(size_t(mColumns), std::vector<Cell>(size_t(mRows)));
     mOutlinePoints.clear();
-    mOutlineStarts.assign(1, 0);
+    mOutlines.clear();
+    mOutlineStarts.clear();
+    mEdgeLengths.clear();
     for (int32_t i = 0; i < mColumns; ++i) {
         for (int32_t j = 0; j < mRows; ++j) {
             Cell& c = mCells[size_t(i)][size_t(j)];
@@ -267,13 +270,19 @@ void FaceGrid::insert(Face* face)
     int32_t r0 = 0;
     int32_t r1 = 0;
     cellRange(rect, c0, c1, r0, r1);
-    const uint32_t record = uint32_t(mOutlineStarts.size() - 1);
-    const std::vector<Location3>& projected = face->getProjected();
-    const size_t m = std::min(projected.size(), size_t(kMaxClipVertices));
-    for (size_t k = 0; k < m; ++k) {
-        mOutlinePoints.push_back({projected[k].x, projected[k].y});
-    }
+    const uint32_t record = uint32_t(mOutlines.size());
+    FaceOutline outline = FaceOutline::of(*face);
     mOutlineStarts.push_back(mOutlinePoints.size());
+    mOutlinePoints.insert(mOutlinePoints.end(), outline.points, outline.points + outline.count);
+    for (size_t k = 0; k < outline.count; ++k) {
+        const Location3& a = outline.points[k];
+        const Location3& b = outline.points[k + 1 == outline.count ? 0 : k + 1];
+        const double ex = b.x - a.x;
+        const double ey = b.y - a.y;
+        mEdgeLengths.push_back(std::sqrt(ex * ex + ey * ey));
+    }
+    outline.points = nullptr;
+    mOutlines.push_back(outline);
     for (int32_t i = c0; i <= c1; ++i) {
         for (int32_t j = r0; j <= r1; ++j) {
             Cell& c = mCells[size_t(i)][size_t(j)];
@@ -328,9 +337,45 @@ bool hasViewOption(const TovelView* view, int option)
 
 // --- Clipping ------------------------------------------------------------------------------
 
+FaceOutline FaceOutline::of(const Face& face)
+{
+    FaceOutline o;
+    o.points = face.getProjected().data();
+    o.count = std::min(face.getProjected().size(), size_t(kMaxClipVertices));
+    std::copy(face.mProjectedPlane, face.mProjectedPlane + 3, o.plane);
+    o.edgeFlags = face.mEdgeFlags;
+    o.kind = face.mKind;
+    o.picture = face.isPictureFace();
+    o.pickBothSides = face.hasFlag(Face::kPickBothSides);
+    o.specialPen = face.hasFlag(Face::kSpecialPen);
+    return o;
+}
+
+bool FaceOutline::isEdgeDrawn(int32_t edge) const
+{
+    return edge < Face::kFlaggedEdges ? (edgeFlags & (1u << edge)) != 0 : kind != Face::kKindHidingExtraEdges;
+}
+
+double FaceOutline::depthAt(double x, double y) const
+{
+    const double a = plane[0];
+    const double b = plane[1];
+    const double c = plane[2];
+    if (c == 0.0 || count == 0) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const Location3& v = points[0];
+    return -(a * x + b * y - (a * v.x + b * v.y + c * v.z)) / c;
+}
+
 void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face& face, double G)
 {
-    const double c = face.mProjectedPlane[2];
+    clipPieceByFace(pieces, index, FaceOutline::of(face), G);
+}
+
+void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const FaceOutline& face, double G)
+{
+    const double c = face.plane[2];
     PlotSegment& piece = pieces[index];
     const Location3 p0 = piece.start;
     const Location3 p1 = piece.end;
@@ -340,8 +385,8 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
     if (std::fabs(c) < kDegenerate || pieceLength < kDegenerate) {
         return;
     }
-    const std::vector<Location3>& projected = face.getProjected();
-    const int32_t m = std::min<int32_t>(int32_t(projected.size()), kMaxClipVertices);
+    const Location3* projected = face.points;
+    const int32_t m = int32_t(face.count);
     // The polygon's edges walked with the inside on the left.
     // The ends point into the face's outline: the store below is then
     // left unfilled until each edge is made.
@@ -367,11 +412,11 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
     for (int32_t i = 0; i < m; ++i) {
         const int32_t j = i + 1 == m ? 0 : i + 1;
         Edge& e = edgeStore[edgeCount];
-        e = c < 0.0 ? Edge{&projected[size_t(j)], &projected[size_t(i)], i, 0.0}
-                    : Edge{&projected[size_t(i)], &projected[size_t(j)], i, 0.0};
+        e = c < 0.0 ? Edge{&projected[j], &projected[i], i, 0.0} : Edge{&projected[i], &projected[j], i, 0.0};
         const double ex = e.b().x - e.a().x;
         const double ey = e.b().y - e.a().y;
-        e.length = std::sqrt(ex * ex + ey * ey);
+        // Either way round the same length.
+        e.length = face.edgeLengths != nullptr ? face.edgeLengths[i] : std::sqrt(ex * ex + ey * ey);
         if (e.length < kShortEdge) {
             continue;
         }
@@ -439,9 +484,13 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
         }
         const double wx = e.a().x - p0.x;
         const double wy = e.a().y - p0.y;
-        const double t = (wx * ey - wy * ex) / denominator;
+        // Where along the edge first: most edges are missed there.
         const double u = (wx * pdy - wy * pdx) / denominator;
-        if (t >= -kDegenerate && t <= 1.0 + kDegenerate && u >= -kCrossingSlack && u <= 1.0 + kCrossingSlack) {
+        if (!(u >= -kCrossingSlack && u <= 1.0 + kCrossingSlack)) {
+            continue;
+        }
+        const double t = (wx * ey - wy * ex) / denominator;
+        if (t >= -kDegenerate && t <= 1.0 + kDegenerate) {
             crossingStore[crossingCount++] = t;
         }
     }
@@ -493,15 +542,47 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
     }
 }
 
+namespace {
+
+// Faces that never hide a segment: pictures, and faces picked from both
+// sides unless the view asks for them facing the viewer.
+bool passesOver(const FaceOutline& face, bool bothSides)
+{
+    return face.picture || (face.pickBothSides && !(bothSides && face.plane[2] >= 0.0 && !face.specialPen));
+}
+
+// Every piece clipped by the face; 2 nothing left, 3 as many pieces as
+// before, 0 pieces added or removed.
+int clipPieces(const FaceOutline& face, std::vector<PlotSegment>& pieces, double G)
+{
+    const size_t before = pieces.size();
+    for (size_t i = 0; i < before; ++i) {
+        clipPieceByFace(pieces, i, face, G);
+    }
+    for (size_t i = 0; i < pieces.size();) {
+        if ((pieces[i].flags & PlotSegment::kHidden) != 0) {
+            pieces[i] = pieces.back();
+            pieces.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    if (pieces.empty()) {
+        return 2;
+    }
+    return pieces.size() == before ? 3 : 0;
+}
+
+} // namespace
+
 int clipSegmentByFace(const TovelView* view, const Face* face, std::vector<PlotSegment>& pieces,
                       const double bounds[4], bool isPoint, double G)
 {
-    if (pieces.empty() || face == nullptr || face->isPictureFace()) {
+    if (pieces.empty() || face == nullptr) {
         return 1;
     }
-    if (face->hasFlag(Face::kPickBothSides) &&
-        !(hasViewOption(view, kHiddenLineBothSidesOption) && face->mProjectedPlane[2] >= 0.0 &&
-          !face->hasFlag(Face::kSpecialPen))) {
+    const FaceOutline outline = FaceOutline::of(*face);
+    if (passesOver(outline, hasViewOption(view, kHiddenLineBothSidesOption))) {
         return 1;
     }
     if (bounds[2] + kBoundsSlack < face->getProjectedMinX() || bounds[0] - kBoundsSlack > face->getProjectedMaxX() ||
@@ -526,22 +607,7 @@ int clipSegmentByFace(const TovelView* view, const Face* face, std::vector<PlotS
         }
         return 3;
     }
-    const size_t before = pieces.size();
-    for (size_t i = 0; i < before; ++i) {
-        clipPieceByFace(pieces, i, *face, G);
-    }
-    for (size_t i = 0; i < pieces.size();) {
-        if ((pieces[i].flags & PlotSegment::kHidden) != 0) {
-            pieces[i] = pieces.back();
-            pieces.pop_back();
-        } else {
-            ++i;
-        }
-    }
-    if (pieces.empty()) {
-        return 2;
-    }
-    return pieces.size() == before ? 3 : 0;
+    return clipPieces(outline, pieces, G);
 }
 
 void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray& lines, double G,
@@ -562,6 +628,7 @@ void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray
     pieces.assign(1, segment);
     double live[4] = {box[0], box[1], box[2], box[3]};
     const SegmentLine line(segment);
+    const bool bothSides = hasViewOption(view, kHiddenLineBothSidesOption);
     for (int32_t i = c0; i <= c1; ++i) {
         for (int32_t j = r0; j <= r1; ++j) {
             FaceGrid::Cell& cell = grid.cell(i, j);
@@ -585,10 +652,17 @@ void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray
                     k += FaceGrid::kBlock - 1;
                     continue;
                 }
-                if (misses(cell.bounds[k]) || (!isPoint && line.misses(grid.outline(cell.outlines[k])))) {
+                if (misses(cell.bounds[k])) {
                     continue;
                 }
-                const int result = clipSegmentByFace(view, cell.faces[k], pieces, live, isPoint, G);
+                // The face's outline from the grid's store: the face itself
+                // is read only for a point.
+                const FaceOutline outline = grid.outline(cell.outlines[k]);
+                if (passesOver(outline, bothSides) || (!isPoint && line.misses(outline))) {
+                    continue;
+                }
+                const int result = isPoint ? clipSegmentByFace(view, cell.faces[k], pieces, live, true, G)
+                                           : clipPieces(outline, pieces, G);
                 if (result == 0 || result == 3) {
                     piecesBounds(pieces, live);
                     left = live[0] - kBoundsSlack;

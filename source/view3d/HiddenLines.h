@@ -5,7 +5,6 @@
 // outline or removes them.
 #include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "images/PlotLineArray.h"
@@ -30,6 +29,28 @@ constexpr double kBoundsSlack = 1e6 * kEpsilon;
 constexpr int32_t kMaxClipVertices = 48;
 } // namespace hidden_lines
 
+// What the clipping reads of a face: the first vertices of its projected
+// outline, its projected plane and which edges it draws.
+struct FaceOutline {
+    const Location3* points = nullptr;
+    size_t count = 0;
+    // The length of edge i (from point i to the next), when known.
+    const double* edgeLengths = nullptr;
+    double plane[3] = {0.0, 0.0, 0.0};
+    uint32_t edgeFlags = 0;
+    int32_t kind = 0;
+    // Faces the clipping of segments passes over whatever the view.
+    bool picture = false;
+    bool pickBothSides = false;
+    bool specialPen = false;
+
+    // The outline read from the face itself.
+    static FaceOutline of(const Face& face);
+    bool isEdgeDrawn(int32_t edge) const;
+    // The depth of the plane at (x, y), as Face::depthAt.
+    double depthAt(double x, double y) const;
+};
+
 // The faces of a batch by the cells of a regular grid over their projected
 // bounds; the faces that hid a whole segment move to the front of a cell.
 class FaceGrid {
@@ -44,8 +65,8 @@ public:
         // The box round each run of kBlock consecutive faces: a segment
         // missing it passes over the whole run, in the cell's own order.
         std::vector<std::array<double, 4>> blockBounds;
-        // Each face's outline in the grid's own store, for tests that
-        // should not reach into the face itself.
+        // Each face's outline in the grid's own store: the clipping reads
+        // it there rather than reaching into the face.
         std::vector<uint32_t> outlines;
         int32_t promoted = 0;
 
@@ -73,11 +94,13 @@ public:
     const double* getBounds() const { return mBounds; }
     Cell& cell(int32_t column, int32_t row) { return mCells[size_t(column)][size_t(row)]; }
     size_t getCellReserve() const { return mCellReserve; }
-    // The projected outline (x, y) of the face entered n-th, as far as the
-    // clipping takes part of it.
-    std::span<const std::array<double, 2>> outline(uint32_t n) const
+    // The outline of the face entered n-th, its points in the grid's store.
+    FaceOutline outline(uint32_t n) const
     {
-        return {mOutlinePoints.data() + mOutlineStarts[n], mOutlineStarts[n + 1] - mOutlineStarts[n]};
+        FaceOutline o = mOutlines[n];
+        o.points = mOutlinePoints.data() + mOutlineStarts[n];
+        o.edgeLengths = mEdgeLengths.data() + mOutlineStarts[n];
+        return o;
     }
 
 private:
@@ -90,8 +113,10 @@ private:
     std::vector<std::vector<Cell>> mCells;
     // The outlines of the faces in the order they were entered: the faces
     // of one cell lie close together.
-    std::vector<std::array<double, 2>> mOutlinePoints;
-    std::vector<size_t> mOutlineStarts{0};
+    std::vector<Location3> mOutlinePoints;
+    std::vector<FaceOutline> mOutlines;
+    std::vector<size_t> mOutlineStarts;
+    std::vector<double> mEdgeLengths;
 };
 
 // The grid's column and row count and the entries each cell reserves for a
@@ -108,6 +133,7 @@ int clipSegmentByFace(const TovelView* view, const Face* face, std::vector<PlotS
 // Cuts piece index at the face's outline, marks it hidden or adds the part
 // before the face as a new piece.
 void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face& face, double depthTolerance);
+void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const FaceOutline& face, double depthTolerance);
 
 // Whether display option n (0 to 127) of the view is on; false without a view.
 bool hasViewOption(const TovelView* view, int option);
