@@ -226,16 +226,16 @@ void FaceGrid::layout(const double bounds[4], int32_t columns, int32_t rows, int
 
 void FaceGrid::Cell::remakeBlock(size_t n)
 {
-    const size_t first = n * kBlock;
-    const size_t last = std::min(bounds.size(), first + kBlock);
-    if (first >= last || n >= blockBounds.size()) {
+    if (n >= bounds.size()) {
         return;
     }
+    const size_t first = n / kBlock * kBlock;
+    const size_t last = std::min(bounds.size(), first + kBlock);
     std::array<double, 4> box = bounds[first];
     for (size_t k = first + 1; k < last; ++k) {
         widen(box, bounds[k]);
     }
-    blockBounds[n] = box;
+    blockBounds[n / kBlock] = box;
 }
 
 void FaceGrid::cellRange(const double rect[4], int32_t& firstColumn, int32_t& lastColumn, int32_t& firstRow,
@@ -272,6 +272,8 @@ void FaceGrid::insert(Face* face)
     cellRange(rect, c0, c1, r0, r1);
     const uint32_t record = uint32_t(mOutlines.size());
     FaceOutline outline = FaceOutline::of(*face);
+    const Location3* oldPoints = mOutlinePoints.data();
+    const double* oldLengths = mEdgeLengths.data();
     mOutlineStarts.push_back(mOutlinePoints.size());
     mOutlinePoints.insert(mOutlinePoints.end(), outline.points, outline.points + outline.count);
     for (size_t k = 0; k < outline.count; ++k) {
@@ -281,8 +283,16 @@ void FaceGrid::insert(Face* face)
         const double ey = b.y - a.y;
         mEdgeLengths.push_back(std::sqrt(ex * ex + ey * ey));
     }
-    outline.points = nullptr;
+    outline.points = mOutlinePoints.data() + mOutlineStarts.back();
+    outline.edgeLengths = mEdgeLengths.data() + mOutlineStarts.back();
     mOutlines.push_back(outline);
+    // The outlines point into the stores: after a store grew, again.
+    if (mOutlinePoints.data() != oldPoints || mEdgeLengths.data() != oldLengths) {
+        for (size_t n = 0; n < mOutlines.size(); ++n) {
+            mOutlines[n].points = mOutlinePoints.data() + mOutlineStarts[n];
+            mOutlines[n].edgeLengths = mEdgeLengths.data() + mOutlineStarts[n];
+        }
+    }
     for (int32_t i = c0; i <= c1; ++i) {
         for (int32_t j = r0; j <= r1; ++j) {
             Cell& c = mCells[size_t(i)][size_t(j)];
@@ -306,8 +316,8 @@ void FaceGrid::promote(Cell& cell, size_t position)
     std::swap(cell.bounds[position], cell.bounds[to]);
     std::swap(cell.outlines[position], cell.outlines[to]);
     if (position / kBlock != to / kBlock) {
-        cell.remakeBlock(position / kBlock);
-        cell.remakeBlock(to / kBlock);
+        cell.remakeBlock(position);
+        cell.remakeBlock(to);
     }
     if (position > w) {
         ++cell.promoted;
@@ -657,7 +667,7 @@ void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray
                 }
                 // The face's outline from the grid's store: the face itself
                 // is read only for a point.
-                const FaceOutline outline = grid.outline(cell.outlines[k]);
+                const FaceOutline& outline = grid.outline(cell.outlines[k]);
                 if (passesOver(outline, bothSides) || (!isPoint && line.misses(outline))) {
                     continue;
                 }

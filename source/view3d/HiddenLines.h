@@ -70,7 +70,7 @@ public:
         std::vector<uint32_t> outlines;
         int32_t promoted = 0;
 
-        // The box of run n made again from its faces.
+        // The box of the run holding position n made again from its faces.
         void remakeBlock(size_t n);
     };
     static constexpr size_t kBlock = 8;
@@ -95,13 +95,7 @@ public:
     Cell& cell(int32_t column, int32_t row) { return mCells[size_t(column)][size_t(row)]; }
     size_t getCellReserve() const { return mCellReserve; }
     // The outline of the face entered n-th, its points in the grid's store.
-    FaceOutline outline(uint32_t n) const
-    {
-        FaceOutline o = mOutlines[n];
-        o.points = mOutlinePoints.data() + mOutlineStarts[n];
-        o.edgeLengths = mEdgeLengths.data() + mOutlineStarts[n];
-        return o;
-    }
+    const FaceOutline& outline(uint32_t n) const { return mOutlines[n]; }
 
 private:
     double mBounds[4] = {0.0, 0.0, 0.0, 0.0};
