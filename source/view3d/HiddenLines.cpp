@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <array>
+#include <bit>
 #include <limits>
 #include <memory>
 #include <span>
@@ -657,34 +658,49 @@ void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray
             auto misses = [&](const std::array<double, 4>& b) {
                 return right < b[0] || left > b[2] || bottom < b[1] || top > b[3];
             };
-            for (size_t k = 0; k < count; ++k) {
-                if (k % FaceGrid::kBlock == 0 && misses(cell.blockBounds[k / FaceGrid::kBlock])) {
-                    k += FaceGrid::kBlock - 1;
+            // Without branches: the faces of a run that the box meets.
+            auto meeting = [&](size_t first, size_t last) {
+                uint32_t mask = 0;
+                for (size_t k = first; k < last; ++k) {
+                    const std::array<double, 4>& b = cell.bounds[k];
+                    const bool meets = !(right < b[0]) & !(left > b[2]) & !(bottom < b[1]) & !(top > b[3]);
+                    mask |= uint32_t(meets) << (k - first);
+                }
+                return mask;
+            };
+            for (size_t first = 0; first < count; first += FaceGrid::kBlock) {
+                if (misses(cell.blockBounds[first / FaceGrid::kBlock])) {
                     continue;
                 }
-                if (misses(cell.bounds[k])) {
-                    continue;
+                // The box only shrinks while the run is walked: a face it
+                // missed at the start stays missed.
+                for (uint32_t mask = meeting(first, std::min(count, first + FaceGrid::kBlock)); mask != 0;
+                     mask &= mask - 1) {
+                    const size_t k = first + size_t(std::countr_zero(mask));
+                    if (misses(cell.bounds[k])) {
+                        continue;
+                    }
+                    // The face's outline from the grid's store: the face itself
+                    // is read only for a point.
+                    const FaceOutline& outline = grid.outline(cell.outlines[k]);
+                    if (passesOver(outline, bothSides) || (!isPoint && line.misses(outline))) {
+                        continue;
+                    }
+                    const int result = isPoint ? clipSegmentByFace(view, cell.faces[k], pieces, live, true, G)
+                                               : clipPieces(outline, pieces, G);
+                    if (result == 0 || result == 3) {
+                        piecesBounds(pieces, live);
+                        left = live[0] - kBoundsSlack;
+                        top = live[1] - kBoundsSlack;
+                        right = live[2] + kBoundsSlack;
+                        bottom = live[3] + kBoundsSlack;
+                    }
+                    if (result == 1 || !pieces.empty()) {
+                        continue;
+                    }
+                    FaceGrid::promote(cell, k);
+                    return;
                 }
-                // The face's outline from the grid's store: the face itself
-                // is read only for a point.
-                const FaceOutline& outline = grid.outline(cell.outlines[k]);
-                if (passesOver(outline, bothSides) || (!isPoint && line.misses(outline))) {
-                    continue;
-                }
-                const int result = isPoint ? clipSegmentByFace(view, cell.faces[k], pieces, live, true, G)
-                                           : clipPieces(outline, pieces, G);
-                if (result == 0 || result == 3) {
-                    piecesBounds(pieces, live);
-                    left = live[0] - kBoundsSlack;
-                    top = live[1] - kBoundsSlack;
-                    right = live[2] + kBoundsSlack;
-                    bottom = live[3] + kBoundsSlack;
-                }
-                if (result == 1 || !pieces.empty()) {
-                    continue;
-                }
-                FaceGrid::promote(cell, k);
-                return;
             }
         }
     }
