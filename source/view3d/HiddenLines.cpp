@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <cmath>
 #include <array>
+#include <bit>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -80,7 +82,7 @@ Location3 pieceAt(const Location3& a, const Location3& b, double t)
 
 // How much nearer the face's plane is than the point (depth grows towards
 // the viewer).
-double faceNearerBy(const Face& face, const Location3& p)
+double faceNearerBy(const FaceOutline& face, const Location3& p)
 {
     return face.depthAt(p.x, p.y) - p.z;
 }
@@ -119,6 +121,53 @@ double unitDot3(const Location3& a0, const Location3& a1, const Location3& b0, c
     }
     return (ax * bx + ay * by + az * bz) / (la * lb);
 }
+
+void widen(std::array<double, 4>& box, const std::array<double, 4>& b)
+{
+    box[0] = std::min(box[0], b[0]);
+    box[1] = std::min(box[1], b[1]);
+    box[2] = std::max(box[2], b[2]);
+    box[3] = std::max(box[3], b[3]);
+}
+
+// The line through a segment, for telling which faces lie wholly on one
+// side of it.
+struct SegmentLine {
+    double x = 0.0;
+    double y = 0.0;
+    double dx = 0.0;
+    double dy = 0.0;
+    double margin = 0.0;
+    bool usable = false;
+
+    explicit SegmentLine(const PlotSegment& segment)
+        : x(segment.start.x), y(segment.start.y), dx(segment.end.x - segment.start.x),
+          dy(segment.end.y - segment.start.y)
+    {
+        const double length = std::sqrt(dx * dx + dy * dy);
+        usable = length > kDegenerate;
+        // Far wider than any tolerance of the clipping.
+        margin = 1e-7 * length;
+    }
+
+    // Whether every vertex of the outline lies clearly on one side: then
+    // neither the segment nor any piece of it can touch the face, and
+    // clipping by it would change nothing.
+    bool misses(const FaceOutline& outline) const
+    {
+        if (!usable || outline.count == 0) {
+            return false;
+        }
+        bool above = true;
+        bool below = true;
+        for (size_t i = 0; i < outline.count && (above || below); ++i) {
+            const double side = dx * (outline.points[i].y - y) - dy * (outline.points[i].x - x);
+            above = above && side > margin;
+            below = below && side < -margin;
+        }
+        return above || below;
+    }
+};
 
 // The program-wide state of the removal, reused by every batch.
 struct HiddenLineState {
@@ -159,6 +208,10 @@ void FaceGrid::layout(const double bounds[4], int32_t columns, int32_t rows, int
     mCellHeight = (mBounds[3] - mBounds[1]) / mRows;
     mCellReserve = size_t(std::max(cellReserve, 0));
     mCells.assign(size_t(mColumns), std::vector<Cell>(size_t(mRows)));
+    mOutlinePoints.clear();
+    mOutlines.clear();
+    mOutlineStarts.clear();
+    mEdgeLengths.clear();
     for (int32_t i = 0; i < mColumns; ++i) {
         for (int32_t j = 0; j < mRows; ++j) {
             Cell& c = mCells[size_t(i)][size_t(j)];
@@ -170,6 +223,20 @@ void FaceGrid::layout(const double bounds[4], int32_t columns, int32_t rows, int
             c.bounds.reserve(mCellReserve);
         }
     }
+}
+
+void FaceGrid::Cell::remakeBlock(size_t n)
+{
+    if (n >= bounds.size()) {
+        return;
+    }
+    const size_t first = n / kBlock * kBlock;
+    const size_t last = std::min(bounds.size(), first + kBlock);
+    std::array<double, 4> box = bounds[first];
+    for (size_t k = first + 1; k < last; ++k) {
+        widen(box, bounds[k]);
+    }
+    blockBounds[n / kBlock] = box;
 }
 
 void FaceGrid::cellRange(const double rect[4], int32_t& firstColumn, int32_t& lastColumn, int32_t& firstRow,
@@ -204,11 +271,40 @@ void FaceGrid::insert(Face* face)
     int32_t r0 = 0;
     int32_t r1 = 0;
     cellRange(rect, c0, c1, r0, r1);
+    const uint32_t record = uint32_t(mOutlines.size());
+    FaceOutline outline = FaceOutline::of(*face);
+    const Location3* oldPoints = mOutlinePoints.data();
+    const double* oldLengths = mEdgeLengths.data();
+    mOutlineStarts.push_back(mOutlinePoints.size());
+    mOutlinePoints.insert(mOutlinePoints.end(), outline.points, outline.points + outline.count);
+    for (size_t k = 0; k < outline.count; ++k) {
+        const Location3& a = outline.points[k];
+        const Location3& b = outline.points[k + 1 == outline.count ? 0 : k + 1];
+        const double ex = b.x - a.x;
+        const double ey = b.y - a.y;
+        mEdgeLengths.push_back(std::sqrt(ex * ex + ey * ey));
+    }
+    outline.points = mOutlinePoints.data() + mOutlineStarts.back();
+    outline.edgeLengths = mEdgeLengths.data() + mOutlineStarts.back();
+    mOutlines.push_back(outline);
+    // The outlines point into the stores: after a store grew, again.
+    if (mOutlinePoints.data() != oldPoints || mEdgeLengths.data() != oldLengths) {
+        for (size_t n = 0; n < mOutlines.size(); ++n) {
+            mOutlines[n].points = mOutlinePoints.data() + mOutlineStarts[n];
+            mOutlines[n].edgeLengths = mEdgeLengths.data() + mOutlineStarts[n];
+        }
+    }
     for (int32_t i = c0; i <= c1; ++i) {
         for (int32_t j = r0; j <= r1; ++j) {
             Cell& c = mCells[size_t(i)][size_t(j)];
             c.faces.push_back(face);
             c.bounds.push_back({rect[0], rect[1], rect[2], rect[3]});
+            c.outlines.push_back(record);
+            if ((c.bounds.size() - 1) % kBlock == 0) {
+                c.blockBounds.push_back(c.bounds.back());
+            } else {
+                widen(c.blockBounds.back(), c.bounds.back());
+            }
         }
     }
 }
@@ -219,6 +315,11 @@ void FaceGrid::promote(Cell& cell, size_t position)
     const size_t to = position > w ? w : position / 2;
     std::swap(cell.faces[position], cell.faces[to]);
     std::swap(cell.bounds[position], cell.bounds[to]);
+    std::swap(cell.outlines[position], cell.outlines[to]);
+    if (position / kBlock != to / kBlock) {
+        cell.remakeBlock(position);
+        cell.remakeBlock(to);
+    }
     if (position > w) {
         ++cell.promoted;
     }
@@ -247,9 +348,45 @@ bool hasViewOption(const TovelView* view, int option)
 
 // --- Clipping ------------------------------------------------------------------------------
 
+FaceOutline FaceOutline::of(const Face& face)
+{
+    FaceOutline o;
+    o.points = face.getProjected().data();
+    o.count = std::min(face.getProjected().size(), size_t(kMaxClipVertices));
+    std::copy(face.mProjectedPlane, face.mProjectedPlane + 3, o.plane);
+    o.edgeFlags = face.mEdgeFlags;
+    o.kind = face.mKind;
+    o.picture = face.isPictureFace();
+    o.pickBothSides = face.hasFlag(Face::kPickBothSides);
+    o.specialPen = face.hasFlag(Face::kSpecialPen);
+    return o;
+}
+
+bool FaceOutline::isEdgeDrawn(int32_t edge) const
+{
+    return edge < Face::kFlaggedEdges ? (edgeFlags & (1u << edge)) != 0 : kind != Face::kKindHidingExtraEdges;
+}
+
+double FaceOutline::depthAt(double x, double y) const
+{
+    const double a = plane[0];
+    const double b = plane[1];
+    const double c = plane[2];
+    if (c == 0.0 || count == 0) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const Location3& v = points[0];
+    return -(a * x + b * y - (a * v.x + b * v.y + c * v.z)) / c;
+}
+
 void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face& face, double G)
 {
-    const double c = face.mProjectedPlane[2];
+    clipPieceByFace(pieces, index, FaceOutline::of(face), G);
+}
+
+void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const FaceOutline& face, double G)
+{
+    const double c = face.plane[2];
     PlotSegment& piece = pieces[index];
     const Location3 p0 = piece.start;
     const Location3 p1 = piece.end;
@@ -259,14 +396,18 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
     if (std::fabs(c) < kDegenerate || pieceLength < kDegenerate) {
         return;
     }
-    const std::vector<Location3>& projected = face.getProjected();
-    const int32_t m = std::min<int32_t>(int32_t(projected.size()), kMaxClipVertices);
+    const Location3* projected = face.points;
+    const int32_t m = int32_t(face.count);
     // The polygon's edges walked with the inside on the left.
+    // The ends point into the face's outline: the store below is then
+    // left unfilled until each edge is made.
     struct Edge {
-        Location3 a;
-        Location3 b;
+        const Location3* from;
+        const Location3* to;
         int32_t number;
         double length;
+        const Location3& a() const { return *from; }
+        const Location3& b() const { return *to; }
     };
     // At most 48 edges: kept on the stack, as this runs for every piece
     // and every face that may hide it.
@@ -282,18 +423,18 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
     for (int32_t i = 0; i < m; ++i) {
         const int32_t j = i + 1 == m ? 0 : i + 1;
         Edge& e = edgeStore[edgeCount];
-        e = c < 0.0 ? Edge{projected[size_t(j)], projected[size_t(i)], i, 0.0}
-                    : Edge{projected[size_t(i)], projected[size_t(j)], i, 0.0};
-        const double ex = e.b.x - e.a.x;
-        const double ey = e.b.y - e.a.y;
-        e.length = std::sqrt(ex * ex + ey * ey);
+        e = c < 0.0 ? Edge{&projected[j], &projected[i], i, 0.0} : Edge{&projected[i], &projected[j], i, 0.0};
+        const double ex = e.b().x - e.a().x;
+        const double ey = e.b().y - e.a().y;
+        // Either way round the same length.
+        e.length = face.edgeLengths != nullptr ? face.edgeLengths[i] : std::sqrt(ex * ex + ey * ey);
         if (e.length < kShortEdge) {
             continue;
         }
         ++edgeCount;
         const double length = e.length;
-        const double d0 = (ex * (p0.y - e.a.y) - ey * (p0.x - e.a.x)) / length;
-        const double d1 = (ex * (p1.y - e.a.y) - ey * (p1.x - e.a.x)) / length;
+        const double d0 = (ex * (p0.y - e.a().y) - ey * (p0.x - e.a().x)) / length;
+        const double d1 = (ex * (p1.y - e.a().y) - ey * (p1.x - e.a().x)) / length;
         const bool out0 = d0 < -kOnLine;
         const bool out1 = d1 < -kOnLine;
         const bool on0 = std::fabs(d0) <= kOnLine;
@@ -309,8 +450,8 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
             alongUndrawnEdge = true;
             continue;
         }
-        if (on0 && on1 && std::fabs(std::fabs(unitDot3(p0, p1, e.a, e.b)) - 1.0) <= kDegenerate &&
-            distanceFromLine(e.a, p0, p1) <= G) {
+        if (on0 && on1 && std::fabs(std::fabs(unitDot3(p0, p1, e.a(), e.b())) - 1.0) <= kDegenerate &&
+            distanceFromLine(e.a(), p0, p1) <= G) {
             // The piece runs along the face's drawn outline in the same
             // place: the face does not hide it.
             return;
@@ -320,8 +461,8 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
         }
         if (on0 && on1) {
             const bool alongX = std::fabs(ex) > std::fabs(ey);
-            const double lo = alongX ? std::min(e.a.x, e.b.x) : std::min(e.a.y, e.b.y);
-            const double hi = alongX ? std::max(e.a.x, e.b.x) : std::max(e.a.y, e.b.y);
+            const double lo = alongX ? std::min(e.a().x, e.b().x) : std::min(e.a().y, e.b().y);
+            const double hi = alongX ? std::max(e.a().x, e.b().x) : std::max(e.a().y, e.b().y);
             const double q0 = alongX ? p0.x : p0.y;
             const double q1 = alongX ? p1.x : p1.y;
             if (std::min(q0, q1) >= lo - kOnLine && std::max(q0, q1) <= hi + kOnLine) {
@@ -346,17 +487,21 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
     std::array<double, kMaxClipVertices> crossingStore;
     size_t crossingCount = 0;
     for (const Edge& e : edges) {
-        const double ex = e.b.x - e.a.x;
-        const double ey = e.b.y - e.a.y;
+        const double ex = e.b().x - e.a().x;
+        const double ey = e.b().y - e.a().y;
         const double denominator = pdx * ey - pdy * ex;
         if (std::fabs(denominator) < kDegenerate * pieceLength * e.length) {
             continue;
         }
-        const double wx = e.a.x - p0.x;
-        const double wy = e.a.y - p0.y;
-        const double t = (wx * ey - wy * ex) / denominator;
+        const double wx = e.a().x - p0.x;
+        const double wy = e.a().y - p0.y;
+        // Where along the edge first: most edges are missed there.
         const double u = (wx * pdy - wy * pdx) / denominator;
-        if (t >= -kDegenerate && t <= 1.0 + kDegenerate && u >= -kCrossingSlack && u <= 1.0 + kCrossingSlack) {
+        if (!(u >= -kCrossingSlack && u <= 1.0 + kCrossingSlack)) {
+            continue;
+        }
+        const double t = (wx * ey - wy * ex) / denominator;
+        if (t >= -kDegenerate && t <= 1.0 + kDegenerate) {
             crossingStore[crossingCount++] = t;
         }
     }
@@ -408,15 +553,47 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face&
     }
 }
 
+namespace {
+
+// Faces that never hide a segment: pictures, and faces picked from both
+// sides unless the view asks for them facing the viewer.
+bool passesOver(const FaceOutline& face, bool bothSides)
+{
+    return face.picture || (face.pickBothSides && !(bothSides && face.plane[2] >= 0.0 && !face.specialPen));
+}
+
+// Every piece clipped by the face; 2 nothing left, 3 as many pieces as
+// before, 0 pieces added or removed.
+int clipPieces(const FaceOutline& face, std::vector<PlotSegment>& pieces, double G)
+{
+    const size_t before = pieces.size();
+    for (size_t i = 0; i < before; ++i) {
+        clipPieceByFace(pieces, i, face, G);
+    }
+    for (size_t i = 0; i < pieces.size();) {
+        if ((pieces[i].flags & PlotSegment::kHidden) != 0) {
+            pieces[i] = pieces.back();
+            pieces.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    if (pieces.empty()) {
+        return 2;
+    }
+    return pieces.size() == before ? 3 : 0;
+}
+
+} // namespace
+
 int clipSegmentByFace(const TovelView* view, const Face* face, std::vector<PlotSegment>& pieces,
                       const double bounds[4], bool isPoint, double G)
 {
-    if (pieces.empty() || face == nullptr || face->isPictureFace()) {
+    if (pieces.empty() || face == nullptr) {
         return 1;
     }
-    if (face->hasFlag(Face::kPickBothSides) &&
-        !(hasViewOption(view, kHiddenLineBothSidesOption) && face->mProjectedPlane[2] >= 0.0 &&
-          !face->hasFlag(Face::kSpecialPen))) {
+    const FaceOutline outline = FaceOutline::of(*face);
+    if (passesOver(outline, hasViewOption(view, kHiddenLineBothSidesOption))) {
         return 1;
     }
     if (bounds[2] + kBoundsSlack < face->getProjectedMinX() || bounds[0] - kBoundsSlack > face->getProjectedMaxX() ||
@@ -441,22 +618,7 @@ int clipSegmentByFace(const TovelView* view, const Face* face, std::vector<PlotS
         }
         return 3;
     }
-    const size_t before = pieces.size();
-    for (size_t i = 0; i < before; ++i) {
-        clipPieceByFace(pieces, i, *face, G);
-    }
-    for (size_t i = 0; i < pieces.size();) {
-        if ((pieces[i].flags & PlotSegment::kHidden) != 0) {
-            pieces[i] = pieces.back();
-            pieces.pop_back();
-        } else {
-            ++i;
-        }
-    }
-    if (pieces.empty()) {
-        return 2;
-    }
-    return pieces.size() == before ? 3 : 0;
+    return clipPieces(outline, pieces, G);
 }
 
 void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray& lines, double G,
@@ -476,6 +638,8 @@ void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray
     std::vector<PlotSegment>& pieces = hiddenLineState().pieces;
     pieces.assign(1, segment);
     double live[4] = {box[0], box[1], box[2], box[3]};
+    const SegmentLine line(segment);
+    const bool bothSides = hasViewOption(view, kHiddenLineBothSidesOption);
     for (int32_t i = c0; i <= c1; ++i) {
         for (int32_t j = r0; j <= r1; ++j) {
             FaceGrid::Cell& cell = grid.cell(i, j);
@@ -483,23 +647,60 @@ void clipSegmentAgainstGrid(const TovelView* view, FaceGrid& grid, PlotLineArray
                  outCode(segment.end.x, segment.end.y, cell.rect)) != 0) {
                 continue;
             }
-            for (size_t k = 0; k < cell.faces.size(); ++k) {
-                // The box of what is left of the segment rejects the faces
-                // that can no longer touch it.
-                const std::array<double, 4>& b = cell.bounds[k];
-                if (live[2] + kBoundsSlack < b[0] || live[0] - kBoundsSlack > b[2] || live[3] + kBoundsSlack < b[1] ||
-                    live[1] - kBoundsSlack > b[3]) {
+            const size_t count = cell.faces.size();
+            // The box of what is left of the segment, widened by the slack:
+            // it rejects the faces that can no longer touch the segment, a
+            // whole run at once where it misses the run's box.
+            double left = live[0] - kBoundsSlack;
+            double top = live[1] - kBoundsSlack;
+            double right = live[2] + kBoundsSlack;
+            double bottom = live[3] + kBoundsSlack;
+            auto misses = [&](const std::array<double, 4>& b) {
+                return right < b[0] || left > b[2] || bottom < b[1] || top > b[3];
+            };
+            // Without branches: the faces of a run that the box meets.
+            auto meeting = [&](size_t first, size_t last) {
+                uint32_t mask = 0;
+                for (size_t k = first; k < last; ++k) {
+                    const std::array<double, 4>& b = cell.bounds[k];
+                    const bool meets = !(right < b[0]) & !(left > b[2]) & !(bottom < b[1]) & !(top > b[3]);
+                    mask |= uint32_t(meets) << (k - first);
+                }
+                return mask;
+            };
+            for (size_t first = 0; first < count; first += FaceGrid::kBlock) {
+                if (misses(cell.blockBounds[first / FaceGrid::kBlock])) {
                     continue;
                 }
-                const int result = clipSegmentByFace(view, cell.faces[k], pieces, live, isPoint, G);
-                if (result == 0 || result == 3) {
-                    piecesBounds(pieces, live);
+                // The box only shrinks while the run is walked: a face it
+                // missed at the start stays missed.
+                for (uint32_t mask = meeting(first, std::min(count, first + FaceGrid::kBlock)); mask != 0;
+                     mask &= mask - 1) {
+                    const size_t k = first + size_t(std::countr_zero(mask));
+                    if (misses(cell.bounds[k])) {
+                        continue;
+                    }
+                    // The face's outline from the grid's store: the face itself
+                    // is read only for a point.
+                    const FaceOutline& outline = grid.outline(cell.outlines[k]);
+                    if (passesOver(outline, bothSides) || (!isPoint && line.misses(outline))) {
+                        continue;
+                    }
+                    const int result = isPoint ? clipSegmentByFace(view, cell.faces[k], pieces, live, true, G)
+                                               : clipPieces(outline, pieces, G);
+                    if (result == 0 || result == 3) {
+                        piecesBounds(pieces, live);
+                        left = live[0] - kBoundsSlack;
+                        top = live[1] - kBoundsSlack;
+                        right = live[2] + kBoundsSlack;
+                        bottom = live[3] + kBoundsSlack;
+                    }
+                    if (result == 1 || !pieces.empty()) {
+                        continue;
+                    }
+                    FaceGrid::promote(cell, k);
+                    return;
                 }
-                if (result == 1 || !pieces.empty()) {
-                    continue;
-                }
-                FaceGrid::promote(cell, k);
-                return;
             }
         }
     }

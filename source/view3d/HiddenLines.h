@@ -29,6 +29,28 @@ constexpr double kBoundsSlack = 1e6 * kEpsilon;
 constexpr int32_t kMaxClipVertices = 48;
 } // namespace hidden_lines
 
+// What the clipping reads of a face: the first vertices of its projected
+// outline, its projected plane and which edges it draws.
+struct FaceOutline {
+    const Location3* points = nullptr;
+    size_t count = 0;
+    // The length of edge i (from point i to the next), when known.
+    const double* edgeLengths = nullptr;
+    double plane[3] = {0.0, 0.0, 0.0};
+    uint32_t edgeFlags = 0;
+    int32_t kind = 0;
+    // Faces the clipping of segments passes over whatever the view.
+    bool picture = false;
+    bool pickBothSides = false;
+    bool specialPen = false;
+
+    // The outline read from the face itself.
+    static FaceOutline of(const Face& face);
+    bool isEdgeDrawn(int32_t edge) const;
+    // The depth of the plane at (x, y), as Face::depthAt.
+    double depthAt(double x, double y) const;
+};
+
 // The faces of a batch by the cells of a regular grid over their projected
 // bounds; the faces that hid a whole segment move to the front of a cell.
 class FaceGrid {
@@ -40,8 +62,18 @@ public:
         // kept beside it so that the faces a segment misses are passed over
         // without reading them.
         std::vector<std::array<double, 4>> bounds;
+        // The box round each run of kBlock consecutive faces: a segment
+        // missing it passes over the whole run, in the cell's own order.
+        std::vector<std::array<double, 4>> blockBounds;
+        // Each face's outline in the grid's own store: the clipping reads
+        // it there rather than reaching into the face.
+        std::vector<uint32_t> outlines;
         int32_t promoted = 0;
+
+        // The box of the run holding position n made again from its faces.
+        void remakeBlock(size_t n);
     };
+    static constexpr size_t kBlock = 8;
 
     // Bounds are left, top, right, bottom.
     void layout(const double bounds[4], int32_t columns, int32_t rows, int32_t cellReserve);
@@ -62,6 +94,8 @@ public:
     const double* getBounds() const { return mBounds; }
     Cell& cell(int32_t column, int32_t row) { return mCells[size_t(column)][size_t(row)]; }
     size_t getCellReserve() const { return mCellReserve; }
+    // The outline of the face entered n-th, its points in the grid's store.
+    const FaceOutline& outline(uint32_t n) const { return mOutlines[n]; }
 
 private:
     double mBounds[4] = {0.0, 0.0, 0.0, 0.0};
@@ -71,6 +105,12 @@ private:
     double mCellHeight = 1.0;
     size_t mCellReserve = 0;
     std::vector<std::vector<Cell>> mCells;
+    // The outlines of the faces in the order they were entered: the faces
+    // of one cell lie close together.
+    std::vector<Location3> mOutlinePoints;
+    std::vector<FaceOutline> mOutlines;
+    std::vector<size_t> mOutlineStarts;
+    std::vector<double> mEdgeLengths;
 };
 
 // The grid's column and row count and the entries each cell reserves for a
@@ -87,6 +127,7 @@ int clipSegmentByFace(const TovelView* view, const Face* face, std::vector<PlotS
 // Cuts piece index at the face's outline, marks it hidden or adds the part
 // before the face as a new piece.
 void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const Face& face, double depthTolerance);
+void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const FaceOutline& face, double depthTolerance);
 
 // Whether display option n (0 to 127) of the view is on; false without a view.
 bool hasViewOption(const TovelView* view, int option);

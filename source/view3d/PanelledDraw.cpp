@@ -2,6 +2,7 @@
 // and rows that each hold a bounded number of faces; each panel orders the
 // faces that meet it and paints them through a double buffer.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kPrefUsePanelsForBsp = 219;
 constexpr int kPrefPanelColumnFaces = 83;
+constexpr int kPrefMergeLinesOnLayouts = 123;
+constexpr double kOutlineMergeTolerance = 100000.0 * DBL_EPSILON;
 constexpr int kPrefPanelRowFaces = 134;
 constexpr int kTextDone = 2896;
 constexpr int kTextPanel = 7255;
@@ -121,6 +124,35 @@ void viewScene::drawScene(TovelView* view, windContext& context, const DeviceRec
         drawPanel(view, context, rect, flags);
     }
     showStatusText(kTextDone);
+}
+
+void viewScene::prepareObjectOutline(TovelView* view, const ObjectOutlineCollector& collector, bool layout)
+{
+    mCancelled = false;
+    const DeviceRect everywhere{-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX};
+    buildFaceList(view, mFaces, everywhere, 0);
+    DeviceRect area{};
+    getFacesRect(mFaces, everywhere, area);
+    showDrawTime timer(kTextTime);
+    if (usesBspOrdering()) {
+        refreshScene();
+        buildFaceList(view, mFaces, area, 0);
+        presortFaces(mFaces);
+        std::vector<Occluder> occluders;
+        selectOccluders(view, mFaces, occluders);
+        cullOccludedFaces(mFaces, occluders);
+        std::vector<Face*> local;
+        collectFacesInRect(area, local);
+        prepareFaceEdges(local, view, nullptr);
+        sortFaces(view, local, area.data());
+        clearFaceList(local);
+    }
+    if (layout && getPrefMgr().getInt(kPrefMergeLinesOnLayouts) == 0) {
+        return;
+    }
+    if (collector) {
+        collector(area, kOutlineMergeTolerance);
+    }
 }
 
 bool viewScene::prepareFaces(TovelView* view, windContext* context, std::vector<Face*>& list, const DeviceRect& rect,

@@ -681,6 +681,14 @@ public:
     void collectFacesInRect(const DeviceRect& rect, std::vector<Face*>& out) const;
     static void collectVisibleFaces(const std::vector<Face*>& list, std::vector<Face*>& out,
                                     const drawingContext& context);
+    // Receives the area an object's outline lines are drawn over and the
+    // tolerance they are merged with.
+    using ObjectOutlineCollector = std::function<void(const DeviceRect& area, double tolerance)>;
+    // Readies the scene for the outline lines of an object: the faces the
+    // view sees collected (and ordered under the tree ordering, as the
+    // drawing orders them), then the collector given their area; on a
+    // layout the collector is left out unless layouts merge lines.
+    void prepareObjectOutline(TovelView* view, const ObjectOutlineCollector& collector, bool layout);
     const DeviceRect& getLastDrawRect() const { return mLastDrawRect; }
     void setLastDrawRect(const DeviceRect& rect) { mLastDrawRect = rect; }
 

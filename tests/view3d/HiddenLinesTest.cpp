@@ -208,6 +208,35 @@ TEST(HiddenLines, AFaceThatHidesAWholeSegmentMovesForwardInItsCell)
     EXPECT_EQ(cell.promoted, 1);
 }
 
+TEST(HiddenLines, AFaceMovedIntoAnotherRunOfItsCellStillHidesWhatItCovers)
+{
+    // One cell: a small face first, a run of fillers, then a cover that
+    // hides a segment and swaps places with the small face.
+    SceneFixture f;
+    Face* small = f.add(square(30, -31, 31, -30, 1));
+    FaceGrid grid;
+    const double bounds[4] = {-1, -1, 40, 40};
+    grid.layout(bounds, 1, 1, 16);
+    grid.insert(small);
+    for (size_t i = 1; i < FaceGrid::kBlock + 1; ++i) {
+        grid.insert(f.add(square(2, -13, 3, -12, 1)));
+    }
+    Face* cover = f.add(square(0, -10, 10, 0, 1));
+    grid.insert(cover);
+    PlotLineArray lines;
+    clipSegmentAgainstGrid(nullptr, grid, lines, 0.0, segmentAt(2, 5, 8, 5, 0));
+    EXPECT_EQ(lines.getLineCount(), 0u);
+    ASSERT_EQ(grid.cell(0, 0).faces[0], cover);
+    EXPECT_EQ(grid.cell(0, 0).faces[FaceGrid::kBlock + 1], small);
+    // The small face now sits among the fillers' run, far from their box.
+    clipSegmentAgainstGrid(nullptr, grid, lines, 0.0, segmentAt(30.2, 30.5, 30.8, 30.5, 0));
+    EXPECT_EQ(lines.getLineCount(), 0u);
+    // A segment meeting no face's outline, though it crosses the run's box,
+    // stays whole.
+    clipSegmentAgainstGrid(nullptr, grid, lines, 0.0, segmentAt(12, 11, 12, 14, 0));
+    EXPECT_EQ(lines.getLineCount(), 1u);
+}
+
 TEST(HiddenLines, ACancelKeepsTheLinesFoundSoFar)
 {
     uint32_t now = 0;

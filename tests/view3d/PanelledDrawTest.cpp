@@ -1,6 +1,9 @@
 // Drawing a vector 3D view panel by panel: the panels give the same
 // picture as one pass, their status texts, faces across two panels, and
 // Esc in the second panel.
+#include <algorithm>
+#include <array>
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -8,8 +11,10 @@
 
 #include "app/StatusText.h"
 #include "draw/DrawFixture.h"
+#include "host/DebugOutput.h"
 #include "host/TickCount.h"
 #include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "HiddenSurfaceFixture.h"
 
 using hidden_test::SceneFixture;
@@ -118,5 +123,52 @@ TEST(PanelledDraw, EscInTheSecondPanelKeepsTheFirst)
     EXPECT_LT(drawn.size(), full.picture.target.painted(kPanelGrey).size());
     for (const auto& [x, y] : drawn) {
         ASSERT_EQ(cancelled.picture.target.at(x, y), full.picture.target.at(x, y)) << x << ", " << y;
+    }
+}
+
+TEST(PanelledDraw, TheOutlinePreparationGivesTheCollectorTheScenesAreaUnlessALayoutKeepsLinesApart)
+{
+    constexpr double k = 1.0 / 300.0;
+    for (const bool useBsp : {false, true}) {
+        testing_support::PreferencesGuard preferences;
+        getPrefMgr().setFlag(kPanelPrefUseBsp, useBsp);
+        std::vector<std::string> debug;
+        host::DebugOutputSink saved =
+            host::setDebugOutputSink([&](const std::string& text) { debug.push_back(text); });
+        SceneFixture f;
+        addPanelScene(f);
+        TovelView view;
+        std::vector<std::pair<viewScene::DeviceRect, double>> handed;
+        const auto collector = [&](const viewScene::DeviceRect& area, double tolerance) {
+            handed.emplace_back(area, tolerance);
+        };
+        f.scene->setCancelled(true);
+        f.scene->prepareObjectOutline(&view, collector, false);
+        EXPECT_FALSE(f.scene->isCancelled());
+        ASSERT_EQ(handed.size(), 1u) << useBsp;
+        // The squares span x -150 to 170 and y -100 to 90 (in 1/300): their
+        // device bounds, widened by one unit.
+        const Location3 a = f.scene->getConv3D()->planToDevice3(Location3(-150.0 * k, -100.0 * k, 0.0));
+        const Location3 b = f.scene->getConv3D()->planToDevice3(Location3(170.0 * k, 90.0 * k, 0.0));
+        const std::array<double, 4> expected{std::min(a.x, b.x) - 1.0, std::min(a.y, b.y) - 1.0,
+                                             std::max(a.x, b.x) + 1.0, std::max(a.y, b.y) + 1.0};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(handed[0].first[i], expected[i], 1e-6) << useBsp << " side " << i;
+        }
+        EXPECT_EQ(handed[0].second, 100000.0 * DBL_EPSILON);
+        // Only the tree ordering orders the faces here.
+        const auto sorted = std::count_if(debug.begin(), debug.end(), [](const std::string& text) {
+            return text.find("Sorted and split") != std::string::npos;
+        });
+        EXPECT_EQ(sorted, useBsp ? 1 : 0);
+
+        // A layout hands nothing over unless layouts merge their lines.
+        getPrefMgr().values().setInt(123, 0);
+        f.scene->prepareObjectOutline(&view, collector, true);
+        EXPECT_EQ(handed.size(), 1u);
+        getPrefMgr().values().setInt(123, 1);
+        f.scene->prepareObjectOutline(&view, collector, true);
+        EXPECT_EQ(handed.size(), 2u);
+        host::setDebugOutputSink(saved);
     }
 }
