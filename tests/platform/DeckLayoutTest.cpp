@@ -808,6 +808,34 @@ TEST_F(FramedDeck, ADeckHighOnFloorOneWithoutAFoundationStandsOnPostsDownToTheFl
     }
 }
 
+// A deck framed into its own plan, then framed again once a foundation
+// floor lies below: the framing moves down, only the planks stay, and none
+// of the first run's members is left behind on the deck's floor.
+TEST_F(FramedDeck, AFoundationBuiltUnderAFramedDeckTakesItsFramingAndLeavesThePlanks)
+{
+    makeDeck(0);
+    // The deck's floor raised 100 in: its posts reach down to the floor.
+    deckRoom->setFloorHeightRaw(100 * 16);
+    platform->setElevation(deckRoom->getFloorElevation());
+    deckRoom->frameDeckAt(Location2(60, 60));
+    const size_t first = deckMembersIn(*floor).size();
+    const size_t planks = deckMembersOfKind(*floor, DeckKind::isPlank).size();
+    ASSERT_GT(planks, 0u);
+    ASSERT_GT(first, planks);
+
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    plan& foundation = *document.getFloorPlan(0);
+    deckRoom->frameDeckAt(Location2(60, 60));
+    const std::vector<frameBox*> left = deckMembersIn(*floor);
+    EXPECT_EQ(left.size(), planks);
+    for (const frameBox* m : left) {
+        EXPECT_TRUE(m->isDeckPlank());
+    }
+    EXPECT_EQ(deckMembersIn(foundation).size(), first - planks);
+    EXPECT_FALSE(deckMembersOfKind(foundation, DeckKind::isBeam).empty());
+    EXPECT_FALSE(deckMembersOfKind(foundation, DeckKind::isPost).empty());
+}
+
 TEST_F(FramedDeck, TwoBorderPlanksLayEdgeBlockingAndThreeDoNot)
 {
     for (const int32_t border : {2, 3}) {
