@@ -61,14 +61,11 @@ Slab* makeSquareFooting(const Location2& centre, double halfWidth, const Vector2
     return footing;
 }
 
-// The floor's floor and ceiling heights, integer units. The floor heights of
-// the room model come with it; until then a floor stands at its base and its
-// ceiling lies at the room defaults' ceiling height.
-int32_t floorHeightOfInDeckPosts(const plan&) { return 0; }
-int32_t ceilingHeightOf(const plan& floor)
-{
-    return floor.getRoomParam() != nullptr ? floor.getRoomParam()->getCeilingHeight() : 0;
-}
+// The floor's floor and ceiling elevations, integer units: its room
+// defaults' heights over the floor's base elevation. A foundation floor's
+// base lies below the first floor's, so a post on it reaches down there.
+int32_t floorHeightOfInDeckPosts(const plan& floor) { return getRoomFloorHeight(nullptr, &floor, true); }
+int32_t ceilingHeightOf(const plan& floor) { return getRoomCeilingHeight(nullptr, &floor, 1); }
 
 bool isParallel(const Vector2& a, const Vector2& b) { return std::fabs(a.dx * b.dy - a.dy * b.dx) <= 0.0001; }
 

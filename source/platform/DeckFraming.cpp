@@ -211,6 +211,12 @@ void room::frameDeckAt(const Location2& point)
         return;
     }
     removeDeckMembers(*this, *target, *platform, false);
+    // A first-floor deck framed before its floor had a foundation below kept
+    // its joists, beams and posts in its own plan: they go too, or the deck
+    // would stand on two sets of framing once the foundation is there.
+    if (target != mPlan && mPlan->getFloorNumber() == 1) {
+        removeDeckMembers(*this, *mPlan, *platform, false);
+    }
     if (plan* holder = platform->getPlatformPlan()) {
         removeDeckMembers(*this, *holder, *platform, true);
     }

@@ -514,6 +514,8 @@ void buildDeckBeamsAndPosts(const platForm& platform, plan& where, const beamLin
                 continue;
             }
             where.getPicture().addObject(post, -1, 1);
+            // A post the user has hidden the layer of would not be seen.
+            post->showLayersIn(*document);
         }
     }
 }

@@ -65,6 +65,103 @@ pvector lineAcrossRegion(const polyLine& region, const Location2& through, const
     return pvector(start, Vector2(u.dx, u.dy, high - low + 2.0 * margin));
 }
 
+// The offsets of the outline's corners (of every loop) across the rows, to
+// the right of the row line, in ascending order; none when a loop has an
+// arc, whose crossings a band without corners does not settle.
+std::vector<double> straightOutlineOffsets(const polyLine& outline, const pvector& rowLine)
+{
+    std::vector<double> offsets;
+    for (const polyLine* loop : regionLoops(outline)) {
+        for (const Line* edge : loop->getEdges()) {
+            if (edge == nullptr) {
+                continue;
+            }
+            if (edge->isArc()) {
+                return {};
+            }
+            offsets.push_back(deckRightOf(rowLine, edge->getStart()));
+            offsets.push_back(deckRightOf(rowLine, edge->getEndPoint(ENDV)));
+        }
+    }
+    std::sort(offsets.begin(), offsets.end());
+    return offsets;
+}
+
+// Where the straight edges of the outline (every loop's) cross the line
+// inside, in order along it; false when an edge ends on the line or runs
+// along it, which the crossing search decides by rules of its own.
+bool interiorCrossings(const polyLine& outline, const pvector& line, std::vector<std::pair<double, const Line*>>& out)
+{
+    out.clear();
+    for (const polyLine* loop : regionLoops(outline)) {
+        for (const Line* edge : loop->getEdges()) {
+            if (edge == nullptr) {
+                continue;
+            }
+            const Location2 s = edge->getStart();
+            const Location2 t = edge->getEndPoint(ENDV);
+            const double ds = deckRightOf(line, s);
+            const double dt = deckRightOf(line, t);
+            if (ds == 0.0 || dt == 0.0) {
+                return false;
+            }
+            if ((ds < 0.0) == (dt < 0.0)) {
+                continue;
+            }
+            const double f = ds / (ds - dt);
+            const Location2 at(s.x + (t.x - s.x) * f, s.y + (t.y - s.y) * f);
+            out.emplace_back(line.distanceAlong(STARTV, at), edge);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return true;
+}
+
+// Whether a row's upper edge line crosses the outline as its lower one does
+// (lower holding the lower line's crossings as the search answered them),
+// so that the upper line's own search would change nothing the row is built
+// from. It does when no outline corner lies within an inch of the band
+// between the two lines (every edge crosses both lines or neither, inside,
+// away from its ends), both lines meet the same edges in the same order at
+// least 0.2 in apart (nothing the search merges or drops as too close), the
+// search kept every lower crossing or as many as it keeps, and no segment
+// of the lower line is short enough for the row to take the upper line's.
+bool upperCrossesAsLower(const polyLine& outline, const std::vector<double>& offsets,
+                         const std::vector<mergePoint>& lower, double low, double high, const pvector& lowerLine,
+                         const pvector& upperLine)
+{
+    const double inch = gRoundUnitsPerInch;
+    if (offsets.empty() || lower.size() < 2 || lower.size() % 2 != 0) {
+        return false;
+    }
+    const auto corner = std::lower_bound(offsets.begin(), offsets.end(), low - inch);
+    if (corner != offsets.end() && *corner <= high + inch) {
+        return false;
+    }
+    for (size_t j = 1; j < lower.size(); j += 2) {
+        if (lower[j].position - lower[j - 1].position < 2.0 * inch) {
+            return false;
+        }
+    }
+    std::vector<std::pair<double, const Line*>> below;
+    std::vector<std::pair<double, const Line*>> above;
+    if (!interiorCrossings(outline, lowerLine, below) || !interiorCrossings(outline, upperLine, above) ||
+        below.size() != above.size() ||
+        lower.size() != std::min(below.size(), size_t(kMostRowCrossings))) {
+        return false;
+    }
+    for (size_t j = 0; j < below.size(); ++j) {
+        if (below[j].second != above[j].second) {
+            return false;
+        }
+        if (j > 0 && (!(below[j].first - below[j - 1].first > 0.2 * inch) ||
+                      !(above[j].first - above[j - 1].first > 0.2 * inch))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void discardPlank(frameBox*& plank)
 {
     if (plank != nullptr) {
@@ -322,6 +419,7 @@ void layPlankRows(const platForm& platform, plan& where, double width, double ga
     }
     const Vector2 u = rowLine.getDirection(STARTV);
     const Vector2 normal(u.dy, -u.dx, 1.0);
+    const std::vector<double> vertexOffsets = straightOutlineOffsets(outline, rowLine);
     std::vector<mergePoint> lower;
     std::vector<mergePoint> upper;
     for (int32_t k = 0; k < int32_t(rows); ++k) {
@@ -335,7 +433,16 @@ void layPlankRows(const platForm& platform, plan& where, double width, double ga
         const pvector upperLine = lineAt(nk + width);
         const pvector centre = lineAt(nk + width / 2.0);
         const int32_t nl = intersectSegmentWithPolyLine(outline, lowerLine, lower, kMostRowCrossings, 0.0);
-        const int32_t nu = intersectSegmentWithPolyLine(outline, upperLine, upper, kMostRowCrossings, 0.0);
+        // The upper edge line crosses what the lower one does, in the same
+        // order, when the row's band holds no outline corner: its search is
+        // then needed only for a segment too short to build.
+        const bool upperAsLower =
+            upperCrossesAsLower(outline, vertexOffsets, lower, nk, nk + width, lowerLine, upperLine);
+        if (upperAsLower) {
+            upper.clear();
+        }
+        const int32_t nu = upperAsLower ? nl : intersectSegmentWithPolyLine(outline, upperLine, upper,
+                                                                             kMostRowCrossings, 0.0);
         const bool useUpper = nl < nu;
         std::vector<mergePoint> used = useUpper ? upper : lower;
         if (used.empty()) {

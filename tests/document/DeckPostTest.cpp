@@ -16,6 +16,7 @@
 #include "platform/platForm.h"
 #include "roof/roofParms.h"
 #include "rooms/room.h"
+#include "rooms/roomParam.h"
 #include "terrain/Terrain.h"
 
 namespace {
@@ -179,6 +180,40 @@ TEST(DeckPost, AMetricFootingIsThickerAndHigherButKeepsItsRadius)
         EXPECT_DOUBLE_EQ(placed.post->getWidth(), 6.4);
     }
     setMetricUnits(false);
+}
+
+// A foundation floor lies below the first floor's base: a post on it with no
+// platform under it reaches down to that floor's own base elevation, and
+// without a beam or a platform above it rises to the floor's ceiling over
+// that base.
+TEST(DeckPost, OnAFoundationFloorAPostReachesFromItsTopDownToTheFloorsBase)
+{
+    DeckFixture f;
+    f.document.setFloorPlan(0, std::make_unique<plan>(&f.document));
+    plan* foundation = f.document.getFloorPlan(0);
+    roomParam* defaults = foundation->createRoomParams();
+    defaults->setFloorElevation(-48 * 16);
+    defaults->setCeilingHeight(40 * 16);
+    auto* beam = new frameBox();
+    beam->setKind(frameBox::Kind::isBeam, true);
+    beam->setAxis(pvector(Location2(0, 0), Location2(200, 0)));
+    beam->setWidth(6.0);
+    beam->setDepth(10.0);
+    beam->setEndHeights(-8.0, -8.0);
+    foundation->getPicture().addObject(beam);
+
+    Slab* footing = nullptr;
+    std::unique_ptr<frameBox> post(foundation->placeDeckPost(Location2(100, 1), footing, kReach));
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(footing, nullptr);
+    EXPECT_DOUBLE_EQ(post->getEndHeight(STARTV), -18.0);
+    EXPECT_DOUBLE_EQ(post->getDepth(), 48.0 - 18.0);
+
+    // Away from the beam: from the ceiling 40 in over the base down to it.
+    std::unique_ptr<frameBox> free(foundation->placeDeckPost(Location2(100, 300), footing, kReach));
+    ASSERT_NE(free, nullptr);
+    EXPECT_DOUBLE_EQ(free->getEndHeight(STARTV), -8.0);
+    EXPECT_DOUBLE_EQ(free->getDepth(), 40.0);
 }
 
 TEST(DeckPost, APostNotAboveItsFootingIsDroppedAndTheFootingHandedBack)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "model/LayerID.h"
 #include "platform/DeckLayout.h"
 #include "platform/frameBox.h"
 #include "platform/platEd.h"
@@ -361,6 +363,31 @@ TEST_F(DeckWalls, EdgeBeamLinesLieInsideTheFreeEdgesAlongTheBeams)
     count = 0;
     addEdgeBeamLines(document, *narrow, pvector(Location2(0, 0), Vector2(0, 1, 1)), records, count, kMostBeamLines);
     EXPECT_EQ(count, 0);
+}
+
+// A post made shows its layer in the document, even when it was hidden.
+TEST(DeckBeams, APostsLayerIsShownOnceItIsMade)
+{
+    DeckFloor floors;
+    platForm* platform = floors.deck(box(-1000, -1000, 1000, 1000));
+    beamLineRecord record;
+    record.line = pvector(Location2(0, 0), Vector2(1, 0, 24.0));
+    buildDeckBeamsAndPosts(*platform, floors.floor(0), &record, 1, 3.5, 116, 0);
+    const std::vector<frameBox*> first = deckMembersOfKind(floors.floor(0), DeckKind::isPost);
+    ASSERT_EQ(first.size(), 1u);
+    std::set<LayerID> layers;
+    first.front()->addToLayerList(layers);
+    ASSERT_FALSE(layers.empty());
+    for (const LayerID id : layers) {
+        floors.document.setLayerDisplayed(id, false);
+        ASSERT_FALSE(floors.document.isLayerDisplayed(id));
+    }
+    record.line = pvector(Location2(0, 200), Vector2(1, 0, 24.0));
+    buildDeckBeamsAndPosts(*platform, floors.floor(0), &record, 1, 3.5, 116, 0);
+    ASSERT_EQ(deckMembersOfKind(floors.floor(0), DeckKind::isPost).size(), 2u);
+    for (const LayerID id : layers) {
+        EXPECT_TRUE(floors.document.isLayerDisplayed(id)) << id;
+    }
 }
 
 TEST(DeckBeams, BeamsOfAFootAndMoreGetPostsAtMostEightFeetApart)
@@ -806,6 +833,34 @@ TEST_F(FramedDeck, ADeckHighOnFloorOneWithoutAFoundationStandsOnPostsDownToTheFl
         EXPECT_NEAR(post->getEndHeight(STARTV), underside, 1e-9);
         EXPECT_NEAR(post->getDepth(), underside, 1e-9);
     }
+}
+
+// A deck framed into its own plan, then framed again once a foundation
+// floor lies below: the framing moves down, only the planks stay, and none
+// of the first run's members is left behind on the deck's floor.
+TEST_F(FramedDeck, AFoundationBuiltUnderAFramedDeckTakesItsFramingAndLeavesThePlanks)
+{
+    makeDeck(0);
+    // The deck's floor raised 100 in: its posts reach down to the floor.
+    deckRoom->setFloorHeightRaw(100 * 16);
+    platform->setElevation(deckRoom->getFloorElevation());
+    deckRoom->frameDeckAt(Location2(60, 60));
+    const size_t first = deckMembersIn(*floor).size();
+    const size_t planks = deckMembersOfKind(*floor, DeckKind::isPlank).size();
+    ASSERT_GT(planks, 0u);
+    ASSERT_GT(first, planks);
+
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    plan& foundation = *document.getFloorPlan(0);
+    deckRoom->frameDeckAt(Location2(60, 60));
+    const std::vector<frameBox*> left = deckMembersIn(*floor);
+    EXPECT_EQ(left.size(), planks);
+    for (const frameBox* m : left) {
+        EXPECT_TRUE(m->isDeckPlank());
+    }
+    EXPECT_EQ(deckMembersIn(foundation).size(), first - planks);
+    EXPECT_FALSE(deckMembersOfKind(foundation, DeckKind::isBeam).empty());
+    EXPECT_FALSE(deckMembersOfKind(foundation, DeckKind::isPost).empty());
 }
 
 TEST_F(FramedDeck, TwoBorderPlanksLayEdgeBlockingAndThreeDoNot)

@@ -86,7 +86,15 @@ SavedWalls readSavedWalls(const fs::path& path)
 // Build > Deck > Polygon Shaped Deck...: true when its settings dialog opened.
 bool openPolygonDeckDialog(road::RoadSession& session)
 {
-    session.chooseMenu({"alt+b", "d", "Right", "p"});
+    // Build gives its letter D to Deck and to Door, and which of the two a
+    // letter reaches depends on the menu's earlier use: Deck is reached as
+    // the item after the first (Wall) instead.
+    // Home may find Wall highlighted already and change nothing on the
+    // screen, so it is not a step of a menu walk that waits for a change.
+    session.chooseMenu({"alt+b"});
+    session.keys({"Home"});
+    session.settle(1000ms);
+    session.chooseMenu({"Down", "Right", "p"});
     return session.waitForWindow("^New Polygon Shaped Deck$", 10s).has_value();
 }
 
@@ -399,12 +407,72 @@ TEST(WallToolRoad, APolygonShapedDeckOfSixSidesBuildsSixJoinedRailingsWhereTheCl
     EXPECT_TRUE(session.programRunning());
 }
 
+namespace {
+
+// What the deck test needs of a framing member, kept past the read document.
+struct DeckMember {
+    double width = 0.0;
+    double length = 0.0;
+    double top = 0.0;
+    double underside = 0.0;
+    bool floor = false;
+    std::string name;
+    pvector axis;
+};
+
+// The framing members of a floor plan by kind, and how many lack the deck
+// mark.
+struct DeckMembers {
+    std::vector<DeckMember> planks, joists, rims, beams, posts;
+    size_t notDeck = 0;
+    size_t count() const { return planks.size() + joists.size() + rims.size() + beams.size() + posts.size(); }
+};
+
+DeckMembers deckMembersOf(plan& floor)
+{
+    DeckMembers found;
+    const auto& list = floor.getPicture().getObjectList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        const auto* member = dynamic_cast<const frameBox*>(list.getAt(i));
+        if (member == nullptr) {
+            continue;
+        }
+        found.notDeck += member->getKind(frameBox::Kind::isDeck) ? 0 : 1;
+        const DeckMember kept{member->getWidth(),
+                              member->getAxis().getLength(),
+                              member->getEndHeight(STARTV),
+                              member->getEndHeight(STARTV) - member->getDepth(),
+                              member->getKind(frameBox::Kind::isFloor),
+                              loadResourceString(member->getTypeNameStringId()),
+                              member->getAxis()};
+        if (member->getKind(frameBox::Kind::isPlank)) {
+            found.planks.push_back(kept);
+        } else if (member->isBeam()) {
+            found.beams.push_back(kept);
+        } else if (member->isPost()) {
+            found.posts.push_back(kept);
+        } else if (member->getKind(frameBox::Kind::isRimJoist)) {
+            found.rims.push_back(kept);
+        } else if (!member->getKind(frameBox::Kind::isBlocking)) {
+            found.joists.push_back(kept);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 // A square deck of 10 ft sides placed in a new plan (no floor below) is
 // framed in its own plan when the click builds it: planks cover it, joists
-// and rims carry them and beams lie under the joists, all deck members. The
-// road session's plan is metric (its locale), where a bare number is read in
-// millimetres: 10 ft is typed as 3048 mm.
-TEST(WallToolRoad, APolygonShapedDeckOfFourTenFootSidesIsFramedWithPlanksJoistsAndBeams)
+// and rims carry them and beams lie under the joists, all deck members. At
+// floor level nothing lies below the beams for posts. The road session's
+// plan is metric (its locale), where a bare number is read in millimetres:
+// 10 ft is typed as 3048 mm. Then Build Foundation puts a floor below, and a
+// second such deck placed beside the first frames both decks again into the
+// foundation's plan: there the beams stand on posts at most 8 ft apart
+// reaching down to the foundation's floor, and the decks' floor keeps only
+// the planks.
+TEST(WallToolRoad, APolygonShapedDeckOfFourTenFootSidesIsFramedAndOverAFoundationStandsOnPosts)
 {
     road::RoadSession session("road-framed-deck");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -417,17 +485,7 @@ TEST(WallToolRoad, APolygonShapedDeckOfFourTenFootSidesIsFramedWithPlanksJoistsA
     const fs::path deck = session.folder() / "framed.plan";
     ASSERT_TRUE(placePolygonDeckAndSave(session, *frame, *empty, deck)) << session.windowName(*frame);
 
-    // What the test needs of a member, kept past the read document.
-    struct Member {
-        double width = 0.0;
-        double length = 0.0;
-        double top = 0.0;
-        double underside = 0.0;
-        bool floor = false;
-        std::string name;
-    };
-    std::vector<Member> planks, joists, rims, beams;
-    size_t notDeck = 0;
+    DeckMembers members;
     // The plan's inch (as its sizes round it, and exactly) and the railings'
     // lengths, read while its units hold.
     double inch = 0.0;
@@ -445,27 +503,7 @@ TEST(WallToolRoad, APolygonShapedDeckOfFourTenFootSidesIsFramedWithPlanksJoistsA
                 inset = PolygonInfo::referenceLineOffset(*floor.getGenInfo(), wall->getThickness());
             }
         }
-        const auto& list = floor.getPicture().getObjectList();
-        for (int32_t i = 0; i < list.size(); ++i) {
-            const auto* member = dynamic_cast<const frameBox*>(list.getAt(i));
-            if (member == nullptr) {
-                continue;
-            }
-            notDeck += member->getKind(frameBox::Kind::isDeck) ? 0 : 1;
-            const Member kept{member->getWidth(), member->getAxis().getLength(), member->getEndHeight(STARTV),
-                              member->getEndHeight(STARTV) - member->getDepth(),
-                              member->getKind(frameBox::Kind::isFloor),
-                              loadResourceString(member->getTypeNameStringId())};
-            if (member->getKind(frameBox::Kind::isPlank)) {
-                planks.push_back(kept);
-            } else if (member->isBeam()) {
-                beams.push_back(kept);
-            } else if (member->getKind(frameBox::Kind::isRimJoist)) {
-                rims.push_back(kept);
-            } else if (!member->getKind(frameBox::Kind::isBlocking) && !member->isPost()) {
-                joists.push_back(kept);
-            }
-        }
+        members = deckMembersOf(floor);
     });
     ASSERT_EQ(why, "");
     ASSERT_EQ(railings.size(), 4u);
@@ -473,11 +511,12 @@ TEST(WallToolRoad, APolygonShapedDeckOfFourTenFootSidesIsFramedWithPlanksJoistsA
         EXPECT_NEAR(length + 2.0 * inset, 120.0 * exactInch, 1e-6)
             << "a railing of " << length << " inside by " << inset << ", inch " << exactInch;
     }
-    EXPECT_EQ(notDeck, 0u) << "framing members without the deck mark";
-    ASSERT_FALSE(planks.empty()) << "the deck was not planked";
-    EXPECT_FALSE(joists.empty()) << "no deck joists";
-    EXPECT_FALSE(rims.empty()) << "no rims";
-    EXPECT_FALSE(beams.empty()) << "no beams";
+    EXPECT_EQ(members.notDeck, 0u) << "framing members without the deck mark";
+    ASSERT_FALSE(members.planks.empty()) << "the deck was not planked";
+    EXPECT_FALSE(members.joists.empty()) << "no deck joists";
+    EXPECT_FALSE(members.rims.empty()) << "no rims";
+    EXPECT_FALSE(members.beams.empty()) << "no beams";
+    EXPECT_TRUE(members.posts.empty()) << "posts under a deck at floor level";
 
     // The planks: "Deck plank" floor members 5.5 in wide as the plan's units
     // round it (a row ripped along an edge is narrower), together covering
@@ -485,7 +524,7 @@ TEST(WallToolRoad, APolygonShapedDeckOfFourTenFootSidesIsFramedWithPlanksJoistsA
     double plankArea = 0.0;
     size_t fullWidth = 0;
     double plankUnderside = 1e300;
-    for (const Member& plank : planks) {
+    for (const DeckMember& plank : members.planks) {
         EXPECT_TRUE(plank.floor);
         EXPECT_EQ(plank.name, "Deck plank");
         EXPECT_LE(plank.width, 5.5 * inch + 0.25 * inch);
@@ -493,22 +532,99 @@ TEST(WallToolRoad, APolygonShapedDeckOfFourTenFootSidesIsFramedWithPlanksJoistsA
         plankArea += plank.width * plank.length;
         plankUnderside = std::min(plankUnderside, plank.underside);
     }
-    EXPECT_GE(fullWidth * 5, planks.size() * 4) << fullWidth << " of " << planks.size() << " planks 5.5 in wide";
+    EXPECT_GE(fullWidth * 5, members.planks.size() * 4)
+        << fullWidth << " of " << members.planks.size() << " planks 5.5 in wide";
     const double square = 120.0 * exactInch - 2.0 * inset;
-    EXPECT_NEAR(plankArea, square * square * 5.5 / 5.6875, 0.06 * square * square) << planks.size() << " planks";
+    EXPECT_NEAR(plankArea, square * square * 5.5 / 5.6875, 0.06 * square * square)
+        << members.planks.size() << " planks";
 
     // Joists, rims and beams lie under the planks, the beams under the joists.
     double joistUnderside = 1e300;
-    for (const std::vector<Member>* under : {&joists, &rims, &beams}) {
-        for (const Member& member : *under) {
+    for (const std::vector<DeckMember>* under : {&members.joists, &members.rims, &members.beams}) {
+        for (const DeckMember& member : *under) {
             EXPECT_LE(member.top, plankUnderside + 1e-6);
-            if (under != &beams) {
+            if (under != &members.beams) {
                 joistUnderside = std::min(joistUnderside, member.underside);
             }
         }
     }
-    for (const Member& beam : beams) {
+    for (const DeckMember& beam : members.beams) {
         EXPECT_LE(beam.top, joistUnderside + 1e-6);
+    }
+
+    // Build > Floor > Build Foundation, then back up to the first floor.
+    ASSERT_EQ(road::buildFoundationWithDefaults(session), "");
+    session.settle();
+    session.chooseMenu({"alt+t", "r", "u"});
+    session.moveOffWindow();
+    session.settle();
+    const auto shown = session.screenshot();
+    ASSERT_TRUE(shown.has_value());
+    const int cx = shown->width / 2;
+    const int cy = shown->height / 2;
+    const auto first = road::inkBox(*shown, {cx - 500, cy - 400, cx + 500, cy + 400}, 0x000000);
+    ASSERT_TRUE(first.has_value()) << "the first deck is not shown";
+    // The same deck again (the dialog keeps the sizes last given) left of
+    // the first, clear of it by an eighth of its width.
+    const int side = first->right - first->left;
+    const int x = first->left - side / 8 - side / 2;
+    ASSERT_GT(x - side / 2, 10) << "no room for the second deck: the first spans " << first->left << " to "
+                                << first->right;
+    ASSERT_TRUE(openPolygonDeckDialog(session)) << "no polygon deck dialog";
+    ASSERT_EQ(enterPolygonDeckValues(session, {{"Number of Sides:", "4"}}), "");
+    session.settle();
+    session.click(x, (first->top + first->bottom) / 2);
+    session.settle();
+    const fs::path founded = session.folder() / "founded.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, founded)) << session.windowName(*frame);
+
+    DeckMembers above;
+    DeckMembers below;
+    size_t railingCount = 0;
+    double foundationBase = 0.0;
+    const std::string read = road::visitSavedPlan(founded, [&](Document& document, plan& floor) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            railingCount += floor.getWalls().getAt(i) != nullptr ? 1 : 0;
+        }
+        above = deckMembersOf(floor);
+        if (plan* foundation = document.getFloorPlan(0)) {
+            below = deckMembersOf(*foundation);
+            foundationBase = foundation->getFloorElevation();
+        }
+    });
+    ASSERT_EQ(read, "");
+    EXPECT_EQ(railingCount, 8u) << "railings of the two decks";
+    // The first floor keeps the planks of both decks and nothing else.
+    EXPECT_GT(above.planks.size(), members.planks.size());
+    EXPECT_EQ(above.count(), above.planks.size()) << "framing left on the deck's floor";
+    EXPECT_EQ(below.notDeck, 0u);
+    EXPECT_TRUE(below.planks.empty());
+    EXPECT_GE(below.joists.size(), members.joists.size());
+    EXPECT_GE(below.rims.size(), members.rims.size());
+    ASSERT_GE(below.beams.size(), members.beams.size());
+    ASSERT_FALSE(below.posts.empty()) << "no posts under the beams";
+    // Every beam stands on posts at most 8 ft apart, each under the beam's
+    // line, from its underside down to the foundation's floor.
+    const double foot = 12.0 * exactInch;
+    for (const DeckMember& beam : below.beams) {
+        std::vector<double> stations;
+        for (const DeckMember& post : below.posts) {
+            const Location2 at = post.axis.getStart();
+            const double along = beam.axis.distanceAlong(STARTV, at);
+            if (beam.axis.projectPoint(at).distanceTo(at) > 1e-6 || along < -1e-6 || along > beam.length + 1e-6) {
+                continue;
+            }
+            stations.push_back(along);
+            EXPECT_NEAR(post.top, beam.underside, 1e-6);
+            EXPECT_NEAR(post.underside, foundationBase, 1e-6);
+        }
+        ASSERT_FALSE(stations.empty()) << "a beam of " << beam.length << " without posts";
+        std::sort(stations.begin(), stations.end());
+        stations.insert(stations.begin(), 0.0);
+        stations.push_back(beam.length);
+        for (size_t i = 1; i < stations.size(); ++i) {
+            EXPECT_LE(stations[i] - stations[i - 1], 8.0 * foot + 1e-6) << "posts of a beam of " << beam.length;
+        }
     }
     EXPECT_TRUE(session.programRunning());
 }
