@@ -76,17 +76,30 @@ void DeleteFaceBehavior::pickAt(const Location2& devicePoint)
 {
     mPickedFace = nullptr;
     mSurface.clear();
+    mPlaces.clear();
     Base3DWindow* window = windowOf(getEdit());
     if (window == nullptr) {
         return;
     }
     mPickedFace = window->pickObject(devicePoint);
-    if (mPickedFace == nullptr || host::isKeyDown(host::Key::Alt)) {
+    if (mPickedFace == nullptr) {
         return;
     }
-    if (const viewScene* scene = getEdit().getView().getViewScene()) {
-        collectSurface(*scene, *mPickedFace, mSurface);
+    mPlaces[mPickedFace] = {mPickedFace->mFloor, mPickedFace->mListIndex};
+    const viewScene* scene = getEdit().getView().getViewScene();
+    if (scene == nullptr || host::isKeyDown(host::Key::Alt)) {
+        return;
     }
+    collectSurface(*scene, *mPickedFace, mSurface);
+    for (const Face* face : mSurface) {
+        mPlaces[face] = {face->mFloor, face->mListIndex};
+    }
+}
+
+bool DeleteFaceBehavior::isStillHeld(const viewScene& scene, const Face* face) const
+{
+    const auto found = mPlaces.find(face);
+    return found != mPlaces.end() && scene.getModelFace(found->second.first, found->second.second) == face;
 }
 
 void DeleteFaceBehavior::collectSurface(const viewScene& scene, Face& face, std::set<Face*>& surface)
@@ -167,13 +180,18 @@ bool DeleteFaceBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 
 void DeleteFaceBehavior::drawHighlight(drawingContext& context) const
 {
-    if (mPickedFace == nullptr) {
+    const viewScene* scene = getEditPtr() != nullptr ? getEdit().getView().getViewScene() : nullptr;
+    if (mPickedFace == nullptr || scene == nullptr) {
         return;
     }
+    // Only the faces still held: the pointer has not moved since the
+    // models were built again.
     const rgbColor colour = getPrefMgr().getColor(kPrefSelectionHighlightColor);
-    drawFaceHighlight(context, *mPickedFace, colour, colour);
+    if (isStillHeld(*scene, mPickedFace)) {
+        drawFaceHighlight(context, *mPickedFace, colour, colour);
+    }
     for (const Face* face : mSurface) {
-        if (face != mPickedFace) {
+        if (face != mPickedFace && isStillHeld(*scene, face)) {
             drawFaceHighlight(context, *face, colour, colour);
         }
     }

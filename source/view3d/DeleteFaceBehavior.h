@@ -6,6 +6,8 @@
 // the pointer is meant, not its whole surface; with Ctrl held the surface is
 // marked rather than removed.
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <set>
 #include <vector>
 
@@ -76,6 +78,12 @@ public:
 private:
     void pickAt(const Location2& devicePoint);
 
+    // Whether a face picked earlier is still where its model held it: a
+    // model built again since then (an undo of the plan) has freed it.
+    bool isStillHeld(const viewScene& scene, const Face* face) const;
+
     Face* mPickedFace = nullptr;
     std::set<Face*> mSurface;
+    // Where the models held the faces when they were picked.
+    std::map<const Face*, std::pair<int16_t, int32_t>> mPlaces;
 };
