@@ -29,16 +29,19 @@ void addFacesOfSameSurface(FaceObject& owner, const Face& face, std::set<Face*>&
     lobject* object = owner.getObject();
     plan* floorPlan = object != nullptr ? dynamic_cast<plan*>(object->getBasePlanPtr()) : nullptr;
     plan3D* model = floorPlan != nullptr ? floorPlan->getPlan3D() : nullptr;
-    if (model == nullptr) {
-        return;
-    }
-    // Only faces the model lists: the pieces and copies a view makes of them
-    // share their owner but belong to the view.
-    const std::vector<std::unique_ptr<Face>>& listed = model->getFaces();
+    // Only faces of the model: the pieces and copies a view makes of them
+    // share their owner but belong to the view. Objects that do not know
+    // their plan tell them by the marks the view gives its pieces.
+    const auto inModel = [model](const Face& candidate) {
+        if (model == nullptr) {
+            return !candidate.hasFlag(Face::kViewPiece) && !candidate.hasFlag(Face::kCutPiece);
+        }
+        const std::vector<std::unique_ptr<Face>>& listed = model->getFaces();
+        const int32_t index = candidate.mListIndex;
+        return index >= 0 && size_t(index) < listed.size() && listed[size_t(index)].get() == &candidate;
+    };
     for (Face* candidate : owner.getFaces()) {
-        const int32_t index = candidate->mListIndex;
-        if (index >= 0 && size_t(index) < listed.size() && listed[size_t(index)].get() == candidate &&
-            candidate->mKind == face.mKind && candidate->mSurfaceIndex == face.mSurfaceIndex) {
+        if (candidate->mKind == face.mKind && candidate->mSurfaceIndex == face.mSurfaceIndex && inModel(*candidate)) {
             related.insert(candidate);
         }
     }
