@@ -23,7 +23,8 @@ const std::array kDeleteFaceRegistrations{
     ToolRegistration{kDeleteSurfaceCommand, kDeleteFaceBehaviorCode, kDeleteFaceCursor},
 };
 
-constexpr int kRightButton = 1;
+// The right button, as the edit framework numbers the pressed button.
+constexpr int kFaceToolRightButton = 1;
 
 Base3DWindow* windowOf(const edit& controller)
 {
@@ -138,7 +139,7 @@ void DeleteFaceBehavior::collectSurface(const viewScene& scene, Face& face, std:
 
 bool DeleteFaceBehavior::mouseDown(lobject* copy)
 {
-    if (getMouseButton() == kRightButton) {
+    if (getMouseButton() == kFaceToolRightButton) {
         return false;
     }
     return CreationBehavior::mouseDown(copy);
