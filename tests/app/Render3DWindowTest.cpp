@@ -3186,6 +3186,8 @@ TEST_F(Render3DWindows, ObjectDetailsSortTheFacesAgainAndDeleteWithoutASelection
 
 TEST_F(Render3DWindows, DisplayOptionsAcceptedPrepareTheSceneAgainAndSelectObjectsEndsTheMode)
 {
+    // Delete Surface shows its tool's cursor.
+    const testing_support::KeyStateGuard keys;
     Render3DWindow* window = openOverviewWindow();
     ASSERT_NE(window, nullptr);
     for (const bool ok : {false, true}) {
